@@ -1,0 +1,41 @@
+#pragma once
+// What the main window offers every other window and service: the event log, the message box and
+// the UI texts. Windows and services take a TAppServices& instead of reaching into TFormMain, so
+// each area builds and tests on its own; TFormMain implements it, tests use a recording fake.
+#include <QString>
+#include <QtGlobal>
+
+// A 24-bit colour value with red in the low byte, as the log and message colours are given.
+using TColor = quint32;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clBlue = 0xFF0000;
+
+// Results of ShowMessageBox: the platform's codes for yes, no and cancel; 0 when closed otherwise.
+enum TMessageResult : int { mrNone = 0, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+// The message box's arguments by name, so that no caller depends on their order.
+struct TMessageBoxArgs {
+  QString message;
+  QString firstCaption;
+  QString secondCaption;
+  QString thirdCaption;
+  int widthChars = 0;
+  int extraLines = 3;
+  int buttonCount = 1;
+  TColor colour = clBlack;
+};
+
+class TAppServices {
+ public:
+  virtual ~TAppServices() = default;
+
+  // One event-log line: "[stamp]" TAB prefix " " message, in the colour given.
+  virtual void WriteLog(const QString& prefix, const QString& message, TColor colour = clBlack) = 0;
+
+  // The modal message box; returns the button pressed (mrYes, mrNo, mrCancel) or mrNone.
+  virtual int ShowMessageBox(const TMessageBoxArgs& args) = 0;
+
+  // The UI text of a language-file key (keys are unique across sections).
+  virtual QString UiText(const QString& key) const = 0;
+};

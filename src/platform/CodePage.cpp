@@ -1,0 +1,100 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace platform {
+namespace {
+
+const char* IconvName(TCodePage cp) { return cp == TCodePage::Ansi949 ? "CP949" : "JOHAB"; }
+
+// One converter per direction and code page, opened on first use (one thread, as the programs are).
+iconv_t Converter(TCodePage cp, bool toUnicode) {
+  static iconv_t cache[2][2] = {{(iconv_t)-1, (iconv_t)-1}, {(iconv_t)-1, (iconv_t)-1}};
+  iconv_t& slot = cache[cp == TCodePage::Ansi949 ? 0 : 1][toUnicode ? 1 : 0];
+  if (slot == (iconv_t)-1)
+    slot = toUnicode ? iconv_open("UTF-16LE", IconvName(cp)) : iconv_open(IconvName(cp), "UTF-16LE");
+  iconv(slot, nullptr, nullptr, nullptr, nullptr);  // reset shift state
+  return slot;
+}
+
+}  // namespace
+
+QString Decode(TCodePage cp, const QByteArray& bytes, bool* ok) {
+  if (ok) *ok = true;
+  iconv_t cd = Converter(cp, true);
+  QString out;
+  if (cd == (iconv_t)-1) {
+    if (ok) *ok = false;
+    return QString::fromLatin1(bytes);
+  }
+  out.reserve(bytes.size());
+  char* in = const_cast<char*>(bytes.constData());
+  size_t inLeft = static_cast<size_t>(bytes.size());
+  std::vector<char16_t> buf(bytes.size() + 4);
+  while (inLeft > 0) {
+    char* outPtr = reinterpret_cast<char*>(buf.data());
+    size_t outLeft = buf.size() * sizeof(char16_t);
+    size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    size_t produced = (buf.size() * sizeof(char16_t) - outLeft) / sizeof(char16_t);
+    out.append(reinterpret_cast<const QChar*>(buf.data()), static_cast<qsizetype>(produced));
+    if (r == (size_t)-1 && errno != E2BIG) {
+      // An invalid or incomplete sequence: one replacement character, then go on after the byte.
+      if (ok) *ok = false;
+      out.append(QChar(0xFFFD));
+      ++in;
+      --inLeft;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return out;
+}
+
+QByteArray Encode(TCodePage cp, const QString& text, bool* ok) {
+  if (ok) *ok = true;
+  iconv_t cd = Converter(cp, false);
+  if (cd == (iconv_t)-1) {
+    if (ok) *ok = false;
+    return text.toLatin1();
+  }
+  QByteArray out;
+  out.reserve(text.size() * 2);
+  // Convert one UTF-16 unit (or surrogate pair) at a time so a character the code page lacks
+  // can be replaced by '?' without losing the rest.
+  const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+  qsizetype n = text.size();
+  for (qsizetype i = 0; i < n;) {
+    qsizetype len = (QChar::isHighSurrogate(units[i]) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) ? 2 : 1;
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units + i));
+    size_t inLeft = static_cast<size_t>(len) * sizeof(char16_t);
+    char buf[16];
+    char* outPtr = buf;
+    size_t outLeft = sizeof(buf);
+    size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    if (r == (size_t)-1 || r > 0) {  // r > 0: an irreversible (approximate) conversion
+      if (ok) *ok = false;
+      out.append('?');
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    } else {
+      out.append(buf, static_cast<qsizetype>(sizeof(buf) - outLeft));
+    }
+    i += len;
+  }
+  return out;
+}
+
+QByteArray TruncateAnsi(const QByteArray& bytes, int maxBytes) {
+  if (maxBytes <= 0) return {};
+  if (bytes.size() <= maxBytes) return bytes;
+  int i = 0;
+  while (i < maxBytes) {
+    int step = IsAnsiLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+    if (i + step > maxBytes) break;
+    i += step;
+  }
+  return bytes.left(i);
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// File names as the programs expect them on Windows: the program folder is the folder of the
+// executable, and names are found without regard to letter case.
+#include <QString>
+
+namespace platform {
+
+// The folder of the running program (no trailing separator). Tests point it at a temporary folder.
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+
+// The program's own INI file name: the executable's base name with ".ini" (Vantoric -> Vantoric.ini).
+QString ProgramBaseName();
+void SetProgramBaseName(const QString& name);
+
+// Turns '\' into '/' (stored paths and names come from Windows).
+QString ToSlashes(QString path);
+
+// The path of an existing file or folder whose components match path without regard to letter
+// case; where a component does not exist, the rest is kept as given. Separators may be '\' or '/'.
+QString FindPathNoCase(const QString& path);
+
+// ProgramFolder() + "/" + relative, looked up without regard to letter case.
+QString ProgramFile(const QString& relative);
+
+// The name part of a stored path: the text after the last '\', '/' or ':'.
+QString FileNamePart(const QString& path);
+
+}  // namespace platform

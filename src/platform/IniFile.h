@@ -1,0 +1,71 @@
+#pragma once
+// An INI file with the semantics of the Windows profile functions the stored settings were written
+// with: sections and keys matched without regard to letter case and surrounding blanks, values kept
+// as raw ANSI bytes, a pair of enclosing quotes removed on reading, key order, comments and unknown
+// keys kept on writing. Changes stay in memory until UpdateFile(), which writes the whole file anew
+// and then replaces the old one, so a failed save never leaves a half-written file.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform {
+
+// Reads an integer as the settings files hold them: decimal with an optional sign, or hexadecimal
+// behind "0x" or "$" (32 bits, wrapping as the original reader did). Anything else gives def.
+int ParseIniInteger(const QByteArray& text, int def);
+
+class TIniFile {
+ public:
+  explicit TIniFile(const QString& path);
+
+  const QString& FileName() const { return path_; }
+  bool Exists() const;                 // the file was present at the last load
+  bool LoadFailed() const { return loadFailed_; }  // present but unreadable
+
+  bool Reload();
+  // Writes every line to the file (CR LF line ends). False when it could not be written;
+  // the old file is then left as it was.
+  bool UpdateFile();
+
+  QByteArray ReadRaw(const QString& section, const QString& key, const QByteArray& def = {}) const;
+  QString ReadString(const QString& section, const QString& key, const QString& def = {}) const;
+  int ReadInteger(const QString& section, const QString& key, int def) const;
+  bool ReadBool(const QString& section, const QString& key, bool def) const;
+
+  void WriteRaw(const QString& section, const QString& key, const QByteArray& value);
+  void WriteString(const QString& section, const QString& key, const QString& value);
+  void WriteInteger(const QString& section, const QString& key, int value);
+  void WriteBool(const QString& section, const QString& key, bool value);
+
+  bool SectionExists(const QString& section) const;
+  bool ValueExists(const QString& section, const QString& key) const;
+  QStringList ReadSections() const;
+  QStringList ReadSection(const QString& section) const;  // the keys, in file order
+  void EraseSection(const QString& section);
+  void DeleteKey(const QString& section, const QString& key);
+
+  // The whole text as it would be written (for tests and for callers that copy files).
+  QByteArray ToBytes() const;
+
+ private:
+  struct TLine {
+    QByteArray text;     // the line as in the file, without its line end
+    QByteArray section;  // for a section header: the trimmed name
+    QByteArray key;      // for a key line: the trimmed key
+    bool isSection = false;
+    bool isKey = false;
+  };
+  struct TSpan { int header = -1; int first = -1; int end = -1; };  // lines [first, end) of a section
+
+  void Parse(const QByteArray& data);
+  TSpan FindSection(const QByteArray& section) const;
+  int FindKey(const TSpan& span, const QByteArray& key) const;
+
+  QString path_;
+  std::vector<TLine> lines_;
+  bool exists_ = false;
+  bool loadFailed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// The single-instance lock that stands in for the programs' named mutexes: a lock file in the
+// program folder, held for the life of the program and freed by the system if the program dies.
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace platform {
+
+class TInstanceLock {
+ public:
+  // name: the program's lock name ("Vantoric", "Vantoric_Movie", "KELMNet"); folder: where the
+  // lock lives (the program folder by default).
+  explicit TInstanceLock(const QString& name, const QString& folder = {});
+  ~TInstanceLock();
+
+  bool TryAcquire();                 // false when another running program holds it
+  void Release();
+  bool Held() const { return held_; }
+
+  // True when a running program holds the lock of that name in that folder.
+  static bool IsHeldElsewhere(const QString& name, const QString& folder = {});
+
+ private:
+  static QString LockPath(const QString& name, const QString& folder);
+  std::unique_ptr<QLockFile> lock_;
+  bool held_ = false;
+};
+
+}  // namespace platform

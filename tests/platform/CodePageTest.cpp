@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "platform/CodePage.h"
+
+using namespace platform;
+
+TEST(CodePageTest, RoundTripsHangulInBothCodePages) {
+  const QString text = QString::fromUtf8("AB한글");
+  bool ok = false;
+  QByteArray ansi = UnicodeToAnsi(text, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(ansi, QByteArray("AB\xC7\xD1\xB1\xDB"));
+  EXPECT_EQ(AnsiToUnicode(ansi), text);
+  QByteArray johab = Encode(TCodePage::Johab1361, QString::fromUtf8("한"), &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(johab, QByteArray("\xD0\x65"));
+  EXPECT_EQ(Decode(TCodePage::Johab1361, johab), QString::fromUtf8("한"));
+}
+
+TEST(CodePageTest, ReportsCharactersThatDoNotConvert) {
+  bool ok = true;
+  QByteArray ansi = UnicodeToAnsi(QString::fromUtf8("a\u0E01b"), &ok);  // a Thai letter
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(ansi, QByteArray("a?b"));
+  ok = true;
+  QString back = AnsiToUnicode(QByteArray("x\xC7"), &ok);  // a lone lead byte
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(back.left(1), "x");
+}
+
+TEST(CodePageTest, TruncatesWithoutSplittingDoubleByteCharacters) {
+  QByteArray ansi = UnicodeToAnsi(QString::fromUtf8("A한글"));
+  EXPECT_EQ(TruncateAnsi(ansi, 2), QByteArray("A"));
+  EXPECT_EQ(TruncateAnsi(ansi, 3), QByteArray("A\xC7\xD1"));
+  EXPECT_EQ(TruncateAnsi(ansi, 10), ansi);
+}

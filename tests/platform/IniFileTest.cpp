@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
+#include "support/ProgramFolderTest.h"
+
+using platform::ParseIniInteger;
+using platform::TIniFile;
+
+struct TIntCase {
+  const char* text;
+  int def;
+  int expected;
+};
+
+class IniIntegerTest : public ::testing::TestWithParam<TIntCase> {};
+
+TEST_P(IniIntegerTest, ReadsAsTheSettingsReaderDid) {
+  const TIntCase& c = GetParam();
+  EXPECT_EQ(ParseIniInteger(c.text, c.def), c.expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniIntegerTest,
+                         ::testing::Values(TIntCase{"12", 0, 12}, TIntCase{"-7", 0, -7}, TIntCase{"+5", 0, 5},
+                                           TIntCase{" 42 ", 0, 42}, TIntCase{"0x1F", 0, 31}, TIntCase{"$ff", 0, 255},
+                                           TIntCase{"0XFFFFFFFF", 0, -1}, TIntCase{"abc", 9, 9}, TIntCase{"", 9, 9},
+                                           TIntCase{"12a", 9, 9}, TIntCase{"1.5", 9, 9}, TIntCase{"0x", 9, 9},
+                                           TIntCase{"2147483647", 0, 2147483647},
+                                           TIntCase{"2147483648", 9, 9}, TIntCase{"-2147483648", 0, -2147483647 - 1}));
+
+class IniFileTest : public TProgramFolderTest {};
+
+TEST_F(IniFileTest, MatchesSectionsAndKeysWithoutRegardToCaseAndBlanks) {
+  WriteFile("a.ini", "[Main]\r\n  ModuleWidth = 6 \r\nname=\"quoted\"\r\n[user]\r\nX=1\r\n");
+  TIniFile ini(PathOf("a.ini"));
+  EXPECT_EQ(ini.ReadInteger("MAIN", "modulewidth", 0), 6);
+  EXPECT_EQ(ini.ReadString("Main", "Name"), "quoted");
+  EXPECT_EQ(ini.ReadInteger("USER", "x", 0), 1);
+  EXPECT_EQ(ini.ReadInteger("Main", "Missing", 5), 5);
+  EXPECT_EQ(ini.ReadString("Main", "Missing", "d"), "d");
+  EXPECT_TRUE(ini.ReadBool("User", "X", false));
+  // A key given with a trailing blank finds the key written without it.
+  EXPECT_EQ(ini.ReadInteger("Main", "ModuleWidth ", 0), 6);
+}
+
+TEST_F(IniFileTest, EmptyValueIsEmptyTextButNotAnInteger) {
+  WriteFile("a.ini", "[Main]\nA=\nB=x\n");
+  TIniFile ini(PathOf("a.ini"));
+  EXPECT_EQ(ini.ReadString("Main", "A", "def"), "");
+  EXPECT_EQ(ini.ReadInteger("Main", "A", 3), 3);
+  EXPECT_EQ(ini.ReadInteger("Main", "B", 4), 4);
+}
+
+TEST_F(IniFileTest, WritingKeepsOrderCommentsAndUnknownKeys) {
+  WriteFile("a.ini", "; comment\r\n[Main]\r\nUnknown=keep\r\nA=1\r\n\r\n[Other]\r\nZ=9\r\n");
+  TIniFile ini(PathOf("a.ini"));
+  ini.WriteInteger("Main", "a", 2);
+  ini.WriteString("Main", "New", "v");
+  ini.WriteString("Third", "K", "t");
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(ReadFile("a.ini"),
+            QByteArray("; comment\r\n[Main]\r\nUnknown=keep\r\nA=2\r\nNew=v\r\n\r\n[Other]\r\nZ=9\r\n[Third]\r\nK=t\r\n"));
+}
+
+TEST_F(IniFileTest, TextsAreStoredInCodePage949) {
+  TIniFile ini(PathOf("k.ini"));
+  ini.WriteString("Main", "Name", QString::fromUtf8("전광판"));
+  ASSERT_TRUE(ini.UpdateFile());
+  QByteArray bytes = ReadFile("k.ini");
+  EXPECT_TRUE(bytes.contains(QByteArray("Name=\xC0\xFC\xB1\xA4\xC6\xC7")));
+  TIniFile again(PathOf("k.ini"));
+  EXPECT_EQ(again.ReadString("Main", "Name"), QString::fromUtf8("전광판"));
+}
+
+TEST_F(IniFileTest, FailedSaveLeavesOldFileAndReportsIt) {
+  WriteFile("ro/a.ini", "[Main]\r\nA=1\r\n");
+  TIniFile ini(PathOf("ro/a.ini"));
+  ini.WriteInteger("Main", "A", 2);
+  QFile::setPermissions(PathOf("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  bool saved = ini.UpdateFile();
+  QFile::setPermissions(PathOf("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (saved) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  EXPECT_EQ(ReadFile("ro/a.ini"), QByteArray("[Main]\r\nA=1\r\n"));
+}
+
+TEST_F(IniFileTest, SectionAndKeyListsAndErase) {
+  WriteFile("a.ini", "[A]\nx=1\ny=2\n[B]\nz=3\n");
+  TIniFile ini(PathOf("a.ini"));
+  EXPECT_EQ(ini.ReadSections(), QStringList({"A", "B"}));
+  EXPECT_EQ(ini.ReadSection("a"), QStringList({"x", "y"}));
+  ini.DeleteKey("A", "X");
+  ini.EraseSection("b");
+  EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\ny=2\r\n"));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A TAppServices for tests: records log lines and message boxes, answers message boxes from a
+// queue of scripted results, and returns UI texts from a map (the key itself when absent).
+#include <QMap>
+#include <QQueue>
+#include <QString>
+#include <vector>
+
+#include "app/AppServices.h"
+
+struct TLoggedLine {
+  QString prefix;
+  QString message;
+  TColor colour;
+};
+
+class TTestServices : public TAppServices {
+ public:
+  void WriteLog(const QString& prefix, const QString& message, TColor colour = clBlack) override;
+  int ShowMessageBox(const TMessageBoxArgs& args) override;
+  QString UiText(const QString& key) const override;
+
+  // True when some logged message contains text.
+  bool Logged(const QString& text) const;
+
+  std::vector<TLoggedLine> log;
+  std::vector<TMessageBoxArgs> boxes;
+  QQueue<int> answers;  // results for the next message boxes; mrNone when empty
+  QMap<QString, QString> texts;
+};
