@@ -469,10 +469,14 @@ void TFormMain::LoadSettings() {
   LoadMainSettings(settingsPath_, context, Settings);
 }
 
-void TFormMain::ReportSaveFailure(const QString& path, bool interactive) {
-  const QString text = UiText("Message32") + " " + QDir::toNativeSeparators(path);
-  WriteLog("", text, clRed);
-  if (!interactive) return;
+QString TFormMain::SaveFailureText(const QString& path) const {
+  return UiText("Message32") + " " + QDir::toNativeSeparators(path);
+}
+
+void TFormMain::ReportSaveFailure(const QString& path) { WriteLog("", SaveFailureText(path), clRed); }
+
+void TFormMain::ShowSaveFailure(const QString& path) {
+  const QString text = SaveFailureText(path);
   TMessageBoxArgs box;
   box.message = "\r\n" + text + "\r\n";
   box.firstCaption = UiText("MessageButton04");
@@ -485,7 +489,7 @@ void TFormMain::ReportSaveFailure(const QString& path, bool interactive) {
 
 bool TFormMain::SaveSettings() {
   if (SaveMainSettings(settingsPath_, Settings)) return true;
-  ReportSaveFailure(settingsPath_, false);
+  ReportSaveFailure(settingsPath_);
   return false;
 }
 
@@ -496,7 +500,7 @@ void TFormMain::LoadGroupNames() { GroupNames = ::LoadGroupNames(GroupFilePath()
 
 bool TFormMain::SaveGroupNames() {
   if (::SaveGroupNames(GroupFilePath(), GroupNames)) return true;
-  ReportSaveFailure(GroupFilePath(), false);
+  ReportSaveFailure(GroupFilePath());
   return false;
 }
 
@@ -504,7 +508,7 @@ void TFormMain::LoadRetryCount() { ServerCommFail = ::LoadRetryCount(RetryFilePa
 
 bool TFormMain::SaveRetryCount() {
   if (::SaveRetryCount(RetryFilePath(), ServerCommFail)) return true;
-  ReportSaveFailure(RetryFilePath(), false);
+  ReportSaveFailure(RetryFilePath());
   return false;
 }
 
@@ -558,9 +562,8 @@ void TFormMain::FillBoardAddressList() {
   const int address = Settings.KelmAddress;
   cbKELMAddress->clear();
   for (int i = 0; i < 16; ++i) cbKELMAddress->addItem(Settings.ShowControler + " " + QString("%1").arg(i, 2, 10, QChar('0')));
-  Settings.KelmAddress = address;
+  Settings.KelmAddress = address;  // clearing the list ran the change handler
   cbKELMAddress->setCurrentIndex(address >= 0 && address < 16 ? address : -1);
-  Settings.KelmAddress = address;
 }
 
 void TFormMain::cbKELMAddressChange(int index) {
@@ -760,8 +763,9 @@ void TFormMain::RunExitSequence() {
   CloseBoardLinks();
   FreeBoardEntryBuffers();
   if (Settings.MultiComm == 1) SaveSignFile(AppDir + Folders.SysFolder + "/" + platform::FileNamePart(Settings.SignFilePath));
-  if (!SaveSettings()) ReportSaveFailure(settingsPath_, true);
-  if (!SaveGroupNames()) ReportSaveFailure(GroupFilePath(), true);
+  // A failed save is logged by the save itself; the operator leaving the program is told as well.
+  if (!SaveSettings()) ShowSaveFailure(settingsPath_);
+  if (!SaveGroupNames()) ShowSaveFailure(GroupFilePath());
   BCloseClick();
   WriteLog("", Settings.ShowTitleLeft + " " + UiText("LogMessage01"));
 }
@@ -868,7 +872,6 @@ void TFormMain::SendServerDataToBoards() {
 void TFormMain::ApplyMenuSetup() {
   // Completed with the menus and the total set-up window; here what the frame itself shows.
   Settings.MultiComm = MenuSetup.SignListMode;
-  GolfTimer->setInterval(1000);
   if (Settings.ReceiveAuto) GolfTimer->start();
   else GolfTimer->stop();
   if (Settings.MultiComm == 1) {

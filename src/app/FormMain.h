@@ -165,7 +165,6 @@ class TFormMain : public QMainWindow, public TAppServices {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  friend class TLogTextView;
   void BuildFrame();
   void BuildToolbar();
   void BuildMainButtons();
@@ -180,7 +179,9 @@ class TFormMain : public QMainWindow, public TAppServices {
   void FreeBoardEntryBuffers();
   void ReadMenuSetup();
   void FillBoardAddressList();
-  void ReportSaveFailure(const QString& path, bool interactive);
+  QString SaveFailureText(const QString& path) const;
+  void ReportSaveFailure(const QString& path);  // in the log
+  void ShowSaveFailure(const QString& path);    // in a message box
   void UpdateClockLabel();
 
   // Call points of neighbouring areas: each does the least the start-up and the shutdown need,
@@ -202,5 +203,4 @@ class TFormMain : public QMainWindow, public TAppServices {
   std::unique_ptr<TEventLog> eventLog_;
   bool inResize_ = false;
   bool heightFixed_ = false;
-  bool savingForLog_ = false;
 };

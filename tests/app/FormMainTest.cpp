@@ -265,7 +265,16 @@ TEST_F(FormMainTest, AFailedSettingsSaveAtExitIsReported) {
   EXPECT_TRUE(boxes_[1].message.contains("Message32"));
   EXPECT_TRUE(boxes_[1].message.contains("Vantoric.ini"));
   EXPECT_EQ(boxes_[1].colour, clRed);
-  EXPECT_TRUE(Logged("Message32"));
+  EXPECT_EQ(LogLines().filter("Message32").size(), 1);
+}
+
+TEST_F(FormMainTest, AFailedRetryCounterWriteAtStartIsLogged) {
+  ASSERT_TRUE(QDir().mkpath(PathOf("Sys/RetryRun.ini/blocked")));
+  Start();
+  const QStringList failures = LogLines().filter("Message32");
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_TRUE(failures[0].contains("RetryRun.ini"));
+  EXPECT_TRUE(Logged("LogMessage02"));  // the start goes on
 }
 
 TEST_F(FormMainTest, SaveQuestionBeforeClosingTheList) {
