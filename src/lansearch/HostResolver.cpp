@@ -1,9 +1,13 @@
 #include "lansearch/HostResolver.h"
 
-#include <QDnsLookup>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QNetworkDatagram>
+#include <QRandomGenerator>
+#include <QUdpSocket>
 
+#include "link/BoardLink.h"
+#include "link/DnsMessage.h"
 #include "platform/DnsServers.h"
 #include "platform/EventWait.h"
 
@@ -33,30 +37,43 @@ QString SystemLookupIpv4(const QString& host, int timeoutMs) {
   return found;
 }
 
-QString DnsQueryIpv4(const QString& host, const QString& server, int timeoutMs) {
-  QHostAddress serverAddress;
-  if (!serverAddress.setAddress(server)) return {};
-  QDnsLookup lookup(QDnsLookup::A, host, serverAddress);
-  bool done = false;
-  QObject::connect(&lookup, &QDnsLookup::finished, [&] {
-    done = true;
-    platform::NotifyWaiters();
-  });
-  lookup.lookup();
-  if (platform::WaitUntil([&] { return done; }, timeoutMs) != platform::TWaitResult::Done) {
-    lookup.abort();
+QString DnsQueryIpv4(const QString& host, const QString& server, int timeoutMs, quint16 port) {
+  const QHostAddress serverAddress(server);
+  const uint16_t id = static_cast<uint16_t>(QRandomGenerator::global()->generate());
+  const std::vector<uint8_t> query = BuildDnsQuery(id, host.toStdString());
+  if (serverAddress.isNull() || query.empty()) return {};
+  QUdpSocket socket;
+  if (socket.writeDatagram(reinterpret_cast<const char*>(query.data()), static_cast<qint64>(query.size()), serverAddress,
+                           port) != static_cast<qint64>(query.size()))
     return {};
-  }
-  if (lookup.error() != QDnsLookup::NoError) return {};
-  for (const QDnsHostAddressRecord& r : lookup.hostAddressRecords())
-    if (r.value().protocol() == QAbstractSocket::IPv4Protocol) return r.value().toString();
-  return {};
+  bool answered = false;
+  std::string address;
+  QObject::connect(&socket, &QUdpSocket::readyRead, [&] {
+    while (socket.hasPendingDatagrams()) {
+      const QNetworkDatagram datagram = socket.receiveDatagram();
+      if (!datagram.senderAddress().isEqual(serverAddress, QHostAddress::ConvertV4MappedToIPv4)) continue;  // only the server asked
+      const QByteArray bytes = datagram.data();
+      const TDnsAnswer answer = ParseDnsAnswer(
+          {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())}, id, &address);
+      if (answer == TDnsAnswer::Malformed) continue;
+      answered = true;
+      platform::NotifyWaiters();
+    }
+  });
+  platform::WaitUntil([&] { return answered; }, timeoutMs);
+  return QString::fromStdString(address);
 }
 
 TPingDnsResolver::TPingDnsResolver()
     : steps_{SystemLookupIpv4,
              [](const QString& address, int timeoutMs) { return platform::IcmpEcho(address, timeoutMs); },
-             [] { return platform::FirstDnsServer(); }, DnsQueryIpv4} {}
+             [] { return platform::FirstDnsServer(); },
+             [](const QString& host, const QString& server, int timeoutMs) { return DnsQueryIpv4(host, server, timeoutMs); }} {}
+
+QString TBoardLinkHostResolver::Resolve(const QString& hostName) {
+  if (link_.ResolveHostName(hostName.trimmed()) != TLookupResult::Found) return {};
+  return IsUsableAddress(link_.ResolvedAddress) ? link_.ResolvedAddress : QString();
+}
 
 QString TPingDnsResolver::Resolve(const QString& hostName) {
   const QString host = hostName.trimmed();

@@ -8,6 +8,8 @@
 
 #include "platform/IcmpEcho.h"
 
+class TBoardLink;
+
 namespace lansearch {
 
 class TLanHostResolver {
@@ -42,7 +44,18 @@ class TPingDnsResolver : public TLanHostResolver {
 
 // The real steps on their own, for whoever composes a resolver.
 QString SystemLookupIpv4(const QString& host, int timeoutMs);
-QString DnsQueryIpv4(const QString& host, const QString& server, int timeoutMs);
+// The A-record query goes to the server's port 53 (tests give their own port).
+QString DnsQueryIpv4(const QString& host, const QString& server, int timeoutMs, quint16 port = 53);
+
+// The main program's look-up: its board link's ping and DNS query, on the link's settings.
+class TBoardLinkHostResolver : public TLanHostResolver {
+ public:
+  explicit TBoardLinkHostResolver(TBoardLink& link) : link_(link) {}
+  QString Resolve(const QString& hostName) override;
+
+ private:
+  TBoardLink& link_;
+};
 
 // True for an address that names a real peer (not empty, blank or 0.0.0.0).
 bool IsUsableAddress(const QString& address);

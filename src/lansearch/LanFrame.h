@@ -17,10 +17,8 @@ struct TLanFrameOptions {
 };
 
 // Length (13 bits) = record bytes + 1, + 2 with the CRC. A stuffed frame is stuffed as the board
-// link stuffs its frames: the CRC is taken over the doubled body, and a CRC byte of 0x10 is doubled.
+// link stuffs its frames (the link's frame builder makes them): the CRC is taken over the doubled
+// body, and a CRC byte of 0x10 is doubled. Empty when the record does not fit the length.
 QByteArray BuildLanFrame(const TLanFrameOptions& options, quint8 command, const QByteArray& record);
-
-// Every 0x10 byte doubled.
-QByteArray StuffDleBytes(const QByteArray& bytes);
 
 }  // namespace lansearch

@@ -2,7 +2,14 @@
 
 #include <QStringList>
 
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
 #include "lansearch/HostResolver.h"
+#include "link/BoardLink.h"
+#include "support/ProgramFolderTest.h"
+#include "support/TestServices.h"
 
 using namespace lansearch;
 using platform::TIcmpEchoResult;
@@ -81,4 +88,60 @@ TEST(HostResolverTest, UsableAddresses) {
   EXPECT_FALSE(IsUsableAddress(" "));
   EXPECT_FALSE(IsUsableAddress("0.0.0.0"));
   EXPECT_FALSE(IsUsableAddress("board.test"));
+}
+
+namespace {
+
+// A name server on loopback that knows one name.
+class TFakeDnsServer {
+ public:
+  TFakeDnsServer() {
+    socket_.bind(QHostAddress::LocalHost, 0);
+    QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
+      while (socket_.hasPendingDatagrams()) {
+        const QNetworkDatagram query = socket_.receiveDatagram();
+        ++queries;
+        socket_.writeDatagram(Answer(query.data()), query.senderAddress(), static_cast<quint16>(query.senderPort()));
+      }
+    });
+  }
+  quint16 Port() const { return socket_.localPort(); }
+  int queries = 0;
+
+ private:
+  // The question back, with one A record 127.0.0.5 for board.test and none for other names.
+  static QByteArray Answer(const QByteArray& query) {
+    const bool known = query.contains("\x05" "board" "\x04" "test");
+    QByteArray r = query.left(2);
+    r += QByteArray::fromHex(known ? "818000010001" "00000000" : "818300010000" "00000000");
+    r += query.mid(12);
+    if (known) r += QByteArray::fromHex("c00c" "0001" "0001" "0000003c" "0004" "7f000005");
+    return r;
+  }
+  QUdpSocket socket_;
+};
+
+}  // namespace
+
+TEST(DnsQueryTest, AsksTheServerForTheARecord) {
+  TFakeDnsServer dns;
+  EXPECT_EQ(DnsQueryIpv4("board.test", "127.0.0.1", 2000, dns.Port()), "127.0.0.5");
+  EXPECT_EQ(DnsQueryIpv4("other.test", "127.0.0.1", 2000, dns.Port()), "");
+  EXPECT_EQ(dns.queries, 2);
+  EXPECT_EQ(DnsQueryIpv4("board.test", "no server", 2000, dns.Port()), "");
+}
+
+class BoardLinkResolverTest : public TProgramFolderTest {};
+
+TEST_F(BoardLinkResolverTest, TheMainProgramResolvesThroughItsBoardLink) {
+  TFakeDnsServer dns;
+  WriteFile("resolv.conf", "nameserver 127.0.0.1\n");
+  TTestServices services;
+  TBoardLink link(services);
+  link.settings.resolvConfPath = PathOf("resolv.conf");
+  link.settings.dnsPort = dns.Port();
+  link.settings.pingBeforeDns = false;
+  TBoardLinkHostResolver resolver(link);
+  EXPECT_EQ(resolver.Resolve("board.test"), "127.0.0.5");
+  EXPECT_EQ(resolver.Resolve("other.test"), "");
 }

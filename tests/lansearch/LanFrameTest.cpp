@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BoardSim.h"
 #include "LanSearchResponder.h"
 #include "lansearch/DirectLink.h"
 #include "lansearch/LanFrame.h"
@@ -13,6 +14,17 @@ QByteArray Bytes(std::initializer_list<int> values) {
   QByteArray out;
   for (int v : values) out += static_cast<char>(v);
   return out;
+}
+
+// The frame as a controller reads it.
+std::optional<TSimRequest> ReadFrame(const QByteArray& bytes) {
+  TSimRequestReader reader(0);
+  reader.Append(bytes);
+  return reader.Next();
+}
+
+QByteArray DataOf(const TSimRequest& request) {
+  return QByteArray(reinterpret_cast<const char*>(request.data.data()), static_cast<qsizetype>(request.data.size()));
 }
 
 QByteArray Reply(const char* mac, bool longForm = true) {
@@ -42,18 +54,17 @@ TEST(LanFrameTest, FlagsAddressAndCrc) {
   EXPECT_EQ(frame.left(6), Bytes({0x10, 0x02, 0x05, 0x60, 0x11, 0x88}));
 
   // The controller's reader finds the frame whole and its sum right.
-  QByteArray buffer = frame;
-  boardsim::TReceivedLanFrame read;
-  ASSERT_TRUE(boardsim::TakeLanFrame(buffer, read));
-  EXPECT_TRUE(read.crcOk);
-  EXPECT_EQ(read.address, 5);
-  EXPECT_EQ(read.data, "SEARCHING KELM");
-  EXPECT_TRUE(buffer.isEmpty());
+  const auto read = ReadFrame(frame);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->crcOk);
+  EXPECT_EQ(read->address, 5);
+  EXPECT_EQ(DataOf(*read), "SEARCHING KELM");
 
   QByteArray damaged = frame;
   damaged[8] = 'X';
-  ASSERT_TRUE(boardsim::TakeLanFrame(damaged, read));
-  EXPECT_FALSE(read.crcOk);
+  const auto bad = ReadFrame(damaged);
+  ASSERT_TRUE(bad);
+  EXPECT_FALSE(bad->crcOk);
 }
 
 TEST(LanFrameTest, LongRecordCarriesTheLengthHighBits) {
@@ -74,12 +85,12 @@ TEST(LanFrameTest, StuffedFrameDoublesEveryDle) {
   EXPECT_EQ(frame.left(9), Bytes({0x10, 0x02, 0x10, 0x10, 0xC0, 0x00, 0x88, 'A', 0x10}));
   EXPECT_EQ(frame.mid(9, 2), Bytes({0x10, 'B'}));
 
-  QByteArray buffer = frame;
-  boardsim::TReceivedLanFrame read;
-  ASSERT_TRUE(boardsim::TakeLanFrame(buffer, read));
-  EXPECT_TRUE(read.crcOk);
-  EXPECT_EQ(read.address, 0x10);
-  EXPECT_EQ(read.data, record);
+  options.address = 0x01;
+  const auto read = ReadFrame(BuildLanFrame(options, kLanSearchCommand, record));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->crcOk);
+  EXPECT_TRUE(read->stuffed);
+  EXPECT_EQ(DataOf(*read), record);
 }
 
 TEST(LanReplyJoinerTest, JoinsSplitRepliesAndSplitsJoinedOnes) {

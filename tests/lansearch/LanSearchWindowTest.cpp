@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QToolButton>
 
+#include "BoardSim.h"
 #include "LanSearchResponder.h"
 #include "lansearch/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
@@ -43,6 +45,10 @@ void TypeText(QWidget* widget, const QString& text) {
   }
 }
 
+QByteArray DataOf(const TSimRequest& request) {
+  return QByteArray(reinterpret_cast<const char*>(request.data.data()), static_cast<qsizetype>(request.data.size()));
+}
+
 bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
   return platform::WaitUntil(done, ms) == platform::TWaitResult::Done;
 }
@@ -63,9 +69,12 @@ class LanSearchWindowTest : public TProgramFolderTest {
  protected:
   void SetUp() override {
     TProgramFolderTest::SetUp();
-    responder_.controllers = {Controller("00-11-22-33-44-01", "192.168.001.010", true, "Lobby"),
-                              Controller("00-11-22-33-44-02", "192.168.001.011", false)};
-    ASSERT_TRUE(responder_.Listen());
+    network_.controllers = {Controller("00-11-22-33-44-01", "192.168.001.010", true, "Lobby"),
+                            Controller("00-11-22-33-44-02", "192.168.001.011", false)};
+    ASSERT_TRUE(udp_.Listen());
+    boardsim::AttachLanSearch(sim_, network_);
+    sim_.config.splitReplyAt = 60;  // every TCP answer comes in two reads
+    ASSERT_TRUE(sim_.ListenTcp());
     Recreate();
   }
 
@@ -75,8 +84,8 @@ class LanSearchWindowTest : public TProgramFolderTest {
     WriteFile("KELMNet.ini", "[Main]\r\n" + extra +
                                  QStringLiteral("SRC_PORT=0\r\nDST_PORT=%1\r\nIPPort=%2\r\n"
                                                 "ReplyPacket0_DelayTime=2000\r\nSvrCommOpenDly=2000\r\n")
-                                     .arg(responder_.UdpPort())
-                                     .arg(responder_.TcpPort())
+                                     .arg(udp_.UdpPort())
+                                     .arg(sim_.TcpPort())
                                      .toLatin1());
     window_ = std::make_unique<kelmnet::TFormMain>(services_, resolver_, PathOf("KELMNet.ini"), "2.3.2.0");
     window_->FormCreate();
@@ -104,7 +113,9 @@ class LanSearchWindowTest : public TProgramFolderTest {
     return texts;
   }
 
-  boardsim::TLanSearchResponder responder_;
+  boardsim::TLanControllerSet network_;
+  boardsim::TLanSearchResponder udp_{network_};
+  TBoardSim sim_;
   TTestServices services_;
   TLoopbackResolver resolver_;
   std::unique_ptr<kelmnet::TFormMain> window_;
@@ -113,7 +124,7 @@ class LanSearchWindowTest : public TProgramFolderTest {
 TEST_F(LanSearchWindowTest, StartsWithItsCaptionAndSocket) {
   EXPECT_EQ(window_->windowTitle(), "KELMNet Setting Program [Ver 2.32]");
   EXPECT_TRUE(window_->UdpBound());
-  EXPECT_EQ(window_->eDirectPort->text(), QString::number(responder_.TcpPort()));
+  EXPECT_EQ(window_->eDirectPort->text(), QString::number(sim_.TcpPort()));
   EXPECT_FALSE(window_->cbDirectIPAddr->isVisibleTo(window_.get()));
   window_->cbDirectIP->setChecked(true);
   EXPECT_TRUE(window_->cbDirectIPAddr->isVisibleTo(window_.get()));
@@ -137,7 +148,7 @@ TEST(KelmNetCaptionTest, VersionParts) {
 
 TEST_F(LanSearchWindowTest, SearchListsBothControllersAsTheyAnswer) {
   SearchBoth();
-  EXPECT_EQ(responder_.datagrams.front(), "SEARCHING KELM");
+  EXPECT_EQ(udp_.datagrams.front(), "SEARCHING KELM");
   EXPECT_EQ(window_->mMACAddr->count(), 2);
   EXPECT_EQ(window_->mMACAddr->item(0)->text(), "00-11-22-33-44-01");
   // The last reply is chosen and shown: the short one, which carries no mode and no name.
@@ -196,12 +207,12 @@ TEST_F(LanSearchWindowTest, SettingReachesTheChosenControllerAndEndsTheList) {
   window_->eIPAddr->setText("192.168.001.020");
   window_->eMemo->setText("Gate");
   window_->btnSettingClick();
-  ASSERT_TRUE(WaitFor([&] { return responder_.settings == 1; }));
-  ASSERT_TRUE(WaitFor([&] { return !responder_.controllers[0].lastSetting.isEmpty(); }));
-  EXPECT_EQ(responder_.controllers[0].ip, "192.168.001.020");
-  EXPECT_EQ(responder_.controllers[0].name, "Gate");
-  EXPECT_EQ(responder_.controllers[0].lastSetting.size(), kLongRecordSize);
-  EXPECT_TRUE(responder_.controllers[1].lastSetting.isEmpty());
+  ASSERT_TRUE(WaitFor([&] { return network_.settings == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return !network_.controllers[0].lastSetting.isEmpty(); }));
+  EXPECT_EQ(network_.controllers[0].ip, "192.168.001.020");
+  EXPECT_EQ(network_.controllers[0].name, "Gate");
+  EXPECT_EQ(network_.controllers[0].lastSetting.size(), kLongRecordSize);
+  EXPECT_TRUE(network_.controllers[1].lastSetting.isEmpty());
   EXPECT_EQ(window_->ReplyCount(), 0);
   EXPECT_TRUE(window_->btnSetting->isEnabled());
   EXPECT_TRUE(services_.boxes.empty());
@@ -211,8 +222,8 @@ TEST_F(LanSearchWindowTest, SettingReachesTheChosenControllerAndEndsTheList) {
   window_->ParseSearchReply(boardsim::BuildControllerReply(Controller("00-11-22-33-44-09", "192.168.001.099", true)));
   ChooseBoard(1);
   window_->btnSettingClick();
-  ASSERT_TRUE(WaitFor([&] { return !responder_.controllers[1].lastSetting.isEmpty(); }));
-  EXPECT_EQ(responder_.controllers[1].lastSetting.size(), kShortRecordSize);
+  ASSERT_TRUE(WaitFor([&] { return !network_.controllers[1].lastSetting.isEmpty(); }));
+  EXPECT_EQ(network_.controllers[1].lastSetting.size(), kShortRecordSize);
 }
 
 TEST_F(LanSearchWindowTest, RefusedFieldsSendNothingAndKeepTheList) {
@@ -242,7 +253,7 @@ TEST_F(LanSearchWindowTest, RefusedFieldsSendNothingAndKeepTheList) {
     c.edit->setText(before);
   }
   platform::PumpFor(50);
-  EXPECT_EQ(responder_.settings, 0);
+  EXPECT_EQ(network_.settings, 0);
   EXPECT_EQ(window_->ReplyCount(), 2);
 }
 
@@ -261,21 +272,21 @@ TEST_F(LanSearchWindowTest, SettingAndResetNeedAChosenBoard) {
   window_->BtnResetClick();
   EXPECT_EQ(BoxTexts(), QStringList({FieldErrorText(TLanFieldError::MacAddress), FieldErrorText(TLanFieldError::MacAddress)}));
   platform::PumpFor(50);
-  EXPECT_EQ(responder_.datagrams.size(), 0u);
+  EXPECT_EQ(udp_.datagrams.size(), 0u);
 }
 
 TEST_F(LanSearchWindowTest, ResetGoesToTheChosenBoardAndKeepsTheList) {
   SearchBoth();
   ChooseBoard(1);
   window_->BtnResetClick();
-  ASSERT_TRUE(WaitFor([&] { return responder_.controllers[1].resets == 1; }));
-  EXPECT_EQ(responder_.datagrams.back(), "RESET  00-11-22-33-44-02");
-  EXPECT_EQ(responder_.controllers[0].resets, 0);
+  ASSERT_TRUE(WaitFor([&] { return network_.controllers[1].resets == 1; }));
+  EXPECT_EQ(udp_.datagrams.back(), "RESET  00-11-22-33-44-02");
+  EXPECT_EQ(network_.controllers[0].resets, 0);
   EXPECT_EQ(window_->ReplyCount(), 2);
 }
 
 TEST_F(LanSearchWindowTest, ChoosingADhcpBoardDisablesTheLocalFields) {
-  responder_.controllers[1].dhcp = true;
+  network_.controllers[1].dhcp = true;
   SearchBoth();
   EXPECT_EQ(window_->rgComMode->ItemIndex(), 1);
   EXPECT_FALSE(window_->eIPAddr->isEnabled());
@@ -295,6 +306,29 @@ TEST_F(LanSearchWindowTest, NameFieldHoldsTwentyBytesOfWholeCharacters) {
   EXPECT_EQ(window_->eMemo->text(), QString::fromUtf8("a가나다라마바사아자"));
 }
 
+TEST_F(LanSearchWindowTest, ChosenEntryIsDrawnInRed) {
+  SearchBoth();
+  window_->show();
+  window_->resize(760, 420);
+  ChooseBoard(0);
+  const QImage list = window_->mMACAddr->viewport()->grab().toImage();
+  const QRect chosen = window_->mMACAddr->visualItemRect(window_->mMACAddr->item(0));
+  const QRect other = window_->mMACAddr->visualItemRect(window_->mMACAddr->item(1));
+  auto hasRed = [&](const QRect& r) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor c = list.pixelColor(x, y);
+        if (c.red() > 150 && c.green() < 90 && c.blue() < 90) return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(hasRed(chosen));
+  EXPECT_FALSE(hasRed(other));
+  // A picture of the whole window for a look by eye, when asked for.
+  const QString folder = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) window_->grab().save(folder + "/kelmnet-window.png");
+}
+
 TEST_F(LanSearchWindowTest, F11ShowsAndHidesTheServerFields) {
   window_->show();
   ASSERT_TRUE(window_->eServerIPAddr->isVisible());
@@ -306,7 +340,7 @@ TEST_F(LanSearchWindowTest, F11ShowsAndHidesTheServerFields) {
 }
 
 TEST_F(LanSearchWindowTest, DirectSearchJoinsTheSplitReply) {
-  responder_.controllers.pop_back();
+  network_.controllers.pop_back();
   window_->Settings().KelmAddress = 0x105;
   window_->Settings().CrcCheck = true;
   UseDirectLink("127.000.000.001");
@@ -314,19 +348,20 @@ TEST_F(LanSearchWindowTest, DirectSearchJoinsTheSplitReply) {
   EXPECT_EQ(window_->cbDirectIPAddr->currentText(), "127.0.0.1");
   ASSERT_EQ(window_->ReplyCount(), 1);  // the wait returned on the joined reply
   EXPECT_EQ(window_->ReplySlots()[0].name, "Lobby");
-  ASSERT_EQ(responder_.frames.size(), 1u);
-  EXPECT_EQ(responder_.frames[0].address, 0x05);
-  EXPECT_EQ(responder_.frames[0].flags, 0x40);
-  EXPECT_TRUE(responder_.frames[0].crcOk);
-  EXPECT_EQ(responder_.frames[0].data, "SEARCHING KELM");
-  EXPECT_TRUE(responder_.datagrams.empty());
+  ASSERT_EQ(sim_.received.size(), 1u);
+  EXPECT_EQ(sim_.received[0].command, 0x88);
+  EXPECT_EQ(sim_.received[0].address, 0x05);
+  EXPECT_EQ(sim_.received[0].flags, 0x40);
+  EXPECT_TRUE(sim_.received[0].crcOk);
+  EXPECT_EQ(DataOf(sim_.received[0]), "SEARCHING KELM");
+  EXPECT_TRUE(udp_.datagrams.empty());
   EXPECT_TRUE(services_.boxes.empty());
   // The address joins the history.
   EXPECT_EQ(window_->Settings().DirectIPAddress[0], "127.0.0.1");
 }
 
 TEST_F(LanSearchWindowTest, DirectSettingAndResetRoundTrip) {
-  responder_.controllers.pop_back();
+  network_.controllers.pop_back();
   UseDirectLink("board.test");
   window_->btnSearchingClick();
   ASSERT_EQ(window_->ReplyCount(), 1);
@@ -334,11 +369,11 @@ TEST_F(LanSearchWindowTest, DirectSettingAndResetRoundTrip) {
   ChooseBoard(0);
   window_->Settings().ReplyPacket0_DelayTime = 200;  // the reset gets no answer; no need to wait long
   window_->BtnResetClick();
-  ASSERT_TRUE(WaitFor([&] { return responder_.controllers[0].resets == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return network_.controllers[0].resets == 1; }));
   window_->ePort->setText("6000");
   window_->btnSettingClick();
-  ASSERT_TRUE(WaitFor([&] { return responder_.controllers[0].port == 6000; }));
-  EXPECT_EQ(responder_.tcpConnections, 3);  // one connection for each operation
+  ASSERT_TRUE(WaitFor([&] { return network_.controllers[0].port == 6000; }));
+  EXPECT_EQ(sim_.received.size(), 3u);  // search, reset and setting, one frame each
   EXPECT_EQ(window_->ReplyCount(), 0);
 }
 
@@ -347,7 +382,7 @@ TEST_F(LanSearchWindowTest, UnknownHostNameFailsWithAMessage) {
   window_->btnSearchingClick();
   EXPECT_EQ(BoxTexts(), QStringList{LanText(TLanText::HostNotFound) + "nosuch.test"});
   platform::PumpFor(50);
-  EXPECT_EQ(responder_.tcpConnections, 0);
+  EXPECT_TRUE(sim_.received.empty());
   EXPECT_TRUE(window_->btnSearching->isEnabled());
 }
 
@@ -358,7 +393,7 @@ TEST_F(LanSearchWindowTest, DirectAddressAndPortAreChecked) {
   window_->eDirectPort->setText("port");
   window_->btnSearchingClick();
   EXPECT_EQ(BoxTexts(), QStringList({LanText(TLanText::WrongDirectAddress), LanText(TLanText::WrongDirectPort)}));
-  EXPECT_EQ(responder_.tcpConnections, 0);
+  EXPECT_TRUE(sim_.received.empty());
 }
 
 TEST_F(LanSearchWindowTest, DirectLinkThatDoesNotOpenSendsNothingAndLosesNothing) {
@@ -377,11 +412,11 @@ TEST_F(LanSearchWindowTest, DirectLinkThatDoesNotOpenSendsNothingAndLosesNothing
   window_->btnSearchingClick();
   EXPECT_TRUE(window_->btnSearching->isEnabled());
   EXPECT_TRUE(services_.boxes.empty());  // the tool stays silent, as it always was
-  EXPECT_EQ(responder_.tcpConnections, 0);
+  EXPECT_TRUE(sim_.received.empty());
   // The next operation opens a fresh connection.
-  window_->eDirectPort->setText(QString::number(responder_.TcpPort()));
+  window_->eDirectPort->setText(QString::number(sim_.TcpPort()));
   window_->btnSearchingClick();
-  EXPECT_EQ(responder_.tcpConnections, 1);
+  EXPECT_EQ(sim_.received.size(), 1u);
   EXPECT_GE(window_->ReplyCount(), 1);
 }
 
@@ -404,7 +439,7 @@ TEST_F(LanSearchWindowTest, ClosingStoresTheSettings) {
   window_->close();
   const platform::TIniFile ini(PathOf("KELMNet.ini"));
   EXPECT_EQ(ini.ReadInteger("Main", "IPPort", 0), 5000);
-  EXPECT_EQ(ini.ReadInteger("Main", "DST_PORT", 0), responder_.UdpPort());
+  EXPECT_EQ(ini.ReadInteger("Main", "DST_PORT", 0), udp_.UdpPort());
   EXPECT_TRUE(ini.ValueExists("Main", "DirectIPAddress10"));
 }
 
@@ -425,12 +460,14 @@ class FormKELMNetTest : public TProgramFolderTest {
  protected:
   void SetUp() override {
     TProgramFolderTest::SetUp();
-    responder_.controllers = {Controller("00-11-22-33-44-01", "192.168.001.010", true, "Lobby"),
-                              Controller("00-11-22-33-44-02", "192.168.001.011", true, "Gate")};
-    ASSERT_TRUE(responder_.Listen());
+    network_.controllers = {Controller("00-11-22-33-44-01", "192.168.001.010", true, "Lobby"),
+                            Controller("00-11-22-33-44-02", "192.168.001.011", true, "Gate")};
+    ASSERT_TRUE(udp_.Listen());
+    boardsim::AttachLanSearch(sim_, network_);
+    ASSERT_TRUE(sim_.ListenTcp());
     settings_.SRC_PORT = 0;
-    settings_.DST_PORT = responder_.UdpPort();
-    settings_.IPPort = responder_.TcpPort();
+    settings_.DST_PORT = udp_.UdpPort();
+    settings_.IPPort = sim_.TcpPort();
     settings_.KelmAddress = 5;  // not used by this window's frames
     settings_.CrcCheck = true;
     settings_.ReplyPacket0_DelayTime = 2000;
@@ -443,7 +480,9 @@ class FormKELMNetTest : public TProgramFolderTest {
     ASSERT_TRUE(WaitFor([&] { return window_->ReplyCount() == 2; }));
   }
 
-  boardsim::TLanSearchResponder responder_;
+  boardsim::TLanControllerSet network_;
+  boardsim::TLanSearchResponder udp_{network_};
+  TBoardSim sim_;
   TTestServices services_;
   TLoopbackResolver resolver_;
   TLanSearchSettings settings_;
@@ -486,14 +525,14 @@ TEST_F(FormKELMNetTest, NoPacketLogWhenSwitchedOff) {
 }
 
 TEST_F(FormKELMNetTest, DirectFramesCarryAddressZeroAndNoFlags) {
-  responder_.controllers.pop_back();
+  network_.controllers.pop_back();
   window_->cbDirectIP->setChecked(true);
   window_->cbDirectIPAddr->setEditText("127.0.0.1");
   window_->btnSearchingClick();
   ASSERT_EQ(window_->ReplyCount(), 1);
-  ASSERT_EQ(responder_.frames.size(), 1u);
-  EXPECT_EQ(responder_.frames[0].address, 0);
-  EXPECT_EQ(responder_.frames[0].flags, 0);
+  ASSERT_EQ(sim_.received.size(), 1u);
+  EXPECT_EQ(sim_.received[0].address, 0);
+  EXPECT_EQ(sim_.received[0].flags, 0);
   ASSERT_FALSE(services_.log.empty());
   EXPECT_TRUE(services_.log[0].message.startsWith("TCP/IP Send Data :  10 02 00 00 0F 88 "));
   EXPECT_TRUE(services_.Logged("TCP/IP Recieve Data : 4B 45 4C 4D"));
@@ -502,7 +541,7 @@ TEST_F(FormKELMNetTest, DirectFramesCarryAddressZeroAndNoFlags) {
 TEST_F(FormKELMNetTest, DirectSettingClosesTheBoardLinkFirstAndSkipsTheGatewayTie) {
   int closes = 0;
   window_->closeBoardLink = [&] { ++closes; };
-  responder_.controllers.pop_back();
+  network_.controllers.pop_back();
   window_->cbDirectIP->setChecked(true);
   window_->cbDirectIPAddr->setEditText("127.0.0.1");
   window_->btnSearchingClick();
@@ -511,9 +550,9 @@ TEST_F(FormKELMNetTest, DirectSettingClosesTheBoardLinkFirstAndSkipsTheGatewayTi
   window_->mMACAddrClick();
   window_->eGateway->setText("10.0.0.1");
   window_->btnSettingClick();
-  ASSERT_TRUE(WaitFor([&] { return responder_.settings == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return network_.settings == 1; }));
   EXPECT_EQ(closes, 1);
-  EXPECT_EQ(responder_.controllers[0].gateway, "010.000.000.001");
+  EXPECT_EQ(network_.controllers[0].gateway, "010.000.000.001");
   EXPECT_EQ(window_->rgOperationMode->ItemIndex(), 0);  // this window keeps the operation mode
 }
 
@@ -556,7 +595,7 @@ TEST_F(FormKELMNetTest, AddHandsOverTheBoardsAndCloses) {
   EXPECT_EQ(taken[0].chosen.macAddress, "00-11-22-33-44-01");
   EXPECT_FALSE(window_->isVisible());
   EXPECT_EQ(saved, 1);
-  EXPECT_EQ(settings_.IPPort, responder_.TcpPort());  // the direct port field is stored back
+  EXPECT_EQ(settings_.IPPort, sim_.TcpPort());  // the direct port field is stored back
 }
 
 TEST_F(FormKELMNetTest, RefusedAddKeepsTheWindowOpen) {

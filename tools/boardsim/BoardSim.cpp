@@ -301,7 +301,9 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     return;
   }
   if (!reply) return;
-  Deliver(BuildReply(*reply), stream);
+  Deliver(reply->raw ? QByteArray(reinterpret_cast<const char*>(reply->data.data()), static_cast<qsizetype>(reply->data.size()))
+                     : BuildReply(*reply),
+          stream);
 }
 
 void TBoardSim::Deliver(const QByteArray& frame, TStream& stream) {

@@ -43,6 +43,7 @@ struct TSimRequest {
 struct TSimReply {
   uint8_t command = 0;
   std::vector<uint8_t> data;
+  bool raw = false;  // data go out as they are, without a frame (the LAN search answers)
 };
 
 class TBoardSim;

@@ -7,9 +7,8 @@
 #include <QString>
 #include <vector>
 
-class QTcpServer;
-class QTcpSocket;
 class QUdpSocket;
+class TBoardSim;
 
 namespace boardsim {
 
@@ -36,49 +35,38 @@ QByteArray BuildControllerReply(const TSimulatedLanController& controller);
 // Takes a setting record into the controller's fields (by position); false when it is malformed.
 bool ApplySettingRecord(TSimulatedLanController& controller, const QByteArray& record);
 
-// One DLE frame as the controllers read it; length, stuffing and CRC are checked.
-struct TReceivedLanFrame {
-  quint8 address = 0;
-  quint8 flags = 0;
-  quint8 command = 0;
-  QByteArray data;
-  bool crcOk = true;
+// Controllers on one simulated network: what every record does to them, whichever way it came.
+class TLanControllerSet {
+ public:
+  std::vector<TSimulatedLanController> controllers;
+  int searches = 0;
+  int settings = 0;
+  // The replies to send back (one per controller for a search, none otherwise).
+  std::vector<QByteArray> HandleRecord(const QByteArray& record);
 };
 
-// Takes the first whole frame off the front of buffer; false when none is complete yet (bytes
-// before the frame's start are dropped).
-bool TakeLanFrame(QByteArray& buffer, TReceivedLanFrame& frame);
-
+// The controllers' side over UDP: each record is one datagram, each reply one datagram to its sender.
 class TLanSearchResponder : public QObject {
   Q_OBJECT
  public:
-  explicit TLanSearchResponder(QObject* parent = nullptr);
+  explicit TLanSearchResponder(TLanControllerSet& network, QObject* parent = nullptr);
   ~TLanSearchResponder() override;
 
-  // Binds UDP and listens on TCP on 127.0.0.1; port 0 takes a free one.
-  bool Listen(quint16 udpPort = 0, quint16 tcpPort = 0);
+  // Binds 127.0.0.1; port 0 takes a free one.
+  bool Listen(quint16 port = 0);
   quint16 UdpPort() const;
-  quint16 TcpPort() const;
 
-  std::vector<TSimulatedLanController> controllers;
-  bool splitTcpReplies = true;   // each TCP reply goes out in two writes, some ms apart
-  bool answerOnTcp = true;       // false: TCP frames are taken but not answered
-  int searches = 0;
-  int settings = 0;
-  std::vector<QByteArray> datagrams;            // every UDP record received
-  std::vector<TReceivedLanFrame> frames;        // every TCP frame received
-  int tcpConnections = 0;
-
-  // What every record does, whichever way it came; returns the replies to send.
-  std::vector<QByteArray> HandleRecord(const QByteArray& record);
+  std::vector<QByteArray> datagrams;  // every record received
 
  private:
   void ReadUdp();
-  void ReadTcp(QTcpSocket* socket);
-  void SendTcp(QTcpSocket* socket, const QByteArray& reply);
-
+  TLanControllerSet& network_;
   QUdpSocket* udp_;
-  QTcpServer* tcp_;
 };
+
+// Makes a simulator answer command 0x88 for these controllers: the record inside the frame is
+// handled as over UDP and the replies go back unframed, as the controllers send them. Without it
+// a simulator answers for one default controller.
+void AttachLanSearch(TBoardSim& sim, TLanControllerSet& network);
 
 }  // namespace boardsim
