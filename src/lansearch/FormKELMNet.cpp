@@ -18,7 +18,7 @@ void TFormKELMNet::FormCreate() {
   setWindowTitle(LanText(TLanText::WindowCaption));
   PrepareSocketAndDirectControls();
   adjustSize();
-  if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
+  if (QWidget* owner = parentWidget()) move(owner->window()->frameGeometry().center() - rect().center());
 }
 
 void TFormKELMNet::btnAddKELMClick() {
