@@ -232,10 +232,10 @@ void TFormSignInput::ShowRecord(int row) {
   const TSignRecord& r = list_.At(row);
   Label7->setText(services_.UiText("FormSignInputLabel1") + " " + QString::number(row + 1));
   switch (r.ComKind) {
-    case ckSerial: rbSerial->setChecked(true); break;
+    case ckSerialPort: rbSerial->setChecked(true); break;
     case ckTcpServer: rbServer->setChecked(true); break;
     case ckUdp: rbUDP->setChecked(true); break;
-    case ckModem: rbCDMA->setChecked(true); break;
+    case kModemComKind: rbCDMA->setChecked(true); break;
     default: rbLAN->setChecked(true); break;
   }
   rbSerialClick();
@@ -320,7 +320,7 @@ bool TFormSignInput::BApplyClick() {
   if (rbSerial->isChecked()) {
     SetFieldText(r.ComOrIp, TrimRight(ComBox1->currentText()));
     SetFieldText(r.BaudOrPort, TrimRight(BaudBox1->currentText()));
-    r.ComKind = ckSerial;
+    r.ComKind = ckSerialPort;
   } else if (rbServer->isChecked()) {
     // The board connects to this PC: the sign keeps the address it holds, and one without an
     // address is given this PC's own.
@@ -332,7 +332,7 @@ bool TFormSignInput::BApplyClick() {
     SetFieldText(r.BaudOrPort, TrimRight(Edit12->text()));
     r.ComKind = ckUdp;
   } else if (rbCDMA->isChecked()) {
-    r.ComKind = ckModem;  // address and port stay as the record holds them
+    r.ComKind = kModemComKind;  // address and port stay as the record holds them
   } else {
     SetFieldText(r.ComOrIp, TrimRight(Edit2->text()));
     SetFieldText(r.BaudOrPort, TrimRight(Edit3->text()));

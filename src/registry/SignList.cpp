@@ -25,10 +25,10 @@ TSignRecord NewSignRecord(const TNewSignContext& context, const TSignRecord* pre
   r.Selected = 1;
   SetFieldText(r.SignName, context.showControler + TwoDigitNumber(runningNumber + context.multiAddrStartNo - 1));
   SetFieldText(r.GroupName, context.firstGroupName);
-  bool serial = previous ? previous->ComKind == ckSerial : context.linkMode == 0;
+  bool serial = previous ? previous->ComKind == ckSerialPort : context.linkMode == 0;
   if (!previous) {
     // A first LAN sign is a TCP client: its address and port are a LAN board's.
-    r.ComKind = serial ? ckSerial : ckTcpClient;
+    r.ComKind = serial ? ckSerialPort : ckTcpClient;
     SetFieldText(r.ComOrIp, serial ? QString("COM1") : QString("192.168.0.1"));
   } else {
     r.ComKind = previous->ComKind;

@@ -8,8 +8,10 @@
 #include <QtGlobal>
 #include <cstddef>
 
-// Link kind of a sign (the ComKind byte).
-enum TComKindCode : quint8 { ckSerial = 0, ckTcpClient = 1, ckTcpServer = 2, ckUdp = 3, ckModem = 4 };
+#include "link/Transports.h"  // TComKindCode: the link kinds the ComKind byte holds
+
+// The modem link kind, which a record of an older install may hold; it is never offered.
+inline constexpr int kModemComKind = 4;
 
 struct TSignRecord {
   quint8 Selected = 0;        // ticked in the list: a target of the list commands

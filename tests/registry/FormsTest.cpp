@@ -130,7 +130,7 @@ TEST_F(SignListWindowTest, RowCommandsKeepGridAndRecordsInStep) {
 }
 
 TEST_F(SignListWindowTest, TheCheckBoxColumnTicksOneSignAndSelectTicksAll) {
-  WriteList({Sign("A", ckSerial, "COM1", "115200"), Sign("B", ckSerial, "COM2", "115200")});
+  WriteList({Sign("A", ckSerialPort, "COM1", "115200"), Sign("B", ckSerialPort, "COM2", "115200")});
   auto w = Open();
   w->UserGridMouseUp(1, 1);
   EXPECT_EQ(w->SignRecords()[1].Selected, 0);
@@ -173,7 +173,7 @@ TEST_F(SignListWindowTest, SaveAsRefusesAFileNameOfMoreThan100Characters) {
 }
 
 TEST_F(SignListWindowTest, AnIncompleteSignStopsTheSaveAndKeepsTheFile) {
-  WriteList({Sign("A", ckSerial, "COM1", "115200")}, "site.ssf");
+  WriteList({Sign("A", ckSerialPort, "COM1", "115200")}, "site.ssf");
   auto w = Open();
   QByteArray before = ReadFile("Sys/site.ssf");
   SetFieldText(w->SignRecords()[0].Notice, " ");
@@ -202,7 +202,7 @@ TEST_F(SignListWindowTest, SavingInLanModeKeepsEachSignsBoardNumber) {
 
 TEST_F(SignListWindowTest, OpenLoadsTheChosenFileOrKeepsTheList) {
   auto w = Open();
-  ASSERT_TRUE(WriteSignFile(PathOf("other.ssf"), {Sign("X", ckSerial, "COM3", "9600"), Sign("Y", ckSerial, "COM4", "9600")}));
+  ASSERT_TRUE(WriteSignFile(PathOf("other.ssf"), {Sign("X", ckSerialPort, "COM3", "9600"), Sign("Y", ckSerialPort, "COM4", "9600")}));
   chosen_ = PathOf("other.ssf");
   w->btnOpen->click();
   ASSERT_EQ(w->SignCount(), 2);
@@ -228,7 +228,7 @@ TEST_F(SignListWindowTest, ColourDepthComboSetsTheProgramType) {
 }
 
 TEST_F(SignListWindowTest, RenamingAGroupRenamesItInTheSigns) {
-  WriteList({Sign("A", ckSerial, "COM1", "115200"), Sign("B", ckSerial, "COM2", "115200")});
+  WriteList({Sign("A", ckSerialPort, "COM1", "115200"), Sign("B", ckSerialPort, "COM2", "115200")});
   auto w = Open();
   int saved = 0;
   w->hooks.saveGroupNames = [&] { ++saved; };
@@ -288,7 +288,7 @@ class SignEditorTest : public ::testing::Test {
 };
 
 TEST_F(SignEditorTest, ApplyWritesWhatTheBoxesShow) {
-  list_.Records() = {Sign("A", ckSerial, "", "")};
+  list_.Records() = {Sign("A", ckSerialPort, "", "")};
   SetFieldText(list_.At(0).BoardSize, "03012");
   SetFieldText(list_.At(0).BoardNumber, "7");
   auto e = Edit(0);
@@ -309,11 +309,11 @@ TEST_F(SignEditorTest, ApplyWritesWhatTheBoxesShow) {
   EXPECT_EQ(FieldText(r.BoardNumber), "07");
   EXPECT_EQ(FieldText(r.BoardSize), "03012");
   EXPECT_EQ(FieldText(r.Notice), "north");
-  EXPECT_EQ(r.ComKind, ckSerial);
+  EXPECT_EQ(r.ComKind, ckSerialPort);
 }
 
 TEST_F(SignEditorTest, NumberBoxesClampAndFormat) {
-  list_.Records() = {Sign("A", ckSerial, "COM1", "115200")};
+  list_.Records() = {Sign("A", ckSerialPort, "COM1", "115200")};
   auto e = Edit(0);
   e->Edit5->clear();
   QTest::keyClicks(e->Edit5, "999");
@@ -334,7 +334,7 @@ TEST_F(SignEditorTest, NumberBoxesClampAndFormat) {
 TEST_F(SignEditorTest, BoardNumbersShowAsTwoDigits) {
   const char* cases[][2] = {{"07", "07"}, {"7", "07"}, {"1207", "07"}, {"XY", "01"}};
   for (auto& c : cases) {
-    list_.Records() = {Sign("A", ckSerial, "COM1", "115200")};
+    list_.Records() = {Sign("A", ckSerialPort, "COM1", "115200")};
     SetFieldText(list_.At(0).BoardNumber, c[0]);
     EXPECT_EQ(Edit(0)->Edit7->text(), c[1]) << c[0];
   }
@@ -379,8 +379,8 @@ TEST_F(SignEditorTest, ALanSignInSerialModeKeepsItsLanLink) {
 }
 
 TEST_F(SignEditorTest, NavigationDropsUnappliedEditsAndFollowsTheRow) {
-  list_.Records() = {Sign("A", ckSerial, "COM1", "115200"), Sign("B", ckSerial, "COM2", "115200"),
-                     Sign("C", ckSerial, "COM3", "115200")};
+  list_.Records() = {Sign("A", ckSerialPort, "COM1", "115200"), Sign("B", ckSerialPort, "COM2", "115200"),
+                     Sign("C", ckSerialPort, "COM3", "115200")};
   auto e = Edit(0);
   EXPECT_FALSE(e->BFirst->isEnabled());
   EXPECT_FALSE(e->BRev->isEnabled());
@@ -408,7 +408,7 @@ TEST_F(SignEditorTest, SerialPortsComeFromTheMachine) {
   ASSERT_EQ(fallback.size(), 10);
   EXPECT_EQ(fallback[0], "COM1");
   EXPECT_EQ(fallback[1], "COM10");
-  list_.Records() = {Sign("A", ckSerial, "COM1", "115200")};
+  list_.Records() = {Sign("A", ckSerialPort, "COM1", "115200")};
   auto e = Edit(0);
   e->machinePorts = [] { return QStringList{"ttyUSB0", "ttyS0"}; };
   e->FillComPorts();
@@ -417,7 +417,7 @@ TEST_F(SignEditorTest, SerialPortsComeFromTheMachine) {
 }
 
 TEST_F(SignEditorTest, ABaudRateNotInTheListShows115200) {
-  list_.Records() = {Sign("A", ckSerial, "COM2", "1200")};
+  list_.Records() = {Sign("A", ckSerialPort, "COM2", "1200")};
   auto e = Edit(0);
   EXPECT_EQ(e->ComBox1->currentText(), "COM2");
   EXPECT_EQ(e->BaudBox1->currentText(), "115200");

@@ -43,7 +43,7 @@ TEST(SignListTest, NewSignsInSerialMode) {
   EXPECT_EQ(FieldText(first.BoardSize), "02006");
   EXPECT_EQ(FieldText(first.Notice), "KELM Board");
   EXPECT_EQ(FieldText(first.GroupName), "Group1");
-  EXPECT_EQ(first.ComKind, ckSerial);
+  EXPECT_EQ(first.ComKind, ckSerialPort);
   EXPECT_EQ(first.Selected, 1);
   for (const TSignRecord& r : list.Records()) EXPECT_EQ(FieldText(r.BoardNumber), "01");
 }
@@ -61,7 +61,7 @@ TEST(SignListTest, NewSignsInLanModeFollowThePreviousAddress) {
   EXPECT_EQ(FieldText(list.At(1).BoardNumber), "12");
   EXPECT_EQ(list.At(1).ComKind, ckTcpClient);
   // After a serial sign, a new sign is serial whatever the link mode.
-  list.At(1).ComKind = ckSerial;
+  list.At(1).ComKind = ckSerialPort;
   ASSERT_TRUE(list.Add(Context(1, 12)));
   EXPECT_EQ(FieldText(list.At(2).ComOrIp), "COM1");
   EXPECT_EQ(FieldText(list.At(2).BaudOrPort), "115200");
