@@ -150,8 +150,7 @@ void TFormUserSet::ApplyTexts() {
 }
 
 void TFormUserSet::FormCreate() {
-  LoadOrDefault();
-  if (settings_.MultiComm == 1 && hooks.signListChanged) hooks.signListChanged();
+  LoadOrDefault();  // the owner refills its sign combos once it has set the hooks
   cbProgramType->setCurrentIndex(ChoiceOfColorDepth(settings_.ProgramType));
   QStringList addresses = settings_.KelmAddressItems;
   if (addresses.isEmpty())

@@ -269,3 +269,16 @@ TEST_F(SignListCommandsTest, ASecondReplyThatReportsAFailureIsLoggedAndTheSizeSt
   EXPECT_EQ(Sim(0).Received(0x40), 1);
   EXPECT_EQ(link_.board.BoardTypeKnown, 0);
 }
+
+TEST_F(SignListCommandsTest, ConnectOpensEveryTickedSignAndDisconnectClosesTheLastLink) {
+  AddBoard("One", TSimKind::Good);
+  AddBoard("Two", TSimKind::Good);
+  OpenWindow();
+  window_->BConnect->click();
+  EXPECT_EQ(commands_->LastComKind, ckTcpClient);
+  ASSERT_NE(link_.ClientModule(), nullptr);
+  EXPECT_TRUE(link_.ClientModule()->IsConnected());
+  EXPECT_TRUE(window_->BConnect->isEnabled());
+  window_->BDisconnect->click();
+  EXPECT_FALSE(link_.ClientModule() && link_.ClientModule()->IsConnected());
+}
