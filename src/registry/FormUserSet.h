@@ -75,6 +75,8 @@ class TFormUserSet : public QDialog {
 
   int CurrentRow() const;  // 0-based sign index, -1 when none
   void SelectRow(int row);
+  // Captions from the UI text table again (after a language change).
+  void ApplyTexts();
   // Redraws the grid from the records (after other code changed them).
   void RefreshGrid();
   // Shows the connection state of one sign ("" while it is being tested).
@@ -133,7 +135,6 @@ class TFormUserSet : public QDialog {
  private:
   enum class TSaveOutcome { Saved, Incomplete, WriteFailed };
   void BuildControls();
-  void ApplyTexts();
   void FormCreate();
   void SetupColumns();
   void FillRow(int row);
