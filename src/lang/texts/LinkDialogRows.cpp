@@ -1,4 +1,4 @@
-// Built-in texts: The link, board and message dialogs.
+// Built-in texts of the link, board and message dialogs.
 // Each row: the key as the language file holds it, the Korean text, the English text (UTF-8).
 // A null text: that language does not read the key.
 #include "lang/texts/TextRows.h"

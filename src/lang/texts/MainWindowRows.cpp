@@ -1,4 +1,4 @@
-// Built-in texts: The main window: menu, buttons and panels, the schedule grid headers and the editor hints.
+// Built-in texts of the main window: menu, buttons and panels, the schedule grid headers and the editor hints.
 // Each row: the key as the language file holds it, the Korean text, the English text (UTF-8).
 // A null text: that language does not read the key.
 #include "lang/texts/TextRows.h"

@@ -1,4 +1,4 @@
-// Built-in texts: The message box, the questions and notices, and the event log texts.
+// Built-in texts of the message box, the questions and notices, and the event log texts.
 // Each row: the key as the language file holds it, the Korean text, the English text (UTF-8).
 // A null text: that language does not read the key.
 #include "lang/texts/TextRows.h"
