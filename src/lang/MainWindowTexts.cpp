@@ -279,4 +279,13 @@ QStringList ApplyTexts(QObject* root, const std::vector<TAppliedText>& texts) {
   return missing;
 }
 
+TAppliedWindowTexts ApplyMainWindowTexts(QWidget* mainWindow, QWidget* signListWindow, const TUiTextTable& table,
+                                         const TMainWindowTextState& state, const QStringList& groupNames) {
+  TAppliedWindowTexts applied;
+  applied.missingControls = ApplyTexts(mainWindow, MainWindowTexts(table, state));
+  if (signListWindow) applied.missingControls += ApplyTexts(signListWindow, SignListWindowTexts(table, state));
+  applied.names = BuildNameTables(table, state.programType, groupNames);
+  return applied;
+}
+
 }  // namespace lang

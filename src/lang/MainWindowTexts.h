@@ -7,9 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "lang/NameTables.h"
 #include "lang/UiTextTable.h"
 
 class QObject;
+class QWidget;
 
 namespace lang {
 
@@ -64,5 +66,15 @@ std::vector<TAppliedText> SignListWindowTexts(const TUiTextTable& table, const T
 // Puts the texts on the children of root found by object name (actions, menus, buttons, labels,
 // group boxes, other widgets); Title sets root's window title. Returns the controls not found.
 QStringList ApplyTexts(QObject* root, const std::vector<TAppliedText>& texts);
+
+struct TAppliedWindowTexts {
+  TNameTables names;           // the pickers' name lists for the new texts
+  QStringList missingControls;  // names of the tables that neither window has
+};
+
+// Everything a load changes on the main window: its texts (and, when it exists, the sign list
+// window's) and the name lists. The main window then rebuilds its empty schedule grid.
+TAppliedWindowTexts ApplyMainWindowTexts(QWidget* mainWindow, QWidget* signListWindow, const TUiTextTable& table,
+                                         const TMainWindowTextState& state, const QStringList& groupNames);
 
 }  // namespace lang

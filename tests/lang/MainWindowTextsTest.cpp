@@ -153,3 +153,26 @@ TEST_F(MainWindowTextsTest, TextsLandOnWidgetsByName) {
   EXPECT_EQ(window.windowTitle(), "Title");
   EXPECT_EQ(missing, QStringList{"NoSuchControl"});
 }
+
+TEST_F(MainWindowTextsTest, OneCallSetsBothWindowsAndTheNameLists) {
+  Load("korea");
+  QMainWindow main;
+  QAction* option = main.menuBar()->addAction("x");
+  option->setObjectName("NOption");
+  QWidget signList;
+  auto* cancel = new QPushButton(&signList);
+  cancel->setObjectName("btnCancel");
+
+  const TAppliedWindowTexts applied = ApplyMainWindowTexts(&main, &signList, table_, state_, {"1층", "2층"});
+  EXPECT_EQ(option->text(), "환경설정");
+  EXPECT_EQ(cancel->text(), "닫기");
+  EXPECT_EQ(signList.windowTitle(), "KELM 통신 목록 창");
+  EXPECT_EQ(main.windowTitle(), " - 256Color [Ver 3.120]" + QString(40, ' '));
+  EXPECT_EQ(applied.names.kinds.NameOf(4), "동영상");
+  EXPECT_EQ(applied.names.groupNames, QStringList({"1층", "2층"}));
+  EXPECT_TRUE(applied.missingControls.contains("mmExit"));
+  EXPECT_FALSE(applied.missingControls.contains("NOption"));
+
+  // Before the sign list window exists only the main window is set.
+  EXPECT_NO_FATAL_FAILURE(ApplyMainWindowTexts(&main, nullptr, table_, state_, {}));
+}
