@@ -29,6 +29,8 @@
 #include "app/FormMessage.h"
 #include "app/FrameLayout.h"
 #include "app/StringGrid.h"
+#include "lang/MainWindowTexts.h"
+#include "lang/UiTextLoader.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 
@@ -138,16 +140,6 @@ void SetBackground(QWidget* w, const QColor& c) {
   p.setColor(QPalette::Window, c);
   w->setPalette(p);
   w->setAutoFillBackground(true);
-}
-
-QString DepthWord(int programType) {
-  switch (programType) {
-    case 2: return " - 3Color [Ver ";
-    case 3: return " - 8Color [Ver ";
-    case 8: return " - 256Color [Ver ";
-    case 24: return " - FullColor [Ver ";
-    default: return " [Ver ";
-  }
 }
 
 }  // namespace
@@ -450,7 +442,7 @@ int TFormMain::ShowMessageBox(const TMessageBoxArgs& args) {
   return RunMessageBox(this, args, UiText("MessageCaption"));
 }
 
-QString TFormMain::UiText(const QString& key) const { return uiTexts_.value(key, key); }
+QString TFormMain::UiText(const QString& key) const { return UiTexts.Text(key); }
 
 void TFormMain::PruneLogFiles(const QString& folder) { eventLog_->PruneLogFiles(folder); }
 
@@ -678,28 +670,30 @@ void TFormMain::Splitter2Moved() { FormResize(); }
 void TFormMain::Splitter3Moved() { FormResize(); }
 
 void TFormMain::ApplyMainWindowTexts() {
-  // Every caption of the main window is set here; the language area fills in the rest.
-  auto part = [this](int i) { return i < VersionParts.size() ? VersionParts[i] : QString(); };
-  setWindowTitle(Settings.ShowTitleLeft + DepthWord(Settings.ProgramType) + part(0) + "." + part(1) + part(2) + "]");
-  const std::pair<QToolButton*, const char*> menus[] = {
-      {NFile, "MenuFile"},     {NEdit, "MenuEdit"},         {NOption, "MenuOption"},
-      {NFormat, "MenuFormat"}, {NShow, "MenuShow"},         {NSchedule, "MenuSchedule"},
-      {NOnline, "MenuOnline"}, {NQuality, "MenuQuality"},   {NHelp, "MenuHelp"}};
-  for (const auto& [button, key] : menus) button->setText(UiText(key));
-  mmExit->setText(UiText("PanelName3"));
-  const std::pair<QPushButton*, const char*> buttons[] = {
-      {SpeedButtonPreview, "BtnSpeedButtonPreview"}, {sbNew, "BtnsbNew"},       {sbOpen, "BtnsbOpen"},
-      {sbSave, "BtnsbSave"},                         {sbSaveAs, "BtnsbSaveAs"}, {sbAddOpen, "BtnsbAddOpen"},
-      {BtnFrame, "BtnBtnFrame"},                     {BtnInfor, "BtnBtnInfor"}, {sbServer, "BtnsbServer"},
-      {sbProtocolV5, "BtnsbProtocolV5"},             {BitBtnKELMSetup, "BtnBitBtnKELMSetup"},
-      {BitBtnPClose, "PanelName3"}};
-  for (const auto& [button, key] : buttons) button->setToolTip(UiText(key));
-  BitBtnPClose->setText(UiText("PanelName3"));
-  PanelSchName->setText(UiText("PanelName6"));
-  pnLog->setText(UiText("PanelName11"));
-  pKELMInfor->setText(UiText("PanelName8"));
-  pVerInfor->setText(UiText("PanelName9"));
-  sbLogClear->setText(UiText("BtnsbLogClear"));
+  // Captions, hints, panels and title from the text table (controls of areas that have not
+  // landed yet are simply not there), then the pickers' name lists.
+  lang::TMainWindowTextState state;
+  state.programType = Settings.ProgramType;
+  state.multiComm = Settings.MultiComm;
+  state.linkMode = MenuSetup.LinkMode;
+  state.moduleWidth = Settings.ModuleWidth;
+  state.moduleHeight = Settings.ModuleHeight;
+  state.verInfo1 = Settings.VerInfo1;
+  state.verInfo2 = Settings.VerInfo2;
+  state.showTitleLeft = Settings.ShowTitleLeft;
+  state.showTitleRight = Settings.ShowTitleRight;
+  state.versionParts = VersionParts;
+  const QStringList groups(GroupNames.begin(), GroupNames.end());
+  const lang::TAppliedWindowTexts applied = lang::ApplyMainWindowTexts(this, nullptr, UiTexts, state, groups);
+  KindNames = applied.names.kinds;
+  EffectNames = applied.names.effects;
+  DirectionNames = applied.names.directions;
+  SpeedTexts = applied.names.speeds;
+  GroupNameList = applied.names.groupNames;
+  Settings.BoardReportedDepth = Settings.ProgramType;
+  // A new, empty schedule rebuilds the grid with headers in the new language.
+  SkipSaveQuestion = 1;
+  BNewClick();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -821,11 +815,9 @@ void TFormMain::GolfTimerTimer() {
 // Call points of neighbouring areas.
 
 void TFormMain::LoadUiTexts(const QString& languageName) {
-  // The language area completes this: built-in texts, the default file, the name tables.
-  uiTexts_.clear();
-  const platform::TIniFile file(platform::ProgramFile(Folders.SysFolder + "/lang/vt_" + languageName + ".ini"));
-  for (const QString& section : file.ReadSections())
-    for (const QString& key : file.ReadSection(section)) uiTexts_.insert(key, file.ReadString(section, key));
+  // Whatever the language file holds is read, the rest is built in; a missing Korean or English
+  // file is written for the next start. Neither a damaged file nor a failed write stops the start.
+  lang::LoadUiTexts(UiTexts, {QDir(AppDir).absolutePath(), languageName, Settings.ShowTitleLeft, VersionParts});
   ApplyMainWindowTexts();
 }
 

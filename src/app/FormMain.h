@@ -18,6 +18,8 @@
 #include "app/MainSettings.h"
 #include "app/MenuSetup.h"
 #include "app/ProgramFolders.h"
+#include "lang/NameTables.h"
+#include "lang/UiTextTable.h"
 
 class QAction;
 class QComboBox;
@@ -84,6 +86,10 @@ class TFormMain : public QMainWindow, public TAppServices {
   QString DefaultSpeedText;
   QString DefaultHoldText;
   QStringList HoldTimeTexts;
+  lang::TUiTextTable UiTexts;  // filled by LoadUiTexts
+  // Name lists of the pickers, rebuilt whenever the texts are applied; position is the code.
+  lang::TNameList KindNames, EffectNames, DirectionNames, SpeedTexts;
+  QStringList GroupNameList;
   int Tag = 0;  // 2 once the Exit command ran
   quint8 CancelRequested = 0;
   quint8 ScheduleSaved = 0;
@@ -198,7 +204,6 @@ class TFormMain : public QMainWindow, public TAppServices {
   void SaveSignFile(const QString& path);                 // sign list
 
   QString settingsPath_;
-  QHash<QString, QString> uiTexts_;
   std::unique_ptr<TLogView> logView_;
   std::unique_ptr<TEventLog> eventLog_;
   bool inResize_ = false;

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/FormMain.h"
+#include "platform/CodePage.h"
 #include "app/FrameLayout.h"
 #include "app/StringGrid.h"
 #include "platform/EventWait.h"
@@ -43,6 +44,9 @@ class FormMainTest : public TProgramFolderTest {
     return false;
   }
   void WriteLanguage(const QByteArray& body) { WriteFile("Sys/lang/vt_english.ini", body); }
+  // The UI text of a key as the loaded table holds it, and its length in ANSI bytes.
+  QString T(const char* key) const { return form_->UiText(key); }
+  int AnsiLength(const char* key) const { return static_cast<int>(platform::UnicodeToAnsi(T(key)).size()); }
 
   std::unique_ptr<TFormMain> form_;
   std::vector<TMessageBoxArgs> boxes_;
@@ -61,11 +65,11 @@ TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
 
   const QStringList lines = LogLines();
   ASSERT_EQ(lines.size(), 5);
-  EXPECT_TRUE(lines[0].endsWith("\t Vantoric Message70"));
-  EXPECT_TRUE(lines[1].endsWith("\t Message71"));
+  EXPECT_TRUE(lines[0].endsWith("\t Vantoric " + T("Message70")));
+  EXPECT_TRUE(lines[1].endsWith("\t " + T("Message71")));
   EXPECT_TRUE(lines[2].endsWith(QString(122, '-')));
-  EXPECT_TRUE(lines[3].endsWith("\t Vantoric LogMessage02"));
-  EXPECT_TRUE(lines[4].endsWith("\t FormComportrbSerial"));  // link mode serial
+  EXPECT_TRUE(lines[3].endsWith("\t Vantoric " + T("LogMessage02")));
+  EXPECT_TRUE(lines[4].endsWith("\t " + T("FormComportrbSerial")));  // link mode serial
 
   const TMenuSetupBlock defaults = TMenuSetupBlock::Defaults();
   EXPECT_EQ(form_->MenuSetup.ToBytes(), defaults.ToBytes());  // byte 25 stays 1 without a file
@@ -95,7 +99,8 @@ TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
 TEST_F(FormMainTest, WindowTitleShowsTheVersionAndColourDepth) {
   Start();
   EXPECT_EQ(form_->windowTitle(), "Vantoric - 3Color [Ver " + form_->VersionParts.value(0) + "." +
-                                      form_->VersionParts.value(1) + form_->VersionParts.value(2) + "]");
+                                      form_->VersionParts.value(1) + form_->VersionParts.value(2) + "]" +
+                                      QString(40, ' ') + form_->Settings.ShowTitleRight);
 }
 
 TEST_F(FormMainTest, BoardViewFollowsTheBoardSizeAndZoom) {
@@ -161,7 +166,7 @@ TEST_F(FormMainTest, ServerSocketOpensOnlyWhenReceiveDataIsTwo) {
     bool occupy;
     bool listening;
     const char* line;
-  } cases[] = {{1, false, false, nullptr}, {2, false, true, "Message03 - [OK]"}, {2, true, false, "Message03 - [FAIL]"}};
+  } cases[] = {{1, false, false, nullptr}, {2, false, true, " - [OK]"}, {2, true, false, " - [FAIL]"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.receiveData);
     QTcpServer blocker;
@@ -173,16 +178,16 @@ TEST_F(FormMainTest, ServerSocketOpensOnlyWhenReceiveDataIsTwo) {
     Start();
     EXPECT_EQ(form_->ServerSocket1->isListening(), c.listening);
     if (!c.line) {
-      EXPECT_FALSE(Logged("Message03"));
+      EXPECT_FALSE(Logged(T("Message03")));
     } else {
-      EXPECT_TRUE(Logged(c.line));
+      EXPECT_TRUE(Logged(T("Message03") + c.line));
     }
     EXPECT_EQ(boxes_.size(), c.occupy ? 1u : 0u);
     if (c.occupy) {
-      EXPECT_EQ(boxes_[0].message, "\r\nMessage03\r\n");
-      EXPECT_EQ(boxes_[0].firstCaption, "MessageButton04");
+      EXPECT_EQ(boxes_[0].message, "\r\n" + T("Message03") + "\r\n");
+      EXPECT_EQ(boxes_[0].firstCaption, T("MessageButton04"));
       EXPECT_EQ(boxes_[0].buttonCount, 1);
-      EXPECT_EQ(boxes_[0].widthChars, 9 - 2);
+      EXPECT_EQ(boxes_[0].widthChars, AnsiLength("Message03") - 2);
     }
     form_.reset();
   }
@@ -227,17 +232,17 @@ TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
     EXPECT_EQ(form_->CancelRequested, 1);
     ASSERT_EQ(boxes_.size(), c.boxButtons ? 1u : 0u);
     if (c.boxButtons) {
-      const QString key = c.boxButtons == 2 ? "Message02" : "Message01";
-      EXPECT_EQ(boxes_[0].message, "\r\n" + key + "\r\n");
+      const char* key = c.boxButtons == 2 ? "Message02" : "Message01";
+      EXPECT_EQ(boxes_[0].message, "\r\n" + T(key) + "\r\n");
       EXPECT_EQ(boxes_[0].buttonCount, c.boxButtons);
-      EXPECT_EQ(boxes_[0].widthChars, c.boxButtons == 2 ? 9 - 2 : 9 + 4);
-      EXPECT_EQ(boxes_[0].firstCaption, "MessageButton01");
-      EXPECT_EQ(boxes_[0].thirdCaption, c.boxButtons == 3 ? "MessageButton03" : "");
+      EXPECT_EQ(boxes_[0].widthChars, c.boxButtons == 2 ? AnsiLength(key) - 2 : AnsiLength(key) + 4);
+      EXPECT_EQ(boxes_[0].firstCaption, T("MessageButton01"));
+      EXPECT_EQ(boxes_[0].thirdCaption, c.boxButtons == 3 ? T("MessageButton03") : "");
     }
     const bool settingsSaved = platform::TIniFile(PathOf("Vantoric.ini")).ReadInteger("Main", "ModuleWidth", 0) == 33;
     EXPECT_EQ(settingsSaved, c.closes);
     EXPECT_EQ(QFile::exists(PathOf("Sys/group.ini")), c.groupsSaved);
-    EXPECT_EQ(Logged("Vantoric LogMessage01"), c.groupsSaved);  // the exit line comes with the full exit
+    EXPECT_EQ(Logged("Vantoric " + T("LogMessage01")), c.groupsSaved);  // the exit line comes with the full exit
     form_.reset();
   }
 }
@@ -262,19 +267,19 @@ TEST_F(FormMainTest, AFailedSettingsSaveAtExitIsReported) {
   answers_ = {mrYes, mrNone};
   form_->BitBtnPCloseClick();
   ASSERT_EQ(boxes_.size(), 2u);
-  EXPECT_TRUE(boxes_[1].message.contains("Message32"));
+  EXPECT_TRUE(boxes_[1].message.contains(T("Message32")));
   EXPECT_TRUE(boxes_[1].message.contains("Vantoric.ini"));
   EXPECT_EQ(boxes_[1].colour, clRed);
-  EXPECT_EQ(LogLines().filter("Message32").size(), 1);
+  EXPECT_EQ(LogLines().filter(T("Message32")).size(), 1);
 }
 
 TEST_F(FormMainTest, AFailedRetryCounterWriteAtStartIsLogged) {
   ASSERT_TRUE(QDir().mkpath(PathOf("Sys/RetryRun.ini/blocked")));
   Start();
-  const QStringList failures = LogLines().filter("Message32");
+  const QStringList failures = LogLines().filter(T("Message32"));
   ASSERT_EQ(failures.size(), 1);
   EXPECT_TRUE(failures[0].contains("RetryRun.ini"));
-  EXPECT_TRUE(Logged("LogMessage02"));  // the start goes on
+  EXPECT_TRUE(Logged(T("LogMessage02")));  // the start goes on
 }
 
 TEST_F(FormMainTest, SaveQuestionBeforeClosingTheList) {
@@ -299,7 +304,7 @@ TEST_F(FormMainTest, SaveQuestionBeforeClosingTheList) {
     ASSERT_EQ(boxes_.size(), c.asked ? 1u : 0u);
     if (c.asked) {
       EXPECT_EQ(boxes_[0].buttonCount, 3);
-      EXPECT_EQ(boxes_[0].widthChars, 9 - 2);
+      EXPECT_EQ(boxes_[0].widthChars, AnsiLength("Message01") - 2);
     }
   }
 }
@@ -309,7 +314,7 @@ TEST_F(FormMainTest, LogLinesReachTheDailyFileWhenLogAutoSaveIsOn) {
   Start();
   const QString today = QDate::currentDate().toString("yyyyMMdd");
   const QByteArray file = ReadFile("Log/" + today + "_1.log");
-  EXPECT_TRUE(file.contains("Vantoric LogMessage02\r\n"));
+  EXPECT_TRUE(file.contains("Vantoric " + platform::UnicodeToAnsi(T("LogMessage02")) + "\r\n"));
   EXPECT_EQ(file.count("\r\n"), 5);
 }
 
