@@ -101,6 +101,11 @@ class LinkKindTest : public LinkEndToEndTest, public ::testing::WithParamInterfa
 
 }  // namespace
 
+std::string KindTestName(const ::testing::TestParamInfo<std::tuple<TKind, int>>& info) {
+  static const char* const kinds[] = {"TcpClient", "TcpServer", "Udp", "Serial"};
+  return std::string(kinds[static_cast<int>(std::get<0>(info.param))]) + (std::get<1>(info.param) == 0 ? "_Dle" : "_Stx");
+}
+
 TEST_P(LinkKindTest, OpenSendReplyClose) {
   const int layout = std::get<1>(GetParam());
   link.settings.ProtocolKind = layout;
@@ -133,7 +138,28 @@ TEST_P(LinkKindTest, OpenSendReplyClose) {
 
 INSTANTIATE_TEST_SUITE_P(Transports, LinkKindTest,
                          ::testing::Combine(::testing::Values(TKind::TcpClient, TKind::TcpServer, TKind::Udp, TKind::Serial),
-                                            ::testing::Values(0, 1)));
+                                            ::testing::Values(0, 1)),
+                         KindTestName);
+
+TEST(LinkTablesTest, BaudTableAndModemReplies) {
+  struct TBaud { const char* text; int index; };
+  for (const TBaud& b : {TBaud{"2400", 0}, TBaud{"57600", 5}, TBaud{"115200", 6}, TBaud{"1200", 6}, TBaud{" 9600", 6}})
+    EXPECT_EQ(BaudIndexOf(b.text), b.index) << b.text;
+  EXPECT_EQ(BaudRateOf(9, 115200), 115200);
+  EXPECT_EQ(BaudRateOf(9, 9600), 9600);
+  EXPECT_EQ(BaudText(9600), ": 9,600bps");
+
+  struct TModem { std::vector<QByteArray> reads; bool success; };
+  const std::vector<TModem> cases = {
+      {{"$0", "06"}, true}, {{"ERROR", "$006"}, true}, {{"E0R6"}, true}, {{"OK\r\n"}, false}, {{"ERROR\r\n"}, false},
+  };
+  for (const TModem& c : cases) {
+    TTestServices services;
+    TBoardLink link(services);
+    for (const QByteArray& r : c.reads) link.MatchModemReply(r);
+    EXPECT_EQ(link.ReplyReceived(), c.success) << c.reads[0].toStdString();
+  }
+}
 
 TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   sim.config.silent = true;
@@ -234,8 +260,22 @@ TEST_F(LinkEndToEndTest, FrameThatCannotBeSentIsReportedNotSucceeded) {
   EXPECT_FALSE(link.SendShortCommand(ckTcpServer, 0, 0x41, 1));
   EXPECT_TRUE(services.Logged("frame not sent [FAIL]"));
   EXPECT_TRUE(link.PacketText().startsWith(" 10 02 00 60 04 41 01"));  // the frame still shows
-  // UDP never opened: nothing goes out either.
+  // UDP never opened, TCP client never opened: nothing goes out, and never on the serial port.
   EXPECT_FALSE(link.SendShortCommand(ckUdp, 0, 0x41, 1));
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1));
+  EXPECT_FALSE(link.ComPort1().IsOpen());
+}
+
+TEST_F(LinkEndToEndTest, DeviceNamesAndTheParameterFileThroughTheService) {
+  const TDeviceText name = ToDeviceText(QString::fromUtf8("가.frm"));
+  link.StoreDeviceName(name, 70);
+  ASSERT_EQ(link.TextItemRecords.size(), 1u);
+  EXPECT_EQ(HexOf(link.TextItemRecords[0].Name().first(7)), "B0 A1 2E 66 72 6D 00");  // code page 949
+  QDir(folder_).mkpath("Memory/Write");
+  link.settings.memoryWriteFolder = PathOf("Memory/Write");
+  EXPECT_FALSE(link.BoardParamFile(TParamFileMode::Store));
+  EXPECT_TRUE(link.BoardParamFile(TParamFileMode::Build));
+  EXPECT_EQ(ReadFile("Memory/Write/param000.set").size(), 510);
 }
 
 TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
