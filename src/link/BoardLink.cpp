@@ -509,6 +509,12 @@ bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIn
 }
 
 bool TBoardLink::OpenTcpClient(const QString& address, int port, bool logAlways, const QString& prefix) {
+  // The old module goes once the event loop is back, in case its own socket event led here.
+  if (client_) {
+    client_->Close();
+    client_->SetReceiver({});
+    client_.release()->deleteLater();
+  }
   client_ = std::make_unique<TDataModuleClient>();
   client_->SetReceiver([this](int kind, const QByteArray& bytes) {
     ProcessReceivedBytes(kind, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),

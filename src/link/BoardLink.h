@@ -35,6 +35,12 @@ struct TTextMessageRecordV3 {
   std::vector<uint8_t> colours;
 };
 
+inline TTextMessageRecordV3 TextRecordOf(uint8_t opcode) {
+  TTextMessageRecordV3 record;
+  record.opcode = opcode;
+  return record;
+}
+
 // The server data record the 'U' frame carries.
 struct TServerDataMessage {
   std::array<uint8_t, 8> head{};
@@ -74,8 +80,8 @@ class TBoardLink : public QObject {
   bool WindowedTransfer = false;
   int FileBlockMode = 0;  // image blocks of 1024 (0), 2048 (1) or 4096 (2) bytes
   std::vector<TTextItemRecord> TextItemRecords;
-  TTextMessageRecordV3 EmergencyMessageV3{'T'};
-  TTextMessageRecordV3 NormalMessageV3{'S'};
+  TTextMessageRecordV3 EmergencyMessageV3 = TextRecordOf('T');
+  TTextMessageRecordV3 NormalMessageV3 = TextRecordOf('S');
   TServerDataMessage ServerDataMessage;
 
   // Hex text of the last frame sent, the reply dump and the notes of the last send.

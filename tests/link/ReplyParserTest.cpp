@@ -212,7 +212,9 @@ TEST_F(ReplyParserTest, ResultRulesPerCommandGroup) {
     ASSERT_TRUE(flags.replyReceived) << int(c.command);
     EXPECT_EQ(flags.dataFailed, c.failed) << int(c.command) << " R " << int(c.data[0]);
     EXPECT_EQ(flags.cancelRequested, c.cancels) << int(c.command);
-    if (c.failed) EXPECT_EQ(flags.dataFailCode, c.data[0]);
+    if (c.failed) {
+      EXPECT_EQ(flags.dataFailCode, c.data[0]);
+    }
   }
 }
 
