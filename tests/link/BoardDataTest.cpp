@@ -311,3 +311,52 @@ TEST_F(BoardParamsTest, ModesReadBuildAndStoreAndReportFailures) {
   EXPECT_FALSE(BoardParamFile(PathOf("missing/param000.set"), TParamFileMode::Build, q, s, services));
   EXPECT_TRUE(services.Logged("write [FAIL]"));
 }
+
+TEST_F(BoardDataTest, OpenWindowsShowWhatTheirRepliesCarry) {
+  std::map<std::string, QString> shown;
+  board.hooks.tempLabel3 = [&](const QString& t) { shown["temp"] = t; };
+  board.hooks.tempLabel1 = [&](const QString& t) { shown["correction"] = t; };
+  board.hooks.tempLabel8 = [&](const QString& t) { shown["on"] = t; };
+  board.hooks.tempLabel9 = [&](const QString& t) { shown["off"] = t; };
+  board.hooks.macWindow = [&](int lan, const QString& mac) { shown["mac"] = QString::number(lan) + " " + mac; };
+  board.hooks.controlCds = [&](int a, int b) { shown["cds"] = QString("%1/%2").arg(a).arg(b); };
+  board.hooks.lanWindow = [&](const TLanSettingsReply& s) {
+    shown["lan"] = QStringList{s.mac, s.ip, s.subnetMask, s.gateway, QString::number(s.port), QString::number(s.comModeItem),
+                               s.serverIp, QString::number(s.serverPort)}.join('|');
+  };
+  auto ascii = [](uint8_t first, const std::string& text) {
+    std::vector<uint8_t> d = {first};
+    d.insert(d.end(), text.begin(), text.end());
+    return d;
+  };
+  Reply(0x83, ascii(0, " 23.5"));
+  Reply(0x84, ascii(0, "+15"));
+  Reply(0x85, ascii(0, "3010"));
+  Reply(0x87, ascii('1', "001122AABBCC"));
+  Reply(0x69, {0, 17, 200});
+  std::string record(120, ' ');
+  auto put = [&](size_t at, const std::string& v) { record.replace(at, v.size(), v); };
+  put(6, "00:11:22:AA:BB:CC");
+  put(25, "192.168.000.010");
+  put(42, "255.255.255.000");
+  put(59, "192.168.000.001");
+  put(76, "05000");
+  put(83, "31");
+  put(87, "010.000.000.002");
+  put(104, "07000");
+  Reply(0x86, std::vector<uint8_t>(record.begin(), record.end()));
+  EXPECT_EQ(shown["temp"], " 23.5 'C");
+  EXPECT_EQ(shown["correction"], "+1.5");
+  EXPECT_EQ(shown["on"], "30 'C");
+  EXPECT_EQ(shown["off"], "10 'C");
+  EXPECT_EQ(shown["mac"], "1 00 : 11 : 22 : AA : BB : CC");
+  EXPECT_EQ(shown["cds"], "17/200");
+  EXPECT_EQ(shown["lan"], "00:11:22:AA:BB:CC|192.168.0.10|255.255.255.0|192.168.0.1|5000|1|10.0.0.2|7000");
+  // 0x8E: the other-settings window's label, or the item index when it is closed.
+  Reply(0x8E, {0x01, 0, 0, 0});
+  EXPECT_EQ(board.CurrentItemIndex, 1);
+  QString crc;
+  board.hooks.etcCrcLabel = [&](const QString& t) { crc = t; };
+  Reply(0x8E, {0x01});
+  EXPECT_EQ(crc, "FormEtcSetingItem2");
+}

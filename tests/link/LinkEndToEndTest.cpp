@@ -534,3 +534,36 @@ TEST_F(LinkEndToEndTest, CountdownNoteShowsOnLongWaitsAndCancels) {
   EXPECT_EQ(texts[0], "\r\nMessage90\r\n\r\nFormOnOffTimeLabel2 : 1FormServerDataTimeLabel4");
   EXPECT_TRUE(link.CancelRequested());
 }
+
+TEST(BoardSimReaderTest, FramesOfEveryKindAreReadWhateverTheReads) {
+  // A stuffed clock frame, a windowed block frame without CRC and an STX frame, after some noise.
+  TFrameOptions o;
+  o.flagDlePacket = true;
+  std::vector<uint8_t> stream = {0x55, 0x10, 0x99};
+  const TFrame clock = BuildDataFrame(o, 0x11, 0x47, 0, 0, Hex("26 10 13 02 09 30 00"));
+  o.flagDlePacket = false;
+  o.windowedTransfer = true;
+  o.windowBlockCount = 4;
+  const TFrame block = BuildDataFrame(o, 1, 0x9F, 5, 10, Hex("10 03 10"));
+  o.windowedTransfer = false;
+  o.protocolKind = 1;
+  const TFrame stx = BuildShortFrame(o, 2, 0x45, 1);
+  for (const TFrame* f : {&clock, &block, &stx}) stream.insert(stream.end(), f->bytes.begin(), f->bytes.end());
+  for (size_t cut = 0; cut <= stream.size(); ++cut) {
+    TSimRequestReader reader(0);
+    std::vector<TSimRequest> got;
+    reader.Append(QByteArray(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(cut)));
+    while (auto r = reader.Next()) got.push_back(*r);
+    reader.Append(QByteArray(reinterpret_cast<const char*>(stream.data() + cut), static_cast<qsizetype>(stream.size() - cut)));
+    while (auto r = reader.Next()) got.push_back(*r);
+    ASSERT_EQ(got.size(), 3u) << cut;
+    EXPECT_EQ(HexOf(got[0].data), "26 10 13 02 09 30 00");
+    EXPECT_TRUE(got[0].stuffed && got[0].crcOk);
+    EXPECT_EQ(got[0].address, 0x11);
+    EXPECT_TRUE(got[1].windowed);
+    EXPECT_EQ(got[1].windowCount, 4);
+    EXPECT_EQ(got[1].windowIndex, 1);
+    EXPECT_EQ(HexOf(got[1].data), "10 03 10");
+    EXPECT_EQ(got[2].command, 0x45);
+  }
+}

@@ -14,6 +14,7 @@
 
 #include "BoardSim.h"
 #include "link/BoardLink.h"
+#include "link/CountdownNote.h"
 #include "link/FormComPort.h"
 #include "link/FormTransfer.h"
 #include "support/ProgramFolderTest.h"
@@ -176,4 +177,17 @@ TEST(FormTransferTest, CancelAndEscStopTheTransferAndHideTheWindow) {
   single.Begin("x", false, 0, 2, "n");
   EXPECT_FALSE(single.LabelSign->isVisible());
   EXPECT_EQ(single.LabelCount->text(), "Total : 0 / 2");
+}
+
+TEST(CountdownNoteTest, CancelHidesTheNoteAndTellsTheWait) {
+  TTestServices services;
+  int cancels = 0;
+  TFormCountdownNote note(services, [&] { ++cancels; });
+  note.show();
+  note.SetText("\r\nMessage90\r\n");
+  EXPECT_EQ(note.laMessage->text(), "\r\nMessage90\r\n");
+  EXPECT_EQ(note.btnCancel->text(), "MessageButton03");
+  QTest::mouseClick(note.btnCancel, Qt::LeftButton);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_FALSE(note.isVisible());
 }
