@@ -315,6 +315,8 @@ TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
     for (int b = 0; b < 3; ++b) {
       const QByteArray block = file.mid(b * 1024, 1024);
       ASSERT_TRUE(link.SendFileBlock(1, 0, 0, b, 3, static_cast<uint32_t>(b), SpanOf(block), 0x92)) << b;
+      // From block 2 on the log keeps the first 21 bytes, "~ " and the last two.
+      EXPECT_EQ(link.PacketText().startsWith(" 10 02 00 ") && link.PacketText().contains("~ 10 03 \r\n"), b >= 2) << b;
     }
     ASSERT_TRUE(sim.files.count("clip.frm"));
     EXPECT_EQ(sim.files["clip.frm"].left(3000), file) << "compressed " << compress;
