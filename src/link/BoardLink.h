@@ -86,6 +86,7 @@ class TBoardLink : public QObject {
 
   // Hex text of the last frame sent, the reply dump and the notes of the last send.
   QString PacketText() const { return packetText_; }
+  void ClearPacketText() { packetText_.clear(); }  // before a wait that is not a send (second replies)
   bool ReplyReceived() const { return flags.replyReceived; }
   bool CrcFailed() const { return flags.crcFailed; }
   bool DataFailed() const { return flags.dataFailed; }

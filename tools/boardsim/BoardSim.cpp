@@ -301,7 +301,14 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     return;
   }
   if (!reply) return;
-  Deliver(BuildReply(*reply), stream);
+  Deliver(reply->raw ? QByteArray(reinterpret_cast<const char*>(reply->data.data()), static_cast<qsizetype>(reply->data.size()))
+                     : BuildReply(*reply),
+          stream);
+  if (auto second = config.secondReplyFor.find(request.command); second != config.secondReplyFor.end()) {
+    auto send = stream.send;
+    const QByteArray frame = BuildReply(second->second);
+    QTimer::singleShot(config.secondReplyDelayMs, this, [send, frame] { if (send) send(frame); });
+  }
 }
 
 void TBoardSim::Deliver(const QByteArray& frame, TStream& stream) {

@@ -43,6 +43,7 @@ struct TSimRequest {
 struct TSimReply {
   uint8_t command = 0;
   std::vector<uint8_t> data;
+  bool raw = false;  // data go out as they are, without a frame (the LAN search answers)
 };
 
 class TBoardSim;
@@ -75,6 +76,9 @@ struct TSimConfig {
   bool specTextForm = false;    // answer with the text form instead
   QByteArray specText = "[KELM-H]-02x12  V6.52 2024-01-01";
   QByteArray versionText = "KELM-H_02x12 V6.52\r2024-01-01";
+  // A second reply sent some time after the reply to a command (boards that announce one).
+  std::map<uint8_t, TSimReply> secondReplyFor;
+  int secondReplyDelayMs = 100;
 };
 
 class TBoardSim : public QObject {

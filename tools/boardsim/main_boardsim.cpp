@@ -1,6 +1,6 @@
 // boardsim: a controller simulator to try the programs without a board.
 //   boardsim [--tcp PORT] [--udp PORT] [--connect HOST:PORT] [--pty] [--stx] [--nocrc]
-//            [--result CODE] [--delay MS] [--silent] [--wrongcrc]
+//            [--result CODE] [--delay MS] [--silent] [--wrongcrc] [--lan UDPPORT]
 // It listens on 127.0.0.1 only and prints where it can be reached.
 #include <QCoreApplication>
 #include <QStringList>
@@ -8,10 +8,13 @@
 #include <cstdio>
 
 #include "BoardSim.h"
+#include "LanSearchResponder.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   TBoardSim sim;
+  boardsim::TLanControllerSet lanNetwork{{boardsim::TSimulatedLanController{}}};
+  boardsim::TLanSearchResponder lan(lanNetwork);
   const QStringList args = app.arguments();
   for (qsizetype i = 1; i < args.size(); ++i) {
     const QString a = args[i];
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
     else if (a == "--delay") { sim.config.delayMs = next.toInt(); ++i; }
     else if (a == "--silent") { sim.config.silent = true; }
     else if (a == "--wrongcrc") { sim.config.wrongCrc = true; }
+    else if (a == "--lan") { lan.Listen(static_cast<quint16>(next.toUInt())); ++i; }
     else { std::fprintf(stderr, "unknown option %s\n", qPrintable(a)); return 2; }
   }
   std::printf("tcp %u udp %u pty %s\n", sim.TcpPort(), sim.UdpPort(), qPrintable(sim.SerialPath()));
