@@ -66,7 +66,34 @@ TFrameOptions TBoardLink::FrameOptions() const {
   return o;
 }
 
+QString TBoardLink::ParamFilePath() const { return settings.memoryWriteFolder + "/param000.set"; }
+
+void TBoardLink::SyncBoardSettings() {
+  board.kelmFolder = settings.kelmFolder;
+  board.paramFilePath = ParamFilePath();
+  board.ImageSendingBlockCount = settings.ImageSendingBlockCount;
+}
+
+bool TBoardLink::BoardParamFile(TParamFileMode mode) {
+  SyncBoardSettings();
+  return ::BoardParamFile(ParamFilePath(), mode, board.BoardParams, board.paramSettings, services_);
+}
+
+void TBoardLink::StoreDeviceName(std::span<const uint8_t> bytes, int length) {
+  if (TextItemRecords.empty()) TextItemRecords.resize(1);
+  const QByteArray field = AnsiNameField(FromDeviceText(bytes, length));
+  std::copy(field.begin(), field.end(), TextItemRecords[0].Name().begin());
+}
+
+bool TBoardLink::ListenServerSocket(int port) {
+  QString error;
+  if (server_.Listen(port, &error)) return true;
+  services_.WriteLog("", "PORT:" + QString::number(port) + " Open [FAIL] " + error, clRed);
+  return false;
+}
+
 void TBoardLink::ApplyParserOptions() {
+  SyncBoardSettings();
   TParserOptions o;
   o.protocolKind = settings.ProtocolKind;
   o.crcCheck = settings.CrcCheck;
@@ -127,7 +154,10 @@ bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
   }
   bool sent = false;
   const int kind = linkKind;
-  if (kind == ckTcpClient && client_) {
+  if (kind == ckTcpClient && !client_) {
+    // No TCP client link was ever opened: the frame must not go out on the serial port instead.
+    sent = false;
+  } else if (kind == ckTcpClient) {
     if (!client_->IsConnected()) {
       // A dropped connection is made again once before the frame goes out.
       Connected = false;
@@ -479,6 +509,12 @@ bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIn
 }
 
 bool TBoardLink::OpenTcpClient(const QString& address, int port, bool logAlways, const QString& prefix) {
+  // The old module goes once the event loop is back, in case its own socket event led here.
+  if (client_) {
+    client_->Close();
+    client_->SetReceiver({});
+    client_.release()->deleteLater();
+  }
   client_ = std::make_unique<TDataModuleClient>();
   client_->SetReceiver([this](int kind, const QByteArray& bytes) {
     ProcessReceivedBytes(kind, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),

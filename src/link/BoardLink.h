@@ -35,6 +35,12 @@ struct TTextMessageRecordV3 {
   std::vector<uint8_t> colours;
 };
 
+inline TTextMessageRecordV3 TextRecordOf(uint8_t opcode) {
+  TTextMessageRecordV3 record;
+  record.opcode = opcode;
+  return record;
+}
+
 // The server data record the 'U' frame carries.
 struct TServerDataMessage {
   std::array<uint8_t, 8> head{};
@@ -74,8 +80,8 @@ class TBoardLink : public QObject {
   bool WindowedTransfer = false;
   int FileBlockMode = 0;  // image blocks of 1024 (0), 2048 (1) or 4096 (2) bytes
   std::vector<TTextItemRecord> TextItemRecords;
-  TTextMessageRecordV3 EmergencyMessageV3{'T'};
-  TTextMessageRecordV3 NormalMessageV3{'S'};
+  TTextMessageRecordV3 EmergencyMessageV3 = TextRecordOf('T');
+  TTextMessageRecordV3 NormalMessageV3 = TextRecordOf('S');
   TServerDataMessage ServerDataMessage;
 
   // Hex text of the last frame sent, the reply dump and the notes of the last send.
@@ -131,6 +137,18 @@ class TBoardLink : public QObject {
   bool WriteTextRecordFrame(int linkKind, int boardAddress, const TTextMessageRecordV3& record, int textLength);
   bool WriteServerDataFrame(int linkKind, int boardAddress, int firstLength, int secondLength);
 
+  // ---- The board parameter block in the Memory/Write folder (modes 0 read, 2 build, 3 store).
+  QString ParamFilePath() const;
+  bool BoardParamFile(TParamFileMode mode);
+  // The working blocks per window back to the configured value (before each spec query).
+  void ResetWindowBlockCount() { board.WindowBlockCount = settings.ImageSendingBlockCount; }
+  // A device name from a board into the name field of the first file set record (created when the
+  // table is empty); length as FromDeviceText takes it.
+  void StoreDeviceName(std::span<const uint8_t> bytes, int length);
+  // Starts the server socket a board connects to (at start-up with ReceiveData 2); false, logged,
+  // when the port cannot be listened on.
+  bool ListenServerSocket(int port);
+
   // ---- Receiving (every link's bytes come here).
   void ProcessReceivedBytes(int linkKind, std::span<const uint8_t> bytes);
 
@@ -173,6 +191,7 @@ class TBoardLink : public QObject {
   void AppendNotes(bool blankBeforeCrcNote);
   void ShowNoReplyBox(TColor colour);
   void ApplyParserOptions();
+  void SyncBoardSettings();
   void LogOpen(const QString& prefix, const QString& line, bool logAlways);
   void LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName = {});
   void CountServerFailure();

@@ -212,7 +212,9 @@ TEST_F(ReplyParserTest, ResultRulesPerCommandGroup) {
     ASSERT_TRUE(flags.replyReceived) << int(c.command);
     EXPECT_EQ(flags.dataFailed, c.failed) << int(c.command) << " R " << int(c.data[0]);
     EXPECT_EQ(flags.cancelRequested, c.cancels) << int(c.command);
-    if (c.failed) EXPECT_EQ(flags.dataFailCode, c.data[0]);
+    if (c.failed) {
+      EXPECT_EQ(flags.dataFailCode, c.data[0]);
+    }
   }
 }
 
@@ -262,4 +264,31 @@ TEST_F(ReplyParserTest, OverlongAndHostileInputStaysInsideTheState) {
     Feed(noise);
     ASSERT_LE(parser.State().dataCount, static_cast<int>(TReplyState::kDataCapacity));
   }
+}
+
+TEST_F(ReplyParserTest, BytesArrivingDuringTheHandlingAreTakenAfterIt) {
+  // A handler that runs the event loop (a box, a synchronous window message) may see more bytes
+  // arrive; they are parsed once the reply in hand is finished, in order.
+  class TReentrant : public TReplyHandler {
+   public:
+    TReplyParser* parser = nullptr;
+    std::vector<uint8_t> more;
+    std::vector<uint8_t> seen;
+    bool OnReplyComplete(const TReplyView& r, TReplyFlags&) override {
+      seen.push_back(r.command);
+      if (!more.empty()) {
+        std::vector<uint8_t> bytes;
+        bytes.swap(more);
+        parser->ProcessReceivedBytes(bytes);
+        seen.push_back('|');
+      }
+      return true;
+    }
+  } reentrant;
+  reentrant.parser = &parser;
+  reentrant.more = Reply(0, true, 'D', {0x00});
+  parser.SetHandler(&reentrant);
+  Options(0, true);
+  Feed(Reply(0, true, 'C', {0x00}));
+  EXPECT_EQ(std::string(reentrant.seen.begin(), reentrant.seen.end()), "C|D");
 }

@@ -1,0 +1,51 @@
+#pragma once
+// The transfer progress window: which board, which item of how many, the file being sent, and two
+// bars (all files, the current file), with a Cancel button that stops the transfer after the
+// current block. Modeless; the transfers create, fill and replace it.
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class TAppServices;
+
+class TFormTransfer : public QDialog {
+  Q_OBJECT
+ public:
+  // onCancel sets the transfers' cancel flag (TBoardLink::SetCancelRequested(true)).
+  TFormTransfer(TAppServices& services, std::function<void()> onCancel, QWidget* parent = nullptr);
+
+  // Fills the window at the start of a transfer and shows it in front: the board (sign-list mode
+  // only), "Total : first / count", the name, bars at 0.
+  void Begin(const QString& signName, bool signListMode, int first, int count, const QString& name);
+  // After each file or block: position, name, both percentages; shows the window again in front
+  // (also after a Cancel has hidden it while the transfer still runs).
+  void Update(int position, int count, const QString& name, double totalPercent, double filePercent);
+
+  QProgressBar* AnimateTransfer = nullptr;
+  QLabel* LabelSign = nullptr;
+  QLabel* LabelCount = nullptr;
+  QLabel* LabelName = nullptr;
+  QLabel* Label6 = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+  QLabel* LabelTotPercent = nullptr;
+  QLabel* Label1 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* LabelTotalPacket = nullptr;
+  QPushButton* BCancel = nullptr;
+  QLabel* Label2 = nullptr;
+
+ public slots:
+  void BCancelClick();
+  void reject() override;  // Esc acts as Cancel
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ShowInFront();
+  TAppServices& services_;
+  std::function<void()> onCancel_;
+};

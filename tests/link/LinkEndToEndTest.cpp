@@ -1,0 +1,571 @@
+// The link against the simulator over real sockets and a pseudo-terminal: open, send, reply, log
+// lines, close; and the faults a board can show.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include "BoardSim.h"
+#include "link/BoardLink.h"
+#include "link/DnsMessage.h"
+#include "link/LinkTestUtil.h"
+#include "platform/EventWait.h"
+#include "platform/IniFile.h"
+#include "support/ProgramFolderTest.h"
+#include "support/TestServices.h"
+
+namespace {
+
+quint16 FreeTcpPort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
+}
+
+quint16 FreeUdpPort() {
+  QUdpSocket s;
+  s.bind(QHostAddress::LocalHost, 0);
+  return s.localPort();
+}
+
+const std::vector<uint8_t> kTestData = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+
+class LinkEndToEndTest : public TProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TProgramFolderTest::SetUp();
+    link.settings.ReplyPacket0_DelayTime = 1500;
+    link.settings.SvrCommOpenDly = 1500;
+    link.settings.IPAddress = "127.0.0.1";
+    link.settings.UDPIPAddress = "127.0.0.1";
+    link.settings.retryRunFile = PathOf("Sys/RetryRun.ini");
+    link.settings.pingBeforeDns = false;
+    link.settings.resolvConfPath = PathOf("resolv.conf");
+    ASSERT_TRUE(sim.ListenTcp());
+  }
+  bool OpenTcp() { return link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), false, ""); }
+  bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
+    return platform::WaitUntil(done, ms) == platform::TWaitResult::Done;
+  }
+  // Keeps waits woken while the simulator's state is watched.
+  void WatchSim() {
+    QObject::connect(&sim, &TBoardSim::RequestReceived, [] { platform::NotifyWaiters(); });
+  }
+
+  TTestServices services;
+  TBoardLink link{services};
+  TBoardSim sim;
+};
+
+enum class TKind { TcpClient, TcpServer, Udp, Serial };
+
+class LinkKindTest : public LinkEndToEndTest, public ::testing::WithParamInterface<std::tuple<TKind, int>> {
+ protected:
+  // Opens the link of the kind under test to the simulator; returns the kind code and the open line.
+  int Open(QString* openLine, bool* opened) {
+    const TKind kind = std::get<0>(GetParam());
+    switch (kind) {
+      case TKind::TcpClient:
+        *opened = OpenTcp();
+        *openLine = QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [OK]").arg(sim.TcpPort());
+        return ckTcpClient;
+      case TKind::TcpServer: {
+        const quint16 port = FreeTcpPort();
+        QTimer::singleShot(50, [&, port] { sim.ConnectTo("127.0.0.1", port); });
+        *opened = link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", port, false, "");
+        *openLine = QString("PORT:%1 Open [OK]").arg(port);
+        return ckTcpServer;
+      }
+      case TKind::Udp: {
+        EXPECT_TRUE(sim.ListenUdp());
+        link.settings.Main_SRC_PORT = FreeUdpPort();
+        link.settings.Main_DSP_PORT = sim.UdpPort();
+        *opened = link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, "");
+        *openLine = QString("UDP IP:127.0.0.1, PORT:%1 UDP Open [OK]").arg(link.settings.Main_SRC_PORT);
+        return ckUdp;
+      }
+      case TKind::Serial:
+        EXPECT_TRUE(sim.OpenPseudoTerminal());
+        *opened = link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 2, 0, 0, "", 0, false, "");
+        *openLine = sim.SerialPath() + " : 9,600bps, 8, 1, N - LogMessage44 [OK]";
+        return ckSerialPort;
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+std::string KindTestName(const ::testing::TestParamInfo<std::tuple<TKind, int>>& info) {
+  static const char* const kinds[] = {"TcpClient", "TcpServer", "Udp", "Serial"};
+  return std::string(kinds[static_cast<int>(std::get<0>(info.param))]) + (std::get<1>(info.param) == 0 ? "_Dle" : "_Stx");
+}
+
+TEST_P(LinkKindTest, OpenSendReplyClose) {
+  const int layout = std::get<1>(GetParam());
+  link.settings.ProtocolKind = layout;
+  sim.config.protocolKind = layout;
+  QString openLine;
+  bool opened = false;
+  const int kind = Open(&openLine, &opened);
+  ASSERT_TRUE(opened);
+  ASSERT_FALSE(services.log.empty());
+  EXPECT_EQ(services.log.back().message, openLine);
+  EXPECT_EQ(services.log.back().colour, clBlack);
+
+  EXPECT_TRUE(link.SendDataCommand(kind, 3, true, 0x6A, 0, 0, kTestData));
+  ASSERT_EQ(sim.received.size(), 1u);
+  EXPECT_EQ(sim.received[0].command, 0x6A);
+  EXPECT_EQ(sim.received[0].address, 3);
+  EXPECT_EQ(sim.received[0].data, kTestData);
+  EXPECT_TRUE(sim.received[0].crcOk);
+  EXPECT_TRUE(link.PacketText().contains(layout == 0 ? "Reply : 10 02 00 40 04 6A 00 " : "Reply : 02 00 00 6A 40 04 00 "))
+      << link.PacketText().toStdString();
+
+  // A spec query fills the board data through the same road.
+  EXPECT_TRUE(link.SendDataCommand(kind, 3, true, 0x6B, 0, 0, Hex("F1 08 06 76 4E 00")));
+  EXPECT_FLOAT_EQ(link.board.FirmwareVersion(), 6.52f);
+
+  EXPECT_TRUE(link.CloseBoardLink(kind));
+  EXPECT_TRUE(services.log.back().message.endsWith("LogMessage43 : [OK]")) << services.log.back().message.toStdString();
+  EXPECT_TRUE(services.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, LinkKindTest,
+                         ::testing::Combine(::testing::Values(TKind::TcpClient, TKind::TcpServer, TKind::Udp, TKind::Serial),
+                                            ::testing::Values(0, 1)),
+                         KindTestName);
+
+TEST(LinkTablesTest, BaudTableAndModemReplies) {
+  struct TBaud { const char* text; int index; };
+  for (const TBaud& b : {TBaud{"2400", 0}, TBaud{"57600", 5}, TBaud{"115200", 6}, TBaud{"1200", 6}, TBaud{" 9600", 6}})
+    EXPECT_EQ(BaudIndexOf(b.text), b.index) << b.text;
+  EXPECT_EQ(BaudRateOf(9, 115200), 115200);
+  EXPECT_EQ(BaudRateOf(9, 9600), 9600);
+  EXPECT_EQ(BaudText(9600), ": 9,600bps");
+
+  struct TModem { std::vector<QByteArray> reads; bool success; };
+  const std::vector<TModem> cases = {
+      {{"$0", "06"}, true}, {{"ERROR", "$006"}, true}, {{"E0R6"}, true}, {{"OK\r\n"}, false}, {{"ERROR\r\n"}, false},
+  };
+  for (const TModem& c : cases) {
+    TTestServices services;
+    TBoardLink link(services);
+    for (const QByteArray& r : c.reads) link.MatchModemReply(r);
+    EXPECT_EQ(link.ReplyReceived(), c.success) << c.reads[0].toStdString();
+  }
+}
+
+TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
+  sim.config.silent = true;
+  link.settings.ReplyPacket0_DelayTime = 200;
+  ASSERT_TRUE(OpenTcp());
+  struct TCase { const char* name; int multi; bool autoSend; std::function<bool()> send; bool box; TColor colour; };
+  const std::vector<TCase> cases = {
+      {"short command, single board", 0, false, [&] { return link.SendShortCommand(1, 0, 0x41, 1); }, true, clRed},
+      {"short command, sign list", 1, false, [&] { return link.SendShortCommand(1, 0, 0x41, 1); }, false, clRed},
+      {"short command, unattended", 0, true, [&] { return link.SendShortCommand(1, 0, 0x41, 1); }, false, clRed},
+      {"system information 0x8E", 0, false, [&] { return link.SendShortCommand(1, 0, 0x8E, 1); }, false, clRed},
+      {"data command with box", 0, false, [&] { return link.SendDataCommand(1, 0, true, 0x6A, 0, 0, kTestData); }, true, clRed},
+      {"data command without box", 0, false, [&] { return link.SendDataCommand(1, 0, false, 0x6A, 0, 0, kTestData); }, false, clRed},
+      {"text record, single board", 0, false, [&] { return link.SendTextRecord(1, 0, true, 0, 1, 0); }, true, clBlack},
+      {"text record, MultiComm 2", 2, false, [&] { return link.SendTextRecord(1, 0, true, 0, 1, 0); }, false, clBlack},
+      {"file block", 0, false, [&] { return link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92); }, false, clRed},
+  };
+  for (const TCase& c : cases) {
+    services.boxes.clear();
+    link.settings.MultiComm = c.multi;
+    link.settings.ReceiveAuto = c.autoSend;
+    EXPECT_FALSE(c.send()) << c.name;
+    EXPECT_FALSE(link.CrcFailed() || link.DataFailed()) << c.name;
+    ASSERT_EQ(services.boxes.size(), c.box ? 1u : 0u) << c.name;
+    if (c.box) {
+      EXPECT_EQ(services.boxes[0].message, "\r\nMessage44\r\n") << c.name;
+      EXPECT_EQ(services.boxes[0].colour, c.colour) << c.name;
+      EXPECT_EQ(services.boxes[0].firstCaption, "MessageButton04");
+    }
+  }
+  // Boards set not to answer: every send counts after the pause.
+  link.settings.FlagReplyPacket = true;
+  link.settings.ReplyPacket1_DelayTime = 50;
+  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_EQ(sim.received.back().flags & 0x20, 0x20);
+  // Cancel already set: no wait, no box.
+  link.settings.FlagReplyPacket = false;
+  link.settings.MultiComm = 0;
+  link.settings.ReceiveAuto = false;
+  services.boxes.clear();
+  link.SetCancelRequested(true);
+  EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
+  ASSERT_TRUE(OpenTcp());
+  sim.config.wrongCrc = true;
+  EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_TRUE(link.CrcFailed());
+  EXPECT_TRUE(link.PacketText().endsWith(" [CRC FAIL]"));
+  EXPECT_FALSE(link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92));
+  EXPECT_TRUE(link.PacketText().endsWith("10 03 [CRC FAIL]"));
+  sim.config.wrongCrc = false;
+
+  struct TCase { uint8_t code; QString ending; };
+  for (const TCase& c : {TCase{0x10, " [LogMessage77]\r\n"}, TCase{0x20, " [LogMessage78]\r\n"},
+                         TCase{0x40, " [LogMessage79]\r\n"}, TCase{0x05, " 0x05 [Data FAIL]\r\n"}}) {
+    sim.config.resultCode = c.code;
+    EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+    EXPECT_TRUE(link.DataFailed());
+    EXPECT_EQ(link.DataFailCode(), c.code);
+    EXPECT_TRUE(link.PacketText().endsWith(c.ending)) << link.PacketText().toStdString();
+  }
+  EXPECT_TRUE(services.boxes.empty());  // a bad reply is no missing reply
+  sim.config.resultCode = 0;
+  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+}
+
+TEST_F(LinkEndToEndTest, TruncatedReplyAndDisconnectMidReply) {
+  link.settings.ReplyPacket0_DelayTime = 300;
+  link.settings.MultiComm = 1;
+  ASSERT_TRUE(OpenTcp());
+  sim.config.truncateAfter = 6;
+  EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_FALSE(link.ReplyReceived());
+  sim.config.truncateAfter = -1;
+  // The next reply is read cleanly after the cut one.
+  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+
+  sim.config.disconnectMidReply = true;
+  EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+  sim.config.disconnectMidReply = false;
+  ASSERT_TRUE(WaitFor([&] { return !link.ClientModule()->IsConnected(); }));
+  // The writer connects again once before the next frame goes out.
+  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_TRUE(link.ClientModule()->IsConnected());
+}
+
+TEST_F(LinkEndToEndTest, FrameThatCannotBeSentIsReportedNotSucceeded) {
+  const quint16 port = FreeTcpPort();
+  QTimer::singleShot(50, [&] { sim.ConnectTo("127.0.0.1", port); });
+  ASSERT_TRUE(link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", port, false, ""));
+  sim.CloseAll();
+  ASSERT_TRUE(WaitFor([&] { return !link.ServerSocket1().HasBoard(); }));
+  services.log.clear();
+  link.settings.FlagReplyPacket = true;  // even when the boards never answer, nothing sent is no success
+  EXPECT_FALSE(link.SendShortCommand(ckTcpServer, 0, 0x41, 1));
+  EXPECT_TRUE(services.Logged("frame not sent [FAIL]"));
+  EXPECT_TRUE(link.PacketText().startsWith(" 10 02 00 60 04 41 01"));  // the frame still shows
+  // UDP never opened, TCP client never opened: nothing goes out, and never on the serial port.
+  EXPECT_FALSE(link.SendShortCommand(ckUdp, 0, 0x41, 1));
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1));
+  EXPECT_FALSE(link.ComPort1().IsOpen());
+}
+
+TEST_F(LinkEndToEndTest, DeviceNamesAndTheParameterFileThroughTheService) {
+  const TDeviceText name = ToDeviceText(QString::fromUtf8("가.frm"));
+  link.StoreDeviceName(name, 70);
+  ASSERT_EQ(link.TextItemRecords.size(), 1u);
+  EXPECT_EQ(HexOf(link.TextItemRecords[0].Name().first(7)), "B0 A1 2E 66 72 6D 00");  // code page 949
+  QDir(folder_).mkpath("Memory/Write");
+  link.settings.memoryWriteFolder = PathOf("Memory/Write");
+  EXPECT_FALSE(link.BoardParamFile(TParamFileMode::Store));
+  EXPECT_TRUE(link.BoardParamFile(TParamFileMode::Build));
+  EXPECT_EQ(ReadFile("Memory/Write/param000.set").size(), 510);
+}
+
+TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
+  ASSERT_TRUE(OpenTcp());
+  sim.config.delayMs = 150;
+  bool nestedResult = true;
+  std::vector<std::string> order;
+  QTimer::singleShot(30, [&] {
+    nestedResult = link.SendShortCommand(1, 0, 0x66, 0);  // a click during the wait
+    link.RunWhenIdle([&] {
+      order.push_back("job");
+      link.SendShortCommand(1, 0, 0x66, 0);
+      order.push_back(link.ReplyReceived() ? "job reply" : "job none");
+    });
+  });
+  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  order.push_back("first done");
+  EXPECT_FALSE(nestedResult);
+  EXPECT_TRUE(services.Logged("busy with another exchange"));
+  EXPECT_EQ(sim.Received(0x66), 0);  // never interleaved
+  ASSERT_TRUE(WaitFor([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"first done", "job", "job reply"}));
+  EXPECT_EQ(sim.Received(0x66), 1);
+}
+
+TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
+  ASSERT_TRUE(OpenTcp());
+  TTextItemRecord record;
+  const QByteArray name = "clip.frm";
+  std::copy(name.begin(), name.end(), record.Name().begin());
+  link.TextItemRecords = {record};
+  QByteArray file(3000, 0);
+  for (int i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i % 200);
+  for (bool compress : {false, true}) {
+    link.settings.ImageComp = compress;
+    sim.files.clear();
+    for (int b = 0; b < 3; ++b) {
+      const QByteArray block = file.mid(b * 1024, 1024);
+      ASSERT_TRUE(link.SendFileBlock(1, 0, 0, b, 3, static_cast<uint32_t>(b), SpanOf(block), 0x92)) << b;
+      // From block 2 on the log keeps the first 21 bytes, "~ " and the last two.
+      EXPECT_EQ(link.PacketText().startsWith(" 10 02 00 ") && link.PacketText().contains("~ 10 03 \r\n"), b >= 2) << b;
+    }
+    ASSERT_TRUE(sim.files.count("clip.frm"));
+    EXPECT_EQ(sim.files["clip.frm"].left(3000), file) << "compressed " << compress;
+  }
+  // A window of four blocks: three written directly, the last one awaited; "QKZ" acknowledges it.
+  link.settings.ImageComp = false;
+  link.WindowedTransfer = true;
+  link.board.WindowBlockCount = 4;
+  sim.files.clear();
+  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024))));
+  EXPECT_TRUE(link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92));
+  EXPECT_TRUE(link.PacketText().endsWith("Reply : 51 4B 5A "));
+  EXPECT_TRUE(sim.received.back().windowed);
+  EXPECT_FALSE(sim.received.back().hadCrc);
+}
+
+TEST_F(LinkEndToEndTest, OpenFailuresAreLoggedBoxedAndCounted) {
+  link.settings.SvrCommOpenDly = 200;
+  const quint16 closed = FreeTcpPort();
+  // No board listening: no connection.
+  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, "sign : "));
+  EXPECT_EQ(services.log.back().message, QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [FAIL]").arg(closed));
+  EXPECT_EQ(services.log.back().prefix, "");  // the prefix belongs to sign-list mode
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\nMessage47\r\n\r\nMessage48\r\n");
+  // Sign-list mode: the prefix, no box.
+  link.settings.MultiComm = 1;
+  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, "sign : "));
+  EXPECT_EQ(services.log.back().prefix, "sign : ");
+  EXPECT_EQ(services.boxes.size(), 1u);
+  // Unattended: counted in RetryRun.ini.
+  QDir(folder_).mkpath("Sys");
+  link.settings.ReceiveAuto = true;
+  EXPECT_FALSE(link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", FreeTcpPort(), false, ""));
+  EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadInteger("Server", "ServerCommFail", 0), 11);
+  // A serial port that is not there.
+  link.settings.MultiComm = 0;
+  link.settings.ReceiveAuto = false;
+  EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "COM1", 9, 0, 0, "", 0, false, ""));
+  EXPECT_EQ(services.log.back().message, "COM1 : 115,200bps, 8, 1, N - LogMessage44 [FAIL]");
+  EXPECT_EQ(services.boxes.back().message, "\r\nCOM1 Message72\r\n\r\nMessage46\r\n");
+  // With failure messages off, the failure is neither logged nor shown (close lines still are).
+  link.settings.SvrCommErrMsg = false;
+  services.log.clear();
+  const size_t boxes = services.boxes.size();
+  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, ""));
+  EXPECT_FALSE(services.Logged("Open [FAIL]"));
+  EXPECT_EQ(services.boxes.size(), boxes);
+}
+
+TEST_F(LinkEndToEndTest, SuccessLinesAfterTheFirstFollowTheLoggingRule) {
+  link.settings.SvrCommErrMsg = false;
+  ASSERT_TRUE(OpenTcp());
+  EXPECT_TRUE(services.Logged("TCP Open [OK]"));
+  link.CloseBoardLink(1);
+  services.log.clear();
+  ASSERT_TRUE(OpenTcp());
+  EXPECT_FALSE(services.Logged("TCP Open [OK]"));
+  link.CloseBoardLink(1);
+  ASSERT_TRUE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), true, ""));
+  EXPECT_TRUE(services.Logged("TCP Open [OK]"));
+  // Closing a kind never opened logs nothing.
+  TTestServices quiet;
+  TBoardLink fresh(quiet);
+  EXPECT_TRUE(fresh.CloseBoardLink(ckTcpClient));
+  EXPECT_TRUE(fresh.CloseBoardLink(ckUdp));
+  EXPECT_TRUE(quiet.log.empty());
+}
+
+TEST_F(LinkEndToEndTest, UdpOpenOnATakenPortFails) {
+  QUdpSocket taken;
+  ASSERT_TRUE(taken.bind(QHostAddress::AnyIPv4, 0));
+  link.settings.Main_SRC_PORT = taken.localPort();
+  EXPECT_FALSE(link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, ""));
+  EXPECT_EQ(services.log.back().message, QString("UDP IP:127.0.0.1, PORT:%1 UDP Open [FAIL]").arg(taken.localPort()));
+  EXPECT_EQ(services.log.back().colour, clRed);
+}
+
+TEST_F(LinkEndToEndTest, OpeningAnotherKindClosesTheSerialPort) {
+  ASSERT_TRUE(sim.OpenPseudoTerminal());
+  ASSERT_TRUE(link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 6, 0, 0, "", 0, false, ""));
+  // The same port again: closed (logged) and opened anew.
+  ASSERT_TRUE(link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 6, 0, 0, "", 0, false, ""));
+  EXPECT_TRUE(services.Logged(sim.SerialPath() + " LogMessage43 : [OK]"));
+  services.log.clear();
+  ASSERT_TRUE(OpenTcp());
+  EXPECT_FALSE(link.ComPort1().IsOpen());
+  EXPECT_TRUE(services.Logged(sim.SerialPath() + " LogMessage43 : [OK]"));
+}
+
+TEST_F(LinkEndToEndTest, Rs485RaisesRtsAroundWritesAndStillTalks) {
+  ASSERT_TRUE(sim.OpenPseudoTerminal());
+  link.settings.RS485 = true;
+  sim.config.crc = true;
+  ASSERT_TRUE(link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 6, 1, 0, "", 0, false, ""));
+  EXPECT_TRUE(link.SendShortCommand(ckSerialPort, 0, 0x41, 1));
+  EXPECT_EQ(sim.received.back().raw.back(), 0x05);  // RS-485 frames end 10 05
+}
+
+// ---- host names
+
+namespace {
+// A DNS server on loopback that answers A queries from a table (a CNAME first, as some do).
+class TFakeDns {
+ public:
+  explicit TFakeDns(std::map<std::string, std::string> names) : names_(std::move(names)) {
+    socket_.bind(QHostAddress::LocalHost, 0);
+    QObject::connect(&socket_, &QUdpSocket::readyRead, [this] { Answer(); });
+  }
+  quint16 Port() const { return socket_.localPort(); }
+  int queries = 0;
+
+ private:
+  void Answer() {
+    while (socket_.hasPendingDatagrams()) {
+      const QNetworkDatagram d = socket_.receiveDatagram();
+      QByteArray q = d.data();
+      ++queries;
+      std::string name;
+      for (int at = 12; at < q.size() && q[at] != 0; at += 1 + q[at]) {
+        if (!name.empty()) name += '.';
+        name += q.mid(at + 1, q[at]).toStdString();
+      }
+      QByteArray r = q;
+      r[2] = static_cast<char>(0x81);
+      r[3] = static_cast<char>(0x80);
+      const auto it = names_.find(name);
+      if (it != names_.end()) {
+        r[7] = 2;  // two answers: a CNAME, then the A record
+        r.append(QByteArray::fromHex("c00c000500010000003c0002c00c"));
+        r.append(QByteArray::fromHex("c00c000100010000003c0004"));
+        for (const QString& part : QString::fromStdString(it->second).split('.')) r.append(static_cast<char>(part.toInt()));
+      }
+      socket_.writeDatagram(r, d.senderAddress(), static_cast<quint16>(d.senderPort()));
+    }
+  }
+  std::map<std::string, std::string> names_;
+  QUdpSocket socket_;
+};
+}  // namespace
+
+TEST_F(LinkEndToEndTest, HostNamesAreLookedUpAndUnknownNamesFailTheOpen) {
+  EXPECT_TRUE(TBoardLink::IsHostName("myboard"));
+  EXPECT_TRUE(TBoardLink::IsHostName(""));
+  EXPECT_TRUE(TBoardLink::IsHostName("board.lan"));
+  EXPECT_FALSE(TBoardLink::IsHostName("192.168.0.1"));
+
+  TFakeDns dns(std::map<std::string, std::string>{{"myboard", "127.0.0.1"}});
+  WriteFile("resolv.conf", "nameserver 127.0.0.1\n");
+  link.settings.dnsPort = dns.Port();
+  ASSERT_TRUE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "myboard", sim.TcpPort(), false, ""));
+  EXPECT_EQ(link.settings.DDNS, 1);
+  EXPECT_EQ(services.log.back().message, QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [OK]").arg(sim.TcpPort()));
+  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  link.CloseBoardLink(1);
+
+  // A name the server does not know fails the open; it never falls back to this machine.
+  link.settings.SvrCommOpenDly = 200;
+  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "nosuch", sim.TcpPort(), false, ""));
+  EXPECT_EQ(services.log.back().message, "TCP IP:, PORT:0 TCP Open [FAIL]");
+  EXPECT_EQ(services.boxes.back().message, "\r\nLogMessage11\r\n");
+  link.settings.UDPIPAddress = "nosuch";
+  EXPECT_FALSE(link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, ""));
+  EXPECT_TRUE(services.log.back().message.startsWith("UDP IP:, PORT:"));
+  // No DNS server at all: the query is tried twice, then the look-up fails.
+  WriteFile("resolv.conf", "search lan\n");
+  EXPECT_EQ(link.ResolveHostName("myboard"), TLookupResult::Failed);
+  EXPECT_TRUE(link.ResolvedAddress.isEmpty());
+}
+
+TEST(DnsMessageTest, AnswersAreReadSafely) {
+  const std::vector<uint8_t> query = BuildDnsQuery(0x1234, "my.board");
+  EXPECT_EQ(HexOf(std::span(query).subspan(12)), "02 6D 79 05 62 6F 61 72 64 00 00 01 00 01");
+  EXPECT_TRUE(BuildDnsQuery(1, "").empty());
+  EXPECT_TRUE(BuildDnsQuery(1, "a..b").empty());
+  std::vector<uint8_t> answer = query;
+  answer[2] = 0x81;
+  answer[7] = 1;
+  const std::vector<uint8_t> record = Hex("C0 0C 00 01 00 01 00 00 00 3C 00 04 0A 00 00 07");
+  answer.insert(answer.end(), record.begin(), record.end());
+  std::string address;
+  EXPECT_EQ(ParseDnsAnswer(answer, 0x1234, &address), TDnsAnswer::Address);
+  EXPECT_EQ(address, "10.0.0.7");
+  EXPECT_EQ(ParseDnsAnswer(answer, 0x9999, &address), TDnsAnswer::Malformed);  // not our query
+  for (size_t cut = 0; cut < answer.size(); ++cut)
+    EXPECT_NE(ParseDnsAnswer(std::span(answer).first(cut), 0x1234, &address), TDnsAnswer::Address) << cut;
+  std::vector<uint8_t> loop = answer;
+  loop[12] = 0xC0;  // a name pointing at itself ends, it does not loop
+  loop[13] = 0x0C;
+  ParseDnsAnswer(loop, 0x1234, &address);
+}
+
+TEST_F(LinkEndToEndTest, CountdownNoteShowsOnLongWaitsAndCancels) {
+  std::vector<QString> texts;
+  link.SetCountdownNoteFactory([&](std::function<void()> onCancel) -> std::unique_ptr<TCountdownNote> {
+    struct TNote : TCountdownNote {
+      std::vector<QString>* texts;
+      std::function<void()> cancel;
+      void SetText(const QString& t) override {
+        texts->push_back(t);
+        QTimer::singleShot(0, cancel);  // the operator presses Cancel at once
+      }
+    };
+    auto note = std::make_unique<TNote>();
+    note->texts = &texts;
+    note->cancel = onCancel;
+    return note;
+  });
+  link.settings.SvrCommOpenDly = 4999;
+  link.SetCancelRequested(false);
+  QElapsedTimer t;
+  t.start();
+  link.WaitForConnect(1000);
+  EXPECT_TRUE(texts.empty());  // short waits show no note
+  link.WaitForConnect(5000);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "\r\nMessage90\r\n\r\nFormOnOffTimeLabel2 : 1FormServerDataTimeLabel4");
+  EXPECT_TRUE(link.CancelRequested());
+}
+
+TEST(BoardSimReaderTest, FramesOfEveryKindAreReadWhateverTheReads) {
+  // A stuffed clock frame, a windowed block frame without CRC and an STX frame, after some noise.
+  TFrameOptions o;
+  o.flagDlePacket = true;
+  std::vector<uint8_t> stream = {0x55, 0x10, 0x99};
+  const TFrame clock = BuildDataFrame(o, 0x11, 0x47, 0, 0, Hex("26 10 13 02 09 30 00"));
+  o.flagDlePacket = false;
+  o.windowedTransfer = true;
+  o.windowBlockCount = 4;
+  const TFrame block = BuildDataFrame(o, 1, 0x9F, 5, 10, Hex("10 03 10"));
+  o.windowedTransfer = false;
+  o.protocolKind = 1;
+  const TFrame stx = BuildShortFrame(o, 2, 0x45, 1);
+  for (const TFrame* f : {&clock, &block, &stx}) stream.insert(stream.end(), f->bytes.begin(), f->bytes.end());
+  for (size_t cut = 0; cut <= stream.size(); ++cut) {
+    TSimRequestReader reader(0);
+    std::vector<TSimRequest> got;
+    reader.Append(QByteArray(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(cut)));
+    while (auto r = reader.Next()) got.push_back(*r);
+    reader.Append(QByteArray(reinterpret_cast<const char*>(stream.data() + cut), static_cast<qsizetype>(stream.size() - cut)));
+    while (auto r = reader.Next()) got.push_back(*r);
+    ASSERT_EQ(got.size(), 3u) << cut;
+    EXPECT_EQ(HexOf(got[0].data), "26 10 13 02 09 30 00");
+    EXPECT_TRUE(got[0].stuffed && got[0].crcOk);
+    EXPECT_EQ(got[0].address, 0x11);
+    EXPECT_TRUE(got[1].windowed);
+    EXPECT_EQ(got[1].windowCount, 4);
+    EXPECT_EQ(got[1].windowIndex, 1);
+    EXPECT_EQ(HexOf(got[1].data), "10 03 10");
+    EXPECT_EQ(got[2].command, 0x45);
+  }
+}
