@@ -8,6 +8,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace render {
 namespace {
 
@@ -20,6 +24,36 @@ constexpr int MaxFramePixelsSide = 240 * ModulePixels * 16;
 bool SizeFits(int width, int height) {
   return width > 0 && height > 0 && width <= MaxFramePixelsSide && height <= MaxFramePixelsSide;
 }
+
+// 24-bit pixels (bytes R, G, B) to 0x00RRGGBB words. Uses SSSE3 byte shuffles where the
+// processor has them: decoded pictures and movie frames arrive as 24-bit pictures, and this is
+// the step that decides how fast a large board's picture converts.
+void Rgb888ToRgb32Scalar(const uchar* src, quint32* dst, int n) {
+  for (int i = 0; i < n; ++i, src += 3) dst[i] = (quint32(src[0]) << 16) | (quint32(src[1]) << 8) | src[2];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) void Rgb888ToRgb32Ssse3(const uchar* src, quint32* dst, int n) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  int i = 0;
+  // Each step reads 16 bytes for 4 pixels (12 bytes): stop while 16 bytes remain readable.
+  for (; i + 6 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * i)), order));
+  Rgb888ToRgb32Scalar(src + 3 * i, dst + i, n - i);
+}
+
+void Rgb888ToRgb32(const uchar* src, quint32* dst, int n) {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) {
+    Rgb888ToRgb32Ssse3(src, dst, n);
+  } else {
+    Rgb888ToRgb32Scalar(src, dst, n);
+  }
+}
+#else
+void Rgb888ToRgb32(const uchar* src, quint32* dst, int n) { Rgb888ToRgb32Scalar(src, dst, n); }
+#endif
 
 // One row of the region as 0xRRGGBB values, black where the region leaves the picture.
 // Reads RGB32/ARGB32 and RGB888 lines directly; other formats are converted once up front.
@@ -37,19 +71,25 @@ class TRowReader {
   }
 
   const quint32* Row(int row) {
-    std::fill(row_.begin(), row_.end(), 0u);
     const int sy = y_ + row;
-    if (image_.isNull() || sy < 0 || sy >= image_.height()) return row_.data();
+    // A row that lies wholly inside an RGB32 picture is read in place.
+    if (!image_.isNull() && !rgb888_ && sy >= 0 && sy < image_.height() && x_ >= 0 && x_ + width_ <= image_.width())
+      return reinterpret_cast<const quint32*>(image_.constScanLine(sy)) + x_;
     const int first = std::max(0, -x_);
     const int last = std::min(width_, image_.width() - x_);  // exclusive
-    if (last <= first) return row_.data();
+    if (image_.isNull() || sy < 0 || sy >= image_.height() || last <= first) {
+      std::fill(row_.begin(), row_.end(), 0u);
+      return row_.data();
+    }
+    // Only the parts of the row outside the picture need clearing.
+    std::fill(row_.begin(), row_.begin() + first, 0u);
+    std::fill(row_.begin() + last, row_.end(), 0u);
     const uchar* line = image_.constScanLine(sy);
     if (rgb888_) {
-      const uchar* p = line + 3 * (x_ + first);
-      for (int c = first; c < last; ++c, p += 3) row_[c] = (quint32(p[0]) << 16) | (quint32(p[1]) << 8) | p[2];
+      Rgb888ToRgb32(line + 3 * qsizetype(x_ + first), row_.data() + first, last - first);
     } else {
       const quint32* p = reinterpret_cast<const quint32*>(line) + (x_ + first);
-      for (int c = first; c < last; ++c) row_[c] = p[c - first] & 0xFFFFFFu;
+      for (int c = first; c < last; ++c) row_[c] = p[c - first];
     }
     return row_.data();
   }
@@ -61,18 +101,43 @@ class TRowReader {
   std::vector<quint32> row_;
 };
 
-void EncodeDepth2(TRowReader& reader, int width, int height, bool swap, uchar* out) {
+// 1 when a channel value counts as a lit LED (120 and up), else 0, without a branch.
+inline quint32 On(quint32 channel) { return (channel + (256 - LedOnThreshold)) >> 8; }
+
+// The two LED bits of one pixel, red in the low bit (green there on swapped boards).
+template <bool Swap>
+inline quint32 LedBits(quint32 p) {
+  const quint32 r = On((p >> 16) & 0xFF);
+  const quint32 g = On((p >> 8) & 0xFF);
+  return Swap ? (g | (r << 1)) : (r | (g << 1));
+}
+
+template <bool Swap>
+void EncodeDepth2Rows(TRowReader& reader, int width, int height, uchar* out) {
+  if (width % 4 == 0) {  // rows start on a byte: first the bits of each pixel, then four to a byte
+    std::vector<uchar> bits(width);
+    for (int row = 0; row < height; ++row) {
+      const quint32* px = reader.Row(row);
+      for (int col = 0; col < width; ++col) bits[col] = static_cast<uchar>(LedBits<Swap>(px[col]));
+      const uchar* b = bits.data();
+      for (int col = 0; col < width; col += 4, b += 4)
+        *out++ = static_cast<uchar>(b[0] | (b[1] << 2) | (b[2] << 4) | (b[3] << 6));
+    }
+    return;
+  }
   qsizetype index = 0;  // pixel index in the frame; rows follow each other directly
   for (int row = 0; row < height; ++row) {
     const quint32* px = reader.Row(row);
-    for (int col = 0; col < width; ++col, ++index) {
-      const int r = (px[col] >> 16) & 0xFF;
-      const int g = (px[col] >> 8) & 0xFF;
-      const bool redOn = (swap ? g : r) >= LedOnThreshold;
-      const bool greenOn = (swap ? r : g) >= LedOnThreshold;
-      const int k = static_cast<int>(index & 3);
-      out[index >> 2] |= static_cast<uchar>((redOn ? 1 << (2 * k) : 0) | (greenOn ? 2 << (2 * k) : 0));
-    }
+    for (int col = 0; col < width; ++col, ++index)
+      out[index >> 2] |= static_cast<uchar>(LedBits<Swap>(px[col]) << (2 * (index & 3)));
+  }
+}
+
+void EncodeDepth2(TRowReader& reader, int width, int height, bool swap, uchar* out) {
+  if (swap) {
+    EncodeDepth2Rows<true>(reader, width, height, out);
+  } else {
+    EncodeDepth2Rows<false>(reader, width, height, out);
   }
 }
 
@@ -86,7 +151,30 @@ void EncodeDepth8(TRowReader& reader, int width, int height, uchar* out) {
   }
 }
 
+// 0xAARRGGBB to the bytes R, G, B as a little-endian word.
+inline quint32 Rgb24(quint32 p) { return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16); }
+
 void EncodeDepth24(TRowReader& reader, int width, int height, quint8 changeColor, uchar* out) {
+  if (changeColor == 0) {  // nothing to drop: a plain reordering into R, G, B
+    for (int row = 0; row < height; ++row) {
+      const quint32* px = reader.Row(row);
+      int col = 0;
+      // Four pixels make three 32-bit words of R, G, B bytes (in memory order).
+      for (; col + 4 <= width; col += 4, px += 4, out += 12) {
+        const quint32 a = Rgb24(px[0]), b = Rgb24(px[1]), c = Rgb24(px[2]), d = Rgb24(px[3]);
+        const quint32 w0 = a | (b << 24), w1 = (b >> 8) | (c << 16), w2 = (c >> 16) | (d << 8);
+        std::memcpy(out, &w0, 4);
+        std::memcpy(out + 4, &w1, 4);
+        std::memcpy(out + 8, &w2, 4);
+      }
+      for (; col < width; ++col, ++px, out += 3) {
+        out[0] = static_cast<uchar>(*px >> 16);
+        out[1] = static_cast<uchar>(*px >> 8);
+        out[2] = static_cast<uchar>(*px);
+      }
+    }
+    return;
+  }
   std::array<uchar, 256> level{};
   for (int v = 0; v < 256; ++v) level[v] = v <= changeColor ? 0 : static_cast<uchar>(v);
   for (int row = 0; row < height; ++row) {
@@ -144,19 +232,41 @@ int BoardFrameSize(int width, int height, int depth) {
   return bytes > std::numeric_limits<int>::max() ? 0 : static_cast<int>(bytes);
 }
 
-QByteArray EncodeBoardFrame(const QImage& picture, int x, int y, int width, int height, int depth,
-                            const TPixelOptions& options) {
-  if (!SizeFits(width, height)) return {};
-  QByteArray frame(BoardFrameSize(width, height, depth), '\0');
-  TRowReader reader(picture, x, y, width);
+bool EncodeBoardFrameInto(QByteArray& frame, const QImage& picture, int x, int y, int width, int height, int depth,
+                          const TPixelOptions& options) {
+  if (!SizeFits(width, height)) {
+    frame.clear();
+    return false;
+  }
+  // Reuses the frame's memory when it already has the size: the encoders write every byte.
+  const int size = BoardFrameSize(width, height, depth);
+  if (frame.size() != size) frame = QByteArray(size, '\0');
   uchar* out = reinterpret_cast<uchar*>(frame.data());
+  const bool inside = x >= 0 && y >= 0 && x + width <= picture.width() && y + height <= picture.height();
+  if (inside && picture.format() == QImage::Format_RGB888 && depth != 2 && depth != 3 && depth != 8 &&
+      options.changeColor == 0) {
+    // A 24-bit picture is already in the board's order: rows are copied as they are.
+    for (int row = 0; row < height; ++row)
+      std::memcpy(out + qsizetype(row) * width * 3, picture.constScanLine(y + row) + 3 * qsizetype(x),
+                  static_cast<size_t>(width) * 3);
+    return true;
+  }
+  TRowReader reader(picture, x, y, width);
   if (depth == 2) {
+    if (width % 4 != 0) std::memset(out, 0, static_cast<size_t>(size));  // packed across rows with OR
     EncodeDepth2(reader, width, height, options.swapRedGreen, out);
   } else if (depth == 3 || depth == 8) {
     EncodeDepth8(reader, width, height, out);
   } else {
     EncodeDepth24(reader, width, height, options.changeColor, out);
   }
+  return true;
+}
+
+QByteArray EncodeBoardFrame(const QImage& picture, int x, int y, int width, int height, int depth,
+                            const TPixelOptions& options) {
+  QByteArray frame;
+  EncodeBoardFrameInto(frame, picture, x, y, width, height, depth, options);
   return frame;
 }
 
@@ -199,11 +309,12 @@ TPixelOptions TBoardBuffer::OptionsFor(quint8 swapRedGreen) const {
 
 bool TBoardBuffer::ImageToBoardBuffer(const QImage& source, int x, int y, int depth, quint8 swapRedGreen,
                                       int heightModules, int widthModules) {
-  buffer_.clear();
-  if (source.isNull()) return false;
-  buffer_ = EncodeBoardFrame(source, x, y, widthModules * ModulePixels, heightModules * ModulePixels, depth,
-                             OptionsFor(swapRedGreen));
-  return !buffer_.isEmpty();
+  if (source.isNull()) {
+    buffer_.clear();
+    return false;
+  }
+  return EncodeBoardFrameInto(buffer_, source, x, y, widthModules * ModulePixels, heightModules * ModulePixels, depth,
+                              OptionsFor(swapRedGreen));
 }
 
 bool TBoardBuffer::StretchImageToBoardBuffer(const QImage& source, int x, int y, bool stretch, int depth,

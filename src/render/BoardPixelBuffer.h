@@ -30,6 +30,11 @@ struct TPixelOptions {
 QByteArray EncodeBoardFrame(const QImage& picture, int x, int y, int width, int height, int depth,
                             const TPixelOptions& options = {});
 
+// The same into frame, reusing its memory when it has the size already (the movie converter
+// encodes frame after frame this way). False, and an empty frame, for a size no board has.
+bool EncodeBoardFrameInto(QByteArray& frame, const QImage& picture, int x, int y, int width, int height, int depth,
+                          const TPixelOptions& options = {});
+
 // Unpacks one frame into an RGB32 picture of width x height (dark LEDs black). A frame shorter
 // than its size leaves the rest black.
 QImage DecodeBoardFrame(const QByteArray& frame, int width, int height, int depth, bool swapRedGreen = false);
@@ -60,7 +65,7 @@ class TBoardBuffer {
   const TBoardPixelSettings& Settings() const { return settings_; }
 
   // The region of widthModules x 16 by heightModules x 16 pixels at (x, y) of the source
-  // becomes the new frame. Returns false (and leaves an empty buffer) for a null source or a
+  // becomes the new frame (written over the old one when it has the same size). Returns false (and leaves an empty buffer) for a null source or a
   // size outside what a board can have.
   bool ImageToBoardBuffer(const QImage& source, int x, int y, int depth, quint8 swapRedGreen, int heightModules,
                           int widthModules);

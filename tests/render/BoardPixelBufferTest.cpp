@@ -205,3 +205,31 @@ TEST_F(BoardBufferTest, SwappedBoardsDrawBack) {
   buffer.DrawBoardBuffer(target, 0, 2, 0, 2, 6, 0);
   EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
 }
+
+TEST(BoardPixelPacking, PictureFormatsGiveTheSameFrames) {
+  // 24-bit pictures take their own faster roads; they must give what 32-bit ones give.
+  QImage rgb32(100, 6, QImage::Format_RGB32);
+  for (int y = 0; y < rgb32.height(); ++y)
+    for (int x = 0; x < rgb32.width(); ++x) rgb32.setPixel(x, y, qRgb((x * 37) & 0xFF, (x * y * 11) & 0xFF, (y * 53) & 0xFF));
+  const QImage rgb888 = rgb32.convertToFormat(QImage::Format_RGB888);
+  struct Region {
+    int x, y, w, h;
+  } regions[] = {{0, 0, 96, 6}, {3, 1, 64, 4}, {-5, -1, 96, 8}, {10, 2, 90, 4}, {0, 0, 6, 6}};
+  for (int depth : {2, 3, 8, 24})
+    for (bool swap : {false, true})
+      for (const Region& r : regions)
+        EXPECT_EQ(EncodeBoardFrame(rgb888, r.x, r.y, r.w, r.h, depth, {swap, 0}),
+                  EncodeBoardFrame(rgb32, r.x, r.y, r.w, r.h, depth, {swap, 0}))
+            << depth << " " << swap << " " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+}
+
+TEST(BoardPixelPacking, ReusedFramesAreWrittenWhole) {
+  QByteArray frame(768, '\xFF');
+  ASSERT_TRUE(EncodeBoardFrameInto(frame, QImage(), 0, 0, 96, 32, 2));
+  EXPECT_EQ(frame, QByteArray(768, '\0'));
+  frame = QByteArray(9, '\xFF');
+  ASSERT_TRUE(EncodeBoardFrameInto(frame, QImage(), 0, 0, 6, 6, 2));  // rows packed across bytes
+  EXPECT_EQ(frame, QByteArray(9, '\0'));
+  EXPECT_FALSE(EncodeBoardFrameInto(frame, QImage(), 0, 0, 0, 6, 2));
+  EXPECT_TRUE(frame.isEmpty());
+}
