@@ -112,17 +112,38 @@ inline quint32 LedBits(quint32 p) {
   return Swap ? (g | (r << 1)) : (r | (g << 1));
 }
 
+#if defined(__SSE2__)
+// Four bits (pixels 0 to 3) spread to the even bit positions of a byte.
+constexpr std::array<uchar, 16> SpreadBits = {0x00, 0x01, 0x04, 0x05, 0x10, 0x11, 0x14, 0x15,
+                                              0x40, 0x41, 0x44, 0x45, 0x50, 0x51, 0x54, 0x55};
+
+// Four pixels a step: compare red and green of all four at once and spread the results.
+template <bool Swap>
+void EncodeDepth2Row(const quint32* px, int width, uchar* out) {
+  const __m128i mask = _mm_set1_epi32(0xFF);
+  const __m128i below = _mm_set1_epi32(LedOnThreshold - 1);
+  for (int col = 0; col < width; col += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + col));
+    const __m128i r = _mm_cmpgt_epi32(_mm_and_si128(_mm_srli_epi32(v, 16), mask), below);
+    const __m128i g = _mm_cmpgt_epi32(_mm_and_si128(_mm_srli_epi32(v, 8), mask), below);
+    const int red = _mm_movemask_ps(_mm_castsi128_ps(Swap ? g : r));
+    const int green = _mm_movemask_ps(_mm_castsi128_ps(Swap ? r : g));
+    *out++ = static_cast<uchar>(SpreadBits[red] | (SpreadBits[green] << 1));
+  }
+}
+#else
+template <bool Swap>
+void EncodeDepth2Row(const quint32* px, int width, uchar* out) {
+  for (int col = 0; col < width; col += 4, px += 4)
+    *out++ = static_cast<uchar>(LedBits<Swap>(px[0]) | (LedBits<Swap>(px[1]) << 2) | (LedBits<Swap>(px[2]) << 4) |
+                                (LedBits<Swap>(px[3]) << 6));
+}
+#endif
+
 template <bool Swap>
 void EncodeDepth2Rows(TRowReader& reader, int width, int height, uchar* out) {
-  if (width % 4 == 0) {  // rows start on a byte: first the bits of each pixel, then four to a byte
-    std::vector<uchar> bits(width);
-    for (int row = 0; row < height; ++row) {
-      const quint32* px = reader.Row(row);
-      for (int col = 0; col < width; ++col) bits[col] = static_cast<uchar>(LedBits<Swap>(px[col]));
-      const uchar* b = bits.data();
-      for (int col = 0; col < width; col += 4, b += 4)
-        *out++ = static_cast<uchar>(b[0] | (b[1] << 2) | (b[2] << 4) | (b[3] << 6));
-    }
+  if (width % 4 == 0) {  // rows start on a byte
+    for (int row = 0; row < height; ++row, out += width / 4) EncodeDepth2Row<Swap>(reader.Row(row), width, out);
     return;
   }
   qsizetype index = 0;  // pixel index in the frame; rows follow each other directly

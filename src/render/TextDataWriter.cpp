@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "app/AppServices.h"
+#include "platform/CodePage.h"
+#include "platform/FileNames.h"
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/PictureLoader.h"
@@ -66,6 +68,30 @@ bool WriteAll(QSaveFile& file, const QByteArray& bytes) { return file.write(byte
 int GifFrameRepeat(int delayMs) {
   const int r = static_cast<int>(std::floor(delayMs / double(AnimationFrameMs) + 0.5));
   return std::max(r, 1);
+}
+
+bool StorePictureName(std::array<quint8, PictureNameBytes>& field, const QString& path, TAppServices& services) {
+  field.fill(0);
+  if (path.isEmpty() || path == QStringLiteral(" ")) return true;
+  const QString name = platform::FileNamePart(path);
+  QString trimmed = name;
+  while (trimmed.endsWith(' ')) trimmed.chop(1);
+  if (platform::UnicodeToAnsi(trimmed).size() <= PictureNameBytes) {
+    SetPictureName(field, name);  // trailing blanks past 70 bytes fall away
+    return true;
+  }
+  TMessageBoxArgs box;
+  const QString second = services.UiText(QStringLiteral("Message53"));
+  box.message = QStringLiteral("\r\n") + services.UiText(QStringLiteral("Message52")) + QStringLiteral("\r\n\r\n") + second +
+                QStringLiteral("\r\n");
+  box.firstCaption = services.UiText(QStringLiteral("MessageButton04"));
+  box.buttonCount = 1;
+  box.extraLines = 5;
+  box.widthChars = static_cast<int>(second.size()) - 2;
+  box.colour = clBlack;
+  services.ShowMessageBox(box);
+  SetPictureName(field, name);
+  return false;
 }
 
 bool WriteLayoutRecordFile(const QString& path, const TTextLayoutRecord& record, QString* error) {

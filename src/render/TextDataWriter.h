@@ -40,6 +40,11 @@ int GifFrameRepeat(int delayMs);
 bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFonts& fonts, TAppServices& services,
                        QString* error = nullptr);
 
+// Stores the file name of a picture path in a record's name field, as the editor stores its
+// picture choices: an empty name or a single blank stores nothing; a name longer than 70 bytes
+// is cut to 70 after the operator is told (Message52, Message53). Returns false when cut.
+bool StorePictureName(std::array<quint8, PictureNameBytes>& field, const QString& path, TAppServices& services);
+
 // Writes a record alone (the ".rbc" companion).
 bool WriteLayoutRecordFile(const QString& path, const TTextLayoutRecord& record, QString* error = nullptr);
 

@@ -468,3 +468,22 @@ TEST_F(TextDataWriterTest, ExtractTextBlockStaysInsideTheFile) {
   EXPECT_FALSE(QFile::exists(PathOf("c.dat")));
   EXPECT_FALSE(ExtractTextBlock(PathOf("x.dat"), 0xFFFFFFF0u, 2, 1, PathOf("c.dat"), &error));
 }
+
+TEST_F(TextDataWriterTest, PictureNamesOverSeventyBytesAreCutAfterAMessage) {
+  services.texts["Message52"] = "Filename is too long.";
+  services.texts["Message53"] = "Write filename within 100 characters.";
+  std::array<quint8, PictureNameBytes> field{};
+  EXPECT_TRUE(StorePictureName(field, "C:\\Vantoric\\Data\\Image\\bg.jpg", services));
+  EXPECT_EQ(PictureName(field), "bg.jpg");
+  EXPECT_TRUE(StorePictureName(field, " ", services));
+  EXPECT_EQ(PictureName(field), "");
+  EXPECT_TRUE(services.boxes.empty());
+  const QString longName = QString(75, 'n');
+  EXPECT_FALSE(StorePictureName(field, "D:/pictures/" + longName, services));
+  EXPECT_EQ(PictureName(field), QString(70, 'n'));
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\nFilename is too long.\r\n\r\nWrite filename within 100 characters.\r\n");
+  EXPECT_EQ(services.boxes[0].firstCaption, "MessageButton04");
+  EXPECT_EQ(services.boxes[0].extraLines, 5);
+  EXPECT_EQ(services.boxes[0].widthChars, 35);
+}
