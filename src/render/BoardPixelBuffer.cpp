@@ -1,0 +1,387 @@
+#include "render/BoardPixelBuffer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace render {
+namespace {
+
+// A two-colour LED is on from this channel value up.
+constexpr int LedOnThreshold = 120;
+
+// Largest board: 240 x 32 modules; a text page may be a few boards wide, so allow some room.
+constexpr int MaxFramePixelsSide = 240 * ModulePixels * 16;
+
+bool SizeFits(int width, int height) {
+  return width > 0 && height > 0 && width <= MaxFramePixelsSide && height <= MaxFramePixelsSide;
+}
+
+// 24-bit pixels (bytes R, G, B) to 0x00RRGGBB words. Uses SSSE3 byte shuffles where the
+// processor has them: decoded pictures and movie frames arrive as 24-bit pictures, and this is
+// the step that decides how fast a large board's picture converts.
+void Rgb888ToRgb32Scalar(const uchar* src, quint32* dst, int n) {
+  for (int i = 0; i < n; ++i, src += 3) dst[i] = (quint32(src[0]) << 16) | (quint32(src[1]) << 8) | src[2];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) void Rgb888ToRgb32Ssse3(const uchar* src, quint32* dst, int n) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  int i = 0;
+  // Each step reads 16 bytes for 4 pixels (12 bytes): stop while 16 bytes remain readable.
+  for (; i + 6 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * i)), order));
+  Rgb888ToRgb32Scalar(src + 3 * i, dst + i, n - i);
+}
+
+void Rgb888ToRgb32(const uchar* src, quint32* dst, int n) {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) {
+    Rgb888ToRgb32Ssse3(src, dst, n);
+  } else {
+    Rgb888ToRgb32Scalar(src, dst, n);
+  }
+}
+#else
+void Rgb888ToRgb32(const uchar* src, quint32* dst, int n) { Rgb888ToRgb32Scalar(src, dst, n); }
+#endif
+
+// One row of the region as 0xRRGGBB values, black where the region leaves the picture.
+// Reads RGB32/ARGB32 and RGB888 lines directly; other formats are converted once up front.
+class TRowReader {
+ public:
+  TRowReader(const QImage& picture, int x, int y, int width) : x_(x), y_(y), width_(width), row_(width) {
+    if (picture.isNull()) return;
+    const QImage::Format f = picture.format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_RGB888) {
+      image_ = picture;
+    } else {
+      image_ = picture.convertToFormat(QImage::Format_RGB32);
+    }
+    rgb888_ = image_.format() == QImage::Format_RGB888;
+  }
+
+  const quint32* Row(int row) {
+    const int sy = y_ + row;
+    // A row that lies wholly inside an RGB32 picture is read in place.
+    if (!image_.isNull() && !rgb888_ && sy >= 0 && sy < image_.height() && x_ >= 0 && x_ + width_ <= image_.width())
+      return reinterpret_cast<const quint32*>(image_.constScanLine(sy)) + x_;
+    const int first = std::max(0, -x_);
+    const int last = std::min(width_, image_.width() - x_);  // exclusive
+    if (image_.isNull() || sy < 0 || sy >= image_.height() || last <= first) {
+      std::fill(row_.begin(), row_.end(), 0u);
+      return row_.data();
+    }
+    // Only the parts of the row outside the picture need clearing.
+    std::fill(row_.begin(), row_.begin() + first, 0u);
+    std::fill(row_.begin() + last, row_.end(), 0u);
+    const uchar* line = image_.constScanLine(sy);
+    if (rgb888_) {
+      Rgb888ToRgb32(line + 3 * qsizetype(x_ + first), row_.data() + first, last - first);
+    } else {
+      const quint32* p = reinterpret_cast<const quint32*>(line) + (x_ + first);
+      for (int c = first; c < last; ++c) row_[c] = p[c - first];
+    }
+    return row_.data();
+  }
+
+ private:
+  QImage image_;
+  bool rgb888_ = false;
+  int x_, y_, width_;
+  std::vector<quint32> row_;
+};
+
+// 1 when a channel value counts as a lit LED (120 and up), else 0, without a branch.
+inline quint32 On(quint32 channel) { return (channel + (256 - LedOnThreshold)) >> 8; }
+
+// The two LED bits of one pixel, red in the low bit (green there on swapped boards).
+template <bool Swap>
+inline quint32 LedBits(quint32 p) {
+  const quint32 r = On((p >> 16) & 0xFF);
+  const quint32 g = On((p >> 8) & 0xFF);
+  return Swap ? (g | (r << 1)) : (r | (g << 1));
+}
+
+#if defined(__SSE2__)
+// Four bits (pixels 0 to 3) spread to the even bit positions of a byte.
+constexpr std::array<uchar, 16> SpreadBits = {0x00, 0x01, 0x04, 0x05, 0x10, 0x11, 0x14, 0x15,
+                                              0x40, 0x41, 0x44, 0x45, 0x50, 0x51, 0x54, 0x55};
+
+// Four pixels a step: compare red and green of all four at once and spread the results.
+template <bool Swap>
+void EncodeDepth2Row(const quint32* px, int width, uchar* out) {
+  const __m128i mask = _mm_set1_epi32(0xFF);
+  const __m128i below = _mm_set1_epi32(LedOnThreshold - 1);
+  for (int col = 0; col < width; col += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + col));
+    const __m128i r = _mm_cmpgt_epi32(_mm_and_si128(_mm_srli_epi32(v, 16), mask), below);
+    const __m128i g = _mm_cmpgt_epi32(_mm_and_si128(_mm_srli_epi32(v, 8), mask), below);
+    const int red = _mm_movemask_ps(_mm_castsi128_ps(Swap ? g : r));
+    const int green = _mm_movemask_ps(_mm_castsi128_ps(Swap ? r : g));
+    *out++ = static_cast<uchar>(SpreadBits[red] | (SpreadBits[green] << 1));
+  }
+}
+#else
+template <bool Swap>
+void EncodeDepth2Row(const quint32* px, int width, uchar* out) {
+  for (int col = 0; col < width; col += 4, px += 4)
+    *out++ = static_cast<uchar>(LedBits<Swap>(px[0]) | (LedBits<Swap>(px[1]) << 2) | (LedBits<Swap>(px[2]) << 4) |
+                                (LedBits<Swap>(px[3]) << 6));
+}
+#endif
+
+template <bool Swap>
+void EncodeDepth2Rows(TRowReader& reader, int width, int height, uchar* out) {
+  if (width % 4 == 0) {  // rows start on a byte
+    for (int row = 0; row < height; ++row, out += width / 4) EncodeDepth2Row<Swap>(reader.Row(row), width, out);
+    return;
+  }
+  qsizetype index = 0;  // pixel index in the frame; rows follow each other directly
+  for (int row = 0; row < height; ++row) {
+    const quint32* px = reader.Row(row);
+    for (int col = 0; col < width; ++col, ++index)
+      out[index >> 2] |= static_cast<uchar>(LedBits<Swap>(px[col]) << (2 * (index & 3)));
+  }
+}
+
+void EncodeDepth2(TRowReader& reader, int width, int height, bool swap, uchar* out) {
+  if (swap) {
+    EncodeDepth2Rows<true>(reader, width, height, out);
+  } else {
+    EncodeDepth2Rows<false>(reader, width, height, out);
+  }
+}
+
+void EncodeDepth8(TRowReader& reader, int width, int height, uchar* out) {
+  for (int row = 0; row < height; ++row) {
+    const quint32* px = reader.Row(row);
+    for (int col = 0; col < width; ++col) {
+      const quint32 p = px[col];
+      *out++ = static_cast<uchar>(((p >> 21) & 0x07) | (((p >> 13) & 0x07) << 3) | ((p >> 6) & 0x03) << 6);
+    }
+  }
+}
+
+// 0xAARRGGBB to the bytes R, G, B as a little-endian word.
+inline quint32 Rgb24(quint32 p) { return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16); }
+
+void EncodeDepth24(TRowReader& reader, int width, int height, quint8 changeColor, uchar* out) {
+  if (changeColor == 0) {  // nothing to drop: a plain reordering into R, G, B
+    for (int row = 0; row < height; ++row) {
+      const quint32* px = reader.Row(row);
+      int col = 0;
+      // Four pixels make three 32-bit words of R, G, B bytes (in memory order).
+      for (; col + 4 <= width; col += 4, px += 4, out += 12) {
+        const quint32 a = Rgb24(px[0]), b = Rgb24(px[1]), c = Rgb24(px[2]), d = Rgb24(px[3]);
+        const quint32 w0 = a | (b << 24), w1 = (b >> 8) | (c << 16), w2 = (c >> 16) | (d << 8);
+        std::memcpy(out, &w0, 4);
+        std::memcpy(out + 4, &w1, 4);
+        std::memcpy(out + 8, &w2, 4);
+      }
+      for (; col < width; ++col, ++px, out += 3) {
+        out[0] = static_cast<uchar>(*px >> 16);
+        out[1] = static_cast<uchar>(*px >> 8);
+        out[2] = static_cast<uchar>(*px);
+      }
+    }
+    return;
+  }
+  std::array<uchar, 256> level{};
+  for (int v = 0; v < 256; ++v) level[v] = v <= changeColor ? 0 : static_cast<uchar>(v);
+  for (int row = 0; row < height; ++row) {
+    const quint32* px = reader.Row(row);
+    for (int col = 0; col < width; ++col) {
+      const quint32 p = px[col];
+      *out++ = level[(p >> 16) & 0xFF];
+      *out++ = level[(p >> 8) & 0xFF];
+      *out++ = level[p & 0xFF];
+    }
+  }
+}
+
+// The colour of LED `index` of the frame, or no colour for a dark two-colour LED.
+struct TLed {
+  bool painted;
+  QRgb rgb;
+};
+
+TLed LedAt(const uchar* bytes, qsizetype available, qsizetype index, int depth, bool swap) {
+  if (depth == 2) {
+    const qsizetype at = index >> 2;
+    if (at >= available) return {false, 0};
+    const int k = static_cast<int>(index & 3);
+    const bool bitLow = bytes[at] & (1 << (2 * k));
+    const bool bitHigh = bytes[at] & (2 << (2 * k));
+    const bool red = swap ? bitHigh : bitLow;
+    const bool green = swap ? bitLow : bitHigh;
+    if (!red && !green) return {false, 0};
+    return {true, qRgb(red ? 255 : 0, green ? 255 : 0, 0)};
+  }
+  if (depth == 3 || depth == 8) {
+    if (index >= available) return {false, 0};
+    const uchar b = bytes[index];
+    return {true, qRgb((b & 7) << 5, ((b >> 3) & 7) << 5, b & 0xC0)};
+  }
+  if (3 * index + 2 >= available) return {false, 0};
+  const uchar* p = bytes + 3 * index;
+  return {true, qRgb(p[0], p[1], p[2])};
+}
+
+}  // namespace
+
+int BoardFrameSize(int width, int height, int depth) {
+  if (width <= 0 || height <= 0) return 0;
+  const qint64 pixels = qint64(width) * height;
+  qint64 bytes = 0;
+  if (depth == 2) {
+    bytes = (pixels + 3) / 4;
+  } else if (depth == 3 || depth == 8) {
+    bytes = pixels;
+  } else {
+    bytes = pixels * 3;
+  }
+  return bytes > std::numeric_limits<int>::max() ? 0 : static_cast<int>(bytes);
+}
+
+bool EncodeBoardFrameInto(QByteArray& frame, const QImage& picture, int x, int y, int width, int height, int depth,
+                          const TPixelOptions& options) {
+  if (!SizeFits(width, height)) {
+    frame.clear();
+    return false;
+  }
+  // Reuses the frame's memory when it already has the size: the encoders write every byte.
+  const int size = BoardFrameSize(width, height, depth);
+  if (frame.size() != size) frame = QByteArray(size, '\0');
+  uchar* out = reinterpret_cast<uchar*>(frame.data());
+  const bool inside = x >= 0 && y >= 0 && x + width <= picture.width() && y + height <= picture.height();
+  if (inside && picture.format() == QImage::Format_RGB888 && depth != 2 && depth != 3 && depth != 8 &&
+      options.changeColor == 0) {
+    // A 24-bit picture is already in the board's order: rows are copied as they are.
+    for (int row = 0; row < height; ++row)
+      std::memcpy(out + qsizetype(row) * width * 3, picture.constScanLine(y + row) + 3 * qsizetype(x),
+                  static_cast<size_t>(width) * 3);
+    return true;
+  }
+  TRowReader reader(picture, x, y, width);
+  if (depth == 2) {
+    if (width % 4 != 0) std::memset(out, 0, static_cast<size_t>(size));  // packed across rows with OR
+    EncodeDepth2(reader, width, height, options.swapRedGreen, out);
+  } else if (depth == 3 || depth == 8) {
+    EncodeDepth8(reader, width, height, out);
+  } else {
+    EncodeDepth24(reader, width, height, options.changeColor, out);
+  }
+  return true;
+}
+
+QByteArray EncodeBoardFrame(const QImage& picture, int x, int y, int width, int height, int depth,
+                            const TPixelOptions& options) {
+  QByteArray frame;
+  EncodeBoardFrameInto(frame, picture, x, y, width, height, depth, options);
+  return frame;
+}
+
+void PaintBoardFrame(QImage& target, const QByteArray& buffer, qsizetype offset, int width, int height, int depth,
+                     bool swapRedGreen, int x, int y, int zoom) {
+  if (target.isNull() || width <= 0 || height <= 0 || offset < 0 || offset >= buffer.size()) return;
+  if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32)
+    target = target.convertToFormat(QImage::Format_RGB32);
+  const uchar* bytes = reinterpret_cast<const uchar*>(buffer.constData()) + offset;
+  const qsizetype available = buffer.size() - offset;
+  const int z = std::max(zoom, 1);
+  const QRect bounds = target.rect();
+  qsizetype index = 0;
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col, ++index) {
+      const TLed led = LedAt(bytes, available, index, depth, swapRedGreen);
+      if (!led.painted) continue;
+      const QRect block = QRect(z * (x + col), z * (y + row), z, z).intersected(bounds);
+      for (int py = block.top(); py <= block.bottom(); ++py) {
+        QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(py));
+        for (int px = block.left(); px <= block.right(); ++px) line[px] = led.rgb | 0xFF000000u;
+      }
+    }
+  }
+}
+
+QImage DecodeBoardFrame(const QByteArray& frame, int width, int height, int depth, bool swapRedGreen) {
+  if (!SizeFits(width, height)) return {};
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  PaintBoardFrame(image, frame, 0, width, height, depth, swapRedGreen, 0, 0, 1);
+  return image;
+}
+
+bool IsOffsetDrawMode(quint8 mode) { return mode == 4 || mode == 103 || mode == 255; }
+
+TPixelOptions TBoardBuffer::OptionsFor(quint8 swapRedGreen) const {
+  return {swapRedGreen != 0, settings_.ChangeColor};
+}
+
+bool TBoardBuffer::ImageToBoardBuffer(const QImage& source, int x, int y, int depth, quint8 swapRedGreen,
+                                      int heightModules, int widthModules) {
+  if (source.isNull()) {
+    buffer_.clear();
+    return false;
+  }
+  return EncodeBoardFrameInto(buffer_, source, x, y, widthModules * ModulePixels, heightModules * ModulePixels, depth,
+                              OptionsFor(swapRedGreen));
+}
+
+bool TBoardBuffer::StretchImageToBoardBuffer(const QImage& source, int x, int y, bool stretch, int depth,
+                                             quint8 swapRedGreen, int height, int width) {
+  buffer_.clear();
+  if (source.isNull() || !SizeFits(width, height)) return false;
+  QImage area(width, height, QImage::Format_RGB32);
+  area.fill(Qt::black);
+  QPainter painter(&area);
+  if (stretch) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(0, 0, width, height), source);
+  } else {
+    const int w = std::min(settings_.ModuleWidth * ModulePixels, source.width() - x);
+    const int h = std::min(settings_.ModuleHeight * ModulePixels, source.height() - y);
+    if (w > 0 && h > 0) painter.drawImage(QPoint(0, 0), source, QRect(x, y, w, h));
+  }
+  painter.end();
+  buffer_ = EncodeBoardFrame(area, 0, 0, width, height, depth, OptionsFor(swapRedGreen));
+  return !buffer_.isEmpty();
+}
+
+void TBoardBuffer::DrawBoardBuffer(QImage& target, int x, int depth, quint8 mode, int heightModules,
+                                   int widthModules, int y) const {
+  DrawBoardBufferZoomed(target, x, settings_.PreviewZoom, depth, mode, heightModules, widthModules, y);
+}
+
+void TBoardBuffer::DrawBoardBufferZoomed(QImage& target, int x, int zoom, int depth, quint8 mode,
+                                         int heightModules, int widthModules, int y) const {
+  const int width = widthModules * ModulePixels;
+  const int height = heightModules * ModulePixels;
+  if (!SizeFits(width, height)) return;
+  const int z = std::max(zoom, 1);
+  if (mode != 0) {
+    target = QImage(width * z, height * z, QImage::Format_RGB32);
+    target.fill(Qt::black);
+  }
+  qsizetype offset = 0;
+  int drawX = x;
+  int drawZoom = z;
+  if (IsOffsetDrawMode(mode)) {
+    offset = x;
+    drawX = 0;
+    drawZoom = 1;
+  }
+  PaintBoardFrame(target, buffer_, offset, width, height, depth, settings_.FlagRedGrnReverse != 0, drawX, y, drawZoom);
+}
+
+}  // namespace render

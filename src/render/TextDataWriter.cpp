@@ -1,0 +1,240 @@
+#include "render/TextDataWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <cmath>
+
+#include "app/AppServices.h"
+#include "platform/CodePage.h"
+#include "platform/FileNames.h"
+#include "render/BoardFont.h"
+#include "render/BoardPixelBuffer.h"
+#include "render/PictureLoader.h"
+
+namespace render {
+namespace {
+
+constexpr int AnimationFrameMs = 1000 / 24;  // 41
+const QString LogPrefix = QStringLiteral("Text data");
+
+bool Fail(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+// Draws one GIF frame over the picture so far: whole, or with white left out so it lays over
+// the frames before it.
+void DrawGifFrame(QImage& canvas, const QImage& frame, bool allFrames) {
+  QPainter painter(&canvas);
+  if (allFrames) {
+    painter.drawImage(QPoint(0, 0), frame);
+    return;
+  }
+  painter.end();
+  const QImage f = frame.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < std::min(f.height(), canvas.height()); ++y) {
+    const QRgb* s = reinterpret_cast<const QRgb*>(f.constScanLine(y));
+    QRgb* d = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+    for (int x = 0; x < std::min(f.width(), canvas.width()); ++x)
+      if (qAlpha(s[x]) != 0 && (s[x] & 0xFFFFFFu) != 0xFFFFFFu) d[x] = s[x] | 0xFF000000u;
+  }
+}
+
+// The board-size frame of a GIF edit: the GIF picture so far fitted to the board, the text laid in.
+QImage GifBoardFrame(const QImage& gif, const QImage& textLayer, int boardW, int boardH, int fit) {
+  QImage board(boardW, boardH, QImage::Format_RGB32);
+  board.fill(Qt::black);
+  {
+    QPainter painter(&board);
+    if (fit == FitSize) {
+      painter.drawImage(board.rect(), gif);
+    } else if (fit == FitRate) {
+      painter.drawImage(ProportionalRect(gif.width(), gif.height(), board.rect()), gif);
+    } else {
+      painter.drawImage(QPoint(0, 0), gif, QRect(0, 0, std::min(boardW, gif.width()), std::min(boardH, gif.height())));
+    }
+  }
+  OverlayNonBlack(board, textLayer, 0, 0);
+  return board;
+}
+
+bool WriteAll(QSaveFile& file, const QByteArray& bytes) { return file.write(bytes) == bytes.size(); }
+
+}  // namespace
+
+int GifFrameRepeat(int delayMs) {
+  const int r = static_cast<int>(std::floor(delayMs / double(AnimationFrameMs) + 0.5));
+  return std::max(r, 1);
+}
+
+bool StorePictureName(std::array<quint8, PictureNameBytes>& field, const QString& path, TAppServices& services) {
+  field.fill(0);
+  if (path.isEmpty() || path == QStringLiteral(" ")) return true;
+  const QString name = platform::FileNamePart(path);
+  QString trimmed = name;
+  while (trimmed.endsWith(' ')) trimmed.chop(1);
+  if (platform::UnicodeToAnsi(trimmed).size() <= PictureNameBytes) {
+    SetPictureName(field, name);  // trailing blanks past 70 bytes fall away
+    return true;
+  }
+  TMessageBoxArgs box;
+  const QString second = services.UiText(QStringLiteral("Message53"));
+  box.message = QStringLiteral("\r\n") + services.UiText(QStringLiteral("Message52")) + QStringLiteral("\r\n\r\n") + second +
+                QStringLiteral("\r\n");
+  box.firstCaption = services.UiText(QStringLiteral("MessageButton04"));
+  box.buttonCount = 1;
+  box.extraLines = 5;
+  box.widthChars = static_cast<int>(second.size()) - 2;
+  box.colour = clBlack;
+  services.ShowMessageBox(box);
+  SetPictureName(field, name);
+  return false;
+}
+
+bool WriteLayoutRecordFile(const QString& path, const TTextLayoutRecord& record, QString* error) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, record.Serialize()) || !file.commit())
+    return Fail(error, QStringLiteral("%1 cannot be written").arg(path));
+  return true;
+}
+
+bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFonts& fonts, TAppServices& services,
+                       QString* error) {
+  const QString name = QFileInfo(path).fileName();
+  auto fail = [&](const QString& why) {
+    services.WriteLog(LogPrefix, QStringLiteral("%1 [FAIL] %2").arg(name, why), clRed);
+    return Fail(error, why);
+  };
+  TTextLayoutRecord& r = request.Compose.Layout;
+  const int blockCount = r.EffectiveBlockCount();
+  // A block's size has 16 bits in the record; a larger block would be stored with a wrong size.
+  for (int n = 1; n <= blockCount; ++n)
+    if (request.Compose.BlockRtf[n - 1].size() > MaxBlockBytes)
+      return fail(QStringLiteral("text block %1 holds %2 bytes; a block can hold at most %3")
+                      .arg(n)
+                      .arg(request.Compose.BlockRtf[n - 1].size())
+                      .arg(MaxBlockBytes));
+
+  QString why;
+  if (!request.RecordCopyPath.isEmpty() && !WriteLayoutRecordFile(request.RecordCopyPath, r, &why)) return fail(why);
+
+  TFormTextImage composer(fonts);
+  composer.SetupLayout(&request.Compose, 0, true);
+  if (!composer.ComposeTextPage(request.PagePicturePath, &why)) return fail(why);
+  const QImage& page = composer.Image1();
+
+  const int W = request.Compose.ModuleWidth * ModulePixels;
+  const int H = request.Compose.ModuleHeight * ModulePixels;
+  const int depth = r.ColorDepth;
+  const TPixelOptions pixels{request.FlagRedGrnReverse != 0, request.ChangeColor};
+  r.Byte88 = 0;
+  for (int n = 0; n < 3; ++n) r.BlockSizes[n] = 0;
+  for (int n = 1; n <= blockCount; ++n) r.BlockSizes[n - 1] = static_cast<quint16>(request.Compose.BlockRtf[n - 1].size());
+
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return fail(QStringLiteral("%1 cannot be created").arg(path));
+  bool ok = true;
+  if (r.EditMode == 2) {
+    // Animation: frames over the GIF background, then the record behind them.
+    std::vector<QByteArray> frames;  // one converted frame per GIF frame, with its repeat count
+    std::vector<int> repeats;
+    const QString gifName = PictureName(r.BackgroundPictureName).trimmed();
+    const QString gifPath = request.Compose.VideoDir + "/" + gifName;
+    if (!gifName.isEmpty()) {
+      std::vector<TGifFrame> gif;
+      if (!LoadGifFrames(gifPath, gif, &why)) {
+        file.cancelWriting();
+        return fail(why);
+      }
+      QImage canvas(gif.front().image.size(), QImage::Format_RGB32);
+      canvas.fill(Qt::black);
+      for (const TGifFrame& f : gif) {
+        DrawGifFrame(canvas, f.image, r.GifAllFrames != 0);
+        const QImage board = GifBoardFrame(canvas, composer.TextLayer(), W, H, request.Compose.MainFit);
+        frames.push_back(EncodeBoardFrame(board, 0, 0, W, H, depth, pixels));
+        repeats.push_back(GifFrameRepeat(f.delayMs));
+      }
+    } else {
+      frames.push_back(EncodeBoardFrame(page, 0, 0, W, H, depth, pixels));
+      repeats.push_back(1);
+    }
+    int total = 0;
+    for (int rep : repeats) total += rep;
+    if (total > 0xFFFF) {
+      file.cancelWriting();
+      return fail(QStringLiteral("the animation would hold %1 frames; a file can hold at most 65535").arg(total));
+    }
+    const int frameSize = BoardFrameSize(W, H, depth);
+    r.DataSize = static_cast<quint32>(TBoardFileHeader::Size + qint64(total) * frameSize);
+    ok = WriteAll(file, TBoardFileHeader::ForFrames(total, W, H, depth).Serialize());
+    for (size_t i = 0; ok && i < frames.size(); ++i)
+      for (int k = 0; ok && k < repeats[i]; ++k) {
+        ok = WriteAll(file, frames[i]);
+        if (request.FrameWritten) request.FrameWritten();
+      }
+    ok = ok && WriteAll(file, r.Serialize());
+  } else {
+    const TTextPagePlan plan = PlanTextPages(r);
+    r.DataSize = plan.DataSize;
+    ok = WriteAll(file, plan.Parts[0].Header.Serialize()) && WriteAll(file, r.Serialize());
+    for (size_t p = 0; ok && p < plan.Parts.size(); ++p) {
+      if (p > 0) ok = WriteAll(file, plan.Parts[p].Header.Serialize());
+      for (const QRect& source : plan.Parts[p].Sources)
+        ok = ok && WriteAll(file, EncodeBoardFrame(page, source.x(), source.y(), source.width(), source.height(), depth, pixels));
+    }
+  }
+  for (int n = 1; ok && n <= blockCount; ++n) ok = WriteAll(file, request.Compose.BlockRtf[n - 1]);
+  if (!ok || !file.commit()) {
+    file.cancelWriting();
+    return fail(QStringLiteral("%1 cannot be written").arg(path));
+  }
+  services.WriteLog(LogPrefix, QStringLiteral("%1 [OK]").arg(name));
+  return true;
+}
+
+bool LoadTextDataFile(const QString& path, TTextDataContent& content, QString* error) {
+  content = TTextDataContent{};
+  TTextDataFileInfo info;
+  if (!ReadTextDataFileInfo(path, info, error)) return false;
+  TTextLayoutRecord r = info.Layout;
+  if (r.BlockCount == 0) r.BlockCount = 1;
+  if (r.FormKind == FormKindHoriImage || r.FormKind == FormKindVertImage) {
+    r.HeightMultiple = 1;
+  } else if (r.HeightMultiple == 0 || r.FormKind > 1) {
+    r.HeightMultiple = 1;
+  }
+  for (int n = 1; n <= r.EffectiveBlockCount(); ++n) {
+    QByteArray block;
+    if (!ReadTextDataBlock(path, info, n, block, error)) return false;
+    content.Blocks.push_back(block);
+  }
+  content.Layout = r;
+  content.Animation = info.Animation;
+  return true;
+}
+
+void ApplyWideBoardLayout(TTextLayoutRecord& record, int sliceCount) {
+  record.FormKind = FormKindBasic;
+  record.WidthMultiple = 1;
+  record.HeightMultiple = 1;
+  record.BlockCount = static_cast<quint8>(std::clamp(sliceCount, 1, MaxTextBlocks));
+  record.SplitSize = 80;
+}
+
+bool ExtractTextBlock(const QString& path, quint32 dataSize, int n, int size, const QString& target, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  const qint64 offset = qint64(dataSize) + TTextLayoutRecord::Size;
+  if (size < 0 || offset + size > file.size() || !file.seek(offset))
+    return Fail(error, QStringLiteral("text block %1 lies outside %2").arg(n).arg(QFileInfo(path).fileName()));
+  const QByteArray bytes = file.read(size);
+  QSaveFile out(target);
+  if (bytes.size() != size || !out.open(QIODevice::WriteOnly) || out.write(bytes) != size || !out.commit())
+    return Fail(error, QStringLiteral("%1 cannot be written").arg(target));
+  return true;
+}
+
+}  // namespace render
