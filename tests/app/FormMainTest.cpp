@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/FormMain.h"
+#include "link/BoardLink.h"
 #include "platform/CodePage.h"
 #include "app/FrameLayout.h"
 #include "app/StringGrid.h"
@@ -31,7 +32,7 @@ class FormMainTest : public TProgramFolderTest {
       answers_.erase(answers_.begin());
       return a;
     };
-    form_->ServerListenAddress = QHostAddress::LocalHost;
+    form_->RunDialogHook = [](QDialog&) { return 0; };  // no window stays open in a test
   }
   void Start() {
     Build();
@@ -83,7 +84,7 @@ TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
   EXPECT_TRUE(form_->TePanel1->isHidden());
   EXPECT_FALSE(form_->PanelBoardMain->isHidden());
   EXPECT_FALSE(form_->SpeedButtonPreview->isEnabled());
-  EXPECT_FALSE(form_->ServerSocket1->isListening());
+  EXPECT_FALSE(form_->Link().ServerSocket1().IsListening());
   EXPECT_TRUE(form_->NowTimer->isActive());
   EXPECT_FALSE(form_->GolfTimer->isActive());
 
@@ -171,12 +172,12 @@ TEST_F(FormMainTest, ServerSocketOpensOnlyWhenReceiveDataIsTwo) {
     SCOPED_TRACE(c.receiveData);
     QTcpServer blocker;
     if (c.occupy) {
-      ASSERT_TRUE(blocker.listen(QHostAddress::LocalHost, freePort));
+      ASSERT_TRUE(blocker.listen(QHostAddress::Any, freePort));
     }
     WriteFile("Vantoric.ini", QString("[Main]\r\nReceiveData=%1\r\nServerPort=%2\r\n").arg(c.receiveData).arg(freePort).toLatin1());
     boxes_.clear();
     Start();
-    EXPECT_EQ(form_->ServerSocket1->isListening(), c.listening);
+    EXPECT_EQ(form_->Link().ServerSocket1().IsListening(), c.listening);
     if (!c.line) {
       EXPECT_FALSE(Logged(T("Message03")));
     } else {
