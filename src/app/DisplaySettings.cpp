@@ -1,5 +1,6 @@
 #include "app/DisplaySettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -360,6 +361,7 @@ std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& f
 }
 
 bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySettings& settings, quint8 kind) {
+  QDir().mkpath(files.sysFolder);
   platform::TIniFile ini(files.iniPath);
   switch (kind) {
     case dkTimeSet: {

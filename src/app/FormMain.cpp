@@ -251,7 +251,6 @@ void TFormMain::BuildFrame() {
   Label2 = new QLabel(PanelBitBtn);
   Label2->setObjectName("Label2");
   Label2->setGeometry(0, 580, 126, 8);
-  Label2->installEventFilter(this);
   Splitter1->addWidget(PanelSG);
   Splitter1->addWidget(PanelBitBtn);
   Splitter1->setStretchFactor(0, 1);
@@ -317,7 +316,6 @@ void TFormMain::BuildToolbar() {
   Image1->setObjectName("Image1");
   Image1->setCursor(Qt::PointingHandCursor);
   Image1->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(22, 22));
-  Image1->installEventFilter(this);
   bar->addWidget(Image1);
   BuildMenus();
 }
@@ -430,7 +428,6 @@ void TFormMain::BuildScheduleArea() {
     return look;
   }));
   v->addWidget(StringGrid, 1);
-  StringGrid->installEventFilter(this);
 }
 
 void TFormMain::BuildBoardView() {
@@ -441,7 +438,6 @@ void TFormMain::BuildBoardView() {
   h->setSpacing(0);
   PanelBoardMain = MakePanel("PanelBoardMain", PanelPreView);
   PanelBoardMain->hide();
-  PanelBoardMain->installEventFilter(this);
   h->addWidget(PanelBoardMain, 1);
   Splitter3 = MakePanel("Splitter3", PanelPreView);
   Splitter3->setFixedWidth(2);
@@ -740,6 +736,8 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  // The filter watches the whole program (installed on the application), so every control's
+  // events pass here once.
   switch (event->type()) {
     case QEvent::Resize:
       // The panels get their sizes from the layouts after the window's own resize; lay out again then.
