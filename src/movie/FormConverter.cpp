@@ -1,0 +1,43 @@
+#include "movie/FormConverter.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace movie {
+
+TFormConverter::TFormConverter(QWidget* owner, bool& cancelRequested)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), cancelRequested_(cancelRequested) {
+  setObjectName("FormConverter");
+  setFixedSize(360, 130);
+  LabelName = new QLabel(this);
+  LabelName->setGeometry(16, 12, 328, 20);
+  LabelTotPercent = new QLabel("0%", this);
+  LabelTotPercent->setGeometry(16, 36, 328, 20);
+  LabelTotPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ProgressBar = new QProgressBar(this);
+  ProgressBar->setGeometry(16, 58, 328, 20);
+  ProgressBar->setRange(0, 100);
+  ProgressBar->setTextVisible(false);
+  BCancel = new QPushButton(this);
+  BCancel->setGeometry(139, 88, 82, 29);
+  connect(BCancel, &QPushButton::clicked, this, &TFormConverter::BCancelClick);
+}
+
+void TFormConverter::ApplyTexts(const QString& caption, const QString& cancelCaption) {
+  setWindowTitle(caption);
+  BCancel->setText(cancelCaption);
+}
+
+void TFormConverter::ShowProgress(int percent) {
+  LabelTotPercent->setText(QString::number(percent) + "%");
+  ProgressBar->setValue(percent);
+  show();
+  raise();
+  repaint();
+  emit ProgressShown(percent);
+}
+
+void TFormConverter::BCancelClick() { cancelRequested_ = true; }
+
+}  // namespace movie
