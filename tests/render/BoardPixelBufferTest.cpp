@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "render/BoardPixelBuffer.h"
+
+using namespace render;
+
+namespace {
+
+QImage Picture(int width, int height, QRgb fill = qRgb(0, 0, 0)) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(fill);
+  return image;
+}
+
+QImage Row(std::initializer_list<QRgb> pixels) {
+  QImage image(static_cast<int>(pixels.size()), 1, QImage::Format_RGB32);
+  int x = 0;
+  for (QRgb p : pixels) image.setPixel(x++, 0, p);
+  return image;
+}
+
+quint8 FirstByte(const QImage& picture, int depth, bool swap = false, quint8 changeColor = 0) {
+  QByteArray frame = EncodeBoardFrame(picture, 0, 0, picture.width(), picture.height(), depth, {swap, changeColor});
+  return frame.isEmpty() ? 0 : quint8(frame[0]);
+}
+
+}  // namespace
+
+TEST(BoardFrameSize, FollowsTheDepth) {
+  struct Case {
+    int width, height, depth, bytes;
+  } cases[] = {
+      {96, 32, 2, 768}, {96, 32, 3, 3072}, {96, 32, 8, 3072}, {96, 32, 24, 9216}, {96, 32, 5, 9216},
+      {0, 32, 2, 0},    {96, -1, 8, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BoardFrameSize(c.width, c.height, c.depth), c.bytes) << c.width << "x" << c.height << " d" << c.depth;
+}
+
+TEST(BoardPixelPacking, TwoColourThresholdsAndBits) {
+  struct Case {
+    QRgb pixel;
+    bool swap;
+    quint8 byte;
+  } cases[] = {
+      {qRgb(120, 0, 0), false, 0x01}, {qRgb(119, 0, 0), false, 0x00}, {qRgb(255, 255, 0), false, 0x03},
+      {qRgb(0, 0, 255), false, 0x00}, {qRgb(0, 200, 0), false, 0x02}, {qRgb(200, 0, 0), true, 0x02},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FirstByte(Row({c.pixel}), 2, c.swap), c.byte) << std::hex << c.pixel;
+}
+
+TEST(BoardPixelPacking, FourTwoColourPixelsShareOneByte) {
+  QImage row = Row({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0), qRgb(0, 0, 0)});
+  EXPECT_EQ(FirstByte(row, 2), 0x39);
+  EXPECT_EQ(FirstByte(row, 2, true), 0x36);
+}
+
+TEST(BoardPixelPacking, OneBytePerPixelDepths) {
+  struct Case {
+    QRgb pixel;
+    quint8 byte;
+  } cases[] = {
+      {qRgb(255, 255, 255), 0xFF}, {qRgb(224, 0, 0), 0x07}, {qRgb(0, 224, 0), 0x38}, {qRgb(0, 0, 192), 0xC0},
+  };
+  for (int depth : {3, 8})
+    for (const Case& c : cases) EXPECT_EQ(FirstByte(Row({c.pixel}), depth), c.byte) << depth << " " << std::hex << c.pixel;
+}
+
+TEST(BoardPixelPacking, FullColourDropsChannelsAtOrBelowChangeColor) {
+  QImage row = Row({qRgb(30, 31, 200)});
+  QByteArray frame = EncodeBoardFrame(row, 0, 0, 1, 1, 24, {false, 30});
+  EXPECT_EQ(frame, QByteArray::fromHex("001fc8"));
+  EXPECT_EQ(EncodeBoardFrame(row, 0, 0, 1, 1, 24), QByteArray::fromHex("1e1fc8"));
+}
+
+TEST(BoardPixelPacking, RegionOutsideThePictureIsDark) {
+  QImage red = Picture(4, 1, qRgb(255, 0, 0));
+  // Two pixels of the region lie left of the picture.
+  EXPECT_EQ(EncodeBoardFrame(red, -2, 0, 4, 1, 2), QByteArray::fromHex("50"));
+  EXPECT_EQ(EncodeBoardFrame(QImage(), 0, 0, 4, 1, 8), QByteArray(4, '\0'));
+}
+
+TEST(BoardPixelPacking, ReadsOtherPictureFormats) {
+  QImage rgb888(1, 1, QImage::Format_RGB888);
+  rgb888.setPixel(0, 0, qRgb(224, 0, 192));
+  EXPECT_EQ(FirstByte(rgb888, 8), 0xC7);
+  QImage indexed = rgb888.convertToFormat(QImage::Format_Indexed8);
+  EXPECT_EQ(FirstByte(indexed, 8), 0xC7);
+}
+
+TEST(BoardPixelDrawing, DecodesEachDepth) {
+  EXPECT_EQ(DecodeBoardFrame(QByteArray("\xFF", 1), 1, 1, 8).pixel(0, 0), qRgb(224, 224, 192));
+  EXPECT_EQ(DecodeBoardFrame(QByteArray::fromHex("0a1400"), 1, 1, 24).pixel(0, 0), qRgb(10, 20, 0));
+  QImage two = DecodeBoardFrame(QByteArray("\x39", 1), 4, 1, 2);
+  EXPECT_EQ(two.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(two.pixel(1, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(two.pixel(2, 0), qRgb(255, 255, 0));
+  EXPECT_EQ(two.pixel(3, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(DecodeBoardFrame(QByteArray("\x39", 1), 4, 1, 2, true).pixel(0, 0), qRgb(0, 255, 0));
+}
+
+TEST(BoardPixelDrawing, RoundTripKeepsBoardColours) {
+  QImage picture = Picture(96, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 96; ++x) picture.setPixel(x, y, qRgb((x * 7) & 0xE0, (y * 9) & 0xE0, (x + y) & 0xC0));
+  for (int depth : {8, 24}) {
+    QByteArray frame = EncodeBoardFrame(picture, 0, 0, 96, 32, depth);
+    EXPECT_EQ(DecodeBoardFrame(frame, 96, 32, depth), picture) << depth;
+  }
+}
+
+TEST(BoardPixelDrawing, ShortFrameLeavesTheRestBlack) {
+  QImage image = DecodeBoardFrame(QByteArray(2, '\xFF'), 4, 1, 8);
+  EXPECT_EQ(image.pixel(1, 0), qRgb(224, 224, 192));
+  EXPECT_EQ(image.pixel(2, 0), qRgb(0, 0, 0));
+}
+
+class BoardBufferTest : public ::testing::Test {
+ protected:
+  TBoardPixelSettings settings{6, 2, 0, 0, 1};
+};
+
+TEST_F(BoardBufferTest, ConvertsBoardRegions) {
+  TBoardBuffer buffer(settings);
+  QImage picture = Picture(200, 40, qRgb(255, 255, 0));
+  for (int depth : {2, 3, 8, 24}) {
+    ASSERT_TRUE(buffer.ImageToBoardBuffer(picture, 0, 0, depth, 0, 2, 6));
+    EXPECT_EQ(buffer.BoardBufferSize(), BoardFrameSize(96, 32, depth));
+  }
+  EXPECT_FALSE(buffer.ImageToBoardBuffer(QImage(), 0, 0, 2, 0, 2, 6));
+  EXPECT_EQ(buffer.BoardBufferSize(), 0);
+}
+
+TEST_F(BoardBufferTest, StretchOrCopyIntoABlackArea) {
+  TBoardBuffer buffer(settings);
+  QImage small = Picture(4, 4, qRgb(255, 0, 0));
+  ASSERT_TRUE(buffer.StretchImageToBoardBuffer(small, 0, 0, false, 8, 0, 8, 8));
+  QImage copied = DecodeBoardFrame(buffer.BoardBuffer(), 8, 8, 8);
+  EXPECT_EQ(copied.pixel(3, 3), qRgb(224, 0, 0));
+  EXPECT_EQ(copied.pixel(4, 4), qRgb(0, 0, 0));
+  ASSERT_TRUE(buffer.StretchImageToBoardBuffer(small, 0, 0, true, 8, 0, 8, 8));
+  EXPECT_EQ(DecodeBoardFrame(buffer.BoardBuffer(), 8, 8, 8).pixel(7, 7), qRgb(224, 0, 0));
+}
+
+TEST_F(BoardBufferTest, ModeZeroAddsOnlyLitTwoColourPixels) {
+  TBoardBuffer buffer(settings);
+  QImage picture = Picture(96, 32);
+  picture.setPixel(0, 0, qRgb(255, 0, 0));
+  ASSERT_TRUE(buffer.ImageToBoardBuffer(picture, 0, 0, 2, 0, 2, 6));
+
+  QImage target = Picture(100, 40, qRgb(0, 0, 255));
+  buffer.DrawBoardBuffer(target, 0, 2, 0, 2, 6, 0);
+  EXPECT_EQ(target.size(), QSize(100, 40));
+  EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(target.pixel(1, 0), qRgb(0, 0, 255));
+
+  buffer.DrawBoardBuffer(target, 0, 2, 1, 2, 6, 0);
+  EXPECT_EQ(target.size(), QSize(96, 32));
+  EXPECT_EQ(target.pixel(1, 0), qRgb(0, 0, 0));
+}
+
+TEST_F(BoardBufferTest, PreviewZoomPaintsBlocks) {
+  settings.PreviewZoom = 3;
+  TBoardBuffer buffer(settings);
+  QImage picture = Picture(96, 32);
+  picture.setPixel(1, 0, qRgb(0, 255, 0));
+  ASSERT_TRUE(buffer.ImageToBoardBuffer(picture, 0, 0, 2, 0, 2, 6));
+  QImage target;
+  buffer.DrawBoardBuffer(target, 0, 2, 1, 2, 6, 0);
+  ASSERT_EQ(target.size(), QSize(288, 96));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 3; x < 6; ++x) EXPECT_EQ(target.pixel(x, y), qRgb(0, 255, 0)) << x << "," << y;
+  EXPECT_EQ(target.pixel(6, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(target.pixel(3, 3), qRgb(0, 0, 0));
+}
+
+TEST_F(BoardBufferTest, OffsetModesDrawOneFrameOfMany) {
+  TBoardBuffer buffer(settings);
+  const int frame = BoardFrameSize(96, 32, 8);
+  QByteArray frames(2 * frame, '\0');
+  frames[frame] = '\x07';  // second frame, first pixel red
+  buffer.SetBoardBuffer(frames);
+  for (quint8 mode : {quint8(4), quint8(103), quint8(255)}) {
+    QImage target;
+    buffer.DrawBoardBufferZoomed(target, frame, 2, 8, mode, 2, 6, 0);
+    EXPECT_EQ(target.size(), QSize(192, 64)) << int(mode);
+    EXPECT_EQ(target.pixel(0, 0), qRgb(224, 0, 0)) << int(mode);
+    EXPECT_EQ(target.pixel(1, 0), qRgb(0, 0, 0)) << int(mode);  // zoom 1 in these modes
+  }
+  // An offset past the buffer draws nothing rather than reading beyond it.
+  QImage target;
+  buffer.DrawBoardBufferZoomed(target, 3 * frame, 1, 8, 4, 2, 6, 0);
+  EXPECT_EQ(target.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST_F(BoardBufferTest, SwappedBoardsDrawBack) {
+  settings.FlagRedGrnReverse = 1;
+  TBoardBuffer buffer(settings);
+  QImage picture = Row({qRgb(255, 0, 0)});
+  ASSERT_TRUE(buffer.StretchImageToBoardBuffer(picture, 0, 0, false, 2, 1, 1, 4));
+  EXPECT_EQ(quint8(buffer.BoardBuffer()[0]), 0x02);
+  QImage target = Picture(96, 32);
+  buffer.DrawBoardBuffer(target, 0, 2, 0, 2, 6, 0);
+  EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
+}
