@@ -1,0 +1,106 @@
+#include "lang/LanguageFile.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "platform/CodePage.h"
+
+namespace lang {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArray TrimBlanks(const QByteArray& s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.mid(b, e - b);
+}
+
+QByteArray NameKey(const QByteArray& name) { return TrimBlanks(name).toLower(); }
+
+bool IsQuoted(const QByteArray& v) {
+  return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+}
+
+}  // namespace
+
+TLanguageFile TLanguageFile::Load(const QString& path) {
+  TLanguageFile file;
+  QFile f(path);
+  if (!f.exists()) return file;
+  if (!f.open(QIODevice::ReadOnly)) {
+    file.state_ = TLanguageFileState::Unreadable;
+    return file;
+  }
+  const QByteArray bytes = f.readAll();
+  // A read error part-way keeps what was read before it.
+  file.state_ = f.error() == QFileDevice::NoError ? TLanguageFileState::Read : TLanguageFileState::Unreadable;
+  file.Parse(bytes);
+  return file;
+}
+
+TLanguageFile TLanguageFile::FromBytes(const QByteArray& bytes) {
+  TLanguageFile file;
+  file.state_ = TLanguageFileState::Read;
+  file.Parse(bytes);
+  return file;
+}
+
+void TLanguageFile::Parse(const QByteArray& data) {
+  QHash<QByteArray, QByteArray>* section = nullptr;
+  qsizetype start = 0;
+  while (start < data.size()) {
+    qsizetype nl = data.indexOf('\n', start);
+    qsizetype end = nl < 0 ? data.size() : nl;
+    QByteArray line = data.mid(start, end - start);
+    start = end + 1;
+    if (line.endsWith('\r')) line.chop(1);
+
+    const QByteArray trimmed = TrimBlanks(line);
+    if (trimmed.startsWith('[')) {
+      qsizetype close = trimmed.indexOf(']');
+      section = &texts_[NameKey(trimmed.mid(1, close < 0 ? -1 : close - 1))];
+      continue;
+    }
+    if (!section || trimmed.startsWith(';')) continue;
+    qsizetype eq = line.indexOf('=');
+    if (eq < 0) continue;
+    const QByteArray key = NameKey(line.left(eq));
+    if (key.isEmpty() || section->contains(key)) continue;
+    QByteArray text = line.mid(eq + 1);
+    if (IsQuoted(text)) text = text.mid(1, text.size() - 2);
+    section->insert(key, text);
+  }
+}
+
+std::optional<QByteArray> TLanguageFile::Text(const QByteArray& section, const QByteArray& key) const {
+  auto s = texts_.constFind(NameKey(section));
+  if (s == texts_.constEnd()) return std::nullopt;
+  auto k = s->constFind(NameKey(key));
+  if (k == s->constEnd()) return std::nullopt;
+  return platform::TruncateAnsi(*k, kMaxTextBytes);
+}
+
+QByteArray FormatLanguageFile(const std::vector<TLanguageFileRow>& rows) {
+  // Sections in the order of their first row; a section met again continues at its end.
+  std::vector<std::pair<QByteArray, QByteArray>> sections;  // name, lines
+  for (const TLanguageFileRow& row : rows) {
+    auto it = std::find_if(sections.begin(), sections.end(),
+                           [&](const auto& s) { return NameKey(s.first) == NameKey(row.section); });
+    if (it == sections.end()) {
+      sections.push_back({row.section, "[" + row.section + "]\r\n"});
+      it = sections.end() - 1;
+    }
+    const QByteArray text = IsQuoted(row.text) ? "\"" + row.text + "\"" : row.text;
+    it->second += row.key + "=" + text + "\r\n";
+  }
+  QByteArray out;
+  for (const auto& s : sections) {
+    if (!out.isEmpty()) out += "\r\n";
+    out += s.second;
+  }
+  return out;
+}
+
+}  // namespace lang

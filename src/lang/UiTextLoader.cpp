@@ -1,0 +1,124 @@
+#include "lang/UiTextLoader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstring>
+
+#include "platform/CodePage.h"
+#include "platform/FileNames.h"
+
+namespace lang {
+namespace {
+
+const char kKindSection[] = "FileType";  // its entries stay narrow
+
+bool IsKindSection(const char* section) { return std::strcmp(section, kKindSection) == 0; }
+
+// A language name is a file-name part; one that could reach another folder is not used.
+bool IsSafeName(const QString& name) {
+  return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+}
+
+QString LangFolder(const QString& programFolder) {
+  return platform::FindPathNoCase(programFolder + QStringLiteral("/Sys/lang"));
+}
+
+void ReadKeys(TUiTextTable& table, const std::vector<TKeyRef>& keys, const TLanguageFile& file,
+              const TUiLoadSettings& settings, TUiLoadResult& result) {
+  for (const TKeyRef& k : keys) {
+    const bool computed = std::strcmp(k.entry, kShowTitleKey) == 0;
+    const std::optional<QByteArray> fromFile = file.Text(k.section, k.key);
+    if (fromFile) ++result.keysFromFile;
+    ++result.keysRead;
+
+    if (IsKindSection(k.section)) {
+      table.SetNarrow(k.entry, fromFile ? *fromFile : platform::UnicodeToAnsi(QString::fromUtf8(k.text)));
+      continue;
+    }
+    QString text = fromFile ? platform::AnsiToUnicode(*fromFile)
+                            : computed ? settings.showTitleLeft : QString::fromUtf8(k.text);
+    if (std::strcmp(k.entry, kVersionKey) == 0) text += VersionSuffix(settings.versionParts);
+    table.SetText(k.entry, text);
+    if (std::strcmp(k.entry, k.key) != 0) table.SetText(k.key, text);  // the English board type keys
+  }
+}
+
+TUiLoadResult Load(TUiTextTable& table, const TUiLoadSettings& settings, const std::vector<TKeyRef>& keys) {
+  TUiLoadResult result;
+  result.branch = BranchOfLanguage(settings.languageName);
+  result.fileName = LanguageFilePath(settings.programFolder, settings.languageName);
+  result.nameRejected = !IsSafeName(settings.languageName);
+  const TLanguageFile file = result.nameRejected ? TLanguageFile() : TLanguageFile::Load(result.fileName);
+  result.fileState = file.State();
+  ReadKeys(table, keys, file, settings, result);
+  return result;
+}
+
+}  // namespace
+
+QString LanguageFilePath(const QString& programFolder, const QString& languageName) {
+  return platform::FindPathNoCase(programFolder + QStringLiteral("/Sys/lang/vt_") + languageName + QStringLiteral(".ini"));
+}
+
+QString VersionSuffix(const QStringList& parts) {
+  auto part = [&](int i) { return i < parts.size() ? parts[i] : QString(); };
+  return QLatin1Char(' ') + part(0) + QLatin1Char('.') + part(1) + part(2);
+}
+
+TUiLoadResult LoadUiTexts(TUiTextTable& table, const TUiLoadSettings& settings) {
+  TUiLoadResult result = Load(table, settings, LoaderKeys(BranchOfLanguage(settings.languageName)));
+
+  // Only the Korean and English files are ever written; any other language reads its own file
+  // when one has been supplied, and keeps the English one complete.
+  const QString defaultName = result.branch == TUiBranch::Korean ? QStringLiteral("korea") : QStringLiteral("english");
+  result.defaultFileName = LanguageFilePath(settings.programFolder, defaultName);
+  if (QFileInfo::exists(result.defaultFileName)) {
+    result.defaultFile = TDefaultFileState::Present;
+    return result;
+  }
+  const TDefaultFileResult written = WriteDefaultLanguageFile(settings.programFolder, defaultName, settings.showTitleLeft);
+  result.defaultFile = written.ok ? TDefaultFileState::Written : TDefaultFileState::WriteFailed;
+  result.defaultFileName = written.fileName;
+  result.defaultFileError = written.error;
+  return result;
+}
+
+TUiLoadResult LoadConverterUiTexts(TUiTextTable& table, const TUiLoadSettings& settings) {
+  return Load(table, settings, ConverterKeys(BranchOfLanguage(settings.languageName)));
+}
+
+QByteArray DefaultLanguageFileBytes(TUiBranch branch, const QString& showTitleLeft, bool* lossless) {
+  bool allConverted = true;
+  std::vector<TLanguageFileRow> rows;
+  for (const TKeyRef& k : WriterKeys(branch)) {
+    const QString text = std::strcmp(k.entry, kShowTitleKey) == 0 ? showTitleLeft : QString::fromUtf8(k.text);
+    bool ok = true;
+    rows.push_back({k.section, k.key, platform::UnicodeToAnsi(text, &ok)});
+    allConverted = allConverted && ok;
+  }
+  if (lossless) *lossless = allConverted;
+  return FormatLanguageFile(rows);
+}
+
+TDefaultFileResult WriteDefaultLanguageFile(const QString& programFolder, const QString& language,
+                                            const QString& showTitleLeft) {
+  TDefaultFileResult result;
+  const QString folder = LangFolder(programFolder);
+  result.fileName = folder + QStringLiteral("/vt_") + language + QStringLiteral(".ini");
+  if (!QDir().mkpath(folder)) {
+    result.error = QStringLiteral("cannot create the folder ") + folder;
+    return result;
+  }
+  const QByteArray bytes = DefaultLanguageFileBytes(BranchOfLanguage(language), showTitleLeft);
+  QSaveFile f(result.fileName);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    result.error = f.errorString();
+    f.cancelWriting();
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace lang
