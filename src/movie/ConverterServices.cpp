@@ -2,12 +2,19 @@
 
 #include <QDebug>
 
-#include "movie/ConverterTexts.h"
+#include "lang/UiTextLoader.h"
 #include "movie/FormMessage.h"
+#include "platform/FileNames.h"
 
 namespace movie {
 
-void TConverterServices::LoadUiTexts(const QString& language) { texts_ = LoadConverterTexts(language); }
+void TConverterServices::LoadUiTexts(const QString& language) {
+  lang::TUiLoadSettings settings;
+  settings.programFolder = platform::ProgramFolder();
+  settings.languageName = language;
+  const lang::TUiLoadResult result = lang::LoadConverterUiTexts(texts_, settings);
+  WriteLog("Vantoric_Movie", QString("texts of %1: %2 of %3 keys from the file").arg(result.fileName).arg(result.keysFromFile).arg(result.keysRead));
+}
 
 void TConverterServices::WriteLog(const QString& prefix, const QString& message, TColor) {
   qInfo().noquote() << (prefix.isEmpty() ? message : prefix + " " + message);
@@ -17,6 +24,6 @@ int TConverterServices::ShowMessageBox(const TMessageBoxArgs& args) {
   return TFormMessage::Run(owner_, UiText("MessageCaption"), args);
 }
 
-QString TConverterServices::UiText(const QString& key) const { return texts_.value(key); }
+QString TConverterServices::UiText(const QString& key) const { return texts_.Text(key); }
 
 }  // namespace movie

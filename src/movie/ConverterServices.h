@@ -2,11 +2,11 @@
 // What the converter's window uses of its program: its UI text table, read from the language
 // file in Sys/lang, its message box (the suite's dialog with a 600-pixel width limit) and a log
 // that goes to the standard error stream (the converter has no event log view).
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 #include "app/AppServices.h"
+#include "lang/UiTextTable.h"
 
 namespace movie {
 
@@ -25,7 +25,7 @@ class TConverterServices : public TAppServices {
 
  private:
   QPointer<QWidget> owner_;
-  QHash<QString, QString> texts_;
+  lang::TUiTextTable texts_;
 };
 
 }  // namespace movie

@@ -3,80 +3,34 @@
 #include <QSaveFile>
 
 #include "movie/FramePictures.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
 
 namespace movie {
 
 QByteArray ConvertFramePixels(const QImage& source, const TFrameFormat& format) {
-  const int w = format.PixelWidth(), h = format.PixelHeight();
-  // The picture is laid on a black board-sized area, unscaled, from its corner.
-  QImage work(w, h, QImage::Format_RGB888);
-  work.fill(Qt::black);
-  if (!source.isNull()) {
-    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
-    const int cw = std::min(w, rgb.width()), ch = std::min(h, rgb.height());
-    for (int y = 0; y < ch; ++y) memcpy(work.scanLine(y), rgb.constScanLine(y), static_cast<size_t>(cw) * 3);
+  const int depth = format.colorDepth;
+  const bool fullColour = depth != 2 && depth != 3 && depth != 8;
+  render::TPixelOptions options;
+  options.swapRedGreen = format.swapRedGreen && depth == 2;
+  if (!fullColour || source.isNull() || (format.darkRed == 0 && format.darkGreen == 0 && format.darkBlue == 0))
+    return render::EncodeBoardFrame(source, 0, 0, format.PixelWidth(), format.PixelHeight(), depth, options);
+  // The converter keeps a dark threshold per channel; channels at or below theirs go dark first.
+  QImage picture = source.convertToFormat(QImage::Format_RGB888);
+  const int dark[3] = {format.darkRed, format.darkGreen, format.darkBlue};
+  for (int y = 0; y < picture.height(); ++y) {
+    uchar* p = picture.scanLine(y);
+    for (int i = 0; i < picture.width() * 3; ++i)
+      if (p[i] <= dark[i % 3]) p[i] = 0;
   }
-  QByteArray out;
-  switch (format.colorDepth) {
-    case 2: {
-      out.fill('\0', w * h / 4);
-      int at = 0;
-      for (int y = 0; y < h; ++y) {
-        const uchar* p = work.constScanLine(y);
-        for (int x = 0; x < w; x += 4, ++at) {
-          unsigned byte = 0;
-          for (int k = 0; k < 4; ++k) {
-            const uchar* px = p + (x + k) * 3;
-            const int red = format.swapRedGreen ? px[1] : px[0];
-            const int green = format.swapRedGreen ? px[0] : px[1];
-            if (red >= 120) byte |= 1u << (2 * k);
-            if (green >= 120) byte |= 1u << (2 * k + 1);
-          }
-          out[at] = static_cast<char>(byte);
-        }
-      }
-      return out;
-    }
-    case 3:
-    case 8: {
-      out.resize(w * h);
-      int at = 0;
-      for (int y = 0; y < h; ++y) {
-        const uchar* p = work.constScanLine(y);
-        for (int x = 0; x < w; ++x, p += 3)
-          out[at++] = static_cast<char>((p[0] >> 5) | ((p[1] >> 5) << 3) | ((p[2] >> 6) << 6));
-      }
-      return out;
-    }
-    default: {
-      out.resize(w * h * 3);
-      int at = 0;
-      const int dark[3] = {format.darkRed, format.darkGreen, format.darkBlue};
-      for (int y = 0; y < h; ++y) {
-        const uchar* p = work.constScanLine(y);
-        for (int i = 0; i < w * 3; ++i) out[at++] = static_cast<char>(p[i] <= dark[i % 3] ? 0 : p[i]);
-      }
-      return out;
-    }
-  }
+  return render::EncodeBoardFrame(picture, 0, 0, format.PixelWidth(), format.PixelHeight(), depth, options);
 }
 
 QByteArray FrameFileHeader(int frameCount, const TFrameFormat& format) {
-  QByteArray h(16, '\0');
-  auto put16 = [&](int at, int value) {
-    h[at] = static_cast<char>(value & 0xFF);
-    h[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-  };
-  h[0] = 0x01;
-  h[1] = static_cast<char>(0xFD);
-  put16(2, frameCount);
-  put16(4, format.PixelWidth());
-  put16(6, format.PixelHeight());
-  h[8] = static_cast<char>(format.colorDepth);
-  h[9] = static_cast<char>(format.framesPerSecond);
-  h[10] = 0x01;
-  h[11] = 'N';
-  return h;
+  render::TBoardFileHeader header =
+      render::TBoardFileHeader::ForFrames(frameCount, format.PixelWidth(), format.PixelHeight(), format.colorDepth);
+  header.FrameRate = static_cast<quint8>(format.framesPerSecond);
+  return header.Serialize();
 }
 
 TWriteResult WriteFrameFile(const QString& frameFolder, int frameCount, const QString& outputFile,
