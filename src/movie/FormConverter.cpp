@@ -30,6 +30,10 @@ void TFormConverter::ApplyTexts(const QString& caption, const QString& cancelCap
 }
 
 void TFormConverter::ShowProgress(int percent) {
+  // Many frames share one percentage, and a fast writer moves on quicker than the eye: the window
+  // is painted when the number has moved on and some time has passed, and always at 0 and 100.
+  if (isVisible() && percent != 0 && percent != 100 && (percent == ProgressBar->value() || shown_.elapsed() < 40)) return;
+  shown_.start();
   LabelTotPercent->setText(QString::number(percent) + "%");
   ProgressBar->setValue(percent);
   show();

@@ -2,6 +2,7 @@
 // The progress window of the movie file writer: the file's name, the percentage done and a
 // Cancel button that asks the writer to stop before its next frame.
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -31,6 +32,7 @@ class TFormConverter : public QDialog {
 
  private:
   bool& cancelRequested_;
+  QElapsedTimer shown_;
 };
 
 }  // namespace movie

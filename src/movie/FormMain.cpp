@@ -26,7 +26,6 @@
 #include "movie/FormRect.h"
 #include "movie/FramePictures.h"
 #include "platform/CodePage.h"
-#include "platform/EventWait.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
@@ -599,6 +598,7 @@ void TFormMain::NOpenClick() {
   frameFileChosen_ = false;
   MovieFileName = name;
   decoder_ = std::move(opened);
+  shownSerial_ = -1;
   playerPlaying_ = false;
   const TSize shown = FitPicture(decoder_->NativeSize());
   PictureWidth = shown.width;
@@ -667,7 +667,7 @@ void TFormMain::ResetMovieView() {
   // The window grows to hold the picture, the rows under it and the board half.
   const int needHeight = kToolbarHeight + kMainButtonHeight + 2 + PanelMedia->height() + kInfoHeight + 8;
   const int pictureRoom = PictureWidth > MaxPictureWidth ? PanelMedia->width() : MaxPictureWidth;
-  const int needWidth = 4 + pictureRoom + 16 + PanelDest->width() + 21;
+  const int needWidth = 4 + pictureRoom + 16 + kDestinationWidth + 21;
   resize(std::max(width(), needWidth), std::max(height(), needHeight));
   FormResize();
   LayoutDestinationPanel();
@@ -676,8 +676,12 @@ void TFormMain::ResetMovieView() {
 
 void TFormMain::ShowPlayerPicture() {
   if (!decoder_) return;
+  // A tick between two pictures of the clip leaves the player as it is.
+  if (decoder_->PictureSerial() == shownSerial_ && MSMediaPlayer1->size() == QSize(PictureWidth, PictureHeight)) return;
   const QImage& picture = decoder_->Picture(Picture());
-  if (!picture.isNull()) MSMediaPlayer1->setPixmap(QPixmap::fromImage(picture));
+  if (picture.isNull()) return;
+  MSMediaPlayer1->setPixmap(QPixmap::fromImage(picture));
+  shownSerial_ = decoder_->PictureSerial();
 }
 
 void TFormMain::ShowFrameView() {
@@ -1217,13 +1221,14 @@ TFrameFormat TFormMain::FrameFormat() const {
 
 TWriteResult TFormMain::WriteFrameFile() {
   CancelRequested = false;
-  setEnabled(false);
+  // The window's controls are locked while the file is written; its progress window stays live.
+  centralWidget()->setEnabled(false);
   RenumberFramePictures(FrameFolder);
   CapturedFrameCount = CountFramePictures(FrameFolder);
   ConverterWindow->move(x() + (width() - ConverterWindow->width()) / 2, y());
   ConverterWindow->LabelName->setText(platform::FileNamePart(OutputFileName));
   ConverterWindow->ShowProgress(0);
-  platform::PumpFor(50);
+  QCoreApplication::processEvents();  // the progress window paints before the work starts
   TWriteCallbacks callbacks;
   callbacks.progress = [this](int percent) {
     ConverterWindow->ShowProgress(percent);
@@ -1232,7 +1237,7 @@ TWriteResult TFormMain::WriteFrameFile() {
   callbacks.cancelled = [this] { return CancelRequested; };
   const TWriteResult result = movie::WriteFrameFile(FrameFolder, CapturedFrameCount, OutputFileName, FrameFormat(), callbacks);
   ConverterWindow->hide();
-  setEnabled(true);
+  centralWidget()->setEnabled(true);
   CancelRequested = false;
   return result;
 }

@@ -278,6 +278,7 @@ class TFormMain : public QMainWindow {
   TCaptureCounter captureTick_;
   QImage frameView_;
   bool playerPlaying_ = false;
+  int64_t shownSerial_ = -1;  // the decoder picture the player shows
   bool frameFileChosen_ = false;
   bool terminateRequested_ = false;
   bool closed_ = false;

@@ -30,9 +30,27 @@ QImage GrabRegion(const QImage& source, TRegion region, TSize board, TScaleMode 
   QImage frame(board.width, board.height, QImage::Format_RGB888);
   frame.fill(Qt::black);
   if (source.isNull() || region.width <= 0 || region.height <= 0) return frame;
-  const QImage picture = source.format() == QImage::Format_RGB888 ? source : source.convertToFormat(QImage::Format_RGB888);
+  const QImage picture = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
   const auto columns = Spans(region.x, region.width, board.width, picture.width(), mode);
   const auto rows = Spans(region.y, region.height, board.height, picture.height(), mode);
+  if (mode == TScaleMode::Plain) {
+    // One picture pixel per board pixel: no sums to make.
+    for (int y = 0; y < board.height; ++y) {
+      const TSpan rs = rows[static_cast<size_t>(y)];
+      if (rs.first >= rs.last) continue;
+      const QRgb* in = reinterpret_cast<const QRgb*>(picture.constScanLine(rs.first));
+      uchar* out = frame.scanLine(y);
+      for (int x = 0; x < board.width; ++x, out += 3) {
+        const TSpan cs = columns[static_cast<size_t>(x)];
+        if (cs.first >= cs.last) continue;
+        const QRgb p = in[cs.first];
+        out[0] = static_cast<uchar>(qRed(p));
+        out[1] = static_cast<uchar>(qGreen(p));
+        out[2] = static_cast<uchar>(qBlue(p));
+      }
+    }
+    return frame;
+  }
   for (int y = 0; y < board.height; ++y) {
     const TSpan rs = rows[static_cast<size_t>(y)];
     uchar* out = frame.scanLine(y);
@@ -41,11 +59,11 @@ QImage GrabRegion(const QImage& source, TRegion region, TSize board, TScaleMode 
       if (rs.first >= rs.last || cs.first >= cs.last) continue;  // outside the picture: black
       unsigned sum[3] = {0, 0, 0};
       for (int sy = rs.first; sy < rs.last; ++sy) {
-        const uchar* in = picture.constScanLine(sy) + cs.first * 3;
-        for (int sx = cs.first; sx < cs.last; ++sx, in += 3) {
-          sum[0] += in[0];
-          sum[1] += in[1];
-          sum[2] += in[2];
+        const QRgb* in = reinterpret_cast<const QRgb*>(picture.constScanLine(sy)) + cs.first;
+        for (int sx = cs.first; sx < cs.last; ++sx, ++in) {
+          sum[0] += qRed(*in);
+          sum[1] += qGreen(*in);
+          sum[2] += qBlue(*in);
         }
       }
       const unsigned count = static_cast<unsigned>((rs.last - rs.first) * (cs.last - cs.first));

@@ -141,6 +141,7 @@ void TMovieDecoder::Promote() {
   av_frame_unref(current_);
   av_frame_move_ref(current_, next_);
   currentTimeMs_ = nextTimeMs_;
+  ++serial_;
   haveNext_ = false;
   shownValid_ = false;
 }
@@ -179,9 +180,9 @@ const QImage& TMovieDecoder::Picture(TSize shown) {
   if (!IsOpen() || currentTimeMs_ < 0 || current_->width <= 0 || shown.width <= 0 || shown.height <= 0) return none;
   if (shownValid_ && shown_.width() == shown.width && shown_.height() == shown.height) return shown_;
   if (shown_.width() != shown.width || shown_.height() != shown.height)
-    shown_ = QImage(shown.width, shown.height, QImage::Format_RGB888);
+    shown_ = QImage(shown.width, shown.height, QImage::Format_RGB32);
   scaler_ = sws_getCachedContext(scaler_, current_->width, current_->height, static_cast<AVPixelFormat>(current_->format),
-                                 shown.width, shown.height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                 shown.width, shown.height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_) return none;
   uint8_t* target[4] = {shown_.bits(), nullptr, nullptr, nullptr};
   int stride[4] = {static_cast<int>(shown_.bytesPerLine()), 0, 0, 0};

@@ -46,9 +46,12 @@ class TMovieDecoder {
   // True when the position is past the last picture.
   bool AtEnd() const { return ended_; }
 
-  // The current picture scaled to the given size, 24 bits a pixel; null before a picture exists.
+  // The current picture scaled to the given size (32-bit RGB, what the screen takes without a
+  // conversion); null before a picture exists.
   // The scaled picture is kept until the picture or the size changes.
   const QImage& Picture(TSize shown);
+  // Counts the pictures that became current, so a viewer can tell when to show a new one.
+  int64_t PictureSerial() const { return serial_; }
 
  private:
   bool DecodeNext();  // into next_; false at the end of the stream or on an error
@@ -75,6 +78,7 @@ class TMovieDecoder {
   bool flushing_ = false;
   bool streamEnded_ = false;
   bool ended_ = false;
+  int64_t serial_ = 0;
   QImage shown_;
   bool shownValid_ = false;
 };
