@@ -1,11 +1,35 @@
+// Vantoric: the editor, scheduler and transmitter of the LED board suite.
 #include <QApplication>
-#include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/FormMain.h"
+#include "platform/InstanceLock.h"
+
+#ifndef VT_FILE_VERSION
+#define VT_FILE_VERSION ""
+#endif
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Vantoric");
-  window.resize(1024, 768);
-  window.show();
-  return app.exec();
+  QApplication::setApplicationName("Vantoric");
+  QApplication::setApplicationVersion(VT_FILE_VERSION);
+
+  // One Vantoric per program folder: two would write the same settings, logs and board files.
+  platform::TInstanceLock lock("Vantoric");
+  if (!lock.TryAcquire()) {
+    std::fprintf(stderr, "Vantoric: Now, Program is running!\n");
+    if (QGuiApplication::platformName() != "offscreen") QMessageBox::information(nullptr, "Information", "Now, Program is running!");
+    return 1;
+  }
+
+  TFormMain main;
+  main.FormCreate();
+  main.show();
+  // Start-up timing: quit as soon as the window has been shown once.
+  if (qEnvironmentVariableIsSet("VANTORIC_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  const int result = app.exec();
+  lock.Release();
+  return result;
 }

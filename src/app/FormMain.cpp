@@ -1,0 +1,937 @@
+#include "app/FormMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTcpServer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/FormMessage.h"
+#include "app/FrameLayout.h"
+#include "app/StringGrid.h"
+#include "platform/FileNames.h"
+#include "platform/IniFile.h"
+
+#ifndef VT_FILE_VERSION
+#define VT_FILE_VERSION ""
+#endif
+
+// ---------------------------------------------------------------------------------------------
+// The log view: the rich text view of the log panel, one coloured paragraph per line.
+class TLogTextView : public TLogView {
+ public:
+  explicit TLogTextView(QTextEdit* edit) : edit_(edit) {}
+  int LineCount() const override { return lines_; }
+  void Clear() override {
+    edit_->clear();
+    lines_ = 0;
+  }
+  bool AppendLine(const QString& line, TColor colour) override {
+    QTextCursor cursor(edit_->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    if (lines_ > 0) cursor.insertBlock();
+    cursor.insertText(line, format);
+    ++lines_;
+    edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum());
+    return true;
+  }
+
+ private:
+  QTextEdit* edit_;
+  int lines_ = 0;
+};
+
+namespace {
+
+// The module grid over the board picture: the outer border and a white line every module.
+class TLatticeView : public QLabel {
+ public:
+  using QLabel::QLabel;
+  int moduleWidth = 0, moduleHeight = 0, zoom = 1;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QLabel::paintEvent(e);
+    QPainter p(this);
+    p.setPen(Qt::white);
+    const int step = 16 * zoom;
+    const int w = moduleWidth * step, h = moduleHeight * step;
+    for (int x = 0; x <= moduleWidth; ++x) p.drawLine(qMin(x * step, w - 1), 0, qMin(x * step, w - 1), h - 1);
+    for (int y = 0; y <= moduleHeight; ++y) p.drawLine(0, qMin(y * step, h - 1), w - 1, qMin(y * step, h - 1));
+  }
+};
+
+// Paints the schedule grid's cells as the frame wants them: greyed empty effects and general-text
+// rows, the current row highlighted, every text centred.
+class TGridCellDelegate : public QStyledItemDelegate {
+ public:
+  TGridCellDelegate(TStringGrid* grid, std::function<TGridLook()> look)
+      : QStyledItemDelegate(grid), grid_(grid), look_(std::move(look)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    TGridCell cell;
+    cell.col = index.column() + 1;
+    cell.row = index.row() + 1;
+    cell.text = index.data().toString();
+    cell.itemText = grid_->Cells(1, cell.row);
+    cell.currentAndSelected = cell.row == grid_->Row() && (option.state & QStyle::State_Selected);
+    const TGridCellFill fill = GridCellFill(cell, look_());
+    QColor background = option.palette.color(QPalette::Base), text = option.palette.color(QPalette::Text);
+    if (fill == TGridCellFill::Grey) {
+      background = option.palette.color(QPalette::Button);
+      text = QColor(160, 160, 164);
+    } else if (fill == TGridCellFill::Highlight) {
+      background = option.palette.color(QPalette::Highlight);
+      text = Qt::white;
+    }
+    painter->fillRect(option.rect, background);
+    painter->setPen(text);
+    painter->setFont(option.font);
+    painter->drawText(option.rect.adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, cell.text);
+  }
+
+ private:
+  TStringGrid* grid_;
+  std::function<TGridLook()> look_;
+};
+
+QFrame* MakePanel(const char* name, QWidget* parent) {
+  auto* f = new QFrame(parent);
+  f->setObjectName(name);
+  return f;
+}
+
+QLabel* MakeTitle(const char* name, QWidget* parent, int height, int pixelSize) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setFixedHeight(height);
+  l->setStyleSheet(QString("QLabel#%1 { color: white; font-weight: bold; font-size: %2px; padding-left: 4px; }")
+                       .arg(name)
+                       .arg(pixelSize));
+  return l;
+}
+
+void SetBackground(QWidget* w, const QColor& c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, c);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QString DepthWord(int programType) {
+  switch (programType) {
+    case 2: return " - 3Color [Ver ";
+    case 3: return " - 8Color [Ver ";
+    case 8: return " - 256Color [Ver ";
+    case 24: return " - FullColor [Ver ";
+    default: return " [Ver ";
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction: the program folder, the folder tree and the defaults other areas read.
+
+TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner) {
+  setObjectName("FormMain");
+  AppDir = platform::ProgramFolder() + "/";
+  QDir::setCurrent(AppDir);
+  CreateFolderTree(AppDir, Folders);  // a folder that cannot be made fails later on its own terms
+
+  DefaultScheduleName = "Default.pla";
+  DefaultSpeedText = "30";
+  DefaultHoldText = "2";
+  SkinFile = AppDir + Folders.SkinFolder + "/MainSkin.uskn";
+  Tag = 0;
+  ServerCommFail = 0;
+  PreviewPassCount = 1;
+  HoldTimeTexts = {"0",         "2",          "4",          "8",           "10",          "15",          "20",
+                   "30",        "40",         "60",         "90",          "120(2Min)",   "180(3Min)",   "300(5Min)",
+                   "600(10Min)", "1800(30Min)", "3600(1Hour)", "10800(3Hour)", "18000(5Hour)", "32400(9Hour)"};
+  SystemLanguage = SystemLanguageFromLocale(QLocale::system());
+  settingsPath_ = MainSettingsPath();
+
+  BuildFrame();
+  ApplyFrameColours();
+  StringGrid->hide();
+  SpeedButtonPreview->setEnabled(false);
+  SpeedButtonPreview->setChecked(false);
+
+  logView_ = std::make_unique<TLogTextView>(RichEditLog);
+  eventLog_ = std::make_unique<TEventLog>(
+      *logView_, Settings, AppDir + Folders.LogFolder + "/", [this] { return SaveSettings(); },
+      [this](const QString& key) { return UiText(key); });
+
+  BootTimer = new QTimer(this);
+  BootTimer->setSingleShot(true);
+  BootTimer->setInterval(500);
+  connect(BootTimer, &QTimer::timeout, this, &TFormMain::BootTimerTimer);
+  NowTimer = new QTimer(this);
+  NowTimer->setInterval(1000);
+  connect(NowTimer, &QTimer::timeout, this, &TFormMain::NowTimerTimer);
+  NowTimer->start();
+  GolfTimer = new QTimer(this);
+  GolfTimer->setInterval(1000);
+  connect(GolfTimer, &QTimer::timeout, this, &TFormMain::GolfTimerTimer);
+  ServerSocket1 = new QTcpServer(this);
+
+  resize(780, 630);
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::BuildFrame() {
+  auto* central = new QWidget(this);
+  auto* root = new QVBoxLayout(central);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  setCentralWidget(central);
+
+  BuildToolbar();
+  BuildMainButtons();
+  root->addWidget(ToolbarMain);
+  root->addWidget(pnMainButton);
+
+  Splitter1 = new QSplitter(Qt::Horizontal, central);
+  Splitter1->setObjectName("Splitter1");
+  Splitter1->setHandleWidth(3);
+  root->addWidget(Splitter1, 1);
+  PanelSG = MakePanel("PanelSG", Splitter1);
+  PanelBitBtn = MakePanel("PanelBitBtn", Splitter1);
+  PanelBitBtn->setMinimumWidth(126);
+  Splitter1->addWidget(PanelSG);
+  Splitter1->addWidget(PanelBitBtn);
+  Splitter1->setStretchFactor(0, 1);
+  connect(Splitter1, &QSplitter::splitterMoved, this, &TFormMain::Splitter1Moved);
+
+  auto* sg = new QVBoxLayout(PanelSG);
+  sg->setContentsMargins(0, 0, 0, 0);
+  sg->setSpacing(0);
+  Splitter4 = new QSplitter(Qt::Vertical, PanelSG);
+  Splitter4->setObjectName("Splitter4");
+  Splitter4->setHandleWidth(3);
+  sg->addWidget(Splitter4, 1);
+  pVerInfor = MakeTitle("pVerInfor", PanelSG, 26, 12);
+  sg->addWidget(pVerInfor);
+
+  PanelStringGrid = MakePanel("PanelStringGrid", Splitter4);
+  Splitter4->addWidget(PanelStringGrid);
+  BuildLogPanel();
+  Splitter4->addWidget(Panel7);
+  Splitter4->setStretchFactor(0, 1);
+  Splitter4->setSizes({450, 151});
+  connect(Splitter4, &QSplitter::splitterMoved, this, &TFormMain::Splitter2Moved);
+
+  auto* psg = new QVBoxLayout(PanelStringGrid);
+  psg->setContentsMargins(0, 0, 0, 0);
+  psg->setSpacing(0);
+  BuildScheduleArea();
+  psg->addWidget(PanelSchedule, 1);
+  Splitter2 = MakePanel("Splitter2", PanelStringGrid);
+  Splitter2->setFixedHeight(3);
+  Splitter2->hide();
+  psg->addWidget(Splitter2);
+  BuildBoardView();
+  psg->addWidget(PanelPreView);
+}
+
+void TFormMain::BuildToolbar() {
+  ToolbarMain = MakePanel("ToolbarMain", this);
+  ToolbarMain->setFixedHeight(30);
+  auto* bar = new QHBoxLayout(ToolbarMain);
+  bar->setContentsMargins(2, 2, 2, 2);
+  bar->setSpacing(0);
+  auto make = [&](const char* name) {
+    auto* b = new QToolButton(ToolbarMain);
+    b->setObjectName(name);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    b->setMenu(new QMenu(b));  // the commands of each menu join as their areas land
+    bar->addWidget(b);
+    return b;
+  };
+  NFile = make("NFile");
+  NEdit = make("NEdit");
+  NOption = make("NOption");
+  NFormat = make("NFormat");
+  NShow = make("NShow");
+  NSchedule = make("NSchedule");
+  NOnline = make("NOnline");
+  NQuality = make("NQuality");
+  NHelp = make("NHelp");
+  bar->addStretch(1);
+  mmExit = NFile->menu()->addAction(QString());
+  mmExit->setObjectName("mmExit");
+  connect(mmExit, &QAction::triggered, this, &TFormMain::BitBtnPCloseClick);
+}
+
+void TFormMain::BuildMainButtons() {
+  pnMainButton = MakePanel("pnMainButton", this);
+  pnMainButton->setFixedHeight(30);
+  int left = 2;
+  auto make = [&](const char* name, QStyle::StandardPixmap icon, int width = 30) {
+    auto* b = new QPushButton(pnMainButton);
+    b->setObjectName(name);
+    b->setGeometry(left, 2, width, 26);
+    if (icon != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(icon));
+    left += width + 2;
+    return b;
+  };
+  SpeedButtonPreview = make("SpeedButtonPreview", QStyle::SP_MediaPlay);
+  SpeedButtonPreview->setCheckable(true);
+  sbNew = make("sbNew", QStyle::SP_FileIcon);
+  sbOpen = make("sbOpen", QStyle::SP_DialogOpenButton);
+  sbSave = make("sbSave", QStyle::SP_DialogSaveButton);
+  sbSaveAs = make("sbSaveAs", QStyle::SP_DriveFDIcon);
+  sbAddOpen = make("sbAddOpen", QStyle::SP_FileDialogNewFolder);
+  BtnFrame = make("BtnFrame", QStyle::SP_MediaSeekForward);
+  BtnInfor = make("BtnInfor", QStyle::SP_FileDialogInfoView);
+  sbServer = make("sbServer", QStyle::SP_DriveNetIcon);
+  sbProtocolV5 = make("sbProtocolV5", QStyle::SP_MessageBoxInformation);
+  BitBtnKELMSetup = make("BitBtnKELMSetup", QStyle::SP_ComputerIcon);
+  BitBtnPClose = make("BitBtnPClose", QStyle::SP_DialogCloseButton, 72);
+  connect(BitBtnPClose, &QPushButton::clicked, this, &TFormMain::BitBtnPCloseClick);
+  sbServer->hide();
+  sbProtocolV5->hide();
+
+  Label25 = new QLabel(pnMainButton);
+  Label25->setObjectName("Label25");
+  Label25->setStyleSheet("QLabel#Label25 { color: red; font-weight: bold; }");
+  cbKELMAddress = new QComboBox(pnMainButton);
+  cbKELMAddress->setObjectName("cbKELMAddress");
+  connect(cbKELMAddress, &QComboBox::currentIndexChanged, this, &TFormMain::cbKELMAddressChange);
+  cbSign = new QComboBox(pnMainButton);
+  cbSign->setObjectName("cbSign");
+  cbSign->hide();
+}
+
+void TFormMain::BuildScheduleArea() {
+  PanelSchedule = MakePanel("PanelSchedule", PanelStringGrid);
+  auto* v = new QVBoxLayout(PanelSchedule);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  PanelSchName = MakeTitle("PanelSchName", PanelSchedule, 27, 15);
+  pnSchButton = MakePanel("pnSchButton", PanelSchName);
+  pnSchButton->setGeometry(0, 0, 200, 27);
+  v->addWidget(PanelSchName);
+  pnKindName = MakePanel("pnKindName", PanelSchedule);
+  pnKindName->setFixedHeight(15);
+  pnKindName->hide();
+  pnNo = new QLabel(pnKindName);
+  pnFileKind = new QLabel(pnKindName);
+  pnLarge = new QLabel(pnKindName);
+  pnSmall = new QLabel(pnKindName);
+  pnNo->setObjectName("pnNo");
+  pnFileKind->setObjectName("pnFileKind");
+  pnLarge->setObjectName("pnLarge");
+  pnSmall->setObjectName("pnSmall");
+  v->addWidget(pnKindName);
+  StringGrid = new TStringGrid(PanelSchedule);
+  StringGrid->setObjectName("StringGrid");
+  StringGrid->setItemDelegate(new TGridCellDelegate(StringGrid, [this] {
+    TGridLook look;
+    look.noEffectText = UiText("NoEffect");
+    look.formWidth = Settings.FormWidth;
+    look.bgEffect = MenuSetup.BgEffect != 0;
+    look.backgroundListExists = !Settings.BackgroundListPath.isEmpty() && QFileInfo::exists(Settings.BackgroundListPath);
+    for (int kind = 50; kind <= 99; ++kind) look.generalKindNames << UiText(QString("FileType%1").arg(kind + 1));
+    return look;
+  }));
+  v->addWidget(StringGrid, 1);
+  StringGrid->installEventFilter(this);
+}
+
+void TFormMain::BuildBoardView() {
+  PanelPreView = MakePanel("PanelPreView", PanelStringGrid);
+  PanelPreView->setFixedHeight(160);
+  auto* h = new QHBoxLayout(PanelPreView);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  PanelBoardMain = MakePanel("PanelBoardMain", PanelPreView);
+  PanelBoardMain->hide();
+  PanelBoardMain->installEventFilter(this);
+  h->addWidget(PanelBoardMain, 1);
+  Splitter3 = MakePanel("Splitter3", PanelPreView);
+  Splitter3->setFixedWidth(2);
+  h->addWidget(Splitter3);
+  TePanel1 = MakePanel("TePanel1", PanelPreView);
+  TePanel1->setFixedWidth(160);
+  auto* memory = new QVBoxLayout(TePanel1);
+  memory->setContentsMargins(0, 0, 0, 0);
+  pKELMInfor = MakeTitle("pKELMInfor", TePanel1, 26, 15);
+  pKELMInfor->setAlignment(Qt::AlignCenter);
+  laKELMInfor = new QLabel(TePanel1);
+  laKELMInfor->setObjectName("laKELMInfor");
+  memory->addWidget(pKELMInfor);
+  memory->addWidget(laKELMInfor, 1);
+  h->addWidget(TePanel1);
+
+  PanelShowName = MakeTitle("PanelShowName", PanelBoardMain, 26, 15);
+  PBoardSide = MakePanel("PBoardSide", PanelBoardMain);
+  PanelPreMain = MakePanel("PanelPreMain", PBoardSide);
+  PanelPreMain->move(2, 2);
+  PanelMidBoard = MakePanel("PanelMidBoard", PanelPreMain);
+  PanelSmlBoard = MakePanel("PanelSmlBoard", PanelPreMain);
+  PanelBoard = MakePanel("PanelBoard", PanelPreMain);
+  ImageLattice = new TLatticeView(PanelBoard);
+  ImageLattice->setObjectName("ImageLattice");
+}
+
+void TFormMain::BuildLogPanel() {
+  Panel7 = MakePanel("Panel7", Splitter4);
+  auto* v = new QVBoxLayout(Panel7);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  pnLog = MakeTitle("pnLog", Panel7, 26, 15);
+  pnLogButton = MakePanel("pnLogButton", pnLog);
+  pnLogButton->setGeometry(0, 0, 60, 26);
+  sbLogClear = new QPushButton(pnLogButton);
+  sbLogClear->setObjectName("sbLogClear");
+  sbLogClear->setGeometry(2, 2, 56, 22);
+  connect(sbLogClear, &QPushButton::clicked, this, &TFormMain::BLogClearClick);
+  v->addWidget(pnLog);
+  RichEditLog = new QTextEdit(Panel7);
+  RichEditLog->setObjectName("RichEditLog");
+  RichEditLog->setReadOnly(true);
+  RichEditLog->setLineWrapMode(QTextEdit::NoWrap);
+  RichEditLog->setTabStopDistance(16);
+  RichEditLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEditLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  v->addWidget(RichEditLog, 1);
+}
+
+void TFormMain::ApplyFrameColours() {
+  const QColor dark(65, 86, 85), title(125, 154, 158), buttons(23, 55, 94);
+  SetBackground(pKELMInfor, dark);
+  for (QWidget* w : std::initializer_list<QWidget*>{PanelShowName, PanelSchName, pnLog, pnLogButton, pnSchButton, pVerInfor})
+    SetBackground(w, title);
+  SetBackground(pnMainButton, buttons);
+  SetBackground(PanelSchedule, Qt::white);
+  SetBackground(PanelBoard, Qt::black);
+  SetBackground(PanelPreMain, Qt::black);
+  SetBackground(PanelMidBoard, Qt::black);
+  SetBackground(PanelSmlBoard, Qt::black);
+  SetBackground(PBoardSide, Qt::blue);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services.
+
+void TFormMain::WriteLog(const QString& prefix, const QString& message, TColor colour) {
+  eventLog_->WriteLog(prefix, message, colour);
+}
+
+int TFormMain::ShowMessageBox(const TMessageBoxArgs& args) {
+  if (MessageBoxHook) return MessageBoxHook(args);
+  return RunMessageBox(this, args, UiText("MessageCaption"));
+}
+
+QString TFormMain::UiText(const QString& key) const { return uiTexts_.value(key, key); }
+
+void TFormMain::PruneLogFiles(const QString& folder) { eventLog_->PruneLogFiles(folder); }
+
+void TFormMain::BLogClearClick() { logView_->Clear(); }
+
+QString TFormMain::GetVersionValue(const QString& name) const {
+  if (name == "FileVersion") return QString(VT_FILE_VERSION);
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings files.
+
+void TFormMain::LoadSettings() {
+  TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage};
+  LoadMainSettings(settingsPath_, context, Settings);
+}
+
+QString TFormMain::SaveFailureText(const QString& path) const {
+  return UiText("Message32") + " " + QDir::toNativeSeparators(path);
+}
+
+void TFormMain::ReportSaveFailure(const QString& path) { WriteLog("", SaveFailureText(path), clRed); }
+
+void TFormMain::ShowSaveFailure(const QString& path) {
+  const QString text = SaveFailureText(path);
+  TMessageBoxArgs box;
+  box.message = "\r\n" + text + "\r\n";
+  box.firstCaption = UiText("MessageButton04");
+  box.widthChars = static_cast<int>(text.size()) - 2;
+  box.extraLines = 3;
+  box.buttonCount = 1;
+  box.colour = clRed;
+  ShowMessageBox(box);
+}
+
+bool TFormMain::SaveSettings() {
+  if (SaveMainSettings(settingsPath_, Settings)) return true;
+  ReportSaveFailure(settingsPath_);
+  return false;
+}
+
+QString TFormMain::GroupFilePath() const { return AppDir + Folders.SysFolder + "/group.ini"; }
+QString TFormMain::RetryFilePath() const { return AppDir + Folders.SysFolder + "/RetryRun.ini"; }
+
+void TFormMain::LoadGroupNames() { GroupNames = ::LoadGroupNames(GroupFilePath()); }
+
+bool TFormMain::SaveGroupNames() {
+  if (::SaveGroupNames(GroupFilePath(), GroupNames)) return true;
+  ReportSaveFailure(GroupFilePath());
+  return false;
+}
+
+void TFormMain::LoadRetryCount() { ServerCommFail = ::LoadRetryCount(RetryFilePath()); }
+
+bool TFormMain::SaveRetryCount() {
+  if (::SaveRetryCount(RetryFilePath(), ServerCommFail)) return true;
+  ReportSaveFailure(RetryFilePath());
+  return false;
+}
+
+void TFormMain::ReadMenuSetup() {
+  // An unreadable file leaves the block as far as it was read; a missing one gives the defaults.
+  ReadMenuSetupFile(Settings.LastMenuPathFile, MenuSetup);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up.
+
+void TFormMain::FormCreate() {
+  PanelBitBtn->hide();  // its splitter handle goes with it
+  VersionParts = GetVersionValue("FileVersion").split('.', Qt::SkipEmptyParts).mid(0, 4);
+  LoadSettings();
+  LoadGroupNames();
+  LoadUiTexts(Settings.LanguageName);
+  ReadMenuSetup();
+  SaveRetryCount();  // every start begins the count at 0
+
+  WriteLog("", Settings.ShowTitleLeft + " " + UiText("Message70"));
+  WriteLog("", UiText("Message71"));
+  WriteLog("", QString(122, '-'));
+  WriteLog("", Settings.ShowTitleLeft + " " + UiText("LogMessage02"));
+  const int linkMode = MenuSetup.LinkMode;
+  WriteLog("", UiText(linkMode == 0 ? "FormComportrbSerial" : linkMode == 2 ? "FormMenuSetupLabel24" : "FormMenuSetupLabel23"));
+
+  MenuSetup.ReplaceZeroZooms();
+  LayOutBoardView();
+  ShowBoardView();
+
+  BoardParams.fill(0);
+  const QString paramPath = AppDir + Folders.MemoryWriteFolder + "/param000.set";
+  if (QFileInfo::exists(paramPath)) BoardParamFile(paramPath, 0);
+  else BoardParamFile(paramPath, 2);
+
+  if (Settings.ReceiveAuto) SendServerDataToBoards();
+  if (Settings.ReceiveData == 2) OpenServerSocket();
+  FillBoardAddressList();
+  ApplyMenuSetup();
+  UpdateClockLabel();
+  BootTimer->start();
+  TePanel1->hide();
+  resize(width(), 682);
+  heightFixed_ = false;
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - QPoint(width() / 2, 682 / 2));
+}
+
+void TFormMain::FillBoardAddressList() {
+  const int address = Settings.KelmAddress;
+  cbKELMAddress->clear();
+  for (int i = 0; i < 16; ++i) cbKELMAddress->addItem(Settings.ShowControler + " " + QString("%1").arg(i, 2, 10, QChar('0')));
+  Settings.KelmAddress = address;  // clearing the list ran the change handler
+  cbKELMAddress->setCurrentIndex(address >= 0 && address < 16 ? address : -1);
+}
+
+void TFormMain::cbKELMAddressChange(int index) {
+  if (index >= 0) Settings.KelmAddress = index;
+}
+
+void TFormMain::UpdateClockLabel() {
+  Label25->setText(QDateTime::currentDateTime().toString("yy-MM-dd '('ddd')' HH:mm:ss"));
+  Label25->adjustSize();
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The skin file belongs to a theme engine this program does not have; the frame colours are
+  // its own, so a missing or unknown skin changes nothing.
+  if (!heightFixed_) {
+    heightFixed_ = true;
+    const int frame = frameGeometry().height() - geometry().height();
+    if (frame > 0 && frame < 100) resize(width(), 682 - frame);  // 682 is the outer height
+  }
+  FormResize();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame layout.
+
+void TFormMain::LayOutBoardView() {
+  PanelSmlBoard->resize(SmlBoardWidth * 16, SmlBoardHeight * 16);
+  PanelSmlBoard->hide();
+  const int z = MenuSetup.PreviewContentsZoom;
+  const int w = Settings.ModuleWidth * 16 * z, h = Settings.ModuleHeight * 16 * z;
+  PanelPreMain->resize(w, h);
+  PanelBoard->setGeometry(0, 0, w, h);  // fills PanelPreMain
+  PanelMidBoard->resize(MidBoardWidth * 16, MidBoardHeight * 16);
+  PanelMidBoard->hide();
+  DrawBoardGrid();
+  PBoardSide->resize(PanelBoard->width() + 5, PanelBoard->height() + 5);
+  int preview = PanelShowName->height() + PBoardSide->height() + 8;
+  Image6 = QImage(qMax(0, Settings.ModuleWidth * 16), qMax(0, Settings.ModuleHeight * 16), QImage::Format_RGB32);
+  Image6.fill(Qt::black);
+  preview = preview < 128 ? 128 : Settings.ModuleHeight * 16 * z + PanelShowName->height() + 10;
+  PanelPreView->setFixedHeight(preview);
+  PanelShowName->setText(UiText("PanelName2") + " (" + QString::number(Settings.ModuleHeight) + UiText("FormUserSetGrid12") +
+                         " x " + QString::number(Settings.ModuleWidth) + UiText("FormUserSetGrid13") + ")");
+}
+
+void TFormMain::DrawBoardGrid() {
+  auto* lattice = static_cast<TLatticeView*>(ImageLattice);
+  lattice->moduleWidth = Settings.ModuleWidth;
+  lattice->moduleHeight = Settings.ModuleHeight;
+  lattice->zoom = MenuSetup.PreviewContentsZoom;
+  lattice->setGeometry(0, 0, PanelBoard->width(), PanelBoard->height());
+  lattice->show();
+  lattice->update();
+}
+
+void TFormMain::ShowBoardView() {
+  PanelBoardMain->show();
+  Splitter2->show();
+  FormResize();
+}
+
+void TFormMain::FormResize() {
+  if (inResize_) return;
+  inResize_ = true;
+  const int showName = PanelShowName->height();
+  int preview = PBoardSide->height() + showName + 14;
+  PanelPreView->setFixedHeight(preview < 128 ? 128 : preview);
+
+  PanelShowName->setGeometry(0, 0, PanelBoardMain->width(), showName);
+  int left = (PanelBoardMain->width() - PBoardSide->width()) / 2;
+  int logButton = pnLog->width() - 2 * pnLogButton->width() + 6;
+  int schButton = PanelSchName->width() - pnSchButton->width();
+  int closeLeft = qMax(pnMainButton->width() - 2 * BitBtnPClose->width() + 6, BitBtnKELMSetup->x() + BitBtnKELMSetup->width() + 2);
+  int top = (PanelBoardMain->height() - showName - PBoardSide->height()) / 2 + showName;
+  if (top < showName) top = showName + 1;
+  PBoardSide->move(qMax(left, 0), top);
+  pnLogButton->move(qMax(logButton, 0), 0);
+  pnSchButton->move(qMax(schButton, 0), 0);
+  BitBtnPClose->move(closeLeft, BitBtnPClose->y());
+  // The clock and the board selector sit at the right of the button bar, left of the exit button.
+  cbKELMAddress->setGeometry(closeLeft - 100, 4, 96, 22);
+  cbSign->setGeometry(closeLeft - 160, 4, 156, 22);
+  Label25->move(qMax(0, cbKELMAddress->x() - Label25->width() - 8), 8);
+
+  if (StringGrid->isVisible() || StringGrid->isVisibleTo(this)) {
+    const std::vector<int> widths = GridColumnWidths(StringGrid->width(), StringGrid->ColCount(), StringGrid->ColWidth(0),
+                                                     MenuSetup.DivEffect != 0, MenuSetup.BgEffect != 0, Settings.FormWidth);
+    for (int c = 1; c < static_cast<int>(widths.size()); ++c) StringGrid->SetColWidth(c, widths[static_cast<size_t>(c)]);
+  }
+  const TGroupHeaderWidths header = GroupHeaderWidths([this](int c) { return StringGrid->ColWidth(c); });
+  pnNo->setGeometry(0, 0, header.pnNo, 15);
+  pnFileKind->setGeometry(pnNo->geometry().right() + 1, 0, header.pnFileKind, 15);
+  pnLarge->setGeometry(pnFileKind->geometry().right() + 1, 0, header.pnLarge, 15);
+  pnSmall->setGeometry(pnLarge->geometry().right() + 1, 0, header.pnSmall, 15);
+  inResize_ = false;
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  // The panels get their sizes from the layouts after the window's own resize; lay out again then.
+  if (event->type() == QEvent::Resize && (watched == PanelBoardMain || watched == StringGrid)) FormResize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::Splitter1Moved() { FormResize(); }
+void TFormMain::Splitter2Moved() { FormResize(); }
+void TFormMain::Splitter3Moved() { FormResize(); }
+
+void TFormMain::ApplyMainWindowTexts() {
+  // Every caption of the main window is set here; the language area fills in the rest.
+  auto part = [this](int i) { return i < VersionParts.size() ? VersionParts[i] : QString(); };
+  setWindowTitle(Settings.ShowTitleLeft + DepthWord(Settings.ProgramType) + part(0) + "." + part(1) + part(2) + "]");
+  const std::pair<QToolButton*, const char*> menus[] = {
+      {NFile, "MenuFile"},     {NEdit, "MenuEdit"},         {NOption, "MenuOption"},
+      {NFormat, "MenuFormat"}, {NShow, "MenuShow"},         {NSchedule, "MenuSchedule"},
+      {NOnline, "MenuOnline"}, {NQuality, "MenuQuality"},   {NHelp, "MenuHelp"}};
+  for (const auto& [button, key] : menus) button->setText(UiText(key));
+  mmExit->setText(UiText("PanelName3"));
+  const std::pair<QPushButton*, const char*> buttons[] = {
+      {SpeedButtonPreview, "BtnSpeedButtonPreview"}, {sbNew, "BtnsbNew"},       {sbOpen, "BtnsbOpen"},
+      {sbSave, "BtnsbSave"},                         {sbSaveAs, "BtnsbSaveAs"}, {sbAddOpen, "BtnsbAddOpen"},
+      {BtnFrame, "BtnBtnFrame"},                     {BtnInfor, "BtnBtnInfor"}, {sbServer, "BtnsbServer"},
+      {sbProtocolV5, "BtnsbProtocolV5"},             {BitBtnKELMSetup, "BtnBitBtnKELMSetup"},
+      {BitBtnPClose, "PanelName3"}};
+  for (const auto& [button, key] : buttons) button->setToolTip(UiText(key));
+  BitBtnPClose->setText(UiText("PanelName3"));
+  PanelSchName->setText(UiText("PanelName6"));
+  pnLog->setText(UiText("PanelName11"));
+  pKELMInfor->setText(UiText("PanelName8"));
+  pVerInfor->setText(UiText("PanelName9"));
+  sbLogClear->setText(UiText("BtnsbLogClear"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shutdown.
+
+void TFormMain::BitBtnPCloseClick() {
+  Tag = 2;
+  CancelRequested = 1;  // every running wait or transfer loop stops
+  close();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  bool canClose = true;
+  FormCloseQuery(canClose);
+  if (canClose) event->accept();
+  else event->ignore();
+}
+
+void TFormMain::FormCloseQuery(bool& canClose) {
+  CancelRequested = 1;
+  if (Settings.ReceiveAuto || Tag != 2) {
+    CloseQuerySilent();
+    return;
+  }
+  const bool saved = ScheduleSaved == 1;
+  const QString text = UiText(saved ? "Message02" : "Message01");
+  TMessageBoxArgs box;
+  box.message = "\r\n" + text + "\r\n";
+  box.firstCaption = UiText("MessageButton01");
+  box.secondCaption = UiText("MessageButton02");
+  box.thirdCaption = saved ? QString() : UiText("MessageButton03");
+  box.widthChars = static_cast<int>(text.size()) + (saved ? -2 : 4);
+  box.extraLines = 3;
+  box.buttonCount = saved ? 2 : 3;
+  box.colour = clBlack;
+  const int answer = ShowMessageBox(box);
+  if (saved) {
+    if (answer == mrYes) RunExitSequence();
+    else canClose = false;
+    return;
+  }
+  if (answer == mrYes) {
+    BSaveClick();
+    if (ScheduleSaved == 1) RunExitSequence();
+    else canClose = false;
+  } else if (answer == mrNo) {
+    RunExitSequence();
+  } else {
+    canClose = false;
+  }
+}
+
+void TFormMain::CloseQuerySilent() {
+  CloseBoardLinks();
+  FreeBoardEntryBuffers();
+  SaveSettings();  // a failure is logged; the old file stays as it was
+}
+
+void TFormMain::RunExitSequence() {
+  SkipSaveQuestion = 1;
+  CloseBoardLinks();
+  FreeBoardEntryBuffers();
+  if (Settings.MultiComm == 1) SaveSignFile(AppDir + Folders.SysFolder + "/" + platform::FileNamePart(Settings.SignFilePath));
+  // A failed save is logged by the save itself; the operator leaving the program is told as well.
+  if (!SaveSettings()) ShowSaveFailure(settingsPath_);
+  if (!SaveGroupNames()) ShowSaveFailure(GroupFilePath());
+  BCloseClick();
+  WriteLog("", Settings.ShowTitleLeft + " " + UiText("LogMessage01"));
+}
+
+void TFormMain::CloseBoardLinks() {
+  // The serial port and the TCP client link are closed by the board link area.
+  ServerSocket1->close();
+}
+
+void TFormMain::FreeBoardEntryBuffers() {
+  // The board file set's buffers belong to the upload area, which frees them here.
+}
+
+bool TFormMain::ConfirmSaveShowList() {
+  const QString first = StringGrid->Cells(1, 1);
+  if (first.isEmpty() || first == " ") return true;
+  if (ScheduleSaved == 1) return true;
+  const QString text = UiText("Message01");
+  TMessageBoxArgs box;
+  box.message = "\r\n" + text + "\r\n";
+  box.firstCaption = UiText("MessageButton01");
+  box.secondCaption = UiText("MessageButton02");
+  box.thirdCaption = UiText("MessageButton03");
+  box.widthChars = static_cast<int>(text.size()) - 2;
+  box.extraLines = 3;
+  box.buttonCount = 3;
+  box.colour = clBlack;
+  const int answer = ShowMessageBox(box);
+  if (answer == mrYes) {
+    BSaveClick();  // go on whether or not the save succeeded
+    return true;
+  }
+  return answer == mrNo;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers.
+
+void TFormMain::BootTimerTimer() {
+  BootTimer->stop();
+  BootTimerRan = true;
+  if (QFileInfo::exists(Settings.ScheduleFilePath)) OpenScheduleFile(Settings.ScheduleFilePath);
+  if (Settings.ReceiveAuto) SendServerDataToBoards();
+}
+
+void TFormMain::NowTimerTimer() { UpdateClockLabel(); }
+
+void TFormMain::GolfTimerTimer() {
+  // The data-file watch of the unattended sending runs here.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Call points of neighbouring areas.
+
+void TFormMain::LoadUiTexts(const QString& languageName) {
+  // The language area completes this: built-in texts, the default file, the name tables.
+  uiTexts_.clear();
+  const platform::TIniFile file(platform::ProgramFile(Folders.SysFolder + "/lang/vt_" + languageName + ".ini"));
+  for (const QString& section : file.ReadSections())
+    for (const QString& key : file.ReadSection(section)) uiTexts_.insert(key, file.ReadString(section, key));
+  ApplyMainWindowTexts();
+}
+
+bool TFormMain::BoardParamFile(const QString& path, int mode) {
+  // The board link area completes this: the block's layout and building it from the settings.
+  if (mode == 0) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    const QByteArray bytes = f.read(static_cast<qint64>(BoardParams.size()));
+    std::copy(bytes.begin(), bytes.end(), BoardParams.begin());
+    return bytes.size() == static_cast<qsizetype>(BoardParams.size());
+  }
+  if (mode == 2) {
+    BoardParams[0] = static_cast<quint8>(Settings.KELMType2);
+    return false;  // not written until the whole block can be built
+  }
+  return false;
+}
+
+void TFormMain::OpenServerSocket() {
+  // The board link area completes this: what the server socket does with a board that connects.
+  const QString text = UiText("Message03");
+  const int port = Settings.ServerPort;
+  const bool open = port >= 0 && port <= 65535 && ServerSocket1->listen(ServerListenAddress, static_cast<quint16>(port));
+  if (open) {
+    WriteLog("", text + " - [OK]", clBlack);
+    return;
+  }
+  WriteLog("", text + " - [FAIL]", clRed);
+  TMessageBoxArgs box;
+  box.message = "\r\n" + text + "\r\n";
+  box.firstCaption = UiText("MessageButton04");
+  box.widthChars = static_cast<int>(text.size()) - 2;
+  box.extraLines = 3;
+  box.buttonCount = 1;
+  box.colour = clBlack;
+  ShowMessageBox(box);
+}
+
+void TFormMain::SendServerDataToBoards() {
+  // The unattended sending area completes this: one pass over the server data files.
+}
+
+void TFormMain::ApplyMenuSetup() {
+  // Completed with the menus and the total set-up window; here what the frame itself shows.
+  Settings.MultiComm = MenuSetup.SignListMode;
+  if (Settings.ReceiveAuto) GolfTimer->start();
+  else GolfTimer->stop();
+  if (Settings.MultiComm == 1) {
+    cbSign->show();
+    if (cbSign->count() > 0) cbSign->setCurrentIndex(0);
+    cbKELMAddress->hide();
+  } else {
+    cbKELMAddress->setCurrentIndex(Settings.KelmAddress >= 0 && Settings.KelmAddress < 16 ? Settings.KelmAddress : -1);
+    cbKELMAddress->setVisible(MenuSetup.ShowAddress != 0);
+    cbSign->hide();
+  }
+  if (Settings.MultiComm == 2) {
+    Settings.Quality = false;
+    Settings.InforForm = false;
+  }
+  Settings.ShowFormAni = Settings.ProgramType != 2;
+  Settings.FormWidth = Settings.KELMType > 0 ? 2 : 1;
+  sbAddOpen->setVisible(MenuSetup.ListAddIcon != 0);
+  BitBtnKELMSetup->setVisible(MenuSetup.MenuIcon != 0);
+  BtnFrame->setVisible(MenuSetup.Movie != 0);
+  BtnInfor->setVisible(MenuSetup.InforCount != 0);
+  Label25->setVisible(MenuSetup.ReadTime != 0);
+  sbProtocolV5->setVisible(MenuSetup.ProtocolV5Icon != 0);
+  Panel7->setVisible(MenuSetup.ShowLog != 0);
+  SkipSaveQuestion = 1;
+  BNewClick();
+}
+
+void TFormMain::BNewClick() {
+  // The schedule area completes this: the new list's records, headers and row commands.
+  if (SkipSaveQuestion != 1 && !ConfirmSaveShowList()) return;
+  SkipSaveQuestion = 1;  // asked already
+  BCloseClick();
+  const int fw = Settings.FormWidth;
+  const int columns = (fw <= 1 ? 7 : fw == 2 ? 9 : 11) - 1 + (MenuSetup.BgEffect ? 1 : 0);
+  StringGrid->SetColCount(columns);
+  StringGrid->SetRowCount(2);
+  PanelSchName->setText(UiText("PanelName6") + " - " + DefaultScheduleName);
+  StringGrid->show();
+  ScheduleSaved = 0;
+  SkipSaveQuestion = 0;
+  FormResize();
+}
+
+void TFormMain::BSaveClick() {
+  // The schedule area completes this; until then nothing is saved and ScheduleSaved stays as it is.
+}
+
+void TFormMain::BCloseClick() {
+  // The schedule area completes this: the records and the list buttons.
+  if (SkipSaveQuestion == 0 && !ConfirmSaveShowList()) return;
+  StringGrid->hide();
+  SkipSaveQuestion = 1;
+}
+
+bool TFormMain::OpenScheduleFile(const QString& path) {
+  // The schedule area completes this.
+  return false;
+}
+
+void TFormMain::SaveSignFile(const QString& path) {
+  // The sign list area completes this.
+}

@@ -1,0 +1,69 @@
+#include "app/FrameLayout.h"
+
+std::vector<int> GridColumnWidths(int gridWidth, int colCount, int col0Width, bool divEffect, bool bgEffect,
+                                  int formWidth) {
+  std::vector<int> w(static_cast<size_t>(qMax(colCount, 1)), 0);
+  w[0] = col0Width;
+  const int divisor = divEffect ? colCount - 1 : colCount - 3;
+  if (colCount < 2 || divisor <= 0) return w;  // the schedule keeps 6 to 11 columns while shown
+  const int b = (gridWidth - col0Width - 102) / divisor;
+  auto set = [&](int c, int value) {
+    if (c >= 1 && c < colCount) w[static_cast<size_t>(c)] = value;
+  };
+  for (int c = 1; c < colCount; ++c) set(c, c == 1 ? (bgEffect ? b + 70 : b + 75) : b);
+  int plus5, plus60Off, plus60On;
+  if (formWidth <= 1) {
+    plus5 = 5, plus60Off = 6, plus60On = 7;
+  } else if (formWidth == 2) {
+    plus5 = 7, plus60Off = 8, plus60On = 9;
+  } else {
+    plus5 = 9, plus60Off = 10, plus60On = 11;
+  }
+  set(plus5, b + 5);
+  set(bgEffect ? plus60On : plus60Off, b + 60);
+  if (formWidth == 2 && !divEffect) {
+    set(6, 0);
+    set(7, 0);
+  }
+  return w;
+}
+
+TGroupHeaderWidths GroupHeaderWidths(const std::function<int(int)>& colWidth) {
+  TGroupHeaderWidths h;
+  h.pnNo = colWidth(0) + 1;
+  h.pnFileKind = colWidth(1) + colWidth(2) + 2;
+  h.pnLarge = colWidth(3) + colWidth(4) + colWidth(5) + colWidth(6) + 4;
+  h.pnSmall = colWidth(7) + colWidth(8) + colWidth(9) + colWidth(10) + 4;
+  return h;
+}
+
+int BackgroundEffectColumn(int formWidth) { return formWidth <= 1 ? 6 : formWidth == 2 ? 8 : 10; }
+
+namespace {
+QString TrimRight(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.left(n);
+}
+}  // namespace
+
+TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look) {
+  TGridCellFill fill = TGridCellFill::Normal;
+  if (cell.text == look.noEffectText) {
+    const bool backgroundColumnInUse =
+        cell.col == BackgroundEffectColumn(look.formWidth) && look.bgEffect && look.backgroundListExists;
+    if (!backgroundColumnInUse) fill = TGridCellFill::Grey;
+  }
+  if ((cell.col == 2 || cell.col == 3) && cell.row > 0) {
+    const QString item = TrimRight(cell.itemText);
+    for (const QString& name : look.generalKindNames) {
+      if (name.isEmpty()) continue;  // an empty name would grey every row
+      if (item.startsWith(name)) {
+        fill = TGridCellFill::Grey;
+        break;
+      }
+    }
+  }
+  if (cell.currentAndSelected && cell.col != 0) fill = TGridCellFill::Highlight;
+  return fill;
+}

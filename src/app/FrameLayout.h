@@ -1,0 +1,45 @@
+#pragma once
+// The arithmetic of the main window's frame, apart from the widgets so that it can be checked
+// number by number: the schedule grid's column widths, its group header and its cell colours.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// Widths of the grid's columns 0 .. colCount-1 for a grid gridWidth wide whose column 0 is
+// col0Width wide. Integer divisions truncate toward zero, as the layout always did.
+std::vector<int> GridColumnWidths(int gridWidth, int colCount, int col0Width, bool divEffect, bool bgEffect,
+                                  int formWidth);
+
+// The group header over the grid: number, file kind, main area, split area.
+struct TGroupHeaderWidths {
+  int pnNo = 0;
+  int pnFileKind = 0;
+  int pnLarge = 0;
+  int pnSmall = 0;
+};
+// colWidth(c) gives the width of column c (the default width at or beyond the column count).
+TGroupHeaderWidths GroupHeaderWidths(const std::function<int(int)>& colWidth);
+
+// The column that holds the background effect: 6, 8 or 10 for FormWidth 1 or less, 2, 3 or more.
+int BackgroundEffectColumn(int formWidth);
+
+enum class TGridCellFill { Normal, Grey, Highlight };
+
+struct TGridCell {
+  QString text;
+  int col = 0;
+  int row = 0;
+  QString itemText;  // the text of column 1 of the same row
+  bool currentAndSelected = false;
+};
+
+struct TGridLook {
+  QString noEffectText;          // UI text NoEffect: an effect cell that shows no effect is greyed
+  QStringList generalKindNames;  // names of the general-text kinds 50 to 99
+  int formWidth = 2;
+  bool bgEffect = false;
+  bool backgroundListExists = false;
+};
+
+TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look);

@@ -1,0 +1,238 @@
+#pragma once
+// The main settings file (<program>.ini beside the program): every key of the sections USER, Main,
+// D-Day, Time and Bright as one plain struct, read once at start-up and written back at the fixed
+// saving moments. The sections TimeSet, MsgInfo, EntInfo and ProtocolInfo live in the same file
+// but belong to the display settings; a save here leaves them, and any unknown key, untouched.
+//
+// Field kinds follow the file's history: a "byte" field keeps the low 8 bits of what was read
+// (300 comes back as 44), a "signed byte" the same bits as -128..127 (200 comes back as -56),
+// a "word" the low 16 bits.
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+// A date-time record of the power schedule, stored as StartTime.Month ... EndTime.Minute.
+struct TPowerTime {
+  quint16 Month = 0;
+  quint16 Day = 0;
+  quint16 WeekDay = 0;
+  quint16 Hour = 0;
+  quint16 Minute = 0;
+};
+
+// The UI language the system suggests, and the character set the schedule grid's font takes.
+struct TSystemLanguage {
+  QString name = "english";
+  int charset = 1;
+};
+
+// ko -> korea (129), ja -> japan (128), zh -> china (134), any other -> english (1).
+TSystemLanguage SystemLanguageFromLocale(const QLocale& locale);
+
+struct TMainSettings {
+  // [USER]
+  int AutoDelayTime = 0;
+  int AutoSendingDelayTime1 = 0;
+  int AutoSendingDelayTime2 = 0;
+  quint8 ChangeColor = 0;
+  int FileTypeCount = 0;
+  bool FlagChangeServerData = false;
+  bool FlagDlePacket = false;
+  bool FlagLimitHoriEffect = false;
+  bool FlagLimitVertEffect = false;
+  bool FlagPacketLogView = false;
+  bool FlagRedGrnReverse = false;
+  bool FlagReplyPacket = false;
+  int FlagSendFileSize = 0;
+  bool FlagViewSchTime = false;
+  bool FlagVersionCheck = false;
+  bool ImageComp = false;
+  quint8 ImageSendingBlockCount = 0;  // the stored setting; see WindowBlockCount
+  int InfoFileCount = 0;
+  int InfoStayTime = 0;
+  bool InforForm = false;
+  int LanDelayTime = 0;
+  int LimitSchCnt = 0;
+  bool MainFormHide = false;
+  int MeasFileCount = 0;
+  qint8 MessageDirection = 0;  // 0, 1 or 2; renderers test "not 0"
+  int MultiAddrStartNo = 0;
+  bool Quality = false;
+  int ReplyPacket0_DelayTime = 0;
+  int ReplyPacket1_DelayTime = 0;
+  int SendingDelay = 0;
+  int SendingCycle = 0;
+  bool ShowAnalogClock = false;
+  bool ShowAutoUpGrade = false;
+  QString ShowControler;
+  bool ShowKelmnetLogView = false;
+  int ShowKelmProtoclTest = 0;
+  bool ShowKelmView = false;
+  bool ShowFormAni = false;
+  bool ShowFormMeasure = false;
+  bool ShowFormServerCtl = false;
+  bool ShowMacaddress = false;
+  bool ShowMessageText = false;
+  QString ShowTitleLeft;
+  QString ShowTitleRight;
+  bool SvrCommErrMsg = false;
+  int SvrCommOpenDly = 0;
+  int SvrCommRepeat = 0;
+  int SvrMsgChkTime = 0;
+  int SvrMsgMaxCnt = 0;
+  int TextXPos[6] = {};
+  int TextYPos[6] = {};
+
+  // [Main]
+  int MultiComm = 0;
+  QString PortUse1;
+  qint8 BaudRate1 = 0;
+  qint8 DTR1 = 0;
+  qint8 RTS1 = 0;
+  QString ScheduleFilePath;  // key LastSchName
+  bool ReceiveAuto = false;
+  int ReceiveKind = 0;
+  int ModuleWidth = 0;
+  int ModuleHeight = 0;
+  int DivisionHeight = 0;
+  int DisplayType = 0;
+  int ColorOder = 0;
+  QString IPAddress;
+  int IPPort = 0;
+  int ServerPort = 0;
+  QString UDPIPAddress;
+  int Main_DSP_PORT = 0;
+  int Main_SRC_PORT = 0;
+  int DSP_PORT = 0;
+  int SRC_PORT = 0;
+  bool DDNS = false;
+  quint8 ComKind = 0;
+  int MessageCount = 0;  // read from Main, written to USER
+  bool UseFTP = false;
+  bool UseSD = false;
+  int KelmAddress = 0;
+  int PreviewXPos = 0;
+  int PreviewYPos = 0;
+  QString SignFilePath;  // key LastMultiFile
+  QString LastSignBoardName;
+  QString LastPathFile;
+  QString LastPathServerFile;
+  QString LastInfoPathFile;
+  QString LastMenuPathFile;
+  QString LastFirmwarePathFile;
+  QString LastTotSchName;
+  QString DataFile;
+  QString OldDataFile;
+  QString DataTimes[10];  // keys DataTime, DataTime2 ... DataTime10
+  int LogLife = 0;
+  bool LogAutoSave = false;
+  int LogFileCnt = 0;
+  QString OldLogDate;
+  int ComCloseTotal = 0;
+  int ProtocolKind = 0;
+  int ReceiveData = 0;
+  bool ShowInfomation = false;
+  int PacketKind = 0;
+  int ServerDataSetup = 0;
+  bool AutoBright = false;
+  int FormWidth = 0;
+  bool ShowImageText = false;
+  int SendInforImage = 0;
+  QString HomePage;
+  QString Email;
+  bool ShowHomePage = false;
+  bool RS485 = false;
+  bool Baseball = false;
+  bool CrcCheck = false;
+  int SvrCommReset = 0;
+  QString BackgroundListPath;  // key BlockImageFileName
+  QString BlockAniFileName;
+  QString InforImageFileName;
+  QString FontFileNames[4][3];  // keys FontFileName11 ... FontFileName43
+  QString FontNames[4][3];      // keys FontName11 ... FontName43
+  bool FontCheck[3] = {};
+  int FontIndex[6] = {};  // the first three are the font slot kinds
+  int PNIndex = 0;
+  QString PValue1, PValue2, NValue1, NValue2, ONValue1, ONValue2, OFFValue1, OFFValue2;
+  int KELMType = 0;  // written, never read: 1 after every load
+  int KELMType2 = 0;
+  int ProgramType = 0;
+  int SectionSize = 0;
+  bool GPS = false;
+  bool Tarvix = false;
+  bool External = false;
+  QString VerInfo1;
+  QString VerInfo2;
+  QString DivPort[4];
+  int DivHeight[4] = {};
+  int DivCount = 0;
+  bool Restart = false;
+  quint8 DirectIPCnt = 0;
+  quint8 DirectIPIndex = 0;
+  quint8 MacValue[6] = {};
+  bool AutoChecked[7] = {};
+  bool UseLAN = false;
+  QString LanguageName;  // key Lang
+
+  // [D-Day]
+  int DayX1 = 0, DayY1 = 0, DayX2 = 0, DayY2 = 0;
+  qint8 DayColor1 = 0, DayColor2 = 0;
+  int TimeX1 = 0, TimeY1 = 0, TimeX2 = 0, TimeY2 = 0;
+  qint8 TimeColor1 = 0, TimeColor2 = 0;
+  int DDayX1 = 0, DDayY1 = 0, DDayX2 = 0, DDayY2 = 0;
+  qint8 DDayColor1 = 0, DDayColor2 = 0;
+  int DDayYear = 0, DDayMonth = 0, DDayDay = 0;
+
+  // [Time]
+  quint8 Day = 0;
+  bool PowerBoot = false;
+  qint8 Option = 0;
+  TPowerTime StartTime;
+  TPowerTime EndTime;
+
+  // [Bright]
+  int Bright[4] = {};
+  int BrightR = 0;
+  int BrightG = 0;
+  QString btTime[4];
+  bool BrightnessAuto = false;
+  int CDSMin = 0, CDSMax = 0;
+  int BrightLow = 0, BrightHigh = 0;
+  int EffectSpeed = 0;
+
+  // Derived at load, not keys of their own.
+  float FirmwareVersion = 0.f;  // from VerInfo2, 6.5 when it holds no number
+  int BoardReportedDepth = 0;   // ProgramType until a board reports its own
+  int WindowBlockCount = 0;     // working copy of ImageSendingBlockCount; a reply may lower it
+  int GridFontCharset = 0;      // character set of the schedule grid's font, from the system language
+};
+
+// What a load needs besides the file: the program folder (ending with '/'), the clock and the
+// language the system suggests.
+struct TSettingsContext {
+  QString appDir;
+  QDateTime now;
+  TSystemLanguage systemLanguage;
+};
+
+// The path of the main settings file: <program folder>/<program base name>.ini.
+QString MainSettingsPath();
+
+// Reads every key with its default (a missing key, or an integer key that holds no integer, takes
+// the default) and computes the derived values. A missing file is created empty. Never fails.
+void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& settings);
+
+// Writes every written key from the fields, key by key into the file as it is now, then replaces
+// the file whole. False when the file could not be written; the old file is then unchanged.
+bool SaveMainSettings(const QString& iniPath, const TMainSettings& settings);
+
+// One key of the tables, for code that walks them (tests, the settings window).
+struct TSettingsKeyName {
+  QString section;
+  QString key;
+  bool read;
+  bool written;
+};
+std::vector<TSettingsKeyName> MainSettingsKeyNames();

@@ -1,0 +1,17 @@
+#pragma once
+// Saving so that the operator never ends up with less than before: the new contents are written
+// completely beside the file first and only then take its place.
+#include <QByteArray>
+#include <QString>
+
+// The backup name of a file: a "~" right after the dot of its extension (Default.msf ->
+// Default.~msf); a name without an extension gets "~" appended.
+QString BackupPathOf(const QString& path);
+
+// Writes bytes to path whole, then replaces the old file. False when it could not be written;
+// the old file is then unchanged.
+bool WriteFileWhole(const QString& path, const QByteArray& bytes);
+
+// As WriteFileWhole, and the file that was at path becomes its backup (an older backup goes).
+// When the new file cannot be put in place, the old one is put back under its own name.
+bool WriteFileWithBackup(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,41 @@
+#pragma once
+// The settings the LAN search window works on. The tool reads and writes them in KELMNet.ini
+// (section Main); the main program fills them from its own settings and takes the changed ones back.
+#include <QString>
+#include <array>
+
+namespace lansearch {
+
+inline constexpr int kDirectIpSlots = 10;
+
+struct TLanSearchSettings {
+  int DST_PORT = 5108;               // UDP port the records go to (DSP_PORT in the main program)
+  int SRC_PORT = 5109;               // local UDP port the window binds and listens on (0: any free port)
+  int IPPort = 5000;                 // TCP port of the direct link
+  int ReplyPacket0_DelayTime = 3000; // longest answer wait of the direct link, ms
+  int ReplyPacket1_DelayTime = 350;  // pause instead of the answer wait when FlagReplyPacket is on
+  int SvrCommOpenDly = 3000;         // longest connection wait, ms
+  int KelmAddress = 0;               // low byte: the address byte of the direct link's frames
+  bool FlagReplyPacket = false;      // frames ask the board not to answer
+  bool CrcCheck = false;             // frames carry the CRC-16
+  bool FlagDlePacket = false;        // frames are byte-stuffed
+  quint8 DirectIPCnt = 0;            // slot of the address last stored in the history
+  quint8 DirectIPIndex = 0;          // entry chosen in the history combo
+  std::array<QString, kDirectIpSlots> DirectIPAddress;  // the direct IP/DDNS history
+
+  // Where the UDP records go. Operators keep the LAN broadcast; tests point it at 127.0.0.1.
+  QString BroadcastAddress = QStringLiteral("255.255.255.255");
+};
+
+// Reads the settings file; a missing file is created empty first and every key keeps its default.
+// created (optional) tells whether the file had to be created.
+TLanSearchSettings ReadSettings(const QString& path, bool* created = nullptr);
+
+// Writes every key but DST_PORT (never written, so a value put there by hand stays). False when the
+// file could not be written; the old file is then kept.
+bool WriteSettings(const QString& path, const TLanSearchSettings& settings);
+
+// KELMNet.ini beside the program.
+QString SettingsFilePath();
+
+}  // namespace lansearch

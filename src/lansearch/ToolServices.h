@@ -1,0 +1,15 @@
+#pragma once
+// The services of the LAN search tool, which has no main program around it: plain OK message boxes
+// and no event log.
+#include "app/AppServices.h"
+
+namespace kelmnet {
+
+class TToolServices : public TAppServices {
+ public:
+  void WriteLog(const QString& prefix, const QString& message, TColor colour = clBlack) override;
+  int ShowMessageBox(const TMessageBoxArgs& args) override;
+  QString UiText(const QString& key) const override { return key; }
+};
+
+}  // namespace kelmnet

@@ -1,0 +1,327 @@
+#include "link/BoardData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include "app/AppServices.h"
+#include "app/Firmware.h"
+#include "link/DeviceText.h"
+#include "platform/FileNames.h"
+
+namespace {
+
+uint32_t Le(const TReplyView& r, size_t offset, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(r.At(offset + static_cast<size_t>(i))) << (8 * i);
+  return v;
+}
+
+QString TrimRight(QString s) {
+  while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
+  return s;
+}
+
+QString Bcd(uint8_t b) { return QString(QChar('0' + (b >> 4))) + QChar('0' + (b & 0x0F)); }
+
+// A dotted address of the settings record ("192.168.000.010") without leading zeros.
+QString PlainAddress(const QString& text) {
+  QStringList parts = text.split('.');
+  while (parts.size() < 4) parts << QString();
+  QStringList out;
+  for (int i = 0; i < 4; ++i) out << QString::number(parts[i].trimmed().toInt());
+  return out.join('.');
+}
+
+}  // namespace
+
+QString ReplyText(const TReplyView& r, size_t offset, int max) {
+  QString text;
+  for (size_t i = offset; i < r.data.size() && text.size() < max; ++i) {
+    if (r.data[i] == 0) break;
+    text += QChar(r.data[i]);
+  }
+  return text;
+}
+
+QString SafeFetchFileName(const QString& boardName) {
+  QString name = platform::FileNamePart(boardName).trimmed();
+  if (name == "." || name == "..") return {};
+  for (const QChar ch : name)
+    if (ch.unicode() < 0x20) return {};
+  return name;
+}
+
+void TBoardData::OnDataComplete(const TReplyView& r) {
+  if (r.command == 'a') {
+    for (size_t i = 0; i < BoardShowStatus.size(); ++i) BoardShowStatus[i] = r.At(i);
+    return;
+  }
+  if (r.command != 'e') return;
+  // Only a whole block replaces the board's parameters; a short one would wipe them with zeros.
+  if (r.data.size() < TBoardParams::kSize) {
+    services_.WriteLog("", QString("param000.set : short parameter block (%1 bytes) not taken").arg(r.data.size()), clRed);
+    return;
+  }
+  std::copy_n(r.data.begin(), TBoardParams::kSize, BoardParams.bytes.begin());
+  BoardParamFile(paramFilePath, TParamFileMode::Store, BoardParams, paramSettings, services_);
+}
+
+bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
+  switch (r.command) {
+    case 0x40:
+      TakeBoardType(r);
+      TakeScreenLimit(r);
+      return true;
+    case 'A': case 'B': case 'D': case 'I': case 'N': case 'i':
+      TakeBoardType(r);
+      if (r.command == 'i' && hooks.controlCds) hooks.controlCds(r.At(1), r.At(2));
+      return true;
+    case 'J':
+      if (FirmwareAtMost(FirmwareVersion_, 6.52)) TakeScreenLimit(r);
+      return true;
+    case 'g': case 'k':
+      return TakeSpec(r);
+    case 'o':
+      TakeBoardType(r);
+      TakeVersion(r);
+      return true;
+    case 'a': TakeShowStatus(r); return true;
+    case 'b': TakeFileList(r); return true;
+    case 'c': TakeFetchedBlock(r); return true;
+    case 'f': TakeClock(r); return true;
+    case 0x83: case 0x84: case 0x85: TakeTemperature(r); return true;
+    case 0x86: TakeLanSettings(r); return true;
+    case 0x87: TakeMacAddress(r); return true;
+    case 0x8E:
+      if (hooks.etcCrcLabel) {
+        hooks.etcCrcLabel(services_.UiText(r.At(0) == 1 ? "FormEtcSetingItem2" : "FormEtcSetingItem1"));
+      } else {
+        CurrentItemIndex = static_cast<int>(Le(r, 0, 4));
+      }
+      return true;
+    case 0x9F: TakeFirmwareBlock(r, flags); return true;
+    default: return true;
+  }
+}
+
+void TBoardData::TakeBoardType(const TReplyView& r) {
+  BoardTypeCode = r.At(0);
+  if (BoardTypeCode == 3) BoardTypeKnown = 1;
+}
+
+void TBoardData::TakeScreenLimit(const TReplyView& r) {
+  if (r.At(0) != 0xF1) return;
+  const int maxHeight = r.At(1), maxWidth = r.At(2);
+  if (ModuleHeight <= maxHeight && ModuleWidth <= maxWidth) return;
+  ModuleHeight = std::min(ModuleHeight, maxHeight);
+  ModuleWidth = std::min(ModuleWidth, maxWidth);
+  const QString last = services_.UiText("Message107");
+  ShowBoxLater("\r\n" + services_.UiText("Message106") + "\r\n\r\n" + last + "\r\n", clRed, 5, last.size() - 2);
+}
+
+void TBoardData::SplitVersionText(const QString& t, QChar mark, int dropTail) {
+  const qsizetype at = t.indexOf(mark);
+  const qsizetype p = (at >= 0 ? at + 1 : 0) + 6;
+  VerInfo1 = TrimRight(t.left(p));
+  QString rest = t.mid(p);
+  if (dropTail > 0) rest.chop(dropTail);
+  VerInfo2 = TrimRight(rest);
+}
+
+bool TBoardData::TakeSpec(const TReplyView& r) {
+  const uint8_t result = r.At(0);
+  if (result == 0xF1) {
+    BoardReportedDepth = r.At(1);
+    bool ok = false;
+    const float version = QString::asprintf("%02x.%02x", r.At(2), r.At(3)).toFloat(&ok);
+    if (ok) FirmwareVersion_ = version;  // digits above 9 are no version: the last one stays
+    SpecReplyReceived = 1;
+    UseSD = r.At(4) != 0 ? 1 : 0;
+    if (r.At(5) < ImageSendingBlockCount) WindowBlockCount = r.At(5);
+  } else {
+    BoardReportedDepth = result;
+    const QString t = ReplyText(r, 1, 43);
+    SplitVersionText(t, '-', 11);
+    FirmwareVersion_ = FirmwareVersionFromText(VerInfo2, 0.0f);
+    if (hooks.aboutLabel5) {
+      QString label = t;
+      if (FirmwareAbove(FirmwareVersion_, 5.2)) label += ReplyText(r, 44, 18) + "\r\n" + ReplyText(r, 61, 10) + "\r\n";
+      hooks.aboutLabel5(label);
+    }
+    if (hooks.firmwareLabel1) {
+      hooks.firmwareLabel1(ReplyText(r, 1, 17) + " " + ReplyText(r, 18, 8) + "\r\n" + ReplyText(r, 26, 24) + "\r\n" +
+                           ReplyText(r, 50, 21));
+    }
+  }
+  RefreshVersionCaption();
+  if (r.command == 'k' && !r.stuffed && r.data.size() <= 1) {
+    const QString last = services_.UiText("Message96");
+    ShowBoxLater("\r\n" + services_.UiText("Message95") + "\r\n\r\n" + last + "\r\n", clRed, 5, last.size() - 2);
+    return false;
+  }
+  return true;
+}
+
+void TBoardData::TakeVersion(const TReplyView& r) {
+  if (r.At(0) == 0xF1) {
+    const QString t = ReplyText(r, 1, 201);
+    SplitVersionText(t, '_', 0);
+    const qsizetype cr = VerInfo2.indexOf('\r');
+    if (cr >= 0) VerInfo2[cr] = ' ';
+    else VerInfo2.prepend(' ');
+    FirmwareVersion_ = FirmwareVersionFromText(VerInfo2, 0.0f);
+    if (hooks.aboutLabel5) hooks.aboutLabel5(t);
+    if (hooks.firmwareLabel1) hooks.firmwareLabel1(t);
+  } else if (hooks.firmwareLabel1) {
+    SplitVersionText(ReplyText(r, 1, 43), '-', 11);
+    hooks.firmwareLabel1(ReplyText(r, 1, 17) + " " + ReplyText(r, 26, 24) + "\r\n" + ReplyText(r, 50, 21));
+  }
+  RefreshVersionCaption();
+}
+
+QString TBoardData::VersionCaption() const {
+  return services_.UiText("PanelName9") + " - " + VerInfo1 + VerInfo2 + ", BPP:" +
+         QString::asprintf("%02d", BoardReportedDepth) + "Bit";
+}
+
+void TBoardData::RefreshVersionCaption() {
+  if (hooks.versionCaption) hooks.versionCaption(VersionCaption());
+}
+
+void TBoardData::TakeShowStatus(const TReplyView&) {
+  if (!hooks.boardViewDown || !hooks.boardViewDown()) return;
+  PreviewStopIndex = BoardShowStatus[0];
+  if (hooks.showPreviewItem) {
+    hooks.showPreviewItem(0);
+    hooks.showPreviewItem(1);
+  }
+}
+
+void TBoardData::TakeFileList(const TReplyView& r) {
+  BoardFileCount = static_cast<int>(Le(r, 0, 2));
+  const int entries = r.At(2);
+  if (BoardFileIndex == 0) {
+    std::fill(BoardFileNames.begin(), BoardFileNames.end(), QString());
+    BoardFileSizes.fill(0);
+    BoardFileCursor = 0;
+  }
+  for (int i = 0; i < entries; ++i) {
+    const long slot = static_cast<long>(BoardFileIndex) * kFileListPage + i;
+    if (slot < 0 || slot >= kFileSlots) break;  // pages beyond the last slot have no room
+    const size_t base = static_cast<size_t>(76 * i);
+    BoardFileSizes[static_cast<size_t>(slot)] = Le(r, base + 5, 4);
+    uint8_t field[71] = {};
+    for (size_t k = 0; k < 70; ++k) field[k] = r.At(base + 9 + k);
+    int end = 70;
+    for (int p = 0; p <= 66; ++p) {
+      if (field[p] == 0 && field[p + 1] == 0 && field[p + 2] == 0 && field[p + 3] == 0) {
+        end = p;
+        break;
+      }
+    }
+    BoardFileNames[static_cast<size_t>(slot)] = FromDeviceText(std::span<const uint8_t>(field, 71), end);
+    ++BoardFileCursor;
+  }
+}
+
+void TBoardData::TakeFetchedBlock(const TReplyView& r) {
+  BoardFileCount = 0;
+  const uint32_t block = Le(r, 0, 4);
+  BoardFileCursor = static_cast<int>(block);
+  const size_t carried = r.data.size() > 6 ? r.data.size() - 6 : 0;
+  const size_t length = std::min<size_t>({Le(r, 4, 2), carried, static_cast<size_t>(kFetchBlockSize)});
+  const QByteArray bytes(reinterpret_cast<const char*>(r.data.data()) + (r.data.size() > 6 ? 6 : 0),
+                         static_cast<qsizetype>(length));
+  if (block == 0) {
+    const int index = BoardFileIndex;
+    const QString boardName = index >= 0 && index < kFileSlots ? BoardFileNames[static_cast<size_t>(index)] : QString();
+    const QString name = SafeFetchFileName(boardName.left(70));
+    if (name.isEmpty()) {
+      FetchFilePath.clear();
+      services_.WriteLog("", QString("\"%1\" : no usable file name, block not written").arg(boardName), clRed);
+      return;
+    }
+    FetchFilePath = QDir(kelmFolder).filePath(name);
+    QFile file(FetchFilePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+      services_.WriteLog("", FetchFilePath + " : write [FAIL]", clRed);
+    return;
+  }
+  if (FetchFilePath.isEmpty()) return;
+  if (block >= kMaxFetchBlocks) {
+    services_.WriteLog("", QString("%1 : block %2 beyond the largest file, not written").arg(FetchFilePath).arg(block), clRed);
+    return;
+  }
+  QFile file(FetchFilePath);
+  if (!file.open(QIODevice::ReadWrite) || !file.seek(static_cast<qint64>(block) * kFetchBlockSize) ||
+      file.write(bytes) != bytes.size())
+    services_.WriteLog("", FetchFilePath + " : write [FAIL]", clRed);
+}
+
+void TBoardData::TakeClock(const TReplyView& r) {
+  const QString weekday = hooks.weekdayText ? hooks.weekdayText(r.At(3)) : QString::number(r.At(3));
+  const QString text = Bcd(r.At(0)) + "-" + Bcd(r.At(1)) + "-" + Bcd(r.At(2)) + " (" + weekday + ") " + Bcd(r.At(4)) +
+                       ":" + Bcd(r.At(5)) + ":" + Bcd(r.At(6));
+  if (hooks.mainClock) hooks.mainClock(text);
+  if (hooks.totSetupClock) hooks.totSetupClock(text);
+  if (hooks.protocolClock) hooks.protocolClock(text);
+}
+
+void TBoardData::TakeTemperature(const TReplyView& r) {
+  auto ch = [&](size_t i) { return QString(QChar(r.At(i))); };
+  if (r.command == 0x83) {
+    if (hooks.tempLabel3) hooks.tempLabel3(ReplyText(r, 1, 5) + " 'C");
+    return;
+  }
+  if (r.data.size() <= 1) return;
+  if (r.command == 0x84) {
+    if (hooks.tempLabel1) hooks.tempLabel1(ch(1) + ch(2) + "." + ch(3));
+    return;
+  }
+  if (hooks.tempLabel8) hooks.tempLabel8(ch(1) + ch(2) + " 'C");
+  if (hooks.tempLabel9) hooks.tempLabel9(ch(3) + ch(4) + " 'C");
+}
+
+void TBoardData::TakeLanSettings(const TReplyView& r) {
+  if (!hooks.lanWindow || r.data.size() <= 1) return;
+  TLanSettingsReply s;
+  s.mac = ReplyText(r, 6, 17);
+  s.ip = PlainAddress(ReplyText(r, 25, 15));
+  s.subnetMask = PlainAddress(ReplyText(r, 42, 15));
+  s.gateway = PlainAddress(ReplyText(r, 59, 15));
+  s.serverIp = PlainAddress(ReplyText(r, 87, 15));
+  s.port = ReplyText(r, 76, 5).trimmed().toInt();
+  s.serverPort = ReplyText(r, 104, 5).trimmed().toInt();
+  s.comModeItem = ReplyText(r, 83, 2) == "31" ? 1 : 0;
+  hooks.lanWindow(s);
+}
+
+void TBoardData::TakeMacAddress(const TReplyView& r) {
+  if (!hooks.macWindow || r.data.size() <= 1) return;
+  QStringList pairs;
+  for (size_t at : {1, 3, 5, 7, 9, 11}) pairs << QString(QChar(r.At(at))) + QChar(r.At(at + 1));
+  hooks.macWindow(r.At(0) == '1' ? 1 : 0, pairs.join(" : "));
+}
+
+void TBoardData::TakeFirmwareBlock(const TReplyView& r, TReplyFlags& flags) {
+  const uint8_t result = r.At(0);
+  const bool refused = (result == 1 && FirmwareAtMost(FirmwareVersion_, 6.1)) ||
+                       (result == 0x80 && FirmwareAbove(FirmwareVersion_, 6.1));
+  if (!refused) return;
+  flags.cancelRequested = true;
+  const QString text = services_.UiText("Message93");
+  ShowBoxLater("\r\n" + text + "\r\n", clBlack, 3, text.size() - 2);
+}
+
+void TBoardData::ShowBoxLater(const QString& text, TColor colour, int extraLines, int widthChars) {
+  TMessageBoxArgs args;
+  args.message = text;
+  args.firstCaption = services_.UiText("MessageButton04");
+  args.buttonCount = 1;
+  args.extraLines = extraLines;
+  args.widthChars = widthChars;
+  args.colour = colour;
+  TAppServices* services = &services_;
+  QTimer::singleShot(0, [services, args] { services->ShowMessageBox(args); });
+}

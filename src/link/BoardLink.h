@@ -1,0 +1,202 @@
+#pragma once
+// The board link service: one instance, owned by TFormMain. It opens and closes the link of the
+// kind asked for, writes frames to it, waits for the reply on the event loop, and keeps the link
+// state, the reply state and the board data that the replies fill. Every window that talks to a
+// board goes through it: OpenBoardLink, one or more Send... calls, CloseBoardLink.
+//
+// One exchange at a time: while a send, an open, a close or a link wait is running (they all pump
+// the event loop), a second one started from a timer or a click is refused with a log line and
+// returns false, so two exchanges never share the reply state. Jobs that must not be lost (the
+// daily clock job) use RunWhenIdle, which runs them once the current exchange has ended.
+#include <QObject>
+#include <QString>
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "link/BlockFrames.h"
+#include "link/BoardData.h"
+#include "link/CountdownNote.h"
+#include "link/DeviceText.h"
+#include "link/LinkSettings.h"
+#include "link/ReplyParser.h"
+#include "link/Transports.h"
+
+// A message record of the V3 console: the opcode ('T' or 'S'), its 11 record bytes, the text bytes
+// and their colour bytes.
+struct TTextMessageRecordV3 {
+  uint8_t opcode = 'T';
+  std::array<uint8_t, 11> record{};
+  std::vector<uint8_t> text;
+  std::vector<uint8_t> colours;
+};
+
+// The server data record the 'U' frame carries.
+struct TServerDataMessage {
+  std::array<uint8_t, 8> head{};
+  std::array<uint8_t, 40> first{};
+  std::array<uint8_t, 3> middle{};
+  std::array<uint8_t, 49> second{};
+};
+
+// One record of the board's file set: the name field (code page 949, zero-padded) at byte 7.
+struct TTextItemRecord {
+  std::array<uint8_t, 77> bytes{};
+  std::span<uint8_t> Name() { return std::span<uint8_t>(bytes).subspan(7, 70); }
+  std::span<const uint8_t> Name() const { return std::span<const uint8_t>(bytes).subspan(7, 70); }
+};
+
+// The outcome of a host-name look-up.
+enum class TLookupResult { Found, NotFound, Failed };
+
+class TBoardLink : public QObject {
+  Q_OBJECT
+ public:
+  TBoardLink(TAppServices& services, QObject* parent = nullptr);
+  ~TBoardLink() override;
+
+  TLinkSettings settings;  // filled by the owner
+  TBoardData board;        // what the replies told about the board
+
+  // ---- Link state
+  TReplyFlags flags;
+  bool Connected = false;
+  bool PeerDisconnected = false;
+  QString ResolvedAddress;
+  bool LinkOpenLogged = false;
+  int ServerCommFail = 0;
+  int ModemMatchState = 0;
+  // Windowed block transfer running: file, image, font and firmware blocks carry "QKZ" and no CRC.
+  bool WindowedTransfer = false;
+  int FileBlockMode = 0;  // image blocks of 1024 (0), 2048 (1) or 4096 (2) bytes
+  std::vector<TTextItemRecord> TextItemRecords;
+  TTextMessageRecordV3 EmergencyMessageV3{'T'};
+  TTextMessageRecordV3 NormalMessageV3{'S'};
+  TServerDataMessage ServerDataMessage;
+
+  // Hex text of the last frame sent, the reply dump and the notes of the last send.
+  QString PacketText() const { return packetText_; }
+  void ClearPacketText() { packetText_.clear(); }  // before a wait that is not a send (second replies)
+  bool ReplyReceived() const { return flags.replyReceived; }
+  bool CrcFailed() const { return flags.crcFailed; }
+  bool DataFailed() const { return flags.dataFailed; }
+  int DataFailCode() const { return flags.dataFailCode; }
+  bool CancelRequested() const { return flags.cancelRequested; }
+  // Sets or clears the cancel flag (the progress window's Cancel, the transfers before they start)
+  // and wakes the waits.
+  void SetCancelRequested(bool on);
+
+  // ---- Opening and closing
+  bool OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
+                     const QString& address, int port, bool logAlways, const QString& logPrefix);
+  bool CloseBoardLink(int linkKind);
+  // Opens the link of the single board of the settings (the link settings' fields).
+  bool OpenSingleBoardLink(bool logAlways = false);
+  // Waits until Connected or CancelRequested, or the time is up; shows the countdown note on long waits.
+  void WaitForConnect(int timeoutMs);
+  void SetCountdownNoteFactory(TCountdownNoteFactory factory) { noteFactory_ = std::move(factory); }
+
+  // ---- Send and wait: true when a good reply came (always true when the boards do not answer).
+  bool SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte);
+  bool SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
+                       int blockCount, std::span<const uint8_t> data);
+  bool SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
+                     uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command);
+  bool SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
+                     int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
+  bool SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
+                         std::span<const uint8_t> data, uint8_t command);
+  bool SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, int recordType, int textLength,
+                      int secondLength);
+  // Plain waits: until a reply or cancel (or the time), and for the time only.
+  void WaitForReply(int milliseconds);
+  void Delay(int milliseconds);
+
+  // ---- Frame writers (no wait). False when the frame could not be sent; that is logged.
+  bool WriteShortFrame(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte);
+  bool WriteDataFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
+                      std::span<const uint8_t> data);
+  bool WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
+                          std::span<const uint8_t> data);
+  bool WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
+                           int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data);
+  bool WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
+                            int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data);
+  bool WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
+                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
+  bool WriteTextRecordFrame(int linkKind, int boardAddress, const TTextMessageRecordV3& record, int textLength);
+  bool WriteServerDataFrame(int linkKind, int boardAddress, int firstLength, int secondLength);
+
+  // ---- Receiving (every link's bytes come here).
+  void ProcessReceivedBytes(int linkKind, std::span<const uint8_t> bytes);
+
+  // ---- One exchange at a time.
+  bool ExchangeActive() const { return exchangeDepth_ > 0; }
+  // Runs job now when no exchange is running, else once the running one has ended.
+  void RunWhenIdle(std::function<void()> job);
+
+  // ---- Look-ups
+  TLookupResult ResolveHostName(const QString& name);
+  static bool IsHostName(const QString& address);
+  static QString LocalAdapterIp();
+
+  // ---- Modem port (listens only)
+  void OpenAuxPort(const QString& portName, int baudIndex, bool logOnFailure, const QString& logPrefix);
+  void MatchModemReply(const QByteArray& bytes);
+
+  // The transports, for the windows that ask about their state.
+  TSerialTransport& ComPort1() { return serial_; }
+  TDataModuleClient* ClientModule() { return client_.get(); }
+  TServerTransport& ServerSocket1() { return server_; }
+  TUdpTransport* UdpBinding() { return udpBound_ ? &udp_ : nullptr; }
+
+  TFrameOptions FrameOptions() const;
+
+ private:
+  class TExchange;
+  bool BeginExchange(const QString& what);
+  void EndExchange();
+  void RunIdleJobs();
+
+  bool SendFrame(int linkKind, const TFrame& frame);
+  enum class TNoReplyBox { None, Red, Black };
+  bool SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build, TNoReplyBox box,
+                   bool blankBeforeCrcNote, const std::function<void()>& afterWrite = {});
+  void WaitForConnectImpl(int timeoutMs);
+  void DelayImpl(int milliseconds);
+  QString SystemLookup(const QString& name);
+  void ClearReplyState();
+  void AppendNotes(bool blankBeforeCrcNote);
+  void ShowNoReplyBox(TColor colour);
+  void ApplyParserOptions();
+  void LogOpen(const QString& prefix, const QString& line, bool logAlways);
+  void LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName = {});
+  void CountServerFailure();
+  bool ClosingAllowed() const;
+  bool CloseKind(int linkKind);
+  bool OpenTcpClient(const QString& address, int port, bool logAlways, const QString& prefix);
+  bool OpenTcpServer(int port, bool logAlways, const QString& prefix);
+  bool OpenUdp(const QString& address, bool logAlways, const QString& prefix);
+  bool OpenSerial(const QString& portName, int baudIndex, int dtr, int rts, bool logAlways, const QString& prefix);
+  TLookupResult DnsQuery(const QString& name, bool* raised);
+  std::span<const uint8_t> DeviceNameOf(int fileIndex, TDeviceText& storage) const;
+
+  TAppServices& services_;
+  TReplyParser parser_;
+  std::string parserText_;
+  QString packetText_;
+  TSerialTransport serial_;
+  TSerialTransport modem_;
+  std::unique_ptr<TDataModuleClient> client_;
+  TServerTransport server_;
+  TUdpTransport udp_;
+  bool udpBound_ = false;
+  TCountdownNoteFactory noteFactory_;
+  int exchangeDepth_ = 0;
+  std::deque<std::function<void()>> idleJobs_;
+  bool idleRunPosted_ = false;
+};

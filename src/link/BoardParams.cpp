@@ -1,0 +1,108 @@
+#include "link/BoardParams.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "app/AppServices.h"
+
+uint8_t PercentByte(int percent) { return static_cast<uint8_t>(percent * 255 / 100); }
+
+uint8_t BcdByte(int value) {
+  bool ok = false;
+  const int bcd = QString::number(value).toInt(&ok, 16);
+  return ok ? static_cast<uint8_t>(bcd) : 0;
+}
+
+uint8_t BrightnessHourByte(const QString& text, uint8_t fallback) {
+  QString t = text;
+  while (t.endsWith(' ')) t.chop(1);
+  if (t == "0") return 0x24;
+  bool ok = false;
+  const uint value = t.toUInt(&ok, 16);
+  return ok ? static_cast<uint8_t>(value) : fallback;
+}
+
+void BuildBoardParams(TBoardParams& params, const TBoardParamSettings& s) {
+  auto& b = params.bytes;
+  b[1] = static_cast<uint8_t>(s.ModuleWidth);
+  b[2] = static_cast<uint8_t>(s.ModuleHeight);
+  static constexpr uint8_t kHourDefaults[4] = {0x06, 0x10, 0x18, 0x22};
+  for (size_t i = 0; i < 4; ++i) {
+    b[7 + i] = PercentByte(s.Bright[i]);
+    b[11 + i] = BrightnessHourByte(s.btTime[i], kHourDefaults[i]);
+  }
+  b[15] = static_cast<uint8_t>(s.BrightnessAuto);
+  b[16] = PercentByte(s.CDSMin);
+  b[17] = PercentByte(s.CDSMax);
+  b[18] = PercentByte(s.BrightLow);
+  b[19] = PercentByte(s.BrightHigh);
+  for (size_t zero : {46, 47, 68, 69, 81, 82, 508, 509}) b[zero] = 0;
+  b[70] = static_cast<uint8_t>(s.PowerOffDays);
+  b[71] = BcdByte(s.StartTime.hour());
+  b[72] = BcdByte(s.StartTime.minute());
+  b[73] = BcdByte(s.EndTime.hour());
+  b[74] = BcdByte(s.EndTime.minute());
+  bool ok = false;
+  const int year = QString::number(s.DDayYear).mid(2, 2).toInt(&ok, 16);
+  b[75] = ok ? static_cast<uint8_t>(year) : 0;
+  b[76] = BcdByte(s.DDayMonth);
+  b[77] = BcdByte(s.DDayDay);
+  const bool kelmG = s.VerInfo1.contains("KELM-G") && s.SaveMode != 2;
+  b[33] = 0;
+  b[34] = kelmG ? s.ledModule[0] : s.ledModule[1];
+  for (size_t i = 0; i < 4; ++i) b[35 + i] = s.ledModule[2 + i];
+  b[0] = static_cast<uint8_t>(s.KELMType2);
+}
+
+namespace {
+
+bool Fail(TAppServices& services, const QString& path, const char* what) {
+  services.WriteLog("", QString("%1 : param000.set %2 [FAIL]").arg(path, what), clRed);
+  return false;
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& params, const TBoardParamSettings& settings,
+                    TAppServices& services) {
+  const QByteArray block(reinterpret_cast<const char*>(params.bytes.data()), TBoardParams::kSize);
+  switch (mode) {
+    case TParamFileMode::Read: {
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) return Fail(services, path, "read");
+      const QByteArray data = file.read(TBoardParams::kSize);
+      if (data.isEmpty() && file.error() != QFileDevice::NoError) return Fail(services, path, "read");
+      std::copy(data.begin(), data.end(), params.bytes.begin());
+      return true;
+    }
+    case TParamFileMode::Build: {
+      BuildBoardParams(params, settings);
+      const QByteArray built(reinterpret_cast<const char*>(params.bytes.data()), TBoardParams::kSize);
+      if (!WriteWhole(path, built)) return Fail(services, path, "write");
+      return true;
+    }
+    case TParamFileMode::Store: {
+      // Store writes over the start of an existing file and keeps whatever follows the block.
+      QFile file(path);
+      if (!file.exists()) return Fail(services, path, "store (no file)");
+      if (!file.open(QIODevice::ReadOnly)) return Fail(services, path, "store");
+      QByteArray whole = file.readAll();
+      file.close();
+      if (whole.size() < block.size()) whole.resize(block.size());
+      whole.replace(0, block.size(), block);
+      if (!WriteWhole(path, whole)) return Fail(services, path, "store");
+      return true;
+    }
+  }
+  return Fail(services, path, "mode");
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The receiver of every byte a controller sends back, over any link: a byte-wise state machine that
+// reassembles reply frames in the layout in use (DLE or STX), removes the stuffing of stuffed
+// replies, checks the CRC-16, recognises the "QKZ" window acknowledgements, and sets the reply
+// flags that the waiting send reads. Replies are outside input: whatever arrives, nothing is
+// written outside the reply state and every byte is taken in constant time.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The flags a complete reply sets (held by the link service, read by the sender).
+struct TReplyFlags {
+  bool replyReceived = false;
+  bool crcFailed = false;
+  bool dataFailed = false;
+  uint8_t dataFailCode = 0;
+  bool cancelRequested = false;
+  bool windowAckPending = false;
+};
+
+// The settings the parser reads.
+struct TParserOptions {
+  int protocolKind = 0;  // 0 DLE layout, else STX
+  bool crcCheck = true;
+  bool flagDlePacket = false;
+  bool rs485 = false;
+  bool flagPacketLogView = true;
+};
+
+// The reply being received.
+struct TReplyState {
+  static constexpr size_t kDataCapacity = 1040;  // the largest reply: a fetched block, 6 + 1024 bytes
+  uint8_t state = 0;
+  uint8_t address = 0;
+  uint8_t flags = 0;
+  uint8_t length = 0;
+  uint8_t stxPad = 0;
+  uint8_t command = 0;
+  std::array<uint8_t, kDataCapacity> data{};
+  uint8_t crcLow = 0;
+  uint8_t crcHigh = 0;
+  bool escapePending = false;
+  int dataCount = 0;
+  int lookbackCount = 0;  // 0x10 bytes just received in the data (RS-485 restart), at most 10
+  int crcCount = 0;
+  int stuffedCount = 0;
+
+  int Length13() const { return ((flags & 0x1F) << 8) | length; }
+};
+
+// A complete reply as the handling sees it. data holds dataCount bytes (without the CRC).
+struct TReplyView {
+  uint8_t address = 0;
+  uint8_t command = 0;
+  uint8_t flags = 0;
+  int length13 = 0;
+  bool stuffed = false;
+  std::span<const uint8_t> data;
+  // Byte at an offset of the data, 0 beyond it (a short reply reads as zeros).
+  uint8_t At(size_t offset) const { return offset < data.size() ? data[offset] : 0; }
+};
+
+// The per-command handling of replies (board data); the parser calls it before its result check.
+class TReplyHandler {
+ public:
+  virtual ~TReplyHandler() = default;
+  // The data of a reply is complete (before its CRC is checked): 'a' and 'e' are taken here.
+  virtual void OnDataComplete(const TReplyView& reply) {}
+  // A reply completed; false makes the waiting send see no reply (the short spec reply).
+  virtual bool OnReplyComplete(const TReplyView& reply, TReplyFlags& flags) { return true; }
+  // The board's firmware version, which decides how some replies are judged.
+  virtual float FirmwareVersion() const { return 0.0f; }
+};
+
+// True for the command bytes a reply may carry.
+bool IsReplyCommand(uint8_t command);
+
+// How the first data byte R and the data count N of a reply are judged; true when it succeeded.
+// cancels tells whether a failure stops the running transfer.
+bool ReplySucceeded(uint8_t command, uint8_t result, int dataCount, float firmwareVersion, bool* cancels);
+
+class TReplyParser {
+ public:
+  TReplyParser(TReplyFlags& flags, std::string& packetText) : flags_(flags), packetText_(packetText) {}
+
+  void SetOptions(const TParserOptions& options) { options_ = options; }
+  const TParserOptions& Options() const { return options_; }
+  void SetHandler(TReplyHandler* handler) { handler_ = handler; }
+
+  // Feeds received bytes through the state machine. Bytes that arrive while a reply is being handled
+  // (a message box of the handling runs the event loop) are queued and taken after it, in order.
+  void ProcessReceivedBytes(std::span<const uint8_t> bytes);
+
+  // Clears the whole reply state (before every send, and when a frame is given up or finished).
+  void Reset() { state_ = TReplyState{}; }
+  const TReplyState& State() const { return state_; }
+
+ private:
+  enum : uint8_t {
+    sIdle = 0, sStartDle = 1, sStxPad = 2, sAddress = 3, sFlags = 4, sLength = 5, sCommand = 6, sData = 7,
+    sEndDle = 8, sEtx = 9, sCrc = 10, sWindowAck = 11
+  };
+
+  void Take(uint8_t b);
+  void TakeData(uint8_t b);
+  void TakePlainData(uint8_t b);
+  void TakeStuffedData(uint8_t b);
+  bool StoreData(uint8_t b);
+  void EndStuffedData();
+  void TakeCrc(uint8_t b);
+  void TakeWindowAck(uint8_t b);
+  void Complete();
+  bool Dle() const { return options_.protocolKind == 0; }
+  bool CrcExpected() const { return state_.command == 0x9F || options_.crcCheck; }
+  bool Stuffed() const;
+  int ExpectedDataCount() const;
+  std::vector<uint8_t> HeaderBytes() const;
+  std::string ReplyDump() const;
+  TReplyView View() const;
+
+  TReplyFlags& flags_;
+  std::string& packetText_;
+  TReplyHandler* handler_ = nullptr;
+  TParserOptions options_;
+  TReplyState state_;
+  bool taking_ = false;
+  std::vector<uint8_t> backlog_;
+};

@@ -1,0 +1,141 @@
+#pragma once
+// The four links a board is reached by, each a small backend of one interface: the serial port,
+// the TCP client socket, the TCP server socket a board connects to, and the UDP socket. They all
+// run on the window thread and hand what they receive to one callback.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QSerialPort>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+// Link kinds (ComKind).
+enum TComKindCode : int { ckSerialPort = 0, ckTcpClient = 1, ckTcpServer = 2, ckUdp = 3 };
+
+using TReceiveCallback = std::function<void(int linkKind, const QByteArray& bytes)>;
+
+class TLinkTransport : public QObject {
+  Q_OBJECT
+ public:
+  explicit TLinkTransport(int kind, QObject* parent = nullptr) : QObject(parent), kind_(kind) {}
+  int Kind() const { return kind_; }
+  void SetReceiver(TReceiveCallback receiver) { receiver_ = std::move(receiver); }
+  // Hands the whole frame to the system; false when nothing could be sent.
+  virtual bool Write(std::span<const uint8_t> bytes) = 0;
+  virtual bool IsOpen() const = 0;
+  virtual void Close() = 0;
+
+ protected:
+  void Deliver(const QByteArray& bytes) {
+    if (receiver_ && !bytes.isEmpty()) receiver_(kind_, bytes);
+  }
+
+ private:
+  int kind_;
+  TReceiveCallback receiver_;
+};
+
+// Baud table of the link settings: index 0..6 = 2400 .. 115200.
+int BaudRateOf(int baudIndex, int fallbackRate);
+QString BaudText(int baudRate);  // ": 9,600bps"
+int BaudIndexOf(const QString& text);
+
+// The serial port: 8 data bits, no parity, one stop bit, no flow control.
+class TSerialTransport : public TLinkTransport {
+  Q_OBJECT
+ public:
+  explicit TSerialTransport(QObject* parent = nullptr);
+  // Settings for the next open (port name as typed: "COM1", "/dev/ttyUSB0", a pseudo-terminal).
+  void Configure(const QString& portName, int baudRate, int dtrControl, int rtsControl);
+  bool Open(QString* error);
+  const QString& PortName() const { return portName_; }
+  int BaudRate() const { return baudRate_; }
+  // RS-485 direction control: RTS raised around each write, lowered when the bytes are out.
+  void SetRs485(bool on) { rs485_ = on; }
+  bool Write(std::span<const uint8_t> bytes) override;
+  bool IsOpen() const override { return port_.isOpen(); }
+  void Close() override;
+
+ private:
+  void ApplyLines();
+  QSerialPort port_;
+  QString portName_;
+  int baudRate_ = 115200;
+  int dtrControl_ = 0;
+  int rtsControl_ = 0;
+  bool rs485_ = false;
+};
+
+// The TCP client socket of a board link, created afresh for every TCP-client open.
+class TDataModuleClient : public TLinkTransport {
+  Q_OBJECT
+ public:
+  explicit TDataModuleClient(QObject* parent = nullptr);
+  void SetTarget(const QString& address, int port) { address_ = address; port_ = port; }
+  const QString& Address() const { return address_; }
+  int Port() const { return port_; }
+  // Starts a non-blocking connect; onConnected runs when it is made.
+  void Connect();
+  void SetConnectedCallback(std::function<void()> onConnected) { onConnected_ = std::move(onConnected); }
+  bool IsConnected() const { return ClientSocket1.state() == QAbstractSocket::ConnectedState; }
+  bool Write(std::span<const uint8_t> bytes) override;
+  bool IsOpen() const override { return IsConnected(); }
+  void Close() override { ClientSocket1.abort(); }
+
+  QTcpSocket ClientSocket1;
+
+ private:
+  QString address_;
+  int port_ = 0;
+  std::function<void()> onConnected_;
+};
+
+// The server socket a board connects to; the last board connection is the one frames go out on.
+class TServerTransport : public TLinkTransport {
+  Q_OBJECT
+ public:
+  explicit TServerTransport(QObject* parent = nullptr);
+  bool Listen(int port, QString* error);
+  bool IsListening() const { return ServerSocket1.isListening(); }
+  int Port() const { return port_; }
+  void SetConnectedCallback(std::function<void()> onConnected) { onConnected_ = std::move(onConnected); }
+  bool HasBoard() const { return ServerClientSocket && ServerClientSocket->state() == QAbstractSocket::ConnectedState; }
+  bool Write(std::span<const uint8_t> bytes) override;
+  bool IsOpen() const override { return IsListening(); }
+  void Close() override;
+
+  QTcpServer ServerSocket1;
+  QPointer<QTcpSocket> ServerClientSocket;  // cleared when the board disconnects
+
+ private:
+  void ServerSocket1ClientConnect();
+  int port_ = 0;
+  std::function<void()> onConnected_;
+};
+
+// The UDP socket, bound to the local port; frames go to the remote host and port.
+class TUdpTransport : public TLinkTransport {
+  Q_OBJECT
+ public:
+  explicit TUdpTransport(QObject* parent = nullptr);
+  bool Bind(int localPort, QString* error);
+  void SetRemote(const QString& host, int port) { remoteHost_ = host; remotePort_ = port; }
+  const QString& RemoteHost() const { return remoteHost_; }
+  int LocalPort() const { return localPort_; }
+  bool Write(std::span<const uint8_t> bytes) override;
+  bool IsOpen() const override { return socket_.state() == QAbstractSocket::BoundState; }
+  void Close() override { socket_.close(); }
+
+ private:
+  void IdUDPServerUDPRead();
+  QUdpSocket socket_;
+  QString remoteHost_;
+  int remotePort_ = 0;
+  int localPort_ = 0;
+};

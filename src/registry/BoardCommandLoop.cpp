@@ -1,0 +1,205 @@
+#include "registry/BoardCommandLoop.h"
+
+#include "link/BoardLink.h"
+#include "link/Transports.h"
+#include "registry/SignList.h"
+
+namespace {
+
+constexpr int kSecondReplyWaitMs = 6000;
+
+void ResultLine(TAppServices& services, TBoardLink& link, const QString& prefix, const TCommandLoopOptions& o,
+                bool ok) {
+  if (o.stepLogs) return;
+  services.WriteLog(prefix, (ok ? o.successText : o.failureText) + link.PacketText(), ok ? clBlack : clRed);
+}
+
+bool IsMember(const TCommandTarget& target, const TSignRecord& r, const TCommandLoopOptions& o) {
+  if (target.kind == TCommandTarget::TickedSigns) return r.Selected == 1;
+  return o.groupServesEverySign || SignGroupText(r) == target.group;
+}
+
+// Serves one record of a walk whose link is open: its frame address, the step, the result line.
+TStepResult ServeOpenSign(TBoardLink& link, TAppServices& services, const TSignRecord& r, int index,
+                          const TCommandStep& step, const TCommandLoopOptions& o, TCommandLoopResult* result) {
+  TBoardContext board;
+  board.linkKind = r.ComKind;
+  board.logPrefix = SignLogPrefix(r);
+  board.recordIndex = index;
+  if (!SignFrameAddress(r, &board.frameAddress)) {
+    // A board number that gives no address: the sign is skipped with a red line.
+    services.WriteLog(board.logPrefix, services.UiText("Message33"), clRed);
+    ++result->failed;
+    return TStepResult::Failed;
+  }
+  TStepResult outcome = step(board);
+  ++result->served;
+  if (outcome != TStepResult::Ok) ++result->failed;
+  ResultLine(services, link, board.logPrefix, o, outcome == TStepResult::Ok);
+  return outcome;
+}
+
+TBoardContext SignContext(const TSignRecord& r, int index) {
+  TBoardContext c;
+  c.linkKind = r.ComKind;
+  c.logPrefix = SignLogPrefix(r);
+  c.recordIndex = index;
+  SignFrameAddress(r, &c.frameAddress);
+  return c;
+}
+
+}  // namespace
+
+QStringList CommandTargetEntries(const std::vector<TSignRecord>& records) {
+  QStringList entries;
+  for (const QString& group : SignGroups(records)) entries << group;
+  for (const TSignRecord& r : records) entries << FieldText(r.SignName);
+  return entries;
+}
+
+bool ResolveCommandTarget(TAppServices& services, int multiComm, const std::vector<TSignRecord>& records,
+                          int comboIndex, const QString& comboText, TCommandTarget* target) {
+  *target = {};
+  if (multiComm != 1) return true;
+  int groups = static_cast<int>(SignGroups(records).size());
+  if (comboIndex < groups) {
+    target->kind = TCommandTarget::Group;
+    target->group = TrimRight(comboText);
+    return true;
+  }
+  int index = comboIndex - groups;
+  quint8 address = 0;
+  if (index >= static_cast<int>(records.size()) || !SignFrameAddress(records[static_cast<size_t>(index)], &address)) {
+    QString text = services.UiText("Message33");
+    TMessageBoxArgs box;
+    box.message = "\r\n" + text + "\r\n";
+    box.firstCaption = services.UiText("MessageButton04");
+    box.widthChars = static_cast<int>(text.size()) - 2;
+    services.ShowMessageBox(box);
+    return false;
+  }
+  target->kind = TCommandTarget::Sign;
+  target->recordIndex = index;
+  return true;
+}
+
+bool OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog) {
+  QString address = TrimRight(FieldText(record.ComOrIp));
+  QString baudOrPort = TrimRight(FieldText(record.BaudOrPort));
+  int port = 0;
+  ParseDecimal(baudOrPort, &port);
+  return link.OpenBoardLink(record.ComKind, address, BaudIndexOf(baudOrPort), link.settings.DTR1, link.settings.RTS1,
+                            address, port, alwaysLog, SignLogPrefix(record));
+}
+
+bool OpenSettingsLink(TBoardLink& link, bool alwaysLog) { return link.OpenSingleBoardLink(alwaysLog); }
+
+TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, const std::vector<TSignRecord>& records,
+                                  const TCommandTarget& target, const TCommandStep& step,
+                                  const TCommandLoopOptions& o) {
+  TCommandLoopResult result;
+  const QString openFailed = services.UiText("LogMessage06");
+
+  if (target.kind == TCommandTarget::SingleBoard) {
+    if (!OpenSettingsLink(link, o.alwaysLogOpen)) {
+      if (o.logSingleOpenFailure) services.WriteLog("", openFailed, clRed);
+      ++result.notOpened;
+      return result;
+    }
+    TBoardContext board;
+    board.linkKind = link.settings.ComKind;
+    board.frameAddress = static_cast<quint8>(link.settings.KelmAddress & 0xFF);
+    TStepResult outcome = step(board);
+    ++result.served;
+    if (outcome != TStepResult::Ok) ++result.failed;
+    ResultLine(services, link, QString(), o, outcome == TStepResult::Ok);
+    result.lastLinkKind = board.linkKind;
+    if (o.closeLink) link.CloseBoardLink(board.linkKind);
+    result.stopped = outcome == TStepResult::StopWalk;
+    return result;
+  }
+
+  for (int index = 0; index < static_cast<int>(records.size()); ++index) {
+    const TSignRecord& r = records[static_cast<size_t>(index)];
+    if (target.kind == TCommandTarget::Sign && index != target.recordIndex) continue;
+    bool member = target.kind == TCommandTarget::Sign || IsMember(target, r, o);
+    if (!member && !o.openFirstGroupWalk) continue;
+    if (o.stopOnCancel && link.CancelRequested()) {
+      result.stopped = true;
+      break;
+    }
+    TBoardContext board = SignContext(r, index);
+    if (o.beforeOpen && member) o.beforeOpen(board);
+    if (!OpenSignLink(link, r, o.alwaysLogOpen)) {
+      ++result.notOpened;
+      if (o.onOpenFailed && member) o.onOpenFailed(board);
+      if (o.stopOnCancel && link.CancelRequested()) {
+        result.stopped = true;
+        break;
+      }
+      if (o.logOpenFailure) services.WriteLog(board.logPrefix, openFailed, clRed);
+      if (target.kind == TCommandTarget::Sign) break;
+      continue;
+    }
+    result.lastLinkKind = r.ComKind;
+    bool serverSkipped = o.skipServerSigns && r.ComKind == ckTcpServer;
+    TStepResult outcome = TStepResult::Ok;
+    if (member && !serverSkipped) outcome = ServeOpenSign(link, services, r, index, step, o, &result);
+    if (o.closeLink && !serverSkipped) link.CloseBoardLink(r.ComKind);
+    if (outcome == TStepResult::StopWalk) {
+      result.stopped = true;
+      break;
+    }
+  }
+  return result;
+}
+
+TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& successText, const QString& failureText) {
+  TFollowUpTexts t;
+  t.successText = successText;
+  t.failureText = failureText;
+  if (board.singleBoard()) {
+    t.label = "KELM-G ";
+    t.failCode = 0x80;
+    t.showBoxOnFailure = true;
+  } else {
+    t.label = "DVI ";
+    t.failCode = 4;
+  }
+  return t;
+}
+
+bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& t) {
+  link.flags.replyReceived = false;
+  link.ClearPacketText();
+  bool ok = true;
+  if (link.board.BoardTypeKnown && !link.settings.FlagReplyPacket) {
+    link.WaitForReply(kSecondReplyWaitMs);
+    ok = link.board.BoardTypeCode != t.failCode;
+    services.WriteLog(logPrefix, t.label + (ok ? t.successText : t.failureText) + link.PacketText(),
+                      ok ? clBlack : clRed);
+    if (!ok && t.showBoxOnFailure) {
+      QString text = services.UiText("LogMessage76");
+      TMessageBoxArgs box;
+      box.message = "\r\n" + text + "\r\n";
+      box.firstCaption = services.UiText("MessageButton04");
+      box.widthChars = static_cast<int>(text.size()) - 2;
+      box.colour = clRed;
+      services.ShowMessageBox(box);
+    }
+  }
+  link.board.BoardTypeKnown = 0;
+  return ok;
+}
+
+TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts, bool neverCompress) {
+  link.board.WindowBlockCount = link.settings.ImageSendingBlockCount;
+  TSpecQueryInputs in;
+  in.programType = programType;
+  in.versionParts = versionParts;
+  in.imageComp = link.settings.ImageComp;
+  in.firmwareVersion = link.board.FirmwareVersion_;
+  in.blockCount = link.board.WindowBlockCount;
+  in.neverCompress = neverCompress;
+  return BuildSpecQuery(in);
+}

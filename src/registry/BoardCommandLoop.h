@@ -1,0 +1,103 @@
+#pragma once
+// The road every command to the boards takes: which boards a target means (the single board of
+// the link settings, one sign, a group of signs, or the signs ticked in the sign list), and the
+// per-board loop that opens a board's link, runs the command's own exchange, writes the result
+// line and closes the link before the next board is opened. Also the wait for the second reply
+// that some boards announce (a first data byte of 3). Written once; every command window and the
+// upload walk their boards with it.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "registry/SignRecord.h"
+#include "registry/SpecQuery.h"
+
+class TBoardLink;
+
+// What a command is sent to.
+struct TCommandTarget {
+  enum TKind { SingleBoard, Sign, Group, TickedSigns };
+  TKind kind = SingleBoard;
+  int recordIndex = -1;  // Sign: the record
+  QString group;         // Group: the group name, trailing blanks removed
+};
+
+// A target combo's entries: the distinct group names first, then every sign's name (cut to 20
+// characters), as the main window's sign combo and the command windows' copies hold them.
+QStringList CommandTargetEntries(const std::vector<TSignRecord>& records);
+
+// The target a combo choice means. In single-board mode (multiComm not 1) the single board; an
+// index below the number of groups (or -1) is the group of the combo's text; a higher index is one
+// sign, whose board number must give a frame address: otherwise the Message33 box is shown and
+// false returned, and the command ends before anything is sent.
+bool ResolveCommandTarget(TAppServices& services, int multiComm, const std::vector<TSignRecord>& records,
+                          int comboIndex, const QString& comboText, TCommandTarget* target);
+
+// One board as the step sees it.
+struct TBoardContext {
+  int linkKind = 0;
+  quint8 frameAddress = 0;
+  QString logPrefix;     // "name : " of a sign, empty for the single board
+  int recordIndex = -1;  // -1 for the single board
+  bool singleBoard() const { return recordIndex < 0; }
+};
+
+enum class TStepResult { Ok, Failed, StopWalk };
+using TCommandStep = std::function<TStepResult(const TBoardContext&)>;
+
+// The variants the commands take of the loop; defaults give the normal shape.
+struct TCommandLoopOptions {
+  QString successText;              // result line after a good step (PacketText follows)
+  QString failureText;              // result line after a failed one
+  bool stepLogs = false;            // the step writes its own lines
+  bool alwaysLogOpen = false;       // every open is logged
+  bool logOpenFailure = true;       // a sign that does not open gets the red LogMessage06 line
+  bool logSingleOpenFailure = false;  // ... and so does the single board
+  bool closeLink = true;            // close each board's link after its step
+  bool openFirstGroupWalk = false;  // open every record's link before the membership test
+  bool groupServesEverySign = false;  // a group target serves every record
+  bool skipServerSigns = false;     // a sign of link kind 2 gets no command (its link stays open)
+  bool stopOnCancel = false;        // a cancel ends the walk before the next board and after a failed open
+  std::function<void(const TBoardContext&)> beforeOpen;    // e.g. the sign list blanks its state cell
+  std::function<void(const TBoardContext&)> onOpenFailed;
+};
+
+struct TCommandLoopResult {
+  int served = 0;       // boards whose step ran
+  int failed = 0;       // steps that failed
+  int notOpened = 0;    // boards whose link did not open
+  bool stopped = false; // a step or a cancel ended the walk
+  int lastLinkKind = -1;  // kind of the last link the loop opened
+};
+
+// Opens a sign's link from its record (link kind, address, port or baud, the link settings'
+// DTR and RTS) with its log prefix.
+bool OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog);
+// Opens the single board's link from the link settings.
+bool OpenSettingsLink(TBoardLink& link, bool alwaysLog);
+
+TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, const std::vector<TSignRecord>& records,
+                                  const TCommandTarget& target, const TCommandStep& step,
+                                  const TCommandLoopOptions& options = {});
+
+// The wait for a second reply that a board announced (first data byte 3), and its log line.
+struct TFollowUpTexts {
+  QString label;          // "DVI " for signs, "KELM-G " for the single board, ...
+  int failCode = 4;       // the first data byte that reports a failure
+  QString successText;
+  QString failureText;
+  bool showBoxOnFailure = false;  // the red LogMessage76 box (the single board)
+};
+// The normal shape: a sign fails on 4 ("DVI "), the single board on 0x80 ("KELM-G ") with its box.
+TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& successText, const QString& failureText);
+// Clears the reply flag and packet text; when the board announced a second reply and the boards
+// answer, waits up to 6000 ms for it and logs the line; then forgets the announcement. Returns
+// false when the second reply reported the failure code.
+bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& texts);
+
+// The spec request payload of a command: the working block count is first set back to its
+// setting (a reply may have lowered it), then the payload is built from the link's state.
+TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts,
+                            bool neverCompress = false);

@@ -1,0 +1,546 @@
+#include "registry/FormUserSet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/FileNames.h"
+#include "registry/FormGroupName.h"
+#include "registry/FormSignInput.h"
+#include "registry/FoundBoards.h"
+#include "registry/RegistryTexts.h"
+#include "registry/SignListFile.h"
+
+namespace {
+
+const QString kFileFilter = "SignBoard Setup File (*.ssf);;All files (*.*)";
+const QString kDefaultFileName = "Default.ssf";
+constexpr int kMaxFileNameLength = 100;
+
+// Width factors of the grid's columns (times the font's point size, minus 12).
+const int kSerialWidths[] = {4, 6, 16, 10, 10, 14, 10, 8, 8, 24};
+const int kLanWidths[] = {4, 6, 16, 10, 10, 14, 10, 8, 24};
+
+}  // namespace
+
+TFormUserSet::TFormUserSet(TAppServices& services, TSignListSettings& settings, QStringList& groupNameList,
+                           QWidget* parent)
+    : QDialog(parent), services_(services), settings_(settings), groupNames_(groupNameList) {
+  BuildControls();
+  ApplyTexts();
+  FormCreate();
+}
+
+void TFormUserSet::BuildControls() {
+  UserGrid = new QTableWidget(this);
+  UserGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  UserGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  UserGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  UserGrid->verticalHeader()->hide();
+  UserGrid->horizontalHeader()->setStretchLastSection(true);
+  UserGrid->verticalHeader()->setDefaultSectionSize(18);
+  QFont gridFont = UserGrid->font();
+  gridFont.setPixelSize(12);
+  UserGrid->setFont(gridFont);
+
+  auto button = [this] {
+    auto* b = new QPushButton(this);
+    b->setAutoDefault(false);
+    return b;
+  };
+  btnOpen = button();
+  btnSave = button();
+  btnSaveAs = button();
+  btnAdd = button();
+  btnModify = button();
+  btnDelete = button();
+  btnDupe = button();
+  btnUp = button();
+  btnDown = button();
+  btnUp->setText(QString::fromUtf8("\u25B2"));
+  btnDown->setText(QString::fromUtf8("\u25BC"));
+  BGroupModify = button();
+  btnConnect = button();
+  btnKELMSet = button();
+  BConnect = button();
+  BDisconnect = button();
+  BKELMNet = button();
+  BKELMNet->setText("KELMNet");
+  btnCancel = button();
+  cbSelect = new QCheckBox(this);
+  cbSelect->setChecked(true);
+  cbProgramType = new QComboBox(this);
+  cbProgramType->addItems(ColorDepthChoices());
+  cbKELM = new QComboBox(this);
+  laAddress = new QLabel(this);
+  Label10 = new QLabel(QString::fromUtf8("픽셀 당 색상수 : "), this);
+
+  auto* rows = new QHBoxLayout;
+  for (QPushButton* b : {btnOpen, btnSave, btnSaveAs, btnAdd, btnModify, btnDelete, btnDupe, btnUp, btnDown})
+    rows->addWidget(b);
+  rows->addStretch();
+  auto* boards = new QHBoxLayout;
+  boards->addWidget(cbSelect);
+  boards->addWidget(BGroupModify);
+  boards->addWidget(Label10);
+  boards->addWidget(cbProgramType);
+  boards->addWidget(laAddress);
+  boards->addWidget(cbKELM);
+  boards->addStretch();
+  auto* links = new QHBoxLayout;
+  for (QPushButton* b : {btnConnect, btnKELMSet, BConnect, BDisconnect, BKELMNet}) links->addWidget(b);
+  links->addStretch();
+  links->addWidget(btnCancel);
+  auto* main = new QVBoxLayout(this);
+  main->addLayout(rows);
+  main->addWidget(UserGrid, 1);
+  main->addLayout(boards);
+  main->addLayout(links);
+
+  connect(btnAdd, &QPushButton::clicked, this, &TFormUserSet::btnAddClick);
+  connect(btnDelete, &QPushButton::clicked, this, &TFormUserSet::btnDeleteClick);
+  connect(btnUp, &QPushButton::clicked, this, &TFormUserSet::btnUpClick);
+  connect(btnDown, &QPushButton::clicked, this, &TFormUserSet::btnDownClick);
+  connect(btnDupe, &QPushButton::clicked, this, &TFormUserSet::btnDupeClick);
+  connect(btnModify, &QPushButton::clicked, this, &TFormUserSet::btnModifyClick);
+  connect(btnSave, &QPushButton::clicked, this, &TFormUserSet::btnSaveClick);
+  connect(btnSaveAs, &QPushButton::clicked, this, &TFormUserSet::btnSaveClick);
+  connect(btnOpen, &QPushButton::clicked, this, &TFormUserSet::btnOpenClick);
+  connect(UserGrid, &QTableWidget::cellClicked, this, &TFormUserSet::UserGridMouseUp);
+  connect(cbSelect, &QCheckBox::clicked, this, &TFormUserSet::cbSelectClick);
+  connect(btnCancel, &QPushButton::clicked, this, &TFormUserSet::BitBtnOkClick);
+  connect(BGroupModify, &QPushButton::clicked, this, &TFormUserSet::BGroupModifyClick);
+  connect(BKELMNet, &QPushButton::clicked, this, &TFormUserSet::BKELMNetClick);
+  connect(cbProgramType, QOverload<int>::of(&QComboBox::activated), this, &TFormUserSet::cbProgramTypeClick);
+  connect(cbKELM, QOverload<int>::of(&QComboBox::activated), this, &TFormUserSet::cbKELMClick);
+  connect(btnConnect, &QPushButton::clicked, this, &TFormUserSet::btnConnectClick);
+  connect(btnKELMSet, &QPushButton::clicked, this, &TFormUserSet::btnKELMSetClick);
+  connect(BConnect, &QPushButton::clicked, this, &TFormUserSet::BConnectClick);
+  connect(BDisconnect, &QPushButton::clicked, this, &TFormUserSet::BDisconnectClick);
+}
+
+void TFormUserSet::ApplyTexts() {
+  auto ui = [this](const char* key) { return services_.UiText(key); };
+  cbSelect->setText(ui("FormUserSetbtnCheck"));
+  BGroupModify->setText(ui("FormUserSetbtnGroupName"));
+  btnConnect->setText(ui("FormComportButton3"));
+  btnOpen->setText(ui("FormUserSetbtnOpen"));
+  btnSave->setText(ui("FormUserSetbtnSave"));
+  btnSaveAs->setText(ui("FormUserSetbtnSaveAs"));
+  btnAdd->setText(ui("FormUserSetbtnAdd"));
+  btnModify->setText(ui("FormUserSetbtnModify"));
+  btnDelete->setText(ui("FormUserSetbtnDelete"));
+  btnDupe->setText(ui("FormUserSetbtnDupe"));
+  btnKELMSet->setText(ui("FormUserSetbtnKELMSet"));
+  bool lan = settings_.LinkMode != 0;
+  BConnect->setText(ui(lan ? "FormComportButton5" : "FormComportButton2"));
+  BDisconnect->setText(ui(lan ? "FormComportButton4" : "FormComportButton1"));
+  laAddress->setText(ui("FormComportAddress"));
+  btnCancel->setText(ui("MessageButton10"));
+  UpdateCaption();
+}
+
+void TFormUserSet::FormCreate() {
+  LoadOrDefault();  // the owner refills its sign combos once it has set the hooks
+  cbProgramType->setCurrentIndex(ChoiceOfColorDepth(settings_.ProgramType));
+  QStringList addresses = settings_.KelmAddressItems;
+  if (addresses.isEmpty())
+    for (int i = 0; i < 16; ++i) addresses << "KELM " + TwoDigitNumber(i);
+  cbKELM->addItems(addresses);
+  cbKELM->setCurrentIndex(settings_.KelmAddress);
+  laAddress->setVisible(settings_.LinkMode != 0);
+  cbKELM->setVisible(settings_.LinkMode != 0);
+  resize(1000, 520);
+}
+
+QString TFormUserSet::SysFolder() const { return platform::ProgramFolder() + "/Sys"; }
+
+QString TFormUserSet::SysPathOf(const QString& path) const {
+  return platform::ProgramFile("Sys/" + platform::FileNamePart(path));
+}
+
+TNewSignContext TFormUserSet::NewSignContext() const {
+  TNewSignContext c;
+  c.linkMode = settings_.LinkMode;
+  c.multiAddrStartNo = settings_.MultiAddrStartNo;
+  c.showControler = settings_.ShowControler;
+  c.firstGroupName = groupNames_.isEmpty() ? QString("Group1") : groupNames_.first();
+  return c;
+}
+
+QStringList TFormUserSet::SignGroups() const { return ::SignGroups(list_.Records()); }
+
+void TFormUserSet::UpdateCaption() {
+  setWindowTitle(services_.UiText("FormUserSetCaption") + " - " + platform::FileNamePart(settings_.SignFilePath));
+}
+
+void TFormUserSet::ShowBox(const QString& message, int extraLines, TColor colour) {
+  TMessageBoxArgs box;
+  box.message = "\r\n" + message + "\r\n";
+  box.firstCaption = services_.UiText("MessageButton04");
+  box.widthChars = static_cast<int>(message.size()) - 2;
+  box.extraLines = extraLines;
+  box.colour = colour;
+  services_.ShowMessageBox(box);
+}
+
+// ---- grid -------------------------------------------------------------------------------------
+
+void TFormUserSet::SetupColumns() {
+  bool serial = settings_.LinkMode == 0;
+  int columns = serial ? 10 : 9;
+  UserGrid->setColumnCount(columns);
+  QStringList headers = {services_.UiText("FormUserSetGrid1"), services_.UiText("FormUserSetGrid2"),
+                         services_.UiText("FormUserSetGrid3"), services_.UiText("FormUserSetGrid4"),
+                         services_.UiText("FormUserSetGrid5"), serial ? "COM" : "IP",
+                         serial ? "Baud" : "Port",            services_.UiText("FormUserSetGrid9")};
+  if (serial)
+    headers << services_.UiText("FormUserSetGrid10") << services_.UiText("FormUserSetGrid11");
+  else
+    headers << services_.UiText("FormUserSetGrid11");
+  UserGrid->setHorizontalHeaderLabels(headers);
+  int points = qMax(1, QFontInfo(UserGrid->font()).pointSize());
+  const int* widths = serial ? kSerialWidths : kLanWidths;
+  for (int c = 0; c < columns; ++c) UserGrid->setColumnWidth(c, qMax(16, points * widths[c] - 12));
+}
+
+void TFormUserSet::FillRow(int row) {
+  const TSignRecord& r = list_.At(row);
+  bool serial = settings_.LinkMode == 0;
+  QStringList cells = {QString::number(row + 1),
+                       QString(),
+                       FieldText(r.SignName),
+                       FieldText(r.GroupName),
+                       r.Connected ? kConnectText : kDisconnectText,
+                       FieldText(r.ComOrIp),
+                       FieldText(r.BaudOrPort),
+                       BoardSizeCell(FieldBytes(r.BoardSize))};
+  if (serial)
+    cells << TrimRight(FieldText(r.BoardNumber)) << TrimRight(FieldText(r.Notice));
+  else
+    cells << TrimRight(FieldText(r.Notice));
+  for (int c = 0; c < cells.size(); ++c) {
+    auto* item = new QTableWidgetItem(cells[c]);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (c == 1) item->setCheckState(r.Selected == 1 ? Qt::Checked : Qt::Unchecked);
+    UserGrid->setItem(row, c, item);
+  }
+}
+
+void TFormUserSet::RefreshGrid() {
+  int current = CurrentRow();
+  UserGrid->clearContents();
+  SetupColumns();
+  UserGrid->setRowCount(list_.Count());
+  for (int row = 0; row < list_.Count(); ++row) FillRow(row);
+  SelectRow(qMin(current, list_.Count() - 1));
+}
+
+void TFormUserSet::SetConnectionCell(int row, const QString& text) {
+  if (QTableWidgetItem* item = UserGrid->item(row, 4)) item->setText(text);
+}
+
+int TFormUserSet::CurrentRow() const {
+  int row = UserGrid->currentRow();
+  return row >= 0 && row < list_.Count() ? row : -1;
+}
+
+void TFormUserSet::SelectRow(int row) {
+  if (row < 0 || row >= list_.Count()) return;
+  UserGrid->setCurrentCell(row, qMax(0, UserGrid->currentColumn()));
+  UserGrid->selectRow(row);
+}
+
+void TFormUserSet::ToggleSignCheck(int row) {
+  list_.ToggleSelected(row);
+  if (QTableWidgetItem* item = UserGrid->item(row, 1))
+    item->setCheckState(list_.At(row).Selected == 1 ? Qt::Checked : Qt::Unchecked);
+}
+
+void TFormUserSet::UserGridMouseUp(int row, int column) {
+  if (column == 1 && row >= 0 && row < list_.Count()) ToggleSignCheck(row);
+}
+
+void TFormUserSet::cbSelectClick() {
+  list_.SetAllSelected(cbSelect->isChecked());
+  RefreshGrid();
+}
+
+// ---- file -------------------------------------------------------------------------------------
+
+bool TFormUserSet::LoadSignFile(const QString& path) {
+  if (!list_.Load(path)) return false;
+  RefreshGrid();
+  SelectRow(0);
+  return true;
+}
+
+TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path) {
+  if (list_.FirstIncompleteSign(settings_.LinkMode) >= 0) {
+    ShowBox(services_.UiText("Message55"));
+    return TSaveOutcome::Incomplete;
+  }
+  if (!list_.Save(path)) {
+    services_.WriteLog("", RegistryText(services_, "RegistrySaveFailed") + " " + path, clRed);
+    return TSaveOutcome::WriteFailed;
+  }
+  return TSaveOutcome::Saved;
+}
+
+bool TFormUserSet::SaveSignFile(const QString& path) { return SaveList(path) == TSaveOutcome::Saved; }
+
+bool TFormUserSet::SaveCurrentSignFile() {
+  // A bare file name stands for the file of that name in the Sys folder.
+  if (QFileInfo(settings_.SignFilePath).isRelative()) settings_.SignFilePath = SysPathOf(settings_.SignFilePath);
+  TSaveOutcome outcome = SaveList(settings_.SignFilePath);
+  if (outcome == TSaveOutcome::WriteFailed) ShowBox(services_.UiText("Message32"));
+  if (outcome != TSaveOutcome::Saved) return false;
+  UpdateCaption();
+  if (hooks.signListChanged) hooks.signListChanged();
+  return true;
+}
+
+void TFormUserSet::LoadOrDefault() {
+  QDir().mkpath(SysFolder());
+  QString path = SysPathOf(settings_.SignFilePath);
+  if (QFileInfo::exists(path) && LoadSignFile(path)) {
+    SignFile = path;
+    settings_.SignFilePath = path;  // saves go where the list came from
+    UpdateCaption();
+    return;
+  }
+  list_.ResetToDefault(NewSignContext());
+  RefreshGrid();
+  SelectRow(0);
+  settings_.SignFilePath = path;
+  SaveCurrentSignFile();
+  UpdateCaption();
+}
+
+void TFormUserSet::PrepareToShow() {
+  LoadOrDefault();
+  SelectRow(0);
+  cbProgramType->setCurrentIndex(ChoiceOfColorDepth(settings_.ProgramType));
+  laAddress->setVisible(settings_.LinkMode != 0);
+  cbKELM->setVisible(settings_.LinkMode != 0);
+  for (QPushButton* b : {btnOpen, btnSave, btnSaveAs, btnAdd, btnModify, btnDelete, btnDupe}) b->setVisible(true);
+}
+
+QString TFormUserSet::ChooseFile(const TFileDialogArgs& args) {
+  if (hooks.chooseFile) return hooks.chooseFile(args);
+  QFileDialog dialog(this, args.title, args.folder, args.filter);
+  dialog.setAcceptMode(args.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(args.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(args.defaultSuffix);
+  if (!args.proposedFile.isEmpty()) dialog.selectFile(args.proposedFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+int TFormUserSet::RunDialog(QDialog& dialog) { return hooks.runDialog ? hooks.runDialog(dialog) : dialog.exec(); }
+
+void TFormUserSet::btnSaveClick() {
+  bool asked = sender() == btnSaveAs || TrimRight(platform::FileNamePart(SignFile)) == kDefaultFileName;
+  if (asked)
+    SaveAs();
+  else
+    SaveCurrentSignFile();
+}
+
+void TFormUserSet::SaveAs() {
+  QDir().mkpath(SysFolder());
+  TFileDialogArgs args;
+  args.save = true;
+  args.title = "Save As";
+  args.folder = SysFolder();
+  args.proposedFile = settings_.LinkMode != 0 ? "LAN- " : "RS232-";
+  args.filter = kFileFilter;
+  args.defaultSuffix = "ssf";
+  QString path = ChooseFile(args);
+  if (path.isEmpty()) return;
+  QFileInfo info(path);
+  QString suffix = info.suffix();
+  if (!suffix.isEmpty()) path.chop(suffix.size() + 1);
+  path += ".ssf";
+  if (QFileInfo(path).fileName().size() > kMaxFileNameLength) {
+    ShowBox(services_.UiText("Message52") + "\r\n\r\n" + services_.UiText("Message53"), 5);
+    return;
+  }
+  TSaveOutcome outcome = SaveList(path);
+  if (outcome == TSaveOutcome::WriteFailed) ShowBox(services_.UiText("Message32"));
+  if (outcome != TSaveOutcome::Saved) return;
+  settings_.SignFilePath = path;
+  SignFile = path;
+  UpdateCaption();
+  if (hooks.signListChanged) hooks.signListChanged();
+}
+
+void TFormUserSet::btnOpenClick() {
+  QDir().mkpath(SysFolder());
+  TFileDialogArgs args;
+  args.title = "Open File";
+  args.folder = SysFolder();
+  args.proposedFile = SysFolder() + "/" + platform::FileNamePart(settings_.SignFilePath);
+  args.filter = kFileFilter;
+  args.defaultSuffix = "ssf";
+  QString path = ChooseFile(args);
+  if (path.isEmpty()) return;
+  // A file that does not load leaves the list and the file it belongs to as they were.
+  if (!LoadSignFile(path)) {
+    ShowBox(services_.UiText("Message31"));
+    return;
+  }
+  settings_.SignFilePath = path;
+  SignFile = path;
+  UpdateCaption();
+  if (hooks.signListChanged) hooks.signListChanged();
+}
+
+// ---- row commands -----------------------------------------------------------------------------
+
+void TFormUserSet::btnAddClick() {
+  if (!list_.Add(NewSignContext())) {
+    ShowBox(services_.UiText("Message34"));
+    return;
+  }
+  RefreshGrid();
+  SelectRow(list_.Count() - 1);
+}
+
+void TFormUserSet::btnDeleteClick() {
+  int row = CurrentRow();
+  if (!list_.Delete(row)) return;
+  RefreshGrid();
+  SelectRow(qMin(row, list_.Count() - 1));
+}
+
+void TFormUserSet::btnUpClick() {
+  int row = CurrentRow();
+  if (!list_.MoveUp(row)) return;
+  RefreshGrid();
+  SelectRow(row - 1);
+}
+
+void TFormUserSet::btnDownClick() {
+  int row = CurrentRow();
+  if (!list_.MoveDown(row)) return;
+  RefreshGrid();
+  SelectRow(row + 1);
+}
+
+void TFormUserSet::btnDupeClick() {
+  int row = CurrentRow();
+  if (row < 0) return;
+  if (!list_.Duplicate(row)) {
+    ShowBox(services_.UiText("Message34"));
+    return;
+  }
+  RefreshGrid();
+  SelectRow(row + 1);
+}
+
+void TFormUserSet::btnModifyClick() {
+  int row = CurrentRow();
+  if (row < 0) return;
+  TFormSignInput editor(services_, list_, row, groupNames_, settings_, this);
+  connect(&editor, &TFormSignInput::Applied, this, [this](int applied) { FillRow(applied); });
+  SignInputForm = &editor;
+  RunDialog(editor);
+  SignInputForm = nullptr;
+  RefreshGrid();
+  SelectRow(editor.CurrentRow());
+}
+
+// ---- groups, combos, closing --------------------------------------------------------------------
+
+void TFormUserSet::BGroupModifyClick() {
+  TFormGroupName dialog(services_, groupNames_, this);
+  dialog.SetSelectedIndex(0);
+  GroupNameForm = &dialog;
+  RunDialog(dialog);
+  GroupNameForm = nullptr;
+  // Whatever closed the window, its names are the program's group names now.
+  std::vector<TGroupRename> renames = StoreGroupNames(dialog.Names(), &groupNames_);
+  if (hooks.saveGroupNames) hooks.saveGroupNames();
+  // A renamed group keeps its signs: they take the new name.
+  for (const TGroupRename& rename : renames) {
+    int changed = RenameGroupInSigns(&list_.Records(), rename.from, rename.to);
+    if (changed > 0)
+      services_.WriteLog("", RegistryText(services_, "RegistryGroupRenamed").arg(rename.from, rename.to).arg(changed));
+  }
+  RefreshGrid();
+  if (!renames.empty() && hooks.signListChanged) hooks.signListChanged();
+  raise();
+}
+
+void TFormUserSet::cbProgramTypeClick() { settings_.ProgramType = ColorDepthOfChoice(cbProgramType->currentIndex()); }
+
+void TFormUserSet::cbKELMClick() {
+  settings_.KelmAddress = cbKELM->currentIndex();
+  if (hooks.kelmAddressChanged) hooks.kelmAddressChanged(settings_.KelmAddress);
+}
+
+void TFormUserSet::BitBtnOkClick() {
+  if (hooks.closing) hooks.closing();
+  reject();
+}
+
+void TFormUserSet::BKELMNetClick() {
+  if (hooks.openLanSearch) hooks.openLanSearch();
+  raise();
+}
+
+void TFormUserSet::btnConnectClick() {
+  if (hooks.connectionTest) hooks.connectionTest();
+}
+
+void TFormUserSet::btnKELMSetClick() {
+  if (hooks.settingsSend) hooks.settingsSend();
+}
+
+void TFormUserSet::BConnectClick() {
+  if (hooks.connectSigns) hooks.connectSigns();
+}
+
+void TFormUserSet::BDisconnectClick() {
+  if (hooks.disconnectSigns) hooks.disconnectSigns();
+  raise();
+}
+
+// ---- boards found on the LAN ------------------------------------------------------------------
+
+void TFormUserSet::AddFoundBoards(const TLanSearchAddition& addition) {
+  if (addition.boards.empty()) {
+    services_.WriteLog("", RegistryText(services_, "RegistryNoFoundBoards"));
+    return;
+  }
+  TFoundBoardContext context;
+  context.newSign = NewSignContext();
+  context.mainSrcPort = settings_.MainSrcPort;
+  TFoundBoardMerge merge = MergeFoundBoards(list_.Records(), addition.boards, context);
+  services_.WriteLog("", RegistryText(services_, "RegistryFoundBoards").arg(merge.updated).arg(merge.added).arg(merge.kept));
+  if (merge.dropped > 0)
+    services_.WriteLog("", RegistryText(services_, "RegistryFoundBoardsDropped").arg(merge.dropped), clRed);
+  QDir().mkpath(SysFolder());
+  QString path = SysPathOf(settings_.SignFilePath);
+  if (WriteSignFile(path, merge.records) && LoadSignFile(path)) {
+    SignFile = settings_.SignFilePath;
+  } else {
+    // The list still takes the boards; the file is written at the next save.
+    list_.Records() = merge.records;
+    list_.SetAllSelected(true);
+    RefreshGrid();
+    ShowBox(services_.UiText("Message32"));
+  }
+  if (hooks.signListChanged) hooks.signListChanged();
+}

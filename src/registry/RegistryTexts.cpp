@@ -1,0 +1,38 @@
+#include "registry/RegistryTexts.h"
+
+#include <QHash>
+
+namespace {
+
+// Keys the registry logs with that older language files do not carry.
+const QHash<QString, QString>& BuiltInTexts() {
+  static const QHash<QString, QString> texts = {
+      {"RegistryFoundBoards", "LAN search: %1 boards updated, %2 added, %3 kept as not connected"},
+      {"RegistryFoundBoardsDropped", "LAN search: %1 signs beyond 256 left out of the list"},
+      {"RegistryNoFoundBoards", "LAN search: no board found, the sign list is unchanged"},
+      {"RegistryGroupRenamed", "Group %1 renamed to %2 in %3 signs"},
+      {"RegistrySaveFailed", "Can't save file."},
+  };
+  return texts;
+}
+
+const QStringList kColorDepthChoices = {"2BPP(3Color)", "3BPP(8Color)", "8BPP((256Color)", "24BPP(FullColor)"};
+const int kColorDepths[] = {2, 3, 8, 24};
+
+}  // namespace
+
+QString RegistryText(const TAppServices& services, const QString& key) {
+  QString text = services.UiText(key);
+  if (!text.isEmpty() && text != key) return text;
+  return BuiltInTexts().value(key, text);
+}
+
+QStringList ColorDepthChoices() { return kColorDepthChoices; }
+
+int ColorDepthOfChoice(int index) { return index >= 0 && index < 3 ? kColorDepths[index] : 24; }
+
+int ChoiceOfColorDepth(int depth) {
+  for (int i = 0; i < 3; ++i)
+    if (kColorDepths[i] == depth) return i;
+  return 3;
+}

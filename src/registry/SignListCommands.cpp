@@ -1,0 +1,217 @@
+#include "registry/SignListCommands.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/Firmware.h"
+#include "link/BoardLink.h"
+#include "registry/BoardCommandLoop.h"
+#include "registry/FormUserSet.h"
+#include "registry/RegistryTexts.h"
+
+namespace {
+
+constexpr quint8 kConnectionTest = 0x6A;
+constexpr quint8 kScreenSize = 0x40;
+const QByteArray kConnectionTestText = "0123456789";
+
+std::span<const uint8_t> Span(const QByteArray& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
+}
+
+// The please-wait note of the connection test: shown beside the list, no buttons.
+QWidget* CreateWaitNote(TAppServices& services, QWidget* owner) {
+  auto* note = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  note->setWindowTitle(services.UiText("MessageCaption"));
+  auto* label = new QLabel("\r\n " + services.UiText("Message56") + "\r\n\r\n " + services.UiText("Message57") + "\r\n",
+                           note);
+  label->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(note);
+  layout->addWidget(label);
+  note->setFixedWidth(394);
+  note->setModal(false);
+  note->show();
+  note->move(note->x(), note->y() - 142);
+  return note;
+}
+
+}  // namespace
+
+TSignListCommands::TSignListCommands(TAppServices& services, TBoardLink& link, TFormUserSet& window,
+                                     TSignListSettings& settings, const TSignCommandSettings& command)
+    : commandSettings(command), services_(services), link_(link), window_(window), settings_(settings) {}
+
+void TSignListCommands::Attach() {
+  window_.hooks.connectionTest = [this] { ConnectionTest(); };
+  window_.hooks.settingsSend = [this] { SettingsSend(); };
+  window_.hooks.connectSigns = [this] { ConnectSigns(); };
+  window_.hooks.disconnectSigns = [this] { DisconnectSigns(); };
+}
+
+void TSignListCommands::LogExchange(const QString& prefix, const QString& text, bool ok, TColor okColour) {
+  services_.WriteLog(prefix, text + (ok ? "OK]" : "FAIL]") + link_.PacketText(), ok ? okColour : clRed);
+}
+
+void TSignListCommands::ConnectionTest() {
+  if (!window_.SaveCurrentSignFile()) return;
+  WaitMessage = CreateWaitNote(services_, &window_);
+  window_.setEnabled(false);
+  link_.SetCancelRequested(false);
+
+  TCommandTarget ticked;
+  ticked.kind = TCommandTarget::TickedSigns;
+  TCommandLoopOptions o;
+  o.stepLogs = true;
+  o.stopOnCancel = true;
+  o.beforeOpen = [this](const TBoardContext& b) { window_.SetConnectionCell(b.recordIndex, ""); };
+  o.onOpenFailed = [this](const TBoardContext& b) {
+    window_.SetConnectionCell(b.recordIndex, kDisconnectText);
+    window_.SignRecords()[static_cast<size_t>(b.recordIndex)].Connected = 0;
+  };
+  const QString testText = services_.UiText("LogMessage66") + " " + services_.UiText("LogMessage45");
+  auto step = [&](const TBoardContext& b) {
+    bool ok = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kConnectionTest, 0, 0, Span(kConnectionTestText));
+    window_.SetConnectionCell(b.recordIndex, ok ? kConnectText : kDisconnectText);
+    window_.SignRecords()[static_cast<size_t>(b.recordIndex)].Connected = ok ? 1 : 0;
+    LogExchange(b.logPrefix, testText, ok, clBlue);
+    return ok ? TStepResult::Ok : TStepResult::Failed;
+  };
+  TCommandLoopResult r = RunCommandLoop(link_, services_, window_.SignRecords(), ticked, step, o);
+  if (r.lastLinkKind >= 0) LastComKind = r.lastLinkKind;
+
+  delete WaitMessage;
+  WaitMessage = nullptr;
+  window_.setEnabled(true);
+  window_.RefreshGrid();
+  window_.raise();
+}
+
+void TSignListCommands::ShowCheckBox(const QString& key) {
+  QString text = services_.UiText(key);
+  TMessageBoxArgs box;
+  box.message = "\r\n" + text + "\r\n\r\n" + CheckDetail() + "\r\n";
+  box.firstCaption = services_.UiText("MessageButton04");
+  box.widthChars = static_cast<int>(text.size()) - 2;
+  box.extraLines = 5;
+  box.colour = clRed;
+  services_.ShowMessageBox(box);
+}
+
+QString TSignListCommands::CheckDetail() const {
+  const TBoardData& board = link_.board;
+  float fw = board.FirmwareVersion_;
+  QString f = QString::asprintf("%02.2f", static_cast<double>(fw));
+  if (fw < 10) f = "0" + f;
+  QString model = board.VerInfo1;
+  qsizetype bracket = model.indexOf(']');
+  if (bracket >= 0) model = model.left(bracket + 1);
+  const QStringList& parts = commandSettings.versionParts;
+  int major = 6;
+  if (!ParseDecimal(parts.value(0), &major)) major = 6;
+  return model + " V" + f + " BPP:" + QString::asprintf("%02d", board.BoardReportedDepth) + "Bit\r\n[Vantoric] V" +
+         QString::asprintf("%02d", major) + "." + parts.value(1) + parts.value(2) + " BPP:" +
+         QString::asprintf("%02d", settings_.ProgramType) + "Bit";
+}
+
+// The board must take the program's colour depth and have a firmware that knows the settings.
+bool TSignListCommands::CheckBoard(const QString& prefix) {
+  if (commandSettings.flagVersionCheck) return true;
+  if (!BoardDepthMatches(settings_.ProgramType, link_.board.BoardReportedDepth)) {
+    services_.WriteLog(prefix, services_.UiText("Message84"), clRed);
+    ShowCheckBox("Message84");
+    return false;
+  }
+  if (FirmwareBelow(link_.board.FirmwareVersion_, 5.0)) {
+    services_.WriteLog(prefix, services_.UiText("Message101"), clRed);
+    ShowCheckBox("Message101");
+    return false;
+  }
+  return true;
+}
+
+void TSignListCommands::SettingsSend() {
+  QString question = services_.UiText("Message78");
+  TMessageBoxArgs ask;
+  ask.message = "\r\n" + question + "\r\n";
+  ask.firstCaption = services_.UiText("MessageButton01");
+  ask.secondCaption = services_.UiText("MessageButton02");
+  ask.buttonCount = 2;
+  ask.widthChars = static_cast<int>(question.size()) - 2;
+  if (services_.ShowMessageBox(ask) != mrYes) return;
+  if (!window_.SaveCurrentSignFile()) return;
+
+  link_.SetCancelRequested(false);
+  window_.btnKELMSet->setEnabled(false);
+  window_.setEnabled(false);
+  settings_.ProgramType = ColorDepthOfChoice(window_.cbProgramType->currentIndex());
+  TSpecQuery query = PrepareSpecQuery(link_, settings_.ProgramType, commandSettings.versionParts);
+  const std::array<quint8, 6> spec = query.Bytes();
+  const int savedHeight = link_.board.ModuleHeight;
+  const int savedWidth = link_.board.ModuleWidth;
+
+  const QString specText = services_.UiText("Message60") + " ";
+  const QString sizeText = services_.UiText("LogMessage26");
+  const QString bracket = services_.UiText("LogMessage45");
+  TCommandTarget ticked;
+  ticked.kind = TCommandTarget::TickedSigns;
+  TCommandLoopOptions o;
+  o.stepLogs = true;
+  o.alwaysLogOpen = true;
+  auto step = [&](const TBoardContext& b) {
+    const TSignRecord& r = window_.SignRecords()[static_cast<size_t>(b.recordIndex)];
+    bool ok = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kSpecRequest, 0, 0, spec);
+    LogExchange(b.logPrefix, specText, ok);
+    if (!ok) return TStepResult::Failed;
+    const quint8 version = kSpecMarker;
+    ok = link_.SendDataCommand(b.linkKind, b.frameAddress, true, kVersionQuery, 0, 0, std::span(&version, 1));
+    LogExchange(b.logPrefix, specText, ok);
+    if (!ok) return TStepResult::Failed;
+
+    TBoardModules size = SignBoardModules(r);  // an empty size sends 2 x 6 modules
+    QString sizeLine = sizeText + "(" + QString::number(size.height) + " X " + QString::number(size.width) + ") " + bracket;
+    TFollowUpTexts follow;
+    follow.label = "DVI ";
+    follow.failCode = 4;
+    follow.successText = sizeLine + "OK]";
+    follow.failureText = sizeLine + "FAIL]";
+    BoardTypeFollowUp(link_, services_, b.logPrefix, follow);
+    if (!CheckBoard(b.logPrefix)) return TStepResult::StopWalk;
+
+    link_.board.ModuleHeight = size.height;
+    link_.board.ModuleWidth = size.width;
+    const std::array<quint8, 6> screen = {static_cast<quint8>(settings_.ProgramType), static_cast<quint8>(size.height),
+                                          static_cast<quint8>(size.width), 0, 1, kSpecMarker};
+    ok = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kScreenSize, 0, 0, screen);
+    LogExchange(b.logPrefix, sizeLine, ok);
+    return ok ? TStepResult::Ok : TStepResult::Failed;
+  };
+  TCommandLoopResult r = RunCommandLoop(link_, services_, window_.SignRecords(), ticked, step, o);
+  if (r.lastLinkKind >= 0) LastComKind = r.lastLinkKind;
+
+  link_.board.ModuleHeight = savedHeight;
+  link_.board.ModuleWidth = savedWidth;
+  window_.btnKELMSet->setEnabled(true);
+  window_.setEnabled(true);
+  window_.raise();
+}
+
+void TSignListCommands::ConnectSigns() {
+  window_.BConnect->setEnabled(false);
+  link_.SetCancelRequested(false);
+  const QString openFailed = services_.UiText("LogMessage06");
+  for (const TSignRecord& r : window_.SignRecords()) {
+    if (r.Selected != 1) continue;
+    // Each opening closes the link of its kind first: the last sign that opened stays open.
+    if (OpenSignLink(link_, r, false))
+      LastComKind = r.ComKind;
+    else
+      services_.WriteLog(SignLogPrefix(r), openFailed, clRed);
+  }
+  window_.BConnect->setEnabled(true);
+  window_.raise();
+}
+
+void TSignListCommands::DisconnectSigns() { link_.CloseBoardLink(LastComKind); }

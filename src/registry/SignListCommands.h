@@ -1,0 +1,48 @@
+#pragma once
+// The sign list window's board commands: the connection test and the settings send to every
+// ticked sign, and opening and closing a link by hand. They walk the ticked signs with the
+// per-board loop, one board after another, and log every outcome; one board that fails is
+// logged and the walk goes on, a board whose colour depth or firmware does not fit ends it.
+#include <QStringList>
+
+#include "app/AppServices.h"
+
+class TBoardLink;
+class TFormUserSet;
+class QWidget;
+struct TSignListSettings;
+
+struct TSignCommandSettings {
+  QStringList versionParts;       // the program's file version, split at the dots
+  bool flagVersionCheck = false;  // skip the colour-depth and firmware checks
+};
+
+class TSignListCommands {
+ public:
+  TSignListCommands(TAppServices& services, TBoardLink& link, TFormUserSet& window, TSignListSettings& settings,
+                    const TSignCommandSettings& commandSettings);
+
+  // Sets itself as the window's handler of its board command buttons.
+  void Attach();
+
+  void ConnectionTest();   // btnConnect
+  void SettingsSend();     // btnKELMSet
+  void ConnectSigns();     // BConnect
+  void DisconnectSigns();  // BDisconnect
+
+  int LastComKind = 0;     // kind of the last link a command of the window opened
+  QWidget* WaitMessage = nullptr;  // the please-wait note while a connection test runs
+
+  TSignCommandSettings commandSettings;
+
+ private:
+  void LogExchange(const QString& prefix, const QString& text, bool ok, TColor okColour = clBlack);
+  bool CheckBoard(const QString& prefix);
+  void ShowCheckBox(const QString& key);
+  QString CheckDetail() const;
+
+  TAppServices& services_;
+  TBoardLink& link_;
+  TFormUserSet& window_;
+  TSignListSettings& settings_;
+};

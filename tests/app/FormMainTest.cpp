@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "app/FormMain.h"
+#include "app/FrameLayout.h"
+#include "app/StringGrid.h"
+#include "platform/EventWait.h"
+#include "platform/IniFile.h"
+#include "support/ProgramFolderTest.h"
+
+namespace {
+
+class FormMainTest : public TProgramFolderTest {
+ protected:
+  // Builds the window; the message boxes are answered from answers_ and recorded in boxes_.
+  void Build() {
+    form_ = std::make_unique<TFormMain>();
+    form_->MessageBoxHook = [this](const TMessageBoxArgs& args) {
+      boxes_.push_back(args);
+      if (answers_.empty()) return int(mrNone);
+      const int a = answers_.front();
+      answers_.erase(answers_.begin());
+      return a;
+    };
+    form_->ServerListenAddress = QHostAddress::LocalHost;
+  }
+  void Start() {
+    Build();
+    form_->FormCreate();
+  }
+  QStringList LogLines() const { return form_->RichEditLog->toPlainText().split('\n', Qt::SkipEmptyParts); }
+  bool Logged(const QString& text) const {
+    for (const QString& l : LogLines())
+      if (l.contains(text)) return true;
+    return false;
+  }
+  void WriteLanguage(const QByteArray& body) { WriteFile("Sys/lang/vt_english.ini", body); }
+
+  std::unique_ptr<TFormMain> form_;
+  std::vector<TMessageBoxArgs> boxes_;
+  std::vector<int> answers_;
+};
+
+TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
+  Start();
+  for (const char* f : {"Data", "Data/Image", "Data/Playlist", "Data/Video", "Sys", "Sys/Font", "Sys/Skin", "Memory",
+                        "Memory/Write", "Memory/Read", "KELM", "Log", "Firmware", "Sys/Backup", "Sys/BGImage"})
+    EXPECT_TRUE(QDir(PathOf(f)).exists()) << f;
+  EXPECT_EQ(QDir::currentPath(), QDir(folder_).canonicalPath());
+  EXPECT_TRUE(QFile::exists(PathOf("Vantoric.ini")));
+  EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadRaw("Server", "ServerCommFail"), "0");
+  EXPECT_FALSE(QFile::exists(PathOf("Sys/group.ini")));
+
+  const QStringList lines = LogLines();
+  ASSERT_EQ(lines.size(), 5);
+  EXPECT_TRUE(lines[0].endsWith("\t Vantoric Message70"));
+  EXPECT_TRUE(lines[1].endsWith("\t Message71"));
+  EXPECT_TRUE(lines[2].endsWith(QString(122, '-')));
+  EXPECT_TRUE(lines[3].endsWith("\t Vantoric LogMessage02"));
+  EXPECT_TRUE(lines[4].endsWith("\t FormComportrbSerial"));  // link mode serial
+
+  const TMenuSetupBlock defaults = TMenuSetupBlock::Defaults();
+  EXPECT_EQ(form_->MenuSetup.ToBytes(), defaults.ToBytes());  // byte 25 stays 1 without a file
+  EXPECT_EQ(form_->Settings.MultiComm, 0);
+  EXPECT_EQ(form_->GroupNames[0], "Group1");
+  EXPECT_EQ(form_->HoldTimeTexts.size(), 20);
+  EXPECT_EQ(form_->HoldTimeTexts.last(), "32400(9Hour)");
+  EXPECT_EQ(form_->DefaultScheduleName, "Default.pla");
+  EXPECT_EQ(form_->PreviewPassCount, 1);
+  EXPECT_TRUE(form_->PanelBitBtn->isHidden());
+  EXPECT_TRUE(form_->TePanel1->isHidden());
+  EXPECT_FALSE(form_->PanelBoardMain->isHidden());
+  EXPECT_FALSE(form_->SpeedButtonPreview->isEnabled());
+  EXPECT_FALSE(form_->ServerSocket1->isListening());
+  EXPECT_TRUE(form_->NowTimer->isActive());
+  EXPECT_FALSE(form_->GolfTimer->isActive());
+
+  ASSERT_TRUE(form_->BootTimer->isActive());
+  EXPECT_TRUE(form_->BootTimer->isSingleShot());
+  EXPECT_EQ(form_->BootTimer->interval(), 500);
+  QObject::connect(form_->BootTimer, &QTimer::timeout, [] { platform::NotifyWaiters(); });
+  platform::WaitUntil([&] { return form_->BootTimerRan; }, 5000);
+  EXPECT_TRUE(form_->BootTimerRan);
+  EXPECT_FALSE(form_->BootTimer->isActive());
+}
+
+TEST_F(FormMainTest, WindowTitleShowsTheVersionAndColourDepth) {
+  Start();
+  EXPECT_EQ(form_->windowTitle(), "Vantoric - 3Color [Ver " + form_->VersionParts.value(0) + "." +
+                                      form_->VersionParts.value(1) + form_->VersionParts.value(2) + "]");
+}
+
+TEST_F(FormMainTest, BoardViewFollowsTheBoardSizeAndZoom) {
+  WriteLanguage("[MainButton]\r\nPanelName2=Contents' Preview\r\n[FormUserSet]\r\nFormUserSetGrid12=R\r\nFormUserSetGrid13=C\r\n");
+  Start();
+  form_->show();
+  // The worked example: 6 by 2 modules at zoom 2.
+  EXPECT_EQ(form_->PanelPreMain->size(), QSize(192, 64));
+  EXPECT_EQ(form_->PanelBoard->size(), QSize(192, 64));
+  EXPECT_EQ(form_->PBoardSide->size(), QSize(197, 69));
+  EXPECT_EQ(form_->Image6.size(), QSize(96, 32));
+  EXPECT_EQ(form_->PanelShowName->text(), "Contents' Preview (2R x 6C)");
+  EXPECT_EQ(form_->PanelPreView->height(), 128);  // 69 + 26 + 14 is below the least height
+  EXPECT_EQ(form_->PBoardSide->x(), (form_->PanelBoardMain->width() - 197) / 2);
+
+  form_->Settings.ModuleHeight = 4;
+  form_->LayOutBoardView();
+  form_->FormResize();
+  EXPECT_EQ(form_->PBoardSide->size(), QSize(197, 133));
+  EXPECT_EQ(form_->PanelPreView->height(), 133 + 26 + 14);
+  EXPECT_GE(form_->PBoardSide->y(), 26);
+
+  form_->Settings.ModuleWidth = 1;
+  form_->Settings.ModuleHeight = 1;
+  form_->MenuSetup.PreviewContentsZoom = 1;
+  form_->LayOutBoardView();
+  form_->FormResize();
+  EXPECT_EQ(form_->PanelPreView->height(), 128);
+  EXPECT_EQ(form_->PBoardSide->size(), QSize(21, 21));
+  EXPECT_EQ(form_->PanelShowName->text(), "Contents' Preview (1R x 1C)");
+}
+
+TEST_F(FormMainTest, BoardAddressListUsesTheControllerWord) {
+  WriteFile("Vantoric.ini", "[USER]\r\nShowControler=ABC\r\n[Main]\r\nKelmAddress=7\r\n");
+  Start();
+  ASSERT_EQ(form_->cbKELMAddress->count(), 16);
+  EXPECT_EQ(form_->cbKELMAddress->itemText(0), "ABC 00");
+  EXPECT_EQ(form_->cbKELMAddress->itemText(15), "ABC 15");
+  EXPECT_EQ(form_->cbKELMAddress->currentIndex(), 7);
+  EXPECT_EQ(form_->Settings.KelmAddress, 7);
+}
+
+TEST_F(FormMainTest, AShortMenuSetupFileFillsItsBytesAndTheZoomsTheirDefaults) {
+  WriteFile("Sys/Default.msf", QByteArray(10, '\x01'));
+  Start();
+  const QByteArray bytes = form_->MenuSetup.ToBytes();
+  EXPECT_EQ(bytes.left(10), QByteArray(10, '\x01'));
+  EXPECT_EQ(bytes[10], 0);
+  EXPECT_EQ(bytes[24], 2);
+  EXPECT_EQ(bytes[25], 4);
+  EXPECT_EQ(bytes[26], 2);
+  EXPECT_EQ(form_->Settings.MultiComm, 0);
+  EXPECT_EQ(form_->MenuSetup.LinkMode, 0);
+}
+
+TEST_F(FormMainTest, ServerSocketOpensOnlyWhenReceiveDataIsTwo) {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 freePort = probe.serverPort();
+  probe.close();
+  struct {
+    int receiveData;
+    bool occupy;
+    bool listening;
+    const char* line;
+  } cases[] = {{1, false, false, nullptr}, {2, false, true, "Message03 - [OK]"}, {2, true, false, "Message03 - [FAIL]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.receiveData);
+    QTcpServer blocker;
+    if (c.occupy) {
+      ASSERT_TRUE(blocker.listen(QHostAddress::LocalHost, freePort));
+    }
+    WriteFile("Vantoric.ini", QString("[Main]\r\nReceiveData=%1\r\nServerPort=%2\r\n").arg(c.receiveData).arg(freePort).toLatin1());
+    boxes_.clear();
+    Start();
+    EXPECT_EQ(form_->ServerSocket1->isListening(), c.listening);
+    if (!c.line) {
+      EXPECT_FALSE(Logged("Message03"));
+    } else {
+      EXPECT_TRUE(Logged(c.line));
+    }
+    EXPECT_EQ(boxes_.size(), c.occupy ? 1u : 0u);
+    if (c.occupy) {
+      EXPECT_EQ(boxes_[0].message, "\r\nMessage03\r\n");
+      EXPECT_EQ(boxes_[0].firstCaption, "MessageButton04");
+      EXPECT_EQ(boxes_[0].buttonCount, 1);
+      EXPECT_EQ(boxes_[0].widthChars, 9 - 2);
+    }
+    form_.reset();
+  }
+}
+
+struct TExitCase {
+  const char* name;
+  quint8 scheduleSaved;
+  bool receiveAuto;
+  bool exitCommand;
+  int answer;
+  int boxButtons;  // 0: no question
+  bool closes;
+  bool groupsSaved;
+};
+
+TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
+  const TExitCase cases[] = {
+      {"saved, yes", 1, false, true, mrYes, 2, true, true},
+      {"saved, no", 1, false, true, mrNo, 2, false, false},
+      {"saved, closed box", 1, false, true, mrNone, 2, false, false},
+      {"unsaved, no", 0, false, true, mrNo, 3, true, true},
+      {"unsaved, cancel", 0, false, true, mrCancel, 3, false, false},
+      {"unsaved, yes but not saved", 0, false, true, mrYes, 3, false, false},
+      {"unattended sending", 0, true, true, mrNone, 0, true, false},
+      {"not the Exit command", 0, false, false, mrNone, 0, true, false},
+  };
+  for (const TExitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(PathOf("Vantoric.ini"));
+    QFile::remove(PathOf("Sys/group.ini"));
+    if (c.receiveAuto) WriteFile("Vantoric.ini", "[Main]\r\nReceiveAuto=1\r\n");
+    boxes_.clear();
+    answers_ = {c.answer};
+    Start();
+    form_->show();
+    form_->ScheduleSaved = c.scheduleSaved;
+    form_->Settings.ModuleWidth = 33;  // shows whether the settings were saved
+    if (c.exitCommand) form_->BitBtnPCloseClick();
+    else form_->close();
+    EXPECT_EQ(form_->isVisible(), !c.closes);
+    EXPECT_EQ(form_->CancelRequested, 1);
+    ASSERT_EQ(boxes_.size(), c.boxButtons ? 1u : 0u);
+    if (c.boxButtons) {
+      const QString key = c.boxButtons == 2 ? "Message02" : "Message01";
+      EXPECT_EQ(boxes_[0].message, "\r\n" + key + "\r\n");
+      EXPECT_EQ(boxes_[0].buttonCount, c.boxButtons);
+      EXPECT_EQ(boxes_[0].widthChars, c.boxButtons == 2 ? 9 - 2 : 9 + 4);
+      EXPECT_EQ(boxes_[0].firstCaption, "MessageButton01");
+      EXPECT_EQ(boxes_[0].thirdCaption, c.boxButtons == 3 ? "MessageButton03" : "");
+    }
+    const bool settingsSaved = platform::TIniFile(PathOf("Vantoric.ini")).ReadInteger("Main", "ModuleWidth", 0) == 33;
+    EXPECT_EQ(settingsSaved, c.closes);
+    EXPECT_EQ(QFile::exists(PathOf("Sys/group.ini")), c.groupsSaved);
+    EXPECT_EQ(Logged("Vantoric LogMessage01"), c.groupsSaved);  // the exit line comes with the full exit
+    form_.reset();
+  }
+}
+
+TEST_F(FormMainTest, AfterACancelledExitEveryCloseAsksLikeTheExitCommand) {
+  answers_ = {mrCancel, mrNo};
+  Start();
+  form_->show();
+  form_->BitBtnPCloseClick();
+  ASSERT_TRUE(form_->isVisible());
+  form_->close();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(boxes_.size(), 2u);
+}
+
+TEST_F(FormMainTest, AFailedSettingsSaveAtExitIsReported) {
+  Start();
+  form_->show();
+  QFile::remove(PathOf("Vantoric.ini"));
+  ASSERT_TRUE(QDir().mkpath(PathOf("Vantoric.ini/blocked")));  // the file cannot be replaced
+  form_->ScheduleSaved = 1;
+  answers_ = {mrYes, mrNone};
+  form_->BitBtnPCloseClick();
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_TRUE(boxes_[1].message.contains("Message32"));
+  EXPECT_TRUE(boxes_[1].message.contains("Vantoric.ini"));
+  EXPECT_EQ(boxes_[1].colour, clRed);
+  EXPECT_EQ(LogLines().filter("Message32").size(), 1);
+}
+
+TEST_F(FormMainTest, AFailedRetryCounterWriteAtStartIsLogged) {
+  ASSERT_TRUE(QDir().mkpath(PathOf("Sys/RetryRun.ini/blocked")));
+  Start();
+  const QStringList failures = LogLines().filter("Message32");
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_TRUE(failures[0].contains("RetryRun.ini"));
+  EXPECT_TRUE(Logged("LogMessage02"));  // the start goes on
+}
+
+TEST_F(FormMainTest, SaveQuestionBeforeClosingTheList) {
+  Start();
+  struct {
+    const char* firstCell;
+    quint8 saved;
+    int answer;
+    bool result;
+    bool asked;
+  } cases[] = {{" ", 0, mrCancel, true, false},   {"", 0, mrCancel, true, false},
+               {"a.bmp", 1, mrCancel, true, false}, {"a.bmp", 0, mrYes, true, true},
+               {"a.bmp", 0, mrNo, true, true},      {"a.bmp", 0, mrCancel, false, true},
+               {"a.bmp", 0, mrNone, false, true}};
+  for (const auto& c : cases) {
+    boxes_.clear();
+    answers_ = {c.answer};
+    form_->StringGrid->SetRowCount(2);
+    form_->StringGrid->SetCells(1, 1, c.firstCell);
+    form_->ScheduleSaved = c.saved;
+    EXPECT_EQ(form_->ConfirmSaveShowList(), c.result) << c.firstCell << " " << c.answer;
+    ASSERT_EQ(boxes_.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(boxes_[0].buttonCount, 3);
+      EXPECT_EQ(boxes_[0].widthChars, 9 - 2);
+    }
+  }
+}
+
+TEST_F(FormMainTest, LogLinesReachTheDailyFileWhenLogAutoSaveIsOn) {
+  WriteFile("Vantoric.ini", "[Main]\r\nLogAutoSave=1\r\n");
+  Start();
+  const QString today = QDate::currentDate().toString("yyyyMMdd");
+  const QByteArray file = ReadFile("Log/" + today + "_1.log");
+  EXPECT_TRUE(file.contains("Vantoric LogMessage02\r\n"));
+  EXPECT_EQ(file.count("\r\n"), 5);
+}
+
+TEST_F(FormMainTest, GridColumnsAreLaidOutWhileTheGridIsShown) {
+  Start();
+  form_->show();
+  ASSERT_TRUE(form_->StringGrid->isVisible());
+  const int n = form_->StringGrid->ColCount();
+  EXPECT_EQ(n, 9 - 1);  // FormWidth 2 after the menu set-up: 9 columns, minus 1, no background column
+  const std::vector<int> expected =
+      GridColumnWidths(form_->StringGrid->width(), n, form_->StringGrid->ColWidth(0), true, false, 2);
+  for (int c = 1; c < n; ++c) EXPECT_EQ(form_->StringGrid->ColWidth(c), expected[static_cast<size_t>(c)]) << c;
+}
+
+TEST(StringGridTest, FixedRowAndColumnAreTheHeaders) {
+  TStringGrid grid;
+  grid.SetColCount(6);
+  grid.SetRowCount(3);
+  EXPECT_EQ(grid.columnCount(), 5);
+  EXPECT_EQ(grid.rowCount(), 2);
+  grid.SetCells(0, 0, "No.");
+  grid.SetCells(1, 0, "Content Name");
+  grid.SetCells(0, 2, "2");
+  grid.SetCells(1, 2, "b.bmp");
+  EXPECT_EQ(grid.Cells(0, 0), "No.");
+  EXPECT_EQ(grid.Cells(1, 0), "Content Name");
+  EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), "Content Name");
+  EXPECT_EQ(grid.Cells(0, 2), "2");
+  EXPECT_EQ(grid.item(1, 0)->text(), "b.bmp");
+  EXPECT_EQ(grid.Cells(1, 1), "");
+  EXPECT_EQ(grid.Cells(9, 9), "");
+  grid.SetColWidth(0, 44);
+  grid.SetColWidth(3, 70);
+  EXPECT_EQ(grid.ColWidth(0), 44);
+  EXPECT_EQ(grid.ColWidth(3), 70);
+  EXPECT_EQ(grid.ColWidth(8), grid.DefaultColWidth);
+  grid.setCurrentCell(1, 0);
+  EXPECT_EQ(grid.Row(), 2);
+}
+
+}  // namespace

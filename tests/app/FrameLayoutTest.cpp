@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "app/FrameLayout.h"
+
+namespace {
+
+struct TColumnsCase {
+  int gridWidth, colCount, col0;
+  bool divEffect, bgEffect;
+  int formWidth;
+  std::vector<int> widths;
+};
+
+TEST(FrameLayoutTest, GridColumnsFollowTheLayoutMode) {
+  const TColumnsCase cases[] = {
+      // FormWidth 2 without division effects: columns 6 and 7 vanish and the base divides by 6.
+      {760, 9, 40, false, false, 2, {40, 178, 103, 103, 103, 103, 0, 0, 163}},
+      // FormWidth 1 with the background column: b + 60 would go to column 7, beyond the grid.
+      {700, 7, 30, true, true, 1, {30, 164, 94, 94, 94, 99, 94}},
+      {1000, 11, 50, true, false, 3, {50, 159, 84, 84, 84, 84, 84, 84, 84, 89, 144}},
+      {1000, 11, 50, true, true, 3, {50, 154, 84, 84, 84, 84, 84, 84, 84, 89, 84}},
+      // A grid narrower than its fixed parts: the division truncates toward zero.
+      {100, 9, 60, false, false, 2, {60, 65, -10, -10, -10, -10, 0, 0, 50}},
+  };
+  for (const TColumnsCase& c : cases)
+    EXPECT_EQ(GridColumnWidths(c.gridWidth, c.colCount, c.col0, c.divEffect, c.bgEffect, c.formWidth), c.widths)
+        << c.gridWidth << " " << c.colCount << " " << c.formWidth;
+}
+
+TEST(FrameLayoutTest, GroupHeaderCountsMissingColumnsWithTheDefaultWidth) {
+  const std::vector<int> widths{40, 178, 103, 103, 103, 103, 0, 0, 163};
+  const TGroupHeaderWidths h = GroupHeaderWidths([&](int c) { return c < 9 ? widths[static_cast<size_t>(c)] : 60; });
+  EXPECT_EQ(h.pnNo, 41);
+  EXPECT_EQ(h.pnFileKind, 178 + 103 + 2);
+  EXPECT_EQ(h.pnLarge, 103 + 103 + 103 + 0 + 4);
+  EXPECT_EQ(h.pnSmall, 0 + 163 + 60 + 60 + 4);
+}
+
+TEST(FrameLayoutTest, CellFillGreysEmptyEffectsAndGeneralTextRows) {
+  TGridLook look;
+  look.noEffectText = "None";
+  look.generalKindNames = {"", "Notice", "Weather"};
+  look.formWidth = 2;
+  look.bgEffect = true;
+  look.backgroundListExists = true;
+  struct {
+    TGridCell cell;
+    bool listExists;
+    TGridCellFill fill;
+  } cases[] = {
+      {{"None", 3, 1, "Picture.bmp", false}, true, TGridCellFill::Grey},
+      {{"None", 8, 1, "Picture.bmp", false}, true, TGridCellFill::Normal},  // background column in use
+      {{"None", 8, 1, "Picture.bmp", false}, false, TGridCellFill::Grey},
+      {{"Fade", 2, 1, "Notice board  ", false}, true, TGridCellFill::Grey},
+      {{"Fade", 3, 2, "Weather", false}, true, TGridCellFill::Grey},
+      {{"Fade", 4, 1, "Notice board", false}, true, TGridCellFill::Normal},
+      {{"Fade", 2, 1, "Picture.bmp", false}, true, TGridCellFill::Normal},  // the empty name matches nothing
+      {{"None", 3, 1, "Picture.bmp", true}, true, TGridCellFill::Highlight},
+  };
+  for (const auto& c : cases) {
+    look.backgroundListExists = c.listExists;
+    EXPECT_EQ(GridCellFill(c.cell, look), c.fill) << c.cell.text.toStdString() << " col " << c.cell.col;
+  }
+  EXPECT_EQ(BackgroundEffectColumn(0), 6);
+  EXPECT_EQ(BackgroundEffectColumn(2), 8);
+  EXPECT_EQ(BackgroundEffectColumn(5), 10);
+}
+
+}  // namespace

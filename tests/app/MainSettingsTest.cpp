@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "app/MainSettings.h"
+#include "platform/IniFile.h"
+#include "support/ProgramFolderTest.h"
+
+namespace {
+
+class MainSettingsTest : public TProgramFolderTest {
+ protected:
+  QString IniPath() const { return PathOf("Vantoric.ini"); }
+  TSettingsContext Context(const QString& language = "english", int charset = 1) const {
+    return {folder_ + "/", QDateTime(QDate(2024, 5, 14), QTime(9, 3, 7)), {language, charset}};
+  }
+  TMainSettings Load(const QByteArray& ini = {}) {
+    if (!ini.isNull()) WriteFile("Vantoric.ini", ini);
+    TMainSettings s;
+    LoadMainSettings(IniPath(), Context(), s);
+    return s;
+  }
+};
+
+TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
+  const TMainSettings s = Load();
+  EXPECT_TRUE(QFile::exists(IniPath()));
+  EXPECT_EQ(ReadFile("Vantoric.ini"), QByteArray());
+  EXPECT_EQ(s.ModuleWidth, 6);
+  EXPECT_EQ(s.ModuleHeight, 2);
+  EXPECT_EQ(s.ProgramType, 2);
+  EXPECT_EQ(s.BaudRate1, 6);
+  EXPECT_EQ(s.ShowControler, "KELM");
+  EXPECT_EQ(s.ShowTitleLeft, "Vantoric");
+  EXPECT_EQ(s.ReceiveData, 1);
+  EXPECT_EQ(s.LogLife, 3);
+  EXPECT_FALSE(s.LogAutoSave);
+  EXPECT_EQ(s.LogFileCnt, 1);
+  EXPECT_EQ(s.OldLogDate, "20240514");
+  EXPECT_EQ(s.DataTimes[0], "20240514090307");
+  EXPECT_EQ(s.DataTimes[9], "20240514090307");
+  EXPECT_TRUE(s.FlagPacketLogView);
+  EXPECT_EQ(s.TextYPos[5], 80);
+  EXPECT_EQ(s.FontIndex[2], 6);
+  EXPECT_EQ(s.FontNames[0][1], QString::fromUtf8("바탕체"));
+  EXPECT_EQ(s.Bright[1], 100);
+  EXPECT_EQ(s.btTime[2], "18");
+  EXPECT_TRUE(s.AutoChecked[6]);
+  EXPECT_EQ(s.DivPort[3], "COM1");
+  EXPECT_EQ(s.MessageCount, 10);
+  EXPECT_EQ(s.LanguageName, "english");
+  EXPECT_EQ(s.KELMType, 1);
+  EXPECT_FLOAT_EQ(s.FirmwareVersion, 6.0f);
+  EXPECT_EQ(s.BoardReportedDepth, 2);
+}
+
+TEST_F(MainSettingsTest, PathKeysAreRebuiltInTheirProgramFolders) {
+  const TMainSettings s = Load("[Main]\r\nLastSchName=D:\\old\\Show.pla\r\nLastMultiFile=C:list.ssf\r\n");
+  EXPECT_EQ(s.ScheduleFilePath, folder_ + "/Data/Playlist/Show.pla");
+  EXPECT_EQ(s.SignFilePath, folder_ + "/Sys/list.ssf");
+  EXPECT_EQ(s.LastMenuPathFile, folder_ + "/Sys/Default.msf");
+  EXPECT_EQ(s.BackgroundListPath, folder_ + "/Data/Playlist/BlockImg.bgp");
+  EXPECT_EQ(s.FontFileNames[0][0], folder_ + "/Sys/Font/QKZ-ENG08x16-Gothic.fnt");
+  EXPECT_EQ(s.FontFileNames[1][0], folder_ + "/Sys/Font/");  // no default: the folder itself
+  EXPECT_EQ(s.LastPathServerFile, folder_ + "/Sys/");
+  EXPECT_EQ(s.DataFile, folder_ + "/Sys/text.dat");
+
+  ASSERT_TRUE(SaveMainSettings(IniPath(), s));
+  platform::TIniFile ini(IniPath());
+  EXPECT_EQ(ini.ReadString("Main", "LastSchName"), folder_ + "/Data/Playlist/Show.pla");
+}
+
+struct TIntegerCase {
+  const char* line;
+  std::function<int(const TMainSettings&)> field;
+  int expected;
+};
+
+TEST_F(MainSettingsTest, IntegerKindsKeepTheirBitsAndBadNumbersTakeTheDefault) {
+  const TIntegerCase cases[] = {
+      {"[USER]\r\nImageSendingBlockCount=260", [](const TMainSettings& s) { return s.ImageSendingBlockCount; }, 4},
+      {"[USER]\r\nImageSendingBlockCount=260", [](const TMainSettings& s) { return s.WindowBlockCount; }, 4},
+      {"[Main]\r\nBaudRate1=200", [](const TMainSettings& s) { return s.BaudRate1; }, -56},
+      {"[Main]\r\nComKind=300", [](const TMainSettings& s) { return s.ComKind; }, 44},
+      {"[Time]\r\nStartTime.Hour=65537", [](const TMainSettings& s) { return s.StartTime.Hour; }, 1},
+      {"[Main]\r\nModuleWidth=0x1F", [](const TMainSettings& s) { return s.ModuleWidth; }, 31},
+      {"[Main]\r\nModuleWidth=$10", [](const TMainSettings& s) { return s.ModuleWidth; }, 16},
+      {"[Main]\r\nModuleWidth=12abc", [](const TMainSettings& s) { return s.ModuleWidth; }, 6},
+      {"[Main]\r\nModuleWidth=", [](const TMainSettings& s) { return s.ModuleWidth; }, 6},
+      {"[Main]\r\nLogAutoSave=2", [](const TMainSettings& s) { return s.LogAutoSave ? 1 : 0; }, 1},
+      {"[Main]\r\nKELMType=0", [](const TMainSettings& s) { return s.KELMType; }, 1},
+      {"[USER]\r\nSvrMsgMaxCnt=7", [](const TMainSettings& s) { return s.MessageCount; }, 7},
+      {"[USER]\r\nMessageCount=99", [](const TMainSettings& s) { return s.MessageCount; }, 10},  // USER copy ignored
+      {"[USER]\r\nSvrMsgMaxCnt=7\r\n[Main]\r\nMessageCount=3", [](const TMainSettings& s) { return s.MessageCount; }, 3},
+      {"[USER]\r\nMessageDirection=2", [](const TMainSettings& s) { return s.MessageDirection; }, 2},
+  };
+  for (const TIntegerCase& c : cases) {
+    const TMainSettings s = Load(c.line);
+    EXPECT_EQ(c.field(s), c.expected) << c.line;
+  }
+}
+
+TEST_F(MainSettingsTest, SaveWritesTheFieldKindsAndNeverTheLoweredBlockCount) {
+  TMainSettings s = Load("[USER]\r\nImageSendingBlockCount=260\r\n[Main]\r\nBaudRate1=200\r\nLogAutoSave=2\r\n");
+  s.WindowBlockCount = 1;  // a board's reply lowered the working value
+  ASSERT_TRUE(SaveMainSettings(IniPath(), s));
+  platform::TIniFile ini(IniPath());
+  EXPECT_EQ(ini.ReadRaw("USER", "ImageSendingBlockCount"), "4");
+  EXPECT_EQ(ini.ReadRaw("Main", "BaudRate1"), "-56");
+  EXPECT_EQ(ini.ReadRaw("Main", "LogAutoSave"), "1");
+  EXPECT_EQ(ini.ReadRaw("USER", "MessageCount"), "10");
+  EXPECT_FALSE(ini.ValueExists("Main", "MessageCount"));
+  EXPECT_EQ(ini.ReadRaw("Main", "KELMType"), "1");
+}
+
+TEST_F(MainSettingsTest, FirmwareVersionComesFromVerInfo2WithFallback) {
+  EXPECT_FLOAT_EQ(Load("[Main]\r\nVerInfo2=-003 ML V06.24 2020").FirmwareVersion, 6.24f);
+  EXPECT_FLOAT_EQ(Load("[Main]\r\nVerInfo2= V06.24").FirmwareVersion, 6.24f);
+  EXPECT_FLOAT_EQ(Load("[Main]\r\nVerInfo2=abc").FirmwareVersion, 6.5f);
+}
+
+TEST_F(MainSettingsTest, LanguageFollowsTheSystemUnlessLangNamesOne) {
+  struct TCase {
+    const char* locale;
+    const char* name;
+    int charset;
+  } cases[] = {{"ko_KR", "korea", 129}, {"ja_JP", "japan", 128}, {"zh_CN", "china", 134},
+               {"zh_TW", "china", 134}, {"de_DE", "english", 1},  {"en_US", "english", 1}};
+  for (const TCase& c : cases) {
+    const TSystemLanguage l = SystemLanguageFromLocale(QLocale(c.locale));
+    EXPECT_EQ(l.name, c.name) << c.locale;
+    EXPECT_EQ(l.charset, c.charset) << c.locale;
+  }
+  WriteFile("Vantoric.ini", "[Main]\r\nLang=english\r\n");
+  TMainSettings s;
+  LoadMainSettings(IniPath(), Context("korea", 129), s);
+  EXPECT_EQ(s.LanguageName, "english");
+  EXPECT_EQ(s.GridFontCharset, 129);  // Lang replaces the name only
+  QFile::remove(IniPath());
+  TMainSettings fresh;
+  LoadMainSettings(IniPath(), Context("korea", 129), fresh);
+  EXPECT_EQ(fresh.LanguageName, "korea");
+}
+
+TEST_F(MainSettingsTest, FirstSaveListsSectionsAndKeysInTableOrder) {
+  const TMainSettings s = Load();
+  ASSERT_TRUE(SaveMainSettings(IniPath(), s));
+  platform::TIniFile ini(IniPath());
+  EXPECT_EQ(ini.ReadSections(), QStringList({"USER", "Main", "D-Day", "Time", "Bright"}));
+  QStringList expectedMain;
+  for (const TSettingsKeyName& k : MainSettingsKeyNames())
+    if (k.section == "Main" && k.written) expectedMain << k.key;
+  EXPECT_EQ(ini.ReadSection("Main"), expectedMain);
+  EXPECT_EQ(ini.ReadSection("USER").first(), "AutoDelayTime");
+  const QStringList user = ini.ReadSection("USER");
+  EXPECT_EQ(user.indexOf("MessageCount") + 1, user.indexOf("MessageDirection"));
+  for (const char* unwritten : {"DSP_PORT", "LastTotSchName", "SendInforImage", "HomePage", "Email", "SvrCommReset", "Restart"})
+    EXPECT_FALSE(ini.ValueExists("Main", unwritten)) << unwritten;
+}
+
+TEST_F(MainSettingsTest, UnknownKeysAndOtherSectionsSurviveASave) {
+  WriteFile("Vantoric.ini", "[TimeSet]\r\nInfoKind=3\r\n[Main]\r\nModuleWidth=8\r\nMyOwnKey=keep me\r\n; a comment\r\n");
+  TMainSettings s = Load(QByteArray());
+  s.ModuleWidth = 12;
+  ASSERT_TRUE(SaveMainSettings(IniPath(), s));
+  platform::TIniFile ini(IniPath());
+  EXPECT_EQ(ini.ReadRaw("TimeSet", "InfoKind"), "3");
+  EXPECT_EQ(ini.ReadRaw("Main", "MyOwnKey"), "keep me");
+  EXPECT_EQ(ini.ReadRaw("Main", "ModuleWidth"), "12");
+  EXPECT_TRUE(ReadFile("Vantoric.ini").contains("; a comment"));
+}
+
+TEST_F(MainSettingsTest, EveryReadAndWrittenKeyComesBackFromASave) {
+  TMainSettings s = Load();
+  s.ModuleWidth = 40;
+  s.MessageDirection = 2;
+  s.IPAddress = "10.1.2.3";
+  s.FontNames[3][2] = QString::fromUtf8("굴림");
+  s.MacValue[5] = 0xAB;
+  s.EndTime.Minute = 59;
+  s.btTime[0] = "";
+  s.FlagVersionCheck = true;
+  ASSERT_TRUE(SaveMainSettings(IniPath(), s));
+  TMainSettings back;
+  LoadMainSettings(IniPath(), Context(), back);
+  EXPECT_EQ(back.ModuleWidth, 40);
+  EXPECT_EQ(back.MessageDirection, 2);
+  EXPECT_EQ(back.IPAddress, "10.1.2.3");
+  EXPECT_EQ(back.FontNames[3][2], QString::fromUtf8("굴림"));
+  EXPECT_EQ(back.MacValue[5], 0xAB);
+  EXPECT_EQ(back.EndTime.Minute, 59);
+  EXPECT_EQ(back.btTime[0], "");  // present but empty stays empty
+  EXPECT_TRUE(back.FlagVersionCheck);
+}
+
+TEST_F(MainSettingsTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
+  WriteFile("Vantoric.ini", "[Main]\r\nModuleWidth=8\r\n");
+  TMainSettings s = Load(QByteArray());
+  s.ModuleWidth = 9;
+  // A folder in the file's place cannot be replaced by a file.
+  const QString blocked = PathOf("Blocked.ini");
+  ASSERT_TRUE(QDir().mkpath(blocked + "/inside"));
+  EXPECT_FALSE(SaveMainSettings(blocked, s));
+  EXPECT_TRUE(QFileInfo(blocked).isDir());
+  ASSERT_TRUE(SaveMainSettings(IniPath(), s));
+  EXPECT_TRUE(ReadFile("Vantoric.ini").contains("ModuleWidth=9"));
+}
+
+}  // namespace

@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "registry/FormGroupName.h"
+#include "registry/FormSignInput.h"
+#include "registry/FormUserSet.h"
+#include "registry/SignListFile.h"
+#include "registry/UpDown.h"
+#include "support/ProgramFolderTest.h"
+#include "support/TestServices.h"
+
+namespace {
+
+TSignRecord Sign(const QString& name, quint8 kind, const QString& address, const QString& port) {
+  TSignRecord r;
+  SetFieldText(r.SignName, name);
+  SetFieldText(r.GroupName, "Group1");
+  r.ComKind = kind;
+  SetFieldText(r.ComOrIp, address);
+  SetFieldText(r.BaudOrPort, port);
+  SetFieldText(r.BoardSize, "02006");
+  SetFieldText(r.BoardNumber, "03");
+  SetFieldText(r.Notice, "KELM Board");
+  return r;
+}
+
+}  // namespace
+
+class SignListWindowTest : public TProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TProgramFolderTest::SetUp();
+    for (int i = 1; i <= 10; ++i) groups_ << "Group" + QString::number(i);
+  }
+
+  // Writes a sign list where the window looks for it at start.
+  void WriteList(const std::vector<TSignRecord>& records, const QString& name = "Default.ssf") {
+    WriteFile("Sys/" + name, {});
+    ASSERT_TRUE(WriteSignFile(PathOf("Sys/" + name), records));
+    settings_.SignFilePath = name;
+  }
+
+  std::unique_ptr<TFormUserSet> Open() {
+    auto w = std::make_unique<TFormUserSet>(services_, settings_, groups_);
+    w->hooks.chooseFile = [this](const TFileDialogArgs& a) {
+      dialogs_.push_back(a);
+      return chosen_;
+    };
+    return w;
+  }
+
+  QString Cell(TFormUserSet& w, int row, int column) { return w.UserGrid->item(row, column)->text(); }
+
+  TTestServices services_;
+  TSignListSettings settings_;
+  QStringList groups_;
+  std::vector<TFileDialogArgs> dialogs_;
+  QString chosen_;
+};
+
+TEST_F(SignListWindowTest, StartsWithOneDefaultSignWhenThereIsNoList) {
+  auto w = Open();
+  ASSERT_EQ(w->SignCount(), 1);
+  EXPECT_EQ(Cell(*w, 0, 2), "KELM01");
+  EXPECT_EQ(Cell(*w, 0, 4), "DisConnect");
+  EXPECT_EQ(Cell(*w, 0, 5), "COM1");
+  EXPECT_EQ(Cell(*w, 0, 7), "02x006");
+  EXPECT_EQ(w->UserGrid->columnCount(), 10);
+  EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), 300);
+  EXPECT_EQ(settings_.SignFilePath, PathOf("Sys/Default.ssf"));
+}
+
+TEST_F(SignListWindowTest, LoadingTicksEverySignAndShowsItsFields) {
+  std::vector<TSignRecord> records = {Sign("A", ckTcpClient, "127.0.0.1", "5000"),
+                                      Sign("B", ckUdp, "127.0.0.2", "5001")};
+  records[1].Connected = 1;
+  SetFieldText(records[1].BoardSize, "03012");
+  WriteList(records, "site.ssf");
+  settings_.LinkMode = 1;
+  auto w = Open();
+  ASSERT_EQ(w->SignCount(), 2);
+  EXPECT_EQ(w->UserGrid->columnCount(), 9);
+  for (const TSignRecord& r : w->SignRecords()) EXPECT_EQ(r.Selected, 1);
+  EXPECT_EQ(w->UserGrid->item(1, 1)->checkState(), Qt::Checked);
+  EXPECT_EQ(Cell(*w, 1, 4), "Connect");
+  EXPECT_EQ(Cell(*w, 1, 6), "5001");
+  EXPECT_EQ(Cell(*w, 1, 7), "03x012");
+  EXPECT_EQ(Cell(*w, 1, 8), "KELM Board");
+  EXPECT_TRUE(w->windowTitle().endsWith(" - site.ssf"));
+}
+
+TEST_F(SignListWindowTest, RowCommandsKeepGridAndRecordsInStep) {
+  settings_.LinkMode = 1;
+  WriteList({Sign("A", ckTcpClient, "192.168.0.9", "5000")});
+  auto w = Open();
+  w->btnAdd->click();
+  ASSERT_EQ(w->SignCount(), 2);
+  EXPECT_EQ(Cell(*w, 1, 5), "192.168.0.10");
+  EXPECT_EQ(w->CurrentRow(), 1);
+
+  w->btnUp->click();
+  EXPECT_EQ(Cell(*w, 0, 5), "192.168.0.10");
+  EXPECT_EQ(Cell(*w, 0, 0), "1");
+  EXPECT_EQ(w->CurrentRow(), 0);
+  EXPECT_EQ(FieldText(w->SignRecords()[0].ComOrIp), "192.168.0.10");
+
+  w->btnDupe->click();
+  ASSERT_EQ(w->SignCount(), 3);
+  EXPECT_EQ(w->CurrentRow(), 1);
+  EXPECT_EQ(Cell(*w, 1, 5), "192.168.0.10");
+  EXPECT_EQ(Cell(*w, 2, 0), "3");
+
+  w->btnDown->click();  // the copy moves below the first sign
+  EXPECT_EQ(w->CurrentRow(), 2);
+  EXPECT_EQ(Cell(*w, 1, 5), "192.168.0.9");
+  w->btnDelete->click();
+  ASSERT_EQ(w->SignCount(), 2);
+  EXPECT_EQ(Cell(*w, 0, 5), "192.168.0.10");
+  EXPECT_EQ(Cell(*w, 1, 5), "192.168.0.9");
+  EXPECT_EQ(Cell(*w, 1, 0), "2");
+}
+
+TEST_F(SignListWindowTest, TheCheckBoxColumnTicksOneSignAndSelectTicksAll) {
+  WriteList({Sign("A", ckSerialPort, "COM1", "115200"), Sign("B", ckSerialPort, "COM2", "115200")});
+  auto w = Open();
+  w->UserGridMouseUp(1, 1);
+  EXPECT_EQ(w->SignRecords()[1].Selected, 0);
+  EXPECT_EQ(w->UserGrid->item(1, 1)->checkState(), Qt::Unchecked);
+  w->UserGridMouseUp(1, 2);  // another column changes nothing
+  EXPECT_EQ(w->SignRecords()[1].Selected, 0);
+  w->cbSelect->setChecked(false);
+  w->cbSelectClick();
+  EXPECT_EQ(w->SignRecords()[0].Selected, 0);
+  w->cbSelect->setChecked(true);
+  w->cbSelectClick();
+  EXPECT_EQ(w->SignRecords()[1].Selected, 1);
+}
+
+TEST_F(SignListWindowTest, SaveOfTheDefaultListAsksForANameAndMayCreateANewFile) {
+  auto w = Open();
+  chosen_ = PathOf("Sys/site.txt");
+  w->btnSave->click();
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(dialogs_[0].save);
+  EXPECT_EQ(dialogs_[0].proposedFile, "RS232-");
+  EXPECT_EQ(ReadFile("Sys/site.ssf").size(), 300);  // the extension is always .ssf
+  EXPECT_EQ(settings_.SignFilePath, PathOf("Sys/site.ssf"));
+  EXPECT_TRUE(w->windowTitle().endsWith(" - site.ssf"));
+
+  w->btnAdd->click();
+  w->btnSave->click();  // now saved under its own name without asking
+  EXPECT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(ReadFile("Sys/site.ssf").size(), 600);
+}
+
+TEST_F(SignListWindowTest, SaveAsRefusesAFileNameOfMoreThan100Characters) {
+  auto w = Open();
+  chosen_ = PathOf("Sys/" + QString(97, 'n') + ".ssf");  // 101 characters with the extension
+  w->btnSaveAs->click();
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_TRUE(services_.boxes[0].message.contains("Message52"));
+  EXPECT_TRUE(services_.boxes[0].message.contains("Message53"));
+  EXPECT_FALSE(QFile::exists(chosen_));
+}
+
+TEST_F(SignListWindowTest, AnIncompleteSignStopsTheSaveAndKeepsTheFile) {
+  WriteList({Sign("A", ckSerialPort, "COM1", "115200")}, "site.ssf");
+  auto w = Open();
+  QByteArray before = ReadFile("Sys/site.ssf");
+  SetFieldText(w->SignRecords()[0].Notice, " ");
+  EXPECT_FALSE(w->SaveCurrentSignFile());
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_EQ(services_.boxes[0].message, "\r\nMessage55\r\n");
+  EXPECT_EQ(ReadFile("Sys/site.ssf"), before);
+}
+
+TEST_F(SignListWindowTest, SavingInLanModeKeepsEachSignsBoardNumber) {
+  settings_.LinkMode = 1;
+  std::vector<TSignRecord> records = {Sign("A", ckTcpClient, "127.0.0.1", "5000"),
+                                      Sign("B", ckTcpClient, "127.0.0.2", "5000")};
+  SetFieldText(records[1].BoardNumber, "09");
+  WriteList(records, "lan.ssf");
+  auto w = Open();
+  w->cbKELM->setCurrentIndex(3);
+  w->cbKELMClick();
+  EXPECT_EQ(settings_.KelmAddress, 3);
+  ASSERT_TRUE(w->SaveCurrentSignFile());
+  std::vector<TSignRecord> saved;
+  ASSERT_EQ(ReadSignFile(PathOf("Sys/lan.ssf"), &saved), TSignFileRead::Loaded);
+  EXPECT_EQ(FieldText(saved[0].BoardNumber), "03");
+  EXPECT_EQ(FieldText(saved[1].BoardNumber), "09");
+}
+
+TEST_F(SignListWindowTest, OpenLoadsTheChosenFileOrKeepsTheList) {
+  auto w = Open();
+  ASSERT_TRUE(WriteSignFile(PathOf("other.ssf"), {Sign("X", ckSerialPort, "COM3", "9600"), Sign("Y", ckSerialPort, "COM4", "9600")}));
+  chosen_ = PathOf("other.ssf");
+  w->btnOpen->click();
+  ASSERT_EQ(w->SignCount(), 2);
+  EXPECT_EQ(settings_.SignFilePath, chosen_);
+
+  WriteFile("empty.ssf", {});
+  chosen_ = PathOf("empty.ssf");
+  w->btnOpen->click();
+  EXPECT_EQ(w->SignCount(), 2);
+  EXPECT_EQ(settings_.SignFilePath, PathOf("other.ssf"));
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_TRUE(services_.boxes[0].message.contains("Message31"));
+}
+
+TEST_F(SignListWindowTest, ColourDepthComboSetsTheProgramType) {
+  auto w = Open();
+  const int depths[] = {2, 3, 8, 24};
+  for (int i = 0; i < 4; ++i) {
+    w->cbProgramType->setCurrentIndex(i);
+    w->cbProgramTypeClick();
+    EXPECT_EQ(settings_.ProgramType, depths[i]);
+  }
+}
+
+TEST_F(SignListWindowTest, RenamingAGroupRenamesItInTheSigns) {
+  WriteList({Sign("A", ckSerialPort, "COM1", "115200"), Sign("B", ckSerialPort, "COM2", "115200")});
+  auto w = Open();
+  int saved = 0;
+  w->hooks.saveGroupNames = [&] { ++saved; };
+  w->hooks.runDialog = [](QDialog& d) {
+    auto& g = static_cast<TFormGroupName&>(d);
+    EXPECT_EQ(g.SelectedIndex(), 0);
+    g.eModify->setText("Lobby ");
+    g.BNameModifyClick();
+    return int(QDialog::Rejected);  // closed with Exit: the rename still stands
+  };
+  w->BGroupModifyClick();
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(groups_[0], "Lobby ");
+  EXPECT_EQ(SignGroupText(w->SignRecords()[0]), "Lobby");
+  EXPECT_EQ(Cell(*w, 1, 3), "Lobby ");
+}
+
+TEST_F(SignListWindowTest, FoundBoardsRebuildTheListInTheSysFolder) {
+  settings_.LinkMode = 1;
+  settings_.MultiComm = 1;
+  WriteList({Sign("23-Lobby", ckTcpClient, "10.0.0.1", "4000"), Sign("Gone", ckTcpClient, "10.0.0.2", "4000")});
+  auto w = Open();
+  TLanSearchAddition found;
+  TLanSearchBoard lobby;
+  lobby.ipAddress = "127.000.000.023";
+  lobby.port = 5000;
+  lobby.name = "Lobby";
+  TLanSearchBoard fresh = lobby;
+  fresh.ipAddress = "127.0.0.24";
+  fresh.name = "New";
+  found.boards = {fresh, lobby};
+  w->AddFoundBoards(found);
+  ASSERT_EQ(w->SignCount(), 3);
+  EXPECT_EQ(Cell(*w, 0, 2), "24-New");
+  EXPECT_EQ(Cell(*w, 1, 5), "127.0.0.23");
+  EXPECT_EQ(Cell(*w, 2, 2), "Gone");
+  EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), 900);
+  for (const TSignRecord& r : w->SignRecords()) EXPECT_EQ(r.Selected, 1);
+}
+
+// ---- the record editor ---------------------------------------------------------------------------
+
+class SignEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 1; i <= 10; ++i) groups_ << "Group" + QString::number(i);
+    settings_.MainSrcPort = 5109;
+  }
+  std::unique_ptr<TFormSignInput> Edit(int row) {
+    auto e = std::make_unique<TFormSignInput>(services_, list_, row, groups_, settings_);
+    return e;
+  }
+  TTestServices services_;
+  TSignList list_;
+  QStringList groups_;
+  TSignListSettings settings_;
+};
+
+TEST_F(SignEditorTest, ApplyWritesWhatTheBoxesShow) {
+  list_.Records() = {Sign("A", ckSerialPort, "", "")};
+  SetFieldText(list_.At(0).BoardSize, "03012");
+  SetFieldText(list_.At(0).BoardNumber, "7");
+  auto e = Edit(0);
+  EXPECT_EQ(e->ComBox1->currentText(), "COM1");  // an empty address shows COM1 and 115200
+  EXPECT_EQ(e->BaudBox1->currentText(), "115200");
+  EXPECT_EQ(e->Edit7->text(), "07");
+  EXPECT_EQ(e->Edit4->text(), "03");
+  EXPECT_EQ(e->Edit5->text(), "012");
+  e->Edit10->setText("Entrance");
+  e->cbGroupName->setCurrentIndex(2);
+  e->Edit6->setText("north  ");
+  ASSERT_TRUE(e->BApplyClick());
+  const TSignRecord& r = list_.At(0);
+  EXPECT_EQ(FieldText(r.SignName), "Entrance");
+  EXPECT_EQ(FieldText(r.GroupName), "Group3");
+  EXPECT_EQ(FieldText(r.ComOrIp), "COM1");
+  EXPECT_EQ(FieldText(r.BaudOrPort), "115200");
+  EXPECT_EQ(FieldText(r.BoardNumber), "07");
+  EXPECT_EQ(FieldText(r.BoardSize), "03012");
+  EXPECT_EQ(FieldText(r.Notice), "north");
+  EXPECT_EQ(r.ComKind, ckSerialPort);
+}
+
+TEST_F(SignEditorTest, NumberBoxesClampAndFormat) {
+  list_.Records() = {Sign("A", ckSerialPort, "COM1", "115200")};
+  auto e = Edit(0);
+  e->Edit5->clear();
+  QTest::keyClicks(e->Edit5, "999");
+  EXPECT_EQ(e->Edit5->text(), "240");
+  e->Edit4->setText("ab");
+  e->Edit4KeyUp();
+  EXPECT_EQ(e->Edit4->text(), "02");
+  e->Edit7->setText("5");
+  e->Edit7KeyUp();
+  EXPECT_EQ(e->Edit7->text(), "05");
+  e->UpDownWidth->up->click();
+  EXPECT_EQ(e->Edit5->text(), "240");  // already at the top of its range
+  ASSERT_TRUE(e->BApplyClick());
+  EXPECT_EQ(FieldText(list_.At(0).BoardSize), "02240");
+  EXPECT_EQ(FieldText(list_.At(0).BoardNumber), "05");
+}
+
+TEST_F(SignEditorTest, BoardNumbersShowAsTwoDigits) {
+  const char* cases[][2] = {{"07", "07"}, {"7", "07"}, {"1207", "07"}, {"XY", "01"}};
+  for (auto& c : cases) {
+    list_.Records() = {Sign("A", ckSerialPort, "COM1", "115200")};
+    SetFieldText(list_.At(0).BoardNumber, c[0]);
+    EXPECT_EQ(Edit(0)->Edit7->text(), c[1]) << c[0];
+  }
+}
+
+TEST_F(SignEditorTest, LinkKindsKeepTheirOwnAddressAndPort) {
+  settings_.LinkMode = 1;
+  list_.Records() = {Sign("U", ckUdp, "127.0.0.7", "5300"), Sign("S", ckTcpServer, "127.0.0.9", "5400"),
+                     Sign("T", ckTcpClient, "127.0.0.8", "5500")};
+  auto e = Edit(0);
+  EXPECT_TRUE(e->rbUDP->isChecked());
+  EXPECT_EQ(e->Edit12->text(), "5300");  // its own port, not the program's local one
+  ASSERT_TRUE(e->BApplyClick());
+  EXPECT_EQ(FieldText(list_.At(0).BaudOrPort), "5300");
+  EXPECT_EQ(FieldText(list_.At(0).ComOrIp), "127.0.0.7");
+
+  e->BNextClick();
+  EXPECT_TRUE(e->rbServer->isChecked());
+  e->Edit11->setText("5401");
+  ASSERT_TRUE(e->BApplyClick());
+  EXPECT_EQ(FieldText(list_.At(1).ComOrIp), "127.0.0.9");
+  EXPECT_EQ(FieldText(list_.At(1).BaudOrPort), "5401");
+  EXPECT_EQ(list_.At(1).ComKind, ckTcpServer);
+
+  e->BNextClick();
+  e->rbUDP->setChecked(true);  // a TCP sign made a UDP one
+  e->Edit12->setText("5109");
+  ASSERT_TRUE(e->BApplyClick());
+  EXPECT_EQ(list_.At(2).ComKind, ckUdp);
+  EXPECT_EQ(FieldText(list_.At(2).ComOrIp), "127.0.0.8");
+  EXPECT_EQ(FieldText(list_.At(2).BaudOrPort), "5109");
+}
+
+TEST_F(SignEditorTest, ALanSignInSerialModeKeepsItsLanLink) {
+  list_.Records() = {Sign("L", ckTcpClient, "127.0.0.3", "5000")};
+  auto e = Edit(0);
+  EXPECT_TRUE(e->rbLAN->isChecked());
+  EXPECT_FALSE(e->gbSerial->isEnabled());
+  ASSERT_TRUE(e->BApplyClick());
+  EXPECT_EQ(list_.At(0).ComKind, ckTcpClient);
+  EXPECT_EQ(FieldText(list_.At(0).ComOrIp), "127.0.0.3");
+}
+
+TEST_F(SignEditorTest, NavigationDropsUnappliedEditsAndFollowsTheRow) {
+  list_.Records() = {Sign("A", ckSerialPort, "COM1", "115200"), Sign("B", ckSerialPort, "COM2", "115200"),
+                     Sign("C", ckSerialPort, "COM3", "115200")};
+  auto e = Edit(0);
+  EXPECT_FALSE(e->BFirst->isEnabled());
+  EXPECT_FALSE(e->BRev->isEnabled());
+  EXPECT_TRUE(e->BNext->isEnabled());
+  e->Edit10->setText("changed");
+  e->BNextClick();
+  EXPECT_EQ(e->Edit10->text(), "B");
+  e->BFirstClick();
+  EXPECT_EQ(e->Edit10->text(), "A");
+  EXPECT_EQ(SignNameText(list_.At(0)), "A");
+  e->BLastClick();
+  EXPECT_EQ(e->CurrentRow(), 2);
+  EXPECT_FALSE(e->BNext->isEnabled());
+  EXPECT_FALSE(e->BLast->isEnabled());
+  EXPECT_TRUE(e->BRev->isEnabled());
+
+  list_.Records().resize(1);
+  auto single = Edit(0);
+  for (QPushButton* b : {single->BFirst, single->BRev, single->BNext, single->BLast}) EXPECT_FALSE(b->isEnabled());
+}
+
+TEST_F(SignEditorTest, SerialPortsComeFromTheMachine) {
+  EXPECT_EQ(SerialPortChoices({"COM4", "COM3"}), (QStringList{"COM3", "COM4"}));
+  QStringList fallback = SerialPortChoices({});
+  ASSERT_EQ(fallback.size(), 10);
+  EXPECT_EQ(fallback[0], "COM1");
+  EXPECT_EQ(fallback[1], "COM10");
+  list_.Records() = {Sign("A", ckSerialPort, "COM1", "115200")};
+  auto e = Edit(0);
+  e->machinePorts = [] { return QStringList{"ttyUSB0", "ttyS0"}; };
+  e->FillComPorts();
+  ASSERT_EQ(e->ComBox1->count(), 2);
+  EXPECT_EQ(e->ComBox1->itemText(0), "ttyS0");
+}
+
+TEST_F(SignEditorTest, ABaudRateNotInTheListShows115200) {
+  list_.Records() = {Sign("A", ckSerialPort, "COM2", "1200")};
+  auto e = Edit(0);
+  EXPECT_EQ(e->ComBox1->currentText(), "COM2");
+  EXPECT_EQ(e->BaudBox1->currentText(), "115200");
+}
+
+// ---- the group name editor ------------------------------------------------------------------------
+
+TEST(GroupNameEditorTest, RenamesOneEntryAtATime) {
+  TTestServices services;
+  QStringList names;
+  for (int i = 1; i <= 10; ++i) names << "Group" + QString::number(i);
+  TFormGroupName g(services, names);
+  g.SetSelectedIndex(2);
+  g.eModify->setText("   ");
+  g.BNameModifyClick();
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\nMessage63\r\n");
+  EXPECT_EQ(g.Names()[2], "Group3");
+  g.eModify->setText("Hall ");
+  g.BNameModifyClick();
+  EXPECT_EQ(g.Names()[2], "Hall ");
+
+  std::vector<TGroupRename> renames = StoreGroupNames(g.Names(), &names);
+  EXPECT_EQ(names[2], "Hall ");
+  ASSERT_EQ(renames.size(), 1u);
+  EXPECT_EQ(renames[0].from, "Group3");
+}
+
+TEST(GroupNameEditorTest, ANameStillInUseIsNoRename) {
+  QStringList names = {"A", "B", "C"};
+  std::vector<TGroupRename> renames = StoreGroupNames({"A", "A", "D"}, &names);
+  ASSERT_EQ(renames.size(), 2u);  // B -> A and C -> D; A itself still stands
+  EXPECT_EQ(renames[0].from, "B");
+  EXPECT_EQ(renames[1].to, "D");
+}

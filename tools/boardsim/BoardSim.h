@@ -1,0 +1,160 @@
+#pragma once
+// A controller simulator: the other side of the board link, for tests, benchmarks and trying the
+// programs without a board. It reads command frames (DLE or STX layout, stuffed, with the window
+// prefix), keeps what it received, and answers through a table of command handlers; faults
+// (silence, delays, wrong CRCs, cut replies, refusals, dropped connections) are switched on
+// through its configuration.
+//
+// Extending it: a new file adds handlers to the table with a static TBoardSimRegistrar, or a test
+// calls TBoardSim::SetHandler for one run.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+class QSocketNotifier;
+
+// One command frame as the simulator received it.
+struct TSimRequest {
+  uint8_t address = 0;
+  uint8_t command = 0;
+  uint8_t flags = 0;
+  std::vector<uint8_t> data;   // unstuffed, without CRC
+  bool hadCrc = false;
+  bool crcOk = true;
+  bool stuffed = false;
+  bool windowed = false;       // came with the "QKZ" prefix
+  uint8_t windowCount = 0;     // n of the prefix
+  uint8_t windowIndex = 0;     // i of the prefix
+  std::vector<uint8_t> raw;    // the bytes as they came, prefix included
+};
+
+// A reply: its command byte and data (the result byte first).
+struct TSimReply {
+  uint8_t command = 0;
+  std::vector<uint8_t> data;
+  bool raw = false;  // data go out as they are, without a frame (the LAN search answers)
+};
+
+class TBoardSim;
+// A handler answers a request: a reply, or nothing (the board stays silent).
+using TSimHandler = std::function<std::optional<TSimReply>(TBoardSim& sim, const TSimRequest& request)>;
+
+// The handler table every simulator starts with; files add to it with a static registrar.
+std::map<uint8_t, TSimHandler>& BoardSimCommandTable();
+struct TBoardSimRegistrar {
+  TBoardSimRegistrar(uint8_t command, TSimHandler handler) { BoardSimCommandTable()[command] = std::move(handler); }
+};
+
+struct TSimConfig {
+  int protocolKind = 0;         // 0 DLE layout, else STX
+  bool crc = true;              // replies carry a CRC (the program's CrcCheck)
+  bool stuffedReplies = false;  // 'S', 'T', 'A', 'G', 'f' replies stuffed (the program's FlagDlePacket)
+  uint8_t resultCode = 0;       // result byte of plain acknowledgements
+  std::map<uint8_t, uint8_t> resultFor;  // result byte per command, overriding resultCode
+  int delayMs = 0;              // wait before each reply
+  bool silent = false;          // never answer
+  bool wrongCrc = false;        // spoil the CRC of each reply
+  int truncateAfter = -1;       // send only this many bytes of each reply
+  bool disconnectMidReply = false;  // send half a reply, then drop the TCP connection
+  int splitReplyAt = -1;        // send each reply in two writes, cut after this many bytes
+  // Spec query (0x6B): the long form with this depth, firmware version bytes, card flag and window size.
+  uint8_t specDepth = 8;
+  uint8_t firmwareMajor = 0x06, firmwareMinor = 0x52;
+  uint8_t useSd = 0;
+  uint8_t windowSize = 8;
+  bool specTextForm = false;    // answer with the text form instead
+  QByteArray specText = "[KELM-H]-02x12  V6.52 2024-01-01";
+  QByteArray versionText = "KELM-H_02x12 V6.52\r2024-01-01";
+  // A second reply sent some time after the reply to a command (boards that announce one).
+  std::map<uint8_t, TSimReply> secondReplyFor;
+  int secondReplyDelayMs = 100;
+};
+
+class TBoardSim : public QObject {
+  Q_OBJECT
+ public:
+  explicit TBoardSim(QObject* parent = nullptr);
+  ~TBoardSim() override;
+
+  TSimConfig config;
+
+  // Transports; each returns false when it could not be set up. Ports of 0 take a free port.
+  bool ListenTcp(quint16 port = 0);                        // the program connects as a TCP client
+  quint16 TcpPort() const { return tcp_.serverPort(); }
+  void ConnectTo(const QString& host, quint16 port);        // to the program's server socket
+  bool ConnectedToProgram() const { return outgoing_ && outgoing_->state() == QAbstractSocket::ConnectedState; }
+  bool ListenUdp(quint16 port = 0);                         // answers each datagram's sender
+  quint16 UdpPort() const { return udp_.localPort(); }
+  bool OpenPseudoTerminal();                                // the program opens SerialPath()
+  QString SerialPath() const { return serialPath_; }
+  void CloseAll();
+
+  // Handlers: the table's entries, replaced or added for this simulator.
+  void SetHandler(uint8_t command, TSimHandler handler) { handlers_[command] = std::move(handler); }
+  // A plain acknowledgement of a request: its command and the result byte of the configuration.
+  TSimReply Ack(const TSimRequest& request) const;
+
+  // What was received: every request in order, and the files the block commands carried by name.
+  std::vector<TSimRequest> received;
+  std::map<QString, QByteArray> files;
+  // Files the board "stores" for the file list (0x62) and the fetch (0x63) commands.
+  std::map<QString, QByteArray> storedFiles;
+  int Received(uint8_t command) const;
+
+  // Feeds bytes as if they came from a link; the reply goes to send. (Used by the transports and tests.)
+  void Feed(const QByteArray& bytes, std::function<void(const QByteArray&)> send, std::function<void()> drop = {},
+            const void* key = nullptr);
+
+  // The frame of a reply in the configured layout.
+  QByteArray BuildReply(const TSimReply& reply) const;
+
+ signals:
+  void RequestReceived();
+
+ private:
+  struct TStream;
+  void Answer(const TSimRequest& request, TStream& stream);
+  void Deliver(const QByteArray& frame, TStream& stream);
+  TStream& StreamFor(void* key, std::function<void(const QByteArray&)> send, std::function<void()> drop);
+  void AttachSocket(QTcpSocket* socket);
+
+  std::map<uint8_t, TSimHandler> handlers_;
+  std::map<void*, std::unique_ptr<TStream>> streams_;
+  QTcpServer tcp_;
+  std::vector<QPointer<QTcpSocket>> sockets_;
+  QPointer<QTcpSocket> outgoing_;
+  QUdpSocket udp_;
+  int ptyMaster_ = -1;
+  int ptySlave_ = -1;
+  QString serialPath_;
+  QSocketNotifier* ptyNotifier_ = nullptr;
+};
+
+// Reads request frames from a byte stream (split or joined in any way); exposed for tests.
+class TSimRequestReader {
+ public:
+  explicit TSimRequestReader(int protocolKind) : protocolKind_(protocolKind) {}
+  void Append(const QByteArray& bytes) { buffer_.insert(buffer_.end(), bytes.begin(), bytes.end()); }
+  // The next complete request, if the buffer holds one; garbage before a frame is skipped.
+  std::optional<TSimRequest> Next();
+
+ private:
+  enum class TTry { Frame, NeedMore, Garbage };
+  TTry TryAt(size_t start, TSimRequest& out, size_t& consumed) const;
+  int protocolKind_;
+  std::vector<uint8_t> buffer_;
+};
+
+// Undoes the run-length coding of blocks (B4 c n, B4 B4).
+std::vector<uint8_t> RleDecode(std::span<const uint8_t> input);

@@ -1,0 +1,43 @@
+// boardsim: a controller simulator to try the programs without a board.
+//   boardsim [--tcp PORT] [--udp PORT] [--connect HOST:PORT] [--pty] [--stx] [--nocrc]
+//            [--result CODE] [--delay MS] [--silent] [--wrongcrc] [--lan UDPPORT]
+// It listens on 127.0.0.1 only and prints where it can be reached.
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+
+#include "BoardSim.h"
+#include "LanSearchResponder.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  TBoardSim sim;
+  boardsim::TLanControllerSet lanNetwork{{boardsim::TSimulatedLanController{}}};
+  boardsim::TLanSearchResponder lan(lanNetwork);
+  const QStringList args = app.arguments();
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    const QString a = args[i];
+    const QString next = i + 1 < args.size() ? args[i + 1] : QString();
+    if (a == "--tcp") { sim.ListenTcp(static_cast<quint16>(next.toUInt())); ++i; }
+    else if (a == "--udp") { sim.ListenUdp(static_cast<quint16>(next.toUInt())); ++i; }
+    else if (a == "--connect") { sim.ConnectTo(next.section(':', 0, 0), static_cast<quint16>(next.section(':', 1).toUInt())); ++i; }
+    else if (a == "--pty") { sim.OpenPseudoTerminal(); }
+    else if (a == "--stx") { sim.config.protocolKind = 1; }
+    else if (a == "--nocrc") { sim.config.crc = false; }
+    else if (a == "--result") { sim.config.resultCode = static_cast<uint8_t>(next.toUInt(nullptr, 0)); ++i; }
+    else if (a == "--delay") { sim.config.delayMs = next.toInt(); ++i; }
+    else if (a == "--silent") { sim.config.silent = true; }
+    else if (a == "--wrongcrc") { sim.config.wrongCrc = true; }
+    else if (a == "--lan") { lan.Listen(static_cast<quint16>(next.toUInt())); ++i; }
+    else { std::fprintf(stderr, "unknown option %s\n", qPrintable(a)); return 2; }
+  }
+  std::printf("tcp %u udp %u pty %s\n", sim.TcpPort(), sim.UdpPort(), qPrintable(sim.SerialPath()));
+  std::fflush(stdout);
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [&sim] {
+    const TSimRequest& r = sim.received.back();
+    std::printf("command 0x%02X, %zu data bytes%s\n", r.command, r.data.size(), r.crcOk ? "" : " (CRC wrong)");
+    std::fflush(stdout);
+  });
+  return app.exec();
+}
