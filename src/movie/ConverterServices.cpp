@@ -3,7 +3,7 @@
 #include <QDebug>
 
 #include "lang/UiTextLoader.h"
-#include "movie/FormMessage.h"
+#include "app/FormMessage.h"
 #include "platform/FileNames.h"
 
 namespace movie {
@@ -21,7 +21,7 @@ void TConverterServices::WriteLog(const QString& prefix, const QString& message,
 }
 
 int TConverterServices::ShowMessageBox(const TMessageBoxArgs& args) {
-  return TFormMessage::Run(owner_, UiText("MessageCaption"), args);
+  return RunMessageBox(owner_, args, UiText("MessageCaption"), kConverterMessageBoxWidth);
 }
 
 QString TConverterServices::UiText(const QString& key) const { return texts_.Text(key); }

@@ -10,6 +10,9 @@
 
 namespace movie {
 
+// The converter's message boxes are at most 600 pixels wide (the main program's 720).
+inline constexpr int kConverterMessageBoxWidth = 600;
+
 class TConverterServices : public TAppServices {
  public:
   // The window the message boxes are centred over.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "GeneratedClip.h"
+#include "app/FormMessage.h"
 #include "movie/ConverterServices.h"
 #include "movie/FormConverter.h"
 #include "movie/FormMain.h"
@@ -156,6 +157,12 @@ TEST_F(ConverterWindowTest, RefusesToWorkWithoutTheMainProgram) {
   EXPECT_EQ(box.widthChars, 38);
   EXPECT_EQ(box.firstCaption, "MessageButton04");
   EXPECT_TRUE(form.TerminateRequested());
+}
+
+TEST(ConverterMessageBoxTest, IsAtMostSixHundredPixelsWide) {
+  const std::pair<int, int> cases[] = {{15, 300}, {20, 400}, {31, 600}, {36, 600}};
+  for (auto [chars, width] : cases)
+    EXPECT_EQ(LayOutMessageBox(chars, 3, 1, kConverterMessageBoxWidth).windowWidth, width) << chars << " characters";
 }
 
 // ---------------------------------------------------------------- opening and playing
