@@ -47,12 +47,12 @@ struct TBenchFolder {
     platform::SetProgramBaseName("Vantoric_Movie");
     QDir().mkpath(dir.path() + "/Data/Video");
     clip = dir.path() + "/Data/Video/bench.avi";
-    movietest::TClipSpec spec;
-    spec.width = 640;
-    spec.height = 480;
-    spec.framesPerSecond = kClipFps;
-    spec.frameCount = kClipSeconds * kClipFps;
-    spec.picture = [](int i) {
+    movietest::TClipRecipe recipe;
+    recipe.width = 640;
+    recipe.height = 480;
+    recipe.framesPerSecond = kClipFps;
+    recipe.frameCount = kClipSeconds * kClipFps;
+    recipe.picture = [](int i) {
       QImage image(640, 480, QImage::Format_RGB888);
       for (int y = 0; y < 480; ++y) {
         uchar* line = image.scanLine(y);
@@ -65,7 +65,7 @@ struct TBenchFolder {
       return image;
     };
     QString why;
-    ok = movietest::WriteClip(clip, spec, &why);
+    ok = movietest::WriteClip(clip, recipe, &why);
     if (!ok) qWarning("cannot make the clip: %s", qPrintable(why));
   }
 };

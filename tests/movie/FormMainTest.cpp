@@ -47,11 +47,11 @@ class ConverterWindowTest : public TProgramFolderTest {
     return *form_;
   }
 
-  QString Clip(const QString& name, const movietest::TClipSpec& spec = {}) {
+  QString Clip(const QString& name, const movietest::TClipRecipe& recipe = {}) {
     const QString path = PathOf("Data/Video/" + name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString why;
-    EXPECT_TRUE(movietest::WriteClip(path, spec, &why)) << why.toStdString();
+    EXPECT_TRUE(movietest::WriteClip(path, recipe, &why)) << why.toStdString();
     return path;
   }
 

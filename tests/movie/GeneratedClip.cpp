@@ -47,7 +47,7 @@ struct TEncoder {
 };
 }  // namespace
 
-bool WriteClip(const QString& path, const TClipSpec& spec, QString* error) {
+bool WriteClip(const QString& path, const TClipRecipe& recipe, QString* error) {
   auto fail = [&](const char* why) {
     if (error) *error = why;
     return false;
@@ -60,10 +60,10 @@ bool WriteClip(const QString& path, const TClipSpec& spec, QString* error) {
   e.stream = avformat_new_stream(e.format, nullptr);
   e.codec = avcodec_alloc_context3(encoder);
   if (!e.stream || !e.codec) return fail("out of memory");
-  e.codec->width = spec.width;
-  e.codec->height = spec.height;
-  e.codec->time_base = AVRational{1, spec.framesPerSecond};
-  e.codec->framerate = AVRational{spec.framesPerSecond, 1};
+  e.codec->width = recipe.width;
+  e.codec->height = recipe.height;
+  e.codec->time_base = AVRational{1, recipe.framesPerSecond};
+  e.codec->framerate = AVRational{recipe.framesPerSecond, 1};
   e.codec->pix_fmt = AV_PIX_FMT_YUV420P;
   e.codec->gop_size = 12;
   e.codec->flags |= AV_CODEC_FLAG_QSCALE;
@@ -79,18 +79,18 @@ bool WriteClip(const QString& path, const TClipSpec& spec, QString* error) {
   e.frame = av_frame_alloc();
   e.packet = av_packet_alloc();
   e.frame->format = AV_PIX_FMT_YUV420P;
-  e.frame->width = spec.width;
-  e.frame->height = spec.height;
+  e.frame->width = recipe.width;
+  e.frame->height = recipe.height;
   if (av_frame_get_buffer(e.frame, 0) < 0) return fail("no frame buffer");
-  e.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height, AV_PIX_FMT_YUV420P,
+  e.scaler = sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_RGB24, recipe.width, recipe.height, AV_PIX_FMT_YUV420P,
                             SWS_BILINEAR, nullptr, nullptr, nullptr);
-  for (int i = 0; i < spec.frameCount; ++i) {
-    QImage picture = spec.picture ? spec.picture(i) : NumberedPicture(spec.width, spec.height, i);
-    picture = picture.convertToFormat(QImage::Format_RGB888).scaled(spec.width, spec.height);
+  for (int i = 0; i < recipe.frameCount; ++i) {
+    QImage picture = recipe.picture ? recipe.picture(i) : NumberedPicture(recipe.width, recipe.height, i);
+    picture = picture.convertToFormat(QImage::Format_RGB888).scaled(recipe.width, recipe.height);
     if (av_frame_make_writable(e.frame) < 0) return fail("frame not writable");
     const uint8_t* source[4] = {picture.constBits(), nullptr, nullptr, nullptr};
     const int stride[4] = {static_cast<int>(picture.bytesPerLine()), 0, 0, 0};
-    sws_scale(e.scaler, source, stride, 0, spec.height, e.frame->data, e.frame->linesize);
+    sws_scale(e.scaler, source, stride, 0, recipe.height, e.frame->data, e.frame->linesize);
     e.frame->pts = i;
     if (!e.Drain(e.frame)) return fail("encoding failed");
   }

@@ -8,7 +8,7 @@
 
 namespace movietest {
 
-struct TClipSpec {
+struct TClipRecipe {
   int width = 64;
   int height = 48;
   int framesPerSecond = 25;
@@ -22,6 +22,6 @@ struct TClipSpec {
 QImage NumberedPicture(int width, int height, int index);
 
 // Writes the clip as an AVI file; false with the reason in error when encoding fails.
-bool WriteClip(const QString& path, const TClipSpec& spec, QString* error = nullptr);
+bool WriteClip(const QString& path, const TClipRecipe& recipe, QString* error = nullptr);
 
 }  // namespace movietest
