@@ -30,6 +30,7 @@ void TFormConverter::ApplyTexts(const QString& caption, const QString& cancelCap
 }
 
 void TFormConverter::ShowProgress(int percent) {
+  emit ProgressReported(percent);
   // Many frames share one percentage, and a fast writer moves on quicker than the eye: the window
   // is painted when the number has moved on and some time has passed, and always at 0 and 100.
   if (isVisible() && percent != 0 && percent != 100 && (percent == ProgressBar->value() || shown_.elapsed() < 40)) return;
@@ -39,7 +40,6 @@ void TFormConverter::ShowProgress(int percent) {
   show();
   raise();
   repaint();
-  emit ProgressShown(percent);
 }
 
 void TFormConverter::BCancelClick() { cancelRequested_ = true; }

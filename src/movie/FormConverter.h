@@ -28,7 +28,8 @@ class TFormConverter : public QDialog {
   void BCancelClick();
 
  signals:
-  void ProgressShown(int percent);
+  // Every percentage the writer reports, painted or not (Cancel may follow any of them).
+  void ProgressReported(int percent);
 
  private:
   bool& cancelRequested_;

@@ -416,7 +416,7 @@ TEST_F(ConverterWindowTest, CancellingTheWritingKeepsTheOldFileAndTheFrames) {
   Open(Clip("clip.avi"));
   Capture(9);
   WriteFile("Data/Video/show.frm", "the old movie");
-  QObject::connect(form_->Converter(), &TFormConverter::ProgressShown, form_->Converter(), [this](int percent) {
+  QObject::connect(form_->Converter(), &TFormConverter::ProgressReported, form_->Converter(), [this](int percent) {
     if (percent > 0) form_->Converter()->BCancel->click();
   });
   SaveAnswer(PathOf("Data/Video/show.frm"));
