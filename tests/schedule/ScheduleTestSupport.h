@@ -5,10 +5,14 @@
 #include <QTableWidget>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "schedule/ScheduleWorkspace.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // The built-in English names, as the text table gives them.
 TScheduleNames EnglishScheduleNames();
