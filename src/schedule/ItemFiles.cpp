@@ -57,8 +57,10 @@ const TItemFileInfo& TItemFileCache::Probe(const QString& path) {
   if (found != files_.constEnd()) return *found;
   ++probes_;
   TItemFileInfo info;
-  QFile file(platform::FindPathNoCase(path));
-  if (file.open(QIODevice::ReadOnly)) {
+  QFile file(path);
+  // Names from older installs may differ in letter case; the folder is searched only then.
+  if (!file.open(QIODevice::ReadOnly)) file.setFileName(platform::FindPathNoCase(path));
+  if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
     info.exists = true;
     info.readable = true;
     info.size = file.size();

@@ -1,8 +1,10 @@
 #pragma once
 // The item files a schedule names, as the schedule reads them: whether they exist, their size and
 // the layout record of text items (256 bytes at offset 32 of a .dat; after the frames of an .ani).
-// A count over a list probes each file once per change: the cache is cleared by every command
-// that changes the list, so files edited between commands are seen anew.
+// A count over a list probes each file once per change: the cache is cleared when a command that
+// changes the list starts, so files edited between commands are seen anew, and a count made
+// between changes reuses what the last change found. Whoever knows files changed otherwise (an
+// editor saved one) calls Invalidate().
 #include <QByteArray>
 #include <QHash>
 #include <QString>

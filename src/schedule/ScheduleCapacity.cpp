@@ -32,7 +32,6 @@ TScheduleCapacity::TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, co
 QString TScheduleCapacity::FileCell(int item) const { return GridCellText(grid_, item, 1); }
 
 int TScheduleCapacity::TextItemPages(const QString& fileCell) {
-  TItemFileCache::TBatch batch(files_);
   QString path = settings_.ImageFolder + "/" + ChangeFileExt(TrimRight(fileCell), ".dat");
   const TItemFileInfo& info = files_.Probe(path);
   return info.readable ? LayoutRecordPages(info.layout) : 1;
@@ -61,7 +60,6 @@ void TScheduleCapacity::AddRow(int item, const TCountRules& rules, TCountResult&
 }
 
 TCountResult TScheduleCapacity::CountRows(const TCountRules& rules) {
-  TItemFileCache::TBatch batch(files_);
   TCountResult count;
   for (int item = 0; item < grid_.rowCount() && !count.stopped; ++item) AddRow(item, rules, count);
   return count;

@@ -218,7 +218,7 @@ bool TScheduleGrid::InsertRow(TCountResult* running) {
   SetCurrentItem(row);
   WriteNewRowTexts(row);
   state_.ScheduleSaved = false;
-  ShowMemoryUsage();
+  if (!running) ShowMemoryUsage();  // an open or append shows the panel once, at its end
   if (running) {
     if (atEnd) capacity_.AddRow(row, {}, *running);
     else *running = capacity_.CountRows({});

@@ -108,6 +108,7 @@ class TScheduleGrid {
   void ShowLimitBox();
   void EnableMoveCommands(bool enabled);
   void LogMissingFile(const QString& path);
+  void LogOutcome(const QString& path, bool ok);
 
   TAppServices& services_;
   TScheduleHost& host_;

@@ -127,6 +127,10 @@ TScheduleGrid::TRowFill TScheduleGrid::FillRow(int row, const TScheduleItem& rec
   return fill;
 }
 
+void TScheduleGrid::LogOutcome(const QString& path, bool ok) {
+  services_.WriteLog(QString(), platform::FileNamePart(path) + (ok ? " [OK]" : " [FAIL]"), ok ? clBlack : clRed);
+}
+
 bool TScheduleGrid::ReadScheduleFile(const QString& path) {
   QString found = platform::FindPathNoCase(path);
   if (!QFileInfo::exists(found)) return false;
@@ -145,7 +149,10 @@ bool TScheduleGrid::OpenScheduleFile(const QString& path) {
   TItemFileCache::TBatch batch(files_);
   QString found = platform::FindPathNoCase(path);
   TScheduleFileRead file = ReadScheduleRecords(found);
-  if (!file.opened) return false;
+  if (!file.opened) {
+    LogOutcome(path, false);
+    return false;
+  }
   bool result = true;
   int pages = 0;
   schedule_.MoviePageCount = 0;
@@ -166,7 +173,6 @@ bool TScheduleGrid::OpenScheduleFile(const QString& path) {
   std::vector<TScheduleItem> backgrounds = ReadBackgroundList();
   int rows = qMin(grid_.rowCount(), count);
   for (int row = 0; row < rows; ++row) {
-    EmptyRow(row);
     TRowFill fill = FillRow(row, records[size_t(row)], backgrounds, false, 0);
     pages += fill.pages;
     schedule_.MoviePageCount += int(fill.moviePages);
@@ -183,13 +189,17 @@ bool TScheduleGrid::OpenScheduleFile(const QString& path) {
   schedule_.ListPageCount = pages;
   ShowMemoryUsage();
   host_.DrawItemOnBoardImage(CurrentItem() + 1);
+  LogOutcome(path, result);
   return result;
 }
 
 bool TScheduleGrid::AppendScheduleFile(const QString& path) {
   TItemFileCache::TBatch batch(files_);
   TScheduleFileRead file = ReadScheduleRecords(platform::FindPathNoCase(path));
-  if (!file.opened) return false;
+  if (!file.opened) {
+    LogOutcome(path, false);
+    return false;
+  }
   bool result = true;
   int pages = 0;
   std::vector<TScheduleItem> records = std::move(file.items);
@@ -213,7 +223,6 @@ bool TScheduleGrid::AppendScheduleFile(const QString& path) {
   std::vector<TScheduleItem> backgrounds = ReadBackgroundList();
   for (int row = oldRows; row < grid_.rowCount(); ++row) {
     TScheduleItem record = records[size_t(row - oldRows)];
-    EmptyRow(row);
     TRowFill fill = FillRow(row, record, backgrounds, true, oldRows);
     if (fill.missing) {
       record.Valid = 0;
@@ -226,5 +235,6 @@ bool TScheduleGrid::AppendScheduleFile(const QString& path) {
   schedule_.ListPageCount += pages;
   ShowMemoryUsage();
   host_.DrawItemOnBoardImage(CurrentItem() + 1);
+  LogOutcome(path, result);
   return result;
 }

@@ -44,8 +44,11 @@ TEST(EffectCodes, DecodeIsTheExactInverse) {
     quint8 g = 0, d = 0;
     DecodeEffect(code, g, d);
     EXPECT_EQ(g != 255, inUse) << code;
-    if (g == 255) EXPECT_EQ(d, 255);
-    else EXPECT_EQ(EncodeEffect(g, d), code);
+    if (g == 255) {
+      EXPECT_EQ(d, 255);
+    } else {
+      EXPECT_EQ(EncodeEffect(g, d), code);
+    }
   }
   for (quint32 code : {0u, 58u, 111u, 120u, 200u}) {
     quint8 g = 0, d = 0;

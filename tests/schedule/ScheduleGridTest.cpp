@@ -48,7 +48,9 @@ TEST_F(ScheduleGridTest, ColumnSetFollowsTheLayout) {
     QStringList row;
     for (int col = 0; col < c.columns; ++col) row << Cell(0, col);
     EXPECT_EQ(row, expected) << c.formWidth;
-    if (c.background) EXPECT_EQ(table->horizontalHeaderItem(c.backgroundColumn)->text(), "FormMainGrid21");
+    if (c.background) {
+      EXPECT_EQ(table->horizontalHeaderItem(c.backgroundColumn)->text(), "FormMainGrid21");
+    }
   }
 }
 
@@ -292,6 +294,21 @@ TEST_F(ScheduleGridTest, SchedulePagesLeaveOutTheCurrentRowAndCountOnce) {
   EXPECT_EQ(second.moviePages, 5);  // a second count does not add the movie again
   Grid().SetCurrentItem(2);
   EXPECT_EQ(Grid().Capacity().CountSchedulePages().pages, 1 + 0 + 1 + 1);
+}
+
+TEST_F(ScheduleGridTest, FilesAreProbedOncePerChange) {
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 3));
+  ListOfPictures(3);
+  for (int i = 0; i < 3; ++i) PutItem(i, kindPicture, "t.dat");
+  Grid().SetCurrentItem(2);
+  EXPECT_EQ(Grid().Capacity().CountSchedulePages().pages, 6);
+  int probes = Workspace().Files.ProbeCount();
+  EXPECT_EQ(Grid().Capacity().CountSchedulePages().pages, 6);
+  EXPECT_EQ(Workspace().Files.ProbeCount(), probes);  // no change in between: nothing probed again
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 5));
+  ASSERT_TRUE(Grid().InsertScheduleRow());  // a change sees the files anew
+  Grid().BDeleteClick();
+  EXPECT_EQ(Workspace().Schedule.ListPageCount, 15);
 }
 
 TEST_F(ScheduleGridTest, GeneralMessageCountAndSlot) {
