@@ -1,7 +1,7 @@
 #pragma once
 // The schedule grid and its row commands. The list lives twice while it is open: as texts in the
-// main window's grid (a QTableWidget whose row i shows item i; the spec's title row is the
-// header) and as records in TSchedule::Items; every command keeps the two in step.
+// main window's grid (a QTableWidget whose row i shows item i; the titles are its header)
+// and as records in TSchedule::Items; every command keeps the two in step.
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>

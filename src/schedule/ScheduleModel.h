@@ -9,7 +9,7 @@
 
 #include "schedule/ScheduleItem.h"
 
-// The item table: grid row r (1-based, the title row is 0) shows Items[r - 1].
+// The item table: table row i of the grid shows Items[i] (the titles are the header).
 struct TSchedule {
   std::array<TScheduleItem, kMaxScheduleItems> Items{};
   int ScheduleCount = 0;   // records read by the last open, or written by the last save
