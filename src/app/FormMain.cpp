@@ -30,6 +30,7 @@
 #include "app/AppTexts.h"
 #include "app/FormMessage.h"
 #include "app/FrameLayout.h"
+#include "app/MainSchedule.h"
 #include "app/StringGrid.h"
 #include "lang/MainWindowTexts.h"
 #include "lang/UiTextLoader.h"
@@ -113,7 +114,7 @@ class TGridCellDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     TGridCell cell;
-    cell.col = index.column() + 1;
+    cell.col = index.column();
     cell.row = index.row() + 1;
     cell.text = index.data().toString();
     cell.itemText = grid_->Cells(1, cell.row);
@@ -187,6 +188,7 @@ TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner) {
 
   BuildFrame();
   ApplyFrameColours();
+  schedule_ = std::make_unique<TMainSchedule>(*this, *StringGrid);
   StringGrid->hide();
   SpeedButtonPreview->setEnabled(false);
   SpeedButtonPreview->setChecked(false);
@@ -963,42 +965,29 @@ void TFormMain::SendServerDataToBoards() {
   // The unattended sending area completes this: one pass over the server data files.
 }
 
+// The schedule's commands, on the main window's grid (the schedule area owns them).
 void TFormMain::BNewClick() {
-  // The schedule area completes this: the new list's records, headers and row commands.
-  if (SkipSaveQuestion != 1 && !ConfirmSaveShowList()) return;
-  SkipSaveQuestion = 1;  // asked already
-  BCloseClick();
-  const int fw = Settings.FormWidth;
-  const int columns = (fw <= 1 ? 7 : fw == 2 ? 9 : 11) - 1 + (MenuSetup.BgEffect ? 1 : 0);
-  StringGrid->SetColCount(columns);
-  StringGrid->SetRowCount(2);
-  PanelSchName->setText(UiText("PanelName6") + " - " + DefaultScheduleName);
-  StringGrid->show();
-  ScheduleSaved = 0;
-  SkipSaveQuestion = 0;
-  FormResize();
+  schedule_->Run([](TScheduleWorkspace& w) { w.Grid.BNewClick(); });
 }
 
 void TFormMain::BSaveClick() {
-  // The schedule area completes this; until then nothing is saved and ScheduleSaved stays as it is.
+  schedule_->Run([](TScheduleWorkspace& w) { w.FileCommands.BSaveClick(); });
 }
 
 void TFormMain::BCloseClick() {
-  // The schedule area completes this: the records and the list buttons.
-  if (SkipSaveQuestion == 0 && !ConfirmSaveShowList()) return;
-  StringGrid->hide();
-  SkipSaveQuestion = 1;
+  schedule_->Run([](TScheduleWorkspace& w) { w.Grid.BCloseClick(); });
 }
 
 bool TFormMain::AppendScheduleFile(const QString& path) {
-  // The schedule area completes this.
-  ReportMissingCommand("mmAddOpen");
-  return false;
+  bool appended = false;
+  schedule_->Run([&](TScheduleWorkspace& w) { appended = w.Grid.AppendScheduleFile(path); });
+  return appended;
 }
 
 bool TFormMain::OpenScheduleFile(const QString& path) {
-  // The schedule area completes this.
-  return false;
+  bool opened = false;
+  schedule_->Run([&](TScheduleWorkspace& w) { opened = w.Grid.OpenScheduleFile(path); });
+  return opened;
 }
 
 void TFormMain::SaveSignFile(const QString& path) {

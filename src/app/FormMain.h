@@ -43,6 +43,7 @@ class TFormLog;
 class TFormMenuSetup;
 class TFormUserSet;
 class TSignListCommands;
+class TMainSchedule;
 struct TLanSearchAddition;
 struct TLogFileDialogArgs;
 
@@ -114,6 +115,10 @@ class TFormMain : public QMainWindow, public TAppServices {
   void TakeLinkSettings();
   void FillSignListSettings();
   void TakeSignListSettings();
+  // The schedule of the grid (the schedule area's workspace with this window as its host).
+  TMainSchedule& Schedule() { return *schedule_; }
+  // The picture editor of the settings (ImageEditor), else the desktop's default application.
+  bool StartImageEditor(const QString& picture);
   // Boards the LAN search window hands over with its Add button.
   bool AddFoundBoards(const TLanSearchAddition& addition);
 
@@ -342,5 +347,6 @@ class TFormMain : public QMainWindow, public TAppServices {
   bool inResize_ = false;
   bool heightFixed_ = false;
   std::unique_ptr<TBoardLink> link_;
+  std::unique_ptr<TMainSchedule> schedule_;
   std::unique_ptr<TSignListCommands> signListCommands_;
 };

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "app/FormLog.h"
 #include "app/FormMain.h"
 #include "app/FormMenuSetup.h"
+#include "app/MainSchedule.h"
 #include "app/StringGrid.h"
 #include "lansearch/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
@@ -584,9 +586,39 @@ void TFormMain::mmFirmwreUpdateClick() { ReportMissingWindow("TFormFirmware", "M
 void TFormMain::mmKELMFileListClick() { ReportMissingWindow("TFormKELMFileList", "MenuKELMFileList"); }
 void TFormMain::NAboutClick() { ReportMissingWindow("TFormAbout", "MenuAbout"); }
 
-void TFormMain::BOpenClick() { ReportMissingCommand("mmOpen"); }
-void TFormMain::BSaveAsClick() { ReportMissingCommand("mmSaveAs"); }
-void TFormMain::ScheduleRowCommandClick() { ReportMissingCommand(sender() ? sender()->objectName() : QString("mmAdd")); }
+void TFormMain::BOpenClick() {
+  schedule_->Run([](TScheduleWorkspace& w) { w.FileCommands.BOpenClick(); });
+}
+
+void TFormMain::BSaveAsClick() {
+  schedule_->Run([](TScheduleWorkspace& w) { w.FileCommands.BSaveAsClick(); });
+}
+
+void TFormMain::ScheduleRowCommandClick() {
+  // The list buttons and their menu items: one row command each.
+  using TCommand = void (*)(TScheduleWorkspace&);
+  static const QHash<QString, TCommand> commands = {
+      {"sbAdd", [](TScheduleWorkspace& w) { w.Grid.BAddClick(); }},
+      {"mmAdd", [](TScheduleWorkspace& w) { w.Grid.BAddClick(); }},
+      {"sbDelete", [](TScheduleWorkspace& w) { w.Grid.BDeleteClick(); }},
+      {"mmDelete", [](TScheduleWorkspace& w) { w.Grid.BDeleteClick(); }},
+      {"sbUp", [](TScheduleWorkspace& w) { w.Grid.BUpClick(); }},
+      {"mmUp", [](TScheduleWorkspace& w) { w.Grid.BUpClick(); }},
+      {"sbDown", [](TScheduleWorkspace& w) { w.Grid.BDownClick(); }},
+      {"mmDown", [](TScheduleWorkspace& w) { w.Grid.BDownClick(); }},
+      {"sbDupe", [](TScheduleWorkspace& w) { w.Grid.BDupeClick(); }},
+      {"mmCopy", [](TScheduleWorkspace& w) { w.Grid.BDupeClick(); }},
+      {"sbModify", [](TScheduleWorkspace& w) { w.Modify.BModifyClick(); }},
+      {"mmModify", [](TScheduleWorkspace& w) { w.Modify.BModifyClick(); }},
+  };
+  const QString name = sender() ? sender()->objectName() : QString();
+  const TCommand command = commands.value(name, nullptr);
+  if (!command) {
+    ReportMissingCommand(name);
+    return;
+  }
+  schedule_->Run(command);
+}
 void TFormMain::TextEditorClick() { ReportMissingCommand(sender() ? sender()->objectName() : QString("mmQualityText")); }
 void TFormMain::PreviewClick() {
   SpeedButtonPreview->setChecked(false);
@@ -652,6 +684,10 @@ void TFormMain::BtnGrapicClick() {
   QFile::remove(picture);
   QFile::copy(templatePath, picture);
 
+  StartImageEditor(picture);
+}
+
+bool TFormMain::StartImageEditor(const QString& picture) {
   bool started = false;
   QString editor = Settings.ImageEditor.trimmed();
   if (editor.isEmpty()) {
@@ -659,10 +695,11 @@ void TFormMain::BtnGrapicClick() {
     started = Programs.openDefault && Programs.openDefault(picture);
   } else {
     const QString program = ResolveProgram(editor);
-    started = !program.isEmpty() && Programs.start && Programs.start(program, picture, pictureFolder);
+    started = !program.isEmpty() && Programs.start && Programs.start(program, picture, QFileInfo(picture).absolutePath());
   }
   if (started) WriteLog("", AppText(*this, "AppProgramStarted").arg(editor) + " : " + picture);
   else WriteLog("", AppText(*this, "AppProgramNotStarted").arg(editor) + " : " + picture, clRed);
+  return started;
 }
 
 void TFormMain::NReceiveTimeClick() {

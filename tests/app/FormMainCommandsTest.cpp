@@ -92,9 +92,7 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"NEnt", nullptr, "TFormEntSet"},             {"NProtocol", nullptr, "TFormProtocol"},
       {"mmKELMImage", nullptr, "TFormKELMImage"},   {"mmFont", nullptr, "TFormFont"},
       {"mmFirmwreUpdate", nullptr, "TFormFirmware"}, {"mmKELMFileList", nullptr, "TFormKELMFileList"},
-      {"NAbout", nullptr, "TFormAbout"},            {"mmOpen", nullptr, "mmOpen"},
-      {"mmSaveAs", nullptr, "mmSaveAs"},            {"mmAdd", nullptr, "mmAdd"},
-      {"mmDown", nullptr, "mmDown"},                {"mmQualityText", nullptr, "mmQualityText"},
+      {"NAbout", nullptr, "TFormAbout"},            {"mmQualityText", nullptr, "mmQualityText"},
       {"mmPreview", nullptr, "mmPreview"},          {"mmTransfer", nullptr, "mmTransfer"},
       {"mmPowerOn", nullptr, "mmPowerOn"},          {"mmUSBDriveRead", nullptr, "mmUSBDriveRead"},
   };
@@ -131,7 +129,7 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
       {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
       {[](TFormMain& f) -> QAbstractButton* { return f.NHelp; }, "TFormAbout"},
       {[](TFormMain& f) -> QAbstractButton* { return f.sbQSchdule; }, "TFormEffect"},
-      {[](TFormMain& f) -> QAbstractButton* { return f.sbAdd; }, "sbAdd"},
+      {[](TFormMain& f) -> QAbstractButton* { return f.SpeedButtonSchTransfer; }, "SpeedButtonSchTransfer"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.missing);
@@ -144,6 +142,26 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
   EXPECT_EQ(form_->NOption->menu()->objectName(), "MenuSetup");
   EXPECT_EQ(form_->NSchedule->menu()->objectName(), "MenuOption");
   EXPECT_EQ(form_->NHelp->menu(), nullptr);
+}
+
+TEST_F(FormMainCommandsTest, ScheduleEntriesRunTheScheduleCommands) {
+  Start();
+  ASSERT_EQ(form_->StringGrid->rowCount(), 1);  // the new, empty list
+  Choose("mmAdd");
+  EXPECT_EQ(form_->StringGrid->rowCount(), 2);
+  form_->sbAdd->click();
+  EXPECT_EQ(form_->StringGrid->rowCount(), 3);
+  form_->StringGrid->setCurrentCell(2, 1);
+  Choose("mmDelete");
+  EXPECT_EQ(form_->StringGrid->rowCount(), 2);
+  Choose("mmOpen");
+  EXPECT_EQ(openDialogs_.size(), 1u);  // cancelled: the list stays
+  EXPECT_EQ(form_->StringGrid->rowCount(), 2);
+  form_->StringGrid->SetCells(1, 1, "a.bmp");
+  form_->StringGrid->SetCells(1, 2, "b.bmp");
+  Choose("mmSaveAs");
+  EXPECT_EQ(saveDialogs_.size(), 1u);
+  EXPECT_FALSE(Logged("not part of this build"));
 }
 
 TEST_F(FormMainCommandsTest, ItemsWithoutACommandDoNothing) {

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "app/MainSchedule.h"
+
 #include <QAction>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -26,6 +28,14 @@ void TMainWindowTest::Build() {
     return startSucceeds_;
   };
   form_->TerminateHook = [this] { terminated_ = true; };
+  form_->Schedule().openDialog = [this](const TOpenDialogArgs& args) {
+    openDialogs_.push_back(args);
+    return openChoice_;
+  };
+  form_->Schedule().saveDialog = [this](const TOpenDialogArgs& args) {
+    saveDialogs_.push_back(args);
+    return saveChoice_;
+  };
   form_->LanBroadcastAddress = "127.0.0.1";
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/FormMain.h"
+#include "schedule/ScheduleModel.h"
 #include "support/ProgramFolderTest.h"
 
 struct TStartedProgram {
@@ -36,4 +37,8 @@ class TMainWindowTest : public TProgramFolderTest {
   QStringList opened_;                         // files and addresses given to the default application
   bool startSucceeds_ = true;
   bool terminated_ = false;
+  // The schedule's file dialogs: what they were asked, what they answer (empty: cancelled).
+  std::vector<TOpenDialogArgs> openDialogs_, saveDialogs_;
+  QString openChoice_;
+  TSaveDialogResult saveChoice_;
 };
