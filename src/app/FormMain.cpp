@@ -717,7 +717,11 @@ void TFormMain::FormResize() {
   // The clock and the board selector sit at the right of the button bar, left of the exit button.
   cbKELMAddress->setGeometry(closeLeft - 100, 4, 96, 22);
   cbSign->setGeometry(closeLeft - 160, 4, 156, 22);
-  Label25->move(qMax(0, cbKELMAddress->x() - Label25->width() - 8), 8);
+  // The clock keeps clear of the last visible command button.
+  int buttonsRight = 0;
+  for (QPushButton* b : pnMainButton->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+    if (b != BitBtnPClose && !b->isHidden()) buttonsRight = qMax(buttonsRight, b->geometry().right() + 1);
+  Label25->move(qMax(buttonsRight + 6, cbKELMAddress->x() - Label25->width() - 8), 8);
 
   if (StringGrid->isVisible() || StringGrid->isVisibleTo(this)) {
     const std::vector<int> widths = GridColumnWidths(StringGrid->width(), StringGrid->ColCount(), StringGrid->ColWidth(0),

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -667,6 +669,48 @@ TEST_F(FormMainCommandsTest, DisplaySettingsAreReadByTheStartTimerAndSavedByKind
   form_->SaveDisplaySettings(dkTimeSet);
   EXPECT_EQ(ReadFile("Sys/TimeSetData.dat").size(), 276);
   EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadInteger("TimeSet", "TimeType", 0), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window with every menu dropped down beside it, as one picture. With
+// VT_SCREENSHOT_DIR set (run under Xvfb) the picture is written there to be looked at.
+TEST_F(FormMainCommandsTest, ScreenshotOfTheWindowAndItsMenus) {
+  Start();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  QList<QPixmap> menus;
+  for (QToolButton* button : {form_->NFile, form_->NEdit, form_->NOption, form_->NFormat, form_->NShow,
+                              form_->NSchedule, form_->NOnline, form_->NQuality}) {
+    QMenu* menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->adjustSize();
+    menu->ensurePolished();
+    menus << menu->grab();
+  }
+  const QPixmap window = form_->grab();
+  int width = window.width(), height = window.height(), menuWidth = 0, menuHeight = 0;
+  for (const QPixmap& m : menus) {
+    menuWidth += m.width() + 8;
+    menuHeight = qMax(menuHeight, m.height());
+  }
+  QPixmap sheet(qMax(width, menuWidth), height + menuHeight + 8);
+  sheet.fill(Qt::darkGray);
+  QPainter painter(&sheet);
+  painter.drawPixmap(0, 0, window);
+  int left = 0;
+  for (const QPixmap& m : menus) {
+    painter.drawPixmap(left, height + 8, m);
+    left += m.width() + 8;
+  }
+  painter.end();
+  EXPECT_FALSE(window.isNull());
+  const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(sheet.save(QString::fromLocal8Bit(folder) + "/mainwindow-menus.png"));
+  }
 }
 
 }  // namespace
