@@ -174,8 +174,11 @@ TFormText::TFormText(TAppServices& services, const TTextEditorSettings& settings
   BuildBlocks();
   ApplyTexts();
   PlaceColourLabels();
-  cbFontSize->addItems(BoardFontSizeTexts());
-  cbFontSize->setCurrentIndex(1);
+  {
+    const QSignalBlocker blocker(cbFontSize);  // filling the list sets no size
+    cbFontSize->addItems(BoardFontSizeTexts());
+    cbFontSize->setCurrentIndex(1);
+  }
   FormCreate();
 }
 
