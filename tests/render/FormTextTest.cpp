@@ -262,6 +262,15 @@ TEST_F(TTextEditorTest, BoardFontDisablesStylesAndUsesBoardSizes) {
   EXPECT_EQ(FormatAt(edit, 0).fontPointSize(), 34);
 }
 
+TEST_F(TTextEditorTest, TypingAfterAPreviewKeepsTheBlocksFormat) {
+  auto editor = MakeEditor(6, 2, 8);
+  editor->cbQuality->setChecked(true);  // runs the page preview, which moves block 1's caret
+  editor->SBPreviewClick();
+  QTest::keyClicks(editor->RichEdit(1), "ab");
+  EXPECT_EQ(FormatAt(editor->RichEdit(1), 0).foreground().color(), QColor(Qt::red));
+  EXPECT_EQ(FormatAt(editor->RichEdit(1), 0).fontPointSize(), 9);
+}
+
 TEST_F(TTextEditorTest, AlignmentButtonsSetTheParagraph) {
   auto editor = MakeEditor(6, 2, 8);
   QTextEdit* edit = editor->RichEdit(1);
@@ -613,16 +622,17 @@ TEST_F(TTextEditorTest, PictureFitsShowOnThePreview) {
 TEST_F(TTextEditorTest, Screenshots) {
   const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR");
   if (dir.isEmpty()) GTEST_SKIP() << "VT_SCREENSHOT_DIR not set";
-  for (const auto& [language, text] : {std::pair{"korea", "안녕하세요 전광판입니다"}, std::pair{"english", "Hello, board!"}}) {
+  for (const auto& [language, text] : {std::pair{"korea", "안녕하세요 전광판"}, std::pair{"english", "Hello, board!"}}) {
     UseLanguage(language);
     settings_.PreviewTextZoom = 2;
-    auto editor = MakeEditor(12, 2, 8);
+    settings_.TextYPos[1] = 32;
+    auto editor = MakeEditor(12, 4, 8);
     editor->cbQuality->setChecked(true);
     editor->cbBlockCnt->setChecked(true);
     editor->show();
     TypeText(editor->RichEdit(1), QString::fromUtf8(text));
     SelectAll(editor->RichEdit(1));
-    editor->FontSize->setText("14");
+    editor->FontSize->setText("20");
     TypeText(editor->RichEdit(2), QString::fromUtf8("2024 ☎ 123"));
     editor->SBPreviewClick();
     QTest::qWait(200);

@@ -52,7 +52,7 @@ QSpinBox* MakeSpin(QWidget* parent, const QString& name, int minimum, int maximu
   s->setValue(value);
   // Only Enter, focus loss and the arrows change the value, as the edit and its spinner did.
   s->setKeyboardTracking(false);
-  s->setFixedWidth(62);
+  s->setFixedWidth(54);
   return s;
 }
 
@@ -264,7 +264,7 @@ void TFormText::BuildFormatBar() {
   FontName->setObjectName("FontName");
   FontName->setEditable(true);
   FontName->setInsertPolicy(QComboBox::NoInsert);
-  FontName->setFixedWidth(150);
+  FontName->setFixedWidth(124);
   row->addWidget(FontName);
   row->addSpacing(3);
   connect(FontName, &QComboBox::textActivated, this, &TFormText::ApplyFontName);
@@ -288,7 +288,7 @@ void TFormText::BuildFormatBar() {
   row->addSpacing(6);
 
   laFontColor = new TColourField("laFontColor", Qt::red, ToolBar1);
-  laFontColor->setFixedWidth(40);
+  laFontColor->setFixedWidth(34);
   row->addWidget(laFontColor);
   connect(laFontColor, &TColourField::Clicked, this, &TFormText::laFontClick);
   for (const TColourLabel& l : TextColourLabels(board_.ProgramType)) {
@@ -299,7 +299,7 @@ void TFormText::BuildFormatBar() {
   }
   row->addSpacing(6);
   Label10 = new TColourField("Label10", palette().color(QPalette::Window), ToolBar1);
-  Label10->setFixedWidth(40);
+  Label10->setFixedWidth(34);
   row->addWidget(Label10);
   connect(static_cast<TColourField*>(Label10), &TColourField::Clicked, this, &TFormText::laBackClick);
   for (const TColourLabel& l : BackColourLabels(board_.ProgramType)) {
@@ -662,6 +662,15 @@ void TFormText::SetSpin(QSpinBox* spin, int value) {
   spin->setValue(value);
 }
 
+// Moving the caret of an empty block would drop what its next typing is formatted with.
+void TFormText::MoveCaretToStart(QTextEdit* edit) {
+  const QTextCharFormat typing = edit->currentCharFormat();
+  QTextCursor start = edit->textCursor();
+  start.movePosition(QTextCursor::Start);
+  edit->setTextCursor(start);
+  if (edit->document()->isEmpty()) edit->setCurrentCharFormat(typing);
+}
+
 void TFormText::SetChecked(QCheckBox* box, bool checked) {
   const bool was = HandlersEnabled;
   HandlersEnabled = false;
@@ -775,6 +784,9 @@ void TFormText::PrepareBlock(int n) {
   format.setFontPointSize(UpDown->Position());
   format.setForeground(QColor(Qt::red));
   edit->setCurrentCharFormat(format);
+  QFont font(FontName->currentText());
+  font.setPointSize(UpDown->Position());
+  edit->document()->setDefaultFont(font);
   SetEditorColour(n, Qt::black);
   edit->document()->setModified(false);
 }
@@ -852,12 +864,21 @@ void TFormText::LayoutPanels(int width, int height) {
     gbBGImageOpen->setVisible(pictures);
     const int groupTop = gif ? -1 : 39, groupHeight = gif ? 48 : 80;
     const int barWidth = std::max(LayoutWidth, 700);
-    TeGroupBox4->setGeometry(2, 2, 330, 35);
-    TeGroupBox3->setGeometry(334, 2, 420, 35);
-    TntGroupBox2->setGeometry(756, 2, 150, 35);
-    gbBGImageOpen->setGeometry(2, std::max(groupTop, 0), barWidth - 6, groupHeight);
-    const int barHeight = pictures ? groupHeight + (blockInput ? 110 : 80) : (blockInput ? 105 : 75);
-    const int infoTop = (pictures ? gbBGImageOpen->geometry().bottom() + 1 : 37) + 2;
+    // The groups of the first row; where the language's texts make them wider than the
+    // window they wrap to a second row and the bar grows by it.
+    int left = 2, rowTop = 2, extra = 0;
+    for (QWidget* group : {static_cast<QWidget*>(TeGroupBox4), static_cast<QWidget*>(TeGroupBox3),
+                           static_cast<QWidget*>(TntGroupBox2)}) {
+      const int w = group->sizeHint().width();
+      if (left > 2 && left + w > barWidth - 2) {
+        left = 2, rowTop += 37, extra += 37;
+      }
+      group->setGeometry(left, rowTop, w, 35);
+      left += w + 2;
+    }
+    gbBGImageOpen->setGeometry(2, std::max(groupTop, 0) + extra, barWidth - 6, groupHeight);
+    const int barHeight = extra + (pictures ? groupHeight + (blockInput ? 110 : 80) : (blockInput ? 105 : 75));
+    const int infoTop = (pictures ? gbBGImageOpen->geometry().bottom() + 1 : 37 + extra) + 2;
     gbBlockInfo->setGeometry(2, infoTop, blockInput ? 590 : 430, blockInput ? 65 : 35);
     sbBlockCnt->setVisible(blockInput);
     eBlockCnt->setVisible(blockInput);
@@ -976,9 +997,7 @@ void TFormText::rbFormKindClick() {
     UpDownSize->setMaximum(std::max(M, 1));
     Layout.FormKind = FormKindBasic;
   }
-  QTextCursor start = editors_[0]->textCursor();
-  start.movePosition(QTextCursor::Start);
-  editors_[0]->setTextCursor(start);
+  MoveCaretToStart(editors_[0]);
   UpdateMultiples(2);
   if (colDiv) {
     Layout.Blocks[0].X = 0, Layout.Blocks[0].Y = 0;

@@ -332,6 +332,7 @@ class TFormText : public QDialog {
   void ApplyMultipleLimits();
   void RenderBlockInto(int k, TOutlineImage* image);
   void SetSpin(QSpinBox* spin, int value);
+  static void MoveCaretToStart(QTextEdit* edit);
   void SetChecked(QCheckBox* box, bool checked);
   void RaiseHandlers(bool enabled) { HandlersEnabled = enabled; }
   void ApplyTextColour(QColor colour, TColourField* marked);

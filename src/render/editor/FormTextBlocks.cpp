@@ -307,9 +307,7 @@ void TFormText::udHWUpDownClick() {
     block.Height = static_cast<quint16>(value);
     panel->resize(panel->width(), value + 4);
   }
-  QTextCursor start = edit->textCursor();
-  start.movePosition(QTextCursor::Start);
-  edit->setTextCursor(start);
+  MoveCaretToStart(edit);
   if (image) DrawBlockOutline(image, Qt::black);
   LayoutForPage();
   HandlersEnabled = false;

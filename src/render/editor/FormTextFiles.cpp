@@ -119,9 +119,7 @@ bool TFormText::WriteDataFile(const QString& path, QString* error) {
     Layout.BlockSizes = request.Compose.Layout.BlockSizes;
     Layout.Byte88 = 0;
   }
-  QTextCursor start = editors_[0]->textCursor();
-  start.clearSelection();
-  editors_[0]->setTextCursor(start);
+  MoveCaretToStart(editors_[0]);
   return ok;
 }
 
@@ -157,9 +155,7 @@ void TFormText::BuildPreviewData(const QString& blockOnePath) {
   QString error;
   if (!composer.ComposeTextPage(ReplaceExtension(blockOnePath, QStringLiteral(".bzp")), &error))
     services_.WriteLog(LogPrefix, QStringLiteral("preview [FAIL] %1").arg(error), clRed);
-  QTextCursor start = editors_[0]->textCursor();
-  start.clearSelection();
-  editors_[0]->setTextCursor(start);
+  MoveCaretToStart(editors_[0]);
   imagetemp_ = composer.Image1();
   ShowWidePreview();
   DrawModuleGrid();
