@@ -127,7 +127,9 @@ TEST_F(TTextItemCommandTest, EffectsFollowTheLayout) {
     EXPECT_EQ(f.MainExitEffect, c.mainExit) << c.what;
     EXPECT_EQ(f.MainExitDirection, c.mainExitDirection) << c.what;
     EXPECT_EQ(f.SplitExitEffect, c.splitExit) << c.what;
-    if (c.formKind != 0 && c.wide > 1) EXPECT_EQ(schedule.Cell(6, 1), "Shift") << c.what;
+    if (c.formKind != 0 && c.wide > 1) {
+      EXPECT_EQ(schedule.Cell(6, 1), "Shift") << c.what;
+    }
   }
 }
 

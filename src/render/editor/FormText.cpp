@@ -74,8 +74,6 @@ QFrame* MakeGroup(QWidget* parent, const QString& name) {
 
 QHBoxLayout* RowOf(QWidget* w) { return static_cast<QHBoxLayout*>(w->layout()); }
 
-bool HoldsName(const QString& text) { return !text.isEmpty() && text != QStringLiteral(" "); }
-
 }  // namespace
 
 // --- Small controls ---

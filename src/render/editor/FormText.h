@@ -334,7 +334,6 @@ class TFormText : public QDialog {
   void SetSpin(QSpinBox* spin, int value);
   static void MoveCaretToStart(QTextEdit* edit);
   void SetChecked(QCheckBox* box, bool checked);
-  void RaiseHandlers(bool enabled) { HandlersEnabled = enabled; }
   void ApplyTextColour(QColor colour, TColourField* marked);
   void ApplyBackColour(QColor colour, TColourField* marked);
   bool ChooseColour(QColor& colour);
