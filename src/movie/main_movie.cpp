@@ -1,10 +1,28 @@
+// Vantoric_Movie: turns movie clips into the boards' movie frame files. It runs once per program
+// folder and only beside a running main program, whose board settings it converts for.
 #include <QApplication>
-#include <QMainWindow>
+#include <QMessageBox>
+
+#include "movie/ConverterServices.h"
+#include "movie/FormMain.h"
+#include "platform/FileNames.h"
+#include "platform/InstanceLock.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Vantoric_Movie");
+  QApplication::setApplicationVersion("2.0.0.0");
+  platform::TInstanceLock lock("Vantoric_Movie", platform::ProgramFolder());
+  if (!lock.TryAcquire()) {
+    QMessageBox::information(nullptr, "Information", "Now, Program is running!");
+    return 0;
+  }
+  movie::TConverterServices services;
+  movie::TFormMain window(services, [&services](const QString& language) { services.LoadUiTexts(language); });
+  services.SetOwner(&window);
+  QObject::connect(&window, &movie::TFormMain::TerminateRequest, &app, &QApplication::quit, Qt::QueuedConnection);
+  window.FormCreate();
   window.show();
-  return app.exec();
+  app.exec();
+  lock.Release();
+  return 0;
 }

@@ -1,0 +1,29 @@
+#include "movie/ConverterServices.h"
+
+#include <QDebug>
+
+#include "lang/UiTextLoader.h"
+#include "app/FormMessage.h"
+#include "platform/FileNames.h"
+
+namespace movie {
+
+void TConverterServices::LoadUiTexts(const QString& language) {
+  lang::TUiLoadSettings settings;
+  settings.programFolder = platform::ProgramFolder();
+  settings.languageName = language;
+  const lang::TUiLoadResult result = lang::LoadConverterUiTexts(texts_, settings);
+  WriteLog("Vantoric_Movie", QString("texts of %1: %2 of %3 keys from the file").arg(result.fileName).arg(result.keysFromFile).arg(result.keysRead));
+}
+
+void TConverterServices::WriteLog(const QString& prefix, const QString& message, TColor) {
+  qInfo().noquote() << (prefix.isEmpty() ? message : prefix + " " + message);
+}
+
+int TConverterServices::ShowMessageBox(const TMessageBoxArgs& args) {
+  return RunMessageBox(owner_, args, UiText("MessageCaption"), kConverterMessageBoxWidth);
+}
+
+QString TConverterServices::UiText(const QString& key) const { return texts_.Text(key); }
+
+}  // namespace movie

@@ -1,0 +1,72 @@
+#include "schedule/ItemFiles.h"
+
+#include <QFile>
+
+#include "platform/FileNames.h"
+
+int LayoutRecordPages(const QByteArray& layout) {
+  if (layout.size() < 11) return 0;
+  quint8 form = quint8(layout.at(9));
+  if (form == 4 || form == 5) return 1;
+  return quint8(layout.at(10));
+}
+
+namespace {
+
+QByteArray ReadAt(QFile& file, qint64 offset, int size) {
+  QByteArray bytes(size, '\0');
+  if (offset < file.size() && file.seek(offset)) {
+    QByteArray got = file.read(size);
+    bytes.replace(0, got.size(), got);
+  }
+  return bytes;
+}
+
+quint16 Le16(const QByteArray& b, int at) { return quint16(quint8(b.at(at)) | (quint8(b.at(at + 1)) << 8)); }
+
+}  // namespace
+
+bool ReadDatLayoutRecord(const QString& path, QByteArray* layout) {
+  QFile file(platform::FindPathNoCase(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  *layout = ReadAt(file, kTextPageHeaderSize, kLayoutRecordSize);
+  return true;
+}
+
+bool ReadAniLayoutRecord(const QString& path, QByteArray* layout) {
+  QFile file(platform::FindPathNoCase(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QByteArray header = ReadAt(file, 0, kBoardFileHeaderSize);
+  qint64 frames = Le16(header, 2), width = Le16(header, 4), height = Le16(header, 6);
+  int depth = quint8(header.at(8));
+  qint64 frameBytes = 0;
+  if (depth == 2) frameBytes = (width * height / 4) * frames;
+  else if (depth == 3 || depth == 8) frameBytes = width * height * frames;
+  else frameBytes = width * height * frames * 3;
+  *layout = ReadAt(file, kBoardFileHeaderSize + frameBytes, kLayoutRecordSize);
+  return true;
+}
+
+qint64 MoviePages(qint64 fileSize, int moduleWidth, int moduleHeight) {
+  qint64 page = qint64(moduleWidth) * moduleHeight * 64;
+  return page > 0 ? fileSize / page : 0;
+}
+
+const TItemFileInfo& TItemFileCache::Probe(const QString& path) {
+  auto found = files_.constFind(path);
+  if (found != files_.constEnd()) return *found;
+  ++probes_;
+  TItemFileInfo info;
+  QFile file(path);
+  // Names from older installs may differ in letter case; the folder is searched only then.
+  if (!file.open(QIODevice::ReadOnly)) file.setFileName(platform::FindPathNoCase(path));
+  if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
+    info.exists = true;
+    info.readable = true;
+    info.size = file.size();
+    info.layout = ReadAt(file, kTextPageHeaderSize, kLayoutRecordSize);
+  } else {
+    info.exists = file.exists();
+  }
+  return *files_.insert(path, info);
+}

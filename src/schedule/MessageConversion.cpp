@@ -1,0 +1,156 @@
+#include "schedule/MessageConversion.h"
+
+#include "platform/Rtf.h"
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "platform/FileNames.h"
+#include "schedule/ItemFiles.h"
+#include "schedule/ScheduleCapacity.h"
+#include "schedule/ScheduleCodes.h"
+
+namespace {
+
+// Bytes of the message file's layout record.
+constexpr int kEntryEffect = 89, kEntryDirection = 90, kExitEffect = 91, kExitDirection = 92, kFontSize = 93,
+              kSpeed = 94, kStay = 95, kDataSize = 96, kBlock1Size = 100, kBlock2Size = 102;
+
+quint32 Le(const QByteArray& b, int at, int bytes) {
+  quint32 v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | quint8(b.at(at + i));
+  return v;
+}
+
+TColor ToColor(const QColor& c) { return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16); }
+
+QString ColourDigits(const std::vector<TColor>& colours, qsizetype count) {
+  QString digits;
+  for (qsizetype i = 0; i < count; ++i) {
+    TColor c = i < qsizetype(colours.size()) ? colours[size_t(i)] : clBlack;
+    digits += QString::number(RgbToColorCode(c), 16).toUpper();
+  }
+  return digits;
+}
+
+QString BlockFileName(const QString& path, int block) {
+  QString name = ChangeFileExt(platform::FileNamePart(path), ".mtf");
+  return block == 1 ? name : name + QString::number(block);
+}
+
+bool LoadDocument(const QString& path, QTextDocument& document) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  // Block files hold rich text as the editors store it (plain code-page-949 bytes load as text).
+  platform::ReadRtf(file.readAll(), document);
+  return true;
+}
+
+}  // namespace
+
+bool TRichTextBlocks::Read(const QString& path, QString* text, std::vector<TColor>* colours) {
+  QTextDocument document;
+  if (!LoadDocument(path, document)) return false;
+  text->clear();
+  colours->clear();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block != document.begin()) {
+      *text += '\n';
+      colours->push_back(clBlack);
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      TColor colour = ToColor(fragment.charFormat().foreground().color());
+      *text += fragment.text();
+      colours->insert(colours->end(), size_t(fragment.text().size()), colour);
+    }
+  }
+  return true;
+}
+
+bool TRichTextBlocks::SaveBlackNinePoint(const QString& sourcePath, const QString& targetPath) {
+  QTextDocument document;
+  if (!LoadDocument(sourcePath, document)) return false;
+  QTextCursor cursor(&document);
+  cursor.select(QTextCursor::Document);
+  QTextCharFormat format;
+  format.setForeground(QColor(Qt::black));
+  format.setFontPointSize(9);
+  cursor.mergeCharFormat(format);
+  QSaveFile file(targetPath);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(platform::WriteRtf(document));
+  return file.commit();
+}
+
+void ExtractMessageBlock(const QString& path, int offset, int block, int size, const QString& workFolder) {
+  QDir().mkdir(workFolder);
+  QFile source(path);
+  if (size < 0 || !source.open(QIODevice::ReadOnly)) return;
+  QByteArray bytes(size, '\0');
+  qint64 from = qint64(offset) + kLayoutRecordSize;
+  if (from < source.size() && source.seek(from)) {
+    QByteArray got = source.read(size);
+    bytes.replace(0, got.size(), got);
+  }
+  QFile target(workFolder + "/" + BlockFileName(path, block));
+  if (!target.open(QIODevice::WriteOnly)) return;
+  target.write(bytes);
+}
+
+void ConvertMessageItem(const TMessageConversionContext& context, const QString& fileCell, const QString& kindName,
+                        int pageNumber) {
+  if (pageNumber < 0 || pageNumber >= kNormalMessagePages) return;
+  const TScheduleSettings& settings = context.settings;
+  const TScheduleNames& names = context.names;
+  QString path = platform::FindPathNoCase(settings.ImageFolder + "/" + fileCell.mid(kindName.size() + 1));
+  if (!QFileInfo(path).isFile()) return;
+  TNormalMessagePage* page = context.console.NormalPage(pageNumber);
+  if (!page) return;
+  TNormalMessageSection& section = page->sections[0];
+
+  QByteArray record;
+  if (!ReadDatLayoutRecord(path, &record)) return;
+  int dataSize = int(Le(record, kDataSize, 4));
+  int block1Size = int(Le(record, kBlock1Size, 2));
+  int block2Size = int(Le(record, kBlock2Size, 2));
+  QString workFolder = settings.ImageFolder + "/Temp";
+
+  ExtractMessageBlock(path, dataSize, 1, block1Size, workFolder);
+  QString text;
+  std::vector<TColor> colours;
+  if (!context.richText.Read(workFolder + "/" + BlockFileName(path, 1), &text, &colours)) return;
+  section.text = text;
+  section.colours = ColourDigits(colours, text.size());
+
+  QString sectionFile = settings.SysFolder + "/MessageData" + QString::number(pageNumber) + "0.dat";
+  if (!context.richText.SaveBlackNinePoint(workFolder + "/" + BlockFileName(path, 1), sectionFile)) return;
+
+  page->sections[0].displayControl = 1;
+  page->sections[1].displayControl = 0;
+  page->sections[2].displayControl = 0;
+  section.fontSizeIndex = quint8(record.at(kFontSize));
+  section.entryEffect = TScheduleNames::At(names.EffectNames, quint8(record.at(kEntryEffect)));
+  section.entryDirection = TScheduleNames::At(names.DirectionNames, quint8(record.at(kEntryDirection)));
+  quint8 exitEffect = quint8(record.at(kExitEffect)), exitDirection = quint8(record.at(kExitDirection));
+  section.exitEffect = exitEffect == 0xFF ? names.NoEffect : TScheduleNames::At(names.EffectNames, exitEffect);
+  section.exitDirection = exitDirection == 0xFF ? names.NoEffect : TScheduleNames::At(names.DirectionNames, exitDirection);
+  section.speed = TScheduleNames::At(names.SpeedTexts, quint8(record.at(kSpeed)));
+  section.stay = TScheduleNames::At(names.HoldTimeTexts, quint8(record.at(kStay)));
+
+  section.backgroundColours = "0";
+  if (block2Size > 0) {
+    ExtractMessageBlock(path, dataSize + block1Size, 2, block2Size, workFolder);
+    QString background;
+    std::vector<TColor> backgroundColours;
+    if (context.richText.Read(workFolder + "/" + BlockFileName(path, 2), &background, &backgroundColours))
+      section.backgroundColours = ColourDigits(backgroundColours, text.size());
+  }
+  QDir(workFolder).removeRecursively();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// How much of the board's memory a schedule takes: display pages per item, board pages of its
+// movie files, the general-message count and slot, and the board memory panel's text.
+#include <QString>
+#include <QTableWidget>
+
+#include "app/AppServices.h"
+#include "schedule/ItemFiles.h"
+#include "schedule/ScheduleModel.h"
+
+struct TCountResult {
+  int items = 0;          // rows counted
+  int pages = 0;
+  qint64 moviePages = 0;
+  bool stopped = false;   // a missing movie file ended the count; later rows add nothing
+};
+
+// The counts differ slightly between the commands that make them.
+struct TCountRules {
+  int skipItem = -1;          // the item left out (the current row), -1 none
+  bool infoTextRule = false;  // information texts with a .dat count by its layout (kind 20: 0)
+  bool openMovies = true;     // movies are measured (a missing one stops the count)
+};
+
+class TScheduleCapacity {
+ public:
+  TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, const TScheduleSettings& settings, TItemFileCache& files);
+
+  // Adds item's row to a running count (rows are counted in grid order).
+  void AddRow(int item, const TCountRules& rules, TCountResult& count);
+  // Every item row.
+  TCountResult CountRows(const TCountRules& rules);
+
+  // The pages of every row but the current one, and the board pages of their movie files. The
+  // caller stores them (the count changes no field, so counting twice never adds twice).
+  TCountResult CountSchedulePages();
+  // General-message items other than the current row's (kind 50; 0 for any other argument).
+  int CountGeneralMessages(quint8 kind);
+  // The message slot 0-9 of the item shown in grid row row: the general messages before it, mod 10.
+  int GeneralMessageSlot(int row, quint8 kind);
+
+  // Pages of the text item a file cell names (its .dat in the image folder; 1 when missing).
+  int TextItemPages(const QString& fileCell);
+
+  // The seven lines of the board memory panel.
+  QString MemoryUsageText(const TAppServices& services) const;
+
+ private:
+  QString FileCell(int item) const;
+
+  TSchedule& schedule_;
+  QTableWidget& grid_;
+  const TScheduleSettings& settings_;
+  TItemFileCache& files_;
+};
+
+// A cell text as the schedule reads it ("" for a cell without an item).
+QString GridCellText(const QTableWidget& grid, int row, int column);
+void SetGridCellText(QTableWidget& grid, int row, int column, const QString& text);
+
+// path with its extension (the text after the last dot of the file name) replaced by ext.
+QString ChangeFileExt(const QString& path, const QString& ext);
+// The lower-cased extension with its dot ("" when none).
+QString LowerExt(const QString& path);

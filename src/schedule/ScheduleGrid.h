@@ -1,0 +1,124 @@
+#pragma once
+// The schedule grid and its row commands. The list lives twice while it is open: as texts in the
+// main window's grid (a QTableWidget whose row i shows item i; the titles are its header)
+// and as records in TSchedule::Items; every command keeps the two in step.
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "schedule/ItemFiles.h"
+#include "schedule/ScheduleCapacity.h"
+#include "schedule/ScheduleModel.h"
+
+// The column set of the grid, fixed when a list is set up.
+struct TGridColumns {
+  int formWidth = 2;        // 1 to 3
+  bool background = false;  // the background column after the others
+
+  static TGridColumns From(const TScheduleSettings& settings);
+  int Count() const { return BaseCount() + (background ? 1 : 0); }
+  int BaseCount() const { return formWidth <= 1 ? 6 : formWidth == 2 ? 8 : 10; }
+  int BackgroundColumn() const { return background ? BaseCount() : -1; }
+  bool HasSplit() const { return formWidth >= 2; }     // columns 6 and 7: split entry pair
+  bool HasMainExit() const { return formWidth >= 3; }  // columns 8 and 9: main exit pair
+};
+
+inline constexpr int colNumber = 0;
+inline constexpr int colFile = 1;
+inline constexpr int colEffect = 2;
+inline constexpr int colDirection = 3;
+inline constexpr int colSpeed = 4;
+inline constexpr int colHold = 5;
+inline constexpr int colSplitEffect = 6;
+inline constexpr int colSplitDirection = 7;
+inline constexpr int colExitEffect = 8;
+inline constexpr int colExitDirection = 9;
+
+// The kind whose name begins text (followed by "-" when withDash), among kinds first..last;
+// the longest such name wins, so "Message07-..." is kind 57 and not kind 50. -1 when none.
+int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash);
+
+// The one-button notice of the list commands: the text framed by line breaks, "Confirm" on the
+// button, as wide as the text less 2 characters.
+void ShowNoticeBox(TAppServices& services, const QString& text, TColor colour = clBlack, int extraLines = 3);
+
+class TScheduleGrid {
+ public:
+  TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
+                const TScheduleSettings& settings, const TScheduleNames& names, QTableWidget& grid,
+                TItemFileCache& files);
+  ~TScheduleGrid();
+  TScheduleGrid(const TScheduleGrid&) = delete;
+  TScheduleGrid& operator=(const TScheduleGrid&) = delete;
+
+  QTableWidget& Grid() { return grid_; }
+  const QTableWidget& Grid() const { return grid_; }
+  const TGridColumns& Columns() const { return columns_; }
+  TScheduleCapacity& Capacity() { return capacity_; }
+  int RowCount() const { return grid_.rowCount(); }
+  int CurrentItem() const;
+  void SetCurrentItem(int item);
+
+  // Row commands.
+  void BNewClick();
+  void BAddClick() { InsertScheduleRow(); }
+  bool InsertScheduleRow();
+  void BCloseClick();
+  void BDeleteClick();
+  void BUpClick();
+  void BDownClick();
+  void ClearItemEffects(int index);
+  void BDupeClick();
+
+  // Files into the grid.
+  bool ReadScheduleFile(const QString& path);
+  bool OpenScheduleFile(const QString& path);
+  bool AppendScheduleFile(const QString& path);
+
+  // Memory panel.
+  void ShowMemoryUsage();
+
+  // Cell texts of a record's values.
+  QString EffectCellText(quint8 group) const;
+  QString DirectionCellText(quint8 direction) const;
+  QString SpeedCellText(const TScheduleItem& item, bool appended) const;
+  QString HoldCellText(const TScheduleItem& item) const;
+  QString BackgroundCellText(qint32 number, const std::vector<TScheduleItem>& backgrounds) const;
+  // The cells a new row gets after its number.
+  QStringList NewRowTexts() const;
+
+  QString ListCaption() const;
+
+ private:
+  struct TRowFill {
+    int pages = 0;
+    qint64 moviePages = 0;
+    bool missing = false;  // an item of kind 0, 1 or 4 names a file that does not exist
+  };
+  bool InsertRow(TCountResult* running);
+  void SetUpColumns();
+  void WriteNewRowTexts(int row);
+  void EmptyRow(int row);
+  TRowFill FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, bool appended,
+                   int numberOffset);
+  QString ContentCellText(const TScheduleItem& record, TRowFill& fill);
+  std::vector<TScheduleItem> ReadBackgroundList() const;
+  void ShowLimitBox();
+  void EnableMoveCommands(bool enabled);
+  void LogMissingFile(const QString& path);
+  void LogOutcome(const QString& path, bool ok);
+
+  TAppServices& services_;
+  TScheduleHost& host_;
+  TSchedule& schedule_;
+  TScheduleState& state_;
+  const TScheduleSettings& settings_;
+  const TScheduleNames& names_;
+  QTableWidget& grid_;
+  TItemFileCache& files_;
+  TScheduleCapacity capacity_;
+  TGridColumns columns_;
+  QMetaObject::Connection currentRowTracking_;
+};

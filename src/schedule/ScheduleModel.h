@@ -1,0 +1,140 @@
+#pragma once
+// The open schedule as the main window holds it: the item table and its counts, the schedule-side
+// state of the main window (paths and flags), the settings and name tables the schedule commands
+// read, and the calls the commands make into the main window and into other areas' editors.
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "schedule/ScheduleItem.h"
+
+// The item table: table row i of the grid shows Items[i] (the titles are the header).
+struct TSchedule {
+  std::array<TScheduleItem, kMaxScheduleItems> Items{};
+  int ScheduleCount = 0;   // records read by the last open, or written by the last save
+  int ListPageCount = 0;   // display pages of the list
+  int MoviePageCount = 0;  // board pages taken by its movie files
+  int CurrentIndex = 0;    // item of the grid's current row (kept in step by TScheduleGrid)
+
+  void Clear() { Items.fill(ZeroScheduleItem()); }
+};
+
+// Schedule-side state of the main window (TFormMain owns one and keeps it between commands).
+struct TScheduleState {
+  QString ListFilePath;        // the list being opened or saved
+  QString OpenListPath;        // the list shown in the grid
+  QString ScheduleFilePath;    // last main list opened or saved (setting LastSchName)
+  QString BackgroundListPath;  // last background-type list (names the backgrounds)
+  bool SkipSaveQuestion = false;  // one-shot: New and Close do not ask to save
+  bool ScheduleSaved = false;     // cleared by every edit
+  int BoardFileSetReady = 0;      // 1 after a save built the board file set
+  bool PreviewAllowed = false;
+  int PreviewStopIndex = 0;
+};
+
+// Settings the schedule commands read; TFormMain fills them from its own settings.
+struct TScheduleSettings {
+  int ModuleWidth = 6;   // board size in modules of 16 by 16 pixels
+  int ModuleHeight = 2;
+  int ProgramType = 2;   // colour depth 2, 3, 8 or 24
+  int FormWidth = 2;     // grid layout 1 to 3
+  int LimitSchCnt = 255;   // most display pages of a list
+  int SvrMsgMaxCnt = 10;   // most general-message items of a list
+  bool BackgroundColumn = false;  // byte 20 of the menu set-up block
+  QString ImageFolder;     // absolute folders (Data/Image, Data/Video, Data/Playlist, Sys)
+  QString VideoFolder;
+  QString PlaylistFolder;
+  QString SysFolder;
+  QString DefaultScheduleName = "Default.pla";
+  QString DefaultSpeedText = "30";
+  QString DefaultHoldText = "2";
+  int GridFontSize = 9;
+  QLocale Locale;          // thousands separator of the memory panel
+
+  // The folders under a program folder as the main window creates them.
+  void SetFoldersUnder(const QString& programFolder);
+};
+
+// Name tables of the main window, looked up by position (item kind, effect group, direction...).
+struct TScheduleNames {
+  QStringList KindNames;       // 100
+  QStringList EffectNames;     // 13
+  QStringList DirectionNames;  // 34
+  QStringList SpeedTexts;      // 19
+  QStringList HoldTimeTexts;   // 20
+  QString NoEffect;            // text of a phase, speed or hold time without a value
+  QString Message76;           // "Fastest"
+  QString Message77;           // "Slowest"
+
+  // Entry i of a table, or an empty text when the table has none.
+  static QString At(const QStringList& table, int index) {
+    return index >= 0 && index < table.size() ? table.at(index) : QString();
+  }
+};
+
+// The list commands whose enabled state the schedule commands switch.
+enum class TListCommand {
+  New, Open, Save, SaveAs, Add, Dupe, Modify, QSchedule, Up, Down, Delete,
+  Preview, SchTransfer, FileTransfer, SignMulti,
+  PopupAdd, PopupDelete, PopupUp, PopupDown, PopupSave, PopupSaveAs, PopupClose,
+};
+
+struct TOpenDialogArgs {
+  QString title;
+  QString filter;
+  QString folder;
+  QString fileName;
+};
+struct TSaveDialogResult {
+  bool accepted = false;
+  QString path;
+  int filterIndex = 1;  // 1-based, as the filter lists them
+};
+
+// What the schedule commands need of the main window.
+class TScheduleHost {
+ public:
+  virtual ~TScheduleHost() = default;
+  // The save question before a list is replaced (true: go on).
+  virtual bool ConfirmSaveShowList() = 0;
+  virtual void SetCommandEnabled(TListCommand command, bool enabled) = 0;
+  // Shows or hides the grid (a closed list also hides the kind-name panel).
+  virtual void SetGridVisible(bool visible) = 0;
+  virtual void SetListCaption(const QString& caption) = 0;
+  virtual void SetMemoryPanelText(const QString& text) = 0;
+  virtual void DrawItemOnBoardImage(int gridRow) = 0;
+  virtual void FormResize() = 0;
+  // Frees the grid's in-cell editors (CellEditor, CellCombo) when present.
+  virtual void FreeCellEditors() = 0;
+  virtual void SetMainWindowEnabled(bool enabled) = 0;
+  // The open and save-as file dialogs; an empty path / accepted false when cancelled.
+  virtual QString RunOpenDialog(const TOpenDialogArgs& args) = 0;
+  virtual TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) = 0;
+};
+
+// What the modify command gets back from an item editor.
+struct TEditorResult {
+  bool loaded = false;    // the editor could load the file
+  bool applied = false;   // the operator pressed its apply button
+  QString currentFile;    // the editor's file at the end (last loaded or saved)
+  bool gifEdit = false;   // text editor only: the result is an animation in the video folder
+};
+
+// Editors and builders of other areas, called by their own names; the main window passes the
+// real ones, and what is not built yet answers as "could not load".
+class TScheduleEditors {
+ public:
+  virtual ~TScheduleEditors() = default;
+  // TFormText: LoadDataFile(path, 0), run modally with SBCheck shown.
+  virtual TEditorResult RunTextEditor(const QString& path) { return {}; }
+  // TFormMessageText: LoadMessageFile(path), run modally with SBCheck shown.
+  virtual TEditorResult RunMessageTextEditor(const QString& path) { return {}; }
+  // The picture editor on path; returns when it has ended.
+  virtual bool RunPaint(const QString& path);
+  // The board file set of the list at path (upload area); true when built.
+  virtual bool BuildBoardFileSet(const QString& path) { return false; }
+};
+
+// The list filter of the open and save dialogs.
+inline const char* const kListFilter = "Playlist File (*.pla)|*.pla|BG Playlist (*.bgp)|*.bgp|All files (*.*)|*.pla";

@@ -1,0 +1,230 @@
+#include "schedule/ScheduleModify.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/FileNames.h"
+
+namespace {
+
+bool IsMovieExt(const QString& ext) {
+  return ext == ".frm" || ext == ".avi" || ext == ".mpeg" || ext == ".mpg" || ext == ".wmv";
+}
+
+void SetPair(quint8& effect, quint8& direction, quint8 e, quint8 d) {
+  effect = e;
+  direction = d;
+}
+
+void ClearExitPairs(TScheduleItem& item) {
+  SetPair(item.MainExitEffect, item.MainExitDirection, kEffectNotUsed, kEffectNotUsed);
+  SetPair(item.SplitExitEffect, item.SplitExitDirection, kEffectNotUsed, kEffectNotUsed);
+}
+
+// Layout record bytes of a text item.
+constexpr int kEditorMode = 0, kScreenKind = 9, kWideMultiple = 10, kHighMultiple = 11;
+constexpr quint8 kGifEditMode = 2;
+
+}  // namespace
+
+TScheduleModify::TScheduleModify(TAppServices& services, TScheduleEditors& editors, TScheduleGrid& grid,
+                                 TSchedule& schedule, TScheduleState& state, const TScheduleSettings& settings,
+                                 const TScheduleNames& names, TItemFileCache& files)
+    : services_(services),
+      editors_(editors),
+      grid_(grid),
+      schedule_(schedule),
+      state_(state),
+      settings_(settings),
+      names_(names),
+      files_(files) {}
+
+void TScheduleModify::ShowCannotRead(const QString& name) {
+  ShowNoticeBox(services_, platform::FileNamePart(name) + " " + services_.UiText("Message31"));
+}
+
+void TScheduleModify::BModifyClick() {
+  TItemFileCache::TBatch batch(files_);
+  int row = grid_.CurrentItem();
+  QString cell = GridCellText(grid_.Grid(), row, colFile);
+  QString name = TrimRight(cell);
+  QString ext = LowerExt(cell);
+  if (name.isEmpty()) {
+    ShowNoticeBox(services_, services_.UiText("Message37"));
+    return;
+  }
+  // The kind tag in front of the file name: "<kind name>-<file>".
+  int kind = FindKindByName(name, names_.KindNames, kindInfoFirst, kindMessageLast, true);
+  bool tagged = IsInfoKind(kind) || IsMeasureKind(kind);
+  if (kind >= 0) name = name.mid(names_.KindNames.at(kind).size() + 1);
+  if (!tagged) {
+    int message = FindKindByName(name, names_.KindNames, kindMessageFirst, kindMessageLast, false);
+    if (message >= 0) {
+      kind = message;
+      tagged = true;
+    }
+  }
+
+  if (ext == ".dat" || ext == ".ani") {
+    TextEditorBranch(row, name, ext);
+  } else if (tagged) {
+    if (kind != kindInfoFirst) PaintBranch(row, name);
+  } else if (ext == ".bmp" || ext == ".jpg") {
+    PaintBranch(row, name);
+  } else if (IsMovieExt(ext)) {
+    // movies are not edited here
+  } else if (ext == ".mtf") {
+    if (MessageBranch(row, name, kind) && kind < 0) TextEditorBranch(row, name, ext);
+  } else if (kind < 0) {
+    TextEditorBranch(row, name, ext);
+  }
+}
+
+void TScheduleModify::PaintBranch(int row, QString name) {
+  QString path = settings_.ImageFolder + "/" + name;
+  if (!QFileInfo::exists(platform::FindPathNoCase(path))) {
+    ShowCannotRead(name);
+    return;
+  }
+  // The picture editor is given a name without blanks: the file, the item and the cell follow.
+  if (name.contains(' ')) {
+    QString renamed = QString(name).replace(' ', '_');
+    QFile::rename(platform::FindPathNoCase(path), settings_.ImageFolder + "/" + renamed);
+    SetNameField(schedule_.Items[size_t(row)].FileName, renamed);
+    SetGridCellText(grid_.Grid(), row, colFile, renamed);
+    name = renamed;
+  }
+  editors_.RunPaint(settings_.ImageFolder + "/" + name);
+  state_.ScheduleSaved = false;
+}
+
+bool TScheduleModify::MessageBranch(int row, const QString& name, int kind) {
+  TEditorResult edited = editors_.RunMessageTextEditor(settings_.ImageFolder + "/" + name);
+  if (!edited.loaded) {
+    ShowCannotRead(name);
+    return false;
+  }
+  if (!edited.applied) return true;
+  QString newName = platform::FileNamePart(edited.currentFile);
+  QTableWidget& grid = grid_.Grid();
+  SetGridCellText(grid, row, colFile,
+                  TrimRight(TScheduleNames::At(names_.KindNames, kind < 0 ? 0 : kind)) + "-" + TrimRight(newName));
+  QByteArray record;
+  if (!ReadDatLayoutRecord(settings_.ImageFolder + "/" + newName, &record)) {
+    ShowCannotRead(newName);
+    return true;
+  }
+  TScheduleItem& item = schedule_.Items[size_t(row)];
+  ClearExitPairs(item);
+  SetPair(item.MainEntryEffect, item.MainEntryDirection, quint8(record.at(89)), quint8(record.at(90)));
+  SetPair(item.MainExitEffect, item.MainExitDirection, quint8(record.at(91)), quint8(record.at(92)));
+  SetGridCellText(grid, row, colEffect, grid_.EffectCellText(quint8(record.at(89))));
+  SetGridCellText(grid, row, colDirection, grid_.DirectionCellText(quint8(record.at(90))));
+  // An index the picker does not have leaves the cell as it was.
+  QString speed = TScheduleNames::At(names_.SpeedTexts, quint8(record.at(94)));
+  QString hold = TScheduleNames::At(names_.HoldTimeTexts, quint8(record.at(95)));
+  if (!speed.isEmpty()) SetGridCellText(grid, row, colSpeed, speed);
+  if (!hold.isEmpty()) SetGridCellText(grid, row, colHold, hold);
+  state_.ScheduleSaved = false;
+  return true;
+}
+
+void TScheduleModify::TextEditorBranch(int row, const QString& name, const QString& ext) {
+  QString folder = ext == ".ani" ? settings_.VideoFolder : settings_.ImageFolder;
+  TEditorResult edited = editors_.RunTextEditor(folder + "/" + name);
+  if (!edited.loaded) {
+    ShowCannotRead(name);
+    return;
+  }
+  if (!edited.applied) return;
+  files_.Invalidate();  // the editor has written files
+  QString newName = platform::FileNamePart(edited.currentFile);
+  QString newPath = (edited.gifEdit ? settings_.VideoFolder : settings_.ImageFolder) + "/" + newName;
+  QByteArray layout;
+  bool read = edited.gifEdit ? ReadAniLayoutRecord(newPath, &layout) : ReadDatLayoutRecord(newPath, &layout);
+  if (!read) {
+    ShowCannotRead(newName);
+    return;
+  }
+  bool animation = quint8(layout.at(kEditorMode)) == kGifEditMode;
+  int pages = LayoutRecordPages(layout);
+  qint64 ownMovie = animation ? MoviePages(QFileInfo(platform::FindPathNoCase(newPath)).size(), settings_.ModuleWidth,
+                                           settings_.ModuleHeight)
+                              : 0;
+  TCountResult others = grid_.Capacity().CountSchedulePages();
+  schedule_.MoviePageCount = int(ownMovie + others.moviePages);
+  if (pages + others.pages >= settings_.LimitSchCnt) {
+    ShowNoticeBox(services_, services_.UiText("Message34"));
+    return;
+  }
+  schedule_.ListPageCount = pages + others.pages;
+  TScheduleItem& item = schedule_.Items[size_t(row)];
+  ClearExitPairs(item);
+  item.BackgroundNumber = 0;
+  item.Reserved2 = 0;
+  item.Kind = animation ? kindMovie : kindPicture;
+  SetGridCellText(grid_.Grid(), row, colFile, TrimRight(newName));
+  SetNameField(item.FileName, TrimRight(newName));
+  ApplyTextDefaults(row, layout, animation);
+}
+
+void TScheduleModify::ApplyTextDefaults(int row, const QByteArray& layout, bool animation) {
+  QTableWidget& grid = grid_.Grid();
+  TScheduleItem& item = schedule_.Items[size_t(row)];
+  const QString stop = TScheduleNames::At(names_.EffectNames, 0);
+  const QString noDir = TScheduleNames::At(names_.DirectionNames, 0);
+  if (animation) {
+    SetGridCellText(grid, row, colEffect, names_.NoEffect);
+    SetGridCellText(grid, row, colDirection, names_.NoEffect);
+    SetGridCellText(grid, row, colSpeed, "0");
+    SetGridCellText(grid, row, colHold, names_.NoEffect);
+  } else {
+    SetGridCellText(grid, row, colEffect, stop);
+    SetGridCellText(grid, row, colDirection, noDir);
+    SetGridCellText(grid, row, colSpeed, settings_.DefaultSpeedText);
+    SetGridCellText(grid, row, colHold, settings_.DefaultHoldText);
+  }
+  ClearExitPairs(item);
+
+  int screenKind = quint8(layout.at(kScreenKind));
+  const TGridColumns& columns = grid_.Columns();
+  if (columns.HasSplit()) {
+    if (screenKind > 0) {
+      SetGridCellText(grid, row, colSplitEffect, stop);
+      SetGridCellText(grid, row, colSplitDirection, noDir);
+      SetPair(item.SplitEntryEffect, item.SplitEntryDirection, 0, 0);
+      SetPair(item.SplitExitEffect, item.SplitExitDirection, 0, 0);
+    } else {
+      SetGridCellText(grid, row, colSplitEffect, names_.NoEffect);
+      SetGridCellText(grid, row, colSplitDirection, names_.NoEffect);
+      if (columns.HasMainExit()) SetPair(item.SplitEntryEffect, item.SplitEntryDirection, kEffectNotUsed, kEffectNotUsed);
+    }
+  }
+  if (columns.HasMainExit()) {
+    SetGridCellText(grid, row, colExitEffect, stop);
+    SetGridCellText(grid, row, colExitDirection, noDir);
+  }
+  if (columns.background) SetGridCellText(grid, row, columns.BackgroundColumn(), names_.NoEffect);
+
+  // Pages taller than the board scroll up; wider ones shift left, and neither waits.
+  if (quint8(layout.at(kHighMultiple)) > 1) {
+    SetPair(item.MainExitEffect, item.MainExitDirection, 2, 10);
+    SetGridCellText(grid, row, colHold, "0");
+  }
+  if (quint8(layout.at(kWideMultiple)) > 1) {
+    const QString shift = TScheduleNames::At(names_.EffectNames, 2);
+    const QString left = TScheduleNames::At(names_.DirectionNames, 5);
+    if (screenKind == 0) {
+      SetGridCellText(grid, row, colEffect, shift);
+      SetGridCellText(grid, row, colDirection, left);
+      SetPair(item.MainExitEffect, item.MainExitDirection, 2, 5);
+    } else {
+      if (columns.HasSplit()) {
+        SetGridCellText(grid, row, colSplitEffect, shift);
+        SetGridCellText(grid, row, colSplitDirection, left);
+      }
+      SetPair(item.SplitExitEffect, item.SplitExitDirection, 2, 5);
+    }
+    SetGridCellText(grid, row, colHold, "0");
+  }
+}

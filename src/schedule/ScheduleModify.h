@@ -1,0 +1,33 @@
+#pragma once
+// The modify command: the current row's file opens in the editor that fits it (the text editor,
+// the block message editor or the picture editor), and an applied result comes back into the row
+// and its item.
+#include <QString>
+
+#include "app/AppServices.h"
+#include "schedule/ScheduleGrid.h"
+
+class TScheduleModify {
+ public:
+  TScheduleModify(TAppServices& services, TScheduleEditors& editors, TScheduleGrid& grid, TSchedule& schedule,
+                  TScheduleState& state, const TScheduleSettings& settings, const TScheduleNames& names,
+                  TItemFileCache& files);
+
+  void BModifyClick();
+
+ private:
+  void PaintBranch(int row, QString name);
+  bool MessageBranch(int row, const QString& name, int kind);
+  void TextEditorBranch(int row, const QString& name, const QString& ext);
+  void ApplyTextDefaults(int row, const QByteArray& layout, bool animation);
+  void ShowCannotRead(const QString& name);
+
+  TAppServices& services_;
+  TScheduleEditors& editors_;
+  TScheduleGrid& grid_;
+  TSchedule& schedule_;
+  TScheduleState& state_;
+  const TScheduleSettings& settings_;
+  const TScheduleNames& names_;
+  TItemFileCache& files_;
+};

@@ -1,0 +1,273 @@
+#include "schedule/ScheduleWriter.h"
+
+#include <QFileInfo>
+
+#include "platform/FileNames.h"
+#include "schedule/ScheduleFiles.h"
+
+namespace {
+
+const QString kOutOfRange = QStringLiteral("XXXX");
+
+int FindNameIndex(const QString& text, const QStringList& table, int count) {
+  for (int i = 0; i < count && i < table.size(); ++i)
+    if (table.at(i) == text) return i;
+  return -1;
+}
+
+quint8 IndexByte(int index) { return index < 0 ? kEffectNotUsed : quint8(index); }
+
+// A decimal cell, or kept when the cell holds none ("XXXX" of a value out of range reads back
+// as the value the item holds).
+qint32 DecimalOr(const QString& text, qint32 kept) {
+  bool ok = false;
+  int value = text.trimmed().toInt(&ok);
+  return ok ? value : kept;
+}
+
+}  // namespace
+
+TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TSchedule& schedule,
+                                 TScheduleState& state, const TScheduleSettings& settings,
+                                 const TScheduleNames& names, TItemFileCache& files, TMessageConsoleState& console,
+                                 TRichTextBlocks& richText)
+    : services_(services),
+      grid_(grid),
+      schedule_(schedule),
+      state_(state),
+      settings_(settings),
+      names_(names),
+      files_(files),
+      console_(console),
+      richText_(richText) {}
+
+int TScheduleWriter::EffectIndex(const QString& cell) const { return FindNameIndex(cell, names_.EffectNames, 13); }
+int TScheduleWriter::DirectionIndex(const QString& cell) const {
+  return FindNameIndex(cell, names_.DirectionNames, 34);
+}
+
+qint32 TScheduleWriter::SpeedValue(const QString& cell, qint32 kept) const {
+  QString text = cell == names_.NoEffect ? QStringLiteral("0") : cell;
+  qsizetype start = text.indexOf('(') + 1;  // 0 when there is no "("
+  if (!names_.Message76.isEmpty() && text.mid(start, names_.Message76.size()) == names_.Message76) return 0;
+  if (!names_.Message77.isEmpty() && text.mid(start, names_.Message77.size()) == names_.Message77) return 255;
+  return DecimalOr(text, kept);
+}
+
+qint32 TScheduleWriter::HoldValue(const QString& cell, qint32 kept) const {
+  QString text = cell == names_.NoEffect ? QStringLiteral("0") : cell;
+  qsizetype bracket = text.indexOf('(');
+  return DecimalOr(bracket >= 0 ? text.left(bracket) : text, kept);
+}
+
+qint32 TScheduleWriter::BackgroundValue(const QString& cell, const std::vector<TScheduleItem>& backgrounds,
+                                        qint32 kept) const {
+  if (cell == names_.NoEffect) return 0;
+  if (cell == kOutOfRange) return kept;
+  qint32 number = 0;
+  for (size_t i = 0; i < backgrounds.size(); ++i)
+    if (ItemName(backgrounds[i]) == cell) number = qint32(i) + 1;  // the last match wins
+  return number;
+}
+
+void TScheduleWriter::CheckBoardSize(const QString& path, const QByteArray& layout, bool& result) {
+  if (quint8(layout.at(13)) <= settings_.ModuleWidth && quint8(layout.at(14)) <= settings_.ModuleHeight) return;
+  result = false;
+  QString text = services_.UiText("Message105");
+  TMessageBoxArgs box;
+  box.message = "\r\n" + platform::FileNamePart(path) + "\r\n\r\n" + text + "\r\n";
+  box.firstCaption = services_.UiText("MessageButton04");
+  box.colour = clRed;
+  box.buttonCount = 1;
+  box.extraLines = 5;
+  box.widthChars = int(text.size()) - 2;
+  services_.ShowMessageBox(box);
+}
+
+bool TScheduleWriter::ReadLayout(const QString& path, bool animation, TScheduleItem& record, QByteArray* layout) {
+  bool read = animation ? ReadAniLayoutRecord(path, layout) : ReadDatLayoutRecord(path, layout);
+  if (!read) {
+    services_.WriteLog(QString(), platform::FileNamePart(path) + " " + services_.UiText("Message31"), clRed);
+    return false;
+  }
+  record.FormKind = quint8(layout->at(9));
+  record.SplitSize = quint8(layout->at(12));
+  return true;
+}
+
+void TScheduleWriter::ApplyPageRule(TScheduleItem& record, TCounters& counters) {
+  if (record.FormKind == 4 || record.FormKind == 5) {
+    record.MemoryOffset = counters.mainPage++;
+    record.SplitMemoryOffset = counters.splitPage;
+    counters.splitPage += record.PageCount;
+  } else {
+    record.MemoryOffset = counters.mainPage;
+    counters.mainPage += record.PageCount;
+  }
+}
+
+void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, TScheduleItem& memory,
+                                    TCounters& counters, bool& result) {
+  SetNameField(record.FileName, cell);
+  record.PageCount = 1;
+  const QStringList& kinds = names_.KindNames;
+
+  int tagged = FindKindByName(cell, kinds, kindInfoFirst, kindMeasureLast, true);
+  if (IsMeasureKind(tagged)) {
+    record.Kind = qint8(tagged);
+    record.MemoryOffset = counters.mainPage++;
+    return;
+  }
+  if (IsInfoKind(tagged)) {
+    record.Kind = qint8(tagged);
+    memory.Kind = qint8(tagged);
+    if (LowerExt(cell) == ".dat") {
+      QString path = settings_.ImageFolder + "/" + cell.mid(kinds.at(tagged).size() + 1);
+      QByteArray layout;
+      if (ReadLayout(path, false, record, &layout)) CheckBoardSize(path, layout, result);
+      else result = false;
+    }
+    if (tagged != kindInfoFirst) ApplyPageRule(record, counters);
+    return;
+  }
+  int message = FindKindByName(cell, kinds, kindMessageFirst, kindMessageLast, false);
+  if (message >= 0) {
+    record.Kind = qint8(message);
+    std::memcpy(record.SecondFileName, memory.SecondFileName, kItemNameSize);
+    if (LowerExt(cell) == ".mtf")
+      ConvertMessageItem({settings_, names_, console_, richText_}, cell, kinds.at(message), counters.message);
+    ++counters.message;
+    return;
+  }
+
+  QString ext = LowerExt(cell);
+  QString path;
+  bool animation = false;
+  if (ext == ".bmp" || ext == ".jpg" || ext == ".img") {
+    record.Kind = kindGraphic;
+    record.SplitSize = memory.SplitSize;
+  } else if (ext == ".dat") {
+    record.Kind = kindPicture;
+    path = settings_.ImageFolder + "/" + cell;
+  } else if (ext == ".ani") {
+    record.Kind = kindMovie;
+    path = settings_.VideoFolder + "/" + cell;
+    animation = true;
+  } else if (ext == ".mid") {
+    record.Kind = kindMiddleText;
+    path = settings_.ImageFolder + "/" + ChangeFileExt(cell, ".dat");
+  } else if (ext == ".nor" || ext == ".norel" || ext == ".frm" || ext == ".avi" || ext == ".mpeg" || ext == ".mpg" ||
+             ext == ".wmv") {
+    record.Kind = kindMovie;
+  } else {
+    record.Kind = kindEmpty;
+  }
+  memory.Kind = record.Kind;
+  if (!path.isEmpty()) {
+    QByteArray layout;
+    if (ReadLayout(path, animation, record, &layout)) {
+      record.PageCount = qMax<qint32>(quint8(layout.at(10)), 1);
+      CheckBoardSize(path, layout, result);
+    } else {
+      result = false;
+    }
+  }
+  if (record.Kind == kindGraphic || record.Kind == kindPicture) ApplyPageRule(record, counters);
+  else if (record.Kind == kindMiddleText) record.MemoryOffset = counters.middleText++;
+  else if (record.Kind == kindMovie) record.MemoryOffset = counters.movie++;
+}
+
+TScheduleItem TScheduleWriter::BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds,
+                                           TCounters& counters, bool& result) {
+  QTableWidget& grid = grid_.Grid();
+  TScheduleItem& memory = schedule_.Items[size_t(row)];
+  const TGridColumns& columns = grid_.Columns();
+  auto cell = [&](int column) { return GridCellText(grid, row, column); };
+  auto effect = [&](int column, quint8 kept) { return cell(column) == kOutOfRange ? kept : IndexByte(EffectIndex(cell(column))); };
+  auto direction = [&](int column, quint8 kept) {
+    return cell(column) == kOutOfRange ? kept : IndexByte(DirectionIndex(cell(column)));
+  };
+
+  TScheduleItem record = ZeroScheduleItem();
+  record.Number = DecimalOr(cell(colNumber), memory.Number);
+  record.Valid = 1;
+  ApplyFileCell(cell(colFile), record, memory, counters, result);
+  record.MainEntryEffect = effect(colEffect, memory.MainEntryEffect);
+  record.MainExitEffect = memory.MainExitEffect;
+  record.MainEntryDirection = direction(colDirection, memory.MainEntryDirection);
+  record.MainExitDirection = memory.MainExitDirection;
+  record.Speed = SpeedValue(cell(colSpeed), memory.Speed);
+  record.MainExtra = record.Speed;
+  record.HoldTime = HoldValue(cell(colHold), memory.HoldTime);
+  if (columns.HasSplit()) {
+    record.SplitEntryEffect = effect(colSplitEffect, memory.SplitEntryEffect);
+    record.SplitExitEffect = record.SplitEntryEffect == kEffectNotUsed ? kEffectNotUsed : memory.SplitExitEffect;
+    record.SplitEntryDirection = direction(colSplitDirection, memory.SplitEntryDirection);
+    record.SplitExitDirection =
+        record.SplitEntryDirection == kEffectNotUsed ? kEffectNotUsed : memory.SplitExitDirection;
+  } else {
+    record.SplitEntryDirection = kEffectNotUsed;
+  }
+  if (columns.HasMainExit()) {
+    record.MainExitEffect = effect(colExitEffect, memory.MainExitEffect);
+    record.MainExitDirection = direction(colExitDirection, memory.MainExitDirection);
+  }
+  if (columns.background)
+    record.BackgroundNumber = BackgroundValue(cell(columns.BackgroundColumn()), backgrounds, memory.BackgroundNumber);
+  record.RepeatCount = 1;
+  record.Reserved2 = memory.Reserved2;
+  record.Period = memory.Period;
+  return record;
+}
+
+void TScheduleWriter::CountMoviePages() {
+  schedule_.MoviePageCount = 0;
+  for (int item = 0; item < grid_.RowCount(); ++item) {
+    const TScheduleItem& memory = schedule_.Items[size_t(item)];
+    if (memory.Kind != kindMovie) continue;
+    const TItemFileInfo& file = files_.Probe(settings_.VideoFolder + "/" + TrimRight(ItemName(memory)));
+    if (!file.exists) break;
+    schedule_.MoviePageCount += int(MoviePages(file.size, settings_.ModuleWidth, settings_.ModuleHeight));
+  }
+}
+
+void TScheduleWriter::ReportWriteFailure(const QString& path, const QString& error) {
+  QString text = services_.UiText("Message32");
+  services_.WriteLog(QString(), platform::FileNamePart(path) + " " + text + " " + error, clRed);
+  TMessageBoxArgs box;
+  box.message = "\r\n" + platform::FileNamePart(path) + "\r\n" + text + "\r\n";
+  box.firstCaption = services_.UiText("MessageButton04");
+  box.colour = clRed;
+  box.buttonCount = 1;
+  box.extraLines = 5;
+  box.widthChars = int(text.size()) - 2;
+  services_.ShowMessageBox(box);
+}
+
+bool TScheduleWriter::SaveScheduleFile(const QString& path) {
+  TItemFileCache::TBatch batch(files_);
+  bool result = true;
+  TCounters counters;
+  std::vector<TScheduleItem> backgrounds;
+  if (!state_.BackgroundListPath.isEmpty())
+    backgrounds = ReadScheduleRecords(platform::FindPathNoCase(state_.BackgroundListPath)).items;
+
+  std::vector<TScheduleItem> records;
+  int rows = qMin(grid_.RowCount(), kMaxScheduleItems);
+  records.reserve(size_t(rows));
+  for (int row = 0; row < rows; ++row) records.push_back(BuildRecord(row, backgrounds, counters, result));
+
+  // The new file is complete before the old one is replaced; a failure leaves the old file.
+  QString error;
+  if (!WriteScheduleRecords(path, records, &error)) {
+    ReportWriteFailure(path, error);
+    return false;
+  }
+  schedule_.ScheduleCount = int(records.size());
+  schedule_.ListPageCount = counters.mainPage;
+  CountMoviePages();
+  if (counters.message > 0) console_.SaveDisplaySettings(0);
+  grid_.ShowMemoryUsage();
+  services_.WriteLog(QString(), platform::FileNamePart(path) + (result ? " [OK]" : " [FAIL]"), result ? clBlack : clRed);
+  return result;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Saving the grid as a schedule file. The grid is the master: every row becomes one record from
+// its cell texts, from the item in memory for the fields without a column, and from the layout
+// record inside the item's own file; on the way each item's kind, pages and place in the board
+// memory are worked out and general messages are handed to the text message console.
+#include <QString>
+
+#include "app/AppServices.h"
+#include "schedule/MessageConversion.h"
+#include "schedule/ScheduleGrid.h"
+
+class TScheduleWriter {
+ public:
+  TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TSchedule& schedule, TScheduleState& state,
+                  const TScheduleSettings& settings, const TScheduleNames& names, TItemFileCache& files,
+                  TMessageConsoleState& console, TRichTextBlocks& richText);
+
+  // Writes the file at path. False when an item file that had to be read could not be, when an
+  // item is larger than the board, or when the file could not be written (then reported, and the
+  // old file is left as it was).
+  bool SaveScheduleFile(const QString& path);
+
+ private:
+  struct TCounters {
+    int mainPage = 0, splitPage = 0, middleText = 0, movie = 0, message = 0;
+  };
+  TScheduleItem BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds, TCounters& counters, bool& result);
+  void ApplyFileCell(const QString& cell, TScheduleItem& record, TScheduleItem& memory, TCounters& counters,
+                     bool& result);
+  bool ReadLayout(const QString& path, bool animation, TScheduleItem& record, QByteArray* layout);
+  void CheckBoardSize(const QString& path, const QByteArray& layout, bool& result);
+  void ApplyPageRule(TScheduleItem& record, TCounters& counters);
+  int EffectIndex(const QString& cell) const;
+  int DirectionIndex(const QString& cell) const;
+  qint32 SpeedValue(const QString& cell, qint32 kept) const;
+  qint32 HoldValue(const QString& cell, qint32 kept) const;
+  qint32 BackgroundValue(const QString& cell, const std::vector<TScheduleItem>& backgrounds, qint32 kept) const;
+  void CountMoviePages();
+  void ReportWriteFailure(const QString& path, const QString& error);
+
+  TAppServices& services_;
+  TScheduleGrid& grid_;
+  TSchedule& schedule_;
+  TScheduleState& state_;
+  const TScheduleSettings& settings_;
+  const TScheduleNames& names_;
+  TItemFileCache& files_;
+  TMessageConsoleState& console_;
+  TRichTextBlocks& richText_;
+};

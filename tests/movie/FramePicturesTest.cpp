@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "movie/FramePictures.h"
+
+using namespace movie;
+
+namespace {
+// A board-sized picture whose red channel carries a mark.
+QImage Marked(int mark) {
+  QImage picture(96, 32, QImage::Format_RGB888);
+  picture.fill(QColor(mark, 0, 0));
+  return picture;
+}
+
+int MarkOf(const QImage& picture) { return picture.isNull() ? -1 : qRed(picture.pixel(0, 0)); }
+
+class FramePicturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    folder_ = dir_.path() + "/Sys/Temp/";
+    ASSERT_TRUE(QDir().mkpath(folder_));
+  }
+  QTemporaryDir dir_;
+  QString folder_;
+};
+}  // namespace
+
+TEST_F(FramePicturesTest, StoredPicturesLoadBackAtTheBoardSize) {
+  ASSERT_TRUE(StoreFramePicture(folder_, 0, Marked(200)));
+  EXPECT_TRUE(QFileInfo::exists(folder_ + "00000.bmp"));
+  const QImage back = LoadFramePicture(folder_, 0, 96, 32);
+  EXPECT_EQ(back.size(), QSize(96, 32));
+  EXPECT_EQ(MarkOf(back), 200);
+  EXPECT_TRUE(LoadFramePicture(folder_, 1, 96, 32).isNull());
+  EXPECT_EQ(FramePictureName(folder_, 12), folder_ + "00012.bmp");
+}
+
+TEST_F(FramePicturesTest, CountsBitmapsInAnyLetterCase) {
+  for (const char* name : {"00000.bmp", "00001.BMP", "notes.txt"}) {
+    QFile f(folder_ + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(CountFramePictures(folder_), 2);
+  EXPECT_EQ(CountFramePictures(""), 0);
+  EXPECT_EQ(CountFramePictures(" "), 0);
+}
+
+TEST_F(FramePicturesTest, RenumberingClosesGapsInNameOrder) {
+  // Written out of order, so a listing in creation order would differ from the name order.
+  for (int n : {7, 3, 12, 5}) ASSERT_TRUE(StoreFramePicture(folder_, n, Marked(n * 10)));
+  RenumberFramePictures(folder_);
+  EXPECT_EQ(CountFramePictures(folder_), 4);
+  const int expected[] = {30, 50, 70, 120};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(MarkOf(LoadFramePicture(folder_, i, 96, 32)), expected[i]) << "picture " << i;
+  EXPECT_FALSE(QFileInfo::exists(folder_ + "00004.bmp"));
+}
+
+TEST_F(FramePicturesTest, RenumberingLosesNoPictureToAStrayName) {
+  ASSERT_TRUE(StoreFramePicture(folder_, 0, Marked(10)));
+  ASSERT_TRUE(Marked(20).save(folder_ + "00000a.bmp", "BMP"));
+  ASSERT_TRUE(StoreFramePicture(folder_, 1, Marked(30)));
+  RenumberFramePictures(folder_);
+  EXPECT_EQ(CountFramePictures(folder_), 3);
+  EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 0, 96, 32)), 10);
+  EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 1, 96, 32)), 20);
+  EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 2, 96, 32)), 30);
+}
+
+TEST_F(FramePicturesTest, DeleteFolderTreeRemovesReadOnlyEntriesAndSubfolders) {
+  ASSERT_TRUE(StoreFramePicture(folder_, 0, Marked(1)));
+  QFile::setPermissions(folder_ + "00000.bmp", QFile::ReadOwner);
+  ASSERT_TRUE(QDir().mkpath(folder_ + "inner"));
+  ASSERT_TRUE(StoreFramePicture(folder_ + "inner", 0, Marked(1)));
+  DeleteFolderTree(folder_);
+  EXPECT_FALSE(QFileInfo::exists(folder_));
+  EXPECT_TRUE(QFileInfo::exists(dir_.path() + "/Sys"));
+}

@@ -1,0 +1,300 @@
+// The open, save and save-as commands, and the modify command's editors.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "ScheduleTestSupport.h"
+#include "schedule/EffectCodes.h"
+#include "schedule/ScheduleFiles.h"
+
+namespace {
+
+class ScheduleCommandsTest : public TScheduleTest {
+ protected:
+  TScheduleFileCommands& Commands() { return Workspace().FileCommands; }
+  TScheduleState& State() { return Workspace().State; }
+  void WriteList(const QString& relative, int records = 1) {
+    WriteFile("Data/Image/a.bmp", "bmp");
+    WriteFile(relative, ScheduleFileBytes(std::vector<TScheduleItem>(size_t(records), MakeItem(1, kindGraphic, "a.bmp"))));
+  }
+  void OpenList(const QString& relative) {
+    host.openChoice = PathOf(relative);
+    Commands().BOpenClick();
+  }
+};
+
+TEST_F(ScheduleCommandsTest, OpenStartsInThePlaylistFolder) {
+  State().ScheduleFilePath = Playlist("gone.pla");
+  host.openChoice.clear();
+  Commands().BOpenClick();
+  ASSERT_EQ(host.openDialogs.size(), 1u);
+  EXPECT_EQ(host.openDialogs[0].title, "Open File");
+  EXPECT_EQ(host.openDialogs[0].folder, settings.PlaylistFolder);
+  EXPECT_EQ(host.openDialogs[0].fileName, "");
+  EXPECT_EQ(host.openDialogs[0].filter, "Playlist File (*.pla)|*.pla|BG Playlist (*.bgp)|*.bgp|All files (*.*)|*.pla");
+
+  host.confirmAnswer = false;
+  Commands().BOpenClick();
+  EXPECT_EQ(host.openDialogs.size(), 1u);  // cancelled at the save question
+}
+
+TEST_F(ScheduleCommandsTest, OpenRemembersMainAndBackgroundListsApart) {
+  WriteList("Data/Playlist/Pool.vt3", 2);
+  WriteList("Data/Playlist/Pool.pla", 3);
+  State().ScheduleFilePath = Playlist("Norel.pla");
+  OpenList("Data/Playlist/Pool.vt3");
+  EXPECT_EQ(State().BackgroundListPath, Playlist("Pool.vt3"));
+  EXPECT_EQ(State().ScheduleFilePath, Playlist("Norel.pla"));
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_TRUE(State().ScheduleSaved);
+  EXPECT_EQ(host.caption, "PanelName6 (Pool.vt3)");
+  OpenList("Data/Playlist/Pool.pla");
+  EXPECT_EQ(State().ScheduleFilePath, Playlist("Pool.pla"));
+  EXPECT_EQ(State().OpenListPath, Playlist("Pool.pla"));
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(Workspace().Grid.CurrentItem(), 0);
+}
+
+TEST_F(ScheduleCommandsTest, AnEmptyFileLeavesTheListOnScreen) {
+  WriteList("Data/Playlist/Pool.pla", 3);
+  OpenList("Data/Playlist/Pool.pla");
+  WriteFile("Data/Playlist/empty.pla", {});
+  OpenList("Data/Playlist/empty.pla");
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(State().OpenListPath, Playlist("Pool.pla"));
+}
+
+TEST_F(ScheduleCommandsTest, SavingANewListAsksForANameAndProposesTheBoard) {
+  struct TCase {
+    int programType;
+    const char* proposed;
+  } cases[] = {{24, "2x6-24B-"}, {2, "2x6-02B-"}};
+  for (const TCase& c : cases) {
+    settings.ProgramType = c.programType;
+    workspace.reset();
+    host.saveDialogs.clear();
+    NewList();
+    PutItem(0, kindGraphic, "a.bmp");
+    Commands().BSaveClick();
+    ASSERT_EQ(host.saveDialogs.size(), 1u);
+    EXPECT_EQ(host.saveDialogs[0].fileName, c.proposed);
+    EXPECT_EQ(host.saveDialogs[0].title, "Save As");
+    EXPECT_TRUE(host.windowEnabled);
+  }
+}
+
+TEST_F(ScheduleCommandsTest, SaveAsTakesTheExtensionOfTheChosenFilter) {
+  NewList();
+  PutItem(0, kindGraphic, "a.bmp");
+  QDir().mkpath(PathOf("Elsewhere"));
+  host.saveChoice = {true, PathOf("Elsewhere/Pool"), 2};
+  Commands().BSaveAsClick();
+  EXPECT_TRUE(QFile::exists(PathOf("Elsewhere/Pool.bgp")));
+  EXPECT_EQ(State().BackgroundListPath, PathOf("Elsewhere/Pool.bgp"));
+  EXPECT_EQ(State().OpenListPath, PathOf("Elsewhere/Pool.bgp"));
+  EXPECT_TRUE(State().ScheduleSaved);
+  EXPECT_EQ(State().BoardFileSetReady, 1);
+  EXPECT_EQ(editors.builtPaths, QStringList{PathOf("Elsewhere/Pool.bgp")});
+
+  host.saveChoice = {true, Playlist("Pool.bgp"), 1};
+  Commands().BSaveAsClick();
+  EXPECT_TRUE(QFile::exists(Playlist("Pool.pla")));
+  EXPECT_EQ(State().ScheduleFilePath, Playlist("Pool.pla"));
+
+  host.saveChoice = {true, Playlist(QString(101, 'n') + ".pla"), 1};
+  Commands().BSaveAsClick();
+  EXPECT_EQ(State().ScheduleFilePath, Playlist("Pool.pla"));  // a name over 100 characters is refused
+  EXPECT_TRUE(host.windowEnabled);
+}
+
+TEST_F(ScheduleCommandsTest, AListWithARowWithoutAnItemIsNotSaved) {
+  WriteList("Data/Playlist/Pool.pla", 2);
+  OpenList("Data/Playlist/Pool.pla");
+  QByteArray before = ReadFile("Data/Playlist/Pool.pla");
+  SetCell(1, colFile, " ");
+  Commands().BSaveClick();
+  Commands().BSaveAsClick();
+  EXPECT_EQ(ReadFile("Data/Playlist/Pool.pla"), before);
+  EXPECT_TRUE(host.saveDialogs.empty());
+  EXPECT_TRUE(editors.builtPaths.isEmpty());
+}
+
+TEST_F(ScheduleCommandsTest, SaveWritesBackToTheFolderTheListCameFrom) {
+  WriteList("Other/Pool.pla", 2);
+  OpenList("Other/Pool.pla");
+  SetCell(0, colSpeed, "70");
+  State().ScheduleSaved = false;
+  Commands().BSaveClick();
+  EXPECT_EQ(+ReadScheduleRecords(PathOf("Other/Pool.pla")).items.at(0).Speed, 70);
+  EXPECT_FALSE(QFile::exists(Playlist("Pool.pla")));
+  EXPECT_TRUE(QFile::exists(PathOf("Other/Pool.~pla")));
+  EXPECT_TRUE(State().ScheduleSaved);
+  EXPECT_TRUE(host.Enabled(TListCommand::FileTransfer));
+}
+
+TEST_F(ScheduleCommandsTest, AFailedBoardFileSetLeavesTheListUnsaved) {
+  WriteList("Data/Playlist/Pool.pla", 1);
+  OpenList("Data/Playlist/Pool.pla");
+  State().ScheduleSaved = false;
+  editors.buildResult = false;
+  Commands().BSaveClick();
+  EXPECT_FALSE(State().ScheduleSaved);
+  EXPECT_EQ(State().BoardFileSetReady, 0);
+  EXPECT_TRUE(QFile::exists(Playlist("Pool.~pla")));  // the list file is written
+}
+
+TEST_F(ScheduleCommandsTest, AListNamedLikeTheDefaultIsSavedAs) {
+  WriteList("Data/Playlist/Default.pla", 1);
+  OpenList("Data/Playlist/Default.pla");
+  Commands().BSaveClick();
+  EXPECT_EQ(host.saveDialogs.size(), 1u);
+}
+
+class ScheduleModifyTest : public TScheduleTest {
+ protected:
+  void OneRow(qint8 kind, const QString& cell) {
+    NewList();
+    PutItem(0, kind, cell);
+  }
+  void Modify() { Workspace().Modify.BModifyClick(); }
+  QString LastBox() const { return services.boxes.empty() ? QString() : services.boxes.back().message; }
+  // The text editor hands back the file it saved.
+  void EditorSaves(const QString& file, bool gif = false) {
+    editors.textEditorRun = [file, gif](const QString&) { return TEditorResult{true, true, file, gif}; };
+  }
+};
+
+TEST_F(ScheduleModifyTest, ARowWithoutAFileIsReported) {
+  OneRow(kindPicture, " ");
+  Modify();
+  EXPECT_EQ(LastBox(), "\r\nMessage37\r\n");
+}
+
+TEST_F(ScheduleModifyTest, EachFileGoesToItsEditor) {
+  struct TCase {
+    const char* cell;
+    qint8 kind;
+    const char* textEditor;
+    const char* paint;
+  } cases[] = {
+      {"report.dat", kindPicture, "Data/Image/report.dat", ""},
+      {"logo.ani", kindMovie, "Data/Video/logo.ani", ""},
+      {"clip.avi", kindMovie, "", ""},
+      {"pic.bmp", kindGraphic, "", "Data/Image/pic.bmp"},
+      {"Info.01-clock.isf", 20, "", ""},
+      {"Info.02-clock.isf", 21, "", "Data/Image/clock.isf"},
+      {"Info.02-clock.dat", 21, "Data/Image/clock.dat", ""},
+      {"note.cdm", kindPicture, "Data/Image/note.cdm", ""},
+  };
+  WriteFile("Data/Image/pic.bmp", "bmp");
+  WriteFile("Data/Image/clock.isf", "isf");
+  for (const TCase& c : cases) {
+    editors.textEditorPaths.clear();
+    editors.paintPaths.clear();
+    OneRow(c.kind, c.cell);
+    Modify();
+    EXPECT_EQ(editors.textEditorPaths.join(""), *c.textEditor ? PathOf(c.textEditor) : QString()) << c.cell;
+    EXPECT_EQ(editors.paintPaths.join(""), *c.paint ? PathOf(c.paint) : QString()) << c.cell;
+  }
+}
+
+TEST_F(ScheduleModifyTest, PaintGetsANameWithoutBlanks) {
+  WriteFile("Data/Image/my logo.bmp", "bmp");
+  OneRow(kindGraphic, "my logo.bmp");
+  Modify();
+  EXPECT_TRUE(QFile::exists(PathOf("Data/Image/my_logo.bmp")));
+  EXPECT_EQ(ItemName(Item(0)), "my_logo.bmp");
+  EXPECT_EQ(Cell(0, colFile), "my_logo.bmp");
+  EXPECT_EQ(editors.paintPaths, QStringList{PathOf("Data/Image/my_logo.bmp")});
+  EXPECT_FALSE(Workspace().State.ScheduleSaved);
+
+  OneRow(qint8(21), "Info.02-gone.isf");
+  Modify();
+  EXPECT_EQ(LastBox(), "\r\ngone.isf Message31\r\n");
+}
+
+TEST_F(ScheduleModifyTest, AnAppliedMessageTextTakesItsEffectsIntoTheRow) {
+  QByteArray message(32 + 256, '\0');
+  message[32 + 89] = 3;
+  message[32 + 90] = 9;
+  message[32 + 91] = 4;
+  message[32 + 92] = 6;
+  message[32 + 94] = 1;
+  message[32 + 95] = 11;
+  WriteFile("Data/Image/new.mtf", message);
+  OneRow(qint8(kindMessageFirst), "Message-notice.mtf");
+  editors.messageEditorResult = {true, true, "/elsewhere/new.mtf", false};
+  Modify();
+  EXPECT_EQ(editors.messageEditorPaths, QStringList{PathOf("Data/Image/notice.mtf")});
+  EXPECT_EQ(Cell(0, colFile), "Message-new.mtf");
+  EXPECT_EQ(Cell(0, colEffect), "Wipe");
+  EXPECT_EQ(Cell(0, colDirection), "Left Up");
+  EXPECT_EQ(Cell(0, colSpeed), "10");
+  EXPECT_EQ(Cell(0, colHold), "120(2Min)");
+  EXPECT_EQ(+Item(0).MainExitEffect, 4);
+  EXPECT_EQ(+Item(0).SplitExitEffect, 0xFF);
+  EXPECT_TRUE(editors.textEditorPaths.isEmpty());
+
+  editors.messageEditorResult = {};
+  Modify();
+  EXPECT_TRUE(LastBox().contains("Message31"));
+}
+
+TEST_F(ScheduleModifyTest, WideAndTallTextsGetShiftingDefaults) {
+  settings.FormWidth = 3;
+  WriteFile("Data/Image/wide.dat", TextDataFile(0, 3));
+  WriteFile("Data/Image/tall.dat", TextDataFile(0, 1, 2));
+  OneRow(kindPicture, "old.dat");
+  EditorSaves("wide.dat");
+  Modify();
+  EXPECT_EQ(Cell(0, colFile), "wide.dat");
+  EXPECT_EQ(Cell(0, colEffect), "Shift");
+  EXPECT_EQ(Cell(0, colDirection), "Left");
+  EXPECT_EQ(Cell(0, colHold), "0");
+  EXPECT_EQ(Cell(0, colSplitEffect), "None");
+  EXPECT_EQ(Cell(0, colExitEffect), "Stop");
+  EXPECT_EQ(+Item(0).MainExitEffect, effShift);
+  EXPECT_EQ(+Item(0).MainExitDirection, dirLeft);
+  EXPECT_EQ(+Item(0).SplitEntryEffect, 0xFF);
+  EXPECT_EQ(Workspace().Schedule.ListPageCount, 3);
+
+  EditorSaves("tall.dat");
+  Modify();
+  EXPECT_EQ(Cell(0, colEffect), "Stop");
+  EXPECT_EQ(Cell(0, colHold), "0");
+  EXPECT_EQ(+Item(0).MainExitDirection, dirUpDown);
+}
+
+TEST_F(ScheduleModifyTest, AGifTextBecomesAMovieRow) {
+  QByteArray ani(16, '\0');
+  ani[2] = 1;   // one frame
+  ani[4] = 8;   // 8 x 4 pixels
+  ani[6] = 4;
+  ani[8] = 2;   // two bits a pixel: 8 bytes of frames
+  ani += QByteArray(8, 'f');
+  QByteArray layout(256, '\0');
+  layout[0] = 2;   // GIF edit
+  layout[10] = 1;
+  ani += layout;
+  WriteFile("Data/Video/anim.ani", ani);
+  OneRow(kindPicture, "old.dat");
+  EditorSaves("anim.ani", true);
+  Modify();
+  EXPECT_EQ(+Item(0).Kind, kindMovie);
+  EXPECT_EQ(Cell(0, colEffect), "None");
+  EXPECT_EQ(Cell(0, colSpeed), "0");
+  EXPECT_EQ(Cell(0, colHold), "None");
+}
+
+TEST_F(ScheduleModifyTest, ATextThatWouldPassThePageLimitIsRefused) {
+  settings.LimitSchCnt = 4;
+  WriteFile("Data/Image/wide.dat", TextDataFile(0, 4));
+  OneRow(kindPicture, "old.dat");
+  EditorSaves("wide.dat");
+  Modify();
+  EXPECT_EQ(Cell(0, colFile), "old.dat");
+  EXPECT_EQ(LastBox(), "\r\nCan't add any Content more.\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "ScheduleTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QLocale>
+
+#include "schedule/ScheduleCodes.h"
+
+TScheduleNames EnglishScheduleNames() {
+  TScheduleNames n;
+  n.KindNames << "Image" << "MiddleText" << "SmallText" << "Graphic Image" << "Video";
+  for (int i = 1; i <= 15; ++i) n.KindNames << QString("Spare%1").arg(i, 2, 10, QChar('0'));
+  for (int i = 1; i <= 5; ++i) n.KindNames << QString("Info.%1").arg(i, 2, 10, QChar('0'));
+  for (int i = 1; i <= 25; ++i) n.KindNames << QString("Measure%1").arg(i, 2, 10, QChar('0'));
+  n.KindNames << "Message";
+  for (int i = 1; i <= 49; ++i) n.KindNames << QString("Message%1").arg(i, 2, 10, QChar('0'));
+  n.EffectNames = {"Stop", "Random", "Shift", "Wipe", "Blind", "Curtain", "ZoomOut",
+                   "ZoomIn", "Rotate", "Blink B.G.", "Blink Text", "3D Effect", "Test"};
+  n.DirectionNames = {"NoDir", "BrightOn", "BirghtOff", "HoriMirror", "VertMirror", "Left", "Right",
+                      "Up", "Down", "Left Up", "Up&Down", "Left to Add", "Left Down", "Right Up",
+                      "Right Down", "Center", "Hori.Side", "Hori.Center", "Vert.Side", "Vert.Center",
+                      "Hori.Side&Center", "Vert.Side&Center", "Clockwize", "Counter", "Clockwize2",
+                      "Counter2", "Red", "Green", "Blue", "Yellow", "All", "Sequential", "Random", "None"};
+  n.Message76 = "Fastest";
+  n.Message77 = "Slowest";
+  n.SpeedTexts << "0(Fastest)";
+  for (int s = 10; s <= 160; s += 10) n.SpeedTexts << QString::number(s);
+  n.SpeedTexts << "200" << "255(Slowest)";
+  n.HoldTimeTexts = HoldTimeTexts();
+  n.NoEffect = "None";
+  return n;
+}
+
+TScheduleItem MakeItem(int number, qint8 kind, const QString& name) {
+  TScheduleItem item = ZeroScheduleItem();
+  item.Number = number;
+  item.Valid = 1;
+  item.Kind = kind;
+  SetNameField(item.FileName, name);
+  item.PageCount = 1;
+  item.RepeatCount = 1;
+  return item;
+}
+
+QByteArray TextDataFile(quint8 formKind, quint8 wide, quint8 high, quint8 widthModules, quint8 heightModules) {
+  QByteArray bytes(32 + 256 + 64, '\0');
+  bytes[32 + 9] = char(formKind);
+  bytes[32 + 10] = char(wide);
+  bytes[32 + 11] = char(high);
+  bytes[32 + 13] = char(widthModules);
+  bytes[32 + 14] = char(heightModules);
+  return bytes;
+}
+
+QByteArray ScheduleFileBytes(const std::vector<TScheduleItem>& items) {
+  QByteArray bytes;
+  for (const TScheduleItem& item : items) bytes += ScheduleItemToBytes(item);
+  return bytes;
+}
+
+void TScheduleTest::SetUp() {
+  TProgramFolderTest::SetUp();
+  settings.SetFoldersUnder(folder_);
+  settings.Locale = QLocale(QLocale::English, QLocale::UnitedStates);
+  for (const QString& f : {settings.ImageFolder, settings.VideoFolder, settings.PlaylistFolder, settings.SysFolder})
+    QDir().mkpath(f);
+  names = EnglishScheduleNames();
+  services.texts["Message34"] = "Can't add any Content more.";
+  services.texts["MessageButton04"] = "Confirm";
+  table = std::make_unique<QTableWidget>();
+  table->resize(800, 400);
+}
+
+void TScheduleTest::TearDown() {
+  workspace.reset();
+  table.reset();
+  TProgramFolderTest::TearDown();
+}
+
+TScheduleWorkspace& TScheduleTest::Workspace() {
+  if (!workspace) {
+    workspace = std::make_unique<TScheduleWorkspace>(services, host, editors, console, *table);
+    workspace->Settings = settings;
+    workspace->Names = names;
+  }
+  return *workspace;
+}
+
+void TScheduleTest::NewList() {
+  Workspace().State.SkipSaveQuestion = true;
+  Workspace().Grid.BNewClick();
+}
+
+QString TScheduleTest::Cell(int row, int column) const { return GridCellText(*table, row, column); }
+void TScheduleTest::SetCell(int row, int column, const QString& text) { SetGridCellText(*table, row, column, text); }
+int TScheduleTest::Rows() const { return table->rowCount(); }
+
+void TScheduleTest::PutItem(int row, qint8 kind, const QString& cell) {
+  SetCell(row, colFile, cell);
+  Item(row).Kind = kind;
+  SetNameField(Item(row).FileName, cell);
+}
+
+void TScheduleTest::WriteData(const QString& folderAndName, const QByteArray& bytes) {
+  WriteFile(folderAndName, bytes);
+}
+
+namespace {
+bool CanCreateIn(const QString& folder) {
+  QTemporaryFile probe(folder + "/probe_XXXXXX");
+  return probe.open();
+}
+}  // namespace
+
+bool MakeFolderReadOnly(const QString& folder) {
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+  if (!CanCreateIn(folder)) return true;
+  // Root ignores permissions; an immutable folder refuses new files all the same.
+  QProcess::execute("chattr", {"+i", folder});
+  return !CanCreateIn(folder);
+}
+
+void RestoreFolder(const QString& folder) {
+  QProcess::execute("chattr", {"-i", folder});
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}

@@ -1,0 +1,126 @@
+#pragma once
+// A schedule workspace on a grid of its own, with recording fakes of the main window, the item
+// editors and the message console, in a program folder of its own.
+#include <QMap>
+#include <QTableWidget>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "schedule/ScheduleWorkspace.h"
+#include "support/ProgramFolderTest.h"
+#include "support/TestServices.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// The built-in English names, as the text table gives them.
+TScheduleNames EnglishScheduleNames();
+
+class TFakeScheduleHost : public TScheduleHost {
+ public:
+  bool ConfirmSaveShowList() override {
+    ++confirmations;
+    return confirmAnswer;
+  }
+  void SetCommandEnabled(TListCommand command, bool enabled) override { commands[int(command)] = enabled; }
+  void SetGridVisible(bool visible) override { gridVisible = visible; }
+  void SetListCaption(const QString& text) override { caption = text; }
+  void SetMemoryPanelText(const QString& text) override { memoryText = text; }
+  void DrawItemOnBoardImage(int gridRow) override { drawnRows.push_back(gridRow); }
+  void FormResize() override {}
+  void FreeCellEditors() override { ++editorsFreed; }
+  void SetMainWindowEnabled(bool enabled) override { windowEnabled = enabled; }
+  QString RunOpenDialog(const TOpenDialogArgs& args) override {
+    openDialogs.push_back(args);
+    return openChoice;
+  }
+  TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) override {
+    saveDialogs.push_back(args);
+    return saveChoice;
+  }
+  bool Enabled(TListCommand command) const { return commands.value(int(command), false); }
+
+  bool confirmAnswer = true;
+  int confirmations = 0;
+  QMap<int, bool> commands;
+  bool gridVisible = false;
+  bool windowEnabled = true;
+  int editorsFreed = 0;
+  QString caption, memoryText, openChoice;
+  TSaveDialogResult saveChoice;
+  std::vector<int> drawnRows;
+  std::vector<TOpenDialogArgs> openDialogs, saveDialogs;
+};
+
+class TFakeEditors : public TScheduleEditors {
+ public:
+  TEditorResult RunTextEditor(const QString& path) override {
+    textEditorPaths << path;
+    return textEditorRun ? textEditorRun(path) : TEditorResult{};
+  }
+  TEditorResult RunMessageTextEditor(const QString& path) override {
+    messageEditorPaths << path;
+    return messageEditorResult;
+  }
+  bool RunPaint(const QString& path) override {
+    paintPaths << path;
+    return true;
+  }
+  bool BuildBoardFileSet(const QString& path) override {
+    builtPaths << path;
+    return buildResult;
+  }
+  std::function<TEditorResult(const QString&)> textEditorRun;
+  TEditorResult messageEditorResult;
+  bool buildResult = true;
+  QStringList textEditorPaths, messageEditorPaths, paintPaths, builtPaths;
+};
+
+class TFakeConsole : public TMessageConsoleState {
+ public:
+  TNormalMessagePage* NormalPage(int page) override { return page >= 0 && page < 50 ? &pages[size_t(page)] : nullptr; }
+  void SaveDisplaySettings(int part) override { savedParts.push_back(part); }
+  std::array<TNormalMessagePage, 50> pages;
+  std::vector<int> savedParts;
+};
+
+// A record as the writer leaves it for a file item: valid, one pass, the given kind and name.
+TScheduleItem MakeItem(int number, qint8 kind, const QString& name);
+// Bytes of a text page file (.dat) whose layout record has these bytes at 9, 10, 11 (and 13, 14:
+// width and height in modules).
+QByteArray TextDataFile(quint8 formKind, quint8 wide, quint8 high = 1, quint8 widthModules = 1,
+                        quint8 heightModules = 1);
+QByteArray ScheduleFileBytes(const std::vector<TScheduleItem>& items);
+
+// Makes a folder refuse new files (for root too, where the file system allows it); false when it
+// cannot be done here. RestoreFolder undoes it.
+bool MakeFolderReadOnly(const QString& folder);
+void RestoreFolder(const QString& folder);
+
+class TScheduleTest : public TProgramFolderTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A workspace made after the settings are final (the grid's columns are fixed by New).
+  TScheduleWorkspace& Workspace();
+  void NewList();
+  QString Cell(int row, int column) const;
+  void SetCell(int row, int column, const QString& text);
+  int Rows() const;
+  TScheduleItem& Item(int index) { return Workspace().Schedule.Items[size_t(index)]; }
+  // Fills row and record as an item of the list: the file cell and the record's kind and name.
+  void PutItem(int row, qint8 kind, const QString& cell);
+  QString Playlist(const QString& name) const { return settings.PlaylistFolder + "/" + name; }
+  void WriteData(const QString& folderAndName, const QByteArray& bytes);  // relative to the program folder
+
+  TTestServices services;
+  TFakeScheduleHost host;
+  TFakeEditors editors;
+  TFakeConsole console;
+  TScheduleSettings settings;
+  TScheduleNames names;
+  std::unique_ptr<QTableWidget> table;
+  std::unique_ptr<TScheduleWorkspace> workspace;
+};

@@ -1,0 +1,324 @@
+// Saving the grid: records from cells, memory and item files; pages and offsets; the console's
+// message pages; failures.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "ScheduleTestSupport.h"
+#include "schedule/EffectCodes.h"
+#include "schedule/ScheduleFiles.h"
+
+namespace {
+
+class ScheduleWriterTest : public TScheduleTest {
+ protected:
+  // A list of n rows of pictures "p<i>.bmp".
+  void Rows(int n) {
+    NewList();
+    for (int i = 1; i < n; ++i) ASSERT_TRUE(Workspace().Grid.InsertScheduleRow());
+    for (int i = 0; i < n; ++i) PutItem(i, kindGraphic, QString("p%1.bmp").arg(i + 1));
+  }
+  bool Save() { return Workspace().Writer.SaveScheduleFile(Playlist("out.pla")); }
+  std::vector<TScheduleItem> Written() { return ReadScheduleRecords(Playlist("out.pla")).items; }
+};
+
+// A list as the writer itself leaves it, built byte by byte from the record layout: opening it
+// and saving it again gives the same bytes.
+TEST_F(ScheduleWriterTest, AnUnchangedListIsWrittenBackByteForByte) {
+  settings.FormWidth = 2;
+  settings.BackgroundColumn = true;
+  WriteFile("Data/Image/a.bmp", "bmp");
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 3));
+  QByteArray split = TextDataFile(4, 2);
+  split[32 + 12] = 1;
+  WriteFile("Data/Image/v.dat", split);
+  WriteFile("Data/Image/mid.dat", TextDataFile(0, 2));
+  WriteFile("Data/Image/mid.mid", "mid");
+  WriteFile("Data/Video/m.frm", QByteArray(6 * 2 * 64 * 3, '\0'));
+  WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp")}));
+
+  auto item = [](int number, qint8 kind, const char* name, qint32 pages, qint32 offset) {
+    TScheduleItem r = MakeItem(number, kind, name);
+    r.PageCount = pages;
+    r.MemoryOffset = offset;
+    r.Speed = r.MainExtra = 30;
+    r.HoldTime = 2;
+    r.MainEntryEffect = effWipe;
+    r.MainEntryDirection = dirLeftUp;
+    r.MainExitEffect = 0xFF;  // no column in this layout: kept
+    r.MainExitDirection = 0xFF;
+    r.SplitEntryEffect = 0xFF;  // "None" in both cells
+    r.SplitEntryDirection = dirNone;
+    r.SplitExitEffect = 0xFF;
+    r.SplitExitDirection = 7;  // kept while the split direction names one
+    return r;
+  };
+  std::vector<TScheduleItem> list;
+  list.push_back(item(1, kindGraphic, "a.bmp", 1, 0));
+  list[0].SplitSize = 2;  // pictures keep theirs
+  list[0].BackgroundNumber = 1;
+  list[0].Reserved2 = 5;
+  list[0].Period = {3, 1, 2, 8, 30, 12, 31, 23, 59};
+  list[0].HoldTime = 120;
+  list[0].Speed = list[0].MainExtra = 255;
+  list.push_back(item(2, kindPicture, "t.dat", 3, 1));
+  list.push_back(item(3, kindPicture, "v.dat", 2, 4));
+  list[2].FormKind = 4;
+  list[2].SplitSize = 1;
+  list[2].SplitEntryEffect = effBlind;
+  list[2].SplitEntryDirection = dirRight;
+  list[2].SplitExitEffect = effShift;
+  list.push_back(item(4, kindMovie, "m.frm", 1, 0));
+  list[3].Speed = list[3].MainExtra = 0;
+  list[3].HoldTime = 0;
+  list.push_back(item(5, qint8(36), "Measure12-t.isf", 1, 5));
+  list.push_back(item(6, qint8(20), "Info.01-clock.isf", 1, 0));
+  list.push_back(item(7, qint8(57), "Message07-n.txt", 1, 0));
+  SetNameField(list[6].SecondFileName, "second part");
+  list[6].Speed = list[6].MainExtra = 70;
+  list.push_back(item(8, kindMiddleText, "mid.mid", 2, 0));
+  QByteArray fixture = ScheduleFileBytes(list);
+  WriteFile("Data/Playlist/old.pla", fixture);
+
+  NewList();
+  Workspace().State.BackgroundListPath = Playlist("bg.bgp");
+  ASSERT_TRUE(Workspace().Grid.OpenScheduleFile(Playlist("old.pla")));
+  ASSERT_TRUE(Workspace().Writer.SaveScheduleFile(Playlist("old.pla")));
+  QByteArray saved = ReadFile("Data/Playlist/old.pla");
+  ASSERT_EQ(saved.size(), fixture.size());
+  for (int i = 0; i < saved.size(); ++i)
+    ASSERT_EQ(quint8(saved[i]), quint8(fixture[i])) << "record " << i / 288 << " byte " << i % 288;
+  EXPECT_EQ(ReadFile("Data/Playlist/old.~pla"), fixture);
+  EXPECT_EQ(Workspace().Schedule.ScheduleCount, 8);
+  EXPECT_EQ(Workspace().Schedule.ListPageCount, 6);
+  EXPECT_EQ(Workspace().Schedule.MoviePageCount, 3);
+}
+
+TEST_F(ScheduleWriterTest, SpeedHoldAndEffectCells) {
+  struct TCase {
+    const char* speed;
+    qint32 speedValue;
+    const char* hold;
+    qint32 holdValue;
+  } cases[] = {{"0(Fastest)", 0, "120(2Min)", 120}, {"255(Slowest)", 255, "32400(9Hour)", 32400},
+               {"None", 0, "None", 0}, {"70", 70, " 15 ", 15}};
+  Rows(4);
+  for (int i = 0; i < 4; ++i) {
+    SetCell(i, colSpeed, cases[i].speed);
+    SetCell(i, colHold, cases[i].hold);
+  }
+  SetCell(0, colEffect, "None");
+  SetCell(1, colSplitEffect, "None");
+  Item(1).SplitExitEffect = effWipe;
+  Item(2).SplitExitEffect = effWipe;
+  SetCell(2, colSplitEffect, "Blind");
+  EXPECT_TRUE(Save());
+  std::vector<TScheduleItem> out = Written();
+  ASSERT_EQ(out.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(+out[size_t(i)].Speed, cases[i].speedValue) << cases[i].speed;
+    EXPECT_EQ(+out[size_t(i)].MainExtra, cases[i].speedValue);
+    EXPECT_EQ(+out[size_t(i)].HoldTime, cases[i].holdValue) << cases[i].hold;
+    EXPECT_EQ(+out[size_t(i)].Valid, 1);
+    EXPECT_EQ(+out[size_t(i)].RepeatCount, 1);
+    EXPECT_EQ(+out[size_t(i)].MainMiddleEffect, 0);
+  }
+  EXPECT_EQ(+out[0].MainEntryEffect, 0xFF);
+  EXPECT_EQ(+out[1].SplitExitEffect, 0xFF);  // whatever the item held
+  EXPECT_EQ(+out[2].SplitEntryEffect, effBlind);
+  EXPECT_EQ(+out[2].SplitExitEffect, effWipe);
+}
+
+TEST_F(ScheduleWriterTest, LayoutOneHasNoSplitArea) {
+  settings.FormWidth = 1;
+  Rows(1);
+  Item(0).SplitExitEffect = effWipe;
+  Item(0).SplitEntryEffect = effWipe;
+  EXPECT_TRUE(Save());
+  TScheduleItem out = Written().at(0);
+  EXPECT_EQ(+out.SplitEntryEffect, 0);
+  EXPECT_EQ(+out.SplitEntryDirection, 0xFF);
+  EXPECT_EQ(+out.SplitExitEffect, 0);
+  EXPECT_EQ(+out.SplitExitDirection, 0);
+}
+
+TEST_F(ScheduleWriterTest, KindsPagesAndMemoryOffsets) {
+  QByteArray split = TextDataFile(5, 3);
+  WriteFile("Data/Image/v.dat", split);
+  WriteFile("Data/Image/Info.01-x.dat", "short");
+  WriteFile("Data/Image/x.dat", TextDataFile(0, 1));
+  Rows(5);
+  PutItem(0, kindEmpty, "v.dat");
+  PutItem(1, kindEmpty, "p.jpg");
+  PutItem(2, kindEmpty, "Info.01-x.dat");
+  PutItem(3, kindEmpty, "Measure01-y.isf");
+  PutItem(4, kindEmpty, "Message07-z.txt");
+  EXPECT_TRUE(Save());
+  std::vector<TScheduleItem> out = Written();
+  EXPECT_EQ(+out[0].Kind, kindPicture);
+  EXPECT_EQ(+out[0].PageCount, 3);
+  EXPECT_EQ(+out[0].MemoryOffset, 0);
+  EXPECT_EQ(+out[0].SplitMemoryOffset, 0);
+  EXPECT_EQ(+out[1].Kind, kindGraphic);
+  EXPECT_EQ(+out[1].MemoryOffset, 1);
+  EXPECT_EQ(+out[2].Kind, 20);
+  EXPECT_EQ(+out[2].MemoryOffset, 0);  // kind 20 takes no page
+  EXPECT_EQ(+out[3].Kind, 25);
+  EXPECT_EQ(+out[3].MemoryOffset, 2);
+  EXPECT_EQ(+out[4].Kind, 57);  // its own kind, not the first name that begins the cell
+  EXPECT_EQ(Workspace().Schedule.ListPageCount, 3);
+  EXPECT_EQ(+Item(0).Kind, kindPicture);  // derived kinds go back into memory
+}
+
+TEST_F(ScheduleWriterTest, AMissingItemFileOrAnItemLargerThanTheBoardFails) {
+  settings.ModuleWidth = 16;
+  WriteFile("Data/Image/wide.dat", TextDataFile(0, 2, 1, 20, 1));
+  services.texts["Message105"] = "Can not display images larger than the screen area signage.";
+  Rows(2);
+  PutItem(0, kindEmpty, "wide.dat");
+  PutItem(1, kindEmpty, "gone.dat");
+  EXPECT_FALSE(Save());
+  std::vector<TScheduleItem> out = Written();
+  ASSERT_EQ(out.size(), 2u);  // written all the same
+  EXPECT_EQ(+out[0].PageCount, 2);
+  EXPECT_EQ(+out[1].Kind, kindPicture);
+  EXPECT_EQ(+out[1].PageCount, 1);
+  EXPECT_EQ(+out[1].MemoryOffset, 2);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message,
+            "\r\nwide.dat\r\n\r\nCan not display images larger than the screen area signage.\r\n");
+  EXPECT_EQ(services.boxes[0].colour, clRed);
+  EXPECT_EQ(services.boxes[0].extraLines, 5);
+}
+
+TEST_F(ScheduleWriterTest, BackgroundNamesPeriodAndCarriedFields) {
+  settings.BackgroundColumn = true;
+  settings.FormWidth = 1;
+  std::vector<TScheduleItem> backgrounds;
+  for (int i = 0; i < 6; ++i) backgrounds.push_back(MakeItem(i + 1, kindGraphic, i == 2 || i == 5 ? "sky.bmp" : "x.bmp"));
+  WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes(backgrounds));
+  Rows(2);
+  Workspace().State.BackgroundListPath = Playlist("bg.bgp");
+  SetCell(0, 6, "sky.bmp");
+  SetCell(1, 6, "None");
+  Item(0).Period = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  Item(0).Reserved2 = 42;
+  EXPECT_TRUE(Save());
+  std::vector<TScheduleItem> out = Written();
+  EXPECT_EQ(+out[0].BackgroundNumber, 6);  // the last match wins
+  EXPECT_EQ(+out[1].BackgroundNumber, 0);
+  EXPECT_EQ(+out[0].Period.OffMinute, 9);
+  EXPECT_EQ(+out[0].Reserved2, 42);
+}
+
+TEST_F(ScheduleWriterTest, MoviePagesStopAtTheFirstMissingFile) {
+  WriteFile("Data/Video/a.frm", QByteArray(6 * 2 * 64 * 4, '\0'));
+  WriteFile("Data/Video/c.frm", QByteArray(6 * 2 * 64 * 9, '\0'));
+  Rows(3);
+  PutItem(0, kindMovie, "a.frm");
+  PutItem(1, kindMovie, "b.frm");
+  PutItem(2, kindMovie, "c.frm");
+  Save();
+  EXPECT_EQ(Workspace().Schedule.MoviePageCount, 4);
+}
+
+TEST_F(ScheduleWriterTest, AGridWithoutRowsWritesAnEmptyFile) {
+  NewList();
+  table->setRowCount(0);
+  EXPECT_TRUE(Save());
+  EXPECT_TRUE(QFile::exists(Playlist("out.pla")));
+  EXPECT_EQ(QFileInfo(Playlist("out.pla")).size(), 0);
+  EXPECT_EQ(Workspace().Schedule.ScheduleCount, 0);
+}
+
+TEST_F(ScheduleWriterTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
+  services.texts["Message32"] = "Can't save file.";
+  QByteArray old = ScheduleFileBytes({MakeItem(1, kindGraphic, "old.bmp")});
+  WriteFile("Data/Locked/list.pla", old);
+  Rows(1);
+  if (!MakeFolderReadOnly(PathOf("Data/Locked"))) {
+    RestoreFolder(PathOf("Data/Locked"));
+    GTEST_SKIP() << "no way to make a folder read-only here";
+  }
+  bool saved = Workspace().Writer.SaveScheduleFile(PathOf("Data/Locked/list.pla"));
+  RestoreFolder(PathOf("Data/Locked"));
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadFile("Data/Locked/list.pla"), old);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("Can't save file."));
+  EXPECT_TRUE(services.Logged("list.pla"));
+}
+
+// A message text file: the layout record at 32 with the effect, speed and stay indexes, then
+// the rich-text blocks from DataSize + 256.
+QByteArray MessageFile(const QByteArray& block1, const QByteArray& block2, quint8 exitEffect) {
+  QByteArray bytes(32 + 256, '\0');
+  char* r = bytes.data() + 32;
+  r[89] = 3;           // Wipe
+  r[90] = 9;           // Left Up
+  r[91] = char(exitEffect);
+  r[92] = char(0xFF);
+  r[93] = 1;
+  r[94] = 18;          // "255(Slowest)"
+  r[95] = 11;          // "120(2Min)"
+  r[96] = 32;          // DataSize: the blocks start at 288
+  r[100] = char(block1.size() & 0xFF);
+  r[101] = char(block1.size() >> 8);
+  r[102] = char(block2.size() & 0xFF);
+  r[103] = char(block2.size() >> 8);
+  return bytes + block1 + block2;
+}
+
+TEST_F(ScheduleWriterTest, GeneralMessagesFillTheConsolesNormalPages) {
+  QByteArray redGreen = "{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\cf1 A\\cf2 B\\par}";
+  QByteArray blue = "{\\rtf1\\ansi{\\colortbl ;\\red0\\green0\\blue255;}\\cf1 XY\\par}";
+  WriteFile("Data/Image/first.mtf", MessageFile(redGreen, {}, 0xFF));
+  WriteFile("Data/Image/third.mtf", MessageFile(redGreen, blue, 2));
+  Rows(3);
+  SetCell(0, colFile, "Message-first.mtf");
+  SetCell(1, colFile, "Message02-skipped.txt");
+  SetCell(2, colFile, "Message03-third.mtf");
+  EXPECT_TRUE(Save());
+
+  const TNormalMessageSection& first = console.pages[0].sections[0];
+  EXPECT_EQ(first.text, "AB");
+  EXPECT_EQ(first.colours, "12");
+  EXPECT_EQ(first.backgroundColours, "0");
+  EXPECT_EQ(first.entryEffect, "Wipe");
+  EXPECT_EQ(first.entryDirection, "Left Up");
+  EXPECT_EQ(first.exitEffect, "None");
+  EXPECT_EQ(first.exitDirection, "None");
+  EXPECT_EQ(first.speed, "255(Slowest)");
+  EXPECT_EQ(first.stay, "120(2Min)");
+  EXPECT_EQ(first.fontSizeIndex, 1);
+  EXPECT_EQ(first.displayControl, 1);
+  EXPECT_EQ(console.pages[0].sections[1].displayControl, 0);
+  EXPECT_TRUE(QFile::exists(PathOf("Sys/MessageData00.dat")));
+  EXPECT_TRUE(console.pages[1].sections[0].text.isEmpty());  // not an .mtf, but it takes number 1
+
+  const TNormalMessageSection& third = console.pages[2].sections[0];
+  EXPECT_EQ(third.exitEffect, "Shift");
+  EXPECT_EQ(third.backgroundColours, "44");
+  EXPECT_TRUE(QFile::exists(PathOf("Sys/MessageData20.dat")));
+  EXPECT_FALSE(QDir(PathOf("Data/Image/Temp")).exists());
+  EXPECT_EQ(console.savedParts, std::vector<int>{0});
+
+  // The section file is the block in black at 9 points, readable as rich text again.
+  TRichTextBlocks richText;
+  QString text;
+  std::vector<TColor> colours;
+  ASSERT_TRUE(richText.Read(PathOf("Sys/MessageData00.dat"), &text, &colours));
+  EXPECT_EQ(text, "AB");
+  EXPECT_EQ(colours, (std::vector<TColor>{clBlack, clBlack}));
+}
+
+TEST_F(ScheduleWriterTest, ExtractedBlocksAreZeroFilledPastTheEnd) {
+  WriteFile("Data/Image/m.mtf", QByteArray(32 + 256, 'a') + "xyz");
+  ExtractMessageBlock(PathOf("Data/Image/m.mtf"), 32, 1, 5, PathOf("work"));
+  EXPECT_EQ(ReadFile("work/m.mtf"), QByteArray("xyz\0\0", 5));
+  ExtractMessageBlock(PathOf("Data/Image/m.mtf"), 33, 2, 2, PathOf("work"));
+  EXPECT_EQ(ReadFile("work/m.mtf2"), QByteArray("yz"));
+}
+
+}  // namespace
