@@ -1,5 +1,6 @@
 #include "schedule/MessageConversion.h"
 
+#include "platform/Rtf.h"
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -45,9 +46,8 @@ QString BlockFileName(const QString& path, int block) {
 bool LoadDocument(const QString& path, QTextDocument& document) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  QString content = QString::fromUtf8(file.readAll());
-  if (Qt::mightBeRichText(content)) document.setHtml(content);
-  else document.setPlainText(content);
+  // Block files hold rich text as the editors store it (plain code-page-949 bytes load as text).
+  platform::ReadRtf(file.readAll(), document);
   return true;
 }
 
@@ -85,7 +85,7 @@ bool TRichTextBlocks::SaveBlackNinePoint(const QString& sourcePath, const QStrin
   cursor.mergeCharFormat(format);
   QSaveFile file(targetPath);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(document.toHtml().toUtf8());
+  file.write(platform::WriteRtf(document));
   return file.commit();
 }
 

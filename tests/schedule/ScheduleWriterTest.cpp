@@ -271,8 +271,8 @@ QByteArray MessageFile(const QByteArray& block1, const QByteArray& block2, quint
 }
 
 TEST_F(ScheduleWriterTest, GeneralMessagesFillTheConsolesNormalPages) {
-  QByteArray redGreen = "<html><body><span style=\"color:#ff0000;\">A</span><span style=\"color:#00ff00;\">B</span></body></html>";
-  QByteArray blue = "<html><body><span style=\"color:#0000ff;\">XY</span></body></html>";
+  QByteArray redGreen = "{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\cf1 A\\cf2 B\\par}";
+  QByteArray blue = "{\\rtf1\\ansi{\\colortbl ;\\red0\\green0\\blue255;}\\cf1 XY\\par}";
   WriteFile("Data/Image/first.mtf", MessageFile(redGreen, {}, 0xFF));
   WriteFile("Data/Image/third.mtf", MessageFile(redGreen, blue, 2));
   Rows(3);
