@@ -52,6 +52,8 @@ QString SafeFetchFileName(const QString& boardName) {
   return name;
 }
 
+bool TBoardData::FirmwareIsAbove(double version) const { return FirmwareAbove(FirmwareVersion_, version); }
+
 void TBoardData::OnDataComplete(const TReplyView& r) {
   if (r.command == 'a') {
     for (size_t i = 0; i < BoardShowStatus.size(); ++i) BoardShowStatus[i] = r.At(i);
@@ -78,7 +80,7 @@ bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
       if (r.command == 'i' && hooks.controlCds) hooks.controlCds(r.At(1), r.At(2));
       return true;
     case 'J':
-      if (FirmwareAtMost(FirmwareVersion_, 6.52)) TakeScreenLimit(r);
+      if (FirmwareAtMost(FirmwareVersion_, kLastJDataFirmware)) TakeScreenLimit(r);
       return true;
     case 'g': case 'k':
       return TakeSpec(r);

@@ -80,7 +80,8 @@ class TBoardData : public TReplyHandler {
   // TReplyHandler
   void OnDataComplete(const TReplyView& reply) override;
   bool OnReplyComplete(const TReplyView& reply, TReplyFlags& flags) override;
-  float FirmwareVersion() const override { return FirmwareVersion_; }
+  float FirmwareVersion() const { return FirmwareVersion_; }
+  bool FirmwareIsAbove(double version) const override;
 
   // The version panel's text: PanelName9 - VerInfo1VerInfo2, BPP:ddBit.
   QString VersionCaption() const;

@@ -5,6 +5,7 @@
 #include <QNetworkInterface>
 #include <QRandomGenerator>
 
+#include "app/Firmware.h"
 #include "link/DnsMessage.h"
 #include "link/HexText.h"
 #include "platform/Clock.h"
@@ -241,7 +242,7 @@ bool TBoardLink::WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t co
 
 namespace {
 // Fonts go compressed only to boards of firmware 5.5 and up.
-bool FontCompression(bool imageComp, float firmware) { return imageComp && !(static_cast<double>(firmware) < 5.5); }
+bool FontCompression(bool imageComp, float firmware) { return imageComp && FirmwareAtLeast(firmware, 5.5); }
 }  // namespace
 
 bool TBoardLink::WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
@@ -483,8 +484,7 @@ void TBoardLink::CountServerFailure() {
 
 bool TBoardLink::OpenSingleBoardLink(bool logAlways) {
   return OpenBoardLink(settings.ComKind, settings.PortUse1, settings.BaudRate1, settings.DTR1, settings.RTS1,
-                       settings.IPAddress, settings.ComKind == ckTcpServer ? settings.ServerPort : settings.IPPort,
-                       logAlways, QString());
+                       settings.IPAddress, settings.IPPort, logAlways, QString());
 }
 
 bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
@@ -492,11 +492,8 @@ bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIn
   if (!BeginExchange("Open")) return false;
   const int kind = NormalKind(linkKind);
   const QString prefix = settings.MultiComm == 1 ? logPrefix : QString();
-  // Only the transport of the kind asked for is closed first.
+  // Only the transport of the kind asked for is closed first, whichever one was found open.
   if (serial_.IsOpen() || server_.IsListening() || udp_.IsOpen() || (client_ && client_->IsConnected())) CloseKind(kind);
-  // A serial port left open would keep the device from the next serial link and take frames of a
-  // link that is not open; it is closed when another kind opens.
-  if (kind != ckSerialPort && serial_.IsOpen()) CloseKind(ckSerialPort);
   bool opened = false;
   switch (kind) {
     case ckTcpClient: opened = OpenTcpClient(address, port, logAlways, prefix); break;

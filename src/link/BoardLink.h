@@ -100,7 +100,9 @@ class TBoardLink : public QObject {
   bool OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
                      const QString& address, int port, bool logAlways, const QString& logPrefix);
   bool CloseBoardLink(int linkKind);
-  // Opens the link of the single board of the settings (the link settings' fields).
+  // Opens the link of the single board of the settings (the link settings' fields). The port is
+  // IPPort for every kind, so a single board's server link listens on IPPort; ServerPort is the
+  // port of the server started with the program and of the link window's port test.
   bool OpenSingleBoardLink(bool logAlways = false);
   // Waits until Connected or CancelRequested, or the time is up; shows the countdown note on long waits.
   void WaitForConnect(int timeoutMs);

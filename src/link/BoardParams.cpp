@@ -1,9 +1,9 @@
 #include "link/BoardParams.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "app/AppServices.h"
+#include "app/SafeFile.h"
 
 uint8_t PercentByte(int percent) { return static_cast<uint8_t>(percent * 255 / 100); }
 
@@ -61,16 +61,6 @@ bool Fail(TAppServices& services, const QString& path, const char* what) {
   return false;
 }
 
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
-}
-
 }  // namespace
 
 bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& params, const TBoardParamSettings& settings,
@@ -88,7 +78,7 @@ bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& para
     case TParamFileMode::Build: {
       BuildBoardParams(params, settings);
       const QByteArray built(reinterpret_cast<const char*>(params.bytes.data()), TBoardParams::kSize);
-      if (!WriteWhole(path, built)) return Fail(services, path, "write");
+      if (!WriteFileWhole(path, built)) return Fail(services, path, "write");
       return true;
     }
     case TParamFileMode::Store: {
@@ -100,7 +90,7 @@ bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& para
       file.close();
       if (whole.size() < block.size()) whole.resize(block.size());
       whole.replace(0, block.size(), block);
-      if (!WriteWhole(path, whole)) return Fail(services, path, "store");
+      if (!WriteFileWhole(path, whole)) return Fail(services, path, "store");
       return true;
     }
   }

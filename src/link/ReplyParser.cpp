@@ -50,13 +50,13 @@ const TRuleEntry* FindRule(uint8_t command) {
 
 bool IsReplyCommand(uint8_t command) { return FindRule(command) != nullptr; }
 
-bool ReplySucceeded(uint8_t command, uint8_t r, int n, float firmwareVersion, bool* cancels) {
+bool ReplySucceeded(uint8_t command, uint8_t r, int n, bool versionAnswersWithResult, bool* cancels) {
   *cancels = false;
   const TRuleEntry* entry = FindRule(command);
   if (!entry) return false;
   TRule rule = entry->rule;
   // 'J' answers with a result byte on newer firmware and with data up to 6.52.
-  if (rule == TRule::Version) rule = static_cast<double>(firmwareVersion) > 6.52 ? TRule::Single : TRule::DataReply;
+  if (rule == TRule::Version) rule = versionAnswersWithResult ? TRule::Single : TRule::DataReply;
   const bool ok = r < 4;
   switch (rule) {
     case TRule::None: return true;
@@ -323,14 +323,15 @@ void TReplyParser::Complete() {
   if (!CrcExpected()) flags_.crcFailed = false;
 
   const TReplyView view = View();
-  float firmware = 0.0f;
+  bool resultOnly = false;
   if (handler_) {
-    firmware = handler_->FirmwareVersion();
+    // Judged on the firmware known before this reply changes it.
+    resultOnly = handler_->FirmwareIsAbove(kLastJDataFirmware);
     if (!handler_->OnReplyComplete(view, flags_)) flags_.replyReceived = false;
   }
   bool cancels = false;
   const uint8_t r = view.At(0);
-  if (!ReplySucceeded(state_.command, r, state_.dataCount, firmware, &cancels)) {
+  if (!ReplySucceeded(state_.command, r, state_.dataCount, resultOnly, &cancels)) {
     flags_.dataFailed = true;
     flags_.dataFailCode = r;
     if (cancels) flags_.cancelRequested = true;

@@ -70,16 +70,22 @@ class TReplyHandler {
   virtual void OnDataComplete(const TReplyView& reply) {}
   // A reply completed; false makes the waiting send see no reply (the short spec reply).
   virtual bool OnReplyComplete(const TReplyView& reply, TReplyFlags& flags) { return true; }
-  // The board's firmware version, which decides how some replies are judged.
-  virtual float FirmwareVersion() const { return 0.0f; }
+  // Whether the board's firmware is above version, which decides how some replies are judged. The
+  // board data answer it with the program's one firmware comparison; no board known: false.
+  virtual bool FirmwareIsAbove(double version) const { return false; }
 };
 
 // True for the command bytes a reply may carry.
 bool IsReplyCommand(uint8_t command);
 
 // How the first data byte R and the data count N of a reply are judged; true when it succeeded.
-// cancels tells whether a failure stops the running transfer.
-bool ReplySucceeded(uint8_t command, uint8_t result, int dataCount, float firmwareVersion, bool* cancels);
+// cancels tells whether a failure stops the running transfer. versionAnswersWithResult: the firmware
+// is above 6.52, whose 'J' replies carry only a result byte.
+bool ReplySucceeded(uint8_t command, uint8_t result, int dataCount, bool versionAnswersWithResult, bool* cancels);
+
+// The last firmware whose 'J' replies carry data (the screen size limit); newer ones answer with a
+// result byte only.
+inline constexpr double kLastJDataFirmware = 6.52;
 
 class TReplyParser {
  public:

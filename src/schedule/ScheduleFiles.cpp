@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "app/SafeFile.h"
+
 namespace {
 
 QString LowerSuffix(const QString& path) {
@@ -25,12 +27,7 @@ TScheduleFileKind ScheduleFileKindOf(const QString& path) {
 
 bool IsBackgroundTypeList(const QString& path) { return ScheduleFileKindOf(path) != TScheduleFileKind::Main; }
 
-QString ScheduleBackupPath(const QString& path) {
-  qsizetype slash = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-  qsizetype dot = path.lastIndexOf('.');
-  if (dot <= slash) return path + "~";
-  return path.left(dot + 1) + "~" + path.mid(dot + 1);
-}
+QString ScheduleBackupPath(const QString& path) { return BackupPathOf(path); }
 
 TScheduleFileRead ReadScheduleRecords(const QString& path, int maxRecords) {
   TScheduleFileRead result;

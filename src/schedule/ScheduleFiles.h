@@ -12,7 +12,8 @@ TScheduleFileKind ScheduleFileKindOf(const QString& path);
 // .bgp, .vt2, .vt3 and .vt4 are background-type lists; everything else is a main list.
 bool IsBackgroundTypeList(const QString& path);
 
-// "Norel.pla" -> "Norel.~pla"; a name without an extension gets "~" appended.
+// "Norel.pla" -> "Norel.~pla"; a name without an extension gets "~" appended (the suite's one
+// backup name, BackupPathOf).
 QString ScheduleBackupPath(const QString& path);
 
 struct TScheduleFileRead {

@@ -395,16 +395,31 @@ TEST_F(LinkEndToEndTest, UdpOpenOnATakenPortFails) {
   EXPECT_EQ(services.log.back().colour, clRed);
 }
 
-TEST_F(LinkEndToEndTest, OpeningAnotherKindClosesTheSerialPort) {
+TEST_F(LinkEndToEndTest, AnOpenClosesOnlyTheLinkOfItsOwnKind) {
   ASSERT_TRUE(sim.OpenPseudoTerminal());
   ASSERT_TRUE(link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 6, 0, 0, "", 0, false, ""));
   // The same port again: closed (logged) and opened anew.
   ASSERT_TRUE(link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 6, 0, 0, "", 0, false, ""));
   EXPECT_TRUE(services.Logged(sim.SerialPath() + " LogMessage43 : [OK]"));
   services.log.clear();
+  // Another kind closes its own kind first and leaves the serial port as it is.
   ASSERT_TRUE(OpenTcp());
+  EXPECT_TRUE(link.ComPort1().IsOpen());
+  EXPECT_FALSE(services.Logged(sim.SerialPath() + " LogMessage43 : [OK]"));
+  EXPECT_TRUE(link.CloseBoardLink(ckSerialPort));
   EXPECT_FALSE(link.ComPort1().IsOpen());
-  EXPECT_TRUE(services.Logged(sim.SerialPath() + " LogMessage43 : [OK]"));
+  EXPECT_TRUE(link.ClientModule()->IsConnected());
+}
+
+TEST_F(LinkEndToEndTest, TheSingleBoardsServerLinkListensOnItsPort) {
+  const quint16 port = FreeTcpPort();
+  link.settings.ComKind = ckTcpServer;
+  link.settings.IPPort = port;
+  link.settings.ServerPort = port + 1;  // the start-up server's port: not this link's
+  QTimer::singleShot(50, [&] { sim.ConnectTo("127.0.0.1", port); });
+  ASSERT_TRUE(link.OpenSingleBoardLink());
+  EXPECT_EQ(link.ServerSocket1().Port(), port);
+  EXPECT_TRUE(services.Logged(QString("PORT:%1 Open [OK]").arg(port)));
 }
 
 TEST_F(LinkEndToEndTest, Rs485RaisesRtsAroundWritesAndStillTalks) {

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "app/Firmware.h"
 #include "link/Crc16.h"
 #include "link/Frames.h"
 #include "link/LinkTestUtil.h"
@@ -28,7 +29,7 @@ class TRecordingHandler : public TReplyHandler {
     datas.emplace_back(r.data.begin(), r.data.end());
     return keep;
   }
-  float FirmwareVersion() const override { return firmware; }
+  bool FirmwareIsAbove(double version) const override { return FirmwareAbove(firmware, version); }
   std::vector<uint8_t> early, commands;
   std::vector<std::vector<uint8_t>> datas;
   bool keep = true;

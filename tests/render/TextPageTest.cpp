@@ -235,6 +235,9 @@ TEST(BoardTextUnits, CodesForEachFontMode) {
       {QString::fromUtf8("가"), {1, 5, 2}, 0, TBoardTextUnit::CodeFont, 0xAC00},
       {"A", {1, 5, 6}, 0, TBoardTextUnit::HalfWidth, 0x41},
       {"A", {1, 5, 6}, 1, TBoardTextUnit::UserFont, 0x41},
+      // The stored direction is 0, 1 or 2: every value but 0 is vertical.
+      {"A", {1, 5, 2}, 2, TBoardTextUnit::UserFont, 0x41},
+      {"A", {1, 5, 6}, 2, TBoardTextUnit::UserFont, 0x41},
       {QString::fromUtf8("가"), {1, 5, 6}, 0, TBoardTextUnit::Johab, 0x8861},
       {QString(QChar(0xE005)), {1, 5, 6}, 0, TBoardTextUnit::UserFont, 5},
       {hanja, {1, 5, 6}, 0, TBoardTextUnit::Johab, -1},  // a character, not a user-font code

@@ -24,6 +24,19 @@ class ScheduleCommandsTest : public TScheduleTest {
   }
 };
 
+TEST(ScheduleFolders, PicturesMoviesAndListsLieInsideData) {
+  TScheduleSettings s;
+  s.SetFoldersUnder("/opt/vt");
+  const struct {
+    QString folder;
+    const char* expected;
+  } cases[] = {{s.ImageFolder, "/opt/vt/Data/Image"},
+               {s.VideoFolder, "/opt/vt/Data/Video"},
+               {s.PlaylistFolder, "/opt/vt/Data/Playlist"},
+               {s.SysFolder, "/opt/vt/Sys"}};
+  for (const auto& c : cases) EXPECT_EQ(c.folder, c.expected);
+}
+
 TEST_F(ScheduleCommandsTest, OpenStartsInThePlaylistFolder) {
   State().ScheduleFilePath = Playlist("gone.pla");
   host.openChoice.clear();

@@ -10,12 +10,12 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTextEdit>
 
 #include "app/AppServices.h"
 #include "app/FolderOps.h"
+#include "app/SafeFile.h"
 #include "platform/FileNames.h"
 #include "platform/Rtf.h"
 #include "render/BoardPixelBuffer.h"
@@ -28,11 +28,6 @@ namespace {
 const QString LogPrefix = QStringLiteral("Text editor");
 
 bool HoldsName(const QString& text) { return !text.isEmpty() && text != QStringLiteral(" "); }
-
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 QByteArray ReadWhole(const QString& path) {
   QFile file(path);
@@ -138,10 +133,10 @@ bool TFormText::StoreTo(const QString& target, const QString& workFolder) {
 
 bool TFormText::WritePreviewFiles(const QString& blockOnePath) {
   QDir().mkpath(QFileInfo(blockOnePath).path());
-  bool ok = WriteWhole(blockOnePath, BlockRtf(1));
+  bool ok = WriteFileWhole(blockOnePath, BlockRtf(1));
   StoreLayoutRecord(ReplaceExtension(blockOnePath, QStringLiteral(".rbc")), true);
   for (int n = 2; n <= std::min<int>(Layout.EffectiveBlockCount(), MaxTextBlocks); ++n)
-    ok = WriteWhole(BlockFilePath(blockOnePath, n), BlockRtf(n)) && ok;
+    ok = WriteFileWhole(BlockFilePath(blockOnePath, n), BlockRtf(n)) && ok;
   return ok;
 }
 

@@ -16,7 +16,7 @@ class TCheckingHandler : public TReplyHandler {
     Touch(r);
     return (r.command & 1) == 0;
   }
-  float FirmwareVersion() const override { return 6.5f; }
+  bool FirmwareIsAbove(double) const override { return false; }  // older firmware: replies carry data
 
  private:
   // Reads every byte the view claims to hold, so the sanitizer sees any view beyond the state.

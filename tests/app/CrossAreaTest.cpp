@@ -1,0 +1,60 @@
+// What the main window hands the other areas and takes back from them: the folders the schedule
+// works in, the block count a board's reply lowers, and the hold-time texts every list shows.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "MainWindowFixture.h"
+#include "app/MainSchedule.h"
+#include "lang/NameTables.h"
+#include "link/BoardLink.h"
+#include "link/Frames.h"
+#include "platform/IniFile.h"
+#include "schedule/ScheduleCodes.h"
+
+namespace {
+
+class CrossAreaTest : public TMainWindowTest {};
+
+TEST_F(CrossAreaTest, TheScheduleWorksInTheFoldersInsideData) {
+  Start();
+  TScheduleSettings settings;
+  form_->Schedule().Run([&](TScheduleWorkspace& w) { settings = w.Settings; });
+  const QString app = QDir(form_->AppDir).absolutePath();
+  const struct {
+    QString folder;
+    QString expected;
+  } cases[] = {{settings.ImageFolder, app + "/Data/Image"},
+               {settings.VideoFolder, app + "/Data/Video"},
+               {settings.PlaylistFolder, app + "/Data/Playlist"}};
+  for (const auto& c : cases) EXPECT_EQ(QDir(c.folder).absolutePath(), c.expected);
+}
+
+TEST_F(CrossAreaTest, AReplyLowersOnlyTheWorkingBlockCountAndASaveKeepsTheSetting) {
+  WriteFile("Vantoric.ini", "[USER]\r\nImageSendingBlockCount=8\r\n");
+  Start();
+  TBoardLink& link = form_->Link();
+  ASSERT_EQ(link.settings.ImageSendingBlockCount, 8);
+  link.ResetWindowBlockCount();
+  TFrameLayout layout;
+  layout.dle = link.settings.ProtocolKind == 0;
+  layout.crc = link.settings.CrcCheck;
+  const std::vector<uint8_t> spec = {0xF1, 8, 0x06, 0x52, 1, 4};
+  link.ProcessReceivedBytes(ckTcpClient, BuildFrame(layout, 0, 'k', spec).bytes);
+  ASSERT_EQ(link.board.WindowBlockCount, 4);  // the board takes windows of 4
+
+  ASSERT_TRUE(form_->SaveSettings());
+  EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadRaw("USER", "ImageSendingBlockCount"), "8");
+  // The next command starts from the setting again.
+  form_->FillLinkSettings();
+  link.ResetWindowBlockCount();
+  EXPECT_EQ(link.board.WindowBlockCount, 8);
+}
+
+TEST_F(CrossAreaTest, TheHoldTimeTextsAreTheSameListEverywhere) {
+  Start();
+  EXPECT_EQ(form_->HoldTimeTexts, lang::HoldTimeTexts());
+  EXPECT_EQ(form_->HoldTimeTexts, HoldTimeTexts());  // the schedule's presets
+}
+
+}  // namespace
