@@ -66,11 +66,6 @@ bool SetFieldText(char* field, int width, const QString& text) {
   return ok;
 }
 
-QString TrimRight(const QString& text) {
-  qsizetype n = text.size();
-  while (n > 0 && text[n - 1].unicode() <= ' ') --n;
-  return text.left(n);
-}
 
 QString SignNameText(const TSignRecord& record) { return TrimRight(FieldText(record.SignName)); }
 QString SignGroupText(const TSignRecord& record) { return TrimRight(FieldText(record.GroupName)); }

@@ -58,8 +58,3 @@ bool SetNameField(char (&field)[kItemNameSize], const QString& text) {
   return ok;
 }
 
-QString TrimRight(const QString& text) {
-  qsizetype end = text.size();
-  while (end > 0 && text.at(end - 1).unicode() <= 32) --end;
-  return text.left(end);
-}

@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstddef>
 
+#include "platform/TextTrim.h"
+
 static_assert(std::endian::native == std::endian::little, "the record is stored little-endian");
 
 // The item kind byte.
@@ -164,5 +166,5 @@ QString NameFieldText(const char (&field)[kItemNameSize]);
 bool SetNameField(char (&field)[kItemNameSize], const QString& text);
 
 inline QString ItemName(const TScheduleItem& item) { return NameFieldText(item.FileName); }
-// The name with the trailing characters of code 32 or below removed, as paths are built from it.
-QString TrimRight(const QString& text);
+// TrimRight (platform/TextTrim.h): the name with the trailing characters of code 32 or below
+// removed, as paths are built from it.
