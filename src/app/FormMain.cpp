@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -18,7 +20,6 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTcpServer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -26,13 +27,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/AppTexts.h"
 #include "app/FormMessage.h"
 #include "app/FrameLayout.h"
+#include "app/MainSchedule.h"
 #include "app/StringGrid.h"
 #include "lang/MainWindowTexts.h"
 #include "lang/UiTextLoader.h"
+#include "link/BoardLink.h"
+#include "link/BoardParams.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "registry/FormUserSet.h"
+#include "registry/SignListCommands.h"
 
 #ifndef VT_FILE_VERSION
 #define VT_FILE_VERSION ""
@@ -67,6 +74,19 @@ class TLogTextView : public TLogView {
 
 namespace {
 
+// A combo box that rebuilds its entries each time its list drops down.
+class TDropDownCombo : public QComboBox {
+ public:
+  TDropDownCombo(std::function<void()> onDropDown, QWidget* parent) : QComboBox(parent), onDropDown_(std::move(onDropDown)) {}
+  void showPopup() override {
+    if (onDropDown_) onDropDown_();
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> onDropDown_;
+};
+
 // The module grid over the board picture: the outer border and a white line every module.
 class TLatticeView : public QLabel {
  public:
@@ -94,7 +114,7 @@ class TGridCellDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     TGridCell cell;
-    cell.col = index.column() + 1;
+    cell.col = index.column();
     cell.row = index.row() + 1;
     cell.text = index.data().toString();
     cell.itemText = grid_->Cells(1, cell.row);
@@ -168,6 +188,7 @@ TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner) {
 
   BuildFrame();
   ApplyFrameColours();
+  schedule_ = std::make_unique<TMainSchedule>(*this, *StringGrid);
   StringGrid->hide();
   SpeedButtonPreview->setEnabled(false);
   SpeedButtonPreview->setChecked(false);
@@ -188,12 +209,18 @@ TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner) {
   GolfTimer = new QTimer(this);
   GolfTimer->setInterval(1000);
   connect(GolfTimer, &QTimer::timeout, this, &TFormMain::GolfTimerTimer);
-  ServerSocket1 = new QTcpServer(this);
+
+  link_ = std::make_unique<TBoardLink>(*this);
+  TerminateHook = [] { QCoreApplication::exit(0); };
+  // The function keys reach the main window from every window of the program.
+  if (qApp) qApp->installEventFilter(this);
 
   resize(780, 630);
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+  if (qApp) qApp->removeEventFilter(this);
+}
 
 void TFormMain::BuildFrame() {
   auto* central = new QWidget(this);
@@ -214,6 +241,18 @@ void TFormMain::BuildFrame() {
   PanelSG = MakePanel("PanelSG", Splitter1);
   PanelBitBtn = MakePanel("PanelBitBtn", Splitter1);
   PanelBitBtn->setMinimumWidth(126);
+  BtnGrapic = new QPushButton(PanelBitBtn);
+  BtnGrapic->setObjectName("BtnGrapic");
+  BtnGrapic->setGeometry(4, 4, 118, 26);
+  connect(BtnGrapic, &QPushButton::clicked, this, &TFormMain::BtnGrapicClick);
+  BReset = new QPushButton("Reset", PanelBitBtn);
+  BReset->setObjectName("BReset");
+  BReset->setGeometry(4, 34, 118, 26);
+  BReset->hide();  // a service button: F3 shows it
+  connect(BReset, &QPushButton::clicked, this, &TFormMain::OnlineCommandClick);
+  Label2 = new QLabel(PanelBitBtn);
+  Label2->setObjectName("Label2");
+  Label2->setGeometry(0, 580, 126, 8);
   Splitter1->addWidget(PanelSG);
   Splitter1->addWidget(PanelBitBtn);
   Splitter1->setStretchFactor(0, 1);
@@ -262,8 +301,7 @@ void TFormMain::BuildToolbar() {
     b->setPopupMode(QToolButton::InstantPopup);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(true);
-    b->setMenu(new QMenu(b));  // the commands of each menu join as their areas land
-    bar->addWidget(b);
+    bar->addWidget(b);  // a hidden button takes no room: the visible ones close up
     return b;
   };
   NFile = make("NFile");
@@ -276,9 +314,12 @@ void TFormMain::BuildToolbar() {
   NQuality = make("NQuality");
   NHelp = make("NHelp");
   bar->addStretch(1);
-  mmExit = NFile->menu()->addAction(QString());
-  mmExit->setObjectName("mmExit");
-  connect(mmExit, &QAction::triggered, this, &TFormMain::BitBtnPCloseClick);
+  Image1 = new QLabel(ToolbarMain);
+  Image1->setObjectName("Image1");
+  Image1->setCursor(Qt::PointingHandCursor);
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(22, 22));
+  bar->addWidget(Image1);
+  BuildMenus();
 }
 
 void TFormMain::BuildMainButtons() {
@@ -299,14 +340,29 @@ void TFormMain::BuildMainButtons() {
   sbOpen = make("sbOpen", QStyle::SP_DialogOpenButton);
   sbSave = make("sbSave", QStyle::SP_DialogSaveButton);
   sbSaveAs = make("sbSaveAs", QStyle::SP_DriveFDIcon);
-  sbAddOpen = make("sbAddOpen", QStyle::SP_FileDialogNewFolder);
+  BitBtnQualityText = make("BitBtnQualityText", QStyle::SP_FileDialogDetailedView);
   BtnFrame = make("BtnFrame", QStyle::SP_MediaSeekForward);
   BtnInfor = make("BtnInfor", QStyle::SP_FileDialogInfoView);
+  SpeedButtonSchTransfer = make("SpeedButtonSchTransfer", QStyle::SP_ArrowUp);
+  sbAddOpen = make("sbAddOpen", QStyle::SP_FileDialogNewFolder);
   sbServer = make("sbServer", QStyle::SP_DriveNetIcon);
   sbProtocolV5 = make("sbProtocolV5", QStyle::SP_MessageBoxInformation);
   BitBtnKELMSetup = make("BitBtnKELMSetup", QStyle::SP_ComputerIcon);
   BitBtnPClose = make("BitBtnPClose", QStyle::SP_DialogCloseButton, 72);
   connect(BitBtnPClose, &QPushButton::clicked, this, &TFormMain::BitBtnPCloseClick);
+  connect(SpeedButtonPreview, &QPushButton::clicked, this, &TFormMain::PreviewClick);
+  connect(sbNew, &QPushButton::clicked, this, [this] { BNewClick(); });
+  connect(sbOpen, &QPushButton::clicked, this, &TFormMain::BOpenClick);
+  connect(sbSave, &QPushButton::clicked, this, [this] { BSaveClick(); });
+  connect(sbSaveAs, &QPushButton::clicked, this, &TFormMain::BSaveAsClick);
+  connect(BitBtnQualityText, &QPushButton::clicked, this, &TFormMain::TextEditorClick);
+  connect(BtnFrame, &QPushButton::clicked, this, &TFormMain::BtnFrameClick);
+  connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
+  connect(SpeedButtonSchTransfer, &QPushButton::clicked, this, &TFormMain::OnlineCommandClick);
+  connect(sbAddOpen, &QPushButton::clicked, this, &TFormMain::sbAddOpenClick);
+  connect(sbServer, &QPushButton::clicked, this, &TFormMain::sbServerClick);
+  connect(sbProtocolV5, &QPushButton::clicked, this, &TFormMain::sbProtocolV5Click);
+  connect(BitBtnKELMSetup, &QPushButton::clicked, this, &TFormMain::BitBtnKELMSetupClick);
   sbServer->hide();
   sbProtocolV5->hide();
 
@@ -315,9 +371,10 @@ void TFormMain::BuildMainButtons() {
   Label25->setStyleSheet("QLabel#Label25 { color: red; font-weight: bold; }");
   cbKELMAddress = new QComboBox(pnMainButton);
   cbKELMAddress->setObjectName("cbKELMAddress");
-  connect(cbKELMAddress, &QComboBox::currentIndexChanged, this, &TFormMain::cbKELMAddressChange);
-  cbSign = new QComboBox(pnMainButton);
+  connect(cbKELMAddress, &QComboBox::activated, this, &TFormMain::cbKELMAddressClick);
+  cbSign = new TDropDownCombo([this] { cbSignDropDown(); }, pnMainButton);
   cbSign->setObjectName("cbSign");
+  connect(cbSign, &QComboBox::activated, this, &TFormMain::cbSignClick);
   cbSign->hide();
 }
 
@@ -329,6 +386,25 @@ void TFormMain::BuildScheduleArea() {
   PanelSchName = MakeTitle("PanelSchName", PanelSchedule, 27, 15);
   pnSchButton = MakePanel("pnSchButton", PanelSchName);
   pnSchButton->setGeometry(0, 0, 200, 27);
+  int left = 2;
+  auto listButton = [&](const char* name, QStyle::StandardPixmap icon) {
+    auto* b = new QPushButton(pnSchButton);
+    b->setObjectName(name);
+    b->setGeometry(left, 2, 26, 23);
+    b->setIcon(style()->standardIcon(icon));
+    connect(b, &QPushButton::clicked, this, &TFormMain::ScheduleRowCommandClick);
+    left += 28;
+    return b;
+  };
+  sbAdd = listButton("sbAdd", QStyle::SP_FileDialogNewFolder);
+  sbDelete = listButton("sbDelete", QStyle::SP_TrashIcon);
+  sbDupe = listButton("sbDupe", QStyle::SP_FileDialogContentsView);
+  sbModify = listButton("sbModify", QStyle::SP_FileDialogDetailedView);
+  sbUp = listButton("sbUp", QStyle::SP_ArrowUp);
+  sbDown = listButton("sbDown", QStyle::SP_ArrowDown);
+  sbQSchdule = listButton("sbQSchdule", QStyle::SP_FileDialogListView);
+  disconnect(sbQSchdule, &QPushButton::clicked, this, &TFormMain::ScheduleRowCommandClick);
+  connect(sbQSchdule, &QPushButton::clicked, this, &TFormMain::BQSchduleClick);
   v->addWidget(PanelSchName);
   pnKindName = MakePanel("pnKindName", PanelSchedule);
   pnKindName->setFixedHeight(15);
@@ -354,7 +430,6 @@ void TFormMain::BuildScheduleArea() {
     return look;
   }));
   v->addWidget(StringGrid, 1);
-  StringGrid->installEventFilter(this);
 }
 
 void TFormMain::BuildBoardView() {
@@ -365,7 +440,6 @@ void TFormMain::BuildBoardView() {
   h->setSpacing(0);
   PanelBoardMain = MakePanel("PanelBoardMain", PanelPreView);
   PanelBoardMain->hide();
-  PanelBoardMain->installEventFilter(this);
   h->addWidget(PanelBoardMain, 1);
   Splitter3 = MakePanel("Splitter3", PanelPreView);
   Splitter3->setFixedWidth(2);
@@ -519,6 +593,7 @@ void TFormMain::FormCreate() {
   LoadGroupNames();
   LoadUiTexts(Settings.LanguageName);
   ReadMenuSetup();
+  FillLinkSettings();
   SaveRetryCount();  // every start begins the count at 0
 
   WriteLog("", Settings.ShowTitleLeft + " " + UiText("Message70"));
@@ -532,7 +607,7 @@ void TFormMain::FormCreate() {
   LayOutBoardView();
   ShowBoardView();
 
-  BoardParams.fill(0);
+  BoardParams.bytes.fill(0);
   const QString paramPath = AppDir + Folders.MemoryWriteFolder + "/param000.set";
   if (QFileInfo::exists(paramPath)) BoardParamFile(paramPath, 0);
   else BoardParamFile(paramPath, 2);
@@ -540,7 +615,9 @@ void TFormMain::FormCreate() {
   if (Settings.ReceiveAuto) SendServerDataToBoards();
   if (Settings.ReceiveData == 2) OpenServerSocket();
   FillBoardAddressList();
+  CreateSignListWindow();
   ApplyMenuSetup();
+  SelectLastSignBoard();
   UpdateClockLabel();
   BootTimer->start();
   TePanel1->hide();
@@ -558,8 +635,9 @@ void TFormMain::FillBoardAddressList() {
   cbKELMAddress->setCurrentIndex(address >= 0 && address < 16 ? address : -1);
 }
 
-void TFormMain::cbKELMAddressChange(int index) {
-  if (index >= 0) Settings.KelmAddress = index;
+void TFormMain::cbKELMAddressClick(int index) {
+  Settings.KelmAddress = index;  // -1 when no entry is chosen
+  link_->settings.KelmAddress = index;
 }
 
 void TFormMain::UpdateClockLabel() {
@@ -639,7 +717,11 @@ void TFormMain::FormResize() {
   // The clock and the board selector sit at the right of the button bar, left of the exit button.
   cbKELMAddress->setGeometry(closeLeft - 100, 4, 96, 22);
   cbSign->setGeometry(closeLeft - 160, 4, 156, 22);
-  Label25->move(qMax(0, cbKELMAddress->x() - Label25->width() - 8), 8);
+  // The clock keeps clear of the last visible command button.
+  int buttonsRight = 0;
+  for (QPushButton* b : pnMainButton->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+    if (b != BitBtnPClose && !b->isHidden()) buttonsRight = qMax(buttonsRight, b->geometry().right() + 1);
+  Label25->move(qMax(buttonsRight + 6, cbKELMAddress->x() - Label25->width() - 8), 8);
 
   if (StringGrid->isVisible() || StringGrid->isVisibleTo(this)) {
     const std::vector<int> widths = GridColumnWidths(StringGrid->width(), StringGrid->ColCount(), StringGrid->ColWidth(0),
@@ -660,8 +742,25 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
-  // The panels get their sizes from the layouts after the window's own resize; lay out again then.
-  if (event->type() == QEvent::Resize && (watched == PanelBoardMain || watched == StringGrid)) FormResize();
+  // The filter watches the whole program (installed on the application), so every control's
+  // events pass here once.
+  switch (event->type()) {
+    case QEvent::Resize:
+      // The panels get their sizes from the layouts after the window's own resize; lay out again then.
+      if (watched == PanelBoardMain || watched == StringGrid) FormResize();
+      break;
+    case QEvent::MouseButtonPress:
+      if (watched == Image1) LogoImageMouseDown();
+      if (watched == Label2) Label2Click();
+      break;
+    case QEvent::KeyPress:
+      // Every key-down of every window of the program reaches its window first, once (the focused
+      // control and its parents get it afterwards, and the key goes on to them unchanged).
+      if (qobject_cast<QWindow*>(watched)) ApplicationEvents1ShortCut(static_cast<QKeyEvent*>(event)->key());
+      break;
+    default:
+      break;
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -684,12 +783,17 @@ void TFormMain::ApplyMainWindowTexts() {
   state.showTitleRight = Settings.ShowTitleRight;
   state.versionParts = VersionParts;
   const QStringList groups(GroupNames.begin(), GroupNames.end());
-  const lang::TAppliedWindowTexts applied = lang::ApplyMainWindowTexts(this, nullptr, UiTexts, state, groups);
+  const lang::TAppliedWindowTexts applied = lang::ApplyMainWindowTexts(this, UserSetForm, UiTexts, state, groups);
   KindNames = applied.names.kinds;
   EffectNames = applied.names.effects;
   DirectionNames = applied.names.directions;
   SpeedTexts = applied.names.speeds;
   GroupNameList = applied.names.groupNames;
+  if (UserSetForm) {
+    // Its captions with the file name, and its grid headers, in the new language.
+    UserSetForm->ApplyTexts();
+    UserSetForm->RefreshGrid();
+  }
   Settings.BoardReportedDepth = Settings.ProgramType;
   // A new, empty schedule rebuilds the grid with headers in the new language.
   SkipSaveQuestion = 1;
@@ -765,8 +869,11 @@ void TFormMain::RunExitSequence() {
 }
 
 void TFormMain::CloseBoardLinks() {
-  // The serial port and the TCP client link are closed by the board link area.
-  ServerSocket1->close();
+  // Every link the board link may hold: the serial port, the TCP client, the server socket, UDP.
+  link_->ComPort1().Close();
+  if (TDataModuleClient* client = link_->ClientModule()) client->Close();
+  link_->ServerSocket1().Close();
+  if (TUdpTransport* udp = link_->UdpBinding()) udp->Close();
 }
 
 void TFormMain::FreeBoardEntryBuffers() {
@@ -802,6 +909,7 @@ void TFormMain::BootTimerTimer() {
   BootTimer->stop();
   BootTimerRan = true;
   if (QFileInfo::exists(Settings.ScheduleFilePath)) OpenScheduleFile(Settings.ScheduleFilePath);
+  LoadDisplaySettings();
   if (Settings.ReceiveAuto) SendServerDataToBoards();
 }
 
@@ -822,108 +930,70 @@ void TFormMain::LoadUiTexts(const QString& languageName) {
 }
 
 bool TFormMain::BoardParamFile(const QString& path, int mode) {
-  // The board link area completes this: the block's layout and building it from the settings.
-  if (mode == 0) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite)) return false;
-    const QByteArray bytes = f.read(static_cast<qint64>(BoardParams.size()));
-    std::copy(bytes.begin(), bytes.end(), BoardParams.begin());
-    return bytes.size() == static_cast<qsizetype>(BoardParams.size());
+  TBoardParamSettings p;
+  p.KELMType2 = Settings.KELMType2;
+  p.ModuleWidth = Settings.ModuleWidth;
+  p.ModuleHeight = Settings.ModuleHeight;
+  for (int i = 0; i < 4; ++i) {
+    p.Bright[static_cast<size_t>(i)] = Settings.Bright[i];
+    p.btTime[static_cast<size_t>(i)] = Settings.btTime[i];
   }
-  if (mode == 2) {
-    BoardParams[0] = static_cast<quint8>(Settings.KELMType2);
-    return false;  // not written until the whole block can be built
-  }
-  return false;
+  p.BrightnessAuto = Settings.BrightnessAuto ? 1 : 0;
+  p.CDSMin = Settings.CDSMin;
+  p.CDSMax = Settings.CDSMax;
+  p.BrightLow = Settings.BrightLow;
+  p.BrightHigh = Settings.BrightHigh;
+  p.PowerOffDays = Settings.Day;
+  p.StartTime = QTime(Settings.StartTime.Hour % 24, Settings.StartTime.Minute % 60);
+  p.EndTime = QTime(Settings.EndTime.Hour % 24, Settings.EndTime.Minute % 60);
+  p.DDayYear = Settings.DDayYear;
+  p.DDayMonth = Settings.DDayMonth;
+  p.DDayDay = Settings.DDayDay;
+  p.VerInfo1 = Settings.VerInfo1;
+  return ::BoardParamFile(path, static_cast<TParamFileMode>(mode), BoardParams, p, *this);
 }
 
 void TFormMain::OpenServerSocket() {
-  // The board link area completes this: what the server socket does with a board that connects.
+  // The board link's server socket listens for a board; what a board sends is the link's.
   const QString text = UiText("Message03");
-  const int port = Settings.ServerPort;
-  const bool open = port >= 0 && port <= 65535 && ServerSocket1->listen(ServerListenAddress, static_cast<quint16>(port));
-  if (open) {
+  QString error;
+  if (link_->ServerSocket1().Listen(Settings.ServerPort, &error)) {
     WriteLog("", text + " - [OK]", clBlack);
     return;
   }
   WriteLog("", text + " - [FAIL]", clRed);
-  TMessageBoxArgs box;
-  box.message = "\r\n" + text + "\r\n";
-  box.firstCaption = UiText("MessageButton04");
-  box.widthChars = static_cast<int>(text.size()) - 2;
-  box.extraLines = 3;
-  box.buttonCount = 1;
-  box.colour = clBlack;
-  ShowMessageBox(box);
+  ShowNotice(text);
 }
 
 void TFormMain::SendServerDataToBoards() {
   // The unattended sending area completes this: one pass over the server data files.
 }
 
-void TFormMain::ApplyMenuSetup() {
-  // Completed with the menus and the total set-up window; here what the frame itself shows.
-  Settings.MultiComm = MenuSetup.SignListMode;
-  if (Settings.ReceiveAuto) GolfTimer->start();
-  else GolfTimer->stop();
-  if (Settings.MultiComm == 1) {
-    cbSign->show();
-    if (cbSign->count() > 0) cbSign->setCurrentIndex(0);
-    cbKELMAddress->hide();
-  } else {
-    cbKELMAddress->setCurrentIndex(Settings.KelmAddress >= 0 && Settings.KelmAddress < 16 ? Settings.KelmAddress : -1);
-    cbKELMAddress->setVisible(MenuSetup.ShowAddress != 0);
-    cbSign->hide();
-  }
-  if (Settings.MultiComm == 2) {
-    Settings.Quality = false;
-    Settings.InforForm = false;
-  }
-  Settings.ShowFormAni = Settings.ProgramType != 2;
-  Settings.FormWidth = Settings.KELMType > 0 ? 2 : 1;
-  sbAddOpen->setVisible(MenuSetup.ListAddIcon != 0);
-  BitBtnKELMSetup->setVisible(MenuSetup.MenuIcon != 0);
-  BtnFrame->setVisible(MenuSetup.Movie != 0);
-  BtnInfor->setVisible(MenuSetup.InforCount != 0);
-  Label25->setVisible(MenuSetup.ReadTime != 0);
-  sbProtocolV5->setVisible(MenuSetup.ProtocolV5Icon != 0);
-  Panel7->setVisible(MenuSetup.ShowLog != 0);
-  SkipSaveQuestion = 1;
-  BNewClick();
-}
-
+// The schedule's commands, on the main window's grid (the schedule area owns them).
 void TFormMain::BNewClick() {
-  // The schedule area completes this: the new list's records, headers and row commands.
-  if (SkipSaveQuestion != 1 && !ConfirmSaveShowList()) return;
-  SkipSaveQuestion = 1;  // asked already
-  BCloseClick();
-  const int fw = Settings.FormWidth;
-  const int columns = (fw <= 1 ? 7 : fw == 2 ? 9 : 11) - 1 + (MenuSetup.BgEffect ? 1 : 0);
-  StringGrid->SetColCount(columns);
-  StringGrid->SetRowCount(2);
-  PanelSchName->setText(UiText("PanelName6") + " - " + DefaultScheduleName);
-  StringGrid->show();
-  ScheduleSaved = 0;
-  SkipSaveQuestion = 0;
-  FormResize();
+  schedule_->Run([](TScheduleWorkspace& w) { w.Grid.BNewClick(); });
 }
 
 void TFormMain::BSaveClick() {
-  // The schedule area completes this; until then nothing is saved and ScheduleSaved stays as it is.
+  schedule_->Run([](TScheduleWorkspace& w) { w.FileCommands.BSaveClick(); });
 }
 
 void TFormMain::BCloseClick() {
-  // The schedule area completes this: the records and the list buttons.
-  if (SkipSaveQuestion == 0 && !ConfirmSaveShowList()) return;
-  StringGrid->hide();
-  SkipSaveQuestion = 1;
+  schedule_->Run([](TScheduleWorkspace& w) { w.Grid.BCloseClick(); });
+}
+
+bool TFormMain::AppendScheduleFile(const QString& path) {
+  bool appended = false;
+  schedule_->Run([&](TScheduleWorkspace& w) { appended = w.Grid.AppendScheduleFile(path); });
+  return appended;
 }
 
 bool TFormMain::OpenScheduleFile(const QString& path) {
-  // The schedule area completes this.
-  return false;
+  bool opened = false;
+  schedule_->Run([&](TScheduleWorkspace& w) { opened = w.Grid.OpenScheduleFile(path); });
+  return opened;
 }
 
 void TFormMain::SaveSignFile(const QString& path) {
-  // The sign list area completes this.
+  if (UserSetForm) UserSetForm->SaveSignFile(path);  // it reports its own failures
 }

@@ -4,7 +4,6 @@
 // start-up and the shutdown. Other windows and services reach it as TAppServices.
 #include <QByteArray>
 #include <QHash>
-#include <QHostAddress>
 #include <QImage>
 #include <QMainWindow>
 #include <QStringList>
@@ -13,26 +12,40 @@
 #include <memory>
 
 #include "app/AppServices.h"
+#include "app/DisplaySettings.h"
 #include "app/EventLog.h"
+#include "app/ExternalPrograms.h"
 #include "app/GroupFiles.h"
 #include "app/MainSettings.h"
 #include "app/MenuSetup.h"
 #include "app/ProgramFolders.h"
 #include "lang/NameTables.h"
+#include "link/BoardParams.h"
 #include "lang/UiTextTable.h"
+#include "registry/SignListSettings.h"
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
 class QSplitter;
-class QTcpServer;
 class QTextEdit;
 class QTimer;
 class QToolButton;
 class QPushButton;
 class TStringGrid;
+class TBoardLink;
+class TFormComPort;
+class TFormKELMNet;
+class TFormLog;
+class TFormMenuSetup;
+class TFormUserSet;
+class TSignListCommands;
+class TMainSchedule;
+struct TLanSearchAddition;
+struct TLogFileDialogArgs;
 
 class TFormMain : public QMainWindow, public TAppServices {
   Q_OBJECT
@@ -73,6 +86,42 @@ class TFormMain : public QMainWindow, public TAppServices {
 
   TEventLog& EventLog() { return *eventLog_; }
 
+  // Information-display settings: read once by the start timer, written by kind after the window
+  // that edits them has closed.
+  void LoadDisplaySettings();
+  void SaveDisplaySettings(quint8 kind);
+  TDisplaySettingsFiles DisplaySettingsFiles() const;
+
+  // Menu set-up.
+  void ApplyMenuSetup();
+  void EnableEditing(bool enable);
+  // The menu set-up dialog's Apply, after the block was stored: board view, menus, fonts, log line.
+  void ApplyStoredMenuSetup();
+  // Changing the language or the board size replaces the open schedule: these ask first.
+  bool ChangeLanguage(const QString& languageName);
+  bool ApplyBoardSizeChange();
+
+  // Board selector.
+  int CountSignGroups() const;
+  int SelectedSignIndex() const;
+
+  // The board link and the sign list window (created by FormCreate, kept until the end).
+  TBoardLink& Link() { return *link_; }
+  TFormUserSet* UserSetForm = nullptr;
+  TSignListCommands* SignListCommands() { return signListCommands_.get(); }
+  TSignListSettings SignListSettings;
+  // Settings of the other areas, filled from Settings before they are used and taken back after.
+  void FillLinkSettings();
+  void TakeLinkSettings();
+  void FillSignListSettings();
+  void TakeSignListSettings();
+  // The schedule of the grid (the schedule area's workspace with this window as its host).
+  TMainSchedule& Schedule() { return *schedule_; }
+  // The picture editor of the settings (ImageEditor), else the desktop's default application.
+  bool StartImageEditor(const QString& picture);
+  // Boards the LAN search window hands over with its Add button.
+  bool AddFoundBoards(const TLanSearchAddition& addition);
+
   // --- State other windows read (named as the settings and the stored files name them) ---
   QString AppDir;  // the program folder, ending with '/'
   TProgramFolders Folders;
@@ -94,7 +143,8 @@ class TFormMain : public QMainWindow, public TAppServices {
   quint8 CancelRequested = 0;
   quint8 ScheduleSaved = 0;
   quint8 SkipSaveQuestion = 0;
-  std::array<quint8, 510> BoardParams{};
+  TBoardParams BoardParams;
+  TDisplaySettings Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
   int PreviewPassCount = 0;
   int PreviewStopIndex = 0;
   int MidBoardWidth = 0, MidBoardHeight = 0, SmlBoardWidth = 0, SmlBoardHeight = 0;
@@ -103,16 +153,45 @@ class TFormMain : public QMainWindow, public TAppServices {
   // When set, message boxes are answered by it instead of being shown.
   std::function<int(const TMessageBoxArgs&)> MessageBoxHook;
   TSystemLanguage SystemLanguage;             // from the system locale
-  QHostAddress ServerListenAddress = QHostAddress::Any;
   bool BootTimerRan = false;
+  // Modal windows run through it when set (tests close them at once); default exec().
+  std::function<int(QDialog&)> RunDialogHook;
+  // Other programs start through it; tests record instead.
+  TProgramRunner Programs = SystemProgramRunner();
+  // Ends the program after the hand-over to the server manager; default the event loop's exit.
+  std::function<void()> TerminateHook;
+  // Where the LAN search window sends its search records (tests use 127.0.0.1).
+  QString LanBroadcastAddress = QStringLiteral("255.255.255.255");
+  // The log window's file dialogs when set.
+  std::function<QString(const TLogFileDialogArgs&)> LogFileDialogHook;
+  // The file dialog of the add-to-list command when set; empty means cancelled.
+  std::function<QString()> AddListDialogHook;
+
+  // --- Command windows, each set while its window is open (null otherwise) ---
+  TFormComPort* ComPortForm = nullptr;
+  TFormKELMNet* KELMNetForm = nullptr;
+  TFormMenuSetup* MenuSetupForm = nullptr;
+  TFormLog* LogForm = nullptr;
+  // Windows of areas not in this build yet stay null; their areas give them their classes.
+  QDialog *ControlForm = nullptr, *SignSetingForm = nullptr, *OnOffTimeForm = nullptr, *FontForm = nullptr,
+          *EtcSettingForm = nullptr, *TimeSetForm = nullptr, *MessageInfoForm = nullptr, *EntSetForm = nullptr,
+          *ProtocolForm = nullptr, *KELMImageForm = nullptr, *TempSetupForm = nullptr, *TotSetupForm = nullptr,
+          *EffectForm = nullptr, *FirmwareForm = nullptr, *LEDSetForm = nullptr, *AboutForm = nullptr,
+          *KELMFileListForm = nullptr;
 
   // --- Controls (named as the frame names them) ---
   QFrame* ToolbarMain;
   QToolButton *NFile, *NEdit, *NOption, *NFormat, *NShow, *NSchedule, *NOnline, *NQuality, *NHelp;
   QAction* mmExit;
   QFrame* pnMainButton;
-  QPushButton *SpeedButtonPreview, *sbNew, *sbOpen, *sbSave, *sbSaveAs, *BtnFrame, *BtnInfor, *sbAddOpen, *sbServer,
-      *sbProtocolV5, *BitBtnKELMSetup, *BitBtnPClose;
+  QPushButton *SpeedButtonPreview, *sbNew, *sbOpen, *sbSave, *sbSaveAs, *BitBtnQualityText, *BtnFrame, *BtnInfor,
+      *SpeedButtonSchTransfer, *sbAddOpen, *sbServer, *sbProtocolV5, *BitBtnKELMSetup, *BitBtnPClose;
+  QLabel* Image1;  // the logo: opens the home page
+  // The list buttons at the right end of the schedule title bar.
+  QPushButton *sbAdd, *sbDelete, *sbDupe, *sbModify, *sbUp, *sbDown, *sbQSchdule;
+  // The right-hand button panel (hidden by the start-up) and its service buttons.
+  QPushButton *BtnGrapic, *BReset;
+  QLabel* Label2;  // the empty strip along the bottom of the exit panel: shows or hides NEnt
   QLabel* Label25;
   QComboBox* cbKELMAddress;
   QComboBox* cbSign;
@@ -151,7 +230,9 @@ class TFormMain : public QMainWindow, public TAppServices {
   QTimer* BootTimer;
   QTimer* NowTimer;
   QTimer* GolfTimer;
-  QTcpServer* ServerSocket1;
+
+  // A menu item by its name (mmNew, NPort, ...); null when there is none.
+  QAction* MenuItem(const QString& name) const;
 
  public slots:
   void BitBtnPCloseClick();
@@ -162,7 +243,50 @@ class TFormMain : public QMainWindow, public TAppServices {
   void Splitter1Moved();
   void Splitter2Moved();
   void Splitter3Moved();
-  void cbKELMAddressChange(int index);
+  void cbKELMAddressClick(int index);
+  void cbSignDropDown();
+  void cbSignClick();
+  // Menu and toolbar commands.
+  void NPortClick();
+  void NSignMultiClick();
+  void NProgramSetingClick();
+  void NControlClick();
+  void NPowerOnOffClick();
+  void NEtcSetingClick();
+  void NTempSetupClick();
+  void NLEDSetClick();
+  void NFormSetClick();
+  void NGolfDataClick();
+  void NMeasureClick();
+  void BtnInforClick();
+  void NEntClick();
+  void NProtocolClick();
+  void sbProtocolV5Click();
+  void BitBtnKELMSetupClick();
+  void mmKELMImageClick();
+  void mmFontClick();
+  void mmFirmwreUpdateClick();
+  void mmKELMFileListClick();
+  void mmLANSettingClick();
+  void mmMenuSetupClick();
+  void NLogFileClick();
+  void NSchShowClick();
+  void NAboutClick();
+  void BtnFrameClick();
+  void BtnGrapicClick();
+  void NReceiveTimeClick();
+  void sbServerClick();
+  void sbAddOpenClick();
+  void BQSchduleClick();
+  void LogoImageMouseDown();
+  void Label2Click();
+  // Commands of areas that are not in this build yet: they say so in the log.
+  void BOpenClick();
+  void BSaveAsClick();
+  void ScheduleRowCommandClick();
+  void TextEditorClick();
+  void PreviewClick();
+  void OnlineCommandClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -189,6 +313,20 @@ class TFormMain : public QMainWindow, public TAppServices {
   void ReportSaveFailure(const QString& path);  // in the log
   void ShowSaveFailure(const QString& path);    // in a message box
   void UpdateClockLabel();
+  void BuildMenus();
+  void SetControlVisible(const QString& name, bool visible);
+  void ApplyMenuSetupToSignList();
+  void ApplicationEvents1ShortCut(int key);
+  int RunDialog(QDialog& dialog);
+  void ReportMissingWindow(const char* windowClass, const char* captionKey);
+  void ReportMissingCommand(const QString& itemName);
+  void ShowNotice(const QString& text, TColor colour = clBlack);
+  void OpenLanSearch(QWidget* owner);
+  void OpenLogWindow();
+  void CreateSignListWindow();
+  void SelectLastSignBoard();
+  void SignListClosing();
+  QString MainLogText() const;
 
   // Call points of neighbouring areas: each does the least the start-up and the shutdown need,
   // and its area completes it.
@@ -196,11 +334,11 @@ class TFormMain : public QMainWindow, public TAppServices {
   bool BoardParamFile(const QString& path, int mode);     // board link: the parameter block
   void OpenServerSocket();                                // board link: the server socket
   void SendServerDataToBoards();                          // unattended sending
-  void ApplyMenuSetup();                                  // menu set-up application
   void BNewClick();                                       // schedule: new list
   void BSaveClick();                                      // schedule: save list and board files
   void BCloseClick();                                     // schedule: close list
   bool OpenScheduleFile(const QString& path);             // schedule: open a list
+  bool AppendScheduleFile(const QString& path);           // schedule: append a list
   void SaveSignFile(const QString& path);                 // sign list
 
   QString settingsPath_;
@@ -208,4 +346,7 @@ class TFormMain : public QMainWindow, public TAppServices {
   std::unique_ptr<TEventLog> eventLog_;
   bool inResize_ = false;
   bool heightFixed_ = false;
+  std::unique_ptr<TBoardLink> link_;
+  std::unique_ptr<TMainSchedule> schedule_;
+  std::unique_ptr<TSignListCommands> signListCommands_;
 };

@@ -191,6 +191,8 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("SendInforImage", FIELD(SendInforImage), 0).use = kRead;
   t.Text("HomePage", FIELD(HomePage), "").use = kRead;
   t.Text("Email", FIELD(Email), "mailto:").use = kRead;
+  // The picture editor's command; empty opens pictures with the desktop's default application.
+  t.Text("ImageEditor", FIELD(ImageEditor), "").use = kRead;
   t.Int("ShowHomePage", FIELD(ShowHomePage), 0);
   t.Int("RS485", FIELD(RS485), 0);
   t.Int("Baseball", FIELD(Baseball), 0);

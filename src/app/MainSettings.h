@@ -142,6 +142,7 @@ struct TMainSettings {
   int SendInforImage = 0;
   QString HomePage;
   QString Email;
+  QString ImageEditor;  // command that edits a picture (its path is the one parameter); empty: the desktop's default
   bool ShowHomePage = false;
   bool RS485 = false;
   bool Baseball = false;

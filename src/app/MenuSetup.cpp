@@ -30,6 +30,12 @@ TMenuSetupBlock TMenuSetupBlock::Defaults() {
   return b;
 }
 
+quint8 TMenuSetupBlock::Byte(int n) const { return n >= 0 && n < kSize ? this->*kFields[n] : 0; }
+
+void TMenuSetupBlock::SetByte(int n, quint8 value) {
+  if (n >= 0 && n < kSize) this->*kFields[n] = value;
+}
+
 QByteArray TMenuSetupBlock::ToBytes() const {
   QByteArray out(kSize, '\0');
   for (int i = 0; i < kSize; ++i) out[i] = static_cast<char>(this->*kFields[i]);

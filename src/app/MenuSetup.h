@@ -44,6 +44,10 @@ struct TMenuSetupBlock {
   // The block an installation without a menu set-up file gets (bytes 20 and 22 stay 0).
   static TMenuSetupBlock Defaults();
 
+  // Byte n of the block (0 to 30), as the set-up dialog's table names them.
+  quint8 Byte(int n) const;
+  void SetByte(int n, quint8 value);
+
   QByteArray ToBytes() const;
   // Copies the first bytes of data, at most 31, from byte 0; bytes beyond data keep their values.
   void CopyFrom(const QByteArray& data);

@@ -1,8 +1,8 @@
 #pragma once
-// The schedule grid of the main window: a table whose row 0 and column 0 are fixed (the header
-// row and the row numbers), addressed as (column, row) with those fixed cells included, so that
-// row r shows schedule item r - 1. The fixed row and column are the table's headers, so they stay
-// in view while the grid scrolls.
+// The schedule grid of the main window, addressed as (column, row) with its fixed row included:
+// row 0 is the header row (the table's horizontal header, so it stays in view while the grid
+// scrolls) and row r shows schedule item r - 1 in table row r - 1. Column 0, the row numbers, is a
+// table column like the others, as the schedule's commands fill it.
 #include <QTableWidget>
 
 class TStringGrid : public QTableWidget {
@@ -13,8 +13,8 @@ class TStringGrid : public QTableWidget {
   int DefaultColWidth = 60;
   int DefaultRowHeight = 15;
 
-  // Counts include the fixed column and the fixed row.
-  int ColCount() const { return columnCount() + 1; }
+  // The row count includes the fixed row.
+  int ColCount() const { return columnCount(); }
   int RowCount() const { return rowCount() + 1; }
   void SetColCount(int count);
   void SetRowCount(int count);
@@ -29,8 +29,4 @@ class TStringGrid : public QTableWidget {
 
   // The current row (0 when no cell row is current).
   int Row() const { return currentRow() < 0 ? 0 : currentRow() + 1; }
-
- private:
-  QString corner_;  // the cell (0, 0)
-  int colZeroWidth_ = 60;
 };

@@ -128,6 +128,9 @@ const TControlText kMainWindowTexts[] = {
     {"sbLogClear", TTextRole::Hint, "BtnLogDelete"},
     {"Label25", TTextRole::Hint, "FormMenuSetupLabel13"},
     {"BtnGrapic", TTextRole::Caption, "BtnGrapic"},
+    // This frame's exit button carries the exit panel's caption, and the clear button its own name.
+    {"BitBtnPClose", TTextRole::Caption, "PanelName3"},
+    {"sbLogClear", TTextRole::Caption, "BtnLogDelete"},
     // Panels (the board-size and board-version panels are built from settings below).
     {"Panel10", TTextRole::Caption, "PanelName3"},
     {"Panel4", TTextRole::Caption, "MenuFormat"},

@@ -1,6 +1,6 @@
 #pragma once
-// Stored texts are compared and turned into paths without their trailing blanks and control
-// characters (every character of code 32 or below). One definition for every area.
+// Stored texts are compared without what trails them: blanks, line ends and other control
+// characters (codes up to 32). One definition for every area that compares names and fields.
 #include <QString>
 
 QString TrimRight(const QString& text);

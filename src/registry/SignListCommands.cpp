@@ -4,9 +4,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "app/Firmware.h"
+#include "app/FormMessage.h"
 #include "link/BoardLink.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/FormUserSet.h"
@@ -24,14 +24,15 @@ std::span<const uint8_t> Span(const QByteArray& bytes) {
 
 // The please-wait note of the connection test: shown beside the list, no buttons.
 QWidget* CreateWaitNote(TAppServices& services, QWidget* owner) {
-  auto* note = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // The program's message window, used as a modeless note: fixed width, all buttons hidden.
+  auto* note = new TFormMessage(owner);
   note->setWindowTitle(services.UiText("MessageCaption"));
-  auto* label = new QLabel("\r\n " + services.UiText("Message56") + "\r\n\r\n " + services.UiText("Message57") + "\r\n",
-                           note);
-  label->setAlignment(Qt::AlignCenter);
-  auto* layout = new QVBoxLayout(note);
-  layout->addWidget(label);
-  note->setFixedWidth(394);
+  note->laMessage->setText("\r\n " + services.UiText("Message56") + "\r\n\r\n " + services.UiText("Message57") + "\r\n");
+  note->laMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  constexpr int kWidth = 394, kTextHeight = 70;
+  note->laMessage->setGeometry(5, 18, kWidth - 10, kTextHeight);
+  note->setFixedSize(kWidth, kTextHeight + 90);
+  for (QPushButton* b : {note->btnYes, note->btnNo, note->btnCancel}) b->hide();
   note->setModal(false);
   note->show();
   note->move(note->x(), note->y() - 142);

@@ -8,8 +8,9 @@
 #include <QtGlobal>
 #include <cstddef>
 
+#include "platform/TextTrim.h"  // TrimRight, shared with the other areas
+
 #include "link/Transports.h"  // TComKindCode: the link kinds the ComKind byte holds
-#include "platform/TextTrim.h"
 
 // The modem link kind, which a record of an older install may hold; it is never offered.
 inline constexpr int kModemComKind = 4;
@@ -69,9 +70,6 @@ template <int N>
 QByteArray FieldBytes(const char (&field)[N]) { return FieldBytes(field, N); }
 template <int N>
 bool SetFieldText(char (&field)[N], const QString& text) { return SetFieldText(field, N, text); }
-
-// TrimRight (platform/TextTrim.h) removes trailing blanks and control characters, as the stored
-// texts are compared.
 
 // "name : ", the prefix of every log line about one sign (name without trailing blanks).
 QString SignLogPrefix(const TSignRecord& record);

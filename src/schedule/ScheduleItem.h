@@ -9,7 +9,7 @@
 #include <bit>
 #include <cstddef>
 
-#include "platform/TextTrim.h"
+#include "platform/TextTrim.h"  // TrimRight, shared with the other areas
 
 static_assert(std::endian::native == std::endian::little, "the record is stored little-endian");
 
@@ -166,5 +166,3 @@ QString NameFieldText(const char (&field)[kItemNameSize]);
 bool SetNameField(char (&field)[kItemNameSize], const QString& text);
 
 inline QString ItemName(const TScheduleItem& item) { return NameFieldText(item.FileName); }
-// TrimRight (platform/TextTrim.h): the name with the trailing characters of code 32 or below
-// removed, as paths are built from it.

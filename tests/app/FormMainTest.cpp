@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include "app/FormMain.h"
+#include "app/MainSchedule.h"
+#include "link/BoardLink.h"
 #include "platform/CodePage.h"
 #include "app/FrameLayout.h"
 #include "app/StringGrid.h"
@@ -31,7 +33,9 @@ class FormMainTest : public TProgramFolderTest {
       answers_.erase(answers_.begin());
       return a;
     };
-    form_->ServerListenAddress = QHostAddress::LocalHost;
+    form_->RunDialogHook = [](QDialog&) { return 0; };  // no window stays open in a test
+    form_->Schedule().openDialog = [](const TOpenDialogArgs&) { return QString(); };
+    form_->Schedule().saveDialog = [](const TOpenDialogArgs&) { return TSaveDialogResult{}; };
   }
   void Start() {
     Build();
@@ -82,8 +86,8 @@ TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
   EXPECT_TRUE(form_->PanelBitBtn->isHidden());
   EXPECT_TRUE(form_->TePanel1->isHidden());
   EXPECT_FALSE(form_->PanelBoardMain->isHidden());
-  EXPECT_FALSE(form_->SpeedButtonPreview->isEnabled());
-  EXPECT_FALSE(form_->ServerSocket1->isListening());
+  EXPECT_TRUE(form_->SpeedButtonPreview->isEnabled());  // the new, empty list may be previewed
+  EXPECT_FALSE(form_->Link().ServerSocket1().IsListening());
   EXPECT_TRUE(form_->NowTimer->isActive());
   EXPECT_FALSE(form_->GolfTimer->isActive());
 
@@ -171,12 +175,12 @@ TEST_F(FormMainTest, ServerSocketOpensOnlyWhenReceiveDataIsTwo) {
     SCOPED_TRACE(c.receiveData);
     QTcpServer blocker;
     if (c.occupy) {
-      ASSERT_TRUE(blocker.listen(QHostAddress::LocalHost, freePort));
+      ASSERT_TRUE(blocker.listen(QHostAddress::Any, freePort));
     }
     WriteFile("Vantoric.ini", QString("[Main]\r\nReceiveData=%1\r\nServerPort=%2\r\n").arg(c.receiveData).arg(freePort).toLatin1());
     boxes_.clear();
     Start();
-    EXPECT_EQ(form_->ServerSocket1->isListening(), c.listening);
+    EXPECT_EQ(form_->Link().ServerSocket1().IsListening(), c.listening);
     if (!c.line) {
       EXPECT_FALSE(Logged(T("Message03")));
     } else {
@@ -329,21 +333,23 @@ TEST_F(FormMainTest, GridColumnsAreLaidOutWhileTheGridIsShown) {
   for (int c = 1; c < n; ++c) EXPECT_EQ(form_->StringGrid->ColWidth(c), expected[static_cast<size_t>(c)]) << c;
 }
 
-TEST(StringGridTest, FixedRowAndColumnAreTheHeaders) {
+TEST(StringGridTest, TheFixedRowIsTheHeaderAndColumnZeroTheRowNumbers) {
   TStringGrid grid;
   grid.SetColCount(6);
   grid.SetRowCount(3);
-  EXPECT_EQ(grid.columnCount(), 5);
+  EXPECT_EQ(grid.columnCount(), 6);
   EXPECT_EQ(grid.rowCount(), 2);
   grid.SetCells(0, 0, "No.");
   grid.SetCells(1, 0, "Content Name");
+  grid.SetCells(1, 0, "Contents");  // a header cell changes in place
   grid.SetCells(0, 2, "2");
   grid.SetCells(1, 2, "b.bmp");
   EXPECT_EQ(grid.Cells(0, 0), "No.");
-  EXPECT_EQ(grid.Cells(1, 0), "Content Name");
-  EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), "Content Name");
+  EXPECT_EQ(grid.Cells(1, 0), "Contents");
+  EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Contents");
   EXPECT_EQ(grid.Cells(0, 2), "2");
-  EXPECT_EQ(grid.item(1, 0)->text(), "b.bmp");
+  EXPECT_EQ(grid.item(1, 0)->text(), "2");
+  EXPECT_EQ(grid.item(1, 1)->text(), "b.bmp");
   EXPECT_EQ(grid.Cells(1, 1), "");
   EXPECT_EQ(grid.Cells(9, 9), "");
   grid.SetColWidth(0, 44);

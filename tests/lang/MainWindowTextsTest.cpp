@@ -80,14 +80,16 @@ TEST_F(MainWindowTextsTest, MenusToolbarHintsAndPanelsComeFromTheTable) {
   EXPECT_EQ(CaptionOf(texts, "Panel4"), "Contents");
 
   // What the window is told, by kind: 9 toolbar buttons and 54 menu items are captions, with
-  // the button BtnGrapic and 9 panels; 25 hints.
+  // the button BtnGrapic and 9 panels, and the captions of the exit and clear-log buttons; 25 hints.
   QSet<QString> captions, hints;
   for (const TAppliedText& t : texts) {
     if (t.role == TTextRole::Hint) hints.insert(t.control);
     if (t.role == TTextRole::Caption) captions.insert(t.control);
   }
   EXPECT_EQ(hints.size(), 25);
-  EXPECT_EQ(captions.size(), 9 + 54 + 1 + 9);
+  EXPECT_EQ(captions.size(), 9 + 54 + 1 + 9 + 2);
+  EXPECT_EQ(CaptionOf(texts, "BitBtnPClose"), table_.Text("PanelName3"));
+  EXPECT_EQ(CaptionOf(texts, "sbLogClear"), table_.Text("BtnLogDelete"));
 }
 
 TEST_F(MainWindowTextsTest, BoardSizeItemFollowsTheLinkMode) {

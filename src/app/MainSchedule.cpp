@@ -1,0 +1,199 @@
+#include "app/MainSchedule.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/FormMain.h"
+#include "app/StringGrid.h"
+
+namespace {
+
+// The controls each list command switches: its button and its menu item.
+struct TCommandControls {
+  TListCommand command;
+  const char* button;
+  const char* item;
+};
+const TCommandControls kCommandControls[] = {
+    {TListCommand::New, "sbNew", "mmNew"},           {TListCommand::Open, "sbOpen", "mmOpen"},
+    {TListCommand::Save, "sbSave", "mmSave"},        {TListCommand::SaveAs, "sbSaveAs", "mmSaveAs"},
+    {TListCommand::Add, "sbAdd", "mmAdd"},           {TListCommand::Dupe, "sbDupe", "mmCopy"},
+    {TListCommand::Modify, "sbModify", "mmModify"},  {TListCommand::QSchedule, "sbQSchdule", nullptr},
+    {TListCommand::Up, "sbUp", "mmUp"},              {TListCommand::Down, "sbDown", "mmDown"},
+    {TListCommand::Delete, "sbDelete", "mmDelete"},  {TListCommand::Preview, "SpeedButtonPreview", "mmPreview"},
+    {TListCommand::SchTransfer, "SpeedButtonSchTransfer", "mmTransfer"},
+    {TListCommand::SignMulti, nullptr, "NSignMulti"},
+};
+
+void CopySection(const TConsoleMessageParams& from, TNormalMessageSection& to) {
+  to.displayControl = from.DispControl;
+  to.fontSizeIndex = from.FontSize;
+  to.entryEffect = from.EntEffect;
+  to.entryDirection = from.EntDirect;
+  to.exitEffect = from.LasEffect;
+  to.exitDirection = from.LasDirect;
+  to.speed = from.Speed;
+  to.stay = from.Delay;
+  to.text = from.Data;
+  to.colours = from.Color;
+  to.backgroundColours = from.BGColor;
+}
+
+void CopySection(const TNormalMessageSection& from, TConsoleMessageParams& to) {
+  to.DispControl = from.displayControl;
+  to.FontSize = from.fontSizeIndex;
+  to.EntEffect = from.entryEffect;
+  to.EntDirect = from.entryDirection;
+  to.LasEffect = from.exitEffect;
+  to.LasDirect = from.exitDirection;
+  to.Speed = from.speed;
+  to.Delay = from.stay;
+  to.Data = from.text;
+  to.Color = from.colours;
+  to.BGColor = from.backgroundColours;
+}
+
+}  // namespace
+
+QString DialogFilter(const QString& pairs) {
+  const QStringList parts = pairs.split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+  return filters.join(";;");
+}
+
+TMainSchedule::TMainSchedule(TFormMain& form, QTableWidget& grid) : form_(form) {
+  workspace_ = std::make_unique<TScheduleWorkspace>(form, *this, *this, *this, grid);
+}
+
+TMainSchedule::~TMainSchedule() = default;
+
+void TMainSchedule::FillSettings() {
+  TScheduleSettings& s = workspace_->Settings;
+  s.ModuleWidth = form_.Settings.ModuleWidth;
+  s.ModuleHeight = form_.Settings.ModuleHeight;
+  s.ProgramType = form_.Settings.ProgramType;
+  s.FormWidth = form_.Settings.FormWidth;
+  s.LimitSchCnt = form_.Settings.LimitSchCnt;
+  s.SvrMsgMaxCnt = form_.Settings.SvrMsgMaxCnt;
+  s.BackgroundColumn = form_.MenuSetup.BgEffect != 0;
+  s.ImageFolder = form_.AppDir + form_.Folders.ImageFolder;
+  s.VideoFolder = form_.AppDir + form_.Folders.VideoFolder;
+  s.PlaylistFolder = form_.AppDir + form_.Folders.PlaylistFolder;
+  s.SysFolder = form_.AppDir + form_.Folders.SysFolder;
+  s.DefaultScheduleName = form_.DefaultScheduleName;
+  s.DefaultSpeedText = form_.DefaultSpeedText;
+  s.DefaultHoldText = form_.DefaultHoldText;
+  TScheduleNames& n = workspace_->Names;
+  n.KindNames = form_.KindNames.Names();
+  n.EffectNames = form_.EffectNames.Names();
+  n.DirectionNames = form_.DirectionNames.Names();
+  n.SpeedTexts = form_.SpeedTexts.Names();
+  n.HoldTimeTexts = form_.HoldTimeTexts;
+  n.NoEffect = form_.UiText("NoEffect");
+  n.Message76 = form_.UiText("Message76");
+  n.Message77 = form_.UiText("Message77");
+}
+
+// The main window keeps its own copies of these fields (other windows read them there); the
+// schedule works on its state, so both are put in step around every command.
+void TMainSchedule::PushState() {
+  TScheduleState& st = workspace_->State;
+  st.ScheduleSaved = form_.ScheduleSaved == 1;
+  st.SkipSaveQuestion = form_.SkipSaveQuestion == 1;
+  st.ScheduleFilePath = form_.Settings.ScheduleFilePath;
+  st.BackgroundListPath = form_.Settings.BackgroundListPath;
+  st.PreviewStopIndex = form_.PreviewStopIndex;
+}
+
+void TMainSchedule::PullState() {
+  const TScheduleState& st = workspace_->State;
+  form_.ScheduleSaved = st.ScheduleSaved ? 1 : 0;
+  form_.SkipSaveQuestion = st.SkipSaveQuestion ? 1 : 0;
+  form_.Settings.ScheduleFilePath = st.ScheduleFilePath;
+  form_.Settings.BackgroundListPath = st.BackgroundListPath;
+  form_.PreviewStopIndex = st.PreviewStopIndex;
+}
+
+void TMainSchedule::Run(const std::function<void(TScheduleWorkspace&)>& command) {
+  FillSettings();
+  PushState();
+  ++depth_;
+  command(*workspace_);
+  --depth_;
+  PullState();
+}
+
+bool TMainSchedule::ConfirmSaveShowList() {
+  PullState();  // the question reads the main window's fields
+  const bool goOn = form_.ConfirmSaveShowList();
+  PushState();
+  return goOn;
+}
+
+void TMainSchedule::SetCommandEnabled(TListCommand command, bool enabled) {
+  for (const TCommandControls& c : kCommandControls) {
+    if (c.command != command) continue;
+    if (c.button)
+      if (auto* b = form_.findChild<QWidget*>(c.button)) b->setEnabled(enabled);
+    if (c.item)
+      if (QAction* a = form_.MenuItem(c.item)) a->setEnabled(enabled);
+  }
+}
+
+void TMainSchedule::SetGridVisible(bool visible) {
+  form_.StringGrid->setVisible(visible);
+  if (!visible) form_.pnKindName->hide();
+}
+
+void TMainSchedule::SetListCaption(const QString& caption) { form_.PanelSchName->setText(caption); }
+void TMainSchedule::SetMemoryPanelText(const QString& text) { form_.laKELMInfor->setText(text); }
+void TMainSchedule::FormResize() { form_.FormResize(); }
+void TMainSchedule::SetMainWindowEnabled(bool enabled) { form_.setEnabled(enabled); }
+
+QString TMainSchedule::RunOpenDialog(const TOpenDialogArgs& args) {
+  if (openDialog) return openDialog(args);
+  QFileDialog dialog(&form_, args.title, args.folder, DialogFilter(args.filter));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (!args.fileName.isEmpty()) dialog.selectFile(args.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+TSaveDialogResult TMainSchedule::RunSaveDialog(const TOpenDialogArgs& args) {
+  if (saveDialog) return saveDialog(args);
+  QFileDialog dialog(&form_, args.title, args.folder, DialogFilter(args.filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (!args.fileName.isEmpty()) dialog.selectFile(args.fileName);
+  TSaveDialogResult result;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+  result.accepted = true;
+  result.path = dialog.selectedFiles().first();
+  result.filterIndex = static_cast<int>(DialogFilter(args.filter).split(";;").indexOf(dialog.selectedNameFilter())) + 1;
+  if (result.filterIndex < 1) result.filterIndex = 1;
+  return result;
+}
+
+bool TMainSchedule::RunPaint(const QString& path) { return form_.StartImageEditor(path); }
+
+TNormalMessagePage* TMainSchedule::NormalPage(int page) {
+  if (page < 0 || page >= kNormalMessagePages) return nullptr;
+  const auto& slot = form_.Display.Protocol.ConsoleMessages[static_cast<size_t>(page + 1)];
+  TNormalMessagePage& p = pages_[static_cast<size_t>(page)];
+  for (int s = 0; s < kConsoleSections; ++s) CopySection(slot[static_cast<size_t>(s)], p.sections[static_cast<size_t>(s)]);
+  pageTaken_[static_cast<size_t>(page)] = true;
+  return &p;
+}
+
+void TMainSchedule::SaveDisplaySettings(int part) {
+  for (int page = 0; page < kNormalMessagePages; ++page) {
+    if (!pageTaken_[static_cast<size_t>(page)]) continue;
+    auto& slot = form_.Display.Protocol.ConsoleMessages[static_cast<size_t>(page + 1)];
+    for (int s = 0; s < kConsoleSections; ++s)
+      CopySection(pages_[static_cast<size_t>(page)].sections[static_cast<size_t>(s)], slot[static_cast<size_t>(s)]);
+    pageTaken_[static_cast<size_t>(page)] = false;
+  }
+  form_.SaveDisplaySettings(static_cast<quint8>(part));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The schedule as the main window holds it: the schedule area's workspace on the main window's
+// grid, with the main window as its host (buttons, captions, dialogs), the editors of the other
+// areas and the text message console state of the display settings.
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "schedule/ScheduleWorkspace.h"
+
+class TFormMain;
+
+class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMessageConsoleState {
+ public:
+  TMainSchedule(TFormMain& form, QTableWidget& grid);
+  ~TMainSchedule() override;
+
+  TScheduleWorkspace& Workspace() { return *workspace_; }
+
+  // Runs a schedule command on the main window's current settings and state, and takes the
+  // state it leaves back into the main window's fields.
+  void Run(const std::function<void(TScheduleWorkspace&)>& command);
+
+  // TScheduleHost
+  bool ConfirmSaveShowList() override;
+  void SetCommandEnabled(TListCommand command, bool enabled) override;
+  void SetGridVisible(bool visible) override;
+  void SetListCaption(const QString& caption) override;
+  void SetMemoryPanelText(const QString& text) override;
+  void DrawItemOnBoardImage(int gridRow) override {}
+  void FormResize() override;
+  void FreeCellEditors() override {}
+  void SetMainWindowEnabled(bool enabled) override;
+  QString RunOpenDialog(const TOpenDialogArgs& args) override;
+  TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) override;
+
+  // TScheduleEditors: the picture editor of the settings (the text editors are not in this build).
+  bool RunPaint(const QString& path) override;
+
+  // TMessageConsoleState: the normal pages of the V6 console in the display settings.
+  TNormalMessagePage* NormalPage(int page) override;
+  void SaveDisplaySettings(int part) override;
+
+  // Seams for tests: the file dialogs.
+  std::function<QString(const TOpenDialogArgs&)> openDialog;
+  std::function<TSaveDialogResult(const TOpenDialogArgs&)> saveDialog;
+
+ private:
+  void FillSettings();
+  void PushState();
+  void PullState();
+
+  TFormMain& form_;
+  std::unique_ptr<TScheduleWorkspace> workspace_;
+  std::array<TNormalMessagePage, kNormalMessagePages> pages_{};
+  std::array<bool, kNormalMessagePages> pageTaken_{};
+  int depth_ = 0;
+};
+
+// "Playlist File (*.pla)|*.pla|..." as the platform's file dialogs take it: "Playlist File (*.pla);;...".
+QString DialogFilter(const QString& pairs);

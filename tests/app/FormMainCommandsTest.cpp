@@ -1,0 +1,716 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "MainWindowFixture.h"
+#include "app/StringGrid.h"
+#include "lansearch/FormKELMNet.h"
+#include "link/BoardLink.h"
+#include "link/FormComPort.h"
+#include "platform/IniFile.h"
+#include "registry/FormUserSet.h"
+#include "registry/SignListCommands.h"
+
+namespace {
+
+TSignRecord Sign(const QString& name, const QString& group, const QString& size = "02006", const QString& list = {},
+                 const QString& groupList = {}) {
+  TSignRecord r;
+  r.Selected = 1;
+  SetFieldText(r.SignName, name);
+  SetFieldText(r.GroupName, group);
+  SetFieldText(r.ComOrIp, "127.0.0.1");
+  SetFieldText(r.BaudOrPort, "5000");
+  SetFieldText(r.BoardSize, size);
+  SetFieldText(r.Notice, "KELM Board");
+  SetFieldText(r.BoardNumber, "01");
+  SetFieldText(r.LastListName, list);
+  SetFieldText(r.LastListName2, groupList);
+  return r;
+}
+
+class FormMainCommandsTest : public TMainWindowTest {
+ protected:
+  // A sign-list installation: the menu set-up in sign-list mode and a sign-list file.
+  void WriteSignList(const std::vector<TSignRecord>& signs, quint8 linkMode = 1) {
+    TMenuSetupBlock block = TMenuSetupBlock::Defaults();
+    block.SignListMode = 1;
+    block.LinkMode = linkMode;
+    WriteFile("Sys/Default.msf", block.ToBytes());
+    QByteArray bytes;
+    for (const TSignRecord& r : signs) bytes += SignRecordToBytes(r);
+    WriteFile("Sys/Default.ssf", bytes);
+  }
+  QStringList SignEntries() const {
+    QStringList entries;
+    for (int i = 0; i < form_->cbSign->count(); ++i) entries << form_->cbSign->itemText(i);
+    return entries;
+  }
+  void ChooseSignEntry(int index) {
+    form_->cbSign->setCurrentIndex(index);
+    form_->cbSignClick();
+  }
+  bool Shown(const char* name) const {
+    if (QAction* a = form_->MenuItem(name)) return a->isVisible();
+    auto* w = form_->findChild<QWidget*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w && !w->isHidden();
+  }
+};
+
+// ---- every entry of the menus and the toolbar -------------------------------------------------
+
+TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) {
+  Start();
+  form_->Settings.SRC_PORT = 0;  // the LAN search window binds any free port
+  struct {
+    const char* item;
+    const char* window;   // the window it opens, or nullptr
+    const char* missing;  // what the log names when the window is not in this build
+  } cases[] = {
+      {"NPort", "TFormComPort", nullptr},           {"NSignMulti", "TFormUserSet", nullptr},
+      {"mmLANSetting", "TFormKELMNet", nullptr},    {"mmMenuSetup", "TFormMenuSetup", nullptr},
+      {"NLogFile", "TFormLog", nullptr},            {"NSchShow", "TFormLog", nullptr},
+      {"NProgramSeting", nullptr, "TFormSignSeting"}, {"NControl", nullptr, "TFormControl"},
+      {"NPowerOnOff", nullptr, "TFormOnOffTime"},   {"NEtcSeting", nullptr, "TFormEtcSetting"},
+      {"NTempSetup", nullptr, "TFormTempSetup"},    {"NLEDSet", nullptr, "TFormLEDSet"},
+      {"NFormSet", nullptr, "TFormMessageInfo"},    {"NGolfData", nullptr, "TFormMessageInfo"},
+      {"NMeasure", nullptr, "TFormMessageInfo"},    {"NBoardTime", nullptr, "TFormTimeSet"},
+      {"NEnt", nullptr, "TFormEntSet"},             {"NProtocol", nullptr, "TFormProtocol"},
+      {"mmKELMImage", nullptr, "TFormKELMImage"},   {"mmFont", nullptr, "TFormFont"},
+      {"mmFirmwreUpdate", nullptr, "TFormFirmware"}, {"mmKELMFileList", nullptr, "TFormKELMFileList"},
+      {"NAbout", nullptr, "TFormAbout"},            {"mmQualityText", nullptr, "mmQualityText"},
+      {"mmPreview", nullptr, "mmPreview"},          {"mmTransfer", nullptr, "mmTransfer"},
+      {"mmPowerOn", nullptr, "mmPowerOn"},          {"mmUSBDriveRead", nullptr, "mmUSBDriveRead"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    dialogs_.clear();
+    form_->BLogClearClick();
+    Choose(c.item);
+    if (c.window) {
+      EXPECT_EQ(dialogs_, QStringList{c.window});
+      EXPECT_FALSE(Logged("not part of this build"));
+    } else {
+      EXPECT_TRUE(dialogs_.isEmpty());
+      ASSERT_EQ(LogLines().size(), 1);
+      EXPECT_TRUE(LogLines()[0].contains("not part of this build"));
+      EXPECT_TRUE(LogLines()[0].contains(c.missing));
+    }
+  }
+  // The window fields are set only while their windows are open.
+  EXPECT_EQ(form_->ComPortForm, nullptr);
+  EXPECT_EQ(form_->KELMNetForm, nullptr);
+  EXPECT_EQ(form_->MenuSetupForm, nullptr);
+  EXPECT_EQ(form_->LogForm, nullptr);
+}
+
+TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
+  Start();
+  struct {
+    QAbstractButton* (*button)(TFormMain&);
+    const char* missing;
+  } cases[] = {
+      {[](TFormMain& f) -> QAbstractButton* { return f.BtnInfor; }, "TFormTimeSet"},
+      {[](TFormMain& f) -> QAbstractButton* { return f.sbProtocolV5; }, "TFormProtocol"},
+      {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
+      {[](TFormMain& f) -> QAbstractButton* { return f.NHelp; }, "TFormAbout"},
+      {[](TFormMain& f) -> QAbstractButton* { return f.sbQSchdule; }, "TFormEffect"},
+      {[](TFormMain& f) -> QAbstractButton* { return f.SpeedButtonSchTransfer; }, "SpeedButtonSchTransfer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    form_->BLogClearClick();
+    c.button(*form_)->click();
+    EXPECT_TRUE(Logged(c.missing));
+  }
+  // The set-up menu of the toolbar holds the link settings; the help button has no menu.
+  ASSERT_NE(form_->NOption->menu(), nullptr);
+  EXPECT_EQ(form_->NOption->menu()->objectName(), "MenuSetup");
+  EXPECT_EQ(form_->NSchedule->menu()->objectName(), "MenuOption");
+  EXPECT_EQ(form_->NHelp->menu(), nullptr);
+}
+
+TEST_F(FormMainCommandsTest, ScheduleEntriesRunTheScheduleCommands) {
+  Start();
+  ASSERT_EQ(form_->StringGrid->rowCount(), 1);  // the new, empty list
+  Choose("mmAdd");
+  EXPECT_EQ(form_->StringGrid->rowCount(), 2);
+  form_->sbAdd->click();
+  EXPECT_EQ(form_->StringGrid->rowCount(), 3);
+  form_->StringGrid->setCurrentCell(2, 1);
+  Choose("mmDelete");
+  EXPECT_EQ(form_->StringGrid->rowCount(), 2);
+  Choose("mmOpen");
+  EXPECT_EQ(openDialogs_.size(), 1u);  // cancelled: the list stays
+  EXPECT_EQ(form_->StringGrid->rowCount(), 2);
+  form_->StringGrid->SetCells(1, 1, "a.bmp");
+  form_->StringGrid->SetCells(1, 2, "b.bmp");
+  Choose("mmSaveAs");
+  EXPECT_EQ(saveDialogs_.size(), 1u);
+  EXPECT_FALSE(Logged("not part of this build"));
+}
+
+TEST_F(FormMainCommandsTest, ItemsWithoutACommandDoNothing) {
+  Start();
+  for (const char* item : {"NDDay", "NWeatherSet", "NPLCSet", "NEnv", "NGolfColor", "NDBSetup", "mmBaseball"}) {
+    form_->BLogClearClick();
+    Choose(item);
+    EXPECT_TRUE(LogLines().isEmpty()) << item;
+    EXPECT_TRUE(dialogs_.isEmpty()) << item;
+  }
+}
+
+// ---- the menu set-up on the window --------------------------------------------------------------
+
+TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
+  Start();
+  struct TCase {
+    const char* name;
+    std::function<void(TFormMain&)> set;
+    std::vector<std::pair<const char*, bool>> shown;
+  } cases[] = {
+      {"USB memory shows the drive items whatever bytes 1 and 27 say",
+       [](TFormMain& f) {
+         f.MenuSetup.LinkMode = 2;
+         f.MenuSetup.UsbSave = 0;
+         f.MenuSetup.UsbRead = 0;
+       },
+       {{"mmUSBDrive", true}, {"mmUSBDriveRead", true}, {"NPort", false}, {"NTempSetup", false}}},
+      {"serial hides them even when the bytes are on",
+       [](TFormMain& f) {
+         f.MenuSetup.LinkMode = 0;
+         f.MenuSetup.UsbSave = 1;
+         f.MenuSetup.UsbRead = 1;
+       },
+       {{"mmUSBDrive", false}, {"mmUSBDriveRead", false}, {"NPort", true}, {"NTempSetup", true}}},
+      {"HDMI", [](TFormMain& f) { f.MenuSetup.LinkMode = 3; },
+       {{"mmUSBDrive", false}, {"NTempSetup", false}, {"NPort", true}}},
+      {"the information count wins over InforForm",
+       [](TFormMain& f) {
+         f.Settings.InforForm = false;
+         f.MenuSetup.InforCount = 3;
+       },
+       {{"BtnInfor", true}, {"NBoardTime", true}}},
+      {"no information texts", [](TFormMain& f) { f.MenuSetup.InforCount = 0; }, {{"BtnInfor", false}, {"NBoardTime", false}}},
+      {"three colours: the converter button follows the movie byte, its menu item does not",
+       [](TFormMain& f) {
+         f.Settings.ProgramType = 2;
+         f.MenuSetup.Movie = 1;
+       },
+       {{"BtnFrame", true}, {"mmConverter", false}}},
+      {"flags off",
+       [](TFormMain& f) {
+         for (int b : {0, 2, 3, 4, 5, 6, 9, 11, 12, 13, 14, 21, 22, 23}) f.MenuSetup.SetByte(b, 0);
+       },
+       {{"mmAddOpen", false}, {"mmGraphic", false}, {"NLogFile", false}, {"NControl", false}, {"NPowerOnOff", false},
+        {"NEtcSeting", false}, {"mmFont", false}, {"NProtocol", false}, {"mmFirmwreUpdate", false},
+        {"sbAddOpen", false}, {"BitBtnKELMSetup", false}, {"Label25", false}, {"sbProtocolV5", false}, {"Panel7", false}}},
+      {"flags on",
+       [](TFormMain& f) {
+         for (int b : {0, 2, 3, 4, 5, 6, 9, 11, 12, 13, 14, 21, 22, 23}) f.MenuSetup.SetByte(b, 1);
+       },
+       {{"mmAddOpen", true}, {"NLogFile", true}, {"sbProtocolV5", true}, {"Panel7", true}, {"Label25", true}}},
+      {"sign-list mode",
+       [](TFormMain& f) { f.MenuSetup.SignListMode = 1; },
+       {{"cbSign", true}, {"NSignMulti", true}, {"NPort", false}, {"NProgramSeting", false}, {"cbKELMAddress", false}}},
+      {"single board without the address",
+       [](TFormMain& f) { f.MenuSetup.ShowAddress = 0; },
+       {{"cbSign", false}, {"NSignMulti", false}, {"NProgramSeting", true}, {"cbKELMAddress", false}}},
+      {"server settings", [](TFormMain& f) { f.Settings.ShowFormServerCtl = true; }, {{"NReceiveTime", true}, {"sbServer", true}}},
+      {"no server data", [](TFormMain& f) { f.Settings.ServerDataSetup = 0; }, {{"NShow", false}, {"NSchedule", false}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_->MenuSetup = TMenuSetupBlock::Defaults();
+    form_->MenuSetup.ReplaceZeroZooms();
+    form_->Settings.ProgramType = 24;
+    form_->Settings.InforForm = true;
+    form_->Settings.ServerDataSetup = 1;
+    c.set(*form_);
+    form_->ApplyMenuSetup();
+    for (const auto& [control, shown] : c.shown) EXPECT_EQ(Shown(control), shown) << control;
+  }
+}
+
+TEST_F(FormMainCommandsTest, ASignListModeFromAHandMadeFileOfTwoIsTheSplitScreenMode) {
+  Start();
+  form_->MenuSetup.SignListMode = 2;
+  form_->Settings.Quality = true;
+  form_->Settings.InforForm = true;
+  form_->ApplyMenuSetup();
+  EXPECT_EQ(form_->Settings.MultiComm, 2);
+  EXPECT_FALSE(form_->Settings.Quality);
+  EXPECT_FALSE(form_->Settings.InforForm);
+  EXPECT_TRUE(Shown("NPort"));
+  EXPECT_FALSE(Shown("cbSign"));
+}
+
+TEST_F(FormMainCommandsTest, TheSignListWindowFollowsTheLinkMode) {
+  Start();
+  for (quint8 linkMode : {0, 1}) {
+    SCOPED_TRACE(linkMode);
+    form_->MenuSetup.LinkMode = linkMode;
+    form_->ApplyMenuSetup();
+    TFormUserSet& list = *form_->UserSetForm;
+    EXPECT_EQ(list.BConnect->text(), T(linkMode ? "FormComportButton5" : "FormComportButton2"));
+    EXPECT_EQ(list.BDisconnect->text(), T(linkMode ? "FormComportButton4" : "FormComportButton1"));
+    EXPECT_EQ(list.UserGrid->horizontalHeaderItem(5)->text(), linkMode ? "IP" : "COM");
+    EXPECT_EQ(list.UserGrid->horizontalHeaderItem(6)->text(), linkMode ? "Port" : "Baud");
+    EXPECT_EQ(!list.BKELMNet->isHidden(), linkMode != 0);
+  }
+}
+
+TEST_F(FormMainCommandsTest, EditingControlsAreLockedTogether) {
+  Start();
+  form_->EnableEditing(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{form_->sbNew, form_->sbSave, form_->sbUp, form_->sbQSchdule,
+                                                    form_->sbLogClear, form_->BitBtnQualityText, form_->BtnGrapic,
+                                                    form_->BitBtnPClose, form_->sbServer})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  form_->EnableEditing(true);
+  EXPECT_TRUE(form_->sbNew->isEnabled());
+  EXPECT_TRUE(form_->BitBtnPClose->isEnabled());
+}
+
+// ---- function keys ------------------------------------------------------------------------------
+
+TEST_F(FormMainCommandsTest, FunctionKeysToggleTheServiceControlsFromAnyWindow) {
+  Start();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  QWindow* window = form_->windowHandle();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(form_->BReset->isHidden());
+  QTest::keyClick(window, Qt::Key_F3);
+  EXPECT_FALSE(form_->BReset->isHidden());
+  QTest::keyClick(window, Qt::Key_F3, Qt::ControlModifier);  // only the key counts
+  EXPECT_TRUE(form_->BReset->isHidden());
+  QTest::keyClick(window, Qt::Key_F9);
+  EXPECT_TRUE(form_->MenuItem("NPLCSet")->isVisible());
+  QTest::keyClick(window, Qt::Key_F11);
+  EXPECT_TRUE(form_->MenuItem("mmKELMFileList")->isVisible());
+  QTest::keyClick(window, Qt::Key_F11);
+  EXPECT_FALSE(form_->MenuItem("mmKELMFileList")->isVisible());
+  for (Qt::Key key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F10, Qt::Key_F12}) QTest::keyClick(window, key);
+  EXPECT_TRUE(form_->BReset->isHidden());
+
+  // F1 inside the link settings window shows its modem controls.
+  bool toggled = false;
+  onDialog_ = [&](QDialog& dialog) {
+    auto& link = static_cast<TFormComPort&>(dialog);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) return 0;
+    const bool modemHidden = link.GroupBox1->isHidden();
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_F1);
+    toggled = link.GroupBox1->isHidden() != modemHidden;
+    dialog.hide();
+    return 0;
+  };
+  Choose("NPort");
+  EXPECT_TRUE(toggled);
+}
+
+// ---- programs beside the main program -------------------------------------------------------------
+
+TEST_F(FormMainCommandsTest, TheMovieConverterStartsFromTheProgramFolder) {
+  Start();
+  form_->BtnFrame->click();
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(started_[0].program, PathOf("Vantoric_Movie"));
+  EXPECT_EQ(started_[0].parameter, form_->AppDir);
+  EXPECT_EQ(started_[0].folder, form_->AppDir);
+  EXPECT_TRUE(boxes_.empty());
+
+  startSucceeds_ = false;
+  Choose("mmConverter");
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].message, "\r\n" + T("Message41") + "\r\n");
+  EXPECT_EQ(boxes_[0].firstCaption, T("MessageButton04"));
+}
+
+TEST_F(FormMainCommandsTest, PictureEditingOpensABlackBoardSizePicture) {
+  Start();
+  form_->Settings.ModuleWidth = 6;
+  form_->Settings.ModuleHeight = 2;
+  Choose("mmGraphic");
+  const QString picture = PathOf("Data/Image/NoTile.bmp");
+  ASSERT_EQ(opened_, QStringList{picture});  // the desktop's image application without a setting
+  const QImage image(picture);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(96, 32));
+  EXPECT_EQ(image.pixel(95, 31) & 0xFFFFFF, 0u);
+  const QByteArray bytes = ReadFile("Data/Image/NoTile.bmp");
+  EXPECT_EQ(bytes.left(2), "BM");
+  EXPECT_EQ(static_cast<int>(bytes[28]), 24);  // bits a pixel
+  EXPECT_TRUE(QFile::exists(PathOf("Sys/Template.bmp")));
+
+  // With the setting, its program gets the picture as its one parameter.
+  WriteFile("editor.sh", "#!/bin/sh\n");
+  QFile::setPermissions(PathOf("editor.sh"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  form_->Settings.ImageEditor = PathOf("editor.sh");
+  form_->BtnGrapic->click();
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(started_[0].program, PathOf("editor.sh"));
+  EXPECT_EQ(started_[0].parameter, picture);
+  EXPECT_EQ(started_[0].folder, PathOf("Data/Image"));
+
+  form_->Settings.ImageEditor = "no-such-editor-here";
+  form_->BLogClearClick();
+  form_->BtnGrapicClick();
+  EXPECT_EQ(started_.size(), 1u);
+  EXPECT_TRUE(Logged("could not be started"));
+}
+
+TEST_F(FormMainCommandsTest, TheServerManagerTakesOverOnlyWhereItIsInstalled) {
+  Start();
+  answers_ = {mrNo};
+  Choose("NReceiveTime");
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].buttonCount, 2);
+  EXPECT_TRUE(started_.empty());
+
+  // Not installed: a clear message, the program goes on, the settings are saved.
+  boxes_.clear();
+  answers_ = {mrYes};
+  form_->Settings.ModuleWidth = 9;
+  form_->sbServer->click();
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[1].message, "\r\n" + T("Message91") + "\r\n");
+  EXPECT_TRUE(started_.empty());
+  EXPECT_FALSE(terminated_);
+  EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadInteger("Main", "ModuleWidth", 0), 9);
+
+  WriteFile("KELMServerManager", "#!/bin/sh\n");
+  boxes_.clear();
+  answers_ = {mrYes};
+  Choose("NReceiveTime");
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(started_[0].program, PathOf("KELMServerManager"));
+  EXPECT_EQ(started_[0].parameter, form_->AppDir);
+  EXPECT_TRUE(terminated_);
+  EXPECT_EQ(boxes_.size(), 1u);
+}
+
+TEST_F(FormMainCommandsTest, TheLogoOpensTheHomePageOnlyAsAWebAddress) {
+  Start();
+  struct {
+    const char* homePage;
+    bool opened;
+  } cases[] = {{"http://www.example.com/", true}, {"https://example.com/signs?x=1", true}, {"", false},
+               {"file:///etc/passwd", false},     {"calc.exe", false},                    {"/bin/sh", false},
+               {"javascript:alert(1)", false},    {"http://", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.homePage);
+    opened_.clear();
+    form_->BLogClearClick();
+    form_->Settings.HomePage = c.homePage;
+    QTest::mouseClick(form_->Image1, Qt::LeftButton);
+    EXPECT_EQ(opened_.size(), c.opened ? 1 : 0);
+    if (!c.opened) {
+      EXPECT_TRUE(Logged("not a web address"));
+    }
+  }
+}
+
+TEST_F(FormMainCommandsTest, TheHiddenStripShowsAndHidesTheOldConsole) {
+  Start();
+  EXPECT_FALSE(form_->MenuItem("NEnt")->isVisible());
+  form_->Label2Click();
+  EXPECT_TRUE(form_->MenuItem("NEnt")->isVisible());
+  form_->Label2Click();
+  EXPECT_FALSE(form_->MenuItem("NEnt")->isVisible());
+}
+
+TEST_F(FormMainCommandsTest, AddingAListThatIsEmptyOrCancelledChangesNothing) {
+  Start();
+  form_->ScheduleSaved = 1;
+  form_->AddListDialogHook = [] { return QString(); };
+  Choose("mmAddOpen");
+  EXPECT_EQ(form_->ScheduleSaved, 1);
+  WriteFile("Data/Playlist/empty.pla", {});
+  form_->AddListDialogHook = [this] { return PathOf("Data/Playlist/empty.pla"); };
+  form_->sbAddOpen->click();
+  EXPECT_EQ(form_->ScheduleSaved, 1);
+  EXPECT_TRUE(Logged("empty.pla"));
+}
+
+// ---- board selector ----------------------------------------------------------------------------------
+
+TEST_F(FormMainCommandsTest, GroupsComeFirstAndCompareRightTrimmed) {
+  WriteSignList({Sign("A", "Lobby"), Sign("B", "Lobby "), Sign("C", "lobby")});
+  Start();
+  EXPECT_EQ(SignEntries(), (QStringList{"Lobby", "lobby", "A", "B", "C"}));
+  EXPECT_EQ(form_->CountSignGroups(), 2);
+  form_->cbSign->setCurrentIndex(1);
+  EXPECT_EQ(form_->SelectedSignIndex(), 2);
+  form_->cbSign->setCurrentIndex(3);
+  EXPECT_EQ(form_->SelectedSignIndex(), 1);
+}
+
+TEST_F(FormMainCommandsTest, ChoosingASignTakesItsBoardSize) {
+  WriteSignList({Sign("A", "G1", "03010"), Sign("B", "G2", "ab0cd"), Sign("C", "G3", "02006")});
+  Start();
+  form_->show();
+  ChooseSignEntry(3);  // sign A
+  EXPECT_EQ(form_->Settings.ModuleHeight, 3);
+  EXPECT_EQ(form_->Settings.ModuleWidth, 10);
+  EXPECT_EQ(form_->Settings.LastSignBoardName, "A");
+  EXPECT_EQ(form_->PanelBoard->size(), QSize(10 * 16 * 2, 3 * 16 * 2));
+  ChooseSignEntry(4);  // letters: 2 x 6
+  EXPECT_EQ(form_->Settings.ModuleHeight, 2);
+  EXPECT_EQ(form_->Settings.ModuleWidth, 6);
+  EXPECT_EQ(form_->PreviewStopIndex, 0);
+}
+
+TEST_F(FormMainCommandsTest, AnEmptyLastScheduleChangesNothingButTheName) {
+  WriteSignList({Sign("A", "G1", "03010", "a.pla")});
+  WriteFile("Data/Playlist/a.pla", {});
+  Start();
+  form_->Settings.ModuleWidth = 7;
+  ChooseSignEntry(1);
+  EXPECT_EQ(form_->Settings.LastSignBoardName, "A");
+  EXPECT_EQ(form_->Settings.ModuleWidth, 7);
+}
+
+TEST_F(FormMainCommandsTest, ThreeGroupsAndFiveSigns) {
+  WriteSignList({Sign("S1", "G1"), Sign("S2", "G2"), Sign("S3", "G3"), Sign("S4", "G1"), Sign("S5", "G2")});
+  Start();
+  EXPECT_EQ(form_->CountSignGroups(), 3);
+  form_->cbSign->setCurrentIndex(4);
+  EXPECT_EQ(form_->SelectedSignIndex(), 1);
+  form_->cbSign->setCurrentIndex(-1);
+  EXPECT_EQ(form_->SelectedSignIndex(), -1);
+  form_->Settings.ModuleWidth = 7;
+  form_->cbSignClick();  // no entry chosen: the working board stays
+  EXPECT_EQ(form_->Settings.ModuleWidth, 7);
+}
+
+TEST_F(FormMainCommandsTest, TheBoardChosenLastIsChosenAgainAtStart) {
+  WriteSignList({Sign("G1", "G1"), Sign("S2", "G1")});
+  WriteFile("Vantoric.ini", "[Main]\r\nLastSignBoardName=S2\r\n");
+  Start();
+  EXPECT_EQ(form_->cbSign->currentIndex(), 2);
+  // A sign named like a group: after a drop-down the group entry, which comes first, is chosen.
+  form_->cbSign->setCurrentIndex(1);
+  form_->cbSignDropDown();
+  EXPECT_EQ(form_->cbSign->currentIndex(), 0);
+}
+
+TEST_F(FormMainCommandsTest, TheAddressSelectorSetsTheBoardAddress) {
+  Start();
+  form_->cbKELMAddressClick(15);
+  EXPECT_EQ(form_->Settings.KelmAddress, 15);
+  EXPECT_EQ(form_->Link().settings.KelmAddress, 15);
+  form_->cbKELMAddressClick(-1);
+  EXPECT_EQ(form_->Settings.KelmAddress, -1);
+}
+
+// ---- the areas wired in -----------------------------------------------------------------------------
+
+TEST_F(FormMainCommandsTest, TheSignListWindowIsCreatedAtStartWithItsCommands) {
+  Start();
+  ASSERT_NE(form_->UserSetForm, nullptr);
+  ASSERT_NE(form_->SignListCommands(), nullptr);
+  EXPECT_TRUE(bool(form_->UserSetForm->hooks.connectionTest));
+  EXPECT_TRUE(bool(form_->UserSetForm->hooks.closing));
+  EXPECT_TRUE(QFile::exists(PathOf("Sys/Default.ssf")));
+  EXPECT_EQ(form_->UserSetForm->SignCount(), 1);
+
+  // The sign list command opens it with its buttons shown.
+  form_->UserSetForm->btnAdd->hide();
+  Choose("NSignMulti");
+  EXPECT_EQ(dialogs_, QStringList{"TFormUserSet"});
+  EXPECT_FALSE(form_->UserSetForm->btnAdd->isHidden());
+}
+
+TEST_F(FormMainCommandsTest, ClosingTheSignListChoosesABoard) {
+  WriteSignList({Sign("S1", "G1", "04012")});
+  Start();
+  form_->cbSign->setCurrentIndex(-1);
+  form_->UserSetForm->btnCancel->click();
+  EXPECT_EQ(form_->cbSign->currentIndex(), 0);
+  EXPECT_EQ(form_->Settings.ModuleHeight, 4);
+  EXPECT_EQ(form_->Settings.ModuleWidth, 12);
+}
+
+TLanSearchAddition FoundBoards() {
+  TLanSearchAddition addition;
+  for (int i = 0; i < 2; ++i) {
+    TLanSearchBoard b;
+    b.ipAddress = QString("127.0.0.%1").arg(20 + i);
+    b.port = 5000 + i;
+    b.name = QString("Hall%1").arg(i);
+    b.longForm = true;
+    b.operationMode = TLanOperationMode::Server;
+    addition.boards.push_back(b);
+  }
+  addition.chosenIndex = 1;
+  addition.chosen = addition.boards[1];
+  return addition;
+}
+
+TEST_F(FormMainCommandsTest, FoundBoardsReachTheSignListInSignListMode) {
+  WriteSignList({Sign("S1", "G1")});
+  Start();
+  ASSERT_EQ(form_->UserSetForm->SignCount(), 1);
+  EXPECT_TRUE(form_->AddFoundBoards(FoundBoards()));
+  EXPECT_EQ(form_->UserSetForm->SignCount(), 3);  // the two found, the one not found kept
+  EXPECT_TRUE(SignEntries().contains("20-Hall0"));
+  EXPECT_TRUE(SignEntries().contains("21-Hall1"));
+}
+
+TEST_F(FormMainCommandsTest, AFoundBoardBecomesTheSingleBoardsAddress) {
+  WriteFile("Vantoric.ini", "[Main]\r\nComKind=1\r\nIPAddress=10.1.1.1\r\n");
+  Start();
+  EXPECT_TRUE(form_->AddFoundBoards(FoundBoards()));
+  EXPECT_EQ(form_->Settings.IPAddress, "127.0.0.21");
+  EXPECT_EQ(form_->Link().settings.IPAddress, "127.0.0.21");
+  EXPECT_EQ(form_->UserSetForm->SignCount(), 1);
+}
+
+TEST_F(FormMainCommandsTest, TheLanSearchWindowWorksOnTheMainSettings) {
+  WriteFile("Vantoric.ini", "[Main]\r\nIPPort=5123\r\nSRC_PORT=0\r\n");
+  Start();
+  form_->Settings.SRC_PORT = 0;
+  form_->Display.DirectIPAddress[0] = "127.0.0.9";
+  QString directPort, firstAddress;
+  onDialog_ = [&](QDialog& dialog) {
+    auto& lan = static_cast<TFormKELMNet&>(dialog);
+    directPort = lan.eDirectPort->text();
+    firstAddress = lan.cbDirectIPAddr->itemText(0);
+    EXPECT_EQ(form_->KELMNetForm, &lan);
+    lan.eDirectPort->setText("6001");
+    lan.reject();  // closing stores the direct-address history
+    return 0;
+  };
+  Choose("mmLANSetting");
+  EXPECT_EQ(directPort, "5123");
+  EXPECT_EQ(firstAddress, "127.0.0.9");
+  EXPECT_EQ(form_->Settings.IPPort, 6001);
+  EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").size(), 1000);
+  EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").left(9), "127.0.0.9");
+}
+
+TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow) {
+  Start();
+  form_->StringGrid->SetRowCount(2);
+  form_->StringGrid->SetCells(1, 1, "a.bmp");
+  form_->ScheduleSaved = 0;
+  answers_ = {mrCancel};
+  EXPECT_FALSE(form_->ChangeLanguage("korea"));
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(form_->Settings.LanguageName, "korea");
+
+  answers_ = {mrNo};
+  ASSERT_TRUE(form_->ChangeLanguage("korea"));
+  EXPECT_EQ(form_->UserSetForm->btnOpen->text(), T("FormUserSetbtnOpen"));
+  EXPECT_TRUE(form_->UserSetForm->windowTitle().startsWith(T("FormUserSetCaption") + " - "));
+  EXPECT_EQ(form_->BitBtnPClose->text(), T("PanelName3"));
+  EXPECT_EQ(form_->sbLogClear->text(), T("BtnLogDelete"));
+  EXPECT_EQ(form_->MenuItem("NPort")->text().trimmed(), T("MenuPort"));
+}
+
+TEST_F(FormMainCommandsTest, ExitInSignListModeSavesTheSignList) {
+  WriteSignList({Sign("S1", "G1")});
+  Start();
+  form_->UserSetForm->btnAdd->click();
+  ASSERT_EQ(form_->UserSetForm->SignCount(), 2);
+  form_->ScheduleSaved = 1;
+  answers_ = {mrYes};
+  form_->BitBtnPCloseClick();
+  EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), 600);
+}
+
+TEST_F(FormMainCommandsTest, TheServerSocketIsTheBoardLinks) {
+  WriteFile("Vantoric.ini", "[Main]\r\nReceiveData=2\r\nServerPort=0\r\n");
+  Start();
+  EXPECT_TRUE(form_->Link().ServerSocket1().IsListening());
+  form_->ScheduleSaved = 1;
+  answers_ = {mrYes};
+  form_->BitBtnPCloseClick();
+  EXPECT_FALSE(form_->Link().ServerSocket1().IsListening());
+}
+
+TEST_F(FormMainCommandsTest, TheBoardParameterBlockIsBuiltAtFirstStart) {
+  WriteFile("Vantoric.ini", "[Main]\r\nModuleWidth=12\r\nModuleHeight=3\r\n");
+  Start();
+  EXPECT_EQ(ReadFile("Memory/Write/param000.set").size(), 510);
+  const QByteArray stored = ReadFile("Memory/Write/param000.set");
+  WriteFile("Vantoric.ini", "[Main]\r\nModuleWidth=5\r\n");
+  form_.reset();
+  Start();  // read back, not built again
+  EXPECT_EQ(ReadFile("Memory/Write/param000.set"), stored);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(form_->BoardParams.bytes.data()), 510), stored);
+}
+
+TEST_F(FormMainCommandsTest, DisplaySettingsAreReadByTheStartTimerAndSavedByKind) {
+  WriteFile("Sys/TimeSetData.dat", QByteArray(100, '\x01'));
+  Start();
+  form_->BootTimerTimer();
+  EXPECT_TRUE(Logged("TimeSetData.dat"));
+  EXPECT_EQ(form_->Display.TimeSet.InfoSets[0].Lines[0].Font, 2);  // defaults, not the short file's bytes
+  form_->Display.TimeSet.TimeType = 2;
+  form_->SaveDisplaySettings(dkTimeSet);
+  EXPECT_EQ(ReadFile("Sys/TimeSetData.dat").size(), 276);
+  EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadInteger("TimeSet", "TimeType", 0), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window with every menu dropped down beside it, as one picture. With
+// VT_SCREENSHOT_DIR set (run under Xvfb) the picture is written there to be looked at.
+TEST_F(FormMainCommandsTest, ScreenshotOfTheWindowAndItsMenus) {
+  Start();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  QList<QPixmap> menus;
+  for (QToolButton* button : {form_->NFile, form_->NEdit, form_->NOption, form_->NFormat, form_->NShow,
+                              form_->NSchedule, form_->NOnline, form_->NQuality}) {
+    QMenu* menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->adjustSize();
+    menu->ensurePolished();
+    menus << menu->grab();
+  }
+  const QPixmap window = form_->grab();
+  int width = window.width(), height = window.height(), menuWidth = 0, menuHeight = 0;
+  for (const QPixmap& m : menus) {
+    menuWidth += m.width() + 8;
+    menuHeight = qMax(menuHeight, m.height());
+  }
+  QPixmap sheet(qMax(width, menuWidth), height + menuHeight + 8);
+  sheet.fill(Qt::darkGray);
+  QPainter painter(&sheet);
+  painter.drawPixmap(0, 0, window);
+  int left = 0;
+  for (const QPixmap& m : menus) {
+    painter.drawPixmap(left, height + 8, m);
+    left += m.width() + 8;
+  }
+  painter.end();
+  EXPECT_FALSE(window.isNull());
+  const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(sheet.save(QString::fromLocal8Bit(folder) + "/mainwindow-menus.png"));
+  }
+}
+
+}  // namespace

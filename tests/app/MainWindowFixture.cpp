@@ -1,0 +1,61 @@
+#include "MainWindowFixture.h"
+
+#include "app/MainSchedule.h"
+
+#include <QAction>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+void TMainWindowTest::Build() {
+  form_ = std::make_unique<TFormMain>();
+  form_->MessageBoxHook = [this](const TMessageBoxArgs& args) {
+    boxes_.push_back(args);
+    if (answers_.empty()) return int(mrNone);
+    const int a = answers_.front();
+    answers_.erase(answers_.begin());
+    return a;
+  };
+  form_->RunDialogHook = [this](QDialog& dialog) {
+    dialogs_ << dialog.metaObject()->className();
+    return onDialog_ ? onDialog_(dialog) : 0;
+  };
+  form_->Programs.start = [this](const QString& program, const QString& parameter, const QString& folder) {
+    started_.push_back({program, parameter, folder});
+    return startSucceeds_;
+  };
+  form_->Programs.openDefault = [this](const QString& what) {
+    opened_ << what;
+    return startSucceeds_;
+  };
+  form_->TerminateHook = [this] { terminated_ = true; };
+  form_->Schedule().openDialog = [this](const TOpenDialogArgs& args) {
+    openDialogs_.push_back(args);
+    return openChoice_;
+  };
+  form_->Schedule().saveDialog = [this](const TOpenDialogArgs& args) {
+    saveDialogs_.push_back(args);
+    return saveChoice_;
+  };
+  form_->LanBroadcastAddress = "127.0.0.1";
+}
+
+void TMainWindowTest::Start() {
+  Build();
+  form_->FormCreate();
+}
+
+QStringList TMainWindowTest::LogLines() const {
+  return form_->RichEditLog->toPlainText().split('\n', Qt::SkipEmptyParts);
+}
+
+bool TMainWindowTest::Logged(const QString& text) const {
+  for (const QString& l : LogLines())
+    if (l.contains(text)) return true;
+  return false;
+}
+
+void TMainWindowTest::Choose(const char* item) {
+  QAction* action = form_->MenuItem(item);
+  ASSERT_NE(action, nullptr) << item;
+  action->trigger();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A started main window in its own program folder: message boxes answered from a queue, modal
+// windows recorded by class and closed at once (or handed to a test's own handler), programs
+// recorded instead of started.
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/FormMain.h"
+#include "schedule/ScheduleModel.h"
+#include "support/ProgramFolderTest.h"
+
+struct TStartedProgram {
+  QString program;
+  QString parameter;
+  QString folder;
+};
+
+class TMainWindowTest : public TProgramFolderTest {
+ protected:
+  void Build();
+  void Start();
+  QStringList LogLines() const;
+  bool Logged(const QString& text) const;
+  QString T(const char* key) const { return form_->UiText(key); }
+  // Triggers the menu item of that name (it must exist).
+  void Choose(const char* item);
+
+  std::unique_ptr<TFormMain> form_;
+  std::vector<TMessageBoxArgs> boxes_;
+  std::vector<int> answers_;
+  QStringList dialogs_;                        // class names of the modal windows run, in order
+  std::function<int(QDialog&)> onDialog_;      // what a modal window does while it runs
+  std::vector<TStartedProgram> started_;
+  QStringList opened_;                         // files and addresses given to the default application
+  bool startSucceeds_ = true;
+  bool terminated_ = false;
+  // The schedule's file dialogs: what they were asked, what they answer (empty: cancelled).
+  std::vector<TOpenDialogArgs> openDialogs_, saveDialogs_;
+  QString openChoice_;
+  TSaveDialogResult saveChoice_;
+};
