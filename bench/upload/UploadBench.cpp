@@ -3,12 +3,12 @@
 // pictures for a board of 60 x 4 modules.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "BoardSim.h"
@@ -20,13 +20,6 @@
 #include "upload/BoardFileSetUpload.h"
 
 namespace {
-
-class TNullServices : public TAppServices {
- public:
-  void WriteLog(const QString&, const QString&, TColor) override {}
-  int ShowMessageBox(const TMessageBoxArgs&) override { return mrNone; }
-  QString UiText(const QString& key) const override { return key; }
-};
 
 constexpr int kPages = 16;
 constexpr int kPageBytes = 64 * 1024;  // 16 x 64 KiB = 1 MiB of page files
@@ -114,44 +107,9 @@ constexpr int kReplyBytes = 9;
 
 void BM_BlockPingPong(benchmark::State& state) {
   const int blocks = kPages * kPageBytes / 1024 + 1;
-  QTcpServer server;
-  server.listen(QHostAddress::LocalHost, 0);
-  QTcpSocket* peer = nullptr;
-  QObject::connect(&server, &QTcpServer::newConnection, [&] {
-    peer = server.nextPendingConnection();
-    peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    auto pending = std::make_shared<int>(0);
-    QObject::connect(peer, &QTcpSocket::readyRead, [peer, pending] {
-      *pending += static_cast<int>(peer->readAll().size());
-      while (*pending >= kRequestBytes) {
-        *pending -= kRequestBytes;
-        peer->write(QByteArray(kReplyBytes, 'r'));
-        peer->flush();
-      }
-    });
-  });
-  QTcpSocket client;
-  client.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-  bool connected = false;
-  QObject::connect(&client, &QTcpSocket::connected, [&] {
-    connected = true;
-    platform::NotifyWaiters();
-  });
-  client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-  platform::WaitUntil([&] { return connected && peer; }, 5000);
-  int received = 0;
-  QObject::connect(&client, &QTcpSocket::readyRead, [&] {
-    received += static_cast<int>(client.readAll().size());
-    platform::NotifyWaiters();
-  });
-  const QByteArray request(kRequestBytes, 'q');
+  TLoopbackPingPong pingPong(kRequestBytes, kReplyBytes);
   for (auto _ : state) {
-    for (int i = 0; i < blocks; ++i) {
-      received = 0;
-      client.write(request);
-      client.flush();
-      platform::WaitUntil([&] { return received >= kReplyBytes; }, 2000);
-    }
+    for (int i = 0; i < blocks; ++i) pingPong.RoundTrip(2000);
   }
   state.counters["blocks"] = blocks;
 }
@@ -182,12 +140,3 @@ BENCHMARK(BM_BuildBoardFileSet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
