@@ -494,6 +494,9 @@ bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIn
   const QString prefix = settings.MultiComm == 1 ? logPrefix : QString();
   // Only the transport of the kind asked for is closed first, whichever one was found open.
   if (serial_.IsOpen() || server_.IsListening() || udp_.IsOpen() || (client_ && client_->IsConnected())) CloseKind(kind);
+  // The one exception: a serial port left open would hold the device from the next serial link
+  // and feed its bytes into the replies of the link being opened, so another kind closes it.
+  if (kind != ckSerialPort && serial_.IsOpen()) CloseKind(ckSerialPort);
   bool opened = false;
   switch (kind) {
     case ckTcpClient: opened = OpenTcpClient(address, port, logAlways, prefix); break;

@@ -395,19 +395,21 @@ TEST_F(LinkEndToEndTest, UdpOpenOnATakenPortFails) {
   EXPECT_EQ(services.log.back().colour, clRed);
 }
 
-TEST_F(LinkEndToEndTest, AnOpenClosesOnlyTheLinkOfItsOwnKind) {
+TEST_F(LinkEndToEndTest, AnOpenClosesItsOwnKindAndAnOpenSerialPort) {
   ASSERT_TRUE(sim.OpenPseudoTerminal());
   ASSERT_TRUE(link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 6, 0, 0, "", 0, false, ""));
   // The same port again: closed (logged) and opened anew.
   ASSERT_TRUE(link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 6, 0, 0, "", 0, false, ""));
   EXPECT_TRUE(services.Logged(sim.SerialPath() + " LogMessage43 : [OK]"));
   services.log.clear();
-  // Another kind closes its own kind first and leaves the serial port as it is.
+  // A server socket that listens is another kind: a TCP-client open leaves it listening.
+  const quint16 serverPort = FreeTcpPort();
+  ASSERT_TRUE(link.ListenServerSocket(serverPort));
+  // Another kind closes the serial port, whose bytes would otherwise reach this link's replies.
   ASSERT_TRUE(OpenTcp());
-  EXPECT_TRUE(link.ComPort1().IsOpen());
-  EXPECT_FALSE(services.Logged(sim.SerialPath() + " LogMessage43 : [OK]"));
-  EXPECT_TRUE(link.CloseBoardLink(ckSerialPort));
   EXPECT_FALSE(link.ComPort1().IsOpen());
+  EXPECT_TRUE(services.Logged(sim.SerialPath() + " LogMessage43 : [OK]"));
+  EXPECT_TRUE(link.ServerSocket1().IsListening());
   EXPECT_TRUE(link.ClientModule()->IsConnected());
 }
 
