@@ -94,7 +94,8 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"NEnt", nullptr, "TFormEntSet"},             {"NProtocol", nullptr, "TFormProtocol"},
       {"mmKELMImage", nullptr, "TFormKELMImage"},   {"mmFont", nullptr, "TFormFont"},
       {"mmFirmwreUpdate", nullptr, "TFormFirmware"}, {"mmKELMFileList", nullptr, "TFormKELMFileList"},
-      {"NAbout", nullptr, "TFormAbout"},            {"mmQualityText", nullptr, "mmQualityText"},
+      {"NAbout", nullptr, "TFormAbout"},            {"mmText", "TFormText", nullptr},
+      {"mmQualityText", "TFormText", nullptr},
       {"mmPreview", nullptr, "mmPreview"},          {"mmTransfer", nullptr, "mmTransfer"},
       {"mmPowerOn", nullptr, "mmPowerOn"},          {"mmUSBDriveRead", nullptr, "mmUSBDriveRead"},
   };
@@ -118,6 +119,7 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
   EXPECT_EQ(form_->KELMNetForm, nullptr);
   EXPECT_EQ(form_->MenuSetupForm, nullptr);
   EXPECT_EQ(form_->LogForm, nullptr);
+  EXPECT_EQ(form_->TextEditorForm, nullptr);
 }
 
 TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
