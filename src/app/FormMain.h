@@ -330,6 +330,7 @@ class TFormMain : public QMainWindow, public TAppServices {
   void ReportSaveFailure(const QString& path);  // in the log
   void ShowSaveFailure(const QString& path);    // in a message box
   void UpdateClockLabel();
+  void PlaceButtonBar();
   void BuildMenus();
   void SetControlVisible(const QString& name, bool visible);
   void ApplyMenuSetupToSignList();
@@ -362,6 +363,8 @@ class TFormMain : public QMainWindow, public TAppServices {
   std::unique_ptr<TLogView> logView_;
   std::unique_ptr<TEventLog> eventLog_;
   bool inResize_ = false;
+  std::vector<QPushButton*> commandButtons_;  // the button bar left to right, the exit button apart
+  int clockLeft_ = 0, clockRoom_ = 0;         // where the clock may go: after the buttons, before the selector
   bool heightFixed_ = false;
   std::unique_ptr<TBoardLink> link_;
   std::unique_ptr<TMainSchedule> schedule_;
