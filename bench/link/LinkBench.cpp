@@ -2,9 +2,9 @@
 // plain TCP ping-pong of the same sizes over the same loopback and event loop.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QApplication>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include "BoardSim.h"
 #include "link/BlockFrames.h"
@@ -13,13 +13,6 @@
 #include "platform/EventWait.h"
 
 namespace {
-
-class TNullServices : public TAppServices {
- public:
-  void WriteLog(const QString&, const QString&, TColor) override {}
-  int ShowMessageBox(const TMessageBoxArgs&) override { return mrNone; }
-  QString UiText(const QString& key) const override { return key; }
-};
 
 std::vector<uint8_t> Block() {
   std::vector<uint8_t> b(1024);
@@ -98,41 +91,9 @@ void BM_BlockRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_BlockRoundTrip)->UseRealTime();
 
 void BM_TcpPingPong(benchmark::State& state) {
-  QTcpServer server;
-  server.listen(QHostAddress::LocalHost, 0);
-  QTcpSocket* peer = nullptr;
-  QObject::connect(&server, &QTcpServer::newConnection, [&] {
-    peer = server.nextPendingConnection();
-    peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    auto pending = std::make_shared<int>(0);
-    QObject::connect(peer, &QTcpSocket::readyRead, [peer, pending] {
-      *pending += static_cast<int>(peer->readAll().size());
-      while (*pending >= kRequestBytes) {
-        *pending -= kRequestBytes;
-        peer->write(QByteArray(kReplyBytes, 'r'));
-        peer->flush();
-      }
-    });
-  });
-  QTcpSocket client;
-  bool connected = false;
-  QObject::connect(&client, &QTcpSocket::connected, [&] {
-    connected = true;
-    platform::NotifyWaiters();
-  });
-  client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-  platform::WaitUntil([&] { return connected && peer; }, 5000);
-  int received = 0;
-  QObject::connect(&client, &QTcpSocket::readyRead, [&] {
-    received += static_cast<int>(client.readAll().size());
-    platform::NotifyWaiters();
-  });
-  const QByteArray request(kRequestBytes, 'q');
+  TLoopbackPingPong pingPong(kRequestBytes, kReplyBytes);
   for (auto _ : state) {
-    received = 0;
-    client.write(request);
-    client.flush();
-    if (platform::WaitUntil([&] { return received >= kReplyBytes; }, 3000) != platform::TWaitResult::Done) {
+    if (!pingPong.RoundTrip()) {
       state.SkipWithError("no answer");
       break;
     }
@@ -144,12 +105,3 @@ BENCHMARK(BM_TcpPingPong)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

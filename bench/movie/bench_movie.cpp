@@ -4,6 +4,8 @@
 // every picture to the board's size. The clip is made here with FFmpeg's encoder.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -28,13 +30,6 @@ constexpr int kClipSeconds = 10;
 constexpr int kClipFps = 25;
 constexpr int kBoardWidth = 96;
 constexpr int kBoardHeight = 32;
-
-class TNullServices : public TAppServices {
- public:
-  void WriteLog(const QString&, const QString&, TColor) override {}
-  int ShowMessageBox(const TMessageBoxArgs&) override { return mrNone; }
-  QString UiText(const QString& key) const override { return key; }
-};
 
 // One program folder with the clip, for the whole run.
 struct TBenchFolder {
@@ -165,12 +160,3 @@ BENCHMARK(BM_FfmpegDecodeScale)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

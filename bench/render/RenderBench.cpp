@@ -2,6 +2,8 @@
 // picture, and the composition of a full text page of the widest board.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextCursor>
@@ -92,11 +94,3 @@ BENCHMARK(BM_ComposeTextPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -83,7 +83,7 @@ void TScheduleFileCommands::BSaveClick() {
   if (!writer_.SaveScheduleFile(state_.ListFilePath)) return;
   if (editors_.BuildBoardFileSet(state_.ListFilePath)) {
     state_.ScheduleSaved = true;
-    state_.BoardFileSetReady = 1;
+    state_.SaveRequest = 1;
   }
   state_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
@@ -112,7 +112,7 @@ void TScheduleFileCommands::BSaveAsClick() {
   state_.OpenListPath = state_.ListFilePath;
   if (editors_.BuildBoardFileSet(state_.ListFilePath)) {
     state_.ScheduleSaved = true;
-    state_.BoardFileSetReady = 1;
+    state_.SaveRequest = 1;
   }
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, state_.ScheduleSaved);

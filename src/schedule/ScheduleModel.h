@@ -28,7 +28,7 @@ struct TScheduleState {
   QString BackgroundListPath;  // last background-type list (names the backgrounds)
   bool SkipSaveQuestion = false;  // one-shot: New and Close do not ask to save
   bool ScheduleSaved = false;     // cleared by every edit
-  int BoardFileSetReady = 0;      // 1 after a save built the board file set
+  int SaveRequest = 0;  // who asked for a save and how it ended: 1 saved and board file set built, 2 drive export asking
   bool PreviewAllowed = false;
   int PreviewStopIndex = 0;
 };

@@ -94,7 +94,7 @@ TEST_F(ScheduleCommandsTest, SaveAsTakesTheExtensionOfTheChosenFilter) {
   EXPECT_EQ(State().BackgroundListPath, PathOf("Elsewhere/Pool.bgp"));
   EXPECT_EQ(State().OpenListPath, PathOf("Elsewhere/Pool.bgp"));
   EXPECT_TRUE(State().ScheduleSaved);
-  EXPECT_EQ(State().BoardFileSetReady, 1);
+  EXPECT_EQ(State().SaveRequest, 1);
   EXPECT_EQ(editors.builtPaths, QStringList{PathOf("Elsewhere/Pool.bgp")});
 
   host.saveChoice = {true, Playlist("Pool.bgp"), 1};
@@ -140,7 +140,7 @@ TEST_F(ScheduleCommandsTest, AFailedBoardFileSetLeavesTheListUnsaved) {
   editors.buildResult = false;
   Commands().BSaveClick();
   EXPECT_FALSE(State().ScheduleSaved);
-  EXPECT_EQ(State().BoardFileSetReady, 0);
+  EXPECT_EQ(State().SaveRequest, 0);
   EXPECT_TRUE(QFile::exists(Playlist("Pool.~pla")));  // the list file is written
 }
 

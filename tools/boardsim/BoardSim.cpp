@@ -195,6 +195,11 @@ void TBoardSim::CloseAll() {
   streams_.clear();
 }
 
+void TBoardSim::DropConnections() {
+  for (auto& s : sockets_)
+    if (s) QTimer::singleShot(0, s.data(), [socket = s] { if (socket) socket->abort(); });
+}
+
 void TBoardSim::AttachSocket(QTcpSocket* socket) {
   socket->setParent(this);
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -296,8 +301,8 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
   else reply = Ack(request);
   if (config.silent) return;
   if (request.windowed) {
-    // A window is acknowledged as a whole, after its last block.
-    if (request.windowIndex + 1 >= request.windowCount) Deliver("QKZ", stream);
+    // A window is acknowledged as a whole, after its last block (unless its handler kept silent).
+    if (reply && request.windowIndex + 1 >= request.windowCount) Deliver("QKZ", stream);
     return;
   }
   if (!reply) return;

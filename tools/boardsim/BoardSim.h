@@ -99,6 +99,8 @@ class TBoardSim : public QObject {
   bool OpenPseudoTerminal();                                // the program opens SerialPath()
   QString SerialPath() const { return serialPath_; }
   void CloseAll();
+  // Drops the connections of the program (the listening socket stays), as a board that resets.
+  void DropConnections();
 
   // Handlers: the table's entries, replaced or added for this simulator.
   void SetHandler(uint8_t command, TSimHandler handler) { handlers_[command] = std::move(handler); }

@@ -1,0 +1,258 @@
+#include "upload/BoardFileSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "link/BoardLink.h"
+#include "link/BoardParams.h"
+#include "platform/FileNames.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
+#include "render/PictureLoader.h"
+#include "schedule/ScheduleCapacity.h"
+#include "schedule/ScheduleFiles.h"
+
+namespace {
+
+constexpr int kPictureFormatCode = 10;
+constexpr int kBlackFrameFormatCode = 11;
+constexpr int kPageFrameRate = 15;
+
+bool ReadWhole(const QString& path, QByteArray* bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  *bytes = f.readAll();
+  return f.error() == QFileDevice::NoError;
+}
+
+}  // namespace
+
+TBoardFileContext BoardFileContextOf(const TUploadSettings& s, const QStringList& kindNames) {
+  TBoardFileContext c;
+  c.imageFolder = s.folders.image;
+  c.videoFolder = s.folders.video;
+  c.programFolder = s.folders.program;
+  c.kindNames = kindNames;
+  c.bgImageFileName2 = s.BGImageFileName2;
+  c.bgImageFileName32 = s.BGImageFileName32;
+  return c;
+}
+
+TPictureFit FitPictureToBoard(int w, int h, int moduleWidth, int moduleHeight, bool backgroundList) {
+  const int boardW = moduleWidth * render::ModulePixels, boardH = moduleHeight * render::ModulePixels;
+  TPictureFit fit{false, boardW, boardH};
+  if ((w <= boardW && h <= boardH) || backgroundList || w <= 0) return fit;
+  fit.stretch = true;
+  int scaled = static_cast<int>(static_cast<qint64>(boardW) * h / w);
+  if (scaled < boardH + render::ModulePixels) scaled = boardH;
+  else if (scaled > 3 * boardH) scaled = 3 * boardH;
+  fit.height = scaled;
+  return fit;
+}
+
+QByteArray BoardPictureFile(const QByteArray& frame, int width, int height, int depth, int formatCode) {
+  render::TBoardFileHeader header = render::TBoardFileHeader::ForFrames(1, width, height, depth);
+  header.FrameRate = kPageFrameRate;
+  header.FormatCode = static_cast<quint8>(formatCode);
+  header.Extra = {};
+  return header.Serialize() + frame;
+}
+
+bool ColourDepthFits(int fileDepth, int programType) { return (fileDepth == 2) == (programType == 2); }
+
+TBoardFileSetCompiler::TBoardFileSetCompiler(TAppServices& services, TBoardLink& link, TSchedule& schedule,
+                                             const TScheduleNames& names, TUploadSettings& settings)
+    : services_(services), link_(link), schedule_(schedule), names_(names), settings_(settings) {}
+
+void TBoardFileSetCompiler::NotFoundBox(const QString& fileName) {
+  TMessageBoxArgs box;
+  box.message = "\r\n" + fileName + " " + services_.UiText("Message06") + "\r\n";
+  box.firstCaption = services_.UiText("MessageButton04");
+  box.widthChars = static_cast<int>(box.message.size());
+  services_.ShowMessageBox(box);
+}
+
+void TBoardFileSetCompiler::DepthBox() {
+  const QString first = services_.UiText("Message87");
+  TMessageBoxArgs box;
+  box.message = "\r\n" + first + "\r\n\r\n" + services_.UiText("Message89") + "\r\n";
+  box.firstCaption = services_.UiText("MessageButton04");
+  box.extraLines = 5;
+  box.widthChars = static_cast<int>(first.size()) - 2;
+  services_.ShowMessageBox(box);
+}
+
+bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& schedulePath) {
+  const TScheduleFileRead read = ReadScheduleRecords(schedulePath);
+  if (read.opened) {
+    schedule_.Clear();
+    std::copy(read.items.begin(), read.items.end(), schedule_.Items.begin());
+    schedule_.ScheduleCount = static_cast<int>(read.items.size());
+  }
+  const bool backgroundList = LowerExt(schedulePath) == ".bgp";
+
+  // Files of an earlier compile are never mixed in.
+  const QString folder = settings_.folders.write;
+  QDir(folder).removeRecursively();
+  if (!QDir().mkpath(folder)) {
+    services_.WriteLog("", folder + " : [FAIL]", clRed);
+    return false;
+  }
+  for (int i = 0; i < schedule_.ScheduleCount && i < kMaxScheduleItems; ++i)
+    if (!CompileItem(i, backgroundList)) return false;
+  if (!WriteParamBlock()) return false;
+  if (!WriteBoardSchedule(backgroundList)) return false;
+  CopyBoardFont();
+  services_.WriteLog("", services_.UiText("Message43") + " (" + platform::FileNamePart(schedulePath) +
+                             ") : " + folder + " [OK]", clBlack);
+  return true;
+}
+
+bool TBoardFileSetCompiler::CompileItem(int index, bool backgroundList) {
+  const TScheduleItem& item = schedule_.Items[static_cast<size_t>(index)];
+  const TItemBoardFile file = ResolveItemBoardFile(item, BoardFileContextOf(settings_, names_.KindNames));
+  const QString target = settings_.folders.write + "/" + file.deviceName;
+  switch (file.kind) {
+    case TBoardFileKind::None:
+      return true;
+    case TBoardFileKind::BlackFrame:
+      return WriteBlackFrame(target);
+    case TBoardFileKind::Movie:
+      return CopyChecked(file, target, false);
+    case TBoardFileKind::PageFile:
+    case TBoardFileKind::PictureCopy:
+      return CopyChecked(file, target, true);
+    case TBoardFileKind::Picture:
+      return ConvertPicture(index, file, target, backgroundList);
+  }
+  return true;
+}
+
+bool TBoardFileSetCompiler::WriteOutput(const QString& target, const QByteArray& bytes, const QString& reportName) {
+  QFile out(target);
+  // An output that cannot be created or written is reported like a missing file.
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+    services_.WriteLog("", target + " : write [FAIL]", clRed);
+    NotFoundBox(reportName);
+    return false;
+  }
+  return true;
+}
+
+bool TBoardFileSetCompiler::CopyChecked(const TItemBoardFile& file, const QString& target, bool checkDepth) {
+  const QString sourceName = platform::FileNamePart(file.source);
+  if (!QFileInfo(file.source).isFile()) {
+    NotFoundBox(sourceName);
+    return false;
+  }
+  QByteArray bytes;
+  if (!ReadWhole(file.source, &bytes)) {
+    NotFoundBox(sourceName);
+    return false;
+  }
+  if (checkDepth) {
+    const int depth = bytes.size() > 8 ? static_cast<quint8>(bytes.at(8)) : -1;
+    if (depth < 0 || !ColourDepthFits(depth, settings_.ProgramType)) {
+      DepthBox();
+      return false;
+    }
+  }
+  return WriteOutput(target, bytes, sourceName);
+}
+
+bool TBoardFileSetCompiler::ConvertPicture(int index, const TItemBoardFile& file, const QString& target,
+                                           bool backgroundList) {
+  const QString sourceName = platform::FileNamePart(file.source);
+  if (!QFileInfo(file.source).isFile()) {
+    NotFoundBox(sourceName);
+    return false;
+  }
+  QImage picture;
+  QString error;
+  if (!render::LoadPicture(file.source, picture, &error)) {
+    services_.WriteLog("", sourceName + " : " + error, clRed);
+    NotFoundBox(sourceName);
+    return false;
+  }
+  const TPictureFit fit =
+      FitPictureToBoard(picture.width(), picture.height(), settings_.ModuleWidth, settings_.ModuleHeight, backgroundList);
+  render::TBoardBuffer buffer({settings_.ModuleWidth, settings_.ModuleHeight,
+                               static_cast<quint8>(settings_.FlagRedGrnReverse ? 1 : 0), settings_.ChangeColor, 1});
+  if (!buffer.StretchImageToBoardBuffer(picture, 0, 0, fit.stretch, settings_.ProgramType,
+                                        settings_.FlagRedGrnReverse ? 1 : 0, fit.height, fit.width)) {
+    NotFoundBox(sourceName);
+    return false;
+  }
+  schedule_.Items[static_cast<size_t>(index)].SplitSize = fit.height;
+  return WriteOutput(target, BoardPictureFile(buffer.BoardBuffer(), fit.width, fit.height, settings_.ProgramType,
+                                              kPictureFormatCode),
+                     sourceName);
+}
+
+bool TBoardFileSetCompiler::WriteBlackFrame(const QString& target) {
+  const int w = settings_.ModuleWidth * render::ModulePixels, h = settings_.ModuleHeight * render::ModulePixels;
+  QImage black(w, h, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  const QByteArray frame = render::EncodeBoardFrame(black, 0, 0, w, h, settings_.ProgramType);
+  return WriteOutput(target, BoardPictureFile(frame, w, h, settings_.ProgramType, kBlackFrameFormatCode),
+                     platform::FileNamePart(target));
+}
+
+bool TBoardFileSetCompiler::WriteParamBlock() {
+  const QString path = settings_.folders.write + "/" + kParamFileName;
+  TBoardData& board = link_.board;
+  board.paramSettings.ModuleWidth = settings_.ModuleWidth;
+  board.paramSettings.ModuleHeight = settings_.ModuleHeight;
+  board.paramSettings.VerInfo1 = board.VerInfo1;
+  // The folder is new, so the block is always built from the settings, then stored over it.
+  if (!QFileInfo::exists(path) && !BoardParamFile(path, TParamFileMode::Build, board.BoardParams, board.paramSettings, services_))
+    return false;
+  return BoardParamFile(path, TParamFileMode::Store, board.BoardParams, board.paramSettings, services_);
+}
+
+bool TBoardFileSetCompiler::WriteBoardSchedule(bool backgroundList) {
+  const QString name = backgroundList ? kBackgroundBoardSchedule : kMainBoardSchedule;
+  const QString path = settings_.folders.write + "/" + name;
+  std::vector<TScheduleItem> items(schedule_.Items.begin(),
+                                   schedule_.Items.begin() + std::clamp(schedule_.ScheduleCount, 0, kMaxScheduleItems));
+  TBoardEntrySettings es{settings_.ProgramType, settings_.ModuleHeight, settings_.SvrMsgMaxCnt, settings_.FlagViewSchTime};
+  entries_ = BuildBoardEntries(items, BoardFileContextOf(settings_, names_.KindNames), es);
+  const TMeasuredFiles files = MeasureItemFiles(items, entries_, settings_.folders.write,
+                                                settings_.PacketKind == 0 ? 512 : 1024);
+  if (!files.missing.isEmpty()) {
+    NotFoundBox(files.missing);
+    return false;
+  }
+  const QString& ver = link_.board.VerInfo2;
+  if (ver.contains("SD") || ver.contains("USB")) settings_.UseSD = true;
+  TBoardScheduleOptions o{settings_.FlagViewSchTime, settings_.UseSD, settings_.ShowFormServerCtl};
+  const QByteArray bytes = BuildBoardScheduleImage(entries_, files, o);
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+    services_.WriteLog("", path + " : write [FAIL]", clRed);
+    return false;
+  }
+  return true;
+}
+
+void TBoardFileSetCompiler::CopyBoardFont() {
+  const QString font = platform::FindPathNoCase(settings_.folders.sys + "/" + kBoardFontName);
+  if (!QFileInfo(font).isFile()) return;
+  const QString target = settings_.folders.write + "/" + kBoardFontName;
+  QFile::remove(target);
+  if (!QFile::copy(font, target)) services_.WriteLog("", target + " : copy [FAIL]", clRed);
+}
+
+TEditorResult TUploadEditors::RunTextEditor(const QString& path) {
+  return inner_ ? inner_->RunTextEditor(path) : TEditorResult{};
+}
+TEditorResult TUploadEditors::RunMessageTextEditor(const QString& path) {
+  return inner_ ? inner_->RunMessageTextEditor(path) : TEditorResult{};
+}
+bool TUploadEditors::RunPaint(const QString& path) {
+  return inner_ ? inner_->RunPaint(path) : TScheduleEditors::RunPaint(path);
+}
+bool TUploadEditors::BuildBoardFileSet(const QString& path) {
+  return compiler_ ? compiler_->BuildBoardFileSet(path) : false;
+}

@@ -1,0 +1,284 @@
+#include "upload/BoardFileSetUpload.h"
+
+#include <QFile>
+
+#include "app/Firmware.h"
+#include "link/BoardLink.h"
+#include "link/DeviceText.h"
+#include "platform/FileNames.h"
+#include "schedule/ScheduleCodes.h"
+#include "upload/BlockTransfer.h"
+#include "upload/BoardFileSet.h"
+
+namespace {
+
+constexpr uint8_t kCmdTextRecord = 0x95;
+constexpr uint8_t kCmdInfoFormat = 0x96;
+constexpr float kTransferFirmwareFallback = 6.6f;
+
+std::span<const uint8_t> Bytes(const QByteArray& b) {
+  return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size())};
+}
+
+bool ReadWhole(const QString& path, QByteArray* bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  *bytes = f.readAll();
+  return true;
+}
+
+quint8 Swap12(int v, bool swap) {
+  if (swap && v == 1) return 2;
+  if (swap && v == 2) return 1;
+  return static_cast<quint8>(v & 0xFF);
+}
+
+}  // namespace
+
+QByteArray BuildInfoFormatBlock(const std::array<TInfoDisplaySet, 3>& sets, const QString& analogFileName,
+                                bool swapRedGreen) {
+  QByteArray b(kInfoFormatSize, '\0');
+  for (int s = 0; s < 3; ++s) {
+    for (int l = 0; l < 4; ++l) {
+      const TInfoDisplaySet::TLine& line = sets[static_cast<size_t>(s)].Lines[static_cast<size_t>(l)];
+      const int at = s * 60 + l * 15;
+      b[at] = static_cast<char>(line.LineFont == 0 ? 0 : (line.LineFont + 1) & 0xFF);
+      b[at + 1] = static_cast<char>(line.LineX & 0xFF);
+      b[at + 2] = static_cast<char>(line.LineY & 0xFF);
+      for (int k = 0; k < 6; ++k) {
+        b[at + 3 + 2 * k] = static_cast<char>(Swap12(line.SlotColor[static_cast<size_t>(k)], swapRedGreen));
+        b[at + 4 + 2 * k] = static_cast<char>(InfoFieldCode(static_cast<unsigned>(line.SlotCode[static_cast<size_t>(k)])) & 0xFF);
+      }
+    }
+  }
+  b[180] = static_cast<char>(sets[0].AnalogOn & 0xFF);
+  b[181] = static_cast<char>(sets[0].AnalogX & 0xFF);
+  b[182] = static_cast<char>(sets[0].AnalogY & 0xFF);
+  const QString name = TrimRight(platform::FileNamePart(analogFileName));
+  if (!name.trimmed().isEmpty()) {
+    const TDeviceText device = ToDeviceText(DeviceFileName(name));
+    for (int k = 0; k < 70; ++k) b[183 + k] = static_cast<char>(device[static_cast<size_t>(k)]);
+  }
+  return b;
+}
+
+bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& board, int page,
+                  const TTextRecordSection& section, const TTextRecordOptions& options) {
+  const QByteArray record = BuildTextRecord(section, options);
+  const bool ok = link.SendDataCommand(board.linkKind, board.address, false, kCmdTextRecord, 0, 0, Bytes(record));
+  services.WriteLog(board.logPrefix, services.UiText("LogMessage55") + " " + services.UiText("LogMessage45") +
+                                         (ok ? "OK]" : "FAIL]") + link.PacketText(),
+                    ok ? clBlack : clRed);
+  return ok;
+}
+
+TBoardFileSetUpload::TBoardFileSetUpload(TAppServices& services, TBoardLink& link, TSchedule& schedule,
+                                         const TScheduleState& state, const TScheduleNames& names,
+                                         TUploadSettings& settings, TNormalSectionSource sections)
+    : services_(services), link_(link), schedule_(schedule), state_(state), names_(names), settings_(settings),
+      sections_(std::move(sections)) {}
+
+TTextRecordOptions TBoardFileSetUpload::TextOptions(int page) const {
+  TTextRecordOptions o;
+  o.page = page;
+  o.messageDirection = settings_.MessageDirection;
+  o.swapRedGreen = settings_.FlagRedGrnReverse;
+  o.effectNames = names_.EffectNames;
+  o.directionNames = names_.DirectionNames;
+  o.fastestText = services_.UiText("Message76");
+  o.slowestText = services_.UiText("Message77");
+  return o;
+}
+
+void TBoardFileSetUpload::NotFoundBox(const QString& name) {
+  TMessageBoxArgs box;
+  box.message = "\r\n" + name + " " + services_.UiText("Message06") + "\r\n";
+  box.firstCaption = services_.UiText("MessageButton04");
+  box.widthChars = static_cast<int>(box.message.size());
+  services_.ShowMessageBox(box);
+}
+
+bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArray& image, int unit,
+                                       bool backgroundList, TScheduleSend variant) {
+  const uint8_t command = backgroundList ? 0x99 : 0x91;
+  const int blocks = std::max(1, static_cast<int>((image.size() + unit - 1) / unit));
+  const QString label = services_.UiText(backgroundList ? "LogMessage65" : "Message43") + " (" +
+                        platform::FileNamePart(backgroundList ? state_.BackgroundListPath : state_.ScheduleFilePath) + ")";
+  // Sent last (SD-memory boards), a block that is not answered goes again, as the file blocks do.
+  const int tries = variant == TScheduleSend::Last ? std::max(1, settings_.SvrCommRepeat) : 1;
+  int retries = 0;
+  for (int i = 0; i < blocks;) {
+    if (link_.CancelRequested()) return false;
+    const QByteArray block = image.mid(static_cast<qsizetype>(i) * unit, unit);
+    if (link_.SendScheduleBlock(board.linkKind, board.address, i, blocks, Bytes(block), command)) {
+      services_.WriteLog(board.logPrefix, label + " [OK]" + link_.PacketText(), clBlack);
+      progress_.SetFilePercent((i + 1) * 100.0 / blocks);
+      retries = 0;
+      ++i;
+      continue;
+    }
+    const bool noReply = !link_.ReplyReceived() && !link_.CancelRequested();
+    if (noReply && retries < tries - 1) {
+      ++retries;
+      link_.flags.replyReceived = false;
+      link_.WaitForReply(retries * 100);
+      continue;
+    }
+    services_.WriteLog(board.logPrefix, label + " [FAIL]" + link_.PacketText(), clRed);
+    if (!link_.CancelRequested() && link_.settings.MultiComm != 1 && !link_.settings.ReceiveAuto)
+      ShowTransferFailureBox(services_, backgroundList);
+    return false;
+  }
+  return true;
+}
+
+void TBoardFileSetUpload::SendInfoFormat(const TUploadBoard& board) {
+  const QByteArray block = BuildInfoFormatBlock(settings_.InfoSets, settings_.AnalogFileName, settings_.FlagRedGrnReverse);
+  const bool ok = link_.SendDataCommand(board.linkKind, board.address, true, kCmdInfoFormat, 0, 0, Bytes(block));
+  services_.WriteLog(board.logPrefix, services_.UiText("LogMessage36") + " " + services_.UiText("LogMessage45") +
+                                          (ok ? "OK]" : "FAIL]") + link_.PacketText(),
+                     ok ? clBlack : clRed);
+}
+
+bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool backgroundList, bool showProgress,
+                                             QWidget* progressParent) {
+  TBoardData& data = link_.board;
+  data.CurrentItemIndex = 0;
+  link_.FileBlockMode = 0;
+  link_.WindowedTransfer = false;
+  link_.SetCancelRequested(false);
+
+  // What this board can take: the firmware of its version text, bigger movie blocks on network
+  // links, long names on SD-memory boards, windows on newer firmware.
+  const float firmware = FirmwareVersionFromText(data.VerInfo2, kTransferFirmwareFallback);
+  data.FirmwareVersion_ = firmware;
+  if (settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) && data.BoardReportedDepth != 2 &&
+      board.linkKind != 0)
+    link_.FileBlockMode = settings_.FlagSendFileSize;
+  const int unit = settings_.PacketKind == 0 ? 512 : 1024;
+  if (data.VerInfo2.contains("SD") || data.VerInfo2.contains("USB")) settings_.UseSD = true;
+  const bool useSd = settings_.UseSD || data.UseSD != 0;
+
+  const int count = std::clamp(schedule_.ScheduleCount, 0, kMaxScheduleItems);
+  std::vector<TScheduleItem> items(schedule_.Items.begin(), schedule_.Items.begin() + count);
+  const TBoardFileContext context = BoardFileContextOf(settings_, names_.KindNames);
+  TBoardEntries entries = BuildBoardEntries(
+      items, context, {settings_.ProgramType, settings_.ModuleHeight, settings_.SvrMsgMaxCnt, settings_.FlagViewSchTime});
+  const TMeasuredFiles files = MeasureItemFiles(items, entries, settings_.folders.write, unit);
+  if (!files.missing.isEmpty()) {
+    NotFoundBox(files.missing);
+    return false;
+  }
+  // The frame writers name each file by its item's place in the schedule.
+  link_.TextItemRecords.assign(static_cast<size_t>(count), TTextItemRecord{});
+  std::vector<const TItemBoardFile*> fileOf(static_cast<size_t>(count), nullptr);
+  for (size_t n = 0; n < entries.entries.size(); ++n) {
+    const size_t item = static_cast<size_t>(entries.itemIndex[n]);
+    const QByteArray record = files.records[n].Serialize();
+    std::copy(record.begin(), record.end(), link_.TextItemRecords[item].bytes.begin());
+    fileOf[item] = &entries.files[n];
+  }
+  int movies = 0, messages = 0;
+  bool information = false;
+  for (const TScheduleItem& item : items) {
+    movies += item.Kind == kindMovie;
+    messages += IsGeneralMessageKind(item.Kind);
+    information = information || IsInfoKind(item.Kind);
+  }
+  const int total = static_cast<int>(entries.entries.size()) + 1;
+
+  if (showProgress)
+    progress_.Open(services_, [this] { link_.SetCancelRequested(true); }, progressParent, board.signName,
+                   link_.settings.MultiComm == 1, total, "ScheduleFile Data");
+  link_.WindowedTransfer = data.WindowBlockCount > 0 && FirmwareAbove(firmware, 6.6);
+  const QByteArray image = BuildBoardScheduleImage(entries, files, {settings_.FlagViewSchTime, useSd, settings_.ShowFormServerCtl});
+
+  auto finish = [&](bool ok) {
+    link_.WindowedTransfer = false;
+    link_.TextItemRecords.clear();
+    data.CurrentItemIndex = 0;
+    return ok;
+  };
+
+  // General messages go as the console's normal pages 0, 1, ...
+  for (int page = 0; page < messages; ++page) {
+    const std::optional<TTextRecordSection> section = sections_ ? sections_(page) : std::nullopt;
+    if (!section) continue;
+    if (SendTextItem(services_, link_, board, page, *section, TextOptions(page))) link_.Delay(50);
+  }
+
+  const bool scheduleFirst = !useSd || backgroundList;
+  int position = 1;
+  if (scheduleFirst) {
+    progress_.StartItem(position, total, "ScheduleFile Data");
+    if (!SendSchedule(board, image, unit, backgroundList, TScheduleSend::First)) return finish(false);
+    ++position;
+  }
+
+  TBlockTransfer transfer(services_, link_, {settings_.SvrCommRepeat, settings_.LanDelayTime, settings_.PacketKind},
+                          &progress_);
+  uint32_t movieBase = 0;
+  bool lastMovieAcked = true;
+  for (int i = 0; i < count && !link_.CancelRequested(); ++i) {
+    const TScheduleItem& item = items[static_cast<size_t>(i)];
+    if (item.Kind != kindMovie) continue;
+    const TItemBoardFile* file = fileOf[static_cast<size_t>(i)];
+    progress_.StartItem(position++, total, platform::FileNamePart(file->source));
+    if (item.Valid == 0) continue;  // left unticked in the transfer file selection
+    TBlockJob job;
+    job.instance = TFileInstance::Movie;
+    if (!ReadWhole(file->source, &job.data)) {
+      NotFoundBox(platform::FileNamePart(file->source));
+      return finish(false);
+    }
+    job.fileIndex = i;
+    job.command = backgroundList ? 0x9B : 0x93;
+    job.blockSize = link_.FileBlockMode == 1 ? 2048 : link_.FileBlockMode == 2 ? 4096 : unit;
+    job.linkKind = board.linkKind;
+    job.address = board.address;
+    job.backgroundList = backgroundList;
+    job.logPrefix = board.logPrefix;
+    const TBlockResult r = transfer.SendFileInBlocks(job, movieBase);
+    if (!r.ok) return finish(false);
+    lastMovieAcked = r.lastAcknowledged;
+  }
+  if (link_.CancelRequested() || !lastMovieAcked) return finish(false);
+
+  uint32_t itemBase = 0;
+  for (int i = 0; i < count && !link_.CancelRequested(); ++i) {
+    const TScheduleItem& item = items[static_cast<size_t>(i)];
+    if (item.Kind == kindEmpty || item.Kind == kindMovie || item.Kind == kindInfoFirst || IsGeneralMessageKind(item.Kind))
+      continue;
+    const TItemBoardFile* file = fileOf[static_cast<size_t>(i)];
+    progress_.StartItem(position++, total, TrimRight(ItemName(item)));
+    if (!file || file->kind == TBoardFileKind::None) continue;  // information items without a picture
+    const QString path = settings_.folders.write + "/" + file->deviceName;
+    TBlockJob job;
+    if (!ReadWhole(path, &job.data)) {
+      NotFoundBox(file->deviceName);
+      return finish(false);
+    }
+    job.instance = TFileInstance::ItemFile;
+    job.fileIndex = i;
+    job.command = backgroundList ? 0x9A : 0x92;
+    job.blockSize = 1024;
+    job.linkKind = board.linkKind;
+    job.address = board.address;
+    job.backgroundList = backgroundList;
+    job.logPrefix = board.logPrefix;
+    if (!transfer.SendFileInBlocks(job, itemBase).ok) return finish(false);
+  }
+  if (link_.CancelRequested()) return finish(false);
+  progress_.StartItem(position, total, "FrameFile Data");
+  link_.WaitForReply(10);
+
+  if (!scheduleFirst) {
+    progress_.StartItem(total, total, "ScheduleFile Data");
+    if (!SendSchedule(board, image, unit, backgroundList, TScheduleSend::Last)) return finish(false);
+  }
+  progress_.SetTotalPercent(100);
+  progress_.SetFilePercent(100);
+  finish(true);
+  if (information) SendInfoFormat(board);
+  return true;
+}

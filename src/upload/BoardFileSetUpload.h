@@ -1,0 +1,69 @@
+#pragma once
+// The compiled board file set sent to one board whose link is open, whose specification has been
+// asked and whose display is stopped: the general-message items as normal messages, the board
+// schedule (rebuilt in memory for this board), the chosen movie files, the picture and text page
+// files, and the information format when the schedule has information items. Every block is
+// logged; the progress window follows; its Cancel stops the upload between blocks.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "app/AppServices.h"
+#include "schedule/ScheduleModel.h"
+#include "upload/TextRecord.h"
+#include "upload/UploadProgress.h"
+#include "upload/UploadSettings.h"
+
+class TBoardLink;
+class QWidget;
+
+inline constexpr int kInfoFormatSize = 253;
+
+// The information display format (data of command 0x96) of the three display sets.
+QByteArray BuildInfoFormatBlock(const std::array<TInfoDisplaySet, 3>& sets, const QString& analogFileName,
+                                bool swapRedGreen);
+
+// One board as the upload addresses it.
+struct TUploadBoard {
+  int linkKind = 0;
+  int address = 0;
+  QString logPrefix;  // "name : " in sign-list mode, else empty
+  QString signName;   // shown in the progress window in sign-list mode
+};
+
+// Normal message page p, section 0, as the text message console holds it; none when it has none.
+using TNormalSectionSource = std::function<std::optional<TTextRecordSection>(int page)>;
+
+// Sends general-message page p of the schedule (SendTextItem): true when the board took it.
+bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& board, int page,
+                  const TTextRecordSection& section, const TTextRecordOptions& options);
+
+class TBoardFileSetUpload {
+ public:
+  TBoardFileSetUpload(TAppServices& services, TBoardLink& link, TSchedule& schedule, const TScheduleState& state,
+                      const TScheduleNames& names, TUploadSettings& settings, TNormalSectionSource sections);
+
+  // The progress window is shown when showProgress; it stays open after the call (Progress()).
+  bool UploadBoardFileSet(const TUploadBoard& board, bool backgroundList, bool showProgress,
+                          QWidget* progressParent = nullptr);
+  TUploadProgress& Progress() { return progress_; }
+  // Options of the text records the upload sends (names and texts of the tables).
+  TTextRecordOptions TextOptions(int page) const;
+
+ private:
+  enum class TScheduleSend { First, Last };
+  bool SendSchedule(const TUploadBoard& board, const QByteArray& image, int unit, bool backgroundList,
+                    TScheduleSend variant);
+  void SendInfoFormat(const TUploadBoard& board);
+  void NotFoundBox(const QString& name);
+
+  TAppServices& services_;
+  TBoardLink& link_;
+  TSchedule& schedule_;
+  const TScheduleState& state_;
+  const TScheduleNames& names_;
+  TUploadSettings& settings_;
+  TNormalSectionSource sections_;
+  TUploadProgress progress_;
+};

@@ -1,0 +1,334 @@
+#include "upload/DriveExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/FormMessage.h"
+#include "link/BoardLink.h"
+#include "platform/EventWait.h"
+#include "platform/FileNames.h"
+#include "schedule/ScheduleCapacity.h"
+#include "schedule/ScheduleFiles.h"
+
+namespace {
+
+const QStringList kItemExtensions = {".dat", ".img", ".bmp", ".frm", ".jpg", ".gif", ".ani", ".avi", ".mpeg", ".mpg", ".wmv"};
+const QStringList kBoardSetExtensions = {".pla", ".bgp", ".set", ".fnt"};
+const QStringList kImageExtensions = {".dat", ".img", ".bmp", ".jpg", ".gif"};
+constexpr int kEmptyBackgroundListSize = 60;
+
+// Copies source over target (target first removed); false when it could not be done.
+bool CopyOver(const QString& source, const QString& target) {
+  QFile::remove(target);
+  return QFile::copy(source, target);
+}
+
+QString TextOr(TAppServices& services, const QString& key, const QString& fallback) {
+  const QString t = services.UiText(key);
+  return t.isEmpty() || t == key ? fallback : t;
+}
+
+std::vector<TScheduleItem> ReadItems(const QString& path, bool* ok) {
+  TScheduleFileRead read = ReadScheduleRecords(path);
+  *ok = read.opened;
+  return read.items;
+}
+
+}  // namespace
+
+bool IsItemFileExtension(const QString& lowerExt) { return kItemExtensions.contains(lowerExt); }
+bool IsBoardSetExtension(const QString& lowerExt) { return kBoardSetExtensions.contains(lowerExt); }
+
+// ---------------------------------------------------------------- progress
+
+void TDriveCopyProgress::Open(TAppServices& services, QWidget* parent, const QString& messageKey, int total) {
+  form_ = std::make_unique<TFormTransfer>(services, [] {}, parent);
+  form_->LabelSign->hide();
+  form_->LabelTotalPacket->hide();
+  form_->Label1->hide();
+  form_->ProgressBar1->hide();
+  form_->Begin(QString(), false, 0, total, "SD Memory Data");
+  note_ = std::make_unique<TFormMessage>(parent);
+  TMessageBoxArgs args;
+  args.message = "\r\n" + services.UiText(messageKey) + "\r\n\r\n" + services.UiText("Message83") + "\r\n";
+  args.colour = clRed;
+  args.buttonCount = 0;
+  note_->Arrange(args, services.UiText("MessageCaption"), LayOutMessageBox(16, 4, 0));
+  note_->btnYes->hide();
+  note_->btnNo->hide();
+  note_->btnCancel->hide();
+  note_->show();
+}
+
+void TDriveCopyProgress::Step(const QString& name, int copied, int total) {
+  if (form_) form_->Update(copied, total, name, total > 0 ? copied * 100 / total : 100, 0);
+}
+
+void TDriveCopyProgress::Finish(int total) {
+  if (!form_) return;
+  form_->Update(total, total, form_->LabelName->text(), 100, 100);
+  platform::PumpFor(500);
+}
+
+void TDriveCopyProgress::Close() {
+  note_.reset();
+  form_.reset();
+}
+
+TDriveCopyProgress::~TDriveCopyProgress() = default;
+
+// ---------------------------------------------------------------- export
+
+TRemovableDriveExport::TRemovableDriveExport(TUploadContext context, TDriveLister lister)
+    : c_(context), lister_(std::move(lister)) {}
+
+bool TRemovableDriveExport::FileUsedBySchedule(const QString& name, const std::vector<TScheduleItem>& items) const {
+  const TBoardFileContext context = BoardFileContextOf(c_.settings, c_.workspace.Names.KindNames);
+  for (const TScheduleItem& item : items) {
+    if (item.Kind == kindEmpty) continue;
+    // The same names the compile gave the item's files.
+    if (ResolveItemBoardFile(item, context).deviceName == name) return true;
+  }
+  return false;
+}
+
+int TRemovableDriveExport::CopyFileSetToDrive(const QString& root, const std::vector<TScheduleItem>& items, bool copy) {
+  if (root.trimmed().isEmpty()) return 0;
+  const QDir folder(c_.settings.folders.write);
+  int count = 0;
+  for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+    const QString ext = LowerExt(name);
+    const bool qualifies = IsBoardSetExtension(ext) || (IsItemFileExtension(ext) && FileUsedBySchedule(name, items));
+    if (!qualifies) continue;
+    ++count;
+    if (!copy) continue;
+    ++copied_;
+    if (!CopyOver(folder.filePath(name), root + "/" + name)) {
+      ++failed_;
+      c_.services.WriteLog("", root + "/" + name + " [USB COPY FAIL]", clRed);
+    }
+    progress_.Step(name, copied_, total_);
+  }
+  return count;
+}
+
+bool TRemovableDriveExport::Run() {
+  TScheduleState& state = c_.workspace.State;
+  TBoardData& board = c_.link.board;
+  state.SaveRequest = 2;
+  board.paramSettings.SaveMode = 2;  // the parameter block is built for a drive
+  c_.workspace.FileCommands.BSaveClick();
+  board.paramSettings.SaveMode = 0;
+  if (state.SaveRequest != 1) return false;
+  const QString root = ChooseDrive(c_.services, c_.host, lister_, false);
+  if (root.isEmpty()) return false;
+  c_.host.SetDriveCommandsEnabled(false);
+  c_.host.LockMainWindow(true);
+  c_.settings.UseSD = true;
+
+  const bool backgroundOpen = LowerExt(state.OpenListPath) == ".bgp";
+  bool ok = false;
+  std::vector<TScheduleItem> background, main;
+  int n = 0;
+  if (backgroundOpen) {
+    background = ReadItems(state.BackgroundListPath, &ok);
+    if (ok) n += CopyFileSetToDrive(root, background, false);
+  } else if (!QFileInfo::exists(root + "/book_000.bgp")) {
+    // A board wants a background list beside its schedule: an empty one.
+    QFile empty(c_.settings.folders.write + "/book_000.bgp");
+    if (empty.open(QIODevice::WriteOnly | QIODevice::Truncate)) empty.write(QByteArray(kEmptyBackgroundListSize, '\0'));
+    ++n;
+  }
+  bool mainRead = false;
+  main = ReadItems(state.ScheduleFilePath, &mainRead);
+  if (mainRead) n += CopyFileSetToDrive(root, main, false);
+
+  total_ = n;
+  copied_ = failed_ = 0;
+  progress_.Open(c_.services, c_.host.DialogParent(), "Message82", n);
+  if (backgroundOpen && ok) CopyFileSetToDrive(root, background, true);
+  if (mainRead) CopyFileSetToDrive(root, main, true);
+  progress_.Finish(n);
+  progress_.Close();
+  state.SaveRequest = 0;
+  const QString list = c_.services.UiText("Message43") + " (" + platform::FileNamePart(state.OpenListPath) + ")";
+  // A copy that failed is not reported as done: the board would read an incomplete set.
+  if (failed_ > 0) c_.services.WriteLog("", list + " [USB COPY FAIL]", clRed);
+  else c_.services.WriteLog("", list + " [USB COPY OK]", clBlack);
+  c_.host.SetDriveCommandsEnabled(true);
+  c_.host.LockMainWindow(false);
+  return failed_ == 0;
+}
+
+// ---------------------------------------------------------------- read-back
+
+bool BoardSizeOfParams(const QByteArray& params, int* width, int* height) {
+  if (params.size() < 3) return false;
+  *width = static_cast<quint8>(params.at(1));
+  *height = static_cast<quint8>(params.at(2));
+  return *width >= 1 && *width <= 240 && *height >= 1 && *height <= 32;
+}
+
+TBoardParamSettings ParamSettingsOf(const QByteArray& params, TBoardParamSettings s) {
+  auto at = [&](int i) { return i < params.size() ? static_cast<quint8>(params.at(i)) : 0; };
+  auto percent = [](quint8 b) { return b * 100 / 255; };
+  BoardSizeOfParams(params, &s.ModuleWidth, &s.ModuleHeight);
+  for (int i = 0; i < 4; ++i) {
+    s.Bright[static_cast<size_t>(i)] = percent(at(7 + i));
+    int hour = at(11 + i);
+    if (hour >= 0x20) hour -= 12;
+    else if (hour >= 0x10) hour -= 6;
+    s.btTime[static_cast<size_t>(i)] = QString::number(hour);
+  }
+  s.BrightnessAuto = at(15) != 0 ? 1 : 0;
+  s.CDSMin = percent(at(16));
+  s.CDSMax = percent(at(17));
+  s.BrightLow = percent(at(18));
+  s.BrightHigh = percent(at(19));
+  return s;
+}
+
+TRemovableDriveRead::TRemovableDriveRead(TUploadContext context, TDriveLister lister)
+    : c_(context), lister_(std::move(lister)) {}
+
+QString TRemovableDriveRead::TargetFolderOf(const QString& ext) const {
+  if (kImageExtensions.contains(ext)) return c_.settings.folders.image;
+  if (IsItemFileExtension(ext)) return c_.settings.folders.video;
+  if (ext == ".set" || ext == ".fnt") return c_.settings.folders.write;
+  return {};
+}
+
+QStringList TRemovableDriveRead::ConflictingFiles(const QString& root) const {
+  QStringList conflicts;
+  const QDir drive(root);
+  for (const QString& name : drive.entryList(QDir::Files, QDir::Name)) {
+    const QString ext = LowerExt(name);
+    if (!IsItemFileExtension(ext)) continue;
+    QFile own(TargetFolderOf(ext) + "/" + name), theirs(drive.filePath(name));
+    if (!own.exists()) continue;
+    if (!own.open(QIODevice::ReadOnly) || !theirs.open(QIODevice::ReadOnly) || own.readAll() != theirs.readAll())
+      conflicts << name;
+  }
+  return conflicts;
+}
+
+int TRemovableDriveRead::CopyDriveToReadFolder(const QString& root, bool copy, bool overwrite) {
+  if (root.trimmed().isEmpty()) return 0;
+  const QDir drive(root);
+  const QString read = c_.settings.folders.read;
+  int count = 0;
+  for (const QString& name : drive.entryList(QDir::Files, QDir::Name)) {
+    const QString ext = LowerExt(name);
+    if (!IsItemFileExtension(ext) && !IsBoardSetExtension(ext)) continue;
+    ++count;
+    if (!copy) continue;
+    ++copied_;
+    const QString inRead = read + "/" + name;
+    if (!CopyOver(drive.filePath(name), inRead)) c_.services.WriteLog("", inRead + " : copy [FAIL]", clRed);
+    const QString folder = TargetFolderOf(ext);
+    if (!folder.isEmpty()) {
+      const QString target = folder + "/" + name;
+      // The program's own files of that name stay unless the operator agreed to replace them.
+      const bool keep = IsItemFileExtension(ext) && !overwrite && QFileInfo::exists(target);
+      QDir().mkpath(folder);
+      if (!keep && !CopyOver(inRead, target)) c_.services.WriteLog("", target + " : copy [FAIL]", clRed);
+    }
+    progress_.Step(name, copied_, total_);
+  }
+  return count;
+}
+
+void TRemovableDriveRead::TakeParameterBlock() {
+  QFile file(c_.settings.folders.read + "/param000.set");
+  if (!file.exists()) return;
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray params = file.read(TBoardParams::kSize);
+  int width = 0, height = 0;
+  // A block whose board size no board has is not taken: the settings would make every page wrong.
+  if (params.size() < static_cast<int>(TBoardParams::kSize) || !BoardSizeOfParams(params, &width, &height)) {
+    c_.services.WriteLog("", "param000.set : " + TextOr(c_.services, "UploadReadBadParams", "not a board's parameter block") +
+                                 " [FAIL]", clRed);
+    return;
+  }
+  TBoardData& board = c_.link.board;
+  std::copy(params.begin(), params.end(), board.BoardParams.bytes.begin());
+  BoardParamFile(c_.settings.folders.write + "/param000.set", TParamFileMode::Store, board.BoardParams,
+                 board.paramSettings, c_.services);
+  board.paramSettings = ParamSettingsOf(params, board.paramSettings);
+  c_.settings.ModuleWidth = width;
+  c_.settings.ModuleHeight = height;
+  c_.host.TakeBoardParamSettings(board.paramSettings);
+}
+
+void TRemovableDriveRead::TakeBoardSchedules() {
+  const QString read = c_.settings.folders.read;
+  const QString playlist = c_.settings.folders.playlist;
+  QDir().mkpath(playlist);
+  auto readBoardSchedule = [&](const QString& name, std::vector<TScheduleItem>* items) {
+    QFile f(read + "/" + name);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    bool sd = false;
+    if (!ParseBoardSchedule(f.readAll(), c_.workspace.Names.KindNames, items, &sd)) return false;
+    c_.settings.UseSD = sd;
+    return true;
+  };
+  std::vector<TScheduleItem> items;
+  if (readBoardSchedule("book_000.bgp", &items) &&
+      !WriteScheduleRecords(playlist + "/ResBackupSchdule.bgp", items))
+    c_.services.WriteLog("", "ResBackupSchdule.bgp : write [FAIL]", clRed);
+  if (!readBoardSchedule("main_000.pla", &items)) return;
+  const QString path = playlist + "/ReadSch.pla";
+  QFile::remove(path);
+  if (!WriteScheduleRecords(path, items)) {
+    c_.services.WriteLog("", "ReadSch.pla : write [FAIL]", clRed);
+    return;
+  }
+  TScheduleState& state = c_.workspace.State;
+  state.SkipSaveQuestion = true;
+  c_.workspace.Grid.BNewClick();
+  state.OpenListPath = state.ListFilePath = path;
+  if (c_.workspace.Grid.OpenScheduleFile(path)) {
+    state.ScheduleFilePath = path;
+    c_.host.SetScheduleCaption(c_.services.UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");
+  }
+  state.ScheduleSaved = false;
+}
+
+bool TRemovableDriveRead::Run() {
+  const QString root = ChooseDrive(c_.services, c_.host, lister_, true);
+  if (root.isEmpty()) return false;
+  c_.host.SetDriveCommandsEnabled(false);
+  c_.host.LockMainWindow(true);
+  QDir(c_.settings.folders.read).removeRecursively();
+  QDir().mkpath(c_.settings.folders.read);
+
+  const QStringList conflicts = ConflictingFiles(root);
+  bool overwrite = true;
+  if (!conflicts.isEmpty()) {
+    TMessageBoxArgs box;
+    box.message = "\r\n" + conflicts.join(", ").left(200) + "\r\n\r\n" +
+                  TextOr(c_.services, "UploadReadOverwrite", "These files are in the program's folders already. Replace them?") +
+                  "\r\n";
+    box.firstCaption = c_.services.UiText("MessageButton01");
+    box.secondCaption = c_.services.UiText("MessageButton02");
+    box.buttonCount = 2;
+    box.extraLines = 5;
+    box.widthChars = 40;
+    overwrite = c_.services.ShowMessageBox(box) == mrYes;
+  }
+  total_ = CopyDriveToReadFolder(root, false, overwrite);
+  copied_ = 0;
+  progress_.Open(c_.services, c_.host.DialogParent(), "Message97", total_);
+  CopyDriveToReadFolder(root, true, overwrite);
+  progress_.Finish(total_);
+  progress_.Close();
+  TakeParameterBlock();
+  TakeBoardSchedules();
+  c_.host.SetDriveCommandsEnabled(true);
+  c_.host.LockMainWindow(false);
+  return true;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Boards that keep their files on an SD memory can be loaded from a drive: the export copies the
+// board file set (the schedules' item files, the board schedules, the parameter block and the
+// font) flat into the drive's root; the read-back takes such a drive's files into the program's
+// folders and opens its board schedule as "ReadSch.pla".
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "upload/FormDriveView.h"
+#include "upload/ScheduleUpload.h"
+#include "upload/UploadProgress.h"
+
+class TFormMessage;
+
+// Extensions of item files (".dat", ".img", ... ".wmv") and of the files every export carries
+// (".pla", ".bgp", ".set", ".fnt"), compared in lower case.
+bool IsItemFileExtension(const QString& lowerExt);
+bool IsBoardSetExtension(const QString& lowerExt);
+
+// The transfer window and the "please wait" note of a drive copy.
+class TDriveCopyProgress {
+ public:
+  void Open(TAppServices& services, QWidget* parent, const QString& messageKey, int total);
+  void Step(const QString& name, int copied, int total);
+  void Finish(int total);
+  void Close();
+  ~TDriveCopyProgress();
+
+ private:
+  std::unique_ptr<TFormTransfer> form_;
+  std::unique_ptr<TFormMessage> note_;
+};
+
+class TRemovableDriveExport {
+ public:
+  TRemovableDriveExport(TUploadContext context, TDriveLister lister = {});
+
+  // mmUSBDriveClick: save (and so compile), choose the drive, copy. True when every file copied.
+  bool Run();
+  // The files of the write folder that go to a drive for these items; copied into root when copy.
+  int CopyFileSetToDrive(const QString& root, const std::vector<TScheduleItem>& items, bool copy);
+  // Whether name is the board file of one of the items (exact letter case).
+  bool FileUsedBySchedule(const QString& name, const std::vector<TScheduleItem>& items) const;
+
+ private:
+  TUploadContext c_;
+  TDriveLister lister_;
+  TDriveCopyProgress progress_;
+  int copied_ = 0, total_ = 0, failed_ = 0;
+};
+
+class TRemovableDriveRead {
+ public:
+  TRemovableDriveRead(TUploadContext context, TDriveLister lister = {});
+
+  // mmUSBDriveReadClick. True when the drive's files were read (the steps that follow report
+  // their own failures in the log).
+  bool Run();
+  // The files of root's own folder (not its subfolders) that qualify; copied on when copy.
+  int CopyDriveToReadFolder(const QString& root, bool copy, bool overwrite);
+  // Files of the drive that would replace one of the program's own files with other contents.
+  QStringList ConflictingFiles(const QString& root) const;
+
+ private:
+  QString TargetFolderOf(const QString& lowerExt) const;
+  void TakeParameterBlock();
+  void TakeBoardSchedules();
+
+  TUploadContext c_;
+  TDriveLister lister_;
+  TDriveCopyProgress progress_;
+  int copied_ = 0, total_ = 0;
+};
+
+// Bytes 1, 2 of a parameter block as a board size; false when no board has that size.
+bool BoardSizeOfParams(const QByteArray& params, int* width, int* height);
+// The settings of a parameter block: module size, brightness percentages, their start hours.
+TBoardParamSettings ParamSettingsOf(const QByteArray& params, TBoardParamSettings base);

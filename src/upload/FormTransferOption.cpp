@@ -1,0 +1,106 @@
+#include "upload/FormTransferOption.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/AppServices.h"
+
+bool ScheduleHasMovie(const TScheduleItem* items, int count) {
+  for (int i = 0; i < count; ++i)
+    if (items[i].Kind == kindMovie) return true;
+  return false;
+}
+
+TFormTransferOption::TFormTransferOption(TAppServices& services, const QString& scheduleName, QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(services.UiText("FormTransferOptionCaption"));
+  setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
+  Label1 = new QLabel(services.UiText("FormTransferOptionLabel1"), this);
+  LabelSchedule = new QLabel(scheduleName, this);
+  Label3 = new QLabel(services.UiText("FormTransferOptionLabel2"), this);
+  Label3->hide();
+  CheckListBoxFile = new QListWidget(this);
+  RadioButtonSelectAll = new QRadioButton(services.UiText("FormTransferOptionrbSelectAll"), this);
+  RadioButtonUnselectAll = new QRadioButton(services.UiText("FormTransferOptionrbUnselectAll"), this);
+  BitBtnOk = new QPushButton(services.UiText("FormServerDataTimeBtnSend"), this);
+  BitBtnOk->setEnabled(false);
+  BCancel = new QPushButton(services.UiText("BtnCancel"), this);
+
+  auto* title = new QHBoxLayout;
+  title->addWidget(Label1);
+  title->addWidget(LabelSchedule, 1);
+  auto* radios = new QHBoxLayout;
+  radios->addWidget(RadioButtonSelectAll);
+  radios->addWidget(RadioButtonUnselectAll);
+  radios->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtnOk);
+  buttons->addWidget(BCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(title);
+  layout->addWidget(Label3);
+  layout->addWidget(CheckListBoxFile, 1);
+  layout->addLayout(radios);
+  layout->addLayout(buttons);
+  setFixedSize(420, 360);
+
+  connect(RadioButtonSelectAll, &QRadioButton::clicked, this, &TFormTransferOption::RadioButtonSelectAllClick);
+  connect(RadioButtonUnselectAll, &QRadioButton::clicked, this, &TFormTransferOption::RadioButtonUnselectAllClick);
+  connect(BitBtnOk, &QPushButton::clicked, this, &TFormTransferOption::BitBtnOkClick);
+  connect(BCancel, &QPushButton::clicked, this, &TFormTransferOption::BCancelClick);
+  // A click on a row's text ticks it as well as a click on its box.
+  connect(CheckListBoxFile, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
+    if (!item) return;
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  });
+}
+
+void TFormTransferOption::SetScheduleItems(TScheduleItem* items, int count) {
+  items_ = items;
+  count_ = count;
+  rowToItem_.clear();
+  CheckListBoxFile->clear();
+  for (int i = 0; i < count; ++i) {
+    if (items[i].Kind != kindMovie || items[i].Valid == 0) continue;
+    auto* row = new QListWidgetItem(ItemName(items[i]), CheckListBoxFile);
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(Qt::Unchecked);
+    rowToItem_.push_back(i);
+  }
+  BitBtnOk->setEnabled(true);
+}
+
+int TFormTransferOption::RowCount() const { return CheckListBoxFile->count(); }
+
+void TFormTransferOption::SetRowChecked(int row, bool checked) {
+  if (QListWidgetItem* item = CheckListBoxFile->item(row)) item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TFormTransferOption::RowChecked(int row) const {
+  const QListWidgetItem* item = CheckListBoxFile->item(row);
+  return item && item->checkState() == Qt::Checked;
+}
+
+void TFormTransferOption::MarkAll(bool checked) {
+  for (int row = 0; row < RowCount(); ++row) {
+    SetRowChecked(row, checked);
+    if (items_) items_[rowToItem_[static_cast<size_t>(row)]].Valid = checked ? 1 : 0;
+  }
+}
+
+void TFormTransferOption::RadioButtonSelectAllClick() { MarkAll(true); }
+void TFormTransferOption::RadioButtonUnselectAllClick() { MarkAll(false); }
+
+void TFormTransferOption::BitBtnOkClick() {
+  for (int row = 0; row < RowCount(); ++row)
+    if (items_) items_[rowToItem_[static_cast<size_t>(row)]].Valid = RowChecked(row) ? 1 : 0;
+  done(6);
+}
+
+void TFormTransferOption::BCancelClick() { done(2); }

@@ -1,0 +1,54 @@
+#pragma once
+// The transfer file selection dialog: before a transfer sends the files of a schedule with movie
+// items, the operator ticks which movie items go out this time. Confirming writes each listed
+// item's tick into its valid byte; the upload sends only the movies of items whose byte is set.
+// Cancel stops the whole transfer.
+#include <QDialog>
+#include <vector>
+
+#include "schedule/ScheduleItem.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+class TAppServices;
+
+class TFormTransferOption : public QDialog {
+  Q_OBJECT
+ public:
+  TFormTransferOption(TAppServices& services, const QString& scheduleName, QWidget* parent = nullptr);
+
+  // The items (the schedule table) and their count; lists every movie item whose valid byte is
+  // set, unticked.
+  void SetScheduleItems(TScheduleItem* items, int count);
+  int RowCount() const;
+  int ItemOfRow(int row) const { return rowToItem_.at(static_cast<size_t>(row)); }
+  void SetRowChecked(int row, bool checked);
+  bool RowChecked(int row) const;
+
+  QLabel* Label1 = nullptr;
+  QLabel* LabelSchedule = nullptr;
+  QLabel* Label3 = nullptr;
+  QListWidget* CheckListBoxFile = nullptr;
+  QRadioButton* RadioButtonSelectAll = nullptr;
+  QRadioButton* RadioButtonUnselectAll = nullptr;
+  QPushButton* BitBtnOk = nullptr;
+  QPushButton* BCancel = nullptr;
+
+ public slots:
+  void RadioButtonSelectAllClick();
+  void RadioButtonUnselectAllClick();
+  void BitBtnOkClick();
+  void BCancelClick();
+
+ private:
+  void MarkAll(bool checked);
+  TScheduleItem* items_ = nullptr;
+  int count_ = 0;
+  std::vector<int> rowToItem_;
+};
+
+// True when some of the first count items is a movie: the dialog is shown before the transfer.
+bool ScheduleHasMovie(const TScheduleItem* items, int count);

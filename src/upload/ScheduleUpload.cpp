@@ -1,0 +1,251 @@
+#include "upload/ScheduleUpload.h"
+
+#include "app/Firmware.h"
+#include "link/BoardLink.h"
+#include "platform/FileNames.h"
+#include "registry/BoardCommandLoop.h"
+#include "registry/SpecQuery.h"
+#include "schedule/ScheduleCapacity.h"
+#include "schedule/ScheduleFiles.h"
+#include "upload/FormTransferOption.h"
+
+namespace {
+
+constexpr uint8_t kCmdDisplay = 0x45;
+constexpr uint8_t kDisplayStop = 2;
+constexpr uint8_t kDisplayStart = 1;
+constexpr uint8_t kCmdClearMessages = 0x4B;
+constexpr uint8_t kClearAllMessages = 0x80;
+
+std::span<const uint8_t> Bytes(const std::array<quint8, 6>& b) { return {b.data(), b.size()}; }
+
+}  // namespace
+
+QString VersionComparisonText(const QString& verInfo1, float firmware, int boardDepth,
+                              const QStringList& programVersion, int programType) {
+  const qsizetype bracket = verInfo1.indexOf(']');
+  QString text = bracket >= 0 ? verInfo1.left(bracket + 1) : QString();
+  QString version = QString::asprintf("%.2f", static_cast<double>(firmware));
+  if (FirmwareBelow(firmware, 10.0)) version = "0" + version;
+  text += " V" + version + " BPP:" + QString::asprintf("%02d", boardDepth) + "Bit\r\n[Vantoric] V";
+  bool ok = false;
+  const int major = programVersion.value(0).toInt(&ok);
+  text += QString::asprintf("%02d", ok ? major : 6).left(2);
+  text += "." + programVersion.value(1) + programVersion.value(2);
+  text += " BPP:" + QString::asprintf("%02d", programType) + "Bit";
+  return text;
+}
+
+void RecordSentList(TSignRecord& record, const QString& listPath, bool group) {
+  const QString name = platform::FileNamePart(listPath);
+  SetFieldText(record.LastListName, name);
+  if (group) SetFieldText(record.LastListName2, name);
+  record.LastSendOk = group ? 1 : 0;
+}
+
+TScheduleUpload::TScheduleUpload(TUploadContext context, TBoardFileSetCompiler& compiler,
+                                 TNormalSectionSource sections, std::function<void()> driveExport)
+    : c_(context),
+      compiler_(compiler),
+      upload_(context.services, context.link, context.workspace.Schedule, context.workspace.State,
+              context.workspace.Names, context.settings, std::move(sections)),
+      driveExport_(std::move(driveExport)) {}
+
+bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
+  TScheduleState& state = c_.workspace.State;
+  const QString savedPath = backgroundList ? state.BackgroundListPath : state.ScheduleFilePath;
+  if (state.ScheduleSaved) {
+    *listPath = savedPath;
+    return true;
+  }
+  const QString question = c_.services.UiText("Message01");
+  TMessageBoxArgs box;
+  box.message = "\r\n" + question + "\r\n";
+  box.firstCaption = c_.services.UiText("MessageButton01");
+  box.secondCaption = c_.services.UiText("MessageButton02");
+  box.thirdCaption = c_.services.UiText("MessageButton03");
+  box.buttonCount = 3;
+  box.widthChars = static_cast<int>(question.size()) + 4;
+  const int answer = c_.services.ShowMessageBox(box);
+  if (answer == mrYes) {
+    state.SaveRequest = 0;
+    c_.workspace.FileCommands.BSaveClick();
+    *listPath = backgroundList ? state.BackgroundListPath : state.ScheduleFilePath;
+    return state.SaveRequest != 0;
+  }
+  if (answer == mrNo) {
+    *listPath = c_.settings.folders.playlist + "/" +
+                (backgroundList ? QString("Delfault.bgp") : c_.settings.DefaultScheduleName);
+    if (!c_.workspace.Writer.SaveScheduleFile(*listPath)) return false;
+    state.ScheduleSaved = true;
+    return true;
+  }
+  return false;
+}
+
+bool TScheduleUpload::ChooseMovies() {
+  TSchedule& schedule = c_.workspace.Schedule;
+  const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
+  if (!ScheduleHasMovie(schedule.Items.data(), count)) return true;
+  TFormTransferOption dialog(c_.services, platform::FileNamePart(c_.workspace.State.OpenListPath), c_.host.DialogParent());
+  dialog.SetScheduleItems(schedule.Items.data(), count);
+  return c_.host.RunDialog(dialog) != 2;
+}
+
+void TScheduleUpload::Unlock(bool imageComp) {
+  upload_.Progress().Close();
+  c_.link.settings.ImageComp = imageComp;
+  c_.host.SetWatchTimerEnabled(c_.link.settings.ReceiveAuto);
+  c_.host.LockMainWindow(false);
+}
+
+TUploadOutcome TScheduleUpload::Run() {
+  TUploadOutcome outcome;
+  const bool imageComp = c_.link.settings.ImageComp;
+  const bool backgroundList = LowerExt(c_.workspace.State.OpenListPath) == ".bgp";
+  QString listPath;
+  if (!SaveFirst(backgroundList, &listPath)) {
+    c_.host.LockMainWindow(false);
+    return outcome;
+  }
+  if (c_.link.settings.LinkMode == 2) {
+    if (driveExport_) driveExport_();
+    c_.host.LockMainWindow(false);
+    return outcome;
+  }
+
+  c_.host.LockMainWindow(true);
+  c_.host.LeaveBoardView();
+  c_.host.SetWatchTimerEnabled(false);
+  c_.link.SetCancelRequested(false);
+  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.settings.ProgramType, c_.settings.ProgramVersionParts);
+
+  if (!compiler_.BuildBoardFileSet(listPath) || !ChooseMovies()) {
+    Unlock(imageComp);
+    return outcome;
+  }
+  outcome.started = true;
+
+  const bool signListMode = c_.link.settings.MultiComm == 1;
+  TCommandTarget target;
+  if (!ResolveCommandTarget(c_.services, c_.link.settings.MultiComm, c_.signs, c_.host.SignComboIndex(),
+                            c_.host.SignComboText(), &target)) {
+    Unlock(imageComp);
+    return outcome;
+  }
+  const bool groupRoad = target.kind == TCommandTarget::Group;
+  bool versionRefused = false;
+  TCommandLoopOptions options;
+  options.stepLogs = true;
+  const TCommandLoopResult walk = RunCommandLoop(
+      c_.link, c_.services, c_.signs, target,
+      [&](const TBoardContext& board) {
+        const TStepResult r = UploadToBoard(board, listPath, backgroundList, groupRoad, query, outcome);
+        if (r == TStepResult::StopWalk && !outcome.stopped) versionRefused = true;
+        return r;
+      },
+      options);
+  outcome.stopped = outcome.stopped || walk.stopped;
+  // A version box ends the upload before the sign list is written; every other end writes it.
+  if (signListMode && !versionRefused)
+    c_.host.SaveSignFile(c_.settings.folders.sys + "/" + platform::FileNamePart(c_.settings.SignFilePath));
+  Unlock(imageComp);
+  return outcome;
+}
+
+bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
+  const TBoardData& board = c_.link.board;
+  const float firmware = board.FirmwareVersion_;
+  const QString comparison = VersionComparisonText(board.VerInfo1, firmware, board.BoardReportedDepth,
+                                                   c_.settings.ProgramVersionParts, c_.settings.ProgramType);
+  if (!BoardDepthMatches(c_.settings.ProgramType, board.BoardReportedDepth)) {
+    const QString first = c_.services.UiText("Message87");
+    TMessageBoxArgs box;
+    box.message = "\r\n" + first + "\r\n\r\n" + c_.services.UiText("Message102") + "\r\n\r\n" + comparison + "\r\n";
+    box.firstCaption = c_.services.UiText("MessageButton04");
+    box.colour = clRed;
+    box.extraLines = 8;
+    box.widthChars = static_cast<int>(first.size()) - 2;
+    c_.services.WriteLog(prefix, first, clRed);
+    c_.services.ShowMessageBox(box);
+    return false;
+  }
+  if (FirmwareBelow(firmware, 5.0)) {
+    TMessageBoxArgs box;
+    box.message = "\r\n" + c_.services.UiText("Message101") + "\r\n\r\n" + comparison + "\r\n";
+    box.firstCaption = c_.services.UiText("MessageButton04");
+    box.colour = clRed;
+    box.extraLines = 6;
+    box.widthChars = static_cast<int>(comparison.size()) - 2;
+    c_.services.WriteLog(prefix, c_.services.UiText("Message101"), clRed);
+    c_.services.ShowMessageBox(box);
+    return false;
+  }
+  // Old firmware cannot unpack compressed blocks: off for this and every later board.
+  if (groupRoad ? FirmwareBelow(firmware, 5.5) : FirmwareAtMost(firmware, 6.24)) c_.link.settings.ImageComp = false;
+  return true;
+}
+
+bool TScheduleUpload::ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey) {
+  const bool ok = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+  c_.services.WriteLog(board.logPrefix, c_.services.UiText(labelKey) + " " + c_.services.UiText("LogMessage45") +
+                                            (ok ? "OK]" : "FAIL]") + c_.link.PacketText(),
+                       ok ? clBlack : clRed);
+  if (ok && board.singleBoard()) c_.link.WaitForReply(30);
+  return ok;
+}
+
+TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QString& listPath, bool backgroundList,
+                                           bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome) {
+  TBoardLink& link = c_.link;
+  const QString prefix = groupRoad ? board.logPrefix : QString();
+  const bool specOk = link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0, 0,
+                                           Bytes(query.Bytes()));
+  c_.services.WriteLog(prefix, c_.services.UiText("Message60") + (specOk ? " OK]" : " FAIL]") + link.PacketText(),
+                       specOk ? clBlack : clRed);
+  if (!specOk) {
+    ++outcome.boardsFailed;
+    if (!link.CancelRequested()) return TStepResult::Failed;
+    outcome.stopped = true;
+    return TStepResult::StopWalk;
+  }
+  if (!c_.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad)) return TStepResult::StopWalk;
+
+  TBoardContext logged = board;
+  logged.logPrefix = prefix;
+  ShortCommand(logged, kCmdDisplay, kDisplayStop, "LogMessage47");
+  if (c_.workspace.Grid.Capacity().CountGeneralMessages(kindMessageFirst) > 0)
+    ShortCommand(logged, kCmdClearMessages, kClearAllMessages, "LogMessage71");
+
+  TUploadBoard target;
+  target.linkKind = board.linkKind;
+  target.address = board.frameAddress;
+  target.logPrefix = prefix;
+  if (!board.singleBoard() && board.recordIndex < static_cast<int>(c_.signs.size()))
+    target.signName = SignNameText(c_.signs[static_cast<size_t>(board.recordIndex)]);
+  const bool sent = upload_.UploadBoardFileSet(target, backgroundList, true, c_.host.DialogParent());
+  const bool cancelled = link.CancelRequested();
+  // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
+  link.SetCancelRequested(false);
+  if (!(link.board.VerInfo1.contains("KELM-G") && backgroundList))
+    ShortCommand(logged, kCmdDisplay, kDisplayStart, "LogMessage46");
+
+  // Only a board that took the whole file set is recorded as having the list.
+  if (sent) {
+    ++outcome.boardsSent;
+    if (board.singleBoard()) {
+      if (!c_.signs.empty()) RecordSentList(c_.signs[0], listPath, false);
+    } else if (board.recordIndex >= 0 && board.recordIndex < static_cast<int>(c_.signs.size())) {
+      RecordSentList(c_.signs[static_cast<size_t>(board.recordIndex)], listPath, groupRoad);
+    }
+  } else {
+    ++outcome.boardsFailed;
+    c_.services.WriteLog(prefix, c_.services.UiText("Message43") + " (" + platform::FileNamePart(listPath) + ") " +
+                                     c_.services.UiText("Message44"), clRed);
+  }
+  if (cancelled) {
+    outcome.stopped = true;
+    return TStepResult::StopWalk;
+  }
+  return sent ? TStepResult::Ok : TStepResult::Failed;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The upload command (upload button and mmTransfer): the open schedule, saved first, compiled
+// once into the board file set, goes to the single board of the settings, to one sign or to every
+// sign of a group: for each board the link is opened, its specification asked (0x6B) and checked,
+// its display stopped, its general messages cleared, the file set sent, the display started again
+// and the list name recorded in its sign record.
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "registry/BoardCommandLoop.h"
+#include "registry/SignRecord.h"
+#include "schedule/ScheduleWorkspace.h"
+#include "upload/BoardFileSet.h"
+#include "upload/BoardFileSetUpload.h"
+#include "upload/UploadHost.h"
+#include "upload/UploadSettings.h"
+
+class TBoardLink;
+
+// Everything the upload commands work with, as TFormMain holds it.
+struct TUploadContext {
+  TAppServices& services;
+  TBoardLink& link;
+  std::vector<TSignRecord>& signs;
+  TScheduleWorkspace& workspace;
+  TUploadSettings& settings;
+  TUploadHost& host;
+};
+
+// The comparison text of the version boxes: the board's model, firmware and depth against the
+// program's version and depth ("[KELM-H] V06.52 BPP:08Bit" CR LF "[Vantoric] V03.15 BPP:24Bit").
+QString VersionComparisonText(const QString& verInfo1, float firmware, int boardDepth,
+                              const QStringList& programVersion, int programType);
+
+// The list name as a sign record keeps it: the file name, cut to 70 bytes.
+void RecordSentList(TSignRecord& record, const QString& listPath, bool group);
+
+struct TUploadOutcome {
+  bool started = false;   // past the save question and the compile
+  int boardsSent = 0;     // boards whose file set upload succeeded
+  int boardsFailed = 0;   // boards reached whose upload failed
+  bool stopped = false;   // a version box or a cancel ended the walk
+};
+
+class TScheduleUpload {
+ public:
+  TScheduleUpload(TUploadContext context, TBoardFileSetCompiler& compiler, TNormalSectionSource sections,
+                  std::function<void()> driveExport = {});
+
+  // The command, once the upload button is down (SpeedButtonSchTransferClick).
+  TUploadOutcome Run();
+
+  TBoardFileSetUpload& FileSetUpload() { return upload_; }
+
+ private:
+  bool SaveFirst(bool backgroundList, QString* listPath);
+  bool ChooseMovies();
+  TStepResult UploadToBoard(const TBoardContext& board, const QString& listPath, bool backgroundList,
+                            bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome);
+  bool VersionChecks(const QString& prefix, bool groupRoad);
+  bool ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey);
+  void Unlock(bool imageComp);
+
+  TUploadContext c_;
+  TBoardFileSetCompiler& compiler_;
+  TBoardFileSetUpload upload_;
+  std::function<void()> driveExport_;
+};

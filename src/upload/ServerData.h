@@ -1,0 +1,59 @@
+#pragma once
+// Server data files: plain texts another program writes, one message for a board, with codes for
+// the effect (/Cnn), the hold time (/Tnn), colours (/R /G /Y), page breaks (/N) and a literal
+// slash (//). A load keeps a backup of the file (and the one before it) in Sys/Backup and turns
+// the text into one message record laid out like the text message record (16-byte head, N colour
+// bytes, N text bytes), which the previews of general-message items draw and the unattended
+// sending sends.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "registry/SignRecord.h"
+#include "schedule/ScheduleModel.h"
+#include "upload/UploadSettings.h"
+
+class TBoardLink;
+
+// The bytes of a file up to its first zero byte or its end, as text (code page 949); empty when it
+// cannot be read.
+QString ReadTextFile(const QString& path);
+
+// "BackupData" BB "_" II ".dat": board position and item index plus 1, two digits ("%02d", cut to
+// two characters).
+QString ServerBackupName(int boardPosition, int itemIndex);
+
+class TServerDataLoader {
+ public:
+  TServerDataLoader(TAppServices& services, TBoardLink& link, const TSchedule& schedule,
+                    const std::vector<TSignRecord>& signs, const TUploadSettings& settings);
+
+  // LoadServerDataFile: true when a record was built (or the empty-text reset made).
+  bool LoadServerDataFile(const QString& fileName, int kind, int itemIndex, int boardPosition);
+  void Release() { ServerDataRecords.clear(); }
+
+  QByteArray ServerDataRecords;  // one record of 2N + 16 bytes; empty when none
+  int ServerTextLength = 0;
+  int ServerDataCount = 0;
+  int ServerPageCounter = 0;
+
+ private:
+  int Capacity(int boardPosition) const;
+  void EmptyTextReset(int itemIndex);
+
+  TAppServices& services_;
+  TBoardLink& link_;
+  const TSchedule& schedule_;
+  const std::vector<TSignRecord>& signs_;
+  const TUploadSettings& settings_;
+};
+
+// The parsed message of a server data text for a capacity of n characters.
+struct TServerMessage {
+  QString text;                 // codes removed, page breaks as blanks
+  std::vector<int> colours;     // colour code of each character (1 red, 2 green, 3 yellow)
+  int effect = -1;              // /C value, -1 when none
+  int holdSeconds = -1;         // /T value, -1 when none
+};
+TServerMessage ParseServerText(const QString& text, int capacity);

@@ -1,0 +1,158 @@
+// The board file set compile: which files the write folder gets, under which names, in which form.
+#include <QDir>
+
+#include "UploadTestSupport.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
+
+namespace {
+
+using BoardFileSetTest = TUploadTest;
+
+TEST(PictureFitTest, SizesOnABoardOfSixByTwoModules) {
+  struct TCase { int w, h; bool background; bool stretch; int outW, outH; };
+  const TCase cases[] = {
+      {100, 40, false, true, 96, 32},   // 96 x 40 / 100 = 38 < 48: one board height
+      {96, 200, false, true, 96, 96},   // 200 > 96: three board heights at most
+      {96, 200, true, false, 96, 32},   // a background list cuts instead
+      {50, 20, false, false, 96, 32},   // smaller: top-left of a black board frame
+      {200, 60, false, true, 96, 32},
+      {100, 100, false, true, 96, 96},  // 96: within 48 .. 96, kept
+      {100, 60, false, true, 96, 57},
+  };
+  for (const TCase& c : cases) {
+    const TPictureFit fit = FitPictureToBoard(c.w, c.h, 6, 2, c.background);
+    EXPECT_EQ(fit.stretch, c.stretch) << c.w << "x" << c.h;
+    EXPECT_EQ(fit.width, c.outW) << c.w << "x" << c.h;
+    EXPECT_EQ(fit.height, c.outH) << c.w << "x" << c.h;
+  }
+}
+
+TEST(PictureFitTest, ColourDepthRule) {
+  EXPECT_TRUE(ColourDepthFits(2, 2));
+  EXPECT_FALSE(ColourDepthFits(2, 24));
+  EXPECT_FALSE(ColourDepthFits(8, 2));
+  EXPECT_TRUE(ColourDepthFits(8, 24));
+  EXPECT_TRUE(ColourDepthFits(24, 3));
+}
+
+TEST_F(BoardFileSetTest, EveryKindLandsUnderTheNameTheScheduleLooksFor) {
+  const QString longName = QString(33, 'b') + ".png";
+  WriteImage("Data/Image/" + longName, 100, 40);
+  WriteImage("Data/Image/temp.png", 20, 10, Qt::green);
+  WriteImage("Data/Image/bg2.png", 96, 32, Qt::blue);
+  WriteFile("Data/Image/text.dat", PageFile(24));
+  WriteFile("Data/Image/middle.dat", PageFile(8));
+  WriteFile("Data/Image/small.dat", PageFile(24));
+  WriteFile("Data/Image/console.dat", PageFile(24));
+  WriteFile("Data/Video/clip.frm", MovieFile(3, 3000));
+  WriteFile("Sys/nfont_00.fnt", QByteArray(300, 'f'));
+  WriteFile("Memory/Write/stale.img", "left from before");
+  settings.BGImageFileName2 = "Data/Image/bg2.png";
+  const QString path = SetSchedule({MakeItem(1, kindPicture, "text.dat"), MakeItem(2, kindMiddleText, "middle.dat"),
+                                    MakeItem(3, kindSmallText, "small.dat"), MakeItem(4, kindConsoleMessage, "console.dat"),
+                                    MakeItem(5, kindGraphic, longName), MakeItem(6, kindMovie, "clip.frm"),
+                                    MakeItem(7, 21, "Info.02"), MakeItem(8, 26, "Measure02-temp.png"),
+                                    MakeItem(9, 30, "Measure06-missing.bmp"), MakeItem(10, 50, "Message")});
+  ASSERT_TRUE(compiler->BuildBoardFileSet(path));
+  ExpectNoBoxes();
+  QStringList written = QDir(settings.folders.write).entryList(QDir::Files, QDir::Name);
+  QStringList expected = {QString(30, 'b') + "~.img", "bg2.img", "clip.frm", "console.dat", "main_000.pla",
+                          "middle.dat", "missing.img", "nfont_00.fnt", "param000.set", "small.dat", "temp.img", "text.dat"};
+  expected.sort();
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(WriteFolderFile("text.dat"), PageFile(24));
+  EXPECT_EQ(WriteFolderFile("clip.frm"), MovieFile(3, 3000));
+  EXPECT_EQ(WriteFolderFile("param000.set").size(), 510);
+
+  // The scaled picture: 16-byte header, one 96 x 32 frame at depth 24, red.
+  const QByteArray img = WriteFolderFile(QString(30, 'b') + "~.img");
+  ASSERT_EQ(img.size(), 16 + 96 * 32 * 3);
+  EXPECT_EQ(img.left(16), QByteArray::fromHex("01fd01006000200018 0f 0a 4e 00000000"));
+  EXPECT_EQ(quint8(img[0]), 1);
+  EXPECT_EQ(quint8(img[1]), 0xFD);
+  EXPECT_EQ(render::GetU16(img, 2), 1);
+  EXPECT_EQ(render::GetU16(img, 4), 96);
+  EXPECT_EQ(render::GetU16(img, 6), 32);
+  EXPECT_EQ(quint8(img[8]), 24);
+  EXPECT_EQ(quint8(img[9]), 15);
+  EXPECT_EQ(quint8(img[10]), 10);
+  EXPECT_EQ(img[11], 'N');
+  EXPECT_EQ(img.mid(12, 4), QByteArray(4, '\0'));
+  EXPECT_EQ(quint8(img[16]), 0xFF);  // red
+  EXPECT_EQ(int(workspace->Schedule.Items[4].SplitSize), 32);
+  // A missing measurement picture becomes a black board frame, marked 11.
+  const QByteArray black = WriteFolderFile("missing.img");
+  EXPECT_EQ(quint8(black[10]), 11);
+  EXPECT_EQ(black.mid(16), QByteArray(96 * 32 * 3, '\0'));
+  // A small picture stands at the top left of a black frame.
+  const QByteArray temp = WriteFolderFile("temp.img");
+  EXPECT_EQ(quint8(temp[16 + 1]), 0xFF);                   // green at (0, 0)
+  EXPECT_EQ(quint8(temp[16 + (31 * 96 + 95) * 3 + 1]), 0);  // black in the far corner
+
+  // The board schedule found every file it names: ten records, the movie first in its area.
+  const QByteArray board = WriteFolderFile("main_000.pla");
+  ASSERT_EQ(board.size(), 14 + 10 * 25);
+  EXPECT_EQ(quint8(board[8]), 1);
+  EXPECT_EQ(quint8(board[9]), 9);
+}
+
+TEST_F(BoardFileSetTest, EmptyScheduleGivesHeaderParametersAndFont) {
+  WriteFile("Sys/nfont_00.fnt", "font");
+  const QString path = SetSchedule({});
+  ASSERT_TRUE(compiler->BuildBoardFileSet(path));
+  EXPECT_EQ(WriteFolderFile("main_000.pla"), QByteArray::fromHex("0000000000000000000001000000"));
+  EXPECT_EQ(WriteFolderFile("nfont_00.fnt"), "font");
+  EXPECT_TRUE(QFileInfo::exists(PathOf("Memory/Write/param000.set")));
+}
+
+TEST_F(BoardFileSetTest, BackgroundListWritesBookFileAndCutsPictures) {
+  WriteImage("Data/Image/tall.png", 96, 200);
+  const QString path = SetSchedule({MakeItem(1, kindGraphic, "tall.png")}, "Back.bgp");
+  ASSERT_TRUE(compiler->BuildBoardFileSet(path));
+  EXPECT_TRUE(QFileInfo::exists(PathOf("Memory/Write/book_000.bgp")));
+  EXPECT_FALSE(QFileInfo::exists(PathOf("Memory/Write/main_000.pla")));
+  EXPECT_EQ(WriteFolderFile("tall.img").size(), 16 + 96 * 32 * 3);
+}
+
+TEST_F(BoardFileSetTest, FailuresAreReportedAndStopTheCompile) {
+  struct TCase { const char* what; std::function<void()> prepare; QString message; };
+  services.texts["Message87"] = "BPP differs.";
+  services.texts["Message89"] = "Remove them.";
+  const TCase cases[] = {
+      {"missing picture", [] {}, "\r\ngone.png No file found.\r\n"},
+      {"two-bit page on a full-colour board", [this] { WriteFile("Data/Image/gone.dat", PageFile(2)); },
+       "\r\nBPP differs.\r\n\r\nRemove them.\r\n"},
+      {"not a picture", [this] { WriteFile("Data/Image/gone.png", "not a picture"); }, "\r\ngone.png No file found.\r\n"},
+  };
+  for (const TCase& c : cases) {
+    QDir(settings.folders.image).removeRecursively();
+    QDir().mkpath(settings.folders.image);
+    services.boxes.clear();
+    c.prepare();
+    const bool page = QFileInfo::exists(settings.folders.image + "/gone.dat");
+    const QString path = SetSchedule({MakeItem(1, page ? kindPicture : kindGraphic, page ? "gone.dat" : "gone.png")});
+    EXPECT_FALSE(compiler->BuildBoardFileSet(path)) << c.what;
+    ASSERT_EQ(services.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(services.boxes[0].message, c.message) << c.what;
+  }
+  // A page made for depth 8 goes to a full-colour board.
+  WriteFile("Data/Image/ok.dat", PageFile(8));
+  EXPECT_TRUE(compiler->BuildBoardFileSet(SetSchedule({MakeItem(1, kindPicture, "ok.dat")})));
+}
+
+TEST_F(BoardFileSetTest, SdBoardsGetLongNamesFromTheVersionText) {
+  WriteFile("Data/Image/text.dat", PageFile(24));
+  link->board.VerInfo2 = "V6.70 SD";
+  ASSERT_TRUE(compiler->BuildBoardFileSet(SetSchedule({MakeItem(1, kindPicture, "text.dat")})));
+  EXPECT_TRUE(settings.UseSD);
+  EXPECT_EQ(WriteFolderFile("main_000.pla").size(), 14 + 95);
+}
+
+TEST_F(BoardFileSetTest, SaveCommandBuildsTheSetThroughTheEditorsCallPoint) {
+  WriteFile("Data/Image/text.dat", PageFile(24));
+  EXPECT_TRUE(editors.BuildBoardFileSet(SetSchedule({MakeItem(1, kindPicture, "text.dat")})));
+  EXPECT_EQ(WriteFolderFile("text.dat"), PageFile(24));
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// Removable drives, the drive export and read-back, the server data file and the unattended timers.
+#include <QDir>
+#include <QFile>
+
+#include "UploadTestSupport.h"
+#include "app/GroupFiles.h"
+#include "platform/RemovableDrives.h"
+#include "upload/DriveExport.h"
+#include "upload/FormDriveView.h"
+#include "upload/ServerData.h"
+#include "upload/UnattendedSending.h"
+
+namespace {
+
+TEST_F(TUploadTest, RemovableDrivesFromTheKernelTables) {
+  // sdb: removable with a mounted partition; sda: a fixed disk; sdc: a card reader without a card.
+  auto put = [this](const QString& rel, const QByteArray& v) { WriteFile("sys/" + rel, v + "\n"); };
+  put("sda/removable", "0"); put("sda/dev", "8:0"); put("sda/size", "1000"); put("sda/sda1/dev", "8:1");
+  put("sdb/removable", "1"); put("sdb/dev", "8:16"); put("sdb/size", "2000"); put("sdb/sdb1/dev", "8:17");
+  put("sdc/removable", "1"); put("sdc/dev", "8:32"); put("sdc/size", "0");
+  WriteFile("mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                         "40 22 8:17 / /media/op/MY\\040STICK rw - vfat /dev/sdb1 rw\n");
+  const auto drives = platform::RemovableDrives(PathOf("sys"), PathOf("mountinfo"));
+  ASSERT_EQ(drives.size(), 2u);
+  EXPECT_EQ(drives[0].root, "/media/op/MY STICK");
+  EXPECT_EQ(drives[0].device, "/dev/sdb1");
+  EXPECT_TRUE(drives[0].hasMedium);
+  EXPECT_EQ(drives[1].device, "/dev/sdc");
+  EXPECT_FALSE(drives[1].hasMedium);
+}
+
+TEST_F(TUploadTest, DriveChoice) {
+  services.texts["Message80"] = "There is no removable disk.";
+  const QString stick = PathOf("stick");
+  // A drive with a medium is taken at once.
+  EXPECT_EQ(ChooseDrive(services, host, [&] { return std::vector<platform::TDriveInfo>{{"", "/dev/sdc", false}, {stick, "/dev/sdb1", true}}; }, false),
+            stick);
+  // None at all: the message, nothing chosen.
+  EXPECT_EQ(ChooseDrive(services, host, [] { return std::vector<platform::TDriveInfo>{}; }, false), "");
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\nThere is no removable disk.\r\n");
+  // Only drives without a medium: the dialog lists them; its choice has nothing to write to.
+  int shown = 0;
+  host.runDialog = [&](QDialog& d) {
+    auto& view = static_cast<TFormDriveView&>(d);
+    EXPECT_EQ(view.sgSchGrid->rowCount(), 2);
+    view.MarkDriveRow(1);
+    EXPECT_EQ(view.sgSchGrid->item(1, 1)->text(), "O");
+    ++shown;
+    return 1;
+  };
+  EXPECT_EQ(ChooseDrive(services, host, [] { return std::vector<platform::TDriveInfo>{{"", "/dev/sdc", false}}; }, true), "");
+  EXPECT_EQ(shown, 1);
+}
+
+class DriveExportTest : public TUploadTest {
+ protected:
+  void SetUp() override {
+    TUploadTest::SetUp();
+    QDir().mkpath(PathOf("stick"));
+    lister = [this] { return std::vector<platform::TDriveInfo>{{PathOf("stick"), "/dev/sdb1", true}}; };
+    WriteImage("Data/Image/photo.jpg", 96, 32);
+    WriteFile("Data/Image/text.dat", PageFile(24));
+    WriteFile("Data/Video/clip.frm", MovieFile(2, 3000));
+    SetSchedule({MakeItem(1, kindGraphic, "photo.jpg"), MakeItem(2, kindPicture, "text.dat"), MakeItem(3, kindMovie, "clip.frm")},
+                "main.pla");
+    // The Save command writes the grid; here the list is already on disk, so it only compiles.
+    workspace->State.OpenListPath = workspace->State.ScheduleFilePath;
+  }
+  TUploadContext Context() { return {services, *link, signs, *workspace, settings, host}; }
+  TDriveLister lister;
+};
+
+TEST_F(DriveExportTest, CopiesTheFilesTheScheduleUsesAndLogsTheOutcome) {
+  ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->State.ScheduleFilePath));
+  WriteFile("Memory/Write/Photo.img", "not ours");  // only the exact name qualifies
+  WriteFile("Memory/Write/other.img", "not used");
+  TRemovableDriveExport exportCommand(Context(), lister);
+  const std::vector<TScheduleItem> items(workspace->Schedule.Items.begin(), workspace->Schedule.Items.begin() + 3);
+  EXPECT_TRUE(exportCommand.FileUsedBySchedule("photo.img", items));
+  EXPECT_FALSE(exportCommand.FileUsedBySchedule("Photo.img", items));
+  EXPECT_EQ(exportCommand.CopyFileSetToDrive(PathOf("stick"), items, false), 5);  // img, dat, frm, pla, set
+}
+
+TEST_F(DriveExportTest, WholeExportThroughTheSaveCommand) {
+  // The save writes the grid (an empty grid here) as main.pla: the set then holds the board files.
+  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->State.ScheduleFilePath;
+  TRemovableDriveExport exportCommand(Context(), lister);
+  EXPECT_TRUE(exportCommand.Run());
+  EXPECT_TRUE(QFileInfo::exists(PathOf("stick/main_000.pla")));
+  EXPECT_TRUE(QFileInfo::exists(PathOf("stick/param000.set")));
+  EXPECT_EQ(ReadFile("stick/book_000.bgp"), QByteArray(60, '\0'));
+  EXPECT_TRUE(services.Logged("Playlist (main.pla) [USB COPY OK]"));
+  EXPECT_EQ(workspace->State.SaveRequest, 0);
+  EXPECT_TRUE(settings.UseSD);
+}
+
+TEST_F(DriveExportTest, AFailedCopyIsLoggedAsFailed) {
+  WriteFile("stick/main_000.pla", "");  // a folder where the file should go cannot take it
+  QFile::remove(PathOf("stick/main_000.pla"));
+  QDir().mkpath(PathOf("stick/main_000.pla"));
+  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->State.ScheduleFilePath;
+  TRemovableDriveExport exportCommand(Context(), lister);
+  EXPECT_FALSE(exportCommand.Run());
+  EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
+  EXPECT_FALSE(services.Logged("[USB COPY OK]"));
+}
+
+TEST_F(DriveExportTest, ReadBackAsksBeforeReplacingOwnFilesAndChecksTheBoardSize) {
+  // A drive written for a board: its board schedule names one picture.
+  WriteFile("stick/photo.img", "board picture");
+  WriteFile("stick/clip.frm", ReadFile("Data/Video/clip.frm"));  // same content: no question
+  QByteArray params(510, '\0');
+  params[1] = 8;
+  params[2] = 4;
+  params[7] = char(128);
+  params[11] = 0x14;
+  WriteFile("stick/param000.set", params);
+  WriteFile("stick/main_000.pla", QByteArray::fromHex("0000000001000000000101000000") +
+                                      QByteArray::fromHex("00000000000200000100010000000600000000000000000000"));
+  WriteFile("Data/Image/photo.img", "the program's own");
+  services.answers.enqueue(mrNo);
+  TRemovableDriveRead read(Context(), lister);
+  EXPECT_TRUE(read.Run());
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("photo.img"));
+  EXPECT_FALSE(services.boxes[0].message.contains("clip.frm"));
+  EXPECT_EQ(ReadFile("Data/Image/photo.img"), "the program's own");
+  EXPECT_EQ(ReadFile("Memory/Read/photo.img"), "board picture");
+  EXPECT_EQ(settings.ModuleWidth, 8);
+  ASSERT_EQ(host.taken.size(), 1u);
+  EXPECT_EQ(host.taken[0].Bright[0], 50);
+  EXPECT_EQ(host.taken[0].btTime[0], "14");
+  EXPECT_TRUE(QFileInfo::exists(PathOf("Data/Playlist/ReadSch.pla")));
+  EXPECT_EQ(workspace->State.OpenListPath, PathOf("Data/Playlist/ReadSch.pla"));
+
+  // A block of a size no board has is not taken.
+  params[1] = 0;
+  WriteFile("stick/param000.set", params);
+  services.answers.enqueue(mrYes);
+  host.taken.clear();
+  EXPECT_TRUE(read.Run());
+  EXPECT_TRUE(host.taken.empty());
+  EXPECT_EQ(ReadFile("Data/Image/photo.img"), "board picture");  // replaced once agreed
+}
+
+TEST(ParamSettingsTest, HoursAndPercentages) {
+  QByteArray p(510, '\0');
+  p[1] = 6; p[2] = 2; p[8] = char(255); p[12] = 0x09; p[13] = 0x23; p[15] = 1;
+  const TBoardParamSettings s = ParamSettingsOf(p, {});
+  EXPECT_EQ(s.Bright[1], 100);
+  EXPECT_EQ(s.btTime[1], "9");
+  EXPECT_EQ(s.btTime[2], "23");
+  EXPECT_EQ(s.BrightnessAuto, 1);
+}
+
+class ServerDataTest : public TUploadTest {
+ protected:
+  QByteArray Load(const QByteArray& content) {
+    WriteFile("in.txt", content);
+    TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings);
+    EXPECT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 0, 0));
+    return loader.ServerDataRecords;
+  }
+};
+
+TEST_F(ServerDataTest, CodesColoursAndPages) {
+  settings.ModuleWidth = 4;  // N = 4 x 2 x 2 = 16
+  const QByteArray r = Load("/C05/T10Hello");
+  ASSERT_EQ(r.size(), 16 + 32);
+  EXPECT_EQ(quint8(r[6]), 5);
+  EXPECT_EQ(quint8(r[10]), 20);  // 10 s
+  EXPECT_EQ(r.mid(32, 5), "Hello");
+  EXPECT_EQ(r.mid(16, 16), QByteArray(16, 3));
+  const QByteArray c = Load("/RAB/GCD");
+  EXPECT_EQ(c.mid(16, 6).toHex(), "010102020202");
+  EXPECT_EQ(c.mid(32, 4), "ABCD");
+  const QByteArray p = Load("AB/NCD");
+  EXPECT_EQ(p.mid(32, 16), "AB" + QByteArray(14, ' '));
+  EXPECT_EQ(Load("a//b").mid(32, 3), "a/b");
+  settings.FlagRedGrnReverse = true;
+  EXPECT_EQ(quint8(Load("/Rx")[16]), 2);
+}
+
+TEST_F(ServerDataTest, BackupsAndEmptyNames) {
+  TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings);
+  EXPECT_FALSE(loader.LoadServerDataFile("", 1, 0, 0));
+  EXPECT_FALSE(loader.LoadServerDataFile(" ", 1, 0, 0));
+  WriteFile("in.txt", "first");
+  ASSERT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 1, 4));
+  WriteFile("in.txt", "second");
+  ASSERT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 1, 4));
+  EXPECT_EQ(ReadFile("Sys/Backup/BackupData05_02.dat"), "second");
+  EXPECT_EQ(ReadFile("Sys/Backup/BackupData05_02.~dat"), "first");
+  EXPECT_EQ(ServerBackupName(9, 0), ServerBackupName(99, 0).replace("10", "10"));
+  EXPECT_EQ(ServerBackupName(99, 11), "BackupData10_12.dat");
+  WriteFile("nul.txt", QByteArray("ab\0cd", 5));
+  EXPECT_EQ(ReadTextFile(PathOf("nul.txt")), "ab");
+  // An empty file with unattended mode off resets the normal message to one blank.
+  WriteFile("in.txt", "   ");
+  EXPECT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 3, 0));
+  EXPECT_EQ(loader.ServerTextLength, 1);
+  EXPECT_EQ(link->NormalMessageV3.text, std::vector<uint8_t>{0x20});
+  link->settings.ReceiveAuto = true;
+  EXPECT_FALSE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 3, 0));
+}
+
+class UnattendedTest : public TUploadTest {
+ protected:
+  void SetUp() override {
+    TUploadTest::SetUp();
+    link->settings.ReceiveAuto = true;
+    link->settings.SvrCommOpenDly = 200;
+    link->settings.MultiComm = 1;
+    signs.assign(2, TSignRecord{});
+    for (int i = 0; i < 2; ++i) {
+      TSignRecord& r = signs[size_t(i)];
+      SetFieldText(r.SignName, QString("Sign%1").arg(i));
+      r.ComKind = ckTcpClient;
+      SetFieldText(r.ComOrIp, "127.0.0.1");
+      SetFieldText(r.BoardNumber, "KELM 01");
+    }
+    SetFieldText(signs[0].BaudOrPort, QString::number(sim.TcpPort()));
+    SetFieldText(signs[1].BaudOrPort, "1");  // nobody listens there
+    unattended = std::make_unique<TUnattendedSending>(TUploadContext{services, *link, signs, *workspace, settings, host});
+  }
+  int FailedConnectLines() const {
+    int n = 0;
+    for (const TLoggedLine& l : services.log) n += l.message == "LogMessage06";
+    return n;
+  }
+  std::unique_ptr<TUnattendedSending> unattended;
+};
+
+TEST_F(UnattendedTest, WalksCountFailuresAndAskNothing) {
+  unattended->OnFormCreate();
+  EXPECT_EQ(FailedConnectLines(), 3);  // SvrCommRepeat attempts for the board that never answers
+  EXPECT_EQ(LoadRetryCount(settings.folders.sys + "/RetryRun.ini"), 3);
+  EXPECT_TRUE(unattended->GolfTimer.isActive());
+  services.log.clear();
+  unattended->Walk(TUnattendedSending::TWalk::Boot);
+  EXPECT_EQ(FailedConnectLines(), 0);  // the start timer's walk writes none
+  unattended->BootTimerTimer();
+  EXPECT_EQ(host.displayLoads, 1);
+  EXPECT_TRUE(services.boxes.empty());
+  EXPECT_TRUE(link->NormalMessageV3.text.empty());
+}
+
+TEST_F(UnattendedTest, WatchCheckSendsAChangedFile) {
+  WriteFile("feed.txt", "News");
+  unattended->ServerFileTable.assign(20, {});
+  unattended->ServerFileTable[0].name = PathOf("feed.txt");
+  uint32_t tick = 1000;
+  unattended->tickCount = [&] { return tick; };
+  settings.SvrMsgChkTime = 20;
+  unattended->GolfTimerTimer();  // schedules the check 20 s on
+  EXPECT_EQ(sim.Received(0x95), 0);
+  tick += 20000;
+  unattended->GolfTimerTimer();
+  EXPECT_EQ(sim.Received(0x95), 1);
+  EXPECT_FALSE(unattended->WatchBusy);
+  EXPECT_EQ(unattended->WatchDueTick, 0u);
+  // Unchanged file: not sent again.
+  unattended->GolfTimerTimer();
+  tick += 20000;
+  unattended->GolfTimerTimer();
+  EXPECT_EQ(sim.Received(0x95), 1);
+  EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST_F(UnattendedTest, DailyJobRunsOnceEvenWithoutATickAtNine) {
+  QDateTime t(QDate(2024, 5, 1), QTime(8, 59, 59));
+  unattended->now = [&] { return t; };
+  unattended->NowTimerTimer();
+  t = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 1));  // the tick of 09:00:00 was missed
+  unattended->NowTimerTimer();
+  EXPECT_EQ(host.clockSyncs, 1);
+  t = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 2));
+  unattended->NowTimerTimer();
+  EXPECT_EQ(host.clockSyncs, 1);
+  // A running watch check holds the job back to the first tick after it.
+  t = QDateTime(QDate(2024, 5, 2), QTime(8, 59, 59));
+  unattended->NowTimerTimer();
+  unattended->WatchBusy = true;
+  t = QDateTime(QDate(2024, 5, 2), QTime(9, 0, 0));
+  unattended->NowTimerTimer();
+  EXPECT_EQ(host.clockSyncs, 1);
+  unattended->WatchBusy = false;
+  t = QDateTime(QDate(2024, 5, 2), QTime(9, 0, 1));
+  unattended->NowTimerTimer();
+  EXPECT_EQ(host.clockSyncs, 2);
+  // Started after nine: no job that day.
+  TUnattendedSending late(TUploadContext{services, *link, signs, *workspace, settings, host});
+  t = QDateTime(QDate(2024, 5, 3), QTime(10, 0, 0));
+  late.now = [&] { return t; };
+  late.NowTimerTimer();
+  EXPECT_EQ(host.clockSyncs, 2);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The upload command end to end: a schedule of every kind of item, compiled and sent to simulated
+// boards over each link kind, block by block and in windows.
+#include <QUdpSocket>
+
+#include "BoardSimUpload.h"
+#include "UploadTestSupport.h"
+#include "platform/EventWait.h"
+#include "registry/SignRecord.h"
+
+namespace {
+
+quint16 FreeUdpPort() {
+  QUdpSocket s;
+  s.bind(QHostAddress::LocalHost, 0);
+  return s.localPort();
+}
+
+enum class TLink { Tcp, Udp, Serial };
+
+class UploadEndToEndTest : public TUploadTest {
+ protected:
+  void SetUp() override {
+    TUploadTest::SetUp();
+    WriteFile("Data/Image/text.dat", PageFile(24, 2));
+    WriteImage("Data/Image/pic.png", 100, 40, Qt::yellow);
+    WriteImage("Data/Image/bg2.png", 96, 32, Qt::blue);
+    WriteFile("Data/Video/clip.frm", MovieFile(4, 5000));
+    settings.BGImageFileName2 = "Data/Image/bg2.png";
+    TScheduleItem message = MakeItem(5, 50, "Message");
+    message.HoldTime = 4;
+    items = {MakeItem(1, kindPicture, "text.dat"), MakeItem(2, kindGraphic, "pic.png"), MakeItem(3, kindMovie, "clip.frm"),
+             MakeItem(4, 21, "Info.02"), message};
+    listPath = SetSchedule(items);
+    section.text = "Hello";
+    section.colours = "1";
+    section.displayControl = 1;
+    signs.resize(1);
+    sim.config.specDepth = 24;
+  }
+
+  TScheduleUpload MakeUpload() {
+    TUploadContext context{services, *link, signs, *workspace, settings, host};
+    return TScheduleUpload(context, *compiler, [this](int page) -> std::optional<TTextRecordSection> {
+      if (page != 0) return std::nullopt;
+      return section;
+    });
+  }
+
+  // The simulator keeps whole blocks: the file, then zeros to the end of its last block.
+  static void ExpectStored(const TBoardSim& board, const QString& name, const QByteArray& expected) {
+    const auto it = board.files.find(name);
+    ASSERT_NE(it, board.files.end()) << name.toStdString();
+    EXPECT_EQ(it->second.left(expected.size()), expected) << name.toStdString();
+    EXPECT_EQ(it->second.mid(expected.size()), QByteArray(it->second.size() - expected.size(), '\0')) << name.toStdString();
+  }
+
+  void ExpectWholeSet(const TBoardSim& board) {
+    ExpectStored(board, "text.dat", WriteFolderFile("text.dat"));
+    ExpectStored(board, "pic.img", WriteFolderFile("pic.img"));
+    ExpectStored(board, "bg2.img", WriteFolderFile("bg2.img"));
+    ExpectStored(board, "clip.frm", ReadFile("Data/Video/clip.frm"));
+    ExpectStored(board, "schedule91", WriteFolderFile("main_000.pla"));
+    ExpectStored(board, SimTextRecordName(0x95, 0), BuildTextRecord(section, MakeUpload().FileSetUpload().TextOptions(0)));
+    ASSERT_TRUE(board.files.count(kSimInfoFormatName));
+    EXPECT_EQ(board.files.at(kSimInfoFormatName).size(), 253);
+  }
+
+  // The display commands in the order the board got them (data byte of each 0x45).
+  static std::vector<int> DisplayCommands(const TBoardSim& board) {
+    std::vector<int> out;
+    for (const TSimRequest& r : board.received)
+      if (r.command == 0x45 && !r.data.empty()) out.push_back(r.data[0]);
+    return out;
+  }
+
+  std::vector<TScheduleItem> items;
+  QString listPath;
+  TTextRecordSection section;
+};
+
+class UploadLinkTest : public UploadEndToEndTest, public ::testing::WithParamInterface<std::tuple<TLink, bool>> {};
+
+TEST_P(UploadLinkTest, WholeFileSetArrivesByteForByte) {
+  const auto [kind, windowed] = GetParam();
+  if (windowed) {
+    sim.config.specTextForm = true;
+    sim.config.specText = "[KELM-H]-02x12  V6.70 2024-01-01";
+    link->settings.ImageSendingBlockCount = 2;
+  }
+  switch (kind) {
+    case TLink::Tcp: UseTcpBoard(); break;
+    case TLink::Udp:
+      ASSERT_TRUE(sim.ListenUdp());
+      link->settings.ComKind = ckUdp;
+      link->settings.Main_SRC_PORT = FreeUdpPort();
+      link->settings.Main_DSP_PORT = sim.UdpPort();
+      break;
+    case TLink::Serial:
+      ASSERT_TRUE(sim.OpenPseudoTerminal());
+      link->settings.ComKind = ckSerialPort;
+      link->settings.PortUse1 = sim.SerialPath();
+      break;
+  }
+  const TUploadOutcome outcome = MakeUpload().Run();
+  EXPECT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.boardsSent, 1);
+  ExpectNoBoxes();
+  ExpectWholeSet(sim);
+  EXPECT_EQ(DisplayCommands(sim), (std::vector<int>{2, 1}));
+  bool anyWindowed = false;
+  for (const TSimRequest& r : sim.received) anyWindowed = anyWindowed || r.windowed;
+  EXPECT_EQ(anyWindowed, windowed);
+  EXPECT_EQ(FieldText(signs[0].LastListName), "Test.pla");
+  EXPECT_EQ(signs[0].LastSendOk, 0);
+  EXPECT_EQ(host.lockEvents.front(), true);
+  EXPECT_EQ(host.lockEvents.back(), false);
+}
+
+std::string LinkTestName(const ::testing::TestParamInfo<std::tuple<TLink, bool>>& info) {
+  static const char* const names[] = {"Tcp", "Udp", "Serial"};
+  return std::string(names[int(std::get<0>(info.param))]) + (std::get<1>(info.param) ? "_Windowed" : "_BlockByBlock");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, UploadLinkTest,
+                         ::testing::Combine(::testing::Values(TLink::Tcp, TLink::Udp, TLink::Serial), ::testing::Bool()),
+                         LinkTestName);
+
+TEST_F(UploadEndToEndTest, GroupOfThreeWithASilentBoard) {
+  TBoardSim second, third;
+  ASSERT_TRUE(second.ListenTcp());
+  ASSERT_TRUE(third.ListenTcp());
+  second.config.silent = true;
+  third.config.specDepth = 24;
+  const quint16 ports[] = {sim.TcpPort(), second.TcpPort(), third.TcpPort()};
+  signs.assign(3, TSignRecord{});
+  for (int i = 0; i < 3; ++i) {
+    TSignRecord& r = signs[size_t(i)];
+    SetFieldText(r.SignName, QString("Board%1").arg(i + 1));
+    SetFieldText(r.GroupName, "G1");
+    r.ComKind = ckTcpClient;
+    SetFieldText(r.ComOrIp, "127.0.0.1");
+    SetFieldText(r.BaudOrPort, QString::number(ports[i]));
+    SetFieldText(r.BoardNumber, "KELM 01");
+    SetFieldText(r.LastListName, "Old.pla");
+  }
+  link->settings.MultiComm = 1;
+  host.comboIndex = 0;
+  host.comboText = "G1";
+  const TUploadOutcome outcome = MakeUpload().Run();
+  EXPECT_EQ(outcome.boardsSent, 2);
+  EXPECT_EQ(outcome.boardsFailed, 1);
+  ExpectWholeSet(sim);
+  ExpectWholeSet(third);
+  EXPECT_EQ(second.Received(0x92), 0);
+  EXPECT_EQ(FieldText(signs[0].LastListName), "Test.pla");
+  EXPECT_EQ(FieldText(signs[0].LastListName2), "Test.pla");
+  EXPECT_EQ(signs[0].LastSendOk, 1);
+  EXPECT_EQ(FieldText(signs[1].LastListName), "Old.pla");
+  EXPECT_EQ(FieldText(signs[2].LastListName), "Test.pla");
+  EXPECT_TRUE(services.Logged("Message60 FAIL]"));
+  ASSERT_EQ(host.savedSignFiles.size(), 1);
+  EXPECT_TRUE(host.savedSignFiles[0].endsWith("/Sys/Default.ssf"));
+}
+
+TEST_F(UploadEndToEndTest, FailedFileFailsTheUploadButTheBoardShowsAgain) {
+  UseTcpBoard();
+  InjectBlockFault(sim, 0x92, 0, TSimBlockFault::WrongCrc, -1);
+  SetFieldText(signs[0].LastListName, "Old.pla");
+  const TUploadOutcome outcome = MakeUpload().Run();
+  EXPECT_EQ(outcome.boardsSent, 0);
+  EXPECT_EQ(outcome.boardsFailed, 1);
+  EXPECT_EQ(DisplayCommands(sim), (std::vector<int>{2, 1}));
+  EXPECT_EQ(FieldText(signs[0].LastListName), "Old.pla");
+  EXPECT_TRUE(services.Logged("Playlist (Test.pla) Transmission failure"));
+}
+
+TEST_F(UploadEndToEndTest, FailedScheduleBlockFailsTheUpload) {
+  UseTcpBoard();
+  InjectBlockFault(sim, 0x91, 0, TSimBlockFault::Refuse, -1);
+  const TUploadOutcome outcome = MakeUpload().Run();
+  EXPECT_EQ(outcome.boardsSent, 0);
+  EXPECT_EQ(sim.Received(0x92), 0);  // nothing more goes after the schedule failed
+  EXPECT_EQ(DisplayCommands(sim), (std::vector<int>{2, 1}));
+}
+
+TEST_F(UploadEndToEndTest, CancelStopsTheUploadAndTheDisplayStillStarts) {
+  UseTcpBoard();
+  int blocks = 0;
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [&] {
+    if (sim.received.back().command == 0x93 && ++blocks == 2) link->SetCancelRequested(true);
+  });
+  const TUploadOutcome outcome = MakeUpload().Run();
+  EXPECT_EQ(outcome.boardsSent, 0);
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(sim.Received(0x92), 0);
+  EXPECT_EQ(DisplayCommands(sim), (std::vector<int>{2, 1}));
+}
+
+TEST_F(UploadEndToEndTest, VersionChecksRefuseWrongDepthAndOldFirmware) {
+  UseTcpBoard();
+  services.texts["Message87"] = "BPP differs.";
+  sim.config.specDepth = 8;
+  MakeUpload().Run();
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.startsWith("\r\nBPP differs."));
+  EXPECT_EQ(sim.Received(0x45), 0);
+  services.boxes.clear();
+  sim.config.specDepth = 24;
+  sim.config.firmwareMajor = 0x04;
+  sim.config.firmwareMinor = 0x99;
+  MakeUpload().Run();
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("Message101"));
+  // With the check switched off the same board gets the schedule.
+  services.boxes.clear();
+  settings.FlagVersionCheck = true;
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+}
+
+TEST_F(UploadEndToEndTest, CompressionForOldFirmwareIsOffOnlyDuringTheUpload) {
+  UseTcpBoard();
+  link->settings.ImageComp = true;
+  sim.config.firmwareMinor = 0x24;  // 6.24: too old for compressed blocks
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+  EXPECT_TRUE(link->settings.ImageComp);
+  ExpectWholeSet(sim);
+}
+
+TEST(VersionTextTest, ComparisonText) {
+  EXPECT_EQ(VersionComparisonText("[KELM-H] 02x12", 6.52f, 8, {"3", "1", "5", "0"}, 24),
+            "[KELM-H] V06.52 BPP:08Bit\r\n[Vantoric] V03.15 BPP:24Bit");
+  EXPECT_TRUE(VersionComparisonText("", 10.0f, 24, {"1", "0", "0"}, 24).startsWith(" V10.00"));
+  EXPECT_TRUE(VersionComparisonText("", 9.99f, 24, {"1", "0", "0"}, 24).startsWith(" V09.99"));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "UploadTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "render/BoardFileHeader.h"
+#include "render/TextDataFile.h"
+
+std::span<const uint8_t> SpanOf(const QByteArray& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
+}
+
+QByteArray PageFile(int depth, int pages, quint8 form, quint8 count) {
+  QByteArray bytes(32 + 256 + 96 * 32 * pages, '\0');
+  bytes[0] = 1;
+  bytes[1] = char(0xFD);
+  bytes[2] = char(pages);
+  bytes[8] = char(depth);
+  bytes[32 + 9] = char(form);
+  bytes[32 + 10] = char(count);
+  for (int i = 288; i < bytes.size(); ++i) bytes[i] = char(i * 7);
+  return bytes;
+}
+
+QByteArray MovieFile(int frames, int size) {
+  render::TBoardFileHeader header = render::TBoardFileHeader::ForFrames(frames, 96, 32, 2);
+  QByteArray bytes = header.Serialize();
+  while (bytes.size() < size) bytes.append(char(bytes.size() * 13));
+  return bytes.left(std::max<int>(size, 16));
+}
+
+void TUploadTest::SetUp() {
+  TProgramFolderTest::SetUp();
+  settings.folders.SetUnder(folder_);
+  for (const QString& f : {settings.folders.image, settings.folders.video, settings.folders.playlist, settings.folders.sys})
+    QDir().mkpath(f);
+  settings.ModuleWidth = 6;
+  settings.ModuleHeight = 2;
+  settings.ProgramType = 24;
+  services.texts["Message06"] = "No file found.";
+  services.texts["Message43"] = "Playlist";
+  services.texts["Message44"] = "Transmission failure";
+  table = std::make_unique<QTableWidget>();
+  workspace = std::make_unique<TScheduleWorkspace>(services, scheduleHost, editors, console, *table);
+  workspace->Settings.SetFoldersUnder(folder_);
+  workspace->Settings.ModuleWidth = settings.ModuleWidth;
+  workspace->Settings.ModuleHeight = settings.ModuleHeight;
+  workspace->Settings.ProgramType = settings.ProgramType;
+  workspace->Names = EnglishScheduleNames();
+  link = std::make_unique<TBoardLink>(services);
+  link->settings.ReplyPacket0_DelayTime = 400;
+  link->settings.SvrCommOpenDly = 1500;
+  link->settings.IPAddress = "127.0.0.1";
+  link->settings.UDPIPAddress = "127.0.0.1";
+  link->settings.pingBeforeDns = false;
+  link->settings.memoryWriteFolder = settings.folders.write;
+  link->settings.retryRunFile = PathOf("Sys/RetryRun.ini");
+  compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace->Schedule, workspace->Names, settings);
+  editors.SetCompiler(compiler.get());
+  ASSERT_TRUE(sim.ListenTcp());
+}
+
+void TUploadTest::TearDown() {
+  sim.CloseAll();
+  compiler.reset();
+  link.reset();
+  workspace.reset();
+  table.reset();
+  TProgramFolderTest::TearDown();
+}
+
+QString TUploadTest::SetSchedule(const std::vector<TScheduleItem>& items, const QString& name) {
+  const QString path = settings.folders.playlist + "/" + name;
+  WriteFile("Data/Playlist/" + name, ScheduleFileBytes(items));
+  TSchedule& s = workspace->Schedule;
+  s.Clear();
+  std::copy(items.begin(), items.end(), s.Items.begin());
+  s.ScheduleCount = static_cast<int>(items.size());
+  TScheduleState& st = workspace->State;
+  st.OpenListPath = st.ListFilePath = path;
+  if (name.endsWith(".bgp")) st.BackgroundListPath = path;
+  else st.ScheduleFilePath = path;
+  st.ScheduleSaved = true;
+  return path;
+}
+
+void TUploadTest::WriteImage(const QString& relative, int w, int h, QColor colour) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  const QString path = PathOf(relative);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  ASSERT_TRUE(image.save(path));
+}
+
+void TUploadTest::UseTcpBoard() {
+  link->settings.ComKind = ckTcpClient;
+  link->settings.IPPort = sim.TcpPort();
+}
+
+void TUploadTest::ExpectNoBoxes() const {
+  for (const TMessageBoxArgs& box : services.boxes) ADD_FAILURE() << "box: " << box.message.toStdString();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A program folder with a schedule workspace, a board link, the board file set compiler and the
+// upload commands, and a simulated board to send to.
+#include <QImage>
+#include <QTableWidget>
+#include <memory>
+#include <vector>
+
+#include "BoardSim.h"
+#include "link/BoardLink.h"
+#include "schedule/ScheduleTestSupport.h"
+#include "upload/BoardFileSet.h"
+#include "upload/ScheduleUpload.h"
+#include "upload/UploadHost.h"
+
+class TFakeUploadHost : public TUploadHost {
+ public:
+  void LockMainWindow(bool locked) override { lockEvents.push_back(locked); }
+  void SetWatchTimerEnabled(bool enabled) override { watchTimer = enabled; }
+  int SignComboIndex() const override { return comboIndex; }
+  QString SignComboText() const override { return comboText; }
+  bool SaveSignFile(const QString& path) override {
+    savedSignFiles << path;
+    return true;
+  }
+  int RunDialog(QDialog& dialog) override { return runDialog ? runDialog(dialog) : 6; }
+  void TakeBoardParamSettings(const TBoardParamSettings& s) override { taken.push_back(s); }
+  void SyncBoardTime() override { ++clockSyncs; }
+  void LoadDisplaySettings() override { ++displayLoads; }
+
+  std::vector<bool> lockEvents;
+  bool watchTimer = false;
+  int comboIndex = 0;
+  QString comboText;
+  QStringList savedSignFiles;
+  std::function<int(QDialog&)> runDialog;
+  std::vector<TBoardParamSettings> taken;
+  int clockSyncs = 0, displayLoads = 0;
+};
+
+// Bytes of a text page file made for depth with the given layout bytes 9 and 10.
+QByteArray PageFile(int depth, int pages = 1, quint8 form = 0, quint8 count = 1);
+// A movie file of frames frames of 96 x 32 pixels at depth 2, size bytes long (at least its header).
+QByteArray MovieFile(int frames, int size);
+std::span<const uint8_t> SpanOf(const QByteArray& bytes);
+
+class TUploadTest : public TProgramFolderTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes the items as a playlist file and opens it as the workspace's saved list.
+  QString SetSchedule(const std::vector<TScheduleItem>& items, const QString& name = "Test.pla");
+  void WriteImage(const QString& relative, int w, int h, QColor colour = Qt::red);
+  QByteArray WriteFolderFile(const QString& name) const { return ReadFile("Memory/Write/" + name); }
+  // The single board's link points at the simulator's TCP port.
+  void UseTcpBoard();
+  void ExpectNoBoxes() const;
+
+  TTestServices services;
+  TFakeScheduleHost scheduleHost;
+  TFakeConsole console;
+  TUploadEditors editors;
+  TFakeUploadHost host;
+  TUploadSettings settings;
+  std::unique_ptr<QTableWidget> table;
+  std::unique_ptr<TScheduleWorkspace> workspace;
+  std::unique_ptr<TBoardLink> link;
+  std::unique_ptr<TBoardFileSetCompiler> compiler;
+  std::vector<TSignRecord> signs;
+  TBoardSim sim;
+};
