@@ -686,13 +686,16 @@ TEditorResult TFormMain::RunTextEditor(const QString& path) {
   const TEditorResult result =
       render::RunTextEditorOnFile(*this, TextEditorSettings(), path, this, [this](render::TFormText& editor) {
         // A split form with a division picture keeps its text in the second block.
-        if (editor.Layout.FormKind == 1 || editor.Layout.FormKind == 4) editor.RichEdit(2)->document()->setModified(false);
+        const int formKind = editor.Layout.FormKind;
+        if (formKind == render::FormKindHoriImage || formKind == render::FormKindVertImage)
+          editor.RichEdit(2)->document()->setModified(false);
         TextEditorForm = &editor;
         if (TextEditorHook) TextEditorHook(editor);
       });
   TextEditorForm = nullptr;
   return result;
 }
+
 void TFormMain::PreviewClick() {
   SpeedButtonPreview->setChecked(false);
   ReportMissingCommand(sender() ? sender()->objectName() : QString("mmPreview"));
