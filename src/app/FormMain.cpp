@@ -332,6 +332,7 @@ void TFormMain::BuildMainButtons() {
     b->setGeometry(left, 2, width, 26);
     if (icon != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(icon));
     left += width + 2;
+    commandButtons_.push_back(b);
     return b;
   };
   SpeedButtonPreview = make("SpeedButtonPreview", QStyle::SP_MediaPlay);
@@ -349,6 +350,7 @@ void TFormMain::BuildMainButtons() {
   sbProtocolV5 = make("sbProtocolV5", QStyle::SP_MessageBoxInformation);
   BitBtnKELMSetup = make("BitBtnKELMSetup", QStyle::SP_ComputerIcon);
   BitBtnPClose = make("BitBtnPClose", QStyle::SP_DialogCloseButton, 72);
+  commandButtons_.pop_back();  // placed from the right by the resize layout
   connect(BitBtnPClose, &QPushButton::clicked, this, &TFormMain::BitBtnPCloseClick);
   connect(SpeedButtonPreview, &QPushButton::clicked, this, &TFormMain::PreviewClick);
   connect(sbNew, &QPushButton::clicked, this, [this] { BNewClick(); });
@@ -368,7 +370,10 @@ void TFormMain::BuildMainButtons() {
 
   Label25 = new QLabel(pnMainButton);
   Label25->setObjectName("Label25");
-  Label25->setStyleSheet("QLabel#Label25 { color: red; font-weight: bold; }");
+  Label25->setStyleSheet("QLabel#Label25 { color: red; }");
+  QFont clockFont = Label25->font();
+  clockFont.setBold(true);  // set here, not in the style sheet, so that the clock can measure itself
+  Label25->setFont(clockFont);
   cbKELMAddress = new QComboBox(pnMainButton);
   cbKELMAddress->setObjectName("cbKELMAddress");
   connect(cbKELMAddress, &QComboBox::activated, this, &TFormMain::cbKELMAddressClick);
@@ -641,8 +646,12 @@ void TFormMain::cbKELMAddressClick(int index) {
 }
 
 void TFormMain::UpdateClockLabel() {
-  Label25->setText(QDateTime::currentDateTime().toString("yy-MM-dd '('ddd')' HH:mm:ss"));
+  const QFontMetrics metrics(Label25->font());
+  Label25->setText(ClockText(QDateTime::currentDateTime(), clockRoom_,
+                             [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
   Label25->adjustSize();
+  // Right-aligned against the selector, never over the command buttons.
+  Label25->move(clockLeft_ + qMax(0, clockRoom_ - Label25->width()), 8);
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -705,23 +714,17 @@ void TFormMain::FormResize() {
 
   PanelShowName->setGeometry(0, 0, PanelBoardMain->width(), showName);
   int left = (PanelBoardMain->width() - PBoardSide->width()) / 2;
+  // The clear button is as wide as its caption (the Korean one is longer).
+  sbLogClear->resize(qMax(56, sbLogClear->sizeHint().width()), 22);
+  pnLogButton->resize(sbLogClear->width() + 4, 26);
   int logButton = pnLog->width() - 2 * pnLogButton->width() + 6;
   int schButton = PanelSchName->width() - pnSchButton->width();
-  int closeLeft = qMax(pnMainButton->width() - 2 * BitBtnPClose->width() + 6, BitBtnKELMSetup->x() + BitBtnKELMSetup->width() + 2);
   int top = (PanelBoardMain->height() - showName - PBoardSide->height()) / 2 + showName;
   if (top < showName) top = showName + 1;
   PBoardSide->move(qMax(left, 0), top);
   pnLogButton->move(qMax(logButton, 0), 0);
   pnSchButton->move(qMax(schButton, 0), 0);
-  BitBtnPClose->move(closeLeft, BitBtnPClose->y());
-  // The clock and the board selector sit at the right of the button bar, left of the exit button.
-  cbKELMAddress->setGeometry(closeLeft - 100, 4, 96, 22);
-  cbSign->setGeometry(closeLeft - 160, 4, 156, 22);
-  // The clock keeps clear of the last visible command button.
-  int buttonsRight = 0;
-  for (QPushButton* b : pnMainButton->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
-    if (b != BitBtnPClose && !b->isHidden()) buttonsRight = qMax(buttonsRight, b->geometry().right() + 1);
-  Label25->move(qMax(buttonsRight + 6, cbKELMAddress->x() - Label25->width() - 8), 8);
+  PlaceButtonBar();
 
   if (StringGrid->isVisible() || StringGrid->isVisibleTo(this)) {
     const std::vector<int> widths = GridColumnWidths(StringGrid->width(), StringGrid->ColCount(), StringGrid->ColWidth(0),
@@ -736,6 +739,31 @@ void TFormMain::FormResize() {
   inResize_ = false;
 }
 
+// The button bar: the visible command buttons close up from the left, the exit button sits near
+// the right end, the board selector left of it, and the clock takes the room between.
+void TFormMain::PlaceButtonBar() {
+  int left = 2;
+  for (QPushButton* b : commandButtons_) {
+    if (b->isHidden()) continue;
+    b->move(left, 2);
+    left += b->width() + 2;
+  }
+  const int buttonsRight = left - 2;
+  // The exit button is as wide as its caption (the Korean one is longer).
+  BitBtnPClose->resize(qMax(72, BitBtnPClose->sizeHint().width()), 26);
+  // 66 pixels stay free right of it, as the bar was designed for the 72 pixel button.
+  const int closeLeft = qMax(pnMainButton->width() - BitBtnPClose->width() - 66, buttonsRight + 2);
+  BitBtnPClose->move(closeLeft, 2);
+  cbKELMAddress->setGeometry(closeLeft - 100, 4, 96, 22);
+  cbSign->setGeometry(closeLeft - 160, 4, 156, 22);
+  int selectorLeft = closeLeft;
+  for (QComboBox* selector : {cbKELMAddress, cbSign})
+    if (!selector->isHidden()) selectorLeft = qMin(selectorLeft, selector->x());
+  clockLeft_ = buttonsRight + 6;
+  clockRoom_ = qMax(0, selectorLeft - 8 - clockLeft_);
+  UpdateClockLabel();
+}
+
 void TFormMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
@@ -748,6 +776,11 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
       // The panels get their sizes from the layouts after the window's own resize; lay out again then.
       if (watched == PanelBoardMain || watched == StringGrid) FormResize();
+      break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+      // A button or selector of the button bar shown or hidden: the others close up around it.
+      if (watched->parent() == pnMainButton) FormResize();
       break;
     case QEvent::MouseButtonPress:
       if (watched == Image1) LogoImageMouseDown();

@@ -23,6 +23,7 @@
 #include "link/BoardParams.h"
 #include "lang/UiTextTable.h"
 #include "registry/SignListSettings.h"
+#include "render/editor/TextEditorSettings.h"
 
 class QAction;
 class QComboBox;
@@ -46,6 +47,10 @@ class TSignListCommands;
 class TMainSchedule;
 struct TLanSearchAddition;
 struct TLogFileDialogArgs;
+struct TEditorResult;
+namespace render {
+class TFormText;
+}
 
 class TFormMain : public QMainWindow, public TAppServices {
   Q_OBJECT
@@ -121,6 +126,10 @@ class TFormMain : public QMainWindow, public TAppServices {
   bool StartImageEditor(const QString& picture);
   // Boards the LAN search window hands over with its Add button.
   bool AddFoundBoards(const TLanSearchAddition& addition);
+  // What the text editor is given of the settings: board, language, folders, fonts, picture editor.
+  render::TTextEditorSettings TextEditorSettings();
+  // Runs the text editor on an item's data file, for the schedule's modify command.
+  TEditorResult RunTextEditor(const QString& path);
 
   // --- State other windows read (named as the settings and the stored files name them) ---
   QString AppDir;  // the program folder, ending with '/'
@@ -166,12 +175,17 @@ class TFormMain : public QMainWindow, public TAppServices {
   std::function<QString(const TLogFileDialogArgs&)> LogFileDialogHook;
   // The file dialog of the add-to-list command when set; empty means cancelled.
   std::function<QString()> AddListDialogHook;
+  // The text editor: acts on it before it runs (tests queue what an operator would do), and
+  // answers its file dialogs when set.
+  std::function<void(render::TFormText&)> TextEditorHook;
+  render::TOpenFileFunction TextEditorOpenFileHook, TextEditorSaveFileHook;
 
   // --- Command windows, each set while its window is open (null otherwise) ---
   TFormComPort* ComPortForm = nullptr;
   TFormKELMNet* KELMNetForm = nullptr;
   TFormMenuSetup* MenuSetupForm = nullptr;
   TFormLog* LogForm = nullptr;
+  render::TFormText* TextEditorForm = nullptr;
   // Windows of areas not in this build yet stay null; their areas give them their classes.
   QDialog *ControlForm = nullptr, *SignSetingForm = nullptr, *OnOffTimeForm = nullptr, *FontForm = nullptr,
           *EtcSettingForm = nullptr, *TimeSetForm = nullptr, *MessageInfoForm = nullptr, *EntSetForm = nullptr,
@@ -280,11 +294,14 @@ class TFormMain : public QMainWindow, public TAppServices {
   void BQSchduleClick();
   void LogoImageMouseDown();
   void Label2Click();
-  // Commands of areas that are not in this build yet: they say so in the log.
+  // Schedule commands.
   void BOpenClick();
   void BSaveAsClick();
   void ScheduleRowCommandClick();
+  // The text-image command of BitBtnText and mmText, and the advanced one of BitBtnQualityText
+  // and mmQualityText: a new text item from the text editor.
   void TextEditorClick();
+  // Commands of areas that are not in this build yet: they say so in the log.
   void PreviewClick();
   void OnlineCommandClick();
 
@@ -313,6 +330,7 @@ class TFormMain : public QMainWindow, public TAppServices {
   void ReportSaveFailure(const QString& path);  // in the log
   void ShowSaveFailure(const QString& path);    // in a message box
   void UpdateClockLabel();
+  void PlaceButtonBar();
   void BuildMenus();
   void SetControlVisible(const QString& name, bool visible);
   void ApplyMenuSetupToSignList();
@@ -345,6 +363,8 @@ class TFormMain : public QMainWindow, public TAppServices {
   std::unique_ptr<TLogView> logView_;
   std::unique_ptr<TEventLog> eventLog_;
   bool inResize_ = false;
+  std::vector<QPushButton*> commandButtons_;  // the button bar left to right, the exit button apart
+  int clockLeft_ = 0, clockRoom_ = 0;         // where the clock may go: after the buttons, before the selector
   bool heightFixed_ = false;
   std::unique_ptr<TBoardLink> link_;
   std::unique_ptr<TMainSchedule> schedule_;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +34,9 @@
 #include "registry/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
+#include "render/editor/FormText.h"
+#include "render/editor/TextItemCommand.h"
+#include "render/editor/ScheduleTextItems.h"
 
 namespace {
 
@@ -619,7 +623,79 @@ void TFormMain::ScheduleRowCommandClick() {
   }
   schedule_->Run(command);
 }
-void TFormMain::TextEditorClick() { ReportMissingCommand(sender() ? sender()->objectName() : QString("mmQualityText")); }
+
+// ---------------------------------------------------------------------------------------------
+// The text editor.
+
+render::TTextEditorSettings TFormMain::TextEditorSettings() {
+  render::TTextEditorSettings s;
+  s.ModuleWidth = Settings.ModuleWidth;
+  s.ModuleHeight = Settings.ModuleHeight;
+  s.ProgramType = Settings.ProgramType;
+  s.FlagRedGrnReverse = Settings.FlagRedGrnReverse ? 1 : 0;
+  s.ChangeColor = Settings.ChangeColor;
+  s.LanguageName = Settings.LanguageName;
+  s.PreviewTextZoom = MenuSetup.PreviewTextZoom;
+  s.DivisionHeight = Settings.DivisionHeight;
+  for (int i = 0; i < 6; ++i) {
+    s.TextXPos[static_cast<size_t>(i)] = Settings.TextXPos[i];
+    s.TextYPos[static_cast<size_t>(i)] = Settings.TextYPos[i];
+  }
+  s.MessageDirection = static_cast<quint8>(Settings.MessageDirection);
+  s.AppDir = QDir::cleanPath(AppDir);
+  s.ImageDir = AppDir + Folders.ImageFolder;
+  s.VideoDir = AppDir + Folders.VideoFolder;
+  s.SysDir = AppDir + Folders.SysFolder;
+  // The board font slots: the file-name part of each setting, in the font folder.
+  for (int i = 0; i < 3; ++i) {
+    const QString name = platform::FileNamePart(Settings.FontFileNames[0][i]);
+    s.FontSlots.FontFileNames[static_cast<size_t>(i)] =
+        name.isEmpty() ? QString() : platform::FindPathNoCase(AppDir + Folders.FontFolder + "/" + name);
+    s.FontSlots.FontKinds[static_cast<size_t>(i)] = Settings.FontIndex[i];
+  }
+  s.OpenImageEditor = [this](const QString& bitmap) { return StartImageEditor(bitmap); };
+  s.ChooseOpenFile = TextEditorOpenFileHook;
+  s.ChooseSaveFile = TextEditorSaveFileHook;
+  return s;
+}
+
+void TFormMain::TextEditorClick() {
+  const QString name = sender() ? sender()->objectName() : QString("mmQualityText");
+  render::TTextItemCommandSettings s;
+  s.Editor = TextEditorSettings();
+  s.TextImageCommand = name == "BitBtnText" || name == "mmText";
+  s.LimitSchCnt = Settings.LimitSchCnt;
+  s.FormWidth = Settings.FormWidth;
+  s.BackgroundEffectColumn = MenuSetup.BgEffect != 0;
+  s.EffectNames = EffectNames.Names();
+  s.DirectionNames = DirectionNames.Names();
+  s.NoEffect = UiText("NoEffect");
+  s.DefaultSpeedText = DefaultSpeedText;
+  s.DefaultHoldText = DefaultHoldText;
+  schedule_->RunTextItemCommand(s, [this](render::TFormText& editor) {
+    TextEditorForm = &editor;
+    if (TextEditorHook) TextEditorHook(editor);
+  });
+  TextEditorForm = nullptr;
+}
+
+TEditorResult TFormMain::RunTextEditor(const QString& path) {
+  // A row whose file is gone is reported once, by the modify command; the editor would add a
+  // message of its own.
+  if (!QFileInfo::exists(platform::FindPathNoCase(path))) return {};
+  const TEditorResult result =
+      render::RunTextEditorOnFile(*this, TextEditorSettings(), path, this, [this](render::TFormText& editor) {
+        // A split form with a division picture keeps its text in the second block.
+        const int formKind = editor.Layout.FormKind;
+        if (formKind == render::FormKindHoriImage || formKind == render::FormKindVertImage)
+          editor.RichEdit(2)->document()->setModified(false);
+        TextEditorForm = &editor;
+        if (TextEditorHook) TextEditorHook(editor);
+      });
+  TextEditorForm = nullptr;
+  return result;
+}
+
 void TFormMain::PreviewClick() {
   SpeedButtonPreview->setChecked(false);
   ReportMissingCommand(sender() ? sender()->objectName() : QString("mmPreview"));

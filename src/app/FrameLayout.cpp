@@ -67,3 +67,11 @@ TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look) {
   if (cell.currentAndSelected && cell.col != 0) fill = TGridCellFill::Highlight;
   return fill;
 }
+
+QString ClockText(const QDateTime& now, int room, const std::function<int(const QString&)>& textWidth) {
+  for (const char* format : {"yy-MM-dd '('ddd')' HH:mm:ss", "HH:mm:ss"}) {
+    const QString text = now.toString(QString::fromLatin1(format));
+    if (textWidth(text) <= room) return text;
+  }
+  return {};
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The arithmetic of the main window's frame, apart from the widgets so that it can be checked
 // number by number: the schedule grid's column widths, its group header and its cell colours.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,3 +44,8 @@ struct TGridLook {
 };
 
 TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look);
+
+// The clock of the button bar in a room of `room` pixels (textWidth measures a text): the date
+// and the time, the time alone where a narrow window leaves less room, nothing where even that
+// does not fit.
+QString ClockText(const QDateTime& now, int room, const std::function<int(const QString&)>& textWidth);

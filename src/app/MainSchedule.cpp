@@ -7,6 +7,7 @@
 
 #include "app/FormMain.h"
 #include "app/StringGrid.h"
+#include "render/editor/ScheduleTextItems.h"
 
 namespace {
 
@@ -54,6 +55,25 @@ void CopySection(const TNormalMessageSection& from, TConsoleMessageParams& to) {
   to.Color = from.colours;
   to.BGColor = from.backgroundColours;
 }
+
+// The schedule as the text item command sees it, on the main window's workspace. The editor has
+// just written files when the command counts, so the probes start anew; and the memory panel
+// shows the pages of the whole list, not only those of the new item.
+class TMainTextItems : public render::TScheduleTextItems {
+ public:
+  explicit TMainTextItems(TScheduleWorkspace& workspace)
+      : TScheduleTextItems(workspace.Grid, workspace.Schedule), workspace_(workspace) {}
+  int CountSchedulePages() override {
+    workspace_.Files.Invalidate();
+    otherPages_ = TScheduleTextItems::CountSchedulePages();
+    return otherPages_;
+  }
+  void SetListPageCount(int pages) override { TScheduleTextItems::SetListPageCount(pages + otherPages_); }
+
+ private:
+  TScheduleWorkspace& workspace_;
+  int otherPages_ = 0;
+};
 
 }  // namespace
 
@@ -175,6 +195,22 @@ TSaveDialogResult TMainSchedule::RunSaveDialog(const TOpenDialogArgs& args) {
   if (result.filterIndex < 1) result.filterIndex = 1;
   return result;
 }
+
+bool TMainSchedule::RunTextItemCommand(const render::TTextItemCommandSettings& settings,
+                                       const std::function<void(render::TFormText&)>& beforeRun) {
+  bool inserted = false;
+  Run([&](TScheduleWorkspace& w) {
+    TMainTextItems items(w);
+    inserted = render::RunTextItemCommand(form_, settings, items, &form_, beforeRun);
+    if (!inserted) return;
+    // The list took a new item even where the empty first row took it without an insertion.
+    w.State.ScheduleSaved = false;
+    w.Grid.ShowMemoryUsage();
+  });
+  return inserted;
+}
+
+TEditorResult TMainSchedule::RunTextEditor(const QString& path) { return form_.RunTextEditor(path); }
 
 bool TMainSchedule::RunPaint(const QString& path) { return form_.StartImageEditor(path); }
 

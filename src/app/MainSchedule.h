@@ -10,6 +10,10 @@
 #include "schedule/ScheduleWorkspace.h"
 
 class TFormMain;
+namespace render {
+class TFormText;
+struct TTextItemCommandSettings;
+}  // namespace render
 
 class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMessageConsoleState {
  public:
@@ -35,7 +39,14 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   QString RunOpenDialog(const TOpenDialogArgs& args) override;
   TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) override;
 
-  // TScheduleEditors: the picture editor of the settings (the text editors are not in this build).
+  // The text-image command on the grid: the editor's applied text becomes a new row. True when
+  // a row took it.
+  bool RunTextItemCommand(const render::TTextItemCommandSettings& settings,
+                          const std::function<void(render::TFormText&)>& beforeRun);
+
+  // TScheduleEditors: the text editor and the picture editor of the settings (the block message
+  // editor is not in this build).
+  TEditorResult RunTextEditor(const QString& path) override;
   bool RunPaint(const QString& path) override;
 
   // TMessageConsoleState: the normal pages of the V6 console in the display settings.

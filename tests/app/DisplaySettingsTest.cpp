@@ -179,7 +179,7 @@ TEST_F(DisplaySettingsTest, GroupsSurviveASaveAndALoad) {
   EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").mid(300, 700), QByteArray(700, '\0'));
 }
 
-TEST_F(DisplaySettingsTest, AShortOrUnreadableSideFileGivesItsDefaultsAndIsReported) {
+TEST_F(DisplaySettingsTest, AShortSideFileGivesItsDefaultsAndIsReported) {
   struct {
     const char* file;
     int bytes;
@@ -202,7 +202,10 @@ TEST_F(DisplaySettingsTest, AShortOrUnreadableSideFileGivesItsDefaultsAndIsRepor
     EXPECT_EQ(s.DirectIPAddress[0], "kept");
     QFile::remove(PathOf(c.file));
   }
-  // A file that is there but cannot be read.
+}
+
+TEST_F(DisplaySettingsTest, AnUnreadableSideFileGivesItsDefaultsAndIsReported) {
+  // A file that is there but cannot be read (root reads it all the same: nothing to show then).
   WriteFile("Sys/TimeSetData.dat", QByteArray(276, '\x03'));
   QFile::setPermissions(PathOf("Sys/TimeSetData.dat"), QFileDevice::Permissions());
   if (QFile(PathOf("Sys/TimeSetData.dat")).open(QIODevice::ReadOnly)) GTEST_SKIP() << "permissions do not hold (root)";

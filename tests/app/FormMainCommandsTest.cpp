@@ -94,7 +94,8 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"NEnt", nullptr, "TFormEntSet"},             {"NProtocol", nullptr, "TFormProtocol"},
       {"mmKELMImage", nullptr, "TFormKELMImage"},   {"mmFont", nullptr, "TFormFont"},
       {"mmFirmwreUpdate", nullptr, "TFormFirmware"}, {"mmKELMFileList", nullptr, "TFormKELMFileList"},
-      {"NAbout", nullptr, "TFormAbout"},            {"mmQualityText", nullptr, "mmQualityText"},
+      {"NAbout", nullptr, "TFormAbout"},            {"mmText", "TFormText", nullptr},
+      {"mmQualityText", "TFormText", nullptr},
       {"mmPreview", nullptr, "mmPreview"},          {"mmTransfer", nullptr, "mmTransfer"},
       {"mmPowerOn", nullptr, "mmPowerOn"},          {"mmUSBDriveRead", nullptr, "mmUSBDriveRead"},
   };
@@ -118,6 +119,7 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
   EXPECT_EQ(form_->KELMNetForm, nullptr);
   EXPECT_EQ(form_->MenuSetupForm, nullptr);
   EXPECT_EQ(form_->LogForm, nullptr);
+  EXPECT_EQ(form_->TextEditorForm, nullptr);
 }
 
 TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
@@ -677,6 +679,51 @@ namespace {
 
 // The main window with every menu dropped down beside it, as one picture. With
 // VT_SCREENSHOT_DIR set (run under Xvfb) the picture is written there to be looked at.
+// The button bar at the widths an operator gives the window, in both languages and with either
+// selector: nothing sits over anything else, and the captions fit their buttons.
+TEST_F(FormMainCommandsTest, TheButtonBarKeepsItsControlsApartAtEveryWidth) {
+  const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+  for (bool signList : {false, true}) {
+    if (signList) WriteSignList({Sign("S1", "G1")});
+    for (const char* language : {"english", "korea"}) {
+      Start();
+      answers_ = {mrNo};
+      ASSERT_TRUE(form_->ChangeLanguage(language));
+      form_->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+      QComboBox* selector = signList ? form_->cbSign : form_->cbKELMAddress;
+      ASSERT_FALSE(selector->isHidden());
+      for (int width : {700, 750, 780, 1000}) {
+        SCOPED_TRACE(QString("%1, %2 px, %3").arg(language).arg(width).arg(signList ? "sign list" : "one board").toStdString());
+        form_->resize(width, form_->height());
+        QTRY_COMPARE(form_->pnMainButton->width(), form_->width());
+        const QRect clock = form_->Label25->geometry();
+        // The time shows from 750 pixels (780 beside the wider sign selector), the date too at 1000.
+        if (width >= (signList ? 780 : 750)) EXPECT_FALSE(form_->Label25->text().isEmpty());
+        if (width >= 1000) EXPECT_TRUE(form_->Label25->text().contains('-'));
+        if (!form_->Label25->text().isEmpty()) EXPECT_FALSE(clock.intersects(selector->geometry()));
+        int right = 0;
+        for (QPushButton* b : form_->pnMainButton->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+          if (b->isHidden()) continue;
+          EXPECT_FALSE(clock.intersects(b->geometry())) << b->objectName().toStdString();
+          if (b == form_->BitBtnPClose) continue;
+          EXPECT_LE(right, b->x()) << b->objectName().toStdString();  // left to right, closed up
+          right = b->geometry().right() + 1;
+        }
+        EXPECT_FALSE(form_->BitBtnPClose->geometry().intersects(selector->geometry()));
+        EXPECT_GE(form_->BitBtnPClose->width(), form_->BitBtnPClose->sizeHint().width());
+        EXPECT_GE(form_->sbLogClear->width(), form_->sbLogClear->sizeHint().width());
+        if (!folder.isEmpty())
+          form_->grab().save(QString("%1/mainwindow-%2-%3%4.png")
+                                 .arg(QString::fromLocal8Bit(folder), language)
+                                 .arg(width)
+                                 .arg(signList ? "-signlist" : ""));
+      }
+      form_->hide();
+    }
+  }
+}
+
 TEST_F(FormMainCommandsTest, ScreenshotOfTheWindowAndItsMenus) {
   Start();
   form_->show();

@@ -67,3 +67,16 @@ TEST(FrameLayoutTest, CellFillGreysEmptyEffectsAndGeneralTextRows) {
 }
 
 }  // namespace
+
+TEST(FrameLayoutTest, TheClockShowsWhatItsRoomHolds) {
+  const QDateTime now(QDate(2026, 3, 7), QTime(9, 5, 4));
+  const auto tenPerCharacter = [](const QString& text) { return static_cast<int>(text.size()) * 10; };
+  const struct {
+    int room;
+    const char* shown;
+  } cases[] = {
+      {400, "26-03-07 (Sat) 09:05:04"}, {230, "26-03-07 (Sat) 09:05:04"}, {229, "09:05:04"},
+      {80, "09:05:04"},                 {79, ""},                         {0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClockText(now, c.room, tenPerCharacter), c.shown) << c.room;
+}

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 void TMainWindowTest::Build() {
@@ -37,6 +38,20 @@ void TMainWindowTest::Build() {
     return saveChoice_;
   };
   form_->LanBroadcastAddress = "127.0.0.1";
+  form_->TextEditorHook = [this](render::TFormText& editor) {
+    dialogs_ << QString(editor.metaObject()->className()).section("::", -1);
+    if (onTextEditor_) {
+      onTextEditor_(editor);
+      return;
+    }
+    QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
+  };
+  form_->TextEditorSaveFileHook = [this](const render::TFileChoice&) {
+    return textSaveAnswers_.isEmpty() ? QString() : textSaveAnswers_.takeFirst();
+  };
+  form_->TextEditorOpenFileHook = [this](const render::TFileChoice&) {
+    return textOpenAnswers_.isEmpty() ? QString() : textOpenAnswers_.takeFirst();
+  };
 }
 
 void TMainWindowTest::Start() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/FormMain.h"
+#include "render/editor/FormText.h"
 #include "schedule/ScheduleModel.h"
 #include "support/ProgramFolderTest.h"
 
@@ -33,6 +34,10 @@ class TMainWindowTest : public TProgramFolderTest {
   std::vector<int> answers_;
   QStringList dialogs_;                        // class names of the modal windows run, in order
   std::function<int(QDialog&)> onDialog_;      // what a modal window does while it runs
+  // What the text editor does once it runs (by default it is closed at once, as the other
+  // windows); its file dialogs answer from these queues (empty: cancelled).
+  std::function<void(render::TFormText&)> onTextEditor_;
+  QStringList textSaveAnswers_, textOpenAnswers_;
   std::vector<TStartedProgram> started_;
   QStringList opened_;                         // files and addresses given to the default application
   bool startSucceeds_ = true;
