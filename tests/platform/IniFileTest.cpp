@@ -76,10 +76,11 @@ TEST_F(IniFileTest, FailedSaveLeavesOldFileAndReportsIt) {
   WriteFile("ro/a.ini", "[Main]\r\nA=1\r\n");
   TIniFile ini(PathOf("ro/a.ini"));
   ini.WriteInteger("Main", "A", 2);
-  QFile::setPermissions(PathOf("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  bool saved = ini.UpdateFile();
-  QFile::setPermissions(PathOf("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (saved) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  const bool locked = MakeFolderReadOnly(PathOf("ro"));
+  const bool saved = ini.UpdateFile();
+  RestoreFolder(PathOf("ro"));
+  if (!locked) GTEST_SKIP() << "the file system here cannot refuse new files to this user";
+  EXPECT_FALSE(saved);
   EXPECT_EQ(ReadFile("ro/a.ini"), QByteArray("[Main]\r\nA=1\r\n"));
 }
 

@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <QLocale>
 
 #include "schedule/ScheduleCodes.h"
@@ -107,22 +105,3 @@ void TScheduleTest::WriteData(const QString& folderAndName, const QByteArray& by
   WriteFile(folderAndName, bytes);
 }
 
-namespace {
-bool CanCreateIn(const QString& folder) {
-  QTemporaryFile probe(folder + "/probe_XXXXXX");
-  return probe.open();
-}
-}  // namespace
-
-bool MakeFolderReadOnly(const QString& folder) {
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-  if (!CanCreateIn(folder)) return true;
-  // Root ignores permissions; an immutable folder refuses new files all the same.
-  QProcess::execute("chattr", {"+i", folder});
-  return !CanCreateIn(folder);
-}
-
-void RestoreFolder(const QString& folder) {
-  QProcess::execute("chattr", {"-i", folder});
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}

@@ -93,10 +93,6 @@ QByteArray TextDataFile(quint8 formKind, quint8 wide, quint8 high = 1, quint8 wi
                         quint8 heightModules = 1);
 QByteArray ScheduleFileBytes(const std::vector<TScheduleItem>& items);
 
-// Makes a folder refuse new files (for root too, where the file system allows it); false when it
-// cannot be done here. RestoreFolder undoes it.
-bool MakeFolderReadOnly(const QString& folder);
-void RestoreFolder(const QString& folder);
 
 class TScheduleTest : public TProgramFolderTest {
  protected:

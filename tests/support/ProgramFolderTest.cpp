@@ -6,6 +6,29 @@
 
 #include "platform/FileNames.h"
 
+#include <QProcess>
+#include <QTemporaryFile>
+
+namespace {
+bool CanCreateIn(const QString& folder) {
+  QTemporaryFile probe(folder + "/probe_XXXXXX");
+  return probe.open();
+}
+}  // namespace
+
+bool MakeFolderReadOnly(const QString& folder) {
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+  if (!CanCreateIn(folder)) return true;
+  // Root ignores permissions; an immutable folder refuses new files all the same.
+  QProcess::execute("chattr", {"+i", folder});
+  return !CanCreateIn(folder);
+}
+
+void RestoreFolder(const QString& folder) {
+  QProcess::execute("chattr", {"-i", folder});
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 void TProgramFolderTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   folder_ = dir_.path();

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// Makes a folder refuse new files (for root too, where the file system allows it: an immutable
+// folder); false when it cannot be done here. RestoreFolder undoes it.
+bool MakeFolderReadOnly(const QString& folder);
+void RestoreFolder(const QString& folder);
+
 class TProgramFolderTest : public ::testing::Test {
  protected:
   void SetUp() override;
