@@ -323,17 +323,7 @@ void TBoardLink::AppendNotes(bool blankBeforeCrcNote) {
   }
 }
 
-void TBoardLink::ShowNoReplyBox(TColor colour) {
-  const QString text = services_.UiText("Message44");
-  TMessageBoxArgs args;
-  args.message = "\r\n" + text + "\r\n";
-  args.firstCaption = services_.UiText("MessageButton04");
-  args.buttonCount = 1;
-  args.extraLines = 3;
-  args.widthChars = text.size() - 2;
-  args.colour = colour;
-  services_.ShowMessageBox(args);
-}
+void TBoardLink::ShowNoReplyBox(TColor colour) { ShowNotice(services_, services_.UiText("Message44"), colour); }
 
 bool TBoardLink::SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build, TNoReplyBox box,
                              bool blankBeforeCrcNote, const std::function<void()>& afterWrite) {

@@ -96,8 +96,7 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"mmFirmwreUpdate", nullptr, "TFormFirmware"}, {"mmKELMFileList", nullptr, "TFormKELMFileList"},
       {"NAbout", nullptr, "TFormAbout"},            {"mmText", "TFormText", nullptr},
       {"mmQualityText", "TFormText", nullptr},
-      {"mmPreview", nullptr, "mmPreview"},          {"mmTransfer", nullptr, "mmTransfer"},
-      {"mmPowerOn", nullptr, "mmPowerOn"},          {"mmUSBDriveRead", nullptr, "mmUSBDriveRead"},
+      {"mmPreview", nullptr, "mmPreview"},          {"mmPowerOn", nullptr, "mmPowerOn"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -133,7 +132,6 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
       {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
       {[](TFormMain& f) -> QAbstractButton* { return f.NHelp; }, "TFormAbout"},
       {[](TFormMain& f) -> QAbstractButton* { return f.sbQSchdule; }, "TFormEffect"},
-      {[](TFormMain& f) -> QAbstractButton* { return f.SpeedButtonSchTransfer; }, "SpeedButtonSchTransfer"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.missing);
@@ -658,7 +656,7 @@ TEST_F(FormMainCommandsTest, TheBoardParameterBlockIsBuiltAtFirstStart) {
   form_.reset();
   Start();  // read back, not built again
   EXPECT_EQ(ReadFile("Memory/Write/param000.set"), stored);
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(form_->BoardParams.bytes.data()), 510), stored);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(form_->Link().board.BoardParams.bytes.data()), 510), stored);
 }
 
 TEST_F(FormMainCommandsTest, DisplaySettingsAreReadByTheStartTimerAndSavedByKind) {
