@@ -132,7 +132,7 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void FillSignListSettings();
   void TakeSignListSettings();
   void FillUploadSettings();
-  void TakeUploadSettings();  // what the compile, the upload and the drive commands wrote
+  void TakeUploadSettings();  // what the compile, the upload and the drive commands wrote (UseSD)
   // The schedule of the grid (the schedule area's workspace with this window as its host).
   TMainSchedule& Schedule() { return *schedule_; }
   // The picture editor of the settings (ImageEditor), else the desktop's default application.

@@ -467,11 +467,8 @@ void TFormMain::FillUploadSettings() {
 }
 
 void TFormMain::TakeUploadSettings() {
-  const TUploadSettings& u = UploadSettings;
-  Settings.UseSD = u.UseSD;
-  // A drive's parameter block may have given another board size.
-  Settings.ModuleWidth = u.ModuleWidth;
-  Settings.ModuleHeight = u.ModuleHeight;
+  // A drive's board size and brightness come back through TakeBoardParamSettings.
+  Settings.UseSD = UploadSettings.UseSD;
 }
 
 // ---------------------------------------------------------------------------------------------

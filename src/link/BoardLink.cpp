@@ -441,16 +441,15 @@ void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int 
   if (!settings.SvrCommErrMsg) return;
   services_.WriteLog(prefix, line, clRed);
   if (settings.MultiComm == 1 || settings.ReceiveAuto) return;
+  if (box == 1) {
+    ShowNotice(services_, services_.UiText("LogMessage11"));
+    return;
+  }
   TMessageBoxArgs args;
   args.firstCaption = services_.UiText("MessageButton04");
   args.buttonCount = 1;
   args.colour = clBlack;
-  if (box == 1) {
-    const QString t = services_.UiText("LogMessage11");
-    args.message = "\r\n" + t + "\r\n";
-    args.extraLines = 3;
-    args.widthChars = t.size() - 2;
-  } else if (box == 2) {
+  if (box == 2) {
     const QString t = services_.UiText("Message48");
     args.message = "\r\n" + services_.UiText("Message47") + "\r\n\r\n" + t + "\r\n";
     args.extraLines = 5;
