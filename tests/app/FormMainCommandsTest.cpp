@@ -697,9 +697,15 @@ TEST_F(FormMainCommandsTest, TheButtonBarKeepsItsControlsApartAtEveryWidth) {
         QTRY_COMPARE(form_->pnMainButton->width(), form_->width());
         const QRect clock = form_->Label25->geometry();
         // The time shows from 750 pixels (780 beside the wider sign selector), the date too at 1000.
-        if (width >= (signList ? 780 : 750)) EXPECT_FALSE(form_->Label25->text().isEmpty());
-        if (width >= 1000) EXPECT_TRUE(form_->Label25->text().contains('-'));
-        if (!form_->Label25->text().isEmpty()) EXPECT_FALSE(clock.intersects(selector->geometry()));
+        if (width >= (signList ? 780 : 750)) {
+          EXPECT_FALSE(form_->Label25->text().isEmpty());
+        }
+        if (width >= 1000) {
+          EXPECT_TRUE(form_->Label25->text().contains('-'));
+        }
+        if (!form_->Label25->text().isEmpty()) {
+          EXPECT_FALSE(clock.intersects(selector->geometry()));
+        }
         int right = 0;
         for (QPushButton* b : form_->pnMainButton->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
           if (b->isHidden()) continue;
