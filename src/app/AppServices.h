@@ -39,3 +39,7 @@ class TAppServices {
   // The UI text of a language-file key (keys are unique across sections).
   virtual QString UiText(const QString& key) const = 0;
 };
+
+// The one-button notice every area shows: the text framed by line breaks, as wide as the text
+// (less two characters), captioned "Confirm" (MessageButton04). Returns the box's result.
+int ShowNotice(TAppServices& services, const QString& text, TColor colour = clBlack, int extraLines = 3);

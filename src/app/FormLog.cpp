@@ -149,11 +149,7 @@ void TFormLog::BitBtnOkClick() {
   const int days = EditLogLife->text().trimmed().toInt(&ok);
   if (!ok || days < kMinLogLife || days > kMaxLogLife) {
     const QString text = AppText(services_, "AppLogLifeRange").arg(kMinLogLife).arg(kMaxLogLife);
-    TMessageBoxArgs box;
-    box.message = "\r\n" + text + "\r\n";
-    box.firstCaption = services_.UiText("MessageButton04");
-    box.widthChars = static_cast<int>(text.size()) - 2;
-    services_.ShowMessageBox(box);
+    ShowNotice(services_, text);
     EditLogLife->setFocus();
     return;  // nothing is stored until the number fits
   }

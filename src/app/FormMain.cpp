@@ -40,6 +40,10 @@
 #include "platform/IniFile.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
+#include "lang/NameTables.h"
+#include "upload/BoardFileSet.h"
+#include "upload/DriveExport.h"
+#include "upload/UnattendedSending.h"
 
 #ifndef VT_FILE_VERSION
 #define VT_FILE_VERSION ""
@@ -180,9 +184,7 @@ TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner) {
   Tag = 0;
   ServerCommFail = 0;
   PreviewPassCount = 1;
-  HoldTimeTexts = {"0",         "2",          "4",          "8",           "10",          "15",          "20",
-                   "30",        "40",         "60",         "90",          "120(2Min)",   "180(3Min)",   "300(5Min)",
-                   "600(10Min)", "1800(30Min)", "3600(1Hour)", "10800(3Hour)", "18000(5Hour)", "32400(9Hour)"};
+  HoldTimeTexts = lang::HoldTimeTexts();
   SystemLanguage = SystemLanguageFromLocale(QLocale::system());
   settingsPath_ = MainSettingsPath();
 
@@ -198,19 +200,10 @@ TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner) {
       *logView_, Settings, AppDir + Folders.LogFolder + "/", [this] { return SaveSettings(); },
       [this](const QString& key) { return UiText(key); });
 
-  BootTimer = new QTimer(this);
-  BootTimer->setSingleShot(true);
-  BootTimer->setInterval(500);
-  connect(BootTimer, &QTimer::timeout, this, &TFormMain::BootTimerTimer);
-  NowTimer = new QTimer(this);
-  NowTimer->setInterval(1000);
-  connect(NowTimer, &QTimer::timeout, this, &TFormMain::NowTimerTimer);
-  NowTimer->start();
-  GolfTimer = new QTimer(this);
-  GolfTimer->setInterval(1000);
-  connect(GolfTimer, &QTimer::timeout, this, &TFormMain::GolfTimerTimer);
-
   link_ = std::make_unique<TBoardLink>(*this);
+  TScheduleWorkspace& workspace = schedule_->Workspace();
+  compiler_ = std::make_unique<TBoardFileSetCompiler>(*this, *link_, workspace.Schedule, workspace.Names, UploadSettings);
+  schedule_->UploadEditors().SetCompiler(compiler_.get());
   TerminateHook = [] { QCoreApplication::exit(0); };
   // The function keys reach the main window from every window of the program.
   if (qApp) qApp->installEventFilter(this);
@@ -360,7 +353,8 @@ void TFormMain::BuildMainButtons() {
   connect(BitBtnQualityText, &QPushButton::clicked, this, &TFormMain::TextEditorClick);
   connect(BtnFrame, &QPushButton::clicked, this, &TFormMain::BtnFrameClick);
   connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
-  connect(SpeedButtonSchTransfer, &QPushButton::clicked, this, &TFormMain::OnlineCommandClick);
+  SpeedButtonSchTransfer->setCheckable(true);  // down while an upload runs
+  connect(SpeedButtonSchTransfer, &QPushButton::clicked, this, &TFormMain::SpeedButtonSchTransferClick);
   connect(sbAddOpen, &QPushButton::clicked, this, &TFormMain::sbAddOpenClick);
   connect(sbServer, &QPushButton::clicked, this, &TFormMain::sbServerClick);
   connect(sbProtocolV5, &QPushButton::clicked, this, &TFormMain::sbProtocolV5Click);
@@ -546,17 +540,7 @@ QString TFormMain::SaveFailureText(const QString& path) const {
 
 void TFormMain::ReportSaveFailure(const QString& path) { WriteLog("", SaveFailureText(path), clRed); }
 
-void TFormMain::ShowSaveFailure(const QString& path) {
-  const QString text = SaveFailureText(path);
-  TMessageBoxArgs box;
-  box.message = "\r\n" + text + "\r\n";
-  box.firstCaption = UiText("MessageButton04");
-  box.widthChars = static_cast<int>(text.size()) - 2;
-  box.extraLines = 3;
-  box.buttonCount = 1;
-  box.colour = clRed;
-  ShowMessageBox(box);
-}
+void TFormMain::ShowSaveFailure(const QString& path) { ShowNotice(*this, SaveFailureText(path), clRed); }
 
 bool TFormMain::SaveSettings() {
   if (SaveMainSettings(settingsPath_, Settings)) return true;
@@ -612,24 +596,24 @@ void TFormMain::FormCreate() {
   LayOutBoardView();
   ShowBoardView();
 
-  BoardParams.bytes.fill(0);
-  const QString paramPath = AppDir + Folders.MemoryWriteFolder + "/param000.set";
-  if (QFileInfo::exists(paramPath)) BoardParamFile(paramPath, 0);
-  else BoardParamFile(paramPath, 2);
+  link_->board.BoardParams.bytes.fill(0);
+  BoardParamFile(QFileInfo::exists(link_->ParamFilePath()) ? TParamFileMode::Read : TParamFileMode::Build);
 
-  if (Settings.ReceiveAuto) SendServerDataToBoards();
   if (Settings.ReceiveData == 2) OpenServerSocket();
   FillBoardAddressList();
   CreateSignListWindow();
+  CreateUploadCommands();
   ApplyMenuSetup();
   SelectLastSignBoard();
   UpdateClockLabel();
-  BootTimer->start();
   TePanel1->hide();
   resize(width(), 682);
   heightFixed_ = false;
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, 682 / 2));
+  // Last: the first unattended walk (its counter from 0 again) and the start timer.
+  FillUploadSettings();
+  unattended_->OnFormCreate();
 }
 
 void TFormMain::FillBoardAddressList() {
@@ -939,17 +923,17 @@ bool TFormMain::ConfirmSaveShowList() {
 // Timers.
 
 void TFormMain::BootTimerTimer() {
-  BootTimer->stop();
   BootTimerRan = true;
-  if (QFileInfo::exists(Settings.ScheduleFilePath)) OpenScheduleFile(Settings.ScheduleFilePath);
-  LoadDisplaySettings();
-  if (Settings.ReceiveAuto) SendServerDataToBoards();
+  if (unattended_) unattended_->BootTimerTimer();
 }
 
-void TFormMain::NowTimerTimer() { UpdateClockLabel(); }
+void TFormMain::NowTimerTimer() {
+  if (unattended_) unattended_->NowTimerTimer();
+  UpdateClockLabel();
+}
 
 void TFormMain::GolfTimerTimer() {
-  // The data-file watch of the unattended sending runs here.
+  if (unattended_) unattended_->GolfTimerTimer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -962,8 +946,10 @@ void TFormMain::LoadUiTexts(const QString& languageName) {
   ApplyMainWindowTexts();
 }
 
-bool TFormMain::BoardParamFile(const QString& path, int mode) {
-  TBoardParamSettings p;
+// What the link builds its parameter block from: the board's settings of the main window (the
+// LED module bytes and the drive mode are the link's own).
+void TFormMain::FillBoardParamSettings() {
+  TBoardParamSettings& p = link_->board.paramSettings;
   p.KELMType2 = Settings.KELMType2;
   p.ModuleWidth = Settings.ModuleWidth;
   p.ModuleHeight = Settings.ModuleHeight;
@@ -983,7 +969,11 @@ bool TFormMain::BoardParamFile(const QString& path, int mode) {
   p.DDayMonth = Settings.DDayMonth;
   p.DDayDay = Settings.DDayDay;
   p.VerInfo1 = Settings.VerInfo1;
-  return ::BoardParamFile(path, static_cast<TParamFileMode>(mode), BoardParams, p, *this);
+}
+
+bool TFormMain::BoardParamFile(TParamFileMode mode) {
+  FillLinkSettings();  // the folder of the block and the settings it is built from
+  return link_->BoardParamFile(mode);
 }
 
 void TFormMain::OpenServerSocket() {
@@ -995,11 +985,7 @@ void TFormMain::OpenServerSocket() {
     return;
   }
   WriteLog("", text + " - [FAIL]", clRed);
-  ShowNotice(text);
-}
-
-void TFormMain::SendServerDataToBoards() {
-  // The unattended sending area completes this: one pass over the server data files.
+  ShowNotice(*this, text);
 }
 
 // The schedule's commands, on the main window's grid (the schedule area owns them).
@@ -1027,6 +1013,4 @@ bool TFormMain::OpenScheduleFile(const QString& path) {
   return opened;
 }
 
-void TFormMain::SaveSignFile(const QString& path) {
-  if (UserSetForm) UserSetForm->SaveSignFile(path);  // it reports its own failures
-}
+bool TFormMain::SaveSignFile(const QString& path) { return UserSetForm && UserSetForm->SaveSignFile(path); }

@@ -1,7 +1,8 @@
 #pragma once
 // The main window of Vantoric: the hub that holds the settings, the menu set-up, the folder paths
 // and the UI texts, lays out the schedule grid, the board view and the event log, and runs the
-// start-up and the shutdown. Other windows and services reach it as TAppServices.
+// start-up and the shutdown. Other windows and services reach it as TAppServices; the schedule
+// upload, the drive commands and the unattended sending reach it as TUploadHost.
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/AppServices.h"
 #include "app/DisplaySettings.h"
@@ -22,8 +24,11 @@
 #include "lang/NameTables.h"
 #include "link/BoardParams.h"
 #include "lang/UiTextTable.h"
+#include "platform/RemovableDrives.h"
 #include "registry/SignListSettings.h"
 #include "render/editor/TextEditorSettings.h"
+#include "upload/UploadHost.h"
+#include "upload/UploadSettings.h"
 
 class QAction;
 class QComboBox;
@@ -45,6 +50,12 @@ class TFormMenuSetup;
 class TFormUserSet;
 class TSignListCommands;
 class TMainSchedule;
+class TBoardFileSetCompiler;
+class TScheduleUpload;
+class TRemovableDriveExport;
+class TRemovableDriveRead;
+class TUnattendedSending;
+struct TTextRecordSection;
 struct TLanSearchAddition;
 struct TLogFileDialogArgs;
 struct TEditorResult;
@@ -52,7 +63,7 @@ namespace render {
 class TFormText;
 }
 
-class TFormMain : public QMainWindow, public TAppServices {
+class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   Q_OBJECT
  public:
   explicit TFormMain(QWidget* owner = nullptr);
@@ -93,7 +104,7 @@ class TFormMain : public QMainWindow, public TAppServices {
 
   // Information-display settings: read once by the start timer, written by kind after the window
   // that edits them has closed.
-  void LoadDisplaySettings();
+  void LoadDisplaySettings() override;
   void SaveDisplaySettings(quint8 kind);
   TDisplaySettingsFiles DisplaySettingsFiles() const;
 
@@ -120,6 +131,8 @@ class TFormMain : public QMainWindow, public TAppServices {
   void TakeLinkSettings();
   void FillSignListSettings();
   void TakeSignListSettings();
+  void FillUploadSettings();
+  void TakeUploadSettings();  // what the compile, the upload and the drive commands wrote (UseSD)
   // The schedule of the grid (the schedule area's workspace with this window as its host).
   TMainSchedule& Schedule() { return *schedule_; }
   // The picture editor of the settings (ImageEditor), else the desktop's default application.
@@ -130,6 +143,33 @@ class TFormMain : public QMainWindow, public TAppServices {
   render::TTextEditorSettings TextEditorSettings();
   // Runs the text editor on an item's data file, for the schedule's modify command.
   TEditorResult RunTextEditor(const QString& path);
+
+  // The schedule upload and its neighbours. The compiler exists from the start (every save
+  // compiles); the commands and the unattended sending are made by FormCreate, once the sign list
+  // they walk exists. The unattended sending's timers are the main window's BootTimer, GolfTimer
+  // and NowTimer.
+  TUploadSettings UploadSettings;
+  TBoardFileSetCompiler& Compiler() { return *compiler_; }
+  TUnattendedSending& Unattended() { return *unattended_; }
+  // Normal message page p, section 0, of the text message console's settings.
+  std::optional<TTextRecordSection> NormalMessageSection(int page) const;
+
+  // TUploadHost
+  void LockMainWindow(bool locked) override;
+  void LeaveBoardView() override;
+  void SetWatchTimerEnabled(bool enabled) override;
+  int SignComboIndex() const override;
+  QString SignComboText() const override;
+  bool SaveSignFile(const QString& path) override;  // the sign list's file (it reports its own failures)
+  int RunDialog(QDialog& dialog) override;
+  QWidget* DialogParent() override { return this; }
+  void TakeBoardParamSettings(const TBoardParamSettings& settings) override;
+  void SetScheduleCaption(const QString& caption) override;
+  void SetDriveCommandsEnabled(bool enabled) override;
+  void SyncBoardTime() override;
+  bool ReopenLastSchedule() override;
+  void SelectFirstScheduleRow() override;
+  void SetUploadCommandEnabled(bool enabled) override;
 
   // --- State other windows read (named as the settings and the stored files name them) ---
   QString AppDir;  // the program folder, ending with '/'
@@ -152,7 +192,6 @@ class TFormMain : public QMainWindow, public TAppServices {
   quint8 CancelRequested = 0;
   quint8 ScheduleSaved = 0;
   quint8 SkipSaveQuestion = 0;
-  TBoardParams BoardParams;
   TDisplaySettings Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
   int PreviewPassCount = 0;
   int PreviewStopIndex = 0;
@@ -173,6 +212,8 @@ class TFormMain : public QMainWindow, public TAppServices {
   QString LanBroadcastAddress = QStringLiteral("255.255.255.255");
   // The log window's file dialogs when set.
   std::function<QString(const TLogFileDialogArgs&)> LogFileDialogHook;
+  // The drive commands' list of removable drives when set (tests name a folder of their own).
+  std::function<std::vector<platform::TDriveInfo>()> DriveLister;
   // The file dialog of the add-to-list command when set; empty means cancelled.
   std::function<QString()> AddListDialogHook;
   // The text editor: acts on it before it runs (tests queue what an operator would do), and
@@ -241,9 +282,10 @@ class TFormMain : public QMainWindow, public TAppServices {
   QLabel* pKELMInfor;
   QLabel* laKELMInfor;
   QImage Image6;  // board-sized work image
-  QTimer* BootTimer;
-  QTimer* NowTimer;
-  QTimer* GolfTimer;
+  // The unattended sending's timers (null until FormCreate has made it).
+  QTimer* BootTimer = nullptr;
+  QTimer* NowTimer = nullptr;
+  QTimer* GolfTimer = nullptr;
 
   // A menu item by its name (mmNew, NPort, ...); null when there is none.
   QAction* MenuItem(const QString& name) const;
@@ -251,6 +293,7 @@ class TFormMain : public QMainWindow, public TAppServices {
  public slots:
   void BitBtnPCloseClick();
   void BLogClearClick();
+  // The timers run the unattended sending's handlers; these run them once more when called.
   void BootTimerTimer();
   void NowTimerTimer();
   void GolfTimerTimer();
@@ -294,6 +337,10 @@ class TFormMain : public QMainWindow, public TAppServices {
   void BQSchduleClick();
   void LogoImageMouseDown();
   void Label2Click();
+  // The upload command of SpeedButtonSchTransfer and mmTransfer, and the drive commands.
+  void SpeedButtonSchTransferClick();
+  void mmUSBDriveClick();
+  void mmUSBDriveReadClick();
   // Schedule commands.
   void BOpenClick();
   void BSaveAsClick();
@@ -335,10 +382,10 @@ class TFormMain : public QMainWindow, public TAppServices {
   void SetControlVisible(const QString& name, bool visible);
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
-  int RunDialog(QDialog& dialog);
+  void CreateUploadCommands();
+  void FillBoardParamSettings();
   void ReportMissingWindow(const char* windowClass, const char* captionKey);
   void ReportMissingCommand(const QString& itemName);
-  void ShowNotice(const QString& text, TColor colour = clBlack);
   void OpenLanSearch(QWidget* owner);
   void OpenLogWindow();
   void CreateSignListWindow();
@@ -349,15 +396,13 @@ class TFormMain : public QMainWindow, public TAppServices {
   // Call points of neighbouring areas: each does the least the start-up and the shutdown need,
   // and its area completes it.
   void LoadUiTexts(const QString& languageName);         // language area: the text table
-  bool BoardParamFile(const QString& path, int mode);     // board link: the parameter block
+  bool BoardParamFile(TParamFileMode mode);               // board link: the parameter block
   void OpenServerSocket();                                // board link: the server socket
-  void SendServerDataToBoards();                          // unattended sending
   void BNewClick();                                       // schedule: new list
   void BSaveClick();                                      // schedule: save list and board files
   void BCloseClick();                                     // schedule: close list
   bool OpenScheduleFile(const QString& path);             // schedule: open a list
   bool AppendScheduleFile(const QString& path);           // schedule: append a list
-  void SaveSignFile(const QString& path);                 // sign list
 
   QString settingsPath_;
   std::unique_ptr<TLogView> logView_;
@@ -369,4 +414,10 @@ class TFormMain : public QMainWindow, public TAppServices {
   std::unique_ptr<TBoardLink> link_;
   std::unique_ptr<TMainSchedule> schedule_;
   std::unique_ptr<TSignListCommands> signListCommands_;
+  // Declared last, so that they go before the link, the schedule and the sign list they use.
+  std::unique_ptr<TBoardFileSetCompiler> compiler_;
+  std::unique_ptr<TRemovableDriveExport> driveExport_;
+  std::unique_ptr<TRemovableDriveRead> driveRead_;
+  std::unique_ptr<TScheduleUpload> upload_;
+  std::unique_ptr<TUnattendedSending> unattended_;
 };

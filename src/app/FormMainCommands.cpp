@@ -37,6 +37,7 @@
 #include "render/editor/FormText.h"
 #include "render/editor/TextItemCommand.h"
 #include "render/editor/ScheduleTextItems.h"
+#include "upload/UnattendedSending.h"
 
 namespace {
 
@@ -98,10 +99,10 @@ void TFormMain::BuildMenus() {
        {{"NGolfData", &TFormMain::NGolfDataClick}, {"NEnv", nullptr}, {"NGolfColor", nullptr}, {"NDBSetup", nullptr},
         {"NSchShow", &TFormMain::NSchShowClick}}},
       {NOnline, "MenuOnline",
-       {{"mmTransfer", &TFormMain::OnlineCommandClick}, {"mmKELMShow", &TFormMain::OnlineCommandClick},
+       {{"mmTransfer", &TFormMain::SpeedButtonSchTransferClick}, {"mmKELMShow", &TFormMain::OnlineCommandClick},
         {"mmPowerOn", &TFormMain::OnlineCommandClick}, {"mmPowerOff", &TFormMain::OnlineCommandClick},
         {"mmTimeSync", &TFormMain::OnlineCommandClick}, {"mmKELMTimeRead", &TFormMain::OnlineCommandClick},
-        {"mmUSBDrive", &TFormMain::OnlineCommandClick}, {"mmUSBDriveRead", &TFormMain::OnlineCommandClick}}},
+        {"mmUSBDrive", &TFormMain::mmUSBDriveClick}, {"mmUSBDriveRead", &TFormMain::mmUSBDriveReadClick}}},
       {NQuality, "MenuQuality",
        {{"NReceiveTime", &TFormMain::NReceiveTimeClick}, {"mmKELMImage", &TFormMain::mmKELMImageClick},
         {"mmFont", &TFormMain::mmFontClick}, {"NEnt", &TFormMain::NEntClick}, {"NProtocol", &TFormMain::NProtocolClick},
@@ -146,8 +147,7 @@ void TFormMain::SetControlVisible(const QString& name, bool visible) {
 
 void TFormMain::ApplyMenuSetup() {
   Settings.MultiComm = MenuSetup.SignListMode;
-  if (Settings.ReceiveAuto) GolfTimer->start();
-  else GolfTimer->stop();
+  if (unattended_) unattended_->SetReceiveAuto(Settings.ReceiveAuto);
 
   if (Settings.MultiComm == 1) {
     cbSign->show();
@@ -210,6 +210,7 @@ void TFormMain::ApplyMenuSetup() {
     SetControlVisible("mmUSBDriveRead", false);
   }
   FillLinkSettings();
+  FillUploadSettings();
 }
 
 void TFormMain::ApplyMenuSetupToSignList() {
@@ -360,6 +361,7 @@ void TFormMain::FillLinkSettings() {
   l.memoryWriteFolder = AppDir + Folders.MemoryWriteFolder;
   l.kelmFolder = AppDir + Folders.KelmFolder;
   l.retryRunFile = RetryFilePath();
+  FillBoardParamSettings();
 }
 
 void TFormMain::TakeLinkSettings() {
@@ -402,6 +404,71 @@ void TFormMain::TakeSignListSettings() {
   Settings.LastSignBoardName = s.LastSignBoardName;
   Settings.ProgramType = s.ProgramType;
   Settings.KelmAddress = s.KelmAddress;
+}
+
+void TFormMain::FillUploadSettings() {
+  TUploadSettings& u = UploadSettings;
+  const QString app = QDir::cleanPath(AppDir);
+  u.folders.program = app;
+  u.folders.image = AppDir + Folders.ImageFolder;
+  u.folders.video = AppDir + Folders.VideoFolder;
+  u.folders.playlist = AppDir + Folders.PlaylistFolder;
+  u.folders.sys = AppDir + Folders.SysFolder;
+  u.folders.backup = AppDir + Folders.BackupFolder;
+  u.folders.write = AppDir + Folders.MemoryWriteFolder;
+  u.folders.read = AppDir + Folders.MemoryReadFolder;
+  u.ModuleWidth = Settings.ModuleWidth;
+  u.ModuleHeight = Settings.ModuleHeight;
+  u.ProgramType = Settings.ProgramType;
+  u.FlagRedGrnReverse = Settings.FlagRedGrnReverse;
+  u.ChangeColor = Settings.ChangeColor;
+  u.FlagViewSchTime = Settings.FlagViewSchTime;
+  u.UseSD = Settings.UseSD;
+  u.ShowFormServerCtl = Settings.ShowFormServerCtl;
+  u.SvrMsgMaxCnt = Settings.SvrMsgMaxCnt;
+  u.PacketKind = Settings.PacketKind;
+  u.BGImageFileName2 = Display.TimeSet.BGImageFileName2;
+  u.BGImageFileName32 = Display.TimeSet.BGImageFileName32;
+  u.FlagSendFileSize = Settings.FlagSendFileSize;
+  u.SvrCommRepeat = Settings.SvrCommRepeat;
+  u.LanDelayTime = Settings.LanDelayTime;
+  u.FlagVersionCheck = Settings.FlagVersionCheck;
+  u.MessageDirection = Settings.MessageDirection;
+  u.ProgramVersionParts = VersionParts;
+  for (size_t s = 0; s < u.InfoSets.size(); ++s) {
+    const TInfoSet& from = Display.TimeSet.InfoSets[s];
+    TInfoDisplaySet& to = u.InfoSets[s];
+    to.AnalogOn = from.Analog;
+    to.AnalogX = from.AnalogXPos;
+    to.AnalogY = from.AnalogYPos;
+    to.BackgroundFile = s == 1 ? Display.TimeSet.BGImageFileName2 : s == 2 ? Display.TimeSet.BGImageFileName32 : QString();
+    for (size_t l = 0; l < to.Lines.size(); ++l) {
+      const TInfoLine& line = from.Lines[l];
+      TInfoDisplaySet::TLine& out = to.Lines[l];
+      out.LineOn = line.Enabled ? 1 : 0;
+      out.LineFont = line.Font;
+      out.LineX = line.XPos;
+      out.LineY = line.YPos;
+      out.SlotCount = 0;
+      for (size_t f = 0; f < out.SlotCode.size(); ++f) {
+        out.SlotCode[f] = line.Fields[f].Code;
+        out.SlotColor[f] = line.Fields[f].Color;
+        if (line.Fields[f].Code != 0) ++out.SlotCount;
+      }
+    }
+  }
+  u.AnalogFileName = Display.TimeSet.AnalogFileName;
+  u.SignFilePath = Settings.SignFilePath;
+  u.DefaultScheduleName = DefaultScheduleName;
+  u.ReceiveKind = Settings.ReceiveKind;
+  u.SvrMsgChkTime = Settings.SvrMsgChkTime;
+  u.SvrCommReset = Settings.SvrCommReset;
+  u.FlagChangeServerData = Settings.FlagChangeServerData;
+}
+
+void TFormMain::TakeUploadSettings() {
+  // A drive's board size and brightness come back through TakeBoardParamSettings.
+  Settings.UseSD = UploadSettings.UseSD;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,17 +604,6 @@ void TFormMain::ReportMissingCommand(const QString& itemName) {
   else if (auto* w = findChild<QWidget*>(itemName)) caption = w->toolTip().trimmed();
   if (caption.isEmpty()) caption = itemName;
   WriteLog("", AppText(*this, "AppCommandNotAvailable").arg(caption) + " (" + itemName + ")", clRed);
-}
-
-void TFormMain::ShowNotice(const QString& text, TColor colour) {
-  TMessageBoxArgs box;
-  box.message = "\r\n" + text + "\r\n";
-  box.firstCaption = UiText("MessageButton04");
-  box.widthChars = static_cast<int>(text.size()) - 2;
-  box.extraLines = 3;
-  box.buttonCount = 1;
-  box.colour = colour;
-  ShowMessageBox(box);
 }
 
 void TFormMain::NPortClick() {
@@ -700,7 +756,7 @@ void TFormMain::PreviewClick() {
   SpeedButtonPreview->setChecked(false);
   ReportMissingCommand(sender() ? sender()->objectName() : QString("mmPreview"));
 }
-void TFormMain::OnlineCommandClick() { ReportMissingCommand(sender() ? sender()->objectName() : QString("mmTransfer")); }
+void TFormMain::OnlineCommandClick() { ReportMissingCommand(sender() ? sender()->objectName() : QString("mmKELMShow")); }
 
 void TFormMain::mmMenuSetupClick() {
   TMenuSetupTarget target;
@@ -745,7 +801,7 @@ void TFormMain::BtnFrameClick() {
     return;
   }
   WriteLog("", AppText(*this, "AppProgramNotStarted").arg(program), clRed);
-  ShowNotice(UiText("Message41"));
+  ShowNotice(*this, UiText("Message41"));
 }
 
 void TFormMain::BtnGrapicClick() {
@@ -793,7 +849,7 @@ void TFormMain::NReceiveTimeClick() {
   const QString program = platform::ProgramFile("KELMServerManager");
   if (!QFileInfo(program).isFile()) {
     WriteLog("", AppText(*this, "AppServerManagerMissing").arg(program), clRed);
-    ShowNotice(UiText("Message91"));
+    ShowNotice(*this, UiText("Message91"));
     return;
   }
   if (Programs.start && Programs.start(program, folder, folder)) {
@@ -802,7 +858,7 @@ void TFormMain::NReceiveTimeClick() {
     return;
   }
   WriteLog("", AppText(*this, "AppProgramNotStarted").arg(program), clRed);
-  ShowNotice(UiText("Message91"));
+  ShowNotice(*this, UiText("Message91"));
 }
 
 void TFormMain::sbServerClick() { NReceiveTimeClick(); }

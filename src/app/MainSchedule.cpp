@@ -85,7 +85,7 @@ QString DialogFilter(const QString& pairs) {
 }
 
 TMainSchedule::TMainSchedule(TFormMain& form, QTableWidget& grid) : form_(form) {
-  workspace_ = std::make_unique<TScheduleWorkspace>(form, *this, *this, *this, grid);
+  workspace_ = std::make_unique<TScheduleWorkspace>(form, *this, uploadEditors_, *this, grid);
 }
 
 TMainSchedule::~TMainSchedule() = default;
@@ -115,6 +115,7 @@ void TMainSchedule::FillSettings() {
   n.NoEffect = form_.UiText("NoEffect");
   n.Message76 = form_.UiText("Message76");
   n.Message77 = form_.UiText("Message77");
+  form_.FillUploadSettings();  // a save compiles the board file set
 }
 
 // The main window keeps its own copies of these fields (other windows read them there); the
@@ -135,9 +136,11 @@ void TMainSchedule::PullState() {
   form_.Settings.ScheduleFilePath = st.ScheduleFilePath;
   form_.Settings.BackgroundListPath = st.BackgroundListPath;
   form_.PreviewStopIndex = st.PreviewStopIndex;
+  form_.TakeUploadSettings();
 }
 
 void TMainSchedule::Run(const std::function<void(TScheduleWorkspace&)>& command) {
+  if (depth_ > 0) PullState();
   FillSettings();
   PushState();
   ++depth_;

@@ -1,13 +1,15 @@
 #pragma once
 // The schedule as the main window holds it: the schedule area's workspace on the main window's
 // grid, with the main window as its host (buttons, captions, dialogs), the editors of the other
-// areas and the text message console state of the display settings.
+// areas and the text message console state of the display settings. A save reaches the board file
+// set compiler through UploadEditors().
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
 
 #include "schedule/ScheduleWorkspace.h"
+#include "upload/BoardFileSet.h"
 
 class TFormMain;
 namespace render {
@@ -21,9 +23,12 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   ~TMainSchedule() override;
 
   TScheduleWorkspace& Workspace() { return *workspace_; }
+  TUploadEditors& UploadEditors() { return uploadEditors_; }
 
   // Runs a schedule command on the main window's current settings and state, and takes the
-  // state it leaves back into the main window's fields.
+  // state it leaves back into the main window's fields. A command run from inside another (a
+  // callback of the upload, say) first hands the outer command's state to the main window, so
+  // that neither loses what the other changed.
   void Run(const std::function<void(TScheduleWorkspace&)>& command);
 
   // TScheduleHost
@@ -63,6 +68,7 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   void PullState();
 
   TFormMain& form_;
+  TUploadEditors uploadEditors_{this};
   std::unique_ptr<TScheduleWorkspace> workspace_;
   std::array<TNormalMessagePage, kNormalMessagePages> pages_{};
   std::array<bool, kNormalMessagePages> pageTaken_{};

@@ -399,7 +399,6 @@ void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, T
   for (const TSettingsKey& k : KeyTable())
     if (k.use & kRead) ReadKey(ini, k, context, s);
   // Derived values: none of them is read by a later key, so they are set once after the loop.
-  s.WindowBlockCount = s.ImageSendingBlockCount;
   s.KELMType = 1;
   s.FirmwareVersion = FirmwareVersionFromText(s.VerInfo2, 6.5f);
   s.BoardReportedDepth = s.ProgramType;

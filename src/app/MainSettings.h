@@ -49,7 +49,7 @@ struct TMainSettings {
   bool FlagViewSchTime = false;
   bool FlagVersionCheck = false;
   bool ImageComp = false;
-  quint8 ImageSendingBlockCount = 0;  // the stored setting; see WindowBlockCount
+  quint8 ImageSendingBlockCount = 0;  // the stored setting; the link keeps the working value a reply lowers
   int InfoFileCount = 0;
   int InfoStayTime = 0;
   bool InforForm = false;
@@ -206,7 +206,6 @@ struct TMainSettings {
   // Derived at load, not keys of their own.
   float FirmwareVersion = 0.f;  // from VerInfo2, 6.5 when it holds no number
   int BoardReportedDepth = 0;   // ProgramType until a board reports its own
-  int WindowBlockCount = 0;     // working copy of ImageSendingBlockCount; a reply may lower it
   int GridFontCharset = 0;      // character set of the schedule grid's font, from the system language
 };
 

@@ -323,17 +323,7 @@ void TBoardLink::AppendNotes(bool blankBeforeCrcNote) {
   }
 }
 
-void TBoardLink::ShowNoReplyBox(TColor colour) {
-  const QString text = services_.UiText("Message44");
-  TMessageBoxArgs args;
-  args.message = "\r\n" + text + "\r\n";
-  args.firstCaption = services_.UiText("MessageButton04");
-  args.buttonCount = 1;
-  args.extraLines = 3;
-  args.widthChars = text.size() - 2;
-  args.colour = colour;
-  services_.ShowMessageBox(args);
-}
+void TBoardLink::ShowNoReplyBox(TColor colour) { ShowNotice(services_, services_.UiText("Message44"), colour); }
 
 bool TBoardLink::SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build, TNoReplyBox box,
                              bool blankBeforeCrcNote, const std::function<void()>& afterWrite) {
@@ -451,16 +441,15 @@ void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int 
   if (!settings.SvrCommErrMsg) return;
   services_.WriteLog(prefix, line, clRed);
   if (settings.MultiComm == 1 || settings.ReceiveAuto) return;
+  if (box == 1) {
+    ShowNotice(services_, services_.UiText("LogMessage11"));
+    return;
+  }
   TMessageBoxArgs args;
   args.firstCaption = services_.UiText("MessageButton04");
   args.buttonCount = 1;
   args.colour = clBlack;
-  if (box == 1) {
-    const QString t = services_.UiText("LogMessage11");
-    args.message = "\r\n" + t + "\r\n";
-    args.extraLines = 3;
-    args.widthChars = t.size() - 2;
-  } else if (box == 2) {
+  if (box == 2) {
     const QString t = services_.UiText("Message48");
     args.message = "\r\n" + services_.UiText("Message47") + "\r\n\r\n" + t + "\r\n";
     args.extraLines = 5;

@@ -1259,13 +1259,7 @@ bool TFormMain::FinishWriting(TWriteResult result) {
       break;
   }
   services_.WriteLog("Vantoric_Movie", "save " + name + (result == TWriteResult::PictureMissing ? " : a frame picture is unreadable" : " : cannot write") + " [FAIL]", clRed);
-  const QString text = Text("Message32");
-  TMessageBoxArgs box;
-  box.message = "\r\n" + text + "\r\n";
-  box.firstCaption = Text("MessageButton04");
-  box.colour = clRed;
-  box.widthChars = static_cast<int>(text.size()) - 2;
-  services_.ShowMessageBox(box);
+  ShowNotice(services_, Text("Message32"), clRed);
   return false;
 }
 
@@ -1284,13 +1278,7 @@ bool TFormMain::SaveAs() {
   name = ChangeExtension(name, ".frm");
   if (platform::UnicodeToAnsi(platform::FileNamePart(name)).size() > 100) {
     services_.WriteLog("Vantoric_Movie", "save as " + name + " : the name is longer than 100 characters [FAIL]", clRed);
-    const QString text = Text("Message53");
-    TMessageBoxArgs box;
-    box.message = "\r\n" + text + "\r\n";
-    box.firstCaption = Text("MessageButton04");
-    box.colour = clRed;
-    box.widthChars = static_cast<int>(text.size()) - 2;
-    services_.ShowMessageBox(box);
+    ShowNotice(services_, Text("Message53"), clRed);
     return false;
   }
   OutputFileName = name;

@@ -70,12 +70,7 @@ bool ResolveCommandTarget(TAppServices& services, int multiComm, const std::vect
   int index = comboIndex - groups;
   quint8 address = 0;
   if (index >= static_cast<int>(records.size()) || !SignFrameAddress(records[static_cast<size_t>(index)], &address)) {
-    QString text = services.UiText("Message33");
-    TMessageBoxArgs box;
-    box.message = "\r\n" + text + "\r\n";
-    box.firstCaption = services.UiText("MessageButton04");
-    box.widthChars = static_cast<int>(text.size()) - 2;
-    services.ShowMessageBox(box);
+    ShowNotice(services, services.UiText("Message33"));
     return false;
   }
   target->kind = TCommandTarget::Sign;
@@ -178,15 +173,7 @@ bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& 
     ok = link.board.BoardTypeCode != t.failCode;
     services.WriteLog(logPrefix, t.label + (ok ? t.successText : t.failureText) + link.PacketText(),
                       ok ? clBlack : clRed);
-    if (!ok && t.showBoxOnFailure) {
-      QString text = services.UiText("LogMessage76");
-      TMessageBoxArgs box;
-      box.message = "\r\n" + text + "\r\n";
-      box.firstCaption = services.UiText("MessageButton04");
-      box.widthChars = static_cast<int>(text.size()) - 2;
-      box.colour = clRed;
-      services.ShowMessageBox(box);
-    }
+    if (!ok && t.showBoxOnFailure) ShowNotice(services, services.UiText("LogMessage76"), clRed);
   }
   link.board.BoardTypeKnown = 0;
   return ok;

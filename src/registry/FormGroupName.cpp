@@ -50,12 +50,7 @@ void TFormGroupName::SetSelectedIndex(int index) { cbGroupName->setCurrentIndex(
 
 void TFormGroupName::BNameModifyClick() {
   if (TrimRight(eModify->text()).isEmpty()) {
-    QString text = services_.UiText("Message63");
-    TMessageBoxArgs box;
-    box.message = "\r\n" + text + "\r\n";
-    box.firstCaption = services_.UiText("MessageButton04");
-    box.widthChars = static_cast<int>(text.size()) - 2;
-    services_.ShowMessageBox(box);
+    ShowNotice(services_, services_.UiText("Message63"));
     return;
   }
   int index = cbGroupName->currentIndex();

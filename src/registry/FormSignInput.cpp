@@ -292,13 +292,7 @@ void TFormSignInput::rbSerialClick() {
 }
 
 void TFormSignInput::ShowConversionError(const QString& text) {
-  QString message = QString::fromLatin1(kNotANumber).arg(text);
-  TMessageBoxArgs box;
-  box.message = "\r\n" + message + "\r\n";
-  box.firstCaption = services_.UiText("MessageButton04");
-  box.widthChars = static_cast<int>(message.size()) - 2;
-  box.colour = clRed;
-  services_.ShowMessageBox(box);
+  ShowNotice(services_, QString::fromLatin1(kNotANumber).arg(text), clRed);
 }
 
 bool TFormSignInput::BApplyClick() {

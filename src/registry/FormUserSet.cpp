@@ -183,16 +183,6 @@ void TFormUserSet::UpdateCaption() {
   setWindowTitle(services_.UiText("FormUserSetCaption") + " - " + platform::FileNamePart(settings_.SignFilePath));
 }
 
-void TFormUserSet::ShowBox(const QString& message, int extraLines, TColor colour) {
-  TMessageBoxArgs box;
-  box.message = "\r\n" + message + "\r\n";
-  box.firstCaption = services_.UiText("MessageButton04");
-  box.widthChars = static_cast<int>(message.size()) - 2;
-  box.extraLines = extraLines;
-  box.colour = colour;
-  services_.ShowMessageBox(box);
-}
-
 // ---- grid -------------------------------------------------------------------------------------
 
 void TFormUserSet::SetupColumns() {
@@ -287,7 +277,7 @@ bool TFormUserSet::LoadSignFile(const QString& path) {
 
 TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path) {
   if (list_.FirstIncompleteSign(settings_.LinkMode) >= 0) {
-    ShowBox(services_.UiText("Message55"));
+    ShowNotice(services_, services_.UiText("Message55"));
     return TSaveOutcome::Incomplete;
   }
   if (!list_.Save(path)) {
@@ -303,7 +293,7 @@ bool TFormUserSet::SaveCurrentSignFile() {
   // A bare file name stands for the file of that name in the Sys folder.
   if (QFileInfo(settings_.SignFilePath).isRelative()) settings_.SignFilePath = SysPathOf(settings_.SignFilePath);
   TSaveOutcome outcome = SaveList(settings_.SignFilePath);
-  if (outcome == TSaveOutcome::WriteFailed) ShowBox(services_.UiText("Message32"));
+  if (outcome == TSaveOutcome::WriteFailed) ShowNotice(services_, services_.UiText("Message32"));
   if (outcome != TSaveOutcome::Saved) return false;
   UpdateCaption();
   if (hooks.signListChanged) hooks.signListChanged();
@@ -373,11 +363,11 @@ void TFormUserSet::SaveAs() {
   if (!suffix.isEmpty()) path.chop(suffix.size() + 1);
   path += ".ssf";
   if (QFileInfo(path).fileName().size() > kMaxFileNameLength) {
-    ShowBox(services_.UiText("Message52") + "\r\n\r\n" + services_.UiText("Message53"), 5);
+    ShowNotice(services_, services_.UiText("Message52") + "\r\n\r\n" + services_.UiText("Message53"), clBlack, 5);
     return;
   }
   TSaveOutcome outcome = SaveList(path);
-  if (outcome == TSaveOutcome::WriteFailed) ShowBox(services_.UiText("Message32"));
+  if (outcome == TSaveOutcome::WriteFailed) ShowNotice(services_, services_.UiText("Message32"));
   if (outcome != TSaveOutcome::Saved) return;
   settings_.SignFilePath = path;
   SignFile = path;
@@ -397,7 +387,7 @@ void TFormUserSet::btnOpenClick() {
   if (path.isEmpty()) return;
   // A file that does not load leaves the list and the file it belongs to as they were.
   if (!LoadSignFile(path)) {
-    ShowBox(services_.UiText("Message31"));
+    ShowNotice(services_, services_.UiText("Message31"));
     return;
   }
   settings_.SignFilePath = path;
@@ -410,7 +400,7 @@ void TFormUserSet::btnOpenClick() {
 
 void TFormUserSet::btnAddClick() {
   if (!list_.Add(NewSignContext())) {
-    ShowBox(services_.UiText("Message34"));
+    ShowNotice(services_, services_.UiText("Message34"));
     return;
   }
   RefreshGrid();
@@ -442,7 +432,7 @@ void TFormUserSet::btnDupeClick() {
   int row = CurrentRow();
   if (row < 0) return;
   if (!list_.Duplicate(row)) {
-    ShowBox(services_.UiText("Message34"));
+    ShowNotice(services_, services_.UiText("Message34"));
     return;
   }
   RefreshGrid();
@@ -540,7 +530,7 @@ void TFormUserSet::AddFoundBoards(const TLanSearchAddition& addition) {
     list_.Records() = merge.records;
     list_.SetAllSelected(true);
     RefreshGrid();
-    ShowBox(services_.UiText("Message32"));
+    ShowNotice(services_, services_.UiText("Message32"));
   }
   if (hooks.signListChanged) hooks.signListChanged();
 }

@@ -141,7 +141,6 @@ class TFormUserSet : public QDialog {
   void UpdateCaption();
   TSaveOutcome SaveList(const QString& path);
   void SaveAs();
-  void ShowBox(const QString& message, int extraLines = 3, TColor colour = clBlack);
   QString SysFolder() const;
   QString SysPathOf(const QString& path) const;
   TNewSignContext NewSignContext() const;

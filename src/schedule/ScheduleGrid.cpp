@@ -69,18 +69,7 @@ QString TScheduleGrid::ListCaption() const {
 
 void TScheduleGrid::ShowMemoryUsage() { host_.SetMemoryPanelText(capacity_.MemoryUsageText(services_)); }
 
-void ShowNoticeBox(TAppServices& services, const QString& text, TColor colour, int extraLines) {
-  TMessageBoxArgs box;
-  box.message = "\r\n" + text + "\r\n";
-  box.firstCaption = services.UiText("MessageButton04");
-  box.widthChars = int(text.size()) - 2;
-  box.extraLines = extraLines;
-  box.buttonCount = 1;
-  box.colour = colour;
-  services.ShowMessageBox(box);
-}
-
-void TScheduleGrid::ShowLimitBox() { ShowNoticeBox(services_, services_.UiText("Message34")); }
+void TScheduleGrid::ShowLimitBox() { ShowNotice(services_, services_.UiText("Message34")); }
 
 void TScheduleGrid::EnableMoveCommands(bool enabled) {
   for (TListCommand c : {TListCommand::Up, TListCommand::Down, TListCommand::Delete, TListCommand::PopupUp,

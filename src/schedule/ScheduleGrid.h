@@ -40,10 +40,6 @@ inline constexpr int colExitDirection = 9;
 // the longest such name wins, so "Message07-..." is kind 57 and not kind 50. -1 when none.
 int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash);
 
-// The one-button notice of the list commands: the text framed by line breaks, "Confirm" on the
-// button, as wide as the text less 2 characters.
-void ShowNoticeBox(TAppServices& services, const QString& text, TColor colour = clBlack, int extraLines = 3);
-
 class TScheduleGrid {
  public:
   TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,

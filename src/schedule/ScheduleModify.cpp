@@ -40,7 +40,7 @@ TScheduleModify::TScheduleModify(TAppServices& services, TScheduleEditors& edito
       files_(files) {}
 
 void TScheduleModify::ShowCannotRead(const QString& name) {
-  ShowNoticeBox(services_, platform::FileNamePart(name) + " " + services_.UiText("Message31"));
+  ShowNotice(services_, platform::FileNamePart(name) + " " + services_.UiText("Message31"));
 }
 
 void TScheduleModify::BModifyClick() {
@@ -50,7 +50,7 @@ void TScheduleModify::BModifyClick() {
   QString name = TrimRight(cell);
   QString ext = LowerExt(cell);
   if (name.isEmpty()) {
-    ShowNoticeBox(services_, services_.UiText("Message37"));
+    ShowNotice(services_, services_.UiText("Message37"));
     return;
   }
   // The kind tag in front of the file name: "<kind name>-<file>".
@@ -154,7 +154,7 @@ void TScheduleModify::TextEditorBranch(int row, const QString& name, const QStri
   TCountResult others = grid_.Capacity().CountSchedulePages();
   schedule_.MoviePageCount = int(ownMovie + others.moviePages);
   if (pages + others.pages >= settings_.LimitSchCnt) {
-    ShowNoticeBox(services_, services_.UiText("Message34"));
+    ShowNotice(services_, services_.UiText("Message34"));
     return;
   }
   schedule_.ListPageCount = pages + others.pages;

@@ -13,12 +13,7 @@
 namespace {
 
 void NoDriveBox(TAppServices& services) {
-  const QString text = services.UiText("Message80");
-  TMessageBoxArgs box;
-  box.message = "\r\n" + text + "\r\n";
-  box.firstCaption = services.UiText("MessageButton04");
-  box.widthChars = static_cast<int>(text.size()) - 2;
-  services.ShowMessageBox(box);
+  ShowNotice(services, services.UiText("Message80"));
 }
 
 QString DriveText(const platform::TDriveInfo& d) { return d.root.isEmpty() ? d.device : d.root; }

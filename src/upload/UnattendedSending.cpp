@@ -138,6 +138,7 @@ void TUnattendedSending::BootTimerTimer() {
   } else if (c_.link.settings.MultiComm != 1 && !c_.host.ReopenLastSchedule()) {
     c_.host.SetUploadCommandEnabled(false);
   }
+  c_.host.SelectFirstScheduleRow();
   if (c_.link.settings.ReceiveAuto) {
     // Unattended: the hand-over question to the server manager is not asked, nobody would answer it.
     c_.services.WriteLog("", c_.services.UiText("Message02") + " [SKIP]", clBlack);

@@ -36,5 +36,8 @@ class TUploadHost {
   virtual void LoadDisplaySettings() {}
   // Reopens the last schedule at start (the start timer); false when it does not exist.
   virtual bool ReopenLastSchedule() { return false; }
+  // After the start timer's reopen (or its skipping): the first grid row chosen, preview from the
+  // start, the memory panel refreshed.
+  virtual void SelectFirstScheduleRow() {}
   virtual void SetUploadCommandEnabled(bool enabled) {}
 };

@@ -96,8 +96,7 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"mmFirmwreUpdate", nullptr, "TFormFirmware"}, {"mmKELMFileList", nullptr, "TFormKELMFileList"},
       {"NAbout", nullptr, "TFormAbout"},            {"mmText", "TFormText", nullptr},
       {"mmQualityText", "TFormText", nullptr},
-      {"mmPreview", nullptr, "mmPreview"},          {"mmTransfer", nullptr, "mmTransfer"},
-      {"mmPowerOn", nullptr, "mmPowerOn"},          {"mmUSBDriveRead", nullptr, "mmUSBDriveRead"},
+      {"mmPreview", nullptr, "mmPreview"},          {"mmPowerOn", nullptr, "mmPowerOn"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -133,7 +132,6 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
       {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
       {[](TFormMain& f) -> QAbstractButton* { return f.NHelp; }, "TFormAbout"},
       {[](TFormMain& f) -> QAbstractButton* { return f.sbQSchdule; }, "TFormEffect"},
-      {[](TFormMain& f) -> QAbstractButton* { return f.SpeedButtonSchTransfer; }, "SpeedButtonSchTransfer"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.missing);
@@ -658,7 +656,7 @@ TEST_F(FormMainCommandsTest, TheBoardParameterBlockIsBuiltAtFirstStart) {
   form_.reset();
   Start();  // read back, not built again
   EXPECT_EQ(ReadFile("Memory/Write/param000.set"), stored);
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(form_->BoardParams.bytes.data()), 510), stored);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(form_->Link().board.BoardParams.bytes.data()), 510), stored);
 }
 
 TEST_F(FormMainCommandsTest, DisplaySettingsAreReadByTheStartTimerAndSavedByKind) {
@@ -699,9 +697,15 @@ TEST_F(FormMainCommandsTest, TheButtonBarKeepsItsControlsApartAtEveryWidth) {
         QTRY_COMPARE(form_->pnMainButton->width(), form_->width());
         const QRect clock = form_->Label25->geometry();
         // The time shows from 750 pixels (780 beside the wider sign selector), the date too at 1000.
-        if (width >= (signList ? 780 : 750)) EXPECT_FALSE(form_->Label25->text().isEmpty());
-        if (width >= 1000) EXPECT_TRUE(form_->Label25->text().contains('-'));
-        if (!form_->Label25->text().isEmpty()) EXPECT_FALSE(clock.intersects(selector->geometry()));
+        if (width >= (signList ? 780 : 750)) {
+          EXPECT_FALSE(form_->Label25->text().isEmpty());
+        }
+        if (width >= 1000) {
+          EXPECT_TRUE(form_->Label25->text().contains('-'));
+        }
+        if (!form_->Label25->text().isEmpty()) {
+          EXPECT_FALSE(clock.intersects(selector->geometry()));
+        }
         int right = 0;
         for (QPushButton* b : form_->pnMainButton->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
           if (b->isHidden()) continue;

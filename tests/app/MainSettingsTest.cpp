@@ -82,7 +82,6 @@ struct TIntegerCase {
 TEST_F(MainSettingsTest, IntegerKindsKeepTheirBitsAndBadNumbersTakeTheDefault) {
   const TIntegerCase cases[] = {
       {"[USER]\r\nImageSendingBlockCount=260", [](const TMainSettings& s) { return s.ImageSendingBlockCount; }, 4},
-      {"[USER]\r\nImageSendingBlockCount=260", [](const TMainSettings& s) { return s.WindowBlockCount; }, 4},
       {"[Main]\r\nBaudRate1=200", [](const TMainSettings& s) { return s.BaudRate1; }, -56},
       {"[Main]\r\nComKind=300", [](const TMainSettings& s) { return s.ComKind; }, 44},
       {"[Time]\r\nStartTime.Hour=65537", [](const TMainSettings& s) { return s.StartTime.Hour; }, 1},
@@ -103,9 +102,8 @@ TEST_F(MainSettingsTest, IntegerKindsKeepTheirBitsAndBadNumbersTakeTheDefault) {
   }
 }
 
-TEST_F(MainSettingsTest, SaveWritesTheFieldKindsAndNeverTheLoweredBlockCount) {
+TEST_F(MainSettingsTest, SaveWritesTheFieldKinds) {
   TMainSettings s = Load("[USER]\r\nImageSendingBlockCount=260\r\n[Main]\r\nBaudRate1=200\r\nLogAutoSave=2\r\n");
-  s.WindowBlockCount = 1;  // a board's reply lowered the working value
   ASSERT_TRUE(SaveMainSettings(IniPath(), s));
   platform::TIniFile ini(IniPath());
   EXPECT_EQ(ini.ReadRaw("USER", "ImageSendingBlockCount"), "4");

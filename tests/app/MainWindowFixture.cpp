@@ -38,6 +38,7 @@ void TMainWindowTest::Build() {
     return saveChoice_;
   };
   form_->LanBroadcastAddress = "127.0.0.1";
+  form_->DriveLister = [] { return std::vector<platform::TDriveInfo>{}; };  // never the machine's own drives
   form_->TextEditorHook = [this](render::TFormText& editor) {
     dialogs_ << QString(editor.metaObject()->className()).section("::", -1);
     if (onTextEditor_) {

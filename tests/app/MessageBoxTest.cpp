@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/FormMessage.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -94,6 +95,32 @@ TEST(MessageBoxTest, ArrangePutsTextsColourAndButtonsInPlace) {
   EXPECT_TRUE(box.btnNo->isHidden());
   EXPECT_TRUE(box.btnCancel->isHidden());
   EXPECT_EQ(box.Tag, 0);
+}
+
+TEST(MessageBoxTest, TheNoticeFramesTheTextWithOneConfirmButton) {
+  TTestServices services;
+  services.texts["MessageButton04"] = "Confirm";
+  services.answers.enqueue(mrYes);
+  const struct {
+    QString text;
+    TColor colour;
+    int extraLines;
+  } cases[] = {{"Saved.", clBlack, 3}, {"No removable disk", clRed, 3}, {"Two\r\n\r\nlines", clBlack, 5}};
+  EXPECT_EQ(ShowNotice(services, "Saved."), mrYes);  // the box's answer comes back
+  services.boxes.clear();
+  for (const auto& c : cases) ShowNotice(services, c.text, c.colour, c.extraLines);
+  ASSERT_EQ(services.boxes.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TMessageBoxArgs& box = services.boxes[i];
+    SCOPED_TRACE(cases[i].text.toStdString());
+    EXPECT_EQ(box.message, "\r\n" + cases[i].text + "\r\n");
+    EXPECT_EQ(box.widthChars, cases[i].text.size() - 2);
+    EXPECT_EQ(box.extraLines, cases[i].extraLines);
+    EXPECT_EQ(box.colour, cases[i].colour);
+    EXPECT_EQ(box.buttonCount, 1);
+    EXPECT_EQ(box.firstCaption, "Confirm");
+    EXPECT_TRUE(box.secondCaption.isEmpty());
+  }
 }
 
 }  // namespace

@@ -1183,15 +1183,6 @@ int TFormText::DivisionFit() const {
   return rgDivSize->isChecked() ? FitSize : rgDivRate->isChecked() ? FitRate : FitOriginal;
 }
 
-void TFormText::ShowError(const QString& text) {
-  TMessageBoxArgs box;
-  box.message = QStringLiteral("\r\n") + text + QStringLiteral("\r\n");
-  box.firstCaption = services_.UiText(QStringLiteral("MessageButton04"));
-  box.buttonCount = 1;
-  box.extraLines = 3;
-  box.widthChars = static_cast<int>(text.size()) - 2;
-  box.colour = clRed;
-  services_.ShowMessageBox(box);
-}
+void TFormText::ShowError(const QString& text) { ShowNotice(services_, text, clRed); }
 
 }  // namespace render

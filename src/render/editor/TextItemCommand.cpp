@@ -23,17 +23,7 @@ QString NameAt(const QStringList& names, int i) { return i >= 0 && i < names.siz
 
 bool Blank(const QString& text) { return text.isEmpty() || text == QStringLiteral(" "); }
 
-void ShowLimitReached(TAppServices& services) {
-  TMessageBoxArgs box;
-  const QString text = services.UiText(QStringLiteral("Message34"));
-  box.message = QStringLiteral("\r\n") + text + QStringLiteral("\r\n");
-  box.firstCaption = services.UiText(QStringLiteral("MessageButton04"));
-  box.buttonCount = 1;
-  box.extraLines = 3;
-  box.widthChars = static_cast<int>(text.size()) - 2;
-  box.colour = clBlack;
-  services.ShowMessageBox(box);
-}
+void ShowLimitReached(TAppServices& services) { ShowNotice(services, services.UiText(QStringLiteral("Message34"))); }
 
 }  // namespace
 

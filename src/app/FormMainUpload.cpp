@@ -1,0 +1,196 @@
+// The main window's part in the schedule upload, the drive export and read-back and the
+// unattended sending: it makes them once, runs them on its schedule and lends them its controls.
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/FormMain.h"
+#include "app/MainSchedule.h"
+#include "app/StringGrid.h"
+#include "link/BoardLink.h"
+#include "platform/FileNames.h"
+#include "registry/FormUserSet.h"
+#include "upload/BoardFileSet.h"
+#include "upload/DriveExport.h"
+#include "upload/ScheduleUpload.h"
+#include "upload/TextRecord.h"
+#include "upload/UnattendedSending.h"
+
+// ---------------------------------------------------------------------------------------------
+// Making the commands.
+
+void TFormMain::CreateUploadCommands() {
+  if (unattended_ || !UserSetForm) return;
+  FillUploadSettings();
+  const TUploadContext context{*this, *link_, UserSetForm->SignRecords(), schedule_->Workspace(), UploadSettings, *this};
+  // Read when a command runs, so that a test may name its drives after the start.
+  const TDriveLister drives = [this] { return DriveLister ? DriveLister() : platform::RemovableDrives(); };
+  driveExport_ = std::make_unique<TRemovableDriveExport>(context, drives);
+  driveRead_ = std::make_unique<TRemovableDriveRead>(context, drives);
+  upload_ = std::make_unique<TScheduleUpload>(
+      context, *compiler_, [this](int page) { return NormalMessageSection(page); }, [this] { driveExport_->Run(); });
+  unattended_ = std::make_unique<TUnattendedSending>(context);
+  // The one set of timers: the unattended sending's handlers run on them; the clock label follows
+  // the clock timer.
+  BootTimer = &unattended_->BootTimer;
+  GolfTimer = &unattended_->GolfTimer;
+  NowTimer = &unattended_->NowTimer;
+  connect(BootTimer, &QTimer::timeout, this, [this] { BootTimerRan = true; });
+  connect(NowTimer, &QTimer::timeout, this, [this] { UpdateClockLabel(); });
+}
+
+std::optional<TTextRecordSection> TFormMain::NormalMessageSection(int page) const {
+  if (page < 0 || page >= kNormalMessagePages) return std::nullopt;
+  // Slot 0 is the emergency page; normal page p is slot p + 1.
+  const TConsoleMessageParams& p = Display.Protocol.ConsoleMessages[static_cast<size_t>(page + 1)][0];
+  TTextRecordSection s;
+  s.text = p.Data;
+  s.colours = p.Color;
+  s.backgroundColours = p.BGColor;
+  s.displayControl = p.DispControl;
+  s.displayMethod = p.DispType;
+  s.textCode = p.CodeKind;
+  s.fontSize = p.FontSize;
+  s.entryEffect = p.EntEffect;
+  s.entryDirection = p.EntDirect;
+  s.exitEffect = p.LasEffect;
+  s.exitDirection = p.LasDirect;
+  s.assistEffect = p.AssistEffect;
+  s.speed = p.Speed;
+  s.stay = p.Delay;
+  s.xStart = p.StartXPos;
+  s.yStart = p.StartYPos;
+  s.xEnd = p.EndXPos;
+  s.yEnd = p.EndYPos;
+  s.background = p.BGImage;
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The commands. Each runs as one schedule command, so that the schedule's state and the main
+// window's fields agree before and after it.
+
+void TFormMain::SpeedButtonSchTransferClick() {
+  // The menu item works the toggle button as a click on it does.
+  if (sender() && sender() == MenuItem("mmTransfer"))
+    SpeedButtonSchTransfer->setChecked(!SpeedButtonSchTransfer->isChecked());
+  if (!SpeedButtonSchTransfer->isChecked()) {
+    SpeedButtonSchTransfer->setEnabled(true);
+    MenuItem("NSignMulti")->setEnabled(true);
+    raise();
+    return;
+  }
+  if (!upload_) {
+    SpeedButtonSchTransfer->setChecked(false);
+    return;
+  }
+  pnMainButton->setFocus();
+  FillLinkSettings();
+  schedule_->Run([this](TScheduleWorkspace&) { upload_->Run(); });
+}
+
+void TFormMain::mmUSBDriveClick() {
+  if (!driveExport_) return;
+  FillLinkSettings();
+  schedule_->Run([this](TScheduleWorkspace&) { driveExport_->Run(); });
+}
+
+void TFormMain::mmUSBDriveReadClick() {
+  if (!driveRead_) return;
+  FillLinkSettings();
+  schedule_->Run([this](TScheduleWorkspace&) { driveRead_->Run(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// TUploadHost
+
+void TFormMain::LockMainWindow(bool locked) {
+  const bool on = !locked;
+  EnableEditing(on);
+  SpeedButtonPreview->setEnabled(on);
+  MenuItem("mmPreview")->setEnabled(on);
+  MenuItem("mmKELMShow")->setEnabled(on);
+  SpeedButtonSchTransfer->setEnabled(on);
+  BitBtnKELMSetup->setEnabled(on);
+  ToolbarMain->setEnabled(on);
+  // The window's own controls, not the window: the transfer window and the message boxes are
+  // its children and must still take input.
+  centralWidget()->setEnabled(on);
+  if (locked) return;
+  SpeedButtonSchTransfer->setChecked(false);
+  MenuItem("NSignMulti")->setEnabled(true);
+  raise();
+}
+
+void TFormMain::LeaveBoardView() {
+  // Board view (the preview area's SpeedButtonLEDScreen) is not part of this build: nothing to leave.
+}
+
+void TFormMain::SetWatchTimerEnabled(bool enabled) {
+  if (!GolfTimer) return;
+  if (enabled) GolfTimer->start();
+  else GolfTimer->stop();
+}
+
+int TFormMain::SignComboIndex() const { return cbSign->currentIndex(); }
+QString TFormMain::SignComboText() const { return cbSign->currentText(); }
+
+void TFormMain::TakeBoardParamSettings(const TBoardParamSettings& s) {
+  Settings.ModuleWidth = s.ModuleWidth;
+  Settings.ModuleHeight = s.ModuleHeight;
+  for (int i = 0; i < 4; ++i) {
+    Settings.Bright[i] = s.Bright[static_cast<size_t>(i)];
+    Settings.btTime[i] = s.btTime[static_cast<size_t>(i)];
+  }
+  Settings.BrightnessAuto = s.BrightnessAuto != 0;
+  Settings.CDSMin = s.CDSMin;
+  Settings.CDSMax = s.CDSMax;
+  Settings.BrightLow = s.BrightLow;
+  Settings.BrightHigh = s.BrightHigh;
+  // The schedule reads the drive's board schedule next, at the drive's board size.
+  TScheduleSettings& schedule = schedule_->Workspace().Settings;
+  schedule.ModuleWidth = s.ModuleWidth;
+  schedule.ModuleHeight = s.ModuleHeight;
+  LayOutBoardView();
+  FormResize();
+}
+
+void TFormMain::SetScheduleCaption(const QString& caption) { PanelSchName->setText(caption); }
+
+void TFormMain::SetDriveCommandsEnabled(bool enabled) {
+  MenuItem("mmUSBDrive")->setEnabled(enabled);
+  MenuItem("mmUSBDriveRead")->setEnabled(enabled);
+}
+
+void TFormMain::SyncBoardTime() {
+  // Setting the boards' clocks belongs to the controller commands, not part of this build yet.
+  ReportMissingCommand("mmTimeSync");
+}
+
+bool TFormMain::ReopenLastSchedule() {
+  const QString name = platform::FileNamePart(Settings.ScheduleFilePath);
+  const QString path = AppDir + Folders.PlaylistFolder + "/" + name;
+  if (name.isEmpty() || !QFileInfo(platform::FindPathNoCase(path)).isFile()) return false;
+  schedule_->Run([&](TScheduleWorkspace& w) {
+    w.State.ListFilePath = w.State.OpenListPath = path;
+    w.State.ScheduleSaved = w.Grid.OpenScheduleFile(path);
+  });
+  PanelSchName->setText(UiText("PanelName6") + " (" + name + ")");
+  return true;
+}
+
+void TFormMain::SelectFirstScheduleRow() {
+  schedule_->Run([this](TScheduleWorkspace& w) {
+    w.State.PreviewStopIndex = 0;
+    if (StringGrid->RowCount() > 1) w.Grid.SetCurrentItem(0);
+    w.Grid.ShowMemoryUsage();
+  });
+}
+
+void TFormMain::SetUploadCommandEnabled(bool enabled) {
+  SpeedButtonSchTransfer->setEnabled(enabled);
+  MenuItem("mmTransfer")->setEnabled(enabled);
+}
