@@ -43,3 +43,6 @@ class TAppServices {
 // The one-button notice every area shows: the text framed by line breaks, as wide as the text
 // (less two characters), captioned "Confirm" (MessageButton04). Returns the box's result.
 int ShowNotice(TAppServices& services, const QString& text, TColor colour = clBlack, int extraLines = 3);
+// The same with a lead line (a file name, a first sentence) above the text, a blank line between;
+// the box is as wide as the text, not the lead.
+int ShowLeadNotice(TAppServices& services, const QString& lead, const QString& text, TColor colour = clBlack);

@@ -445,21 +445,19 @@ void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int 
     ShowNotice(services_, services_.UiText("LogMessage11"));
     return;
   }
+  if (box == 2) {
+    ShowLeadNotice(services_, services_.UiText("Message47"), services_.UiText("Message48"));
+    return;
+  }
+  // The port box is four characters wider than the others.
+  const QString t = services_.UiText("Message46");
   TMessageBoxArgs args;
   args.firstCaption = services_.UiText("MessageButton04");
   args.buttonCount = 1;
   args.colour = clBlack;
-  if (box == 2) {
-    const QString t = services_.UiText("Message48");
-    args.message = "\r\n" + services_.UiText("Message47") + "\r\n\r\n" + t + "\r\n";
-    args.extraLines = 5;
-    args.widthChars = t.size() - 2;
-  } else {
-    const QString t = services_.UiText("Message46");
-    args.message = "\r\n" + portName + " " + services_.UiText("Message72") + "\r\n\r\n" + t + "\r\n";
-    args.extraLines = 5;
-    args.widthChars = t.size() + 2;
-  }
+  args.message = "\r\n" + portName + " " + services_.UiText("Message72") + "\r\n\r\n" + t + "\r\n";
+  args.extraLines = 5;
+  args.widthChars = t.size() + 2;
   services_.ShowMessageBox(args);
 }
 

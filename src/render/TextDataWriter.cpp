@@ -80,16 +80,7 @@ bool StorePictureName(std::array<quint8, PictureNameBytes>& field, const QString
     SetPictureName(field, name);  // trailing blanks past 70 bytes fall away
     return true;
   }
-  TMessageBoxArgs box;
-  const QString second = services.UiText(QStringLiteral("Message53"));
-  box.message = QStringLiteral("\r\n") + services.UiText(QStringLiteral("Message52")) + QStringLiteral("\r\n\r\n") + second +
-                QStringLiteral("\r\n");
-  box.firstCaption = services.UiText(QStringLiteral("MessageButton04"));
-  box.buttonCount = 1;
-  box.extraLines = 5;
-  box.widthChars = static_cast<int>(second.size()) - 2;
-  box.colour = clBlack;
-  services.ShowMessageBox(box);
+  ShowLeadNotice(services, services.UiText(QStringLiteral("Message52")), services.UiText(QStringLiteral("Message53")));
   SetPictureName(field, name);
   return false;
 }

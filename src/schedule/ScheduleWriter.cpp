@@ -73,15 +73,7 @@ qint32 TScheduleWriter::BackgroundValue(const QString& cell, const std::vector<T
 void TScheduleWriter::CheckBoardSize(const QString& path, const QByteArray& layout, bool& result) {
   if (quint8(layout.at(13)) <= settings_.ModuleWidth && quint8(layout.at(14)) <= settings_.ModuleHeight) return;
   result = false;
-  QString text = services_.UiText("Message105");
-  TMessageBoxArgs box;
-  box.message = "\r\n" + platform::FileNamePart(path) + "\r\n\r\n" + text + "\r\n";
-  box.firstCaption = services_.UiText("MessageButton04");
-  box.colour = clRed;
-  box.buttonCount = 1;
-  box.extraLines = 5;
-  box.widthChars = int(text.size()) - 2;
-  services_.ShowMessageBox(box);
+  ShowLeadNotice(services_, platform::FileNamePart(path), services_.UiText("Message105"), clRed);
 }
 
 bool TScheduleWriter::ReadLayout(const QString& path, bool animation, TScheduleItem& record, QByteArray* layout) {

@@ -124,3 +124,21 @@ TEST(MessageBoxTest, TheNoticeFramesTheTextWithOneConfirmButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageBoxTest, TheLeadNoticeIsAsWideAsItsTextNotItsLead) {
+  TTestServices services;
+  services.texts["MessageButton04"] = "Confirm";
+  ShowLeadNotice(services, "a-rather-long-file-name.lst", "Too big.", clRed);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  const TMessageBoxArgs& box = services.boxes[0];
+  EXPECT_EQ(box.message, "\r\na-rather-long-file-name.lst\r\n\r\nToo big.\r\n");
+  EXPECT_EQ(box.widthChars, 6);
+  EXPECT_EQ(box.extraLines, 5);
+  EXPECT_EQ(box.colour, clRed);
+  EXPECT_EQ(box.buttonCount, 1);
+  EXPECT_EQ(box.firstCaption, "Confirm");
+}
+
+}  // namespace
