@@ -1,5 +1,6 @@
 // The upload command end to end: a schedule of every kind of item, compiled and sent to simulated
 // boards over each link kind, block by block and in windows.
+#include <QFile>
 #include <QUdpSocket>
 
 #include "BoardSimUpload.h"
@@ -181,6 +182,21 @@ TEST_F(UploadEndToEndTest, FailedScheduleBlockFailsTheUpload) {
   EXPECT_EQ(outcome.boardsSent, 0);
   EXPECT_EQ(sim.Received(0x92), 0);  // nothing more goes after the schedule failed
   EXPECT_EQ(DisplayCommands(sim), (std::vector<int>{2, 1}));
+}
+
+TEST_F(UploadEndToEndTest, AFailedCompileTouchesNoBoard) {
+  UseTcpBoard();
+  ASSERT_TRUE(QFile::remove(PathOf("Data/Image/pic.png")));
+  SetFieldText(signs[0].LastListName, "Old.pla");
+  const TUploadOutcome outcome = MakeUpload().Run();
+  EXPECT_FALSE(outcome.started);
+  EXPECT_EQ(outcome.boardsSent, 0);
+  EXPECT_TRUE(sim.received.empty());  // not even the board's specification request
+  EXPECT_EQ(FieldText(signs[0].LastListName), "Old.pla");
+  ASSERT_FALSE(services.boxes.empty());
+  EXPECT_TRUE(services.boxes.back().message.contains("pic.png"));
+  ASSERT_FALSE(host.lockEvents.empty());
+  EXPECT_EQ(host.lockEvents.back(), false);
 }
 
 TEST_F(UploadEndToEndTest, CancelStopsTheUploadAndTheDisplayStillStarts) {
