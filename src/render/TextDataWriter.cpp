@@ -129,29 +129,18 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
   if (!file.open(QIODevice::WriteOnly)) return fail(QStringLiteral("%1 cannot be created").arg(path));
   bool ok = true;
   if (r.EditMode == 2) {
-    // Animation: frames over the GIF background, then the record behind them.
-    std::vector<QByteArray> frames;  // one converted frame per GIF frame, with its repeat count
-    std::vector<int> repeats;
+    // Animation: frames over the GIF background, then the record behind them. A board frame can
+    // be megabytes, so each is converted and written in turn; the repeat counts come first, for
+    // the header.
+    std::vector<TGifFrame> gif;
     const QString gifName = PictureName(r.BackgroundPictureName).trimmed();
-    const QString gifPath = request.Compose.VideoDir + "/" + gifName;
-    if (!gifName.isEmpty()) {
-      std::vector<TGifFrame> gif;
-      if (!LoadGifFrames(gifPath, gif, &why)) {
-        file.cancelWriting();
-        return fail(why);
-      }
-      QImage canvas(gif.front().image.size(), QImage::Format_RGB32);
-      canvas.fill(Qt::black);
-      for (const TGifFrame& f : gif) {
-        DrawGifFrame(canvas, f.image, r.GifAllFrames != 0);
-        const QImage board = GifBoardFrame(canvas, composer.TextLayer(), W, H, request.Compose.MainFit);
-        frames.push_back(EncodeBoardFrame(board, 0, 0, W, H, depth, pixels));
-        repeats.push_back(GifFrameRepeat(f.delayMs));
-      }
-    } else {
-      frames.push_back(EncodeBoardFrame(page, 0, 0, W, H, depth, pixels));
-      repeats.push_back(1);
+    if (!gifName.isEmpty() && !LoadGifFrames(request.Compose.VideoDir + "/" + gifName, gif, &why)) {
+      file.cancelWriting();
+      return fail(why);
     }
+    std::vector<int> repeats;
+    for (const TGifFrame& f : gif) repeats.push_back(GifFrameRepeat(f.delayMs));
+    if (gif.empty()) repeats.push_back(1);
     int total = 0;
     for (int rep : repeats) total += rep;
     if (total > 0xFFFF) {
@@ -161,11 +150,23 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
     const int frameSize = BoardFrameSize(W, H, depth);
     r.DataSize = static_cast<quint32>(TBoardFileHeader::Size + qint64(total) * frameSize);
     ok = WriteAll(file, TBoardFileHeader::ForFrames(total, W, H, depth).Serialize());
-    for (size_t i = 0; ok && i < frames.size(); ++i)
-      for (int k = 0; ok && k < repeats[i]; ++k) {
-        ok = WriteAll(file, frames[i]);
+    const auto writeFrame = [&](const QByteArray& frame, int repeat) {
+      for (int k = 0; ok && k < repeat; ++k) {
+        ok = WriteAll(file, frame);
         if (request.FrameWritten) request.FrameWritten();
       }
+    };
+    if (gif.empty()) {
+      writeFrame(EncodeBoardFrame(page, 0, 0, W, H, depth, pixels), 1);
+    } else {
+      QImage canvas(gif.front().image.size(), QImage::Format_RGB32);
+      canvas.fill(Qt::black);
+      for (size_t i = 0; ok && i < gif.size(); ++i) {
+        DrawGifFrame(canvas, gif[i].image, r.GifAllFrames != 0);
+        const QImage board = GifBoardFrame(canvas, composer.TextLayer(), W, H, request.Compose.MainFit);
+        writeFrame(EncodeBoardFrame(board, 0, 0, W, H, depth, pixels), repeats[i]);
+      }
+    }
     ok = ok && WriteAll(file, r.Serialize());
   } else {
     const TTextPagePlan plan = PlanTextPages(r);
