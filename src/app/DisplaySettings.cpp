@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/SafeFile.h"
+#include "platform/FileNames.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 
@@ -140,7 +141,10 @@ TSideFile ReadSideFile(const QString& path, int size, QByteArray& image, std::ve
   return TSideFile::Whole;
 }
 
-QString SidePath(const TDisplaySettingsFiles& files, const QString& name) { return files.sysFolder + "/" + name; }
+// Found without regard to letter case: a side file copied from Windows is read and replaced in place.
+QString SidePath(const TDisplaySettingsFiles& files, const QString& name) {
+  return platform::FindPathNoCase(files.sysFolder + "/" + name);
+}
 
 }  // namespace
 
@@ -363,6 +367,9 @@ std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& f
 bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySettings& settings, quint8 kind) {
   QDir().mkpath(files.sysFolder);
   platform::TIniFile ini(files.iniPath);
+  // A settings file that is there but cannot be read would be replaced by one holding only these
+  // keys: nothing of the group is written then.
+  if (kind != dkDirectIp && ini.LoadFailed()) return false;
   switch (kind) {
     case dkTimeSet: {
       const TTimeSetSettings& time = settings.TimeSet;

@@ -165,4 +165,6 @@ std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& f
 
 // Writes the group kind names: its INI keys first, then its side file whole (written beside the
 // file and then put in its place). False when a part could not be written; the old file stays.
+// A settings file that exists but cannot be read is left alone and nothing of the group is
+// written (false).
 bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySettings& settings, quint8 kind);

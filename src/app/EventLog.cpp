@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/MainSettings.h"
+#include "platform/FileNames.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -36,7 +37,8 @@ QString TEventLog::FormatLine(const QString& stamp, const QString& prefix, const
 }
 
 QString TEventLog::LogFilePath(const QString& date, int number) const {
-  return logFolder_ + date + "_" + QString::number(number) + ".log";
+  // A day's file copied from Windows may end in ".LOG": lines go on in that file.
+  return platform::FindPathNoCase(logFolder_ + date + "_" + QString::number(number) + ".log");
 }
 
 void TEventLog::AddToView(const QString& line, TColor colour) {

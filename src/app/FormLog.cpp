@@ -11,6 +11,7 @@
 
 #include "app/AppTexts.h"
 #include "app/MainSettings.h"
+#include "platform/FileNames.h"
 #include "app/SafeFile.h"
 #include "platform/CodePage.h"
 
@@ -71,8 +72,9 @@ TFormLog::TFormLog(TAppServices& services, TFormLogContext context, QWidget* own
 }
 
 QString TFormLog::TodayLogFile() const {
-  return context_.logFolder + context_.today().toString("yyyyMMdd") + "_" +
-         QString::number(context_.settings->LogFileCnt) + ".log";
+  // Found as the log appends to it, without regard to letter case.
+  return platform::FindPathNoCase(context_.logFolder + context_.today().toString("yyyyMMdd") + "_" +
+                                  QString::number(context_.settings->LogFileCnt) + ".log");
 }
 
 void TFormLog::FormCreate() {

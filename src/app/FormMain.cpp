@@ -870,7 +870,9 @@ void TFormMain::FormCloseQuery(bool& canClose) {
 void TFormMain::CloseQuerySilent() {
   CloseBoardLinks();
   FreeBoardEntryBuffers();
-  SaveSettings();  // a failure is logged; the old file stays as it was
+  // A failure is logged and the old file stays as it was; an operator at the window is told as
+  // well, as at Exit. Unattended sending has no one to answer a box.
+  if (!SaveSettings() && !Settings.ReceiveAuto) ShowSaveFailure(settingsPath_);
 }
 
 void TFormMain::RunExitSequence() {
@@ -913,8 +915,9 @@ bool TFormMain::ConfirmSaveShowList() {
   box.colour = clBlack;
   const int answer = ShowMessageBox(box);
   if (answer == mrYes) {
-    BSaveClick();  // go on whether or not the save succeeded
-    return true;
+    // A cancelled Save As, a refused or a failed save keeps the list: only a saved one may go.
+    BSaveClick();
+    return ScheduleSaved == 1;
   }
   return answer == mrNo;
 }

@@ -391,7 +391,7 @@ TSystemLanguage SystemLanguageFromLocale(const QLocale& locale) {
   }
 }
 
-QString MainSettingsPath() { return platform::ProgramFolder() + "/" + platform::ProgramBaseName() + ".ini"; }
+QString MainSettingsPath() { return platform::ProgramFile(platform::ProgramBaseName() + ".ini"); }
 
 void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
   EnsureFileExists(iniPath);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/SafeFile.h"
+#include "platform/FileNames.h"
 
 namespace {
 using TByteField = quint8 TMenuSetupBlock::*;
@@ -53,8 +54,10 @@ void TMenuSetupBlock::ReplaceZeroZooms() {
   if (PreviewContentsZoom == 0) PreviewContentsZoom = 2;
 }
 
+// Sys folders copied from Windows may name the file in other letters (DEFAULT.MSF): that file is
+// read and replaced in place.
 TMenuSetupRead ReadMenuSetupFile(const QString& path, TMenuSetupBlock& block) {
-  QFile f(path);
+  QFile f(platform::FindPathNoCase(path));
   if (!f.exists()) {
     block = TMenuSetupBlock::Defaults();
     return TMenuSetupRead::Missing;
@@ -65,5 +68,5 @@ TMenuSetupRead ReadMenuSetupFile(const QString& path, TMenuSetupBlock& block) {
 }
 
 bool WriteMenuSetupFile(const QString& path, const TMenuSetupBlock& block) {
-  return WriteFileWithBackup(path, block.ToBytes());
+  return WriteFileWithBackup(platform::FindPathNoCase(path), block.ToBytes());
 }

@@ -22,6 +22,13 @@ bool TInstanceLock::TryAcquire() {
   return held_;
 }
 
+TLockOutcome TInstanceLock::Acquire() {
+  if (TryAcquire()) return TLockOutcome::Acquired;
+  return lock_->error() == QLockFile::LockFailedError ? TLockOutcome::HeldElsewhere : TLockOutcome::CannotCreate;
+}
+
+QString TInstanceLock::LockFilePath() const { return lock_->fileName(); }
+
 void TInstanceLock::Release() {
   if (held_) lock_->unlock();
   held_ = false;

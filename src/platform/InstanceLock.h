@@ -8,6 +8,10 @@ class QLockFile;
 
 namespace platform {
 
+// Why a lock was or was not taken: a lock file that cannot be made (a read-only folder) is not
+// another program running.
+enum class TLockOutcome { Acquired, HeldElsewhere, CannotCreate };
+
 class TInstanceLock {
  public:
   // name: the program's lock name ("Vantoric", "Vantoric_Movie", "KELMNet"); folder: where the
@@ -16,6 +20,8 @@ class TInstanceLock {
   ~TInstanceLock();
 
   bool TryAcquire();                 // false when another running program holds it
+  TLockOutcome Acquire();            // as TryAcquire, telling a held lock from a failed one
+  QString LockFilePath() const;
   void Release();
   bool Held() const { return held_; }
 

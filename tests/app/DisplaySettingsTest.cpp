@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -205,15 +206,50 @@ TEST_F(DisplaySettingsTest, AShortSideFileGivesItsDefaultsAndIsReported) {
 }
 
 TEST_F(DisplaySettingsTest, AnUnreadableSideFileGivesItsDefaultsAndIsReported) {
-  // A file that is there but cannot be read (root reads it all the same: nothing to show then).
-  WriteFile("Sys/TimeSetData.dat", QByteArray(276, '\x03'));
-  QFile::setPermissions(PathOf("Sys/TimeSetData.dat"), QFileDevice::Permissions());
-  if (QFile(PathOf("Sys/TimeSetData.dat")).open(QIODevice::ReadOnly)) GTEST_SKIP() << "permissions do not hold (root)";
+  // Something is there under the file's name but it cannot be read as a file (a folder in its
+  // place cannot be read by root either).
+  ASSERT_TRUE(QDir().mkpath(PathOf("Sys/TimeSetData.dat/blocked")));
   TDisplaySettings s;
+  s.TimeSet.InfoSets[2].Lines[3].Font = 9;
   const std::vector<TSideFileProblem> problems = Load(s);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_TRUE(problems[0].unreadable);
+  EXPECT_EQ(problems[0].path, PathOf("Sys/TimeSetData.dat"));
   EXPECT_EQ(s.TimeSet.InfoSets[2].Lines[3].Font, 2);
+}
+
+TEST_F(DisplaySettingsTest, AnUnreadableSettingsFileIsLeftAloneBySaves) {
+  // Replacing a settings file that could not be read would keep only the display keys: every
+  // group that has keys there writes nothing (its side file neither) and reports the failure.
+  const QByteArray before = "[Main]\r\nLang=english\r\nModuleWidth=7\r\n";
+  for (const bool asFolder : {true, false}) {
+    SCOPED_TRACE(asFolder ? "a folder in its place" : "a file without read permission");
+    QFile::remove(PathOf("Vantoric.ini"));
+    QDir(PathOf("Vantoric.ini")).removeRecursively();
+    if (asFolder) {
+      ASSERT_TRUE(QDir().mkpath(PathOf("Vantoric.ini/blocked")));
+    } else {
+      WriteFile("Vantoric.ini", before);
+      QFile::setPermissions(PathOf("Vantoric.ini"), QFileDevice::Permissions());
+      if (QFile(PathOf("Vantoric.ini")).open(QIODevice::ReadOnly)) continue;  // root reads it all the same
+    }
+    TDisplaySettings s;
+    for (quint8 kind : {dkProtocol, dkTimeSet, dkMsgInfo, dkEntInfo}) {
+      SCOPED_TRACE(kind);
+      EXPECT_FALSE(SaveDisplaySettings(files_, s, kind));
+    }
+    for (const char* f : {"Sys/ProtocolData.dat", "Sys/TimeSetData.dat", "Sys/MsgInforData.dat"})
+      EXPECT_FALSE(QFileInfo::exists(PathOf(f))) << f;
+    if (!asFolder) {
+      QFile::setPermissions(PathOf("Vantoric.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      EXPECT_EQ(ReadFile("Vantoric.ini"), before);
+    } else {
+      EXPECT_TRUE(QFileInfo(PathOf("Vantoric.ini")).isDir());
+    }
+    // The direct addresses have no keys there: their side file is written all the same.
+    EXPECT_TRUE(SaveDisplaySettings(files_, s, dkDirectIp));
+    QFile::remove(PathOf("Sys/DirectIPData.dat"));
+  }
 }
 
 TEST_F(DisplaySettingsTest, ALongerSideFileGivesItsFirstBytes) {

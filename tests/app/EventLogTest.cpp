@@ -120,6 +120,15 @@ TEST_F(EventLogTest, LinesGoToTheDailyFileInCodePage949) {
   EXPECT_EQ(settings_.OldLogDate, "20240514");
 }
 
+TEST_F(EventLogTest, ADaysFileCopiedInOtherLettersGetsTheLines) {
+  settings_.LogAutoSave = true;
+  settings_.OldLogDate = "20240514";
+  WriteFile("Log/20240514_1.LOG", "[05/14 09:00:00]\t before\r\n");
+  log_->WriteLog("", "after", clBlack);
+  EXPECT_EQ(ReadFile("Log/20240514_1.LOG"), "[05/14 09:00:00]\t before\r\n[05/14 09:03:07]\t after\r\n");
+  EXPECT_FALSE(QFile::exists(PathOf("Log/20240514_1.log")));
+}
+
 TEST_F(EventLogTest, FilePassesToTheNextNumberPastTheLimit) {
   settings_.LogAutoSave = true;
   // "[05/14 09:03:07]\t " is 18 bytes, CR LF 2: a message of m bytes makes a line of m + 20.

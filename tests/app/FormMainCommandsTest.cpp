@@ -617,6 +617,13 @@ TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow
   EXPECT_EQ(boxes_.size(), 1u);
   EXPECT_NE(form_->Settings.LanguageName, "korea");
 
+  answers_ = {mrYes};  // Save As opens for the unnamed list and is cancelled: the list stays
+  EXPECT_FALSE(form_->ChangeLanguage("korea"));
+  EXPECT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(saveDialogs_.size(), 1u);
+  EXPECT_NE(form_->Settings.LanguageName, "korea");
+  EXPECT_EQ(form_->StringGrid->Cells(1, 1), "a.bmp");
+
   answers_ = {mrNo};
   ASSERT_TRUE(form_->ChangeLanguage("korea"));
   EXPECT_EQ(form_->UserSetForm->btnOpen->text(), T("FormUserSetbtnOpen"));
@@ -624,6 +631,27 @@ TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow
   EXPECT_EQ(form_->BitBtnPClose->text(), T("PanelName3"));
   EXPECT_EQ(form_->sbLogClear->text(), T("BtnLogDelete"));
   EXPECT_EQ(form_->MenuItem("NPort")->text().trimmed(), T("MenuPort"));
+}
+
+TEST_F(FormMainCommandsTest, ABoardSizeChangeGoesOnlyPastASavedOrDiscardedSchedule) {
+  const struct {
+    const char* name;
+    int answer;
+    bool applied;
+  } cases[] = {{"cancel", mrCancel, false}, {"yes but not saved", mrYes, false}, {"no", mrNo, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes_.clear();
+    Start();
+    form_->StringGrid->SetRowCount(2);
+    form_->StringGrid->SetCells(1, 1, "a.bmp");
+    form_->ScheduleSaved = 0;
+    answers_ = {c.answer};
+    EXPECT_EQ(form_->ApplyBoardSizeChange(), c.applied);
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(form_->StringGrid->Cells(1, 1) == "a.bmp", !c.applied);  // applying starts a new list
+    form_.reset();
+  }
 }
 
 TEST_F(FormMainCommandsTest, ExitInSignListModeSavesTheSignList) {

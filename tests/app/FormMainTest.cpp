@@ -277,6 +277,35 @@ TEST_F(FormMainTest, AFailedSettingsSaveAtExitIsReported) {
   EXPECT_EQ(LogLines().filter(T("Message32")).size(), 1);
 }
 
+TEST_F(FormMainTest, AFailedSettingsSaveAtAnyOtherCloseIsReportedToTheOperator) {
+  // Closed by the window's close button (or the session's end): no question, but a settings file
+  // that cannot be replaced is shown, unless unattended sending runs without an operator.
+  for (const bool receiveAuto : {false, true}) {
+    SCOPED_TRACE(receiveAuto ? "unattended" : "operator");
+    QDir(PathOf("Vantoric.ini")).removeRecursively();
+    QFile::remove(PathOf("Vantoric.ini"));
+    if (receiveAuto) WriteFile("Vantoric.ini", "[Main]\r\nReceiveAuto=1\r\n");
+    boxes_.clear();
+    answers_.clear();
+    Start();
+    form_->show();
+    QFile::remove(PathOf("Vantoric.ini"));
+    ASSERT_TRUE(QDir().mkpath(PathOf("Vantoric.ini/blocked")));  // a directory blocks even root
+    form_->close();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(LogLines().filter(T("Message32")).size(), 1);
+    if (receiveAuto) {
+      EXPECT_TRUE(boxes_.empty());
+    } else {
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_TRUE(boxes_[0].message.contains(T("Message32")));
+      EXPECT_TRUE(boxes_[0].message.contains("Vantoric.ini"));
+      EXPECT_EQ(boxes_[0].colour, clRed);
+    }
+    form_.reset();
+  }
+}
+
 TEST_F(FormMainTest, AFailedRetryCounterWriteAtStartIsLogged) {
   ASSERT_TRUE(QDir().mkpath(PathOf("Sys/RetryRun.ini/blocked")));
   Start();
@@ -295,7 +324,7 @@ TEST_F(FormMainTest, SaveQuestionBeforeClosingTheList) {
     bool result;
     bool asked;
   } cases[] = {{" ", 0, mrCancel, true, false},   {"", 0, mrCancel, true, false},
-               {"a.bmp", 1, mrCancel, true, false}, {"a.bmp", 0, mrYes, true, true},
+               {"a.bmp", 1, mrCancel, true, false}, {"a.bmp", 0, mrYes, false, true},  // Save As cancelled
                {"a.bmp", 0, mrNo, true, true},      {"a.bmp", 0, mrCancel, false, true},
                {"a.bmp", 0, mrNone, false, true}};
   for (const auto& c : cases) {

@@ -203,23 +203,38 @@ TEST_F(FormMenuSetupTest, ApplyWithHdmiSetsTheLinkFontsAndAddress) {
 }
 
 TEST_F(FormMenuSetupTest, ApplyAsksBeforeItReplacesAnUnsavedSchedule) {
-  Start();
-  form_->StringGrid->SetRowCount(2);
-  form_->StringGrid->SetCells(1, 1, "a.bmp");
-  form_->ScheduleSaved = 0;
-  const QByteArray before = form_->MenuSetup.ToBytes();
-  answers_ = {mrCancel};
-  onDialog_ = [&](QDialog& dialog) {
-    auto& setup = static_cast<TFormMenuSetup&>(dialog);
-    setup.rbUSB->click();
-    setup.BApply->click();
-    return 1;
-  };
-  Choose("mmMenuSetup");
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].buttonCount, 3);
-  EXPECT_EQ(form_->MenuSetup.ToBytes(), before);  // nothing stored, nothing applied
-  EXPECT_EQ(form_->StringGrid->Cells(1, 1), "a.bmp");
+  // Cancel keeps the list; Yes on a list without a name opens Save As, and a cancelled Save As
+  // keeps the list as well.
+  const struct {
+    const char* name;
+    int answer;
+    size_t saveDialogs;
+  } cases[] = {{"cancel", mrCancel, 0}, {"yes, Save As cancelled", mrYes, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes_.clear();
+    saveDialogs_.clear();
+    Start();
+    form_->StringGrid->SetRowCount(2);
+    form_->StringGrid->SetCells(1, 1, "a.bmp");
+    form_->ScheduleSaved = 0;
+    const QByteArray before = form_->MenuSetup.ToBytes();
+    answers_ = {c.answer};
+    onDialog_ = [&](QDialog& dialog) {
+      auto& setup = static_cast<TFormMenuSetup&>(dialog);
+      setup.rbUSB->click();
+      setup.BApply->click();
+      return 1;
+    };
+    Choose("mmMenuSetup");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].buttonCount, 3);
+    EXPECT_EQ(saveDialogs_.size(), c.saveDialogs);
+    EXPECT_EQ(form_->MenuSetup.ToBytes(), before);  // nothing stored, nothing applied
+    EXPECT_EQ(form_->StringGrid->Cells(1, 1), "a.bmp");
+    EXPECT_EQ(form_->ScheduleSaved, 0);
+    form_.reset();
+  }
 }
 
 }  // namespace

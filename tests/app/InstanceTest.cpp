@@ -60,4 +60,16 @@ TEST_F(InstanceTest, ASecondProgramInTheSameFolderSaysSoAndEnds) {
   EXPECT_EQ(third->exitCode(), 0) << third->readAllStandardError().toStdString();
 }
 
+TEST_F(InstanceTest, AReadOnlyProgramFolderIsSaidSoAndNotTakenForARunningProgram) {
+  if (!MakeFolderReadOnly(folder_)) GTEST_SKIP() << "no read-only folder here";
+  auto p = Launch(true);
+  const bool finished = p->waitForFinished(30000);
+  RestoreFolder(folder_);
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(p->exitCode(), 1);
+  const QByteArray err = p->readAllStandardError();
+  EXPECT_TRUE(err.contains("The program folder is not writable")) << err.toStdString();
+  EXPECT_FALSE(err.contains("Now, Program is running!"));
+}
+
 }  // namespace

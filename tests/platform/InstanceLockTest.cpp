@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "platform/InstanceLock.h"
 #include "support/ProgramFolderTest.h"
 
@@ -17,4 +19,24 @@ TEST_F(InstanceLockTest, SecondHolderIsRefusedUntilTheFirstReleases) {
   first.Release();
   EXPECT_FALSE(TInstanceLock::IsHeldElsewhere("Vantoric"));
   EXPECT_TRUE(second.TryAcquire());
+}
+
+TEST_F(InstanceLockTest, ALockFileThatCannotBeMadeIsNotAProgramRunning) {
+  TInstanceLock first("Vantoric");
+  ASSERT_EQ(first.Acquire(), platform::TLockOutcome::Acquired);
+  EXPECT_EQ(TInstanceLock("Vantoric").Acquire(), platform::TLockOutcome::HeldElsewhere);
+  first.Release();
+
+  // A file where the folder should be refuses the lock file to root as well.
+  WriteFile("NotAFolder", "x");
+  EXPECT_EQ(TInstanceLock("Vantoric", PathOf("NotAFolder")).Acquire(), platform::TLockOutcome::CannotCreate);
+  EXPECT_EQ(TInstanceLock("Vantoric", PathOf("Missing")).Acquire(), platform::TLockOutcome::CannotCreate);
+
+  QDir().mkpath(PathOf("ReadOnly"));
+  if (!MakeFolderReadOnly(PathOf("ReadOnly"))) GTEST_SKIP() << "no read-only folder here";
+  TInstanceLock locked("Vantoric", PathOf("ReadOnly"));
+  const platform::TLockOutcome outcome = locked.Acquire();
+  RestoreFolder(PathOf("ReadOnly"));
+  EXPECT_EQ(outcome, platform::TLockOutcome::CannotCreate);
+  EXPECT_FALSE(locked.Held());
 }
