@@ -1,13 +1,10 @@
 // Vantoric: the editor, scheduler and transmitter of the LED board suite.
 #include <QApplication>
-#include <QDir>
-#include <QMessageBox>
 #include <QTimer>
-#include <cstdio>
 
 #include "app/FormMain.h"
 #include "platform/FileNames.h"
-#include "platform/InstanceLock.h"
+#include "app/InstanceStart.h"
 
 #ifndef VT_FILE_VERSION
 #define VT_FILE_VERSION ""
@@ -20,21 +17,8 @@ int main(int argc, char** argv) {
 
   // One Vantoric per program folder: two would write the same settings, logs and board files.
   platform::TInstanceLock lock("Vantoric");
-  const bool onScreen = QGuiApplication::platformName() != "offscreen";
-  switch (lock.Acquire()) {
-    case platform::TLockOutcome::Acquired: break;
-    case platform::TLockOutcome::HeldElsewhere:
-      std::fprintf(stderr, "Vantoric: Now, Program is running!\n");
-      if (onScreen) QMessageBox::information(nullptr, "Information", "Now, Program is running!");
-      return 1;
-    case platform::TLockOutcome::CannotCreate: {
-      // Settings, logs and board files are all written beside the program: it cannot work here.
-      const QString text = "The program folder is not writable: " + QDir::toNativeSeparators(platform::ProgramFolder());
-      std::fprintf(stderr, "Vantoric: %s\n", qPrintable(text));
-      if (onScreen) QMessageBox::critical(nullptr, "Vantoric", text);
-      return 1;
-    }
-  }
+  if (TakeInstanceLock(lock, "Vantoric", "Information", "Now, Program is running!") != platform::TLockOutcome::Acquired)
+    return 1;
 
   TFormMain main;
   main.FormCreate();

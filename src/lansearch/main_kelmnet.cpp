@@ -1,13 +1,12 @@
 // KELMNet: finds the controllers on the local network and sets their network addresses.
 #include <QApplication>
-#include <QMessageBox>
 
 #include "lansearch/HostResolver.h"
 #include "lansearch/KelmNetForm.h"
 #include "lansearch/LanSearchSettings.h"
 #include "lansearch/LanSearchTexts.h"
 #include "lansearch/ToolServices.h"
-#include "platform/InstanceLock.h"
+#include "app/InstanceStart.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,10 +14,11 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(VT_KELMNET_VERSION);
 
   platform::TInstanceLock lock("KELMNet");
-  if (!lock.TryAcquire()) {
-    QMessageBox::information(nullptr, lansearch::LanText(lansearch::TLanText::InformationCaption),
-                             lansearch::LanText(lansearch::TLanText::AlreadyRunning), QMessageBox::Ok);
-    return 0;
+  switch (TakeInstanceLock(lock, "KELMNet", lansearch::LanText(lansearch::TLanText::InformationCaption),
+                           lansearch::LanText(lansearch::TLanText::AlreadyRunning))) {
+    case platform::TLockOutcome::Acquired: break;
+    case platform::TLockOutcome::HeldElsewhere: return 0;
+    case platform::TLockOutcome::CannotCreate: return 1;
   }
 
   kelmnet::TToolServices services;

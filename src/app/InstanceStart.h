@@ -1,0 +1,11 @@
+#pragma once
+// The start of each program of the suite: one copy per program folder.
+#include <QString>
+
+#include "platform/InstanceLock.h"
+
+// Takes the program's lock; when it cannot, tells why on stderr and, on a screen, in a box:
+// runningText when another copy holds it, else that the program folder is not writable (every
+// program writes its settings and logs beside itself, so it cannot work there).
+platform::TLockOutcome TakeInstanceLock(platform::TInstanceLock& lock, const QString& program, const QString& caption,
+                                        const QString& runningText);
