@@ -15,8 +15,14 @@ constexpr int kMaxPending = 4096;  // far more than any record; anything longer 
 }  // namespace
 
 std::vector<QByteArray> TLanReplyJoiner::Add(const QByteArray& bytes) {
-  std::vector<QByteArray> records;
   pending_ += bytes;
+  return Take(true);
+}
+
+std::vector<QByteArray> TLanReplyJoiner::Flush() { return Take(false); }
+
+std::vector<QByteArray> TLanReplyJoiner::Take(bool moreMayCome) {
+  std::vector<QByteArray> records;
   for (;;) {
     const int start = pending_.indexOf("KELM");
     if (start < 0) {
@@ -24,12 +30,16 @@ std::vector<QByteArray> TLanReplyJoiner::Add(const QByteArray& bytes) {
       break;
     }
     pending_.remove(0, start);
+    const bool shorterThanLong = pending_.size() < kLongRecordSize;
     const TReplyLayout layout = ReplyLayoutOf(pending_);
     if (layout == TReplyLayout::None) {
-      if (pending_.size() < kLongRecordSize) break;  // wait for the rest
+      if (shorterThanLong) break;  // wait for the rest
       pending_.remove(0, 4);  // a "KELM" that ends in no record
       continue;
     }
+    // A long reply may carry CR LF where a short one ends too: until the long form's length is
+    // here, or no more bytes will come, a short reply seen may still be the head of a long one.
+    if (layout == TReplyLayout::Short && shorterThanLong && moreMayCome) break;
     const int size = layout == TReplyLayout::Long ? kLongRecordSize : kShortRecordSize;
     records.push_back(pending_.left(size));
     pending_.remove(0, size);
@@ -104,13 +114,18 @@ bool TLanDirectLink::SendLanFrameAndWait(quint8 command, const QByteArray& recor
   if (!WriteLanFrame(command, record)) return false;
   if (options.skipAnswerWait) {
     platform::PumpFor(options.noReplyPauseMs);
+    HandOnHeldReplies();
     return true;
   }
-  return platform::WaitUntil(answered, options.replyWaitMs) == platform::TWaitResult::Done;
+  if (platform::WaitUntil(answered, options.replyWaitMs) == platform::TWaitResult::Done) return true;
+  HandOnHeldReplies();  // the wait is over: a short reply held back is a short reply after all
+  return answered();
 }
 
 bool TLanDirectLink::CloseDirectLink() {
   if (options.pauseBeforeClose && options.skipAnswerWait && options.noReplyPauseMs == 0) platform::PumpFor(kClosePauseMs);
+  if (socket_->bytesAvailable() > 0) ClientSocket1Read();  // what came last is still an answer
+  HandOnHeldReplies();
   if (socket_->state() == QAbstractSocket::ConnectedState) {
     socket_->flush();
     socket_->disconnectFromHost();  // sends what is still buffered, then closes
@@ -120,9 +135,12 @@ bool TLanDirectLink::CloseDirectLink() {
   return true;
 }
 
-void TLanDirectLink::ClientSocket1Read() {
-  const QByteArray bytes = socket_->readAll();
-  for (const QByteArray& record : joiner_.Add(bytes))
+void TLanDirectLink::ClientSocket1Read() { HandOn(joiner_.Add(socket_->readAll())); }
+
+void TLanDirectLink::HandOnHeldReplies() { HandOn(joiner_.Flush()); }
+
+void TLanDirectLink::HandOn(const std::vector<QByteArray>& records) {
+  for (const QByteArray& record : records)
     if (onRecord) onRecord(record);
 }
 

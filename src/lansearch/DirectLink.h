@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "lansearch/LanFrame.h"
 
@@ -17,14 +18,20 @@ class TLanHostResolver;
 
 // Joins the bytes of TCP reads into whole reply records: a reply can arrive in pieces, and two
 // can arrive in one read. Bytes before "KELM" and a "KELM" that ends in no record are dropped.
+// A long reply can carry CR LF where a short one ends, so a short reply is held until the long
+// form's length has arrived (then the long test decides) or until no more bytes will come.
 class TLanReplyJoiner {
  public:
   // Adds received bytes; returns the whole records now complete, in order.
   std::vector<QByteArray> Add(const QByteArray& bytes);
+  // No more bytes will come (the answer wait ended, or the link closes): returns a short reply
+  // still held back.
+  std::vector<QByteArray> Flush();
   const QByteArray& Pending() const { return pending_; }
   void Clear() { pending_.clear(); }
 
  private:
+  std::vector<QByteArray> Take(bool moreMayCome);
   QByteArray pending_;
 };
 
@@ -63,8 +70,10 @@ class TLanDirectLink : public QObject {
   // Writes one frame; reconnects first when the board closed the connection. False when the
   // frame could not be written.
   bool WriteLanFrame(quint8 command, const QByteArray& record);
-  // Writes and waits until answered() holds (or pauses when no answer is awaited).
+  // Writes and waits until answered() holds (or pauses when no answer is awaited). A short reply
+  // held back by the joiner is handed on when the wait ends, before answered() is asked again.
   bool SendLanFrameAndWait(quint8 command, const QByteArray& record, const std::function<bool()>& answered);
+  // Hands on what the socket still holds and any reply held back, then closes.
   bool CloseDirectLink();
 
   bool IsConnected() const;
@@ -74,6 +83,8 @@ class TLanDirectLink : public QObject {
  private:
   bool ConnectAndWait(int timeoutMs);
   void ClientSocket1Read();
+  void HandOnHeldReplies();
+  void HandOn(const std::vector<QByteArray>& records);
 
   TLanHostResolver& resolver_;
   QTcpSocket* socket_;

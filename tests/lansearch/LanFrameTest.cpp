@@ -96,24 +96,40 @@ TEST(LanFrameTest, StuffedFrameDoublesEveryDle) {
 TEST(LanReplyJoinerTest, JoinsSplitRepliesAndSplitsJoinedOnes) {
   const QByteArray a = Reply("00-11-22-33-44-01");
   const QByteArray b = Reply("00-11-22-33-44-02", false);
+  const QByteArray c = Reply("00-11-22-33-44-03", false);
+  QByteArray both = a;  // a long reply that also ends where a short one would
+  both.replace(kShortRecordSize - 2, 2, "\r\n");
+  ASSERT_EQ(ReplyLayoutOf(both), TReplyLayout::Long);
   struct TCase {
     const char* what;
     std::vector<QByteArray> reads;
     std::vector<QByteArray> records;
+    size_t held;  // of the records, how many come only when no more bytes will come
   } cases[] = {
-      {"one read", {a}, {a}},
-      {"split in two", {a.left(50), a.mid(50)}, {a}},
-      {"split inside KELM", {a.left(2), a.mid(2)}, {a}},
-      {"two in one read", {a + b}, {a, b}},
-      {"noise before", {"xx\x10\x03" + b}, {b}},
-      {"KELM without an end, then a reply", {"KELM" + QByteArray(140, ' ') + a}, {a}},
+      {"one read", {a}, {a}, 0},
+      {"split in two", {a.left(50), a.mid(50)}, {a}, 0},
+      {"split inside KELM", {a.left(2), a.mid(2)}, {a}, 0},
+      {"two in one read", {a + b}, {a, b}, 1},
+      {"noise before", {"xx\x10\x03" + b}, {b}, 1},
+      {"KELM without an end, then a reply", {"KELM" + QByteArray(140, ' ') + a}, {a}, 0},
+      {"long with both ends, one read", {both}, {both}, 0},
+      {"long with both ends, split after the short end", {both.left(111), both.mid(111)}, {both}, 0},
+      {"long with both ends, split at 120", {both.left(120), both.mid(120)}, {both}, 0},
+      {"long with both ends, split before its last byte", {both.left(136), both.mid(136)}, {both}, 0},
+      {"long with both ends, in three reads", {both.left(112), both.mid(112, 10), both.mid(122)}, {both}, 0},
+      {"short, then a long", {b, a}, {b, a}, 0},
+      {"short, then a short", {b, c}, {b, c}, 1},
+      {"short, then the start of another", {b, c.left(20)}, {b}, 1},
   };
-  for (const TCase& c : cases) {
+  for (const TCase& t : cases) {
     TLanReplyJoiner joiner;
     std::vector<QByteArray> got;
-    for (const QByteArray& read : c.reads)
+    for (const QByteArray& read : t.reads)
       for (const QByteArray& record : joiner.Add(read)) got.push_back(record);
-    EXPECT_EQ(got, c.records) << c.what;
+    EXPECT_EQ(got.size(), t.records.size() - t.held) << t.what;
+    for (const QByteArray& record : joiner.Flush()) got.push_back(record);
+    EXPECT_EQ(got, t.records) << t.what;
+    EXPECT_TRUE(joiner.Flush().empty()) << t.what;
   }
 }
 

@@ -360,6 +360,33 @@ TEST_F(LanSearchWindowTest, DirectSearchJoinsTheSplitReply) {
   EXPECT_EQ(window_->Settings().DirectIPAddress[0], "127.0.0.1");
 }
 
+TEST_F(LanSearchWindowTest, DirectSearchTellsALongReplyWithAShortEndFromAShortOne) {
+  // A long reply that also has CR LF where a short one ends, cut between the two ends.
+  network_.controllers.pop_back();
+  network_.controllers[0].shortEndToo = true;
+  sim_.config.splitReplyAt = 120;
+  UseDirectLink("127.0.0.1");
+  window_->btnSearchingClick();
+  ASSERT_EQ(window_->ReplyCount(), 1);
+  const TLanSearchBoard& board = window_->ReplySlots()[0];
+  EXPECT_TRUE(board.longForm);
+  EXPECT_EQ(board.record.size(), kLongRecordSize);
+  EXPECT_EQ(board.name, "Lobby");
+  EXPECT_EQ(board.operationMode, TLanOperationMode::Client);
+  EXPECT_EQ(window_->ReplyLayout(), TReplyLayout::Long);
+
+  // A real short reply alone is still a short reply, taken when the answer wait ends.
+  network_.controllers[0] = Controller("00-11-22-33-44-02", "192.168.001.011", false);
+  window_->Settings().ReplyPacket0_DelayTime = 300;
+  services_.log.clear();
+  window_->btnSearchingClick();
+  ASSERT_EQ(window_->ReplyCount(), 1);
+  EXPECT_FALSE(window_->ReplySlots()[0].longForm);
+  EXPECT_EQ(window_->ReplySlots()[0].macAddress, "00-11-22-33-44-02");
+  EXPECT_EQ(window_->ReplyLayout(), TReplyLayout::Short);
+  EXPECT_FALSE(services_.Logged(LanText(TLanText::NoAnswer)));
+}
+
 TEST_F(LanSearchWindowTest, DirectSettingAndResetRoundTrip) {
   network_.controllers.pop_back();
   UseDirectLink("board.test");

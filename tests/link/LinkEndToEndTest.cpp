@@ -532,14 +532,18 @@ TEST_F(LinkEndToEndTest, CountdownNoteShowsOnLongWaitsAndCancels) {
     struct TNote : TCountdownNote {
       std::vector<QString>* texts;
       std::function<void()> cancel;
+      QObject* owner;
       void SetText(const QString& t) override {
         texts->push_back(t);
-        QTimer::singleShot(0, cancel);  // the operator presses Cancel at once
+        // The operator presses Cancel at once: once, and tied to the link so that a press still
+        // queued when the test ends never reaches a link that is gone.
+        if (texts->size() == 1) QTimer::singleShot(0, owner, cancel);
       }
     };
     auto note = std::make_unique<TNote>();
     note->texts = &texts;
     note->cancel = onCancel;
+    note->owner = &link;
     return note;
   });
   link.settings.SvrCommOpenDly = 4999;
@@ -552,6 +556,10 @@ TEST_F(LinkEndToEndTest, CountdownNoteShowsOnLongWaitsAndCancels) {
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "\r\nMessage90\r\n\r\nFormOnOffTimeLabel2 : 1FormServerDataTimeLabel4");
   EXPECT_TRUE(link.CancelRequested());
+  // Nothing of the note is left queued to press Cancel again after the wait.
+  link.SetCancelRequested(false);
+  platform::PumpFor(20);
+  EXPECT_FALSE(link.CancelRequested());
 }
 
 TEST(BoardSimReaderTest, FramesOfEveryKindAreReadWhateverTheReads) {

@@ -323,17 +323,18 @@ void TBoardSim::Deliver(const QByteArray& frame, TStream& stream) {
   auto drop = stream.drop;
   const bool disconnect = config.disconnectMidReply;
   const int split = config.splitReplyAt;
-  auto go = [send, drop, bytes, disconnect, split] {
+  // The later halves are tied to the simulator: once it is gone (a test ended) they never run.
+  auto go = [this, send, drop, bytes, disconnect, split] {
     if (!send) return;
     if (disconnect) {
       send(bytes.left(bytes.size() / 2));
-      if (drop) QTimer::singleShot(20, drop);
+      if (drop) QTimer::singleShot(20, this, drop);
       return;
     }
     if (split > 0 && split < bytes.size()) {
       send(bytes.left(split));
       const QByteArray rest = bytes.mid(split);
-      QTimer::singleShot(10, [send, rest] { send(rest); });
+      QTimer::singleShot(10, this, [send, rest] { send(rest); });
       return;
     }
     send(bytes);

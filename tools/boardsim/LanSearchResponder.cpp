@@ -17,7 +17,10 @@ QByteArray BuildControllerReply(const TSimulatedLanController& c) {
   const QByteArray gap = "  ";
   QByteArray r = "KELM" + gap + c.mac + gap + c.ip + gap + c.mask + gap + c.gateway + gap + Port5(c.port) + gap;
   r += QByteArray(c.dhcp ? "31" : "30") + gap + c.serverIp + gap + Port5(c.serverPort);
-  if (c.longForm) r += gap + QByteArray(c.client ? "30" : "31") + gap + c.name.leftJustified(20, ' ', true);
+  if (c.longForm) {
+    r += QByteArray(c.shortEndToo ? "\r\n" : "  ") + QByteArray(c.client ? "30" : "31") + gap;
+    r += c.name.leftJustified(20, ' ', true);
+  }
   return r + "\r\n";
 }
 

@@ -24,6 +24,7 @@ struct TSimulatedLanController {
   bool longForm = true;                  // answers with the 137-byte reply
   bool client = true;                    // operation mode "30"
   QByteArray name = "Lobby";             // code page 949 bytes, at most 20
+  bool shortEndToo = false;              // a long reply with CR LF also where a short one ends
 
   int resets = 0;
   QByteArray lastSetting;                // the last setting record taken
