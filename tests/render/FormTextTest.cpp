@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 #include "TextEditorFixture.h"
 #include "platform/Rtf.h"
 #include "render/TextDataFile.h"
@@ -398,6 +400,96 @@ TEST_F(TTextEditorTest, CancelledQuestionKeepsTheFormKind) {
   editor->rgColDiv->setChecked(true);
   EXPECT_EQ(editor->Layout.FormKind, FormKindBasic);
   EXPECT_EQ(TextOf(editor->RichEdit(1)), "text");
+}
+
+// Layout changes ask as text changes do; what only selects or looks asks nothing.
+TEST_F(TTextEditorTest, LayoutChangesAskBeforeTheyAreDropped) {
+  QImage picture(32, 16, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(settings_.ImageDir + "/back.bmp"));
+  struct TCase {
+    const char* name;
+    std::function<void(TFormText&)> act;
+    bool asks;
+  };
+  const TCase cases[] = {
+      {"drag an outline",
+       [](TFormText& e) {
+         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+         e.ImageDivMouseDown(0, &press);
+         QMouseEvent move(QEvent::MouseMove, QPointF(25, 5), QPointF(25, 5), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+         e.ImageDivMouseMove(0, &move);
+       },
+       true},
+      {"position spinner", [](TFormText& e) { e.udYPos->stepBy(1); }, true},
+      {"size spinner", [](TFormText& e) { e.udWidth->stepBy(-8); }, true},
+      {"block count", [](TFormText& e) { e.sbBlockCnt->Step(1); }, true},
+      {"width multiple", [](TFormText& e) { e.UpDownCnt->stepBy(1); }, true},
+      {"background picture",
+       [this](TFormText& e) {
+         openAnswers_.enqueue(settings_.ImageDir + "/back.bmp");
+         e.SBBGImagePathClick();
+       },
+       true},
+      {"picture fit", [](TFormText& e) { e.rgOriginal->click(); }, true},
+      {"press on an outline",
+       [](TFormText& e) {
+         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+         e.ImageDivMouseDown(1, &press);
+       },
+       false},
+      {"block button", [](TFormText& e) { e.BlockButton(2)->setChecked(true); }, false},
+      {"preview", [](TFormText& e) { e.SBPreviewClick(); }, false},
+  };
+  for (const TCase& c : cases) {
+    services_.boxes.clear();
+    auto editor = MakeEditor(6, 2, 8);
+    editor->cbQuality->setChecked(true);
+    editor->cbBGImageOpen->setChecked(true);
+    editor->cbBlockCnt->setChecked(true);
+    editor->SBTextCheckClick();  // shows the outlines
+    saveAnswers_.enqueue(settings_.ImageDir + "/layout.dat");
+    ASSERT_TRUE(editor->NSaveAsClick()) << c.name;
+    ASSERT_FALSE(editor->HasUnsavedChanges()) << c.name;
+
+    c.act(*editor);
+    const TTextLayoutRecord changed = editor->Layout;
+    services_.answers.enqueue(mrCancel);
+    editor->NNewClick();
+    ASSERT_EQ(services_.boxes.size(), c.asks ? 1u : 0u) << c.name;
+    if (!c.asks) continue;
+    // Cancel: New does not go on and the layout is as the operator left it.
+    EXPECT_EQ(editor->Layout.Serialize(), changed.Serialize()) << c.name;
+    EXPECT_TRUE(editor->cbQuality->isChecked()) << c.name;
+    // Once saved, New goes on without asking.
+    ASSERT_TRUE(editor->NSaveClick()) << c.name;
+    editor->NNewClick();
+    EXPECT_EQ(services_.boxes.size(), 1u) << c.name;
+    EXPECT_FALSE(editor->cbQuality->isChecked()) << c.name;
+  }
+}
+
+TEST_F(TTextEditorTest, OpeningAfterALayoutChangeAsksAndOpenedTextAsksNothing) {
+  auto editor = MakeEditor(6, 2, 8);
+  editor->cbQuality->setChecked(true);
+  editor->cbBlockCnt->setChecked(true);
+  saveAnswers_.enqueue(settings_.ImageDir + "/layout.dat");
+  ASSERT_TRUE(editor->NSaveAsClick());
+  editor->udXPos->stepBy(3);
+  services_.answers.enqueue(mrNo);
+  openAnswers_.enqueue(settings_.ImageDir + "/layout.dat");
+  editor->NOpenClick();
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_EQ(editor->Layout.Blocks[0].X, 0);  // No: the file's layout is back
+  EXPECT_FALSE(editor->HasUnsavedChanges());
+  // Closing the opened text asks nothing.
+  editor->show();
+  editor->close();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(services_.boxes.size(), 1u);
 }
 
 // --- File commands ---
