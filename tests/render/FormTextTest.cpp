@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -668,6 +669,36 @@ TEST_F(TTextEditorTest, BlockButtonsSelectBlocks) {
   EXPECT_EQ(editor->CurrentTextAttributes(), editor->RichEdit(3));
 }
 
+TEST_F(TTextEditorTest, PressInABlockSelectsItWhileBlocksAreEnteredOneByOne) {
+  auto editor = MakeEditor(6, 2, 3);
+  editor->cbQuality->setChecked(true);
+  editor->rgColDiv->setChecked(true);  // two blocks without block input
+  ASSERT_FALSE(editor->cbBlockCnt->isChecked());
+  const auto spinners = [&] {
+    return QRect(editor->udXPos->value(), editor->udYPos->value(), editor->udWidth->value(), editor->udHeight->value());
+  };
+  const QRect before = spinners();
+  QTest::mousePress(editor->RichEdit(2)->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+  EXPECT_EQ(editor->ActiveBlock, 0);
+  EXPECT_EQ(spinners(), before);
+  EXPECT_FALSE(editor->BlockButton(2)->isChecked());
+
+  editor->cbBlockCnt->setChecked(true);
+  editor->sbBlockCnt->Step(1);
+  ASSERT_EQ(editor->Layout.BlockCount, 3);
+  TTextBlockInfo& third = editor->Layout.Blocks[2];
+  third.X = 21, third.Y = 3, third.Width = 40, third.Height = 20;
+  ASSERT_NE(spinners(), QRect(21, 3, 40, 20));
+  QTest::mousePress(editor->RichEdit(3)->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+  EXPECT_EQ(editor->ActiveBlock, 2);
+  EXPECT_EQ(spinners(), QRect(21, 3, 40, 20));
+  EXPECT_TRUE(editor->BlockButton(3)->isChecked());
+  EXPECT_FALSE(editor->BlockButton(1)->isChecked());
+  EXPECT_TRUE(editor->HandlersEnabled);
+  EXPECT_EQ(editor->CurrentTextAttributes(), editor->RichEdit(3));
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(editor->ImageDiv(n)->isHidden()) << n;
+}
+
 TEST_F(TTextEditorTest, SymbolIsTypedWithoutTouchingTheClipboard) {
   UseLanguage("korea");
   auto editor = MakeEditor(6, 2, 8);
@@ -709,11 +740,10 @@ TEST_F(TTextEditorTest, PictureFitsShowOnThePreview) {
   EXPECT_EQ(preview.pixelColor(88, 8), QColor(Qt::black));  // right of 16 + 64
 }
 
-// --- Screenshots: run under Xvfb with VT_SCREENSHOT_DIR set ---
+// --- Screenshots: under Xvfb into VT_SCREENSHOT_DIR, else into the test's own folder ---
 
 TEST_F(TTextEditorTest, Screenshots) {
-  const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "VT_SCREENSHOT_DIR not set";
+  const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR", folder_);
   for (const auto& [language, text] : {std::pair{"korea", "안녕하세요 전광판"}, std::pair{"english", "Hello, board!"}}) {
     UseLanguage(language);
     settings_.PreviewTextZoom = 2;
@@ -728,6 +758,27 @@ TEST_F(TTextEditorTest, Screenshots) {
     TypeText(editor->RichEdit(2), QString::fromUtf8("2024 ☎ 123"));
     editor->SBPreviewClick();
     QTest::qWait(200);
-    editor->grab().save(dir + "/texteditor-" + language + ".png");
+    const QString path = dir + "/texteditor-" + language + ".png";
+    ASSERT_TRUE(editor->grab().save(path)) << path.toStdString();
+
+    // The file holds the whole window, and the window is drawn, not one flat colour.
+    const QImage shot(path);
+    ASSERT_FALSE(shot.isNull()) << path.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 0);
+    EXPECT_EQ(shot.size(), editor->size() * editor->devicePixelRatio()) << language;
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 4)
+      for (int x = 0; x < shot.width(); x += 4) colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << language;
+    // The preview in it shows the typed text lit on the board.
+    const QImage preview = shot.copy(QRect(editor->ImagePreview->mapTo(editor.get(), QPoint(0, 0)),
+                                           editor->ImagePreview->size()));
+    int lit = 0;
+    for (int y = 0; y < preview.height(); ++y)
+      for (int x = 0; x < preview.width(); ++x) {
+        const QColor c = preview.pixelColor(x, y);
+        if (c.red() > 128 && c.green() < 100 && c.blue() < 100) ++lit;  // the red of the typed text
+      }
+    EXPECT_GT(lit, 50) << language;
   }
 }
