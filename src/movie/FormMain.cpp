@@ -561,9 +561,19 @@ void TFormMain::NOpenClick() {
   }
 
   if (name.endsWith(".frm", Qt::CaseInsensitive)) {
-    // A movie frame file cannot be played: the converter waits for a clip.
+    // A movie frame file cannot be played: the converter waits for a clip. The clip that was
+    // playing is given up, so no tick stores frames into the emptied folder or ends the clip
+    // later with Play enabled again.
+    StopPlaybackAndReview();
+    decoder_.reset();
+    playerPlaying_ = false;
+    shownSerial_ = -1;
+    MSMediaPlayer1->clear();
     OutputFileName.clear();
     DeleteFolderTree(FrameFolder);
+    CapturedFrameCount = 0;
+    CaptureTrack->setMaximum(1);
+    CaptureTrack->setValue(0);
     Busy = true;
     for (QToolButton* b : {btnPlay, btnPause, btnStop, sbCapturePause, sbCaptureStop}) b->setEnabled(false);
     MovieFileName = LastOpenedFile = name;
@@ -590,8 +600,7 @@ void TFormMain::NOpenClick() {
     return;
   }
 
-  if (MMPlayTimer.isActive()) btnPauseClick();
-  MMCapturePlayTimer.stop();
+  StopPlaybackAndReview();
   OutputFileName.clear();
   DeleteFolderTree(FrameFolder);
   Busy = true;
@@ -696,6 +705,15 @@ void TFormMain::PlayerPlay() {
 }
 
 void TFormMain::PlayerPause() { playerPlaying_ = false; }
+
+void TFormMain::StopPlaybackAndReview() {
+  if (MMPlayTimer.isActive()) btnPauseClick();
+  if (Capturing()) {
+    SetCaptureButtonDown(false);
+    sbCapturePauseClick();
+  }
+  MMCapturePlayTimer.stop();
+}
 
 void TFormMain::StartPlaying() {
   btnPlay->setEnabled(false);

@@ -257,6 +257,7 @@ class TFormMain : public QMainWindow {
   void StartPlaying();  // Play's steps without the capture start
   void PlayerPlay();
   void PlayerPause();
+  void StopPlaybackAndReview();  // the play, capture and review timers off, as Pause leaves them
   bool LoadFrameIntoView(int number);
   void ShowFrameView();
   void ShowPlayerPicture();

@@ -272,6 +272,40 @@ TEST_F(ConverterWindowTest, AFrameFileCannotBePlayed) {
   EXPECT_FALSE(form_->Busy);
 }
 
+TEST_F(ConverterWindowTest, AFrameFileChosenWhilePlayingStopsPlaybackAndCapture) {
+  Start();
+  Open(Clip("clip.avi"));
+  form_->btnPlayClick();
+  Ticks(5);
+  ASSERT_TRUE(form_->PlayTimerActive());
+  ASSERT_TRUE(form_->Capturing());
+  Open(PathOf("Data/Video/old.frm"));
+  EXPECT_FALSE(form_->PlayTimerActive());
+  EXPECT_FALSE(form_->Capturing());
+  EXPECT_FALSE(QFileInfo::exists(Frames()));
+  // Ticks the timer would have given, and Play: nothing is stored, the clip never ends into a
+  // state where Play is enabled again.
+  Ticks(100);
+  form_->btnPlayClick();
+  EXPECT_FALSE(form_->PlayTimerActive());
+  EXPECT_FALSE(QFileInfo::exists(Frames()));
+  EXPECT_EQ(form_->CapturedFrameCount, 0);
+  for (QToolButton* b : {form_->btnPlay, form_->btnPause, form_->btnStop, form_->sbCapturePause, form_->sbCaptureStop})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_TRUE(form_->Busy);
+}
+
+TEST_F(ConverterWindowTest, AFrameFileChosenDuringTheReviewStopsIt) {
+  Start();
+  Open(Clip("clip.avi"));
+  Capture(9);
+  form_->btnCapturePlayClick();
+  ASSERT_TRUE(form_->ReviewTimerActive());
+  Open(PathOf("Data/Video/old.frm"));
+  EXPECT_FALSE(form_->ReviewTimerActive());
+  EXPECT_FALSE(form_->PlayTimerActive());
+}
+
 // ---------------------------------------------------------------- region by mouse and keys
 
 TEST_F(ConverterWindowTest, KeysAndMouseChangeTheRegion) {

@@ -15,12 +15,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 #include "TextEditorFixture.h"
 #include "platform/Rtf.h"
@@ -400,6 +403,96 @@ TEST_F(TTextEditorTest, CancelledQuestionKeepsTheFormKind) {
   EXPECT_EQ(TextOf(editor->RichEdit(1)), "text");
 }
 
+// Layout changes ask as text changes do; what only selects or looks asks nothing.
+TEST_F(TTextEditorTest, LayoutChangesAskBeforeTheyAreDropped) {
+  QImage picture(32, 16, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(settings_.ImageDir + "/back.bmp"));
+  struct TCase {
+    const char* name;
+    std::function<void(TFormText&)> act;
+    bool asks;
+  };
+  const TCase cases[] = {
+      {"drag an outline",
+       [](TFormText& e) {
+         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+         e.ImageDivMouseDown(0, &press);
+         QMouseEvent move(QEvent::MouseMove, QPointF(25, 5), QPointF(25, 5), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+         e.ImageDivMouseMove(0, &move);
+       },
+       true},
+      {"position spinner", [](TFormText& e) { e.udYPos->stepBy(1); }, true},
+      {"size spinner", [](TFormText& e) { e.udWidth->stepBy(-8); }, true},
+      {"block count", [](TFormText& e) { e.sbBlockCnt->Step(1); }, true},
+      {"width multiple", [](TFormText& e) { e.UpDownCnt->stepBy(1); }, true},
+      {"background picture",
+       [this](TFormText& e) {
+         openAnswers_.enqueue(settings_.ImageDir + "/back.bmp");
+         e.SBBGImagePathClick();
+       },
+       true},
+      {"picture fit", [](TFormText& e) { e.rgOriginal->click(); }, true},
+      {"press on an outline",
+       [](TFormText& e) {
+         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+         e.ImageDivMouseDown(1, &press);
+       },
+       false},
+      {"block button", [](TFormText& e) { e.BlockButton(2)->setChecked(true); }, false},
+      {"preview", [](TFormText& e) { e.SBPreviewClick(); }, false},
+  };
+  for (const TCase& c : cases) {
+    services_.boxes.clear();
+    auto editor = MakeEditor(6, 2, 8);
+    editor->cbQuality->setChecked(true);
+    editor->cbBGImageOpen->setChecked(true);
+    editor->cbBlockCnt->setChecked(true);
+    editor->SBTextCheckClick();  // shows the outlines
+    saveAnswers_.enqueue(settings_.ImageDir + "/layout.dat");
+    ASSERT_TRUE(editor->NSaveAsClick()) << c.name;
+    ASSERT_FALSE(editor->HasUnsavedChanges()) << c.name;
+
+    c.act(*editor);
+    const TTextLayoutRecord changed = editor->Layout;
+    services_.answers.enqueue(mrCancel);
+    editor->NNewClick();
+    ASSERT_EQ(services_.boxes.size(), c.asks ? 1u : 0u) << c.name;
+    if (!c.asks) continue;
+    // Cancel: New does not go on and the layout is as the operator left it.
+    EXPECT_EQ(editor->Layout.Serialize(), changed.Serialize()) << c.name;
+    EXPECT_TRUE(editor->cbQuality->isChecked()) << c.name;
+    // Once saved, New goes on without asking.
+    ASSERT_TRUE(editor->NSaveClick()) << c.name;
+    editor->NNewClick();
+    EXPECT_EQ(services_.boxes.size(), 1u) << c.name;
+    EXPECT_FALSE(editor->cbQuality->isChecked()) << c.name;
+  }
+}
+
+TEST_F(TTextEditorTest, OpeningAfterALayoutChangeAsksAndOpenedTextAsksNothing) {
+  auto editor = MakeEditor(6, 2, 8);
+  editor->cbQuality->setChecked(true);
+  editor->cbBlockCnt->setChecked(true);
+  saveAnswers_.enqueue(settings_.ImageDir + "/layout.dat");
+  ASSERT_TRUE(editor->NSaveAsClick());
+  editor->udXPos->stepBy(3);
+  services_.answers.enqueue(mrNo);
+  openAnswers_.enqueue(settings_.ImageDir + "/layout.dat");
+  editor->NOpenClick();
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_EQ(editor->Layout.Blocks[0].X, 0);  // No: the file's layout is back
+  EXPECT_FALSE(editor->HasUnsavedChanges());
+  // Closing the opened text asks nothing.
+  editor->show();
+  editor->close();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(services_.boxes.size(), 1u);
+}
+
 // --- File commands ---
 
 TEST_F(TTextEditorTest, SaveAsProposesTheBoardName) {
@@ -576,6 +669,36 @@ TEST_F(TTextEditorTest, BlockButtonsSelectBlocks) {
   EXPECT_EQ(editor->CurrentTextAttributes(), editor->RichEdit(3));
 }
 
+TEST_F(TTextEditorTest, PressInABlockSelectsItWhileBlocksAreEnteredOneByOne) {
+  auto editor = MakeEditor(6, 2, 3);
+  editor->cbQuality->setChecked(true);
+  editor->rgColDiv->setChecked(true);  // two blocks without block input
+  ASSERT_FALSE(editor->cbBlockCnt->isChecked());
+  const auto spinners = [&] {
+    return QRect(editor->udXPos->value(), editor->udYPos->value(), editor->udWidth->value(), editor->udHeight->value());
+  };
+  const QRect before = spinners();
+  QTest::mousePress(editor->RichEdit(2)->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+  EXPECT_EQ(editor->ActiveBlock, 0);
+  EXPECT_EQ(spinners(), before);
+  EXPECT_FALSE(editor->BlockButton(2)->isChecked());
+
+  editor->cbBlockCnt->setChecked(true);
+  editor->sbBlockCnt->Step(1);
+  ASSERT_EQ(editor->Layout.BlockCount, 3);
+  TTextBlockInfo& third = editor->Layout.Blocks[2];
+  third.X = 21, third.Y = 3, third.Width = 40, third.Height = 20;
+  ASSERT_NE(spinners(), QRect(21, 3, 40, 20));
+  QTest::mousePress(editor->RichEdit(3)->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+  EXPECT_EQ(editor->ActiveBlock, 2);
+  EXPECT_EQ(spinners(), QRect(21, 3, 40, 20));
+  EXPECT_TRUE(editor->BlockButton(3)->isChecked());
+  EXPECT_FALSE(editor->BlockButton(1)->isChecked());
+  EXPECT_TRUE(editor->HandlersEnabled);
+  EXPECT_EQ(editor->CurrentTextAttributes(), editor->RichEdit(3));
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(editor->ImageDiv(n)->isHidden()) << n;
+}
+
 TEST_F(TTextEditorTest, SymbolIsTypedWithoutTouchingTheClipboard) {
   UseLanguage("korea");
   auto editor = MakeEditor(6, 2, 8);
@@ -617,11 +740,10 @@ TEST_F(TTextEditorTest, PictureFitsShowOnThePreview) {
   EXPECT_EQ(preview.pixelColor(88, 8), QColor(Qt::black));  // right of 16 + 64
 }
 
-// --- Screenshots: run under Xvfb with VT_SCREENSHOT_DIR set ---
+// --- Screenshots: under Xvfb into VT_SCREENSHOT_DIR, else into the test's own folder ---
 
 TEST_F(TTextEditorTest, Screenshots) {
-  const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "VT_SCREENSHOT_DIR not set";
+  const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR", folder_);
   for (const auto& [language, text] : {std::pair{"korea", "안녕하세요 전광판"}, std::pair{"english", "Hello, board!"}}) {
     UseLanguage(language);
     settings_.PreviewTextZoom = 2;
@@ -636,6 +758,27 @@ TEST_F(TTextEditorTest, Screenshots) {
     TypeText(editor->RichEdit(2), QString::fromUtf8("2024 ☎ 123"));
     editor->SBPreviewClick();
     QTest::qWait(200);
-    editor->grab().save(dir + "/texteditor-" + language + ".png");
+    const QString path = dir + "/texteditor-" + language + ".png";
+    ASSERT_TRUE(editor->grab().save(path)) << path.toStdString();
+
+    // The file holds the whole window, and the window is drawn, not one flat colour.
+    const QImage shot(path);
+    ASSERT_FALSE(shot.isNull()) << path.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 0);
+    EXPECT_EQ(shot.size(), editor->size() * editor->devicePixelRatio()) << language;
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 4)
+      for (int x = 0; x < shot.width(); x += 4) colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << language;
+    // The preview in it shows the typed text lit on the board.
+    const QImage preview = shot.copy(QRect(editor->ImagePreview->mapTo(editor.get(), QPoint(0, 0)),
+                                           editor->ImagePreview->size()));
+    int lit = 0;
+    for (int y = 0; y < preview.height(); ++y)
+      for (int x = 0; x < preview.width(); ++x) {
+        const QColor c = preview.pixelColor(x, y);
+        if (c.red() > 128 && c.green() < 100 && c.blue() < 100) ++lit;  // the red of the typed text
+      }
+    EXPECT_GT(lit, 50) << language;
   }
 }

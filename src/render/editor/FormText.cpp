@@ -418,6 +418,7 @@ void TFormText::BuildPictureBar() {
     rate->setObjectName(prefix + "Rate");
     for (QRadioButton* r : {original, size, rate}) {
       RowOf(group)->addWidget(r);
+      connect(r, &QRadioButton::clicked, this, &TFormText::MarkLayoutChanged);
       connect(r, &QRadioButton::clicked, this, &TFormText::SBPreviewClick);
     }
     return group;
@@ -434,6 +435,7 @@ void TFormText::BuildPictureBar() {
   mainRow->addWidget(SBBGImagePath);
   mainRow->addWidget(gbMainImageKind);
   connect(SBBGImagePath, &QToolButton::clicked, this, &TFormText::SBBGImagePathClick);
+  connect(eBGImage, &QLineEdit::textEdited, this, &TFormText::MarkLayoutChanged);
   divisionPictureRow_ = new QWidget(gbBGImageOpen);
   auto* divRow = new QHBoxLayout(divisionPictureRow_);
   divRow->setContentsMargins(0, 0, 0, 0);
@@ -446,6 +448,7 @@ void TFormText::BuildPictureBar() {
   divRow->addWidget(SpeedButtonPath);
   divRow->addWidget(gbDivImageKind);
   connect(SpeedButtonPath, &QToolButton::clicked, this, &TFormText::SpeedButtonPathClick);
+  connect(Edit5, &QLineEdit::textEdited, this, &TFormText::MarkLayoutChanged);
 
   gbBlockInfo = new QFrame(ToolBarBGImage);
   gbBlockInfo->setObjectName("gbBlockInfo");
@@ -759,7 +762,7 @@ void TFormText::ResetForBoard(const QString& name, bool full) {
     }
   }
   for (int n = 1; n <= MaxTextBlocks; ++n) PrepareBlock(n);
-  editors_[0]->document()->setModified(false);
+  ClearChangeMarks();  // a fresh layout
   DefaultFontName = FontName->currentText();
   DefaultFontSize = UpDown->Position();
   DefaultTextColor = Qt::red;

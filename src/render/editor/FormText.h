@@ -152,6 +152,9 @@ class TFormText : public QDialog {
   bool NSaveClick();
   bool NSaveAsClick();
   bool ConfirmSave();
+  // True when the text or the layout (block places and sizes, pictures, multiples, block count,
+  // edit mode) changed since the text was last opened, saved or started anew.
+  bool HasUnsavedChanges() const;
   QString ProposedSaveName() const;
   // True when the text is named (saved or opened under CaptionFileName).
   bool Named() const { return CaptionFileName == FileName; }
@@ -352,6 +355,10 @@ class TFormText : public QDialog {
   int MainFit() const;
   int DivisionFit() const;
   void ShowError(const QString& text);
+  void MarkLayoutChanged();  // an operator's change of the layout (not one made while restoring)
+  void ClearChangeMarks();   // the text as stored: nothing to ask about
+
+  bool layoutChanged_ = false;
 
   TAppServices& services_;
   TTextEditorSettings settings_;

@@ -272,6 +272,7 @@ void TFormText::ImageDivMouseMove(int index, QMouseEvent* event) {
                      image->y() + static_cast<int>(event->position().y()) - DragStartY);
   const QPoint position = DraggedBlockPosition(moved, ImagePreview->pos(), Zoom());
   TTextBlockInfo& block = Layout.Blocks[index];
+  if (position != QPoint(block.X, block.Y)) MarkLayoutChanged();
   block.X = static_cast<qint16>(position.x());
   block.Y = static_cast<qint16>(position.y());
   // The outline snaps to whole board pixels.
@@ -283,6 +284,7 @@ void TFormText::ImageDivMouseMove(int index, QMouseEvent* event) {
 void TFormText::udPosUpDownClick() {
   TOutlineImage* image = ImageDiv(ActiveBlock + 1);
   TTextBlockInfo& block = Layout.Blocks[ActiveBlock];
+  if (block.X != udXPos->value() || block.Y != udYPos->value()) MarkLayoutChanged();
   block.X = static_cast<qint16>(udXPos->value());
   block.Y = static_cast<qint16>(udYPos->value());
   if (image) image->move(OutlineRect(block, ImagePreview->pos(), Zoom()).topLeft());
@@ -298,6 +300,7 @@ void TFormText::udHWUpDownClick() {
   if (spin->value() < 16) SetSpin(spin, 16);
   const int value = spin->value();
   TTextBlockInfo& block = Layout.Blocks[ActiveBlock];
+  if (value != (width ? block.Width : block.Height)) MarkLayoutChanged();
   if (width) {
     edit->resize(value, edit->height());
     block.Width = static_cast<quint16>(value);
@@ -325,18 +328,21 @@ void TFormText::cbBlockCntClick() {
   sbBlockCnt->SetPosition(count);
   eBlockCnt->setText(QString::number(sbBlockCnt->Position()));
   Layout.BlockCount = static_cast<quint8>(sbBlockCnt->Position());
+  MarkLayoutChanged();
   SBPreviewClick();
 }
 
 void TFormText::sbBlockCntUpDownClick() {
   eBlockCnt->setText(QString::number(sbBlockCnt->Position()));
   if (!HandlersEnabled) return;
+  if (Layout.BlockCount != sbBlockCnt->Position()) MarkLayoutChanged();
   Layout.BlockCount = static_cast<quint8>(sbBlockCnt->Position());
   SBPreviewClick();
 }
 
 void TFormText::cbQualityClick() {
   if (!HandlersEnabled) return;
+  MarkLayoutChanged();
   HandlersEnabled = false;
   if (sender() == cbGifEdit && cbGifEdit->isChecked()) cbQuality->setChecked(false);
   if (sender() == cbQuality) {
@@ -351,6 +357,7 @@ void TFormText::cbQualityClick() {
 
 void TFormText::cbBGImageOpenClick() {
   if (!HandlersEnabled) return;
+  MarkLayoutChanged();
   gbBGImageOpen->setVisible(cbBGImageOpen->isChecked());
   LayoutForPage();
 }
@@ -366,6 +373,7 @@ void TFormText::ApplyMultipleLimits() {
 
 void TFormText::UpDownCntClick() {
   if (!HandlersEnabled) return;
+  MarkLayoutChanged();
   UpdateMultiples(0);
   ApplyMultipleLimits();
   HandlersEnabled = false;
@@ -377,6 +385,7 @@ void TFormText::UpDownCntClick() {
 void TFormText::UpDownSizeClick() {
   if (!HandlersEnabled) return;
   if (UpDownSize->minimum() == UpDownSize->maximum()) SetSpin(UpDownSize, UpDownSize->minimum());
+  MarkLayoutChanged();
   UpdateMultiples(1);
   SBPreviewClick();
 }
@@ -396,7 +405,9 @@ void TFormText::cbBoardFontClick() {
   FontSize->setVisible(!board);
   UpDown->setVisible(!board);
   cbFontSize->setVisible(board);
-  if (HandlersEnabled) Layout.Blocks[ActiveBlock].ProtocolFont = board ? 1 : 0;
+  if (!HandlersEnabled) return;
+  if (Layout.Blocks[ActiveBlock].ProtocolFont != (board ? 1 : 0)) MarkLayoutChanged();
+  Layout.Blocks[ActiveBlock].ProtocolFont = board ? 1 : 0;
 }
 
 void TFormText::MarkBackgroundColor(quint32 colour) {
@@ -469,6 +480,7 @@ void TFormText::SBBGImagePathClick() {
   const QString path = settings_.ChooseOpenFile ? settings_.ChooseOpenFile(choice)
                                                 : QFileDialog::getOpenFileName(this, choice.title, choice.folder, choice.filter);
   if (path.isEmpty()) return;
+  MarkLayoutChanged();
   eBGImage->setText(path);
   eBGImage->setCursorPosition(path.size());
   SBPreviewClick();
@@ -483,6 +495,7 @@ void TFormText::SpeedButtonPathClick() {
   const QString path = settings_.ChooseOpenFile ? settings_.ChooseOpenFile(choice)
                                                 : QFileDialog::getOpenFileName(this, choice.title, choice.folder, choice.filter);
   if (path.isEmpty()) return;
+  MarkLayoutChanged();
   Edit5->setText(path);
   Edit5->setCursorPosition(path.size());
   QImage picture;

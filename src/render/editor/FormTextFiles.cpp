@@ -126,7 +126,7 @@ bool TFormText::StoreTo(const QString& target, const QString& workFolder) {
     ShowError(error);
     return false;
   }
-  for (QTextEdit* edit : editors_) edit->document()->setModified(false);
+  ClearChangeMarks();
   services_.WriteLog(LogPrefix, QStringLiteral("%1 saved").arg(QFileInfo(target).fileName()));
   return true;
 }
@@ -168,7 +168,7 @@ bool TFormText::LoadDataFile(const QString& path) {
   HandlersEnabled = false;
   FileName = path;
   // The text is being replaced: its change marks must not ask again while the form is restored.
-  for (QTextEdit* edit : editors_) edit->document()->setModified(false);
+  ClearChangeMarks();
   TTextLayoutRecord R = content.Layout;
   textImageEntry_ = R.TextImageEntry != 0 ? 1 : 0;
   const int kind = R.FormKind;
@@ -266,7 +266,7 @@ bool TFormText::LoadDataFile(const QString& path) {
   const QString previewPath = SysFile(QStringLiteral("temp.dat"));
   WritePreviewFiles(previewPath);
   BuildPreviewData(previewPath);
-  for (QTextEdit* edit : editors_) edit->document()->setModified(false);
+  ClearChangeMarks();
   HandlersEnabled = true;
   services_.WriteLog(LogPrefix, QStringLiteral("%1 opened").arg(QFileInfo(path).fileName()));
   return true;
@@ -321,7 +321,7 @@ void TFormText::NNewClick() {
   eBGImage->clear();
   Edit5->clear();
   LayoutPanels(board_.ModuleWidth * ModulePixels * Layout.WidthMultiple, board_.ModuleHeight * ModulePixels);
-  for (QTextEdit* edit : editors_) edit->document()->setModified(false);
+  ClearChangeMarks();
 }
 
 void TFormText::NOpenClick() {
@@ -378,12 +378,25 @@ void TFormText::SBCheckClick() {
   close();
 }
 
-bool TFormText::ConfirmSave() {
-  // The question comes whenever a block of the text was changed since it was last stored.
-  bool changed = false;
+void TFormText::MarkLayoutChanged() {
+  if (HandlersEnabled) layoutChanged_ = true;
+}
+
+void TFormText::ClearChangeMarks() {
+  for (QTextEdit* edit : editors_) edit->document()->setModified(false);
+  layoutChanged_ = false;
+}
+
+bool TFormText::HasUnsavedChanges() const {
+  if (layoutChanged_) return true;
   for (int n = 1; n <= Layout.EffectiveBlockCount(); ++n)
-    if (RichEdit(n)->document()->isModified()) changed = true;
-  if (!changed) return true;
+    if (RichEdit(n)->document()->isModified()) return true;
+  return false;
+}
+
+bool TFormText::ConfirmSave() {
+  // The question comes whenever a block's text or the layout changed since it was last stored.
+  if (!HasUnsavedChanges()) return true;
   TMessageBoxArgs box;
   const QString question = services_.UiText(QStringLiteral("Message01"));
   box.message = QStringLiteral("\r\n") + question + QStringLiteral("\r\n");
