@@ -37,8 +37,11 @@ inline constexpr int colExitEffect = 8;
 inline constexpr int colExitDirection = 9;
 
 // The kind whose name begins text (followed by "-" when withDash), among kinds first..last;
-// the longest such name wins, so "Message07-..." is kind 57 and not kind 50. -1 when none.
-int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash);
+// the longest such name wins, so "Message07-..." is kind 57 and not kind 50. Among names of one
+// text shownKind (the kind the cell was filled from) wins, so every kind keeps its code. -1 when
+// none.
+int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash,
+                   int shownKind = -1);
 
 class TScheduleGrid {
  public:
