@@ -12,6 +12,8 @@ namespace {
 constexpr int kHeadSize = 16;
 constexpr quint8 kVerticalLead = 0xE0;
 
+// A section keeps names only, so the first entry of the name is taken. Of the built-in names only
+// "None" stands twice (the not-used text and direction 33), and both give one board code.
 int NameIndex(const QStringList& table, const QString& name) { return static_cast<int>(table.indexOf(name)); }
 
 quint8 Effect(const QStringList& effects, const QStringList& directions, const QString& effect, const QString& direction) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
+#include "schedule/EffectCodes.h"
 #include "schedule/ScheduleTestSupport.h"
 #include "upload/TextRecord.h"
 
@@ -95,6 +96,37 @@ TEST(TextRecordTest, HeadBytes) {
   EXPECT_EQ(TextRecordBackgroundByte(11), 0xC9);
   EXPECT_EQ(TextRecordBackgroundByte(12), 0xCA);
 }
+
+// The sections hold effect and direction names only, so the record looks them up by name. With
+// the built-in names every pair still gives its own board code: the one text two entries share
+// ("None", the not-used text and direction 33 in English) gives the same code either way.
+class TextRecordNamesTest : public TProgramFolderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TextRecordNamesTest, EveryPairGivesItsOwnBoardCode) {
+  const TScheduleNames n = LoadedScheduleNames(folder_, GetParam());
+  TTextRecordOptions o;
+  o.effectNames = n.EffectNames;
+  o.directionNames = n.DirectionNames;
+  auto name = [&](const QStringList& table, int code) { return code == kEffectNotUsed ? n.NoEffect : table.at(code); };
+  std::vector<int> groups{kEffectNotUsed}, directions{kEffectNotUsed};
+  for (int g = 0; g < kEffectGroupCount; ++g) groups.push_back(g);
+  for (int d = 0; d < kDirectionCount; ++d) directions.push_back(d);
+  for (int g : groups) {
+    for (int d : directions) {
+      TTextRecordSection s;
+      s.entryEffect = name(n.EffectNames, g);
+      s.entryDirection = name(n.DirectionNames, d);
+      s.exitEffect = name(n.EffectNames, g);
+      s.exitDirection = name(n.DirectionNames, d);
+      const QByteArray record = BuildTextRecord(s, o);
+      const quint8 code = EncodeEffect(quint8(g), quint8(d));
+      EXPECT_EQ(quint8(record.at(6)), code) << "group " << g << " direction " << d;
+      EXPECT_EQ(quint8(record.at(7)), code) << "group " << g << " direction " << d;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInNames, TextRecordNamesTest, ::testing::Values("english", "korea"));
 
 // The console's first worked record: emergency section 0 with its initial values.
 TEST(TextRecordTest, ConsoleRecordByteForByte) {
