@@ -175,8 +175,8 @@ quint8 TextRecordStayByte(const QString& stayText, const TTextRecordOptions& o) 
     const THoldTimeCode code = EncodeHoldTime(NumberOr(stayText.left(open), 2));
     return !o.twoMinutesAsHoldCode && code == 0xF0 ? 0x78 : code;
   }
-  // A plain number of seconds up to 127 goes as itself; longer ones take the longest preset not
-  // longer than asked, halved as the byte holds it.
+  // A plain number of seconds up to 127 goes as itself; longer ones take the hold code of the
+  // longest time not longer than asked, halved as the byte holds it.
   const int seconds = NumberOr(stayText, 2);
   if (seconds >= 0 && seconds <= 127) return static_cast<quint8>(seconds);
   return static_cast<quint8>(EncodeHoldTime(seconds) >> 1);

@@ -79,7 +79,9 @@ TEST(TextRecordTest, HeadBytes) {
   for (const TStay& c : {TStay{"180(3Min)", false, 241}, TStay{"120(2Min)", false, 120}, TStay{"120(2Min)", true, 240},
                          TStay{"32400(9Hour)", false, 248}, TStay{"30", false, 30}, TStay{"x", false, 2},
                          TStay{"90", true, 90}, TStay{"119", false, 119}, TStay{"125", false, 125},
-                         TStay{"127", false, 127}, TStay{"255", false, 120}}) {
+                         TStay{"127", false, 127}, TStay{"255", false, 120},
+                         // 128-179 s hold 127 s (code 254), the longest the board has below 180 s.
+                         TStay{"150", false, 127}, TStay{"150(x)", false, 254}}) {
     o.twoMinutesAsHoldCode = c.console;
     EXPECT_EQ(TextRecordStayByte(c.text, o), c.code) << c.text.toStdString();
   }
