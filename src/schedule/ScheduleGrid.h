@@ -94,7 +94,8 @@ class TScheduleGrid {
   struct TRowFill {
     int pages = 0;
     qint64 moviePages = 0;
-    bool missing = false;  // an item of kind 0, 1 or 4 names a file that does not exist
+    bool missing = false;  // an item of kind 0, 1 or 4 names a file that does not exist (other
+                           // kinds' missing files are logged only)
   };
   bool InsertRow(TCountResult* running);
   void SetUpColumns();
