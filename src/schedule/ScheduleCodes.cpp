@@ -18,8 +18,6 @@ constexpr std::array<THoldPreset, 20> kHoldPresets = {{
     {3600, "(1Hour)", 245},  {10800, "(3Hour)", 246}, {18000, "(5Hour)", 247},  {32400, "(9Hour)", 248},
 }};
 
-constexpr int kShortestLongPreset = 120;
-
 struct TColourEntry {
   TColor paletteA;  // ProgramType 3 or 8
   TColor paletteB;  // every other ProgramType
@@ -58,12 +56,19 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 THoldTimeCode EncodeHoldTime(int seconds) {
   if (seconds < 0) return 0;
-  if (seconds < kShortestLongPreset) return THoldTimeCode(seconds * 2);
-  // The longest long preset that is not longer than asked: the board has no other codes there.
-  THoldTimeCode code = 0;
-  for (const THoldPreset& p : kHoldPresets)
-    if (p.suffix && p.seconds <= seconds) code = p.code;
-  return code;
+  // The code whose hold time is the longest not longer than asked; of codes with one time the
+  // lowest, so 0-119 s stay doubled and a preset keeps its own code. From 120 s up this also
+  // finds 249-255, which hold 124-127 s.
+  THoldTimeCode best = 0;
+  int bestSeconds = -1;
+  for (int code = 0; code <= 255; ++code) {
+    int held = DecodeHoldTime(code);
+    if (held <= seconds && held > bestSeconds) {
+      best = THoldTimeCode(code);
+      bestSeconds = held;
+    }
+  }
+  return best;
 }
 
 int DecodeHoldTime(int code) {

@@ -13,7 +13,8 @@ using THoldTimeCode = quint8;
 
 // Hold time in seconds to the board's code: 0-119 s are doubled, the nine long presets give
 // 240-248. Any other length from 120 s up gets the code of the longest hold time the board has
-// that is not longer than asked (121 s gives 240, 200 s gives 241, 40000 s gives 248); below 0 gives 0.
+// that is not longer than asked (121 s gives 240, 125 s 250, 128-179 s 254 for 127 s, 200 s 241,
+// 40000 s 248); below 0 gives 0.
 THoldTimeCode EncodeHoldTime(int seconds);
 // 240-248 give the long presets; every other code is halved (rounded down).
 int DecodeHoldTime(int code);

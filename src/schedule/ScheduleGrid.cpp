@@ -14,14 +14,15 @@ TGridColumns TGridColumns::From(const TScheduleSettings& settings) {
   return columns;
 }
 
-int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash) {
+int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash,
+                   int shownKind) {
   int found = -1;
   qsizetype longest = -1;
   for (int kind = first; kind <= last && kind < kindNames.size(); ++kind) {
     const QString& name = kindNames.at(kind);
     if (name.isEmpty()) continue;
     QString prefix = withDash ? name + "-" : name;
-    if (text.startsWith(prefix) && prefix.size() > longest) {
+    if (text.startsWith(prefix) && (prefix.size() > longest || (prefix.size() == longest && kind == shownKind))) {
       found = kind;
       longest = prefix.size();
     }

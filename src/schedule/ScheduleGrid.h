@@ -37,8 +37,11 @@ inline constexpr int colExitEffect = 8;
 inline constexpr int colExitDirection = 9;
 
 // The kind whose name begins text (followed by "-" when withDash), among kinds first..last;
-// the longest such name wins, so "Message07-..." is kind 57 and not kind 50. -1 when none.
-int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash);
+// the longest such name wins, so "Message07-..." is kind 57 and not kind 50. Among names of one
+// text shownKind (the kind the cell was filled from) wins, so every kind keeps its code. -1 when
+// none.
+int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash,
+                   int shownKind = -1);
 
 class TScheduleGrid {
  public:
@@ -91,7 +94,8 @@ class TScheduleGrid {
   struct TRowFill {
     int pages = 0;
     qint64 moviePages = 0;
-    bool missing = false;  // an item of kind 0, 1 or 4 names a file that does not exist
+    bool missing = false;  // an item of kind 0, 1 or 4 names a file that does not exist (other
+                           // kinds' missing files are logged only)
   };
   bool InsertRow(TCountResult* running);
   void SetUpColumns();

@@ -74,8 +74,12 @@ QString TScheduleGrid::ContentCellText(const TScheduleItem& record, TRowFill& fi
   QString name = TrimRight(ItemName(record));
   if (IsTaggedKind(kind)) return name;
   if (kind == kindGraphic || (kind >= kindSpareFirst && kind <= kindSpareLast)) {
+    // A missing picture is named in the log but fails nothing: it still takes its page.
     fill.pages += 1;
-    return files_.Probe(settings_.ImageFolder + "/" + name).exists ? platform::FileNamePart(name) : QString();
+    QString path = settings_.ImageFolder + "/" + name;
+    if (files_.Probe(path).exists) return platform::FileNamePart(name);
+    LogMissingFile(path);
+    return {};
   }
   if (kind == kindPicture || kind == kindMiddleText) {
     QString path = settings_.ImageFolder + "/" + name;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/FileNames.h"
+#include "schedule/EffectCodes.h"
 #include "schedule/ScheduleFiles.h"
 
 namespace {
@@ -16,6 +17,9 @@ int FindNameIndex(const QString& text, const QStringList& table, int count) {
 }
 
 quint8 IndexByte(int index) { return index < 0 ? kEffectNotUsed : quint8(index); }
+
+// The grid shows every byte from 0x80 up as the not-used text.
+bool IsNotUsed(quint8 code) { return code >= 0x80; }
 
 // A decimal cell, or kept when the cell holds none ("XXXX" of a value out of range reads back
 // as the value the item holds).
@@ -41,9 +45,18 @@ TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TS
       console_(console),
       richText_(richText) {}
 
-int TScheduleWriter::EffectIndex(const QString& cell) const { return FindNameIndex(cell, names_.EffectNames, 13); }
-int TScheduleWriter::DirectionIndex(const QString& cell) const {
-  return FindNameIndex(cell, names_.DirectionNames, 34);
+// A name cell that still reads the text of the value in memory keeps that value: names are not
+// unique (in English "None" is both the not-used text and direction 33), so looking the text up
+// again could give another code. Only a changed cell is looked up; a text no entry has is "not
+// used".
+quint8 TScheduleWriter::EffectCode(const QString& cell, quint8 kept) const {
+  if (cell == kOutOfRange || cell == grid_.EffectCellText(kept)) return kept;
+  return IndexByte(FindNameIndex(cell, names_.EffectNames, kEffectGroupCount));
+}
+
+quint8 TScheduleWriter::DirectionCode(const QString& cell, quint8 kept) const {
+  if (cell == kOutOfRange || cell == grid_.DirectionCellText(kept)) return kept;
+  return IndexByte(FindNameIndex(cell, names_.DirectionNames, kDirectionCount));
 }
 
 qint32 TScheduleWriter::SpeedValue(const QString& cell, qint32 kept) const {
@@ -62,6 +75,8 @@ qint32 TScheduleWriter::HoldValue(const QString& cell, qint32 kept) const {
 
 qint32 TScheduleWriter::BackgroundValue(const QString& cell, const std::vector<TScheduleItem>& backgrounds,
                                         qint32 kept) const {
+  // Two backgrounds may have one name: the number the cell was shown from stays.
+  if (cell == grid_.BackgroundCellText(kept, backgrounds)) return kept;
   if (cell == names_.NoEffect) return 0;
   if (cell == kOutOfRange) return kept;
   qint32 number = 0;
@@ -104,7 +119,7 @@ void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, 
   record.PageCount = 1;
   const QStringList& kinds = names_.KindNames;
 
-  int tagged = FindKindByName(cell, kinds, kindInfoFirst, kindMeasureLast, true);
+  int tagged = FindKindByName(cell, kinds, kindInfoFirst, kindMeasureLast, true, memory.Kind);
   if (IsMeasureKind(tagged)) {
     record.Kind = qint8(tagged);
     record.MemoryOffset = counters.mainPage++;
@@ -122,7 +137,7 @@ void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, 
     if (tagged != kindInfoFirst) ApplyPageRule(record, counters);
     return;
   }
-  int message = FindKindByName(cell, kinds, kindMessageFirst, kindMessageLast, false);
+  int message = FindKindByName(cell, kinds, kindMessageFirst, kindMessageLast, false, memory.Kind);
   if (message >= 0) {
     record.Kind = qint8(message);
     std::memcpy(record.SecondFileName, memory.SecondFileName, kItemNameSize);
@@ -175,10 +190,8 @@ TScheduleItem TScheduleWriter::BuildRecord(int row, const std::vector<TScheduleI
   TScheduleItem& memory = schedule_.Items[size_t(row)];
   const TGridColumns& columns = grid_.Columns();
   auto cell = [&](int column) { return GridCellText(grid, row, column); };
-  auto effect = [&](int column, quint8 kept) { return cell(column) == kOutOfRange ? kept : IndexByte(EffectIndex(cell(column))); };
-  auto direction = [&](int column, quint8 kept) {
-    return cell(column) == kOutOfRange ? kept : IndexByte(DirectionIndex(cell(column)));
-  };
+  auto effect = [&](int column, quint8 kept) { return EffectCode(cell(column), kept); };
+  auto direction = [&](int column, quint8 kept) { return DirectionCode(cell(column), kept); };
 
   TScheduleItem record = ZeroScheduleItem();
   record.Number = DecimalOr(cell(colNumber), memory.Number);
@@ -193,10 +206,9 @@ TScheduleItem TScheduleWriter::BuildRecord(int row, const std::vector<TScheduleI
   record.HoldTime = HoldValue(cell(colHold), memory.HoldTime);
   if (columns.HasSplit()) {
     record.SplitEntryEffect = effect(colSplitEffect, memory.SplitEntryEffect);
-    record.SplitExitEffect = record.SplitEntryEffect == kEffectNotUsed ? kEffectNotUsed : memory.SplitExitEffect;
+    record.SplitExitEffect = IsNotUsed(record.SplitEntryEffect) ? kEffectNotUsed : memory.SplitExitEffect;
     record.SplitEntryDirection = direction(colSplitDirection, memory.SplitEntryDirection);
-    record.SplitExitDirection =
-        record.SplitEntryDirection == kEffectNotUsed ? kEffectNotUsed : memory.SplitExitDirection;
+    record.SplitExitDirection = IsNotUsed(record.SplitEntryDirection) ? kEffectNotUsed : memory.SplitExitDirection;
   } else {
     record.SplitEntryDirection = kEffectNotUsed;
   }

@@ -30,8 +30,8 @@ class TScheduleWriter {
   bool ReadLayout(const QString& path, bool animation, TScheduleItem& record, QByteArray* layout);
   void CheckBoardSize(const QString& path, const QByteArray& layout, bool& result);
   void ApplyPageRule(TScheduleItem& record, TCounters& counters);
-  int EffectIndex(const QString& cell) const;
-  int DirectionIndex(const QString& cell) const;
+  quint8 EffectCode(const QString& cell, quint8 kept) const;
+  quint8 DirectionCode(const QString& cell, quint8 kept) const;
   qint32 SpeedValue(const QString& cell, qint32 kept) const;
   qint32 HoldValue(const QString& cell, qint32 kept) const;
   qint32 BackgroundValue(const QString& cell, const std::vector<TScheduleItem>& backgrounds, qint32 kept) const;

@@ -12,6 +12,8 @@ namespace {
 constexpr int kHeadSize = 16;
 constexpr quint8 kVerticalLead = 0xE0;
 
+// A section keeps names only, so the first entry of the name is taken. Of the built-in names only
+// "None" stands twice (the not-used text and direction 33), and both give one board code.
 int NameIndex(const QStringList& table, const QString& name) { return static_cast<int>(table.indexOf(name)); }
 
 quint8 Effect(const QStringList& effects, const QStringList& directions, const QString& effect, const QString& direction) {
@@ -173,8 +175,8 @@ quint8 TextRecordStayByte(const QString& stayText, const TTextRecordOptions& o) 
     const THoldTimeCode code = EncodeHoldTime(NumberOr(stayText.left(open), 2));
     return !o.twoMinutesAsHoldCode && code == 0xF0 ? 0x78 : code;
   }
-  // A plain number of seconds up to 127 goes as itself; longer ones take the longest preset not
-  // longer than asked, halved as the byte holds it.
+  // A plain number of seconds up to 127 goes as itself; longer ones take the hold code of the
+  // longest time not longer than asked, halved as the byte holds it.
   const int seconds = NumberOr(stayText, 2);
   if (seconds >= 0 && seconds <= 127) return static_cast<quint8>(seconds);
   return static_cast<quint8>(EncodeHoldTime(seconds) >> 1);

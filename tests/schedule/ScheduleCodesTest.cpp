@@ -1,6 +1,8 @@
 // The effect, hold-time, weekday, colour, calendar and information field tables.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCodes.h"
 
@@ -78,9 +80,20 @@ TEST(HoldTimeCodes, EncodeDecodeAndTexts) {
     int seconds;
     int code;
   } encode[] = {{0, 0}, {119, 238}, {60, 120}, {120, 240}, {180, 241}, {32400, 248}, {-5, 0},
-                // Lengths the board has no code for get the longest hold that is not longer.
-                {121, 240}, {200, 241}, {299, 241}, {3599, 244}, {40000, 248}};
+                // Lengths the board has no code for get the longest hold that is not longer,
+                // 249-255 (124-127 s) included.
+                {121, 240}, {123, 240}, {124, 249}, {125, 250}, {126, 252}, {127, 254}, {128, 254},
+                {179, 254}, {200, 241}, {299, 241}, {3599, 244}, {40000, 248}};
   for (const TCase& c : encode) EXPECT_EQ(EncodeHoldTime(c.seconds), c.code) << c.seconds;
+  // Never longer than asked, and no code holds longer while still fitting.
+  std::vector<int> lengths{1799, 1800, 1801, 3599, 3601, 10799, 18001, 32399, 32401};
+  for (int s = 0; s <= 700; ++s) lengths.push_back(s);
+  for (int s : lengths) {
+    int held = DecodeHoldTime(EncodeHoldTime(s));
+    ASSERT_LE(held, s) << s;
+    for (int code = 0; code <= 255; ++code)
+      ASSERT_FALSE(DecodeHoldTime(code) <= s && DecodeHoldTime(code) > held) << s << " code " << code;
+  }
   TCase decode[] = {{240, 120}, {248, 32400}, {239, 119}, {31, 15}, {249, 124}, {255, 127}};
   for (const TCase& c : decode) EXPECT_EQ(DecodeHoldTime(c.seconds), c.code) << c.seconds;
   for (int s = 0; s < 120; ++s) EXPECT_EQ(DecodeHoldTime(EncodeHoldTime(s)), s);

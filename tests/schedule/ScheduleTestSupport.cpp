@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include "lang/NameTables.h"
+#include "lang/UiTextLoader.h"
 #include "schedule/ScheduleCodes.h"
 
 TScheduleNames EnglishScheduleNames() {
@@ -28,6 +30,22 @@ TScheduleNames EnglishScheduleNames() {
   n.SpeedTexts << "200" << "255(Slowest)";
   n.HoldTimeTexts = HoldTimeTexts();
   n.NoEffect = "None";
+  return n;
+}
+
+TScheduleNames LoadedScheduleNames(const QString& programFolder, const QString& language) {
+  lang::TUiTextTable table;
+  lang::LoadUiTexts(table, {programFolder, language, "Vantoric", {}});
+  const lang::TNameTables tables = lang::BuildNameTables(table, 24, {});
+  TScheduleNames n;
+  n.KindNames = tables.kinds.Names();
+  n.EffectNames = tables.effects.Names();
+  n.DirectionNames = tables.directions.Names();
+  n.SpeedTexts = tables.speeds.Names();
+  n.HoldTimeTexts = tables.holdTimes.Names();
+  n.NoEffect = table.Text("NoEffect");
+  n.Message76 = table.Text("Message76");
+  n.Message77 = table.Text("Message77");
   return n;
 }
 

@@ -16,6 +16,9 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 // The built-in English names, as the text table gives them.
 TScheduleNames EnglishScheduleNames();
+// The names as the main window fills them from the text table loaded for language ("korea",
+// "english") in programFolder, at colour depth 24.
+TScheduleNames LoadedScheduleNames(const QString& programFolder, const QString& language);
 
 class TFakeScheduleHost : public TScheduleHost {
  public:

@@ -95,6 +95,109 @@ TEST_F(ScheduleWriterTest, AnUnchangedListIsWrittenBackByteForByte) {
   EXPECT_EQ(Workspace().Schedule.MoviePageCount, 3);
 }
 
+// Names are not unique: in English the not-used text and direction 33 are both "None". A list
+// whose pairs are not used (0xFF and other bytes from 0x80 up), or use direction 33, opens and
+// saves to the same bytes in every layout with split columns and in both languages.
+struct TRoundTripCase {
+  const char* language;
+  int formWidth;
+};
+void PrintTo(const TRoundTripCase& c, std::ostream* os) { *os << c.language << " layout " << c.formWidth; }
+
+class ScheduleRoundTripTest : public TScheduleTest, public ::testing::WithParamInterface<TRoundTripCase> {};
+
+TEST_P(ScheduleRoundTripTest, UnusedPairsAndDirection33ComeBackUnchanged) {
+  names = LoadedScheduleNames(folder_, GetParam().language);
+  settings.FormWidth = GetParam().formWidth;
+  settings.BackgroundColumn = true;
+  WriteFile("Data/Image/a.bmp", "bmp");
+  std::vector<TScheduleItem> backgrounds;
+  for (int i = 0; i < 6; ++i) backgrounds.push_back(MakeItem(i + 1, kindGraphic, i == 2 || i == 5 ? "sky.bmp" : "x.bmp"));
+  WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes(backgrounds));
+
+  struct TPairs {
+    quint8 entryEffect, entryDirection, exitEffect, exitDirection;
+    quint8 splitEffect, splitDirection, splitExitEffect, splitExitDirection;
+    qint32 background;
+  } rows[] = {
+      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0},
+      {effWipe, dirLeftUp, effCurtain, dirHoriSide, effBlind, dirRight, effShift, dirUp, 1},
+      {effStop, dirNone, 0xFF, dirNone, 0xFF, dirNone, 0xFF, dirUp, 0},
+      {0x80, 0x90, 0xFE, 0x80, 0xFF, 0x90, 0xFF, 0xFF, 3},  // 3: the first of two "sky.bmp"
+  };
+  std::vector<TScheduleItem> list;
+  for (const TPairs& p : rows) {
+    TScheduleItem r = MakeItem(int(list.size()) + 1, kindGraphic, "a.bmp");
+    r.MemoryOffset = qint32(list.size());
+    r.Speed = r.MainExtra = 30;
+    r.HoldTime = 2;
+    r.MainEntryEffect = p.entryEffect;
+    r.MainEntryDirection = p.entryDirection;
+    r.MainExitEffect = p.exitEffect;
+    r.MainExitDirection = p.exitDirection;
+    r.SplitEntryEffect = p.splitEffect;
+    r.SplitEntryDirection = p.splitDirection;
+    r.SplitExitEffect = p.splitExitEffect;
+    r.SplitExitDirection = p.splitExitDirection;
+    r.BackgroundNumber = p.background;
+    list.push_back(r);
+  }
+  QByteArray fixture = ScheduleFileBytes(list);
+  WriteFile("Data/Playlist/old.pla", fixture);
+
+  NewList();
+  Workspace().State.BackgroundListPath = Playlist("bg.bgp");
+  ASSERT_TRUE(Workspace().Grid.OpenScheduleFile(Playlist("old.pla")));
+  ASSERT_EQ(Cell(0, colDirection), names.NoEffect);
+  ASSERT_TRUE(Workspace().Writer.SaveScheduleFile(Playlist("old.pla")));
+  QByteArray saved = ReadFile("Data/Playlist/old.pla");
+  ASSERT_EQ(saved.size(), fixture.size());
+  for (int i = 0; i < saved.size(); ++i)
+    EXPECT_EQ(quint8(saved[i]), quint8(fixture[i])) << "record " << i / 288 << " byte " << i % 288;
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndLayouts, ScheduleRoundTripTest,
+                         ::testing::Values(TRoundTripCase{"english", 2}, TRoundTripCase{"english", 3},
+                                           TRoundTripCase{"korea", 2}, TRoundTripCase{"korea", 3}),
+                         [](const auto& info) {
+                           return std::string(info.param.language) + std::to_string(info.param.formWidth);
+                         });
+
+// Where a language file gives two entries one text, an unchanged cell keeps the code it was
+// shown from; a changed cell takes the first entry of its text, and the not-used text of an
+// effect is "not used".
+TEST_F(ScheduleWriterTest, EqualNamesKeepTheCodeTheCellCameFrom) {
+  settings.FormWidth = 3;
+  names.EffectNames[12] = names.EffectNames[11];
+  names.DirectionNames[20] = names.DirectionNames[19];
+  names.KindNames[58] = names.KindNames[57];
+  TScheduleItem same = MakeItem(1, qint8(58), "Message07-n.txt");
+  same.MainEntryEffect = 12;
+  same.MainEntryDirection = 20;
+  same.MainExitEffect = 12;
+  same.MainExitDirection = 20;
+  TScheduleItem changed = MakeItem(2, kindGraphic, "a.bmp");
+  WriteFile("Data/Playlist/old.pla", ScheduleFileBytes({same, changed}));
+  NewList();
+  ASSERT_TRUE(Workspace().Grid.OpenScheduleFile(Playlist("old.pla")));
+  SetCell(1, colEffect, names.EffectNames[12]);
+  SetCell(1, colDirection, names.DirectionNames[20]);
+  SetCell(1, colExitEffect, "None");
+  SetCell(1, colExitDirection, "None");
+  ASSERT_TRUE(Workspace().Writer.SaveScheduleFile(Playlist("old.pla")));
+  std::vector<TScheduleItem> out = ReadScheduleRecords(Playlist("old.pla")).items;
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(+out[0].Kind, 58);
+  EXPECT_EQ(+out[0].MainEntryEffect, 12);
+  EXPECT_EQ(+out[0].MainEntryDirection, 20);
+  EXPECT_EQ(+out[0].MainExitEffect, 12);
+  EXPECT_EQ(+out[0].MainExitDirection, 20);
+  EXPECT_EQ(+out[1].MainEntryEffect, 11);
+  EXPECT_EQ(+out[1].MainEntryDirection, 19);
+  EXPECT_EQ(+out[1].MainExitEffect, 0xFF);
+  EXPECT_EQ(+out[1].MainExitDirection, dirNone);  // a changed cell: the direction named "None"
+}
+
 TEST_F(ScheduleWriterTest, SpeedHoldAndEffectCells) {
   struct TCase {
     const char* speed;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
+#include "schedule/EffectCodes.h"
 #include "schedule/ScheduleTestSupport.h"
 #include "upload/TextRecord.h"
 
@@ -78,7 +79,9 @@ TEST(TextRecordTest, HeadBytes) {
   for (const TStay& c : {TStay{"180(3Min)", false, 241}, TStay{"120(2Min)", false, 120}, TStay{"120(2Min)", true, 240},
                          TStay{"32400(9Hour)", false, 248}, TStay{"30", false, 30}, TStay{"x", false, 2},
                          TStay{"90", true, 90}, TStay{"119", false, 119}, TStay{"125", false, 125},
-                         TStay{"127", false, 127}, TStay{"255", false, 120}}) {
+                         TStay{"127", false, 127}, TStay{"255", false, 120},
+                         // 128-179 s hold 127 s (code 254), the longest the board has below 180 s.
+                         TStay{"150", false, 127}, TStay{"150(x)", false, 254}}) {
     o.twoMinutesAsHoldCode = c.console;
     EXPECT_EQ(TextRecordStayByte(c.text, o), c.code) << c.text.toStdString();
   }
@@ -95,6 +98,37 @@ TEST(TextRecordTest, HeadBytes) {
   EXPECT_EQ(TextRecordBackgroundByte(11), 0xC9);
   EXPECT_EQ(TextRecordBackgroundByte(12), 0xCA);
 }
+
+// The sections hold effect and direction names only, so the record looks them up by name. With
+// the built-in names every pair still gives its own board code: the one text two entries share
+// ("None", the not-used text and direction 33 in English) gives the same code either way.
+class TextRecordNamesTest : public TProgramFolderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TextRecordNamesTest, EveryPairGivesItsOwnBoardCode) {
+  const TScheduleNames n = LoadedScheduleNames(folder_, GetParam());
+  TTextRecordOptions o;
+  o.effectNames = n.EffectNames;
+  o.directionNames = n.DirectionNames;
+  auto name = [&](const QStringList& table, int code) { return code == kEffectNotUsed ? n.NoEffect : table.at(code); };
+  std::vector<int> groups{kEffectNotUsed}, directions{kEffectNotUsed};
+  for (int g = 0; g < kEffectGroupCount; ++g) groups.push_back(g);
+  for (int d = 0; d < kDirectionCount; ++d) directions.push_back(d);
+  for (int g : groups) {
+    for (int d : directions) {
+      TTextRecordSection s;
+      s.entryEffect = name(n.EffectNames, g);
+      s.entryDirection = name(n.DirectionNames, d);
+      s.exitEffect = name(n.EffectNames, g);
+      s.exitDirection = name(n.DirectionNames, d);
+      const QByteArray record = BuildTextRecord(s, o);
+      const quint8 code = EncodeEffect(quint8(g), quint8(d));
+      EXPECT_EQ(quint8(record.at(6)), code) << "group " << g << " direction " << d;
+      EXPECT_EQ(quint8(record.at(7)), code) << "group " << g << " direction " << d;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInNames, TextRecordNamesTest, ::testing::Values("english", "korea"));
 
 // The console's first worked record: emergency section 0 with its initial values.
 TEST(TextRecordTest, ConsoleRecordByteForByte) {
