@@ -53,12 +53,14 @@ void TScheduleModify::BModifyClick() {
     ShowNotice(services_, services_.UiText("Message37"));
     return;
   }
-  // The kind tag in front of the file name: "<kind name>-<file>".
-  int kind = FindKindByName(name, names_.KindNames, kindInfoFirst, kindMessageLast, true);
+  // The kind tag in front of the file name: "<kind name>-<file>"; among equal names the row's own
+  // kind wins.
+  const int shownKind = row >= 0 && size_t(row) < schedule_.Items.size() ? schedule_.Items[size_t(row)].Kind : -1;
+  int kind = FindKindByName(name, names_.KindNames, kindInfoFirst, kindMessageLast, true, shownKind);
   bool tagged = IsInfoKind(kind) || IsMeasureKind(kind);
   if (kind >= 0) name = name.mid(names_.KindNames.at(kind).size() + 1);
   if (!tagged) {
-    int message = FindKindByName(name, names_.KindNames, kindMessageFirst, kindMessageLast, false);
+    int message = FindKindByName(name, names_.KindNames, kindMessageFirst, kindMessageLast, false, shownKind);
     if (message >= 0) {
       kind = message;
       tagged = true;
