@@ -576,7 +576,7 @@ TEST_F(FormMainCommandsTest, FoundBoardsReachTheSignListInSignListMode) {
 }
 
 TEST_F(FormMainCommandsTest, AFoundBoardBecomesTheSingleBoardsAddress) {
-  WriteFile("Vantoric.ini", "[Main]\r\nComKind=1\r\nIPAddress=10.1.1.1\r\n");
+  WriteFile("Vantoric.ini", "[Main]\r\nComKind=1\r\nIPAddress=127.0.0.5\r\n");
   Start();
   EXPECT_TRUE(form_->AddFoundBoards(FoundBoards()));
   EXPECT_EQ(form_->Settings.IPAddress, "127.0.0.21");
