@@ -708,10 +708,7 @@ void TFormMain::PlayerPause() { playerPlaying_ = false; }
 
 void TFormMain::StopPlaybackAndReview() {
   if (MMPlayTimer.isActive()) btnPauseClick();
-  if (Capturing()) {
-    SetCaptureButtonDown(false);
-    sbCapturePauseClick();
-  }
+  EndCapture();
   MMCapturePlayTimer.stop();
 }
 
@@ -748,6 +745,13 @@ void TFormMain::SetCaptureButtonDown(bool down) {
 }
 
 bool TFormMain::Capturing() const { return sbCapturePause->isChecked(); }
+
+void TFormMain::EndCapture() {
+  if (!Capturing()) return;
+  // Releasing the toggle and running its handler is what the operator's second press does.
+  SetCaptureButtonDown(false);
+  sbCapturePauseClick();
+}
 
 void TFormMain::sbCapturePauseClick() {
   if (!decoder_ || NoName(MovieFileName)) return;
@@ -802,20 +806,14 @@ void TFormMain::btnPauseClick() {
   btnPause->setEnabled(false);
   MMPlayTimer.stop();
   PlayerPause();
-  if (Capturing()) {
-    SetCaptureButtonDown(false);
-    sbCapturePauseClick();
-  }
+  EndCapture();
   MMPlayTimerTimer();
   PanelMedia->setFocus();
 }
 
 void TFormMain::btnStopClick() {
   MMPlayTimer.stop();
-  if (Capturing()) {
-    SetCaptureButtonDown(false);
-    sbCapturePauseClick();
-  }
+  EndCapture();
   PlayerPause();
   if (!decoder_) return;
   decoder_->SeekTo(0);
@@ -838,10 +836,7 @@ void TFormMain::btnStopClick() {
 
 void TFormMain::MSMediaPlayer1EndOfStream() {
   MMPlayTimer.stop();
-  if (Capturing()) {
-    SetCaptureButtonDown(false);
-    sbCapturePauseClick();
-  }
+  EndCapture();
   btnPauseClick();
   services_.WriteLog("Vantoric_Movie", QString("end of the clip, %1 frames captured").arg(CapturedFrameCount));
 }
@@ -1093,10 +1088,7 @@ void TFormMain::SetReviewText() {
 
 void TFormMain::btnCapturePlayClick() {
   if (MMPlayTimer.isActive()) btnPauseClick();
-  if (Capturing()) {
-    SetCaptureButtonDown(false);
-    sbCapturePauseClick();
-  }
+  EndCapture();
   btnCaptureBack->setEnabled(true);
   btnCapturePause->setEnabled(true);
   btnCaptureStop->setEnabled(true);

@@ -59,6 +59,7 @@ class TFormMain : public QMainWindow {
   TSize Picture() const { return {PictureWidth, PictureHeight}; }
   TSize Board() const { return {BoardPixelWidth, BoardPixelHeight}; }
   bool Capturing() const;
+  void EndCapture();  // a running capture stops as the capture button's release stops it
   bool PlayTimerActive() const { return MMPlayTimer.isActive(); }
   bool ReviewTimerActive() const { return MMCapturePlayTimer.isActive(); }
   int ReviewTimerInterval() const { return MMCapturePlayTimer.interval(); }
