@@ -175,6 +175,10 @@ class TFormText : public QDialog {
   void MarkBackgroundColor(quint32 colour);
   void BuildSymbolMenu();
   void PasteSymbol();
+  // The file dialogs (or the settings' stand-ins, when set) and the picture files' choice.
+  QString ChooseOpenFile(const TFileChoice& choice);
+  QString ChooseSaveFile(const TFileChoice& choice);
+  TFileChoice PictureChoice() const;
   const QImage& PreviewBitmap() const { return preview_; }
   const QImage& ComposedPage() const { return imagetemp_; }
 

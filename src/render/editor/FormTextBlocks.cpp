@@ -465,20 +465,33 @@ void TFormText::PasteSymbol() {
 
 // --- Picture files and Painter ---
 
-void TFormText::SBBGImagePathClick() {
+TFileChoice TFormText::PictureChoice() const {
   TFileChoice choice;
   choice.title = QStringLiteral("Select Image File");
+  choice.filter = QStringLiteral("All files (*.bmp *.jpg);;BMP File (*.bmp);;JPG File (*.jpg)");
+  choice.defaultSuffix = QStringLiteral("bmp");
+  choice.folder = settings_.ImageDir;
+  return choice;
+}
+
+QString TFormText::ChooseOpenFile(const TFileChoice& choice) {
+  if (settings_.ChooseOpenFile) return settings_.ChooseOpenFile(choice);
+  return QFileDialog::getOpenFileName(this, choice.title, choice.folder + '/' + choice.proposedName, choice.filter);
+}
+
+QString TFormText::ChooseSaveFile(const TFileChoice& choice) {
+  if (settings_.ChooseSaveFile) return settings_.ChooseSaveFile(choice);
+  return QFileDialog::getSaveFileName(this, choice.title, choice.folder + '/' + choice.proposedName, choice.filter);
+}
+
+void TFormText::SBBGImagePathClick() {
+  TFileChoice choice = PictureChoice();
   if (cbGifEdit->isChecked()) {
     choice.filter = QStringLiteral("GIF File (*.gif)");
     choice.defaultSuffix = QStringLiteral("gif");
     choice.folder = settings_.VideoDir;
-  } else {
-    choice.filter = QStringLiteral("All files (*.bmp *.jpg);;BMP File (*.bmp);;JPG File (*.jpg)");
-    choice.defaultSuffix = QStringLiteral("bmp");
-    choice.folder = settings_.ImageDir;
   }
-  const QString path = settings_.ChooseOpenFile ? settings_.ChooseOpenFile(choice)
-                                                : QFileDialog::getOpenFileName(this, choice.title, choice.folder, choice.filter);
+  const QString path = ChooseOpenFile(choice);
   if (path.isEmpty()) return;
   MarkLayoutChanged();
   eBGImage->setText(path);
@@ -487,13 +500,7 @@ void TFormText::SBBGImagePathClick() {
 }
 
 void TFormText::SpeedButtonPathClick() {
-  TFileChoice choice;
-  choice.title = QStringLiteral("Select Image File");
-  choice.filter = QStringLiteral("All files (*.bmp *.jpg);;BMP File (*.bmp);;JPG File (*.jpg)");
-  choice.defaultSuffix = QStringLiteral("bmp");
-  choice.folder = settings_.ImageDir;
-  const QString path = settings_.ChooseOpenFile ? settings_.ChooseOpenFile(choice)
-                                                : QFileDialog::getOpenFileName(this, choice.title, choice.folder, choice.filter);
+  const QString path = ChooseOpenFile(PictureChoice());
   if (path.isEmpty()) return;
   MarkLayoutChanged();
   Edit5->setText(path);

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -332,10 +331,7 @@ void TFormText::NOpenClick() {
   choice.proposedName = platform::FileNamePart(CaptionFileName);
   choice.filter = QStringLiteral("Text File (*.dat);;ANI File (*.ani);;All Files (*.dat *.ani)");
   choice.defaultSuffix = QStringLiteral("dat");
-  const QString path = settings_.ChooseOpenFile
-                           ? settings_.ChooseOpenFile(choice)
-                           : QFileDialog::getOpenFileName(this, choice.title, choice.folder + '/' + choice.proposedName,
-                                                          choice.filter);
+  const QString path = ChooseOpenFile(choice);
   if (path.isEmpty()) return;
   if (!LoadDataFile(path)) return;
   editors_[0]->setFocus();
@@ -356,10 +352,7 @@ bool TFormText::NSaveAsClick() {
   choice.filter = gif ? QStringLiteral("ANI File (*.ani);;All files (*.ani)")
                       : QStringLiteral("Text File (*.dat);;All files (*.dat)");
   choice.folder = gif ? settings_.VideoDir : settings_.ImageDir;
-  const QString chosen = settings_.ChooseSaveFile
-                             ? settings_.ChooseSaveFile(choice)
-                             : QFileDialog::getSaveFileName(this, choice.title,
-                                                            choice.folder + '/' + choice.proposedName, choice.filter);
+  const QString chosen = ChooseSaveFile(choice);
   if (chosen.isEmpty()) {
     if (QFileInfo::exists(work)) DeleteFolderTree(work);
     return false;
