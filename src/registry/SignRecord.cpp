@@ -89,9 +89,11 @@ bool SignFrameAddress(const TSignRecord& record, quint8* address) {
 TBoardModules SignBoardModules(const TSignRecord& record) {
   QByteArray size = FieldBytes(record.BoardSize);
   TBoardModules m;
+  // A sign ("-1") or zero is no module count: such a size would give the board no pixels or a
+  // negative buffer, so it takes the default like any other part that is no number.
   int v = 0;
-  if (ParseDecimal(QString::fromLatin1(size.mid(0, 2)), &v)) m.height = v;
-  if (ParseDecimal(QString::fromLatin1(size.mid(2, 3)), &v)) m.width = v;
+  if (ParseDecimal(QString::fromLatin1(size.mid(0, 2)), &v) && v > 0) m.height = v;
+  if (ParseDecimal(QString::fromLatin1(size.mid(2, 3)), &v) && v > 0) m.width = v;
   return m;
 }
 

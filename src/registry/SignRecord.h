@@ -80,7 +80,7 @@ QString SignGroupText(const TSignRecord& record);  // group, trailing blanks rem
 // as a decimal number, low byte. False when the number is empty or does not end in a number.
 bool SignFrameAddress(const TSignRecord& record, quint8* address);
 
-// Board size "HHWWW" as modules; a part that is no number gives 2 (height) or 6 (width).
+// Board size "HHWWW" as modules; a part that is no number above 0 gives 2 (height) or 6 (width).
 struct TBoardModules {
   int height = 2;
   int width = 6;

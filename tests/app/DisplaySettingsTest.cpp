@@ -7,6 +7,7 @@
 #include "app/DisplaySettings.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 
 namespace {
@@ -249,6 +250,28 @@ TEST_F(DisplaySettingsTest, AnUnreadableSettingsFileIsLeftAloneBySaves) {
     // The direct addresses have no keys there: their side file is written all the same.
     EXPECT_TRUE(SaveDisplaySettings(files_, s, dkDirectIp));
     QFile::remove(PathOf("Sys/DirectIPData.dat"));
+  }
+}
+
+// Whole images of random bytes (texts without terminators, bytes that are no code-page 949
+// text): every group loads, packs again to its exact size, and no file is written by the load.
+TEST_F(DisplaySettingsTest, GarbageImagesLoadAndPackAgainWithoutTouchingTheFiles) {
+  struct {
+    const char* file;
+    int bytes;
+  } images[] = {{"Sys/TimeSetData.dat", kTimeSetDataSize}, {"Sys/MsgInforData.dat", kMsgInforDataSize},
+                {"Sys/ProtocolData.dat", kProtocolDataSize}, {"Sys/DirectIPData.dat", kDirectIpDataSize}};
+  for (unsigned seed : {1u, 2u}) {
+    SCOPED_TRACE(seed);
+    for (const auto& image : images) WriteFile(image.file, RandomBytes(seed * 100 + image.bytes, image.bytes));
+    TDisplaySettings s;
+    EXPECT_TRUE(Load(s).empty());
+    EXPECT_EQ(TimeSetImage(s.TimeSet.InfoSets).size(), kTimeSetDataSize);
+    EXPECT_EQ(MsgInforImage(s.MeasureInfos).size(), kMsgInforDataSize);
+    EXPECT_EQ(ProtocolImage(s.Protocol.ConsoleMessages).size(), kProtocolDataSize);
+    EXPECT_EQ(DirectIpImage(s.DirectIPAddress).size(), kDirectIpDataSize);
+    for (const auto& image : images)
+      EXPECT_EQ(ReadFile(image.file), RandomBytes(seed * 100 + image.bytes, image.bytes)) << image.file;
   }
 }
 

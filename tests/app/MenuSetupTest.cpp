@@ -5,6 +5,7 @@
 
 #include "app/MenuSetup.h"
 #include "app/SafeFile.h"
+#include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 
 namespace {
@@ -70,6 +71,26 @@ TEST_F(MenuSetupTest, ReadsWhatTheFileHoldsAndReplacesZeroZooms) {
     EXPECT_EQ(bytes[20], c.byte20) << c.file.size();
     EXPECT_EQ(bytes[30], c.byte30) << c.file.size();
   }
+}
+
+// Any bytes read as the block's first 31 (a shorter file keeps the rest as it was) and the file
+// stays as it was; a folder in the file's place is unreadable and leaves the block alone.
+TEST_F(MenuSetupTest, GarbageFillsOnlyItsBytesAndIsNotWritten) {
+  const QByteArray defaults = TMenuSetupBlock::Defaults().ToBytes();
+  for (const TGarbageCase& c : GarbageInputs(defaults)) {
+    WriteFile("Sys/Default.msf", c.Bytes);
+    TMenuSetupBlock b = TMenuSetupBlock::Defaults();
+    EXPECT_EQ(ReadMenuSetupFile(MenuPath(), b), TMenuSetupRead::Read) << c.Name.toStdString();
+    const QByteArray head = c.Bytes.left(TMenuSetupBlock::kSize);
+    EXPECT_EQ(b.ToBytes(), head + defaults.mid(head.size())) << c.Name.toStdString();
+    EXPECT_EQ(ReadFile("Sys/Default.msf"), c.Bytes) << c.Name.toStdString();
+  }
+  QFile::remove(MenuPath());
+  ASSERT_TRUE(QDir().mkpath(MenuPath()));
+  TMenuSetupBlock b = TMenuSetupBlock::Defaults();
+  b.LinkMode = 2;
+  EXPECT_EQ(ReadMenuSetupFile(MenuPath(), b), TMenuSetupRead::Unreadable);
+  EXPECT_EQ(b.LinkMode, 2);
 }
 
 TEST_F(MenuSetupTest, AZoomAboveFourIsKept) {

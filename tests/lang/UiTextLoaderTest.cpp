@@ -9,6 +9,7 @@
 #include "lang/UiTextLoader.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 
 using namespace lang;
@@ -264,6 +265,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TDamagedCase{"BinaryNoise", QByteArray("\x00\xFF[Main\x00Menu]\r\n=\r\n", 16), "Setup", "Com. Setting"},
                       TDamagedCase{"KeyTwice", "[MainMenu]\r\nMenuOption=First\r\nMenuOption=Second\r\n", "First", "Com. Setting"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Random bytes of a few lengths, and lines of bytes that are no code-page 949 text, under both
+// languages: read without harm, the built-in texts where the file gives none, the file unchanged.
+TEST_F(UiTextLoaderTest, GarbageFilesAreReadAndNeverReplaced) {
+  std::vector<TGarbageCase> cases = GarbageInputs();
+  cases.push_back({"invalid code page", QByteArray("[MainMenu]\r\nMenuPort=\xFF\xFE\x80\xC7\r\n[\xFF\xFF]\r\nMenuOption")});
+  for (const char* language : {"english", "korea"}) {
+    for (const TGarbageCase& c : cases) {
+      SCOPED_TRACE(std::string(language) + " " + c.Name.toStdString());
+      WriteLangFile(language, c.Bytes);
+      const TUiLoadResult r = Load(language);
+      EXPECT_EQ(r.fileState, TLanguageFileState::Read);
+      EXPECT_EQ(r.defaultFile, TDefaultFileState::Present);
+      EXPECT_FALSE(table_.Text("LogMessage01").isEmpty());
+      EXPECT_EQ(ReadFile(QString("Sys/lang/vt_%1.ini").arg(language)), c.Bytes);
+    }
+  }
+}
 
 TEST_F(UiTextLoaderTest, UnreadableFileGivesTheBuiltInTexts) {
   QDir().mkpath(PathOf("Sys/lang/vt_english.ini"));  // a folder where the file should be

@@ -11,6 +11,7 @@
 #include "link/LinkTestUtil.h"
 #include "link/ReplyParser.h"
 #include "platform/EventWait.h"
+#include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
@@ -310,6 +311,26 @@ TEST_F(BoardParamsTest, ModesReadBuildAndStoreAndReportFailures) {
   services.log.clear();
   EXPECT_FALSE(BoardParamFile(PathOf("missing/param000.set"), TParamFileMode::Build, q, s, services));
   EXPECT_TRUE(services.Logged("write [FAIL]"));
+}
+
+// The block holds raw board bytes, so any file reads: its first 510 bytes over a zeroed block,
+// the rest left zero, and the file itself untouched. A folder in its place is a reported failure.
+TEST_F(BoardParamsTest, AnyFileReadsIntoTheBlockAndStaysAsItWas) {
+  const QString path = PathOf("param000.set");
+  TBoardParamSettings s;
+  for (const TGarbageCase& c : GarbageInputs()) {
+    WriteFile("param000.set", c.Bytes);
+    TBoardParams p;
+    EXPECT_TRUE(BoardParamFile(path, TParamFileMode::Read, p, s, services)) << c.Name.toStdString();
+    const QByteArray read(reinterpret_cast<const char*>(p.bytes.data()), TBoardParams::kSize);
+    const QByteArray head = c.Bytes.left(TBoardParams::kSize);
+    EXPECT_EQ(read, head + QByteArray(TBoardParams::kSize - head.size(), 0)) << c.Name.toStdString();
+    EXPECT_EQ(ReadFile("param000.set"), c.Bytes) << c.Name.toStdString();
+  }
+  ASSERT_TRUE(QDir().mkpath(PathOf("folder.set")));
+  TBoardParams p;
+  EXPECT_FALSE(BoardParamFile(PathOf("folder.set"), TParamFileMode::Read, p, s, services));
+  EXPECT_TRUE(services.Logged("param000.set read [FAIL]"));
 }
 
 TEST_F(BoardDataTest, OpenWindowsShowWhatTheirRepliesCarry) {

@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "registry/SignListFile.h"
 #include "registry/SignRecord.h"
+#include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 
 namespace {
@@ -90,7 +91,8 @@ TEST(SignRecordTest, BoardSizeReadsModulesWithDefaults) {
     const char* size;
     int height;
     int width;
-  } cases[] = {{"03012", 3, 12}, {"", 2, 6}, {"xx012", 2, 12}, {"04", 4, 6}};
+  } cases[] = {{"03012", 3, 12}, {"", 2, 6}, {"xx012", 2, 12}, {"04", 4, 6},
+               {"-1-01", 2, 6}, {"00000", 2, 6}, {"+3+12", 3, 12}};
   for (const Case& c : cases) {
     TSignRecord r;
     SetFieldText(r.BoardSize, c.size);
@@ -151,4 +153,31 @@ TEST_F(SignListFileTest, WriteAndReadGiveTheSameRecords) {
 
 TEST_F(SignListFileTest, ReportsAWriteThatFails) {
   EXPECT_FALSE(WriteSignFile(PathOf("Sys/missing/keep.ssf"), {SampleRecord()}));
+}
+
+// Lists from older installs or other programs: every record of garbage reads, its texts and
+// numbers come out without reading past a field, and the file is left as it was.
+TEST_F(SignListFileTest, GarbageReadsWithoutHarmAndLeavesTheFile) {
+  QByteArray valid = SignRecordToBytes(SampleRecord()) + SignRecordToBytes(SampleRecord());
+  std::vector<TGarbageCase> cases = GarbageInputs(valid);
+  QByteArray fullFields(300, '\xB0');  // no terminator anywhere, a lead byte at each field's end
+  cases.push_back({"unterminated lead bytes", fullFields});
+  cases.push_back({"invalid code page", QByteArray(600, '\xFF')});
+  for (const TGarbageCase& c : cases) {
+    WriteFile("Sys/list.ssf", c.Bytes);
+    std::vector<TSignRecord> records;
+    TSignFileRead result = ReadSignFile(PathOf("Sys/list.ssf"), &records);
+    EXPECT_EQ(result, c.Bytes.isEmpty() ? TSignFileRead::Empty : TSignFileRead::Loaded) << c.Name.toStdString();
+    EXPECT_EQ(records.size(), static_cast<size_t>(c.Bytes.size() / kSignRecordSize)) << c.Name.toStdString();
+    for (const TSignRecord& r : records) {
+      EXPECT_LE(SignNameText(r).size(), 20) << c.Name.toStdString();
+      EXPECT_LE(FieldText(r.BoardNumber).size(), 20);
+      quint8 address = 0;
+      SignFrameAddress(r, &address);
+      SignBoardModules(r);
+      BoardSizeCell(FieldBytes(r.BoardSize));
+      SignLogPrefix(r);
+    }
+    EXPECT_EQ(ReadFile("Sys/list.ssf"), c.Bytes) << c.Name.toStdString();
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "RenderFixtures.h"
 #include "render/BoardFont.h"
+#include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 
 using namespace render;
@@ -167,4 +168,23 @@ TEST_F(BoardFontTest, ScalesIntoLargerCells) {
   EXPECT_EQ(image.pixel(12, 0), Grey);
   EXPECT_EQ(image.pixel(0, 24), Grey);
   EXPECT_NE(image.pixel(5, 0), Blue);  // the lit top row, scaled
+}
+
+// Font files cut short or of another kind: every glyph draws inside its cell, none reads past the
+// file, and the files stay as they were.
+TEST_F(BoardFontTest, ShortOrGarbageFontFilesDrawWithoutHarm) {
+  for (const TGarbageCase& c : GarbageInputs(ReadFile("Font/johab.fnt"))) {
+    SCOPED_TRACE(c.Name.toStdString());
+    for (const char* name : {"Font/eng.fnt", "Font/johab.fnt", "Font/code.fnt", "Font/user.fnt"}) WriteFile(name, c.Bytes);
+    for (int kind : {FontKindKorean, FontKindJohab, FontKindAllScripts}) {
+      TBoardFonts fonts(Slots(kind, kind == FontKindJohab ? "johab.fnt" : "code.fnt"));
+      QImage image = Canvas(40, 40);
+      for (int code : {-1, 0, 33, 65, 255, 256}) fonts.DrawHalfWidthGlyph(image, code, 4, Blue, Red, 0, 0);
+      for (int code : {-1, 0, 33, 0xAC00, 0xFFFF, 0x10000})
+        for (int font : {0, 1}) fonts.DrawFullWidthGlyph(image, code, font, 4, Blue, Red, 0, 0);
+      for (int johab : {0, 0x8861, 0xFFFF, 0x7FFF}) fonts.DrawJohabSyllable(image, quint16(johab), 4, Blue, Red, 0, 0);
+      EXPECT_EQ(image.size(), QSize(40, 40));
+    }
+    EXPECT_EQ(ReadFile("Font/johab.fnt"), c.Bytes);
+  }
 }

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "platform/Rtf.h"
+#include "support/GarbageInput.h"
 
 using namespace platform;
 
@@ -115,5 +116,30 @@ TEST(Rtf, UnbalancedGroupsAreReported) {
     if (std::string(rtf) != "{\\rtf1 a}}") {
       EXPECT_FALSE(ok) << rtf;
     }
+  }
+}
+
+// Blocks cut anywhere, random bytes, numbers out of every range, unknown table entries, bytes
+// that are no code-page 949 text and very deep groups: read without harm, and a reader that
+// says it succeeded has balanced groups.
+TEST(Rtf, DamagedBlocksReadWithoutHarm) {
+  const QByteArray sample(RichEditSample);
+  std::vector<QByteArray> inputs;
+  for (int cut = 0; cut < sample.size(); ++cut) inputs.push_back(sample.left(cut));
+  for (const TGarbageCase& c : GarbageInputs(sample)) inputs.push_back(c.Bytes);
+  for (const TGarbageCase& c : GarbageInputs()) inputs.push_back("{\\rtf1 " + c.Bytes + "}");
+  inputs.push_back("{\\rtf1\\fs99999999999\\cf999\\f999\\red999 a\\u-99999999?\\u99999999?b}");
+  inputs.push_back("{\\rtf1{\\colortbl;\\red99999\\green-5\\blue300;}\\cf1\\cf2\\cf-1\\fs-4\\fs0 x}");
+  inputs.push_back("{\\rtf1 \\'ff\\'fe\\'80\\'c7\\'zz\\'\\'\\ \\}");
+  inputs.push_back("{\\rtf1 \\" + QByteArray(5000, 'a') + " \\" + QByteArray(400, '9') + "}");
+  inputs.push_back(QByteArray(100000, '{') + "\\rtf1 deep" + QByteArray(100000, '}'));
+  inputs.push_back("{\\rtf1 " + QByteArray(100000, '{'));
+  for (const QByteArray& rtf : inputs) {
+    QTextDocument doc;
+    QString error;
+    const bool ok = ReadRtf(rtf, doc, &error);
+    EXPECT_EQ(ok, error.isEmpty()) << rtf.left(80).toStdString();
+    RichEditText(doc);
+    WriteRtf(doc);
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/TextDataFile.h"
+#include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 
 using namespace render;
@@ -207,6 +208,35 @@ TEST_F(TextDataFileReadTest, ShortOrCorruptFilesAreRefused) {
   QString error;
   EXPECT_FALSE(ReadTextDataFileInfo(PathOf("absent.dat"), info, &error));
   EXPECT_FALSE(QFile::exists(PathOf("absent.dat")));
+}
+
+// Random bytes, also behind a real header, as page files and as animations: refused with a
+// message, or read only where every frame and block lies inside the file; never written to.
+TEST_F(TextDataFileReadTest, GarbageIsRefusedOrReadInsideTheFile) {
+  std::vector<TGarbageCase> cases = GarbageInputs(PageFile());
+  const QByteArray header = PageFile().left(32);
+  cases.push_back({"page header, random rest", header + RandomBytes(5, 2000)});
+  cases.push_back({"animation header, random rest", TBoardFileHeader::ForFrames(3, 96, 32, 8).Serialize() + RandomBytes(6, 600)});
+  cases.push_back({"animation of 65535 frames", TBoardFileHeader::ForFrames(0xFFFF, 0xFFFF, 0xFFFF, 24).Serialize()});
+  for (const char* name : {"t.dat", "t.ani"}) {
+    for (const TGarbageCase& c : cases) {
+      SCOPED_TRACE(std::string(name) + " " + c.Name.toStdString());
+      WriteFile(name, c.Bytes);
+      TTextDataFileInfo info;
+      QString error;
+      if (ReadTextDataFileInfo(PathOf(name), info, &error)) {
+        QByteArray bytes;
+        for (size_t p = 0; p < info.FrameCounts.size(); ++p)
+          for (int k = 0; k < qMin(info.FrameCounts[p], 4); ++k)
+            EXPECT_TRUE(ReadTextDataFrame(PathOf(name), info, int(p), k, bytes, &error));
+        for (int n = 1; n <= info.Layout.EffectiveBlockCount(); ++n)
+          EXPECT_TRUE(ReadTextDataBlock(PathOf(name), info, n, bytes, &error));
+      } else {
+        EXPECT_FALSE(error.isEmpty());
+      }
+      EXPECT_EQ(ReadFile(name), c.Bytes);
+    }
+  }
 }
 
 TEST_F(TextDataFileReadTest, AnimationRecordBehindTheFrames) {

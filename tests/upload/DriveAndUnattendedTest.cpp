@@ -8,6 +8,7 @@
 #include "upload/DriveExport.h"
 #include "upload/FormDriveView.h"
 #include "upload/ServerData.h"
+#include "support/GarbageInput.h"
 #include "upload/UnattendedSending.h"
 
 namespace {
@@ -203,6 +204,31 @@ TEST_F(ServerDataTest, BackupsAndEmptyNames) {
   EXPECT_EQ(link->NormalMessageV3.text, std::vector<uint8_t>{0x20});
   link->settings.ReceiveAuto = true;
   EXPECT_FALSE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 3, 0));
+}
+
+// Texts another program left half written or in another encoding, and codes cut at the end:
+// every load builds one record of its board's size, and the file itself stays as it was. A sign
+// whose stored height is no module count ("-9") takes the default height.
+TEST_F(ServerDataTest, DamagedTextsGiveARecordOfTheBoardSize) {
+  settings.ModuleWidth = 4;  // N = 16
+  std::vector<TGarbageCase> cases = GarbageInputs("/C05/T10/RHello/N/GWorld//");
+  for (const char* text : {"/C", "/T", "/C9", "/T99999999999", "/", "A/", "/R", "/N/N/N/N", "\xFF\xFE\x80\xC7/Y\xA1"})
+    cases.push_back({text, text});
+  for (const TGarbageCase& c : cases) {
+    SCOPED_TRACE(c.Name.toStdString());
+    WriteFile("in.txt", c.Bytes);
+    TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings);
+    if (loader.LoadServerDataFile(PathOf("in.txt"), 1, 0, 0) && !loader.ServerDataRecords.isEmpty())
+      EXPECT_EQ(loader.ServerDataRecords.size(), 16 + 2 * 16);
+    EXPECT_EQ(ReadFile("in.txt"), c.Bytes);
+  }
+  link->settings.MultiComm = 1;
+  signs.assign(1, TSignRecord{});
+  SetFieldText(signs[0].BoardSize, "-9001");
+  WriteFile("in.txt", "Hello");
+  TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings);
+  ASSERT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 0, 0));
+  EXPECT_EQ(loader.ServerDataRecords.size(), 16 + 2 * (2 * 1 * 2));  // "-9" is no height: 2 x 1 modules
 }
 
 class UnattendedTest : public TUploadTest {
