@@ -36,10 +36,11 @@ QString TEventLog::FormatLine(const QString& stamp, const QString& prefix, const
   return "[" + stamp + "]\t" + prefix + " " + message;
 }
 
-QString TEventLog::LogFilePath(const QString& date, int number) const {
-  // A day's file copied from Windows may end in ".LOG": lines go on in that file.
-  return platform::FindPathNoCase(logFolder_ + date + "_" + QString::number(number) + ".log");
+QString TEventLog::DailyLogFile(const QString& folder, const QString& date, int number) {
+  return platform::FindPathNoCase(folder + date + "_" + QString::number(number) + ".log");
 }
+
+QString TEventLog::LogFilePath(const QString& date, int number) const { return DailyLogFile(logFolder_, date, number); }
 
 void TEventLog::AddToView(const QString& line, TColor colour) {
   if (view_.LineCount() > kMaxViewLines) view_.Clear();

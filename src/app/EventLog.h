@@ -46,8 +46,11 @@ class TEventLog {
   static QString FormatStamp(const QDateTime& when, const QLocale& locale);
   static QString FormatLine(const QString& stamp, const QString& prefix, const QString& message);
 
-  // The file the next line goes to (for the log window and tests).
+  // The file the next line goes to (for tests).
   QString LogFilePath(const QString& date, int number) const;
+  // A day's log file in folder ("yyyyMMdd_<number>.log"); a file copied from Windows that ends in
+  // ".LOG" is the same file.
+  static QString DailyLogFile(const QString& folder, const QString& date, int number);
 
  private:
   void AddToView(const QString& line, TColor colour);

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "app/AppTexts.h"
+#include "app/EventLog.h"
 #include "app/MainSettings.h"
 #include "platform/FileNames.h"
 #include "app/SafeFile.h"
@@ -72,9 +73,8 @@ TFormLog::TFormLog(TAppServices& services, TFormLogContext context, QWidget* own
 }
 
 QString TFormLog::TodayLogFile() const {
-  // Found as the log appends to it, without regard to letter case.
-  return platform::FindPathNoCase(context_.logFolder + context_.today().toString("yyyyMMdd") + "_" +
-                                  QString::number(context_.settings->LogFileCnt) + ".log");
+  return TEventLog::DailyLogFile(context_.logFolder, context_.today().toString("yyyyMMdd"),
+                                 context_.settings->LogFileCnt);
 }
 
 void TFormLog::FormCreate() {

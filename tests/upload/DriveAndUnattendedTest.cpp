@@ -218,8 +218,9 @@ TEST_F(ServerDataTest, DamagedTextsGiveARecordOfTheBoardSize) {
     SCOPED_TRACE(c.Name.toStdString());
     WriteFile("in.txt", c.Bytes);
     TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings);
-    if (loader.LoadServerDataFile(PathOf("in.txt"), 1, 0, 0) && !loader.ServerDataRecords.isEmpty())
+    if (loader.LoadServerDataFile(PathOf("in.txt"), 1, 0, 0) && !loader.ServerDataRecords.isEmpty()) {
       EXPECT_EQ(loader.ServerDataRecords.size(), 16 + 2 * 16);
+    }
     EXPECT_EQ(ReadFile("in.txt"), c.Bytes);
   }
   link->settings.MultiComm = 1;
