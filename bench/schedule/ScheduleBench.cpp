@@ -93,17 +93,28 @@ TScheduleFixture& Fixture() {
   return fixture;
 }
 
-void BM_OpenSchedule1024(benchmark::State& state) {
-  TScheduleFixture& fixture = Fixture();
+// A workspace on the fixture's folders, as the main window holds one.
+struct TBenchWorkspace {
   TQuietServices services;
   TQuietHost host;
   TScheduleEditors editors;
   TNoConsole console;
   QTableWidget table;
-  auto workspace = std::make_unique<TScheduleWorkspace>(services, host, editors, console, table);
-  workspace->Settings = fixture.settings;
-  workspace->Names.EffectNames = {"Stop"};
-  workspace->Names.DirectionNames = {"NoDir"};
+  std::unique_ptr<TScheduleWorkspace> workspace;
+
+  explicit TBenchWorkspace(const TScheduleFixture& fixture)
+      : workspace(std::make_unique<TScheduleWorkspace>(services, host, editors, console, table)) {
+    workspace->Settings = fixture.settings;
+    workspace->Names.EffectNames = {"Stop"};
+    workspace->Names.DirectionNames = {"NoDir"};
+  }
+};
+
+void BM_OpenSchedule1024(benchmark::State& state) {
+  TScheduleFixture& fixture = Fixture();
+  TBenchWorkspace bench(fixture);
+  auto& workspace = bench.workspace;
+  QTableWidget& table = bench.table;
   for (auto _ : state) {
     workspace->State.SkipSaveQuestion = true;
     workspace->Grid.BNewClick();
@@ -121,20 +132,13 @@ BENCHMARK(BM_OpenSchedule1024)->Unit(benchmark::kMillisecond);
 // the rows before it, every cell filled and the records loaded.
 void BM_EditorOpen1024(benchmark::State& state) {
   TScheduleFixture& fixture = Fixture();
-  TQuietServices services;
-  TQuietHost host;
-  TScheduleEditors editors;
-  TNoConsole console;
-  QTableWidget table;
-  auto workspace = std::make_unique<TScheduleWorkspace>(services, host, editors, console, table);
-  workspace->Settings = fixture.settings;
-  workspace->Names.EffectNames = {"Stop"};
-  workspace->Names.DirectionNames = {"NoDir"};
+  TBenchWorkspace bench(fixture);
+  auto& workspace = bench.workspace;
   TAdvancedEditorSettings editorSettings;
   for (auto _ : state) {
     workspace->State.ScheduleFilePath = fixture.schedulePath;
     workspace->State.OpenListPath = fixture.schedulePath;
-    TFormEffect editor(TAdvancedEditorContext::Of(services, host, *workspace, editorSettings));
+    TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, *workspace, editorSettings));
     if (editor.RowCount() != kItems + 1 || workspace->Schedule.ListPageCount != 2 * (kItems - kItems / 8))
       state.SkipWithError("the editor did not open the list whole");
   }

@@ -8,14 +8,14 @@ const QString kOutOfRange = QStringLiteral("XXXX");
 
 quint8 IndexByte(int index) { return index < 0 ? kEffectNotUsed : quint8(index); }
 
-std::optional<qint32> Decimal(const QString& text) {
+}  // namespace
+
+std::optional<qint32> CellInteger(const QString& text) {
   bool ok = false;
   int value = text.trimmed().toInt(&ok);
   if (!ok) return std::nullopt;
   return value;
 }
-
-}  // namespace
 
 int FindNameIndex(const QString& text, const QStringList& table, int count) {
   for (int i = 0; i < count && i < table.size(); ++i)
@@ -50,14 +50,14 @@ std::optional<qint32> TCellValues::SpeedValue(const QString& cell, const TSchedu
   QString label = text.mid(text.indexOf('(') + 1);  // the whole text when there is no "("
   if (BeginsWith(label, names_.Message76)) return 0;
   if (BeginsWith(label, names_.Message77)) return 255;
-  return Decimal(text);
+  return CellInteger(text);
 }
 
 std::optional<qint32> TCellValues::HoldValue(const QString& cell, const TScheduleItem& kept) const {
   if (cell == grid_.HoldCellText(kept)) return qint32{kept.HoldTime};
   QString text = IsNoEffect(cell) ? QStringLiteral("0") : cell;
   qsizetype bracket = text.indexOf('(');
-  return Decimal(bracket >= 0 ? text.left(bracket) : text);
+  return CellInteger(bracket >= 0 ? text.left(bracket) : text);
 }
 
 qint32 TCellValues::BackgroundValue(const QString& cell, const std::vector<TScheduleItem>& backgrounds,
@@ -83,12 +83,12 @@ bool ParseShowPeriodCell(const QString& cell, TShowPeriod* period) {
   static const int kStarts[8] = {0, 3, 6, 9, 14, 17, 20, 23};
   quint8 bytes[8];
   for (int i = 0; i < 8; ++i) {
-    std::optional<qint32> value = Decimal(cell.mid(kStarts[i], 2));
+    std::optional<qint32> value = CellInteger(cell.mid(kStarts[i], 2));
     if (!value) return false;
     bytes[i] = quint8(*value);
   }
   if (cell.size() < 3) return false;
-  std::optional<qint32> mask = Decimal(cell.right(3));
+  std::optional<qint32> mask = CellInteger(cell.right(3));
   if (!mask) return false;
   *period = {quint8(*mask), bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7]};
   return true;

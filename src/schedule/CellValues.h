@@ -11,6 +11,9 @@
 
 #include "schedule/ScheduleGrid.h"
 
+// The whole number a cell holds (blanks around it allowed); nothing when it holds none.
+std::optional<qint32> CellInteger(const QString& text);
+
 // The position of the first of the first count names of table equal to text; -1 when none is.
 int FindNameIndex(const QString& text, const QStringList& table, int count);
 

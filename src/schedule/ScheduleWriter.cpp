@@ -12,11 +12,7 @@ namespace {
 bool IsNotUsed(quint8 code) { return code >= 0x80; }
 
 // A decimal cell, or kept when the cell holds none.
-qint32 DecimalOr(const QString& text, qint32 kept) {
-  bool ok = false;
-  int value = text.trimmed().toInt(&ok);
-  return ok ? value : kept;
-}
+qint32 DecimalOr(const QString& text, qint32 kept) { return CellInteger(text).value_or(kept); }
 
 }  // namespace
 
@@ -65,15 +61,19 @@ bool TScheduleWriter::ReadLayout(const QString& path, bool animation, TScheduleI
   return true;
 }
 
-void TScheduleWriter::ApplyPageRule(TScheduleItem& record, TCounters& counters) {
+void PlaceByPageRule(TScheduleItem& record, int& page, int& splitPage) {
   if (record.FormKind == 4 || record.FormKind == 5) {
-    record.MemoryOffset = counters.mainPage++;
-    record.SplitMemoryOffset = counters.splitPage;
-    counters.splitPage += record.PageCount;
+    record.MemoryOffset = page++;
+    record.SplitMemoryOffset = splitPage;
+    splitPage += record.PageCount;
   } else {
-    record.MemoryOffset = counters.mainPage;
-    counters.mainPage += record.PageCount;
+    record.MemoryOffset = page;
+    page += record.PageCount;
   }
+}
+
+void TScheduleWriter::ApplyPageRule(TScheduleItem& record, TCounters& counters) {
+  PlaceByPageRule(record, counters.mainPage, counters.splitPage);
 }
 
 void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, TScheduleItem& memory,

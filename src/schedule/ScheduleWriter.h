@@ -45,5 +45,9 @@ class TScheduleWriter {
   TCellValues values_;
 };
 
+// An item's place in the board memory: a vertically split text (forms 4 and 5) takes one page of
+// the main sequence and its pages of the split one; any other its pages of the main sequence.
+void PlaceByPageRule(TScheduleItem& record, int& page, int& splitPage);
+
 // A schedule file that could not be written: a log line and the red box naming it (Message32).
 void ReportScheduleWriteFailure(TAppServices& services, const QString& path, const QString& error);

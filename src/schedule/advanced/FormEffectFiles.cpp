@@ -36,13 +36,6 @@ bool IsZeroRecord(const TScheduleItem& item) {
 
 bool IsBlankCell(const QString& cell) { return cell.isEmpty() || cell == " "; }
 
-std::optional<qint32> Integer(const QString& text) {
-  bool ok = false;
-  int value = text.trimmed().toInt(&ok);
-  if (!ok) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -181,7 +174,7 @@ bool TFormEffect::CheckNumberCells() {
   for (int row = 1; row < RowCount(); ++row) {
     const TScheduleItem& memory = context_.Schedule.Items[size_t(row) - 1];
     QString bad;
-    if (!Integer(Cells(effectcol::Number, row))) bad = Cells(effectcol::Number, row);
+    if (!CellInteger(Cells(effectcol::Number, row))) bad = Cells(effectcol::Number, row);
     else if (!values_.SpeedValue(Cells(effectcol::Speed, row), memory)) bad = Cells(effectcol::Speed, row);
     else if (!values_.HoldValue(Cells(effectcol::Hold, row), memory)) bad = Cells(effectcol::Hold, row);
     else continue;
@@ -195,20 +188,9 @@ bool TFormEffect::CheckNumberCells() {
 
 void TFormEffect::Place(TScheduleItem& record, TPlacement& placement) {
   int kind = record.Kind;
-  if (kind == kindPicture || kind == kindGraphic || IsInfoKind(kind)) {
-    if (record.FormKind == 4 || record.FormKind == 5) {
-      record.MemoryOffset = placement.page++;
-      record.SplitMemoryOffset = placement.splitPage;
-      placement.splitPage += record.PageCount;
-    } else {
-      record.MemoryOffset = placement.page;
-      placement.page += record.PageCount;
-    }
-  } else if (kind == kindMiddleText) {
-    record.MemoryOffset = placement.middleText++;
-  } else if (kind == kindMovie) {
-    record.MemoryOffset = placement.movie++;
-  }
+  if (kind == kindPicture || kind == kindGraphic || IsInfoKind(kind)) PlaceByPageRule(record, placement.page, placement.splitPage);
+  else if (kind == kindMiddleText) record.MemoryOffset = placement.middleText++;
+  else if (kind == kindMovie) record.MemoryOffset = placement.movie++;
 }
 
 bool TFormEffect::ReadItemLayout(const QString& path, bool animation, TScheduleItem& record) {
@@ -283,7 +265,7 @@ TScheduleItem TFormEffect::BuildRecord(int row, const std::vector<TScheduleItem>
   // new item has).
   TScheduleItem record = IsZeroRecord(memory) ? FreshScheduleItem() : memory;
   auto cell = [&](int column) { return TrimRight(Cells(column, row)); };
-  record.Number = Integer(cell(effectcol::Number)).value_or(qint32{memory.Number});
+  record.Number = CellInteger(cell(effectcol::Number)).value_or(qint32{memory.Number});
   record.MemoryOffset = 0;
   record.SplitMemoryOffset = 0;
   record.Valid = 1;

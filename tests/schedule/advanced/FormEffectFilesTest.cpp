@@ -290,11 +290,7 @@ TEST_F(FormEffectFilesTest, AListOfEveryKindComesBackByteForByte) {
   State().BackgroundListPath = Playlist("bg.bgp");
 
   auto item = [](int number, qint8 kind, const char* name, qint32 pages, qint32 offset) {
-    TScheduleItem r = MakeItem(number, kind, name);
-    r.PageCount = pages;
-    r.MemoryOffset = offset;
-    r.Speed = r.MainExtra = 30;
-    r.HoldTime = 2;
+    TScheduleItem r = MakePlacedItem(number, kind, name, pages, offset);
     r.MainEntryEffect = effWipe;
     r.MainEntryDirection = dirLeftUp;
     r.MainExitEffect = effCurtain;
