@@ -164,8 +164,10 @@ TEST_F(PictureLoaderTest, Untagged16BitPngIsTakenAsSrgbLikeAn8BitOne) {
 const QRgb Blue = qRgb(0, 0, 255), Red = qRgb(255, 0, 0), Green = qRgb(0, 255, 0), Black = qRgb(0, 0, 0);
 
 TEST_F(PictureLoaderTest, BmpPixelsTheFileDoesNotGiveAreBlack) {
-  // Index 0 is blue, so that a pixel left at index 0 would not pass for black.
-  const std::vector<QRgb> palette = {Blue, Red, Green};
+  // Index 0 is blue and every index from 3 on white, so that a pixel left at index 0 or at
+  // whatever the memory held would not pass for black.
+  std::vector<QRgb> palette(256, qRgb(255, 255, 255));
+  palette[0] = Blue, palette[1] = Red, palette[2] = Green;
   const struct {
     const char* name;
     int bits, coding;
