@@ -29,14 +29,14 @@
 #include "lansearch/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
 #include "link/BoardLink.h"
-#include "link/FormComPort.h"
+#include "link/ui/FormComPort.h"
 #include "platform/FileNames.h"
 #include "registry/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
-#include "render/editor/FormText.h"
-#include "render/editor/TextItemCommand.h"
-#include "render/editor/ScheduleTextItems.h"
+#include "editor/FormText.h"
+#include "editor/TextItemCommand.h"
+#include "editor/ScheduleTextItems.h"
 #include "upload/UnattendedSending.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "render/BoardFont.h"

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/SafeFile.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
