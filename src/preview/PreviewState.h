@@ -32,6 +32,7 @@
 //   console section rectangles           SectionBounds
 //   FadeTable                            not kept: the renderer builds it for each fade step
 #include <QImage>
+#include <QRect>
 #include <QtGlobal>
 
 #include <array>
@@ -129,5 +130,11 @@ struct TPreviewState {
   QImage SrcPImage2;
   QImage BGImage;
 };
+
+// The item carries a background picture, which lies over everything the effects draw.
+bool HasBackground(const TPreviewState& state);
+
+// A message item's section (0 main, 1 split, 2 fixed) in screen pixels.
+QRect SectionRect(const TPreviewState& state, int section);
 
 }  // namespace preview

@@ -120,21 +120,12 @@ namespace {
 
 bool IsMessageKind(int kind) { return kind >= kindMessageFirst && kind <= kindConsoleMessage; }
 
-bool HasBackground(const TPreviewState& s) { return s.Item.BackgroundNumber != 0; }
 
 // A finished area of an item with a background keeps showing its picture, unless it is a
 // message section that is off, or whose background leaves with the exit.
 bool FinishedAreaShows(const TPreviewState& s, int a) {
   if (!IsMessageKind(s.Kind)) return true;
   return s.SectionShown[a] != 0 && (s.BackgroundInExit[a] != 0 || s.Phase == 0);
-}
-
-QRect SectionRect(const TPreviewState& s, int a, int zoom) {
-  const TSectionBounds& b = s.SectionBounds[a];
-  const int x0 = b.XStart * 4, y0 = b.YStart * 4;
-  const int x1 = b.XEnd == 0 ? s.ModuleWidth * 16 : b.XEnd * 4;
-  const int y1 = b.YEnd == 0 ? s.ModuleHeight * 16 : b.YEnd * 4;
-  return QRect(x0 * zoom, y0 * zoom, (x1 - x0) * zoom, (y1 - y0) * zoom);
 }
 
 void WholeBoardPass(TPreviewState& s, TEffectCanvas& canvas, int W, int H, int StepPx, int zoom) {
@@ -211,9 +202,9 @@ TAreaRects SplitAreaRects(const TPreviewState& s, int W, int H) {
   const int zoom = std::max(s.Zoom, 1);
   TAreaRects r;
   if (s.Kind == kindConsoleMessage || IsGeneralMessageKind(s.Kind)) {
-    r.Main = SectionRect(s, 0, zoom);
-    r.Split = SectionRect(s, 1, zoom);
-    r.Fixed = SectionRect(s, 2, zoom);
+    r.Main = SectionRect(s, 0);
+    r.Split = SectionRect(s, 1);
+    r.Fixed = SectionRect(s, 2);
     return r;
   }
   const int band = s.Item.SplitSize * 16 * zoom;
