@@ -31,6 +31,7 @@
 #include "link/BoardLink.h"
 #include "link/FormComPort.h"
 #include "platform/FileNames.h"
+#include "platform/WholeFileWriter.h"
 #include "registry/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
@@ -814,7 +815,7 @@ void TFormMain::BtnGrapicClick() {
   QDir().mkpath(pictureFolder);
   const QString picture = pictureFolder + "/NoTile.bmp";
   QFile::remove(picture);
-  QFile::copy(templatePath, picture);
+  platform::CopyWholeFile(templatePath, picture);
 
   StartImageEditor(picture);
 }

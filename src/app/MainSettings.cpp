@@ -395,6 +395,10 @@ QString MainSettingsPath() { return platform::ProgramFile(platform::ProgramBaseN
 
 void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
   EnsureFileExists(iniPath);
+  ReadMainSettings(iniPath, context, s);
+}
+
+bool ReadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
   const platform::TIniFile ini(iniPath);
   for (const TSettingsKey& k : KeyTable())
     if (k.use & kRead) ReadKey(ini, k, context, s);
@@ -403,6 +407,7 @@ void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, T
   s.FirmwareVersion = FirmwareVersionFromText(s.VerInfo2, 6.5f);
   s.BoardReportedDepth = s.ProgramType;
   s.GridFontCharset = context.systemLanguage.charset;  // Lang replaces the name only
+  return !ini.LoadFailed();
 }
 
 bool SaveMainSettings(const QString& iniPath, const TMainSettings& s) {

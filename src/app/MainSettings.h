@@ -224,6 +224,11 @@ QString MainSettingsPath();
 // the default) and computes the derived values. A missing file is created empty. Never fails.
 void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& settings);
 
+// The same reading without creating the file: what the movie converter beside the main program
+// sees of its settings, with the main program's defaults for every key the file lacks. False
+// when the file is there but cannot be read (every key then has its default).
+bool ReadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& settings);
+
 // Writes every written key from the fields, key by key into the file as it is now, then replaces
 // the file whole. False when the file could not be written; the old file is then unchanged.
 bool SaveMainSettings(const QString& iniPath, const TMainSettings& settings);

@@ -7,6 +7,7 @@
 #include "link/BoardLink.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
+#include "platform/WholeFileWriter.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleFiles.h"
@@ -144,7 +145,7 @@ bool TServerDataLoader::LoadServerDataFile(const QString& fileName, int kind, in
   }
   if (QFileInfo::exists(fileName)) {
     QFile::remove(backup);
-    QFile::copy(fileName, backup);
+    platform::CopyWholeFile(fileName, backup);
   }
   if (!QFileInfo::exists(backup)) {
     services_.WriteLog("", platform::FileNamePart(fileName) + " " + services_.UiText("Message06"), clRed);
