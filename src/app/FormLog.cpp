@@ -13,7 +13,7 @@
 #include "app/EventLog.h"
 #include "app/MainSettings.h"
 #include "platform/FileNames.h"
-#include "app/SafeFile.h"
+#include "platform/SafeFile.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/SafeFile.h"
+#include "platform/SafeFile.h"
 #include "platform/FileNames.h"
 
 namespace {

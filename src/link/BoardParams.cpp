@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "app/AppServices.h"
-#include "app/SafeFile.h"
+#include "appcore/AppServices.h"
+#include "platform/SafeFile.h"
 
 uint8_t PercentByte(int percent) { return static_cast<uint8_t>(percent * 255 / 100); }
 

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,7 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/MainSettings.h"
+#include "appcore/MainBoardSettings.h"
 #include "movie/FormConverter.h"
 #include "movie/FormRect.h"
 #include "movie/FramePictures.h"
@@ -196,9 +195,9 @@ void TFormMain::LoadConverterSettings() {
   const QString mainName = platform::ProgramFile(MainIniName);
   // The board is the main program's: its keys are read as the main program reads them, so a key
   // its file does not hold yet (a fresh install) has the main program's default here too.
-  TMainSettings main;
-  const TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguageFromLocale(QLocale::system())};
-  if (!ReadMainSettings(mainName, context, main))
+  const platform::TIniFile mainFile(mainName);
+  const TMainBoardSettings main = ReadMainBoardSettings(mainFile, SystemLanguageFromLocale(QLocale::system()));
+  if (mainFile.LoadFailed())
     services_.WriteLog("Vantoric_Movie", MainIniName + " cannot be read; the main program's defaults are used [FAIL]", clRed);
   const platform::TIniFile own(ownName);
   ownSettingsUnreadable_ = own.LoadFailed();

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/WholeFileWriter.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/SafeFile.h"
+#include "platform/SafeFile.h"
 #include "platform/WholeFileWriter.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/Firmware.h"
+#include "link/Firmware.h"
 #include "link/BoardLink.h"
 #include "link/DeviceText.h"
 #include "platform/FileNames.h"

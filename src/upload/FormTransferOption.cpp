@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "upload/UploadTexts.h"
 
 bool ScheduleHasMovie(const TScheduleItem* items, int count) {

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 namespace {
 

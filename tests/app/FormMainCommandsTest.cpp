@@ -21,7 +21,7 @@
 #include "app/StringGrid.h"
 #include "lansearch/FormKELMNet.h"
 #include "link/BoardLink.h"
-#include "link/FormComPort.h"
+#include "link/ui/FormComPort.h"
 #include "platform/IniFile.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
@@ -684,8 +684,12 @@ TEST_F(FormMainCommandsTest, ExitInSignListModeKeepsWhatTheListCannotHold) {
     const QByteArray before = ReadFile("Sys/Default.ssf") + QByteArray(c.partBytes, 'p');
     WriteFile("Sys/Default.ssf", before);
     Start();
-    if (c.signs > 256) EXPECT_TRUE(Logged(QString("signs 257 to %1 are beyond the 256").arg(c.signs)));
-    if (c.partBytes > 0) EXPECT_TRUE(Logged(QString("the last %1 bytes are no whole sign").arg(c.partBytes)));
+    if (c.signs > 256) {
+      EXPECT_TRUE(Logged(QString("signs 257 to %1 are beyond the 256").arg(c.signs)));
+    }
+    if (c.partBytes > 0) {
+      EXPECT_TRUE(Logged(QString("the last %1 bytes are no whole sign").arg(c.partBytes)));
+    }
     form_->ScheduleSaved = 1;
     answers_ = {mrYes};
     form_->BitBtnPCloseClick();

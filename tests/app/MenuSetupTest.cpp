@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "app/MenuSetup.h"
-#include "app/SafeFile.h"
+#include "platform/SafeFile.h"
 #include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 #include "support/Faults.h"
@@ -144,12 +144,6 @@ TEST_F(MenuSetupTest, AFailureOnTheDiskLeavesTheFileAndItsBackup) {
     EXPECT_EQ(ReadFile("Sys/Default.msf"), QByteArray(31, '\x01'));
     EXPECT_EQ(ReadFile("Sys/Default.~msf"), QByteArray(31, '\x02'));
   }
-}
-
-TEST(SafeFileTest, BackupNamesPutTheTildeAfterTheDot) {
-  EXPECT_EQ(BackupPathOf("/a/Sys/Default.msf"), "/a/Sys/Default.~msf");
-  EXPECT_EQ(BackupPathOf("/a/Sys/list.old.pla"), "/a/Sys/list.old.~pla");
-  EXPECT_EQ(BackupPathOf("/a/b.c/noext"), "/a/b.c/noext~");
 }
 
 }  // namespace

@@ -12,13 +12,14 @@
 #include <memory>
 
 #include "GeneratedClip.h"
-#include "app/FormMessage.h"
-#include "app/MainSettings.h"
+#include "appcore/ui/FormMessage.h"
+#include "appcore/MainBoardSettings.h"
 #include "movie/ConverterServices.h"
 #include "movie/FormConverter.h"
 #include "movie/FormMain.h"
 #include "movie/FramePictures.h"
 #include "platform/FileNames.h"
+#include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
 #include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
@@ -184,23 +185,33 @@ TEST_F(ConverterWindowTest, ARefusedStartWritesNothing) {
 }
 
 // The board and the language come from the main program's file as the main program itself reads
-// it: a key the file lacks has the main program's default.
+// it: a key the file lacks has the main program's default (6 x 2 modules, three colours, the
+// system's language).
 TEST_F(ConverterWindowTest, ReadsTheBoardAsTheMainProgramReadsIt) {
-  const char* const files[] = {"", "[Main]\r\nModuleWidth=12\r\n",
-                               "[Main]\r\nProgramType=8\r\nLang=korea\r\nModuleHeight=3\r\n[USER]\r\nFlagRedGrnReverse=1\r\n"};
-  for (const char* file : files) {
-    SCOPED_TRACE(file);
-    WriteFile("Vantoric.ini", file);
+  const QString system = SystemLanguageFromLocale(QLocale::system()).name;
+  struct TCase {
+    const char* file;
+    int width, height, depth;
+    bool swap;
+    QString language;
+  } const cases[] = {
+      {"", 6, 2, 2, false, system},
+      {"[Main]\r\nModuleWidth=12\r\n", 12, 2, 2, false, system},
+      {"[Main]\r\nProgramType=8\r\nLang=korea\r\nModuleHeight=3\r\n[USER]\r\nFlagRedGrnReverse=1\r\n", 6, 3, 8, true,
+       "korea"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile("Vantoric.ini", c.file);
     languages_.clear();
     TFormMain& form = Start();
-    TMainSettings main;
-    LoadMainSettings(PathOf("Vantoric.ini"), {folder_ + "/", QDateTime::currentDateTime(), SystemLanguageFromLocale(QLocale::system())},
-                     main);
-    EXPECT_EQ(form.ModuleWidth, main.ModuleWidth);
-    EXPECT_EQ(form.ModuleHeight, main.ModuleHeight);
-    EXPECT_EQ(form.ProgramType, main.ProgramType);
-    EXPECT_EQ(form.FlagRedGrnReverse, main.FlagRedGrnReverse);
-    EXPECT_EQ(languages_, QStringList{main.LanguageName});
+    EXPECT_EQ(form.ModuleWidth, c.width);
+    EXPECT_EQ(form.ModuleHeight, c.height);
+    EXPECT_EQ(form.ProgramType, c.depth);
+    EXPECT_EQ(form.FlagRedGrnReverse, c.swap);
+    EXPECT_EQ(languages_, QStringList{c.language});
+    const TMainBoardSettings main = ReadMainBoardSettings(platform::TIniFile(PathOf("Vantoric.ini")), {system, 1});
+    EXPECT_EQ(main.ProgramType, c.depth);  // the same reader
     form_.reset();
   }
 }

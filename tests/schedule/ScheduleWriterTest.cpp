@@ -376,7 +376,9 @@ TEST_F(ScheduleWriterTest, AFailureOnTheDiskLeavesTheListAndItsBackup) {
     EXPECT_EQ(ReadFile("Data/Playlist/list.pla"), old);
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_TRUE(services.boxes[0].message.contains("Can't save file."));
-    if (call == TCall::Write) EXPECT_EQ(ReadFile("Data/Playlist/list.~pla"), "older backup");
+    if (call == TCall::Write) {
+      EXPECT_EQ(ReadFile("Data/Playlist/list.~pla"), "older backup");
+    }
   }
 }
 

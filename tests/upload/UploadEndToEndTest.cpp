@@ -268,7 +268,9 @@ TEST_F(UploadEndToEndTest, AMovieMadeForAnotherBoardFailsTheUpload) {
                              .arg(c.depth);
     EXPECT_TRUE(services.Logged(line)) << line.toStdString();
     for (const TLoggedLine& l : services.log)
-      if (l.message == line) EXPECT_EQ(l.colour, clRed);
+      if (l.message == line) {
+        EXPECT_EQ(l.colour, clRed);
+      }
   }
   // Made for this board, it goes.
   WriteFile("Data/Video/clip.frm", MovieFile(4, 5000, 96, 32, 2));

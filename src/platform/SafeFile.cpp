@@ -1,0 +1,17 @@
+#include "platform/SafeFile.h"
+
+#include "platform/WholeFileWriter.h"
+
+QString BackupPathOf(const QString& path) {
+  const qsizetype slash = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+  const qsizetype dot = path.lastIndexOf('.');
+  if (dot <= slash) return path + "~";
+  return path.left(dot + 1) + "~" + path.mid(dot + 1);
+}
+
+bool WriteFileWhole(const QString& path, const QByteArray& bytes) { return platform::WriteWholeFile(path, bytes); }
+
+bool WriteFileWithBackup(const QString& path, const QByteArray& bytes) {
+  platform::TWholeFileWriter writer(path);
+  return writer.Open() && writer.Write(bytes) && writer.Commit(BackupPathOf(path));
+}
