@@ -28,9 +28,7 @@ const int kColorDepths[] = {2, 3, 8, 24};
 }  // namespace
 
 QString RegistryText(const TAppServices& services, const QString& key) {
-  QString text = services.UiText(key);
-  if (!text.isEmpty() && text != key) return text;
-  return BuiltInTexts().value(key, text);
+  return UiTextOr(services, key, BuiltInTexts().value(key, services.UiText(key)));
 }
 
 QStringList ColorDepthChoices() { return kColorDepthChoices; }

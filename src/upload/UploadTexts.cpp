@@ -19,7 +19,5 @@ const QHash<QString, QString>& BuiltInTexts() {
 }  // namespace
 
 QString UploadText(const TAppServices& services, const QString& key) {
-  const QString text = services.UiText(key);
-  if (!text.isEmpty() && text != key) return text;
-  return BuiltInTexts().value(key, key);
+  return UiTextOr(services, key, BuiltInTexts().value(key, key));
 }

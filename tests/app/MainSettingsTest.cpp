@@ -211,9 +211,7 @@ TEST_F(MainSettingsTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
 // A start and exit on a nearly full disk: saving the settings fails and says so, and the
 // 4848-byte file keeps every byte (it used to be left empty).
 TEST(MainSettingsFullDiskTest, ASaveOnAFullDiskKeepsTheSettingsFile) {
-  const TChildTest child = EnterSmallFileSystem(64);
-  if (child.refused) GTEST_SKIP() << child.why.toStdString();
-  if (!child.inside) return;
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));
   const QString path = child.folder + "/Vantoric.ini";
   QByteArray before = "[Main]\r\nLang=english\r\nModuleWidth=7\r\n[Notes]\r\n";
   for (int i = 0; before.size() < 4848 - 30; ++i) before += "Note" + QByteArray::number(i) + "=kept as it is\r\n";

@@ -191,9 +191,7 @@ TEST_F(LanSearchWindowTest, ASearchWithoutItsSocketIsToldInBothPrograms) {
 }
 
 TEST(LanSearchNoRouteTest, ASearchWithNoRouteIsToldInBothPrograms) {
-  const TChildTest child = EnterNetworkWithoutRoutes();
-  if (child.refused) GTEST_SKIP() << child.why.toStdString();
-  if (!child.inside) return;
+  VT_CONTINUE_IN_CHILD(child, EnterNetworkWithoutRoutes());
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   TSearchWindows windows(folder.path() + "/KELMNet.ini", 0);
@@ -206,9 +204,7 @@ TEST(LanSearchNoRouteTest, ASearchWithNoRouteIsToldInBothPrograms) {
 // A KELMNet.ini that is there but cannot be read: the tool says so, works on the defaults and
 // leaves the file as it is when it closes (its port, address history and other keys stay).
 TEST_F(LanSearchWindowTest, ASettingsFileThatCannotBeReadIsLeftAsItIs) {
-  const TChildTest child = EnterUnprivileged();
-  if (child.refused) GTEST_SKIP() << child.why.toStdString();
-  if (!child.inside) return;
+  VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());
   window_.reset();
   const QByteArray before = "[Main]\r\nSRC_PORT=0\r\nIPPort=5123\r\nDirectIPAddress1=board.test\r\n[Other]\r\nKey=1\r\n";
   WriteFile("KELMNet.ini", before);

@@ -218,9 +218,7 @@ TEST_F(ConverterWindowTest, ReadsTheBoardAsTheMainProgramReadsIt) {
 
 // Its own settings file there but unreadable: the defaults are used, and closing leaves the file.
 TEST_F(ConverterWindowTest, ItsOwnSettingsFileThatCannotBeReadIsLeftAsItIs) {
-  const TChildTest child = EnterUnprivileged();
-  if (child.refused) GTEST_SKIP() << child.why.toStdString();
-  if (!child.inside) return;
+  VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());
   const QByteArray before = "[Main]\r\nFrameCount=1\r\nConvertMode=1\r\nNote=kept\r\n";
   WriteFile("Vantoric_Movie.ini", before);
   ASSERT_TRUE(MakeUnreadable(PathOf("Vantoric_Movie.ini")));

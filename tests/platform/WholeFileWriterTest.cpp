@@ -160,9 +160,7 @@ TEST_F(WholeFileWriterTest, AnUncommittedWriteIsDropped) {
 // The disk really full: a small tmpfs that a filler file has filled. Every saver fails and the
 // 3000-byte file keeps its bytes; once there is room again the same save goes through.
 TEST(WholeFileWriterFullDiskTest, AFullFileSystemKeepsTheOldFile) {
-  const TChildTest fs = EnterSmallFileSystem(64);
-  if (fs.refused) GTEST_SKIP() << fs.why.toStdString();
-  if (!fs.inside) return;
+  VT_CONTINUE_IN_CHILD(fs, EnterSmallFileSystem(64));
 
   const QString target = fs.folder + "/Vantoric.ini";
   {

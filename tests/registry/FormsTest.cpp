@@ -272,9 +272,7 @@ TEST_F(SignListWindowTest, SignsBeyondTheListAreNamedAndKeptByTheSave) {
 // A list that is there but cannot be read: the window works on a default list in memory, says
 // so, and neither the start nor a later save replaces the file.
 TEST_F(SignListWindowTest, AListThatCannotBeReadIsNeverReplaced) {
-  const TChildTest child = EnterUnprivileged();
-  if (child.refused) GTEST_SKIP() << child.why.toStdString();
-  if (!child.inside) return;
+  VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());
   WriteList({Sign("A", ckSerialPort, "COM1", "115200"), Sign("B", ckSerialPort, "COM2", "115200")});
   const QByteArray before = ReadFile("Sys/Default.ssf");
   ASSERT_TRUE(MakeUnreadable(PathOf("Sys/Default.ssf")));

@@ -250,9 +250,7 @@ TEST_F(SignListFileTest, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST(SignListFullDiskTest, AFullDiskKeepsTheOldFile) {
-  const TChildTest child = EnterSmallFileSystem(64);
-  if (child.refused) GTEST_SKIP() << child.why.toStdString();
-  if (!child.inside) return;
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));
   const QString path = child.folder + "/Default.ssf";
   const QByteArray before = SignRecords(1, 10);
   {

@@ -383,9 +383,7 @@ TEST_F(ScheduleWriterTest, AFailureOnTheDiskLeavesTheListAndItsBackup) {
 }
 
 TEST(ScheduleFullDiskTest, AFullDiskKeepsTheList) {
-  const TChildTest child = EnterSmallFileSystem(64);
-  if (child.refused) GTEST_SKIP() << child.why.toStdString();
-  if (!child.inside) return;
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));
   const QString path = child.folder + "/list.pla";
   std::vector<TScheduleItem> items;
   for (int i = 1; i <= 10; ++i) items.push_back(MakeItem(i, kindGraphic, QString("p%1.bmp").arg(i)));

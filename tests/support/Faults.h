@@ -9,9 +9,7 @@
 // child they return inside=true and the test does its work there; in the parent they check that
 // the child passed. Machines that cannot set the child up skip the test with the reason.
 //
-//   const TChildTest child = EnterSmallFileSystem(64);
-//   if (child.refused) GTEST_SKIP() << child.why.toStdString();
-//   if (!child.inside) return;  // the child ran the test
+//   VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));  // the parent returns (or skips) here
 //   ... child.folder is the small file system; FillFileSystem(child.folder) makes it full ...
 //
 // By injection: while a TInjectedWriteFailure lives, the whole-file writer's chosen call fails
@@ -28,6 +26,13 @@ struct TChildTest {
 };
 
 TChildTest EnterSmallFileSystem(int kilobytes);
+
+// Enters the child; in the parent the test ends here, having checked the child's outcome (or is
+// skipped with the reason the child cannot be set up).
+#define VT_CONTINUE_IN_CHILD(child, enter)                              \
+  const TChildTest child = (enter);                                    \
+  if (child.refused) GTEST_SKIP() << child.why.toStdString();          \
+  if (!child.inside) return
 TChildTest EnterUnprivileged();
 TChildTest EnterNetworkWithoutRoutes();
 
