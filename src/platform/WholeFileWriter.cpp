@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/StoredFile.h"
+
 namespace platform {
 namespace {
 
@@ -138,7 +140,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error
 
 bool CopyWholeFile(const QString& source, const QString& target, QString* error) {
   QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
+  if (!OpenStoredFile(in)) {
     if (error) *error = source + QStringLiteral(": ") + in.errorString();
     return false;
   }

@@ -3,12 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
 
 TSignFileRead ReadSignFile(const QString& path, std::vector<TSignRecord>* records, QByteArray* beyond) {
   if (!QFileInfo::exists(path)) return TSignFileRead::Missing;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return TSignFileRead::Unreadable;
+  if (!platform::OpenStoredFile(file)) return TSignFileRead::Unreadable;
   const QByteArray whole = file.readAll();
   if (file.error() != QFileDevice::NoError) return TSignFileRead::Unreadable;
   const qint64 size = whole.size();
@@ -33,5 +34,5 @@ bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records,
 bool SignFileUnreadable(const QString& path) {
   if (!QFileInfo::exists(path)) return false;
   QFile file(path);
-  return !file.open(QIODevice::ReadOnly);
+  return !platform::OpenStoredFile(file);
 }

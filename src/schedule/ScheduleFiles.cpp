@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/SafeFile.h"
+#include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
 
 namespace {
@@ -32,7 +33,7 @@ QString ScheduleBackupPath(const QString& path) { return BackupPathOf(path); }
 TScheduleFileRead ReadScheduleRecords(const QString& path, int maxRecords) {
   TScheduleFileRead result;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return result;
+  if (!platform::OpenStoredFile(file)) return result;
   result.opened = true;
   result.recordsInFile = file.size() / kScheduleItemSize;
   qint64 limit = qMax(0, qMin(maxRecords, kMaxScheduleItems));
@@ -57,7 +58,7 @@ bool WriteScheduleRecords(const QString& path, const std::vector<TScheduleItem>&
   // The old file goes to the backup name only once the new one is complete; a failed backup does
   // not stop the save (and leaves the older backup as it was).
   QFile old(path);
-  if (old.open(QIODevice::ReadOnly)) {
+  if (platform::OpenStoredFile(old)) {
     const QByteArray before = old.readAll();
     if (old.error() == QFileDevice::NoError) platform::WriteWholeFile(ScheduleBackupPath(path), before);
   }
