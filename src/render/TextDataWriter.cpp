@@ -172,7 +172,7 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
   } else {
     const TTextPagePlan plan = PlanTextPages(r);
     if (plan.Parts.empty()) {
-      file.cancelWriting();
+      file.Discard();
       return fail(QStringLiteral("the layout record's board of %1 x %2 modules is larger than a board can be (%3 x %4)")
                       .arg(r.BoardWidth)
                       .arg(r.BoardHeight)
