@@ -3,15 +3,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextBlock>
 
 #include "platform/CodePage.h"
 #include "platform/FontSubstitution.h"
 #include "platform/Rtf.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/PictureLoader.h"
@@ -102,8 +101,11 @@ void OverlayNonBlack(QImage& target, const QImage& layer, int x, int y) {
   for (int ty = area.top(); ty <= area.bottom(); ++ty) {
     const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(ty - y));
     QRgb* d = reinterpret_cast<QRgb*>(target.scanLine(ty));
-    for (int tx = area.left(); tx <= area.right(); ++tx)
-      if ((s[tx - x] & 0xFFFFFFu) != 0) d[tx] = s[tx - x] | 0xFF000000u;
+    for (int tx = area.left(); tx <= area.right(); ++tx) {
+      // A select rather than a branch, so the loop runs on whole vectors.
+      const QRgb v = s[tx - x], kept = d[tx];
+      d[tx] = (v & 0xFFFFFFu) != 0 ? (v | 0xFF000000u) : kept;
+    }
   }
 }
 
@@ -330,10 +332,7 @@ bool TFormTextImage::ComposeTextPage(const QString& targetPath, QString* error) 
   OverlayNonBlack(image1_, textLayer_, 0, 0);
   if (targetPath.isEmpty()) return true;
 
-  QSaveFile file(targetPath);
-  QImageWriter writer(&file, "bmp");
-  if (!file.open(QIODevice::WriteOnly) || !writer.write(image1_.convertToFormat(QImage::Format_RGB888)) ||
-      !file.commit()) {
+  if (!platform::WriteImageWhole(targetPath, image1_.convertToFormat(QImage::Format_RGB888), "bmp")) {
     if (error) *error = QStringLiteral("the page picture %1 cannot be written").arg(targetPath);
     return false;
   }
@@ -353,11 +352,7 @@ void TFormTextImage::CaptureRichEdit(const QString& itemPath, const QByteArray& 
                       quint8(record[RbcColourOffset + 2]));
   } else if (!file.exists()) {
     // An item without its record gets one whose background is black.
-    QSaveFile created(rbc);
-    if (created.open(QIODevice::WriteOnly)) {
-      created.write(QByteArray(TTextLayoutRecord::Size, '\0'));
-      created.commit();
-    }
+    platform::WriteWholeFile(rbc, QByteArray(TTextLayoutRecord::Size, '\0'));
   }
   QTextDocument document;
   platform::ReadRtf(rtf, document);
