@@ -50,6 +50,7 @@ class TFormMenuSetup;
 class TFormUserSet;
 class TSignListCommands;
 class TMainSchedule;
+class TFormEffect;
 class TBoardFileSetCompiler;
 class TScheduleUpload;
 class TRemovableDriveExport;
@@ -227,11 +228,12 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   TFormMenuSetup* MenuSetupForm = nullptr;
   TFormLog* LogForm = nullptr;
   render::TFormText* TextEditorForm = nullptr;
+  TFormEffect* EffectForm = nullptr;  // the advanced schedule editor while it is open
   // Windows of areas not in this build yet stay null; their areas give them their classes.
   QDialog *ControlForm = nullptr, *SignSetingForm = nullptr, *OnOffTimeForm = nullptr, *FontForm = nullptr,
           *EtcSettingForm = nullptr, *TimeSetForm = nullptr, *MessageInfoForm = nullptr, *EntSetForm = nullptr,
           *ProtocolForm = nullptr, *KELMImageForm = nullptr, *TempSetupForm = nullptr, *TotSetupForm = nullptr,
-          *EffectForm = nullptr, *FirmwareForm = nullptr, *LEDSetForm = nullptr, *AboutForm = nullptr,
+          *FirmwareForm = nullptr, *LEDSetForm = nullptr, *AboutForm = nullptr,
           *KELMFileListForm = nullptr;
 
   // --- Controls (named as the frame names them) ---
@@ -335,6 +337,7 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void sbServerClick();
   void sbAddOpenClick();
   void BQSchduleClick();
+  bool SaveBeforeAdvancedEditor();  // false: the editor does not open
   void LogoImageMouseDown();
   void Label2Click();
   // The upload command of SpeedButtonSchTransfer and mmTransfer, and the drive commands.

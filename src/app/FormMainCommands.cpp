@@ -36,6 +36,7 @@
 #include "registry/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
+#include "schedule/advanced/FormEffect.h"
 #include "editor/FormText.h"
 #include "editor/TextItemCommand.h"
 #include "editor/ScheduleTextItems.h"
@@ -907,8 +908,54 @@ void TFormMain::sbAddOpenClick() {
 }
 
 void TFormMain::BQSchduleClick() {
-  // The advanced schedule editor is not part of this build yet: nothing is asked or closed.
-  ReportMissingWindow("TFormEffect", "BtnQSchedule");
+  if (ScheduleSaved == 0 && !SaveBeforeAdvancedEditor()) return;
+  TAdvancedEditorSettings editorSettings;
+  editorSettings.FlagViewSchTime = Settings.FlagViewSchTime;
+  editorSettings.DivisionEffect = MenuSetup.DivEffect != 0;
+  editorSettings.FlagLimitHoriEffect = Settings.FlagLimitHoriEffect;
+  int tag = 0;
+  schedule_->Run([&](TScheduleWorkspace& w) {
+    TFormEffect editor(TAdvancedEditorContext::Of(*this, *schedule_, w, editorSettings), this);
+    EffectForm = &editor;
+    WriteLog("", "TFormEffect [OPEN]");
+    editor.exec();
+    tag = editor.Tag;
+    EffectForm = nullptr;
+  });
+  WriteLog("", QString("TFormEffect [CLOSE] %1").arg(tag));
+  // Whatever the editor did, the main window starts anew, and reopens the list the editor names.
+  SkipSaveQuestion = 1;
+  BNewClick();
+  if (tag != 1) return;
+  const QString path = Settings.ScheduleFilePath;
+  bool opened = false;
+  schedule_->Run([&](TScheduleWorkspace& w) {
+    w.State.ListFilePath = path;
+    opened = w.Grid.OpenScheduleFile(path);
+    w.State.ScheduleSaved = opened;
+    w.Grid.ReadScheduleFile(path);
+    w.State.OpenListPath = path;
+  });
+  PanelSchName->setText(UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");
+}
+
+bool TFormMain::SaveBeforeAdvancedEditor() {
+  const QString text = UiText("Message01");
+  TMessageBoxArgs box;
+  box.message = "\r\n" + text + "\r\n";
+  box.firstCaption = UiText("MessageButton01");
+  box.secondCaption = UiText("MessageButton02");
+  box.thirdCaption = UiText("MessageButton03");
+  box.widthChars = static_cast<int>(text.size()) + 4;
+  box.extraLines = 3;
+  box.buttonCount = 3;
+  box.colour = clBlack;
+  const int answer = ShowMessageBox(box);
+  if (answer == mrYes) {
+    BSaveClick();
+    return ScheduleSaved != 0;
+  }
+  return answer != mrCancel;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,8 +13,12 @@
 #include <memory>
 #include <vector>
 
+#include <functional>
+
 #include "schedule/CellValues.h"
 #include "schedule/advanced/AdvancedEditorContext.h"
+#include "schedule/ui/CellComboEditor.h"
+#include "schedule/ui/GridKeys.h"
 
 class QComboBox;
 class QFrame;
@@ -56,7 +60,7 @@ class TFormEffect : public QDialog {
   // 1 while the list has no unsaved changes.
   bool ListSaved = true;
   // The in-cell editor over the cell being edited, null when none.
-  QComboBox* CellCombo = nullptr;
+  TCellComboEditor* CellCombo = nullptr;
   // The new-list command asks to save only while it is set, the close-list command only while not.
   bool AskOnNew = false;
   // Set when a double click opened an editor; the next mouse release clears it.
@@ -98,6 +102,14 @@ class TFormEffect : public QDialog {
   void StringGridDrawCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const;
   // A key on the grid (Qt key code, 0 swallows it). The cell editors open here on Enter.
   void StringGridKeyDown(int& key, Qt::KeyboardModifiers shift);
+  // Opens the in-cell editor over the current cell with these entries, width pixels wide, its keys
+  // bound to CBEffectKeyDown (the effect keys) or CBDirKeyDown (the plain keys).
+  void OpenCellCombo(const TCellList& list, TKeySet keys, int width, bool firstEntryChosen = false);
+  // The in-cell editor's keys: Enter writes the chosen entry into the cell (the effect keys also
+  // the effect's default direction into the cell to its right), Escape, Left and Right close the
+  // editor, Up and Down choose; every key is swallowed.
+  void CBEffectKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void CBDirKeyDown(int& key, Qt::KeyboardModifiers shift);
 
  public slots:
   void FormCreate();
@@ -137,6 +149,7 @@ class TFormEffect : public QDialog {
   void WriteNewRowTexts(int row);
   void EmptyRow(int row);
   void FreeCellCombo();
+  void CellComboKey(int& key, const std::function<void()>& commit);
   void ShowMemoryUsage();
   void ListCaption();
   bool IsDefaultListName(const QString& path) const;

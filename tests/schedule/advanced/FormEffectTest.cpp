@@ -2,11 +2,14 @@
 // row commands on the main window's item table, and the grid's events.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -458,7 +461,7 @@ TEST_F(FormEffectGridTest, AReleaseHidesEditorsFromColumnTwoOn) {
   TFormEffect& form = ShownEditor();
   for (int col : {effectcol::File, effectcol::MainExitEffect}) {
     SCOPED_TRACE(col);
-    auto* combo = new QComboBox(form.StringGrid);
+    auto* combo = new TCellComboEditor(&form);
     form.CellCombo = combo;
     combo->show();
     DoubleClickCell(col, 1);
@@ -470,6 +473,89 @@ TEST_F(FormEffectGridTest, AReleaseHidesEditorsFromColumnTwoOn) {
     EXPECT_TRUE(form.StringGrid->hasFocus());
     form.CellCombo = nullptr;
     delete combo;
+  }
+}
+
+// The in-cell editor's keys, as one table: an effect list (the exit editors' lists begin with the
+// not-used text) or a plain list over a cell of the first row, keys pressed on the open editor.
+TEST_F(FormEffectGridTest, InCellEditorKeys) {
+  const QStringList exitEffects = QStringList{"None"} + names.EffectNames;
+  const QStringList directions{"Left", "Right", "Up", "Down"};
+  struct TCase {
+    const char* what;
+    TKeySet keys;
+    int col;
+    QStringList entries;
+    QString cell;  // the cell's text when the editor opens: an entry is chosen, another text chooses none
+    std::vector<int> presses;
+    bool limitHori;
+    QString cellAfter, rightAfter;  // the cell and the one to its right afterwards
+    int colAfter;
+    bool open;  // the editor is still there
+  };
+  const int exitCol = effectcol::MainExitEffect;
+  const TCase cases[] = {
+      {"Stop after the not-used text writes NoDir", TKeySet::Effect, exitCol, exitEffects, "", {Qt::Key_Down, Qt::Key_Return},
+       false, "Stop", "NoDir", exitCol, false},
+      {"the not-used text writes no direction", TKeySet::Effect, exitCol, exitEffects, "", {Qt::Key_Return}, false,
+       "None", "old", exitCol, false},
+      {"Random", TKeySet::Effect, exitCol, exitEffects, "Random", {Qt::Key_Enter}, false, "Random", "Random", exitCol, false},
+      {"Shift", TKeySet::Effect, exitCol, exitEffects, "Shift", {Qt::Key_Return}, false, "Shift", "Left", exitCol, false},
+      {"Shift limited", TKeySet::Effect, exitCol, exitEffects, "Shift", {Qt::Key_Return}, true, "Shift", "Up", exitCol, false},
+      {"Curtain", TKeySet::Effect, exitCol, exitEffects, "Curtain", {Qt::Key_Return}, false, "Curtain", "Hori.Side", exitCol,
+       false},
+      {"ZoomIn on Enter", TKeySet::Effect, exitCol, exitEffects, "ZoomIn", {Qt::Key_Return}, false, "ZoomIn", "Left Up",
+       exitCol, false},
+      {"Rotate", TKeySet::Effect, exitCol, exitEffects, "Rotate", {Qt::Key_Return}, false, "Rotate", "Clockwize", exitCol, false},
+      {"Blink Text", TKeySet::Effect, exitCol, exitEffects, "Blink Text", {Qt::Key_Return}, false, "Blink Text", "Red", exitCol,
+       false},
+      {"3D Effect keeps the direction", TKeySet::Effect, exitCol, exitEffects, "3D Effect", {Qt::Key_Return}, false,
+       "3D Effect", "old", exitCol, false},
+      {"Test", TKeySet::Effect, exitCol, exitEffects, "Test", {Qt::Key_Return}, false, "Test", "Left", exitCol, false},
+      {"plain keys write the entry alone", TKeySet::Plain, exitCol, exitEffects, "Shift", {Qt::Key_Return}, false, "Shift",
+       "old", exitCol, false},
+      {"down past the last entry", TKeySet::Plain, effectcol::MainExitDirection, directions, "Up",
+       {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, false, "Down", "old", effectcol::MainExitDirection, false},
+      {"up past the first entry", TKeySet::Plain, effectcol::MainExitDirection, directions, "Right",
+       {Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}, false, "Left", "old", effectcol::MainExitDirection, false},
+      {"Up and Down keep the editor", TKeySet::Plain, effectcol::MainExitDirection, directions, "Left", {Qt::Key_Down}, false,
+       "Left", "old", effectcol::MainExitDirection, true},
+      {"Escape writes nothing", TKeySet::Effect, exitCol, exitEffects, "Stop", {Qt::Key_Down, Qt::Key_Escape}, false,
+       "Stop", "old", exitCol, false},
+      {"no entry chosen writes nothing", TKeySet::Effect, exitCol, exitEffects, "XXXX", {Qt::Key_Return}, false, "XXXX",
+       "old", exitCol, false},
+      {"other keys are swallowed", TKeySet::Plain, exitCol, exitEffects, "Stop", {Qt::Key_A, Qt::Key_Space}, false, "Stop",
+       "old", exitCol, true},
+      {"Left", TKeySet::Plain, exitCol, exitEffects, "Stop", {Qt::Key_Left}, false, "Stop", "old", exitCol - 1, false},
+      {"Left stops at column 1", TKeySet::Plain, effectcol::File, {"a.bmp"}, "a.bmp", {Qt::Key_Left}, false, "a.bmp",
+       "old", effectcol::File, false},
+      {"Right", TKeySet::Plain, exitCol, exitEffects, "Stop", {Qt::Key_Right}, false, "Stop", "old", exitCol + 1, false},
+      {"Right stops at the last column", TKeySet::Plain, effectcol::ShowPeriod, {"x"}, "x", {Qt::Key_Right}, false, "x",
+       "", effectcol::ShowPeriod, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    editorSettings.FlagLimitHoriEffect = c.limitHori;
+    editor.reset();
+    TFormEffect& form = ShownEditor();
+    form.SetCells(c.col, 1, c.cell);
+    if (c.col + 1 < form.StringGrid->columnCount()) form.SetCells(c.col + 1, 1, "old");
+    form.StringGrid->setCurrentCell(0, c.col);
+    TCellList list;
+    for (const QString& entry : c.entries) list.Add(entry);
+    form.OpenCellCombo(list, c.keys, 95);
+    QPointer<TCellComboEditor> combo = form.CellCombo;
+    ASSERT_TRUE(combo);
+    for (int key : c.presses) QTest::keyClick(combo->view()->isVisible() ? static_cast<QWidget*>(combo->view()) : combo.data(), Qt::Key(key));
+    QApplication::processEvents();
+    EXPECT_EQ(form.Cells(c.col, 1), c.cellAfter);
+    if (c.col + 1 < form.StringGrid->columnCount()) EXPECT_EQ(form.Cells(c.col + 1, 1), c.rightAfter);
+    EXPECT_EQ(form.Col(), c.colAfter);
+    EXPECT_EQ(form.CellCombo != nullptr, c.open);
+    if (c.open) continue;
+    EXPECT_TRUE(form.StringGrid->hasFocus());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(combo);  // released once its key event was over
   }
 }
 

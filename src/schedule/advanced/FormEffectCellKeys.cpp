@@ -1,0 +1,56 @@
+// The advanced editor's in-cell editor and its keys. The editor only changes cell texts; the
+// records are built from the cells when the list is saved.
+#include <QAbstractItemView>
+
+#include "platform/TextTrim.h"
+#include "schedule/CellValues.h"
+#include "schedule/ui/DefaultDirections.h"
+#include "schedule/advanced/FormEffect.h"
+
+void TFormEffect::OpenCellCombo(const TCellList& list, TKeySet keys, int width, bool firstEntryChosen) {
+  FreeCellCombo();
+  auto* combo = new TCellComboEditor(this);
+  CellCombo = combo;
+  combo->keyHandler = [this, keys](int key) {
+    if (keys == TKeySet::Effect)
+      CBEffectKeyDown(key, Qt::NoModifier);
+    else
+      CBDirKeyDown(key, Qt::NoModifier);
+  };
+  combo->SetEntries(list);
+  const QRect cell = StringGrid->visualRect(StringGrid->model()->index(StringGrid->currentRow(), Col()));
+  const QPoint topLeft = StringGrid->viewport()->mapTo(this, cell.topLeft());
+  combo->Open(topLeft, width, Cells(Col(), Row()), firstEntryChosen);
+}
+
+void TFormEffect::CBEffectKeyDown(int& key, Qt::KeyboardModifiers) {
+  const int col = Col(), row = Row();
+  CellComboKey(key, [&] {
+    const QString caption = CellCombo->ChosenCaption();
+    // The group by its name: an entry that names no group (the not-used text) writes no direction.
+    const int group = FindNameIndex(caption, context_.Names.EffectNames, 13);
+    bool written = false;
+    const QString direction = DefaultDirectionText(
+        DefaultDirections(TDirectionRoad::EditorEnter, context_.Editor.FlagLimitHoriEffect), group, context_.Names,
+        &written);
+    if (written && col + 1 < StringGrid->columnCount()) SetCells(col + 1, row, direction);
+    SetCells(col, row, TrimRight(caption));
+  });
+}
+
+void TFormEffect::CBDirKeyDown(int& key, Qt::KeyboardModifiers) {
+  const int col = Col(), row = Row();
+  CellComboKey(key, [&] { SetCells(col, row, TrimRight(CellCombo->ChosenCaption())); });
+}
+
+void TFormEffect::CellComboKey(int& key, const std::function<void()>& commit) {
+  if (!CellCombo) return;
+  const bool close = RunEditorKey(key, *CellCombo, *StringGrid, [&] {
+    if (CellCombo->ChosenIsEntry()) commit();
+  });
+  key = 0;  // the combo itself acts on no key
+  if (!close) return;
+  CellCombo->hidePopup();
+  FreeCellCombo();
+  StringGrid->setFocus();
+}
