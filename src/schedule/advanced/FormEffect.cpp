@@ -400,25 +400,24 @@ void TFormEffect::closeEvent(QCloseEvent* event) {
   inCloseEvent_ = false;
 }
 
-int TFormEffect::AskToSave(int widthExtra) {
-  const TAppServices& s = context_.Services;
-  QString text = s.UiText("Message01");
+int AskSaveChanges(TAppServices& services, int widthExtra) {
+  const QString text = services.UiText("Message01");
   TMessageBoxArgs box;
   box.message = "\r\n" + text + "\r\n";
-  box.firstCaption = s.UiText("MessageButton01");
-  box.secondCaption = s.UiText("MessageButton02");
-  box.thirdCaption = s.UiText("MessageButton03");
+  box.firstCaption = services.UiText("MessageButton01");
+  box.secondCaption = services.UiText("MessageButton02");
+  box.thirdCaption = services.UiText("MessageButton03");
   box.widthChars = int(text.size()) + widthExtra;
   box.extraLines = 3;
   box.buttonCount = 3;
   box.colour = clBlack;
-  return context_.Services.ShowMessageBox(box);
+  return services.ShowMessageBox(box);
 }
 
 void TFormEffect::FormCloseQuery(bool& canClose) {
   Tag = 2;
   if (!ListSaved) {
-    int answer = AskToSave(4);
+    int answer = AskSaveChanges(context_.Services, 4);
     if (answer == mrCancel) {
       canClose = false;
       return;

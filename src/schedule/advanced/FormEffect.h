@@ -48,6 +48,10 @@ inline constexpr int ShowPeriod = 13;
 // The record behind a row the editor adds: no item yet (kind -1), the background effect 1.
 TScheduleItem FreshScheduleItem();
 
+// The question whether to save the list first (Message01; Yes, No, Cancel), the box as wide as
+// the text plus widthExtra characters. Returns the box's result.
+int AskSaveChanges(TAppServices& services, int widthExtra);
+
 // How the editor shows and reads values where its rules differ from the main grid's.
 inline constexpr TCellRules kEffectGridRules{true, true, true, true, true};
 
@@ -154,7 +158,6 @@ class TFormEffect : public QDialog {
   void ListCaption();
   bool IsDefaultListName(const QString& path) const;
   bool InsertRow(TCountResult* running);
-  int AskToSave(int widthExtra);
   // Reading.
   void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,
                bool& result);

@@ -124,7 +124,7 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
 bool TFormEffect::ConfirmSaveChanges() {
   if (IsBlankCell(Cells(effectcol::File, 1))) return true;
   if (ListSaved) return true;
-  int answer = AskToSave(-2);
+  int answer = AskSaveChanges(context_.Services, -2);
   if (answer == mrYes) {
     BSaveClick();
     // A save that was cancelled or failed keeps the list.

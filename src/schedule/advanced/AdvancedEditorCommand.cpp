@@ -1,0 +1,59 @@
+#include "schedule/advanced/AdvancedEditorCommand.h"
+
+#include <memory>
+
+#include "appcore/CommandTable.h"
+#include "platform/FileNames.h"
+#include "schedule/advanced/FormEffect.h"
+
+namespace {
+
+// False when the editor must not open: the operator cancelled, or chose to save and the list is
+// still unsaved (the save was cancelled or failed).
+bool SaveBeforeOpening(const TCommandTable& table, const TAdvancedEditorCommandContext& c) {
+  TScheduleState& state = c.workspace.State;
+  if (state.ScheduleSaved) return true;
+  const int answer = AskSaveChanges(c.services, 4);
+  if (answer == mrCancel) return false;
+  if (answer != mrYes) return true;  // the second button, or the box closed otherwise
+  table.Run("sbSave");
+  return state.ScheduleSaved;
+}
+
+void ReopenEditedList(const TAdvancedEditorCommandContext& c) {
+  TScheduleWorkspace& w = c.workspace;
+  const QString path = w.Settings.ScheduleFilePath;
+  w.State.ListFilePath = path;
+  const bool opened = w.Grid.OpenScheduleFile(path);
+  // The caption names the list whether or not it opened.
+  c.host.SetListCaption(c.services.UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");
+  w.State.ScheduleSaved = opened;
+  w.Grid.ReadScheduleFile(path);
+  w.State.OpenListPath = path;
+  c.services.WriteLog("", QString("TFormEffect: %1 %2").arg(path, opened ? "[OPEN]" : "[FAIL]"), opened ? clBlack : clRed);
+}
+
+void BQSchduleClick(const TCommandTable& table, const TAdvancedEditorCommandContext& c) {
+  if (!SaveBeforeOpening(table, c)) {
+    c.services.WriteLog("", "TFormEffect [NOT OPENED]");
+    return;
+  }
+  const TAdvancedEditorSettings settings = c.editor();
+  auto editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(c.services, c.host, c.workspace, settings), c.owner);
+  c.openEditor = editor.get();
+  c.runDialog(*editor);
+  const int tag = editor->Tag;
+  c.services.WriteLog("", QString("TFormEffect [CLOSE] %1").arg(tag));
+  // Whatever the editor did to the records, the main list starts anew without a question.
+  c.workspace.State.SkipSaveQuestion = true;
+  table.Run("sbNew");
+  if (tag == 1) ReopenEditedList(c);
+  editor.reset();
+  c.openEditor = nullptr;
+}
+
+}  // namespace
+
+void InstallAdvancedEditorCommands(TCommandTable& table, const TAdvancedEditorCommandContext& context) {
+  table.Install({"sbQSchdule", "BtnQSchedule", [&table, context] { BQSchduleClick(table, context); }, {}});
+}
