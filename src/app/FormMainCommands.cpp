@@ -146,10 +146,11 @@ void TFormMain::SetControlVisible(const QString& name, bool visible) {
 // The menu set-up on the main window.
 
 void TFormMain::ApplyMenuSetup() {
-  Settings.MultiComm = MenuSetup.SignListMode;
-  if (unattended_) unattended_->SetReceiveAuto(Settings.ReceiveAuto);
+  bench_.TakeMenuSetup();
+  Settings.Link.MultiComm = MenuSetup.SignListMode;
+  if (TUnattendedSending* unattended = bench_.Unattended()) unattended->SetReceiveAuto(Settings.Link.ReceiveAuto);
 
-  if (Settings.MultiComm == 1) {
+  if (Settings.Link.MultiComm == 1) {
     cbSign->show();
     cbSign->clear();
     if (UserSetForm) cbSign->addItems(BoardSelectorEntries(UserSetForm->SignRecords()));
@@ -159,7 +160,7 @@ void TFormMain::ApplyMenuSetup() {
     SetControlVisible("NProgramSeting", false);
     cbKELMAddress->hide();
   } else {
-    cbKELMAddress->setCurrentIndex(Settings.KelmAddress >= 0 && Settings.KelmAddress < 16 ? Settings.KelmAddress : -1);
+    cbKELMAddress->setCurrentIndex(Settings.Link.KelmAddress >= 0 && Settings.Link.KelmAddress < 16 ? Settings.Link.KelmAddress : -1);
     cbKELMAddress->setVisible(MenuSetup.ShowAddress != 0);
     cbSign->hide();
     SetControlVisible("NPort", true);
@@ -167,11 +168,11 @@ void TFormMain::ApplyMenuSetup() {
     SetControlVisible("NProgramSeting", true);
   }
   SetControlVisible("NGolfData", Settings.ShowInfomation);
-  if (Settings.MultiComm == 2) {
+  if (Settings.Link.MultiComm == 2) {
     Settings.Quality = false;
     Settings.InforForm = false;
   }
-  Settings.ShowFormAni = Settings.ProgramType != 2;
+  Settings.ShowFormAni = Settings.Board.ProgramType != 2;
   SetControlVisible("BtnFrame", Settings.ShowFormAni);
   SetControlVisible("mmConverter", Settings.ShowFormAni);
   SetControlVisible("BitBtnQualityText", true);
@@ -179,16 +180,16 @@ void TFormMain::ApplyMenuSetup() {
   SetControlVisible("NBoardTime", Settings.InforForm);
   SetControlVisible("mmKELMShow", Settings.ShowKelmView);
   SetControlVisible("NMeasure", Settings.ShowFormMeasure);
-  SetControlVisible("NReceiveTime", Settings.ShowFormServerCtl);
-  SetControlVisible("sbServer", Settings.ShowFormServerCtl);
+  SetControlVisible("NReceiveTime", Settings.Upload.ShowFormServerCtl);
+  SetControlVisible("sbServer", Settings.Upload.ShowFormServerCtl);
   // The toolbar's drop-down buttons close up by themselves when one is hidden.
   NShow->setVisible(Settings.ServerDataSetup != 0);
   NSchedule->setVisible(false);
   SetControlVisible("mmBaseball", Settings.Baseball);
-  Settings.FormWidth = Settings.KELMType > 0 ? 2 : 1;
+  Settings.Schedule.FormWidth = Settings.KELMType > 0 ? 2 : 1;
   for (const TMenuSetupVisibility& v : kMenuSetupVisibility) SetControlVisible(v.control, MenuSetup.Byte(v.byte) != 0);
 
-  SkipSaveQuestion = 1;  // the new block asks for a new, empty show list
+  ScheduleState().SkipSaveQuestion = true;  // the new block asks for a new, empty show list
   BNewClick();
 
   // The total set-up window takes its part when it is open; it is not part of this build yet.
@@ -209,13 +210,10 @@ void TFormMain::ApplyMenuSetup() {
     SetControlVisible("mmUSBDrive", false);
     SetControlVisible("mmUSBDriveRead", false);
   }
-  FillLinkSettings();
-  FillUploadSettings();
 }
 
 void TFormMain::ApplyMenuSetupToSignList() {
   if (!UserSetForm) return;
-  FillSignListSettings();
   UserSetForm->ApplyTexts();   // connect buttons: ports for a serial link, connections otherwise
   UserSetForm->RefreshGrid();  // COM / Baud or IP / Port headers
   UserSetForm->BKELMNet->setVisible(MenuSetup.LinkMode != 0);
@@ -229,8 +227,7 @@ void TFormMain::ApplyStoredMenuSetup() {
   for (bool& check : Settings.FontCheck) check = hdmi;
   const int linkMode = MenuSetup.LinkMode;
   WriteLog("", UiText(linkMode == 0 ? "FormComportrbSerial" : linkMode == 2 ? "FormMenuSetupLabel24" : "FormMenuSetupLabel23"));
-  if (linkMode != 0) Settings.KelmAddress = 0;
-  FillLinkSettings();
+  if (linkMode != 0) Settings.Link.KelmAddress = 0;
 }
 
 void TFormMain::EnableEditing(bool enable) {
@@ -300,175 +297,26 @@ void TFormMain::cbSignClick() {
   TBoardChoice choice;
   // No entry chosen, or one that stands for no sign: the working board stays as it is.
   if (!ChooseBoard(UserSetForm->SignRecords(), cbSign->currentIndex(), cbSign->currentText(), &choice)) return;
-  Settings.LastSignBoardName = cbSign->currentText();
+  Settings.SignList.LastSignBoardName = cbSign->currentText();
   const QString path = AppDir + Folders.PlaylistFolder + "/" + choice.listName;
   if (!choice.listName.isEmpty() && QFileInfo(path).isFile()) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() == 0) return;  // nothing else changes
     f.close();
-    SkipSaveQuestion = 1;
+    ScheduleState().SkipSaveQuestion = true;
     BNewClick();
     const bool opened = OpenScheduleFile(path);
     if (opened) {
-      Settings.ScheduleFilePath = path;
+      Settings.Schedule.ScheduleFilePath = path;
       PanelSchName->setText(UiText("PanelName6") + " (" + QFileInfo(path).fileName() + ")");
     }
-    ScheduleSaved = opened ? 1 : 0;
+    ScheduleState().ScheduleSaved = opened;
   }
-  PreviewStopIndex = 0;
-  Settings.ModuleHeight = choice.moduleHeight;
-  Settings.ModuleWidth = choice.moduleWidth;
+  ScheduleState().PreviewStopIndex = 0;
+  Settings.Board.ModuleHeight = choice.moduleHeight;
+  Settings.Board.ModuleWidth = choice.moduleWidth;
   LayOutBoardView();
   FormResize();
-  FillLinkSettings();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Settings the other areas work with.
-
-void TFormMain::FillLinkSettings() {
-  TLinkSettings& l = link_->settings;
-  l.ComKind = Settings.ComKind;
-  l.PortUse1 = Settings.PortUse1;
-  l.BaudRate1 = Settings.BaudRate1;
-  l.DTR1 = Settings.DTR1;
-  l.RTS1 = Settings.RTS1;
-  l.RS485 = Settings.RS485;
-  l.IPAddress = Settings.IPAddress;
-  l.IPPort = Settings.IPPort;
-  l.DDNS = Settings.DDNS ? 1 : 0;
-  l.ServerPort = Settings.ServerPort;
-  l.UDPIPAddress = Settings.UDPIPAddress;
-  l.Main_SRC_PORT = Settings.Main_SRC_PORT;
-  l.Main_DSP_PORT = Settings.Main_DSP_PORT;
-  l.KelmAddress = Settings.KelmAddress;
-  l.MultiComm = Settings.MultiComm;
-  l.ReceiveAuto = Settings.ReceiveAuto;
-  l.ProtocolKind = Settings.ProtocolKind;
-  l.CrcCheck = Settings.CrcCheck;
-  l.FlagReplyPacket = Settings.FlagReplyPacket;
-  l.FlagDlePacket = Settings.FlagDlePacket;
-  l.FlagPacketLogView = Settings.FlagPacketLogView;
-  l.ImageComp = Settings.ImageComp;
-  l.ImageSendingBlockCount = Settings.ImageSendingBlockCount;
-  l.ReplyPacket0_DelayTime = Settings.ReplyPacket0_DelayTime;
-  l.ReplyPacket1_DelayTime = Settings.ReplyPacket1_DelayTime;
-  l.SvrCommOpenDly = Settings.SvrCommOpenDly;
-  l.SvrCommErrMsg = Settings.SvrCommErrMsg;
-  l.ShowKelmProtoclTest = Settings.ShowKelmProtoclTest != 0;
-  l.LinkMode = MenuSetup.LinkMode;
-  l.ShowAddress = MenuSetup.ShowAddress != 0;
-  l.memoryWriteFolder = AppDir + Folders.MemoryWriteFolder;
-  l.kelmFolder = AppDir + Folders.KelmFolder;
-  l.retryRunFile = RetryFilePath();
-  FillBoardParamSettings();
-}
-
-void TFormMain::TakeLinkSettings() {
-  const TLinkSettings& l = link_->settings;
-  Settings.ComKind = static_cast<quint8>(l.ComKind);
-  Settings.PortUse1 = l.PortUse1;
-  Settings.BaudRate1 = static_cast<qint8>(l.BaudRate1);
-  Settings.DTR1 = static_cast<qint8>(l.DTR1);
-  Settings.RTS1 = static_cast<qint8>(l.RTS1);
-  Settings.RS485 = l.RS485;
-  Settings.IPAddress = l.IPAddress;
-  Settings.IPPort = l.IPPort;
-  Settings.DDNS = l.DDNS != 0;
-  Settings.ServerPort = l.ServerPort;
-  Settings.UDPIPAddress = l.UDPIPAddress;
-  Settings.Main_SRC_PORT = l.Main_SRC_PORT;
-  Settings.Main_DSP_PORT = l.Main_DSP_PORT;
-  Settings.KelmAddress = l.KelmAddress;
-  Settings.MultiComm = l.MultiComm;
-}
-
-void TFormMain::FillSignListSettings() {
-  TSignListSettings& s = SignListSettings;
-  s.LinkMode = MenuSetup.LinkMode;
-  s.MultiComm = Settings.MultiComm;
-  s.MultiAddrStartNo = Settings.MultiAddrStartNo;
-  s.ShowControler = Settings.ShowControler;
-  s.MainSrcPort = Settings.Main_SRC_PORT;
-  s.SignFilePath = Settings.SignFilePath;
-  s.LastSignBoardName = Settings.LastSignBoardName;
-  s.ProgramType = Settings.ProgramType;
-  s.KelmAddress = Settings.KelmAddress;
-  s.KelmAddressItems.clear();
-  for (int i = 0; i < cbKELMAddress->count(); ++i) s.KelmAddressItems << cbKELMAddress->itemText(i);
-}
-
-void TFormMain::TakeSignListSettings() {
-  const TSignListSettings& s = SignListSettings;
-  Settings.SignFilePath = s.SignFilePath;
-  Settings.LastSignBoardName = s.LastSignBoardName;
-  Settings.ProgramType = s.ProgramType;
-  Settings.KelmAddress = s.KelmAddress;
-}
-
-void TFormMain::FillUploadSettings() {
-  TUploadSettings& u = UploadSettings;
-  const QString app = QDir::cleanPath(AppDir);
-  u.folders.program = app;
-  u.folders.image = AppDir + Folders.ImageFolder;
-  u.folders.video = AppDir + Folders.VideoFolder;
-  u.folders.playlist = AppDir + Folders.PlaylistFolder;
-  u.folders.sys = AppDir + Folders.SysFolder;
-  u.folders.backup = AppDir + Folders.BackupFolder;
-  u.folders.write = AppDir + Folders.MemoryWriteFolder;
-  u.folders.read = AppDir + Folders.MemoryReadFolder;
-  u.ModuleWidth = Settings.ModuleWidth;
-  u.ModuleHeight = Settings.ModuleHeight;
-  u.ProgramType = Settings.ProgramType;
-  u.FlagRedGrnReverse = Settings.FlagRedGrnReverse;
-  u.ChangeColor = Settings.ChangeColor;
-  u.FlagViewSchTime = Settings.FlagViewSchTime;
-  u.UseSD = Settings.UseSD;
-  u.ShowFormServerCtl = Settings.ShowFormServerCtl;
-  u.SvrMsgMaxCnt = Settings.SvrMsgMaxCnt;
-  u.PacketKind = Settings.PacketKind;
-  u.BGImageFileName2 = Display.TimeSet.BGImageFileName2;
-  u.BGImageFileName32 = Display.TimeSet.BGImageFileName32;
-  u.FlagSendFileSize = Settings.FlagSendFileSize;
-  u.SvrCommRepeat = Settings.SvrCommRepeat;
-  u.LanDelayTime = Settings.LanDelayTime;
-  u.FlagVersionCheck = Settings.FlagVersionCheck;
-  u.MessageDirection = Settings.MessageDirection;
-  u.ProgramVersionParts = VersionParts;
-  for (size_t s = 0; s < u.InfoSets.size(); ++s) {
-    const TInfoSet& from = Display.TimeSet.InfoSets[s];
-    TInfoDisplaySet& to = u.InfoSets[s];
-    to.AnalogOn = from.Analog;
-    to.AnalogX = from.AnalogXPos;
-    to.AnalogY = from.AnalogYPos;
-    to.BackgroundFile = s == 1 ? Display.TimeSet.BGImageFileName2 : s == 2 ? Display.TimeSet.BGImageFileName32 : QString();
-    for (size_t l = 0; l < to.Lines.size(); ++l) {
-      const TInfoLine& line = from.Lines[l];
-      TInfoDisplaySet::TLine& out = to.Lines[l];
-      out.LineOn = line.Enabled ? 1 : 0;
-      out.LineFont = line.Font;
-      out.LineX = line.XPos;
-      out.LineY = line.YPos;
-      out.SlotCount = 0;
-      for (size_t f = 0; f < out.SlotCode.size(); ++f) {
-        out.SlotCode[f] = line.Fields[f].Code;
-        out.SlotColor[f] = line.Fields[f].Color;
-        if (line.Fields[f].Code != 0) ++out.SlotCount;
-      }
-    }
-  }
-  u.AnalogFileName = Display.TimeSet.AnalogFileName;
-  u.SignFilePath = Settings.SignFilePath;
-  u.DefaultScheduleName = DefaultScheduleName;
-  u.ReceiveKind = Settings.ReceiveKind;
-  u.SvrMsgChkTime = Settings.SvrMsgChkTime;
-  u.SvrCommReset = Settings.SvrCommReset;
-  u.FlagChangeServerData = Settings.FlagChangeServerData;
-}
-
-void TFormMain::TakeUploadSettings() {
-  // A drive's board size and brightness come back through TakeBoardParamSettings.
-  Settings.UseSD = UploadSettings.UseSD;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,40 +324,32 @@ void TFormMain::TakeUploadSettings() {
 
 void TFormMain::CreateSignListWindow() {
   if (UserSetForm) return;
-  FillSignListSettings();
-  UserSetForm = new TFormUserSet(*this, SignListSettings, GroupNameList, this);
-  TakeSignListSettings();  // it settled which file it holds
+  UserSetForm = new TFormUserSet(*this, bench_.SignListContext(), bench_.Signs, GroupNameList, this);
   TSignListHooks& h = UserSetForm->hooks;
-  h.signListChanged = [this] {
-    TakeSignListSettings();
-    cbSignDropDown();
-  };
+  h.signListChanged = [this] { cbSignDropDown(); };
   h.saveGroupNames = [this] {
     for (int i = 0; i < static_cast<int>(GroupNames.size()); ++i) GroupNames[static_cast<size_t>(i)] = GroupNameList.value(i);
     SaveGroupNames();
   };
   h.kelmAddressChanged = [this](int address) {
-    Settings.KelmAddress = address;
+    Settings.Link.KelmAddress = address;
     cbKELMAddress->setCurrentIndex(address >= 0 && address < cbKELMAddress->count() ? address : -1);
-    link_->settings.KelmAddress = address;
   };
   h.openLanSearch = [this] { OpenLanSearch(UserSetForm); };
   h.closing = [this] { SignListClosing(); };
-  signListCommands_ = std::make_unique<TSignListCommands>(
-      *this, *link_, *UserSetForm, SignListSettings, TSignCommandSettings{VersionParts, Settings.FlagVersionCheck});
+  signListCommands_ = std::make_unique<TSignListCommands>(*this, Link(), *UserSetForm, Settings.Board, VersionParts);
   signListCommands_->Attach();
 }
 
 void TFormMain::SelectLastSignBoard() {
   // In sign-list mode the board chosen last is chosen again, without opening its schedule.
-  if (Settings.MultiComm != 1) return;
+  if (Settings.Link.MultiComm != 1) return;
   cbSignDropDown();
-  const int last = cbSign->findText(Settings.LastSignBoardName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int last = cbSign->findText(Settings.SignList.LastSignBoardName, Qt::MatchExactly | Qt::MatchCaseSensitive);
   cbSign->setCurrentIndex(last >= 0 ? last : (cbSign->count() > 0 ? 0 : -1));
 }
 
 void TFormMain::SignListClosing() {
-  TakeSignListSettings();
   cbSignDropDown();
   if (cbSign->currentIndex() < 0 && cbSign->count() > 0) cbSign->setCurrentIndex(0);
   cbSignClick();
@@ -517,13 +357,9 @@ void TFormMain::SignListClosing() {
 
 void TFormMain::NSignMultiClick() {
   if (!UserSetForm) return;
-  FillSignListSettings();
-  FillLinkSettings();
   UserSetForm->PrepareToShow();  // the current file from Sys, or a saved one-sign list
-  TakeSignListSettings();
   UserSetForm->BKELMNet->setVisible(MenuSetup.LinkMode != 0);
   RunDialog(*UserSetForm);
-  TakeSignListSettings();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -533,26 +369,25 @@ void TFormMain::OpenLanSearch(QWidget* owner) {
   lansearch::TLanSearchSettings s;
   s.DST_PORT = Settings.DSP_PORT;
   s.SRC_PORT = Settings.SRC_PORT;
-  s.IPPort = Settings.IPPort;
-  s.ReplyPacket0_DelayTime = Settings.ReplyPacket0_DelayTime;
-  s.ReplyPacket1_DelayTime = Settings.ReplyPacket1_DelayTime;
-  s.SvrCommOpenDly = Settings.SvrCommOpenDly;
-  s.KelmAddress = Settings.KelmAddress;
-  s.FlagReplyPacket = Settings.FlagReplyPacket;
-  s.CrcCheck = Settings.CrcCheck;
-  s.FlagDlePacket = Settings.FlagDlePacket;
+  s.IPPort = Settings.Link.IPPort;
+  s.ReplyPacket0_DelayTime = Settings.Link.ReplyPacket0_DelayTime;
+  s.ReplyPacket1_DelayTime = Settings.Link.ReplyPacket1_DelayTime;
+  s.SvrCommOpenDly = Settings.Link.SvrCommOpenDly;
+  s.KelmAddress = Settings.Link.KelmAddress;
+  s.FlagReplyPacket = Settings.Link.FlagReplyPacket;
+  s.CrcCheck = Settings.Link.CrcCheck;
+  s.FlagDlePacket = Settings.Link.FlagDlePacket;
   s.DirectIPCnt = Settings.DirectIPCnt;
   s.DirectIPIndex = Settings.DirectIPIndex;
   for (int i = 0; i < lansearch::kDirectIpSlots; ++i)
     s.DirectIPAddress[static_cast<size_t>(i)] = Display.DirectIPAddress[static_cast<size_t>(i)];
   s.BroadcastAddress = LanBroadcastAddress;
 
-  FillLinkSettings();
-  lansearch::TBoardLinkHostResolver resolver(*link_);
+  lansearch::TBoardLinkHostResolver resolver(Link());
   TFormKELMNet window(*this, s, resolver, TKelmNetMainOptions{Settings.ShowKelmnetLogView}, owner ? owner : this);
   window.onAddBoards = [this](const TLanSearchAddition& addition) { return AddFoundBoards(addition); };
   window.saveDirectIpHistory = [this, &s] {
-    Settings.IPPort = s.IPPort;
+    Settings.Link.IPPort = s.IPPort;
     Settings.DirectIPIndex = s.DirectIPIndex;
     Settings.DirectIPCnt = s.DirectIPCnt;
     for (int i = 0; i < lansearch::kDirectIpSlots; ++i)
@@ -566,20 +401,17 @@ void TFormMain::OpenLanSearch(QWidget* owner) {
 }
 
 bool TFormMain::AddFoundBoards(const TLanSearchAddition& addition) {
-  if (Settings.MultiComm == 1 && UserSetForm) {
-    FillSignListSettings();
+  if (Settings.Link.MultiComm == 1 && UserSetForm) {
     UserSetForm->AddFoundBoards(addition);  // logs what it did
-    TakeSignListSettings();
     cbSignDropDown();
     return true;
   }
-  TSingleBoardLink single{Settings.ComKind, Settings.IPAddress, Settings.IPPort, Settings.UDPIPAddress};
+  TSingleBoardLink single{Settings.Link.ComKind, Settings.Link.IPAddress, Settings.Link.IPPort, Settings.Link.UDPIPAddress};
   ApplyFoundBoardToSingleLink(addition.chosen, ComPortForm != nullptr, &single);
-  Settings.ComKind = static_cast<quint8>(single.comKind);
-  Settings.IPAddress = single.ipAddress;
-  Settings.IPPort = single.ipPort;
-  Settings.UDPIPAddress = single.udpIpAddress;
-  FillLinkSettings();
+  Settings.Link.ComKind = static_cast<quint8>(single.comKind);
+  Settings.Link.IPAddress = single.ipAddress;
+  Settings.Link.IPPort = single.ipPort;
+  Settings.Link.UDPIPAddress = single.udpIpAddress;
   if (ComPortForm) ComPortForm->FormCreate();  // the open link settings window shows the new address
   WriteLog("", "KELMNet : " + (single.comKind == ckUdp ? single.udpIpAddress : single.ipAddress + ":" + QString::number(single.ipPort)));
   return true;
@@ -607,21 +439,19 @@ void TFormMain::ReportMissingCommand(const QString& itemName) {
 }
 
 void TFormMain::NPortClick() {
-  FillLinkSettings();
   TFormComPortHooks hooks;
   for (int i = 0; i < cbKELMAddress->count(); ++i) hooks.kelmAddressEntries << cbKELMAddress->itemText(i);
   hooks.selectKelmAddress = [this](int address) {
-    Settings.KelmAddress = address;
+    Settings.Link.KelmAddress = address;
     cbKELMAddress->setCurrentIndex(address >= 0 && address < cbKELMAddress->count() ? address : -1);
   };
   hooks.openLanSearch = [this](QWidget* owner) { OpenLanSearch(owner); };
   hooks.linkSettingsWindow = &ComPortForm;
   {
-    TFormComPort window(*this, *link_, hooks, this);
+    TFormComPort window(*this, Link(), hooks, this);
     RunDialog(window);
   }
-  TakeLinkSettings();
-  cbSign->setVisible(Settings.MultiComm == 1);
+  cbSign->setVisible(Settings.Link.MultiComm == 1);
 }
 
 // Each of these opens its window once its area is part of the program; the step after it closes
@@ -685,11 +515,11 @@ void TFormMain::ScheduleRowCommandClick() {
 
 render::TTextEditorSettings TFormMain::TextEditorSettings() {
   render::TTextEditorSettings s;
-  s.ModuleWidth = Settings.ModuleWidth;
-  s.ModuleHeight = Settings.ModuleHeight;
-  s.ProgramType = Settings.ProgramType;
-  s.FlagRedGrnReverse = Settings.FlagRedGrnReverse ? 1 : 0;
-  s.ChangeColor = Settings.ChangeColor;
+  s.ModuleWidth = Settings.Board.ModuleWidth;
+  s.ModuleHeight = Settings.Board.ModuleHeight;
+  s.ProgramType = Settings.Board.ProgramType;
+  s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse ? 1 : 0;
+  s.ChangeColor = Settings.Board.ChangeColor;
   s.LanguageName = Settings.LanguageName;
   s.PreviewTextZoom = MenuSetup.PreviewTextZoom;
   s.DivisionHeight = Settings.DivisionHeight;
@@ -697,7 +527,7 @@ render::TTextEditorSettings TFormMain::TextEditorSettings() {
     s.TextXPos[static_cast<size_t>(i)] = Settings.TextXPos[i];
     s.TextYPos[static_cast<size_t>(i)] = Settings.TextYPos[i];
   }
-  s.MessageDirection = static_cast<quint8>(Settings.MessageDirection);
+  s.MessageDirection = static_cast<quint8>(Settings.Board.MessageDirection);
   s.AppDir = QDir::cleanPath(AppDir);
   s.ImageDir = AppDir + Folders.ImageFolder;
   s.VideoDir = AppDir + Folders.VideoFolder;
@@ -720,14 +550,14 @@ void TFormMain::TextEditorClick() {
   render::TTextItemCommandSettings s;
   s.Editor = TextEditorSettings();
   s.TextImageCommand = name == "BitBtnText" || name == "mmText";
-  s.LimitSchCnt = Settings.LimitSchCnt;
-  s.FormWidth = Settings.FormWidth;
+  s.LimitSchCnt = Settings.Schedule.LimitSchCnt;
+  s.FormWidth = Settings.Schedule.FormWidth;
   s.BackgroundEffectColumn = MenuSetup.BgEffect != 0;
   s.EffectNames = EffectNames.Names();
   s.DirectionNames = DirectionNames.Names();
   s.NoEffect = UiText("NoEffect");
-  s.DefaultSpeedText = DefaultSpeedText;
-  s.DefaultHoldText = DefaultHoldText;
+  s.DefaultSpeedText = Settings.Schedule.DefaultSpeedText;
+  s.DefaultHoldText = Settings.Schedule.DefaultHoldText;
   schedule_->RunTextItemCommand(s, [this](render::TFormText& editor) {
     TextEditorForm = &editor;
     if (TextEditorHook) TextEditorHook(editor);
@@ -761,8 +591,8 @@ void TFormMain::OnlineCommandClick() { ReportMissingCommand(sender() ? sender()-
 void TFormMain::mmMenuSetupClick() {
   TMenuSetupTarget target;
   target.block = &MenuSetup;
-  target.multiComm = &Settings.MultiComm;
-  target.comKind = &Settings.ComKind;
+  target.multiComm = &Settings.Link.MultiComm;
+  target.comKind = &Settings.Link.ComKind;
   target.filePath = Settings.LastMenuPathFile;
   target.confirmApply = [this] { return ConfirmSaveShowList(); };
   target.applyToMainWindow = [this] { ApplyStoredMenuSetup(); };
@@ -808,7 +638,7 @@ void TFormMain::BtnGrapicClick() {
   // A black board-size picture, 24 bits a pixel, to draw a new picture on.
   const QString templatePath = AppDir + Folders.SysFolder + "/Template.bmp";
   QFile::remove(templatePath);
-  if (!WriteBlankBoardPicture(templatePath, Settings.ModuleWidth * 16, Settings.ModuleHeight * 16))
+  if (!WriteBlankBoardPicture(templatePath, Settings.Board.ModuleWidth * 16, Settings.Board.ModuleHeight * 16))
     WriteLog("", AppText(*this, "AppTemplateNotWritten").arg(templatePath), clRed);
   const QString pictureFolder = AppDir + Folders.ImageFolder;
   QDir().mkpath(pictureFolder);
@@ -901,7 +731,7 @@ void TFormMain::sbAddOpenClick() {
     return;
   }
   f.close();
-  if (AppendScheduleFile(path)) ScheduleSaved = 0;
+  if (AppendScheduleFile(path)) ScheduleState().ScheduleSaved = false;
 }
 
 void TFormMain::BQSchduleClick() {
@@ -912,7 +742,7 @@ void TFormMain::BQSchduleClick() {
 // ---------------------------------------------------------------------------------------------
 // Information-display settings.
 
-TDisplaySettingsFiles TFormMain::DisplaySettingsFiles() const { return {settingsPath_, AppDir + Folders.SysFolder}; }
+TDisplaySettingsFiles TFormMain::DisplaySettingsFiles() const { return {SettingsFilePath(), AppDir + Folders.SysFolder}; }
 
 void TFormMain::LoadDisplaySettings() {
   for (const TSideFileProblem& p : ::LoadDisplaySettings(DisplaySettingsFiles(), Display)) {

@@ -10,7 +10,7 @@
 class TScheduleFileCommands {
  public:
   TScheduleFileCommands(TScheduleHost& host, TScheduleEditors& editors, TScheduleGrid& grid, TScheduleWriter& writer,
-                        TScheduleState& state, const TScheduleSettings& settings);
+                        TScheduleState& state, TScheduleSettings& settings, const TBoardGeometry& board);
 
   void BOpenClick();
   void BSaveClick();
@@ -29,5 +29,6 @@ class TScheduleFileCommands {
   TScheduleGrid& grid_;
   TScheduleWriter& writer_;
   TScheduleState& state_;
-  const TScheduleSettings& settings_;
+  TScheduleSettings& settings_;
+  const TBoardGeometry& board_;
 };
