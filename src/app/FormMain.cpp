@@ -200,6 +200,7 @@ TFormMain::TFormMain(QWidget* owner)
   ApplyFrameColours();
   schedule_ = std::make_unique<TMainSchedule>(*this, *StringGrid);
   bench_.TakeTexts();
+  InstallCommands();
   StringGrid->hide();
   SpeedButtonPreview->setEnabled(false);
   SpeedButtonPreview->setChecked(false);
@@ -244,12 +245,12 @@ void TFormMain::BuildFrame() {
   BtnGrapic = new QPushButton(PanelBitBtn);
   BtnGrapic->setObjectName("BtnGrapic");
   BtnGrapic->setGeometry(4, 4, 118, 26);
-  connect(BtnGrapic, &QPushButton::clicked, this, &TFormMain::BtnGrapicClick);
+  ConnectCommand(BtnGrapic);
   BReset = new QPushButton("Reset", PanelBitBtn);
   BReset->setObjectName("BReset");
   BReset->setGeometry(4, 34, 118, 26);
   BReset->hide();  // a service button: F3 shows it
-  connect(BReset, &QPushButton::clicked, this, &TFormMain::OnlineCommandClick);
+  ConnectCommand(BReset);
   Label2 = new QLabel(PanelBitBtn);
   Label2->setObjectName("Label2");
   Label2->setGeometry(0, 580, 126, 8);
@@ -352,20 +353,9 @@ void TFormMain::BuildMainButtons() {
   BitBtnPClose = make("BitBtnPClose", QStyle::SP_DialogCloseButton, 72);
   commandButtons_.pop_back();  // placed from the right by the resize layout
   connect(BitBtnPClose, &QPushButton::clicked, this, &TFormMain::BitBtnPCloseClick);
-  connect(SpeedButtonPreview, &QPushButton::clicked, this, &TFormMain::PreviewClick);
-  connect(sbNew, &QPushButton::clicked, this, [this] { BNewClick(); });
-  connect(sbOpen, &QPushButton::clicked, this, &TFormMain::BOpenClick);
-  connect(sbSave, &QPushButton::clicked, this, [this] { BSaveClick(); });
-  connect(sbSaveAs, &QPushButton::clicked, this, &TFormMain::BSaveAsClick);
-  connect(BitBtnQualityText, &QPushButton::clicked, this, &TFormMain::TextEditorClick);
-  connect(BtnFrame, &QPushButton::clicked, this, &TFormMain::BtnFrameClick);
-  connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
   SpeedButtonSchTransfer->setCheckable(true);  // down while an upload runs
-  connect(SpeedButtonSchTransfer, &QPushButton::clicked, this, &TFormMain::SpeedButtonSchTransferClick);
-  connect(sbAddOpen, &QPushButton::clicked, this, &TFormMain::sbAddOpenClick);
-  connect(sbServer, &QPushButton::clicked, this, &TFormMain::sbServerClick);
-  connect(sbProtocolV5, &QPushButton::clicked, this, &TFormMain::sbProtocolV5Click);
-  connect(BitBtnKELMSetup, &QPushButton::clicked, this, &TFormMain::BitBtnKELMSetupClick);
+  // Every other button of the bar runs the command-table row of its name.
+  for (QPushButton* b : commandButtons_) ConnectCommand(b);
   sbServer->hide();
   sbProtocolV5->hide();
 
@@ -398,7 +388,7 @@ void TFormMain::BuildScheduleArea() {
     b->setObjectName(name);
     b->setGeometry(left, 2, 26, 23);
     b->setIcon(style()->standardIcon(icon));
-    connect(b, &QPushButton::clicked, this, &TFormMain::ScheduleRowCommandClick);
+    ConnectCommand(b);
     left += 28;
     return b;
   };
@@ -409,8 +399,6 @@ void TFormMain::BuildScheduleArea() {
   sbUp = listButton("sbUp", QStyle::SP_ArrowUp);
   sbDown = listButton("sbDown", QStyle::SP_ArrowDown);
   sbQSchdule = listButton("sbQSchdule", QStyle::SP_FileDialogListView);
-  disconnect(sbQSchdule, &QPushButton::clicked, this, &TFormMain::ScheduleRowCommandClick);
-  connect(sbQSchdule, &QPushButton::clicked, this, &TFormMain::BQSchduleClick);
   v->addWidget(PanelSchName);
   pnKindName = MakePanel("pnKindName", PanelSchedule);
   pnKindName->setFixedHeight(15);

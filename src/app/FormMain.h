@@ -20,8 +20,10 @@
 #include "app/Workbench.h"
 #include "platform/RemovableDrives.h"
 #include "editor/TextEditorSettings.h"
+#include "link/ui/FormComPort.h"
 #include "upload/UploadHost.h"
 
+class QAbstractButton;
 class QAction;
 class QComboBox;
 class QDialog;
@@ -43,9 +45,6 @@ class TFormUserSet;
 class TSignListCommands;
 class TMainSchedule;
 class TBoardFileSetCompiler;
-class TScheduleUpload;
-class TRemovableDriveExport;
-class TRemovableDriveRead;
 class TUnattendedSending;
 struct TTextRecordSection;
 struct TLanSearchAddition;
@@ -290,54 +289,10 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void cbKELMAddressClick(int index);
   void cbSignDropDown();
   void cbSignClick();
-  // Menu and toolbar commands.
-  void NPortClick();
-  void NSignMultiClick();
-  void NProgramSetingClick();
-  void NControlClick();
-  void NPowerOnOffClick();
-  void NEtcSetingClick();
-  void NTempSetupClick();
-  void NLEDSetClick();
-  void NFormSetClick();
-  void NGolfDataClick();
-  void NMeasureClick();
-  void BtnInforClick();
-  void NEntClick();
-  void NProtocolClick();
-  void sbProtocolV5Click();
-  void BitBtnKELMSetupClick();
-  void mmKELMImageClick();
-  void mmFontClick();
-  void mmFirmwreUpdateClick();
-  void mmKELMFileListClick();
-  void mmLANSettingClick();
-  void mmMenuSetupClick();
-  void NLogFileClick();
-  void NSchShowClick();
-  void NAboutClick();
-  void BtnFrameClick();
-  void BtnGrapicClick();
-  void NReceiveTimeClick();
-  void sbServerClick();
-  void sbAddOpenClick();
-  void BQSchduleClick();
   void LogoImageMouseDown();
   void Label2Click();
-  // The upload command of SpeedButtonSchTransfer and mmTransfer, and the drive commands.
-  void SpeedButtonSchTransferClick();
-  void mmUSBDriveClick();
-  void mmUSBDriveReadClick();
-  // Schedule commands.
-  void BOpenClick();
-  void BSaveAsClick();
-  void ScheduleRowCommandClick();
-  // The text-image command of BitBtnText and mmText, and the advanced one of BitBtnQualityText
-  // and mmQualityText: a new text item from the text editor.
-  void TextEditorClick();
-  // Commands of areas that are not in this build yet: they say so in the log.
-  void PreviewClick();
-  void OnlineCommandClick();
+  // The picture editor on a blank board-size picture (BtnGrapic, mmGraphic).
+  void BtnGrapicClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -366,14 +321,29 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void UpdateClockLabel();
   void PlaceButtonBar();
   void BuildMenus();
+  // The button runs the command-table row of its object name.
+  void ConnectCommand(QAbstractButton* button);
+  // The rows of the command table: the areas', the frame's own and those of areas not built yet.
+  void InstallCommands();
+  void InstallFrameCommands();
+  void InstallPendingCommands();
   void SetControlVisible(const QString& name, bool visible);
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
-  void ReportMissingWindow(const char* windowClass, const char* captionKey);
+  void ReportMissingWindow(const QString& windowClass, const QString& captionKey);
   void ReportMissingCommand(const QString& itemName);
+  // The commands the frame's rows run.
+  TFormComPortHooks LinkWindowHooks();
+  void RunSignListWindow();
   void OpenLanSearch(QWidget* owner);
   void OpenLogWindow();
+  void RunMenuSetupWindow();
+  void RunTextEditorCommand(bool textImageCommand);
+  void StartMovieConverter();
+  void StartServerManager();
+  void AddScheduleFile();
+  void RunUploadCommand(bool fromMenu);
   void CreateSignListWindow();
   void SelectLastSignBoard();
   void SignListClosing();

@@ -26,14 +26,17 @@
 #include "app/FormMenuSetup.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
+#include "lang/KeyLists.h"
 #include "lansearch/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
 #include "link/BoardLink.h"
 #include "link/ui/FormComPort.h"
+#include "link/ui/LinkCommands.h"
 #include "platform/FileNames.h"
 #include "registry/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
+#include "schedule/ScheduleCommands.h"
 #include "editor/FormText.h"
 #include "editor/TextItemCommand.h"
 #include "editor/ScheduleTextItems.h"
@@ -65,71 +68,103 @@ const char* const kEditingControls[] = {"sbNew",  "sbOpen",     "sbSave",     "s
 // Menus.
 
 void TFormMain::BuildMenus() {
-  using THandler = void (TFormMain::*)();
-  struct TItem {
-    const char* name;
-    THandler handler;  // null: the item has no command of its own
-  };
+  // The items of each menu in order; every item runs the command-table row of its name (an item
+  // without a row has no command of its own).
   struct TMenu {
     QToolButton* button;
     const char* name;
-    std::vector<TItem> items;
+    std::vector<const char*> items;
   };
-  const THandler newList = &TFormMain::BNewClick, saveList = &TFormMain::BSaveClick;
   const TMenu menus[] = {
-      {NFile, "MenuFile",
-       {{"mmNew", newList}, {"mmOpen", &TFormMain::BOpenClick}, {"mmAddOpen", &TFormMain::sbAddOpenClick},
-        {"mmSave", saveList}, {"mmSaveAs", &TFormMain::BSaveAsClick}, {"mmExit", &TFormMain::BitBtnPCloseClick}}},
-      {NEdit, "MenuEdit",
-       {{"mmAdd", &TFormMain::ScheduleRowCommandClick}, {"mmDelete", &TFormMain::ScheduleRowCommandClick},
-        {"mmModify", &TFormMain::ScheduleRowCommandClick}, {"mmCopy", &TFormMain::ScheduleRowCommandClick},
-        {"mmUp", &TFormMain::ScheduleRowCommandClick}, {"mmDown", &TFormMain::ScheduleRowCommandClick}}},
+      {NFile, "MenuFile", {"mmNew", "mmOpen", "mmAddOpen", "mmSave", "mmSaveAs", "mmExit"}},
+      {NEdit, "MenuEdit", {"mmAdd", "mmDelete", "mmModify", "mmCopy", "mmUp", "mmDown"}},
       {NOption, "MenuSetup",
-       {{"NPort", &TFormMain::NPortClick}, {"NSignMulti", &TFormMain::NSignMultiClick},
-        {"NProgramSeting", &TFormMain::NProgramSetingClick}, {"NControl", &TFormMain::NControlClick},
-        {"NPowerOnOff", &TFormMain::NPowerOnOffClick}, {"NEtcSeting", &TFormMain::NEtcSetingClick},
-        {"NTempSetup", &TFormMain::NTempSetupClick}, {"NLEDSet", &TFormMain::NLEDSetClick}, {"NDDay", nullptr},
-        {"NFormSet", &TFormMain::NFormSetClick}, {"NWeatherSet", nullptr}, {"NPLCSet", nullptr}}},
-      {NFormat, "MenuFormat",
-       {{"mmText", &TFormMain::TextEditorClick}, {"mmQualityText", &TFormMain::TextEditorClick},
-        {"mmGraphic", &TFormMain::BtnGrapicClick}, {"NBoardTime", &TFormMain::BtnInforClick},
-        {"NMeasure", &TFormMain::NMeasureClick}, {"mmConverter", &TFormMain::BtnFrameClick}, {"mmBaseball", nullptr}}},
-      {NShow, "MenuShow", {{"NLogFile", &TFormMain::NLogFileClick}, {"mmPreview", &TFormMain::PreviewClick}}},
-      {NSchedule, "MenuOption",
-       {{"NGolfData", &TFormMain::NGolfDataClick}, {"NEnv", nullptr}, {"NGolfColor", nullptr}, {"NDBSetup", nullptr},
-        {"NSchShow", &TFormMain::NSchShowClick}}},
+       {"NPort", "NSignMulti", "NProgramSeting", "NControl", "NPowerOnOff", "NEtcSeting", "NTempSetup", "NLEDSet",
+        "NDDay", "NFormSet", "NWeatherSet", "NPLCSet"}},
+      {NFormat, "MenuFormat", {"mmText", "mmQualityText", "mmGraphic", "NBoardTime", "NMeasure", "mmConverter", "mmBaseball"}},
+      {NShow, "MenuShow", {"NLogFile", "mmPreview"}},
+      {NSchedule, "MenuOption", {"NGolfData", "NEnv", "NGolfColor", "NDBSetup", "NSchShow"}},
       {NOnline, "MenuOnline",
-       {{"mmTransfer", &TFormMain::SpeedButtonSchTransferClick}, {"mmKELMShow", &TFormMain::OnlineCommandClick},
-        {"mmPowerOn", &TFormMain::OnlineCommandClick}, {"mmPowerOff", &TFormMain::OnlineCommandClick},
-        {"mmTimeSync", &TFormMain::OnlineCommandClick}, {"mmKELMTimeRead", &TFormMain::OnlineCommandClick},
-        {"mmUSBDrive", &TFormMain::mmUSBDriveClick}, {"mmUSBDriveRead", &TFormMain::mmUSBDriveReadClick}}},
+       {"mmTransfer", "mmKELMShow", "mmPowerOn", "mmPowerOff", "mmTimeSync", "mmKELMTimeRead", "mmUSBDrive",
+        "mmUSBDriveRead"}},
       {NQuality, "MenuQuality",
-       {{"NReceiveTime", &TFormMain::NReceiveTimeClick}, {"mmKELMImage", &TFormMain::mmKELMImageClick},
-        {"mmFont", &TFormMain::mmFontClick}, {"NEnt", &TFormMain::NEntClick}, {"NProtocol", &TFormMain::NProtocolClick},
-        {"mmFirmwreUpdate", &TFormMain::mmFirmwreUpdateClick}, {"mmKELMFileList", &TFormMain::mmKELMFileListClick},
-        {"mmMenuSetup", &TFormMain::mmMenuSetupClick}, {"mmLANSetting", &TFormMain::mmLANSettingClick}}},
-      {nullptr, "MenuHelp", {{"NAbout", &TFormMain::NAboutClick}}},
+       {"NReceiveTime", "mmKELMImage", "mmFont", "NEnt", "NProtocol", "mmFirmwreUpdate", "mmKELMFileList", "mmMenuSetup",
+        "mmLANSetting"}},
+      {nullptr, "MenuHelp", {"NAbout"}},
   };
   for (const TMenu& m : menus) {
     QWidget* parent = m.button ? static_cast<QWidget*>(m.button) : static_cast<QWidget*>(ToolbarMain);
     auto* menu = new QMenu(parent);
     menu->setObjectName(m.name);
-    for (const TItem& item : m.items) {
+    for (const char* item : m.items) {
       QAction* action = menu->addAction(QString());
-      action->setObjectName(item.name);
-      if (item.handler) connect(action, &QAction::triggered, this, item.handler);
+      const QString name = QString::fromLatin1(item);
+      action->setObjectName(name);
+      connect(action, &QAction::triggered, this, [this, name] { bench_.Commands.Run(name); });
     }
     if (m.button) m.button->setMenu(menu);
   }
   // The help button opens the program information at once.
   NHelp->setPopupMode(QToolButton::DelayedPopup);
-  connect(NHelp, &QToolButton::clicked, this, &TFormMain::NAboutClick);
+  ConnectCommand(NHelp);
   mmExit = MenuItem("mmExit");
   // Items without a language key keep the captions they were designed with.
   MenuItem("NPLCSet")->setText(AppText(*this, "AppMenuPLCSet"));
   MenuItem("mmBaseball")->setText(AppText(*this, "AppMenuBaseball"));
   // Service items the function keys and the hidden switch show.
   for (const char* hidden : {"NPLCSet", "mmKELMFileList", "NEnt", "mmBaseball"}) MenuItem(hidden)->setVisible(false);
+}
+
+void TFormMain::ConnectCommand(QAbstractButton* button) {
+  const QString name = button->objectName();
+  connect(button, &QAbstractButton::clicked, this, [this, name] { bench_.Commands.Run(name); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command table: each area's rows, then the frame's own. A row installed later under the same
+// name replaces an earlier one, so the rows of areas not built yet go first.
+
+void TFormMain::InstallCommands() {
+  TCommandTable& table = bench_.Commands;
+  InstallPendingCommands();
+  InstallScheduleCommands(table, bench_.Schedule());
+  InstallLinkCommands(table, {*this, Link(), this, [this] { return LinkWindowHooks(); },
+                              [this](QDialog& d) { return RunDialog(d); },
+                              [this] { cbSign->setVisible(Settings.Link.MultiComm == 1); }});
+  InstallFrameCommands();
+}
+
+void TFormMain::InstallFrameCommands() {
+  auto upload = [this](bool fromMenu) { return [this, fromMenu] { RunUploadCommand(fromMenu); }; };
+  auto editor = [this](bool textImage) { return [this, textImage] { RunTextEditorCommand(textImage); }; };
+  const std::function<bool()> signListExists = [this] { return UserSetForm != nullptr; };
+  const std::function<bool()> driveExportExists = [this] { return bench_.DriveExport() != nullptr; };
+  const std::function<bool()> driveReadExists = [this] { return bench_.DriveRead() != nullptr; };
+  bench_.Commands.Install(std::vector<TCommandRow>{
+      {"mmExit", "BtnPClose", [this] { BitBtnPCloseClick(); }, {}},
+      {"mmAddOpen", "BtnAddOpen", [this] { AddScheduleFile(); }, {}},
+      {"sbAddOpen", "BtnAddOpen", [this] { AddScheduleFile(); }, {}},
+      {"NSignMulti", "MenuSignMulti", [this] { RunSignListWindow(); }, signListExists},
+      {"mmLANSetting", "MenuLANSetting", [this] { OpenLanSearch(this); }, {}},
+      {"mmMenuSetup", "MenuMenuSetup", [this] { RunMenuSetupWindow(); }, {}},
+      {"NLogFile", "MenuLogFile", [this] { OpenLogWindow(); }, {}},
+      {"NSchShow", "MenuSchShow", [this] { OpenLogWindow(); }, {}},
+      // The text-image command, and the advanced one: a new text item from the text editor.
+      {"mmText", "BtnText", editor(true), {}},
+      {"mmQualityText", "BtnText", editor(false), {}},
+      {"BitBtnQualityText", "BtnText", editor(false), {}},
+      {"mmGraphic", "BtnGrapic", [this] { BtnGrapicClick(); }, {}},
+      {"BtnGrapic", "BtnGrapic", [this] { BtnGrapicClick(); }, {}},
+      {"mmConverter", "BtnConverter", [this] { StartMovieConverter(); }, {}},
+      {"BtnFrame", "BtnConverter", [this] { StartMovieConverter(); }, {}},
+      {"NReceiveTime", "MenuReceiveTime", [this] { StartServerManager(); }, {}},
+      {"sbServer", "MenuReceiveTime", [this] { StartServerManager(); }, {}},
+      // The upload, and the drive commands.
+      {"mmTransfer", lang::kSchTransferKey, upload(true), {}},
+      {"SpeedButtonSchTransfer", lang::kSchTransferKey, upload(false), {}},
+      {"mmUSBDrive", "MenuCopyUSBDrive", [this] { bench_.DriveExport()->Run(); }, driveExportExists},
+      {"mmUSBDriveRead", "MenuUSBDriveRead", [this] { bench_.DriveRead()->Run(); }, driveReadExists},
+  });
 }
 
 QAction* TFormMain::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
@@ -355,8 +390,7 @@ void TFormMain::SignListClosing() {
   cbSignClick();
 }
 
-void TFormMain::NSignMultiClick() {
-  if (!UserSetForm) return;
+void TFormMain::RunSignListWindow() {
   UserSetForm->PrepareToShow();  // the current file from Sys, or a saved one-sign list
   UserSetForm->BKELMNet->setVisible(MenuSetup.LinkMode != 0);
   RunDialog(*UserSetForm);
@@ -417,17 +451,16 @@ bool TFormMain::AddFoundBoards(const TLanSearchAddition& addition) {
   return true;
 }
 
-void TFormMain::mmLANSettingClick() { OpenLanSearch(this); }
 
 // ---------------------------------------------------------------------------------------------
 // Windows the menus open.
 
 int TFormMain::RunDialog(QDialog& dialog) { return RunDialogHook ? RunDialogHook(dialog) : dialog.exec(); }
 
-void TFormMain::ReportMissingWindow(const char* windowClass, const char* captionKey) {
+void TFormMain::ReportMissingWindow(const QString& windowClass, const QString& captionKey) {
   QString caption = UiText(captionKey).trimmed();
-  if (caption.isEmpty()) caption = QString::fromLatin1(windowClass);
-  WriteLog("", AppText(*this, "AppWindowNotAvailable").arg(caption) + " (" + QString::fromLatin1(windowClass) + ")", clRed);
+  if (caption.isEmpty()) caption = windowClass;
+  WriteLog("", AppText(*this, "AppWindowNotAvailable").arg(caption) + " (" + windowClass + ")", clRed);
 }
 
 void TFormMain::ReportMissingCommand(const QString& itemName) {
@@ -438,7 +471,7 @@ void TFormMain::ReportMissingCommand(const QString& itemName) {
   WriteLog("", AppText(*this, "AppCommandNotAvailable").arg(caption) + " (" + itemName + ")", clRed);
 }
 
-void TFormMain::NPortClick() {
+TFormComPortHooks TFormMain::LinkWindowHooks() {
   TFormComPortHooks hooks;
   for (int i = 0; i < cbKELMAddress->count(); ++i) hooks.kelmAddressEntries << cbKELMAddress->itemText(i);
   hooks.selectKelmAddress = [this](int address) {
@@ -447,67 +480,7 @@ void TFormMain::NPortClick() {
   };
   hooks.openLanSearch = [this](QWidget* owner) { OpenLanSearch(owner); };
   hooks.linkSettingsWindow = &ComPortForm;
-  {
-    TFormComPort window(*this, Link(), hooks, this);
-    RunDialog(window);
-  }
-  cbSign->setVisible(Settings.Link.MultiComm == 1);
-}
-
-// Each of these opens its window once its area is part of the program; the step after it closes
-// is named beside it.
-void TFormMain::NProgramSetingClick() { ReportMissingWindow("TFormSignSeting", "MenuProgramSeting"); }  // then SaveSettings
-void TFormMain::NControlClick() { ReportMissingWindow("TFormControl", "MenuControl"); }  // then SaveSettings
-void TFormMain::NPowerOnOffClick() { ReportMissingWindow("TFormOnOffTime", "MenuPowerOnOff"); }  // SaveSettings on OK
-void TFormMain::NEtcSetingClick() { ReportMissingWindow("TFormEtcSetting", "MenuEtcSeting"); }  // then SaveSettings
-void TFormMain::NTempSetupClick() { ReportMissingWindow("TFormTempSetup", "MenuTempSeting"); }
-void TFormMain::NLEDSetClick() { ReportMissingWindow("TFormLEDSet", "MenuLEDSetting"); }
-void TFormMain::NFormSetClick() { ReportMissingWindow("TFormMessageInfo", "MenuFormSet"); }
-void TFormMain::NGolfDataClick() { ReportMissingWindow("TFormMessageInfo", "MenuServerData"); }
-void TFormMain::NMeasureClick() { ReportMissingWindow("TFormMessageInfo", "MenuMeasure"); }  // then SaveDisplaySettings(2)
-void TFormMain::BtnInforClick() { ReportMissingWindow("TFormTimeSet", "MenuBoardTime"); }  // then SaveDisplaySettings(1)
-void TFormMain::NEntClick() { ReportMissingWindow("TFormEntSet", "MenuEnt"); }  // then SaveDisplaySettings(3)
-void TFormMain::NProtocolClick() { ReportMissingWindow("TFormProtocol", "MenuProtocol"); }  // then SaveDisplaySettings(0)
-void TFormMain::sbProtocolV5Click() { NProtocolClick(); }
-void TFormMain::BitBtnKELMSetupClick() { ReportMissingWindow("TFormTotSetup", "BtnKELMSetup"); }
-void TFormMain::mmKELMImageClick() { ReportMissingWindow("TFormKELMImage", "MenuKELMImage"); }
-void TFormMain::mmFontClick() { ReportMissingWindow("TFormFont", "MenuFontSend"); }
-void TFormMain::mmFirmwreUpdateClick() { ReportMissingWindow("TFormFirmware", "MenuKELMDownload"); }  // then raise()
-void TFormMain::mmKELMFileListClick() { ReportMissingWindow("TFormKELMFileList", "MenuKELMFileList"); }
-void TFormMain::NAboutClick() { ReportMissingWindow("TFormAbout", "MenuAbout"); }
-
-void TFormMain::BOpenClick() {
-  schedule_->Run([](TScheduleWorkspace& w) { w.FileCommands.BOpenClick(); });
-}
-
-void TFormMain::BSaveAsClick() {
-  schedule_->Run([](TScheduleWorkspace& w) { w.FileCommands.BSaveAsClick(); });
-}
-
-void TFormMain::ScheduleRowCommandClick() {
-  // The list buttons and their menu items: one row command each.
-  using TCommand = void (*)(TScheduleWorkspace&);
-  static const QHash<QString, TCommand> commands = {
-      {"sbAdd", [](TScheduleWorkspace& w) { w.Grid.BAddClick(); }},
-      {"mmAdd", [](TScheduleWorkspace& w) { w.Grid.BAddClick(); }},
-      {"sbDelete", [](TScheduleWorkspace& w) { w.Grid.BDeleteClick(); }},
-      {"mmDelete", [](TScheduleWorkspace& w) { w.Grid.BDeleteClick(); }},
-      {"sbUp", [](TScheduleWorkspace& w) { w.Grid.BUpClick(); }},
-      {"mmUp", [](TScheduleWorkspace& w) { w.Grid.BUpClick(); }},
-      {"sbDown", [](TScheduleWorkspace& w) { w.Grid.BDownClick(); }},
-      {"mmDown", [](TScheduleWorkspace& w) { w.Grid.BDownClick(); }},
-      {"sbDupe", [](TScheduleWorkspace& w) { w.Grid.BDupeClick(); }},
-      {"mmCopy", [](TScheduleWorkspace& w) { w.Grid.BDupeClick(); }},
-      {"sbModify", [](TScheduleWorkspace& w) { w.Modify.BModifyClick(); }},
-      {"mmModify", [](TScheduleWorkspace& w) { w.Modify.BModifyClick(); }},
-  };
-  const QString name = sender() ? sender()->objectName() : QString();
-  const TCommand command = commands.value(name, nullptr);
-  if (!command) {
-    ReportMissingCommand(name);
-    return;
-  }
-  schedule_->Run(command);
+  return hooks;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -545,11 +518,10 @@ render::TTextEditorSettings TFormMain::TextEditorSettings() {
   return s;
 }
 
-void TFormMain::TextEditorClick() {
-  const QString name = sender() ? sender()->objectName() : QString("mmQualityText");
+void TFormMain::RunTextEditorCommand(bool textImageCommand) {
   render::TTextItemCommandSettings s;
   s.Editor = TextEditorSettings();
-  s.TextImageCommand = name == "BitBtnText" || name == "mmText";
+  s.TextImageCommand = textImageCommand;
   s.LimitSchCnt = Settings.Schedule.LimitSchCnt;
   s.FormWidth = Settings.Schedule.FormWidth;
   s.BackgroundEffectColumn = MenuSetup.BgEffect != 0;
@@ -582,13 +554,7 @@ TEditorResult TFormMain::RunTextEditor(const QString& path) {
   return result;
 }
 
-void TFormMain::PreviewClick() {
-  SpeedButtonPreview->setChecked(false);
-  ReportMissingCommand(sender() ? sender()->objectName() : QString("mmPreview"));
-}
-void TFormMain::OnlineCommandClick() { ReportMissingCommand(sender() ? sender()->objectName() : QString("mmKELMShow")); }
-
-void TFormMain::mmMenuSetupClick() {
+void TFormMain::RunMenuSetupWindow() {
   TMenuSetupTarget target;
   target.block = &MenuSetup;
   target.multiComm = &Settings.Link.MultiComm;
@@ -617,13 +583,11 @@ void TFormMain::OpenLogWindow() {
   LogForm = nullptr;
 }
 
-void TFormMain::NLogFileClick() { OpenLogWindow(); }
-void TFormMain::NSchShowClick() { OpenLogWindow(); }
 
 // ---------------------------------------------------------------------------------------------
 // Programs beside the main program.
 
-void TFormMain::BtnFrameClick() {
+void TFormMain::StartMovieConverter() {
   const QString folder = AppDir;
   const QString program = platform::ProgramFile("Vantoric_Movie");
   if (Programs.start && Programs.start(program, folder, folder)) {
@@ -664,7 +628,7 @@ bool TFormMain::StartImageEditor(const QString& picture) {
   return started;
 }
 
-void TFormMain::NReceiveTimeClick() {
+void TFormMain::StartServerManager() {
   const QString text = UiText("Message02");
   TMessageBoxArgs box;
   box.message = "\r\n" + text + "\r\n";
@@ -691,7 +655,6 @@ void TFormMain::NReceiveTimeClick() {
   ShowNotice(*this, UiText("Message91"));
 }
 
-void TFormMain::sbServerClick() { NReceiveTimeClick(); }
 
 void TFormMain::LogoImageMouseDown() {
   // Only a web address: the setting must not make a click run a program or open a local file.
@@ -712,7 +675,7 @@ void TFormMain::Label2Click() {
 // ---------------------------------------------------------------------------------------------
 // Schedule commands of this window.
 
-void TFormMain::sbAddOpenClick() {
+void TFormMain::AddScheduleFile() {
   const QString folder = AppDir + Folders.PlaylistFolder;
   QDir().mkpath(folder);
   QString path;
@@ -732,11 +695,6 @@ void TFormMain::sbAddOpenClick() {
   }
   f.close();
   if (AppendScheduleFile(path)) ScheduleState().ScheduleSaved = false;
-}
-
-void TFormMain::BQSchduleClick() {
-  // The advanced schedule editor is not part of this build yet: nothing is asked or closed.
-  ReportMissingWindow("TFormEffect", "BtnQSchedule");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -68,10 +68,9 @@ std::optional<TTextRecordSection> TFormMain::NormalMessageSection(int page) cons
 // The commands. Each runs as one schedule command, so that the schedule's state and the main
 // window's fields agree before and after it.
 
-void TFormMain::SpeedButtonSchTransferClick() {
+void TFormMain::RunUploadCommand(bool fromMenu) {
   // The menu item works the toggle button as a click on it does.
-  if (sender() && sender() == MenuItem("mmTransfer"))
-    SpeedButtonSchTransfer->setChecked(!SpeedButtonSchTransfer->isChecked());
+  if (fromMenu) SpeedButtonSchTransfer->setChecked(!SpeedButtonSchTransfer->isChecked());
   if (!SpeedButtonSchTransfer->isChecked()) {
     SpeedButtonSchTransfer->setEnabled(true);
     MenuItem("NSignMulti")->setEnabled(true);
@@ -85,14 +84,6 @@ void TFormMain::SpeedButtonSchTransferClick() {
   }
   pnMainButton->setFocus();
   upload->Run();
-}
-
-void TFormMain::mmUSBDriveClick() {
-  if (TRemovableDriveExport* drive = bench_.DriveExport()) drive->Run();
-}
-
-void TFormMain::mmUSBDriveReadClick() {
-  if (TRemovableDriveRead* drive = bench_.DriveRead()) drive->Run();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,8 +146,8 @@ void TFormMain::SetDriveCommandsEnabled(bool enabled) {
 }
 
 void TFormMain::SyncBoardTime() {
-  // Setting the boards' clocks belongs to the controller commands, not part of this build yet.
-  ReportMissingCommand("mmTimeSync");
+  // Setting the boards' clocks is the controller commands' mmTimeSync row.
+  bench_.Commands.Run("mmTimeSync");
 }
 
 bool TFormMain::ReopenLastSchedule() {
