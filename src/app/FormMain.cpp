@@ -352,7 +352,7 @@ void TFormMain::BuildMainButtons() {
   BitBtnKELMSetup = make("BitBtnKELMSetup", QStyle::SP_ComputerIcon);
   BitBtnPClose = make("BitBtnPClose", QStyle::SP_DialogCloseButton, 72);
   commandButtons_.pop_back();  // placed from the right by the resize layout
-  connect(BitBtnPClose, &QPushButton::clicked, this, &TFormMain::BitBtnPCloseClick);
+  ConnectCommand(BitBtnPClose);
   SpeedButtonSchTransfer->setCheckable(true);  // down while an upload runs
   // Every other button of the bar runs the command-table row of its name.
   for (QPushButton* b : commandButtons_) ConnectCommand(b);
@@ -472,7 +472,7 @@ void TFormMain::BuildLogPanel() {
   sbLogClear = new QPushButton(pnLogButton);
   sbLogClear->setObjectName("sbLogClear");
   sbLogClear->setGeometry(2, 2, 56, 22);
-  connect(sbLogClear, &QPushButton::clicked, this, &TFormMain::BLogClearClick);
+  ConnectCommand(sbLogClear);
   v->addWidget(pnLog);
   RichEditLog = new QTextEdit(Panel7);
   RichEditLog->setObjectName("RichEditLog");

@@ -20,10 +20,10 @@
 #include "app/Workbench.h"
 #include "platform/RemovableDrives.h"
 #include "editor/TextEditorSettings.h"
-#include "link/ui/FormComPort.h"
 #include "upload/UploadHost.h"
 
 class QAbstractButton;
+struct TFormComPortHooks;
 class QAction;
 class QComboBox;
 class QDialog;

@@ -138,8 +138,6 @@ void TFormMain::InstallFrameCommands() {
   auto upload = [this](bool fromMenu) { return [this, fromMenu] { RunUploadCommand(fromMenu); }; };
   auto editor = [this](bool textImage) { return [this, textImage] { RunTextEditorCommand(textImage); }; };
   const std::function<bool()> signListExists = [this] { return UserSetForm != nullptr; };
-  const std::function<bool()> driveExportExists = [this] { return bench_.DriveExport() != nullptr; };
-  const std::function<bool()> driveReadExists = [this] { return bench_.DriveRead() != nullptr; };
   bench_.Commands.Install(std::vector<TCommandRow>{
       {"mmExit", "BtnPClose", [this] { BitBtnPCloseClick(); }, {}},
       {"mmAddOpen", "BtnAddOpen", [this] { AddScheduleFile(); }, {}},
@@ -159,11 +157,11 @@ void TFormMain::InstallFrameCommands() {
       {"BtnFrame", "BtnConverter", [this] { StartMovieConverter(); }, {}},
       {"NReceiveTime", "MenuReceiveTime", [this] { StartServerManager(); }, {}},
       {"sbServer", "MenuReceiveTime", [this] { StartServerManager(); }, {}},
-      // The upload, and the drive commands.
+      // The upload works the frame's toggle button (the drive commands are the upload's rows).
       {"mmTransfer", lang::kSchTransferKey, upload(true), {}},
       {"SpeedButtonSchTransfer", lang::kSchTransferKey, upload(false), {}},
-      {"mmUSBDrive", "MenuCopyUSBDrive", [this] { bench_.DriveExport()->Run(); }, driveExportExists},
-      {"mmUSBDriveRead", "MenuUSBDriveRead", [this] { bench_.DriveRead()->Run(); }, driveReadExists},
+      {"sbLogClear", "BtnLogDelete", [this] { BLogClearClick(); }, {}},
+      {"BitBtnPClose", "BtnPClose", [this] { BitBtnPCloseClick(); }, {}},
   });
 }
 

@@ -65,8 +65,8 @@ std::optional<TTextRecordSection> TFormMain::NormalMessageSection(int page) cons
 }
 
 // ---------------------------------------------------------------------------------------------
-// The commands. Each runs as one schedule command, so that the schedule's state and the main
-// window's fields agree before and after it.
+// The upload command of the toggle button and its menu item (rows of the frame: the button is
+// the frame's).
 
 void TFormMain::RunUploadCommand(bool fromMenu) {
   // The menu item works the toggle button as a click on it does.

@@ -1,6 +1,9 @@
 // The rows of the commands whose areas are not part of this build yet. Each says so in the event
 // log, naming the window it will open (or, for a command without a window, its caption). An area
-// that lands installs its own row under the same name from its folder, and its lines here go.
+// that lands installs its own rows under the same names from its folder (TFormMain::
+// InstallCommands installs them after these, so they take the placeholders' places) and deletes
+// its lines here. A window reached from two controls (NBoardTime and BtnInfor, ...) has a row for
+// each: replace both.
 #include <QPushButton>
 
 #include "app/FormMain.h"
@@ -41,8 +44,17 @@ const TPendingWindow kPendingWindows[] = {
     {"sbQSchdule", "TFormEffect", "BtnQSchedule"},
 };
 
-// Commands of the controller commands and the preview, named by their controls' captions.
-const char* const kPendingCommands[] = {"mmKELMShow", "mmPowerOn", "mmPowerOff", "mmTimeSync", "mmKELMTimeRead", "BReset"};
+// Commands of the controller commands without a window of their own; the log names them by their
+// controls' captions. BReset keeps the caption it was designed with.
+struct TPendingCommand {
+  const char* name;
+  const char* captionKey;
+};
+const TPendingCommand kPendingCommands[] = {
+    {"mmKELMShow", "BtnSpeedButtonLEDScreen"}, {"mmPowerOn", "BtnPowerLEDOn"},
+    {"mmPowerOff", "BtnPowerLEDOff"},          {"mmTimeSync", "BtnSyncLED"},
+    {"mmKELMTimeRead", "FormKELMSetupButton2"}, {"BReset", ""},
+};
 
 }  // namespace
 
@@ -52,9 +64,9 @@ void TFormMain::InstallPendingCommands() {
     const QString windowClass = QString::fromLatin1(w.windowClass), key = QString::fromLatin1(w.captionKey);
     table.Install({w.name, key, [this, windowClass, key] { ReportMissingWindow(windowClass, key); }, {}});
   }
-  for (const char* name : kPendingCommands) {
-    const QString item = QString::fromLatin1(name);
-    table.Install({item, {}, [this, item] { ReportMissingCommand(item); }, {}});
+  for (const TPendingCommand& c : kPendingCommands) {
+    const QString item = QString::fromLatin1(c.name);
+    table.Install({item, QString::fromLatin1(c.captionKey), [this, item] { ReportMissingCommand(item); }, {}});
   }
   // The preview: its button stays up until the preview area plays the schedule.
   for (const char* name : {"mmPreview", "SpeedButtonPreview"}) {

@@ -9,6 +9,7 @@
 #include "schedule/ScheduleWorkspace.h"
 #include "upload/BoardFileSet.h"
 #include "upload/UnattendedSending.h"
+#include "upload/UploadCommands.h"
 
 TWorkbench::TWorkbench(TAppServices& services, const QString& appDir) : AppDir(appDir), services_(services) {
   QDir::setCurrent(AppDir);
@@ -59,6 +60,7 @@ void TWorkbench::CreateUpload(TUploadHost& host, TNormalSectionSource sections, 
   driveRead_ = std::make_unique<TRemovableDriveRead>(context, drives);
   upload_ = std::make_unique<TScheduleUpload>(context, *compiler_, std::move(sections), [this] { driveExport_->Run(); });
   unattended_ = std::make_unique<TUnattendedSending>(context);
+  InstallDriveCommands(Commands, *driveExport_, *driveRead_);
 }
 
 TSignListContext TWorkbench::SignListContext() { return {Settings.SignList, Settings.Link, Settings.Board}; }

@@ -176,6 +176,49 @@ TEST_F(FormMainCommandsTest, ItemsWithoutACommandDoNothing) {
   }
 }
 
+TEST_F(FormMainCommandsTest, EveryMenuItemAndCommandButtonIsARowOfTheCommandTable) {
+  Start();
+  const TCommandTable& table = form_->Bench().Commands;
+  const QStringList withoutCommand = {"NDDay", "NWeatherSet", "NPLCSet", "NEnv", "NGolfColor", "NDBSetup", "mmBaseball"};
+  // The caption a row names is the one its control shows (a menu item's caption, a button's caption
+  // or hint), so that the log and the window speak of the same command.
+  auto checkRow = [&](const QString& name, const QStringList& shown) {
+    SCOPED_TRACE(name.toStdString());
+    if (withoutCommand.contains(name)) {
+      EXPECT_FALSE(table.Has(name));
+      return;
+    }
+    const TCommandRow* row = table.Find(name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->handler);
+    if (row->captionKey.isEmpty()) return;
+    EXPECT_TRUE(shown.contains(form_->UiText(row->captionKey).trimmed())) << row->captionKey.toStdString();
+  };
+  QStringList walked;
+  QList<QMenu*> menus;
+  for (auto* b : form_->ToolbarMain->findChildren<QToolButton*>())
+    if (b->menu()) menus << b->menu();
+  menus << form_->ToolbarMain->findChild<QMenu*>("MenuHelp");
+  for (QMenu* menu : menus) {
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+      walked << a->objectName();
+      checkRow(a->objectName(), {a->text().trimmed()});
+    }
+  }
+  // Every menu was walked: the first item of each.
+  for (const char* first : {"mmNew", "mmAdd", "NPort", "mmText", "NLogFile", "NGolfData", "mmTransfer", "NReceiveTime", "NAbout"})
+    EXPECT_TRUE(walked.contains(first)) << first;
+  for (const char* name : {"SpeedButtonPreview", "sbNew", "sbOpen", "sbSave", "sbSaveAs", "BitBtnQualityText", "BtnFrame",
+                           "BtnInfor", "SpeedButtonSchTransfer", "sbAddOpen", "sbServer", "sbProtocolV5",
+                           "BitBtnKELMSetup", "BitBtnPClose", "sbAdd", "sbDelete", "sbDupe", "sbModify", "sbUp", "sbDown",
+                           "sbQSchdule", "BtnGrapic", "BReset", "NHelp", "sbLogClear"}) {
+    auto* b = form_->findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    checkRow(name, {b->text().trimmed(), b->toolTip().trimmed()});
+  }
+}
+
 // ---- the menu set-up on the window --------------------------------------------------------------
 
 TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
