@@ -33,6 +33,7 @@
 #include "link/ui/FormComPort.h"
 #include "link/ui/LinkCommands.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "registry/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
@@ -334,7 +335,7 @@ void TFormMain::cbSignClick() {
   const QString path = AppDir + Folders.PlaylistFolder + "/" + choice.listName;
   if (!choice.listName.isEmpty() && QFileInfo(path).isFile()) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0) return;  // nothing else changes
+    if (!platform::OpenStoredFile(f) || f.size() == 0) return;  // nothing else changes
     f.close();
     ScheduleState().SkipSaveQuestion = true;
     BNewClick();
@@ -687,7 +688,7 @@ void TFormMain::AddScheduleFile() {
   }
   if (path.isEmpty()) return;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() == 0) {
+  if (!platform::OpenStoredFile(f) || f.size() == 0) {
     WriteLog("", UiText("Message31") + " " + path, clRed);
     return;
   }

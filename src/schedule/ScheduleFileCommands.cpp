@@ -25,9 +25,9 @@ TScheduleFileCommands::TScheduleFileCommands(TScheduleHost& host, TScheduleEdito
                                              TScheduleSettings& settings, const TBoardGeometry& board)
     : host_(host), editors_(editors), grid_(grid), writer_(writer), state_(state), settings_(settings), board_(board) {}
 
-QString TScheduleFileCommands::ProposedSaveName() const {
-  return QString::number(board_.ModuleHeight) + "x" + QString::number(board_.ModuleWidth) + "-" +
-         QString::number(board_.ProgramType).rightJustified(2, '0') + "B-";
+QString ProposedScheduleName(const TBoardGeometry& board) {
+  return QString::number(board.ModuleHeight) + "x" + QString::number(board.ModuleWidth) + "-" +
+         QString::number(board.ProgramType).rightJustified(2, '0') + "B-";
 }
 
 bool TScheduleFileCommands::HasRowWithoutItem() const {
