@@ -338,39 +338,47 @@ void TBoardLink::AppendNotes(bool blankBeforeCrcNote) {
 
 void TBoardLink::ShowNoReplyBox(TColor colour) { ShowNotice(services_, services_.UiText("Message44"), colour); }
 
-bool TBoardLink::SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build, TNoReplyBox box,
-                             bool blankBeforeCrcNote, const std::function<void()>& afterWrite) {
-  if (!BeginExchange(what)) return false;
+TExchangeResult TBoardLink::SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build,
+                                        TNoReplyBox box, bool blankBeforeCrcNote,
+                                        const std::function<void()>& afterWrite) {
+  TExchangeResult result;
+  if (!BeginExchange(what)) return result;
   ClearReplyState();
-  const bool sent = SendFrame(linkKind, build());
+  result.sent = SendFrame(linkKind, build());
   if (afterWrite) afterWrite();
-  bool result = false;
-  if (sent && settings.FlagReplyPacket) {
+  if (result.sent && settings.FlagReplyPacket) {
     // The boards are set not to answer: a pause, then success; a reply meanwhile is parsed only.
     platform::WaitUntil([] { return false; }, settings.ReplyPacket1_DelayTime, &flags.cancelRequested);
-    result = true;
+    result.good = true;
   } else {
-    if (sent)
+    if (result.sent)
       platform::WaitUntil([this] { return flags.replyReceived; }, settings.ReplyPacket0_DelayTime, &flags.cancelRequested);
     if (flags.replyReceived) {
-      result = !flags.crcFailed && !flags.dataFailed;
+      result.good = !flags.crcFailed && !flags.dataFailed;
     } else if (!flags.cancelRequested && box != TNoReplyBox::None) {
       ShowNoReplyBox(box == TNoReplyBox::Red ? clRed : clBlack);
     }
   }
   AppendNotes(blankBeforeCrcNote);
+  result.answered = flags.replyReceived;
+  result.crcFailed = flags.crcFailed;
+  result.dataFailed = flags.dataFailed;
+  result.resultCode = flags.dataFailed ? flags.dataFailCode : 0;
+  result.cancelled = flags.cancelRequested;
+  result.timedOut = result.sent && !flags.replyReceived && !flags.cancelRequested && !settings.FlagReplyPacket;
+  result.packetText = packetText_;
   EndExchange();
   return result;
 }
 
-bool TBoardLink::SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
+TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
   const bool box = !settings.ReceiveAuto && settings.MultiComm != 1 && command != 0x8E;
   return SendAndWait(linkKind, "Send", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
                      box ? TNoReplyBox::Red : TNoReplyBox::None, true);
 }
 
-bool TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
-                                 int blockCount, std::span<const uint8_t> data) {
+TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
+                                            int blockCount, std::span<const uint8_t> data) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm != 1;
   auto afterWrite = [&] {
     if (!settings.ShowKelmProtoclTest || (command != 0x94 && command != 0x95)) return;
@@ -382,8 +390,8 @@ bool TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool showErrorB
   }, box ? TNoReplyBox::Red : TNoReplyBox::None, false, afterWrite);
 }
 
-bool TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
-                               uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command) {
+TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
+                                          uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command) {
   return SendAndWait(linkKind, "Send", [&] {
     TDeviceText name;
     const auto deviceName = DeviceNameOf(fileIndex, name);
@@ -396,8 +404,8 @@ bool TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, in
   }, TNoReplyBox::None, false);
 }
 
-bool TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                               int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
+TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
+                                          int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
   return SendAndWait(linkKind, "Send", [&] {
     return BuildFontBlockFrame(FrameOptions(), FontCompression(settings.ImageComp, board.FirmwareVersion()),
                                static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount, sequenceNumber,
@@ -405,16 +413,16 @@ bool TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, i
   }, TNoReplyBox::None, false);
 }
 
-bool TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
-                                   std::span<const uint8_t> data, uint8_t command) {
+TExchangeResult TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
+                                              std::span<const uint8_t> data, uint8_t command) {
   return SendAndWait(linkKind, "Send", [&] {
     return BuildScheduleFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
                               blockIndex, blockCount, data);
   }, TNoReplyBox::None, false);
 }
 
-bool TBoardLink::SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, int recordType, int textLength,
-                                int secondLength) {
+TExchangeResult TBoardLink::SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, int recordType, int textLength,
+                                           int secondLength) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
   return SendAndWait(linkKind, "Send", [&] {
     if (recordType == 2) return ServerDataFrame(FrameOptions(), boardAddress, ServerDataMessage, textLength, secondLength);

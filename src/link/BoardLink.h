@@ -22,6 +22,7 @@
 #include "link/BoardData.h"
 #include "link/CountdownNoteFactory.h"
 #include "link/DeviceText.h"
+#include "link/ExchangeResult.h"
 #include "link/LinkSettings.h"
 #include "link/ReplyParser.h"
 #include "link/Transports.h"
@@ -114,18 +115,19 @@ class TBoardLink : public QObject {
   void WaitForConnect(int timeoutMs);
   void SetCountdownNoteFactory(TCountdownNoteFactory factory) { noteFactory_ = std::move(factory); }
 
-  // ---- Send and wait: true when a good reply came (always true when the boards do not answer).
-  bool SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte);
-  bool SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
-                       int blockCount, std::span<const uint8_t> data);
-  bool SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
-                     uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command);
-  bool SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                     int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
-  bool SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
-                         std::span<const uint8_t> data, uint8_t command);
-  bool SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, int recordType, int textLength,
-                      int secondLength);
+  // ---- Send and wait: what the exchange came to; good when a good reply came (always when the
+  // boards do not answer).
+  TExchangeResult SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte);
+  TExchangeResult SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
+                                  int blockCount, std::span<const uint8_t> data);
+  TExchangeResult SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
+                                uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command);
+  TExchangeResult SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
+                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
+  TExchangeResult SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
+                                    std::span<const uint8_t> data, uint8_t command);
+  TExchangeResult SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, int recordType, int textLength,
+                                 int secondLength);
   // Plain waits: until a reply or cancel (or the time), and for the time only.
   void WaitForReply(int milliseconds);
   void Delay(int milliseconds);
@@ -191,8 +193,8 @@ class TBoardLink : public QObject {
 
   bool SendFrame(int linkKind, const TFrame& frame);
   enum class TNoReplyBox { None, Red, Black };
-  bool SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build, TNoReplyBox box,
-                   bool blankBeforeCrcNote, const std::function<void()>& afterWrite = {});
+  TExchangeResult SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build, TNoReplyBox box,
+                              bool blankBeforeCrcNote, const std::function<void()>& afterWrite = {});
   void WaitForConnectImpl(int timeoutMs);
   void DelayImpl(int milliseconds);
   QString SystemLookup(const QString& name);

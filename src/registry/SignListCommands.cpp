@@ -52,8 +52,9 @@ void TSignListCommands::Attach() {
   window_.hooks.disconnectSigns = [this] { DisconnectSigns(); };
 }
 
-void TSignListCommands::LogExchange(const QString& prefix, const QString& text, bool ok, TColor okColour) {
-  services_.WriteLog(prefix, text + (ok ? "OK]" : "FAIL]") + link_.PacketText(), ok ? okColour : clRed);
+void TSignListCommands::LogExchange(const QString& prefix, const QString& text, const TExchangeResult& sent,
+                                    TColor okColour) {
+  services_.WriteLog(prefix, text + (sent ? "OK]" : "FAIL]") + sent.packetText, sent ? okColour : clRed);
 }
 
 void TSignListCommands::ConnectionTest() {
@@ -74,10 +75,12 @@ void TSignListCommands::ConnectionTest() {
   };
   const QString testText = services_.UiText("LogMessage66") + " " + services_.UiText("LogMessage45");
   auto step = [&](const TBoardContext& b) {
-    bool ok = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kConnectionTest, 0, 0, Span(kConnectionTestText));
+    const TExchangeResult sent =
+        link_.SendDataCommand(b.linkKind, b.frameAddress, false, kConnectionTest, 0, 0, Span(kConnectionTestText));
+    const bool ok = sent.good;
     window_.SetConnectionCell(b.recordIndex, ok ? kConnectText : kDisconnectText);
     window_.SignRecords()[static_cast<size_t>(b.recordIndex)].Connected = ok ? 1 : 0;
-    LogExchange(b.logPrefix, testText, ok, clBlue);
+    LogExchange(b.logPrefix, testText, sent, clBlue);
     return ok ? TStepResult::Ok : TStepResult::Failed;
   };
   TCommandLoopResult r = RunCommandLoop(link_, services_, window_.SignRecords(), ticked, step, o);
@@ -163,13 +166,14 @@ void TSignListCommands::SettingsSend() {
   o.alwaysLogOpen = true;
   auto step = [&](const TBoardContext& b) {
     const TSignRecord& r = window_.SignRecords()[static_cast<size_t>(b.recordIndex)];
-    bool ok = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kSpecRequest, 0, 0, spec);
-    LogExchange(b.logPrefix, specText, ok);
-    if (!ok) return TStepResult::Failed;
+    const TExchangeResult specSent = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kSpecRequest, 0, 0, spec);
+    LogExchange(b.logPrefix, specText, specSent);
+    if (!specSent) return TStepResult::Failed;
     const quint8 version = kSpecMarker;
-    ok = link_.SendDataCommand(b.linkKind, b.frameAddress, true, kVersionQuery, 0, 0, std::span(&version, 1));
-    LogExchange(b.logPrefix, specText, ok);
-    if (!ok) return TStepResult::Failed;
+    const TExchangeResult versionSent =
+        link_.SendDataCommand(b.linkKind, b.frameAddress, true, kVersionQuery, 0, 0, std::span(&version, 1));
+    LogExchange(b.logPrefix, specText, versionSent);
+    if (!versionSent) return TStepResult::Failed;
 
     TBoardModules size = SignBoardModules(r);  // an empty size sends 2 x 6 modules
     QString sizeLine = sizeText + "(" + QString::number(size.height) + " X " + QString::number(size.width) + ") " + bracket;
@@ -185,9 +189,9 @@ void TSignListCommands::SettingsSend() {
     link_.board.ModuleWidth = size.width;
     const std::array<quint8, 6> screen = {static_cast<quint8>(board_.ProgramType), static_cast<quint8>(size.height),
                                           static_cast<quint8>(size.width), 0, 1, kSpecMarker};
-    ok = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kScreenSize, 0, 0, screen);
-    LogExchange(b.logPrefix, sizeLine, ok);
-    return ok ? TStepResult::Ok : TStepResult::Failed;
+    const TExchangeResult sizeSent = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kScreenSize, 0, 0, screen);
+    LogExchange(b.logPrefix, sizeLine, sizeSent);
+    return sizeSent ? TStepResult::Ok : TStepResult::Failed;
   };
   TCommandLoopResult r = RunCommandLoop(link_, services_, window_.SignRecords(), ticked, step, o);
   if (r.lastLinkKind >= 0) LastComKind = r.lastLinkKind;

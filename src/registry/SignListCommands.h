@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "appcore/AppServices.h"
+#include "link/ExchangeResult.h"
 
 class TBoardLink;
 class TFormUserSet;
@@ -31,7 +32,7 @@ class TSignListCommands {
   QWidget* WaitMessage = nullptr;  // the please-wait note while a connection test runs
 
  private:
-  void LogExchange(const QString& prefix, const QString& text, bool ok, TColor okColour = clBlack);
+  void LogExchange(const QString& prefix, const QString& text, const TExchangeResult& sent, TColor okColour = clBlack);
   bool CheckBoard(const QString& prefix);
   void ShowCheckBox(const QString& key);
   QString CheckDetail() const;

@@ -32,7 +32,11 @@ QByteArray TBlockTransfer::Block(const TBlockJob& job, int index) const {
 }
 
 void TBlockTransfer::LogBlock(const TBlockJob& job, const QString& label, bool ok) {
-  services_.WriteLog(job.logPrefix, label + (ok ? " [OK]" : " [FAIL]") + link_.PacketText(), ok ? clBlack : clRed);
+  LogBlock(job, label, ok, link_.PacketText());
+}
+
+void TBlockTransfer::LogBlock(const TBlockJob& job, const QString& label, bool ok, const QString& packetText) {
+  services_.WriteLog(job.logPrefix, label + (ok ? " [OK]" : " [FAIL]") + packetText, ok ? clBlack : clRed);
 }
 
 void TBlockTransfer::FailureBox(const TBlockJob& job) {
@@ -44,7 +48,7 @@ void TBlockTransfer::Advance(int done, int count) {
   if (progress_) progress_->SetFilePercent(count > 0 ? done * 100.0 / count : 100.0);
 }
 
-bool TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t base, int index, int count) {
+TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t base, int index, int count) {
   const QByteArray block = Block(job, index);
   return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count, base + static_cast<uint32_t>(index),
                              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(block.constData()),
@@ -75,8 +79,9 @@ TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, i
   int retries = 0;
   for (int i = 0; i < count;) {
     if (link_.CancelRequested()) return {false, true, result.lastAcknowledged};
-    if (SendWaiting(job, base, i, count)) {
-      LogBlock(job, label, true);
+    const TExchangeResult sent = SendWaiting(job, base, i, count);
+    if (sent) {
+      LogBlock(job, label, true, sent.packetText);
       Advance(i + 1, count);
       result.lastAcknowledged = true;
       retries = 0;
@@ -85,15 +90,15 @@ TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, i
     }
     result.lastAcknowledged = false;
     // The board refused the block: the file has failed.
-    if (link_.DataFailed()) {
-      LogBlock(job, label, false);
+    if (sent.dataFailed) {
+      LogBlock(job, label, false, sent.packetText);
       FailureBox(job);
       return result;
     }
-    if (link_.CancelRequested()) return {false, true, false};
+    if (sent.cancelled) return {false, true, false};
     // No reply, or a reply spoiled on the way (CRC): the block goes again, up to SvrCommRepeat tries.
     if (retries >= tries - 1) {
-      LogBlock(job, label, false);
+      LogBlock(job, label, false, sent.packetText);
       FailureBox(job);
       return result;
     }
@@ -122,7 +127,7 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
       const bool waits = i == last;
       bool ok = false;
       if (waits) {
-        ok = SendWaiting(job, base, i, count);
+        ok = SendWaiting(job, base, i, count).good;
       } else {
         ok = WriteDirect(job, base, i, count);
         link_.Delay(settings_.lanDelayTime);
@@ -140,7 +145,7 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
     if (!windowFailed || link_.ReplyReceived()) continue;
     // The window is sent once more, back to back; its last block waits for the acknowledgement.
     for (int i = s; i <= last; ++i) {
-      const bool ok = i == last ? SendWaiting(job, base, i, count) : WriteDirect(job, base, i, count);
+      const bool ok = i == last ? SendWaiting(job, base, i, count).good : WriteDirect(job, base, i, count);
       if (!ok) {
         LogBlock(job, resendLabel, false);
         FailureBox(job);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "appcore/AppServices.h"
+#include "link/ExchangeResult.h"
 
 class TBoardLink;
 class TUploadProgress;
@@ -51,10 +52,11 @@ class TBlockTransfer {
  private:
   TBlockResult BlockByBlock(const TBlockJob& job, uint32_t base, int count);
   TBlockResult Windowed(const TBlockJob& job, uint32_t base, int count);
-  bool SendWaiting(const TBlockJob& job, uint32_t base, int index, int count);
+  TExchangeResult SendWaiting(const TBlockJob& job, uint32_t base, int index, int count);
   bool WriteDirect(const TBlockJob& job, uint32_t base, int index, int count);
   QByteArray Block(const TBlockJob& job, int index) const;
-  void LogBlock(const TBlockJob& job, const QString& label, bool ok);
+  void LogBlock(const TBlockJob& job, const QString& label, bool ok);  // with the link's last packet text
+  void LogBlock(const TBlockJob& job, const QString& label, bool ok, const QString& packetText);
   void FailureBox(const TBlockJob& job);
   void Advance(int done, int count);
 

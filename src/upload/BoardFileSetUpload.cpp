@@ -67,9 +67,10 @@ QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGre
 bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& board, int page,
                   const TTextRecordSection& section, const TTextRecordOptions& options) {
   const QByteArray record = BuildTextRecord(section, options);
-  const bool ok = link.SendDataCommand(board.linkKind, board.address, false, kCmdTextRecord, 0, 0, Bytes(record));
+  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.address, false, kCmdTextRecord, 0, 0, Bytes(record));
+  const bool ok = sent.good;
   services.WriteLog(board.logPrefix, services.UiText("LogMessage55") + " " + services.UiText("LogMessage45") +
-                                         (ok ? "OK]" : "FAIL]") + link.PacketText(),
+                                         (ok ? "OK]" : "FAIL]") + sent.packetText,
                     ok ? clBlack : clRed);
   return ok;
 }
@@ -119,21 +120,22 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
   for (int i = 0; i < blocks;) {
     if (link_.CancelRequested()) return false;
     const QByteArray block = image.mid(static_cast<qsizetype>(i) * unit, unit);
-    if (link_.SendScheduleBlock(board.linkKind, board.address, i, blocks, Bytes(block), command)) {
-      services_.WriteLog(board.logPrefix, label + " [OK]" + link_.PacketText(), clBlack);
+    const TExchangeResult sent = link_.SendScheduleBlock(board.linkKind, board.address, i, blocks, Bytes(block), command);
+    if (sent) {
+      services_.WriteLog(board.logPrefix, label + " [OK]" + sent.packetText, clBlack);
       progress_.SetFilePercent((i + 1) * 100.0 / blocks);
       retries = 0;
       ++i;
       continue;
     }
-    const bool noReply = !link_.ReplyReceived() && !link_.CancelRequested();
+    const bool noReply = !sent.answered && !sent.cancelled;
     if (noReply && retries < tries - 1) {
       ++retries;
       link_.flags.replyReceived = false;
       link_.WaitForReply(retries * 100);
       continue;
     }
-    services_.WriteLog(board.logPrefix, label + " [FAIL]" + link_.PacketText(), clRed);
+    services_.WriteLog(board.logPrefix, label + " [FAIL]" + sent.packetText, clRed);
     if (!link_.CancelRequested() && link_.settings.MultiComm != 1 && !link_.settings.ReceiveAuto)
       ShowTransferFailureBox(services_, backgroundList);
     return false;
@@ -143,9 +145,10 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
 
 void TBoardFileSetUpload::SendInfoFormat(const TUploadBoard& board) {
   const QByteArray block = BuildInfoFormatBlock(settingsSections_.timeSet, board_.FlagRedGrnReverse);
-  const bool ok = link_.SendDataCommand(board.linkKind, board.address, true, kCmdInfoFormat, 0, 0, Bytes(block));
+  const TExchangeResult sent = link_.SendDataCommand(board.linkKind, board.address, true, kCmdInfoFormat, 0, 0, Bytes(block));
+  const bool ok = sent.good;
   services_.WriteLog(board.logPrefix, services_.UiText("LogMessage36") + " " + services_.UiText("LogMessage45") +
-                                          (ok ? "OK]" : "FAIL]") + link_.PacketText(),
+                                          (ok ? "OK]" : "FAIL]") + sent.packetText,
                      ok ? clBlack : clRed);
 }
 

@@ -187,9 +187,10 @@ bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
 }
 
 bool TScheduleUpload::ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey) {
-  const bool ok = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+  const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+  const bool ok = sent.good;
   c_.services.WriteLog(board.logPrefix, c_.services.UiText(labelKey) + " " + c_.services.UiText("LogMessage45") +
-                                            (ok ? "OK]" : "FAIL]") + c_.link.PacketText(),
+                                            (ok ? "OK]" : "FAIL]") + sent.packetText,
                        ok ? clBlack : clRed);
   if (ok && board.singleBoard()) c_.link.WaitForReply(30);
   return ok;
@@ -199,9 +200,10 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
                                            bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome) {
   TBoardLink& link = c_.link;
   const QString prefix = groupRoad ? board.logPrefix : QString();
-  const bool specOk = link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0, 0,
-                                           Bytes(query.Bytes()));
-  c_.services.WriteLog(prefix, c_.services.UiText("Message60") + (specOk ? " OK]" : " FAIL]") + link.PacketText(),
+  const TExchangeResult spec = link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0, 0,
+                                                    Bytes(query.Bytes()));
+  const bool specOk = spec.good;
+  c_.services.WriteLog(prefix, c_.services.UiText("Message60") + (specOk ? " OK]" : " FAIL]") + spec.packetText,
                        specOk ? clBlack : clRed);
   if (!specOk) {
     ++outcome.boardsFailed;

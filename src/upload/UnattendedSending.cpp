@@ -63,11 +63,12 @@ void TUnattendedSending::ReleaseBuffers() {
 
 bool TUnattendedSending::SendItem(const TBoardContext& board, int signIndex, int item) {
   const QByteArray& record = loader_.ServerDataRecords;
-  const bool ok = c_.link.SendDataCommand(
+  const TExchangeResult sent = c_.link.SendDataCommand(
       board.linkKind, board.frameAddress, false, kCmdNormalMessage, 0, 0,
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(record.constData()), static_cast<size_t>(record.size())));
+  const bool ok = sent.good;
   c_.services.WriteLog(board.logPrefix, c_.services.UiText("FormEntSetcbEnt2") + " " + QString::number(item + 1) + " " +
-                                            c_.services.UiText(ok ? "LogMessage04" : "LogMessage03") + c_.link.PacketText(),
+                                            c_.services.UiText(ok ? "LogMessage04" : "LogMessage03") + sent.packetText,
                        ok ? clBlack : clRed);
   loader_.Release();
   (void)signIndex;

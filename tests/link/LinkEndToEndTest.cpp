@@ -165,7 +165,7 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   sim.config.silent = true;
   link.settings.ReplyPacket0_DelayTime = 200;
   ASSERT_TRUE(OpenTcp());
-  struct TCase { const char* name; int multi; bool autoSend; std::function<bool()> send; bool box; TColor colour; };
+  struct TCase { const char* name; int multi; bool autoSend; std::function<TExchangeResult()> send; bool box; TColor colour; };
   const std::vector<TCase> cases = {
       {"short command, single board", 0, false, [&] { return link.SendShortCommand(1, 0, 0x41, 1); }, true, clRed},
       {"short command, sign list", 1, false, [&] { return link.SendShortCommand(1, 0, 0x41, 1); }, false, clRed},
@@ -181,7 +181,11 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
     services.boxes.clear();
     link.settings.MultiComm = c.multi;
     link.settings.ReceiveAuto = c.autoSend;
-    EXPECT_FALSE(c.send()) << c.name;
+    const TExchangeResult r = c.send();
+    EXPECT_FALSE(r) << c.name;
+    EXPECT_TRUE(r.sent && r.timedOut) << c.name;
+    EXPECT_FALSE(r.answered || r.crcFailed || r.dataFailed || r.cancelled) << c.name;
+    EXPECT_TRUE(r.packetText.startsWith(" 10 02")) << c.name;  // the frame as sent
     EXPECT_FALSE(link.CrcFailed() || link.DataFailed()) << c.name;
     ASSERT_EQ(services.boxes.size(), c.box ? 1u : 0u) << c.name;
     if (c.box) {
@@ -193,7 +197,9 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   // Boards set not to answer: every send counts after the pause.
   link.settings.FlagReplyPacket = true;
   link.settings.ReplyPacket1_DelayTime = 50;
-  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  const TExchangeResult unanswered = link.SendShortCommand(1, 0, 0x41, 1);
+  EXPECT_TRUE(unanswered.good && unanswered.sent);
+  EXPECT_FALSE(unanswered.answered || unanswered.timedOut);
   EXPECT_EQ(sim.received.back().flags & 0x20, 0x20);
   // Cancel already set: no wait, no box.
   link.settings.FlagReplyPacket = false;
@@ -201,14 +207,20 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   link.settings.ReceiveAuto = false;
   services.boxes.clear();
   link.SetCancelRequested(true);
-  EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+  const TExchangeResult cancelled = link.SendShortCommand(1, 0, 0x41, 1);
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_FALSE(cancelled.timedOut);
   EXPECT_TRUE(services.boxes.empty());
 }
 
 TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
   ASSERT_TRUE(OpenTcp());
   sim.config.wrongCrc = true;
-  EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+  const TExchangeResult spoiled = link.SendShortCommand(1, 0, 0x41, 1);
+  EXPECT_FALSE(spoiled);
+  EXPECT_TRUE(spoiled.answered && spoiled.crcFailed);
+  EXPECT_TRUE(spoiled.packetText.endsWith(" [CRC FAIL]"));
   EXPECT_TRUE(link.CrcFailed());
   EXPECT_TRUE(link.PacketText().endsWith(" [CRC FAIL]"));
   EXPECT_FALSE(link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92));
@@ -219,14 +231,21 @@ TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
   for (const TCase& c : {TCase{0x10, " [LogMessage77]\r\n"}, TCase{0x20, " [LogMessage78]\r\n"},
                          TCase{0x40, " [LogMessage79]\r\n"}, TCase{0x05, " 0x05 [Data FAIL]\r\n"}}) {
     sim.config.resultCode = c.code;
-    EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+    const TExchangeResult refused = link.SendShortCommand(1, 0, 0x41, 1);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.answered && refused.dataFailed);
+    EXPECT_EQ(refused.resultCode, c.code);
+    EXPECT_TRUE(refused.packetText.endsWith(c.ending)) << refused.packetText.toStdString();
     EXPECT_TRUE(link.DataFailed());
     EXPECT_EQ(link.DataFailCode(), c.code);
     EXPECT_TRUE(link.PacketText().endsWith(c.ending)) << link.PacketText().toStdString();
   }
   EXPECT_TRUE(services.boxes.empty());  // a bad reply is no missing reply
   sim.config.resultCode = 0;
-  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  const TExchangeResult good = link.SendShortCommand(1, 0, 0x41, 1);
+  EXPECT_TRUE(good.good && good.sent && good.answered);
+  EXPECT_FALSE(good.crcFailed || good.dataFailed || good.timedOut);
+  EXPECT_EQ(good.resultCode, 0);
 }
 
 TEST_F(LinkEndToEndTest, TruncatedReplyAndDisconnectMidReply) {
@@ -257,7 +276,9 @@ TEST_F(LinkEndToEndTest, FrameThatCannotBeSentIsReportedNotSucceeded) {
   ASSERT_TRUE(WaitFor([&] { return !link.ServerSocket1().HasBoard(); }));
   services.log.clear();
   link.settings.FlagReplyPacket = true;  // even when the boards never answer, nothing sent is no success
-  EXPECT_FALSE(link.SendShortCommand(ckTcpServer, 0, 0x41, 1));
+  const TExchangeResult r = link.SendShortCommand(ckTcpServer, 0, 0x41, 1);
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(r.sent || r.answered || r.timedOut);
   EXPECT_TRUE(services.Logged("frame not sent [FAIL]"));
   EXPECT_TRUE(link.PacketText().startsWith(" 10 02 00 60 04 41 01"));  // the frame still shows
   // UDP never opened, TCP client never opened: nothing goes out, and never on the serial port.
@@ -284,7 +305,8 @@ TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
   bool nestedResult = true;
   std::vector<std::string> order;
   QTimer::singleShot(30, [&] {
-    nestedResult = link.SendShortCommand(1, 0, 0x66, 0);  // a click during the wait
+    const TExchangeResult nested = link.SendShortCommand(1, 0, 0x66, 0);  // a click during the wait
+    nestedResult = nested.good || nested.sent;
     link.RunWhenIdle([&] {
       order.push_back("job");
       link.SendShortCommand(1, 0, 0x66, 0);
