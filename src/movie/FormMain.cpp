@@ -31,6 +31,7 @@
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
+#include "platform/SafeFile.h"
 
 namespace movie {
 namespace {
@@ -234,8 +235,7 @@ void TFormMain::MakeProgramFiles() {
   app.mkpath(VideoFolder);
   for (const QString& name : {platform::ProgramFile(platform::ProgramBaseName() + ".ini"), platform::ProgramFile(MainIniName)}) {
     if (QFileInfo::exists(name)) continue;
-    QFile empty(name);  // created empty; a folder without write access is not reported
-    empty.open(QIODevice::WriteOnly);
+    WriteFileWhole(name, {});  // created empty; a folder without write access is not reported
   }
 }
 
