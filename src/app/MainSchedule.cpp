@@ -176,13 +176,18 @@ void TMainSchedule::SetMemoryPanelText(const QString& text) { form_.laKELMInfor-
 void TMainSchedule::FormResize() { form_.FormResize(); }
 void TMainSchedule::SetMainWindowEnabled(bool enabled) { form_.setEnabled(enabled); }
 
-QString TMainSchedule::RunOpenDialog(const TOpenDialogArgs& args) {
+QStringList TMainSchedule::RunOpenDialog(const TOpenDialogArgs& args) {
   if (openDialog) return openDialog(args);
   QFileDialog dialog(&form_, args.title, args.folder, DialogFilter(args.filter));
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setFileMode(args.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  if (!args.defaultExt.isEmpty()) dialog.setDefaultSuffix(args.defaultExt);
+  const QStringList filters = DialogFilter(args.filter).split(";;");
+  const int index = args.filterIndex > 0 ? args.filterIndex : openFilterIndex_;
+  if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters.at(index - 1));
   if (!args.fileName.isEmpty()) dialog.selectFile(args.fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  if (dialog.exec() != QDialog::Accepted) return {};
+  openFilterIndex_ = qMax(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+  return dialog.selectedFiles();
 }
 
 TSaveDialogResult TMainSchedule::RunSaveDialog(const TOpenDialogArgs& args) {

@@ -41,7 +41,7 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   void FormResize() override;
   void FreeCellEditors() override {}
   void SetMainWindowEnabled(bool enabled) override;
-  QString RunOpenDialog(const TOpenDialogArgs& args) override;
+  QStringList RunOpenDialog(const TOpenDialogArgs& args) override;
   TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) override;
 
   // The text-image command on the grid: the editor's applied text becomes a new row. True when
@@ -59,7 +59,7 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   void SaveDisplaySettings(int part) override;
 
   // Seams for tests: the file dialogs.
-  std::function<QString(const TOpenDialogArgs&)> openDialog;
+  std::function<QStringList(const TOpenDialogArgs&)> openDialog;
   std::function<TSaveDialogResult(const TOpenDialogArgs&)> saveDialog;
 
  private:
@@ -73,6 +73,7 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   std::array<TNormalMessagePage, kNormalMessagePages> pages_{};
   std::array<bool, kNormalMessagePages> pageTaken_{};
   int depth_ = 0;
+  int openFilterIndex_ = 1;  // what the last open dialog left, for a use that keeps it
 };
 
 // "Playlist File (*.pla)|*.pla|..." as the platform's file dialogs take it: "Playlist File (*.pla);;...".

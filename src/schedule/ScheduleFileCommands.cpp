@@ -45,8 +45,9 @@ void TScheduleFileCommands::BOpenClick() {
   QDir().mkpath(settings_.PlaylistFolder);
   TOpenDialogArgs dialog{"Open File", kListFilter, settings_.PlaylistFolder,
                          QFileInfo::exists(state_.ScheduleFilePath) ? state_.ScheduleFilePath : QString()};
-  QString chosen = host_.RunOpenDialog(dialog);
-  if (chosen.isEmpty()) return;
+  const QStringList files = host_.RunOpenDialog(dialog);
+  if (files.isEmpty() || files.first().isEmpty()) return;
+  const QString chosen = files.first();
   QFileInfo file(chosen);
   if (file.exists() && file.size() == 0) return;
 
