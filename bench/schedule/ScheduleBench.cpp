@@ -20,6 +20,16 @@ namespace {
 
 constexpr int kItems = 1024;
 
+// The yardstick: every file's bytes read once.
+qint64 ReadFilesOnce(const QStringList& files) {
+  qint64 bytes = 0;
+  for (const QString& path : files) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
+  }
+  return bytes;
+}
+
 class TQuietServices : public TAppServices {
  public:
   void WriteLog(const QString&, const QString&, TColor) override {}
@@ -120,14 +130,7 @@ BENCHMARK(BM_OpenSchedule1024)->Unit(benchmark::kMillisecond);
 
 void BM_ReadItemFiles1024(benchmark::State& state) {
   TScheduleFixture& fixture = Fixture();
-  for (auto _ : state) {
-    qint64 bytes = 0;
-    for (const QString& path : fixture.itemFiles) {
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-    }
-    benchmark::DoNotOptimize(bytes);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadFilesOnce(fixture.itemFiles));
 }
 BENCHMARK(BM_ReadItemFiles1024)->Unit(benchmark::kMillisecond);
 
@@ -192,14 +195,7 @@ BENCHMARK(BM_AddPictureFiles100)->Unit(benchmark::kMillisecond);
 
 void BM_ReadItemFiles100(benchmark::State& state) {
   TPictureFixture& fixture = Pictures();
-  for (auto _ : state) {
-    qint64 bytes = 0;
-    for (const QString& path : fixture.files) {
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-    }
-    benchmark::DoNotOptimize(bytes);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadFilesOnce(fixture.files));
 }
 BENCHMARK(BM_ReadItemFiles100)->Unit(benchmark::kMillisecond);
 

@@ -138,19 +138,19 @@ QWidget* TFormScheduleTime::BuildSide(TSide& side, QLabel*& caption, const QStri
   side.amPm = new QComboBox(panel);
   side.amPm->setObjectName("ComboBox" + name + "AmPm");
   side.amPm->addItems({kAm, kPm});
-  grid->addWidget(side.month, 1, 1);
-  grid->addWidget(side.monthUpDown, 1, 2);
-  grid->addWidget(new QLabel(kMonthMark, panel), 1, 3);
-  grid->addWidget(side.day, 1, 4);
-  grid->addWidget(side.dayUpDown, 1, 5);
-  grid->addWidget(new QLabel(kDayMark, panel), 1, 6);
+  // Each line: an edit, its up-down and its mark; the time line has the AM/PM box in front.
+  auto line = [&](int row, QLineEdit* first, TUpDown* firstUpDown, const QString& firstMark, QLineEdit* second,
+                  TUpDown* secondUpDown, const QString& secondMark) {
+    grid->addWidget(first, row, 1);
+    grid->addWidget(firstUpDown, row, 2);
+    grid->addWidget(new QLabel(firstMark, panel), row, 3);
+    grid->addWidget(second, row, 4);
+    grid->addWidget(secondUpDown, row, 5);
+    grid->addWidget(new QLabel(secondMark, panel), row, 6);
+  };
+  line(1, side.month, side.monthUpDown, kMonthMark, side.day, side.dayUpDown, kDayMark);
   grid->addWidget(side.amPm, 2, 0);
-  grid->addWidget(side.hour, 2, 1);
-  grid->addWidget(side.hourUpDown, 2, 2);
-  grid->addWidget(new QLabel(kHourMark, panel), 2, 3);
-  grid->addWidget(side.minute, 2, 4);
-  grid->addWidget(side.minuteUpDown, 2, 5);
-  grid->addWidget(new QLabel(kMinuteMark, panel), 2, 6);
+  line(2, side.hour, side.hourUpDown, kHourMark, side.minute, side.minuteUpDown, kMinuteMark);
   grid->setColumnStretch(7, 1);
   return panel;
 }

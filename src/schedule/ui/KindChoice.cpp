@@ -222,14 +222,8 @@ void TKindChoice::FinishMessageRow(TFileRow& row, int kind) const {
 // The choices.
 
 TOpenDialogArgs TKindChoice::ItemFileDialog() const {
-  TOpenDialogArgs args;
-  args.title = kSelectFile;
-  args.filter = QStringLiteral("Image File (*.dat)|*.dat|All files (*.*)|*.dat;*.frm");
-  args.filterIndex = 1;
-  args.defaultExt = QStringLiteral("dat");
-  args.folder = c_.settings.ImageFolder;
-  args.multiSelect = true;
-  return args;
+  return FileDialog(QStringLiteral("Image File (*.dat)|*.dat|All files (*.*)|*.dat;*.frm"), QStringLiteral("dat"),
+                    c_.settings.ImageFolder);
 }
 
 void TKindChoice::PictureChoice() {
@@ -312,22 +306,37 @@ void TKindChoice::MessageChoice(int kind) {
   MessageWithoutFile(kind);
 }
 
-// Server data text files: one row each, the file's folder kept as the item's second name.
-void TKindChoice::MessageDataFiles(int kind, int messages) {
+TOpenDialogArgs TKindChoice::FileDialog(const QString& filter, const QString& defaultExt, const QString& folder) const {
   TOpenDialogArgs args;
   args.title = kSelectFile;
-  args.filter = QStringLiteral("Data File (*.txt)|*.txt|All files (*.*)|*.txt");
+  args.filter = filter;
   args.filterIndex = 1;
-  args.defaultExt = QStringLiteral("txt");
+  args.defaultExt = defaultExt;
+  args.folder = folder;
   args.multiSelect = true;
-  args.folder = c_.edit.DataFolder;
+  return args;
+}
+
+// General-message items a list may hold: the setting's number, and never more than 50.
+TKindChoice::TFileCheck TKindChoice::MessageLimit(int messages) {
+  const int limit = qMin(c_.settings.SvrMsgMaxCnt, kMessageItemLimit);
+  return [this, messages, limit](int placed) {
+    if (messages + placed + 1 <= limit) return true;
+    CapacityNotice();
+    return false;
+  };
+}
+
+// Server data text files: one row each, the file's folder kept as the item's second name.
+void TKindChoice::MessageDataFiles(int kind, int messages) {
+  TOpenDialogArgs args = FileDialog(QStringLiteral("Data File (*.txt)|*.txt|All files (*.*)|*.txt"), QStringLiteral("txt"),
+                                    c_.edit.DataFolder);
   const int current = target_.CurrentRow();
   const QString stored = NameFieldText(target_.Item(current).SecondFileName);
   if (!TrimRight(target_.FileCell(current)).isEmpty() && !stored.isEmpty() && QFileInfo(stored).isDir())
     args.folder = stored;
   const QStringList files = c_.host.RunOpenDialog(args);
   if (files.isEmpty()) return;
-  const int limit = qMin(c_.settings.SvrMsgMaxCnt, kMessageItemLimit);
   const QString prefix = KindPrefix(kind);
   const bool goOn = AddFiles(
       files,
@@ -340,11 +349,7 @@ void TKindChoice::MessageDataFiles(int kind, int messages) {
         row.record.MainExitEffect = effStop, row.record.MainExitDirection = dirNoDir;
         return row;
       },
-      [&](int placed) {
-        if (messages + placed + 1 <= limit) return true;
-        CapacityNotice();
-        return false;
-      });
+      MessageLimit(messages));
   if (!goOn) return;
   target_.FocusGrid();
   ClosingUpdate();
@@ -352,27 +357,17 @@ void TKindChoice::MessageDataFiles(int kind, int messages) {
 
 // Message text files picked in the dialog; every row is finished as a general-message item.
 void TKindChoice::MessageTextFiles(int kind, int messages) {
-  TOpenDialogArgs args;
-  args.title = kSelectFile;
-  args.filter = c_.services.UiText(QStringLiteral("FormEntSetcbEnt2")) + " Text File (*.mtf)|*.mtf|All files (*.*)|*.*";
-  args.filterIndex = 1;
-  args.defaultExt = QStringLiteral("mtf");
-  args.multiSelect = true;
-  args.folder = c_.settings.ImageFolder;
-  const QStringList files = c_.host.RunOpenDialog(args);
+  const QString filter =
+      c_.services.UiText(QStringLiteral("FormEntSetcbEnt2")) + " Text File (*.mtf)|*.mtf|All files (*.*)|*.*";
+  const QStringList files = c_.host.RunOpenDialog(FileDialog(filter, QStringLiteral("mtf"), c_.settings.ImageFolder));
   if (files.isEmpty()) return;
-  const int limit = qMin(c_.settings.SvrMsgMaxCnt, kMessageItemLimit);
   const QString prefix = KindPrefix(kind);
   const bool goOn = AddFiles(
       files,
       [&](const QString& path, const TScheduleItem& base) {
         return MessageFileRow(path, base, kind, prefix + FileNameOf(path));
       },
-      [&](int placed) {
-        if (messages + placed + 1 <= limit) return true;
-        CapacityNotice();
-        return false;
-      });
+      MessageLimit(messages));
   if (!goOn) return;
   target_.FocusGrid();
   ClosingUpdate();

@@ -109,6 +109,8 @@ class TKindChoice {
   QString FolderOf(const QString& path) const;
   bool InFolder(const QString& path, const QString& folder) const;
   TOpenDialogArgs ItemFileDialog() const;
+  TOpenDialogArgs FileDialog(const QString& filter, const QString& defaultExt, const QString& folder) const;
+  TFileCheck MessageLimit(int messages);
   void FolderNotice(const QString& folderName);
   void FileNotice(const QString& path, const QString& key);
   void CapacityNotice();
