@@ -141,7 +141,8 @@ void TFormEffect::BOpenClick() {
   QString proposed = QFileInfo::exists(platform::FindPathNoCase(state.ScheduleFilePath))
                          ? state.ScheduleFilePath
                          : PlaylistPath(platform::FileNamePart(state.ScheduleFilePath));
-  QString chosen = context_.Host.RunOpenDialog({"Open File", kListFilter, folder, proposed});
+  const QStringList files = context_.Host.RunOpenDialog({"Open File", kListFilter, folder, proposed});
+  const QString chosen = files.isEmpty() ? QString() : files.first();
   if (chosen.isEmpty()) return;
   QFile file(chosen);
   if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return;

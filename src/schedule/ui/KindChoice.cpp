@@ -48,8 +48,6 @@ void ClearNewItemFields(TScheduleItem& item) {
 
 }  // namespace
 
-TScheduleItem FreshScheduleItem() { return ZeroScheduleItem(); }
-
 TKindChoice::TKindChoice(const TGridEditContext& context, TKindChoiceTarget& target, TItemFileCache& files)
     : c_(context), target_(target), files_(files) {}
 

@@ -119,7 +119,3 @@ class TKindChoice {
   TKindChoiceTarget& target_;
   TItemFileCache& files_;
 };
-
-// The record of a row the choice inserts: a new item, not what the slot held before (the choice
-// then writes its fields).
-TScheduleItem FreshScheduleItem();
