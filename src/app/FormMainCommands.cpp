@@ -36,6 +36,7 @@
 #include "registry/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
+#include "schedule/ui/GridKeys.h"
 #include "editor/FormText.h"
 #include "editor/TextItemCommand.h"
 #include "editor/ScheduleTextItems.h"
@@ -238,7 +239,36 @@ void TFormMain::ApplyStoredMenuSetup() {
 void TFormMain::EnableEditing(bool enable) {
   for (const char* name : kEditingControls)
     if (auto* w = findChild<QWidget*>(name)) w->setEnabled(enable);
-  // The grid's cell selection sets the row-dependent buttons again; it belongs to the grid editing.
+  // The row buttons follow the current row again.
+  if (enable) schedule_->SelectCurrentCell();
+}
+
+void TFormMain::RunGridCommand(TGridCommand command) {
+  using TRowCommand = void (*)(TScheduleWorkspace&);
+  struct TRow {
+    TGridCommand command;
+    void (TFormMain::*handler)();
+    TRowCommand rowCommand;
+  };
+  static const TRow rows[] = {
+      {TGridCommand::Add, nullptr, [](TScheduleWorkspace& w) { w.Grid.BAddClick(); }},
+      {TGridCommand::Delete, nullptr, [](TScheduleWorkspace& w) { w.Grid.BDeleteClick(); }},
+      {TGridCommand::Up, nullptr, [](TScheduleWorkspace& w) { w.Grid.BUpClick(); }},
+      {TGridCommand::Down, nullptr, [](TScheduleWorkspace& w) { w.Grid.BDownClick(); }},
+      {TGridCommand::New, &TFormMain::BNewClick, nullptr},
+      {TGridCommand::Open, &TFormMain::BOpenClick, nullptr},
+      {TGridCommand::Save, &TFormMain::BSaveClick, nullptr},
+      {TGridCommand::SaveAs, &TFormMain::BSaveAsClick, nullptr},
+      {TGridCommand::Close, &TFormMain::BCloseClick, nullptr},
+  };
+  for (const TRow& row : rows) {
+    if (row.command != command) continue;
+    if (row.handler)
+      (this->*row.handler)();
+    else
+      schedule_->Run(row.rowCommand);
+    return;
+  }
 }
 
 bool TFormMain::ChangeLanguage(const QString& languageName) {

@@ -1,6 +1,7 @@
 #include "app/MainSchedule.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,8 @@
 #include "app/FormMain.h"
 #include "app/StringGrid.h"
 #include "editor/ScheduleTextItems.h"
+#include "schedule/ui/GridEvents.h"
+#include "schedule/ui/MainGridEditing.h"
 
 namespace {
 
@@ -86,9 +89,63 @@ QString DialogFilter(const QString& pairs) {
 
 TMainSchedule::TMainSchedule(TFormMain& form, QTableWidget& grid) : form_(form) {
   workspace_ = std::make_unique<TScheduleWorkspace>(form, *this, uploadEditors_, *this, grid);
+  StartEditing(grid);
 }
 
 TMainSchedule::~TMainSchedule() = default;
+
+// The grid's handlers and the in-cell editor's run inside Run, so that what they change (the
+// saved flag above all) reaches the main window's fields like any command's.
+void TMainSchedule::StartEditing(QTableWidget& grid) {
+  editContext_ = std::make_unique<TGridEditContext>(TGridEditContext{
+      form_, *this, uploadEditors_, editSettings_, workspace_->Settings, workspace_->Names});
+  editing_ = std::make_unique<TMainGridEditing>(form_, *workspace_, *editContext_);
+  editing_->runCommand = [this](TGridCommand command) { form_.RunGridCommand(command); };
+  editing_->previewRunning = [this] { return form_.SpeedButtonPreview->isChecked(); };
+  editing_->around = [this](const std::function<void()>& step) { Run([&](TScheduleWorkspace&) { step(); }); };
+  auto* events = new TGridEvents(grid);
+  events->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
+    bool gridHandles = true;
+    Run([&](TScheduleWorkspace&) { gridHandles = editing_->StringGridKeyDown(key, modifiers); });
+    return gridHandles;
+  };
+  events->onSelectCell = [this](int column, int row) {
+    Run([&](TScheduleWorkspace&) { editing_->StringGridSelectCell(column, row); });
+  };
+  events->onDoubleClick = [this](const QPoint& pos) {
+    Run([&](TScheduleWorkspace&) { editing_->StringGridDblClick(pos); });
+  };
+  events->onMouseUp = [this] { editing_->StringGridMouseUp(); };
+}
+
+void TMainSchedule::FreeCellEditors() { editing_->FreeCellEditors(); }
+
+void TMainSchedule::SelectCurrentCell() {
+  const QTableWidget& grid = workspace_->Grid.Grid();
+  if (grid.currentRow() < 0) return;
+  Run([&](TScheduleWorkspace&) { editing_->StringGridSelectCell(grid.currentColumn(), grid.currentRow()); });
+}
+
+void TMainSchedule::FillEditSettings() {
+  const TMainSettings& s = form_.Settings;
+  TGridEditSettings& e = editSettings_;
+  e.FileTypeCount = s.FileTypeCount;
+  e.InfoFileCount = s.InfoFileCount;
+  e.MeasFileCount = s.MeasFileCount;
+  e.SendInforImage = s.SendInforImage;
+  e.KELMType = s.KELMType;
+  e.MovieMenu = form_.MenuSetup.Movie;
+  e.MessageMenu = form_.MenuSetup.MessageItem;
+  e.InforCount = form_.MenuSetup.InforCount;
+  e.FlagLimitHoriEffect = s.FlagLimitHoriEffect;
+  e.FlagLimitVertEffect = s.FlagLimitVertEffect;
+  e.ShowFormServerCtl = s.ShowFormServerCtl;
+  e.ShowMessageText = s.ShowMessageText;
+  e.VerInfo1 = s.VerInfo1;
+  e.DataFolder = QDir::cleanPath(form_.AppDir + form_.Folders.DataFolder);
+  e.ImageFolderName = form_.Folders.ImageFolder;
+  e.VideoFolderName = form_.Folders.VideoFolder;
+}
 
 void TMainSchedule::FillSettings() {
   TScheduleSettings& s = workspace_->Settings;
@@ -115,6 +172,7 @@ void TMainSchedule::FillSettings() {
   n.NoEffect = form_.UiText("NoEffect");
   n.Message76 = form_.UiText("Message76");
   n.Message77 = form_.UiText("Message77");
+  FillEditSettings();
   form_.FillUploadSettings();  // a save compiles the board file set
 }
 

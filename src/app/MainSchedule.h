@@ -9,7 +9,10 @@
 #include <memory>
 
 #include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/GridEditSettings.h"
 #include "upload/BoardFileSet.h"
+
+class TMainGridEditing;
 
 class TFormMain;
 namespace render {
@@ -39,7 +42,7 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   void SetMemoryPanelText(const QString& text) override;
   void DrawItemOnBoardImage(int gridRow) override {}
   void FormResize() override;
-  void FreeCellEditors() override {}
+  void FreeCellEditors() override;
   void SetMainWindowEnabled(bool enabled) override;
   QStringList RunOpenDialog(const TOpenDialogArgs& args) override;
   TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) override;
@@ -58,18 +61,28 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   TNormalMessagePage* NormalPage(int page) override;
   void SaveDisplaySettings(int part) override;
 
+  // The grid's in-place editing: its handlers run as schedule commands do.
+  TMainGridEditing& Editing() { return *editing_; }
+  // The cell-selection handler for the grid's current cell (the row buttons and the board image).
+  void SelectCurrentCell();
+
   // Seams for tests: the file dialogs.
   std::function<QStringList(const TOpenDialogArgs&)> openDialog;
   std::function<TSaveDialogResult(const TOpenDialogArgs&)> saveDialog;
 
  private:
   void FillSettings();
+  void FillEditSettings();
+  void StartEditing(QTableWidget& grid);
   void PushState();
   void PullState();
 
   TFormMain& form_;
   TUploadEditors uploadEditors_{this};
   std::unique_ptr<TScheduleWorkspace> workspace_;
+  TGridEditSettings editSettings_;
+  std::unique_ptr<TGridEditContext> editContext_;
+  std::unique_ptr<TMainGridEditing> editing_;
   std::array<TNormalMessagePage, kNormalMessagePages> pages_{};
   std::array<bool, kNormalMessagePages> pageTaken_{};
   int depth_ = 0;

@@ -43,8 +43,9 @@ void TScheduleFileCommands::SetListCaption() { host_.SetListCaption(grid_.ListCa
 void TScheduleFileCommands::BOpenClick() {
   if (!host_.ConfirmSaveShowList()) return;
   QDir().mkpath(settings_.PlaylistFolder);
-  TOpenDialogArgs dialog{"Open File", kListFilter, settings_.PlaylistFolder,
-                         QFileInfo::exists(state_.ScheduleFilePath) ? state_.ScheduleFilePath : QString()};
+  const TOpenDialogArgs dialog = TOpenDialogArgs::One(
+      "Open File", kListFilter, settings_.PlaylistFolder,
+      QFileInfo::exists(state_.ScheduleFilePath) ? state_.ScheduleFilePath : QString());
   const QStringList files = host_.RunOpenDialog(dialog);
   if (files.isEmpty() || files.first().isEmpty()) return;
   const QString chosen = files.first();
@@ -99,7 +100,7 @@ void TScheduleFileCommands::BSaveAsClick() {
   TWindowDisabled disabled(host_);
   QDir().mkpath(settings_.PlaylistFolder);
   TSaveDialogResult chosen =
-      host_.RunSaveDialog({"Save As", kListFilter, settings_.PlaylistFolder, ProposedSaveName()});
+      host_.RunSaveDialog(TOpenDialogArgs::One("Save As", kListFilter, settings_.PlaylistFolder, ProposedSaveName()));
   if (!chosen.accepted || chosen.path.isEmpty()) return;
   QString path = ChangeFileExt(chosen.path, chosen.filterIndex == 2 ? ".bgp" : ".pla");
   if (chosen.filterIndex == 2) state_.BackgroundListPath = path;

@@ -88,6 +88,14 @@ struct TOpenDialogArgs {
   bool multiSelect = false;  // several files may be chosen
   int filterIndex = 1;       // 1-based; 0 keeps the one the last use of the dialog left
   QString defaultExt;        // without its dot; empty for none
+
+  // One file, the first filter, no default extension.
+  static TOpenDialogArgs One(const QString& title, const QString& filter, const QString& folder,
+                             const QString& fileName) {
+    TOpenDialogArgs args;
+    args.title = title, args.filter = filter, args.folder = folder, args.fileName = fileName;
+    return args;
+  }
 };
 struct TSaveDialogResult {
   bool accepted = false;

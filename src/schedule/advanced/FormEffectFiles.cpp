@@ -141,7 +141,7 @@ void TFormEffect::BOpenClick() {
   QString proposed = QFileInfo::exists(platform::FindPathNoCase(state.ScheduleFilePath))
                          ? state.ScheduleFilePath
                          : PlaylistPath(platform::FileNamePart(state.ScheduleFilePath));
-  const QStringList files = context_.Host.RunOpenDialog({"Open File", kListFilter, folder, proposed});
+  const QStringList files = context_.Host.RunOpenDialog(TOpenDialogArgs::One("Open File", kListFilter, folder, proposed));
   const QString chosen = files.isEmpty() ? QString() : files.first();
   if (chosen.isEmpty()) return;
   QFile file(chosen);
@@ -373,7 +373,8 @@ void TFormEffect::BSaveAsClick() {
   const QString folder = context_.Settings.PlaylistFolder;
   QDir().mkpath(folder);
   TSaveDialogResult chosen =
-      context_.Host.RunSaveDialog({"Save As", kListFilter, folder, ProposedScheduleName(context_.Settings)});
+      context_.Host.RunSaveDialog(
+          TOpenDialogArgs::One("Save As", kListFilter, folder, ProposedScheduleName(context_.Settings)));
   if (chosen.accepted && !chosen.path.isEmpty()) {
     bool background = chosen.filterIndex == 2;
     QString path = ChangeFileExt(chosen.path, background ? ".bgp" : ".pla");

@@ -139,13 +139,21 @@ void TMainGridEditing::OpenEditor(int column, int row, const TEditorOpening& ope
   QTableWidget& grid = w_.Grid.Grid();
   auto* editor = new TCellComboEditor(&window_);
   editor_ = editor;
-  connect(editor, &TCellComboEditor::EditorCommand, this, [this, editor](int code) { OnEditorCommand(code, editor); });
+  connect(editor, &TCellComboEditor::EditorCommand, this,
+          [this, editor](int code) { Around([&] { OnEditorCommand(code, editor); }); });
   const TKeySet keys = opening.keys;
-  editor->keyHandler = [this, keys](int key) { EditorKey(key, keys); };
+  editor->keyHandler = [this, keys](int key) { Around([&] { EditorKey(key, keys); }); };
   editor->SetEntries(opening.list);
   const QRect cell = grid.visualRect(grid.model()->index(row, column));
   const QPoint topLeft = grid.viewport()->mapTo(&window_, cell.topLeft());
   editor->Open(topLeft, opening.width, GridCellText(grid, row, column), opening.firstEntryChosen);
+}
+
+void TMainGridEditing::Around(const std::function<void()>& step) {
+  if (around)
+    around(step);
+  else
+    step();
 }
 
 TEditorChoice TMainGridEditing::Choice() const {
