@@ -319,6 +319,8 @@ TEST_F(FormMainCommandsTest, TheScheduleGridEditsInPlaceOnTheMainWindow) {
   EXPECT_EQ(form_->Schedule().Editing().CellComboEditor(), nullptr);
 
   form_->ScheduleSaved = 1;
+  grid.SetCells(1, 2, "a.bmp");
+  grid.SetCells(4, 2, "30");
   grid.setCurrentCell(1, 4);
   grid.setFocus();
   QTest::keyClick(&grid, Qt::Key_Return);  // the speed list opens over the cell
