@@ -149,7 +149,7 @@ void BM_EditorOpen1024(benchmark::State& state) {
   auto& workspace = bench.workspace;
   TAdvancedEditorSettings editorSettings;
   for (auto _ : state) {
-    workspace->State.ScheduleFilePath = fixture.schedulePath;
+    workspace->Settings.ScheduleFilePath = fixture.schedulePath;
     workspace->State.OpenListPath = fixture.schedulePath;
     TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, *workspace, editorSettings));
     if (editor.RowCount() != kItems + 1 || workspace->Schedule.ListPageCount != 2 * (kItems - kItems / 8))
@@ -212,7 +212,7 @@ void BM_AddPictureFiles100(benchmark::State& state) {
   workspace->Names.DirectionNames = {"NoDir"};
   workspace->Names.NoEffect = "None";
   TGridEditSettings edit;
-  const TGridEditContext context{services, host, editors, edit, workspace->Settings, workspace->Names};
+  const TGridEditContext context{services, host, editors, edit, workspace->Settings, workspace->Board, workspace->Names};
   TMainGridKindTarget target(*workspace, host);
   for (auto _ : state) {
     workspace->State.SkipSaveQuestion = true;

@@ -88,131 +88,63 @@ QString DialogFilter(const QString& pairs) {
 }
 
 TMainSchedule::TMainSchedule(TFormMain& form, QTableWidget& grid) : form_(form) {
-  workspace_ = std::make_unique<TScheduleWorkspace>(form, *this, uploadEditors_, *this, grid);
+  form_.Bench().CreateSchedule(*this, uploadEditors_, *this, grid);
   StartEditing(grid);
 }
 
 TMainSchedule::~TMainSchedule() = default;
 
-// The grid's handlers and the in-cell editor's run inside Run, so that what they change (the
-// saved flag above all) reaches the main window's fields like any command's.
 void TMainSchedule::StartEditing(QTableWidget& grid) {
-  editContext_ = std::make_unique<TGridEditContext>(TGridEditContext{
-      form_, *this, uploadEditors_, editSettings_, workspace_->Settings, workspace_->Names});
-  editing_ = std::make_unique<TMainGridEditing>(form_, *workspace_, *editContext_);
+  TScheduleWorkspace& w = Workspace();
+  editContext_ = std::make_unique<TGridEditContext>(
+      TGridEditContext{form_, *this, uploadEditors_, editSettings_, w.Settings, w.Board, w.Names});
+  editing_ = std::make_unique<TMainGridEditing>(form_, w, *editContext_);
   editing_->runCommand = [this](TGridCommand command) { form_.RunGridCommand(command); };
   editing_->previewRunning = [this] { return form_.SpeedButtonPreview->isChecked(); };
-  editing_->around = [this](const std::function<void()>& step) { Run([&](TScheduleWorkspace&) { step(); }); };
+  // The kind list and the kind choices read the settings of the moment (the board model of the
+  // last reply among them).
+  editing_->beforeEditing = [this] { TakeEditSettings(); };
   auto* events = new TGridEvents(grid);
-  events->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
-    bool gridHandles = true;
-    Run([&](TScheduleWorkspace&) { gridHandles = editing_->StringGridKeyDown(key, modifiers); });
-    return gridHandles;
-  };
-  events->onSelectCell = [this](int column, int row) {
-    Run([&](TScheduleWorkspace&) { editing_->StringGridSelectCell(column, row); });
-  };
-  events->onDoubleClick = [this](const QPoint& pos) {
-    Run([&](TScheduleWorkspace&) { editing_->StringGridDblClick(pos); });
-  };
+  events->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) { return editing_->StringGridKeyDown(key, modifiers); };
+  events->onSelectCell = [this](int column, int row) { editing_->StringGridSelectCell(column, row); };
+  events->onDoubleClick = [this](const QPoint& pos) { editing_->StringGridDblClick(pos); };
   events->onMouseUp = [this] { editing_->StringGridMouseUp(); };
 }
 
 void TMainSchedule::FreeCellEditors() { editing_->FreeCellEditors(); }
 
 void TMainSchedule::SelectCurrentCell() {
-  const QTableWidget& grid = workspace_->Grid.Grid();
-  if (grid.currentRow() < 0) return;
-  Run([&](TScheduleWorkspace&) { editing_->StringGridSelectCell(grid.currentColumn(), grid.currentRow()); });
+  const QTableWidget& grid = Workspace().Grid.Grid();
+  if (grid.currentRow() >= 0) editing_->StringGridSelectCell(grid.currentColumn(), grid.currentRow());
 }
 
-void TMainSchedule::FillEditSettings() {
-  const TMainSettings& s = form_.Settings;
+void TMainSchedule::TakeEditSettings() {
+  const TWorkbench& bench = form_.Bench();
+  const TMainSettings& s = bench.Settings;
   TGridEditSettings& e = editSettings_;
   e.FileTypeCount = s.FileTypeCount;
   e.InfoFileCount = s.InfoFileCount;
   e.MeasFileCount = s.MeasFileCount;
   e.SendInforImage = s.SendInforImage;
   e.KELMType = s.KELMType;
-  e.MovieMenu = form_.MenuSetup.Movie;
-  e.MessageMenu = form_.MenuSetup.MessageItem;
-  e.InforCount = form_.MenuSetup.InforCount;
+  e.MovieMenu = bench.MenuSetup.Movie;
+  e.MessageMenu = bench.MenuSetup.MessageItem;
+  e.InforCount = bench.MenuSetup.InforCount;
   e.FlagLimitHoriEffect = s.FlagLimitHoriEffect;
   e.FlagLimitVertEffect = s.FlagLimitVertEffect;
-  e.ShowFormServerCtl = s.ShowFormServerCtl;
+  e.ShowFormServerCtl = s.Upload.ShowFormServerCtl;
   e.ShowMessageText = s.ShowMessageText;
   e.VerInfo1 = s.VerInfo1;
-  e.DataFolder = QDir::cleanPath(form_.AppDir + form_.Folders.DataFolder);
-  e.ImageFolderName = form_.Folders.ImageFolder;
-  e.VideoFolderName = form_.Folders.VideoFolder;
+  e.DataFolder = QDir::cleanPath(bench.AppDir + bench.Folders.DataFolder);
+  e.ImageFolderName = bench.Folders.ImageFolder;
+  e.VideoFolderName = bench.Folders.VideoFolder;
 }
 
-void TMainSchedule::FillSettings() {
-  TScheduleSettings& s = workspace_->Settings;
-  s.ModuleWidth = form_.Settings.ModuleWidth;
-  s.ModuleHeight = form_.Settings.ModuleHeight;
-  s.ProgramType = form_.Settings.ProgramType;
-  s.FormWidth = form_.Settings.FormWidth;
-  s.LimitSchCnt = form_.Settings.LimitSchCnt;
-  s.SvrMsgMaxCnt = form_.Settings.SvrMsgMaxCnt;
-  s.BackgroundColumn = form_.MenuSetup.BgEffect != 0;
-  s.ImageFolder = form_.AppDir + form_.Folders.ImageFolder;
-  s.VideoFolder = form_.AppDir + form_.Folders.VideoFolder;
-  s.PlaylistFolder = form_.AppDir + form_.Folders.PlaylistFolder;
-  s.SysFolder = form_.AppDir + form_.Folders.SysFolder;
-  s.DefaultScheduleName = form_.DefaultScheduleName;
-  s.DefaultSpeedText = form_.DefaultSpeedText;
-  s.DefaultHoldText = form_.DefaultHoldText;
-  TScheduleNames& n = workspace_->Names;
-  n.KindNames = form_.KindNames.Names();
-  n.EffectNames = form_.EffectNames.Names();
-  n.DirectionNames = form_.DirectionNames.Names();
-  n.SpeedTexts = form_.SpeedTexts.Names();
-  n.HoldTimeTexts = form_.HoldTimeTexts;
-  n.NoEffect = form_.UiText("NoEffect");
-  n.Message76 = form_.UiText("Message76");
-  n.Message77 = form_.UiText("Message77");
-  FillEditSettings();
-  form_.FillUploadSettings();  // a save compiles the board file set
-}
+TScheduleWorkspace& TMainSchedule::Workspace() { return form_.Bench().Schedule(); }
 
-// The main window keeps its own copies of these fields (other windows read them there); the
-// schedule works on its state, so both are put in step around every command.
-void TMainSchedule::PushState() {
-  TScheduleState& st = workspace_->State;
-  st.ScheduleSaved = form_.ScheduleSaved == 1;
-  st.SkipSaveQuestion = form_.SkipSaveQuestion == 1;
-  st.ScheduleFilePath = form_.Settings.ScheduleFilePath;
-  st.BackgroundListPath = form_.Settings.BackgroundListPath;
-  st.PreviewStopIndex = form_.PreviewStopIndex;
-}
+void TMainSchedule::Run(const std::function<void(TScheduleWorkspace&)>& command) { command(Workspace()); }
 
-void TMainSchedule::PullState() {
-  const TScheduleState& st = workspace_->State;
-  form_.ScheduleSaved = st.ScheduleSaved ? 1 : 0;
-  form_.SkipSaveQuestion = st.SkipSaveQuestion ? 1 : 0;
-  form_.Settings.ScheduleFilePath = st.ScheduleFilePath;
-  form_.Settings.BackgroundListPath = st.BackgroundListPath;
-  form_.PreviewStopIndex = st.PreviewStopIndex;
-  form_.TakeUploadSettings();
-}
-
-void TMainSchedule::Run(const std::function<void(TScheduleWorkspace&)>& command) {
-  if (depth_ > 0) PullState();
-  FillSettings();
-  PushState();
-  ++depth_;
-  command(*workspace_);
-  --depth_;
-  PullState();
-}
-
-bool TMainSchedule::ConfirmSaveShowList() {
-  PullState();  // the question reads the main window's fields
-  const bool goOn = form_.ConfirmSaveShowList();
-  PushState();
-  return goOn;
-}
+bool TMainSchedule::ConfirmSaveShowList() { return form_.ConfirmSaveShowList(); }
 
 void TMainSchedule::SetCommandEnabled(TListCommand command, bool enabled) {
   for (const TCommandControls& c : kCommandControls) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "appcore/AppServices.h"
+#include "appcore/BoardGeometry.h"
 #include "schedule/ScheduleModel.h"
 
 struct TGridEditSettings {
@@ -33,5 +34,6 @@ struct TGridEditContext {
   TScheduleEditors& editors;
   const TGridEditSettings& edit;
   const TScheduleSettings& settings;
+  const TBoardGeometry& board;
   const TScheduleNames& names;
 };

@@ -84,11 +84,12 @@ bool TMainGridEditing::StringGridKeyDown(int& key, Qt::KeyboardModifiers shift) 
   QTableWidget& grid = w_.Grid.Grid();
   const TGridKeyPlan plan = GridKeyPlan(key, shift, grid.rowCount());
   if (plan.openEditor) {
+    if (beforeEditing) beforeEditing();
     const int column = grid.currentColumn(), row = grid.currentRow();
     if (column <= 0 || column >= 12) {
       key = 0;
     } else {
-      TMainGridEditorInputs inputs{c_, w_.Grid.Columns(), grid.columnWidth(column), w_.State.BackgroundListPath};
+      TMainGridEditorInputs inputs{c_, w_.Grid.Columns(), grid.columnWidth(column), w_.Settings.BackgroundListPath};
       const TEditorOpening opening = MainGridEditor(column, grid, row, inputs);
       if (opening.outcome == TEditorOpening::Refused) return false;
       if (opening.outcome == TEditorOpening::Opens) OpenEditor(column, row, opening);
@@ -139,21 +140,13 @@ void TMainGridEditing::OpenEditor(int column, int row, const TEditorOpening& ope
   QTableWidget& grid = w_.Grid.Grid();
   auto* editor = new TCellComboEditor(&window_);
   editor_ = editor;
-  connect(editor, &TCellComboEditor::EditorCommand, this,
-          [this, editor](int code) { Around([&] { OnEditorCommand(code, editor); }); });
+  connect(editor, &TCellComboEditor::EditorCommand, this, [this, editor](int code) { OnEditorCommand(code, editor); });
   const TKeySet keys = opening.keys;
-  editor->keyHandler = [this, keys](int key) { Around([&] { EditorKey(key, keys); }); };
+  editor->keyHandler = [this, keys](int key) { EditorKey(key, keys); };
   editor->SetEntries(opening.list);
   const QRect cell = grid.visualRect(grid.model()->index(row, column));
   const QPoint topLeft = grid.viewport()->mapTo(&window_, cell.topLeft());
   editor->Open(topLeft, opening.width, GridCellText(grid, row, column), opening.firstEntryChosen);
-}
-
-void TMainGridEditing::Around(const std::function<void()>& step) {
-  if (around)
-    around(step);
-  else
-    step();
 }
 
 TEditorChoice TMainGridEditing::Choice() const {
@@ -238,6 +231,7 @@ void TMainGridEditing::ApplyChoice() {
   QTableWidget& grid = w_.Grid.Grid();
   const int column = grid.currentColumn(), row = grid.currentRow();
   const TEditorChoice choice = Choice();
+  if (beforeEditing) beforeEditing();
   if (column == colFile) {
     if (!choice.isEntry) return;
     w_.Schedule.MoviePageCount = 0;

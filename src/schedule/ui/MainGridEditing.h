@@ -68,13 +68,12 @@ class TMainGridEditing : public QObject {
   std::function<void(TGridCommand)> runCommand;
   // True while the preview runs: selecting a cell then changes nothing.
   std::function<bool()> previewRunning;
-  // Runs the in-cell editor's keys and notifications: the owner puts its state in step around
-  // them as around the grid's own handlers. Unset, they run as they come.
-  std::function<void(const std::function<void()>&)> around;
+  // Runs before an editor opens and before a choice is applied: the owner brings the editing
+  // settings up to date.
+  std::function<void()> beforeEditing;
 
  private:
   void OpenEditor(int column, int row, const TEditorOpening& opening);
-  void Around(const std::function<void()>& step);
   void EditorKey(int key, TKeySet keys);
   void CloseEditor();
   void ApplyChoice();

@@ -66,7 +66,7 @@ TEditorOpening EntryDirectionEditor(const TRow& r, const QString& effect, const 
   const QByteArray layout = ContentLayoutRecord(r.content, c.names.KindNames, c.settings.ImageFolder);
   TDirectionListRules rules;
   rules.leftToAdd = PrefixedKind(r.content, c.names.KindNames) >= 0 || layout.at(9) == 0;
-  rules.noBlue = c.settings.ProgramType == 2;
+  rules.noBlue = c.board.ProgramType == 2;
   return Opening(DirectionList(effect, c.names, GridDirectionRows(), rules), TKeySet::Plain, in.columnWidth);
 }
 
@@ -83,13 +83,13 @@ TEditorOpening SplitEffectEditor(const TRow& r, const TMainGridEditorInputs& in)
 TEditorOpening SplitDirectionEditor(const TRow& r, const QString& effect, const TMainGridEditorInputs& in) {
   if (r.emptyContent || r.noEffect || r.movie) return Refused();
   TDirectionListRules rules;
-  rules.noBlue = in.context.settings.ProgramType == 2;
+  rules.noBlue = in.context.board.ProgramType == 2;
   return Opening(DirectionList(effect, in.context.names, GridDirectionRows(), rules), TKeySet::Plain, in.columnWidth);
 }
 
 // Only boards up to 32 modules wide have backgrounds; the list is read afresh every time.
 TEditorOpening BackgroundEditor(const TMainGridEditorInputs& in, TKeySet keys) {
-  if (in.context.settings.ModuleWidth > 32) return Refused();
+  if (in.context.board.ModuleWidth > 32) return Refused();
   if (in.backgroundListPath.isEmpty() || !QFileInfo::exists(platform::FindPathNoCase(in.backgroundListPath)))
     return Refused();
   TCellList list = BackgroundList(in.context.names, in.backgroundListPath);

@@ -16,7 +16,7 @@ const QStringList kAllEffects = {"Stop", "Random", "Shift", "Wipe", "Blind", "Cu
 class GridEditListsTest : public TGridEditTest {
  protected:
   TEditorOpening Open(int column) {
-    TMainGridEditorInputs inputs{Context(), Workspace().Grid.Columns(), 77, Workspace().State.BackgroundListPath};
+    TMainGridEditorInputs inputs{Context(), Workspace().Grid.Columns(), 77, Workspace().Settings.BackgroundListPath};
     return MainGridEditor(column, *table, 0, inputs);
   }
 };
@@ -111,7 +111,7 @@ TEST_F(GridEditListsTest, ColumnEditorsByLayout) {
     settings.FormWidth = c.formWidth;
     settings.BackgroundColumn = c.background;
     Fresh();
-    Workspace().State.BackgroundListPath = PathOf("Data/Image/bg.bgp");
+    Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
     SetCell(0, colFile, c.content);
     if (c.column < table->columnCount()) SetCell(0, c.column, c.cell);
     if (!c.effect.isEmpty()) SetCell(0, c.column - 1, c.effect);
@@ -141,10 +141,10 @@ TEST_F(GridEditListsTest, EffectLimitsColoursAndSpeeds) {
   EXPECT_EQ(Open(colSplitEffect).list.Count(), 11);
 
   SetCell(0, colEffect, "Blink Text");
-  settings.ProgramType = 2;
-  Workspace().Settings.ProgramType = 2;
+  board.ProgramType = 2;
+  Workspace().Board.ProgramType = 2;
   EXPECT_EQ(Open(colDirection).list.texts, QStringList({"Red", "Green", "Yellow", "All"}));
-  Workspace().Settings.ProgramType = 3;
+  Workspace().Board.ProgramType = 3;
   EXPECT_EQ(Open(colDirection).list.Count(), 5);
 
   const TCellList speeds = Open(colSpeed).list;
@@ -160,7 +160,7 @@ TEST_F(GridEditListsTest, EditorWidths) {
   Fresh();
   TScheduleItem named = MakeItem(1, kindPicture, QString::fromUtf8("긴배경그림이름.bmp"));  // 7 syllables: 18 bytes
   WriteData("Data/Image/bg.bgp", ScheduleFileBytes({named}));
-  Workspace().State.BackgroundListPath = PathOf("Data/Image/bg.bgp");
+  Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
   PutItem(0, kindGraphic, "a.bmp");
   SetCell(0, colSplitEffect, "Stop");
   EXPECT_EQ(Open(8).width, 8 * 18);                   // longer than the column
@@ -184,11 +184,11 @@ TEST_F(GridEditListsTest, BackgroundEditorGuards) {
       {6, QByteArray(288 * 25, '\0'), TEditorOpening::Opens, 26},  // every record, more than 21 too
   };
   for (const TCase& c : cases) {
-    settings.ModuleWidth = c.moduleWidth;
+    board.ModuleWidth = c.moduleWidth;
     Fresh();
     QFile::remove(PathOf("Data/Image/bg.bgp"));
     if (!c.list.isNull()) WriteData("Data/Image/bg.bgp", c.list);
-    Workspace().State.BackgroundListPath = PathOf("Data/Image/bg.bgp");
+    Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
     PutItem(0, kindGraphic, "a.bmp");
     const TEditorOpening o = Open(6);
     EXPECT_EQ(o.outcome, c.outcome) << c.moduleWidth << " " << c.list.size();

@@ -41,9 +41,10 @@ void TGridEditTest::Fresh() {
   editing.reset();
   workspace = std::make_unique<TScheduleWorkspace>(tableServices, host, editors, console, *table);
   workspace->Settings = settings;
+  workspace->Board = board;
   workspace->Names = names;
   context = std::make_unique<TGridEditContext>(
-      TGridEditContext{tableServices, host, editors, edit, workspace->Settings, workspace->Names});
+      TGridEditContext{tableServices, host, editors, edit, workspace->Settings, workspace->Board, workspace->Names});
   window->show();
   QApplication::setActiveWindow(window.get());
   NewList();

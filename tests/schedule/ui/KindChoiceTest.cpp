@@ -223,8 +223,8 @@ TEST_F(KindChoiceTest, NamesAreCutBetweenCharacters) {
 }
 
 TEST_F(KindChoiceTest, MovieKind) {
-  settings.ModuleWidth = 6;
-  settings.ModuleHeight = 2;
+  board.ModuleWidth = 6;
+  board.ModuleHeight = 2;
   settings.BackgroundColumn = true;
   WriteData("Data/Video/locked.frm", QByteArray(768, '\0'));
   QFile::setPermissions(PathOf("Data/Video/locked.frm"), QFileDevice::ReadOwner);  // read-only is enough

@@ -150,7 +150,7 @@ TEST_F(MainGridEditingTest, MousePicks) {
   Fresh();
   PictureRow(0);
   WriteData("Data/Image/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp")}));
-  Workspace().State.BackgroundListPath = PathOf("Data/Image/bg.bgp");
+  Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
   struct TCase {
     int column;
     int position;
@@ -298,7 +298,7 @@ TEST_F(MainGridEditingTest, EveryColumnEditsInEveryLayout) {
       settings.FormWidth = formWidth;
       settings.BackgroundColumn = background;
       Fresh();
-      Workspace().State.BackgroundListPath = PathOf("Data/Image/bg.bgp");
+      Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
       for (int column = colEffect; column < table->columnCount(); ++column) {
         PictureRow(0);
         const QString before = Cell(0, column);
@@ -380,8 +380,8 @@ TEST_F(MainGridEditingTest, WorkedExamples) {
        }},
       {"a 1,000,000-byte movie on a board of 6 x 2 modules adds 1302 pages",
        [&] {
-         settings.ModuleWidth = 6;
-         settings.ModuleHeight = 2;
+         board.ModuleWidth = 6;
+         board.ModuleHeight = 2;
          ListOf({" "});
          ChooseFiles({"Data/Video/big.frm"});
          OpenOn(0, colFile);
@@ -394,9 +394,9 @@ TEST_F(MainGridEditingTest, WorkedExamples) {
          settings.FormWidth = 1;
          settings.BackgroundColumn = true;
          for (int width : {32, 33}) {
-           settings.ModuleWidth = width;
+           board.ModuleWidth = width;
            ListOf({"a.bmp"});
-           Workspace().State.BackgroundListPath = PathOf("Data/Image/bg.bgp");
+           Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
            OpenOn(0, 6);
            EXPECT_EQ(Editor() != nullptr, width == 32) << width;
            EXPECT_EQ(Workspace().State.ScheduleSaved, width == 33) << width;
