@@ -44,6 +44,7 @@ class TFormMenuSetup;
 class TFormUserSet;
 class TSignListCommands;
 class TMainSchedule;
+enum class TGridCommand;
 class TBoardFileSetCompiler;
 class TUnattendedSending;
 struct TTextRecordSection;
@@ -106,6 +107,9 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   // Menu set-up.
   void ApplyMenuSetup();
   void EnableEditing(bool enable);
+  // A row or file command the schedule grid's keys run, as its button runs it (also while the
+  // button is disabled: the command's own checks decide).
+  void RunGridCommand(TGridCommand command);
   // The menu set-up dialog's Apply, after the block was stored: board view, menus, fonts, log line.
   void ApplyStoredMenuSetup();
   // Changing the language or the board size replaces the open schedule: these ask first.

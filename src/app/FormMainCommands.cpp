@@ -39,6 +39,7 @@
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
 #include "schedule/ScheduleCommands.h"
+#include "schedule/ui/GridKeys.h"
 #include "editor/FormText.h"
 #include "editor/TextItemCommand.h"
 #include "editor/ScheduleTextItems.h"
@@ -268,7 +269,27 @@ void TFormMain::ApplyStoredMenuSetup() {
 void TFormMain::EnableEditing(bool enable) {
   for (const char* name : kEditingControls)
     if (auto* w = findChild<QWidget*>(name)) w->setEnabled(enable);
-  // The grid's cell selection sets the row-dependent buttons again; it belongs to the grid editing.
+  // The row buttons follow the current row again.
+  if (enable) schedule_->SelectCurrentCell();
+}
+
+void TFormMain::RunGridCommand(TGridCommand command) {
+  // The keys run their buttons' rows; closing the list has no button on this window.
+  struct TRow {
+    TGridCommand command;
+    const char* row;
+  };
+  static const TRow rows[] = {
+      {TGridCommand::Add, "sbAdd"},   {TGridCommand::Delete, "sbDelete"}, {TGridCommand::Up, "sbUp"},
+      {TGridCommand::Down, "sbDown"}, {TGridCommand::New, "sbNew"},       {TGridCommand::Open, "sbOpen"},
+      {TGridCommand::Save, "sbSave"}, {TGridCommand::SaveAs, "sbSaveAs"},
+  };
+  if (command == TGridCommand::Close) {
+    BCloseClick();
+    return;
+  }
+  for (const TRow& row : rows)
+    if (row.command == command) bench_.Commands.Run(row.row);
 }
 
 bool TFormMain::ChangeLanguage(const QString& languageName) {

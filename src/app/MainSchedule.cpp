@@ -1,6 +1,7 @@
 #include "app/MainSchedule.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,8 @@
 #include "app/FormMain.h"
 #include "app/StringGrid.h"
 #include "editor/ScheduleTextItems.h"
+#include "schedule/ui/GridEvents.h"
+#include "schedule/ui/MainGridEditing.h"
 
 namespace {
 
@@ -86,9 +89,56 @@ QString DialogFilter(const QString& pairs) {
 
 TMainSchedule::TMainSchedule(TFormMain& form, QTableWidget& grid) : form_(form) {
   form_.Bench().CreateSchedule(*this, uploadEditors_, *this, grid);
+  StartEditing(grid);
 }
 
 TMainSchedule::~TMainSchedule() = default;
+
+void TMainSchedule::StartEditing(QTableWidget& grid) {
+  TScheduleWorkspace& w = Workspace();
+  editContext_ = std::make_unique<TGridEditContext>(
+      TGridEditContext{form_, *this, uploadEditors_, editSettings_, w.Settings, w.Board, w.Names});
+  editing_ = std::make_unique<TMainGridEditing>(form_, w, *editContext_);
+  editing_->runCommand = [this](TGridCommand command) { form_.RunGridCommand(command); };
+  editing_->previewRunning = [this] { return form_.SpeedButtonPreview->isChecked(); };
+  // The kind list and the kind choices read the settings of the moment (the board model of the
+  // last reply among them).
+  editing_->beforeEditing = [this] { TakeEditSettings(); };
+  auto* events = new TGridEvents(grid);
+  events->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) { return editing_->StringGridKeyDown(key, modifiers); };
+  events->onSelectCell = [this](int column, int row) { editing_->StringGridSelectCell(column, row); };
+  events->onDoubleClick = [this](const QPoint& pos) { editing_->StringGridDblClick(pos); };
+  events->onMouseUp = [this] { editing_->StringGridMouseUp(); };
+}
+
+void TMainSchedule::FreeCellEditors() { editing_->FreeCellEditors(); }
+
+void TMainSchedule::SelectCurrentCell() {
+  const QTableWidget& grid = Workspace().Grid.Grid();
+  if (grid.currentRow() >= 0) editing_->StringGridSelectCell(grid.currentColumn(), grid.currentRow());
+}
+
+void TMainSchedule::TakeEditSettings() {
+  const TWorkbench& bench = form_.Bench();
+  const TMainSettings& s = bench.Settings;
+  TGridEditSettings& e = editSettings_;
+  e.FileTypeCount = s.FileTypeCount;
+  e.InfoFileCount = s.InfoFileCount;
+  e.MeasFileCount = s.MeasFileCount;
+  e.SendInforImage = s.SendInforImage;
+  e.KELMType = s.KELMType;
+  e.MovieMenu = bench.MenuSetup.Movie;
+  e.MessageMenu = bench.MenuSetup.MessageItem;
+  e.InforCount = bench.MenuSetup.InforCount;
+  e.FlagLimitHoriEffect = s.FlagLimitHoriEffect;
+  e.FlagLimitVertEffect = s.FlagLimitVertEffect;
+  e.ShowFormServerCtl = s.Upload.ShowFormServerCtl;
+  e.ShowMessageText = s.ShowMessageText;
+  e.VerInfo1 = s.VerInfo1;
+  e.DataFolder = QDir::cleanPath(bench.AppDir + bench.Folders.DataFolder);
+  e.ImageFolderName = bench.Folders.ImageFolder;
+  e.VideoFolderName = bench.Folders.VideoFolder;
+}
 
 TScheduleWorkspace& TMainSchedule::Workspace() { return form_.Bench().Schedule(); }
 
@@ -116,13 +166,18 @@ void TMainSchedule::SetMemoryPanelText(const QString& text) { form_.laKELMInfor-
 void TMainSchedule::FormResize() { form_.FormResize(); }
 void TMainSchedule::SetMainWindowEnabled(bool enabled) { form_.setEnabled(enabled); }
 
-QString TMainSchedule::RunOpenDialog(const TOpenDialogArgs& args) {
+QStringList TMainSchedule::RunOpenDialog(const TOpenDialogArgs& args) {
   if (openDialog) return openDialog(args);
   QFileDialog dialog(&form_, args.title, args.folder, DialogFilter(args.filter));
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setFileMode(args.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  if (!args.defaultExt.isEmpty()) dialog.setDefaultSuffix(args.defaultExt);
+  const QStringList filters = DialogFilter(args.filter).split(";;");
+  const int index = args.filterIndex > 0 ? args.filterIndex : openFilterIndex_;
+  if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters.at(index - 1));
   if (!args.fileName.isEmpty()) dialog.selectFile(args.fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  if (dialog.exec() != QDialog::Accepted) return {};
+  openFilterIndex_ = qMax(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+  return dialog.selectedFiles();
 }
 
 TSaveDialogResult TMainSchedule::RunSaveDialog(const TOpenDialogArgs& args) {

@@ -9,7 +9,10 @@
 #include <memory>
 
 #include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/GridEditSettings.h"
 #include "upload/BoardFileSet.h"
+
+class TMainGridEditing;
 
 class TFormMain;
 namespace render {
@@ -37,9 +40,9 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   void SetMemoryPanelText(const QString& text) override;
   void DrawItemOnBoardImage(int gridRow) override {}
   void FormResize() override;
-  void FreeCellEditors() override {}
+  void FreeCellEditors() override;
   void SetMainWindowEnabled(bool enabled) override;
-  QString RunOpenDialog(const TOpenDialogArgs& args) override;
+  QStringList RunOpenDialog(const TOpenDialogArgs& args) override;
   TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) override;
 
   // The text-image command on the grid: the editor's applied text becomes a new row. True when
@@ -56,15 +59,27 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   TNormalMessagePage* NormalPage(int page) override;
   void SaveDisplaySettings(int part) override;
 
+  // The grid's in-place editing.
+  TMainGridEditing& Editing() { return *editing_; }
+  // The cell-selection handler for the grid's current cell (the row buttons and the board image).
+  void SelectCurrentCell();
+
   // Seams for tests: the file dialogs.
-  std::function<QString(const TOpenDialogArgs&)> openDialog;
+  std::function<QStringList(const TOpenDialogArgs&)> openDialog;
   std::function<TSaveDialogResult(const TOpenDialogArgs&)> saveDialog;
 
  private:
+  void StartEditing(QTableWidget& grid);
+  void TakeEditSettings();
+
   TFormMain& form_;
   TUploadEditors uploadEditors_{this};
   std::array<TNormalMessagePage, kNormalMessagePages> pages_{};
   std::array<bool, kNormalMessagePages> pageTaken_{};
+  TGridEditSettings editSettings_;
+  std::unique_ptr<TGridEditContext> editContext_;
+  std::unique_ptr<TMainGridEditing> editing_;
+  int openFilterIndex_ = 1;  // what the last open dialog left, for a use that keeps it
 };
 
 // "Playlist File (*.pla)|*.pla|..." as the platform's file dialogs take it: "Playlist File (*.pla);;...".

@@ -48,7 +48,12 @@ int TScheduleCapacity::TextItemPages(const QString& fileCell) {
 
 void TScheduleCapacity::AddRow(int item, const TCountRules& rules, TCountResult& count) {
   if (count.stopped || item < 0 || item >= kMaxScheduleItems || item == rules.skipItem) return;
-  const TScheduleItem& record = schedule_.Items[size_t(item)];
+  AddRecord(schedule_.Items[size_t(item)], FileCell(item), rules, count);
+}
+
+void TScheduleCapacity::AddRecord(const TScheduleItem& record, const QString& fileCell, const TCountRules& rules,
+                                  TCountResult& count) {
+  if (count.stopped) return;
   int kind = record.Kind;
   if (kind == kindEmpty) return;
   int pages = 1;
@@ -60,9 +65,9 @@ void TScheduleCapacity::AddRow(int item, const TCountRules& rules, TCountResult&
     }
     count.moviePages += MoviePages(movie.size, board_.ModuleWidth, board_.ModuleHeight);
   } else if (kind == kindPicture) {
-    pages = TextItemPages(FileCell(item));
+    pages = TextItemPages(fileCell);
   } else if (rules.infoTextRule && IsInfoKind(kind) && LowerExt(ItemName(record).trimmed()) == ".dat") {
-    pages = kind == kindInfoFirst ? 0 : TextItemPages(FileCell(item));
+    pages = kind == kindInfoFirst ? 0 : TextItemPages(fileCell);
   }
   count.pages += pages;
   ++count.items;

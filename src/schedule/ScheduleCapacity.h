@@ -29,6 +29,8 @@ class TScheduleCapacity {
 
   // Adds item's row to a running count (rows are counted in grid order).
   void AddRow(int item, const TCountRules& rules, TCountResult& count);
+  // Adds a record that is not (yet) in the list, shown with fileCell, by the same rules.
+  void AddRecord(const TScheduleItem& record, const QString& fileCell, const TCountRules& rules, TCountResult& count);
   // Every item row.
   TCountResult CountRows(const TCountRules& rules);
 

@@ -43,10 +43,12 @@ void TScheduleFileCommands::SetListCaption() { host_.SetListCaption(grid_.ListCa
 void TScheduleFileCommands::BOpenClick() {
   if (!host_.ConfirmSaveShowList()) return;
   QDir().mkpath(settings_.PlaylistFolder);
-  TOpenDialogArgs dialog{"Open File", kListFilter, settings_.PlaylistFolder,
-                         QFileInfo::exists(settings_.ScheduleFilePath) ? settings_.ScheduleFilePath : QString()};
-  QString chosen = host_.RunOpenDialog(dialog);
-  if (chosen.isEmpty()) return;
+  const TOpenDialogArgs dialog = TOpenDialogArgs::One(
+      "Open File", kListFilter, settings_.PlaylistFolder,
+      QFileInfo::exists(settings_.ScheduleFilePath) ? settings_.ScheduleFilePath : QString());
+  const QStringList files = host_.RunOpenDialog(dialog);
+  if (files.isEmpty() || files.first().isEmpty()) return;
+  const QString chosen = files.first();
   QFileInfo file(chosen);
   if (file.exists() && file.size() == 0) return;
 
@@ -98,7 +100,7 @@ void TScheduleFileCommands::BSaveAsClick() {
   TWindowDisabled disabled(host_);
   QDir().mkpath(settings_.PlaylistFolder);
   TSaveDialogResult chosen =
-      host_.RunSaveDialog({"Save As", kListFilter, settings_.PlaylistFolder, ProposedSaveName()});
+      host_.RunSaveDialog(TOpenDialogArgs::One("Save As", kListFilter, settings_.PlaylistFolder, ProposedSaveName()));
   if (!chosen.accepted || chosen.path.isEmpty()) return;
   QString path = ChangeFileExt(chosen.path, chosen.filterIndex == 2 ? ".bgp" : ".pla");
   if (chosen.filterIndex == 2) settings_.BackgroundListPath = path;

@@ -86,6 +86,17 @@ struct TOpenDialogArgs {
   QString filter;
   QString folder;
   QString fileName;
+  bool multiSelect = false;  // several files may be chosen
+  int filterIndex = 1;       // 1-based; 0 keeps the one the last use of the dialog left
+  QString defaultExt;        // without its dot; empty for none
+
+  // One file, the first filter, no default extension.
+  static TOpenDialogArgs One(const QString& title, const QString& filter, const QString& folder,
+                             const QString& fileName) {
+    TOpenDialogArgs args;
+    args.title = title, args.filter = filter, args.folder = folder, args.fileName = fileName;
+    return args;
+  }
 };
 struct TSaveDialogResult {
   bool accepted = false;
@@ -109,8 +120,9 @@ class TScheduleHost {
   // Frees the grid's in-cell editors (CellEditor, CellCombo) when present.
   virtual void FreeCellEditors() = 0;
   virtual void SetMainWindowEnabled(bool enabled) = 0;
-  // The open and save-as file dialogs; an empty path / accepted false when cancelled.
-  virtual QString RunOpenDialog(const TOpenDialogArgs& args) = 0;
+  // The open and save-as file dialogs. The open dialog gives the chosen files in the order of its
+  // file list (one unless args.multiSelect), none when cancelled; the save dialog accepted false.
+  virtual QStringList RunOpenDialog(const TOpenDialogArgs& args) = 0;
   virtual TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) = 0;
 };
 

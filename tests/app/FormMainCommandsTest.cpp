@@ -25,6 +25,8 @@
 #include "platform/IniFile.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
+#include "app/MainSchedule.h"
+#include "schedule/ui/MainGridEditing.h"
 
 namespace {
 
@@ -329,6 +331,51 @@ TEST_F(FormMainCommandsTest, EditingControlsAreLockedTogether) {
   form_->EnableEditing(true);
   EXPECT_TRUE(form_->sbNew->isEnabled());
   EXPECT_TRUE(form_->BitBtnPClose->isEnabled());
+}
+
+// The grid's keys, its in-cell editor and the editing lock, on the main window itself: what the
+// handlers change reaches the main window's fields, and the keys run the buttons' commands.
+TEST_F(FormMainCommandsTest, TheScheduleGridEditsInPlaceOnTheMainWindow) {
+  Start();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  TStringGrid& grid = *form_->StringGrid;
+  grid.setCurrentCell(0, 1);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Insert, Qt::ControlModifier);  // one row, not two
+  ASSERT_EQ(grid.rowCount(), 2);
+  QTest::keyClick(&grid, Qt::Key_Insert);
+  ASSERT_EQ(grid.rowCount(), 3);
+
+  grid.setCurrentCell(0, 1);
+  form_->EnableEditing(false);
+  form_->sbUp->setEnabled(true);
+  form_->EnableEditing(true);  // the row buttons follow the current row again
+  EXPECT_FALSE(form_->sbUp->isEnabled());
+  EXPECT_TRUE(form_->sbDown->isEnabled());
+
+  form_->ScheduleState().ScheduleSaved = true;
+  grid.setCurrentCell(1, 0);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Return);  // column 0: no editor, but the list counts as changed
+  EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
+  EXPECT_EQ(form_->Schedule().Editing().CellComboEditor(), nullptr);
+
+  form_->ScheduleState().ScheduleSaved = true;
+  grid.SetCells(1, 2, "a.bmp");
+  grid.SetCells(4, 2, "30");
+  grid.setCurrentCell(1, 4);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Return);  // the speed list opens over the cell
+  EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
+  TCellComboEditor* editor = form_->Schedule().Editing().CellComboEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->parentWidget(), form_.get());
+
+  form_->ScheduleState().SkipSaveQuestion = true;
+  QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);  // closing the list frees the editor
+  EXPECT_EQ(form_->Schedule().Editing().CellComboEditor(), nullptr);
+  EXPECT_EQ(grid.rowCount(), 1);
 }
 
 // ---- function keys ------------------------------------------------------------------------------

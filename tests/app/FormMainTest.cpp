@@ -35,7 +35,7 @@ class FormMainTest : public TProgramFolderTest {
       return a;
     };
     form_->RunDialogHook = [](QDialog&) { return 0; };  // no window stays open in a test
-    form_->Schedule().openDialog = [](const TOpenDialogArgs&) { return QString(); };
+    form_->Schedule().openDialog = [](const TOpenDialogArgs&) { return QStringList(); };
     form_->Schedule().saveDialog = [](const TOpenDialogArgs&) { return TSaveDialogResult{}; };
   }
   void Start() {

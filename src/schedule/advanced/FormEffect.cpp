@@ -50,13 +50,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TScheduleItem FreshScheduleItem() {
-  TScheduleItem item = ZeroScheduleItem();
-  item.Kind = kindEmpty;
-  item.RepeatCount = 1;  // the background effect every written item has
-  return item;
-}
-
 TFormEffect::TFormEffect(const TAdvancedEditorContext& context, QWidget* owner)
     : QDialog(owner), context_(context), values_(context.MainGrid, context.Names, kEffectGridRules) {
   setObjectName("FormEffect");

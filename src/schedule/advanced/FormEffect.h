@@ -41,9 +41,6 @@ inline constexpr int Background = 12;
 inline constexpr int ShowPeriod = 13;
 }  // namespace effectcol
 
-// The record behind a row the editor adds: no item yet (kind -1), the background effect 1.
-TScheduleItem FreshScheduleItem();
-
 // How the editor shows and reads values where its rules differ from the main grid's.
 inline constexpr TCellRules kEffectGridRules{true, true, true, true, true};
 

@@ -141,7 +141,8 @@ void TFormEffect::BOpenClick() {
   QString proposed = QFileInfo::exists(platform::FindPathNoCase(context_.Settings.ScheduleFilePath))
                          ? context_.Settings.ScheduleFilePath
                          : PlaylistPath(platform::FileNamePart(context_.Settings.ScheduleFilePath));
-  QString chosen = context_.Host.RunOpenDialog({"Open File", kListFilter, folder, proposed});
+  const QStringList files = context_.Host.RunOpenDialog(TOpenDialogArgs::One("Open File", kListFilter, folder, proposed));
+  const QString chosen = files.isEmpty() ? QString() : files.first();
   if (chosen.isEmpty()) return;
   QFile file(chosen);
   if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return;
@@ -372,7 +373,8 @@ void TFormEffect::BSaveAsClick() {
   const QString folder = context_.Settings.PlaylistFolder;
   QDir().mkpath(folder);
   TSaveDialogResult chosen =
-      context_.Host.RunSaveDialog({"Save As", kListFilter, folder, ProposedScheduleName(context_.Board)});
+      context_.Host.RunSaveDialog(
+          TOpenDialogArgs::One("Save As", kListFilter, folder, ProposedScheduleName(context_.Board)));
   if (chosen.accepted && !chosen.path.isEmpty()) {
     bool background = chosen.filterIndex == 2;
     QString path = ChangeFileExt(chosen.path, background ? ".bgp" : ".pla");
