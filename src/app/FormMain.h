@@ -25,6 +25,7 @@
 #include "link/BoardParams.h"
 #include "lang/UiTextTable.h"
 #include "platform/RemovableDrives.h"
+#include "preview/ItemPreview.h"
 #include "registry/SignListSettings.h"
 #include "render/editor/TextEditorSettings.h"
 #include "upload/UploadHost.h"
@@ -37,6 +38,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QStatusBar;
 class QTextEdit;
 class QTimer;
 class QToolButton;
@@ -55,6 +57,7 @@ class TScheduleUpload;
 class TRemovableDriveExport;
 class TRemovableDriveRead;
 class TUnattendedSending;
+class TMainItemPreviewHost;
 struct TTextRecordSection;
 struct TLanSearchAddition;
 struct TLogFileDialogArgs;
@@ -92,7 +95,10 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void LayOutBoardView();
   void ShowBoardView();
   void FormResize();
+  // The board image: the bare module grid, or the item of a grid row (row 1 the first item) with
+  // its background; false when nothing or only part of the item was drawn.
   void DrawBoardGrid();
+  bool DrawItemOnBoardImage(int row);
   void ApplyMainWindowTexts();
 
   // Shutdown.
@@ -276,7 +282,11 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   QFrame* PanelMidBoard;
   QFrame* PanelSmlBoard;
   QFrame* PanelBoard;
-  QLabel* ImageLattice;
+  QLabel* ImageLattice;  // shows BoardImage
+  QImage BoardImage;     // the board at the preview zoom: the grid, or the drawn item
+  // Hidden, as the frame has it: panel 1 carries the item preview's notes (unreadable files).
+  QStatusBar* StatusBar;
+  QLabel* StatusPanels[2];
   QFrame* Splitter3;
   QFrame* TePanel1;
   QLabel* pKELMInfor;
@@ -365,6 +375,9 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void BuildScheduleArea();
   void BuildBoardView();
   void BuildLogPanel();
+  void BuildStatusBar();
+  void ShowBoardImage();
+  void FillItemPreviewSettings();
   void ApplyFrameColours();
   void FormCloseQuery(bool& canClose);
   void CloseQuerySilent();
@@ -420,4 +433,9 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   std::unique_ptr<TRemovableDriveRead> driveRead_;
   std::unique_ptr<TScheduleUpload> upload_;
   std::unique_ptr<TUnattendedSending> unattended_;
+  // The item preview, made by the first drawing once the sign list and the unattended sending
+  // (whose server data reader it shares) exist.
+  preview::TItemPreviewSettings previewSettings_;
+  std::unique_ptr<TMainItemPreviewHost> previewHost_;
+  std::unique_ptr<preview::TItemPreview> itemPreview_;
 };

@@ -166,6 +166,12 @@ void TMainSchedule::SetCommandEnabled(TListCommand command, bool enabled) {
   }
 }
 
+void TMainSchedule::DrawItemOnBoardImage(int gridRow) {
+  PullState();  // the preview reads the background list the command may have opened
+  form_.DrawItemOnBoardImage(gridRow);
+  PushState();
+}
+
 void TMainSchedule::SetGridVisible(bool visible) {
   form_.StringGrid->setVisible(visible);
   if (!visible) form_.pnKindName->hide();

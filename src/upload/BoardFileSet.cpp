@@ -9,6 +9,7 @@
 #include "platform/FileNames.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
+#include "render/PictureFit.h"
 #include "render/PictureLoader.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
@@ -37,18 +38,6 @@ TBoardFileContext BoardFileContextOf(const TUploadSettings& s, const QStringList
   c.bgImageFileName2 = s.BGImageFileName2;
   c.bgImageFileName32 = s.BGImageFileName32;
   return c;
-}
-
-TPictureFit FitPictureToBoard(int w, int h, int moduleWidth, int moduleHeight, bool backgroundList) {
-  const int boardW = moduleWidth * render::ModulePixels, boardH = moduleHeight * render::ModulePixels;
-  TPictureFit fit{false, boardW, boardH};
-  if ((w <= boardW && h <= boardH) || backgroundList || w <= 0) return fit;
-  fit.stretch = true;
-  int scaled = static_cast<int>(static_cast<qint64>(boardW) * h / w);
-  if (scaled < boardH + render::ModulePixels) scaled = boardH;
-  else if (scaled > 3 * boardH) scaled = 3 * boardH;
-  fit.height = scaled;
-  return fit;
 }
 
 QByteArray BoardPictureFile(const QByteArray& frame, int width, int height, int depth, int formatCode) {
@@ -175,8 +164,8 @@ bool TBoardFileSetCompiler::ConvertPicture(int index, const TItemBoardFile& file
     NotFoundBox(sourceName);
     return false;
   }
-  const TPictureFit fit =
-      FitPictureToBoard(picture.width(), picture.height(), settings_.ModuleWidth, settings_.ModuleHeight, backgroundList);
+  const render::TBoardPictureFit fit = render::FitPictureToBoard(picture.width(), picture.height(), settings_.ModuleWidth,
+                                                                 settings_.ModuleHeight, backgroundList);
   render::TBoardBuffer buffer({settings_.ModuleWidth, settings_.ModuleHeight,
                                static_cast<quint8>(settings_.FlagRedGrnReverse ? 1 : 0), settings_.ChangeColor, 1});
   if (!buffer.StretchImageToBoardBuffer(picture, 0, 0, fit.stretch, settings_.ProgramType,
