@@ -5,7 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 class TNullServices : public TAppServices {
  public:

@@ -4,6 +4,6 @@
 // file's text wins when it has the key; otherwise the built-in English text is used.
 #include <QString>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 QString AppText(const TAppServices& services, const QString& key);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 struct TMainSettings;
 

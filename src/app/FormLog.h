@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 class QCheckBox;
 class QLabel;

@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppTexts.h"
-#include "app/FormMessage.h"
+#include "appcore/ui/FormMessage.h"
 #include "app/FrameLayout.h"
 #include "app/MainItemPreviewHost.h"
 #include "app/MainSchedule.h"
@@ -37,6 +37,7 @@
 #include "lang/MainWindowTexts.h"
 #include "lang/UiTextLoader.h"
 #include "link/BoardLink.h"
+#include "link/ui/CountdownNote.h"
 #include "link/BoardParams.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -189,6 +190,7 @@ TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner) {
       [this](const QString& key) { return UiText(key); });
 
   link_ = std::make_unique<TBoardLink>(*this);
+  link_->SetCountdownNoteFactory(DefaultCountdownNoteFactory(*this));
   TScheduleWorkspace& workspace = schedule_->Workspace();
   compiler_ = std::make_unique<TBoardFileSetCompiler>(*this, *link_, workspace.Schedule, workspace.Names, UploadSettings);
   schedule_->UploadEditors().SetCompiler(compiler_.get());

@@ -13,11 +13,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppServices.h"
-#include "app/DisplaySettings.h"
+#include "appcore/AppServices.h"
+#include "messages/DisplaySettings.h"
 #include "app/EventLog.h"
 #include "app/ExternalPrograms.h"
-#include "app/GroupFiles.h"
+#include "registry/GroupFiles.h"
 #include "app/MainSettings.h"
 #include "app/MenuSetup.h"
 #include "app/ProgramFolders.h"
@@ -27,7 +27,7 @@
 #include "platform/RemovableDrives.h"
 #include "preview/ItemPreview.h"
 #include "registry/SignListSettings.h"
-#include "render/editor/TextEditorSettings.h"
+#include "editor/TextEditorSettings.h"
 #include "upload/UploadHost.h"
 #include "upload/UploadSettings.h"
 

@@ -8,7 +8,7 @@
 #include <QHash>
 #include <functional>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "app/MenuSetup.h"
 
 class QCheckBox;

@@ -7,7 +7,7 @@
 
 #include "app/FormMain.h"
 #include "app/StringGrid.h"
-#include "render/editor/ScheduleTextItems.h"
+#include "editor/ScheduleTextItems.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <variant>
 
-#include "app/Firmware.h"
+#include "link/Firmware.h"
 #include "app/ProgramFolders.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"

@@ -4,7 +4,7 @@
 
 #include "app/FormMain.h"
 #include "platform/FileNames.h"
-#include "app/InstanceStart.h"
+#include "appcore/ui/InstanceStart.h"
 
 #ifndef VT_FILE_VERSION
 #define VT_FILE_VERSION ""

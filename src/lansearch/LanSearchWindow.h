@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "lansearch/LanRecords.h"
 #include "lansearch/LanSearchBoard.h"
 #include "lansearch/LanSearchSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The services of the LAN search tool, which has no main program around it: plain OK message boxes
 // and no event log.
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 namespace kelmnet {
 

@@ -6,7 +6,7 @@
 #include "lansearch/LanSearchSettings.h"
 #include "lansearch/LanSearchTexts.h"
 #include "lansearch/ToolServices.h"
-#include "app/InstanceStart.h"
+#include "appcore/ui/InstanceStart.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTimer>
 
-#include "app/AppServices.h"
-#include "app/Firmware.h"
+#include "appcore/AppServices.h"
+#include "link/Firmware.h"
 #include "link/DeviceText.h"
 #include "platform/FileNames.h"
 

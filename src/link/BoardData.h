@@ -11,7 +11,7 @@
 #include "link/BoardParams.h"
 #include "link/ReplyParser.h"
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 // The network settings record of reply 0x86, as the network window shows it.
 struct TLanSettingsReply {

@@ -5,7 +5,7 @@
 #include <QNetworkInterface>
 #include <QRandomGenerator>
 
-#include "app/Firmware.h"
+#include "link/Firmware.h"
 #include "link/DnsMessage.h"
 #include "link/HexText.h"
 #include "platform/Clock.h"
@@ -38,7 +38,6 @@ const char* KindName(int kind) {
 TBoardLink::TBoardLink(TAppServices& services, QObject* parent)
     : QObject(parent), board(services), services_(services), parser_(flags, parserText_) {
   parser_.SetHandler(&board);
-  noteFactory_ = DefaultCountdownNoteFactory(services);
   auto receive = [this](int kind, const QByteArray& bytes) {
     ProcessReceivedBytes(kind, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                                         static_cast<size_t>(bytes.size())));

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "link/BlockFrames.h"
 #include "link/BoardData.h"
-#include "link/CountdownNote.h"
+#include "link/CountdownNoteFactory.h"
 #include "link/DeviceText.h"
 #include "link/LinkSettings.h"
 #include "link/ReplyParser.h"
@@ -104,7 +104,8 @@ class TBoardLink : public QObject {
   // IPPort for every kind, so a single board's server link listens on IPPort; ServerPort is the
   // port of the server started with the program and of the link window's port test.
   bool OpenSingleBoardLink(bool logAlways = false);
-  // Waits until Connected or CancelRequested, or the time is up; shows the countdown note on long waits.
+  // Waits until Connected or CancelRequested, or the time is up; shows the countdown note on long
+  // waits when the owner has given a factory for it (the main program gives the link window's).
   void WaitForConnect(int timeoutMs);
   void SetCountdownNoteFactory(TCountdownNoteFactory factory) { noteFactory_ = std::move(factory); }
 

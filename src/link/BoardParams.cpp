@@ -2,8 +2,9 @@
 
 #include <QFile>
 
-#include "app/AppServices.h"
-#include "app/SafeFile.h"
+#include "appcore/AppServices.h"
+#include "platform/SafeFile.h"
+#include "platform/StoredFile.h"
 
 uint8_t PercentByte(int percent) { return static_cast<uint8_t>(percent * 255 / 100); }
 
@@ -69,7 +70,7 @@ bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& para
   switch (mode) {
     case TParamFileMode::Read: {
       QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) return Fail(services, path, "read");
+      if (!platform::OpenStoredFile(file)) return Fail(services, path, "read");
       const QByteArray data = file.read(TBoardParams::kSize);
       if (data.isEmpty() && file.error() != QFileDevice::NoError) return Fail(services, path, "read");
       std::copy(data.begin(), data.end(), params.bytes.begin());
@@ -85,7 +86,7 @@ bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& para
       // Store writes over the start of an existing file and keeps whatever follows the block.
       QFile file(path);
       if (!file.exists()) return Fail(services, path, "store (no file)");
-      if (!file.open(QIODevice::ReadOnly)) return Fail(services, path, "store");
+      if (!platform::OpenStoredFile(file)) return Fail(services, path, "store");
       QByteArray whole = file.readAll();
       file.close();
       if (whole.size() < block.size()) whole.resize(block.size());

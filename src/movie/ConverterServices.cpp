@@ -3,7 +3,7 @@
 #include <QDebug>
 
 #include "lang/UiTextLoader.h"
-#include "app/FormMessage.h"
+#include "appcore/ui/FormMessage.h"
 #include "platform/FileNames.h"
 
 namespace movie {

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "lang/UiTextTable.h"
 
 namespace movie {

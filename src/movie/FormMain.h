@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "movie/FrameGrab.h"
 #include "movie/MovieDecoder.h"
 #include "movie/MovieFrameFile.h"

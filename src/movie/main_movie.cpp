@@ -5,7 +5,7 @@
 #include "movie/ConverterServices.h"
 #include "movie/FormMain.h"
 #include "platform/FileNames.h"
-#include "app/InstanceStart.h"
+#include "appcore/ui/InstanceStart.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

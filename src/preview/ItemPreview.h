@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/AppServices.h"
-#include "app/DisplaySettings.h"
+#include "appcore/AppServices.h"
+#include "messages/DisplaySettings.h"
 #include "registry/SignRecord.h"
 #include "render/BoardFont.h"
 #include "render/BoardTextWalk.h"

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 class QComboBox;
 class QLineEdit;

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "registry/SignList.h"
 #include "registry/SignListSettings.h"
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "lansearch/LanSearchBoard.h"
 #include "registry/SignList.h"
 #include "registry/SignListSettings.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 // The UI text of key; the registry's built-in text when the table has none.
 QString RegistryText(const TAppServices& services, const QString& key);

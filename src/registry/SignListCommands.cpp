@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/Firmware.h"
-#include "app/FormMessage.h"
+#include "link/Firmware.h"
+#include "appcore/ui/FormMessage.h"
 #include "link/BoardLink.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/FormUserSet.h"

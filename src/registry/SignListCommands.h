@@ -5,7 +5,7 @@
 // logged and the walk goes on, a board whose colour depth or firmware does not fit ends it.
 #include <QStringList>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 class TBoardLink;
 class TFormUserSet;

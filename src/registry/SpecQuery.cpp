@@ -1,6 +1,6 @@
 #include "registry/SpecQuery.h"
 
-#include "app/Firmware.h"
+#include "link/Firmware.h"
 
 quint8 HexVersionByte(const QString& text) {
   bool ok = false;

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "schedule/ScheduleModel.h"
 
 inline constexpr int kNormalMessagePages = 50;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTableWidget>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleModel.h"
 

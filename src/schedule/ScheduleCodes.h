@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 using THoldTimeCode = quint8;
 

@@ -3,7 +3,7 @@
 // builds the board file set, so that a saved list is ready to upload.
 #include <QString>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "schedule/ScheduleGrid.h"
 #include "schedule/ScheduleWriter.h"
 

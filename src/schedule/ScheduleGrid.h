@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <vector>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleModel.h"

@@ -4,7 +4,7 @@
 // and its item.
 #include <QString>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "schedule/ScheduleGrid.h"
 
 class TScheduleModify {

@@ -5,7 +5,7 @@
 // memory are worked out and general messages are handed to the text message console.
 #include <QString>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "schedule/MessageConversion.h"
 #include "schedule/ScheduleGrid.h"
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 class TBoardLink;
 class TUploadProgress;

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QString>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "schedule/ScheduleModel.h"
 #include "upload/BoardSchedule.h"
 #include "upload/UploadSettings.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "schedule/ScheduleModel.h"
 #include "upload/TextRecord.h"
 #include "upload/UploadProgress.h"

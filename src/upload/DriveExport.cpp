@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/FormMessage.h"
+#include "appcore/ui/FormMessage.h"
 #include "link/BoardLink.h"
 #include "platform/EventWait.h"
 #include "platform/FileNames.h"

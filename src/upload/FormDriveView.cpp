@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "upload/UploadHost.h"
 
 namespace {

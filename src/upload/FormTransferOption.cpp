@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 bool ScheduleHasMovie(const TScheduleItem* items, int count) {
   for (int i = 0; i < count; ++i)

@@ -1,6 +1,6 @@
 #include "upload/ScheduleUpload.h"
 
-#include "app/Firmware.h"
+#include "link/Firmware.h"
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
 #include "registry/BoardCommandLoop.h"

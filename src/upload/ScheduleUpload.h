@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignRecord.h"
 #include "schedule/ScheduleWorkspace.h"

@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 #include "registry/SignRecord.h"
 #include "schedule/ScheduleModel.h"
 #include "upload/UploadSettings.h"

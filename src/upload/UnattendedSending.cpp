@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/GroupFiles.h"
+#include "registry/GroupFiles.h"
 #include "link/BoardLink.h"
 #include "platform/Clock.h"
 #include "platform/FileNames.h"

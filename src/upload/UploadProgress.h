@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "link/FormTransfer.h"
+#include "link/ui/FormTransfer.h"
 
 class TAppServices;
 

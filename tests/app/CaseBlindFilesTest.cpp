@@ -4,8 +4,8 @@
 #include <QFile>
 #include <functional>
 
-#include "app/DisplaySettings.h"
-#include "app/GroupFiles.h"
+#include "messages/DisplaySettings.h"
+#include "registry/GroupFiles.h"
 #include "app/MenuSetup.h"
 #include "platform/IniFile.h"
 #include "support/ProgramFolderTest.h"

@@ -21,7 +21,7 @@
 #include "app/StringGrid.h"
 #include "lansearch/FormKELMNet.h"
 #include "link/BoardLink.h"
-#include "link/FormComPort.h"
+#include "link/ui/FormComPort.h"
 #include "platform/IniFile.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"

@@ -13,7 +13,7 @@
 #include "MainWindowFixture.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
-#include "render/editor/FormText.h"
+#include "editor/FormText.h"
 
 namespace {
 

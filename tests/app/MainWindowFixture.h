@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/FormMain.h"
-#include "render/editor/FormText.h"
+#include "editor/FormText.h"
 #include "schedule/ScheduleModel.h"
 #include "support/ProgramFolderTest.h"
 

@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include "app/MenuSetup.h"
-#include "app/SafeFile.h"
 #include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 
@@ -125,12 +124,6 @@ TEST_F(MenuSetupTest, AFailedSaveLeavesTheCurrentFile) {
   EXPECT_FALSE(WriteMenuSetupFile(MenuPath(), TMenuSetupBlock::Defaults()));
   EXPECT_EQ(ReadFile("Sys/Default.msf"), QByteArray(31, '\x01'));
   EXPECT_FALSE(QFile::exists(PathOf("Sys/Default.~msf")));
-}
-
-TEST(SafeFileTest, BackupNamesPutTheTildeAfterTheDot) {
-  EXPECT_EQ(BackupPathOf("/a/Sys/Default.msf"), "/a/Sys/Default.~msf");
-  EXPECT_EQ(BackupPathOf("/a/Sys/list.old.pla"), "/a/Sys/list.old.~pla");
-  EXPECT_EQ(BackupPathOf("/a/b.c/noext"), "/a/b.c/noext~");
 }
 
 }  // namespace

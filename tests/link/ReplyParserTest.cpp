@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "app/Firmware.h"
+#include "link/Firmware.h"
 #include "link/Crc16.h"
 #include "link/Frames.h"
 #include "link/LinkTestUtil.h"

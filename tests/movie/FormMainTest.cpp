@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "GeneratedClip.h"
-#include "app/FormMessage.h"
+#include "appcore/ui/FormMessage.h"
 #include "movie/ConverterServices.h"
 #include "movie/FormConverter.h"
 #include "movie/FormMain.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/AppServices.h"
+#include "appcore/AppServices.h"
 
 struct TLoggedLine {
   QString prefix;

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "UploadTestSupport.h"
-#include "app/GroupFiles.h"
+#include "registry/GroupFiles.h"
 #include "platform/RemovableDrives.h"
 #include "upload/DriveExport.h"
 #include "upload/FormDriveView.h"

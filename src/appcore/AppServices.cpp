@@ -1,0 +1,25 @@
+#include "appcore/AppServices.h"
+
+namespace {
+
+int ShowFramedNotice(TAppServices& services, const QString& message, const QString& text, TColor colour,
+                     int extraLines) {
+  TMessageBoxArgs box;
+  box.message = message;
+  box.firstCaption = services.UiText("MessageButton04");
+  box.widthChars = static_cast<int>(text.size()) - 2;
+  box.extraLines = extraLines;
+  box.buttonCount = 1;
+  box.colour = colour;
+  return services.ShowMessageBox(box);
+}
+
+}  // namespace
+
+int ShowNotice(TAppServices& services, const QString& text, TColor colour, int extraLines) {
+  return ShowFramedNotice(services, "\r\n" + text + "\r\n", text, colour, extraLines);
+}
+
+int ShowLeadNotice(TAppServices& services, const QString& lead, const QString& text, TColor colour) {
+  return ShowFramedNotice(services, "\r\n" + lead + "\r\n\r\n" + text + "\r\n", text, colour, 5);
+}

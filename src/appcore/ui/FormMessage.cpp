@@ -1,0 +1,99 @@
+#include "appcore/ui/FormMessage.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr int kButtonWidth = 82;
+constexpr int kButtonHeight = 29;
+constexpr int kButtonGap = 10;
+
+QString ColourName(TColor c) {
+  return QString("#%1%2%3").arg(c & 0xFF, 2, 16, QChar('0')).arg((c >> 8) & 0xFF, 2, 16, QChar('0')).arg((c >> 16) & 0xFF, 2, 16, QChar('0'));
+}
+}  // namespace
+
+TMessageBoxLayout LayOutMessageBox(int widthChars, int extraLines, int buttonCount, int maxWidth) {
+  TMessageBoxLayout l;
+  int w = 20 * widthChars;
+  if (w <= 300) w = 300;
+  if (w > maxWidth) w = maxWidth;
+  l.windowWidth = w;
+  l.labelTop = 18;
+  l.labelHeight = 18 + 13 * extraLines;
+  l.windowHeight = l.labelHeight + 110;
+  l.buttonTop = l.labelTop + l.labelHeight + 12;
+  l.buttonVisible[0] = true;
+  l.buttonVisible[1] = buttonCount != 1;
+  l.buttonVisible[2] = buttonCount != 1 && buttonCount != 2;
+  // The formula takes buttonCount as given, also outside 1 to 3 (0 starts the row at W / 2).
+  l.buttonLeft[0] = (w - buttonCount * (kButtonWidth + kButtonGap)) / 2;
+  l.buttonLeft[1] = l.buttonLeft[0] + kButtonWidth + kButtonGap;
+  l.buttonLeft[2] = l.buttonLeft[1] + kButtonWidth + kButtonGap;
+  return l;
+}
+
+TFormMessage::TFormMessage(QWidget* owner) : QDialog(owner) {
+  setObjectName("FormMessage");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  resize(376, 145);
+  laMessage = new QLabel(this);
+  laMessage->setObjectName("laMessage");
+  laMessage->setGeometry(0, 0, 368, 80);
+  laMessage->setWordWrap(false);
+  QFont font = laMessage->font();
+  font.setBold(true);
+  font.setPixelSize(15);
+  laMessage->setFont(font);
+  auto makeButton = [this](const char* name, int left) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(name);
+    b->setGeometry(left, 96, kButtonWidth, kButtonHeight);
+    b->setAutoDefault(false);
+    return b;
+  };
+  btnYes = makeButton("btnYes", 48);
+  btnNo = makeButton("btnNo", 136);
+  btnCancel = makeButton("btnCancel", 224);
+  btnYes->setDefault(true);
+  connect(btnYes, &QPushButton::clicked, this, &TFormMessage::btnYesClick);
+  connect(btnNo, &QPushButton::clicked, this, &TFormMessage::btnNoClick);
+  connect(btnCancel, &QPushButton::clicked, this, &TFormMessage::btnCancelClick);
+}
+
+void TFormMessage::btnYesClick() {
+  Tag = mrYes;
+  close();
+}
+void TFormMessage::btnNoClick() {
+  Tag = mrNo;
+  close();
+}
+void TFormMessage::btnCancelClick() {
+  Tag = mrCancel;
+  close();
+}
+
+void TFormMessage::Arrange(const TMessageBoxArgs& args, const QString& caption, const TMessageBoxLayout& l) {
+  setWindowTitle(caption);
+  laMessage->setStyleSheet("color: " + ColourName(args.colour) + ";");
+  laMessage->setText(args.message);
+  laMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  laMessage->setGeometry(0, l.labelTop, l.windowWidth, l.labelHeight);
+  setFixedSize(l.windowWidth, l.windowHeight);
+  QPushButton* buttons[3] = {btnYes, btnNo, btnCancel};
+  const QString captions[3] = {args.firstCaption, args.secondCaption, args.thirdCaption};
+  for (int i = 0; i < 3; ++i) {
+    buttons[i]->setVisible(l.buttonVisible[i]);
+    buttons[i]->move(l.buttonLeft[i], l.buttonTop);
+    buttons[i]->setText(captions[i]);
+  }
+  btnYes->setFocus();
+}
+
+int RunMessageBox(QWidget* owner, const TMessageBoxArgs& args, const QString& caption, int maxWidth) {
+  TFormMessage box(owner);
+  box.Arrange(args, caption, LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount, maxWidth));
+  box.exec();
+  return box.Tag;
+}

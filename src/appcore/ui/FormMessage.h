@@ -1,0 +1,50 @@
+#pragma once
+// The one modal question and notice dialog of the programs, and the layout it takes from the
+// caller's width in characters and number of text lines (the text itself is not measured).
+// Operations that wait may also create the dialog themselves as a modeless note: they rely only on
+// its controls, its click handlers and the Tag codes 6, 7 and 2.
+#include <QDialog>
+
+#include "appcore/AppServices.h"
+
+class QLabel;
+class QPushButton;
+
+struct TMessageBoxLayout {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  int labelTop = 0;
+  int labelHeight = 0;
+  int buttonTop = 0;
+  int buttonLeft[3] = {};
+  bool buttonVisible[3] = {};
+};
+
+inline constexpr int kMessageBoxMaxWidth = 720;  // the movie converter uses 600
+
+// 20 px a character (300 to maxWidth), the label 18 + 13 px a line, the row of buttons centred.
+TMessageBoxLayout LayOutMessageBox(int widthChars, int extraLines, int buttonCount, int maxWidth = kMessageBoxMaxWidth);
+
+class TFormMessage : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormMessage(QWidget* owner);
+
+  int Tag = 0;  // the outcome: 6, 7 or 2 from the buttons, 0 when closed otherwise
+  QLabel* laMessage;
+  QPushButton* btnYes;
+  QPushButton* btnNo;
+  QPushButton* btnCancel;
+
+  // Puts the caller's texts, colour and the layout on the window.
+  void Arrange(const TMessageBoxArgs& args, const QString& caption, const TMessageBoxLayout& layout);
+
+ public slots:
+  void btnYesClick();
+  void btnNoClick();
+  void btnCancelClick();
+};
+
+// Builds, shows modally and frees the dialog; returns its Tag.
+int RunMessageBox(QWidget* owner, const TMessageBoxArgs& args, const QString& caption,
+                  int maxWidth = kMessageBoxMaxWidth);

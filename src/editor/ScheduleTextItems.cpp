@@ -1,0 +1,76 @@
+#include "editor/ScheduleTextItems.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <cstring>
+
+#include "editor/FormText.h"
+#include "schedule/ScheduleCapacity.h"
+
+namespace render {
+
+QString TScheduleTextItems::Cell(int col, int row) const { return GridCellText(grid_.Grid(), row - 1, col); }
+
+void TScheduleTextItems::SetCell(int col, int row, const QString& text) {
+  SetGridCellText(grid_.Grid(), row - 1, col, text);
+}
+
+int TScheduleTextItems::CountSchedulePages() {
+  const TCountResult count = grid_.Capacity().CountSchedulePages();
+  schedule_.MoviePageCount = static_cast<int>(count.moviePages);
+  return count.pages;
+}
+
+TTextItemFields TScheduleTextItems::ItemFields(int row) const {
+  const TScheduleItem& item = schedule_.Items[size_t(std::clamp(row - 1, 0, kMaxScheduleItems - 1))];
+  TTextItemFields f;
+  f.Kind = item.Kind;
+  f.FileName = QByteArray(item.FileName, kItemNameSize);
+  f.MainEntryEffect = item.MainEntryEffect, f.MainEntryDirection = item.MainEntryDirection;
+  f.MainExitEffect = item.MainExitEffect, f.MainExitDirection = item.MainExitDirection;
+  f.SplitEntryEffect = item.SplitEntryEffect, f.SplitEntryDirection = item.SplitEntryDirection;
+  f.SplitExitEffect = item.SplitExitEffect, f.SplitExitDirection = item.SplitExitDirection;
+  f.BackgroundNumber = item.BackgroundNumber;
+  f.Reserved2 = item.Reserved2;
+  return f;
+}
+
+void TScheduleTextItems::SetItemFields(int row, const TTextItemFields& f) {
+  if (row < 1 || row > kMaxScheduleItems) return;
+  TScheduleItem& item = schedule_.Items[size_t(row - 1)];
+  item.Kind = f.Kind;
+  std::memset(item.FileName, 0, kItemNameSize);
+  std::memcpy(item.FileName, f.FileName.constData(), size_t(std::min<qsizetype>(f.FileName.size(), kItemNameSize)));
+  item.MainEntryEffect = f.MainEntryEffect, item.MainEntryDirection = f.MainEntryDirection;
+  item.MainExitEffect = f.MainExitEffect, item.MainExitDirection = f.MainExitDirection;
+  item.SplitEntryEffect = f.SplitEntryEffect, item.SplitEntryDirection = f.SplitEntryDirection;
+  item.SplitExitEffect = f.SplitExitEffect, item.SplitExitDirection = f.SplitExitDirection;
+  item.BackgroundNumber = f.BackgroundNumber;
+  item.Reserved2 = f.Reserved2;
+}
+
+bool RunTextItemCommand(TAppServices& services, const TTextItemCommandSettings& settings, TScheduleGrid& grid,
+                        TSchedule& schedule, QWidget* owner) {
+  TScheduleTextItems items(grid, schedule);
+  return RunTextItemCommand(services, settings, items, owner);
+}
+
+TEditorResult RunTextEditorOnFile(TAppServices& services, const TTextEditorSettings& settings, const QString& path,
+                                  QWidget* owner, const std::function<void(TFormText&)>& beforeRun) {
+  TFormText editor(services, settings, owner);
+  TEditorResult result;
+  result.loaded = editor.LoadDataFile(path);
+  if (!result.loaded) return result;
+  editor.RichEdit(1)->document()->setModified(false);
+  editor.SBCheck->setVisible(true);
+  if (beforeRun) beforeRun(editor);
+  editor.exec();
+  result.applied = editor.ApplyTag == 1;
+  result.currentFile = editor.CaptionFileName;
+  result.gifEdit = editor.cbGifEdit->isChecked();
+  return result;
+}
+
+}  // namespace render

@@ -1,0 +1,40 @@
+#pragma once
+// The text item command and the item-modify command over the schedule's own grid and table:
+// the main window passes its TScheduleWorkspace's grid and schedule.
+#include "editor/TextItemCommand.h"
+#include "schedule/ScheduleGrid.h"
+#include "schedule/ScheduleModel.h"
+
+namespace render {
+
+// The schedule grid (table row i shows item i) seen with the title row counted, as the command
+// addresses it: grid row r is table row r - 1.
+class TScheduleTextItems : public TTextItemSchedule {
+ public:
+  TScheduleTextItems(TScheduleGrid& grid, TSchedule& schedule) : grid_(grid), schedule_(schedule) {}
+  QString Cell(int col, int row) const override;
+  void SetCell(int col, int row, const QString& text) override;
+  int RowCount() const override { return grid_.RowCount() + 1; }
+  int CurrentRow() const override { return grid_.CurrentItem() + 1; }
+  bool InsertScheduleRow() override { return grid_.InsertScheduleRow(); }
+  int CountSchedulePages() override;
+  TTextItemFields ItemFields(int row) const override;
+  void SetItemFields(int row, const TTextItemFields& fields) override;
+  void SetListPageCount(int pages) override { schedule_.ListPageCount = pages; }
+
+ private:
+  TScheduleGrid& grid_;
+  TSchedule& schedule_;
+};
+
+// The main window's text-image command (BitBtnText, mmText; textImageCommand false for
+// BitBtnQualityText, mmQualityText) on its schedule.
+bool RunTextItemCommand(TAppServices& services, const TTextItemCommandSettings& settings, TScheduleGrid& grid,
+                        TSchedule& schedule, QWidget* owner);
+
+// The editor for an item's data file, as the schedule's modify command runs it: loaded, then
+// run with Apply shown; what the schedule needs back.
+TEditorResult RunTextEditorOnFile(TAppServices& services, const TTextEditorSettings& settings, const QString& path,
+                                  QWidget* owner, const std::function<void(TFormText&)>& beforeRun = {});
+
+}  // namespace render

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "appcore/ui/FormMessage.h"
+#include "support/TestServices.h"
+
+namespace {
+
+struct TLayoutCase {
+  int widthChars, extraLines, buttonCount;
+  int width, height, buttonTop;
+  int left0, left1, left2;
+  bool visible1, visible2;
+};
+
+TEST(MessageBoxTest, LayoutFollowsTheWorkedNumbers) {
+  const TLayoutCase cases[] = {
+      // width in characters, lines, buttons -> window, button row
+      {15, 3, 1, 300, 167, 87, 104, 196, 288, false, false},
+      {10, 3, 2, 300, 167, 87, 58, 150, 242, true, false},
+      {5, 3, 3, 300, 167, 87, 12, 104, 196, true, true},
+      {36, 0, 1, 720, 128, 48, 314, 406, 498, false, false},
+      {37, 5, 2, 720, 193, 113, 268, 360, 452, true, false},
+      {100, 3, 3, 720, 167, 87, 222, 314, 406, true, true},
+      {16, 3, 0, 320, 167, 87, 160, 252, 344, true, true},  // 0 buttons: all shown, the row from W / 2
+      {10, 3, 4, 300, 167, 87, -34, 58, 150, true, true},
+  };
+  for (const TLayoutCase& c : cases) {
+    const TMessageBoxLayout l = LayOutMessageBox(c.widthChars, c.extraLines, c.buttonCount);
+    SCOPED_TRACE(testing::Message() << c.widthChars << "/" << c.extraLines << "/" << c.buttonCount);
+    EXPECT_EQ(l.windowWidth, c.width);
+    EXPECT_EQ(l.windowHeight, c.height);
+    EXPECT_EQ(l.labelTop, 18);
+    EXPECT_EQ(l.labelHeight, 18 + 13 * c.extraLines);
+    EXPECT_EQ(l.buttonTop, c.buttonTop);
+    EXPECT_EQ(l.buttonLeft[0], c.left0);
+    EXPECT_EQ(l.buttonLeft[1], c.left1);
+    EXPECT_EQ(l.buttonLeft[2], c.left2);
+    EXPECT_TRUE(l.buttonVisible[0]);
+    EXPECT_EQ(l.buttonVisible[1], c.visible1);
+    EXPECT_EQ(l.buttonVisible[2], c.visible2);
+  }
+  EXPECT_EQ(LayOutMessageBox(40, 3, 1, 600).windowWidth, 600);  // the movie converter's limit
+}
+
+// Presses a button of the next message box once it is shown.
+void PressWhenShown(const char* button) {
+  QTimer::singleShot(0, [button] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<TFormMessage*>(w); box && box->isVisible()) {
+        if (QString(button) == "close") box->close();
+        else box->findChild<QPushButton*>(button)->click();
+      }
+  });
+}
+
+TEST(MessageBoxTest, ReturnsTheCodeOfTheButtonPressed) {
+  const struct {
+    const char* button;
+    int result;
+  } cases[] = {{"btnYes", mrYes}, {"btnNo", mrNo}, {"btnCancel", mrCancel}, {"close", mrNone}};
+  for (const auto& c : cases) {
+    TMessageBoxArgs args;
+    args.message = "\r\nWill you save?\r\n";
+    args.firstCaption = "Yes";
+    args.secondCaption = "No";
+    args.thirdCaption = "Cancel";
+    args.widthChars = 12;
+    args.buttonCount = 3;
+    PressWhenShown(c.button);
+    EXPECT_EQ(RunMessageBox(nullptr, args, "Message Window"), c.result) << c.button;
+  }
+}
+
+TEST(MessageBoxTest, ArrangePutsTextsColourAndButtonsInPlace) {
+  TFormMessage box(nullptr);
+  TMessageBoxArgs args;
+  args.message = "\r\nCan't save file.\r\n";
+  args.firstCaption = "Confirm";
+  args.widthChars = 14;
+  args.buttonCount = 1;
+  args.colour = clRed;
+  box.Arrange(args, "Message Window", LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount));
+  EXPECT_EQ(box.windowTitle(), "Message Window");
+  EXPECT_EQ(box.laMessage->text(), args.message);
+  EXPECT_TRUE(box.laMessage->styleSheet().contains("#ff0000"));
+  EXPECT_EQ(box.width(), 300);
+  EXPECT_EQ(box.btnYes->x(), 104);
+  EXPECT_EQ(box.btnYes->y(), 87);
+  EXPECT_EQ(box.btnYes->text(), "Confirm");
+  EXPECT_TRUE(box.btnNo->isHidden());
+  EXPECT_TRUE(box.btnCancel->isHidden());
+  EXPECT_EQ(box.Tag, 0);
+}
+
+TEST(MessageBoxTest, TheNoticeFramesTheTextWithOneConfirmButton) {
+  TTestServices services;
+  services.texts["MessageButton04"] = "Confirm";
+  services.answers.enqueue(mrYes);
+  const struct {
+    QString text;
+    TColor colour;
+    int extraLines;
+  } cases[] = {{"Saved.", clBlack, 3}, {"No removable disk", clRed, 3}, {"Two\r\n\r\nlines", clBlack, 5}};
+  EXPECT_EQ(ShowNotice(services, "Saved."), mrYes);  // the box's answer comes back
+  services.boxes.clear();
+  for (const auto& c : cases) ShowNotice(services, c.text, c.colour, c.extraLines);
+  ASSERT_EQ(services.boxes.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TMessageBoxArgs& box = services.boxes[i];
+    SCOPED_TRACE(cases[i].text.toStdString());
+    EXPECT_EQ(box.message, "\r\n" + cases[i].text + "\r\n");
+    EXPECT_EQ(box.widthChars, cases[i].text.size() - 2);
+    EXPECT_EQ(box.extraLines, cases[i].extraLines);
+    EXPECT_EQ(box.colour, cases[i].colour);
+    EXPECT_EQ(box.buttonCount, 1);
+    EXPECT_EQ(box.firstCaption, "Confirm");
+    EXPECT_TRUE(box.secondCaption.isEmpty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageBoxTest, TheLeadNoticeIsAsWideAsItsTextNotItsLead) {
+  TTestServices services;
+  services.texts["MessageButton04"] = "Confirm";
+  ShowLeadNotice(services, "a-rather-long-file-name.lst", "Too big.", clRed);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  const TMessageBoxArgs& box = services.boxes[0];
+  EXPECT_EQ(box.message, "\r\na-rather-long-file-name.lst\r\n\r\nToo big.\r\n");
+  EXPECT_EQ(box.widthChars, 6);
+  EXPECT_EQ(box.extraLines, 5);
+  EXPECT_EQ(box.colour, clRed);
+  EXPECT_EQ(box.buttonCount, 1);
+  EXPECT_EQ(box.firstCaption, "Confirm");
+}
+
+}  // namespace

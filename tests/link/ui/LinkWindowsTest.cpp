@@ -1,0 +1,193 @@
+// The link settings window and the transfer progress window, offscreen.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "BoardSim.h"
+#include "link/BoardLink.h"
+#include "link/ui/CountdownNote.h"
+#include "link/ui/FormComPort.h"
+#include "link/ui/FormTransfer.h"
+#include "support/ProgramFolderTest.h"
+#include "support/TestServices.h"
+
+namespace {
+
+class FormComPortTest : public TProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TProgramFolderTest::SetUp();
+    link.settings.SvrCommOpenDly = 300;
+    link.settings.ReplyPacket0_DelayTime = 1500;
+    for (int i = 0; i < 16; ++i) hooks.kelmAddressEntries << QString("KELM %1").arg(i, 2, 10, QChar('0'));
+    hooks.selectKelmAddress = [this](int i) { mainAddress = i; };
+    hooks.linkSettingsWindow = &open;
+  }
+  std::unique_ptr<TFormComPort> Window() { return std::make_unique<TFormComPort>(services, link, hooks); }
+
+  TTestServices services;
+  TBoardLink link{services};
+  TFormComPortHooks hooks;
+  TFormComPort* open = nullptr;
+  int mainAddress = -1;
+};
+
+}  // namespace
+
+TEST_F(FormComPortTest, LinkModesChooseWhatIsShown) {
+  struct TCase { int linkMode; int storedKind; int kindAfter; bool serialShown; bool lanShown; bool lanSearchShown; };
+  for (const TCase& c : {TCase{0, 1, 0, true, false, false}, TCase{1, 0, 1, false, true, false},
+                         TCase{1, 2, 2, false, true, true}, TCase{3, 2, 2, false, true, false}}) {
+    link.settings.LinkMode = c.linkMode;
+    link.settings.ComKind = c.storedKind;
+    auto w = Window();
+    w->show();
+    EXPECT_EQ(link.settings.ComKind, c.kindAfter) << c.linkMode << "/" << c.storedKind;
+    EXPECT_EQ(w->gbSerial->isVisible(), c.serialShown) << c.linkMode;
+    EXPECT_EQ(w->gbLAN->isVisible(), c.lanShown) << c.linkMode;
+    EXPECT_EQ(w->BKELMNet->isVisible(), c.lanSearchShown) << c.linkMode << "/" << c.storedKind;
+    EXPECT_FALSE(w->cbDTR->isVisible());
+    EXPECT_EQ(open, w.get());
+    w.reset();
+    EXPECT_EQ(open, nullptr);
+  }
+}
+
+TEST_F(FormComPortTest, PortListsOfferStoredNamesAndTheMachinesPorts) {
+  link.settings.PortUse1 = "/dev/ttyUSB7";
+  auto w = Window();
+  EXPECT_EQ(w->ComBox1->currentText(), "/dev/ttyUSB7");  // kept as typed
+  ASSERT_GE(w->ComBox1->count(), 50);
+  EXPECT_EQ(w->ComBox1->itemText(0), "COM1");
+  EXPECT_EQ(w->ComBox1->itemText(49), "COM50");
+  w->ComBox1DropDown();
+  EXPECT_EQ(w->ComBox1->currentText(), "/dev/ttyUSB7");
+}
+
+TEST_F(FormComPortTest, ConnectionTestSendsTheDigitsToTheChosenAddress) {
+  TBoardSim sim;
+  ASSERT_TRUE(sim.ListenTcp());
+  link.settings.LinkMode = 1;
+  link.settings.ComKind = ckTcpClient;
+  link.settings.KelmAddress = 5;  // the address list is hidden in LAN mode, yet it addresses the test
+  link.settings.IPAddress = "127.0.0.1";
+  link.settings.IPPort = sim.TcpPort();
+  auto w = Window();
+  w->BConnectClick();
+  ASSERT_EQ(sim.received.size(), 1u);
+  EXPECT_EQ(sim.received[0].command, 0x6A);
+  EXPECT_EQ(sim.received[0].address, 5);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(sim.received[0].data.data()), 10), "0123456789");
+  EXPECT_TRUE(services.Logged("LogMessage54 LogMessage45OK] 10 02 05"));
+  EXPECT_TRUE(services.log.back().message.endsWith("LogMessage43 : [OK]"));  // closed after the test
+  EXPECT_TRUE(w->BConnect->isEnabled());
+
+  // A test whose link does not open: buttons back on, no test line.
+  sim.CloseAll();
+  services.log.clear();
+  w->BConnectClick();
+  EXPECT_FALSE(services.Logged("LogMessage54"));
+  EXPECT_TRUE(w->BPortCon->isEnabled() && w->BPortClose->isEnabled() && w->BConnect->isEnabled());
+}
+
+TEST_F(FormComPortTest, OpenAndCloseButtons) {
+  TBoardSim sim;
+  ASSERT_TRUE(sim.ListenTcp());
+  link.settings.LinkMode = 1;
+  link.settings.ComKind = ckTcpClient;
+  auto w = Window();
+  w->Edit3->setText("127.0.0.1  ");
+  w->Edit4->setText(QString::number(sim.TcpPort()));
+  w->BPortConClick();
+  EXPECT_FALSE(w->BPortCon->isEnabled());  // stays off while the link is open
+  EXPECT_EQ(link.settings.IPAddress, "127.0.0.1");
+  EXPECT_TRUE(link.ClientModule()->IsConnected());
+  w->BPortCloseClick();
+  EXPECT_TRUE(w->BPortCon->isEnabled());
+  EXPECT_EQ(w->BPortCon->text(), "FormComportButton5");
+}
+
+TEST_F(FormComPortTest, OkStoresInOrderAndStopsAtABadNumber) {
+  link.settings.LinkMode = 1;
+  link.settings.ComKind = ckTcpClient;
+  auto w = Window();
+  w->cbKELM->setCurrentIndex(3);
+  w->Edit3->setText("board.lan ");
+  w->Edit4->setText("");
+  w->BSaveClick();
+  EXPECT_EQ(link.settings.IPAddress, "board.lan");  // stored before the bad field
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("is not a valid integer value"));
+  EXPECT_EQ(link.settings.KelmAddress, 0);  // not reached
+  EXPECT_EQ(mainAddress, -1);
+  w->Edit4->setText("6000");
+  w->Edit7->setText("7001");
+  w->BSaveClick();
+  EXPECT_EQ(link.settings.IPPort, 6000);
+  EXPECT_EQ(link.settings.Main_SRC_PORT, 7001);
+  EXPECT_EQ(link.settings.KelmAddress, 3);
+  EXPECT_EQ(mainAddress, 3);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+}
+
+TEST_F(FormComPortTest, DeviceManagerMissingShowsItsBox) {
+  hooks.deviceManagerProgram = PathOf("no-such-program");
+  auto w = Window();
+  w->BSystemClick();
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\ndevmgmt.msc File Not Open.\r\n");
+  EXPECT_EQ(services.boxes[0].widthChars, 14);
+}
+
+TEST(FormTransferTest, CancelAndEscStopTheTransferAndHideTheWindow) {
+  TTestServices services;
+  int cancels = 0;
+  TFormTransfer w(services, [&] { ++cancels; });
+  EXPECT_EQ(w.windowTitle(), "FormTransferCaption1");
+  w.Begin("Board one            ", true, 1, 3, "ScheduleFile Data");
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), "FormTransferCaption3");
+  EXPECT_EQ(w.LabelSign->text(), "FormSignInputLabel3 Board one");
+  EXPECT_EQ(w.LabelCount->text(), "Total : 1 / 3");
+  w.Update(2, 3, "a.frm", 66.9, 12.5);
+  EXPECT_EQ(w.ProgressBar->value(), 66);
+  EXPECT_EQ(w.LabelTotPercent->text(), "66%");
+  EXPECT_EQ(w.LabelTotalPacket->text(), "12%");
+  QTest::mouseClick(w.BCancel, Qt::LeftButton);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), "FormTransferCaption2");
+  w.Update(3, 3, "b.frm", 100, 100);  // the transfer still runs: the window shows again
+  EXPECT_TRUE(w.isVisible());
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_EQ(cancels, 2);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.size(), QSize(473, 225));
+
+  TFormTransfer single(services, {});
+  single.Begin("x", false, 0, 2, "n");
+  EXPECT_FALSE(single.LabelSign->isVisible());
+  EXPECT_EQ(single.LabelCount->text(), "Total : 0 / 2");
+}
+
+TEST(CountdownNoteTest, CancelHidesTheNoteAndTellsTheWait) {
+  TTestServices services;
+  int cancels = 0;
+  TFormCountdownNote note(services, [&] { ++cancels; });
+  note.show();
+  note.SetText("\r\nMessage90\r\n");
+  EXPECT_EQ(note.laMessage->text(), "\r\nMessage90\r\n");
+  EXPECT_EQ(note.btnCancel->text(), "MessageButton03");
+  QTest::mouseClick(note.btnCancel, Qt::LeftButton);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_FALSE(note.isVisible());
+}

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "messages/DisplaySettings.h"
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
+#include "support/GarbageInput.h"
+#include "support/ProgramFolderTest.h"
+
+namespace {
+
+class DisplaySettingsTest : public TProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TProgramFolderTest::SetUp();
+    files_ = {PathOf("Vantoric.ini"), PathOf("Sys")};
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=english\r\n");
+  }
+  std::vector<TSideFileProblem> Load(TDisplaySettings& s) const { return LoadDisplaySettings(files_, s); }
+  qint64 SizeOf(const QString& relative) const { return QFileInfo(PathOf(relative)).size(); }
+  platform::TIniFile Ini() const { return platform::TIniFile(PathOf("Vantoric.ini")); }
+
+  TDisplaySettingsFiles files_;
+};
+
+TEST_F(DisplaySettingsTest, WithoutSideFilesEveryGroupHasItsDefaults) {
+  TDisplaySettings s;
+  EXPECT_TRUE(Load(s).empty());
+  for (const TInfoSet& set : s.TimeSet.InfoSets)
+    for (const TInfoLine& line : set.Lines) {
+      EXPECT_TRUE(line.Enabled);
+      EXPECT_EQ(line.Font, 2);
+      for (const TInfoField& f : line.Fields) EXPECT_EQ(f.Color, 1);
+    }
+  EXPECT_EQ(s.MeasureInfos[0].Selected, 1);
+  EXPECT_EQ(s.MeasureInfos[1].Selected, 0);
+  for (int i = 0; i < 8; ++i) {
+    const TMeasureLine& first = s.MeasureInfos[static_cast<size_t>(i)].Lines[0];
+    EXPECT_EQ(first.FontSize, i < 5 ? 1 : 0) << i;
+    EXPECT_EQ(first.X, i < 5 ? 6 : 0) << i;
+    EXPECT_EQ(first.Data, i < 5 ? "1234567890" : "") << i;
+  }
+  EXPECT_EQ(s.EntInfo.TabKind, 1);
+  EXPECT_EQ(s.EntInfo.FrameLREffect, 6);
+  EXPECT_EQ(s.EntInfo.EntUserFont, "e000e001e002e003");
+  const TConsoleMessages& m = s.Protocol.ConsoleMessages;
+  EXPECT_EQ(m[0][2].Data, QString::fromUtf8("긴급문구03"));
+  EXPECT_EQ(m[1][0].Data, QString::fromUtf8("일반문구01-01"));
+  EXPECT_EQ(m[50][2].Data, QString::fromUtf8("일반문구50-03"));
+  EXPECT_EQ(m[7][1].EntDirect, QString::fromUtf8("방향 없음"));
+  EXPECT_EQ(m[7][1].Speed, "20");
+  for (const QString& a : s.DirectIPAddress) EXPECT_TRUE(a.isEmpty());
+}
+
+TEST_F(DisplaySettingsTest, EachKindWritesItsGroupAndFileOfExactSize) {
+  struct {
+    quint8 kind;
+    const char* file;  // nullptr: no side file
+    qint64 size;
+    const char* section;  // nullptr: no INI keys
+  } cases[] = {{dkProtocol, "Sys/ProtocolData.dat", 249390, "ProtocolInfo"},
+               {dkTimeSet, "Sys/TimeSetData.dat", 276, "TimeSet"},
+               {dkMsgInfo, "Sys/MsgInforData.dat", 136, "MsgInfo"},
+               {dkEntInfo, nullptr, 0, "EntInfo"},
+               {dkDirectIp, "Sys/DirectIPData.dat", 1000, nullptr},
+               {9, "Sys/ProtocolData.dat", 249390, "ProtocolInfo"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    for (const char* f : {"Sys/ProtocolData.dat", "Sys/TimeSetData.dat", "Sys/MsgInforData.dat", "Sys/DirectIPData.dat"})
+      QFile::remove(PathOf(f));
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=english\r\n");
+    TDisplaySettings s;
+    Load(s);
+    ASSERT_TRUE(SaveDisplaySettings(files_, s, c.kind));
+    int sideFiles = 0;
+    for (const char* f : {"Sys/ProtocolData.dat", "Sys/TimeSetData.dat", "Sys/MsgInforData.dat", "Sys/DirectIPData.dat"})
+      sideFiles += QFileInfo::exists(PathOf(f)) ? 1 : 0;
+    EXPECT_EQ(sideFiles, c.file ? 1 : 0);
+    if (c.file) {
+      EXPECT_EQ(SizeOf(c.file), c.size);
+    }
+    const QStringList sections = Ini().ReadSections();
+    EXPECT_EQ(sections.size(), c.section ? 2 : 1) << sections.join(",").toStdString();
+    if (c.section) {
+      EXPECT_TRUE(Ini().SectionExists(c.section));
+    }
+  }
+}
+
+TEST_F(DisplaySettingsTest, TimeSetImageHasTheValuesAtTheirOffsets) {
+  std::array<TInfoSet, 3> sets{};
+  sets[1].InforType = 3;
+  sets[2].AnalogYPos = 1;
+  sets[2].Lines[3].Enabled = true;
+  sets[1].Lines[2].Font = 4;
+  sets[0].Lines[1].XPos = 300;  // only its low byte is kept
+  sets[2].Lines[3].Fields[5].Code = 17;
+  sets[1].Lines[0].Fields[2].Color = 7;
+  sets[0].Lines[3].Fields[4].Count = 10;
+  const QByteArray image = TimeSetImage(sets);
+  ASSERT_EQ(image.size(), kTimeSetDataSize);
+  EXPECT_EQ(image[1], 3);
+  EXPECT_EQ(image[9 + 2], 1);
+  EXPECT_EQ(image[12 + 8 + 3], 1);
+  EXPECT_EQ(image[24 + 4 + 2], 4);
+  EXPECT_EQ(static_cast<quint8>(image[36 + 1]), 300 & 0xFF);
+  EXPECT_EQ(image[60 + 48 + 18 + 5], 17);
+  EXPECT_EQ(image[132 + 24 + 2], 7);
+  EXPECT_EQ(image[204 + 18 + 4], 10);
+  std::array<TInfoSet, 3> back{};
+  UnpackTimeSetImage(image, back);
+  EXPECT_EQ(TimeSetImage(back), image);
+}
+
+TEST_F(DisplaySettingsTest, ProtocolImageTextsAreCutToTheirFieldsAndComeBack) {
+  TConsoleMessages m{};
+  m[0][0].EntEffect = QString(20, 'E');           // fills its field, no terminator
+  m[50][2].Data = QString(600, 'x');              // longer than 500 bytes
+  m[3][1].Speed = "20  \r\n";                     // trailing blanks and line ends go
+  m[3][1].DispControl = 0x81;
+  m[3][1].AssistEffect = 5;
+  m[2][0].Data = QString::fromUtf8("한글") + QString(498, 'a');  // a character that would be split
+  const QByteArray image = ProtocolImage(m);
+  ASSERT_EQ(image.size(), kProtocolDataSize);
+  const int n = 3 * 3 + 1;
+  EXPECT_EQ(static_cast<quint8>(image[n]), 0x81);
+  EXPECT_EQ(image[19737 + n], 5);
+  EXPECT_EQ(image.mid(612, 20), QByteArray(20, 'E'));
+  EXPECT_EQ(image[612 + 20], '\0');
+  EXPECT_EQ(image.mid(12852 + 20 * n, 3), QByteArray("20\0", 3));
+  EXPECT_EQ(image.mid(172890 + 500 * 152, 500), QByteArray(500, 'x'));
+
+  TConsoleMessages back{};
+  UnpackProtocolImage(image, back);
+  EXPECT_EQ(back[0][0].EntEffect, QString(20, 'E'));
+  EXPECT_EQ(back[50][2].Data, QString(500, 'x'));
+  EXPECT_EQ(back[3][1].Speed, "20");
+  // 4 bytes of Hangul and 496 letters fit; the last double-byte character is never split.
+  EXPECT_EQ(back[2][0].Data, QString::fromUtf8("한글") + QString(496, 'a'));
+}
+
+TEST_F(DisplaySettingsTest, GroupsSurviveASaveAndALoad) {
+  TDisplaySettings s;
+  Load(s);
+  s.TimeSet.TimeType = 2;
+  s.TimeSet.AnalogFileName = "clock.bmp";
+  s.TimeSet.InfoSets[2].Lines[1].Fields[3].Code = 9;
+  s.MeasureInfos[6].Selected = 1;
+  s.MeasureInfos[6].Lines[2] = {1, 7, 3, 2, "temp  "};
+  s.EntInfo.EntData = "urgent   ";
+  s.EntInfo.Block2 = true;
+  s.EntInfo.FrameSpeed2 = "40";
+  s.Protocol.PageNo2 = 49;
+  s.Protocol.ConsoleMessages[49][1].Data = QString::fromUtf8("안내 문구");
+  s.DirectIPAddress[0] = "192.168.0.23";
+  s.DirectIPAddress[2] = " board.example ";
+  for (quint8 kind : {dkProtocol, dkTimeSet, dkMsgInfo, dkEntInfo, dkDirectIp}) ASSERT_TRUE(SaveDisplaySettings(files_, s, kind));
+
+  TDisplaySettings back;
+  EXPECT_TRUE(Load(back).empty());
+  EXPECT_EQ(back.TimeSet.TimeType, 2);
+  EXPECT_EQ(back.TimeSet.AnalogFileName, "clock.bmp");
+  EXPECT_EQ(back.TimeSet.InfoSets[2].Lines[1].Fields[3].Code, 9);
+  EXPECT_EQ(back.MeasureInfos[6].Selected, 1);
+  EXPECT_EQ(back.MeasureInfos[6].Lines[2].X, 7);
+  EXPECT_EQ(back.MeasureInfos[6].Lines[2].Color, 2);
+  // Measurement texts are written with their blanks, console texts without them.
+  EXPECT_TRUE(ReadFile("Vantoric.ini").contains("MI7Data3=temp  \r\n"));
+  EXPECT_TRUE(ReadFile("Vantoric.ini").contains("EntData=urgent\r\n"));
+  EXPECT_EQ(back.EntInfo.Block2, true);
+  EXPECT_EQ(back.EntInfo.FrameSpeed2, "40");
+  EXPECT_EQ(back.Protocol.PageNo2, 49);
+  EXPECT_EQ(back.Protocol.ConsoleMessages[49][1].Data, QString::fromUtf8("안내 문구"));
+  EXPECT_EQ(back.Protocol.ConsoleMessages[0][0].Data, QString::fromUtf8("긴급문구01"));
+  EXPECT_EQ(back.DirectIPAddress[0], "192.168.0.23");
+  EXPECT_EQ(back.DirectIPAddress[2], " board.example ");  // kept whole
+  EXPECT_EQ(back.DirectIPAddress[3], "");
+  EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").mid(300, 700), QByteArray(700, '\0'));
+}
+
+TEST_F(DisplaySettingsTest, AShortSideFileGivesItsDefaultsAndIsReported) {
+  struct {
+    const char* file;
+    int bytes;
+  } cases[] = {{"Sys/TimeSetData.dat", 100}, {"Sys/MsgInforData.dat", 135}, {"Sys/ProtocolData.dat", 1000},
+               {"Sys/DirectIPData.dat", 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(c.file, QByteArray(c.bytes, '\x05'));
+    TDisplaySettings s;
+    s.DirectIPAddress[0] = "kept";
+    const std::vector<TSideFileProblem> problems = Load(s);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].path.endsWith(QString(c.file).mid(4)));
+    EXPECT_EQ(problems[0].size, c.bytes);
+    EXPECT_FALSE(problems[0].unreadable);
+    // Not zeros and not the file's bytes: the group's defaults.
+    EXPECT_EQ(s.TimeSet.InfoSets[0].Lines[0].Font, 2);
+    EXPECT_EQ(s.MeasureInfos[0].Selected, 1);
+    EXPECT_EQ(s.Protocol.ConsoleMessages[0][0].DispControl, 1);
+    EXPECT_EQ(s.DirectIPAddress[0], "kept");
+    QFile::remove(PathOf(c.file));
+  }
+}
+
+TEST_F(DisplaySettingsTest, AnUnreadableSideFileGivesItsDefaultsAndIsReported) {
+  // Something is there under the file's name but it cannot be read as a file (a folder in its
+  // place cannot be read by root either).
+  ASSERT_TRUE(QDir().mkpath(PathOf("Sys/TimeSetData.dat/blocked")));
+  TDisplaySettings s;
+  s.TimeSet.InfoSets[2].Lines[3].Font = 9;
+  const std::vector<TSideFileProblem> problems = Load(s);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_TRUE(problems[0].unreadable);
+  EXPECT_EQ(problems[0].path, PathOf("Sys/TimeSetData.dat"));
+  EXPECT_EQ(s.TimeSet.InfoSets[2].Lines[3].Font, 2);
+}
+
+TEST_F(DisplaySettingsTest, AnUnreadableSettingsFileIsLeftAloneBySaves) {
+  // Replacing a settings file that could not be read would keep only the display keys: every
+  // group that has keys there writes nothing (its side file neither) and reports the failure.
+  const QByteArray before = "[Main]\r\nLang=english\r\nModuleWidth=7\r\n";
+  for (const bool asFolder : {true, false}) {
+    SCOPED_TRACE(asFolder ? "a folder in its place" : "a file without read permission");
+    QFile::remove(PathOf("Vantoric.ini"));
+    QDir(PathOf("Vantoric.ini")).removeRecursively();
+    if (asFolder) {
+      ASSERT_TRUE(QDir().mkpath(PathOf("Vantoric.ini/blocked")));
+    } else {
+      WriteFile("Vantoric.ini", before);
+      QFile::setPermissions(PathOf("Vantoric.ini"), QFileDevice::Permissions());
+      if (QFile(PathOf("Vantoric.ini")).open(QIODevice::ReadOnly)) continue;  // root reads it all the same
+    }
+    TDisplaySettings s;
+    for (quint8 kind : {dkProtocol, dkTimeSet, dkMsgInfo, dkEntInfo}) {
+      SCOPED_TRACE(kind);
+      EXPECT_FALSE(SaveDisplaySettings(files_, s, kind));
+    }
+    for (const char* f : {"Sys/ProtocolData.dat", "Sys/TimeSetData.dat", "Sys/MsgInforData.dat"})
+      EXPECT_FALSE(QFileInfo::exists(PathOf(f))) << f;
+    if (!asFolder) {
+      QFile::setPermissions(PathOf("Vantoric.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      EXPECT_EQ(ReadFile("Vantoric.ini"), before);
+    } else {
+      EXPECT_TRUE(QFileInfo(PathOf("Vantoric.ini")).isDir());
+    }
+    // The direct addresses have no keys there: their side file is written all the same.
+    EXPECT_TRUE(SaveDisplaySettings(files_, s, dkDirectIp));
+    QFile::remove(PathOf("Sys/DirectIPData.dat"));
+  }
+}
+
+// Whole images of random bytes (texts without terminators, bytes that are no code-page 949
+// text): every group loads, packs again to its exact size, and no file is written by the load.
+TEST_F(DisplaySettingsTest, GarbageImagesLoadAndPackAgainWithoutTouchingTheFiles) {
+  struct {
+    const char* file;
+    int bytes;
+  } images[] = {{"Sys/TimeSetData.dat", kTimeSetDataSize}, {"Sys/MsgInforData.dat", kMsgInforDataSize},
+                {"Sys/ProtocolData.dat", kProtocolDataSize}, {"Sys/DirectIPData.dat", kDirectIpDataSize}};
+  for (unsigned seed : {1u, 2u}) {
+    SCOPED_TRACE(seed);
+    for (const auto& image : images) WriteFile(image.file, RandomBytes(seed * 100 + image.bytes, image.bytes));
+    TDisplaySettings s;
+    EXPECT_TRUE(Load(s).empty());
+    EXPECT_EQ(TimeSetImage(s.TimeSet.InfoSets).size(), kTimeSetDataSize);
+    EXPECT_EQ(MsgInforImage(s.MeasureInfos).size(), kMsgInforDataSize);
+    EXPECT_EQ(ProtocolImage(s.Protocol.ConsoleMessages).size(), kProtocolDataSize);
+    EXPECT_EQ(DirectIpImage(s.DirectIPAddress).size(), kDirectIpDataSize);
+    for (const auto& image : images)
+      EXPECT_EQ(ReadFile(image.file), RandomBytes(seed * 100 + image.bytes, image.bytes)) << image.file;
+  }
+}
+
+TEST_F(DisplaySettingsTest, ALongerSideFileGivesItsFirstBytes) {
+  std::array<TInfoSet, 3> sets{};
+  sets[0].InforType = 2;
+  WriteFile("Sys/TimeSetData.dat", TimeSetImage(sets) + QByteArray(50, '\x09'));
+  TDisplaySettings s;
+  EXPECT_TRUE(Load(s).empty());
+  EXPECT_EQ(s.TimeSet.InfoSets[0].InforType, 2);
+  EXPECT_FALSE(s.TimeSet.InfoSets[0].Lines[0].Enabled);
+}
+
+}  // namespace
