@@ -78,6 +78,7 @@ struct TFixture {
   QStringList kindNames;
   TSchedule schedule;
   TScheduleSettings scheduleSettings;
+  TBoardGeometry board{kModulesWide, kModulesHigh, 24};
   TItemFileCache files;
   QTableWidget table;
   std::unique_ptr<TScheduleCapacity> capacity;
@@ -128,9 +129,9 @@ struct TFixture {
       m.StartYPos = 4 * 10 * s;  // lines 160 pixels apart
     }
 
-    capacity = std::make_unique<TScheduleCapacity>(schedule, table, scheduleSettings, files);
+    capacity = std::make_unique<TScheduleCapacity>(schedule, table, scheduleSettings, board, files);
     upload.folders.SetUnder(root);
-    loader = std::make_unique<TServerDataLoader>(services, link, schedule, signs, upload);
+    loader = std::make_unique<TServerDataLoader>(services, link, schedule, signs, upload, board);
     itemPreview = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{
         services, host, settings, kindNames, schedule, *capacity, display, *loader});
   }

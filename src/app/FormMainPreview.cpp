@@ -37,18 +37,18 @@ void TFormMain::DrawBoardGrid() {
 
 void TFormMain::FillItemPreviewSettings() {
   preview::TItemPreviewSettings& s = previewSettings_;
-  s.ModuleWidth = Settings.ModuleWidth;
-  s.ModuleHeight = Settings.ModuleHeight;
-  s.ProgramType = Settings.ProgramType;
-  s.FlagRedGrnReverse = Settings.FlagRedGrnReverse;
-  s.ChangeColor = Settings.ChangeColor;
+  s.ModuleWidth = Settings.Board.ModuleWidth;
+  s.ModuleHeight = Settings.Board.ModuleHeight;
+  s.ProgramType = Settings.Board.ProgramType;
+  s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse;
+  s.ChangeColor = Settings.Board.ChangeColor;
   s.Zoom = MenuSetup.PreviewContentsZoom;
   s.BackgroundLayer = MenuSetup.BgEffect != 0;
-  s.FormWidth = Settings.FormWidth;
-  s.ShowFormServerCtl = Settings.ShowFormServerCtl;
-  s.MultiComm = Settings.MultiComm;
-  s.MessageDirection = Settings.MessageDirection;
-  s.BackgroundListPath = Settings.BackgroundListPath;
+  s.FormWidth = Settings.Schedule.FormWidth;
+  s.ShowFormServerCtl = Settings.Upload.ShowFormServerCtl;
+  s.MultiComm = Settings.Link.MultiComm;
+  s.MessageDirection = Settings.Board.MessageDirection;
+  s.BackgroundListPath = Settings.Schedule.BackgroundListPath;
   s.ImageFolder = AppDir + Folders.ImageFolder;
   s.VideoFolder = AppDir + Folders.VideoFolder;
   s.SysFolder = AppDir + Folders.SysFolder;
@@ -66,15 +66,14 @@ void TFormMain::FillItemPreviewSettings() {
 
 bool TFormMain::DrawItemOnBoardImage(int row) {
   // The server data reader is the unattended sending's, made with the sign list by FormCreate.
-  if (!unattended_) return false;
+  if (!bench_.Unattended()) return false;
   FillItemPreviewSettings();
-  FillUploadSettings();  // what the server data reader reads
   if (!itemPreview_) {
     previewHost_ = std::make_unique<TMainItemPreviewHost>(*this);
-    TScheduleWorkspace& w = schedule_->Workspace();
+    TScheduleWorkspace& w = bench_.Schedule();
     itemPreview_ = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{
         *this, *previewHost_, previewSettings_, KindNames.Names(), w.Schedule, w.Grid.Capacity(), Display,
-        unattended_->Loader()});
+        bench_.Unattended()->Loader()});
   }
   const bool drawn = itemPreview_->DrawItemOnBoardImage(row, BoardImage);
   ShowBoardImage();

@@ -57,7 +57,7 @@ void ItemPreviewTest::SetUp() {
   services.texts["Message06"] = "No file found.";
   services.texts["NoEffect"] = "None";
   link = std::make_unique<TBoardLink>(services);
-  loader = std::make_unique<TServerDataLoader>(services, *link, Workspace().Schedule, signs, upload);
+  loader = std::make_unique<TServerDataLoader>(services, *link, Workspace().Schedule, signs, upload, Workspace().Board);
   previewHost = std::make_unique<TFakePreviewHost>(*table);
 }
 
