@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
@@ -30,6 +31,7 @@
 #include "app/AppTexts.h"
 #include "appcore/ui/FormMessage.h"
 #include "app/FrameLayout.h"
+#include "app/MainItemPreviewHost.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
 #include "lang/MainWindowTexts.h"
@@ -90,24 +92,6 @@ class TDropDownCombo : public QComboBox {
 
  private:
   std::function<void()> onDropDown_;
-};
-
-// The module grid over the board picture: the outer border and a white line every module.
-class TLatticeView : public QLabel {
- public:
-  using QLabel::QLabel;
-  int moduleWidth = 0, moduleHeight = 0, zoom = 1;
-
- protected:
-  void paintEvent(QPaintEvent* e) override {
-    QLabel::paintEvent(e);
-    QPainter p(this);
-    p.setPen(Qt::white);
-    const int step = 16 * zoom;
-    const int w = moduleWidth * step, h = moduleHeight * step;
-    for (int x = 0; x <= moduleWidth; ++x) p.drawLine(qMin(x * step, w - 1), 0, qMin(x * step, w - 1), h - 1);
-    for (int y = 0; y <= moduleHeight; ++y) p.drawLine(0, qMin(y * step, h - 1), w - 1, qMin(y * step, h - 1));
-  }
 };
 
 // Paints the schedule grid's cells as the frame wants them: greyed empty effects and general-text
@@ -204,6 +188,10 @@ TFormMain::TFormMain(QWidget* owner)
   StringGrid->hide();
   SpeedButtonPreview->setEnabled(false);
   SpeedButtonPreview->setChecked(false);
+  // A selected cell shows its row's item on the board image, except while the preview plays.
+  connect(StringGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (row >= 0 && !SpeedButtonPreview->isChecked()) DrawItemOnBoardImage(row + 1);
+  });
 
   logView_ = std::make_unique<TLogTextView>(RichEditLog);
   eventLog_ = std::make_unique<TEventLog>(
@@ -232,6 +220,7 @@ void TFormMain::BuildFrame() {
 
   BuildToolbar();
   BuildMainButtons();
+  BuildStatusBar();
   root->addWidget(ToolbarMain);
   root->addWidget(pnMainButton);
 
@@ -457,8 +446,9 @@ void TFormMain::BuildBoardView() {
   PanelMidBoard = MakePanel("PanelMidBoard", PanelPreMain);
   PanelSmlBoard = MakePanel("PanelSmlBoard", PanelPreMain);
   PanelBoard = MakePanel("PanelBoard", PanelPreMain);
-  ImageLattice = new TLatticeView(PanelBoard);
+  ImageLattice = new QLabel(PanelBoard);
   ImageLattice->setObjectName("ImageLattice");
+  ImageLattice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TFormMain::BuildLogPanel() {
@@ -674,16 +664,6 @@ void TFormMain::LayOutBoardView() {
   PanelPreView->setFixedHeight(preview);
   PanelShowName->setText(UiText("PanelName2") + " (" + QString::number(Settings.Board.ModuleHeight) + UiText("FormUserSetGrid12") +
                          " x " + QString::number(Settings.Board.ModuleWidth) + UiText("FormUserSetGrid13") + ")");
-}
-
-void TFormMain::DrawBoardGrid() {
-  auto* lattice = static_cast<TLatticeView*>(ImageLattice);
-  lattice->moduleWidth = Settings.Board.ModuleWidth;
-  lattice->moduleHeight = Settings.Board.ModuleHeight;
-  lattice->zoom = MenuSetup.PreviewContentsZoom;
-  lattice->setGeometry(0, 0, PanelBoard->width(), PanelBoard->height());
-  lattice->show();
-  lattice->update();
 }
 
 void TFormMain::ShowBoardView() {

@@ -19,6 +19,7 @@
 #include "app/ExternalPrograms.h"
 #include "app/Workbench.h"
 #include "platform/RemovableDrives.h"
+#include "preview/ItemPreview.h"
 #include "editor/TextEditorSettings.h"
 #include "upload/UploadHost.h"
 
@@ -31,6 +32,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QStatusBar;
 class QTextEdit;
 class QTimer;
 class QToolButton;
@@ -47,6 +49,7 @@ class TMainSchedule;
 enum class TGridCommand;
 class TBoardFileSetCompiler;
 class TUnattendedSending;
+class TMainItemPreviewHost;
 struct TTextRecordSection;
 struct TLanSearchAddition;
 struct TLogFileDialogArgs;
@@ -88,7 +91,10 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void LayOutBoardView();
   void ShowBoardView();
   void FormResize();
+  // The board image: the bare module grid, or the item of a grid row (row 1 the first item) with
+  // its background; false when nothing or only part of the item was drawn.
   void DrawBoardGrid();
+  bool DrawItemOnBoardImage(int row);
   void ApplyMainWindowTexts();
 
   // Shutdown.
@@ -266,7 +272,11 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   QFrame* PanelMidBoard;
   QFrame* PanelSmlBoard;
   QFrame* PanelBoard;
-  QLabel* ImageLattice;
+  QLabel* ImageLattice;  // shows BoardImage
+  QImage BoardImage;     // the board at the preview zoom: the grid, or the drawn item
+  // Hidden, as the frame has it: panel 1 carries the item preview's notes (unreadable files).
+  QStatusBar* StatusBar;
+  QLabel* StatusPanels[2];
   QFrame* Splitter3;
   QFrame* TePanel1;
   QLabel* pKELMInfor;
@@ -311,6 +321,9 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void BuildScheduleArea();
   void BuildBoardView();
   void BuildLogPanel();
+  void BuildStatusBar();
+  void ShowBoardImage();
+  void FillItemPreviewSettings();
   void ApplyFrameColours();
   void FormCloseQuery(bool& canClose);
   void CloseQuerySilent();
@@ -373,4 +386,9 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   bool heightFixed_ = false;
   std::unique_ptr<TMainSchedule> schedule_;
   std::unique_ptr<TSignListCommands> signListCommands_;
+  // The item preview, made by the first drawing once the sign list and the unattended sending
+  // (whose server data reader it shares) exist.
+  preview::TItemPreviewSettings previewSettings_;
+  std::unique_ptr<TMainItemPreviewHost> previewHost_;
+  std::unique_ptr<preview::TItemPreview> itemPreview_;
 };

@@ -156,6 +156,10 @@ void TMainSchedule::SetCommandEnabled(TListCommand command, bool enabled) {
   }
 }
 
+void TMainSchedule::DrawItemOnBoardImage(int gridRow) {
+  form_.DrawItemOnBoardImage(gridRow);
+}
+
 void TMainSchedule::SetGridVisible(bool visible) {
   form_.StringGrid->setVisible(visible);
   if (!visible) form_.pnKindName->hide();

@@ -38,7 +38,7 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   void SetGridVisible(bool visible) override;
   void SetListCaption(const QString& caption) override;
   void SetMemoryPanelText(const QString& text) override;
-  void DrawItemOnBoardImage(int gridRow) override {}
+  void DrawItemOnBoardImage(int gridRow) override;
   void FormResize() override;
   void FreeCellEditors() override;
   void SetMainWindowEnabled(bool enabled) override;

@@ -47,8 +47,10 @@ QImage DecodeBoardFrame(const QByteArray& frame, int width, int height, int dept
 // zoom x zoom block (zoom 1 or less: one pixel). On depth 2 only lit LEDs are painted, so a frame
 // drawn over a picture adds its lit pixels; the other depths paint every pixel, black included.
 // Reads at most the bytes from offset to the end of the buffer; pixels outside target are clipped.
+// keepUnderBlack: dark LEDs of every depth leave the target as it is (a background laid over a
+// picture).
 void PaintBoardFrame(QImage& target, const QByteArray& buffer, qsizetype offset, int width, int height,
-                     int depth, bool swapRedGreen, int x, int y, int zoom);
+                     int depth, bool swapRedGreen, int x, int y, int zoom, bool keepUnderBlack = false);
 
 // Settings of the main program the conversions read.
 struct TBoardPixelSettings {

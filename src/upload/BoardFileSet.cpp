@@ -11,6 +11,7 @@
 #include "platform/WholeFileWriter.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
+#include "render/PictureFit.h"
 #include "render/PictureLoader.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
@@ -41,18 +42,6 @@ TBoardFileContext BoardFileContextOf(const TUploadSections& sections, const QStr
   c.bgImageFileName2 = sections.timeSet.BGImageFileName2;
   c.bgImageFileName32 = sections.timeSet.BGImageFileName32;
   return c;
-}
-
-TPictureFit FitPictureToBoard(int w, int h, int moduleWidth, int moduleHeight, bool backgroundList) {
-  const int boardW = moduleWidth * render::ModulePixels, boardH = moduleHeight * render::ModulePixels;
-  TPictureFit fit{false, boardW, boardH};
-  if ((w <= boardW && h <= boardH) || backgroundList || w <= 0) return fit;
-  fit.stretch = true;
-  int scaled = static_cast<int>(static_cast<qint64>(boardW) * h / w);
-  if (scaled < boardH + render::ModulePixels) scaled = boardH;
-  else if (scaled > 3 * boardH) scaled = 3 * boardH;
-  fit.height = scaled;
-  return fit;
 }
 
 QByteArray BoardPictureFile(const QByteArray& frame, int width, int height, int depth, int formatCode) {
@@ -217,8 +206,8 @@ bool TBoardFileSetCompiler::ConvertPicture(int index, const TItemBoardFile& file
     NotFoundBox(sourceName);
     return false;
   }
-  const TPictureFit fit =
-      FitPictureToBoard(picture.width(), picture.height(), board_.ModuleWidth, board_.ModuleHeight, backgroundList);
+  const render::TBoardPictureFit fit = render::FitPictureToBoard(picture.width(), picture.height(), board_.ModuleWidth,
+                                                                 board_.ModuleHeight, backgroundList);
   render::TBoardBuffer buffer({board_.ModuleWidth, board_.ModuleHeight,
                                static_cast<quint8>(board_.FlagRedGrnReverse ? 1 : 0), board_.ChangeColor, 1});
   if (!buffer.StretchImageToBoardBuffer(picture, 0, 0, fit.stretch, board_.ProgramType,

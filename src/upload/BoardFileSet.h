@@ -22,15 +22,6 @@ inline constexpr char kBoardFontName[] = "nfont_00.fnt";
 // The file context of the settings and names (where item files are found).
 TBoardFileContext BoardFileContextOf(const TUploadSections& sections, const QStringList& kindNames);
 
-// The size a picture of w x h pixels gets on a board of W x H modules: it keeps its size (in a
-// board-size frame) when it fits or when it goes into a background list; a larger one is scaled
-// to the board width with its proportions, at least one and at most three board heights.
-struct TPictureFit {
-  bool stretch = false;
-  int width = 0, height = 0;
-};
-TPictureFit FitPictureToBoard(int w, int h, int moduleWidth, int moduleHeight, bool backgroundList);
-
 // A board picture file (.img): the 16-byte header and the frame. formatCode 10 for a converted
 // picture, 11 for the black frame of a missing file.
 QByteArray BoardPictureFile(const QByteArray& frame, int width, int height, int depth, int formatCode);

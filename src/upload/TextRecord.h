@@ -60,8 +60,10 @@ quint8 TextRecordStayByte(const QString& stayText, const TTextRecordOptions& opt
 quint8 TextRecordDisplayControl(int stored, bool repeatBit);
 quint8 TextRecordBackgroundByte(int background);
 // The text bytes of a section (escapes replaced, code page or Unicode); false when an escape was
-// malformed and the plain text was used instead.
-bool TextRecordTextBytes(const TTextRecordSection& section, const TTextRecordOptions& options, QByteArray* bytes);
+// malformed and the plain text was used instead. marks (when given) gets one byte per text byte:
+// the section's text code for a byte that came from the text, 0 for a raw byte an escape put in.
+bool TextRecordTextBytes(const TTextRecordSection& section, const TTextRecordOptions& options, QByteArray* bytes,
+                         QByteArray* marks = nullptr);
 // The colour bytes for text bytes (text colour in the low, background in the high four bits).
 QByteArray TextRecordColourBytes(const QByteArray& text, const TTextRecordSection& section,
                                  const TTextRecordOptions& options);
