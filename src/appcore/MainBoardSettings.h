@@ -5,6 +5,7 @@
 // main program first exits) has the main program's default in both.
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 class TIniFile;
@@ -19,13 +20,22 @@ struct TSystemLanguage {
 // ko -> korea (129), ja -> japan (128), zh -> china (134), any other -> english (1).
 TSystemLanguage SystemLanguageFromLocale(const QLocale& locale);
 
+// The sizes a board can have, in modules of 16 x 16 pixels: 1 to 240 wide, 1 to 32 high.
+inline constexpr int MaxBoardModulesWide = 240;
+inline constexpr int MaxBoardModulesHigh = 32;
+bool IsBoardSize(int moduleWidth, int moduleHeight);
+
 struct TMainBoardSettings {
   int ModuleWidth = 6;             // [Main] ModuleWidth, modules of 16 pixels
   int ModuleHeight = 2;            // [Main] ModuleHeight
   int ProgramType = 2;             // [Main] ProgramType: the colour depth, 2, 3, 8 or 24
   bool FlagRedGrnReverse = false;  // [USER] FlagRedGrnReverse
   QString LanguageName;            // [Main] Lang; the system's language when the file has none
+  // A log line for each stored size outside the board limits; that value was replaced by its
+  // default, so nothing computes with a size no board has.
+  QStringList OutOfRange;
 };
 
-// Reads the keys of the settings file ini with the main program's defaults.
+// Reads the keys of the settings file ini with the main program's defaults; a stored width or
+// height outside the board limits takes the default and is named in OutOfRange.
 TMainBoardSettings ReadMainBoardSettings(const platform::TIniFile& ini, const TSystemLanguage& systemLanguage);
