@@ -20,30 +20,6 @@ iconv_t Converter(TCodePage cp, bool toUnicode) {
   return slot;
 }
 
-// Whether the code page writes every ASCII character as its own byte, asked of the converter once
-// (JOHAB, for one, writes the backslash as the won sign): then runs of ASCII need no converter.
-bool AsciiIsItself(TCodePage cp) {
-  static int known[2] = {-1, -1};
-  int& slot = known[cp == TCodePage::Ansi949 ? 0 : 1];
-  if (slot >= 0) return slot == 1;
-  slot = 0;
-  iconv_t cd = Converter(cp, false);
-  if (cd == (iconv_t)-1) return false;
-  char16_t units[128];
-  for (int c = 0; c < 128; ++c) units[c] = char16_t(c);
-  char* in = reinterpret_cast<char*>(units);
-  size_t inLeft = sizeof(units);
-  char bytes[256];
-  char* outPtr = bytes;
-  size_t outLeft = sizeof(bytes);
-  const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-  if (r != 0 || inLeft != 0 || sizeof(bytes) - outLeft != 128) return false;
-  for (int c = 0; c < 128; ++c)
-    if (bytes[c] != char(c)) return false;
-  slot = 1;
-  return true;
-}
-
 }  // namespace
 
 QString Decode(TCodePage cp, const QByteArray& bytes, bool* ok) {
@@ -83,19 +59,28 @@ QByteArray Encode(TCodePage cp, const QString& text, bool* ok) {
     if (ok) *ok = false;
     return text.toLatin1();
   }
+  const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+  qsizetype n = text.size();
+  // Most texts convert whole in one call; only a text with a character the code page lacks is
+  // done again unit by unit below.
+  {
+    QByteArray whole(n * 4 + 4, Qt::Uninitialized);
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units));
+    size_t inLeft = static_cast<size_t>(n) * sizeof(char16_t);
+    char* outPtr = whole.data();
+    size_t outLeft = static_cast<size_t>(whole.size());
+    const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    if (r == 0 && inLeft == 0) {
+      whole.truncate(whole.size() - qsizetype(outLeft));
+      return whole;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
   QByteArray out;
   out.reserve(text.size() * 2);
   // Convert one UTF-16 unit (or surrogate pair) at a time so a character the code page lacks
   // can be replaced by '?' without losing the rest.
-  const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
-  qsizetype n = text.size();
-  const bool asciiIsItself = AsciiIsItself(cp);
   for (qsizetype i = 0; i < n;) {
-    if (asciiIsItself && units[i] < 0x80) {
-      out.append(char(units[i]));
-      ++i;
-      continue;
-    }
     qsizetype len = (QChar::isHighSurrogate(units[i]) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) ? 2 : 1;
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units + i));
     size_t inLeft = static_cast<size_t>(len) * sizeof(char16_t);
