@@ -528,7 +528,8 @@ TScheduleState& TFormMain::ScheduleState() { return bench_.Schedule().State; }
 
 void TFormMain::LoadSettings() {
   TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage};
-  LoadMainSettings(SettingsFilePath(), context, Settings);
+  for (const QString& line : LoadMainSettings(SettingsFilePath(), context, Settings))
+    WriteLog("", platform::FileNamePart(SettingsFilePath()) + ": " + line, clRed);
 }
 
 QString TFormMain::SaveFailureText(const QString& path) const {

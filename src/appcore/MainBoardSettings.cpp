@@ -11,11 +11,6 @@ TSystemLanguage SystemLanguageFromLocale(const QLocale& locale) {
   }
 }
 
-bool IsBoardSize(int moduleWidth, int moduleHeight) {
-  return moduleWidth >= 1 && moduleWidth <= MaxBoardModulesWide && moduleHeight >= 1 &&
-         moduleHeight <= MaxBoardModulesHigh;
-}
-
 namespace {
 
 // A stored module count in 1..max, else the default with a log line naming the stored value.

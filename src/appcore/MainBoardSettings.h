@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "appcore/BoardGeometry.h"
+
 namespace platform {
 class TIniFile;
 }
@@ -19,11 +21,6 @@ struct TSystemLanguage {
 
 // ko -> korea (129), ja -> japan (128), zh -> china (134), any other -> english (1).
 TSystemLanguage SystemLanguageFromLocale(const QLocale& locale);
-
-// The sizes a board can have, in modules of 16 x 16 pixels: 1 to 240 wide, 1 to 32 high.
-inline constexpr int MaxBoardModulesWide = 240;
-inline constexpr int MaxBoardModulesHigh = 32;
-bool IsBoardSize(int moduleWidth, int moduleHeight);
 
 struct TMainBoardSettings {
   int ModuleWidth = 6;             // [Main] ModuleWidth, modules of 16 pixels

@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QtGlobal>
 
-#include "appcore/MainBoardSettings.h"
+#include "appcore/BoardGeometry.h"
 
 namespace render {
 

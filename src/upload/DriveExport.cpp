@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "appcore/MainBoardSettings.h"
+#include "appcore/BoardGeometry.h"
 #include "appcore/ui/FormMessage.h"
 #include "link/BoardLink.h"
 #include "platform/EventWait.h"

@@ -158,6 +158,33 @@ TEST_F(FormMainTest, BoardViewFollowsTheBoardSizeAndZoom) {
   EXPECT_EQ(form_->PanelShowName->text(), "Contents' Preview (1R x 1C)");
 }
 
+// Stored sizes no board has, among them sizes that overflow once turned into pixels or memory
+// pages (the board view, the memory panel), start the window on the default size with a red
+// line naming the stored value; a size within the limits beside it is kept.
+TEST_F(FormMainTest, AStoredBoardSizeOutOfRangeStartsWithTheDefault) {
+  struct TCase {
+    const char* width;
+    const char* height;
+    int expectedWidth, expectedHeight;
+    const char* named;
+  } const cases[] = {
+      {"268435456", "2", 6, 2, "ModuleWidth=268435456 is out of range"},
+      {"2147483647", "4", 6, 4, "ModuleWidth=2147483647 is out of range"},
+      {"12", "-2147483648", 12, 2, "ModuleHeight=-2147483648 is out of range"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nModuleWidth=") + c.width + "\r\nModuleHeight=" + c.height + "\r\n");
+    Start();
+    form_->show();
+    EXPECT_EQ(form_->Settings.Board.ModuleWidth, c.expectedWidth);
+    EXPECT_EQ(form_->Settings.Board.ModuleHeight, c.expectedHeight);
+    EXPECT_EQ(form_->Image6.size(), QSize(c.expectedWidth * 16, c.expectedHeight * 16));
+    EXPECT_TRUE(Logged(QString("Vantoric.ini: ") + c.named)) << LogLines().join("\n").toStdString();
+    form_.reset();
+  }
+}
+
 TEST_F(FormMainTest, BoardAddressListUsesTheControllerWord) {
   WriteFile("Vantoric.ini", "[USER]\r\nShowControler=ABC\r\n[Main]\r\nKelmAddress=7\r\n");
   Start();
