@@ -293,6 +293,26 @@ TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
   }
 }
 
+// The list's columns share the grid evenly; with the division and background columns out, a
+// caption longer than its share ("Stay Time(S)") still shows whole, in both languages.
+TEST_F(FormMainCommandsTest, TheListsCaptionsFitWithEveryColumnOut) {
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + language + "\r\n");
+    TMenuSetupBlock block = TMenuSetupBlock::Defaults();
+    block.DivEffect = 1;
+    block.BgEffect = 1;
+    WriteFile("Sys/Default.msf", block.ToBytes());
+    Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(form_->StringGrid->isVisible());
+    ASSERT_TRUE(form_->Settings.Schedule.BackgroundColumn);
+    EXPECT_EQ(CutHeaderCaptions(*form_->StringGrid), QStringList());
+    form_.reset();
+  }
+}
+
 // The clock keeps its date beside the wider selector of sign-list mode, whether the mode is chosen
 // while the program runs or the program starts in it, in both languages: the bar keeps the room.
 TEST_F(FormMainCommandsTest, TheClockKeepsItsDateInSignListMode) {
