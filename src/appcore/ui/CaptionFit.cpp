@@ -40,6 +40,8 @@ int ComboBoxRoomFor(const QComboBox& box, const QStringList& texts) {
   option.initFrom(&box);
   option.editable = box.isEditable();
   option.frame = box.hasFrame();
-  const QSize contents(widest, box.fontMetrics().height());
+  // An editable box shows its text in a line edit, which keeps a small margin of its own each side.
+  const int editMargins = box.isEditable() ? 8 : 0;
+  const QSize contents(widest + editMargins, box.fontMetrics().height());
   return box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &box).width();
 }
