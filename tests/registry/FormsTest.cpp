@@ -95,7 +95,7 @@ TEST_F(SignListWindowTest, HeaderCaptionsFitTheirColumns) {
       services_.texts.clear();
       for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
         services_.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
-      settings_.LinkMode = linkMode;
+      linkSettings_.LinkMode = linkMode;
       auto w = Open();
       EXPECT_EQ(CutHeaderCaptions(*w->UserGrid), QStringList());
     }
