@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 
 namespace {
@@ -356,7 +355,6 @@ void TFormEffect::SetColumnWidths() {
     StringGrid->setColumnWidth(effectcol::SplitExitEffect, 0);
     StringGrid->setColumnWidth(effectcol::SplitExitDirection, 0);
   }
-  FitColumnsToCaptions(*StringGrid);  // the columns left out of view (width 0) stay so
 }
 
 // 200 pixels, or what the installed grid font needs for a whole show period.
