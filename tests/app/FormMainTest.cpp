@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 #include "app/FrameLayout.h"
 #include "app/StringGrid.h"
+#include "appcore/ui/CaptionFit.h"
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
 #include "support/ProgramFolderTest.h"
@@ -407,7 +408,10 @@ TEST_F(FormMainTest, GridColumnsAreLaidOutWhileTheGridIsShown) {
   EXPECT_EQ(n, 9 - 1);  // FormWidth 2 after the menu set-up: 9 columns, minus 1, no background column
   const std::vector<int> expected =
       GridColumnWidths(form_->StringGrid->width(), n, form_->StringGrid->ColWidth(0), true, false, 2);
-  for (int c = 1; c < n; ++c) EXPECT_EQ(form_->StringGrid->ColWidth(c), expected[static_cast<size_t>(c)]) << c;
+  // The even shares, widened where a caption needs more room than its share.
+  for (int c = 1; c < n; ++c)
+    EXPECT_EQ(form_->StringGrid->ColWidth(c), qMax(expected[static_cast<size_t>(c)], HeaderCaptionRoom(*form_->StringGrid, c)))
+        << c;
 }
 
 TEST(StringGridTest, TheFixedRowIsTheHeaderAndColumnZeroTheRowNumbers) {
