@@ -39,6 +39,7 @@
 #include "link/BoardLink.h"
 #include "link/ui/CountdownNote.h"
 #include "link/BoardParams.h"
+#include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "registry/FormUserSet.h"
@@ -518,7 +519,8 @@ TScheduleState& TFormMain::ScheduleState() { return bench_.Schedule().State; }
 
 void TFormMain::LoadSettings() {
   TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage};
-  LoadMainSettings(SettingsFilePath(), context, Settings);
+  for (const QString& line : LoadMainSettings(SettingsFilePath(), context, Settings))
+    WriteLog("", platform::FileNamePart(SettingsFilePath()) + ": " + line, clRed);
 }
 
 QString TFormMain::SaveFailureText(const QString& path) const {
@@ -697,6 +699,9 @@ void TFormMain::FormResize() {
     const std::vector<int> widths = GridColumnWidths(StringGrid->width(), StringGrid->ColCount(), StringGrid->ColWidth(0),
                                                      MenuSetup.DivEffect != 0, MenuSetup.BgEffect != 0, Settings.Schedule.FormWidth);
     for (int c = 1; c < static_cast<int>(widths.size()); ++c) StringGrid->SetColWidth(c, widths[static_cast<size_t>(c)]);
+    // The shares are even; a caption longer than its share ("Stay Time(S)" once the background
+    // column shows) widens its column, and the grid scrolls.
+    FitColumnsToCaptions(*StringGrid);
   }
   const TGroupHeaderWidths header = GroupHeaderWidths([this](int c) { return StringGrid->ColWidth(c); });
   pnNo->setGeometry(0, 0, header.pnNo, 15);
@@ -728,6 +733,10 @@ void TFormMain::PlaceButtonBar() {
     if (!selector->isHidden()) selectorLeft = qMin(selectorLeft, selector->x());
   clockLeft_ = buttonsRight + 6;
   clockRoom_ = qMax(0, selectorLeft - 8 - clockLeft_);
+  // The bar keeps room for the clock with its date beside the selector in view (sign-list mode
+  // shows the wider one), so the window cannot be made narrower than that.
+  const int clockWidth = QFontMetrics(Label25->font()).horizontalAdvance(FullClockText(QDateTime::currentDateTime()));
+  pnMainButton->setMinimumWidth(clockLeft_ + clockWidth + 8 + (closeLeft - selectorLeft) + BitBtnPClose->width() + 66);
   UpdateClockLabel();
 }
 

@@ -385,7 +385,7 @@ void EnsureFileExists(const QString& path) {
 
 QString MainSettingsPath() { return platform::ProgramFile(platform::ProgramBaseName() + ".ini"); }
 
-void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
+QStringList LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
   EnsureFileExists(iniPath);
   const platform::TIniFile ini(iniPath);
   for (const TSettingsKey& k : KeyTable())
@@ -401,6 +401,7 @@ void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, T
   s.FirmwareVersion = FirmwareVersionFromText(s.VerInfo2, 6.5f);
   s.BoardReportedDepth = s.Board.ProgramType;
   s.GridFontCharset = context.systemLanguage.charset;  // Lang replaces the name only
+  return board.OutOfRange;
 }
 
 bool SaveMainSettings(const QString& iniPath, const TMainSettings& s) {

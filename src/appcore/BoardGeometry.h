@@ -5,6 +5,14 @@
 // MessageDirection of [USER]); every area holds it by reference, so a change reaches all of them.
 #include <QtGlobal>
 
+// The sizes a board can have, in modules: 1 to 240 wide, 1 to 32 high (3840 x 512 pixels).
+inline constexpr int MaxBoardModulesWide = 240;
+inline constexpr int MaxBoardModulesHigh = 32;
+constexpr bool IsBoardSize(int moduleWidth, int moduleHeight) {
+  return moduleWidth >= 1 && moduleWidth <= MaxBoardModulesWide && moduleHeight >= 1 &&
+         moduleHeight <= MaxBoardModulesHigh;
+}
+
 struct TBoardGeometry {
   int ModuleWidth = 6;
   int ModuleHeight = 2;

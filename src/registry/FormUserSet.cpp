@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 #include "registry/FormGroupName.h"
 #include "registry/FormSignInput.h"
@@ -205,6 +206,8 @@ void TFormUserSet::SetupColumns() {
   int points = qMax(1, QFontInfo(UserGrid->font()).pointSize());
   const int* widths = serial ? kSerialWidths : kLanWidths;
   for (int c = 0; c < columns; ++c) UserGrid->setColumnWidth(c, qMax(16, points * widths[c] - 12));
+  // Widths in points fit the Windows font; captions in the installed one may need more.
+  FitColumnsToCaptions(*UserGrid);
 }
 
 void TFormUserSet::FillRow(int row) {

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <cstring>
 
+#include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 
 TGridColumns TGridColumns::From(const TScheduleSettings& settings) {
@@ -112,6 +113,8 @@ void TScheduleGrid::SetUpColumns() {
   grid_.setColumnWidth(0, numberWidth);
   int rest = (grid_.viewport()->width() - numberWidth) / qMax(columns_.Count() - 1, 1);
   for (int c = 1; c < columns_.Count(); ++c) grid_.setColumnWidth(c, qMax(rest, 20));
+  // With more columns the equal share gets narrower than some captions ("Stay Time(S)").
+  FitColumnsToCaptions(grid_);
 }
 
 void TScheduleGrid::ClearItemEffects(int index) {

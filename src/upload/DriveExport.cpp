@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "appcore/BoardGeometry.h"
 #include "appcore/ui/FormMessage.h"
 #include "link/BoardLink.h"
 #include "platform/EventWait.h"
@@ -165,7 +166,7 @@ bool BoardSizeOfParams(const QByteArray& params, int* width, int* height) {
   if (params.size() < 3) return false;
   *width = static_cast<quint8>(params.at(1));
   *height = static_cast<quint8>(params.at(2));
-  return *width >= 1 && *width <= 240 && *height >= 1 && *height <= 32;
+  return IsBoardSize(*width, *height);
 }
 
 TBoardParamSettings ParamSettingsOf(const QByteArray& params, TBoardParamSettings s) {

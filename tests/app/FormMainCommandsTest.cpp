@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -23,6 +24,7 @@
 #include "link/BoardLink.h"
 #include "link/ui/FormComPort.h"
 #include "platform/IniFile.h"
+#include "support/CaptionChecks.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
 #include "app/MainSchedule.h"
@@ -290,6 +292,61 @@ TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
     c.set(*form_);
     form_->ApplyMenuSetup();
     for (const auto& [control, shown] : c.shown) EXPECT_EQ(Shown(control), shown) << control;
+  }
+}
+
+// The list's columns share the grid evenly; with the division and background columns out, a
+// caption longer than its share ("Stay Time(S)") still shows whole, in both languages.
+TEST_F(FormMainCommandsTest, TheListsCaptionsFitWithEveryColumnOut) {
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + language + "\r\n");
+    TMenuSetupBlock block = TMenuSetupBlock::Defaults();
+    block.DivEffect = 1;
+    block.BgEffect = 1;
+    WriteFile("Sys/Default.msf", block.ToBytes());
+    Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(form_->StringGrid->isVisible());
+    ASSERT_TRUE(form_->Settings.Schedule.BackgroundColumn);
+    EXPECT_EQ(CutHeaderCaptions(*form_->StringGrid), QStringList());
+    form_.reset();
+  }
+}
+
+// The clock keeps its date beside the wider selector of sign-list mode, whether the mode is chosen
+// while the program runs or the program starts in it, in both languages: the bar keeps the room.
+TEST_F(FormMainCommandsTest, TheClockKeepsItsDateInSignListMode) {
+  const QRegularExpression withDate("^\\d\\d-\\d\\d-\\d\\d \\(.+\\) \\d\\d:\\d\\d:\\d\\d$");
+  auto expectWholeClock = [&](const char* when) {
+    SCOPED_TRACE(when);
+    form_->FormResize();
+    QLabel& clock = *form_->Label25;
+    EXPECT_TRUE(withDate.match(clock.text()).hasMatch()) << clock.text().toStdString();
+    EXPECT_EQ(CutLabelCaption(clock), QString());
+    EXPECT_LE(clock.geometry().right(), form_->cbSign->x()) << "over the selector";
+  };
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + language + "\r\n");
+    QFile::remove(PathOf("Sys/Default.msf"));
+    Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->MenuSetup.SignListMode = 1;
+    form_->ApplyMenuSetup();
+    ASSERT_TRUE(Shown("cbSign"));
+    expectWholeClock("chosen while running");
+    form_.reset();
+
+    WriteSignList({Sign("A", "Group1")});
+    Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(Shown("cbSign"));
+    expectWholeClock("started in it");
+    form_.reset();
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 #include "app/FrameLayout.h"
 #include "app/StringGrid.h"
+#include "appcore/ui/CaptionFit.h"
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
 #include "support/ProgramFolderTest.h"
@@ -156,6 +157,33 @@ TEST_F(FormMainTest, BoardViewFollowsTheBoardSizeAndZoom) {
   EXPECT_EQ(form_->PanelPreView->height(), 128);
   EXPECT_EQ(form_->PBoardSide->size(), QSize(21, 21));
   EXPECT_EQ(form_->PanelShowName->text(), "Contents' Preview (1R x 1C)");
+}
+
+// Stored sizes no board has, among them sizes that overflow once turned into pixels or memory
+// pages (the board view, the memory panel), start the window on the default size with a red
+// line naming the stored value; a size within the limits beside it is kept.
+TEST_F(FormMainTest, AStoredBoardSizeOutOfRangeStartsWithTheDefault) {
+  struct TCase {
+    const char* width;
+    const char* height;
+    int expectedWidth, expectedHeight;
+    const char* named;
+  } const cases[] = {
+      {"268435456", "2", 6, 2, "ModuleWidth=268435456 is out of range"},
+      {"2147483647", "4", 6, 4, "ModuleWidth=2147483647 is out of range"},
+      {"12", "-2147483648", 12, 2, "ModuleHeight=-2147483648 is out of range"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nModuleWidth=") + c.width + "\r\nModuleHeight=" + c.height + "\r\n");
+    Start();
+    form_->show();
+    EXPECT_EQ(form_->Settings.Board.ModuleWidth, c.expectedWidth);
+    EXPECT_EQ(form_->Settings.Board.ModuleHeight, c.expectedHeight);
+    EXPECT_EQ(form_->Image6.size(), QSize(c.expectedWidth * 16, c.expectedHeight * 16));
+    EXPECT_TRUE(Logged(QString("Vantoric.ini: ") + c.named)) << LogLines().join("\n").toStdString();
+    form_.reset();
+  }
 }
 
 TEST_F(FormMainTest, BoardAddressListUsesTheControllerWord) {
@@ -380,7 +408,10 @@ TEST_F(FormMainTest, GridColumnsAreLaidOutWhileTheGridIsShown) {
   EXPECT_EQ(n, 9 - 1);  // FormWidth 2 after the menu set-up: 9 columns, minus 1, no background column
   const std::vector<int> expected =
       GridColumnWidths(form_->StringGrid->width(), n, form_->StringGrid->ColWidth(0), true, false, 2);
-  for (int c = 1; c < n; ++c) EXPECT_EQ(form_->StringGrid->ColWidth(c), expected[static_cast<size_t>(c)]) << c;
+  // The even shares, widened where a caption needs more room than its share.
+  for (int c = 1; c < n; ++c)
+    EXPECT_EQ(form_->StringGrid->ColWidth(c), qMax(expected[static_cast<size_t>(c)], HeaderCaptionRoom(*form_->StringGrid, c)))
+        << c;
 }
 
 TEST(StringGridTest, TheFixedRowIsTheHeaderAndColumnZeroTheRowNumbers) {

@@ -16,6 +16,8 @@
 #include "registry/FormUserSet.h"
 #include "registry/SignListFile.h"
 #include "registry/UpDown.h"
+#include "lang/KeyLists.h"
+#include "support/CaptionChecks.h"
 #include "support/ProgramFolderTest.h"
 #include "support/Faults.h"
 #include "support/TestServices.h"
@@ -82,6 +84,22 @@ TEST_F(SignListWindowTest, StartsWithOneDefaultSignWhenThereIsNoList) {
   EXPECT_EQ(w->UserGrid->columnCount(), 10);
   EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), 300);
   EXPECT_EQ(settings_.SignFilePath, PathOf("Sys/Default.ssf"));
+}
+
+// Column widths are given in points of the Windows font; each caption still shows whole in the
+// installed font, in both languages and both column sets (before, "Screen Size" lost its ends).
+TEST_F(SignListWindowTest, HeaderCaptionsFitTheirColumns) {
+  for (const char* language : {"english", "korea"}) {
+    for (int linkMode : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << language << ", link mode " << linkMode);
+      services_.texts.clear();
+      for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
+        services_.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
+      linkSettings_.LinkMode = linkMode;
+      auto w = Open();
+      EXPECT_EQ(CutHeaderCaptions(*w->UserGrid), QStringList());
+    }
+  }
 }
 
 TEST_F(SignListWindowTest, LoadingTicksEverySignAndShowsItsFields) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ScheduleTestSupport.h"
+#include "lang/KeyLists.h"
+#include "support/CaptionChecks.h"
 
 namespace {
 
@@ -50,6 +52,25 @@ TEST_F(ScheduleGridTest, ColumnSetFollowsTheLayout) {
     EXPECT_EQ(row, expected) << c.formWidth;
     if (c.background) {
       EXPECT_EQ(table->horizontalHeaderItem(c.backgroundColumn)->text(), "FormMainGrid21");
+    }
+  }
+}
+
+// Every column shows its caption whole in both languages, with all columns out (the background
+// column too) on a grid as narrow as the main window's; before, "Stay Time(S)" lost its end.
+TEST_F(ScheduleGridTest, HeaderCaptionsFitTheirColumns) {
+  for (const char* language : {"english", "korea"}) {
+    for (int formWidth : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << language << ", layout " << formWidth);
+      services.texts.clear();
+      for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
+        services.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
+      settings.FormWidth = formWidth;
+      settings.BackgroundColumn = true;
+      workspace.reset();
+      table->resize(520, 300);
+      NewList();
+      EXPECT_EQ(CutHeaderCaptions(*table), QStringList());
     }
   }
 }
