@@ -78,8 +78,10 @@ class TBoardData : public TReplyHandler {
   TBoardWindowHooks hooks;
 
   // TReplyHandler
-  void OnDataComplete(const TReplyView& reply) override;
   bool OnReplyComplete(const TReplyView& reply, TReplyFlags& flags) override;
+  void OnReplyRefused(const TReplyView& reply, TReplyRefusal why) override;
+  // The replies whose data the board data take (a refused one of them is named in the log).
+  static bool CarriesBoardData(uint8_t command);
   float FirmwareVersion() const { return FirmwareVersion_; }
   bool FirmwareIsAbove(double version) const override;
 
@@ -92,6 +94,7 @@ class TBoardData : public TReplyHandler {
   bool TakeSpec(const TReplyView& r);
   void TakeVersion(const TReplyView& r);
   void TakeShowStatus(const TReplyView& r);
+  void TakeParameterBlock(const TReplyView& r);
   void TakeFileList(const TReplyView& r);
   void TakeFetchedBlock(const TReplyView& r);
   void TakeClock(const TReplyView& r);

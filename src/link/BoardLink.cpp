@@ -24,6 +24,10 @@ QString TrimRight(QString s) {
 
 int NormalKind(int kind) { return kind == ckTcpClient || kind == ckTcpServer || kind == ckUdp ? kind : ckSerialPort; }
 
+// The spec request and the second form of its answer.
+constexpr uint8_t kSpecRequestCommand = 0x6B;
+constexpr uint8_t kSpecReplyCommand = 'g';
+
 const char* KindName(int kind) {
   switch (NormalKind(kind)) {
     case ckTcpClient: return "TCP";
@@ -38,6 +42,7 @@ const char* KindName(int kind) {
 TBoardLink::TBoardLink(TAppServices& services, QObject* parent)
     : QObject(parent), board(services), services_(services), parser_(flags, parserText_) {
   parser_.SetHandler(&board);
+  parser_.SetGate([this](const TReplyView& reply) { return AcceptReply(reply); });
   auto receive = [this](int kind, const QByteArray& bytes) {
     ProcessReceivedBytes(kind, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                                         static_cast<size_t>(bytes.size())));
@@ -189,70 +194,66 @@ std::span<const uint8_t> TBoardLink::DeviceNameOf(int fileIndex, TDeviceText& st
   return storage;
 }
 
-bool TBoardLink::WriteShortFrame(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
+bool TBoardLink::WriteFrame(const TFrameTarget& target, const TFrame& frame) {
   if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte));
+  DiscardLeftovers(target.linkKind);
+  BeginAwait(target);
+  // A bare write has no wait of its own: a reply before the next wait is taken as it comes.
+  awaitState_ = TAwaitState::None;
+  const bool sent = SendFrame(target.linkKind, frame);
   EndExchange();
   return sent;
+}
+
+bool TBoardLink::WriteShortFrame(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
+  return WriteFrame({linkKind, boardAddress, command},
+                    BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte));
 }
 
 bool TBoardLink::WriteDataFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                                 std::span<const uint8_t> data) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command,
-                                                       blockIndex, blockCount, data));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, command}, BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress),
+                                                                    command, blockIndex, blockCount, data));
 }
 
 bool TBoardLink::WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                                     std::span<const uint8_t> data) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, BuildScheduleFrame(FrameOptions(), settings.ImageComp,
-                                                           static_cast<uint8_t>(boardAddress), command, blockIndex,
-                                                           blockCount, data));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, command},
+                    BuildScheduleFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
+                                       blockIndex, blockCount, data));
 }
 
 bool TBoardLink::WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data) {
-  if (!BeginExchange("Write")) return false;
   TDeviceText name;
-  const bool sent = SendFrame(linkKind, BuildFileBlockFrame(FrameOptions(), settings.ImageComp,
-                                                            static_cast<uint8_t>(boardAddress), command, fileIndex,
-                                                            blockIndex, blockCount, sequenceNumber, data,
-                                                            DeviceNameOf(fileIndex, name)));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, command},
+                    BuildFileBlockFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
+                                        fileIndex, blockIndex, blockCount, sequenceNumber, data,
+                                        DeviceNameOf(fileIndex, name)));
 }
 
 bool TBoardLink::WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
                                       int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data) {
-  if (!BeginExchange("Write")) return false;
   TDeviceText name;
-  const bool sent = SendFrame(linkKind, BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode,
-                                                             static_cast<uint8_t>(boardAddress), command, fileIndex,
-                                                             blockIndex, blockCount, sequenceNumber, data,
-                                                             DeviceNameOf(fileIndex, name)));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, command},
+                    BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode,
+                                         static_cast<uint8_t>(boardAddress), command, fileIndex, blockIndex, blockCount,
+                                         sequenceNumber, data, DeviceNameOf(fileIndex, name)));
 }
 
 namespace {
+constexpr uint8_t kFontBlockCommand = 0x98;
+constexpr uint8_t kServerDataCommand = 'U';
 // Fonts go compressed only to boards of firmware 5.5 and up.
 bool FontCompression(bool imageComp, float firmware) { return imageComp && FirmwareAtLeast(firmware, 5.5); }
 }  // namespace
 
 bool TBoardLink::WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
                                      int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, BuildFontBlockFrame(FrameOptions(),
-                                                            FontCompression(settings.ImageComp, board.FirmwareVersion()),
-                                                            static_cast<uint8_t>(boardAddress), fontNumber, blockIndex,
-                                                            blockCount, sequenceNumber, totalBlocks, data));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, kFontBlockCommand},
+                    BuildFontBlockFrame(FrameOptions(), FontCompression(settings.ImageComp, board.FirmwareVersion()),
+                                        static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount,
+                                        sequenceNumber, totalBlocks, data));
 }
 
 namespace {
@@ -265,10 +266,7 @@ TFrame TextRecordFrame(const TFrameOptions& o, int boardAddress, const TTextMess
 }  // namespace
 
 bool TBoardLink::WriteTextRecordFrame(int linkKind, int boardAddress, const TTextMessageRecordV3& record, int textLength) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, TextRecordFrame(FrameOptions(), boardAddress, record, textLength));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, record.opcode}, TextRecordFrame(FrameOptions(), boardAddress, record, textLength));
 }
 
 namespace {
@@ -282,10 +280,8 @@ TFrame ServerDataFrame(const TFrameOptions& o, int boardAddress, const TServerDa
 }  // namespace
 
 bool TBoardLink::WriteServerDataFrame(int linkKind, int boardAddress, int firstLength, int secondLength) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, ServerDataFrame(FrameOptions(), boardAddress, ServerDataMessage, firstLength, secondLength));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, kServerDataCommand},
+                    ServerDataFrame(FrameOptions(), boardAddress, ServerDataMessage, firstLength, secondLength));
 }
 
 // ---------------------------------------------------------------- receiving
@@ -324,20 +320,23 @@ void TBoardLink::AppendNotes(bool blankBeforeCrcNote) {
 
 void TBoardLink::ShowNoReplyBox(TColor colour) { ShowNotice(services_, services_.UiText("Message44"), colour); }
 
-bool TBoardLink::SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build, TNoReplyBox box,
-                             bool blankBeforeCrcNote, const std::function<void()>& afterWrite) {
+bool TBoardLink::SendAndWait(const TFrameTarget& target, const QString& what, const std::function<TFrame()>& build,
+                             TNoReplyBox box, bool blankBeforeCrcNote, const std::function<void()>& afterWrite) {
   if (!BeginExchange(what)) return false;
+  DiscardLeftovers(target.linkKind);
   ClearReplyState();
-  const bool sent = SendFrame(linkKind, build());
+  BeginAwait(target);
+  const bool sent = SendFrame(target.linkKind, build());
   if (afterWrite) afterWrite();
   bool result = false;
   if (sent && settings.FlagReplyPacket) {
     // The boards are set not to answer: a pause, then success; a reply meanwhile is parsed only.
     platform::WaitUntil([] { return false; }, settings.ReplyPacket1_DelayTime, &flags.cancelRequested);
+    awaitState_ = TAwaitState::None;
     result = true;
   } else {
-    if (sent)
-      platform::WaitUntil([this] { return flags.replyReceived; }, settings.ReplyPacket0_DelayTime, &flags.cancelRequested);
+    if (sent) WaitForAnswer(settings.ReplyPacket0_DelayTime);
+    else awaitState_ = TAwaitState::None;  // nothing went out, so nothing can come late
     if (flags.replyReceived) {
       result = !flags.crcFailed && !flags.dataFailed;
     } else if (!flags.cancelRequested && box != TNoReplyBox::None) {
@@ -349,9 +348,71 @@ bool TBoardLink::SendAndWait(int linkKind, const QString& what, const std::funct
   return result;
 }
 
+// ---------------------------------------------------------------- the reply awaited
+
+void TBoardLink::BeginAwait(const TFrameTarget& target) {
+  awaited_ = target;
+  awaitedSet_ = true;
+  awaitState_ = TAwaitState::Waiting;
+}
+
+void TBoardLink::WaitForAnswer(int milliseconds) {
+  if (awaitedSet_) awaitState_ = TAwaitState::Waiting;
+  platform::WaitUntil([this] { return flags.replyReceived; }, milliseconds, &flags.cancelRequested);
+  if (!awaitedSet_) return;
+  awaitState_ = flags.replyReceived ? TAwaitState::None : TAwaitState::Abandoned;
+}
+
+bool TBoardLink::IsAnswer(const TReplyView& reply) const {
+  if (reply.address != static_cast<uint8_t>(awaited_.boardAddress)) return false;
+  if (reply.command == awaited_.command) return true;
+  // The spec request is answered in either of its two forms.
+  return awaited_.command == kSpecRequestCommand && reply.command == kSpecReplyCommand;
+}
+
+bool TBoardLink::AcceptReply(const TReplyView& reply) {
+  const auto hex = [](uint8_t b) { return "0x" + QString::fromLatin1(ByteToHex(b, true)); };
+  const QString what = "Reply " + hex(reply.command) + " from address " + QString::number(reply.address);
+  switch (awaitState_) {
+    case TAwaitState::None:
+      return true;
+    case TAwaitState::Waiting:
+      if (IsAnswer(reply)) return true;
+      services_.WriteLog("", what + " is not the answer to " + hex(awaited_.command) + " for address " +
+                                 QString::number(static_cast<uint8_t>(awaited_.boardAddress)) + " : dropped",
+                         clRed);
+      return false;
+    case TAwaitState::Abandoned:
+      if (!IsAnswer(reply)) return true;
+      services_.WriteLog("", what + " came after its exchange was given up : dropped", clRed);
+      return false;
+  }
+  return true;
+}
+
+void TBoardLink::DiscardLeftovers(int linkKind) {
+  if (awaitState_ != TAwaitState::Abandoned) return;
+  awaitState_ = TAwaitState::None;
+  TLinkTransport* transport = TransportOf(linkKind);
+  const qint64 discarded = transport ? transport->DiscardInput() : 0;
+  parser_.Reset();
+  if (discarded > 0)
+    services_.WriteLog("", QString("%1 : %2 bytes left from a given-up exchange discarded").arg(KindName(linkKind)).arg(discarded),
+                       clBlack);
+}
+
+TLinkTransport* TBoardLink::TransportOf(int linkKind) {
+  switch (NormalKind(linkKind)) {
+    case ckTcpClient: return client_.get();
+    case ckTcpServer: return &server_;
+    case ckUdp: return udpBound_ ? &udp_ : nullptr;
+    default: return &serial_;
+  }
+}
+
 bool TBoardLink::SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
   const bool box = !settings.ReceiveAuto && settings.MultiComm != 1 && command != 0x8E;
-  return SendAndWait(linkKind, "Send", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
+  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
                      box ? TNoReplyBox::Red : TNoReplyBox::None, true);
 }
 
@@ -363,14 +424,14 @@ bool TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool showErrorB
     services_.WriteLog("", services_.UiText(command == 0x95 ? "LogMessage55" : "LogMessage56") + " " +
                                services_.UiText("LogMessage45") + "SEND]", clBlack);
   };
-  return SendAndWait(linkKind, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
     return BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, blockIndex, blockCount, data);
   }, box ? TNoReplyBox::Red : TNoReplyBox::None, false, afterWrite);
 }
 
 bool TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
                                uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command) {
-  return SendAndWait(linkKind, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
     TDeviceText name;
     const auto deviceName = DeviceNameOf(fileIndex, name);
     const uint8_t address = static_cast<uint8_t>(boardAddress);
@@ -384,7 +445,7 @@ bool TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, in
 
 bool TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
-  return SendAndWait(linkKind, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "Send", [&] {
     return BuildFontBlockFrame(FrameOptions(), FontCompression(settings.ImageComp, board.FirmwareVersion()),
                                static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount, sequenceNumber,
                                totalBlocks, data);
@@ -393,7 +454,7 @@ bool TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, i
 
 bool TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
                                    std::span<const uint8_t> data, uint8_t command) {
-  return SendAndWait(linkKind, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
     return BuildScheduleFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
                               blockIndex, blockCount, data);
   }, TNoReplyBox::None, false);
@@ -402,16 +463,17 @@ bool TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockInde
 bool TBoardLink::SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, int recordType, int textLength,
                                 int secondLength) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
-  return SendAndWait(linkKind, "Send", [&] {
+  const TTextMessageRecordV3& record = recordType == 1 ? NormalMessageV3 : EmergencyMessageV3;
+  const uint8_t command = recordType == 2 ? kServerDataCommand : record.opcode;
+  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
     if (recordType == 2) return ServerDataFrame(FrameOptions(), boardAddress, ServerDataMessage, textLength, secondLength);
-    const TTextMessageRecordV3& record = recordType == 1 ? NormalMessageV3 : EmergencyMessageV3;
     return TextRecordFrame(FrameOptions(), boardAddress, record, textLength);
   }, box ? TNoReplyBox::Black : TNoReplyBox::None, false);
 }
 
 void TBoardLink::WaitForReply(int milliseconds) {
   if (!BeginExchange("Wait")) return;
-  platform::WaitUntil([this] { return flags.replyReceived; }, milliseconds, &flags.cancelRequested);
+  WaitForAnswer(milliseconds);
   EndExchange();
 }
 

@@ -184,9 +184,27 @@ class TBoardLink : public QObject {
   void RunIdleJobs();
 
   bool SendFrame(int linkKind, const TFrame& frame);
+  // The frame of one exchange: its link, the board it goes to and its command byte.
+  struct TFrameTarget {
+    int linkKind = 0;
+    int boardAddress = 0;
+    uint8_t command = 0;
+  };
+  bool WriteFrame(const TFrameTarget& target, const TFrame& frame);
   enum class TNoReplyBox { None, Red, Black };
-  bool SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build, TNoReplyBox box,
-                   bool blankBeforeCrcNote, const std::function<void()>& afterWrite = {});
+  bool SendAndWait(const TFrameTarget& target, const QString& what, const std::function<TFrame()>& build,
+                   TNoReplyBox box, bool blankBeforeCrcNote, const std::function<void()>& afterWrite = {});
+  // The answer of the frame last written: only a reply from its board with its command ends a wait.
+  // While a wait runs, any other reply is dropped; once a wait has been given up (cancel, time-out),
+  // its answer coming late is dropped too, and what the link holds of it is thrown away before the
+  // next frame goes out. Outside a wait other replies are taken as the board sends them.
+  enum class TAwaitState { None, Waiting, Abandoned };
+  bool AcceptReply(const TReplyView& reply);
+  bool IsAnswer(const TReplyView& reply) const;
+  void BeginAwait(const TFrameTarget& target);
+  void WaitForAnswer(int milliseconds);
+  void DiscardLeftovers(int linkKind);
+  TLinkTransport* TransportOf(int linkKind);
   void WaitForConnectImpl(int timeoutMs);
   void DelayImpl(int milliseconds);
   QString SystemLookup(const QString& name);
@@ -218,6 +236,9 @@ class TBoardLink : public QObject {
   TUdpTransport udp_;
   bool udpBound_ = false;
   TCountdownNoteFactory noteFactory_;
+  TFrameTarget awaited_;
+  bool awaitedSet_ = false;  // a frame has been written since the link was made
+  TAwaitState awaitState_ = TAwaitState::None;
   int exchangeDepth_ = 0;
   std::deque<std::function<void()>> idleJobs_;
   bool idleRunPosted_ = false;

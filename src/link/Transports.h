@@ -30,6 +30,9 @@ class TLinkTransport : public QObject {
   virtual bool Write(std::span<const uint8_t> bytes) = 0;
   virtual bool IsOpen() const = 0;
   virtual void Close() = 0;
+  // Throws away what has been received but not yet handed on, also what the system holds for the
+  // link; the count of bytes thrown away.
+  virtual qint64 DiscardInput() = 0;
 
  protected:
   void Deliver(const QByteArray& bytes) {
@@ -61,6 +64,7 @@ class TSerialTransport : public TLinkTransport {
   bool Write(std::span<const uint8_t> bytes) override;
   bool IsOpen() const override { return port_.isOpen(); }
   void Close() override;
+  qint64 DiscardInput() override;
 
  private:
   void ApplyLines();
@@ -88,6 +92,8 @@ class TDataModuleClient : public TLinkTransport {
   bool IsOpen() const override { return IsConnected(); }
   void Close() override { ClientSocket1.abort(); }
 
+  qint64 DiscardInput() override;
+
   QTcpSocket ClientSocket1;
 
  private:
@@ -112,6 +118,7 @@ class TServerTransport : public TLinkTransport {
 
   QTcpServer ServerSocket1;
   QPointer<QTcpSocket> ServerClientSocket;  // cleared when the board disconnects
+  qint64 DiscardInput() override;
 
  private:
   void ServerSocket1ClientConnect();
@@ -131,6 +138,7 @@ class TUdpTransport : public TLinkTransport {
   bool Write(std::span<const uint8_t> bytes) override;
   bool IsOpen() const override { return socket_.state() == QAbstractSocket::BoundState; }
   void Close() override { socket_.close(); }
+  qint64 DiscardInput() override;
 
  private:
   void IdUDPServerUDPRead();
