@@ -39,6 +39,7 @@
 #include "link/BoardParams.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "link/RetryCount.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
 #include "lang/NameTables.h"

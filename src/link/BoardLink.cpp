@@ -1,19 +1,18 @@
 #include "link/BoardLink.h"
 
-#include <QHostInfo>
-#include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QRandomGenerator>
+
+#include <algorithm>
 
 #include "link/Firmware.h"
-#include "link/DnsMessage.h"
 #include "link/HexText.h"
+#include "link/HostLookup.h"
+#include "link/RetryCount.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/DnsServers.h"
 #include "platform/EventWait.h"
 #include "platform/IcmpEcho.h"
-#include "platform/IniFile.h"
 
 namespace {
 
@@ -23,6 +22,9 @@ QString TrimRight(QString s) {
 }
 
 int NormalKind(int kind) { return kind == ckTcpClient || kind == ckTcpServer || kind == ckUdp ? kind : ckSerialPort; }
+
+// Each step of a host look-up (the machine's look-up, the echo, the DNS query) waits this long.
+constexpr int kLookupTimeoutMs = 4000;
 
 // The spec request and the second form of its answer.
 constexpr uint8_t kSpecRequestCommand = 0x6B;
@@ -157,27 +159,18 @@ bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
     services_.WriteLog("", QString("%1 : frame longer than a frame can carry, not sent [FAIL]").arg(KindName(linkKind)), clRed);
     return false;
   }
+  // No link of the kind was ever opened: the frame goes nowhere (never out on another link).
+  TLinkTransport* transport = TransportOf(linkKind);
+  serial_.SetRs485(settings.RS485);
   bool sent = false;
-  const int kind = linkKind;
-  if (kind == ckTcpClient && !client_) {
-    // No TCP client link was ever opened: the frame must not go out on the serial port instead.
-    sent = false;
-  } else if (kind == ckTcpClient) {
-    if (!client_->IsConnected()) {
+  if (transport) {
+    if (!transport->IsOpen() && transport->Reconnect()) {
       // A dropped connection is made again once before the frame goes out.
       Connected = false;
-      client_->Connect();
       WaitForConnectImpl(settings.SvrCommOpenDly);
       Connected = false;
     }
-    sent = client_->Write(frame.bytes);
-  } else if (kind == ckTcpServer) {
-    sent = server_.Write(frame.bytes);
-  } else if (kind == ckUdp) {
-    sent = udpBound_ && udp_.Write(frame.bytes);
-  } else {
-    serial_.SetRs485(settings.RS485);
-    sent = serial_.Write(frame.bytes);
+    sent = transport->Write(frame.bytes);
   }
   if (!sent) services_.WriteLog("", QString("%1 : frame not sent [FAIL]").arg(KindName(linkKind)), clRed);
   return sent;
@@ -402,12 +395,11 @@ void TBoardLink::DiscardLeftovers(int linkKind) {
 }
 
 TLinkTransport* TBoardLink::TransportOf(int linkKind) {
-  switch (NormalKind(linkKind)) {
-    case ckTcpClient: return client_.get();
-    case ckTcpServer: return &server_;
-    case ckUdp: return udpBound_ ? &udp_ : nullptr;
-    default: return &serial_;
-  }
+  // The TCP client exists once such a link was opened, the UDP socket counts once it was bound.
+  TLinkTransport* const transports[] = {&serial_, client_.get(), &server_, udpBound_ ? &udp_ : nullptr};
+  for (TLinkTransport* t : transports)
+    if (t && t->Kind() == NormalKind(linkKind)) return t;
+  return nullptr;
 }
 
 bool TBoardLink::SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
@@ -524,10 +516,9 @@ void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int 
 
 void TBoardLink::CountServerFailure() {
   if (settings.retryRunFile.isEmpty()) return;
-  platform::TIniFile ini(settings.retryRunFile);
-  ServerCommFail = ini.ReadInteger("Server", "ServerCommFail", 10) + 1;
-  ini.WriteInteger("Server", "ServerCommFail", ServerCommFail);
-  if (!ini.UpdateFile()) services_.WriteLog("", settings.retryRunFile + " : write [FAIL]", clRed);
+  ServerCommFail = LoadRetryCount(settings.retryRunFile) + 1;
+  if (!SaveRetryCount(settings.retryRunFile, ServerCommFail))
+    services_.WriteLog("", settings.retryRunFile + " : write [FAIL]", clRed);
 }
 
 bool TBoardLink::OpenSingleBoardLink(bool logAlways) {
@@ -539,24 +530,27 @@ bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIn
                                const QString& address, int port, bool logAlways, const QString& logPrefix) {
   if (!BeginExchange("Open")) return false;
   const int kind = NormalKind(linkKind);
-  const QString prefix = settings.MultiComm == 1 ? logPrefix : QString();
+  const TOpenRequest request{portName, baudIndex, dtrControl, rtsControl, address, port, logAlways,
+                             settings.MultiComm == 1 ? logPrefix : QString()};
   // Only the transport of the kind asked for is closed first, whichever one was found open.
-  if (serial_.IsOpen() || server_.IsListening() || udp_.IsOpen() || (client_ && client_->IsConnected())) CloseKind(kind);
+  const TLinkTransport* const all[] = {&serial_, client_.get(), &server_, &udp_};
+  if (std::any_of(std::begin(all), std::end(all), [](const TLinkTransport* t) { return t && t->IsOpen(); }))
+    CloseKind(kind);
   // The one exception: a serial port left open would hold the device from the next serial link
   // and feed its bytes into the replies of the link being opened, so another kind closes it.
   if (kind != ckSerialPort && serial_.IsOpen()) CloseKind(ckSerialPort);
-  bool opened = false;
-  switch (kind) {
-    case ckTcpClient: opened = OpenTcpClient(address, port, logAlways, prefix); break;
-    case ckTcpServer: opened = OpenTcpServer(port, logAlways, prefix); break;
-    case ckUdp: opened = OpenUdp(address, logAlways, prefix); break;
-    default: opened = OpenSerial(portName, baudIndex, dtrControl, rtsControl, logAlways, prefix); break;
-  }
+  // The openers by link kind (TComKindCode order).
+  using TOpener = bool (TBoardLink::*)(const TOpenRequest&);
+  static constexpr TOpener kOpeners[] = {&TBoardLink::OpenSerial, &TBoardLink::OpenTcpClient, &TBoardLink::OpenTcpServer,
+                                         &TBoardLink::OpenUdp};
+  const bool opened = (this->*kOpeners[kind])(request);
   EndExchange();
   return opened;
 }
 
-bool TBoardLink::OpenTcpClient(const QString& address, int port, bool logAlways, const QString& prefix) {
+bool TBoardLink::OpenTcpClient(const TOpenRequest& r) {
+  const QString& address = r.address;
+  const QString& prefix = r.prefix;
   // The old module goes once the event loop is back, in case its own socket event led here.
   if (client_) {
     client_->Close();
@@ -584,10 +578,10 @@ bool TBoardLink::OpenTcpClient(const QString& address, int port, bool logAlways,
       ResolvedAddress.clear();
       return false;
     }
-    client_->SetTarget(ResolvedAddress, port);
+    client_->SetTarget(ResolvedAddress, r.port);
     Connected = false;
   } else {
-    client_->SetTarget(TrimRight(address), port);
+    client_->SetTarget(TrimRight(address), r.port);
   }
   const QString where = "TCP IP:" + client_->Address() + ", PORT:" + QString::number(client_->Port());
   Connected = false;
@@ -600,16 +594,17 @@ bool TBoardLink::OpenTcpClient(const QString& address, int port, bool logAlways,
     return false;
   }
   Connected = false;
-  LogOpen(prefix, where + " TCP Open [OK]", logAlways);
+  LogOpen(prefix, where + " TCP Open [OK]", r.logAlways);
   return true;
 }
 
-bool TBoardLink::OpenTcpServer(int port, bool logAlways, const QString& prefix) {
-  const QString where = "PORT:" + QString::number(port);
+bool TBoardLink::OpenTcpServer(const TOpenRequest& r) {
+  const QString& prefix = r.prefix;
+  const QString where = "PORT:" + QString::number(r.port);
   flags.replyReceived = false;
   Connected = false;
   QString error;
-  if (!server_.Listen(port, &error)) {
+  if (!server_.Listen(r.port, &error)) {
     LogOpenFailure(prefix, where + " Open [FAIL]", 2);
     return false;
   }
@@ -620,12 +615,13 @@ bool TBoardLink::OpenTcpServer(int port, bool logAlways, const QString& prefix) 
     return false;
   }
   Connected = false;
-  LogOpen(prefix, where + " Open [OK]", logAlways);
+  LogOpen(prefix, where + " Open [OK]", r.logAlways);
   return true;
 }
 
-bool TBoardLink::OpenUdp(const QString& address, bool logAlways, const QString& prefix) {
-  const QString text = TrimRight(settings.MultiComm == 1 ? address : settings.UDPIPAddress);
+bool TBoardLink::OpenUdp(const TOpenRequest& r) {
+  const QString& prefix = r.prefix;
+  const QString text = TrimRight(settings.MultiComm == 1 ? r.address : settings.UDPIPAddress);
   const QString localPort = QString::number(settings.Main_SRC_PORT);
   const bool hostName = IsHostName(text);
   settings.DDNS = hostName ? 1 : 0;
@@ -655,22 +651,23 @@ bool TBoardLink::OpenUdp(const QString& address, bool logAlways, const QString& 
     return false;
   }
   udpBound_ = true;
-  LogOpen(prefix, "UDP IP:" + remote + ", PORT:" + QString::number(udp_.LocalPort()) + " UDP Open [OK]", logAlways);
+  LogOpen(prefix, "UDP IP:" + remote + ", PORT:" + QString::number(udp_.LocalPort()) + " UDP Open [OK]", r.logAlways);
   return true;
 }
 
-bool TBoardLink::OpenSerial(const QString& portName, int baudIndex, int dtr, int rts, bool logAlways, const QString& prefix) {
-  const QString name = TrimRight(portName);
-  const int rate = BaudRateOf(baudIndex, 115200);
+bool TBoardLink::OpenSerial(const TOpenRequest& r) {
+  const QString& prefix = r.prefix;
+  const QString name = TrimRight(r.portName);
+  const int rate = BaudRateOf(r.baudIndex, 115200);
   const QString line = name + " " + BaudText(rate) + ", 8, 1, N - " + services_.UiText("LogMessage44");
-  serial_.Configure(name, rate, dtr, rts);
+  serial_.Configure(name, rate, r.dtrControl, r.rtsControl);
   if (serial_.IsOpen()) return true;
   QString error;
   if (!serial_.Open(&error)) {
     LogOpenFailure(prefix, line + " [FAIL]", 3, name);
     return false;
   }
-  LogOpen(prefix, line + " [OK]", logAlways);
+  LogOpen(prefix, line + " [OK]", r.logAlways);
   return true;
 }
 
@@ -683,29 +680,11 @@ bool TBoardLink::CloseBoardLink(int linkKind) {
 
 bool TBoardLink::CloseKind(int linkKind) {
   if (settings.FlagReplyPacket && settings.ReplyPacket1_DelayTime == 0) DelayImpl(300);
-  const QString closeText = services_.UiText("LogMessage43");
-  switch (NormalKind(linkKind)) {
-    case ckTcpClient:
-      if (!client_) return true;
-      client_->Close();
-      services_.WriteLog("", "TCP IP:" + client_->Address() + ", PORT:" + QString::number(client_->Port()) + " TCP " +
-                                 closeText + " : [OK]", clBlack);
-      return true;
-    case ckTcpServer:
-      server_.Close();
-      services_.WriteLog("", "PORT:" + QString::number(server_.Port()) + " " + closeText + " : [OK]", clBlack);
-      return true;
-    case ckUdp:
-      udp_.Close();
-      if (udpBound_)
-        services_.WriteLog("", "UDP IP:" + udp_.RemoteHost() + ", PORT:" + QString::number(udp_.LocalPort()) + " UDP " +
-                                   closeText + " : [OK]", clBlack);
-      return true;
-    default:
-      serial_.Close();
-      services_.WriteLog("", serial_.PortName() + " " + closeText + " : [OK]", clBlack);
-      return true;
-  }
+  TLinkTransport* transport = TransportOf(linkKind);
+  if (!transport) return true;  // never opened: nothing to close
+  transport->Close();
+  services_.WriteLog("", transport->Describe() + " " + services_.UiText("LogMessage43") + " : [OK]", clBlack);
+  return true;
 }
 
 void TBoardLink::WaitForConnect(int timeoutMs) {
@@ -740,32 +719,14 @@ void TBoardLink::DelayImpl(int milliseconds) { platform::WaitUntil([] { return f
 
 // ---------------------------------------------------------------- look-ups
 
-QString TBoardLink::SystemLookup(const QString& name) {
-  QString address;
-  bool done = false;
-  const int id = QHostInfo::lookupHost(name, this, [&](const QHostInfo& info) {
-    for (const QHostAddress& a : info.addresses()) {
-      if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-        address = a.toString();
-        break;
-      }
-    }
-    done = true;
-    platform::NotifyWaiters();
-  });
-  if (platform::WaitUntil([&] { return done; }, 4000, &flags.cancelRequested) != platform::TWaitResult::Done)
-    QHostInfo::abortHostLookup(id);
-  return address;
-}
-
 TLookupResult TBoardLink::ResolveHostName(const QString& name) {
   ResolvedAddress.clear();
   Connected = false;
   // The echo goes first where the system allows it; a name that answers it is never sent to the DNS server.
   if (settings.pingBeforeDns && platform::IcmpEchoAllowed()) {
-    const QString target = SystemLookup(name);
+    const QString target = SystemLookupIpv4(name, kLookupTimeoutMs, &flags.cancelRequested);
     if (!target.isEmpty()) {
-      const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, 4000, &flags.cancelRequested);
+      const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, kLookupTimeoutMs, &flags.cancelRequested);
       if (echo.status == platform::TIcmpEchoStatus::Reply && !echo.source.trimmed().isEmpty()) {
         ResolvedAddress = echo.source;
         Connected = true;
@@ -785,44 +746,14 @@ TLookupResult TBoardLink::ResolveHostName(const QString& name) {
 }
 
 TLookupResult TBoardLink::DnsQuery(const QString& name, bool* raised) {
-  *raised = false;
-  const QString serverText = platform::FirstDnsServer(settings.resolvConfPath);
-  const QHostAddress server(serverText);
-  const uint16_t id = static_cast<uint16_t>(QRandomGenerator::global()->generate());
-  const std::vector<uint8_t> query = BuildDnsQuery(id, name.toStdString());
-  if (server.isNull() || query.empty()) {
-    *raised = true;
-    return TLookupResult::Failed;
-  }
-  QUdpSocket socket;
-  if (socket.writeDatagram(reinterpret_cast<const char*>(query.data()), static_cast<qint64>(query.size()), server,
-                           static_cast<quint16>(settings.dnsPort)) != static_cast<qint64>(query.size())) {
-    *raised = true;
-    return TLookupResult::Failed;
-  }
-  bool answered = false;
-  std::string address;
-  QObject::connect(&socket, &QUdpSocket::readyRead, [&] {
-    while (socket.hasPendingDatagrams()) {
-      const QNetworkDatagram datagram = socket.receiveDatagram();
-      // Only the server asked may answer.
-      if (!datagram.senderAddress().isEqual(server, QHostAddress::ConvertV4MappedToIPv4)) continue;
-      const QByteArray bytes = datagram.data();
-      const TDnsAnswer answer = ParseDnsAnswer(
-          std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())),
-          id, &address);
-      if (answer == TDnsAnswer::Malformed) continue;
-      answered = true;
-      platform::NotifyWaiters();
-    }
-  });
-  platform::WaitUntil([&] { return answered; }, 4000, &flags.cancelRequested);
-  if (!address.empty()) {
-    ResolvedAddress = QString::fromStdString(address);
-    Connected = true;
-    return TLookupResult::Found;
-  }
-  return TLookupResult::NotFound;
+  const TDnsQueryResult answer =
+      DnsQueryIpv4(name, platform::FirstDnsServer(settings.resolvConfPath), kLookupTimeoutMs,
+                   static_cast<quint16>(settings.dnsPort), &flags.cancelRequested);
+  *raised = answer.raised;
+  if (answer.address.isEmpty()) return answer.raised ? TLookupResult::Failed : TLookupResult::NotFound;
+  ResolvedAddress = answer.address;
+  Connected = true;
+  return TLookupResult::Found;
 }
 
 QString TBoardLink::LocalAdapterIp() {

@@ -207,7 +207,6 @@ class TBoardLink : public QObject {
   TLinkTransport* TransportOf(int linkKind);
   void WaitForConnectImpl(int timeoutMs);
   void DelayImpl(int milliseconds);
-  QString SystemLookup(const QString& name);
   void ClearReplyState();
   void AppendNotes(bool blankBeforeCrcNote);
   void ShowNoReplyBox(TColor colour);
@@ -218,10 +217,19 @@ class TBoardLink : public QObject {
   void CountServerFailure();
   bool ClosingAllowed() const;
   bool CloseKind(int linkKind);
-  bool OpenTcpClient(const QString& address, int port, bool logAlways, const QString& prefix);
-  bool OpenTcpServer(int port, bool logAlways, const QString& prefix);
-  bool OpenUdp(const QString& address, bool logAlways, const QString& prefix);
-  bool OpenSerial(const QString& portName, int baudIndex, int dtr, int rts, bool logAlways, const QString& prefix);
+  // What an open was asked with; each kind's opener takes the fields it needs.
+  struct TOpenRequest {
+    QString portName;
+    int baudIndex = 0, dtrControl = 0, rtsControl = 0;
+    QString address;
+    int port = 0;
+    bool logAlways = false;
+    QString prefix;  // the log prefix (sign-list mode only)
+  };
+  bool OpenTcpClient(const TOpenRequest& request);
+  bool OpenTcpServer(const TOpenRequest& request);
+  bool OpenUdp(const TOpenRequest& request);
+  bool OpenSerial(const TOpenRequest& request);
   TLookupResult DnsQuery(const QString& name, bool* raised);
   std::span<const uint8_t> DeviceNameOf(int fileIndex, TDeviceText& storage) const;
 

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "registry/GroupFiles.h"
+#include "link/RetryCount.h"
 #include "link/BoardLink.h"
 #include "platform/Clock.h"
 #include "platform/FileNames.h"

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "UploadTestSupport.h"
+#include "link/RetryCount.h"
 #include "registry/GroupFiles.h"
 #include "platform/RemovableDrives.h"
 #include "upload/DriveExport.h"
