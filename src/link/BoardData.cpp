@@ -53,6 +53,13 @@ QString SafeFetchFileName(const QString& boardName) {
   return name;
 }
 
+bool TBoardData::ReportsBoardType(uint8_t command) {
+  switch (command) {
+    case 0x40: case 'A': case 'B': case 'D': case 'I': case 'N': case 'i': case 'o': return true;
+    default: return false;
+  }
+}
+
 bool TBoardData::CarriesBoardData(uint8_t command) {
   switch (command) {
     case 0x40: case 'A': case 'B': case 'D': case 'I': case 'N': case 'i': case 'J': case 'g': case 'k': case 'o':
@@ -78,6 +85,9 @@ void TBoardData::TakeParameterBlock(const TReplyView& r) {
 
 void TBoardData::OnReplyRefused(const TReplyView& r, TReplyRefusal why) {
   if (!CarriesBoardData(r.command)) return;
+  // A failed result is still what the board says it is (a board that announced a second reply
+  // reports its failure so); the rest of such a reply is not taken.
+  if (why == TReplyRefusal::Result && ReportsBoardType(r.command)) TakeBoardType(r);
   const QString hex = QString::fromLatin1(ByteToHex(r.command, true));
   const QString reason = why == TReplyRefusal::Crc ? QString("CRC FAIL") : "result 0x" + QString::fromLatin1(ByteToHex(r.At(0), true));
   services_.WriteLog("", "Reply 0x" + hex + " : " + reason + ", its data are not taken",

@@ -82,6 +82,8 @@ class TBoardData : public TReplyHandler {
   void OnReplyRefused(const TReplyView& reply, TReplyRefusal why) override;
   // The replies whose data the board data take (a refused one of them is named in the log).
   static bool CarriesBoardData(uint8_t command);
+  // The replies whose first byte is the board's type code (taken also from a failed result).
+  static bool ReportsBoardType(uint8_t command);
   float FirmwareVersion() const { return FirmwareVersion_; }
   bool FirmwareIsAbove(double version) const override;
 
