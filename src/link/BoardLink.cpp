@@ -41,8 +41,22 @@ const char* KindName(int kind) {
 
 }  // namespace
 
+TBoardLink::TBoardLink(TAppServices& services, TLinkSettings& linkSettings, QObject* parent)
+    : QObject(parent), settings(linkSettings), board(services), services_(services), parser_(flags, parserText_) {
+  ConnectTransports();
+}
+
 TBoardLink::TBoardLink(TAppServices& services, QObject* parent)
-    : QObject(parent), board(services), services_(services), parser_(flags, parserText_) {
+    : QObject(parent),
+      ownSettings_(std::make_unique<TLinkSettings>()),
+      settings(*ownSettings_),
+      board(services),
+      services_(services),
+      parser_(flags, parserText_) {
+  ConnectTransports();
+}
+
+void TBoardLink::ConnectTransports() {
   parser_.SetHandler(&board);
   parser_.SetGate([this](const TReplyView& reply) { return AcceptReply(reply); });
   auto receive = [this](int kind, const QByteArray& bytes) {
@@ -83,7 +97,7 @@ void TBoardLink::SyncBoardSettings() {
 
 bool TBoardLink::BoardParamFile(TParamFileMode mode) {
   SyncBoardSettings();
-  return ::BoardParamFile(ParamFilePath(), mode, board.BoardParams, board.paramSettings, services_);
+  return ::BoardParamFile(ParamFilePath(), mode, board.BoardParams, board.CurrentParamSettings(), services_);
 }
 
 void TBoardLink::StoreDeviceName(std::span<const uint8_t> bytes, int length) {
