@@ -9,7 +9,6 @@
 #include "link/HostLookup.h"
 #include "link/RetryCount.h"
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
 #include "platform/DnsServers.h"
 #include "platform/EventWait.h"
 #include "platform/IcmpEcho.h"
@@ -100,12 +99,6 @@ bool TBoardLink::BoardParamFile(TParamFileMode mode) {
   return ::BoardParamFile(ParamFilePath(), mode, board.BoardParams, board.CurrentParamSettings(), services_);
 }
 
-void TBoardLink::StoreDeviceName(std::span<const uint8_t> bytes, int length) {
-  if (TextItemRecords.empty()) TextItemRecords.resize(1);
-  const QByteArray field = AnsiNameField(FromDeviceText(bytes, length));
-  std::copy(field.begin(), field.end(), TextItemRecords[0].Name().begin());
-}
-
 bool TBoardLink::ListenServerSocket(int port) {
   QString error;
   if (server_.Listen(port, &error)) return true;
@@ -190,17 +183,6 @@ bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
   return sent;
 }
 
-std::span<const uint8_t> TBoardLink::DeviceNameOf(int fileIndex, TDeviceText& storage) const {
-  storage.fill(0);
-  if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= TextItemRecords.size()) return storage;
-  const auto name = TextItemRecords[static_cast<size_t>(fileIndex)].Name();
-  QByteArray ansi(reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()));
-  const qsizetype zero = ansi.indexOf('\0');
-  if (zero >= 0) ansi.truncate(zero);
-  storage = ToDeviceText(TrimRight(platform::AnsiToUnicode(ansi)));
-  return storage;
-}
-
 bool TBoardLink::WriteFrame(const TFrameTarget& target, const TFrame& frame) {
   if (!BeginExchange("Write")) return false;
   DiscardLeftovers(target.linkKind);
@@ -231,21 +213,20 @@ bool TBoardLink::WriteScheduleFrame(int linkKind, int boardAddress, uint8_t comm
 }
 
 bool TBoardLink::WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                                     int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data) {
-  TDeviceText name;
+                                     int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                     std::span<const uint8_t> deviceName) {
   return WriteFrame({linkKind, boardAddress, command},
                     BuildFileBlockFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
-                                        fileIndex, blockIndex, blockCount, sequenceNumber, data,
-                                        DeviceNameOf(fileIndex, name)));
+                                        fileIndex, blockIndex, blockCount, sequenceNumber, data, deviceName));
 }
 
 bool TBoardLink::WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data) {
-  TDeviceText name;
+                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                      std::span<const uint8_t> deviceName) {
   return WriteFrame({linkKind, boardAddress, command},
                     BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode,
                                          static_cast<uint8_t>(boardAddress), command, fileIndex, blockIndex, blockCount,
-                                         sequenceNumber, data, DeviceNameOf(fileIndex, name)));
+                                         sequenceNumber, data, deviceName));
 }
 
 namespace {
@@ -264,31 +245,27 @@ bool TBoardLink::WriteFontBlockFrame(int linkKind, int boardAddress, int fontNum
 }
 
 namespace {
-TFrame TextRecordFrame(const TFrameOptions& o, int boardAddress, const TTextMessageRecordV3& record, int textLength) {
+TFrame TextRecordFrame(const TFrameOptions& o, int boardAddress, const TTextRecordFrame& record, int textLength) {
   const size_t n = textLength > 0 ? static_cast<size_t>(textLength) : 0;
   // The record's text and colours are taken at the length given, zero-padded, never over-read.
   return BuildTextRecordFrame(o, static_cast<uint8_t>(boardAddress), record.opcode, record.record,
                               FixedBlock(record.text, n), FixedBlock(record.colours, n));
 }
+
+TFrame ServerDataFrame(const TFrameOptions& o, int boardAddress, const TServerDataFrame& d) {
+  // The fixed parts at their sizes (zero-padded), the texts at most 40 and 49 bytes.
+  return BuildServerDataFrame(o, static_cast<uint8_t>(boardAddress), FixedBlock(d.head, 8),
+                              d.first.first(std::min<size_t>(d.first.size(), 40)), FixedBlock(d.middle, 3),
+                              d.second.first(std::min<size_t>(d.second.size(), 49)));
+}
 }  // namespace
 
-bool TBoardLink::WriteTextRecordFrame(int linkKind, int boardAddress, const TTextMessageRecordV3& record, int textLength) {
+bool TBoardLink::WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength) {
   return WriteFrame({linkKind, boardAddress, record.opcode}, TextRecordFrame(FrameOptions(), boardAddress, record, textLength));
 }
 
-namespace {
-TFrame ServerDataFrame(const TFrameOptions& o, int boardAddress, const TServerDataMessage& m, int firstLength,
-                       int secondLength) {
-  const size_t first = static_cast<size_t>(std::clamp(firstLength, 0, 40));
-  const size_t second = static_cast<size_t>(std::clamp(secondLength, 0, 49));
-  return BuildServerDataFrame(o, static_cast<uint8_t>(boardAddress), m.head, std::span(m.first).first(first), m.middle,
-                              std::span(m.second).first(second));
-}
-}  // namespace
-
-bool TBoardLink::WriteServerDataFrame(int linkKind, int boardAddress, int firstLength, int secondLength) {
-  return WriteFrame({linkKind, boardAddress, kServerDataCommand},
-                    ServerDataFrame(FrameOptions(), boardAddress, ServerDataMessage, firstLength, secondLength));
+bool TBoardLink::WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data) {
+  return WriteFrame({linkKind, boardAddress, kServerDataCommand}, ServerDataFrame(FrameOptions(), boardAddress, data));
 }
 
 // ---------------------------------------------------------------- receiving
@@ -436,10 +413,9 @@ bool TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool showErrorB
 }
 
 bool TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
-                               uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command) {
+                               uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
+                               std::span<const uint8_t> deviceName) {
   return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
-    TDeviceText name;
-    const auto deviceName = DeviceNameOf(fileIndex, name);
     const uint8_t address = static_cast<uint8_t>(boardAddress);
     if (command == 0x93 || command == 0x9B || command == 0xA3)
       return BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode, address, command, fileIndex,
@@ -466,15 +442,19 @@ bool TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockInde
   }, TNoReplyBox::None, false);
 }
 
-bool TBoardLink::SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, int recordType, int textLength,
-                                int secondLength) {
+bool TBoardLink::SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, const TTextRecordFrame& record,
+                                int textLength) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
-  const TTextMessageRecordV3& record = recordType == 1 ? NormalMessageV3 : EmergencyMessageV3;
-  const uint8_t command = recordType == 2 ? kServerDataCommand : record.opcode;
-  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
-    if (recordType == 2) return ServerDataFrame(FrameOptions(), boardAddress, ServerDataMessage, textLength, secondLength);
-    return TextRecordFrame(FrameOptions(), boardAddress, record, textLength);
-  }, box ? TNoReplyBox::Black : TNoReplyBox::None, false);
+  return SendAndWait({linkKind, boardAddress, record.opcode}, "Send",
+                     [&] { return TextRecordFrame(FrameOptions(), boardAddress, record, textLength); },
+                     box ? TNoReplyBox::Black : TNoReplyBox::None, false);
+}
+
+bool TBoardLink::SendServerData(int linkKind, int boardAddress, bool showErrorBox, const TServerDataFrame& data) {
+  const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
+  return SendAndWait({linkKind, boardAddress, kServerDataCommand}, "Send",
+                     [&] { return ServerDataFrame(FrameOptions(), boardAddress, data); },
+                     box ? TNoReplyBox::Black : TNoReplyBox::None, false);
 }
 
 void TBoardLink::WaitForReply(int milliseconds) {

@@ -26,36 +26,6 @@
 #include "link/ReplyParser.h"
 #include "link/Transports.h"
 
-// A message record of the V3 console: the opcode ('T' or 'S'), its 11 record bytes, the text bytes
-// and their colour bytes.
-struct TTextMessageRecordV3 {
-  uint8_t opcode = 'T';
-  std::array<uint8_t, 11> record{};
-  std::vector<uint8_t> text;
-  std::vector<uint8_t> colours;
-};
-
-inline TTextMessageRecordV3 TextRecordOf(uint8_t opcode) {
-  TTextMessageRecordV3 record;
-  record.opcode = opcode;
-  return record;
-}
-
-// The server data record the 'U' frame carries.
-struct TServerDataMessage {
-  std::array<uint8_t, 8> head{};
-  std::array<uint8_t, 40> first{};
-  std::array<uint8_t, 3> middle{};
-  std::array<uint8_t, 49> second{};
-};
-
-// One record of the board's file set: the name field (code page 949, zero-padded) at byte 7.
-struct TTextItemRecord {
-  std::array<uint8_t, 77> bytes{};
-  std::span<uint8_t> Name() { return std::span<uint8_t>(bytes).subspan(7, 70); }
-  std::span<const uint8_t> Name() const { return std::span<const uint8_t>(bytes).subspan(7, 70); }
-};
-
 // The outcome of a host-name look-up.
 enum class TLookupResult { Found, NotFound, Failed };
 
@@ -84,10 +54,6 @@ class TBoardLink : public QObject {
   // Windowed block transfer running: file, image, font and firmware blocks carry "QKZ" and no CRC.
   bool WindowedTransfer = false;
   int FileBlockMode = 0;  // image blocks of 1024 (0), 2048 (1) or 4096 (2) bytes
-  std::vector<TTextItemRecord> TextItemRecords;
-  TTextMessageRecordV3 EmergencyMessageV3 = TextRecordOf('T');
-  TTextMessageRecordV3 NormalMessageV3 = TextRecordOf('S');
-  TServerDataMessage ServerDataMessage;
 
   // Hex text of the last frame sent, the reply dump and the notes of the last send.
   QString PacketText() const { return packetText_; }
@@ -118,14 +84,16 @@ class TBoardLink : public QObject {
   bool SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte);
   bool SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
                        int blockCount, std::span<const uint8_t> data);
+  // deviceName: the 70-byte device text of the file's name, carried by block 0 (none: zeros).
   bool SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
-                     uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command);
+                     uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
+                     std::span<const uint8_t> deviceName = {});
   bool SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
                      int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
   bool SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
                          std::span<const uint8_t> data, uint8_t command);
-  bool SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, int recordType, int textLength,
-                      int secondLength);
+  bool SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, const TTextRecordFrame& record, int textLength);
+  bool SendServerData(int linkKind, int boardAddress, bool showErrorBox, const TServerDataFrame& data);
   // Plain waits: until a reply or cancel (or the time), and for the time only.
   void WaitForReply(int milliseconds);
   void Delay(int milliseconds);
@@ -137,22 +105,21 @@ class TBoardLink : public QObject {
   bool WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                           std::span<const uint8_t> data);
   bool WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                           int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data);
+                           int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                           std::span<const uint8_t> deviceName = {});
   bool WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                            int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data);
+                            int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                            std::span<const uint8_t> deviceName = {});
   bool WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
                            int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
-  bool WriteTextRecordFrame(int linkKind, int boardAddress, const TTextMessageRecordV3& record, int textLength);
-  bool WriteServerDataFrame(int linkKind, int boardAddress, int firstLength, int secondLength);
+  bool WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength);
+  bool WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data);
 
   // ---- The board parameter block in the Memory/Write folder (modes 0 read, 2 build, 3 store).
   QString ParamFilePath() const;
   bool BoardParamFile(TParamFileMode mode);
   // The working blocks per window back to the configured value (before each spec query).
   void ResetWindowBlockCount() { board.WindowBlockCount = settings.ImageSendingBlockCount; }
-  // A device name from a board into the name field of the first file set record (created when the
-  // table is empty); length as FromDeviceText takes it.
-  void StoreDeviceName(std::span<const uint8_t> bytes, int length);
   // Starts the server socket a board connects to (at start-up with ReceiveData 2); false, logged,
   // when the port cannot be listened on.
   bool ListenServerSocket(int port);
@@ -237,7 +204,6 @@ class TBoardLink : public QObject {
   bool OpenUdp(const TOpenRequest& request);
   bool OpenSerial(const TOpenRequest& request);
   TLookupResult DnsQuery(const QString& name, bool* raised);
-  std::span<const uint8_t> DeviceNameOf(int fileIndex, TDeviceText& storage) const;
 
   TAppServices& services_;
   TReplyParser parser_;

@@ -55,7 +55,7 @@ void TUnattendedSending::SetReceiveAuto(bool on) {
 
 void TUnattendedSending::ReleaseBuffers() {
   loader_.Release();
-  for (TTextMessageRecordV3* r : {&c_.link.NormalMessageV3, &c_.link.EmergencyMessageV3}) {
+  for (TTextMessageRecordV3* r : {&loader_.NormalMessageV3, &loader_.EmergencyMessageV3}) {
     r->text.clear();
     r->colours.clear();
   }

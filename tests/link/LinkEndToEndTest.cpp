@@ -181,8 +181,8 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
       {"system information 0x8E", 0, false, [&] { return link.SendShortCommand(1, 0, 0x8E, 1); }, false, clRed},
       {"data command with box", 0, false, [&] { return link.SendDataCommand(1, 0, true, 0x6A, 0, 0, kTestData); }, true, clRed},
       {"data command without box", 0, false, [&] { return link.SendDataCommand(1, 0, false, 0x6A, 0, 0, kTestData); }, false, clRed},
-      {"text record, single board", 0, false, [&] { return link.SendTextRecord(1, 0, true, 0, 1, 0); }, true, clBlack},
-      {"text record, MultiComm 2", 2, false, [&] { return link.SendTextRecord(1, 0, true, 0, 1, 0); }, false, clBlack},
+      {"text record, single board", 0, false, [&] { return link.SendTextRecord(1, 0, true, TTextRecordFrame{}, 1); }, true, clBlack},
+      {"text record, MultiComm 2", 2, false, [&] { return link.SendTextRecord(1, 0, true, TTextRecordFrame{}, 1); }, false, clBlack},
       {"file block", 0, false, [&] { return link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92); }, false, clRed},
   };
   for (const TCase& c : cases) {
@@ -411,9 +411,8 @@ TEST_F(LinkEndToEndTest, FrameThatCannotBeSentIsReportedNotSucceeded) {
 
 TEST_F(LinkEndToEndTest, DeviceNamesAndTheParameterFileThroughTheService) {
   const TDeviceText name = ToDeviceText(QString::fromUtf8("가.frm"));
-  link.StoreDeviceName(name, 70);
-  ASSERT_EQ(link.TextItemRecords.size(), 1u);
-  EXPECT_EQ(HexOf(link.TextItemRecords[0].Name().first(7)), "B0 A1 2E 66 72 6D 00");  // code page 949
+  const QByteArray field = AnsiNameField(FromDeviceText(name, 70));
+  EXPECT_EQ(HexOf(SpanOf(field).first(7)), "B0 A1 2E 66 72 6D 00");  // code page 949
   QDir(folder_).mkpath("Memory/Write");
   link.settings.memoryWriteFolder = PathOf("Memory/Write");
   EXPECT_FALSE(link.BoardParamFile(TParamFileMode::Store));
@@ -446,10 +445,7 @@ TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
 
 TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
   ASSERT_TRUE(OpenTcp());
-  TTextItemRecord record;
-  const QByteArray name = "clip.frm";
-  std::copy(name.begin(), name.end(), record.Name().begin());
-  link.TextItemRecords = {record};
+  const TDeviceText name = ToDeviceText("clip.frm");
   QByteArray file(3000, 0);
   for (int i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i % 200);
   for (bool compress : {false, true}) {
@@ -457,7 +453,7 @@ TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
     sim.files.clear();
     for (int b = 0; b < 3; ++b) {
       const QByteArray block = file.mid(b * 1024, 1024);
-      ASSERT_TRUE(link.SendFileBlock(1, 0, 0, b, 3, static_cast<uint32_t>(b), SpanOf(block), 0x92)) << b;
+      ASSERT_TRUE(link.SendFileBlock(1, 0, 0, b, 3, static_cast<uint32_t>(b), SpanOf(block), 0x92, name)) << b;
       // From block 2 on the log keeps the first 21 bytes, "~ " and the last two.
       EXPECT_EQ(link.PacketText().startsWith(" 10 02 00 ") && link.PacketText().contains("~ 10 03 \r\n"), b >= 2) << b;
     }
@@ -469,8 +465,8 @@ TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
   link.WindowedTransfer = true;
   link.board.WindowBlockCount = 4;
   sim.files.clear();
-  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024))));
-  EXPECT_TRUE(link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92));
+  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024)), name));
+  EXPECT_TRUE(link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92, name));
   EXPECT_TRUE(link.PacketText().endsWith("Reply : 51 4B 5A "));
   EXPECT_TRUE(sim.received.back().windowed);
   EXPECT_FALSE(sim.received.back().hadCrc);
