@@ -220,7 +220,7 @@ void TBoardData::RefreshVersionCaption() {
 void TBoardData::TakeShowStatus(const TReplyView& r) {
   for (size_t i = 0; i < BoardShowStatus.size(); ++i) BoardShowStatus[i] = r.At(i);
   if (!hooks.boardViewDown || !hooks.boardViewDown()) return;
-  PreviewStopIndex = BoardShowStatus[0];
+  if (previewStopIndex) *previewStopIndex = BoardShowStatus[0];
   if (hooks.showPreviewItem) {
     hooks.showPreviewItem(0);
     hooks.showPreviewItem(1);

@@ -64,7 +64,9 @@ class TBoardData : public TReplyHandler {
   int WindowBlockCount = 0;        // the working value a spec reply may lower
   int ModuleWidth = 6, ModuleHeight = 2;
   std::array<uint8_t, 11> BoardShowStatus{};
-  int PreviewStopIndex = 0;
+  // The item whose preview is stopped when a new status arrives: the schedule's one, where the
+  // owner points this (none: a status changes nothing there).
+  int* previewStopIndex = nullptr;
   TBoardParams BoardParams;
   TBoardParamSettings paramSettings;  // what param000.set is built from
   // Puts the fields a built block takes from the settings into paramSettings (the owner sets it,

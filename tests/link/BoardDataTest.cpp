@@ -222,6 +222,8 @@ TEST_F(BoardDataTest, ClockFirmwareRefusalAndScreenLimit) {
 
 TEST_F(BoardDataTest, ShowStatusFollowsTheBoardViewOnlyWhileItIsDown) {
   std::vector<int> sent;
+  int stopIndex = 0;
+  board.previewStopIndex = &stopIndex;
   bool down = false;
   board.hooks.boardViewDown = [&] { return down; };
   board.hooks.showPreviewItem = [&](int w) { sent.push_back(w); };
@@ -230,7 +232,7 @@ TEST_F(BoardDataTest, ShowStatusFollowsTheBoardViewOnlyWhileItIsDown) {
   EXPECT_TRUE(sent.empty());
   down = true;
   Reply('a', {7});
-  EXPECT_EQ(board.PreviewStopIndex, 7);
+  EXPECT_EQ(stopIndex, 7);
   EXPECT_EQ(board.BoardShowStatus[4], 0);  // bytes the reply does not carry are 0
   EXPECT_EQ(sent, (std::vector<int>{0, 1}));
 }
