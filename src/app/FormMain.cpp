@@ -42,6 +42,7 @@
 #include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "link/RetryCount.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
 #include "lang/NameTables.h"

@@ -22,7 +22,10 @@ TWorkbench::TWorkbench(TAppServices& services, const QString& appDir) : AppDir(a
   link_->board.paramSettingsFromSettings = [this](TBoardParamSettings& p) { FillBoardParamSettings(Settings, p); };
 }
 
-TWorkbench::~TWorkbench() = default;
+TWorkbench::~TWorkbench() {
+  // The schedule goes before the link: the link must not keep its stop index.
+  if (link_) link_->board.previewStopIndex = nullptr;
+}
 
 void TWorkbench::SetSectionFolders() {
   TLinkSettings& l = Settings.Link;
@@ -49,6 +52,7 @@ void TWorkbench::CreateSchedule(TScheduleHost& host, TScheduleEditors& editors, 
                                 QTableWidget& grid) {
   schedule_ = std::make_unique<TScheduleWorkspace>(services_, host, editors, console, grid, Settings.Schedule,
                                                    Settings.Board);
+  link_->board.previewStopIndex = &schedule_->State.PreviewStopIndex;
   compiler_ = std::make_unique<TBoardFileSetCompiler>(services_, *link_, schedule_->Schedule, schedule_->Names,
                                                       UploadSections());
 }

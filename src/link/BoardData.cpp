@@ -8,6 +8,7 @@
 #include "appcore/Weekdays.h"
 #include "link/Firmware.h"
 #include "link/DeviceText.h"
+#include "link/HexText.h"
 #include "platform/FileNames.h"
 
 namespace {
@@ -53,14 +54,27 @@ QString SafeFetchFileName(const QString& boardName) {
   return name;
 }
 
+bool TBoardData::ReportsBoardType(uint8_t command) {
+  switch (command) {
+    case 0x40: case 'A': case 'B': case 'D': case 'I': case 'N': case 'i': case 'o': return true;
+    default: return false;
+  }
+}
+
+bool TBoardData::CarriesBoardData(uint8_t command) {
+  switch (command) {
+    case 0x40: case 'A': case 'B': case 'D': case 'I': case 'N': case 'i': case 'J': case 'g': case 'k': case 'o':
+    case 'a': case 'b': case 'c': case 'e': case 'f': case 0x83: case 0x84: case 0x85: case 0x86: case 0x87:
+    case 0x8E: case 0x9F:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TBoardData::FirmwareIsAbove(double version) const { return FirmwareAbove(FirmwareVersion_, version); }
 
-void TBoardData::OnDataComplete(const TReplyView& r) {
-  if (r.command == 'a') {
-    for (size_t i = 0; i < BoardShowStatus.size(); ++i) BoardShowStatus[i] = r.At(i);
-    return;
-  }
-  if (r.command != 'e') return;
+void TBoardData::TakeParameterBlock(const TReplyView& r) {
   // Only a whole block replaces the board's parameters; a short one would wipe them with zeros.
   if (r.data.size() < TBoardParams::kSize) {
     services_.WriteLog("", QString("param000.set : short parameter block (%1 bytes) not taken").arg(r.data.size()), clRed);
@@ -68,6 +82,17 @@ void TBoardData::OnDataComplete(const TReplyView& r) {
   }
   std::copy_n(r.data.begin(), TBoardParams::kSize, BoardParams.bytes.begin());
   BoardParamFile(paramFilePath, TParamFileMode::Store, BoardParams, paramSettings, services_);
+}
+
+void TBoardData::OnReplyRefused(const TReplyView& r, TReplyRefusal why) {
+  if (!CarriesBoardData(r.command)) return;
+  // A failed result is still what the board says it is (a board that announced a second reply
+  // reports its failure so); the rest of such a reply is not taken.
+  if (why == TReplyRefusal::Result && ReportsBoardType(r.command)) TakeBoardType(r);
+  const QString hex = QString::fromLatin1(ByteToHex(r.command, true));
+  const QString reason = why == TReplyRefusal::Crc ? QString("CRC FAIL") : "result 0x" + QString::fromLatin1(ByteToHex(r.At(0), true));
+  services_.WriteLog("", "Reply 0x" + hex + " : " + reason + ", its data are not taken",
+                     clRed);
 }
 
 bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
@@ -90,6 +115,7 @@ bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
       TakeVersion(r);
       return true;
     case 'a': TakeShowStatus(r); return true;
+    case 'e': TakeParameterBlock(r); return true;
     case 'b': TakeFileList(r); return true;
     case 'c': TakeFetchedBlock(r); return true;
     case 'f': TakeClock(r); return true;
@@ -188,10 +214,11 @@ void TBoardData::RefreshVersionCaption() {
   emit events.versionCaption(VersionCaption());
 }
 
-void TBoardData::TakeShowStatus(const TReplyView&) {
+void TBoardData::TakeShowStatus(const TReplyView& r) {
+  for (size_t i = 0; i < BoardShowStatus.size(); ++i) BoardShowStatus[i] = r.At(i);
   if (!followShowStatus) return;
-  PreviewStopIndex = BoardShowStatus[0];
-  emit events.showStatus(PreviewStopIndex);
+  if (previewStopIndex) *previewStopIndex = BoardShowStatus[0];
+  emit events.showStatus(BoardShowStatus[0]);
 }
 
 void TBoardData::TakeFileList(const TReplyView& r) {

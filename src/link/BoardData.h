@@ -38,7 +38,9 @@ class TBoardData : public TReplyHandler {
   int WindowBlockCount = 0;        // the working value a spec reply may lower
   int ModuleWidth = 6, ModuleHeight = 2;
   std::array<uint8_t, 11> BoardShowStatus{};
-  int PreviewStopIndex = 0;
+  // The item whose preview is stopped when a new status arrives: the schedule's one, where the
+  // owner points this (none: a status changes nothing there).
+  int* previewStopIndex = nullptr;
   TBoardParams BoardParams;
   TBoardParamSettings paramSettings;  // what param000.set is built from
   // Puts the fields a built block takes from the settings into paramSettings (the owner sets it,
@@ -62,8 +64,12 @@ class TBoardData : public TReplyHandler {
   bool followShowStatus = false;
 
   // TReplyHandler
-  void OnDataComplete(const TReplyView& reply) override;
   bool OnReplyComplete(const TReplyView& reply, TReplyFlags& flags) override;
+  void OnReplyRefused(const TReplyView& reply, TReplyRefusal why) override;
+  // The replies whose data the board data take (a refused one of them is named in the log).
+  static bool CarriesBoardData(uint8_t command);
+  // The replies whose first byte is the board's type code (taken also from a failed result).
+  static bool ReportsBoardType(uint8_t command);
   float FirmwareVersion() const { return FirmwareVersion_; }
   bool FirmwareIsAbove(double version) const override;
 
@@ -76,6 +82,7 @@ class TBoardData : public TReplyHandler {
   bool TakeSpec(const TReplyView& r);
   void TakeVersion(const TReplyView& r);
   void TakeShowStatus(const TReplyView& r);
+  void TakeParameterBlock(const TReplyView& r);
   void TakeFileList(const TReplyView& r);
   void TakeFetchedBlock(const TReplyView& r);
   void TakeClock(const TReplyView& r);

@@ -53,7 +53,7 @@ TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t base,
   return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count, base + static_cast<uint32_t>(index),
                              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(block.constData()),
                                                       static_cast<size_t>(block.size())),
-                             job.command);
+                             job.command, job.deviceName);
 }
 
 bool TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t base, int index, int count) {
@@ -61,8 +61,10 @@ bool TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t base, int index,
   const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size()));
   const uint32_t number = base + static_cast<uint32_t>(index);
   if (job.instance == TFileInstance::Movie)
-    return link_.WriteImageBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number, data);
-  return link_.WriteFileBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number, data);
+    return link_.WriteImageBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number, data,
+                                      job.deviceName);
+  return link_.WriteFileBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number, data,
+                                   job.deviceName);
 }
 
 TBlockResult TBlockTransfer::SendFileInBlocks(const TBlockJob& job, uint32_t& base) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "appcore/AppServices.h"
+#include "link/DeviceText.h"
 #include "link/ExchangeResult.h"
 
 class TBoardLink;
@@ -17,7 +18,8 @@ enum class TFileInstance { Movie, ItemFile };
 struct TBlockJob {
   TFileInstance instance = TFileInstance::ItemFile;
   QByteArray data;          // the whole file
-  int fileIndex = 0;        // the schedule item (its device name goes into block 0)
+  int fileIndex = 0;        // the schedule item
+  TDeviceText deviceName{}; // the name its block 0 carries
   uint8_t command = 0x92;
   int blockSize = 1024;
   int linkKind = 0;

@@ -5,6 +5,7 @@
 #include "link/Firmware.h"
 #include "link/BoardLink.h"
 #include "link/DeviceText.h"
+#include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
 #include "schedule/ScheduleCodes.h"
@@ -15,6 +16,18 @@ namespace {
 
 constexpr uint8_t kCmdTextRecord = 0x95;
 constexpr uint8_t kCmdInfoFormat = 0x96;
+
+// The device text of a file set record's name field (77 bytes, the name in code page 949 at byte
+// 7), as the board reads it: cut at the field's end and its first zero, trailing blanks dropped.
+TDeviceText RecordDeviceName(const QByteArray& record) {
+  QByteArray ansi = record.mid(7, 70);
+  const qsizetype zero = ansi.indexOf('\0');
+  if (zero >= 0) ansi.truncate(zero);
+  QString name = platform::AnsiToUnicode(ansi);
+  while (!name.isEmpty() && name.back().isSpace()) name.chop(1);
+  return ToDeviceText(name);
+}
+
 constexpr float kTransferFirmwareFallback = 6.6f;
 
 std::span<const uint8_t> Bytes(const QByteArray& b) {
@@ -181,13 +194,12 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
     NotFoundBox(files.missing);
     return false;
   }
-  // The frame writers name each file by its item's place in the schedule.
-  link_.TextItemRecords.assign(static_cast<size_t>(count), TTextItemRecord{});
+  // Each file is named in its first block as its item's record names it.
+  std::vector<TDeviceText> deviceNames(static_cast<size_t>(count), TDeviceText{});
   std::vector<const TItemBoardFile*> fileOf(static_cast<size_t>(count), nullptr);
   for (size_t n = 0; n < entries.entries.size(); ++n) {
     const size_t item = static_cast<size_t>(entries.itemIndex[n]);
-    const QByteArray record = files.records[n].Serialize();
-    std::copy(record.begin(), record.end(), link_.TextItemRecords[item].bytes.begin());
+    deviceNames[item] = RecordDeviceName(files.records[n].Serialize());
     fileOf[item] = &entries.files[n];
   }
   int movies = 0, messages = 0;
@@ -207,7 +219,6 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
 
   auto finish = [&](bool ok) {
     link_.WindowedTransfer = false;
-    link_.TextItemRecords.clear();
     data.CurrentItemIndex = 0;
     return ok;
   };
@@ -244,6 +255,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
       return finish(false);
     }
     job.fileIndex = i;
+    job.deviceName = deviceNames[static_cast<size_t>(i)];
     job.command = backgroundList ? 0x9B : 0x93;
     job.blockSize = link_.FileBlockMode == 1 ? 2048 : link_.FileBlockMode == 2 ? 4096 : unit;
     job.linkKind = board.linkKind;
@@ -272,6 +284,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
     }
     job.instance = TFileInstance::ItemFile;
     job.fileIndex = i;
+    job.deviceName = deviceNames[static_cast<size_t>(i)];
     job.command = backgroundList ? 0x9A : 0x92;
     job.blockSize = 1024;
     job.linkKind = board.linkKind;

@@ -126,7 +126,7 @@ int TServerDataLoader::Capacity(int boardPosition) const {
 }
 
 void TServerDataLoader::EmptyTextReset(int itemIndex) {
-  TTextMessageRecordV3& r = link_.NormalMessageV3;
+  TTextMessageRecordV3& r = NormalMessageV3;
   r.colours = {0};
   r.text = {0x20};
   r.opcode = 0x95;

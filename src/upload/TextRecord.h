@@ -8,6 +8,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "link/BlockFrames.h"
 
 // One section of a message as the console stores it.
 struct TTextRecordSection {
@@ -67,3 +72,20 @@ bool TextRecordTextBytes(const TTextRecordSection& section, const TTextRecordOpt
 // The colour bytes for text bytes (text colour in the low, background in the high four bits).
 QByteArray TextRecordColourBytes(const QByteArray& text, const TTextRecordSection& section,
                                  const TTextRecordOptions& options);
+
+// A message record of the V3 console: the opcode ('T' or 'S'), its 11 record bytes, the text bytes
+// and their colour bytes.
+struct TTextMessageRecordV3 {
+  uint8_t opcode = 'T';
+  std::array<uint8_t, 11> record{};
+  std::vector<uint8_t> text;
+  std::vector<uint8_t> colours;
+
+  TTextRecordFrame Frame() const { return {opcode, record, text, colours}; }
+};
+
+inline TTextMessageRecordV3 TextRecordOf(uint8_t opcode) {
+  TTextMessageRecordV3 record;
+  record.opcode = opcode;
+  return record;
+}

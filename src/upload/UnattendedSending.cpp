@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "registry/GroupFiles.h"
+#include "link/RetryCount.h"
 #include "link/BoardLink.h"
 #include "platform/Clock.h"
 #include "platform/FileNames.h"
@@ -55,7 +55,7 @@ void TUnattendedSending::SetReceiveAuto(bool on) {
 
 void TUnattendedSending::ReleaseBuffers() {
   loader_.Release();
-  for (TTextMessageRecordV3* r : {&c_.link.NormalMessageV3, &c_.link.EmergencyMessageV3}) {
+  for (TTextMessageRecordV3* r : {&loader_.NormalMessageV3, &loader_.EmergencyMessageV3}) {
     r->text.clear();
     r->colours.clear();
   }

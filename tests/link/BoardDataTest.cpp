@@ -223,13 +223,15 @@ TEST_F(BoardDataTest, ClockFirmwareRefusalAndScreenLimit) {
 
 TEST_F(BoardDataTest, ShowStatusFollowsTheBoardViewOnlyWhileItIsDown) {
   std::vector<int> sent;
-  QObject::connect(&board.events, &TBoardEvents::showStatus, [&](int stopIndex) { sent.push_back(stopIndex); });
+  int stopIndex = 0;
+  board.previewStopIndex = &stopIndex;
+  QObject::connect(&board.events, &TBoardEvents::showStatus, [&](int index) { sent.push_back(index); });
   Reply('a', {5, 0, 16, 1, 33});
   EXPECT_EQ(board.BoardShowStatus[4], 33);
   EXPECT_TRUE(sent.empty());
   board.followShowStatus = true;
   Reply('a', {7});
-  EXPECT_EQ(board.PreviewStopIndex, 7);
+  EXPECT_EQ(stopIndex, 7);
   EXPECT_EQ(board.BoardShowStatus[4], 0);  // bytes the reply does not carry are 0
   EXPECT_EQ(sent, (std::vector<int>{7}));
 }

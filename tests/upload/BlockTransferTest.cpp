@@ -12,9 +12,7 @@ class BlockTransferTest : public TUploadTest {
     TUploadTest::SetUp();
     UseTcpBoard();
     ASSERT_TRUE(link->OpenSingleBoardLink());
-    link->TextItemRecords.assign(1, TTextItemRecord{});
-    const QByteArray name = AnsiNameField("pic.img");
-    std::copy(name.begin(), name.end(), link->TextItemRecords[0].Name().begin());
+    job.deviceName = ToDeviceText("pic.img");
     for (int i = 0; i < 5000; ++i) file.append(char(i * 31 + 7));
     job.data = file;
     job.linkKind = ckTcpClient;

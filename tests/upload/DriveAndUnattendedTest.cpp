@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "UploadTestSupport.h"
+#include "link/RetryCount.h"
 #include "registry/GroupFiles.h"
 #include "platform/RemovableDrives.h"
 #include "upload/DriveExport.h"
@@ -200,7 +201,7 @@ TEST_F(ServerDataTest, BackupsAndEmptyNames) {
   WriteFile("in.txt", "   ");
   EXPECT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 3, 0));
   EXPECT_EQ(loader.ServerTextLength, 1);
-  EXPECT_EQ(link->NormalMessageV3.text, std::vector<uint8_t>{0x20});
+  EXPECT_EQ(loader.NormalMessageV3.text, std::vector<uint8_t>{0x20});
   link->settings.ReceiveAuto = true;
   EXPECT_FALSE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 3, 0));
 }
@@ -269,7 +270,7 @@ TEST_F(UnattendedTest, WalksCountFailuresAndAskNothing) {
   unattended->BootTimerTimer();
   EXPECT_EQ(host.displayLoads, 1);
   EXPECT_TRUE(services.boxes.empty());
-  EXPECT_TRUE(link->NormalMessageV3.text.empty());
+  EXPECT_TRUE(unattended->Loader().NormalMessageV3.text.empty());
 }
 
 TEST_F(UnattendedTest, WatchCheckSendsAChangedFile) {

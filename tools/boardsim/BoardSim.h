@@ -65,6 +65,7 @@ struct TSimConfig {
   int delayMs = 0;              // wait before each reply
   bool silent = false;          // never answer
   bool wrongCrc = false;        // spoil the CRC of each reply
+  int replyAddress = -1;        // replies come from this address (-1: the address asked, as a board answers)
   int truncateAfter = -1;       // send only this many bytes of each reply
   bool disconnectMidReply = false;  // send half a reply, then drop the TCP connection
   int splitReplyAt = -1;        // send each reply in two writes, cut after this many bytes
@@ -118,8 +119,8 @@ class TBoardSim : public QObject {
   void Feed(const QByteArray& bytes, std::function<void(const QByteArray&)> send, std::function<void()> drop = {},
             const void* key = nullptr);
 
-  // The frame of a reply in the configured layout.
-  QByteArray BuildReply(const TSimReply& reply) const;
+  // The frame of a reply in the configured layout, from the board at this address.
+  QByteArray BuildReply(const TSimReply& reply, uint8_t address = 0) const;
 
  signals:
   void RequestReceived();

@@ -54,7 +54,7 @@ void InjectBlockFault(TBoardSim& sim, uint8_t command, uint32_t blockIndex, TSim
       case TSimBlockFault::Silent: return std::nullopt;
       case TSimBlockFault::Drop: s.DropConnections(); return std::nullopt;
       case TSimBlockFault::WrongCrc: {
-        QByteArray frame = s.BuildReply(s.Ack(r));
+        QByteArray frame = s.BuildReply(s.Ack(r), r.address);
         // The CRC sits before the closing 10 03.
         if (frame.size() > 4) frame[frame.size() - 4] = static_cast<char>(frame[frame.size() - 4] ^ 0x5A);
         return TSimReply{r.command, std::vector<uint8_t>(frame.begin(), frame.end()), true};
