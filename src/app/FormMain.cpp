@@ -28,6 +28,8 @@
 #include <QVBoxLayout>
 
 #include "app/AppTexts.h"
+#include "control/LedModules.h"
+#include "control/OnlineCommands.h"
 #include "appcore/ui/FormMessage.h"
 #include "app/FrameLayout.h"
 #include "app/MainSchedule.h"
@@ -605,6 +607,8 @@ void TFormMain::FormCreate() {
   FillBoardAddressList();
   CreateSignListWindow();
   CreateUploadCommands();
+  CreateControlCommands();
+  ConnectBoardData();
   ApplyMenuSetup();
   SelectLastSignBoard();
   UpdateClockLabel();
@@ -633,8 +637,11 @@ void TFormMain::cbKELMAddressClick(int index) {
 
 void TFormMain::UpdateClockLabel() {
   const QFontMetrics metrics(Label25->font());
-  Label25->setText(ClockText(QDateTime::currentDateTime(), clockRoom_,
-                             [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
+  // Once a board's clock was read, the label shows it until the next one.
+  Label25->setText(boardClock_.isEmpty()
+                       ? ClockText(QDateTime::currentDateTime(), clockRoom_,
+                                   [&metrics](const QString& text) { return metrics.horizontalAdvance(text); })
+                       : boardClock_);
   Label25->adjustSize();
   // Right-aligned against the selector, never over the command buttons.
   Label25->move(clockLeft_ + qMax(0, clockRoom_ - Label25->width()), 8);
@@ -974,6 +981,10 @@ void TFormMain::FillBoardParamSettings() {
   p.DDayMonth = Settings.DDayMonth;
   p.DDayDay = Settings.DDayDay;
   p.VerInfo1 = Settings.VerInfo1;
+  // The module bytes of the chosen type; a type outside the board's list builds the first one,
+  // as the other-settings window would choose it.
+  p.ledModule = ScanTypeNames(Settings.DisplayType, Settings.ColorOder, Settings.ProgramType, Settings.VerInfo1)
+                    .value_or(ScanTypeNames(0, Settings.ColorOder, Settings.ProgramType, Settings.VerInfo1).value());
 }
 
 bool TFormMain::BoardParamFile(TParamFileMode mode) {

@@ -29,6 +29,7 @@
 #include "editor/TextEditorSettings.h"
 #include "upload/UploadHost.h"
 #include "upload/UploadSettings.h"
+#include "control/ControlContext.h"
 
 class QAction;
 class QComboBox;
@@ -63,7 +64,9 @@ namespace render {
 class TFormText;
 }
 
-class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
+class TOnlineCommands;
+
+class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, public TControlHost {
   Q_OBJECT
  public:
   explicit TFormMain(QWidget* owner = nullptr);
@@ -114,7 +117,7 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   // The menu set-up dialog's Apply, after the block was stored: board view, menus, fonts, log line.
   void ApplyStoredMenuSetup();
   // Changing the language or the board size replaces the open schedule: these ask first.
-  bool ChangeLanguage(const QString& languageName);
+  bool ChangeLanguage(const QString& languageName) override;
   bool ApplyBoardSizeChange();
 
   // Board selector.
@@ -171,6 +174,25 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void SelectFirstScheduleRow() override;
   void SetUploadCommandEnabled(bool enabled) override;
 
+  // TControlHost (SignComboIndex, SignComboText, ChangeLanguage, RunDialog and DialogParent serve
+  // both hosts)
+  QStringList SignComboEntries() const override;
+  void SetSignComboIndex(int index) override;
+  void EndBoardViewAndPreview() override;
+  void ShowMemoryUsage() override;
+  bool ChooseColour(QColor* colour) override;
+  void OpenWebAddress(const QString& address) override;
+  void OpenLinkSetup(QWidget* owner) override;
+  void OpenBoardSizeWindow(QWidget* owner) override;
+  TConsoleSettings ConsoleSettings() const override;
+  // The controller commands' settings, filled from Settings before a command or window and taken
+  // back after it.
+  TControlSettings ControlSettings;
+  void FillControlSettings();
+  void TakeControlSettings();
+  // The controller commands with this window's sign combo (null until FormCreate made them).
+  TOnlineCommands* OnlineCommands() { return onlineCommands_.get(); }
+
   // --- State other windows read (named as the settings and the stored files name them) ---
   QString AppDir;  // the program folder, ending with '/'
   TProgramFolders Folders;
@@ -210,6 +232,8 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   std::function<void()> TerminateHook;
   // Where the LAN search window sends its search records (tests use 127.0.0.1).
   QString LanBroadcastAddress = QStringLiteral("255.255.255.255");
+  // The colour dialog of the fill colour when set (false: cancelled).
+  std::function<bool(QColor*)> ColourDialogHook;
   // The log window's file dialogs when set.
   std::function<QString(const TLogFileDialogArgs&)> LogFileDialogHook;
   // The drive commands' list of removable drives when set (tests name a folder of their own).
@@ -383,6 +407,10 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
+  void CreateControlCommands();
+  void ConnectBoardData();
+  TControlContext ControlContext();
+  TTargetChoice SignComboChoice() const;
   void FillBoardParamSettings();
   void ReportMissingWindow(const char* windowClass, const char* captionKey);
   void ReportMissingCommand(const QString& itemName);
@@ -420,4 +448,6 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   std::unique_ptr<TRemovableDriveRead> driveRead_;
   std::unique_ptr<TScheduleUpload> upload_;
   std::unique_ptr<TUnattendedSending> unattended_;
+  std::unique_ptr<TOnlineCommands> onlineCommands_;
+  QString boardClock_;  // the board clock read last; the clock label shows it from then on
 };

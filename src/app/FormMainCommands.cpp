@@ -629,7 +629,6 @@ void TFormMain::NPortClick() {
 void TFormMain::NProgramSetingClick() { ReportMissingWindow("TFormSignSeting", "MenuProgramSeting"); }  // then SaveSettings
 void TFormMain::NControlClick() { ReportMissingWindow("TFormControl", "MenuControl"); }  // then SaveSettings
 void TFormMain::NPowerOnOffClick() { ReportMissingWindow("TFormOnOffTime", "MenuPowerOnOff"); }  // SaveSettings on OK
-void TFormMain::NEtcSetingClick() { ReportMissingWindow("TFormEtcSetting", "MenuEtcSeting"); }  // then SaveSettings
 void TFormMain::NTempSetupClick() { ReportMissingWindow("TFormTempSetup", "MenuTempSeting"); }
 void TFormMain::NLEDSetClick() { ReportMissingWindow("TFormLEDSet", "MenuLEDSetting"); }
 void TFormMain::NFormSetClick() { ReportMissingWindow("TFormMessageInfo", "MenuFormSet"); }
@@ -644,7 +643,6 @@ void TFormMain::mmKELMImageClick() { ReportMissingWindow("TFormKELMImage", "Menu
 void TFormMain::mmFontClick() { ReportMissingWindow("TFormFont", "MenuFontSend"); }
 void TFormMain::mmFirmwreUpdateClick() { ReportMissingWindow("TFormFirmware", "MenuKELMDownload"); }  // then raise()
 void TFormMain::mmKELMFileListClick() { ReportMissingWindow("TFormKELMFileList", "MenuKELMFileList"); }
-void TFormMain::NAboutClick() { ReportMissingWindow("TFormAbout", "MenuAbout"); }
 
 void TFormMain::BOpenClick() {
   schedule_->Run([](TScheduleWorkspace& w) { w.FileCommands.BOpenClick(); });
@@ -756,7 +754,6 @@ void TFormMain::PreviewClick() {
   SpeedButtonPreview->setChecked(false);
   ReportMissingCommand(sender() ? sender()->objectName() : QString("mmPreview"));
 }
-void TFormMain::OnlineCommandClick() { ReportMissingCommand(sender() ? sender()->objectName() : QString("mmKELMShow")); }
 
 void TFormMain::mmMenuSetupClick() {
   TMenuSetupTarget target;
@@ -863,16 +860,7 @@ void TFormMain::NReceiveTimeClick() {
 
 void TFormMain::sbServerClick() { NReceiveTimeClick(); }
 
-void TFormMain::LogoImageMouseDown() {
-  // Only a web address: the setting must not make a click run a program or open a local file.
-  const QString address = Settings.HomePage.trimmed();
-  if (!IsWebAddress(address)) {
-    WriteLog("", AppText(*this, "AppHomePageRefused").arg(address), clRed);
-    return;
-  }
-  if (Programs.openDefault && Programs.openDefault(address)) WriteLog("", AppText(*this, "AppProgramStarted").arg(address));
-  else WriteLog("", AppText(*this, "AppProgramNotStarted").arg(address), clRed);
-}
+void TFormMain::LogoImageMouseDown() { OpenWebAddress(Settings.HomePage.trimmed()); }
 
 void TFormMain::Label2Click() {
   QAction* ent = MenuItem("NEnt");

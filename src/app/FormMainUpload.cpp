@@ -165,11 +165,6 @@ void TFormMain::SetDriveCommandsEnabled(bool enabled) {
   MenuItem("mmUSBDriveRead")->setEnabled(enabled);
 }
 
-void TFormMain::SyncBoardTime() {
-  // Setting the boards' clocks belongs to the controller commands, not part of this build yet.
-  ReportMissingCommand("mmTimeSync");
-}
-
 bool TFormMain::ReopenLastSchedule() {
   const QString name = platform::FileNamePart(Settings.ScheduleFilePath);
   const QString path = AppDir + Folders.PlaylistFolder + "/" + name;
