@@ -15,6 +15,7 @@
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/CodePage.h"
+#include "platform/StoredFile.h"
 
 namespace {
 const QString kLogFilter = "Log File (*.log);;All Files (*.*)";
@@ -93,7 +94,7 @@ void TFormLog::FormCreate() {
 
 bool TFormLog::LoadLogFile(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!platform::OpenStoredFile(f)) {
     services_.WriteLog("", services_.UiText("Message31") + " " + path, clRed);
     return false;
   }

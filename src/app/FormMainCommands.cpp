@@ -31,6 +31,7 @@
 #include "link/BoardLink.h"
 #include "link/ui/FormComPort.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "registry/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
@@ -304,7 +305,7 @@ void TFormMain::cbSignClick() {
   const QString path = AppDir + Folders.PlaylistFolder + "/" + choice.listName;
   if (!choice.listName.isEmpty() && QFileInfo(path).isFile()) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0) return;  // nothing else changes
+    if (!platform::OpenStoredFile(f) || f.size() == 0) return;  // nothing else changes
     f.close();
     SkipSaveQuestion = 1;
     BNewClick();
@@ -884,7 +885,7 @@ void TFormMain::sbAddOpenClick() {
   }
   if (path.isEmpty()) return;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() == 0) {
+  if (!platform::OpenStoredFile(f) || f.size() == 0) {
     WriteLog("", UiText("Message31") + " " + path, clRed);
     return;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/SafeFile.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 
 namespace {
 using TByteField = quint8 TMenuSetupBlock::*;
@@ -62,7 +63,7 @@ TMenuSetupRead ReadMenuSetupFile(const QString& path, TMenuSetupBlock& block) {
     block = TMenuSetupBlock::Defaults();
     return TMenuSetupRead::Missing;
   }
-  if (!f.open(QIODevice::ReadOnly)) return TMenuSetupRead::Unreadable;
+  if (!platform::OpenStoredFile(f)) return TMenuSetupRead::Unreadable;
   block.CopyFrom(f.read(TMenuSetupBlock::kSize));
   return TMenuSetupRead::Read;
 }

@@ -17,6 +17,7 @@
 #include "platform/SafeFile.h"
 #include "platform/FileNames.h"
 #include "platform/Rtf.h"
+#include "platform/StoredFile.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextDataWriter.h"
 #include "editor/FormText.h"
@@ -30,7 +31,7 @@ bool HoldsName(const QString& text) { return !text.isEmpty() && text != QStringL
 
 QByteArray ReadWhole(const QString& path) {
   QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  return platform::OpenStoredFile(file) ? file.readAll() : QByteArray();
 }
 
 // The block file of block n beside the block-1 file: ".dat" for block 1, ".dat<n>" after it.

@@ -7,6 +7,7 @@
 #include "appcore/AppServices.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "render/BoardPixelBuffer.h"
 #include "editor/FormText.h"
 
@@ -29,7 +30,7 @@ void ShowLimitReached(TAppServices& services) { ShowNotice(services, services.Ui
 
 bool ReadTextItemLayout(const QString& path, bool animation, TTextLayoutRecord& record) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!platform::OpenStoredFile(file)) return false;
   qint64 offset = TTextPageHeader::Size;
   if (animation) {
     TBoardFileHeader header;

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "platform/CodePage.h"
+#include "platform/IniFile.h"
+#include "platform/StoredFile.h"
 
 namespace lang {
 namespace {
@@ -29,7 +31,7 @@ TLanguageFile TLanguageFile::Load(const QString& path) {
   TLanguageFile file;
   QFile f(path);
   if (!f.exists()) return file;
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!platform::OpenStoredFile(f)) {
     file.state_ = TLanguageFileState::Unreadable;
     return file;
   }
@@ -49,14 +51,7 @@ TLanguageFile TLanguageFile::FromBytes(const QByteArray& bytes) {
 
 void TLanguageFile::Parse(const QByteArray& data) {
   QHash<QByteArray, QByteArray>* section = nullptr;
-  qsizetype start = 0;
-  while (start < data.size()) {
-    qsizetype nl = data.indexOf('\n', start);
-    qsizetype end = nl < 0 ? data.size() : nl;
-    QByteArray line = data.mid(start, end - start);
-    start = end + 1;
-    if (line.endsWith('\r')) line.chop(1);
-
+  for (const QByteArray& line : platform::ProfileLines(data)) {
     const QByteArray trimmed = TrimBlanks(line);
     if (trimmed.startsWith('[')) {
       qsizetype close = trimmed.indexOf(']');

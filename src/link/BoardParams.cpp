@@ -5,6 +5,7 @@
 #include "appcore/AppServices.h"
 #include "link/Firmware.h"
 #include "platform/SafeFile.h"
+#include "platform/StoredFile.h"
 
 uint8_t PercentByte(int percent) { return static_cast<uint8_t>(percent * 255 / 100); }
 
@@ -74,7 +75,7 @@ bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& para
   switch (mode) {
     case TParamFileMode::Read: {
       QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) return Fail(services, path, "read");
+      if (!platform::OpenStoredFile(file)) return Fail(services, path, "read");
       const QByteArray data = file.read(TBoardParams::kSize);
       if (data.isEmpty() && file.error() != QFileDevice::NoError) return Fail(services, path, "read");
       std::copy(data.begin(), data.end(), params.bytes.begin());
@@ -90,7 +91,7 @@ bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& para
       // Store writes over the start of an existing file and keeps whatever follows the block.
       QFile file(path);
       if (!file.exists()) return Fail(services, path, "store (no file)");
-      if (!file.open(QIODevice::ReadOnly)) return Fail(services, path, "store");
+      if (!platform::OpenStoredFile(file)) return Fail(services, path, "store");
       QByteArray whole = file.readAll();
       file.close();
       if (whole.size() < block.size()) whole.resize(block.size());

@@ -8,6 +8,7 @@
 #include "platform/FileNames.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "platform/StoredFile.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TSideFile ReadSideFile(const QString& path, int size, QByteArray& image, std::ve
   image = QByteArray(size, '\0');
   if (!QFileInfo::exists(path)) return TSideFile::Missing;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!platform::OpenStoredFile(f)) {
     problems.push_back({path, 0, size, true});
     return TSideFile::Bad;
   }

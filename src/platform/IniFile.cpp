@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "platform/CodePage.h"
+#include "platform/StoredFile.h"
 
 namespace platform {
 namespace {
@@ -22,7 +23,31 @@ bool SameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt
 
 QByteArray NameBytes(const QString& name) { return TrimBlanks(UnicodeToAnsi(name)); }
 
+QByteArray WithoutTrailingBlanks(QByteArray s) {
+  while (s.endsWith(' ')) s.chop(1);
+  return s;
+}
+
+QString WithoutTrailingBlanks(QString s) {
+  while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+  return s;
+}
+
 }  // namespace
+
+std::vector<QByteArray> ProfileLines(const QByteArray& data) {
+  std::vector<QByteArray> lines;
+  const qsizetype size = data.size();
+  qsizetype start = 0;
+  while (start < size) {
+    qsizetype end = start;
+    while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
+    lines.push_back(data.mid(start, end - start));
+    start = end + 1;
+    if (end < size && data[end] == '\r' && start < size && data[start] == '\n') ++start;  // CR LF
+  }
+  return lines;
+}
 
 int ParseIniInteger(const QByteArray& raw, int def) {
   QByteArray s = TrimBlanks(raw);
@@ -76,7 +101,7 @@ bool TIniFile::Reload() {
   QFile f(path_);
   exists_ = f.exists();
   if (!exists_) return true;
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!OpenStoredFile(f)) {
     loadFailed_ = true;
     return false;
   }
@@ -86,17 +111,10 @@ bool TIniFile::Reload() {
 
 void TIniFile::Parse(const QByteArray& data) {
   QByteArray current;
-  qsizetype start = 0;
-  while (start < data.size()) {
-    qsizetype nl = data.indexOf('\n', start);
-    qsizetype end = nl < 0 ? data.size() : nl;
-    QByteArray text = data.mid(start, end - start);
-    if (text.endsWith('\r')) text.chop(1);
-    start = nl < 0 ? data.size() : nl + 1;
-
+  for (QByteArray& text : ProfileLines(data)) {
     TLine line;
-    line.text = text;
     QByteArray t = TrimBlanks(text);
+    line.text = std::move(text);
     if (t.startsWith('[')) {
       qsizetype close = t.indexOf(']');
       line.isSection = true;
@@ -137,7 +155,7 @@ int TIniFile::FindKey(const TSpan& span, const QByteArray& key) const {
 
 QByteArray TIniFile::ReadRaw(const QString& section, const QString& key, const QByteArray& def) const {
   int i = FindKey(FindSection(NameBytes(section)), NameBytes(key));
-  if (i < 0) return def;
+  if (i < 0) return WithoutTrailingBlanks(def);
   const QByteArray& text = lines_[i].text;
   QByteArray v = TrimBlanks(text.mid(text.indexOf('=') + 1));
   if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.mid(1, v.size() - 2);
@@ -145,7 +163,7 @@ QByteArray TIniFile::ReadRaw(const QString& section, const QString& key, const Q
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
-  if (!ValueExists(section, key)) return def;
+  if (!ValueExists(section, key)) return WithoutTrailingBlanks(def);
   return AnsiToUnicode(ReadRaw(section, key));
 }
 

@@ -11,6 +11,10 @@
 
 namespace platform {
 
+// The lines of a profile-style file, without their line ends: a line ends at CR LF, at LF or at a
+// lone CR (files saved on old Macintosh editors), as the Windows profile functions read them.
+std::vector<QByteArray> ProfileLines(const QByteArray& data);
+
 // Reads an integer as the settings files hold them: decimal with an optional sign, or hexadecimal
 // behind "0x" or "$" (32 bits, wrapping as the original reader did). Anything else gives def.
 int ParseIniInteger(const QByteArray& text, int def);
@@ -28,6 +32,7 @@ class TIniFile {
   // the old file is then left as it was.
   bool UpdateFile();
 
+  // A default is returned without its trailing blanks, as the profile functions return it.
   QByteArray ReadRaw(const QString& section, const QString& key, const QByteArray& def = {}) const;
   QString ReadString(const QString& section, const QString& key, const QString& def = {}) const;
   int ReadInteger(const QString& section, const QString& key, int def) const;

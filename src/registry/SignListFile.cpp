@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/StoredFile.h"
+
 TSignFileRead ReadSignFile(const QString& path, std::vector<TSignRecord>* records) {
   if (!QFileInfo::exists(path)) return TSignFileRead::Missing;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return TSignFileRead::Unreadable;
+  if (!platform::OpenStoredFile(file)) return TSignFileRead::Unreadable;
   qint64 size = file.size();
   if (size == 0) return TSignFileRead::Empty;
   qint64 count = qMin<qint64>(size / kSignRecordSize, kMaxSigns);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QPainter>
 
+#include "platform/StoredFile.h"
+
 namespace render {
 namespace {
 
@@ -114,7 +116,7 @@ const QByteArray* TBoardFonts::FontFile(int slot) {
   if (auto it = files_.find(slot); it != files_.end()) return &it->second;
   if (missing_.count(slot)) return nullptr;
   QFile file(slots_.FontFileNames[slot]);
-  if (slots_.FontFileNames[slot].isEmpty() || file.size() > MaxFontFileSize || !file.open(QIODevice::ReadOnly)) {
+  if (slots_.FontFileNames[slot].isEmpty() || file.size() > MaxFontFileSize || !platform::OpenStoredFile(file)) {
     missing_[slot] = true;
     return nullptr;
   }

@@ -18,8 +18,8 @@ namespace {
 // A two-colour LED is on from this channel value up.
 constexpr int LedOnThreshold = 120;
 
-// Largest board: 240 x 32 modules; a text page may be a few boards wide, so allow some room.
-constexpr int MaxFramePixelsSide = 240 * ModulePixels * 16;
+// A text page may be a few boards wide, so allow some room beyond the largest board.
+constexpr int MaxFramePixelsSide = MaxBoardModulesWide * ModulePixels * 16;
 
 bool SizeFits(int width, int height) {
   return width > 0 && height > 0 && width <= MaxFramePixelsSide && height <= MaxFramePixelsSide;

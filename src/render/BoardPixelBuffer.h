@@ -16,6 +16,10 @@ namespace render {
 // One LED module is 16 x 16 pixels.
 inline constexpr int ModulePixels = 16;
 
+// The largest board: 240 x 32 modules (3840 x 512 pixels).
+inline constexpr int MaxBoardModulesWide = 240;
+inline constexpr int MaxBoardModulesHigh = 32;
+
 // Bytes of one frame of width x height pixels at the colour depth (0 for a negative size).
 int BoardFrameSize(int width, int height, int depth);
 

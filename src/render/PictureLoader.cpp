@@ -7,17 +7,69 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
-namespace render {
-namespace {
+#include "platform/StoredFile.h"
+#include "render/PictureDecoding.h"
 
-bool Fail(QString* error, const QString& why) {
+namespace render {
+
+namespace picture {
+
+bool Refuse(QString* error, const QString& why) {
   if (error) *error = why;
   return false;
 }
+
+bool SizeAllowed(qint64 width, qint64 height, QString* error) {
+  if (width <= 0 || height <= 0)
+    return Refuse(error, QStringLiteral("the picture has no pixels (%1 x %2)").arg(width).arg(height));
+  if (width * height > MaxPicturePixels)
+    return Refuse(error, QStringLiteral("the picture is %1 x %2 pixels; pictures of more than %3 pixels are not read")
+                             .arg(width)
+                             .arg(height)
+                             .arg(MaxPicturePixels));
+  return true;
+}
+
+QImage FilledImage(int width, int height, QImage::Format format, QRgb value, QString* error) {
+  QImage image(width, height, format);
+  if (image.isNull()) {
+    Refuse(error, QStringLiteral("there is not enough memory for a picture of %1 x %2 pixels").arg(width).arg(height));
+    return image;
+  }
+  image.fill(value);
+  return image;
+}
+
+QImage OntoBlack(const QImage& image) {
+  if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
+  const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+  QImage opaque(source.size(), QImage::Format_RGB32);
+  for (int y = 0; y < source.height(); ++y) {
+    const QRgb* src = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    QRgb* dst = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+    for (int x = 0; x < source.width(); ++x) {
+      const int a = qAlpha(src[x]);
+      dst[x] = qRgb(qRed(src[x]) * a / 255, qGreen(src[x]) * a / 255, qBlue(src[x]) * a / 255);
+    }
+  }
+  return opaque;
+}
+
+}  // namespace picture
+
+namespace {
+
+using picture::Refuse;
+using picture::SizeAllowed;
+
+// ---- JPEG -----------------------------------------------------------------------------------
 
 // libjpeg reports fatal errors through error_exit; jump back out instead of exiting.
 struct TJpegError {
@@ -26,16 +78,154 @@ struct TJpegError {
   char message[JMSG_LENGTH_MAX];
 };
 
-void JpegErrorExit(j_common_ptr cinfo) {
+[[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
   auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
   (*cinfo->err->format_message)(cinfo, err->message);
   std::longjmp(err->jump, 1);
 }
 
-void JpegSilent(j_common_ptr, int) {}
+// Warnings that say nothing about the pixels.
+bool HarmlessJpegWarning(int code) { return code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC; }
 
-// Largest picture decoded: well beyond the largest board, small enough to refuse absurd headers.
-constexpr qint64 MaxPicturePixels = qint64(16384) * 16384;
+// libjpeg carries on over damaged data with a warning (a cut file gets a grey rest); such a
+// picture is refused rather than shown as if it were whole.
+void JpegMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0 || HarmlessJpegWarning(cinfo->err->msg_code)) return;
+  JpegErrorExit(cinfo);
+}
+
+// Working memory libjpeg may take besides the picture (a progressive picture keeps all its
+// coefficients, two bytes for each sample).
+constexpr long MaxJpegWorkingBytes = long(MaxPicturePixels) * 8;
+
+int Times255(int a, int b) { return (a * b + 127) / 255; }
+
+// Adobe's CMYK files store the inks inverted (255 is no ink); others store the inks as they are.
+void CmykRowToRgb(const JSAMPLE* cmyk, QRgb* rgb, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, cmyk += 4) {
+    int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    rgb[x] = qRgb(Times255(c, k), Times255(m, k), Times255(y, k));
+  }
+}
+
+// ---- PNG ------------------------------------------------------------------------------------
+
+struct TPngSource {
+  const QByteArray& bytes;
+  qsizetype at = 0;
+};
+
+void PngRead(png_structp png, png_bytep out, size_t count) {
+  auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
+  if (count > size_t(source->bytes.size() - source->at)) png_error(png, "the file ends early");
+  std::memcpy(out, source->bytes.constData() + source->at, count);
+  source->at += qsizetype(count);
+}
+
+struct TPngError {
+  std::jmp_buf jump;
+  QString message;
+};
+
+[[noreturn]] void PngErrorExit(png_structp png, png_const_charp message) {
+  auto* err = static_cast<TPngError*>(png_get_error_ptr(png));
+  err->message = QString::fromLatin1(message);
+  std::longjmp(err->jump, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+quint16 Be16(const png_byte* p) { return quint16((p[0] << 8) | p[1]); }
+
+// A 16-bit sample, scaled by a 16-bit alpha, reduced to 8 bits.
+int Reduce16(quint32 sample, quint32 alpha) {
+  const quint32 laid = (sample * alpha + 32767) / 65535;
+  return int((laid * 255 + 32767) / 65535);
+}
+
+// 16-bit PNGs are read through libpng's own transforms at 16 bits and reduced here: Debian's
+// libpng 1.6.39 scrambles interlaced 16-bit pictures on its way to 8 bits. Samples are taken as
+// sRGB unless the file gives its gamma, as 8-bit ones are.
+bool DecodePng16(const QByteArray& bytes, QImage& picture, QString* error) {
+  TPngSource source{bytes};
+  TPngError err;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &err, PngErrorExit, PngWarning);
+  if (!png) return Refuse(error, QStringLiteral("PNG data cannot be decoded: out of memory"));
+  png_infop info = png_create_info_struct(png);
+  QImage image;
+  std::vector<png_byte> pixels;
+  std::vector<png_bytep> rows;
+  QString why;
+  if (setjmp(err.jump)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Refuse(error, QStringLiteral("PNG data cannot be decoded: %1").arg(err.message));
+  }
+  if (!info) png_error(png, "out of memory");
+  png_set_read_fn(png, &source, PngRead);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  if (!SizeAllowed(width, height, &why)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Refuse(error, why);
+  }
+  png_set_expand(png);
+  png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xFFFF, PNG_FILLER_AFTER);
+  png_fixed_point gamma = 0;
+  if (!png_get_valid(png, info, PNG_INFO_sRGB) && png_get_gAMA_fixed(png, info, &gamma) && gamma > 0)
+    png_set_gamma_fixed(png, PNG_DEFAULT_sRGB, gamma);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  if (rowBytes != size_t(width) * 8) png_error(png, "unexpected row layout");
+  image = picture::FilledImage(int(width), int(height), QImage::Format_RGB32, qRgb(0, 0, 0), &why);
+  if (image.isNull()) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Refuse(error, why);
+  }
+  pixels.resize(rowBytes * height);
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  for (png_uint_32 y = 0; y < height; ++y) {
+    const png_byte* p = rows[y];
+    QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+    for (png_uint_32 x = 0; x < width; ++x, p += 8) {
+      const quint32 a = Be16(p + 6);
+      out[x] = qRgb(Reduce16(Be16(p), a), Reduce16(Be16(p + 2), a), Reduce16(Be16(p + 4), a));
+    }
+  }
+  picture = image;
+  return true;
+}
+
+// ---- Other formats --------------------------------------------------------------------------
+
+bool DecodeWithQt(const QByteArray& bytes, QImage& picture, QString* error) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  if (reader.size().isValid() && !SizeAllowed(reader.size().width(), reader.size().height(), error)) return false;
+  QImage image;
+  if (!reader.read(&image)) return Refuse(error, reader.errorString());
+  if (!SizeAllowed(image.width(), image.height(), error)) return false;
+  picture = picture::OntoBlack(image);
+  return true;
+}
+
+bool ReadPictureFile(const QString& path, QByteArray& bytes, QString* error) {
+  QFile file(path);
+  if (!file.exists()) return Refuse(error, QStringLiteral("the picture %1 does not exist").arg(path));
+  if (!platform::OpenStoredFile(file))
+    return Refuse(error, QStringLiteral("the picture %1 cannot be read (not a file, or not readable)").arg(path));
+  bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return Refuse(error, QStringLiteral("the picture %1 cannot be read").arg(path));
+  return true;
+}
 
 }  // namespace
 
@@ -44,26 +234,39 @@ bool DecodeJpeg(const QByteArray& bytes, QImage& picture, QString* error) {
   TJpegError err{};
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = JpegErrorExit;
-  err.mgr.emit_message = JpegSilent;
-  QImage image;  // declared before the jump point so a jump leaves it destructible
+  err.mgr.emit_message = JpegMessage;
+  // Declared before the jump point so a jump leaves them destructible.
+  QImage image;
+  std::vector<JSAMPLE> cmykRow;
+  QString why;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
-    return Fail(error, QStringLiteral("JPEG data cannot be decoded: %1").arg(QString::fromLocal8Bit(err.message)));
+    return Refuse(error, QStringLiteral("JPEG data cannot be decoded: %1").arg(QString::fromLocal8Bit(err.message)));
   }
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-               static_cast<unsigned long>(bytes.size()));
+  cinfo.mem->max_memory_to_use = MaxJpegWorkingBytes;
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_EXT_BGRX;  // matches RGB32 in memory on little-endian machines
-  jpeg_start_decompress(&cinfo);
-  if (qint64(cinfo.output_width) * cinfo.output_height > MaxPicturePixels) {
+  // The size is checked before the decoder allocates anything for the picture.
+  if (!SizeAllowed(cinfo.image_width, cinfo.image_height, &why)) {
     jpeg_destroy_decompress(&cinfo);
-    return Fail(error, QStringLiteral("the JPEG picture is too large"));
+    return Refuse(error, why);
   }
-  image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB32);
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;  // BGRX matches RGB32 in memory on little-endian machines
+  jpeg_start_decompress(&cinfo);
+  const int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
+  image = picture::FilledImage(width, height, QImage::Format_RGB32, qRgb(0, 0, 0), &why);
+  if (image.isNull()) {
+    jpeg_destroy_decompress(&cinfo);
+    return Refuse(error, why);
+  }
+  if (cmyk) cmykRow.resize(size_t(width) * 4);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
-    jpeg_read_scanlines(&cinfo, &row, 1);
+    const int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW row = cmyk ? cmykRow.data() : image.scanLine(y);
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
+    if (cmyk) CmykRowToRgb(cmykRow.data(), reinterpret_cast<QRgb*>(image.scanLine(y)), width, cinfo.saw_Adobe_marker);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
@@ -75,38 +278,34 @@ bool DecodePng(const QByteArray& bytes, QImage& picture, QString* error) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.constData(), static_cast<size_t>(bytes.size())))
-    return Fail(error, QStringLiteral("PNG data cannot be decoded: %1").arg(QString::fromLatin1(png.message)));
-  if (qint64(png.width) * png.height > MaxPicturePixels) {
+    return Refuse(error, QStringLiteral("PNG data cannot be decoded: %1").arg(QString::fromLatin1(png.message)));
+  QString why;
+  if (!SizeAllowed(png.width, png.height, &why)) {
     png_image_free(&png);
-    return Fail(error, QStringLiteral("the PNG picture is too large"));
+    return Refuse(error, why);
+  }
+  if (png.format & PNG_FORMAT_FLAG_LINEAR) {  // 16 bits a sample
+    png_image_free(&png);
+    return DecodePng16(bytes, picture, error);
   }
   png.format = PNG_FORMAT_BGRA;  // matches ARGB32 in memory on little-endian machines
-  QImage image(static_cast<int>(png.width), static_cast<int>(png.height), QImage::Format_ARGB32);
-  if (!png_image_finish_read(&png, nullptr, image.bits(), static_cast<png_int_32>(image.bytesPerLine()), nullptr)) {
-    const QString why = QString::fromLatin1(png.message);
+  QImage image = picture::FilledImage(int(png.width), int(png.height), QImage::Format_ARGB32, 0, &why);
+  if (image.isNull()) {
     png_image_free(&png);
-    return Fail(error, QStringLiteral("PNG data cannot be decoded: %1").arg(why));
+    return Refuse(error, why);
   }
-  // Transparent parts show black, as a picture drawn on the board's black does.
-  QImage opaque(image.size(), QImage::Format_RGB32);
-  opaque.fill(Qt::black);
-  for (int y = 0; y < image.height(); ++y) {
-    const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    QRgb* dst = reinterpret_cast<QRgb*>(opaque.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      const int a = qAlpha(src[x]);
-      dst[x] = qRgb(qRed(src[x]) * a / 255, qGreen(src[x]) * a / 255, qBlue(src[x]) * a / 255);
-    }
+  if (!png_image_finish_read(&png, nullptr, image.bits(), static_cast<png_int_32>(image.bytesPerLine()), nullptr)) {
+    why = QString::fromLatin1(png.message);
+    png_image_free(&png);
+    return Refuse(error, QStringLiteral("PNG data cannot be decoded: %1").arg(why));
   }
-  picture = opaque;
+  picture = picture::OntoBlack(image);
   return true;
 }
 
 bool LoadPicture(const QString& path, QImage& picture, QString* error) {
-  QFile file(path);
-  if (!file.exists()) return Fail(error, QStringLiteral("the picture %1 does not exist").arg(path));
-  if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("the picture %1 cannot be read").arg(path));
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes;
+  if (!ReadPictureFile(path, bytes, error)) return false;
   const QString ext = QFileInfo(path).suffix().toLower();
   QString why;
   bool ok = false;
@@ -115,37 +314,26 @@ bool LoadPicture(const QString& path, QImage& picture, QString* error) {
     ok = DecodeJpeg(bytes, image, &why);
   } else if (ext == "png") {
     ok = DecodePng(bytes, image, &why);
+  } else if (ext == "bmp") {
+    ok = DecodeBmp(bytes, image, &why);
+  } else if (ext == "gif") {
+    std::vector<TGifFrame> frames;
+    ok = DecodeGif(bytes, frames, &why, 1);
+    if (ok) image = picture::OntoBlack(frames.front().image);
   } else {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, ext == "bmp" || ext == "gif" ? ext.toLatin1() : QByteArray());
-    if (reader.size().isValid() && qint64(reader.size().width()) * reader.size().height() > MaxPicturePixels) {
-      why = QStringLiteral("the picture is too large");
-    } else {
-      ok = reader.read(&image);
-      if (!ok) why = reader.errorString();
-    }
+    ok = DecodeWithQt(bytes, image, &why);
   }
-  if (!ok) return Fail(error, QStringLiteral("%1: %2").arg(path, why));
+  if (!ok) return Refuse(error, QStringLiteral("%1: %2").arg(path, why));
   picture = image.convertToFormat(QImage::Format_RGB32);
   return true;
 }
 
 bool LoadGifFrames(const QString& path, std::vector<TGifFrame>& frames, QString* error) {
   frames.clear();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("the picture %1 cannot be read").arg(path));
-  QImageReader reader(&file, "gif");
-  QImage frame;
-  while (reader.read(&frame)) {
-    TGifFrame f;
-    f.image = frame.convertToFormat(QImage::Format_ARGB32);
-    f.delayMs = std::max(0, reader.nextImageDelay());
-    frames.push_back(std::move(f));
-    if (!reader.canRead()) break;
-  }
-  if (frames.empty()) return Fail(error, QStringLiteral("%1: %2").arg(path, reader.errorString()));
+  QByteArray bytes;
+  if (!ReadPictureFile(path, bytes, error)) return false;
+  QString why;
+  if (!DecodeGif(bytes, frames, &why)) return Refuse(error, QStringLiteral("%1: %2").arg(path, why));
   return true;
 }
 

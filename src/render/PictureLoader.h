@@ -1,22 +1,41 @@
 #pragma once
 // Pictures the operator names for items and backgrounds, decoded by their extension: JPEG through
-// libjpeg, PNG through libpng, BMP and GIF (with its frames and their times) through Qt's image
-// readers, anything else through whichever Qt reader knows it. Each call decodes on its own; no
-// decoder object is shared between loads.
+// libjpeg, PNG through libpng, BMP and GIF (with its frames and their times) by the decoders here,
+// anything else through whichever Qt reader knows it. Each call decodes on its own; no decoder
+// object is shared between loads.
+//
+// Every format follows one rule for transparency: a picture is laid onto black, as a picture drawn
+// on the board's black shows; pixels a file does not give are black too.
 #include <QImage>
 #include <QString>
 
 #include <vector>
 
+#include "render/BoardPixelBuffer.h"
+
 namespace render {
 
+// The most pixels one load decodes: a picture, or all frames of an animated GIF together.
+// Pictures are fitted to the board, and the largest board has about two million pixels; 64 Mi
+// pixels (8192 x 8192, 256 MB at four bytes a pixel) is room for large photographs many times
+// over. A file whose header claims more is refused before anything is allocated for it, as
+// picture files of a few hundred bytes can claim gigabytes.
+inline constexpr qint64 MaxPicturePixels = qint64(1) << 26;
+static_assert(MaxPicturePixels >= 16 * qint64(MaxBoardModulesWide * ModulePixels) * MaxBoardModulesHigh * ModulePixels);
+
+// The most frames taken from a GIF: a board animation file holds at most 65535 frames.
+inline constexpr int MaxGifFrames = 65535;
+
 // Decodes the picture at path into an RGB32 image. On failure returns false with the reason in
-// error (the file is missing, cannot be read or is not a picture of its kind); picture is untouched.
+// error, behind the path (the file is missing, is not a plain file, cannot be read, is damaged,
+// is not a picture of its kind, or is larger than MaxPicturePixels); picture is untouched.
 bool LoadPicture(const QString& path, QImage& picture, QString* error = nullptr);
 
 // One frame of an animated GIF: the whole picture as it shows after this frame, and how long.
+// Images that follow one another without a delay make one frame, as they show at once.
 struct TGifFrame {
-  QImage image;  // ARGB32 at the GIF's full size; parts no frame has covered yet are transparent
+  QImage image;  // ARGB32 at the GIF's full size; transparent parts and parts no image has covered
+                 // yet are transparent black
   int delayMs = 0;
 };
 
@@ -24,7 +43,11 @@ struct TGifFrame {
 bool LoadGifFrames(const QString& path, std::vector<TGifFrame>& frames, QString* error = nullptr);
 
 // Decoders for bytes already read (the loaders above use them; tests feed them directly).
+// DecodeGif takes every frame (refusing more than MaxGifFrames), or stops after maxFrames.
 bool DecodeJpeg(const QByteArray& bytes, QImage& picture, QString* error = nullptr);
 bool DecodePng(const QByteArray& bytes, QImage& picture, QString* error = nullptr);
+bool DecodeBmp(const QByteArray& bytes, QImage& picture, QString* error = nullptr);
+bool DecodeGif(const QByteArray& bytes, std::vector<TGifFrame>& frames, QString* error = nullptr,
+               int maxFrames = 0);
 
 }  // namespace render

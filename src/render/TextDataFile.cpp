@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 #include "platform/CodePage.h"
+#include "platform/StoredFile.h"
 #include "render/BoardPixelBuffer.h"
 
 namespace render {
@@ -197,42 +200,46 @@ bool TTextPageHeader::Parse(const QByteArray& bytes, TTextPageHeader& header) {
 }
 
 TTextPagePlan PlanTextPages(const TTextLayoutRecord& r) {
+  TTextPagePlan plan;
+  if (r.BoardWidth > MaxBoardModulesWide || r.BoardHeight > MaxBoardModulesHigh) return plan;
   const int W = r.BoardWidth * ModulePixels;
   const int H = r.BoardHeight * ModulePixels;
   const int S = r.SplitSize * ModulePixels;
   const int depth = r.ColorDepth;
   const int multiple = std::max<int>(r.WidthMultiple, 1);
-  TTextPagePlan plan;
   const int kind = r.LayoutFormKind();
+  qint64 dataSize = 0;
   if (kind == FormKindBasic) {
     TTextPagePart part{TTextPageHeader::ForPart(r.BasicPageCount(), W, H, depth, false, 0, 0), {}};
     for (int k = 0; k < r.BasicPageCount(); ++k)
       part.Sources.push_back(r.HeightMultiple > 1 ? QRect(0, H * k, W, H) : QRect(W * k, 0, W, H));
     plan.Parts.push_back(part);
     plan.FramesOffsets.push_back(TTextPageHeader::Size + TTextLayoutRecord::Size);
-    plan.DataSize = TTextPageHeader::Size + r.BasicPageCount() * BoardFrameSize(W, H, depth);
-    return plan;
-  }
-  // Divided: the fixed part first (always on the left or at the top), then the scrolling pages.
-  const bool leftRight = IsLeftRightForm(kind);
-  const int fixedW = leftRight ? W - S : W;
-  const int fixedH = leftRight ? H : H - S;
-  const int pageW = leftRight ? S : W;
-  const int pageH = leftRight ? H : S;
-  const int pageLeft = leftRight ? W - S : 0;
-  const int pageTop = leftRight ? 0 : H - S;
-  const int fixedSize = BoardFrameSize(fixedW, fixedH, depth);
+    dataSize = TTextPageHeader::Size + qint64(r.BasicPageCount()) * BoardFrameSize(W, H, depth);
+  } else {
+    // Divided: the fixed part first (always on the left or at the top), then the scrolling pages.
+    const bool leftRight = IsLeftRightForm(kind);
+    const int fixedW = leftRight ? W - S : W;
+    const int fixedH = leftRight ? H : H - S;
+    const int pageW = leftRight ? S : W;
+    const int pageH = leftRight ? H : S;
+    const int pageLeft = leftRight ? W - S : 0;
+    const int pageTop = leftRight ? 0 : H - S;
+    const int fixedSize = BoardFrameSize(fixedW, fixedH, depth);
 
-  TTextPagePart fixed{TTextPageHeader::ForPart(1, fixedW, fixedH, depth, true, 0, 0), {QRect(0, 0, fixedW, fixedH)}};
-  fixed.Header.NextHeaderOffset = static_cast<quint32>(TTextPageHeader::Size + TTextLayoutRecord::Size + fixedSize);
-  TTextPagePart scrolling{TTextPageHeader::ForPart(multiple, pageW, pageH, depth, true, pageLeft, pageTop), {}};
-  for (int k = 0; k < multiple; ++k)
-    scrolling.Sources.push_back(leftRight ? QRect(pageLeft + S * k, 0, pageW, pageH) : QRect(W * k, pageTop, pageW, pageH));
-  plan.Parts = {fixed, scrolling};
-  plan.FramesOffsets = {TTextPageHeader::Size + TTextLayoutRecord::Size,
-                        qint64(fixed.Header.NextHeaderOffset) + TTextPageHeader::Size};
-  plan.DataSize = static_cast<quint32>(TTextPageHeader::Size + fixedSize + TTextPageHeader::Size +
-                                       multiple * BoardFrameSize(pageW, pageH, depth));
+    TTextPagePart fixed{TTextPageHeader::ForPart(1, fixedW, fixedH, depth, true, 0, 0), {QRect(0, 0, fixedW, fixedH)}};
+    fixed.Header.NextHeaderOffset = static_cast<quint32>(TTextPageHeader::Size + TTextLayoutRecord::Size + fixedSize);
+    TTextPagePart scrolling{TTextPageHeader::ForPart(multiple, pageW, pageH, depth, true, pageLeft, pageTop), {}};
+    for (int k = 0; k < multiple; ++k)
+      scrolling.Sources.push_back(leftRight ? QRect(pageLeft + S * k, 0, pageW, pageH) : QRect(W * k, pageTop, pageW, pageH));
+    plan.Parts = {fixed, scrolling};
+    plan.FramesOffsets = {TTextPageHeader::Size + TTextLayoutRecord::Size,
+                          qint64(fixed.Header.NextHeaderOffset) + TTextPageHeader::Size};
+    dataSize = TTextPageHeader::Size + qint64(fixedSize) + TTextPageHeader::Size +
+               qint64(multiple) * BoardFrameSize(pageW, pageH, depth);
+  }
+  if (dataSize > qint64(std::numeric_limits<quint32>::max())) return TTextPagePlan{};
+  plan.DataSize = static_cast<quint32>(dataSize);
   return plan;
 }
 
@@ -241,7 +248,7 @@ bool IsAnimationFileName(const QString& path) { return QFileInfo(path).suffix().
 bool ReadTextDataFileInfo(const QString& path, TTextDataFileInfo& info, QString* error) {
   info = TTextDataFileInfo{};
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
   info.FileLength = file.size();
   info.Animation = IsAnimationFileName(path);
   const QString name = QFileInfo(path).fileName();
@@ -299,7 +306,7 @@ bool ReadTextDataFrame(const QString& path, const TTextDataFileInfo& info, int p
   if (part < 0 || part >= static_cast<int>(info.FramesOffsets.size()) || k < 0 || k >= info.FrameCounts[part])
     return Fail(error, QStringLiteral("no frame %1 in part %2").arg(k).arg(part + 1));
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
   if (!ReadAt(file, info.FramesOffsets[part] + qint64(k) * info.FrameSizes[part], info.FrameSizes[part], frame))
     return Fail(error, QStringLiteral("%1 is cut short inside frame %2").arg(QFileInfo(path).fileName()).arg(k + 1));
   return true;
@@ -309,7 +316,7 @@ bool ReadTextDataBlock(const QString& path, const TTextDataFileInfo& info, int n
   block.clear();
   if (n < 1 || n > info.Layout.EffectiveBlockCount()) return Fail(error, QStringLiteral("no text block %1").arg(n));
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
   const int size = info.Layout.BlockSizes[n - 1];
   if (size == 0) return true;
   if (!ReadAt(file, info.Layout.BlockOffset(n), size, block))

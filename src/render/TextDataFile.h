@@ -127,7 +127,10 @@ struct TTextPagePlan {
   std::vector<qint64> FramesOffsets;  // file offset of each part's first frame
   quint32 DataSize = 0;
 };
-// W, H, S and the multiples come from the record; depth is the record's ColorDepth.
+// W, H, S and the multiples come from the record; depth is the record's ColorDepth. A record
+// read from a file can claim a board of up to 255 x 255 modules; one larger than the largest
+// board (MaxBoardModulesWide x MaxBoardModulesHigh) gets a plan without parts, as does one
+// whose data would not fit the 32-bit DataSize.
 TTextPagePlan PlanTextPages(const TTextLayoutRecord& record);
 
 // What a reader learns about a text data file without reading its frames.

@@ -10,6 +10,7 @@
 #include "appcore/AppServices.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/PictureLoader.h"
@@ -170,6 +171,14 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
     ok = ok && WriteAll(file, r.Serialize());
   } else {
     const TTextPagePlan plan = PlanTextPages(r);
+    if (plan.Parts.empty()) {
+      file.cancelWriting();
+      return fail(QStringLiteral("the layout record's board of %1 x %2 modules is larger than a board can be (%3 x %4)")
+                      .arg(r.BoardWidth)
+                      .arg(r.BoardHeight)
+                      .arg(MaxBoardModulesWide)
+                      .arg(MaxBoardModulesHigh));
+    }
     r.DataSize = plan.DataSize;
     ok = WriteAll(file, plan.Parts[0].Header.Serialize()) && WriteAll(file, r.Serialize());
     for (size_t p = 0; ok && p < plan.Parts.size(); ++p) {
@@ -218,7 +227,7 @@ void ApplyWideBoardLayout(TTextLayoutRecord& record, int sliceCount) {
 
 bool ExtractTextBlock(const QString& path, quint32 dataSize, int n, int size, const QString& target, QString* error) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
   const qint64 offset = qint64(dataSize) + TTextLayoutRecord::Size;
   if (size < 0 || offset + size > file.size() || !file.seek(offset))
     return Fail(error, QStringLiteral("text block %1 lies outside %2").arg(n).arg(QFileInfo(path).fileName()));

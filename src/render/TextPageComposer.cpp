@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/FontSubstitution.h"
 #include "platform/Rtf.h"
+#include "platform/StoredFile.h"
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/PictureLoader.h"
@@ -345,7 +346,7 @@ void TFormTextImage::CaptureRichEdit(const QString& itemPath, const QByteArray& 
   QColor colour = Qt::black;
   const QString rbc = QFileInfo(itemPath).path() + "/" + QFileInfo(itemPath).completeBaseName() + ".rbc";
   QFile file(rbc);
-  if (file.open(QIODevice::ReadOnly)) {
+  if (platform::OpenStoredFile(file)) {
     const QByteArray record = file.read(TTextLayoutRecord::Size);
     if (record.size() > RbcColourOffset + 2)
       colour = QColor(quint8(record[RbcColourOffset]), quint8(record[RbcColourOffset + 1]),

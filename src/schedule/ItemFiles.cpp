@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 
 int LayoutRecordPages(const QByteArray& layout) {
   if (layout.size() < 11) return 0;
@@ -28,14 +29,14 @@ quint16 Le16(const QByteArray& b, int at) { return quint16(quint8(b.at(at)) | (q
 
 bool ReadDatLayoutRecord(const QString& path, QByteArray* layout) {
   QFile file(platform::FindPathNoCase(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!platform::OpenStoredFile(file)) return false;
   *layout = ReadAt(file, kTextPageHeaderSize, kLayoutRecordSize);
   return true;
 }
 
 bool ReadAniLayoutRecord(const QString& path, QByteArray* layout) {
   QFile file(platform::FindPathNoCase(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!platform::OpenStoredFile(file)) return false;
   QByteArray header = ReadAt(file, 0, kBoardFileHeaderSize);
   qint64 frames = Le16(header, 2), width = Le16(header, 4), height = Le16(header, 6);
   int depth = quint8(header.at(8));
@@ -59,8 +60,8 @@ const TItemFileInfo& TItemFileCache::Probe(const QString& path) {
   TItemFileInfo info;
   QFile file(path);
   // Names from older installs may differ in letter case; the folder is searched only then.
-  if (!file.open(QIODevice::ReadOnly)) file.setFileName(platform::FindPathNoCase(path));
-  if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
+  if (!platform::OpenStoredFile(file)) file.setFileName(platform::FindPathNoCase(path));
+  if (file.isOpen() || platform::OpenStoredFile(file)) {
     info.exists = true;
     info.readable = true;
     info.size = file.size();

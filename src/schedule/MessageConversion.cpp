@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleCodes.h"
@@ -45,7 +46,7 @@ QString BlockFileName(const QString& path, int block) {
 
 bool LoadDocument(const QString& path, QTextDocument& document) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!platform::OpenStoredFile(file)) return false;
   // Block files hold rich text as the editors store it (plain code-page-949 bytes load as text).
   platform::ReadRtf(file.readAll(), document);
   return true;
@@ -92,7 +93,7 @@ bool TRichTextBlocks::SaveBlackNinePoint(const QString& sourcePath, const QStrin
 void ExtractMessageBlock(const QString& path, int offset, int block, int size, const QString& workFolder) {
   QDir().mkdir(workFolder);
   QFile source(path);
-  if (size < 0 || !source.open(QIODevice::ReadOnly)) return;
+  if (size < 0 || !platform::OpenStoredFile(source)) return;
   QByteArray bytes(size, '\0');
   qint64 from = qint64(offset) + kLayoutRecordSize;
   if (from < source.size() && source.seek(from)) {

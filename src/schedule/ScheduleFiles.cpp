@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "platform/SafeFile.h"
+#include "platform/StoredFile.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ QString ScheduleBackupPath(const QString& path) { return BackupPathOf(path); }
 TScheduleFileRead ReadScheduleRecords(const QString& path, int maxRecords) {
   TScheduleFileRead result;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return result;
+  if (!platform::OpenStoredFile(file)) return result;
   result.opened = true;
   result.recordsInFile = file.size() / kScheduleItemSize;
   qint64 limit = qMax(0, qMin(maxRecords, kMaxScheduleItems));

@@ -7,6 +7,7 @@
 #include "link/BoardLink.h"
 #include "link/BoardParams.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/PictureLoader.h"
@@ -21,7 +22,7 @@ constexpr int kPageFrameRate = 15;
 
 bool ReadWhole(const QString& path, QByteArray* bytes) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (!platform::OpenStoredFile(f)) return false;
   *bytes = f.readAll();
   return f.error() == QFileDevice::NoError;
 }

@@ -6,6 +6,7 @@
 #include "link/BoardLink.h"
 #include "link/DeviceText.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "schedule/ScheduleCodes.h"
 #include "upload/BlockTransfer.h"
 #include "upload/BoardFileSet.h"
@@ -22,7 +23,7 @@ std::span<const uint8_t> Bytes(const QByteArray& b) {
 
 bool ReadWhole(const QString& path, QByteArray* bytes) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (!platform::OpenStoredFile(f)) return false;
   *bytes = f.readAll();
   return true;
 }

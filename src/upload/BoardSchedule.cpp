@@ -6,6 +6,7 @@
 #include "link/DeviceText.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleCodes.h"
@@ -242,7 +243,7 @@ TMeasuredFiles MeasureItemFiles(const std::vector<TScheduleItem>& items, const T
     if (file.kind == TBoardFileKind::Movie) {
       ++m.movieCount;
       QFile f(file.source);
-      if (!f.open(QIODevice::ReadOnly)) {
+      if (!platform::OpenStoredFile(f)) {
         if (m.missing.isEmpty()) m.missing = platform::FileNamePart(file.source);
         m.records.push_back(record);
         continue;

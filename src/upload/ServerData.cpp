@@ -7,6 +7,7 @@
 #include "link/BoardLink.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleFiles.h"
@@ -29,7 +30,7 @@ QString FirstPair(const QString& text, qsizetype* at) {
 
 QString ReadTextFile(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (!platform::OpenStoredFile(f)) return {};
   QByteArray bytes = f.readAll();
   const qsizetype zero = bytes.indexOf('\0');
   if (zero >= 0) bytes.truncate(zero);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
@@ -56,6 +57,26 @@ class FormMainTest : public TProgramFolderTest {
   std::vector<TMessageBoxArgs> boxes_;
   std::vector<int> answers_;
 };
+
+// A FIFO where a stored file is expected used to hold the start in its open until something
+// wrote to it. Every file the start reads is one here; the start runs through on defaults and
+// leaves the settings FIFO as it is.
+TEST_F(FormMainTest, StartDoesNotWaitOnAFifoInAStoredFilesPlace) {
+  QStringList fifos;
+  for (const char* f : {"Vantoric.ini", "Sys/lang/vt_english.ini", "Sys/lang/vt_korea.ini", "Sys/group.ini", "Sys/Default.msf",
+                        "Sys/Default.ssf", "Sys/RetryRun.ini", "Sys/TimeSetData.dat", "Sys/ProtocolData.dat",
+                        "Sys/MsgInforData.dat", "Sys/DirectIPData.dat", "KELM/param000.set"}) {
+    ASSERT_TRUE(MakeFifo(PathOf(f))) << f;
+    fifos << PathOf(f);
+  }
+  TFifoRescue rescue(fifos);
+  Start();
+  EXPECT_FALSE(rescue.Rescued()) << "the start waited for a writer to a FIFO";
+  EXPECT_FALSE(LogLines().isEmpty());
+  form_.reset();
+  EXPECT_FALSE(rescue.Rescued()) << "closing waited for a writer to a FIFO";
+  EXPECT_FALSE(QFileInfo(PathOf("Vantoric.ini")).isFile());
+}
 
 TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
   Start();

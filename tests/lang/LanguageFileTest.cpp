@@ -19,6 +19,15 @@ TEST(LanguageFileTest, NamesMatchWithoutCaseOrBlanksWhileTextsStandAsWritten) {
   EXPECT_EQ(f.Text("Other", "Quoted"), std::nullopt);
 }
 
+// A lone CR ends a line as the profile functions read it; texts keep their blanks all the same.
+TEST(LanguageFileTest, LoneCarriageReturnEndsALine) {
+  const TLanguageFile f = TLanguageFile::FromBytes("[MainButton]\rA= one \rB=two\r\r[Other]\r\nC=three");
+  EXPECT_EQ(f.Text("MainButton", "A"), QByteArray(" one "));
+  EXPECT_EQ(f.Text("MainButton", "B"), QByteArray("two"));
+  EXPECT_EQ(f.Text("Other", "C"), QByteArray("three"));
+  EXPECT_EQ(f.Text("MainButton", "C"), std::nullopt);
+}
+
 TEST(LanguageFileTest, LongTextsAreCutWithoutSplittingACharacter) {
   const QByteArray hangul = QByteArray(2046, 'a') + "\xC7\xD1" + "bbb";
   const TLanguageFile f = TLanguageFile::FromBytes("[S]\nK=" + hangul + "\n");

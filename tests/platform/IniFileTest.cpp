@@ -93,3 +93,55 @@ TEST_F(IniFileTest, SectionAndKeyListsAndErase) {
   ini.EraseSection("b");
   EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\ny=2\r\n"));
 }
+
+// A lone CR ends a line, as LF and CR LF do (files from old Macintosh editors); read as one line
+// such a file gave no keys, and a save wrote the keys again after it.
+TEST_F(IniFileTest, LoneCarriageReturnEndsALine) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"CR", "[Main]\rModuleWidth=7\rLang=english\r[User]\rX=1\r"},
+      {"CR without the last", "[Main]\rModuleWidth=7\rLang=english\r[User]\rX=1"},
+      {"mixed", "[Main]\r\nModuleWidth=7\nLang=english\r[User]\r\nX=1\n"},
+      {"blank lines", "[Main]\r\rModuleWidth=7\r\n\r\nLang=english\r\r\n[User]\rX=1\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("a.ini", c.bytes);
+    TIniFile ini(PathOf("a.ini"));
+    EXPECT_EQ(ini.ReadInteger("Main", "ModuleWidth", 0), 7);
+    EXPECT_EQ(ini.ReadString("Main", "Lang"), "english");
+    EXPECT_EQ(ini.ReadInteger("User", "X", 0), 1);
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Main", "User"}));
+  }
+  WriteFile("a.ini", "[Main]\rModuleWidth=7\rLang=english\r");
+  TIniFile ini(PathOf("a.ini"));
+  ini.WriteInteger("Main", "ModuleWidth", 8);
+  ini.WriteInteger("Main", "ModuleHeight", 2);
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(ReadFile("a.ini"), QByteArray("[Main]\r\nModuleWidth=8\r\nLang=english\r\nModuleHeight=2\r\n"));
+}
+
+TEST_F(IniFileTest, DefaultsLoseTrailingBlanksAsWithTheProfileFunctions) {
+  WriteFile("a.ini", "[Main]\r\nGiven=text  \r\nSpaced=  \"a b \"  \r\n");
+  TIniFile ini(PathOf("a.ini"));
+  const struct {
+    const char* section;
+    const char* key;
+    const char* def;
+    const char* expected;
+  } cases[] = {
+      {"Main", "Missing", "default  ", "default"},  {"Main", "Missing", "  lead", "  lead"},
+      {"Main", "Missing", "in side ", "in side"},   {"Main", "Missing", "   ", ""},
+      {"Gone", "Missing", "def ", "def"},           {"Main", "Given", "def ", "text"},
+      {"Main", "Spaced", "def", "a b "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " / '" + c.def + "'");
+    EXPECT_EQ(ini.ReadString(c.section, c.key, c.def), QString(c.expected));
+    EXPECT_EQ(ini.ReadRaw(c.section, c.key, c.def), QByteArray(c.expected));
+  }
+  TIniFile absent(PathOf("absent.ini"));
+  EXPECT_EQ(absent.ReadString("Main", "Lang", QString::fromUtf8("한국 ")), QString::fromUtf8("한국"));
+}

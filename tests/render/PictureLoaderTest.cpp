@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QtEndian>
 #include <QImageWriter>
 
+#include <png.h>
+
+#include "PictureFixtures.h"
 #include "RenderFixtures.h"
 #include "render/PictureLoader.h"
 #include "support/ProgramFolderTest.h"
@@ -33,7 +38,28 @@ bool Near(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) < 12 && std::abs(qGreen(a) - qGreen(b)) < 12 && std::abs(qBlue(a) - qBlue(b)) < 12;
 }
 
-class PictureLoaderTest : public TProgramFolderTest {};
+class PictureLoaderTest : public TProgramFolderTest {
+ protected:
+  // Writes the file and loads it; on failure the picture is null and error says why.
+  QImage Load(const QString& name, const QByteArray& bytes, QString* error = nullptr) {
+    WriteFile(name, bytes);
+    QImage picture;
+    QString why;
+    if (!LoadPicture(PathOf(name), picture, &why)) picture = QImage();
+    if (error) *error = why;
+    return picture;
+  }
+  std::vector<TGifFrame> Frames(const QByteArray& gif, QString* error = nullptr) {
+    WriteFile("frames.gif", gif);
+    std::vector<TGifFrame> frames;
+    QString why;
+    LoadGifFrames(PathOf("frames.gif"), frames, &why);
+    if (error) *error = why;
+    return frames;
+  }
+};
+
+std::string Hex(QRgb c) { return QString::number(c & 0xFFFFFFFFu, 16).toStdString(); }
 
 }  // namespace
 
@@ -82,4 +108,410 @@ TEST_F(PictureLoaderTest, GifFramesAndTheirTimes) {
     EXPECT_EQ(f.delayMs, 100);
     EXPECT_EQ(f.image.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
   }
+}
+
+// ---- PNG: 16-bit pictures ----
+
+// A 16-bit picture whose samples differ in both bytes, so that a wrong reduction shows.
+int Sample16(int x, int y, int c) { return ((x * 37 + y * 101 + c * 53) % 255) * 257 + ((x + y + c) % 2) * 64; }
+
+TEST_F(PictureLoaderTest, Interlaced16BitPngGivesThePixelsOfThePlainOne) {
+  for (const int colorType : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_RGB_ALPHA}) {
+    SCOPED_TRACE(colorType);
+    TPngSpec spec{.width = 13, .height = 11, .bitDepth = 16, .colorType = colorType, .sample = Sample16};
+    const QImage plain = Load("plain.png", MakePng(spec));
+    spec.interlaced = true;
+    const QImage interlaced = Load("interlaced.png", MakePng(spec));
+    ASSERT_EQ(plain.size(), QSize(13, 11));
+    ASSERT_EQ(interlaced.size(), plain.size());
+    for (int y = 0; y < plain.height(); ++y)
+      for (int x = 0; x < plain.width(); ++x) {
+        ASSERT_EQ(Hex(interlaced.pixel(x, y)), Hex(plain.pixel(x, y))) << x << "," << y;
+        if (colorType == PNG_COLOR_TYPE_RGB) {  // the high byte, give or take the rounding
+          ASSERT_LE(std::abs(qGreen(plain.pixel(x, y)) - Sample16(x, y, 1) / 256), 1) << x << "," << y;
+        }
+      }
+  }
+}
+
+TEST_F(PictureLoaderTest, Untagged16BitPngIsTakenAsSrgbLikeAn8BitOne) {
+  const struct {
+    const char* name;
+    int bitDepth;
+    int gamma;
+    bool srgb;
+  } cases[] = {
+      {"16-bit, untagged", 16, 0, false}, {"16-bit, sRGB", 16, 0, true}, {"16-bit, gamma 1/2.2", 16, 45455, false},
+      {"8-bit, untagged", 8, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int level = c.bitDepth == 16 ? 0x8080 : 0x80;
+    const QImage picture = Load("grey.png", MakePng({.width = 2, .height = 2, .bitDepth = c.bitDepth, .colorType = PNG_COLOR_TYPE_GRAY,
+                                                    .sample = [&](int, int, int) { return level; }, .gamma = c.gamma, .srgb = c.srgb}));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LE(std::abs(qRed(picture.pixel(1, 1)) - 128), 1) << Hex(picture.pixel(1, 1));
+  }
+  // A file that gives its gamma is still converted from it.
+  const QImage linear = Load("linear.png", MakePng({.width = 1, .height = 1, .bitDepth = 16, .colorType = PNG_COLOR_TYPE_GRAY,
+                                                  .sample = [](int, int, int) { return 0x8080; }, .gamma = 100000}));
+  ASSERT_FALSE(linear.isNull());
+  EXPECT_GT(qRed(linear.pixel(0, 0)), 170);
+}
+
+// ---- BMP: pixels the file does not give, and files cut short ----
+
+const QRgb Blue = qRgb(0, 0, 255), Red = qRgb(255, 0, 0), Green = qRgb(0, 255, 0), Black = qRgb(0, 0, 0);
+
+TEST_F(PictureLoaderTest, BmpPixelsTheFileDoesNotGiveAreBlack) {
+  // Index 0 is blue and every index from 3 on white, so that a pixel left at index 0 or at
+  // whatever the memory held would not pass for black.
+  std::vector<QRgb> palette(256, qRgb(255, 255, 255));
+  palette[0] = Blue, palette[1] = Red, palette[2] = Green;
+  const struct {
+    const char* name;
+    int bits, coding;
+    QByteArray data;
+    std::vector<std::vector<QRgb>> expected;  // rows top first
+  } cases[] = {
+      // Two red, end of line; move one right; one green; end of the picture (the top row is never given).
+      {"RLE8 with a move and an early end", 8, 1, QByteArray::fromHex("0201" "0000" "00020100" "0102" "0001"),
+       {{Black, Black, Black, Black}, {Black, Green, Black, Black}, {Red, Red, Black, Black}}},
+      // Three pixels 1, 2, 1, end of line; literal 2, 1, 2; the data ends without its end mark.
+      {"RLE4 ending without its mark", 4, 2, QByteArray::fromHex("0312" "0000" "00032120"),
+       {{Black, Black, Black, Black}, {Green, Red, Green, Black}, {Red, Green, Red, Black}}},
+      {"RLE8 stopping at once", 8, 1, QByteArray::fromHex("0001"),
+       {{Black, Black, Black, Black}, {Black, Black, Black, Black}, {Black, Black, Black, Black}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    const QImage picture = Load("rle.bmp", MakeBmp({.width = 4, .height = 3, .bits = c.bits, .coding = c.coding, .palette = palette, .pixels = c.data}), &error);
+    ASSERT_FALSE(picture.isNull()) << error.toStdString();
+    ASSERT_EQ(picture.size(), QSize(4, 3));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(Hex(picture.pixel(x, y)), Hex(c.expected[size_t(y)][size_t(x)])) << x << "," << y;
+  }
+}
+
+TEST_F(PictureLoaderTest, BmpShorterThanItsHeaderSaysIsRefused) {
+  const QByteArray plain = MakeBmp({.width = 3, .height = 2, .pixels = Bmp24Rows({{Red, Green, Blue}, {Blue, Green, Red}})});
+  QByteArray sizeFixed = plain.left(plain.size() - 1);
+  qToLittleEndian<quint32>(quint32(sizeFixed.size()), sizeFixed.data() + 2);  // the file size field agrees with the cut
+  const QByteArray paletted = MakeBmp({.width = 2, .height = 1, .bits = 8, .palette = std::vector<QRgb>(200, Green), .pixels = QByteArray(4, '\1')});
+  QByteArray rleCut = MakeBmp({.width = 4, .height = 1, .bits = 8, .coding = 1, .palette = {Red}, .pixels = QByteArray::fromHex("040000")});
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"cut by one byte", plain.left(plain.size() - 1)},
+      {"cut by one byte, size field mended", sizeFixed},
+      {"cut by a row", plain.left(plain.size() - 12)},
+      {"cut in the palette", paletted.left(14 + 40 + 100)},
+      {"cut inside the headers", plain.left(30)},
+      {"run-length data cut inside a code", rleCut},
+  };
+  // The run-length case: its own size fields agree, but a code lacks its second byte.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    EXPECT_TRUE(Load("cut.bmp", c.bytes, &error).isNull());
+    EXPECT_TRUE(error.contains("cut.bmp")) << error.toStdString();
+  }
+  EXPECT_FALSE(Load("whole.bmp", plain).isNull());
+}
+
+TEST_F(PictureLoaderTest, BmpKindsDecode) {
+  // The same 2 x 2 picture (red, green / blue, black) in the layouts files use.
+  const std::vector<std::vector<QRgb>> want = {{Red, Green}, {Blue, Black}};
+  const std::vector<QRgb> palette = {Black, Red, Green, Blue};
+  auto words = [](std::initializer_list<quint32> v, int bytes) {
+    QByteArray out;
+    for (quint32 w : v) {
+      char b[4];
+      qToLittleEndian<quint32>(w, b);
+      out.append(b, bytes);
+    }
+    return out;
+  };
+  const struct {
+    const char* name;
+    TBmpSpec spec;
+  } cases[] = {
+      {"24-bit", {.width = 2, .height = 2, .pixels = Bmp24Rows(want)}},
+      {"24-bit top down", {.width = 2, .height = -2, .pixels = Bmp24Rows({want[1], want[0]})}},
+      {"OS/2 8-bit", {.width = 2, .height = 2, .bits = 8, .infoSize = 12, .palette = palette, .pixels = QByteArray::fromHex("03000000" "01020000")}},
+      {"4-bit", {.width = 2, .height = 2, .bits = 4, .palette = palette, .pixels = QByteArray::fromHex("30000000" "12000000")}},
+      {"2-bit", {.width = 2, .height = 2, .bits = 2, .palette = palette, .pixels = QByteArray::fromHex("C0000000" "60000000")}},
+      {"16-bit 5-5-5", {.width = 2, .height = 2, .bits = 16, .pixels = words({0x001F, 0x0000, 0x7C00, 0x03E0}, 2)}},
+      {"16-bit 5-6-5 masks", {.width = 2, .height = 2, .bits = 16, .coding = 3, .masks = {0xF800, 0x07E0, 0x001F, 0},
+                              .pixels = words({0x001F, 0x0000, 0xF800, 0x07E0}, 2)}},
+      {"32-bit, the top byte is no alpha", {.width = 2, .height = 2, .bits = 32, .pixels = words({0x7F0000FF, 0x7F000000, 0x80FF0000, 0xFF00FF00}, 4)}},
+      {"32-bit masks in a long header", {.width = 2, .height = 2, .bits = 32, .coding = 3, .infoSize = 108, .masks = {0xFF, 0xFF00, 0xFF0000, 0},
+                                         .pixels = words({0xFF0000, 0, 0xFF, 0xFF00}, 4)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    const QImage picture = Load("kind.bmp", MakeBmp(c.spec), &error);
+    ASSERT_FALSE(picture.isNull()) << error.toStdString();
+    ASSERT_EQ(picture.size(), QSize(2, 2));
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) EXPECT_EQ(Hex(picture.pixel(x, y)), Hex(want[size_t(y)][size_t(x)])) << x << "," << y;
+  }
+}
+
+// ---- One rule for transparency ----
+
+TEST_F(PictureLoaderTest, TransparencyIsLaidOntoBlackInEveryFormat) {
+  // Three pixels: red left fully transparent, red at half alpha, opaque green.
+  const QByteArray png = MakePng({.width = 3, .height = 1, .colorType = PNG_COLOR_TYPE_RGB_ALPHA, .sample = [](int x, int, int c) {
+                                    const int pixels[3][4] = {{255, 0, 0, 0}, {255, 0, 0, 128}, {0, 255, 0, 255}};
+                                    return pixels[x][c];
+                                  }});
+  QByteArray argb;
+  for (quint32 p : {0x00FF0000u, 0x80FF0000u, 0xFF00FF00u}) {
+    char b[4];
+    qToLittleEndian<quint32>(p, b);
+    argb.append(b, 4);
+  }
+  const QByteArray bmp = MakeBmp({.width = 3, .height = 1, .bits = 32, .coding = 3, .infoSize = 124,
+                                  .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, .pixels = argb});
+  const QByteArray bmpAlphaFields = MakeBmp({.width = 3, .height = 1, .bits = 32, .coding = 6,
+                                             .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, .pixels = argb});
+  // GIF has no half alpha: its middle pixel is a transparent colour index too.
+  const QByteArray gif = MakeGifFile(3, 1, {Red, Green, Blue}, {{.width = 3, .pixels = {0, 0, 1}, .control = true, .transparent = 0}});
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    int middleRed;
+  } cases[] = {{"a.png", png, 128}, {"b.bmp", bmp, 128}, {"c.bmp", bmpAlphaFields, 128}, {"d.gif", gif, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    const QImage picture = Load(c.name, c.bytes, &error);
+    ASSERT_FALSE(picture.isNull()) << error.toStdString();
+    EXPECT_EQ(Hex(picture.pixel(0, 0)), Hex(Black));
+    EXPECT_LE(std::abs(qRed(picture.pixel(1, 0)) - c.middleRed), 1) << Hex(picture.pixel(1, 0));
+    EXPECT_EQ(qGreen(picture.pixel(1, 0)), 0);
+    EXPECT_EQ(Hex(picture.pixel(2, 0)), Hex(Green));
+  }
+}
+
+TEST_F(PictureLoaderTest, GifCanvasNoImageCoversIsTransparent) {
+  // A 4 x 1 screen; the only image covers its left half.
+  const QByteArray gif = MakeGifFile(4, 1, {Red, Green}, {{.width = 2, .pixels = {0, 1}}});
+  QString error;
+  const std::vector<TGifFrame> frames = Frames(gif, &error);
+  ASSERT_EQ(frames.size(), 1u) << error.toStdString();
+  EXPECT_EQ(Hex(frames[0].image.pixel(0, 0)), Hex(Red));
+  EXPECT_EQ(Hex(frames[0].image.pixel(1, 0)), Hex(Green));
+  EXPECT_EQ(Hex(frames[0].image.pixel(2, 0)), "0");
+  EXPECT_EQ(Hex(frames[0].image.pixel(3, 0)), "0");
+  const QImage picture = Load("half.gif", gif);
+  EXPECT_EQ(Hex(picture.pixel(3, 0)), Hex(Black));
+}
+
+TEST_F(PictureLoaderTest, GifImagesWithoutADelayBetweenThemMakeOneFrame) {
+  // Images at x = 0 (no control block), 1 (delay 0), 2 (delay 10 cs), 3 (delay 20 cs).
+  const QByteArray gif = MakeGifFile(4, 1, {Red, Green},
+                                     {{.left = 0, .pixels = {0}},
+                                      {.left = 1, .pixels = {1}, .control = true},
+                                      {.left = 2, .pixels = {0}, .control = true, .delayCs = 10},
+                                      {.left = 3, .pixels = {1}, .control = true, .delayCs = 20}});
+  QString error;
+  const std::vector<TGifFrame> frames = Frames(gif, &error);
+  ASSERT_EQ(frames.size(), 2u) << error.toStdString();
+  EXPECT_EQ(frames[0].delayMs, 100);
+  EXPECT_EQ(frames[1].delayMs, 200);
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(qAlpha(frames[0].image.pixel(x, 0)), 255) << x;
+  EXPECT_EQ(qAlpha(frames[0].image.pixel(3, 0)), 0);
+  EXPECT_EQ(Hex(frames[1].image.pixel(3, 0)), Hex(Green));
+}
+
+TEST_F(PictureLoaderTest, GifDisposalAndInterlacing) {
+  // Frame 1 draws red over the left pixel and asks for it to be put back; frame 2 draws green
+  // on the right one and asks for the background; frame 3 is an interlaced 2 x 8 image.
+  std::vector<int> stripes;
+  for (int y = 0; y < 8; ++y) stripes.insert(stripes.end(), {y % 3, y % 3});
+  const QByteArray gif = MakeGifFile(2, 8, {Red, Green, Blue},
+                                     {{.width = 2, .height = 8, .pixels = std::vector<int>(16, 2), .control = true, .delayCs = 5},
+                                      {.pixels = {0}, .control = true, .delayCs = 5, .disposal = 3},
+                                      {.left = 1, .pixels = {1}, .control = true, .delayCs = 5, .disposal = 2},
+                                      {.width = 2, .height = 8, .pixels = stripes, .interlaced = true, .control = true, .delayCs = 5,
+                                       .transparent = 2}});
+  QString error;
+  const std::vector<TGifFrame> frames = Frames(gif, &error);
+  ASSERT_EQ(frames.size(), 4u) << error.toStdString();
+  EXPECT_EQ(Hex(frames[1].image.pixel(0, 0)), Hex(Red));
+  EXPECT_EQ(Hex(frames[2].image.pixel(0, 0)), Hex(Blue));  // put back
+  EXPECT_EQ(Hex(frames[2].image.pixel(1, 0)), Hex(Green));
+  const QRgb rows[3] = {Red, Green, Blue};
+  EXPECT_EQ(Hex(frames[3].image.pixel(1, 0)), Hex(Red));
+  EXPECT_EQ(Hex(frames[3].image.pixel(0, 2)), Hex(Blue));  // transparent over the blue below
+  EXPECT_EQ(qAlpha(frames[3].image.pixel(1, 2)), 255);
+  for (int y = 0; y < 8; y += 3) EXPECT_EQ(Hex(frames[3].image.pixel(0, y)), Hex(rows[0])) << y;
+  for (int y = 1; y < 8; y += 3) EXPECT_EQ(Hex(frames[3].image.pixel(0, y)), Hex(rows[1])) << y;
+}
+
+TEST_F(PictureLoaderTest, GifCodesOfEveryWidthDecode) {
+  // 256 colours of noise fill the 4096-entry table several times: cleared when full, and kept
+  // full with 12-bit codes as some writers do.
+  std::vector<QRgb> colours;
+  for (int i = 0; i < 256; ++i) colours.push_back(qRgb(i, 255 - i, (i * 7) % 256));
+  std::vector<int> noise;
+  quint32 seed = 1;
+  for (int i = 0; i < 128 * 128; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise.push_back(int((seed >> 16) % 256) / ((i / 512) % 3 + 1));  // some stretches repeat more than others
+  }
+  for (const bool clearWhenFull : {true, false}) {
+    SCOPED_TRACE(clearWhenFull ? "cleared" : "kept full");
+    QString error;
+    const std::vector<TGifFrame> frames =
+        Frames(MakeGifFile(128, 128, colours, {{.width = 128, .height = 128, .pixels = noise, .clearWhenFull = clearWhenFull}}), &error);
+    ASSERT_EQ(frames.size(), 1u) << error.toStdString();
+    for (int i = 0; i < 128 * 128; ++i)
+      ASSERT_EQ(Hex(frames[0].image.pixel(i % 128, i / 128)), Hex(colours[size_t(noise[size_t(i)])])) << i;
+  }
+}
+
+TEST_F(PictureLoaderTest, InvalidGifsAreRefused) {
+  const std::vector<QRgb> two = {Red, Green};
+  // Code size 2: clear 4, end 5, the first free code 6.
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"a code the table does not hold yet", MakeGifFile(2, 1, two, {{.width = 2, .rawData = PackCodes({{4, 3}, {0, 3}, {7, 3}, {5, 3}})}})},
+      {"a code right after a clear that is no colour", MakeGifFile(2, 1, two, {{.width = 2, .rawData = PackCodes({{4, 3}, {6, 3}, {5, 3}})}})},
+      {"a colour beyond the colour table", MakeGifFile(2, 1, two, {{.width = 2, .pixels = {0, 3}}})},
+      {"a colour beyond the local table", MakeGifFile(2, 1, {Red, Green, Blue, Black}, {{.width = 2, .pixels = {0, 2}, .local = two}})},
+      {"a code size of 12", MakeGifFile(2, 1, two, {{.width = 2, .minCodeSize = 12, .rawData = PackCodes({{0, 13}})}})},
+      {"cut inside the image data", MakeGifFile(16, 16, two, {{.width = 16, .height = 16, .pixels = std::vector<int>(256, 1)}}).chopped(4)},
+      {"no image", QByteArray("GIF89a\1\0\1\0\0\0\0;", 14)},
+      {"no GIF", "GIF88a and some"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    EXPECT_TRUE(Load("bad.gif", c.bytes, &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(Frames(c.bytes).empty());
+  }
+}
+
+// ---- JPEG: damaged files, CMYK ----
+
+// The middle of the first scan's data, on a byte that no stuffed 0xFF precedes.
+qsizetype InsideFirstScan(const QByteArray& jpeg) {
+  const qsizetype scan = JpegScanStart(jpeg);
+  qsizetype end = scan;
+  while (end + 1 < jpeg.size() && !(quint8(jpeg[end]) == 0xFF && quint8(jpeg[end + 1]) != 0 && (quint8(jpeg[end + 1]) & 0xF8) != 0xD0)) ++end;
+  qsizetype at = (scan + end) / 2;
+  while (at > scan && quint8(jpeg[at - 1]) == 0xFF) --at;
+  return at;
+}
+
+std::array<int, 4> Noise(int x, int y) { return {(x * 53 + y * 17) % 256, (x * 7 + y * 91) % 256, (x * y) % 256, 0}; }
+
+TEST_F(PictureLoaderTest, DamagedJpegIsRefused) {
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    const QByteArray jpeg = MakeJpeg({.width = 64, .height = 64, .progressive = progressive, .pixel = Noise});
+    const qsizetype scan = JpegScanStart(jpeg);
+    ASSERT_GT(scan, 0);
+    ASSERT_FALSE(Load("whole.jpg", jpeg).isNull());
+    QByteArray marked = jpeg;
+    marked.replace(InsideFirstScan(jpeg), 2, QByteArray("\xFF\xD9", 2));
+    const struct {
+      const char* name;
+      QByteArray bytes;
+    } cases[] = {{"cut in the first scan", jpeg.left(scan + (jpeg.size() - scan) / 4)},
+                 {"cut before the end mark", jpeg.chopped(40)},
+                 {"an end mark inside the data", marked}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      QString error;
+      EXPECT_TRUE(Load("damaged.jpg", c.bytes, &error).isNull());
+      EXPECT_TRUE(error.contains("damaged.jpg")) << error.toStdString();
+    }
+  }
+}
+
+TEST_F(PictureLoaderTest, CmykAndYcckJpegsBecomeRgb) {
+  // Left half red, right half blue, a grey band in the middle; inks stored inverted, as Adobe does.
+  auto inks = [](int x, int y) -> std::array<int, 4> {
+    if (y >= 12 && y < 20) return {255, 255, 255, 127};  // half black ink
+    return x < 16 ? std::array<int, 4>{255, 0, 0, 255} : std::array<int, 4>{0, 0, 255, 255};
+  };
+  for (const bool ycck : {false, true}) {
+    SCOPED_TRACE(ycck ? "YCCK" : "CMYK");
+    QString error;
+    const QImage picture = Load("ink.jpg", MakeJpeg({.width = 32, .height = 32, .cmyk = true, .ycck = ycck, .pixel = inks}), &error);
+    ASSERT_FALSE(picture.isNull()) << error.toStdString();
+    EXPECT_TRUE(Near(picture.pixel(4, 4), Red)) << Hex(picture.pixel(4, 4));
+    EXPECT_TRUE(Near(picture.pixel(27, 27), Blue)) << Hex(picture.pixel(27, 27));
+    EXPECT_TRUE(Near(picture.pixel(6, 16), qRgb(127, 127, 127))) << Hex(picture.pixel(6, 16));
+  }
+}
+
+// ---- Pictures past the size bound ----
+
+TEST_F(PictureLoaderTest, PicturesPastTheSizeBoundAreRefusedBeforeDecoding) {
+  // Each claims 9000 x 9000 pixels (81 million, past the bound) in a few bytes or kilobytes.
+  const QByteArray small = MakeJpeg({.width = 16, .height = 16, .pixel = Noise});
+  const QByteArray smallProgressive = MakeJpeg({.width = 16, .height = 16, .progressive = true, .pixel = Noise});
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"a.png", MakePng({.width = 9000, .height = 9000, .bitDepth = 1, .colorType = PNG_COLOR_TYPE_GRAY})},
+      {"b.jpg", WithJpegSize(small, 9000, 9000)},
+      {"c.jpg", WithJpegSize(smallProgressive, 9000, 9000)},
+      {"d.jpg", WithJpegSize(smallProgressive, 65500, 65500)},
+      {"e.bmp", MakeBmp({.width = 9000, .height = 9000, .bits = 8, .coding = 1, .palette = {Red}, .pixels = QByteArray::fromHex("0001")})},
+      {"f.gif", MakeGifFile(9000, 9000, {Red, Green}, {{.pixels = {1}}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    EXPECT_TRUE(Load(c.name, c.bytes, &error).isNull());
+    EXPECT_TRUE(error.contains(c.name)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::number(MaxPicturePixels))) << error.toStdString();
+  }
+  // The largest board's picture, many times over, is read.
+  const QImage large = Load("large.png", MakePng({.width = 3840 * 2, .height = 512 * 4, .bitDepth = 1, .colorType = PNG_COLOR_TYPE_GRAY}));
+  EXPECT_EQ(large.size(), QSize(7680, 2048));
+}
+
+TEST_F(PictureLoaderTest, GifFramesTogetherAreBounded) {
+  // 2000 x 2000 frames: 16 of them stay within the bound, the 17th passes it.
+  auto animation = [](int count) {
+    std::vector<TGifImageSpec> images;
+    for (int i = 0; i < count; ++i) images.push_back({.left = i, .pixels = {i % 2}, .control = true, .delayCs = 10});
+    return MakeGifFile(2000, 2000, {Red, Green}, images);
+  };
+  QString error;
+  EXPECT_EQ(Frames(animation(16), &error).size(), 16u) << error.toStdString();
+  EXPECT_TRUE(Frames(animation(17), &error).empty());
+  EXPECT_TRUE(error.contains(QString::number(MaxPicturePixels))) << error.toStdString();
+  // A single picture takes the first frame only.
+  EXPECT_EQ(Load("first.gif", animation(17)).size(), QSize(2000, 2000));
+}
+
+TEST_F(PictureLoaderTest, AFifoOrFolderInAPicturesPlaceIsRefusedWithoutWaiting) {
+  ASSERT_TRUE(MakeFifo(PathOf("pipe.png")));
+  ASSERT_TRUE(QDir().mkpath(PathOf("folder.jpg")));
+  TFifoRescue rescue({PathOf("pipe.png")});
+  for (const char* name : {"pipe.png", "folder.jpg"}) {
+    SCOPED_TRACE(name);
+    QImage picture;
+    QString error;
+    EXPECT_FALSE(LoadPicture(PathOf(name), picture, &error));
+    EXPECT_TRUE(error.contains(name)) << error.toStdString();
+    std::vector<TGifFrame> frames;
+    EXPECT_FALSE(LoadGifFrames(PathOf(name), frames, &error));
+  }
+  EXPECT_FALSE(rescue.Rescued()) << "the picture loader waited for a writer to the FIFO";
 }

@@ -258,3 +258,24 @@ TEST_F(TextDataFileReadTest, AnimationRecordBehindTheFrames) {
   ASSERT_TRUE(ReadTextDataBlock(PathOf("t.ANI"), info, 1, block, &error));
   EXPECT_EQ(block, "z");
 }
+
+TEST(TextPagePlan, BoundedByTheLargestBoard) {
+  // A record's size bytes can claim 255 x 255 modules of 24-bit pixels, 255 pages wide:
+  // 255 x 49939200 bytes, far past the 32-bit data size.
+  const struct {
+    int width, height, kind;
+    bool planned;
+  } cases[] = {
+      {255, 255, FormKindBasic, false}, {241, 32, FormKindBasic, false}, {240, 33, FormKindVertSplit, false},
+      {255, 255, FormKindHoriSplit, false}, {240, 32, FormKindBasic, true}, {240, 32, FormKindVertSplit, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " kind " + std::to_string(c.kind));
+    const TTextPagePlan plan = PlanTextPages(Record(c.width, c.height, 24, c.kind, 255, 1, 10));
+    EXPECT_EQ(!plan.Parts.empty(), c.planned);
+    if (!c.planned) continue;
+    qint64 frames = 0;
+    for (const TTextPagePart& part : plan.Parts) frames += qint64(part.Header.Base.FrameTotal) * part.Header.Base.FrameSize();
+    EXPECT_EQ(qint64(plan.DataSize), frames + qint64(plan.Parts.size()) * TTextPageHeader::Size);
+  }
+}

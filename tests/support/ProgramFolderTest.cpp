@@ -9,6 +9,10 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 bool CanCreateIn(const QString& folder) {
   QTemporaryFile probe(folder + "/probe_XXXXXX");
@@ -27,6 +31,38 @@ bool MakeFolderReadOnly(const QString& folder) {
 void RestoreFolder(const QString& folder) {
   QProcess::execute("chattr", {"-i", folder});
   QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool MakeFifo(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+TFifoRescue::TFifoRescue(QStringList fifos, std::chrono::milliseconds after)
+    : fifos_(std::move(fifos)), after_(after), thread_([this] { Run(); }) {}
+
+TFifoRescue::~TFifoRescue() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void TFifoRescue::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (wake_.wait_for(lock, after_, [this] { return stop_; })) return;
+  // A program may open several of them in turn: keep freeing until the test ends.
+  while (!stop_) {
+    for (const QString& fifo : fifos_) {
+      const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) continue;  // nobody is reading it
+      ::close(fd);
+      rescued_ = true;
+    }
+    wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stop_; });
+  }
 }
 
 void TProgramFolderTest::SetUp() {

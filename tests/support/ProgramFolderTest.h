@@ -3,12 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 // Makes a folder refuse new files (for root too, where the file system allows it: an immutable
 // folder); false when it cannot be done here. RestoreFolder undoes it.
 bool MakeFolderReadOnly(const QString& folder);
 void RestoreFolder(const QString& folder);
+
+// Makes a FIFO (named pipe) at path; false where the file system cannot hold one.
+bool MakeFifo(const QString& path);
+
+// Frees a reader that blocks on one of the FIFOs: from `after` on it opens each of them for
+// writing and closes it again (a reader held in its open then reads an end of file), and says
+// whether it had to. A test that must not block checks Rescued() stays false; without the
+// rescue such a fault would hang the test instead of failing it.
+class TFifoRescue {
+ public:
+  explicit TFifoRescue(QStringList fifos, std::chrono::milliseconds after = std::chrono::seconds(10));
+  ~TFifoRescue();
+  bool Rescued() const { return rescued_; }
+
+ private:
+  void Run();
+
+  QStringList fifos_;
+  std::chrono::milliseconds after_;
+  std::atomic<bool> rescued_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread thread_;
+};
 
 class TProgramFolderTest : public ::testing::Test {
  protected:

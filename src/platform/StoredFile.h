@@ -1,0 +1,16 @@
+#pragma once
+// Opening the program's stored files (settings, sign lists, schedules, item files, pictures, ...)
+// for reading. Only a plain file is opened: a FIFO in a stored file's place would block the open,
+// and with it the start-up, until something writes to it; a folder or a device is no file of ours.
+#include <QFile>
+#include <QString>
+
+namespace platform {
+
+// Opens file (its file name set) for reading when it names a plain file. False, with the file
+// left closed, when nothing is there, when something other than a plain file is there (it is
+// not opened), or when it cannot be opened. The open file is looked at again, so a FIFO put in
+// the file's place meanwhile is refused too, without waiting.
+bool OpenStoredFile(QFile& file);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/IniFile.h"
+#include "platform/StoredFile.h"
+#include "support/ProgramFolderTest.h"
+
+using platform::OpenStoredFile;
+
+class StoredFileTest : public TProgramFolderTest {};
+
+// A FIFO in a stored file's place used to block the open (and the program's start) until
+// something wrote to it; a folder or a device is no stored file either.
+TEST_F(StoredFileTest, OnlyPlainFilesAreOpened) {
+  WriteFile("plain.ini", "[Main]\r\n");
+  ASSERT_TRUE(MakeFifo(PathOf("fifo.ini")));
+  ASSERT_TRUE(QDir().mkpath(PathOf("folder.ini")));
+  ASSERT_TRUE(QFile::link(PathOf("plain.ini"), PathOf("link.ini")));
+  ASSERT_TRUE(QFile::link(PathOf("fifo.ini"), PathOf("fifolink.ini")));
+  TFifoRescue rescue({PathOf("fifo.ini")});
+  const struct {
+    QString path;
+    bool opens;
+  } cases[] = {
+      {PathOf("plain.ini"), true},      {PathOf("link.ini"), true},   {PathOf("fifo.ini"), false},
+      {PathOf("fifolink.ini"), false}, {PathOf("folder.ini"), false}, {PathOf("missing.ini"), false},
+      {"/dev/null", false},             {QString(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    QFile file(c.path);
+    EXPECT_EQ(OpenStoredFile(file), c.opens);
+    EXPECT_EQ(file.isOpen(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(file.readAll(), QByteArray("[Main]\r\n"));
+    }
+  }
+  EXPECT_FALSE(rescue.Rescued()) << "an open waited for a writer to the FIFO";
+}
+
+TEST_F(StoredFileTest, SettingsInAFifoOrFolderAreNotReadAndGiveDefaults) {
+  ASSERT_TRUE(MakeFifo(PathOf("fifo.ini")));
+  ASSERT_TRUE(QDir().mkpath(PathOf("folder.ini")));
+  TFifoRescue rescue({PathOf("fifo.ini")});
+  for (const char* name : {"fifo.ini", "folder.ini"}) {
+    SCOPED_TRACE(name);
+    platform::TIniFile ini(PathOf(name));
+    EXPECT_TRUE(ini.Exists());
+    EXPECT_TRUE(ini.LoadFailed());
+    EXPECT_EQ(ini.ReadInteger("Main", "ModuleWidth", 6), 6);
+  }
+  EXPECT_FALSE(rescue.Rescued()) << "the settings reader waited for a writer to the FIFO";
+}
