@@ -244,21 +244,6 @@ void TScheduleGrid::BDeleteClick() {
   ShowMemoryUsage();
 }
 
-namespace {
-
-// Exchanges the texts from column 1 on; those moving into the row that was current lose their
-// trailing blanks.
-void ExchangeRowTexts(QTableWidget& grid, int current, int other) {
-  for (int c = colFile; c < grid.columnCount(); ++c) {
-    QString intoCurrent = TrimRight(GridCellText(grid, other, c));
-    QString intoOther = GridCellText(grid, current, c);
-    SetGridCellText(grid, current, c, intoCurrent);
-    SetGridCellText(grid, other, c, intoOther);
-  }
-}
-
-}  // namespace
-
 void TScheduleGrid::BUpClick() {
   int current = CurrentItem();
   if (current < 1 || current >= grid_.rowCount()) return;

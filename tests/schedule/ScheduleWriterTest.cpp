@@ -39,11 +39,7 @@ TEST_F(ScheduleWriterTest, AnUnchangedListIsWrittenBackByteForByte) {
   WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp")}));
 
   auto item = [](int number, qint8 kind, const char* name, qint32 pages, qint32 offset) {
-    TScheduleItem r = MakeItem(number, kind, name);
-    r.PageCount = pages;
-    r.MemoryOffset = offset;
-    r.Speed = r.MainExtra = 30;
-    r.HoldTime = 2;
+    TScheduleItem r = MakePlacedItem(number, kind, name, pages, offset);
     r.MainEntryEffect = effWipe;
     r.MainEntryDirection = dirLeftUp;
     r.MainExitEffect = 0xFF;  // no column in this layout: kept
