@@ -279,6 +279,14 @@ void TScheduleGrid::BDupeClick() {
     host_.SetCommandEnabled(TListCommand::PopupAdd, false);
     return;
   }
+  // The copy brings its own pages: it is refused when they would reach the limit, as a text item
+  // inserted with as many pages would be.
+  TCountResult copy;
+  capacity_.AddRow(current, preCount, copy);
+  if (count.pages + copy.pages >= settings_.LimitSchCnt) {
+    ShowLimitBox();
+    return;
+  }
   if (IsGeneralMessageKind(schedule_.Items[size_t(current)].Kind) &&
       capacity_.CountGeneralMessages(kindMessageFirst) + 1 >= settings_.SvrMsgMaxCnt) {
     ShowLimitBox();
