@@ -14,20 +14,21 @@
 
 class TBoardLink;
 
-// The main program's settings these commands and windows read, and the ones they write (marked).
+// The main program's settings these commands and windows read, and the ones they write (marked):
+// references into the settings where they are kept, so a window's OK changes them there.
 struct TControlSettings {
-  int ProgramType = 24;
-  QStringList ProgramVersionParts{"1", "0", "0", "0"};
-  int DisplayType = 0;          // written by the other-settings window's OK
-  int ColorOder = 0;            // written likewise
-  QString LanguageName;         // written by OK and the language switch
-  int InfoDisplayChoice = 0;    // written by OK (not saved)
-  bool MainFormHide = false;    // written by the screen show/hide command
+  int& ProgramType;
+  QStringList& ProgramVersionParts;
+  int& DisplayType;          // written by the other-settings window's OK
+  int& ColorOder;            // written likewise
+  QString& LanguageName;     // written by OK and the language switch
+  int& InfoDisplayChoice;    // written by OK (not saved)
+  bool& MainFormHide;        // written by the screen show/hide command
   // The information window.
-  bool ShowHomePage = false;
-  QString ShowTitleLeft;
-  QString LogFolder = "Log";
-  QString HomePage;             // the maker's web address of the information window
+  bool& ShowHomePage;
+  QString& ShowTitleLeft;
+  QString& LogFolder;
+  QString& HomePage;         // the maker's web address of the information window
 };
 
 // What the commands ask of the main window. TFormMain implements it; every member has a harmless
