@@ -599,7 +599,6 @@ void TFormMain::FormCreate() {
   FillBoardAddressList();
   CreateSignListWindow();
   CreateUploadCommands();
-  ConnectBoardData();
   ApplyMenuSetup();
   SelectLastSignBoard();
   UpdateClockLabel();
@@ -632,6 +631,11 @@ void TFormMain::ConnectBoardData() {
   board.FirmwareVersion_ = Settings.FirmwareVersion;
   board.BoardReportedDepth = Settings.Board.ProgramType;
   connect(&board.events, &TBoardEvents::versionCaption, pVerInfor, &QLabel::setText);
+  // The board clock read last shows in the clock label from then on.
+  connect(&board.events, &TBoardEvents::clock, this, [this](const QString& text) {
+    boardClock_ = text;
+    UpdateClockLabel();
+  });
 }
 
 void TFormMain::UpdateClockLabel() {

@@ -353,7 +353,6 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
   TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
-  void ConnectBoardData();
   TTargetChoice SignComboChoice() const;
   void ReportMissingWindow(const QString& windowClass, const QString& captionKey);
   void ReportMissingCommand(const QString& itemName);

@@ -1,10 +1,9 @@
 // The main window's part in the controller commands: the rows of its online menu items, BReset,
-// the information and other-settings windows, the board data it shows, and what the commands ask
-// of it (TControlHost): its sign combo, the end of a reset, the language switch, the colour dialog.
+// the information and other-settings windows, and what the commands ask of it (TControlHost): its
+// sign combo, the end of a reset, the language switch, the colour dialog.
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QLabel>
 #include <QPushButton>
 
 #include "app/AppTexts.h"
@@ -14,12 +13,10 @@
 #include "control/OnlineCommands.h"
 #include "control/ui/ControlCommands.h"
 #include "link/BoardLink.h"
-#include "link/Firmware.h"
 #include "registry/FormUserSet.h"
-#include "schedule/ScheduleCodes.h"
 
 // ---------------------------------------------------------------------------------------------
-// The rows of the commands and the board data they show.
+// The rows of the commands.
 
 TControlCommandContext TFormMain::ControlCommandContext() {
   auto walkControls = [this](const QString& row) {
@@ -33,28 +30,6 @@ TControlCommandContext TFormMain::ControlCommandContext() {
           [this] { return UserSetForm != nullptr; },  // the sign list has been read
           [this](const QString& row, QDialog* window) { (row == "NEtcSeting" ? EtcSettingForm : AboutForm) = window; },
           [this] { SaveSettings(); }};
-}
-
-void TFormMain::ConnectBoardData() {
-  // Replies that the main window shows: the board clock, the version panel; the clock text takes
-  // the weekday names of the present language.
-  TBoardWindowHooks& hooks = Link().board.hooks;
-  hooks.mainClock = [this](const QString& text) {
-    boardClock_ = text;
-    UpdateClockLabel();
-  };
-  hooks.versionCaption = [this](const QString& text) { pVerInfor->setText(text); };
-  hooks.weekdayText = [this](int weekday) {
-    QStringList names;
-    for (int i = 1; i <= 7; ++i) names << UiText(QString("FormOnOffTimecbDateItem%1").arg(i));
-    return WeekdayText(static_cast<unsigned>(weekday), names);
-  };
-  // What the board said last, as the settings keep it, until a board says more.
-  TBoardData& board = Link().board;
-  board.VerInfo1 = Settings.VerInfo1;
-  board.VerInfo2 = Settings.VerInfo2;
-  board.FirmwareVersion_ = FirmwareVersionFromText(Settings.VerInfo2, 6.5f);
-  board.BoardReportedDepth = Settings.Board.ProgramType;
 }
 
 TTargetChoice TFormMain::SignComboChoice() const { return {cbSign->currentIndex(), cbSign->currentText()}; }

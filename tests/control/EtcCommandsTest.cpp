@@ -104,7 +104,8 @@ TEST_F(EtcCommandsTest, TheOneShotCommandsReachTheSign) {
   sim.SetHandler(kInfo, [](TBoardSim&, const TSimRequest& r) { return std::optional<TSimReply>(TSimReply{r.command, {1}}); });
   UseSigns({Sign("A", "G", sim.TcpPort())});
   QString crcLabel;
-  link_.board.hooks.etcCrcLabel = [&](const QString& t) { crcLabel = t; };
+  // Connected, as while the other-settings window is open: reply 0x8E is the CRC check's answer.
+  QObject::connect(&link_.board.events, &TBoardEvents::crcChecked, [&](const QString& t) { crcLabel = t; });
   const struct {
     const char* what;
     std::function<void(TEtcCommands&)> run;

@@ -79,13 +79,11 @@ TEST_F(OnlineCommandsTest, TheBoardClockReachesTheClockLabels) {
   sim.SetHandler(kReadClock, [](TBoardSim&, const TSimRequest& r) {
     return std::optional<TSimReply>(TSimReply{r.command, {0x24, 0x05, 0x17, 0x05, 0x14, 0x30, 0x00}});
   });
-  QString main, console;
-  link_.board.hooks.mainClock = [&](const QString& t) { main = t; };
-  link_.board.hooks.protocolClock = [&](const QString& t) { console = t; };
-  link_.board.hooks.weekdayText = [](int day) { return day == 5 ? QString("Fri") : QString("?"); };
+  QStringList clocks;
+  QObject::connect(&link_.board.events, &TBoardEvents::clock, [&](const QString& t) { clocks << t; });
+  services_.texts["FormOnOffTimecbDateItem5"] = "Fri";
   Commands().ReadClock({});
-  EXPECT_EQ(main, "24-05-17 (Fri) 14:30:00");
-  EXPECT_EQ(console, main);
+  EXPECT_EQ(clocks, QStringList{"24-05-17 (Fri) 14:30:00"});
 }
 
 // A group of three whose second link does not open: the first and third are served, the second

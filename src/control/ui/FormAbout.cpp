@@ -68,7 +68,7 @@ TFormAbout::TFormAbout(TControlContext context, QWidget* parent) : QDialog(paren
   FormCreate();
 }
 
-TFormAbout::~TFormAbout() { c_.link.board.hooks.aboutLabel5 = nullptr; }
+TFormAbout::~TFormAbout() = default;
 
 void TFormAbout::BuildProductPage() {
   tsProduct = new QWidget;
@@ -142,8 +142,7 @@ void TFormAbout::FormCreate() {
     const int index = c_.host.SignComboIndex();
     if (index < CBDisplay->count()) CBDisplay->setCurrentIndex(index);
   }
-  QLabel* label5 = Label5;
-  c_.link.board.hooks.aboutLabel5 = [label5](const QString& text) { label5->setText(text); };
+  connect(&c_.link.board.events, &TBoardEvents::aboutText, Label5, &QLabel::setText, Qt::UniqueConnection);
 }
 
 void TFormAbout::BVerCheckClick() {

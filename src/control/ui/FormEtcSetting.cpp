@@ -128,7 +128,7 @@ TFormEtcSetting::TFormEtcSetting(TControlContext context, QWidget* parent)
   FormCreate();
 }
 
-TFormEtcSetting::~TFormEtcSetting() { c_.link.board.hooks.etcCrcLabel = nullptr; }
+TFormEtcSetting::~TFormEtcSetting() = default;
 
 void TFormEtcSetting::BuildLanguageGroup() {
   rgLanguage = new QGroupBox(this);
@@ -364,8 +364,8 @@ void TFormEtcSetting::FormCreate() {
   FillTextCombos(false);
   cbCRCCheck->setChecked(c_.link.settings.CrcCheck);
   (c_.settings.MainFormHide ? rbHide : rbShow)->setChecked(true);
-  QLabel* crcLabel = laCRC;
-  c_.link.board.hooks.etcCrcLabel = [crcLabel](const QString& text) { crcLabel->setText(text); };
+  // While the label is there, reply 0x8E is the CRC check's answer.
+  connect(&c_.link.board.events, &TBoardEvents::crcChecked, laCRC, &QLabel::setText, Qt::UniqueConnection);
   adjustSize();
   setFixedSize(sizeHint());
 }

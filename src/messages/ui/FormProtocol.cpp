@@ -60,9 +60,7 @@ TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleSettings& set
   FormCreate();
 }
 
-TFormProtocol::~TFormProtocol() {
-  if (boardData_) boardData_->hooks.protocolClock = nullptr;
-}
+TFormProtocol::~TFormProtocol() = default;
 
 void TFormProtocol::BuildCommandsPage() {
   tsETC = new QWidget;
@@ -175,10 +173,7 @@ void TFormProtocol::FormCreate() {
   const QDateTime now = QDateTime::currentDateTime();
   const QString weekday = services_.UiText(QString("FormOnOffTimecbDateItem%1").arg(now.date().dayOfWeek()));
   Label25->setText(now.toString("yy-MM-dd") + " (" + weekday + ") " + now.toString("HH:mm:ss"));
-  if (boardData_) {
-    QLabel* clock = Label25;
-    boardData_->hooks.protocolClock = [clock](const QString& text) { clock->setText(text); };
-  }
+  if (boardData_) connect(&boardData_->events, &TBoardEvents::clock, Label25, &QLabel::setText, Qt::UniqueConnection);
   LayOutBoard(settings_);
   tsShow(pcMessage->currentIndex());
 }

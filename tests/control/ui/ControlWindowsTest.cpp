@@ -242,7 +242,7 @@ TEST_F(ControlWindowsTest, TheConsolesButtonsReachTheBoards) {
   a.SetHandler(0x66, [](TBoardSim&, const TSimRequest& r) {
     return std::optional<TSimReply>(TSimReply{r.command, {0x24, 0x05, 0x17, 0x05, 0x14, 0x30, 0x00}});
   });
-  link_.board.hooks.weekdayText = [](int) { return QString("Fri"); };
+  services_.texts["FormOnOffTimecbDateItem5"] = "Fri";
   UseSigns({Sign("A", "G", a.TcpPort()), Sign("B", "G", b.TcpPort())});
   host_.comboIndex = 1;  // the sign A
   TConsoleControl commands(Context());
