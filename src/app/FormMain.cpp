@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppTexts.h"
+#include "control/OnlineCommands.h"
 #include "appcore/ui/FormMessage.h"
 #include "app/FrameLayout.h"
 #include "app/MainItemPreviewHost.h"
@@ -623,12 +624,20 @@ void TFormMain::ConnectBoardData() {
   board.FirmwareVersion_ = Settings.FirmwareVersion;
   board.BoardReportedDepth = Settings.Board.ProgramType;
   connect(&board.events, &TBoardEvents::versionCaption, pVerInfor, &QLabel::setText);
+  // The board clock read last shows in the clock label from then on.
+  connect(&board.events, &TBoardEvents::clock, this, [this](const QString& text) {
+    boardClock_ = text;
+    UpdateClockLabel();
+  });
 }
 
 void TFormMain::UpdateClockLabel() {
   const QFontMetrics metrics(Label25->font());
-  Label25->setText(ClockText(QDateTime::currentDateTime(), clockRoom_,
-                             [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
+  // Once a board's clock was read, the label shows it until the next one.
+  Label25->setText(boardClock_.isEmpty()
+                       ? ClockText(QDateTime::currentDateTime(), clockRoom_,
+                                   [&metrics](const QString& text) { return metrics.horizontalAdvance(text); })
+                       : boardClock_);
   Label25->adjustSize();
   // Right-aligned against the selector, never over the command buttons.
   Label25->move(clockLeft_ + qMax(0, clockRoom_ - Label25->width()), 8);

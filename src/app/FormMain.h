@@ -22,6 +22,7 @@
 #include "preview/ItemPreview.h"
 #include "editor/TextEditorSettings.h"
 #include "upload/UploadHost.h"
+#include "control/ControlContext.h"
 
 class QAbstractButton;
 struct TFormComPortHooks;
@@ -58,7 +59,10 @@ namespace render {
 class TFormText;
 }
 
-class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
+class TOnlineCommands;
+struct TControlCommandContext;
+
+class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, public TControlHost {
   Q_OBJECT
  public:
   explicit TFormMain(QWidget* owner = nullptr);
@@ -119,7 +123,7 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   // The menu set-up dialog's Apply, after the block was stored: board view, menus, fonts, log line.
   void ApplyStoredMenuSetup();
   // Changing the language or the board size replaces the open schedule: these ask first.
-  bool ChangeLanguage(const QString& languageName);
+  bool ChangeLanguage(const QString& languageName) override;
   bool ApplyBoardSizeChange();
 
   // Board selector.
@@ -167,6 +171,20 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void SelectFirstScheduleRow() override;
   void SetUploadCommandEnabled(bool enabled) override;
 
+  // TControlHost (SignComboIndex, SignComboText, ChangeLanguage, RunDialog and DialogParent serve
+  // both hosts)
+  QStringList SignComboEntries() const override;
+  void SetSignComboIndex(int index) override;
+  void EndBoardViewAndPreview() override;
+  void ShowMemoryUsage() override;
+  bool ChooseColour(QColor* colour) override;
+  void OpenWebAddress(const QString& address) override;
+  void OpenLinkSetup(QWidget* owner) override;
+  void OpenBoardSizeWindow(QWidget* owner) override;
+  TConsoleSettings ConsoleSettings() const override;
+  // The controller commands with this window's sign combo (null until FormCreate made them).
+  TOnlineCommands* OnlineCommands() { return bench_.OnlineCommands(); }
+
   // --- The workbench's state under the names the settings and the stored files give it: each is a
   // reference into the workbench, not a copy of its own ---
  private:
@@ -206,6 +224,8 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   std::function<void()> TerminateHook;
   // Where the LAN search window sends its search records (tests use 127.0.0.1).
   QString LanBroadcastAddress = QStringLiteral("255.255.255.255");
+  // The colour dialog of the fill colour when set (false: cancelled).
+  std::function<bool(QColor*)> ColourDialogHook;
   // The log window's file dialogs when set.
   std::function<QString(const TLogFileDialogArgs&)> LogFileDialogHook;
   // The drive commands' list of removable drives when set (tests name a folder of their own).
@@ -349,6 +369,8 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
+  TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
+  TTargetChoice SignComboChoice() const;
   void ReportMissingWindow(const QString& windowClass, const QString& captionKey);
   void ReportMissingCommand(const QString& itemName);
   // The commands the frame's rows run.
@@ -391,4 +413,5 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   preview::TItemPreviewSettings previewSettings_;
   std::unique_ptr<TMainItemPreviewHost> previewHost_;
   std::unique_ptr<preview::TItemPreview> itemPreview_;
+  QString boardClock_;  // the board clock read last; the clock label shows it from then on
 };

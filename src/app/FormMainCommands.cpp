@@ -26,6 +26,7 @@
 #include "app/FormMenuSetup.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
+#include "control/ui/ControlCommands.h"
 #include "lang/KeyLists.h"
 #include "lansearch/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
@@ -134,6 +135,8 @@ void TFormMain::InstallCommands() {
   InstallLinkCommands(table, {*this, Link(), this, [this] { return LinkWindowHooks(); },
                               [this](QDialog& d) { return RunDialog(d); },
                               [this] { cbSign->setVisible(Settings.Link.MultiComm == 1); }});
+  bench_.CreateControl(*this);
+  InstallControlCommands(table, ControlCommandContext());
   InstallFrameCommands();
 }
 
@@ -676,17 +679,7 @@ void TFormMain::StartServerManager() {
   ShowNotice(*this, UiText("Message91"));
 }
 
-
-void TFormMain::LogoImageMouseDown() {
-  // Only a web address: the setting must not make a click run a program or open a local file.
-  const QString address = Settings.HomePage.trimmed();
-  if (!IsWebAddress(address)) {
-    WriteLog("", AppText(*this, "AppHomePageRefused").arg(address), clRed);
-    return;
-  }
-  if (Programs.openDefault && Programs.openDefault(address)) WriteLog("", AppText(*this, "AppProgramStarted").arg(address));
-  else WriteLog("", AppText(*this, "AppProgramNotStarted").arg(address), clRed);
-}
+void TFormMain::LogoImageMouseDown() { OpenWebAddress(Settings.HomePage.trimmed()); }
 
 void TFormMain::Label2Click() {
   QAction* ent = MenuItem("NEnt");

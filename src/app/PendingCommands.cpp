@@ -22,7 +22,6 @@ const TPendingWindow kPendingWindows[] = {
     {"NProgramSeting", "TFormSignSeting", "MenuProgramSeting"},  // then SaveSettings
     {"NControl", "TFormControl", "MenuControl"},                 // then SaveSettings
     {"NPowerOnOff", "TFormOnOffTime", "MenuPowerOnOff"},         // SaveSettings on OK
-    {"NEtcSeting", "TFormEtcSetting", "MenuEtcSeting"},          // then SaveSettings
     {"NTempSetup", "TFormTempSetup", "MenuTempSeting"},
     {"NLEDSet", "TFormLEDSet", "MenuLEDSetting"},
     {"NFormSet", "TFormMessageInfo", "MenuFormSet"},
@@ -38,22 +37,17 @@ const TPendingWindow kPendingWindows[] = {
     {"mmFont", "TFormFont", "MenuFontSend"},
     {"mmFirmwreUpdate", "TFormFirmware", "MenuKELMDownload"},  // then raise()
     {"mmKELMFileList", "TFormKELMFileList", "MenuKELMFileList"},
-    {"NAbout", "TFormAbout", "MenuAbout"},
-    {"NHelp", "TFormAbout", "MenuAbout"},
     // The advanced schedule editor: nothing is asked or closed before it.
     {"sbQSchdule", "TFormEffect", "BtnQSchedule"},
 };
 
-// Commands of the controller commands without a window of their own; the log names them by their
-// controls' captions. BReset keeps the caption it was designed with.
+// The board view without a window of its own; the log names it by its control's caption.
 struct TPendingCommand {
   const char* name;
   const char* captionKey;
 };
 const TPendingCommand kPendingCommands[] = {
-    {"mmKELMShow", "BtnSpeedButtonLEDScreen"}, {"mmPowerOn", "BtnPowerLEDOn"},
-    {"mmPowerOff", "BtnPowerLEDOff"},          {"mmTimeSync", "BtnSyncLED"},
-    {"mmKELMTimeRead", "FormKELMSetupButton2"}, {"BReset", ""},
+    {"mmKELMShow", "BtnSpeedButtonLEDScreen"},
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QTime>
 
 #include "appcore/AppServices.h"
+#include "control/LedModules.h"
+#include "control/OnlineCommands.h"
 #include "lang/NameTables.h"
 #include "link/BoardLink.h"
 #include "schedule/ScheduleWorkspace.h"
@@ -67,6 +69,11 @@ void TWorkbench::CreateUpload(TUploadHost& host, TNormalSectionSource sections, 
   InstallDriveCommands(Commands, *driveExport_, *driveRead_);
 }
 
+void TWorkbench::CreateControl(TControlHost& host) {
+  if (onlineCommands_) return;
+  onlineCommands_ = std::make_unique<TOnlineCommands>(ControlContext(host));
+}
+
 TSignListContext TWorkbench::SignListContext() { return {Settings.SignList, Settings.Link, Settings.Board}; }
 
 TUploadSections TWorkbench::UploadSections() {
@@ -117,4 +124,9 @@ void FillBoardParamSettings(const TMainSettings& settings, TBoardParamSettings& 
   p.DDayMonth = settings.DDayMonth;
   p.DDayDay = settings.DDayDay;
   p.VerInfo1 = settings.VerInfo1;
+  // The module bytes of the chosen type; a type outside the board's list builds the first one,
+  // as the other-settings window would choose it.
+  const int depth = settings.Board.ProgramType;
+  p.ledModule = ScanTypeNames(settings.DisplayType, settings.ColorOder, depth, settings.VerInfo1)
+                    .value_or(ScanTypeNames(0, settings.ColorOder, depth, settings.VerInfo1).value());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main program's state, without its windows: the folders, the settings (in the sections the
 // areas hold by reference), the texts, the board link, the sign list, the schedule workspace and
-// the upload commands. TFormMain owns one and is its frame: it builds the windows, gives each area
+// the upload and controller commands. TFormMain owns one and is its frame: it builds the windows, gives each area
 // its context from here and runs the commands of the command table. Nothing here knows a widget
 // (the schedule works on the frame's grid, which the frame hands in).
 //
@@ -16,6 +16,7 @@
 #include "app/MenuSetup.h"
 #include "app/ProgramFolders.h"
 #include "appcore/CommandTable.h"
+#include "control/ControlContext.h"
 #include "lang/NameTables.h"
 #include "lang/UiTextTable.h"
 #include "link/BoardParams.h"
@@ -31,6 +32,7 @@ class QTableWidget;
 class TAppServices;
 class TBoardLink;
 class TBoardFileSetCompiler;
+class TOnlineCommands;
 class TRemovableDriveExport;
 class TRemovableDriveRead;
 class TScheduleUpload;
@@ -89,6 +91,19 @@ class TWorkbench {
   TRemovableDriveRead* DriveRead() { return driveRead_.get(); }
   TUnattendedSending* Unattended() { return unattended_.get(); }
 
+  // ---- The controller commands, on the main window's sign choice and dialogs (host); made once.
+  void CreateControl(TControlHost& host);
+  TOnlineCommands* OnlineCommands() { return onlineCommands_.get(); }
+  int InfoDisplayChoice = 0;  // the other-settings window's display choice, kept while the program runs
+  // What the controller commands read and write of the settings, as references into them.
+  TControlSettings ControlSettings{Settings.Board.ProgramType, VersionParts,        Settings.DisplayType,
+                                   Settings.ColorOder,         Settings.LanguageName, InfoDisplayChoice,
+                                   Settings.MainFormHide,      Settings.ShowHomePage, Settings.ShowTitleLeft,
+                                   Folders.LogFolder,          Settings.HomePage};
+  TControlContext ControlContext(TControlHost& host) {
+    return {services_, *link_, Signs.Records(), ControlSettings, host};
+  }
+
   // ---- The areas' contexts: references into this object.
   TSignListContext SignListContext();
   TUploadSections UploadSections();
@@ -112,6 +127,7 @@ class TWorkbench {
   std::unique_ptr<TRemovableDriveRead> driveRead_;
   std::unique_ptr<TScheduleUpload> upload_;
   std::unique_ptr<TUnattendedSending> unattended_;
+  std::unique_ptr<TOnlineCommands> onlineCommands_;
 };
 
 // The fields a built parameter block takes from the main settings.

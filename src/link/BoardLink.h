@@ -131,6 +131,20 @@ class TBoardLink : public QObject {
 
   // ---- One exchange at a time.
   bool ExchangeActive() const { return exchangeDepth_ > 0; }
+  // A command walk is running: from its start to its end, between its boards and while one of its
+  // boxes is up. The daily clock job and the data-file watch wait for its end, so they never open
+  // a link of their own in the middle of a walk. Walks nest (a window's command around the loop).
+  bool WalkActive() const { return walkDepth_ > 0; }
+  class TWalkScope {
+   public:
+    explicit TWalkScope(TBoardLink& link) : link_(link) { ++link_.walkDepth_; }
+    ~TWalkScope() { --link_.walkDepth_; }
+    TWalkScope(const TWalkScope&) = delete;
+    TWalkScope& operator=(const TWalkScope&) = delete;
+
+   private:
+    TBoardLink& link_;
+  };
   // Runs job now when no exchange is running, else once the running one has ended.
   void RunWhenIdle(std::function<void()> job);
 
@@ -222,6 +236,7 @@ class TBoardLink : public QObject {
   bool awaitedSet_ = false;  // a frame has been written since the link was made
   TAwaitState awaitState_ = TAwaitState::None;
   int exchangeDepth_ = 0;
+  int walkDepth_ = 0;
   std::deque<std::function<void()>> idleJobs_;
   bool idleRunPosted_ = false;
 };

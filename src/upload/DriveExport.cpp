@@ -115,11 +115,8 @@ int TRemovableDriveExport::CopyFileSetToDrive(const QString& root, const std::ve
 
 bool TRemovableDriveExport::Run() {
   TScheduleState& state = c_.workspace.State;
-  TBoardData& board = c_.link.board;
   state.SaveRequest = 2;
-  board.paramSettings.SaveMode = 2;  // the parameter block is built for a drive
   c_.workspace.FileCommands.BSaveClick();
-  board.paramSettings.SaveMode = 0;
   if (state.SaveRequest != 1) return false;
   const QString root = ChooseDrive(c_.services, c_.host, lister_, false);
   if (root.isEmpty()) return false;

@@ -163,6 +163,9 @@ void TUnattendedSending::GolfTimerTimer() {
     ++WatchTickCount;
     return;
   }
+  // Due while a command walks its boards (or waits in one of its boxes): the check waits for the
+  // walk's end, and the walk's cancel flag is left alone.
+  if (c_.link.WalkActive() || c_.link.ExchangeActive()) return;
   WatchBusy = true;
   GolfTimer.stop();
   c_.link.SetCancelRequested(false);
@@ -194,7 +197,7 @@ void TUnattendedSending::NowTimerTimer() {
   lastClockTick_ = t;
   if (c_.link.settings.ReceiveAuto && DailyJobDone != t.date() && (crossed || DailyJobPending)) {
     DailyJobPending = true;
-    if (!WatchBusy && !c_.link.ExchangeActive()) {
+    if (!WatchBusy && !c_.link.ExchangeActive() && !c_.link.WalkActive()) {
       GolfTimer.stop();
       c_.host.SyncBoardTime();
       DailyJobPending = false;

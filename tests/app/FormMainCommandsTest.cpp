@@ -91,16 +91,16 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"mmLANSetting", "TFormKELMNet", nullptr},    {"mmMenuSetup", "TFormMenuSetup", nullptr},
       {"NLogFile", "TFormLog", nullptr},            {"NSchShow", "TFormLog", nullptr},
       {"NProgramSeting", nullptr, "TFormSignSeting"}, {"NControl", nullptr, "TFormControl"},
-      {"NPowerOnOff", nullptr, "TFormOnOffTime"},   {"NEtcSeting", nullptr, "TFormEtcSetting"},
+      {"NPowerOnOff", nullptr, "TFormOnOffTime"},   {"NEtcSeting", "TFormEtcSetting", nullptr},
       {"NTempSetup", nullptr, "TFormTempSetup"},    {"NLEDSet", nullptr, "TFormLEDSet"},
       {"NFormSet", nullptr, "TFormMessageInfo"},    {"NGolfData", nullptr, "TFormMessageInfo"},
       {"NMeasure", nullptr, "TFormMessageInfo"},    {"NBoardTime", nullptr, "TFormTimeSet"},
       {"NEnt", nullptr, "TFormEntSet"},             {"NProtocol", nullptr, "TFormProtocol"},
       {"mmKELMImage", nullptr, "TFormKELMImage"},   {"mmFont", nullptr, "TFormFont"},
       {"mmFirmwreUpdate", nullptr, "TFormFirmware"}, {"mmKELMFileList", nullptr, "TFormKELMFileList"},
-      {"NAbout", nullptr, "TFormAbout"},            {"mmText", "TFormText", nullptr},
+      {"NAbout", "TFormAbout", nullptr},            {"mmText", "TFormText", nullptr},
       {"mmQualityText", "TFormText", nullptr},
-      {"mmPreview", nullptr, "mmPreview"},          {"mmPowerOn", nullptr, "mmPowerOn"},
+      {"mmPreview", nullptr, "mmPreview"},          {"mmKELMShow", nullptr, "mmKELMShow"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -134,7 +134,6 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
       {[](TFormMain& f) -> QAbstractButton* { return f.BtnInfor; }, "TFormTimeSet"},
       {[](TFormMain& f) -> QAbstractButton* { return f.sbProtocolV5; }, "TFormProtocol"},
       {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
-      {[](TFormMain& f) -> QAbstractButton* { return f.NHelp; }, "TFormAbout"},
       {[](TFormMain& f) -> QAbstractButton* { return f.sbQSchdule; }, "TFormEffect"},
   };
   for (const auto& c : cases) {
@@ -143,6 +142,9 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
     c.button(*form_)->click();
     EXPECT_TRUE(Logged(c.missing));
   }
+  dialogs_.clear();
+  form_->NHelp->click();
+  EXPECT_EQ(dialogs_, QStringList{"TFormAbout"});
   // The set-up menu of the toolbar holds the link settings; the help button has no menu.
   ASSERT_NE(form_->NOption->menu(), nullptr);
   EXPECT_EQ(form_->NOption->menu()->objectName(), "MenuSetup");

@@ -277,10 +277,7 @@ TEST_F(BoardParamsTest, BuiltBlockHasTheSettingsAtTheirOffsets) {
   EXPECT_EQ(b[509], 0);
   s.VerInfo1 = "[KELM-G]-02";
   BuildBoardParams(p, s);
-  EXPECT_EQ(b[34], 0x11);
-  s.SaveMode = 2;  // a drive export writes the scan number
-  BuildBoardParams(p, s);
-  EXPECT_EQ(b[34], 0x22);
+  EXPECT_EQ(b[34], 0x11);  // a KELM-G controller takes the type code, also in a block for a drive
 }
 
 TEST_F(BoardParamsTest, ModesReadBuildAndStoreAndReportFailures) {

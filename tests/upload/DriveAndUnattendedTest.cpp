@@ -11,6 +11,8 @@
 #include "upload/ServerData.h"
 #include "support/GarbageInput.h"
 #include "upload/UnattendedSending.h"
+#include "registry/BoardCommandLoop.h"
+#include "link/BoardLink.h"
 
 namespace {
 
@@ -322,6 +324,43 @@ TEST_F(UnattendedTest, DailyJobRunsOnceEvenWithoutATickAtNine) {
   late.now = [&] { return t; };
   late.NowTimerTimer();
   EXPECT_EQ(host.clockSyncs, 2);
+}
+
+// A command walk (a window's command, between its boards and in its boxes) holds the daily job and
+// the watch check back: neither opens a link of its own meanwhile, and the walk's cancel flag is
+// left as it is. Both run at their first tick after the walk.
+TEST_F(UnattendedTest, TheDailyJobAndTheWatchCheckWaitForACommandWalk) {
+  WriteFile("feed.txt", "News");
+  unattended->ServerFileTable.assign(20, {});
+  unattended->ServerFileTable[0].name = PathOf("feed.txt");
+  QDateTime t(QDate(2024, 5, 1), QTime(8, 59, 59));
+  unattended->now = [&] { return t; };
+  uint32_t tick = 1000;
+  unattended->tickCount = [&] { return tick; };
+  settings.SvrMsgChkTime = 20;
+  unattended->NowTimerTimer();
+  unattended->GolfTimerTimer();  // the check is due 20 s on
+  t = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0));
+  tick += 20000;
+  TCommandTarget first;
+  first.kind = TCommandTarget::Sign;
+  first.recordIndex = 0;
+  int stepsRun = 0;
+  RunCommandLoop(*link, services, signs, first, [&](const TBoardContext&) {
+    ++stepsRun;
+    link->SetCancelRequested(true);  // as a failure reply of the walk's board would
+    unattended->NowTimerTimer();
+    unattended->GolfTimerTimer();
+    EXPECT_EQ(host.clockSyncs, 0);
+    EXPECT_EQ(sim.Received(0x95), 0);
+    EXPECT_TRUE(link->CancelRequested());
+    return TStepResult::Ok;
+  });
+  ASSERT_EQ(stepsRun, 1);
+  unattended->NowTimerTimer();
+  EXPECT_EQ(host.clockSyncs, 1);
+  unattended->GolfTimerTimer();
+  EXPECT_EQ(sim.Received(0x95), 1);
 }
 
 }  // namespace

@@ -159,5 +159,12 @@ class TSimRequestReader {
   std::vector<uint8_t> buffer_;
 };
 
+// The controller model the spec (text form) and version replies report: "KELM-G" gives
+// "[KELM-G]-02x12 ..." and "KELM-G_02x12 ...", so the program takes it for that model.
+void SetSimModel(TSimConfig& config, const QString& model);
+// "CMD:CODE" (decimal or 0x hexadecimal): CMD is answered with 3, which announces a second reply,
+// and CODE follows as that reply. False for a text of another form.
+bool AnnounceSecondReply(TSimConfig& config, const QString& commandAndCode);
+
 // Undoes the run-length coding of blocks (B4 c n, B4 B4).
 std::vector<uint8_t> RleDecode(std::span<const uint8_t> input);

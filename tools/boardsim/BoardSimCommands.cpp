@@ -1,6 +1,7 @@
 // The commands the simulator answers with more than an acknowledgement, and the block commands
 // whose files it keeps by name.
 #include <QDate>
+#include <QStringList>
 #include <QTime>
 
 #include "BoardSim.h"
@@ -146,6 +147,28 @@ std::optional<TSimReply> ReadParams(TBoardSim& sim, const TSimRequest& r) {
   std::copy_n(params.begin(), std::min<qsizetype>(params.size(), 510), reply.data.begin());
   return reply;
 }
+
+}  // namespace
+
+void SetSimModel(TSimConfig& config, const QString& model) {
+  const QByteArray name = model.toLatin1();
+  config.specText = "[" + name + "]-02x12  V6.52 2024-01-01";
+  config.versionText = name + "_02x12 V6.52\r2024-01-01";
+}
+
+bool AnnounceSecondReply(TSimConfig& config, const QString& commandAndCode) {
+  const QStringList parts = commandAndCode.split(':');
+  if (parts.size() != 2) return false;
+  bool commandOk = false, codeOk = false;
+  const uint command = parts[0].trimmed().toUInt(&commandOk, 0);
+  const uint code = parts[1].trimmed().toUInt(&codeOk, 0);
+  if (!commandOk || !codeOk || command > 0xFF || code > 0xFF) return false;
+  config.resultFor[static_cast<uint8_t>(command)] = 3;
+  config.secondReplyFor[static_cast<uint8_t>(command)] = TSimReply{static_cast<uint8_t>(command), {static_cast<uint8_t>(code)}};
+  return true;
+}
+
+namespace {
 
 const TBoardSimRegistrar kRegistrars[] = {
     {0x6B, Spec},          {0x67, Spec},          {0x6F, Version},       {0x66, Clock},

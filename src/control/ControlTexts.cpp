@@ -1,0 +1,20 @@
+#include "control/ControlTexts.h"
+
+#include <QHash>
+
+namespace {
+
+const QHash<QString, QString>& BuiltInTexts() {
+  static const QHash<QString, QString> texts = {
+      {"ControlLedTypeRefused", "LED module type %1 is not in the list of this board's colour depth: nothing sent"},
+  };
+  return texts;
+}
+
+}  // namespace
+
+QString ControlText(const TAppServices& services, const QString& key) {
+  const QString text = services.UiText(key);
+  if (!text.isEmpty() && text != key) return text;
+  return BuiltInTexts().value(key, text);
+}
