@@ -27,6 +27,7 @@
 #include "platform/RemovableDrives.h"
 #include "registry/SignListSettings.h"
 #include "editor/TextEditorSettings.h"
+#include "transfer/TransferContext.h"
 #include "upload/UploadHost.h"
 #include "upload/UploadSettings.h"
 
@@ -63,7 +64,7 @@ namespace render {
 class TFormText;
 }
 
-class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
+class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, public TTransferHost {
   Q_OBJECT
  public:
   explicit TFormMain(QWidget* owner = nullptr);
@@ -154,6 +155,20 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   // Normal message page p, section 0, of the text message console's settings.
   std::optional<TTextRecordSection> NormalMessageSection(int page) const;
 
+  // The file, font and firmware transfers: their settings, filled before a window opens and taken
+  // back after it closed, and their context.
+  TTransferSettings TransferSettings;
+  void FillTransferSettings();
+  void TakeTransferSettings();
+  TTransferContext TransferContext();
+
+  // TTransferHost
+  void SelectSignComboIndex(int index) override;
+  QString ChooseOpenFile(const TOpenFileRequest& request) override;
+  bool AskBeforeScheduleGoes() override;
+  void ShowStatusText(const QString& text) override;
+  void RunScheduleCommand(const std::function<void()>& command) override;
+
   // TUploadHost
   void LockMainWindow(bool locked) override;
   void LeaveBoardView() override;
@@ -214,6 +229,8 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   std::function<QString(const TLogFileDialogArgs&)> LogFileDialogHook;
   // The drive commands' list of removable drives when set (tests name a folder of their own).
   std::function<std::vector<platform::TDriveInfo>()> DriveLister;
+  // The transfer windows' file dialog when set; empty means cancelled.
+  std::function<QString(const TOpenFileRequest&)> OpenFileHook;
   // The file dialog of the add-to-list command when set; empty means cancelled.
   std::function<QString()> AddListDialogHook;
   // The text editor: acts on it before it runs (tests queue what an operator would do), and
@@ -383,6 +400,8 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
+  template <typename TWindow>
+  void RunTransferWindow(QDialog*& reference);
   void FillBoardParamSettings();
   void ReportMissingWindow(const char* windowClass, const char* captionKey);
   void ReportMissingCommand(const QString& itemName);

@@ -641,10 +641,7 @@ void TFormMain::NEntClick() { ReportMissingWindow("TFormEntSet", "MenuEnt"); }  
 void TFormMain::NProtocolClick() { ReportMissingWindow("TFormProtocol", "MenuProtocol"); }  // then SaveDisplaySettings(0)
 void TFormMain::sbProtocolV5Click() { NProtocolClick(); }
 void TFormMain::BitBtnKELMSetupClick() { ReportMissingWindow("TFormTotSetup", "BtnKELMSetup"); }
-void TFormMain::mmKELMImageClick() { ReportMissingWindow("TFormKELMImage", "MenuKELMImage"); }
-void TFormMain::mmFontClick() { ReportMissingWindow("TFormFont", "MenuFontSend"); }
-void TFormMain::mmFirmwreUpdateClick() { ReportMissingWindow("TFormFirmware", "MenuKELMDownload"); }  // then raise()
-void TFormMain::mmKELMFileListClick() { ReportMissingWindow("TFormKELMFileList", "MenuKELMFileList"); }
+// mmKELMImageClick, mmFontClick, mmFirmwreUpdateClick and mmKELMFileListClick: FormMainTransfer.cpp.
 void TFormMain::NAboutClick() { ReportMissingWindow("TFormAbout", "MenuAbout"); }
 
 void TFormMain::BOpenClick() {

@@ -105,6 +105,7 @@ void TBoardLink::ApplyParserOptions() {
 
 void TBoardLink::SetCancelRequested(bool on) {
   flags.cancelRequested = on;
+  flags.cancelledByReply = false;
   platform::NotifyWaiters();
 }
 

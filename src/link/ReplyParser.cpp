@@ -334,7 +334,11 @@ void TReplyParser::Complete() {
   if (!ReplySucceeded(state_.command, r, state_.dataCount, resultOnly, &cancels)) {
     flags_.dataFailed = true;
     flags_.dataFailCode = r;
-    if (cancels) flags_.cancelRequested = true;
+    if (cancels) {
+      // A cancel already standing (the operator's) stays the operator's.
+      if (!flags_.cancelRequested) flags_.cancelledByReply = true;
+      flags_.cancelRequested = true;
+    }
   }
   if (options_.flagPacketLogView) packetText_ += ReplyDump();
   Reset();
