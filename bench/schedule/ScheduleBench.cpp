@@ -1,5 +1,6 @@
-// Opening a schedule of 1024 items whose files exist, and counting it again, beside reading the
-// same item files' bytes once: the counts probe each file once per change, not once per row.
+// Opening a schedule of 1024 items whose files exist, and counting it again, in the main grid and
+// in the advanced editor, beside reading the same item files' bytes once: the counts probe each
+// file once per change, not once per row.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "schedule/ScheduleWorkspace.h"
+#include "schedule/advanced/FormEffect.h"
 
 namespace {
 
@@ -71,17 +73,28 @@ TScheduleFixture& Fixture() {
   return fixture;
 }
 
-void BM_OpenSchedule1024(benchmark::State& state) {
-  TScheduleFixture& fixture = Fixture();
+// A workspace on the fixture's folders, as the main window holds one.
+struct TBenchWorkspace {
   TQuietServices services;
   TQuietHost host;
   TScheduleEditors editors;
   TNoConsole console;
   QTableWidget table;
-  auto workspace = std::make_unique<TScheduleWorkspace>(services, host, editors, console, table);
-  workspace->Settings = fixture.settings;
-  workspace->Names.EffectNames = {"Stop"};
-  workspace->Names.DirectionNames = {"NoDir"};
+  std::unique_ptr<TScheduleWorkspace> workspace;
+
+  explicit TBenchWorkspace(const TScheduleFixture& fixture)
+      : workspace(std::make_unique<TScheduleWorkspace>(services, host, editors, console, table)) {
+    workspace->Settings = fixture.settings;
+    workspace->Names.EffectNames = {"Stop"};
+    workspace->Names.DirectionNames = {"NoDir"};
+  }
+};
+
+void BM_OpenSchedule1024(benchmark::State& state) {
+  TScheduleFixture& fixture = Fixture();
+  TBenchWorkspace bench(fixture);
+  auto& workspace = bench.workspace;
+  QTableWidget& table = bench.table;
   for (auto _ : state) {
     workspace->State.SkipSaveQuestion = true;
     workspace->Grid.BNewClick();
@@ -94,6 +107,23 @@ void BM_OpenSchedule1024(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenSchedule1024)->Unit(benchmark::kMillisecond);
+
+// The advanced editor opening the main window's list: a row per record, each insertion counting
+// the rows before it, every cell filled and the records loaded.
+void BM_EditorOpen1024(benchmark::State& state) {
+  TScheduleFixture& fixture = Fixture();
+  TBenchWorkspace bench(fixture);
+  auto& workspace = bench.workspace;
+  TAdvancedEditorSettings editorSettings;
+  for (auto _ : state) {
+    workspace->State.ScheduleFilePath = fixture.schedulePath;
+    workspace->State.OpenListPath = fixture.schedulePath;
+    TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, *workspace, editorSettings));
+    if (editor.RowCount() != kItems + 1 || workspace->Schedule.ListPageCount != 2 * (kItems - kItems / 8))
+      state.SkipWithError("the editor did not open the list whole");
+  }
+}
+BENCHMARK(BM_EditorOpen1024)->Unit(benchmark::kMillisecond);
 
 void BM_ReadItemFiles1024(benchmark::State& state) {
   TScheduleFixture& fixture = Fixture();

@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include "platform/Programs.h"
+#include "platform/WholeFileWriter.h"
 
 TProgramRunner SystemProgramRunner() {
   return {[](const QString& program, const QString& parameter, const QString& folder) {
@@ -26,8 +26,7 @@ bool WriteBlankBoardPicture(const QString& path, int width, int height) {
   if (width <= 0 || height <= 0) return false;
   QImage picture(width, height, QImage::Format_RGB888);
   picture.fill(Qt::black);
-  QImageWriter writer(path, "bmp");
-  return writer.write(picture);
+  return platform::WriteImageWhole(path, picture, "bmp");
 }
 
 QString ResolveProgram(const QString& command) {

@@ -32,6 +32,7 @@
 #include "link/ui/FormComPort.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 #include "registry/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
@@ -812,7 +813,7 @@ void TFormMain::BtnGrapicClick() {
   QDir().mkpath(pictureFolder);
   const QString picture = pictureFolder + "/NoTile.bmp";
   QFile::remove(picture);
-  QFile::copy(templatePath, picture);
+  platform::CopyWholeFile(templatePath, picture);
 
   StartImageEditor(picture);
 }

@@ -205,14 +205,23 @@ void TFormMenuSetup::FormCreate() {
     ShowMenuSetup();
     return;
   }
+  // Without a file the all preset fills the boxes; the link mode and the single or multi choice
+  // show what is in force, so that the installer sees them and Apply keeps them.
+  const TMenuSetupBlock& b = *target_.block;
+  LinkModeButton(b.LinkMode)->setChecked(true);
+  (b.SignListMode != 0 ? rbMulti : rbSingle)->setChecked(true);
   rbAll->setChecked(true);
   ApplyPreset();
+}
+
+QRadioButton* TFormMenuSetup::LinkModeButton(int linkMode) const {
+  return linkMode == 1 ? rbLAN : linkMode == 2 ? rbUSB : linkMode == 3 ? rbHDMI : rbSerial;
 }
 
 void TFormMenuSetup::ShowMenuSetup() {
   TMenuSetupBlock& b = *target_.block;
   (b.DisplayKind == 1 ? rbTextImage : b.DisplayKind == 2 ? rbProtocol : rbAll)->setChecked(true);
-  (b.LinkMode == 1 ? rbLAN : b.LinkMode == 2 ? rbUSB : b.LinkMode == 3 ? rbHDMI : rbSerial)->setChecked(true);
+  LinkModeButton(b.LinkMode)->setChecked(true);
   for (auto it = checksByByte_.begin(); it != checksByByte_.end(); ++it) it.value()->setChecked(b.Byte(it.key()) != 0);
   cbInfor->setCurrentIndex(b.InforCount <= 3 ? b.InforCount : -1);
   const std::pair<int, QSpinBox*> counters[] = {

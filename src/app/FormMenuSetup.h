@@ -75,6 +75,7 @@ class TFormMenuSetup : public QDialog {
   void Lock(QCheckBox* box);
   void CheckAndEnable(QCheckBox* box);
   void ShowCounter(QSpinBox* counter);
+  QRadioButton* LinkModeButton(int linkMode) const;
 
   TAppServices& services_;
   TMenuSetupTarget target_;

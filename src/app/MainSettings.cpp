@@ -7,6 +7,7 @@
 #include "app/ProgramFolders.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "appcore/MainBoardSettings.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ enum class TDefaultRule : quint8 {
   PortUse1,         // the value just read for PortUse1
   SvrMsgMaxCnt,     // the value just read for SvrMsgMaxCnt
   CurrentValue,     // the field's value before the load
-  SystemLanguage,   // the language the system suggests
+  BoardReader,      // read with the board's keys by the reader the movie converter shares
 };
 
 // Stored paths whose name part is joined to a program folder at load.
@@ -65,6 +66,7 @@ class TKeyTableBuilder {
 };
 
 std::vector<TSettingsKey> BuildKeyTable() {
+  const TMainBoardSettings kBoard;  // the board's keys: their defaults are the shared reader's
   std::vector<TSettingsKey> keys;
   TKeyTableBuilder t(keys);
 
@@ -79,7 +81,7 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("FlagLimitHoriEffect", FIELD(FlagLimitHoriEffect), 0);
   t.Int("FlagLimitVertEffect", FIELD(FlagLimitVertEffect), 0);
   t.Int("FlagPacketLogView", FIELD(FlagPacketLogView), 1);
-  t.Int("FlagRedGrnReverse", FIELD(FlagRedGrnReverse), 0);
+  t.Int("FlagRedGrnReverse", FIELD(FlagRedGrnReverse), kBoard.FlagRedGrnReverse).rule = TDefaultRule::BoardReader;
   t.Int("FlagReplyPacket", FIELD(FlagReplyPacket), 0);
   t.Int("FlagSendFileSize", FIELD(FlagSendFileSize), 0);
   t.Int("FlagViewSchTime", FIELD(FlagViewSchTime), 1);
@@ -133,8 +135,8 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Text("LastSchName", FIELD(ScheduleFilePath), "Norel.pla").folder = TPathFolder::Playlist;
   t.Int("ReceiveAuto", FIELD(ReceiveAuto), 0);
   t.Int("ReceiveKind", FIELD(ReceiveKind), 1);
-  t.Int("ModuleWidth", FIELD(ModuleWidth), 6);
-  t.Int("ModuleHeight", FIELD(ModuleHeight), 2);
+  t.Int("ModuleWidth", FIELD(ModuleWidth), kBoard.ModuleWidth).rule = TDefaultRule::BoardReader;
+  t.Int("ModuleHeight", FIELD(ModuleHeight), kBoard.ModuleHeight).rule = TDefaultRule::BoardReader;
   t.Int("DivisionHeight", FIELD(DivisionHeight), 1);
   t.Int("DisplayType", FIELD(DisplayType), 0);
   t.Int("ColorOder", FIELD(ColorOder), 0);
@@ -224,7 +226,7 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Text("OFFValue2", FIELD(OFFValue2), "0");
   t.Int("KELMType", FIELD(KELMType), 1).use = kWrite;
   t.Int("KELMType2", FIELD(KELMType2), 0);
-  t.Int("ProgramType", FIELD(ProgramType), 2);
+  t.Int("ProgramType", FIELD(ProgramType), kBoard.ProgramType).rule = TDefaultRule::BoardReader;
   t.Int("SectionSize", FIELD(SectionSize), 15);
   t.Int("GPS", FIELD(GPS), 0);
   t.Int("Tarvix", FIELD(Tarvix), 0);
@@ -240,7 +242,7 @@ std::vector<TSettingsKey> BuildKeyTable() {
   for (int n = 0; n < 6; ++n) t.Int(QString("MacValue%1").arg(n + 1), FIELD(MacValue[i]), 0, n);
   for (int n = 0; n < 7; ++n) t.Int(QString("AutoChecked%1").arg(n + 1), FIELD(AutoChecked[i]), 1, n);
   t.Int("UseLAN", FIELD(UseLAN), 0);
-  t.Text("Lang", FIELD(LanguageName), "").rule = TDefaultRule::SystemLanguage;
+  t.Text("Lang", FIELD(LanguageName), "").rule = TDefaultRule::BoardReader;
 
   t.Section("D-Day");
   t.Int("DayX1", FIELD(DayX1), 3);
@@ -323,7 +325,6 @@ QString TextDefault(const TSettingsKey& k, const TSettingsContext& ctx, const TM
     case TDefaultRule::NowStamp: return ctx.now.toString("yyyyMMddhhmmss");
     case TDefaultRule::Today: return ctx.now.toString("yyyyMMdd");
     case TDefaultRule::PortUse1: return s.PortUse1;
-    case TDefaultRule::SystemLanguage: return ctx.systemLanguage.name;
     default: return k.textDefault;
   }
 }
@@ -382,22 +383,19 @@ void EnsureFileExists(const QString& path) {
 
 }  // namespace
 
-TSystemLanguage SystemLanguageFromLocale(const QLocale& locale) {
-  switch (locale.language()) {
-    case QLocale::Korean: return {"korea", 129};
-    case QLocale::Japanese: return {"japan", 128};
-    case QLocale::Chinese: return {"china", 134};
-    default: return {"english", 1};
-  }
-}
-
 QString MainSettingsPath() { return platform::ProgramFile(platform::ProgramBaseName() + ".ini"); }
 
 void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
   EnsureFileExists(iniPath);
   const platform::TIniFile ini(iniPath);
   for (const TSettingsKey& k : KeyTable())
-    if (k.use & kRead) ReadKey(ini, k, context, s);
+    if ((k.use & kRead) && k.rule != TDefaultRule::BoardReader) ReadKey(ini, k, context, s);
+  const TMainBoardSettings board = ReadMainBoardSettings(ini, context.systemLanguage);
+  s.ModuleWidth = board.ModuleWidth;
+  s.ModuleHeight = board.ModuleHeight;
+  s.ProgramType = board.ProgramType;
+  s.FlagRedGrnReverse = board.FlagRedGrnReverse;
+  s.LanguageName = board.LanguageName;
   // Derived values: none of them is read by a later key, so they are set once after the loop.
   s.KELMType = 1;
   s.FirmwareVersion = FirmwareVersionFromText(s.VerInfo2, 6.5f);

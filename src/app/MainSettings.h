@@ -13,6 +13,8 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "appcore/MainBoardSettings.h"
+
 // A date-time record of the power schedule, stored as StartTime.Month ... EndTime.Minute.
 struct TPowerTime {
   quint16 Month = 0;
@@ -21,15 +23,6 @@ struct TPowerTime {
   quint16 Hour = 0;
   quint16 Minute = 0;
 };
-
-// The UI language the system suggests, and the character set the schedule grid's font takes.
-struct TSystemLanguage {
-  QString name = "english";
-  int charset = 1;
-};
-
-// ko -> korea (129), ja -> japan (128), zh -> china (134), any other -> english (1).
-TSystemLanguage SystemLanguageFromLocale(const QLocale& locale);
 
 struct TMainSettings {
   // [USER]
@@ -222,6 +215,8 @@ QString MainSettingsPath();
 
 // Reads every key with its default (a missing key, or an integer key that holds no integer, takes
 // the default) and computes the derived values. A missing file is created empty. Never fails.
+// The board's keys (size, depth, red and green swap, language) are read by the reader the movie
+// converter shares (appcore/MainBoardSettings.h).
 void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& settings);
 
 // Writes every written key from the fields, key by key into the file as it is now, then replaces

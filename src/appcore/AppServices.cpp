@@ -16,6 +16,11 @@ int ShowFramedNotice(TAppServices& services, const QString& message, const QStri
 
 }  // namespace
 
+QString UiTextOr(const TAppServices& services, const QString& key, const QString& fallback) {
+  const QString text = services.UiText(key);
+  return text.isEmpty() || text == key ? fallback : text;
+}
+
 int ShowNotice(TAppServices& services, const QString& text, TColor colour, int extraLines) {
   return ShowFramedNotice(services, "\r\n" + text + "\r\n", text, colour, extraLines);
 }

@@ -40,6 +40,10 @@ class TAppServices {
   virtual QString UiText(const QString& key) const = 0;
 };
 
+// The UI text of key, or fallback when the language file has none (the table then gives the key
+// itself): the areas' own wording for keys older language files do not carry.
+QString UiTextOr(const TAppServices& services, const QString& key, const QString& fallback);
+
 // The one-button notice every area shows: the text framed by line breaks, as wide as the text
 // (less two characters), captioned "Confirm" (MessageButton04). Returns the box's result.
 int ShowNotice(TAppServices& services, const QString& text, TColor colour = clBlack, int extraLines = 3);

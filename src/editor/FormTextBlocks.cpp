@@ -14,13 +14,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QToolButton>
 
 #include "appcore/AppServices.h"
 #include "platform/Rtf.h"
+#include "platform/WholeFileWriter.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/PictureLoader.h"
 #include "render/TextDataWriter.h"
@@ -157,11 +157,7 @@ void TFormText::SBPreviewClick() {
 
 void TFormText::RenderBlockInto(int k, TOutlineImage* image) {
   TTextComposeInput in = ComposeInput();
-  QSaveFile work(SysFile(QStringLiteral("Edittemp.dat")));
-  if (work.open(QIODevice::WriteOnly)) {
-    work.write(in.BlockRtf[k]);
-    work.commit();
-  }
+  platform::WriteWholeFile(SysFile(QStringLiteral("Edittemp.dat")), in.BlockRtf[k]);
   TFormTextImage composer(fonts_);
   composer.SetupLayout(&in, k, false);
   composer.ComposeTextPage(QString());
@@ -520,7 +516,7 @@ void TFormText::SBPainterClick() {
   QDir().mkpath(settings_.SysDir);
   const QString target = settings_.ImageDir + QStringLiteral("/NoTitle.bmp");
   QFile::remove(target);
-  if (!bitmap.save(templatePath, "BMP") || !QFile::copy(templatePath, target)) {
+  if (!platform::WriteImageWhole(templatePath, bitmap, "bmp") || !platform::CopyWholeFile(templatePath, target)) {
     services_.WriteLog(LogPrefix, QStringLiteral("Painter [FAIL] %1 cannot be written").arg(target), clRed);
     return;
   }

@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
+#include "platform/WholeFileWriter.h"
 
 namespace lang {
 namespace {
@@ -111,12 +111,7 @@ TDefaultFileResult WriteDefaultLanguageFile(const QString& programFolder, const 
     return result;
   }
   const QByteArray bytes = DefaultLanguageFileBytes(BranchOfLanguage(language), showTitleLeft);
-  QSaveFile f(result.fileName);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    result.error = f.errorString();
-    f.cancelWriting();
-    return result;
-  }
+  if (!platform::WriteWholeFile(result.fileName, bytes, &result.error)) return result;
   result.ok = true;
   return result;
 }

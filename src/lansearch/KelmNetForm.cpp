@@ -26,7 +26,8 @@ QString TFormMain::CaptionForVersion(const QString& version) {
 
 void TFormMain::FormCreate() {
   setWindowTitle(CaptionForVersion(version_));
-  ownSettings_ = ReadSettings(settingsPath_);
+  ownSettings_ = ReadSettings(settingsPath_, nullptr, &settingsUnreadable_);
+  if (settingsUnreadable_) ShowMessage(LanText(TLanText::SettingsUnreadable) + settingsPath_);
   PrepareSocketAndDirectControls();
   adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -35,6 +36,7 @@ void TFormMain::FormCreate() {
 
 void TFormMain::FormCloseQuery() {
   TLanSearchWindow::FormCloseQuery();
+  if (settingsUnreadable_) return;  // told at the start; the file stays as it is
   if (!WriteSettings(settingsPath_, ownSettings_)) ShowMessage(LanText(TLanText::SettingsNotSaved) + settingsPath_);
 }
 

@@ -28,6 +28,7 @@ class TFormMain : public lansearch::TLanSearchWindow {
   lansearch::TLanSearchSettings ownSettings_;
   QString settingsPath_;
   QString version_;
+  bool settingsUnreadable_ = false;
 };
 
 }  // namespace kelmnet

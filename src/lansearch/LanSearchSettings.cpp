@@ -16,7 +16,7 @@ QString SlotKey(int slot) { return QStringLiteral("DirectIPAddress%1").arg(slot 
 
 QString SettingsFilePath() { return platform::ProgramFolder() + "/" + platform::ProgramBaseName() + ".ini"; }
 
-TLanSearchSettings ReadSettings(const QString& path, bool* created) {
+TLanSearchSettings ReadSettings(const QString& path, bool* created, bool* unreadable) {
   if (created) *created = false;
   if (!QFile::exists(path)) {
     QFile file(path);
@@ -24,6 +24,7 @@ TLanSearchSettings ReadSettings(const QString& path, bool* created) {
     if (created) *created = made;
   }
   const platform::TIniFile ini(path);
+  if (unreadable) *unreadable = ini.LoadFailed();
   TLanSearchSettings s;
   s.DST_PORT = ini.ReadInteger(kMain, "DST_PORT", s.DST_PORT);
   s.SRC_PORT = ini.ReadInteger(kMain, "SRC_PORT", s.SRC_PORT);
@@ -43,6 +44,7 @@ TLanSearchSettings ReadSettings(const QString& path, bool* created) {
 
 bool WriteSettings(const QString& path, const TLanSearchSettings& s) {
   platform::TIniFile ini(path);
+  if (ini.LoadFailed()) return false;
   ini.WriteInteger(kMain, "SRC_PORT", s.SRC_PORT);
   ini.WriteInteger(kMain, "IPPort", s.IPPort);
   ini.WriteBool(kMain, "FlagReplyPacket", s.FlagReplyPacket);

@@ -28,11 +28,13 @@ struct TLanSearchSettings {
 };
 
 // Reads the settings file; a missing file is created empty first and every key keeps its default.
-// created (optional) tells whether the file had to be created.
-TLanSearchSettings ReadSettings(const QString& path, bool* created = nullptr);
+// created (optional) tells whether the file had to be created; unreadable (optional) whether a
+// file is there that cannot be read (every key then keeps its default, and the file stays).
+TLanSearchSettings ReadSettings(const QString& path, bool* created = nullptr, bool* unreadable = nullptr);
 
 // Writes every key but DST_PORT (never written, so a value put there by hand stays). False when the
-// file could not be written; the old file is then kept.
+// file could not be written, or when it is there but cannot be read (a rewrite would lose its
+// port, address history and unknown keys); the old file is then kept.
 bool WriteSettings(const QString& path, const TLanSearchSettings& settings);
 
 // KELMNet.ini beside the program.

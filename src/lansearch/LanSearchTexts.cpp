@@ -41,6 +41,8 @@ QString LanText(TLanText id) {
       {TLanText::SocketNotBound, "Cannot open the UDP port "},
       {TLanText::LinkNotOpened, "Direct link did not open: "},
       {TLanText::NoAnswer, "No answer from "},
+      {TLanText::NotSent, "Cannot send to "},
+      {TLanText::SettingsUnreadable, "The settings file cannot be read; the defaults are used and the file is left as it is: "},
   };
   return QString::fromLatin1(texts.value(id, ""));
 }

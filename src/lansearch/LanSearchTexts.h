@@ -43,6 +43,8 @@ enum class TLanText {
   SocketNotBound,
   LinkNotOpened,
   NoAnswer,
+  NotSent,
+  SettingsUnreadable,
 };
 
 QString LanText(TLanText id);

@@ -305,12 +305,10 @@ void TLanSearchWindow::ShowMessage(const QString& text) {
   args.message = text;
   args.firstCaption = QStringLiteral("OK");
   services_.ShowMessageBox(args);
-  if (variant_.mainProgram) services_.WriteLog("", text, clRed);
+  services_.WriteLog("", text, clRed);
 }
 
-void TLanSearchWindow::LogFailure(const QString& text) {
-  if (variant_.mainProgram) services_.WriteLog("", text + " [FAIL]", clRed);
-}
+void TLanSearchWindow::LogFailure(const QString& text) { services_.WriteLog("", text + " [FAIL]", clRed); }
 
 // ---- search and board list -----------------------------------------------------------------
 
@@ -356,7 +354,9 @@ bool TLanSearchWindow::SendUdpRecord(const QByteArray& record) {
   const qint64 sent =
       IdUDPServer->writeDatagram(record, QHostAddress(settings_.BroadcastAddress), static_cast<quint16>(settings_.DST_PORT));
   if (sent != record.size()) {
-    LogFailure("UDP Send Data : " + IdUDPServer->errorString());
+    // No route, no network: the operator would otherwise wait for answers that cannot come.
+    ShowMessage(LanText(TLanText::NotSent) + settings_.BroadcastAddress + ":" + QString::number(settings_.DST_PORT) +
+                " : " + IdUDPServer->errorString());
     return false;
   }
   return true;

@@ -1,11 +1,15 @@
 #include "lansearch/ToolServices.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QMessageBox>
 
 namespace kelmnet {
 
-void TToolServices::WriteLog(const QString&, const QString&, TColor) {}
+// The tool has no log window: its lines go to the standard error stream.
+void TToolServices::WriteLog(const QString& prefix, const QString& message, TColor) {
+  qInfo().noquote() << (prefix.isEmpty() ? message : prefix + " " + message);
+}
 
 int TToolServices::ShowMessageBox(const TMessageBoxArgs& args) {
   QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(), args.message, QMessageBox::Ok);

@@ -1,6 +1,6 @@
 #pragma once
-// The services of the LAN search tool, which has no main program around it: plain OK message boxes
-// and no event log.
+// The services of the LAN search tool, which has no main program around it: plain OK message boxes,
+// and log lines on the standard error stream (it has no event log window).
 #include "appcore/AppServices.h"
 
 namespace kelmnet {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "appcore/MainBoardSettings.h"
 #include "movie/FormConverter.h"
 #include "movie/FormRect.h"
 #include "movie/FramePictures.h"
@@ -94,11 +96,7 @@ TFormMain::TFormMain(TAppServices& services, TTextLoader loadTexts, QWidget* par
   setObjectName("FormMain");
   AppDir = platform::ProgramFolder() + "/";
   QDir::setCurrent(AppDir);
-  QDir app(AppDir);
-  app.mkpath(SysFolder);
-  app.mkpath(DataFolder);
   VideoFolder = DataFolder + "Video";
-  app.mkpath(VideoFolder);
   FrameFolder = AppDir + SysFolder + "Temp/";
   BuildControls();
   MMPlayTimer.setInterval(PlayTimerInterval);
@@ -135,6 +133,8 @@ void TFormMain::FormCreate() {
     services_.ShowMessageBox(box);
     terminateRequested_ = true;
     emit TerminateRequest();
+  } else {
+    MakeProgramFiles();
   }
 
   laLEDRow->setText(QString::number(ModuleHeight));
@@ -193,24 +193,29 @@ QString TFormMain::ReadVersionValue(const QString& name) {
 void TFormMain::LoadConverterSettings() {
   const QString ownName = platform::ProgramFile(platform::ProgramBaseName() + ".ini");
   const QString mainName = platform::ProgramFile(MainIniName);
-  for (const QString& name : {ownName, mainName}) {
-    if (QFileInfo::exists(name)) continue;
-    QFile empty(name);  // created empty; a folder without write access is not reported
-    empty.open(QIODevice::WriteOnly);
-  }
-  const platform::TIniFile main(mainName);
+  // The board is the main program's: its keys are read as the main program reads them, so a key
+  // its file does not hold yet (a fresh install) has the main program's default here too.
+  const platform::TIniFile mainFile(mainName);
+  const TMainBoardSettings main = ReadMainBoardSettings(mainFile, SystemLanguageFromLocale(QLocale::system()));
+  if (mainFile.LoadFailed())
+    services_.WriteLog("Vantoric_Movie", MainIniName + " cannot be read; the main program's defaults are used [FAIL]", clRed);
   const platform::TIniFile own(ownName);
-  ModuleWidth = main.ReadInteger("Main", "ModuleWidth", 6);
-  ModuleHeight = main.ReadInteger("Main", "ModuleHeight", 2);
-  ProgramType = main.ReadInteger("Main", "ProgramType", 24);
-  FlagRedGrnReverse = main.ReadInteger("USER", "FlagRedGrnReverse", 0) != 0;
+  ownSettingsUnreadable_ = own.LoadFailed();
+  if (ownSettingsUnreadable_)
+    services_.WriteLog("Vantoric_Movie", platform::FileNamePart(ownName) +
+                                             " cannot be read; the defaults are used and the file is left as it is [FAIL]",
+                       clRed);
+  ModuleWidth = main.ModuleWidth;
+  ModuleHeight = main.ModuleHeight;
+  ProgramType = main.ProgramType;
+  FlagRedGrnReverse = main.FlagRedGrnReverse;
+  LanguageName = main.LanguageName;
   // The own settings are stored in bytes.
   FrameCount = own.ReadInteger("Main", "FrameCount", 5) & 0xFF;
   ConverterColorR = own.ReadInteger("Main", "ConverterColorR", 0) & 0xFF;
   ConverterColorG = own.ReadInteger("Main", "ConverterColorG", 0) & 0xFF;
   ConverterColorB = own.ReadInteger("Main", "ConverterColorB", 0) & 0xFF;
   ConvertMode = own.ReadInteger("Main", "ConvertMode", 0) & 0xFF;
-  LanguageName = main.ReadString("Main", "Lang", LanguageName);
 
   // A board size outside what a board can be would make frames no file can hold.
   if (ModuleWidth < 1 || ModuleWidth > 240 || ModuleHeight < 1 || ModuleHeight > 32) {
@@ -223,8 +228,25 @@ void TFormMain::LoadConverterSettings() {
   if (ProgramType != 2 && ProgramType != 3 && ProgramType != 8) ProgramType = 24;
 }
 
+void TFormMain::MakeProgramFiles() {
+  QDir app(AppDir);
+  app.mkpath(SysFolder);
+  app.mkpath(VideoFolder);
+  for (const QString& name : {platform::ProgramFile(platform::ProgramBaseName() + ".ini"), platform::ProgramFile(MainIniName)}) {
+    if (QFileInfo::exists(name)) continue;
+    QFile empty(name);  // created empty; a folder without write access is not reported
+    empty.open(QIODevice::WriteOnly);
+  }
+}
+
 void TFormMain::SaveConverterSettings() {
+  // A refused start writes nothing; a file that could not be read is not replaced by defaults.
+  if (terminateRequested_) return;
   platform::TIniFile own(platform::ProgramFile(platform::ProgramBaseName() + ".ini"));
+  if (ownSettingsUnreadable_ || own.LoadFailed()) {
+    services_.WriteLog("Vantoric_Movie", "settings not saved: the file could not be read [FAIL]", clRed);
+    return;
+  }
   own.WriteInteger("Main", "FrameCount", FrameCount);
   own.WriteInteger("Main", "ConvertMode", ConvertMode);
   own.WriteInteger("Main", "ConverterColorR", ConverterColorR);

@@ -47,8 +47,9 @@ class TFormMain : public QMainWindow {
   // Start-up after construction: settings, texts, the main program check, geometry, caption.
   void FormCreate();
 
-  // Settings files.
+  // Settings files. Loading only reads; the files are made once the start is allowed.
   void LoadConverterSettings();
+  void MakeProgramFiles();
   void SaveConverterSettings();
   void ApplyConverterTexts();
   static QString ReadVersionValue(const QString& name);
@@ -284,6 +285,7 @@ class TFormMain : public QMainWindow {
   bool frameFileChosen_ = false;
   bool terminateRequested_ = false;
   bool closed_ = false;
+  bool ownSettingsUnreadable_ = false;  // Vantoric_Movie.ini is there but cannot be read: never replaced
 };
 
 }  // namespace movie

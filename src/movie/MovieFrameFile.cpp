@@ -1,8 +1,8 @@
 #include "movie/MovieFrameFile.h"
 
-#include <QSaveFile>
 
 #include "movie/FramePictures.h"
+#include "platform/WholeFileWriter.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 
@@ -42,31 +42,18 @@ TWriteResult WriteFrameFile(const QString& frameFolder, int frameCount, const QS
   if (frameCount <= 0 || LoadFramePicture(frameFolder, 0, w, h).isNull()) return TWriteResult::NoFrames;
   // The header stores the count in 16 bits; more pictures than that are not written.
   if (frameCount > 0xFFFF) frameCount = 0xFFFF;
-  QSaveFile file(outputFile);
-  if (!file.open(QIODevice::WriteOnly)) return TWriteResult::WriteFailed;
-  if (file.write(FrameFileHeader(frameCount, format)) != 16) {
-    file.cancelWriting();
-    return TWriteResult::WriteFailed;
-  }
+  platform::TWholeFileWriter file(outputFile);
+  if (!file.Open() || !file.Write(FrameFileHeader(frameCount, format))) return TWriteResult::WriteFailed;
   for (int i = 0; i < frameCount; ++i) {
-    if (callbacks.cancelled && callbacks.cancelled()) {
-      file.cancelWriting();
-      return TWriteResult::Cancelled;
-    }
+    if (callbacks.cancelled && callbacks.cancelled()) return TWriteResult::Cancelled;
     const QImage picture = LoadFramePicture(frameFolder, i, w, h);
-    if (picture.isNull()) {
-      file.cancelWriting();
-      return TWriteResult::PictureMissing;
-    }
+    if (picture.isNull()) return TWriteResult::PictureMissing;
     const QByteArray frame = ConvertFramePixels(picture, format);
-    if (file.write(frame) != frame.size()) {
-      file.cancelWriting();
-      return TWriteResult::WriteFailed;
-    }
+    if (!file.Write(frame)) return TWriteResult::WriteFailed;
     progress(static_cast<int>((i + 1) * 100.0 / (frameCount + 1)));
   }
   progress(static_cast<int>((frameCount * 100.0 + 100.0) / (frameCount + 1)));
-  return file.commit() ? TWriteResult::Written : TWriteResult::WriteFailed;
+  return file.Commit() ? TWriteResult::Written : TWriteResult::WriteFailed;
 }
 
 }  // namespace movie

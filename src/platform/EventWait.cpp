@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -39,23 +41,23 @@ TWaitResult WaitUntil(const std::function<bool()>& done, int timeoutMs, const bo
   if (timeoutMs == 0) return TWaitResult::Timeout;
 
   QEventLoop loop;
-  QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
-  bool timedOut = false;
+  // A coarse timer may fire up to 5 % early; a reply wait must last its whole time.
+  const QDeadlineTimer deadline =
+      timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs, Qt::PreciseTimer);
   QTimer timer;
   timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    timedOut = true;
-    loop.quit();
-  });
+  timer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer, &QTimer::timeout, &loop, [&] { loop.quit(); });
   QObject::connect(&Hub(), &TWaiterHub::wake, &loop, [&] {
     if (state() != 0) loop.quit();
   });
-  if (timeoutMs > 0) timer.start(timeoutMs);
 
   ++WaitDepth();
   while (true) {
     s = state();
-    if (s != 0 || timedOut || deadline.hasExpired()) break;
+    if (s != 0 || deadline.hasExpired()) break;
+    // Whatever woke the loop, the timer covers exactly the time that is left.
+    if (!deadline.isForever()) timer.start(std::max<qint64>(1, deadline.remainingTime()));
     loop.exec(QEventLoop::AllEvents);
   }
   --WaitDepth();
@@ -66,8 +68,15 @@ TWaitResult WaitUntil(const std::function<bool()>& done, int timeoutMs, const bo
 
 void PumpFor(int ms) {
   QEventLoop loop;
-  QTimer::singleShot(ms < 0 ? 0 : ms, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::AllEvents);
+  const QDeadlineTimer deadline(ms < 0 ? 0 : ms, Qt::PreciseTimer);
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  do {
+    timer.start(std::max<qint64>(0, deadline.remainingTime()));
+    loop.exec(QEventLoop::AllEvents);
+  } while (!deadline.hasExpired());
 }
 
 void NotifyWaiters() { emit Hub().wake(); }

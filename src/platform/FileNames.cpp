@@ -74,4 +74,8 @@ QString FileNamePart(const QString& path) {
   return path.mid(cut + 1);
 }
 
+bool IsPlainFileName(const QString& name) {
+  return FileNamePart(name) == name && name != QStringLiteral(".") && name != QStringLiteral("..");
+}
+
 }  // namespace platform

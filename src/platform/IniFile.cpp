@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/CodePage.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 
 namespace platform {
 namespace {
@@ -255,14 +255,7 @@ QByteArray TIniFile::ToBytes() const {
 }
 
 bool TIniFile::UpdateFile() {
-  QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  QByteArray bytes = ToBytes();
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  if (!f.commit()) return false;
+  if (!WriteWholeFile(path_, ToBytes())) return false;
   exists_ = true;
   return true;
 }

@@ -270,15 +270,35 @@ void TFormUserSet::cbSelectClick() {
 
 bool TFormUserSet::LoadSignFile(const QString& path) {
   if (!list_.Load(path)) return false;
+  ReportHeldBack(path);
   RefreshGrid();
   SelectRow(0);
   return true;
+}
+
+void TFormUserSet::ReportHeldBack(const QString& path) {
+  const QString name = platform::FileNamePart(path);
+  if (const int records = list_.HeldBackRecords(); records > 0)
+    services_.WriteLog("", RegistryText(services_, "RegistryHeldBack")
+                               .arg(name)
+                               .arg(kMaxSigns + 1)
+                               .arg(kMaxSigns + records)
+                               .arg(kMaxSigns)
+                               .arg(list_.HeldBackNames().join(", ")),
+                       clRed);
+  if (const int part = list_.HeldBackPartBytes(); part > 0)
+    services_.WriteLog("", RegistryText(services_, "RegistryPartRecord").arg(name).arg(part), clRed);
 }
 
 TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path) {
   if (list_.FirstIncompleteSign(settings_.LinkMode) >= 0) {
     ShowNotice(services_, services_.UiText("Message55"));
     return TSaveOutcome::Incomplete;
+  }
+  // A file that is there but cannot be read may hold signs the operator still wants.
+  if (SignFileUnreadable(path)) {
+    services_.WriteLog("", RegistryText(services_, "RegistryNotReplaced").arg(path), clRed);
+    return TSaveOutcome::WriteFailed;
   }
   if (!list_.Save(path)) {
     services_.WriteLog("", RegistryText(services_, "RegistrySaveFailed") + " " + path, clRed);
@@ -313,6 +333,12 @@ void TFormUserSet::LoadOrDefault() {
   RefreshGrid();
   SelectRow(0);
   settings_.SignFilePath = path;
+  // A list that is there but cannot be read is not replaced by the default one.
+  if (SignFileUnreadable(path)) {
+    services_.WriteLog("", RegistryText(services_, "RegistryFileUnreadable").arg(path), clRed);
+    UpdateCaption();
+    return;
+  }
   SaveCurrentSignFile();
   UpdateCaption();
 }
@@ -523,7 +549,9 @@ void TFormUserSet::AddFoundBoards(const TLanSearchAddition& addition) {
     services_.WriteLog("", RegistryText(services_, "RegistryFoundBoardsDropped").arg(merge.dropped), clRed);
   QDir().mkpath(SysFolder());
   QString path = SysPathOf(settings_.SignFilePath);
-  if (WriteSignFile(path, merge.records) && LoadSignFile(path)) {
+  // What the file held beyond the list stays behind it; a file that cannot be read stays as it is.
+  const bool written = !SignFileUnreadable(path) && WriteSignFile(path, merge.records, list_.HeldBack());
+  if (written && LoadSignFile(path)) {
     SignFile = settings_.SignFilePath;
   } else {
     // The list still takes the boards; the file is written at the next save.

@@ -139,6 +139,7 @@ class TFormUserSet : public QDialog {
   void SetupColumns();
   void FillRow(int row);
   void UpdateCaption();
+  void ReportHeldBack(const QString& path);
   TSaveOutcome SaveList(const QString& path);
   void SaveAs();
   QString SysFolder() const;

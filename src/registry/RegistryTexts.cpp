@@ -12,6 +12,12 @@ const QHash<QString, QString>& BuiltInTexts() {
       {"RegistryNoFoundBoards", "LAN search: no board found, the sign list is unchanged"},
       {"RegistryGroupRenamed", "Group %1 renamed to %2 in %3 signs"},
       {"RegistrySaveFailed", "Can't save file."},
+      {"RegistryHeldBack", "%1: signs %2 to %3 are beyond the %4 the list holds (%5); they stay in the file, "
+                           "written back behind the list"},
+      {"RegistryPartRecord", "%1: the last %2 bytes are no whole sign; they stay in the file, written back behind "
+                             "the list"},
+      {"RegistryFileUnreadable", "%1 cannot be read; a default list is used and the file is left as it is"},
+      {"RegistryNotReplaced", "%1 cannot be read, so it is not replaced"},
   };
   return texts;
 }
@@ -22,9 +28,7 @@ const int kColorDepths[] = {2, 3, 8, 24};
 }  // namespace
 
 QString RegistryText(const TAppServices& services, const QString& key) {
-  QString text = services.UiText(key);
-  if (!text.isEmpty() && text != key) return text;
-  return BuiltInTexts().value(key, text);
+  return UiTextOr(services, key, BuiltInTexts().value(key, services.UiText(key)));
 }
 
 QStringList ColorDepthChoices() { return kColorDepthChoices; }

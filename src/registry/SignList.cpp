@@ -25,9 +25,11 @@ TSignRecord NewSignRecord(const TNewSignContext& context, const TSignRecord* pre
   r.Selected = 1;
   SetFieldText(r.SignName, context.showControler + TwoDigitNumber(runningNumber + context.multiAddrStartNo - 1));
   SetFieldText(r.GroupName, context.firstGroupName);
-  bool serial = previous ? previous->ComKind == ckSerialPort : context.linkMode == 0;
-  if (!previous) {
-    // A first LAN sign is a TCP client: its address and port are a LAN board's.
+  // A new sign has a link kind of the link mode in force: the editor shows only those. It follows
+  // the previous sign when that one has such a kind; a first LAN sign is a TCP client.
+  const bool serial = context.linkMode == 0;
+  const bool followsPrevious = previous && (previous->ComKind == ckSerialPort) == serial;
+  if (!followsPrevious) {
     r.ComKind = serial ? ckSerialPort : ckTcpClient;
     SetFieldText(r.ComOrIp, serial ? QString("COM1") : QString("192.168.0.1"));
   } else {
@@ -63,13 +65,27 @@ int RenameGroupInSigns(std::vector<TSignRecord>* records, const QString& oldName
 
 bool TSignList::Load(const QString& path) {
   std::vector<TSignRecord> read;
-  if (ReadSignFile(path, &read) != TSignFileRead::Loaded) return false;
+  QByteArray beyond;
+  lastLoad_ = ReadSignFile(path, &read, &beyond);
+  if (lastLoad_ != TSignFileRead::Loaded) return false;
   for (TSignRecord& r : read) r.Selected = 1;
   records_ = std::move(read);
+  heldBack_ = beyond;
   return true;
 }
 
-bool TSignList::Save(const QString& path) const { return WriteSignFile(path, records_); }
+bool TSignList::Save(const QString& path) const { return WriteSignFile(path, records_, heldBack_); }
+
+int TSignList::HeldBackRecords() const { return static_cast<int>(heldBack_.size() / kSignRecordSize); }
+
+int TSignList::HeldBackPartBytes() const { return static_cast<int>(heldBack_.size() % kSignRecordSize); }
+
+QStringList TSignList::HeldBackNames() const {
+  QStringList names;
+  for (int i = 0; i < HeldBackRecords(); ++i)
+    names << SignNameText(SignRecordFromBytes(heldBack_.constData() + qsizetype(i) * kSignRecordSize, kSignRecordSize));
+  return names;
+}
 
 int TSignList::FirstIncompleteSign(int linkMode) const {
   auto blank = [](const QString& text) { return TrimRight(text).isEmpty(); };
@@ -126,5 +142,6 @@ void TSignList::ToggleSelected(int index) {
 
 void TSignList::ResetToDefault(const TNewSignContext& context) {
   records_.clear();
+  heldBack_.clear();
   records_.push_back(NewSignRecord(context, nullptr, 1));
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "registry/SignListFile.h"
 #include "registry/SignRecord.h"
 
 // What a new sign is made of: settings of the main program the window passes in.
@@ -43,10 +44,19 @@ class TSignList {
   TSignRecord& At(int index) { return records_.at(static_cast<size_t>(index)); }
 
   // Reads a sign-list file; every loaded sign is ticked. False (list unchanged) when the file is
-  // missing, unreadable or empty.
+  // missing, unreadable or empty. What the file holds beyond the 256 signs of the list is kept.
   bool Load(const QString& path);
-  // Writes the list; false when the file could not be written (the old file is kept).
+  TSignFileRead LastLoad() const { return lastLoad_; }
+  // Writes the list and, behind it, what the loaded file held beyond the list; false when the
+  // file could not be written (the old file is kept).
   bool Save(const QString& path) const;
+
+  // The bytes of the loaded file beyond the 256 signs: whole records the list cannot hold and a
+  // trailing part of a record. A new list (ResetToDefault) has none.
+  const QByteArray& HeldBack() const { return heldBack_; }
+  int HeldBackRecords() const;        // whole records among them
+  int HeldBackPartBytes() const;      // bytes of a trailing part record
+  QStringList HeldBackNames() const;  // the sign names of the whole ones
   // Index of the first sign with a required field empty (name, group, address, port or baud,
   // notice and, in serial link mode, board number), or -1 when the list may be saved.
   int FirstIncompleteSign(int linkMode) const;
@@ -65,4 +75,6 @@ class TSignList {
  private:
   bool Valid(int index) const { return index >= 0 && index < Count(); }
   std::vector<TSignRecord> records_;
+  QByteArray heldBack_;
+  TSignFileRead lastLoad_ = TSignFileRead::Missing;
 };

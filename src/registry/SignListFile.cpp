@@ -2,34 +2,37 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 
-TSignFileRead ReadSignFile(const QString& path, std::vector<TSignRecord>* records) {
+TSignFileRead ReadSignFile(const QString& path, std::vector<TSignRecord>* records, QByteArray* beyond) {
   if (!QFileInfo::exists(path)) return TSignFileRead::Missing;
   QFile file(path);
   if (!platform::OpenStoredFile(file)) return TSignFileRead::Unreadable;
-  qint64 size = file.size();
+  const QByteArray whole = file.readAll();
+  if (file.error() != QFileDevice::NoError) return TSignFileRead::Unreadable;
+  const qint64 size = whole.size();
   if (size == 0) return TSignFileRead::Empty;
   qint64 count = qMin<qint64>(size / kSignRecordSize, kMaxSigns);
-  QByteArray bytes = file.read(count * kSignRecordSize);
-  if (bytes.size() != count * kSignRecordSize) return TSignFileRead::Unreadable;
+  const QByteArray bytes = whole.left(count * kSignRecordSize);
+  if (beyond) *beyond = whole.mid(count * kSignRecordSize);
   records->clear();
   for (qint64 i = 0; i < count; ++i)
     records->push_back(SignRecordFromBytes(bytes.constData() + i * kSignRecordSize, kSignRecordSize));
   return TSignFileRead::Loaded;
 }
 
-bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  for (const TSignRecord& r : records) {
-    QByteArray bytes = SignRecordToBytes(r);
-    if (file.write(bytes) != bytes.size()) {
-      file.cancelWriting();
-      return false;
-    }
-  }
-  return file.commit();
+bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records, const QByteArray& beyond) {
+  platform::TWholeFileWriter file(path);
+  if (!file.Open()) return false;
+  for (const TSignRecord& r : records)
+    if (!file.Write(SignRecordToBytes(r))) return false;
+  return file.Write(beyond) && file.Commit();
+}
+
+bool SignFileUnreadable(const QString& path) {
+  if (!QFileInfo::exists(path)) return false;
+  QFile file(path);
+  return !platform::OpenStoredFile(file);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Sign-list files (.ssf): no header, whole 300-byte records back to back. The record count is the
-// file size divided by 300 (a remainder is ignored), at most 256 records are read.
+// file size divided by 300; at most 256 records are read into the list. What lies beyond them
+// (further records, a trailing part of a record) is handed back as bytes, so that a save can
+// write it behind the list and the file never loses what the list cannot hold.
 #include <QString>
 #include <vector>
 
@@ -13,8 +15,12 @@ enum class TSignFileRead {
   Empty,       // 0 bytes: not a sign list
 };
 
-TSignFileRead ReadSignFile(const QString& path, std::vector<TSignRecord>* records);
+// beyond (optional) receives the bytes after the 256th record and any trailing part record.
+TSignFileRead ReadSignFile(const QString& path, std::vector<TSignRecord>* records, QByteArray* beyond = nullptr);
 
-// Writes the records whole to a new file that then replaces the old one, so a failed save never
-// leaves less than before. False when the file could not be written.
-bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records);
+// Writes the records, then the bytes beyond them, whole to a new file that then replaces the old
+// one, so a failed save never leaves less than before. False when the file could not be written.
+bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records, const QByteArray& beyond = {});
+
+// True when something is at path that cannot be read: a save must not replace it.
+bool SignFileUnreadable(const QString& path);

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -11,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/PictureLoader.h"
@@ -62,7 +62,7 @@ QImage GifBoardFrame(const QImage& gif, const QImage& textLayer, int boardW, int
   return board;
 }
 
-bool WriteAll(QSaveFile& file, const QByteArray& bytes) { return file.write(bytes) == bytes.size(); }
+bool WriteAll(platform::TWholeFileWriter& file, const QByteArray& bytes) { return file.Write(bytes); }
 
 }  // namespace
 
@@ -87,8 +87,8 @@ bool StorePictureName(std::array<quint8, PictureNameBytes>& field, const QString
 }
 
 bool WriteLayoutRecordFile(const QString& path, const TTextLayoutRecord& record, QString* error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, record.Serialize()) || !file.commit())
+  platform::TWholeFileWriter file(path);
+  if (!file.Open() || !WriteAll(file, record.Serialize()) || !file.Commit())
     return Fail(error, QStringLiteral("%1 cannot be written").arg(path));
   return true;
 }
@@ -126,8 +126,8 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
   for (int n = 0; n < 3; ++n) r.BlockSizes[n] = 0;
   for (int n = 1; n <= blockCount; ++n) r.BlockSizes[n - 1] = static_cast<quint16>(request.Compose.BlockRtf[n - 1].size());
 
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(QStringLiteral("%1 cannot be created").arg(path));
+  platform::TWholeFileWriter file(path);
+  if (!file.Open()) return fail(QStringLiteral("%1 cannot be created").arg(path));
   bool ok = true;
   if (r.EditMode == 2) {
     // Animation: frames over the GIF background, then the record behind them. A board frame can
@@ -136,7 +136,7 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
     std::vector<TGifFrame> gif;
     const QString gifName = PictureName(r.BackgroundPictureName).trimmed();
     if (!gifName.isEmpty() && !LoadGifFrames(request.Compose.VideoDir + "/" + gifName, gif, &why)) {
-      file.cancelWriting();
+      file.Discard();
       return fail(why);
     }
     std::vector<int> repeats;
@@ -145,7 +145,7 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
     int total = 0;
     for (int rep : repeats) total += rep;
     if (total > 0xFFFF) {
-      file.cancelWriting();
+      file.Discard();
       return fail(QStringLiteral("the animation would hold %1 frames; a file can hold at most 65535").arg(total));
     }
     const int frameSize = BoardFrameSize(W, H, depth);
@@ -172,7 +172,7 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
   } else {
     const TTextPagePlan plan = PlanTextPages(r);
     if (plan.Parts.empty()) {
-      file.cancelWriting();
+      file.Discard();
       return fail(QStringLiteral("the layout record's board of %1 x %2 modules is larger than a board can be (%3 x %4)")
                       .arg(r.BoardWidth)
                       .arg(r.BoardHeight)
@@ -188,8 +188,8 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
     }
   }
   for (int n = 1; ok && n <= blockCount; ++n) ok = WriteAll(file, request.Compose.BlockRtf[n - 1]);
-  if (!ok || !file.commit()) {
-    file.cancelWriting();
+  if (!ok || !file.Commit()) {
+    file.Discard();
     return fail(QStringLiteral("%1 cannot be written").arg(path));
   }
   services.WriteLog(LogPrefix, QStringLiteral("%1 [OK]").arg(name));
@@ -232,8 +232,7 @@ bool ExtractTextBlock(const QString& path, quint32 dataSize, int n, int size, co
   if (size < 0 || offset + size > file.size() || !file.seek(offset))
     return Fail(error, QStringLiteral("text block %1 lies outside %2").arg(n).arg(QFileInfo(path).fileName()));
   const QByteArray bytes = file.read(size);
-  QSaveFile out(target);
-  if (bytes.size() != size || !out.open(QIODevice::WriteOnly) || out.write(bytes) != size || !out.commit())
+  if (bytes.size() != size || !platform::WriteWholeFile(target, bytes))
     return Fail(error, QStringLiteral("%1 cannot be written").arg(target));
   return true;
 }

@@ -3,15 +3,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextBlock>
 
 #include "platform/CodePage.h"
 #include "platform/FontSubstitution.h"
 #include "platform/Rtf.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/PictureLoader.h"
@@ -330,10 +329,7 @@ bool TFormTextImage::ComposeTextPage(const QString& targetPath, QString* error) 
   OverlayNonBlack(image1_, textLayer_, 0, 0);
   if (targetPath.isEmpty()) return true;
 
-  QSaveFile file(targetPath);
-  QImageWriter writer(&file, "bmp");
-  if (!file.open(QIODevice::WriteOnly) || !writer.write(image1_.convertToFormat(QImage::Format_RGB888)) ||
-      !file.commit()) {
+  if (!platform::WriteImageWhole(targetPath, image1_.convertToFormat(QImage::Format_RGB888), "bmp")) {
     if (error) *error = QStringLiteral("the page picture %1 cannot be written").arg(targetPath);
     return false;
   }
@@ -353,11 +349,7 @@ void TFormTextImage::CaptureRichEdit(const QString& itemPath, const QByteArray& 
                       quint8(record[RbcColourOffset + 2]));
   } else if (!file.exists()) {
     // An item without its record gets one whose background is black.
-    QSaveFile created(rbc);
-    if (created.open(QIODevice::WriteOnly)) {
-      created.write(QByteArray(TTextLayoutRecord::Size, '\0'));
-      created.commit();
-    }
+    platform::WriteWholeFile(rbc, QByteArray(TTextLayoutRecord::Size, '\0'));
   }
   QTextDocument document;
   platform::ReadRtf(rtf, document);

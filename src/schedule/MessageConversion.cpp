@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleCodes.h"
@@ -84,10 +84,7 @@ bool TRichTextBlocks::SaveBlackNinePoint(const QString& sourcePath, const QStrin
   format.setForeground(QColor(Qt::black));
   format.setFontPointSize(9);
   cursor.mergeCharFormat(format);
-  QSaveFile file(targetPath);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(platform::WriteRtf(document));
-  return file.commit();
+  return platform::WriteWholeFile(targetPath, platform::WriteRtf(document));
 }
 
 void ExtractMessageBlock(const QString& path, int offset, int block, int size, const QString& workFolder) {
@@ -100,9 +97,7 @@ void ExtractMessageBlock(const QString& path, int offset, int block, int size, c
     QByteArray got = source.read(size);
     bytes.replace(0, got.size(), got);
   }
-  QFile target(workFolder + "/" + BlockFileName(path, block));
-  if (!target.open(QIODevice::WriteOnly)) return;
-  target.write(bytes);
+  platform::WriteWholeFile(workFolder + "/" + BlockFileName(path, block), bytes);
 }
 
 void ConvertMessageItem(const TMessageConversionContext& context, const QString& fileCell, const QString& kindName,

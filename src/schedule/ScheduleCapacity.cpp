@@ -13,6 +13,15 @@ void SetGridCellText(QTableWidget& grid, int row, int column, const QString& tex
   else grid.setItem(row, column, new QTableWidgetItem(text));
 }
 
+void ExchangeRowTexts(QTableWidget& grid, int current, int other) {
+  for (int c = 1; c < grid.columnCount(); ++c) {
+    QString intoCurrent = TrimRight(GridCellText(grid, other, c));
+    QString intoOther = GridCellText(grid, current, c);
+    SetGridCellText(grid, current, c, intoCurrent);
+    SetGridCellText(grid, other, c, intoOther);
+  }
+}
+
 QString ChangeFileExt(const QString& path, const QString& ext) {
   qsizetype cut = qMax(qMax(path.lastIndexOf('/'), path.lastIndexOf('\\')), path.lastIndexOf(':'));
   qsizetype dot = path.lastIndexOf('.');

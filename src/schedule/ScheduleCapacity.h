@@ -57,6 +57,9 @@ class TScheduleCapacity {
 // A cell text as the schedule reads it ("" for a cell without an item).
 QString GridCellText(const QTableWidget& grid, int row, int column);
 void SetGridCellText(QTableWidget& grid, int row, int column, const QString& text);
+// Exchanges the texts of two table rows from column 1 on (the numbers stay); those moving into
+// the row that was current lose their trailing blanks.
+void ExchangeRowTexts(QTableWidget& grid, int current, int other);
 
 // path with its extension (the text after the last dot of the file name) replaced by ext.
 QString ChangeFileExt(const QString& path, const QString& ext);

@@ -25,9 +25,9 @@ TScheduleFileCommands::TScheduleFileCommands(TScheduleHost& host, TScheduleEdito
                                              const TScheduleSettings& settings)
     : host_(host), editors_(editors), grid_(grid), writer_(writer), state_(state), settings_(settings) {}
 
-QString TScheduleFileCommands::ProposedSaveName() const {
-  return QString::number(settings_.ModuleHeight) + "x" + QString::number(settings_.ModuleWidth) + "-" +
-         QString::number(settings_.ProgramType).rightJustified(2, '0') + "B-";
+QString ProposedScheduleName(const TScheduleSettings& settings) {
+  return QString::number(settings.ModuleHeight) + "x" + QString::number(settings.ModuleWidth) + "-" +
+         QString::number(settings.ProgramType).rightJustified(2, '0') + "B-";
 }
 
 bool TScheduleFileCommands::HasRowWithoutItem() const {

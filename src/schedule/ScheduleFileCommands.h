@@ -7,6 +7,9 @@
 #include "schedule/ScheduleGrid.h"
 #include "schedule/ScheduleWriter.h"
 
+// The name Save As proposes for a list: height "x" width "-" colour depth as two digits "B-".
+QString ProposedScheduleName(const TScheduleSettings& settings);
+
 class TScheduleFileCommands {
  public:
   TScheduleFileCommands(TScheduleHost& host, TScheduleEditors& editors, TScheduleGrid& grid, TScheduleWriter& writer,
@@ -16,8 +19,7 @@ class TScheduleFileCommands {
   void BSaveClick();
   void BSaveAsClick();
 
-  // The name Save As proposes: height "x" width "-" colour depth as two digits "B-".
-  QString ProposedSaveName() const;
+  QString ProposedSaveName() const { return ProposedScheduleName(settings_); }
   // True when some row names no item (its file cell is "" or " "): such a list is not saved.
   bool HasRowWithoutItem() const;
 

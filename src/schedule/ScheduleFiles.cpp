@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 
 namespace {
 
@@ -47,29 +47,21 @@ TScheduleFileRead ReadScheduleRecords(const QString& path, int maxRecords) {
 }
 
 bool WriteScheduleRecords(const QString& path, const std::vector<TScheduleItem>& items, QString* error) {
-  QSaveFile file(path);
-  // The backup is made by copying below, so the save file must not fall back to writing in place.
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
+  platform::TWholeFileWriter file(path);
+  auto fail = [&] {
+    if (error) *error = file.ErrorString();
     return false;
+  };
+  if (!file.Open()) return fail();
+  for (const TScheduleItem& item : items)
+    if (!file.Write(reinterpret_cast<const char*>(&item), kScheduleItemSize)) return fail();
+  // The old file goes to the backup name only once the new one is complete; a failed backup does
+  // not stop the save (and leaves the older backup as it was).
+  QFile old(path);
+  if (platform::OpenStoredFile(old)) {
+    const QByteArray before = old.readAll();
+    if (old.error() == QFileDevice::NoError) platform::WriteWholeFile(ScheduleBackupPath(path), before);
   }
-  for (const TScheduleItem& item : items) {
-    if (file.write(reinterpret_cast<const char*>(&item), kScheduleItemSize) != kScheduleItemSize) {
-      if (error) *error = file.errorString();
-      file.cancelWriting();
-      return false;
-    }
-  }
-  // The old file goes to the backup name only once the new one is complete.
-  if (QFileInfo::exists(path)) {
-    QString backup = ScheduleBackupPath(path);
-    QFile::remove(backup);
-    QFile::copy(path, backup);  // a failed backup does not stop the save
-  }
-  if (!file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
+  if (!file.Commit()) return fail();
   return true;
 }

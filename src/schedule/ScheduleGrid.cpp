@@ -244,21 +244,6 @@ void TScheduleGrid::BDeleteClick() {
   ShowMemoryUsage();
 }
 
-namespace {
-
-// Exchanges the texts from column 1 on; those moving into the row that was current lose their
-// trailing blanks.
-void ExchangeRowTexts(QTableWidget& grid, int current, int other) {
-  for (int c = colFile; c < grid.columnCount(); ++c) {
-    QString intoCurrent = TrimRight(GridCellText(grid, other, c));
-    QString intoOther = GridCellText(grid, current, c);
-    SetGridCellText(grid, current, c, intoCurrent);
-    SetGridCellText(grid, other, c, intoOther);
-  }
-}
-
-}  // namespace
-
 void TScheduleGrid::BUpClick() {
   int current = CurrentItem();
   if (current < 1 || current >= grid_.rowCount()) return;
@@ -292,6 +277,14 @@ void TScheduleGrid::BDupeClick() {
   if (count.pages >= settings_.LimitSchCnt) {
     host_.SetCommandEnabled(TListCommand::Add, false);
     host_.SetCommandEnabled(TListCommand::PopupAdd, false);
+    return;
+  }
+  // The copy brings its own pages: it is refused when they would reach the limit, as a text item
+  // inserted with as many pages would be.
+  TCountResult copy;
+  capacity_.AddRow(current, preCount, copy);
+  if (count.pages + copy.pages >= settings_.LimitSchCnt) {
+    ShowLimitBox();
     return;
   }
   if (IsGeneralMessageKind(schedule_.Items[size_t(current)].Kind) &&

@@ -36,6 +36,16 @@ inline constexpr int colSplitDirection = 7;
 inline constexpr int colExitEffect = 8;
 inline constexpr int colExitDirection = 9;
 
+// Where the advanced editor shows a record's values otherwise than the main grid (each grid keeps
+// its own rule).
+struct TCellRules {
+  bool codesPastTableNotUsed = false;   // an effect or direction byte past its table shows NoEffect, not "XXXX"
+  bool unlistedBackgroundEmpty = false; // a background number the list does not hold shows nothing, not "XXXX"
+  bool taggedItemsTakePage = false;     // information and measurement items take one page when opened
+  bool middleTextPagesFromDat = false;  // a middle text's pages are those of the .dat beside it, not its own
+  bool labelsAnyCase = false;           // NoEffect and the speed labels read back in any letter case
+};
+
 // The kind whose name begins text (followed by "-" when withDash), among kinds first..last;
 // the longest such name wins, so "Message07-..." is kind 57 and not kind 50. Among names of one
 // text shownKind (the kind the cell was filled from) wins, so every kind keeps its code. -1 when
@@ -80,31 +90,35 @@ class TScheduleGrid {
   void ShowMemoryUsage();
 
   // Cell texts of a record's values.
-  QString EffectCellText(quint8 group) const;
-  QString DirectionCellText(quint8 direction) const;
+  QString EffectCellText(quint8 group, const TCellRules& rules = {}) const;
+  QString DirectionCellText(quint8 direction, const TCellRules& rules = {}) const;
   QString SpeedCellText(const TScheduleItem& item, bool appended) const;
   QString HoldCellText(const TScheduleItem& item) const;
-  QString BackgroundCellText(qint32 number, const std::vector<TScheduleItem>& backgrounds) const;
+  QString BackgroundCellText(qint32 number, const std::vector<TScheduleItem>& backgrounds,
+                             const TCellRules& rules = {}) const;
+  // The file cell of a record, with the pages and movie pages it takes and whether its file is
+  // missing (items of kind 0, 1 and 4; other kinds' missing files are logged only).
+  struct TRowFill {
+    int pages = 0;
+    qint64 moviePages = 0;
+    bool missing = false;
+  };
+  QString ContentCellText(const TScheduleItem& record, TRowFill& fill, const TCellRules& rules = {});
+  // The records of the open background list (their names name the background numbers); none
+  // when there is no list or it cannot be read.
+  std::vector<TScheduleItem> ReadBackgroundList() const;
   // The cells a new row gets after its number.
   QStringList NewRowTexts() const;
 
   QString ListCaption() const;
 
  private:
-  struct TRowFill {
-    int pages = 0;
-    qint64 moviePages = 0;
-    bool missing = false;  // an item of kind 0, 1 or 4 names a file that does not exist (other
-                           // kinds' missing files are logged only)
-  };
   bool InsertRow(TCountResult* running);
   void SetUpColumns();
   void WriteNewRowTexts(int row);
   void EmptyRow(int row);
   TRowFill FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, bool appended,
                    int numberOffset);
-  QString ContentCellText(const TScheduleItem& record, TRowFill& fill);
-  std::vector<TScheduleItem> ReadBackgroundList() const;
   void ShowLimitBox();
   void EnableMoveCommands(bool enabled);
   void LogMissingFile(const QString& path);

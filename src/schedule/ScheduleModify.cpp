@@ -59,6 +59,12 @@ void TScheduleModify::BModifyClick() {
   int kind = FindKindByName(name, names_.KindNames, kindInfoFirst, kindMessageLast, true, shownKind);
   bool tagged = IsInfoKind(kind) || IsMeasureKind(kind);
   if (kind >= 0) name = name.mid(names_.KindNames.at(kind).size() + 1);
+  // A name with a folder part ("../x.bmp") would have the editors read, rename and write files
+  // outside the program's folders.
+  if (!platform::IsPlainFileName(name)) {
+    ShowCannotRead(name);
+    return;
+  }
   if (!tagged) {
     int message = FindKindByName(name, names_.KindNames, kindMessageFirst, kindMessageLast, false, shownKind);
     if (message >= 0) {

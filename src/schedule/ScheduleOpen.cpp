@@ -17,18 +17,18 @@ bool IsPlayerMovieExt(const QString& ext) { return ext == ".avi" || ext == ".mpg
 
 }  // namespace
 
-QString TScheduleGrid::EffectCellText(quint8 group) const {
+QString TScheduleGrid::EffectCellText(quint8 group, const TCellRules& rules) const {
   qint8 g = qint8(group);
   if (g < 0) return names_.NoEffect;
   if (g < kEffectGroupCount) return TScheduleNames::At(names_.EffectNames, g);
-  return kOutOfRange;
+  return rules.codesPastTableNotUsed ? names_.NoEffect : kOutOfRange;
 }
 
-QString TScheduleGrid::DirectionCellText(quint8 direction) const {
+QString TScheduleGrid::DirectionCellText(quint8 direction, const TCellRules& rules) const {
   qint8 d = qint8(direction);
   if (d < 0) return names_.NoEffect;
   if (d < kDirectionCount) return TScheduleNames::At(names_.DirectionNames, d);
-  return kOutOfRange;
+  return rules.codesPastTableNotUsed ? names_.NoEffect : kOutOfRange;
 }
 
 QString TScheduleGrid::SpeedCellText(const TScheduleItem& item, bool appended) const {
@@ -51,11 +51,12 @@ QString TScheduleGrid::HoldCellText(const TScheduleItem& item) const {
   return HoldTimeText(hold);
 }
 
-QString TScheduleGrid::BackgroundCellText(qint32 number, const std::vector<TScheduleItem>& backgrounds) const {
+QString TScheduleGrid::BackgroundCellText(qint32 number, const std::vector<TScheduleItem>& backgrounds,
+                                          const TCellRules& rules) const {
   if (number == 0) return names_.NoEffect;
-  // A number the open background list does not hold reads as out of range; nothing past the
-  // list is read.
-  if (number < 0 || number > kMaxBackgroundNumber || size_t(number) > backgrounds.size()) return kOutOfRange;
+  if (number < 0 || number > kMaxBackgroundNumber) return kOutOfRange;
+  // A number the open background list does not hold names nothing; nothing past the list is read.
+  if (size_t(number) > backgrounds.size()) return rules.unlistedBackgroundEmpty ? QString() : kOutOfRange;
   return ItemName(backgrounds[size_t(number) - 1]);
 }
 
@@ -69,10 +70,13 @@ void TScheduleGrid::LogMissingFile(const QString& path) {
                      clRed);
 }
 
-QString TScheduleGrid::ContentCellText(const TScheduleItem& record, TRowFill& fill) {
+QString TScheduleGrid::ContentCellText(const TScheduleItem& record, TRowFill& fill, const TCellRules& rules) {
   int kind = record.Kind;
   QString name = TrimRight(ItemName(record));
-  if (IsTaggedKind(kind)) return name;
+  if (IsTaggedKind(kind)) {
+    if (rules.taggedItemsTakePage && !IsGeneralMessageKind(kind)) fill.pages += 1;
+    return name;
+  }
   if (kind == kindGraphic || (kind >= kindSpareFirst && kind <= kindSpareLast)) {
     // A missing picture is named in the log but fails nothing: it still takes its page.
     fill.pages += 1;
@@ -91,7 +95,9 @@ QString TScheduleGrid::ContentCellText(const TScheduleItem& record, TRowFill& fi
     }
     QString ext = LowerExt(name);
     if (ext != ".dat" && ext != ".mid") return name;
-    fill.pages += file.readable ? LayoutRecordPages(file.layout) : 1;
+    const TItemFileInfo& pages =
+        ext == ".mid" && rules.middleTextPagesFromDat ? files_.Probe(ChangeFileExt(path, ".dat")) : file;
+    fill.pages += pages.readable ? LayoutRecordPages(pages.layout) : 1;
     return platform::FileNamePart(name);
   }
   if (kind == kindMovie) {

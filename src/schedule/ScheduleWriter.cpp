@@ -8,28 +8,26 @@
 
 namespace {
 
-const QString kOutOfRange = QStringLiteral("XXXX");
-
-int FindNameIndex(const QString& text, const QStringList& table, int count) {
-  for (int i = 0; i < count && i < table.size(); ++i)
-    if (table.at(i) == text) return i;
-  return -1;
-}
-
-quint8 IndexByte(int index) { return index < 0 ? kEffectNotUsed : quint8(index); }
-
 // The grid shows every byte from 0x80 up as the not-used text.
 bool IsNotUsed(quint8 code) { return code >= 0x80; }
 
-// A decimal cell, or kept when the cell holds none ("XXXX" of a value out of range reads back
-// as the value the item holds).
-qint32 DecimalOr(const QString& text, qint32 kept) {
-  bool ok = false;
-  int value = text.trimmed().toInt(&ok);
-  return ok ? value : kept;
-}
+// A decimal cell, or kept when the cell holds none.
+qint32 DecimalOr(const QString& text, qint32 kept) { return CellInteger(text).value_or(kept); }
 
 }  // namespace
+
+void ReportScheduleWriteFailure(TAppServices& services, const QString& path, const QString& error) {
+  QString text = services.UiText("Message32");
+  services.WriteLog(QString(), platform::FileNamePart(path) + " " + text + " " + error, clRed);
+  TMessageBoxArgs box;
+  box.message = "\r\n" + platform::FileNamePart(path) + "\r\n" + text + "\r\n";
+  box.firstCaption = services.UiText("MessageButton04");
+  box.colour = clRed;
+  box.buttonCount = 1;
+  box.extraLines = 5;
+  box.widthChars = int(text.size()) - 2;
+  services.ShowMessageBox(box);
+}
 
 TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TSchedule& schedule,
                                  TScheduleState& state, const TScheduleSettings& settings,
@@ -43,47 +41,8 @@ TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TS
       names_(names),
       files_(files),
       console_(console),
-      richText_(richText) {}
-
-// A name cell that still reads the text of the value in memory keeps that value: names are not
-// unique (in English "None" is both the not-used text and direction 33), so looking the text up
-// again could give another code. Only a changed cell is looked up; a text no entry has is "not
-// used".
-quint8 TScheduleWriter::EffectCode(const QString& cell, quint8 kept) const {
-  if (cell == kOutOfRange || cell == grid_.EffectCellText(kept)) return kept;
-  return IndexByte(FindNameIndex(cell, names_.EffectNames, kEffectGroupCount));
-}
-
-quint8 TScheduleWriter::DirectionCode(const QString& cell, quint8 kept) const {
-  if (cell == kOutOfRange || cell == grid_.DirectionCellText(kept)) return kept;
-  return IndexByte(FindNameIndex(cell, names_.DirectionNames, kDirectionCount));
-}
-
-qint32 TScheduleWriter::SpeedValue(const QString& cell, qint32 kept) const {
-  QString text = cell == names_.NoEffect ? QStringLiteral("0") : cell;
-  qsizetype start = text.indexOf('(') + 1;  // 0 when there is no "("
-  if (!names_.Message76.isEmpty() && text.mid(start, names_.Message76.size()) == names_.Message76) return 0;
-  if (!names_.Message77.isEmpty() && text.mid(start, names_.Message77.size()) == names_.Message77) return 255;
-  return DecimalOr(text, kept);
-}
-
-qint32 TScheduleWriter::HoldValue(const QString& cell, qint32 kept) const {
-  QString text = cell == names_.NoEffect ? QStringLiteral("0") : cell;
-  qsizetype bracket = text.indexOf('(');
-  return DecimalOr(bracket >= 0 ? text.left(bracket) : text, kept);
-}
-
-qint32 TScheduleWriter::BackgroundValue(const QString& cell, const std::vector<TScheduleItem>& backgrounds,
-                                        qint32 kept) const {
-  // Two backgrounds may have one name: the number the cell was shown from stays.
-  if (cell == grid_.BackgroundCellText(kept, backgrounds)) return kept;
-  if (cell == names_.NoEffect) return 0;
-  if (cell == kOutOfRange) return kept;
-  qint32 number = 0;
-  for (size_t i = 0; i < backgrounds.size(); ++i)
-    if (ItemName(backgrounds[i]) == cell) number = qint32(i) + 1;  // the last match wins
-  return number;
-}
+      richText_(richText),
+      values_(grid, names) {}
 
 void TScheduleWriter::CheckBoardSize(const QString& path, const QByteArray& layout, bool& result) {
   if (quint8(layout.at(13)) <= settings_.ModuleWidth && quint8(layout.at(14)) <= settings_.ModuleHeight) return;
@@ -102,15 +61,19 @@ bool TScheduleWriter::ReadLayout(const QString& path, bool animation, TScheduleI
   return true;
 }
 
-void TScheduleWriter::ApplyPageRule(TScheduleItem& record, TCounters& counters) {
+void PlaceByPageRule(TScheduleItem& record, int& page, int& splitPage) {
   if (record.FormKind == 4 || record.FormKind == 5) {
-    record.MemoryOffset = counters.mainPage++;
-    record.SplitMemoryOffset = counters.splitPage;
-    counters.splitPage += record.PageCount;
+    record.MemoryOffset = page++;
+    record.SplitMemoryOffset = splitPage;
+    splitPage += record.PageCount;
   } else {
-    record.MemoryOffset = counters.mainPage;
-    counters.mainPage += record.PageCount;
+    record.MemoryOffset = page;
+    page += record.PageCount;
   }
+}
+
+void TScheduleWriter::ApplyPageRule(TScheduleItem& record, TCounters& counters) {
+  PlaceByPageRule(record, counters.mainPage, counters.splitPage);
 }
 
 void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, TScheduleItem& memory,
@@ -190,8 +153,8 @@ TScheduleItem TScheduleWriter::BuildRecord(int row, const std::vector<TScheduleI
   TScheduleItem& memory = schedule_.Items[size_t(row)];
   const TGridColumns& columns = grid_.Columns();
   auto cell = [&](int column) { return GridCellText(grid, row, column); };
-  auto effect = [&](int column, quint8 kept) { return EffectCode(cell(column), kept); };
-  auto direction = [&](int column, quint8 kept) { return DirectionCode(cell(column), kept); };
+  auto effect = [&](int column, quint8 kept) { return values_.EffectCode(cell(column), kept); };
+  auto direction = [&](int column, quint8 kept) { return values_.DirectionCode(cell(column), kept); };
 
   TScheduleItem record = ZeroScheduleItem();
   record.Number = DecimalOr(cell(colNumber), memory.Number);
@@ -201,9 +164,9 @@ TScheduleItem TScheduleWriter::BuildRecord(int row, const std::vector<TScheduleI
   record.MainExitEffect = memory.MainExitEffect;
   record.MainEntryDirection = direction(colDirection, memory.MainEntryDirection);
   record.MainExitDirection = memory.MainExitDirection;
-  record.Speed = SpeedValue(cell(colSpeed), memory.Speed);
+  record.Speed = values_.SpeedValue(cell(colSpeed), memory).value_or(qint32{memory.Speed});
   record.MainExtra = record.Speed;
-  record.HoldTime = HoldValue(cell(colHold), memory.HoldTime);
+  record.HoldTime = values_.HoldValue(cell(colHold), memory).value_or(qint32{memory.HoldTime});
   if (columns.HasSplit()) {
     record.SplitEntryEffect = effect(colSplitEffect, memory.SplitEntryEffect);
     record.SplitExitEffect = IsNotUsed(record.SplitEntryEffect) ? kEffectNotUsed : memory.SplitExitEffect;
@@ -217,7 +180,7 @@ TScheduleItem TScheduleWriter::BuildRecord(int row, const std::vector<TScheduleI
     record.MainExitDirection = direction(colExitDirection, memory.MainExitDirection);
   }
   if (columns.background)
-    record.BackgroundNumber = BackgroundValue(cell(columns.BackgroundColumn()), backgrounds, memory.BackgroundNumber);
+    record.BackgroundNumber = values_.BackgroundValue(cell(columns.BackgroundColumn()), backgrounds, memory.BackgroundNumber);
   record.RepeatCount = 1;
   record.Reserved2 = memory.Reserved2;
   record.Period = memory.Period;
@@ -233,19 +196,6 @@ void TScheduleWriter::CountMoviePages() {
     if (!file.exists) break;
     schedule_.MoviePageCount += int(MoviePages(file.size, settings_.ModuleWidth, settings_.ModuleHeight));
   }
-}
-
-void TScheduleWriter::ReportWriteFailure(const QString& path, const QString& error) {
-  QString text = services_.UiText("Message32");
-  services_.WriteLog(QString(), platform::FileNamePart(path) + " " + text + " " + error, clRed);
-  TMessageBoxArgs box;
-  box.message = "\r\n" + platform::FileNamePart(path) + "\r\n" + text + "\r\n";
-  box.firstCaption = services_.UiText("MessageButton04");
-  box.colour = clRed;
-  box.buttonCount = 1;
-  box.extraLines = 5;
-  box.widthChars = int(text.size()) - 2;
-  services_.ShowMessageBox(box);
 }
 
 bool TScheduleWriter::SaveScheduleFile(const QString& path) {
@@ -264,7 +214,7 @@ bool TScheduleWriter::SaveScheduleFile(const QString& path) {
   // The new file is complete before the old one is replaced; a failure leaves the old file.
   QString error;
   if (!WriteScheduleRecords(path, records, &error)) {
-    ReportWriteFailure(path, error);
+    ReportScheduleWriteFailure(services_, path, error);
     return false;
   }
   schedule_.ScheduleCount = int(records.size());

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "appcore/AppServices.h"
+#include "schedule/CellValues.h"
 #include "schedule/MessageConversion.h"
 #include "schedule/ScheduleGrid.h"
 
@@ -30,13 +31,7 @@ class TScheduleWriter {
   bool ReadLayout(const QString& path, bool animation, TScheduleItem& record, QByteArray* layout);
   void CheckBoardSize(const QString& path, const QByteArray& layout, bool& result);
   void ApplyPageRule(TScheduleItem& record, TCounters& counters);
-  quint8 EffectCode(const QString& cell, quint8 kept) const;
-  quint8 DirectionCode(const QString& cell, quint8 kept) const;
-  qint32 SpeedValue(const QString& cell, qint32 kept) const;
-  qint32 HoldValue(const QString& cell, qint32 kept) const;
-  qint32 BackgroundValue(const QString& cell, const std::vector<TScheduleItem>& backgrounds, qint32 kept) const;
   void CountMoviePages();
-  void ReportWriteFailure(const QString& path, const QString& error);
 
   TAppServices& services_;
   TScheduleGrid& grid_;
@@ -47,4 +42,12 @@ class TScheduleWriter {
   TItemFileCache& files_;
   TMessageConsoleState& console_;
   TRichTextBlocks& richText_;
+  TCellValues values_;
 };
+
+// An item's place in the board memory: a vertically split text (forms 4 and 5) takes one page of
+// the main sequence and its pages of the split one; any other its pages of the main sequence.
+void PlaceByPageRule(TScheduleItem& record, int& page, int& splitPage);
+
+// A schedule file that could not be written: a log line and the red box naming it (Message32).
+void ReportScheduleWriteFailure(TAppServices& services, const QString& path, const QString& error);

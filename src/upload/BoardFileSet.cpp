@@ -8,11 +8,13 @@
 #include "link/BoardParams.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/PictureLoader.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
+#include "upload/UploadTexts.h"
 
 namespace {
 
@@ -113,6 +115,18 @@ bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& schedulePath) {
 bool TBoardFileSetCompiler::CompileItem(int index, bool backgroundList) {
   const TScheduleItem& item = schedule_.Items[static_cast<size_t>(index)];
   const TItemBoardFile file = ResolveItemBoardFile(item, BoardFileContextOf(settings_, names_.KindNames));
+  if (file.unsafeName) {
+    // A name with a folder part would put the compiled file outside the write folder.
+    const QString text = UploadText(services_, "UploadItemNameRefused").arg(file.itemName);
+    services_.WriteLog("", text + " [FAIL]", clRed);
+    TMessageBoxArgs box;
+    box.message = "\r\n" + text + "\r\n";
+    box.firstCaption = services_.UiText("MessageButton04");
+    box.colour = clRed;
+    box.widthChars = static_cast<int>(text.size());
+    services_.ShowMessageBox(box);
+    return false;
+  }
   const QString target = settings_.folders.write + "/" + file.deviceName;
   switch (file.kind) {
     case TBoardFileKind::None:
@@ -120,10 +134,10 @@ bool TBoardFileSetCompiler::CompileItem(int index, bool backgroundList) {
     case TBoardFileKind::BlackFrame:
       return WriteBlackFrame(target);
     case TBoardFileKind::Movie:
-      return CopyChecked(file, target, false);
+      return CopyChecked(file, target, TCopyCheck::MovieFormat);
     case TBoardFileKind::PageFile:
     case TBoardFileKind::PictureCopy:
-      return CopyChecked(file, target, true);
+      return CopyChecked(file, target, TCopyCheck::Depth);
     case TBoardFileKind::Picture:
       return ConvertPicture(index, file, target, backgroundList);
   }
@@ -131,17 +145,36 @@ bool TBoardFileSetCompiler::CompileItem(int index, bool backgroundList) {
 }
 
 bool TBoardFileSetCompiler::WriteOutput(const QString& target, const QByteArray& bytes, const QString& reportName) {
-  QFile out(target);
   // An output that cannot be created or written is reported like a missing file.
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
-    services_.WriteLog("", target + " : write [FAIL]", clRed);
+  QString error;
+  if (!platform::WriteWholeFile(target, bytes, &error)) {
+    services_.WriteLog("", target + " : write [FAIL] " + error, clRed);
     NotFoundBox(reportName);
     return false;
   }
   return true;
 }
 
-bool TBoardFileSetCompiler::CopyChecked(const TItemBoardFile& file, const QString& target, bool checkDepth) {
+bool TBoardFileSetCompiler::MovieFits(const QString& sourceName, const QByteArray& bytes) {
+  // A converted movie is made for one board: a board of another size or depth would show it
+  // garbled, so it is not sent.
+  if (LowerExt(sourceName) != ".frm") return true;
+  const int w = settings_.ModuleWidth * render::ModulePixels, h = settings_.ModuleHeight * render::ModulePixels;
+  render::TBoardFileHeader header;
+  const bool parsed = render::TBoardFileHeader::Parse(bytes, header) && header.HasMagic();
+  if (parsed && header.Width == w && header.Height == h && header.ColorDepth == settings_.ProgramType) return true;
+  const QString made = parsed ? QStringLiteral("%1 x %2 pixels at depth %3").arg(header.Width).arg(header.Height).arg(header.ColorDepth)
+                              : QStringLiteral("no movie header");
+  services_.WriteLog("", QStringLiteral("%1 : %2, the board is %3 x %4 pixels at depth %5 [FAIL]")
+                             .arg(sourceName, made)
+                             .arg(w)
+                             .arg(h)
+                             .arg(settings_.ProgramType),
+                     clRed);
+  return false;
+}
+
+bool TBoardFileSetCompiler::CopyChecked(const TItemBoardFile& file, const QString& target, TCopyCheck check) {
   const QString sourceName = platform::FileNamePart(file.source);
   if (!QFileInfo(file.source).isFile()) {
     NotFoundBox(sourceName);
@@ -152,7 +185,8 @@ bool TBoardFileSetCompiler::CopyChecked(const TItemBoardFile& file, const QStrin
     NotFoundBox(sourceName);
     return false;
   }
-  if (checkDepth) {
+  if (check == TCopyCheck::MovieFormat && !MovieFits(sourceName, bytes)) return false;
+  if (check == TCopyCheck::Depth) {
     const int depth = bytes.size() > 8 ? static_cast<quint8>(bytes.at(8)) : -1;
     if (depth < 0 || !ColourDepthFits(depth, settings_.ProgramType)) {
       DepthBox();
@@ -229,9 +263,9 @@ bool TBoardFileSetCompiler::WriteBoardSchedule(bool backgroundList) {
   if (ver.contains("SD") || ver.contains("USB")) settings_.UseSD = true;
   TBoardScheduleOptions o{settings_.FlagViewSchTime, settings_.UseSD, settings_.ShowFormServerCtl};
   const QByteArray bytes = BuildBoardScheduleImage(entries_, files, o);
-  QFile out(path);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
-    services_.WriteLog("", path + " : write [FAIL]", clRed);
+  QString error;
+  if (!platform::WriteWholeFile(path, bytes, &error)) {
+    services_.WriteLog("", path + " : write [FAIL] " + error, clRed);
     return false;
   }
   return true;
@@ -241,8 +275,7 @@ void TBoardFileSetCompiler::CopyBoardFont() {
   const QString font = platform::FindPathNoCase(settings_.folders.sys + "/" + kBoardFontName);
   if (!QFileInfo(font).isFile()) return;
   const QString target = settings_.folders.write + "/" + kBoardFontName;
-  QFile::remove(target);
-  if (!QFile::copy(font, target)) services_.WriteLog("", target + " : copy [FAIL]", clRed);
+  if (!platform::CopyWholeFile(font, target)) services_.WriteLog("", target + " : copy [FAIL]", clRed);
 }
 
 TEditorResult TUploadEditors::RunTextEditor(const QString& path) {

@@ -54,8 +54,11 @@ class TBoardFileSetCompiler {
   QString WriteFolder() const { return settings_.folders.write; }
 
  private:
+  // What a copied file is checked for before it goes into the set.
+  enum class TCopyCheck { None, Depth, MovieFormat };
   bool CompileItem(int index, bool backgroundList);
-  bool CopyChecked(const TItemBoardFile& file, const QString& target, bool checkDepth);
+  bool CopyChecked(const TItemBoardFile& file, const QString& target, TCopyCheck check);
+  bool MovieFits(const QString& sourceName, const QByteArray& bytes);
   bool ConvertPicture(int index, const TItemBoardFile& file, const QString& target, bool backgroundList);
   bool WriteBlackFrame(const QString& target);
   bool WriteOutput(const QString& target, const QByteArray& bytes, const QString& reportName);

@@ -69,6 +69,15 @@ TItemBoardFile ResolveItemBoardFile(const TScheduleItem& item, const TBoardFileC
   const int kind = item.Kind;
   const QString name = TrimRight(ItemName(item));
   if (kind == kindEmpty || kind == kindInfoFirst || IsGeneralMessageKind(kind)) return f;
+  // Every kind that leaves a file named after the item (21 and 22 take theirs from the settings,
+  // 23 and 24 leave none).
+  const bool namesAFile = kind < 21 || kind > 24;
+  const QString ownName = IsMeasureKind(kind) ? WithoutKindPrefix(item, c.kindNames) : name;
+  if (namesAFile && !ownName.isEmpty() && !platform::IsPlainFileName(ownName)) {
+    f.unsafeName = true;
+    f.itemName = name;
+    return f;
+  }
 
   // A source that is a page file is copied as .dat, any other picture becomes a board frame.
   auto pictureOrPage = [&](const QString& source) {

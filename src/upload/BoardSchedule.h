@@ -43,6 +43,10 @@ struct TItemBoardFile {
   bool required = false;     // a missing source fails the compile
   bool optional = false;     // a missing source means no file (information pictures)
   QString layoutSource;      // the page file whose layout record the entry reads ("" none)
+  // The item's file name is no plain name ("../x.png"): it would lead outside the folders, so
+  // the item has no file here and the compile refuses it.
+  bool unsafeName = false;
+  QString itemName;          // the name as the item holds it, for the refusal
 };
 
 struct TBoardFileContext {
@@ -56,7 +60,8 @@ struct TBoardFileContext {
 QString WithoutKindPrefix(const TScheduleItem& item, const QStringList& kindNames);
 
 // The board file of an item; whether its source exists is checked here, so the result already
-// holds the fallbacks (black frame, no file).
+// holds the fallbacks (black frame, no file). An item whose file name is not a plain name gets
+// no file and unsafeName.
 TItemBoardFile ResolveItemBoardFile(const TScheduleItem& item, const TBoardFileContext& context);
 
 // The per-item entry the compile keeps (TBoardEntry), named by what its bytes carry.

@@ -11,6 +11,8 @@
 #include "link/BoardLink.h"
 #include "platform/EventWait.h"
 #include "platform/FileNames.h"
+#include "platform/WholeFileWriter.h"
+#include "upload/UploadTexts.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
 
@@ -23,13 +25,7 @@ constexpr int kEmptyBackgroundListSize = 60;
 
 // Copies source over target (target first removed); false when it could not be done.
 bool CopyOver(const QString& source, const QString& target) {
-  QFile::remove(target);
-  return QFile::copy(source, target);
-}
-
-QString TextOr(TAppServices& services, const QString& key, const QString& fallback) {
-  const QString t = services.UiText(key);
-  return t.isEmpty() || t == key ? fallback : t;
+  return platform::CopyWholeFile(source, target);
 }
 
 std::vector<TScheduleItem> ReadItems(const QString& path, bool* ok) {
@@ -140,8 +136,7 @@ bool TRemovableDriveExport::Run() {
     if (ok) n += CopyFileSetToDrive(root, background, false);
   } else if (!QFileInfo::exists(root + "/book_000.bgp")) {
     // A board wants a background list beside its schedule: an empty one.
-    QFile empty(c_.settings.folders.write + "/book_000.bgp");
-    if (empty.open(QIODevice::WriteOnly | QIODevice::Truncate)) empty.write(QByteArray(kEmptyBackgroundListSize, '\0'));
+    platform::WriteWholeFile(c_.settings.folders.write + "/book_000.bgp", QByteArray(kEmptyBackgroundListSize, '\0'));
     ++n;
   }
   bool mainRead = false;
@@ -251,7 +246,7 @@ void TRemovableDriveRead::TakeParameterBlock() {
   int width = 0, height = 0;
   // A block whose board size no board has is not taken: the settings would make every page wrong.
   if (params.size() < static_cast<int>(TBoardParams::kSize) || !BoardSizeOfParams(params, &width, &height)) {
-    c_.services.WriteLog("", "param000.set : " + TextOr(c_.services, "UploadReadBadParams", "not a board's parameter block") +
+    c_.services.WriteLog("", "param000.set : " + UploadText(c_.services, "UploadReadBadParams") +
                                  " [FAIL]", clRed);
     return;
   }
@@ -319,7 +314,7 @@ bool TRemovableDriveRead::Run() {
   if (!conflicts.isEmpty()) {
     TMessageBoxArgs box;
     box.message = "\r\n" + conflicts.join(", ").left(200) + "\r\n\r\n" +
-                  TextOr(c_.services, "UploadReadOverwrite", "These files are in the program's folders already. Replace them?") +
+                  UploadText(c_.services, "UploadReadOverwrite") +
                   "\r\n";
     box.firstCaption = c_.services.UiText("MessageButton01");
     box.secondCaption = c_.services.UiText("MessageButton02");

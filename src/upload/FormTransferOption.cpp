@@ -1,5 +1,6 @@
 #include "upload/FormTransferOption.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include "appcore/AppServices.h"
 #include "upload/UploadHost.h"
+#include "upload/UploadTexts.h"
 
 bool ScheduleHasMovie(const TScheduleItem* items, int count) {
   for (int i = 0; i < count; ++i)
@@ -26,7 +28,7 @@ bool ChooseMoviesToSend(TAppServices& services, TUploadHost& host, TScheduleItem
 }
 
 TFormTransferOption::TFormTransferOption(TAppServices& services, const QString& scheduleName, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), services_(services) {
   setWindowTitle(services.UiText("FormTransferOptionCaption"));
   setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
   Label1 = new QLabel(services.UiText("FormTransferOptionLabel1"), this);
@@ -63,11 +65,30 @@ TFormTransferOption::TFormTransferOption(TAppServices& services, const QString& 
   connect(RadioButtonUnselectAll, &QRadioButton::clicked, this, &TFormTransferOption::RadioButtonUnselectAllClick);
   connect(BitBtnOk, &QPushButton::clicked, this, &TFormTransferOption::BitBtnOkClick);
   connect(BCancel, &QPushButton::clicked, this, &TFormTransferOption::BCancelClick);
-  // A click on a row's text ticks it as well as a click on its box.
-  connect(CheckListBoxFile, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
-    if (!item) return;
-    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  // A click on a row's text ticks it as well as a click on its box; the box ticks itself.
+  connect(CheckListBoxFile, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
+    if (!settingMarks_) boxClicked_ = true;
   });
+  connect(CheckListBoxFile, &QListWidget::itemClicked, this, &TFormTransferOption::RowClicked);
+  CheckListBoxFile->viewport()->installEventFilter(this);
+}
+
+bool TFormTransferOption::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == CheckListBoxFile->viewport() && event->type() == QEvent::MouseButtonPress) boxClicked_ = false;
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormTransferOption::RowClicked(QListWidgetItem* row) {
+  const bool byBox = boxClicked_;
+  boxClicked_ = false;
+  if (!row || byBox) return;
+  SetMark(row, row->checkState() != Qt::Checked);
+}
+
+void TFormTransferOption::SetMark(QListWidgetItem* row, bool checked) {
+  settingMarks_ = true;
+  row->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  settingMarks_ = false;
 }
 
 void TFormTransferOption::SetScheduleItems(TScheduleItem* items, int count) {
@@ -77,9 +98,11 @@ void TFormTransferOption::SetScheduleItems(TScheduleItem* items, int count) {
   CheckListBoxFile->clear();
   for (int i = 0; i < count; ++i) {
     if (items[i].Kind != kindMovie || items[i].Valid == 0) continue;
+    settingMarks_ = true;
     auto* row = new QListWidgetItem(ItemName(items[i]), CheckListBoxFile);
     row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
     row->setCheckState(Qt::Unchecked);
+    settingMarks_ = false;
     rowToItem_.push_back(i);
   }
   BitBtnOk->setEnabled(true);
@@ -88,7 +111,7 @@ void TFormTransferOption::SetScheduleItems(TScheduleItem* items, int count) {
 int TFormTransferOption::RowCount() const { return CheckListBoxFile->count(); }
 
 void TFormTransferOption::SetRowChecked(int row, bool checked) {
-  if (QListWidgetItem* item = CheckListBoxFile->item(row)) item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  if (QListWidgetItem* item = CheckListBoxFile->item(row)) SetMark(item, checked);
 }
 
 bool TFormTransferOption::RowChecked(int row) const {
@@ -107,8 +130,11 @@ void TFormTransferOption::RadioButtonSelectAllClick() { MarkAll(true); }
 void TFormTransferOption::RadioButtonUnselectAllClick() { MarkAll(false); }
 
 void TFormTransferOption::BitBtnOkClick() {
-  for (int row = 0; row < RowCount(); ++row)
+  for (int row = 0; row < RowCount(); ++row) {
+    if (!RowChecked(row))
+      services_.WriteLog("", UploadText(services_, "UploadMovieLeftOut").arg(CheckListBoxFile->item(row)->text().trimmed()));
     if (items_) items_[rowToItem_[static_cast<size_t>(row)]].Valid = RowChecked(row) ? 1 : 0;
+  }
   done(6);
 }
 

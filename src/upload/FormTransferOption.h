@@ -2,7 +2,8 @@
 // The transfer file selection dialog: before a transfer sends the files of a schedule with movie
 // items, the operator ticks which movie items go out this time. Confirming writes each listed
 // item's tick into its valid byte; the upload sends only the movies of items whose byte is set.
-// Cancel stops the whole transfer.
+// Cancel stops the whole transfer. A click on a row's box ticks it once; a click on the row's text
+// ticks it as well; every movie left unticked is named in the log when the choice is confirmed.
 #include <QDialog>
 #include <vector>
 
@@ -46,6 +47,15 @@ class TFormTransferOption : public QDialog {
 
  private:
   void MarkAll(bool checked);
+  void SetMark(QListWidgetItem* row, bool checked);
+  void RowClicked(QListWidgetItem* row);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  TAppServices& services_;
+  // Set when the operator's click toggled a row's box itself, cleared by the click notification
+  // that follows (and by the next press), so that the row's own handler does not toggle it back.
+  bool boxClicked_ = false;
+  bool settingMarks_ = false;  // the dialog changes marks itself: no box was clicked
   TScheduleItem* items_ = nullptr;
   int count_ = 0;
   std::vector<int> rowToItem_;

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleFiles.h"
@@ -145,7 +146,7 @@ bool TServerDataLoader::LoadServerDataFile(const QString& fileName, int kind, in
   }
   if (QFileInfo::exists(fileName)) {
     QFile::remove(backup);
-    QFile::copy(fileName, backup);
+    platform::CopyWholeFile(fileName, backup);
   }
   if (!QFileInfo::exists(backup)) {
     services_.WriteLog("", platform::FileNamePart(fileName) + " " + services_.UiText("Message06"), clRed);

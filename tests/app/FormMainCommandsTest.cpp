@@ -698,6 +698,39 @@ TEST_F(FormMainCommandsTest, ExitInSignListModeSavesTheSignList) {
   EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), 600);
 }
 
+// Exit in sign-list mode with a list the window cannot hold whole: 300 signs, or a part record
+// alone. The exit's save writes back every byte the file held.
+TEST_F(FormMainCommandsTest, ExitInSignListModeKeepsWhatTheListCannotHold) {
+  struct TCase {
+    const char* name;
+    int signs;
+    int partBytes;
+  } const cases[] = {{"300 signs", 300, 0}, {"a part record alone", 0, 299}, {"257 signs and a part", 257, 40}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TSignRecord> signs;
+    for (int n = 1; n <= c.signs; ++n) {
+      signs.push_back(Sign("S" + QString::number(n), "G1"));
+      SetFieldText(signs.back().BoardNumber, "00");  // the LAN link mode writes the address combo's 0
+    }
+    WriteSignList(signs);
+    const QByteArray before = ReadFile("Sys/Default.ssf") + QByteArray(c.partBytes, 'p');
+    WriteFile("Sys/Default.ssf", before);
+    Start();
+    if (c.signs > 256) {
+      EXPECT_TRUE(Logged(QString("signs 257 to %1 are beyond the 256").arg(c.signs)));
+    }
+    if (c.partBytes > 0) {
+      EXPECT_TRUE(Logged(QString("the last %1 bytes are no whole sign").arg(c.partBytes)));
+    }
+    form_->ScheduleSaved = 1;
+    answers_ = {mrYes};
+    form_->BitBtnPCloseClick();
+    EXPECT_EQ(ReadFile("Sys/Default.ssf"), before);
+    form_.reset();
+  }
+}
+
 TEST_F(FormMainCommandsTest, TheServerSocketIsTheBoardLinks) {
   WriteFile("Vantoric.ini", "[Main]\r\nReceiveData=2\r\nServerPort=0\r\n");
   Start();

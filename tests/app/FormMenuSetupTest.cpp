@@ -49,28 +49,51 @@ class FormMenuSetupTest : public TMainWindowTest {
   int applied_ = 0;
 };
 
-TEST_F(FormMenuSetupTest, WithoutAFileTheFullPresetShowsAndApplyStoresSerialSingleBoard) {
-  auto d = Dialog();
-  EXPECT_TRUE(d->rbAll->isChecked());
-  for (QRadioButton* r : {d->rbSerial, d->rbLAN, d->rbUSB, d->rbHDMI, d->rbSingle, d->rbMulti})
-    EXPECT_FALSE(r->isChecked()) << r->objectName().toStdString();
-  EXPECT_FALSE(d->cbProtocolV5Icon->isChecked() && !d->cbProtocolV5Icon->isEnabled());
-  EXPECT_EQ(d->cbInfor->currentIndex(), 3);
-  EXPECT_EQ(d->ePreview->text(), "200%");
-  EXPECT_EQ(d->ePreviewText->text(), "100%");
-  EXPECT_EQ(d->ePreviewContens->text(), "200%");
-  block_.LinkMode = 2;
-  block_.SignListMode = 1;
-  d->BApply->click();
-  EXPECT_EQ(block_.LinkMode, 0);
-  EXPECT_EQ(block_.SignListMode, 0);
-  EXPECT_EQ(block_.DisplayKind, 0);
-  EXPECT_EQ(block_.InforCount, 3);
-  EXPECT_EQ(multiComm_, 0);
-  EXPECT_EQ(comKind_, 0);
-  EXPECT_EQ(applied_, 1);
-  EXPECT_EQ(ReadFile("Sys/Default.msf"), block_.ToBytes());
-  EXPECT_EQ(ReadFile("Sys/Default.msf").size(), 31);
+// Without a file the full preset shows, and the link mode and the single or multi choice are the
+// ones in force (USB memory and HDMI have a single board only); Apply keeps them.
+TEST_F(FormMenuSetupTest, WithoutAFileTheFullPresetShowsWithTheLinkModeInForce) {
+  struct TCase {
+    quint8 linkMode, signListMode;
+    const char* linkButton;
+    const char* boardButton;
+    quint8 storedSignListMode;
+    quint8 comKind;
+  } const cases[] = {
+      {0, 0, "rbSerial", "rbSingle", 0, 0},
+      {1, 1, "rbLAN", "rbMulti", 1, 1},
+      {2, 1, "rbUSB", "rbSingle", 0, 1},
+      {3, 0, "rbHDMI", "rbSingle", 0, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.linkButton);
+    QFile::remove(PathOf("Sys/Default.msf"));
+    QFile::remove(PathOf("Sys/Default.~msf"));
+    block_ = TMenuSetupBlock::Defaults();
+    block_.LinkMode = c.linkMode;
+    block_.SignListMode = c.signListMode;
+    auto d = Dialog();
+    EXPECT_TRUE(d->rbAll->isChecked());
+    QStringList checked;
+    for (QRadioButton* r : {d->rbSerial, d->rbLAN, d->rbUSB, d->rbHDMI, d->rbSingle, d->rbMulti})
+      if (r->isChecked()) checked << r->objectName();
+    EXPECT_EQ(checked, (QStringList{c.linkButton, c.boardButton}));
+    EXPECT_FALSE(d->cbProtocolV5Icon->isChecked() && !d->cbProtocolV5Icon->isEnabled());
+    EXPECT_EQ(d->cbInfor->currentIndex(), 3);
+    EXPECT_EQ(d->ePreview->text(), "200%");
+    EXPECT_EQ(d->ePreviewText->text(), "100%");
+    EXPECT_EQ(d->ePreviewContens->text(), "200%");
+    applied_ = 0;
+    d->BApply->click();
+    EXPECT_EQ(block_.LinkMode, c.linkMode);
+    EXPECT_EQ(block_.SignListMode, c.storedSignListMode);
+    EXPECT_EQ(block_.DisplayKind, 0);
+    EXPECT_EQ(block_.InforCount, 3);
+    EXPECT_EQ(multiComm_, c.storedSignListMode);
+    EXPECT_EQ(comKind_, c.comKind);
+    EXPECT_EQ(applied_, 1);
+    EXPECT_EQ(ReadFile("Sys/Default.msf"), block_.ToBytes());
+    EXPECT_EQ(ReadFile("Sys/Default.msf").size(), 31);
+  }
 }
 
 TEST_F(FormMenuSetupTest, PresetsAndLinkModeLocks) {

@@ -8,6 +8,7 @@
 #include "app/MainSettings.h"
 #include "platform/IniFile.h"
 #include "support/ProgramFolderTest.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -205,6 +206,31 @@ TEST_F(MainSettingsTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
   EXPECT_TRUE(QFileInfo(blocked).isDir());
   ASSERT_TRUE(SaveMainSettings(IniPath(), s));
   EXPECT_TRUE(ReadFile("Vantoric.ini").contains("ModuleWidth=9"));
+}
+
+// A start and exit on a nearly full disk: saving the settings fails and says so, and the
+// 4848-byte file keeps every byte (it used to be left empty).
+TEST(MainSettingsFullDiskTest, ASaveOnAFullDiskKeepsTheSettingsFile) {
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));
+  const QString path = child.folder + "/Vantoric.ini";
+  QByteArray before = "[Main]\r\nLang=english\r\nModuleWidth=7\r\n[Notes]\r\n";
+  for (int i = 0; before.size() < 4848 - 30; ++i) before += "Note" + QByteArray::number(i) + "=kept as it is\r\n";
+  before += QByteArray(4848 - 2 - before.size(), 'x') + "\r\n";
+  ASSERT_EQ(before.size(), 4848);
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(before), before.size());
+  }
+  ASSERT_TRUE(FillFileSystem(child.folder));
+  TMainSettings s;
+  LoadMainSettings(path, {child.folder + "/", QDateTime::currentDateTime(), {"english", 1}}, s);
+  EXPECT_EQ(s.ModuleWidth, 7);
+  s.ModuleWidth = 9;
+  EXPECT_FALSE(SaveMainSettings(path, s));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <QFile>
 
 #include "app/MenuSetup.h"
+#include "platform/SafeFile.h"
 #include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -124,6 +126,24 @@ TEST_F(MenuSetupTest, AFailedSaveLeavesTheCurrentFile) {
   EXPECT_FALSE(WriteMenuSetupFile(MenuPath(), TMenuSetupBlock::Defaults()));
   EXPECT_EQ(ReadFile("Sys/Default.msf"), QByteArray(31, '\x01'));
   EXPECT_FALSE(QFile::exists(PathOf("Sys/Default.~msf")));
+}
+
+// A write that fails part way, or a flush or rename that fails, as on a full disk: the menu set-up
+// file and its backup stay as they were, and the save says it failed.
+TEST_F(MenuSetupTest, AFailureOnTheDiskLeavesTheFileAndItsBackup) {
+  using TCall = TInjectedWriteFailure::TCall;
+  WriteFile("Sys/Default.msf", QByteArray(31, '\x01'));
+  WriteFile("Sys/Default.~msf", QByteArray(31, '\x02'));
+  for (TCall call : {TCall::Write, TCall::Fsync, TCall::Close, TCall::Rename}) {
+    SCOPED_TRACE(int(call));
+    {
+      TInjectedWriteFailure fail(call, ENOSPC, 10);
+      EXPECT_FALSE(WriteMenuSetupFile(MenuPath(), TMenuSetupBlock::Defaults()));
+      EXPECT_FALSE(WriteFileWhole(MenuPath(), TMenuSetupBlock::Defaults().ToBytes()));
+    }
+    EXPECT_EQ(ReadFile("Sys/Default.msf"), QByteArray(31, '\x01'));
+    EXPECT_EQ(ReadFile("Sys/Default.~msf"), QByteArray(31, '\x02'));
+  }
 }
 
 }  // namespace

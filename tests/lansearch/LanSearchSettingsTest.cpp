@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "lansearch/LanSearchSettings.h"
 #include "platform/IniFile.h"
@@ -47,4 +49,17 @@ TEST_F(LanSearchSettingsTest, WritesEveryKeyButTheDestinationPort) {
   const TLanSearchSettings again = ReadSettings(PathOf("KELMNet.ini"));
   EXPECT_EQ(again.IPPort, 5123);
   EXPECT_EQ(again.DirectIPAddress[9], QString::fromUtf8("전광판.example"));
+}
+
+// A folder where the file should be cannot be read: the defaults come back, the reader says
+// the file is unreadable, and a write leaves it alone.
+TEST_F(LanSearchSettingsTest, AFileThatCannotBeReadIsNotRewritten) {
+  ASSERT_TRUE(QDir().mkpath(PathOf("KELMNet.ini/blocked")));
+  bool created = true, unreadable = false;
+  const TLanSearchSettings s = ReadSettings(PathOf("KELMNet.ini"), &created, &unreadable);
+  EXPECT_FALSE(created);
+  EXPECT_TRUE(unreadable);
+  EXPECT_EQ(s.IPPort, 5000);
+  EXPECT_FALSE(WriteSettings(PathOf("KELMNet.ini"), s));
+  EXPECT_TRUE(QFileInfo(PathOf("KELMNet.ini/blocked")).isDir());
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include "lansearch/LanSearchTexts.h"
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
@@ -138,6 +140,86 @@ TEST_F(LanSearchWindowTest, PortInUseIsToldWhenSearching) {
   window_->btnSearchingClick();
   EXPECT_EQ(BoxTexts(), QStringList{LanText(TLanText::SocketNotBound) + QString::number(blocker.localPort())});
   EXPECT_TRUE(window_->btnSearching->isEnabled());
+}
+
+// A search that cannot go out is told in a box and logged, by the tool and by the main program's
+// window alike: with no socket (its port is taken), and with no route to the address (a network
+// whose only interface is down).
+namespace {
+
+struct TSearchWindows {
+  TTestServices toolServices, mainServices;
+  TLoopbackResolver resolver;
+  TLanSearchSettings mainSettings;
+  std::unique_ptr<kelmnet::TFormMain> tool;
+  std::unique_ptr<TFormKELMNet> main;
+
+  TSearchWindows(const QString& iniPath, int srcPort) {
+    {
+      QFile ini(iniPath);
+      EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+      ini.write(QStringLiteral("[Main]\r\nSRC_PORT=%1\r\nDST_PORT=5108\r\n").arg(srcPort).toLatin1());
+    }
+    tool = std::make_unique<kelmnet::TFormMain>(toolServices, resolver, iniPath, "2.3.2.0");
+    tool->FormCreate();
+    tool->Settings().BroadcastAddress = "127.0.0.1";
+    mainSettings.SRC_PORT = srcPort;
+    mainSettings.BroadcastAddress = "127.0.0.1";
+    main = std::make_unique<TFormKELMNet>(mainServices, mainSettings, resolver, TKelmNetMainOptions{});
+  }
+};
+
+void ExpectSearchFailureTold(TTestServices& services, TLanSearchWindow& window, const QString& text) {
+  services.boxes.clear();
+  services.log.clear();
+  window.btnSearchingClick();
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.startsWith(text)) << services.boxes[0].message.toStdString();
+  EXPECT_TRUE(services.Logged(text));
+  EXPECT_TRUE(window.btnSearching->isEnabled());
+}
+
+}  // namespace
+
+TEST_F(LanSearchWindowTest, ASearchWithoutItsSocketIsToldInBothPrograms) {
+  QUdpSocket blocker;
+  ASSERT_TRUE(blocker.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+  TSearchWindows windows(PathOf("KELMNet.ini"), blocker.localPort());
+  const QString text = LanText(TLanText::SocketNotBound) + QString::number(blocker.localPort());
+  ExpectSearchFailureTold(windows.toolServices, *windows.tool, text);
+  ExpectSearchFailureTold(windows.mainServices, *windows.main, text);
+}
+
+TEST(LanSearchNoRouteTest, ASearchWithNoRouteIsToldInBothPrograms) {
+  VT_CONTINUE_IN_CHILD(child, EnterNetworkWithoutRoutes());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  TSearchWindows windows(folder.path() + "/KELMNet.ini", 0);
+  ASSERT_TRUE(windows.tool->UdpBound());
+  const QString text = LanText(TLanText::NotSent) + "127.0.0.1:5108 : ";
+  ExpectSearchFailureTold(windows.toolServices, *windows.tool, text);
+  ExpectSearchFailureTold(windows.mainServices, *windows.main, text);
+}
+
+// A KELMNet.ini that is there but cannot be read: the tool says so, works on the defaults and
+// leaves the file as it is when it closes (its port, address history and other keys stay).
+TEST_F(LanSearchWindowTest, ASettingsFileThatCannotBeReadIsLeftAsItIs) {
+  VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());
+  window_.reset();
+  const QByteArray before = "[Main]\r\nSRC_PORT=0\r\nIPPort=5123\r\nDirectIPAddress1=board.test\r\n[Other]\r\nKey=1\r\n";
+  WriteFile("KELMNet.ini", before);
+  ASSERT_TRUE(MakeUnreadable(PathOf("KELMNet.ini")));
+  services_.boxes.clear();
+  window_ = std::make_unique<kelmnet::TFormMain>(services_, resolver_, PathOf("KELMNet.ini"), "2.3.2.0");
+  window_->FormCreate();
+  EXPECT_EQ(BoxTexts(), QStringList{LanText(TLanText::SettingsUnreadable) + PathOf("KELMNet.ini")});
+  EXPECT_EQ(window_->Settings().IPPort, 5000);
+  window_->show();
+  window_->close();
+  window_.reset();
+  EXPECT_EQ(services_.boxes.size(), 1u);  // no second box at the close
+  QFile::setPermissions(PathOf("KELMNet.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(ReadFile("KELMNet.ini"), before);
 }
 
 TEST(KelmNetCaptionTest, VersionParts) {

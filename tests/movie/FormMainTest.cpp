@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,12 +13,15 @@
 
 #include "GeneratedClip.h"
 #include "appcore/ui/FormMessage.h"
+#include "appcore/MainBoardSettings.h"
 #include "movie/ConverterServices.h"
 #include "movie/FormConverter.h"
 #include "movie/FormMain.h"
 #include "movie/FramePictures.h"
 #include "platform/FileNames.h"
+#include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
@@ -93,16 +97,20 @@ class ConverterWindowTest : public TProgramFolderTest {
 
 // ---------------------------------------------------------------- start-up and settings
 
-TEST_F(ConverterWindowTest, StartsWithDefaultsWhenNoSettingsExist) {
+// A fresh install: the main program's file holds no keys yet, so the board and the language are
+// the main program's own defaults (a three-colour board of 6 x 2 modules, the system's language).
+TEST_F(ConverterWindowTest, StartsWithTheMainProgramsDefaultsWhenNoSettingsExist) {
   TFormMain& form = Start();
   EXPECT_TRUE(QFileInfo::exists(PathOf("Vantoric.ini")));
   EXPECT_TRUE(QFileInfo::exists(PathOf("Vantoric_Movie.ini")));
   EXPECT_TRUE(QFileInfo::exists(PathOf("Data/Video")));
   EXPECT_EQ(form.Board(), (TSize{96, 32}));
   EXPECT_EQ(form.Region(), (TRegion{0, 0, 96, 32}));
-  EXPECT_EQ(form.ProgramType, 24);
+  EXPECT_EQ(form.ProgramType, 2);
+  EXPECT_EQ(form.laProgramType->text(), "2BPP(3Color)");
   EXPECT_EQ(form.CaptureFps, 24);
-  EXPECT_EQ(languages_, QStringList{QString()});
+  EXPECT_EQ(languages_, QStringList{SystemLanguageFromLocale(QLocale::system()).name});
+  EXPECT_FALSE(languages_.front().isEmpty());
   EXPECT_EQ(form.windowTitle(), "FormFrameCaption [Ver .]");
   EXPECT_TRUE(services_.boxes.empty());
   EXPECT_FALSE(form.TerminateRequested());
@@ -157,6 +165,70 @@ TEST_F(ConverterWindowTest, RefusesToWorkWithoutTheMainProgram) {
   EXPECT_EQ(box.widthChars, 38);
   EXPECT_EQ(box.firstCaption, "MessageButton04");
   EXPECT_TRUE(form.TerminateRequested());
+}
+
+// Refused because the main program is not running: nothing is written, no settings file, no
+// folder (a lock file of the program is all a start may leave).
+TEST_F(ConverterWindowTest, ARefusedStartWritesNothing) {
+  mainProgram_.reset();
+  Start();
+  ASSERT_TRUE(form_->TerminateRequested());
+  form_->close();
+  form_.reset();
+  QStringList written;
+  QDirIterator it(folder_, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (!path.endsWith(".lock")) written << QDir(folder_).relativeFilePath(path);
+  }
+  EXPECT_EQ(written, QStringList());
+}
+
+// The board and the language come from the main program's file as the main program itself reads
+// it: a key the file lacks has the main program's default (6 x 2 modules, three colours, the
+// system's language).
+TEST_F(ConverterWindowTest, ReadsTheBoardAsTheMainProgramReadsIt) {
+  const QString system = SystemLanguageFromLocale(QLocale::system()).name;
+  struct TCase {
+    const char* file;
+    int width, height, depth;
+    bool swap;
+    QString language;
+  } const cases[] = {
+      {"", 6, 2, 2, false, system},
+      {"[Main]\r\nModuleWidth=12\r\n", 12, 2, 2, false, system},
+      {"[Main]\r\nProgramType=8\r\nLang=korea\r\nModuleHeight=3\r\n[USER]\r\nFlagRedGrnReverse=1\r\n", 6, 3, 8, true,
+       "korea"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile("Vantoric.ini", c.file);
+    languages_.clear();
+    TFormMain& form = Start();
+    EXPECT_EQ(form.ModuleWidth, c.width);
+    EXPECT_EQ(form.ModuleHeight, c.height);
+    EXPECT_EQ(form.ProgramType, c.depth);
+    EXPECT_EQ(form.FlagRedGrnReverse, c.swap);
+    EXPECT_EQ(languages_, QStringList{c.language});
+    const TMainBoardSettings main = ReadMainBoardSettings(platform::TIniFile(PathOf("Vantoric.ini")), {system, 1});
+    EXPECT_EQ(main.ProgramType, c.depth);  // the same reader
+    form_.reset();
+  }
+}
+
+// Its own settings file there but unreadable: the defaults are used, and closing leaves the file.
+TEST_F(ConverterWindowTest, ItsOwnSettingsFileThatCannotBeReadIsLeftAsItIs) {
+  VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());
+  const QByteArray before = "[Main]\r\nFrameCount=1\r\nConvertMode=1\r\nNote=kept\r\n";
+  WriteFile("Vantoric_Movie.ini", before);
+  ASSERT_TRUE(MakeUnreadable(PathOf("Vantoric_Movie.ini")));
+  TFormMain& form = Start();
+  EXPECT_EQ(form.ConvertMode, 0);
+  EXPECT_TRUE(services_.Logged("Vantoric_Movie.ini cannot be read"));
+  form.close();
+  form_.reset();
+  QFile::setPermissions(PathOf("Vantoric_Movie.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(ReadFile("Vantoric_Movie.ini"), before);
 }
 
 TEST(ConverterMessageBoxTest, IsAtMostSixHundredPixelsWide) {
@@ -402,6 +474,7 @@ TEST_F(ConverterWindowTest, ReviewShowsEveryFrameThenStopsAtFrameZero) {
 // ---------------------------------------------------------------- saving
 
 TEST_F(ConverterWindowTest, SaveAsWritesTheFrameFileAndClearsTheFrames) {
+  WriteFile("Vantoric.ini", "[Main]\r\nProgramType=24\r\n");
   Start();
   Open(Clip("clip.avi"));
   Capture(9);

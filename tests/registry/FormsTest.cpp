@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include "registry/SignListFile.h"
 #include "registry/UpDown.h"
 #include "support/ProgramFolderTest.h"
+#include "support/Faults.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -246,6 +248,43 @@ TEST_F(SignListWindowTest, RenamingAGroupRenamesItInTheSigns) {
   EXPECT_EQ(Cell(*w, 1, 3), "Lobby ");
 }
 
+// A list of 300 signs: the 44 the list cannot hold are named in the log at load, and the save that
+// comes before every board command (and at exit) writes all 300 back.
+TEST_F(SignListWindowTest, SignsBeyondTheListAreNamedAndKeptByTheSave) {
+  std::vector<TSignRecord> records;
+  for (int n = 1; n <= 300; ++n) {
+    records.push_back(Sign("S" + QString::number(n), ckSerialPort, "COM1", "115200"));
+    records.back().Selected = 1;  // as a load leaves them
+  }
+  WriteList(records);
+  const QByteArray before = ReadFile("Sys/Default.ssf") + QByteArray(120, 'p');  // and a part record
+  WriteFile("Sys/Default.ssf", before);
+  auto w = Open();
+  EXPECT_EQ(w->SignCount(), 256);
+  EXPECT_TRUE(services_.Logged("Default.ssf: signs 257 to 300 are beyond the 256"));
+  EXPECT_TRUE(services_.Logged("S257, S258"));
+  EXPECT_TRUE(services_.Logged("S300"));
+  EXPECT_TRUE(services_.Logged("the last 120 bytes are no whole sign"));
+  ASSERT_TRUE(w->SaveCurrentSignFile());
+  EXPECT_EQ(ReadFile("Sys/Default.ssf"), before);
+}
+
+// A list that is there but cannot be read: the window works on a default list in memory, says
+// so, and neither the start nor a later save replaces the file.
+TEST_F(SignListWindowTest, AListThatCannotBeReadIsNeverReplaced) {
+  VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());
+  WriteList({Sign("A", ckSerialPort, "COM1", "115200"), Sign("B", ckSerialPort, "COM2", "115200")});
+  const QByteArray before = ReadFile("Sys/Default.ssf");
+  ASSERT_TRUE(MakeUnreadable(PathOf("Sys/Default.ssf")));
+  auto w = Open();
+  EXPECT_EQ(w->SignCount(), 1);  // the default sign, in memory
+  EXPECT_TRUE(services_.Logged("cannot be read; a default list is used and the file is left as it is"));
+  EXPECT_FALSE(w->SaveCurrentSignFile());
+  EXPECT_TRUE(services_.Logged("cannot be read, so it is not replaced"));
+  QFile::setPermissions(PathOf("Sys/Default.ssf"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(ReadFile("Sys/Default.ssf"), before);
+}
+
 TEST_F(SignListWindowTest, FoundBoardsRebuildTheListInTheSysFolder) {
   settings_.LinkMode = 1;
   settings_.MultiComm = 1;
@@ -366,6 +405,31 @@ TEST_F(SignEditorTest, LinkKindsKeepTheirOwnAddressAndPort) {
   EXPECT_EQ(list_.At(2).ComKind, ckUdp);
   EXPECT_EQ(FieldText(list_.At(2).ComOrIp), "127.0.0.8");
   EXPECT_EQ(FieldText(list_.At(2).BaudOrPort), "5109");
+}
+
+// A list made in the serial link mode, now in a LAN one: the row Add makes opens in the editor
+// with a link kind it shows (the TCP client), not the hidden serial one.
+TEST_F(SignEditorTest, ANewRowOpensWithTheLinkKindInForce) {
+  for (int linkMode : {1, 0}) {
+    SCOPED_TRACE(linkMode);
+    settings_.LinkMode = linkMode;
+    const bool lan = linkMode != 0;
+    list_.Records() = {Sign("A", lan ? ckSerialPort : ckTcpClient, lan ? "COM1" : "127.0.0.3", lan ? "115200" : "5000")};
+    TNewSignContext context;
+    context.linkMode = linkMode;
+    ASSERT_TRUE(list_.Add(context));
+    auto e = Edit(1);
+    e->show();
+    QRadioButton* shown = lan ? e->rbLAN : e->rbSerial;
+    EXPECT_TRUE(shown->isChecked());
+    if (lan) {
+      EXPECT_TRUE(e->rbLAN->isVisible());
+    }
+    EXPECT_TRUE((lan ? e->gbLAN : e->gbSerial)->isEnabled());
+    ASSERT_TRUE(e->BApplyClick());
+    EXPECT_EQ(list_.At(1).ComKind, lan ? ckTcpClient : ckSerialPort);
+    EXPECT_EQ(FieldText(list_.At(1).ComOrIp), lan ? "192.168.0.1" : "COM1");
+  }
 }
 
 TEST_F(SignEditorTest, ALanSignInSerialModeKeepsItsLanLink) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "registry/SignList.h"
+#include "registry/SignListFile.h"
+#include "support/ProgramFolderTest.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -60,11 +65,36 @@ TEST(SignListTest, NewSignsInLanModeFollowThePreviousAddress) {
   EXPECT_EQ(FieldText(list.At(1).ComOrIp), "192.168.0.10");
   EXPECT_EQ(FieldText(list.At(1).BoardNumber), "12");
   EXPECT_EQ(list.At(1).ComKind, ckTcpClient);
-  // After a serial sign, a new sign is serial whatever the link mode.
-  list.At(1).ComKind = ckSerialPort;
-  ASSERT_TRUE(list.Add(Context(1, 12)));
-  EXPECT_EQ(FieldText(list.At(2).ComOrIp), "COM1");
-  EXPECT_EQ(FieldText(list.At(2).BaudOrPort), "115200");
+}
+
+// A new sign has a link kind of the link mode in force, whatever the sign before it has: after a
+// serial sign in a LAN link mode it is a LAN board's TCP client, after a LAN sign in the serial
+// link mode a serial one (the sign editor shows only the link kinds of the mode in force).
+TEST(SignListTest, NewSignsHaveALinkKindOfTheLinkModeInForce) {
+  struct TCase {
+    int linkMode;
+    quint8 previousKind;
+    quint8 kind;
+    const char* address;
+    const char* port;
+  } const cases[] = {
+      {1, ckSerialPort, ckTcpClient, "192.168.0.1", "5000"},
+      {2, ckSerialPort, ckTcpClient, "192.168.0.1", "5000"},
+      {1, ckUdp, ckUdp, "192.168.0.10", "5000"},
+      {0, ckTcpClient, ckSerialPort, "COM1", "115200"},
+      {0, ckSerialPort, ckSerialPort, "COM1", "115200"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "link mode " << c.linkMode << ", previous kind " << int(c.previousKind));
+    TSignList list;
+    ASSERT_TRUE(list.Add(Context(c.linkMode)));
+    list.At(0).ComKind = c.previousKind;
+    SetFieldText(list.At(0).ComOrIp, c.previousKind == ckSerialPort ? "COM3" : "192.168.0.9");
+    ASSERT_TRUE(list.Add(Context(c.linkMode)));
+    EXPECT_EQ(list.At(1).ComKind, c.kind);
+    EXPECT_EQ(FieldText(list.At(1).ComOrIp), c.address);
+    EXPECT_EQ(FieldText(list.At(1).BaudOrPort), c.port);
+  }
 }
 
 TEST(SignListTest, RowCommandsMoveWholeRecords) {
@@ -137,4 +167,103 @@ TEST(SignListTest, AFileThatDoesNotLoadKeepsTheList) {
   EXPECT_FALSE(list.Load("/nonexistent/list.ssf"));
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(SignNameText(list.At(0)), "A");
+}
+
+// ---- the file and what the list cannot hold ----------------------------------------------------
+
+namespace {
+
+// Ticked signs named Sign1 .. SignN from first on, as whole records back to back.
+QByteArray SignRecords(int first, int count) {
+  QByteArray bytes;
+  for (int n = first; n < first + count; ++n) {
+    TSignRecord r = Named("Sign" + QString::number(n));
+    r.Selected = 1;
+    bytes += SignRecordToBytes(r);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+class SignListFileTest : public TProgramFolderTest {
+ protected:
+  QString List() const { return PathOf("list.ssf"); }
+};
+
+// A file may hold more than the 256 signs of the list, or a part record at its end: the list
+// takes what it can, the rest stays in the file behind it at every save.
+TEST_F(SignListFileTest, ASaveWritesBackWhatTheListCannotHold) {
+  struct TCase {
+    const char* name;
+    int records;
+    int partBytes;
+    int listed;
+    int heldRecords;
+  } const cases[] = {
+      {"300 records", 300, 0, 256, 44},
+      {"256 records and a part", 256, 150, 256, 0},
+      {"a part record alone", 0, 299, 0, 0},
+      {"257 records and a byte", 257, 1, 256, 1},
+      {"ten records", 10, 0, 10, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray bytes = SignRecords(1, c.records) + QByteArray(c.partBytes, 'p');
+    WriteFile("list.ssf", bytes);
+    TSignList list;
+    ASSERT_TRUE(list.Load(List()));
+    EXPECT_EQ(list.Count(), c.listed);
+    EXPECT_EQ(list.HeldBackRecords(), c.heldRecords);
+    EXPECT_EQ(list.HeldBackPartBytes(), c.partBytes);
+    ASSERT_TRUE(list.Save(List()));
+    EXPECT_EQ(ReadFile("list.ssf"), bytes);
+  }
+}
+
+TEST_F(SignListFileTest, TheSignsBeyondTheListAreNamedAndOnlyDeletedOnesGo) {
+  WriteFile("list.ssf", SignRecords(1, 300));
+  TSignList list;
+  ASSERT_TRUE(list.Load(List()));
+  const QStringList names = list.HeldBackNames();
+  ASSERT_EQ(names.size(), 44);
+  EXPECT_EQ(names.front(), "Sign257");
+  EXPECT_EQ(names.back(), "Sign300");
+  // The operator deletes the first sign: the file holds the 299 others, in their order.
+  ASSERT_TRUE(list.Delete(0));
+  ASSERT_TRUE(list.Save(List()));
+  EXPECT_EQ(ReadFile("list.ssf"), SignRecords(2, 299));
+  // A new list has nothing behind it.
+  list.ResetToDefault(Context(0));
+  EXPECT_TRUE(list.HeldBack().isEmpty());
+}
+
+TEST_F(SignListFileTest, AFailedWriteKeepsTheOldFile) {
+  const QByteArray before = SignRecords(1, 10);
+  WriteFile("list.ssf", before);
+  std::vector<TSignRecord> records(12, Named("New"));
+  for (long long bytesFirst : {0LL, 1000LL}) {
+    TInjectedWriteFailure full(TInjectedWriteFailure::TCall::Write, ENOSPC, bytesFirst);
+    EXPECT_FALSE(WriteSignFile(List(), records));
+  }
+  EXPECT_EQ(ReadFile("list.ssf"), before);
+}
+
+TEST(SignListFullDiskTest, AFullDiskKeepsTheOldFile) {
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));
+  const QString path = child.folder + "/Default.ssf";
+  const QByteArray before = SignRecords(1, 10);
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(before), before.size());
+  }
+  ASSERT_TRUE(FillFileSystem(child.folder));
+  TSignList list;
+  ASSERT_TRUE(list.Load(path));
+  ASSERT_TRUE(list.Add(Context(0)));
+  EXPECT_FALSE(list.Save(path));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
 }

@@ -259,6 +259,35 @@ TEST_F(ScheduleGridTest, DuplicateRespectsEveryLimit) {
   EXPECT_EQ(services.boxes.size(), 1u);  // silently
 }
 
+// The copy's own pages count, as they count when a text item is inserted: a list one page below
+// its limit takes no copy of a ten-page text (it would end at 264 of 255 with the default
+// limit), while a one-page copy that stays below the limit is taken.
+TEST_F(ScheduleGridTest, DuplicateCountsTheCopysOwnPages) {
+  settings.LimitSchCnt = 16;
+  WriteFile("Data/Image/ten.dat", TextDataFile(0, 10));
+  struct TCase {
+    int current;
+    bool copied;
+  } const cases[] = {{4, false}, {0, true}};  // the ten-page text; a one-page picture
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.current);
+    workspace.reset();
+    services.boxes.clear();
+    ListOfPictures(5);
+    PutItem(4, kindPicture, "ten.dat");  // 4 pictures and 10 text pages: 14 of 16
+    Grid().SetCurrentItem(c.current);
+    Grid().BDupeClick();
+    EXPECT_EQ(Rows(), c.copied ? 6 : 5);
+    ASSERT_EQ(services.boxes.size(), c.copied ? 0u : 1u);
+    if (!c.copied) {
+      EXPECT_EQ(services.boxes[0].message, "\r\nCan't add any Content more.\r\n");
+    }
+    if (c.copied) {
+      EXPECT_EQ(Workspace().Schedule.ListPageCount, 15);
+    }
+  }
+}
+
 TEST_F(ScheduleGridTest, MemoryPanelShowsTheBoardsPages) {
   settings.ModuleWidth = 80;
   settings.ModuleHeight = 1;

@@ -60,6 +60,15 @@ TScheduleItem MakeItem(int number, qint8 kind, const QString& name) {
   return item;
 }
 
+TScheduleItem MakePlacedItem(int number, qint8 kind, const QString& name, qint32 pages, qint32 offset) {
+  TScheduleItem item = MakeItem(number, kind, name);
+  item.PageCount = pages;
+  item.MemoryOffset = offset;
+  item.Speed = item.MainExtra = 30;
+  item.HoldTime = 2;
+  return item;
+}
+
 QByteArray TextDataFile(quint8 formKind, quint8 wide, quint8 high, quint8 widthModules, quint8 heightModules) {
   QByteArray bytes(32 + 256 + 64, '\0');
   bytes[32 + 9] = char(formKind);

@@ -90,6 +90,8 @@ class TFakeConsole : public TMessageConsoleState {
 
 // A record as the writer leaves it for a file item: valid, one pass, the given kind and name.
 TScheduleItem MakeItem(int number, qint8 kind, const QString& name);
+// The same as a list of default rows leaves it: with its pages and place, speed 30 and hold 2.
+TScheduleItem MakePlacedItem(int number, qint8 kind, const QString& name, qint32 pages, qint32 offset);
 // Bytes of a text page file (.dat) whose layout record has these bytes at 9, 10, 11 (and 13, 14:
 // width and height in modules).
 QByteArray TextDataFile(quint8 formKind, quint8 wide, quint8 high = 1, quint8 widthModules = 1,

@@ -8,6 +8,7 @@
 #include "ScheduleTestSupport.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleFiles.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ TEST_F(ScheduleWriterTest, AnUnchangedListIsWrittenBackByteForByte) {
   WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp")}));
 
   auto item = [](int number, qint8 kind, const char* name, qint32 pages, qint32 offset) {
-    TScheduleItem r = MakeItem(number, kind, name);
-    r.PageCount = pages;
-    r.MemoryOffset = offset;
-    r.Speed = r.MainExtra = 30;
-    r.HoldTime = 2;
+    TScheduleItem r = MakePlacedItem(number, kind, name, pages, offset);
     r.MainEntryEffect = effWipe;
     r.MainEntryDirection = dirLeftUp;
     r.MainExitEffect = 0xFF;  // no column in this layout: kept
@@ -351,6 +348,55 @@ TEST_F(ScheduleWriterTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
   ASSERT_EQ(services.boxes.size(), 1u);
   EXPECT_TRUE(services.boxes[0].message.contains("Can't save file."));
   EXPECT_TRUE(services.Logged("list.pla"));
+}
+
+// A write, flush or rename that fails as on a full disk: the save says so in the log and a box,
+// and the list and its backup keep their bytes.
+TEST_F(ScheduleWriterTest, AFailureOnTheDiskLeavesTheListAndItsBackup) {
+  using TCall = TInjectedWriteFailure::TCall;
+  services.texts["Message32"] = "Can't save file.";
+  const QByteArray old = ScheduleFileBytes({MakeItem(1, kindGraphic, "old.bmp"), MakeItem(2, kindGraphic, "two.bmp")});
+  WriteFile("Data/Playlist/list.pla", old);
+  WriteFile("Data/Playlist/list.~pla", "older backup");
+  for (int i = 1; i <= 3; ++i) WriteFile(QString("Data/Image/p%1.bmp").arg(i), "bmp");
+  Rows(3);
+  for (TCall call : {TCall::Write, TCall::Fsync, TCall::Close, TCall::Rename}) {
+    SCOPED_TRACE(int(call));
+    services.boxes.clear();
+    bool saved = true;
+    {
+      TInjectedWriteFailure fail(call, ENOSPC, 300);
+      saved = Workspace().Writer.SaveScheduleFile(Playlist("list.pla"));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile("Data/Playlist/list.pla"), old);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_TRUE(services.boxes[0].message.contains("Can't save file."));
+    if (call == TCall::Write) {
+      EXPECT_EQ(ReadFile("Data/Playlist/list.~pla"), "older backup");
+    }
+  }
+}
+
+TEST(ScheduleFullDiskTest, AFullDiskKeepsTheList) {
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));
+  const QString path = child.folder + "/list.pla";
+  std::vector<TScheduleItem> items;
+  for (int i = 1; i <= 10; ++i) items.push_back(MakeItem(i, kindGraphic, QString("p%1.bmp").arg(i)));
+  const QByteArray before = ScheduleFileBytes(items);  // 2880 bytes
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(before), before.size());
+  }
+  ASSERT_TRUE(FillFileSystem(child.folder));
+  items.push_back(MakeItem(11, kindGraphic, "p11.bmp"));
+  QString error;
+  EXPECT_FALSE(WriteScheduleRecords(path, items, &error));
+  EXPECT_FALSE(error.isEmpty());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
 }
 
 // A message text file: the layout record at 32 with the effect, speed and stay indexes, then

@@ -1,5 +1,6 @@
 // The board file set compile: which files the write folder gets, under which names, in which form.
 #include <QDir>
+#include <QFileInfo>
 
 #include "UploadTestSupport.h"
 #include "render/BoardFileHeader.h"
@@ -153,6 +154,57 @@ TEST_F(BoardFileSetTest, SaveCommandBuildsTheSetThroughTheEditorsCallPoint) {
   WriteFile("Data/Image/text.dat", PageFile(24));
   EXPECT_TRUE(editors.BuildBoardFileSet(SetSchedule({MakeItem(1, kindPicture, "text.dat")})));
   EXPECT_EQ(WriteFolderFile("text.dat"), PageFile(24));
+}
+
+// Item names with a folder part would put compiled files outside the write folder (and truncate
+// what is there): such an item is refused with a message and nothing is written outside.
+TEST_F(BoardFileSetTest, AnItemNameWithAFolderPartIsRefused) {
+  const char* const names[] = {"../../x/p.png", "../p.png", "sub/p.png", "..\\p.png", ".."};
+  WriteImage("Data/Image/ok.png", 20, 10);
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    services.boxes.clear();
+    services.log.clear();
+    const QString outside = PathOf("x/p.img");
+    WriteFile("x/p.img", "what was there");
+    WriteImage("x/p.png", 20, 10);
+    WriteImage("Data/p.png", 20, 10);
+    const QString path = SetSchedule({MakeItem(1, kindGraphic, "ok.png"), MakeItem(2, kindGraphic, name)});
+    EXPECT_FALSE(compiler->BuildBoardFileSet(path));
+    EXPECT_EQ(ReadFile("x/p.img"), "what was there");
+    EXPECT_FALSE(QFileInfo::exists(PathOf("Data/p.img")));
+    EXPECT_FALSE(QFileInfo::exists(PathOf("Memory/p.img")));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_TRUE(services.boxes[0].message.contains(name));
+    EXPECT_TRUE(services.Logged(QString(name) + " : not a plain file name, the item is refused [FAIL]"));
+  }
+  // Every kind that is named after its file is checked: a movie, a text page, a measurement text.
+  for (const TScheduleItem& item : {MakeItem(1, kindMovie, "../m.frm"), MakeItem(1, kindPicture, "../t.dat"),
+                                    MakeItem(1, 26, "Measure02-../t.png")}) {
+    SCOPED_TRACE(ItemName(item).toStdString());
+    services.boxes.clear();
+    EXPECT_FALSE(compiler->BuildBoardFileSet(SetSchedule({item})));
+    EXPECT_EQ(services.boxes.size(), 1u);
+  }
+}
+
+// The board file of a plain name is found in the item folders and lands in the write folder.
+TEST(ItemBoardFileTest, OnlyPlainNamesGiveAFile) {
+  TBoardFileContext context;
+  context.imageFolder = "/p/Data/Image";
+  context.videoFolder = "/p/Data/Video";
+  context.kindNames = QStringList(100, QString());
+  context.kindNames[26] = "Measure02";
+  const TItemBoardFile plain = ResolveItemBoardFile(MakeItem(1, kindMovie, "m.frm"), context);
+  EXPECT_FALSE(plain.unsafeName);
+  EXPECT_EQ(plain.deviceName, "m.frm");
+  for (const TScheduleItem& item : {MakeItem(1, kindMovie, "../m.frm"), MakeItem(1, kindGraphic, "a/b.png"),
+                                    MakeItem(1, 26, "Measure02-../t.png"), MakeItem(1, kindPicture, "c:t.dat")}) {
+    const TItemBoardFile f = ResolveItemBoardFile(item, context);
+    EXPECT_TRUE(f.unsafeName) << ItemName(item).toStdString();
+    EXPECT_TRUE(f.deviceName.isEmpty());
+    EXPECT_EQ(f.kind, TBoardFileKind::None);
+  }
 }
 
 }  // namespace

@@ -242,6 +242,41 @@ TEST_F(UploadEndToEndTest, CompressionForOldFirmwareIsOffOnlyDuringTheUpload) {
   ExpectWholeSet(sim);
 }
 
+// A movie converted for another board (a fresh install's converter made it full colour, the board
+// has three colours; or another board size): the upload fails before the board is touched, and
+// the log names the movie in red.
+TEST_F(UploadEndToEndTest, AMovieMadeForAnotherBoardFailsTheUpload) {
+  struct TCase {
+    const char* name;
+    int width, height, depth;
+  } const cases[] = {{"full colour for a three-colour board", 96, 32, 24}, {"twice the board's width", 192, 32, 2}};
+  settings.ProgramType = 2;
+  sim.config.specDepth = 2;
+  UseTcpBoard();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.log.clear();
+    sim.received.clear();
+    WriteFile("Data/Video/clip.frm", MovieFile(4, 5000, c.width, c.height, c.depth));
+    SetSchedule({MakeItem(1, kindGraphic, "pic.png"), MakeItem(2, kindMovie, "clip.frm")});
+    const TUploadOutcome outcome = MakeUpload().Run();
+    EXPECT_EQ(outcome.boardsSent, 0);
+    EXPECT_TRUE(sim.received.empty());
+    const QString line = QString("clip.frm : %1 x %2 pixels at depth %3, the board is 96 x 32 pixels at depth 2 [FAIL]")
+                             .arg(c.width)
+                             .arg(c.height)
+                             .arg(c.depth);
+    EXPECT_TRUE(services.Logged(line)) << line.toStdString();
+    for (const TLoggedLine& l : services.log)
+      if (l.message == line) {
+        EXPECT_EQ(l.colour, clRed);
+      }
+  }
+  // Made for this board, it goes.
+  WriteFile("Data/Video/clip.frm", MovieFile(4, 5000, 96, 32, 2));
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+}
+
 TEST(VersionTextTest, ComparisonText) {
   EXPECT_EQ(VersionComparisonText("[KELM-H] 02x12", 6.52f, 8, {"3", "1", "5", "0"}, 24),
             "[KELM-H] V06.52 BPP:08Bit\r\n[Vantoric] V03.15 BPP:24Bit");

@@ -22,8 +22,8 @@ QByteArray PageFile(int depth, int pages, quint8 form, quint8 count) {
   return bytes;
 }
 
-QByteArray MovieFile(int frames, int size) {
-  render::TBoardFileHeader header = render::TBoardFileHeader::ForFrames(frames, 96, 32, 2);
+QByteArray MovieFile(int frames, int size, int width, int height, int depth) {
+  render::TBoardFileHeader header = render::TBoardFileHeader::ForFrames(frames, width, height, depth);
   QByteArray bytes = header.Serialize();
   while (bytes.size() < size) bytes.append(char(bytes.size() * 13));
   return bytes.left(std::max<int>(size, 16));

@@ -40,8 +40,9 @@ class TFakeUploadHost : public TUploadHost {
 
 // Bytes of a text page file made for depth with the given layout bytes 9 and 10.
 QByteArray PageFile(int depth, int pages = 1, quint8 form = 0, quint8 count = 1);
-// A movie file of frames frames of 96 x 32 pixels at depth 2, size bytes long (at least its header).
-QByteArray MovieFile(int frames, int size);
+// A movie file of frames frames, size bytes long (at least its header), made for a board of
+// width x height pixels at depth (by default the tests' board: 6 x 2 modules, full colour).
+QByteArray MovieFile(int frames, int size, int width = 96, int height = 32, int depth = 24);
 std::span<const uint8_t> SpanOf(const QByteArray& bytes);
 
 class TUploadTest : public TProgramFolderTest {

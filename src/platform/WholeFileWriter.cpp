@@ -1,0 +1,181 @@
+#include "platform/WholeFileWriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/StoredFile.h"
+
+namespace platform {
+namespace {
+
+TFileWriteCalls& Calls() {
+  static TFileWriteCalls calls = SystemFileWriteCalls();
+  return calls;
+}
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The new contents are written beside the target as "<name>.new~". One program writes a file, on
+// one thread, so the name is its own; what a crash left there is simply written over.
+QString TemporaryNameFor(const QString& path) { return path + QStringLiteral(".new~"); }
+
+// The folder the target lies in, flushed so that the rename itself survives a power cut.
+void SyncFolderOf(const QString& path) {
+  const int dir = ::open(Native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);  // best effort: the data itself is on the disk already
+  ::close(dir);
+}
+
+}  // namespace
+
+TFileWriteCalls SystemFileWriteCalls() { return {::write, ::fsync, ::close, std::rename}; }
+
+TFileWriteCalls SetFileWriteCalls(const TFileWriteCalls& calls) {
+  const TFileWriteCalls before = Calls();
+  Calls() = calls;
+  return before;
+}
+
+TWholeFileWriter::TWholeFileWriter(const QString& path) : path_(path) {}
+
+TWholeFileWriter::~TWholeFileWriter() { Discard(); }
+
+bool TWholeFileWriter::Fail(const QString& step, int error) {
+  failed_ = true;
+  error_ = QStringLiteral("%1: %2 %3").arg(path_, step, ErrorText(error));
+  Discard();
+  return false;
+}
+
+bool TWholeFileWriter::Open() {
+  Discard();
+  failed_ = false;
+  error_.clear();
+  // A file that is there keeps its permissions; a new one gets what the umask allows.
+  struct stat target {};
+  const bool exists = ::stat(Native(path_).constData(), &target) == 0;
+  temporary_ = TemporaryNameFor(path_);
+  fd_ = ::open(Native(temporary_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    const int error = errno;
+    temporary_.clear();
+    return Fail(QStringLiteral("cannot create a file beside it:"), error);
+  }
+  if (exists && S_ISREG(target.st_mode)) ::fchmod(fd_, target.st_mode & 07777);
+  return true;
+}
+
+bool TWholeFileWriter::Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
+
+bool TWholeFileWriter::Write(const char* data, qint64 size) {
+  if (failed_ || fd_ < 0) return false;
+  qint64 done = 0;
+  while (done < size) {
+    const ssize_t n = Calls().write(fd_, data + done, static_cast<size_t>(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    // A write that takes nothing makes no progress: the disk is full.
+    if (n <= 0) return Fail(QStringLiteral("write failed:"), n < 0 ? errno : ENOSPC);
+    done += n;
+  }
+  return true;
+}
+
+bool TWholeFileWriter::Commit(const QString& backupPath) {
+  if (failed_ || fd_ < 0) {
+    if (error_.isEmpty()) error_ = path_ + QStringLiteral(": not open");
+    Discard();
+    return false;
+  }
+  // Data a file system only reports at the flush or the close (a full disk on a network or
+  // delayed-allocation file system) fails here, before the target is touched.
+  if (Calls().fsync(fd_) != 0) return Fail(QStringLiteral("flush to the disk failed:"), errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (Calls().close(fd) != 0) return Fail(QStringLiteral("close failed:"), errno);
+
+  const QByteArray from = Native(temporary_), to = Native(path_);
+  const bool hadTarget = QFileInfo::exists(path_);
+  const bool keepBackup = !backupPath.isEmpty() && hadTarget;
+  if (keepBackup && Calls().rename(to.constData(), Native(backupPath).constData()) != 0)
+    return Fail(QStringLiteral("cannot become the backup:"), errno);
+  if (Calls().rename(from.constData(), to.constData()) != 0) {
+    const int error = errno;
+    if (keepBackup) Calls().rename(Native(backupPath).constData(), to.constData());
+    return Fail(QStringLiteral("cannot replace it:"), error);
+  }
+  temporary_.clear();
+  SyncFolderOf(path_);
+  return true;
+}
+
+void TWholeFileWriter::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.isEmpty()) {
+    ::unlink(Native(temporary_).constData());
+    temporary_.clear();
+  }
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+  TWholeFileWriter writer(path);
+  const bool ok = writer.Open() && writer.Write(bytes) && writer.Commit();
+  if (!ok && error) *error = writer.ErrorString();
+  return ok;
+}
+
+bool CopyWholeFile(const QString& source, const QString& target, QString* error) {
+  QFile in(source);
+  if (!OpenStoredFile(in)) {
+    if (error) *error = source + QStringLiteral(": ") + in.errorString();
+    return false;
+  }
+  TWholeFileWriter writer(target);
+  if (!writer.Open()) {
+    if (error) *error = writer.ErrorString();
+    return false;
+  }
+  constexpr qint64 kChunk = 1 << 20;  // movies can be large: they are copied a piece at a time
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(kChunk);
+    if (in.error() != QFileDevice::NoError) {
+      if (error) *error = source + QStringLiteral(": ") + in.errorString();
+      return false;
+    }
+    if (chunk.isEmpty()) break;
+    if (!writer.Write(chunk)) {
+      if (error) *error = writer.ErrorString();
+      return false;
+    }
+  }
+  if (writer.Commit()) return true;
+  if (error) *error = writer.ErrorString();
+  return false;
+}
+
+bool WriteImageWhole(const QString& path, const QImage& image, const char* format, QString* error) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter encoder(&buffer, format);
+  if (!encoder.write(image)) {
+    if (error) *error = path + QStringLiteral(": ") + encoder.errorString();
+    return false;
+  }
+  return WriteWholeFile(path, buffer.data(), error);
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+// The one way every stored file is saved. The new contents go to a temporary file beside the
+// target; every write, the flush to the disk and the close are checked, and only when all of them
+// succeeded does the temporary file take the target's place (one rename). Any failure removes the
+// temporary file and leaves the target exactly as it was, so a full disk or a failing device
+// never turns a file into less than it held.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace platform {
+
+class TWholeFileWriter {
+ public:
+  explicit TWholeFileWriter(const QString& path);
+  ~TWholeFileWriter();  // a write that was not committed is discarded
+  TWholeFileWriter(const TWholeFileWriter&) = delete;
+  TWholeFileWriter& operator=(const TWholeFileWriter&) = delete;
+
+  // Creates the temporary file in the target's folder. False when it cannot be created.
+  bool Open();
+  // Appends bytes; false when they were not all written. After a failure every later write and
+  // the commit fail as well.
+  bool Write(const QByteArray& bytes);
+  bool Write(const char* data, qint64 size);
+  // Flushes to the disk, closes and puts the file in place. With a backup path, the file that was
+  // at the target becomes the backup first (an older backup goes) and is put back when the new
+  // file cannot take its place. False when anything failed; the target is then unchanged.
+  bool Commit(const QString& backupPath = {});
+  // Drops the temporary file; the target is left alone.
+  void Discard();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const QString& FileName() const { return path_; }
+  // Why the last step failed ("" while nothing has).
+  const QString& ErrorString() const { return error_; }
+
+ private:
+  bool Fail(const QString& step, int error);
+
+  QString path_;
+  QString temporary_;
+  QString error_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+// Writes bytes to path whole, then replaces the old file. False (with the reason in error) when
+// it could not be written; the old file is then unchanged.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Copies source to target through the writer: the target is replaced only by a complete copy.
+bool CopyWholeFile(const QString& source, const QString& target, QString* error = nullptr);
+
+// Encodes image in format ("bmp", "png" ...) and writes the result whole.
+bool WriteImageWhole(const QString& path, const QImage& image, const char* format, QString* error = nullptr);
+
+// The system calls the writer makes, replaceable so that tests can make one of them fail the way
+// a full or failing disk does (set errno and return -1).
+struct TFileWriteCalls {
+  ssize_t (*write)(int fd, const void* data, size_t size);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+
+// The calls of the system.
+TFileWriteCalls SystemFileWriteCalls();
+// Installs calls for the writer and returns the ones it used before.
+TFileWriteCalls SetFileWriteCalls(const TFileWriteCalls& calls);
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "schedule/CellValues.h"
+
+#include "schedule/EffectCodes.h"
+
+namespace {
+
+const QString kOutOfRange = QStringLiteral("XXXX");
+
+quint8 IndexByte(int index) { return index < 0 ? kEffectNotUsed : quint8(index); }
+
+}  // namespace
+
+std::optional<qint32> CellInteger(const QString& text) {
+  bool ok = false;
+  int value = text.trimmed().toInt(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+int FindNameIndex(const QString& text, const QStringList& table, int count) {
+  for (int i = 0; i < count && i < table.size(); ++i)
+    if (table.at(i) == text) return i;
+  return -1;
+}
+
+TCellValues::TCellValues(const TScheduleGrid& grid, const TScheduleNames& names, const TCellRules& rules)
+    : grid_(grid), names_(names), rules_(rules) {}
+
+bool TCellValues::IsNoEffect(const QString& cell) const {
+  return cell.compare(names_.NoEffect, rules_.labelsAnyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
+bool TCellValues::BeginsWith(const QString& text, const QString& label) const {
+  return !label.isEmpty() && text.startsWith(label, rules_.labelsAnyCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+quint8 TCellValues::EffectCode(const QString& cell, quint8 kept) const {
+  if (cell == kOutOfRange || cell == grid_.EffectCellText(kept, rules_)) return kept;
+  return IndexByte(FindNameIndex(cell, names_.EffectNames, kEffectGroupCount));
+}
+
+quint8 TCellValues::DirectionCode(const QString& cell, quint8 kept) const {
+  if (cell == kOutOfRange || cell == grid_.DirectionCellText(kept, rules_)) return kept;
+  return IndexByte(FindNameIndex(cell, names_.DirectionNames, kDirectionCount));
+}
+
+std::optional<qint32> TCellValues::SpeedValue(const QString& cell, const TScheduleItem& kept) const {
+  if (cell == grid_.SpeedCellText(kept, false)) return qint32{kept.Speed};
+  QString text = IsNoEffect(cell) ? QStringLiteral("0") : cell;
+  QString label = text.mid(text.indexOf('(') + 1);  // the whole text when there is no "("
+  if (BeginsWith(label, names_.Message76)) return 0;
+  if (BeginsWith(label, names_.Message77)) return 255;
+  return CellInteger(text);
+}
+
+std::optional<qint32> TCellValues::HoldValue(const QString& cell, const TScheduleItem& kept) const {
+  if (cell == grid_.HoldCellText(kept)) return qint32{kept.HoldTime};
+  QString text = IsNoEffect(cell) ? QStringLiteral("0") : cell;
+  qsizetype bracket = text.indexOf('(');
+  return CellInteger(bracket >= 0 ? text.left(bracket) : text);
+}
+
+qint32 TCellValues::BackgroundValue(const QString& cell, const std::vector<TScheduleItem>& backgrounds,
+                                    qint32 kept) const {
+  // Two backgrounds may have one name: the number the cell was shown from stays.
+  if (cell == grid_.BackgroundCellText(kept, backgrounds, rules_)) return kept;
+  if (IsNoEffect(cell)) return 0;
+  if (cell == kOutOfRange) return kept;
+  qint32 number = 0;
+  for (size_t i = 0; i < backgrounds.size(); ++i)
+    if (ItemName(backgrounds[i]) == cell) number = qint32(i) + 1;  // the last match wins
+  return number;
+}
+
+QString ShowPeriodCellText(const TShowPeriod& p) {
+  auto two = [](quint8 v) { return QString::number(v).rightJustified(2, '0'); };
+  return two(p.OnMonth) + "/" + two(p.OnDay) + "-" + two(p.OnHour) + ":" + two(p.OnMinute) + " ~ " + two(p.OffMonth) +
+         "/" + two(p.OffDay) + "-" + two(p.OffHour) + ":" + two(p.OffMinute) + "_" +
+         QString::number(p.WeekdayMask).rightJustified(3, '0');
+}
+
+bool ParseShowPeriodCell(const QString& cell, TShowPeriod* period) {
+  static const int kStarts[8] = {0, 3, 6, 9, 14, 17, 20, 23};
+  quint8 bytes[8];
+  for (int i = 0; i < 8; ++i) {
+    std::optional<qint32> value = CellInteger(cell.mid(kStarts[i], 2));
+    if (!value) return false;
+    bytes[i] = quint8(*value);
+  }
+  if (cell.size() < 3) return false;
+  std::optional<qint32> mask = CellInteger(cell.right(3));
+  if (!mask) return false;
+  *period = {quint8(*mask), bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7]};
+  return true;
+}

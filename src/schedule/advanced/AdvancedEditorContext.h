@@ -1,0 +1,31 @@
+#pragma once
+// What the advanced schedule editor works on, all owned by the main window and held here by
+// reference: it has no schedule of its own, so grid row r of the editor is record r - 1 of the
+// main window's item table, and its opens and saves change the main window's list paths.
+#include "appcore/AppServices.h"
+#include "schedule/ScheduleWorkspace.h"
+
+// Settings the editor reads besides the schedule's own.
+struct TAdvancedEditorSettings {
+  bool FlagViewSchTime = true;       // the show-period column (13) is there
+  bool DivisionEffect = false;       // byte 18 of the menu set-up block: the split area's exit columns show
+  bool FlagLimitHoriEffect = false;  // Shift's default direction is Up, not Left
+};
+
+struct TAdvancedEditorContext {
+  TAppServices& Services;
+  TScheduleHost& Host;                // the file dialogs and the main window's memory panel
+  TSchedule& Schedule;                // the item table and its page counts, edited in place
+  TScheduleState& State;              // ListFilePath, OpenListPath, ScheduleFilePath, BackgroundListPath
+  const TScheduleSettings& Settings;  // board, folders, limits, default texts
+  const TScheduleNames& Names;
+  TItemFileCache& Files;
+  TScheduleGrid& MainGrid;            // the cell texts of record values and the main window's file reader
+  const TAdvancedEditorSettings& Editor;
+
+  static TAdvancedEditorContext Of(TAppServices& services, TScheduleHost& host, TScheduleWorkspace& workspace,
+                                   const TAdvancedEditorSettings& editor) {
+    return {services,           host,           workspace.Schedule, workspace.State, workspace.Settings,
+            workspace.Names,    workspace.Files, workspace.Grid,    editor};
+  }
+};

@@ -1,0 +1,637 @@
+// The advanced schedule editor's window: its controls, the new and close list commands, the
+// layout, the close query, the row commands and the grid's events.
+#include "schedule/advanced/FormEffect.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "platform/FileNames.h"
+
+namespace {
+
+constexpr int kClientWidth = 734;
+constexpr int kClientHeight = 450;
+constexpr int kSmallestPanelWidth = 740;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 28;
+
+// Draws every cell through the window's own drawing, as the grid's OnDrawCell did.
+class TEffectCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit TEffectCellDelegate(TFormEffect& form) : QStyledItemDelegate(&form), form_(form) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    bool selected = option.state & QStyle::State_Selected;
+    form_.StringGridDrawCell(*painter, option.rect, index.column(), index.row() + 1, selected);
+  }
+
+ private:
+  TFormEffect& form_;
+};
+
+QPushButton* MakeButton(QWidget* parent, const char* name) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(name);
+  button->setFixedSize(kButtonWidth, kButtonHeight);
+  return button;
+}
+
+}  // namespace
+
+TScheduleItem FreshScheduleItem() {
+  TScheduleItem item = ZeroScheduleItem();
+  item.Kind = kindEmpty;
+  item.RepeatCount = 1;  // the background effect every written item has
+  return item;
+}
+
+TFormEffect::TFormEffect(const TAdvancedEditorContext& context, QWidget* owner)
+    : QDialog(owner), context_(context), values_(context.MainGrid, context.Names, kEffectGridRules) {
+  setObjectName("FormEffect");
+  setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+  AskOnNew = false;
+  BuildControls();
+  capacity_ = std::make_unique<TScheduleCapacity>(context_.Schedule, *StringGrid, context_.Settings, context_.Files);
+  SetTexts();
+  resize(kClientWidth, kClientHeight);
+  FormCreate();
+}
+
+TFormEffect::~TFormEffect() = default;
+
+void TFormEffect::BuildControls() {
+  PanelSchedule = new QFrame(this);
+  PanelSchedule->setObjectName("PanelSchedule");
+  auto* column = new QVBoxLayout(PanelSchedule);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  PanelSchName = new QLabel(PanelSchedule);
+  PanelSchName->setObjectName("PanelSchName");
+  PanelSchName->setFixedHeight(24);
+  PanelSchName->setAlignment(Qt::AlignCenter);
+  PanelSchName->setAutoFillBackground(true);
+  QPalette captionColours = PanelSchName->palette();
+  captionColours.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));  // the application-workspace colour
+  captionColours.setColor(QPalette::WindowText, Qt::white);
+  PanelSchName->setPalette(captionColours);
+  QFont captionFont = PanelSchName->font();
+  captionFont.setPixelSize(19);
+  captionFont.setBold(true);
+  PanelSchName->setFont(captionFont);
+  column->addWidget(PanelSchName);
+
+  // The header strip of the form: sized with the columns, never shown.
+  pnKindName = new QFrame(PanelSchedule);
+  pnKindName->setObjectName("pnKindName");
+  pnNo = new QLabel(pnKindName);
+  pnFileKind = new QLabel(pnKindName);
+  pnLarge = new QLabel(pnKindName);
+  pnSmall = new QLabel(pnKindName);
+  pnKindName->hide();
+  column->addWidget(pnKindName);
+
+  StringGrid = new QTableWidget(PanelSchedule);
+  StringGrid->setObjectName("StringGrid");
+  StringGrid->verticalHeader()->hide();
+  StringGrid->verticalHeader()->setMinimumSectionSize(0);
+  StringGrid->verticalHeader()->setDefaultSectionSize(18);
+  StringGrid->horizontalHeader()->setMinimumSectionSize(0);
+  StringGrid->horizontalHeader()->setDefaultSectionSize(60);
+  StringGrid->horizontalHeader()->setFixedHeight(20);
+  StringGrid->horizontalHeader()->setSectionsClickable(false);
+  StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  StringGrid->setWordWrap(false);
+  QFont gridFont = StringGrid->font();
+  gridFont.setPixelSize(12);
+  gridFont.setBold(true);
+  StringGrid->setFont(gridFont);
+  // The titles in the plain weight, so that the narrow effect columns keep them whole.
+  QFont headerFont = gridFont;
+  headerFont.setBold(false);
+  StringGrid->horizontalHeader()->setFont(headerFont);
+  StringGrid->setItemDelegate(new TEffectCellDelegate(*this));
+  StringGrid->installEventFilter(this);
+  StringGrid->viewport()->installEventFilter(this);
+  connect(StringGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+    if (row >= 0) StringGridSelectCell(column, row + 1);
+  });
+  connect(StringGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { SizeHeaderPanels(); });
+  column->addWidget(StringGrid, 1);
+
+  PanelSchButton = new QFrame(PanelSchedule);
+  PanelSchButton->setObjectName("PanelSchButton");
+  PanelSchButton->setFixedHeight(110);
+  Panel16 = new QLabel(PanelSchButton);
+  Panel16->setObjectName("Panel16");
+  auto* buttons = new QHBoxLayout(PanelSchButton);
+  buttons->addWidget(Panel16);
+  BNew = MakeButton(PanelSchButton, "BNew");
+  BOpen = MakeButton(PanelSchButton, "BOpen");
+  BUp = MakeButton(PanelSchButton, "BUp");
+  BAdd = MakeButton(PanelSchButton, "BAdd");
+  BDelete = MakeButton(PanelSchButton, "BDelete");
+  BSave = MakeButton(PanelSchButton, "BSave");
+  BSaveAs = MakeButton(PanelSchButton, "BSaveAs");
+  BDown = MakeButton(PanelSchButton, "BDown");
+  BClose = MakeButton(PanelSchButton, "BClose");
+  BModify = MakeButton(PanelSchButton, "BModify");
+  BDupe = MakeButton(PanelSchButton, "BDupe");
+  for (QPushButton* b : {BNew, BOpen, BUp, BAdd, BDelete, BSave, BSaveAs, BDown, BClose, BModify, BDupe})
+    buttons->addWidget(b);
+  BClose->hide();
+  for (QPushButton* b : {BUp, BDown, BAdd, BSave, BDelete, BSaveAs, BClose}) b->setEnabled(false);
+  PanelSchButton->hide();
+  column->addWidget(PanelSchButton);
+
+  BSave2 = MakeButton(this, "BSave2");
+  BApply = MakeButton(this, "BApply");
+
+  connect(BNew, &QPushButton::clicked, this, &TFormEffect::BNewClick);
+  connect(BOpen, &QPushButton::clicked, this, &TFormEffect::BOpenClick);
+  connect(BUp, &QPushButton::clicked, this, &TFormEffect::BUpClick);
+  connect(BDown, &QPushButton::clicked, this, &TFormEffect::BDownClick);
+  connect(BAdd, &QPushButton::clicked, this, &TFormEffect::BAddClick);
+  connect(BDelete, &QPushButton::clicked, this, &TFormEffect::BDeleteClick);
+  connect(BSave, &QPushButton::clicked, this, &TFormEffect::BSaveClick);
+  connect(BSave2, &QPushButton::clicked, this, &TFormEffect::BSaveClick);
+  connect(BSaveAs, &QPushButton::clicked, this, &TFormEffect::BSaveAsClick);
+  connect(BClose, &QPushButton::clicked, this, &TFormEffect::BCloseClick);
+  connect(BApply, &QPushButton::clicked, this, &TFormEffect::BApplyClick);
+}
+
+void TFormEffect::SetTexts() {
+  const TAppServices& s = context_.Services;
+  setWindowTitle(s.UiText("FormEffectCaption"));
+  BNew->setText(s.UiText("BtnNew"));
+  BOpen->setText(s.UiText("BtnOpen"));
+  BSave->setText(s.UiText("BtnSave"));
+  BSave2->setText(s.UiText("BtnSave"));
+  BSaveAs->setText(s.UiText("BtnSaveAs"));
+  BUp->setText(s.UiText("BtnUp"));
+  BDown->setText(s.UiText("BtnDown"));
+  BAdd->setText(s.UiText("BtnAdd"));
+  BDelete->setText(s.UiText("BtnDelete"));
+  BApply->setText(s.UiText("MessageButton10"));
+  Panel16->setText(s.UiText("PanelName7"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells, rows counted from the header row as the commands count them.
+
+int TFormEffect::RowCount() const { return StringGrid->rowCount() + 1; }
+int TFormEffect::Row() const { return StringGrid->currentRow() < 0 ? 0 : StringGrid->currentRow() + 1; }
+int TFormEffect::Col() const { return qMax(StringGrid->currentColumn(), 0); }
+
+void TFormEffect::SetRow(int row) {
+  if (row < 1 || row >= RowCount()) return;
+  int column = StringGrid->currentColumn() >= 1 ? StringGrid->currentColumn() : effectcol::File;
+  StringGrid->setCurrentCell(row - 1, qMin(column, StringGrid->columnCount() - 1));
+}
+
+QString TFormEffect::Cells(int col, int row) const {
+  if (row == 0) {
+    const QTableWidgetItem* header = StringGrid->horizontalHeaderItem(col);
+    return header ? header->text() : QString();
+  }
+  return GridCellText(*StringGrid, row - 1, col);
+}
+
+void TFormEffect::SetCells(int col, int row, const QString& text) {
+  if (row < 1 || row >= RowCount() || col < 0 || col >= StringGrid->columnCount()) return;
+  SetGridCellText(*StringGrid, row - 1, col, text);
+}
+
+void TFormEffect::EmptyRow(int row) {
+  for (int c = 0; c < StringGrid->columnCount(); ++c) SetCells(c, row, QString());
+}
+
+// The cells of a new item row after its number.
+void TFormEffect::WriteNewRowTexts(int row) {
+  const TScheduleNames& n = context_.Names;
+  QString stop = TScheduleNames::At(n.EffectNames, 0), noDir = TScheduleNames::At(n.DirectionNames, 0);
+  QStringList texts{" ", stop, noDir, stop, noDir, n.NoEffect, n.NoEffect, n.NoEffect, n.NoEffect,
+                    context_.Settings.DefaultSpeedText, context_.Settings.DefaultHoldText, n.NoEffect};
+  if (context_.Editor.FlagViewSchTime) texts << kEmptyShowPeriodText;
+  for (int i = 0; i < texts.size() && i + 1 < StringGrid->columnCount(); ++i) SetCells(i + 1, row, texts.at(i));
+}
+
+void TFormEffect::SetHeaders() {
+  static const char* const kHeaderKeys[] = {"FormMainGrid11", "FormMainGrid1",  "FormMainGrid17", "FormMainGrid3",
+                                            "FormMainGrid18", "FormMainGrid3",  "FormMainGrid19", "FormMainGrid3",
+                                            "FormMainGrid20", "FormMainGrid3",  "FormMainGrid8",  "FormMainGrid9",
+                                            "FormMainGrid21", "FormMainGrid10"};
+  QStringList headers;
+  for (int c = 0; c < StringGrid->columnCount(); ++c) headers << context_.Services.UiText(kHeaderKeys[c]);
+  StringGrid->setHorizontalHeaderLabels(headers);
+}
+
+void TFormEffect::ListCaption() {
+  PanelSchName->setText(context_.Services.UiText("PanelName6") + " (" +
+                        platform::FileNamePart(context_.State.ListFilePath) + ")");
+}
+
+bool TFormEffect::IsDefaultListName(const QString& path) const {
+  return TrimRight(platform::FileNamePart(path)) == TrimRight(platform::FileNamePart(context_.Settings.DefaultScheduleName));
+}
+
+void TFormEffect::ShowMemoryUsage() { context_.Host.SetMemoryPanelText(capacity_->MemoryUsageText(context_.Services)); }
+
+void TFormEffect::FreeCellCombo() {
+  if (!CellCombo) return;
+  // Never released inside its own events: hidden now, deleted once they are over.
+  CellCombo->hide();
+  CellCombo->deleteLater();
+  CellCombo = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation, new and close list, layout.
+
+void TFormEffect::FormCreate() {
+  TScheduleState& state = context_.State;
+  bool named = !IsDefaultListName(state.OpenListPath);
+  BNewClick();
+  QString file = platform::FindPathNoCase(state.ScheduleFilePath);
+  if (named && !state.ScheduleFilePath.isEmpty() && QFileInfo::exists(file)) {
+    state.ListFilePath = state.ScheduleFilePath;
+    OpenScheduleFile(state.ListFilePath);
+    ListCaption();
+    context_.MainGrid.ReadScheduleFile(state.ListFilePath);
+    state.OpenListPath = state.ListFilePath;
+  }
+  // The list counts as unchanged after creation, whatever the reader found.
+  ListSaved = true;
+}
+
+void TFormEffect::BNewClick() {
+  if (AskOnNew && !ConfirmSaveChanges()) return;
+  AskOnNew = true;
+  BCloseClick();
+  StringGrid->show();
+  StringGrid->setColumnCount(context_.Editor.FlagViewSchTime ? 14 : 13);
+  SetHeaders();
+  StringGrid->setRowCount(1);
+  EmptyRow(1);
+  SetCells(effectcol::Number, 1, "1");
+  WriteNewRowTexts(1);
+  context_.Schedule.Clear();
+  TScheduleState& state = context_.State;
+  state.ListFilePath = context_.Settings.PlaylistFolder + "/" + context_.Settings.DefaultScheduleName;
+  state.OpenListPath = state.ListFilePath;
+  ListCaption();
+  SetRow(1);
+  BUp->setEnabled(false);
+  BDown->setEnabled(false);
+  BDelete->setEnabled(false);
+  BAdd->setEnabled(true);
+  BSave->setEnabled(true);
+  BSaveAs->setEnabled(true);
+  CellCombo = nullptr;  // the close above has freed it
+  context_.Schedule.ListPageCount = 1;
+  context_.Schedule.MoviePageCount = 0;
+  ShowMemoryUsage();
+  FormResize();
+}
+
+void TFormEffect::BCloseClick() {
+  if (!AskOnNew && !ConfirmSaveChanges()) return;
+  FreeCellCombo();
+  StringGrid->setRowCount(1);
+  EmptyRow(1);
+  for (QWidget* w : PanelSchButton->findChildren<QWidget*>()) w->setEnabled(false);
+  BOpen->setEnabled(true);
+  BNew->setEnabled(true);
+  StringGrid->hide();
+  pnKindName->hide();
+  AskOnNew = true;
+}
+
+void TFormEffect::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FormResize();
+}
+
+void TFormEffect::FormResize() {
+  if (inResize_) return;
+  inResize_ = true;
+  PanelSchedule->setGeometry(0, 0, width() - 10, height() - BApply->height() - 46);
+  if (PanelSchedule->width() < kSmallestPanelWidth) {
+    resize(kSmallestPanelWidth + 10, height());
+    PanelSchedule->resize(kSmallestPanelWidth, PanelSchedule->height());
+  }
+  BApply->move(PanelSchedule->width() - BApply->width() - 10, PanelSchedule->height() + 4);
+  BSave2->move(BApply->x() - BSave2->width() - 10, BApply->y());
+  if (StringGrid->isVisibleTo(this)) SetColumnWidths();
+  inResize_ = false;
+}
+
+void TFormEffect::SetColumnWidths() {
+  bool division = context_.Editor.DivisionEffect;
+  StringGrid->setColumnWidth(effectcol::Number, 26);
+  for (int c = 1; c < StringGrid->columnCount(); ++c) {
+    int width = 80;
+    if (c == effectcol::ShowPeriod) width = ShowPeriodColumnWidth();
+    else if (c == effectcol::File) width = division ? 130 : 220;
+    else if (c == effectcol::MainExitEffect || c == effectcol::SplitExitEffect) width = 95;
+    else if (c != effectcol::MainExitDirection && c != effectcol::SplitExitDirection) width = 0;
+    StringGrid->setColumnWidth(c, width);
+  }
+  if (!division) {
+    StringGrid->setColumnWidth(effectcol::SplitExitEffect, 0);
+    StringGrid->setColumnWidth(effectcol::SplitExitDirection, 0);
+  }
+}
+
+// 200 pixels, or what the installed grid font needs for a whole show period.
+int TFormEffect::ShowPeriodColumnWidth() const {
+  return qMax(200, StringGrid->fontMetrics().horizontalAdvance(kEmptyShowPeriodText) + 8);
+}
+
+void TFormEffect::SizeHeaderPanels() {
+  auto widths = [this](int first, int last) {
+    int sum = 0;
+    for (int c = first; c <= last && c < StringGrid->columnCount(); ++c) sum += StringGrid->columnWidth(c);
+    return sum + (last - first + 1);
+  };
+  pnNo->setFixedWidth(widths(0, 0));
+  pnFileKind->setFixedWidth(widths(1, 2));
+  pnLarge->setFixedWidth(widths(3, 6));
+  pnSmall->setFixedWidth(widths(7, 10));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing.
+
+void TFormEffect::BApplyClick() { close(); }
+
+void TFormEffect::reject() {
+  // Escape and the close box go through the close query like the Close button.
+  if (inCloseEvent_) {
+    QDialog::reject();
+    return;
+  }
+  close();
+}
+
+void TFormEffect::closeEvent(QCloseEvent* event) {
+  bool canClose = true;
+  FormCloseQuery(canClose);
+  if (!canClose) {
+    event->ignore();
+    return;
+  }
+  inCloseEvent_ = true;
+  QDialog::closeEvent(event);
+  inCloseEvent_ = false;
+}
+
+int TFormEffect::AskToSave(int widthExtra) {
+  const TAppServices& s = context_.Services;
+  QString text = s.UiText("Message01");
+  TMessageBoxArgs box;
+  box.message = "\r\n" + text + "\r\n";
+  box.firstCaption = s.UiText("MessageButton01");
+  box.secondCaption = s.UiText("MessageButton02");
+  box.thirdCaption = s.UiText("MessageButton03");
+  box.widthChars = int(text.size()) + widthExtra;
+  box.extraLines = 3;
+  box.buttonCount = 3;
+  box.colour = clBlack;
+  return context_.Services.ShowMessageBox(box);
+}
+
+void TFormEffect::FormCloseQuery(bool& canClose) {
+  Tag = 2;
+  if (!ListSaved) {
+    int answer = AskToSave(4);
+    if (answer == mrCancel) {
+      canClose = false;
+      return;
+    }
+    if (answer == mrYes) {
+      BSaveClick();
+      // A save that was cancelled or failed keeps the window and the list.
+      if (!ListSaved) {
+        canClose = false;
+        return;
+      }
+    }
+  }
+  Tag = IsDefaultListName(context_.State.OpenListPath) ? 2 : 1;
+  BCloseClick();
+  canClose = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row commands.
+
+void TFormEffect::BAddClick() { InsertScheduleRow(); }
+
+bool TFormEffect::InsertScheduleRow() {
+  TItemFileCache::TBatch batch(context_.Files);
+  return InsertRow(nullptr);
+}
+
+// running: the count of the rows so far, kept by a caller that adds rows at the end one after
+// another (the reader), so that each insertion counts only its own row.
+bool TFormEffect::InsertRow(TCountResult* running) {
+  TSchedule& schedule = context_.Schedule;
+  int rows = StringGrid->rowCount();
+  int current = qMax(Row(), 1);
+  bool atEnd = current == rows;
+  TCountResult count = running && atEnd ? *running : capacity_->CountRows({});
+  schedule.MoviePageCount = int(count.moviePages);
+  if (count.items >= kMaxScheduleItems || rows >= kMaxScheduleItems) return false;
+  if (count.pages >= context_.Settings.LimitSchCnt) {
+    BAdd->setEnabled(false);
+    return false;
+  }
+  int item = current;  // the new row's record: the one after the current row's
+  StringGrid->insertRow(item);
+  if (RowCount() > 2) {
+    BUp->setEnabled(true);
+    BDown->setEnabled(true);
+    BDelete->setEnabled(true);
+  }
+  if (!atEnd) {
+    std::memmove(schedule.Items.data() + item + 1, schedule.Items.data() + item,
+                 sizeof(TScheduleItem) * size_t(rows - item));
+    for (int r = item + 2; r < RowCount(); ++r)
+      SetCells(effectcol::Number, r, QString::number(Cells(effectcol::Number, r).toInt() + 1));
+    SetCells(effectcol::Number, item + 1, QString::number(Cells(effectcol::Number, current).toInt() + 1));
+  } else {
+    SetCells(effectcol::Number, item + 1, QString::number(current + 1));
+  }
+  // A new row stands for a new item, not for the record that moved down.
+  schedule.Items[size_t(item)] = FreshScheduleItem();
+  SetRow(item + 1);
+  WriteNewRowTexts(item + 1);
+  ListSaved = false;
+  if (running) {
+    if (atEnd) capacity_->AddRow(item, {}, *running);
+    else *running = capacity_->CountRows({});
+    return true;
+  }
+  ShowMemoryUsage();
+  return true;
+}
+
+void TFormEffect::BUpClick() {
+  int y = Row();
+  if (y < 2) return;
+  ExchangeRowTexts(*StringGrid, y - 1, y - 2);
+  std::swap(context_.Schedule.Items[size_t(y) - 2], context_.Schedule.Items[size_t(y) - 1]);
+  SetRow(y - 1);
+  ListSaved = false;
+}
+
+void TFormEffect::BDownClick() {
+  int y = Row();
+  if (y < 1 || y >= RowCount() - 1) return;
+  ExchangeRowTexts(*StringGrid, y - 1, y);
+  std::swap(context_.Schedule.Items[size_t(y) - 1], context_.Schedule.Items[size_t(y)]);
+  SetRow(y + 1);
+  ListSaved = false;
+}
+
+void TFormEffect::BDeleteClick() {
+  TItemFileCache::TBatch batch(context_.Files);
+  TSchedule& schedule = context_.Schedule;
+  int rows = RowCount();
+  int y = qMax(Row(), 1);
+  if (rows > 2) {
+    BAdd->setEnabled(true);
+    std::memmove(schedule.Items.data() + y - 1, schedule.Items.data() + y, sizeof(TScheduleItem) * size_t(rows - 1 - y));
+    // The slot that falls free at the end of the list holds no item.
+    TScheduleItem& freed = schedule.Items[size_t(rows) - 2];
+    freed = ZeroScheduleItem();
+    TEffectBytes unused;
+    unused.fill(kEffectNotUsed);
+    SetEffectBytes(freed, unused);
+    freed.Kind = kindEmpty;
+    StringGrid->removeRow(y - 1);
+    for (int r = y; r < RowCount(); ++r)
+      SetCells(effectcol::Number, r, QString::number(Cells(effectcol::Number, r).toInt() - 1));
+    SetRow(qMin(y, RowCount() - 1));
+    if (RowCount() == 2) {
+      BUp->setEnabled(false);
+      BDown->setEnabled(false);
+      BDelete->setEnabled(false);
+    }
+  }
+  if (Row() == RowCount() - 1) BDown->setEnabled(false);
+  ListSaved = false;
+  UpdatePageCounts();
+}
+
+void TFormEffect::UpdatePageCounts() {
+  TItemFileCache::TBatch batch(context_.Files);
+  TCountResult count = capacity_->CountRows({});
+  context_.Schedule.MoviePageCount = int(count.moviePages);
+  context_.Schedule.ListPageCount = count.pages;
+  ShowMemoryUsage();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid events.
+
+void TFormEffect::StringGridSelectCell(int col, int row) {
+  BUp->setEnabled(true);
+  BDown->setEnabled(true);
+  if (row == 1) BUp->setEnabled(false);
+  if (row == RowCount() - 1) BDown->setEnabled(false);
+}
+
+void TFormEffect::StringGridMouseUp() {
+  bool hideCombo = Col() >= 2 && CellCombo;
+  if (OpenedByDblClick) {
+    // The editor a double click opened on the file column stays over its cell.
+    if (hideCombo) {
+      CellCombo->lower();
+      CellCombo->hide();
+      StringGrid->setFocus();
+    }
+    OpenedByDblClick = false;
+    return;
+  }
+  if (hideCombo) {
+    CellCombo->lower();
+    CellCombo->hide();
+  }
+  StringGrid->setFocus();
+}
+
+void TFormEffect::StringGridDblClick(const QPoint& position) {
+  QModelIndex cell = StringGrid->indexAt(position);
+  if (!cell.isValid() || cell.row() != StringGrid->currentRow() || cell.column() != StringGrid->currentColumn()) return;
+  if (cell.column() >= StringGrid->columnCount()) return;
+  int key = Qt::Key_Return;
+  StringGridKeyDown(key, Qt::NoModifier);
+  OpenedByDblClick = true;
+}
+
+void TFormEffect::StringGridKeyDown(int& key, Qt::KeyboardModifiers shift) {
+  // The in-cell editors and the list keys are the cell editing's; until a key is taken here it
+  // goes on to the grid.
+}
+
+bool TFormEffect::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == StringGrid && event->type() == QEvent::KeyPress) {
+    auto* press = static_cast<QKeyEvent*>(event);
+    int key = press->key();
+    StringGridKeyDown(key, press->modifiers());
+    if (key == 0) return true;
+  }
+  if (watched == StringGrid->viewport()) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      StringGridMouseUp();
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+      StringGridDblClick(static_cast<QMouseEvent*>(event)->position().toPoint());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormEffect::StringGridDrawCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const {
+  const QString text = Cells(col, row);
+  QPalette colours = StringGrid->palette();
+  QColor brush = colours.color(QPalette::Base), pen = colours.color(QPalette::Text);
+  bool grey = text == context_.Names.NoEffect && col != effectcol::MainExitEffect && col != effectcol::MainExitDirection &&
+              col != effectcol::Background;
+  if (!grey && context_.Settings.ModuleWidth > 32 && col == effectcol::Background && row > 0) grey = true;
+  if (!grey && col >= effectcol::MainEntryEffect && col <= effectcol::SplitExitDirection && row > 0) {
+    QString item = TrimRight(Cells(effectcol::File, row));
+    grey = FindKindByName(item, context_.Names.KindNames, kindMessageFirst, kindMessageLast, false) >= 0;
+  }
+  if (grey) {
+    brush = colours.color(QPalette::Button);
+    pen = QColor(160, 160, 164);
+  }
+  if (row == Row() && col != 0 && selected) {
+    brush = colours.color(QPalette::Highlight);
+    pen = Qt::white;
+  }
+  painter.save();
+  painter.fillRect(rect, brush);
+  painter.setPen(pen);
+  painter.setFont(StringGrid->font());
+  painter.setClipRect(rect);
+  painter.drawText(rect.adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, text);
+  painter.restore();
+}

@@ -1,0 +1,167 @@
+#pragma once
+// The advanced schedule editor: a modal window over the main window's schedule that shows one
+// item a row, chiefly the exit effects and directions of the main and split areas and the show
+// period (the other columns are there with no width). It has no schedule of its own: row r of
+// its grid is record r - 1 of the main window's item table, every row command moves, clears and
+// recounts the records in place, and its open and save change the main window's list paths. Its
+// Tag tells the main window afterwards whether to reopen ScheduleFilePath (1) or not (2).
+//
+// The list buttons lie on a panel that is never shown: the grid's keys and the window's own
+// operations run them; the operator sees the grid, BSave2 and BApply.
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "schedule/CellValues.h"
+#include "schedule/advanced/AdvancedEditorContext.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QTableWidget;
+
+// The editor grid's columns (13 and up only with the show-period column).
+namespace effectcol {
+inline constexpr int Number = 0;
+inline constexpr int File = 1;
+inline constexpr int MainEntryEffect = 2;
+inline constexpr int MainEntryDirection = 3;
+inline constexpr int MainExitEffect = 4;
+inline constexpr int MainExitDirection = 5;
+inline constexpr int SplitEntryEffect = 6;
+inline constexpr int SplitEntryDirection = 7;
+inline constexpr int SplitExitEffect = 8;
+inline constexpr int SplitExitDirection = 9;
+inline constexpr int Speed = 10;
+inline constexpr int Hold = 11;
+inline constexpr int Background = 12;
+inline constexpr int ShowPeriod = 13;
+}  // namespace effectcol
+
+// The record behind a row the editor adds: no item yet (kind -1), the background effect 1.
+TScheduleItem FreshScheduleItem();
+
+// How the editor shows and reads values where its rules differ from the main grid's.
+inline constexpr TCellRules kEffectGridRules{true, true, true, true, true};
+
+class TFormEffect : public QDialog {
+  Q_OBJECT
+ public:
+  TFormEffect(const TAdvancedEditorContext& context, QWidget* owner = nullptr);
+  ~TFormEffect() override;
+
+  // 1 while the list has no unsaved changes.
+  bool ListSaved = true;
+  // The in-cell editor over the cell being edited, null when none.
+  QComboBox* CellCombo = nullptr;
+  // The new-list command asks to save only while it is set, the close-list command only while not.
+  bool AskOnNew = false;
+  // Set when a double click opened an editor; the next mouse release clears it.
+  bool OpenedByDblClick = false;
+  // The result for the main window: 1 reopen ScheduleFilePath, 2 nothing to reopen.
+  int Tag = 0;
+
+  QFrame* PanelSchedule;
+  QLabel* PanelSchName;
+  QFrame* pnKindName;
+  QLabel *pnNo, *pnFileKind, *pnLarge, *pnSmall;
+  QTableWidget* StringGrid;
+  QFrame* PanelSchButton;
+  QLabel* Panel16;
+  QPushButton *BNew, *BOpen, *BUp, *BAdd, *BDelete, *BSave, *BSaveAs, *BDown, *BClose, *BModify, *BDupe;
+  QPushButton *BSave2, *BApply;
+
+  // Grid rows as the commands count them: the header row and one row per item.
+  int RowCount() const;
+  // The current row (1 = the first item), 0 when none.
+  int Row() const;
+  void SetRow(int row);
+  int Col() const;
+  // The text of cell (col, row), rows counted from the header row; empty outside the grid.
+  QString Cells(int col, int row) const;
+  void SetCells(int col, int row, const QString& text);
+
+  // The reader and the writer of schedule files.
+  bool OpenScheduleFile(const QString& path);
+  bool SaveScheduleFile(const QString& path);
+  // The save question before the list is given up: false when the operator cancelled.
+  bool ConfirmSaveChanges();
+  // Inserts a row below the current one; false when the list may not grow.
+  bool InsertScheduleRow();
+  // The pages and movie pages of the list into the main window's counts and memory panel.
+  void UpdatePageCounts();
+  void FormCloseQuery(bool& canClose);
+  // Draws one cell of the grid: greyed where the value is not used, highlighted when selected.
+  void StringGridDrawCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const;
+  // A key on the grid (Qt key code, 0 swallows it). The cell editors open here on Enter.
+  void StringGridKeyDown(int& key, Qt::KeyboardModifiers shift);
+
+ public slots:
+  void FormCreate();
+  void BNewClick();
+  void BCloseClick();
+  void FormResize();
+  void BApplyClick();
+  void BAddClick();
+  void BUpClick();
+  void BDownClick();
+  void BDeleteClick();
+  void BOpenClick();
+  void BSaveClick();
+  void BSaveAsClick();
+  void StringGridSelectCell(int col, int row);
+  void StringGridMouseUp();
+  void StringGridDblClick(const QPoint& position);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct TPlacement {
+    int page = 0, splitPage = 0, middleText = 0, movie = 0;
+  };
+  using TKindsBack = std::vector<std::pair<int, qint8>>;  // (item, kind) stored once the file is written
+
+  void BuildControls();
+  void SetTexts();
+  void SetHeaders();
+  void SetColumnWidths();
+  int ShowPeriodColumnWidth() const;
+  void SizeHeaderPanels();
+  void WriteNewRowTexts(int row);
+  void EmptyRow(int row);
+  void FreeCellCombo();
+  void ShowMemoryUsage();
+  void ListCaption();
+  bool IsDefaultListName(const QString& path) const;
+  bool InsertRow(TCountResult* running);
+  int AskToSave(int widthExtra);
+  // Reading.
+  void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,
+               bool& result);
+  void ReportRecordsNotShown(int shown, qint64 inFile);
+  // Writing.
+  bool HasRowWithoutItem() const;
+  bool CheckNumberCells();
+  TScheduleItem BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds, TPlacement& placement,
+                            TKindsBack& kindsBack);
+  void ResolveItemCell(int item, const QString& cell, TScheduleItem& record, TPlacement& placement,
+                       TKindsBack& kindsBack);
+  static void Place(TScheduleItem& record, TPlacement& placement);
+  bool ReadItemLayout(const QString& path, bool animation, TScheduleItem& record);
+  void SaveFinished();
+  QString PlaylistPath(const QString& fileName) const;
+  void SetSaving(bool saving);
+
+  TAdvancedEditorContext context_;
+  std::unique_ptr<TScheduleCapacity> capacity_;
+  TCellValues values_;
+  bool inCloseEvent_ = false;
+  bool inResize_ = false;
+};

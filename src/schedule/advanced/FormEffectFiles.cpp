@@ -1,0 +1,392 @@
+// The advanced schedule editor's files: reading a schedule file into the grid, the open command
+// and its save question, writing the grid back as records, save and save as.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPushButton>
+#include <QTableWidget>
+#include <cstring>
+
+#include "platform/CodePage.h"
+#include "platform/FileNames.h"
+#include "schedule/ScheduleFileCommands.h"
+#include "schedule/ScheduleFiles.h"
+#include "schedule/ScheduleWriter.h"
+#include "schedule/advanced/FormEffect.h"
+
+namespace {
+
+// The editor's own messages that older language files do not carry; the language file's text
+// wins when it has the key.
+QString EffectText(const TAppServices& services, const QString& key) {
+  static const QHash<QString, QString> kTexts = {
+      {"EffectRecordsNotShown", "%1 of the %2 items of the list are not shown."},
+      {"EffectNumberCell", "Row %1: \"%2\" is not a number. Nothing was saved."},
+      {"EffectNameTooLong", "%1: the file name is longer than 100 bytes. Nothing was saved."},
+  };
+  QString text = services.UiText(key);
+  return !text.isEmpty() && text != key ? text : kTexts.value(key, key);
+}
+
+bool IsZeroRecord(const TScheduleItem& item) {
+  static const TScheduleItem zero = ZeroScheduleItem();
+  return std::memcmp(&item, &zero, sizeof item) == 0;
+}
+
+bool IsBlankCell(const QString& cell) { return cell.isEmpty() || cell == " "; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Reading.
+
+void TFormEffect::FillRow(int row, const TScheduleItem& r, const std::vector<TScheduleItem>& backgrounds, int& pages,
+                          bool& result) {
+  const TScheduleGrid& cells = context_.MainGrid;
+  const TCellRules& rules = kEffectGridRules;
+  SetCells(effectcol::Number, row, QString::number(r.Number));
+  TScheduleGrid::TRowFill fill;
+  SetCells(effectcol::File, row, context_.MainGrid.ContentCellText(r, fill, rules));
+  pages += fill.pages;
+  context_.Schedule.MoviePageCount += int(fill.moviePages);
+  if (fill.missing) result = false;
+  SetCells(effectcol::MainEntryEffect, row, cells.EffectCellText(r.MainEntryEffect, rules));
+  SetCells(effectcol::MainEntryDirection, row, cells.DirectionCellText(r.MainEntryDirection, rules));
+  SetCells(effectcol::MainExitEffect, row, cells.EffectCellText(r.MainExitEffect, rules));
+  SetCells(effectcol::MainExitDirection, row, cells.DirectionCellText(r.MainExitDirection, rules));
+  SetCells(effectcol::SplitEntryEffect, row, cells.EffectCellText(r.SplitEntryEffect, rules));
+  SetCells(effectcol::SplitEntryDirection, row, cells.DirectionCellText(r.SplitEntryDirection, rules));
+  SetCells(effectcol::SplitExitEffect, row, cells.EffectCellText(r.SplitExitEffect, rules));
+  SetCells(effectcol::SplitExitDirection, row, cells.DirectionCellText(r.SplitExitDirection, rules));
+  SetCells(effectcol::Speed, row, cells.SpeedCellText(r, false));
+  SetCells(effectcol::Hold, row, cells.HoldCellText(r));
+  SetCells(effectcol::Background, row, cells.BackgroundCellText(r.BackgroundNumber, backgrounds, rules));
+  if (StringGrid->columnCount() > effectcol::ShowPeriod)
+    SetCells(effectcol::ShowPeriod, row, ShowPeriodCellText(r.Period));
+}
+
+void TFormEffect::ReportRecordsNotShown(int shown, qint64 inFile) {
+  QString count = EffectText(context_.Services, "EffectRecordsNotShown").arg(inFile - shown).arg(inFile);
+  context_.Services.WriteLog(QString(), platform::FileNamePart(context_.State.ListFilePath) + ": " + count, clRed);
+  ShowLeadNotice(context_.Services, context_.Services.UiText("Message34"), count);
+}
+
+bool TFormEffect::OpenScheduleFile(const QString& path) {
+  TItemFileCache::TBatch batch(context_.Files);
+  TSchedule& schedule = context_.Schedule;
+  TScheduleFileRead file = ReadScheduleRecords(platform::FindPathNoCase(path));
+  const QString name = platform::FileNamePart(path);
+  if (!file.opened) {
+    context_.Services.WriteLog(QString(), name + " [FAIL]", clRed);
+    return false;
+  }
+  schedule.MoviePageCount = 0;
+  const std::vector<TScheduleItem>& records = file.items;
+  const int count = int(records.size());
+  // A file shorter than one record leaves the new list's empty row.
+  if (count == 0) {
+    context_.Services.WriteLog(QString(), name + " [OK]");
+    return true;
+  }
+
+  // One row per record, each record behind its row as soon as the row is there, so that every
+  // insertion counts the items before it; the record that reaches the message limit keeps its row.
+  schedule.Items[0] = records[0];
+  TCountResult running = capacity_->CountRows({});
+  int messages = 0;
+  bool limitReached = false;
+  for (int n = 1; n < count; ++n) {
+    if (IsGeneralMessageKind(records[size_t(n) - 1].Kind) && ++messages >= context_.Settings.SvrMsgMaxCnt) {
+      limitReached = true;
+      break;
+    }
+    if (!InsertRow(&running)) break;
+    schedule.Items[size_t(n)] = records[size_t(n)];
+    capacity_->AddRow(n, {}, running);
+  }
+
+  const int rows = RowCount() - 1;
+  for (int row = 1; row <= rows; ++row) EmptyRow(row);
+  const std::vector<TScheduleItem> backgrounds = context_.MainGrid.ReadBackgroundList();
+  bool result = true;
+  int pages = 0;
+  for (int row = 1; row <= rows; ++row) FillRow(row, records[size_t(row) - 1], backgrounds, pages, result);
+  schedule.ListPageCount = pages;
+  ShowMemoryUsage();
+  SetRow(1);
+  // Items the grid cannot take are counted, never left out silently.
+  if (limitReached || rows < file.recordsInFile) ReportRecordsNotShown(rows, file.recordsInFile);
+  context_.Services.WriteLog(QString(), name + (result ? " [OK]" : " [FAIL]"), result ? clBlack : clRed);
+  return result;
+}
+
+bool TFormEffect::ConfirmSaveChanges() {
+  if (IsBlankCell(Cells(effectcol::File, 1))) return true;
+  if (ListSaved) return true;
+  int answer = AskToSave(-2);
+  if (answer == mrYes) {
+    BSaveClick();
+    // A save that was cancelled or failed keeps the list.
+    return ListSaved;
+  }
+  return answer == mrNo;
+}
+
+void TFormEffect::BOpenClick() {
+  if (!ConfirmSaveChanges()) return;
+  TScheduleState& state = context_.State;
+  const QString folder = context_.Settings.PlaylistFolder;
+  QDir().mkpath(folder);
+  QString proposed = QFileInfo::exists(platform::FindPathNoCase(state.ScheduleFilePath))
+                         ? state.ScheduleFilePath
+                         : PlaylistPath(platform::FileNamePart(state.ScheduleFilePath));
+  QString chosen = context_.Host.RunOpenDialog({"Open File", kListFilter, folder, proposed});
+  if (chosen.isEmpty()) return;
+  QFile file(chosen);
+  if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return;
+  file.close();
+
+  AskOnNew = false;  // asked already
+  BNewClick();
+  state.ListFilePath = chosen;
+  bool result = OpenScheduleFile(state.ListFilePath);
+  // The records behind the rows, as the editor's creation loads them.
+  context_.MainGrid.ReadScheduleFile(state.ListFilePath);
+  state.ScheduleFilePath = state.ListFilePath;
+  state.OpenListPath = state.ListFilePath;
+  ListCaption();
+  ListSaved = result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing.
+
+bool TFormEffect::HasRowWithoutItem() const {
+  for (int row = 1; row < RowCount(); ++row)
+    if (IsBlankCell(Cells(effectcol::File, row))) return true;
+  return false;
+}
+
+// Every number cell is read before anything is written: one that is no number (and does not
+// show the value its record holds) stops the save with a message naming its row.
+bool TFormEffect::CheckNumberCells() {
+  for (int row = 1; row < RowCount(); ++row) {
+    const TScheduleItem& memory = context_.Schedule.Items[size_t(row) - 1];
+    QString bad;
+    if (!CellInteger(Cells(effectcol::Number, row))) bad = Cells(effectcol::Number, row);
+    else if (!values_.SpeedValue(Cells(effectcol::Speed, row), memory)) bad = Cells(effectcol::Speed, row);
+    else if (!values_.HoldValue(Cells(effectcol::Hold, row), memory)) bad = Cells(effectcol::Hold, row);
+    else continue;
+    QString text = EffectText(context_.Services, "EffectNumberCell").arg(row).arg(bad);
+    context_.Services.WriteLog(QString(), text, clRed);
+    ShowNotice(context_.Services, text, clRed);
+    return false;
+  }
+  return true;
+}
+
+void TFormEffect::Place(TScheduleItem& record, TPlacement& placement) {
+  int kind = record.Kind;
+  if (kind == kindPicture || kind == kindGraphic || IsInfoKind(kind)) PlaceByPageRule(record, placement.page, placement.splitPage);
+  else if (kind == kindMiddleText) record.MemoryOffset = placement.middleText++;
+  else if (kind == kindMovie) record.MemoryOffset = placement.movie++;
+}
+
+bool TFormEffect::ReadItemLayout(const QString& path, bool animation, TScheduleItem& record) {
+  QByteArray layout;
+  bool read = animation ? ReadAniLayoutRecord(path, &layout) : ReadDatLayoutRecord(path, &layout);
+  if (!read) {
+    context_.Services.WriteLog(QString(), platform::FileNamePart(path) + " " + context_.Services.UiText("Message31"),
+                               clRed);
+    return false;
+  }
+  record.FormKind = quint8(layout.at(9));
+  record.PageCount = quint8(layout.at(10));
+  record.SplitSize = quint8(layout.at(12));
+  if (quint8(layout.at(13)) > context_.Settings.ModuleWidth || quint8(layout.at(14)) > context_.Settings.ModuleHeight)
+    ShowLeadNotice(context_.Services, platform::FileNamePart(path), context_.Services.UiText("Message105"), clRed);
+  return true;
+}
+
+// The item's kind from its cell: an information or measurement kind name and "-", a general
+// message kind name, otherwise the file's extension; with the pages and place it takes.
+void TFormEffect::ResolveItemCell(int item, const QString& cell, TScheduleItem& record, TPlacement& placement,
+                                  TKindsBack& kindsBack) {
+  const TScheduleItem& memory = context_.Schedule.Items[size_t(item)];
+  const TScheduleSettings& settings = context_.Settings;
+  const QStringList& kinds = context_.Names.KindNames;
+  SetNameField(record.FileName, cell);
+  const QString ext = LowerExt(cell);
+
+  int tagged = FindKindByName(cell, kinds, kindInfoFirst, kindMeasureLast, true, memory.Kind);
+  if (IsMeasureKind(tagged)) {
+    record.Kind = qint8(tagged);
+    record.MemoryOffset = placement.page++;
+    return;
+  }
+  if (tagged < 0) {
+    int message = FindKindByName(cell, kinds, kindMessageFirst, kindMessageLast, false, memory.Kind);
+    if (message >= 0) {
+      record.Kind = qint8(message);  // takes no page and no place
+      return;
+    }
+  }
+  if (IsInfoKind(tagged)) {
+    record.Kind = qint8(tagged);
+    if (ext == ".dat") ReadItemLayout(settings.ImageFolder + "/" + cell.mid(kinds.at(tagged).size() + 1), false, record);
+  } else if (ext == ".bmp" || ext == ".jpg" || ext == ".img") {
+    record.Kind = kindGraphic;
+    record.SplitSize = memory.SplitSize;
+  } else if (ext == ".dat") {
+    record.Kind = kindPicture;
+    ReadItemLayout(settings.ImageFolder + "/" + cell, false, record);
+  } else if (ext == ".ani") {
+    record.Kind = kindMovie;
+    ReadItemLayout(settings.VideoFolder + "/" + cell, true, record);
+  } else if (ext == ".mid") {
+    record.Kind = kindMiddleText;
+  } else if (ext == ".nor" || ext == ".norel" || ext == ".frm" || ext == ".avi" || ext == ".mpg" || ext == ".mpeg" ||
+             ext == ".wmv") {
+    record.Kind = kindMovie;
+  } else {
+    record.Kind = kindEmpty;
+  }
+  kindsBack.push_back({item, record.Kind});
+  if (record.PageCount == 0) record.PageCount = 1;
+  Place(record, placement);
+}
+
+TScheduleItem TFormEffect::BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds, TPlacement& placement,
+                                       TKindsBack& kindsBack) {
+  const int item = row - 1;
+  const TScheduleItem& memory = context_.Schedule.Items[size_t(item)];
+  // The fields without a column keep what the record holds (a record never filled gets what a
+  // new item has).
+  TScheduleItem record = IsZeroRecord(memory) ? FreshScheduleItem() : memory;
+  auto cell = [&](int column) { return TrimRight(Cells(column, row)); };
+  record.Number = CellInteger(cell(effectcol::Number)).value_or(qint32{memory.Number});
+  record.MemoryOffset = 0;
+  record.SplitMemoryOffset = 0;
+  record.Valid = 1;
+  record.FormKind = 0;
+  record.SplitSize = 0;
+  record.PageCount = 1;
+  ResolveItemCell(item, cell(effectcol::File), record, placement, kindsBack);
+  record.MainEntryEffect = values_.EffectCode(cell(effectcol::MainEntryEffect), memory.MainEntryEffect);
+  record.MainEntryDirection = values_.DirectionCode(cell(effectcol::MainEntryDirection), memory.MainEntryDirection);
+  record.MainExitEffect = values_.EffectCode(cell(effectcol::MainExitEffect), memory.MainExitEffect);
+  record.MainExitDirection = values_.DirectionCode(cell(effectcol::MainExitDirection), memory.MainExitDirection);
+  record.SplitEntryEffect = values_.EffectCode(cell(effectcol::SplitEntryEffect), memory.SplitEntryEffect);
+  record.SplitEntryDirection = values_.DirectionCode(cell(effectcol::SplitEntryDirection), memory.SplitEntryDirection);
+  record.SplitExitEffect = values_.EffectCode(cell(effectcol::SplitExitEffect), memory.SplitExitEffect);
+  record.SplitExitDirection = values_.DirectionCode(cell(effectcol::SplitExitDirection), memory.SplitExitDirection);
+  record.Speed = values_.SpeedValue(cell(effectcol::Speed), memory).value_or(qint32{memory.Speed});
+  record.MainExtra = record.Speed;
+  record.HoldTime = values_.HoldValue(cell(effectcol::Hold), memory).value_or(qint32{memory.HoldTime});
+  record.BackgroundNumber = values_.BackgroundValue(cell(effectcol::Background), backgrounds, memory.BackgroundNumber);
+  if (StringGrid->columnCount() > effectcol::ShowPeriod) {
+    QString period = cell(effectcol::ShowPeriod);
+    TShowPeriod parsed{};
+    if (period == ShowPeriodCellText(memory.Period)) record.Period = memory.Period;
+    else record.Period = ParseShowPeriodCell(period, &parsed) ? parsed : TShowPeriod{};
+  }
+  return record;
+}
+
+bool TFormEffect::SaveScheduleFile(const QString& path) {
+  TItemFileCache::TBatch batch(context_.Files);
+  if (!CheckNumberCells()) return false;
+  TSchedule& schedule = context_.Schedule;
+  // The background names are read before the old file moves (it may be the background list).
+  const std::vector<TScheduleItem> backgrounds = context_.MainGrid.ReadBackgroundList();
+  TPlacement placement;
+  TKindsBack kindsBack;
+  std::vector<TScheduleItem> records;
+  const int rows = qMin(RowCount() - 1, kMaxScheduleItems);
+  records.reserve(size_t(rows));
+  for (int row = 1; row <= rows; ++row) records.push_back(BuildRecord(row, backgrounds, placement, kindsBack));
+
+  // Written whole beside the old file, which goes to its backup name only then.
+  QString error;
+  if (!WriteScheduleRecords(path, records, &error)) {
+    ReportScheduleWriteFailure(context_.Services, path, error);
+    return false;
+  }
+  for (const auto& [item, kind] : kindsBack) schedule.Items[size_t(item)].Kind = kind;
+  schedule.ScheduleCount = rows;
+  schedule.ListPageCount = placement.page;
+  schedule.MoviePageCount = int(capacity_->CountRows({}).moviePages);
+  ShowMemoryUsage();
+  context_.Services.WriteLog(QString(), platform::FileNamePart(path) + " [OK]");
+  return true;
+}
+
+QString TFormEffect::PlaylistPath(const QString& fileName) const {
+  return context_.Settings.PlaylistFolder + "/" + fileName;
+}
+
+void TFormEffect::SetSaving(bool saving) {
+  setEnabled(!saving);
+  if (saving) return;
+  raise();
+  activateWindow();
+}
+
+void TFormEffect::SaveFinished() {
+  TScheduleState& state = context_.State;
+  state.ScheduleFilePath = state.ListFilePath;
+  state.OpenListPath = state.ListFilePath;
+  ListCaption();
+  ListSaved = true;
+  Tag = 1;
+}
+
+void TFormEffect::BSaveClick() {
+  if (HasRowWithoutItem()) return;
+  SetSaving(true);
+  TScheduleState& state = context_.State;
+  // A list that has no name of its own yet is saved under a new one.
+  if (IsDefaultListName(state.OpenListPath)) {
+    BSaveAsClick();
+    SetSaving(false);
+    return;
+  }
+  // Back into the playlist folder under the name of the list it came from.
+  QString target;
+  if (IsBackgroundTypeList(state.ListFilePath)) {
+    target = PlaylistPath(platform::FileNamePart(state.BackgroundListPath));
+    state.BackgroundListPath = target;
+  } else {
+    target = PlaylistPath(platform::FileNamePart(state.ScheduleFilePath));
+  }
+  state.ListFilePath = target;
+  if (SaveScheduleFile(state.ListFilePath)) SaveFinished();
+  SetSaving(false);
+}
+
+void TFormEffect::BSaveAsClick() {
+  if (HasRowWithoutItem()) return;
+  SetSaving(true);
+  TScheduleState& state = context_.State;
+  const QString folder = context_.Settings.PlaylistFolder;
+  QDir().mkpath(folder);
+  TSaveDialogResult chosen =
+      context_.Host.RunSaveDialog({"Save As", kListFilter, folder, ProposedScheduleName(context_.Settings)});
+  if (chosen.accepted && !chosen.path.isEmpty()) {
+    bool background = chosen.filterIndex == 2;
+    QString path = ChangeFileExt(chosen.path, background ? ".bgp" : ".pla");
+    if (background) state.BackgroundListPath = path;
+    QString name = platform::FileNamePart(path);
+    if (platform::UnicodeToAnsi(name).size() > kItemNameSize) {
+      QString text = EffectText(context_.Services, "EffectNameTooLong").arg(name);
+      context_.Services.WriteLog(QString(), text, clRed);
+      ShowNotice(context_.Services, text, clRed);
+    } else {
+      // Always into the playlist folder, whatever folder the dialog was in.
+      state.ListFilePath = PlaylistPath(name);
+      if (SaveScheduleFile(state.ListFilePath)) SaveFinished();
+    }
+  }
+  SetSaving(false);
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/IniFile.h"
+#include "platform/WholeFileWriter.h"
+#include "support/Faults.h"
+#include "support/ProgramFolderTest.h"
+
+using platform::TIniFile;
+using platform::TWholeFileWriter;
+
+namespace {
+
+// A settings file of 3000 bytes, as a save would find it.
+QByteArray OldSettings() {
+  QByteArray bytes = "[Main]\r\n";
+  for (int i = 0; bytes.size() < 3000; ++i) bytes += "Key" + QByteArray::number(i) + "=some stored value\r\n";
+  return bytes.left(2998) + "\r\n";
+}
+
+// The savers every stored file goes through, each asked to replace path with new contents.
+struct TSaver {
+  const char* name;
+  std::function<bool(const QString& path)> save;
+};
+
+const QByteArray kNewContents(3500, 'n');
+
+// The owner, group and other bits of a file's permissions (Qt adds the user's own on top).
+const QFileDevice::Permissions kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+std::vector<TSaver> Savers() {
+  return {
+      {"WriteWholeFile", [](const QString& path) { return platform::WriteWholeFile(path, kNewContents); }},
+      {"TIniFile::UpdateFile",
+       [](const QString& path) {
+         TIniFile ini(path);
+         for (int i = 0; i < 100; ++i) ini.WriteString("Main", "Added" + QString::number(i), "a new value");
+         return ini.UpdateFile();
+       }},
+      {"Commit with backup",
+       [](const QString& path) {
+         TWholeFileWriter writer(path);
+         return writer.Open() && writer.Write(kNewContents) && writer.Commit(path + ".bak");
+       }},
+      {"CopyWholeFile",
+       [](const QString& path) {
+         const QString source = QFileInfo(path).absolutePath() + "/../source.bin";
+         QFile f(source);
+         if (!f.open(QIODevice::WriteOnly) || f.write(kNewContents) != kNewContents.size()) return false;
+         f.close();
+         return platform::CopyWholeFile(source, path);
+       }},
+  };
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Files of the folder other than the ones named: leftovers of a failed save.
+QStringList OtherFiles(const QString& folder, const QStringList& known) {
+  QStringList others;
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+    if (!known.contains(name)) others << name;
+  return others;
+}
+
+}  // namespace
+
+class WholeFileWriterTest : public TProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TProgramFolderTest::SetUp();
+    ASSERT_TRUE(QDir().mkpath(PathOf("Sys")));
+    WriteFile("Sys/Vantoric.ini", OldSettings());
+    WriteFile("Sys/Vantoric.ini.bak", "older backup");
+  }
+  QString Target() const { return PathOf("Sys/Vantoric.ini"); }
+};
+
+TEST_F(WholeFileWriterTest, EverySaverReplacesTheFileWholeAndLeavesNothingBehind) {
+  for (const TSaver& saver : Savers()) {
+    SCOPED_TRACE(saver.name);
+    WriteFile("Sys/Vantoric.ini", OldSettings());
+    QFile::setPermissions(Target(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    ASSERT_TRUE(saver.save(Target()));
+    const QByteArray now = ReadAll(Target());
+    EXPECT_GT(now.size(), OldSettings().size());
+    EXPECT_EQ(QFileInfo(Target()).permissions() & kModeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    EXPECT_EQ(OtherFiles(PathOf("Sys"), {"Vantoric.ini", "Vantoric.ini.bak"}), QStringList());
+  }
+  // The backup commit keeps what was there before under the backup name.
+  EXPECT_EQ(ReadAll(PathOf("Sys/Vantoric.ini.bak")), OldSettings());
+}
+
+// A write, flush, close or rename that fails, as on a full or failing disk: the save says so and
+// the old file stays exactly as it was.
+TEST_F(WholeFileWriterTest, AnInjectedFailureAtAnyStepLeavesTheOldFile) {
+  using TCall = TInjectedWriteFailure::TCall;
+  struct TFailure {
+    const char* step;
+    TCall call;
+    long long bytesFirst;
+  } const failures[] = {
+      {"first write", TCall::Write, 0},
+      {"write after part of the file", TCall::Write, 1000},
+      {"flush to the disk", TCall::Fsync, 0},
+      {"close", TCall::Close, 0},
+      {"rename", TCall::Rename, 0},
+  };
+  for (const TFailure& failure : failures) {
+    for (const TSaver& saver : Savers()) {
+      SCOPED_TRACE(std::string(failure.step) + " / " + saver.name);
+      bool saved = true;
+      {
+        TInjectedWriteFailure inject(failure.call, ENOSPC, failure.bytesFirst);
+        saved = saver.save(Target());
+        EXPECT_GE(TInjectedWriteFailure::Failures(), 1);
+      }
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(ReadAll(Target()), OldSettings());
+      EXPECT_EQ(ReadAll(PathOf("Sys/Vantoric.ini.bak")), "older backup");
+      EXPECT_EQ(OtherFiles(PathOf("Sys"), {"Vantoric.ini", "Vantoric.ini.bak"}), QStringList());
+    }
+  }
+}
+
+TEST_F(WholeFileWriterTest, TheReasonIsGiven) {
+  QString error;
+  {
+    TInjectedWriteFailure inject(TInjectedWriteFailure::TCall::Write, ENOSPC);
+    EXPECT_FALSE(platform::WriteWholeFile(Target(), "new", &error));
+  }
+  EXPECT_TRUE(error.contains("Vantoric.ini")) << error.toStdString();
+  EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << error.toStdString();
+  EXPECT_FALSE(platform::WriteWholeFile(PathOf("no such folder/a.ini"), "new", &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(WholeFileWriterTest, AnUncommittedWriteIsDropped) {
+  {
+    TWholeFileWriter writer(Target());
+    ASSERT_TRUE(writer.Open());
+    ASSERT_TRUE(writer.Write("half of it"));
+  }
+  EXPECT_EQ(ReadAll(Target()), OldSettings());
+  EXPECT_EQ(OtherFiles(PathOf("Sys"), {"Vantoric.ini", "Vantoric.ini.bak"}), QStringList());
+}
+
+// The disk really full: a small tmpfs that a filler file has filled. Every saver fails and the
+// 3000-byte file keeps its bytes; once there is room again the same save goes through.
+TEST(WholeFileWriterFullDiskTest, AFullFileSystemKeepsTheOldFile) {
+  VT_CONTINUE_IN_CHILD(fs, EnterSmallFileSystem(64));
+
+  const QString target = fs.folder + "/Vantoric.ini";
+  {
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(OldSettings()), OldSettings().size());
+  }
+  ASSERT_TRUE(FillFileSystem(fs.folder));
+  for (const TSaver& saver : Savers()) {
+    if (QString(saver.name) == "CopyWholeFile") continue;  // its source could not be written here
+    SCOPED_TRACE(saver.name);
+    EXPECT_FALSE(saver.save(target));
+    EXPECT_EQ(ReadAll(target), OldSettings());
+    EXPECT_EQ(OtherFiles(fs.folder, {"Vantoric.ini", "filler"}), QStringList());
+  }
+  ASSERT_TRUE(QFile::remove(fs.folder + "/filler"));
+  EXPECT_TRUE(platform::WriteWholeFile(target, kNewContents));
+  EXPECT_EQ(ReadAll(target), kNewContents);
+}

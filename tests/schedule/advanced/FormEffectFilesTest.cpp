@@ -1,0 +1,601 @@
+// The advanced schedule editor's files: a schedule file into the grid, the open command and its
+// save question, the grid back into records, save and save as.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "FormEffectFixture.h"
+#include "schedule/EffectCodes.h"
+#include "schedule/ScheduleFiles.h"
+
+namespace {
+
+// An animation file: the 16-byte header (frames, width, height, colour format), the frames, then
+// the layout record with form kind and screen multiple.
+QByteArray AnimationFile(quint8 formKind, quint8 wide) {
+  QByteArray bytes(16, '\0');
+  bytes[2] = 1;   // one frame
+  bytes[4] = 16;  // 16 x 16 pixels
+  bytes[6] = 16;
+  bytes[8] = 2;
+  bytes += QByteArray(16 * 16 / 4, '\0');
+  QByteArray layout(256, '\0');
+  layout[9] = char(formKind);
+  layout[10] = char(wide);
+  return bytes + layout;
+}
+
+class FormEffectFilesTest : public TFormEffectTest {
+ protected:
+  // The editor on a new list, then the reader on the file written from records.
+  bool Read(const std::vector<TScheduleItem>& records) {
+    WriteFile("Data/Playlist/read.pla", ScheduleFileBytes(records));
+    return Editor().OpenScheduleFile(Playlist("read.pla"));
+  }
+  std::vector<TScheduleItem> Saved(const QString& name) { return ReadScheduleRecords(Playlist(name)).items; }
+  // Fills the editor's rows with these file cells (the records stay as the new list left them).
+  void CellRows(const QStringList& files) {
+    TFormEffect& form = Editor();
+    for (int i = 1; i < files.size(); ++i) form.InsertScheduleRow();
+    for (int i = 0; i < files.size(); ++i) form.SetCells(effectcol::File, i + 1, files[i]);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading.
+
+TEST_F(FormEffectFilesTest, EveryColumnShowsItsValue) {
+  WriteFile("Data/Image/g.bmp", "bmp");
+  WriteFile("Data/Video/clip.wmv", "wmv");
+  WriteFile("Data/Video/anim.frm", "frm");
+  WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp"), MakeItem(2, kindGraphic, "sea.bmp")}));
+  State().BackgroundListPath = Playlist("bg.bgp");
+  struct TCase {
+    const char* name;
+    qint8 kind;
+    const char* file;
+    std::function<void(TScheduleItem&)> set;
+    int col;
+    QString text;
+  } cases[] = {
+      {"speed 0 of a player clip", kindMovie, "clip.wmv", [](TScheduleItem& r) { r.Speed = 0; }, effectcol::Speed, "None"},
+      {"speed 0 of a board movie", kindMovie, "anim.frm", [](TScheduleItem& r) { r.Speed = 0; }, effectcol::Speed, "0"},
+      {"speed 0 of a picture", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.Speed = 0; }, effectcol::Speed, "0(Fastest)"},
+      {"speed 255", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.Speed = 255; }, effectcol::Speed, "255(Slowest)"},
+      {"speed 256", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.Speed = 256; }, effectcol::Speed, "XXXX"},
+      {"speed -1", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.Speed = -1; }, effectcol::Speed, "XXXX"},
+      {"hold 7", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.HoldTime = 7; }, effectcol::Hold, ""},
+      {"hold 120", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.HoldTime = 120; }, effectcol::Hold, "120(2Min)"},
+      {"hold 40000", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.HoldTime = 40000; }, effectcol::Hold, "XXXX"},
+      {"hold 0 of a movie", kindMovie, "anim.frm", [](TScheduleItem& r) { r.HoldTime = 0; }, effectcol::Hold, "None"},
+      {"hold 0 of a picture", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.HoldTime = 0; }, effectcol::Hold, "0"},
+      {"background 22", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.BackgroundNumber = 22; }, effectcol::Background, "XXXX"},
+      {"background 0", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.BackgroundNumber = 0; }, effectcol::Background, "None"},
+      {"background 2", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.BackgroundNumber = 2; }, effectcol::Background, "sea.bmp"},
+      {"background 5 of a list of two", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.BackgroundNumber = 5; },
+       effectcol::Background, ""},
+      {"effect 0xFF", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.MainExitEffect = 0xFF; }, effectcol::MainExitEffect, "None"},
+      {"effect 13", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.SplitExitEffect = 13; }, effectcol::SplitExitEffect, "None"},
+      {"direction 34", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.MainExitDirection = 34; }, effectcol::MainExitDirection,
+       "None"},
+      {"direction 16", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.SplitEntryDirection = 16; },
+       effectcol::SplitEntryDirection, "Hori.Side"},
+      {"show period", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.Period = {127, 1, 1, 0, 0, 12, 31, 23, 59}; },
+       effectcol::ShowPeriod, "01/01-00:00 ~ 12/31-23:59_127"},
+      {"number as stored", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.Number = 17; }, effectcol::Number, "17"},
+      {"graphic in a folder", kindGraphic, "sub\\g.bmp", [](TScheduleItem&) {}, effectcol::File, ""},
+      {"information text", qint8(21), "Info.02-x.dat  ", [](TScheduleItem&) {}, effectcol::File, "Info.02-x.dat"},
+      {"console message", kindConsoleMessage, "c", [](TScheduleItem&) {}, effectcol::File, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    TScheduleItem record = MakeItem(1, c.kind, c.file);
+    c.set(record);
+    Read({record});
+    EXPECT_EQ(EditorCell(c.col, 1), c.text);
+  }
+}
+
+// The pages the list takes on opening, the movie pages, and whether every picture, middle text
+// and movie found its file.
+TEST_F(FormEffectFilesTest, OpeningCountsThePagesAndTellsMissingFiles) {
+  WriteFile("Data/Image/g.bmp", "bmp");
+  WriteFile("Data/Image/news.dat", TextDataFile(2, 3));
+  WriteFile("Data/Image/split.dat", TextDataFile(5, 3));
+  WriteFile("Data/Image/title.dat", TextDataFile(0, 2));
+  WriteFile("Data/Image/title.mid", "mid");
+  WriteFile("Data/Image/logo.rbc", "rbc");
+  WriteFile("Data/Video/clip.avi", QByteArray(3 * 64 * 6 * 2, '\0'));
+  struct TCase {
+    const char* name;
+    std::vector<TScheduleItem> records;
+    int pages, moviePages;
+    bool result;
+    QString firstCell;
+  } cases[] = {
+      {"three graphics", {MakeItem(1, kindGraphic, "g.bmp"), MakeItem(2, kindGraphic, "g.bmp"), MakeItem(3, kindGraphic, "g.bmp")},
+       3, 0, true, "g.bmp"},
+      {"a missing graphic still takes its page", {MakeItem(1, kindGraphic, "none.bmp")}, 1, 0, true, ""},
+      {"a text of three screens", {MakeItem(1, kindPicture, "news.dat")}, 3, 0, true, "news.dat"},
+      {"a split text", {MakeItem(1, kindPicture, "split.dat")}, 1, 0, true, "split.dat"},
+      {"a middle text by its .dat", {MakeItem(1, kindMiddleText, "title.mid")}, 2, 0, true, "title.mid"},
+      {"a picture of another kind of file", {MakeItem(1, kindPicture, "logo.rbc")}, 0, 0, true, "logo.rbc"},
+      {"a missing picture", {MakeItem(1, kindPicture, "gone.dat")}, 0, 0, false, ""},
+      {"a movie", {MakeItem(1, kindMovie, "clip.avi")}, 0, 3, true, "clip.avi"},
+      {"a missing movie", {MakeItem(1, kindMovie, "gone.avi")}, 0, 0, false, ""},
+      {"information and measurement texts", {MakeItem(1, qint8(20), "Info.01-a"), MakeItem(2, qint8(30), "Measure06-b")},
+       2, 0, true, "Info.01-a"},
+      {"a general message", {MakeItem(1, qint8(50), "Message hello")}, 0, 0, true, "Message hello"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    EXPECT_EQ(Read(c.records), c.result);
+    EXPECT_EQ(Editor().RowCount(), int(c.records.size()) + 1);
+    EXPECT_EQ(Schedule().ListPageCount, c.pages);
+    EXPECT_EQ(Schedule().MoviePageCount, c.moviePages);
+    EXPECT_EQ(EditorCell(effectcol::File, 1), c.firstCell);
+    EXPECT_TRUE(services.boxes.empty());
+  }
+}
+
+// Whole records only, and never beyond the grid: a file of 600 bytes gives two rows; a file
+// shorter than one record leaves the new list's row and reads as found.
+TEST_F(FormEffectFilesTest, OnlyWholeRecordsAreRead) {
+  WriteFile("Data/Image/g.bmp", "bmp");
+  QByteArray two = ScheduleFileBytes({MakeItem(1, kindGraphic, "g.bmp"), MakeItem(2, kindGraphic, "g.bmp")});
+  WriteFile("Data/Playlist/600.pla", two + QByteArray(24, '\x7F'));
+  EXPECT_TRUE(Editor().OpenScheduleFile(Playlist("600.pla")));
+  EXPECT_EQ(Editor().RowCount(), 3);
+  editor.reset();
+  WriteFile("Data/Playlist/short.pla", QByteArray(100, '\x01'));
+  EXPECT_TRUE(Editor().OpenScheduleFile(Playlist("short.pla")));
+  EXPECT_EQ(RowTexts(1).mid(0, 4), QStringList({"1", " ", "Stop", "NoDir"}));
+  EXPECT_FALSE(Editor().OpenScheduleFile(Playlist("missing.pla")));
+  EXPECT_EQ(Editor().RowCount(), 2);
+}
+
+// Records the grid cannot take are counted in one box: at the general-message limit (the record
+// that reaches it keeps its row), at the page limit, and past the 1024 records a list holds.
+TEST_F(FormEffectFilesTest, RecordsLeftOutAreCountedInAMessage) {
+  WriteFile("Data/Image/g.bmp", "bmp");
+  const TScheduleItem message = MakeItem(0, qint8(50), "Message hi"), graphic = MakeItem(0, kindGraphic, "g.bmp");
+  struct TCase {
+    const char* name;
+    int messageLimit, pageLimit;
+    std::vector<TScheduleItem> records;
+    int rows;
+  } cases[] = {
+      {"message limit", 2, 255, {message, graphic, message, graphic, graphic}, 3},
+      {"the second message last", 2, 255, {message, graphic, graphic, graphic, message}, 5},
+      {"page limit", 10, 3, {graphic, graphic, graphic, graphic, graphic}, 3},
+      {"1025 records", 10, 5000, std::vector<TScheduleItem>(1025, graphic), 1024},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    workspace.reset();
+    services.boxes.clear();
+    settings.SvrMsgMaxCnt = c.messageLimit;
+    settings.LimitSchCnt = c.pageLimit;
+    EXPECT_TRUE(Read(c.records));
+    EXPECT_EQ(Editor().RowCount() - 1, c.rows);
+    bool leftOut = c.rows < int(c.records.size());
+    ASSERT_EQ(services.boxes.size(), leftOut ? 1u : 0u);
+    if (leftOut) {
+      EXPECT_TRUE(services.boxes[0].message.contains(services.texts["Message34"]));
+      EXPECT_TRUE(services.boxes[0].message.contains(
+          QString("%1 of the %2 items").arg(int(c.records.size()) - c.rows).arg(c.records.size())));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The open command and the save question.
+
+TEST_F(FormEffectFilesTest, TheSaveQuestionBeforeOpening) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  struct TCase {
+    const char* name;
+    const char* firstCell;
+    bool changed;
+    int answer;
+    bool saveAccepted;
+    bool asked, dialogShown;
+  } cases[] = {
+      {"unchanged", "a.bmp", false, mrNone, false, false, true},
+      {"no item in the first row", " ", true, mrNone, false, false, true},
+      {"Cancel", "a.bmp", true, mrCancel, false, true, false},
+      {"No", "a.bmp", true, mrNo, false, true, true},
+      {"Yes and saved", "a.bmp", true, mrYes, true, true, true},
+      {"Yes and the save cancelled", "a.bmp", true, mrYes, false, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    NameMainList(Playlist("Default.pla"));
+    services.boxes.clear();
+    services.answers.clear();
+    host.openDialogs.clear();
+    host.saveDialogs.clear();
+    host.openChoice.clear();
+    TFormEffect& form = Editor();
+    form.SetCells(effectcol::File, 1, c.firstCell);
+    form.ListSaved = !c.changed;
+    services.answers.enqueue(c.answer);
+    host.saveChoice = {c.saveAccepted, Playlist("q.pla"), 1};
+    form.BOpenClick();
+    EXPECT_EQ(services.boxes.size(), c.asked ? 1u : 0u);
+    EXPECT_EQ(host.openDialogs.size(), c.dialogShown ? 1u : 0u);
+    EXPECT_EQ(host.saveDialogs.size(), c.answer == mrYes ? 1u : 0u);
+    EXPECT_EQ(EditorCell(effectcol::File, 1), c.firstCell);  // the dialog was cancelled
+  }
+}
+
+TEST_F(FormEffectFilesTest, OpenReadsTheChosenListAndMakesItTheMainList) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  QDir(settings.PlaylistFolder).removeRecursively();
+  State().ScheduleFilePath = folder_ + "/elsewhere/Main.pla";
+  TFormEffect& form = Editor();
+  host.openChoice = "";
+  form.BOpenClick();
+  ASSERT_EQ(host.openDialogs.size(), 1u);
+  EXPECT_EQ(host.openDialogs[0].fileName, Playlist("Main.pla"));
+  EXPECT_EQ(host.openDialogs[0].folder, settings.PlaylistFolder);
+  EXPECT_EQ(host.openDialogs[0].title, "Open File");
+  EXPECT_TRUE(QFileInfo(settings.PlaylistFolder).isDir());
+
+  WriteFile("Data/Playlist/empty.pla", "");
+  host.openChoice = Playlist("empty.pla");
+  form.BOpenClick();
+  EXPECT_EQ(State().ScheduleFilePath, folder_ + "/elsewhere/Main.pla");
+
+  TScheduleItem movie = MakeItem(2, kindMovie, "gone.frm");
+  WriteFile("Data/Playlist/back.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), movie}));
+  host.openChoice = Playlist("back.bgp");
+  form.BOpenClick();
+  EXPECT_EQ(form.RowCount(), 3);
+  EXPECT_EQ(EditorCell(effectcol::File, 2), "");
+  EXPECT_FALSE(form.ListSaved);  // a missing movie: the list counts as changed
+  EXPECT_EQ(State().ScheduleFilePath, Playlist("back.bgp"));
+  EXPECT_EQ(State().OpenListPath, Playlist("back.bgp"));
+  EXPECT_EQ(form.PanelSchName->text(), "PanelName6 (back.bgp)");
+  EXPECT_EQ(ItemName(Schedule().Items[1]), "gone.frm");  // the records behind the rows
+  EXPECT_EQ(Schedule().ScheduleCount, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing.
+
+// A list of every kind the grid tells by its cells, with values the cells cannot show, opened,
+// saved unchanged (the same bytes), edited, saved and opened again.
+TEST_F(FormEffectFilesTest, AListOfEveryKindComesBackByteForByte) {
+  editorSettings.DivisionEffect = true;
+  WriteFile("Data/Image/a.bmp", "bmp");
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 3));
+  QByteArray split = TextDataFile(4, 2);
+  split[32 + 12] = 1;
+  WriteFile("Data/Image/v.dat", split);
+  WriteFile("Data/Image/mid.mid", "mid");
+  WriteFile("Data/Image/mid.dat", TextDataFile(0, 2));
+  WriteFile("Data/Image/clock.dat", TextDataFile(0, 1));
+  WriteFile("Data/Video/m.frm", QByteArray(6 * 2 * 64 * 3, '\0'));
+  WriteFile("Data/Video/anim.ani", AnimationFile(0, 2));
+  WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp")}));
+  State().BackgroundListPath = Playlist("bg.bgp");
+
+  auto item = [](int number, qint8 kind, const char* name, qint32 pages, qint32 offset) {
+    TScheduleItem r = MakePlacedItem(number, kind, name, pages, offset);
+    r.MainEntryEffect = effWipe;
+    r.MainEntryDirection = dirLeftUp;
+    r.MainExitEffect = effCurtain;
+    r.MainExitDirection = dirHoriSide;
+    r.SplitEntryEffect = 0xFF;
+    r.SplitEntryDirection = 0xFF;
+    r.SplitExitEffect = effBlind;
+    r.SplitExitDirection = dirRight;
+    r.Period = {0, 1, 2, 8, 30, 12, 31, 23, 59};
+    return r;
+  };
+  std::vector<TScheduleItem> list;
+  list.push_back(item(1, kindGraphic, "a.bmp", 1, 0));
+  list[0].SplitSize = 2;
+  list[0].BackgroundNumber = 1;
+  list[0].Speed = list[0].MainExtra = 255;
+  list[0].HoldTime = 120;
+  // Fields without a column.
+  list[0].SecondKind = 2;
+  SetNameField(list[0].SecondFileName, "second part");
+  list[0].SetFixedEntry(effShift, dirUp);
+  list[0].SetFixedExit(effRotate, dirClockwise);
+  list[0].SplitSpeed = 40;
+  list[0].SplitHoldTime = 4;
+  list[0].SplitExtra = 9;
+  list[0].RepeatCount = 3;
+  list[0].Reserved1 = 7;
+  list[0].Reserved2 = 5;
+  list.push_back(item(2, kindPicture, "t.dat", 3, 1));
+  list.push_back(item(3, kindPicture, "v.dat", 2, 4));
+  list[2].FormKind = 4;
+  list[2].SplitSize = 1;
+  list.push_back(item(4, kindMiddleText, "mid.mid", 1, 0));
+  list.push_back(item(5, kindMovie, "m.frm", 1, 0));
+  list[4].Speed = list[4].MainExtra = 0;
+  list[4].HoldTime = 0;
+  list.push_back(item(6, kindMovie, "anim.ani", 2, 1));
+  list.push_back(item(7, qint8(20), "Info.01-clock.dat", 1, 5));
+  list.push_back(item(8, qint8(36), "Measure12-t.isf", 1, 6));
+  list.push_back(item(9, qint8(55), "Message05", 1, 0));
+  // Values no cell shows: kept.
+  list[8].Speed = list[8].MainExtra = 300;
+  list[8].HoldTime = 7;
+  list[8].BackgroundNumber = 9;
+  list[8].MainExitEffect = 0x20;
+  list[8].Period = {200, 150, 1, 2, 3, 4, 5, 6, 7};
+  const QByteArray fixture = ScheduleFileBytes(list);
+  WriteMainList("every.pla", list);
+
+  TFormEffect& form = ShownEditor();
+  ASSERT_EQ(form.RowCount(), 10);
+  EXPECT_TRUE(form.ListSaved);
+  EXPECT_EQ(EditorCell(effectcol::File, 9), "Message05");
+  QTest::mouseClick(form.BSave2, Qt::LeftButton);
+  EXPECT_TRUE(services.boxes.empty());
+  EXPECT_EQ(form.Tag, 1);
+  QByteArray saved = ReadFile("Data/Playlist/every.pla");
+  ASSERT_EQ(saved.size(), fixture.size());
+  for (int i = 0; i < saved.size(); ++i)
+    ASSERT_EQ(quint8(saved[i]), quint8(fixture[i])) << "record " << i / 288 << " byte " << i % 288;
+  EXPECT_EQ(ReadFile("Data/Playlist/every.~pla"), fixture);
+  EXPECT_EQ(Schedule().ListPageCount, 7);
+  EXPECT_EQ(Schedule().MoviePageCount, 3);
+  EXPECT_EQ(Schedule().ScheduleCount, 9);
+
+  form.SetCells(effectcol::MainExitEffect, 1, "Blind");
+  form.SetCells(effectcol::SplitExitDirection, 3, "Left");
+  form.SetCells(effectcol::ShowPeriod, 2, "01/02-03:04 ~ 05/06-07:08_127");
+  form.ListSaved = false;
+  QTest::mouseClick(form.BSave2, Qt::LeftButton);
+  std::vector<TScheduleItem> edited = list;
+  edited[0].MainExitEffect = effBlind;
+  edited[2].SplitExitDirection = dirLeft;
+  edited[1].Period = {127, 1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(ReadFile("Data/Playlist/every.pla"), ScheduleFileBytes(edited));
+  EXPECT_TRUE(form.ListSaved);
+
+  editor.reset();
+  TFormEffect& again = Editor();
+  EXPECT_EQ(again.Cells(effectcol::MainExitEffect, 1), "Blind");
+  EXPECT_EQ(again.Cells(effectcol::ShowPeriod, 2), "01/02-03:04 ~ 05/06-07:08_127");
+  EXPECT_EQ(again.Cells(effectcol::SplitExitDirection, 3), "Left");
+}
+
+// What the writer makes of cells: kinds, pages and places, effects, speeds, hold times,
+// backgrounds and show periods.
+TEST_F(FormEffectFilesTest, CellsBecomeRecordValues) {
+  WriteFile("Data/Image/three.dat", TextDataFile(0, 3));
+  WriteFile("Data/Image/two.dat", TextDataFile(0, 2));
+  WriteFile("Data/Image/abc.dat", TextDataFile(0, 4));
+  std::vector<TScheduleItem> backgrounds;
+  for (int i = 0; i < 6; ++i) backgrounds.push_back(MakeItem(i + 1, kindGraphic, i == 2 || i == 5 ? "sky.bmp" : "x.bmp"));
+  WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes(backgrounds));
+  State().BackgroundListPath = Playlist("bg.bgp");
+  CellRows({"three.dat", "title.mid", "two.dat", "Message05", "Info.01-abc.dat", "pic.BMP", "clip.AVI", "notes.txt"});
+  TFormEffect& form = Editor();
+  Schedule().Items[5].SplitSize = 3;  // a picture keeps its split size
+  struct TCellCase {
+    int row, col;
+    const char* text;
+  } cells[] = {
+      {1, effectcol::MainExitEffect, "none"},          {1, effectcol::MainExitDirection, "Nowhere"},
+      {1, effectcol::Speed, "0(Fastest)"},             {2, effectcol::Speed, "255(Slowest)"},
+      {3, effectcol::Speed, "NONE"},                   {4, effectcol::Speed, "37"},
+      {1, effectcol::Hold, "120(2Min)"},               {2, effectcol::Hold, "None"},
+      {3, effectcol::Hold, "5"},                       {1, effectcol::Background, "sky.bmp"},
+      {2, effectcol::Background, "None"},              {3, effectcol::Background, "moon.bmp"},
+      {1, effectcol::ShowPeriod, "01/02-03:04 ~ 05/06-07:08_127"}, {2, effectcol::ShowPeriod, "01/02-03:04 ~ 05/06-07:xx_127"},
+  };
+  for (const TCellCase& c : cells) form.SetCells(c.col, c.row, c.text);
+  host.saveChoice = {true, Playlist("cells.pla"), 1};
+  form.BSaveClick();
+  std::vector<TScheduleItem> out = Saved("cells.pla");
+  ASSERT_EQ(out.size(), 8u);
+
+  struct TKindCase {
+    int row;
+    int kind, pages, offset;
+  } kinds[] = {
+      {1, kindPicture, 3, 0}, {2, kindMiddleText, 1, 0}, {3, kindPicture, 2, 3}, {4, 55, 1, 0},
+      {5, 20, 4, 5},          {6, kindGraphic, 1, 9},    {7, kindMovie, 1, 0},   {8, kindEmpty, 1, 0},
+  };
+  for (const TKindCase& k : kinds) {
+    SCOPED_TRACE(k.row);
+    const TScheduleItem& r = out[size_t(k.row) - 1];
+    EXPECT_EQ(+r.Kind, k.kind);
+    EXPECT_EQ(+r.PageCount, k.pages);
+    EXPECT_EQ(+r.MemoryOffset, k.offset);
+    EXPECT_EQ(+r.Valid, 1);
+    EXPECT_EQ(+r.RepeatCount, 1);
+    EXPECT_EQ(+r.MainExtra, +r.Speed);
+  }
+  EXPECT_EQ(Schedule().ListPageCount, 10);
+  EXPECT_EQ(+out[5].SplitSize, 3);
+  // The kinds told by the file cell go back into the records; a general message's does not.
+  EXPECT_EQ(+Schedule().Items[0].Kind, kindPicture);
+  EXPECT_EQ(+Schedule().Items[4].Kind, 20);
+  EXPECT_EQ(+Schedule().Items[3].Kind, kindEmpty);
+  EXPECT_EQ(ItemName(out[4]), "Info.01-abc.dat");
+
+  EXPECT_EQ(+out[0].MainExitEffect, 0xFF);
+  EXPECT_EQ(+out[0].MainExitDirection, 0xFF);
+  EXPECT_EQ(+out[0].MainEntryEffect, effStop);
+  EXPECT_EQ(+out[0].MainEntryDirection, dirNoDir);
+  EXPECT_EQ(+out[0].SplitEntryEffect, 0xFF);
+  EXPECT_EQ(+out[0].Speed, 0);
+  EXPECT_EQ(+out[1].Speed, 255);
+  EXPECT_EQ(+out[2].Speed, 0);
+  EXPECT_EQ(+out[3].Speed, 37);
+  EXPECT_EQ(+out[4].Speed, 30);
+  EXPECT_EQ(+out[0].HoldTime, 120);
+  EXPECT_EQ(+out[1].HoldTime, 0);
+  EXPECT_EQ(+out[2].HoldTime, 5);
+  EXPECT_EQ(+out[4].HoldTime, 2);
+  EXPECT_EQ(+out[0].BackgroundNumber, 6);  // records 2 and 5 are named sky.bmp: the last, counted from 1
+  EXPECT_EQ(+out[1].BackgroundNumber, 0);
+  EXPECT_EQ(+out[2].BackgroundNumber, 0);
+  const TShowPeriod expected{127, 1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(std::memcmp(&out[0].Period, &expected, sizeof expected), 0);
+  const TShowPeriod none{};
+  EXPECT_EQ(std::memcmp(&out[1].Period, &none, sizeof none), 0);
+  EXPECT_EQ(std::memcmp(&out[2].Period, &none, sizeof none), 0);
+}
+
+// A cell that is no number stops the save before anything is written, with a message naming its
+// row; the old file and its backup stay as they were.
+TEST_F(FormEffectFilesTest, ANumberCellThatIsNoNumberWritesNothing) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  const QByteArray old = ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, kindGraphic, "a.bmp")});
+  WriteFile("Data/Playlist/keep.pla", old);
+  NameMainList(Playlist("keep.pla"));
+  for (int col : {effectcol::Speed, effectcol::Hold, effectcol::Number}) {
+    SCOPED_TRACE(col);
+    editor.reset();
+    services.boxes.clear();
+    TFormEffect& form = Editor();
+    form.SetCells(col, 2, "fast");
+    form.ListSaved = false;
+    form.BSaveClick();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_TRUE(services.boxes[0].message.contains("Row 2: \"fast\""));
+    EXPECT_EQ(ReadFile("Data/Playlist/keep.pla"), old);
+    EXPECT_FALSE(QFileInfo::exists(Playlist("keep.~pla")));
+    EXPECT_FALSE(form.ListSaved);
+    EXPECT_EQ(form.Tag, 0);
+  }
+}
+
+TEST_F(FormEffectFilesTest, AnItemLargerThanTheBoardIsNamedAndWrittenAllTheSame) {
+  WriteFile("Data/Image/wide.dat", TextDataFile(0, 1, 1, 13, 1));
+  settings.ModuleWidth = 12;
+  CellRows({"wide.dat"});
+  host.saveChoice = {true, Playlist("wide.pla"), 1};
+  Editor().BSaveClick();
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\nwide.dat\r\n\r\nMessage105\r\n");
+  EXPECT_EQ(services.boxes[0].colour, clRed);
+  EXPECT_EQ(Saved("wide.pla").size(), 1u);
+}
+
+TEST_F(FormEffectFilesTest, TheMovieCountAfterASaveStopsAtAMissingMovie) {
+  WriteFile("Data/Video/one.frm", QByteArray(6 * 2 * 64 * 2, '\0'));
+  WriteFile("Data/Video/three.frm", QByteArray(6 * 2 * 64 * 5, '\0'));
+  CellRows({"one.frm", "two.frm", "three.frm"});
+  const char* names[] = {"one.frm", "two.frm", "three.frm"};
+  for (int i = 0; i < 3; ++i) Schedule().Items[size_t(i)] = MakeItem(i + 1, kindMovie, names[i]);
+  host.saveChoice = {true, Playlist("movies.pla"), 1};
+  Editor().BSaveClick();
+  EXPECT_EQ(Saved("movies.pla").size(), 3u);
+  EXPECT_EQ(Schedule().MoviePageCount, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save and save as.
+
+TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
+  settings.ModuleWidth = 6;
+  settings.ModuleHeight = 2;
+  settings.ProgramType = 2;
+  WriteFile("Data/Image/a.bmp", "bmp");
+  struct TCase {
+    const char* name;
+    QString chosen;
+    int filter;
+    QString written, background;
+  } cases[] = {
+      {"filter 1", folder_ + "/x/new", 1, "new.pla", ""},
+      {"filter 3 and a .bgp name", folder_ + "/x/list.bgp", 3, "list.pla", ""},
+      {"filter 2 in another folder", folder_ + "/x/x.pla", 2, "x.bgp", folder_ + "/x/x.bgp"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    NameMainList(Playlist("Default.pla"));
+    State().BackgroundListPath.clear();
+    host.saveDialogs.clear();
+    CellRows({"a.bmp"});
+    host.saveChoice = {true, c.chosen, c.filter};
+    Editor().BSaveClick();  // a new list: Save asks for a name
+    ASSERT_EQ(host.saveDialogs.size(), 1u);
+    EXPECT_EQ(host.saveDialogs[0].fileName, "2x6-02B-");
+    EXPECT_EQ(host.saveDialogs[0].title, "Save As");
+    EXPECT_EQ(Saved(c.written).size(), 1u);
+    EXPECT_EQ(State().ListFilePath, Playlist(c.written));
+    EXPECT_EQ(State().ScheduleFilePath, Playlist(c.written));
+    EXPECT_EQ(State().OpenListPath, Playlist(c.written));
+    EXPECT_EQ(State().BackgroundListPath, c.background);
+    EXPECT_EQ(Editor().PanelSchName->text(), "PanelName6 (" + c.written + ")");
+    EXPECT_EQ(Editor().Tag, 1);
+    EXPECT_TRUE(Editor().isEnabled());
+  }
+}
+
+// Save writes back under the list's name in the playlist folder; a background-type list under
+// the name of the background list.
+TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  WriteFile("other/Main.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp")}));
+  NameMainList(PathOf("other/Main.pla"));
+  TFormEffect& form = Editor();
+  form.BSaveClick();
+  EXPECT_TRUE(host.saveDialogs.empty());
+  EXPECT_EQ(Saved("Main.pla").size(), 1u);
+  EXPECT_EQ(State().ScheduleFilePath, Playlist("Main.pla"));
+
+  WriteFile("Data/Playlist/pics.vt3", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp")}));
+  host.openChoice = Playlist("pics.vt3");
+  form.BOpenClick();
+  State().BackgroundListPath = PathOf("other/back.bgp");
+  form.BSaveClick();
+  EXPECT_EQ(Saved("back.bgp").size(), 1u);
+  EXPECT_EQ(State().BackgroundListPath, Playlist("back.bgp"));
+  EXPECT_EQ(State().ScheduleFilePath, Playlist("back.bgp"));
+}
+
+TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  struct TCase {
+    const char* name;
+    QString chosen;
+    bool emptyRow, readOnly;
+    int boxes;
+  } cases[] = {
+      {"a row without an item", "x.pla", true, false, 0},
+      {"a name of 101 bytes", QString(97, 'n') + ".pla", false, false, 1},
+      {"a playlist folder that takes no file", "x.pla", false, true, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    services.boxes.clear();
+    host.saveDialogs.clear();
+    CellRows({"a.bmp", c.emptyRow ? " " : "a.bmp"});
+    host.saveChoice = {true, Playlist(c.chosen), 1};
+    if (c.readOnly && !MakeFolderReadOnly(settings.PlaylistFolder)) GTEST_SKIP() << "the folder cannot be made read-only here";
+    Editor().BSaveAsClick();
+    if (c.readOnly) RestoreFolder(settings.PlaylistFolder);
+    EXPECT_EQ(host.saveDialogs.size(), c.emptyRow ? 0u : 1u);
+    EXPECT_EQ(services.boxes.size(), size_t(c.boxes));
+    EXPECT_FALSE(QFileInfo::exists(Playlist(c.chosen)));
+    EXPECT_EQ(Editor().PanelSchName->text(), "PanelName6 (Default.pla)");
+    EXPECT_EQ(Editor().Tag, 0);
+    EXPECT_FALSE(Editor().ListSaved);
+    EXPECT_TRUE(Editor().isEnabled());
+  }
+}
+
+}  // namespace

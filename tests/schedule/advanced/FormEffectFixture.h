@@ -1,0 +1,36 @@
+#pragma once
+// The advanced schedule editor over a schedule workspace of its own (the main window's grid, item
+// table, paths and settings), in a program folder of its own; message boxes and file dialogs are
+// answered by the fakes of the workspace test.
+#include <QTest>
+#include <memory>
+
+#include "../ScheduleTestSupport.h"
+#include "schedule/advanced/FormEffect.h"
+
+class TFormEffectTest : public TScheduleTest {
+ protected:
+  void TearDown() override;
+
+  // The editor, made (and so created on the state the test set) on first use.
+  TFormEffect& Editor();
+  // The editor shown as a window, so that clicks reach its controls.
+  TFormEffect& ShownEditor();
+  TScheduleState& State() { return Workspace().State; }
+  TSchedule& Schedule() { return Workspace().Schedule; }
+  QString EditorCell(int col, int row) { return Editor().Cells(col, row); }
+  QStringList RowTexts(int row);
+  // The main window's named list at path: the editor opens it when it is made.
+  void NameMainList(const QString& path);
+  // Writes the records as a schedule file in the playlist folder and names it the main list.
+  void WriteMainList(const QString& name, const std::vector<TScheduleItem>& records);
+  // A press and release of the left button in the middle of the cell (col, row); row 1 is the
+  // first item row.
+  QPoint CellPoint(int col, int row);
+  void ClickCell(int col, int row);
+  // Press, release, double click and release, as a double click reaches a window.
+  void DoubleClickCell(int col, int row);
+
+  TAdvancedEditorSettings editorSettings;
+  std::unique_ptr<TFormEffect> editor;
+};

@@ -1,0 +1,571 @@
+// The advanced schedule editor's window: the new list, columns and layout, the close query, the
+// row commands on the main window's item table, and the grid's events.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "FormEffectFixture.h"
+#include "lang/UiTextLoader.h"
+#include "schedule/EffectCodes.h"
+#include "schedule/ScheduleFiles.h"
+
+namespace {
+
+QStringList DefaultRow(const QString& number, bool showPeriod) {
+  QStringList row{number, " ", "Stop", "NoDir", "Stop", "NoDir", "None", "None", "None", "None", "30", "2", "None"};
+  if (showPeriod) row << "00/00-00:00 ~ 00/00-00:00_000";
+  return row;
+}
+
+bool AllRecordsZero(const TSchedule& schedule) {
+  const TScheduleItem zero = ZeroScheduleItem();
+  for (const TScheduleItem& item : schedule.Items)
+    if (std::memcmp(&item, &zero, sizeof item) != 0) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window.
+
+using FormEffectWindowTest = TFormEffectTest;
+
+// A new list, whether the main window holds the default list or a named one whose file is gone:
+// one default row, every record zero, the default name in the caption, the page counts of a new
+// list, and the columns by the show-period setting.
+TEST_F(FormEffectWindowTest, OpensOnANewListWhenThereIsNoFileToShow) {
+  struct TCase {
+    const char* mainList;
+    bool showPeriod;
+  } cases[] = {{"Default.pla", true}, {"Default.pla", false}, {"Gone.pla", true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.mainList);
+    editor.reset();
+    editorSettings.FlagViewSchTime = c.showPeriod;
+    NameMainList(Playlist(c.mainList));
+    Schedule().Items[3].Kind = kindGraphic;
+    TFormEffect& form = Editor();
+    EXPECT_EQ(form.StringGrid->columnCount(), c.showPeriod ? 14 : 13);
+    EXPECT_EQ(form.RowCount(), 2);
+    EXPECT_EQ(RowTexts(1), DefaultRow("1", c.showPeriod));
+    EXPECT_TRUE(AllRecordsZero(Schedule()));
+    EXPECT_EQ(form.PanelSchName->text(), "PanelName6 (Default.pla)");
+    EXPECT_EQ(State().ListFilePath, Playlist("Default.pla"));
+    EXPECT_EQ(State().OpenListPath, Playlist("Default.pla"));
+    EXPECT_EQ(Schedule().ListPageCount, 1);
+    EXPECT_EQ(Schedule().MoviePageCount, 0);
+    EXPECT_FALSE(host.memoryText.isEmpty());
+    EXPECT_TRUE(form.ListSaved);
+    EXPECT_EQ(form.Cells(effectcol::MainExitEffect, 0), "FormMainGrid18");
+    EXPECT_FALSE(form.BUp->isEnabled());
+    EXPECT_FALSE(form.BDown->isEnabled());
+    EXPECT_FALSE(form.BDelete->isEnabled());
+    EXPECT_TRUE(form.BAdd->isEnabled());
+    EXPECT_TRUE(form.BSave->isEnabled());
+    EXPECT_TRUE(form.BSaveAs->isEnabled());
+  }
+}
+
+TEST_F(FormEffectWindowTest, ColumnWidthsFollowTheDivisionEffectAndTheShowPeriod) {
+  struct TCase {
+    bool division, showPeriod;
+    std::vector<int> widths;
+  } cases[] = {
+      {false, true, {26, 220, 0, 0, 95, 80, 0, 0, 0, 0, 0, 0, 0, 200}},
+      {true, true, {26, 130, 0, 0, 95, 80, 0, 0, 95, 80, 0, 0, 0, 200}},
+      {true, false, {26, 130, 0, 0, 95, 80, 0, 0, 95, 80, 0, 0, 0}},
+  };
+  for (const TCase& c : cases) {
+    editor.reset();
+    editorSettings.DivisionEffect = c.division;
+    editorSettings.FlagViewSchTime = c.showPeriod;
+    TFormEffect& form = ShownEditor();
+    std::vector<int> widths;
+    for (int col = 0; col < form.StringGrid->columnCount(); ++col) widths.push_back(form.StringGrid->columnWidth(col));
+    if (c.showPeriod) {
+      // 200 pixels, wider where the installed font needs it for the whole text.
+      const int needed = form.StringGrid->fontMetrics().horizontalAdvance("00/00-00:00 ~ 00/00-00:00_000");
+      EXPECT_GE(widths.back(), needed);
+      EXPECT_EQ(widths.back(), std::max(200, needed + 8));
+      widths.back() = 200;
+    }
+    EXPECT_EQ(widths, c.widths) << "division " << c.division << " show period " << c.showPeriod;
+  }
+}
+
+TEST_F(FormEffectWindowTest, ANarrowWindowSnapsToItsSmallestLayout) {
+  TFormEffect& form = ShownEditor();
+  form.resize(600, 500);
+  EXPECT_EQ(form.width(), 750);
+  EXPECT_EQ(form.PanelSchedule->width(), 740);
+  form.resize(900, 500);
+  EXPECT_EQ(form.PanelSchedule->width(), 890);
+  EXPECT_EQ(form.PanelSchedule->height(), 500 - form.BApply->height() - 46);
+  EXPECT_EQ(form.BApply->geometry().right() + 1, 890 - 10);
+  EXPECT_EQ(form.BSave2->geometry().right() + 1, form.BApply->x() - 10);
+  EXPECT_EQ(form.BApply->y(), form.PanelSchedule->height() + 4);
+  EXPECT_FALSE(form.PanelSchButton->isVisible());
+  EXPECT_TRUE(form.BSave2->isVisible());
+}
+
+// The close query's three answers, by a click on the Close button: Tag 1 reopens a named file,
+// 2 gives nothing to reopen; Cancel keeps the window as it was.
+TEST_F(FormEffectWindowTest, TheCloseQueryAnswersAndTheTag) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  struct TCase {
+    const char* name;
+    bool named, changed;
+    int answer;
+    bool closed;
+    int tag;
+  } cases[] = {
+      {"unchanged named list", true, false, mrNone, true, 1},
+      {"unchanged default list", false, false, mrNone, true, 2},
+      {"changed, No", true, true, mrNo, true, 1},
+      {"changed default list, No", false, true, mrNo, true, 2},
+      {"changed, Cancel", true, true, mrCancel, false, 2},
+      {"changed, box closed otherwise", true, true, mrNone, true, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    services.boxes.clear();
+    services.answers.clear();
+    if (c.named) WriteMainList("Main.pla", {MakeItem(1, kindGraphic, "a.bmp")});
+    else NameMainList(Playlist("Default.pla"));
+    TFormEffect& form = ShownEditor();
+    if (c.changed) form.BAddClick();
+    services.answers.enqueue(c.answer);
+    QTest::mouseClick(form.BApply, Qt::LeftButton);
+    EXPECT_EQ(services.boxes.size(), c.changed ? 1u : 0u);
+    if (c.changed) {
+      EXPECT_EQ(services.boxes[0].message, "\r\nMessage01\r\n");
+      EXPECT_EQ(services.boxes[0].widthChars, int(QString("Message01").size()) + 4);
+      EXPECT_EQ(services.boxes[0].buttonCount, 3);
+    }
+    EXPECT_EQ(form.isVisible(), !c.closed);
+    EXPECT_EQ(form.Tag, c.tag);
+    if (!c.closed) {
+      EXPECT_FALSE(form.ListSaved);
+      EXPECT_EQ(form.RowCount(), 3);
+    }
+  }
+}
+
+// Yes saves first: a list that was saved closes with Tag 1, one whose save was cancelled stays
+// open with its rows.
+TEST_F(FormEffectWindowTest, YesSavesBeforeClosingAndAFailedSaveKeepsTheWindow) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  for (bool saveAccepted : {false, true}) {
+    SCOPED_TRACE(saveAccepted ? "saved" : "save cancelled");
+    editor.reset();
+    NameMainList(Playlist("Default.pla"));
+    TFormEffect& form = ShownEditor();
+    form.SetCells(effectcol::File, 1, "a.bmp");
+    form.BAddClick();
+    form.SetCells(effectcol::File, 2, "a.bmp");
+    host.saveChoice = {saveAccepted, Playlist("Kept.pla"), 1};
+    services.answers.enqueue(mrYes);
+    QTest::mouseClick(form.BApply, Qt::LeftButton);
+    EXPECT_EQ(form.isVisible(), !saveAccepted);
+    EXPECT_EQ(form.Tag, saveAccepted ? 1 : 2);
+    EXPECT_EQ(QFileInfo::exists(Playlist("Kept.pla")), saveAccepted);
+    if (!saveAccepted) {
+      EXPECT_EQ(form.RowCount(), 3);
+    }
+  }
+}
+
+TEST_F(FormEffectWindowTest, EscapeGoesThroughTheCloseQuery) {
+  TFormEffect& form = ShownEditor();
+  form.BAddClick();
+  services.answers.enqueue(mrCancel);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(form.isVisible());
+}
+
+// The very first new list asks nothing; a later one on a changed list asks, and Cancel keeps it.
+TEST_F(FormEffectWindowTest, ANewListOnAChangedListAsksFirst) {
+  TFormEffect& form = Editor();
+  EXPECT_TRUE(services.boxes.empty());
+  EXPECT_TRUE(form.AskOnNew);
+  form.SetCells(effectcol::File, 1, "a.bmp");
+  form.BAddClick();
+  services.answers.enqueue(mrCancel);
+  form.BNewClick();
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].widthChars, int(QString("Message01").size()) - 2);
+  EXPECT_EQ(form.RowCount(), 3);
+  services.answers.enqueue(mrNo);
+  form.BNewClick();
+  EXPECT_EQ(form.RowCount(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows.
+
+class FormEffectRowsTest : public TFormEffectTest {
+ protected:
+  // A list of n rows "p1.bmp" .. "pn.bmp" whose records are numbered 1 .. n.
+  void Rows(int n) {
+    TFormEffect& form = Editor();
+    for (int i = 1; i < n; ++i) ASSERT_TRUE(form.InsertScheduleRow());
+    for (int row = 1; row <= n; ++row) {
+      form.SetCells(effectcol::File, row, QString("p%1.bmp").arg(row));
+      Schedule().Items[size_t(row) - 1] = MakeItem(row, kindGraphic, QString("p%1.bmp").arg(row));
+    }
+  }
+  QStringList Files() {
+    QStringList files;
+    for (int row = 1; row < Editor().RowCount(); ++row) files << EditorCell(effectcol::File, row);
+    return files;
+  }
+  QStringList Numbers() {
+    QStringList numbers;
+    for (int row = 1; row < Editor().RowCount(); ++row) numbers << EditorCell(effectcol::Number, row);
+    return numbers;
+  }
+  QString RecordName(int item) { return ItemName(Schedule().Items[size_t(item)]); }
+};
+
+TEST_F(FormEffectRowsTest, InsertingOnAOneRowListAppendsTheDefaultRow) {
+  TFormEffect& form = Editor();
+  ASSERT_TRUE(form.InsertScheduleRow());
+  EXPECT_EQ(form.RowCount(), 3);
+  EXPECT_EQ(RowTexts(2), DefaultRow("2", true));
+  EXPECT_EQ(form.Row(), 2);
+  EXPECT_TRUE(form.BUp->isEnabled());
+  EXPECT_TRUE(form.BDelete->isEnabled());
+  EXPECT_FALSE(form.ListSaved);
+  EXPECT_EQ(+Schedule().Items[1].Kind, kindEmpty);
+}
+
+// Rows below the current one move down with their records; the new row's record is a new item,
+// not the copy of the record that moved on.
+TEST_F(FormEffectRowsTest, InsertingInTheMiddleMovesTheRowsBelowWithTheirRecords) {
+  Rows(5);
+  TFormEffect& form = Editor();
+  form.SetRow(3);
+  ASSERT_TRUE(form.InsertScheduleRow());
+  EXPECT_EQ(Numbers(), QStringList({"1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(Files(), QStringList({"p1.bmp", "p2.bmp", "p3.bmp", " ", "p4.bmp", "p5.bmp"}));
+  EXPECT_EQ(RecordName(4), "p4.bmp");
+  EXPECT_EQ(RecordName(5), "p5.bmp");
+  EXPECT_EQ(+Schedule().Items[3].Kind, kindEmpty);
+  EXPECT_EQ(RecordName(3), "");
+  EXPECT_EQ(+Schedule().Items[3].RepeatCount, 1);
+  EXPECT_EQ(form.Row(), 4);
+}
+
+// The limits: items and grid rows at 1024 refuse silently with Add left on; pages at the limit
+// refuse and switch Add off; one page below it a row is still added.
+TEST_F(FormEffectRowsTest, InsertionStopsAtTheItemAndPageLimits) {
+  struct TCase {
+    const char* name;
+    int limit, graphics;
+    bool inserted, addEnabled;
+  } cases[] = {
+      {"254 pages of 255", 255, 254, true, true},
+      {"255 pages of 255", 255, 255, false, false},
+      {"1024 items", 5000, 1024, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    workspace.reset();
+    settings.LimitSchCnt = c.limit;
+    TFormEffect& form = Editor();
+    form.StringGrid->setRowCount(c.graphics);
+    for (int i = 0; i < c.graphics; ++i) Schedule().Items[size_t(i)] = MakeItem(i + 1, kindGraphic, "g.bmp");
+    form.SetRow(c.graphics);
+    EXPECT_EQ(form.InsertScheduleRow(), c.inserted);
+    EXPECT_EQ(form.RowCount(), c.graphics + 1 + (c.inserted ? 1 : 0));
+    EXPECT_EQ(form.BAdd->isEnabled(), c.addEnabled);
+    EXPECT_TRUE(services.boxes.empty());
+  }
+}
+
+// What each record counts when a row is inserted: pictures by their .dat, movies by their size
+// (a missing one ends the count), general messages and the rest one page.
+TEST_F(FormEffectRowsTest, TheInsertionCountsEveryRowAsTheListStands) {
+  settings.ModuleWidth = 4;
+  settings.ModuleHeight = 2;
+  WriteFile("Data/Image/five.dat", TextDataFile(5, 9));
+  WriteFile("Data/Image/three.dat", TextDataFile(0, 3));
+  WriteFile("Data/Video/clip.frm", QByteArray(1000000, '\0'));
+  struct TCase {
+    const char* name;
+    std::vector<std::pair<qint8, const char*>> rows;
+    int limit;  // the smallest page limit that still admits a row
+    int moviePages;
+  } cases[] = {
+      {"form kind 5", {{kindPicture, "five.bmp"}}, 2, 0},
+      {"form kind 0, three screens", {{kindPicture, "three.bmp"}}, 4, 0},
+      {"missing .dat", {{kindPicture, "none.dat"}}, 2, 0},
+      {"movie", {{kindMovie, "clip.frm"}}, 2, 1953},
+      {"message and text", {{qint8(50), "Message"}, {kindSmallText, ""}}, 3, 0},
+      {"missing movie ends the count", {{kindMovie, "gone.frm"}, {kindGraphic, "a.bmp"}}, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int limit : {c.limit - 1, c.limit}) {
+      editor.reset();
+      workspace.reset();
+      settings.LimitSchCnt = limit;
+      TFormEffect& form = Editor();
+      form.StringGrid->setRowCount(int(c.rows.size()));
+      for (size_t i = 0; i < c.rows.size(); ++i) {
+        Schedule().Items[i] = MakeItem(int(i) + 1, c.rows[i].first, c.rows[i].second);
+        form.SetCells(effectcol::File, int(i) + 1, c.rows[i].second);
+      }
+      form.SetRow(int(c.rows.size()));
+      EXPECT_EQ(form.InsertScheduleRow(), limit == c.limit) << "limit " << limit;
+      EXPECT_EQ(Schedule().MoviePageCount, c.moviePages);
+    }
+  }
+}
+
+TEST_F(FormEffectRowsTest, UpAndDownExchangeRowsAndRecordsButNotNumbers) {
+  Rows(3);
+  TFormEffect& form = Editor();
+  form.SetCells(effectcol::Hold, 1, "hidden 1  ");
+  form.SetCells(effectcol::Hold, 2, "hidden 2  ");
+  form.SetRow(2);
+  form.BUpClick();
+  EXPECT_EQ(Numbers(), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(Files(), QStringList({"p2.bmp", "p1.bmp", "p3.bmp"}));
+  EXPECT_EQ(EditorCell(effectcol::Hold, 1), "hidden 2  ");
+  EXPECT_EQ(EditorCell(effectcol::Hold, 2), "hidden 1");  // moved down: trailing blanks go
+  EXPECT_EQ(RecordName(0), "p2.bmp");
+  EXPECT_EQ(RecordName(1), "p1.bmp");
+  EXPECT_EQ(form.Row(), 1);
+  form.BUpClick();  // the first row: nothing
+  EXPECT_EQ(Files(), QStringList({"p2.bmp", "p1.bmp", "p3.bmp"}));
+  form.SetRow(2);
+  form.BDownClick();
+  EXPECT_EQ(Files(), QStringList({"p2.bmp", "p3.bmp", "p1.bmp"}));
+  EXPECT_EQ(RecordName(2), "p1.bmp");
+  EXPECT_EQ(form.Row(), 3);
+  form.ListSaved = true;
+  form.BDownClick();  // the last row: nothing
+  EXPECT_EQ(Files(), QStringList({"p2.bmp", "p3.bmp", "p1.bmp"}));
+  EXPECT_TRUE(form.ListSaved);
+}
+
+TEST_F(FormEffectRowsTest, DeleteMovesTheRowsBelowUpAndFreesTheLastSlot) {
+  struct TCase {
+    const char* name;
+    int rows, current;
+    QStringList files, numbers;
+    int currentAfter;
+    bool moveCommands, down;
+  } cases[] = {
+      {"row 2 of 5", 5, 2, {"p1.bmp", "p3.bmp", "p4.bmp", "p5.bmp"}, {"1", "2", "3", "4"}, 2, true, true},
+      {"the last of 5", 5, 5, {"p1.bmp", "p2.bmp", "p3.bmp", "p4.bmp"}, {"1", "2", "3", "4"}, 4, true, false},
+      {"one of two", 2, 1, {"p2.bmp"}, {"1"}, 1, false, false},
+      {"the only row", 1, 1, {"p1.bmp"}, {"1"}, 1, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    Rows(c.rows);
+    TFormEffect& form = Editor();
+    form.SetRow(c.current);
+    form.ListSaved = true;
+    form.BDeleteClick();
+    EXPECT_EQ(Files(), c.files);
+    EXPECT_EQ(Numbers(), c.numbers);
+    EXPECT_EQ(form.Row(), c.currentAfter);
+    EXPECT_FALSE(form.ListSaved);
+    EXPECT_EQ(form.BDown->isEnabled(), c.down);
+    EXPECT_EQ(form.BDelete->isEnabled(), c.moveCommands);
+    for (int i = 0; i < int(c.files.size()); ++i) EXPECT_EQ(RecordName(i), c.files[i]);
+    if (c.rows > 1) {
+      const TScheduleItem& freed = Schedule().Items[size_t(c.rows) - 1];
+      EXPECT_EQ(+freed.Kind, kindEmpty);
+      EXPECT_EQ(RecordName(c.rows - 1), "");
+      EXPECT_EQ(EffectBytes(freed), TEffectBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    }
+    EXPECT_EQ(Schedule().ListPageCount, int(c.files.size()));
+  }
+}
+
+// The recount after a delete: a movie whose file is missing ends it, the rows above count.
+TEST_F(FormEffectRowsTest, DeleteRecountsUpToAMissingMovie) {
+  WriteFile("Data/Image/three.dat", TextDataFile(0, 3));
+  WriteFile("Data/Image/none.dat", TextDataFile(2, 0));
+  WriteFile("Data/Video/m.frm", QByteArray(6 * 2 * 64 * 4, '\0'));
+  Rows(5);
+  TFormEffect& form = Editor();
+  const std::pair<qint8, const char*> rows[] = {
+      {kindPicture, "three.dat"}, {kindMovie, "m.frm"}, {kindPicture, "none.dat"}, {kindMovie, "gone.frm"}, {kindGraphic, "x.bmp"}};
+  for (int i = 0; i < 5; ++i) {
+    Schedule().Items[size_t(i)] = MakeItem(i + 1, rows[i].first, rows[i].second);
+    form.SetCells(effectcol::File, i + 1, rows[i].second);
+  }
+  form.SetRow(5);
+  form.BDeleteClick();
+  EXPECT_EQ(Schedule().ListPageCount, 3 + 1 + 0);
+  EXPECT_EQ(Schedule().MoviePageCount, 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid events.
+
+using FormEffectGridTest = TFormEffectTest;
+
+TEST_F(FormEffectGridTest, SelectingARowSwitchesUpAndDown) {
+  TFormEffect& form = ShownEditor();
+  ClickCell(effectcol::File, 1);
+  EXPECT_FALSE(form.BUp->isEnabled());
+  EXPECT_FALSE(form.BDown->isEnabled());
+  form.InsertScheduleRow();
+  form.InsertScheduleRow();
+  ClickCell(effectcol::MainExitEffect, 2);
+  EXPECT_EQ(form.Row(), 2);
+  EXPECT_TRUE(form.BUp->isEnabled());
+  EXPECT_TRUE(form.BDown->isEnabled());
+  ClickCell(effectcol::MainExitEffect, 3);
+  EXPECT_TRUE(form.BUp->isEnabled());
+  EXPECT_FALSE(form.BDown->isEnabled());
+}
+
+// A double click runs the grid's Enter only on the current cell, which the first click of a
+// double click normally makes current; the release that ends it clears the mark.
+TEST_F(FormEffectGridTest, ADoubleClickOnTheCurrentCellRunsEnter) {
+  TFormEffect& form = ShownEditor();
+  form.InsertScheduleRow();
+  ClickCell(effectcol::MainExitEffect, 1);
+  QWidget* viewport = form.StringGrid->viewport();
+  QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, CellPoint(effectcol::MainExitDirection, 1));
+  EXPECT_FALSE(form.OpenedByDblClick);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, CellPoint(effectcol::MainExitDirection, 1));
+  QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, CellPoint(effectcol::MainExitEffect, 1));
+  EXPECT_TRUE(form.OpenedByDblClick);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, CellPoint(effectcol::MainExitEffect, 1));
+  EXPECT_FALSE(form.OpenedByDblClick);
+}
+
+// The release after a double click leaves an editor of the file column open over its cell and
+// hides one of any later column; so does a plain release.
+TEST_F(FormEffectGridTest, AReleaseHidesEditorsFromColumnTwoOn) {
+  TFormEffect& form = ShownEditor();
+  for (int col : {effectcol::File, effectcol::MainExitEffect}) {
+    SCOPED_TRACE(col);
+    auto* combo = new QComboBox(form.StringGrid);
+    form.CellCombo = combo;
+    combo->show();
+    DoubleClickCell(col, 1);
+    EXPECT_FALSE(form.OpenedByDblClick);
+    EXPECT_EQ(combo->isVisible(), col == effectcol::File);
+    combo->show();
+    ClickCell(col, 1);
+    EXPECT_EQ(combo->isVisible(), col == effectcol::File);
+    EXPECT_TRUE(form.StringGrid->hasFocus());
+    form.CellCombo = nullptr;
+    delete combo;
+  }
+}
+
+// The cell colours: a not-used text is greyed except in the main exit pair and the background
+// column, backgrounds are greyed on boards wider than 32 modules, and the effect columns of a
+// general message; the current row's selected cells are highlighted.
+TEST_F(FormEffectGridTest, CellsAreGreyedWhereTheirValueIsNotUsed) {
+  struct TCase {
+    const char* name;
+    int moduleWidth;
+    const char* file;
+    int col;
+    const char* text;
+    bool grey;
+  } cases[] = {
+      {"None as main exit effect", 6, "a.bmp", effectcol::MainExitEffect, "None", false},
+      {"None as split exit effect", 6, "a.bmp", effectcol::SplitExitEffect, "None", true},
+      {"None as background", 6, "a.bmp", effectcol::Background, "None", false},
+      {"background on a wide board", 33, "a.bmp", effectcol::Background, "sky.bmp", true},
+      {"background on a 32-module board", 32, "a.bmp", effectcol::Background, "sky.bmp", false},
+      {"effect of a general message", 6, "Message03 hello", effectcol::MainExitEffect, "Wipe", true},
+      {"speed of a general message", 6, "Message03 hello", effectcol::Speed, "30", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    workspace.reset();
+    settings.ModuleWidth = c.moduleWidth;
+    TFormEffect& form = Editor();
+    form.SetCells(effectcol::File, 1, c.file);
+    form.SetCells(c.col, 1, c.text);
+    QImage image(40, 20, QImage::Format_RGB32);
+    QPainter painter(&image);
+    form.StringGridDrawCell(painter, image.rect(), c.col, 1, false);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(0, 19) == form.StringGrid->palette().color(QPalette::Button), c.grey);
+  }
+  TFormEffect& form = Editor();
+  QImage image(40, 20, QImage::Format_RGB32);
+  QPainter painter(&image);
+  form.StringGridDrawCell(painter, image.rect(), effectcol::MainExitEffect, form.Row(), true);
+  painter.end();
+  EXPECT_EQ(image.pixelColor(0, 19), form.StringGrid->palette().color(QPalette::Highlight));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window in Korean and in English, with a list of several kinds (VT_SCREENSHOT_DIR saves it).
+
+class TTableServices : public TTestServices {
+ public:
+  QString UiText(const QString& key) const override {
+    QString text = table.Text(key);
+    return text.isEmpty() ? key : text;
+  }
+  lang::TUiTextTable table;
+};
+
+TEST_F(FormEffectGridTest, ScreenshotInKoreanAndEnglish) {
+  WriteFile("Data/Image/풍경.bmp", "bmp");
+  WriteFile("Data/Image/news.dat", TextDataFile(0, 2));
+  WriteFile("Data/Video/clip.frm", QByteArray(6 * 2 * 64 * 3, '\0'));
+  editorSettings.DivisionEffect = true;
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    editor.reset();
+    workspace.reset();
+    TTableServices texts;
+    lang::LoadUiTexts(texts.table, {folder_, language, "Vantoric", {}});
+    names = LoadedScheduleNames(folder_, language);
+    std::vector<TScheduleItem> list = {MakeItem(1, kindGraphic, "풍경.bmp"), MakeItem(2, kindPicture, "news.dat"),
+                                       MakeItem(3, kindMovie, "clip.frm"),
+                                       MakeItem(4, qint8(50), names.KindNames[50] + " 안내")};
+    list[0].MainExitEffect = effWipe;
+    list[0].MainExitDirection = dirLeft;
+    list[0].Period = {96, 5, 1, 9, 30, 5, 31, 18, 0};
+    list[1].MainExitEffect = effCurtain;
+    list[1].MainExitDirection = dirHoriSide;
+    list[1].SplitExitEffect = effBlind;
+    list[1].SplitExitDirection = dirRight;
+    list[2].MainExitEffect = 0xFF;
+    list[2].MainExitDirection = 0xFF;
+    WriteMainList("표시목록.pla", list);
+    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(texts, host, Workspace(), editorSettings));
+    TFormEffect& form = ShownEditor();
+    ClickCell(effectcol::MainExitEffect, 2);
+    EXPECT_EQ(form.windowTitle(), texts.UiText("FormEffectCaption"));
+    EXPECT_EQ(form.RowCount(), 5);
+    EXPECT_EQ(EditorCell(effectcol::File, 1), "풍경.bmp");
+    EXPECT_EQ(EditorCell(effectcol::MainExitEffect, 1), names.EffectNames[effWipe]);
+    const QPixmap shot = form.grab();
+    EXPECT_FALSE(shot.isNull());
+    const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+      EXPECT_TRUE(shot.save(QString::fromLocal8Bit(folder) + "/advanced-editor-" + language + ".png"));
+    }
+  }
+}
+
+}  // namespace

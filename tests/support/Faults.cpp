@@ -1,0 +1,221 @@
+#include "support/Faults.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "platform/WholeFileWriter.h"
+
+namespace {
+
+const char kFolderVariable[] = "VT_SMALL_FS_FOLDER";
+const char kSizeVariable[] = "VT_SMALL_FS_KB";
+const char kUnprivilegedVariable[] = "VT_CHILD_UNPRIVILEGED";
+const char kNoRoutesVariable[] = "VT_CHILD_NO_ROUTES";
+const char kStarted[] = "VT-CHILD-STARTED";
+const char kRefused[] = "VT-CHILD-REFUSED:";
+constexpr int kNobody = 65534;
+
+TChildTest Refused(const QString& why) {
+  TChildTest child;
+  child.refused = true;
+  child.why = "the child process cannot be set up here (" + why.trimmed() + ")";
+  return child;
+}
+
+void SayStarted() {
+  std::printf("%s\n", kStarted);
+  std::fflush(stdout);
+}
+
+QString CurrentTestName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return QString::fromUtf8(info->test_suite_name()) + "." + QString::fromUtf8(info->name());
+}
+
+// Runs this test again through program (with its options) and the extra environment.
+struct TChildRun {
+  bool started = false;
+  int exitCode = -1;
+  QString output;
+};
+TChildRun RunChild(const QString& program, const QStringList& options, const QStringList& environment) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  // The test's own folder may be gone or closed to the child's user.
+  child.setWorkingDirectory(QDir::tempPath());
+  child.start(program, options + QStringList{"--", QCoreApplication::applicationFilePath(),
+                                             "--gtest_filter=" + CurrentTestName()});
+  TChildRun run;
+  if (!child.waitForStarted(10000)) {
+    run.output = child.errorString();
+    return run;
+  }
+  child.waitForFinished(120000);
+  run.output = QString::fromLocal8Bit(child.readAll());
+  run.started = run.output.contains(kStarted);
+  run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+  return run;
+}
+
+// The parent's view of a child's run: refused, or checked to have passed.
+TChildTest Outcome(const TChildRun& run) {
+  if (!run.started) return Refused(run.output);
+  const qsizetype refused = run.output.indexOf(kRefused);
+  if (refused >= 0) return Refused(run.output.mid(refused + qsizetype(sizeof(kRefused))).section('\n', 0, 0));
+  EXPECT_EQ(run.exitCode, 0) << "the test in the child process failed:\n" << run.output.toStdString();
+  return {};
+}
+
+// In the child: mounts the file system the parent asked for.
+TChildTest MountInside() {
+  TChildTest child;
+  child.folder = qEnvironmentVariable(kFolderVariable);
+  const QByteArray options = "size=" + qgetenv(kSizeVariable) + "k";
+  SayStarted();
+  if (::mount("tmpfs", QFile::encodeName(child.folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    std::printf("%s %s\n", kRefused, why.toLocal8Bit().constData());
+    std::fflush(stdout);
+    return Refused(why);
+  }
+  child.inside = true;
+  return child;
+}
+
+}  // namespace
+
+TChildTest EnterSmallFileSystem(int kilobytes) {
+  if (qEnvironmentVariableIsSet(kFolderVariable)) return MountInside();
+
+  const QString unshare = QStandardPaths::findExecutable("unshare");
+  if (unshare.isEmpty()) return Refused("no unshare program");
+  QTemporaryDir folder;
+  if (!folder.isValid()) return Refused("no temporary folder");
+  const QStringList environment{QString(kFolderVariable) + "=" + folder.path(),
+                                QString(kSizeVariable) + "=" + QString::number(kilobytes)};
+  // A user namespace lets anyone mount; root may do without one where user namespaces are off.
+  TChildRun run = RunChild(unshare, {"-r", "-m"}, environment);
+  if (!run.started && ::geteuid() == 0) run = RunChild(unshare, {"-m"}, environment);
+  return Outcome(run);
+}
+
+TChildTest EnterUnprivileged() {
+  if (qEnvironmentVariableIsSet(kUnprivilegedVariable) || ::geteuid() != 0) {
+    if (qEnvironmentVariableIsSet(kUnprivilegedVariable)) SayStarted();
+    TChildTest child;
+    child.inside = true;
+    return child;
+  }
+  const QString setpriv = QStandardPaths::findExecutable("setpriv");
+  if (setpriv.isEmpty()) return Refused("no setpriv program");
+  const QString id = QString::number(kNobody);
+  return Outcome(RunChild(setpriv, {"--reuid=" + id, "--regid=" + id, "--clear-groups"},
+                          {QString(kUnprivilegedVariable) + "=1"}));
+}
+
+TChildTest EnterNetworkWithoutRoutes() {
+  if (qEnvironmentVariableIsSet(kNoRoutesVariable)) {
+    SayStarted();
+    TChildTest child;
+    child.inside = true;
+    return child;
+  }
+  const QString unshare = QStandardPaths::findExecutable("unshare");
+  if (unshare.isEmpty()) return Refused("no unshare program");
+  const QStringList environment{QString(kNoRoutesVariable) + "=1"};
+  TChildRun run = RunChild(unshare, {"-r", "-n"}, environment);
+  if (!run.started && ::geteuid() == 0) run = RunChild(unshare, {"-n"}, environment);
+  return Outcome(run);
+}
+
+bool MakeUnreadable(const QString& path) {
+  QFile::setPermissions(path, QFileDevice::Permissions());
+  QFile probe(path);
+  return !probe.open(QIODevice::ReadOnly);
+}
+
+bool FillFileSystem(const QString& folder) {
+  QFile filler(folder + "/filler");
+  if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  const QByteArray block(4096, 'f');
+  while (filler.write(block) == block.size()) {
+  }
+  // The last page may have taken part of a block; single bytes fill what is left of it.
+  while (filler.write("f", 1) == 1) {
+  }
+  return true;
+}
+
+// ---- injected failures ----------------------------------------------------------------------
+
+namespace {
+
+struct TInjection {
+  TInjectedWriteFailure::TCall call = TInjectedWriteFailure::TCall::Write;
+  int error = ENOSPC;
+  long long bytesLeft = 0;
+  int failures = 0;
+  platform::TFileWriteCalls system{};
+};
+TInjection& Injection() {
+  static TInjection injection;
+  return injection;
+}
+
+int Failed() {
+  errno = Injection().error;
+  ++Injection().failures;
+  return -1;
+}
+
+ssize_t FailingWrite(int fd, const void* data, size_t size) {
+  TInjection& in = Injection();
+  if (in.call != TInjectedWriteFailure::TCall::Write) return in.system.write(fd, data, size);
+  if (in.bytesLeft <= 0) return Failed();
+  const size_t now = std::min<size_t>(size, static_cast<size_t>(in.bytesLeft));
+  const ssize_t n = in.system.write(fd, data, now);
+  if (n > 0) in.bytesLeft -= n;
+  return n;
+}
+int FailingFsync(int fd) {
+  return Injection().call == TInjectedWriteFailure::TCall::Fsync ? Failed() : Injection().system.fsync(fd);
+}
+int FailingClose(int fd) {
+  if (Injection().call != TInjectedWriteFailure::TCall::Close) return Injection().system.close(fd);
+  Injection().system.close(fd);  // the descriptor goes all the same, as close(2) does
+  return Failed();
+}
+int FailingRename(const char* from, const char* to) {
+  return Injection().call == TInjectedWriteFailure::TCall::Rename ? Failed() : Injection().system.rename(from, to);
+}
+
+}  // namespace
+
+TInjectedWriteFailure::TInjectedWriteFailure(TCall call, int error, long long bytesFirst) {
+  TInjection& in = Injection();
+  in.call = call;
+  in.error = error;
+  in.bytesLeft = bytesFirst;
+  in.failures = 0;
+  in.system = platform::SetFileWriteCalls({FailingWrite, FailingFsync, FailingClose, FailingRename});
+}
+
+TInjectedWriteFailure::~TInjectedWriteFailure() { platform::SetFileWriteCalls(Injection().system); }
+
+int TInjectedWriteFailure::Failures() { return Injection().failures; }

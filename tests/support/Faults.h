@@ -1,0 +1,57 @@
+#pragma once
+// Faults the programs must survive, made real: a disk that is full, a write that fails, a file
+// that is there but cannot be read, a network without routes.
+//
+// Some need a process set up differently from the test's own: EnterSmallFileSystem,
+// EnterUnprivileged and EnterNetworkWithoutRoutes run the calling test again in a child process
+// (inside a private mount namespace with a small tmpfs, as a user without root's right to read
+// every file, or inside a network namespace whose only interface is down). In the
+// child they return inside=true and the test does its work there; in the parent they check that
+// the child passed. Machines that cannot set the child up skip the test with the reason.
+//
+//   VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));  // the parent returns (or skips) here
+//   ... child.folder is the small file system; FillFileSystem(child.folder) makes it full ...
+//
+// By injection: while a TInjectedWriteFailure lives, the whole-file writer's chosen call fails
+// with the chosen error.
+#include <QString>
+
+#include <cerrno>
+
+struct TChildTest {
+  bool inside = false;   // this process is the child
+  bool refused = false;  // the child cannot be set up here (why says so)
+  QString folder;        // EnterSmallFileSystem: where the small file system is mounted
+  QString why;
+};
+
+TChildTest EnterSmallFileSystem(int kilobytes);
+
+// Enters the child; in the parent the test ends here, having checked the child's outcome (or is
+// skipped with the reason the child cannot be set up).
+#define VT_CONTINUE_IN_CHILD(child, enter)                              \
+  const TChildTest child = (enter);                                    \
+  if (child.refused) GTEST_SKIP() << child.why.toStdString();          \
+  if (!child.inside) return
+TChildTest EnterUnprivileged();
+TChildTest EnterNetworkWithoutRoutes();
+
+// Writes a filler file in folder until the file system takes no more; true when it is full.
+bool FillFileSystem(const QString& folder);
+
+// Takes every permission from a file; true when it then cannot be opened for reading (so never
+// for root, which reads it all the same: use it inside EnterUnprivileged).
+bool MakeUnreadable(const QString& path);
+
+class TInjectedWriteFailure {
+ public:
+  enum class TCall { Write, Fsync, Close, Rename };
+  // The call fails once bytesFirst bytes have been written (for Write), or at once (the others).
+  explicit TInjectedWriteFailure(TCall call, int error = ENOSPC, long long bytesFirst = 0);
+  ~TInjectedWriteFailure();
+  TInjectedWriteFailure(const TInjectedWriteFailure&) = delete;
+  TInjectedWriteFailure& operator=(const TInjectedWriteFailure&) = delete;
+
+  // How often the failing call was made.
+  static int Failures();
+};
