@@ -242,8 +242,8 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
   if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
     return outcome;
   outcome.started = true;
-  const bool imageComp = link.settings.ImageComp;
-  link.settings.ImageComp = false;
+  TImageCompressionHold compression(link);
+  compression.Off();
   const TSpecQuery query = PrepareSpecQuery(link, c_.upload.settings.ProgramType, c_.upload.settings.ProgramVersionParts, true);
   lock.Disable();
   link.SetCancelRequested(false);
@@ -276,7 +276,6 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
                     allUpgraded ? clBlack : clRed);
   platform::PumpFor(100);
   progress_.Close();
-  link.settings.ImageComp = imageComp;
   link.SetCancelRequested(false);
   lock.Enable();
   return outcome;

@@ -352,8 +352,8 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
     return outcome;
   }
 
-  const bool imageComp = link.settings.ImageComp;
-  if (!FirmwareAbove(link.board.FirmwareVersion_, 6.24)) link.settings.ImageComp = false;
+  TImageCompressionHold compression(link);
+  compression.OffForOldFirmware();
   const TSpecQuery query = PrepareSpecQuery(link, c_.upload.settings.ProgramType, c_.upload.settings.ProgramVersionParts);
   const bool groupWalk = target.kind == TCommandTarget::Group;
   TCommandLoopOptions options;
@@ -367,7 +367,6 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
       },
       options);
   outcome.stopped = walk.stopped;
-  link.settings.ImageComp = imageComp;
   lock.Enable();
   return outcome;
 }

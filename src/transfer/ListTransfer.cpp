@@ -50,8 +50,8 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
   lock.Disable();
   link.SetCancelRequested(false);
   c_.host.SelectSignComboIndex(comboIndex);
-  const bool imageComp = link.settings.ImageComp;
-  if (FirmwareAtMost(link.board.FirmwareVersion_, 6.24)) link.settings.ImageComp = false;
+  TImageCompressionHold compression(link);
+  compression.OffForOldFirmware();
   const TSpecQuery query = PrepareSpecQuery(link, c_.upload.settings.ProgramType, c_.upload.settings.ProgramVersionParts);
 
   const bool groupWalk = target.kind == TCommandTarget::Group;
@@ -67,7 +67,6 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
 
   upload_.Progress().Close();
   c_.settings.SendInforImage = 0;
-  link.settings.ImageComp = imageComp;
   lock.Enable();
   return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "appcore/AppServices.h"
 #include "link/BoardLink.h"
+#include "link/Firmware.h"
 
 bool SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, const TSpecQuery& query,
                      bool showErrorBox) {
@@ -31,3 +32,13 @@ bool StartDisplay(TAppServices& services, TBoardLink& link, const TBoardContext&
 }
 
 bool OperatorCancelled(const TBoardLink& link) { return link.CancelRequested() && !link.flags.cancelledByReply; }
+
+TImageCompressionHold::TImageCompressionHold(TBoardLink& link) : link_(link), saved_(link.settings.ImageComp) {}
+
+TImageCompressionHold::~TImageCompressionHold() { link_.settings.ImageComp = saved_; }
+
+void TImageCompressionHold::Off() { link_.settings.ImageComp = false; }
+
+void TImageCompressionHold::OffForOldFirmware() {
+  if (FirmwareAtMost(link_.board.FirmwareVersion_, 6.24)) Off();
+}
