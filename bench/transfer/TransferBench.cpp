@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "QuietSchedule.h"
+#include "../schedule/QuietSchedule.h"
 
 #include <QDir>
 #include <QFile>
