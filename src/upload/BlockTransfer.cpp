@@ -209,6 +209,7 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
       const bool ok = i == last ? SendWaiting(job, base, i, count) : WriteDirect(job, base, i, count);
       if (!ok) {
         services_.WriteLog(job.logPrefix, resendLabel + " [FAIL]" + link_.PacketText(), clRed);
+        TakeBackReplyCancel();
         FailureBox(job);
         result.lastAcknowledged = false;
         return result;

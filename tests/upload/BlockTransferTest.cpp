@@ -149,6 +149,21 @@ TEST_F(BlockTransferTest, RefusedBlocksGoAgainWhenAsked) {
   EXPECT_EQ(BlocksWithIndex(1), 1);
 }
 
+TEST_F(BlockTransferTest, AWindowRefusedAgainFailsTheFileWithItsBox) {
+  // The refusal of the window sent once more is the file's failure, not an operator's cancel.
+  link->WindowedTransfer = true;
+  link->board.WindowBlockCount = 2;
+  InjectBlockFault(sim, 0x92, 1, TSimBlockFault::Refuse, -1);
+  TBlockTransfer transfer(services, *link, {3, 0, 1, true}, nullptr);
+  const TBlockResult r = transfer.SendFileInBlocks(job, base);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_EQ(BlocksWithIndex(1), 2);
+  EXPECT_EQ(BlocksWithIndex(2), 0);
+  EXPECT_FALSE(link->CancelRequested());
+  EXPECT_EQ(services.boxes.size(), 1u);
+}
+
 TEST_F(BlockTransferTest, DroppedConnectionFailsTheFile) {
   InjectBlockFault(sim, 0x92, 2, TSimBlockFault::Drop, -1);
   EXPECT_FALSE(Send(2).ok);
