@@ -41,6 +41,9 @@ struct TBench {
   TUploadHost uploadHost;
   TTransferHost transferHost;
   std::vector<TSignRecord> signs;
+  TSignListSettings signList;
+  TTimeSetSettings timeSet;
+  QStringList versionParts{"1", "0", "0", "0"};
   std::unique_ptr<TBoardLink> link;
   std::unique_ptr<TBoardFileSetCompiler> compiler;
   TBoardSim sim;
@@ -55,12 +58,14 @@ struct TBench {
     link->settings.FlagPacketLogView = false;
     link->settings.SvrCommErrMsg = false;
     link->settings.memoryWriteFolder = settings.folders.write;
-    compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace.Schedule, workspace.Names, settings);
+    compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace.Schedule, workspace.Names,
+                                                       TUploadSections{settings, workspace.Board, workspace.Settings, timeSet});
     sim.ListenTcp();
   }
   bool Open() { return link->OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), false, ""); }
   TTransferContext Context() {
-    const TUploadContext upload{services, *link, signs, workspace, settings, uploadHost};
+    const TUploadContext upload{services,       *link,    signs,   workspace,   settings,
+                                uploadHost,     workspace.Board, signList, timeSet, versionParts};
     return TTransferContext{upload, *compiler, transfer, transferHost, {}, nullptr};
   }
 };

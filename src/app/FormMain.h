@@ -348,6 +348,7 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
+  void InstallTransferRows();
   void ReportMissingWindow(const QString& windowClass, const QString& captionKey);
   void ReportMissingCommand(const QString& itemName);
   // The commands the frame's rows run.

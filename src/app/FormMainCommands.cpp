@@ -133,6 +133,7 @@ void TFormMain::InstallCommands() {
   InstallLinkCommands(table, {*this, Link(), this, [this] { return LinkWindowHooks(); },
                               [this](QDialog& d) { return RunDialog(d); },
                               [this] { cbSign->setVisible(Settings.Link.MultiComm == 1); }});
+  InstallTransferRows();
   InstallFrameCommands();
 }
 

@@ -8,10 +8,7 @@
 #include "app/MainSchedule.h"
 #include "link/BoardLink.h"
 #include "registry/FormUserSet.h"
-#include "transfer/ui/FormFirmware.h"
-#include "transfer/ui/FormFont.h"
-#include "transfer/ui/FormKELMFileList.h"
-#include "transfer/ui/FormKELMImage.h"
+#include "transfer/ui/TransferCommands.h"
 
 namespace {
 
@@ -30,7 +27,7 @@ QString TransferDialogFilter(const QString& pairs) {
 
 void TFormMain::FillTransferSettings() {
   TTransferSettings& t = TransferSettings;
-  t.BackgroundListPath = Settings.BackgroundListPath;
+  t.BackgroundListPath = Settings.Schedule.BackgroundListPath;
   t.BlockAniFileName = Settings.BlockAniFileName;
   t.InforImageFileName = Settings.InforImageFileName;
   t.SendInforImage = Settings.SendInforImage;
@@ -44,7 +41,7 @@ void TFormMain::FillTransferSettings() {
     t.FontChecks[r] = Settings.FontCheck[r];
   }
   t.LastFirmwarePathFile = Settings.LastFirmwarePathFile;
-  t.ShowControler = Settings.ShowControler;
+  t.ShowControler = Settings.SignList.ShowControler;
   t.fontFolder = AppDir + Folders.FontFolder;
   t.kelmFolder = QDir::cleanPath(AppDir + Folders.KelmFolder);
   t.firmwareFolder = AppDir + Folders.FirmwareFolder;
@@ -52,7 +49,7 @@ void TFormMain::FillTransferSettings() {
 
 void TFormMain::TakeTransferSettings() {
   const TTransferSettings& t = TransferSettings;
-  Settings.BackgroundListPath = t.BackgroundListPath;
+  Settings.Schedule.BackgroundListPath = t.BackgroundListPath;
   Settings.BlockAniFileName = t.BlockAniFileName;
   Settings.InforImageFileName = t.InforImageFileName;
   Settings.SendInforImage = t.SendInforImage;
@@ -69,35 +66,29 @@ void TFormMain::TakeTransferSettings() {
 }
 
 TTransferContext TFormMain::TransferContext() {
-  FillLinkSettings();
-  FillUploadSettings();
   FillTransferSettings();
-  const TUploadContext upload{*this, *link_, UserSetForm->SignRecords(), schedule_->Workspace(), UploadSettings, *this};
-  TTransferContext context{upload, *compiler_, TransferSettings, *this, {}, nullptr};
+  TTransferContext context{bench_.UploadContext(*this), bench_.Compiler(), TransferSettings, *this, {}, nullptr};
   context.driveLister = [this] { return DriveLister ? DriveLister() : platform::RemovableDrives(); };
   return context;
 }
 
-template <typename TWindow>
-void TFormMain::RunTransferWindow(QDialog*& reference) {
-  if (!UserSetForm || !compiler_) return;
-  {
-    TWindow window(TransferContext(), this);
-    reference = &window;
-    RunDialog(window);
-    reference = nullptr;
-  }
-  TakeTransferSettings();
-  TakeUploadSettings();
+void TFormMain::InstallTransferRows() {
+  TTransferCommandContext c{[this] { return TransferContext(); }, this, [this](QDialog& d) { return RunDialog(d); },
+                            {}, {}};
+  c.opened = [this](const QString& name, QDialog* window) {
+    if (name == "mmKELMImage") KELMImageForm = window;
+    else if (name == "mmFont") FontForm = window;
+    else if (name == "mmFirmwreUpdate") FirmwareForm = window;
+    else if (name == "mmKELMFileList") KELMFileListForm = window;
+  };
+  c.closed = [this](const QString& name) {
+    TakeTransferSettings();
+    if (name == "mmFirmwreUpdate") raise();
+  };
+  // The windows work on the sign list.
+  c.enabled = [this] { return UserSetForm != nullptr; };
+  InstallTransferCommands(bench_.Commands, c);
 }
-
-void TFormMain::mmKELMImageClick() { RunTransferWindow<TFormKELMImage>(KELMImageForm); }
-void TFormMain::mmFontClick() { RunTransferWindow<TFormFont>(FontForm); }
-void TFormMain::mmFirmwreUpdateClick() {
-  RunTransferWindow<TFormFirmware>(FirmwareForm);
-  raise();
-}
-void TFormMain::mmKELMFileListClick() { RunTransferWindow<TFormKELMFileList>(KELMFileListForm); }
 
 // ---------------------------------------------------------------------------------------------
 // TTransferHost

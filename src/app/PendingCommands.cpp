@@ -34,10 +34,6 @@ const TPendingWindow kPendingWindows[] = {
     {"NProtocol", "TFormProtocol", "MenuProtocol"},         // then SaveDisplaySettings(0)
     {"sbProtocolV5", "TFormProtocol", "MenuProtocol"},
     {"BitBtnKELMSetup", "TFormTotSetup", "BtnKELMSetup"},
-    {"mmKELMImage", "TFormKELMImage", "MenuKELMImage"},
-    {"mmFont", "TFormFont", "MenuFontSend"},
-    {"mmFirmwreUpdate", "TFormFirmware", "MenuKELMDownload"},  // then raise()
-    {"mmKELMFileList", "TFormKELMFileList", "MenuKELMFileList"},
     {"NAbout", "TFormAbout", "MenuAbout"},
     {"NHelp", "TFormAbout", "MenuAbout"},
     // The advanced schedule editor: nothing is asked or closed before it.

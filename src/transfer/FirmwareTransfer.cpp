@@ -244,7 +244,7 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
   outcome.started = true;
   TImageCompressionHold compression(link);
   compression.Off();
-  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.settings.ProgramType, c_.upload.settings.ProgramVersionParts, true);
+  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts, true);
   lock.Disable();
   link.SetCancelRequested(false);
   link.WindowedTransfer = false;

@@ -354,7 +354,7 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
 
   TImageCompressionHold compression(link);
   compression.OffForOldFirmware();
-  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.settings.ProgramType, c_.upload.settings.ProgramVersionParts);
+  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts);
   const bool groupWalk = target.kind == TCommandTarget::Group;
   TCommandLoopOptions options;
   options.stepLogs = true;
@@ -377,9 +377,9 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
   TBoardLink& link = c_.link();
   if (!SendSpecRequest(services, link, board, query, !groupWalk))
     return OperatorCancelled(link) ? TStepResult::StopWalk : TStepResult::Failed;
-  if (!c_.upload.settings.FlagVersionCheck && FirmwareBelow(link.board.FirmwareVersion_, 5.0)) {
-    ShowVersionRefusal(services, TVersionVerdict::FirmwareTooOld, link.board, c_.upload.settings.ProgramVersionParts,
-                       c_.upload.settings.ProgramType, board.logPrefix, !board.singleBoard(), link.board.VerInfo2.left(5));
+  if (!c_.link().settings.FlagVersionCheck && FirmwareBelow(link.board.FirmwareVersion_, 5.0)) {
+    ShowVersionRefusal(services, TVersionVerdict::FirmwareTooOld, link.board, c_.upload.versionParts,
+                       c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard(), link.board.VerInfo2.left(5));
     return TStepResult::StopWalk;
   }
   bool ok = StopDisplay(services, link, board, kFontDisplayStop);

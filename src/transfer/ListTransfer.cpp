@@ -27,7 +27,7 @@ QString ListPathOf(const TTransferContext& c, TListKind kind) {
 TListTransfer::TListTransfer(TTransferContext context)
     : c_(context),
       upload_(context.upload.services, context.upload.link, context.upload.workspace.Schedule,
-              context.upload.workspace.State, context.upload.workspace.Names, context.upload.settings, {}) {}
+              context.upload.workspace.State, context.upload.workspace.Names, context.upload.Sections(), {}) {}
 
 TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QString& comboText, quint8 cycleByte,
                                     const TWindowLock& lock) {
@@ -52,7 +52,7 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
   c_.host.SelectSignComboIndex(comboIndex);
   TImageCompressionHold compression(link);
   compression.OffForOldFirmware();
-  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.settings.ProgramType, c_.upload.settings.ProgramVersionParts);
+  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts);
 
   const bool groupWalk = target.kind == TCommandTarget::Group;
   TCommandLoopOptions options;
@@ -83,12 +83,12 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
     outcome.stopped = true;
     return TStepResult::StopWalk;
   }
-  if (!c_.upload.settings.FlagVersionCheck) {
-    const TVersionVerdict verdict = JudgeBoardVersion(link.board, c_.upload.settings.ProgramType);
+  if (!c_.link().settings.FlagVersionCheck) {
+    const TVersionVerdict verdict = JudgeBoardVersion(link.board, c_.upload.board.ProgramType);
     if (verdict != TVersionVerdict::Fits) {
       // The single board shows the box only; signs also get the line.
-      ShowVersionRefusal(services, verdict, link.board, c_.upload.settings.ProgramVersionParts,
-                         c_.upload.settings.ProgramType, board.logPrefix, !board.singleBoard());
+      ShowVersionRefusal(services, verdict, link.board, c_.upload.versionParts,
+                         c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard());
       outcome.stopped = true;
       return TStepResult::StopWalk;
     }

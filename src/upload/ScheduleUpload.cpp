@@ -185,9 +185,9 @@ void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const T
 
 bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
   const TBoardData& board = c_.link.board;
-  const TVersionVerdict verdict = JudgeBoardVersion(board, c_.settings.ProgramType);
+  const TVersionVerdict verdict = JudgeBoardVersion(board, c_.board.ProgramType);
   if (verdict != TVersionVerdict::Fits) {
-    ShowVersionRefusal(c_.services, verdict, board, c_.settings.ProgramVersionParts, c_.settings.ProgramType, prefix, true);
+    ShowVersionRefusal(c_.services, verdict, board, c_.versionParts, c_.board.ProgramType, prefix, true);
     return false;
   }
   const float firmware = board.FirmwareVersion_;

@@ -200,7 +200,7 @@ TEST_F(DisplayListTest, TheListAndTheFilesItNamesAreFetchedAndOpened) {
   EXPECT_EQ(ReadFile("Sys/nfont_00.fnt"), sim.storedFiles["nfont_00.fnt"]);
   EXPECT_EQ(files.CopiedFileCount, 2);
   EXPECT_EQ(ReadFile("Data/Playlist/ReadSch.pla").size(), 3 * 288);
-  EXPECT_EQ(workspace->State.ScheduleFilePath, PathOf("Data/Playlist/ReadSch.pla"));
+  EXPECT_EQ(workspace->Settings.ScheduleFilePath, PathOf("Data/Playlist/ReadSch.pla"));
   EXPECT_EQ(workspace->Schedule.ScheduleCount, 3);
   EXPECT_EQ(transferHost.scheduleQuestions, 1);
 }

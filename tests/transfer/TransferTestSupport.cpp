@@ -26,8 +26,7 @@ void TTransferTest::TearDown() {
 }
 
 TTransferContext TTransferTest::Context() {
-  TUploadContext upload{services, *link, signs, *workspace, settings, host};
-  return TTransferContext{upload, *compiler, transfer, transferHost, {}, nullptr};
+  return TTransferContext{TUploadTest::Context(), *compiler, transfer, transferHost, {}, nullptr};
 }
 
 void TTransferTest::UseGroup(int boards) {
