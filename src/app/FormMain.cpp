@@ -577,6 +577,7 @@ void TFormMain::FormCreate() {
   LoadGroupNames();
   LoadUiTexts(Settings.LanguageName);
   ReadMenuSetup();
+  ConnectBoardData();
   SaveRetryCount();  // every start begins the count at 0
 
   WriteLog("", Settings.ShowTitleLeft + " " + UiText("Message70"));
@@ -619,6 +620,16 @@ void TFormMain::FillBoardAddressList() {
 
 void TFormMain::cbKELMAddressClick(int index) {
   Settings.Link.KelmAddress = index;  // -1 when no entry is chosen
+}
+
+void TFormMain::ConnectBoardData() {
+  // What the board said last, as the settings keep it, until a board says more.
+  TBoardData& board = Link().board;
+  board.VerInfo1 = Settings.VerInfo1;
+  board.VerInfo2 = Settings.VerInfo2;
+  board.FirmwareVersion_ = Settings.FirmwareVersion;
+  board.BoardReportedDepth = Settings.Board.ProgramType;
+  connect(&board.events, &TBoardEvents::versionCaption, pVerInfor, &QLabel::setText);
 }
 
 void TFormMain::UpdateClockLabel() {

@@ -336,6 +336,7 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   void ReportSaveFailure(const QString& path);  // in the log
   void ShowSaveFailure(const QString& path);    // in a message box
   void UpdateClockLabel();
+  void ConnectBoardData();
   void PlaceButtonBar();
   void BuildMenus();
   // The button runs the command-table row of its object name.

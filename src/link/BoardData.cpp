@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "appcore/AppServices.h"
+#include "appcore/Weekdays.h"
 #include "link/Firmware.h"
 #include "link/DeviceText.h"
 #include "platform/FileNames.h"
@@ -77,7 +78,7 @@ bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
       return true;
     case 'A': case 'B': case 'D': case 'I': case 'N': case 'i':
       TakeBoardType(r);
-      if (r.command == 'i' && hooks.controlCds) hooks.controlCds(r.At(1), r.At(2));
+      if (r.command == 'i') emit events.lightValues(r.At(1), r.At(2));
       return true;
     case 'J':
       if (FirmwareAtMost(FirmwareVersion_, kLastJDataFirmware)) TakeScreenLimit(r);
@@ -96,8 +97,8 @@ bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
     case 0x86: TakeLanSettings(r); return true;
     case 0x87: TakeMacAddress(r); return true;
     case 0x8E:
-      if (hooks.etcCrcLabel) {
-        hooks.etcCrcLabel(services_.UiText(r.At(0) == 1 ? "FormEtcSetingItem2" : "FormEtcSetingItem1"));
+      if (events.CrcCheckShown()) {
+        emit events.crcChecked(services_.UiText(r.At(0) == 1 ? "FormEtcSetingItem2" : "FormEtcSetingItem1"));
       } else {
         CurrentItemIndex = static_cast<int>(Le(r, 0, 4));
       }
@@ -146,15 +147,11 @@ bool TBoardData::TakeSpec(const TReplyView& r) {
     const QString t = ReplyText(r, 1, 43);
     SplitVersionText(t, '-', 11);
     FirmwareVersion_ = FirmwareVersionFromText(VerInfo2, 0.0f);
-    if (hooks.aboutLabel5) {
-      QString label = t;
-      if (FirmwareAbove(FirmwareVersion_, 5.2)) label += ReplyText(r, 44, 18) + "\r\n" + ReplyText(r, 61, 10) + "\r\n";
-      hooks.aboutLabel5(label);
-    }
-    if (hooks.firmwareLabel1) {
-      hooks.firmwareLabel1(ReplyText(r, 1, 17) + " " + ReplyText(r, 18, 8) + "\r\n" + ReplyText(r, 26, 24) + "\r\n" +
-                           ReplyText(r, 50, 21));
-    }
+    QString label = t;
+    if (FirmwareAbove(FirmwareVersion_, 5.2)) label += ReplyText(r, 44, 18) + "\r\n" + ReplyText(r, 61, 10) + "\r\n";
+    emit events.aboutText(label);
+    emit events.firmwareText(ReplyText(r, 1, 17) + " " + ReplyText(r, 18, 8) + "\r\n" + ReplyText(r, 26, 24) + "\r\n" +
+                             ReplyText(r, 50, 21));
   }
   RefreshVersionCaption();
   if (r.command == 'k' && !r.stuffed && r.data.size() <= 1) {
@@ -173,11 +170,11 @@ void TBoardData::TakeVersion(const TReplyView& r) {
     if (cr >= 0) VerInfo2[cr] = ' ';
     else VerInfo2.prepend(' ');
     FirmwareVersion_ = FirmwareVersionFromText(VerInfo2, 0.0f);
-    if (hooks.aboutLabel5) hooks.aboutLabel5(t);
-    if (hooks.firmwareLabel1) hooks.firmwareLabel1(t);
-  } else if (hooks.firmwareLabel1) {
+    emit events.aboutText(t);
+    emit events.firmwareText(t);
+  } else if (events.FirmwareTextShown()) {
     SplitVersionText(ReplyText(r, 1, 43), '-', 11);
-    hooks.firmwareLabel1(ReplyText(r, 1, 17) + " " + ReplyText(r, 26, 24) + "\r\n" + ReplyText(r, 50, 21));
+    emit events.firmwareText(ReplyText(r, 1, 17) + " " + ReplyText(r, 26, 24) + "\r\n" + ReplyText(r, 50, 21));
   }
   RefreshVersionCaption();
 }
@@ -188,16 +185,13 @@ QString TBoardData::VersionCaption() const {
 }
 
 void TBoardData::RefreshVersionCaption() {
-  if (hooks.versionCaption) hooks.versionCaption(VersionCaption());
+  emit events.versionCaption(VersionCaption());
 }
 
 void TBoardData::TakeShowStatus(const TReplyView&) {
-  if (!hooks.boardViewDown || !hooks.boardViewDown()) return;
+  if (!followShowStatus) return;
   PreviewStopIndex = BoardShowStatus[0];
-  if (hooks.showPreviewItem) {
-    hooks.showPreviewItem(0);
-    hooks.showPreviewItem(1);
-  }
+  emit events.showStatus(PreviewStopIndex);
 }
 
 void TBoardData::TakeFileList(const TReplyView& r) {
@@ -262,31 +256,30 @@ void TBoardData::TakeFetchedBlock(const TReplyView& r) {
 }
 
 void TBoardData::TakeClock(const TReplyView& r) {
-  const QString weekday = hooks.weekdayText ? hooks.weekdayText(r.At(3)) : QString::number(r.At(3));
+  QStringList names;
+  for (int day = 1; day <= 7; ++day) names << services_.UiText(QString("FormOnOffTimecbDateItem%1").arg(day));
+  const QString weekday = WeekdayText(r.At(3), names);
   const QString text = Bcd(r.At(0)) + "-" + Bcd(r.At(1)) + "-" + Bcd(r.At(2)) + " (" + weekday + ") " + Bcd(r.At(4)) +
                        ":" + Bcd(r.At(5)) + ":" + Bcd(r.At(6));
-  if (hooks.mainClock) hooks.mainClock(text);
-  if (hooks.totSetupClock) hooks.totSetupClock(text);
-  if (hooks.protocolClock) hooks.protocolClock(text);
+  emit events.clock(text);
 }
 
 void TBoardData::TakeTemperature(const TReplyView& r) {
   auto ch = [&](size_t i) { return QString(QChar(r.At(i))); };
   if (r.command == 0x83) {
-    if (hooks.tempLabel3) hooks.tempLabel3(ReplyText(r, 1, 5) + " 'C");
+    emit events.temperature(ReplyText(r, 1, 5) + " 'C");
     return;
   }
   if (r.data.size() <= 1) return;
   if (r.command == 0x84) {
-    if (hooks.tempLabel1) hooks.tempLabel1(ch(1) + ch(2) + "." + ch(3));
+    emit events.temperatureCorrection(ch(1) + ch(2) + "." + ch(3));
     return;
   }
-  if (hooks.tempLabel8) hooks.tempLabel8(ch(1) + ch(2) + " 'C");
-  if (hooks.tempLabel9) hooks.tempLabel9(ch(3) + ch(4) + " 'C");
+  emit events.fanTemperatures(ch(1) + ch(2) + " 'C", ch(3) + ch(4) + " 'C");
 }
 
 void TBoardData::TakeLanSettings(const TReplyView& r) {
-  if (!hooks.lanWindow || r.data.size() <= 1) return;
+  if (r.data.size() <= 1) return;
   TLanSettingsReply s;
   s.mac = ReplyText(r, 6, 17);
   s.ip = PlainAddress(ReplyText(r, 25, 15));
@@ -296,14 +289,14 @@ void TBoardData::TakeLanSettings(const TReplyView& r) {
   s.port = ReplyText(r, 76, 5).trimmed().toInt();
   s.serverPort = ReplyText(r, 104, 5).trimmed().toInt();
   s.comModeItem = ReplyText(r, 83, 2) == "31" ? 1 : 0;
-  hooks.lanWindow(s);
+  emit events.lanSettings(s);
 }
 
 void TBoardData::TakeMacAddress(const TReplyView& r) {
-  if (!hooks.macWindow || r.data.size() <= 1) return;
+  if (r.data.size() <= 1) return;
   QStringList pairs;
   for (size_t at : {1, 3, 5, 7, 9, 11}) pairs << QString(QChar(r.At(at))) + QChar(r.At(at + 1));
-  hooks.macWindow(r.At(0) == '1' ? 1 : 0, pairs.join(" : "));
+  emit events.macAddress(r.At(0) == '1' ? 1 : 0, pairs.join(" : "));
 }
 
 void TBoardData::TakeFirmwareBlock(const TReplyView& r, TReplyFlags& flags) {

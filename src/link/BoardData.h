@@ -1,43 +1,17 @@
 #pragma once
 // What the board's replies tell about it: type, colour depth, versions, clock, file list, fetched
-// files, parameter block and show status; and the set-up windows that show a reply while they are
-// open. Windows register a hook while open and clear it when they close; a null hook is a closed
-// window.
+// files, parameter block and show status. What windows show of a reply reaches them through the
+// board events.
 #include <QString>
 #include <array>
 #include <functional>
 #include <vector>
 
+#include "link/BoardEvents.h"
 #include "link/BoardParams.h"
 #include "link/ReplyParser.h"
 
 #include "appcore/AppServices.h"
-
-// The network settings record of reply 0x86, as the network window shows it.
-struct TLanSettingsReply {
-  QString mac, ip, subnetMask, gateway, serverIp;
-  int port = 0, serverPort = 0;
-  int comModeItem = 0;  // 1 when the board works as a server ("31")
-};
-
-// Controls of open windows that replies fill (set while the window is open, else empty).
-struct TBoardWindowHooks {
-  std::function<void(const QString&)> aboutLabel5;        // about window
-  std::function<void(const QString&)> firmwareLabel1;     // firmware window
-  std::function<void(int, int)> controlCds;               // controller settings window: two light values
-  std::function<void(const QString&)> etcCrcLabel;        // other-settings window
-  std::function<void(const QString&)> tempLabel3, tempLabel1, tempLabel8, tempLabel9;  // temperature window
-  std::function<void(int, const QString&)> macWindow;     // MAC window: use-LAN item, MAC text
-  std::function<void(const TLanSettingsReply&)> lanWindow;  // network window
-  std::function<void(const QString&)> totSetupClock;      // set-up panel's clock label
-  std::function<void(const QString&)> protocolClock;      // protocol console's clock label
-  // Main window: clock label, version panel, board view.
-  std::function<void(const QString&)> mainClock;
-  std::function<void(const QString&)> versionCaption;
-  std::function<bool()> boardViewDown;                    // the board-view button is down
-  std::function<void(int)> showPreviewItem;               // UM_SHOW_PREVIEW_ITEM with this wParam, lParam 2
-  std::function<QString(int)> weekdayText;                // 1 Monday .. 7 Sunday
-};
 
 class TBoardData : public TReplyHandler {
  public:
@@ -82,7 +56,10 @@ class TBoardData : public TReplyHandler {
   QString FetchFilePath;
   int CurrentItemIndex = 0;
 
-  TBoardWindowHooks hooks;
+  TBoardEvents events;
+  // The board view (the preview's LED screen button) is down: show-status replies set the stop
+  // index and are passed on.
+  bool followShowStatus = false;
 
   // TReplyHandler
   void OnDataComplete(const TReplyView& reply) override;

@@ -774,6 +774,12 @@ TEST_F(FormMainCommandsTest, ExitInSignListModeKeepsWhatTheListCannotHold) {
   }
 }
 
+// Before any board has answered, the version bar writes the depth in two digits as a reply does.
+TEST_F(FormMainCommandsTest, TheVersionBarStartsWithTheDepthInTwoDigits) {
+  Start();
+  EXPECT_TRUE(form_->pVerInfor->text().endsWith(", BPP:02Bit")) << form_->pVerInfor->text().toStdString();
+}
+
 TEST_F(FormMainCommandsTest, TheServerSocketIsTheBoardLinks) {
   WriteFile("Vantoric.ini", "[Main]\r\nReceiveData=2\r\nServerPort=0\r\n");
   Start();

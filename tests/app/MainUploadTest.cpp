@@ -100,6 +100,20 @@ TEST_F(MainUploadTest, TheButtonAndTheMenuItemSendTheFileSetToTheBoard) {
   }
 }
 
+// The version bar shows what the settings keep until the board answers the upload's spec query;
+// then the board's model, version and depth.
+TEST_F(MainUploadTest, TheVersionBarShowsTheBoardOnceItAnswers) {
+  sim.config.specTextForm = true;
+  sim.config.specText = "[KELM-X]-04x16  V6.52 2024-01-01 xxxxxxxxxx";
+  StartWithSchedule();
+  const QString before = form_->pVerInfor->text();
+  EXPECT_TRUE(before.contains("[KELM-H]-02x12-003 ML V06.00 2011-10-01")) << before.toStdString();
+  EXPECT_TRUE(before.endsWith(", BPP:24Bit")) << before.toStdString();
+  form_->SpeedButtonSchTransfer->click();
+  ExpectStored("pic.img", ReadFile("Memory/Write/pic.img"));
+  EXPECT_EQ(form_->pVerInfor->text(), T("PanelName9") + " - [KELM-X]-04x16  V6.52 2024-01-01, BPP:24Bit");
+}
+
 TEST_F(MainUploadTest, TheUploadSavesFirstWhenTheListChanged) {
   StartWithSchedule();
   form_->ScheduleState().ScheduleSaved = false;
