@@ -232,7 +232,8 @@ TEST_F(FirmwareTransferTest, BadImagesSendNothing) {
 TEST_F(FirmwareTransferTest, TheVersionCheckAsksTheBoardAndOnlyAGroupsFirstSign) {
   sim.config.versionText = "KELM-H_02x12 V6.52\r2024-01-01";
   QString label;
-  link->board.hooks.firmwareLabel1 = [&](const QString& t) { label = t; };
+  QObject context;
+  QObject::connect(&link->board.events, &TBoardEvents::firmwareText, &context, [&](const QString& t) { label = t; });
   EXPECT_TRUE(TFirmwareTransfer(Context()).VersionCheck(0, ""));
   ASSERT_EQ(RequestsOf(sim, 0x6F).size(), 1u);
   EXPECT_EQ(RequestsOf(sim, 0x6F)[0].data, std::vector<uint8_t>{0xF1});

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "link/BoardEvents.h"
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
@@ -70,11 +71,11 @@ TFormFirmware::TFormFirmware(TTransferContext context, QWidget* parent)
   connect(BUSBDrive, &QPushButton::clicked, this, &TFormFirmware::BUSBDriveClick);
   connect(BitBtnOk, &QPushButton::clicked, this, &TFormFirmware::BitBtnOkClick);
   // The board's version replies show here while the window is open.
-  c_.link().board.hooks.firmwareLabel1 = [this](const QString& text) { Label1->setText(text); };
+  connect(&c_.link().board.events, &TBoardEvents::firmwareText, Label1, &QLabel::setText);
   FormCreate();
 }
 
-TFormFirmware::~TFormFirmware() { c_.link().board.hooks.firmwareLabel1 = nullptr; }
+TFormFirmware::~TFormFirmware() = default;
 
 void TFormFirmware::FormCreate() {
   ePath->setText(c_.settings.LastFirmwarePathFile);
