@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "QuietSchedule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,27 +38,6 @@ class TQuietServices : public TAppServices {
   void WriteLog(const QString&, const QString&, TColor) override {}
   int ShowMessageBox(const TMessageBoxArgs&) override { return mrNone; }
   QString UiText(const QString& key) const override { return key; }
-};
-
-class TQuietHost : public TScheduleHost {
- public:
-  bool ConfirmSaveShowList() override { return true; }
-  void SetCommandEnabled(TListCommand, bool) override {}
-  void SetGridVisible(bool) override {}
-  void SetListCaption(const QString&) override {}
-  void SetMemoryPanelText(const QString&) override {}
-  void DrawItemOnBoardImage(int) override {}
-  void FormResize() override {}
-  void FreeCellEditors() override {}
-  void SetMainWindowEnabled(bool) override {}
-  QStringList RunOpenDialog(const TOpenDialogArgs&) override { return {}; }
-  TSaveDialogResult RunSaveDialog(const TOpenDialogArgs&) override { return {}; }
-};
-
-class TNoConsole : public TMessageConsoleState {
- public:
-  TNormalMessagePage* NormalPage(int) override { return nullptr; }
-  void SaveDisplaySettings(int) override {}
 };
 
 // A program folder with 1024 text items (every eighth a movie) and the schedule naming them.

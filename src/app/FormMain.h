@@ -21,6 +21,7 @@
 #include "platform/RemovableDrives.h"
 #include "preview/ItemPreview.h"
 #include "editor/TextEditorSettings.h"
+#include "transfer/TransferContext.h"
 #include "upload/UploadHost.h"
 #include "control/ControlContext.h"
 
@@ -62,7 +63,11 @@ class TFormText;
 class TOnlineCommands;
 struct TControlCommandContext;
 
-class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, public TControlHost {
+class TFormMain : public QMainWindow,
+                  public TAppServices,
+                  public TUploadHost,
+                  public TControlHost,
+                  public TTransferHost {
   Q_OBJECT
  public:
   explicit TFormMain(QWidget* owner = nullptr);
@@ -154,6 +159,20 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   // Normal message page p, section 0, of the text message console's settings.
   std::optional<TTextRecordSection> NormalMessageSection(int page) const;
 
+  // The file, font and firmware transfers: their settings, filled before a window opens and taken
+  // back after it closed, and their context.
+  TTransferSettings TransferSettings;
+  void FillTransferSettings();
+  void TakeTransferSettings();
+  TTransferContext TransferContext();
+
+  // TTransferHost
+  void SelectSignComboIndex(int index) override;
+  QString ChooseOpenFile(const TOpenFileRequest& request) override;
+  bool AskBeforeScheduleGoes() override;
+  void ShowStatusText(const QString& text) override;
+  void RunScheduleCommand(const std::function<void()>& command) override;
+
   // TUploadHost
   void LockMainWindow(bool locked) override;
   void LeaveBoardView() override;
@@ -230,6 +249,8 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   std::function<QString(const TLogFileDialogArgs&)> LogFileDialogHook;
   // The drive commands' list of removable drives when set (tests name a folder of their own).
   std::function<std::vector<platform::TDriveInfo>()> DriveLister;
+  // The transfer windows' file dialog when set; empty means cancelled.
+  std::function<QString(const TOpenFileRequest&)> OpenFileHook;
   // The file dialog of the add-to-list command when set; empty means cancelled.
   std::function<QString()> AddListDialogHook;
   // The text editor: acts on it before it runs (tests queue what an operator would do), and
@@ -371,6 +392,7 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   void CreateUploadCommands();
   TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
   TTargetChoice SignComboChoice() const;
+  void InstallTransferRows();
   void ReportMissingWindow(const QString& windowClass, const QString& captionKey);
   void ReportMissingCommand(const QString& itemName);
   // The commands the frame's rows run.

@@ -137,6 +137,7 @@ void TFormMain::InstallCommands() {
                               [this] { cbSign->setVisible(Settings.Link.MultiComm == 1); }});
   bench_.CreateControl(*this);
   InstallControlCommands(table, ControlCommandContext());
+  InstallTransferRows();
   InstallFrameCommands();
 }
 

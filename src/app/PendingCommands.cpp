@@ -33,10 +33,6 @@ const TPendingWindow kPendingWindows[] = {
     {"NProtocol", "TFormProtocol", "MenuProtocol"},         // then SaveDisplaySettings(0)
     {"sbProtocolV5", "TFormProtocol", "MenuProtocol"},
     {"BitBtnKELMSetup", "TFormTotSetup", "BtnKELMSetup"},
-    {"mmKELMImage", "TFormKELMImage", "MenuKELMImage"},
-    {"mmFont", "TFormFont", "MenuFontSend"},
-    {"mmFirmwreUpdate", "TFormFirmware", "MenuKELMDownload"},  // then raise()
-    {"mmKELMFileList", "TFormKELMFileList", "MenuKELMFileList"},
     // The advanced schedule editor: nothing is asked or closed before it.
     {"sbQSchdule", "TFormEffect", "BtnQSchedule"},
 };

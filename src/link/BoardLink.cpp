@@ -119,6 +119,7 @@ void TBoardLink::ApplyParserOptions() {
 
 void TBoardLink::SetCancelRequested(bool on) {
   flags.cancelRequested = on;
+  flags.cancelledByReply = false;
   platform::NotifyWaiters();
 }
 

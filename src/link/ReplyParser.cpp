@@ -336,7 +336,11 @@ void TReplyParser::Complete() {
   if (!succeeded) {
     flags_.dataFailed = true;
     flags_.dataFailCode = r;
-    if (cancels) flags_.cancelRequested = true;
+    if (cancels) {
+      // A cancel already standing (the operator's) stays the operator's.
+      if (!flags_.cancelRequested) flags_.cancelledByReply = true;
+      flags_.cancelRequested = true;
+    }
   }
   if (handler_) {
     if (flags_.crcFailed) {

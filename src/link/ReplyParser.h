@@ -18,6 +18,9 @@ struct TReplyFlags {
   bool dataFailed = false;
   uint8_t dataFailCode = 0;
   bool cancelRequested = false;
+  // The cancel came from a reply that refused a block (not from the operator or a transfer that
+  // gave up): a transfer that sends refused blocks again may take it back.
+  bool cancelledByReply = false;
   bool windowAckPending = false;
 };
 

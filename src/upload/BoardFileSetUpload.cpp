@@ -88,6 +88,14 @@ bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& 
   return ok;
 }
 
+TBoardListCommands CommandsOfList(TBoardList list) {
+  switch (list) {
+    case TBoardList::Background: return {0x99, 0x9A, 0x9B};
+    case TBoardList::Reserve: return {0xA1, 0xA2, 0xA3};
+    default: return {0x91, 0x92, 0x93};
+  }
+}
+
 TBoardFileSetUpload::TBoardFileSetUpload(TAppServices& services, TBoardLink& link, TSchedule& schedule,
                                          const TScheduleState& state, const TScheduleNames& names,
                                          TUploadSections settingsSections, TNormalSectionSource sections)
@@ -122,13 +130,17 @@ void TBoardFileSetUpload::NotFoundBox(const QString& name) {
 }
 
 bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArray& image, int unit,
-                                       bool backgroundList, TScheduleSend variant) {
-  const uint8_t command = backgroundList ? 0x99 : 0x91;
+                                       const TFileSetSendOptions& options, TScheduleSend variant) {
+  const bool listOfBlocks = options.list != TBoardList::Schedule;
+  const uint8_t command = CommandsOfList(options.list).schedule;
   const int blocks = std::max(1, static_cast<int>((image.size() + unit - 1) / unit));
-  const QString label = services_.UiText(backgroundList ? "LogMessage65" : "Message43") + " (" +
-                        platform::FileNamePart(backgroundList ? settingsSections_.schedule.BackgroundListPath : settingsSections_.schedule.ScheduleFilePath) + ")";
+  QString listPath = options.listPath;
+  if (listPath.isEmpty())
+    listPath = listOfBlocks ? settingsSections_.schedule.BackgroundListPath : settingsSections_.schedule.ScheduleFilePath;
+  const QString label = services_.UiText(listOfBlocks ? "LogMessage65" : "Message43") + " (" +
+                        platform::FileNamePart(listPath) + ")";
   // Sent last (SD-memory boards), a block that is not answered goes again, as the file blocks do.
-  const int tries = variant == TScheduleSend::Last ? std::max(1, settings_.SvrCommRepeat) : 1;
+  const int tries = variant == TScheduleSend::First ? 1 : std::max(1, settings_.SvrCommRepeat);
   int retries = 0;
   for (int i = 0; i < blocks;) {
     if (link_.CancelRequested()) return false;
@@ -137,12 +149,15 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
     if (sent) {
       services_.WriteLog(board.logPrefix, label + " [OK]" + sent.packetText, clBlack);
       progress_.SetFilePercent((i + 1) * 100.0 / blocks);
-      retries = 0;
+      if (variant != TScheduleSend::SharedRetries) retries = 0;
       ++i;
       continue;
     }
-    const bool noReply = !sent.answered && !sent.cancelled;
-    if (noReply && retries < tries - 1) {
+    // The list window's schedule data tries again whatever spoiled the block, within one budget.
+    const bool again = variant == TScheduleSend::SharedRetries
+                           ? !sent.cancelled && retries < settings_.SvrCommRepeat
+                           : !sent.answered && !sent.cancelled && retries < tries - 1;
+    if (again) {
       ++retries;
       link_.flags.replyReceived = false;
       link_.WaitForReply(retries * 100);
@@ -150,7 +165,7 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
     }
     services_.WriteLog(board.logPrefix, label + " [FAIL]" + sent.packetText, clRed);
     if (!link_.CancelRequested() && link_.settings.MultiComm != 1 && !link_.settings.ReceiveAuto)
-      ShowTransferFailureBox(services_, backgroundList);
+      ShowTransferFailureBox(services_, listOfBlocks);
     return false;
   }
   return true;
@@ -167,6 +182,15 @@ void TBoardFileSetUpload::SendInfoFormat(const TUploadBoard& board) {
 
 bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool backgroundList, bool showProgress,
                                              QWidget* progressParent) {
+  TFileSetSendOptions options;
+  options.list = backgroundList ? TBoardList::Background : TBoardList::Schedule;
+  return UploadBoardFileSet(board, options, showProgress, progressParent);
+}
+
+bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TFileSetSendOptions& options,
+                                             bool showProgress, QWidget* progressParent) {
+  const bool backgroundList = options.list != TBoardList::Schedule;
+  const TBoardListCommands commands = CommandsOfList(options.list);
   TBoardData& data = link_.board;
   data.CurrentItemIndex = 0;
   link_.FileBlockMode = 0;
@@ -177,8 +201,8 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
   // links, long names on SD-memory boards, windows on newer firmware.
   const float firmware = FirmwareVersionFromText(data.VerInfo2, kTransferFirmwareFallback);
   data.FirmwareVersion_ = firmware;
-  if (settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) && data.BoardReportedDepth != 2 &&
-      board.linkKind != 0)
+  if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) &&
+      data.BoardReportedDepth != 2 && board.linkKind != 0)
     link_.FileBlockMode = settings_.FlagSendFileSize;
   const int unit = settings_.PacketKind == 0 ? 512 : 1024;
   if (data.VerInfo2.contains("SD") || data.VerInfo2.contains("USB")) settings_.UseSD = true;
@@ -223,8 +247,8 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
     return ok;
   };
 
-  // General messages go as the console's normal pages 0, 1, ...
-  for (int page = 0; page < messages; ++page) {
+  // General messages go as the console's normal pages 0, 1, ... (the list window sends the list alone).
+  for (int page = 0; page < (options.listWindow ? 0 : messages); ++page) {
     const std::optional<TTextRecordSection> section = sections_ ? sections_(page) : std::nullopt;
     if (!section) continue;
     if (SendTextItem(services_, link_, board, page, *section, TextOptions(page))) link_.Delay(50);
@@ -234,11 +258,14 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
   int position = 1;
   if (scheduleFirst) {
     progress_.StartItem(position, total, "ScheduleFile Data");
-    if (!SendSchedule(board, image, unit, backgroundList, TScheduleSend::First)) return finish(false);
+    if (!SendSchedule(board, image, unit, options,
+                      options.listWindow ? TScheduleSend::SharedRetries : TScheduleSend::First))
+      return finish(false);
     ++position;
   }
 
-  TBlockTransfer transfer(services_, link_, {settings_.SvrCommRepeat, settings_.LanDelayTime, settings_.PacketKind},
+  TBlockTransfer transfer(services_, link_,
+                          {settings_.SvrCommRepeat, settings_.LanDelayTime, settings_.PacketKind, options.listWindow},
                           &progress_);
   uint32_t movieBase = 0;
   bool lastMovieAcked = true;
@@ -256,7 +283,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
     }
     job.fileIndex = i;
     job.deviceName = deviceNames[static_cast<size_t>(i)];
-    job.command = backgroundList ? 0x9B : 0x93;
+    job.command = commands.movie;
     job.blockSize = link_.FileBlockMode == 1 ? 2048 : link_.FileBlockMode == 2 ? 4096 : unit;
     job.linkKind = board.linkKind;
     job.address = board.address;
@@ -285,8 +312,8 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
     job.instance = TFileInstance::ItemFile;
     job.fileIndex = i;
     job.deviceName = deviceNames[static_cast<size_t>(i)];
-    job.command = backgroundList ? 0x9A : 0x92;
-    job.blockSize = 1024;
+    job.command = commands.itemFile;
+    job.blockSize = options.listWindow ? unit : 1024;
     job.linkKind = board.linkKind;
     job.address = board.address;
     job.backgroundList = backgroundList;
@@ -299,11 +326,11 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
 
   if (!scheduleFirst) {
     progress_.StartItem(total, total, "ScheduleFile Data");
-    if (!SendSchedule(board, image, unit, backgroundList, TScheduleSend::Last)) return finish(false);
+    if (!SendSchedule(board, image, unit, options, TScheduleSend::Last)) return finish(false);
   }
   progress_.SetTotalPercent(100);
   progress_.SetFilePercent(100);
   finish(true);
-  if (information) SendInfoFormat(board);
+  if (information && !options.listWindow) SendInfoFormat(board);
   return true;
 }

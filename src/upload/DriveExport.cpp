@@ -42,13 +42,14 @@ bool IsBoardSetExtension(const QString& lowerExt) { return kBoardSetExtensions.c
 
 // ---------------------------------------------------------------- progress
 
-void TDriveCopyProgress::Open(TAppServices& services, QWidget* parent, const QString& messageKey, int total) {
+void TDriveCopyProgress::Open(TAppServices& services, QWidget* parent, const QString& messageKey, int total,
+                              const QString& name) {
   form_ = std::make_unique<TFormTransfer>(services, [] {}, parent);
   form_->LabelSign->hide();
   form_->LabelTotalPacket->hide();
   form_->Label1->hide();
   form_->ProgressBar1->hide();
-  form_->Begin(QString(), false, 0, total, "SD Memory Data");
+  form_->Begin(QString(), false, 0, total, name);
   note_ = std::make_unique<TFormMessage>(parent);
   TMessageBoxArgs args;
   args.message = "\r\n" + services.UiText(messageKey) + "\r\n\r\n" + services.UiText("Message83") + "\r\n";
@@ -274,21 +275,28 @@ void TRemovableDriveRead::TakeBoardSchedules() {
       !WriteScheduleRecords(playlist + "/ResBackupSchdule.bgp", items))
     c_.services.WriteLog("", "ResBackupSchdule.bgp : write [FAIL]", clRed);
   if (!readBoardSchedule("main_000.pla", &items)) return;
-  const QString path = playlist + "/ReadSch.pla";
+  OpenReadSchedule(c_, items, false);
+}
+
+bool OpenReadSchedule(TUploadContext& c, const std::vector<TScheduleItem>& items, bool markSaved) {
+  const QString path = c.settings.folders.playlist + "/" + kReadScheduleName;
+  QDir().mkpath(c.settings.folders.playlist);
   QFile::remove(path);
   if (!WriteScheduleRecords(path, items)) {
-    c_.services.WriteLog("", "ReadSch.pla : write [FAIL]", clRed);
-    return;
+    c.services.WriteLog("", QString(kReadScheduleName) + " : write [FAIL]", clRed);
+    return false;
   }
-  TScheduleState& state = c_.workspace.State;
+  TScheduleState& state = c.workspace.State;
   state.SkipSaveQuestion = true;
-  c_.workspace.Grid.BNewClick();
+  c.workspace.Grid.BNewClick();
   state.OpenListPath = state.ListFilePath = path;
-  if (c_.workspace.Grid.OpenScheduleFile(path)) {
-    c_.workspace.Settings.ScheduleFilePath = path;
-    c_.host.SetScheduleCaption(c_.services.UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");
+  const bool opened = c.workspace.Grid.OpenScheduleFile(path);
+  if (opened) {
+    c.workspace.Settings.ScheduleFilePath = path;
+    c.host.SetScheduleCaption(c.services.UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");
   }
-  state.ScheduleSaved = false;
+  state.ScheduleSaved = markSaved;
+  return opened;
 }
 
 bool TRemovableDriveRead::Run() {

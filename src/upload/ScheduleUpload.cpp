@@ -86,10 +86,8 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
 bool TScheduleUpload::ChooseMovies() {
   TSchedule& schedule = c_.workspace.Schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
-  if (!ScheduleHasMovie(schedule.Items.data(), count)) return true;
-  TFormTransferOption dialog(c_.services, platform::FileNamePart(c_.workspace.State.OpenListPath), c_.host.DialogParent());
-  dialog.SetScheduleItems(schedule.Items.data(), count);
-  return c_.host.RunDialog(dialog) != 2;
+  return ChooseMoviesToSend(c_.services, c_.host, schedule.Items.data(), count,
+                            platform::FileNamePart(c_.workspace.State.OpenListPath));
 }
 
 void TScheduleUpload::Unlock(bool imageComp) {
@@ -153,34 +151,46 @@ TUploadOutcome TScheduleUpload::Run() {
   return outcome;
 }
 
-bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
-  const TBoardData& board = c_.link.board;
-  const float firmware = board.FirmwareVersion_;
-  const QString comparison = VersionComparisonText(board.VerInfo1, firmware, board.BoardReportedDepth,
-                                                   c_.versionParts, c_.board.ProgramType);
-  if (!BoardDepthMatches(c_.board.ProgramType, board.BoardReportedDepth)) {
-    const QString first = c_.services.UiText("Message87");
-    TMessageBoxArgs box;
-    box.message = "\r\n" + first + "\r\n\r\n" + c_.services.UiText("Message102") + "\r\n\r\n" + comparison + "\r\n";
-    box.firstCaption = c_.services.UiText("MessageButton04");
-    box.colour = clRed;
+TVersionVerdict JudgeBoardVersion(const TBoardData& board, int programType) {
+  if (!BoardDepthMatches(programType, board.BoardReportedDepth)) return TVersionVerdict::DepthDiffers;
+  if (FirmwareBelow(board.FirmwareVersion_, 5.0)) return TVersionVerdict::FirmwareTooOld;
+  return TVersionVerdict::Fits;
+}
+
+void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const TBoardData& board,
+                        const QStringList& programVersion, int programType, const QString& prefix, bool log,
+                        const QString& firmwareLead) {
+  if (verdict == TVersionVerdict::Fits) return;
+  QString comparison = VersionComparisonText(board.VerInfo1, board.FirmwareVersion_, board.BoardReportedDepth,
+                                             programVersion, programType);
+  if (!firmwareLead.isEmpty()) comparison.insert(comparison.indexOf(" V") + 2, firmwareLead);
+  TMessageBoxArgs box;
+  box.firstCaption = services.UiText("MessageButton04");
+  box.colour = clRed;
+  QString reason;
+  if (verdict == TVersionVerdict::DepthDiffers) {
+    reason = services.UiText("Message87");
+    box.message = "\r\n" + reason + "\r\n\r\n" + services.UiText("Message102") + "\r\n\r\n" + comparison + "\r\n";
     box.extraLines = 8;
-    box.widthChars = static_cast<int>(first.size()) - 2;
-    c_.services.WriteLog(prefix, first, clRed);
-    c_.services.ShowMessageBox(box);
-    return false;
-  }
-  if (FirmwareBelow(firmware, 5.0)) {
-    TMessageBoxArgs box;
-    box.message = "\r\n" + c_.services.UiText("Message101") + "\r\n\r\n" + comparison + "\r\n";
-    box.firstCaption = c_.services.UiText("MessageButton04");
-    box.colour = clRed;
+    box.widthChars = static_cast<int>(reason.size()) - 2;
+  } else {
+    reason = services.UiText("Message101");
+    box.message = "\r\n" + reason + "\r\n\r\n" + comparison + "\r\n";
     box.extraLines = 6;
     box.widthChars = static_cast<int>(comparison.size()) - 2;
-    c_.services.WriteLog(prefix, c_.services.UiText("Message101"), clRed);
-    c_.services.ShowMessageBox(box);
+  }
+  if (log) services.WriteLog(prefix, reason, clRed);
+  services.ShowMessageBox(box);
+}
+
+bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
+  const TBoardData& board = c_.link.board;
+  const TVersionVerdict verdict = JudgeBoardVersion(board, c_.board.ProgramType);
+  if (verdict != TVersionVerdict::Fits) {
+    ShowVersionRefusal(c_.services, verdict, board, c_.versionParts, c_.board.ProgramType, prefix, true);
     return false;
   }
+  const float firmware = board.FirmwareVersion_;
   // Old firmware cannot unpack compressed blocks: off for this and every later board.
   if (groupRoad ? FirmwareBelow(firmware, 5.5) : FirmwareAtMost(firmware, 6.24)) c_.link.settings.ImageComp = false;
   return true;

@@ -19,6 +19,7 @@
 #include "upload/UploadSettings.h"
 
 class TBoardLink;
+class TBoardData;
 
 // Everything the upload commands work with, by reference, as the workbench holds it: the link (and
 // its section), the signs, the schedule (and its section), the upload's own section, the board's
@@ -43,6 +44,17 @@ struct TUploadContext {
 // program's version and depth ("[KELM-H] V06.52 BPP:08Bit" CR LF "[Vantoric] V03.15 BPP:24Bit").
 QString VersionComparisonText(const QString& verInfo1, float firmware, int boardDepth,
                               const QStringList& programVersion, int programType);
+
+// How a board's spec reply fits the program: its colour depth first, then its firmware (below
+// 5.0 is too old for any transfer).
+enum class TVersionVerdict { Fits, DepthDiffers, FirmwareTooOld };
+TVersionVerdict JudgeBoardVersion(const TBoardData& board, int programType);
+// The red box of a refusal, with the comparison text; the reason is logged on prefix when log.
+// firmwareLead goes between the comparison's " V" and the board's version (the font window shows
+// the first characters of the version text there).
+void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const TBoardData& board,
+                        const QStringList& programVersion, int programType, const QString& prefix, bool log,
+                        const QString& firmwareLead = QString());
 
 // The list name as a sign record keeps it: the file name, cut to 70 bytes.
 void RecordSentList(TSignRecord& record, const QString& listPath, bool group);

@@ -29,6 +29,8 @@
 #include "registry/SignListCommands.h"
 #include "app/MainSchedule.h"
 #include "schedule/ui/MainGridEditing.h"
+#include "transfer/ui/FormFirmware.h"
+#include "transfer/ui/FormFont.h"
 
 namespace {
 
@@ -96,8 +98,8 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"NFormSet", nullptr, "TFormMessageInfo"},    {"NGolfData", nullptr, "TFormMessageInfo"},
       {"NMeasure", nullptr, "TFormMessageInfo"},    {"NBoardTime", nullptr, "TFormTimeSet"},
       {"NEnt", nullptr, "TFormEntSet"},             {"NProtocol", nullptr, "TFormProtocol"},
-      {"mmKELMImage", nullptr, "TFormKELMImage"},   {"mmFont", nullptr, "TFormFont"},
-      {"mmFirmwreUpdate", nullptr, "TFormFirmware"}, {"mmKELMFileList", nullptr, "TFormKELMFileList"},
+      {"mmKELMImage", "TFormKELMImage", nullptr},   {"mmFont", "TFormFont", nullptr},
+      {"mmFirmwreUpdate", "TFormFirmware", nullptr}, {"mmKELMFileList", "TFormKELMFileList", nullptr},
       {"NAbout", "TFormAbout", nullptr},            {"mmText", "TFormText", nullptr},
       {"mmQualityText", "TFormText", nullptr},
       {"mmPreview", nullptr, "mmPreview"},          {"mmKELMShow", nullptr, "mmKELMShow"},
@@ -123,6 +125,8 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
   EXPECT_EQ(form_->MenuSetupForm, nullptr);
   EXPECT_EQ(form_->LogForm, nullptr);
   EXPECT_EQ(form_->TextEditorForm, nullptr);
+  for (QDialog* w : {form_->KELMImageForm, form_->FontForm, form_->FirmwareForm, form_->KELMFileListForm})
+    EXPECT_EQ(w, nullptr);
 }
 
 TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
@@ -754,6 +758,35 @@ TEST_F(FormMainCommandsTest, TheLanSearchWindowWorksOnTheMainSettings) {
   EXPECT_EQ(form_->Settings.Link.IPPort, 6001);
   EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").size(), 1000);
   EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").left(9), "127.0.0.9");
+}
+
+TEST_F(FormMainCommandsTest, TheTransferWindowsWorkOnTheSettings) {
+  Start();
+  form_->Settings.FontIndex[1] = 6;
+  form_->Settings.FontCheck[2] = false;
+  onDialog_ = [&](QDialog& dialog) {
+    auto& font = static_cast<TFormFont&>(dialog);
+    EXPECT_EQ(form_->FontForm, &font);
+    EXPECT_EQ(font.cbFontKind[1]->currentIndex(), 6);
+    font.cbFontKind[1]->setCurrentIndex(5);
+    font.BitBtnOkClick();
+    return 1;
+  };
+  Choose("mmFont");
+  EXPECT_EQ(form_->Settings.FontIndex[1], 5);
+  EXPECT_EQ(form_->FontForm, nullptr);
+  // The firmware window takes the last image as the settings hold it and stores a typed one.
+  WriteFile("Firmware/a.bin", QByteArray(600, '\1'));
+  form_->Settings.LastFirmwarePathFile = PathOf("Firmware/none.bin");
+  onDialog_ = [&](QDialog& dialog) {
+    auto& firmware = static_cast<TFormFirmware&>(dialog);
+    EXPECT_EQ(firmware.ePath->text(), PathOf("Firmware/none.bin"));
+    firmware.ePath->setText(PathOf("Firmware/a.bin"));
+    firmware.BitBtnOkClick();
+    return 1;
+  };
+  Choose("mmFirmwreUpdate");
+  EXPECT_EQ(form_->Settings.LastFirmwarePathFile, PathOf("Firmware/a.bin"));
 }
 
 TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow) {

@@ -302,7 +302,16 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
   else reply = Ack(request);
   if (config.silent) return;
   if (request.windowed) {
-    // A window is acknowledged as a whole, after its last block (unless its handler kept silent).
+    // A window is acknowledged as a whole, after its last block (unless its handler kept silent);
+    // a refusal, or a reply a fault made (raw bytes), goes out as it is.
+    const bool refused = reply && !reply->raw && !reply->data.empty() && reply->data[0] >= 4;
+    if (reply && (reply->raw || refused)) {
+      Deliver(reply->raw ? QByteArray(reinterpret_cast<const char*>(reply->data.data()),
+                                      static_cast<qsizetype>(reply->data.size()))
+                         : BuildReply(*reply),
+              stream);
+      return;
+    }
     if (reply && request.windowIndex + 1 >= request.windowCount) Deliver("QKZ", stream);
     return;
   }

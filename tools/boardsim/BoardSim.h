@@ -77,6 +77,9 @@ struct TSimConfig {
   bool specTextForm = false;    // answer with the text form instead
   QByteArray specText = "[KELM-H]-02x12  V6.52 2024-01-01";
   QByteArray versionText = "KELM-H_02x12 V6.52\r2024-01-01";
+  // The block size of the running font transfer (PacketKind 0: 512): a font frame carries 1024
+  // data bytes whatever it is, and the simulator keeps the first fontBlockSize of them.
+  int fontBlockSize = 1024;
   // A second reply sent some time after the reply to a command (boards that announce one).
   std::map<uint8_t, TSimReply> secondReplyFor;
   int secondReplyDelayMs = 100;

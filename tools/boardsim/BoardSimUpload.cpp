@@ -38,6 +38,8 @@ uint32_t SimBlockIndex(const TSimRequest& r) {
     case 0x91: case 0x99: case 0xA1: return Le(r.data, 1, 1);
     case 0x93: case 0x9B: case 0xA3: return Le(r.data, 8, 4);
     case 0x92: case 0x9A: case 0xA2: case 0x57: case 0x58: return Le(r.data, 6, 2);
+    case 0x98: return Le(r.data, 2, 2);  // the block's number in the whole font transfer
+    case 0x9F: return Le(r.data, 2, 2);
     default: return 0;
   }
 }
