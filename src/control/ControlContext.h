@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "control/HardwareSettings.h"
 #include "messages/ui/ConsoleCommands.h"
 #include "registry/SignRecord.h"
 
@@ -28,6 +29,10 @@ struct TControlSettings {
   QString ShowTitleLeft;
   QString LogFolder = "Log";
   QString HomePage;             // the maker's web address of the information window
+  // The board size window: no version boxes when set; the divided screen's first port.
+  bool FlagVersionCheck = false;
+  QString DivPort1;
+  int KELMType = 1;  // 0 or less: a controller without light sensor (the brightness window's auto panel)
 };
 
 // What the commands ask of the main window. TFormMain implements it; every member has a harmless
@@ -58,6 +63,13 @@ class TControlHost {
   virtual void OpenLinkSetup(QWidget* owner) {}
   // The board size and colour depth window.
   virtual void OpenBoardSizeWindow(QWidget* owner) {}
+  // The board size window: the program's size and depth settings; the question before the open
+  // schedule is replaced by a new one (false: the operator keeps it, nothing changes); and the
+  // program rebuilt for new values (settings, console sections, new schedule, board panels,
+  // captions).
+  virtual TBoardSizeSettings BoardSize() const { return {}; }
+  virtual bool ConfirmScheduleReplace() { return true; }
+  virtual void ApplyBoardSize(const TBoardSizeSettings& values) {}
   // What the console is laid out from (the board size after that window, among others).
   virtual TConsoleSettings ConsoleSettings() const { return {}; }
 };

@@ -7,6 +7,7 @@ namespace {
 const QHash<QString, QString>& BuiltInTexts() {
   static const QHash<QString, QString> texts = {
       {"ControlLedTypeRefused", "LED module type %1 is not in the list of this board's colour depth: nothing sent"},
+      {"ControlFieldRefused", "%1 : \"%2\" is not a valid value (%3 to %4); nothing was stored or sent"},
   };
   return texts;
 }

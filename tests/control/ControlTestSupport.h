@@ -37,6 +37,12 @@ class TRecordingControlHost : public TControlHost {
   void OpenLinkSetup(QWidget*) override { ++linkSetups; }
   void OpenBoardSizeWindow(QWidget*) override { ++boardSizeWindows; }
   TConsoleSettings ConsoleSettings() const override { return console; }
+  TBoardSizeSettings BoardSize() const override { return boardSize; }
+  bool ConfirmScheduleReplace() override {
+    ++scheduleQuestions;
+    return replaceSchedule;
+  }
+  void ApplyBoardSize(const TBoardSizeSettings& values) override { applied.push_back(values); }
 
   QStringList entries;
   int comboIndex = -1;
@@ -49,6 +55,10 @@ class TRecordingControlHost : public TControlHost {
   QStringList webAddresses;
   int linkSetups = 0, boardSizeWindows = 0;
   TConsoleSettings console;
+  TBoardSizeSettings boardSize;
+  bool replaceSchedule = true;
+  int scheduleQuestions = 0;
+  std::vector<TBoardSizeSettings> applied;
 };
 
 class TControlTest : public TProgramFolderTest {

@@ -76,6 +76,16 @@ struct TSimConfig {
   bool specTextForm = false;    // answer with the text form instead
   QByteArray specText = "[KELM-H]-02x12  V6.52 2024-01-01";
   QByteArray versionText = "KELM-H_02x12 V6.52\r2024-01-01";
+  // Hardware settings. The light sensor (0x69): the sensor value and the LED brightness in percent.
+  uint8_t lightSensor = 55, ledBrightness = 80;
+  // The temperature (0x83) as five characters; the correction (0x84: sign and two digits) and the
+  // automatic ON and OFF temperatures (0x85: four digits) as the board keeps them; a set replaces them.
+  QByteArray temperature = "23.5 ";
+  QByteArray correction = " 00";
+  QByteArray autoTemperatures = "0000";
+  // The size command (0x40, or 0x4A with six bytes): a board that takes at most this height and
+  // width answers a larger size with 0xF1 and its limits.
+  std::optional<std::pair<uint8_t, uint8_t>> screenLimit;
   // A second reply sent some time after the reply to a command (boards that announce one).
   std::map<uint8_t, TSimReply> secondReplyFor;
   int secondReplyDelayMs = 100;
