@@ -966,17 +966,17 @@ void TFormMain::FillBoardParamSettings() {
   p.ModuleWidth = Settings.ModuleWidth;
   p.ModuleHeight = Settings.ModuleHeight;
   for (int i = 0; i < 4; ++i) {
-    p.Bright[static_cast<size_t>(i)] = Settings.Bright[i];
-    p.btTime[static_cast<size_t>(i)] = Settings.btTime[i];
+    p.Bright[static_cast<size_t>(i)] = Settings.Brightness.Bright[i];
+    p.btTime[static_cast<size_t>(i)] = Settings.Brightness.btTime[i];
   }
-  p.BrightnessAuto = Settings.BrightnessAuto ? 1 : 0;
-  p.CDSMin = Settings.CDSMin;
-  p.CDSMax = Settings.CDSMax;
-  p.BrightLow = Settings.BrightLow;
-  p.BrightHigh = Settings.BrightHigh;
-  p.PowerOffDays = Settings.Day;
-  p.StartTime = QTime(Settings.StartTime.Hour % 24, Settings.StartTime.Minute % 60);
-  p.EndTime = QTime(Settings.EndTime.Hour % 24, Settings.EndTime.Minute % 60);
+  p.BrightnessAuto = Settings.Brightness.BrightnessAuto ? 1 : 0;
+  p.CDSMin = Settings.Brightness.CDSMin;
+  p.CDSMax = Settings.Brightness.CDSMax;
+  p.BrightLow = Settings.Brightness.BrightLow;
+  p.BrightHigh = Settings.Brightness.BrightHigh;
+  p.PowerOffDays = Settings.Power.Day;
+  p.StartTime = QTime(Settings.Power.StartTime.Hour % 24, Settings.Power.StartTime.Minute % 60);
+  p.EndTime = QTime(Settings.Power.EndTime.Hour % 24, Settings.Power.EndTime.Minute % 60);
   p.DDayYear = Settings.DDayYear;
   p.DDayMonth = Settings.DDayMonth;
   p.DDayDay = Settings.DDayDay;

@@ -185,6 +185,11 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   void OpenLinkSetup(QWidget* owner) override;
   void OpenBoardSizeWindow(QWidget* owner) override;
   TConsoleSettings ConsoleSettings() const override;
+  TBoardSizeSettings BoardSize() const override;
+  bool ConfirmScheduleReplace() override;
+  void ApplyBoardSize(const TBoardSizeSettings& values) override;
+  // The settings sections of the board hardware windows.
+  THardwareSections HardwareSections();
   // The controller commands' settings, filled from Settings before a command or window and taken
   // back after it.
   TControlSettings ControlSettings;
@@ -256,7 +261,7 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
           *EtcSettingForm = nullptr, *TimeSetForm = nullptr, *MessageInfoForm = nullptr, *EntSetForm = nullptr,
           *ProtocolForm = nullptr, *KELMImageForm = nullptr, *TempSetupForm = nullptr, *TotSetupForm = nullptr,
           *EffectForm = nullptr, *FirmwareForm = nullptr, *LEDSetForm = nullptr, *AboutForm = nullptr,
-          *KELMFileListForm = nullptr;
+          *KELMFileListForm = nullptr, *MacSettingForm = nullptr, *LanSettingForm = nullptr;
 
   // --- Controls (named as the frame names them) ---
   QFrame* ToolbarMain;

@@ -628,10 +628,6 @@ void TFormMain::NPortClick() {
 
 // Each of these opens its window once its area is part of the program; the step after it closes
 // is named beside it.
-void TFormMain::NProgramSetingClick() { ReportMissingWindow("TFormSignSeting", "MenuProgramSeting"); }  // then SaveSettings
-void TFormMain::NControlClick() { ReportMissingWindow("TFormControl", "MenuControl"); }  // then SaveSettings
-void TFormMain::NPowerOnOffClick() { ReportMissingWindow("TFormOnOffTime", "MenuPowerOnOff"); }  // SaveSettings on OK
-void TFormMain::NTempSetupClick() { ReportMissingWindow("TFormTempSetup", "MenuTempSeting"); }
 void TFormMain::NLEDSetClick() { ReportMissingWindow("TFormLEDSet", "MenuLEDSetting"); }
 void TFormMain::NFormSetClick() { ReportMissingWindow("TFormMessageInfo", "MenuFormSet"); }
 void TFormMain::NGolfDataClick() { ReportMissingWindow("TFormMessageInfo", "MenuServerData"); }

@@ -34,6 +34,9 @@ void TFormMain::FillControlSettings() {
   c.ShowTitleLeft = Settings.ShowTitleLeft;
   c.LogFolder = Folders.LogFolder;
   c.HomePage = Settings.HomePage;
+  c.FlagVersionCheck = Settings.FlagVersionCheck;
+  c.DivPort1 = Settings.DivPort[0];
+  c.KELMType = Settings.KELMType;
 }
 
 void TFormMain::TakeControlSettings() {
@@ -183,8 +186,6 @@ void TFormMain::OpenLinkSetup(QWidget*) {
   if (Settings.MultiComm == 1) NSignMultiClick();
   else NPortClick();
 }
-
-void TFormMain::OpenBoardSizeWindow(QWidget*) { ReportMissingWindow("TFormSignSeting", "MenuProgramSeting"); }
 
 TConsoleSettings TFormMain::ConsoleSettings() const {
   TConsoleSettings s;

@@ -142,14 +142,14 @@ void TFormMain::TakeBoardParamSettings(const TBoardParamSettings& s) {
   Settings.ModuleWidth = s.ModuleWidth;
   Settings.ModuleHeight = s.ModuleHeight;
   for (int i = 0; i < 4; ++i) {
-    Settings.Bright[i] = s.Bright[static_cast<size_t>(i)];
-    Settings.btTime[i] = s.btTime[static_cast<size_t>(i)];
+    Settings.Brightness.Bright[i] = s.Bright[static_cast<size_t>(i)];
+    Settings.Brightness.btTime[i] = s.btTime[static_cast<size_t>(i)];
   }
-  Settings.BrightnessAuto = s.BrightnessAuto != 0;
-  Settings.CDSMin = s.CDSMin;
-  Settings.CDSMax = s.CDSMax;
-  Settings.BrightLow = s.BrightLow;
-  Settings.BrightHigh = s.BrightHigh;
+  Settings.Brightness.BrightnessAuto = s.BrightnessAuto != 0;
+  Settings.Brightness.CDSMin = s.CDSMin;
+  Settings.Brightness.CDSMax = s.CDSMax;
+  Settings.Brightness.BrightLow = s.BrightLow;
+  Settings.Brightness.BrightHigh = s.BrightHigh;
   // The schedule reads the drive's board schedule next, at the drive's board size.
   TScheduleSettings& schedule = schedule_->Workspace().Settings;
   schedule.ModuleWidth = s.ModuleWidth;

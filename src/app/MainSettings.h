@@ -14,15 +14,7 @@
 #include <vector>
 
 #include "appcore/MainBoardSettings.h"
-
-// A date-time record of the power schedule, stored as StartTime.Month ... EndTime.Minute.
-struct TPowerTime {
-  quint16 Month = 0;
-  quint16 Day = 0;
-  quint16 WeekDay = 0;
-  quint16 Hour = 0;
-  quint16 Minute = 0;
-};
+#include "control/HardwareSettings.h"
 
 struct TMainSettings {
   // [USER]
@@ -148,8 +140,7 @@ struct TMainSettings {
   QString FontNames[4][3];      // keys FontName11 ... FontName43
   bool FontCheck[3] = {};
   int FontIndex[6] = {};  // the first three are the font slot kinds
-  int PNIndex = 0;
-  QString PValue1, PValue2, NValue1, NValue2, ONValue1, ONValue2, OFFValue1, OFFValue2;
+  TTemperatureSettings Temperature;  // PNIndex, PValue1 ... OFFValue2
   int KELMType = 0;  // written, never read: 1 after every load
   int KELMType2 = 0;
   int ProgramType = 0;
@@ -165,9 +156,8 @@ struct TMainSettings {
   bool Restart = false;
   quint8 DirectIPCnt = 0;
   quint8 DirectIPIndex = 0;
-  quint8 MacValue[6] = {};
   bool AutoChecked[7] = {};
-  bool UseLAN = false;
+  TMacSettings Mac;  // MacValue1 ... MacValue6, UseLAN
   QString LanguageName;  // key Lang
 
   // [D-Day]
@@ -179,22 +169,9 @@ struct TMainSettings {
   qint8 DDayColor1 = 0, DDayColor2 = 0;
   int DDayYear = 0, DDayMonth = 0, DDayDay = 0;
 
-  // [Time]
-  quint8 Day = 0;
-  bool PowerBoot = false;
-  qint8 Option = 0;
-  TPowerTime StartTime;
-  TPowerTime EndTime;
-
-  // [Bright]
-  int Bright[4] = {};
-  int BrightR = 0;
-  int BrightG = 0;
-  QString btTime[4];
-  bool BrightnessAuto = false;
-  int CDSMin = 0, CDSMax = 0;
-  int BrightLow = 0, BrightHigh = 0;
-  int EffectSpeed = 0;
+  // [Time] and [Bright]: the sections of the power times and brightness windows.
+  TPowerTimeSettings Power;       // Day, PowerBoot, Option, StartTime.*, EndTime.*
+  TBrightnessSettings Brightness;  // Bright1 ... EffectSpeed
 
   // Derived at load, not keys of their own.
   float FirmwareVersion = 0.f;  // from VerInfo2, 6.5 when it holds no number
