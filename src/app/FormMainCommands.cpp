@@ -628,7 +628,6 @@ void TFormMain::NPortClick() {
 
 // Each of these opens its window once its area is part of the program; the step after it closes
 // is named beside it.
-void TFormMain::NLEDSetClick() { ReportMissingWindow("TFormLEDSet", "MenuLEDSetting"); }
 void TFormMain::NFormSetClick() { ReportMissingWindow("TFormMessageInfo", "MenuFormSet"); }
 void TFormMain::NGolfDataClick() { ReportMissingWindow("TFormMessageInfo", "MenuServerData"); }
 void TFormMain::NMeasureClick() { ReportMissingWindow("TFormMessageInfo", "MenuMeasure"); }  // then SaveDisplaySettings(2)

@@ -37,6 +37,7 @@ void TFormMain::FillControlSettings() {
   c.FlagVersionCheck = Settings.FlagVersionCheck;
   c.DivPort1 = Settings.DivPort[0];
   c.KELMType = Settings.KELMType;
+  c.SysFolderPath = AppDir + Folders.SysFolder;
 }
 
 void TFormMain::TakeControlSettings() {

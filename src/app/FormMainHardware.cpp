@@ -1,11 +1,12 @@
 // The main window's part in the board hardware settings: the menu items that open the brightness,
-// power times, temperature and board size windows (each saves the settings after its window
+// power times, temperature, board size and LED module type windows (each saves the settings after its window
 // closed), the board size window of the console, and what the board size window asks of the
 // program (its values, the question before the schedule goes, the program rebuilt for a new size).
 #include <QComboBox>
 
 #include "app/FormMain.h"
 #include "control/ui/FormControl.h"
+#include "control/ui/FormLEDSet.h"
 #include "control/ui/FormOnOffTime.h"
 #include "control/ui/FormSignSeting.h"
 #include "control/ui/FormTempSetup.h"
@@ -51,6 +52,15 @@ void TFormMain::NTempSetupClick() {
   FillLinkSettings();
   FillControlSettings();
   RunHardwareWindow<TFormTempSetup>(*this, TempSetupForm, ControlContext(), HardwareSections(), this);
+}
+
+void TFormMain::NLEDSetClick() {
+  if (!UserSetForm) return;
+  FillLinkSettings();
+  FillControlSettings();
+  RunHardwareWindow<TFormLEDSet>(*this, LEDSetForm, ControlContext(), HardwareSections(), this);
+  // Close takes the type and colour order; they reach the file with the next save.
+  TakeControlSettings();
 }
 
 void TFormMain::NProgramSetingClick() {

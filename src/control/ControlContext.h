@@ -32,7 +32,8 @@ struct TControlSettings {
   // The board size window: no version boxes when set; the divided screen's first port.
   bool FlagVersionCheck = false;
   QString DivPort1;
-  int KELMType = 1;  // 0 or less: a controller without light sensor (the brightness window's auto panel)
+  int KELMType = 1;
+  QString SysFolderPath;  // the program's Sys folder (LEDModuleNoticeData.dat)  // 0 or less: a controller without light sensor (the brightness window's auto panel)
 };
 
 // What the commands ask of the main window. TFormMain implements it; every member has a harmless

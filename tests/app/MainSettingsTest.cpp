@@ -180,7 +180,7 @@ TEST_F(MainSettingsTest, EveryReadAndWrittenKeyComesBackFromASave) {
   s.FontNames[3][2] = QString::fromUtf8("굴림");
   s.Mac.MacValue[5] = 0xAB;
   s.Power.EndTime.Minute = 59;
-  s.btTime[0] = "";
+  s.Brightness.btTime[0] = "";
   s.FlagVersionCheck = true;
   ASSERT_TRUE(SaveMainSettings(IniPath(), s));
   TMainSettings back;
