@@ -83,6 +83,9 @@ struct TSimConfig {
   QByteArray temperature = "23.5 ";
   QByteArray correction = " 00";
   QByteArray autoTemperatures = "0000";
+  // The MAC address (0x87): the LAN use character and twelve hexadecimal characters; a write
+  // replaces them, a read answers with them.
+  QByteArray macAddress = "0000000000000";
   // The size command (0x40, or 0x4A with six bytes): a board that takes at most this height and
   // width answers a larger size with 0xF1 and its limits.
   std::optional<std::pair<uint8_t, uint8_t>> screenLimit;

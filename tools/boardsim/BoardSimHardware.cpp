@@ -38,6 +38,17 @@ std::optional<TSimReply> AutoTemperatures(TBoardSim& sim, const TSimRequest& r) 
   return KeptCharacters(sim, r, sim.config.autoTemperatures);
 }
 
+std::optional<TSimReply> MacAddress(TBoardSim& sim, const TSimRequest& r) {
+  if (!r.data.empty() && r.data[0] == kReadFlag) {
+    TSimReply reply{r.command, {}};
+    reply.data.assign(sim.config.macAddress.begin(), sim.config.macAddress.end());
+    return reply;
+  }
+  if (r.data.size() > 1)
+    sim.config.macAddress = QByteArray(reinterpret_cast<const char*>(r.data.data()) + 1, static_cast<qsizetype>(r.data.size() - 1));
+  return sim.Ack(r);
+}
+
 std::optional<TSimReply> ScreenSize(TBoardSim& sim, const TSimRequest& r) {
   const auto& limit = sim.config.screenLimit;
   if (!limit || r.data.size() < 6) return sim.Ack(r);
@@ -47,7 +58,7 @@ std::optional<TSimReply> ScreenSize(TBoardSim& sim, const TSimRequest& r) {
 
 const TBoardSimRegistrar kRegistrars[] = {
     {0x69, LightSensor}, {0x83, Temperature}, {0x84, Correction}, {0x85, AutoTemperatures},
-    {0x40, ScreenSize},  {0x4A, ScreenSize},
+    {0x40, ScreenSize},  {0x4A, ScreenSize},  {0x87, MacAddress},
 };
 
 }  // namespace

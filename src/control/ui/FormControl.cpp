@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "control/ControlTexts.h"
 #include "link/BoardLink.h"
 
 namespace {
@@ -156,7 +157,7 @@ void TFormControl::BuildAutoPanel() {
 
   gbBrightness = new QGroupBox(QString(), TeGroupBox2);
   gbBrightness->setObjectName("gbBrightness");
-  btnCDSRead = new QPushButton("CDSRead", gbBrightness);
+  btnCDSRead = new QPushButton(ControlText(c_.services, "ControlCdsRead"), gbBrightness);
   btnCDSRead->setObjectName("btnCDSRead");
   Label2 = new QLabel(UiText("FormControlrgBrightnessLanbel1"), gbBrightness);
   Label1 = new QLabel(UiText("FormControlrgBrightnessLanbel2"), gbBrightness);

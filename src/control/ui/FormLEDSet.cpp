@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "control/ControlTexts.h"
 #include "control/LedModules.h"
 #include "control/ui/FormEtcSetting.h"
 
@@ -20,11 +21,11 @@ TFormLEDSet::TFormLEDSet(TControlContext context, THardwareSections sections, QW
   lbDispType = new QListWidget(this);
   lbDispType->setObjectName("lbDispType");
   lbDispType->setMinimumWidth(220);
-  laNotice = new QLabel("Notice :", this);
+  laNotice = new QLabel(ControlText(c_.services, "ControlNotice"), this);
   eNotice = new QPlainTextEdit(this);
   eNotice->setObjectName("eNotice");
   eNotice->setReadOnly(true);
-  TntLabel2 = new QLabel("Color Order :", this);
+  TntLabel2 = new QLabel(ControlText(c_.services, "ControlColourOrder"), this);
   cbDispColor = new QComboBox(this);
   cbDispColor->setObjectName("cbDispColor");
   cbDispColor->addItems(ColourOrderNames());
