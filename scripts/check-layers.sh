@@ -11,6 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${1:-${VT_TEST_BUILD:-$root/build-test}}"
+[[ -d "$build" ]] && build=$(cd "$build" && pwd)
 graph="$build/layers.txt"
 scratch=""
 if [[ ! -f "$graph" ]]; then
@@ -70,6 +71,8 @@ function findCycle(t,   n, i, list, d) {
 }
 function fail(text) { print "layering: " text; ++failures }
 BEGIN {
+  if ((getline line < graphFile) <= 0) { print "layering: cannot read " graphFile; failures = 1; exit 1 }
+  close(graphFile)
   while ((getline line < graphFile) > 0) {
     n = split(line, f, " ")
     if (f[1] == "order") { for (i = 2; i <= n; i++) rank[f[i]] = i - 1 }
@@ -84,6 +87,9 @@ BEGIN {
       folderOf[dirOf(f[3])] = folderOf[dirOf(f[3])] " " f[2]
     }
   }
+  areas = 0
+  for (x in isArea) ++areas
+  if (areas == 0) { print "layering: " graphFile " names no library of src/"; failures = 1; exit 1 }
   while ((getline line < headerFile) > 0) isHeader[line] = 1
   for (t in known) { visit(t, t); colour[t] = 0 }
   for (t in known) {
@@ -145,7 +151,6 @@ BEGIN {
 }
 END {
   if (failures) { print "layering: " failures " problem(s)"; exit 1 }
-  areas = 0; for (x in isArea) ++areas
   print "layering: " areas " areas, " checked " includes between folders checked [OK]"
 }
 ' "$includes"

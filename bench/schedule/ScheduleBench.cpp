@@ -136,7 +136,7 @@ void BM_EditorOpen1024(benchmark::State& state) {
   auto& workspace = bench.workspace;
   TAdvancedEditorSettings editorSettings;
   for (auto _ : state) {
-    workspace->State.ScheduleFilePath = fixture.schedulePath;
+    workspace->Settings.ScheduleFilePath = fixture.schedulePath;
     workspace->State.OpenListPath = fixture.schedulePath;
     TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, *workspace, editorSettings));
     if (editor.RowCount() != kItems + 1 || workspace->Schedule.ListPageCount != 2 * (kItems - kItems / 8))

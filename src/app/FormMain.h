@@ -1,8 +1,9 @@
 #pragma once
-// The main window of Vantoric: the hub that holds the settings, the menu set-up, the folder paths
-// and the UI texts, lays out the schedule grid, the board view and the event log, and runs the
-// start-up and the shutdown. Other windows and services reach it as TAppServices; the schedule
-// upload, the drive commands and the unattended sending reach it as TUploadHost.
+// The main window of Vantoric: the frame over the workbench (which holds the settings, the menu
+// set-up, the folders, the texts, the link, the sign list, the schedule and the upload). It lays out
+// the schedule grid, the board view and the event log, builds its menus and buttons from the
+// command table, and runs the start-up and the shutdown. Other windows and services reach it as
+// TAppServices; the schedule upload, the drive commands and the unattended sending as TUploadHost.
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -14,23 +15,16 @@
 #include <optional>
 
 #include "appcore/AppServices.h"
-#include "messages/DisplaySettings.h"
 #include "app/EventLog.h"
 #include "app/ExternalPrograms.h"
-#include "registry/GroupFiles.h"
-#include "app/MainSettings.h"
-#include "app/MenuSetup.h"
-#include "app/ProgramFolders.h"
-#include "lang/NameTables.h"
-#include "link/BoardParams.h"
-#include "lang/UiTextTable.h"
+#include "app/Workbench.h"
 #include "platform/RemovableDrives.h"
-#include "registry/SignListSettings.h"
 #include "editor/TextEditorSettings.h"
 #include "upload/UploadHost.h"
-#include "upload/UploadSettings.h"
 #include "control/ControlContext.h"
 
+class QAbstractButton;
+struct TFormComPortHooks;
 class QAction;
 class QComboBox;
 class QDialog;
@@ -52,9 +46,6 @@ class TFormUserSet;
 class TSignListCommands;
 class TMainSchedule;
 class TBoardFileSetCompiler;
-class TScheduleUpload;
-class TRemovableDriveExport;
-class TRemovableDriveRead;
 class TUnattendedSending;
 struct TTextRecordSection;
 struct TLanSearchAddition;
@@ -65,6 +56,8 @@ class TFormText;
 }
 
 class TOnlineCommands;
+struct TControlCommandContext;
+struct THardwareCommandContext;
 
 class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, public TControlHost {
   Q_OBJECT
@@ -80,6 +73,10 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   // The start-up sequence; the program calls it once, right after the constructor.
   void FormCreate();
 
+  // The workbench: the program's state under this frame.
+  TWorkbench& Bench() { return bench_; }
+  TScheduleState& ScheduleState();
+
   // Settings files.
   void LoadSettings();
   bool SaveSettings();  // false (and reported) when the file could not be written
@@ -87,9 +84,9 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   bool SaveGroupNames();
   void LoadRetryCount();
   bool SaveRetryCount();
-  QString SettingsFilePath() const { return settingsPath_; }
-  QString GroupFilePath() const;
-  QString RetryFilePath() const;
+  QString SettingsFilePath() const { return bench_.SettingsPath; }
+  QString GroupFilePath() const { return bench_.GroupFilePath(); }
+  QString RetryFilePath() const { return bench_.RetryFilePath(); }
 
   // Frame.
   void LayOutBoardView();
@@ -125,17 +122,9 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   int SelectedSignIndex() const;
 
   // The board link and the sign list window (created by FormCreate, kept until the end).
-  TBoardLink& Link() { return *link_; }
+  TBoardLink& Link() { return bench_.Link(); }
   TFormUserSet* UserSetForm = nullptr;
   TSignListCommands* SignListCommands() { return signListCommands_.get(); }
-  TSignListSettings SignListSettings;
-  // Settings of the other areas, filled from Settings before they are used and taken back after.
-  void FillLinkSettings();
-  void TakeLinkSettings();
-  void FillSignListSettings();
-  void TakeSignListSettings();
-  void FillUploadSettings();
-  void TakeUploadSettings();  // what the compile, the upload and the drive commands wrote (UseSD)
   // The schedule of the grid (the schedule area's workspace with this window as its host).
   TMainSchedule& Schedule() { return *schedule_; }
   // The picture editor of the settings (ImageEditor), else the desktop's default application.
@@ -151,9 +140,8 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   // compiles); the commands and the unattended sending are made by FormCreate, once the sign list
   // they walk exists. The unattended sending's timers are the main window's BootTimer, GolfTimer
   // and NowTimer.
-  TUploadSettings UploadSettings;
-  TBoardFileSetCompiler& Compiler() { return *compiler_; }
-  TUnattendedSending& Unattended() { return *unattended_; }
+  TBoardFileSetCompiler& Compiler() { return bench_.Compiler(); }
+  TUnattendedSending& Unattended() { return *bench_.Unattended(); }
   // Normal message page p, section 0, of the text message console's settings.
   std::optional<TTextRecordSection> NormalMessageSection(int page) const;
 
@@ -188,40 +176,33 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   TBoardSizeSettings BoardSize() const override;
   bool ConfirmScheduleReplace() override;
   void ApplyBoardSize(const TBoardSizeSettings& values) override;
-  // The settings sections of the board hardware windows.
-  THardwareSections HardwareSections();
-  // The controller commands' settings, filled from Settings before a command or window and taken
-  // back after it.
-  TControlSettings ControlSettings;
-  void FillControlSettings();
-  void TakeControlSettings();
   // The controller commands with this window's sign combo (null until FormCreate made them).
-  TOnlineCommands* OnlineCommands() { return onlineCommands_.get(); }
+  TOnlineCommands* OnlineCommands() { return bench_.OnlineCommands(); }
 
-  // --- State other windows read (named as the settings and the stored files name them) ---
-  QString AppDir;  // the program folder, ending with '/'
-  TProgramFolders Folders;
-  TMainSettings Settings;
-  TMenuSetupBlock MenuSetup;
-  TGroupNames GroupNames;
-  int ServerCommFail = 0;
-  QStringList VersionParts;
-  QString SkinFile;
-  QString DefaultScheduleName;
-  QString DefaultSpeedText;
-  QString DefaultHoldText;
-  QStringList HoldTimeTexts;
-  lang::TUiTextTable UiTexts;  // filled by LoadUiTexts
+  // --- The workbench's state under the names the settings and the stored files give it: each is a
+  // reference into the workbench, not a copy of its own ---
+ private:
+  TWorkbench bench_;
+
+ public:
+  QString& AppDir;  // the program folder, ending with '/'
+  TProgramFolders& Folders;
+  TMainSettings& Settings;
+  TMenuSetupBlock& MenuSetup;
+  TGroupNames& GroupNames;
+  int& ServerCommFail;
+  QStringList& VersionParts;
+  QStringList& HoldTimeTexts;
+  lang::TUiTextTable& UiTexts;  // filled by LoadUiTexts
   // Name lists of the pickers, rebuilt whenever the texts are applied; position is the code.
-  lang::TNameList KindNames, EffectNames, DirectionNames, SpeedTexts;
-  QStringList GroupNameList;
+  lang::TNameList &KindNames, &EffectNames, &DirectionNames, &SpeedTexts;
+  QStringList& GroupNameList;
+  TDisplaySettings& Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
+  // --- The frame's own state ---
+  QString SkinFile;
   int Tag = 0;  // 2 once the Exit command ran
   quint8 CancelRequested = 0;
-  quint8 ScheduleSaved = 0;
-  quint8 SkipSaveQuestion = 0;
-  TDisplaySettings Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
   int PreviewPassCount = 0;
-  int PreviewStopIndex = 0;
   int MidBoardWidth = 0, MidBoardHeight = 0, SmlBoardWidth = 0, SmlBoardHeight = 0;
 
   // --- Seams for tests ---
@@ -332,54 +313,10 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   void cbKELMAddressClick(int index);
   void cbSignDropDown();
   void cbSignClick();
-  // Menu and toolbar commands.
-  void NPortClick();
-  void NSignMultiClick();
-  void NProgramSetingClick();
-  void NControlClick();
-  void NPowerOnOffClick();
-  void NEtcSetingClick();
-  void NTempSetupClick();
-  void NLEDSetClick();
-  void NFormSetClick();
-  void NGolfDataClick();
-  void NMeasureClick();
-  void BtnInforClick();
-  void NEntClick();
-  void NProtocolClick();
-  void sbProtocolV5Click();
-  void BitBtnKELMSetupClick();
-  void mmKELMImageClick();
-  void mmFontClick();
-  void mmFirmwreUpdateClick();
-  void mmKELMFileListClick();
-  void mmLANSettingClick();
-  void mmMenuSetupClick();
-  void NLogFileClick();
-  void NSchShowClick();
-  void NAboutClick();
-  void BtnFrameClick();
-  void BtnGrapicClick();
-  void NReceiveTimeClick();
-  void sbServerClick();
-  void sbAddOpenClick();
-  void BQSchduleClick();
   void LogoImageMouseDown();
   void Label2Click();
-  // The upload command of SpeedButtonSchTransfer and mmTransfer, and the drive commands.
-  void SpeedButtonSchTransferClick();
-  void mmUSBDriveClick();
-  void mmUSBDriveReadClick();
-  // Schedule commands.
-  void BOpenClick();
-  void BSaveAsClick();
-  void ScheduleRowCommandClick();
-  // The text-image command of BitBtnText and mmText, and the advanced one of BitBtnQualityText
-  // and mmQualityText: a new text item from the text editor.
-  void TextEditorClick();
-  // Commands of areas that are not in this build yet: they say so in the log.
-  void PreviewClick();
-  void OnlineCommandClick();
+  // The picture editor on a blank board-size picture (BtnGrapic, mmGraphic).
+  void BtnGrapicClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -408,19 +345,33 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   void UpdateClockLabel();
   void PlaceButtonBar();
   void BuildMenus();
+  // The button runs the command-table row of its object name.
+  void ConnectCommand(QAbstractButton* button);
+  // The rows of the command table: the areas', the frame's own and those of areas not built yet.
+  void InstallCommands();
+  void InstallFrameCommands();
+  void InstallPendingCommands();
   void SetControlVisible(const QString& name, bool visible);
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
-  void CreateControlCommands();
+  TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
+  THardwareCommandContext HardwareCommandContext();  // the hardware windows' rows
   void ConnectBoardData();
-  TControlContext ControlContext();
   TTargetChoice SignComboChoice() const;
-  void FillBoardParamSettings();
-  void ReportMissingWindow(const char* windowClass, const char* captionKey);
+  void ReportMissingWindow(const QString& windowClass, const QString& captionKey);
   void ReportMissingCommand(const QString& itemName);
+  // The commands the frame's rows run.
+  TFormComPortHooks LinkWindowHooks();
+  void RunSignListWindow();
   void OpenLanSearch(QWidget* owner);
   void OpenLogWindow();
+  void RunMenuSetupWindow();
+  void RunTextEditorCommand(bool textImageCommand);
+  void StartMovieConverter();
+  void StartServerManager();
+  void AddScheduleFile();
+  void RunUploadCommand(bool fromMenu);
   void CreateSignListWindow();
   void SelectLastSignBoard();
   void SignListClosing();
@@ -437,22 +388,13 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost, p
   bool OpenScheduleFile(const QString& path);             // schedule: open a list
   bool AppendScheduleFile(const QString& path);           // schedule: append a list
 
-  QString settingsPath_;
   std::unique_ptr<TLogView> logView_;
   std::unique_ptr<TEventLog> eventLog_;
   bool inResize_ = false;
   std::vector<QPushButton*> commandButtons_;  // the button bar left to right, the exit button apart
   int clockLeft_ = 0, clockRoom_ = 0;         // where the clock may go: after the buttons, before the selector
   bool heightFixed_ = false;
-  std::unique_ptr<TBoardLink> link_;
   std::unique_ptr<TMainSchedule> schedule_;
   std::unique_ptr<TSignListCommands> signListCommands_;
-  // Declared last, so that they go before the link, the schedule and the sign list they use.
-  std::unique_ptr<TBoardFileSetCompiler> compiler_;
-  std::unique_ptr<TRemovableDriveExport> driveExport_;
-  std::unique_ptr<TRemovableDriveRead> driveRead_;
-  std::unique_ptr<TScheduleUpload> upload_;
-  std::unique_ptr<TUnattendedSending> unattended_;
-  std::unique_ptr<TOnlineCommands> onlineCommands_;
   QString boardClock_;  // the board clock read last; the clock label shows it from then on
 };

@@ -1,112 +1,60 @@
-// The main window's part in the board hardware settings: the menu items that open the brightness,
-// power times, temperature, board size and LED module type windows (each saves the settings after its window
-// closed), the board size window of the console, and what the board size window asks of the
-// program (its values, the question before the schedule goes, the program rebuilt for a new size).
-#include <QComboBox>
-
+// The main window's part in the board hardware settings: the rows of the hardware windows (the
+// brightness, power times and board size windows save the settings after they closed; the LED
+// module type window's Close changes the type and colour order in the settings), and what the
+// board size window asks of the program: its values, the question before the schedule goes, and
+// the program rebuilt for a new size.
 #include "app/FormMain.h"
-#include "control/ui/FormControl.h"
-#include "control/ui/FormLEDSet.h"
-#include "control/ui/FormOnOffTime.h"
-#include "control/ui/FormSignSeting.h"
-#include "control/ui/FormTempSetup.h"
+#include "control/ui/HardwareCommandRows.h"
 #include "link/BoardLink.h"
-#include "registry/FormUserSet.h"
 
-THardwareSections TFormMain::HardwareSections() {
-  return {Settings.Brightness, Settings.Power, Settings.Temperature, Settings.Mac};
-}
-
-namespace {
-
-// Opens a hardware window modally, kept in field while it is shown.
-template <typename TWindow>
-void RunHardwareWindow(TFormMain& main, QDialog*& field, TControlContext context, THardwareSections sections,
-                       QWidget* owner) {
-  TWindow window(context, sections, owner);
-  field = &window;
-  main.RunDialog(window);
-  field = nullptr;
-}
-
-}  // namespace
-
-void TFormMain::NControlClick() {
-  if (!UserSetForm) return;
-  FillLinkSettings();
-  FillControlSettings();
-  RunHardwareWindow<TFormControl>(*this, ControlForm, ControlContext(), HardwareSections(), this);
-  SaveSettings();
-}
-
-void TFormMain::NPowerOnOffClick() {
-  if (!UserSetForm) return;
-  FillLinkSettings();
-  FillControlSettings();
-  RunHardwareWindow<TFormOnOffTime>(*this, OnOffTimeForm, ControlContext(), HardwareSections(), this);
-  SaveSettings();
-}
-
-void TFormMain::NTempSetupClick() {
-  if (!UserSetForm) return;
-  FillLinkSettings();
-  FillControlSettings();
-  RunHardwareWindow<TFormTempSetup>(*this, TempSetupForm, ControlContext(), HardwareSections(), this);
-}
-
-void TFormMain::NLEDSetClick() {
-  if (!UserSetForm) return;
-  FillLinkSettings();
-  FillControlSettings();
-  RunHardwareWindow<TFormLEDSet>(*this, LEDSetForm, ControlContext(), HardwareSections(), this);
-  // Close takes the type and colour order; they reach the file with the next save.
-  TakeControlSettings();
-}
-
-void TFormMain::NProgramSetingClick() {
-  OpenBoardSizeWindow(this);
-  SaveSettings();
-}
-
-void TFormMain::OpenBoardSizeWindow(QWidget* owner) {
-  if (!UserSetForm) return;
-  FillLinkSettings();
-  FillControlSettings();
-  RunHardwareWindow<TFormSignSeting>(*this, SignSetingForm, ControlContext(), HardwareSections(), owner);
+THardwareCommandContext TFormMain::HardwareCommandContext() {
+  auto windowOpen = [this](const QString& row, QDialog* window) {
+    if (row == "NControl") ControlForm = window;
+    else if (row == "NPowerOnOff") OnOffTimeForm = window;
+    else if (row == "NTempSetup") TempSetupForm = window;
+    else if (row == "NProgramSeting") SignSetingForm = window;
+    else if (row == "NLEDSet") LEDSetForm = window;
+  };
+  auto closed = [this](const QString& row) {
+    if (row == "NControl" || row == "NPowerOnOff" || row == "NProgramSeting") SaveSettings();
+  };
+  return {bench_.ControlContext(*this),
+          {Settings.Brightness, Settings.Power, Settings.Temperature, Settings.Mac},
+          [this] { return UserSetForm != nullptr; },
+          windowOpen,
+          closed};
 }
 
 TBoardSizeSettings TFormMain::BoardSize() const {
   TBoardSizeSettings v;
-  v.ModuleWidth = Settings.ModuleWidth;
-  v.ModuleHeight = Settings.ModuleHeight;
-  v.ProgramType = Settings.ProgramType;
+  v.ModuleWidth = Settings.Board.ModuleWidth;
+  v.ModuleHeight = Settings.Board.ModuleHeight;
+  v.ProgramType = Settings.Board.ProgramType;
   v.DivisionHeight = Settings.DivisionHeight;
   v.SectionSize = Settings.SectionSize;
-  v.MessageDirection = Settings.MessageDirection;
+  v.MessageDirection = Settings.Board.MessageDirection;
   v.KELMType2 = Settings.KELMType2;
-  v.UseSD = Settings.UseSD;
+  v.UseSD = Settings.Upload.UseSD;
   return v;
 }
 
 bool TFormMain::ConfirmScheduleReplace() { return ConfirmSaveShowList(); }
 
 void TFormMain::ApplyBoardSize(const TBoardSizeSettings& v) {
-  Settings.ModuleWidth = v.ModuleWidth;
-  Settings.ModuleHeight = v.ModuleHeight;
-  Settings.ProgramType = v.ProgramType;
+  Settings.Board.ModuleWidth = v.ModuleWidth;
+  Settings.Board.ModuleHeight = v.ModuleHeight;
+  Settings.Board.ProgramType = v.ProgramType;
   Settings.DivisionHeight = v.DivisionHeight;
   Settings.SectionSize = v.SectionSize;
-  Settings.MessageDirection = static_cast<qint8>(v.MessageDirection);
+  Settings.Board.MessageDirection = static_cast<qint8>(v.MessageDirection);
   Settings.KELMType2 = v.KELMType2;
-  Settings.UseSD = v.UseSD;
-  ControlSettings.ProgramType = v.ProgramType;
-  link_->board.ModuleWidth = v.ModuleWidth;
-  link_->board.ModuleHeight = v.ModuleHeight;
-  FillBoardParamSettings();
+  Settings.Upload.UseSD = v.UseSD;
+  Link().board.ModuleWidth = v.ModuleWidth;
+  Link().board.ModuleHeight = v.ModuleHeight;
   // The console's sections 1 and 2 were laid out for the old board.
   for (auto& slot : Display.Protocol.ConsoleMessages) slot[1] = slot[2] = TConsoleMessageParams{};
   // The operator was asked before the command began: the new size starts a new, empty schedule.
-  SkipSaveQuestion = 1;
+  ScheduleState().SkipSaveQuestion = true;
   BNewClick();
   ApplyBoardSizeChange();
 }

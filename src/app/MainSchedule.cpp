@@ -85,76 +85,16 @@ QString DialogFilter(const QString& pairs) {
 }
 
 TMainSchedule::TMainSchedule(TFormMain& form, QTableWidget& grid) : form_(form) {
-  workspace_ = std::make_unique<TScheduleWorkspace>(form, *this, uploadEditors_, *this, grid);
+  form_.Bench().CreateSchedule(*this, uploadEditors_, *this, grid);
 }
 
 TMainSchedule::~TMainSchedule() = default;
 
-void TMainSchedule::FillSettings() {
-  TScheduleSettings& s = workspace_->Settings;
-  s.ModuleWidth = form_.Settings.ModuleWidth;
-  s.ModuleHeight = form_.Settings.ModuleHeight;
-  s.ProgramType = form_.Settings.ProgramType;
-  s.FormWidth = form_.Settings.FormWidth;
-  s.LimitSchCnt = form_.Settings.LimitSchCnt;
-  s.SvrMsgMaxCnt = form_.Settings.SvrMsgMaxCnt;
-  s.BackgroundColumn = form_.MenuSetup.BgEffect != 0;
-  s.ImageFolder = form_.AppDir + form_.Folders.ImageFolder;
-  s.VideoFolder = form_.AppDir + form_.Folders.VideoFolder;
-  s.PlaylistFolder = form_.AppDir + form_.Folders.PlaylistFolder;
-  s.SysFolder = form_.AppDir + form_.Folders.SysFolder;
-  s.DefaultScheduleName = form_.DefaultScheduleName;
-  s.DefaultSpeedText = form_.DefaultSpeedText;
-  s.DefaultHoldText = form_.DefaultHoldText;
-  TScheduleNames& n = workspace_->Names;
-  n.KindNames = form_.KindNames.Names();
-  n.EffectNames = form_.EffectNames.Names();
-  n.DirectionNames = form_.DirectionNames.Names();
-  n.SpeedTexts = form_.SpeedTexts.Names();
-  n.HoldTimeTexts = form_.HoldTimeTexts;
-  n.NoEffect = form_.UiText("NoEffect");
-  n.Message76 = form_.UiText("Message76");
-  n.Message77 = form_.UiText("Message77");
-  form_.FillUploadSettings();  // a save compiles the board file set
-}
+TScheduleWorkspace& TMainSchedule::Workspace() { return form_.Bench().Schedule(); }
 
-// The main window keeps its own copies of these fields (other windows read them there); the
-// schedule works on its state, so both are put in step around every command.
-void TMainSchedule::PushState() {
-  TScheduleState& st = workspace_->State;
-  st.ScheduleSaved = form_.ScheduleSaved == 1;
-  st.SkipSaveQuestion = form_.SkipSaveQuestion == 1;
-  st.ScheduleFilePath = form_.Settings.ScheduleFilePath;
-  st.BackgroundListPath = form_.Settings.BackgroundListPath;
-  st.PreviewStopIndex = form_.PreviewStopIndex;
-}
+void TMainSchedule::Run(const std::function<void(TScheduleWorkspace&)>& command) { command(Workspace()); }
 
-void TMainSchedule::PullState() {
-  const TScheduleState& st = workspace_->State;
-  form_.ScheduleSaved = st.ScheduleSaved ? 1 : 0;
-  form_.SkipSaveQuestion = st.SkipSaveQuestion ? 1 : 0;
-  form_.Settings.ScheduleFilePath = st.ScheduleFilePath;
-  form_.Settings.BackgroundListPath = st.BackgroundListPath;
-  form_.PreviewStopIndex = st.PreviewStopIndex;
-  form_.TakeUploadSettings();
-}
-
-void TMainSchedule::Run(const std::function<void(TScheduleWorkspace&)>& command) {
-  if (depth_ > 0) PullState();
-  FillSettings();
-  PushState();
-  ++depth_;
-  command(*workspace_);
-  --depth_;
-  PullState();
-}
-
-bool TMainSchedule::ConfirmSaveShowList() {
-  PullState();  // the question reads the main window's fields
-  const bool goOn = form_.ConfirmSaveShowList();
-  PushState();
-  return goOn;
-}
+bool TMainSchedule::ConfirmSaveShowList() { return form_.ConfirmSaveShowList(); }
 
 void TMainSchedule::SetCommandEnabled(TListCommand command, bool enabled) {
   for (const TCommandControls& c : kCommandControls) {

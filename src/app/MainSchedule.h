@@ -1,8 +1,8 @@
 #pragma once
-// The schedule as the main window holds it: the schedule area's workspace on the main window's
-// grid, with the main window as its host (buttons, captions, dialogs), the editors of the other
-// areas and the text message console state of the display settings. A save reaches the board file
-// set compiler through UploadEditors().
+// The main window's part in the schedule: the host of the workbench's schedule workspace (buttons,
+// captions, dialogs on the main window), the editors of the other areas and the text message
+// console state of the display settings. A save reaches the board file set compiler through
+// UploadEditors().
 #include <QString>
 #include <array>
 #include <functional>
@@ -19,16 +19,14 @@ struct TTextItemCommandSettings;
 
 class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMessageConsoleState {
  public:
+  // Makes the workbench's schedule workspace on grid, with this as its host.
   TMainSchedule(TFormMain& form, QTableWidget& grid);
   ~TMainSchedule() override;
 
-  TScheduleWorkspace& Workspace() { return *workspace_; }
+  TScheduleWorkspace& Workspace();
   TUploadEditors& UploadEditors() { return uploadEditors_; }
 
-  // Runs a schedule command on the main window's current settings and state, and takes the
-  // state it leaves back into the main window's fields. A command run from inside another (a
-  // callback of the upload, say) first hands the outer command's state to the main window, so
-  // that neither loses what the other changed.
+  // Runs a schedule command on the workspace (its settings and state are the workbench's own).
   void Run(const std::function<void(TScheduleWorkspace&)>& command);
 
   // TScheduleHost
@@ -63,16 +61,10 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   std::function<TSaveDialogResult(const TOpenDialogArgs&)> saveDialog;
 
  private:
-  void FillSettings();
-  void PushState();
-  void PullState();
-
   TFormMain& form_;
   TUploadEditors uploadEditors_{this};
-  std::unique_ptr<TScheduleWorkspace> workspace_;
   std::array<TNormalMessagePage, kNormalMessagePages> pages_{};
   std::array<bool, kNormalMessagePages> pageTaken_{};
-  int depth_ = 0;
 };
 
 // "Playlist File (*.pla)|*.pla|..." as the platform's file dialogs take it: "Playlist File (*.pla);;...".

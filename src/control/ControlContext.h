@@ -15,25 +15,26 @@
 
 class TBoardLink;
 
-// The main program's settings these commands and windows read, and the ones they write (marked).
+// The main program's settings these commands and windows read, and the ones they write (marked):
+// references into the settings where they are kept, so a window's OK changes them there.
 struct TControlSettings {
-  int ProgramType = 24;
-  QStringList ProgramVersionParts{"1", "0", "0", "0"};
-  int DisplayType = 0;          // written by the other-settings window's OK
-  int ColorOder = 0;            // written likewise
-  QString LanguageName;         // written by OK and the language switch
-  int InfoDisplayChoice = 0;    // written by OK (not saved)
-  bool MainFormHide = false;    // written by the screen show/hide command
+  int& ProgramType;
+  QStringList& ProgramVersionParts;
+  int& DisplayType;          // written by the other-settings window's OK
+  int& ColorOder;            // written likewise
+  QString& LanguageName;     // written by OK and the language switch
+  int& InfoDisplayChoice;    // written by OK (not saved)
+  bool& MainFormHide;        // written by the screen show/hide command
   // The information window.
-  bool ShowHomePage = false;
-  QString ShowTitleLeft;
-  QString LogFolder = "Log";
-  QString HomePage;             // the maker's web address of the information window
-  // The board size window: no version boxes when set; the divided screen's first port.
-  bool FlagVersionCheck = false;
-  QString DivPort1;
-  int KELMType = 1;
-  QString SysFolderPath;  // the program's Sys folder (LEDModuleNoticeData.dat)  // 0 or less: a controller without light sensor (the brightness window's auto panel)
+  bool& ShowHomePage;
+  QString& ShowTitleLeft;
+  QString& LogFolder;
+  QString& HomePage;         // the maker's web address of the information window
+  // The hardware windows: the divided screen's first port (temperature, MAC), the controller
+  // kind (0 or less: no light sensor, the brightness window hides its automatic panel).
+  QString& DivPort1;
+  int& KELMType;
+  QString SysFolderPath;  // the program's Sys folder (LEDModuleNoticeData.dat)
 };
 
 // What the commands ask of the main window. TFormMain implements it; every member has a harmless

@@ -327,7 +327,7 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TComm
   if (!specOk) return TStepResult::Failed;
   if (!VersionQuery(b, box, size)) return TStepResult::Failed;
   const uint8_t command = ScreenSizeCommand(link.board.FirmwareVersion());
-  if (!c_.settings.FlagVersionCheck && !VersionChecksPass(b, target.kind == TCommandTarget::Group))
+  if (!c_.link.settings.FlagVersionCheck && !VersionChecksPass(b, target.kind == TCommandTarget::Group))
     return TStepResult::StopWalk;
   if (!b.singleBoard()) {
     // A sign keeps its own size; the window's size is the program's only.

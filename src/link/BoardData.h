@@ -67,6 +67,13 @@ class TBoardData : public TReplyHandler {
   int PreviewStopIndex = 0;
   TBoardParams BoardParams;
   TBoardParamSettings paramSettings;  // what param000.set is built from
+  // Puts the fields a built block takes from the settings into paramSettings (the owner sets it,
+  // so that a block is always built from the settings as they are when it is built).
+  std::function<void(TBoardParamSettings&)> paramSettingsFromSettings;
+  TBoardParamSettings& CurrentParamSettings() {
+    if (paramSettingsFromSettings) paramSettingsFromSettings(paramSettings);
+    return paramSettings;
+  }
   std::vector<QString> BoardFileNames = std::vector<QString>(kFileSlots);
   std::array<uint32_t, kFileSlots> BoardFileSizes{};
   int BoardFileCount = 0;

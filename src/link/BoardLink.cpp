@@ -35,8 +35,22 @@ const char* KindName(int kind) {
 
 }  // namespace
 
+TBoardLink::TBoardLink(TAppServices& services, TLinkSettings& linkSettings, QObject* parent)
+    : QObject(parent), settings(linkSettings), board(services), services_(services), parser_(flags, parserText_) {
+  ConnectTransports();
+}
+
 TBoardLink::TBoardLink(TAppServices& services, QObject* parent)
-    : QObject(parent), board(services), services_(services), parser_(flags, parserText_) {
+    : QObject(parent),
+      ownSettings_(std::make_unique<TLinkSettings>()),
+      settings(*ownSettings_),
+      board(services),
+      services_(services),
+      parser_(flags, parserText_) {
+  ConnectTransports();
+}
+
+void TBoardLink::ConnectTransports() {
   parser_.SetHandler(&board);
   auto receive = [this](int kind, const QByteArray& bytes) {
     ProcessReceivedBytes(kind, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
@@ -76,7 +90,7 @@ void TBoardLink::SyncBoardSettings() {
 
 bool TBoardLink::BoardParamFile(TParamFileMode mode) {
   SyncBoardSettings();
-  return ::BoardParamFile(ParamFilePath(), mode, board.BoardParams, board.paramSettings, services_);
+  return ::BoardParamFile(ParamFilePath(), mode, board.BoardParams, board.CurrentParamSettings(), services_);
 }
 
 void TBoardLink::StoreDeviceName(std::span<const uint8_t> bytes, int length) {

@@ -61,12 +61,17 @@ enum class TLookupResult { Found, NotFound, Failed };
 
 class TBoardLink : public QObject {
   Q_OBJECT
+  std::unique_ptr<TLinkSettings> ownSettings_;  // when no section was given
+
  public:
-  TBoardLink(TAppServices& services, QObject* parent = nullptr);
+  // The link on the link section of the settings it is given (the workbench's: every window and
+  // timer path reads and writes that one section), or on a section of its own (tests, tools).
+  TBoardLink(TAppServices& services, TLinkSettings& settings, QObject* parent = nullptr);
+  explicit TBoardLink(TAppServices& services, QObject* parent = nullptr);
   ~TBoardLink() override;
 
-  TLinkSettings settings;  // filled by the owner
-  TBoardData board;        // what the replies told about the board
+  TLinkSettings& settings;
+  TBoardData board;  // what the replies told about the board
 
   // ---- Link state
   TReplyFlags flags;
@@ -193,6 +198,7 @@ class TBoardLink : public QObject {
 
  private:
   class TExchange;
+  void ConnectTransports();
   bool BeginExchange(const QString& what);
   void EndExchange();
   void RunIdleJobs();

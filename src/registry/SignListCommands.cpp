@@ -42,8 +42,8 @@ QWidget* CreateWaitNote(TAppServices& services, QWidget* owner) {
 }  // namespace
 
 TSignListCommands::TSignListCommands(TAppServices& services, TBoardLink& link, TFormUserSet& window,
-                                     TSignListSettings& settings, const TSignCommandSettings& command)
-    : commandSettings(command), services_(services), link_(link), window_(window), settings_(settings) {}
+                                     TBoardGeometry& board, const QStringList& versionParts)
+    : services_(services), link_(link), window_(window), board_(board), versionParts_(versionParts) {}
 
 void TSignListCommands::Attach() {
   window_.hooks.connectionTest = [this] { ConnectionTest(); };
@@ -109,18 +109,18 @@ QString TSignListCommands::CheckDetail() const {
   QString model = board.VerInfo1;
   qsizetype bracket = model.indexOf(']');
   if (bracket >= 0) model = model.left(bracket + 1);
-  const QStringList& parts = commandSettings.versionParts;
+  const QStringList& parts = versionParts_;
   int major = 6;
   if (!ParseDecimal(parts.value(0), &major)) major = 6;
   return model + " V" + f + " BPP:" + QString::asprintf("%02d", board.BoardReportedDepth) + "Bit\r\n[Vantoric] V" +
          QString::asprintf("%02d", major) + "." + parts.value(1) + parts.value(2) + " BPP:" +
-         QString::asprintf("%02d", settings_.ProgramType) + "Bit";
+         QString::asprintf("%02d", board_.ProgramType) + "Bit";
 }
 
 // The board must take the program's colour depth and have a firmware that knows the settings.
 bool TSignListCommands::CheckBoard(const QString& prefix) {
-  if (commandSettings.flagVersionCheck) return true;
-  if (!BoardDepthMatches(settings_.ProgramType, link_.board.BoardReportedDepth)) {
+  if (link_.settings.FlagVersionCheck) return true;
+  if (!BoardDepthMatches(board_.ProgramType, link_.board.BoardReportedDepth)) {
     services_.WriteLog(prefix, services_.UiText("Message84"), clRed);
     ShowCheckBox("Message84");
     return false;
@@ -147,8 +147,8 @@ void TSignListCommands::SettingsSend() {
   link_.SetCancelRequested(false);
   window_.btnKELMSet->setEnabled(false);
   window_.setEnabled(false);
-  settings_.ProgramType = ColorDepthOfChoice(window_.cbProgramType->currentIndex());
-  TSpecQuery query = PrepareSpecQuery(link_, settings_.ProgramType, commandSettings.versionParts);
+  board_.ProgramType = ColorDepthOfChoice(window_.cbProgramType->currentIndex());
+  TSpecQuery query = PrepareSpecQuery(link_, board_.ProgramType, versionParts_);
   const std::array<quint8, 6> spec = query.Bytes();
   const int savedHeight = link_.board.ModuleHeight;
   const int savedWidth = link_.board.ModuleWidth;
@@ -183,7 +183,7 @@ void TSignListCommands::SettingsSend() {
 
     link_.board.ModuleHeight = size.height;
     link_.board.ModuleWidth = size.width;
-    const std::array<quint8, 6> screen = {static_cast<quint8>(settings_.ProgramType), static_cast<quint8>(size.height),
+    const std::array<quint8, 6> screen = {static_cast<quint8>(board_.ProgramType), static_cast<quint8>(size.height),
                                           static_cast<quint8>(size.width), 0, 1, kSpecMarker};
     ok = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kScreenSize, 0, 0, screen);
     LogExchange(b.logPrefix, sizeLine, ok);

@@ -101,8 +101,11 @@ void OverlayNonBlack(QImage& target, const QImage& layer, int x, int y) {
   for (int ty = area.top(); ty <= area.bottom(); ++ty) {
     const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(ty - y));
     QRgb* d = reinterpret_cast<QRgb*>(target.scanLine(ty));
-    for (int tx = area.left(); tx <= area.right(); ++tx)
-      if ((s[tx - x] & 0xFFFFFFu) != 0) d[tx] = s[tx - x] | 0xFF000000u;
+    for (int tx = area.left(); tx <= area.right(); ++tx) {
+      // A select rather than a branch, so the loop runs on whole vectors.
+      const QRgb v = s[tx - x], kept = d[tx];
+      d[tx] = (v & 0xFFFFFFu) != 0 ? (v | 0xFF000000u) : kept;
+    }
   }
 }
 

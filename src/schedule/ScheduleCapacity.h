@@ -24,7 +24,8 @@ struct TCountRules {
 
 class TScheduleCapacity {
  public:
-  TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, const TScheduleSettings& settings, TItemFileCache& files);
+  TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, const TScheduleSettings& settings,
+                    const TBoardGeometry& board, TItemFileCache& files);
 
   // Adds item's row to a running count (rows are counted in grid order).
   void AddRow(int item, const TCountRules& rules, TCountResult& count);
@@ -51,6 +52,7 @@ class TScheduleCapacity {
   TSchedule& schedule_;
   QTableWidget& grid_;
   const TScheduleSettings& settings_;
+  const TBoardGeometry& board_;
   TItemFileCache& files_;
 };
 

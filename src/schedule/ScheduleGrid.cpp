@@ -31,17 +31,18 @@ int FindKindByName(const QString& text, const QStringList& kindNames, int first,
 }
 
 TScheduleGrid::TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
-                             const TScheduleSettings& settings, const TScheduleNames& names, QTableWidget& grid,
-                             TItemFileCache& files)
+                             TScheduleSettings& settings, const TBoardGeometry& board, const TScheduleNames& names,
+                             QTableWidget& grid, TItemFileCache& files)
     : services_(services),
       host_(host),
       schedule_(schedule),
       state_(state),
       settings_(settings),
+      board_(board),
       names_(names),
       grid_(grid),
       files_(files),
-      capacity_(schedule, grid, settings, files),
+      capacity_(schedule, grid, settings, board, files),
       columns_(TGridColumns::From(settings)) {
   // Whatever moves the grid's current row (a command, a click, a key) keeps the model in step.
   currentRowTracking_ = QObject::connect(&grid_, &QTableWidget::currentCellChanged, &grid_,

@@ -36,26 +36,27 @@ quint8 Swap12(int v, bool swap) {
 
 }  // namespace
 
-QByteArray BuildInfoFormatBlock(const std::array<TInfoDisplaySet, 3>& sets, const QString& analogFileName,
-                                bool swapRedGreen) {
+QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGreen) {
   QByteArray b(kInfoFormatSize, '\0');
   for (int s = 0; s < 3; ++s) {
     for (int l = 0; l < 4; ++l) {
-      const TInfoDisplaySet::TLine& line = sets[static_cast<size_t>(s)].Lines[static_cast<size_t>(l)];
+      const TInfoLine& line = timeSet.InfoSets[static_cast<size_t>(s)].Lines[static_cast<size_t>(l)];
       const int at = s * 60 + l * 15;
-      b[at] = static_cast<char>(line.LineFont == 0 ? 0 : (line.LineFont + 1) & 0xFF);
-      b[at + 1] = static_cast<char>(line.LineX & 0xFF);
-      b[at + 2] = static_cast<char>(line.LineY & 0xFF);
+      b[at] = static_cast<char>(line.Font == 0 ? 0 : (line.Font + 1) & 0xFF);
+      b[at + 1] = static_cast<char>(line.XPos & 0xFF);
+      b[at + 2] = static_cast<char>(line.YPos & 0xFF);
       for (int k = 0; k < 6; ++k) {
-        b[at + 3 + 2 * k] = static_cast<char>(Swap12(line.SlotColor[static_cast<size_t>(k)], swapRedGreen));
-        b[at + 4 + 2 * k] = static_cast<char>(InfoFieldCode(static_cast<unsigned>(line.SlotCode[static_cast<size_t>(k)])) & 0xFF);
+        const TInfoField& field = line.Fields[static_cast<size_t>(k)];
+        b[at + 3 + 2 * k] = static_cast<char>(Swap12(field.Color, swapRedGreen));
+        b[at + 4 + 2 * k] = static_cast<char>(InfoFieldCode(static_cast<unsigned>(field.Code)) & 0xFF);
       }
     }
   }
-  b[180] = static_cast<char>(sets[0].AnalogOn & 0xFF);
-  b[181] = static_cast<char>(sets[0].AnalogX & 0xFF);
-  b[182] = static_cast<char>(sets[0].AnalogY & 0xFF);
-  const QString name = TrimRight(platform::FileNamePart(analogFileName));
+  const TInfoSet& first = timeSet.InfoSets[0];
+  b[180] = static_cast<char>(first.Analog & 0xFF);
+  b[181] = static_cast<char>(first.AnalogXPos & 0xFF);
+  b[182] = static_cast<char>(first.AnalogYPos & 0xFF);
+  const QString name = TrimRight(platform::FileNamePart(timeSet.AnalogFileName));
   if (!name.trimmed().isEmpty()) {
     const TDeviceText device = ToDeviceText(DeviceFileName(name));
     for (int k = 0; k < 70; ++k) b[183 + k] = static_cast<char>(device[static_cast<size_t>(k)]);
@@ -75,15 +76,22 @@ bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& 
 
 TBoardFileSetUpload::TBoardFileSetUpload(TAppServices& services, TBoardLink& link, TSchedule& schedule,
                                          const TScheduleState& state, const TScheduleNames& names,
-                                         TUploadSettings& settings, TNormalSectionSource sections)
-    : services_(services), link_(link), schedule_(schedule), state_(state), names_(names), settings_(settings),
+                                         TUploadSections settingsSections, TNormalSectionSource sections)
+    : services_(services),
+      link_(link),
+      schedule_(schedule),
+      state_(state),
+      names_(names),
+      settingsSections_(settingsSections),
+      settings_(settingsSections.settings),
+      board_(settingsSections.board),
       sections_(std::move(sections)) {}
 
 TTextRecordOptions TBoardFileSetUpload::TextOptions(int page) const {
   TTextRecordOptions o;
   o.page = page;
-  o.messageDirection = settings_.MessageDirection;
-  o.swapRedGreen = settings_.FlagRedGrnReverse;
+  o.messageDirection = board_.MessageDirection;
+  o.swapRedGreen = board_.FlagRedGrnReverse;
   o.effectNames = names_.EffectNames;
   o.directionNames = names_.DirectionNames;
   o.fastestText = services_.UiText("Message76");
@@ -104,7 +112,7 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
   const uint8_t command = backgroundList ? 0x99 : 0x91;
   const int blocks = std::max(1, static_cast<int>((image.size() + unit - 1) / unit));
   const QString label = services_.UiText(backgroundList ? "LogMessage65" : "Message43") + " (" +
-                        platform::FileNamePart(backgroundList ? state_.BackgroundListPath : state_.ScheduleFilePath) + ")";
+                        platform::FileNamePart(backgroundList ? settingsSections_.schedule.BackgroundListPath : settingsSections_.schedule.ScheduleFilePath) + ")";
   // Sent last (SD-memory boards), a block that is not answered goes again, as the file blocks do.
   const int tries = variant == TScheduleSend::Last ? std::max(1, settings_.SvrCommRepeat) : 1;
   int retries = 0;
@@ -134,7 +142,7 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
 }
 
 void TBoardFileSetUpload::SendInfoFormat(const TUploadBoard& board) {
-  const QByteArray block = BuildInfoFormatBlock(settings_.InfoSets, settings_.AnalogFileName, settings_.FlagRedGrnReverse);
+  const QByteArray block = BuildInfoFormatBlock(settingsSections_.timeSet, board_.FlagRedGrnReverse);
   const bool ok = link_.SendDataCommand(board.linkKind, board.address, true, kCmdInfoFormat, 0, 0, Bytes(block));
   services_.WriteLog(board.logPrefix, services_.UiText("LogMessage36") + " " + services_.UiText("LogMessage45") +
                                           (ok ? "OK]" : "FAIL]") + link_.PacketText(),
@@ -162,9 +170,9 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
 
   const int count = std::clamp(schedule_.ScheduleCount, 0, kMaxScheduleItems);
   std::vector<TScheduleItem> items(schedule_.Items.begin(), schedule_.Items.begin() + count);
-  const TBoardFileContext context = BoardFileContextOf(settings_, names_.KindNames);
+  const TBoardFileContext context = BoardFileContextOf(settingsSections_, names_.KindNames);
   TBoardEntries entries = BuildBoardEntries(
-      items, context, {settings_.ProgramType, settings_.ModuleHeight, settings_.SvrMsgMaxCnt, settings_.FlagViewSchTime});
+      items, context, {board_.ProgramType, board_.ModuleHeight, settingsSections_.schedule.SvrMsgMaxCnt, settings_.FlagViewSchTime});
   const TMeasuredFiles files = MeasureItemFiles(items, entries, settings_.folders.write, unit);
   if (!files.missing.isEmpty()) {
     NotFoundBox(files.missing);

@@ -20,9 +20,9 @@ class QWidget;
 
 inline constexpr int kInfoFormatSize = 253;
 
-// The information display format (data of command 0x96) of the three display sets.
-QByteArray BuildInfoFormatBlock(const std::array<TInfoDisplaySet, 3>& sets, const QString& analogFileName,
-                                bool swapRedGreen);
+// The information display format (data of command 0x96) of the three display sets and the clock
+// picture of the display settings.
+QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGreen);
 
 // One board as the upload addresses it.
 struct TUploadBoard {
@@ -42,7 +42,7 @@ bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& 
 class TBoardFileSetUpload {
  public:
   TBoardFileSetUpload(TAppServices& services, TBoardLink& link, TSchedule& schedule, const TScheduleState& state,
-                      const TScheduleNames& names, TUploadSettings& settings, TNormalSectionSource sections);
+                      const TScheduleNames& names, TUploadSections settingsSections, TNormalSectionSource sections);
 
   // The progress window is shown when showProgress; it stays open after the call (Progress()).
   bool UploadBoardFileSet(const TUploadBoard& board, bool backgroundList, bool showProgress,
@@ -63,7 +63,9 @@ class TBoardFileSetUpload {
   TSchedule& schedule_;
   const TScheduleState& state_;
   const TScheduleNames& names_;
+  TUploadSections settingsSections_;
   TUploadSettings& settings_;
+  const TBoardGeometry& board_;
   TNormalSectionSource sections_;
   TUploadProgress progress_;
 };

@@ -83,7 +83,7 @@ TRemovableDriveExport::TRemovableDriveExport(TUploadContext context, TDriveListe
     : c_(context), lister_(std::move(lister)) {}
 
 bool TRemovableDriveExport::FileUsedBySchedule(const QString& name, const std::vector<TScheduleItem>& items) const {
-  const TBoardFileContext context = BoardFileContextOf(c_.settings, c_.workspace.Names.KindNames);
+  const TBoardFileContext context = BoardFileContextOf(c_.Sections(), c_.workspace.Names.KindNames);
   for (const TScheduleItem& item : items) {
     if (item.Kind == kindEmpty) continue;
     // The same names the compile gave the item's files.
@@ -128,7 +128,7 @@ bool TRemovableDriveExport::Run() {
   std::vector<TScheduleItem> background, main;
   int n = 0;
   if (backgroundOpen) {
-    background = ReadItems(state.BackgroundListPath, &ok);
+    background = ReadItems(c_.workspace.Settings.BackgroundListPath, &ok);
     if (ok) n += CopyFileSetToDrive(root, background, false);
   } else if (!QFileInfo::exists(root + "/book_000.bgp")) {
     // A board wants a background list beside its schedule: an empty one.
@@ -136,7 +136,7 @@ bool TRemovableDriveExport::Run() {
     ++n;
   }
   bool mainRead = false;
-  main = ReadItems(state.ScheduleFilePath, &mainRead);
+  main = ReadItems(c_.workspace.Settings.ScheduleFilePath, &mainRead);
   if (mainRead) n += CopyFileSetToDrive(root, main, false);
 
   total_ = n;
@@ -251,8 +251,8 @@ void TRemovableDriveRead::TakeParameterBlock() {
   BoardParamFile(c_.settings.folders.write + "/param000.set", TParamFileMode::Store, board.BoardParams,
                  board.paramSettings, c_.services);
   board.paramSettings = ParamSettingsOf(params, board.paramSettings);
-  c_.settings.ModuleWidth = width;
-  c_.settings.ModuleHeight = height;
+  c_.board.ModuleWidth = width;
+  c_.board.ModuleHeight = height;
   c_.host.TakeBoardParamSettings(board.paramSettings);
 }
 
@@ -284,7 +284,7 @@ void TRemovableDriveRead::TakeBoardSchedules() {
   c_.workspace.Grid.BNewClick();
   state.OpenListPath = state.ListFilePath = path;
   if (c_.workspace.Grid.OpenScheduleFile(path)) {
-    state.ScheduleFilePath = path;
+    c_.workspace.Settings.ScheduleFilePath = path;
     c_.host.SetScheduleCaption(c_.services.UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");
   }
   state.ScheduleSaved = false;

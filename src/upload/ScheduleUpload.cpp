@@ -48,12 +48,12 @@ TScheduleUpload::TScheduleUpload(TUploadContext context, TBoardFileSetCompiler& 
     : c_(context),
       compiler_(compiler),
       upload_(context.services, context.link, context.workspace.Schedule, context.workspace.State,
-              context.workspace.Names, context.settings, std::move(sections)),
+              context.workspace.Names, context.Sections(), std::move(sections)),
       driveExport_(std::move(driveExport)) {}
 
 bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
   TScheduleState& state = c_.workspace.State;
-  const QString savedPath = backgroundList ? state.BackgroundListPath : state.ScheduleFilePath;
+  const QString savedPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
   if (state.ScheduleSaved) {
     *listPath = savedPath;
     return true;
@@ -70,12 +70,12 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
   if (answer == mrYes) {
     state.SaveRequest = 0;
     c_.workspace.FileCommands.BSaveClick();
-    *listPath = backgroundList ? state.BackgroundListPath : state.ScheduleFilePath;
+    *listPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
     return state.SaveRequest != 0;
   }
   if (answer == mrNo) {
     *listPath = c_.settings.folders.playlist + "/" +
-                (backgroundList ? QString("Delfault.bgp") : c_.settings.DefaultScheduleName);
+                (backgroundList ? QString("Delfault.bgp") : c_.workspace.Settings.DefaultScheduleName);
     if (!c_.workspace.Writer.SaveScheduleFile(*listPath)) return false;
     state.ScheduleSaved = true;
     return true;
@@ -118,7 +118,7 @@ TUploadOutcome TScheduleUpload::Run() {
   c_.host.LeaveBoardView();
   c_.host.SetWatchTimerEnabled(false);
   c_.link.SetCancelRequested(false);
-  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.settings.ProgramType, c_.settings.ProgramVersionParts);
+  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.board.ProgramType, c_.versionParts);
 
   if (!compiler_.BuildBoardFileSet(listPath) || !ChooseMovies()) {
     Unlock(imageComp);
@@ -148,7 +148,7 @@ TUploadOutcome TScheduleUpload::Run() {
   outcome.stopped = outcome.stopped || walk.stopped;
   // A version box ends the upload before the sign list is written; every other end writes it.
   if (signListMode && !versionRefused)
-    c_.host.SaveSignFile(c_.settings.folders.sys + "/" + platform::FileNamePart(c_.settings.SignFilePath));
+    c_.host.SaveSignFile(c_.settings.folders.sys + "/" + platform::FileNamePart(c_.signList.SignFilePath));
   Unlock(imageComp);
   return outcome;
 }
@@ -157,8 +157,8 @@ bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
   const TBoardData& board = c_.link.board;
   const float firmware = board.FirmwareVersion_;
   const QString comparison = VersionComparisonText(board.VerInfo1, firmware, board.BoardReportedDepth,
-                                                   c_.settings.ProgramVersionParts, c_.settings.ProgramType);
-  if (!BoardDepthMatches(c_.settings.ProgramType, board.BoardReportedDepth)) {
+                                                   c_.versionParts, c_.board.ProgramType);
+  if (!BoardDepthMatches(c_.board.ProgramType, board.BoardReportedDepth)) {
     const QString first = c_.services.UiText("Message87");
     TMessageBoxArgs box;
     box.message = "\r\n" + first + "\r\n\r\n" + c_.services.UiText("Message102") + "\r\n\r\n" + comparison + "\r\n";
@@ -209,7 +209,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
     outcome.stopped = true;
     return TStepResult::StopWalk;
   }
-  if (!c_.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad)) return TStepResult::StopWalk;
+  if (!c_.link.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad)) return TStepResult::StopWalk;
 
   TBoardContext logged = board;
   logged.logPrefix = prefix;

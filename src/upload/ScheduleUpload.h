@@ -10,6 +10,7 @@
 
 #include "appcore/AppServices.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/SignListSettings.h"
 #include "registry/SignRecord.h"
 #include "schedule/ScheduleWorkspace.h"
 #include "upload/BoardFileSet.h"
@@ -19,7 +20,10 @@
 
 class TBoardLink;
 
-// Everything the upload commands work with, as TFormMain holds it.
+// Everything the upload commands work with, by reference, as the workbench holds it: the link (and
+// its section), the signs, the schedule (and its section), the upload's own section, the board's
+// (which a drive's parameter block may change), the sign list's (its file), the display settings'
+// information sets and the program's version for the version boxes.
 struct TUploadContext {
   TAppServices& services;
   TBoardLink& link;
@@ -27,6 +31,12 @@ struct TUploadContext {
   TScheduleWorkspace& workspace;
   TUploadSettings& settings;
   TUploadHost& host;
+  TBoardGeometry& board;
+  const TSignListSettings& signList;
+  const TTimeSetSettings& timeSet;
+  const QStringList& versionParts;
+
+  TUploadSections Sections() const { return {settings, board, workspace.Settings, timeSet}; }
 };
 
 // The comparison text of the version boxes: the board's model, firmware and depth against the

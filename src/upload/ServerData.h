@@ -27,7 +27,8 @@ QString ServerBackupName(int boardPosition, int itemIndex);
 class TServerDataLoader {
  public:
   TServerDataLoader(TAppServices& services, TBoardLink& link, const TSchedule& schedule,
-                    const std::vector<TSignRecord>& signs, const TUploadSettings& settings);
+                    const std::vector<TSignRecord>& signs, const TUploadSettings& settings,
+                    const TBoardGeometry& board);
 
   // LoadServerDataFile: true when a record was built (or the empty-text reset made).
   bool LoadServerDataFile(const QString& fileName, int kind, int itemIndex, int boardPosition);
@@ -47,6 +48,7 @@ class TServerDataLoader {
   const TSchedule& schedule_;
   const std::vector<TSignRecord>& signs_;
   const TUploadSettings& settings_;
+  const TBoardGeometry& board_;
 };
 
 // The parsed message of a server data text for a capacity of n characters.

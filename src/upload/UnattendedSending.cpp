@@ -22,7 +22,7 @@ QString FileTimeText(const QDateTime& time) { return time.toLocalTime().toString
 
 TUnattendedSending::TUnattendedSending(TUploadContext context, QObject* parent)
     : QObject(parent), c_(context), loader_(context.services, context.link, context.workspace.Schedule, context.signs,
-                                            context.settings) {
+                                            context.settings, context.board) {
   tickCount = [] { return platform::TickCount(); };
   BootTimer.setSingleShot(true);
   BootTimer.setInterval(kBootDelayMs);
@@ -81,12 +81,12 @@ bool TUnattendedSending::RunItems(const TBoardContext& board, int signIndex, TWa
     loader_.LoadServerDataFile(QString(), kind, 0, signIndex);
     return true;
   }
-  for (int j = 0; j < c_.settings.SvrMsgMaxCnt; ++j) {
+  for (int j = 0; j < c_.workspace.Settings.SvrMsgMaxCnt; ++j) {
     if (walk != TWalk::Boot) loader_.Release();
     if (testsCancel && c_.link.CancelRequested()) break;
     QString name;
     if (walk == TWalk::Watch) {
-      const size_t entry = static_cast<size_t>(signIndex * c_.settings.SvrMsgMaxCnt + j);
+      const size_t entry = static_cast<size_t>(signIndex * c_.workspace.Settings.SvrMsgMaxCnt + j);
       if (entry >= ServerFileTable.size() || ServerFileTable[entry].name.isEmpty()) continue;
       TServerFileEntry& e = ServerFileTable[entry];
       const QString stamp = FileTimeText(QFileInfo(e.name).lastModified());
@@ -132,7 +132,7 @@ void TUnattendedSending::Walk(TWalk walk) {
 
 void TUnattendedSending::BootTimerTimer() {
   BootTimer.stop();
-  const QString ext = LowerExt(c_.workspace.State.ScheduleFilePath);
+  const QString ext = LowerExt(c_.workspace.Settings.ScheduleFilePath);
   if (ext == ".bgp" || ext == ".vt2" || ext == ".vt3") {
     c_.host.SetUploadCommandEnabled(false);
   } else if (c_.link.settings.MultiComm != 1 && !c_.host.ReopenLastSchedule()) {

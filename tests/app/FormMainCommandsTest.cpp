@@ -181,6 +181,49 @@ TEST_F(FormMainCommandsTest, ItemsWithoutACommandDoNothing) {
   }
 }
 
+TEST_F(FormMainCommandsTest, EveryMenuItemAndCommandButtonIsARowOfTheCommandTable) {
+  Start();
+  const TCommandTable& table = form_->Bench().Commands;
+  const QStringList withoutCommand = {"NDDay", "NWeatherSet", "NPLCSet", "NEnv", "NGolfColor", "NDBSetup", "mmBaseball"};
+  // The caption a row names is the one its control shows (a menu item's caption, a button's caption
+  // or hint), so that the log and the window speak of the same command.
+  auto checkRow = [&](const QString& name, const QStringList& shown) {
+    SCOPED_TRACE(name.toStdString());
+    if (withoutCommand.contains(name)) {
+      EXPECT_FALSE(table.Has(name));
+      return;
+    }
+    const TCommandRow* row = table.Find(name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->handler);
+    if (row->captionKey.isEmpty()) return;
+    EXPECT_TRUE(shown.contains(form_->UiText(row->captionKey).trimmed())) << row->captionKey.toStdString();
+  };
+  QStringList walked;
+  QList<QMenu*> menus;
+  for (auto* b : form_->ToolbarMain->findChildren<QToolButton*>())
+    if (b->menu()) menus << b->menu();
+  menus << form_->ToolbarMain->findChild<QMenu*>("MenuHelp");
+  for (QMenu* menu : menus) {
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+      walked << a->objectName();
+      checkRow(a->objectName(), {a->text().trimmed()});
+    }
+  }
+  // Every menu was walked: the first item of each.
+  for (const char* first : {"mmNew", "mmAdd", "NPort", "mmText", "NLogFile", "NGolfData", "mmTransfer", "NReceiveTime", "NAbout"})
+    EXPECT_TRUE(walked.contains(first)) << first;
+  for (const char* name : {"SpeedButtonPreview", "sbNew", "sbOpen", "sbSave", "sbSaveAs", "BitBtnQualityText", "BtnFrame",
+                           "BtnInfor", "SpeedButtonSchTransfer", "sbAddOpen", "sbServer", "sbProtocolV5",
+                           "BitBtnKELMSetup", "BitBtnPClose", "sbAdd", "sbDelete", "sbDupe", "sbModify", "sbUp", "sbDown",
+                           "sbQSchdule", "BtnGrapic", "BReset", "NHelp", "sbLogClear"}) {
+    auto* b = form_->findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    checkRow(name, {b->text().trimmed(), b->toolTip().trimmed()});
+  }
+}
+
 // ---- the menu set-up on the window --------------------------------------------------------------
 
 TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
@@ -215,7 +258,7 @@ TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
       {"no information texts", [](TFormMain& f) { f.MenuSetup.InforCount = 0; }, {{"BtnInfor", false}, {"NBoardTime", false}}},
       {"three colours: the converter button follows the movie byte, its menu item does not",
        [](TFormMain& f) {
-         f.Settings.ProgramType = 2;
+         f.Settings.Board.ProgramType = 2;
          f.MenuSetup.Movie = 1;
        },
        {{"BtnFrame", true}, {"mmConverter", false}}},
@@ -237,14 +280,14 @@ TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
       {"single board without the address",
        [](TFormMain& f) { f.MenuSetup.ShowAddress = 0; },
        {{"cbSign", false}, {"NSignMulti", false}, {"NProgramSeting", true}, {"cbKELMAddress", false}}},
-      {"server settings", [](TFormMain& f) { f.Settings.ShowFormServerCtl = true; }, {{"NReceiveTime", true}, {"sbServer", true}}},
+      {"server settings", [](TFormMain& f) { f.Settings.Upload.ShowFormServerCtl = true; }, {{"NReceiveTime", true}, {"sbServer", true}}},
       {"no server data", [](TFormMain& f) { f.Settings.ServerDataSetup = 0; }, {{"NShow", false}, {"NSchedule", false}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     form_->MenuSetup = TMenuSetupBlock::Defaults();
     form_->MenuSetup.ReplaceZeroZooms();
-    form_->Settings.ProgramType = 24;
+    form_->Settings.Board.ProgramType = 24;
     form_->Settings.InforForm = true;
     form_->Settings.ServerDataSetup = 1;
     c.set(*form_);
@@ -259,7 +302,7 @@ TEST_F(FormMainCommandsTest, ASignListModeFromAHandMadeFileOfTwoIsTheSplitScreen
   form_->Settings.Quality = true;
   form_->Settings.InforForm = true;
   form_->ApplyMenuSetup();
-  EXPECT_EQ(form_->Settings.MultiComm, 2);
+  EXPECT_EQ(form_->Settings.Link.MultiComm, 2);
   EXPECT_FALSE(form_->Settings.Quality);
   EXPECT_FALSE(form_->Settings.InforForm);
   EXPECT_TRUE(Shown("NPort"));
@@ -351,8 +394,8 @@ TEST_F(FormMainCommandsTest, TheMovieConverterStartsFromTheProgramFolder) {
 
 TEST_F(FormMainCommandsTest, PictureEditingOpensABlackBoardSizePicture) {
   Start();
-  form_->Settings.ModuleWidth = 6;
-  form_->Settings.ModuleHeight = 2;
+  form_->Settings.Board.ModuleWidth = 6;
+  form_->Settings.Board.ModuleHeight = 2;
   Choose("mmGraphic");
   const QString picture = PathOf("Data/Image/NoTile.bmp");
   ASSERT_EQ(opened_, QStringList{picture});  // the desktop's image application without a setting
@@ -393,7 +436,7 @@ TEST_F(FormMainCommandsTest, TheServerManagerTakesOverOnlyWhereItIsInstalled) {
   // Not installed: a clear message, the program goes on, the settings are saved.
   boxes_.clear();
   answers_ = {mrYes};
-  form_->Settings.ModuleWidth = 9;
+  form_->Settings.Board.ModuleWidth = 9;
   form_->sbServer->click();
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[1].message, "\r\n" + T("Message91") + "\r\n");
@@ -444,14 +487,14 @@ TEST_F(FormMainCommandsTest, TheHiddenStripShowsAndHidesTheOldConsole) {
 
 TEST_F(FormMainCommandsTest, AddingAListThatIsEmptyOrCancelledChangesNothing) {
   Start();
-  form_->ScheduleSaved = 1;
+  form_->ScheduleState().ScheduleSaved = true;
   form_->AddListDialogHook = [] { return QString(); };
   Choose("mmAddOpen");
-  EXPECT_EQ(form_->ScheduleSaved, 1);
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
   WriteFile("Data/Playlist/empty.pla", {});
   form_->AddListDialogHook = [this] { return PathOf("Data/Playlist/empty.pla"); };
   form_->sbAddOpen->click();
-  EXPECT_EQ(form_->ScheduleSaved, 1);
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
   EXPECT_TRUE(Logged("empty.pla"));
 }
 
@@ -473,24 +516,24 @@ TEST_F(FormMainCommandsTest, ChoosingASignTakesItsBoardSize) {
   Start();
   form_->show();
   ChooseSignEntry(3);  // sign A
-  EXPECT_EQ(form_->Settings.ModuleHeight, 3);
-  EXPECT_EQ(form_->Settings.ModuleWidth, 10);
-  EXPECT_EQ(form_->Settings.LastSignBoardName, "A");
+  EXPECT_EQ(form_->Settings.Board.ModuleHeight, 3);
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 10);
+  EXPECT_EQ(form_->Settings.SignList.LastSignBoardName, "A");
   EXPECT_EQ(form_->PanelBoard->size(), QSize(10 * 16 * 2, 3 * 16 * 2));
   ChooseSignEntry(4);  // letters: 2 x 6
-  EXPECT_EQ(form_->Settings.ModuleHeight, 2);
-  EXPECT_EQ(form_->Settings.ModuleWidth, 6);
-  EXPECT_EQ(form_->PreviewStopIndex, 0);
+  EXPECT_EQ(form_->Settings.Board.ModuleHeight, 2);
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 6);
+  EXPECT_EQ(form_->ScheduleState().PreviewStopIndex, 0);
 }
 
 TEST_F(FormMainCommandsTest, AnEmptyLastScheduleChangesNothingButTheName) {
   WriteSignList({Sign("A", "G1", "03010", "a.pla")});
   WriteFile("Data/Playlist/a.pla", {});
   Start();
-  form_->Settings.ModuleWidth = 7;
+  form_->Settings.Board.ModuleWidth = 7;
   ChooseSignEntry(1);
-  EXPECT_EQ(form_->Settings.LastSignBoardName, "A");
-  EXPECT_EQ(form_->Settings.ModuleWidth, 7);
+  EXPECT_EQ(form_->Settings.SignList.LastSignBoardName, "A");
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 7);
 }
 
 TEST_F(FormMainCommandsTest, ThreeGroupsAndFiveSigns) {
@@ -501,9 +544,9 @@ TEST_F(FormMainCommandsTest, ThreeGroupsAndFiveSigns) {
   EXPECT_EQ(form_->SelectedSignIndex(), 1);
   form_->cbSign->setCurrentIndex(-1);
   EXPECT_EQ(form_->SelectedSignIndex(), -1);
-  form_->Settings.ModuleWidth = 7;
+  form_->Settings.Board.ModuleWidth = 7;
   form_->cbSignClick();  // no entry chosen: the working board stays
-  EXPECT_EQ(form_->Settings.ModuleWidth, 7);
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 7);
 }
 
 TEST_F(FormMainCommandsTest, TheBoardChosenLastIsChosenAgainAtStart) {
@@ -520,10 +563,10 @@ TEST_F(FormMainCommandsTest, TheBoardChosenLastIsChosenAgainAtStart) {
 TEST_F(FormMainCommandsTest, TheAddressSelectorSetsTheBoardAddress) {
   Start();
   form_->cbKELMAddressClick(15);
-  EXPECT_EQ(form_->Settings.KelmAddress, 15);
+  EXPECT_EQ(form_->Settings.Link.KelmAddress, 15);
   EXPECT_EQ(form_->Link().settings.KelmAddress, 15);
   form_->cbKELMAddressClick(-1);
-  EXPECT_EQ(form_->Settings.KelmAddress, -1);
+  EXPECT_EQ(form_->Settings.Link.KelmAddress, -1);
 }
 
 // ---- the areas wired in -----------------------------------------------------------------------------
@@ -550,8 +593,8 @@ TEST_F(FormMainCommandsTest, ClosingTheSignListChoosesABoard) {
   form_->cbSign->setCurrentIndex(-1);
   form_->UserSetForm->btnCancel->click();
   EXPECT_EQ(form_->cbSign->currentIndex(), 0);
-  EXPECT_EQ(form_->Settings.ModuleHeight, 4);
-  EXPECT_EQ(form_->Settings.ModuleWidth, 12);
+  EXPECT_EQ(form_->Settings.Board.ModuleHeight, 4);
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 12);
 }
 
 TLanSearchAddition FoundBoards() {
@@ -584,7 +627,7 @@ TEST_F(FormMainCommandsTest, AFoundBoardBecomesTheSingleBoardsAddress) {
   WriteFile("Vantoric.ini", "[Main]\r\nComKind=1\r\nIPAddress=127.0.0.5\r\n");
   Start();
   EXPECT_TRUE(form_->AddFoundBoards(FoundBoards()));
-  EXPECT_EQ(form_->Settings.IPAddress, "127.0.0.21");
+  EXPECT_EQ(form_->Settings.Link.IPAddress, "127.0.0.21");
   EXPECT_EQ(form_->Link().settings.IPAddress, "127.0.0.21");
   EXPECT_EQ(form_->UserSetForm->SignCount(), 1);
 }
@@ -607,7 +650,7 @@ TEST_F(FormMainCommandsTest, TheLanSearchWindowWorksOnTheMainSettings) {
   Choose("mmLANSetting");
   EXPECT_EQ(directPort, "5123");
   EXPECT_EQ(firstAddress, "127.0.0.9");
-  EXPECT_EQ(form_->Settings.IPPort, 6001);
+  EXPECT_EQ(form_->Settings.Link.IPPort, 6001);
   EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").size(), 1000);
   EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").left(9), "127.0.0.9");
 }
@@ -616,7 +659,7 @@ TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow
   Start();
   form_->StringGrid->SetRowCount(2);
   form_->StringGrid->SetCells(1, 1, "a.bmp");
-  form_->ScheduleSaved = 0;
+  form_->ScheduleState().ScheduleSaved = false;
   answers_ = {mrCancel};
   EXPECT_FALSE(form_->ChangeLanguage("korea"));
   EXPECT_EQ(boxes_.size(), 1u);
@@ -650,7 +693,7 @@ TEST_F(FormMainCommandsTest, ABoardSizeChangeGoesOnlyPastASavedOrDiscardedSchedu
     Start();
     form_->StringGrid->SetRowCount(2);
     form_->StringGrid->SetCells(1, 1, "a.bmp");
-    form_->ScheduleSaved = 0;
+    form_->ScheduleState().ScheduleSaved = false;
     answers_ = {c.answer};
     EXPECT_EQ(form_->ApplyBoardSizeChange(), c.applied);
     EXPECT_EQ(boxes_.size(), 1u);
@@ -664,7 +707,7 @@ TEST_F(FormMainCommandsTest, ExitInSignListModeSavesTheSignList) {
   Start();
   form_->UserSetForm->btnAdd->click();
   ASSERT_EQ(form_->UserSetForm->SignCount(), 2);
-  form_->ScheduleSaved = 1;
+  form_->ScheduleState().ScheduleSaved = true;
   answers_ = {mrYes};
   form_->BitBtnPCloseClick();
   EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), 600);
@@ -695,7 +738,7 @@ TEST_F(FormMainCommandsTest, ExitInSignListModeKeepsWhatTheListCannotHold) {
     if (c.partBytes > 0) {
       EXPECT_TRUE(Logged(QString("the last %1 bytes are no whole sign").arg(c.partBytes)));
     }
-    form_->ScheduleSaved = 1;
+    form_->ScheduleState().ScheduleSaved = true;
     answers_ = {mrYes};
     form_->BitBtnPCloseClick();
     EXPECT_EQ(ReadFile("Sys/Default.ssf"), before);
@@ -707,7 +750,7 @@ TEST_F(FormMainCommandsTest, TheServerSocketIsTheBoardLinks) {
   WriteFile("Vantoric.ini", "[Main]\r\nReceiveData=2\r\nServerPort=0\r\n");
   Start();
   EXPECT_TRUE(form_->Link().ServerSocket1().IsListening());
-  form_->ScheduleSaved = 1;
+  form_->ScheduleState().ScheduleSaved = true;
   answers_ = {mrYes};
   form_->BitBtnPCloseClick();
   EXPECT_FALSE(form_->Link().ServerSocket1().IsListening());

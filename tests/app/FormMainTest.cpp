@@ -98,11 +98,11 @@ TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
 
   const TMenuSetupBlock defaults = TMenuSetupBlock::Defaults();
   EXPECT_EQ(form_->MenuSetup.ToBytes(), defaults.ToBytes());  // byte 25 stays 1 without a file
-  EXPECT_EQ(form_->Settings.MultiComm, 0);
+  EXPECT_EQ(form_->Settings.Link.MultiComm, 0);
   EXPECT_EQ(form_->GroupNames[0], "Group1");
   EXPECT_EQ(form_->HoldTimeTexts.size(), 20);
   EXPECT_EQ(form_->HoldTimeTexts.last(), "32400(9Hour)");
-  EXPECT_EQ(form_->DefaultScheduleName, "Default.pla");
+  EXPECT_EQ(form_->Settings.Schedule.DefaultScheduleName, "Default.pla");
   EXPECT_EQ(form_->PreviewPassCount, 1);
   EXPECT_TRUE(form_->PanelBitBtn->isHidden());
   EXPECT_TRUE(form_->TePanel1->isHidden());
@@ -141,15 +141,15 @@ TEST_F(FormMainTest, BoardViewFollowsTheBoardSizeAndZoom) {
   EXPECT_EQ(form_->PanelPreView->height(), 128);  // 69 + 26 + 14 is below the least height
   EXPECT_EQ(form_->PBoardSide->x(), (form_->PanelBoardMain->width() - 197) / 2);
 
-  form_->Settings.ModuleHeight = 4;
+  form_->Settings.Board.ModuleHeight = 4;
   form_->LayOutBoardView();
   form_->FormResize();
   EXPECT_EQ(form_->PBoardSide->size(), QSize(197, 133));
   EXPECT_EQ(form_->PanelPreView->height(), 133 + 26 + 14);
   EXPECT_GE(form_->PBoardSide->y(), 26);
 
-  form_->Settings.ModuleWidth = 1;
-  form_->Settings.ModuleHeight = 1;
+  form_->Settings.Board.ModuleWidth = 1;
+  form_->Settings.Board.ModuleHeight = 1;
   form_->MenuSetup.PreviewContentsZoom = 1;
   form_->LayOutBoardView();
   form_->FormResize();
@@ -165,7 +165,7 @@ TEST_F(FormMainTest, BoardAddressListUsesTheControllerWord) {
   EXPECT_EQ(form_->cbKELMAddress->itemText(0), "ABC 00");
   EXPECT_EQ(form_->cbKELMAddress->itemText(15), "ABC 15");
   EXPECT_EQ(form_->cbKELMAddress->currentIndex(), 7);
-  EXPECT_EQ(form_->Settings.KelmAddress, 7);
+  EXPECT_EQ(form_->Settings.Link.KelmAddress, 7);
 }
 
 TEST_F(FormMainTest, AShortMenuSetupFileFillsItsBytesAndTheZoomsTheirDefaults) {
@@ -177,7 +177,7 @@ TEST_F(FormMainTest, AShortMenuSetupFileFillsItsBytesAndTheZoomsTheirDefaults) {
   EXPECT_EQ(bytes[24], 2);
   EXPECT_EQ(bytes[25], 4);
   EXPECT_EQ(bytes[26], 2);
-  EXPECT_EQ(form_->Settings.MultiComm, 0);
+  EXPECT_EQ(form_->Settings.Link.MultiComm, 0);
   EXPECT_EQ(form_->MenuSetup.LinkMode, 0);
 }
 
@@ -249,8 +249,8 @@ TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
     answers_ = {c.answer};
     Start();
     form_->show();
-    form_->ScheduleSaved = c.scheduleSaved;
-    form_->Settings.ModuleWidth = 33;  // shows whether the settings were saved
+    form_->ScheduleState().ScheduleSaved = c.scheduleSaved;
+    form_->Settings.Board.ModuleWidth = 33;  // shows whether the settings were saved
     if (c.exitCommand) form_->BitBtnPCloseClick();
     else form_->close();
     EXPECT_EQ(form_->isVisible(), !c.closes);
@@ -288,7 +288,7 @@ TEST_F(FormMainTest, AFailedSettingsSaveAtExitIsReported) {
   form_->show();
   QFile::remove(PathOf("Vantoric.ini"));
   ASSERT_TRUE(QDir().mkpath(PathOf("Vantoric.ini/blocked")));  // the file cannot be replaced
-  form_->ScheduleSaved = 1;
+  form_->ScheduleState().ScheduleSaved = true;
   answers_ = {mrYes, mrNone};
   form_->BitBtnPCloseClick();
   ASSERT_EQ(boxes_.size(), 2u);
@@ -353,7 +353,7 @@ TEST_F(FormMainTest, SaveQuestionBeforeClosingTheList) {
     answers_ = {c.answer};
     form_->StringGrid->SetRowCount(2);
     form_->StringGrid->SetCells(1, 1, c.firstCell);
-    form_->ScheduleSaved = c.saved;
+    form_->ScheduleState().ScheduleSaved = c.saved;
     EXPECT_EQ(form_->ConfirmSaveShowList(), c.result) << c.firstCell << " " << c.answer;
     ASSERT_EQ(boxes_.size(), c.asked ? 1u : 0u);
     if (c.asked) {

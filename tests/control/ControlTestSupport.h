@@ -88,7 +88,21 @@ class TControlTest : public TProgramFolderTest {
   TTestServices services_;
   TBoardLink link_{services_};
   std::vector<TSignRecord> signs_;
-  TControlSettings settings_;
+  // What the main program's settings would hold; the commands see it through settings_.
+  struct {
+    int programType = 24;
+    QStringList versionParts{"1", "0", "0", "0"};
+    int displayType = 0, colorOder = 0, infoDisplayChoice = 0;
+    QString languageName;
+    bool mainFormHide = false, showHomePage = false;
+    QString showTitleLeft, logFolder = "Log", homePage, divPort1;
+    int kelmType = 1;
+  } stored_;
+  TControlSettings settings_{stored_.programType,  stored_.versionParts,      stored_.displayType,
+                             stored_.colorOder,    stored_.languageName,      stored_.infoDisplayChoice,
+                             stored_.mainFormHide, stored_.showHomePage,      stored_.showTitleLeft,
+                             stored_.logFolder,    stored_.homePage,          stored_.divPort1,
+                             stored_.kelmType,     QString()};
   TRecordingControlHost host_;
   std::vector<std::unique_ptr<TBoardSim>> sims_;
 };

@@ -141,8 +141,8 @@ TEST_F(ScheduleGridTest, PagesOfTextItemsFollowTheirLayoutRecord) {
 }
 
 TEST_F(ScheduleGridTest, AMissingMovieEndsTheCount) {
-  settings.ModuleWidth = 20;
-  settings.ModuleHeight = 10;
+  board.ModuleWidth = 20;
+  board.ModuleHeight = 10;
   WriteFile("Data/Video/one.frm", QByteArray(2048000, '\0'));
   WriteFile("Data/Video/three.frm", QByteArray(12800, '\0'));
   ListOfPictures(4);
@@ -289,8 +289,8 @@ TEST_F(ScheduleGridTest, DuplicateCountsTheCopysOwnPages) {
 }
 
 TEST_F(ScheduleGridTest, MemoryPanelShowsTheBoardsPages) {
-  settings.ModuleWidth = 80;
-  settings.ModuleHeight = 1;
+  board.ModuleWidth = 80;
+  board.ModuleHeight = 1;
   NewList();
   Grid().ShowMemoryUsage();
   QStringList lines = host.memoryText.split("\r\n");
@@ -300,8 +300,8 @@ TEST_F(ScheduleGridTest, MemoryPanelShowsTheBoardsPages) {
   EXPECT_EQ(lines[3], "FormMainLabel4    419,430");
   EXPECT_EQ(lines[5], "FormMainLabel6          1");
 
-  settings.ModuleWidth = 240;
-  settings.ModuleHeight = 32;
+  board.ModuleWidth = 240;
+  board.ModuleHeight = 32;
   workspace.reset();
   NewList();
   EXPECT_TRUE(host.memoryText.split("\r\n")[2].endsWith(" 0"));

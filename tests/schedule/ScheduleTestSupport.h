@@ -121,6 +121,7 @@ class TScheduleTest : public TProgramFolderTest {
   TFakeEditors editors;
   TFakeConsole console;
   TScheduleSettings settings;
+  TBoardGeometry board;  // as the workbench's board section
   TScheduleNames names;
   std::unique_ptr<QTableWidget> table;
   std::unique_ptr<TScheduleWorkspace> workspace;

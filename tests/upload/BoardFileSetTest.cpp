@@ -49,7 +49,7 @@ TEST_F(BoardFileSetTest, EveryKindLandsUnderTheNameTheScheduleLooksFor) {
   WriteFile("Data/Video/clip.frm", MovieFile(3, 3000));
   WriteFile("Sys/nfont_00.fnt", QByteArray(300, 'f'));
   WriteFile("Memory/Write/stale.img", "left from before");
-  settings.BGImageFileName2 = "Data/Image/bg2.png";
+  timeSet.BGImageFileName2 = "Data/Image/bg2.png";
   const QString path = SetSchedule({MakeItem(1, kindPicture, "text.dat"), MakeItem(2, kindMiddleText, "middle.dat"),
                                     MakeItem(3, kindSmallText, "small.dat"), MakeItem(4, kindConsoleMessage, "console.dat"),
                                     MakeItem(5, kindGraphic, longName), MakeItem(6, kindMovie, "clip.frm"),

@@ -1,0 +1,166 @@
+// Every effect group and direction drawn frame by frame on the largest board (240 x 32 modules,
+// 3840 x 512 pixels at zoom 1), beside a plain copy of one such frame. Each case draws the
+// frames of a whole entry, spread evenly over it; items_per_second counts frames.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "preview/effects/EffectRenderer.h"
+#include "preview/effects/ImageCanvas.h"
+#include "render/TextPageComposer.h"
+
+using namespace preview;
+
+namespace {
+
+constexpr int kModulesWide = 240, kModulesHigh = 32;
+constexpr int kWidth = kModulesWide * 16, kHeight = kModulesHigh * 16;
+
+// A 24-bit picture as the composer makes it, held as 32-bit pixels.
+QImage SamplePicture(int seed) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (int y = 0; y < kHeight; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < kWidth; ++x) line[x] = qRgb((x * 7 + seed) & 0xFF, (y * 3) & 0xFF, ((x + y) / 16 % 2) * 255);
+  }
+  return image;
+}
+
+// A background that is black but for a frame of lines every module.
+QImage SampleBackground() {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  for (int y = 0; y < kHeight; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < kWidth; ++x)
+      if (x % 16 == 0 || y % 16 == 0) line[x] = qRgb(0, 80, 160);
+  }
+  return image;
+}
+
+struct TCase {
+  std::string name;
+  int group, direction;
+};
+
+std::vector<TCase> Cases() {
+  std::vector<TCase> cases;
+  const auto add = [&](const char* name, int group, std::initializer_list<int> directions) {
+    for (int d : directions) cases.push_back({std::string(name) + "/" + std::to_string(d), group, d});
+  };
+  add("Stop", effStop, {0, 1, 2, 3, 4});
+  add("Shift", effShift, {5, 6, 7, 8, 9, 10, 35, 36, 37, 38});
+  add("Wipe", effWipe, {5, 6, 7, 8});
+  add("Blind", effBlind, {5, 6, 7, 8});
+  add("Curtain", effCurtain, {16, 17, 18, 19});
+  add("ZoomOut", effZoomOut, {5, 6, 7, 8, 9});
+  add("ZoomIn", effZoomIn, {5, 6, 7, 8, 14});
+  add("Rotate", effRotate, {22, 23, 24, 25});
+  add("BlinkBackground", effBlinkBackground, {26, 27, 28, 29, 30});
+  add("BlinkText", effBlinkText, {26, 27, 28, 29, 30});
+  add("3D", eff3D, {5});
+  add("Test", effTest, {0});
+  add("RandomDots", kGroupRandomDots, {0});
+  return cases;
+}
+
+struct TFixture {
+  TPreviewState state;
+  QImage source = SamplePicture(0);
+  QImage paint{kWidth, kHeight, QImage::Format_RGB32};
+  TImageCanvas canvas;
+  TStepRule rule;
+  int frames = 1;
+
+  TFixture(const TCase& c, bool background) {
+    state.ModuleWidth = kModulesWide;
+    state.ModuleHeight = kModulesHigh;
+    state.Zoom = 1;
+    state.MainWidth = kWidth;
+    state.MainHeight = kHeight;
+    state.MainSourceHeight = kHeight;
+    state.EffectGroup = static_cast<qint8>(c.group);
+    state.EffectDirection = static_cast<qint8>(c.direction);
+    state.HoldSeconds = 10;
+    state.ThreeDMargin = kWidth + 72;
+    state.DotRows.assign(2 * kModulesWide, 0);
+    for (size_t i = 0; i < state.DotRows.size(); ++i) state.DotRows[i] = static_cast<int>(i * 7 % (2 * (kModulesHigh - 4)));
+    state.DotStates.assign(2 * kModulesWide, 0);
+    state.SrcPImage = SamplePicture(90);
+    state.SrcPImage2 = SamplePicture(180);
+    if (background) {
+      state.Item.BackgroundNumber = 1;
+      state.BGImage = SampleBackground();
+    }
+    paint.fill(Qt::black);
+    canvas.SetPictures(&source, &state.SrcPImage, &state.SrcPImage2, &paint);
+    const QImage& bg = state.BGImage;
+    canvas.SetBackgroundMerge([&bg](QImage& image) { render::OverlayNonBlack(image, bg, 0, 0); });
+    // The 3D scroll runs over the picture's width and the strip.
+    const int scroll = c.group == eff3D ? kWidth + state.ThreeDMargin : kWidth;
+    const TStepSizes leds{kWidth, kHeight, kHeight, scroll, kHeight, 0, 0};
+    rule = StepRule(TDisplayArea::Main, c.group, c.direction, 0, leds, state.HoldSeconds);
+    frames = FramesOfPhase(rule, 1);
+  }
+
+  // Frame f of the entry (0-based): its step and, for Up&Down, its sweep.
+  void Draw(int f) {
+    int k = f + 1;
+    if (rule.Advance == TStepAdvance::Bounce) {
+      const int sweep = f / std::max(rule.Limit, 1);
+      k = 1 + f % std::max(rule.Limit, 1);
+      state.MainBounceCount = sweep;
+      state.MainBounceBack = sweep % 2 == 1;
+    }
+    state.MainStep = k;
+    RenderEffectFrame(state, canvas, kWidth, kHeight, k, 0);
+  }
+};
+
+// Frames in an order that visits the whole entry evenly, however few are drawn.
+int SpreadFrame(long long i, int frames) {
+  const long long stride = frames % 7919 != 0 ? 7919 : 7907;
+  return static_cast<int>((i * stride) % frames);
+}
+
+void RunEffect(benchmark::State& bench, const TCase& c, bool background) {
+  TFixture fixture(c, background);
+  long long i = 0;
+  for (auto _ : bench) {
+    fixture.Draw(SpreadFrame(i++, fixture.frames));
+    benchmark::DoNotOptimize(fixture.paint.constBits());
+    benchmark::ClobberMemory();
+  }
+  bench.SetItemsProcessed(bench.iterations());
+  bench.counters["entry_frames"] = fixture.frames;
+}
+
+// The yardstick: one frame copied onto the paint box.
+void BM_FrameCopy(benchmark::State& bench) {
+  const QImage source = SamplePicture(0);
+  QImage paint(kWidth, kHeight, QImage::Format_RGB32);
+  paint.fill(Qt::black);
+  for (auto _ : bench) {
+    std::memcpy(paint.bits(), source.constBits(), static_cast<size_t>(source.sizeInBytes()));
+    benchmark::DoNotOptimize(paint.constBits());
+    benchmark::ClobberMemory();
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const TCase& c : Cases())
+    benchmark::RegisterBenchmark(("BM_Effect/" + c.name).c_str(), [c](benchmark::State& s) { RunEffect(s, c, false); })
+        ->Unit(benchmark::kMillisecond);
+  for (const TCase& c : {TCase{"Shift/5", effShift, 5}, TCase{"Stop/1", effStop, 1}, TCase{"Rotate/22", effRotate, 22}})
+    benchmark::RegisterBenchmark(("BM_EffectWithBackground/" + c.name).c_str(), [c](benchmark::State& s) { RunEffect(s, c, true); })
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,449 @@
+#include "preview/effects/PixelPasses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace preview {
+
+namespace {
+
+constexpr quint32 kRgbMask = 0x00FFFFFFu;
+constexpr int kWeightBits = 8;  // shares in 1/256: a weighted sum of channels fits 16 bits
+constexpr quint32 kWeightOne = 1u << kWeightBits;
+
+inline int Red(QRgb p) { return static_cast<int>((p >> 16) & 0xFF); }
+inline int Green(QRgb p) { return static_cast<int>((p >> 8) & 0xFF); }
+inline int Blue(QRgb p) { return static_cast<int>(p & 0xFF); }
+
+inline QRgb* Line(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
+inline const QRgb* Line(const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
+
+// Ceiling toward plus infinity without a library call; exact for the pixel offsets used here.
+inline int CeilToInt(double v) {
+  const int i = static_cast<int>(v);
+  return v > i ? i + 1 : i;
+}
+
+// Which source pixels (and how much of each) make up output pixels [visBegin, visEnd) when
+// [dstPos, dstPos + dstLen) shows [srcPos, srcPos + srcLen) of a source srcSize long.
+struct TAxisTaps {
+  std::vector<int> start;  // per output pixel: its first tap; count = start[i + 1] - start[i]
+  std::vector<int> src;
+  std::vector<quint32> weight;  // in 1/4096, summing to 4096 per output pixel
+  bool single = true;           // no output pixel has more than one tap
+  int lowest = 0;
+  int highest = -1;
+  // The same when no output pixel takes more than two neighbouring source pixels (always so when
+  // magnifying): the first one (-1 for none) and the second one's share in 1/256.
+  bool pairs = true;
+  bool identity = true;  // one source pixel each, one after another
+  bool whole = true;     // every output pixel has a source pixel
+  std::vector<int> pick;
+  std::vector<quint32> mix;
+
+  int Count(int i) const { return start[i + 1] - start[i]; }
+};
+
+TAxisTaps AxisTaps(int dstPos, int dstLen, int visBegin, int visEnd, int srcPos, int srcLen, int srcSize) {
+  TAxisTaps taps;
+  const double scale = static_cast<double>(srcLen) / dstLen;
+  const double lo = std::max(srcPos, 0);
+  const double hi = std::min(srcPos + srcLen, srcSize);
+  taps.lowest = srcSize;
+  std::vector<double> share;
+  std::vector<quint32> w;
+  for (int i = visBegin; i < visEnd; ++i) {
+    taps.start.push_back(static_cast<int>(taps.src.size()));
+    const double u0 = srcPos + (i - dstPos) * scale;
+    const double a = std::max(u0, lo);
+    const double b = std::min(u0 + scale, hi);
+    if (b - a <= 1e-9) continue;
+    share.clear();
+    const int first = static_cast<int>(std::floor(a));
+    const int last = std::min(static_cast<int>(std::ceil(b)), srcSize) - 1;
+    for (int s = first; s <= last; ++s) share.push_back((std::min(b, s + 1.0) - std::max(a, double(s))) / (b - a));
+    // Whole-number weights; the rounding rest goes to the largest share, and slivers vanish.
+    w.assign(share.size(), 0);
+    int sum = 0;
+    size_t largest = 0;
+    for (size_t t = 0; t < share.size(); ++t) {
+      w[t] = static_cast<quint32>(std::lround(share[t] * kWeightOne));
+      sum += static_cast<int>(w[t]);
+      if (share[t] > share[largest]) largest = t;
+    }
+    w[largest] = static_cast<quint32>(std::max(0, static_cast<int>(w[largest]) + static_cast<int>(kWeightOne) - sum));
+    const size_t before = taps.src.size();
+    for (size_t t = 0; t < share.size(); ++t) {
+      if (w[t] == 0) continue;
+      taps.src.push_back(first + static_cast<int>(t));
+      taps.weight.push_back(w[t]);
+      taps.lowest = std::min(taps.lowest, first + static_cast<int>(t));
+      taps.highest = std::max(taps.highest, first + static_cast<int>(t));
+    }
+    if (taps.src.size() - before > 1) taps.single = false;
+  }
+  taps.start.push_back(static_cast<int>(taps.src.size()));
+  for (size_t i = 0; i + 1 < taps.start.size(); ++i) {
+    const int first = taps.start[i], count = taps.start[i + 1] - first;
+    const bool pair = count == 2 && taps.src[first + 1] == taps.src[first] + 1;
+    if (count > 2 || (count == 2 && !pair)) taps.pairs = false;
+    if (count == 0) taps.whole = false;
+    taps.pick.push_back(count == 0 ? -1 : taps.src[first]);
+    taps.mix.push_back(pair ? taps.weight[first + 1] : 0);
+    if (count != 1 || (i > 0 && taps.pick[i] != taps.pick[i - 1] + 1)) taps.identity = false;
+  }
+  return taps;
+}
+
+// p0 and p1 mixed, p1 taking a share of a / 256.
+inline QRgb Blend2(QRgb p0, QRgb p1, quint32 a) {
+  const quint32 b = 256 - a;
+  const quint32 rb = (((p0 & 0xFF00FFu) * b + (p1 & 0xFF00FFu) * a + 0x800080u) >> 8) & 0xFF00FFu;
+  const quint32 g = (((p0 & 0xFF00u) * b + (p1 & 0xFF00u) * a + 0x8000u) >> 8) & 0xFF00u;
+  return 0xFF000000u | rb | g;
+}
+
+// Two rows mixed, the second taking a share of a / 256.
+void BlendRows(const QRgb* r0, const QRgb* r1, quint32 a, QRgb* d, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128(), wa = _mm_set1_epi16(short(a)), wb = _mm_set1_epi16(short(256 - a));
+  const __m128i half = _mm_set1_epi16(128);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
+    const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
+    const auto mixed = [&](__m128i x0, __m128i x1) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x0, wb), _mm_mullo_epi16(x1, wa)), half), 8);
+    };
+    const __m128i lo = mixed(_mm_unpacklo_epi8(p0, zero), _mm_unpacklo_epi8(p1, zero));
+    const __m128i hi = mixed(_mm_unpackhi_epi8(p0, zero), _mm_unpackhi_epi8(p1, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xFF000000u))));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Blend2(r0[i], r1[i], a);
+}
+
+// Weighted sums of whole rows: four 16-bit channel sums per pixel (the shares add up to 256).
+void AccumulateRow(quint16* sum, const QRgb* s, quint32 w, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128(), weight = _mm_set1_epi16(short(w));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i* acc = reinterpret_cast<__m128i*>(sum + 4 * i);
+    _mm_storeu_si128(acc, _mm_add_epi16(_mm_loadu_si128(acc), _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), weight)));
+    _mm_storeu_si128(acc + 1, _mm_add_epi16(_mm_loadu_si128(acc + 1), _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), weight)));
+  }
+#endif
+  for (; i < n; ++i)
+    for (int c = 0; c < 4; ++c) sum[4 * i + c] = quint16(sum[4 * i + c] + ((s[i] >> (8 * c)) & 0xFF) * w);
+}
+
+inline QRgb SummedPixel(const quint16* sum) {
+  const auto channel = [&](int c) { return quint32((sum[c] + 128) >> 8); };
+  return 0xFF000000u | (channel(2) << 16) | (channel(1) << 8) | channel(0);
+}
+
+// An output row where every pixel takes at most two neighbouring pixels of each of two source
+// rows (the second row's share a / 256).
+void StretchPairsRow(const QRgb* s0, const QRgb* s1, quint32 a, const TAxisTaps& h, int width, QRgb* d,
+                     std::vector<QRgb>& row, int sourceWidth) {
+  if (h.identity) {
+    const QRgb* r0 = s0 + h.pick[0];
+    if (a == 0) return void(std::memcpy(d, r0, sizeof(QRgb) * width));
+    BlendRows(r0, s1 + h.pick[0], a, d, width);
+    return;
+  }
+  // Rows first, then across: the source rows mixed over the columns the row needs.
+  if (a != 0) {
+    const int lo = h.lowest, n = std::min(h.highest + 2, sourceWidth) - lo;
+    BlendRows(s0 + lo, s1 + lo, a, row.data() + lo, n);
+    s0 = row.data();
+  }
+  int i = 0;
+  for (; i < width; ++i) {
+    const int c = h.pick[i];
+    if (c < 0) continue;
+    const quint32 m = h.mix[i];
+    d[i] = m ? Blend2(s0[c], s0[c + 1], m) : s0[c];
+  }
+}
+
+// One output row across: each output pixel from its taps of the source row.
+void StretchRow(const QRgb* s, const TAxisTaps& h, int width, QRgb* out) {
+  for (int i = 0; i < width; ++i) {
+    const int first = h.start[i], last = h.start[i + 1];
+    if (first == last) {
+      out[i] = kBlack;  // never shown: the output pixel is not covered
+      continue;
+    }
+    if (last - first == 1) {
+      out[i] = s[h.src[first]];
+      continue;
+    }
+    quint32 rb = 0x800080u, g = 0x8000u;  // rounded at the end
+    for (int t = first; t < last; ++t) {
+      const QRgb p = s[h.src[t]];
+      rb += (p & 0xFF00FFu) * h.weight[t];
+      g += (p & 0xFF00u) * h.weight[t];
+    }
+    out[i] = 0xFF000000u | ((rb >> 8) & 0xFF00FFu) | ((g >> 8) & 0xFF00u);
+  }
+}
+
+}  // namespace
+
+int FadeLevel(int i, int percent) {
+  const double x = i / 255.0;
+  const float f = static_cast<float>(percent * 0.01L * 255);
+  return static_cast<int>(x * x * static_cast<double>(f));
+}
+
+TFadeTable BuildFadeTable(int percent) {
+  TFadeTable table;
+  table.Percent = percent;
+  for (int i = 0; i < 256; ++i) table.Level[i] = static_cast<quint8>(FadeLevel(i, percent) & 0xFF);
+  return table;
+}
+
+int ScaleStep(int n, int j) {
+  if (n < 2) return 0;
+  int q = (j * 15) / (n - 1);
+  const int t = (n - 1) / 2 + (n - 1) % 2;
+  if (q >= t) ++q;
+  return std::clamp(q, 0, 15);
+}
+
+bool ClipCopy(QRect& to, QPoint& from, const QRect& dstBounds, const QRect& srcBounds) {
+  if (to.width() <= 0 || to.height() <= 0) return false;
+  const QRect d = to.intersected(dstBounds);
+  if (d.isEmpty()) return false;
+  const QPoint offset = from - to.topLeft();
+  const QRect s = d.translated(offset).intersected(srcBounds);
+  if (s.isEmpty()) return false;
+  to = s.translated(-offset);
+  from = s.topLeft();
+  return true;
+}
+
+void FillPixels(QImage& dst, const QRect& r, QRgb colour) {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  const QRect c = r.intersected(dst.rect());
+  for (int y = c.top(); y <= c.bottom(); ++y) std::fill_n(Line(dst, y) + c.left(), c.width(), colour);
+}
+
+void CopyPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from) {
+  if (&dst == &src) return CopyWithin(dst, to, from);
+  QRect t = to;
+  if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
+  for (int y = 0; y < t.height(); ++y)
+    std::memcpy(Line(dst, t.top() + y) + t.left(), Line(src, from.y() + y) + from.x(), sizeof(QRgb) * t.width());
+}
+
+void CopyWithin(QImage& image, const QRect& to, QPoint from) {
+  QRect t = to;
+  if (!ClipCopy(t, from, image.rect(), image.rect())) return;
+  const bool upwards = t.top() > from.y();  // moving down: copy the bottom row first
+  for (int i = 0; i < t.height(); ++i) {
+    const int y = upwards ? t.height() - 1 - i : i;
+    std::memmove(Line(image, t.top() + y) + t.left(), Line(image, from.y() + y) + from.x(), sizeof(QRgb) * t.width());
+  }
+}
+
+void XorPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from) {
+  QRect t = to;
+  if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
+  for (int y = 0; y < t.height(); ++y) {
+    QRgb* d = Line(dst, t.top() + y) + t.left();
+    const QRgb* s = Line(src, from.y() + y) + from.x();
+    for (int x = 0; x < t.width(); ++x) d[x] ^= s[x] & kRgbMask;
+  }
+}
+
+void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, const TFadeTable& table) {
+  QRect t = to;
+  if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
+  const quint8* level = table.Level.data();
+  for (int y = 0; y < t.height(); ++y) {
+    QRgb* d = Line(dst, t.top() + y) + t.left();
+    const QRgb* s = Line(src, from.y() + y) + from.x();
+    for (int x = 0; x < t.width(); ++x) {
+      const QRgb p = s[x];
+      d[x] = 0xFF000000u | (quint32(level[Red(p)]) << 16) | (quint32(level[Green(p)]) << 8) | level[Blue(p)];
+    }
+  }
+}
+
+void MirrorPixels(QImage& dst, const QRect& area, const QImage& src, bool horizontal) {
+  if (area.width() <= 0 || area.height() <= 0) return;
+  const QRect c = area.intersected(dst.rect());
+  for (int y = c.top(); y <= c.bottom(); ++y) {
+    const int sy = horizontal ? y : area.top() + area.height() - 1 - (y - area.top());
+    if (sy < 0 || sy >= src.height()) continue;
+    QRgb* d = Line(dst, y);
+    const QRgb* s = Line(src, sy);
+    for (int x = c.left(); x <= c.right(); ++x) {
+      const int sx = horizontal ? area.left() + area.width() - 1 - (x - area.left()) : x;
+      if (sx >= 0 && sx < src.width()) d[x] = s[sx];
+    }
+  }
+}
+
+void BlinkTextPixels(QImage& image, const QRect& area, TBlinkTextRule rule) {
+  if (area.width() <= 0 || area.height() <= 0) return;
+  const QRect c = area.intersected(image.rect());
+  quint32 clear = 0;
+  switch (rule) {
+    case TBlinkTextRule::ClearRed: clear = 0x00FF0000u; break;
+    case TBlinkTextRule::ClearGreen: clear = 0x0000FF00u; break;
+    case TBlinkTextRule::ClearBlue: clear = 0x000000FFu; break;
+    case TBlinkTextRule::ClearRedGreen: clear = 0x00FFFF00u; break;
+    default: break;
+  }
+  for (int y = c.top(); y <= c.bottom(); ++y) {
+    QRgb* d = Line(image, y);
+    for (int x = c.left(); x <= c.right(); ++x) {
+      const QRgb p = d[x];
+      const bool red = Red(p) > 0, green = Green(p) > 0;
+      switch (rule) {
+        case TBlinkTextRule::BlankRedClass: if (red && !green) d[x] = kBlack; break;
+        case TBlinkTextRule::BlankGreenClass: if (!red && green) d[x] = kBlack; break;
+        case TBlinkTextRule::BlankYellowClass: if (red && green) d[x] = kBlack; break;
+        default: d[x] = p & ~clear; break;
+      }
+    }
+  }
+}
+
+void DrawLinePixels(QImage& image, QPoint from, QPoint to, QRgb colour) {
+  int x = from.x(), y = from.y();
+  const int dx = std::abs(to.x() - x), sx = x < to.x() ? 1 : -1;
+  const int dy = -std::abs(to.y() - y), sy = y < to.y() ? 1 : -1;
+  int err = dx + dy;
+  while (x != to.x() || y != to.y()) {
+    if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) Line(image, y)[x] = colour;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+}
+
+void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect& from) {
+  if (to.width() <= 0 || to.height() <= 0 || from.width() <= 0 || from.height() <= 0) return;
+  if (to.size() == from.size()) return CopyPixels(dst, to, src, from.topLeft());
+  if (&dst == &src) {
+    const QImage copy = src.copy();
+    return StretchPixels(dst, to, copy, from);
+  }
+  const QRect vis = to.intersected(dst.rect());
+  if (vis.isEmpty()) return;
+  const TAxisTaps h = AxisTaps(to.left(), to.width(), vis.left(), vis.right() + 1, from.left(), from.width(), src.width());
+  const TAxisTaps v = AxisTaps(to.top(), to.height(), vis.top(), vis.bottom() + 1, from.top(), from.height(), src.height());
+  if (h.highest < 0 || v.highest < 0) return;
+  const int width = vis.width();
+  const auto covered = [&](int i) { return h.Count(i) != 0; };
+
+  std::vector<QRgb> row(std::max(width, src.width()));
+  std::vector<QRgb> acrossRow(width);
+  if (h.pairs && v.pairs) {  // magnifying, or shrinking by less than half: straight to the target
+    for (int j = 0; j < vis.height(); ++j) {
+      const int r = v.pick[j];
+      if (r < 0) continue;
+      const quint32 a = v.mix[j];
+      StretchPairsRow(Line(src, r), a ? Line(src, r + 1) : nullptr, a, h, width, Line(dst, vis.top() + j) + vis.left(), row,
+                      src.width());
+    }
+    return;
+  }
+
+  if (v.single) {  // one source row each: across only
+    for (int j = 0; j < vis.height(); ++j) {
+      if (v.Count(j) == 0) continue;
+      QRgb* d = Line(dst, vis.top() + j) + vis.left();
+      if (h.whole) {
+        StretchRow(Line(src, v.src[v.start[j]]), h, width, d);
+        continue;
+      }
+      StretchRow(Line(src, v.src[v.start[j]]), h, width, row.data());
+      for (int i = 0; i < width; ++i)
+        if (covered(i)) d[i] = row[i];
+    }
+    return;
+  }
+
+  // Down first, over the source columns the row needs, then across (fewer rows are left to mix
+  // across than the source has).
+  const int lo = h.lowest, span = h.highest - h.lowest + 1;
+  std::vector<quint16> sum(4 * static_cast<size_t>(span));
+  for (int j = 0; j < vis.height(); ++j) {
+    if (v.Count(j) == 0) continue;
+    std::fill(sum.begin(), sum.end(), 0);
+    for (int t = v.start[j]; t < v.start[j + 1]; ++t) AccumulateRow(sum.data(), Line(src, v.src[t]) + lo, v.weight[t], span);
+    QRgb* d = Line(dst, vis.top() + j) + vis.left();
+    if (h.identity) {
+      for (int i = 0; i < width; ++i) d[i] = SummedPixel(sum.data() + 4 * i);
+      continue;
+    }
+    for (int i = 0; i < span; ++i) row[lo + i] = SummedPixel(sum.data() + 4 * i);
+    StretchRow(row.data(), h, width, h.whole ? d : acrossRow.data());
+    if (h.whole) continue;
+    for (int i = 0; i < width; ++i)
+      if (covered(i)) d[i] = acrossRow[i];
+  }
+}
+
+void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle) {
+  const int W = dest.width(), H = dest.height();
+  if (W <= 0 || H <= 0) return;
+  while (angle >= 360) angle -= 360;
+  const double r = -angle * 0.017453292519943295;
+  const double c = std::cos(r), s = std::sin(r);
+  const int cx = W / 2, cy = H / 2;
+  const int sw = std::min(W, source.width()), sh = std::min(H, source.height());
+  std::vector<const QRgb*> rows(std::max(sh, 0));
+  for (int y = 0; y < sh; ++y) rows[y] = Line(source, y);
+  // The products of each column, once: the sums below are the same sums of the same products.
+  std::vector<double> xc(W), xs(W);
+  for (int x = 0; x < W; ++x) {
+    xc[x] = (x - cx) * c;
+    xs[x] = (x - cx) * s;
+  }
+  // Tiles of the target keep the reads of a turned picture close together; each pixel is
+  // computed on its own, so the order does not change the result.
+  constexpr int kTile = 32;
+  int sxs[kTile], sys[kTile];
+  for (int ty = 0; ty < H; ty += kTile)
+    for (int tx = 0; tx < W; tx += kTile) {
+      const int n = std::min(kTile, W - tx);
+      for (int y = ty; y < std::min(ty + kTile, H); ++y) {
+        const double dy = y - cy, ys = dy * s, yc = dy * c;
+        const double* pc = xc.data() + tx;
+        const double* ps = xs.data() + tx;
+        if (!counterClockwise) {
+          for (int i = 0; i < n; ++i) {
+            sxs[i] = CeilToInt(pc[i] - ys) + cx;
+            sys[i] = CeilToInt(ps[i] + yc) + cy;
+          }
+        } else {
+          for (int i = 0; i < n; ++i) {
+            sxs[i] = CeilToInt(pc[i] + ys) + cx;
+            sys[i] = CeilToInt(yc - ps[i]) + cy;
+          }
+        }
+        QRgb* d = Line(dest, y) + tx;
+        for (int i = 0; i < n; ++i) {
+          const int sx = sxs[i], sy = sys[i];
+          d[i] = (unsigned(sx) < unsigned(sw) && unsigned(sy) < unsigned(sh)) ? rows[sy][sx] : kBlack;
+        }
+      }
+    }
+}
+
+}  // namespace preview

@@ -1,0 +1,46 @@
+#pragma once
+// The pixel work of the effects, on 32-bit pictures (QImage::Format_RGB32), a scan line at a
+// time. Every function cuts its rectangles to both pictures: nothing outside them is read or
+// written, and rectangles of width or height 0 or less draw nothing.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include "preview/effects/EffectCanvas.h"
+
+namespace preview {
+
+// Output level of a channel of level i (0-255) at a fade of percent (0-100): the square of the
+// level, scaled by percent of 255 held as a single float, truncated.
+int FadeLevel(int i, int percent);
+TFadeTable BuildFadeTable(int percent);
+
+// The strip column (0-15) that output column j of a 3D band of n columns shows. n is 3, 5, 8
+// or 12; other n of 2 or more work the same way, below 2 it gives 0.
+int ScaleStep(int n, int j);
+
+// Cuts a copy of to.size() pixels, from `from` in a picture of srcBounds into `to` in a picture
+// of dstBounds, to both. False when nothing is left.
+bool ClipCopy(QRect& to, QPoint& from, const QRect& dstBounds, const QRect& srcBounds);
+
+void FillPixels(QImage& dst, const QRect& r, QRgb colour);
+void CopyPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from);
+// dst may be src: overlapping copies inside one picture come out as if through a copy.
+void CopyWithin(QImage& image, const QRect& to, QPoint from);
+void XorPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from);
+void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, const TFadeTable& table);
+void MirrorPixels(QImage& dst, const QRect& area, const QImage& src, bool horizontal);
+void BlinkTextPixels(QImage& image, const QRect& area, TBlinkTextRule rule);
+// One-pixel line from `from` up to, not including, `to`.
+void DrawLinePixels(QImage& image, QPoint from, QPoint to, QRgb colour);
+
+// to <- the rectangle from of src, scaled; each output pixel is the average of the source pixels
+// it covers (weighted by how much of each it covers). Parts of to that map outside src stay.
+void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect& from);
+
+// Every pixel of dest <- source turned by angle degrees about dest's centre: clockwise on the
+// screen, counter-clockwise with the flag. Only dest's size of source counts from its top-left
+// corner; positions outside it read black. Nearest pixel by the ceiling, no interpolation.
+void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle);
+
+}  // namespace preview

@@ -1,0 +1,216 @@
+// The pixel work under the effects: fade levels, the 3D band columns, the turn, the stretch,
+// lines and the cutting of copies to both pictures.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "EffectTestSupport.h"
+#include "preview/effects/PixelPasses.h"
+
+using namespace preview;
+
+namespace {
+
+QImage Filled(int w, int h, QRgb c) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(c);
+  return image;
+}
+
+// A picture of 8 x 8 blocks in distinct colours, so a turn or a stretch shows where it went.
+QImage BlockPicture(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x / 8) * 40 % 256, (y / 8) * 60 % 256, ((x / 8 + y / 8) % 2) * 200));
+  return image;
+}
+
+}  // namespace
+
+TEST(FadeTableTest, LevelsOfTheExamples) {
+  struct TCase {
+    int percent, entry, level;
+  } cases[] = {
+      {100, 128, 64}, {100, 255, 255}, {50, 255, 127}, {10, 255, 25}, {10, 128, 6},
+      {30, 255, 76},  {30, 128, 19},   {0, 255, 0},    {100, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(FadeLevel(c.entry, c.percent), c.level) << c.entry << " at " << c.percent << "%";
+    EXPECT_EQ(BuildFadeTable(c.percent).Level[c.entry], c.level);
+  }
+}
+
+TEST(ScaleStepTest, BandColumnsOfEachBandWidth) {
+  const std::vector<std::pair<int, std::vector<int>>> table = {
+      {3, {0, 8, 15}},
+      {5, {0, 4, 8, 12, 15}},
+      {8, {0, 2, 5, 7, 9, 11, 13, 15}},
+      {12, {0, 1, 2, 4, 5, 7, 9, 10, 11, 13, 14, 15}},
+  };
+  for (const auto& [n, columns] : table)
+    for (int j = 0; j < n; ++j) EXPECT_EQ(ScaleStep(n, j), columns[j]) << "n " << n << " j " << j;
+  EXPECT_EQ(ScaleStep(1, 0), 0);  // no division by zero
+}
+
+TEST(ClipCopyTest, CutsToBothPictures) {
+  const QRect dst(0, 0, 10, 10), src(0, 0, 4, 4);
+  QRect to(-2, 1, 8, 2);
+  QPoint from(0, 0);
+  ASSERT_TRUE(ClipCopy(to, from, dst, src));
+  EXPECT_EQ(to, QRect(0, 1, 2, 2));  // the source ends at x 4, two columns after the cut
+  EXPECT_EQ(from, QPoint(2, 0));
+  QRect none(0, 0, 5, -3);
+  EXPECT_FALSE(ClipCopy(none, from, dst, src));
+  QRect away(0, 0, 3, 3);
+  QPoint past(4, 0);
+  EXPECT_FALSE(ClipCopy(away, past, dst, src));
+}
+
+TEST(PixelPassTest, CopyWithinOneImageMovesOverlappingRows) {
+  QImage image = PositionPicture(8, 8);
+  CopyWithin(image, QRect(0, 1, 8, 7), QPoint(0, 0));  // everything one row down
+  EXPECT_EQ(image.pixel(3, 7), PositionColour(3, 6));
+  EXPECT_EQ(image.pixel(3, 1), PositionColour(3, 0));
+  CopyWithin(image, QRect(0, 0, 7, 8), QPoint(1, 0));  // one column left
+  EXPECT_EQ(image.pixel(0, 7), PositionColour(1, 6));
+}
+
+TEST(PixelPassTest, LinesLeaveOutTheirLastPoint) {
+  QImage image = Filled(8, 8, kBlack);
+  DrawLinePixels(image, QPoint(2, 0), QPoint(2, 8), kYellow);
+  EXPECT_EQ(image.pixel(2, 7), kYellow);
+  DrawLinePixels(image, QPoint(6, 0), QPoint(3, 3), kYellow);  // a diagonal down to the left
+  EXPECT_EQ(image.pixel(6, 0), kYellow);
+  EXPECT_EQ(image.pixel(4, 2), kYellow);
+  EXPECT_EQ(image.pixel(3, 3), kBlack);
+  DrawLinePixels(image, QPoint(-5, 1), QPoint(20, 1), kYellow);  // cut to the picture
+  EXPECT_EQ(image.pixel(7, 1), kYellow);
+}
+
+TEST(PixelPassTest, MirrorsFlipTheArea) {
+  const QImage source = PositionPicture(10, 6);
+  QImage target = Filled(10, 6, kBlack);
+  MirrorPixels(target, QRect(2, 1, 4, 3), source, true);
+  EXPECT_EQ(target.pixel(2, 1), PositionColour(5, 1));
+  EXPECT_EQ(target.pixel(5, 3), PositionColour(2, 3));
+  EXPECT_EQ(target.pixel(6, 1), kBlack);
+  MirrorPixels(target, QRect(2, 1, 4, 3), source, false);
+  EXPECT_EQ(target.pixel(2, 1), PositionColour(2, 3));
+}
+
+TEST(PixelPassTest, BlinkTextRules) {
+  struct TCase {
+    TBlinkTextRule rule;
+    QRgb in, out;
+  } cases[] = {
+      {TBlinkTextRule::ClearRed, qRgb(255, 255, 0), qRgb(0, 255, 0)},        // yellow turns green
+      {TBlinkTextRule::ClearRed, qRgb(255, 255, 255), qRgb(0, 255, 255)},    // white turns cyan
+      {TBlinkTextRule::ClearRedGreen, qRgb(255, 255, 255), qRgb(0, 0, 255)},  // Yellow: white turns blue
+      {TBlinkTextRule::ClearBlue, qRgb(10, 20, 30), qRgb(10, 20, 0)},
+      {TBlinkTextRule::BlankRedClass, qRgb(200, 0, 77), kBlack},  // red with any blue is red
+      {TBlinkTextRule::BlankRedClass, qRgb(200, 5, 0), qRgb(200, 5, 0)},
+      {TBlinkTextRule::BlankGreenClass, qRgb(0, 90, 0), kBlack},
+      {TBlinkTextRule::BlankGreenClass, qRgb(255, 255, 0), qRgb(255, 255, 0)},
+      {TBlinkTextRule::BlankYellowClass, qRgb(255, 255, 0), kBlack},
+      {TBlinkTextRule::BlankYellowClass, qRgb(255, 0, 0), qRgb(255, 0, 0)},
+  };
+  for (const TCase& c : cases) {
+    QImage image = Filled(2, 1, c.in);
+    BlinkTextPixels(image, QRect(0, 0, 1, 1), c.rule);
+    EXPECT_EQ(image.pixel(0, 0), c.out) << BlinkTextRuleName(c.rule).toStdString();
+    EXPECT_EQ(image.pixel(1, 0), c.in);  // outside the area
+  }
+}
+
+TEST(StretchTest, AveragesWhatEachPixelCovers) {
+  QImage source(4, 1, QImage::Format_RGB32);
+  source.setPixel(0, 0, qRgb(0, 0, 0));
+  source.setPixel(1, 0, qRgb(200, 100, 50));
+  source.setPixel(2, 0, qRgb(100, 100, 100));
+  source.setPixel(3, 0, qRgb(100, 100, 100));
+  QImage half = Filled(2, 1, kBlack);
+  StretchPixels(half, QRect(0, 0, 2, 1), source, QRect(0, 0, 4, 1));
+  EXPECT_EQ(half.pixel(0, 0), qRgb(100, 50, 25));
+  EXPECT_EQ(half.pixel(1, 0), qRgb(100, 100, 100));
+  QImage twice = Filled(8, 2, kBlack);
+  StretchPixels(twice, QRect(0, 0, 8, 2), source, QRect(0, 0, 4, 1));
+  EXPECT_EQ(twice.pixel(2, 1), qRgb(200, 100, 50));
+  EXPECT_EQ(twice.pixel(3, 0), qRgb(200, 100, 50));
+}
+
+TEST(StretchTest, PartsOutsideEitherPictureStay) {
+  const QImage source = Filled(4, 4, qRgb(0, 255, 0));
+  QImage target = Filled(8, 8, qRgb(9, 9, 9));
+  // Twice the source's width asked from x 2: only the half the source has is drawn.
+  StretchPixels(target, QRect(-4, 0, 16, 4), source, QRect(2, 0, 4, 2));
+  EXPECT_EQ(target.pixel(0, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(target.pixel(3, 3), qRgb(0, 255, 0));
+  EXPECT_EQ(target.pixel(4, 0), qRgb(9, 9, 9));
+  EXPECT_EQ(target.pixel(0, 4), qRgb(9, 9, 9));
+}
+
+TEST(StretchTest, FollowsASmoothScaleWithinOnePixel) {
+  const QImage source = BlockPicture(96, 32);
+  QImage target = Filled(95, 31, kBlack);
+  StretchPixels(target, target.rect(), source, source.rect());
+  const QImage reference = source.scaled(95, 31, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  QString where;
+  EXPECT_TRUE(MatchesWithinOnePixel(target, reference, 2, &where)) << where.toStdString();
+}
+
+TEST(RotateBitmapTest, NoTurnAndAFullTurnKeepEveryPixel) {
+  const QImage source = PositionPicture(20, 10);
+  for (double angle : {0.0, 360.0, 720.0}) {
+    QImage dest = Filled(20, 10, kBlack);
+    RotateBitmap(source, dest, false, angle);
+    EXPECT_EQ(dest, source) << angle;
+  }
+}
+
+TEST(RotateBitmapTest, QuarterTurnsFollowTheExactTurnWithinOnePixel) {
+  // The exact quarter turns of the pixels about (w div 2, h div 2); the turn itself may sit one
+  // pixel off them, where its sine and cosine are not exact zeros.
+  const QImage source = BlockPicture(48, 48);
+  const int cx = 24, cy = 24;
+  struct TCase {
+    bool ccw;
+    double angle;
+    int quarters;  // clockwise on the screen
+  } cases[] = {{false, 90, 1}, {false, 180, 2}, {false, 270, 3}, {true, 90, 3}, {true, 270, 1}};
+  for (const TCase& c : cases) {
+    QImage dest = Filled(48, 48, kBlack);
+    RotateBitmap(source, dest, c.ccw, c.angle);
+    QImage reference = Filled(48, 48, kBlack);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x) {
+        const int dx = x - cx, dy = y - cy;
+        const QPoint from = c.quarters == 1 ? QPoint(cx + dy, cy - dx) : c.quarters == 2 ? QPoint(cx - dx, cy - dy) : QPoint(cx - dy, cy + dx);
+        if (source.rect().contains(from)) reference.setPixel(x, y, source.pixel(from));
+      }
+    QString where;
+    EXPECT_TRUE(MatchesWithinOnePixel(dest, reference, 0, &where)) << c.angle << (c.ccw ? " ccw " : " cw ") << where.toStdString();
+  }
+}
+
+TEST(RotateBitmapTest, ThirtyDegreesLeavesBlackCornersAndDirectionsMirror) {
+  const QImage source = Filled(40, 20, qRgb(255, 255, 255));
+  QImage cw = Filled(40, 20, kBlack), ccw = Filled(40, 20, kBlack);
+  RotateBitmap(source, cw, false, 30);
+  RotateBitmap(source, ccw, true, 330);
+  EXPECT_EQ(cw.pixel(0, 0), kBlack);
+  EXPECT_EQ(cw.pixel(20, 10), qRgb(255, 255, 255));
+  // Counter-clockwise by 330 is clockwise by 30, up to the last bit of the sine and cosine.
+  int differing = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) differing += cw.pixel(x, y) != ccw.pixel(x, y);
+  EXPECT_LE(differing, 8);
+}
+
+TEST(RotateBitmapTest, OnlyDestSizeOfTheSourceCounts) {
+  // A source larger than dest: its parts beyond dest's size are never shown.
+  QImage source = Filled(60, 20, qRgb(0, 0, 255));
+  QPainter(&source).fillRect(QRect(40, 0, 20, 20), Qt::red);
+  QImage dest = Filled(40, 20, kBlack);
+  RotateBitmap(source, dest, false, 180);
+  for (int x = 0; x < 40; x += 7) EXPECT_NE(dest.pixel(x, 10), qRgb(255, 0, 0)) << x;
+}
