@@ -62,6 +62,7 @@ class TFormText;
 
 class TOnlineCommands;
 struct TControlCommandContext;
+struct THardwareCommandContext;
 
 class TFormMain : public QMainWindow,
                   public TAppServices,
@@ -201,6 +202,9 @@ class TFormMain : public QMainWindow,
   void OpenLinkSetup(QWidget* owner) override;
   void OpenBoardSizeWindow(QWidget* owner) override;
   TConsoleSettings ConsoleSettings() const override;
+  TBoardSizeSettings BoardSize() const override;
+  bool ConfirmScheduleReplace() override;
+  void ApplyBoardSize(const TBoardSizeSettings& values) override;
   // The controller commands with this window's sign combo (null until FormCreate made them).
   TOnlineCommands* OnlineCommands() { return bench_.OnlineCommands(); }
 
@@ -269,7 +273,7 @@ class TFormMain : public QMainWindow,
           *EtcSettingForm = nullptr, *TimeSetForm = nullptr, *MessageInfoForm = nullptr, *EntSetForm = nullptr,
           *ProtocolForm = nullptr, *KELMImageForm = nullptr, *TempSetupForm = nullptr, *TotSetupForm = nullptr,
           *EffectForm = nullptr, *FirmwareForm = nullptr, *LEDSetForm = nullptr, *AboutForm = nullptr,
-          *KELMFileListForm = nullptr;
+          *KELMFileListForm = nullptr, *MacSettingForm = nullptr, *LanSettingForm = nullptr;
 
   // --- Controls (named as the frame names them) ---
   QFrame* ToolbarMain;
@@ -391,6 +395,8 @@ class TFormMain : public QMainWindow,
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
   TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
+  THardwareCommandContext HardwareCommandContext();  // the hardware windows' rows
+  void ConnectBoardData();
   TTargetChoice SignComboChoice() const;
   void InstallTransferRows();
   void ReportMissingWindow(const QString& windowClass, const QString& captionKey);

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "control/ui/HardwareCommandRows.h"
 #include "app/AppTexts.h"
 #include "app/BoardSelector.h"
 #include "app/FormLog.h"
@@ -138,6 +139,7 @@ void TFormMain::InstallCommands() {
   bench_.CreateControl(*this);
   InstallControlCommands(table, ControlCommandContext());
   InstallTransferRows();
+  InstallHardwareCommands(table, HardwareCommandContext());
   InstallFrameCommands();
 }
 

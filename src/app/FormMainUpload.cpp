@@ -124,14 +124,14 @@ void TFormMain::TakeBoardParamSettings(const TBoardParamSettings& s) {
   Settings.Board.ModuleWidth = s.ModuleWidth;
   Settings.Board.ModuleHeight = s.ModuleHeight;
   for (int i = 0; i < 4; ++i) {
-    Settings.Bright[i] = s.Bright[static_cast<size_t>(i)];
-    Settings.btTime[i] = s.btTime[static_cast<size_t>(i)];
+    Settings.Brightness.Bright[i] = s.Bright[static_cast<size_t>(i)];
+    Settings.Brightness.btTime[i] = s.btTime[static_cast<size_t>(i)];
   }
-  Settings.BrightnessAuto = s.BrightnessAuto != 0;
-  Settings.CDSMin = s.CDSMin;
-  Settings.CDSMax = s.CDSMax;
-  Settings.BrightLow = s.BrightLow;
-  Settings.BrightHigh = s.BrightHigh;
+  Settings.Brightness.BrightnessAuto = s.BrightnessAuto != 0;
+  Settings.Brightness.CDSMin = s.CDSMin;
+  Settings.Brightness.CDSMax = s.CDSMax;
+  Settings.Brightness.BrightLow = s.BrightLow;
+  Settings.Brightness.BrightHigh = s.BrightHigh;
   // The schedule reads the drive's board schedule next, at the drive's board size: the board
   // section it holds is the one just set.
   LayOutBoardView();

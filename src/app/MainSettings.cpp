@@ -215,15 +215,15 @@ std::vector<TSettingsKey> BuildKeyTable() {
   for (int n = 0; n < 3; ++n) t.Int(QString("FontCheck%1").arg(n + 1), FIELD(FontCheck[i]), 0, n);
   const int fontIndex[6] = {1, 5, 6, 1, 5, 6};
   for (int n = 0; n < 6; ++n) t.Int(QString("FontIndex%1").arg(n + 1), FIELD(FontIndex[i]), fontIndex[n], n);
-  t.Int("PNIndex", FIELD(PNIndex), 0);
-  t.Text("PValue1", FIELD(PValue1), "0");
-  t.Text("PValue2", FIELD(PValue2), "0");
-  t.Text("NValue1", FIELD(NValue1), "0");
-  t.Text("NValue2", FIELD(NValue2), "0");
-  t.Text("ONValue1", FIELD(ONValue1), "0");
-  t.Text("ONValue2", FIELD(ONValue2), "0");
-  t.Text("OFFValue1", FIELD(OFFValue1), "0");
-  t.Text("OFFValue2", FIELD(OFFValue2), "0");
+  t.Int("PNIndex", FIELD(Temperature.PNIndex), 0);
+  t.Text("PValue1", FIELD(Temperature.PValue1), "0");
+  t.Text("PValue2", FIELD(Temperature.PValue2), "0");
+  t.Text("NValue1", FIELD(Temperature.NValue1), "0");
+  t.Text("NValue2", FIELD(Temperature.NValue2), "0");
+  t.Text("ONValue1", FIELD(Temperature.ONValue1), "0");
+  t.Text("ONValue2", FIELD(Temperature.ONValue2), "0");
+  t.Text("OFFValue1", FIELD(Temperature.OFFValue1), "0");
+  t.Text("OFFValue2", FIELD(Temperature.OFFValue2), "0");
   t.Int("KELMType", FIELD(KELMType), 1).use = kWrite;
   t.Int("KELMType2", FIELD(KELMType2), 0);
   t.Int("ProgramType", FIELD(Board.ProgramType), kBoard.ProgramType).rule = TDefaultRule::BoardReader;
@@ -239,9 +239,9 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("Restart", FIELD(Restart), 0).use = kRead;
   t.Int("DirectIPCnt", FIELD(DirectIPCnt), 0);
   t.Int("DirectIPIndex", FIELD(DirectIPIndex), 0);
-  for (int n = 0; n < 6; ++n) t.Int(QString("MacValue%1").arg(n + 1), FIELD(MacValue[i]), 0, n);
+  for (int n = 0; n < 6; ++n) t.Int(QString("MacValue%1").arg(n + 1), FIELD(Mac.MacValue[i]), 0, n);
   for (int n = 0; n < 7; ++n) t.Int(QString("AutoChecked%1").arg(n + 1), FIELD(AutoChecked[i]), 1, n);
-  t.Int("UseLAN", FIELD(UseLAN), 0);
+  t.Int("UseLAN", FIELD(Mac.UseLAN), 0);
   t.Text("Lang", FIELD(LanguageName), "").rule = TDefaultRule::BoardReader;
 
   t.Section("D-Day");
@@ -268,34 +268,34 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("DDayDay", FIELD(DDayDay), 0);
 
   t.Section("Time");
-  t.Int("Day", FIELD(Day), 0);
-  t.Int("PowerBoot", FIELD(PowerBoot), 1);
-  t.Int("Option", FIELD(Option), 0).rule = TDefaultRule::CurrentValue;
+  t.Int("Day", FIELD(Power.Day), 0);
+  t.Int("PowerBoot", FIELD(Power.PowerBoot), 1);
+  t.Int("Option", FIELD(Power.Option), 0).rule = TDefaultRule::CurrentValue;
   // Month and day of the power records are stored but read by nothing; 1 January keeps them valid.
-  t.Int("StartTime.Month", FIELD(StartTime.Month), 1);
-  t.Int("StartTime.Day", FIELD(StartTime.Day), 1);
-  t.Int("StartTime.WeekDay", FIELD(StartTime.WeekDay), 0);
-  t.Int("StartTime.Hour", FIELD(StartTime.Hour), 0);
-  t.Int("StartTime.Minute", FIELD(StartTime.Minute), 0);
-  t.Int("EndTime.Month", FIELD(EndTime.Month), 1);
-  t.Int("EndTime.Day", FIELD(EndTime.Day), 1);
-  t.Int("EndTime.WeekDay", FIELD(EndTime.WeekDay), 0);
-  t.Int("EndTime.Hour", FIELD(EndTime.Hour), 0);
-  t.Int("EndTime.Minute", FIELD(EndTime.Minute), 0);
+  t.Int("StartTime.Month", FIELD(Power.StartTime.Month), 1);
+  t.Int("StartTime.Day", FIELD(Power.StartTime.Day), 1);
+  t.Int("StartTime.WeekDay", FIELD(Power.StartTime.WeekDay), 0);
+  t.Int("StartTime.Hour", FIELD(Power.StartTime.Hour), 0);
+  t.Int("StartTime.Minute", FIELD(Power.StartTime.Minute), 0);
+  t.Int("EndTime.Month", FIELD(Power.EndTime.Month), 1);
+  t.Int("EndTime.Day", FIELD(Power.EndTime.Day), 1);
+  t.Int("EndTime.WeekDay", FIELD(Power.EndTime.WeekDay), 0);
+  t.Int("EndTime.Hour", FIELD(Power.EndTime.Hour), 0);
+  t.Int("EndTime.Minute", FIELD(Power.EndTime.Minute), 0);
 
   t.Section("Bright");
   const int bright[4] = {50, 100, 70, 30};
-  for (int n = 0; n < 4; ++n) t.Int(QString("Bright%1").arg(n + 1), FIELD(Bright[i]), bright[n], n);
-  t.Int("BrightR", FIELD(BrightR), 0);
-  t.Int("BrightG", FIELD(BrightG), 0);
+  for (int n = 0; n < 4; ++n) t.Int(QString("Bright%1").arg(n + 1), FIELD(Brightness.Bright[i]), bright[n], n);
+  t.Int("BrightR", FIELD(Brightness.BrightR), 0);
+  t.Int("BrightG", FIELD(Brightness.BrightG), 0);
   const char* btTimes[4] = {"6", "12", "18", "0"};
-  for (int n = 0; n < 4; ++n) t.Text(QString("btTime%1").arg(n + 1), FIELD(btTime[i]), btTimes[n], n);
-  t.Int("BrightnessAuto", FIELD(BrightnessAuto), 0);
-  t.Int("CDSMin", FIELD(CDSMin), 20);
-  t.Int("CDSMax", FIELD(CDSMax), 80);
-  t.Int("BrightLow", FIELD(BrightLow), 10);
-  t.Int("BrightHigh", FIELD(BrightHigh), 100);
-  t.Int("EffectSpeed", FIELD(EffectSpeed), 1);
+  for (int n = 0; n < 4; ++n) t.Text(QString("btTime%1").arg(n + 1), FIELD(Brightness.btTime[i]), btTimes[n], n);
+  t.Int("BrightnessAuto", FIELD(Brightness.BrightnessAuto), 0);
+  t.Int("CDSMin", FIELD(Brightness.CDSMin), 20);
+  t.Int("CDSMax", FIELD(Brightness.CDSMax), 80);
+  t.Int("BrightLow", FIELD(Brightness.BrightLow), 10);
+  t.Int("BrightHigh", FIELD(Brightness.BrightHigh), 100);
+  t.Int("EffectSpeed", FIELD(Brightness.EffectSpeed), 1);
   return keys;
 }
 

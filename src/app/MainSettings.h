@@ -15,19 +15,11 @@
 
 #include "appcore/BoardGeometry.h"
 #include "appcore/MainBoardSettings.h"
+#include "control/HardwareSettings.h"
 #include "link/LinkSettings.h"
 #include "registry/SignListSettings.h"
 #include "schedule/ScheduleModel.h"
 #include "upload/UploadSettings.h"
-
-// A date-time record of the power schedule, stored as StartTime.Month ... EndTime.Minute.
-struct TPowerTime {
-  quint16 Month = 0;
-  quint16 Day = 0;
-  quint16 WeekDay = 0;
-  quint16 Hour = 0;
-  quint16 Minute = 0;
-};
 
 // Keys the areas read live in their sections, each key in one place; the areas are given their
 // section by reference. The rest are the main program's own (and the windows' still to come).
@@ -107,8 +99,7 @@ struct TMainSettings {
   QString FontNames[4][3];      // keys FontName11 ... FontName43
   bool FontCheck[3] = {};
   int FontIndex[6] = {};  // the first three are the font slot kinds
-  int PNIndex = 0;
-  QString PValue1, PValue2, NValue1, NValue2, ONValue1, ONValue2, OFFValue1, OFFValue2;
+  TTemperatureSettings Temperature;  // PNIndex, PValue1 ... OFFValue2
   int KELMType = 0;  // written, never read: 1 after every load
   int KELMType2 = 0;
   int SectionSize = 0;
@@ -123,9 +114,8 @@ struct TMainSettings {
   bool Restart = false;
   quint8 DirectIPCnt = 0;
   quint8 DirectIPIndex = 0;
-  quint8 MacValue[6] = {};
   bool AutoChecked[7] = {};
-  bool UseLAN = false;
+  TMacSettings Mac;  // MacValue1 ... MacValue6, UseLAN
   QString LanguageName;  // key Lang
 
   // [D-Day]
@@ -137,22 +127,9 @@ struct TMainSettings {
   qint8 DDayColor1 = 0, DDayColor2 = 0;
   int DDayYear = 0, DDayMonth = 0, DDayDay = 0;
 
-  // [Time]
-  quint8 Day = 0;
-  bool PowerBoot = false;
-  qint8 Option = 0;
-  TPowerTime StartTime;
-  TPowerTime EndTime;
-
-  // [Bright]
-  int Bright[4] = {};
-  int BrightR = 0;
-  int BrightG = 0;
-  QString btTime[4];
-  bool BrightnessAuto = false;
-  int CDSMin = 0, CDSMax = 0;
-  int BrightLow = 0, BrightHigh = 0;
-  int EffectSpeed = 0;
+  // [Time] and [Bright]: the sections of the power times and brightness windows.
+  TPowerTimeSettings Power;        // Day, PowerBoot, Option, StartTime.*, EndTime.*
+  TBrightnessSettings Brightness;  // Bright1 ... EffectSpeed
 
   // Derived at load, not keys of their own.
   float FirmwareVersion = 0.f;  // from VerInfo2, 6.5 when it holds no number

@@ -19,11 +19,6 @@ struct TPendingWindow {
   const char* captionKey;
 };
 const TPendingWindow kPendingWindows[] = {
-    {"NProgramSeting", "TFormSignSeting", "MenuProgramSeting"},  // then SaveSettings
-    {"NControl", "TFormControl", "MenuControl"},                 // then SaveSettings
-    {"NPowerOnOff", "TFormOnOffTime", "MenuPowerOnOff"},         // SaveSettings on OK
-    {"NTempSetup", "TFormTempSetup", "MenuTempSeting"},
-    {"NLEDSet", "TFormLEDSet", "MenuLEDSetting"},
     {"NFormSet", "TFormMessageInfo", "MenuFormSet"},
     {"NGolfData", "TFormMessageInfo", "MenuServerData"},
     {"NMeasure", "TFormMessageInfo", "MenuMeasure"},        // then SaveDisplaySettings(2)

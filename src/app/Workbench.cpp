@@ -109,17 +109,17 @@ void FillBoardParamSettings(const TMainSettings& settings, TBoardParamSettings& 
   p.ModuleWidth = settings.Board.ModuleWidth;
   p.ModuleHeight = settings.Board.ModuleHeight;
   for (int i = 0; i < 4; ++i) {
-    p.Bright[static_cast<size_t>(i)] = settings.Bright[i];
-    p.btTime[static_cast<size_t>(i)] = settings.btTime[i];
+    p.Bright[static_cast<size_t>(i)] = settings.Brightness.Bright[i];
+    p.btTime[static_cast<size_t>(i)] = settings.Brightness.btTime[i];
   }
-  p.BrightnessAuto = settings.BrightnessAuto ? 1 : 0;
-  p.CDSMin = settings.CDSMin;
-  p.CDSMax = settings.CDSMax;
-  p.BrightLow = settings.BrightLow;
-  p.BrightHigh = settings.BrightHigh;
-  p.PowerOffDays = settings.Day;
-  p.StartTime = QTime(settings.StartTime.Hour % 24, settings.StartTime.Minute % 60);
-  p.EndTime = QTime(settings.EndTime.Hour % 24, settings.EndTime.Minute % 60);
+  p.BrightnessAuto = settings.Brightness.BrightnessAuto ? 1 : 0;
+  p.CDSMin = settings.Brightness.CDSMin;
+  p.CDSMax = settings.Brightness.CDSMax;
+  p.BrightLow = settings.Brightness.BrightLow;
+  p.BrightHigh = settings.Brightness.BrightHigh;
+  p.PowerOffDays = settings.Power.Day;
+  p.StartTime = QTime(settings.Power.StartTime.Hour % 24, settings.Power.StartTime.Minute % 60);
+  p.EndTime = QTime(settings.Power.EndTime.Hour % 24, settings.Power.EndTime.Minute % 60);
   p.DDayYear = settings.DDayYear;
   p.DDayMonth = settings.DDayMonth;
   p.DDayDay = settings.DDayDay;

@@ -99,7 +99,8 @@ class TWorkbench {
   TControlSettings ControlSettings{Settings.Board.ProgramType, VersionParts,        Settings.DisplayType,
                                    Settings.ColorOder,         Settings.LanguageName, InfoDisplayChoice,
                                    Settings.MainFormHide,      Settings.ShowHomePage, Settings.ShowTitleLeft,
-                                   Folders.LogFolder,          Settings.HomePage};
+                                   Folders.LogFolder,          Settings.HomePage,     Settings.DivPort[0],
+                                   Settings.KELMType,          AppDir + Folders.SysFolder};
   TControlContext ControlContext(TControlHost& host) {
     return {services_, *link_, Signs.Records(), ControlSettings, host};
   }

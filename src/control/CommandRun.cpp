@@ -1,5 +1,7 @@
 #include "control/CommandRun.h"
 
+#include <QFileInfo>
+
 #include "link/BoardLink.h"
 
 TCommandRun RunCommand(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls,
@@ -29,4 +31,10 @@ void LogLabelled(TControlContext& c, const QString& prefix, const QString& label
 
 void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText, bool ok) {
   c.services.WriteLog(prefix, (ok ? okText : failText) + c.link.PacketText(), ok ? clBlack : clRed);
+}
+
+bool StoreBoardParamBytes(TBoardLink& link, const std::function<void(TBoardParams&)>& change) {
+  if (!QFileInfo::exists(link.ParamFilePath()) && !link.BoardParamFile(TParamFileMode::Build)) return false;
+  change(link.board.BoardParams);
+  return link.BoardParamFile(TParamFileMode::Store);
 }

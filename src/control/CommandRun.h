@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "control/ControlContext.h"
+#include "link/BoardParams.h"
 #include "registry/BoardCommandLoop.h"
 
 // Resolves the target, then disables, walks and enables. Returns the loop's result; nothing ran
@@ -27,3 +28,7 @@ void LogResult(TControlContext& c, const QString& prefix, const QString& okText,
 
 // The single board of the link settings gets the senders' error box; a group member never does.
 inline bool WantsErrorBox(const TCommandTarget& target) { return target.kind != TCommandTarget::Group; }
+
+// param000.set with a change: built from the settings first when it does not exist, then the
+// changed block written over it. False when a file operation failed (the link logged it).
+bool StoreBoardParamBytes(TBoardLink& link, const std::function<void(TBoardParams&)>& change);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "control/HardwareSettings.h"
 #include "messages/ui/ConsoleCommands.h"
 #include "registry/SignRecord.h"
 
@@ -29,6 +30,11 @@ struct TControlSettings {
   QString& ShowTitleLeft;
   QString& LogFolder;
   QString& HomePage;         // the maker's web address of the information window
+  // The hardware windows: the divided screen's first port (temperature, MAC), the controller
+  // kind (0 or less: no light sensor, the brightness window hides its automatic panel).
+  QString& DivPort1;
+  int& KELMType;
+  QString SysFolderPath;  // the program's Sys folder (LEDModuleNoticeData.dat)
 };
 
 // What the commands ask of the main window. TFormMain implements it; every member has a harmless
@@ -59,6 +65,13 @@ class TControlHost {
   virtual void OpenLinkSetup(QWidget* owner) {}
   // The board size and colour depth window.
   virtual void OpenBoardSizeWindow(QWidget* owner) {}
+  // The board size window: the program's size and depth settings; the question before the open
+  // schedule is replaced by a new one (false: the operator keeps it, nothing changes); and the
+  // program rebuilt for new values (settings, console sections, new schedule, board panels,
+  // captions).
+  virtual TBoardSizeSettings BoardSize() const { return {}; }
+  virtual bool ConfirmScheduleReplace() { return true; }
+  virtual void ApplyBoardSize(const TBoardSizeSettings& values) {}
   // What the console is laid out from (the board size after that window, among others).
   virtual TConsoleSettings ConsoleSettings() const { return {}; }
 };

@@ -1,7 +1,5 @@
 #include "control/EtcCommands.h"
 
-#include <QFileInfo>
-
 #include "control/ControlTexts.h"
 #include "control/LedModules.h"
 #include "link/BoardLink.h"
@@ -74,13 +72,6 @@ TCommandLoopOptions TEtcCommands::CopiedChoice(const TTargetChoice& choice) cons
   return o;
 }
 
-bool TEtcCommands::StoreParamBlock(const std::function<void(TBoardParams&)>& change) {
-  TBoardLink& link = c_.link;
-  if (!QFileInfo::exists(link.ParamFilePath()) && !link.BoardParamFile(TParamFileMode::Build)) return false;
-  change(link.board.BoardParams);
-  return link.BoardParamFile(TParamFileMode::Store);
-}
-
 bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType, int colourOrder,
                                    const TWalkControls& controls) {
   const QString verInfo1 = c_.link.board.VerInfo1;
@@ -110,7 +101,7 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
                                      o);
   if (!run.resolved) return true;
   const bool kelmG = IsKelmGModel(verInfo1);
-  StoreParamBlock([&](TBoardParams& params) { StoreLedModuleBytes(params, *module, kelmG); });
+  StoreBoardParamBytes(c_.link, [&](TBoardParams& params) { StoreLedModuleBytes(params, *module, kelmG); });
   return true;
 }
 
@@ -151,7 +142,7 @@ void TEtcCommands::SystemInfoDisplay(const TTargetChoice& choice, bool read, int
                                      },
                                      o);
   if (!run.resolved) return;
-  StoreParamBlock([&](TBoardParams& params) { params.bytes[kSystemInfoByte] = static_cast<uint8_t>(cbCrcIndex); });
+  StoreBoardParamBytes(c_.link, [&](TBoardParams& params) { params.bytes[kSystemInfoByte] = static_cast<uint8_t>(cbCrcIndex); });
 }
 
 void TEtcCommands::DeleteMemoryFiles(const TTargetChoice& choice, bool exceptVideo, const TWalkControls& controls) {

@@ -45,7 +45,6 @@ class TEtcCommands {
   // is cleared before the walk and before every board.
   void ShortCommand(const TTargetChoice& choice, uint8_t command, uint8_t data, const QString& label, bool clearCancel,
                     const TWalkControls& controls);
-  bool StoreParamBlock(const std::function<void(TBoardParams&)>& change);
   TStepResult FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill, bool endOfFill);
   bool DeferredCheck(const TBoardContext& b, bool group, bool lastCommand, const QString& okText,
                      const QString& failText);

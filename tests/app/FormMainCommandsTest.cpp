@@ -92,9 +92,9 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"NPort", "TFormComPort", nullptr},           {"NSignMulti", "TFormUserSet", nullptr},
       {"mmLANSetting", "TFormKELMNet", nullptr},    {"mmMenuSetup", "TFormMenuSetup", nullptr},
       {"NLogFile", "TFormLog", nullptr},            {"NSchShow", "TFormLog", nullptr},
-      {"NProgramSeting", nullptr, "TFormSignSeting"}, {"NControl", nullptr, "TFormControl"},
-      {"NPowerOnOff", nullptr, "TFormOnOffTime"},   {"NEtcSeting", "TFormEtcSetting", nullptr},
-      {"NTempSetup", nullptr, "TFormTempSetup"},    {"NLEDSet", nullptr, "TFormLEDSet"},
+      {"NProgramSeting", "TFormSignSeting", nullptr}, {"NControl", "TFormControl", nullptr},
+      {"NPowerOnOff", "TFormOnOffTime", nullptr},   {"NEtcSeting", "TFormEtcSetting", nullptr},
+      {"NTempSetup", "TFormTempSetup", nullptr},    {"NLEDSet", "TFormLEDSet", nullptr},
       {"NFormSet", nullptr, "TFormMessageInfo"},    {"NGolfData", nullptr, "TFormMessageInfo"},
       {"NMeasure", nullptr, "TFormMessageInfo"},    {"NBoardTime", nullptr, "TFormTimeSet"},
       {"NEnt", nullptr, "TFormEntSet"},             {"NProtocol", nullptr, "TFormProtocol"},
@@ -127,6 +127,9 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
   EXPECT_EQ(form_->TextEditorForm, nullptr);
   for (QDialog* w : {form_->KELMImageForm, form_->FontForm, form_->FirmwareForm, form_->KELMFileListForm})
     EXPECT_EQ(w, nullptr);
+  for (QDialog* field : {form_->ControlForm, form_->OnOffTimeForm, form_->TempSetupForm, form_->SignSetingForm,
+                         form_->LEDSetForm})
+    EXPECT_EQ(field, nullptr);
 }
 
 TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {

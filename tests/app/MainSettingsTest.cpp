@@ -47,8 +47,8 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
   EXPECT_EQ(s.TextYPos[5], 80);
   EXPECT_EQ(s.FontIndex[2], 6);
   EXPECT_EQ(s.FontNames[0][1], QString::fromUtf8("바탕체"));
-  EXPECT_EQ(s.Bright[1], 100);
-  EXPECT_EQ(s.btTime[2], "18");
+  EXPECT_EQ(s.Brightness.Bright[1], 100);
+  EXPECT_EQ(s.Brightness.btTime[2], "18");
   EXPECT_TRUE(s.AutoChecked[6]);
   EXPECT_EQ(s.DivPort[3], "COM1");
   EXPECT_EQ(s.MessageCount, 10);
@@ -85,7 +85,7 @@ TEST_F(MainSettingsTest, IntegerKindsKeepTheirBitsAndBadNumbersTakeTheDefault) {
       {"[USER]\r\nImageSendingBlockCount=260", [](const TMainSettings& s) { return s.Link.ImageSendingBlockCount; }, 4},
       {"[Main]\r\nBaudRate1=200", [](const TMainSettings& s) { return s.Link.BaudRate1; }, -56},
       {"[Main]\r\nComKind=300", [](const TMainSettings& s) { return s.Link.ComKind; }, 44},
-      {"[Time]\r\nStartTime.Hour=65537", [](const TMainSettings& s) { return s.StartTime.Hour; }, 1},
+      {"[Time]\r\nStartTime.Hour=65537", [](const TMainSettings& s) { return s.Power.StartTime.Hour; }, 1},
       {"[Main]\r\nModuleWidth=0x1F", [](const TMainSettings& s) { return s.Board.ModuleWidth; }, 31},
       {"[Main]\r\nModuleWidth=$10", [](const TMainSettings& s) { return s.Board.ModuleWidth; }, 16},
       {"[Main]\r\nModuleWidth=12abc", [](const TMainSettings& s) { return s.Board.ModuleWidth; }, 6},
@@ -178,9 +178,9 @@ TEST_F(MainSettingsTest, EveryReadAndWrittenKeyComesBackFromASave) {
   s.Board.MessageDirection = 2;
   s.Link.IPAddress = "10.1.2.3";
   s.FontNames[3][2] = QString::fromUtf8("굴림");
-  s.MacValue[5] = 0xAB;
-  s.EndTime.Minute = 59;
-  s.btTime[0] = "";
+  s.Mac.MacValue[5] = 0xAB;
+  s.Power.EndTime.Minute = 59;
+  s.Brightness.btTime[0] = "";
   s.Link.FlagVersionCheck = true;
   ASSERT_TRUE(SaveMainSettings(IniPath(), s));
   TMainSettings back;
@@ -189,9 +189,9 @@ TEST_F(MainSettingsTest, EveryReadAndWrittenKeyComesBackFromASave) {
   EXPECT_EQ(back.Board.MessageDirection, 2);
   EXPECT_EQ(back.Link.IPAddress, "10.1.2.3");
   EXPECT_EQ(back.FontNames[3][2], QString::fromUtf8("굴림"));
-  EXPECT_EQ(back.MacValue[5], 0xAB);
-  EXPECT_EQ(back.EndTime.Minute, 59);
-  EXPECT_EQ(back.btTime[0], "");  // present but empty stays empty
+  EXPECT_EQ(back.Mac.MacValue[5], 0xAB);
+  EXPECT_EQ(back.Power.EndTime.Minute, 59);
+  EXPECT_EQ(back.Brightness.btTime[0], "");  // present but empty stays empty
   EXPECT_TRUE(back.Link.FlagVersionCheck);
 }
 

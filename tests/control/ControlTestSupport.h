@@ -37,6 +37,12 @@ class TRecordingControlHost : public TControlHost {
   void OpenLinkSetup(QWidget*) override { ++linkSetups; }
   void OpenBoardSizeWindow(QWidget*) override { ++boardSizeWindows; }
   TConsoleSettings ConsoleSettings() const override { return console; }
+  TBoardSizeSettings BoardSize() const override { return boardSize; }
+  bool ConfirmScheduleReplace() override {
+    ++scheduleQuestions;
+    return replaceSchedule;
+  }
+  void ApplyBoardSize(const TBoardSizeSettings& values) override { applied.push_back(values); }
 
   QStringList entries;
   int comboIndex = -1;
@@ -49,6 +55,10 @@ class TRecordingControlHost : public TControlHost {
   QStringList webAddresses;
   int linkSetups = 0, boardSizeWindows = 0;
   TConsoleSettings console;
+  TBoardSizeSettings boardSize;
+  bool replaceSchedule = true;
+  int scheduleQuestions = 0;
+  std::vector<TBoardSizeSettings> applied;
 };
 
 class TControlTest : public TProgramFolderTest {
@@ -85,12 +95,14 @@ class TControlTest : public TProgramFolderTest {
     int displayType = 0, colorOder = 0, infoDisplayChoice = 0;
     QString languageName;
     bool mainFormHide = false, showHomePage = false;
-    QString showTitleLeft, logFolder = "Log", homePage;
+    QString showTitleLeft, logFolder = "Log", homePage, divPort1;
+    int kelmType = 1;
   } stored_;
   TControlSettings settings_{stored_.programType,  stored_.versionParts,      stored_.displayType,
                              stored_.colorOder,    stored_.languageName,      stored_.infoDisplayChoice,
                              stored_.mainFormHide, stored_.showHomePage,      stored_.showTitleLeft,
-                             stored_.logFolder,    stored_.homePage};
+                             stored_.logFolder,    stored_.homePage,          stored_.divPort1,
+                             stored_.kelmType,     QString()};
   TRecordingControlHost host_;
   std::vector<std::unique_ptr<TBoardSim>> sims_;
 };

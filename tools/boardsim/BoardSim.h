@@ -80,6 +80,19 @@ struct TSimConfig {
   // The block size of the running font transfer (PacketKind 0: 512): a font frame carries 1024
   // data bytes whatever it is, and the simulator keeps the first fontBlockSize of them.
   int fontBlockSize = 1024;
+  // Hardware settings. The light sensor (0x69): the sensor value and the LED brightness in percent.
+  uint8_t lightSensor = 55, ledBrightness = 80;
+  // The temperature (0x83) as five characters; the correction (0x84: sign and two digits) and the
+  // automatic ON and OFF temperatures (0x85: four digits) as the board keeps them; a set replaces them.
+  QByteArray temperature = "23.5 ";
+  QByteArray correction = " 00";
+  QByteArray autoTemperatures = "0000";
+  // The MAC address (0x87): the LAN use character and twelve hexadecimal characters; a write
+  // replaces them, a read answers with them.
+  QByteArray macAddress = "0000000000000";
+  // The size command (0x40, or 0x4A with six bytes): a board that takes at most this height and
+  // width answers a larger size with 0xF1 and its limits.
+  std::optional<std::pair<uint8_t, uint8_t>> screenLimit;
   // A second reply sent some time after the reply to a command (boards that announce one).
   std::map<uint8_t, TSimReply> secondReplyFor;
   int secondReplyDelayMs = 100;
