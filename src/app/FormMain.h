@@ -396,7 +396,6 @@ class TFormMain : public QMainWindow,
   void CreateUploadCommands();
   TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
   THardwareCommandContext HardwareCommandContext();  // the hardware windows' rows
-  void ConnectBoardData();
   TTargetChoice SignComboChoice() const;
   void InstallTransferRows();
   void ReportMissingWindow(const QString& windowClass, const QString& captionKey);

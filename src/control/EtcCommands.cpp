@@ -92,7 +92,7 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
   const TCommandRun run = RunCommand(c_, choice, controls,
                                      [&](const TBoardContext& b, const TCommandTarget&) {
                                        const bool sent = c_.link.SendDataCommand(b.linkKind, b.frameAddress, true,
-                                                                                 kSetLedModule, 0, 0, payload);
+                                                                                 kSetLedModule, 0, 0, payload).good;
                                        LogResult(c_, b.logPrefix, ok, fail, sent);
                                        if (!sent) return TStepResult::Failed;
                                        return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix,
@@ -114,7 +114,7 @@ void TEtcCommands::ShortCommand(const TTargetChoice& choice, uint8_t command, ui
   o.clearCancelPerBoard = clearCancel;
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               const bool ok = c_.link.SendShortCommand(b.linkKind, b.frameAddress, command, data);
+               const bool ok = c_.link.SendShortCommand(b.linkKind, b.frameAddress, command, data).good;
                LogLabelled(c_, b.logPrefix, label, ok);
                return Outcome(ok);
              },
@@ -136,7 +136,7 @@ void TEtcCommands::SystemInfoDisplay(const TTargetChoice& choice, bool read, int
                                      [&](const TBoardContext& b, const TCommandTarget& target) {
                                        const bool ok = c_.link.SendDataCommand(b.linkKind, b.frameAddress,
                                                                                WantsErrorBox(target), kSystemInfoDisplay,
-                                                                               0, 0, data);
+                                                                               0, 0, data).good;
                                        LogLabelled(c_, b.logPrefix, Text("LogMessage67"), ok);
                                        return Outcome(ok);
                                      },
@@ -164,7 +164,7 @@ bool TEtcCommands::DeferredCheck(const TBoardContext& b, bool group, bool lastCo
 TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill,
                                     bool endOfFill) {
   TBoardLink& link = c_.link;
-  const bool stopped = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStop);
+  const bool stopped = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStop).good;
   const QString stopLabel = Text("LogMessage47");
   if (!stopped && group) {
     c_.services.WriteLog(b.logPrefix, stopLabel + " " + Text("LogMessage45") + " FAIL]" + link.PacketText(), clRed);
@@ -179,7 +179,7 @@ TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const st
   bool lastOk = false;
   if (endOfFill) {
     if (IsKelmGModel(link.board.VerInfo1)) {
-      const bool filled = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, kKelmGEndOfFill);
+      const bool filled = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, kKelmGEndOfFill).good;
       LogResult(c_, b.logPrefix, fillOk, fillFail, filled);
       link.flags.replyReceived = false;
       link.ClearPacketText();
@@ -188,10 +188,10 @@ TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const st
     // The display is started again whatever the fill gave: a failed end of a fill must not leave
     // the board dark.
     link.ClearPacketText();
-    lastOk = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStart);
+    lastOk = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStart).good;
     LogLabelled(c_, b.logPrefix, startLabel, lastOk);
   } else {
-    lastOk = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, fill);
+    lastOk = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, fill).good;
     LogResult(c_, b.logPrefix, fillOk, fillFail, lastOk);
   }
   if (!lastOk) return TStepResult::Failed;

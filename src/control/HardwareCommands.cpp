@@ -152,7 +152,7 @@ void THardwareCommands::SendBrightness(const TTargetChoice& choice, const TWalkC
     const TCommandRun run = RunCommand(
         c_, choice, controls,
         [&](const TBoardContext& b, const TCommandTarget&) {
-          const bool sent = link.SendDataCommand(b.linkKind, b.frameAddress, true, kSetBrightness, 0, 0, schedule);
+          const bool sent = link.SendDataCommand(b.linkKind, b.frameAddress, true, kSetBrightness, 0, 0, schedule).good;
           LogResult(c_, b.logPrefix, ok, fail, sent);
           if (!sent) return TStepResult::Failed;
           return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
@@ -174,7 +174,7 @@ void THardwareCommands::ReadLightSensor(const TTargetChoice& choice, const TWalk
   o.clearCancelPerBoard = true;
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget& target) {
-               const bool read = link.SendShortCommand(b.linkKind, b.frameAddress, kReadLightSensor, 0);
+               const bool read = link.SendShortCommand(b.linkKind, b.frameAddress, kReadLightSensor, 0).good;
                LogResult(c_, b.logPrefix, ok, fail, read);
                if (!read) return TStepResult::Failed;
                TFollowUpTexts t = StandardFollowUp(b, ok, fail);
@@ -201,7 +201,7 @@ void THardwareCommands::SendPowerTimes(const TTargetChoice& choice, uint8_t offD
       c_, choice, controls,
       [&](const TBoardContext& b, const TCommandTarget& target) {
         const bool sent =
-            link.SendDataCommand(b.linkKind, b.frameAddress, WantsErrorBox(target), kSetPowerTimes, 0, 0, schedule);
+            link.SendDataCommand(b.linkKind, b.frameAddress, WantsErrorBox(target), kSetPowerTimes, 0, 0, schedule).good;
         LogResult(c_, b.logPrefix, ok, fail, sent);
         return Outcome(sent);
       },
@@ -249,9 +249,9 @@ void THardwareCommands::Temperature(const TTargetChoice& choice, TTemperatureExc
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
                const bool ok = readTemperature
-                                   ? link.SendShortCommand(b.linkKind, b.frameAddress, command, payload[0])
+                                   ? link.SendShortCommand(b.linkKind, b.frameAddress, command, payload[0]).good
                                    : link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), command, 0, 0,
-                                                          payload);
+                                                          payload).good;
                LogLabelled(c_, b.logPrefix, label, ok);
                return Outcome(ok);
              },
@@ -282,7 +282,7 @@ void THardwareCommands::SizeFollowUp(const TBoardContext& b, const QString& okTe
 bool THardwareCommands::VersionQuery(const TBoardContext& b, bool box, const TScreenSizeParams& size) {
   const QString label = Text("Message60");
   const quint8 marker = kSpecMarker;
-  const bool ok = c_.link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1));
+  const bool ok = c_.link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1)).good;
   LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", ok);
   if (!ok) return false;
   if (b.singleBoard()) SizeFollowUp(b, label + " OK]", label + " FAIL]");
@@ -322,7 +322,7 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TComm
   const bool box = WantsErrorBox(target);
   const QString label = Text("Message60");
   link.board.SpecReplyReceived = 0;
-  const bool specOk = link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, spec);
+  const bool specOk = link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, spec).good;
   if (!specOk || target.kind != TCommandTarget::Sign) LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", specOk);
   if (!specOk) return TStepResult::Failed;
   if (!VersionQuery(b, box, size)) return TStepResult::Failed;
@@ -337,7 +337,7 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TComm
     link.board.ModuleHeight = modules.height;
     link.board.ModuleWidth = modules.width;
   }
-  const bool sent = link.SendDataCommand(b.linkKind, b.frameAddress, box, command, 0, 0, size.Bytes());
+  const bool sent = link.SendDataCommand(b.linkKind, b.frameAddress, box, command, 0, 0, size.Bytes()).good;
   c_.services.WriteLog(b.logPrefix, SizeText(size, sent) + link.PacketText(), sent ? clBlack : clRed);
   if (!sent) return TStepResult::Failed;
   SizeFollowUp(b, SizeText(size, true), SizeText(size, false));
@@ -424,7 +424,7 @@ void THardwareCommands::ResetBoards(const TTargetChoice& choice, bool factory, c
   int acknowledged = 0;
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               const bool sent = link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, payload);
+               const bool sent = link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, payload).good;
                LogResult(c_, b.logPrefix, ok, fail, sent);
                if (!sent) return TStepResult::Failed;
                const bool confirmed = BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail));

@@ -56,7 +56,7 @@ void MacAddressExchange(TControlContext& c, const TMacSettings& mac, bool write,
   // In sign-list mode too: the board of the link settings.
   RunCommandLoop(c.link, c.services, c.signs, TCommandTarget{},
                  [&](const TBoardContext& b) {
-                   const bool ok = c.link.SendDataCommand(b.linkKind, b.frameAddress, true, kMacAddress, 0, 0, data);
+                   const bool ok = c.link.SendDataCommand(b.linkKind, b.frameAddress, true, kMacAddress, 0, 0, data).good;
                    LogLabelled(c, b.logPrefix, label, ok);
                    return ok ? TStepResult::Ok : TStepResult::Failed;
                  },

@@ -37,7 +37,7 @@ void TOnlineCommands::Power(bool on, const TTargetChoice& choice, const TWalkCon
   o.cdmaSingleBoardWait = true;
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               return Outcome(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kSetPower, on ? 1 : 0));
+               return Outcome(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kSetPower, on ? 1 : 0).good);
              },
              o);
 }
@@ -51,7 +51,7 @@ void TOnlineCommands::SetClock(const TTargetChoice& choice, const QDateTime& now
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget& target) {
                return Outcome(c_.link.SendDataCommand(b.linkKind, b.frameAddress, WantsErrorBox(target), kSetClock, 0, 0,
-                                                      payload));
+                                                      payload).good);
              },
              o);
 }
@@ -63,7 +63,7 @@ void TOnlineCommands::ReadClock(const TTargetChoice& choice, const TWalkControls
   o.failureText = ResultMark(c_.services, Text("LogMessage52"), false);
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               return Outcome(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kReadClock, 0));
+               return Outcome(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kReadClock, 0).good);
              },
              o);
 }
@@ -98,7 +98,7 @@ void TOnlineCommands::MemoryControl(const TTargetChoice& choice, bool ramToRom, 
   o.failureText = ResultMark(c_.services, Text("Message14"), false);
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               return Outcome(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kMemoryControl, data));
+               return Outcome(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kMemoryControl, data).good);
              },
              o);
 }
@@ -120,7 +120,7 @@ void TOnlineCommands::SetOutputs(const TTargetChoice& choice, const std::array<u
   RunCommand(c_, choice, {},
              [&](const TBoardContext& b, const TCommandTarget&) {
                const bool sent = c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), kSetOutputs, 0,
-                                                         0, payload);
+                                                         0, payload).good;
                LogResult(c_, b.logPrefix, ok, fail, sent);
                if (!sent) return TStepResult::Failed;
                return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));

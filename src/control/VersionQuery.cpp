@@ -19,7 +19,7 @@ TStepResult QueryBoard(TControlContext& c, const TBoardContext& b, bool box, con
   LogResult(c, name, okText, failText, true);
   if (!link.board.SpecReplyReceived) return TStepResult::Ok;
   const quint8 marker = kSpecMarker;
-  const bool ok = link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1));
+  const bool ok = link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1)).good;
   LogResult(c, name, okText, failText, ok);
   if (!ok) return TStepResult::Failed;
   TFollowUpTexts follow;

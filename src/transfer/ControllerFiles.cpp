@@ -81,7 +81,7 @@ namespace {
 
 bool FileRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
                  const QByteArray& data) {
-  const bool ok = link.SendDataCommand(board.linkKind, board.frameAddress, true, command, 0, 0, ByteSpan(data));
+  const bool ok = link.SendDataCommand(board.linkKind, board.frameAddress, true, command, 0, 0, ByteSpan(data)).good;
   services.WriteLog(board.logPrefix, services.UiText("LogMessage75") + "[" + (ok ? "OK]" : "FAIL]") + link.PacketText(),
                     ok ? clBlack : clRed);
   return ok;

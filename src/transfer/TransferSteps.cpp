@@ -8,7 +8,7 @@ bool SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardConte
                      bool showErrorBox) {
   const auto bytes = query.Bytes();
   const bool ok = link.SendDataCommand(board.linkKind, board.frameAddress, showErrorBox, kSpecRequest, 0, 0,
-                                       std::span<const uint8_t>(bytes.data(), bytes.size()));
+                                       std::span<const uint8_t>(bytes.data(), bytes.size())).good;
   services.WriteLog(board.logPrefix, services.UiText("Message60") + (ok ? " OK]" : " FAIL]") + link.PacketText(),
                     ok ? clBlack : clRed);
   return ok;
@@ -16,7 +16,7 @@ bool SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardConte
 
 bool SendLoggedCommand(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
                        quint8 data, const QString& labelText) {
-  const bool ok = link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+  const bool ok = link.SendShortCommand(board.linkKind, board.frameAddress, command, data).good;
   services.WriteLog(board.logPrefix, labelText + " " + services.UiText("LogMessage45") + (ok ? "OK]" : "FAIL]") +
                                          link.PacketText(),
                     ok ? clBlack : clRed);

@@ -176,7 +176,7 @@ TEST_F(HardwareCommandsTest, TheLightSensorReadShowsTheReply) {
   sim.config.ledBrightness = 77;
   UseSingleBoard(sim);
   std::pair<int, int> shown{-1, -1};
-  link_.board.hooks.controlCds = [&](int value, int percent) { shown = {value, percent}; };
+  QObject::connect(&link_.board.events, &TBoardEvents::lightValues, [&](int value, int percent) { shown = {value, percent}; });
   Commands().ReadLightSensor(Single(), Counted());
   EXPECT_EQ(Requests(sim, kLightSensor), QStringList{"00"});
   EXPECT_EQ(shown, std::make_pair(42, 77));
@@ -226,11 +226,13 @@ TEST_F(HardwareCommandsTest, TemperatureExchangesAndTheirLabels) {
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim);
   QString label1, label3, label8, label9;
-  TBoardWindowHooks& hooks = link_.board.hooks;
-  hooks.tempLabel1 = [&](const QString& t) { label1 = t; };
-  hooks.tempLabel3 = [&](const QString& t) { label3 = t; };
-  hooks.tempLabel8 = [&](const QString& t) { label8 = t; };
-  hooks.tempLabel9 = [&](const QString& t) { label9 = t; };
+  const TBoardEvents* events = &link_.board.events;
+  QObject::connect(events, &TBoardEvents::temperatureCorrection, [&](const QString& t) { label1 = t; });
+  QObject::connect(events, &TBoardEvents::temperature, [&](const QString& t) { label3 = t; });
+  QObject::connect(events, &TBoardEvents::fanTemperatures, [&](const QString& on, const QString& off) {
+    label8 = on;
+    label9 = off;
+  });
   using TExchange = THardwareCommands::TTemperatureExchange;
   temperature_.PNIndex = 0, temperature_.PValue1 = "1", temperature_.PValue2 = "5";
   temperature_.ONValue1 = "3", temperature_.ONValue2 = "5", temperature_.OFFValue1 = "3", temperature_.OFFValue2 = "0";

@@ -92,7 +92,7 @@ TFormControl::TFormControl(TControlContext context, THardwareSections sections, 
   FormCreate();
 }
 
-TFormControl::~TFormControl() { c_.link.board.hooks.controlCds = nullptr; }
+TFormControl::~TFormControl() = default;
 
 void TFormControl::BuildPeriods() {
   TeGroupBox1 = new QGroupBox(GroupBox1);
@@ -195,12 +195,11 @@ void TFormControl::FormCreate() {
   // Controllers without a light sensor get no automatic panel; the stored ranges still travel.
   TeGroupBox2->setVisible(c_.settings.KELMType > 0);
   PrepareTargetCombo(false);
-  QLabel* sensor = PanelCDSRead;
-  QLabel* brightness = PanelCDS2Read;
-  c_.link.board.hooks.controlCds = [sensor, brightness](int value, int percent) {
-    sensor->setText(QString::number(value));
-    brightness->setText(QString::number(percent));
-  };
+  // The light values the board reports while the window is open.
+  connect(&c_.link.board.events, &TBoardEvents::lightValues, this, [this](int value, int percent) {
+    PanelCDSRead->setText(QString::number(value));
+    PanelCDS2Read->setText(QString::number(percent));
+  });
   FixSize();
 }
 

@@ -67,18 +67,17 @@ TFormMacSetting::TFormMacSetting(TControlContext context, THardwareSections sect
   FormCreate();
 }
 
-TFormMacSetting::~TFormMacSetting() { c_.link.board.hooks.macWindow = nullptr; }
+TFormMacSetting::~TFormMacSetting() = default;
 
 void TFormMacSetting::FormCreate() {
   const TMacSettings& mac = s_.mac;
   cbUseLAN->setCurrentIndex(mac.UseLAN ? 1 : 0);
   for (size_t i = 0; i < 6; ++i) eMACAddr[i]->setText(MacByteText(mac.MacValue[i]));
-  QLineEdit* text = eMACAddrRead;
-  QComboBox* lan = cbUseLANRead;
-  c_.link.board.hooks.macWindow = [text, lan](int useLan, const QString& address) {
-    lan->setCurrentIndex(useLan);
-    text->setText(address);
-  };
+  // The address the board reports while the window is open.
+  connect(&c_.link.board.events, &TBoardEvents::macAddress, this, [this](int useLan, const QString& address) {
+    cbUseLANRead->setCurrentIndex(useLan);
+    eMACAddrRead->setText(address);
+  });
   FixSize();
 }
 

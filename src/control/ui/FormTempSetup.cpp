@@ -110,10 +110,7 @@ TFormTempSetup::TFormTempSetup(TControlContext context, THardwareSections sectio
   FormCreate();
 }
 
-TFormTempSetup::~TFormTempSetup() {
-  TBoardWindowHooks& hooks = c_.link.board.hooks;
-  hooks.tempLabel1 = hooks.tempLabel3 = hooks.tempLabel8 = hooks.tempLabel9 = nullptr;
-}
+TFormTempSetup::~TFormTempSetup() = default;
 
 void TFormTempSetup::FormCreate() {
   PrepareTargetCombo(true);
@@ -121,12 +118,14 @@ void TFormTempSetup::FormCreate() {
   cbPNSet->setCurrentIndex(t.PNIndex == 1 ? 1 : 0);
   const QString texts[8] = {t.PValue1, t.PValue2, t.NValue1, t.NValue2, t.ONValue1, t.ONValue2, t.OFFValue1, t.OFFValue2};
   for (int n = 0; n < 8; ++n) edits[static_cast<size_t>(n)]->setText(texts[n]);
-  TBoardWindowHooks& hooks = c_.link.board.hooks;
-  auto into = [](QLabel* label) { return [label](const QString& text) { label->setText(text); }; };
-  hooks.tempLabel3 = into(Label3);
-  hooks.tempLabel1 = into(Label1);
-  hooks.tempLabel8 = into(Label8);
-  hooks.tempLabel9 = into(Label9);
+  // What the board reports while the window is open.
+  const TBoardEvents* events = &c_.link.board.events;
+  connect(events, &TBoardEvents::temperature, Label3, &QLabel::setText);
+  connect(events, &TBoardEvents::temperatureCorrection, Label1, &QLabel::setText);
+  connect(events, &TBoardEvents::fanTemperatures, this, [this](const QString& on, const QString& off) {
+    Label8->setText(on);
+    Label9->setText(off);
+  });
   FixSize();
 }
 
