@@ -11,6 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${1:-${VT_TEST_BUILD:-$root/build-test}}"
+[[ -d "$build" ]] && build=$(cd "$build" && pwd)
 graph="$build/layers.txt"
 scratch=""
 if [[ ! -f "$graph" ]]; then
@@ -70,6 +71,8 @@ function findCycle(t,   n, i, list, d) {
 }
 function fail(text) { print "layering: " text; ++failures }
 BEGIN {
+  if ((getline line < graphFile) <= 0) { print "layering: cannot read " graphFile; failures = 1; exit 1 }
+  close(graphFile)
   while ((getline line < graphFile) > 0) {
     n = split(line, f, " ")
     if (f[1] == "order") { for (i = 2; i <= n; i++) rank[f[i]] = i - 1 }
@@ -84,13 +87,18 @@ BEGIN {
       folderOf[dirOf(f[3])] = folderOf[dirOf(f[3])] " " f[2]
     }
   }
+  areas = 0
+  for (x in isArea) ++areas
+  if (areas == 0) { print "layering: " graphFile " names no library of src/"; failures = 1; exit 1 }
   while ((getline line < headerFile) > 0) isHeader[line] = 1
   for (t in known) { visit(t, t); colour[t] = 0 }
   for (t in known) {
     depth = 0
     if (colour[t] == 0 && findCycle(t)) { fail("the links form a cycle: " path); break }
   }
-  # Links between areas go down the order; inside an area, its ui/ library is above the rest.
+  # Links between areas go down the order; inside an area, its ui/ library is above the rest but
+  # for the windows built over its cell editing (the advanced schedule editor).
+  overUi["schedule/advanced"] = 1
   for (t in areaOf) {
     a = areaOf[t]
     n = split(deps[t], list, " ")
@@ -105,7 +113,7 @@ BEGIN {
         fail(t " (" a ") links " d " (" b "), which is not below it in VT_AREAS")
       if (ta != tb) continue
       if (a == ta) fail(t " (" a ") links " d " (" b "): an area sits below its own sublibraries")
-      else if (b ~ /\/ui$/ && a !~ /\/ui$/) fail(t " (" a ") links " d " (" b "): an area'"'"'s ui library sits on top of it")
+      else if (b ~ /\/ui$/ && a !~ /\/ui$/ && !(a in overUi)) fail(t " (" a ") links " d " (" b "): an area'"'"'s ui library sits on top of it")
     }
   }
 }
@@ -145,7 +153,6 @@ BEGIN {
 }
 END {
   if (failures) { print "layering: " failures " problem(s)"; exit 1 }
-  areas = 0; for (x in isArea) ++areas
   print "layering: " areas " areas, " checked " includes between folders checked [OK]"
 }
 ' "$includes"

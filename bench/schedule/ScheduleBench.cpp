@@ -1,9 +1,11 @@
 // Opening a schedule of 1024 items whose files exist, and counting it again, in the main grid and
 // in the advanced editor, beside reading the same item files' bytes once: the counts probe each
-// file once per change, not once per row.
+// file once per change, not once per row. And a choice of 100 picture files in the grid beside
+// reading those files once.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "QuietSchedule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,38 +15,29 @@
 #include <memory>
 
 #include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/KindChoice.h"
+#include "schedule/ui/MainGridEditing.h"
 #include "schedule/advanced/FormEffect.h"
 
 namespace {
 
 constexpr int kItems = 1024;
 
+// The yardstick: every file's bytes read once.
+qint64 ReadFilesOnce(const QStringList& files) {
+  qint64 bytes = 0;
+  for (const QString& path : files) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
+  }
+  return bytes;
+}
+
 class TQuietServices : public TAppServices {
  public:
   void WriteLog(const QString&, const QString&, TColor) override {}
   int ShowMessageBox(const TMessageBoxArgs&) override { return mrNone; }
   QString UiText(const QString& key) const override { return key; }
-};
-
-class TQuietHost : public TScheduleHost {
- public:
-  bool ConfirmSaveShowList() override { return true; }
-  void SetCommandEnabled(TListCommand, bool) override {}
-  void SetGridVisible(bool) override {}
-  void SetListCaption(const QString&) override {}
-  void SetMemoryPanelText(const QString&) override {}
-  void DrawItemOnBoardImage(int) override {}
-  void FormResize() override {}
-  void FreeCellEditors() override {}
-  void SetMainWindowEnabled(bool) override {}
-  QString RunOpenDialog(const TOpenDialogArgs&) override { return {}; }
-  TSaveDialogResult RunSaveDialog(const TOpenDialogArgs&) override { return {}; }
-};
-
-class TNoConsole : public TMessageConsoleState {
- public:
-  TNormalMessagePage* NormalPage(int) override { return nullptr; }
-  void SaveDisplaySettings(int) override {}
 };
 
 // A program folder with 1024 text items (every eighth a movie) and the schedule naming them.
@@ -136,7 +129,7 @@ void BM_EditorOpen1024(benchmark::State& state) {
   auto& workspace = bench.workspace;
   TAdvancedEditorSettings editorSettings;
   for (auto _ : state) {
-    workspace->State.ScheduleFilePath = fixture.schedulePath;
+    workspace->Settings.ScheduleFilePath = fixture.schedulePath;
     workspace->State.OpenListPath = fixture.schedulePath;
     TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, *workspace, editorSettings));
     if (editor.RowCount() != kItems + 1 || workspace->Schedule.ListPageCount != 2 * (kItems - kItems / 8))
@@ -147,16 +140,74 @@ BENCHMARK(BM_EditorOpen1024)->Unit(benchmark::kMillisecond);
 
 void BM_ReadItemFiles1024(benchmark::State& state) {
   TScheduleFixture& fixture = Fixture();
-  for (auto _ : state) {
-    qint64 bytes = 0;
-    for (const QString& path : fixture.itemFiles) {
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-    }
-    benchmark::DoNotOptimize(bytes);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadFilesOnce(fixture.itemFiles));
 }
 BENCHMARK(BM_ReadItemFiles1024)->Unit(benchmark::kMillisecond);
+
+// One choice of 100 picture files under the picture kind (each tested against the page limit
+// before its row is inserted) beside reading the same files' bytes once.
+constexpr int kPictures = 100;
+
+class TChosenPictures : public TQuietHost {
+ public:
+  QStringList RunOpenDialog(const TOpenDialogArgs&) override { return files; }
+  QStringList files;
+};
+
+struct TPictureFixture {
+  QTemporaryDir dir;
+  TScheduleSettings settings;
+  QStringList files;
+
+  TPictureFixture() {
+    settings.SetFoldersUnder(dir.path());
+    QDir().mkpath(settings.ImageFolder);
+    const QByteArray picture(54 + 96 * 32 * 3, 'p');  // a board-sized picture
+    for (int i = 0; i < kPictures; ++i) {
+      const QString path = settings.ImageFolder + QString("/picture%1.bmp").arg(i);
+      QFile file(path);
+      file.open(QIODevice::WriteOnly);
+      file.write(picture);
+      files << path;
+    }
+  }
+};
+
+TPictureFixture& Pictures() {
+  static TPictureFixture fixture;
+  return fixture;
+}
+
+void BM_AddPictureFiles100(benchmark::State& state) {
+  TPictureFixture& fixture = Pictures();
+  TQuietServices services;
+  TChosenPictures host;
+  host.files = fixture.files;
+  TScheduleEditors editors;
+  TNoConsole console;
+  QTableWidget table;
+  auto workspace = std::make_unique<TScheduleWorkspace>(services, host, editors, console, table);
+  workspace->Settings = fixture.settings;
+  workspace->Names.EffectNames = {"Stop"};
+  workspace->Names.DirectionNames = {"NoDir"};
+  workspace->Names.NoEffect = "None";
+  TGridEditSettings edit;
+  const TGridEditContext context{services, host, editors, edit, workspace->Settings, workspace->Board, workspace->Names};
+  TMainGridKindTarget target(*workspace, host);
+  for (auto _ : state) {
+    workspace->State.SkipSaveQuestion = true;
+    workspace->Grid.BNewClick();
+    TKindChoice(context, target, workspace->Files).Run(kindPicture);
+    if (table.rowCount() != kPictures) state.SkipWithError("not every picture became a row");
+  }
+}
+BENCHMARK(BM_AddPictureFiles100)->Unit(benchmark::kMillisecond);
+
+void BM_ReadItemFiles100(benchmark::State& state) {
+  TPictureFixture& fixture = Pictures();
+  for (auto _ : state) benchmark::DoNotOptimize(ReadFilesOnce(fixture.files));
+}
+BENCHMARK(BM_ReadItemFiles100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

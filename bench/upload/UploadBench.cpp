@@ -39,6 +39,9 @@ struct TBench {
   QTemporaryDir dir;
   TNullServices services;
   TUploadSettings settings;
+  TBoardGeometry board{.ProgramType = 24};
+  TScheduleSettings scheduleSettings;
+  TTimeSetSettings timeSet;
   TSchedule schedule;
   TScheduleState state;
   TScheduleNames names;
@@ -55,11 +58,12 @@ struct TBench {
     link->settings.SvrCommErrMsg = false;
     link->settings.memoryWriteFolder = settings.folders.write;
   }
+  TUploadSections Sections() { return {settings, board, scheduleSettings, timeSet}; }
   bool Compile(const std::vector<TScheduleItem>& items) {
     const QString path = settings.folders.playlist + "/Bench.pla";
     if (!WriteScheduleRecords(path, items)) return false;
-    state.ScheduleFilePath = path;
-    TBoardFileSetCompiler compiler(services, *link, schedule, names, settings);
+    scheduleSettings.ScheduleFilePath = path;
+    TBoardFileSetCompiler compiler(services, *link, schedule, names, Sections());
     return compiler.BuildBoardFileSet(path);
   }
 };
@@ -86,7 +90,7 @@ void BM_UploadSchedule(benchmark::State& state) {
     state.SkipWithError("link did not open");
     return;
   }
-  TBoardFileSetUpload upload(b.services, *b.link, b.schedule, b.state, b.names, b.settings, {});
+  TBoardFileSetUpload upload(b.services, *b.link, b.schedule, b.state, b.names, b.Sections(), {});
   TUploadBoard board{ckTcpClient, 0, {}, {}};
   for (auto _ : state) {
     sim.received.clear();
@@ -117,9 +121,9 @@ BENCHMARK(BM_BlockPingPong)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_BuildBoardFileSet(benchmark::State& state) {
   TBench b;
-  b.settings.ModuleWidth = 60;
-  b.settings.ModuleHeight = 4;
-  b.settings.ProgramType = 24;
+  b.board.ModuleWidth = 60;
+  b.board.ModuleHeight = 4;
+  b.board.ProgramType = 24;
   std::vector<TScheduleItem> items;
   for (int i = 0; i < 100; ++i) {
     QImage picture(960, 64, QImage::Format_RGB32);

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
@@ -28,8 +29,10 @@
 #include <QVBoxLayout>
 
 #include "app/AppTexts.h"
+#include "control/OnlineCommands.h"
 #include "appcore/ui/FormMessage.h"
 #include "app/FrameLayout.h"
+#include "app/MainItemPreviewHost.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
 #include "lang/MainWindowTexts.h"
@@ -37,8 +40,10 @@
 #include "link/BoardLink.h"
 #include "link/ui/CountdownNote.h"
 #include "link/BoardParams.h"
+#include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "link/RetryCount.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
 #include "lang/NameTables.h"
@@ -90,24 +95,6 @@ class TDropDownCombo : public QComboBox {
 
  private:
   std::function<void()> onDropDown_;
-};
-
-// The module grid over the board picture: the outer border and a white line every module.
-class TLatticeView : public QLabel {
- public:
-  using QLabel::QLabel;
-  int moduleWidth = 0, moduleHeight = 0, zoom = 1;
-
- protected:
-  void paintEvent(QPaintEvent* e) override {
-    QLabel::paintEvent(e);
-    QPainter p(this);
-    p.setPen(Qt::white);
-    const int step = 16 * zoom;
-    const int w = moduleWidth * step, h = moduleHeight * step;
-    for (int x = 0; x <= moduleWidth; ++x) p.drawLine(qMin(x * step, w - 1), 0, qMin(x * step, w - 1), h - 1);
-    for (int y = 0; y <= moduleHeight; ++y) p.drawLine(0, qMin(y * step, h - 1), w - 1, qMin(y * step, h - 1));
-  }
 };
 
 // Paints the schedule grid's cells as the frame wants them: greyed empty effects and general-text
@@ -172,40 +159,50 @@ void SetBackground(QWidget* w, const QColor& c) {
 // ---------------------------------------------------------------------------------------------
 // Construction: the program folder, the folder tree and the defaults other areas read.
 
-TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner) {
+TFormMain::TFormMain(QWidget* owner)
+    : QMainWindow(owner),
+      bench_(*this, platform::ProgramFolder() + "/"),
+      AppDir(bench_.AppDir),
+      Folders(bench_.Folders),
+      Settings(bench_.Settings),
+      MenuSetup(bench_.MenuSetup),
+      GroupNames(bench_.GroupNames),
+      ServerCommFail(bench_.ServerCommFail),
+      VersionParts(bench_.VersionParts),
+      HoldTimeTexts(bench_.HoldTimeTexts),
+      UiTexts(bench_.UiTexts),
+      KindNames(bench_.KindNames),
+      EffectNames(bench_.EffectNames),
+      DirectionNames(bench_.DirectionNames),
+      SpeedTexts(bench_.SpeedTexts),
+      GroupNameList(bench_.GroupNameList),
+      Display(bench_.Display) {
   setObjectName("FormMain");
-  AppDir = platform::ProgramFolder() + "/";
-  QDir::setCurrent(AppDir);
-  CreateFolderTree(AppDir, Folders);  // a folder that cannot be made fails later on its own terms
-
-  DefaultScheduleName = "Default.pla";
-  DefaultSpeedText = "30";
-  DefaultHoldText = "2";
   SkinFile = AppDir + Folders.SkinFolder + "/MainSkin.uskn";
   Tag = 0;
-  ServerCommFail = 0;
   PreviewPassCount = 1;
-  HoldTimeTexts = lang::HoldTimeTexts();
   SystemLanguage = SystemLanguageFromLocale(QLocale::system());
-  settingsPath_ = MainSettingsPath();
 
   BuildFrame();
   ApplyFrameColours();
   schedule_ = std::make_unique<TMainSchedule>(*this, *StringGrid);
+  bench_.TakeTexts();
+  InstallCommands();
   StringGrid->hide();
   SpeedButtonPreview->setEnabled(false);
   SpeedButtonPreview->setChecked(false);
+  // A selected cell shows its row's item on the board image, except while the preview plays.
+  connect(StringGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (row >= 0 && !SpeedButtonPreview->isChecked()) DrawItemOnBoardImage(row + 1);
+  });
 
   logView_ = std::make_unique<TLogTextView>(RichEditLog);
   eventLog_ = std::make_unique<TEventLog>(
       *logView_, Settings, AppDir + Folders.LogFolder + "/", [this] { return SaveSettings(); },
       [this](const QString& key) { return UiText(key); });
 
-  link_ = std::make_unique<TBoardLink>(*this);
-  link_->SetCountdownNoteFactory(DefaultCountdownNoteFactory(*this));
-  TScheduleWorkspace& workspace = schedule_->Workspace();
-  compiler_ = std::make_unique<TBoardFileSetCompiler>(*this, *link_, workspace.Schedule, workspace.Names, UploadSettings);
-  schedule_->UploadEditors().SetCompiler(compiler_.get());
+  Link().SetCountdownNoteFactory(DefaultCountdownNoteFactory(*this));
+  schedule_->UploadEditors().SetCompiler(&bench_.Compiler());
   TerminateHook = [] { QCoreApplication::exit(0); };
   // The function keys reach the main window from every window of the program.
   if (qApp) qApp->installEventFilter(this);
@@ -226,6 +223,7 @@ void TFormMain::BuildFrame() {
 
   BuildToolbar();
   BuildMainButtons();
+  BuildStatusBar();
   root->addWidget(ToolbarMain);
   root->addWidget(pnMainButton);
 
@@ -239,12 +237,12 @@ void TFormMain::BuildFrame() {
   BtnGrapic = new QPushButton(PanelBitBtn);
   BtnGrapic->setObjectName("BtnGrapic");
   BtnGrapic->setGeometry(4, 4, 118, 26);
-  connect(BtnGrapic, &QPushButton::clicked, this, &TFormMain::BtnGrapicClick);
+  ConnectCommand(BtnGrapic);
   BReset = new QPushButton("Reset", PanelBitBtn);
   BReset->setObjectName("BReset");
   BReset->setGeometry(4, 34, 118, 26);
   BReset->hide();  // a service button: F3 shows it
-  connect(BReset, &QPushButton::clicked, this, &TFormMain::OnlineCommandClick);
+  ConnectCommand(BReset);
   Label2 = new QLabel(PanelBitBtn);
   Label2->setObjectName("Label2");
   Label2->setGeometry(0, 580, 126, 8);
@@ -346,21 +344,10 @@ void TFormMain::BuildMainButtons() {
   BitBtnKELMSetup = make("BitBtnKELMSetup", QStyle::SP_ComputerIcon);
   BitBtnPClose = make("BitBtnPClose", QStyle::SP_DialogCloseButton, 72);
   commandButtons_.pop_back();  // placed from the right by the resize layout
-  connect(BitBtnPClose, &QPushButton::clicked, this, &TFormMain::BitBtnPCloseClick);
-  connect(SpeedButtonPreview, &QPushButton::clicked, this, &TFormMain::PreviewClick);
-  connect(sbNew, &QPushButton::clicked, this, [this] { BNewClick(); });
-  connect(sbOpen, &QPushButton::clicked, this, &TFormMain::BOpenClick);
-  connect(sbSave, &QPushButton::clicked, this, [this] { BSaveClick(); });
-  connect(sbSaveAs, &QPushButton::clicked, this, &TFormMain::BSaveAsClick);
-  connect(BitBtnQualityText, &QPushButton::clicked, this, &TFormMain::TextEditorClick);
-  connect(BtnFrame, &QPushButton::clicked, this, &TFormMain::BtnFrameClick);
-  connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
+  ConnectCommand(BitBtnPClose);
   SpeedButtonSchTransfer->setCheckable(true);  // down while an upload runs
-  connect(SpeedButtonSchTransfer, &QPushButton::clicked, this, &TFormMain::SpeedButtonSchTransferClick);
-  connect(sbAddOpen, &QPushButton::clicked, this, &TFormMain::sbAddOpenClick);
-  connect(sbServer, &QPushButton::clicked, this, &TFormMain::sbServerClick);
-  connect(sbProtocolV5, &QPushButton::clicked, this, &TFormMain::sbProtocolV5Click);
-  connect(BitBtnKELMSetup, &QPushButton::clicked, this, &TFormMain::BitBtnKELMSetupClick);
+  // Every other button of the bar runs the command-table row of its name.
+  for (QPushButton* b : commandButtons_) ConnectCommand(b);
   sbServer->hide();
   sbProtocolV5->hide();
 
@@ -393,7 +380,7 @@ void TFormMain::BuildScheduleArea() {
     b->setObjectName(name);
     b->setGeometry(left, 2, 26, 23);
     b->setIcon(style()->standardIcon(icon));
-    connect(b, &QPushButton::clicked, this, &TFormMain::ScheduleRowCommandClick);
+    ConnectCommand(b);
     left += 28;
     return b;
   };
@@ -404,8 +391,6 @@ void TFormMain::BuildScheduleArea() {
   sbUp = listButton("sbUp", QStyle::SP_ArrowUp);
   sbDown = listButton("sbDown", QStyle::SP_ArrowDown);
   sbQSchdule = listButton("sbQSchdule", QStyle::SP_FileDialogListView);
-  disconnect(sbQSchdule, &QPushButton::clicked, this, &TFormMain::ScheduleRowCommandClick);
-  connect(sbQSchdule, &QPushButton::clicked, this, &TFormMain::BQSchduleClick);
   v->addWidget(PanelSchName);
   pnKindName = MakePanel("pnKindName", PanelSchedule);
   pnKindName->setFixedHeight(15);
@@ -424,9 +409,9 @@ void TFormMain::BuildScheduleArea() {
   StringGrid->setItemDelegate(new TGridCellDelegate(StringGrid, [this] {
     TGridLook look;
     look.noEffectText = UiText("NoEffect");
-    look.formWidth = Settings.FormWidth;
+    look.formWidth = Settings.Schedule.FormWidth;
     look.bgEffect = MenuSetup.BgEffect != 0;
-    look.backgroundListExists = !Settings.BackgroundListPath.isEmpty() && QFileInfo::exists(Settings.BackgroundListPath);
+    look.backgroundListExists = !Settings.Schedule.BackgroundListPath.isEmpty() && QFileInfo::exists(Settings.Schedule.BackgroundListPath);
     for (int kind = 50; kind <= 99; ++kind) look.generalKindNames << UiText(QString("FileType%1").arg(kind + 1));
     return look;
   }));
@@ -464,8 +449,9 @@ void TFormMain::BuildBoardView() {
   PanelMidBoard = MakePanel("PanelMidBoard", PanelPreMain);
   PanelSmlBoard = MakePanel("PanelSmlBoard", PanelPreMain);
   PanelBoard = MakePanel("PanelBoard", PanelPreMain);
-  ImageLattice = new TLatticeView(PanelBoard);
+  ImageLattice = new QLabel(PanelBoard);
   ImageLattice->setObjectName("ImageLattice");
+  ImageLattice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TFormMain::BuildLogPanel() {
@@ -479,7 +465,7 @@ void TFormMain::BuildLogPanel() {
   sbLogClear = new QPushButton(pnLogButton);
   sbLogClear->setObjectName("sbLogClear");
   sbLogClear->setGeometry(2, 2, 56, 22);
-  connect(sbLogClear, &QPushButton::clicked, this, &TFormMain::BLogClearClick);
+  ConnectCommand(sbLogClear);
   v->addWidget(pnLog);
   RichEditLog = new QTextEdit(Panel7);
   RichEditLog->setObjectName("RichEditLog");
@@ -531,9 +517,12 @@ QString TFormMain::GetVersionValue(const QString& name) const {
 // ---------------------------------------------------------------------------------------------
 // Settings files.
 
+TScheduleState& TFormMain::ScheduleState() { return bench_.Schedule().State; }
+
 void TFormMain::LoadSettings() {
   TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage};
-  LoadMainSettings(settingsPath_, context, Settings);
+  for (const QString& line : LoadMainSettings(SettingsFilePath(), context, Settings))
+    WriteLog("", platform::FileNamePart(SettingsFilePath()) + ": " + line, clRed);
 }
 
 QString TFormMain::SaveFailureText(const QString& path) const {
@@ -545,13 +534,10 @@ void TFormMain::ReportSaveFailure(const QString& path) { WriteLog("", SaveFailur
 void TFormMain::ShowSaveFailure(const QString& path) { ShowNotice(*this, SaveFailureText(path), clRed); }
 
 bool TFormMain::SaveSettings() {
-  if (SaveMainSettings(settingsPath_, Settings)) return true;
-  ReportSaveFailure(settingsPath_);
+  if (SaveMainSettings(SettingsFilePath(), Settings)) return true;
+  ReportSaveFailure(SettingsFilePath());
   return false;
 }
-
-QString TFormMain::GroupFilePath() const { return AppDir + Folders.SysFolder + "/group.ini"; }
-QString TFormMain::RetryFilePath() const { return AppDir + Folders.SysFolder + "/RetryRun.ini"; }
 
 void TFormMain::LoadGroupNames() { GroupNames = ::LoadGroupNames(GroupFilePath()); }
 
@@ -572,6 +558,7 @@ bool TFormMain::SaveRetryCount() {
 void TFormMain::ReadMenuSetup() {
   // An unreadable file leaves the block as far as it was read; a missing one gives the defaults.
   ReadMenuSetupFile(Settings.LastMenuPathFile, MenuSetup);
+  bench_.TakeMenuSetup();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -584,7 +571,7 @@ void TFormMain::FormCreate() {
   LoadGroupNames();
   LoadUiTexts(Settings.LanguageName);
   ReadMenuSetup();
-  FillLinkSettings();
+  ConnectBoardData();
   SaveRetryCount();  // every start begins the count at 0
 
   WriteLog("", Settings.ShowTitleLeft + " " + UiText("Message70"));
@@ -598,8 +585,8 @@ void TFormMain::FormCreate() {
   LayOutBoardView();
   ShowBoardView();
 
-  link_->board.BoardParams.bytes.fill(0);
-  BoardParamFile(QFileInfo::exists(link_->ParamFilePath()) ? TParamFileMode::Read : TParamFileMode::Build);
+  Link().board.BoardParams.bytes.fill(0);
+  BoardParamFile(QFileInfo::exists(Link().ParamFilePath()) ? TParamFileMode::Read : TParamFileMode::Build);
 
   if (Settings.ReceiveData == 2) OpenServerSocket();
   FillBoardAddressList();
@@ -614,27 +601,43 @@ void TFormMain::FormCreate() {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, 682 / 2));
   // Last: the first unattended walk (its counter from 0 again) and the start timer.
-  FillUploadSettings();
-  unattended_->OnFormCreate();
+  Unattended().OnFormCreate();
 }
 
 void TFormMain::FillBoardAddressList() {
-  const int address = Settings.KelmAddress;
+  const int address = Settings.Link.KelmAddress;
   cbKELMAddress->clear();
-  for (int i = 0; i < 16; ++i) cbKELMAddress->addItem(Settings.ShowControler + " " + QString("%1").arg(i, 2, 10, QChar('0')));
-  Settings.KelmAddress = address;  // clearing the list ran the change handler
+  for (int i = 0; i < 16; ++i) cbKELMAddress->addItem(Settings.SignList.ShowControler + " " + QString("%1").arg(i, 2, 10, QChar('0')));
+  Settings.Link.KelmAddress = address;  // clearing the list ran the change handler
   cbKELMAddress->setCurrentIndex(address >= 0 && address < 16 ? address : -1);
 }
 
 void TFormMain::cbKELMAddressClick(int index) {
-  Settings.KelmAddress = index;  // -1 when no entry is chosen
-  link_->settings.KelmAddress = index;
+  Settings.Link.KelmAddress = index;  // -1 when no entry is chosen
+}
+
+void TFormMain::ConnectBoardData() {
+  // What the board said last, as the settings keep it, until a board says more.
+  TBoardData& board = Link().board;
+  board.VerInfo1 = Settings.VerInfo1;
+  board.VerInfo2 = Settings.VerInfo2;
+  board.FirmwareVersion_ = Settings.FirmwareVersion;
+  board.BoardReportedDepth = Settings.Board.ProgramType;
+  connect(&board.events, &TBoardEvents::versionCaption, pVerInfor, &QLabel::setText);
+  // The board clock read last shows in the clock label from then on.
+  connect(&board.events, &TBoardEvents::clock, this, [this](const QString& text) {
+    boardClock_ = text;
+    UpdateClockLabel();
+  });
 }
 
 void TFormMain::UpdateClockLabel() {
   const QFontMetrics metrics(Label25->font());
-  Label25->setText(ClockText(QDateTime::currentDateTime(), clockRoom_,
-                             [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
+  // Once a board's clock was read, the label shows it until the next one.
+  Label25->setText(boardClock_.isEmpty()
+                       ? ClockText(QDateTime::currentDateTime(), clockRoom_,
+                                   [&metrics](const QString& text) { return metrics.horizontalAdvance(text); })
+                       : boardClock_);
   Label25->adjustSize();
   // Right-aligned against the selector, never over the command buttons.
   Label25->move(clockLeft_ + qMax(0, clockRoom_ - Label25->width()), 8);
@@ -659,7 +662,7 @@ void TFormMain::LayOutBoardView() {
   PanelSmlBoard->resize(SmlBoardWidth * 16, SmlBoardHeight * 16);
   PanelSmlBoard->hide();
   const int z = MenuSetup.PreviewContentsZoom;
-  const int w = Settings.ModuleWidth * 16 * z, h = Settings.ModuleHeight * 16 * z;
+  const int w = Settings.Board.ModuleWidth * 16 * z, h = Settings.Board.ModuleHeight * 16 * z;
   PanelPreMain->resize(w, h);
   PanelBoard->setGeometry(0, 0, w, h);  // fills PanelPreMain
   PanelMidBoard->resize(MidBoardWidth * 16, MidBoardHeight * 16);
@@ -667,22 +670,12 @@ void TFormMain::LayOutBoardView() {
   DrawBoardGrid();
   PBoardSide->resize(PanelBoard->width() + 5, PanelBoard->height() + 5);
   int preview = PanelShowName->height() + PBoardSide->height() + 8;
-  Image6 = QImage(qMax(0, Settings.ModuleWidth * 16), qMax(0, Settings.ModuleHeight * 16), QImage::Format_RGB32);
+  Image6 = QImage(qMax(0, Settings.Board.ModuleWidth * 16), qMax(0, Settings.Board.ModuleHeight * 16), QImage::Format_RGB32);
   Image6.fill(Qt::black);
-  preview = preview < 128 ? 128 : Settings.ModuleHeight * 16 * z + PanelShowName->height() + 10;
+  preview = preview < 128 ? 128 : Settings.Board.ModuleHeight * 16 * z + PanelShowName->height() + 10;
   PanelPreView->setFixedHeight(preview);
-  PanelShowName->setText(UiText("PanelName2") + " (" + QString::number(Settings.ModuleHeight) + UiText("FormUserSetGrid12") +
-                         " x " + QString::number(Settings.ModuleWidth) + UiText("FormUserSetGrid13") + ")");
-}
-
-void TFormMain::DrawBoardGrid() {
-  auto* lattice = static_cast<TLatticeView*>(ImageLattice);
-  lattice->moduleWidth = Settings.ModuleWidth;
-  lattice->moduleHeight = Settings.ModuleHeight;
-  lattice->zoom = MenuSetup.PreviewContentsZoom;
-  lattice->setGeometry(0, 0, PanelBoard->width(), PanelBoard->height());
-  lattice->show();
-  lattice->update();
+  PanelShowName->setText(UiText("PanelName2") + " (" + QString::number(Settings.Board.ModuleHeight) + UiText("FormUserSetGrid12") +
+                         " x " + QString::number(Settings.Board.ModuleWidth) + UiText("FormUserSetGrid13") + ")");
 }
 
 void TFormMain::ShowBoardView() {
@@ -714,8 +707,11 @@ void TFormMain::FormResize() {
 
   if (StringGrid->isVisible() || StringGrid->isVisibleTo(this)) {
     const std::vector<int> widths = GridColumnWidths(StringGrid->width(), StringGrid->ColCount(), StringGrid->ColWidth(0),
-                                                     MenuSetup.DivEffect != 0, MenuSetup.BgEffect != 0, Settings.FormWidth);
+                                                     MenuSetup.DivEffect != 0, MenuSetup.BgEffect != 0, Settings.Schedule.FormWidth);
     for (int c = 1; c < static_cast<int>(widths.size()); ++c) StringGrid->SetColWidth(c, widths[static_cast<size_t>(c)]);
+    // The shares are even; a caption longer than its share ("Stay Time(S)" once the background
+    // column shows) widens its column, and the grid scrolls.
+    FitColumnsToCaptions(*StringGrid);
   }
   const TGroupHeaderWidths header = GroupHeaderWidths([this](int c) { return StringGrid->ColWidth(c); });
   pnNo->setGeometry(0, 0, header.pnNo, 15);
@@ -747,6 +743,10 @@ void TFormMain::PlaceButtonBar() {
     if (!selector->isHidden()) selectorLeft = qMin(selectorLeft, selector->x());
   clockLeft_ = buttonsRight + 6;
   clockRoom_ = qMax(0, selectorLeft - 8 - clockLeft_);
+  // The bar keeps room for the clock with its date beside the selector in view (sign-list mode
+  // shows the wider one), so the window cannot be made narrower than that.
+  const int clockWidth = QFontMetrics(Label25->font()).horizontalAdvance(FullClockText(QDateTime::currentDateTime()));
+  pnMainButton->setMinimumWidth(clockLeft_ + clockWidth + 8 + (closeLeft - selectorLeft) + BitBtnPClose->width() + 66);
   UpdateClockLabel();
 }
 
@@ -791,11 +791,11 @@ void TFormMain::ApplyMainWindowTexts() {
   // Captions, hints, panels and title from the text table (controls of areas that have not
   // landed yet are simply not there), then the pickers' name lists.
   lang::TMainWindowTextState state;
-  state.programType = Settings.ProgramType;
-  state.multiComm = Settings.MultiComm;
+  state.programType = Settings.Board.ProgramType;
+  state.multiComm = Settings.Link.MultiComm;
   state.linkMode = MenuSetup.LinkMode;
-  state.moduleWidth = Settings.ModuleWidth;
-  state.moduleHeight = Settings.ModuleHeight;
+  state.moduleWidth = Settings.Board.ModuleWidth;
+  state.moduleHeight = Settings.Board.ModuleHeight;
   state.verInfo1 = Settings.VerInfo1;
   state.verInfo2 = Settings.VerInfo2;
   state.showTitleLeft = Settings.ShowTitleLeft;
@@ -813,9 +813,10 @@ void TFormMain::ApplyMainWindowTexts() {
     UserSetForm->ApplyTexts();
     UserSetForm->RefreshGrid();
   }
-  Settings.BoardReportedDepth = Settings.ProgramType;
+  Settings.BoardReportedDepth = Settings.Board.ProgramType;
+  bench_.TakeTexts();
   // A new, empty schedule rebuilds the grid with headers in the new language.
-  SkipSaveQuestion = 1;
+  ScheduleState().SkipSaveQuestion = true;
   BNewClick();
 }
 
@@ -837,11 +838,11 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 
 void TFormMain::FormCloseQuery(bool& canClose) {
   CancelRequested = 1;
-  if (Settings.ReceiveAuto || Tag != 2) {
+  if (Settings.Link.ReceiveAuto || Tag != 2) {
     CloseQuerySilent();
     return;
   }
-  const bool saved = ScheduleSaved == 1;
+  const bool saved = ScheduleState().ScheduleSaved;
   const QString text = UiText(saved ? "Message02" : "Message01");
   TMessageBoxArgs box;
   box.message = "\r\n" + text + "\r\n";
@@ -860,7 +861,7 @@ void TFormMain::FormCloseQuery(bool& canClose) {
   }
   if (answer == mrYes) {
     BSaveClick();
-    if (ScheduleSaved == 1) RunExitSequence();
+    if (ScheduleState().ScheduleSaved) RunExitSequence();
     else canClose = false;
   } else if (answer == mrNo) {
     RunExitSequence();
@@ -874,16 +875,16 @@ void TFormMain::CloseQuerySilent() {
   FreeBoardEntryBuffers();
   // A failure is logged and the old file stays as it was; an operator at the window is told as
   // well, as at Exit. Unattended sending has no one to answer a box.
-  if (!SaveSettings() && !Settings.ReceiveAuto) ShowSaveFailure(settingsPath_);
+  if (!SaveSettings() && !Settings.Link.ReceiveAuto) ShowSaveFailure(SettingsFilePath());
 }
 
 void TFormMain::RunExitSequence() {
-  SkipSaveQuestion = 1;
+  ScheduleState().SkipSaveQuestion = true;
   CloseBoardLinks();
   FreeBoardEntryBuffers();
-  if (Settings.MultiComm == 1) SaveSignFile(AppDir + Folders.SysFolder + "/" + platform::FileNamePart(Settings.SignFilePath));
+  if (Settings.Link.MultiComm == 1) SaveSignFile(AppDir + Folders.SysFolder + "/" + platform::FileNamePart(Settings.SignList.SignFilePath));
   // A failed save is logged by the save itself; the operator leaving the program is told as well.
-  if (!SaveSettings()) ShowSaveFailure(settingsPath_);
+  if (!SaveSettings()) ShowSaveFailure(SettingsFilePath());
   if (!SaveGroupNames()) ShowSaveFailure(GroupFilePath());
   BCloseClick();
   WriteLog("", Settings.ShowTitleLeft + " " + UiText("LogMessage01"));
@@ -891,10 +892,11 @@ void TFormMain::RunExitSequence() {
 
 void TFormMain::CloseBoardLinks() {
   // Every link the board link may hold: the serial port, the TCP client, the server socket, UDP.
-  link_->ComPort1().Close();
-  if (TDataModuleClient* client = link_->ClientModule()) client->Close();
-  link_->ServerSocket1().Close();
-  if (TUdpTransport* udp = link_->UdpBinding()) udp->Close();
+  TBoardLink& link = Link();
+  link.ComPort1().Close();
+  if (TDataModuleClient* client = link.ClientModule()) client->Close();
+  link.ServerSocket1().Close();
+  if (TUdpTransport* udp = link.UdpBinding()) udp->Close();
 }
 
 void TFormMain::FreeBoardEntryBuffers() {
@@ -904,7 +906,7 @@ void TFormMain::FreeBoardEntryBuffers() {
 bool TFormMain::ConfirmSaveShowList() {
   const QString first = StringGrid->Cells(1, 1);
   if (first.isEmpty() || first == " ") return true;
-  if (ScheduleSaved == 1) return true;
+  if (ScheduleState().ScheduleSaved) return true;
   const QString text = UiText("Message01");
   TMessageBoxArgs box;
   box.message = "\r\n" + text + "\r\n";
@@ -919,7 +921,7 @@ bool TFormMain::ConfirmSaveShowList() {
   if (answer == mrYes) {
     // A cancelled Save As, a refused or a failed save keeps the list: only a saved one may go.
     BSaveClick();
-    return ScheduleSaved == 1;
+    return ScheduleState().ScheduleSaved;
   }
   return answer == mrNo;
 }
@@ -929,16 +931,16 @@ bool TFormMain::ConfirmSaveShowList() {
 
 void TFormMain::BootTimerTimer() {
   BootTimerRan = true;
-  if (unattended_) unattended_->BootTimerTimer();
+  if (TUnattendedSending* u = bench_.Unattended()) u->BootTimerTimer();
 }
 
 void TFormMain::NowTimerTimer() {
-  if (unattended_) unattended_->NowTimerTimer();
+  if (TUnattendedSending* u = bench_.Unattended()) u->NowTimerTimer();
   UpdateClockLabel();
 }
 
 void TFormMain::GolfTimerTimer() {
-  if (unattended_) unattended_->GolfTimerTimer();
+  if (TUnattendedSending* u = bench_.Unattended()) u->GolfTimerTimer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -951,41 +953,13 @@ void TFormMain::LoadUiTexts(const QString& languageName) {
   ApplyMainWindowTexts();
 }
 
-// What the link builds its parameter block from: the board's settings of the main window (the
-// LED module bytes and the drive mode are the link's own).
-void TFormMain::FillBoardParamSettings() {
-  TBoardParamSettings& p = link_->board.paramSettings;
-  p.KELMType2 = Settings.KELMType2;
-  p.ModuleWidth = Settings.ModuleWidth;
-  p.ModuleHeight = Settings.ModuleHeight;
-  for (int i = 0; i < 4; ++i) {
-    p.Bright[static_cast<size_t>(i)] = Settings.Bright[i];
-    p.btTime[static_cast<size_t>(i)] = Settings.btTime[i];
-  }
-  p.BrightnessAuto = Settings.BrightnessAuto ? 1 : 0;
-  p.CDSMin = Settings.CDSMin;
-  p.CDSMax = Settings.CDSMax;
-  p.BrightLow = Settings.BrightLow;
-  p.BrightHigh = Settings.BrightHigh;
-  p.PowerOffDays = Settings.Day;
-  p.StartTime = QTime(Settings.StartTime.Hour % 24, Settings.StartTime.Minute % 60);
-  p.EndTime = QTime(Settings.EndTime.Hour % 24, Settings.EndTime.Minute % 60);
-  p.DDayYear = Settings.DDayYear;
-  p.DDayMonth = Settings.DDayMonth;
-  p.DDayDay = Settings.DDayDay;
-  p.VerInfo1 = Settings.VerInfo1;
-}
-
-bool TFormMain::BoardParamFile(TParamFileMode mode) {
-  FillLinkSettings();  // the folder of the block and the settings it is built from
-  return link_->BoardParamFile(mode);
-}
+bool TFormMain::BoardParamFile(TParamFileMode mode) { return Link().BoardParamFile(mode); }
 
 void TFormMain::OpenServerSocket() {
   // The board link's server socket listens for a board; what a board sends is the link's.
   const QString text = UiText("Message03");
   QString error;
-  if (link_->ServerSocket1().Listen(Settings.ServerPort, &error)) {
+  if (Link().ServerSocket1().Listen(Settings.Link.ServerPort, &error)) {
     WriteLog("", text + " - [OK]", clBlack);
     return;
   }

@@ -1,8 +1,9 @@
 #pragma once
-// The main window of Vantoric: the hub that holds the settings, the menu set-up, the folder paths
-// and the UI texts, lays out the schedule grid, the board view and the event log, and runs the
-// start-up and the shutdown. Other windows and services reach it as TAppServices; the schedule
-// upload, the drive commands and the unattended sending reach it as TUploadHost.
+// The main window of Vantoric: the frame over the workbench (which holds the settings, the menu
+// set-up, the folders, the texts, the link, the sign list, the schedule and the upload). It lays out
+// the schedule grid, the board view and the event log, builds its menus and buttons from the
+// command table, and runs the start-up and the shutdown. Other windows and services reach it as
+// TAppServices; the schedule upload, the drive commands and the unattended sending as TUploadHost.
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -14,22 +15,18 @@
 #include <optional>
 
 #include "appcore/AppServices.h"
-#include "messages/DisplaySettings.h"
 #include "app/EventLog.h"
 #include "app/ExternalPrograms.h"
-#include "registry/GroupFiles.h"
-#include "app/MainSettings.h"
-#include "app/MenuSetup.h"
-#include "app/ProgramFolders.h"
-#include "lang/NameTables.h"
-#include "link/BoardParams.h"
-#include "lang/UiTextTable.h"
+#include "app/Workbench.h"
 #include "platform/RemovableDrives.h"
-#include "registry/SignListSettings.h"
+#include "preview/ItemPreview.h"
 #include "editor/TextEditorSettings.h"
+#include "transfer/TransferContext.h"
 #include "upload/UploadHost.h"
-#include "upload/UploadSettings.h"
+#include "control/ControlContext.h"
 
+class QAbstractButton;
+struct TFormComPortHooks;
 class QAction;
 class QComboBox;
 class QDialog;
@@ -37,6 +34,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QStatusBar;
 class QTextEdit;
 class QTimer;
 class QToolButton;
@@ -51,11 +49,11 @@ class TFormUserSet;
 class TSignListCommands;
 class TMainSchedule;
 class TFormEffect;
+struct TAdvancedEditorSettings;
+enum class TGridCommand;
 class TBoardFileSetCompiler;
-class TScheduleUpload;
-class TRemovableDriveExport;
-class TRemovableDriveRead;
 class TUnattendedSending;
+class TMainItemPreviewHost;
 struct TTextRecordSection;
 struct TLanSearchAddition;
 struct TLogFileDialogArgs;
@@ -64,7 +62,15 @@ namespace render {
 class TFormText;
 }
 
-class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
+class TOnlineCommands;
+struct TControlCommandContext;
+struct THardwareCommandContext;
+
+class TFormMain : public QMainWindow,
+                  public TAppServices,
+                  public TUploadHost,
+                  public TControlHost,
+                  public TTransferHost {
   Q_OBJECT
  public:
   explicit TFormMain(QWidget* owner = nullptr);
@@ -78,6 +84,10 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   // The start-up sequence; the program calls it once, right after the constructor.
   void FormCreate();
 
+  // The workbench: the program's state under this frame.
+  TWorkbench& Bench() { return bench_; }
+  TScheduleState& ScheduleState();
+
   // Settings files.
   void LoadSettings();
   bool SaveSettings();  // false (and reported) when the file could not be written
@@ -85,15 +95,18 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   bool SaveGroupNames();
   void LoadRetryCount();
   bool SaveRetryCount();
-  QString SettingsFilePath() const { return settingsPath_; }
-  QString GroupFilePath() const;
-  QString RetryFilePath() const;
+  QString SettingsFilePath() const { return bench_.SettingsPath; }
+  QString GroupFilePath() const { return bench_.GroupFilePath(); }
+  QString RetryFilePath() const { return bench_.RetryFilePath(); }
 
   // Frame.
   void LayOutBoardView();
   void ShowBoardView();
   void FormResize();
+  // The board image: the bare module grid, or the item of a grid row (row 1 the first item) with
+  // its background; false when nothing or only part of the item was drawn.
   void DrawBoardGrid();
+  bool DrawItemOnBoardImage(int row);
   void ApplyMainWindowTexts();
 
   // Shutdown.
@@ -112,10 +125,13 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   // Menu set-up.
   void ApplyMenuSetup();
   void EnableEditing(bool enable);
+  // A row or file command the schedule grid's keys run, as its button runs it (also while the
+  // button is disabled: the command's own checks decide).
+  void RunGridCommand(TGridCommand command);
   // The menu set-up dialog's Apply, after the block was stored: board view, menus, fonts, log line.
   void ApplyStoredMenuSetup();
   // Changing the language or the board size replaces the open schedule: these ask first.
-  bool ChangeLanguage(const QString& languageName);
+  bool ChangeLanguage(const QString& languageName) override;
   bool ApplyBoardSizeChange();
 
   // Board selector.
@@ -123,17 +139,9 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   int SelectedSignIndex() const;
 
   // The board link and the sign list window (created by FormCreate, kept until the end).
-  TBoardLink& Link() { return *link_; }
+  TBoardLink& Link() { return bench_.Link(); }
   TFormUserSet* UserSetForm = nullptr;
   TSignListCommands* SignListCommands() { return signListCommands_.get(); }
-  TSignListSettings SignListSettings;
-  // Settings of the other areas, filled from Settings before they are used and taken back after.
-  void FillLinkSettings();
-  void TakeLinkSettings();
-  void FillSignListSettings();
-  void TakeSignListSettings();
-  void FillUploadSettings();
-  void TakeUploadSettings();  // what the compile, the upload and the drive commands wrote (UseSD)
   // The schedule of the grid (the schedule area's workspace with this window as its host).
   TMainSchedule& Schedule() { return *schedule_; }
   // The picture editor of the settings (ImageEditor), else the desktop's default application.
@@ -149,11 +157,24 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   // compiles); the commands and the unattended sending are made by FormCreate, once the sign list
   // they walk exists. The unattended sending's timers are the main window's BootTimer, GolfTimer
   // and NowTimer.
-  TUploadSettings UploadSettings;
-  TBoardFileSetCompiler& Compiler() { return *compiler_; }
-  TUnattendedSending& Unattended() { return *unattended_; }
+  TBoardFileSetCompiler& Compiler() { return bench_.Compiler(); }
+  TUnattendedSending& Unattended() { return *bench_.Unattended(); }
   // Normal message page p, section 0, of the text message console's settings.
   std::optional<TTextRecordSection> NormalMessageSection(int page) const;
+
+  // The file, font and firmware transfers: their settings, filled before a window opens and taken
+  // back after it closed, and their context.
+  TTransferSettings TransferSettings;
+  void FillTransferSettings();
+  void TakeTransferSettings();
+  TTransferContext TransferContext();
+
+  // TTransferHost
+  void SelectSignComboIndex(int index) override;
+  QString ChooseOpenFile(const TOpenFileRequest& request) override;
+  bool AskBeforeScheduleGoes() override;
+  void ShowStatusText(const QString& text) override;
+  void RunScheduleCommand(const std::function<void()>& command) override;
 
   // TUploadHost
   void LockMainWindow(bool locked) override;
@@ -172,30 +193,47 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void SelectFirstScheduleRow() override;
   void SetUploadCommandEnabled(bool enabled) override;
 
-  // --- State other windows read (named as the settings and the stored files name them) ---
-  QString AppDir;  // the program folder, ending with '/'
-  TProgramFolders Folders;
-  TMainSettings Settings;
-  TMenuSetupBlock MenuSetup;
-  TGroupNames GroupNames;
-  int ServerCommFail = 0;
-  QStringList VersionParts;
-  QString SkinFile;
-  QString DefaultScheduleName;
-  QString DefaultSpeedText;
-  QString DefaultHoldText;
-  QStringList HoldTimeTexts;
-  lang::TUiTextTable UiTexts;  // filled by LoadUiTexts
+  // TControlHost (SignComboIndex, SignComboText, ChangeLanguage, RunDialog and DialogParent serve
+  // both hosts)
+  QStringList SignComboEntries() const override;
+  void SetSignComboIndex(int index) override;
+  void EndBoardViewAndPreview() override;
+  void ShowMemoryUsage() override;
+  bool ChooseColour(QColor* colour) override;
+  void OpenWebAddress(const QString& address) override;
+  void OpenLinkSetup(QWidget* owner) override;
+  void OpenBoardSizeWindow(QWidget* owner) override;
+  TConsoleSettings ConsoleSettings() const override;
+  TBoardSizeSettings BoardSize() const override;
+  bool ConfirmScheduleReplace() override;
+  void ApplyBoardSize(const TBoardSizeSettings& values) override;
+  // The controller commands with this window's sign combo (null until FormCreate made them).
+  TOnlineCommands* OnlineCommands() { return bench_.OnlineCommands(); }
+
+  // --- The workbench's state under the names the settings and the stored files give it: each is a
+  // reference into the workbench, not a copy of its own ---
+ private:
+  TWorkbench bench_;
+
+ public:
+  QString& AppDir;  // the program folder, ending with '/'
+  TProgramFolders& Folders;
+  TMainSettings& Settings;
+  TMenuSetupBlock& MenuSetup;
+  TGroupNames& GroupNames;
+  int& ServerCommFail;
+  QStringList& VersionParts;
+  QStringList& HoldTimeTexts;
+  lang::TUiTextTable& UiTexts;  // filled by LoadUiTexts
   // Name lists of the pickers, rebuilt whenever the texts are applied; position is the code.
-  lang::TNameList KindNames, EffectNames, DirectionNames, SpeedTexts;
-  QStringList GroupNameList;
+  lang::TNameList &KindNames, &EffectNames, &DirectionNames, &SpeedTexts;
+  QStringList& GroupNameList;
+  TDisplaySettings& Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
+  // --- The frame's own state ---
+  QString SkinFile;
   int Tag = 0;  // 2 once the Exit command ran
   quint8 CancelRequested = 0;
-  quint8 ScheduleSaved = 0;
-  quint8 SkipSaveQuestion = 0;
-  TDisplaySettings Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
   int PreviewPassCount = 0;
-  int PreviewStopIndex = 0;
   int MidBoardWidth = 0, MidBoardHeight = 0, SmlBoardWidth = 0, SmlBoardHeight = 0;
 
   // --- Seams for tests ---
@@ -211,10 +249,14 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   std::function<void()> TerminateHook;
   // Where the LAN search window sends its search records (tests use 127.0.0.1).
   QString LanBroadcastAddress = QStringLiteral("255.255.255.255");
+  // The colour dialog of the fill colour when set (false: cancelled).
+  std::function<bool(QColor*)> ColourDialogHook;
   // The log window's file dialogs when set.
   std::function<QString(const TLogFileDialogArgs&)> LogFileDialogHook;
   // The drive commands' list of removable drives when set (tests name a folder of their own).
   std::function<std::vector<platform::TDriveInfo>()> DriveLister;
+  // The transfer windows' file dialog when set; empty means cancelled.
+  std::function<QString(const TOpenFileRequest&)> OpenFileHook;
   // The file dialog of the add-to-list command when set; empty means cancelled.
   std::function<QString()> AddListDialogHook;
   // The text editor: acts on it before it runs (tests queue what an operator would do), and
@@ -234,7 +276,7 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
           *EtcSettingForm = nullptr, *TimeSetForm = nullptr, *MessageInfoForm = nullptr, *EntSetForm = nullptr,
           *ProtocolForm = nullptr, *KELMImageForm = nullptr, *TempSetupForm = nullptr, *TotSetupForm = nullptr,
           *FirmwareForm = nullptr, *LEDSetForm = nullptr, *AboutForm = nullptr,
-          *KELMFileListForm = nullptr;
+          *KELMFileListForm = nullptr, *MacSettingForm = nullptr, *LanSettingForm = nullptr;
 
   // --- Controls (named as the frame names them) ---
   QFrame* ToolbarMain;
@@ -278,7 +320,11 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   QFrame* PanelMidBoard;
   QFrame* PanelSmlBoard;
   QFrame* PanelBoard;
-  QLabel* ImageLattice;
+  QLabel* ImageLattice;  // shows BoardImage
+  QImage BoardImage;     // the board at the preview zoom: the grid, or the drawn item
+  // Hidden, as the frame has it: panel 1 carries the item preview's notes (unreadable files).
+  QStatusBar* StatusBar;
+  QLabel* StatusPanels[2];
   QFrame* Splitter3;
   QFrame* TePanel1;
   QLabel* pKELMInfor;
@@ -305,55 +351,10 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void cbKELMAddressClick(int index);
   void cbSignDropDown();
   void cbSignClick();
-  // Menu and toolbar commands.
-  void NPortClick();
-  void NSignMultiClick();
-  void NProgramSetingClick();
-  void NControlClick();
-  void NPowerOnOffClick();
-  void NEtcSetingClick();
-  void NTempSetupClick();
-  void NLEDSetClick();
-  void NFormSetClick();
-  void NGolfDataClick();
-  void NMeasureClick();
-  void BtnInforClick();
-  void NEntClick();
-  void NProtocolClick();
-  void sbProtocolV5Click();
-  void BitBtnKELMSetupClick();
-  void mmKELMImageClick();
-  void mmFontClick();
-  void mmFirmwreUpdateClick();
-  void mmKELMFileListClick();
-  void mmLANSettingClick();
-  void mmMenuSetupClick();
-  void NLogFileClick();
-  void NSchShowClick();
-  void NAboutClick();
-  void BtnFrameClick();
-  void BtnGrapicClick();
-  void NReceiveTimeClick();
-  void sbServerClick();
-  void sbAddOpenClick();
-  void BQSchduleClick();
-  bool SaveBeforeAdvancedEditor();  // false: the editor does not open
   void LogoImageMouseDown();
   void Label2Click();
-  // The upload command of SpeedButtonSchTransfer and mmTransfer, and the drive commands.
-  void SpeedButtonSchTransferClick();
-  void mmUSBDriveClick();
-  void mmUSBDriveReadClick();
-  // Schedule commands.
-  void BOpenClick();
-  void BSaveAsClick();
-  void ScheduleRowCommandClick();
-  // The text-image command of BitBtnText and mmText, and the advanced one of BitBtnQualityText
-  // and mmQualityText: a new text item from the text editor.
-  void TextEditorClick();
-  // Commands of areas that are not in this build yet: they say so in the log.
-  void PreviewClick();
-  void OnlineCommandClick();
+  // The picture editor on a blank board-size picture (BtnGrapic, mmGraphic).
+  void BtnGrapicClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -368,6 +369,9 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void BuildScheduleArea();
   void BuildBoardView();
   void BuildLogPanel();
+  void BuildStatusBar();
+  void ShowBoardImage();
+  void FillItemPreviewSettings();
   void ApplyFrameColours();
   void FormCloseQuery(bool& canClose);
   void CloseQuerySilent();
@@ -380,17 +384,37 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   void ReportSaveFailure(const QString& path);  // in the log
   void ShowSaveFailure(const QString& path);    // in a message box
   void UpdateClockLabel();
+  void ConnectBoardData();
   void PlaceButtonBar();
   void BuildMenus();
+  // The button runs the command-table row of its object name.
+  void ConnectCommand(QAbstractButton* button);
+  // The rows of the command table: the areas', the frame's own and those of areas not built yet.
+  void InstallCommands();
+  void InstallFrameCommands();
+  void InstallPendingCommands();
   void SetControlVisible(const QString& name, bool visible);
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
-  void FillBoardParamSettings();
-  void ReportMissingWindow(const char* windowClass, const char* captionKey);
+  TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
+  THardwareCommandContext HardwareCommandContext();  // the hardware windows' rows
+  TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
+  TTargetChoice SignComboChoice() const;
+  void InstallTransferRows();
+  void ReportMissingWindow(const QString& windowClass, const QString& captionKey);
   void ReportMissingCommand(const QString& itemName);
+  // The commands the frame's rows run.
+  TFormComPortHooks LinkWindowHooks();
+  void RunSignListWindow();
   void OpenLanSearch(QWidget* owner);
   void OpenLogWindow();
+  void RunMenuSetupWindow();
+  void RunTextEditorCommand(bool textImageCommand);
+  void StartMovieConverter();
+  void StartServerManager();
+  void AddScheduleFile();
+  void RunUploadCommand(bool fromMenu);
   void CreateSignListWindow();
   void SelectLastSignBoard();
   void SignListClosing();
@@ -407,20 +431,18 @@ class TFormMain : public QMainWindow, public TAppServices, public TUploadHost {
   bool OpenScheduleFile(const QString& path);             // schedule: open a list
   bool AppendScheduleFile(const QString& path);           // schedule: append a list
 
-  QString settingsPath_;
   std::unique_ptr<TLogView> logView_;
   std::unique_ptr<TEventLog> eventLog_;
   bool inResize_ = false;
   std::vector<QPushButton*> commandButtons_;  // the button bar left to right, the exit button apart
   int clockLeft_ = 0, clockRoom_ = 0;         // where the clock may go: after the buttons, before the selector
   bool heightFixed_ = false;
-  std::unique_ptr<TBoardLink> link_;
   std::unique_ptr<TMainSchedule> schedule_;
   std::unique_ptr<TSignListCommands> signListCommands_;
-  // Declared last, so that they go before the link, the schedule and the sign list they use.
-  std::unique_ptr<TBoardFileSetCompiler> compiler_;
-  std::unique_ptr<TRemovableDriveExport> driveExport_;
-  std::unique_ptr<TRemovableDriveRead> driveRead_;
-  std::unique_ptr<TScheduleUpload> upload_;
-  std::unique_ptr<TUnattendedSending> unattended_;
+  // The item preview, made by the first drawing once the sign list and the unattended sending
+  // (whose server data reader it shares) exist.
+  preview::TItemPreviewSettings previewSettings_;
+  std::unique_ptr<TMainItemPreviewHost> previewHost_;
+  std::unique_ptr<preview::TItemPreview> itemPreview_;
+  QString boardClock_;  // the board clock read last; the clock label shows it from then on
 };

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "control/ui/HardwareCommandRows.h"
 #include "app/AppTexts.h"
 #include "app/BoardSelector.h"
 #include "app/FormLog.h"
@@ -26,17 +27,22 @@
 #include "app/FormMenuSetup.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
+#include "control/ui/ControlCommands.h"
+#include "lang/KeyLists.h"
 #include "lansearch/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
 #include "link/BoardLink.h"
 #include "link/ui/FormComPort.h"
+#include "link/ui/LinkCommands.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
 #include "registry/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/SignListCommands.h"
-#include "schedule/advanced/FormEffect.h"
+#include "schedule/ScheduleCommands.h"
+#include "schedule/ui/GridKeys.h"
+#include "schedule/advanced/AdvancedEditorCommand.h"
 #include "editor/FormText.h"
 #include "editor/TextItemCommand.h"
 #include "editor/ScheduleTextItems.h"
@@ -68,71 +74,116 @@ const char* const kEditingControls[] = {"sbNew",  "sbOpen",     "sbSave",     "s
 // Menus.
 
 void TFormMain::BuildMenus() {
-  using THandler = void (TFormMain::*)();
-  struct TItem {
-    const char* name;
-    THandler handler;  // null: the item has no command of its own
-  };
+  // The items of each menu in order; every item runs the command-table row of its name (an item
+  // without a row has no command of its own).
   struct TMenu {
     QToolButton* button;
     const char* name;
-    std::vector<TItem> items;
+    std::vector<const char*> items;
   };
-  const THandler newList = &TFormMain::BNewClick, saveList = &TFormMain::BSaveClick;
   const TMenu menus[] = {
-      {NFile, "MenuFile",
-       {{"mmNew", newList}, {"mmOpen", &TFormMain::BOpenClick}, {"mmAddOpen", &TFormMain::sbAddOpenClick},
-        {"mmSave", saveList}, {"mmSaveAs", &TFormMain::BSaveAsClick}, {"mmExit", &TFormMain::BitBtnPCloseClick}}},
-      {NEdit, "MenuEdit",
-       {{"mmAdd", &TFormMain::ScheduleRowCommandClick}, {"mmDelete", &TFormMain::ScheduleRowCommandClick},
-        {"mmModify", &TFormMain::ScheduleRowCommandClick}, {"mmCopy", &TFormMain::ScheduleRowCommandClick},
-        {"mmUp", &TFormMain::ScheduleRowCommandClick}, {"mmDown", &TFormMain::ScheduleRowCommandClick}}},
+      {NFile, "MenuFile", {"mmNew", "mmOpen", "mmAddOpen", "mmSave", "mmSaveAs", "mmExit"}},
+      {NEdit, "MenuEdit", {"mmAdd", "mmDelete", "mmModify", "mmCopy", "mmUp", "mmDown"}},
       {NOption, "MenuSetup",
-       {{"NPort", &TFormMain::NPortClick}, {"NSignMulti", &TFormMain::NSignMultiClick},
-        {"NProgramSeting", &TFormMain::NProgramSetingClick}, {"NControl", &TFormMain::NControlClick},
-        {"NPowerOnOff", &TFormMain::NPowerOnOffClick}, {"NEtcSeting", &TFormMain::NEtcSetingClick},
-        {"NTempSetup", &TFormMain::NTempSetupClick}, {"NLEDSet", &TFormMain::NLEDSetClick}, {"NDDay", nullptr},
-        {"NFormSet", &TFormMain::NFormSetClick}, {"NWeatherSet", nullptr}, {"NPLCSet", nullptr}}},
-      {NFormat, "MenuFormat",
-       {{"mmText", &TFormMain::TextEditorClick}, {"mmQualityText", &TFormMain::TextEditorClick},
-        {"mmGraphic", &TFormMain::BtnGrapicClick}, {"NBoardTime", &TFormMain::BtnInforClick},
-        {"NMeasure", &TFormMain::NMeasureClick}, {"mmConverter", &TFormMain::BtnFrameClick}, {"mmBaseball", nullptr}}},
-      {NShow, "MenuShow", {{"NLogFile", &TFormMain::NLogFileClick}, {"mmPreview", &TFormMain::PreviewClick}}},
-      {NSchedule, "MenuOption",
-       {{"NGolfData", &TFormMain::NGolfDataClick}, {"NEnv", nullptr}, {"NGolfColor", nullptr}, {"NDBSetup", nullptr},
-        {"NSchShow", &TFormMain::NSchShowClick}}},
+       {"NPort", "NSignMulti", "NProgramSeting", "NControl", "NPowerOnOff", "NEtcSeting", "NTempSetup", "NLEDSet",
+        "NDDay", "NFormSet", "NWeatherSet", "NPLCSet"}},
+      {NFormat, "MenuFormat", {"mmText", "mmQualityText", "mmGraphic", "NBoardTime", "NMeasure", "mmConverter", "mmBaseball"}},
+      {NShow, "MenuShow", {"NLogFile", "mmPreview"}},
+      {NSchedule, "MenuOption", {"NGolfData", "NEnv", "NGolfColor", "NDBSetup", "NSchShow"}},
       {NOnline, "MenuOnline",
-       {{"mmTransfer", &TFormMain::SpeedButtonSchTransferClick}, {"mmKELMShow", &TFormMain::OnlineCommandClick},
-        {"mmPowerOn", &TFormMain::OnlineCommandClick}, {"mmPowerOff", &TFormMain::OnlineCommandClick},
-        {"mmTimeSync", &TFormMain::OnlineCommandClick}, {"mmKELMTimeRead", &TFormMain::OnlineCommandClick},
-        {"mmUSBDrive", &TFormMain::mmUSBDriveClick}, {"mmUSBDriveRead", &TFormMain::mmUSBDriveReadClick}}},
+       {"mmTransfer", "mmKELMShow", "mmPowerOn", "mmPowerOff", "mmTimeSync", "mmKELMTimeRead", "mmUSBDrive",
+        "mmUSBDriveRead"}},
       {NQuality, "MenuQuality",
-       {{"NReceiveTime", &TFormMain::NReceiveTimeClick}, {"mmKELMImage", &TFormMain::mmKELMImageClick},
-        {"mmFont", &TFormMain::mmFontClick}, {"NEnt", &TFormMain::NEntClick}, {"NProtocol", &TFormMain::NProtocolClick},
-        {"mmFirmwreUpdate", &TFormMain::mmFirmwreUpdateClick}, {"mmKELMFileList", &TFormMain::mmKELMFileListClick},
-        {"mmMenuSetup", &TFormMain::mmMenuSetupClick}, {"mmLANSetting", &TFormMain::mmLANSettingClick}}},
-      {nullptr, "MenuHelp", {{"NAbout", &TFormMain::NAboutClick}}},
+       {"NReceiveTime", "mmKELMImage", "mmFont", "NEnt", "NProtocol", "mmFirmwreUpdate", "mmKELMFileList", "mmMenuSetup",
+        "mmLANSetting"}},
+      {nullptr, "MenuHelp", {"NAbout"}},
   };
   for (const TMenu& m : menus) {
     QWidget* parent = m.button ? static_cast<QWidget*>(m.button) : static_cast<QWidget*>(ToolbarMain);
     auto* menu = new QMenu(parent);
     menu->setObjectName(m.name);
-    for (const TItem& item : m.items) {
+    for (const char* item : m.items) {
       QAction* action = menu->addAction(QString());
-      action->setObjectName(item.name);
-      if (item.handler) connect(action, &QAction::triggered, this, item.handler);
+      const QString name = QString::fromLatin1(item);
+      action->setObjectName(name);
+      connect(action, &QAction::triggered, this, [this, name] { bench_.Commands.Run(name); });
     }
     if (m.button) m.button->setMenu(menu);
   }
   // The help button opens the program information at once.
   NHelp->setPopupMode(QToolButton::DelayedPopup);
-  connect(NHelp, &QToolButton::clicked, this, &TFormMain::NAboutClick);
+  ConnectCommand(NHelp);
   mmExit = MenuItem("mmExit");
   // Items without a language key keep the captions they were designed with.
   MenuItem("NPLCSet")->setText(AppText(*this, "AppMenuPLCSet"));
   MenuItem("mmBaseball")->setText(AppText(*this, "AppMenuBaseball"));
   // Service items the function keys and the hidden switch show.
   for (const char* hidden : {"NPLCSet", "mmKELMFileList", "NEnt", "mmBaseball"}) MenuItem(hidden)->setVisible(false);
+}
+
+void TFormMain::ConnectCommand(QAbstractButton* button) {
+  const QString name = button->objectName();
+  connect(button, &QAbstractButton::clicked, this, [this, name] { bench_.Commands.Run(name); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command table: each area's rows, then the frame's own. A row installed later under the same
+// name replaces an earlier one, so the rows of areas not built yet go first.
+
+void TFormMain::InstallCommands() {
+  TCommandTable& table = bench_.Commands;
+  InstallPendingCommands();
+  InstallScheduleCommands(table, bench_.Schedule());
+  InstallAdvancedEditorCommands(table, {*this, *schedule_, bench_.Schedule(), this,
+                                        [this] { return AdvancedEditorSettings(); },
+                                        [this](QDialog& d) { return RunDialog(d); }, EffectForm});
+  InstallLinkCommands(table, {*this, Link(), this, [this] { return LinkWindowHooks(); },
+                              [this](QDialog& d) { return RunDialog(d); },
+                              [this] { cbSign->setVisible(Settings.Link.MultiComm == 1); }});
+  bench_.CreateControl(*this);
+  InstallControlCommands(table, ControlCommandContext());
+  InstallTransferRows();
+  InstallHardwareCommands(table, HardwareCommandContext());
+  InstallFrameCommands();
+}
+
+TAdvancedEditorSettings TFormMain::AdvancedEditorSettings() const {
+  TAdvancedEditorSettings editor;
+  editor.FlagViewSchTime = Settings.Upload.FlagViewSchTime;
+  editor.DivisionEffect = MenuSetup.DivEffect != 0;
+  editor.FlagLimitHoriEffect = Settings.FlagLimitHoriEffect;
+  return editor;
+}
+
+void TFormMain::InstallFrameCommands() {
+  auto upload = [this](bool fromMenu) { return [this, fromMenu] { RunUploadCommand(fromMenu); }; };
+  auto editor = [this](bool textImage) { return [this, textImage] { RunTextEditorCommand(textImage); }; };
+  const std::function<bool()> signListExists = [this] { return UserSetForm != nullptr; };
+  bench_.Commands.Install(std::vector<TCommandRow>{
+      {"mmExit", "BtnPClose", [this] { BitBtnPCloseClick(); }, {}},
+      {"mmAddOpen", "BtnAddOpen", [this] { AddScheduleFile(); }, {}},
+      {"sbAddOpen", "BtnAddOpen", [this] { AddScheduleFile(); }, {}},
+      {"NSignMulti", "MenuSignMulti", [this] { RunSignListWindow(); }, signListExists},
+      {"mmLANSetting", "MenuLANSetting", [this] { OpenLanSearch(this); }, {}},
+      {"mmMenuSetup", "MenuMenuSetup", [this] { RunMenuSetupWindow(); }, {}},
+      {"NLogFile", "MenuLogFile", [this] { OpenLogWindow(); }, {}},
+      {"NSchShow", "MenuSchShow", [this] { OpenLogWindow(); }, {}},
+      // The text-image command, and the advanced one: a new text item from the text editor.
+      {"mmText", "BtnText", editor(true), {}},
+      {"mmQualityText", "BtnText", editor(false), {}},
+      {"BitBtnQualityText", "BtnText", editor(false), {}},
+      {"mmGraphic", "BtnGrapic", [this] { BtnGrapicClick(); }, {}},
+      {"BtnGrapic", "BtnGrapic", [this] { BtnGrapicClick(); }, {}},
+      {"mmConverter", "BtnConverter", [this] { StartMovieConverter(); }, {}},
+      {"BtnFrame", "BtnConverter", [this] { StartMovieConverter(); }, {}},
+      {"NReceiveTime", "MenuReceiveTime", [this] { StartServerManager(); }, {}},
+      {"sbServer", "MenuReceiveTime", [this] { StartServerManager(); }, {}},
+      // The upload works the frame's toggle button (the drive commands are the upload's rows).
+      {"mmTransfer", lang::kSchTransferKey, upload(true), {}},
+      {"SpeedButtonSchTransfer", lang::kSchTransferKey, upload(false), {}},
+      {"sbLogClear", "BtnLogDelete", [this] { BLogClearClick(); }, {}},
+      {"BitBtnPClose", "BtnPClose", [this] { BitBtnPCloseClick(); }, {}},
+  });
 }
 
 QAction* TFormMain::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
@@ -149,10 +200,11 @@ void TFormMain::SetControlVisible(const QString& name, bool visible) {
 // The menu set-up on the main window.
 
 void TFormMain::ApplyMenuSetup() {
-  Settings.MultiComm = MenuSetup.SignListMode;
-  if (unattended_) unattended_->SetReceiveAuto(Settings.ReceiveAuto);
+  bench_.TakeMenuSetup();
+  Settings.Link.MultiComm = MenuSetup.SignListMode;
+  if (TUnattendedSending* unattended = bench_.Unattended()) unattended->SetReceiveAuto(Settings.Link.ReceiveAuto);
 
-  if (Settings.MultiComm == 1) {
+  if (Settings.Link.MultiComm == 1) {
     cbSign->show();
     cbSign->clear();
     if (UserSetForm) cbSign->addItems(BoardSelectorEntries(UserSetForm->SignRecords()));
@@ -162,7 +214,7 @@ void TFormMain::ApplyMenuSetup() {
     SetControlVisible("NProgramSeting", false);
     cbKELMAddress->hide();
   } else {
-    cbKELMAddress->setCurrentIndex(Settings.KelmAddress >= 0 && Settings.KelmAddress < 16 ? Settings.KelmAddress : -1);
+    cbKELMAddress->setCurrentIndex(Settings.Link.KelmAddress >= 0 && Settings.Link.KelmAddress < 16 ? Settings.Link.KelmAddress : -1);
     cbKELMAddress->setVisible(MenuSetup.ShowAddress != 0);
     cbSign->hide();
     SetControlVisible("NPort", true);
@@ -170,11 +222,11 @@ void TFormMain::ApplyMenuSetup() {
     SetControlVisible("NProgramSeting", true);
   }
   SetControlVisible("NGolfData", Settings.ShowInfomation);
-  if (Settings.MultiComm == 2) {
+  if (Settings.Link.MultiComm == 2) {
     Settings.Quality = false;
     Settings.InforForm = false;
   }
-  Settings.ShowFormAni = Settings.ProgramType != 2;
+  Settings.ShowFormAni = Settings.Board.ProgramType != 2;
   SetControlVisible("BtnFrame", Settings.ShowFormAni);
   SetControlVisible("mmConverter", Settings.ShowFormAni);
   SetControlVisible("BitBtnQualityText", true);
@@ -182,16 +234,16 @@ void TFormMain::ApplyMenuSetup() {
   SetControlVisible("NBoardTime", Settings.InforForm);
   SetControlVisible("mmKELMShow", Settings.ShowKelmView);
   SetControlVisible("NMeasure", Settings.ShowFormMeasure);
-  SetControlVisible("NReceiveTime", Settings.ShowFormServerCtl);
-  SetControlVisible("sbServer", Settings.ShowFormServerCtl);
+  SetControlVisible("NReceiveTime", Settings.Upload.ShowFormServerCtl);
+  SetControlVisible("sbServer", Settings.Upload.ShowFormServerCtl);
   // The toolbar's drop-down buttons close up by themselves when one is hidden.
   NShow->setVisible(Settings.ServerDataSetup != 0);
   NSchedule->setVisible(false);
   SetControlVisible("mmBaseball", Settings.Baseball);
-  Settings.FormWidth = Settings.KELMType > 0 ? 2 : 1;
+  Settings.Schedule.FormWidth = Settings.KELMType > 0 ? 2 : 1;
   for (const TMenuSetupVisibility& v : kMenuSetupVisibility) SetControlVisible(v.control, MenuSetup.Byte(v.byte) != 0);
 
-  SkipSaveQuestion = 1;  // the new block asks for a new, empty show list
+  ScheduleState().SkipSaveQuestion = true;  // the new block asks for a new, empty show list
   BNewClick();
 
   // The total set-up window takes its part when it is open; it is not part of this build yet.
@@ -212,13 +264,10 @@ void TFormMain::ApplyMenuSetup() {
     SetControlVisible("mmUSBDrive", false);
     SetControlVisible("mmUSBDriveRead", false);
   }
-  FillLinkSettings();
-  FillUploadSettings();
 }
 
 void TFormMain::ApplyMenuSetupToSignList() {
   if (!UserSetForm) return;
-  FillSignListSettings();
   UserSetForm->ApplyTexts();   // connect buttons: ports for a serial link, connections otherwise
   UserSetForm->RefreshGrid();  // COM / Baud or IP / Port headers
   UserSetForm->BKELMNet->setVisible(MenuSetup.LinkMode != 0);
@@ -232,14 +281,33 @@ void TFormMain::ApplyStoredMenuSetup() {
   for (bool& check : Settings.FontCheck) check = hdmi;
   const int linkMode = MenuSetup.LinkMode;
   WriteLog("", UiText(linkMode == 0 ? "FormComportrbSerial" : linkMode == 2 ? "FormMenuSetupLabel24" : "FormMenuSetupLabel23"));
-  if (linkMode != 0) Settings.KelmAddress = 0;
-  FillLinkSettings();
+  if (linkMode != 0) Settings.Link.KelmAddress = 0;
 }
 
 void TFormMain::EnableEditing(bool enable) {
   for (const char* name : kEditingControls)
     if (auto* w = findChild<QWidget*>(name)) w->setEnabled(enable);
-  // The grid's cell selection sets the row-dependent buttons again; it belongs to the grid editing.
+  // The row buttons follow the current row again.
+  if (enable) schedule_->SelectCurrentCell();
+}
+
+void TFormMain::RunGridCommand(TGridCommand command) {
+  // The keys run their buttons' rows; closing the list has no button on this window.
+  struct TRow {
+    TGridCommand command;
+    const char* row;
+  };
+  static const TRow rows[] = {
+      {TGridCommand::Add, "sbAdd"},   {TGridCommand::Delete, "sbDelete"}, {TGridCommand::Up, "sbUp"},
+      {TGridCommand::Down, "sbDown"}, {TGridCommand::New, "sbNew"},       {TGridCommand::Open, "sbOpen"},
+      {TGridCommand::Save, "sbSave"}, {TGridCommand::SaveAs, "sbSaveAs"},
+  };
+  if (command == TGridCommand::Close) {
+    BCloseClick();
+    return;
+  }
+  for (const TRow& row : rows)
+    if (row.command == command) bench_.Commands.Run(row.row);
 }
 
 bool TFormMain::ChangeLanguage(const QString& languageName) {
@@ -303,175 +371,26 @@ void TFormMain::cbSignClick() {
   TBoardChoice choice;
   // No entry chosen, or one that stands for no sign: the working board stays as it is.
   if (!ChooseBoard(UserSetForm->SignRecords(), cbSign->currentIndex(), cbSign->currentText(), &choice)) return;
-  Settings.LastSignBoardName = cbSign->currentText();
+  Settings.SignList.LastSignBoardName = cbSign->currentText();
   const QString path = AppDir + Folders.PlaylistFolder + "/" + choice.listName;
   if (!choice.listName.isEmpty() && QFileInfo(path).isFile()) {
     QFile f(path);
     if (!platform::OpenStoredFile(f) || f.size() == 0) return;  // nothing else changes
     f.close();
-    SkipSaveQuestion = 1;
+    ScheduleState().SkipSaveQuestion = true;
     BNewClick();
     const bool opened = OpenScheduleFile(path);
     if (opened) {
-      Settings.ScheduleFilePath = path;
+      Settings.Schedule.ScheduleFilePath = path;
       PanelSchName->setText(UiText("PanelName6") + " (" + QFileInfo(path).fileName() + ")");
     }
-    ScheduleSaved = opened ? 1 : 0;
+    ScheduleState().ScheduleSaved = opened;
   }
-  PreviewStopIndex = 0;
-  Settings.ModuleHeight = choice.moduleHeight;
-  Settings.ModuleWidth = choice.moduleWidth;
+  ScheduleState().PreviewStopIndex = 0;
+  Settings.Board.ModuleHeight = choice.moduleHeight;
+  Settings.Board.ModuleWidth = choice.moduleWidth;
   LayOutBoardView();
   FormResize();
-  FillLinkSettings();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Settings the other areas work with.
-
-void TFormMain::FillLinkSettings() {
-  TLinkSettings& l = link_->settings;
-  l.ComKind = Settings.ComKind;
-  l.PortUse1 = Settings.PortUse1;
-  l.BaudRate1 = Settings.BaudRate1;
-  l.DTR1 = Settings.DTR1;
-  l.RTS1 = Settings.RTS1;
-  l.RS485 = Settings.RS485;
-  l.IPAddress = Settings.IPAddress;
-  l.IPPort = Settings.IPPort;
-  l.DDNS = Settings.DDNS ? 1 : 0;
-  l.ServerPort = Settings.ServerPort;
-  l.UDPIPAddress = Settings.UDPIPAddress;
-  l.Main_SRC_PORT = Settings.Main_SRC_PORT;
-  l.Main_DSP_PORT = Settings.Main_DSP_PORT;
-  l.KelmAddress = Settings.KelmAddress;
-  l.MultiComm = Settings.MultiComm;
-  l.ReceiveAuto = Settings.ReceiveAuto;
-  l.ProtocolKind = Settings.ProtocolKind;
-  l.CrcCheck = Settings.CrcCheck;
-  l.FlagReplyPacket = Settings.FlagReplyPacket;
-  l.FlagDlePacket = Settings.FlagDlePacket;
-  l.FlagPacketLogView = Settings.FlagPacketLogView;
-  l.ImageComp = Settings.ImageComp;
-  l.ImageSendingBlockCount = Settings.ImageSendingBlockCount;
-  l.ReplyPacket0_DelayTime = Settings.ReplyPacket0_DelayTime;
-  l.ReplyPacket1_DelayTime = Settings.ReplyPacket1_DelayTime;
-  l.SvrCommOpenDly = Settings.SvrCommOpenDly;
-  l.SvrCommErrMsg = Settings.SvrCommErrMsg;
-  l.ShowKelmProtoclTest = Settings.ShowKelmProtoclTest != 0;
-  l.LinkMode = MenuSetup.LinkMode;
-  l.ShowAddress = MenuSetup.ShowAddress != 0;
-  l.memoryWriteFolder = AppDir + Folders.MemoryWriteFolder;
-  l.kelmFolder = AppDir + Folders.KelmFolder;
-  l.retryRunFile = RetryFilePath();
-  FillBoardParamSettings();
-}
-
-void TFormMain::TakeLinkSettings() {
-  const TLinkSettings& l = link_->settings;
-  Settings.ComKind = static_cast<quint8>(l.ComKind);
-  Settings.PortUse1 = l.PortUse1;
-  Settings.BaudRate1 = static_cast<qint8>(l.BaudRate1);
-  Settings.DTR1 = static_cast<qint8>(l.DTR1);
-  Settings.RTS1 = static_cast<qint8>(l.RTS1);
-  Settings.RS485 = l.RS485;
-  Settings.IPAddress = l.IPAddress;
-  Settings.IPPort = l.IPPort;
-  Settings.DDNS = l.DDNS != 0;
-  Settings.ServerPort = l.ServerPort;
-  Settings.UDPIPAddress = l.UDPIPAddress;
-  Settings.Main_SRC_PORT = l.Main_SRC_PORT;
-  Settings.Main_DSP_PORT = l.Main_DSP_PORT;
-  Settings.KelmAddress = l.KelmAddress;
-  Settings.MultiComm = l.MultiComm;
-}
-
-void TFormMain::FillSignListSettings() {
-  TSignListSettings& s = SignListSettings;
-  s.LinkMode = MenuSetup.LinkMode;
-  s.MultiComm = Settings.MultiComm;
-  s.MultiAddrStartNo = Settings.MultiAddrStartNo;
-  s.ShowControler = Settings.ShowControler;
-  s.MainSrcPort = Settings.Main_SRC_PORT;
-  s.SignFilePath = Settings.SignFilePath;
-  s.LastSignBoardName = Settings.LastSignBoardName;
-  s.ProgramType = Settings.ProgramType;
-  s.KelmAddress = Settings.KelmAddress;
-  s.KelmAddressItems.clear();
-  for (int i = 0; i < cbKELMAddress->count(); ++i) s.KelmAddressItems << cbKELMAddress->itemText(i);
-}
-
-void TFormMain::TakeSignListSettings() {
-  const TSignListSettings& s = SignListSettings;
-  Settings.SignFilePath = s.SignFilePath;
-  Settings.LastSignBoardName = s.LastSignBoardName;
-  Settings.ProgramType = s.ProgramType;
-  Settings.KelmAddress = s.KelmAddress;
-}
-
-void TFormMain::FillUploadSettings() {
-  TUploadSettings& u = UploadSettings;
-  const QString app = QDir::cleanPath(AppDir);
-  u.folders.program = app;
-  u.folders.image = AppDir + Folders.ImageFolder;
-  u.folders.video = AppDir + Folders.VideoFolder;
-  u.folders.playlist = AppDir + Folders.PlaylistFolder;
-  u.folders.sys = AppDir + Folders.SysFolder;
-  u.folders.backup = AppDir + Folders.BackupFolder;
-  u.folders.write = AppDir + Folders.MemoryWriteFolder;
-  u.folders.read = AppDir + Folders.MemoryReadFolder;
-  u.ModuleWidth = Settings.ModuleWidth;
-  u.ModuleHeight = Settings.ModuleHeight;
-  u.ProgramType = Settings.ProgramType;
-  u.FlagRedGrnReverse = Settings.FlagRedGrnReverse;
-  u.ChangeColor = Settings.ChangeColor;
-  u.FlagViewSchTime = Settings.FlagViewSchTime;
-  u.UseSD = Settings.UseSD;
-  u.ShowFormServerCtl = Settings.ShowFormServerCtl;
-  u.SvrMsgMaxCnt = Settings.SvrMsgMaxCnt;
-  u.PacketKind = Settings.PacketKind;
-  u.BGImageFileName2 = Display.TimeSet.BGImageFileName2;
-  u.BGImageFileName32 = Display.TimeSet.BGImageFileName32;
-  u.FlagSendFileSize = Settings.FlagSendFileSize;
-  u.SvrCommRepeat = Settings.SvrCommRepeat;
-  u.LanDelayTime = Settings.LanDelayTime;
-  u.FlagVersionCheck = Settings.FlagVersionCheck;
-  u.MessageDirection = Settings.MessageDirection;
-  u.ProgramVersionParts = VersionParts;
-  for (size_t s = 0; s < u.InfoSets.size(); ++s) {
-    const TInfoSet& from = Display.TimeSet.InfoSets[s];
-    TInfoDisplaySet& to = u.InfoSets[s];
-    to.AnalogOn = from.Analog;
-    to.AnalogX = from.AnalogXPos;
-    to.AnalogY = from.AnalogYPos;
-    to.BackgroundFile = s == 1 ? Display.TimeSet.BGImageFileName2 : s == 2 ? Display.TimeSet.BGImageFileName32 : QString();
-    for (size_t l = 0; l < to.Lines.size(); ++l) {
-      const TInfoLine& line = from.Lines[l];
-      TInfoDisplaySet::TLine& out = to.Lines[l];
-      out.LineOn = line.Enabled ? 1 : 0;
-      out.LineFont = line.Font;
-      out.LineX = line.XPos;
-      out.LineY = line.YPos;
-      out.SlotCount = 0;
-      for (size_t f = 0; f < out.SlotCode.size(); ++f) {
-        out.SlotCode[f] = line.Fields[f].Code;
-        out.SlotColor[f] = line.Fields[f].Color;
-        if (line.Fields[f].Code != 0) ++out.SlotCount;
-      }
-    }
-  }
-  u.AnalogFileName = Display.TimeSet.AnalogFileName;
-  u.SignFilePath = Settings.SignFilePath;
-  u.DefaultScheduleName = DefaultScheduleName;
-  u.ReceiveKind = Settings.ReceiveKind;
-  u.SvrMsgChkTime = Settings.SvrMsgChkTime;
-  u.SvrCommReset = Settings.SvrCommReset;
-  u.FlagChangeServerData = Settings.FlagChangeServerData;
-}
-
-void TFormMain::TakeUploadSettings() {
-  // A drive's board size and brightness come back through TakeBoardParamSettings.
-  Settings.UseSD = UploadSettings.UseSD;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,54 +398,41 @@ void TFormMain::TakeUploadSettings() {
 
 void TFormMain::CreateSignListWindow() {
   if (UserSetForm) return;
-  FillSignListSettings();
-  UserSetForm = new TFormUserSet(*this, SignListSettings, GroupNameList, this);
-  TakeSignListSettings();  // it settled which file it holds
+  UserSetForm = new TFormUserSet(*this, bench_.SignListContext(), bench_.Signs, GroupNameList, this);
   TSignListHooks& h = UserSetForm->hooks;
-  h.signListChanged = [this] {
-    TakeSignListSettings();
-    cbSignDropDown();
-  };
+  h.signListChanged = [this] { cbSignDropDown(); };
   h.saveGroupNames = [this] {
     for (int i = 0; i < static_cast<int>(GroupNames.size()); ++i) GroupNames[static_cast<size_t>(i)] = GroupNameList.value(i);
     SaveGroupNames();
   };
   h.kelmAddressChanged = [this](int address) {
-    Settings.KelmAddress = address;
+    Settings.Link.KelmAddress = address;
     cbKELMAddress->setCurrentIndex(address >= 0 && address < cbKELMAddress->count() ? address : -1);
-    link_->settings.KelmAddress = address;
   };
   h.openLanSearch = [this] { OpenLanSearch(UserSetForm); };
   h.closing = [this] { SignListClosing(); };
-  signListCommands_ = std::make_unique<TSignListCommands>(
-      *this, *link_, *UserSetForm, SignListSettings, TSignCommandSettings{VersionParts, Settings.FlagVersionCheck});
+  signListCommands_ = std::make_unique<TSignListCommands>(*this, Link(), *UserSetForm, Settings.Board, VersionParts);
   signListCommands_->Attach();
 }
 
 void TFormMain::SelectLastSignBoard() {
   // In sign-list mode the board chosen last is chosen again, without opening its schedule.
-  if (Settings.MultiComm != 1) return;
+  if (Settings.Link.MultiComm != 1) return;
   cbSignDropDown();
-  const int last = cbSign->findText(Settings.LastSignBoardName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int last = cbSign->findText(Settings.SignList.LastSignBoardName, Qt::MatchExactly | Qt::MatchCaseSensitive);
   cbSign->setCurrentIndex(last >= 0 ? last : (cbSign->count() > 0 ? 0 : -1));
 }
 
 void TFormMain::SignListClosing() {
-  TakeSignListSettings();
   cbSignDropDown();
   if (cbSign->currentIndex() < 0 && cbSign->count() > 0) cbSign->setCurrentIndex(0);
   cbSignClick();
 }
 
-void TFormMain::NSignMultiClick() {
-  if (!UserSetForm) return;
-  FillSignListSettings();
-  FillLinkSettings();
+void TFormMain::RunSignListWindow() {
   UserSetForm->PrepareToShow();  // the current file from Sys, or a saved one-sign list
-  TakeSignListSettings();
   UserSetForm->BKELMNet->setVisible(MenuSetup.LinkMode != 0);
   RunDialog(*UserSetForm);
-  TakeSignListSettings();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -536,26 +442,25 @@ void TFormMain::OpenLanSearch(QWidget* owner) {
   lansearch::TLanSearchSettings s;
   s.DST_PORT = Settings.DSP_PORT;
   s.SRC_PORT = Settings.SRC_PORT;
-  s.IPPort = Settings.IPPort;
-  s.ReplyPacket0_DelayTime = Settings.ReplyPacket0_DelayTime;
-  s.ReplyPacket1_DelayTime = Settings.ReplyPacket1_DelayTime;
-  s.SvrCommOpenDly = Settings.SvrCommOpenDly;
-  s.KelmAddress = Settings.KelmAddress;
-  s.FlagReplyPacket = Settings.FlagReplyPacket;
-  s.CrcCheck = Settings.CrcCheck;
-  s.FlagDlePacket = Settings.FlagDlePacket;
+  s.IPPort = Settings.Link.IPPort;
+  s.ReplyPacket0_DelayTime = Settings.Link.ReplyPacket0_DelayTime;
+  s.ReplyPacket1_DelayTime = Settings.Link.ReplyPacket1_DelayTime;
+  s.SvrCommOpenDly = Settings.Link.SvrCommOpenDly;
+  s.KelmAddress = Settings.Link.KelmAddress;
+  s.FlagReplyPacket = Settings.Link.FlagReplyPacket;
+  s.CrcCheck = Settings.Link.CrcCheck;
+  s.FlagDlePacket = Settings.Link.FlagDlePacket;
   s.DirectIPCnt = Settings.DirectIPCnt;
   s.DirectIPIndex = Settings.DirectIPIndex;
   for (int i = 0; i < lansearch::kDirectIpSlots; ++i)
     s.DirectIPAddress[static_cast<size_t>(i)] = Display.DirectIPAddress[static_cast<size_t>(i)];
   s.BroadcastAddress = LanBroadcastAddress;
 
-  FillLinkSettings();
-  lansearch::TBoardLinkHostResolver resolver(*link_);
+  lansearch::TBoardLinkHostResolver resolver(Link());
   TFormKELMNet window(*this, s, resolver, TKelmNetMainOptions{Settings.ShowKelmnetLogView}, owner ? owner : this);
   window.onAddBoards = [this](const TLanSearchAddition& addition) { return AddFoundBoards(addition); };
   window.saveDirectIpHistory = [this, &s] {
-    Settings.IPPort = s.IPPort;
+    Settings.Link.IPPort = s.IPPort;
     Settings.DirectIPIndex = s.DirectIPIndex;
     Settings.DirectIPCnt = s.DirectIPCnt;
     for (int i = 0; i < lansearch::kDirectIpSlots; ++i)
@@ -569,36 +474,32 @@ void TFormMain::OpenLanSearch(QWidget* owner) {
 }
 
 bool TFormMain::AddFoundBoards(const TLanSearchAddition& addition) {
-  if (Settings.MultiComm == 1 && UserSetForm) {
-    FillSignListSettings();
+  if (Settings.Link.MultiComm == 1 && UserSetForm) {
     UserSetForm->AddFoundBoards(addition);  // logs what it did
-    TakeSignListSettings();
     cbSignDropDown();
     return true;
   }
-  TSingleBoardLink single{Settings.ComKind, Settings.IPAddress, Settings.IPPort, Settings.UDPIPAddress};
+  TSingleBoardLink single{Settings.Link.ComKind, Settings.Link.IPAddress, Settings.Link.IPPort, Settings.Link.UDPIPAddress};
   ApplyFoundBoardToSingleLink(addition.chosen, ComPortForm != nullptr, &single);
-  Settings.ComKind = static_cast<quint8>(single.comKind);
-  Settings.IPAddress = single.ipAddress;
-  Settings.IPPort = single.ipPort;
-  Settings.UDPIPAddress = single.udpIpAddress;
-  FillLinkSettings();
+  Settings.Link.ComKind = static_cast<quint8>(single.comKind);
+  Settings.Link.IPAddress = single.ipAddress;
+  Settings.Link.IPPort = single.ipPort;
+  Settings.Link.UDPIPAddress = single.udpIpAddress;
   if (ComPortForm) ComPortForm->FormCreate();  // the open link settings window shows the new address
   WriteLog("", "KELMNet : " + (single.comKind == ckUdp ? single.udpIpAddress : single.ipAddress + ":" + QString::number(single.ipPort)));
   return true;
 }
 
-void TFormMain::mmLANSettingClick() { OpenLanSearch(this); }
 
 // ---------------------------------------------------------------------------------------------
 // Windows the menus open.
 
 int TFormMain::RunDialog(QDialog& dialog) { return RunDialogHook ? RunDialogHook(dialog) : dialog.exec(); }
 
-void TFormMain::ReportMissingWindow(const char* windowClass, const char* captionKey) {
+void TFormMain::ReportMissingWindow(const QString& windowClass, const QString& captionKey) {
   QString caption = UiText(captionKey).trimmed();
-  if (caption.isEmpty()) caption = QString::fromLatin1(windowClass);
-  WriteLog("", AppText(*this, "AppWindowNotAvailable").arg(caption) + " (" + QString::fromLatin1(windowClass) + ")", clRed);
+  if (caption.isEmpty()) caption = windowClass;
+  WriteLog("", AppText(*this, "AppWindowNotAvailable").arg(caption) + " (" + windowClass + ")", clRed);
 }
 
 void TFormMain::ReportMissingCommand(const QString& itemName) {
@@ -609,78 +510,16 @@ void TFormMain::ReportMissingCommand(const QString& itemName) {
   WriteLog("", AppText(*this, "AppCommandNotAvailable").arg(caption) + " (" + itemName + ")", clRed);
 }
 
-void TFormMain::NPortClick() {
-  FillLinkSettings();
+TFormComPortHooks TFormMain::LinkWindowHooks() {
   TFormComPortHooks hooks;
   for (int i = 0; i < cbKELMAddress->count(); ++i) hooks.kelmAddressEntries << cbKELMAddress->itemText(i);
   hooks.selectKelmAddress = [this](int address) {
-    Settings.KelmAddress = address;
+    Settings.Link.KelmAddress = address;
     cbKELMAddress->setCurrentIndex(address >= 0 && address < cbKELMAddress->count() ? address : -1);
   };
   hooks.openLanSearch = [this](QWidget* owner) { OpenLanSearch(owner); };
   hooks.linkSettingsWindow = &ComPortForm;
-  {
-    TFormComPort window(*this, *link_, hooks, this);
-    RunDialog(window);
-  }
-  TakeLinkSettings();
-  cbSign->setVisible(Settings.MultiComm == 1);
-}
-
-// Each of these opens its window once its area is part of the program; the step after it closes
-// is named beside it.
-void TFormMain::NProgramSetingClick() { ReportMissingWindow("TFormSignSeting", "MenuProgramSeting"); }  // then SaveSettings
-void TFormMain::NControlClick() { ReportMissingWindow("TFormControl", "MenuControl"); }  // then SaveSettings
-void TFormMain::NPowerOnOffClick() { ReportMissingWindow("TFormOnOffTime", "MenuPowerOnOff"); }  // SaveSettings on OK
-void TFormMain::NEtcSetingClick() { ReportMissingWindow("TFormEtcSetting", "MenuEtcSeting"); }  // then SaveSettings
-void TFormMain::NTempSetupClick() { ReportMissingWindow("TFormTempSetup", "MenuTempSeting"); }
-void TFormMain::NLEDSetClick() { ReportMissingWindow("TFormLEDSet", "MenuLEDSetting"); }
-void TFormMain::NFormSetClick() { ReportMissingWindow("TFormMessageInfo", "MenuFormSet"); }
-void TFormMain::NGolfDataClick() { ReportMissingWindow("TFormMessageInfo", "MenuServerData"); }
-void TFormMain::NMeasureClick() { ReportMissingWindow("TFormMessageInfo", "MenuMeasure"); }  // then SaveDisplaySettings(2)
-void TFormMain::BtnInforClick() { ReportMissingWindow("TFormTimeSet", "MenuBoardTime"); }  // then SaveDisplaySettings(1)
-void TFormMain::NEntClick() { ReportMissingWindow("TFormEntSet", "MenuEnt"); }  // then SaveDisplaySettings(3)
-void TFormMain::NProtocolClick() { ReportMissingWindow("TFormProtocol", "MenuProtocol"); }  // then SaveDisplaySettings(0)
-void TFormMain::sbProtocolV5Click() { NProtocolClick(); }
-void TFormMain::BitBtnKELMSetupClick() { ReportMissingWindow("TFormTotSetup", "BtnKELMSetup"); }
-void TFormMain::mmKELMImageClick() { ReportMissingWindow("TFormKELMImage", "MenuKELMImage"); }
-void TFormMain::mmFontClick() { ReportMissingWindow("TFormFont", "MenuFontSend"); }
-void TFormMain::mmFirmwreUpdateClick() { ReportMissingWindow("TFormFirmware", "MenuKELMDownload"); }  // then raise()
-void TFormMain::mmKELMFileListClick() { ReportMissingWindow("TFormKELMFileList", "MenuKELMFileList"); }
-void TFormMain::NAboutClick() { ReportMissingWindow("TFormAbout", "MenuAbout"); }
-
-void TFormMain::BOpenClick() {
-  schedule_->Run([](TScheduleWorkspace& w) { w.FileCommands.BOpenClick(); });
-}
-
-void TFormMain::BSaveAsClick() {
-  schedule_->Run([](TScheduleWorkspace& w) { w.FileCommands.BSaveAsClick(); });
-}
-
-void TFormMain::ScheduleRowCommandClick() {
-  // The list buttons and their menu items: one row command each.
-  using TCommand = void (*)(TScheduleWorkspace&);
-  static const QHash<QString, TCommand> commands = {
-      {"sbAdd", [](TScheduleWorkspace& w) { w.Grid.BAddClick(); }},
-      {"mmAdd", [](TScheduleWorkspace& w) { w.Grid.BAddClick(); }},
-      {"sbDelete", [](TScheduleWorkspace& w) { w.Grid.BDeleteClick(); }},
-      {"mmDelete", [](TScheduleWorkspace& w) { w.Grid.BDeleteClick(); }},
-      {"sbUp", [](TScheduleWorkspace& w) { w.Grid.BUpClick(); }},
-      {"mmUp", [](TScheduleWorkspace& w) { w.Grid.BUpClick(); }},
-      {"sbDown", [](TScheduleWorkspace& w) { w.Grid.BDownClick(); }},
-      {"mmDown", [](TScheduleWorkspace& w) { w.Grid.BDownClick(); }},
-      {"sbDupe", [](TScheduleWorkspace& w) { w.Grid.BDupeClick(); }},
-      {"mmCopy", [](TScheduleWorkspace& w) { w.Grid.BDupeClick(); }},
-      {"sbModify", [](TScheduleWorkspace& w) { w.Modify.BModifyClick(); }},
-      {"mmModify", [](TScheduleWorkspace& w) { w.Modify.BModifyClick(); }},
-  };
-  const QString name = sender() ? sender()->objectName() : QString();
-  const TCommand command = commands.value(name, nullptr);
-  if (!command) {
-    ReportMissingCommand(name);
-    return;
-  }
-  schedule_->Run(command);
+  return hooks;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -688,11 +527,11 @@ void TFormMain::ScheduleRowCommandClick() {
 
 render::TTextEditorSettings TFormMain::TextEditorSettings() {
   render::TTextEditorSettings s;
-  s.ModuleWidth = Settings.ModuleWidth;
-  s.ModuleHeight = Settings.ModuleHeight;
-  s.ProgramType = Settings.ProgramType;
-  s.FlagRedGrnReverse = Settings.FlagRedGrnReverse ? 1 : 0;
-  s.ChangeColor = Settings.ChangeColor;
+  s.ModuleWidth = Settings.Board.ModuleWidth;
+  s.ModuleHeight = Settings.Board.ModuleHeight;
+  s.ProgramType = Settings.Board.ProgramType;
+  s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse ? 1 : 0;
+  s.ChangeColor = Settings.Board.ChangeColor;
   s.LanguageName = Settings.LanguageName;
   s.PreviewTextZoom = MenuSetup.PreviewTextZoom;
   s.DivisionHeight = Settings.DivisionHeight;
@@ -700,7 +539,7 @@ render::TTextEditorSettings TFormMain::TextEditorSettings() {
     s.TextXPos[static_cast<size_t>(i)] = Settings.TextXPos[i];
     s.TextYPos[static_cast<size_t>(i)] = Settings.TextYPos[i];
   }
-  s.MessageDirection = static_cast<quint8>(Settings.MessageDirection);
+  s.MessageDirection = static_cast<quint8>(Settings.Board.MessageDirection);
   s.AppDir = QDir::cleanPath(AppDir);
   s.ImageDir = AppDir + Folders.ImageFolder;
   s.VideoDir = AppDir + Folders.VideoFolder;
@@ -718,19 +557,18 @@ render::TTextEditorSettings TFormMain::TextEditorSettings() {
   return s;
 }
 
-void TFormMain::TextEditorClick() {
-  const QString name = sender() ? sender()->objectName() : QString("mmQualityText");
+void TFormMain::RunTextEditorCommand(bool textImageCommand) {
   render::TTextItemCommandSettings s;
   s.Editor = TextEditorSettings();
-  s.TextImageCommand = name == "BitBtnText" || name == "mmText";
-  s.LimitSchCnt = Settings.LimitSchCnt;
-  s.FormWidth = Settings.FormWidth;
+  s.TextImageCommand = textImageCommand;
+  s.LimitSchCnt = Settings.Schedule.LimitSchCnt;
+  s.FormWidth = Settings.Schedule.FormWidth;
   s.BackgroundEffectColumn = MenuSetup.BgEffect != 0;
   s.EffectNames = EffectNames.Names();
   s.DirectionNames = DirectionNames.Names();
   s.NoEffect = UiText("NoEffect");
-  s.DefaultSpeedText = DefaultSpeedText;
-  s.DefaultHoldText = DefaultHoldText;
+  s.DefaultSpeedText = Settings.Schedule.DefaultSpeedText;
+  s.DefaultHoldText = Settings.Schedule.DefaultHoldText;
   schedule_->RunTextItemCommand(s, [this](render::TFormText& editor) {
     TextEditorForm = &editor;
     if (TextEditorHook) TextEditorHook(editor);
@@ -755,17 +593,11 @@ TEditorResult TFormMain::RunTextEditor(const QString& path) {
   return result;
 }
 
-void TFormMain::PreviewClick() {
-  SpeedButtonPreview->setChecked(false);
-  ReportMissingCommand(sender() ? sender()->objectName() : QString("mmPreview"));
-}
-void TFormMain::OnlineCommandClick() { ReportMissingCommand(sender() ? sender()->objectName() : QString("mmKELMShow")); }
-
-void TFormMain::mmMenuSetupClick() {
+void TFormMain::RunMenuSetupWindow() {
   TMenuSetupTarget target;
   target.block = &MenuSetup;
-  target.multiComm = &Settings.MultiComm;
-  target.comKind = &Settings.ComKind;
+  target.multiComm = &Settings.Link.MultiComm;
+  target.comKind = &Settings.Link.ComKind;
   target.filePath = Settings.LastMenuPathFile;
   target.confirmApply = [this] { return ConfirmSaveShowList(); };
   target.applyToMainWindow = [this] { ApplyStoredMenuSetup(); };
@@ -790,13 +622,11 @@ void TFormMain::OpenLogWindow() {
   LogForm = nullptr;
 }
 
-void TFormMain::NLogFileClick() { OpenLogWindow(); }
-void TFormMain::NSchShowClick() { OpenLogWindow(); }
 
 // ---------------------------------------------------------------------------------------------
 // Programs beside the main program.
 
-void TFormMain::BtnFrameClick() {
+void TFormMain::StartMovieConverter() {
   const QString folder = AppDir;
   const QString program = platform::ProgramFile("Vantoric_Movie");
   if (Programs.start && Programs.start(program, folder, folder)) {
@@ -811,7 +641,7 @@ void TFormMain::BtnGrapicClick() {
   // A black board-size picture, 24 bits a pixel, to draw a new picture on.
   const QString templatePath = AppDir + Folders.SysFolder + "/Template.bmp";
   QFile::remove(templatePath);
-  if (!WriteBlankBoardPicture(templatePath, Settings.ModuleWidth * 16, Settings.ModuleHeight * 16))
+  if (!WriteBlankBoardPicture(templatePath, Settings.Board.ModuleWidth * 16, Settings.Board.ModuleHeight * 16))
     WriteLog("", AppText(*this, "AppTemplateNotWritten").arg(templatePath), clRed);
   const QString pictureFolder = AppDir + Folders.ImageFolder;
   QDir().mkpath(pictureFolder);
@@ -837,7 +667,7 @@ bool TFormMain::StartImageEditor(const QString& picture) {
   return started;
 }
 
-void TFormMain::NReceiveTimeClick() {
+void TFormMain::StartServerManager() {
   const QString text = UiText("Message02");
   TMessageBoxArgs box;
   box.message = "\r\n" + text + "\r\n";
@@ -864,18 +694,7 @@ void TFormMain::NReceiveTimeClick() {
   ShowNotice(*this, UiText("Message91"));
 }
 
-void TFormMain::sbServerClick() { NReceiveTimeClick(); }
-
-void TFormMain::LogoImageMouseDown() {
-  // Only a web address: the setting must not make a click run a program or open a local file.
-  const QString address = Settings.HomePage.trimmed();
-  if (!IsWebAddress(address)) {
-    WriteLog("", AppText(*this, "AppHomePageRefused").arg(address), clRed);
-    return;
-  }
-  if (Programs.openDefault && Programs.openDefault(address)) WriteLog("", AppText(*this, "AppProgramStarted").arg(address));
-  else WriteLog("", AppText(*this, "AppProgramNotStarted").arg(address), clRed);
-}
+void TFormMain::LogoImageMouseDown() { OpenWebAddress(Settings.HomePage.trimmed()); }
 
 void TFormMain::Label2Click() {
   QAction* ent = MenuItem("NEnt");
@@ -885,7 +704,7 @@ void TFormMain::Label2Click() {
 // ---------------------------------------------------------------------------------------------
 // Schedule commands of this window.
 
-void TFormMain::sbAddOpenClick() {
+void TFormMain::AddScheduleFile() {
   const QString folder = AppDir + Folders.PlaylistFolder;
   QDir().mkpath(folder);
   QString path;
@@ -904,64 +723,13 @@ void TFormMain::sbAddOpenClick() {
     return;
   }
   f.close();
-  if (AppendScheduleFile(path)) ScheduleSaved = 0;
-}
-
-void TFormMain::BQSchduleClick() {
-  if (ScheduleSaved == 0 && !SaveBeforeAdvancedEditor()) return;
-  TAdvancedEditorSettings editorSettings;
-  editorSettings.FlagViewSchTime = Settings.FlagViewSchTime;
-  editorSettings.DivisionEffect = MenuSetup.DivEffect != 0;
-  editorSettings.FlagLimitHoriEffect = Settings.FlagLimitHoriEffect;
-  int tag = 0;
-  schedule_->Run([&](TScheduleWorkspace& w) {
-    TFormEffect editor(TAdvancedEditorContext::Of(*this, *schedule_, w, editorSettings), this);
-    EffectForm = &editor;
-    WriteLog("", "TFormEffect [OPEN]");
-    editor.exec();
-    tag = editor.Tag;
-    EffectForm = nullptr;
-  });
-  WriteLog("", QString("TFormEffect [CLOSE] %1").arg(tag));
-  // Whatever the editor did, the main window starts anew, and reopens the list the editor names.
-  SkipSaveQuestion = 1;
-  BNewClick();
-  if (tag != 1) return;
-  const QString path = Settings.ScheduleFilePath;
-  bool opened = false;
-  schedule_->Run([&](TScheduleWorkspace& w) {
-    w.State.ListFilePath = path;
-    opened = w.Grid.OpenScheduleFile(path);
-    w.State.ScheduleSaved = opened;
-    w.Grid.ReadScheduleFile(path);
-    w.State.OpenListPath = path;
-  });
-  PanelSchName->setText(UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");
-}
-
-bool TFormMain::SaveBeforeAdvancedEditor() {
-  const QString text = UiText("Message01");
-  TMessageBoxArgs box;
-  box.message = "\r\n" + text + "\r\n";
-  box.firstCaption = UiText("MessageButton01");
-  box.secondCaption = UiText("MessageButton02");
-  box.thirdCaption = UiText("MessageButton03");
-  box.widthChars = static_cast<int>(text.size()) + 4;
-  box.extraLines = 3;
-  box.buttonCount = 3;
-  box.colour = clBlack;
-  const int answer = ShowMessageBox(box);
-  if (answer == mrYes) {
-    BSaveClick();
-    return ScheduleSaved != 0;
-  }
-  return answer != mrCancel;
+  if (AppendScheduleFile(path)) ScheduleState().ScheduleSaved = false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Information-display settings.
 
-TDisplaySettingsFiles TFormMain::DisplaySettingsFiles() const { return {settingsPath_, AppDir + Folders.SysFolder}; }
+TDisplaySettingsFiles TFormMain::DisplaySettingsFiles() const { return {SettingsFilePath(), AppDir + Folders.SysFolder}; }
 
 void TFormMain::LoadDisplaySettings() {
   for (const TSideFileProblem& p : ::LoadDisplaySettings(DisplaySettingsFiles(), Display)) {

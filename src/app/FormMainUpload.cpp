@@ -23,21 +23,16 @@
 // Making the commands.
 
 void TFormMain::CreateUploadCommands() {
-  if (unattended_ || !UserSetForm) return;
-  FillUploadSettings();
-  const TUploadContext context{*this, *link_, UserSetForm->SignRecords(), schedule_->Workspace(), UploadSettings, *this};
+  if (bench_.Unattended() || !UserSetForm) return;
   // Read when a command runs, so that a test may name its drives after the start.
   const TDriveLister drives = [this] { return DriveLister ? DriveLister() : platform::RemovableDrives(); };
-  driveExport_ = std::make_unique<TRemovableDriveExport>(context, drives);
-  driveRead_ = std::make_unique<TRemovableDriveRead>(context, drives);
-  upload_ = std::make_unique<TScheduleUpload>(
-      context, *compiler_, [this](int page) { return NormalMessageSection(page); }, [this] { driveExport_->Run(); });
-  unattended_ = std::make_unique<TUnattendedSending>(context);
+  bench_.CreateUpload(*this, [this](int page) { return NormalMessageSection(page); }, drives);
   // The one set of timers: the unattended sending's handlers run on them; the clock label follows
   // the clock timer.
-  BootTimer = &unattended_->BootTimer;
-  GolfTimer = &unattended_->GolfTimer;
-  NowTimer = &unattended_->NowTimer;
+  TUnattendedSending& unattended = *bench_.Unattended();
+  BootTimer = &unattended.BootTimer;
+  GolfTimer = &unattended.GolfTimer;
+  NowTimer = &unattended.NowTimer;
   connect(BootTimer, &QTimer::timeout, this, [this] { BootTimerRan = true; });
   connect(NowTimer, &QTimer::timeout, this, [this] { UpdateClockLabel(); });
 }
@@ -70,38 +65,25 @@ std::optional<TTextRecordSection> TFormMain::NormalMessageSection(int page) cons
 }
 
 // ---------------------------------------------------------------------------------------------
-// The commands. Each runs as one schedule command, so that the schedule's state and the main
-// window's fields agree before and after it.
+// The upload command of the toggle button and its menu item (rows of the frame: the button is
+// the frame's).
 
-void TFormMain::SpeedButtonSchTransferClick() {
+void TFormMain::RunUploadCommand(bool fromMenu) {
   // The menu item works the toggle button as a click on it does.
-  if (sender() && sender() == MenuItem("mmTransfer"))
-    SpeedButtonSchTransfer->setChecked(!SpeedButtonSchTransfer->isChecked());
+  if (fromMenu) SpeedButtonSchTransfer->setChecked(!SpeedButtonSchTransfer->isChecked());
   if (!SpeedButtonSchTransfer->isChecked()) {
     SpeedButtonSchTransfer->setEnabled(true);
     MenuItem("NSignMulti")->setEnabled(true);
     raise();
     return;
   }
-  if (!upload_) {
+  TScheduleUpload* upload = bench_.Upload();
+  if (!upload) {
     SpeedButtonSchTransfer->setChecked(false);
     return;
   }
   pnMainButton->setFocus();
-  FillLinkSettings();
-  schedule_->Run([this](TScheduleWorkspace&) { upload_->Run(); });
-}
-
-void TFormMain::mmUSBDriveClick() {
-  if (!driveExport_) return;
-  FillLinkSettings();
-  schedule_->Run([this](TScheduleWorkspace&) { driveExport_->Run(); });
-}
-
-void TFormMain::mmUSBDriveReadClick() {
-  if (!driveRead_) return;
-  FillLinkSettings();
-  schedule_->Run([this](TScheduleWorkspace&) { driveRead_->Run(); });
+  upload->Run();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -139,21 +121,19 @@ int TFormMain::SignComboIndex() const { return cbSign->currentIndex(); }
 QString TFormMain::SignComboText() const { return cbSign->currentText(); }
 
 void TFormMain::TakeBoardParamSettings(const TBoardParamSettings& s) {
-  Settings.ModuleWidth = s.ModuleWidth;
-  Settings.ModuleHeight = s.ModuleHeight;
+  Settings.Board.ModuleWidth = s.ModuleWidth;
+  Settings.Board.ModuleHeight = s.ModuleHeight;
   for (int i = 0; i < 4; ++i) {
-    Settings.Bright[i] = s.Bright[static_cast<size_t>(i)];
-    Settings.btTime[i] = s.btTime[static_cast<size_t>(i)];
+    Settings.Brightness.Bright[i] = s.Bright[static_cast<size_t>(i)];
+    Settings.Brightness.btTime[i] = s.btTime[static_cast<size_t>(i)];
   }
-  Settings.BrightnessAuto = s.BrightnessAuto != 0;
-  Settings.CDSMin = s.CDSMin;
-  Settings.CDSMax = s.CDSMax;
-  Settings.BrightLow = s.BrightLow;
-  Settings.BrightHigh = s.BrightHigh;
-  // The schedule reads the drive's board schedule next, at the drive's board size.
-  TScheduleSettings& schedule = schedule_->Workspace().Settings;
-  schedule.ModuleWidth = s.ModuleWidth;
-  schedule.ModuleHeight = s.ModuleHeight;
+  Settings.Brightness.BrightnessAuto = s.BrightnessAuto != 0;
+  Settings.Brightness.CDSMin = s.CDSMin;
+  Settings.Brightness.CDSMax = s.CDSMax;
+  Settings.Brightness.BrightLow = s.BrightLow;
+  Settings.Brightness.BrightHigh = s.BrightHigh;
+  // The schedule reads the drive's board schedule next, at the drive's board size: the board
+  // section it holds is the one just set.
   LayOutBoardView();
   FormResize();
 }
@@ -166,12 +146,12 @@ void TFormMain::SetDriveCommandsEnabled(bool enabled) {
 }
 
 void TFormMain::SyncBoardTime() {
-  // Setting the boards' clocks belongs to the controller commands, not part of this build yet.
-  ReportMissingCommand("mmTimeSync");
+  // Setting the boards' clocks is the controller commands' mmTimeSync row.
+  bench_.Commands.Run("mmTimeSync");
 }
 
 bool TFormMain::ReopenLastSchedule() {
-  const QString name = platform::FileNamePart(Settings.ScheduleFilePath);
+  const QString name = platform::FileNamePart(Settings.Schedule.ScheduleFilePath);
   const QString path = AppDir + Folders.PlaylistFolder + "/" + name;
   if (name.isEmpty() || !QFileInfo(platform::FindPathNoCase(path)).isFile()) return false;
   schedule_->Run([&](TScheduleWorkspace& w) {

@@ -68,8 +68,14 @@ TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look) {
   return fill;
 }
 
+namespace {
+const char kFullClockFormat[] = "yy-MM-dd '('ddd')' HH:mm:ss";
+}  // namespace
+
+QString FullClockText(const QDateTime& now) { return now.toString(QString::fromLatin1(kFullClockFormat)); }
+
 QString ClockText(const QDateTime& now, int room, const std::function<int(const QString&)>& textWidth) {
-  for (const char* format : {"yy-MM-dd '('ddd')' HH:mm:ss", "HH:mm:ss"}) {
+  for (const char* format : {kFullClockFormat, "HH:mm:ss"}) {
     const QString text = now.toString(QString::fromLatin1(format));
     if (textWidth(text) <= room) return text;
   }

@@ -49,3 +49,5 @@ TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look);
 // and the time, the time alone where a narrow window leaves less room, nothing where even that
 // does not fit.
 QString ClockText(const QDateTime& now, int room, const std::function<int(const QString&)>& textWidth);
+// The clock with its date, as ClockText shows it where there is room.
+QString FullClockText(const QDateTime& now);

@@ -1,6 +1,7 @@
 #include "app/MainSchedule.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,8 @@
 #include "app/FormMain.h"
 #include "app/StringGrid.h"
 #include "editor/ScheduleTextItems.h"
+#include "schedule/ui/GridEvents.h"
+#include "schedule/ui/MainGridEditing.h"
 
 namespace {
 
@@ -85,76 +88,63 @@ QString DialogFilter(const QString& pairs) {
 }
 
 TMainSchedule::TMainSchedule(TFormMain& form, QTableWidget& grid) : form_(form) {
-  workspace_ = std::make_unique<TScheduleWorkspace>(form, *this, uploadEditors_, *this, grid);
+  form_.Bench().CreateSchedule(*this, uploadEditors_, *this, grid);
+  StartEditing(grid);
 }
 
 TMainSchedule::~TMainSchedule() = default;
 
-void TMainSchedule::FillSettings() {
-  TScheduleSettings& s = workspace_->Settings;
-  s.ModuleWidth = form_.Settings.ModuleWidth;
-  s.ModuleHeight = form_.Settings.ModuleHeight;
-  s.ProgramType = form_.Settings.ProgramType;
-  s.FormWidth = form_.Settings.FormWidth;
-  s.LimitSchCnt = form_.Settings.LimitSchCnt;
-  s.SvrMsgMaxCnt = form_.Settings.SvrMsgMaxCnt;
-  s.BackgroundColumn = form_.MenuSetup.BgEffect != 0;
-  s.ImageFolder = form_.AppDir + form_.Folders.ImageFolder;
-  s.VideoFolder = form_.AppDir + form_.Folders.VideoFolder;
-  s.PlaylistFolder = form_.AppDir + form_.Folders.PlaylistFolder;
-  s.SysFolder = form_.AppDir + form_.Folders.SysFolder;
-  s.DefaultScheduleName = form_.DefaultScheduleName;
-  s.DefaultSpeedText = form_.DefaultSpeedText;
-  s.DefaultHoldText = form_.DefaultHoldText;
-  TScheduleNames& n = workspace_->Names;
-  n.KindNames = form_.KindNames.Names();
-  n.EffectNames = form_.EffectNames.Names();
-  n.DirectionNames = form_.DirectionNames.Names();
-  n.SpeedTexts = form_.SpeedTexts.Names();
-  n.HoldTimeTexts = form_.HoldTimeTexts;
-  n.NoEffect = form_.UiText("NoEffect");
-  n.Message76 = form_.UiText("Message76");
-  n.Message77 = form_.UiText("Message77");
-  form_.FillUploadSettings();  // a save compiles the board file set
+void TMainSchedule::StartEditing(QTableWidget& grid) {
+  TScheduleWorkspace& w = Workspace();
+  editContext_ = std::make_unique<TGridEditContext>(
+      TGridEditContext{form_, *this, uploadEditors_, editSettings_, w.Settings, w.Board, w.Names});
+  editing_ = std::make_unique<TMainGridEditing>(form_, w, *editContext_);
+  editing_->runCommand = [this](TGridCommand command) { form_.RunGridCommand(command); };
+  editing_->previewRunning = [this] { return form_.SpeedButtonPreview->isChecked(); };
+  // The kind list and the kind choices read the settings of the moment (the board model of the
+  // last reply among them).
+  editing_->beforeEditing = [this] { TakeEditSettings(); };
+  auto* events = new TGridEvents(grid);
+  events->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) { return editing_->StringGridKeyDown(key, modifiers); };
+  events->onSelectCell = [this](int column, int row) { editing_->StringGridSelectCell(column, row); };
+  events->onDoubleClick = [this](const QPoint& pos) { editing_->StringGridDblClick(pos); };
+  events->onMouseUp = [this] { editing_->StringGridMouseUp(); };
 }
 
-// The main window keeps its own copies of these fields (other windows read them there); the
-// schedule works on its state, so both are put in step around every command.
-void TMainSchedule::PushState() {
-  TScheduleState& st = workspace_->State;
-  st.ScheduleSaved = form_.ScheduleSaved == 1;
-  st.SkipSaveQuestion = form_.SkipSaveQuestion == 1;
-  st.ScheduleFilePath = form_.Settings.ScheduleFilePath;
-  st.BackgroundListPath = form_.Settings.BackgroundListPath;
-  st.PreviewStopIndex = form_.PreviewStopIndex;
+void TMainSchedule::FreeCellEditors() { editing_->FreeCellEditors(); }
+
+void TMainSchedule::SelectCurrentCell() {
+  const QTableWidget& grid = Workspace().Grid.Grid();
+  if (grid.currentRow() >= 0) editing_->StringGridSelectCell(grid.currentColumn(), grid.currentRow());
 }
 
-void TMainSchedule::PullState() {
-  const TScheduleState& st = workspace_->State;
-  form_.ScheduleSaved = st.ScheduleSaved ? 1 : 0;
-  form_.SkipSaveQuestion = st.SkipSaveQuestion ? 1 : 0;
-  form_.Settings.ScheduleFilePath = st.ScheduleFilePath;
-  form_.Settings.BackgroundListPath = st.BackgroundListPath;
-  form_.PreviewStopIndex = st.PreviewStopIndex;
-  form_.TakeUploadSettings();
+void TMainSchedule::TakeEditSettings() {
+  const TWorkbench& bench = form_.Bench();
+  const TMainSettings& s = bench.Settings;
+  TGridEditSettings& e = editSettings_;
+  e.FileTypeCount = s.FileTypeCount;
+  e.InfoFileCount = s.InfoFileCount;
+  e.MeasFileCount = s.MeasFileCount;
+  e.SendInforImage = s.SendInforImage;
+  e.KELMType = s.KELMType;
+  e.MovieMenu = bench.MenuSetup.Movie;
+  e.MessageMenu = bench.MenuSetup.MessageItem;
+  e.InforCount = bench.MenuSetup.InforCount;
+  e.FlagLimitHoriEffect = s.FlagLimitHoriEffect;
+  e.FlagLimitVertEffect = s.FlagLimitVertEffect;
+  e.ShowFormServerCtl = s.Upload.ShowFormServerCtl;
+  e.ShowMessageText = s.ShowMessageText;
+  e.VerInfo1 = s.VerInfo1;
+  e.DataFolder = QDir::cleanPath(bench.AppDir + bench.Folders.DataFolder);
+  e.ImageFolderName = bench.Folders.ImageFolder;
+  e.VideoFolderName = bench.Folders.VideoFolder;
 }
 
-void TMainSchedule::Run(const std::function<void(TScheduleWorkspace&)>& command) {
-  if (depth_ > 0) PullState();
-  FillSettings();
-  PushState();
-  ++depth_;
-  command(*workspace_);
-  --depth_;
-  PullState();
-}
+TScheduleWorkspace& TMainSchedule::Workspace() { return form_.Bench().Schedule(); }
 
-bool TMainSchedule::ConfirmSaveShowList() {
-  PullState();  // the question reads the main window's fields
-  const bool goOn = form_.ConfirmSaveShowList();
-  PushState();
-  return goOn;
-}
+void TMainSchedule::Run(const std::function<void(TScheduleWorkspace&)>& command) { command(Workspace()); }
+
+bool TMainSchedule::ConfirmSaveShowList() { return form_.ConfirmSaveShowList(); }
 
 void TMainSchedule::SetCommandEnabled(TListCommand command, bool enabled) {
   for (const TCommandControls& c : kCommandControls) {
@@ -164,6 +154,10 @@ void TMainSchedule::SetCommandEnabled(TListCommand command, bool enabled) {
     if (c.item)
       if (QAction* a = form_.MenuItem(c.item)) a->setEnabled(enabled);
   }
+}
+
+void TMainSchedule::DrawItemOnBoardImage(int gridRow) {
+  form_.DrawItemOnBoardImage(gridRow);
 }
 
 void TMainSchedule::SetGridVisible(bool visible) {
@@ -176,13 +170,18 @@ void TMainSchedule::SetMemoryPanelText(const QString& text) { form_.laKELMInfor-
 void TMainSchedule::FormResize() { form_.FormResize(); }
 void TMainSchedule::SetMainWindowEnabled(bool enabled) { form_.setEnabled(enabled); }
 
-QString TMainSchedule::RunOpenDialog(const TOpenDialogArgs& args) {
+QStringList TMainSchedule::RunOpenDialog(const TOpenDialogArgs& args) {
   if (openDialog) return openDialog(args);
   QFileDialog dialog(&form_, args.title, args.folder, DialogFilter(args.filter));
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setFileMode(args.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  if (!args.defaultExt.isEmpty()) dialog.setDefaultSuffix(args.defaultExt);
+  const QStringList filters = DialogFilter(args.filter).split(";;");
+  const int index = args.filterIndex > 0 ? args.filterIndex : openFilterIndex_;
+  if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters.at(index - 1));
   if (!args.fileName.isEmpty()) dialog.selectFile(args.fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  if (dialog.exec() != QDialog::Accepted) return {};
+  openFilterIndex_ = qMax(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+  return dialog.selectedFiles();
 }
 
 TSaveDialogResult TMainSchedule::RunSaveDialog(const TOpenDialogArgs& args) {

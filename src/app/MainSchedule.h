@@ -1,15 +1,18 @@
 #pragma once
-// The schedule as the main window holds it: the schedule area's workspace on the main window's
-// grid, with the main window as its host (buttons, captions, dialogs), the editors of the other
-// areas and the text message console state of the display settings. A save reaches the board file
-// set compiler through UploadEditors().
+// The main window's part in the schedule: the host of the workbench's schedule workspace (buttons,
+// captions, dialogs on the main window), the editors of the other areas and the text message
+// console state of the display settings. A save reaches the board file set compiler through
+// UploadEditors().
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
 
 #include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/GridEditSettings.h"
 #include "upload/BoardFileSet.h"
+
+class TMainGridEditing;
 
 class TFormMain;
 namespace render {
@@ -19,16 +22,14 @@ struct TTextItemCommandSettings;
 
 class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMessageConsoleState {
  public:
+  // Makes the workbench's schedule workspace on grid, with this as its host.
   TMainSchedule(TFormMain& form, QTableWidget& grid);
   ~TMainSchedule() override;
 
-  TScheduleWorkspace& Workspace() { return *workspace_; }
+  TScheduleWorkspace& Workspace();
   TUploadEditors& UploadEditors() { return uploadEditors_; }
 
-  // Runs a schedule command on the main window's current settings and state, and takes the
-  // state it leaves back into the main window's fields. A command run from inside another (a
-  // callback of the upload, say) first hands the outer command's state to the main window, so
-  // that neither loses what the other changed.
+  // Runs a schedule command on the workspace (its settings and state are the workbench's own).
   void Run(const std::function<void(TScheduleWorkspace&)>& command);
 
   // TScheduleHost
@@ -37,11 +38,11 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   void SetGridVisible(bool visible) override;
   void SetListCaption(const QString& caption) override;
   void SetMemoryPanelText(const QString& text) override;
-  void DrawItemOnBoardImage(int gridRow) override {}
+  void DrawItemOnBoardImage(int gridRow) override;
   void FormResize() override;
-  void FreeCellEditors() override {}
+  void FreeCellEditors() override;
   void SetMainWindowEnabled(bool enabled) override;
-  QString RunOpenDialog(const TOpenDialogArgs& args) override;
+  QStringList RunOpenDialog(const TOpenDialogArgs& args) override;
   TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) override;
 
   // The text-image command on the grid: the editor's applied text becomes a new row. True when
@@ -58,21 +59,27 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   TNormalMessagePage* NormalPage(int page) override;
   void SaveDisplaySettings(int part) override;
 
+  // The grid's in-place editing.
+  TMainGridEditing& Editing() { return *editing_; }
+  // The cell-selection handler for the grid's current cell (the row buttons and the board image).
+  void SelectCurrentCell();
+
   // Seams for tests: the file dialogs.
-  std::function<QString(const TOpenDialogArgs&)> openDialog;
+  std::function<QStringList(const TOpenDialogArgs&)> openDialog;
   std::function<TSaveDialogResult(const TOpenDialogArgs&)> saveDialog;
 
  private:
-  void FillSettings();
-  void PushState();
-  void PullState();
+  void StartEditing(QTableWidget& grid);
+  void TakeEditSettings();
 
   TFormMain& form_;
   TUploadEditors uploadEditors_{this};
-  std::unique_ptr<TScheduleWorkspace> workspace_;
   std::array<TNormalMessagePage, kNormalMessagePages> pages_{};
   std::array<bool, kNormalMessagePages> pageTaken_{};
-  int depth_ = 0;
+  TGridEditSettings editSettings_;
+  std::unique_ptr<TGridEditContext> editContext_;
+  std::unique_ptr<TMainGridEditing> editing_;
+  int openFilterIndex_ = 1;  // what the last open dialog left, for a use that keeps it
 };
 
 // "Playlist File (*.pla)|*.pla|..." as the platform's file dialogs take it: "Playlist File (*.pla);;...".

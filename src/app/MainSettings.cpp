@@ -74,94 +74,94 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("AutoDelayTime", FIELD(AutoDelayTime), 1);
   t.Int("AutoSendingDelayTime1", FIELD(AutoSendingDelayTime1), 1000);
   t.Int("AutoSendingDelayTime2", FIELD(AutoSendingDelayTime2), 2500);
-  t.Int("ChangeColor", FIELD(ChangeColor), 0);
+  t.Int("ChangeColor", FIELD(Board.ChangeColor), 0);
   t.Int("FileTypeCount", FIELD(FileTypeCount), 5);
-  t.Int("FlagChangeServerData", FIELD(FlagChangeServerData), 0);
-  t.Int("FlagDlePacket", FIELD(FlagDlePacket), 0);
+  t.Int("FlagChangeServerData", FIELD(Upload.FlagChangeServerData), 0);
+  t.Int("FlagDlePacket", FIELD(Link.FlagDlePacket), 0);
   t.Int("FlagLimitHoriEffect", FIELD(FlagLimitHoriEffect), 0);
   t.Int("FlagLimitVertEffect", FIELD(FlagLimitVertEffect), 0);
-  t.Int("FlagPacketLogView", FIELD(FlagPacketLogView), 1);
-  t.Int("FlagRedGrnReverse", FIELD(FlagRedGrnReverse), kBoard.FlagRedGrnReverse).rule = TDefaultRule::BoardReader;
-  t.Int("FlagReplyPacket", FIELD(FlagReplyPacket), 0);
-  t.Int("FlagSendFileSize", FIELD(FlagSendFileSize), 0);
-  t.Int("FlagViewSchTime", FIELD(FlagViewSchTime), 1);
-  t.Int("FlagVersionCheck", FIELD(FlagVersionCheck), 0);
-  t.Int("ImageComp", FIELD(ImageComp), 0);
-  t.Int("ImageSendingBlockCount", FIELD(ImageSendingBlockCount), 0);
+  t.Int("FlagPacketLogView", FIELD(Link.FlagPacketLogView), 1);
+  t.Int("FlagRedGrnReverse", FIELD(Board.FlagRedGrnReverse), kBoard.FlagRedGrnReverse).rule = TDefaultRule::BoardReader;
+  t.Int("FlagReplyPacket", FIELD(Link.FlagReplyPacket), 0);
+  t.Int("FlagSendFileSize", FIELD(Upload.FlagSendFileSize), 0);
+  t.Int("FlagViewSchTime", FIELD(Upload.FlagViewSchTime), 1);
+  t.Int("FlagVersionCheck", FIELD(Link.FlagVersionCheck), 0);
+  t.Int("ImageComp", FIELD(Link.ImageComp), 0);
+  t.Int("ImageSendingBlockCount", FIELD(Link.ImageSendingBlockCount), 0);
   t.Int("InfoFileCount", FIELD(InfoFileCount), 3);
   t.Int("InfoStayTime", FIELD(InfoStayTime), 90);
   t.Int("InforForm", FIELD(InforForm), 1);
-  t.Int("LanDelayTime", FIELD(LanDelayTime), 3);
-  t.Int("LimitSchCnt", FIELD(LimitSchCnt), 255);
+  t.Int("LanDelayTime", FIELD(Upload.LanDelayTime), 3);
+  t.Int("LimitSchCnt", FIELD(Schedule.LimitSchCnt), 255);
   t.Int("MainFormHide", FIELD(MainFormHide), 0);
   t.Int("MeasFileCount", FIELD(MeasFileCount), 0);
   t.Int("MessageCount", FIELD(MessageCount), 0).use = kWrite;  // read from Main, stored here
-  t.Int("MessageDirection", FIELD(MessageDirection), 0);
-  t.Int("MultiAddrStartNo", FIELD(MultiAddrStartNo), 1);
+  t.Int("MessageDirection", FIELD(Board.MessageDirection), 0);
+  t.Int("MultiAddrStartNo", FIELD(SignList.MultiAddrStartNo), 1);
   t.Int("Quality", FIELD(Quality), 1);
-  t.Int("ReplyPacket0_DelayTime", FIELD(ReplyPacket0_DelayTime), 3000);
-  t.Int("ReplyPacket1_DelayTime", FIELD(ReplyPacket1_DelayTime), 350);
+  t.Int("ReplyPacket0_DelayTime", FIELD(Link.ReplyPacket0_DelayTime), 3000);
+  t.Int("ReplyPacket1_DelayTime", FIELD(Link.ReplyPacket1_DelayTime), 350);
   t.Int("SendingDelay", FIELD(SendingDelay), 300);
   t.Int("SendingCycle", FIELD(SendingCycle), 50);
   t.Int("ShowAnalogClock", FIELD(ShowAnalogClock), 0);
   t.Int("ShowAutoUpGrade", FIELD(ShowAutoUpGrade), 0);
-  t.Text("ShowControler", FIELD(ShowControler), "KELM");
+  t.Text("ShowControler", FIELD(SignList.ShowControler), "KELM");
   t.Int("ShowKelmnetLogView", FIELD(ShowKelmnetLogView), 1);
-  t.Int("ShowKelmProtoclTest", FIELD(ShowKelmProtoclTest), 0);
+  t.Int("ShowKelmProtoclTest", FIELD(Link.ShowKelmProtoclTest), 0);
   t.Int("ShowKelmView", FIELD(ShowKelmView), 0);
   t.Int("ShowFormAni", FIELD(ShowFormAni), 1);
   t.Int("ShowFormMeasure", FIELD(ShowFormMeasure), 0);
-  t.Int("ShowFormServerCtl", FIELD(ShowFormServerCtl), 0);
+  t.Int("ShowFormServerCtl", FIELD(Upload.ShowFormServerCtl), 0);
   t.Int("ShowMacaddress", FIELD(ShowMacaddress), 0);
   t.Int("ShowMessageText", FIELD(ShowMessageText), 0);
   t.Text("ShowTitleLeft", FIELD(ShowTitleLeft), "Vantoric");
   t.Text("ShowTitleRight", FIELD(ShowTitleRight), "");
-  t.Int("SvrCommErrMsg", FIELD(SvrCommErrMsg), 1);
-  t.Int("SvrCommOpenDly", FIELD(SvrCommOpenDly), 5000);
-  t.Int("SvrCommRepeat", FIELD(SvrCommRepeat), 3);
-  t.Int("SvrMsgChkTime", FIELD(SvrMsgChkTime), 20);
-  t.Int("SvrMsgMaxCnt", FIELD(SvrMsgMaxCnt), 10);
+  t.Int("SvrCommErrMsg", FIELD(Link.SvrCommErrMsg), 1);
+  t.Int("SvrCommOpenDly", FIELD(Link.SvrCommOpenDly), 5000);
+  t.Int("SvrCommRepeat", FIELD(Upload.SvrCommRepeat), 3);
+  t.Int("SvrMsgChkTime", FIELD(Upload.SvrMsgChkTime), 20);
+  t.Int("SvrMsgMaxCnt", FIELD(Schedule.SvrMsgMaxCnt), 10);
   for (int n = 0; n < 6; ++n) {
     t.Int(QString("TextXPos%1").arg(n + 1), FIELD(TextXPos[i]), 0, n);
     t.Int(QString("TextYPos%1").arg(n + 1), FIELD(TextYPos[i]), 16 * n, n);
   }
 
   t.Section("Main");
-  t.Int("MultiComm", FIELD(MultiComm), 0);
-  t.Text("PortUse1", FIELD(PortUse1), "COM1");
-  t.Int("BaudRate1", FIELD(BaudRate1), 6);
-  t.Int("DTR1", FIELD(DTR1), 0);
-  t.Int("RTS1", FIELD(RTS1), 0);
-  t.Text("LastSchName", FIELD(ScheduleFilePath), "Norel.pla").folder = TPathFolder::Playlist;
-  t.Int("ReceiveAuto", FIELD(ReceiveAuto), 0);
-  t.Int("ReceiveKind", FIELD(ReceiveKind), 1);
-  t.Int("ModuleWidth", FIELD(ModuleWidth), kBoard.ModuleWidth).rule = TDefaultRule::BoardReader;
-  t.Int("ModuleHeight", FIELD(ModuleHeight), kBoard.ModuleHeight).rule = TDefaultRule::BoardReader;
+  t.Int("MultiComm", FIELD(Link.MultiComm), 0);
+  t.Text("PortUse1", FIELD(Link.PortUse1), "COM1");
+  t.Int("BaudRate1", FIELD(Link.BaudRate1), 6);
+  t.Int("DTR1", FIELD(Link.DTR1), 0);
+  t.Int("RTS1", FIELD(Link.RTS1), 0);
+  t.Text("LastSchName", FIELD(Schedule.ScheduleFilePath), "Norel.pla").folder = TPathFolder::Playlist;
+  t.Int("ReceiveAuto", FIELD(Link.ReceiveAuto), 0);
+  t.Int("ReceiveKind", FIELD(Upload.ReceiveKind), 1);
+  t.Int("ModuleWidth", FIELD(Board.ModuleWidth), kBoard.ModuleWidth).rule = TDefaultRule::BoardReader;
+  t.Int("ModuleHeight", FIELD(Board.ModuleHeight), kBoard.ModuleHeight).rule = TDefaultRule::BoardReader;
   t.Int("DivisionHeight", FIELD(DivisionHeight), 1);
   t.Int("DisplayType", FIELD(DisplayType), 0);
   t.Int("ColorOder", FIELD(ColorOder), 0);
-  t.Text("IPAddress", FIELD(IPAddress), "127.0.0.1");
-  t.Int("IPPort", FIELD(IPPort), 5000);
-  t.Int("ServerPort", FIELD(ServerPort), 5000);
-  t.Text("UDPIPAddress", FIELD(UDPIPAddress), "127.0.0.1");
-  t.Int("Main_DSP_PORT", FIELD(Main_DSP_PORT), 5108);
-  t.Int("Main_SRC_PORT", FIELD(Main_SRC_PORT), 5109);
+  t.Text("IPAddress", FIELD(Link.IPAddress), "127.0.0.1");
+  t.Int("IPPort", FIELD(Link.IPPort), 5000);
+  t.Int("ServerPort", FIELD(Link.ServerPort), 5000);
+  t.Text("UDPIPAddress", FIELD(Link.UDPIPAddress), "127.0.0.1");
+  t.Int("Main_DSP_PORT", FIELD(Link.Main_DSP_PORT), 5108);
+  t.Int("Main_SRC_PORT", FIELD(Link.Main_SRC_PORT), 5109);
   t.Int("DSP_PORT", FIELD(DSP_PORT), 5108).use = kRead;
   t.Int("SRC_PORT", FIELD(SRC_PORT), 5109);
-  t.Int("DDNS", FIELD(DDNS), 0);
-  t.Int("ComKind", FIELD(ComKind), 0);
+  t.Int("DDNS", FIELD(Link.DDNS), 0);
+  t.Int("ComKind", FIELD(Link.ComKind), 0);
   {
     TSettingsKey& k = t.Int("MessageCount", FIELD(MessageCount), 0);
     k.rule = TDefaultRule::SvrMsgMaxCnt;
     k.use = kRead;
   }
   t.Int("UseFTP", FIELD(UseFTP), 0);
-  t.Int("UseSD", FIELD(UseSD), 0);
-  t.Int("KelmAddress", FIELD(KelmAddress), 0);
+  t.Int("UseSD", FIELD(Upload.UseSD), 0);
+  t.Int("KelmAddress", FIELD(Link.KelmAddress), 0);
   t.Int("PreviewXPos", FIELD(PreviewXPos), 1);
   t.Int("PreviewYPos", FIELD(PreviewYPos), 1);
-  t.Text("LastMultiFile", FIELD(SignFilePath), "Default.ssf").folder = TPathFolder::Sys;
-  t.Text("LastSignBoardName", FIELD(LastSignBoardName), "SignBoard01");
+  t.Text("LastMultiFile", FIELD(SignList.SignFilePath), "Default.ssf").folder = TPathFolder::Sys;
+  t.Text("LastSignBoardName", FIELD(SignList.LastSignBoardName), "SignBoard01");
   t.Text("LastPathFile", FIELD(LastPathFile), "Default.spf").folder = TPathFolder::Sys;
   t.Text("LastPathServerFile", FIELD(LastPathServerFile), "").rule = TDefaultRule::SysFolderPath;
   t.Text("LastInfoPathFile", FIELD(LastInfoPathFile), "Default.isf").folder = TPathFolder::Sys;
@@ -182,13 +182,13 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("LogFileCnt", FIELD(LogFileCnt), 1);
   t.Text("OldLogDate", FIELD(OldLogDate), "").rule = TDefaultRule::Today;
   t.Int("ComCloseTotal", FIELD(ComCloseTotal), 10);
-  t.Int("ProtocolKind", FIELD(ProtocolKind), 0);
+  t.Int("ProtocolKind", FIELD(Link.ProtocolKind), 0);
   t.Int("ReceiveData", FIELD(ReceiveData), 1);
   t.Int("ShowInfomation", FIELD(ShowInfomation), 1);
-  t.Int("PacketKind", FIELD(PacketKind), 1);
+  t.Int("PacketKind", FIELD(Upload.PacketKind), 1);
   t.Int("ServerDataSetup", FIELD(ServerDataSetup), 1);
   t.Int("AutoBright", FIELD(AutoBright), 0);
-  t.Int("FormWidth", FIELD(FormWidth), 2);
+  t.Int("FormWidth", FIELD(Schedule.FormWidth), 2);
   t.Int("ShowImageText", FIELD(ShowImageText), 1);
   t.Int("SendInforImage", FIELD(SendInforImage), 0).use = kRead;
   t.Text("HomePage", FIELD(HomePage), "").use = kRead;
@@ -196,11 +196,11 @@ std::vector<TSettingsKey> BuildKeyTable() {
   // The picture editor's command; empty opens pictures with the desktop's default application.
   t.Text("ImageEditor", FIELD(ImageEditor), "").use = kRead;
   t.Int("ShowHomePage", FIELD(ShowHomePage), 0);
-  t.Int("RS485", FIELD(RS485), 0);
+  t.Int("RS485", FIELD(Link.RS485), 0);
   t.Int("Baseball", FIELD(Baseball), 0);
-  t.Int("CrcCheck", FIELD(CrcCheck), 1);
-  t.Int("SvrCommReset", FIELD(SvrCommReset), 216000).use = kRead;
-  t.Text("BlockImageFileName", FIELD(BackgroundListPath), "BlockImg.bgp").folder = TPathFolder::Playlist;
+  t.Int("CrcCheck", FIELD(Link.CrcCheck), 1);
+  t.Int("SvrCommReset", FIELD(Upload.SvrCommReset), 216000).use = kRead;
+  t.Text("BlockImageFileName", FIELD(Schedule.BackgroundListPath), "BlockImg.bgp").folder = TPathFolder::Playlist;
   t.Text("BlockAniFileName", FIELD(BlockAniFileName), "BlockAni.vt2").folder = TPathFolder::Playlist;
   t.Text("InforImageFileName", FIELD(InforImageFileName), "InforImg.vt3").folder = TPathFolder::Playlist;
   const char* fontFiles[3] = {"QKZ-ENG08x16-Gothic.fnt", "QKZ-KOR16x16-Roman.fnt", "QKZ-USER16x16-ASCII-Roman.fnt"};
@@ -215,18 +215,18 @@ std::vector<TSettingsKey> BuildKeyTable() {
   for (int n = 0; n < 3; ++n) t.Int(QString("FontCheck%1").arg(n + 1), FIELD(FontCheck[i]), 0, n);
   const int fontIndex[6] = {1, 5, 6, 1, 5, 6};
   for (int n = 0; n < 6; ++n) t.Int(QString("FontIndex%1").arg(n + 1), FIELD(FontIndex[i]), fontIndex[n], n);
-  t.Int("PNIndex", FIELD(PNIndex), 0);
-  t.Text("PValue1", FIELD(PValue1), "0");
-  t.Text("PValue2", FIELD(PValue2), "0");
-  t.Text("NValue1", FIELD(NValue1), "0");
-  t.Text("NValue2", FIELD(NValue2), "0");
-  t.Text("ONValue1", FIELD(ONValue1), "0");
-  t.Text("ONValue2", FIELD(ONValue2), "0");
-  t.Text("OFFValue1", FIELD(OFFValue1), "0");
-  t.Text("OFFValue2", FIELD(OFFValue2), "0");
+  t.Int("PNIndex", FIELD(Temperature.PNIndex), 0);
+  t.Text("PValue1", FIELD(Temperature.PValue1), "0");
+  t.Text("PValue2", FIELD(Temperature.PValue2), "0");
+  t.Text("NValue1", FIELD(Temperature.NValue1), "0");
+  t.Text("NValue2", FIELD(Temperature.NValue2), "0");
+  t.Text("ONValue1", FIELD(Temperature.ONValue1), "0");
+  t.Text("ONValue2", FIELD(Temperature.ONValue2), "0");
+  t.Text("OFFValue1", FIELD(Temperature.OFFValue1), "0");
+  t.Text("OFFValue2", FIELD(Temperature.OFFValue2), "0");
   t.Int("KELMType", FIELD(KELMType), 1).use = kWrite;
   t.Int("KELMType2", FIELD(KELMType2), 0);
-  t.Int("ProgramType", FIELD(ProgramType), kBoard.ProgramType).rule = TDefaultRule::BoardReader;
+  t.Int("ProgramType", FIELD(Board.ProgramType), kBoard.ProgramType).rule = TDefaultRule::BoardReader;
   t.Int("SectionSize", FIELD(SectionSize), 15);
   t.Int("GPS", FIELD(GPS), 0);
   t.Int("Tarvix", FIELD(Tarvix), 0);
@@ -239,9 +239,9 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("Restart", FIELD(Restart), 0).use = kRead;
   t.Int("DirectIPCnt", FIELD(DirectIPCnt), 0);
   t.Int("DirectIPIndex", FIELD(DirectIPIndex), 0);
-  for (int n = 0; n < 6; ++n) t.Int(QString("MacValue%1").arg(n + 1), FIELD(MacValue[i]), 0, n);
+  for (int n = 0; n < 6; ++n) t.Int(QString("MacValue%1").arg(n + 1), FIELD(Mac.MacValue[i]), 0, n);
   for (int n = 0; n < 7; ++n) t.Int(QString("AutoChecked%1").arg(n + 1), FIELD(AutoChecked[i]), 1, n);
-  t.Int("UseLAN", FIELD(UseLAN), 0);
+  t.Int("UseLAN", FIELD(Mac.UseLAN), 0);
   t.Text("Lang", FIELD(LanguageName), "").rule = TDefaultRule::BoardReader;
 
   t.Section("D-Day");
@@ -268,34 +268,34 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("DDayDay", FIELD(DDayDay), 0);
 
   t.Section("Time");
-  t.Int("Day", FIELD(Day), 0);
-  t.Int("PowerBoot", FIELD(PowerBoot), 1);
-  t.Int("Option", FIELD(Option), 0).rule = TDefaultRule::CurrentValue;
+  t.Int("Day", FIELD(Power.Day), 0);
+  t.Int("PowerBoot", FIELD(Power.PowerBoot), 1);
+  t.Int("Option", FIELD(Power.Option), 0).rule = TDefaultRule::CurrentValue;
   // Month and day of the power records are stored but read by nothing; 1 January keeps them valid.
-  t.Int("StartTime.Month", FIELD(StartTime.Month), 1);
-  t.Int("StartTime.Day", FIELD(StartTime.Day), 1);
-  t.Int("StartTime.WeekDay", FIELD(StartTime.WeekDay), 0);
-  t.Int("StartTime.Hour", FIELD(StartTime.Hour), 0);
-  t.Int("StartTime.Minute", FIELD(StartTime.Minute), 0);
-  t.Int("EndTime.Month", FIELD(EndTime.Month), 1);
-  t.Int("EndTime.Day", FIELD(EndTime.Day), 1);
-  t.Int("EndTime.WeekDay", FIELD(EndTime.WeekDay), 0);
-  t.Int("EndTime.Hour", FIELD(EndTime.Hour), 0);
-  t.Int("EndTime.Minute", FIELD(EndTime.Minute), 0);
+  t.Int("StartTime.Month", FIELD(Power.StartTime.Month), 1);
+  t.Int("StartTime.Day", FIELD(Power.StartTime.Day), 1);
+  t.Int("StartTime.WeekDay", FIELD(Power.StartTime.WeekDay), 0);
+  t.Int("StartTime.Hour", FIELD(Power.StartTime.Hour), 0);
+  t.Int("StartTime.Minute", FIELD(Power.StartTime.Minute), 0);
+  t.Int("EndTime.Month", FIELD(Power.EndTime.Month), 1);
+  t.Int("EndTime.Day", FIELD(Power.EndTime.Day), 1);
+  t.Int("EndTime.WeekDay", FIELD(Power.EndTime.WeekDay), 0);
+  t.Int("EndTime.Hour", FIELD(Power.EndTime.Hour), 0);
+  t.Int("EndTime.Minute", FIELD(Power.EndTime.Minute), 0);
 
   t.Section("Bright");
   const int bright[4] = {50, 100, 70, 30};
-  for (int n = 0; n < 4; ++n) t.Int(QString("Bright%1").arg(n + 1), FIELD(Bright[i]), bright[n], n);
-  t.Int("BrightR", FIELD(BrightR), 0);
-  t.Int("BrightG", FIELD(BrightG), 0);
+  for (int n = 0; n < 4; ++n) t.Int(QString("Bright%1").arg(n + 1), FIELD(Brightness.Bright[i]), bright[n], n);
+  t.Int("BrightR", FIELD(Brightness.BrightR), 0);
+  t.Int("BrightG", FIELD(Brightness.BrightG), 0);
   const char* btTimes[4] = {"6", "12", "18", "0"};
-  for (int n = 0; n < 4; ++n) t.Text(QString("btTime%1").arg(n + 1), FIELD(btTime[i]), btTimes[n], n);
-  t.Int("BrightnessAuto", FIELD(BrightnessAuto), 0);
-  t.Int("CDSMin", FIELD(CDSMin), 20);
-  t.Int("CDSMax", FIELD(CDSMax), 80);
-  t.Int("BrightLow", FIELD(BrightLow), 10);
-  t.Int("BrightHigh", FIELD(BrightHigh), 100);
-  t.Int("EffectSpeed", FIELD(EffectSpeed), 1);
+  for (int n = 0; n < 4; ++n) t.Text(QString("btTime%1").arg(n + 1), FIELD(Brightness.btTime[i]), btTimes[n], n);
+  t.Int("BrightnessAuto", FIELD(Brightness.BrightnessAuto), 0);
+  t.Int("CDSMin", FIELD(Brightness.CDSMin), 20);
+  t.Int("CDSMax", FIELD(Brightness.CDSMax), 80);
+  t.Int("BrightLow", FIELD(Brightness.BrightLow), 10);
+  t.Int("BrightHigh", FIELD(Brightness.BrightHigh), 100);
+  t.Int("EffectSpeed", FIELD(Brightness.EffectSpeed), 1);
   return keys;
 }
 
@@ -324,14 +324,14 @@ QString TextDefault(const TSettingsKey& k, const TSettingsContext& ctx, const TM
     case TDefaultRule::SysTextDat: return ctx.appDir + "Sys/text.dat";
     case TDefaultRule::NowStamp: return ctx.now.toString("yyyyMMddhhmmss");
     case TDefaultRule::Today: return ctx.now.toString("yyyyMMdd");
-    case TDefaultRule::PortUse1: return s.PortUse1;
+    case TDefaultRule::PortUse1: return s.Link.PortUse1;
     default: return k.textDefault;
   }
 }
 
 int IntDefault(const TSettingsKey& k, TMainSettings& s) {
   switch (k.rule) {
-    case TDefaultRule::SvrMsgMaxCnt: return s.SvrMsgMaxCnt;
+    case TDefaultRule::SvrMsgMaxCnt: return s.Schedule.SvrMsgMaxCnt;
     case TDefaultRule::CurrentValue:
       return std::visit(
           [](auto* p) -> int {
@@ -385,22 +385,23 @@ void EnsureFileExists(const QString& path) {
 
 QString MainSettingsPath() { return platform::ProgramFile(platform::ProgramBaseName() + ".ini"); }
 
-void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
+QStringList LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
   EnsureFileExists(iniPath);
   const platform::TIniFile ini(iniPath);
   for (const TSettingsKey& k : KeyTable())
     if ((k.use & kRead) && k.rule != TDefaultRule::BoardReader) ReadKey(ini, k, context, s);
   const TMainBoardSettings board = ReadMainBoardSettings(ini, context.systemLanguage);
-  s.ModuleWidth = board.ModuleWidth;
-  s.ModuleHeight = board.ModuleHeight;
-  s.ProgramType = board.ProgramType;
-  s.FlagRedGrnReverse = board.FlagRedGrnReverse;
+  s.Board.ModuleWidth = board.ModuleWidth;
+  s.Board.ModuleHeight = board.ModuleHeight;
+  s.Board.ProgramType = board.ProgramType;
+  s.Board.FlagRedGrnReverse = board.FlagRedGrnReverse;
   s.LanguageName = board.LanguageName;
   // Derived values: none of them is read by a later key, so they are set once after the loop.
   s.KELMType = 1;
   s.FirmwareVersion = FirmwareVersionFromText(s.VerInfo2, 6.5f);
-  s.BoardReportedDepth = s.ProgramType;
+  s.BoardReportedDepth = s.Board.ProgramType;
   s.GridFontCharset = context.systemLanguage.charset;  // Lang replaces the name only
+  return board.OutOfRange;
 }
 
 bool SaveMainSettings(const QString& iniPath, const TMainSettings& s) {

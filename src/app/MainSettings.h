@@ -13,103 +13,61 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "appcore/BoardGeometry.h"
 #include "appcore/MainBoardSettings.h"
+#include "control/HardwareSettings.h"
+#include "link/LinkSettings.h"
+#include "registry/SignListSettings.h"
+#include "schedule/ScheduleModel.h"
+#include "upload/UploadSettings.h"
 
-// A date-time record of the power schedule, stored as StartTime.Month ... EndTime.Minute.
-struct TPowerTime {
-  quint16 Month = 0;
-  quint16 Day = 0;
-  quint16 WeekDay = 0;
-  quint16 Hour = 0;
-  quint16 Minute = 0;
-};
-
+// Keys the areas read live in their sections, each key in one place; the areas are given their
+// section by reference. The rest are the main program's own (and the windows' still to come).
 struct TMainSettings {
+  TBoardGeometry Board;        // ModuleWidth, ModuleHeight, ProgramType, FlagRedGrnReverse, ChangeColor, MessageDirection
+  TLinkSettings Link;          // the link and its protocol (ComKind ... ShowKelmProtoclTest, FlagVersionCheck)
+  TSignListSettings SignList;  // MultiAddrStartNo, ShowControler, LastMultiFile, LastSignBoardName
+  TScheduleSettings Schedule;  // FormWidth, LimitSchCnt, SvrMsgMaxCnt, LastSchName, BlockImageFileName
+  TUploadSettings Upload;      // FlagViewSchTime, UseSD, PacketKind, ... FlagChangeServerData
+
   // [USER]
   int AutoDelayTime = 0;
   int AutoSendingDelayTime1 = 0;
   int AutoSendingDelayTime2 = 0;
-  quint8 ChangeColor = 0;
   int FileTypeCount = 0;
-  bool FlagChangeServerData = false;
-  bool FlagDlePacket = false;
   bool FlagLimitHoriEffect = false;
   bool FlagLimitVertEffect = false;
-  bool FlagPacketLogView = false;
-  bool FlagRedGrnReverse = false;
-  bool FlagReplyPacket = false;
-  int FlagSendFileSize = 0;
-  bool FlagViewSchTime = false;
-  bool FlagVersionCheck = false;
-  bool ImageComp = false;
-  quint8 ImageSendingBlockCount = 0;  // the stored setting; the link keeps the working value a reply lowers
   int InfoFileCount = 0;
   int InfoStayTime = 0;
   bool InforForm = false;
-  int LanDelayTime = 0;
-  int LimitSchCnt = 0;
   bool MainFormHide = false;
   int MeasFileCount = 0;
-  qint8 MessageDirection = 0;  // 0, 1 or 2; renderers test "not 0"
-  int MultiAddrStartNo = 0;
   bool Quality = false;
-  int ReplyPacket0_DelayTime = 0;
-  int ReplyPacket1_DelayTime = 0;
   int SendingDelay = 0;
   int SendingCycle = 0;
   bool ShowAnalogClock = false;
   bool ShowAutoUpGrade = false;
-  QString ShowControler;
   bool ShowKelmnetLogView = false;
-  int ShowKelmProtoclTest = 0;
   bool ShowKelmView = false;
   bool ShowFormAni = false;
   bool ShowFormMeasure = false;
-  bool ShowFormServerCtl = false;
   bool ShowMacaddress = false;
   bool ShowMessageText = false;
   QString ShowTitleLeft;
   QString ShowTitleRight;
-  bool SvrCommErrMsg = false;
-  int SvrCommOpenDly = 0;
-  int SvrCommRepeat = 0;
-  int SvrMsgChkTime = 0;
-  int SvrMsgMaxCnt = 0;
   int TextXPos[6] = {};
   int TextYPos[6] = {};
 
   // [Main]
-  int MultiComm = 0;
-  QString PortUse1;
-  qint8 BaudRate1 = 0;
-  qint8 DTR1 = 0;
-  qint8 RTS1 = 0;
-  QString ScheduleFilePath;  // key LastSchName
-  bool ReceiveAuto = false;
-  int ReceiveKind = 0;
-  int ModuleWidth = 0;
-  int ModuleHeight = 0;
   int DivisionHeight = 0;
   int DisplayType = 0;
   int ColorOder = 0;
-  QString IPAddress;
-  int IPPort = 0;
-  int ServerPort = 0;
-  QString UDPIPAddress;
-  int Main_DSP_PORT = 0;
-  int Main_SRC_PORT = 0;
   int DSP_PORT = 0;
   int SRC_PORT = 0;
-  bool DDNS = false;
-  quint8 ComKind = 0;
   int MessageCount = 0;  // read from Main, written to USER
   bool UseFTP = false;
-  bool UseSD = false;
-  int KelmAddress = 0;
   int PreviewXPos = 0;
   int PreviewYPos = 0;
-  QString SignFilePath;  // key LastMultiFile
-  QString LastSignBoardName;
   QString LastPathFile;
   QString LastPathServerFile;
   QString LastInfoPathFile;
@@ -124,35 +82,26 @@ struct TMainSettings {
   int LogFileCnt = 0;
   QString OldLogDate;
   int ComCloseTotal = 0;
-  int ProtocolKind = 0;
   int ReceiveData = 0;
   bool ShowInfomation = false;
-  int PacketKind = 0;
   int ServerDataSetup = 0;
   bool AutoBright = false;
-  int FormWidth = 0;
   bool ShowImageText = false;
   int SendInforImage = 0;
   QString HomePage;
   QString Email;
   QString ImageEditor;  // command that edits a picture (its path is the one parameter); empty: the desktop's default
   bool ShowHomePage = false;
-  bool RS485 = false;
   bool Baseball = false;
-  bool CrcCheck = false;
-  int SvrCommReset = 0;
-  QString BackgroundListPath;  // key BlockImageFileName
   QString BlockAniFileName;
   QString InforImageFileName;
   QString FontFileNames[4][3];  // keys FontFileName11 ... FontFileName43
   QString FontNames[4][3];      // keys FontName11 ... FontName43
   bool FontCheck[3] = {};
   int FontIndex[6] = {};  // the first three are the font slot kinds
-  int PNIndex = 0;
-  QString PValue1, PValue2, NValue1, NValue2, ONValue1, ONValue2, OFFValue1, OFFValue2;
+  TTemperatureSettings Temperature;  // PNIndex, PValue1 ... OFFValue2
   int KELMType = 0;  // written, never read: 1 after every load
   int KELMType2 = 0;
-  int ProgramType = 0;
   int SectionSize = 0;
   bool GPS = false;
   bool Tarvix = false;
@@ -165,9 +114,8 @@ struct TMainSettings {
   bool Restart = false;
   quint8 DirectIPCnt = 0;
   quint8 DirectIPIndex = 0;
-  quint8 MacValue[6] = {};
   bool AutoChecked[7] = {};
-  bool UseLAN = false;
+  TMacSettings Mac;  // MacValue1 ... MacValue6, UseLAN
   QString LanguageName;  // key Lang
 
   // [D-Day]
@@ -179,22 +127,9 @@ struct TMainSettings {
   qint8 DDayColor1 = 0, DDayColor2 = 0;
   int DDayYear = 0, DDayMonth = 0, DDayDay = 0;
 
-  // [Time]
-  quint8 Day = 0;
-  bool PowerBoot = false;
-  qint8 Option = 0;
-  TPowerTime StartTime;
-  TPowerTime EndTime;
-
-  // [Bright]
-  int Bright[4] = {};
-  int BrightR = 0;
-  int BrightG = 0;
-  QString btTime[4];
-  bool BrightnessAuto = false;
-  int CDSMin = 0, CDSMax = 0;
-  int BrightLow = 0, BrightHigh = 0;
-  int EffectSpeed = 0;
+  // [Time] and [Bright]: the sections of the power times and brightness windows.
+  TPowerTimeSettings Power;        // Day, PowerBoot, Option, StartTime.*, EndTime.*
+  TBrightnessSettings Brightness;  // Bright1 ... EffectSpeed
 
   // Derived at load, not keys of their own.
   float FirmwareVersion = 0.f;  // from VerInfo2, 6.5 when it holds no number
@@ -217,7 +152,8 @@ QString MainSettingsPath();
 // the default) and computes the derived values. A missing file is created empty. Never fails.
 // The board's keys (size, depth, red and green swap, language) are read by the reader the movie
 // converter shares (appcore/MainBoardSettings.h).
-void LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& settings);
+// Returns a log line for each stored value that was out of range and replaced by its default.
+QStringList LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& settings);
 
 // Writes every written key from the fields, key by key into the file as it is now, then replaces
 // the file whole. False when the file could not be written; the old file is then unchanged.

@@ -11,10 +11,22 @@ TSystemLanguage SystemLanguageFromLocale(const QLocale& locale) {
   }
 }
 
+namespace {
+
+// A stored module count in 1..max, else the default with a log line naming the stored value.
+int ReadModuleCount(const platform::TIniFile& ini, const char* key, int def, int max, QStringList& outOfRange) {
+  const int stored = ini.ReadInteger("Main", key, def);
+  if (stored >= 1 && stored <= max) return stored;
+  outOfRange << QString("%1=%2 is out of range (1 to %3 modules); %4 is used").arg(key).arg(stored).arg(max).arg(def);
+  return def;
+}
+
+}  // namespace
+
 TMainBoardSettings ReadMainBoardSettings(const platform::TIniFile& ini, const TSystemLanguage& systemLanguage) {
   TMainBoardSettings b;
-  b.ModuleWidth = ini.ReadInteger("Main", "ModuleWidth", b.ModuleWidth);
-  b.ModuleHeight = ini.ReadInteger("Main", "ModuleHeight", b.ModuleHeight);
+  b.ModuleWidth = ReadModuleCount(ini, "ModuleWidth", b.ModuleWidth, MaxBoardModulesWide, b.OutOfRange);
+  b.ModuleHeight = ReadModuleCount(ini, "ModuleHeight", b.ModuleHeight, MaxBoardModulesHigh, b.OutOfRange);
   b.ProgramType = ini.ReadInteger("Main", "ProgramType", b.ProgramType);
   b.FlagRedGrnReverse = ini.ReadInteger("USER", "FlagRedGrnReverse", 0) != 0;
   b.LanguageName = ini.ReadString("Main", "Lang", systemLanguage.name);

@@ -5,6 +5,9 @@
 // main program first exits) has the main program's default in both.
 #include <QLocale>
 #include <QString>
+#include <QStringList>
+
+#include "appcore/BoardGeometry.h"
 
 namespace platform {
 class TIniFile;
@@ -25,7 +28,11 @@ struct TMainBoardSettings {
   int ProgramType = 2;             // [Main] ProgramType: the colour depth, 2, 3, 8 or 24
   bool FlagRedGrnReverse = false;  // [USER] FlagRedGrnReverse
   QString LanguageName;            // [Main] Lang; the system's language when the file has none
+  // A log line for each stored size outside the board limits; that value was replaced by its
+  // default, so nothing computes with a size no board has.
+  QStringList OutOfRange;
 };
 
-// Reads the keys of the settings file ini with the main program's defaults.
+// Reads the keys of the settings file ini with the main program's defaults; a stored width or
+// height outside the board limits takes the default and is named in OutOfRange.
 TMainBoardSettings ReadMainBoardSettings(const platform::TIniFile& ini, const TSystemLanguage& systemLanguage);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppServices.h"
+#include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 #include "platform/FontSubstitution.h"
 #include "platform/Programs.h"
@@ -30,6 +31,9 @@
 
 namespace render {
 namespace {
+
+// The face a new text starts with: Korean, Japanese, any other language.
+QStringList DefaultFaces() { return {QStringLiteral("굴림체"), QStringLiteral("MS PGothic"), QStringLiteral("Microsoft Sans Serif")}; }
 
 constexpr int BarHeight = 29;
 constexpr int LabelWidth = 26;
@@ -262,7 +266,8 @@ void TFormText::BuildFormatBar() {
   FontName->setObjectName("FontName");
   FontName->setEditable(true);
   FontName->setInsertPolicy(QComboBox::NoInsert);
-  FontName->setFixedWidth(124);
+  // Wide enough for each language's first face (the box shows it whole, "Microsoft Sans Serif").
+  FontName->setFixedWidth(qMax(124, ComboBoxRoomFor(*FontName, DefaultFaces())));
   row->addWidget(FontName);
   row->addSpacing(3);
   connect(FontName, &QComboBox::textActivated, this, &TFormText::ApplyFontName);
@@ -691,9 +696,8 @@ void TFormText::ResetForBoard(const QString& name, bool full) {
   if (!full) return;
 
   const QString language = settings_.LanguageName.toLower();
-  const QString face = language == QStringLiteral("korea")   ? QStringLiteral("굴림체")
-                       : language == QStringLiteral("japan") ? QStringLiteral("MS PGothic")
-                                                             : QStringLiteral("Microsoft Sans Serif");
+  const QStringList faces = DefaultFaces();
+  const QString face = language == QStringLiteral("korea") ? faces[0] : language == QStringLiteral("japan") ? faces[1] : faces[2];
   FontName->setEditText(face);
   const int entry = FontName->findText(face);
   if (entry >= 0) FontName->setCurrentIndex(entry);

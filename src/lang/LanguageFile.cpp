@@ -1,6 +1,7 @@
 #include "lang/LanguageFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 
 #include "platform/CodePage.h"
@@ -79,21 +80,29 @@ std::optional<QByteArray> TLanguageFile::Text(const QByteArray& section, const Q
 
 QByteArray FormatLanguageFile(const std::vector<TLanguageFileRow>& rows) {
   // Sections in the order of their first row; a section met again continues at its end.
-  std::vector<std::pair<QByteArray, QByteArray>> sections;  // name, lines
+  std::vector<QByteArray> sections;  // the lines of each, its header first
+  QHash<QByteArray, size_t> sectionOf;  // by NameKey
+  const QByteArray* lastSection = nullptr;
+  size_t at = 0;
   for (const TLanguageFileRow& row : rows) {
-    auto it = std::find_if(sections.begin(), sections.end(),
-                           [&](const auto& s) { return NameKey(s.first) == NameKey(row.section); });
-    if (it == sections.end()) {
-      sections.push_back({row.section, "[" + row.section + "]\r\n"});
-      it = sections.end() - 1;
+    // Rows come in runs of one section: its name is looked up only where the run changes.
+    if (!lastSection || *lastSection != row.section) {
+      const QByteArray name = NameKey(row.section);
+      auto found = sectionOf.constFind(name);
+      if (found == sectionOf.constEnd()) {
+        found = sectionOf.insert(name, sections.size());
+        sections.push_back("[" + row.section + "]\r\n");
+      }
+      at = *found;
+      lastSection = &row.section;
     }
     const QByteArray text = IsQuoted(row.text) ? "\"" + row.text + "\"" : row.text;
-    it->second += row.key + "=" + text + "\r\n";
+    sections[at] += row.key + "=" + text + "\r\n";
   }
   QByteArray out;
-  for (const auto& s : sections) {
+  for (const QByteArray& s : sections) {
     if (!out.isEmpty()) out += "\r\n";
-    out += s.second;
+    out += s;
   }
   return out;
 }

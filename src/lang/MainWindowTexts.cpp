@@ -218,7 +218,8 @@ QString BoardSizePanelText(const TUiTextTable& table, int moduleWidth, int modul
 
 QString BoardVersionPanelText(const TUiTextTable& table, const TMainWindowTextState& state) {
   return table.Text(QStringLiteral("PanelName9")) + QStringLiteral(" - ") + state.verInfo1 + state.verInfo2 +
-         QStringLiteral(", BPP:") + QString::number(state.programType) + QStringLiteral("Bit");
+         QStringLiteral(", BPP:") + QStringLiteral("%1").arg(state.programType, 2, 10, QLatin1Char('0')) +
+         QStringLiteral("Bit");
 }
 
 std::vector<TAppliedText> MainWindowTexts(const TUiTextTable& table, const TMainWindowTextState& state) {

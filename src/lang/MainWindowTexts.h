@@ -54,7 +54,8 @@ std::optional<QString> MainWindowTitle(const TMainWindowTextState& state);
 // PanelName2 + " (" + height + FormUserSetGrid12 + " x " + width + FormUserSetGrid13 + ")".
 QString BoardSizePanelText(const TUiTextTable& table, int moduleWidth, int moduleHeight);
 
-// PanelName9 + " - " + VerInfo1 + VerInfo2 + ", BPP:" + depth + "Bit".
+// PanelName9 + " - " + VerInfo1 + VerInfo2 + ", BPP:" + depth in two digits + "Bit", as a board's
+// reply sets it.
 QString BoardVersionPanelText(const TUiTextTable& table, const TMainWindowTextState& state);
 
 // Every text of the main window: toolbar, menus, hints, panels and (for a known depth) title.

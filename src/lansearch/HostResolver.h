@@ -29,7 +29,7 @@ class TPingDnsResolver : public TLanHostResolver {
     std::function<QString(const QString& host, const QString& server, int timeoutMs)> dnsQuery;
   };
 
-  TPingDnsResolver();  // the machine's look-up, ICMP echo and DNS query
+  TPingDnsResolver();  // the machine's look-up, ICMP echo and DNS query (the link's look-up steps)
   explicit TPingDnsResolver(TSteps steps) : steps_(std::move(steps)) {}
 
   QString Resolve(const QString& hostName) override;
@@ -41,11 +41,6 @@ class TPingDnsResolver : public TLanHostResolver {
  private:
   TSteps steps_;
 };
-
-// The real steps on their own, for whoever composes a resolver.
-QString SystemLookupIpv4(const QString& host, int timeoutMs);
-// The A-record query goes to the server's port 53 (tests give their own port).
-QString DnsQueryIpv4(const QString& host, const QString& server, int timeoutMs, quint16 port = 53);
 
 // The main program's look-up: its board link's ping and DNS query, on the link's settings.
 class TBoardLinkHostResolver : public TLanHostResolver {

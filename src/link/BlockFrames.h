@@ -2,6 +2,7 @@
 // Frames of the block transfers (schedules, movie and picture files, fonts) and of the message
 // records. Block frames are DLE frames whatever the protocol setting says; the record frames follow
 // it. Header numbers are little-endian.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -36,6 +37,18 @@ TFrame BuildImageBlockFrame(const TFrameOptions& o, bool imageComp, int fileBloc
 // Font files (0x98): 1024-byte blocks; compression only from firmware 5.5 on (the caller decides).
 TFrame BuildFontBlockFrame(const TFrameOptions& o, bool compress, uint8_t address, int fontNumber, int blockIndex,
                            int blockCount, int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
+
+// The record frames as the senders take them: the V3 message record ('T' emergency, 'S' normal;
+// its 11 record bytes, text and colour bytes) and the server data record 'U'. The records
+// themselves belong to the areas that fill them.
+struct TTextRecordFrame {
+  uint8_t opcode = 'T';
+  std::array<uint8_t, 11> record{};
+  std::span<const uint8_t> text, colours;  // taken at the text length given, zero-padded
+};
+struct TServerDataFrame {
+  std::span<const uint8_t> head, first, middle, second;  // 8, at most 40, 3, at most 49 bytes
+};
 
 // The V3 message record ('T' emergency, 'S' normal): the 11 record bytes after the opcode, the N
 // text bytes and the N colour bytes; stuffed whole when stuffing is on.

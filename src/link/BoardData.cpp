@@ -5,8 +5,10 @@
 #include <QTimer>
 
 #include "appcore/AppServices.h"
+#include "appcore/Weekdays.h"
 #include "link/Firmware.h"
 #include "link/DeviceText.h"
+#include "link/HexText.h"
 #include "platform/FileNames.h"
 
 namespace {
@@ -52,14 +54,27 @@ QString SafeFetchFileName(const QString& boardName) {
   return name;
 }
 
+bool TBoardData::ReportsBoardType(uint8_t command) {
+  switch (command) {
+    case 0x40: case 'A': case 'B': case 'D': case 'I': case 'N': case 'i': case 'o': return true;
+    default: return false;
+  }
+}
+
+bool TBoardData::CarriesBoardData(uint8_t command) {
+  switch (command) {
+    case 0x40: case 'A': case 'B': case 'D': case 'I': case 'N': case 'i': case 'J': case 'g': case 'k': case 'o':
+    case 'a': case 'b': case 'c': case 'e': case 'f': case 0x83: case 0x84: case 0x85: case 0x86: case 0x87:
+    case 0x8E: case 0x9F:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TBoardData::FirmwareIsAbove(double version) const { return FirmwareAbove(FirmwareVersion_, version); }
 
-void TBoardData::OnDataComplete(const TReplyView& r) {
-  if (r.command == 'a') {
-    for (size_t i = 0; i < BoardShowStatus.size(); ++i) BoardShowStatus[i] = r.At(i);
-    return;
-  }
-  if (r.command != 'e') return;
+void TBoardData::TakeParameterBlock(const TReplyView& r) {
   // Only a whole block replaces the board's parameters; a short one would wipe them with zeros.
   if (r.data.size() < TBoardParams::kSize) {
     services_.WriteLog("", QString("param000.set : short parameter block (%1 bytes) not taken").arg(r.data.size()), clRed);
@@ -67,6 +82,17 @@ void TBoardData::OnDataComplete(const TReplyView& r) {
   }
   std::copy_n(r.data.begin(), TBoardParams::kSize, BoardParams.bytes.begin());
   BoardParamFile(paramFilePath, TParamFileMode::Store, BoardParams, paramSettings, services_);
+}
+
+void TBoardData::OnReplyRefused(const TReplyView& r, TReplyRefusal why) {
+  if (!CarriesBoardData(r.command)) return;
+  // A failed result is still what the board says it is (a board that announced a second reply
+  // reports its failure so); the rest of such a reply is not taken.
+  if (why == TReplyRefusal::Result && ReportsBoardType(r.command)) TakeBoardType(r);
+  const QString hex = QString::fromLatin1(ByteToHex(r.command, true));
+  const QString reason = why == TReplyRefusal::Crc ? QString("CRC FAIL") : "result 0x" + QString::fromLatin1(ByteToHex(r.At(0), true));
+  services_.WriteLog("", "Reply 0x" + hex + " : " + reason + ", its data are not taken",
+                     clRed);
 }
 
 bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
@@ -77,7 +103,7 @@ bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
       return true;
     case 'A': case 'B': case 'D': case 'I': case 'N': case 'i':
       TakeBoardType(r);
-      if (r.command == 'i' && hooks.controlCds) hooks.controlCds(r.At(1), r.At(2));
+      if (r.command == 'i') emit events.lightValues(r.At(1), r.At(2));
       return true;
     case 'J':
       if (FirmwareAtMost(FirmwareVersion_, kLastJDataFirmware)) TakeScreenLimit(r);
@@ -89,6 +115,7 @@ bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
       TakeVersion(r);
       return true;
     case 'a': TakeShowStatus(r); return true;
+    case 'e': TakeParameterBlock(r); return true;
     case 'b': TakeFileList(r); return true;
     case 'c': TakeFetchedBlock(r); return true;
     case 'f': TakeClock(r); return true;
@@ -96,8 +123,8 @@ bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
     case 0x86: TakeLanSettings(r); return true;
     case 0x87: TakeMacAddress(r); return true;
     case 0x8E:
-      if (hooks.etcCrcLabel) {
-        hooks.etcCrcLabel(services_.UiText(r.At(0) == 1 ? "FormEtcSetingItem2" : "FormEtcSetingItem1"));
+      if (events.CrcCheckShown()) {
+        emit events.crcChecked(services_.UiText(r.At(0) == 1 ? "FormEtcSetingItem2" : "FormEtcSetingItem1"));
       } else {
         CurrentItemIndex = static_cast<int>(Le(r, 0, 4));
       }
@@ -146,15 +173,11 @@ bool TBoardData::TakeSpec(const TReplyView& r) {
     const QString t = ReplyText(r, 1, 43);
     SplitVersionText(t, '-', 11);
     FirmwareVersion_ = FirmwareVersionFromText(VerInfo2, 0.0f);
-    if (hooks.aboutLabel5) {
-      QString label = t;
-      if (FirmwareAbove(FirmwareVersion_, 5.2)) label += ReplyText(r, 44, 18) + "\r\n" + ReplyText(r, 61, 10) + "\r\n";
-      hooks.aboutLabel5(label);
-    }
-    if (hooks.firmwareLabel1) {
-      hooks.firmwareLabel1(ReplyText(r, 1, 17) + " " + ReplyText(r, 18, 8) + "\r\n" + ReplyText(r, 26, 24) + "\r\n" +
-                           ReplyText(r, 50, 21));
-    }
+    QString label = t;
+    if (FirmwareAbove(FirmwareVersion_, 5.2)) label += ReplyText(r, 44, 18) + "\r\n" + ReplyText(r, 61, 10) + "\r\n";
+    emit events.aboutText(label);
+    emit events.firmwareText(ReplyText(r, 1, 17) + " " + ReplyText(r, 18, 8) + "\r\n" + ReplyText(r, 26, 24) + "\r\n" +
+                             ReplyText(r, 50, 21));
   }
   RefreshVersionCaption();
   if (r.command == 'k' && !r.stuffed && r.data.size() <= 1) {
@@ -173,11 +196,11 @@ void TBoardData::TakeVersion(const TReplyView& r) {
     if (cr >= 0) VerInfo2[cr] = ' ';
     else VerInfo2.prepend(' ');
     FirmwareVersion_ = FirmwareVersionFromText(VerInfo2, 0.0f);
-    if (hooks.aboutLabel5) hooks.aboutLabel5(t);
-    if (hooks.firmwareLabel1) hooks.firmwareLabel1(t);
-  } else if (hooks.firmwareLabel1) {
+    emit events.aboutText(t);
+    emit events.firmwareText(t);
+  } else if (events.FirmwareTextShown()) {
     SplitVersionText(ReplyText(r, 1, 43), '-', 11);
-    hooks.firmwareLabel1(ReplyText(r, 1, 17) + " " + ReplyText(r, 26, 24) + "\r\n" + ReplyText(r, 50, 21));
+    emit events.firmwareText(ReplyText(r, 1, 17) + " " + ReplyText(r, 26, 24) + "\r\n" + ReplyText(r, 50, 21));
   }
   RefreshVersionCaption();
 }
@@ -188,16 +211,14 @@ QString TBoardData::VersionCaption() const {
 }
 
 void TBoardData::RefreshVersionCaption() {
-  if (hooks.versionCaption) hooks.versionCaption(VersionCaption());
+  emit events.versionCaption(VersionCaption());
 }
 
-void TBoardData::TakeShowStatus(const TReplyView&) {
-  if (!hooks.boardViewDown || !hooks.boardViewDown()) return;
-  PreviewStopIndex = BoardShowStatus[0];
-  if (hooks.showPreviewItem) {
-    hooks.showPreviewItem(0);
-    hooks.showPreviewItem(1);
-  }
+void TBoardData::TakeShowStatus(const TReplyView& r) {
+  for (size_t i = 0; i < BoardShowStatus.size(); ++i) BoardShowStatus[i] = r.At(i);
+  if (!followShowStatus) return;
+  if (previewStopIndex) *previewStopIndex = BoardShowStatus[0];
+  emit events.showStatus(BoardShowStatus[0]);
 }
 
 void TBoardData::TakeFileList(const TReplyView& r) {
@@ -262,31 +283,30 @@ void TBoardData::TakeFetchedBlock(const TReplyView& r) {
 }
 
 void TBoardData::TakeClock(const TReplyView& r) {
-  const QString weekday = hooks.weekdayText ? hooks.weekdayText(r.At(3)) : QString::number(r.At(3));
+  QStringList names;
+  for (int day = 1; day <= 7; ++day) names << services_.UiText(QString("FormOnOffTimecbDateItem%1").arg(day));
+  const QString weekday = WeekdayText(r.At(3), names);
   const QString text = Bcd(r.At(0)) + "-" + Bcd(r.At(1)) + "-" + Bcd(r.At(2)) + " (" + weekday + ") " + Bcd(r.At(4)) +
                        ":" + Bcd(r.At(5)) + ":" + Bcd(r.At(6));
-  if (hooks.mainClock) hooks.mainClock(text);
-  if (hooks.totSetupClock) hooks.totSetupClock(text);
-  if (hooks.protocolClock) hooks.protocolClock(text);
+  emit events.clock(text);
 }
 
 void TBoardData::TakeTemperature(const TReplyView& r) {
   auto ch = [&](size_t i) { return QString(QChar(r.At(i))); };
   if (r.command == 0x83) {
-    if (hooks.tempLabel3) hooks.tempLabel3(ReplyText(r, 1, 5) + " 'C");
+    emit events.temperature(ReplyText(r, 1, 5) + " 'C");
     return;
   }
   if (r.data.size() <= 1) return;
   if (r.command == 0x84) {
-    if (hooks.tempLabel1) hooks.tempLabel1(ch(1) + ch(2) + "." + ch(3));
+    emit events.temperatureCorrection(ch(1) + ch(2) + "." + ch(3));
     return;
   }
-  if (hooks.tempLabel8) hooks.tempLabel8(ch(1) + ch(2) + " 'C");
-  if (hooks.tempLabel9) hooks.tempLabel9(ch(3) + ch(4) + " 'C");
+  emit events.fanTemperatures(ch(1) + ch(2) + " 'C", ch(3) + ch(4) + " 'C");
 }
 
 void TBoardData::TakeLanSettings(const TReplyView& r) {
-  if (!hooks.lanWindow || r.data.size() <= 1) return;
+  if (r.data.size() <= 1) return;
   TLanSettingsReply s;
   s.mac = ReplyText(r, 6, 17);
   s.ip = PlainAddress(ReplyText(r, 25, 15));
@@ -296,14 +316,14 @@ void TBoardData::TakeLanSettings(const TReplyView& r) {
   s.port = ReplyText(r, 76, 5).trimmed().toInt();
   s.serverPort = ReplyText(r, 104, 5).trimmed().toInt();
   s.comModeItem = ReplyText(r, 83, 2) == "31" ? 1 : 0;
-  hooks.lanWindow(s);
+  emit events.lanSettings(s);
 }
 
 void TBoardData::TakeMacAddress(const TReplyView& r) {
-  if (!hooks.macWindow || r.data.size() <= 1) return;
+  if (r.data.size() <= 1) return;
   QStringList pairs;
   for (size_t at : {1, 3, 5, 7, 9, 11}) pairs << QString(QChar(r.At(at))) + QChar(r.At(at + 1));
-  hooks.macWindow(r.At(0) == '1' ? 1 : 0, pairs.join(" : "));
+  emit events.macAddress(r.At(0) == '1' ? 1 : 0, pairs.join(" : "));
 }
 
 void TBoardData::TakeFirmwareBlock(const TReplyView& r, TReplyFlags& flags) {
@@ -311,7 +331,9 @@ void TBoardData::TakeFirmwareBlock(const TReplyView& r, TReplyFlags& flags) {
   const bool refused = (result == 1 && FirmwareAtMost(FirmwareVersion_, 6.1)) ||
                        (result == 0x80 && FirmwareAbove(FirmwareVersion_, 6.1));
   if (!refused) return;
+  // A refused image ends the transfer for good: no resend takes this cancel back.
   flags.cancelRequested = true;
+  flags.cancelledByReply = false;
   const QString text = services_.UiText("Message93");
   ShowBoxLater("\r\n" + text + "\r\n", clBlack, 3, text.size() - 2);
 }

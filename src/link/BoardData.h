@@ -1,43 +1,17 @@
 #pragma once
 // What the board's replies tell about it: type, colour depth, versions, clock, file list, fetched
-// files, parameter block and show status; and the set-up windows that show a reply while they are
-// open. Windows register a hook while open and clear it when they close; a null hook is a closed
-// window.
+// files, parameter block and show status. What windows show of a reply reaches them through the
+// board events.
 #include <QString>
 #include <array>
 #include <functional>
 #include <vector>
 
+#include "link/BoardEvents.h"
 #include "link/BoardParams.h"
 #include "link/ReplyParser.h"
 
 #include "appcore/AppServices.h"
-
-// The network settings record of reply 0x86, as the network window shows it.
-struct TLanSettingsReply {
-  QString mac, ip, subnetMask, gateway, serverIp;
-  int port = 0, serverPort = 0;
-  int comModeItem = 0;  // 1 when the board works as a server ("31")
-};
-
-// Controls of open windows that replies fill (set while the window is open, else empty).
-struct TBoardWindowHooks {
-  std::function<void(const QString&)> aboutLabel5;        // about window
-  std::function<void(const QString&)> firmwareLabel1;     // firmware window
-  std::function<void(int, int)> controlCds;               // controller settings window: two light values
-  std::function<void(const QString&)> etcCrcLabel;        // other-settings window
-  std::function<void(const QString&)> tempLabel3, tempLabel1, tempLabel8, tempLabel9;  // temperature window
-  std::function<void(int, const QString&)> macWindow;     // MAC window: use-LAN item, MAC text
-  std::function<void(const TLanSettingsReply&)> lanWindow;  // network window
-  std::function<void(const QString&)> totSetupClock;      // set-up panel's clock label
-  std::function<void(const QString&)> protocolClock;      // protocol console's clock label
-  // Main window: clock label, version panel, board view.
-  std::function<void(const QString&)> mainClock;
-  std::function<void(const QString&)> versionCaption;
-  std::function<bool()> boardViewDown;                    // the board-view button is down
-  std::function<void(int)> showPreviewItem;               // UM_SHOW_PREVIEW_ITEM with this wParam, lParam 2
-  std::function<QString(int)> weekdayText;                // 1 Monday .. 7 Sunday
-};
 
 class TBoardData : public TReplyHandler {
  public:
@@ -64,9 +38,18 @@ class TBoardData : public TReplyHandler {
   int WindowBlockCount = 0;        // the working value a spec reply may lower
   int ModuleWidth = 6, ModuleHeight = 2;
   std::array<uint8_t, 11> BoardShowStatus{};
-  int PreviewStopIndex = 0;
+  // The item whose preview is stopped when a new status arrives: the schedule's one, where the
+  // owner points this (none: a status changes nothing there).
+  int* previewStopIndex = nullptr;
   TBoardParams BoardParams;
   TBoardParamSettings paramSettings;  // what param000.set is built from
+  // Puts the fields a built block takes from the settings into paramSettings (the owner sets it,
+  // so that a block is always built from the settings as they are when it is built).
+  std::function<void(TBoardParamSettings&)> paramSettingsFromSettings;
+  TBoardParamSettings& CurrentParamSettings() {
+    if (paramSettingsFromSettings) paramSettingsFromSettings(paramSettings);
+    return paramSettings;
+  }
   std::vector<QString> BoardFileNames = std::vector<QString>(kFileSlots);
   std::array<uint32_t, kFileSlots> BoardFileSizes{};
   int BoardFileCount = 0;
@@ -75,11 +58,18 @@ class TBoardData : public TReplyHandler {
   QString FetchFilePath;
   int CurrentItemIndex = 0;
 
-  TBoardWindowHooks hooks;
+  TBoardEvents events;
+  // The board view (the preview's LED screen button) is down: show-status replies set the stop
+  // index and are passed on.
+  bool followShowStatus = false;
 
   // TReplyHandler
-  void OnDataComplete(const TReplyView& reply) override;
   bool OnReplyComplete(const TReplyView& reply, TReplyFlags& flags) override;
+  void OnReplyRefused(const TReplyView& reply, TReplyRefusal why) override;
+  // The replies whose data the board data take (a refused one of them is named in the log).
+  static bool CarriesBoardData(uint8_t command);
+  // The replies whose first byte is the board's type code (taken also from a failed result).
+  static bool ReportsBoardType(uint8_t command);
   float FirmwareVersion() const { return FirmwareVersion_; }
   bool FirmwareIsAbove(double version) const override;
 
@@ -92,6 +82,7 @@ class TBoardData : public TReplyHandler {
   bool TakeSpec(const TReplyView& r);
   void TakeVersion(const TReplyView& r);
   void TakeShowStatus(const TReplyView& r);
+  void TakeParameterBlock(const TReplyView& r);
   void TakeFileList(const TReplyView& r);
   void TakeFetchedBlock(const TReplyView& r);
   void TakeClock(const TReplyView& r);

@@ -1,19 +1,17 @@
 #include "link/BoardLink.h"
 
-#include <QHostInfo>
-#include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QRandomGenerator>
+
+#include <algorithm>
 
 #include "link/Firmware.h"
-#include "link/DnsMessage.h"
 #include "link/HexText.h"
+#include "link/HostLookup.h"
+#include "link/RetryCount.h"
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
 #include "platform/DnsServers.h"
 #include "platform/EventWait.h"
 #include "platform/IcmpEcho.h"
-#include "platform/IniFile.h"
 
 namespace {
 
@@ -23,6 +21,13 @@ QString TrimRight(QString s) {
 }
 
 int NormalKind(int kind) { return kind == ckTcpClient || kind == ckTcpServer || kind == ckUdp ? kind : ckSerialPort; }
+
+// Each step of a host look-up (the machine's look-up, the echo, the DNS query) waits this long.
+constexpr int kLookupTimeoutMs = 4000;
+
+// The spec request and the second form of its answer.
+constexpr uint8_t kSpecRequestCommand = 0x6B;
+constexpr uint8_t kSpecReplyCommand = 'g';
 
 const char* KindName(int kind) {
   switch (NormalKind(kind)) {
@@ -35,9 +40,24 @@ const char* KindName(int kind) {
 
 }  // namespace
 
+TBoardLink::TBoardLink(TAppServices& services, TLinkSettings& linkSettings, QObject* parent)
+    : QObject(parent), settings(linkSettings), board(services), services_(services), parser_(flags, parserText_) {
+  ConnectTransports();
+}
+
 TBoardLink::TBoardLink(TAppServices& services, QObject* parent)
-    : QObject(parent), board(services), services_(services), parser_(flags, parserText_) {
+    : QObject(parent),
+      ownSettings_(std::make_unique<TLinkSettings>()),
+      settings(*ownSettings_),
+      board(services),
+      services_(services),
+      parser_(flags, parserText_) {
+  ConnectTransports();
+}
+
+void TBoardLink::ConnectTransports() {
   parser_.SetHandler(&board);
+  parser_.SetGate([this](const TReplyView& reply) { return AcceptReply(reply); });
   auto receive = [this](int kind, const QByteArray& bytes) {
     ProcessReceivedBytes(kind, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                                         static_cast<size_t>(bytes.size())));
@@ -76,13 +96,7 @@ void TBoardLink::SyncBoardSettings() {
 
 bool TBoardLink::BoardParamFile(TParamFileMode mode) {
   SyncBoardSettings();
-  return ::BoardParamFile(ParamFilePath(), mode, board.BoardParams, board.paramSettings, services_);
-}
-
-void TBoardLink::StoreDeviceName(std::span<const uint8_t> bytes, int length) {
-  if (TextItemRecords.empty()) TextItemRecords.resize(1);
-  const QByteArray field = AnsiNameField(FromDeviceText(bytes, length));
-  std::copy(field.begin(), field.end(), TextItemRecords[0].Name().begin());
+  return ::BoardParamFile(ParamFilePath(), mode, board.BoardParams, board.CurrentParamSettings(), services_);
 }
 
 bool TBoardLink::ListenServerSocket(int port) {
@@ -105,6 +119,7 @@ void TBoardLink::ApplyParserOptions() {
 
 void TBoardLink::SetCancelRequested(bool on) {
   flags.cancelRequested = on;
+  flags.cancelledByReply = false;
   platform::NotifyWaiters();
 }
 
@@ -152,140 +167,106 @@ bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
     services_.WriteLog("", QString("%1 : frame longer than a frame can carry, not sent [FAIL]").arg(KindName(linkKind)), clRed);
     return false;
   }
+  // No link of the kind was ever opened: the frame goes nowhere (never out on another link).
+  TLinkTransport* transport = TransportOf(linkKind);
+  serial_.SetRs485(settings.RS485);
   bool sent = false;
-  const int kind = linkKind;
-  if (kind == ckTcpClient && !client_) {
-    // No TCP client link was ever opened: the frame must not go out on the serial port instead.
-    sent = false;
-  } else if (kind == ckTcpClient) {
-    if (!client_->IsConnected()) {
+  if (transport) {
+    if (!transport->IsOpen() && transport->Reconnect()) {
       // A dropped connection is made again once before the frame goes out.
       Connected = false;
-      client_->Connect();
       WaitForConnectImpl(settings.SvrCommOpenDly);
       Connected = false;
     }
-    sent = client_->Write(frame.bytes);
-  } else if (kind == ckTcpServer) {
-    sent = server_.Write(frame.bytes);
-  } else if (kind == ckUdp) {
-    sent = udpBound_ && udp_.Write(frame.bytes);
-  } else {
-    serial_.SetRs485(settings.RS485);
-    sent = serial_.Write(frame.bytes);
+    sent = transport->Write(frame.bytes);
   }
   if (!sent) services_.WriteLog("", QString("%1 : frame not sent [FAIL]").arg(KindName(linkKind)), clRed);
   return sent;
 }
 
-std::span<const uint8_t> TBoardLink::DeviceNameOf(int fileIndex, TDeviceText& storage) const {
-  storage.fill(0);
-  if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= TextItemRecords.size()) return storage;
-  const auto name = TextItemRecords[static_cast<size_t>(fileIndex)].Name();
-  QByteArray ansi(reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()));
-  const qsizetype zero = ansi.indexOf('\0');
-  if (zero >= 0) ansi.truncate(zero);
-  storage = ToDeviceText(TrimRight(platform::AnsiToUnicode(ansi)));
-  return storage;
+bool TBoardLink::WriteFrame(const TFrameTarget& target, const TFrame& frame) {
+  if (!BeginExchange("Write")) return false;
+  DiscardLeftovers(target.linkKind);
+  BeginAwait(target);
+  // A bare write has no wait of its own: a reply before the next wait is taken as it comes.
+  awaitState_ = TAwaitState::None;
+  const bool sent = SendFrame(target.linkKind, frame);
+  EndExchange();
+  return sent;
 }
 
 bool TBoardLink::WriteShortFrame(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, command},
+                    BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte));
 }
 
 bool TBoardLink::WriteDataFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                                 std::span<const uint8_t> data) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command,
-                                                       blockIndex, blockCount, data));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, command}, BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress),
+                                                                    command, blockIndex, blockCount, data));
 }
 
 bool TBoardLink::WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                                     std::span<const uint8_t> data) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, BuildScheduleFrame(FrameOptions(), settings.ImageComp,
-                                                           static_cast<uint8_t>(boardAddress), command, blockIndex,
-                                                           blockCount, data));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, command},
+                    BuildScheduleFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
+                                       blockIndex, blockCount, data));
 }
 
 bool TBoardLink::WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                                     int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data) {
-  if (!BeginExchange("Write")) return false;
-  TDeviceText name;
-  const bool sent = SendFrame(linkKind, BuildFileBlockFrame(FrameOptions(), settings.ImageComp,
-                                                            static_cast<uint8_t>(boardAddress), command, fileIndex,
-                                                            blockIndex, blockCount, sequenceNumber, data,
-                                                            DeviceNameOf(fileIndex, name)));
-  EndExchange();
-  return sent;
+                                     int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                     std::span<const uint8_t> deviceName) {
+  return WriteFrame({linkKind, boardAddress, command},
+                    BuildFileBlockFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
+                                        fileIndex, blockIndex, blockCount, sequenceNumber, data, deviceName));
 }
 
 bool TBoardLink::WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data) {
-  if (!BeginExchange("Write")) return false;
-  TDeviceText name;
-  const bool sent = SendFrame(linkKind, BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode,
-                                                             static_cast<uint8_t>(boardAddress), command, fileIndex,
-                                                             blockIndex, blockCount, sequenceNumber, data,
-                                                             DeviceNameOf(fileIndex, name)));
-  EndExchange();
-  return sent;
+                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                      std::span<const uint8_t> deviceName) {
+  return WriteFrame({linkKind, boardAddress, command},
+                    BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode,
+                                         static_cast<uint8_t>(boardAddress), command, fileIndex, blockIndex, blockCount,
+                                         sequenceNumber, data, deviceName));
 }
 
 namespace {
+constexpr uint8_t kFontBlockCommand = 0x98;
+constexpr uint8_t kServerDataCommand = 'U';
 // Fonts go compressed only to boards of firmware 5.5 and up.
 bool FontCompression(bool imageComp, float firmware) { return imageComp && FirmwareAtLeast(firmware, 5.5); }
 }  // namespace
 
 bool TBoardLink::WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
                                      int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, BuildFontBlockFrame(FrameOptions(),
-                                                            FontCompression(settings.ImageComp, board.FirmwareVersion()),
-                                                            static_cast<uint8_t>(boardAddress), fontNumber, blockIndex,
-                                                            blockCount, sequenceNumber, totalBlocks, data));
-  EndExchange();
-  return sent;
+  return WriteFrame({linkKind, boardAddress, kFontBlockCommand},
+                    BuildFontBlockFrame(FrameOptions(), FontCompression(settings.ImageComp, board.FirmwareVersion()),
+                                        static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount,
+                                        sequenceNumber, totalBlocks, data));
 }
 
 namespace {
-TFrame TextRecordFrame(const TFrameOptions& o, int boardAddress, const TTextMessageRecordV3& record, int textLength) {
+TFrame TextRecordFrame(const TFrameOptions& o, int boardAddress, const TTextRecordFrame& record, int textLength) {
   const size_t n = textLength > 0 ? static_cast<size_t>(textLength) : 0;
   // The record's text and colours are taken at the length given, zero-padded, never over-read.
   return BuildTextRecordFrame(o, static_cast<uint8_t>(boardAddress), record.opcode, record.record,
                               FixedBlock(record.text, n), FixedBlock(record.colours, n));
 }
-}  // namespace
 
-bool TBoardLink::WriteTextRecordFrame(int linkKind, int boardAddress, const TTextMessageRecordV3& record, int textLength) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, TextRecordFrame(FrameOptions(), boardAddress, record, textLength));
-  EndExchange();
-  return sent;
-}
-
-namespace {
-TFrame ServerDataFrame(const TFrameOptions& o, int boardAddress, const TServerDataMessage& m, int firstLength,
-                       int secondLength) {
-  const size_t first = static_cast<size_t>(std::clamp(firstLength, 0, 40));
-  const size_t second = static_cast<size_t>(std::clamp(secondLength, 0, 49));
-  return BuildServerDataFrame(o, static_cast<uint8_t>(boardAddress), m.head, std::span(m.first).first(first), m.middle,
-                              std::span(m.second).first(second));
+TFrame ServerDataFrame(const TFrameOptions& o, int boardAddress, const TServerDataFrame& d) {
+  // The fixed parts at their sizes (zero-padded), the texts at most 40 and 49 bytes.
+  return BuildServerDataFrame(o, static_cast<uint8_t>(boardAddress), FixedBlock(d.head, 8),
+                              d.first.first(std::min<size_t>(d.first.size(), 40)), FixedBlock(d.middle, 3),
+                              d.second.first(std::min<size_t>(d.second.size(), 49)));
 }
 }  // namespace
 
-bool TBoardLink::WriteServerDataFrame(int linkKind, int boardAddress, int firstLength, int secondLength) {
-  if (!BeginExchange("Write")) return false;
-  const bool sent = SendFrame(linkKind, ServerDataFrame(FrameOptions(), boardAddress, ServerDataMessage, firstLength, secondLength));
-  EndExchange();
-  return sent;
+bool TBoardLink::WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength) {
+  return WriteFrame({linkKind, boardAddress, record.opcode}, TextRecordFrame(FrameOptions(), boardAddress, record, textLength));
+}
+
+bool TBoardLink::WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data) {
+  return WriteFrame({linkKind, boardAddress, kServerDataCommand}, ServerDataFrame(FrameOptions(), boardAddress, data));
 }
 
 // ---------------------------------------------------------------- receiving
@@ -324,55 +305,126 @@ void TBoardLink::AppendNotes(bool blankBeforeCrcNote) {
 
 void TBoardLink::ShowNoReplyBox(TColor colour) { ShowNotice(services_, services_.UiText("Message44"), colour); }
 
-bool TBoardLink::SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build, TNoReplyBox box,
-                             bool blankBeforeCrcNote, const std::function<void()>& afterWrite) {
-  if (!BeginExchange(what)) return false;
+TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const QString& what,
+                                        const std::function<TFrame()>& build, TNoReplyBox box,
+                                        bool blankBeforeCrcNote, const std::function<void()>& afterWrite) {
+  TExchangeResult result;
+  if (!BeginExchange(what)) return result;
+  DiscardLeftovers(target.linkKind);
   ClearReplyState();
-  const bool sent = SendFrame(linkKind, build());
+  BeginAwait(target);
+  result.sent = SendFrame(target.linkKind, build());
   if (afterWrite) afterWrite();
-  bool result = false;
-  if (sent && settings.FlagReplyPacket) {
+  if (result.sent && settings.FlagReplyPacket) {
     // The boards are set not to answer: a pause, then success; a reply meanwhile is parsed only.
     platform::WaitUntil([] { return false; }, settings.ReplyPacket1_DelayTime, &flags.cancelRequested);
-    result = true;
+    awaitState_ = TAwaitState::None;
+    result.good = true;
   } else {
-    if (sent)
-      platform::WaitUntil([this] { return flags.replyReceived; }, settings.ReplyPacket0_DelayTime, &flags.cancelRequested);
+    if (result.sent) WaitForAnswer(settings.ReplyPacket0_DelayTime);
+    else awaitState_ = TAwaitState::None;  // nothing went out, so nothing can come late
     if (flags.replyReceived) {
-      result = !flags.crcFailed && !flags.dataFailed;
+      result.good = !flags.crcFailed && !flags.dataFailed;
     } else if (!flags.cancelRequested && box != TNoReplyBox::None) {
       ShowNoReplyBox(box == TNoReplyBox::Red ? clRed : clBlack);
     }
   }
   AppendNotes(blankBeforeCrcNote);
+  result.answered = flags.replyReceived;
+  result.crcFailed = flags.crcFailed;
+  result.dataFailed = flags.dataFailed;
+  result.resultCode = flags.dataFailed ? flags.dataFailCode : 0;
+  result.cancelled = flags.cancelRequested;
+  result.timedOut = result.sent && !flags.replyReceived && !flags.cancelRequested && !settings.FlagReplyPacket;
+  result.packetText = packetText_;
   EndExchange();
   return result;
 }
 
-bool TBoardLink::SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
+// ---------------------------------------------------------------- the reply awaited
+
+void TBoardLink::BeginAwait(const TFrameTarget& target) {
+  awaited_ = target;
+  awaitedSet_ = true;
+  awaitState_ = TAwaitState::Waiting;
+}
+
+void TBoardLink::WaitForAnswer(int milliseconds) {
+  if (awaitedSet_) awaitState_ = TAwaitState::Waiting;
+  platform::WaitUntil([this] { return flags.replyReceived; }, milliseconds, &flags.cancelRequested);
+  if (!awaitedSet_) return;
+  awaitState_ = flags.replyReceived ? TAwaitState::None : TAwaitState::Abandoned;
+}
+
+bool TBoardLink::IsAnswer(const TReplyView& reply) const {
+  if (reply.address != static_cast<uint8_t>(awaited_.boardAddress)) return false;
+  if (reply.command == awaited_.command) return true;
+  // The spec request is answered in either of its two forms.
+  return awaited_.command == kSpecRequestCommand && reply.command == kSpecReplyCommand;
+}
+
+bool TBoardLink::AcceptReply(const TReplyView& reply) {
+  const auto hex = [](uint8_t b) { return "0x" + QString::fromLatin1(ByteToHex(b, true)); };
+  const QString what = "Reply " + hex(reply.command) + " from address " + QString::number(reply.address);
+  switch (awaitState_) {
+    case TAwaitState::None:
+      return true;
+    case TAwaitState::Waiting:
+      if (IsAnswer(reply)) return true;
+      services_.WriteLog("", what + " is not the answer to " + hex(awaited_.command) + " for address " +
+                                 QString::number(static_cast<uint8_t>(awaited_.boardAddress)) + " : dropped",
+                         clRed);
+      return false;
+    case TAwaitState::Abandoned:
+      if (!IsAnswer(reply)) return true;
+      services_.WriteLog("", what + " came after its exchange was given up : dropped", clRed);
+      return false;
+  }
+  return true;
+}
+
+void TBoardLink::DiscardLeftovers(int linkKind) {
+  if (awaitState_ != TAwaitState::Abandoned) return;
+  awaitState_ = TAwaitState::None;
+  TLinkTransport* transport = TransportOf(linkKind);
+  const qint64 discarded = transport ? transport->DiscardInput() : 0;
+  parser_.Reset();
+  if (discarded > 0)
+    services_.WriteLog("", QString("%1 : %2 bytes left from a given-up exchange discarded").arg(KindName(linkKind)).arg(discarded),
+                       clBlack);
+}
+
+TLinkTransport* TBoardLink::TransportOf(int linkKind) {
+  // The TCP client exists once such a link was opened, the UDP socket counts once it was bound.
+  TLinkTransport* const transports[] = {&serial_, client_.get(), &server_, udpBound_ ? &udp_ : nullptr};
+  for (TLinkTransport* t : transports)
+    if (t && t->Kind() == NormalKind(linkKind)) return t;
+  return nullptr;
+}
+
+TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
   const bool box = !settings.ReceiveAuto && settings.MultiComm != 1 && command != 0x8E;
-  return SendAndWait(linkKind, "Send", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
+  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
                      box ? TNoReplyBox::Red : TNoReplyBox::None, true);
 }
 
-bool TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
-                                 int blockCount, std::span<const uint8_t> data) {
+TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
+                                            int blockCount, std::span<const uint8_t> data) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm != 1;
   auto afterWrite = [&] {
     if (!settings.ShowKelmProtoclTest || (command != 0x94 && command != 0x95)) return;
     services_.WriteLog("", services_.UiText(command == 0x95 ? "LogMessage55" : "LogMessage56") + " " +
                                services_.UiText("LogMessage45") + "SEND]", clBlack);
   };
-  return SendAndWait(linkKind, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
     return BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, blockIndex, blockCount, data);
   }, box ? TNoReplyBox::Red : TNoReplyBox::None, false, afterWrite);
 }
 
-bool TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
-                               uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command) {
-  return SendAndWait(linkKind, "Send", [&] {
-    TDeviceText name;
-    const auto deviceName = DeviceNameOf(fileIndex, name);
+TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
+                                          uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
+                                          std::span<const uint8_t> deviceName) {
+  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
     const uint8_t address = static_cast<uint8_t>(boardAddress);
     if (command == 0x93 || command == 0x9B || command == 0xA3)
       return BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode, address, command, fileIndex,
@@ -382,36 +434,41 @@ bool TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, in
   }, TNoReplyBox::None, false);
 }
 
-bool TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                               int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
-  return SendAndWait(linkKind, "Send", [&] {
+TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
+                                          int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
+  return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "Send", [&] {
     return BuildFontBlockFrame(FrameOptions(), FontCompression(settings.ImageComp, board.FirmwareVersion()),
                                static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount, sequenceNumber,
                                totalBlocks, data);
   }, TNoReplyBox::None, false);
 }
 
-bool TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
-                                   std::span<const uint8_t> data, uint8_t command) {
-  return SendAndWait(linkKind, "Send", [&] {
+TExchangeResult TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
+                                              std::span<const uint8_t> data, uint8_t command) {
+  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
     return BuildScheduleFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
                               blockIndex, blockCount, data);
   }, TNoReplyBox::None, false);
 }
 
-bool TBoardLink::SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, int recordType, int textLength,
-                                int secondLength) {
+TExchangeResult TBoardLink::SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, const TTextRecordFrame& record,
+                                           int textLength) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
-  return SendAndWait(linkKind, "Send", [&] {
-    if (recordType == 2) return ServerDataFrame(FrameOptions(), boardAddress, ServerDataMessage, textLength, secondLength);
-    const TTextMessageRecordV3& record = recordType == 1 ? NormalMessageV3 : EmergencyMessageV3;
-    return TextRecordFrame(FrameOptions(), boardAddress, record, textLength);
-  }, box ? TNoReplyBox::Black : TNoReplyBox::None, false);
+  return SendAndWait({linkKind, boardAddress, record.opcode}, "Send",
+                     [&] { return TextRecordFrame(FrameOptions(), boardAddress, record, textLength); },
+                     box ? TNoReplyBox::Black : TNoReplyBox::None, false);
+}
+
+TExchangeResult TBoardLink::SendServerData(int linkKind, int boardAddress, bool showErrorBox, const TServerDataFrame& data) {
+  const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
+  return SendAndWait({linkKind, boardAddress, kServerDataCommand}, "Send",
+                     [&] { return ServerDataFrame(FrameOptions(), boardAddress, data); },
+                     box ? TNoReplyBox::Black : TNoReplyBox::None, false);
 }
 
 void TBoardLink::WaitForReply(int milliseconds) {
   if (!BeginExchange("Wait")) return;
-  platform::WaitUntil([this] { return flags.replyReceived; }, milliseconds, &flags.cancelRequested);
+  WaitForAnswer(milliseconds);
   EndExchange();
 }
 
@@ -462,10 +519,9 @@ void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int 
 
 void TBoardLink::CountServerFailure() {
   if (settings.retryRunFile.isEmpty()) return;
-  platform::TIniFile ini(settings.retryRunFile);
-  ServerCommFail = ini.ReadInteger("Server", "ServerCommFail", 10) + 1;
-  ini.WriteInteger("Server", "ServerCommFail", ServerCommFail);
-  if (!ini.UpdateFile()) services_.WriteLog("", settings.retryRunFile + " : write [FAIL]", clRed);
+  ServerCommFail = LoadRetryCount(settings.retryRunFile) + 1;
+  if (!SaveRetryCount(settings.retryRunFile, ServerCommFail))
+    services_.WriteLog("", settings.retryRunFile + " : write [FAIL]", clRed);
 }
 
 bool TBoardLink::OpenSingleBoardLink(bool logAlways) {
@@ -477,24 +533,27 @@ bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIn
                                const QString& address, int port, bool logAlways, const QString& logPrefix) {
   if (!BeginExchange("Open")) return false;
   const int kind = NormalKind(linkKind);
-  const QString prefix = settings.MultiComm == 1 ? logPrefix : QString();
+  const TOpenRequest request{portName, baudIndex, dtrControl, rtsControl, address, port, logAlways,
+                             settings.MultiComm == 1 ? logPrefix : QString()};
   // Only the transport of the kind asked for is closed first, whichever one was found open.
-  if (serial_.IsOpen() || server_.IsListening() || udp_.IsOpen() || (client_ && client_->IsConnected())) CloseKind(kind);
+  const TLinkTransport* const all[] = {&serial_, client_.get(), &server_, &udp_};
+  if (std::any_of(std::begin(all), std::end(all), [](const TLinkTransport* t) { return t && t->IsOpen(); }))
+    CloseKind(kind);
   // The one exception: a serial port left open would hold the device from the next serial link
   // and feed its bytes into the replies of the link being opened, so another kind closes it.
   if (kind != ckSerialPort && serial_.IsOpen()) CloseKind(ckSerialPort);
-  bool opened = false;
-  switch (kind) {
-    case ckTcpClient: opened = OpenTcpClient(address, port, logAlways, prefix); break;
-    case ckTcpServer: opened = OpenTcpServer(port, logAlways, prefix); break;
-    case ckUdp: opened = OpenUdp(address, logAlways, prefix); break;
-    default: opened = OpenSerial(portName, baudIndex, dtrControl, rtsControl, logAlways, prefix); break;
-  }
+  // The openers by link kind (TComKindCode order).
+  using TOpener = bool (TBoardLink::*)(const TOpenRequest&);
+  static constexpr TOpener kOpeners[] = {&TBoardLink::OpenSerial, &TBoardLink::OpenTcpClient, &TBoardLink::OpenTcpServer,
+                                         &TBoardLink::OpenUdp};
+  const bool opened = (this->*kOpeners[kind])(request);
   EndExchange();
   return opened;
 }
 
-bool TBoardLink::OpenTcpClient(const QString& address, int port, bool logAlways, const QString& prefix) {
+bool TBoardLink::OpenTcpClient(const TOpenRequest& r) {
+  const QString& address = r.address;
+  const QString& prefix = r.prefix;
   // The old module goes once the event loop is back, in case its own socket event led here.
   if (client_) {
     client_->Close();
@@ -522,10 +581,10 @@ bool TBoardLink::OpenTcpClient(const QString& address, int port, bool logAlways,
       ResolvedAddress.clear();
       return false;
     }
-    client_->SetTarget(ResolvedAddress, port);
+    client_->SetTarget(ResolvedAddress, r.port);
     Connected = false;
   } else {
-    client_->SetTarget(TrimRight(address), port);
+    client_->SetTarget(TrimRight(address), r.port);
   }
   const QString where = "TCP IP:" + client_->Address() + ", PORT:" + QString::number(client_->Port());
   Connected = false;
@@ -538,16 +597,17 @@ bool TBoardLink::OpenTcpClient(const QString& address, int port, bool logAlways,
     return false;
   }
   Connected = false;
-  LogOpen(prefix, where + " TCP Open [OK]", logAlways);
+  LogOpen(prefix, where + " TCP Open [OK]", r.logAlways);
   return true;
 }
 
-bool TBoardLink::OpenTcpServer(int port, bool logAlways, const QString& prefix) {
-  const QString where = "PORT:" + QString::number(port);
+bool TBoardLink::OpenTcpServer(const TOpenRequest& r) {
+  const QString& prefix = r.prefix;
+  const QString where = "PORT:" + QString::number(r.port);
   flags.replyReceived = false;
   Connected = false;
   QString error;
-  if (!server_.Listen(port, &error)) {
+  if (!server_.Listen(r.port, &error)) {
     LogOpenFailure(prefix, where + " Open [FAIL]", 2);
     return false;
   }
@@ -558,12 +618,13 @@ bool TBoardLink::OpenTcpServer(int port, bool logAlways, const QString& prefix) 
     return false;
   }
   Connected = false;
-  LogOpen(prefix, where + " Open [OK]", logAlways);
+  LogOpen(prefix, where + " Open [OK]", r.logAlways);
   return true;
 }
 
-bool TBoardLink::OpenUdp(const QString& address, bool logAlways, const QString& prefix) {
-  const QString text = TrimRight(settings.MultiComm == 1 ? address : settings.UDPIPAddress);
+bool TBoardLink::OpenUdp(const TOpenRequest& r) {
+  const QString& prefix = r.prefix;
+  const QString text = TrimRight(settings.MultiComm == 1 ? r.address : settings.UDPIPAddress);
   const QString localPort = QString::number(settings.Main_SRC_PORT);
   const bool hostName = IsHostName(text);
   settings.DDNS = hostName ? 1 : 0;
@@ -593,22 +654,23 @@ bool TBoardLink::OpenUdp(const QString& address, bool logAlways, const QString& 
     return false;
   }
   udpBound_ = true;
-  LogOpen(prefix, "UDP IP:" + remote + ", PORT:" + QString::number(udp_.LocalPort()) + " UDP Open [OK]", logAlways);
+  LogOpen(prefix, "UDP IP:" + remote + ", PORT:" + QString::number(udp_.LocalPort()) + " UDP Open [OK]", r.logAlways);
   return true;
 }
 
-bool TBoardLink::OpenSerial(const QString& portName, int baudIndex, int dtr, int rts, bool logAlways, const QString& prefix) {
-  const QString name = TrimRight(portName);
-  const int rate = BaudRateOf(baudIndex, 115200);
+bool TBoardLink::OpenSerial(const TOpenRequest& r) {
+  const QString& prefix = r.prefix;
+  const QString name = TrimRight(r.portName);
+  const int rate = BaudRateOf(r.baudIndex, 115200);
   const QString line = name + " " + BaudText(rate) + ", 8, 1, N - " + services_.UiText("LogMessage44");
-  serial_.Configure(name, rate, dtr, rts);
+  serial_.Configure(name, rate, r.dtrControl, r.rtsControl);
   if (serial_.IsOpen()) return true;
   QString error;
   if (!serial_.Open(&error)) {
     LogOpenFailure(prefix, line + " [FAIL]", 3, name);
     return false;
   }
-  LogOpen(prefix, line + " [OK]", logAlways);
+  LogOpen(prefix, line + " [OK]", r.logAlways);
   return true;
 }
 
@@ -621,29 +683,11 @@ bool TBoardLink::CloseBoardLink(int linkKind) {
 
 bool TBoardLink::CloseKind(int linkKind) {
   if (settings.FlagReplyPacket && settings.ReplyPacket1_DelayTime == 0) DelayImpl(300);
-  const QString closeText = services_.UiText("LogMessage43");
-  switch (NormalKind(linkKind)) {
-    case ckTcpClient:
-      if (!client_) return true;
-      client_->Close();
-      services_.WriteLog("", "TCP IP:" + client_->Address() + ", PORT:" + QString::number(client_->Port()) + " TCP " +
-                                 closeText + " : [OK]", clBlack);
-      return true;
-    case ckTcpServer:
-      server_.Close();
-      services_.WriteLog("", "PORT:" + QString::number(server_.Port()) + " " + closeText + " : [OK]", clBlack);
-      return true;
-    case ckUdp:
-      udp_.Close();
-      if (udpBound_)
-        services_.WriteLog("", "UDP IP:" + udp_.RemoteHost() + ", PORT:" + QString::number(udp_.LocalPort()) + " UDP " +
-                                   closeText + " : [OK]", clBlack);
-      return true;
-    default:
-      serial_.Close();
-      services_.WriteLog("", serial_.PortName() + " " + closeText + " : [OK]", clBlack);
-      return true;
-  }
+  TLinkTransport* transport = TransportOf(linkKind);
+  if (!transport) return true;  // never opened: nothing to close
+  transport->Close();
+  services_.WriteLog("", transport->Describe() + " " + services_.UiText("LogMessage43") + " : [OK]", clBlack);
+  return true;
 }
 
 void TBoardLink::WaitForConnect(int timeoutMs) {
@@ -678,32 +722,14 @@ void TBoardLink::DelayImpl(int milliseconds) { platform::WaitUntil([] { return f
 
 // ---------------------------------------------------------------- look-ups
 
-QString TBoardLink::SystemLookup(const QString& name) {
-  QString address;
-  bool done = false;
-  const int id = QHostInfo::lookupHost(name, this, [&](const QHostInfo& info) {
-    for (const QHostAddress& a : info.addresses()) {
-      if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-        address = a.toString();
-        break;
-      }
-    }
-    done = true;
-    platform::NotifyWaiters();
-  });
-  if (platform::WaitUntil([&] { return done; }, 4000, &flags.cancelRequested) != platform::TWaitResult::Done)
-    QHostInfo::abortHostLookup(id);
-  return address;
-}
-
 TLookupResult TBoardLink::ResolveHostName(const QString& name) {
   ResolvedAddress.clear();
   Connected = false;
   // The echo goes first where the system allows it; a name that answers it is never sent to the DNS server.
   if (settings.pingBeforeDns && platform::IcmpEchoAllowed()) {
-    const QString target = SystemLookup(name);
+    const QString target = SystemLookupIpv4(name, kLookupTimeoutMs, &flags.cancelRequested);
     if (!target.isEmpty()) {
-      const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, 4000, &flags.cancelRequested);
+      const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, kLookupTimeoutMs, &flags.cancelRequested);
       if (echo.status == platform::TIcmpEchoStatus::Reply && !echo.source.trimmed().isEmpty()) {
         ResolvedAddress = echo.source;
         Connected = true;
@@ -723,44 +749,14 @@ TLookupResult TBoardLink::ResolveHostName(const QString& name) {
 }
 
 TLookupResult TBoardLink::DnsQuery(const QString& name, bool* raised) {
-  *raised = false;
-  const QString serverText = platform::FirstDnsServer(settings.resolvConfPath);
-  const QHostAddress server(serverText);
-  const uint16_t id = static_cast<uint16_t>(QRandomGenerator::global()->generate());
-  const std::vector<uint8_t> query = BuildDnsQuery(id, name.toStdString());
-  if (server.isNull() || query.empty()) {
-    *raised = true;
-    return TLookupResult::Failed;
-  }
-  QUdpSocket socket;
-  if (socket.writeDatagram(reinterpret_cast<const char*>(query.data()), static_cast<qint64>(query.size()), server,
-                           static_cast<quint16>(settings.dnsPort)) != static_cast<qint64>(query.size())) {
-    *raised = true;
-    return TLookupResult::Failed;
-  }
-  bool answered = false;
-  std::string address;
-  QObject::connect(&socket, &QUdpSocket::readyRead, [&] {
-    while (socket.hasPendingDatagrams()) {
-      const QNetworkDatagram datagram = socket.receiveDatagram();
-      // Only the server asked may answer.
-      if (!datagram.senderAddress().isEqual(server, QHostAddress::ConvertV4MappedToIPv4)) continue;
-      const QByteArray bytes = datagram.data();
-      const TDnsAnswer answer = ParseDnsAnswer(
-          std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())),
-          id, &address);
-      if (answer == TDnsAnswer::Malformed) continue;
-      answered = true;
-      platform::NotifyWaiters();
-    }
-  });
-  platform::WaitUntil([&] { return answered; }, 4000, &flags.cancelRequested);
-  if (!address.empty()) {
-    ResolvedAddress = QString::fromStdString(address);
-    Connected = true;
-    return TLookupResult::Found;
-  }
-  return TLookupResult::NotFound;
+  const TDnsQueryResult answer =
+      DnsQueryIpv4(name, platform::FirstDnsServer(settings.resolvConfPath), kLookupTimeoutMs,
+                   static_cast<quint16>(settings.dnsPort), &flags.cancelRequested);
+  *raised = answer.raised;
+  if (answer.address.isEmpty()) return answer.raised ? TLookupResult::Failed : TLookupResult::NotFound;
+  ResolvedAddress = answer.address;
+  Connected = true;
+  return TLookupResult::Found;
 }
 
 QString TBoardLink::LocalAdapterIp() {

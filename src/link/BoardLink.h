@@ -22,51 +22,27 @@
 #include "link/BoardData.h"
 #include "link/CountdownNoteFactory.h"
 #include "link/DeviceText.h"
+#include "link/ExchangeResult.h"
 #include "link/LinkSettings.h"
 #include "link/ReplyParser.h"
 #include "link/Transports.h"
-
-// A message record of the V3 console: the opcode ('T' or 'S'), its 11 record bytes, the text bytes
-// and their colour bytes.
-struct TTextMessageRecordV3 {
-  uint8_t opcode = 'T';
-  std::array<uint8_t, 11> record{};
-  std::vector<uint8_t> text;
-  std::vector<uint8_t> colours;
-};
-
-inline TTextMessageRecordV3 TextRecordOf(uint8_t opcode) {
-  TTextMessageRecordV3 record;
-  record.opcode = opcode;
-  return record;
-}
-
-// The server data record the 'U' frame carries.
-struct TServerDataMessage {
-  std::array<uint8_t, 8> head{};
-  std::array<uint8_t, 40> first{};
-  std::array<uint8_t, 3> middle{};
-  std::array<uint8_t, 49> second{};
-};
-
-// One record of the board's file set: the name field (code page 949, zero-padded) at byte 7.
-struct TTextItemRecord {
-  std::array<uint8_t, 77> bytes{};
-  std::span<uint8_t> Name() { return std::span<uint8_t>(bytes).subspan(7, 70); }
-  std::span<const uint8_t> Name() const { return std::span<const uint8_t>(bytes).subspan(7, 70); }
-};
 
 // The outcome of a host-name look-up.
 enum class TLookupResult { Found, NotFound, Failed };
 
 class TBoardLink : public QObject {
   Q_OBJECT
+  std::unique_ptr<TLinkSettings> ownSettings_;  // when no section was given
+
  public:
-  TBoardLink(TAppServices& services, QObject* parent = nullptr);
+  // The link on the link section of the settings it is given (the workbench's: every window and
+  // timer path reads and writes that one section), or on a section of its own (tests, tools).
+  TBoardLink(TAppServices& services, TLinkSettings& settings, QObject* parent = nullptr);
+  explicit TBoardLink(TAppServices& services, QObject* parent = nullptr);
   ~TBoardLink() override;
 
-  TLinkSettings settings;  // filled by the owner
-  TBoardData board;        // what the replies told about the board
+  TLinkSettings& settings;
+  TBoardData board;  // what the replies told about the board
 
   // ---- Link state
   TReplyFlags flags;
@@ -79,10 +55,6 @@ class TBoardLink : public QObject {
   // Windowed block transfer running: file, image, font and firmware blocks carry "QKZ" and no CRC.
   bool WindowedTransfer = false;
   int FileBlockMode = 0;  // image blocks of 1024 (0), 2048 (1) or 4096 (2) bytes
-  std::vector<TTextItemRecord> TextItemRecords;
-  TTextMessageRecordV3 EmergencyMessageV3 = TextRecordOf('T');
-  TTextMessageRecordV3 NormalMessageV3 = TextRecordOf('S');
-  TServerDataMessage ServerDataMessage;
 
   // Hex text of the last frame sent, the reply dump and the notes of the last send.
   QString PacketText() const { return packetText_; }
@@ -109,18 +81,21 @@ class TBoardLink : public QObject {
   void WaitForConnect(int timeoutMs);
   void SetCountdownNoteFactory(TCountdownNoteFactory factory) { noteFactory_ = std::move(factory); }
 
-  // ---- Send and wait: true when a good reply came (always true when the boards do not answer).
-  bool SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte);
-  bool SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
-                       int blockCount, std::span<const uint8_t> data);
-  bool SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
-                     uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command);
-  bool SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                     int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
-  bool SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
-                         std::span<const uint8_t> data, uint8_t command);
-  bool SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, int recordType, int textLength,
-                      int secondLength);
+  // ---- Send and wait: what the exchange came to; good when a good reply came (always when the
+  // boards do not answer).
+  TExchangeResult SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte);
+  TExchangeResult SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
+                                  int blockCount, std::span<const uint8_t> data);
+  // deviceName: the 70-byte device text of the file's name, carried by block 0 (none: zeros).
+  TExchangeResult SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
+                                uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
+                                std::span<const uint8_t> deviceName = {});
+  TExchangeResult SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
+                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
+  TExchangeResult SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
+                                    std::span<const uint8_t> data, uint8_t command);
+  TExchangeResult SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, const TTextRecordFrame& record, int textLength);
+  TExchangeResult SendServerData(int linkKind, int boardAddress, bool showErrorBox, const TServerDataFrame& data);
   // Plain waits: until a reply or cancel (or the time), and for the time only.
   void WaitForReply(int milliseconds);
   void Delay(int milliseconds);
@@ -132,22 +107,21 @@ class TBoardLink : public QObject {
   bool WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                           std::span<const uint8_t> data);
   bool WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                           int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data);
+                           int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                           std::span<const uint8_t> deviceName = {});
   bool WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                            int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data);
+                            int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                            std::span<const uint8_t> deviceName = {});
   bool WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
                            int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
-  bool WriteTextRecordFrame(int linkKind, int boardAddress, const TTextMessageRecordV3& record, int textLength);
-  bool WriteServerDataFrame(int linkKind, int boardAddress, int firstLength, int secondLength);
+  bool WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength);
+  bool WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data);
 
   // ---- The board parameter block in the Memory/Write folder (modes 0 read, 2 build, 3 store).
   QString ParamFilePath() const;
   bool BoardParamFile(TParamFileMode mode);
   // The working blocks per window back to the configured value (before each spec query).
   void ResetWindowBlockCount() { board.WindowBlockCount = settings.ImageSendingBlockCount; }
-  // A device name from a board into the name field of the first file set record (created when the
-  // table is empty); length as FromDeviceText takes it.
-  void StoreDeviceName(std::span<const uint8_t> bytes, int length);
   // Starts the server socket a board connects to (at start-up with ReceiveData 2); false, logged,
   // when the port cannot be listened on.
   bool ListenServerSocket(int port);
@@ -157,6 +131,20 @@ class TBoardLink : public QObject {
 
   // ---- One exchange at a time.
   bool ExchangeActive() const { return exchangeDepth_ > 0; }
+  // A command walk is running: from its start to its end, between its boards and while one of its
+  // boxes is up. The daily clock job and the data-file watch wait for its end, so they never open
+  // a link of their own in the middle of a walk. Walks nest (a window's command around the loop).
+  bool WalkActive() const { return walkDepth_ > 0; }
+  class TWalkScope {
+   public:
+    explicit TWalkScope(TBoardLink& link) : link_(link) { ++link_.walkDepth_; }
+    ~TWalkScope() { --link_.walkDepth_; }
+    TWalkScope(const TWalkScope&) = delete;
+    TWalkScope& operator=(const TWalkScope&) = delete;
+
+   private:
+    TBoardLink& link_;
+  };
   // Runs job now when no exchange is running, else once the running one has ended.
   void RunWhenIdle(std::function<void()> job);
 
@@ -179,17 +167,35 @@ class TBoardLink : public QObject {
 
  private:
   class TExchange;
+  void ConnectTransports();
   bool BeginExchange(const QString& what);
   void EndExchange();
   void RunIdleJobs();
 
   bool SendFrame(int linkKind, const TFrame& frame);
+  // The frame of one exchange: its link, the board it goes to and its command byte.
+  struct TFrameTarget {
+    int linkKind = 0;
+    int boardAddress = 0;
+    uint8_t command = 0;
+  };
+  bool WriteFrame(const TFrameTarget& target, const TFrame& frame);
   enum class TNoReplyBox { None, Red, Black };
-  bool SendAndWait(int linkKind, const QString& what, const std::function<TFrame()>& build, TNoReplyBox box,
-                   bool blankBeforeCrcNote, const std::function<void()>& afterWrite = {});
+  TExchangeResult SendAndWait(const TFrameTarget& target, const QString& what, const std::function<TFrame()>& build,
+                              TNoReplyBox box, bool blankBeforeCrcNote, const std::function<void()>& afterWrite = {});
+  // The answer of the frame last written: only a reply from its board with its command ends a wait.
+  // While a wait runs, any other reply is dropped; once a wait has been given up (cancel, time-out),
+  // its answer coming late is dropped too, and what the link holds of it is thrown away before the
+  // next frame goes out. Outside a wait other replies are taken as the board sends them.
+  enum class TAwaitState { None, Waiting, Abandoned };
+  bool AcceptReply(const TReplyView& reply);
+  bool IsAnswer(const TReplyView& reply) const;
+  void BeginAwait(const TFrameTarget& target);
+  void WaitForAnswer(int milliseconds);
+  void DiscardLeftovers(int linkKind);
+  TLinkTransport* TransportOf(int linkKind);
   void WaitForConnectImpl(int timeoutMs);
   void DelayImpl(int milliseconds);
-  QString SystemLookup(const QString& name);
   void ClearReplyState();
   void AppendNotes(bool blankBeforeCrcNote);
   void ShowNoReplyBox(TColor colour);
@@ -200,12 +206,20 @@ class TBoardLink : public QObject {
   void CountServerFailure();
   bool ClosingAllowed() const;
   bool CloseKind(int linkKind);
-  bool OpenTcpClient(const QString& address, int port, bool logAlways, const QString& prefix);
-  bool OpenTcpServer(int port, bool logAlways, const QString& prefix);
-  bool OpenUdp(const QString& address, bool logAlways, const QString& prefix);
-  bool OpenSerial(const QString& portName, int baudIndex, int dtr, int rts, bool logAlways, const QString& prefix);
+  // What an open was asked with; each kind's opener takes the fields it needs.
+  struct TOpenRequest {
+    QString portName;
+    int baudIndex = 0, dtrControl = 0, rtsControl = 0;
+    QString address;
+    int port = 0;
+    bool logAlways = false;
+    QString prefix;  // the log prefix (sign-list mode only)
+  };
+  bool OpenTcpClient(const TOpenRequest& request);
+  bool OpenTcpServer(const TOpenRequest& request);
+  bool OpenUdp(const TOpenRequest& request);
+  bool OpenSerial(const TOpenRequest& request);
   TLookupResult DnsQuery(const QString& name, bool* raised);
-  std::span<const uint8_t> DeviceNameOf(int fileIndex, TDeviceText& storage) const;
 
   TAppServices& services_;
   TReplyParser parser_;
@@ -218,7 +232,11 @@ class TBoardLink : public QObject {
   TUdpTransport udp_;
   bool udpBound_ = false;
   TCountdownNoteFactory noteFactory_;
+  TFrameTarget awaited_;
+  bool awaitedSet_ = false;  // a frame has been written since the link was made
+  TAwaitState awaitState_ = TAwaitState::None;
   int exchangeDepth_ = 0;
+  int walkDepth_ = 0;
   std::deque<std::function<void()>> idleJobs_;
   bool idleRunPosted_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "appcore/AppServices.h"
+#include "link/Firmware.h"
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
 
@@ -21,6 +22,13 @@ uint8_t BrightnessHourByte(const QString& text, uint8_t fallback) {
   bool ok = false;
   const uint value = t.toUInt(&ok, 16);
   return ok ? static_cast<uint8_t>(value) : fallback;
+}
+
+void StoreLedModuleBytes(TBoardParams& params, const std::array<uint8_t, 7>& module, bool kelmG) {
+  auto& b = params.bytes;
+  b[33] = 0;
+  b[34] = kelmG ? module[0] : module[1];
+  for (size_t i = 0; i < 4; ++i) b[35 + i] = module[2 + i];
 }
 
 void BuildBoardParams(TBoardParams& params, const TBoardParamSettings& s) {
@@ -48,10 +56,7 @@ void BuildBoardParams(TBoardParams& params, const TBoardParamSettings& s) {
   b[75] = ok ? static_cast<uint8_t>(year) : 0;
   b[76] = BcdByte(s.DDayMonth);
   b[77] = BcdByte(s.DDayDay);
-  const bool kelmG = s.VerInfo1.contains("KELM-G") && s.SaveMode != 2;
-  b[33] = 0;
-  b[34] = kelmG ? s.ledModule[0] : s.ledModule[1];
-  for (size_t i = 0; i < 4; ++i) b[35 + i] = s.ledModule[2 + i];
+  StoreLedModuleBytes(params, s.ledModule, IsKelmGModel(s.VerInfo1));
   b[0] = static_cast<uint8_t>(s.KELMType2);
 }
 

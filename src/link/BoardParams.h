@@ -29,7 +29,6 @@ struct TBoardParamSettings {
   int DDayYear = 2000, DDayMonth = 1, DDayDay = 1;
   std::array<uint8_t, 7> ledModule{};  // the LED module bytes of the module table for DisplayType, ColorOder
   QString VerInfo1;
-  int SaveMode = 0;  // 2 while a removable-drive export runs
 };
 
 enum class TParamFileMode { Read = 0, Build = 2, Store = 3 };
@@ -40,6 +39,11 @@ uint8_t PercentByte(int percent);
 uint8_t BcdByte(int value);
 // The start hour of a brightness period: "0" gives 0x24, a number its BCD form, else the default.
 uint8_t BrightnessHourByte(const QString& text, uint8_t fallback);
+
+// Block bytes 33-38 from the seven LED module bytes: 33 is 0, 34 the type code (module byte 0) on a
+// KELM-G controller and the scan number (byte 1) on any other, 35-38 module bytes 2 to 5. The one
+// rule for every writer: the settings windows that send the module type and the built block.
+void StoreLedModuleBytes(TBoardParams& params, const std::array<uint8_t, 7>& module, bool kelmG);
 
 // Sets the bytes a built block takes from the settings.
 void BuildBoardParams(TBoardParams& params, const TBoardParamSettings& settings);

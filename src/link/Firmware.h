@@ -15,3 +15,7 @@ inline bool FirmwareAbove(float version, double threshold) { return static_cast<
 inline bool FirmwareBelow(float version, double threshold) { return static_cast<double>(version) < threshold; }
 inline bool FirmwareAtLeast(float version, double threshold) { return !FirmwareBelow(version, threshold); }
 inline bool FirmwareAtMost(float version, double threshold) { return !FirmwareAbove(version, threshold); }
+
+// The controller model KELM-G, known by its name in the model text of the last spec or version
+// reply; it takes longer payloads and other block bytes in several commands.
+inline bool IsKelmGModel(const QString& verInfo1) { return verInfo1.contains(QStringLiteral("KELM-G")); }

@@ -77,6 +77,8 @@ bool ReplySucceeded(uint8_t command, uint8_t r, int n, bool versionAnswersWithRe
   return false;
 }
 
+bool ResultGatesData(uint8_t command) { return command != 'a' && command != 'e' && command != 0x9F; }
+
 bool TReplyParser::Stuffed() const {
   const uint8_t c = state_.command;
   return options_.flagDlePacket && (c == 'S' || c == 'T' || c == 'A' || c == 'G' || c == 'f');
@@ -219,8 +221,6 @@ void TReplyParser::TakePlainData(uint8_t b) {
   TReplyState& s = state_;
   if (!StoreData(b)) return;
   if (s.dataCount < ExpectedDataCount()) return;
-  const uint8_t c = s.command;
-  if ((c == 'a' || c == 'e') && handler_) handler_->OnDataComplete(View());
   if (CrcExpected()) s.state = sCrc;
   else s.state = Dle() ? sEndDle : sEtx;
 }
@@ -252,7 +252,7 @@ void TReplyParser::EndStuffedData() {
   TReplyState& s = state_;
   if (CrcExpected()) {
     if (s.dataCount < 2) {
-      flags_.crcFailed = true;
+      s.crcBad = true;
       s.dataCount = 0;
     } else {
       s.crcHigh = s.data[static_cast<size_t>(s.dataCount - 1)];
@@ -260,7 +260,7 @@ void TReplyParser::EndStuffedData() {
       s.dataCount -= 2;
       s.crcCount = 2;
       if (!(s.flags & 0x40)) {
-        flags_.crcFailed = true;
+        s.crcBad = true;
       } else {
         uint16_t crc = UpdateCrc16(0, HeaderBytes());
         for (int i = 0; i < s.dataCount; ++i) {
@@ -268,7 +268,7 @@ void TReplyParser::EndStuffedData() {
           crc = UpdateCrc16(crc, d);
           if (d == kDle) crc = UpdateCrc16(crc, d);  // the data as carried on the line
         }
-        flags_.crcFailed = (crc & 0xFF) != s.crcLow || (crc >> 8) != s.crcHigh;
+        s.crcBad = (crc & 0xFF) != s.crcLow || (crc >> 8) != s.crcHigh;
       }
     }
   }
@@ -286,7 +286,7 @@ void TReplyParser::TakeCrc(uint8_t b) {
   s.crcCount = 2;
   uint16_t crc = UpdateCrc16(0, HeaderBytes());
   crc = UpdateCrc16(crc, std::span<const uint8_t>(s.data.data(), static_cast<size_t>(ExpectedDataCount())));
-  flags_.crcFailed = (crc & 0xFF) != s.crcLow || (crc >> 8) != s.crcHigh;
+  s.crcBad = (crc & 0xFF) != s.crcLow || (crc >> 8) != s.crcHigh;
   s.state = Dle() ? sEndDle : sEtx;
 }
 
@@ -318,23 +318,38 @@ std::string TReplyParser::ReplyDump() const {
 }
 
 void TReplyParser::Complete() {
+  const TReplyView view = View();
+  if (gate_ && !gate_(view)) {
+    // Not the reply awaited: the wait goes on as if it had never come.
+    Reset();
+    return;
+  }
   flags_.replyReceived = true;
   flags_.dataFailed = false;
-  if (!CrcExpected()) flags_.crcFailed = false;
+  flags_.crcFailed = CrcExpected() && state_.crcBad;
 
-  const TReplyView view = View();
-  bool resultOnly = false;
-  if (handler_) {
-    // Judged on the firmware known before this reply changes it.
-    resultOnly = handler_->FirmwareIsAbove(kLastJDataFirmware);
-    if (!handler_->OnReplyComplete(view, flags_)) flags_.replyReceived = false;
-  }
+  // Judged on the firmware known before this reply changes it.
+  const bool resultOnly = handler_ && handler_->FirmwareIsAbove(kLastJDataFirmware);
   bool cancels = false;
   const uint8_t r = view.At(0);
-  if (!ReplySucceeded(state_.command, r, state_.dataCount, resultOnly, &cancels)) {
+  const bool succeeded = ReplySucceeded(state_.command, r, state_.dataCount, resultOnly, &cancels);
+  if (!succeeded) {
     flags_.dataFailed = true;
     flags_.dataFailCode = r;
-    if (cancels) flags_.cancelRequested = true;
+    if (cancels) {
+      // A cancel already standing (the operator's) stays the operator's.
+      if (!flags_.cancelRequested) flags_.cancelledByReply = true;
+      flags_.cancelRequested = true;
+    }
+  }
+  if (handler_) {
+    if (flags_.crcFailed) {
+      handler_->OnReplyRefused(view, TReplyRefusal::Crc);
+    } else if (!succeeded && ResultGatesData(state_.command)) {
+      handler_->OnReplyRefused(view, TReplyRefusal::Result);
+    } else if (!handler_->OnReplyComplete(view, flags_)) {
+      flags_.replyReceived = false;
+    }
   }
   if (options_.flagPacketLogView) packetText_ += ReplyDump();
   Reset();

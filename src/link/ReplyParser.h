@@ -6,6 +6,7 @@
 // written outside the reply state and every byte is taken in constant time.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct TReplyFlags {
   bool dataFailed = false;
   uint8_t dataFailCode = 0;
   bool cancelRequested = false;
+  // The cancel came from a reply that refused a block (not from the operator or a transfer that
+  // gave up): a transfer that sends refused blocks again may take it back.
+  bool cancelledByReply = false;
   bool windowAckPending = false;
 };
 
@@ -42,6 +46,7 @@ struct TReplyState {
   uint8_t crcLow = 0;
   uint8_t crcHigh = 0;
   bool escapePending = false;
+  bool crcBad = false;  // the CRC received does not match (copied to the flags once the reply is taken)
   int dataCount = 0;
   int lookbackCount = 0;  // 0x10 bytes just received in the data (RS-485 restart), at most 10
   int crcCount = 0;
@@ -62,14 +67,19 @@ struct TReplyView {
   uint8_t At(size_t offset) const { return offset < data.size() ? data[offset] : 0; }
 };
 
-// The per-command handling of replies (board data); the parser calls it before its result check.
+// Why a complete reply's data were not taken.
+enum class TReplyRefusal { Crc, Result };
+
+// The per-command handling of replies (board data). A reply's data take effect only once its CRC
+// (where it carries one) and its result have passed: until then nothing of it is stored.
 class TReplyHandler {
  public:
   virtual ~TReplyHandler() = default;
-  // The data of a reply is complete (before its CRC is checked): 'a' and 'e' are taken here.
-  virtual void OnDataComplete(const TReplyView& reply) {}
-  // A reply completed; false makes the waiting send see no reply (the short spec reply).
+  // A reply completed and passed its checks; false makes the waiting send see no reply (the short
+  // spec reply).
   virtual bool OnReplyComplete(const TReplyView& reply, TReplyFlags& flags) { return true; }
+  // A reply completed but failed its CRC or its result: its data are not taken.
+  virtual void OnReplyRefused(const TReplyView& reply, TReplyRefusal why) {}
   // Whether the board's firmware is above version, which decides how some replies are judged. The
   // board data answer it with the program's one firmware comparison; no board known: false.
   virtual bool FirmwareIsAbove(double version) const { return false; }
@@ -83,6 +93,11 @@ bool IsReplyCommand(uint8_t command);
 // is above 6.52, whose 'J' replies carry only a result byte.
 bool ReplySucceeded(uint8_t command, uint8_t result, int dataCount, bool versionAnswersWithResult, bool* cancels);
 
+// Whether a failed result keeps a reply's data from being taken. Not for the show status ('a') and
+// the parameter block ('e'), whose first byte is data and not a result, nor for a firmware block
+// reply (0x9F), whose handling is the judgement of its result (the refusal).
+bool ResultGatesData(uint8_t command);
+
 // The last firmware whose 'J' replies carry data (the screen size limit); newer ones answer with a
 // result byte only.
 inline constexpr double kLastJDataFirmware = 6.52;
@@ -94,6 +109,10 @@ class TReplyParser {
   void SetOptions(const TParserOptions& options) { options_ = options; }
   const TParserOptions& Options() const { return options_; }
   void SetHandler(TReplyHandler* handler) { handler_ = handler; }
+  // Decides whether a complete reply is the one awaited; a reply it refuses is dropped whole (no
+  // flag set, no data taken). No gate: every reply is taken.
+  using TReplyGate = std::function<bool(const TReplyView&)>;
+  void SetGate(TReplyGate gate) { gate_ = std::move(gate); }
 
   // Feeds received bytes through the state machine. Bytes that arrive while a reply is being handled
   // (a message box of the handling runs the event loop) are queued and taken after it, in order.
@@ -129,6 +148,7 @@ class TReplyParser {
   TReplyFlags& flags_;
   std::string& packetText_;
   TReplyHandler* handler_ = nullptr;
+  TReplyGate gate_;
   TParserOptions options_;
   TReplyState state_;
   bool taking_ = false;

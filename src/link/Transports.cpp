@@ -1,13 +1,33 @@
 #include "link/Transports.h"
 
+#include <poll.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <QLocale>
 #include <QNetworkDatagram>
 
 namespace {
 constexpr int kBaudTable[7] = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+// What a device has buffered and what the system holds for its descriptor, read and dropped. The
+// descriptor is read directly: Qt's own waits for input would report their time-out as a socket
+// error, which drops the connection.
+qint64 DropPending(QIODevice& device, qintptr descriptor) {
+  if (!device.isOpen()) return 0;
+  qint64 total = device.readAll().size();
+  if (descriptor < 0) return total;
+  char buffer[4096];
+  for (;;) {
+    pollfd p{static_cast<int>(descriptor), POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+    const ssize_t n = ::read(static_cast<int>(descriptor), buffer, sizeof buffer);
+    if (n <= 0) break;
+    total += n;
+  }
+  return total;
 }
+}  // namespace
 
 int BaudRateOf(int baudIndex, int fallbackRate) {
   return baudIndex >= 0 && baudIndex < 7 ? kBaudTable[baudIndex] : fallbackRate;
@@ -74,6 +94,8 @@ bool TSerialTransport::Write(std::span<const uint8_t> bytes) {
   return ok;
 }
 
+qint64 TSerialTransport::DiscardInput() { return DropPending(port_, port_.handle()); }
+
 void TSerialTransport::Close() {
   if (port_.isOpen()) port_.close();
 }
@@ -101,6 +123,10 @@ bool TDataModuleClient::Write(std::span<const uint8_t> bytes) {
   const qint64 n = ClientSocket1.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   ClientSocket1.flush();
   return n == static_cast<qint64>(bytes.size());
+}
+
+qint64 TDataModuleClient::DiscardInput() {
+  return IsConnected() ? DropPending(ClientSocket1, ClientSocket1.socketDescriptor()) : 0;
 }
 
 // ---- TCP server
@@ -139,6 +165,10 @@ bool TServerTransport::Write(std::span<const uint8_t> bytes) {
   return n == static_cast<qint64>(bytes.size());
 }
 
+qint64 TServerTransport::DiscardInput() {
+  return HasBoard() ? DropPending(*ServerClientSocket, ServerClientSocket->socketDescriptor()) : 0;
+}
+
 void TServerTransport::Close() {
   if (ServerClientSocket) {
     ServerClientSocket->abort();
@@ -172,6 +202,12 @@ void TUdpTransport::IdUDPServerUDPRead() {
     if (!board.isNull() && !board.isEqual(datagram.senderAddress(), QHostAddress::ConvertV4MappedToIPv4)) continue;
     Deliver(datagram.data());
   }
+}
+
+qint64 TUdpTransport::DiscardInput() {
+  qint64 total = 0;
+  while (socket_.hasPendingDatagrams()) total += socket_.receiveDatagram(2048).data().size();
+  return total;
 }
 
 bool TUdpTransport::Write(std::span<const uint8_t> bytes) {

@@ -30,6 +30,13 @@ class TLinkTransport : public QObject {
   virtual bool Write(std::span<const uint8_t> bytes) = 0;
   virtual bool IsOpen() const = 0;
   virtual void Close() = 0;
+  // Starts making a dropped connection again; false for a link that has none to make.
+  virtual bool Reconnect() { return false; }
+  // The link as its log lines name it ("TCP IP:a, PORT:p TCP", "PORT:p", the port name).
+  virtual QString Describe() const = 0;
+  // Throws away what has been received but not yet handed on, also what the system holds for the
+  // link; the count of bytes thrown away.
+  virtual qint64 DiscardInput() = 0;
 
  protected:
   void Deliver(const QByteArray& bytes) {
@@ -61,6 +68,8 @@ class TSerialTransport : public TLinkTransport {
   bool Write(std::span<const uint8_t> bytes) override;
   bool IsOpen() const override { return port_.isOpen(); }
   void Close() override;
+  QString Describe() const override { return portName_; }
+  qint64 DiscardInput() override;
 
  private:
   void ApplyLines();
@@ -87,6 +96,13 @@ class TDataModuleClient : public TLinkTransport {
   bool Write(std::span<const uint8_t> bytes) override;
   bool IsOpen() const override { return IsConnected(); }
   void Close() override { ClientSocket1.abort(); }
+  bool Reconnect() override {
+    Connect();
+    return true;
+  }
+  QString Describe() const override { return "TCP IP:" + address_ + ", PORT:" + QString::number(port_) + " TCP"; }
+
+  qint64 DiscardInput() override;
 
   QTcpSocket ClientSocket1;
 
@@ -109,9 +125,11 @@ class TServerTransport : public TLinkTransport {
   bool Write(std::span<const uint8_t> bytes) override;
   bool IsOpen() const override { return IsListening(); }
   void Close() override;
+  QString Describe() const override { return "PORT:" + QString::number(port_); }
 
   QTcpServer ServerSocket1;
   QPointer<QTcpSocket> ServerClientSocket;  // cleared when the board disconnects
+  qint64 DiscardInput() override;
 
  private:
   void ServerSocket1ClientConnect();
@@ -131,6 +149,8 @@ class TUdpTransport : public TLinkTransport {
   bool Write(std::span<const uint8_t> bytes) override;
   bool IsOpen() const override { return socket_.state() == QAbstractSocket::BoundState; }
   void Close() override { socket_.close(); }
+  QString Describe() const override { return "UDP IP:" + remoteHost_ + ", PORT:" + QString::number(localPort_) + " UDP"; }
+  qint64 DiscardInput() override;
 
  private:
   void IdUDPServerUDPRead();

@@ -31,6 +31,7 @@
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
+#include "platform/SafeFile.h"
 
 namespace movie {
 namespace {
@@ -217,13 +218,8 @@ void TFormMain::LoadConverterSettings() {
   ConverterColorB = own.ReadInteger("Main", "ConverterColorB", 0) & 0xFF;
   ConvertMode = own.ReadInteger("Main", "ConvertMode", 0) & 0xFF;
 
-  // A board size outside what a board can be would make frames no file can hold.
-  if (ModuleWidth < 1 || ModuleWidth > 240 || ModuleHeight < 1 || ModuleHeight > 32) {
-    services_.WriteLog("Vantoric_Movie", QString("board size %1 x %2 modules is out of range, 6 x 2 used")
-                                             .arg(ModuleWidth).arg(ModuleHeight), clRed);
-    ModuleWidth = 6;
-    ModuleHeight = 2;
-  }
+  // A stored size outside what a board can be was replaced by the default as it was read.
+  for (const QString& line : main.OutOfRange) services_.WriteLog("Vantoric_Movie", MainIniName + ": " + line, clRed);
   // Any depth other than the four is written as full colour, and the header says so.
   if (ProgramType != 2 && ProgramType != 3 && ProgramType != 8) ProgramType = 24;
 }
@@ -234,8 +230,7 @@ void TFormMain::MakeProgramFiles() {
   app.mkpath(VideoFolder);
   for (const QString& name : {platform::ProgramFile(platform::ProgramBaseName() + ".ini"), platform::ProgramFile(MainIniName)}) {
     if (QFileInfo::exists(name)) continue;
-    QFile empty(name);  // created empty; a folder without write access is not reported
-    empty.open(QIODevice::WriteOnly);
+    WriteFileWhole(name, {});  // created empty; a folder without write access is not reported
   }
 }
 

@@ -59,12 +59,27 @@ QByteArray Encode(TCodePage cp, const QString& text, bool* ok) {
     if (ok) *ok = false;
     return text.toLatin1();
   }
+  const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+  qsizetype n = text.size();
+  // Most texts convert whole in one call; only a text with a character the code page lacks is
+  // done again unit by unit below.
+  {
+    QByteArray whole(n * 4 + 4, Qt::Uninitialized);
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units));
+    size_t inLeft = static_cast<size_t>(n) * sizeof(char16_t);
+    char* outPtr = whole.data();
+    size_t outLeft = static_cast<size_t>(whole.size());
+    const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    if (r == 0 && inLeft == 0) {
+      whole.truncate(whole.size() - qsizetype(outLeft));
+      return whole;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
   QByteArray out;
   out.reserve(text.size() * 2);
   // Convert one UTF-16 unit (or surrogate pair) at a time so a character the code page lacks
   // can be replaced by '?' without losing the rest.
-  const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
-  qsizetype n = text.size();
   for (qsizetype i = 0; i < n;) {
     qsizetype len = (QChar::isHighSurrogate(units[i]) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) ? 2 : 1;
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units + i));

@@ -4,24 +4,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace platform {
 
-bool OpenStoredFile(QFile& file) {
-  if (file.isOpen()) file.close();
-  const QByteArray name = QFile::encodeName(file.fileName());
-  if (name.isEmpty()) return false;
+namespace {
+
+// A descriptor of the plain file name names, opened non-blocking, with its status; -1 otherwise.
+int OpenPlainFile(const QByteArray& name, struct stat* st) {
+  if (name.isEmpty()) return -1;
   // Anything but a plain file is refused unopened (opening a device can have effects of its own).
   struct stat before {};
-  if (::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode)) return false;
+  if (::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode)) return -1;
   // Opened non-blocking and looked at again: something put in the file's place meanwhile (a
   // FIFO) neither holds the open nor is read.
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fd < 0) return -1;
+  if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     ::close(fd);
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+bool OpenStoredFile(QFile& file) {
+  if (file.isOpen()) file.close();
+  struct stat st {};
+  const int fd = OpenPlainFile(QFile::encodeName(file.fileName()), &st);
+  if (fd < 0) return false;
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
@@ -31,6 +43,29 @@ bool OpenStoredFile(QFile& file) {
     ::close(fd);
     return false;
   }
+  return true;
+}
+
+bool ReadStoredFileStart(const QString& path, qsizetype maxBytes, QByteArray* bytes, qint64* size) {
+  struct stat st {};
+  const int fd = OpenPlainFile(QFile::encodeName(path), &st);
+  if (fd < 0) return false;
+  QByteArray got(qMax<qsizetype>(0, qMin<qint64>(maxBytes, st.st_size)), Qt::Uninitialized);
+  qsizetype have = 0;
+  while (have < got.size()) {
+    const ssize_t n = ::pread(fd, got.data() + have, size_t(got.size() - have), off_t(have));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;  // shorter than its status said: it was cut meanwhile
+    have += n;
+  }
+  ::close(fd);
+  got.truncate(have);
+  *bytes = std::move(got);
+  *size = qint64(st.st_size);
   return true;
 }
 

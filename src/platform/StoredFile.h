@@ -13,4 +13,9 @@ namespace platform {
 // the file's place meanwhile is refused too, without waiting.
 bool OpenStoredFile(QFile& file);
 
+// The first maxBytes bytes of the stored file at path (fewer when it is shorter) and its size,
+// with the checks of OpenStoredFile, read at once without a buffer: for probing many files.
+// False, with nothing read, where OpenStoredFile would refuse the file or a read fails.
+bool ReadStoredFileStart(const QString& path, qsizetype maxBytes, QByteArray* bytes, qint64* size);
+
 }  // namespace platform

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int kSecondReplyWaitMs = 6000;
+constexpr int kCdmaWaitMs = 1000;
+constexpr quint8 kDividedScreenAddress = 0xF0;
 
 void ResultLine(TAppServices& services, TBoardLink& link, const QString& prefix, const TCommandLoopOptions& o,
                 bool ok) {
@@ -19,6 +20,20 @@ bool IsMember(const TCommandTarget& target, const TSignRecord& r, const TCommand
   return o.groupServesEverySign || SignGroupText(r) == target.group;
 }
 
+// A sign whose values do not convert: in a guarded command the Message33 box ends the command,
+// otherwise the sign gets a red line and the walk goes on.
+void ConversionFailed(TAppServices& services, const QString& prefix, const TCommandLoopOptions& o,
+                      TCommandLoopResult* result) {
+  ++result->failed;
+  if (o.wholeCommandGuarded) {
+    ShowNotice(services, services.UiText("Message33"));
+    result->stopped = true;
+    result->guardFailed = true;
+    return;
+  }
+  services.WriteLog(prefix, services.UiText("Message33"), clRed);
+}
+
 // Serves one record of a walk whose link is open: its frame address, the step, the result line.
 TStepResult ServeOpenSign(TBoardLink& link, TAppServices& services, const TSignRecord& r, int index,
                           const TCommandStep& step, const TCommandLoopOptions& o, TCommandLoopResult* result) {
@@ -27,10 +42,8 @@ TStepResult ServeOpenSign(TBoardLink& link, TAppServices& services, const TSignR
   board.logPrefix = SignLogPrefix(r);
   board.recordIndex = index;
   if (!SignFrameAddress(r, &board.frameAddress)) {
-    // A board number that gives no address: the sign is skipped with a red line.
-    services.WriteLog(board.logPrefix, services.UiText("Message33"), clRed);
-    ++result->failed;
-    return TStepResult::Failed;
+    ConversionFailed(services, board.logPrefix, o, result);
+    return o.wholeCommandGuarded ? TStepResult::StopWalk : TStepResult::Failed;
   }
   TStepResult outcome = step(board);
   ++result->served;
@@ -48,6 +61,39 @@ TBoardContext SignContext(const TSignRecord& r, int index) {
   return c;
 }
 
+bool OpenDividedScreenLink(TBoardLink& link, const QString& port, bool alwaysLog) {
+  const TLinkSettings& s = link.settings;
+  return link.OpenBoardLink(s.ComKind, port, s.BaudRate1, s.DTR1, s.RTS1, port, s.IPPort, alwaysLog, QString());
+}
+
+void ServeSingleBoard(TBoardLink& link, TAppServices& services, const TCommandStep& step, const TCommandLoopOptions& o,
+                      TCommandLoopResult* result) {
+  if (o.cdmaSingleBoardWait && link.settings.CdmaLink) {
+    // The modem link carries no command: the board gets a second of quiet, nothing is logged.
+    link.flags.replyReceived = false;
+    link.WaitForReply(kCdmaWaitMs);
+    return;
+  }
+  const bool divided = o.dividedScreenSingleBoard && link.settings.MultiComm == 2;
+  const bool opened =
+      divided ? OpenDividedScreenLink(link, o.dividedScreenPort, o.alwaysLogOpen) : OpenSettingsLink(link, o.alwaysLogOpen);
+  if (!opened) {
+    if (o.logSingleOpenFailure) services.WriteLog("", services.UiText("LogMessage06"), clRed);
+    ++result->notOpened;
+    return;
+  }
+  TBoardContext board;
+  board.linkKind = link.settings.ComKind;
+  board.frameAddress = divided ? kDividedScreenAddress : static_cast<quint8>(link.settings.KelmAddress & 0xFF);
+  TStepResult outcome = step(board);
+  ++result->served;
+  if (outcome != TStepResult::Ok) ++result->failed;
+  ResultLine(services, link, QString(), o, outcome == TStepResult::Ok);
+  result->lastLinkKind = board.linkKind;
+  if (o.closeLink) link.CloseBoardLink(board.linkKind);
+  result->stopped = outcome == TStepResult::StopWalk;
+}
+
 }  // namespace
 
 QStringList CommandTargetEntries(const std::vector<TSignRecord>& records) {
@@ -58,7 +104,7 @@ QStringList CommandTargetEntries(const std::vector<TSignRecord>& records) {
 }
 
 bool ResolveCommandTarget(TAppServices& services, int multiComm, const std::vector<TSignRecord>& records,
-                          int comboIndex, const QString& comboText, TCommandTarget* target) {
+                          int comboIndex, const QString& comboText, TCommandTarget* target, const QString& boxKey) {
   *target = {};
   if (multiComm != 1) return true;
   int groups = static_cast<int>(SignGroups(records).size());
@@ -69,8 +115,10 @@ bool ResolveCommandTarget(TAppServices& services, int multiComm, const std::vect
   }
   int index = comboIndex - groups;
   quint8 address = 0;
+  // An entry beyond the records (the list changed after the combo was filled) is a sign that is
+  // not set up: the same box, nothing sent.
   if (index >= static_cast<int>(records.size()) || !SignFrameAddress(records[static_cast<size_t>(index)], &address)) {
-    ShowNotice(services, services.UiText("Message33"));
+    ShowNotice(services, services.UiText(boxKey));
     return false;
   }
   target->kind = TCommandTarget::Sign;
@@ -78,11 +126,16 @@ bool ResolveCommandTarget(TAppServices& services, int multiComm, const std::vect
   return true;
 }
 
+bool SignLinkValuesConvert(const TSignRecord& record) {
+  int port = 0;
+  return ParseDecimal(TrimRight(FieldText(record.BaudOrPort)), &port);
+}
+
 bool OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog) {
   QString address = TrimRight(FieldText(record.ComOrIp));
   QString baudOrPort = TrimRight(FieldText(record.BaudOrPort));
   int port = 0;
-  ParseDecimal(baudOrPort, &port);
+  if (!ParseDecimal(baudOrPort, &port)) return false;  // no port 0: the record is not set up
   return link.OpenBoardLink(record.ComKind, address, BaudIndexOf(baudOrPort), link.settings.DTR1, link.settings.RTS1,
                             address, port, alwaysLog, SignLogPrefix(record));
 }
@@ -92,25 +145,18 @@ bool OpenSettingsLink(TBoardLink& link, bool alwaysLog) { return link.OpenSingle
 TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, const std::vector<TSignRecord>& records,
                                   const TCommandTarget& target, const TCommandStep& step,
                                   const TCommandLoopOptions& o) {
+  TBoardLink::TWalkScope walking(link);
   TCommandLoopResult result;
+  if (o.removableDriveBranch && link.settings.LinkMode == 2) {
+    services.WriteLog("", o.successText + " [USB Save OK]", clBlack);
+    result.driveSaved = true;
+    return result;
+  }
+  if (o.copyChoiceToMainCombo) o.copyChoiceToMainCombo();
   const QString openFailed = services.UiText("LogMessage06");
 
   if (target.kind == TCommandTarget::SingleBoard) {
-    if (!OpenSettingsLink(link, o.alwaysLogOpen)) {
-      if (o.logSingleOpenFailure) services.WriteLog("", openFailed, clRed);
-      ++result.notOpened;
-      return result;
-    }
-    TBoardContext board;
-    board.linkKind = link.settings.ComKind;
-    board.frameAddress = static_cast<quint8>(link.settings.KelmAddress & 0xFF);
-    TStepResult outcome = step(board);
-    ++result.served;
-    if (outcome != TStepResult::Ok) ++result.failed;
-    ResultLine(services, link, QString(), o, outcome == TStepResult::Ok);
-    result.lastLinkKind = board.linkKind;
-    if (o.closeLink) link.CloseBoardLink(board.linkKind);
-    result.stopped = outcome == TStepResult::StopWalk;
+    ServeSingleBoard(link, services, step, o, &result);
     return result;
   }
 
@@ -123,7 +169,15 @@ TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, cons
       result.stopped = true;
       break;
     }
+    if (o.clearCancelPerBoard) link.SetCancelRequested(false);
     TBoardContext board = SignContext(r, index);
+    if (!SignLinkValuesConvert(r)) {
+      // A port that is no number is never opened (it would be port 0).
+      ++result.notOpened;
+      ConversionFailed(services, board.logPrefix, o, &result);
+      if (result.stopped || target.kind == TCommandTarget::Sign) break;
+      continue;
+    }
     if (o.beforeOpen && member) o.beforeOpen(board);
     if (!OpenSignLink(link, r, o.alwaysLogOpen)) {
       ++result.notOpened;
@@ -137,10 +191,15 @@ TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, cons
       continue;
     }
     result.lastLinkKind = r.ComKind;
-    bool serverSkipped = o.skipServerSigns && r.ComKind == ckTcpServer;
+    const bool serverSkipped = o.skipServerSigns && r.ComKind == ckTcpServer;
     TStepResult outcome = TStepResult::Ok;
+    if (member && serverSkipped && o.skippedServerWaitMs > 0) {
+      link.flags.replyReceived = false;
+      link.WaitForReply(o.skippedServerWaitMs);
+    }
     if (member && !serverSkipped) outcome = ServeOpenSign(link, services, r, index, step, o, &result);
-    if (o.closeLink && !serverSkipped) link.CloseBoardLink(r.ComKind);
+    const bool close = serverSkipped ? o.closeSkippedServerLink : o.closeLink;
+    if (close) link.CloseBoardLink(r.ComKind);
     if (outcome == TStepResult::StopWalk) {
       result.stopped = true;
       break;
@@ -169,8 +228,8 @@ bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& 
   link.ClearPacketText();
   bool ok = true;
   if (link.board.BoardTypeKnown && !link.settings.FlagReplyPacket) {
-    link.WaitForReply(kSecondReplyWaitMs);
-    ok = link.board.BoardTypeCode != t.failCode;
+    link.WaitForReply(t.waitMs);
+    ok = link.ReplyReceived() && link.board.BoardTypeCode != t.failCode;
     services.WriteLog(logPrefix, t.label + (ok ? t.successText : t.failureText) + link.PacketText(),
                       ok ? clBlack : clRed);
     if (!ok && t.showBoxOnFailure) ShowNotice(services, services.UiText("LogMessage76"), clRed);

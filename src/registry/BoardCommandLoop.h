@@ -24,6 +24,19 @@ struct TCommandTarget {
   QString group;         // Group: the group name, trailing blanks removed
 };
 
+// A target combo's choice as a command takes it: its selected index (-1 for none) and its text.
+struct TTargetChoice {
+  int index = -1;
+  QString text;
+};
+
+// The caller's own controls around a command: disable runs once the target is resolved, enable
+// when the command is over. A target box that ends the command first runs neither.
+struct TWalkControls {
+  std::function<void()> disable;
+  std::function<void()> enable;
+};
+
 // A target combo's entries: the distinct group names first, then every sign's name (cut to 20
 // characters), as the main window's sign combo and the command windows' copies hold them.
 QStringList CommandTargetEntries(const std::vector<TSignRecord>& records);
@@ -32,8 +45,14 @@ QStringList CommandTargetEntries(const std::vector<TSignRecord>& records);
 // index below the number of groups (or -1) is the group of the combo's text; a higher index is one
 // sign, whose board number must give a frame address: otherwise the Message33 box is shown and
 // false returned, and the command ends before anything is sent.
+// boxKey names the box's text (the reset shows Message04, with the same default texts).
 bool ResolveCommandTarget(TAppServices& services, int multiComm, const std::vector<TSignRecord>& records,
-                          int comboIndex, const QString& comboText, TCommandTarget* target);
+                          int comboIndex, const QString& comboText, TCommandTarget* target,
+                          const QString& boxKey = QStringLiteral("Message33"));
+
+// The link values of a sign record convert: its baud/port text is a decimal number (a record
+// whose port would be 0 is never opened).
+bool SignLinkValuesConvert(const TSignRecord& record);
 
 // One board as the step sees it.
 struct TBoardContext {
@@ -60,6 +79,28 @@ struct TCommandLoopOptions {
   bool groupServesEverySign = false;  // a group target serves every record
   bool skipServerSigns = false;     // a sign of link kind 2 gets no command (its link stays open)
   bool stopOnCancel = false;        // a cancel ends the walk before the next board and after a failed open
+  // A skipped TCP-server sign waits this long for nothing (the power commands: 1000 ms), and its
+  // link is closed only when asked (the power commands leave it listening).
+  int skippedServerWaitMs = 0;
+  bool closeSkippedServerLink = false;
+  // The single board while the CDMA modem link is chosen: no link is opened, the command waits
+  // 1 s instead and logs nothing (the power commands).
+  bool cdmaSingleBoardWait = false;
+  // MultiComm 2 (divided screen): the single board's link takes dividedScreenPort as its serial
+  // port name and its address text, and the frame address 0xF0.
+  bool dividedScreenSingleBoard = false;
+  QString dividedScreenPort;
+  // Every conversion failure of the walk (a board number or a baud/port text that is no number)
+  // shows the Message33 box and ends the command; its link is closed. Otherwise such a sign gets
+  // a red line and the walk goes on.
+  bool wholeCommandGuarded = false;
+  // LinkMode 2 (removable drive): no link, nothing sent; one black line with the empty prefix, the
+  // success text and " [USB Save OK]"; the result says driveSaved.
+  bool removableDriveBranch = false;
+  // A cancel that one board's failure reply set is cleared before the next board is served.
+  bool clearCancelPerBoard = false;
+  // The window's choice copied into the main window's sign combo, just before the walk.
+  std::function<void()> copyChoiceToMainCombo;
   std::function<void(const TBoardContext&)> beforeOpen;    // e.g. the sign list blanks its state cell
   std::function<void(const TBoardContext&)> onOpenFailed;
 };
@@ -68,7 +109,9 @@ struct TCommandLoopResult {
   int served = 0;       // boards whose step ran
   int failed = 0;       // steps that failed
   int notOpened = 0;    // boards whose link did not open
-  bool stopped = false; // a step or a cancel ended the walk
+  bool stopped = false; // a step, a cancel or a guarded conversion failure ended the walk
+  bool guardFailed = false;  // the Message33 box of a guarded command ended it
+  bool driveSaved = false;   // LinkMode 2 took the removable-drive branch: nothing was sent
   int lastLinkKind = -1;  // kind of the last link the loop opened
 };
 
@@ -89,12 +132,14 @@ struct TFollowUpTexts {
   QString successText;
   QString failureText;
   bool showBoxOnFailure = false;  // the red LogMessage76 box (the single board)
+  int waitMs = 6000;              // how long the second reply is awaited
 };
 // The normal shape: a sign fails on 4 ("DVI "), the single board on 0x80 ("KELM-G ") with its box.
 TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& successText, const QString& failureText);
 // Clears the reply flag and packet text; when the board announced a second reply and the boards
-// answer, waits up to 6000 ms for it and logs the line; then forgets the announcement. Returns
-// false when the second reply reported the failure code.
+// answer, waits up to texts.waitMs for it and logs the line; then forgets the announcement.
+// Returns false when the second reply reported the failure code or never came: a board that
+// announced a result and gave none has not confirmed the command.
 bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& texts);
 
 // The spec request payload of a command: the working block count is first set back to its

@@ -48,8 +48,14 @@ QString LocalAdapterIp() {
 }
 
 TFormSignInput::TFormSignInput(TAppServices& services, TSignList& list, int row, const QStringList& groupNameList,
-                               const TSignListSettings& settings, QWidget* parent)
-    : QDialog(parent), services_(services), list_(list), groupNames_(groupNameList), settings_(settings) {
+                               TSignListContext context, QWidget* parent)
+    : QDialog(parent),
+      services_(services),
+      list_(list),
+      groupNames_(groupNameList),
+      context_(context),
+      settings_(context.settings),
+      link_(context.link) {
   BuildControls();
   FormCreate(row);
 }
@@ -191,7 +197,7 @@ void TFormSignInput::BuildControls() {
 }
 
 void TFormSignInput::FormCreate(int row) {
-  bool serialMode = settings_.LinkMode == 0;
+  bool serialMode = link_.LinkMode == 0;
   if (!serialMode) {
     laSignNo->hide();
     Edit7->hide();
@@ -239,7 +245,7 @@ void TFormSignInput::ShowRecord(int row) {
     default: rbLAN->setChecked(true); break;
   }
   rbSerialClick();
-  if (settings_.LinkMode == 0) {
+  if (link_.LinkMode == 0) {
     QString number = TrimRight(FieldText(r.BoardNumber));
     int n = 1;
     if (!ParseDecimal(number.right(2), &n)) n = 1;
@@ -266,7 +272,7 @@ void TFormSignInput::ShowRecord(int row) {
     Edit3->setText(port);
     Edit11->setText(port);
     // A UDP sign keeps its own port; one without a port is offered the program's local port.
-    Edit12->setText(port.isEmpty() ? QString::number(settings_.MainSrcPort) : port);
+    Edit12->setText(port.isEmpty() ? QString::number(link_.Main_SRC_PORT) : port);
   }
   int group = cbGroupName->findText(SignGroupText(r), Qt::MatchExactly | Qt::MatchCaseSensitive);
   cbGroupName->setCurrentIndex(group >= 0 ? group : 0);
@@ -308,7 +314,7 @@ bool TFormSignInput::BApplyClick() {
     return false;
   }
   TSignRecord& r = list_.At(row_);
-  if (settings_.LinkMode == 0) SetFieldText(r.BoardNumber, TwoDigitNumber(UpDownSignNo->Position()));
+  if (link_.LinkMode == 0) SetFieldText(r.BoardNumber, TwoDigitNumber(UpDownSignNo->Position()));
   SetFieldText(r.Notice, TrimRight(Edit6->text()));
   SetFieldText(r.SignName, Edit10->text());
   if (rbSerial->isChecked()) {

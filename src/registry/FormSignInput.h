@@ -31,7 +31,7 @@ class TFormSignInput : public QDialog {
   Q_OBJECT
  public:
   TFormSignInput(TAppServices& services, TSignList& list, int row, const QStringList& groupNameList,
-                 const TSignListSettings& settings, QWidget* parent = nullptr);
+                 TSignListContext context, QWidget* parent = nullptr);
 
   int CurrentRow() const { return row_; }  // 0-based index of the sign shown
   void ShowRecord(int row);
@@ -105,5 +105,7 @@ class TFormSignInput : public QDialog {
   TSignList& list_;
   int row_ = 0;
   QStringList groupNames_;
-  TSignListSettings settings_;
+  TSignListContext context_;
+  const TSignListSettings& settings_;
+  const TLinkSettings& link_;
 };

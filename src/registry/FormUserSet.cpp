@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 #include "registry/FormGroupName.h"
 #include "registry/FormSignInput.h"
@@ -32,9 +33,16 @@ const int kLanWidths[] = {4, 6, 16, 10, 10, 14, 10, 8, 24};
 
 }  // namespace
 
-TFormUserSet::TFormUserSet(TAppServices& services, TSignListSettings& settings, QStringList& groupNameList,
+TFormUserSet::TFormUserSet(TAppServices& services, TSignListContext context, TSignList& list, QStringList& groupNameList,
                            QWidget* parent)
-    : QDialog(parent), services_(services), settings_(settings), groupNames_(groupNameList) {
+    : QDialog(parent),
+      services_(services),
+      context_(context),
+      settings_(context.settings),
+      link_(context.link),
+      board_(context.board),
+      groupNames_(groupNameList),
+      list_(list) {
   BuildControls();
   ApplyTexts();
   FormCreate();
@@ -141,7 +149,7 @@ void TFormUserSet::ApplyTexts() {
   btnDelete->setText(ui("FormUserSetbtnDelete"));
   btnDupe->setText(ui("FormUserSetbtnDupe"));
   btnKELMSet->setText(ui("FormUserSetbtnKELMSet"));
-  bool lan = settings_.LinkMode != 0;
+  bool lan = link_.LinkMode != 0;
   BConnect->setText(ui(lan ? "FormComportButton5" : "FormComportButton2"));
   BDisconnect->setText(ui(lan ? "FormComportButton4" : "FormComportButton1"));
   laAddress->setText(ui("FormComportAddress"));
@@ -151,14 +159,11 @@ void TFormUserSet::ApplyTexts() {
 
 void TFormUserSet::FormCreate() {
   LoadOrDefault();  // the owner refills its sign combos once it has set the hooks
-  cbProgramType->setCurrentIndex(ChoiceOfColorDepth(settings_.ProgramType));
-  QStringList addresses = settings_.KelmAddressItems;
-  if (addresses.isEmpty())
-    for (int i = 0; i < 16; ++i) addresses << "KELM " + TwoDigitNumber(i);
-  cbKELM->addItems(addresses);
-  cbKELM->setCurrentIndex(settings_.KelmAddress);
-  laAddress->setVisible(settings_.LinkMode != 0);
-  cbKELM->setVisible(settings_.LinkMode != 0);
+  cbProgramType->setCurrentIndex(ChoiceOfColorDepth(board_.ProgramType));
+  cbKELM->addItems(KelmAddressEntries(settings_.ShowControler));
+  cbKELM->setCurrentIndex(link_.KelmAddress);
+  laAddress->setVisible(link_.LinkMode != 0);
+  cbKELM->setVisible(link_.LinkMode != 0);
   resize(1000, 520);
 }
 
@@ -170,7 +175,7 @@ QString TFormUserSet::SysPathOf(const QString& path) const {
 
 TNewSignContext TFormUserSet::NewSignContext() const {
   TNewSignContext c;
-  c.linkMode = settings_.LinkMode;
+  c.linkMode = link_.LinkMode;
   c.multiAddrStartNo = settings_.MultiAddrStartNo;
   c.showControler = settings_.ShowControler;
   c.firstGroupName = groupNames_.isEmpty() ? QString("Group1") : groupNames_.first();
@@ -186,7 +191,7 @@ void TFormUserSet::UpdateCaption() {
 // ---- grid -------------------------------------------------------------------------------------
 
 void TFormUserSet::SetupColumns() {
-  bool serial = settings_.LinkMode == 0;
+  bool serial = link_.LinkMode == 0;
   int columns = serial ? 10 : 9;
   UserGrid->setColumnCount(columns);
   QStringList headers = {services_.UiText("FormUserSetGrid1"), services_.UiText("FormUserSetGrid2"),
@@ -201,11 +206,13 @@ void TFormUserSet::SetupColumns() {
   int points = qMax(1, QFontInfo(UserGrid->font()).pointSize());
   const int* widths = serial ? kSerialWidths : kLanWidths;
   for (int c = 0; c < columns; ++c) UserGrid->setColumnWidth(c, qMax(16, points * widths[c] - 12));
+  // Widths in points fit the Windows font; captions in the installed one may need more.
+  FitColumnsToCaptions(*UserGrid);
 }
 
 void TFormUserSet::FillRow(int row) {
   const TSignRecord& r = list_.At(row);
-  bool serial = settings_.LinkMode == 0;
+  bool serial = link_.LinkMode == 0;
   QStringList cells = {QString::number(row + 1),
                        QString(),
                        FieldText(r.SignName),
@@ -291,7 +298,7 @@ void TFormUserSet::ReportHeldBack(const QString& path) {
 }
 
 TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path) {
-  if (list_.FirstIncompleteSign(settings_.LinkMode) >= 0) {
+  if (list_.FirstIncompleteSign(link_.LinkMode) >= 0) {
     ShowNotice(services_, services_.UiText("Message55"));
     return TSaveOutcome::Incomplete;
   }
@@ -346,9 +353,9 @@ void TFormUserSet::LoadOrDefault() {
 void TFormUserSet::PrepareToShow() {
   LoadOrDefault();
   SelectRow(0);
-  cbProgramType->setCurrentIndex(ChoiceOfColorDepth(settings_.ProgramType));
-  laAddress->setVisible(settings_.LinkMode != 0);
-  cbKELM->setVisible(settings_.LinkMode != 0);
+  cbProgramType->setCurrentIndex(ChoiceOfColorDepth(board_.ProgramType));
+  laAddress->setVisible(link_.LinkMode != 0);
+  cbKELM->setVisible(link_.LinkMode != 0);
   for (QPushButton* b : {btnOpen, btnSave, btnSaveAs, btnAdd, btnModify, btnDelete, btnDupe}) b->setVisible(true);
 }
 
@@ -379,7 +386,7 @@ void TFormUserSet::SaveAs() {
   args.save = true;
   args.title = "Save As";
   args.folder = SysFolder();
-  args.proposedFile = settings_.LinkMode != 0 ? "LAN- " : "RS232-";
+  args.proposedFile = link_.LinkMode != 0 ? "LAN- " : "RS232-";
   args.filter = kFileFilter;
   args.defaultSuffix = "ssf";
   QString path = ChooseFile(args);
@@ -468,7 +475,7 @@ void TFormUserSet::btnDupeClick() {
 void TFormUserSet::btnModifyClick() {
   int row = CurrentRow();
   if (row < 0) return;
-  TFormSignInput editor(services_, list_, row, groupNames_, settings_, this);
+  TFormSignInput editor(services_, list_, row, groupNames_, context_, this);
   connect(&editor, &TFormSignInput::Applied, this, [this](int applied) { FillRow(applied); });
   SignInputForm = &editor;
   RunDialog(editor);
@@ -499,11 +506,11 @@ void TFormUserSet::BGroupModifyClick() {
   raise();
 }
 
-void TFormUserSet::cbProgramTypeClick() { settings_.ProgramType = ColorDepthOfChoice(cbProgramType->currentIndex()); }
+void TFormUserSet::cbProgramTypeClick() { board_.ProgramType = ColorDepthOfChoice(cbProgramType->currentIndex()); }
 
 void TFormUserSet::cbKELMClick() {
-  settings_.KelmAddress = cbKELM->currentIndex();
-  if (hooks.kelmAddressChanged) hooks.kelmAddressChanged(settings_.KelmAddress);
+  link_.KelmAddress = cbKELM->currentIndex();
+  if (hooks.kelmAddressChanged) hooks.kelmAddressChanged(link_.KelmAddress);
 }
 
 void TFormUserSet::BitBtnOkClick() {
@@ -542,7 +549,7 @@ void TFormUserSet::AddFoundBoards(const TLanSearchAddition& addition) {
   }
   TFoundBoardContext context;
   context.newSign = NewSignContext();
-  context.mainSrcPort = settings_.MainSrcPort;
+  context.mainSrcPort = link_.Main_SRC_PORT;
   TFoundBoardMerge merge = MergeFoundBoards(list_.Records(), addition.boards, context);
   services_.WriteLog("", RegistryText(services_, "RegistryFoundBoards").arg(merge.updated).arg(merge.added).arg(merge.kept));
   if (merge.dropped > 0)

@@ -48,7 +48,8 @@ struct TSignListHooks {
 class TFormUserSet : public QDialog {
   Q_OBJECT
  public:
-  TFormUserSet(TAppServices& services, TSignListSettings& settings, QStringList& groupNameList,
+  // The window shows and edits list (the workbench's sign list) with the sections of context.
+  TFormUserSet(TAppServices& services, TSignListContext context, TSignList& list, QStringList& groupNameList,
                QWidget* parent = nullptr);
 
   // The signs every multi-board command walks, in list order.
@@ -149,7 +150,10 @@ class TFormUserSet : public QDialog {
   int RunDialog(QDialog& dialog);
 
   TAppServices& services_;
+  TSignListContext context_;
   TSignListSettings& settings_;
+  TLinkSettings& link_;
+  TBoardGeometry& board_;
   QStringList& groupNames_;
-  TSignList list_;
+  TSignList& list_;
 };

@@ -14,7 +14,7 @@ void EnsureFileExists(const QString& path) {
 QString GroupKey(int i) { return QString("GroupName%1").arg(i + 1); }
 }  // namespace
 
-// Both files are found without regard to letter case (a Sys folder copied from Windows may hold
+// The file is found without regard to letter case (a Sys folder copied from Windows may hold
 // GROUP.INI): an existing one is read and replaced in place, a missing one made as named.
 TGroupNames LoadGroupNames(const QString& given) {
   const platform::TIniFile ini(platform::FindPathNoCase(given));
@@ -29,21 +29,5 @@ bool SaveGroupNames(const QString& given, const TGroupNames& names) {
   platform::TIniFile ini(path);
   if (ini.LoadFailed()) return false;
   for (int i = 0; i < 10; ++i) ini.WriteString("Group", GroupKey(i), names[i]);
-  return ini.UpdateFile();
-}
-
-int LoadRetryCount(const QString& given) {
-  const QString path = platform::FindPathNoCase(given);
-  EnsureFileExists(path);
-  const platform::TIniFile ini(path);
-  return ini.ReadInteger("Server", "ServerCommFail", 10);
-}
-
-bool SaveRetryCount(const QString& given, int serverCommFail) {
-  const QString path = platform::FindPathNoCase(given);
-  EnsureFileExists(path);
-  platform::TIniFile ini(path);
-  if (ini.LoadFailed()) return false;
-  ini.WriteInteger("Server", "ServerCommFail", serverCommFail);
   return ini.UpdateFile();
 }

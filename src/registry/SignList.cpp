@@ -3,8 +3,15 @@
 #include <algorithm>
 
 #include "registry/SignListFile.h"
+#include "registry/SignListSettings.h"
 
 QString TwoDigitNumber(int n) { return n < 10 && n >= 0 ? "0" + QString::number(n) : QString::number(n); }
+
+QStringList KelmAddressEntries(const QString& showControler) {
+  QStringList entries;
+  for (int i = 0; i < 16; ++i) entries << showControler + " " + TwoDigitNumber(i);
+  return entries;
+}
 
 QString NextIpAddress(const QString& previous) {
   QStringList parts = previous.split('.');

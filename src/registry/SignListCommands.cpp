@@ -42,8 +42,8 @@ QWidget* CreateWaitNote(TAppServices& services, QWidget* owner) {
 }  // namespace
 
 TSignListCommands::TSignListCommands(TAppServices& services, TBoardLink& link, TFormUserSet& window,
-                                     TSignListSettings& settings, const TSignCommandSettings& command)
-    : commandSettings(command), services_(services), link_(link), window_(window), settings_(settings) {}
+                                     TBoardGeometry& board, const QStringList& versionParts)
+    : services_(services), link_(link), window_(window), board_(board), versionParts_(versionParts) {}
 
 void TSignListCommands::Attach() {
   window_.hooks.connectionTest = [this] { ConnectionTest(); };
@@ -52,8 +52,9 @@ void TSignListCommands::Attach() {
   window_.hooks.disconnectSigns = [this] { DisconnectSigns(); };
 }
 
-void TSignListCommands::LogExchange(const QString& prefix, const QString& text, bool ok, TColor okColour) {
-  services_.WriteLog(prefix, text + (ok ? "OK]" : "FAIL]") + link_.PacketText(), ok ? okColour : clRed);
+void TSignListCommands::LogExchange(const QString& prefix, const QString& text, const TExchangeResult& sent,
+                                    TColor okColour) {
+  services_.WriteLog(prefix, text + (sent ? "OK]" : "FAIL]") + sent.packetText, sent ? okColour : clRed);
 }
 
 void TSignListCommands::ConnectionTest() {
@@ -74,10 +75,12 @@ void TSignListCommands::ConnectionTest() {
   };
   const QString testText = services_.UiText("LogMessage66") + " " + services_.UiText("LogMessage45");
   auto step = [&](const TBoardContext& b) {
-    bool ok = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kConnectionTest, 0, 0, Span(kConnectionTestText));
+    const TExchangeResult sent =
+        link_.SendDataCommand(b.linkKind, b.frameAddress, false, kConnectionTest, 0, 0, Span(kConnectionTestText));
+    const bool ok = sent.good;
     window_.SetConnectionCell(b.recordIndex, ok ? kConnectText : kDisconnectText);
     window_.SignRecords()[static_cast<size_t>(b.recordIndex)].Connected = ok ? 1 : 0;
-    LogExchange(b.logPrefix, testText, ok, clBlue);
+    LogExchange(b.logPrefix, testText, sent, clBlue);
     return ok ? TStepResult::Ok : TStepResult::Failed;
   };
   TCommandLoopResult r = RunCommandLoop(link_, services_, window_.SignRecords(), ticked, step, o);
@@ -109,18 +112,18 @@ QString TSignListCommands::CheckDetail() const {
   QString model = board.VerInfo1;
   qsizetype bracket = model.indexOf(']');
   if (bracket >= 0) model = model.left(bracket + 1);
-  const QStringList& parts = commandSettings.versionParts;
+  const QStringList& parts = versionParts_;
   int major = 6;
   if (!ParseDecimal(parts.value(0), &major)) major = 6;
   return model + " V" + f + " BPP:" + QString::asprintf("%02d", board.BoardReportedDepth) + "Bit\r\n[Vantoric] V" +
          QString::asprintf("%02d", major) + "." + parts.value(1) + parts.value(2) + " BPP:" +
-         QString::asprintf("%02d", settings_.ProgramType) + "Bit";
+         QString::asprintf("%02d", board_.ProgramType) + "Bit";
 }
 
 // The board must take the program's colour depth and have a firmware that knows the settings.
 bool TSignListCommands::CheckBoard(const QString& prefix) {
-  if (commandSettings.flagVersionCheck) return true;
-  if (!BoardDepthMatches(settings_.ProgramType, link_.board.BoardReportedDepth)) {
+  if (link_.settings.FlagVersionCheck) return true;
+  if (!BoardDepthMatches(board_.ProgramType, link_.board.BoardReportedDepth)) {
     services_.WriteLog(prefix, services_.UiText("Message84"), clRed);
     ShowCheckBox("Message84");
     return false;
@@ -147,8 +150,8 @@ void TSignListCommands::SettingsSend() {
   link_.SetCancelRequested(false);
   window_.btnKELMSet->setEnabled(false);
   window_.setEnabled(false);
-  settings_.ProgramType = ColorDepthOfChoice(window_.cbProgramType->currentIndex());
-  TSpecQuery query = PrepareSpecQuery(link_, settings_.ProgramType, commandSettings.versionParts);
+  board_.ProgramType = ColorDepthOfChoice(window_.cbProgramType->currentIndex());
+  TSpecQuery query = PrepareSpecQuery(link_, board_.ProgramType, versionParts_);
   const std::array<quint8, 6> spec = query.Bytes();
   const int savedHeight = link_.board.ModuleHeight;
   const int savedWidth = link_.board.ModuleWidth;
@@ -163,13 +166,14 @@ void TSignListCommands::SettingsSend() {
   o.alwaysLogOpen = true;
   auto step = [&](const TBoardContext& b) {
     const TSignRecord& r = window_.SignRecords()[static_cast<size_t>(b.recordIndex)];
-    bool ok = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kSpecRequest, 0, 0, spec);
-    LogExchange(b.logPrefix, specText, ok);
-    if (!ok) return TStepResult::Failed;
+    const TExchangeResult specSent = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kSpecRequest, 0, 0, spec);
+    LogExchange(b.logPrefix, specText, specSent);
+    if (!specSent) return TStepResult::Failed;
     const quint8 version = kSpecMarker;
-    ok = link_.SendDataCommand(b.linkKind, b.frameAddress, true, kVersionQuery, 0, 0, std::span(&version, 1));
-    LogExchange(b.logPrefix, specText, ok);
-    if (!ok) return TStepResult::Failed;
+    const TExchangeResult versionSent =
+        link_.SendDataCommand(b.linkKind, b.frameAddress, true, kVersionQuery, 0, 0, std::span(&version, 1));
+    LogExchange(b.logPrefix, specText, versionSent);
+    if (!versionSent) return TStepResult::Failed;
 
     TBoardModules size = SignBoardModules(r);  // an empty size sends 2 x 6 modules
     QString sizeLine = sizeText + "(" + QString::number(size.height) + " X " + QString::number(size.width) + ") " + bracket;
@@ -183,11 +187,11 @@ void TSignListCommands::SettingsSend() {
 
     link_.board.ModuleHeight = size.height;
     link_.board.ModuleWidth = size.width;
-    const std::array<quint8, 6> screen = {static_cast<quint8>(settings_.ProgramType), static_cast<quint8>(size.height),
+    const std::array<quint8, 6> screen = {static_cast<quint8>(board_.ProgramType), static_cast<quint8>(size.height),
                                           static_cast<quint8>(size.width), 0, 1, kSpecMarker};
-    ok = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kScreenSize, 0, 0, screen);
-    LogExchange(b.logPrefix, sizeLine, ok);
-    return ok ? TStepResult::Ok : TStepResult::Failed;
+    const TExchangeResult sizeSent = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kScreenSize, 0, 0, screen);
+    LogExchange(b.logPrefix, sizeLine, sizeSent);
+    return sizeSent ? TStepResult::Ok : TStepResult::Failed;
   };
   TCommandLoopResult r = RunCommandLoop(link_, services_, window_.SignRecords(), ticked, step, o);
   if (r.lastLinkKind >= 0) LastComKind = r.lastLinkKind;

@@ -6,21 +6,19 @@
 #include <QStringList>
 
 #include "appcore/AppServices.h"
+#include "link/ExchangeResult.h"
 
 class TBoardLink;
 class TFormUserSet;
 class QWidget;
-struct TSignListSettings;
-
-struct TSignCommandSettings {
-  QStringList versionParts;       // the program's file version, split at the dots
-  bool flagVersionCheck = false;  // skip the colour-depth and firmware checks
-};
+struct TBoardGeometry;
 
 class TSignListCommands {
  public:
-  TSignListCommands(TAppServices& services, TBoardLink& link, TFormUserSet& window, TSignListSettings& settings,
-                    const TSignCommandSettings& commandSettings);
+  // versionParts: the program's file version, split at the dots. The link's FlagVersionCheck skips
+  // the colour-depth and firmware checks; the board's ProgramType is the colour-depth combo's.
+  TSignListCommands(TAppServices& services, TBoardLink& link, TFormUserSet& window, TBoardGeometry& board,
+                    const QStringList& versionParts);
 
   // Sets itself as the window's handler of its board command buttons.
   void Attach();
@@ -33,10 +31,8 @@ class TSignListCommands {
   int LastComKind = 0;     // kind of the last link a command of the window opened
   QWidget* WaitMessage = nullptr;  // the please-wait note while a connection test runs
 
-  TSignCommandSettings commandSettings;
-
  private:
-  void LogExchange(const QString& prefix, const QString& text, bool ok, TColor okColour = clBlack);
+  void LogExchange(const QString& prefix, const QString& text, const TExchangeResult& sent, TColor okColour = clBlack);
   bool CheckBoard(const QString& prefix);
   void ShowCheckBox(const QString& key);
   QString CheckDetail() const;
@@ -44,5 +40,6 @@ class TSignListCommands {
   TAppServices& services_;
   TBoardLink& link_;
   TFormUserSet& window_;
-  TSignListSettings& settings_;
+  TBoardGeometry& board_;
+  const QStringList& versionParts_;
 };

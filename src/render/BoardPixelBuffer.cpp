@@ -291,24 +291,111 @@ QByteArray EncodeBoardFrame(const QImage& picture, int x, int y, int width, int 
   return frame;
 }
 
+namespace {
+
+// Bytes the LEDs first .. first + count - 1 of a frame take (to the end of the last one).
+qsizetype BytesUpTo(qsizetype first, int count, int depth) {
+  const qsizetype end = first + count;
+  if (depth == 2) return (end + 3) / 4;
+  if (depth == 3 || depth == 8) return end;
+  return 3 * end;
+}
+
+// Colours of `count` LEDs from LED `first`, and whether each is painted. Returns whether any is.
+bool DecodeLedRow(const uchar* bytes, qsizetype available, qsizetype first, int count, int depth, bool swap,
+                  bool keepUnderBlack, QRgb* colours, char* painted) {
+  if (BytesUpTo(first, count, depth) > available) {  // the frame ends inside this row
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+      const TLed led = LedAt(bytes, available, first + i, depth, swap);
+      painted[i] = led.painted && !(keepUnderBlack && (led.rgb & 0xFFFFFFu) == 0);
+      colours[i] = led.rgb | 0xFF000000u;
+      any |= painted[i] != 0;
+    }
+    return any;
+  }
+  if (depth == 3 || depth == 8) {
+    const uchar* p = bytes + first;
+    for (int i = 0; i < count; ++i) colours[i] = qRgb((p[i] & 7) << 5, ((p[i] >> 3) & 7) << 5, p[i] & 0xC0);
+  } else if (depth != 2) {
+    const uchar* p = bytes + 3 * first;
+    for (int i = 0; i < count; ++i, p += 3) colours[i] = qRgb(p[0], p[1], p[2]);
+  }
+  if (depth != 2) {
+    if (!keepUnderBlack) {
+      std::memset(painted, 1, static_cast<size_t>(count));
+      return count > 0;
+    }
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+      painted[i] = (colours[i] & 0xFFFFFFu) != 0;
+      any |= painted[i] != 0;
+    }
+    return any;
+  }
+  // Two colours: only lit LEDs are painted.
+  bool any = false;
+  for (int i = 0; i < count; ++i) {
+    const qsizetype index = first + i;
+    const int k = static_cast<int>(index & 3);
+    const uchar b = bytes[index >> 2];
+    const bool low = b & (1 << (2 * k)), high = b & (2 << (2 * k));
+    const bool red = swap ? high : low, green = swap ? low : high;
+    painted[i] = red || green;
+    colours[i] = qRgb(red ? 255 : 0, green ? 255 : 0, 0);
+    any |= painted[i] != 0;
+  }
+  return any;
+}
+
+}  // namespace
+
 void PaintBoardFrame(QImage& target, const QByteArray& buffer, qsizetype offset, int width, int height, int depth,
-                     bool swapRedGreen, int x, int y, int zoom) {
+                     bool swapRedGreen, int x, int y, int zoom, bool keepUnderBlack) {
   if (target.isNull() || width <= 0 || height <= 0 || offset < 0 || offset >= buffer.size()) return;
   if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32)
     target = target.convertToFormat(QImage::Format_RGB32);
   const uchar* bytes = reinterpret_cast<const uchar*>(buffer.constData()) + offset;
   const qsizetype available = buffer.size() - offset;
   const int z = std::max(zoom, 1);
-  const QRect bounds = target.rect();
-  qsizetype index = 0;
+  const int tw = target.width(), th = target.height();
+  // The frame's columns that reach into the target.
+  const int firstCol = std::max(0, -x);
+  const int lastCol = std::min(width, (tw + z - 1) / z - x);  // exclusive
+  if (firstCol >= lastCol) return;
+  const int count = lastCol - firstCol;
+  std::vector<QRgb> colours(static_cast<size_t>(count));
+  std::vector<char> painted(colours.size());
+  const int left0 = z * (x + firstCol);  // target x of the first column's block
   for (int row = 0; row < height; ++row) {
-    for (int col = 0; col < width; ++col, ++index) {
-      const TLed led = LedAt(bytes, available, index, depth, swapRedGreen);
-      if (!led.painted) continue;
-      const QRect block = QRect(z * (x + col), z * (y + row), z, z).intersected(bounds);
-      for (int py = block.top(); py <= block.bottom(); ++py) {
-        QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(py));
-        for (int px = block.left(); px <= block.right(); ++px) line[px] = led.rgb | 0xFF000000u;
+    const int top = z * (y + row);
+    if (top >= th) break;
+    if (top + z <= 0) continue;
+    // One row of LEDs, decoded once and written into each of its z pixel rows.
+    if (!DecodeLedRow(bytes, available, qsizetype(row) * width + firstCol, count, depth, swapRedGreen, keepUnderBlack,
+                      colours.data(), painted.data()))
+      continue;
+    const int rowFirst = std::max(top, 0), rowEnd = std::min(top + z, th);
+    QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(rowFirst));
+    for (int i = 0; i < count; ++i) {
+      if (!painted[size_t(i)]) continue;
+      const int left = left0 + z * i;
+      const QRgb c = colours[size_t(i)];
+      for (int px = std::max(left, 0); px < std::min(left + z, tw); ++px) line[px] = c;
+    }
+    // The block's other pixel rows are the same, where they are painted.
+    const int from = std::max(left0, 0), to = std::min(left0 + z * count, tw);
+    const bool allPainted = std::all_of(painted.begin(), painted.end(), [](char p) { return p != 0; });
+    for (int py = rowFirst + 1; py < rowEnd; ++py) {
+      QRgb* other = reinterpret_cast<QRgb*>(target.scanLine(py));
+      if (allPainted) {
+        std::memcpy(other + from, line + from, sizeof(QRgb) * static_cast<size_t>(std::max(to - from, 0)));
+        continue;
+      }
+      for (int i = 0; i < count; ++i) {
+        if (!painted[size_t(i)]) continue;
+        const int left = left0 + z * i;
+        for (int px = std::max(left, 0); px < std::min(left + z, tw); ++px) other[px] = line[px];
       }
     }
   }

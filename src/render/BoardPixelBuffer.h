@@ -11,14 +11,16 @@
 #include <QImage>
 #include <QtGlobal>
 
+#include "appcore/BoardGeometry.h"
+
 namespace render {
 
 // One LED module is 16 x 16 pixels.
 inline constexpr int ModulePixels = 16;
 
 // The largest board: 240 x 32 modules (3840 x 512 pixels).
-inline constexpr int MaxBoardModulesWide = 240;
-inline constexpr int MaxBoardModulesHigh = 32;
+using ::MaxBoardModulesWide;
+using ::MaxBoardModulesHigh;
 
 // Bytes of one frame of width x height pixels at the colour depth (0 for a negative size).
 int BoardFrameSize(int width, int height, int depth);
@@ -47,8 +49,10 @@ QImage DecodeBoardFrame(const QByteArray& frame, int width, int height, int dept
 // zoom x zoom block (zoom 1 or less: one pixel). On depth 2 only lit LEDs are painted, so a frame
 // drawn over a picture adds its lit pixels; the other depths paint every pixel, black included.
 // Reads at most the bytes from offset to the end of the buffer; pixels outside target are clipped.
+// keepUnderBlack: dark LEDs of every depth leave the target as it is (a background laid over a
+// picture).
 void PaintBoardFrame(QImage& target, const QByteArray& buffer, qsizetype offset, int width, int height,
-                     int depth, bool swapRedGreen, int x, int y, int zoom);
+                     int depth, bool swapRedGreen, int x, int y, int zoom, bool keepUnderBlack = false);
 
 // Settings of the main program the conversions read.
 struct TBoardPixelSettings {

@@ -157,7 +157,7 @@ int TInfoFieldRenderer::DrawInfoField(QImage& target, QColor colour, int x, int 
                                       quint8 unused) {
   const int w = InfoCellWidth(size);
   if (index < 1 || index >= InfoFieldCount) return 0;
-  const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
+  const QDateTime now = Now();
 
   const std::vector<int> units = UnitGlyphs(index);
   if (!units.empty()) {

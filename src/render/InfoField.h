@@ -45,6 +45,8 @@ class TInfoFieldRenderer {
   void SetSettings(const TInfoFieldSettings& settings) { settings_ = settings; }
   // The clock the fields show; the local time when not set (tests fix it).
   void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+  // The moment the fields show now; the analog clock's hands are drawn at the same moment.
+  QDateTime Now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
   // Draws field `index` with its left edge at x and top at y and returns its width in pixels.
   // line and the last byte are not used; they stay for the callers that pass them.

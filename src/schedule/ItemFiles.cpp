@@ -1,6 +1,7 @@
 #include "schedule/ItemFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
@@ -58,16 +59,22 @@ const TItemFileInfo& TItemFileCache::Probe(const QString& path) {
   if (found != files_.constEnd()) return *found;
   ++probes_;
   TItemFileInfo info;
-  QFile file(path);
+  // Only the start of the file is needed, read at once: a list names up to a thousand files.
   // Names from older installs may differ in letter case; the folder is searched only then.
-  if (!platform::OpenStoredFile(file)) file.setFileName(platform::FindPathNoCase(path));
-  if (file.isOpen() || platform::OpenStoredFile(file)) {
+  QByteArray start;
+  QString name = path;
+  bool read = platform::ReadStoredFileStart(name, kTextPageHeaderSize + kLayoutRecordSize, &start, &info.size);
+  if (!read) {
+    name = platform::FindPathNoCase(path);
+    read = platform::ReadStoredFileStart(name, kTextPageHeaderSize + kLayoutRecordSize, &start, &info.size);
+  }
+  if (read) {
     info.exists = true;
     info.readable = true;
-    info.size = file.size();
-    info.layout = ReadAt(file, kTextPageHeaderSize, kLayoutRecordSize);
+    info.layout = start.mid(kTextPageHeaderSize).leftJustified(kLayoutRecordSize, '\0');
   } else {
-    info.exists = file.exists();
+    info.size = 0;
+    info.exists = QFileInfo::exists(name);
   }
   return *files_.insert(path, info);
 }

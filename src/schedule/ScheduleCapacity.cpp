@@ -35,8 +35,8 @@ QString LowerExt(const QString& path) {
 }
 
 TScheduleCapacity::TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, const TScheduleSettings& settings,
-                                     TItemFileCache& files)
-    : schedule_(schedule), grid_(grid), settings_(settings), files_(files) {}
+                                     const TBoardGeometry& board, TItemFileCache& files)
+    : schedule_(schedule), grid_(grid), settings_(settings), board_(board), files_(files) {}
 
 QString TScheduleCapacity::FileCell(int item) const { return GridCellText(grid_, item, 1); }
 
@@ -48,7 +48,12 @@ int TScheduleCapacity::TextItemPages(const QString& fileCell) {
 
 void TScheduleCapacity::AddRow(int item, const TCountRules& rules, TCountResult& count) {
   if (count.stopped || item < 0 || item >= kMaxScheduleItems || item == rules.skipItem) return;
-  const TScheduleItem& record = schedule_.Items[size_t(item)];
+  AddRecord(schedule_.Items[size_t(item)], FileCell(item), rules, count);
+}
+
+void TScheduleCapacity::AddRecord(const TScheduleItem& record, const QString& fileCell, const TCountRules& rules,
+                                  TCountResult& count) {
+  if (count.stopped) return;
   int kind = record.Kind;
   if (kind == kindEmpty) return;
   int pages = 1;
@@ -58,11 +63,11 @@ void TScheduleCapacity::AddRow(int item, const TCountRules& rules, TCountResult&
       count.stopped = true;
       return;
     }
-    count.moviePages += MoviePages(movie.size, settings_.ModuleWidth, settings_.ModuleHeight);
+    count.moviePages += MoviePages(movie.size, board_.ModuleWidth, board_.ModuleHeight);
   } else if (kind == kindPicture) {
-    pages = TextItemPages(FileCell(item));
+    pages = TextItemPages(fileCell);
   } else if (rules.infoTextRule && IsInfoKind(kind) && LowerExt(ItemName(record).trimmed()) == ".dat") {
-    pages = kind == kindInfoFirst ? 0 : TextItemPages(FileCell(item));
+    pages = kind == kindInfoFirst ? 0 : TextItemPages(fileCell);
   }
   count.pages += pages;
   ++count.items;
@@ -100,12 +105,12 @@ int TScheduleCapacity::GeneralMessageSlot(int row, quint8 kind) {
 QString TScheduleCapacity::MemoryUsageText(const TAppServices& services) const {
   const QLocale& locale = settings_.Locale;
   auto number = [&](qint64 n) { return locale.toString(n).rightJustified(10, ' '); };
-  int modules = settings_.ModuleWidth * settings_.ModuleHeight;
+  int modules = board_.ModuleWidth * board_.ModuleHeight;
   qint64 basic = modules > 0 ? 5000 / modules : 0;
   qint64 sd = modules > 0 ? qint64(0x2000000) / modules : 0;
   QStringList lines;
-  lines << services.UiText("FormMainLabel1") + " " + QString::number(settings_.ModuleHeight) +
-               services.UiText("FormUserSetGrid12") + " X " + QString::number(settings_.ModuleWidth) +
+  lines << services.UiText("FormMainLabel1") + " " + QString::number(board_.ModuleHeight) +
+               services.UiText("FormUserSetGrid12") + " X " + QString::number(board_.ModuleWidth) +
                services.UiText("FormUserSetGrid13");
   lines << services.UiText("FormMainLabel2");
   lines << services.UiText("FormMainLabel3") + " " + number(basic);

@@ -24,10 +24,13 @@ struct TCountRules {
 
 class TScheduleCapacity {
  public:
-  TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, const TScheduleSettings& settings, TItemFileCache& files);
+  TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, const TScheduleSettings& settings,
+                    const TBoardGeometry& board, TItemFileCache& files);
 
   // Adds item's row to a running count (rows are counted in grid order).
   void AddRow(int item, const TCountRules& rules, TCountResult& count);
+  // Adds a record that is not (yet) in the list, shown with fileCell, by the same rules.
+  void AddRecord(const TScheduleItem& record, const QString& fileCell, const TCountRules& rules, TCountResult& count);
   // Every item row.
   TCountResult CountRows(const TCountRules& rules);
 
@@ -51,6 +54,7 @@ class TScheduleCapacity {
   TSchedule& schedule_;
   QTableWidget& grid_;
   const TScheduleSettings& settings_;
+  const TBoardGeometry& board_;
   TItemFileCache& files_;
 };
 

@@ -91,13 +91,6 @@ QStringList HoldTimeTexts() {
 
 int WeekdayNumber(const QDate& date) { return date.dayOfWeek(); }
 
-QString WeekdayText(unsigned weekday, const QStringList& weekdayNames) {
-  int index = 0;
-  if (weekday >= 1 && weekday <= 6) index = int(weekday) - 1;
-  else if (weekday == 0 || weekday == 7) index = 6;
-  return index < weekdayNames.size() ? weekdayNames.at(index) : QString();
-}
-
 TColor ColorCodeToRgb(quint8 code, int programType) {
   if (code >= kColourCodes.size()) return 0;
   bool exactPalette = programType == 3 || programType == 8;

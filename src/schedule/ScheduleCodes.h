@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include "appcore/AppServices.h"
+#include "appcore/Weekdays.h"
 
 using THoldTimeCode = quint8;
 
@@ -25,9 +26,6 @@ QStringList HoldTimeTexts();
 
 // Monday 1 .. Sunday 7.
 int WeekdayNumber(const QDate& date);
-// weekdayNames: the seven names Monday .. Sunday. 1-6 give Monday..Saturday, 0 and 7 Sunday,
-// any other value Monday.
-QString WeekdayText(unsigned weekday, const QStringList& weekdayNames);
 
 // Text colour codes 1-15 to screen colours (red in the low byte). Codes 8-15 use the palette that
 // the one-byte board format shows exactly when programType is 3 or 8; 0 and 16-255 give black.

@@ -22,12 +22,12 @@ class TWindowDisabled {
 
 TScheduleFileCommands::TScheduleFileCommands(TScheduleHost& host, TScheduleEditors& editors, TScheduleGrid& grid,
                                              TScheduleWriter& writer, TScheduleState& state,
-                                             const TScheduleSettings& settings)
-    : host_(host), editors_(editors), grid_(grid), writer_(writer), state_(state), settings_(settings) {}
+                                             TScheduleSettings& settings, const TBoardGeometry& board)
+    : host_(host), editors_(editors), grid_(grid), writer_(writer), state_(state), settings_(settings), board_(board) {}
 
-QString ProposedScheduleName(const TScheduleSettings& settings) {
-  return QString::number(settings.ModuleHeight) + "x" + QString::number(settings.ModuleWidth) + "-" +
-         QString::number(settings.ProgramType).rightJustified(2, '0') + "B-";
+QString ProposedScheduleName(const TBoardGeometry& board) {
+  return QString::number(board.ModuleHeight) + "x" + QString::number(board.ModuleWidth) + "-" +
+         QString::number(board.ProgramType).rightJustified(2, '0') + "B-";
 }
 
 bool TScheduleFileCommands::HasRowWithoutItem() const {
@@ -43,10 +43,12 @@ void TScheduleFileCommands::SetListCaption() { host_.SetListCaption(grid_.ListCa
 void TScheduleFileCommands::BOpenClick() {
   if (!host_.ConfirmSaveShowList()) return;
   QDir().mkpath(settings_.PlaylistFolder);
-  TOpenDialogArgs dialog{"Open File", kListFilter, settings_.PlaylistFolder,
-                         QFileInfo::exists(state_.ScheduleFilePath) ? state_.ScheduleFilePath : QString()};
-  QString chosen = host_.RunOpenDialog(dialog);
-  if (chosen.isEmpty()) return;
+  const TOpenDialogArgs dialog = TOpenDialogArgs::One(
+      "Open File", kListFilter, settings_.PlaylistFolder,
+      QFileInfo::exists(settings_.ScheduleFilePath) ? settings_.ScheduleFilePath : QString());
+  const QStringList files = host_.RunOpenDialog(dialog);
+  if (files.isEmpty() || files.first().isEmpty()) return;
+  const QString chosen = files.first();
   QFileInfo file(chosen);
   if (file.exists() && file.size() == 0) return;
 
@@ -55,8 +57,8 @@ void TScheduleFileCommands::BOpenClick() {
   state_.ListFilePath = chosen;
   state_.PreviewStopIndex = 0;
   bool result = grid_.OpenScheduleFile(state_.ListFilePath);
-  if (IsBackgroundTypeList(chosen)) state_.BackgroundListPath = chosen;
-  else state_.ScheduleFilePath = chosen;
+  if (IsBackgroundTypeList(chosen)) settings_.BackgroundListPath = chosen;
+  else settings_.ScheduleFilePath = chosen;
   state_.OpenListPath = state_.ListFilePath;
   SetListCaption();
   state_.ScheduleSaved = result;
@@ -74,7 +76,7 @@ void TScheduleFileCommands::BSaveClick() {
     return;
   }
   // The list goes back to the file it came from or was last saved to, in that file's folder.
-  QString target = IsBackgroundTypeList(state_.ListFilePath) ? state_.BackgroundListPath : state_.ScheduleFilePath;
+  QString target = IsBackgroundTypeList(state_.ListFilePath) ? settings_.BackgroundListPath : settings_.ScheduleFilePath;
   if (target.isEmpty()) {
     BSaveAsClick();
     return;
@@ -85,7 +87,7 @@ void TScheduleFileCommands::BSaveClick() {
     state_.ScheduleSaved = true;
     state_.SaveRequest = 1;
   }
-  state_.ScheduleFilePath = state_.ListFilePath;
+  settings_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, true);
@@ -98,17 +100,17 @@ void TScheduleFileCommands::BSaveAsClick() {
   TWindowDisabled disabled(host_);
   QDir().mkpath(settings_.PlaylistFolder);
   TSaveDialogResult chosen =
-      host_.RunSaveDialog({"Save As", kListFilter, settings_.PlaylistFolder, ProposedSaveName()});
+      host_.RunSaveDialog(TOpenDialogArgs::One("Save As", kListFilter, settings_.PlaylistFolder, ProposedSaveName()));
   if (!chosen.accepted || chosen.path.isEmpty()) return;
   QString path = ChangeFileExt(chosen.path, chosen.filterIndex == 2 ? ".bgp" : ".pla");
-  if (chosen.filterIndex == 2) state_.BackgroundListPath = path;
+  if (chosen.filterIndex == 2) settings_.BackgroundListPath = path;
   if (platform::FileNamePart(path).size() > kItemNameSize) return;
   // Written where the operator chose (the dialog starts in the playlist folder).
   state_.ListFilePath = path;
   state_.PreviewStopIndex = 0;
   if (!writer_.SaveScheduleFile(state_.ListFilePath)) return;
-  if (IsBackgroundTypeList(state_.ListFilePath)) state_.BackgroundListPath = state_.ListFilePath;
-  else state_.ScheduleFilePath = state_.ListFilePath;
+  if (IsBackgroundTypeList(state_.ListFilePath)) settings_.BackgroundListPath = state_.ListFilePath;
+  else settings_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
   if (editors_.BuildBoardFileSet(state_.ListFilePath)) {
     state_.ScheduleSaved = true;

@@ -8,18 +8,18 @@
 #include "schedule/ScheduleWriter.h"
 
 // The name Save As proposes for a list: height "x" width "-" colour depth as two digits "B-".
-QString ProposedScheduleName(const TScheduleSettings& settings);
+QString ProposedScheduleName(const TBoardGeometry& board);
 
 class TScheduleFileCommands {
  public:
   TScheduleFileCommands(TScheduleHost& host, TScheduleEditors& editors, TScheduleGrid& grid, TScheduleWriter& writer,
-                        TScheduleState& state, const TScheduleSettings& settings);
+                        TScheduleState& state, TScheduleSettings& settings, const TBoardGeometry& board);
 
   void BOpenClick();
   void BSaveClick();
   void BSaveAsClick();
 
-  QString ProposedSaveName() const { return ProposedScheduleName(settings_); }
+  QString ProposedSaveName() const { return ProposedScheduleName(board_); }
   // True when some row names no item (its file cell is "" or " "): such a list is not saved.
   bool HasRowWithoutItem() const;
 
@@ -31,5 +31,6 @@ class TScheduleFileCommands {
   TScheduleGrid& grid_;
   TScheduleWriter& writer_;
   TScheduleState& state_;
-  const TScheduleSettings& settings_;
+  TScheduleSettings& settings_;
+  const TBoardGeometry& board_;
 };

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <cstring>
 
+#include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 
 TGridColumns TGridColumns::From(const TScheduleSettings& settings) {
@@ -31,17 +32,18 @@ int FindKindByName(const QString& text, const QStringList& kindNames, int first,
 }
 
 TScheduleGrid::TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
-                             const TScheduleSettings& settings, const TScheduleNames& names, QTableWidget& grid,
-                             TItemFileCache& files)
+                             TScheduleSettings& settings, const TBoardGeometry& board, const TScheduleNames& names,
+                             QTableWidget& grid, TItemFileCache& files)
     : services_(services),
       host_(host),
       schedule_(schedule),
       state_(state),
       settings_(settings),
+      board_(board),
       names_(names),
       grid_(grid),
       files_(files),
-      capacity_(schedule, grid, settings, files),
+      capacity_(schedule, grid, settings, board, files),
       columns_(TGridColumns::From(settings)) {
   // Whatever moves the grid's current row (a command, a click, a key) keeps the model in step.
   currentRowTracking_ = QObject::connect(&grid_, &QTableWidget::currentCellChanged, &grid_,
@@ -111,6 +113,8 @@ void TScheduleGrid::SetUpColumns() {
   grid_.setColumnWidth(0, numberWidth);
   int rest = (grid_.viewport()->width() - numberWidth) / qMax(columns_.Count() - 1, 1);
   for (int c = 1; c < columns_.Count(); ++c) grid_.setColumnWidth(c, qMax(rest, 20));
+  // With more columns the equal share gets narrower than some captions ("Stay Time(S)").
+  FitColumnsToCaptions(grid_);
 }
 
 void TScheduleGrid::ClearItemEffects(int index) {

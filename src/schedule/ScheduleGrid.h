@@ -56,8 +56,8 @@ int FindKindByName(const QString& text, const QStringList& kindNames, int first,
 class TScheduleGrid {
  public:
   TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
-                const TScheduleSettings& settings, const TScheduleNames& names, QTableWidget& grid,
-                TItemFileCache& files);
+                TScheduleSettings& settings, const TBoardGeometry& board, const TScheduleNames& names,
+                QTableWidget& grid, TItemFileCache& files);
   ~TScheduleGrid();
   TScheduleGrid(const TScheduleGrid&) = delete;
   TScheduleGrid& operator=(const TScheduleGrid&) = delete;
@@ -128,7 +128,8 @@ class TScheduleGrid {
   TScheduleHost& host_;
   TSchedule& schedule_;
   TScheduleState& state_;
-  const TScheduleSettings& settings_;
+  TScheduleSettings& settings_;
+  const TBoardGeometry& board_;
   const TScheduleNames& names_;
   QTableWidget& grid_;
   TItemFileCache& files_;

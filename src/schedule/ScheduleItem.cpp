@@ -4,6 +4,13 @@
 
 #include "platform/CodePage.h"
 
+TScheduleItem FreshScheduleItem() {
+  TScheduleItem item = ZeroScheduleItem();
+  item.Kind = kindEmpty;
+  item.RepeatCount = 1;  // the background effect every written item has
+  return item;
+}
+
 TScheduleItem ZeroScheduleItem() {
   TScheduleItem item;
   std::memset(&item, 0, sizeof item);

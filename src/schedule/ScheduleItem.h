@@ -137,6 +137,9 @@ static_assert(offsetof(TScheduleItem, Period) == 279);
 
 // A record with every byte 0.
 TScheduleItem ZeroScheduleItem();
+// The record of a row a command inserts: a new item (kind -1 until it is filled, one pass), not
+// what the slot held before.
+TScheduleItem FreshScheduleItem();
 
 // The one serializer: the record's 288 bytes, and a record from the first 288 bytes of data
 // (fewer bytes are zero-filled, so a caller never reads past what it has).

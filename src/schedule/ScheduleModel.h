@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 
+#include "appcore/BoardGeometry.h"
 #include "schedule/ScheduleItem.h"
 
 // The item table: table row i of the grid shows Items[i] (the titles are the header).
@@ -24,8 +25,6 @@ struct TSchedule {
 struct TScheduleState {
   QString ListFilePath;        // the list being opened or saved
   QString OpenListPath;        // the list shown in the grid
-  QString ScheduleFilePath;    // last main list opened or saved (setting LastSchName)
-  QString BackgroundListPath;  // last background-type list (names the backgrounds)
   bool SkipSaveQuestion = false;  // one-shot: New and Close do not ask to save
   bool ScheduleSaved = false;     // cleared by every edit
   int SaveRequest = 0;  // who asked for a save and how it ended: 1 saved and board file set built, 2 drive export asking
@@ -33,16 +32,18 @@ struct TScheduleState {
   int PreviewStopIndex = 0;
 };
 
-// Settings the schedule commands read; TFormMain fills them from its own settings.
+// The schedule's section of the main settings; the board it is made for is the board section
+// (TBoardGeometry), which the schedule holds by reference beside this one.
 struct TScheduleSettings {
-  int ModuleWidth = 6;   // board size in modules of 16 by 16 pixels
-  int ModuleHeight = 2;
-  int ProgramType = 2;   // colour depth 2, 3, 8 or 24
+  QString ScheduleFilePath;    // last main list opened or saved (setting LastSchName)
+  QString BackgroundListPath;  // last background-type list, names the backgrounds (BlockImageFileName)
   int FormWidth = 2;     // grid layout 1 to 3
   int LimitSchCnt = 255;   // most display pages of a list
   int SvrMsgMaxCnt = 10;   // most general-message items of a list
-  bool BackgroundColumn = false;  // byte 20 of the menu set-up block
-  QString ImageFolder;     // absolute folders (Data/Image, Data/Video, Data/Playlist, Sys)
+  // Not keys of the file: byte 20 of the menu set-up block (put here whenever the block is read or
+  // applied), the absolute folders (set once with the program folder) and the default texts.
+  bool BackgroundColumn = false;
+  QString ImageFolder;     // Data/Image, Data/Video, Data/Playlist, Sys
   QString VideoFolder;
   QString PlaylistFolder;
   QString SysFolder;
@@ -85,6 +86,17 @@ struct TOpenDialogArgs {
   QString filter;
   QString folder;
   QString fileName;
+  bool multiSelect = false;  // several files may be chosen
+  int filterIndex = 1;       // 1-based; 0 keeps the one the last use of the dialog left
+  QString defaultExt;        // without its dot; empty for none
+
+  // One file, the first filter, no default extension.
+  static TOpenDialogArgs One(const QString& title, const QString& filter, const QString& folder,
+                             const QString& fileName) {
+    TOpenDialogArgs args;
+    args.title = title, args.filter = filter, args.folder = folder, args.fileName = fileName;
+    return args;
+  }
 };
 struct TSaveDialogResult {
   bool accepted = false;
@@ -108,8 +120,9 @@ class TScheduleHost {
   // Frees the grid's in-cell editors (CellEditor, CellCombo) when present.
   virtual void FreeCellEditors() = 0;
   virtual void SetMainWindowEnabled(bool enabled) = 0;
-  // The open and save-as file dialogs; an empty path / accepted false when cancelled.
-  virtual QString RunOpenDialog(const TOpenDialogArgs& args) = 0;
+  // The open and save-as file dialogs. The open dialog gives the chosen files in the order of its
+  // file list (one unless args.multiSelect), none when cancelled; the save dialog accepted false.
+  virtual QStringList RunOpenDialog(const TOpenDialogArgs& args) = 0;
   virtual TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) = 0;
 };
 

@@ -29,13 +29,14 @@ constexpr quint8 kGifEditMode = 2;
 
 TScheduleModify::TScheduleModify(TAppServices& services, TScheduleEditors& editors, TScheduleGrid& grid,
                                  TSchedule& schedule, TScheduleState& state, const TScheduleSettings& settings,
-                                 const TScheduleNames& names, TItemFileCache& files)
+                                 const TBoardGeometry& board, const TScheduleNames& names, TItemFileCache& files)
     : services_(services),
       editors_(editors),
       grid_(grid),
       schedule_(schedule),
       state_(state),
       settings_(settings),
+      board_(board),
       names_(names),
       files_(files) {}
 
@@ -156,8 +157,8 @@ void TScheduleModify::TextEditorBranch(int row, const QString& name, const QStri
   }
   bool animation = quint8(layout.at(kEditorMode)) == kGifEditMode;
   int pages = LayoutRecordPages(layout);
-  qint64 ownMovie = animation ? MoviePages(QFileInfo(platform::FindPathNoCase(newPath)).size(), settings_.ModuleWidth,
-                                           settings_.ModuleHeight)
+  qint64 ownMovie = animation ? MoviePages(QFileInfo(platform::FindPathNoCase(newPath)).size(), board_.ModuleWidth,
+                                           board_.ModuleHeight)
                               : 0;
   TCountResult others = grid_.Capacity().CountSchedulePages();
   schedule_.MoviePageCount = int(ownMovie + others.moviePages);

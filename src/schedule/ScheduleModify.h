@@ -10,8 +10,8 @@
 class TScheduleModify {
  public:
   TScheduleModify(TAppServices& services, TScheduleEditors& editors, TScheduleGrid& grid, TSchedule& schedule,
-                  TScheduleState& state, const TScheduleSettings& settings, const TScheduleNames& names,
-                  TItemFileCache& files);
+                  TScheduleState& state, const TScheduleSettings& settings, const TBoardGeometry& board,
+                  const TScheduleNames& names, TItemFileCache& files);
 
   void BModifyClick();
 
@@ -28,6 +28,7 @@ class TScheduleModify {
   TSchedule& schedule_;
   TScheduleState& state_;
   const TScheduleSettings& settings_;
+  const TBoardGeometry& board_;
   const TScheduleNames& names_;
   TItemFileCache& files_;
 };

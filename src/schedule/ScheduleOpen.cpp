@@ -61,8 +61,8 @@ QString TScheduleGrid::BackgroundCellText(qint32 number, const std::vector<TSche
 }
 
 std::vector<TScheduleItem> TScheduleGrid::ReadBackgroundList() const {
-  if (state_.BackgroundListPath.isEmpty()) return {};
-  return ReadScheduleRecords(platform::FindPathNoCase(state_.BackgroundListPath)).items;
+  if (settings_.BackgroundListPath.isEmpty()) return {};
+  return ReadScheduleRecords(platform::FindPathNoCase(settings_.BackgroundListPath)).items;
 }
 
 void TScheduleGrid::LogMissingFile(const QString& path) {
@@ -108,7 +108,7 @@ QString TScheduleGrid::ContentCellText(const TScheduleItem& record, TRowFill& fi
       LogMissingFile(path);
       return {};
     }
-    fill.moviePages += MoviePages(file.size, settings_.ModuleWidth, settings_.ModuleHeight);
+    fill.moviePages += MoviePages(file.size, board_.ModuleWidth, board_.ModuleHeight);
     return platform::FileNamePart(name);
   }
   return {};  // small texts, console messages and empty items show nothing

@@ -1,9 +1,11 @@
 #pragma once
-// Everything of the schedule that the main window owns, in one object: the item table, the
-// schedule-side state, the settings and name tables it fills, and the commands working on its
-// grid. TFormMain creates one with itself as host and its StringGrid, fills Settings and Names
-// from its settings and text table, and forwards its buttons' clicks to the commands.
+// Everything of the schedule the main program works on, in one object: the item table, the
+// schedule-side state, the name tables, and the commands working on its grid. It works on the
+// schedule's section of the settings and the board section it is given by reference (the
+// workbench's, so that a timer path and a window path see the same values), or on sections of its
+// own (tests, tools).
 #include <QTableWidget>
+#include <memory>
 
 #include "schedule/MessageConversion.h"
 #include "schedule/ScheduleFileCommands.h"
@@ -14,15 +16,35 @@
 class TScheduleWorkspace {
  public:
   TScheduleWorkspace(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors,
+                     TMessageConsoleState& console, QTableWidget& grid, TScheduleSettings& settings,
+                     TBoardGeometry& board)
+      : Settings(settings),
+        Board(board),
+        Grid(services, host, Schedule, State, Settings, Board, Names, grid, Files),
+        Writer(services, Grid, Schedule, State, Settings, Board, Names, Files, console, RichText),
+        FileCommands(host, editors, Grid, Writer, State, Settings, Board),
+        Modify(services, editors, Grid, Schedule, State, Settings, Board, Names, Files) {}
+  TScheduleWorkspace(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors,
                      TMessageConsoleState& console, QTableWidget& grid)
-      : Grid(services, host, Schedule, State, Settings, Names, grid, Files),
-        Writer(services, Grid, Schedule, State, Settings, Names, Files, console, RichText),
-        FileCommands(host, editors, Grid, Writer, State, Settings),
-        Modify(services, editors, Grid, Schedule, State, Settings, Names, Files) {}
+      : TScheduleWorkspace(services, host, editors, console, grid, std::make_unique<TOwnSections>()) {}
 
+ private:
+  struct TOwnSections {
+    TScheduleSettings settings;
+    TBoardGeometry board;
+  };
+  TScheduleWorkspace(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors,
+                     TMessageConsoleState& console, QTableWidget& grid, std::unique_ptr<TOwnSections> own)
+      : TScheduleWorkspace(services, host, editors, console, grid, own->settings, own->board) {
+    own_ = std::move(own);
+  }
+  std::unique_ptr<TOwnSections> own_;
+
+ public:
+  TScheduleSettings& Settings;
+  TBoardGeometry& Board;
   TSchedule Schedule;
   TScheduleState State;
-  TScheduleSettings Settings;
   TScheduleNames Names;
   TItemFileCache Files;
   TRichTextBlocks RichText;

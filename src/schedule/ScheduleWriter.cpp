@@ -31,13 +31,15 @@ void ReportScheduleWriteFailure(TAppServices& services, const QString& path, con
 
 TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TSchedule& schedule,
                                  TScheduleState& state, const TScheduleSettings& settings,
-                                 const TScheduleNames& names, TItemFileCache& files, TMessageConsoleState& console,
+                                 const TBoardGeometry& board, const TScheduleNames& names, TItemFileCache& files,
+                                 TMessageConsoleState& console,
                                  TRichTextBlocks& richText)
     : services_(services),
       grid_(grid),
       schedule_(schedule),
       state_(state),
       settings_(settings),
+      board_(board),
       names_(names),
       files_(files),
       console_(console),
@@ -45,7 +47,7 @@ TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TS
       values_(grid, names) {}
 
 void TScheduleWriter::CheckBoardSize(const QString& path, const QByteArray& layout, bool& result) {
-  if (quint8(layout.at(13)) <= settings_.ModuleWidth && quint8(layout.at(14)) <= settings_.ModuleHeight) return;
+  if (quint8(layout.at(13)) <= board_.ModuleWidth && quint8(layout.at(14)) <= board_.ModuleHeight) return;
   result = false;
   ShowLeadNotice(services_, platform::FileNamePart(path), services_.UiText("Message105"), clRed);
 }
@@ -194,7 +196,7 @@ void TScheduleWriter::CountMoviePages() {
     if (memory.Kind != kindMovie) continue;
     const TItemFileInfo& file = files_.Probe(settings_.VideoFolder + "/" + TrimRight(ItemName(memory)));
     if (!file.exists) break;
-    schedule_.MoviePageCount += int(MoviePages(file.size, settings_.ModuleWidth, settings_.ModuleHeight));
+    schedule_.MoviePageCount += int(MoviePages(file.size, board_.ModuleWidth, board_.ModuleHeight));
   }
 }
 
@@ -203,8 +205,8 @@ bool TScheduleWriter::SaveScheduleFile(const QString& path) {
   bool result = true;
   TCounters counters;
   std::vector<TScheduleItem> backgrounds;
-  if (!state_.BackgroundListPath.isEmpty())
-    backgrounds = ReadScheduleRecords(platform::FindPathNoCase(state_.BackgroundListPath)).items;
+  if (!settings_.BackgroundListPath.isEmpty())
+    backgrounds = ReadScheduleRecords(platform::FindPathNoCase(settings_.BackgroundListPath)).items;
 
   std::vector<TScheduleItem> records;
   int rows = qMin(grid_.RowCount(), kMaxScheduleItems);

@@ -13,7 +13,8 @@
 class TScheduleWriter {
  public:
   TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TSchedule& schedule, TScheduleState& state,
-                  const TScheduleSettings& settings, const TScheduleNames& names, TItemFileCache& files,
+                  const TScheduleSettings& settings, const TBoardGeometry& board, const TScheduleNames& names,
+                  TItemFileCache& files,
                   TMessageConsoleState& console, TRichTextBlocks& richText);
 
   // Writes the file at path. False when an item file that had to be read could not be, when an
@@ -38,6 +39,7 @@ class TScheduleWriter {
   TSchedule& schedule_;
   TScheduleState& state_;
   const TScheduleSettings& settings_;
+  const TBoardGeometry& board_;
   const TScheduleNames& names_;
   TItemFileCache& files_;
   TMessageConsoleState& console_;

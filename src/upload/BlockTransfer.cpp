@@ -3,6 +3,21 @@
 #include "link/BoardLink.h"
 #include "upload/UploadProgress.h"
 
+namespace {
+
+constexpr uint8_t kCmdFirmwareBlock = 0x9F;
+
+std::span<const uint8_t> Bytes(const QByteArray& b) {
+  return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size())};
+}
+
+void PutLe16(QByteArray& out, int value) {
+  out.append(static_cast<char>(value & 0xFF));
+  out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+}  // namespace
+
 int FileBlockCount(qint64 size, int blockSize, int packetKind) {
   const qint64 b = blockSize > 0 ? blockSize : 1024;
   int n = static_cast<int>((size + b - 1) / b);
@@ -10,90 +25,138 @@ int FileBlockCount(qint64 size, int blockSize, int packetKind) {
   return n;
 }
 
-void ShowTransferFailureBox(TAppServices& services, bool backgroundList) {
-  const QString list = services.UiText(backgroundList ? "LogMessage65" : "Message43");
+void ShowTransferFailureText(TAppServices& services, const QString& text) {
   TMessageBoxArgs box;
-  box.message = "\r\n" + list + " " + services.UiText("Message44") + "\r\n";
+  box.message = "\r\n" + text + "\r\n";
   box.firstCaption = services.UiText("MessageButton04");
   box.widthChars = static_cast<int>(box.message.size());
   box.colour = clRed;
   services.ShowMessageBox(box);
 }
 
+void ShowTransferFailureBox(TAppServices& services, bool backgroundList) {
+  const QString list = services.UiText(backgroundList ? "LogMessage65" : "Message43");
+  ShowTransferFailureText(services, list + " " + services.UiText("Message44"));
+}
+
 TBlockTransfer::TBlockTransfer(TAppServices& services, TBoardLink& link, const TBlockSettings& settings,
                                TUploadProgress* progress)
     : services_(services), link_(link), settings_(settings), progress_(progress) {}
 
-QByteArray TBlockTransfer::Block(const TBlockJob& job, int index) const {
+int TBlockTransfer::BlockCount(const TBlockJob& job) const {
+  const bool pairs = job.instance == TFileInstance::Movie || job.instance == TFileInstance::ItemFile;
+  return FileBlockCount(job.data.size(), job.blockSize, pairs ? settings_.packetKind : 1);
+}
+
+QByteArray TBlockTransfer::Block(const TBlockJob& job, int index, int count) const {
   // A block past the end of the file (the even pair of 512-byte blocks) is all zeros.
   QByteArray block = job.data.mid(static_cast<qsizetype>(index) * job.blockSize, job.blockSize);
   if (block.size() < job.blockSize) block.append(job.blockSize - block.size(), '\0');
-  return block;
+  if (job.instance != TFileInstance::Firmware) return block;
+  // A firmware block carries the block count and its index before the image bytes.
+  QByteArray payload;
+  PutLe16(payload, count);
+  PutLe16(payload, index);
+  return payload + block;
 }
 
-void TBlockTransfer::LogBlock(const TBlockJob& job, const QString& label, bool ok) {
-  services_.WriteLog(job.logPrefix, label + (ok ? " [OK]" : " [FAIL]") + link_.PacketText(), ok ? clBlack : clRed);
+QString TBlockTransfer::Label(const TBlockJob& job) const {
+  return services_.UiText(job.instance == TFileInstance::Movie ? "LogMessage60" : "LogMessage58");
+}
+
+void TBlockTransfer::LogBlock(const TBlockJob& job, bool ok, const QString& packetText) {
+  QString detail = ok ? job.okText : job.failText;
+  if (detail.isEmpty()) detail = Label(job) + (ok ? " [OK]" : " [FAIL]");
+  services_.WriteLog(job.logPrefix, detail + packetText, ok ? clBlack : clRed);
 }
 
 void TBlockTransfer::FailureBox(const TBlockJob& job) {
   if (link_.CancelRequested() || link_.settings.MultiComm == 1 || link_.settings.ReceiveAuto) return;
-  ShowTransferFailureBox(services_, job.backgroundList);
+  if (!job.boxText.isEmpty()) ShowTransferFailureText(services_, job.boxText);
+  else ShowTransferFailureBox(services_, job.backgroundList);
 }
 
-void TBlockTransfer::Advance(int done, int count) {
-  if (progress_) progress_->SetFilePercent(count > 0 ? done * 100.0 / count : 100.0);
+void TBlockTransfer::Advance(const TBlockJob& job, int done, int count) {
+  if (!progress_) return;
+  if (job.progressTotal > 0) progress_->SetFilePercent((job.progressBefore + done) * 100.0 / job.progressTotal);
+  else progress_->SetFilePercent(count > 0 ? done * 100.0 / count : 100.0);
 }
 
-bool TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t base, int index, int count) {
-  const QByteArray block = Block(job, index);
-  return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count, base + static_cast<uint32_t>(index),
-                             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(block.constData()),
-                                                      static_cast<size_t>(block.size())),
-                             job.command);
+bool TBlockTransfer::TakeBackReplyCancel() {
+  if (!settings_.resendRefused || !link_.CancelRequested() || !link_.flags.cancelledByReply) return false;
+  link_.SetCancelRequested(false);
+  return true;
+}
+
+TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t base, int index, int count) {
+  const QByteArray block = Block(job, index, count);
+  switch (job.instance) {
+    case TFileInstance::Font:
+      return link_.SendFontBlock(job.linkKind, job.address, job.fileIndex, index, count, job.firstBlock + index,
+                                 job.totalBlocks, Bytes(block));
+    case TFileInstance::Firmware:
+      return link_.SendDataCommand(job.linkKind, job.address, job.showErrorBox, kCmdFirmwareBlock, index,
+                                   job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
+    default:
+      return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count,
+                                 base + static_cast<uint32_t>(index), Bytes(block), job.command, job.deviceName);
+  }
 }
 
 bool TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t base, int index, int count) {
-  const QByteArray block = Block(job, index);
-  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size()));
+  const QByteArray block = Block(job, index, count);
   const uint32_t number = base + static_cast<uint32_t>(index);
-  if (job.instance == TFileInstance::Movie)
-    return link_.WriteImageBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number, data);
-  return link_.WriteFileBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number, data);
+  switch (job.instance) {
+    case TFileInstance::Movie:
+      return link_.WriteImageBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
+                                        Bytes(block), job.deviceName);
+    case TFileInstance::Font:
+      return link_.WriteFontBlockFrame(job.linkKind, job.address, job.fileIndex, index, count, job.firstBlock + index,
+                                       job.totalBlocks, Bytes(block));
+    case TFileInstance::Firmware:
+      return link_.WriteDataFrame(job.linkKind, job.address, kCmdFirmwareBlock, index,
+                                  job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
+    default:
+      return link_.WriteFileBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
+                                       Bytes(block), job.deviceName);
+  }
 }
 
 TBlockResult TBlockTransfer::SendFileInBlocks(const TBlockJob& job, uint32_t& base) {
-  const int count = FileBlockCount(job.data.size(), job.blockSize, settings_.packetKind);
+  const int count = BlockCount(job);
   const TBlockResult result = link_.WindowedTransfer ? Windowed(job, base, count) : BlockByBlock(job, base, count);
   base += static_cast<uint32_t>(count);
   return result;
 }
 
 TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, int count) {
-  const QString label = services_.UiText(job.instance == TFileInstance::Movie ? "LogMessage60" : "LogMessage58");
   const int tries = std::max(1, settings_.svrCommRepeat);
   TBlockResult result;
   int retries = 0;
   for (int i = 0; i < count;) {
     if (link_.CancelRequested()) return {false, true, result.lastAcknowledged};
-    if (SendWaiting(job, base, i, count)) {
-      LogBlock(job, label, true);
-      Advance(i + 1, count);
+    const TExchangeResult sent = SendWaiting(job, base, i, count);
+    if (sent) {
+      LogBlock(job, true, sent.packetText);
+      Advance(job, i + 1, count);
       result.lastAcknowledged = true;
       retries = 0;
       ++i;
       continue;
     }
     result.lastAcknowledged = false;
-    // The board refused the block: the file has failed.
-    if (link_.DataFailed()) {
-      LogBlock(job, label, false);
+    // The board refused the block: the file has failed, unless refused blocks go again.
+    if (sent.dataFailed && !settings_.resendRefused) {
+      LogBlock(job, false, sent.packetText);
       FailureBox(job);
       return result;
     }
+    if (sent.dataFailed) TakeBackReplyCancel();
     if (link_.CancelRequested()) return {false, true, false};
-    // No reply, or a reply spoiled on the way (CRC): the block goes again, up to SvrCommRepeat tries.
+    // No reply, or a reply spoiled on the way (CRC): the block goes again, up to SvrCommRepeat
+    // tries; the next block never goes before this one got through.
     if (retries >= tries - 1) {
-      LogBlock(job, label, false);
+      LogBlock(job, false, sent.packetText);
       FailureBox(job);
       return result;
     }
@@ -108,7 +171,6 @@ TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, i
 }
 
 TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int count) {
-  const QString label = services_.UiText(job.instance == TFileInstance::Movie ? "LogMessage60" : "LogMessage58");
   const QString resendLabel = services_.UiText("LogMessage74");
   const int w = std::max(1, link_.board.WindowBlockCount);
   TBlockResult result;
@@ -117,37 +179,43 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
     // A window acknowledgement that arrives late (during the pause below) marks it as received.
     link_.flags.replyReceived = false;
     bool windowFailed = false;
+    // Every window ends with a block that waits, the last short one too.
     const int last = std::min(s + w, count) - 1;
     for (int i = s; i <= last && !link_.CancelRequested(); ++i) {
       const bool waits = i == last;
       bool ok = false;
       if (waits) {
-        ok = SendWaiting(job, base, i, count);
+        ok = SendWaiting(job, base, i, count).good;
       } else {
         ok = WriteDirect(job, base, i, count);
         link_.Delay(settings_.lanDelayTime);
       }
       if (!ok) {
         windowFailed = true;
+        // Only an acknowledgement that comes after this counts for the window: a spoiled or
+        // refused reply is no acknowledgement.
+        link_.flags.replyReceived = false;
         break;
       }
-      LogBlock(job, label, true);
-      Advance(i + 1, count);
+      LogBlock(job, true, link_.PacketText());
+      Advance(job, i + 1, count);
     }
+    if (windowFailed) TakeBackReplyCancel();
     if (link_.CancelRequested()) return {false, true, false};
     link_.Delay(settings_.lanDelayTime);
     result.lastAcknowledged = !windowFailed || link_.ReplyReceived();
     if (!windowFailed || link_.ReplyReceived()) continue;
     // The window is sent once more, back to back; its last block waits for the acknowledgement.
     for (int i = s; i <= last; ++i) {
-      const bool ok = i == last ? SendWaiting(job, base, i, count) : WriteDirect(job, base, i, count);
+      const bool ok = i == last ? SendWaiting(job, base, i, count).good : WriteDirect(job, base, i, count);
       if (!ok) {
-        LogBlock(job, resendLabel, false);
+        services_.WriteLog(job.logPrefix, resendLabel + " [FAIL]" + link_.PacketText(), clRed);
+        TakeBackReplyCancel();
         FailureBox(job);
         result.lastAcknowledged = false;
         return result;
       }
-      LogBlock(job, resendLabel, true);
+      services_.WriteLog(job.logPrefix, resendLabel + " [OK]" + link_.PacketText(), clBlack);
     }
     result.lastAcknowledged = true;
   }

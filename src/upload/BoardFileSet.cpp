@@ -11,6 +11,7 @@
 #include "platform/WholeFileWriter.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
+#include "render/PictureFit.h"
 #include "render/PictureLoader.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
@@ -31,27 +32,16 @@ bool ReadWhole(const QString& path, QByteArray* bytes) {
 
 }  // namespace
 
-TBoardFileContext BoardFileContextOf(const TUploadSettings& s, const QStringList& kindNames) {
+TBoardFileContext BoardFileContextOf(const TUploadSections& sections, const QStringList& kindNames) {
+  const TUploadFolders& f = sections.settings.folders;
   TBoardFileContext c;
-  c.imageFolder = s.folders.image;
-  c.videoFolder = s.folders.video;
-  c.programFolder = s.folders.program;
+  c.imageFolder = f.image;
+  c.videoFolder = f.video;
+  c.programFolder = f.program;
   c.kindNames = kindNames;
-  c.bgImageFileName2 = s.BGImageFileName2;
-  c.bgImageFileName32 = s.BGImageFileName32;
+  c.bgImageFileName2 = sections.timeSet.BGImageFileName2;
+  c.bgImageFileName32 = sections.timeSet.BGImageFileName32;
   return c;
-}
-
-TPictureFit FitPictureToBoard(int w, int h, int moduleWidth, int moduleHeight, bool backgroundList) {
-  const int boardW = moduleWidth * render::ModulePixels, boardH = moduleHeight * render::ModulePixels;
-  TPictureFit fit{false, boardW, boardH};
-  if ((w <= boardW && h <= boardH) || backgroundList || w <= 0) return fit;
-  fit.stretch = true;
-  int scaled = static_cast<int>(static_cast<qint64>(boardW) * h / w);
-  if (scaled < boardH + render::ModulePixels) scaled = boardH;
-  else if (scaled > 3 * boardH) scaled = 3 * boardH;
-  fit.height = scaled;
-  return fit;
 }
 
 QByteArray BoardPictureFile(const QByteArray& frame, int width, int height, int depth, int formatCode) {
@@ -65,8 +55,14 @@ QByteArray BoardPictureFile(const QByteArray& frame, int width, int height, int 
 bool ColourDepthFits(int fileDepth, int programType) { return (fileDepth == 2) == (programType == 2); }
 
 TBoardFileSetCompiler::TBoardFileSetCompiler(TAppServices& services, TBoardLink& link, TSchedule& schedule,
-                                             const TScheduleNames& names, TUploadSettings& settings)
-    : services_(services), link_(link), schedule_(schedule), names_(names), settings_(settings) {}
+                                             const TScheduleNames& names, TUploadSections sections)
+    : services_(services),
+      link_(link),
+      schedule_(schedule),
+      names_(names),
+      sections_(sections),
+      settings_(sections.settings),
+      board_(sections.board) {}
 
 void TBoardFileSetCompiler::NotFoundBox(const QString& fileName) {
   TMessageBoxArgs box;
@@ -114,7 +110,7 @@ bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& schedulePath) {
 
 bool TBoardFileSetCompiler::CompileItem(int index, bool backgroundList) {
   const TScheduleItem& item = schedule_.Items[static_cast<size_t>(index)];
-  const TItemBoardFile file = ResolveItemBoardFile(item, BoardFileContextOf(settings_, names_.KindNames));
+  const TItemBoardFile file = ResolveItemBoardFile(item, BoardFileContextOf(sections_, names_.KindNames));
   if (file.unsafeName) {
     // A name with a folder part would put the compiled file outside the write folder.
     const QString text = UploadText(services_, "UploadItemNameRefused").arg(file.itemName);
@@ -159,17 +155,17 @@ bool TBoardFileSetCompiler::MovieFits(const QString& sourceName, const QByteArra
   // A converted movie is made for one board: a board of another size or depth would show it
   // garbled, so it is not sent.
   if (LowerExt(sourceName) != ".frm") return true;
-  const int w = settings_.ModuleWidth * render::ModulePixels, h = settings_.ModuleHeight * render::ModulePixels;
+  const int w = board_.ModuleWidth * render::ModulePixels, h = board_.ModuleHeight * render::ModulePixels;
   render::TBoardFileHeader header;
   const bool parsed = render::TBoardFileHeader::Parse(bytes, header) && header.HasMagic();
-  if (parsed && header.Width == w && header.Height == h && header.ColorDepth == settings_.ProgramType) return true;
+  if (parsed && header.Width == w && header.Height == h && header.ColorDepth == board_.ProgramType) return true;
   const QString made = parsed ? QStringLiteral("%1 x %2 pixels at depth %3").arg(header.Width).arg(header.Height).arg(header.ColorDepth)
                               : QStringLiteral("no movie header");
   services_.WriteLog("", QStringLiteral("%1 : %2, the board is %3 x %4 pixels at depth %5 [FAIL]")
                              .arg(sourceName, made)
                              .arg(w)
                              .arg(h)
-                             .arg(settings_.ProgramType),
+                             .arg(board_.ProgramType),
                      clRed);
   return false;
 }
@@ -188,7 +184,7 @@ bool TBoardFileSetCompiler::CopyChecked(const TItemBoardFile& file, const QStrin
   if (check == TCopyCheck::MovieFormat && !MovieFits(sourceName, bytes)) return false;
   if (check == TCopyCheck::Depth) {
     const int depth = bytes.size() > 8 ? static_cast<quint8>(bytes.at(8)) : -1;
-    if (depth < 0 || !ColourDepthFits(depth, settings_.ProgramType)) {
+    if (depth < 0 || !ColourDepthFits(depth, board_.ProgramType)) {
       DepthBox();
       return false;
     }
@@ -210,40 +206,41 @@ bool TBoardFileSetCompiler::ConvertPicture(int index, const TItemBoardFile& file
     NotFoundBox(sourceName);
     return false;
   }
-  const TPictureFit fit =
-      FitPictureToBoard(picture.width(), picture.height(), settings_.ModuleWidth, settings_.ModuleHeight, backgroundList);
-  render::TBoardBuffer buffer({settings_.ModuleWidth, settings_.ModuleHeight,
-                               static_cast<quint8>(settings_.FlagRedGrnReverse ? 1 : 0), settings_.ChangeColor, 1});
-  if (!buffer.StretchImageToBoardBuffer(picture, 0, 0, fit.stretch, settings_.ProgramType,
-                                        settings_.FlagRedGrnReverse ? 1 : 0, fit.height, fit.width)) {
+  const render::TBoardPictureFit fit = render::FitPictureToBoard(picture.width(), picture.height(), board_.ModuleWidth,
+                                                                 board_.ModuleHeight, backgroundList);
+  render::TBoardBuffer buffer({board_.ModuleWidth, board_.ModuleHeight,
+                               static_cast<quint8>(board_.FlagRedGrnReverse ? 1 : 0), board_.ChangeColor, 1});
+  if (!buffer.StretchImageToBoardBuffer(picture, 0, 0, fit.stretch, board_.ProgramType,
+                                        board_.FlagRedGrnReverse ? 1 : 0, fit.height, fit.width)) {
     NotFoundBox(sourceName);
     return false;
   }
   schedule_.Items[static_cast<size_t>(index)].SplitSize = fit.height;
-  return WriteOutput(target, BoardPictureFile(buffer.BoardBuffer(), fit.width, fit.height, settings_.ProgramType,
+  return WriteOutput(target, BoardPictureFile(buffer.BoardBuffer(), fit.width, fit.height, board_.ProgramType,
                                               kPictureFormatCode),
                      sourceName);
 }
 
 bool TBoardFileSetCompiler::WriteBlackFrame(const QString& target) {
-  const int w = settings_.ModuleWidth * render::ModulePixels, h = settings_.ModuleHeight * render::ModulePixels;
+  const int w = board_.ModuleWidth * render::ModulePixels, h = board_.ModuleHeight * render::ModulePixels;
   QImage black(w, h, QImage::Format_RGB32);
   black.fill(Qt::black);
-  const QByteArray frame = render::EncodeBoardFrame(black, 0, 0, w, h, settings_.ProgramType);
-  return WriteOutput(target, BoardPictureFile(frame, w, h, settings_.ProgramType, kBlackFrameFormatCode),
+  const QByteArray frame = render::EncodeBoardFrame(black, 0, 0, w, h, board_.ProgramType);
+  return WriteOutput(target, BoardPictureFile(frame, w, h, board_.ProgramType, kBlackFrameFormatCode),
                      platform::FileNamePart(target));
 }
 
 bool TBoardFileSetCompiler::WriteParamBlock() {
   const QString path = settings_.folders.write + "/" + kParamFileName;
   TBoardData& board = link_.board;
-  board.paramSettings.ModuleWidth = settings_.ModuleWidth;
-  board.paramSettings.ModuleHeight = settings_.ModuleHeight;
-  board.paramSettings.VerInfo1 = board.VerInfo1;
+  TBoardParamSettings& params = board.CurrentParamSettings();
+  params.ModuleWidth = board_.ModuleWidth;
+  params.ModuleHeight = board_.ModuleHeight;
+  params.VerInfo1 = board.VerInfo1;
   // The folder is new, so the block is always built from the settings, then stored over it.
-  if (!QFileInfo::exists(path) && !BoardParamFile(path, TParamFileMode::Build, board.BoardParams, board.paramSettings, services_))
+  if (!QFileInfo::exists(path) && !BoardParamFile(path, TParamFileMode::Build, board.BoardParams, params, services_))
     return false;
-  return BoardParamFile(path, TParamFileMode::Store, board.BoardParams, board.paramSettings, services_);
+  return BoardParamFile(path, TParamFileMode::Store, board.BoardParams, params, services_);
 }
 
 bool TBoardFileSetCompiler::WriteBoardSchedule(bool backgroundList) {
@@ -251,8 +248,8 @@ bool TBoardFileSetCompiler::WriteBoardSchedule(bool backgroundList) {
   const QString path = settings_.folders.write + "/" + name;
   std::vector<TScheduleItem> items(schedule_.Items.begin(),
                                    schedule_.Items.begin() + std::clamp(schedule_.ScheduleCount, 0, kMaxScheduleItems));
-  TBoardEntrySettings es{settings_.ProgramType, settings_.ModuleHeight, settings_.SvrMsgMaxCnt, settings_.FlagViewSchTime};
-  entries_ = BuildBoardEntries(items, BoardFileContextOf(settings_, names_.KindNames), es);
+  TBoardEntrySettings es{board_.ProgramType, board_.ModuleHeight, sections_.schedule.SvrMsgMaxCnt, settings_.FlagViewSchTime};
+  entries_ = BuildBoardEntries(items, BoardFileContextOf(sections_, names_.KindNames), es);
   const TMeasuredFiles files = MeasureItemFiles(items, entries_, settings_.folders.write,
                                                 settings_.PacketKind == 0 ? 512 : 1024);
   if (!files.missing.isEmpty()) {

@@ -20,16 +20,7 @@ inline constexpr char kParamFileName[] = "param000.set";
 inline constexpr char kBoardFontName[] = "nfont_00.fnt";
 
 // The file context of the settings and names (where item files are found).
-TBoardFileContext BoardFileContextOf(const TUploadSettings& settings, const QStringList& kindNames);
-
-// The size a picture of w x h pixels gets on a board of W x H modules: it keeps its size (in a
-// board-size frame) when it fits or when it goes into a background list; a larger one is scaled
-// to the board width with its proportions, at least one and at most three board heights.
-struct TPictureFit {
-  bool stretch = false;
-  int width = 0, height = 0;
-};
-TPictureFit FitPictureToBoard(int w, int h, int moduleWidth, int moduleHeight, bool backgroundList);
+TBoardFileContext BoardFileContextOf(const TUploadSections& sections, const QStringList& kindNames);
 
 // A board picture file (.img): the 16-byte header and the frame. formatCode 10 for a converted
 // picture, 11 for the black frame of a missing file.
@@ -42,7 +33,7 @@ bool ColourDepthFits(int fileDepth, int programType);
 class TBoardFileSetCompiler {
  public:
   TBoardFileSetCompiler(TAppServices& services, TBoardLink& link, TSchedule& schedule, const TScheduleNames& names,
-                        TUploadSettings& settings);
+                        TUploadSections sections);
 
   // Compiles the schedule file at path (its items are reloaded into the schedule first). False
   // after a failure the operator has been told about in a message box (a schedule file that
@@ -72,7 +63,9 @@ class TBoardFileSetCompiler {
   TBoardLink& link_;
   TSchedule& schedule_;
   const TScheduleNames& names_;
+  TUploadSections sections_;
   TUploadSettings& settings_;
+  const TBoardGeometry& board_;
   TBoardEntries entries_;
 };
 

@@ -5,6 +5,7 @@
 #include "link/Firmware.h"
 #include "link/BoardLink.h"
 #include "link/DeviceText.h"
+#include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
 #include "schedule/ScheduleCodes.h"
@@ -15,6 +16,18 @@ namespace {
 
 constexpr uint8_t kCmdTextRecord = 0x95;
 constexpr uint8_t kCmdInfoFormat = 0x96;
+
+// The device text of a file set record's name field (77 bytes, the name in code page 949 at byte
+// 7), as the board reads it: cut at the field's end and its first zero, trailing blanks dropped.
+TDeviceText RecordDeviceName(const QByteArray& record) {
+  QByteArray ansi = record.mid(7, 70);
+  const qsizetype zero = ansi.indexOf('\0');
+  if (zero >= 0) ansi.truncate(zero);
+  QString name = platform::AnsiToUnicode(ansi);
+  while (!name.isEmpty() && name.back().isSpace()) name.chop(1);
+  return ToDeviceText(name);
+}
+
 constexpr float kTransferFirmwareFallback = 6.6f;
 
 std::span<const uint8_t> Bytes(const QByteArray& b) {
@@ -36,26 +49,27 @@ quint8 Swap12(int v, bool swap) {
 
 }  // namespace
 
-QByteArray BuildInfoFormatBlock(const std::array<TInfoDisplaySet, 3>& sets, const QString& analogFileName,
-                                bool swapRedGreen) {
+QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGreen) {
   QByteArray b(kInfoFormatSize, '\0');
   for (int s = 0; s < 3; ++s) {
     for (int l = 0; l < 4; ++l) {
-      const TInfoDisplaySet::TLine& line = sets[static_cast<size_t>(s)].Lines[static_cast<size_t>(l)];
+      const TInfoLine& line = timeSet.InfoSets[static_cast<size_t>(s)].Lines[static_cast<size_t>(l)];
       const int at = s * 60 + l * 15;
-      b[at] = static_cast<char>(line.LineFont == 0 ? 0 : (line.LineFont + 1) & 0xFF);
-      b[at + 1] = static_cast<char>(line.LineX & 0xFF);
-      b[at + 2] = static_cast<char>(line.LineY & 0xFF);
+      b[at] = static_cast<char>(line.Font == 0 ? 0 : (line.Font + 1) & 0xFF);
+      b[at + 1] = static_cast<char>(line.XPos & 0xFF);
+      b[at + 2] = static_cast<char>(line.YPos & 0xFF);
       for (int k = 0; k < 6; ++k) {
-        b[at + 3 + 2 * k] = static_cast<char>(Swap12(line.SlotColor[static_cast<size_t>(k)], swapRedGreen));
-        b[at + 4 + 2 * k] = static_cast<char>(InfoFieldCode(static_cast<unsigned>(line.SlotCode[static_cast<size_t>(k)])) & 0xFF);
+        const TInfoField& field = line.Fields[static_cast<size_t>(k)];
+        b[at + 3 + 2 * k] = static_cast<char>(Swap12(field.Color, swapRedGreen));
+        b[at + 4 + 2 * k] = static_cast<char>(InfoFieldCode(static_cast<unsigned>(field.Code)) & 0xFF);
       }
     }
   }
-  b[180] = static_cast<char>(sets[0].AnalogOn & 0xFF);
-  b[181] = static_cast<char>(sets[0].AnalogX & 0xFF);
-  b[182] = static_cast<char>(sets[0].AnalogY & 0xFF);
-  const QString name = TrimRight(platform::FileNamePart(analogFileName));
+  const TInfoSet& first = timeSet.InfoSets[0];
+  b[180] = static_cast<char>(first.Analog & 0xFF);
+  b[181] = static_cast<char>(first.AnalogXPos & 0xFF);
+  b[182] = static_cast<char>(first.AnalogYPos & 0xFF);
+  const QString name = TrimRight(platform::FileNamePart(timeSet.AnalogFileName));
   if (!name.trimmed().isEmpty()) {
     const TDeviceText device = ToDeviceText(DeviceFileName(name));
     for (int k = 0; k < 70; ++k) b[183 + k] = static_cast<char>(device[static_cast<size_t>(k)]);
@@ -66,24 +80,40 @@ QByteArray BuildInfoFormatBlock(const std::array<TInfoDisplaySet, 3>& sets, cons
 bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& board, int page,
                   const TTextRecordSection& section, const TTextRecordOptions& options) {
   const QByteArray record = BuildTextRecord(section, options);
-  const bool ok = link.SendDataCommand(board.linkKind, board.address, false, kCmdTextRecord, 0, 0, Bytes(record));
+  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.address, false, kCmdTextRecord, 0, 0, Bytes(record));
+  const bool ok = sent.good;
   services.WriteLog(board.logPrefix, services.UiText("LogMessage55") + " " + services.UiText("LogMessage45") +
-                                         (ok ? "OK]" : "FAIL]") + link.PacketText(),
+                                         (ok ? "OK]" : "FAIL]") + sent.packetText,
                     ok ? clBlack : clRed);
   return ok;
 }
 
+TBoardListCommands CommandsOfList(TBoardList list) {
+  switch (list) {
+    case TBoardList::Background: return {0x99, 0x9A, 0x9B};
+    case TBoardList::Reserve: return {0xA1, 0xA2, 0xA3};
+    default: return {0x91, 0x92, 0x93};
+  }
+}
+
 TBoardFileSetUpload::TBoardFileSetUpload(TAppServices& services, TBoardLink& link, TSchedule& schedule,
                                          const TScheduleState& state, const TScheduleNames& names,
-                                         TUploadSettings& settings, TNormalSectionSource sections)
-    : services_(services), link_(link), schedule_(schedule), state_(state), names_(names), settings_(settings),
+                                         TUploadSections settingsSections, TNormalSectionSource sections)
+    : services_(services),
+      link_(link),
+      schedule_(schedule),
+      state_(state),
+      names_(names),
+      settingsSections_(settingsSections),
+      settings_(settingsSections.settings),
+      board_(settingsSections.board),
       sections_(std::move(sections)) {}
 
 TTextRecordOptions TBoardFileSetUpload::TextOptions(int page) const {
   TTextRecordOptions o;
   o.page = page;
-  o.messageDirection = settings_.MessageDirection;
-  o.swapRedGreen = settings_.FlagRedGrnReverse;
+  o.messageDirection = board_.MessageDirection;
+  o.swapRedGreen = board_.FlagRedGrnReverse;
   o.effectNames = names_.EffectNames;
   o.directionNames = names_.DirectionNames;
   o.fastestText = services_.UiText("Message76");
@@ -100,49 +130,67 @@ void TBoardFileSetUpload::NotFoundBox(const QString& name) {
 }
 
 bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArray& image, int unit,
-                                       bool backgroundList, TScheduleSend variant) {
-  const uint8_t command = backgroundList ? 0x99 : 0x91;
+                                       const TFileSetSendOptions& options, TScheduleSend variant) {
+  const bool listOfBlocks = options.list != TBoardList::Schedule;
+  const uint8_t command = CommandsOfList(options.list).schedule;
   const int blocks = std::max(1, static_cast<int>((image.size() + unit - 1) / unit));
-  const QString label = services_.UiText(backgroundList ? "LogMessage65" : "Message43") + " (" +
-                        platform::FileNamePart(backgroundList ? state_.BackgroundListPath : state_.ScheduleFilePath) + ")";
+  QString listPath = options.listPath;
+  if (listPath.isEmpty())
+    listPath = listOfBlocks ? settingsSections_.schedule.BackgroundListPath : settingsSections_.schedule.ScheduleFilePath;
+  const QString label = services_.UiText(listOfBlocks ? "LogMessage65" : "Message43") + " (" +
+                        platform::FileNamePart(listPath) + ")";
   // Sent last (SD-memory boards), a block that is not answered goes again, as the file blocks do.
-  const int tries = variant == TScheduleSend::Last ? std::max(1, settings_.SvrCommRepeat) : 1;
+  const int tries = variant == TScheduleSend::First ? 1 : std::max(1, settings_.SvrCommRepeat);
   int retries = 0;
   for (int i = 0; i < blocks;) {
     if (link_.CancelRequested()) return false;
     const QByteArray block = image.mid(static_cast<qsizetype>(i) * unit, unit);
-    if (link_.SendScheduleBlock(board.linkKind, board.address, i, blocks, Bytes(block), command)) {
-      services_.WriteLog(board.logPrefix, label + " [OK]" + link_.PacketText(), clBlack);
+    const TExchangeResult sent = link_.SendScheduleBlock(board.linkKind, board.address, i, blocks, Bytes(block), command);
+    if (sent) {
+      services_.WriteLog(board.logPrefix, label + " [OK]" + sent.packetText, clBlack);
       progress_.SetFilePercent((i + 1) * 100.0 / blocks);
-      retries = 0;
+      if (variant != TScheduleSend::SharedRetries) retries = 0;
       ++i;
       continue;
     }
-    const bool noReply = !link_.ReplyReceived() && !link_.CancelRequested();
-    if (noReply && retries < tries - 1) {
+    // The list window's schedule data tries again whatever spoiled the block, within one budget.
+    const bool again = variant == TScheduleSend::SharedRetries
+                           ? !sent.cancelled && retries < settings_.SvrCommRepeat
+                           : !sent.answered && !sent.cancelled && retries < tries - 1;
+    if (again) {
       ++retries;
       link_.flags.replyReceived = false;
       link_.WaitForReply(retries * 100);
       continue;
     }
-    services_.WriteLog(board.logPrefix, label + " [FAIL]" + link_.PacketText(), clRed);
+    services_.WriteLog(board.logPrefix, label + " [FAIL]" + sent.packetText, clRed);
     if (!link_.CancelRequested() && link_.settings.MultiComm != 1 && !link_.settings.ReceiveAuto)
-      ShowTransferFailureBox(services_, backgroundList);
+      ShowTransferFailureBox(services_, listOfBlocks);
     return false;
   }
   return true;
 }
 
 void TBoardFileSetUpload::SendInfoFormat(const TUploadBoard& board) {
-  const QByteArray block = BuildInfoFormatBlock(settings_.InfoSets, settings_.AnalogFileName, settings_.FlagRedGrnReverse);
-  const bool ok = link_.SendDataCommand(board.linkKind, board.address, true, kCmdInfoFormat, 0, 0, Bytes(block));
+  const QByteArray block = BuildInfoFormatBlock(settingsSections_.timeSet, board_.FlagRedGrnReverse);
+  const TExchangeResult sent = link_.SendDataCommand(board.linkKind, board.address, true, kCmdInfoFormat, 0, 0, Bytes(block));
+  const bool ok = sent.good;
   services_.WriteLog(board.logPrefix, services_.UiText("LogMessage36") + " " + services_.UiText("LogMessage45") +
-                                          (ok ? "OK]" : "FAIL]") + link_.PacketText(),
+                                          (ok ? "OK]" : "FAIL]") + sent.packetText,
                      ok ? clBlack : clRed);
 }
 
 bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool backgroundList, bool showProgress,
                                              QWidget* progressParent) {
+  TFileSetSendOptions options;
+  options.list = backgroundList ? TBoardList::Background : TBoardList::Schedule;
+  return UploadBoardFileSet(board, options, showProgress, progressParent);
+}
+
+bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TFileSetSendOptions& options,
+                                             bool showProgress, QWidget* progressParent) {
+  const bool backgroundList = options.list != TBoardList::Schedule;
+  const TBoardListCommands commands = CommandsOfList(options.list);
   TBoardData& data = link_.board;
   data.CurrentItemIndex = 0;
   link_.FileBlockMode = 0;
@@ -153,8 +201,8 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
   // links, long names on SD-memory boards, windows on newer firmware.
   const float firmware = FirmwareVersionFromText(data.VerInfo2, kTransferFirmwareFallback);
   data.FirmwareVersion_ = firmware;
-  if (settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) && data.BoardReportedDepth != 2 &&
-      board.linkKind != 0)
+  if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) &&
+      data.BoardReportedDepth != 2 && board.linkKind != 0)
     link_.FileBlockMode = settings_.FlagSendFileSize;
   const int unit = settings_.PacketKind == 0 ? 512 : 1024;
   if (data.VerInfo2.contains("SD") || data.VerInfo2.contains("USB")) settings_.UseSD = true;
@@ -162,21 +210,20 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
 
   const int count = std::clamp(schedule_.ScheduleCount, 0, kMaxScheduleItems);
   std::vector<TScheduleItem> items(schedule_.Items.begin(), schedule_.Items.begin() + count);
-  const TBoardFileContext context = BoardFileContextOf(settings_, names_.KindNames);
+  const TBoardFileContext context = BoardFileContextOf(settingsSections_, names_.KindNames);
   TBoardEntries entries = BuildBoardEntries(
-      items, context, {settings_.ProgramType, settings_.ModuleHeight, settings_.SvrMsgMaxCnt, settings_.FlagViewSchTime});
+      items, context, {board_.ProgramType, board_.ModuleHeight, settingsSections_.schedule.SvrMsgMaxCnt, settings_.FlagViewSchTime});
   const TMeasuredFiles files = MeasureItemFiles(items, entries, settings_.folders.write, unit);
   if (!files.missing.isEmpty()) {
     NotFoundBox(files.missing);
     return false;
   }
-  // The frame writers name each file by its item's place in the schedule.
-  link_.TextItemRecords.assign(static_cast<size_t>(count), TTextItemRecord{});
+  // Each file is named in its first block as its item's record names it.
+  std::vector<TDeviceText> deviceNames(static_cast<size_t>(count), TDeviceText{});
   std::vector<const TItemBoardFile*> fileOf(static_cast<size_t>(count), nullptr);
   for (size_t n = 0; n < entries.entries.size(); ++n) {
     const size_t item = static_cast<size_t>(entries.itemIndex[n]);
-    const QByteArray record = files.records[n].Serialize();
-    std::copy(record.begin(), record.end(), link_.TextItemRecords[item].bytes.begin());
+    deviceNames[item] = RecordDeviceName(files.records[n].Serialize());
     fileOf[item] = &entries.files[n];
   }
   int movies = 0, messages = 0;
@@ -196,13 +243,12 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
 
   auto finish = [&](bool ok) {
     link_.WindowedTransfer = false;
-    link_.TextItemRecords.clear();
     data.CurrentItemIndex = 0;
     return ok;
   };
 
-  // General messages go as the console's normal pages 0, 1, ...
-  for (int page = 0; page < messages; ++page) {
+  // General messages go as the console's normal pages 0, 1, ... (the list window sends the list alone).
+  for (int page = 0; page < (options.listWindow ? 0 : messages); ++page) {
     const std::optional<TTextRecordSection> section = sections_ ? sections_(page) : std::nullopt;
     if (!section) continue;
     if (SendTextItem(services_, link_, board, page, *section, TextOptions(page))) link_.Delay(50);
@@ -212,11 +258,14 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
   int position = 1;
   if (scheduleFirst) {
     progress_.StartItem(position, total, "ScheduleFile Data");
-    if (!SendSchedule(board, image, unit, backgroundList, TScheduleSend::First)) return finish(false);
+    if (!SendSchedule(board, image, unit, options,
+                      options.listWindow ? TScheduleSend::SharedRetries : TScheduleSend::First))
+      return finish(false);
     ++position;
   }
 
-  TBlockTransfer transfer(services_, link_, {settings_.SvrCommRepeat, settings_.LanDelayTime, settings_.PacketKind},
+  TBlockTransfer transfer(services_, link_,
+                          {settings_.SvrCommRepeat, settings_.LanDelayTime, settings_.PacketKind, options.listWindow},
                           &progress_);
   uint32_t movieBase = 0;
   bool lastMovieAcked = true;
@@ -233,7 +282,8 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
       return finish(false);
     }
     job.fileIndex = i;
-    job.command = backgroundList ? 0x9B : 0x93;
+    job.deviceName = deviceNames[static_cast<size_t>(i)];
+    job.command = commands.movie;
     job.blockSize = link_.FileBlockMode == 1 ? 2048 : link_.FileBlockMode == 2 ? 4096 : unit;
     job.linkKind = board.linkKind;
     job.address = board.address;
@@ -261,8 +311,9 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
     }
     job.instance = TFileInstance::ItemFile;
     job.fileIndex = i;
-    job.command = backgroundList ? 0x9A : 0x92;
-    job.blockSize = 1024;
+    job.deviceName = deviceNames[static_cast<size_t>(i)];
+    job.command = commands.itemFile;
+    job.blockSize = options.listWindow ? unit : 1024;
     job.linkKind = board.linkKind;
     job.address = board.address;
     job.backgroundList = backgroundList;
@@ -275,11 +326,11 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool bac
 
   if (!scheduleFirst) {
     progress_.StartItem(total, total, "ScheduleFile Data");
-    if (!SendSchedule(board, image, unit, backgroundList, TScheduleSend::Last)) return finish(false);
+    if (!SendSchedule(board, image, unit, options, TScheduleSend::Last)) return finish(false);
   }
   progress_.SetTotalPercent(100);
   progress_.SetFilePercent(100);
   finish(true);
-  if (information) SendInfoFormat(board);
+  if (information && !options.listWindow) SendInfoFormat(board);
   return true;
 }

@@ -20,9 +20,27 @@ class QWidget;
 
 inline constexpr int kInfoFormatSize = 253;
 
-// The information display format (data of command 0x96) of the three display sets.
-QByteArray BuildInfoFormatBlock(const std::array<TInfoDisplaySet, 3>& sets, const QString& analogFileName,
-                                bool swapRedGreen);
+// The information display format (data of command 0x96) of the three display sets and the clock
+// picture of the display settings.
+QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGreen);
+
+// The lists a board keeps, each with its commands for the board schedule, the picture and text
+// files and the movie files.
+enum class TBoardList { Schedule, Background, Reserve };
+struct TBoardListCommands {
+  uint8_t schedule = 0x91, itemFile = 0x92, movie = 0x93;
+};
+TBoardListCommands CommandsOfList(TBoardList list);
+
+// How a file set goes to a board. The defaults are the upload's; the background list window
+// sends the list alone: no message pages, no information format, every block of the block size
+// (movies too), one retry budget for the schedule data, and a block the board refused is sent
+// again within its tries.
+struct TFileSetSendOptions {
+  TBoardList list = TBoardList::Schedule;
+  bool listWindow = false;
+  QString listPath;  // named in the schedule data's log lines ("": the state's list)
+};
 
 // One board as the upload addresses it.
 struct TUploadBoard {
@@ -42,18 +60,22 @@ bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& 
 class TBoardFileSetUpload {
  public:
   TBoardFileSetUpload(TAppServices& services, TBoardLink& link, TSchedule& schedule, const TScheduleState& state,
-                      const TScheduleNames& names, TUploadSettings& settings, TNormalSectionSource sections);
+                      const TScheduleNames& names, TUploadSections settingsSections, TNormalSectionSource sections);
 
   // The progress window is shown when showProgress; it stays open after the call (Progress()).
   bool UploadBoardFileSet(const TUploadBoard& board, bool backgroundList, bool showProgress,
+                          QWidget* progressParent = nullptr);
+  bool UploadBoardFileSet(const TUploadBoard& board, const TFileSetSendOptions& options, bool showProgress,
                           QWidget* progressParent = nullptr);
   TUploadProgress& Progress() { return progress_; }
   // Options of the text records the upload sends (names and texts of the tables).
   TTextRecordOptions TextOptions(int page) const;
 
  private:
-  enum class TScheduleSend { First, Last };
-  bool SendSchedule(const TUploadBoard& board, const QByteArray& image, int unit, bool backgroundList,
+  // Sent first: one try a block; last (SD-memory boards): the tries of a block; the list window's:
+  // one budget of retries for all its blocks.
+  enum class TScheduleSend { First, Last, SharedRetries };
+  bool SendSchedule(const TUploadBoard& board, const QByteArray& image, int unit, const TFileSetSendOptions& options,
                     TScheduleSend variant);
   void SendInfoFormat(const TUploadBoard& board);
   void NotFoundBox(const QString& name);
@@ -63,7 +85,9 @@ class TBoardFileSetUpload {
   TSchedule& schedule_;
   const TScheduleState& state_;
   const TScheduleNames& names_;
+  TUploadSections settingsSections_;
   TUploadSettings& settings_;
+  const TBoardGeometry& board_;
   TNormalSectionSource sections_;
   TUploadProgress progress_;
 };

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "appcore/BoardGeometry.h"
 #include "appcore/ui/FormMessage.h"
 #include "link/BoardLink.h"
 #include "platform/EventWait.h"
@@ -41,13 +42,14 @@ bool IsBoardSetExtension(const QString& lowerExt) { return kBoardSetExtensions.c
 
 // ---------------------------------------------------------------- progress
 
-void TDriveCopyProgress::Open(TAppServices& services, QWidget* parent, const QString& messageKey, int total) {
+void TDriveCopyProgress::Open(TAppServices& services, QWidget* parent, const QString& messageKey, int total,
+                              const QString& name) {
   form_ = std::make_unique<TFormTransfer>(services, [] {}, parent);
   form_->LabelSign->hide();
   form_->LabelTotalPacket->hide();
   form_->Label1->hide();
   form_->ProgressBar1->hide();
-  form_->Begin(QString(), false, 0, total, "SD Memory Data");
+  form_->Begin(QString(), false, 0, total, name);
   note_ = std::make_unique<TFormMessage>(parent);
   TMessageBoxArgs args;
   args.message = "\r\n" + services.UiText(messageKey) + "\r\n\r\n" + services.UiText("Message83") + "\r\n";
@@ -83,7 +85,7 @@ TRemovableDriveExport::TRemovableDriveExport(TUploadContext context, TDriveListe
     : c_(context), lister_(std::move(lister)) {}
 
 bool TRemovableDriveExport::FileUsedBySchedule(const QString& name, const std::vector<TScheduleItem>& items) const {
-  const TBoardFileContext context = BoardFileContextOf(c_.settings, c_.workspace.Names.KindNames);
+  const TBoardFileContext context = BoardFileContextOf(c_.Sections(), c_.workspace.Names.KindNames);
   for (const TScheduleItem& item : items) {
     if (item.Kind == kindEmpty) continue;
     // The same names the compile gave the item's files.
@@ -114,11 +116,8 @@ int TRemovableDriveExport::CopyFileSetToDrive(const QString& root, const std::ve
 
 bool TRemovableDriveExport::Run() {
   TScheduleState& state = c_.workspace.State;
-  TBoardData& board = c_.link.board;
   state.SaveRequest = 2;
-  board.paramSettings.SaveMode = 2;  // the parameter block is built for a drive
   c_.workspace.FileCommands.BSaveClick();
-  board.paramSettings.SaveMode = 0;
   if (state.SaveRequest != 1) return false;
   const QString root = ChooseDrive(c_.services, c_.host, lister_, false);
   if (root.isEmpty()) return false;
@@ -131,7 +130,7 @@ bool TRemovableDriveExport::Run() {
   std::vector<TScheduleItem> background, main;
   int n = 0;
   if (backgroundOpen) {
-    background = ReadItems(state.BackgroundListPath, &ok);
+    background = ReadItems(c_.workspace.Settings.BackgroundListPath, &ok);
     if (ok) n += CopyFileSetToDrive(root, background, false);
   } else if (!QFileInfo::exists(root + "/book_000.bgp")) {
     // A board wants a background list beside its schedule: an empty one.
@@ -139,7 +138,7 @@ bool TRemovableDriveExport::Run() {
     ++n;
   }
   bool mainRead = false;
-  main = ReadItems(state.ScheduleFilePath, &mainRead);
+  main = ReadItems(c_.workspace.Settings.ScheduleFilePath, &mainRead);
   if (mainRead) n += CopyFileSetToDrive(root, main, false);
 
   total_ = n;
@@ -165,7 +164,7 @@ bool BoardSizeOfParams(const QByteArray& params, int* width, int* height) {
   if (params.size() < 3) return false;
   *width = static_cast<quint8>(params.at(1));
   *height = static_cast<quint8>(params.at(2));
-  return *width >= 1 && *width <= 240 && *height >= 1 && *height <= 32;
+  return IsBoardSize(*width, *height);
 }
 
 TBoardParamSettings ParamSettingsOf(const QByteArray& params, TBoardParamSettings s) {
@@ -254,8 +253,8 @@ void TRemovableDriveRead::TakeParameterBlock() {
   BoardParamFile(c_.settings.folders.write + "/param000.set", TParamFileMode::Store, board.BoardParams,
                  board.paramSettings, c_.services);
   board.paramSettings = ParamSettingsOf(params, board.paramSettings);
-  c_.settings.ModuleWidth = width;
-  c_.settings.ModuleHeight = height;
+  c_.board.ModuleWidth = width;
+  c_.board.ModuleHeight = height;
   c_.host.TakeBoardParamSettings(board.paramSettings);
 }
 
@@ -276,21 +275,28 @@ void TRemovableDriveRead::TakeBoardSchedules() {
       !WriteScheduleRecords(playlist + "/ResBackupSchdule.bgp", items))
     c_.services.WriteLog("", "ResBackupSchdule.bgp : write [FAIL]", clRed);
   if (!readBoardSchedule("main_000.pla", &items)) return;
-  const QString path = playlist + "/ReadSch.pla";
+  OpenReadSchedule(c_, items, false);
+}
+
+bool OpenReadSchedule(TUploadContext& c, const std::vector<TScheduleItem>& items, bool markSaved) {
+  const QString path = c.settings.folders.playlist + "/" + kReadScheduleName;
+  QDir().mkpath(c.settings.folders.playlist);
   QFile::remove(path);
   if (!WriteScheduleRecords(path, items)) {
-    c_.services.WriteLog("", "ReadSch.pla : write [FAIL]", clRed);
-    return;
+    c.services.WriteLog("", QString(kReadScheduleName) + " : write [FAIL]", clRed);
+    return false;
   }
-  TScheduleState& state = c_.workspace.State;
+  TScheduleState& state = c.workspace.State;
   state.SkipSaveQuestion = true;
-  c_.workspace.Grid.BNewClick();
+  c.workspace.Grid.BNewClick();
   state.OpenListPath = state.ListFilePath = path;
-  if (c_.workspace.Grid.OpenScheduleFile(path)) {
-    state.ScheduleFilePath = path;
-    c_.host.SetScheduleCaption(c_.services.UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");
+  const bool opened = c.workspace.Grid.OpenScheduleFile(path);
+  if (opened) {
+    c.workspace.Settings.ScheduleFilePath = path;
+    c.host.SetScheduleCaption(c.services.UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");
   }
-  state.ScheduleSaved = false;
+  state.ScheduleSaved = markSaved;
+  return opened;
 }
 
 bool TRemovableDriveRead::Run() {

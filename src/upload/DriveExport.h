@@ -21,7 +21,8 @@ bool IsBoardSetExtension(const QString& lowerExt);
 // The transfer window and the "please wait" note of a drive copy.
 class TDriveCopyProgress {
  public:
-  void Open(TAppServices& services, QWidget* parent, const QString& messageKey, int total);
+  void Open(TAppServices& services, QWidget* parent, const QString& messageKey, int total,
+            const QString& name = QStringLiteral("SD Memory Data"));
   void Step(const QString& name, int copied, int total);
   void Finish(int total);
   void Close();
@@ -72,6 +73,12 @@ class TRemovableDriveRead {
   TDriveCopyProgress progress_;
   int copied_ = 0, total_ = 0;
 };
+
+// A board schedule read back (from a drive, or fetched from a board) becomes the open list: it is
+// written as ReadSch.pla in the playlist folder and opened in place of the open schedule, which
+// the caller has let go. False when it could not be written or opened (logged).
+inline constexpr char kReadScheduleName[] = "ReadSch.pla";
+bool OpenReadSchedule(TUploadContext& context, const std::vector<TScheduleItem>& items, bool markSaved);
 
 // Bytes 1, 2 of a parameter block as a board size; false when no board has that size.
 bool BoardSizeOfParams(const QByteArray& params, int* width, int* height);

@@ -15,6 +15,7 @@ class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class TAppServices;
+class TUploadHost;
 
 class TFormTransferOption : public QDialog {
   Q_OBJECT
@@ -62,3 +63,8 @@ class TFormTransferOption : public QDialog {
 
 // True when some of the first count items is a movie: the dialog is shown before the transfer.
 bool ScheduleHasMovie(const TScheduleItem* items, int count);
+
+// The choice before a transfer: when some of the first count items is a movie, the dialog is run
+// (through the host) for the list named listName. False when the operator cancelled it.
+bool ChooseMoviesToSend(TAppServices& services, TUploadHost& host, TScheduleItem* items, int count,
+                        const QString& listName);

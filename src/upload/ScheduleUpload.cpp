@@ -48,12 +48,12 @@ TScheduleUpload::TScheduleUpload(TUploadContext context, TBoardFileSetCompiler& 
     : c_(context),
       compiler_(compiler),
       upload_(context.services, context.link, context.workspace.Schedule, context.workspace.State,
-              context.workspace.Names, context.settings, std::move(sections)),
+              context.workspace.Names, context.Sections(), std::move(sections)),
       driveExport_(std::move(driveExport)) {}
 
 bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
   TScheduleState& state = c_.workspace.State;
-  const QString savedPath = backgroundList ? state.BackgroundListPath : state.ScheduleFilePath;
+  const QString savedPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
   if (state.ScheduleSaved) {
     *listPath = savedPath;
     return true;
@@ -70,12 +70,12 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
   if (answer == mrYes) {
     state.SaveRequest = 0;
     c_.workspace.FileCommands.BSaveClick();
-    *listPath = backgroundList ? state.BackgroundListPath : state.ScheduleFilePath;
+    *listPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
     return state.SaveRequest != 0;
   }
   if (answer == mrNo) {
     *listPath = c_.settings.folders.playlist + "/" +
-                (backgroundList ? QString("Delfault.bgp") : c_.settings.DefaultScheduleName);
+                (backgroundList ? QString("Delfault.bgp") : c_.workspace.Settings.DefaultScheduleName);
     if (!c_.workspace.Writer.SaveScheduleFile(*listPath)) return false;
     state.ScheduleSaved = true;
     return true;
@@ -86,10 +86,8 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
 bool TScheduleUpload::ChooseMovies() {
   TSchedule& schedule = c_.workspace.Schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
-  if (!ScheduleHasMovie(schedule.Items.data(), count)) return true;
-  TFormTransferOption dialog(c_.services, platform::FileNamePart(c_.workspace.State.OpenListPath), c_.host.DialogParent());
-  dialog.SetScheduleItems(schedule.Items.data(), count);
-  return c_.host.RunDialog(dialog) != 2;
+  return ChooseMoviesToSend(c_.services, c_.host, schedule.Items.data(), count,
+                            platform::FileNamePart(c_.workspace.State.OpenListPath));
 }
 
 void TScheduleUpload::Unlock(bool imageComp) {
@@ -118,7 +116,7 @@ TUploadOutcome TScheduleUpload::Run() {
   c_.host.LeaveBoardView();
   c_.host.SetWatchTimerEnabled(false);
   c_.link.SetCancelRequested(false);
-  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.settings.ProgramType, c_.settings.ProgramVersionParts);
+  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.board.ProgramType, c_.versionParts);
 
   if (!compiler_.BuildBoardFileSet(listPath) || !ChooseMovies()) {
     Unlock(imageComp);
@@ -148,48 +146,61 @@ TUploadOutcome TScheduleUpload::Run() {
   outcome.stopped = outcome.stopped || walk.stopped;
   // A version box ends the upload before the sign list is written; every other end writes it.
   if (signListMode && !versionRefused)
-    c_.host.SaveSignFile(c_.settings.folders.sys + "/" + platform::FileNamePart(c_.settings.SignFilePath));
+    c_.host.SaveSignFile(c_.settings.folders.sys + "/" + platform::FileNamePart(c_.signList.SignFilePath));
   Unlock(imageComp);
   return outcome;
 }
 
-bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
-  const TBoardData& board = c_.link.board;
-  const float firmware = board.FirmwareVersion_;
-  const QString comparison = VersionComparisonText(board.VerInfo1, firmware, board.BoardReportedDepth,
-                                                   c_.settings.ProgramVersionParts, c_.settings.ProgramType);
-  if (!BoardDepthMatches(c_.settings.ProgramType, board.BoardReportedDepth)) {
-    const QString first = c_.services.UiText("Message87");
-    TMessageBoxArgs box;
-    box.message = "\r\n" + first + "\r\n\r\n" + c_.services.UiText("Message102") + "\r\n\r\n" + comparison + "\r\n";
-    box.firstCaption = c_.services.UiText("MessageButton04");
-    box.colour = clRed;
+TVersionVerdict JudgeBoardVersion(const TBoardData& board, int programType) {
+  if (!BoardDepthMatches(programType, board.BoardReportedDepth)) return TVersionVerdict::DepthDiffers;
+  if (FirmwareBelow(board.FirmwareVersion_, 5.0)) return TVersionVerdict::FirmwareTooOld;
+  return TVersionVerdict::Fits;
+}
+
+void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const TBoardData& board,
+                        const QStringList& programVersion, int programType, const QString& prefix, bool log,
+                        const QString& firmwareLead) {
+  if (verdict == TVersionVerdict::Fits) return;
+  QString comparison = VersionComparisonText(board.VerInfo1, board.FirmwareVersion_, board.BoardReportedDepth,
+                                             programVersion, programType);
+  if (!firmwareLead.isEmpty()) comparison.insert(comparison.indexOf(" V") + 2, firmwareLead);
+  TMessageBoxArgs box;
+  box.firstCaption = services.UiText("MessageButton04");
+  box.colour = clRed;
+  QString reason;
+  if (verdict == TVersionVerdict::DepthDiffers) {
+    reason = services.UiText("Message87");
+    box.message = "\r\n" + reason + "\r\n\r\n" + services.UiText("Message102") + "\r\n\r\n" + comparison + "\r\n";
     box.extraLines = 8;
-    box.widthChars = static_cast<int>(first.size()) - 2;
-    c_.services.WriteLog(prefix, first, clRed);
-    c_.services.ShowMessageBox(box);
-    return false;
-  }
-  if (FirmwareBelow(firmware, 5.0)) {
-    TMessageBoxArgs box;
-    box.message = "\r\n" + c_.services.UiText("Message101") + "\r\n\r\n" + comparison + "\r\n";
-    box.firstCaption = c_.services.UiText("MessageButton04");
-    box.colour = clRed;
+    box.widthChars = static_cast<int>(reason.size()) - 2;
+  } else {
+    reason = services.UiText("Message101");
+    box.message = "\r\n" + reason + "\r\n\r\n" + comparison + "\r\n";
     box.extraLines = 6;
     box.widthChars = static_cast<int>(comparison.size()) - 2;
-    c_.services.WriteLog(prefix, c_.services.UiText("Message101"), clRed);
-    c_.services.ShowMessageBox(box);
+  }
+  if (log) services.WriteLog(prefix, reason, clRed);
+  services.ShowMessageBox(box);
+}
+
+bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
+  const TBoardData& board = c_.link.board;
+  const TVersionVerdict verdict = JudgeBoardVersion(board, c_.board.ProgramType);
+  if (verdict != TVersionVerdict::Fits) {
+    ShowVersionRefusal(c_.services, verdict, board, c_.versionParts, c_.board.ProgramType, prefix, true);
     return false;
   }
+  const float firmware = board.FirmwareVersion_;
   // Old firmware cannot unpack compressed blocks: off for this and every later board.
   if (groupRoad ? FirmwareBelow(firmware, 5.5) : FirmwareAtMost(firmware, 6.24)) c_.link.settings.ImageComp = false;
   return true;
 }
 
 bool TScheduleUpload::ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey) {
-  const bool ok = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+  const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+  const bool ok = sent.good;
   c_.services.WriteLog(board.logPrefix, c_.services.UiText(labelKey) + " " + c_.services.UiText("LogMessage45") +
-                                            (ok ? "OK]" : "FAIL]") + c_.link.PacketText(),
+                                            (ok ? "OK]" : "FAIL]") + sent.packetText,
                        ok ? clBlack : clRed);
   if (ok && board.singleBoard()) c_.link.WaitForReply(30);
   return ok;
@@ -199,9 +210,10 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
                                            bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome) {
   TBoardLink& link = c_.link;
   const QString prefix = groupRoad ? board.logPrefix : QString();
-  const bool specOk = link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0, 0,
-                                           Bytes(query.Bytes()));
-  c_.services.WriteLog(prefix, c_.services.UiText("Message60") + (specOk ? " OK]" : " FAIL]") + link.PacketText(),
+  const TExchangeResult spec = link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0, 0,
+                                                    Bytes(query.Bytes()));
+  const bool specOk = spec.good;
+  c_.services.WriteLog(prefix, c_.services.UiText("Message60") + (specOk ? " OK]" : " FAIL]") + spec.packetText,
                        specOk ? clBlack : clRed);
   if (!specOk) {
     ++outcome.boardsFailed;
@@ -209,7 +221,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
     outcome.stopped = true;
     return TStepResult::StopWalk;
   }
-  if (!c_.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad)) return TStepResult::StopWalk;
+  if (!c_.link.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad)) return TStepResult::StopWalk;
 
   TBoardContext logged = board;
   logged.logPrefix = prefix;

@@ -10,6 +10,7 @@
 
 #include "appcore/AppServices.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/SignListSettings.h"
 #include "registry/SignRecord.h"
 #include "schedule/ScheduleWorkspace.h"
 #include "upload/BoardFileSet.h"
@@ -18,8 +19,12 @@
 #include "upload/UploadSettings.h"
 
 class TBoardLink;
+class TBoardData;
 
-// Everything the upload commands work with, as TFormMain holds it.
+// Everything the upload commands work with, by reference, as the workbench holds it: the link (and
+// its section), the signs, the schedule (and its section), the upload's own section, the board's
+// (which a drive's parameter block may change), the sign list's (its file), the display settings'
+// information sets and the program's version for the version boxes.
 struct TUploadContext {
   TAppServices& services;
   TBoardLink& link;
@@ -27,12 +32,29 @@ struct TUploadContext {
   TScheduleWorkspace& workspace;
   TUploadSettings& settings;
   TUploadHost& host;
+  TBoardGeometry& board;
+  const TSignListSettings& signList;
+  const TTimeSetSettings& timeSet;
+  const QStringList& versionParts;
+
+  TUploadSections Sections() const { return {settings, board, workspace.Settings, timeSet}; }
 };
 
 // The comparison text of the version boxes: the board's model, firmware and depth against the
 // program's version and depth ("[KELM-H] V06.52 BPP:08Bit" CR LF "[Vantoric] V03.15 BPP:24Bit").
 QString VersionComparisonText(const QString& verInfo1, float firmware, int boardDepth,
                               const QStringList& programVersion, int programType);
+
+// How a board's spec reply fits the program: its colour depth first, then its firmware (below
+// 5.0 is too old for any transfer).
+enum class TVersionVerdict { Fits, DepthDiffers, FirmwareTooOld };
+TVersionVerdict JudgeBoardVersion(const TBoardData& board, int programType);
+// The red box of a refusal, with the comparison text; the reason is logged on prefix when log.
+// firmwareLead goes between the comparison's " V" and the board's version (the font window shows
+// the first characters of the version text there).
+void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const TBoardData& board,
+                        const QStringList& programVersion, int programType, const QString& prefix, bool log,
+                        const QString& firmwareLead = QString());
 
 // The list name as a sign record keeps it: the file name, cut to 70 bytes.
 void RecordSentList(TSignRecord& record, const QString& listPath, bool group);

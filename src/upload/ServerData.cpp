@@ -113,19 +113,20 @@ TServerMessage ParseServerText(const QString& source, int n) {
 }
 
 TServerDataLoader::TServerDataLoader(TAppServices& services, TBoardLink& link, const TSchedule& schedule,
-                                     const std::vector<TSignRecord>& signs, const TUploadSettings& settings)
-    : services_(services), link_(link), schedule_(schedule), signs_(signs), settings_(settings) {}
+                                     const std::vector<TSignRecord>& signs, const TUploadSettings& settings,
+                                     const TBoardGeometry& board)
+    : services_(services), link_(link), schedule_(schedule), signs_(signs), settings_(settings), board_(board) {}
 
 int TServerDataLoader::Capacity(int boardPosition) const {
   if (link_.settings.MultiComm == 1 && boardPosition >= 0 && boardPosition < static_cast<int>(signs_.size())) {
     const TBoardModules m = SignBoardModules(signs_[static_cast<size_t>(boardPosition)]);
     return m.height * m.width * 2;
   }
-  return settings_.ModuleWidth * settings_.ModuleHeight * 2;
+  return board_.ModuleWidth * board_.ModuleHeight * 2;
 }
 
 void TServerDataLoader::EmptyTextReset(int itemIndex) {
-  TTextMessageRecordV3& r = link_.NormalMessageV3;
+  TTextMessageRecordV3& r = NormalMessageV3;
   r.colours = {0};
   r.text = {0x20};
   r.opcode = 0x95;
@@ -172,7 +173,7 @@ bool TServerDataLoader::LoadServerDataFile(const QString& fileName, int kind, in
   r[9] = static_cast<char>(item.Speed & 0xFF);
   r[10] = static_cast<char>(EncodeHoldTime(m.holdSeconds >= 0 ? m.holdSeconds : item.HoldTime));
   const int digits = std::min<int>(n, static_cast<int>(m.colours.size()));
-  auto swapped = [&](int c) { return settings_.FlagRedGrnReverse && (c == 1 || c == 2) ? 3 - c : c; };
+  auto swapped = [&](int c) { return board_.FlagRedGrnReverse && (c == 1 || c == 2) ? 3 - c : c; };
   const int fill = swapped(digits > 0 ? m.colours[static_cast<size_t>(digits - 1)] : 3);
   for (int i = 0; i < n; ++i) r[16 + i] = static_cast<char>(fill);
   for (int i = 0; i < digits; ++i) r[16 + i] = static_cast<char>(swapped(m.colours[static_cast<size_t>(i)]));

@@ -7,11 +7,15 @@
 // sending sends.
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "appcore/AppServices.h"
 #include "registry/SignRecord.h"
 #include "schedule/ScheduleModel.h"
+#include "upload/TextRecord.h"
 #include "upload/UploadSettings.h"
 
 class TBoardLink;
@@ -24,16 +28,36 @@ QString ReadTextFile(const QString& path);
 // two characters).
 QString ServerBackupName(int boardPosition, int itemIndex);
 
+// The server data record the 'U' frame carries.
+struct TServerDataMessage {
+  std::array<uint8_t, 8> head{};
+  std::array<uint8_t, 40> first{};
+  std::array<uint8_t, 3> middle{};
+  std::array<uint8_t, 49> second{};
+
+  // The frame's parts with the first and second texts at the lengths given (at most 40 and 49).
+  TServerDataFrame Frame(int firstLength, int secondLength) const {
+    const auto n = [](int length, size_t max) { return static_cast<size_t>(std::clamp<int>(length, 0, static_cast<int>(max))); };
+    return {head, std::span(first).first(n(firstLength, first.size())), middle,
+            std::span(second).first(n(secondLength, second.size()))};
+  }
+};
+
 class TServerDataLoader {
  public:
   TServerDataLoader(TAppServices& services, TBoardLink& link, const TSchedule& schedule,
-                    const std::vector<TSignRecord>& signs, const TUploadSettings& settings);
+                    const std::vector<TSignRecord>& signs, const TUploadSettings& settings,
+                    const TBoardGeometry& board);
 
   // LoadServerDataFile: true when a record was built (or the empty-text reset made).
   bool LoadServerDataFile(const QString& fileName, int kind, int itemIndex, int boardPosition);
   void Release() { ServerDataRecords.clear(); }
 
   QByteArray ServerDataRecords;  // one record of 2N + 16 bytes; empty when none
+  // The V3 message records of the consoles and the server data record.
+  TTextMessageRecordV3 EmergencyMessageV3 = TextRecordOf('T');
+  TTextMessageRecordV3 NormalMessageV3 = TextRecordOf('S');
+  TServerDataMessage ServerDataMessage;
   int ServerTextLength = 0;
   int ServerDataCount = 0;
   int ServerPageCounter = 0;
@@ -47,6 +71,7 @@ class TServerDataLoader {
   const TSchedule& schedule_;
   const std::vector<TSignRecord>& signs_;
   const TUploadSettings& settings_;
+  const TBoardGeometry& board_;
 };
 
 // The parsed message of a server data text for a capacity of n characters.

@@ -1,5 +1,6 @@
 #include "upload/TextRecord.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -34,9 +35,10 @@ struct TMarkedBytes {
   std::vector<bool> convert;
   int count = 0;  // the bytes in use (K)
 
+  // The byte goes in before `at`, with the mark of the byte it moves on (both are one character).
   void Insert(int at, quint8 b) {
     bytes.insert(bytes.begin() + at, b);
-    convert.insert(convert.begin() + at, false);
+    convert.insert(convert.begin() + at, convert[static_cast<size_t>(at)]);
     bytes.pop_back();  // the buffer keeps its size: its last byte falls off
     convert.pop_back();
     ++count;
@@ -54,10 +56,14 @@ bool ReplaceEscapes(QByteArray text, TMarkedBytes& b) {
     const QList<QByteArray> items = text.mid(s + 2, e - s - 2).split(';');
     std::vector<quint8> raw;
     for (const QByteArray& item : items) {
-      bool ok = false;
-      const uint value = item.trimmed().toUInt(&ok, 16);
-      if (!ok || item.trimmed().isEmpty()) return false;
-      raw.push_back(static_cast<quint8>(value & 0xFF));
+      // Hexadecimal digits only: the item is read as "0x" and the item, so one written with its
+      // own "0x" (or a sign) is no number.
+      const QByteArray digits = item.trimmed();
+      const bool hex = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+      });
+      if (!hex) return false;
+      raw.push_back(static_cast<quint8>(digits.right(2).toUInt(nullptr, 16) & 0xFF));
     }
     const size_t start = static_cast<size_t>(s), after = static_cast<size_t>(e + 2);
     if (after > b.bytes.size()) return false;
@@ -182,15 +188,17 @@ quint8 TextRecordStayByte(const QString& stayText, const TTextRecordOptions& o) 
   return static_cast<quint8>(EncodeHoldTime(seconds) >> 1);
 }
 
-bool TextRecordTextBytes(const TTextRecordSection& s, const TTextRecordOptions& o, QByteArray* out) {
+bool TextRecordTextBytes(const TTextRecordSection& s, const TTextRecordOptions& o, QByteArray* out, QByteArray* marks) {
   const bool unicode = s.textCode == 1;
   const bool vertical = o.messageDirection != 0;
   const quint8 lead = vertical ? kVerticalLead : 0;
+  const char textMark = static_cast<char>(s.textCode);
   const QByteArray ansi = platform::UnicodeToAnsi(s.text);
   const int budget = unicode || vertical ? 2 * static_cast<int>(s.text.size()) : static_cast<int>(ansi.size());
   if (!ansi.contains("^[")) {
     if (unicode || vertical) *out = TwoBytesEach(s.text, unicode, lead);
     else *out = ansi;
+    if (marks) *marks = QByteArray(out->size(), textMark);
     return true;
   }
   TMarkedBytes b;
@@ -202,11 +210,16 @@ bool TextRecordTextBytes(const TTextRecordSection& s, const TTextRecordOptions& 
     // A malformed escape: the plain text goes instead, trailing blanks removed.
     QByteArray plain = platform::UnicodeToAnsi(TrimRight(o.fallbackText.isEmpty() ? s.text : o.fallbackText));
     *out = plain.left(budget).leftJustified(budget, '\0');
+    if (marks) *marks = QByteArray(out->size(), textMark);
     return false;
   }
   if (unicode || vertical) WidenConverted(b, unicode, lead);
   const int k = std::clamp(b.count, 0, static_cast<int>(b.bytes.size()));
   *out = QByteArray(reinterpret_cast<const char*>(b.bytes.data()), k);
+  if (marks) {
+    marks->resize(k);
+    for (int i = 0; i < k; ++i) (*marks)[i] = b.convert[static_cast<size_t>(i)] ? textMark : '\0';
+  }
   return true;
 }
 

@@ -8,6 +8,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "link/BlockFrames.h"
 
 // One section of a message as the console stores it.
 struct TTextRecordSection {
@@ -60,8 +65,27 @@ quint8 TextRecordStayByte(const QString& stayText, const TTextRecordOptions& opt
 quint8 TextRecordDisplayControl(int stored, bool repeatBit);
 quint8 TextRecordBackgroundByte(int background);
 // The text bytes of a section (escapes replaced, code page or Unicode); false when an escape was
-// malformed and the plain text was used instead.
-bool TextRecordTextBytes(const TTextRecordSection& section, const TTextRecordOptions& options, QByteArray* bytes);
+// malformed and the plain text was used instead. marks (when given) gets one byte per text byte:
+// the section's text code for a byte that came from the text, 0 for a raw byte an escape put in.
+bool TextRecordTextBytes(const TTextRecordSection& section, const TTextRecordOptions& options, QByteArray* bytes,
+                         QByteArray* marks = nullptr);
 // The colour bytes for text bytes (text colour in the low, background in the high four bits).
 QByteArray TextRecordColourBytes(const QByteArray& text, const TTextRecordSection& section,
                                  const TTextRecordOptions& options);
+
+// A message record of the V3 console: the opcode ('T' or 'S'), its 11 record bytes, the text bytes
+// and their colour bytes.
+struct TTextMessageRecordV3 {
+  uint8_t opcode = 'T';
+  std::array<uint8_t, 11> record{};
+  std::vector<uint8_t> text;
+  std::vector<uint8_t> colours;
+
+  TTextRecordFrame Frame() const { return {opcode, record, text, colours}; }
+};
+
+inline TTextMessageRecordV3 TextRecordOf(uint8_t opcode) {
+  TTextMessageRecordV3 record;
+  record.opcode = opcode;
+  return record;
+}

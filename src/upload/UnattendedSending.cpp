@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "registry/GroupFiles.h"
+#include "link/RetryCount.h"
 #include "link/BoardLink.h"
 #include "platform/Clock.h"
 #include "platform/FileNames.h"
@@ -22,7 +22,7 @@ QString FileTimeText(const QDateTime& time) { return time.toLocalTime().toString
 
 TUnattendedSending::TUnattendedSending(TUploadContext context, QObject* parent)
     : QObject(parent), c_(context), loader_(context.services, context.link, context.workspace.Schedule, context.signs,
-                                            context.settings) {
+                                            context.settings, context.board) {
   tickCount = [] { return platform::TickCount(); };
   BootTimer.setSingleShot(true);
   BootTimer.setInterval(kBootDelayMs);
@@ -55,7 +55,7 @@ void TUnattendedSending::SetReceiveAuto(bool on) {
 
 void TUnattendedSending::ReleaseBuffers() {
   loader_.Release();
-  for (TTextMessageRecordV3* r : {&c_.link.NormalMessageV3, &c_.link.EmergencyMessageV3}) {
+  for (TTextMessageRecordV3* r : {&loader_.NormalMessageV3, &loader_.EmergencyMessageV3}) {
     r->text.clear();
     r->colours.clear();
   }
@@ -63,11 +63,12 @@ void TUnattendedSending::ReleaseBuffers() {
 
 bool TUnattendedSending::SendItem(const TBoardContext& board, int signIndex, int item) {
   const QByteArray& record = loader_.ServerDataRecords;
-  const bool ok = c_.link.SendDataCommand(
+  const TExchangeResult sent = c_.link.SendDataCommand(
       board.linkKind, board.frameAddress, false, kCmdNormalMessage, 0, 0,
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(record.constData()), static_cast<size_t>(record.size())));
+  const bool ok = sent.good;
   c_.services.WriteLog(board.logPrefix, c_.services.UiText("FormEntSetcbEnt2") + " " + QString::number(item + 1) + " " +
-                                            c_.services.UiText(ok ? "LogMessage04" : "LogMessage03") + c_.link.PacketText(),
+                                            c_.services.UiText(ok ? "LogMessage04" : "LogMessage03") + sent.packetText,
                        ok ? clBlack : clRed);
   loader_.Release();
   (void)signIndex;
@@ -81,12 +82,12 @@ bool TUnattendedSending::RunItems(const TBoardContext& board, int signIndex, TWa
     loader_.LoadServerDataFile(QString(), kind, 0, signIndex);
     return true;
   }
-  for (int j = 0; j < c_.settings.SvrMsgMaxCnt; ++j) {
+  for (int j = 0; j < c_.workspace.Settings.SvrMsgMaxCnt; ++j) {
     if (walk != TWalk::Boot) loader_.Release();
     if (testsCancel && c_.link.CancelRequested()) break;
     QString name;
     if (walk == TWalk::Watch) {
-      const size_t entry = static_cast<size_t>(signIndex * c_.settings.SvrMsgMaxCnt + j);
+      const size_t entry = static_cast<size_t>(signIndex * c_.workspace.Settings.SvrMsgMaxCnt + j);
       if (entry >= ServerFileTable.size() || ServerFileTable[entry].name.isEmpty()) continue;
       TServerFileEntry& e = ServerFileTable[entry];
       const QString stamp = FileTimeText(QFileInfo(e.name).lastModified());
@@ -132,7 +133,7 @@ void TUnattendedSending::Walk(TWalk walk) {
 
 void TUnattendedSending::BootTimerTimer() {
   BootTimer.stop();
-  const QString ext = LowerExt(c_.workspace.State.ScheduleFilePath);
+  const QString ext = LowerExt(c_.workspace.Settings.ScheduleFilePath);
   if (ext == ".bgp" || ext == ".vt2" || ext == ".vt3") {
     c_.host.SetUploadCommandEnabled(false);
   } else if (c_.link.settings.MultiComm != 1 && !c_.host.ReopenLastSchedule()) {
@@ -162,6 +163,9 @@ void TUnattendedSending::GolfTimerTimer() {
     ++WatchTickCount;
     return;
   }
+  // Due while a command walks its boards (or waits in one of its boxes): the check waits for the
+  // walk's end, and the walk's cancel flag is left alone.
+  if (c_.link.WalkActive() || c_.link.ExchangeActive()) return;
   WatchBusy = true;
   GolfTimer.stop();
   c_.link.SetCancelRequested(false);
@@ -193,7 +197,7 @@ void TUnattendedSending::NowTimerTimer() {
   lastClockTick_ = t;
   if (c_.link.settings.ReceiveAuto && DailyJobDone != t.date() && (crossed || DailyJobPending)) {
     DailyJobPending = true;
-    if (!WatchBusy && !c_.link.ExchangeActive()) {
+    if (!WatchBusy && !c_.link.ExchangeActive() && !c_.link.WalkActive()) {
       GolfTimer.stop();
       c_.host.SyncBoardTime();
       DailyJobPending = false;

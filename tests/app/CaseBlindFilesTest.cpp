@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "messages/DisplaySettings.h"
+#include "link/RetryCount.h"
 #include "registry/GroupFiles.h"
 #include "app/MenuSetup.h"
 #include "platform/IniFile.h"

@@ -46,7 +46,6 @@ TEST_F(CrossAreaTest, AReplyLowersOnlyTheWorkingBlockCountAndASaveKeepsTheSettin
   ASSERT_TRUE(form_->SaveSettings());
   EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadRaw("USER", "ImageSendingBlockCount"), "8");
   // The next command starts from the setting again.
-  form_->FillLinkSettings();
   link.ResetWindowBlockCount();
   EXPECT_EQ(link.board.WindowBlockCount, 8);
 }

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -23,8 +24,13 @@
 #include "link/BoardLink.h"
 #include "link/ui/FormComPort.h"
 #include "platform/IniFile.h"
+#include "support/CaptionChecks.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
+#include "app/MainSchedule.h"
+#include "schedule/ui/MainGridEditing.h"
+#include "transfer/ui/FormFirmware.h"
+#include "transfer/ui/FormFont.h"
 
 namespace {
 
@@ -86,17 +92,17 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"NPort", "TFormComPort", nullptr},           {"NSignMulti", "TFormUserSet", nullptr},
       {"mmLANSetting", "TFormKELMNet", nullptr},    {"mmMenuSetup", "TFormMenuSetup", nullptr},
       {"NLogFile", "TFormLog", nullptr},            {"NSchShow", "TFormLog", nullptr},
-      {"NProgramSeting", nullptr, "TFormSignSeting"}, {"NControl", nullptr, "TFormControl"},
-      {"NPowerOnOff", nullptr, "TFormOnOffTime"},   {"NEtcSeting", nullptr, "TFormEtcSetting"},
-      {"NTempSetup", nullptr, "TFormTempSetup"},    {"NLEDSet", nullptr, "TFormLEDSet"},
+      {"NProgramSeting", "TFormSignSeting", nullptr}, {"NControl", "TFormControl", nullptr},
+      {"NPowerOnOff", "TFormOnOffTime", nullptr},   {"NEtcSeting", "TFormEtcSetting", nullptr},
+      {"NTempSetup", "TFormTempSetup", nullptr},    {"NLEDSet", "TFormLEDSet", nullptr},
       {"NFormSet", nullptr, "TFormMessageInfo"},    {"NGolfData", nullptr, "TFormMessageInfo"},
       {"NMeasure", nullptr, "TFormMessageInfo"},    {"NBoardTime", nullptr, "TFormTimeSet"},
       {"NEnt", nullptr, "TFormEntSet"},             {"NProtocol", nullptr, "TFormProtocol"},
-      {"mmKELMImage", nullptr, "TFormKELMImage"},   {"mmFont", nullptr, "TFormFont"},
-      {"mmFirmwreUpdate", nullptr, "TFormFirmware"}, {"mmKELMFileList", nullptr, "TFormKELMFileList"},
-      {"NAbout", nullptr, "TFormAbout"},            {"mmText", "TFormText", nullptr},
+      {"mmKELMImage", "TFormKELMImage", nullptr},   {"mmFont", "TFormFont", nullptr},
+      {"mmFirmwreUpdate", "TFormFirmware", nullptr}, {"mmKELMFileList", "TFormKELMFileList", nullptr},
+      {"NAbout", "TFormAbout", nullptr},            {"mmText", "TFormText", nullptr},
       {"mmQualityText", "TFormText", nullptr},
-      {"mmPreview", nullptr, "mmPreview"},          {"mmPowerOn", nullptr, "mmPowerOn"},
+      {"mmPreview", nullptr, "mmPreview"},          {"mmKELMShow", nullptr, "mmKELMShow"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -119,6 +125,11 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
   EXPECT_EQ(form_->MenuSetupForm, nullptr);
   EXPECT_EQ(form_->LogForm, nullptr);
   EXPECT_EQ(form_->TextEditorForm, nullptr);
+  for (QDialog* w : {form_->KELMImageForm, form_->FontForm, form_->FirmwareForm, form_->KELMFileListForm})
+    EXPECT_EQ(w, nullptr);
+  for (QDialog* field : {form_->ControlForm, form_->OnOffTimeForm, form_->TempSetupForm, form_->SignSetingForm,
+                         form_->LEDSetForm})
+    EXPECT_EQ(field, nullptr);
 }
 
 TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
@@ -130,7 +141,6 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
       {[](TFormMain& f) -> QAbstractButton* { return f.BtnInfor; }, "TFormTimeSet"},
       {[](TFormMain& f) -> QAbstractButton* { return f.sbProtocolV5; }, "TFormProtocol"},
       {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
-      {[](TFormMain& f) -> QAbstractButton* { return f.NHelp; }, "TFormAbout"},
       {[](TFormMain& f) -> QAbstractButton* { return f.sbQSchdule; }, "TFormEffect"},
   };
   for (const auto& c : cases) {
@@ -139,6 +149,9 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
     c.button(*form_)->click();
     EXPECT_TRUE(Logged(c.missing));
   }
+  dialogs_.clear();
+  form_->NHelp->click();
+  EXPECT_EQ(dialogs_, QStringList{"TFormAbout"});
   // The set-up menu of the toolbar holds the link settings; the help button has no menu.
   ASSERT_NE(form_->NOption->menu(), nullptr);
   EXPECT_EQ(form_->NOption->menu()->objectName(), "MenuSetup");
@@ -176,6 +189,49 @@ TEST_F(FormMainCommandsTest, ItemsWithoutACommandDoNothing) {
   }
 }
 
+TEST_F(FormMainCommandsTest, EveryMenuItemAndCommandButtonIsARowOfTheCommandTable) {
+  Start();
+  const TCommandTable& table = form_->Bench().Commands;
+  const QStringList withoutCommand = {"NDDay", "NWeatherSet", "NPLCSet", "NEnv", "NGolfColor", "NDBSetup", "mmBaseball"};
+  // The caption a row names is the one its control shows (a menu item's caption, a button's caption
+  // or hint), so that the log and the window speak of the same command.
+  auto checkRow = [&](const QString& name, const QStringList& shown) {
+    SCOPED_TRACE(name.toStdString());
+    if (withoutCommand.contains(name)) {
+      EXPECT_FALSE(table.Has(name));
+      return;
+    }
+    const TCommandRow* row = table.Find(name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->handler);
+    if (row->captionKey.isEmpty()) return;
+    EXPECT_TRUE(shown.contains(form_->UiText(row->captionKey).trimmed())) << row->captionKey.toStdString();
+  };
+  QStringList walked;
+  QList<QMenu*> menus;
+  for (auto* b : form_->ToolbarMain->findChildren<QToolButton*>())
+    if (b->menu()) menus << b->menu();
+  menus << form_->ToolbarMain->findChild<QMenu*>("MenuHelp");
+  for (QMenu* menu : menus) {
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+      walked << a->objectName();
+      checkRow(a->objectName(), {a->text().trimmed()});
+    }
+  }
+  // Every menu was walked: the first item of each.
+  for (const char* first : {"mmNew", "mmAdd", "NPort", "mmText", "NLogFile", "NGolfData", "mmTransfer", "NReceiveTime", "NAbout"})
+    EXPECT_TRUE(walked.contains(first)) << first;
+  for (const char* name : {"SpeedButtonPreview", "sbNew", "sbOpen", "sbSave", "sbSaveAs", "BitBtnQualityText", "BtnFrame",
+                           "BtnInfor", "SpeedButtonSchTransfer", "sbAddOpen", "sbServer", "sbProtocolV5",
+                           "BitBtnKELMSetup", "BitBtnPClose", "sbAdd", "sbDelete", "sbDupe", "sbModify", "sbUp", "sbDown",
+                           "sbQSchdule", "BtnGrapic", "BReset", "NHelp", "sbLogClear"}) {
+    auto* b = form_->findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    checkRow(name, {b->text().trimmed(), b->toolTip().trimmed()});
+  }
+}
+
 // ---- the menu set-up on the window --------------------------------------------------------------
 
 TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
@@ -210,7 +266,7 @@ TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
       {"no information texts", [](TFormMain& f) { f.MenuSetup.InforCount = 0; }, {{"BtnInfor", false}, {"NBoardTime", false}}},
       {"three colours: the converter button follows the movie byte, its menu item does not",
        [](TFormMain& f) {
-         f.Settings.ProgramType = 2;
+         f.Settings.Board.ProgramType = 2;
          f.MenuSetup.Movie = 1;
        },
        {{"BtnFrame", true}, {"mmConverter", false}}},
@@ -232,19 +288,74 @@ TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
       {"single board without the address",
        [](TFormMain& f) { f.MenuSetup.ShowAddress = 0; },
        {{"cbSign", false}, {"NSignMulti", false}, {"NProgramSeting", true}, {"cbKELMAddress", false}}},
-      {"server settings", [](TFormMain& f) { f.Settings.ShowFormServerCtl = true; }, {{"NReceiveTime", true}, {"sbServer", true}}},
+      {"server settings", [](TFormMain& f) { f.Settings.Upload.ShowFormServerCtl = true; }, {{"NReceiveTime", true}, {"sbServer", true}}},
       {"no server data", [](TFormMain& f) { f.Settings.ServerDataSetup = 0; }, {{"NShow", false}, {"NSchedule", false}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     form_->MenuSetup = TMenuSetupBlock::Defaults();
     form_->MenuSetup.ReplaceZeroZooms();
-    form_->Settings.ProgramType = 24;
+    form_->Settings.Board.ProgramType = 24;
     form_->Settings.InforForm = true;
     form_->Settings.ServerDataSetup = 1;
     c.set(*form_);
     form_->ApplyMenuSetup();
     for (const auto& [control, shown] : c.shown) EXPECT_EQ(Shown(control), shown) << control;
+  }
+}
+
+// The list's columns share the grid evenly; with the division and background columns out, a
+// caption longer than its share ("Stay Time(S)") still shows whole, in both languages.
+TEST_F(FormMainCommandsTest, TheListsCaptionsFitWithEveryColumnOut) {
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + language + "\r\n");
+    TMenuSetupBlock block = TMenuSetupBlock::Defaults();
+    block.DivEffect = 1;
+    block.BgEffect = 1;
+    WriteFile("Sys/Default.msf", block.ToBytes());
+    Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(form_->StringGrid->isVisible());
+    ASSERT_TRUE(form_->Settings.Schedule.BackgroundColumn);
+    EXPECT_EQ(CutHeaderCaptions(*form_->StringGrid), QStringList());
+    form_.reset();
+  }
+}
+
+// The clock keeps its date beside the wider selector of sign-list mode, whether the mode is chosen
+// while the program runs or the program starts in it, in both languages: the bar keeps the room.
+TEST_F(FormMainCommandsTest, TheClockKeepsItsDateInSignListMode) {
+  const QRegularExpression withDate("^\\d\\d-\\d\\d-\\d\\d \\(.+\\) \\d\\d:\\d\\d:\\d\\d$");
+  auto expectWholeClock = [&](const char* when) {
+    SCOPED_TRACE(when);
+    form_->FormResize();
+    QLabel& clock = *form_->Label25;
+    EXPECT_TRUE(withDate.match(clock.text()).hasMatch()) << clock.text().toStdString();
+    EXPECT_EQ(CutLabelCaption(clock), QString());
+    EXPECT_LE(clock.geometry().right(), form_->cbSign->x()) << "over the selector";
+  };
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + language + "\r\n");
+    QFile::remove(PathOf("Sys/Default.msf"));
+    Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->MenuSetup.SignListMode = 1;
+    form_->ApplyMenuSetup();
+    ASSERT_TRUE(Shown("cbSign"));
+    expectWholeClock("chosen while running");
+    form_.reset();
+
+    WriteSignList({Sign("A", "Group1")});
+    Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(Shown("cbSign"));
+    expectWholeClock("started in it");
+    form_.reset();
   }
 }
 
@@ -254,7 +365,7 @@ TEST_F(FormMainCommandsTest, ASignListModeFromAHandMadeFileOfTwoIsTheSplitScreen
   form_->Settings.Quality = true;
   form_->Settings.InforForm = true;
   form_->ApplyMenuSetup();
-  EXPECT_EQ(form_->Settings.MultiComm, 2);
+  EXPECT_EQ(form_->Settings.Link.MultiComm, 2);
   EXPECT_FALSE(form_->Settings.Quality);
   EXPECT_FALSE(form_->Settings.InforForm);
   EXPECT_TRUE(Shown("NPort"));
@@ -286,6 +397,51 @@ TEST_F(FormMainCommandsTest, EditingControlsAreLockedTogether) {
   form_->EnableEditing(true);
   EXPECT_TRUE(form_->sbNew->isEnabled());
   EXPECT_TRUE(form_->BitBtnPClose->isEnabled());
+}
+
+// The grid's keys, its in-cell editor and the editing lock, on the main window itself: what the
+// handlers change reaches the main window's fields, and the keys run the buttons' commands.
+TEST_F(FormMainCommandsTest, TheScheduleGridEditsInPlaceOnTheMainWindow) {
+  Start();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  TStringGrid& grid = *form_->StringGrid;
+  grid.setCurrentCell(0, 1);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Insert, Qt::ControlModifier);  // one row, not two
+  ASSERT_EQ(grid.rowCount(), 2);
+  QTest::keyClick(&grid, Qt::Key_Insert);
+  ASSERT_EQ(grid.rowCount(), 3);
+
+  grid.setCurrentCell(0, 1);
+  form_->EnableEditing(false);
+  form_->sbUp->setEnabled(true);
+  form_->EnableEditing(true);  // the row buttons follow the current row again
+  EXPECT_FALSE(form_->sbUp->isEnabled());
+  EXPECT_TRUE(form_->sbDown->isEnabled());
+
+  form_->ScheduleState().ScheduleSaved = true;
+  grid.setCurrentCell(1, 0);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Return);  // column 0: no editor, but the list counts as changed
+  EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
+  EXPECT_EQ(form_->Schedule().Editing().CellComboEditor(), nullptr);
+
+  form_->ScheduleState().ScheduleSaved = true;
+  grid.SetCells(1, 2, "a.bmp");
+  grid.SetCells(4, 2, "30");
+  grid.setCurrentCell(1, 4);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Return);  // the speed list opens over the cell
+  EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
+  TCellComboEditor* editor = form_->Schedule().Editing().CellComboEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->parentWidget(), form_.get());
+
+  form_->ScheduleState().SkipSaveQuestion = true;
+  QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);  // closing the list frees the editor
+  EXPECT_EQ(form_->Schedule().Editing().CellComboEditor(), nullptr);
+  EXPECT_EQ(grid.rowCount(), 1);
 }
 
 // ---- function keys ------------------------------------------------------------------------------
@@ -346,8 +502,8 @@ TEST_F(FormMainCommandsTest, TheMovieConverterStartsFromTheProgramFolder) {
 
 TEST_F(FormMainCommandsTest, PictureEditingOpensABlackBoardSizePicture) {
   Start();
-  form_->Settings.ModuleWidth = 6;
-  form_->Settings.ModuleHeight = 2;
+  form_->Settings.Board.ModuleWidth = 6;
+  form_->Settings.Board.ModuleHeight = 2;
   Choose("mmGraphic");
   const QString picture = PathOf("Data/Image/NoTile.bmp");
   ASSERT_EQ(opened_, QStringList{picture});  // the desktop's image application without a setting
@@ -388,7 +544,7 @@ TEST_F(FormMainCommandsTest, TheServerManagerTakesOverOnlyWhereItIsInstalled) {
   // Not installed: a clear message, the program goes on, the settings are saved.
   boxes_.clear();
   answers_ = {mrYes};
-  form_->Settings.ModuleWidth = 9;
+  form_->Settings.Board.ModuleWidth = 9;
   form_->sbServer->click();
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[1].message, "\r\n" + T("Message91") + "\r\n");
@@ -439,14 +595,14 @@ TEST_F(FormMainCommandsTest, TheHiddenStripShowsAndHidesTheOldConsole) {
 
 TEST_F(FormMainCommandsTest, AddingAListThatIsEmptyOrCancelledChangesNothing) {
   Start();
-  form_->ScheduleSaved = 1;
+  form_->ScheduleState().ScheduleSaved = true;
   form_->AddListDialogHook = [] { return QString(); };
   Choose("mmAddOpen");
-  EXPECT_EQ(form_->ScheduleSaved, 1);
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
   WriteFile("Data/Playlist/empty.pla", {});
   form_->AddListDialogHook = [this] { return PathOf("Data/Playlist/empty.pla"); };
   form_->sbAddOpen->click();
-  EXPECT_EQ(form_->ScheduleSaved, 1);
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
   EXPECT_TRUE(Logged("empty.pla"));
 }
 
@@ -468,24 +624,24 @@ TEST_F(FormMainCommandsTest, ChoosingASignTakesItsBoardSize) {
   Start();
   form_->show();
   ChooseSignEntry(3);  // sign A
-  EXPECT_EQ(form_->Settings.ModuleHeight, 3);
-  EXPECT_EQ(form_->Settings.ModuleWidth, 10);
-  EXPECT_EQ(form_->Settings.LastSignBoardName, "A");
+  EXPECT_EQ(form_->Settings.Board.ModuleHeight, 3);
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 10);
+  EXPECT_EQ(form_->Settings.SignList.LastSignBoardName, "A");
   EXPECT_EQ(form_->PanelBoard->size(), QSize(10 * 16 * 2, 3 * 16 * 2));
   ChooseSignEntry(4);  // letters: 2 x 6
-  EXPECT_EQ(form_->Settings.ModuleHeight, 2);
-  EXPECT_EQ(form_->Settings.ModuleWidth, 6);
-  EXPECT_EQ(form_->PreviewStopIndex, 0);
+  EXPECT_EQ(form_->Settings.Board.ModuleHeight, 2);
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 6);
+  EXPECT_EQ(form_->ScheduleState().PreviewStopIndex, 0);
 }
 
 TEST_F(FormMainCommandsTest, AnEmptyLastScheduleChangesNothingButTheName) {
   WriteSignList({Sign("A", "G1", "03010", "a.pla")});
   WriteFile("Data/Playlist/a.pla", {});
   Start();
-  form_->Settings.ModuleWidth = 7;
+  form_->Settings.Board.ModuleWidth = 7;
   ChooseSignEntry(1);
-  EXPECT_EQ(form_->Settings.LastSignBoardName, "A");
-  EXPECT_EQ(form_->Settings.ModuleWidth, 7);
+  EXPECT_EQ(form_->Settings.SignList.LastSignBoardName, "A");
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 7);
 }
 
 TEST_F(FormMainCommandsTest, ThreeGroupsAndFiveSigns) {
@@ -496,9 +652,9 @@ TEST_F(FormMainCommandsTest, ThreeGroupsAndFiveSigns) {
   EXPECT_EQ(form_->SelectedSignIndex(), 1);
   form_->cbSign->setCurrentIndex(-1);
   EXPECT_EQ(form_->SelectedSignIndex(), -1);
-  form_->Settings.ModuleWidth = 7;
+  form_->Settings.Board.ModuleWidth = 7;
   form_->cbSignClick();  // no entry chosen: the working board stays
-  EXPECT_EQ(form_->Settings.ModuleWidth, 7);
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 7);
 }
 
 TEST_F(FormMainCommandsTest, TheBoardChosenLastIsChosenAgainAtStart) {
@@ -515,10 +671,10 @@ TEST_F(FormMainCommandsTest, TheBoardChosenLastIsChosenAgainAtStart) {
 TEST_F(FormMainCommandsTest, TheAddressSelectorSetsTheBoardAddress) {
   Start();
   form_->cbKELMAddressClick(15);
-  EXPECT_EQ(form_->Settings.KelmAddress, 15);
+  EXPECT_EQ(form_->Settings.Link.KelmAddress, 15);
   EXPECT_EQ(form_->Link().settings.KelmAddress, 15);
   form_->cbKELMAddressClick(-1);
-  EXPECT_EQ(form_->Settings.KelmAddress, -1);
+  EXPECT_EQ(form_->Settings.Link.KelmAddress, -1);
 }
 
 // ---- the areas wired in -----------------------------------------------------------------------------
@@ -545,8 +701,8 @@ TEST_F(FormMainCommandsTest, ClosingTheSignListChoosesABoard) {
   form_->cbSign->setCurrentIndex(-1);
   form_->UserSetForm->btnCancel->click();
   EXPECT_EQ(form_->cbSign->currentIndex(), 0);
-  EXPECT_EQ(form_->Settings.ModuleHeight, 4);
-  EXPECT_EQ(form_->Settings.ModuleWidth, 12);
+  EXPECT_EQ(form_->Settings.Board.ModuleHeight, 4);
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 12);
 }
 
 TLanSearchAddition FoundBoards() {
@@ -579,7 +735,7 @@ TEST_F(FormMainCommandsTest, AFoundBoardBecomesTheSingleBoardsAddress) {
   WriteFile("Vantoric.ini", "[Main]\r\nComKind=1\r\nIPAddress=127.0.0.5\r\n");
   Start();
   EXPECT_TRUE(form_->AddFoundBoards(FoundBoards()));
-  EXPECT_EQ(form_->Settings.IPAddress, "127.0.0.21");
+  EXPECT_EQ(form_->Settings.Link.IPAddress, "127.0.0.21");
   EXPECT_EQ(form_->Link().settings.IPAddress, "127.0.0.21");
   EXPECT_EQ(form_->UserSetForm->SignCount(), 1);
 }
@@ -602,16 +758,45 @@ TEST_F(FormMainCommandsTest, TheLanSearchWindowWorksOnTheMainSettings) {
   Choose("mmLANSetting");
   EXPECT_EQ(directPort, "5123");
   EXPECT_EQ(firstAddress, "127.0.0.9");
-  EXPECT_EQ(form_->Settings.IPPort, 6001);
+  EXPECT_EQ(form_->Settings.Link.IPPort, 6001);
   EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").size(), 1000);
   EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").left(9), "127.0.0.9");
+}
+
+TEST_F(FormMainCommandsTest, TheTransferWindowsWorkOnTheSettings) {
+  Start();
+  form_->Settings.FontIndex[1] = 6;
+  form_->Settings.FontCheck[2] = false;
+  onDialog_ = [&](QDialog& dialog) {
+    auto& font = static_cast<TFormFont&>(dialog);
+    EXPECT_EQ(form_->FontForm, &font);
+    EXPECT_EQ(font.cbFontKind[1]->currentIndex(), 6);
+    font.cbFontKind[1]->setCurrentIndex(5);
+    font.BitBtnOkClick();
+    return 1;
+  };
+  Choose("mmFont");
+  EXPECT_EQ(form_->Settings.FontIndex[1], 5);
+  EXPECT_EQ(form_->FontForm, nullptr);
+  // The firmware window takes the last image as the settings hold it and stores a typed one.
+  WriteFile("Firmware/a.bin", QByteArray(600, '\1'));
+  form_->Settings.LastFirmwarePathFile = PathOf("Firmware/none.bin");
+  onDialog_ = [&](QDialog& dialog) {
+    auto& firmware = static_cast<TFormFirmware&>(dialog);
+    EXPECT_EQ(firmware.ePath->text(), PathOf("Firmware/none.bin"));
+    firmware.ePath->setText(PathOf("Firmware/a.bin"));
+    firmware.BitBtnOkClick();
+    return 1;
+  };
+  Choose("mmFirmwreUpdate");
+  EXPECT_EQ(form_->Settings.LastFirmwarePathFile, PathOf("Firmware/a.bin"));
 }
 
 TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow) {
   Start();
   form_->StringGrid->SetRowCount(2);
   form_->StringGrid->SetCells(1, 1, "a.bmp");
-  form_->ScheduleSaved = 0;
+  form_->ScheduleState().ScheduleSaved = false;
   answers_ = {mrCancel};
   EXPECT_FALSE(form_->ChangeLanguage("korea"));
   EXPECT_EQ(boxes_.size(), 1u);
@@ -645,7 +830,7 @@ TEST_F(FormMainCommandsTest, ABoardSizeChangeGoesOnlyPastASavedOrDiscardedSchedu
     Start();
     form_->StringGrid->SetRowCount(2);
     form_->StringGrid->SetCells(1, 1, "a.bmp");
-    form_->ScheduleSaved = 0;
+    form_->ScheduleState().ScheduleSaved = false;
     answers_ = {c.answer};
     EXPECT_EQ(form_->ApplyBoardSizeChange(), c.applied);
     EXPECT_EQ(boxes_.size(), 1u);
@@ -659,7 +844,7 @@ TEST_F(FormMainCommandsTest, ExitInSignListModeSavesTheSignList) {
   Start();
   form_->UserSetForm->btnAdd->click();
   ASSERT_EQ(form_->UserSetForm->SignCount(), 2);
-  form_->ScheduleSaved = 1;
+  form_->ScheduleState().ScheduleSaved = true;
   answers_ = {mrYes};
   form_->BitBtnPCloseClick();
   EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), 600);
@@ -690,7 +875,7 @@ TEST_F(FormMainCommandsTest, ExitInSignListModeKeepsWhatTheListCannotHold) {
     if (c.partBytes > 0) {
       EXPECT_TRUE(Logged(QString("the last %1 bytes are no whole sign").arg(c.partBytes)));
     }
-    form_->ScheduleSaved = 1;
+    form_->ScheduleState().ScheduleSaved = true;
     answers_ = {mrYes};
     form_->BitBtnPCloseClick();
     EXPECT_EQ(ReadFile("Sys/Default.ssf"), before);
@@ -698,11 +883,17 @@ TEST_F(FormMainCommandsTest, ExitInSignListModeKeepsWhatTheListCannotHold) {
   }
 }
 
+// Before any board has answered, the version bar writes the depth in two digits as a reply does.
+TEST_F(FormMainCommandsTest, TheVersionBarStartsWithTheDepthInTwoDigits) {
+  Start();
+  EXPECT_TRUE(form_->pVerInfor->text().endsWith(", BPP:02Bit")) << form_->pVerInfor->text().toStdString();
+}
+
 TEST_F(FormMainCommandsTest, TheServerSocketIsTheBoardLinks) {
   WriteFile("Vantoric.ini", "[Main]\r\nReceiveData=2\r\nServerPort=0\r\n");
   Start();
   EXPECT_TRUE(form_->Link().ServerSocket1().IsListening());
-  form_->ScheduleSaved = 1;
+  form_->ScheduleState().ScheduleSaved = true;
   answers_ = {mrYes};
   form_->BitBtnPCloseClick();
   EXPECT_FALSE(form_->Link().ServerSocket1().IsListening());

@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 #include "app/FrameLayout.h"
 #include "app/StringGrid.h"
+#include "appcore/ui/CaptionFit.h"
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
 #include "support/ProgramFolderTest.h"
@@ -35,7 +36,7 @@ class FormMainTest : public TProgramFolderTest {
       return a;
     };
     form_->RunDialogHook = [](QDialog&) { return 0; };  // no window stays open in a test
-    form_->Schedule().openDialog = [](const TOpenDialogArgs&) { return QString(); };
+    form_->Schedule().openDialog = [](const TOpenDialogArgs&) { return QStringList(); };
     form_->Schedule().saveDialog = [](const TOpenDialogArgs&) { return TSaveDialogResult{}; };
   }
   void Start() {
@@ -98,11 +99,11 @@ TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
 
   const TMenuSetupBlock defaults = TMenuSetupBlock::Defaults();
   EXPECT_EQ(form_->MenuSetup.ToBytes(), defaults.ToBytes());  // byte 25 stays 1 without a file
-  EXPECT_EQ(form_->Settings.MultiComm, 0);
+  EXPECT_EQ(form_->Settings.Link.MultiComm, 0);
   EXPECT_EQ(form_->GroupNames[0], "Group1");
   EXPECT_EQ(form_->HoldTimeTexts.size(), 20);
   EXPECT_EQ(form_->HoldTimeTexts.last(), "32400(9Hour)");
-  EXPECT_EQ(form_->DefaultScheduleName, "Default.pla");
+  EXPECT_EQ(form_->Settings.Schedule.DefaultScheduleName, "Default.pla");
   EXPECT_EQ(form_->PreviewPassCount, 1);
   EXPECT_TRUE(form_->PanelBitBtn->isHidden());
   EXPECT_TRUE(form_->TePanel1->isHidden());
@@ -141,21 +142,48 @@ TEST_F(FormMainTest, BoardViewFollowsTheBoardSizeAndZoom) {
   EXPECT_EQ(form_->PanelPreView->height(), 128);  // 69 + 26 + 14 is below the least height
   EXPECT_EQ(form_->PBoardSide->x(), (form_->PanelBoardMain->width() - 197) / 2);
 
-  form_->Settings.ModuleHeight = 4;
+  form_->Settings.Board.ModuleHeight = 4;
   form_->LayOutBoardView();
   form_->FormResize();
   EXPECT_EQ(form_->PBoardSide->size(), QSize(197, 133));
   EXPECT_EQ(form_->PanelPreView->height(), 133 + 26 + 14);
   EXPECT_GE(form_->PBoardSide->y(), 26);
 
-  form_->Settings.ModuleWidth = 1;
-  form_->Settings.ModuleHeight = 1;
+  form_->Settings.Board.ModuleWidth = 1;
+  form_->Settings.Board.ModuleHeight = 1;
   form_->MenuSetup.PreviewContentsZoom = 1;
   form_->LayOutBoardView();
   form_->FormResize();
   EXPECT_EQ(form_->PanelPreView->height(), 128);
   EXPECT_EQ(form_->PBoardSide->size(), QSize(21, 21));
   EXPECT_EQ(form_->PanelShowName->text(), "Contents' Preview (1R x 1C)");
+}
+
+// Stored sizes no board has, among them sizes that overflow once turned into pixels or memory
+// pages (the board view, the memory panel), start the window on the default size with a red
+// line naming the stored value; a size within the limits beside it is kept.
+TEST_F(FormMainTest, AStoredBoardSizeOutOfRangeStartsWithTheDefault) {
+  struct TCase {
+    const char* width;
+    const char* height;
+    int expectedWidth, expectedHeight;
+    const char* named;
+  } const cases[] = {
+      {"268435456", "2", 6, 2, "ModuleWidth=268435456 is out of range"},
+      {"2147483647", "4", 6, 4, "ModuleWidth=2147483647 is out of range"},
+      {"12", "-2147483648", 12, 2, "ModuleHeight=-2147483648 is out of range"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nModuleWidth=") + c.width + "\r\nModuleHeight=" + c.height + "\r\n");
+    Start();
+    form_->show();
+    EXPECT_EQ(form_->Settings.Board.ModuleWidth, c.expectedWidth);
+    EXPECT_EQ(form_->Settings.Board.ModuleHeight, c.expectedHeight);
+    EXPECT_EQ(form_->Image6.size(), QSize(c.expectedWidth * 16, c.expectedHeight * 16));
+    EXPECT_TRUE(Logged(QString("Vantoric.ini: ") + c.named)) << LogLines().join("\n").toStdString();
+    form_.reset();
+  }
 }
 
 TEST_F(FormMainTest, BoardAddressListUsesTheControllerWord) {
@@ -165,7 +193,7 @@ TEST_F(FormMainTest, BoardAddressListUsesTheControllerWord) {
   EXPECT_EQ(form_->cbKELMAddress->itemText(0), "ABC 00");
   EXPECT_EQ(form_->cbKELMAddress->itemText(15), "ABC 15");
   EXPECT_EQ(form_->cbKELMAddress->currentIndex(), 7);
-  EXPECT_EQ(form_->Settings.KelmAddress, 7);
+  EXPECT_EQ(form_->Settings.Link.KelmAddress, 7);
 }
 
 TEST_F(FormMainTest, AShortMenuSetupFileFillsItsBytesAndTheZoomsTheirDefaults) {
@@ -177,7 +205,7 @@ TEST_F(FormMainTest, AShortMenuSetupFileFillsItsBytesAndTheZoomsTheirDefaults) {
   EXPECT_EQ(bytes[24], 2);
   EXPECT_EQ(bytes[25], 4);
   EXPECT_EQ(bytes[26], 2);
-  EXPECT_EQ(form_->Settings.MultiComm, 0);
+  EXPECT_EQ(form_->Settings.Link.MultiComm, 0);
   EXPECT_EQ(form_->MenuSetup.LinkMode, 0);
 }
 
@@ -249,8 +277,8 @@ TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
     answers_ = {c.answer};
     Start();
     form_->show();
-    form_->ScheduleSaved = c.scheduleSaved;
-    form_->Settings.ModuleWidth = 33;  // shows whether the settings were saved
+    form_->ScheduleState().ScheduleSaved = c.scheduleSaved;
+    form_->Settings.Board.ModuleWidth = 33;  // shows whether the settings were saved
     if (c.exitCommand) form_->BitBtnPCloseClick();
     else form_->close();
     EXPECT_EQ(form_->isVisible(), !c.closes);
@@ -288,7 +316,7 @@ TEST_F(FormMainTest, AFailedSettingsSaveAtExitIsReported) {
   form_->show();
   QFile::remove(PathOf("Vantoric.ini"));
   ASSERT_TRUE(QDir().mkpath(PathOf("Vantoric.ini/blocked")));  // the file cannot be replaced
-  form_->ScheduleSaved = 1;
+  form_->ScheduleState().ScheduleSaved = true;
   answers_ = {mrYes, mrNone};
   form_->BitBtnPCloseClick();
   ASSERT_EQ(boxes_.size(), 2u);
@@ -353,7 +381,7 @@ TEST_F(FormMainTest, SaveQuestionBeforeClosingTheList) {
     answers_ = {c.answer};
     form_->StringGrid->SetRowCount(2);
     form_->StringGrid->SetCells(1, 1, c.firstCell);
-    form_->ScheduleSaved = c.saved;
+    form_->ScheduleState().ScheduleSaved = c.saved;
     EXPECT_EQ(form_->ConfirmSaveShowList(), c.result) << c.firstCell << " " << c.answer;
     ASSERT_EQ(boxes_.size(), c.asked ? 1u : 0u);
     if (c.asked) {
@@ -380,7 +408,10 @@ TEST_F(FormMainTest, GridColumnsAreLaidOutWhileTheGridIsShown) {
   EXPECT_EQ(n, 9 - 1);  // FormWidth 2 after the menu set-up: 9 columns, minus 1, no background column
   const std::vector<int> expected =
       GridColumnWidths(form_->StringGrid->width(), n, form_->StringGrid->ColWidth(0), true, false, 2);
-  for (int c = 1; c < n; ++c) EXPECT_EQ(form_->StringGrid->ColWidth(c), expected[static_cast<size_t>(c)]) << c;
+  // The even shares, widened where a caption needs more room than its share.
+  for (int c = 1; c < n; ++c)
+    EXPECT_EQ(form_->StringGrid->ColWidth(c), qMax(expected[static_cast<size_t>(c)], HeaderCaptionRoom(*form_->StringGrid, c)))
+        << c;
 }
 
 TEST(StringGridTest, TheFixedRowIsTheHeaderAndColumnZeroTheRowNumbers) {

@@ -203,8 +203,8 @@ TEST_F(FormMenuSetupTest, ApplyWithHdmiSetsTheLinkFontsAndAddress) {
   Start();
   for (const bool hdmi : {true, false}) {
     SCOPED_TRACE(hdmi);
-    form_->Settings.KelmAddress = 5;
-    form_->Settings.ComKind = 0;
+    form_->Settings.Link.KelmAddress = 5;
+    form_->Settings.Link.ComKind = 0;
     for (bool& f : form_->Settings.FontCheck) f = !hdmi;
     form_->BLogClearClick();
     onDialog_ = [&](QDialog& dialog) {
@@ -215,9 +215,9 @@ TEST_F(FormMenuSetupTest, ApplyWithHdmiSetsTheLinkFontsAndAddress) {
       return 1;
     };
     Choose("mmMenuSetup");
-    EXPECT_EQ(form_->Settings.ComKind, hdmi ? 1 : 0);
+    EXPECT_EQ(form_->Settings.Link.ComKind, hdmi ? 1 : 0);
     for (bool f : form_->Settings.FontCheck) EXPECT_EQ(f, hdmi);
-    EXPECT_EQ(form_->Settings.KelmAddress, hdmi ? 0 : 5);
+    EXPECT_EQ(form_->Settings.Link.KelmAddress, hdmi ? 0 : 5);
     EXPECT_EQ(form_->MenuSetup.LinkMode, hdmi ? 3 : 0);
     EXPECT_TRUE(LogLines().last().endsWith("\t " + T(hdmi ? "FormMenuSetupLabel23" : "FormComportrbSerial")));
     EXPECT_EQ(ReadFile("Sys/Default.msf"), form_->MenuSetup.ToBytes());
@@ -240,7 +240,7 @@ TEST_F(FormMenuSetupTest, ApplyAsksBeforeItReplacesAnUnsavedSchedule) {
     Start();
     form_->StringGrid->SetRowCount(2);
     form_->StringGrid->SetCells(1, 1, "a.bmp");
-    form_->ScheduleSaved = 0;
+    form_->ScheduleState().ScheduleSaved = false;
     const QByteArray before = form_->MenuSetup.ToBytes();
     answers_ = {c.answer};
     onDialog_ = [&](QDialog& dialog) {
@@ -255,7 +255,7 @@ TEST_F(FormMenuSetupTest, ApplyAsksBeforeItReplacesAnUnsavedSchedule) {
     EXPECT_EQ(saveDialogs_.size(), c.saveDialogs);
     EXPECT_EQ(form_->MenuSetup.ToBytes(), before);  // nothing stored, nothing applied
     EXPECT_EQ(form_->StringGrid->Cells(1, 1), "a.bmp");
-    EXPECT_EQ(form_->ScheduleSaved, 0);
+    EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
     form_.reset();
   }
 }

@@ -30,11 +30,11 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
   const TMainSettings s = Load();
   EXPECT_TRUE(QFile::exists(IniPath()));
   EXPECT_EQ(ReadFile("Vantoric.ini"), QByteArray());
-  EXPECT_EQ(s.ModuleWidth, 6);
-  EXPECT_EQ(s.ModuleHeight, 2);
-  EXPECT_EQ(s.ProgramType, 2);
-  EXPECT_EQ(s.BaudRate1, 6);
-  EXPECT_EQ(s.ShowControler, "KELM");
+  EXPECT_EQ(s.Board.ModuleWidth, 6);
+  EXPECT_EQ(s.Board.ModuleHeight, 2);
+  EXPECT_EQ(s.Board.ProgramType, 2);
+  EXPECT_EQ(s.Link.BaudRate1, 6);
+  EXPECT_EQ(s.SignList.ShowControler, "KELM");
   EXPECT_EQ(s.ShowTitleLeft, "Vantoric");
   EXPECT_EQ(s.ReceiveData, 1);
   EXPECT_EQ(s.LogLife, 3);
@@ -43,12 +43,12 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
   EXPECT_EQ(s.OldLogDate, "20240514");
   EXPECT_EQ(s.DataTimes[0], "20240514090307");
   EXPECT_EQ(s.DataTimes[9], "20240514090307");
-  EXPECT_TRUE(s.FlagPacketLogView);
+  EXPECT_TRUE(s.Link.FlagPacketLogView);
   EXPECT_EQ(s.TextYPos[5], 80);
   EXPECT_EQ(s.FontIndex[2], 6);
   EXPECT_EQ(s.FontNames[0][1], QString::fromUtf8("바탕체"));
-  EXPECT_EQ(s.Bright[1], 100);
-  EXPECT_EQ(s.btTime[2], "18");
+  EXPECT_EQ(s.Brightness.Bright[1], 100);
+  EXPECT_EQ(s.Brightness.btTime[2], "18");
   EXPECT_TRUE(s.AutoChecked[6]);
   EXPECT_EQ(s.DivPort[3], "COM1");
   EXPECT_EQ(s.MessageCount, 10);
@@ -60,10 +60,10 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
 
 TEST_F(MainSettingsTest, PathKeysAreRebuiltInTheirProgramFolders) {
   const TMainSettings s = Load("[Main]\r\nLastSchName=D:\\old\\Show.pla\r\nLastMultiFile=C:list.ssf\r\n");
-  EXPECT_EQ(s.ScheduleFilePath, folder_ + "/Data/Playlist/Show.pla");
-  EXPECT_EQ(s.SignFilePath, folder_ + "/Sys/list.ssf");
+  EXPECT_EQ(s.Schedule.ScheduleFilePath, folder_ + "/Data/Playlist/Show.pla");
+  EXPECT_EQ(s.SignList.SignFilePath, folder_ + "/Sys/list.ssf");
   EXPECT_EQ(s.LastMenuPathFile, folder_ + "/Sys/Default.msf");
-  EXPECT_EQ(s.BackgroundListPath, folder_ + "/Data/Playlist/BlockImg.bgp");
+  EXPECT_EQ(s.Schedule.BackgroundListPath, folder_ + "/Data/Playlist/BlockImg.bgp");
   EXPECT_EQ(s.FontFileNames[0][0], folder_ + "/Sys/Font/QKZ-ENG08x16-Gothic.fnt");
   EXPECT_EQ(s.FontFileNames[1][0], folder_ + "/Sys/Font/");  // no default: the folder itself
   EXPECT_EQ(s.LastPathServerFile, folder_ + "/Sys/");
@@ -82,20 +82,20 @@ struct TIntegerCase {
 
 TEST_F(MainSettingsTest, IntegerKindsKeepTheirBitsAndBadNumbersTakeTheDefault) {
   const TIntegerCase cases[] = {
-      {"[USER]\r\nImageSendingBlockCount=260", [](const TMainSettings& s) { return s.ImageSendingBlockCount; }, 4},
-      {"[Main]\r\nBaudRate1=200", [](const TMainSettings& s) { return s.BaudRate1; }, -56},
-      {"[Main]\r\nComKind=300", [](const TMainSettings& s) { return s.ComKind; }, 44},
-      {"[Time]\r\nStartTime.Hour=65537", [](const TMainSettings& s) { return s.StartTime.Hour; }, 1},
-      {"[Main]\r\nModuleWidth=0x1F", [](const TMainSettings& s) { return s.ModuleWidth; }, 31},
-      {"[Main]\r\nModuleWidth=$10", [](const TMainSettings& s) { return s.ModuleWidth; }, 16},
-      {"[Main]\r\nModuleWidth=12abc", [](const TMainSettings& s) { return s.ModuleWidth; }, 6},
-      {"[Main]\r\nModuleWidth=", [](const TMainSettings& s) { return s.ModuleWidth; }, 6},
+      {"[USER]\r\nImageSendingBlockCount=260", [](const TMainSettings& s) { return s.Link.ImageSendingBlockCount; }, 4},
+      {"[Main]\r\nBaudRate1=200", [](const TMainSettings& s) { return s.Link.BaudRate1; }, -56},
+      {"[Main]\r\nComKind=300", [](const TMainSettings& s) { return s.Link.ComKind; }, 44},
+      {"[Time]\r\nStartTime.Hour=65537", [](const TMainSettings& s) { return s.Power.StartTime.Hour; }, 1},
+      {"[Main]\r\nModuleWidth=0x1F", [](const TMainSettings& s) { return s.Board.ModuleWidth; }, 31},
+      {"[Main]\r\nModuleWidth=$10", [](const TMainSettings& s) { return s.Board.ModuleWidth; }, 16},
+      {"[Main]\r\nModuleWidth=12abc", [](const TMainSettings& s) { return s.Board.ModuleWidth; }, 6},
+      {"[Main]\r\nModuleWidth=", [](const TMainSettings& s) { return s.Board.ModuleWidth; }, 6},
       {"[Main]\r\nLogAutoSave=2", [](const TMainSettings& s) { return s.LogAutoSave ? 1 : 0; }, 1},
       {"[Main]\r\nKELMType=0", [](const TMainSettings& s) { return s.KELMType; }, 1},
       {"[USER]\r\nSvrMsgMaxCnt=7", [](const TMainSettings& s) { return s.MessageCount; }, 7},
       {"[USER]\r\nMessageCount=99", [](const TMainSettings& s) { return s.MessageCount; }, 10},  // USER copy ignored
       {"[USER]\r\nSvrMsgMaxCnt=7\r\n[Main]\r\nMessageCount=3", [](const TMainSettings& s) { return s.MessageCount; }, 3},
-      {"[USER]\r\nMessageDirection=2", [](const TMainSettings& s) { return s.MessageDirection; }, 2},
+      {"[USER]\r\nMessageDirection=2", [](const TMainSettings& s) { return s.Board.MessageDirection; }, 2},
   };
   for (const TIntegerCase& c : cases) {
     const TMainSettings s = Load(c.line);
@@ -163,7 +163,7 @@ TEST_F(MainSettingsTest, FirstSaveListsSectionsAndKeysInTableOrder) {
 TEST_F(MainSettingsTest, UnknownKeysAndOtherSectionsSurviveASave) {
   WriteFile("Vantoric.ini", "[TimeSet]\r\nInfoKind=3\r\n[Main]\r\nModuleWidth=8\r\nMyOwnKey=keep me\r\n; a comment\r\n");
   TMainSettings s = Load(QByteArray());
-  s.ModuleWidth = 12;
+  s.Board.ModuleWidth = 12;
   ASSERT_TRUE(SaveMainSettings(IniPath(), s));
   platform::TIniFile ini(IniPath());
   EXPECT_EQ(ini.ReadRaw("TimeSet", "InfoKind"), "3");
@@ -174,31 +174,31 @@ TEST_F(MainSettingsTest, UnknownKeysAndOtherSectionsSurviveASave) {
 
 TEST_F(MainSettingsTest, EveryReadAndWrittenKeyComesBackFromASave) {
   TMainSettings s = Load();
-  s.ModuleWidth = 40;
-  s.MessageDirection = 2;
-  s.IPAddress = "10.1.2.3";
+  s.Board.ModuleWidth = 40;
+  s.Board.MessageDirection = 2;
+  s.Link.IPAddress = "10.1.2.3";
   s.FontNames[3][2] = QString::fromUtf8("굴림");
-  s.MacValue[5] = 0xAB;
-  s.EndTime.Minute = 59;
-  s.btTime[0] = "";
-  s.FlagVersionCheck = true;
+  s.Mac.MacValue[5] = 0xAB;
+  s.Power.EndTime.Minute = 59;
+  s.Brightness.btTime[0] = "";
+  s.Link.FlagVersionCheck = true;
   ASSERT_TRUE(SaveMainSettings(IniPath(), s));
   TMainSettings back;
   LoadMainSettings(IniPath(), Context(), back);
-  EXPECT_EQ(back.ModuleWidth, 40);
-  EXPECT_EQ(back.MessageDirection, 2);
-  EXPECT_EQ(back.IPAddress, "10.1.2.3");
+  EXPECT_EQ(back.Board.ModuleWidth, 40);
+  EXPECT_EQ(back.Board.MessageDirection, 2);
+  EXPECT_EQ(back.Link.IPAddress, "10.1.2.3");
   EXPECT_EQ(back.FontNames[3][2], QString::fromUtf8("굴림"));
-  EXPECT_EQ(back.MacValue[5], 0xAB);
-  EXPECT_EQ(back.EndTime.Minute, 59);
-  EXPECT_EQ(back.btTime[0], "");  // present but empty stays empty
-  EXPECT_TRUE(back.FlagVersionCheck);
+  EXPECT_EQ(back.Mac.MacValue[5], 0xAB);
+  EXPECT_EQ(back.Power.EndTime.Minute, 59);
+  EXPECT_EQ(back.Brightness.btTime[0], "");  // present but empty stays empty
+  EXPECT_TRUE(back.Link.FlagVersionCheck);
 }
 
 TEST_F(MainSettingsTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
   WriteFile("Vantoric.ini", "[Main]\r\nModuleWidth=8\r\n");
   TMainSettings s = Load(QByteArray());
-  s.ModuleWidth = 9;
+  s.Board.ModuleWidth = 9;
   // A folder in the file's place cannot be replaced by a file.
   const QString blocked = PathOf("Blocked.ini");
   ASSERT_TRUE(QDir().mkpath(blocked + "/inside"));
@@ -225,8 +225,8 @@ TEST(MainSettingsFullDiskTest, ASaveOnAFullDiskKeepsTheSettingsFile) {
   ASSERT_TRUE(FillFileSystem(child.folder));
   TMainSettings s;
   LoadMainSettings(path, {child.folder + "/", QDateTime::currentDateTime(), {"english", 1}}, s);
-  EXPECT_EQ(s.ModuleWidth, 7);
-  s.ModuleWidth = 9;
+  EXPECT_EQ(s.Board.ModuleWidth, 7);
+  s.Board.ModuleWidth = 9;
   EXPECT_FALSE(SaveMainSettings(path, s));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -45,7 +45,7 @@ class MainTextEditorTest : public TMainWindowTest {
 
 TEST_F(MainTextEditorTest, AnAppliedTextBecomesARowOfTheList) {
   Start();
-  form_->ScheduleSaved = 1;  // as after saving the empty list
+  form_->ScheduleState().ScheduleSaved = true;  // as after saving the empty list
   TypeAndApply("First");
   textSaveAnswers_ << Image("first.dat");
   Choose("mmText");
@@ -55,12 +55,12 @@ TEST_F(MainTextEditorTest, AnAppliedTextBecomesARowOfTheList) {
   ASSERT_EQ(form_->StringGrid->rowCount(), 1);
   EXPECT_EQ(form_->StringGrid->Cells(1, 1), "first.dat");
   EXPECT_EQ(form_->StringGrid->Cells(2, 1), form_->EffectNames.Names().value(0));
-  EXPECT_EQ(form_->StringGrid->Cells(4, 1), form_->DefaultSpeedText);
+  EXPECT_EQ(form_->StringGrid->Cells(4, 1), form_->Settings.Schedule.DefaultSpeedText);
   EXPECT_EQ(QByteArray(Items().Items[0].FileName), "first.dat");
-  EXPECT_EQ(form_->ScheduleSaved, 0);  // the list changed although no row was inserted
+  EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);  // the list changed although no row was inserted
 
   // After the list is saved, the advanced command's text goes into a new row.
-  form_->ScheduleSaved = 1;
+  form_->ScheduleState().ScheduleSaved = true;
   TypeAndApply("Second");
   textSaveAnswers_ << Image("second.dat");
   form_->BitBtnQualityText->click();
@@ -69,7 +69,7 @@ TEST_F(MainTextEditorTest, AnAppliedTextBecomesARowOfTheList) {
   EXPECT_EQ(form_->StringGrid->Cells(1, 2), "second.dat");
   EXPECT_EQ(form_->StringGrid->Cells(0, 2), "2");
   EXPECT_EQ(QByteArray(Items().Items[1].FileName), "second.dat");
-  EXPECT_EQ(form_->ScheduleSaved, 0);
+  EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
 
   // The plain command marks its files 1, the advanced one 0; the editor is held only while it runs.
   EXPECT_EQ(seenEntryFlags_, (std::vector<int>{1, 0}));
@@ -84,12 +84,12 @@ TEST_F(MainTextEditorTest, AnAppliedTextBecomesARowOfTheList) {
 TEST_F(MainTextEditorTest, AClosedEditorLeavesTheListAsItWas) {
   Start();
   form_->StringGrid->SetCells(1, 1, "old.bmp");
-  form_->ScheduleSaved = 1;
+  form_->ScheduleState().ScheduleSaved = true;
   Choose("mmQualityText");  // the fixture closes the editor at once
   EXPECT_EQ(dialogs_, QStringList{"TFormText"});
   EXPECT_EQ(form_->StringGrid->rowCount(), 1);
   EXPECT_EQ(form_->StringGrid->Cells(1, 1), "old.bmp");
-  EXPECT_EQ(form_->ScheduleSaved, 1);
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
   EXPECT_EQ(form_->TextEditorForm, nullptr);
   EXPECT_TRUE(boxes_.empty());
 }
@@ -136,14 +136,14 @@ TEST_F(MainTextEditorTest, ModifyEditsTheRowsTextInTheEditor) {
 TEST_F(MainTextEditorTest, TheEditorWorksOnTheMainWindowsBoardFoldersAndFonts) {
   Start();
   TMainSettings& s = form_->Settings;
-  s.ModuleWidth = 8;
-  s.ModuleHeight = 3;
-  s.ProgramType = 8;
-  s.FlagRedGrnReverse = true;
-  s.ChangeColor = 12;
+  s.Board.ModuleWidth = 8;
+  s.Board.ModuleHeight = 3;
+  s.Board.ProgramType = 8;
+  s.Board.FlagRedGrnReverse = true;
+  s.Board.ChangeColor = 12;
   s.DivisionHeight = 2;
   s.TextYPos[5] = 33;
-  s.MessageDirection = 1;
+  s.Board.MessageDirection = 1;
   s.FontFileNames[0][1] = "C:\\Fonts\\Korean16.fnt";  // older installs store a full Windows path
   s.FontIndex[1] = 4;
   form_->MenuSetup.PreviewTextZoom = 3;

@@ -100,9 +100,23 @@ TEST_F(MainUploadTest, TheButtonAndTheMenuItemSendTheFileSetToTheBoard) {
   }
 }
 
+// The version bar shows what the settings keep until the board answers the upload's spec query;
+// then the board's model, version and depth.
+TEST_F(MainUploadTest, TheVersionBarShowsTheBoardOnceItAnswers) {
+  sim.config.specTextForm = true;
+  sim.config.specText = "[KELM-X]-04x16  V6.52 2024-01-01 xxxxxxxxxx";
+  StartWithSchedule();
+  const QString before = form_->pVerInfor->text();
+  EXPECT_TRUE(before.contains("[KELM-H]-02x12-003 ML V06.00 2011-10-01")) << before.toStdString();
+  EXPECT_TRUE(before.endsWith(", BPP:24Bit")) << before.toStdString();
+  form_->SpeedButtonSchTransfer->click();
+  ExpectStored("pic.img", ReadFile("Memory/Write/pic.img"));
+  EXPECT_EQ(form_->pVerInfor->text(), T("PanelName9") + " - [KELM-X]-04x16  V6.52 2024-01-01, BPP:24Bit");
+}
+
 TEST_F(MainUploadTest, TheUploadSavesFirstWhenTheListChanged) {
   StartWithSchedule();
-  form_->ScheduleSaved = 0;
+  form_->ScheduleState().ScheduleSaved = false;
   answers_ = {mrCancel};
   form_->SpeedButtonSchTransfer->click();
   ASSERT_EQ(boxes_.size(), 1u);
@@ -115,7 +129,7 @@ TEST_F(MainUploadTest, TheUploadSavesFirstWhenTheListChanged) {
   form_->SpeedButtonSchTransfer->click();
   EXPECT_TRUE(QFileInfo::exists(PathOf("Data/Playlist/Default.pla")));
   ExpectStored("pic.img", ReadFile("Memory/Write/pic.img"));
-  EXPECT_EQ(form_->ScheduleSaved, 1);
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
 }
 
 TEST_F(MainUploadTest, TheDriveExportWritesTheFileSetToTheChosenDrive) {
@@ -134,6 +148,7 @@ TEST_F(MainUploadTest, TheDriveExportWritesTheFileSetToTheChosenDrive) {
     const QString drive = QString("drive%1").arg(++n);
     UseDrive(drive);
     form_->MenuSetup.LinkMode = c.linkMode;
+    form_->Bench().TakeMenuSetup();  // as a read or applied menu set-up hands it to the link
     form_->BLogClearClick();
     c.run();
     EXPECT_EQ(ReadFile(drive + "/main_000.pla"), ReadFile("Memory/Write/main_000.pla"));
@@ -145,12 +160,12 @@ TEST_F(MainUploadTest, TheDriveExportWritesTheFileSetToTheChosenDrive) {
     EXPECT_FALSE(form_->SpeedButtonSchTransfer->isChecked());
   }
   EXPECT_TRUE(sim.received.empty());  // nothing went to a board
-  EXPECT_TRUE(form_->Settings.UseSD);  // an export is for a board that reads a drive
+  EXPECT_TRUE(form_->Settings.Upload.UseSD);  // an export is for a board that reads a drive
 }
 
 TEST_F(MainUploadTest, TheDriveReadBackOpensTheDrivesScheduleInTheMainWindow) {
   StartWithSchedule();
-  form_->Settings.UseSD = true;  // a board that reads a drive: its board schedule names the files
+  form_->Settings.Upload.UseSD = true;  // a board that reads a drive: its board schedule names the files
   UseDrive("drive");
   Choose("mmUSBDrive");
   ASSERT_TRUE(QFileInfo::exists(PathOf("drive/main_000.pla")));
@@ -158,8 +173,8 @@ TEST_F(MainUploadTest, TheDriveReadBackOpensTheDrivesScheduleInTheMainWindow) {
   Choose("mmUSBDriveRead");
   EXPECT_TRUE(QFileInfo::exists(PathOf("Data/Playlist/ReadSch.pla")));
   // What the read-back left in the schedule reached the main window's own fields.
-  EXPECT_TRUE(form_->Settings.ScheduleFilePath.endsWith("/ReadSch.pla"));
-  EXPECT_EQ(form_->ScheduleSaved, 0);
+  EXPECT_TRUE(form_->Settings.Schedule.ScheduleFilePath.endsWith("/ReadSch.pla"));
+  EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
   EXPECT_TRUE(form_->PanelSchName->text().contains("ReadSch.pla"));
   EXPECT_EQ(form_->StringGrid->Cells(1, 1), "pic.img");  // the board's picture, taken into Data/Image
   EXPECT_FALSE(Logged("not part of this build"));
@@ -196,10 +211,10 @@ TEST_F(MainUploadTest, TheStartTimerIsTheUnattendedSendingsAndRunsOnce) {
   EXPECT_EQ(LogLines().filter("TimeSetData.dat").size(), 1);
 
   // The menu set-up switches the one watch timer with the unattended mode.
-  form_->Settings.ReceiveAuto = true;
+  form_->Settings.Link.ReceiveAuto = true;
   form_->ApplyMenuSetup();
   EXPECT_TRUE(unattended.GolfTimer.isActive());
-  form_->Settings.ReceiveAuto = false;
+  form_->Settings.Link.ReceiveAuto = false;
   form_->ApplyMenuSetup();
   EXPECT_FALSE(unattended.GolfTimer.isActive());
 }

@@ -31,7 +31,7 @@ void TMainWindowTest::Build() {
   form_->TerminateHook = [this] { terminated_ = true; };
   form_->Schedule().openDialog = [this](const TOpenDialogArgs& args) {
     openDialogs_.push_back(args);
-    return openChoice_;
+    return openChoice_.isEmpty() ? QStringList() : QStringList{openChoice_};
   };
   form_->Schedule().saveDialog = [this](const TOpenDialogArgs& args) {
     saveDialogs_.push_back(args);

@@ -28,6 +28,7 @@
 #include "TextEditorFixture.h"
 #include "platform/Rtf.h"
 #include "render/TextDataFile.h"
+#include "support/CaptionChecks.h"
 #include "editor/FormFullColor.h"
 
 using namespace render;
@@ -738,6 +739,19 @@ TEST_F(TTextEditorTest, PictureFitsShowOnThePreview) {
   EXPECT_EQ(preview.pixelColor(8, 8), QColor(Qt::black));   // left of (16, 0)
   EXPECT_EQ(preview.pixelColor(40, 8), QColor(Qt::red));
   EXPECT_EQ(preview.pixelColor(88, 8), QColor(Qt::black));  // right of 16 + 64
+}
+
+// The face a new text starts with shows whole in the font box, in each language (before, the
+// English "Microsoft Sans Serif" showed as "rosoft Sans Serif").
+TEST_F(TTextEditorTest, TheFontBoxShowsTheStartingFaceWhole) {
+  for (const char* language : {"english", "korea", "japan"}) {
+    SCOPED_TRACE(language);
+    UseLanguage(language);
+    auto editor = MakeEditor(12, 4, 8);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    EXPECT_EQ(CutComboBoxText(*editor->FontName, editor->FontName->currentText()), QString());
+  }
 }
 
 // --- Screenshots: under Xvfb into VT_SCREENSHOT_DIR, else into the test's own folder ---

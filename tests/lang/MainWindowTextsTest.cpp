@@ -106,10 +106,15 @@ TEST_F(MainWindowTextsTest, PanelsShowBoardSizeAndVersion) {
   state_.programType = 5;
   state_.verInfo1 = "KELM-G ";
   state_.verInfo2 = "6.5";
-  EXPECT_EQ(BoardVersionPanelText(table_, state_), "KELM 버젼 - KELM-G 6.5, BPP:5Bit");
+  EXPECT_EQ(BoardVersionPanelText(table_, state_), "KELM 버젼 - KELM-G 6.5, BPP:05Bit");
   const std::vector<TAppliedText> texts = MainWindowTexts(table_, state_);
   EXPECT_FALSE(Find(texts, "", TTextRole::Title));  // an unknown depth leaves the title as it was
-  EXPECT_EQ(CaptionOf(texts, "pVerInfor"), "KELM 버젼 - KELM-G 6.5, BPP:5Bit");
+  EXPECT_EQ(CaptionOf(texts, "pVerInfor"), "KELM 버젼 - KELM-G 6.5, BPP:05Bit");
+  // Two digits, as the board's reply writes its depth on the same bar.
+  for (const auto& [depth, shown] : {std::pair{2, "02"}, {24, "24"}}) {
+    state_.programType = depth;
+    EXPECT_TRUE(BoardVersionPanelText(table_, state_).endsWith(QString(", BPP:%1Bit").arg(shown))) << depth;
+  }
 }
 
 TEST_F(MainWindowTextsTest, SignListButtonsFollowTheLinkMode) {

@@ -8,6 +8,7 @@
 
 #include "lansearch/HostResolver.h"
 #include "link/BoardLink.h"
+#include "link/HostLookup.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
@@ -125,10 +126,12 @@ class TFakeDnsServer {
 
 TEST(DnsQueryTest, AsksTheServerForTheARecord) {
   TFakeDnsServer dns;
-  EXPECT_EQ(DnsQueryIpv4("board.test", "127.0.0.1", 2000, dns.Port()), "127.0.0.5");
-  EXPECT_EQ(DnsQueryIpv4("other.test", "127.0.0.1", 2000, dns.Port()), "");
+  EXPECT_EQ(DnsQueryIpv4("board.test", "127.0.0.1", 2000, dns.Port()).address, "127.0.0.5");
+  EXPECT_EQ(DnsQueryIpv4("other.test", "127.0.0.1", 2000, dns.Port()).address, "");
   EXPECT_EQ(dns.queries, 2);
-  EXPECT_EQ(DnsQueryIpv4("board.test", "no server", 2000, dns.Port()), "");
+  const TDnsQueryResult noServer = DnsQueryIpv4("board.test", "no server", 2000, dns.Port());
+  EXPECT_EQ(noServer.address, "");
+  EXPECT_TRUE(noServer.raised);
 }
 
 class BoardLinkResolverTest : public TProgramFolderTest {};

@@ -89,9 +89,9 @@ TEST_F(BoardDataTest, LongSpecReplySetsVersionDepthAndLowersTheWindow) {
 
 TEST_F(BoardDataTest, TextSpecAndVersionRepliesSplitTheirTexts) {
   QString about;
-  board.hooks.aboutLabel5 = [&](const QString& t) { about = t; };
+  QObject::connect(&board.events, &TBoardEvents::aboutText, [&](const QString& t) { about = t; });
   QString caption;
-  board.hooks.versionCaption = [&](const QString& t) { caption = t; };
+  QObject::connect(&board.events, &TBoardEvents::versionCaption, [&](const QString& t) { caption = t; });
   Reply('k', Text(24, "[KELM-H]-02x12  V6.30 2024-01-01 xxxxxxxxxx", 72));
   // The model text ends 6 characters after the first "-"; the version text loses its last 11.
   EXPECT_EQ(board.VerInfo1, "[KELM-H]-02x");
@@ -199,10 +199,11 @@ TEST_F(BoardDataTest, ParameterBlockReplyStoresOnlyIntoAnExistingFile) {
 
 TEST_F(BoardDataTest, ClockFirmwareRefusalAndScreenLimit) {
   QString clock;
-  board.hooks.mainClock = [&](const QString& t) { clock = t; };
-  board.hooks.weekdayText = [](int d) { return d == 3 ? QString("Wed") : QString("?"); };
+  QObject::connect(&board.events, &TBoardEvents::clock, [&](const QString& t) { clock = t; });
   Reply('f', {0x26, 0x10, 0x14, 0x03, 0x09, 0x30, 0x05});
-  EXPECT_EQ(clock, "26-10-14 (Wed) 09:30:05");
+  EXPECT_EQ(clock, "26-10-14 (FormOnOffTimecbDateItem3) 09:30:05");
+  Reply('f', {0x26, 0x10, 0x18, 0x00, 0x09, 0x30, 0x05});  // weekday 0 is Sunday as 7 is
+  EXPECT_EQ(clock, "26-10-18 (FormOnOffTimecbDateItem7) 09:30:05");
 
   board.FirmwareVersion_ = 6.2f;
   Reply(0x9F, {0x01});
@@ -222,17 +223,17 @@ TEST_F(BoardDataTest, ClockFirmwareRefusalAndScreenLimit) {
 
 TEST_F(BoardDataTest, ShowStatusFollowsTheBoardViewOnlyWhileItIsDown) {
   std::vector<int> sent;
-  bool down = false;
-  board.hooks.boardViewDown = [&] { return down; };
-  board.hooks.showPreviewItem = [&](int w) { sent.push_back(w); };
+  int stopIndex = 0;
+  board.previewStopIndex = &stopIndex;
+  QObject::connect(&board.events, &TBoardEvents::showStatus, [&](int index) { sent.push_back(index); });
   Reply('a', {5, 0, 16, 1, 33});
   EXPECT_EQ(board.BoardShowStatus[4], 33);
   EXPECT_TRUE(sent.empty());
-  down = true;
+  board.followShowStatus = true;
   Reply('a', {7});
-  EXPECT_EQ(board.PreviewStopIndex, 7);
+  EXPECT_EQ(stopIndex, 7);
   EXPECT_EQ(board.BoardShowStatus[4], 0);  // bytes the reply does not carry are 0
-  EXPECT_EQ(sent, (std::vector<int>{0, 1}));
+  EXPECT_EQ(sent, (std::vector<int>{7}));
 }
 
 // ---- param000.set
@@ -276,10 +277,7 @@ TEST_F(BoardParamsTest, BuiltBlockHasTheSettingsAtTheirOffsets) {
   EXPECT_EQ(b[509], 0);
   s.VerInfo1 = "[KELM-G]-02";
   BuildBoardParams(p, s);
-  EXPECT_EQ(b[34], 0x11);
-  s.SaveMode = 2;  // a drive export writes the scan number
-  BuildBoardParams(p, s);
-  EXPECT_EQ(b[34], 0x22);
+  EXPECT_EQ(b[34], 0x11);  // a KELM-G controller takes the type code, also in a block for a drive
 }
 
 TEST_F(BoardParamsTest, ModesReadBuildAndStoreAndReportFailures) {
@@ -335,16 +333,20 @@ TEST_F(BoardParamsTest, AnyFileReadsIntoTheBlockAndStaysAsItWas) {
 
 TEST_F(BoardDataTest, OpenWindowsShowWhatTheirRepliesCarry) {
   std::map<std::string, QString> shown;
-  board.hooks.tempLabel3 = [&](const QString& t) { shown["temp"] = t; };
-  board.hooks.tempLabel1 = [&](const QString& t) { shown["correction"] = t; };
-  board.hooks.tempLabel8 = [&](const QString& t) { shown["on"] = t; };
-  board.hooks.tempLabel9 = [&](const QString& t) { shown["off"] = t; };
-  board.hooks.macWindow = [&](int lan, const QString& mac) { shown["mac"] = QString::number(lan) + " " + mac; };
-  board.hooks.controlCds = [&](int a, int b) { shown["cds"] = QString("%1/%2").arg(a).arg(b); };
-  board.hooks.lanWindow = [&](const TLanSettingsReply& s) {
+  TBoardEvents& e = board.events;
+  QObject::connect(&e, &TBoardEvents::temperature, [&](const QString& t) { shown["temp"] = t; });
+  QObject::connect(&e, &TBoardEvents::temperatureCorrection, [&](const QString& t) { shown["correction"] = t; });
+  QObject::connect(&e, &TBoardEvents::fanTemperatures, [&](const QString& on, const QString& off) {
+    shown["on"] = on;
+    shown["off"] = off;
+  });
+  QObject::connect(&e, &TBoardEvents::macAddress,
+                   [&](int lan, const QString& mac) { shown["mac"] = QString::number(lan) + " " + mac; });
+  QObject::connect(&e, &TBoardEvents::lightValues, [&](int a, int b) { shown["cds"] = QString("%1/%2").arg(a).arg(b); });
+  QObject::connect(&e, &TBoardEvents::lanSettings, [&](const TLanSettingsReply& s) {
     shown["lan"] = QStringList{s.mac, s.ip, s.subnetMask, s.gateway, QString::number(s.port), QString::number(s.comModeItem),
                                s.serverIp, QString::number(s.serverPort)}.join('|');
-  };
+  });
   auto ascii = [](uint8_t first, const std::string& text) {
     std::vector<uint8_t> d = {first};
     d.insert(d.end(), text.begin(), text.end());
@@ -376,8 +378,15 @@ TEST_F(BoardDataTest, OpenWindowsShowWhatTheirRepliesCarry) {
   // 0x8E: the other-settings window's label, or the item index when it is closed.
   Reply(0x8E, {0x01, 0, 0, 0});
   EXPECT_EQ(board.CurrentItemIndex, 1);
-  QString crc;
-  board.hooks.etcCrcLabel = [&](const QString& t) { crc = t; };
-  Reply(0x8E, {0x01});
-  EXPECT_EQ(crc, "FormEtcSetingItem2");
+  {
+    // The window's label as context: once it closes, 0x8E is the item index again.
+    QString crc;
+    QObject window;
+    QObject::connect(&e, &TBoardEvents::crcChecked, &window, [&](const QString& t) { crc = t; });
+    Reply(0x8E, {0x02, 0, 0, 0});
+    EXPECT_EQ(crc, "FormEtcSetingItem1");
+    EXPECT_EQ(board.CurrentItemIndex, 1);
+  }
+  Reply(0x8E, {0x03, 0, 0, 0});
+  EXPECT_EQ(board.CurrentItemIndex, 3);
 }

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QTcpServer>
@@ -12,7 +14,9 @@
 
 #include "BoardSim.h"
 #include "link/BoardLink.h"
+#include "link/DeviceText.h"
 #include "link/DnsMessage.h"
+#include "link/Frames.h"
 #include "link/LinkTestUtil.h"
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
@@ -31,6 +35,10 @@ quint16 FreeUdpPort() {
   QUdpSocket s;
   s.bind(QHostAddress::LocalHost, 0);
   return s.localPort();
+}
+
+QByteArray SpanBytes(const std::vector<uint8_t>& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 const std::vector<uint8_t> kTestData = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
@@ -124,7 +132,7 @@ TEST_P(LinkKindTest, OpenSendReplyClose) {
   EXPECT_EQ(sim.received[0].address, 3);
   EXPECT_EQ(sim.received[0].data, kTestData);
   EXPECT_TRUE(sim.received[0].crcOk);
-  EXPECT_TRUE(link.PacketText().contains(layout == 0 ? "Reply : 10 02 00 40 04 6A 00 " : "Reply : 02 00 00 6A 40 04 00 "))
+  EXPECT_TRUE(link.PacketText().contains(layout == 0 ? "Reply : 10 02 03 40 04 6A 00 " : "Reply : 02 03 00 6A 40 04 00 "))
       << link.PacketText().toStdString();
 
   // A spec query fills the board data through the same road.
@@ -165,7 +173,7 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   sim.config.silent = true;
   link.settings.ReplyPacket0_DelayTime = 200;
   ASSERT_TRUE(OpenTcp());
-  struct TCase { const char* name; int multi; bool autoSend; std::function<bool()> send; bool box; TColor colour; };
+  struct TCase { const char* name; int multi; bool autoSend; std::function<TExchangeResult()> send; bool box; TColor colour; };
   const std::vector<TCase> cases = {
       {"short command, single board", 0, false, [&] { return link.SendShortCommand(1, 0, 0x41, 1); }, true, clRed},
       {"short command, sign list", 1, false, [&] { return link.SendShortCommand(1, 0, 0x41, 1); }, false, clRed},
@@ -173,15 +181,19 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
       {"system information 0x8E", 0, false, [&] { return link.SendShortCommand(1, 0, 0x8E, 1); }, false, clRed},
       {"data command with box", 0, false, [&] { return link.SendDataCommand(1, 0, true, 0x6A, 0, 0, kTestData); }, true, clRed},
       {"data command without box", 0, false, [&] { return link.SendDataCommand(1, 0, false, 0x6A, 0, 0, kTestData); }, false, clRed},
-      {"text record, single board", 0, false, [&] { return link.SendTextRecord(1, 0, true, 0, 1, 0); }, true, clBlack},
-      {"text record, MultiComm 2", 2, false, [&] { return link.SendTextRecord(1, 0, true, 0, 1, 0); }, false, clBlack},
+      {"text record, single board", 0, false, [&] { return link.SendTextRecord(1, 0, true, TTextRecordFrame{}, 1); }, true, clBlack},
+      {"text record, MultiComm 2", 2, false, [&] { return link.SendTextRecord(1, 0, true, TTextRecordFrame{}, 1); }, false, clBlack},
       {"file block", 0, false, [&] { return link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92); }, false, clRed},
   };
   for (const TCase& c : cases) {
     services.boxes.clear();
     link.settings.MultiComm = c.multi;
     link.settings.ReceiveAuto = c.autoSend;
-    EXPECT_FALSE(c.send()) << c.name;
+    const TExchangeResult r = c.send();
+    EXPECT_FALSE(r) << c.name;
+    EXPECT_TRUE(r.sent && r.timedOut) << c.name;
+    EXPECT_FALSE(r.answered || r.crcFailed || r.dataFailed || r.cancelled) << c.name;
+    EXPECT_TRUE(r.packetText.startsWith(" 10 02")) << c.name;  // the frame as sent
     EXPECT_FALSE(link.CrcFailed() || link.DataFailed()) << c.name;
     ASSERT_EQ(services.boxes.size(), c.box ? 1u : 0u) << c.name;
     if (c.box) {
@@ -193,7 +205,9 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   // Boards set not to answer: every send counts after the pause.
   link.settings.FlagReplyPacket = true;
   link.settings.ReplyPacket1_DelayTime = 50;
-  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  const TExchangeResult unanswered = link.SendShortCommand(1, 0, 0x41, 1);
+  EXPECT_TRUE(unanswered.good && unanswered.sent);
+  EXPECT_FALSE(unanswered.answered || unanswered.timedOut);
   EXPECT_EQ(sim.received.back().flags & 0x20, 0x20);
   // Cancel already set: no wait, no box.
   link.settings.FlagReplyPacket = false;
@@ -201,14 +215,20 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   link.settings.ReceiveAuto = false;
   services.boxes.clear();
   link.SetCancelRequested(true);
-  EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+  const TExchangeResult cancelled = link.SendShortCommand(1, 0, 0x41, 1);
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_FALSE(cancelled.timedOut);
   EXPECT_TRUE(services.boxes.empty());
 }
 
 TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
   ASSERT_TRUE(OpenTcp());
   sim.config.wrongCrc = true;
-  EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+  const TExchangeResult spoiled = link.SendShortCommand(1, 0, 0x41, 1);
+  EXPECT_FALSE(spoiled);
+  EXPECT_TRUE(spoiled.answered && spoiled.crcFailed);
+  EXPECT_TRUE(spoiled.packetText.endsWith(" [CRC FAIL]"));
   EXPECT_TRUE(link.CrcFailed());
   EXPECT_TRUE(link.PacketText().endsWith(" [CRC FAIL]"));
   EXPECT_FALSE(link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92));
@@ -219,14 +239,156 @@ TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
   for (const TCase& c : {TCase{0x10, " [LogMessage77]\r\n"}, TCase{0x20, " [LogMessage78]\r\n"},
                          TCase{0x40, " [LogMessage79]\r\n"}, TCase{0x05, " 0x05 [Data FAIL]\r\n"}}) {
     sim.config.resultCode = c.code;
-    EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+    const TExchangeResult refused = link.SendShortCommand(1, 0, 0x41, 1);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.answered && refused.dataFailed);
+    EXPECT_EQ(refused.resultCode, c.code);
+    EXPECT_TRUE(refused.packetText.endsWith(c.ending)) << refused.packetText.toStdString();
     EXPECT_TRUE(link.DataFailed());
     EXPECT_EQ(link.DataFailCode(), c.code);
     EXPECT_TRUE(link.PacketText().endsWith(c.ending)) << link.PacketText().toStdString();
   }
   EXPECT_TRUE(services.boxes.empty());  // a bad reply is no missing reply
   sim.config.resultCode = 0;
-  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  const TExchangeResult good = link.SendShortCommand(1, 0, 0x41, 1);
+  EXPECT_TRUE(good.good && good.sent && good.answered);
+  EXPECT_FALSE(good.crcFailed || good.dataFailed || good.timedOut);
+  EXPECT_EQ(good.resultCode, 0);
+}
+
+// A reply with a bad CRC is no answer to build on: the board data stay as they were.
+TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
+  QDir(folder_).mkpath("Memory/Write");
+  QDir(folder_).mkpath("KELM");
+  link.settings.memoryWriteFolder = PathOf("Memory/Write");
+  link.settings.kelmFolder = PathOf("KELM");
+  WriteFile("Memory/Write/param000.set", QByteArray(510, 'z'));
+  sim.storedFiles["param000.set"] = QByteArray(510, 'p');
+  sim.storedFiles["f.bin"] = "fetched";
+  ASSERT_TRUE(OpenTcp());
+  link.board.BoardReportedDepth = 2;
+  link.board.FirmwareVersion_ = 5.5f;
+  link.board.VerInfo1 = "before";
+  link.board.BoardFileNames[0] = "f.bin";
+  link.board.BoardFileIndex = 0;
+  std::vector<uint8_t> fetch(8, 0);
+  const TDeviceText name = ToDeviceText("f.bin");
+  fetch.insert(fetch.end(), name.begin(), name.end());
+  const uint8_t version = 0;
+  sim.config.specDepth = 24;
+  sim.config.wrongCrc = true;
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 'e', 0));
+  EXPECT_TRUE(link.PacketText().contains(" [CRC FAIL]"));
+  EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x63, 0, 0, fetch));
+  EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x6B, 0, 0, kTestData));
+  EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x6F, 0, 0, std::span(&version, 1)));
+  EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'z'));
+  EXPECT_EQ(link.board.BoardParams.bytes[0], 0);
+  EXPECT_FALSE(QFile::exists(PathOf("KELM/f.bin")));
+  EXPECT_EQ(link.board.BoardReportedDepth, 2);
+  EXPECT_FLOAT_EQ(link.board.FirmwareVersion_, 5.5f);
+  EXPECT_EQ(link.board.VerInfo1, "before");
+  for (const char* command : {"0x65", "0x63", "0x6B", "0x6F"})
+    EXPECT_TRUE(services.Logged(QString("Reply %1 : CRC FAIL, its data are not taken").arg(command))) << command;
+  // The same replies with good CRCs are taken.
+  sim.config.wrongCrc = false;
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 'e', 0));  // a whole block fails the one-byte result rule
+  EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'p'));
+  EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, 0x63, 0, 0, fetch));
+  EXPECT_EQ(ReadFile("KELM/f.bin"), "fetched");
+  EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, 0x6B, 0, 0, kTestData));
+  EXPECT_EQ(link.board.BoardReportedDepth, 24);
+  EXPECT_FLOAT_EQ(link.board.FirmwareVersion_, 6.52f);
+}
+
+// Only the answer of the frame sent ends its wait: a reply of another board or command is dropped
+// and the wait goes on.
+TEST_F(LinkEndToEndTest, AReplyThatIsNotTheAnswerIsDropped) {
+  link.settings.ReplyPacket0_DelayTime = 300;
+  link.settings.MultiComm = 1;
+  ASSERT_TRUE(OpenTcp());
+  struct TCase {
+    const char* name;
+    int replyAddress;
+    uint8_t replyCommand;
+    const char* logged;
+  };
+  for (const TCase& c : {TCase{"another board", 5, 0x45, "Reply 0x45 from address 5 is not the answer to 0x45 for address 3"},
+                         TCase{"another command", -1, 0x93, "Reply 0x93 from address 3 is not the answer to 0x45 for address 3"}}) {
+    services.log.clear();
+    sim.config.replyAddress = c.replyAddress;
+    sim.SetHandler(0x45, [&](TBoardSim&, const TSimRequest&) { return std::optional(TSimReply{c.replyCommand, {0x00}}); });
+    EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 3, 0x45, 1)) << c.name;
+    EXPECT_FALSE(link.ReplyReceived()) << c.name;
+    EXPECT_TRUE(services.Logged(QString(c.logged) + " : dropped")) << c.name;
+  }
+  // The answer itself, from the board asked.
+  sim.config.replyAddress = -1;
+  sim.SetHandler(0x45, {});
+  EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 3, 0x45, 1));
+  // The spec request is answered in either form.
+  sim.SetHandler(0x6B, [](TBoardSim&, const TSimRequest&) { return std::optional(TSimReply{'g', {0xF1, 8, 6, 0x52, 0, 8}}); });
+  EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 3, false, 0x6B, 0, 0, kTestData));
+}
+
+// After a Cancel the block's reply comes late, during the wait for the display start: it is not
+// the start's answer (which here fails), and it is not taken once its own wait was given up.
+TEST_F(LinkEndToEndTest, AReplyLeftFromACancelledExchangeIsNotTheNextAnswer) {
+  ASSERT_TRUE(OpenTcp());
+  sim.config.delayMs = 200;
+  sim.config.resultFor[0x45] = 0x40;
+  QTimer::singleShot(50, [&] { link.SetCancelRequested(true); });
+  EXPECT_FALSE(link.SendFileBlock(ckTcpClient, 0, 0, 0, 1, 0, kTestData, 0x92));
+  link.SetCancelRequested(false);
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x45, 1));
+  EXPECT_TRUE(link.DataFailed());
+  EXPECT_EQ(link.DataFailCode(), 0x40);
+  EXPECT_TRUE(services.Logged("Reply 0x92 from address 0 is not the answer to 0x45 for address 0 : dropped"));
+  // A reply of a given-up wait that comes while the link is idle is dropped too.
+  sim.config.resultFor.erase(0x45);
+  QTimer::singleShot(50, [&] { link.SetCancelRequested(true); });
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1));
+  link.SetCancelRequested(false);
+  services.log.clear();
+  ASSERT_TRUE(WaitFor([&] { return services.Logged("came after its exchange was given up"); }));
+  EXPECT_FALSE(link.ReplyReceived());
+  EXPECT_TRUE(services.Logged("Reply 0x41 from address 0 came after its exchange was given up : dropped"));
+}
+
+// Bytes of a given-up exchange that the link holds unread when the next frame goes out are thrown
+// away: the late answer of the same command cannot pass for the new one.
+TEST_F(LinkEndToEndTest, BytesLeftFromAGivenUpExchangeAreDiscardedBeforeTheNextSend) {
+  QTcpServer board;
+  ASSERT_TRUE(board.listen(QHostAddress::LocalHost, 0));
+  QPointer<QTcpSocket> peer;
+  TSimRequestReader reader(0);
+  int requests = 0, connections = 0;
+  QObject::connect(&board, &QTcpServer::newConnection, [&] {
+    ++connections;
+    peer = board.nextPendingConnection();
+    platform::NotifyWaiters();
+    QObject::connect(peer, &QTcpSocket::readyRead, [&] {
+      reader.Append(peer->readAll());
+      while (reader.Next()) {
+        // The first request goes unanswered; the second one is refused.
+        if (++requests == 2) peer->write(SpanBytes(BuildFrame(TFrameLayout{}, 0, 0x45, std::vector<uint8_t>{0x40}).bytes));
+      }
+    });
+  });
+  link.settings.ReplyPacket0_DelayTime = 200;
+  link.settings.MultiComm = 1;
+  ASSERT_TRUE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", board.serverPort(), false, ""));
+  ASSERT_TRUE(WaitFor([&] { return peer != nullptr; }));
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x45, 1));
+  // The late answer reaches the link's socket while nothing reads it.
+  peer->write(SpanBytes(BuildFrame(TFrameLayout{}, 0, 0x45, std::vector<uint8_t>{0x00}).bytes));
+  ASSERT_TRUE(peer->waitForBytesWritten(1000));
+  QThread::msleep(50);
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x45, 1));
+  EXPECT_TRUE(link.DataFailed());
+  EXPECT_EQ(link.DataFailCode(), 0x40);
+  EXPECT_TRUE(services.Logged("TCP : 11 bytes left from a given-up exchange discarded"));
+  EXPECT_EQ(connections, 1);  // the connection stays up
 }
 
 TEST_F(LinkEndToEndTest, TruncatedReplyAndDisconnectMidReply) {
@@ -257,7 +419,9 @@ TEST_F(LinkEndToEndTest, FrameThatCannotBeSentIsReportedNotSucceeded) {
   ASSERT_TRUE(WaitFor([&] { return !link.ServerSocket1().HasBoard(); }));
   services.log.clear();
   link.settings.FlagReplyPacket = true;  // even when the boards never answer, nothing sent is no success
-  EXPECT_FALSE(link.SendShortCommand(ckTcpServer, 0, 0x41, 1));
+  const TExchangeResult r = link.SendShortCommand(ckTcpServer, 0, 0x41, 1);
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(r.sent || r.answered || r.timedOut);
   EXPECT_TRUE(services.Logged("frame not sent [FAIL]"));
   EXPECT_TRUE(link.PacketText().startsWith(" 10 02 00 60 04 41 01"));  // the frame still shows
   // UDP never opened, TCP client never opened: nothing goes out, and never on the serial port.
@@ -268,9 +432,8 @@ TEST_F(LinkEndToEndTest, FrameThatCannotBeSentIsReportedNotSucceeded) {
 
 TEST_F(LinkEndToEndTest, DeviceNamesAndTheParameterFileThroughTheService) {
   const TDeviceText name = ToDeviceText(QString::fromUtf8("가.frm"));
-  link.StoreDeviceName(name, 70);
-  ASSERT_EQ(link.TextItemRecords.size(), 1u);
-  EXPECT_EQ(HexOf(link.TextItemRecords[0].Name().first(7)), "B0 A1 2E 66 72 6D 00");  // code page 949
+  const QByteArray field = AnsiNameField(FromDeviceText(name, 70));
+  EXPECT_EQ(HexOf(SpanOf(field).first(7)), "B0 A1 2E 66 72 6D 00");  // code page 949
   QDir(folder_).mkpath("Memory/Write");
   link.settings.memoryWriteFolder = PathOf("Memory/Write");
   EXPECT_FALSE(link.BoardParamFile(TParamFileMode::Store));
@@ -284,7 +447,8 @@ TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
   bool nestedResult = true;
   std::vector<std::string> order;
   QTimer::singleShot(30, [&] {
-    nestedResult = link.SendShortCommand(1, 0, 0x66, 0);  // a click during the wait
+    const TExchangeResult nested = link.SendShortCommand(1, 0, 0x66, 0);  // a click during the wait
+    nestedResult = nested.good || nested.sent;
     link.RunWhenIdle([&] {
       order.push_back("job");
       link.SendShortCommand(1, 0, 0x66, 0);
@@ -303,10 +467,7 @@ TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
 
 TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
   ASSERT_TRUE(OpenTcp());
-  TTextItemRecord record;
-  const QByteArray name = "clip.frm";
-  std::copy(name.begin(), name.end(), record.Name().begin());
-  link.TextItemRecords = {record};
+  const TDeviceText name = ToDeviceText("clip.frm");
   QByteArray file(3000, 0);
   for (int i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i % 200);
   for (bool compress : {false, true}) {
@@ -314,7 +475,7 @@ TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
     sim.files.clear();
     for (int b = 0; b < 3; ++b) {
       const QByteArray block = file.mid(b * 1024, 1024);
-      ASSERT_TRUE(link.SendFileBlock(1, 0, 0, b, 3, static_cast<uint32_t>(b), SpanOf(block), 0x92)) << b;
+      ASSERT_TRUE(link.SendFileBlock(1, 0, 0, b, 3, static_cast<uint32_t>(b), SpanOf(block), 0x92, name)) << b;
       // From block 2 on the log keeps the first 21 bytes, "~ " and the last two.
       EXPECT_EQ(link.PacketText().startsWith(" 10 02 00 ") && link.PacketText().contains("~ 10 03 \r\n"), b >= 2) << b;
     }
@@ -326,8 +487,8 @@ TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
   link.WindowedTransfer = true;
   link.board.WindowBlockCount = 4;
   sim.files.clear();
-  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024))));
-  EXPECT_TRUE(link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92));
+  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024)), name));
+  EXPECT_TRUE(link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92, name));
   EXPECT_TRUE(link.PacketText().endsWith("Reply : 51 4B 5A "));
   EXPECT_TRUE(sim.received.back().windowed);
   EXPECT_FALSE(sim.received.back().hadCrc);

@@ -2,6 +2,7 @@
 // acknowledgements, the RS-485 restart and the result rules.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "link/Firmware.h"
@@ -23,14 +24,20 @@ std::vector<uint8_t> Reply(int protocolKind, bool crc, uint8_t command, const st
 
 class TRecordingHandler : public TReplyHandler {
  public:
-  void OnDataComplete(const TReplyView& r) override { early.push_back(r.command); }
+  void OnReplyRefused(const TReplyView& r, TReplyRefusal why) override {
+    refused.emplace_back(r.command, why);
+    sizes.push_back(r.data.size());
+  }
   bool OnReplyComplete(const TReplyView& r, TReplyFlags&) override {
     commands.push_back(r.command);
+    sizes.push_back(r.data.size());
     datas.emplace_back(r.data.begin(), r.data.end());
     return keep;
   }
   bool FirmwareIsAbove(double version) const override { return FirmwareAbove(firmware, version); }
-  std::vector<uint8_t> early, commands;
+  std::vector<uint8_t> commands;
+  std::vector<std::pair<uint8_t, TReplyRefusal>> refused;
+  std::vector<size_t> sizes;  // data count of every reply handed over, taken or refused
   std::vector<std::vector<uint8_t>> datas;
   bool keep = true;
   float firmware = 6.5f;
@@ -128,7 +135,8 @@ TEST_F(ReplyParserTest, StuffedCrcHighByte0x10IsTakenAsCrc) {
     if (frame[frame.size() - 4] != 0x10 || frame[frame.size() - 3] != 0x10) continue;
     Feed(frame);
     EXPECT_FALSE(flags.crcFailed);
-    EXPECT_EQ(handler.datas.back().size(), 1u);
+    ASSERT_FALSE(handler.sizes.empty());
+    EXPECT_EQ(handler.sizes.back(), 1u);
     return;
   }
   GTEST_SKIP() << "no value gives a CRC high byte 0x10";
@@ -175,13 +183,67 @@ TEST_F(ReplyParserTest, Rs485FrameStartInsideDataRestartsTheFrame) {
   EXPECT_EQ(handler.commands[0], 'C');
 }
 
-TEST_F(ReplyParserTest, EarlyHandlingOfShowStatusAndParameterBlock) {
+TEST_F(ReplyParserTest, DataAreTakenOnlyOnceTheCrcAndTheResultHavePassed) {
+  struct TCase {
+    const char* name;
+    uint8_t command;
+    std::vector<uint8_t> data;
+    bool spoilCrc;
+    bool taken;
+    std::optional<TReplyRefusal> refusal;
+  };
+  const std::vector<uint8_t> block(510, 7);
+  const std::vector<TCase> cases = {
+      {"show status, bad CRC", 'a', {1, 2, 3}, true, false, TReplyRefusal::Crc},
+      {"show status (its first byte is no result)", 'a', {9, 2, 3}, false, true, std::nullopt},
+      {"parameter block, bad CRC", 'e', block, true, false, TReplyRefusal::Crc},
+      {"parameter block", 'e', block, false, true, std::nullopt},
+      {"spec reply, bad CRC", 'k', {0xF1, 8, 0x06, 0x52, 0, 8}, true, false, TReplyRefusal::Crc},
+      {"version reply, bad CRC", 'o', {0xF1, 'V', '6'}, true, false, TReplyRefusal::Crc},
+      {"fetched block, bad CRC", 'c', {0, 0, 0, 0, 1, 0, 'x'}, true, false, TReplyRefusal::Crc},
+      {"file list with a failed result", 'b', {0x20}, false, false, TReplyRefusal::Result},
+      {"board type with a failed result", 'A', {0x81}, false, false, TReplyRefusal::Result},
+      {"firmware refusal (judged by its handling)", 0x9F, {0x80, 0x00}, false, true, std::nullopt},
+      {"firmware block, bad CRC", 0x9F, {0x00}, true, false, TReplyRefusal::Crc},
+  };
+  for (const TCase& c : cases) {
+    Options(0, true);
+    flags = TReplyFlags{};
+    handler.commands.clear();
+    handler.refused.clear();
+    std::vector<uint8_t> reply = Reply(0, true, c.command, c.data);
+    if (c.spoilCrc) reply[reply.size() - 4] ^= 0xFF;
+    Feed(reply);
+    EXPECT_TRUE(flags.replyReceived) << c.name;
+    EXPECT_EQ(flags.crcFailed, c.spoilCrc) << c.name;
+    EXPECT_EQ(!handler.commands.empty(), c.taken) << c.name;
+    if (c.refusal) {
+      ASSERT_EQ(handler.refused.size(), 1u) << c.name;
+      EXPECT_EQ(handler.refused[0].second, *c.refusal) << c.name;
+    } else {
+      EXPECT_TRUE(handler.refused.empty()) << c.name;
+    }
+  }
+}
+
+TEST_F(ReplyParserTest, AReplyTheGateRefusesLeavesNoTrace) {
   Options(0, true);
-  std::vector<uint8_t> reply = Reply(0, true, 'a', {1, 2, 3});
-  reply[reply.size() - 4] ^= 0xFF;  // the data are taken before the CRC is checked
-  Feed(reply);
-  EXPECT_EQ(handler.early, std::vector<uint8_t>{'a'});
-  EXPECT_TRUE(flags.crcFailed);
+  parser.SetGate([](const TReplyView& r) { return r.address == 3 && r.command == 'E'; });
+  TFrameLayout layout;
+  layout.crc = true;
+  Feed(BuildFrame(layout, 4, 'E', std::vector<uint8_t>{0x00}).bytes);  // another board
+  Feed(BuildFrame(layout, 3, 'a', std::vector<uint8_t>{0x00}).bytes);  // another command
+  EXPECT_FALSE(flags.replyReceived);
+  EXPECT_TRUE(handler.commands.empty());
+  EXPECT_TRUE(text.empty());
+  std::vector<uint8_t> spoiled = BuildFrame(layout, 4, 'E', std::vector<uint8_t>{0x05}).bytes;
+  spoiled[spoiled.size() - 4] ^= 0xFF;
+  Feed(spoiled);  // a refused reply with a bad CRC leaves no CRC failure behind
+  EXPECT_FALSE(flags.crcFailed);
+  Feed(BuildFrame(layout, 3, 'E', std::vector<uint8_t>{0x00}).bytes);
+  EXPECT_TRUE(flags.replyReceived);
+  EXPECT_FALSE(flags.crcFailed);
+  EXPECT_EQ(handler.commands, std::vector<uint8_t>{'E'});
 }
 
 TEST_F(ReplyParserTest, HandlerCanTurnAReplyIntoNoReply) {

@@ -216,6 +216,20 @@ TEST_F(ConverterWindowTest, ReadsTheBoardAsTheMainProgramReadsIt) {
   }
 }
 
+// A stored size no board has (one that overflows once turned into pixels) is named in red and
+// the converter works at the default size; a size within the limits is kept beside it.
+TEST_F(ConverterWindowTest, AStoredBoardSizeOutOfRangeIsNamedAndTheDefaultUsed) {
+  WriteFile("Vantoric.ini", "[Main]\r\nModuleWidth=268435456\r\nModuleHeight=4\r\n");
+  TFormMain& form = Start();
+  EXPECT_EQ(form.Board(), (TSize{96, 64}));
+  EXPECT_EQ(form.laLEDCol->text(), "6");
+  EXPECT_TRUE(services_.Logged("Vantoric.ini: ModuleWidth=268435456 is out of range (1 to 240 modules); 6 is used"));
+  form_.reset();
+  WriteFile("Vantoric.ini", "[Main]\r\nModuleWidth=-2147483648\r\nModuleHeight=2147483647\r\n");
+  EXPECT_EQ(Start().Board(), (TSize{96, 32}));
+  EXPECT_TRUE(services_.Logged("ModuleHeight=2147483647 is out of range (1 to 32 modules); 2 is used"));
+}
+
 // Its own settings file there but unreadable: the defaults are used, and closing leaves the file.
 TEST_F(ConverterWindowTest, ItsOwnSettingsFileThatCannotBeReadIsLeftAsItIs) {
   VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());

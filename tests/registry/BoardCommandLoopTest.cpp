@@ -206,6 +206,39 @@ TEST_P(SecondReplyTest, TheAnnouncedReplyDecidesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, SecondReplyTest, ::testing::Values(0, 4));
 
+// A board that announces a second reply and never sends it has not confirmed the command.
+TEST_F(CommandLoopTest, AnAnnouncedReplyThatNeverComesIsAFailure) {
+  link_.board.BoardTypeKnown = 1;
+  link_.board.BoardTypeCode = 3;  // as the announcing reply leaves it
+  TBoardContext sign;
+  sign.recordIndex = 0;
+  TFollowUpTexts texts = StandardFollowUp(sign, "Set [OK]", "Set [FAIL]");
+  texts.waitMs = 50;
+  EXPECT_FALSE(BoardTypeFollowUp(link_, services_, "A : ", texts));
+  const TLoggedLine line = LastLineOf(services_, "A : ", "DVI ");
+  EXPECT_TRUE(line.message.startsWith("DVI Set [FAIL]"));
+  EXPECT_EQ(line.colour, clRed);
+  EXPECT_EQ(link_.board.BoardTypeKnown, 0);
+}
+
+// The divided-screen single board: the link on the divided-screen port's address, frame
+// address 0xF0.
+TEST_F(CommandLoopTest, TheDividedScreenBoardTakesItsOwnPortAndAddress) {
+  TBoardSim& sim = NewSim();
+  link_.settings.MultiComm = 2;
+  link_.settings.ComKind = ckTcpClient;
+  link_.settings.IPAddress.clear();  // the single board's own address is not used
+  link_.settings.IPPort = sim.TcpPort();
+  TCommandLoopOptions o = Texts();
+  o.dividedScreenSingleBoard = true;
+  o.dividedScreenPort = "127.0.0.1";
+  RunCommandLoop(link_, services_, {}, TCommandTarget{}, PowerStep(), o);
+  ASSERT_EQ(served_.size(), 1u);
+  EXPECT_EQ(served_[0].frameAddress, 0xF0);
+  ASSERT_EQ(sim.Received(kPower), 1);
+  EXPECT_EQ(sim.received.back().address, 0xF0);
+}
+
 TEST_F(CommandLoopTest, TheSingleBoardsFailedSecondReplyShowsTheBox) {
   link_.board.BoardTypeKnown = 1;
   link_.board.BoardTypeCode = 0x80;  // as a second reply of 0x80 leaves it

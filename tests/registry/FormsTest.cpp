@@ -16,6 +16,8 @@
 #include "registry/FormUserSet.h"
 #include "registry/SignListFile.h"
 #include "registry/UpDown.h"
+#include "lang/KeyLists.h"
+#include "support/CaptionChecks.h"
 #include "support/ProgramFolderTest.h"
 #include "support/Faults.h"
 #include "support/TestServices.h"
@@ -52,7 +54,7 @@ class SignListWindowTest : public TProgramFolderTest {
   }
 
   std::unique_ptr<TFormUserSet> Open() {
-    auto w = std::make_unique<TFormUserSet>(services_, settings_, groups_);
+    auto w = std::make_unique<TFormUserSet>(services_, TSignListContext{settings_, linkSettings_, board_}, list_, groups_);
     w->hooks.chooseFile = [this](const TFileDialogArgs& a) {
       dialogs_.push_back(a);
       return chosen_;
@@ -64,6 +66,9 @@ class SignListWindowTest : public TProgramFolderTest {
 
   TTestServices services_;
   TSignListSettings settings_;
+  TLinkSettings linkSettings_;
+  TBoardGeometry board_{.ProgramType = 24};
+  TSignList list_;
   QStringList groups_;
   std::vector<TFileDialogArgs> dialogs_;
   QString chosen_;
@@ -81,13 +86,29 @@ TEST_F(SignListWindowTest, StartsWithOneDefaultSignWhenThereIsNoList) {
   EXPECT_EQ(settings_.SignFilePath, PathOf("Sys/Default.ssf"));
 }
 
+// Column widths are given in points of the Windows font; each caption still shows whole in the
+// installed font, in both languages and both column sets (before, "Screen Size" lost its ends).
+TEST_F(SignListWindowTest, HeaderCaptionsFitTheirColumns) {
+  for (const char* language : {"english", "korea"}) {
+    for (int linkMode : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << language << ", link mode " << linkMode);
+      services_.texts.clear();
+      for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
+        services_.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
+      linkSettings_.LinkMode = linkMode;
+      auto w = Open();
+      EXPECT_EQ(CutHeaderCaptions(*w->UserGrid), QStringList());
+    }
+  }
+}
+
 TEST_F(SignListWindowTest, LoadingTicksEverySignAndShowsItsFields) {
   std::vector<TSignRecord> records = {Sign("A", ckTcpClient, "127.0.0.1", "5000"),
                                       Sign("B", ckUdp, "127.0.0.2", "5001")};
   records[1].Connected = 1;
   SetFieldText(records[1].BoardSize, "03012");
   WriteList(records, "site.ssf");
-  settings_.LinkMode = 1;
+  linkSettings_.LinkMode = 1;
   auto w = Open();
   ASSERT_EQ(w->SignCount(), 2);
   EXPECT_EQ(w->UserGrid->columnCount(), 9);
@@ -101,7 +122,7 @@ TEST_F(SignListWindowTest, LoadingTicksEverySignAndShowsItsFields) {
 }
 
 TEST_F(SignListWindowTest, RowCommandsKeepGridAndRecordsInStep) {
-  settings_.LinkMode = 1;
+  linkSettings_.LinkMode = 1;
   WriteList({Sign("A", ckTcpClient, "192.168.0.9", "5000")});
   auto w = Open();
   w->btnAdd->click();
@@ -186,7 +207,7 @@ TEST_F(SignListWindowTest, AnIncompleteSignStopsTheSaveAndKeepsTheFile) {
 }
 
 TEST_F(SignListWindowTest, SavingInLanModeKeepsEachSignsBoardNumber) {
-  settings_.LinkMode = 1;
+  linkSettings_.LinkMode = 1;
   std::vector<TSignRecord> records = {Sign("A", ckTcpClient, "127.0.0.1", "5000"),
                                       Sign("B", ckTcpClient, "127.0.0.2", "5000")};
   SetFieldText(records[1].BoardNumber, "09");
@@ -194,7 +215,7 @@ TEST_F(SignListWindowTest, SavingInLanModeKeepsEachSignsBoardNumber) {
   auto w = Open();
   w->cbKELM->setCurrentIndex(3);
   w->cbKELMClick();
-  EXPECT_EQ(settings_.KelmAddress, 3);
+  EXPECT_EQ(linkSettings_.KelmAddress, 3);
   ASSERT_TRUE(w->SaveCurrentSignFile());
   std::vector<TSignRecord> saved;
   ASSERT_EQ(ReadSignFile(PathOf("Sys/lan.ssf"), &saved), TSignFileRead::Loaded);
@@ -225,7 +246,7 @@ TEST_F(SignListWindowTest, ColourDepthComboSetsTheProgramType) {
   for (int i = 0; i < 4; ++i) {
     w->cbProgramType->setCurrentIndex(i);
     w->cbProgramTypeClick();
-    EXPECT_EQ(settings_.ProgramType, depths[i]);
+    EXPECT_EQ(board_.ProgramType, depths[i]);
   }
 }
 
@@ -286,8 +307,8 @@ TEST_F(SignListWindowTest, AListThatCannotBeReadIsNeverReplaced) {
 }
 
 TEST_F(SignListWindowTest, FoundBoardsRebuildTheListInTheSysFolder) {
-  settings_.LinkMode = 1;
-  settings_.MultiComm = 1;
+  linkSettings_.LinkMode = 1;
+  linkSettings_.MultiComm = 1;
   WriteList({Sign("23-Lobby", ckTcpClient, "10.0.0.1", "4000"), Sign("Gone", ckTcpClient, "10.0.0.2", "4000")});
   auto w = Open();
   TLanSearchAddition found;
@@ -314,16 +335,19 @@ class SignEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int i = 1; i <= 10; ++i) groups_ << "Group" + QString::number(i);
-    settings_.MainSrcPort = 5109;
+    linkSettings_.Main_SRC_PORT = 5109;
   }
   std::unique_ptr<TFormSignInput> Edit(int row) {
-    auto e = std::make_unique<TFormSignInput>(services_, list_, row, groups_, settings_);
+    auto e = std::make_unique<TFormSignInput>(services_, list_, row, groups_,
+                                              TSignListContext{settings_, linkSettings_, board_});
     return e;
   }
   TTestServices services_;
   TSignList list_;
   QStringList groups_;
   TSignListSettings settings_;
+  TLinkSettings linkSettings_;
+  TBoardGeometry board_{.ProgramType = 24};
 };
 
 TEST_F(SignEditorTest, ApplyWritesWhatTheBoxesShow) {
@@ -380,7 +404,7 @@ TEST_F(SignEditorTest, BoardNumbersShowAsTwoDigits) {
 }
 
 TEST_F(SignEditorTest, LinkKindsKeepTheirOwnAddressAndPort) {
-  settings_.LinkMode = 1;
+  linkSettings_.LinkMode = 1;
   list_.Records() = {Sign("U", ckUdp, "127.0.0.7", "5300"), Sign("S", ckTcpServer, "127.0.0.9", "5400"),
                      Sign("T", ckTcpClient, "127.0.0.8", "5500")};
   auto e = Edit(0);
@@ -412,7 +436,7 @@ TEST_F(SignEditorTest, LinkKindsKeepTheirOwnAddressAndPort) {
 TEST_F(SignEditorTest, ANewRowOpensWithTheLinkKindInForce) {
   for (int linkMode : {1, 0}) {
     SCOPED_TRACE(linkMode);
-    settings_.LinkMode = linkMode;
+    linkSettings_.LinkMode = linkMode;
     const bool lan = linkMode != 0;
     list_.Records() = {Sign("A", lan ? ckSerialPort : ckTcpClient, lan ? "COM1" : "127.0.0.3", lan ? "115200" : "5000")};
     TNewSignContext context;

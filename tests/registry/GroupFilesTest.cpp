@@ -16,7 +16,6 @@ class GroupFilesTest : public TProgramFolderTest {
     QDir().mkpath(PathOf("Sys"));
   }
   QString Groups() const { return PathOf("Sys/group.ini"); }
-  QString Retry() const { return PathOf("Sys/RetryRun.ini"); }
 };
 
 TEST_F(GroupFilesTest, MissingFileGivesDefaultNamesAndStaysMissing) {
@@ -45,22 +44,6 @@ TEST_F(GroupFilesTest, SaveCreatesTheFileWithAllTenKeys) {
   platform::TIniFile ini(Groups());
   EXPECT_EQ(ini.ReadSection("Group").size(), 10);
   EXPECT_EQ(LoadGroupNames(Groups())[1], "");
-}
-
-TEST_F(GroupFilesTest, RetryCounterDefaultsToTenAndIsIncrementedFromTheFile) {
-  EXPECT_EQ(LoadRetryCount(Retry()), 10);
-  EXPECT_TRUE(QFile::exists(Retry()));  // made empty on first read
-  // A failed unattended link open: read, add one, write.
-  ASSERT_TRUE(SaveRetryCount(Retry(), LoadRetryCount(Retry()) + 1));
-  EXPECT_EQ(platform::TIniFile(Retry()).ReadRaw("Server", "ServerCommFail"), "11");
-  WriteFile("Sys/RetryRun.ini", "[Server]\r\nServerCommFail=4\r\n");
-  ASSERT_TRUE(SaveRetryCount(Retry(), LoadRetryCount(Retry()) + 1));
-  EXPECT_EQ(LoadRetryCount(Retry()), 5);
-}
-
-TEST_F(GroupFilesTest, AFailedWriteIsReported) {
-  ASSERT_TRUE(QDir().mkpath(PathOf("Sys/RetryRun.ini/x")));
-  EXPECT_FALSE(SaveRetryCount(Retry(), 0));
 }
 
 }  // namespace

@@ -39,9 +39,8 @@ class SignListCommandsTest : public TProgramFolderTest {
     link_.settings.ReplyPacket0_DelayTime = 400;  // the silent board costs this much
     link_.settings.SvrCommOpenDly = 1000;
     link_.settings.SvrCommErrMsg = false;
-    settings_.MultiComm = 1;
-    settings_.LinkMode = 1;
-    settings_.ProgramType = 8;
+    link_.settings.LinkMode = 1;
+    board_.ProgramType = 8;
   }
 
   void AddBoard(const QString& name, TSimKind kind, bool ticked = true, const QString& size = "03012") {
@@ -87,12 +86,10 @@ class SignListCommandsTest : public TProgramFolderTest {
     WriteFile("Sys/site.ssf", {});
     ASSERT_TRUE(WriteSignFile(PathOf("Sys/site.ssf"), records));
     settings_.SignFilePath = "site.ssf";
-    window_ = std::make_unique<TFormUserSet>(services_, settings_, groups_);
+    window_ = std::make_unique<TFormUserSet>(services_, TSignListContext{settings_, link_.settings, board_}, signs_, groups_);
     for (size_t i = 0; i < boards_.size(); ++i) window_->SignRecords()[i].Selected = boards_[i].ticked ? 1 : 0;
     window_->cbProgramType->setCurrentIndex(2);  // 8 bits a pixel, as the boards report
-    TSignCommandSettings cs;
-    cs.versionParts = {"6", "7", "6", "0"};
-    commands_ = std::make_unique<TSignListCommands>(services_, link_, *window_, settings_, cs);
+    commands_ = std::make_unique<TSignListCommands>(services_, link_, *window_, board_, versionParts_);
     commands_->Attach();
   }
 
@@ -115,6 +112,9 @@ class SignListCommandsTest : public TProgramFolderTest {
   TTestServices services_;
   TBoardLink link_{services_};
   TSignListSettings settings_;
+  TBoardGeometry board_{.ProgramType = 24};
+  TSignList signs_;
+  const QStringList versionParts_{"6", "7", "6", "0"};
   QStringList groups_;
   std::vector<TSimBoard> boards_;
   std::unique_ptr<TFormUserSet> window_;
@@ -212,7 +212,7 @@ TEST_F(SignListCommandsTest, SettingsSendSetsEachBoardsSizeAndStopsAtOldFirmware
   EXPECT_EQ(last.colour, clRed);
   EXPECT_EQ(link_.board.ModuleHeight, 2);  // restored after the walk
   EXPECT_EQ(link_.board.ModuleWidth, 7);
-  EXPECT_EQ(settings_.ProgramType, 8);
+  EXPECT_EQ(board_.ProgramType, 8);
   EXPECT_TRUE(window_->btnKELMSet->isEnabled());
 
   auto good = LinesOf("Good");
@@ -235,7 +235,7 @@ TEST_F(SignListCommandsTest, ADepthCheckThatIsSwitchedOffStillSendsTheSize) {
   AddBoard("Other", TSimKind::Good);
   OpenWindow();
   Sim(0).config.specDepth = 24;
-  commands_->commandSettings.flagVersionCheck = true;
+  link_.settings.FlagVersionCheck = true;
   services_.answers.enqueue(mrYes);
   window_->btnKELMSet->click();
   EXPECT_EQ(Sim(0).Received(0x40), 1);

@@ -117,6 +117,29 @@ TEST(BoardPixelDrawing, ShortFrameLeavesTheRestBlack) {
   EXPECT_EQ(image.pixel(2, 0), qRgb(0, 0, 0));
 }
 
+TEST(BoardPixelDrawing, ZoomedBlocksClippedAndOverWhatIsThere) {
+  // Two LEDs of depth 24: black, then red; drawn at zoom 3 from LED x -1 into a grey target.
+  struct TCase { const char* what; bool keepUnderBlack; QRgb underBlack; };
+  const TCase cases[] = {{"black paints", false, qRgb(0, 0, 0)}, {"black keeps", true, qRgb(50, 50, 50)}};
+  for (const TCase& c : cases) {
+    QImage target(8, 4, QImage::Format_RGB32);
+    target.fill(qRgb(50, 50, 50));
+    const QByteArray frame = QByteArray::fromHex("000000" "ff0000" "000000" "ff0000");
+    PaintBoardFrame(target, frame, 0, 2, 2, 24, false, 1, 0, 3, c.keepUnderBlack);
+    EXPECT_EQ(target.pixel(2, 0), qRgb(50, 50, 50)) << c.what;  // left of the frame
+    EXPECT_EQ(target.pixel(3, 0), c.underBlack) << c.what;
+    EXPECT_EQ(target.pixel(6, 2), qRgb(255, 0, 0)) << c.what;
+    EXPECT_EQ(target.pixel(7, 3), qRgb(255, 0, 0)) << c.what;  // the second row, cut at the bottom
+    EXPECT_EQ(target.pixel(5, 3), c.underBlack) << c.what;
+  }
+  // A frame shorter than its size paints what it has.
+  QImage target(4, 1, QImage::Format_RGB32);
+  target.fill(qRgb(50, 50, 50));
+  PaintBoardFrame(target, QByteArray::fromHex("ff0000"), 0, 4, 1, 24, false, 0, 0, 1);
+  EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(target.pixel(1, 0), qRgb(50, 50, 50));
+}
+
 class BoardBufferTest : public ::testing::Test {
  protected:
   TBoardPixelSettings settings{6, 2, 0, 0, 1};

@@ -1,5 +1,7 @@
 #include "RenderFixtures.h"
 
+#include "render/BoardPixelBuffer.h"
+
 QByteArray MakeFontFile(int glyphBytes, int count, const std::function<QByteArray(int)>& bytes) {
   QByteArray file(16, '\0');
   for (int g = 0; g < count; ++g) {
@@ -40,4 +42,36 @@ std::vector<QPoint> PixelsOf(const QImage& image, QRgb colour) {
     for (int x = 0; x < image.width(); ++x)
       if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) points.emplace_back(x, y);
   return points;
+}
+
+QByteArray PageFileBytes(render::TTextLayoutRecord record, QColor first, QColor second) {
+  const render::TTextPagePlan plan = render::PlanTextPages(record);
+  record.DataSize = plan.DataSize;
+  QByteArray bytes;
+  for (size_t part = 0; part < plan.Parts.size(); ++part) {
+    const render::TTextPagePart& p = plan.Parts[part];
+    if (part == 0) {
+      bytes = p.Header.Serialize() + record.Serialize();
+    } else {
+      bytes.resize(plan.FramesOffsets[part] - render::TTextPageHeader::Size);
+      bytes += p.Header.Serialize();
+    }
+    QImage page(p.Header.Base.Width, p.Header.Base.Height, QImage::Format_RGB32);
+    for (size_t k = 0; k < p.Sources.size(); ++k) {
+      page.fill(k == 0 ? (part == 0 ? first : second) : QColor(Qt::black));
+      bytes += render::EncodeBoardFrame(page, 0, 0, page.width(), page.height(), record.ColorDepth);
+    }
+  }
+  return bytes;
+}
+
+render::TTextLayoutRecord PageLayout(int form, int widthModules, int heightModules, int split, int depth) {
+  render::TTextLayoutRecord r;
+  r.FormKind = static_cast<quint8>(form);
+  r.BoardWidth = static_cast<quint8>(widthModules);
+  r.BoardHeight = static_cast<quint8>(heightModules);
+  r.SplitSize = static_cast<quint8>(split);
+  r.ColorDepth = static_cast<quint8>(depth);
+  r.WidthMultiple = 2;
+  return r;
 }

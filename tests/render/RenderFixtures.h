@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "render/TextDataFile.h"
+
 // A .fnt of `count` glyphs of glyphBytes each behind a 16-byte header; bytes(g) gives glyph g.
 QByteArray MakeFontFile(int glyphBytes, int count, const std::function<QByteArray(int)>& bytes);
 
@@ -20,3 +22,9 @@ QByteArray MakeGif(int frames, int delayCs);
 
 // Positions of pixels of the colour in an image.
 std::vector<QPoint> PixelsOf(const QImage& image, QRgb colour);
+
+// A page file as the text editor writes it for the record: the first page of the first area all
+// `first`, that of the second area (divided forms) all `second`, later pages dark.
+QByteArray PageFileBytes(render::TTextLayoutRecord record, QColor first = Qt::red, QColor second = Qt::green);
+// The record of a page file: form, width, height and split size in modules, two pages.
+render::TTextLayoutRecord PageLayout(int form, int widthModules, int heightModules, int split, int depth = 24);

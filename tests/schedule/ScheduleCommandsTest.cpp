@@ -38,7 +38,7 @@ TEST(ScheduleFolders, PicturesMoviesAndListsLieInsideData) {
 }
 
 TEST_F(ScheduleCommandsTest, OpenStartsInThePlaylistFolder) {
-  State().ScheduleFilePath = Playlist("gone.pla");
+  Workspace().Settings.ScheduleFilePath = Playlist("gone.pla");
   host.openChoice.clear();
   Commands().BOpenClick();
   ASSERT_EQ(host.openDialogs.size(), 1u);
@@ -55,15 +55,15 @@ TEST_F(ScheduleCommandsTest, OpenStartsInThePlaylistFolder) {
 TEST_F(ScheduleCommandsTest, OpenRemembersMainAndBackgroundListsApart) {
   WriteList("Data/Playlist/Pool.vt3", 2);
   WriteList("Data/Playlist/Pool.pla", 3);
-  State().ScheduleFilePath = Playlist("Norel.pla");
+  Workspace().Settings.ScheduleFilePath = Playlist("Norel.pla");
   OpenList("Data/Playlist/Pool.vt3");
-  EXPECT_EQ(State().BackgroundListPath, Playlist("Pool.vt3"));
-  EXPECT_EQ(State().ScheduleFilePath, Playlist("Norel.pla"));
+  EXPECT_EQ(Workspace().Settings.BackgroundListPath, Playlist("Pool.vt3"));
+  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("Norel.pla"));
   EXPECT_EQ(Rows(), 2);
   EXPECT_TRUE(State().ScheduleSaved);
   EXPECT_EQ(host.caption, "PanelName6 (Pool.vt3)");
   OpenList("Data/Playlist/Pool.pla");
-  EXPECT_EQ(State().ScheduleFilePath, Playlist("Pool.pla"));
+  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("Pool.pla"));
   EXPECT_EQ(State().OpenListPath, Playlist("Pool.pla"));
   EXPECT_EQ(Rows(), 3);
   EXPECT_EQ(Workspace().Grid.CurrentItem(), 0);
@@ -84,7 +84,7 @@ TEST_F(ScheduleCommandsTest, SavingANewListAsksForANameAndProposesTheBoard) {
     const char* proposed;
   } cases[] = {{24, "2x6-24B-"}, {2, "2x6-02B-"}};
   for (const TCase& c : cases) {
-    settings.ProgramType = c.programType;
+    board.ProgramType = c.programType;
     workspace.reset();
     host.saveDialogs.clear();
     NewList();
@@ -104,7 +104,7 @@ TEST_F(ScheduleCommandsTest, SaveAsTakesTheExtensionOfTheChosenFilter) {
   host.saveChoice = {true, PathOf("Elsewhere/Pool"), 2};
   Commands().BSaveAsClick();
   EXPECT_TRUE(QFile::exists(PathOf("Elsewhere/Pool.bgp")));
-  EXPECT_EQ(State().BackgroundListPath, PathOf("Elsewhere/Pool.bgp"));
+  EXPECT_EQ(Workspace().Settings.BackgroundListPath, PathOf("Elsewhere/Pool.bgp"));
   EXPECT_EQ(State().OpenListPath, PathOf("Elsewhere/Pool.bgp"));
   EXPECT_TRUE(State().ScheduleSaved);
   EXPECT_EQ(State().SaveRequest, 1);
@@ -113,11 +113,11 @@ TEST_F(ScheduleCommandsTest, SaveAsTakesTheExtensionOfTheChosenFilter) {
   host.saveChoice = {true, Playlist("Pool.bgp"), 1};
   Commands().BSaveAsClick();
   EXPECT_TRUE(QFile::exists(Playlist("Pool.pla")));
-  EXPECT_EQ(State().ScheduleFilePath, Playlist("Pool.pla"));
+  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("Pool.pla"));
 
   host.saveChoice = {true, Playlist(QString(101, 'n') + ".pla"), 1};
   Commands().BSaveAsClick();
-  EXPECT_EQ(State().ScheduleFilePath, Playlist("Pool.pla"));  // a name over 100 characters is refused
+  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("Pool.pla"));  // a name over 100 characters is refused
   EXPECT_TRUE(host.windowEnabled);
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ScheduleTestSupport.h"
+#include "lang/KeyLists.h"
+#include "support/CaptionChecks.h"
 
 namespace {
 
@@ -50,6 +52,25 @@ TEST_F(ScheduleGridTest, ColumnSetFollowsTheLayout) {
     EXPECT_EQ(row, expected) << c.formWidth;
     if (c.background) {
       EXPECT_EQ(table->horizontalHeaderItem(c.backgroundColumn)->text(), "FormMainGrid21");
+    }
+  }
+}
+
+// Every column shows its caption whole in both languages, with all columns out (the background
+// column too) on a grid as narrow as the main window's; before, "Stay Time(S)" lost its end.
+TEST_F(ScheduleGridTest, HeaderCaptionsFitTheirColumns) {
+  for (const char* language : {"english", "korea"}) {
+    for (int formWidth : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << language << ", layout " << formWidth);
+      services.texts.clear();
+      for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
+        services.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
+      settings.FormWidth = formWidth;
+      settings.BackgroundColumn = true;
+      workspace.reset();
+      table->resize(520, 300);
+      NewList();
+      EXPECT_EQ(CutHeaderCaptions(*table), QStringList());
     }
   }
 }
@@ -141,8 +162,8 @@ TEST_F(ScheduleGridTest, PagesOfTextItemsFollowTheirLayoutRecord) {
 }
 
 TEST_F(ScheduleGridTest, AMissingMovieEndsTheCount) {
-  settings.ModuleWidth = 20;
-  settings.ModuleHeight = 10;
+  board.ModuleWidth = 20;
+  board.ModuleHeight = 10;
   WriteFile("Data/Video/one.frm", QByteArray(2048000, '\0'));
   WriteFile("Data/Video/three.frm", QByteArray(12800, '\0'));
   ListOfPictures(4);
@@ -289,8 +310,8 @@ TEST_F(ScheduleGridTest, DuplicateCountsTheCopysOwnPages) {
 }
 
 TEST_F(ScheduleGridTest, MemoryPanelShowsTheBoardsPages) {
-  settings.ModuleWidth = 80;
-  settings.ModuleHeight = 1;
+  board.ModuleWidth = 80;
+  board.ModuleHeight = 1;
   NewList();
   Grid().ShowMemoryUsage();
   QStringList lines = host.memoryText.split("\r\n");
@@ -300,8 +321,8 @@ TEST_F(ScheduleGridTest, MemoryPanelShowsTheBoardsPages) {
   EXPECT_EQ(lines[3], "FormMainLabel4    419,430");
   EXPECT_EQ(lines[5], "FormMainLabel6          1");
 
-  settings.ModuleWidth = 240;
-  settings.ModuleHeight = 32;
+  board.ModuleWidth = 240;
+  board.ModuleHeight = 32;
   workspace.reset();
   NewList();
   EXPECT_TRUE(host.memoryText.split("\r\n")[2].endsWith(" 0"));

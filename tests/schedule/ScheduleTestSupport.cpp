@@ -108,6 +108,7 @@ TScheduleWorkspace& TScheduleTest::Workspace() {
   if (!workspace) {
     workspace = std::make_unique<TScheduleWorkspace>(services, host, editors, console, *table);
     workspace->Settings = settings;
+    workspace->Board = board;
     workspace->Names = names;
   }
   return *workspace;

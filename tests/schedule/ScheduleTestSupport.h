@@ -34,9 +34,10 @@ class TFakeScheduleHost : public TScheduleHost {
   void FormResize() override {}
   void FreeCellEditors() override { ++editorsFreed; }
   void SetMainWindowEnabled(bool enabled) override { windowEnabled = enabled; }
-  QString RunOpenDialog(const TOpenDialogArgs& args) override {
+  QStringList RunOpenDialog(const TOpenDialogArgs& args) override {
     openDialogs.push_back(args);
-    return openChoice;
+    if (openChoices) return openChoices(args);
+    return openChoice.isEmpty() ? QStringList() : QStringList{openChoice};
   }
   TSaveDialogResult RunSaveDialog(const TOpenDialogArgs& args) override {
     saveDialogs.push_back(args);
@@ -51,6 +52,7 @@ class TFakeScheduleHost : public TScheduleHost {
   bool windowEnabled = true;
   int editorsFreed = 0;
   QString caption, memoryText, openChoice;
+  std::function<QStringList(const TOpenDialogArgs&)> openChoices;  // answers in place of openChoice
   TSaveDialogResult saveChoice;
   std::vector<int> drawnRows;
   std::vector<TOpenDialogArgs> openDialogs, saveDialogs;
@@ -121,6 +123,7 @@ class TScheduleTest : public TProgramFolderTest {
   TFakeEditors editors;
   TFakeConsole console;
   TScheduleSettings settings;
+  TBoardGeometry board;  // as the workbench's board section
   TScheduleNames names;
   std::unique_ptr<QTableWidget> table;
   std::unique_ptr<TScheduleWorkspace> workspace;

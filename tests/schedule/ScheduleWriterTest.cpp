@@ -79,7 +79,7 @@ TEST_F(ScheduleWriterTest, AnUnchangedListIsWrittenBackByteForByte) {
   WriteFile("Data/Playlist/old.pla", fixture);
 
   NewList();
-  Workspace().State.BackgroundListPath = Playlist("bg.bgp");
+  Workspace().Settings.BackgroundListPath = Playlist("bg.bgp");
   ASSERT_TRUE(Workspace().Grid.OpenScheduleFile(Playlist("old.pla")));
   ASSERT_TRUE(Workspace().Writer.SaveScheduleFile(Playlist("old.pla")));
   QByteArray saved = ReadFile("Data/Playlist/old.pla");
@@ -143,7 +143,7 @@ TEST_P(ScheduleRoundTripTest, UnusedPairsAndDirection33ComeBackUnchanged) {
   WriteFile("Data/Playlist/old.pla", fixture);
 
   NewList();
-  Workspace().State.BackgroundListPath = Playlist("bg.bgp");
+  Workspace().Settings.BackgroundListPath = Playlist("bg.bgp");
   ASSERT_TRUE(Workspace().Grid.OpenScheduleFile(Playlist("old.pla")));
   ASSERT_EQ(Cell(0, colDirection), names.NoEffect);
   ASSERT_TRUE(Workspace().Writer.SaveScheduleFile(Playlist("old.pla")));
@@ -272,7 +272,7 @@ TEST_F(ScheduleWriterTest, KindsPagesAndMemoryOffsets) {
 }
 
 TEST_F(ScheduleWriterTest, AMissingItemFileOrAnItemLargerThanTheBoardFails) {
-  settings.ModuleWidth = 16;
+  board.ModuleWidth = 16;
   WriteFile("Data/Image/wide.dat", TextDataFile(0, 2, 1, 20, 1));
   services.texts["Message105"] = "Can not display images larger than the screen area signage.";
   Rows(2);
@@ -299,7 +299,7 @@ TEST_F(ScheduleWriterTest, BackgroundNamesPeriodAndCarriedFields) {
   for (int i = 0; i < 6; ++i) backgrounds.push_back(MakeItem(i + 1, kindGraphic, i == 2 || i == 5 ? "sky.bmp" : "x.bmp"));
   WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes(backgrounds));
   Rows(2);
-  Workspace().State.BackgroundListPath = Playlist("bg.bgp");
+  Workspace().Settings.BackgroundListPath = Playlist("bg.bgp");
   SetCell(0, 6, "sky.bmp");
   SetCell(1, 6, "None");
   Item(0).Period = {1, 2, 3, 4, 5, 6, 7, 8, 9};

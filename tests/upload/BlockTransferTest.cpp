@@ -12,9 +12,7 @@ class BlockTransferTest : public TUploadTest {
     TUploadTest::SetUp();
     UseTcpBoard();
     ASSERT_TRUE(link->OpenSingleBoardLink());
-    link->TextItemRecords.assign(1, TTextItemRecord{});
-    const QByteArray name = AnsiNameField("pic.img");
-    std::copy(name.begin(), name.end(), link->TextItemRecords[0].Name().begin());
+    job.deviceName = ToDeviceText("pic.img");
     for (int i = 0; i < 5000; ++i) file.append(char(i * 31 + 7));
     job.data = file;
     job.linkKind = ckTcpClient;
@@ -109,6 +107,59 @@ TEST_F(BlockTransferTest, WindowsAreAcknowledgedWholeAndResentOnce) {
   InjectBlockFault(sim, 0x92, 1, TSimBlockFault::Silent, -1);
   EXPECT_FALSE(Send().ok);
   EXPECT_EQ(BlocksWithIndex(2), 0);
+}
+
+TEST_F(BlockTransferTest, ASpoiledWindowAcknowledgementIsNoAcknowledgement) {
+  link->WindowedTransfer = true;
+  link->board.WindowBlockCount = 2;
+  // The waiting block of the first window gets a reply with a wrong CRC: the window goes again
+  // instead of the transfer going on as if it had been taken.
+  InjectBlockFault(sim, 0x92, 1, TSimBlockFault::WrongCrc, 1);
+  EXPECT_TRUE(Send().ok);
+  EXPECT_EQ(BlocksWithIndex(0), 2);
+  EXPECT_EQ(BlocksWithIndex(1), 2);
+  EXPECT_EQ(Stored(), file);
+}
+
+TEST_F(BlockTransferTest, RefusedBlocksGoAgainWhenAsked) {
+  // The list transfer sends a refused block again within its tries; the reply's cancel is taken back.
+  InjectBlockFault(sim, 0x92, 2, TSimBlockFault::Refuse, 1);
+  TBlockTransfer transfer(services, *link, {3, 0, 1, true}, nullptr);
+  EXPECT_TRUE(transfer.SendFileInBlocks(job, base).ok);
+  EXPECT_EQ(BlocksWithIndex(2), 2);
+  EXPECT_EQ(Stored(), file);
+  EXPECT_FALSE(link->CancelRequested());
+  // The operator's cancel is not taken back.
+  sim.received.clear();
+  link->SetCancelRequested(false);
+  TBlockJob cancelled = job;
+  auto refuseAndCancel = [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    if (SimBlockIndex(r) == 1) {
+      link->SetCancelRequested(true);
+      return TSimReply{r.command, {0x40}};
+    }
+    return s.Ack(r);
+  };
+  sim.SetHandler(0x92, refuseAndCancel);
+  const TBlockResult r = transfer.SendFileInBlocks(cancelled, base);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(BlocksWithIndex(1), 1);
+}
+
+TEST_F(BlockTransferTest, AWindowRefusedAgainFailsTheFileWithItsBox) {
+  // The refusal of the window sent once more is the file's failure, not an operator's cancel.
+  link->WindowedTransfer = true;
+  link->board.WindowBlockCount = 2;
+  InjectBlockFault(sim, 0x92, 1, TSimBlockFault::Refuse, -1);
+  TBlockTransfer transfer(services, *link, {3, 0, 1, true}, nullptr);
+  const TBlockResult r = transfer.SendFileInBlocks(job, base);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_EQ(BlocksWithIndex(1), 2);
+  EXPECT_EQ(BlocksWithIndex(2), 0);
+  EXPECT_FALSE(link->CancelRequested());
+  EXPECT_EQ(services.boxes.size(), 1u);
 }
 
 TEST_F(BlockTransferTest, DroppedConnectionFailsTheFile) {

@@ -10,25 +10,6 @@ namespace {
 
 using BoardFileSetTest = TUploadTest;
 
-TEST(PictureFitTest, SizesOnABoardOfSixByTwoModules) {
-  struct TCase { int w, h; bool background; bool stretch; int outW, outH; };
-  const TCase cases[] = {
-      {100, 40, false, true, 96, 32},   // 96 x 40 / 100 = 38 < 48: one board height
-      {96, 200, false, true, 96, 96},   // 200 > 96: three board heights at most
-      {96, 200, true, false, 96, 32},   // a background list cuts instead
-      {50, 20, false, false, 96, 32},   // smaller: top-left of a black board frame
-      {200, 60, false, true, 96, 32},
-      {100, 100, false, true, 96, 96},  // 96: within 48 .. 96, kept
-      {100, 60, false, true, 96, 57},
-  };
-  for (const TCase& c : cases) {
-    const TPictureFit fit = FitPictureToBoard(c.w, c.h, 6, 2, c.background);
-    EXPECT_EQ(fit.stretch, c.stretch) << c.w << "x" << c.h;
-    EXPECT_EQ(fit.width, c.outW) << c.w << "x" << c.h;
-    EXPECT_EQ(fit.height, c.outH) << c.w << "x" << c.h;
-  }
-}
-
 TEST(PictureFitTest, ColourDepthRule) {
   EXPECT_TRUE(ColourDepthFits(2, 2));
   EXPECT_FALSE(ColourDepthFits(2, 24));
@@ -49,7 +30,7 @@ TEST_F(BoardFileSetTest, EveryKindLandsUnderTheNameTheScheduleLooksFor) {
   WriteFile("Data/Video/clip.frm", MovieFile(3, 3000));
   WriteFile("Sys/nfont_00.fnt", QByteArray(300, 'f'));
   WriteFile("Memory/Write/stale.img", "left from before");
-  settings.BGImageFileName2 = "Data/Image/bg2.png";
+  timeSet.BGImageFileName2 = "Data/Image/bg2.png";
   const QString path = SetSchedule({MakeItem(1, kindPicture, "text.dat"), MakeItem(2, kindMiddleText, "middle.dat"),
                                     MakeItem(3, kindSmallText, "small.dat"), MakeItem(4, kindConsoleMessage, "console.dat"),
                                     MakeItem(5, kindGraphic, longName), MakeItem(6, kindMovie, "clip.frm"),

@@ -8,7 +8,7 @@ namespace {
 
 class BoardScheduleTest : public TUploadTest {
  protected:
-  TBoardFileContext Context() const { return BoardFileContextOf(settings, workspace->Names.KindNames); }
+  TBoardFileContext Context() { return BoardFileContextOf(Sections(), workspace->Names.KindNames); }
   QByteArray Image(std::vector<TScheduleItem> items, TBoardScheduleOptions o = {}, int unit = 1024,
                    TBoardEntrySettings es = {24, 2, 10, false}) {
     es.dateWindows = o.dateWindows;

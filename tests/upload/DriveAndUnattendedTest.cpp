@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "UploadTestSupport.h"
+#include "link/RetryCount.h"
 #include "registry/GroupFiles.h"
 #include "platform/RemovableDrives.h"
 #include "upload/DriveExport.h"
@@ -10,6 +11,8 @@
 #include "upload/ServerData.h"
 #include "support/GarbageInput.h"
 #include "upload/UnattendedSending.h"
+#include "registry/BoardCommandLoop.h"
+#include "link/BoardLink.h"
 
 namespace {
 
@@ -66,14 +69,13 @@ class DriveExportTest : public TUploadTest {
     SetSchedule({MakeItem(1, kindGraphic, "photo.jpg"), MakeItem(2, kindPicture, "text.dat"), MakeItem(3, kindMovie, "clip.frm")},
                 "main.pla");
     // The Save command writes the grid; here the list is already on disk, so it only compiles.
-    workspace->State.OpenListPath = workspace->State.ScheduleFilePath;
+    workspace->State.OpenListPath = workspace->Settings.ScheduleFilePath;
   }
-  TUploadContext Context() { return {services, *link, signs, *workspace, settings, host}; }
   TDriveLister lister;
 };
 
 TEST_F(DriveExportTest, CopiesTheFilesTheScheduleUsesAndLogsTheOutcome) {
-  ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->State.ScheduleFilePath));
+  ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->Settings.ScheduleFilePath));
   WriteFile("Memory/Write/Photo.img", "not ours");  // only the exact name qualifies
   WriteFile("Memory/Write/other.img", "not used");
   TRemovableDriveExport exportCommand(Context(), lister);
@@ -85,7 +87,7 @@ TEST_F(DriveExportTest, CopiesTheFilesTheScheduleUsesAndLogsTheOutcome) {
 
 TEST_F(DriveExportTest, WholeExportThroughTheSaveCommand) {
   // The save writes the grid (an empty grid here) as main.pla: the set then holds the board files.
-  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->State.ScheduleFilePath;
+  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
   TRemovableDriveExport exportCommand(Context(), lister);
   EXPECT_TRUE(exportCommand.Run());
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/main_000.pla")));
@@ -100,7 +102,7 @@ TEST_F(DriveExportTest, AFailedCopyIsLoggedAsFailed) {
   WriteFile("stick/main_000.pla", "");  // a folder where the file should go cannot take it
   QFile::remove(PathOf("stick/main_000.pla"));
   QDir().mkpath(PathOf("stick/main_000.pla"));
-  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->State.ScheduleFilePath;
+  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
   TRemovableDriveExport exportCommand(Context(), lister);
   EXPECT_FALSE(exportCommand.Run());
   EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
@@ -128,7 +130,7 @@ TEST_F(DriveExportTest, ReadBackAsksBeforeReplacingOwnFilesAndChecksTheBoardSize
   EXPECT_FALSE(services.boxes[0].message.contains("clip.frm"));
   EXPECT_EQ(ReadFile("Data/Image/photo.img"), "the program's own");
   EXPECT_EQ(ReadFile("Memory/Read/photo.img"), "board picture");
-  EXPECT_EQ(settings.ModuleWidth, 8);
+  EXPECT_EQ(workspace->Board.ModuleWidth, 8);
   ASSERT_EQ(host.taken.size(), 1u);
   EXPECT_EQ(host.taken[0].Bright[0], 50);
   EXPECT_EQ(host.taken[0].btTime[0], "14");
@@ -159,14 +161,14 @@ class ServerDataTest : public TUploadTest {
  protected:
   QByteArray Load(const QByteArray& content) {
     WriteFile("in.txt", content);
-    TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings);
+    TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings, workspace->Board);
     EXPECT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 0, 0));
     return loader.ServerDataRecords;
   }
 };
 
 TEST_F(ServerDataTest, CodesColoursAndPages) {
-  settings.ModuleWidth = 4;  // N = 4 x 2 x 2 = 16
+  workspace->Board.ModuleWidth = 4;  // N = 4 x 2 x 2 = 16
   const QByteArray r = Load("/C05/T10Hello");
   ASSERT_EQ(r.size(), 16 + 32);
   EXPECT_EQ(quint8(r[6]), 5);
@@ -179,12 +181,12 @@ TEST_F(ServerDataTest, CodesColoursAndPages) {
   const QByteArray p = Load("AB/NCD");
   EXPECT_EQ(p.mid(32, 16), "AB" + QByteArray(14, ' '));
   EXPECT_EQ(Load("a//b").mid(32, 3), "a/b");
-  settings.FlagRedGrnReverse = true;
+  workspace->Board.FlagRedGrnReverse = true;
   EXPECT_EQ(quint8(Load("/Rx")[16]), 2);
 }
 
 TEST_F(ServerDataTest, BackupsAndEmptyNames) {
-  TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings);
+  TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings, workspace->Board);
   EXPECT_FALSE(loader.LoadServerDataFile("", 1, 0, 0));
   EXPECT_FALSE(loader.LoadServerDataFile(" ", 1, 0, 0));
   WriteFile("in.txt", "first");
@@ -201,7 +203,7 @@ TEST_F(ServerDataTest, BackupsAndEmptyNames) {
   WriteFile("in.txt", "   ");
   EXPECT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 3, 0));
   EXPECT_EQ(loader.ServerTextLength, 1);
-  EXPECT_EQ(link->NormalMessageV3.text, std::vector<uint8_t>{0x20});
+  EXPECT_EQ(loader.NormalMessageV3.text, std::vector<uint8_t>{0x20});
   link->settings.ReceiveAuto = true;
   EXPECT_FALSE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 3, 0));
 }
@@ -210,14 +212,14 @@ TEST_F(ServerDataTest, BackupsAndEmptyNames) {
 // every load builds one record of its board's size, and the file itself stays as it was. A sign
 // whose stored height is no module count ("-9") takes the default height.
 TEST_F(ServerDataTest, DamagedTextsGiveARecordOfTheBoardSize) {
-  settings.ModuleWidth = 4;  // N = 16
+  workspace->Board.ModuleWidth = 4;  // N = 16
   std::vector<TGarbageCase> cases = GarbageInputs("/C05/T10/RHello/N/GWorld//");
   for (const char* text : {"/C", "/T", "/C9", "/T99999999999", "/", "A/", "/R", "/N/N/N/N", "\xFF\xFE\x80\xC7/Y\xA1"})
     cases.push_back({text, text});
   for (const TGarbageCase& c : cases) {
     SCOPED_TRACE(c.Name.toStdString());
     WriteFile("in.txt", c.Bytes);
-    TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings);
+    TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings, workspace->Board);
     if (loader.LoadServerDataFile(PathOf("in.txt"), 1, 0, 0) && !loader.ServerDataRecords.isEmpty()) {
       EXPECT_EQ(loader.ServerDataRecords.size(), 16 + 2 * 16);
     }
@@ -227,7 +229,7 @@ TEST_F(ServerDataTest, DamagedTextsGiveARecordOfTheBoardSize) {
   signs.assign(1, TSignRecord{});
   SetFieldText(signs[0].BoardSize, "-9001");
   WriteFile("in.txt", "Hello");
-  TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings);
+  TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings, workspace->Board);
   ASSERT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 0, 0));
   EXPECT_EQ(loader.ServerDataRecords.size(), 16 + 2 * (2 * 1 * 2));  // "-9" is no height: 2 x 1 modules
 }
@@ -249,7 +251,7 @@ class UnattendedTest : public TUploadTest {
     }
     SetFieldText(signs[0].BaudOrPort, QString::number(sim.TcpPort()));
     SetFieldText(signs[1].BaudOrPort, "1");  // nobody listens there
-    unattended = std::make_unique<TUnattendedSending>(TUploadContext{services, *link, signs, *workspace, settings, host});
+    unattended = std::make_unique<TUnattendedSending>(Context());
   }
   int FailedConnectLines() const {
     int n = 0;
@@ -270,7 +272,7 @@ TEST_F(UnattendedTest, WalksCountFailuresAndAskNothing) {
   unattended->BootTimerTimer();
   EXPECT_EQ(host.displayLoads, 1);
   EXPECT_TRUE(services.boxes.empty());
-  EXPECT_TRUE(link->NormalMessageV3.text.empty());
+  EXPECT_TRUE(unattended->Loader().NormalMessageV3.text.empty());
 }
 
 TEST_F(UnattendedTest, WatchCheckSendsAChangedFile) {
@@ -317,11 +319,48 @@ TEST_F(UnattendedTest, DailyJobRunsOnceEvenWithoutATickAtNine) {
   unattended->NowTimerTimer();
   EXPECT_EQ(host.clockSyncs, 2);
   // Started after nine: no job that day.
-  TUnattendedSending late(TUploadContext{services, *link, signs, *workspace, settings, host});
+  TUnattendedSending late(Context());
   t = QDateTime(QDate(2024, 5, 3), QTime(10, 0, 0));
   late.now = [&] { return t; };
   late.NowTimerTimer();
   EXPECT_EQ(host.clockSyncs, 2);
+}
+
+// A command walk (a window's command, between its boards and in its boxes) holds the daily job and
+// the watch check back: neither opens a link of its own meanwhile, and the walk's cancel flag is
+// left as it is. Both run at their first tick after the walk.
+TEST_F(UnattendedTest, TheDailyJobAndTheWatchCheckWaitForACommandWalk) {
+  WriteFile("feed.txt", "News");
+  unattended->ServerFileTable.assign(20, {});
+  unattended->ServerFileTable[0].name = PathOf("feed.txt");
+  QDateTime t(QDate(2024, 5, 1), QTime(8, 59, 59));
+  unattended->now = [&] { return t; };
+  uint32_t tick = 1000;
+  unattended->tickCount = [&] { return tick; };
+  settings.SvrMsgChkTime = 20;
+  unattended->NowTimerTimer();
+  unattended->GolfTimerTimer();  // the check is due 20 s on
+  t = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0));
+  tick += 20000;
+  TCommandTarget first;
+  first.kind = TCommandTarget::Sign;
+  first.recordIndex = 0;
+  int stepsRun = 0;
+  RunCommandLoop(*link, services, signs, first, [&](const TBoardContext&) {
+    ++stepsRun;
+    link->SetCancelRequested(true);  // as a failure reply of the walk's board would
+    unattended->NowTimerTimer();
+    unattended->GolfTimerTimer();
+    EXPECT_EQ(host.clockSyncs, 0);
+    EXPECT_EQ(sim.Received(0x95), 0);
+    EXPECT_TRUE(link->CancelRequested());
+    return TStepResult::Ok;
+  });
+  ASSERT_EQ(stepsRun, 1);
+  unattended->NowTimerTimer();
+  EXPECT_EQ(host.clockSyncs, 1);
+  unattended->GolfTimerTimer();
+  EXPECT_EQ(sim.Received(0x95), 1);
 }
 
 }  // namespace

@@ -46,6 +46,38 @@ TEST(TextRecordTest, TextBytes) {
   }
 }
 
+TEST(TextRecordTest, TextBytesWithTheirMarks) {
+  struct TCase { const char* what; QString text; int code; int direction; bool ok; QByteArray bytes, marks; };
+  const QString ga = QString(QChar(0xAC00));
+  const TCase cases[] = {
+      {"escape in the middle", "AB^[41;42^]C", 0, 0, true, QByteArray::fromHex("4142414243"), QByteArray(5, '\0')},
+      {"raw bytes stay single in two-byte text", "A^[41;42^]B", 1, 0, true, QByteArray::fromHex("004141420042"),
+       QByteArray::fromHex("010100000101")},
+      {"a raw two-byte code", "^[C4;A1^]", 1, 0, true, QByteArray::fromHex("C4A1"), QByteArray::fromHex("0000")},
+      {"two-byte text without escapes", "A" + ga, 1, 0, true, QByteArray::fromHex("0041AC00"),
+       QByteArray::fromHex("01010101")},
+      {"user-font direction", "A" + ga, 1, 1, true, QByteArray::fromHex("E041AC00"), QByteArray::fromHex("01010101")},
+      {"code page text, user-font direction", "A" + ga, 0, 1, true, QByteArray::fromHex("E041B0A1"),
+       QByteArray(4, '\0')},
+      {"a trailing semicolon", "X^[41;^]", 0, 0, false, QByteArray("EntData\0", 8), QByteArray(8, '\0')},
+      {"a token already written with 0x", "X^[0x41^]", 0, 0, false, QByteArray("EntData\0\0", 9), QByteArray(9, '\0')},
+      {"a long token keeps its low byte", "^[1234^]", 0, 0, true, QByteArray::fromHex("34"), QByteArray(1, '\0')},
+      {"an unpaired opening stays text", "A^[41", 0, 0, true, QByteArray("A^[41"), QByteArray(5, '\0')},
+  };
+  for (const TCase& c : cases) {
+    TTextRecordSection s;
+    s.text = c.text;
+    s.textCode = c.code;
+    TTextRecordOptions o;
+    o.messageDirection = c.direction;
+    o.fallbackText = "EntData  ";
+    QByteArray bytes, marks;
+    EXPECT_EQ(TextRecordTextBytes(s, o, &bytes, &marks), c.ok) << c.what;
+    EXPECT_EQ(bytes.toHex(), c.bytes.toHex()) << c.what;
+    EXPECT_EQ(marks.toHex(), c.marks.toHex()) << c.what;
+  }
+}
+
 TEST(TextRecordTest, ColourBytes) {
   struct TCase { const char* what; QString text; int code; QString colours, background; bool swap, decimal; QByteArray bytes; };
   const QString ga = QString(QChar(0xAC00)), na = QString(QChar(0xB098));

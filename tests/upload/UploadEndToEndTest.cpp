@@ -26,7 +26,7 @@ class UploadEndToEndTest : public TUploadTest {
     WriteImage("Data/Image/pic.png", 100, 40, Qt::yellow);
     WriteImage("Data/Image/bg2.png", 96, 32, Qt::blue);
     WriteFile("Data/Video/clip.frm", MovieFile(4, 5000));
-    settings.BGImageFileName2 = "Data/Image/bg2.png";
+    timeSet.BGImageFileName2 = "Data/Image/bg2.png";
     TScheduleItem message = MakeItem(5, 50, "Message");
     message.HoldTime = 4;
     items = {MakeItem(1, kindPicture, "text.dat"), MakeItem(2, kindGraphic, "pic.png"), MakeItem(3, kindMovie, "clip.frm"),
@@ -40,7 +40,7 @@ class UploadEndToEndTest : public TUploadTest {
   }
 
   TScheduleUpload MakeUpload() {
-    TUploadContext context{services, *link, signs, *workspace, settings, host};
+    TUploadContext context = Context();
     return TScheduleUpload(context, *compiler, [this](int page) -> std::optional<TTextRecordSection> {
       if (page != 0) return std::nullopt;
       return section;
@@ -229,7 +229,7 @@ TEST_F(UploadEndToEndTest, VersionChecksRefuseWrongDepthAndOldFirmware) {
   EXPECT_TRUE(services.boxes[0].message.contains("Message101"));
   // With the check switched off the same board gets the schedule.
   services.boxes.clear();
-  settings.FlagVersionCheck = true;
+  link->settings.FlagVersionCheck = true;
   EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
 }
 
@@ -250,7 +250,7 @@ TEST_F(UploadEndToEndTest, AMovieMadeForAnotherBoardFailsTheUpload) {
     const char* name;
     int width, height, depth;
   } const cases[] = {{"full colour for a three-colour board", 96, 32, 24}, {"twice the board's width", 192, 32, 2}};
-  settings.ProgramType = 2;
+  workspace->Board.ProgramType = 2;
   sim.config.specDepth = 2;
   UseTcpBoard();
   for (const TCase& c : cases) {

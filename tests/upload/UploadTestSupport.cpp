@@ -34,18 +34,15 @@ void TUploadTest::SetUp() {
   settings.folders.SetUnder(folder_);
   for (const QString& f : {settings.folders.image, settings.folders.video, settings.folders.playlist, settings.folders.sys})
     QDir().mkpath(f);
-  settings.ModuleWidth = 6;
-  settings.ModuleHeight = 2;
-  settings.ProgramType = 24;
   services.texts["Message06"] = "No file found.";
   services.texts["Message43"] = "Playlist";
   services.texts["Message44"] = "Transmission failure";
   table = std::make_unique<QTableWidget>();
   workspace = std::make_unique<TScheduleWorkspace>(services, scheduleHost, editors, console, *table);
   workspace->Settings.SetFoldersUnder(folder_);
-  workspace->Settings.ModuleWidth = settings.ModuleWidth;
-  workspace->Settings.ModuleHeight = settings.ModuleHeight;
-  workspace->Settings.ProgramType = settings.ProgramType;
+  workspace->Board.ModuleWidth = 6;
+  workspace->Board.ModuleHeight = 2;
+  workspace->Board.ProgramType = 24;
   workspace->Names = EnglishScheduleNames();
   link = std::make_unique<TBoardLink>(services);
   link->settings.ReplyPacket0_DelayTime = 400;
@@ -55,7 +52,7 @@ void TUploadTest::SetUp() {
   link->settings.pingBeforeDns = false;
   link->settings.memoryWriteFolder = settings.folders.write;
   link->settings.retryRunFile = PathOf("Sys/RetryRun.ini");
-  compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace->Schedule, workspace->Names, settings);
+  compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace->Schedule, workspace->Names, Sections());
   editors.SetCompiler(compiler.get());
   ASSERT_TRUE(sim.ListenTcp());
 }
@@ -78,8 +75,8 @@ QString TUploadTest::SetSchedule(const std::vector<TScheduleItem>& items, const 
   s.ScheduleCount = static_cast<int>(items.size());
   TScheduleState& st = workspace->State;
   st.OpenListPath = st.ListFilePath = path;
-  if (name.endsWith(".bgp")) st.BackgroundListPath = path;
-  else st.ScheduleFilePath = path;
+  if (name.endsWith(".bgp")) workspace->Settings.BackgroundListPath = path;
+  else workspace->Settings.ScheduleFilePath = path;
   st.ScheduleSaved = true;
   return path;
 }

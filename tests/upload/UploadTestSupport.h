@@ -57,6 +57,11 @@ class TUploadTest : public TProgramFolderTest {
   // The single board's link points at the simulator's TCP port.
   void UseTcpBoard();
   void ExpectNoBoxes() const;
+  // The sections and the context of the upload commands, as the workbench gives them.
+  TUploadSections Sections() { return {settings, workspace->Board, workspace->Settings, timeSet}; }
+  TUploadContext Context() {
+    return {services, *link, signs, *workspace, settings, host, workspace->Board, signList, timeSet, versionParts};
+  }
 
   TTestServices services;
   TFakeScheduleHost scheduleHost;
@@ -64,6 +69,9 @@ class TUploadTest : public TProgramFolderTest {
   TUploadEditors editors;
   TFakeUploadHost host;
   TUploadSettings settings;
+  TSignListSettings signList;
+  TTimeSetSettings timeSet;
+  QStringList versionParts{"1", "0", "0", "0"};
   std::unique_ptr<QTableWidget> table;
   std::unique_ptr<TScheduleWorkspace> workspace;
   std::unique_ptr<TBoardLink> link;

@@ -276,14 +276,15 @@ void TBoardSim::Feed(const QByteArray& bytes, std::function<void(const QByteArra
   while (std::optional<TSimRequest> request = stream.reader.Next()) Answer(*request, stream);
 }
 
-QByteArray TBoardSim::BuildReply(const TSimReply& reply) const {
+QByteArray TBoardSim::BuildReply(const TSimReply& reply, uint8_t address) const {
   TFrameLayout layout;
   layout.dle = config.protocolKind == 0;
   layout.crc = config.crc || reply.command == 0x9F;
   const uint8_t c = reply.command;
   layout.stuffed = config.stuffedReplies && (c == 'S' || c == 'T' || c == 'A' || c == 'G' || c == 'f');
   layout.etx = 0x03;
-  const TFrame f = BuildFrame(layout, 0, reply.command, reply.data);
+  const uint8_t from = config.replyAddress >= 0 ? static_cast<uint8_t>(config.replyAddress) : address;
+  const TFrame f = BuildFrame(layout, from, reply.command, reply.data);
   QByteArray bytes(reinterpret_cast<const char*>(f.bytes.data()), static_cast<qsizetype>(f.bytes.size()));
   if (config.wrongCrc && layout.crc && bytes.size() > 5) {
     const qsizetype at = bytes.size() - (layout.dle ? 4 : 3) - (layout.stuffed ? 0 : 0);
@@ -301,17 +302,26 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
   else reply = Ack(request);
   if (config.silent) return;
   if (request.windowed) {
-    // A window is acknowledged as a whole, after its last block (unless its handler kept silent).
+    // A window is acknowledged as a whole, after its last block (unless its handler kept silent);
+    // a refusal, or a reply a fault made (raw bytes), goes out as it is.
+    const bool refused = reply && !reply->raw && !reply->data.empty() && reply->data[0] >= 4;
+    if (reply && (reply->raw || refused)) {
+      Deliver(reply->raw ? QByteArray(reinterpret_cast<const char*>(reply->data.data()),
+                                      static_cast<qsizetype>(reply->data.size()))
+                         : BuildReply(*reply),
+              stream);
+      return;
+    }
     if (reply && request.windowIndex + 1 >= request.windowCount) Deliver("QKZ", stream);
     return;
   }
   if (!reply) return;
   Deliver(reply->raw ? QByteArray(reinterpret_cast<const char*>(reply->data.data()), static_cast<qsizetype>(reply->data.size()))
-                     : BuildReply(*reply),
+                     : BuildReply(*reply, request.address),
           stream);
   if (auto second = config.secondReplyFor.find(request.command); second != config.secondReplyFor.end()) {
     auto send = stream.send;
-    const QByteArray frame = BuildReply(second->second);
+    const QByteArray frame = BuildReply(second->second, request.address);
     QTimer::singleShot(config.secondReplyDelayMs, this, [send, frame] { if (send) send(frame); });
   }
 }

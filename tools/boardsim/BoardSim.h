@@ -65,6 +65,7 @@ struct TSimConfig {
   int delayMs = 0;              // wait before each reply
   bool silent = false;          // never answer
   bool wrongCrc = false;        // spoil the CRC of each reply
+  int replyAddress = -1;        // replies come from this address (-1: the address asked, as a board answers)
   int truncateAfter = -1;       // send only this many bytes of each reply
   bool disconnectMidReply = false;  // send half a reply, then drop the TCP connection
   int splitReplyAt = -1;        // send each reply in two writes, cut after this many bytes
@@ -76,6 +77,22 @@ struct TSimConfig {
   bool specTextForm = false;    // answer with the text form instead
   QByteArray specText = "[KELM-H]-02x12  V6.52 2024-01-01";
   QByteArray versionText = "KELM-H_02x12 V6.52\r2024-01-01";
+  // The block size of the running font transfer (PacketKind 0: 512): a font frame carries 1024
+  // data bytes whatever it is, and the simulator keeps the first fontBlockSize of them.
+  int fontBlockSize = 1024;
+  // Hardware settings. The light sensor (0x69): the sensor value and the LED brightness in percent.
+  uint8_t lightSensor = 55, ledBrightness = 80;
+  // The temperature (0x83) as five characters; the correction (0x84: sign and two digits) and the
+  // automatic ON and OFF temperatures (0x85: four digits) as the board keeps them; a set replaces them.
+  QByteArray temperature = "23.5 ";
+  QByteArray correction = " 00";
+  QByteArray autoTemperatures = "0000";
+  // The MAC address (0x87): the LAN use character and twelve hexadecimal characters; a write
+  // replaces them, a read answers with them.
+  QByteArray macAddress = "0000000000000";
+  // The size command (0x40, or 0x4A with six bytes): a board that takes at most this height and
+  // width answers a larger size with 0xF1 and its limits.
+  std::optional<std::pair<uint8_t, uint8_t>> screenLimit;
   // A second reply sent some time after the reply to a command (boards that announce one).
   std::map<uint8_t, TSimReply> secondReplyFor;
   int secondReplyDelayMs = 100;
@@ -118,8 +135,8 @@ class TBoardSim : public QObject {
   void Feed(const QByteArray& bytes, std::function<void(const QByteArray&)> send, std::function<void()> drop = {},
             const void* key = nullptr);
 
-  // The frame of a reply in the configured layout.
-  QByteArray BuildReply(const TSimReply& reply) const;
+  // The frame of a reply in the configured layout, from the board at this address.
+  QByteArray BuildReply(const TSimReply& reply, uint8_t address = 0) const;
 
  signals:
   void RequestReceived();
@@ -157,6 +174,13 @@ class TSimRequestReader {
   int protocolKind_;
   std::vector<uint8_t> buffer_;
 };
+
+// The controller model the spec (text form) and version replies report: "KELM-G" gives
+// "[KELM-G]-02x12 ..." and "KELM-G_02x12 ...", so the program takes it for that model.
+void SetSimModel(TSimConfig& config, const QString& model);
+// "CMD:CODE" (decimal or 0x hexadecimal): CMD is answered with 3, which announces a second reply,
+// and CODE follows as that reply. False for a text of another form.
+bool AnnounceSecondReply(TSimConfig& config, const QString& commandAndCode);
 
 // Undoes the run-length coding of blocks (B4 c n, B4 B4).
 std::vector<uint8_t> RleDecode(std::span<const uint8_t> input);

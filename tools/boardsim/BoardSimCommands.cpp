@@ -1,6 +1,7 @@
 // The commands the simulator answers with more than an acknowledgement, and the block commands
 // whose files it keeps by name.
 #include <QDate>
+#include <QStringList>
 #include <QTime>
 
 #include "BoardSim.h"
@@ -74,13 +75,46 @@ std::optional<TSimReply> ScheduleBlock(TBoardSim& sim, const TSimRequest& r) {
   return sim.Ack(r);
 }
 
+QByteArray DataFrom(const std::vector<uint8_t>& d, size_t at) {
+  if (at >= d.size()) return {};
+  return QByteArray(reinterpret_cast<const char*>(d.data() + at), static_cast<qsizetype>(d.size() - at));
+}
+
+// Font blocks by their place in the set ("font1", "font2") and in the whole transfer ("font"), at
+// the transfer's block size; a block sent again lands on itself.
 std::optional<TSimReply> FontBlock(TBoardSim& sim, const TSimRequest& r) {
-  Store(sim, QString("font%1").arg(Le(r.data, 8, 1)), Le(r.data, 6, 2), 1024, BlockBytes(r.data, 9));
+  const size_t size = static_cast<size_t>(std::max(1, sim.config.fontBlockSize));
+  const QByteArray block = BlockBytes(r.data, 9).left(static_cast<qsizetype>(size));
+  Store(sim, QString("font%1").arg(Le(r.data, 8, 1)), Le(r.data, 6, 2), size, block);
+  Store(sim, "font", Le(r.data, 2, 2), size, block);
   return sim.Ack(r);
 }
 
+// Firmware blocks by their index: block count (2), index (2), then the block's bytes.
 std::optional<TSimReply> FirmwareBlock(TBoardSim& sim, const TSimRequest& r) {
-  sim.files["firmware"].append(reinterpret_cast<const char*>(r.data.data()), static_cast<qsizetype>(r.data.size()));
+  const QByteArray block = DataFrom(r.data, 4);
+  Store(sim, "firmware", Le(r.data, 2, 2), static_cast<size_t>(block.size()), block);
+  sim.files["firmwareCount"] = QByteArray::number(Le(r.data, 0, 2));
+  return sim.Ack(r);
+}
+
+// Payloads kept whole under a name: the font summary (0x4D), the font faces (0x81) and the
+// advertising cycle (0xA0).
+std::optional<TSimReply> KeepPayload(TBoardSim& sim, const TSimRequest& r) {
+  const char* name = r.command == 0x4D ? "fontSummary" : r.command == 0x81 ? "fontFaces" : "adCycle";
+  sim.files[name] = DataFrom(r.data, 0);
+  return sim.Ack(r);
+}
+
+// Deletes the named files (count, then 72 bytes an entry: the device name and 2 zero bytes).
+std::optional<TSimReply> DeleteFiles(TBoardSim& sim, const TSimRequest& r) {
+  sim.files["deleteRequest"] = DataFrom(r.data, 0);
+  const size_t count = r.data.empty() ? 0 : r.data[0];
+  for (size_t k = 0; k < count; ++k) {
+    const size_t at = 1 + 72 * k;
+    if (at + 70 > r.data.size()) break;
+    sim.storedFiles.erase(FromDeviceText(std::span<const uint8_t>(r.data).subspan(at, 70), 70));
+  }
   return sim.Ack(r);
 }
 
@@ -147,12 +181,35 @@ std::optional<TSimReply> ReadParams(TBoardSim& sim, const TSimRequest& r) {
   return reply;
 }
 
+}  // namespace
+
+void SetSimModel(TSimConfig& config, const QString& model) {
+  const QByteArray name = model.toLatin1();
+  config.specText = "[" + name + "]-02x12  V6.52 2024-01-01";
+  config.versionText = name + "_02x12 V6.52\r2024-01-01";
+}
+
+bool AnnounceSecondReply(TSimConfig& config, const QString& commandAndCode) {
+  const QStringList parts = commandAndCode.split(':');
+  if (parts.size() != 2) return false;
+  bool commandOk = false, codeOk = false;
+  const uint command = parts[0].trimmed().toUInt(&commandOk, 0);
+  const uint code = parts[1].trimmed().toUInt(&codeOk, 0);
+  if (!commandOk || !codeOk || command > 0xFF || code > 0xFF) return false;
+  config.resultFor[static_cast<uint8_t>(command)] = 3;
+  config.secondReplyFor[static_cast<uint8_t>(command)] = TSimReply{static_cast<uint8_t>(command), {static_cast<uint8_t>(code)}};
+  return true;
+}
+
+namespace {
+
 const TBoardSimRegistrar kRegistrars[] = {
     {0x6B, Spec},          {0x67, Spec},          {0x6F, Version},       {0x66, Clock},
     {0x62, FileList},      {0x63, FetchBlock},    {'e', ReadParams},     {0x91, ScheduleBlock},
     {0x99, ScheduleBlock}, {0xA1, ScheduleBlock}, {0x92, FileBlock},     {0x9A, FileBlock},
     {0xA2, FileBlock},     {0x57, FileBlock},     {0x58, FileBlock},     {0x93, FileBlock},
     {0x9B, FileBlock},     {0xA3, FileBlock},     {0x98, FontBlock},     {0x9F, FirmwareBlock},
+    {0x4D, KeepPayload},   {0x81, KeepPayload},   {0xA0, KeepPayload},   {0x64, DeleteFiles},
 };
 
 }  // namespace

@@ -38,6 +38,8 @@ uint32_t SimBlockIndex(const TSimRequest& r) {
     case 0x91: case 0x99: case 0xA1: return Le(r.data, 1, 1);
     case 0x93: case 0x9B: case 0xA3: return Le(r.data, 8, 4);
     case 0x92: case 0x9A: case 0xA2: case 0x57: case 0x58: return Le(r.data, 6, 2);
+    case 0x98: return Le(r.data, 2, 2);  // the block's number in the whole font transfer
+    case 0x9F: return Le(r.data, 2, 2);
     default: return 0;
   }
 }
@@ -54,7 +56,7 @@ void InjectBlockFault(TBoardSim& sim, uint8_t command, uint32_t blockIndex, TSim
       case TSimBlockFault::Silent: return std::nullopt;
       case TSimBlockFault::Drop: s.DropConnections(); return std::nullopt;
       case TSimBlockFault::WrongCrc: {
-        QByteArray frame = s.BuildReply(s.Ack(r));
+        QByteArray frame = s.BuildReply(s.Ack(r), r.address);
         // The CRC sits before the closing 10 03.
         if (frame.size() > 4) frame[frame.size() - 4] = static_cast<char>(frame[frame.size() - 4] ^ 0x5A);
         return TSimReply{r.command, std::vector<uint8_t>(frame.begin(), frame.end()), true};

@@ -14,7 +14,8 @@ enum class TSimBlockFault { Refuse, Silent, WrongCrc, Drop };
 // schedule data of a failed block is not stored.
 void InjectBlockFault(TBoardSim& sim, uint8_t command, uint32_t blockIndex, TSimBlockFault fault, int times = 1);
 
-// The block index a block command's frame carries (0 for other commands).
+// The block index a block command's frame carries (a font block: its number in the whole
+// transfer; 0 for other commands).
 uint32_t SimBlockIndex(const TSimRequest& request);
 
 // Names under which the records are kept in TBoardSim::files.

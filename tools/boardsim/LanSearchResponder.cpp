@@ -81,7 +81,9 @@ void TLanSearchResponder::ReadUdp() {
 namespace {
 
 TSimHandler LanSearchHandler(TLanControllerSet& network) {
-  return [&network](TBoardSim&, const TSimRequest& request) -> std::optional<TSimReply> {
+  return [&network](TBoardSim& sim, const TSimRequest& request) -> std::optional<TSimReply> {
+    // One data byte is no LAN record: it is the board's new frame address (the address command).
+    if (request.data.size() == 1) return sim.Ack(request);
     const QByteArray record(reinterpret_cast<const char*>(request.data.data()), static_cast<qsizetype>(request.data.size()));
     QByteArray replies;
     for (const QByteArray& reply : network.HandleRecord(record)) replies += reply;

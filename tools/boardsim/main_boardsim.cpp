@@ -1,7 +1,10 @@
 // boardsim: a controller simulator to try the programs without a board.
 //   boardsim [--tcp PORT] [--udp PORT] [--connect HOST:PORT] [--pty] [--stx] [--nocrc]
 //            [--result CODE] [--delay MS] [--silent] [--wrongcrc] [--lan UDPPORT]
-// It listens on 127.0.0.1 only and prints where it can be reached.
+//            [--model TEXT] [--second CMD:CODE]...
+// It listens on 127.0.0.1 only and prints where it can be reached. --model names the controller
+// model its spec and version replies report (KELM-G takes the longer payloads); --second makes
+// it answer CMD with 3, announcing a second reply, and send CODE as that reply 100 ms later.
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
@@ -30,6 +33,11 @@ int main(int argc, char** argv) {
     else if (a == "--silent") { sim.config.silent = true; }
     else if (a == "--wrongcrc") { sim.config.wrongCrc = true; }
     else if (a == "--lan") { lan.Listen(static_cast<quint16>(next.toUInt())); ++i; }
+    else if (a == "--model") { SetSimModel(sim.config, next); ++i; }
+    else if (a == "--second") {
+      if (!AnnounceSecondReply(sim.config, next)) { std::fprintf(stderr, "--second wants CMD:CODE, e.g. 0x4E:4\n"); return 2; }
+      ++i;
+    }
     else { std::fprintf(stderr, "unknown option %s\n", qPrintable(a)); return 2; }
   }
   std::printf("tcp %u udp %u pty %s\n", sim.TcpPort(), sim.UdpPort(), qPrintable(sim.SerialPath()));

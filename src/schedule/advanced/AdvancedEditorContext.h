@@ -16,8 +16,9 @@ struct TAdvancedEditorContext {
   TAppServices& Services;
   TScheduleHost& Host;                // the file dialogs and the main window's memory panel
   TSchedule& Schedule;                // the item table and its page counts, edited in place
-  TScheduleState& State;              // ListFilePath, OpenListPath, ScheduleFilePath, BackgroundListPath
-  const TScheduleSettings& Settings;  // board, folders, limits, default texts
+  TScheduleState& State;              // ListFilePath, OpenListPath
+  TScheduleSettings& Settings;        // folders, limits, default texts; ScheduleFilePath, BackgroundListPath
+  const TBoardGeometry& Board;        // the board's modules and colour depth
   const TScheduleNames& Names;
   TItemFileCache& Files;
   TScheduleGrid& MainGrid;            // the cell texts of record values and the main window's file reader
@@ -25,7 +26,7 @@ struct TAdvancedEditorContext {
 
   static TAdvancedEditorContext Of(TAppServices& services, TScheduleHost& host, TScheduleWorkspace& workspace,
                                    const TAdvancedEditorSettings& editor) {
-    return {services,           host,           workspace.Schedule, workspace.State, workspace.Settings,
-            workspace.Names,    workspace.Files, workspace.Grid,    editor};
+    return {services,        host,            workspace.Schedule, workspace.State, workspace.Settings,
+            workspace.Board, workspace.Names, workspace.Files,    workspace.Grid,  editor};
   }
 };

@@ -50,20 +50,13 @@ QPushButton* MakeButton(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TScheduleItem FreshScheduleItem() {
-  TScheduleItem item = ZeroScheduleItem();
-  item.Kind = kindEmpty;
-  item.RepeatCount = 1;  // the background effect every written item has
-  return item;
-}
-
 TFormEffect::TFormEffect(const TAdvancedEditorContext& context, QWidget* owner)
     : QDialog(owner), context_(context), values_(context.MainGrid, context.Names, kEffectGridRules) {
   setObjectName("FormEffect");
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   AskOnNew = false;
   BuildControls();
-  capacity_ = std::make_unique<TScheduleCapacity>(context_.Schedule, *StringGrid, context_.Settings, context_.Files);
+  capacity_ = std::make_unique<TScheduleCapacity>(context_.Schedule, *StringGrid, context_.Settings, context_.Board, context_.Files);
   SetTexts();
   resize(kClientWidth, kClientHeight);
   FormCreate();
@@ -266,9 +259,9 @@ void TFormEffect::FormCreate() {
   TScheduleState& state = context_.State;
   bool named = !IsDefaultListName(state.OpenListPath);
   BNewClick();
-  QString file = platform::FindPathNoCase(state.ScheduleFilePath);
-  if (named && !state.ScheduleFilePath.isEmpty() && QFileInfo::exists(file)) {
-    state.ListFilePath = state.ScheduleFilePath;
+  QString file = platform::FindPathNoCase(context_.Settings.ScheduleFilePath);
+  if (named && !context_.Settings.ScheduleFilePath.isEmpty() && QFileInfo::exists(file)) {
+    state.ListFilePath = context_.Settings.ScheduleFilePath;
     OpenScheduleFile(state.ListFilePath);
     ListCaption();
     context_.MainGrid.ReadScheduleFile(state.ListFilePath);
@@ -613,7 +606,7 @@ void TFormEffect::StringGridDrawCell(QPainter& painter, const QRect& rect, int c
   QColor brush = colours.color(QPalette::Base), pen = colours.color(QPalette::Text);
   bool grey = text == context_.Names.NoEffect && col != effectcol::MainExitEffect && col != effectcol::MainExitDirection &&
               col != effectcol::Background;
-  if (!grey && context_.Settings.ModuleWidth > 32 && col == effectcol::Background && row > 0) grey = true;
+  if (!grey && context_.Board.ModuleWidth > 32 && col == effectcol::Background && row > 0) grey = true;
   if (!grey && col >= effectcol::MainEntryEffect && col <= effectcol::SplitExitDirection && row > 0) {
     QString item = TrimRight(Cells(effectcol::File, row));
     grey = FindKindByName(item, context_.Names.KindNames, kindMessageFirst, kindMessageLast, false) >= 0;

@@ -10,17 +10,15 @@
 // operations run them; the operator sees the grid, BSave2 and BApply.
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
-
-#include <functional>
 
 #include "schedule/CellValues.h"
 #include "schedule/advanced/AdvancedEditorContext.h"
 #include "schedule/ui/CellComboEditor.h"
 #include "schedule/ui/GridKeys.h"
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QPainter;
@@ -44,9 +42,6 @@ inline constexpr int Hold = 11;
 inline constexpr int Background = 12;
 inline constexpr int ShowPeriod = 13;
 }  // namespace effectcol
-
-// The record behind a row the editor adds: no item yet (kind -1), the background effect 1.
-TScheduleItem FreshScheduleItem();
 
 // The question whether to save the list first (Message01; Yes, No, Cancel), the box as wide as
 // the text plus widthExtra characters. Returns the box's result.

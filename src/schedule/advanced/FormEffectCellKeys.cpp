@@ -1,11 +1,12 @@
 // The advanced editor's in-cell editor and its keys. The editor only changes cell texts; the
 // records are built from the cells when the list is saved.
-#include <QAbstractItemView>
+#include "schedule/advanced/FormEffect.h"
+
+#include <QTableWidget>
 
 #include "platform/TextTrim.h"
 #include "schedule/CellValues.h"
 #include "schedule/ui/DefaultDirections.h"
-#include "schedule/advanced/FormEffect.h"
 
 void TFormEffect::OpenCellCombo(const TCellList& list, TKeySet keys, int width, bool firstEntryChosen) {
   FreeCellCombo();
@@ -28,7 +29,7 @@ void TFormEffect::CBEffectKeyDown(int& key, Qt::KeyboardModifiers) {
   CellComboKey(key, [&] {
     const QString caption = CellCombo->ChosenCaption();
     // The group by its name: an entry that names no group (the not-used text) writes no direction.
-    const int group = FindNameIndex(caption, context_.Names.EffectNames, 13);
+    const int group = FindNameIndex(TrimRight(caption), context_.Names.EffectNames, 13);
     bool written = false;
     const QString direction = DefaultDirectionText(
         DefaultDirections(TDirectionRoad::EditorEnter, context_.Editor.FlagLimitHoriEffect), group, context_.Names,

@@ -138,10 +138,11 @@ void TFormEffect::BOpenClick() {
   TScheduleState& state = context_.State;
   const QString folder = context_.Settings.PlaylistFolder;
   QDir().mkpath(folder);
-  QString proposed = QFileInfo::exists(platform::FindPathNoCase(state.ScheduleFilePath))
-                         ? state.ScheduleFilePath
-                         : PlaylistPath(platform::FileNamePart(state.ScheduleFilePath));
-  QString chosen = context_.Host.RunOpenDialog({"Open File", kListFilter, folder, proposed});
+  QString proposed = QFileInfo::exists(platform::FindPathNoCase(context_.Settings.ScheduleFilePath))
+                         ? context_.Settings.ScheduleFilePath
+                         : PlaylistPath(platform::FileNamePart(context_.Settings.ScheduleFilePath));
+  const QStringList files = context_.Host.RunOpenDialog(TOpenDialogArgs::One("Open File", kListFilter, folder, proposed));
+  const QString chosen = files.isEmpty() ? QString() : files.first();
   if (chosen.isEmpty()) return;
   QFile file(chosen);
   if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return;
@@ -153,7 +154,7 @@ void TFormEffect::BOpenClick() {
   bool result = OpenScheduleFile(state.ListFilePath);
   // The records behind the rows, as the editor's creation loads them.
   context_.MainGrid.ReadScheduleFile(state.ListFilePath);
-  state.ScheduleFilePath = state.ListFilePath;
+  context_.Settings.ScheduleFilePath = state.ListFilePath;
   state.OpenListPath = state.ListFilePath;
   ListCaption();
   ListSaved = result;
@@ -204,7 +205,7 @@ bool TFormEffect::ReadItemLayout(const QString& path, bool animation, TScheduleI
   record.FormKind = quint8(layout.at(9));
   record.PageCount = quint8(layout.at(10));
   record.SplitSize = quint8(layout.at(12));
-  if (quint8(layout.at(13)) > context_.Settings.ModuleWidth || quint8(layout.at(14)) > context_.Settings.ModuleHeight)
+  if (quint8(layout.at(13)) > context_.Board.ModuleWidth || quint8(layout.at(14)) > context_.Board.ModuleHeight)
     ShowLeadNotice(context_.Services, platform::FileNamePart(path), context_.Services.UiText("Message105"), clRed);
   return true;
 }
@@ -335,7 +336,7 @@ void TFormEffect::SetSaving(bool saving) {
 
 void TFormEffect::SaveFinished() {
   TScheduleState& state = context_.State;
-  state.ScheduleFilePath = state.ListFilePath;
+  context_.Settings.ScheduleFilePath = state.ListFilePath;
   state.OpenListPath = state.ListFilePath;
   ListCaption();
   ListSaved = true;
@@ -355,10 +356,10 @@ void TFormEffect::BSaveClick() {
   // Back into the playlist folder under the name of the list it came from.
   QString target;
   if (IsBackgroundTypeList(state.ListFilePath)) {
-    target = PlaylistPath(platform::FileNamePart(state.BackgroundListPath));
-    state.BackgroundListPath = target;
+    target = PlaylistPath(platform::FileNamePart(context_.Settings.BackgroundListPath));
+    context_.Settings.BackgroundListPath = target;
   } else {
-    target = PlaylistPath(platform::FileNamePart(state.ScheduleFilePath));
+    target = PlaylistPath(platform::FileNamePart(context_.Settings.ScheduleFilePath));
   }
   state.ListFilePath = target;
   if (SaveScheduleFile(state.ListFilePath)) SaveFinished();
@@ -372,11 +373,12 @@ void TFormEffect::BSaveAsClick() {
   const QString folder = context_.Settings.PlaylistFolder;
   QDir().mkpath(folder);
   TSaveDialogResult chosen =
-      context_.Host.RunSaveDialog({"Save As", kListFilter, folder, ProposedScheduleName(context_.Settings)});
+      context_.Host.RunSaveDialog(
+          TOpenDialogArgs::One("Save As", kListFilter, folder, ProposedScheduleName(context_.Board)));
   if (chosen.accepted && !chosen.path.isEmpty()) {
     bool background = chosen.filterIndex == 2;
     QString path = ChangeFileExt(chosen.path, background ? ".bgp" : ".pla");
-    if (background) state.BackgroundListPath = path;
+    if (background) context_.Settings.BackgroundListPath = path;
     QString name = platform::FileNamePart(path);
     if (platform::UnicodeToAnsi(name).size() > kItemNameSize) {
       QString text = EffectText(context_.Services, "EffectNameTooLong").arg(name);

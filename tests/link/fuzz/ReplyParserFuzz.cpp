@@ -11,7 +11,7 @@ namespace {
 
 class TCheckingHandler : public TReplyHandler {
  public:
-  void OnDataComplete(const TReplyView& r) override { Touch(r); }
+  void OnReplyRefused(const TReplyView& r, TReplyRefusal) override { Touch(r); }
   bool OnReplyComplete(const TReplyView& r, TReplyFlags&) override {
     Touch(r);
     return (r.command & 1) == 0;

@@ -53,7 +53,7 @@ TEST_F(FormEffectFilesTest, EveryColumnShowsItsValue) {
   WriteFile("Data/Video/clip.wmv", "wmv");
   WriteFile("Data/Video/anim.frm", "frm");
   WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp"), MakeItem(2, kindGraphic, "sea.bmp")}));
-  State().BackgroundListPath = Playlist("bg.bgp");
+  Workspace().Settings.BackgroundListPath = Playlist("bg.bgp");
   struct TCase {
     const char* name;
     qint8 kind;
@@ -240,7 +240,7 @@ TEST_F(FormEffectFilesTest, TheSaveQuestionBeforeOpening) {
 TEST_F(FormEffectFilesTest, OpenReadsTheChosenListAndMakesItTheMainList) {
   WriteFile("Data/Image/a.bmp", "bmp");
   QDir(settings.PlaylistFolder).removeRecursively();
-  State().ScheduleFilePath = folder_ + "/elsewhere/Main.pla";
+  Workspace().Settings.ScheduleFilePath = folder_ + "/elsewhere/Main.pla";
   TFormEffect& form = Editor();
   host.openChoice = "";
   form.BOpenClick();
@@ -253,7 +253,7 @@ TEST_F(FormEffectFilesTest, OpenReadsTheChosenListAndMakesItTheMainList) {
   WriteFile("Data/Playlist/empty.pla", "");
   host.openChoice = Playlist("empty.pla");
   form.BOpenClick();
-  EXPECT_EQ(State().ScheduleFilePath, folder_ + "/elsewhere/Main.pla");
+  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, folder_ + "/elsewhere/Main.pla");
 
   TScheduleItem movie = MakeItem(2, kindMovie, "gone.frm");
   WriteFile("Data/Playlist/back.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), movie}));
@@ -262,7 +262,7 @@ TEST_F(FormEffectFilesTest, OpenReadsTheChosenListAndMakesItTheMainList) {
   EXPECT_EQ(form.RowCount(), 3);
   EXPECT_EQ(EditorCell(effectcol::File, 2), "");
   EXPECT_FALSE(form.ListSaved);  // a missing movie: the list counts as changed
-  EXPECT_EQ(State().ScheduleFilePath, Playlist("back.bgp"));
+  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("back.bgp"));
   EXPECT_EQ(State().OpenListPath, Playlist("back.bgp"));
   EXPECT_EQ(form.PanelSchName->text(), "PanelName6 (back.bgp)");
   EXPECT_EQ(ItemName(Schedule().Items[1]), "gone.frm");  // the records behind the rows
@@ -287,7 +287,7 @@ TEST_F(FormEffectFilesTest, AListOfEveryKindComesBackByteForByte) {
   WriteFile("Data/Video/m.frm", QByteArray(6 * 2 * 64 * 3, '\0'));
   WriteFile("Data/Video/anim.ani", AnimationFile(0, 2));
   WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp")}));
-  State().BackgroundListPath = Playlist("bg.bgp");
+  Workspace().Settings.BackgroundListPath = Playlist("bg.bgp");
 
   auto item = [](int number, qint8 kind, const char* name, qint32 pages, qint32 offset) {
     TScheduleItem r = MakePlacedItem(number, kind, name, pages, offset);
@@ -384,7 +384,7 @@ TEST_F(FormEffectFilesTest, CellsBecomeRecordValues) {
   std::vector<TScheduleItem> backgrounds;
   for (int i = 0; i < 6; ++i) backgrounds.push_back(MakeItem(i + 1, kindGraphic, i == 2 || i == 5 ? "sky.bmp" : "x.bmp"));
   WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes(backgrounds));
-  State().BackgroundListPath = Playlist("bg.bgp");
+  Workspace().Settings.BackgroundListPath = Playlist("bg.bgp");
   CellRows({"three.dat", "title.mid", "two.dat", "Message05", "Info.01-abc.dat", "pic.BMP", "clip.AVI", "notes.txt"});
   TFormEffect& form = Editor();
   Schedule().Items[5].SplitSize = 3;  // a picture keeps its split size
@@ -481,7 +481,7 @@ TEST_F(FormEffectFilesTest, ANumberCellThatIsNoNumberWritesNothing) {
 
 TEST_F(FormEffectFilesTest, AnItemLargerThanTheBoardIsNamedAndWrittenAllTheSame) {
   WriteFile("Data/Image/wide.dat", TextDataFile(0, 1, 1, 13, 1));
-  settings.ModuleWidth = 12;
+  board.ModuleWidth = 12;
   CellRows({"wide.dat"});
   host.saveChoice = {true, Playlist("wide.pla"), 1};
   Editor().BSaveClick();
@@ -507,9 +507,9 @@ TEST_F(FormEffectFilesTest, TheMovieCountAfterASaveStopsAtAMissingMovie) {
 // Save and save as.
 
 TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
-  settings.ModuleWidth = 6;
-  settings.ModuleHeight = 2;
-  settings.ProgramType = 2;
+  board.ModuleWidth = 6;
+  board.ModuleHeight = 2;
+  board.ProgramType = 2;
   WriteFile("Data/Image/a.bmp", "bmp");
   struct TCase {
     const char* name;
@@ -525,7 +525,7 @@ TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
     SCOPED_TRACE(c.name);
     editor.reset();
     NameMainList(Playlist("Default.pla"));
-    State().BackgroundListPath.clear();
+    Workspace().Settings.BackgroundListPath.clear();
     host.saveDialogs.clear();
     CellRows({"a.bmp"});
     host.saveChoice = {true, c.chosen, c.filter};
@@ -535,9 +535,9 @@ TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
     EXPECT_EQ(host.saveDialogs[0].title, "Save As");
     EXPECT_EQ(Saved(c.written).size(), 1u);
     EXPECT_EQ(State().ListFilePath, Playlist(c.written));
-    EXPECT_EQ(State().ScheduleFilePath, Playlist(c.written));
+    EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist(c.written));
     EXPECT_EQ(State().OpenListPath, Playlist(c.written));
-    EXPECT_EQ(State().BackgroundListPath, c.background);
+    EXPECT_EQ(Workspace().Settings.BackgroundListPath, c.background);
     EXPECT_EQ(Editor().PanelSchName->text(), "PanelName6 (" + c.written + ")");
     EXPECT_EQ(Editor().Tag, 1);
     EXPECT_TRUE(Editor().isEnabled());
@@ -554,16 +554,16 @@ TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
   form.BSaveClick();
   EXPECT_TRUE(host.saveDialogs.empty());
   EXPECT_EQ(Saved("Main.pla").size(), 1u);
-  EXPECT_EQ(State().ScheduleFilePath, Playlist("Main.pla"));
+  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("Main.pla"));
 
   WriteFile("Data/Playlist/pics.vt3", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp")}));
   host.openChoice = Playlist("pics.vt3");
   form.BOpenClick();
-  State().BackgroundListPath = PathOf("other/back.bgp");
+  Workspace().Settings.BackgroundListPath = PathOf("other/back.bgp");
   form.BSaveClick();
   EXPECT_EQ(Saved("back.bgp").size(), 1u);
-  EXPECT_EQ(State().BackgroundListPath, Playlist("back.bgp"));
-  EXPECT_EQ(State().ScheduleFilePath, Playlist("back.bgp"));
+  EXPECT_EQ(Workspace().Settings.BackgroundListPath, Playlist("back.bgp"));
+  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("back.bgp"));
 }
 
 TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {

@@ -29,7 +29,7 @@ QStringList TFormEffectTest::RowTexts(int row) {
 }
 
 void TFormEffectTest::NameMainList(const QString& path) {
-  State().ScheduleFilePath = path;
+  Workspace().Settings.ScheduleFilePath = path;
   State().OpenListPath = path;
 }
 

@@ -297,8 +297,8 @@ TEST_F(FormEffectRowsTest, InsertionStopsAtTheItemAndPageLimits) {
 // What each record counts when a row is inserted: pictures by their .dat, movies by their size
 // (a missing one ends the count), general messages and the rest one page.
 TEST_F(FormEffectRowsTest, TheInsertionCountsEveryRowAsTheListStands) {
-  settings.ModuleWidth = 4;
-  settings.ModuleHeight = 2;
+  board.ModuleWidth = 4;
+  board.ModuleHeight = 2;
   WriteFile("Data/Image/five.dat", TextDataFile(5, 9));
   WriteFile("Data/Image/three.dat", TextDataFile(0, 3));
   WriteFile("Data/Video/clip.frm", QByteArray(1000000, '\0'));
@@ -583,7 +583,7 @@ TEST_F(FormEffectGridTest, CellsAreGreyedWhereTheirValueIsNotUsed) {
     SCOPED_TRACE(c.name);
     editor.reset();
     workspace.reset();
-    settings.ModuleWidth = c.moduleWidth;
+    board.ModuleWidth = c.moduleWidth;
     TFormEffect& form = Editor();
     form.SetCells(effectcol::File, 1, c.file);
     form.SetCells(c.col, 1, c.text);

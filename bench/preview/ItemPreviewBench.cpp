@@ -1,0 +1,182 @@
+// The main window's item preview on the largest board (240 x 32 modules) at zoom 2: a board
+// picture under a page-file background, and a general message of three lines, beside a plain copy
+// of the zoomed 24-bit board image.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "link/BoardLink.h"
+#include "preview/ItemPreview.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
+#include "render/TextDataFile.h"
+#include "schedule/ScheduleCapacity.h"
+#include "upload/BoardFileSet.h"
+#include "upload/ServerData.h"
+
+namespace {
+
+constexpr int kModulesWide = 240, kModulesHigh = 32, kZoom = 2;
+constexpr int kWidth = kModulesWide * 16, kHeight = kModulesHigh * 16;
+
+class THost : public preview::TItemPreviewHost {
+ public:
+  QString GridCell(int column, int row) const override { return cells.value(qMakePair(column, row)); }
+  void SetStatusText(const QString&) override {}
+  int SignComboIndex() const override { return 0; }
+  int SelectedSignIndex() const override { return 0; }
+  QMap<QPair<int, int>, QString> cells;
+};
+
+void WriteTo(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+}
+
+QImage Pattern(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 7, y * 3, x + y));
+  return image;
+}
+
+// A whole-board page file whose page is black except for a frame, as backgrounds often are.
+QByteArray BackgroundPage() {
+  render::TTextLayoutRecord r;
+  r.BoardWidth = kModulesWide;
+  r.BoardHeight = kModulesHigh;
+  r.ColorDepth = 24;
+  const render::TTextPagePlan plan = render::PlanTextPages(r);
+  r.DataSize = plan.DataSize;
+  QImage page(kWidth, kHeight, QImage::Format_RGB32);
+  page.fill(Qt::black);
+  for (int x = 0; x < kWidth; ++x) page.setPixel(x, 0, qRgb(255, 0, 0));
+  return plan.Parts[0].Header.Serialize() + r.Serialize() + render::EncodeBoardFrame(page, 0, 0, kWidth, kHeight, 24);
+}
+
+QByteArray Font(int glyphBytes, int count) {
+  QByteArray file(16, '\0');
+  for (int i = 0; i < glyphBytes * count; ++i) file += char(i * 37);
+  return file;
+}
+
+struct TFixture {
+  QTemporaryDir dir;
+  TNullServices services;
+  THost host;
+  preview::TItemPreviewSettings settings;
+  TDisplaySettings display;
+  QStringList kindNames;
+  TSchedule schedule;
+  TScheduleSettings scheduleSettings;
+  TBoardGeometry board{kModulesWide, kModulesHigh, 24};
+  TItemFileCache files;
+  QTableWidget table;
+  std::unique_ptr<TScheduleCapacity> capacity;
+  TBoardLink link{services};
+  std::vector<TSignRecord> signs;
+  TUploadSettings upload;
+  std::unique_ptr<TServerDataLoader> loader;
+  std::unique_ptr<preview::TItemPreview> itemPreview;
+
+  TFixture() {
+    const QString root = dir.path();
+    for (const char* f : {"Data/Image", "Data/Video", "Data/Playlist", "Sys"}) QDir(root).mkpath(f);
+    settings.ModuleWidth = kModulesWide;
+    settings.ModuleHeight = kModulesHigh;
+    settings.ProgramType = 24;
+    settings.Zoom = kZoom;
+    settings.BackgroundLayer = true;
+    settings.ImageFolder = root + "/Data/Image";
+    settings.VideoFolder = root + "/Data/Video";
+    settings.SysFolder = root + "/Sys";
+    settings.BackgroundListPath = root + "/Data/Playlist/Back.bgp";
+    WriteTo(root + "/Sys/ascii.fnt", Font(16, 256));
+    WriteTo(root + "/Sys/johab.fnt", Font(32, 360));
+    WriteTo(root + "/Sys/user.fnt", Font(32, 256));
+    settings.FontSlots.FontFileNames = {root + "/Sys/ascii.fnt", root + "/Sys/johab.fnt", root + "/Sys/user.fnt"};
+
+    const QImage picture = Pattern(kWidth, kHeight);
+    WriteTo(settings.ImageFolder + "/board.img",
+            BoardPictureFile(render::EncodeBoardFrame(picture, 0, 0, kWidth, kHeight, 24), kWidth, kHeight, 24, 10));
+    WriteTo(settings.ImageFolder + "/back.dat", BackgroundPage());
+    TScheduleItem back = ZeroScheduleItem();
+    SetNameField(back.FileName, "back.dat");
+    WriteTo(settings.BackgroundListPath, ScheduleItemToBytes(back));
+
+    for (int k = 0; k < 100; ++k) kindNames << QString("Kind%1").arg(k);
+    kindNames[50] = "Message";
+    schedule.Items[0].Kind = kindGraphic;
+    host.cells[{1, 1}] = "board.img";
+    host.cells[{8, 1}] = "back.dat";
+    schedule.Items[1].Kind = 50;
+    host.cells[{1, 2}] = "Message-news.mtf";
+    host.cells[{8, 2}] = "None";
+    SetDefaultConsoleMessages(display.Protocol.ConsoleMessages);
+    for (int s = 0; s < 3; ++s) {
+      TConsoleMessageParams& m = display.Protocol.ConsoleMessages[1][size_t(s)];
+      m.Data = QString::fromUtf8("전광판 KELM 안내 문구 %1 - 오늘의 소식").arg(s + 1);
+      m.Color = "123";
+      m.StartYPos = 4 * 10 * s;  // lines 160 pixels apart
+    }
+
+    capacity = std::make_unique<TScheduleCapacity>(schedule, table, scheduleSettings, board, files);
+    upload.folders.SetUnder(root);
+    loader = std::make_unique<TServerDataLoader>(services, link, schedule, signs, upload, board);
+    itemPreview = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{
+        services, host, settings, kindNames, schedule, *capacity, display, *loader});
+  }
+};
+
+TFixture& Fixture() {
+  static TFixture fixture;
+  return fixture;
+}
+
+void BM_PreviewPictureItem(benchmark::State& state) {
+  TFixture& f = Fixture();
+  QImage image;
+  for (auto _ : state) {
+    const bool drawn = f.itemPreview->DrawItemOnBoardImage(1, image);
+    benchmark::DoNotOptimize(drawn);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  if (image.pixel(0, 0) != qRgb(255, 0, 0)) state.SkipWithError("the background was not laid over the picture");
+}
+BENCHMARK(BM_PreviewPictureItem)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewMessageItem(benchmark::State& state) {
+  TFixture& f = Fixture();
+  QImage image;
+  for (auto _ : state) {
+    const bool drawn = f.itemPreview->DrawItemOnBoardImage(2, image);
+    benchmark::DoNotOptimize(drawn);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  if (image.size() != QSize(kWidth * kZoom, kHeight * kZoom)) state.SkipWithError("no board image");
+}
+BENCHMARK(BM_PreviewMessageItem)->Unit(benchmark::kMillisecond);
+
+// The yardstick: a copy of the zoomed board image's 24-bit pixels.
+void BM_CopyRgb(benchmark::State& state) {
+  const size_t bytes = size_t(kWidth) * kZoom * kHeight * kZoom * 3;
+  std::vector<uchar> source(bytes, 7), copy(bytes);
+  for (auto _ : state) {
+    std::memcpy(copy.data(), source.data(), bytes);
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * qint64(bytes));
+}
+BENCHMARK(BM_CopyRgb)->Unit(benchmark::kMillisecond);
+
+}  // namespace

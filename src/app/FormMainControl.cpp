@@ -1,0 +1,99 @@
+// The main window's part in the controller commands: the rows of its online menu items, BReset,
+// the information and other-settings windows, and what the commands ask of it (TControlHost): its
+// sign combo, the end of a reset, the language switch, the colour dialog.
+#include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "app/AppTexts.h"
+#include "app/ExternalPrograms.h"
+#include "app/FormMain.h"
+#include "app/MainSchedule.h"
+#include "control/OnlineCommands.h"
+#include "control/ui/ControlCommands.h"
+#include "link/BoardLink.h"
+#include "registry/FormUserSet.h"
+
+// ---------------------------------------------------------------------------------------------
+// The rows of the commands.
+
+TControlCommandContext TFormMain::ControlCommandContext() {
+  auto walkControls = [this](const QString& row) {
+    QAction* item = MenuItem(row);
+    return TWalkControls{[item] { if (item) item->setEnabled(false); }, [item] { if (item) item->setEnabled(true); }};
+  };
+  return {bench_.ControlContext(*this),
+          *bench_.OnlineCommands(),
+          [this] { return SignComboChoice(); },
+          walkControls,
+          [this] { return UserSetForm != nullptr; },  // the sign list has been read
+          [this](const QString& row, QDialog* window) { (row == "NEtcSeting" ? EtcSettingForm : AboutForm) = window; },
+          [this] { SaveSettings(); }};
+}
+
+TTargetChoice TFormMain::SignComboChoice() const { return {cbSign->currentIndex(), cbSign->currentText()}; }
+
+// ---------------------------------------------------------------------------------------------
+// TControlHost
+
+QStringList TFormMain::SignComboEntries() const {
+  QStringList entries;
+  for (int i = 0; i < cbSign->count(); ++i) entries << cbSign->itemText(i);
+  return entries;
+}
+
+void TFormMain::SetSignComboIndex(int index) {
+  const QString before = cbSign->currentText();
+  cbSign->setCurrentIndex(index >= 0 && index < cbSign->count() ? index : -1);
+  if (cbSign->currentText() != before) cbSignClick();  // as the operator's choice would
+}
+
+void TFormMain::EndBoardViewAndPreview() {
+  LeaveBoardView();
+  if (SpeedButtonPreview->isChecked()) {
+    SpeedButtonPreview->setChecked(false);
+    bench_.Commands.Run("SpeedButtonPreview");  // the preview's row, with its button up: it stops
+  }
+  EnableEditing(true);
+}
+
+void TFormMain::ShowMemoryUsage() {
+  schedule_->Run([](TScheduleWorkspace& w) { w.Grid.ShowMemoryUsage(); });
+}
+
+bool TFormMain::ChooseColour(QColor* colour) {
+  if (ColourDialogHook) return ColourDialogHook(colour);
+  const QColor chosen = QColorDialog::getColor(*colour, this);
+  if (!chosen.isValid()) return false;
+  *colour = chosen;
+  return true;
+}
+
+void TFormMain::OpenWebAddress(const QString& address) {
+  // Only a web address: a caption must not make a click run a program or open a local file.
+  if (!IsWebAddress(address)) {
+    WriteLog("", AppText(*this, "AppHomePageRefused").arg(address), clRed);
+    return;
+  }
+  if (Programs.openDefault && Programs.openDefault(address)) WriteLog("", AppText(*this, "AppProgramStarted").arg(address));
+  else WriteLog("", AppText(*this, "AppProgramNotStarted").arg(address), clRed);
+}
+
+void TFormMain::OpenLinkSetup(QWidget*) {
+  bench_.Commands.Run(Settings.Link.MultiComm == 1 ? "NSignMulti" : "NPort");
+}
+
+void TFormMain::OpenBoardSizeWindow(QWidget*) { bench_.Commands.Run("NProgramSeting"); }
+
+TConsoleSettings TFormMain::ConsoleSettings() const {
+  TConsoleSettings s;
+  s.MultiComm = Settings.Link.MultiComm;
+  s.SaveControl = Display.EntInfo.SaveControl;
+  s.ModuleWidth = Settings.Board.ModuleWidth;
+  s.ModuleHeight = Settings.Board.ModuleHeight;
+  s.SmlBoardWidth = SmlBoardWidth;
+  s.SmlBoardHeight = SmlBoardHeight;
+  s.PreviewZoom = MenuSetup.PreviewZoom;
+  return s;
+}

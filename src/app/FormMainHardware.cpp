@@ -1,0 +1,60 @@
+// The main window's part in the board hardware settings: the rows of the hardware windows (the
+// brightness, power times and board size windows save the settings after they closed; the LED
+// module type window's Close changes the type and colour order in the settings), and what the
+// board size window asks of the program: its values, the question before the schedule goes, and
+// the program rebuilt for a new size.
+#include "app/FormMain.h"
+#include "control/ui/HardwareCommandRows.h"
+#include "link/BoardLink.h"
+
+THardwareCommandContext TFormMain::HardwareCommandContext() {
+  auto windowOpen = [this](const QString& row, QDialog* window) {
+    if (row == "NControl") ControlForm = window;
+    else if (row == "NPowerOnOff") OnOffTimeForm = window;
+    else if (row == "NTempSetup") TempSetupForm = window;
+    else if (row == "NProgramSeting") SignSetingForm = window;
+    else if (row == "NLEDSet") LEDSetForm = window;
+  };
+  auto closed = [this](const QString& row) {
+    if (row == "NControl" || row == "NPowerOnOff" || row == "NProgramSeting") SaveSettings();
+  };
+  return {bench_.ControlContext(*this),
+          {Settings.Brightness, Settings.Power, Settings.Temperature, Settings.Mac},
+          [this] { return UserSetForm != nullptr; },
+          windowOpen,
+          closed};
+}
+
+TBoardSizeSettings TFormMain::BoardSize() const {
+  TBoardSizeSettings v;
+  v.ModuleWidth = Settings.Board.ModuleWidth;
+  v.ModuleHeight = Settings.Board.ModuleHeight;
+  v.ProgramType = Settings.Board.ProgramType;
+  v.DivisionHeight = Settings.DivisionHeight;
+  v.SectionSize = Settings.SectionSize;
+  v.MessageDirection = Settings.Board.MessageDirection;
+  v.KELMType2 = Settings.KELMType2;
+  v.UseSD = Settings.Upload.UseSD;
+  return v;
+}
+
+bool TFormMain::ConfirmScheduleReplace() { return ConfirmSaveShowList(); }
+
+void TFormMain::ApplyBoardSize(const TBoardSizeSettings& v) {
+  Settings.Board.ModuleWidth = v.ModuleWidth;
+  Settings.Board.ModuleHeight = v.ModuleHeight;
+  Settings.Board.ProgramType = v.ProgramType;
+  Settings.DivisionHeight = v.DivisionHeight;
+  Settings.SectionSize = v.SectionSize;
+  Settings.Board.MessageDirection = static_cast<qint8>(v.MessageDirection);
+  Settings.KELMType2 = v.KELMType2;
+  Settings.Upload.UseSD = v.UseSD;
+  Link().board.ModuleWidth = v.ModuleWidth;
+  Link().board.ModuleHeight = v.ModuleHeight;
+  // The console's sections 1 and 2 were laid out for the old board.
+  for (auto& slot : Display.Protocol.ConsoleMessages) slot[1] = slot[2] = TConsoleMessageParams{};
+  // The operator was asked before the command began: the new size starts a new, empty schedule.
+  ScheduleState().SkipSaveQuestion = true;
+  BNewClick();
+  ApplyBoardSizeChange();
+}

@@ -1,0 +1,120 @@
+// The main window's part in the file, font and firmware transfers: it opens their windows from
+// its menu, lends them its settings, its sign combo, its file dialog and its schedule.
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+
+#include "app/FormMain.h"
+#include "app/MainSchedule.h"
+#include "link/BoardLink.h"
+#include "registry/FormUserSet.h"
+#include "transfer/ui/TransferCommands.h"
+
+namespace {
+
+// "Text (*.ext)|*.ext|..." as the file dialog takes it: "Text (*.ext);;...".
+QString TransferDialogFilter(const QString& pairs) {
+  const QStringList parts = pairs.split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString pattern = parts[i + 1].split(';').join(' ');
+    filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + pattern + ")");
+  }
+  return filters.join(";;");
+}
+
+}  // namespace
+
+void TFormMain::FillTransferSettings() {
+  TTransferSettings& t = TransferSettings;
+  t.BackgroundListPath = Settings.Schedule.BackgroundListPath;
+  t.BlockAniFileName = Settings.BlockAniFileName;
+  t.InforImageFileName = Settings.InforImageFileName;
+  t.SendInforImage = Settings.SendInforImage;
+  for (size_t s = 0; s < 4; ++s)
+    for (size_t r = 0; r < 3; ++r) {
+      t.FontFileNames[s][r] = Settings.FontFileNames[s][r];
+      t.FontNames[s][r] = Settings.FontNames[s][r];
+    }
+  for (size_t r = 0; r < 3; ++r) {
+    t.FontKinds[r] = Settings.FontIndex[r];
+    t.FontChecks[r] = Settings.FontCheck[r];
+  }
+  t.LastFirmwarePathFile = Settings.LastFirmwarePathFile;
+  t.ShowControler = Settings.SignList.ShowControler;
+  t.fontFolder = AppDir + Folders.FontFolder;
+  t.kelmFolder = QDir::cleanPath(AppDir + Folders.KelmFolder);
+  t.firmwareFolder = AppDir + Folders.FirmwareFolder;
+}
+
+void TFormMain::TakeTransferSettings() {
+  const TTransferSettings& t = TransferSettings;
+  Settings.Schedule.BackgroundListPath = t.BackgroundListPath;
+  Settings.BlockAniFileName = t.BlockAniFileName;
+  Settings.InforImageFileName = t.InforImageFileName;
+  Settings.SendInforImage = t.SendInforImage;
+  for (size_t s = 0; s < 4; ++s)
+    for (size_t r = 0; r < 3; ++r) {
+      Settings.FontFileNames[s][r] = t.FontFileNames[s][r];
+      Settings.FontNames[s][r] = t.FontNames[s][r];
+    }
+  for (size_t r = 0; r < 3; ++r) {
+    Settings.FontIndex[r] = t.FontKinds[r];
+    Settings.FontCheck[r] = t.FontChecks[r];
+  }
+  Settings.LastFirmwarePathFile = t.LastFirmwarePathFile;
+}
+
+TTransferContext TFormMain::TransferContext() {
+  FillTransferSettings();
+  TTransferContext context{bench_.UploadContext(*this), bench_.Compiler(), TransferSettings, *this, {}, nullptr};
+  context.driveLister = [this] { return DriveLister ? DriveLister() : platform::RemovableDrives(); };
+  return context;
+}
+
+void TFormMain::InstallTransferRows() {
+  TTransferCommandContext c{[this] { return TransferContext(); }, this, [this](QDialog& d) { return RunDialog(d); },
+                            {}, {}};
+  c.opened = [this](const QString& name, QDialog* window) {
+    if (name == "mmKELMImage") KELMImageForm = window;
+    else if (name == "mmFont") FontForm = window;
+    else if (name == "mmFirmwreUpdate") FirmwareForm = window;
+    else if (name == "mmKELMFileList") KELMFileListForm = window;
+  };
+  c.closed = [this](const QString& name) {
+    TakeTransferSettings();
+    if (name == "mmFirmwreUpdate") raise();
+  };
+  // The windows work on the sign list.
+  c.enabled = [this] { return UserSetForm != nullptr; };
+  InstallTransferCommands(bench_.Commands, c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTransferHost
+
+void TFormMain::SelectSignComboIndex(int index) { cbSign->setCurrentIndex(index); }
+
+QString TFormMain::ChooseOpenFile(const TOpenFileRequest& request) {
+  if (OpenFileHook) return OpenFileHook(request);
+  QDir().mkpath(request.folder);
+  QFileDialog dialog(this, request.title, request.folder, TransferDialogFilter(request.filter));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+bool TFormMain::AskBeforeScheduleGoes() { return schedule_->ConfirmSaveShowList(); }
+
+void TFormMain::ShowStatusText(const QString& text) {
+  // The main window has no status bar: file messages go to the event log.
+  WriteLog("", text, clRed);
+}
+
+void TFormMain::RunScheduleCommand(const std::function<void()>& command) {
+  TakeTransferSettings();
+  schedule_->Run([&](TScheduleWorkspace&) { command(); });
+  FillTransferSettings();
+}

@@ -1,0 +1,64 @@
+// The rows of the commands whose areas are not part of this build yet. Each says so in the event
+// log, naming the window it will open (or, for a command without a window, its caption). An area
+// that lands installs its own rows under the same names from its folder (TFormMain::
+// InstallCommands installs them after these, so they take the placeholders' places) and deletes
+// its lines here. A window reached from two controls (NBoardTime and BtnInfor, ...) has a row for
+// each: replace both.
+#include <QPushButton>
+
+#include "app/FormMain.h"
+#include "appcore/CommandTable.h"
+
+namespace {
+
+// A window still to come: the row's name, the window's class and its caption key. The step after
+// the window closes is named beside it.
+struct TPendingWindow {
+  const char* name;
+  const char* windowClass;
+  const char* captionKey;
+};
+const TPendingWindow kPendingWindows[] = {
+    {"NFormSet", "TFormMessageInfo", "MenuFormSet"},
+    {"NGolfData", "TFormMessageInfo", "MenuServerData"},
+    {"NMeasure", "TFormMessageInfo", "MenuMeasure"},        // then SaveDisplaySettings(2)
+    {"NBoardTime", "TFormTimeSet", "MenuBoardTime"},        // then SaveDisplaySettings(1)
+    {"BtnInfor", "TFormTimeSet", "MenuBoardTime"},
+    {"NEnt", "TFormEntSet", "MenuEnt"},                     // then SaveDisplaySettings(3)
+    {"NProtocol", "TFormProtocol", "MenuProtocol"},         // then SaveDisplaySettings(0)
+    {"sbProtocolV5", "TFormProtocol", "MenuProtocol"},
+    {"BitBtnKELMSetup", "TFormTotSetup", "BtnKELMSetup"},
+};
+
+// The board view without a window of its own; the log names it by its control's caption.
+struct TPendingCommand {
+  const char* name;
+  const char* captionKey;
+};
+const TPendingCommand kPendingCommands[] = {
+    {"mmKELMShow", "BtnSpeedButtonLEDScreen"},
+};
+
+}  // namespace
+
+void TFormMain::InstallPendingCommands() {
+  TCommandTable& table = bench_.Commands;
+  for (const TPendingWindow& w : kPendingWindows) {
+    const QString windowClass = QString::fromLatin1(w.windowClass), key = QString::fromLatin1(w.captionKey);
+    table.Install({w.name, key, [this, windowClass, key] { ReportMissingWindow(windowClass, key); }, {}});
+  }
+  for (const TPendingCommand& c : kPendingCommands) {
+    const QString item = QString::fromLatin1(c.name);
+    table.Install({item, QString::fromLatin1(c.captionKey), [this, item] { ReportMissingCommand(item); }, {}});
+  }
+  // The preview: its button stays up until the preview area plays the schedule.
+  for (const char* name : {"mmPreview", "SpeedButtonPreview"}) {
+    const QString item = QString::fromLatin1(name);
+    table.Install({item, "BtnSpeedButtonPreview",
+                   [this, item] {
+                     SpeedButtonPreview->setChecked(false);
+                     ReportMissingCommand(item);
+                   },
+                   {}});
+  }
+}

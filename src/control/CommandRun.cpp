@@ -1,0 +1,40 @@
+#include "control/CommandRun.h"
+
+#include <QFileInfo>
+
+#include "link/BoardLink.h"
+
+TCommandRun RunCommand(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls,
+                       const std::function<TStepResult(const TBoardContext&, const TCommandTarget&)>& step,
+                       const TCommandLoopOptions& options, const QString& boxKey) {
+  // The daily clock job and the data-file watch wait from here to the end, boxes included.
+  TBoardLink::TWalkScope walking(c.link);
+  TCommandRun run;
+  run.resolved = ResolveCommandTarget(c.services, c.link.settings.MultiComm, c.signs, choice.index, choice.text,
+                                      &run.target, boxKey);
+  if (!run.resolved) return run;
+  if (controls.disable) controls.disable();
+  const TCommandTarget target = run.target;
+  run.loop = RunCommandLoop(c.link, c.services, c.signs, target,
+                            [&](const TBoardContext& board) { return step(board, target); }, options);
+  if (controls.enable) controls.enable();
+  return run;
+}
+
+QString ResultMark(const TAppServices& services, const QString& label, bool ok) {
+  return label + " " + services.UiText("LogMessage45") + (ok ? "OK]" : "FAIL]");
+}
+
+void LogLabelled(TControlContext& c, const QString& prefix, const QString& label, bool ok) {
+  c.services.WriteLog(prefix, ResultMark(c.services, label, ok) + c.link.PacketText(), ok ? clBlack : clRed);
+}
+
+void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText, bool ok) {
+  c.services.WriteLog(prefix, (ok ? okText : failText) + c.link.PacketText(), ok ? clBlack : clRed);
+}
+
+bool StoreBoardParamBytes(TBoardLink& link, const std::function<void(TBoardParams&)>& change) {
+  if (!QFileInfo::exists(link.ParamFilePath()) && !link.BoardParamFile(TParamFileMode::Build)) return false;
+  change(link.board.BoardParams);
+  return link.BoardParamFile(TParamFileMode::Store);
+}

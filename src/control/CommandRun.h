@@ -1,0 +1,34 @@
+#pragma once
+// The frame every controller command shares: the walk-busy state for the whole command, the
+// target from the caller's combo (the Message33 box when a chosen sign is not set up), the caller's
+// controls off and on around the per-board loop, and the labelled result lines.
+#include <functional>
+
+#include "control/ControlContext.h"
+#include "link/BoardParams.h"
+#include "registry/BoardCommandLoop.h"
+
+// Resolves the target, then disables, walks and enables. Returns the loop's result; nothing ran
+// when resolved is false.
+struct TCommandRun {
+  bool resolved = false;
+  TCommandTarget target;
+  TCommandLoopResult loop;
+};
+TCommandRun RunCommand(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls,
+                       const std::function<TStepResult(const TBoardContext&, const TCommandTarget&)>& step,
+                       const TCommandLoopOptions& options, const QString& boxKey = QStringLiteral("Message33"));
+
+// "label [OK]" / "label [FAIL]": the label, a blank, LogMessage45 ("["), "OK]" or "FAIL]".
+QString ResultMark(const TAppServices& services, const QString& label, bool ok);
+// The line of one exchange: the mark followed by the link's packet text, black or red.
+void LogLabelled(TControlContext& c, const QString& prefix, const QString& label, bool ok);
+// The line of an exchange whose texts carry their own [OK] / [FAIL].
+void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText, bool ok);
+
+// The single board of the link settings gets the senders' error box; a group member never does.
+inline bool WantsErrorBox(const TCommandTarget& target) { return target.kind != TCommandTarget::Group; }
+
+// param000.set with a change: built from the settings first when it does not exist, then the
+// changed block written over it. False when a file operation failed (the link logged it).
+bool StoreBoardParamBytes(TBoardLink& link, const std::function<void(TBoardParams&)>& change);

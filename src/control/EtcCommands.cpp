@@ -1,0 +1,217 @@
+#include "control/EtcCommands.h"
+
+#include "control/ControlTexts.h"
+#include "control/LedModules.h"
+#include "link/BoardLink.h"
+#include "link/Firmware.h"
+
+namespace {
+
+constexpr uint8_t kSetLedModule = 0x49;
+constexpr uint8_t kSetAddress = 0x88;
+constexpr uint8_t kSystemInfoDisplay = 0x8E;
+constexpr uint8_t kDeleteMemoryFiles = 0x48;
+constexpr uint8_t kScreenShowHide = 0x8F;
+constexpr uint8_t kDisplayControl = 0x45;
+constexpr uint8_t kFillScreen = 0x42;
+constexpr uint8_t kDisplayStop = 0x02;
+constexpr uint8_t kDisplayStart = 0x01;
+constexpr int kStopSettleMs = 30;
+constexpr size_t kSystemInfoByte = 24;
+const char* const kScreenControlLabel = "KELM Display Screen Control";
+// The end of a fill on a KELM-G controller: the fill command with the code that gives the board
+// its schedule back.
+constexpr std::array<uint8_t, 5> kKelmGEndOfFill = {0x00, 0x01, 0x01, 0x01, 0x00};
+
+TStepResult Outcome(bool ok) { return ok ? TStepResult::Ok : TStepResult::Failed; }
+
+uint8_t ThreeThreeTwo(const QColor& c) {
+  return static_cast<uint8_t>((c.red() >> 5) + ((c.green() >> 5) << 3) + ((c.blue() >> 6) << 6));
+}
+
+}  // namespace
+
+QString FillDepthName(int programType) {
+  switch (programType) {
+    case 2: return "2BPP(3Color)";
+    case 3: return "3BPP(8Color)";
+    case 8: return "8BPP(256Color)";
+    default: return "24BPP(FullColor)";
+  }
+}
+
+std::array<uint8_t, 5> FillColourPayload(int programType, const QColor& c) {
+  const bool red = c.red() > 0, greenOrBlue = c.green() > 0 || c.blue() > 0;
+  switch (programType) {
+    case 2: {
+      // Four pixels of two bits (red bit, green bit) a byte.
+      const uint8_t pixels = red && greenOrBlue ? 0xFF : red ? 0x55 : greenOrBlue ? 0xAA : 0x00;
+      return {2, pixels, 0, 0, 0};
+    }
+    case 3:
+    case 8: return {static_cast<uint8_t>(programType), ThreeThreeTwo(c), 0, 0, 0};
+    default:
+      return {24, static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()), 0};
+  }
+}
+
+uint8_t BoardAddressFromText(const QString& text) {
+  const QString digits = TrimRight(text);
+  if (digits.isEmpty() || digits.size() > 8) return 0;
+  for (const QChar ch : digits)
+    if (!ch.isDigit() && !QString("abcdefABCDEF").contains(ch)) return 0;
+  return static_cast<uint8_t>(digits.toUInt(nullptr, 16) & 0xFF);
+}
+
+TCommandLoopOptions TEtcCommands::CopiedChoice(const TTargetChoice& choice) const {
+  TCommandLoopOptions o;
+  TControlHost* host = &c_.host;
+  const int index = choice.index;
+  // The main window shows the same target afterwards.
+  o.copyChoiceToMainCombo = [host, index] { host->SetSignComboIndex(index); };
+  return o;
+}
+
+bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType, int colourOrder,
+                                   const TWalkControls& controls) {
+  const QString verInfo1 = c_.link.board.VerInfo1;
+  const std::optional<TLedModuleParams> module =
+      ScanTypeNames(displayType, colourOrder, c_.settings.ProgramType, verInfo1);
+  if (!module) {
+    c_.services.WriteLog("", ControlText(c_.services, "ControlLedTypeRefused").arg(displayType), clRed);
+    return false;
+  }
+  const std::span<const uint8_t> payload(module->data(), static_cast<size_t>(LedModulePayloadLength(verInfo1)));
+  c_.link.SetCancelRequested(false);
+  c_.link.board.BoardTypeKnown = 0;
+  TCommandLoopOptions o = CopiedChoice(choice);
+  o.stepLogs = true;
+  o.removableDriveBranch = true;
+  o.successText = Text("LogMessage31");
+  const QString ok = Text("LogMessage31"), fail = Text("LogMessage30");
+  const TCommandRun run = RunCommand(c_, choice, controls,
+                                     [&](const TBoardContext& b, const TCommandTarget&) {
+                                       const bool sent = c_.link.SendDataCommand(b.linkKind, b.frameAddress, true,
+                                                                                 kSetLedModule, 0, 0, payload).good;
+                                       LogResult(c_, b.logPrefix, ok, fail, sent);
+                                       if (!sent) return TStepResult::Failed;
+                                       return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix,
+                                                                        StandardFollowUp(b, ok, fail)));
+                                     },
+                                     o);
+  if (!run.resolved) return true;
+  const bool kelmG = IsKelmGModel(verInfo1);
+  StoreBoardParamBytes(c_.link, [&](TBoardParams& params) { StoreLedModuleBytes(params, *module, kelmG); });
+  return true;
+}
+
+void TEtcCommands::ShortCommand(const TTargetChoice& choice, uint8_t command, uint8_t data, const QString& label,
+                                bool clearCancel, const TWalkControls& controls) {
+  if (clearCancel) c_.link.SetCancelRequested(false);
+  TCommandLoopOptions o = CopiedChoice(choice);
+  o.stepLogs = true;
+  // A board's failure reply cancels the wait that runs; the next board gets its own wait.
+  o.clearCancelPerBoard = clearCancel;
+  RunCommand(c_, choice, controls,
+             [&](const TBoardContext& b, const TCommandTarget&) {
+               const bool ok = c_.link.SendShortCommand(b.linkKind, b.frameAddress, command, data).good;
+               LogLabelled(c_, b.logPrefix, label, ok);
+               return Outcome(ok);
+             },
+             o);
+}
+
+void TEtcCommands::SetAddress(const TTargetChoice& choice, const QString& addressText, const TWalkControls& controls) {
+  ShortCommand(choice, kSetAddress, BoardAddressFromText(addressText), Text("Message73"), false, controls);
+}
+
+void TEtcCommands::SystemInfoDisplay(const TTargetChoice& choice, bool read, int cbCrcIndex,
+                                     const TWalkControls& controls) {
+  const std::array<uint8_t, 2> data = read ? std::array<uint8_t, 2>{0x01, 0x00}
+                                           : std::array<uint8_t, 2>{0x00, static_cast<uint8_t>(cbCrcIndex)};
+  c_.link.SetCancelRequested(false);
+  TCommandLoopOptions o = CopiedChoice(choice);
+  o.stepLogs = true;
+  const TCommandRun run = RunCommand(c_, choice, controls,
+                                     [&](const TBoardContext& b, const TCommandTarget& target) {
+                                       const bool ok = c_.link.SendDataCommand(b.linkKind, b.frameAddress,
+                                                                               WantsErrorBox(target), kSystemInfoDisplay,
+                                                                               0, 0, data).good;
+                                       LogLabelled(c_, b.logPrefix, Text("LogMessage67"), ok);
+                                       return Outcome(ok);
+                                     },
+                                     o);
+  if (!run.resolved) return;
+  StoreBoardParamBytes(c_.link, [&](TBoardParams& params) { params.bytes[kSystemInfoByte] = static_cast<uint8_t>(cbCrcIndex); });
+}
+
+void TEtcCommands::DeleteMemoryFiles(const TTargetChoice& choice, bool exceptVideo, const TWalkControls& controls) {
+  ShortCommand(choice, kDeleteMemoryFiles, exceptVideo ? 2 : 1, Text("LogMessage70"), true, controls);
+}
+
+void TEtcCommands::ScreenShowHide(const TTargetChoice& choice, bool hide, const TWalkControls& controls) {
+  ShortCommand(choice, kScreenShowHide, hide ? 1 : 0, kScreenControlLabel, true, controls);
+}
+
+bool TEtcCommands::DeferredCheck(const TBoardContext& b, bool group, bool lastCommand, const QString& okText,
+                                 const QString& failText) {
+  TFollowUpTexts t = StandardFollowUp(b, okText, failText);
+  t.failCode = group && lastCommand ? 4 : 0x80;
+  if (group && lastCommand) t.waitMs = c_.link.settings.ReplyPacket0_DelayTime;
+  return BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, t);
+}
+
+TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill,
+                                    bool endOfFill) {
+  TBoardLink& link = c_.link;
+  const bool stopped = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStop).good;
+  const QString stopLabel = Text("LogMessage47");
+  if (!stopped && group) {
+    c_.services.WriteLog(b.logPrefix, stopLabel + " " + Text("LogMessage45") + " FAIL]" + link.PacketText(), clRed);
+  } else {
+    LogLabelled(c_, b.logPrefix, stopLabel, stopped);
+  }
+  if (!stopped) return TStepResult::Failed;  // the board keeps showing its schedule
+  link.WaitForReply(kStopSettleMs);
+
+  const QString fillOk = Text("LogMessage19"), fillFail = Text("LogMessage18");
+  const QString startLabel = Text("LogMessage46");
+  bool lastOk = false;
+  if (endOfFill) {
+    if (IsKelmGModel(link.board.VerInfo1)) {
+      const bool filled = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, kKelmGEndOfFill).good;
+      LogResult(c_, b.logPrefix, fillOk, fillFail, filled);
+      link.flags.replyReceived = false;
+      link.ClearPacketText();
+      DeferredCheck(b, group, false, fillOk, fillFail);
+    }
+    // The display is started again whatever the fill gave: a failed end of a fill must not leave
+    // the board dark.
+    link.ClearPacketText();
+    lastOk = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStart).good;
+    LogLabelled(c_, b.logPrefix, startLabel, lastOk);
+  } else {
+    lastOk = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, fill).good;
+    LogResult(c_, b.logPrefix, fillOk, fillFail, lastOk);
+  }
+  if (!lastOk) return TStepResult::Failed;
+  link.flags.replyReceived = false;
+  link.ClearPacketText();
+  const bool confirmed = endOfFill ? DeferredCheck(b, group, true, ResultMark(c_.services, startLabel, true),
+                                                   ResultMark(c_.services, startLabel, false))
+                                   : DeferredCheck(b, group, true, fillOk, fillFail);
+  return Outcome(confirmed);
+}
+
+void TEtcCommands::FillScreen(const TTargetChoice& choice, const std::array<uint8_t, 5>& fill, bool endOfFill,
+                              const TWalkControls& controls) {
+  c_.link.SetCancelRequested(false);
+  c_.link.board.BoardTypeKnown = 0;
+  TCommandLoopOptions o = CopiedChoice(choice);
+  o.stepLogs = true;
+  RunCommand(c_, choice, controls,
+             [&](const TBoardContext& b, const TCommandTarget& target) {
+               return FillBoard(b, target.kind == TCommandTarget::Group, fill, endOfFill);
+             },
+             o);
+}

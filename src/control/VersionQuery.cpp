@@ -1,0 +1,64 @@
+#include "control/VersionQuery.h"
+
+#include "link/BoardLink.h"
+#include "registry/SpecQuery.h"
+
+namespace {
+
+TStepResult QueryBoard(TControlContext& c, const TBoardContext& b, bool box, const std::array<quint8, 6>& spec) {
+  TBoardLink& link = c.link;
+  const QString name = b.singleBoard() ? QString() : b.logPrefix.left(b.logPrefix.size() - 3);
+  const QString label = c.services.UiText("Message60");
+  const QString okText = label + " OK]", failText = label + " FAIL]";
+  // A board of the walk is judged on its own reply, not on the form the board before it used.
+  link.board.SpecReplyReceived = 0;
+  if (!link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, spec)) {
+    LogResult(c, name, okText, failText, false);
+    return TStepResult::Failed;
+  }
+  LogResult(c, name, okText, failText, true);
+  if (!link.board.SpecReplyReceived) return TStepResult::Ok;
+  const quint8 marker = kSpecMarker;
+  const bool ok = link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1)).good;
+  LogResult(c, name, okText, failText, ok);
+  if (!ok) return TStepResult::Failed;
+  TFollowUpTexts follow;
+  follow.label = "KELM ";
+  follow.failCode = 0x80;
+  follow.successText = okText;
+  follow.failureText = failText;
+  follow.showBoxOnFailure = box;
+  return BoardTypeFollowUp(link, c.services, name, follow) ? TStepResult::Ok : TStepResult::Failed;
+}
+
+}  // namespace
+
+QString EditionLine(int boardReportedDepth, const QStringList& versionParts) {
+  QString prefix;
+  switch (boardReportedDepth) {
+    case 2: prefix = "3Color [Ver "; break;
+    case 3: prefix = "8Color [Ver "; break;
+    case 8: prefix = "256Color [Ver "; break;
+    default: prefix = "FullColor [Ver "; break;
+  }
+  return prefix + versionParts.value(0) + "." + versionParts.value(1) + versionParts.value(2) + "]";
+}
+
+void ReadControllerVersions(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls) {
+  if (controls.disable) controls.disable();
+  const TSpecQuery query = PrepareSpecQuery(c.link, c.settings.ProgramType, c.settings.ProgramVersionParts);
+  const std::array<quint8, 6> spec = query.Bytes();
+  c.link.board.SpecReplyReceived = 0;
+  c.link.SetCancelRequested(false);
+  c.link.board.BoardTypeKnown = 0;
+  TCommandLoopOptions o;
+  o.stepLogs = true;
+  o.groupServesEverySign = true;
+  o.logSingleOpenFailure = true;
+  RunCommand(c, choice, {},
+             [&](const TBoardContext& b, const TCommandTarget& target) {
+               return QueryBoard(c, b, WantsErrorBox(target), spec);
+             },
+             o);
+  if (controls.enable) controls.enable();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The hardware windows' rows of the command table: brightness (NControl), power times
+// (NPowerOnOff), temperature (NTempSetup), board size (NProgramSeting) and LED module type
+// (NLEDSet). Each runs its window modally; the owner learns the window while it is open, and the
+// rows that save the settings afterwards say so through closed.
+#include <QString>
+#include <functional>
+
+#include "control/ControlContext.h"
+
+class QDialog;
+class TCommandTable;
+
+struct THardwareCommandContext {
+  TControlContext control;
+  THardwareSections sections;
+  std::function<bool()> enabled;                                        // empty: always
+  std::function<void(const QString& row, QDialog* window)> windowOpen;  // the row's window, then null
+  std::function<void(const QString& row)> closed;                       // after the row's window closed
+};
+
+void InstallHardwareCommands(TCommandTable& table, THardwareCommandContext context);

@@ -1,0 +1,19 @@
+#pragma once
+// What one send to a board came to, handed back by the send, so the caller reads it here and not
+// from the link afterwards (where the next exchange may already have replaced it).
+#include <QString>
+#include <QtGlobal>
+
+struct TExchangeResult {
+  bool sent = false;       // the frame went out
+  bool answered = false;   // a reply came back in time
+  bool crcFailed = false;  // ... with a bad CRC
+  bool dataFailed = false; // ... with a failure result
+  quint8 resultCode = 0;   // the failure result code (0x10, 0x20, 0x40 or another) when dataFailed
+  bool timedOut = false;   // sent, and no reply before the wait ran out (not cancelled)
+  bool cancelled = false;  // the cancel flag ended the wait
+  bool good = false;       // a good reply came, or the boards are set not to answer and the pause passed
+  QString packetText;      // hex text of the frame and the reply, and the notes on them, as logged
+
+  explicit operator bool() const { return good; }
+};

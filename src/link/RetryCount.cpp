@@ -1,0 +1,31 @@
+#include "link/RetryCount.h"
+
+#include <QFile>
+
+#include "platform/FileNames.h"
+#include "platform/IniFile.h"
+
+namespace {
+// The file is found without regard to letter case (a Sys folder copied from Windows); a missing
+// one is made as named.
+QString ExistingRetryFile(const QString& given) {
+  const QString path = platform::FindPathNoCase(given);
+  if (!QFile::exists(path)) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.close();  // a failure shows in the write that follows
+  }
+  return path;
+}
+}  // namespace
+
+int LoadRetryCount(const QString& given) {
+  const platform::TIniFile ini(ExistingRetryFile(given));
+  return ini.ReadInteger("Server", "ServerCommFail", 10);
+}
+
+bool SaveRetryCount(const QString& given, int serverCommFail) {
+  platform::TIniFile ini(ExistingRetryFile(given));
+  if (ini.LoadFailed()) return false;
+  ini.WriteInteger("Server", "ServerCommFail", serverCommFail);
+  return ini.UpdateFile();
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The main window's item preview: the item of a schedule row drawn on the board image as the
+// board shows its first picture, in the board's colours at the preview zoom, with the row's
+// background picture laid over it (its black lets the item show through); the bare module grid
+// when there is nothing to draw. It draws into a QImage; the host shows the picture and the
+// status text. Item files are outside input: they are only read, never past their end, and a bad
+// one gives the grid and a status text.
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "appcore/AppServices.h"
+#include "messages/DisplaySettings.h"
+#include "registry/SignRecord.h"
+#include "render/BoardFont.h"
+#include "render/BoardTextWalk.h"
+#include "render/InfoField.h"
+#include "schedule/ScheduleModel.h"
+
+class TScheduleCapacity;
+class TServerDataLoader;
+
+namespace preview {
+
+// The settings the preview reads, as the main settings and the menu set-up hold them.
+struct TItemPreviewSettings {
+  int ModuleWidth = 6;
+  int ModuleHeight = 2;
+  int ProgramType = 24;
+  bool FlagRedGrnReverse = false;
+  quint8 ChangeColor = 0;
+  int Zoom = 1;                  // PreviewContentsZoom
+  bool BackgroundLayer = false;  // the menu set-up's background effect (byte 20)
+  int FormWidth = 2;             // grid layout: where the background column is
+  bool ShowFormServerCtl = false;
+  int MultiComm = 0;
+  int MessageDirection = 0;
+  QString BackgroundListPath;
+  QString ImageFolder, VideoFolder, SysFolder;  // absolute, without a trailing '/'
+  render::TBoardFontSlots FontSlots;
+  render::TInfoFieldSettings InfoFields;
+};
+
+// What the preview asks of the window that shows it.
+class TItemPreviewHost {
+ public:
+  virtual ~TItemPreviewHost() = default;
+  // The text of cell (column, row) of the schedule grid (row 1 is the first item).
+  virtual QString GridCell(int column, int row) const = 0;
+  // Panel 1 of the status bar.
+  virtual void SetStatusText(const QString& text) = 0;
+  // The board selector: its index, and the sign record its entry stands for (-1 none).
+  virtual int SignComboIndex() const = 0;
+  virtual int SelectedSignIndex() const = 0;
+};
+
+// Everything the preview works with, as the main window holds it.
+struct TItemPreviewContext {
+  TAppServices& services;
+  TItemPreviewHost& host;
+  const TItemPreviewSettings& settings;
+  const QStringList& kindNames;  // FileType1 .. FileType100
+  const TSchedule& schedule;
+  TScheduleCapacity& capacity;   // the general-message slot of a row
+  TDisplaySettings& display;     // measurement texts are refreshed from their server data
+  TServerDataLoader& serverData;
+};
+
+// The kind and file of a row, as the preview resolves them from the row's file cell.
+struct TPreviewItem {
+  int kind = -1;       // TItemKindCode, -1 none
+  QString name;        // the file name the branch uses
+  QString extension;   // of the cell as written, lower case, with its dot
+  QString afterKind;   // the cell behind the kind name and the character after it
+};
+// Information and measurement kinds by their name and "-", then general messages by their name
+// (the longest name wins, the row's stored kind among equal ones); then the kind of the
+// extension. False for an empty cell.
+bool ResolvePreviewItem(const QString& cell, const QStringList& kindNames, int storedKind, TPreviewItem& item);
+
+// The index of the last record named `name` plus 1 (a later record wins); 0 when none.
+int BackgroundNumber(const std::vector<TScheduleItem>& records, const QString& name);
+
+// The four lines of an information set at one pixel per LED: each shown line's fields from its
+// position, blank cells of (4 x font + 12) / 2 (at least 8) pixels before each field; the first
+// field of code 0 ends the line; a line of font 0 draws nothing.
+void DrawInformationLines(QImage& target, const TInfoSet& set, render::TInfoFieldRenderer& renderer,
+                          const std::array<QColor, 16>& palette);
+
+class TItemPreview {
+ public:
+  explicit TItemPreview(TItemPreviewContext context);
+
+  // Draws the item of grid row `row` into image (the board at the zoom). True when it and its
+  // background were drawn; false when nothing or only part was drawn (image then shows the grid,
+  // or for an empty cell is left as it was).
+  bool DrawItemOnBoardImage(int row, QImage& image);
+
+  // The clock of information items (the local time when not set).
+  void SetClock(std::function<QDateTime()> clock);
+
+ private:
+  bool ShowGrid(QImage& image);
+  void StatusCannotRead(const QString& fileName, const QString& reason = {});
+  bool LayoutCheck(const QString& path, const QString& shownName, bool zeroTest);
+  bool ReadableItemFile(const QString& path, const QString& shownName);
+  int Zoom() const;
+  QString ImagePath(const QString& name) const;
+  QString VideoPath(const QString& name) const;
+
+  bool DrawMovieItem(const TPreviewItem& item, QImage& image);
+  bool DrawPageItem(const TPreviewItem& item, QImage& image);
+  bool DrawGraphicItem(const TPreviewItem& item, QImage& image);
+  bool DrawInfoItem(const TPreviewItem& item, QImage& image);
+  bool DrawTextItem(int row, const TPreviewItem& item, QImage& image);
+  bool DrawPictureUnderText(int row, const TPreviewItem& item, QImage& led);
+  int GeneralSlot(int row) const;
+  void DrawGeneralMessageLines(int row, const TPreviewItem& item, QImage& led);
+  render::TBoardTextLine ServerMessageLine(const TPreviewItem& item);
+  void PrepareCodes(render::TBoardTextLine& line, const QString& text);
+  void DrawMeasureLines(const TPreviewItem& item, QImage& led);
+  bool BackgroundStep(int row, QImage& image);
+  bool DrawBackgroundPicture(int n, const std::vector<TScheduleItem>& records, QImage& image);
+  void SyncFonts();
+
+  TItemPreviewContext c_;
+  render::TBoardFonts fonts_;
+  render::TInfoFieldRenderer infoFields_;
+  QImage led_;  // the text and information layers at one pixel per LED, kept between drawings
+};
+
+}  // namespace preview

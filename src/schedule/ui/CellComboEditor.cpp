@@ -1,0 +1,123 @@
+#include "schedule/ui/CellComboEditor.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolTip>
+
+#include "schedule/ui/GridKeys.h"
+
+TCellComboEditor::TCellComboEditor(QWidget* window) : QComboBox(window) {
+  setObjectName(QStringLiteral("CellComboEditor"));
+  hide();
+  setEditable(true);  // the field shows the cell's text even when it is no entry
+  setInsertPolicy(QComboBox::NoInsert);
+  setCompleter(nullptr);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+  setPalette(colours);
+  QFont f = font();
+  f.setPointSize(10);
+  setFont(f);
+  view()->installEventFilter(this);  // the list's keys come here first while it is dropped down
+  connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    picked_ = true;
+    emit EditorCommand(SelEndOk);
+  });
+}
+
+void TCellComboEditor::SetEntries(const TCellList& list) {
+  list_ = list;
+  clear();
+  addItems(list.texts);
+  setMaxVisibleItems(qMax(1, list.Count()));
+}
+
+void TCellComboEditor::Choose(int position) {
+  setCurrentIndex(position);
+  if (position >= 0) view()->setCurrentIndex(model()->index(position, modelColumn()));
+}
+
+void TCellComboEditor::Open(const QPoint& topLeft, int width, const QString& cellText, bool firstEntryChosen) {
+  move(topLeft);
+  resize(width, sizeHint().height());
+  const int match = list_.PositionOf(cellText);
+  if (firstEntryChosen || cellText.isEmpty()) {
+    Choose(list_.IsEmpty() ? -1 : 0);
+  } else if (match >= 0) {
+    Choose(match);
+  } else {
+    Choose(-1);
+    setEditText(cellText);
+  }
+  show();
+  raise();
+  setFocus(Qt::OtherFocusReason);
+  showPopup();
+}
+
+void TCellComboEditor::showPopup() {
+  picked_ = false;
+  QComboBox::showPopup();
+}
+
+void TCellComboEditor::hidePopup() {
+  QComboBox::hidePopup();
+  emit EditorCommand(CloseUp);
+  // A mouse pick arrives just after the list closes; a closing that no pick follows is a cancel.
+  QTimer::singleShot(0, this, [this] {
+    if (!picked_) emit EditorCommand(SelEndCancel);
+  });
+}
+
+void TCellComboEditor::HandleKey(int key) {
+  if (keyHandler) keyHandler(key);
+}
+
+void TCellComboEditor::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  HandleKey(event->key());
+}
+
+void TCellComboEditor::focusOutEvent(QFocusEvent* event) {
+  QComboBox::focusOutEvent(event);
+  // The focus going into its own dropped-down list is no loss.
+  if (event->reason() != Qt::PopupFocusReason && !view()->isVisible()) emit EditorCommand(KillFocus);
+}
+
+bool TCellComboEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view() && event->type() == QEvent::KeyPress) {
+    HandleKey(static_cast<QKeyEvent*>(event)->key());
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
+bool RunEditorKey(int key, TCellComboEditor& editor, QTableWidget& grid, const std::function<void()>& commit) {
+  const int column = grid.currentColumn(), row = grid.currentRow();
+  const int chosen = editor.Chosen(), count = editor.count();
+  switch (EditorKeyOf(key)) {
+    case TEditorKey::Commit:
+      commit();
+      return true;
+    case TEditorKey::Cancel:
+      return true;
+    case TEditorKey::Left:
+      if (column > 1) grid.setCurrentCell(row, column - 1);
+      return true;
+    case TEditorKey::Right:
+      if (column < grid.columnCount() - 1) grid.setCurrentCell(row, column + 1);
+      return true;
+    case TEditorKey::Up:
+      if (chosen > 0) editor.Choose(chosen - 1);
+      return false;
+    case TEditorKey::Down:
+      if (chosen < count - 1) editor.Choose(chosen < 0 ? 0 : chosen + 1);
+      return false;
+    case TEditorKey::Swallow:
+      return false;
+  }
+  return false;
+}

@@ -1,0 +1,459 @@
+#include "schedule/ui/KindChoice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/TextTrim.h"
+#include "schedule/EffectCodes.h"
+#include "schedule/ItemFiles.h"
+#include "schedule/ui/CellLists.h"
+
+using S = TCellSource;
+// Effect, Direction, Speed, Hold, SplitEffect, SplitDirection, ExitEffect, ExitDirection, Background.
+const TRowTable kPictureRowCells = {S::FirstEffect, S::FirstDirection, S::DefaultSpeed, S::DefaultHold, S::NoEffect,
+                                    S::NoEffect,    S::NoEffect,       S::NoEffect,     S::NoEffect};
+const TRowTable kMovieRowCells = {S::NoEffect, S::NoEffect, S::MovieSpeed, S::NoEffect, S::NoEffect,
+                                  S::NoEffect, S::NoEffect, S::NoEffect,   S::NoEffect};
+const TRowTable kPictureMovieRowCells = {S::NoEffect, S::NoEffect, S::MovieSpeed, S::NoEffect, S::NoEffect,
+                                         S::NoEffect, S::NoEffect, S::NoEffect,   S::Keep};
+
+namespace {
+
+constexpr int kMessageItemLimit = 50;  // general-message items a list may hold whatever the setting
+const QString kOutOfTable = QStringLiteral("XXXX");
+const QString kSelectFile = QStringLiteral("Select File");
+
+int FieldIndex(TCellField field) { return int(field); }
+
+// A name with its extension in small letters ("Photo.JPG" -> "Photo.jpg").
+QString LowerExtension(const QString& name) {
+  const qsizetype dot = name.lastIndexOf('.');
+  return dot < 0 ? name : name.left(dot) + name.mid(dot).toLower();
+}
+
+QString FileNameOf(const QString& path) { return TrimRight(QFileInfo(TrimRight(path)).fileName()); }
+
+// A list entry by the position a file stores; "XXXX" for a position the list does not have.
+QString TableText(const QStringList& table, int position) {
+  return position >= 0 && position < table.size() ? table.at(position) : kOutOfTable;
+}
+
+void ClearNewItemFields(TScheduleItem& item) {
+  item.MainExitEffect = item.MainExitDirection = kEffectNotUsed;
+  item.SplitExitEffect = item.SplitExitDirection = kEffectNotUsed;
+  item.BackgroundNumber = 0;
+  item.Reserved2 = 0;
+}
+
+}  // namespace
+
+TKindChoice::TKindChoice(const TGridEditContext& context, TKindChoiceTarget& target, TItemFileCache& files)
+    : c_(context), target_(target), files_(files) {}
+
+void TKindChoice::Run(int kind) {
+  TItemFileCache::TBatch batch(files_);  // every file of the choice is probed once
+  if (kind == kindPicture) return PictureChoice();
+  if (kind == kindMovie) return MovieChoice();
+  if (IsInfoKind(kind)) return InfoChoice(kind);
+  const bool spare = kind == kindGraphic || (kind >= kindSpareFirst && kind <= kindSpareLast);
+  const bool measure = (kind >= kindMeasureFirst && kind <= kindMeasureFirst + 18) || kind == kindMeasureLast;
+  if (spare || measure) return SpareChoice(kind);
+  if (IsGeneralMessageKind(kind)) return MessageChoice(kind);
+  ClosingUpdate();  // a kind without files of its own
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rows of the kinds.
+
+QString TKindChoice::KindPrefix(int kind) const {
+  return TrimRight(TScheduleNames::At(c_.names.KindNames, kind)) + "-";
+}
+
+void TKindChoice::Set(TFileRow& row, TCellField field, const QString& text) const {
+  row.cells[size_t(FieldIndex(field))] = text;
+}
+
+void TKindChoice::FillRow(TFileRow& row, const TRowTable& table, const QString& fileCell) const {
+  row.fileCell = fileCell;
+  SetNameField(row.record.FileName, fileCell);  // cut at 100 bytes between characters
+  ClearNewItemFields(row.record);
+  for (int f = 0; f < kCellFieldCount; ++f) {
+    QString text;
+    switch (table[size_t(f)]) {
+      case S::Keep: continue;
+      case S::FirstEffect: text = TScheduleNames::At(c_.names.EffectNames, effStop); break;
+      case S::FirstDirection: text = TScheduleNames::At(c_.names.DirectionNames, dirNoDir); break;
+      case S::DefaultSpeed: text = c_.settings.DefaultSpeedText; break;
+      case S::DefaultHold: text = c_.settings.DefaultHoldText; break;
+      case S::NoEffect: text = c_.names.NoEffect; break;
+      case S::MovieSpeed: text = IsClipFileName(fileCell) ? c_.names.NoEffect : QStringLiteral("0"); break;
+    }
+    row.cells[size_t(f)] = text;
+  }
+}
+
+TKindChoice::TFileRow TKindChoice::PictureRow(const QString& path, const TScheduleItem& base, int kind,
+                                              const QString& prefix) {
+  TFileRow row;
+  row.record = base;
+  if (!InFolder(path, c_.settings.ImageFolder)) {
+    FolderNotice(c_.edit.ImageFolderName);
+    row.verdict = TVerdict::Stop;
+    return row;
+  }
+  FillRow(row, kPictureRowCells, prefix + LowerExtension(FileNameOf(path)));
+  row.record.Kind = qint8(kind);
+  return row;
+}
+
+TKindChoice::TFileRow TKindChoice::MovieRow(const QString& path, const TScheduleItem& base, bool underPictureKind) {
+  TFileRow row;
+  row.record = base;
+  if (!InFolder(path, c_.settings.VideoFolder)) {
+    FolderNotice(c_.edit.VideoFolderName);
+    row.verdict = TVerdict::Stop;
+    return row;
+  }
+  // A frame file's pages are counted from its size; it is only read, so a read-only one is fine.
+  QFile file(TrimRight(path));
+  if (!IsMovieFileName(path) || (!IsClipFileName(path) && !file.open(QIODevice::ReadOnly))) {
+    FileNotice(path, QStringLiteral("Message31"));
+    row.verdict = TVerdict::Stop;
+    return row;
+  }
+  FillRow(row, underPictureKind ? kPictureMovieRowCells : kMovieRowCells, LowerExtension(FileNameOf(path)));
+  row.record.Kind = kindMovie;
+  return row;
+}
+
+// A text page file (any extension not of a picture or movie). Under the picture kind a file whose
+// layout names no size is refused; the spare and measurement kinds take it as it is.
+TKindChoice::TFileRow TKindChoice::TextPageRow(const QString& path, const TScheduleItem& base, int kind,
+                                               const QString& prefix, bool pictureKind) {
+  TFileRow row;
+  row.record = base;
+  if (!InFolder(path, c_.settings.ImageFolder)) {
+    FolderNotice(c_.edit.ImageFolderName);
+    row.verdict = TVerdict::Skip;
+    return row;
+  }
+  QByteArray layout(kLayoutRecordSize, '\0');
+  if (!ReadDatLayoutRecord(TrimRight(path), &layout)) layout.fill('\0', kLayoutRecordSize);
+  const quint8 form = quint8(layout.at(9)), wide = quint8(layout.at(10)), high = quint8(layout.at(11));
+  if (pictureKind && wide == 0 && layout.at(13) == 0 && layout.at(14) == 0) {
+    FileNotice(path, QStringLiteral("Message31"));
+    row.verdict = TVerdict::End;
+    return row;
+  }
+  FillRow(row, kPictureRowCells, prefix + FileNameOf(path));
+  TScheduleItem& item = row.record;
+  item.Kind = qint8(kind);
+  const QString stop = TScheduleNames::At(c_.names.EffectNames, effStop);
+  const QString noDir = TScheduleNames::At(c_.names.DirectionNames, dirNoDir);
+  const bool split = target_.HasField(TCellField::SplitEffect), exit = target_.HasField(TCellField::ExitEffect);
+  if (split && form != 0) {
+    Set(row, TCellField::SplitEffect, stop);
+    Set(row, TCellField::SplitDirection, noDir);
+    item.SplitEntryEffect = item.SplitEntryDirection = 0;
+  } else if (split && (exit || !pictureKind)) {
+    item.SplitEntryEffect = item.SplitEntryDirection = kEffectNotUsed;
+  }
+  if (exit) {
+    Set(row, TCellField::ExitEffect, stop);
+    Set(row, TCellField::ExitDirection, noDir);
+  }
+  const QString shift = TScheduleNames::At(c_.names.EffectNames, effShift);
+  const QString left = TScheduleNames::At(c_.names.DirectionNames, dirLeft);
+  if (high > 1) {
+    item.MainExitEffect = effShift, item.MainExitDirection = dirUpDown;
+    Set(row, TCellField::Hold, QStringLiteral("0"));
+  }
+  if (wide > 1) {
+    if (form == 0) {
+      Set(row, TCellField::Effect, shift);
+      Set(row, TCellField::Direction, left);
+      item.MainExitEffect = effShift, item.MainExitDirection = dirLeft;
+    } else {
+      if (split) {
+        Set(row, TCellField::SplitEffect, shift);
+        Set(row, TCellField::SplitDirection, left);
+      }
+      item.SplitExitEffect = effShift, item.SplitExitDirection = dirLeft;
+    }
+    Set(row, TCellField::Hold, QStringLiteral("0"));
+  }
+  return row;
+}
+
+// A general-message row from a message text file's layout record (zeros when it cannot be read).
+TKindChoice::TFileRow TKindChoice::MessageFileRow(const QString& path, const TScheduleItem& base, int kind,
+                                                  const QString& cell) {
+  TFileRow row;
+  row.record = base;
+  FillRow(row, kPictureRowCells, cell);
+  QByteArray layout(kLayoutRecordSize, '\0');
+  if (!ReadDatLayoutRecord(TrimRight(path), &layout)) layout.fill('\0', kLayoutRecordSize);
+  TScheduleItem& item = row.record;
+  const quint8 effect = quint8(layout.at(89)), direction = quint8(layout.at(90));
+  item.MainEntryEffect = effect, item.MainEntryDirection = direction;
+  Set(row, TCellField::Effect, TableText(c_.names.EffectNames, effect));
+  Set(row, TCellField::Direction, TableText(c_.names.DirectionNames, direction));
+  const quint8 exitEffect = quint8(layout.at(91));
+  item.MainExitEffect = exitEffect;
+  item.MainExitDirection = exitEffect >= 0x80 ? kEffectNotUsed : quint8(layout.at(92));
+  Set(row, TCellField::Speed, TableText(c_.names.SpeedTexts, quint8(layout.at(94))));
+  Set(row, TCellField::Hold, TableText(c_.names.HoldTimeTexts, quint8(layout.at(95))));
+  FinishMessageRow(row, kind);
+  return row;
+}
+
+void TKindChoice::FinishMessageRow(TFileRow& row, int kind) const {
+  row.record.SplitExitEffect = row.record.SplitExitDirection = kEffectNotUsed;
+  row.record.Kind = qint8(kind);
+  row.record.BackgroundNumber = 0;
+  row.record.Reserved2 = 0;
+  std::fill(std::begin(row.record.SecondFileName), std::end(row.record.SecondFileName), '\0');
+}
+
+// ---------------------------------------------------------------------------------------------
+// The choices.
+
+TOpenDialogArgs TKindChoice::ItemFileDialog() const {
+  return FileDialog(QStringLiteral("Image File (*.dat)|*.dat|All files (*.*)|*.dat;*.frm"), QStringLiteral("dat"),
+                    c_.settings.ImageFolder);
+}
+
+void TKindChoice::PictureChoice() {
+  const QStringList files = c_.host.RunOpenDialog(ItemFileDialog());
+  const bool goOn = AddFiles(files, [this](const QString& path, const TScheduleItem& base) {
+    if (IsPictureFileName(path)) return PictureRow(path, base, kindGraphic, QString());
+    if (IsMovieFileName(path)) return MovieRow(path, base, true);
+    return TextPageRow(path, base, kindPicture, QString(), true);
+  });
+  if (goOn) ClosingUpdate();
+}
+
+void TKindChoice::MovieChoice() {
+  TOpenDialogArgs args;
+  args.title = kSelectFile;
+  args.folder = c_.settings.VideoFolder;
+  args.multiSelect = true;
+  args.filterIndex = 0;  // as the last use of the dialog left it
+  const QString kindName = TScheduleNames::At(c_.names.KindNames, kindMovie);
+  const QString kelm = c_.services.UiText(QStringLiteral("Message103"));
+  if (c_.edit.VerInfo1.contains(QStringLiteral("KELM-G"))) {
+    args.filter = kindName + " Files(*.ANI;*.FRM;*.AVI;*.MPG;*.MPEG;*.WMV)|*.ani;*.frm;*.avi;*.mpg;*.mpeg;*.wmv|" + kelm +
+                  " Files(*.FRM)|*.frm|" + c_.services.UiText(QStringLiteral("Message104")) +
+                  "Files(*.ANI;*.MPEG;MPG;*.WMV)|*.ani;*.mpeg;*mpg;*.wmv";
+  } else {
+    args.filter = kindName + " Files(*.ANI;*.FRM)|*.ani;*.frm|" + kelm + " Files(*.FRM)|*.frm";
+  }
+  const QStringList files = c_.host.RunOpenDialog(args);
+  const bool goOn = AddFiles(
+      files, [this](const QString& path, const TScheduleItem& base) { return MovieRow(path, base, false); });
+  if (goOn) ClosingUpdate();
+}
+
+void TKindChoice::InfoChoice(int kind) {
+  const int current = target_.CurrentRow();
+  TFileRow row;
+  row.record = target_.Item(current);
+  FillRow(row, kPictureRowCells, KindPrefix(kind));
+  row.record.MainExitEffect = effStop, row.record.MainExitDirection = dirNoDir;
+  row.record.Kind = qint8(kind);
+  WriteRow(current, row);
+  ClosingUpdate();
+}
+
+// Spare texts, measurement texts and graphic pictures: rows whose content cell carries the kind.
+// A cancelled dialog changes nothing, not even the row's kind.
+void TKindChoice::SpareChoice(int kind) {
+  const QStringList files = c_.host.RunOpenDialog(ItemFileDialog());
+  if (files.isEmpty()) return;
+  const QString prefix = KindPrefix(kind);
+  // Text pages under a spare kind are text items, as their content cell reads back.
+  const int textKind = IsMeasureKind(kind) ? kind : kindPicture;
+  AddFiles(files, [&](const QString& path, const TScheduleItem& base) {
+    if (IsPictureFileName(path)) return PictureRow(path, base, kind, prefix);
+    if (IsMovieFileName(path)) return MovieRow(path, base, false);
+    return TextPageRow(path, base, textKind, prefix, false);
+  });
+  ClosingUpdate();
+}
+
+void TKindChoice::MessageChoice(int kind) {
+  const int messages = target_.CountGeneralMessages();
+  if (messages >= c_.settings.SvrMsgMaxCnt) {
+    CapacityNotice();
+    return;
+  }
+  if (c_.edit.ShowFormServerCtl) return MessageDataFiles(kind, messages);
+  if (!c_.edit.ShowMessageText) return MessageWithoutFile(kind);
+  TMessageBoxArgs box;
+  const QString question = c_.services.UiText(QStringLiteral("Message110"));
+  box.message = "\r\n" + question + "\r\n";
+  box.firstCaption = c_.services.UiText(QStringLiteral("MessageButton19"));
+  box.secondCaption = c_.services.UiText(QStringLiteral("FormTextMenuOpen"));
+  box.thirdCaption = c_.services.UiText(QStringLiteral("MessageButton16"));
+  box.buttonCount = 3;
+  box.widthChars = int(question.size()) + 4;
+  const int answer = c_.services.ShowMessageBox(box);
+  if (answer == mrYes) return MessageTextEditor(kind);
+  if (answer == mrNo) return MessageTextFiles(kind, messages);
+  MessageWithoutFile(kind);
+}
+
+TOpenDialogArgs TKindChoice::FileDialog(const QString& filter, const QString& defaultExt, const QString& folder) const {
+  TOpenDialogArgs args;
+  args.title = kSelectFile;
+  args.filter = filter;
+  args.filterIndex = 1;
+  args.defaultExt = defaultExt;
+  args.folder = folder;
+  args.multiSelect = true;
+  return args;
+}
+
+// General-message items a list may hold: the setting's number, and never more than 50.
+TKindChoice::TFileCheck TKindChoice::MessageLimit(int messages) {
+  const int limit = qMin(c_.settings.SvrMsgMaxCnt, kMessageItemLimit);
+  return [this, messages, limit](int placed) {
+    if (messages + placed + 1 <= limit) return true;
+    CapacityNotice();
+    return false;
+  };
+}
+
+// Server data text files: one row each, the file's folder kept as the item's second name.
+void TKindChoice::MessageDataFiles(int kind, int messages) {
+  TOpenDialogArgs args = FileDialog(QStringLiteral("Data File (*.txt)|*.txt|All files (*.*)|*.txt"), QStringLiteral("txt"),
+                                    c_.edit.DataFolder);
+  const int current = target_.CurrentRow();
+  const QString stored = NameFieldText(target_.Item(current).SecondFileName);
+  if (!TrimRight(target_.FileCell(current)).isEmpty() && !stored.isEmpty() && QFileInfo(stored).isDir())
+    args.folder = stored;
+  const QStringList files = c_.host.RunOpenDialog(args);
+  if (files.isEmpty()) return;
+  const QString prefix = KindPrefix(kind);
+  const bool goOn = AddFiles(
+      files,
+      [&](const QString& path, const TScheduleItem& base) {
+        TFileRow row;
+        row.record = base;
+        FillRow(row, kPictureRowCells, prefix + FileNameOf(path));
+        row.record.Kind = qint8(kind);
+        SetNameField(row.record.SecondFileName, TrimRight(FolderOf(path) + "/"));
+        row.record.MainExitEffect = effStop, row.record.MainExitDirection = dirNoDir;
+        return row;
+      },
+      MessageLimit(messages));
+  if (!goOn) return;
+  target_.FocusGrid();
+  ClosingUpdate();
+}
+
+// Message text files picked in the dialog; every row is finished as a general-message item.
+void TKindChoice::MessageTextFiles(int kind, int messages) {
+  const QString filter =
+      c_.services.UiText(QStringLiteral("FormEntSetcbEnt2")) + " Text File (*.mtf)|*.mtf|All files (*.*)|*.*";
+  const QStringList files = c_.host.RunOpenDialog(FileDialog(filter, QStringLiteral("mtf"), c_.settings.ImageFolder));
+  if (files.isEmpty()) return;
+  const QString prefix = KindPrefix(kind);
+  const bool goOn = AddFiles(
+      files,
+      [&](const QString& path, const TScheduleItem& base) {
+        return MessageFileRow(path, base, kind, prefix + FileNameOf(path));
+      },
+      MessageLimit(messages));
+  if (!goOn) return;
+  target_.FocusGrid();
+  ClosingUpdate();
+}
+
+// A new message text made in the message text editor.
+void TKindChoice::MessageTextEditor(int kind) {
+  const TEditorResult edited = c_.editors.RunMessageTextEditor(QString());
+  if (!edited.loaded) {
+    c_.services.WriteLog(QString(), QStringLiteral("TFormMessageText [FAIL]"), clRed);
+    return;
+  }
+  if (!edited.applied) return;  // closed without its check button: nothing changes
+  const QString name = FileNameOf(edited.currentFile);
+  const int current = target_.CurrentRow();
+  WriteRow(current, MessageFileRow(c_.settings.ImageFolder + "/" + name, target_.Item(current), kind,
+                                   KindPrefix(kind) + name));
+  target_.FocusGrid();
+  ClosingUpdate();
+}
+
+void TKindChoice::MessageWithoutFile(int kind) {
+  const int current = target_.CurrentRow();
+  TFileRow row;
+  row.record = target_.Item(current);
+  FillRow(row, kPictureRowCells, TrimRight(TScheduleNames::At(c_.names.KindNames, kind)));
+  row.record.MainExitEffect = effStop, row.record.MainExitDirection = dirNoDir;
+  FinishMessageRow(row, kind);
+  WriteRow(current, row);
+  target_.FocusGrid();
+  ClosingUpdate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding rows.
+
+bool TKindChoice::AddFiles(const QStringList& files, const TRowBuilder& build, const TFileCheck& check) {
+  int placed = 0;
+  for (const QString& path : files) {
+    if (check && !check(placed)) return false;
+    const int current = target_.CurrentRow();
+    const TFileRow row = build(path, placed == 0 ? target_.Item(current) : FreshScheduleItem());
+    if (row.verdict == TVerdict::End) return false;
+    if (row.verdict == TVerdict::Stop) break;
+    if (row.verdict == TVerdict::Skip) continue;
+    // Tested before the row exists: a file the board has no room for adds nothing.
+    const TCountResult count = target_.CountWith(placed == 0 ? current : -1, row.record, row.fileCell);
+    if (count.pages > c_.settings.LimitSchCnt) {
+      c_.services.WriteLog(QString(), FileNameOf(path) + " " + c_.services.UiText(QStringLiteral("Message34")), clRed);
+      CapacityNotice();
+      break;
+    }
+    if (placed > 0 && !target_.InsertRow()) break;
+    WriteRow(target_.CurrentRow(), row);
+    ++placed;
+  }
+  return true;
+}
+
+void TKindChoice::WriteRow(int row, const TFileRow& fileRow) {
+  target_.Item(row) = fileRow.record;
+  target_.SetFileCell(row, fileRow.fileCell);
+  for (int f = 0; f < kCellFieldCount; ++f)
+    if (fileRow.cells[size_t(f)] && target_.HasField(TCellField(f)))
+      target_.SetCell(row, TCellField(f), *fileRow.cells[size_t(f)]);
+}
+
+void TKindChoice::ClosingUpdate() { target_.ShowListPages(target_.CountList()); }
+
+// ---------------------------------------------------------------------------------------------
+// Folders and notices.
+
+QString TKindChoice::FolderOf(const QString& path) const { return QFileInfo(TrimRight(path)).absolutePath(); }
+
+bool TKindChoice::InFolder(const QString& path, const QString& folder) const {
+  return QDir::cleanPath(FolderOf(path)).compare(QDir::cleanPath(folder), Qt::CaseInsensitive) == 0;
+}
+
+void TKindChoice::FolderNotice(const QString& folderName) {
+  const QString text = folderName + " " + c_.services.UiText(QStringLiteral("Message39"));
+  c_.services.WriteLog(QString(), text, clRed);
+  ShowNotice(c_.services, text);
+}
+
+void TKindChoice::FileNotice(const QString& path, const QString& key) {
+  const QString text = FileNameOf(path) + " " + c_.services.UiText(key);
+  c_.services.WriteLog(QString(), text, clRed);
+  ShowNotice(c_.services, text);
+}
+
+void TKindChoice::CapacityNotice() { ShowNotice(c_.services, c_.services.UiText(QStringLiteral("Message34"))); }

@@ -1,0 +1,219 @@
+#include "schedule/ui/MainGridEditing.h"
+
+#include <QAbstractItemView>
+
+#include "platform/TextTrim.h"
+
+// ---------------------------------------------------------------------------------------------
+// The main grid as a kind choice's target.
+
+TMainGridKindTarget::TMainGridKindTarget(TScheduleWorkspace& workspace, TScheduleHost& host)
+    : w_(workspace), host_(host) {}
+
+int TMainGridKindTarget::CurrentRow() const { return w_.Grid.CurrentItem(); }
+
+TScheduleItem& TMainGridKindTarget::Item(int row) { return w_.Schedule.Items[size_t(qBound(0, row, kMaxScheduleItems - 1))]; }
+
+QString TMainGridKindTarget::FileCell(int row) const { return GridCellText(w_.Grid.Grid(), row, colFile); }
+
+void TMainGridKindTarget::SetFileCell(int row, const QString& text) { SetGridCellText(w_.Grid.Grid(), row, colFile, text); }
+
+int TMainGridKindTarget::ColumnOf(TCellField field) const {
+  const TGridColumns& cols = w_.Grid.Columns();
+  switch (field) {
+    case TCellField::Effect: return colEffect;
+    case TCellField::Direction: return colDirection;
+    case TCellField::Speed: return colSpeed;
+    case TCellField::Hold: return colHold;
+    case TCellField::SplitEffect: return cols.HasSplit() ? colSplitEffect : -1;
+    case TCellField::SplitDirection: return cols.HasSplit() ? colSplitDirection : -1;
+    case TCellField::ExitEffect: return cols.HasMainExit() ? colExitEffect : -1;
+    case TCellField::ExitDirection: return cols.HasMainExit() ? colExitDirection : -1;
+    case TCellField::Background: return cols.BackgroundColumn();
+  }
+  return -1;
+}
+
+void TMainGridKindTarget::SetCell(int row, TCellField field, const QString& text) {
+  const int column = ColumnOf(field);
+  if (column >= 0) SetGridCellText(w_.Grid.Grid(), row, column, text);
+}
+
+bool TMainGridKindTarget::InsertRow() { return w_.Grid.InsertScheduleRow(); }
+
+namespace {
+TCountRules ListRules(int skipItem) {
+  TCountRules rules;
+  rules.skipItem = skipItem;
+  rules.infoTextRule = true;
+  return rules;
+}
+}  // namespace
+
+TCountResult TMainGridKindTarget::CountWith(int row, const TScheduleItem& record, const QString& fileCell) {
+  const TCountRules rules = ListRules(row);
+  TCountResult count = w_.Grid.Capacity().CountRows(rules);
+  w_.Grid.Capacity().AddRecord(record, fileCell, rules, count);
+  return count;
+}
+
+TCountResult TMainGridKindTarget::CountList() { return w_.Grid.Capacity().CountRows(ListRules(-1)); }
+
+int TMainGridKindTarget::CountGeneralMessages() { return w_.Grid.Capacity().CountGeneralMessages(kindMessageFirst); }
+
+void TMainGridKindTarget::ShowListPages(const TCountResult& count) {
+  w_.Schedule.ListPageCount = count.pages;
+  w_.Schedule.MoviePageCount = int(count.moviePages);
+  w_.Grid.ShowMemoryUsage();
+  host_.DrawItemOnBoardImage(CurrentRow() + 1);
+}
+
+void TMainGridKindTarget::FocusGrid() { w_.Grid.Grid().setFocus(); }
+
+// ---------------------------------------------------------------------------------------------
+// The editing.
+
+TMainGridEditing::TMainGridEditing(QWidget& window, TScheduleWorkspace& workspace, const TGridEditContext& context)
+    : window_(window), w_(workspace), c_(context), kindTarget_(workspace, context.host) {}
+
+TMainGridEditing::~TMainGridEditing() { FreeCellEditors(); }
+
+TMainGridTarget TMainGridEditing::Target() { return {w_.Grid.Grid(), w_.Schedule, w_.Grid.Columns(), c_}; }
+
+bool TMainGridEditing::StringGridKeyDown(int& key, Qt::KeyboardModifiers shift) {
+  QTableWidget& grid = w_.Grid.Grid();
+  const TGridKeyPlan plan = GridKeyPlan(key, shift, grid.rowCount());
+  if (plan.openEditor) {
+    if (beforeEditing) beforeEditing();
+    const int column = grid.currentColumn(), row = grid.currentRow();
+    if (column <= 0 || column >= 12) {
+      key = 0;
+    } else {
+      TMainGridEditorInputs inputs{c_, w_.Grid.Columns(), grid.columnWidth(column), w_.Settings.BackgroundListPath};
+      const TEditorOpening opening = MainGridEditor(column, grid, row, inputs);
+      if (opening.outcome == TEditorOpening::Refused) return false;
+      if (opening.outcome == TEditorOpening::Opens) OpenEditor(column, row, opening);
+    }
+    w_.State.ScheduleSaved = false;  // an opened editor counts as a change before anything is chosen
+  }
+  for (TGridCommand command : plan.commands)
+    if (runCommand) runCommand(command);
+  // A command that moved the current row already put it where it belongs.
+  return key != 0 && !plan.movedRow && !plan.openEditor;
+}
+
+void TMainGridEditing::StringGridSelectCell(int column, int itemRow) {
+  if (previewRunning && previewRunning()) return;
+  TScheduleHost& host = c_.host;
+  const int rows = w_.Grid.Grid().rowCount();
+  host.SetCommandEnabled(TListCommand::Up, itemRow != 0);
+  host.SetCommandEnabled(TListCommand::Delete, rows != 1);
+  host.SetCommandEnabled(TListCommand::Down, itemRow != rows - 1);
+  host.DrawItemOnBoardImage(itemRow + 1);
+}
+
+void TMainGridEditing::StringGridDblClick(const QPoint& viewportPos) {
+  QTableWidget& grid = w_.Grid.Grid();
+  const QModelIndex cell = grid.indexAt(viewportPos);
+  if (!cell.isValid() || cell.row() != grid.currentRow() || cell.column() != grid.currentColumn()) return;
+  if (cell.column() > 10) return;
+  int key = Qt::Key_Return;
+  StringGridKeyDown(key, Qt::NoModifier);
+  byDoubleClick_ = true;
+}
+
+void TMainGridEditing::StringGridMouseUp() {
+  QTableWidget& grid = w_.Grid.Grid();
+  const int column = grid.currentColumn();
+  const bool wasDoubleClick = byDoubleClick_;
+  byDoubleClick_ = false;
+  if (column >= 2 && editor_) {
+    editor_->lower();
+    editor_->hide();
+    if (wasDoubleClick) grid.setFocus();
+  }
+  if (!wasDoubleClick) grid.setFocus();
+}
+
+void TMainGridEditing::OpenEditor(int column, int row, const TEditorOpening& opening) {
+  FreeCellEditors();
+  QTableWidget& grid = w_.Grid.Grid();
+  auto* editor = new TCellComboEditor(&window_);
+  editor_ = editor;
+  connect(editor, &TCellComboEditor::EditorCommand, this, [this, editor](int code) { OnEditorCommand(code, editor); });
+  const TKeySet keys = opening.keys;
+  editor->keyHandler = [this, keys](int key) { EditorKey(key, keys); };
+  editor->SetEntries(opening.list);
+  const QRect cell = grid.visualRect(grid.model()->index(row, column));
+  const QPoint topLeft = grid.viewport()->mapTo(&window_, cell.topLeft());
+  editor->Open(topLeft, opening.width, GridCellText(grid, row, column), opening.firstEntryChosen);
+}
+
+TEditorChoice TMainGridEditing::Choice() const {
+  TEditorChoice choice;
+  if (!editor_) return choice;
+  choice.caption = editor_->ChosenCaption();
+  choice.isEntry = editor_->ChosenIsEntry();
+  choice.code = editor_->ChosenCode();
+  return choice;
+}
+
+void TMainGridEditing::EditorKey(int key, TKeySet keys) {
+  if (!editor_) return;
+  QTableWidget& grid = w_.Grid.Grid();
+  const int column = grid.currentColumn(), row = grid.currentRow();
+  if (RunEditorKey(key, *editor_, grid, [&] { CommitMainGridEnter(column, row, Choice(), keys, Target()); }))
+    CloseEditor();
+}
+
+// The editor goes once the key event that closed it has been handled, never inside it; from here
+// on its notifications find no editor.
+void TMainGridEditing::CloseEditor() {
+  TCellComboEditor* editor = editor_;
+  editor_ = nullptr;
+  if (!editor) return;
+  editor->hidePopup();
+  editor->hide();
+  w_.Grid.Grid().setFocus();
+  editor->deleteLater();
+}
+
+void TMainGridEditing::FreeCellEditors() {
+  if (!editor_) return;
+  TCellComboEditor* editor = editor_;
+  editor_ = nullptr;
+  editor->hide();
+  editor->deleteLater();
+}
+
+void TMainGridEditing::OnEditorCommand(int code, QObject* sender) {
+  if (!editor_ || sender != editor_) return;
+  switch (code) {
+    case TCellComboEditor::KillFocus:
+    case TCellComboEditor::CloseUp:
+    case TCellComboEditor::SelEndCancel:
+      editor_->hide();
+      w_.Grid.Grid().setFocus();
+      break;
+    case TCellComboEditor::SelEndOk:
+      ApplyChoice();
+      break;
+    default:
+      break;
+  }
+}
+
+void TMainGridEditing::ApplyChoice() {
+  QTableWidget& grid = w_.Grid.Grid();
+  const int column = grid.currentColumn(), row = grid.currentRow();
+  const TEditorChoice choice = Choice();
+  if (beforeEditing) beforeEditing();
+  if (column == colFile) {
+    if (!choice.isEntry) return;
+    w_.Schedule.MoviePageCount = 0;
+    TKindChoice(c_, kindTarget_, w_.Files).Run(choice.code);
+    return;
+  }
+  if (column < colEffect || column > 10) return;
+  if (ApplyMainGridChoice(column, row, choice, Target())) grid.setFocus();
+}

@@ -1,0 +1,314 @@
+#include "transfer/ControllerFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "appcore/ui/FormMessage.h"
+#include "link/BoardLink.h"
+#include "link/DeviceText.h"
+#include "platform/FileNames.h"
+#include "platform/StoredFile.h"
+#include "schedule/ScheduleCodes.h"
+#include "transfer/TransferSteps.h"
+#include "transfer/TransferTexts.h"
+#include "upload/BoardSchedule.h"
+
+namespace {
+
+constexpr quint8 kCmdReadFileList = 0x62;
+constexpr quint8 kCmdFetchFileBlock = 0x63;
+constexpr quint8 kCmdDeleteFiles = 0x64;
+constexpr quint8 kFileDisplayStop = 2;
+constexpr int kFileSlots = 256;
+constexpr int kMaxListPages = (kFileSlots + kFileListPageSize - 1) / kFileListPageSize;
+const QStringList kMovieExtensions = {".frm", ".ani", ".avi", ".mpeg", ".mpg", ".wmv"};
+
+void PutLe32(QByteArray& b, quint32 v) {
+  for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+QByteArray DeviceBytes(const QString& name) {
+  const TDeviceText text = ToDeviceText(name);
+  return QByteArray(reinterpret_cast<const char*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+QString LowerExtension(const QString& name) {
+  const qsizetype dot = name.lastIndexOf('.');
+  return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+bool SameContents(const QString& a, const QString& b) {
+  QFile fa(a), fb(b);
+  return platform::OpenStoredFile(fa) && platform::OpenStoredFile(fb) && fa.readAll() == fb.readAll();
+}
+
+bool CopyOver(const QString& source, const QString& target) {
+  QFile::remove(target);
+  return QFile::copy(source, target);
+}
+
+}  // namespace
+
+QByteArray FileBlockRequest(quint32 blockCount, quint32 blockIndex, const QString& name) {
+  QByteArray request;
+  PutLe32(request, blockCount);
+  PutLe32(request, blockIndex);
+  if (blockIndex == 0) request += DeviceBytes(name) + QByteArray(2, '\0');
+  return request;
+}
+
+QByteArray FileDeleteRequest(const QStringList& names) {
+  const int count = std::min<int>(kDeleteLimit, static_cast<int>(names.size()));
+  QByteArray request(1, static_cast<char>(count));
+  for (int k = 0; k < count; ++k) request += DeviceBytes(names[k]) + QByteArray(2, '\0');
+  return request;
+}
+
+TControllerFiles::TControllerFiles(TTransferContext context) : c_(context) {}
+
+template <typename Step>
+void TControllerFiles::OnSingleBoard(Step step) {
+  // The file list always talks to the single board of the link settings, also in sign-list mode.
+  TCommandLoopOptions options;
+  options.stepLogs = true;
+  RunCommandLoop(c_.link(), c_.services(), c_.upload.signs, TCommandTarget{},
+                 [&](const TBoardContext& board) { return step(board) ? TStepResult::Ok : TStepResult::Failed; },
+                 options);
+}
+
+namespace {
+
+bool FileRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
+                 const QByteArray& data) {
+  const bool ok = link.SendDataCommand(board.linkKind, board.frameAddress, true, command, 0, 0, ByteSpan(data)).good;
+  services.WriteLog(board.logPrefix, services.UiText("LogMessage75") + "[" + (ok ? "OK]" : "FAIL]") + link.PacketText(),
+                    ok ? clBlack : clRed);
+  return ok;
+}
+
+}  // namespace
+
+bool TControllerFiles::ReadList(std::vector<TListedFile>* lines) {
+  TBoardLink& link = c_.link();
+  TBoardData& board = link.board;
+  link.SetCancelRequested(false);
+  board.BoardFileCursor = 0;
+  bool lastOk = false;
+  OnSingleBoard([&](const TBoardContext& b) {
+    board.BoardFileIndex = 0;
+    lastOk = FileRequest(c_.services(), link, b, kCmdReadFileList, QByteArray(1, '\0'));
+    if (!lastOk) return false;
+    // Pages beyond the list's 256 entries have no room: they are not asked for.
+    const int pages = std::min(kMaxListPages, (board.BoardFileCount + kFileListPageSize - 1) / kFileListPageSize);
+    for (int p = 1; p < pages && !link.CancelRequested(); ++p) {
+      board.BoardFileIndex = p;
+      lastOk = FileRequest(c_.services(), link, b, kCmdReadFileList, QByteArray(1, static_cast<char>(p & 0xFF)));
+      if (!lastOk) break;
+    }
+    return lastOk;
+  });
+  if (!lastOk) return false;
+  lines->clear();
+  const int received = std::min(board.BoardFileCursor, kFileSlots);
+  for (int e = 0; e < received; ++e) {
+    const QString name = board.BoardFileNames[static_cast<size_t>(e)].left(70);
+    if (name.isEmpty() || name == " ") continue;
+    lines->push_back({e, name, board.BoardFileSizes[static_cast<size_t>(e)]});
+  }
+  return true;
+}
+
+bool TControllerFiles::FetchOne(const TBoardContext& b, const TListedFile& file) {
+  TBoardLink& link = c_.link();
+  link.board.BoardFileIndex = file.entry;
+  link.board.FetchFilePath.clear();
+  const quint32 blocks = (file.size + kFetchBlockSize - 1) / kFetchBlockSize;
+  bool whole = true;
+  for (quint32 k = 0; k < blocks; ++k) {
+    if (link.CancelRequested() ||
+        !FileRequest(c_.services(), link, b, kCmdFetchFileBlock, FileBlockRequest(blocks, k, file.name))) {
+      whole = false;
+      break;
+    }
+  }
+  // A file that did not come whole is not left behind as if it had.
+  if (!whole && !link.board.FetchFilePath.isEmpty()) QFile::remove(link.board.FetchFilePath);
+  return whole;
+}
+
+void TControllerFiles::FetchFiles(const std::vector<TListedFile>& files) {
+  TBoardLink& link = c_.link();
+  link.SetCancelRequested(false);
+  link.board.BoardFileCursor = 0;
+  QDir().mkpath(c_.settings.kelmFolder);
+  OnSingleBoard([&](const TBoardContext& b) {
+    if (StopDisplay(c_.services(), link, b, kFileDisplayStop)) {
+      link.WaitForReply(30);
+      for (const TListedFile& file : files) {
+        if (link.CancelRequested()) break;
+        FetchOne(b, file);
+      }
+    }
+    // The board shows again also after a failed block or a cancel.
+    link.SetCancelRequested(false);
+    StartDisplay(c_.services(), link, b);
+    return true;
+  });
+}
+
+bool TControllerFiles::DeleteFiles(const std::vector<TListedFile>& files) {
+  QStringList names;
+  for (const TListedFile& f : files) names << f.name;
+  const QByteArray request = FileDeleteRequest(names);
+  c_.link().SetCancelRequested(false);
+  bool ok = false;
+  OnSingleBoard([&](const TBoardContext& b) { return ok = FileRequest(c_.services(), c_.link(), b, kCmdDeleteFiles, request); });
+  return ok;
+}
+
+TDisplayListRead TControllerFiles::ReadDisplayList() {
+  TAppServices& services = c_.services();
+  const QString path = KelmPath(kBoardScheduleName);
+  QFile file(path);
+  if (!QFileInfo::exists(path) || !platform::OpenStoredFile(file)) {
+    ShowNotice(services, QString(kBoardScheduleName) + " " + services.UiText("Message06"));
+    return TDisplayListRead::Missing;
+  }
+  const QByteArray bytes = file.readAll();
+  auto shortList = [&] {
+    ShowNotice(services, TransferText(services, "TransferListShort").arg(kBoardScheduleName));
+    return TDisplayListRead::Short;
+  };
+  if (bytes.size() < kBoardScheduleHeaderSize) return shortList();
+  TBoardScheduleOptions o;
+  o.dateWindows = (static_cast<quint8>(bytes.at(10)) & 2) != 0;
+  o.longNames = (static_cast<quint8>(bytes.at(10)) & 4) != 0;
+  const int count = static_cast<quint8>(bytes.at(8)) + static_cast<quint8>(bytes.at(9));
+  if (bytes.size() < kBoardScheduleHeaderSize + static_cast<qint64>(count) * BoardRecordSize(o)) return shortList();
+  bool sd = false;
+  if (!ParseBoardSchedule(bytes, c_.upload.workspace.Names.KindNames, &DisplayRecords, &sd)) return shortList();
+  c_.upload.settings.UseSD = sd;
+  return TDisplayListRead::Read;
+}
+
+void TControllerFiles::FetchDisplayList(const std::vector<TListedFile>& lines) {
+  TBoardLink& link = c_.link();
+  link.SetCancelRequested(false);
+  link.board.BoardFileCursor = 0;
+  QDir().mkpath(c_.settings.kelmFolder);
+  auto lineNamed = [&](const QString& name) -> const TListedFile* {
+    for (const TListedFile& l : lines)
+      if (l.name == name) return &l;
+    return nullptr;
+  };
+  OnSingleBoard([&](const TBoardContext& b) {
+    const TListedFile* list = nullptr;
+    if (StopDisplay(c_.services(), link, b, kFileDisplayStop)) {
+      link.WaitForReply(30);
+      list = lineNamed(kBoardScheduleName);
+    }
+    if (list) {
+      FetchOne(b, *list);
+      // What the folder holds now (the fetch's, or an earlier one's) is the list.
+      if (ReadDisplayList() == TDisplayListRead::Read) {
+        const QStringList& kindNames = c_.upload.workspace.Names.KindNames;
+        for (const TScheduleItem& item : DisplayRecords) {
+          if (link.CancelRequested()) break;
+          if (item.Kind == kindEmpty || IsGeneralMessageKind(item.Kind)) continue;
+          if (const TListedFile* file = lineNamed(WithoutKindPrefix(item, kindNames))) FetchOne(b, *file);
+        }
+      }
+    }
+    link.SetCancelRequested(false);
+    StartDisplay(c_.services(), link, b);
+    return true;
+  });
+}
+
+bool TControllerFiles::IsListedItemFile(const QString& name) const {
+  const QStringList& kindNames = c_.upload.workspace.Names.KindNames;
+  for (const TScheduleItem& item : DisplayRecords) {
+    if (item.Kind == kindEmpty) continue;
+    QString candidate = DeviceFileName(platform::FileNamePart(WithoutKindPrefix(item, kindNames)));
+    const QString ext = LowerExtension(candidate);
+    if (ext == ".bmp" || ext == ".jpg" || ext == ".gif") candidate = candidate.left(candidate.size() - ext.size()) + ".img";
+    if (candidate == name) return true;
+  }
+  return false;
+}
+
+int TControllerFiles::CopyFetchedFiles(const QString& folder) {
+  TAppServices& services = c_.services();
+  if (folder.trimmed().isEmpty()) return 0;
+  const TUploadFolders& f = c_.upload.settings.folders;
+  const QDir dir(folder);
+  const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+  // The program's own parameter block and font data are replaced only when the operator agrees.
+  QStringList conflicts;
+  for (const QString& name : names) {
+    const QString ext = LowerExtension(name);
+    const QString own = f.sys + "/" + name;
+    if ((ext == ".set" || ext == ".fnt") && QFileInfo::exists(own) && !SameContents(dir.filePath(name), own))
+      conflicts << name;
+  }
+  bool replace = true;
+  if (!conflicts.isEmpty()) {
+    TMessageBoxArgs box;
+    box.message = "\r\n" + conflicts.join(", ").left(200) + "\r\n\r\n" +
+                  TransferText(services, "TransferReplaceProgramFiles") + "\r\n";
+    box.firstCaption = services.UiText("MessageButton01");
+    box.secondCaption = services.UiText("MessageButton02");
+    box.buttonCount = 2;
+    box.extraLines = 5;
+    box.widthChars = 40;
+    replace = services.ShowMessageBox(box) == mrYes;
+  }
+  const int total = static_cast<int>(DisplayRecords.size());
+  int copied = 0;
+  for (const QString& name : names) {
+    const QString ext = LowerExtension(name);
+    QString target;
+    bool counted = false;
+    if (IsItemFileExtension(ext)) {
+      if (!IsListedItemFile(name)) continue;
+      target = (kMovieExtensions.contains(ext) ? f.video : f.image) + "/" + name;
+      counted = true;
+    } else if (ext == ".set" || ext == ".fnt") {
+      if (conflicts.contains(name) && !replace) continue;
+      target = f.sys + "/" + name;
+    } else {
+      continue;
+    }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!CopyOver(dir.filePath(name), target)) {
+      services.WriteLog("", target + " : copy [FAIL]", clRed);
+      continue;
+    }
+    if (counted) {
+      ++copied;
+      ++CopiedFileCount;
+    }
+    progress_.Step(name, CopiedFileCount, total);
+  }
+  return copied;
+}
+
+bool TControllerFiles::OpenDisplayList() {
+  // Only a list fetched while this window is open is opened; before that only .set and .fnt go.
+  const bool fetched = !DisplayRecords.empty();
+  const int total = static_cast<int>(DisplayRecords.size());
+  CopiedFileCount = 0;
+  progress_.Open(c_.services(), c_.ProgressOwner(), "Message97", total, "KELM Data");
+  const int copied = CopyFetchedFiles(c_.settings.kelmFolder);
+  progress_.Finish(total);
+  progress_.Close();
+  // A list whose records name no file (text messages only) needs no copied file to be opened.
+  bool namesFiles = false;
+  for (const TScheduleItem& item : DisplayRecords)
+    namesFiles = namesFiles || (item.Kind != kindEmpty && !IsGeneralMessageKind(item.Kind));
+  if (!fetched || !QFileInfo::exists(KelmPath(kBoardScheduleName)) || (copied == 0 && namesFiles)) return false;
+  if (ReadDisplayList() != TDisplayListRead::Read) return false;
+  if (!c_.host.AskBeforeScheduleGoes()) return false;
+  return OpenReadSchedule(c_.upload, DisplayRecords, true);
+}

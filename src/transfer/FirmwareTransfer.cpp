@@ -1,0 +1,324 @@
+#include "transfer/FirmwareTransfer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "appcore/ui/FormMessage.h"
+#include "link/BoardLink.h"
+#include "platform/CodePage.h"
+#include "platform/EventWait.h"
+#include "platform/FileNames.h"
+#include "platform/SafeFile.h"
+#include "platform/StoredFile.h"
+#include "registry/SignList.h"
+#include "transfer/TransferSteps.h"
+#include "transfer/TransferTexts.h"
+#include "upload/DriveExport.h"
+
+namespace {
+
+constexpr char kFamilyWord[] = "KELM";
+constexpr int kDriveBlockSize = 1024;
+constexpr char kDriveTrailer[] = "KELM RX OK";
+
+bool WordAt(const QByteArray& image, int at) { return image.mid(at, 4) == kFamilyWord; }
+
+// A single-byte text of the block, up to its first zero byte and at most max bytes.
+QString BlockText(const QByteArray& image, int at, int max) {
+  QByteArray bytes = image.mid(at, max);
+  const qsizetype zero = bytes.indexOf('\0');
+  if (zero >= 0) bytes.truncate(zero);
+  return platform::AnsiToUnicode(bytes);
+}
+
+void PutCount(QByteArray& bytes, int at, int count) {
+  if (bytes.size() < at + 2) bytes.resize(at + 2, '\0');
+  bytes[at] = static_cast<char>(count & 0xFF);
+  bytes[at + 1] = static_cast<char>((count >> 8) & 0xFF);
+}
+
+}  // namespace
+
+TFirmwareInfo ReadFirmwareInfo(const QByteArray& image) {
+  TFirmwareInfo info;
+  if (WordAt(image, 516)) {
+    info.layout = 2;
+    info.base = 512;
+  } else if (WordAt(image, 260)) {
+    info.layout = 0;
+    info.base = 256;
+  }
+  info.version = info.base + 3 < image.size() ? static_cast<quint8>(image.at(info.base + 3)) : 0;
+  info.model = BlockText(image, info.base + 4, 17);
+  info.description = BlockText(image, info.base + 21, 27);
+  info.complete = image.size() >= info.base + kFirmwareInfoSize;
+  return info;
+}
+
+QString FirmwareInfoText(const TFirmwareInfo& info) {
+  const QString text = "<" + QString::asprintf("%03d", info.version) + "> " + info.model + info.description;
+  const qsizetype split = text.indexOf(" V");
+  if (split < 0) return "\r\n" + text;
+  return text.left(split + 1) + "\r\n" + text.mid(split + 1);
+}
+
+int FirmwareCountOffset(int layout) { return layout == 0 ? 256 : 512; }
+
+TFirmwareImageError LoadFirmwareImage(const QString& path, int blockSize, TFirmwareImage* image) {
+  if (path.trimmed().isEmpty() || !QFileInfo::exists(path)) return TFirmwareImageError::Missing;
+  QFile file(path);
+  if (!platform::OpenStoredFile(file)) return TFirmwareImageError::Unreadable;
+  const QByteArray bytes = file.readAll();
+  if (bytes.isEmpty() || file.error() != QFileDevice::NoError) return TFirmwareImageError::Unreadable;
+  const TFirmwareInfo info = ReadFirmwareInfo(bytes);
+  if (!info.complete) return TFirmwareImageError::TooShort;
+  const qint64 blocks = (bytes.size() + blockSize - 1) / blockSize;
+  if (blocks > kMaxFirmwareBlocks) return TFirmwareImageError::TooManyBlocks;
+  image->bytes = bytes;
+  image->blockSize = blockSize;
+  image->blockCount = static_cast<int>(blocks);
+  image->layout = info.layout;
+  PutCount(image->bytes, FirmwareCountOffset(info.layout), image->blockCount);
+  return TFirmwareImageError::None;
+}
+
+void ShowFirmwareImageError(TAppServices& services, const QString& path, TFirmwareImageError error) {
+  const QString name = platform::FileNamePart(path);
+  QString text;
+  switch (error) {
+    case TFirmwareImageError::None: return;
+    case TFirmwareImageError::Missing: text = name + " " + services.UiText("Message06"); break;
+    case TFirmwareImageError::Unreadable: text = name + " " + services.UiText("Message31"); break;
+    case TFirmwareImageError::TooShort:
+      text = TransferText(services, "TransferFirmwareShort").arg(name).arg(FirmwareCountOffset(0) + kFirmwareInfoSize);
+      break;
+    case TFirmwareImageError::TooManyBlocks: text = TransferText(services, "TransferFirmwareTooLong").arg(name); break;
+  }
+  ShowNotice(services, text);
+}
+
+QByteArray DriveFirmwareFile(const TFirmwareImage& image) {
+  const int blocks = image.blockCount;
+  QByteArray file(static_cast<qsizetype>(blocks + 1) * kDriveBlockSize, '\0');
+  file.replace(0, image.bytes.size(), image.bytes);
+  file.replace(static_cast<qsizetype>(blocks) * kDriveBlockSize, static_cast<qsizetype>(sizeof(kDriveTrailer) - 1),
+               QByteArray(kDriveTrailer));
+  return file;
+}
+
+TFirmwareTransfer::TFirmwareTransfer(TTransferContext context) : c_(context) {}
+
+// ---------------------------------------------------------------- version check
+
+bool TFirmwareTransfer::QueryVersion(const TBoardContext& board, bool failureBox) {
+  TAppServices& services = c_.services();
+  TBoardLink& link = c_.link();
+  const bool ok = SendLoggedCommand(services, link, board, kVersionQuery, kSpecMarker, services.UiText("Message60"));
+  if (!ok) return false;
+  TFollowUpTexts texts;
+  texts.label = "KELM ";
+  texts.failCode = 0x80;
+  texts.successText = services.UiText("Message60") + " OK]";
+  texts.failureText = services.UiText("Message60") + " FAIL]";
+  texts.showBoxOnFailure = failureBox;
+  BoardTypeFollowUp(link, services, board.logPrefix, texts);
+  return true;
+}
+
+bool TFirmwareTransfer::VersionCheck(int comboIndex, const QString& comboText) {
+  TAppServices& services = c_.services();
+  TBoardLink& link = c_.link();
+  link.SetCancelRequested(false);
+  link.board.BoardTypeKnown = 0;
+  TCommandTarget target;
+  if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
+    return false;
+  bool groupEntry = false;
+  if (target.kind == TCommandTarget::Group) {
+    // A group is asked through its first sign only.
+    groupEntry = true;
+    const auto& signs = c_.upload.signs;
+    int first = -1;
+    for (int i = 0; i < static_cast<int>(signs.size()) && first < 0; ++i)
+      if (SignGroupText(signs[static_cast<size_t>(i)]) == target.group) first = i;
+    if (first < 0) return false;
+    target.kind = TCommandTarget::Sign;
+    target.recordIndex = first;
+  }
+  bool success = false;
+  TCommandLoopOptions options;
+  options.stepLogs = true;
+  options.logSingleOpenFailure = true;
+  RunCommandLoop(link, services, c_.upload.signs, target,
+                 [&](const TBoardContext& board) {
+                   // A group's sign shows its version, not the box of a failed second reply.
+                   success = QueryVersion(board, !groupEntry);
+                   return success ? TStepResult::Ok : TStepResult::Failed;
+                 },
+                 options);
+  return success;
+}
+
+// ---------------------------------------------------------------- upgrade
+
+TBlockResult TFirmwareTransfer::SendImage(const TBoardContext& board, const TFirmwareImage& image,
+                                          const TFirmwareSendOptions& o) {
+  TAppServices& services = c_.services();
+  TBlockJob job;
+  job.instance = TFileInstance::Firmware;
+  job.data = image.bytes;
+  job.command = 0x9F;
+  job.blockSize = image.blockSize;
+  job.linkKind = board.linkKind;
+  job.address = board.frameAddress;
+  job.logPrefix = board.logPrefix;
+  job.frameBlockTotal = o.frameBlockTotal;
+  job.showErrorBox = o.showErrorBox;
+  job.okText = o.label + " [OK]";
+  job.failText = o.label + " [FAIL]";
+  job.boxText = o.label + " " + services.UiText("Message44");
+  const TUploadSettings& u = c_.upload.settings;
+  // Every block waits for its reply: a windowed frame would carry no CRC.
+  c_.link().WindowedTransfer = false;
+  TBlockTransfer transfer(services, c_.link(), {u.SvrCommRepeat, u.LanDelayTime, 1, true}, &progress_);
+  uint32_t base = 0;
+  return transfer.SendFileInBlocks(job, base);
+}
+
+TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool groupWalk, const TSpecQuery& query,
+                                            const TFirmwareImage& image, const QString& label,
+                                            TFirmwareOutcome& outcome) {
+  TAppServices& services = c_.services();
+  TBoardLink& link = c_.link();
+  if (!board.singleBoard() && progress_.IsOpen()) {
+    const QString name = SignNameText(c_.upload.signs[static_cast<size_t>(board.recordIndex)]);
+    progress_.Form()->LabelSign->setText(services.UiText("FormSignInputLabel3") + " " + TrimRight(name.left(20)));
+  }
+  progress_.SetFilePercent(0);
+  if (!SendSpecRequest(services, link, board, query, false)) {
+    ++outcome.boardsFailed;
+    if (!OperatorCancelled(link)) return TStepResult::Failed;
+    outcome.cancelled = true;
+    return TStepResult::StopWalk;
+  }
+  TFirmwareSendOptions options;
+  options.showErrorBox = board.singleBoard() && !groupWalk;
+  options.label = label;
+  const TBlockResult r = SendImage(board, image, options);
+  const bool cancelled = link.CancelRequested();
+  // A KELM-G board stops its display for the image: a cancel must not leave it dark.
+  if (link.board.VerInfo1.contains("KELM-G") && cancelled) {
+    link.SetCancelRequested(false);
+    StartDisplay(services, link, board);
+  }
+  if (r.ok) {
+    ++outcome.boardsUpgraded;
+    return TStepResult::Ok;
+  }
+  ++outcome.boardsFailed;
+  if (cancelled) {
+    outcome.cancelled = true;
+    return TStepResult::StopWalk;
+  }
+  return TStepResult::Failed;
+}
+
+TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& comboText, const TWindowLock& lock) {
+  TFirmwareOutcome outcome;
+  TAppServices& services = c_.services();
+  TBoardLink& link = c_.link();
+  const QString path = c_.settings.LastFirmwarePathFile;
+  const int blockSize = c_.upload.settings.PacketKind == 0 ? 512 : 1024;
+  TFirmwareImage image;
+  const TFirmwareImageError error = LoadFirmwareImage(path, blockSize, &image);
+  if (error != TFirmwareImageError::None) {
+    ShowFirmwareImageError(services, path, error);
+    return outcome;
+  }
+  TCommandTarget target;
+  if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
+    return outcome;
+  outcome.started = true;
+  TImageCompressionHold compression(link);
+  compression.Off();
+  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts, true);
+  lock.Disable();
+  link.SetCancelRequested(false);
+  link.WindowedTransfer = false;
+
+  const QString name = platform::FileNamePart(path);
+  const QString label = name + " " + services.UiText("Message30");
+  const bool signListMode = link.settings.MultiComm == 1;
+  progress_.Open(services, [&link] { link.SetCancelRequested(true); }, c_.ProgressOwner(), QString(),
+                 signListMode, 1, name);
+  progress_.Form()->LabelCount->hide();
+
+  const bool groupWalk = target.kind == TCommandTarget::Group;
+  TCommandLoopOptions options;
+  options.stepLogs = true;
+  options.logSingleOpenFailure = true;
+  options.stopOnCancel = true;
+  RunCommandLoop(link, services, c_.upload.signs, target,
+                 [&](const TBoardContext& board) { return UpgradeBoard(board, groupWalk, query, image, label, outcome); },
+                 options);
+
+  // The end shows what became of the boards, not a full bar after a failure.
+  const int reached = outcome.boardsUpgraded + outcome.boardsFailed;
+  const bool allUpgraded = outcome.boardsFailed == 0 && outcome.boardsUpgraded > 0;
+  if (allUpgraded) {
+    progress_.SetTotalPercent(100);
+    progress_.SetFilePercent(100);
+  }
+  services.WriteLog("", TransferText(services, "TransferFirmwareEnd").arg(label).arg(outcome.boardsUpgraded).arg(reached),
+                    allUpgraded ? clBlack : clRed);
+  platform::PumpFor(100);
+  progress_.Close();
+  link.SetCancelRequested(false);
+  lock.Enable();
+  return outcome;
+}
+
+// ---------------------------------------------------------------- removable drive
+
+bool TFirmwareTransfer::ExportToDrive(const TDriveLister& lister, const TWindowLock& lock) {
+  TAppServices& services = c_.services();
+  const QString root = ChooseDrive(services, c_.upload.host, lister ? lister : c_.driveLister, false);
+  if (root.isEmpty()) return false;
+  lock.Disable();
+  const QString path = c_.settings.LastFirmwarePathFile;
+  const QString name = platform::FileNamePart(path);
+  TDriveCopyProgress progress;
+  progress.Open(services, c_.ProgressOwner(), "Message82", 1, "Firmware SD Memory Data");
+  auto fail = [&](const QString& text) {
+    progress.Close();
+    ShowNotice(services, text);
+    lock.Enable();
+    return false;
+  };
+  TFirmwareImage image;
+  const TFirmwareImageError error = LoadFirmwareImage(path, kDriveBlockSize, &image);
+  if (error == TFirmwareImageError::TooShort || error == TFirmwareImageError::TooManyBlocks) {
+    progress.Close();
+    ShowFirmwareImageError(services, path, error);
+    lock.Enable();
+    return false;
+  }
+  if (error != TFirmwareImageError::None) return fail(name + " " + services.UiText("Message31"));
+  const QString written = c_.upload.settings.folders.write + "/" + kDriveFirmwareName;
+  QDir().mkpath(c_.upload.settings.folders.write);
+  if (!WriteFileWhole(written, DriveFirmwareFile(image))) return fail(name + " " + services.UiText("Message31"));
+  const QString target = root + "/" + kDriveFirmwareName;
+  QFile::remove(target);
+  const bool copied = QFile::copy(written, target);
+  progress.Step(kDriveFirmwareName, 1, 1);
+  progress.Finish(1);
+  progress.Close();
+  // A copy that did not reach the drive is not reported as done: the board would find no image.
+  if (copied) services.WriteLog("", name + " Firmeare File [USB COPY OK]", clBlack);
+  else services.WriteLog("", TransferText(services, "TransferDriveCopyFailed").arg(name), clRed);
+  lock.Enable();
+  return copied;
+}

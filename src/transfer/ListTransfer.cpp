@@ -1,0 +1,132 @@
+#include "transfer/ListTransfer.h"
+
+#include "link/BoardLink.h"
+#include "link/Firmware.h"
+#include "platform/FileNames.h"
+#include "transfer/TransferSteps.h"
+#include "upload/BoardFileSet.h"
+#include "upload/FormTransferOption.h"
+
+namespace {
+
+constexpr quint8 kCmdAdCycle = 0xA0;
+constexpr quint8 kListDisplayStop = 0;
+
+}  // namespace
+
+quint8 AdCycleByte(int itemIndex) {
+  static constexpr quint8 kCycles[] = {0, 1, 5, 10};
+  return itemIndex >= 0 && itemIndex < 4 ? kCycles[itemIndex] : 0;
+}
+
+QString ListPathOf(const TTransferContext& c, TListKind kind) {
+  const QString stored = kind == TListKind::Reserve ? c.settings.BlockAniFileName : c.settings.BackgroundListPath;
+  return c.upload.settings.folders.playlist + "/" + platform::FileNamePart(stored);
+}
+
+TListTransfer::TListTransfer(TTransferContext context)
+    : c_(context),
+      upload_(context.upload.services, context.upload.link, context.upload.workspace.Schedule,
+              context.upload.workspace.State, context.upload.workspace.Names, context.upload.Sections(), {}) {}
+
+TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QString& comboText, quint8 cycleByte,
+                                    const TWindowLock& lock) {
+  TListSendOutcome outcome;
+  TBoardLink& link = c_.link();
+  TAppServices& services = c_.services();
+  const QString listPath = ListPathOf(c_, kind);
+  // The compile names what failed in a box of its own.
+  if (!c_.compiler.BuildBoardFileSet(listPath)) return outcome;
+  TCommandTarget target;
+  if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
+    return outcome;
+  TSchedule& schedule = c_.upload.workspace.Schedule;
+  const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
+  if (!ChooseMoviesToSend(services, c_.upload.host, schedule.Items.data(), count, platform::FileNamePart(listPath)))
+    return outcome;
+  outcome.started = true;
+
+  c_.settings.SendInforImage = 1;
+  lock.Disable();
+  link.SetCancelRequested(false);
+  c_.host.SelectSignComboIndex(comboIndex);
+  TImageCompressionHold compression(link);
+  compression.OffForOldFirmware();
+  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts);
+
+  const bool groupWalk = target.kind == TCommandTarget::Group;
+  TCommandLoopOptions options;
+  options.stepLogs = true;
+  const TCommandLoopResult walk = RunCommandLoop(
+      link, services, c_.upload.signs, target,
+      [&](const TBoardContext& board) {
+        return SendToBoard(board, kind, groupWalk, listPath, query, cycleByte, outcome);
+      },
+      options);
+  outcome.stopped = outcome.stopped || walk.stopped;
+
+  upload_.Progress().Close();
+  c_.settings.SendInforImage = 0;
+  lock.Enable();
+  return outcome;
+}
+
+TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kind, bool groupWalk,
+                                       const QString& listPath, const TSpecQuery& query, quint8 cycleByte,
+                                       TListSendOutcome& outcome) {
+  TBoardLink& link = c_.link();
+  TAppServices& services = c_.services();
+  // A board that does not answer is not judged on what another board (or an earlier reply) left.
+  if (!SendSpecRequest(services, link, board, query, !groupWalk)) {
+    ++outcome.boardsFailed;
+    if (!OperatorCancelled(link)) return TStepResult::Failed;
+    outcome.stopped = true;
+    return TStepResult::StopWalk;
+  }
+  if (!c_.link().settings.FlagVersionCheck) {
+    const TVersionVerdict verdict = JudgeBoardVersion(link.board, c_.upload.board.ProgramType);
+    if (verdict != TVersionVerdict::Fits) {
+      // The single board shows the box only; signs also get the line.
+      ShowVersionRefusal(services, verdict, link.board, c_.upload.versionParts,
+                         c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard());
+      outcome.stopped = true;
+      return TStepResult::StopWalk;
+    }
+    if (FirmwareAtMost(link.board.FirmwareVersion_, 6.24)) link.settings.ImageComp = false;
+  }
+  if (!StopDisplay(services, link, board, kListDisplayStop)) {
+    ++outcome.boardsFailed;
+    return TStepResult::Failed;
+  }
+
+  TUploadBoard target;
+  target.linkKind = board.linkKind;
+  target.address = board.frameAddress;
+  target.logPrefix = board.logPrefix;
+  if (!board.singleBoard() && board.recordIndex < static_cast<int>(c_.upload.signs.size()))
+    target.signName = SignNameText(c_.upload.signs[static_cast<size_t>(board.recordIndex)]);
+  TFileSetSendOptions send;
+  send.list = kind == TListKind::Reserve ? TBoardList::Reserve : TBoardList::Background;
+  send.listWindow = true;
+  send.listPath = listPath;
+  const bool sent = upload_.UploadBoardFileSet(target, send, true, c_.ProgressOwner());
+  const bool cancelled = OperatorCancelled(link);
+  // A cancel left by a refused block belongs to this board only.
+  if (!cancelled) link.SetCancelRequested(false);
+
+  if (sent && kind == TListKind::Reserve)
+    SendLoggedCommand(services, link, board, kCmdAdCycle, cycleByte, services.UiText("FormKELMImageLabel4"));
+  // A board that got its list shows it; one the operator stopped shows again what it had. A board
+  // whose list failed stays stopped: it holds part of the new list.
+  if (sent || cancelled) {
+    link.SetCancelRequested(false);
+    StartDisplay(services, link, board);
+  }
+  if (sent) ++outcome.boardsSent;
+  else ++outcome.boardsFailed;
+  if (cancelled) {
+    outcome.stopped = true;
+    return TStepResult::StopWalk;
+  }
+  return sent ? TStepResult::Ok : TStepResult::Failed;
+}

@@ -1,0 +1,44 @@
+#include "transfer/TransferSteps.h"
+
+#include "appcore/AppServices.h"
+#include "link/BoardLink.h"
+#include "link/Firmware.h"
+
+bool SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, const TSpecQuery& query,
+                     bool showErrorBox) {
+  const auto bytes = query.Bytes();
+  const bool ok = link.SendDataCommand(board.linkKind, board.frameAddress, showErrorBox, kSpecRequest, 0, 0,
+                                       std::span<const uint8_t>(bytes.data(), bytes.size())).good;
+  services.WriteLog(board.logPrefix, services.UiText("Message60") + (ok ? " OK]" : " FAIL]") + link.PacketText(),
+                    ok ? clBlack : clRed);
+  return ok;
+}
+
+bool SendLoggedCommand(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
+                       quint8 data, const QString& labelText) {
+  const bool ok = link.SendShortCommand(board.linkKind, board.frameAddress, command, data).good;
+  services.WriteLog(board.logPrefix, labelText + " " + services.UiText("LogMessage45") + (ok ? "OK]" : "FAIL]") +
+                                         link.PacketText(),
+                    ok ? clBlack : clRed);
+  return ok;
+}
+
+bool StopDisplay(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 stopByte) {
+  return SendLoggedCommand(services, link, board, kCmdDisplayControl, stopByte, services.UiText("LogMessage47"));
+}
+
+bool StartDisplay(TAppServices& services, TBoardLink& link, const TBoardContext& board) {
+  return SendLoggedCommand(services, link, board, kCmdDisplayControl, 1, services.UiText("LogMessage46"));
+}
+
+bool OperatorCancelled(const TBoardLink& link) { return link.CancelRequested() && !link.flags.cancelledByReply; }
+
+TImageCompressionHold::TImageCompressionHold(TBoardLink& link) : link_(link), saved_(link.settings.ImageComp) {}
+
+TImageCompressionHold::~TImageCompressionHold() { link_.settings.ImageComp = saved_; }
+
+void TImageCompressionHold::Off() { link_.settings.ImageComp = false; }
+
+void TImageCompressionHold::OffForOldFirmware() {
+  if (FirmwareAtMost(link_.board.FirmwareVersion_, 6.24)) Off();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The steps every transfer takes with a board whose link is open: the specification request
+// (0x6B) with its log line, the display stop and start (0x45), and the one-byte commands logged
+// in the shared line shape ("<text> [OK]" after the text and the exchange).
+#include <QByteArray>
+#include <QString>
+#include <span>
+
+#include "registry/BoardCommandLoop.h"
+#include "registry/SpecQuery.h"
+
+class TBoardLink;
+class TAppServices;
+
+inline constexpr quint8 kCmdDisplayControl = 0x45;
+
+// The bytes of a payload as the link's senders take them.
+inline std::span<const uint8_t> ByteSpan(const QByteArray& b) {
+  return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size())};
+}
+
+// Sends the spec query; logs Message60 " OK]" or " FAIL]" with the exchange. True when the board
+// answered well.
+bool SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, const TSpecQuery& query,
+                     bool showErrorBox);
+
+// A one-byte command logged as labelText + " " + LogMessage45 + "OK]" (or "FAIL]").
+bool SendLoggedCommand(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
+                       quint8 data, const QString& labelText);
+
+// The display stop (with the byte the transfer's board takes: 0 or 2) and the display start (1),
+// logged with LogMessage47 and LogMessage46.
+bool StopDisplay(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 stopByte);
+bool StartDisplay(TAppServices& services, TBoardLink& link, const TBoardContext& board);
+
+// The operator's cancel, not one a reply that refused a block left.
+bool OperatorCancelled(const TBoardLink& link);
+
+// The link's image compression while a transfer runs: off where the transfer asks (a board of
+// firmware 6.24 or older cannot take it), back to the operator's setting when the transfer ends.
+class TImageCompressionHold {
+ public:
+  explicit TImageCompressionHold(TBoardLink& link);
+  ~TImageCompressionHold();
+  TImageCompressionHold(const TImageCompressionHold&) = delete;
+  TImageCompressionHold& operator=(const TImageCompressionHold&) = delete;
+  void Off();
+  // Off when the board the link last heard of runs firmware 6.24 or older.
+  void OffForOldFirmware();
+
+ private:
+  TBoardLink& link_;
+  bool saved_;
+};

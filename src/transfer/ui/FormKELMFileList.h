@@ -1,0 +1,59 @@
+#pragma once
+// The controller file list window: the files stored on the single board of the link settings,
+// listed, fetched into the KELM folder or deleted; and the board's display list fetched and
+// opened as the schedule.
+#include <QDialog>
+#include <vector>
+
+#include "transfer/ControllerFiles.h"
+#include "transfer/TransferContext.h"
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+
+class TFormKELMFileList : public QDialog {
+  Q_OBJECT
+ public:
+  TFormKELMFileList(TTransferContext context, QWidget* parent = nullptr);
+
+  QWidget* body = nullptr;
+  QListWidget* CheckListBoxFile = nullptr;
+  QGroupBox* rgDisplayForm = nullptr;
+  QRadioButton* rbAll = nullptr;
+  QRadioButton* rbUnAll = nullptr;
+  QPushButton* sbReadList = nullptr;
+  QPushButton* sbSendFile = nullptr;
+  QPushButton* sbDelFile = nullptr;
+  QPushButton* sbKELMDown = nullptr;
+  QPushButton* sbKELMOpen = nullptr;
+  QPushButton* BitBtnOk = nullptr;
+  QLabel* Label3 = nullptr;
+
+  // The lines with their board entries, and the ticked ones in list order.
+  const std::vector<TListedFile>& Lines() const { return lines_; }
+  std::vector<TListedFile> TickedLines() const;
+  TControllerFiles& Files() { return files_; }
+
+ public slots:
+  void sbReadListClick();
+  void sbSendFileClick();
+  void sbDelFileClick();
+  void sbKELMDownClick();
+  void sbKELMOpenClick();
+  void rgDisplayFormClick();
+  void CheckListBoxFileClick(QListWidgetItem* item);
+  void CheckListBoxFileClickCheck(QListWidgetItem* item);
+
+ private:
+  void Begin();
+  void End(bool allButtons);
+
+  TTransferContext c_;
+  TControllerFiles files_;
+  std::vector<TListedFile> lines_;
+  bool tickChanged_ = false;  // since the last press on a line its tick changed (its box was hit)
+};

@@ -1,0 +1,170 @@
+// The main window's board image: the module grid at start, and the item of the row the operator
+// clicks, with its background, or the grid and a note in the hidden status bar.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFont>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include "MainWindowFixture.h"
+#include "app/StringGrid.h"
+#include "platform/CodePage.h"
+#include "preview/BoardImage.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
+#include "schedule/ScheduleTestSupport.h"
+
+namespace {
+
+// A board-font file drawn from an installed face: glyph g of `codes` at 16 + 32 (code - first)
+// (full width, 16 x 16) or 16 + 16 code (half width, 8 x 16).
+QByteArray FontFromFace(const QString& face, const QString& characters, bool fullWidth, int first) {
+  const int width = fullWidth ? 16 : 8, glyphBytes = fullWidth ? 32 : 16;
+  int last = 0;
+  for (QChar c : characters) last = std::max(last, int(c.unicode()));
+  QByteArray file(16 + glyphBytes * (last - first + 1), '\0');
+  QFont font(face);
+  font.setPixelSize(15);
+  font.setStyleStrategy(QFont::NoAntialias);
+  for (QChar c : characters) {
+    QImage glyph(width, 16, QImage::Format_RGB32);
+    glyph.fill(Qt::black);
+    QPainter painter(&glyph);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, width, 16), Qt::AlignCenter, QString(c));
+    painter.end();
+    const int at = 16 + glyphBytes * (c.unicode() - first);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < width; ++x)
+        if (qRed(glyph.pixel(x, y)) > 128) file[at + y * (width / 8) + x / 8] = char(file[at + y * (width / 8) + x / 8] | (0x80 >> (x % 8)));
+  }
+  return file;
+}
+
+class MainItemPreviewTest : public TMainWindowTest {
+ protected:
+  void SetUp() override {
+    TMainWindowTest::SetUp();
+    QDir().mkpath(PathOf("Data/Image"));
+    QDir().mkpath(PathOf("Data/Video"));
+    QDir().mkpath(PathOf("Sys/Font"));
+  }
+  // Starts in the language with the list `items` as the last schedule, opened by the start timer.
+  void StartWith(const QString& language, const std::function<std::vector<TScheduleItem>()>& items,
+                 bool background = false) {
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language.toLatin1() + "\r\nLastSchName=Test.pla\r\nProgramType=24\r\n"
+                              "ModuleWidth=10\r\nModuleHeight=2\r\nFontIndex2=2\r\n"
+                              "FontFileName11=ascii.fnt\r\nFontFileName12=korean.fnt\r\n");
+    // The menu set-up: the background column, and two screen pixels an LED.
+    TMenuSetupBlock block = TMenuSetupBlock::Defaults();
+    block.BgEffect = background ? 1 : 0;
+    block.PreviewContentsZoom = 2;
+    WriteFile("Sys/Default.msf", block.ToBytes());
+    Start();
+    WriteFile("Data/Playlist/Test.pla", ScheduleFileBytes(items()));
+    form_->BootTimerTimer();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void ClickRow(int row) {
+    TStringGrid* grid = form_->StringGrid;
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+  QRgb At(int x, int y) const { return form_->BoardImage.pixel(x, y) & 0xFFFFFF; }
+  QImage Grid() const {
+    return preview::BoardGridImage(form_->PanelBoard->width(), form_->PanelBoard->height(),
+                                   form_->MenuSetup.PreviewContentsZoom);
+  }
+  void SaveShot(const QString& name) {
+    const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+    if (folder.isEmpty()) return;
+    EXPECT_TRUE(form_->grab().save(QString::fromLocal8Bit(folder) + "/" + name));
+  }
+};
+
+TEST_F(MainItemPreviewTest, TheEmptyBoardIsTheModuleGrid) {
+  Start();
+  EXPECT_EQ(form_->BoardImage, Grid());
+  EXPECT_EQ(form_->ImageLattice->pixmap().toImage().convertToFormat(QImage::Format_RGB32), Grid());
+  ASSERT_NE(form_->StatusBar, nullptr);
+  EXPECT_TRUE(form_->StatusBar->isHidden());
+}
+
+TEST_F(MainItemPreviewTest, AClickedRowShowsItsItemOrTheGridAndANote) {
+  QImage picture(160, 32, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/red.bmp")));
+  WriteFile("Data/Image/empty.dat", QByteArray());
+  StartWith("english", [] {
+    return std::vector<TScheduleItem>{MakeItem(1, kindGraphic, "red.bmp"), MakeItem(2, kindPicture, "empty.dat")};
+  });
+  ClickRow(2);
+  EXPECT_EQ(form_->BoardImage, Grid());
+  EXPECT_EQ(form_->StatusPanels[1]->text(), "empty.dat " + T("Message31"));
+  ClickRow(1);
+  EXPECT_EQ(At(0, 0), 0xFF0000u);
+  EXPECT_EQ(At(319, 63), 0xFF0000u);
+  EXPECT_EQ(form_->ImageLattice->pixmap().toImage().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+
+  // Not while the preview button is down.
+  form_->SpeedButtonPreview->setChecked(true);
+  ClickRow(2);
+  EXPECT_EQ(At(0, 0), 0xFF0000u);
+}
+
+// A picture under a background that is black but for its frame, and a Korean general message,
+// in both languages.
+TEST_F(MainItemPreviewTest, ScreenshotOfAPictureWithItsBackgroundAndOfAKoreanMessage) {
+  for (const QString language : {"korea", "english"}) {
+    QImage picture(160, 32, QImage::Format_RGB32);
+    for (int x = 0; x < 160; ++x)
+      for (int y = 0; y < 32; ++y) picture.setPixel(x, y, qRgb(255 * x / 159, 160, 255 - 255 * x / 159));
+    ASSERT_TRUE(picture.save(PathOf("Data/Image/sky.bmp")));
+    QImage frame(160, 32, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    for (int i = 0; i < 160; ++i) frame.setPixel(i, 0, qRgb(255, 0, 0)), frame.setPixel(i, 31, qRgb(255, 0, 0));
+    for (int i = 0; i < 32; ++i) frame.setPixel(0, i, qRgb(255, 0, 0)), frame.setPixel(159, i, qRgb(255, 0, 0));
+    WriteFile("Data/Video/frame.frm", render::TBoardFileHeader::ForFrames(1, 160, 32, 24).Serialize() +
+                                          render::EncodeBoardFrame(frame, 0, 0, 160, 32, 24));
+    WriteFile("Data/Playlist/BlockImg.bgp", ScheduleFileBytes({MakeItem(1, kindMovie, "frame.frm")}));
+    const QString text = QString::fromUtf8("안녕하세요 KELM 전광판");
+    WriteFile("Sys/Font/ascii.fnt", FontFromFace("DejaVu Sans Mono", " KELM", false, 0));
+    WriteFile("Sys/Font/korean.fnt", FontFromFace("NanumGothic", QString::fromUtf8("안녕하세요전광판"), true, 33));
+
+    StartWith(language, [this] {
+      TScheduleItem pictureItem = MakeItem(1, kindGraphic, "sky.bmp");
+      pictureItem.BackgroundNumber = 1;
+      TScheduleItem message = MakeItem(2, kindMessageFirst, form_->KindNames.NameOf(kindMessageFirst) + "-hello.mtf");
+      return std::vector<TScheduleItem>{pictureItem, message};
+    }, true);
+    ClickRow(1);
+    EXPECT_EQ(At(0, 0), 0xFF0000u) << "the background's frame";
+    EXPECT_NE(At(40, 20), 0u) << "the picture inside it";
+    SaveShot("mainwindow-preview-picture-" + language + ".png");
+
+    TConsoleMessageParams& m = form_->Display.Protocol.ConsoleMessages[1][0];
+    m.DispControl = 1;
+    m.CodeKind = 1;  // two-byte codes: Hangul from the code font
+    m.FontSize = 1;
+    m.Data = text;
+    m.Color = "1111112222333";
+    m.BGColor = "0";
+    form_->Display.Protocol.ConsoleMessages[1][1].DispControl = 0;
+    form_->Display.Protocol.ConsoleMessages[1][2].DispControl = 0;
+    ClickRow(2);
+    int lit = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 320; ++x) lit += At(x, y) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 500) << language.toStdString();
+    SaveShot("mainwindow-preview-message-" + language + ".png");
+    form_.reset();
+  }
+}
+
+}  // namespace

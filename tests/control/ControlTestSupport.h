@@ -1,0 +1,113 @@
+#pragma once
+// Controller commands against simulated boards on 127.0.0.1: a link with short waits in its own
+// program folder, sign records that point at simulators, a recording main-window host, and the
+// lines and boxes the commands left.
+#include <QDir>
+#include <memory>
+#include <vector>
+
+#include "BoardSim.h"
+#include "control/ControlContext.h"
+#include "link/BoardLink.h"
+#include "support/ProgramFolderTest.h"
+#include "support/TestServices.h"
+
+class TRecordingControlHost : public TControlHost {
+ public:
+  QStringList SignComboEntries() const override { return entries; }
+  int SignComboIndex() const override { return comboIndex; }
+  QString SignComboText() const override { return entries.value(comboIndex); }
+  void SetSignComboIndex(int index) override {
+    comboIndex = index;
+    copiedChoices.push_back(index);
+  }
+  void EndBoardViewAndPreview() override { ++viewsEnded; }
+  bool ChangeLanguage(const QString& name) override {
+    languages << name;
+    return languageAccepted;
+  }
+  void ShowMemoryUsage() override { ++memoryShown; }
+  int RunDialog(QDialog& dialog) override { return dialog.result(); }
+  bool ChooseColour(QColor* colour) override {
+    if (!dialogColour.isValid()) return false;
+    *colour = dialogColour;
+    return true;
+  }
+  void OpenWebAddress(const QString& address) override { webAddresses << address; }
+  void OpenLinkSetup(QWidget*) override { ++linkSetups; }
+  void OpenBoardSizeWindow(QWidget*) override { ++boardSizeWindows; }
+  TConsoleSettings ConsoleSettings() const override { return console; }
+  TBoardSizeSettings BoardSize() const override { return boardSize; }
+  bool ConfirmScheduleReplace() override {
+    ++scheduleQuestions;
+    return replaceSchedule;
+  }
+  void ApplyBoardSize(const TBoardSizeSettings& values) override { applied.push_back(values); }
+
+  QStringList entries;
+  int comboIndex = -1;
+  std::vector<int> copiedChoices;
+  int viewsEnded = 0;
+  QStringList languages;
+  bool languageAccepted = true;
+  int memoryShown = 0;
+  QColor dialogColour;  // invalid: the dialog is cancelled
+  QStringList webAddresses;
+  int linkSetups = 0, boardSizeWindows = 0;
+  TConsoleSettings console;
+  TBoardSizeSettings boardSize;
+  bool replaceSchedule = true;
+  int scheduleQuestions = 0;
+  std::vector<TBoardSizeSettings> applied;
+};
+
+class TControlTest : public TProgramFolderTest {
+ protected:
+  void SetUp() override;
+
+  // A board listening for the program's TCP client.
+  TBoardSim& NewSim();
+  // A sign record of a board on 127.0.0.1.
+  static TSignRecord Sign(const QString& name, const QString& group, int port, const QString& number = "01",
+                          int linkKind = ckTcpClient);
+  // Sign-list mode over these records; the host's combo holds their entries.
+  void UseSigns(const std::vector<TSignRecord>& records);
+  // Single-board mode on the simulator's TCP port.
+  void UseSingleBoard(TBoardSim& sim, int address = 1);
+  // The combo choice of an entry by its text (a group or a sign name).
+  TTargetChoice Choice(const QString& entry) const;
+  TControlContext Context() { return {services_, link_, signs_, settings_, host_}; }
+
+  // Lines about one board whose message starts with start.
+  std::vector<TLoggedLine> LinesOf(const QString& prefix, const QString& start) const;
+  // The data of every request of a command the simulator received, as hexadecimal text.
+  static QStringList Requests(const TBoardSim& sim, uint8_t command);
+  // The parameter block the commands write.
+  QByteArray ParamBlock() const { return ReadFile("Memory/Write/param000.set"); }
+
+  TTestServices services_;
+  TBoardLink link_{services_};
+  std::vector<TSignRecord> signs_;
+  // What the main program's settings would hold; the commands see it through settings_.
+  struct {
+    int programType = 24;
+    QStringList versionParts{"1", "0", "0", "0"};
+    int displayType = 0, colorOder = 0, infoDisplayChoice = 0;
+    QString languageName;
+    bool mainFormHide = false, showHomePage = false;
+    QString showTitleLeft, logFolder = "Log", homePage, divPort1;
+    int kelmType = 1;
+  } stored_;
+  TControlSettings settings_{stored_.programType,  stored_.versionParts,      stored_.displayType,
+                             stored_.colorOder,    stored_.languageName,      stored_.infoDisplayChoice,
+                             stored_.mainFormHide, stored_.showHomePage,      stored_.showTitleLeft,
+                             stored_.logFolder,    stored_.homePage,          stored_.divPort1,
+                             stored_.kelmType,     QString()};
+  TRecordingControlHost host_;
+  std::vector<std::unique_ptr<TBoardSim>> sims_;
+};
+
+// Hexadecimal text of bytes, "24 10 07".
+QString HexBytes(std::span<const uint8_t> bytes);
+
+quint16 FreeTcpPort();

@@ -1,0 +1,132 @@
+// The LED module type window and its notes file: the type lists of each depth, the notes and
+// colour orders kept per type (whole-file write, a short file), the send with its block bytes.
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "WindowTestSupport.h"
+#include "control/LedModuleNotes.h"
+#include "control/ui/FormLEDSet.h"
+
+namespace {
+
+TEST(LedModuleNotesTest, TheFileRoundTripAndItsLayout) {
+  TLedModuleNotices n;
+  n.SetNote(24, 2, "a");
+  n.SetNote(2, 0, QString(150, QChar(0xAC00)));  // 300 bytes in code page 949
+  n.SetColourOrder(24, 2, 5);
+  n.SetColourOrder(2, 1, 3);
+  n.SetNote(24, 30, "beyond the list");
+  const QByteArray bytes = n.Bytes();
+  ASSERT_EQ(bytes.size(), 12060);
+  EXPECT_EQ(bytes[6000 + 400], 'a');
+  EXPECT_EQ(bytes[12000 + 1], 3);
+  EXPECT_EQ(bytes[12030 + 2], 5);
+  EXPECT_EQ(n.Note(2, 0).size(), 100) << "cut to 200 bytes";
+  EXPECT_EQ(n.Note(8, 2), "a") << "the other list serves every depth but two colours";
+  TLedModuleNotices back;
+  back.Take(bytes);
+  EXPECT_EQ(back.Bytes(), bytes);
+}
+
+class LedModuleTypeTest : public TControlWindowTest {
+ protected:
+  void SetUp() override {
+    TControlWindowTest::SetUp();
+    QDir(folder_).mkpath("Sys");
+    settings_.SysFolderPath = folder_ + "/Sys";
+  }
+  THardwareSections Sections() { return {brightness_, power_, temperature_, mac_}; }
+  QString NotesPath() const { return folder_ + "/Sys/LEDModuleNoticeData.dat"; }
+  TBrightnessSettings brightness_;
+  TPowerTimeSettings power_;
+  TTemperatureSettings temperature_;
+  TMacSettings mac_;
+};
+
+TEST_F(LedModuleTypeTest, TheListsOfEachDepth) {
+  const struct {
+    int depth;
+    int count;
+    int index;
+    const char* name;
+  } cases[] = {{24, 17, 1, "16D-P16D1S21-1"}, {24, 17, 16, "32D-P16D1S11"}, {8, 27, 1, "16D-P16D1S10-1"},
+               {2, 18, 17, "01D-P128D2S31"}};
+  for (const auto& c : cases) {
+    settings_.ProgramType = c.depth;
+    TFormLEDSet window(Context(), Sections());
+    ASSERT_EQ(window.lbDispType->count(), c.count) << c.depth;
+    EXPECT_EQ(window.lbDispType->item(c.index)->text(), c.name) << c.depth;
+  }
+  settings_.ProgramType = 2;
+  settings_.DisplayType = 20;
+  TFormLEDSet window(Context(), Sections());
+  window.show();
+  EXPECT_EQ(window.lbDispType->currentRow(), 0);
+  EXPECT_FALSE(window.cbDispColor->isVisible());
+}
+
+TEST_F(LedModuleTypeTest, NotesAndColourOrdersArKeptPerType) {
+  settings_.ProgramType = 24;
+  settings_.ColorOder = 4;
+  {
+    TFormLEDSet window(Context(), Sections());
+    window.show();
+    EXPECT_EQ(window.cbDispColor->currentIndex(), 4) << "the setting at opening";
+    window.lbDispType->setCurrentRow(2);
+    emit window.lbDispType->itemClicked(window.lbDispType->item(2));
+    EXPECT_EQ(window.cbDispColor->currentIndex(), 0) << "nothing remembered yet";
+    window.eUserNotice->setPlainText("a");
+    window.cbDispColor->setCurrentIndex(3);
+    Click(window.BSave);
+    EXPECT_EQ(window.lbDispType->item(2)->foreground().color(), QColor(Qt::red));
+    window.lbDispType->setCurrentRow(0);
+    emit window.lbDispType->itemClicked(window.lbDispType->item(0));
+    EXPECT_EQ(window.lbDispType->item(2)->foreground().color(), QColor(Qt::blue));
+  }
+  EXPECT_EQ(QFileInfo(NotesPath()).size(), 12060);
+  settings_.ProgramType = 8;
+  TFormLEDSet window(Context(), Sections());
+  window.lbDispType->setCurrentRow(2);
+  emit window.lbDispType->itemClicked(window.lbDispType->item(2));
+  EXPECT_EQ(window.eUserNotice->toPlainText(), "a");
+  EXPECT_EQ(window.cbDispColor->currentIndex(), 3);
+}
+
+TEST_F(LedModuleTypeTest, AShortNotesFileIsTakenAsFarAsItGoes) {
+  TLedModuleNotices n;
+  n.SetNote(24, 1, "kept");
+  WriteFile("Sys/LEDModuleNoticeData.dat", n.Bytes().left(6500));
+  settings_.ProgramType = 24;
+  TFormLEDSet window(Context(), Sections());
+  EXPECT_EQ(window.Notices().Note(24, 1), "kept");
+  EXPECT_EQ(window.Notices().ColourOrder(24, 1), 0);
+  EXPECT_TRUE(services_.Logged("short file"));
+}
+
+TEST_F(LedModuleTypeTest, TheSendGoesOutAndCloseTakesTheChoice) {
+  const struct {
+    const char* model;
+    int bytes;
+  } cases[] = {{"KELM-H", 6}, {"KELM-G", 7}};
+  for (const auto& c : cases) {
+    TBoardSim& sim = NewSim();
+    UseSingleBoard(sim);
+    link_.board.VerInfo1 = QString("[%1]").arg(c.model);
+    settings_.ProgramType = 24;
+    TFormLEDSet window(Context(), Sections());
+    window.show();
+    window.lbDispType->setCurrentRow(1);
+    Click(window.DataSend);
+    const QStringList sent = Requests(sim, 0x49);
+    ASSERT_EQ(sent.size(), 1u) << c.model;
+    EXPECT_EQ(sent[0].split(' ').size(), c.bytes) << c.model;
+    EXPECT_TRUE(QFileInfo::exists(NotesPath()));
+    EXPECT_FALSE(ParamBlock().isEmpty());
+    Click(window.BitBtnOk);
+    EXPECT_EQ(settings_.DisplayType, 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "support/CaptionChecks.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace {
+
+QString Cut(const QString& text, int needs, int has) {
+  return needs <= has ? QString() : QString("%1: needs %2, has %3").arg(text).arg(needs).arg(has);
+}
+
+}  // namespace
+
+QStringList CutHeaderCaptions(const QTableWidget& grid) {
+  const QHeaderView* header = grid.horizontalHeader();
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  QStringList cut;
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    const QTableWidgetItem* item = grid.horizontalHeaderItem(c);
+    if (!item || grid.isColumnHidden(c) || grid.columnWidth(c) == 0) continue;
+    const QString one = Cut(item->text(), header->fontMetrics().horizontalAdvance(item->text()) + margins, grid.columnWidth(c));
+    if (!one.isEmpty()) cut << one;
+  }
+  return cut;
+}
+
+QString CutLabelCaption(const QLabel& label) {
+  return Cut(label.text(), label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
+}
+
+QString CutComboBoxText(const QComboBox& box, const QString& text) {
+  const QLineEdit* edit = box.lineEdit();
+  if (!edit) return Cut(text, box.fontMetrics().horizontalAdvance(text), box.width());
+  // The edit field keeps a small margin on each side of its text.
+  return Cut(text, edit->fontMetrics().horizontalAdvance(text) + 4, edit->contentsRect().width());
+}

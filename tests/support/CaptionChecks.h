@@ -1,0 +1,19 @@
+#pragma once
+// Whether captions show whole: each names what is cut, so a failure says which caption and by how
+// much. Widths come from the font metrics of the control that draws the text.
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QTableWidget;
+
+// "<caption>: needs N, has M" for every shown column whose header caption is wider than the column
+// (its text plus the style's header margins).
+QStringList CutHeaderCaptions(const QTableWidget& grid);
+
+// Empty when label shows its text whole, else "<text>: needs N, has M".
+QString CutLabelCaption(const QLabel& label);
+
+// Empty when the edit field of box shows text whole, else "<text>: needs N, has M".
+QString CutComboBoxText(const QComboBox& box, const QString& text);

@@ -1,0 +1,250 @@
+// A controller's stored files: the list page by page, fetching and deleting, and the display
+// list fetched and opened as the schedule.
+#include <QDir>
+#include <QFileInfo>
+
+#include "BoardSimUpload.h"
+#include "TransferTestSupport.h"
+#include "link/BoardLink.h"
+#include "link/DeviceText.h"
+#include "transfer/ControllerFiles.h"
+
+namespace {
+
+QByteArray Bytes(int size, char seed) {
+  QByteArray b(size, '\0');
+  for (int i = 0; i < size; ++i) b[i] = static_cast<char>((i * 3 + seed) & 0xFF);
+  return b;
+}
+
+// A board schedule with long names (7.105's records of 95 bytes): class, sub-index, hold code,
+// entry effect and name of each record.
+struct TRecord {
+  quint8 itemClass, subIndex, hold, entry;
+  QString name;
+};
+QByteArray BoardSchedule(const std::vector<TRecord>& records, int claimed = -1) {
+  QByteArray b(14, '\0');
+  b[8] = static_cast<char>(claimed >= 0 ? claimed : static_cast<int>(records.size()));
+  b[10] = 0x05;
+  for (const TRecord& r : records) {
+    QByteArray rec(95, '\0');
+    rec[5] = static_cast<char>(r.itemClass);
+    rec[6] = static_cast<char>(r.subIndex);
+    rec[8] = static_cast<char>(r.entry);
+    rec[14] = static_cast<char>(r.hold);
+    const TDeviceText name = ToDeviceText(r.name);
+    rec.replace(25, 70, QByteArray(reinterpret_cast<const char*>(name.data()), 70));
+    b += rec;
+  }
+  return b;
+}
+
+class ControllerFilesTest : public TTransferTest {
+ protected:
+  TControllerFiles Files() { return TControllerFiles(Context()); }
+  std::vector<TListedFile> List(TControllerFiles& files) {
+    std::vector<TListedFile> lines;
+    EXPECT_TRUE(files.ReadList(&lines));
+    return lines;
+  }
+  const TListedFile* Line(const std::vector<TListedFile>& lines, const QString& name) {
+    for (const TListedFile& l : lines)
+      if (l.name == name) return &l;
+    return nullptr;
+  }
+};
+
+TEST_F(ControllerFilesTest, TheListComesInPagesOfThirteen) {
+  struct TCase { int files; int pages; };
+  for (const TCase& c : {TCase{0, 1}, TCase{13, 1}, TCase{14, 2}, TCase{27, 3}}) {
+    sim.storedFiles.clear();
+    sim.received.clear();
+    for (int i = 0; i < c.files; ++i) sim.storedFiles[QString("f%1.img").arg(i, 2, 10, QChar('0'))] = Bytes(i + 1, 1);
+    TControllerFiles files = Files();
+    const std::vector<TListedFile> lines = List(files);
+    const std::vector<TSimRequest> pages = RequestsOf(sim, 0x62);
+    ASSERT_EQ(static_cast<int>(pages.size()), c.pages) << c.files;
+    for (int p = 0; p < c.pages; ++p) EXPECT_EQ(pages[size_t(p)].data, std::vector<uint8_t>{uint8_t(p)});
+    ASSERT_EQ(static_cast<int>(lines.size()), c.files);
+    for (int i = 0; i < c.files; ++i) {
+      EXPECT_EQ(lines[size_t(i)].name, QString("f%1.img").arg(i, 2, 10, QChar('0')));
+      EXPECT_EQ(lines[size_t(i)].size, quint32(i + 1));
+      EXPECT_EQ(lines[size_t(i)].entry, i);
+    }
+  }
+}
+
+TEST_F(ControllerFilesTest, BlankNamesAreNotShownAndAFailedPageKeepsNothing) {
+  sim.storedFiles[""] = "x";
+  sim.storedFiles[" "] = "y";
+  sim.storedFiles["a.img"] = "z";
+  TControllerFiles files = Files();
+  std::vector<TListedFile> lines = List(files);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].name, "a.img");
+  EXPECT_EQ(lines[0].entry, 2);
+
+  for (int i = 0; i < 20; ++i) sim.storedFiles[QString("n%1").arg(i)] = "n";
+  const TSimHandler inner = BoardSimCommandTable().at(0x62);
+  sim.SetHandler(0x62, [inner](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    if (!r.data.empty() && r.data[0] == 1) return std::nullopt;
+    return inner(s, r);
+  });
+  lines.clear();
+  EXPECT_FALSE(files.ReadList(&lines));
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(services.Logged("LogMessage75[FAIL]"));
+}
+
+TEST_F(ControllerFilesTest, FetchedFilesLandInTheKelmFolderWhole) {
+  sim.storedFiles["a.img"] = Bytes(1025, 7);
+  sim.storedFiles["b.dat"] = Bytes(1024, 9);
+  sim.storedFiles["c.frm"] = Bytes(10, 2);
+  TControllerFiles files = Files();
+  const std::vector<TListedFile> lines = List(files);
+  sim.received.clear();
+  files.FetchFiles({*Line(lines, "a.img"), *Line(lines, "b.dat")});
+  EXPECT_EQ(ReadFile("KELM/a.img"), sim.storedFiles["a.img"]);
+  EXPECT_EQ(ReadFile("KELM/b.dat"), sim.storedFiles["b.dat"]);
+  EXPECT_FALSE(QFileInfo::exists(PathOf("KELM/c.frm")));
+  const std::vector<TSimRequest> blocks = RequestsOf(sim, 0x63);
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(blocks[0].data.size(), 80u);
+  EXPECT_EQ(blocks[1].data.size(), 8u);
+  EXPECT_EQ(blocks[1].data[4], 1);  // the second block of a.img
+  EXPECT_EQ(blocks[0].data[0], 2);  // a.img has two blocks
+  EXPECT_EQ(blocks[2].data[0], 1);
+  const std::vector<TSimRequest> display = RequestsOf(sim, 0x45);
+  ASSERT_EQ(display.size(), 2u);
+  EXPECT_EQ(display[0].data, std::vector<uint8_t>{2});
+  EXPECT_EQ(display[1].data, std::vector<uint8_t>{1});
+
+  // No line ticked: the display is stopped and started, nothing else.
+  sim.received.clear();
+  files.FetchFiles({});
+  EXPECT_EQ(sim.Received(0x63), 0);
+  EXPECT_EQ(sim.Received(0x45), 2);
+}
+
+TEST_F(ControllerFilesTest, APartlyFetchedFileIsRemoved) {
+  sim.storedFiles["a.img"] = Bytes(3000, 7);
+  sim.storedFiles["b.dat"] = Bytes(100, 9);
+  TControllerFiles files = Files();
+  const std::vector<TListedFile> lines = List(files);
+  const TSimHandler inner = BoardSimCommandTable().at(0x63);
+  sim.SetHandler(0x63, [inner](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    if (r.data.size() == 8 && r.data[4] == 2) return std::nullopt;  // a.img's last block never answered
+    return inner(s, r);
+  });
+  files.FetchFiles({*Line(lines, "a.img"), *Line(lines, "b.dat")});
+  EXPECT_FALSE(QFileInfo::exists(PathOf("KELM/a.img")));
+  EXPECT_EQ(ReadFile("KELM/b.dat"), sim.storedFiles["b.dat"]);  // the next file still came
+}
+
+TEST_F(ControllerFilesTest, DeleteTakesTheFirstThirteen) {
+  for (int i = 0; i < 20; ++i) sim.storedFiles[QString("d%1.img").arg(i, 2, 10, QChar('0'))] = "x";
+  TControllerFiles files = Files();
+  const std::vector<TListedFile> lines = List(files);
+  EXPECT_TRUE(files.DeleteFiles(lines));
+  const QByteArray request = sim.files.at("deleteRequest");
+  EXPECT_EQ(request.size(), 937);
+  EXPECT_EQ(static_cast<quint8>(request.at(0)), 13);
+  EXPECT_EQ(sim.storedFiles.size(), 7u);
+  EXPECT_EQ(sim.storedFiles.begin()->first, "d13.img");
+  EXPECT_EQ(FileDeleteRequest({}), QByteArray(1, '\0'));
+  EXPECT_EQ(FileBlockRequest(2, 1, "x").size(), 8);
+  EXPECT_EQ(FileBlockRequest(2, 0, "x").size(), 80);
+}
+
+class DisplayListTest : public ControllerFilesTest {
+ protected:
+  void SetUp() override {
+    ControllerFilesTest::SetUp();
+    picture = Bytes(1500, 4);
+    movie = Bytes(2100, 8);
+    sim.storedFiles["main_000.pla"] =
+        BoardSchedule({{0x02, 0, 20, 1, "pic.img"}, {0x01, 0, 245, 121, "clip.frm"}, {0x44, 3, 10, 1, ""}});
+    sim.storedFiles["pic.img"] = picture;
+    sim.storedFiles["clip.frm"] = movie;
+    sim.storedFiles["other.img"] = Bytes(10, 1);
+    sim.storedFiles["nfont_00.fnt"] = Bytes(64, 3);
+  }
+  QByteArray picture, movie;
+};
+
+TEST_F(DisplayListTest, TheListAndTheFilesItNamesAreFetchedAndOpened) {
+  TControllerFiles files = Files();
+  const std::vector<TListedFile> lines = List(files);
+  files.FetchDisplayList(lines);
+  EXPECT_EQ(ReadFile("KELM/main_000.pla"), sim.storedFiles["main_000.pla"]);
+  EXPECT_EQ(ReadFile("KELM/pic.img"), picture);
+  EXPECT_EQ(ReadFile("KELM/clip.frm"), movie);
+  EXPECT_FALSE(QFileInfo::exists(PathOf("KELM/other.img")));
+  ASSERT_EQ(files.DisplayRecords.size(), 3u);
+  EXPECT_EQ(int(files.DisplayRecords[0].Kind), int(kindGraphic));
+  EXPECT_EQ(int(files.DisplayRecords[0].HoldTime), 10);
+  EXPECT_EQ(int(files.DisplayRecords[1].Kind), int(kindMovie));
+  EXPECT_EQ(int(files.DisplayRecords[1].HoldTime), 3600);
+  EXPECT_EQ(int(files.DisplayRecords[1].MainEntryEffect), 1);
+  EXPECT_EQ(int(files.DisplayRecords[1].MainEntryDirection), 31);
+  EXPECT_EQ(int(files.DisplayRecords[2].Kind), 53);
+  EXPECT_TRUE(settings.UseSD);
+
+  // The open step: the pictures and movies the list names, the font data, the list as ReadSch.pla.
+  files.FetchFiles({*Line(lines, "nfont_00.fnt")});
+  EXPECT_TRUE(files.OpenDisplayList());
+  EXPECT_EQ(ReadFile("Data/Image/pic.img"), picture);
+  EXPECT_EQ(ReadFile("Data/Video/clip.frm"), movie);
+  EXPECT_FALSE(QFileInfo::exists(PathOf("Data/Image/other.img")));
+  EXPECT_EQ(ReadFile("Sys/nfont_00.fnt"), sim.storedFiles["nfont_00.fnt"]);
+  EXPECT_EQ(files.CopiedFileCount, 2);
+  EXPECT_EQ(ReadFile("Data/Playlist/ReadSch.pla").size(), 3 * 288);
+  EXPECT_EQ(workspace->Settings.ScheduleFilePath, PathOf("Data/Playlist/ReadSch.pla"));
+  EXPECT_EQ(workspace->Schedule.ScheduleCount, 3);
+  EXPECT_EQ(transferHost.scheduleQuestions, 1);
+}
+
+TEST_F(DisplayListTest, OpeningAsksBeforeTheScheduleAndTheProgramsFilesGo) {
+  TControllerFiles files = Files();
+  files.FetchDisplayList(List(files));
+  // The operator keeps the open schedule: nothing is written.
+  transferHost.letScheduleGo = false;
+  EXPECT_FALSE(files.OpenDisplayList());
+  EXPECT_FALSE(QFileInfo::exists(PathOf("Data/Playlist/ReadSch.pla")));
+  // Fetched font data of other contents replaces the program's only when the operator agrees.
+  WriteFile("KELM/nfont_00.fnt", Bytes(64, 3));
+  WriteFile("Sys/nfont_00.fnt", "the program's own");
+  transferHost.letScheduleGo = true;
+  services.answers.enqueue(mrNo);
+  EXPECT_TRUE(files.OpenDisplayList());
+  EXPECT_EQ(ReadFile("Sys/nfont_00.fnt"), "the program's own");
+  ASSERT_FALSE(services.boxes.empty());
+  EXPECT_TRUE(services.boxes.back().message.contains("nfont_00.fnt"));
+}
+
+TEST_F(DisplayListTest, AListShorterThanItsRecordsIsRefused) {
+  sim.storedFiles["main_000.pla"] = BoardSchedule({{0x02, 0, 20, 1, "pic.img"}}, 3);
+  TControllerFiles files = Files();
+  files.FetchDisplayList(List(files));
+  EXPECT_FALSE(QFileInfo::exists(PathOf("KELM/pic.img")));  // nothing fetched for it
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("main_000.pla"));
+  EXPECT_FALSE(files.OpenDisplayList());
+  EXPECT_FALSE(QFileInfo::exists(PathOf("Data/Playlist/ReadSch.pla")));
+}
+
+TEST_F(DisplayListTest, RecordNamesMatchTheBoardsNames) {
+  TControllerFiles files = Files();
+  TScheduleItem bmp = MakeItem(1, kindGraphic, "photo.bmp");
+  TScheduleItem longName = MakeItem(2, kindGraphic, QString(36, 'a') + ".img");
+  TScheduleItem measure = MakeItem(3, 25, workspace->Names.KindNames.value(25) + "-temp.jpg");
+  files.DisplayRecords = {bmp, longName, measure, MakeItem(4, kindEmpty, "gone.img")};
+  EXPECT_TRUE(files.IsListedItemFile("photo.img"));
+  EXPECT_FALSE(files.IsListedItemFile("photo.bmp"));
+  EXPECT_TRUE(files.IsListedItemFile(QString(30, 'a') + "~.img"));
+  EXPECT_TRUE(files.IsListedItemFile("temp.img"));
+  EXPECT_FALSE(files.IsListedItemFile("gone.img"));
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+// Firmware images: their information block, the image patched for a transfer and for a drive,
+// the version check and the upgrade to simulated boards.
+#include <QDir>
+
+#include "BoardSimUpload.h"
+#include "TransferTestSupport.h"
+#include "link/BoardLink.h"
+#include "platform/EventWait.h"
+#include "transfer/FirmwareTransfer.h"
+
+namespace {
+
+// An image of size bytes whose bytes tell their place, with the family word where asked.
+QByteArray Image(int size, bool at516, bool at260, const QByteArray& model = "KELM-H 6.52", quint8 version = 7) {
+  QByteArray bytes(size, '\0');
+  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + 5) & 0xFF);
+  auto put = [&](int base, const QByteArray& text) {
+    bytes[base + 3] = static_cast<char>(version);
+    QByteArray field = text.left(17);
+    field.append(17 - field.size(), '\0');
+    bytes.replace(base + 4, 17, field);
+    bytes.replace(base + 21, 27, QByteArray("Board firmware").leftJustified(27, '\0'));
+  };
+  if (at260) put(256, model);
+  if (at516) put(512, model);
+  bytes.truncate(size);
+  return bytes;
+}
+
+class FirmwareTransferTest : public TTransferTest {
+ protected:
+  void SetUp() override {
+    TTransferTest::SetUp();
+    services.texts["Message30"] = "Upload Data";
+    image = Image(2049 + 1024, true, false);
+    WriteFile("Firmware/board.bin", image);
+    transfer.LastFirmwarePathFile = PathOf("Firmware/board.bin");
+  }
+  // What a board should hold: the image with its block count at 512, in blocks of blockSize.
+  QByteArray Patched(int blockSize) const {
+    QByteArray p = image;
+    const int n = (image.size() + blockSize - 1) / blockSize;
+    p[512] = static_cast<char>(n & 0xFF);
+    p[513] = static_cast<char>(n >> 8);
+    return p;
+  }
+  TFirmwareOutcome Upgrade() { return TFirmwareTransfer(Context()).Upgrade(host.comboIndex, host.comboText); }
+  QByteArray image;
+};
+
+TEST_F(FirmwareTransferTest, TheInformationBlockIsFoundByTheFamilyWord) {
+  struct TCase { bool at516, at260; int layout, base; };
+  for (const TCase& c : {TCase{true, true, 2, 512}, TCase{false, true, 0, 256}, TCase{false, false, 1, 512},
+                         TCase{true, false, 2, 512}}) {
+    const TFirmwareInfo info = ReadFirmwareInfo(Image(1024, c.at516, c.at260));
+    EXPECT_EQ(info.layout, c.layout) << c.at516 << c.at260;
+    EXPECT_EQ(info.base, c.base) << c.at516 << c.at260;
+    EXPECT_EQ(FirmwareCountOffset(info.layout), c.layout == 0 ? 256 : 512);
+    EXPECT_TRUE(info.complete);
+  }
+  EXPECT_FALSE(ReadFirmwareInfo(Image(300, false, true)).complete);  // 256 + 48 bytes are needed
+  EXPECT_TRUE(ReadFirmwareInfo(Image(304, false, true)).complete);
+}
+
+TEST_F(FirmwareTransferTest, TheFileInformationTakesTwoLines) {
+  struct TCase { QByteArray model; quint8 version; QString text; };
+  for (const TCase& c : {TCase{"KELM-H V6.52", 7, "<007> KELM-H \r\nV6.52Board firmware"},
+                         TCase{"KELM-H", 12, "\r\n<012> KELM-HBoard firmware"},
+                         TCase{"KELM-ABCDEFGHIJKLMNOP", 255, "\r\n<255> KELM-ABCDEFGHIJKLBoard firmware"}})
+    EXPECT_EQ(FirmwareInfoText(ReadFirmwareInfo(Image(1024, true, false, c.model, c.version))), c.text) << c.model.data();
+}
+
+TEST_F(FirmwareTransferTest, AnImageGetsItsBlockCountAndIsRefusedWhenItCannotBeSent) {
+  TFirmwareImage loaded;
+  ASSERT_EQ(LoadFirmwareImage(transfer.LastFirmwarePathFile, 1024, &loaded), TFirmwareImageError::None);
+  EXPECT_EQ(loaded.blockCount, 4);
+  EXPECT_EQ(loaded.bytes, Patched(1024));
+  WriteFile("Firmware/layout0.bin", Image(1025, false, true));
+  ASSERT_EQ(LoadFirmwareImage(PathOf("Firmware/layout0.bin"), 512, &loaded), TFirmwareImageError::None);
+  EXPECT_EQ(loaded.blockCount, 3);
+  EXPECT_EQ(loaded.bytes.mid(256, 2), QByteArray::fromHex("0300"));
+  EXPECT_EQ(loaded.bytes.mid(512, 2), Image(1025, false, true).mid(512, 2));  // the other place untouched
+
+  WriteFile("Firmware/short.bin", Image(400, false, false));
+  WriteFile("Firmware/empty.bin", QByteArray());
+  WriteFile("Firmware/huge.bin", Image(70000, true, false));
+  struct TCase { QString path; int blockSize; TFirmwareImageError error; };
+  for (const TCase& c : {TCase{PathOf("Firmware/short.bin"), 1024, TFirmwareImageError::TooShort},
+                         TCase{PathOf("Firmware/empty.bin"), 1024, TFirmwareImageError::Unreadable},
+                         TCase{PathOf("Firmware/none.bin"), 1024, TFirmwareImageError::Missing},
+                         TCase{PathOf("Firmware/huge.bin"), 1, TFirmwareImageError::TooManyBlocks}})
+    EXPECT_EQ(LoadFirmwareImage(c.path, c.blockSize, &loaded), c.error) << c.path.toStdString();
+}
+
+TEST_F(FirmwareTransferTest, TheDriveFileIsPaddedToWholeBlocksWithItsTrailer) {
+  struct TCase { int size; int blocks; };
+  for (const TCase& c : {TCase{1024, 1}, TCase{1025, 2}, TCase{2049, 3}}) {
+    WriteFile("Firmware/d.bin", Image(c.size, true, false));
+    TFirmwareImage loaded;
+    ASSERT_EQ(LoadFirmwareImage(PathOf("Firmware/d.bin"), 1024, &loaded), TFirmwareImageError::None);
+    const QByteArray file = DriveFirmwareFile(loaded);
+    EXPECT_EQ(file.size(), (c.blocks + 1) * 1024) << c.size;
+    EXPECT_EQ(file.left(c.size), loaded.bytes) << c.size;
+    EXPECT_EQ(file.mid(512, 2), QByteArray(1, char(c.blocks)) + QByteArray(1, '\0')) << c.size;
+    EXPECT_EQ(file.mid(c.size, c.blocks * 1024 - c.size), QByteArray(c.blocks * 1024 - c.size, '\0')) << c.size;
+    EXPECT_EQ(file.mid(c.blocks * 1024), QByteArray("KELM RX OK") + QByteArray(1014, '\0')) << c.size;
+  }
+}
+
+TEST_F(FirmwareTransferTest, TheSingleBoardGetsEveryBlockInFullLength) {
+  for (const int packetKind : {1, 0}) {
+    settings.PacketKind = packetKind;
+    sim.received.clear();
+    sim.files.clear();
+    const TFirmwareOutcome outcome = Upgrade();
+    const int m = packetKind == 0 ? 512 : 1024;
+    const int n = (image.size() + m - 1) / m;
+    EXPECT_EQ(outcome.boardsUpgraded, 1);
+    EXPECT_EQ(StoredPrefix(sim, "firmware", image.size()), Patched(m)) << packetKind;
+    const std::vector<TSimRequest> blocks = RequestsOf(sim, 0x9F);
+    ASSERT_EQ(static_cast<int>(blocks.size()), n);
+    for (const TSimRequest& r : blocks) {
+      EXPECT_EQ(r.data.size(), size_t(m + 4));
+      EXPECT_EQ(r.data[0], n);  // the count in every block
+      EXPECT_TRUE(r.hadCrc);
+    }
+    // The start payload never asks for compression.
+    ASSERT_EQ(RequestsOf(sim, 0x6B).size(), 1u);
+    EXPECT_EQ(RequestsOf(sim, 0x6B)[0].data[4], 'N');
+  }
+  EXPECT_TRUE(services.Logged("board.bin Upload Data [OK]"));
+  ExpectNoBoxes();
+}
+
+// Block 2 refused once with a failure result (a firmware reply of two data bytes), then taken.
+void RefuseOnce(TBoardSim& board) {
+  const TSimHandler inner = BoardSimCommandTable().at(0x9F);
+  auto left = std::make_shared<int>(1);
+  board.SetHandler(0x9F, [inner, left](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    if (SimBlockIndex(r) != 2 || *left == 0) return inner(s, r);
+    --*left;
+    return TSimReply{r.command, {0x40, 0x00}};
+  });
+}
+
+TEST_F(FirmwareTransferTest, ASpoiledOrRefusedBlockIsSentAgainNeverSkipped) {
+  for (int fault = 0; fault < 3; ++fault) {
+    sim.received.clear();
+    sim.files.clear();
+    if (fault == 2) RefuseOnce(sim);
+    else InjectBlockFault(sim, 0x9F, 2, fault == 0 ? TSimBlockFault::WrongCrc : TSimBlockFault::Silent, 1);
+    EXPECT_EQ(Upgrade().boardsUpgraded, 1) << fault;
+    int second = 0;
+    for (const TSimRequest& r : RequestsOf(sim, 0x9F)) second += SimBlockIndex(r) == 2;
+    EXPECT_EQ(second, 2) << fault;
+    EXPECT_EQ(StoredPrefix(sim, "firmware", image.size()), Patched(1024)) << fault;
+  }
+  EXPECT_TRUE(services.Logged("LogMessage69 1"));
+}
+
+TEST_F(FirmwareTransferTest, ASilentBoardFailsAfterItsTriesAndTheEndSaysSo) {
+  settings.SvrCommRepeat = 3;
+  InjectBlockFault(sim, 0x9F, 1, TSimBlockFault::Silent, -1);
+  const TFirmwareOutcome outcome = Upgrade();
+  EXPECT_EQ(outcome.boardsFailed, 1);
+  int first = 0, later = 0;
+  for (const TSimRequest& r : RequestsOf(sim, 0x9F)) {
+    first += SimBlockIndex(r) == 1;
+    later += SimBlockIndex(r) > 1;
+  }
+  EXPECT_EQ(first, 3);
+  EXPECT_EQ(later, 0);
+  EXPECT_TRUE(services.Logged("board.bin Upload Data [FAIL]"));
+  EXPECT_TRUE(services.Logged("0 of 1 boards upgraded"));
+}
+
+TEST_F(FirmwareTransferTest, AGroupWithASilentBoardAndEachBoardsOwnTries) {
+  UseGroup(3);
+  Board(1).config.silent = true;
+  settings.SvrCommRepeat = 2;
+  // Board 3 loses block 0 once: its tries are its own, not what board 2 used up.
+  InjectBlockFault(Board(2), 0x9F, 0, TSimBlockFault::Silent, 1);
+  const TFirmwareOutcome outcome = Upgrade();
+  EXPECT_EQ(outcome.boardsUpgraded, 2);
+  EXPECT_EQ(outcome.boardsFailed, 1);
+  EXPECT_EQ(StoredPrefix(Board(0), "firmware", image.size()), Patched(1024));
+  EXPECT_EQ(StoredPrefix(Board(2), "firmware", image.size()), Patched(1024));
+  EXPECT_EQ(Board(1).Received(0x9F), 0);
+  EXPECT_TRUE(services.Logged("2 of 3 boards upgraded"));
+  EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST_F(FirmwareTransferTest, CancelEndsTheWalkAndAKelmGBoardShowsAgain) {
+  UseGroup(2);
+  sim.config.specTextForm = true;
+  sim.config.specText = "[KELM-G]-02x12  V6.52 2024-01-01";
+  sim.SetHandler(0x9F, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    if (SimBlockIndex(r) == 1) link->SetCancelRequested(true);
+    return s.Ack(r);
+  });
+  const TFirmwareOutcome outcome = Upgrade();
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_EQ(sim.Received(0x9F), 2);
+  ASSERT_EQ(RequestsOf(sim, 0x45).size(), 1u);
+  EXPECT_EQ(RequestsOf(sim, 0x45)[0].data, std::vector<uint8_t>{1});
+  EXPECT_TRUE(Board(1).received.empty());
+  EXPECT_FALSE(link->CancelRequested());
+}
+
+TEST_F(FirmwareTransferTest, ARefusedImageStopsWithItsBox) {
+  services.texts["Message93"] = "This file is not the firmware for the KELM.";
+  sim.config.firmwareMinor = 0x30;  // 6.30, above 6.1: 0x80 refuses the image
+  sim.config.resultFor[0x9F] = 0x80;
+  Upgrade();
+  platform::PumpFor(50);  // the box of the reply comes once the reply has been taken
+  EXPECT_EQ(sim.Received(0x9F), 1);
+  bool refusal = false;
+  for (const TMessageBoxArgs& box : services.boxes) refusal = refusal || box.message.contains("not the firmware");
+  EXPECT_TRUE(refusal);
+}
+
+TEST_F(FirmwareTransferTest, BadImagesSendNothing) {
+  for (const QByteArray& bytes : {Image(400, false, false), QByteArray()}) {
+    services.boxes.clear();
+    WriteFile("Firmware/board.bin", bytes);
+    EXPECT_FALSE(Upgrade().started);
+    EXPECT_EQ(services.boxes.size(), 1u);
+    EXPECT_TRUE(sim.received.empty());
+  }
+}
+
+TEST_F(FirmwareTransferTest, TheVersionCheckAsksTheBoardAndOnlyAGroupsFirstSign) {
+  sim.config.versionText = "KELM-H_02x12 V6.52\r2024-01-01";
+  QString label;
+  QObject context;
+  QObject::connect(&link->board.events, &TBoardEvents::firmwareText, &context, [&](const QString& t) { label = t; });
+  EXPECT_TRUE(TFirmwareTransfer(Context()).VersionCheck(0, ""));
+  ASSERT_EQ(RequestsOf(sim, 0x6F).size(), 1u);
+  EXPECT_EQ(RequestsOf(sim, 0x6F)[0].data, std::vector<uint8_t>{0xF1});
+  EXPECT_TRUE(label.startsWith("KELM-H_02x12 V6.52"));
+
+  UseGroup(2);
+  sim.received.clear();
+  EXPECT_TRUE(TFirmwareTransfer(Context()).VersionCheck(host.comboIndex, host.comboText));
+  EXPECT_EQ(sim.Received(0x6F), 1);
+  EXPECT_EQ(Board(1).Received(0x6F), 0);
+  // A group no sign carries any more: nothing is sent.
+  EXPECT_FALSE(TFirmwareTransfer(Context()).VersionCheck(0, "Gone"));
+}
+
+TEST_F(FirmwareTransferTest, TheDriveGetsBinary00WithItsTrailer) {
+  const QString drive = PathOf("drive");
+  QDir().mkpath(drive);
+  const TDriveLister lister = [&] { return std::vector<platform::TDriveInfo>{{drive, "/dev/sdz1", true}}; };
+  ASSERT_TRUE(TFirmwareTransfer(Context()).ExportToDrive(lister));
+  const QByteArray onDrive = ReadFile("drive/binary00.bin");
+  EXPECT_EQ(onDrive.size(), 5 * 1024);
+  EXPECT_EQ(onDrive.left(image.size()), Patched(1024));
+  EXPECT_EQ(onDrive.mid(4 * 1024, 10), "KELM RX OK");
+  EXPECT_EQ(WriteFolderFile("binary00.bin"), onDrive);
+  EXPECT_TRUE(services.Logged("board.bin Firmeare File [USB COPY OK]"));
+  // A drive that refuses the copy is logged as a failure.
+  const TDriveLister gone = [&] { return std::vector<platform::TDriveInfo>{{PathOf("nowhere"), "/dev/sdz1", true}}; };
+  EXPECT_FALSE(TFirmwareTransfer(Context()).ExportToDrive(gone));
+  EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The background (and reserve) list send end to end: the list's board file set, the spec query
+// and its judgement, the display stop and start, the list and its files on simulated boards.
+#include "BoardSimUpload.h"
+#include "TransferTestSupport.h"
+#include "link/BoardLink.h"
+#include "registry/SignRecord.h"
+#include "transfer/ListTransfer.h"
+#include "upload/BlockTransfer.h"
+
+namespace {
+
+class ListTransferTest : public TTransferTest {
+ protected:
+  void SetUp() override {
+    TTransferTest::SetUp();
+    WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
+    WriteFile("Data/Video/clip.frm", MovieFile(3, 4000));
+    TScheduleItem picture = MakeItem(1, kindGraphic, "pic.png");
+    picture.HoldTime = 4;
+    items = {picture, MakeItem(2, kindMovie, "clip.frm")};
+    transfer.BackgroundListPath = SetSchedule(items, "Back.bgp");
+    sim.config.specDepth = 24;
+  }
+  TListSendOutcome Send(TListKind kind = TListKind::Background, quint8 cycle = 0) {
+    return TListTransfer(Context()).Run(kind, host.comboIndex, host.comboText, cycle);
+  }
+  std::vector<uint8_t> DisplayBytes(const TBoardSim& board) const {
+    std::vector<uint8_t> bytes;
+    for (const TSimRequest& r : RequestsOf(board, 0x45)) bytes.push_back(r.data.empty() ? 0xFF : r.data[0]);
+    return bytes;
+  }
+  std::vector<TScheduleItem> items;
+};
+
+TEST_F(ListTransferTest, TheSingleBoardGetsTheListAndItsFiles) {
+  const TListSendOutcome outcome = Send();
+  EXPECT_EQ(outcome.boardsSent, 1);
+  const QByteArray picture = WriteFolderFile("pic.img");
+  ASSERT_FALSE(picture.isEmpty());
+  EXPECT_EQ(StoredPrefix(sim, "pic.img", picture.size()), picture);
+  EXPECT_EQ(StoredPrefix(sim, "clip.frm", 4000), ReadFile("Data/Video/clip.frm"));
+  const QByteArray schedule = sim.files.at("schedule99");
+  EXPECT_EQ(static_cast<quint8>(schedule.at(8)), 1);  // one movie
+  EXPECT_EQ(static_cast<quint8>(schedule.at(9)), 1);  // one other file
+  // Only the list's commands; no message pages, no information format.
+  EXPECT_GT(sim.Received(0x9A), 0);
+  EXPECT_GT(sim.Received(0x9B), 0);
+  for (uint8_t other : {0x91, 0x92, 0x93, 0x95, 0x96, 0xA0}) EXPECT_EQ(sim.Received(other), 0) << int(other);
+  EXPECT_EQ(DisplayBytes(sim), (std::vector<uint8_t>{0, 1}));
+  ExpectNoBoxes();
+  // The single board's send records nothing in the sign list.
+  EXPECT_EQ(FieldText(signs[0].LastListName), "");
+}
+
+TEST_F(ListTransferTest, ReadOnlyItemFilesAreSent) {
+  ASSERT_TRUE(Send().boardsSent == 1);
+  sim.files.clear();
+  QFile::setPermissions(PathOf("Data/Video/clip.frm"), QFileDevice::ReadOwner);
+  EXPECT_EQ(Send().boardsSent, 1);
+  EXPECT_EQ(StoredPrefix(sim, "clip.frm", 4000), ReadFile("Data/Video/clip.frm"));
+}
+
+TEST_F(ListTransferTest, TheReserveListTakesItsCommandsAndTheCycle) {
+  transfer.BlockAniFileName = SetSchedule(items, "Res.pla");
+  EXPECT_EQ(AdCycleByte(2), 5);
+  Send(TListKind::Reserve, AdCycleByte(2));
+  EXPECT_GT(sim.Received(0xA1), 0);
+  EXPECT_GT(sim.Received(0xA2), 0);
+  EXPECT_GT(sim.Received(0xA3), 0);
+  EXPECT_EQ(sim.Received(0x99), 0);
+  EXPECT_EQ(sim.files.at("adCycle"), QByteArray(1, '\5'));
+  EXPECT_EQ(DisplayBytes(sim), (std::vector<uint8_t>{0, 1}));
+}
+
+TEST_F(ListTransferTest, AnEmptyListIsItsHeaderInOneBlock) {
+  transfer.BackgroundListPath = SetSchedule({}, "Empty.bgp");
+  EXPECT_EQ(Send().boardsSent, 1);
+  EXPECT_EQ(sim.Received(0x99), 1);
+  const QByteArray schedule = sim.files.at("schedule99");
+  EXPECT_EQ(schedule.size(), 14);
+  EXPECT_EQ(schedule.mid(8, 2), QByteArray(2, '\0'));
+}
+
+TEST_F(ListTransferTest, HalfBlocksMakeEvenPairsOfItemBlocks) {
+  settings.PacketKind = 0;
+  Send();
+  const QByteArray picture = WriteFolderFile("pic.img");
+  EXPECT_EQ(sim.Received(0x9A), FileBlockCount(picture.size(), 512, 0));
+  EXPECT_EQ(FileBlockCount(2560, 512, 0), 6);
+  EXPECT_EQ(FileBlockCount(2560, 1024, 1), 3);
+}
+
+TEST_F(ListTransferTest, ARefusedFileBlockIsSentAgainAndTheFileArrivesWhole) {
+  InjectBlockFault(sim, 0x9A, 0, TSimBlockFault::Refuse, 1);
+  EXPECT_EQ(Send().boardsSent, 1);
+  const QByteArray picture = WriteFolderFile("pic.img");
+  EXPECT_EQ(StoredPrefix(sim, "pic.img", picture.size()), picture);
+  int first = 0;
+  for (const TSimRequest& r : RequestsOf(sim, 0x9A)) first += SimBlockIndex(r) == 0;
+  EXPECT_EQ(first, 2);
+}
+
+TEST_F(ListTransferTest, TheScheduleDataHasOneRetryBudget) {
+  // Twelve pictures on an SD board: 14 + 12 x 95 bytes, two blocks.
+  std::vector<TScheduleItem> many;
+  for (int i = 0; i < 12; ++i) {
+    TScheduleItem p = MakeItem(i + 1, kindGraphic, "pic.png");
+    p.HoldTime = 4;
+    many.push_back(p);
+  }
+  transfer.BackgroundListPath = SetSchedule(many, "Many.bgp");
+  sim.config.useSd = 1;
+  link->board.VerInfo2 = " V6.52 SD";
+  settings.SvrCommRepeat = 3;
+  auto seen = std::make_shared<std::map<uint32_t, int>>();
+  const TSimHandler inner = BoardSimCommandTable().at(0x99);
+  sim.SetHandler(0x99, [inner, seen](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    const uint32_t block = SimBlockIndex(r);
+    const int n = ++(*seen)[block];
+    if ((block == 0 && n <= 3) || (block == 1 && n <= 1)) return std::nullopt;
+    return inner(s, r);
+  });
+  const TListSendOutcome outcome = Send();
+  EXPECT_EQ(outcome.boardsFailed, 1);
+  EXPECT_EQ((*seen)[0], 4);  // three retries spent on the first block
+  EXPECT_EQ((*seen)[1], 1);  // none left for the second
+  EXPECT_EQ(sim.Received(0x9A), 0);
+  EXPECT_EQ(DisplayBytes(sim), (std::vector<uint8_t>{0}));  // a failed list leaves the board stopped
+}
+
+TEST_F(ListTransferTest, ABoardOfAnotherColourDepthStopsTheSend) {
+  sim.config.specDepth = 2;
+  const TListSendOutcome outcome = Send();
+  EXPECT_TRUE(outcome.stopped);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("Message87"));
+  EXPECT_TRUE(services.boxes[0].message.contains("BPP:02Bit\r\n[Vantoric] V"));
+  EXPECT_FALSE(services.Logged("Message87"));  // the single board shows the box only
+  EXPECT_EQ(sim.Received(0x45), 0);
+  EXPECT_TRUE(services.Logged("LogMessage43 : [OK]"));  // its link was closed
+  EXPECT_FALSE(link->settings.ImageComp);
+}
+
+TEST_F(ListTransferTest, ASilentBoardIsNotJudgedOnWhatAnotherLeft) {
+  UseGroup(3);
+  Board(1).config.silent = true;
+  Board(2).config.specDepth = 24;
+  link->board.BoardReportedDepth = 2;  // left by an earlier board of another depth
+  const TListSendOutcome outcome = Send();
+  EXPECT_EQ(outcome.boardsSent, 2);
+  EXPECT_EQ(outcome.boardsFailed, 1);
+  EXPECT_TRUE(services.boxes.empty());
+  EXPECT_EQ(Board(1).Received(0x45), 0);
+  EXPECT_EQ(DisplayBytes(Board(2)), (std::vector<uint8_t>{0, 1}));
+  EXPECT_EQ(transferHost.selectedSign, 0);
+}
+
+TEST_F(ListTransferTest, CancelStartsTheBoardAgainAndEndsTheWalk) {
+  UseGroup(2);
+  sim.SetHandler(0x9A, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    link->SetCancelRequested(true);
+    return s.Ack(r);
+  });
+  const TListSendOutcome outcome = Send();
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(DisplayBytes(sim), (std::vector<uint8_t>{0, 1}));
+  EXPECT_TRUE(Board(1).received.empty());
+  EXPECT_EQ(transfer.SendInforImage, 0);
+}
+
+TEST_F(ListTransferTest, AListWithMoviesAsksWhichToSend) {
+  int asked = 0;
+  host.runDialog = [&](QDialog&) {
+    ++asked;
+    return 2;  // cancelled: nothing goes
+  };
+  EXPECT_FALSE(Send().started);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(sim.received.empty());
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// A program folder with everything the transfers work with (the upload's workspace, link and
+// compiler, the transfer settings and a host that records what the main window would do), and
+// simulated boards to send to: the single board, or signs of a group, each its own simulator.
+#include <memory>
+#include <vector>
+
+#include "UploadTestSupport.h"
+#include "transfer/TransferContext.h"
+
+class TFakeTransferHost : public TTransferHost {
+ public:
+  void SelectSignComboIndex(int index) override { selectedSign = index; }
+  QString ChooseOpenFile(const TOpenFileRequest& request) override {
+    requests.push_back(request);
+    return chosenFile;
+  }
+  bool AskBeforeScheduleGoes() override {
+    ++scheduleQuestions;
+    return letScheduleGo;
+  }
+  void ShowStatusText(const QString& text) override { statusTexts << text; }
+
+  int selectedSign = -2;
+  QString chosenFile;
+  std::vector<TOpenFileRequest> requests;
+  int scheduleQuestions = 0;
+  bool letScheduleGo = true;
+  QStringList statusTexts;
+};
+
+class TTransferTest : public TUploadTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TTransferContext Context();
+  // Signs of one group "G1", each a board of its own on loopback TCP (board 0 is sim); sign-list
+  // mode, the group chosen.
+  void UseGroup(int boards);
+  TBoardSim& Board(int i) { return i == 0 ? sim : *others[static_cast<size_t>(i - 1)]; }
+  // The board's stored file, without the zeros that fill its last block.
+  static QByteArray StoredPrefix(const TBoardSim& board, const QString& name, qsizetype size);
+  // The requests of a command the board got, in order.
+  static std::vector<TSimRequest> RequestsOf(const TBoardSim& board, uint8_t command);
+
+  TTransferSettings transfer;
+  TFakeTransferHost transferHost;
+  std::vector<std::unique_ptr<TBoardSim>> others;
+};

@@ -1,0 +1,300 @@
+// The four transfer windows offscreen: what they show from the settings, and clicks at their
+// controls' places that reach the simulated board; their screenshots in Korean and English.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTest>
+#include <QToolButton>
+
+#include "TransferTestSupport.h"
+#include "lang/KeyLists.h"
+#include "link/BoardLink.h"
+#include "transfer/ui/FormFirmware.h"
+#include "transfer/ui/FormFont.h"
+#include "transfer/ui/FormKELMFileList.h"
+#include "transfer/ui/FormKELMImage.h"
+
+namespace {
+
+void Click(QWidget* w) {
+  ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+void ClickLine(QListWidget* list, int row, bool onBox) {
+  const QRect r = list->visualItemRect(list->item(row));
+  const QPoint at = onBox ? QPoint(r.left() + r.height() / 2, r.center().y()) : QPoint(r.right() - 10, r.center().y());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+QByteArray FontFile(qint64 size) {
+  QByteArray bytes(static_cast<qsizetype>(size), '\0');
+  for (qsizetype i = 16; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 5);
+  return bytes;
+}
+
+class TransferWindowsTest : public TTransferTest {
+ protected:
+  void SetUp() override {
+    TTransferTest::SetUp();
+    UseLanguage("english");
+    sim.config.specDepth = 24;
+  }
+  void UseLanguage(const QString& language) {
+    services.texts.clear();
+    for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
+      services.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
+  }
+  void UseSignList() {
+    UseGroup(1);
+    SetFieldText(signs[0].SignName, "Lobby");
+  }
+};
+
+// ---------------------------------------------------------------- background lists
+
+TEST_F(TransferWindowsTest, TheListWindowShowsTheStoredListAndSendsIt) {
+  WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
+  TScheduleItem picture = MakeItem(1, kindGraphic, "pic.png");
+  picture.HoldTime = 2;
+  transfer.BackgroundListPath = SetSchedule({picture}, "Back.bgp");
+  TFormKELMImage window(Context());
+  window.show();
+  EXPECT_EQ(window.eBlockImg->text(), PathOf("Data/Playlist/Back.bgp"));
+  EXPECT_FALSE(window.eBlockAni->isVisible());
+  EXPECT_FALSE(window.BtnSend2->isVisible());
+  EXPECT_FALSE(window.CBDisplay->isVisible());
+  EXPECT_EQ(window.cbADCycle->count(), 4);
+
+  Click(window.BtnSend);
+  EXPECT_GT(sim.Received(0x99), 0);
+  EXPECT_GT(sim.Received(0x9A), 0);
+  EXPECT_TRUE(window.body->isEnabled());
+
+  // The file choice: the list folder, the background filter; the chosen list is stored.
+  transferHost.chosenFile = PathOf("Data/Playlist/Other.bgp");
+  Click(window.sbBIPath);
+  ASSERT_EQ(transferHost.requests.size(), 1u);
+  EXPECT_EQ(transferHost.requests[0].folder, PathOf("Data/Playlist"));
+  EXPECT_TRUE(transferHost.requests[0].filter.endsWith("|*.bgp"));
+  EXPECT_EQ(transferHost.requests[0].fileName, PathOf("Data/Playlist/Back.bgp"));
+  EXPECT_EQ(window.eBlockImg->text(), transferHost.chosenFile);
+  EXPECT_EQ(transfer.BackgroundListPath, transferHost.chosenFile);
+  Click(window.BitBtnOk);
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST_F(TransferWindowsTest, InSignListModeTheTargetComboIsShown) {
+  UseSignList();
+  TFormKELMImage window(Context());
+  window.show();
+  EXPECT_TRUE(window.CBDisplay->isVisible());
+  EXPECT_EQ(window.CBDisplay->count(), 2);  // the group, then the sign
+  EXPECT_EQ(window.CBDisplay->itemText(1), "Lobby");
+  EXPECT_EQ(window.CBDisplay->currentIndex(), 0);
+}
+
+// ---------------------------------------------------------------- fonts
+
+class FontWindowTest : public TransferWindowsTest {
+ protected:
+  void SetUp() override {
+    TransferWindowsTest::SetUp();
+    WriteFile("Sys/Font/eng.fnt", FontFile(16 + 2048));
+    transfer.FontFileNames[0][0] = PathOf("Sys/Font/eng.fnt");
+    transfer.FontKinds = {fkEnglish, fkJohab, fkHangul};
+    transfer.FontNames[0][0] = "DejaVu Sans";
+  }
+};
+
+TEST_F(FontWindowTest, TheRowsComeFromTheSettings) {
+  TFormFont window(Context());
+  window.show();
+  EXPECT_EQ(window.eFont[0][0]->text(), PathOf("Sys/Font/eng.fnt"));
+  EXPECT_TRUE(window.eFont[0][1]->text().isEmpty());  // its file is not there
+  EXPECT_EQ(window.cbFontKind[1]->currentIndex(), fkJohab);
+  EXPECT_EQ(window.cbFontKind[2]->count(), 8);
+  EXPECT_FALSE(window.cbFontKind[0]->isEnabled());
+  EXPECT_FALSE(window.eFont[1][0]->isVisible());
+  EXPECT_FALSE(window.cWFont[0]->isVisible());  // not a KELM-G board
+  EXPECT_EQ(window.BtnSend->text(), "Send");
+}
+
+TEST_F(FontWindowTest, AKelmGBoardOffersFacesAndATickDisablesTheRowsFile) {
+  link->board.VerInfo1 = "[KELM-G]";
+  TFormFont window(Context());
+  window.show();
+  ASSERT_TRUE(window.cWFont[0]->isVisible());
+  EXPECT_FALSE(window.cbWFont1[0]->isEnabled());
+  Click(window.cWFont[1]);
+  EXPECT_TRUE(window.cWFont[1]->isChecked());
+  EXPECT_FALSE(window.eFont[0][1]->isEnabled());
+  EXPECT_FALSE(window.cbFontKind[1]->isEnabled());
+  EXPECT_TRUE(window.cbWFont1[1]->isEnabled());
+  Click(window.BitBtnOk);
+  EXPECT_TRUE(transfer.FontChecks[1]);
+  EXPECT_FALSE(transfer.FontChecks[0]);
+}
+
+TEST_F(FontWindowTest, ChoosingJohabBesideAUnicodeRowClearsTheOther) {
+  transfer.FontKinds = {fkEnglish, fkUser, fkHangul};
+  TFormFont window(Context());
+  window.show();
+  window.cbFontKind[1]->setFocus();
+  QTest::keyClick(window.cbFontKind[1], Qt::Key_Up);  // user font -> Johab
+  EXPECT_EQ(window.cbFontKind[1]->currentIndex(), fkJohab);
+  EXPECT_EQ(window.cbFontKind[2]->currentIndex(), fkDisabled);
+  window.cbFontKind[2]->setFocus();
+  for (int i = 0; i < fkJapanese; ++i) QTest::keyClick(window.cbFontKind[2], Qt::Key_Down);
+  EXPECT_EQ(window.cbFontKind[2]->currentIndex(), fkJapanese);
+  EXPECT_EQ(window.cbFontKind[1]->currentIndex(), fkDisabled);
+}
+
+TEST_F(FontWindowTest, SendAndTheFileChoice) {
+  transfer.FontKinds = {fkEnglish, fkDisabled, fkDisabled};
+  TFormFont window(Context());
+  window.show();
+  Click(window.BtnSend);
+  EXPECT_EQ(sim.Received(0x98), 2);
+  EXPECT_EQ(sim.Received(0x4D), 1);
+  transferHost.chosenFile = PathOf("Sys/Font/other.fnt");
+  Click(window.sbPathFont[0][2]);
+  ASSERT_EQ(transferHost.requests.size(), 1u);
+  EXPECT_EQ(transferHost.requests[0].defaultSuffix, "fnt");
+  EXPECT_EQ(window.eFont[0][2]->text(), transferHost.chosenFile);
+  EXPECT_EQ(transfer.FontFileNames[0][2], transferHost.chosenFile);
+}
+
+// ---------------------------------------------------------------- firmware
+
+TEST_F(TransferWindowsTest, TheFirmwareWindowReadsTheFileChecksTheBoardAndSends) {
+  QByteArray image(3000, '\x11');
+  image.replace(516, 4, "KELM");
+  image[515] = 7;
+  image.replace(533, 8, " V6.60 X");
+  WriteFile("Firmware/new.bin", image);
+  TFormFirmware window(Context());
+  window.show();
+  EXPECT_FALSE(window.DataTransfer->isEnabled());
+  EXPECT_FALSE(window.BUSBDrive->isVisible());
+  transferHost.chosenFile = PathOf("Firmware/new.bin");
+  Click(window.FileOpen);
+  EXPECT_EQ(window.FirmwareLayout, 2);
+  EXPECT_EQ(window.FirmwareFileVersion, 7);
+  EXPECT_TRUE(window.Label2->text().startsWith("<007> KELM"));
+  EXPECT_TRUE(window.Label2->text().contains("\r\nV6.60"));
+  EXPECT_EQ(transfer.LastFirmwarePathFile, transferHost.chosenFile);
+
+  Click(window.BVerCheck);
+  EXPECT_TRUE(window.DataTransfer->isEnabled());
+  EXPECT_TRUE(window.Label1->text().startsWith("KELM-H_02x12"));
+  Click(window.DataTransfer);
+  EXPECT_EQ(sim.Received(0x9F), 3);
+
+  // An empty file is named where the main window shows file messages; nothing else changes.
+  WriteFile("Firmware/empty.bin", QByteArray());
+  transferHost.chosenFile = PathOf("Firmware/empty.bin");
+  Click(window.FileOpen);
+  ASSERT_EQ(transferHost.statusTexts.size(), 1);
+  EXPECT_TRUE(transferHost.statusTexts[0].startsWith("empty.bin "));
+  EXPECT_EQ(transfer.LastFirmwarePathFile, PathOf("Firmware/new.bin"));
+}
+
+TEST_F(TransferWindowsTest, InDriveModeTheFirmwareGoesToTheDrive) {
+  link->settings.LinkMode = 2;
+  TFormFirmware window(Context());
+  window.show();
+  EXPECT_TRUE(window.BUSBDrive->isVisible());
+  EXPECT_FALSE(window.DataTransfer->isVisible());
+}
+
+// ---------------------------------------------------------------- the controller's files
+
+TEST_F(TransferWindowsTest, TheFileListWindowListsTicksAndDeletes) {
+  for (const char* name : {"a.img", "b.img", "c.img"}) sim.storedFiles[name] = QByteArray(100, 'x');
+  TFormKELMFileList window(Context());
+  window.show();
+  EXPECT_FALSE(window.sbSendFile->isEnabled());
+  Click(window.sbReadList);
+  ASSERT_EQ(window.CheckListBoxFile->count(), 3);
+  EXPECT_TRUE(window.sbSendFile->isEnabled());
+  EXPECT_TRUE(window.sbKELMOpen->isEnabled());
+
+  ClickLine(window.CheckListBoxFile, 1, false);  // on the name
+  EXPECT_EQ(window.CheckListBoxFile->item(1)->checkState(), Qt::Checked);
+  ClickLine(window.CheckListBoxFile, 1, true);   // on its box: once, not twice
+  EXPECT_EQ(window.CheckListBoxFile->item(1)->checkState(), Qt::Unchecked);
+  Click(window.rbAll);
+  EXPECT_EQ(window.TickedLines().size(), 3u);
+  Click(window.rbUnAll);
+  EXPECT_TRUE(window.TickedLines().empty());
+
+  ClickLine(window.CheckListBoxFile, 0, false);
+  Click(window.sbDelFile);
+  EXPECT_EQ(sim.storedFiles.count("a.img"), 0u);
+  EXPECT_EQ(sim.storedFiles.size(), 2u);
+
+  // A listing that fails keeps the lines, and the other buttons wait for a good one.
+  sim.config.silent = true;
+  Click(window.sbReadList);
+  EXPECT_EQ(window.CheckListBoxFile->count(), 3);
+  EXPECT_FALSE(window.sbSendFile->isEnabled());
+  EXPECT_TRUE(window.sbReadList->isEnabled());
+}
+
+// ---------------------------------------------------------------- screenshots
+
+TEST_F(TransferWindowsTest, ScreenshotsOfTheFourWindows) {
+  const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR", folder_);
+  UseSignList();
+  link->board.VerInfo1 = "[KELM-G]";
+  WriteFile("Sys/Font/QKZ-ENG08x16-Gothic.fnt", FontFile(16 + 2048));
+  transfer.FontFileNames[0][0] = PathOf("Sys/Font/QKZ-ENG08x16-Gothic.fnt");
+  QByteArray image(3000, '\0');
+  image[515] = 12;
+  image.replace(516, 17, QByteArray("KELM-H V6.60 ").leftJustified(17, '\0'));
+  image.replace(533, 27, QByteArray("LED board 2024-01-01").leftJustified(27, '\0'));
+  WriteFile("Data/Playlist/Back.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "pic.png")}));
+  transfer.BackgroundListPath = PathOf("Data/Playlist/Back.bgp");
+  WriteFile("Firmware/board.bin", image);
+  transfer.LastFirmwarePathFile = PathOf("Firmware/board.bin");
+  for (const char* name : {"main_000.pla", "pic.img", "clip.frm"}) sim.storedFiles[name] = QByteArray(10, 'x');
+  for (const QString language : {"korea", "english"}) {
+    UseLanguage(language);
+    TFormKELMImage list(Context());
+    TFormFont font(Context());
+    TFormFirmware firmware(Context());
+    firmware.Label1->setText("KELM-H_02x12 V6.52\r\n2024-01-01");
+    TFormKELMFileList files(Context());
+    for (QDialog* w : std::initializer_list<QDialog*>{&list, &font, &firmware, &files}) w->show();
+    Click(files.sbReadList);
+    ClickLine(files.CheckListBoxFile, 0, false);
+    QTest::qWait(100);
+    const std::pair<QDialog*, const char*> shots[] = {
+        {&list, "kelmimage"}, {&font, "font"}, {&firmware, "firmware"}, {&files, "kelmfilelist"}};
+    for (const auto& [w, name] : shots) {
+      const QString path = dir + "/transfer-" + name + "-" + language + ".png";
+      ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
+      const QImage shot(path);
+      ASSERT_FALSE(shot.isNull());
+      QSet<QRgb> colours;
+      for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3) colours.insert(shot.pixel(x, y));
+      EXPECT_GT(colours.size(), 4) << name;
+      // Every caption fits its control.
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty()) continue;
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << name << " " << b->text().toStdString();
+      }
+    }
+  }
+}
+
+}  // namespace
