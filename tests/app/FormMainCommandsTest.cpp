@@ -141,7 +141,6 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
       {[](TFormMain& f) -> QAbstractButton* { return f.BtnInfor; }, "TFormTimeSet"},
       {[](TFormMain& f) -> QAbstractButton* { return f.sbProtocolV5; }, "TFormProtocol"},
       {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
-      {[](TFormMain& f) -> QAbstractButton* { return f.sbQSchdule; }, "TFormEffect"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.missing);
@@ -157,6 +156,26 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
   EXPECT_EQ(form_->NOption->menu()->objectName(), "MenuSetup");
   EXPECT_EQ(form_->NSchedule->menu()->objectName(), "MenuOption");
   EXPECT_EQ(form_->NHelp->menu(), nullptr);
+}
+
+// The advanced schedule editor's button runs it modally over the main window, held in EffectForm
+// while it is open; afterwards the main list is a new one.
+TEST_F(FormMainCommandsTest, TheAdvancedEditorButtonRunsTheEditor) {
+  Start();
+  form_->StringGrid->SetCells(1, 1, "a.bmp");
+  form_->Bench().Schedule().State.ScheduleSaved = true;
+  bool held = false;
+  onDialog_ = [&](QDialog& dialog) {
+    held = form_->EffectForm == &dialog && dialog.parent() == form_.get();
+    return 0;
+  };
+  form_->sbQSchdule->click();
+  EXPECT_EQ(dialogs_, QStringList{"TFormEffect"});
+  EXPECT_TRUE(held);
+  EXPECT_EQ(form_->EffectForm, nullptr);
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_NE(form_->StringGrid->Cells(1, 1), "a.bmp");
+  EXPECT_FALSE(Logged("not part of this build"));
 }
 
 TEST_F(FormMainCommandsTest, ScheduleEntriesRunTheScheduleCommands) {

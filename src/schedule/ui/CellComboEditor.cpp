@@ -88,6 +88,12 @@ void TCellComboEditor::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TCellComboEditor::eventFilter(QObject* watched, QEvent* event) {
+  // The list would take Enter (and F4) as a pick of the row under its cursor before the key
+  // arrives, even when no entry is chosen; claimed here, the key comes as a press like any other.
+  if (watched == view() && event->type() == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
   if (watched == view() && event->type() == QEvent::KeyPress) {
     HandleKey(static_cast<QKeyEvent*>(event)->key());
     return true;

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,9 @@
 #include <QTableWidget>
 
 #include "FormEffectFixture.h"
+#include "appcore/CommandTable.h"
+#include "schedule/ScheduleCommands.h"
+#include "schedule/advanced/AdvancedEditorCommand.h"
 #include "lang/UiTextLoader.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleFiles.h"
@@ -31,6 +35,106 @@ bool AllRecordsZero(const TSchedule& schedule) {
   for (const TScheduleItem& item : schedule.Items)
     if (std::memcmp(&item, &zero, sizeof item) != 0) return false;
   return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The main window's command that opens the editor (sbQSchdule), over the schedule's own rows; the
+// save row records its runs and ends as the case says.
+
+class FormEffectCommandTest : public TFormEffectTest {
+ protected:
+  void Install() {
+    InstallScheduleCommands(table, Workspace());
+    table.Install({"sbSave", "BtnSave",
+                   [this] {
+                     ++saves;
+                     State().ScheduleSaved = saveSucceeds;
+                   },
+                   {}});
+    InstallAdvancedEditorCommands(table, {services, host, Workspace(), nullptr, [this] { return editorSettings; },
+                                          [this](QDialog& dialog) {
+                                            ++runs;
+                                            heldWhileOpen = openEditor == &dialog;
+                                            dialog.close();  // through the editor's close query
+                                            return 0;
+                                          },
+                                          openEditor});
+  }
+
+  TCommandTable table;
+  TFormEffect* openEditor = nullptr;
+  bool saveSucceeds = true, heldWhileOpen = false;
+  int saves = 0, runs = 0;
+};
+
+// The question while the main list is unsaved: Cancel, and Yes with a save that does not end
+// saved, keep the editor shut; No, a box closed otherwise and a saved Yes open it. Whenever it
+// ran, the main list starts anew without a question; the default list is not reopened.
+TEST_F(FormEffectCommandTest, TheSaveQuestionBeforeTheEditor) {
+  struct TCase {
+    const char* what;
+    bool saved;
+    int answer;
+    bool saveSucceeds;
+    int saves;
+    bool opens;
+  } cases[] = {
+      {"saved list: no question", true, mrNone, true, 0, true},
+      {"Cancel", false, mrCancel, true, 0, false},
+      {"Yes, the save fails", false, mrYes, false, 1, false},
+      {"Yes, saved", false, mrYes, true, 1, true},
+      {"No", false, mrNo, true, 0, true},
+      {"box closed otherwise", false, mrNone, true, 0, true},
+  };
+  Install();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    services.boxes.clear();
+    services.answers.clear();
+    saves = runs = 0;
+    NameMainList(Playlist("Default.pla"));
+    NewList();
+    SetCell(0, colFile, "a.bmp");  // the main list's row, gone after the editor
+    State().ScheduleSaved = c.saved;
+    saveSucceeds = c.saveSucceeds;
+    host.confirmations = 0;
+    services.answers.enqueue(c.answer);
+    ASSERT_TRUE(table.Run("sbQSchdule"));
+    ASSERT_EQ(services.boxes.size(), c.saved ? 0u : 1u);
+    if (!c.saved) {
+      EXPECT_EQ(services.boxes[0].message, "\r\nMessage01\r\n");
+      EXPECT_EQ(services.boxes[0].widthChars, int(QString("Message01").size()) + 4);
+      EXPECT_EQ(services.boxes[0].buttonCount, 3);
+    }
+    EXPECT_EQ(saves, c.saves);
+    EXPECT_EQ(runs, c.opens ? 1 : 0);
+    EXPECT_EQ(Cell(0, colFile) == "a.bmp", !c.opens);
+    EXPECT_EQ(host.confirmations, 0);  // the new list asked nothing
+    EXPECT_EQ(openEditor, nullptr);
+    if (c.opens) EXPECT_TRUE(heldWhileOpen);
+  }
+}
+
+// An editor that closes on a named list (Tag 1) has the main window reopen ScheduleFilePath:
+// its rows and records, the caption with the file name, saved as the open ended, both list paths.
+TEST_F(FormEffectCommandTest, ANamedListIsReopenedAfterTheEditor) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  WriteFile("Data/Image/b.bmp", "bmp");
+  Install();
+  NewList();
+  WriteMainList("Main.pla", {MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, kindGraphic, "b.bmp")});
+  State().ScheduleSaved = true;
+  State().ListFilePath.clear();
+  ASSERT_TRUE(table.Run("sbQSchdule"));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(Cell(1, colFile), "b.bmp");
+  EXPECT_EQ(Workspace().Schedule.Items[1].Kind, kindGraphic);
+  EXPECT_EQ(host.caption, "PanelName6 (Main.pla)");
+  EXPECT_TRUE(State().ScheduleSaved);
+  EXPECT_EQ(State().ListFilePath, Playlist("Main.pla"));
+  EXPECT_EQ(State().OpenListPath, Playlist("Main.pla"));
+  EXPECT_TRUE(services.Logged("TFormEffect [CLOSE] 1"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -553,7 +657,8 @@ TEST_F(FormEffectGridTest, InCellEditorKeys) {
     EXPECT_EQ(form.Col(), c.colAfter);
     EXPECT_EQ(form.CellCombo != nullptr, c.open);
     if (c.open) continue;
-    EXPECT_TRUE(form.StringGrid->hasFocus());
+    // The grid holds its window's focus (the offscreen platform leaves the closed list active).
+    EXPECT_EQ(form.focusWidget(), form.StringGrid);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(combo);  // released once its key event was over
   }
