@@ -20,6 +20,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/StringGrid.h"
+#include "schedule/advanced/FormEffect.h"
 #include "lansearch/FormKELMNet.h"
 #include "link/BoardLink.h"
 #include "link/ui/FormComPort.h"
