@@ -617,12 +617,9 @@ void TFormMain::cbKELMAddressClick(int index) {
 }
 
 void TFormMain::ConnectBoardData() {
-  // What the board said last, as the settings keep it, until a board says more.
+  // The board data write into the settings' report section: what the board said last is what
+  // the settings keep, until a board says more.
   TBoardData& board = Link().board;
-  board.VerInfo1 = Settings.VerInfo1;
-  board.VerInfo2 = Settings.VerInfo2;
-  board.FirmwareVersion_ = Settings.FirmwareVersion;
-  board.BoardReportedDepth = Settings.Board.ProgramType;
   connect(&board.events, &TBoardEvents::versionCaption, pVerInfor, &QLabel::setText);
   // The board clock read last shows in the clock label from then on.
   connect(&board.events, &TBoardEvents::clock, this, [this](const QString& text) {
@@ -796,8 +793,8 @@ void TFormMain::ApplyMainWindowTexts() {
   state.linkMode = MenuSetup.LinkMode;
   state.moduleWidth = Settings.Board.ModuleWidth;
   state.moduleHeight = Settings.Board.ModuleHeight;
-  state.verInfo1 = Settings.VerInfo1;
-  state.verInfo2 = Settings.VerInfo2;
+  state.verInfo1 = Settings.Reported.VerInfo1;
+  state.verInfo2 = Settings.Reported.VerInfo2;
   state.showTitleLeft = Settings.ShowTitleLeft;
   state.showTitleRight = Settings.ShowTitleRight;
   state.versionParts = VersionParts;
@@ -813,7 +810,7 @@ void TFormMain::ApplyMainWindowTexts() {
     UserSetForm->ApplyTexts();
     UserSetForm->RefreshGrid();
   }
-  Settings.BoardReportedDepth = Settings.Board.ProgramType;
+  Settings.Reported.BoardReportedDepth = Settings.Board.ProgramType;
   bench_.TakeTexts();
   // A new, empty schedule rebuilds the grid with headers in the new language.
   ScheduleState().SkipSaveQuestion = true;

@@ -134,7 +134,7 @@ void TMainSchedule::TakeEditSettings() {
   e.FlagLimitVertEffect = s.FlagLimitVertEffect;
   e.ShowFormServerCtl = s.Upload.ShowFormServerCtl;
   e.ShowMessageText = s.ShowMessageText;
-  e.VerInfo1 = s.VerInfo1;
+  e.VerInfo1 = s.Reported.VerInfo1;
   e.DataFolder = QDir::cleanPath(bench.AppDir + bench.Folders.DataFolder);
   e.ImageFolderName = bench.Folders.ImageFolder;
   e.VideoFolderName = bench.Folders.VideoFolder;

@@ -231,8 +231,8 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("GPS", FIELD(GPS), 0);
   t.Int("Tarvix", FIELD(Tarvix), 0);
   t.Int("External", FIELD(External), 0);
-  t.Text("VerInfo1", FIELD(VerInfo1), "[KELM-H]-02x12");
-  t.Text("VerInfo2", FIELD(VerInfo2), "-003 ML V06.00 2011-10-01");
+  t.Text("VerInfo1", FIELD(Reported.VerInfo1), "[KELM-H]-02x12");
+  t.Text("VerInfo2", FIELD(Reported.VerInfo2), "-003 ML V06.00 2011-10-01");
   for (int n = 0; n < 4; ++n) t.Text(QString("DivPort%1").arg(n + 1), FIELD(DivPort[i]), "", n).rule = TDefaultRule::PortUse1;
   for (int n = 0; n < 4; ++n) t.Int(QString("DivHeight%1").arg(n + 1), FIELD(DivHeight[i]), 4, n);
   t.Int("DivCount", FIELD(DivCount), 0);
@@ -398,8 +398,8 @@ QStringList LoadMainSettings(const QString& iniPath, const TSettingsContext& con
   s.LanguageName = board.LanguageName;
   // Derived values: none of them is read by a later key, so they are set once after the loop.
   s.KELMType = 1;
-  s.FirmwareVersion = FirmwareVersionFromText(s.VerInfo2, 6.5f);
-  s.BoardReportedDepth = s.Board.ProgramType;
+  s.Reported.FirmwareVersion_ = FirmwareVersionFromText(s.Reported.VerInfo2, 6.5f);
+  s.Reported.BoardReportedDepth = s.Board.ProgramType;
   s.GridFontCharset = context.systemLanguage.charset;  // Lang replaces the name only
   return board.OutOfRange;
 }

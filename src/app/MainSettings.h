@@ -16,6 +16,7 @@
 #include "appcore/BoardGeometry.h"
 #include "appcore/MainBoardSettings.h"
 #include "control/HardwareSettings.h"
+#include "link/BoardReport.h"
 #include "link/LinkSettings.h"
 #include "registry/SignListSettings.h"
 #include "schedule/ScheduleModel.h"
@@ -106,8 +107,7 @@ struct TMainSettings {
   bool GPS = false;
   bool Tarvix = false;
   bool External = false;
-  QString VerInfo1;
-  QString VerInfo2;
+  TBoardReport Reported;  // VerInfo1, VerInfo2; the board data write into it
   QString DivPort[4];
   int DivHeight[4] = {};
   int DivCount = 0;
@@ -132,8 +132,8 @@ struct TMainSettings {
   TBrightnessSettings Brightness;  // Bright1 ... EffectSpeed
 
   // Derived at load, not keys of their own.
-  float FirmwareVersion = 0.f;  // from VerInfo2, 6.5 when it holds no number
-  int BoardReportedDepth = 0;   // ProgramType until a board reports its own
+  // Reported.FirmwareVersion_: from VerInfo2, 6.5 when it holds no number; Reported.
+  // BoardReportedDepth: ProgramType until a board reports its own.
   int GridFontCharset = 0;      // character set of the schedule grid's font, from the system language
 };
 

@@ -19,7 +19,7 @@ TWorkbench::TWorkbench(TAppServices& services, const QString& appDir) : AppDir(a
   SettingsPath = MainSettingsPath();
   HoldTimeTexts = lang::HoldTimeTexts();
   SetSectionFolders();
-  link_ = std::make_unique<TBoardLink>(services_, Settings.Link);
+  link_ = std::make_unique<TBoardLink>(services_, Settings.Link, Settings.Reported);
   // A block is built from the settings as they are at that moment.
   link_->board.paramSettingsFromSettings = [this](TBoardParamSettings& p) { FillBoardParamSettings(Settings, p); };
 }
@@ -123,10 +123,10 @@ void FillBoardParamSettings(const TMainSettings& settings, TBoardParamSettings& 
   p.DDayYear = settings.DDayYear;
   p.DDayMonth = settings.DDayMonth;
   p.DDayDay = settings.DDayDay;
-  p.VerInfo1 = settings.VerInfo1;
+  p.VerInfo1 = settings.Reported.VerInfo1;
   // The module bytes of the chosen type; a type outside the board's list builds the first one,
   // as the other-settings window would choose it.
   const int depth = settings.Board.ProgramType;
-  p.ledModule = ScanTypeNames(settings.DisplayType, settings.ColorOder, depth, settings.VerInfo1)
-                    .value_or(ScanTypeNames(0, settings.ColorOder, depth, settings.VerInfo1).value());
+  p.ledModule = ScanTypeNames(settings.DisplayType, settings.ColorOder, depth, settings.Reported.VerInfo1)
+                    .value_or(ScanTypeNames(0, settings.ColorOder, depth, settings.Reported.VerInfo1).value());
 }

@@ -9,18 +9,24 @@
 
 #include "link/BoardEvents.h"
 #include "link/BoardParams.h"
+#include "link/BoardReport.h"
 #include "link/ReplyParser.h"
 
 #include "appcore/AppServices.h"
 
 class TBoardData : public TReplyHandler {
+  TBoardReport ownReport_;  // when no record was given
+
  public:
   static constexpr int kFileSlots = 256;
   static constexpr int kFileListPage = 13;
   static constexpr int kFetchBlockSize = 1024;
   static constexpr uint32_t kMaxFetchBlocks = 65536;  // a fetched file is at most 64 MiB
 
-  explicit TBoardData(TAppServices& services) : services_(services) {}
+  // The board data on the report record they are given (the settings' section, so that what a
+  // board says is what the settings keep), or on a record of their own (tests, tools).
+  TBoardData(TAppServices& services, TBoardReport& report) : report(report), services_(services) {}
+  explicit TBoardData(TAppServices& services) : TBoardData(services, ownReport_) {}
 
   // Folders: the KELM folder fetched files go to, and param000.set's path.
   QString kelmFolder;
@@ -29,9 +35,11 @@ class TBoardData : public TReplyHandler {
   // Board data written by the replies.
   int BoardTypeCode = 0;
   int BoardTypeKnown = 0;
-  int BoardReportedDepth = 0;
-  float FirmwareVersion_ = 0.0f;
-  QString VerInfo1, VerInfo2;
+  TBoardReport& report;
+  int& BoardReportedDepth = report.BoardReportedDepth;
+  float& FirmwareVersion_ = report.FirmwareVersion_;
+  QString& VerInfo1 = report.VerInfo1;
+  QString& VerInfo2 = report.VerInfo2;
   int SpecReplyReceived = 0;
   int UseSD = 0;
   int ImageSendingBlockCount = 0;  // the configured blocks per window

@@ -45,6 +45,11 @@ TBoardLink::TBoardLink(TAppServices& services, TLinkSettings& linkSettings, QObj
   ConnectTransports();
 }
 
+TBoardLink::TBoardLink(TAppServices& services, TLinkSettings& linkSettings, TBoardReport& report, QObject* parent)
+    : QObject(parent), settings(linkSettings), board(services, report), services_(services), parser_(flags, parserText_) {
+  ConnectTransports();
+}
+
 TBoardLink::TBoardLink(TAppServices& services, QObject* parent)
     : QObject(parent),
       ownSettings_(std::make_unique<TLinkSettings>()),

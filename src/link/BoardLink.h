@@ -38,6 +38,8 @@ class TBoardLink : public QObject {
   // The link on the link section of the settings it is given (the workbench's: every window and
   // timer path reads and writes that one section), or on a section of its own (tests, tools).
   TBoardLink(TAppServices& services, TLinkSettings& settings, QObject* parent = nullptr);
+  // ... and the board data on the report section of the settings.
+  TBoardLink(TAppServices& services, TLinkSettings& settings, TBoardReport& report, QObject* parent = nullptr);
   explicit TBoardLink(TAppServices& services, QObject* parent = nullptr);
   ~TBoardLink() override;
 

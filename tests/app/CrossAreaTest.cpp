@@ -50,6 +50,30 @@ TEST_F(CrossAreaTest, AReplyLowersOnlyTheWorkingBlockCountAndASaveKeepsTheSettin
   EXPECT_EQ(link.board.WindowBlockCount, 8);
 }
 
+TEST_F(CrossAreaTest, TheModelABoardReportsIsWhatTheSettingsKeep) {
+  WriteFile("Vantoric.ini", "[Main]\r\nVerInfo1=[KELM-H]-02x12\r\n");
+  Start();
+  TBoardLink& link = form_->Link();
+  TFrameLayout layout;
+  layout.dle = link.settings.ProtocolKind == 0;
+  layout.crc = link.settings.CrcCheck;
+  // A text spec reply: depth 24, then the model and version texts.
+  std::vector<uint8_t> spec(72, ' ');
+  spec[0] = 24;
+  const std::string text = "[KELM-G]-04x16  V6.60 2025-01-01 xxxxxxxxxx";
+  std::copy(text.begin(), text.end(), spec.begin() + 1);
+  link.ProcessReceivedBytes(ckTcpClient, BuildFrame(layout, 0, 'k', spec).bytes);
+  ASSERT_EQ(link.board.VerInfo1, "[KELM-G]-04x");
+
+  // The settings, the parameter block built from them and the saved file say the same.
+  EXPECT_EQ(form_->Settings.Reported.VerInfo1, "[KELM-G]-04x");
+  EXPECT_EQ(form_->Settings.Reported.BoardReportedDepth, 24);
+  EXPECT_FLOAT_EQ(form_->Settings.Reported.FirmwareVersion_, 6.6f);
+  EXPECT_EQ(link.board.CurrentParamSettings().VerInfo1, "[KELM-G]-04x");
+  ASSERT_TRUE(form_->SaveSettings());
+  EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadRaw("Main", "VerInfo1"), "[KELM-G]-04x");
+}
+
 TEST_F(CrossAreaTest, TheHoldTimeTextsAreTheSameListEverywhere) {
   Start();
   EXPECT_EQ(form_->HoldTimeTexts, lang::HoldTimeTexts());

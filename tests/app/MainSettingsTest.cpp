@@ -54,8 +54,8 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
   EXPECT_EQ(s.MessageCount, 10);
   EXPECT_EQ(s.LanguageName, "english");
   EXPECT_EQ(s.KELMType, 1);
-  EXPECT_FLOAT_EQ(s.FirmwareVersion, 6.0f);
-  EXPECT_EQ(s.BoardReportedDepth, 2);
+  EXPECT_FLOAT_EQ(s.Reported.FirmwareVersion_, 6.0f);
+  EXPECT_EQ(s.Reported.BoardReportedDepth, 2);
 }
 
 TEST_F(MainSettingsTest, PathKeysAreRebuiltInTheirProgramFolders) {
@@ -116,9 +116,9 @@ TEST_F(MainSettingsTest, SaveWritesTheFieldKinds) {
 }
 
 TEST_F(MainSettingsTest, FirmwareVersionComesFromVerInfo2WithFallback) {
-  EXPECT_FLOAT_EQ(Load("[Main]\r\nVerInfo2=-003 ML V06.24 2020").FirmwareVersion, 6.24f);
-  EXPECT_FLOAT_EQ(Load("[Main]\r\nVerInfo2= V06.24").FirmwareVersion, 6.24f);
-  EXPECT_FLOAT_EQ(Load("[Main]\r\nVerInfo2=abc").FirmwareVersion, 6.5f);
+  EXPECT_FLOAT_EQ(Load("[Main]\r\nVerInfo2=-003 ML V06.24 2020").Reported.FirmwareVersion_, 6.24f);
+  EXPECT_FLOAT_EQ(Load("[Main]\r\nVerInfo2= V06.24").Reported.FirmwareVersion_, 6.24f);
+  EXPECT_FLOAT_EQ(Load("[Main]\r\nVerInfo2=abc").Reported.FirmwareVersion_, 6.5f);
 }
 
 TEST_F(MainSettingsTest, LanguageFollowsTheSystemUnlessLangNamesOne) {
