@@ -14,6 +14,8 @@ THardwareCommandContext TFormMain::HardwareCommandContext() {
     else if (row == "NTempSetup") TempSetupForm = window;
     else if (row == "NProgramSeting") SignSetingForm = window;
     else if (row == "NLEDSet") LEDSetForm = window;
+    else if (row == "BKELMMacSetting") MacSettingForm = window;
+    else if (row == "BKELMLANSetting") LanSettingForm = window;
   };
   auto closed = [this](const QString& row) {
     if (row == "NControl" || row == "NPowerOnOff" || row == "NProgramSeting") SaveSettings();

@@ -16,6 +16,17 @@ const QHash<QString, QString>& BuiltInTexts() {
       {"ControlMacAddress", "MAC Address : "},
       {"ControlLanUnusable", "사용불가"},
       {"ControlLanUsable", "사용가능"},
+      {"ControlLocalIp", "Local IP Address : "},
+      {"ControlSubnetMask", "Subnet Mask : "},
+      {"ControlGateway", "Gateway : "},
+      {"ControlLocalPort", "Local Port        :"},
+      {"ControlServerIp", "Server IP Address : "},
+      {"ControlServerPort", "Server Port      :"},
+      {"ControlComMode", "Mode"},
+      {"ControlComModeStatic", "Static"},
+      {"ControlComModeDhcp", "DHCP"},
+      {"ControlLanDefaultServer",
+       "No server address was read from the board: send the default server address %1, port %2?"},
       {"ControlFieldRefused", "%1 : \"%2\" is not a valid value (%3 to %4); nothing was stored or sent"},
   };
   return texts;

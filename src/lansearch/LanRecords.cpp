@@ -32,6 +32,8 @@ quint32 AddressValue(const QString& plain) {
 // A mask of ones from the top, at least one of them.
 bool IsContiguousMask(quint32 mask) { return mask != 0 && ((~mask + 1) & ~mask) == 0; }
 
+QString FirstPart(const QString& plain) { return plain.section('.', 0, 0); }
+
 bool IsAsciiDigits(const QString& text) {
   if (text.isEmpty()) return false;
   for (QChar c : text)
@@ -139,7 +141,7 @@ TLanSettingResult BuildSettingMessage(const TLanSettingInput& input, const TLanS
     return result;
   };
 
-  const QByteArray mac = input.macAddress.toLatin1();
+  const QByteArray mac = input.boardLinkText ? QByteArray(kMacSize, ' ') : input.macAddress.toLatin1();
   if (mac.size() != kMacSize) return refuse(TLanFieldError::MacAddress);
 
   TDottedAddress ip, mask, gateway, serverIp;
@@ -156,6 +158,8 @@ TLanSettingResult BuildSettingMessage(const TLanSettingInput& input, const TLanS
     if ((AddressValue(gateway.plain) & m) != (AddressValue(ip.plain) & m))
       return refuse(TLanFieldError::GatewayNotLocal);
   }
+  if (rules.gatewayFirstPartAsLocal && FirstPart(gateway.plain) != FirstPart(ip.plain))
+    return refuse(TLanFieldError::GatewayNotLocal);
 
   int port = 0, serverPort = 0;
   if (!ParsePort(input.port, port)) return refuse(TLanFieldError::LocalPort);
@@ -165,8 +169,9 @@ TLanSettingResult BuildSettingMessage(const TLanSettingInput& input, const TLanS
   if (!ParsePort(input.serverPort, serverPort)) return refuse(TLanFieldError::ServerPort);
   result.serverPort = QString::number(serverPort);
 
+  const bool longForm = !input.boardLinkText && input.layout == TReplyLayout::Long;
   QByteArray name;
-  if (input.layout == TReplyLayout::Long) {
+  if (longForm) {
     bool lossless = true;
     name = platform::UnicodeToAnsi(input.name, &lossless);
     if (!lossless || name.size() > kNameSize) return refuse(TLanFieldError::BoardName);
@@ -178,12 +183,12 @@ TLanSettingResult BuildSettingMessage(const TLanSettingInput& input, const TLanS
   record += Port5(port) + kGap;
   record += (input.dhcp ? "31" : "30") + kGap;
   record += serverIp.padded + kGap + Port5(serverPort);
-  if (input.layout == TReplyLayout::Long) {
+  if (longForm) {
     record += kGap;
     record += (input.operationMode == TLanOperationMode::Client ? "30" : "31") + kGap;
     record += name;
   }
-  record += kCrLf;
+  record += input.boardLinkText ? kGap : kCrLf;
   result.record = record;
   return result;
 }

@@ -83,11 +83,18 @@ struct TLanSettingInput {
   TLanOperationMode operationMode = TLanOperationMode::None;
   QString name;
   TReplyLayout layout = TReplyLayout::None;  // Long gives the 137-byte record, else 111 bytes
+  // The same 111 characters as the text of command 0x86 over the board link: the board knows its
+  // own MAC (blanks in its place, macAddress is not looked at) and the text ends in two blanks
+  // instead of CR LF; layout is not looked at.
+  bool boardLinkText = false;
 };
 
 // The checks that differ between the LAN search tool and the main program's window.
 struct TLanSettingRules {
   bool gatewayInLocalSubnet = true;  // the tool insists the gateway lies in the local subnet
+  // The main program's network window asks only that the gateway's first part be the local IP
+  // address's first part, for DHCP boards too.
+  bool gatewayFirstPartAsLocal = false;
 };
 
 // Why a setting was refused; each has its own message (LanSearchTexts.h).
@@ -113,7 +120,7 @@ struct TLanSettingResult {
   QByteArray record;
 };
 
-// Checks every field and builds the setting record (111 or 137 bytes). Nothing is built when a
+// Checks every field and builds the setting record (111 or 137 bytes, or the 111-character text). Nothing is built when a
 // field is refused: a record is sent whole and right, or not at all.
 TLanSettingResult BuildSettingMessage(const TLanSettingInput& input, const TLanSettingRules& rules);
 

@@ -133,6 +133,31 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
     EXPECT_EQ(field, nullptr);
 }
 
+// The total set-up window's MAC address and network buttons run their windows through the command
+// table, each held in its field while it is open.
+TEST_F(FormMainCommandsTest, TheSetupRowsOfTheMacAndNetworkWindows) {
+  Start();
+  const struct {
+    const char* row;
+    const char* window;
+    QDialog* TFormMain::*field;
+  } cases[] = {{"BKELMMacSetting", "TFormMacSetting", &TFormMain::MacSettingForm},
+               {"BKELMLANSetting", "TFormKELMLANSetting", &TFormMain::LanSettingForm}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    dialogs_.clear();
+    bool held = false;
+    onDialog_ = [&](QDialog& dialog) {
+      held = (*form_).*c.field == &dialog;
+      return 0;
+    };
+    EXPECT_TRUE(form_->Bench().Commands.Run(c.row));
+    EXPECT_EQ(dialogs_, QStringList{c.window});
+    EXPECT_TRUE(held);
+    EXPECT_EQ((*form_).*c.field, nullptr);
+  }
+}
+
 TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
   Start();
   struct {

@@ -252,3 +252,85 @@ TEST(LanRecordsTest, ResetRecordIsMacBehindReset) {
   EXPECT_TRUE(BuildResetMessage("").isEmpty());
   EXPECT_TRUE(BuildResetMessage("00-11-22").isEmpty());
 }
+
+// The text of command 0x86 over the board link: the same fields behind "SETT" and 21 blanks (the
+// board keeps its own MAC), two blanks in place of the line end, and the first-part gateway rule.
+namespace {
+
+TLanSettingInput BoardLinkInput() {
+  TLanSettingInput in;
+  in.boardLinkText = true;
+  in.ipAddress = "192.168.000.250";
+  in.subnetMask = "255.255.255.0";
+  in.gateway = "192.168.0.1";
+  in.port = "5000";
+  in.serverIpAddress = "192.168.0.250";
+  in.serverPort = "65535";
+  return in;
+}
+
+const TLanSettingRules kBoardLinkRules{false, true};
+
+}  // namespace
+
+TEST(LanRecordsTest, BoardLinkTextIsByteExact) {
+  const TLanSettingResult r = BuildSettingMessage(BoardLinkInput(), kBoardLinkRules);
+  ASSERT_EQ(r.error, TLanFieldError::None);
+  EXPECT_EQ(r.record, QByteArray("SETT") + QByteArray(21, ' ') +
+                          "192.168.000.250  255.255.255.000  192.168.000.001  05000  30  192.168.000.250  65535  ");
+  EXPECT_EQ(r.record.size(), kShortRecordSize);
+  EXPECT_EQ(r.ipAddress, "192.168.0.250");
+
+  // A long layout or a MAC in the input changes nothing in this form.
+  TLanSettingInput in = BoardLinkInput();
+  in.layout = TReplyLayout::Long;
+  in.macAddress = "00-11-22-33-44-01";
+  in.dhcp = true;
+  const QByteArray dhcp = BuildSettingMessage(in, kBoardLinkRules).record;
+  ASSERT_EQ(dhcp.size(), kShortRecordSize);
+  EXPECT_EQ(dhcp.mid(4, 21), QByteArray(21, ' '));
+  EXPECT_EQ(dhcp.mid(83, 2), "31");
+}
+
+TEST(LanRecordsTest, BoardLinkTextFieldsAndTheGatewayRule) {
+  struct TCase {
+    const char *ip, *mask, *gateway, *port;
+    TLanFieldError error;
+    const char* ipField;  // the local IP as the record carries it (when accepted)
+  } cases[] = {
+      {"10.1.2.3", "255.0.0.0", "10.0.0.1", "5000", TLanFieldError::None, "010.001.002.003"},
+      {"10.1.1.5", "255.255.255.0", "10.0.0.1", "1", TLanFieldError::None, "010.001.001.005"},
+      {"192.168.0.10", "255.255.255.0", "10.0.0.1", "5000", TLanFieldError::GatewayNotLocal, nullptr},
+      {"1.2.3.4", "255.255.255.0", "10.2.3.1", "5000", TLanFieldError::GatewayNotLocal, nullptr},
+      // Parts beyond three digits or above 255 are refused, not cut or sent.
+      {"1921.168.0.1", "255.255.255.0", "192.168.0.1", "5000", TLanFieldError::LocalIp, nullptr},
+      {"300.1.1.1", "255.255.255.0", "300.1.1.2", "5000", TLanFieldError::LocalIp, nullptr},
+      {"", "255.255.255.0", "192.168.0.1", "5000", TLanFieldError::LocalIp, nullptr},
+      {"192.168.0.10", "255.255.255", "192.168.0.1", "5000", TLanFieldError::SubnetMask, nullptr},
+      {"192.168.0.10", "255.255.255.0", "192.168.0", "5000", TLanFieldError::Gateway, nullptr},
+      {"192.168.0.10", "255.255.255.0", "192.168.0.1", "70000", TLanFieldError::LocalPort, nullptr},
+      {"192.168.0.10", "255.255.255.0", "192.168.0.1", "0", TLanFieldError::LocalPort, nullptr},
+      {"192.168.0.10", "255.255.255.0", "192.168.0.1", "", TLanFieldError::LocalPort, nullptr},
+  };
+  for (const TCase& c : cases) {
+    TLanSettingInput in = BoardLinkInput();
+    in.ipAddress = c.ip;
+    in.subnetMask = c.mask;
+    in.gateway = c.gateway;
+    in.port = c.port;
+    const TLanSettingResult r = BuildSettingMessage(in, kBoardLinkRules);
+    EXPECT_EQ(r.error, c.error) << c.ip << " / " << c.gateway;
+    if (c.error != TLanFieldError::None) {
+      EXPECT_TRUE(r.record.isEmpty()) << c.ip;
+      continue;
+    }
+    EXPECT_EQ(r.record.mid(kIpOffset, kAddressSize), c.ipField) << c.ip;
+    EXPECT_EQ(r.record.size(), kShortRecordSize) << c.ip;
+  }
+  // The first-part rule holds for a DHCP board as well; the tool's subnet rule does not.
+  TLanSettingInput dhcp = BoardLinkInput();
+  dhcp.dhcp = true;
+  dhcp.gateway = "10.0.0.1";
+  EXPECT_EQ(BuildSettingMessage(dhcp, kBoardLinkRules).error, TLanFieldError::GatewayNotLocal);
+  EXPECT_EQ(BuildSettingMessage(dhcp, {}).error, TLanFieldError::None);
+}

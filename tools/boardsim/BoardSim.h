@@ -90,6 +90,11 @@ struct TSimConfig {
   // The MAC address (0x87): the LAN use character and twelve hexadecimal characters; a write
   // replaces them, a read answers with them.
   QByteArray macAddress = "0000000000000";
+  // The network settings (0x86): the board's 111-character settings text, which a read gets as
+  // its data (character i is data byte i). A write replaces the text from character 25 on; the
+  // first 25 (the lead and the board's own MAC) stay.
+  QByteArray lanSettings =
+      "KELM  00-1A-2B-3C-4D-5E  192.168.001.010  255.255.255.000  192.168.001.001  05000  30  192.168.000.250  05001\r\n";
   // The size command (0x40, or 0x4A with six bytes): a board that takes at most this height and
   // width answers a larger size with 0xF1 and its limits.
   std::optional<std::pair<uint8_t, uint8_t>> screenLimit;

@@ -1,5 +1,6 @@
-// The hardware settings commands of the simulated board: the light sensor, the temperatures and
-// the size command with its limit. What the program wrote stays in received.
+// The hardware settings commands of the simulated board: the light sensor, the temperatures, the
+// size command with its limit, the MAC address and the network settings. What the program wrote
+// stays in received.
 #include "BoardSim.h"
 
 namespace {
@@ -49,6 +50,17 @@ std::optional<TSimReply> MacAddress(TBoardSim& sim, const TSimRequest& r) {
   return sim.Ack(r);
 }
 
+std::optional<TSimReply> LanSettings(TBoardSim& sim, const TSimRequest& r) {
+  constexpr qsizetype kKeptLead = 25;
+  QByteArray& kept = sim.config.lanSettings;
+  if (!r.data.empty() && r.data[0] == kReadFlag) return TSimReply{r.command, std::vector<uint8_t>(kept.begin(), kept.end())};
+  if (r.data.size() > 1) {
+    const QByteArray text(reinterpret_cast<const char*>(r.data.data()) + 1, static_cast<qsizetype>(r.data.size() - 1));
+    kept = kept.left(kKeptLead).leftJustified(kKeptLead, ' ') + text.mid(kKeptLead);
+  }
+  return sim.Ack(r);
+}
+
 std::optional<TSimReply> ScreenSize(TBoardSim& sim, const TSimRequest& r) {
   const auto& limit = sim.config.screenLimit;
   if (!limit || r.data.size() < 6) return sim.Ack(r);
@@ -59,6 +71,7 @@ std::optional<TSimReply> ScreenSize(TBoardSim& sim, const TSimRequest& r) {
 const TBoardSimRegistrar kRegistrars[] = {
     {0x69, LightSensor}, {0x83, Temperature}, {0x84, Correction}, {0x85, AutoTemperatures},
     {0x40, ScreenSize},  {0x4A, ScreenSize},  {0x87, MacAddress},
+    {0x86, LanSettings},
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "appcore/CommandTable.h"
 #include "control/ui/FormControl.h"
+#include "control/ui/FormKELMLANSetting.h"
 #include "control/ui/FormLEDSet.h"
+#include "control/ui/FormMacSetting.h"
 #include "control/ui/FormOnOffTime.h"
 #include "control/ui/FormSignSeting.h"
 #include "control/ui/FormTempSetup.h"
@@ -35,5 +37,8 @@ void InstallHardwareCommands(TCommandTable& table, THardwareCommandContext conte
       {"NTempSetup", "MenuTempSeting", WindowRow<TFormTempSetup>(c, "NTempSetup"), enabled},
       {"NProgramSeting", "MenuProgramSeting", WindowRow<TFormSignSeting>(c, "NProgramSeting"), enabled},
       {"NLEDSet", "MenuLEDSetting", WindowRow<TFormLEDSet>(c, "NLEDSet"), enabled},
+      // The total set-up window's MAC address and network settings buttons; no menu item runs them.
+      {"BKELMMacSetting", "MenuMacAddress", WindowRow<TFormMacSetting>(c, "BKELMMacSetting"), enabled},
+      {"BKELMLANSetting", "MenuLANSetting", WindowRow<TFormKELMLANSetting>(c, "BKELMLANSetting"), enabled},
   });
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The hardware windows' rows of the command table: brightness (NControl), power times
-// (NPowerOnOff), temperature (NTempSetup), board size (NProgramSeting) and LED module type
-// (NLEDSet). Each runs its window modally; the owner learns the window while it is open, and the
-// rows that save the settings afterwards say so through closed.
+// (NPowerOnOff), temperature (NTempSetup), board size (NProgramSeting), LED module type
+// (NLEDSet), and the total set-up window's MAC address (BKELMMacSetting) and network settings
+// (BKELMLANSetting). Each runs its window modally; the owner learns the window while it is open,
+// and the rows that save the settings afterwards say so through closed.
 #include <QString>
 #include <functional>
 
