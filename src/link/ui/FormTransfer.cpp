@@ -72,7 +72,8 @@ void TFormTransfer::BCancelClick() {
 void TFormTransfer::reject() { BCancelClick(); }
 
 void TFormTransfer::ShowInFront() {
-  repaint();
+  // No repaint of the whole window: a label or bar that changed paints itself in the next wait's
+  // event loop (a transfer waits for a reply at least once a window).
   show();
   raise();
 }
@@ -97,7 +98,12 @@ void TFormTransfer::Begin(const QString& signName, bool signListMode, int first,
 void TFormTransfer::Update(int position, int count, const QString& name, double totalPercent, double filePercent) {
   const int total = std::clamp(static_cast<int>(totalPercent), 0, 100);
   const int file = std::clamp(static_cast<int>(filePercent), 0, 100);
-  LabelCount->setText(QString("Total : %1 / %2").arg(position).arg(count));
+  const QString countText = QString("Total : %1 / %2").arg(position).arg(count);
+  // A transfer reports every block; the window is painted again only when what it shows changes.
+  if (isVisible() && LabelCount->text() == countText && LabelName->text() == name && ProgressBar->value() == total &&
+      ProgressBar1->value() == file)
+    return;
+  LabelCount->setText(countText);
   LabelName->setText(name);
   ProgressBar->setValue(total);
   ProgressBar1->setValue(file);

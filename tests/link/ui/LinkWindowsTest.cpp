@@ -171,6 +171,8 @@ TEST(FormTransferTest, CancelAndEscStopTheTransferAndHideTheWindow) {
   QTest::keyClick(&w, Qt::Key_Escape);
   EXPECT_EQ(cancels, 2);
   EXPECT_FALSE(w.isVisible());
+  w.Update(3, 3, "b.frm", 100, 100);  // nothing new to show: a hidden window still comes back
+  EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.size(), QSize(473, 225));
 
   TFormTransfer single(services, {});
