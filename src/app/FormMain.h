@@ -162,11 +162,7 @@ class TFormMain : public QMainWindow,
   // Normal message page p, section 0, of the text message console's settings.
   std::optional<TTextRecordSection> NormalMessageSection(int page) const;
 
-  // The file, font and firmware transfers: their settings, filled before a window opens and taken
-  // back after it closed, and their context.
-  TTransferSettings TransferSettings;
-  void FillTransferSettings();
-  void TakeTransferSettings();
+  // The file, font and firmware transfers' context: the upload's, with the settings' Transfer section.
   TTransferContext TransferContext();
 
   // TTransferHost

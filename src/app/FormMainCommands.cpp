@@ -278,7 +278,7 @@ void TFormMain::ApplyStoredMenuSetup() {
   FormResize();
   ApplyMenuSetup();
   const bool hdmi = MenuSetup.LinkMode == 3;
-  for (bool& check : Settings.FontCheck) check = hdmi;
+  for (bool& check : Settings.Transfer.FontCheck) check = hdmi;
   const int linkMode = MenuSetup.LinkMode;
   WriteLog("", UiText(linkMode == 0 ? "FormComportrbSerial" : linkMode == 2 ? "FormMenuSetupLabel24" : "FormMenuSetupLabel23"));
   if (linkMode != 0) Settings.Link.KelmAddress = 0;
@@ -545,11 +545,13 @@ render::TTextEditorSettings TFormMain::TextEditorSettings() {
   s.VideoDir = AppDir + Folders.VideoFolder;
   s.SysDir = AppDir + Folders.SysFolder;
   // The board font slots: the file-name part of each setting, in the font folder.
-  for (int i = 0; i < 3; ++i) {
-    const QString name = platform::FileNamePart(Settings.FontFileNames[0][i]);
-    s.FontSlots.FontFileNames[static_cast<size_t>(i)] =
-        name.isEmpty() ? QString() : platform::FindPathNoCase(AppDir + Folders.FontFolder + "/" + name);
-    s.FontSlots.FontKinds[static_cast<size_t>(i)] = Settings.FontIndex[i];
+  const TTransferSettings& fonts = Settings.Transfer;
+  for (size_t i = 0; i < 3; ++i) {
+    const QString& stored = fonts.FontFileNames[0][i];
+    s.FontSlots.FontFileNames[i] = platform::FileNamePart(stored).isEmpty()
+                                       ? QString()
+                                       : platform::FindPathNoCase(StoredFileIn(fonts.fontFolder, stored));
+    s.FontSlots.FontKinds[i] = fonts.FontIndex[i];
   }
   s.OpenImageEditor = [this](const QString& bitmap) { return StartImageEditor(bitmap); };
   s.ChooseOpenFile = TextEditorOpenFileHook;

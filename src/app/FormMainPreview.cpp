@@ -54,10 +54,10 @@ void TFormMain::FillItemPreviewSettings() {
   s.SysFolder = AppDir + Folders.SysFolder;
   s.FontSlots = TextEditorSettings().FontSlots;
   render::TInfoFieldSettings& f = s.InfoFields;
-  f.FontCheck1 = Settings.FontCheck[0] ? 1 : 0;
-  f.FontCheck2 = Settings.FontCheck[1] ? 1 : 0;
-  f.FontName11 = Settings.FontNames[0][0];
-  f.FontName12 = Settings.FontNames[0][1];
+  f.FontCheck1 = Settings.Transfer.FontCheck[0] ? 1 : 0;
+  f.FontCheck2 = Settings.Transfer.FontCheck[1] ? 1 : 0;
+  f.FontName11 = Settings.Transfer.FontNames[0][0];
+  f.FontName12 = Settings.Transfer.FontNames[0][1];
   f.LanguageName = Settings.LanguageName;
   f.DDayYear = Settings.DDayYear;
   f.DDayMonth = Settings.DDayMonth;

@@ -1,5 +1,5 @@
 // The main window's part in the file, font and firmware transfers: it opens their windows from
-// its menu, lends them its settings, its sign combo, its file dialog and its schedule.
+// its menu and lends them its settings' sections, its sign combo, its file dialog and its schedule.
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -25,49 +25,8 @@ QString TransferDialogFilter(const QString& pairs) {
 
 }  // namespace
 
-void TFormMain::FillTransferSettings() {
-  TTransferSettings& t = TransferSettings;
-  t.BackgroundListPath = Settings.Schedule.BackgroundListPath;
-  t.BlockAniFileName = Settings.BlockAniFileName;
-  t.InforImageFileName = Settings.InforImageFileName;
-  t.SendInforImage = Settings.SendInforImage;
-  for (size_t s = 0; s < 4; ++s)
-    for (size_t r = 0; r < 3; ++r) {
-      t.FontFileNames[s][r] = Settings.FontFileNames[s][r];
-      t.FontNames[s][r] = Settings.FontNames[s][r];
-    }
-  for (size_t r = 0; r < 3; ++r) {
-    t.FontKinds[r] = Settings.FontIndex[r];
-    t.FontChecks[r] = Settings.FontCheck[r];
-  }
-  t.LastFirmwarePathFile = Settings.LastFirmwarePathFile;
-  t.ShowControler = Settings.SignList.ShowControler;
-  t.fontFolder = AppDir + Folders.FontFolder;
-  t.kelmFolder = QDir::cleanPath(AppDir + Folders.KelmFolder);
-  t.firmwareFolder = AppDir + Folders.FirmwareFolder;
-}
-
-void TFormMain::TakeTransferSettings() {
-  const TTransferSettings& t = TransferSettings;
-  Settings.Schedule.BackgroundListPath = t.BackgroundListPath;
-  Settings.BlockAniFileName = t.BlockAniFileName;
-  Settings.InforImageFileName = t.InforImageFileName;
-  Settings.SendInforImage = t.SendInforImage;
-  for (size_t s = 0; s < 4; ++s)
-    for (size_t r = 0; r < 3; ++r) {
-      Settings.FontFileNames[s][r] = t.FontFileNames[s][r];
-      Settings.FontNames[s][r] = t.FontNames[s][r];
-    }
-  for (size_t r = 0; r < 3; ++r) {
-    Settings.FontIndex[r] = t.FontKinds[r];
-    Settings.FontCheck[r] = t.FontChecks[r];
-  }
-  Settings.LastFirmwarePathFile = t.LastFirmwarePathFile;
-}
-
 TTransferContext TFormMain::TransferContext() {
-  FillTransferSettings();
-  TTransferContext context{bench_.UploadContext(*this), bench_.Compiler(), TransferSettings, *this, {}, nullptr};
+  TTransferContext context{bench_.UploadContext(*this), bench_.Compiler(), Settings.Transfer, *this, {}, nullptr};
   context.driveLister = [this] { return DriveLister ? DriveLister() : platform::RemovableDrives(); };
   return context;
 }
@@ -82,7 +41,6 @@ void TFormMain::InstallTransferRows() {
     else if (name == "mmKELMFileList") KELMFileListForm = window;
   };
   c.closed = [this](const QString& name) {
-    TakeTransferSettings();
     if (name == "mmFirmwreUpdate") raise();
   };
   // The windows work on the sign list.
@@ -114,7 +72,5 @@ void TFormMain::ShowStatusText(const QString& text) {
 }
 
 void TFormMain::RunScheduleCommand(const std::function<void()>& command) {
-  TakeTransferSettings();
   schedule_->Run([&](TScheduleWorkspace&) { command(); });
-  FillTransferSettings();
 }

@@ -125,7 +125,7 @@ void TMainSchedule::TakeEditSettings() {
   e.FileTypeCount = s.FileTypeCount;
   e.InfoFileCount = s.InfoFileCount;
   e.MeasFileCount = s.MeasFileCount;
-  e.SendInforImage = s.SendInforImage;
+  e.SendInforImage = s.Transfer.SendInforImage;
   e.KELMType = s.KELMType;
   e.MovieMenu = bench.MenuSetup.Movie;
   e.MessageMenu = bench.MenuSetup.MessageItem;

@@ -166,7 +166,7 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Text("LastPathServerFile", FIELD(LastPathServerFile), "").rule = TDefaultRule::SysFolderPath;
   t.Text("LastInfoPathFile", FIELD(LastInfoPathFile), "Default.isf").folder = TPathFolder::Sys;
   t.Text("LastMenuPathFile", FIELD(LastMenuPathFile), "Default.msf").folder = TPathFolder::Sys;
-  t.Text("LastFirmwarePathFile", FIELD(LastFirmwarePathFile), "");
+  t.Text("LastFirmwarePathFile", FIELD(Transfer.LastFirmwarePathFile), "");
   {
     TSettingsKey& k = t.Text("LastTotSchName", FIELD(LastTotSchName), "Norel.pla");
     k.folder = TPathFolder::Playlist;
@@ -190,7 +190,7 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("AutoBright", FIELD(AutoBright), 0);
   t.Int("FormWidth", FIELD(Schedule.FormWidth), 2);
   t.Int("ShowImageText", FIELD(ShowImageText), 1);
-  t.Int("SendInforImage", FIELD(SendInforImage), 0).use = kRead;
+  t.Int("SendInforImage", FIELD(Transfer.SendInforImage), 0).use = kRead;
   t.Text("HomePage", FIELD(HomePage), "").use = kRead;
   t.Text("Email", FIELD(Email), "mailto:").use = kRead;
   // The picture editor's command; empty opens pictures with the desktop's default application.
@@ -201,20 +201,20 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("CrcCheck", FIELD(Link.CrcCheck), 1);
   t.Int("SvrCommReset", FIELD(Upload.SvrCommReset), 216000).use = kRead;
   t.Text("BlockImageFileName", FIELD(Schedule.BackgroundListPath), "BlockImg.bgp").folder = TPathFolder::Playlist;
-  t.Text("BlockAniFileName", FIELD(BlockAniFileName), "BlockAni.vt2").folder = TPathFolder::Playlist;
-  t.Text("InforImageFileName", FIELD(InforImageFileName), "InforImg.vt3").folder = TPathFolder::Playlist;
+  t.Text("BlockAniFileName", FIELD(Transfer.BlockAniFileName), "BlockAni.vt2").folder = TPathFolder::Playlist;
+  t.Text("InforImageFileName", FIELD(Transfer.InforImageFileName), "InforImg.vt3").folder = TPathFolder::Playlist;
   const char* fontFiles[3] = {"QKZ-ENG08x16-Gothic.fnt", "QKZ-KOR16x16-Roman.fnt", "QKZ-USER16x16-ASCII-Roman.fnt"};
   const char* fontNames[3] = {"MS Gothic", "바탕체", "MS Gothic"};
   for (int n = 0; n < 12; ++n)
-    t.Text(QString("FontFileName%1%2").arg(n / 3 + 1).arg(n % 3 + 1), FIELD(FontFileNames[i / 3][i % 3]),
+    t.Text(QString("FontFileName%1%2").arg(n / 3 + 1).arg(n % 3 + 1), FIELD(Transfer.FontFileNames[i / 3][i % 3]),
            n < 3 ? fontFiles[n] : "", n)
         .folder = TPathFolder::Font;
   for (int n = 0; n < 12; ++n)
-    t.Text(QString("FontName%1%2").arg(n / 3 + 1).arg(n % 3 + 1), FIELD(FontNames[i / 3][i % 3]),
+    t.Text(QString("FontName%1%2").arg(n / 3 + 1).arg(n % 3 + 1), FIELD(Transfer.FontNames[i / 3][i % 3]),
            n < 3 ? QString::fromUtf8(fontNames[n]) : QString(), n);
-  for (int n = 0; n < 3; ++n) t.Int(QString("FontCheck%1").arg(n + 1), FIELD(FontCheck[i]), 0, n);
+  for (int n = 0; n < 3; ++n) t.Int(QString("FontCheck%1").arg(n + 1), FIELD(Transfer.FontCheck[i]), 0, n);
   const int fontIndex[6] = {1, 5, 6, 1, 5, 6};
-  for (int n = 0; n < 6; ++n) t.Int(QString("FontIndex%1").arg(n + 1), FIELD(FontIndex[i]), fontIndex[n], n);
+  for (int n = 0; n < 6; ++n) t.Int(QString("FontIndex%1").arg(n + 1), FIELD(Transfer.FontIndex[i]), fontIndex[n], n);
   t.Int("PNIndex", FIELD(Temperature.PNIndex), 0);
   t.Text("PValue1", FIELD(Temperature.PValue1), "0");
   t.Text("PValue2", FIELD(Temperature.PValue2), "0");

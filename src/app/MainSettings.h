@@ -20,6 +20,7 @@
 #include "link/LinkSettings.h"
 #include "registry/SignListSettings.h"
 #include "schedule/ScheduleModel.h"
+#include "transfer/TransferSettings.h"
 #include "upload/UploadSettings.h"
 
 // Keys the areas read live in their sections, each key in one place; the areas are given their
@@ -30,6 +31,7 @@ struct TMainSettings {
   TSignListSettings SignList;  // MultiAddrStartNo, ShowControler, LastMultiFile, LastSignBoardName
   TScheduleSettings Schedule;  // FormWidth, LimitSchCnt, SvrMsgMaxCnt, LastSchName, BlockImageFileName
   TUploadSettings Upload;      // FlagViewSchTime, UseSD, PacketKind, ... FlagChangeServerData
+  TTransferSettings Transfer;  // BlockAniFileName, InforImageFileName, SendInforImage, Font*, LastFirmwarePathFile
 
   // [USER]
   int AutoDelayTime = 0;
@@ -73,7 +75,6 @@ struct TMainSettings {
   QString LastPathServerFile;
   QString LastInfoPathFile;
   QString LastMenuPathFile;
-  QString LastFirmwarePathFile;
   QString LastTotSchName;
   QString DataFile;
   QString OldDataFile;
@@ -88,18 +89,11 @@ struct TMainSettings {
   int ServerDataSetup = 0;
   bool AutoBright = false;
   bool ShowImageText = false;
-  int SendInforImage = 0;
   QString HomePage;
   QString Email;
   QString ImageEditor;  // command that edits a picture (its path is the one parameter); empty: the desktop's default
   bool ShowHomePage = false;
   bool Baseball = false;
-  QString BlockAniFileName;
-  QString InforImageFileName;
-  QString FontFileNames[4][3];  // keys FontFileName11 ... FontFileName43
-  QString FontNames[4][3];      // keys FontName11 ... FontName43
-  bool FontCheck[3] = {};
-  int FontIndex[6] = {};  // the first three are the font slot kinds
   TTemperatureSettings Temperature;  // PNIndex, PValue1 ... OFFValue2
   int KELMType = 0;  // written, never read: 1 after every load
   int KELMType2 = 0;

@@ -48,6 +48,10 @@ void TWorkbench::SetSectionFolders() {
   u.backup = AppDir + Folders.BackupFolder;
   u.write = AppDir + Folders.MemoryWriteFolder;
   u.read = AppDir + Folders.MemoryReadFolder;
+  TTransferSettings& t = Settings.Transfer;
+  t.fontFolder = AppDir + Folders.FontFolder;
+  t.kelmFolder = QDir::cleanPath(AppDir + Folders.KelmFolder);
+  t.firmwareFolder = AppDir + Folders.FirmwareFolder;
 }
 
 void TWorkbench::CreateSchedule(TScheduleHost& host, TScheduleEditors& editors, TMessageConsoleState& console,

@@ -58,7 +58,7 @@ class TWorkbench {
   QString RetryFilePath() const { return AppDir + Folders.SysFolder + "/RetryRun.ini"; }
 
   // ---- Settings
-  TMainSettings Settings;   // the areas' sections are Settings.Board, .Link, .SignList, .Schedule, .Upload
+  TMainSettings Settings;   // the areas' sections are Settings.Board, .Link, .SignList, .Schedule, .Upload, .Transfer
   TMenuSetupBlock MenuSetup;
   TDisplaySettings Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
   TGroupNames GroupNames;

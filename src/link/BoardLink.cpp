@@ -370,19 +370,20 @@ bool TBoardLink::IsAnswer(const TReplyView& reply) const {
 
 bool TBoardLink::AcceptReply(const TReplyView& reply) {
   const auto hex = [](uint8_t b) { return "0x" + QString::fromLatin1(ByteToHex(b, true)); };
-  const QString what = "Reply " + hex(reply.command) + " from address " + QString::number(reply.address);
+  // Named only for a log line: every reply of a transfer passes here.
+  const auto what = [&] { return "Reply " + hex(reply.command) + " from address " + QString::number(reply.address); };
   switch (awaitState_) {
     case TAwaitState::None:
       return true;
     case TAwaitState::Waiting:
       if (IsAnswer(reply)) return true;
-      services_.WriteLog("", what + " is not the answer to " + hex(awaited_.command) + " for address " +
-                                 QString::number(static_cast<uint8_t>(awaited_.boardAddress)) + " : dropped",
+      services_.WriteLog("", what() + " is not the answer to " + hex(awaited_.command) + " for address " +
+                                   QString::number(static_cast<uint8_t>(awaited_.boardAddress)) + " : dropped",
                          clRed);
       return false;
     case TAwaitState::Abandoned:
       if (!IsAnswer(reply)) return true;
-      services_.WriteLog("", what + " came after its exchange was given up : dropped", clRed);
+      services_.WriteLog("", what() + " came after its exchange was given up : dropped", clRed);
       return false;
   }
   return true;

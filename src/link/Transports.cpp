@@ -102,8 +102,16 @@ void TSerialTransport::Close() {
 
 // ---- TCP client
 
+namespace {
+// A window's blocks are written back to back and only its last one is answered: with Nagle's
+// rule the second block would wait for the board's delayed acknowledgement of the first (tens
+// of milliseconds a window). The bytes on the wire stay the same.
+void SendFramesAtOnce(QTcpSocket& socket) { socket.setSocketOption(QAbstractSocket::LowDelayOption, 1); }
+}  // namespace
+
 TDataModuleClient::TDataModuleClient(QObject* parent) : TLinkTransport(ckTcpClient, parent) {
   connect(&ClientSocket1, &QTcpSocket::connected, this, [this] {
+    SendFramesAtOnce(ClientSocket1);
     if (onConnected_) onConnected_();
   });
   connect(&ClientSocket1, &QTcpSocket::readyRead, this, [this] { Deliver(ClientSocket1.readAll()); });
@@ -150,6 +158,7 @@ void TServerTransport::ServerSocket1ClientConnect() {
     if (ServerClientSocket) ServerClientSocket->deleteLater();  // a board that connects again replaces its old link
     ServerClientSocket = socket;
     socket->setParent(this);
+    SendFramesAtOnce(*socket);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
       if (socket == ServerClientSocket) Deliver(socket->readAll());
     });

@@ -89,7 +89,7 @@ bool TFontRow::Used() const { return kind != fkDisabled && !Blank(platform::File
 TFontRows FontRowsFromSettings(const TTransferSettings& settings) {
   TFontRows rows;
   for (size_t s = 0; s < 2; ++s)
-    for (size_t r = 0; r < 3; ++r) rows[s][r] = {settings.FontKinds[r], settings.FontFileNames[s][r]};
+    for (size_t r = 0; r < 3; ++r) rows[s][r] = {settings.FontIndex[r], settings.FontFileNames[s][r]};
   return rows;
 }
 

@@ -20,8 +20,9 @@ quint8 AdCycleByte(int itemIndex) {
 }
 
 QString ListPathOf(const TTransferContext& c, TListKind kind) {
-  const QString stored = kind == TListKind::Reserve ? c.settings.BlockAniFileName : c.settings.BackgroundListPath;
-  return c.upload.settings.folders.playlist + "/" + platform::FileNamePart(stored);
+  const QString& stored =
+      kind == TListKind::Reserve ? c.settings.BlockAniFileName : c.upload.workspace.Settings.BackgroundListPath;
+  return StoredFileIn(c.upload.settings.folders.playlist, stored);
 }
 
 TListTransfer::TListTransfer(TTransferContext context)

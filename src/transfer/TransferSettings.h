@@ -1,28 +1,42 @@
 #pragma once
-// The main program's settings the file, font and firmware transfers read and write (names are
-// the INI keys), and the folders they work in. Paths are absolute, as the settings reader made
-// them (the stored name joined to its folder).
+// The transfers' section of the main settings (names are the INI keys): the reserve and special
+// lists of the background list window, the board fonts and the last firmware image. The main
+// settings hold it and the transfers are given it by reference, so a window, a command and the
+// automatic transfer read and write the same values.
+//
+// The background list the window sends (key BlockImageFileName) is the schedule section's
+// BackgroundListPath, and the family word of the captions (ShowControler) the sign list
+// section's: the transfers read both through their upload context.
+//
+// Stored paths are absolute, as the settings reader made them (the stored name joined to its
+// folder); a window that shows or offers one takes its name in the folder (StoredFileIn).
 #include <QString>
 #include <array>
 
+#include "platform/FileNames.h"
+
 struct TTransferSettings {
-  // The background list window's rows: the background list (key BlockImageFileName), the reserve
-  // list (sent with an advertising cycle) and the special list.
-  QString BackgroundListPath;
-  QString BlockAniFileName;
-  QString InforImageFileName;
-  int SendInforImage = 0;  // 1 while a list is being sent
-  // Fonts (section Main): the kind of rows 1 to 3, each set's file per row, each row's Windows
-  // face and whether the row uses it.
-  std::array<int, 3> FontKinds{1, 5, 6};
+  QString BlockAniFileName;    // the reserve list (sent with an advertising cycle)
+  QString InforImageFileName;  // the special list
+  int SendInforImage = 0;      // 1 while a list is being sent (read, never written)
+  // Fonts: each set's file per row (FontFileName11 ... FontFileName43), each row's Windows face
+  // (FontName11 ... FontName43) and whether the row uses it (FontCheck1 ... FontCheck3).
   std::array<std::array<QString, 3>, 4> FontFileNames;
   std::array<std::array<QString, 3>, 4> FontNames;
-  std::array<bool, 3> FontChecks{};
-  // Firmware: the last image file chosen; the family word shown in captions.
+  std::array<bool, 3> FontCheck{};
+  // FontIndex1 ... FontIndex6: the first three are the font kinds of rows 1 to 3.
+  std::array<int, 6> FontIndex{1, 5, 6, 1, 5, 6};
+  // Firmware: the last image file chosen.
   QString LastFirmwarePathFile;
-  QString ShowControler = "KELM";
-  // Folders (absolute, without a trailing separator).
+
+  // Folders (absolute, without a trailing separator): set once with the program's folders.
   QString fontFolder;      // Sys/Font
   QString kelmFolder;      // KELM: files fetched from a controller
   QString firmwareFolder;  // Firmware
 };
+
+// The file a stored path names, in folder: the stored file-name part joined to it (the folder
+// and a separator when the setting names no file).
+inline QString StoredFileIn(const QString& folder, const QString& stored) {
+  return folder + "/" + platform::FileNamePart(stored);
+}

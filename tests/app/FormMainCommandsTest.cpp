@@ -31,6 +31,7 @@
 #include "app/MainSchedule.h"
 #include "schedule/ui/MainGridEditing.h"
 #include "transfer/ui/FormFirmware.h"
+#include "transfer/ui/FormKELMImage.h"
 #include "transfer/ui/FormFont.h"
 
 namespace {
@@ -810,8 +811,8 @@ TEST_F(FormMainCommandsTest, TheLanSearchWindowWorksOnTheMainSettings) {
 
 TEST_F(FormMainCommandsTest, TheTransferWindowsWorkOnTheSettings) {
   Start();
-  form_->Settings.FontIndex[1] = 6;
-  form_->Settings.FontCheck[2] = false;
+  form_->Settings.Transfer.FontIndex[1] = 6;
+  form_->Settings.Transfer.FontCheck[2] = false;
   onDialog_ = [&](QDialog& dialog) {
     auto& font = static_cast<TFormFont&>(dialog);
     EXPECT_EQ(form_->FontForm, &font);
@@ -821,11 +822,11 @@ TEST_F(FormMainCommandsTest, TheTransferWindowsWorkOnTheSettings) {
     return 1;
   };
   Choose("mmFont");
-  EXPECT_EQ(form_->Settings.FontIndex[1], 5);
+  EXPECT_EQ(form_->Settings.Transfer.FontIndex[1], 5);
   EXPECT_EQ(form_->FontForm, nullptr);
   // The firmware window takes the last image as the settings hold it and stores a typed one.
   WriteFile("Firmware/a.bin", QByteArray(600, '\1'));
-  form_->Settings.LastFirmwarePathFile = PathOf("Firmware/none.bin");
+  form_->Settings.Transfer.LastFirmwarePathFile = PathOf("Firmware/none.bin");
   onDialog_ = [&](QDialog& dialog) {
     auto& firmware = static_cast<TFormFirmware&>(dialog);
     EXPECT_EQ(firmware.ePath->text(), PathOf("Firmware/none.bin"));
@@ -834,7 +835,41 @@ TEST_F(FormMainCommandsTest, TheTransferWindowsWorkOnTheSettings) {
     return 1;
   };
   Choose("mmFirmwreUpdate");
-  EXPECT_EQ(form_->Settings.LastFirmwarePathFile, PathOf("Firmware/a.bin"));
+  EXPECT_EQ(form_->Settings.Transfer.LastFirmwarePathFile, PathOf("Firmware/a.bin"));
+}
+
+// The windows hold the settings' sections, not copies: what they change is in the settings while
+// they are still open (a timer's send in the meantime reads the same values).
+TEST_F(FormMainCommandsTest, TheTransferWindowsChangeTheSettingsWhileOpen) {
+  Start();
+  QByteArray image(3000, '\0');
+  image[515] = 12;
+  image.replace(516, 17, QByteArray("KELM-H V6.60 ").leftJustified(17, '\0'));
+  WriteFile("Firmware/b.bin", image);
+  WriteFile("Data/Playlist/Back.bgp", QByteArray(14, '\0'));
+  form_->Settings.Schedule.BackgroundListPath = PathOf("Data/Playlist/Back.bgp");
+  QString chosen = PathOf("Firmware/b.bin");
+  form_->OpenFileHook = [&](const TOpenFileRequest&) { return chosen; };
+  onDialog_ = [&](QDialog& dialog) {
+    auto& firmware = static_cast<TFormFirmware&>(dialog);
+    firmware.show();
+    QTest::mouseClick(firmware.FileOpen, Qt::LeftButton, {}, firmware.FileOpen->rect().center());
+    EXPECT_EQ(form_->Settings.Transfer.LastFirmwarePathFile, PathOf("Firmware/b.bin"));
+    return 0;
+  };
+  Choose("mmFirmwreUpdate");
+  // The list window sends the schedule's background list and stores a new choice there.
+  chosen = PathOf("Data/Playlist/Other.bgp");
+  onDialog_ = [&](QDialog& dialog) {
+    auto& lists = static_cast<TFormKELMImage&>(dialog);
+    lists.show();
+    EXPECT_EQ(lists.eBlockImg->text(), PathOf("Data/Playlist/Back.bgp"));
+    QTest::mouseClick(lists.sbBIPath, Qt::LeftButton, {}, lists.sbBIPath->rect().center());
+    EXPECT_EQ(form_->Settings.Schedule.BackgroundListPath, chosen);
+    return 0;
+  };
+  Choose("mmKELMImage");
+  EXPECT_EQ(form_->Settings.Schedule.BackgroundListPath, chosen);
 }
 
 TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow) {

@@ -205,7 +205,7 @@ TEST_F(FormMenuSetupTest, ApplyWithHdmiSetsTheLinkFontsAndAddress) {
     SCOPED_TRACE(hdmi);
     form_->Settings.Link.KelmAddress = 5;
     form_->Settings.Link.ComKind = 0;
-    for (bool& f : form_->Settings.FontCheck) f = !hdmi;
+    for (bool& f : form_->Settings.Transfer.FontCheck) f = !hdmi;
     form_->BLogClearClick();
     onDialog_ = [&](QDialog& dialog) {
       auto& setup = static_cast<TFormMenuSetup&>(dialog);
@@ -216,7 +216,7 @@ TEST_F(FormMenuSetupTest, ApplyWithHdmiSetsTheLinkFontsAndAddress) {
     };
     Choose("mmMenuSetup");
     EXPECT_EQ(form_->Settings.Link.ComKind, hdmi ? 1 : 0);
-    for (bool f : form_->Settings.FontCheck) EXPECT_EQ(f, hdmi);
+    for (bool f : form_->Settings.Transfer.FontCheck) EXPECT_EQ(f, hdmi);
     EXPECT_EQ(form_->Settings.Link.KelmAddress, hdmi ? 0 : 5);
     EXPECT_EQ(form_->MenuSetup.LinkMode, hdmi ? 3 : 0);
     EXPECT_TRUE(LogLines().last().endsWith("\t " + T(hdmi ? "FormMenuSetupLabel23" : "FormComportrbSerial")));

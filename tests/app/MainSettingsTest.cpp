@@ -45,8 +45,8 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
   EXPECT_EQ(s.DataTimes[9], "20240514090307");
   EXPECT_TRUE(s.Link.FlagPacketLogView);
   EXPECT_EQ(s.TextYPos[5], 80);
-  EXPECT_EQ(s.FontIndex[2], 6);
-  EXPECT_EQ(s.FontNames[0][1], QString::fromUtf8("바탕체"));
+  EXPECT_EQ(s.Transfer.FontIndex[2], 6);
+  EXPECT_EQ(s.Transfer.FontNames[0][1], QString::fromUtf8("바탕체"));
   EXPECT_EQ(s.Brightness.Bright[1], 100);
   EXPECT_EQ(s.Brightness.btTime[2], "18");
   EXPECT_TRUE(s.AutoChecked[6]);
@@ -64,8 +64,8 @@ TEST_F(MainSettingsTest, PathKeysAreRebuiltInTheirProgramFolders) {
   EXPECT_EQ(s.SignList.SignFilePath, folder_ + "/Sys/list.ssf");
   EXPECT_EQ(s.LastMenuPathFile, folder_ + "/Sys/Default.msf");
   EXPECT_EQ(s.Schedule.BackgroundListPath, folder_ + "/Data/Playlist/BlockImg.bgp");
-  EXPECT_EQ(s.FontFileNames[0][0], folder_ + "/Sys/Font/QKZ-ENG08x16-Gothic.fnt");
-  EXPECT_EQ(s.FontFileNames[1][0], folder_ + "/Sys/Font/");  // no default: the folder itself
+  EXPECT_EQ(s.Transfer.FontFileNames[0][0], folder_ + "/Sys/Font/QKZ-ENG08x16-Gothic.fnt");
+  EXPECT_EQ(s.Transfer.FontFileNames[1][0], folder_ + "/Sys/Font/");  // no default: the folder itself
   EXPECT_EQ(s.LastPathServerFile, folder_ + "/Sys/");
   EXPECT_EQ(s.DataFile, folder_ + "/Sys/text.dat");
 
@@ -177,7 +177,7 @@ TEST_F(MainSettingsTest, EveryReadAndWrittenKeyComesBackFromASave) {
   s.Board.ModuleWidth = 40;
   s.Board.MessageDirection = 2;
   s.Link.IPAddress = "10.1.2.3";
-  s.FontNames[3][2] = QString::fromUtf8("굴림");
+  s.Transfer.FontNames[3][2] = QString::fromUtf8("굴림");
   s.Mac.MacValue[5] = 0xAB;
   s.Power.EndTime.Minute = 59;
   s.Brightness.btTime[0] = "";
@@ -188,7 +188,7 @@ TEST_F(MainSettingsTest, EveryReadAndWrittenKeyComesBackFromASave) {
   EXPECT_EQ(back.Board.ModuleWidth, 40);
   EXPECT_EQ(back.Board.MessageDirection, 2);
   EXPECT_EQ(back.Link.IPAddress, "10.1.2.3");
-  EXPECT_EQ(back.FontNames[3][2], QString::fromUtf8("굴림"));
+  EXPECT_EQ(back.Transfer.FontNames[3][2], QString::fromUtf8("굴림"));
   EXPECT_EQ(back.Mac.MacValue[5], 0xAB);
   EXPECT_EQ(back.Power.EndTime.Minute, 59);
   EXPECT_EQ(back.Brightness.btTime[0], "");  // present but empty stays empty

@@ -144,8 +144,8 @@ TEST_F(MainTextEditorTest, TheEditorWorksOnTheMainWindowsBoardFoldersAndFonts) {
   s.DivisionHeight = 2;
   s.TextYPos[5] = 33;
   s.Board.MessageDirection = 1;
-  s.FontFileNames[0][1] = "C:\\Fonts\\Korean16.fnt";  // older installs store a full Windows path
-  s.FontIndex[1] = 4;
+  s.Transfer.FontFileNames[0][1] = "C:\\Fonts\\Korean16.fnt";  // older installs store a full Windows path
+  s.Transfer.FontIndex[1] = 4;
   form_->MenuSetup.PreviewTextZoom = 3;
   WriteFile("Sys/Font/korean16.FNT", QByteArray(64, '\0'));
   s.LanguageName = "korea";

@@ -23,6 +23,19 @@ TEST(Crc16Test, KnownSums) {
   EXPECT_EQ(crc, 0xBB3D);
 }
 
+TEST(Crc16Test, LongRunsSumAsByteByByte) {
+  // Eight bytes at a time, then the rest: every length and a running start agree with the sum
+  // taken one byte after the other.
+  std::vector<uint8_t> bytes(41);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+  for (size_t length = 0; length <= bytes.size(); ++length)
+    for (uint16_t start : {uint16_t{0}, uint16_t{0xBEEF}}) {
+      uint16_t expected = start;
+      for (size_t i = 0; i < length; ++i) expected = UpdateCrc16(expected, bytes[i]);
+      EXPECT_EQ(UpdateCrc16(start, std::span<const uint8_t>(bytes.data(), length)), expected) << length;
+    }
+}
+
 TEST(HexTextTest, BytesAndFrames) {
   EXPECT_EQ(ByteToHex(0x0A, true), "0A");
   EXPECT_EQ(ByteToHex(0x0A, false), "A");

@@ -494,6 +494,21 @@ TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
   EXPECT_FALSE(sim.received.back().hadCrc);
 }
 
+// Both TCP links write each frame at once: a window's blocks go back to back and only the last
+// is answered, so with Nagle's rule each later block would wait for the board's delayed
+// acknowledgement of the one before.
+TEST_F(LinkEndToEndTest, TcpLinksWriteEachFrameAtOnce) {
+  const auto lowDelay = [](QTcpSocket* socket) {
+    return socket && socket->socketOption(QAbstractSocket::LowDelayOption).toInt() == 1;
+  };
+  ASSERT_TRUE(OpenTcp());
+  EXPECT_TRUE(lowDelay(&link.ClientModule()->ClientSocket1));
+  const quint16 port = FreeTcpPort();
+  QTimer::singleShot(50, [&, port] { sim.ConnectTo("127.0.0.1", port); });
+  ASSERT_TRUE(link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", port, false, ""));
+  EXPECT_TRUE(lowDelay(link.ServerSocket1().ServerClientSocket));
+}
+
 TEST_F(LinkEndToEndTest, OpenFailuresAreLoggedBoxedAndCounted) {
   link.settings.SvrCommOpenDly = 200;
   const quint16 closed = FreeTcpPort();

@@ -163,7 +163,7 @@ class FontSendTest : public FontTransferTest {
     FontTransferTest::SetUp();
     eng = FontFile(16 + 2048, 3);
     johab = FontFile(16 + 5000, 11);
-    transfer.FontKinds = {fkEnglish, fkJohab, fkDisabled};
+    SetFontKinds({fkEnglish, fkJohab, fkDisabled});
     transfer.FontFileNames[0][0] = WriteFont("eng.fnt", eng);
     transfer.FontFileNames[0][1] = WriteFont("joh.fnt", johab);
     rows = FontRowsFromSettings(transfer);

@@ -18,7 +18,7 @@ class ListTransferTest : public TTransferTest {
     TScheduleItem picture = MakeItem(1, kindGraphic, "pic.png");
     picture.HoldTime = 4;
     items = {picture, MakeItem(2, kindMovie, "clip.frm")};
-    transfer.BackgroundListPath = SetSchedule(items, "Back.bgp");
+    workspace->Settings.BackgroundListPath = SetSchedule(items, "Back.bgp");
     sim.config.specDepth = 24;
   }
   TListSendOutcome Send(TListKind kind = TListKind::Background, quint8 cycle = 0) {
@@ -73,7 +73,7 @@ TEST_F(ListTransferTest, TheReserveListTakesItsCommandsAndTheCycle) {
 }
 
 TEST_F(ListTransferTest, AnEmptyListIsItsHeaderInOneBlock) {
-  transfer.BackgroundListPath = SetSchedule({}, "Empty.bgp");
+  workspace->Settings.BackgroundListPath = SetSchedule({}, "Empty.bgp");
   EXPECT_EQ(Send().boardsSent, 1);
   EXPECT_EQ(sim.Received(0x99), 1);
   const QByteArray schedule = sim.files.at("schedule99");
@@ -108,7 +108,7 @@ TEST_F(ListTransferTest, TheScheduleDataHasOneRetryBudget) {
     p.HoldTime = 4;
     many.push_back(p);
   }
-  transfer.BackgroundListPath = SetSchedule(many, "Many.bgp");
+  workspace->Settings.BackgroundListPath = SetSchedule(many, "Many.bgp");
   sim.config.useSd = 1;
   link->board.VerInfo2 = " V6.52 SD";
   settings.SvrCommRepeat = 3;

@@ -2,6 +2,8 @@
 // A program folder with everything the transfers work with (the upload's workspace, link and
 // compiler, the transfer settings and a host that records what the main window would do), and
 // simulated boards to send to: the single board, or signs of a group, each its own simulator.
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,9 @@ class TTransferTest : public TUploadTest {
   static QByteArray StoredPrefix(const TBoardSim& board, const QString& name, qsizetype size);
   // The requests of a command the board got, in order.
   static std::vector<TSimRequest> RequestsOf(const TBoardSim& board, uint8_t command);
+
+  // The font kinds of rows 1 to 3 (the first three FontIndex keys).
+  void SetFontKinds(const std::array<int, 3>& kinds) { std::copy(kinds.begin(), kinds.end(), transfer.FontIndex.begin()); }
 
   TTransferSettings transfer;
   TFakeTransferHost transferHost;

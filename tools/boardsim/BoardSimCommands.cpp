@@ -1,5 +1,7 @@
 // The commands the simulator answers with more than an acknowledgement, and the block commands
 // whose files it keeps by name.
+#include <algorithm>
+
 #include <QDate>
 #include <QStringList>
 #include <QTime>
@@ -41,7 +43,10 @@ QByteArray BlockBytes(const std::vector<uint8_t>& d, size_t at) {
 void Store(TBoardSim& sim, const QString& name, uint32_t blockIndex, size_t blockSize, const QByteArray& block) {
   QByteArray& file = sim.files[name];
   const qsizetype at = static_cast<qsizetype>(blockIndex * blockSize);
-  if (file.size() < at + block.size()) file.resize(at + block.size());
+  const qsizetype end = at + block.size();
+  // A file grows block by block: room for twice as much, not a new copy a block.
+  if (file.capacity() < end) file.reserve(std::max(end, 2 * file.capacity()));
+  if (file.size() < end) file.resize(end);
   file.replace(at, block.size(), block);
 }
 

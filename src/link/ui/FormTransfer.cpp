@@ -51,6 +51,18 @@ TFormTransfer::TFormTransfer(TAppServices& services, std::function<void()> onCan
   layout->addWidget(Label2);
   setFixedSize(473, 225);  // the window keeps its designed size
   connect(BCancel, &QPushButton::clicked, this, &TFormTransfer::BCancelClick);
+  paintPause_.setSingleShot(true);
+  paintPause_.setInterval(kPaintPauseMs);
+  connect(&paintPause_, &QTimer::timeout, this, [this] { PaintFigures(true); });
+}
+
+std::array<QWidget*, 6> TFormTransfer::Figures() const {
+  return {LabelCount, LabelName, ProgressBar, LabelTotPercent, ProgressBar1, LabelTotalPacket};
+}
+
+void TFormTransfer::PaintFigures(bool paint) {
+  // Updates enabled again repaint the figure as it is now.
+  for (QWidget* w : Figures()) w->setUpdatesEnabled(paint);
 }
 
 void TFormTransfer::showEvent(QShowEvent* event) {
@@ -72,7 +84,8 @@ void TFormTransfer::BCancelClick() {
 void TFormTransfer::reject() { BCancelClick(); }
 
 void TFormTransfer::ShowInFront() {
-  repaint();
+  // No repaint of the whole window: a label or bar that changed paints itself in the next wait's
+  // event loop (a transfer waits for a reply at least once a window).
   show();
   raise();
 }
@@ -97,11 +110,22 @@ void TFormTransfer::Begin(const QString& signName, bool signListMode, int first,
 void TFormTransfer::Update(int position, int count, const QString& name, double totalPercent, double filePercent) {
   const int total = std::clamp(static_cast<int>(totalPercent), 0, 100);
   const int file = std::clamp(static_cast<int>(filePercent), 0, 100);
-  LabelCount->setText(QString("Total : %1 / %2").arg(position).arg(count));
+  const QString countText = QString("Total : %1 / %2").arg(position).arg(count);
+  // A transfer reports every block; the window is painted again only when what it shows changes,
+  // and at most once a pause: a fast link spends its time sending, not painting figures.
+  if (isVisible() && LabelCount->text() == countText && LabelName->text() == name && ProgressBar->value() == total &&
+      ProgressBar1->value() == file)
+    return;
+  const bool paused = paintPause_.isActive();
+  LabelCount->setText(countText);
   LabelName->setText(name);
   ProgressBar->setValue(total);
   ProgressBar1->setValue(file);
   LabelTotPercent->setText(QString("%1%").arg(total));
   LabelTotalPacket->setText(QString("%1%").arg(file));
+  if (!paused) {
+    PaintFigures(false);
+    paintPause_.start();
+  }
   ShowInFront();
 }

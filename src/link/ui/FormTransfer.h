@@ -3,6 +3,8 @@
 // bars (all files, the current file), with a Cancel button that stops the transfer after the
 // current block. Modeless; the transfers create, fill and replace it.
 #include <QDialog>
+#include <QTimer>
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -20,7 +22,9 @@ class TFormTransfer : public QDialog {
   // only), "Total : first / count", the name, bars at 0.
   void Begin(const QString& signName, bool signListMode, int first, int count, const QString& name);
   // After each file or block: position, name, both percentages; shows the window again in front
-  // (also after a Cancel has hidden it while the transfer still runs).
+  // (also after a Cancel has hidden it while the transfer still runs). The figures are set at
+  // once; a change within kPaintPauseMs of the last painted one is painted when the pause ends.
+  static constexpr int kPaintPauseMs = 40;
   void Update(int position, int count, const QString& name, double totalPercent, double filePercent);
 
   QProgressBar* AnimateTransfer = nullptr;
@@ -46,6 +50,10 @@ class TFormTransfer : public QDialog {
 
  private:
   void ShowInFront();
+  std::array<QWidget*, 6> Figures() const;
+  void PaintFigures(bool paint);
+
   TAppServices& services_;
+  QTimer paintPause_;
   std::function<void()> onCancel_;
 };

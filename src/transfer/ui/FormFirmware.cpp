@@ -20,7 +20,7 @@
 TFormFirmware::TFormFirmware(TTransferContext context, QWidget* parent)
     : QDialog(parent), c_(OwnedBy(context, this)), transfer_(c_) {
   TAppServices& t = c_.services();
-  const QString family = c_.settings.ShowControler;
+  const QString family = c_.upload.signList.ShowControler;
   setWindowTitle(t.UiText("MenuKELMDownload"));
   body = new QWidget(this);
   TeLabel1 = new QLabel(TransferText(t, "TransferBoardHeading").arg(family), body);

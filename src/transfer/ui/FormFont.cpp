@@ -102,7 +102,7 @@ void TFormFont::FormCreate() {
   FillTargetCombo(c_, Label14, CBDisplay);
   for (int set = 0; set < 2; ++set)
     for (int r = 0; r < 3; ++r) {
-      const QString path = c_.settings.fontFolder + "/" + platform::FileNamePart(s.FontFileNames[set][r]);
+      const QString path = StoredFileIn(s.fontFolder, s.FontFileNames[set][r]);
       eFont[set][r]->clear();
       if (!platform::FileNamePart(s.FontFileNames[set][r]).isEmpty() && QFileInfo(path).isFile()) {
         eFont[set][r]->setText(path);
@@ -112,12 +112,12 @@ void TFormFont::FormCreate() {
   const bool faces = FacesAvailable();
   for (int r = 0; r < 3; ++r) {
     cWFont[r]->setVisible(faces);
-    cWFont[r]->setChecked(faces && s.FontChecks[r]);
+    cWFont[r]->setChecked(faces && s.FontCheck[r]);
     EnableRow(r);
     const int face = cbWFont1[r]->findText(s.FontNames[0][r]);
     cbWFont1[r]->setCurrentIndex(face >= 0 ? face : 0);
     cbWFont1[r]->setVisible(faces);
-    const int kind = s.FontKinds[r];
+    const int kind = s.FontIndex[r];
     cbFontKind[r]->setCurrentIndex(kind >= 0 && kind < cbFontKind[r]->count() ? kind : 0);
   }
   adjustSize();
@@ -162,7 +162,7 @@ void TFormFont::sbPathFontClick() {
       request.folder = c_.settings.fontFolder;
       QDir().mkpath(request.folder);
       const QString name = platform::FileNamePart(c_.settings.FontFileNames[s][r]);
-      const QString offered = request.folder + "/" + name;
+      const QString offered = StoredFileIn(request.folder, name);
       if (!name.isEmpty() && name != " " && QFileInfo(offered).isFile()) request.fileName = offered;
       const QString chosen = c_.host.ChooseOpenFile(request);
       if (chosen.isEmpty()) return;
@@ -196,8 +196,8 @@ void TFormFont::BitBtnOkClick() {
   for (int set = 0; set < 2; ++set)
     for (int r = 0; r < 3; ++r) s.FontFileNames[set][r] = eFont[set][r]->text();
   for (int r = 0; r < 3; ++r) {
-    s.FontKinds[r] = cbFontKind[r]->currentIndex();
-    s.FontChecks[r] = cWFont[r]->isChecked();
+    s.FontIndex[r] = cbFontKind[r]->currentIndex();
+    s.FontCheck[r] = cWFont[r]->isChecked();
     s.FontNames[0][r] = cbWFont1[r]->currentText();
   }
   accept();

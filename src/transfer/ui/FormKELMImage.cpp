@@ -87,8 +87,10 @@ TFormKELMImage::TFormKELMImage(TTransferContext context, QWidget* parent)
 
 QString TFormKELMImage::ListFolder() const { return c_.upload.settings.folders.playlist; }
 
+QString& TFormKELMImage::BackgroundListPath() const { return c_.upload.workspace.Settings.BackgroundListPath; }
+
 void TFormKELMImage::ShowStoredList(QLineEdit* edit, const QString& stored) {
-  const QString path = ListFolder() + "/" + platform::FileNamePart(stored);
+  const QString path = StoredFileIn(ListFolder(), stored);
   edit->clear();
   if (!platform::FileNamePart(stored).isEmpty() && QFileInfo(path).isFile()) {
     edit->setText(path);
@@ -98,7 +100,7 @@ void TFormKELMImage::ShowStoredList(QLineEdit* edit, const QString& stored) {
 
 void TFormKELMImage::FormCreate() {
   FillTargetCombo(c_, Label14, CBDisplay);
-  ShowStoredList(eBlockImg, c_.settings.BackgroundListPath);
+  ShowStoredList(eBlockImg, BackgroundListPath());
   ShowStoredList(eBlockAni, c_.settings.BlockAniFileName);
   ShowStoredList(eInforImg, c_.settings.InforImageFileName);
   TAppServices& t = c_.services();
@@ -124,20 +126,20 @@ void TFormKELMImage::sbPathClick() {
     field = &c_.settings.BlockAniFileName;
     request.filter = t.UiText("FormKELMImageLabel2") + "|*.pla";
     request.defaultSuffix = "pla";
-    request.fileName = ListFolder() + "/" + platform::FileNamePart(*field);
+    request.fileName = StoredFileIn(ListFolder(), *field);
   } else if (sender() == sbIIPath) {
     edit = eInforImg;
     field = &c_.settings.InforImageFileName;
     request.filter = TransferText(t, "TransferSpecialListFilter") + "|*.vt3";
     request.defaultSuffix = "vt3";
-    request.fileName = ListFolder() + "/" + platform::FileNamePart(*field);
+    request.fileName = StoredFileIn(ListFolder(), *field);
   } else {
     edit = eBlockImg;
-    field = &c_.settings.BackgroundListPath;
+    field = &BackgroundListPath();
     request.filter = t.UiText("FormKELMImageLabel1") + "|*.bgp";
     request.defaultSuffix = "bgp";
     const QString name = platform::FileNamePart(*field);
-    const QString offered = ListFolder() + "/" + name;
+    const QString offered = StoredFileIn(ListFolder(), name);
     if (!name.trimmed().isEmpty() && QFileInfo(offered).isFile()) request.fileName = offered;
   }
   const QString chosen = c_.host.ChooseOpenFile(request);
@@ -157,7 +159,7 @@ void TFormKELMImage::BtnSendClick() {
 }
 
 void TFormKELMImage::BitBtnOkClick() {
-  c_.settings.BackgroundListPath = eBlockImg->text();
+  BackgroundListPath() = eBlockImg->text();
   c_.settings.BlockAniFileName = eBlockAni->text();
   accept();
 }

@@ -50,6 +50,8 @@ class TFormKELMImage : public QDialog {
 
  private:
   QString ListFolder() const;
+  // The background list the window sends: the schedule's (key BlockImageFileName).
+  QString& BackgroundListPath() const;
   void ShowStoredList(QLineEdit* edit, const QString& stored);
 
   TTransferContext c_;

@@ -17,6 +17,7 @@
 #include "link/ui/CountdownNote.h"
 #include "link/ui/FormComPort.h"
 #include "link/ui/FormTransfer.h"
+#include "platform/EventWait.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
@@ -171,12 +172,29 @@ TEST(FormTransferTest, CancelAndEscStopTheTransferAndHideTheWindow) {
   QTest::keyClick(&w, Qt::Key_Escape);
   EXPECT_EQ(cancels, 2);
   EXPECT_FALSE(w.isVisible());
+  w.Update(3, 3, "b.frm", 100, 100);  // nothing new to show: a hidden window still comes back
+  EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.size(), QSize(473, 225));
 
   TFormTransfer single(services, {});
   single.Begin("x", false, 0, 2, "n");
   EXPECT_FALSE(single.LabelSign->isVisible());
   EXPECT_EQ(single.LabelCount->text(), "Total : 0 / 2");
+}
+
+TEST(FormTransferTest, FiguresChangedInAPaintPauseArePaintedWhenItEnds) {
+  TTestServices services;
+  TFormTransfer w(services, {});
+  w.Begin("x", false, 1, 3, "a.frm");
+  w.Update(1, 3, "a.frm", 10, 10);  // painted at once; the pause starts
+  w.Update(2, 3, "b.frm", 20, 30);  // set at once, painted when the pause ends
+  EXPECT_EQ(w.ProgressBar1->value(), 30);
+  EXPECT_EQ(w.LabelName->text(), "b.frm");
+  EXPECT_FALSE(w.ProgressBar1->updatesEnabled());
+  platform::PumpFor(2 * TFormTransfer::kPaintPauseMs);
+  for (QWidget* figure : std::initializer_list<QWidget*>{w.LabelCount, w.LabelName, w.ProgressBar, w.LabelTotPercent,
+                                                         w.ProgressBar1, w.LabelTotalPacket})
+    EXPECT_TRUE(figure->updatesEnabled()) << figure->metaObject()->className();
 }
 
 TEST(CountdownNoteTest, CancelHidesTheNoteAndTellsTheWait) {

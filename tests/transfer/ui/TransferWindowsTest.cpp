@@ -64,7 +64,7 @@ TEST_F(TransferWindowsTest, TheListWindowShowsTheStoredListAndSendsIt) {
   WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
   TScheduleItem picture = MakeItem(1, kindGraphic, "pic.png");
   picture.HoldTime = 2;
-  transfer.BackgroundListPath = SetSchedule({picture}, "Back.bgp");
+  workspace->Settings.BackgroundListPath = SetSchedule({picture}, "Back.bgp");
   TFormKELMImage window(Context());
   window.show();
   EXPECT_EQ(window.eBlockImg->text(), PathOf("Data/Playlist/Back.bgp"));
@@ -86,7 +86,7 @@ TEST_F(TransferWindowsTest, TheListWindowShowsTheStoredListAndSendsIt) {
   EXPECT_TRUE(transferHost.requests[0].filter.endsWith("|*.bgp"));
   EXPECT_EQ(transferHost.requests[0].fileName, PathOf("Data/Playlist/Back.bgp"));
   EXPECT_EQ(window.eBlockImg->text(), transferHost.chosenFile);
-  EXPECT_EQ(transfer.BackgroundListPath, transferHost.chosenFile);
+  EXPECT_EQ(workspace->Settings.BackgroundListPath, transferHost.chosenFile);
   Click(window.BitBtnOk);
   EXPECT_EQ(window.result(), QDialog::Accepted);
 }
@@ -109,7 +109,7 @@ class FontWindowTest : public TransferWindowsTest {
     TransferWindowsTest::SetUp();
     WriteFile("Sys/Font/eng.fnt", FontFile(16 + 2048));
     transfer.FontFileNames[0][0] = PathOf("Sys/Font/eng.fnt");
-    transfer.FontKinds = {fkEnglish, fkJohab, fkHangul};
+    SetFontKinds({fkEnglish, fkJohab, fkHangul});
     transfer.FontNames[0][0] = "DejaVu Sans";
   }
 };
@@ -139,12 +139,12 @@ TEST_F(FontWindowTest, AKelmGBoardOffersFacesAndATickDisablesTheRowsFile) {
   EXPECT_FALSE(window.cbFontKind[1]->isEnabled());
   EXPECT_TRUE(window.cbWFont1[1]->isEnabled());
   Click(window.BitBtnOk);
-  EXPECT_TRUE(transfer.FontChecks[1]);
-  EXPECT_FALSE(transfer.FontChecks[0]);
+  EXPECT_TRUE(transfer.FontCheck[1]);
+  EXPECT_FALSE(transfer.FontCheck[0]);
 }
 
 TEST_F(FontWindowTest, ChoosingJohabBesideAUnicodeRowClearsTheOther) {
-  transfer.FontKinds = {fkEnglish, fkUser, fkHangul};
+  SetFontKinds({fkEnglish, fkUser, fkHangul});
   TFormFont window(Context());
   window.show();
   window.cbFontKind[1]->setFocus();
@@ -158,7 +158,7 @@ TEST_F(FontWindowTest, ChoosingJohabBesideAUnicodeRowClearsTheOther) {
 }
 
 TEST_F(FontWindowTest, SendAndTheFileChoice) {
-  transfer.FontKinds = {fkEnglish, fkDisabled, fkDisabled};
+  SetFontKinds({fkEnglish, fkDisabled, fkDisabled});
   TFormFont window(Context());
   window.show();
   Click(window.BtnSend);
@@ -262,7 +262,7 @@ TEST_F(TransferWindowsTest, ScreenshotsOfTheFourWindows) {
   image.replace(516, 17, QByteArray("KELM-H V6.60 ").leftJustified(17, '\0'));
   image.replace(533, 27, QByteArray("LED board 2024-01-01").leftJustified(27, '\0'));
   WriteFile("Data/Playlist/Back.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "pic.png")}));
-  transfer.BackgroundListPath = PathOf("Data/Playlist/Back.bgp");
+  workspace->Settings.BackgroundListPath = PathOf("Data/Playlist/Back.bgp");
   WriteFile("Firmware/board.bin", image);
   transfer.LastFirmwarePathFile = PathOf("Firmware/board.bin");
   for (const char* name : {"main_000.pla", "pic.img", "clip.frm"}) sim.storedFiles[name] = QByteArray(10, 'x');
