@@ -38,3 +38,25 @@ bool StoreBoardParamBytes(TBoardLink& link, const std::function<void(TBoardParam
   change(link.board.BoardParams);
   return link.BoardParamFile(TParamFileMode::Store);
 }
+
+bool RunSetupExchange(TControlContext& c, uint8_t command, const QString& labelKey, std::span<const uint8_t> data,
+                      const TWalkControls& controls) {
+  TBoardLink::TWalkScope walking(c.link);
+  if (controls.disable) controls.disable();
+  c.link.SetCancelRequested(false);
+  TCommandLoopOptions o;
+  o.stepLogs = true;
+  o.dividedScreenSingleBoard = true;
+  o.dividedScreenPort = c.settings.DivPort1;
+  const QString label = c.services.UiText(labelKey);
+  bool answered = false;
+  RunCommandLoop(c.link, c.services, c.signs, TCommandTarget{},
+                 [&](const TBoardContext& b) {
+                   answered = c.link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, data).good;
+                   LogLabelled(c, b.logPrefix, label, answered);
+                   return answered ? TStepResult::Ok : TStepResult::Failed;
+                 },
+                 o);
+  if (controls.enable) controls.enable();
+  return answered;
+}

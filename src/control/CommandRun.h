@@ -3,6 +3,7 @@
 // target from the caller's combo (the Message33 box when a chosen sign is not set up), the caller's
 // controls off and on around the per-board loop, and the labelled result lines.
 #include <functional>
+#include <span>
 
 #include "control/ControlContext.h"
 #include "link/BoardParams.h"
@@ -25,6 +26,12 @@ QString ResultMark(const TAppServices& services, const QString& label, bool ok);
 void LogLabelled(TControlContext& c, const QString& prefix, const QString& label, bool ok);
 // The line of an exchange whose texts carry their own [OK] / [FAIL].
 void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText, bool ok);
+
+// A set-up exchange of the board of the link settings (in sign-list mode too; the divided
+// screen's first port): the walk-busy state, the caller's controls off and on, a cleared cancel,
+// one labelled line. True when the board answered.
+bool RunSetupExchange(TControlContext& c, uint8_t command, const QString& labelKey, std::span<const uint8_t> data,
+                      const TWalkControls& controls);
 
 // The single board of the link settings gets the senders' error box; a group member never does.
 inline bool WantsErrorBox(const TCommandTarget& target) { return target.kind != TCommandTarget::Group; }

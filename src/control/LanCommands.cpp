@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "control/CommandRun.h"
 #include "link/BoardLink.h"
 
 using namespace lansearch;
@@ -53,23 +54,5 @@ std::vector<uint8_t> LanSettingPayload(const QByteArray& text) {
 
 bool LanSettingExchange(TControlContext& c, std::span<const uint8_t> payload, const TWalkControls& controls) {
   const std::span<const uint8_t> data = payload.empty() ? std::span<const uint8_t>(&kReadFlag, 1) : payload;
-  TBoardLink::TWalkScope walking(c.link);
-  if (controls.disable) controls.disable();
-  c.link.SetCancelRequested(false);
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.dividedScreenSingleBoard = true;
-  o.dividedScreenPort = c.settings.DivPort1;
-  const QString label = c.services.UiText("MenuLANSetting");
-  bool answered = false;
-  // In sign-list mode too: the board of the link settings.
-  RunCommandLoop(c.link, c.services, c.signs, TCommandTarget{},
-                 [&](const TBoardContext& b) {
-                   answered = c.link.SendDataCommand(b.linkKind, b.frameAddress, true, kLanSetting, 0, 0, data).good;
-                   LogLabelled(c, b.logPrefix, label, answered);
-                   return answered ? TStepResult::Ok : TStepResult::Failed;
-                 },
-                 o);
-  if (controls.enable) controls.enable();
-  return answered;
+  return RunSetupExchange(c, kLanSetting, QStringLiteral("MenuLANSetting"), data, controls);
 }

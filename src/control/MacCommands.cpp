@@ -1,5 +1,6 @@
 #include "control/MacCommands.h"
 
+#include "control/CommandRun.h"
 #include "link/BoardLink.h"
 
 namespace {
@@ -45,21 +46,5 @@ TMacAddress NextMacAddress(TMacAddress address) {
 void MacAddressExchange(TControlContext& c, const TMacSettings& mac, bool write, const TWalkControls& controls) {
   const std::array<uint8_t, 14> payload = MacAddressPayload(mac);
   const std::span<const uint8_t> data = write ? std::span<const uint8_t>(payload) : std::span<const uint8_t>(&kReadFlag, 1);
-  TBoardLink::TWalkScope walking(c.link);
-  if (controls.disable) controls.disable();
-  c.link.SetCancelRequested(false);
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.dividedScreenSingleBoard = true;
-  o.dividedScreenPort = c.settings.DivPort1;
-  const QString label = c.services.UiText("MenuMacAddress");
-  // In sign-list mode too: the board of the link settings.
-  RunCommandLoop(c.link, c.services, c.signs, TCommandTarget{},
-                 [&](const TBoardContext& b) {
-                   const bool ok = c.link.SendDataCommand(b.linkKind, b.frameAddress, true, kMacAddress, 0, 0, data).good;
-                   LogLabelled(c, b.logPrefix, label, ok);
-                   return ok ? TStepResult::Ok : TStepResult::Failed;
-                 },
-                 o);
-  if (controls.enable) controls.enable();
+  RunSetupExchange(c, kMacAddress, QStringLiteral("MenuMacAddress"), data, controls);
 }
