@@ -598,4 +598,50 @@ TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {
   }
 }
 
+// Two page items, 3 and 2 pages: the second starts where the first ends, the list holds five.
+TEST_F(FormEffectFilesTest, PageItemsFollowOneAnotherInMemory) {
+  WriteFile("Data/Image/three.dat", TextDataFile(0, 3));
+  WriteFile("Data/Image/two.dat", TextDataFile(0, 2));
+  CellRows({"three.dat", "two.dat"});
+  host.saveChoice = {true, Playlist("pages.pla"), 1};
+  Editor().BSaveClick();
+  std::vector<TScheduleItem> out = Saved("pages.pla");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(+out[0].MemoryOffset, 0);
+  EXPECT_EQ(+out[1].MemoryOffset, 3);
+  EXPECT_EQ(Schedule().ListPageCount, 5);
+}
+
+// Saving over the background list itself: the background cells are looked up in the list as it
+// was, before the old file made way for the new one.
+TEST_F(FormEffectFilesTest, ASaveOverTheBackgroundListLooksUpTheOldOne) {
+  WriteFile("Data/Image/sky.bmp", "bmp");
+  WriteFile("Data/Image/x.bmp", "bmp");
+  WriteMainList("bg.bgp", {MakeItem(1, kindGraphic, "x.bmp"), MakeItem(2, kindGraphic, "sky.bmp")});
+  Workspace().Settings.BackgroundListPath = Playlist("bg.bgp");
+  TFormEffect& form = Editor();
+  ASSERT_EQ(form.RowCount(), 3);
+  form.SetCells(effectcol::Background, 1, "sky.bmp");
+  form.ListSaved = false;
+  form.BSaveClick();
+  std::vector<TScheduleItem> out = Saved("bg.bgp");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(+out[0].BackgroundNumber, 2);
+}
+
+// Without the show-period column the records keep the periods they were read with.
+TEST_F(FormEffectFilesTest, WithoutTheShowPeriodColumnTheRecordsKeepTheirPeriods) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  TScheduleItem item = MakeItem(1, kindGraphic, "a.bmp");
+  item.Period = TShowPeriod{96, 5, 1, 9, 30, 5, 31, 18, 0};
+  WriteMainList("kept.pla", {item});
+  editorSettings.FlagViewSchTime = false;
+  TFormEffect& form = Editor();
+  form.ListSaved = false;
+  form.BSaveClick();
+  std::vector<TScheduleItem> out = Saved("kept.pla");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(std::memcmp(&out[0].Period, &item.Period, sizeof item.Period), 0);
+}
+
 }  // namespace

@@ -288,6 +288,25 @@ TEST_F(FormEffectWindowTest, YesSavesBeforeClosingAndAFailedSaveKeepsTheWindow) 
   }
 }
 
+// Yes, then a save the folder refuses (a name of 101 bytes): the box, and the window with its
+// rows stays.
+TEST_F(FormEffectWindowTest, YesThenASaveThatCannotBeWrittenKeepsTheWindow) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  NameMainList(Playlist("Default.pla"));
+  TFormEffect& form = ShownEditor();
+  form.SetCells(effectcol::File, 1, "a.bmp");
+  form.BAddClick();
+  form.SetCells(effectcol::File, 2, "a.bmp");
+  const QString tooLong = Playlist(QString(97, 'n') + ".pla");
+  host.saveChoice = {true, tooLong, 1};
+  services.answers.enqueue(mrYes);
+  QTest::mouseClick(form.BApply, Qt::LeftButton);
+  EXPECT_EQ(services.boxes.size(), 2u);  // the question, then the refusal
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.RowCount(), 3);
+  EXPECT_FALSE(QFileInfo::exists(tooLong));
+}
+
 TEST_F(FormEffectWindowTest, EscapeGoesThroughTheCloseQuery) {
   TFormEffect& form = ShownEditor();
   form.BAddClick();
