@@ -49,6 +49,17 @@ bool ReadAniLayoutRecord(const QString& path, QByteArray* layout) {
   return true;
 }
 
+bool ReadBoardPictureHeader(const QString& path, TBoardPictureHeader* header) {
+  QFile file(platform::FindPathNoCase(path));
+  if (!platform::OpenStoredFile(file)) return false;
+  const QByteArray bytes = file.read(kBoardFileHeaderSize);
+  if (bytes.size() < kBoardFileHeaderSize) return false;
+  header->width = Le16(bytes, 4);
+  header->height = Le16(bytes, 6);
+  header->colourDepth = quint8(bytes.at(8));
+  return true;
+}
+
 qint64 MoviePages(qint64 fileSize, int moduleWidth, int moduleHeight) {
   qint64 page = qint64(moduleWidth) * moduleHeight * 64;
   return page > 0 ? fileSize / page : 0;

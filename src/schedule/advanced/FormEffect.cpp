@@ -62,7 +62,10 @@ TFormEffect::TFormEffect(const TAdvancedEditorContext& context, QWidget* owner)
   FormCreate();
 }
 
-TFormEffect::~TFormEffect() = default;
+TFormEffect::~TFormEffect() {
+  // The editors go with the window's children; their last notifications must not reach it.
+  for (TCellComboEditor* combo : findChildren<TCellComboEditor*>()) combo->disconnect(this);
+}
 
 void TFormEffect::BuildControls() {
   PanelSchedule = new QFrame(this);
@@ -577,17 +580,13 @@ void TFormEffect::StringGridDblClick(const QPoint& position) {
   OpenedByDblClick = true;
 }
 
-void TFormEffect::StringGridKeyDown(int& key, Qt::KeyboardModifiers shift) {
-  // The in-cell editors and the list keys are the cell editing's; until a key is taken here it
-  // goes on to the grid.
-}
-
 bool TFormEffect::eventFilter(QObject* watched, QEvent* event) {
   if (watched == StringGrid && event->type() == QEvent::KeyPress) {
     auto* press = static_cast<QKeyEvent*>(event);
     int key = press->key();
     StringGridKeyDown(key, press->modifiers());
-    if (key == 0) return true;
+    // Enter belongs to the editor it opened, not to the grid's own handling.
+    if (key == 0 || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
   }
   if (watched == StringGrid->viewport()) {
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -9,7 +9,7 @@ void TFormEffectTest::TearDown() {
 
 TFormEffect& TFormEffectTest::Editor() {
   if (!editor)
-    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(services, host, Workspace(), editorSettings));
+    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(services, host, editors, Workspace(), editorSettings));
   return *editor;
 }
 

@@ -6,7 +6,18 @@
 #include <memory>
 
 #include "../ScheduleTestSupport.h"
+#include "lang/UiTextTable.h"
 #include "schedule/advanced/FormEffect.h"
+
+// The texts of a language file loaded into a table (the key itself where the table has none).
+class TTableServices : public TTestServices {
+ public:
+  QString UiText(const QString& key) const override {
+    QString text = table.Text(key);
+    return text.isEmpty() ? key : text;
+  }
+  lang::TUiTextTable table;
+};
 
 class TFormEffectTest : public TScheduleTest {
  protected:

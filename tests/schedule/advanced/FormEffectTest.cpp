@@ -51,7 +51,7 @@ class FormEffectCommandTest : public TFormEffectTest {
                      State().ScheduleSaved = saveSucceeds;
                    },
                    {}});
-    InstallAdvancedEditorCommands(table, {services, host, Workspace(), nullptr, [this] { return editorSettings; },
+    InstallAdvancedEditorCommands(table, {services, host, editors, Workspace(), nullptr, [this] { return editorSettings; },
                                           [this](QDialog& dialog) {
                                             ++runs;
                                             heldWhileOpen = openEditor == &dialog;
@@ -565,18 +565,21 @@ TEST_F(FormEffectGridTest, AReleaseHidesEditorsFromColumnTwoOn) {
   TFormEffect& form = ShownEditor();
   for (int col : {effectcol::File, effectcol::MainExitEffect}) {
     SCOPED_TRACE(col);
-    auto* combo = new TCellComboEditor(&form);
-    form.CellCombo = combo;
-    combo->show();
+    // An editor of an earlier cell; the double click on the file column opens the kind editor in
+    // its place, the one on the empty row's exit effect opens none.
+    form.CellCombo = new TCellComboEditor(&form);
+    form.CellCombo->show();
     DoubleClickCell(col, 1);
     EXPECT_FALSE(form.OpenedByDblClick);
+    QPointer<TCellComboEditor> combo = form.CellCombo;
+    ASSERT_TRUE(combo);
     EXPECT_EQ(combo->isVisible(), col == effectcol::File);
     combo->show();
     ClickCell(col, 1);
     EXPECT_EQ(combo->isVisible(), col == effectcol::File);
     EXPECT_TRUE(form.StringGrid->hasFocus());
     form.CellCombo = nullptr;
-    delete combo;
+    delete combo.data();
   }
 }
 
@@ -639,7 +642,7 @@ TEST_F(FormEffectGridTest, InCellEditorKeys) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    editorSettings.FlagLimitHoriEffect = c.limitHori;
+    editorSettings.Edit.FlagLimitHoriEffect = c.limitHori;
     editor.reset();
     TFormEffect& form = ShownEditor();
     form.SetCells(c.col, 1, c.cell);
@@ -709,15 +712,6 @@ TEST_F(FormEffectGridTest, CellsAreGreyedWhereTheirValueIsNotUsed) {
 // ---------------------------------------------------------------------------------------------
 // The window in Korean and in English, with a list of several kinds (VT_SCREENSHOT_DIR saves it).
 
-class TTableServices : public TTestServices {
- public:
-  QString UiText(const QString& key) const override {
-    QString text = table.Text(key);
-    return text.isEmpty() ? key : text;
-  }
-  lang::TUiTextTable table;
-};
-
 TEST_F(FormEffectGridTest, ScreenshotInKoreanAndEnglish) {
   WriteFile("Data/Image/풍경.bmp", "bmp");
   WriteFile("Data/Image/news.dat", TextDataFile(0, 2));
@@ -743,7 +737,7 @@ TEST_F(FormEffectGridTest, ScreenshotInKoreanAndEnglish) {
     list[2].MainExitEffect = 0xFF;
     list[2].MainExitDirection = 0xFF;
     WriteMainList("표시목록.pla", list);
-    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(texts, host, Workspace(), editorSettings));
+    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(texts, host, editors, Workspace(), editorSettings));
     TFormEffect& form = ShownEditor();
     ClickCell(effectcol::MainExitEffect, 2);
     EXPECT_EQ(form.windowTitle(), texts.UiText("FormEffectCaption"));
