@@ -1,7 +1,7 @@
 // Opening a schedule of 1024 items whose files exist, and counting it again, in the main grid and
 // in the advanced editor, beside reading the same item files' bytes once: the counts probe each
-// file once per change, not once per row. And a choice of 100 picture files in the grid beside
-// reading those files once.
+// file once per change, not once per row. And a choice of 100 picture files in the grid, and of
+// 100 board pictures in the advanced editor, beside reading those files once.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -131,7 +131,7 @@ void BM_EditorOpen1024(benchmark::State& state) {
   for (auto _ : state) {
     workspace->Settings.ScheduleFilePath = fixture.schedulePath;
     workspace->State.OpenListPath = fixture.schedulePath;
-    TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, *workspace, editorSettings));
+    TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, bench.editors, *workspace, editorSettings));
     if (editor.RowCount() != kItems + 1 || workspace->Schedule.ListPageCount != 2 * (kItems - kItems / 8))
       state.SkipWithError("the editor did not open the list whole");
   }
@@ -158,11 +158,22 @@ struct TPictureFixture {
   QTemporaryDir dir;
   TScheduleSettings settings;
   QStringList files;
+  QStringList boardPictures;  // .img files of the same size, of the board's colour format
 
   TPictureFixture() {
     settings.SetFoldersUnder(dir.path());
     QDir().mkpath(settings.ImageFolder);
     const QByteArray picture(54 + 96 * 32 * 3, 'p');  // a board-sized picture
+    QByteArray boardPicture(picture.size(), '\0');
+    boardPicture[0] = char(0x01), boardPicture[1] = char(0xFD), boardPicture[2] = 1;
+    boardPicture[4] = 96, boardPicture[6] = 32, boardPicture[8] = 2;  // 96 x 32, two bits a pixel
+    for (int i = 0; i < kPictures; ++i) {
+      const QString path = settings.ImageFolder + QString("/board%1.img").arg(i);
+      QFile file(path);
+      file.open(QIODevice::WriteOnly);
+      file.write(boardPicture);
+      boardPictures << path;
+    }
     for (int i = 0; i < kPictures; ++i) {
       const QString path = settings.ImageFolder + QString("/picture%1.bmp").arg(i);
       QFile file(path);
@@ -202,6 +213,40 @@ void BM_AddPictureFiles100(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AddPictureFiles100)->Unit(benchmark::kMillisecond);
+
+// The advanced editor's graphic-picture kind on 100 board pictures: each file checked (its header
+// against the board's colour format), tested against the page limit and made a row.
+void BM_EditorKindChoice100(benchmark::State& state) {
+  TPictureFixture& fixture = Pictures();
+  TQuietServices services;
+  TChosenPictures host;
+  host.files = fixture.boardPictures;
+  TScheduleEditors editors;
+  TNoConsole console;
+  QTableWidget table;
+  auto workspace = std::make_unique<TScheduleWorkspace>(services, host, editors, console, table);
+  workspace->Settings = fixture.settings;
+  for (int k = 0; k < 100; ++k) workspace->Names.KindNames << QString("Kind%1").arg(k);
+  workspace->Names.KindNames[kindGraphic] = "Graphic Image";
+  for (int g = 0; g < 13; ++g) workspace->Names.EffectNames << QString("Effect%1").arg(g);
+  for (int d = 0; d < 34; ++d) workspace->Names.DirectionNames << QString("Direction%1").arg(d);
+  workspace->Names.NoEffect = "None";
+  TAdvancedEditorSettings editorSettings;
+  TFormEffect editor(TAdvancedEditorContext::Of(services, host, editors, *workspace, editorSettings));
+  TCellList kinds;
+  kinds.Add("Graphic Image", kindGraphic);
+  for (auto _ : state) {
+    editor.ListSaved = true;
+    editor.BNewClick();
+    editor.StringGrid->setCurrentCell(0, effectcol::File);
+    editor.OpenCellCombo(kinds, TKeySet::Plain, 100);
+    editor.CellCombo->Choose(0);
+    editor.OnEditorCommand(TCellComboEditor::SelEndOk);
+    if (editor.RowCount() != kPictures + 1 || workspace->Schedule.ListPageCount != kPictures)
+      state.SkipWithError("not every picture became a row");
+  }
+}
+BENCHMARK(BM_EditorKindChoice100)->Unit(benchmark::kMillisecond);
 
 void BM_ReadItemFiles100(benchmark::State& state) {
   TPictureFixture& fixture = Pictures();

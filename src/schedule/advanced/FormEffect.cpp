@@ -445,11 +445,26 @@ bool TFormEffect::InsertScheduleRow() {
 // running: the count of the rows so far, kept by a caller that adds rows at the end one after
 // another (the reader), so that each insertion counts only its own row.
 bool TFormEffect::InsertRow(TCountResult* running) {
+  const int current = qMax(Row(), 1);
+  const bool atEnd = current == StringGrid->rowCount();
+  const TCountResult count = running && atEnd ? *running : capacity_->CountRows({});
+  if (!InsertCountedRow(count)) return false;
+  if (running) {
+    if (atEnd) capacity_->AddRow(current, {}, *running);
+    else *running = capacity_->CountRows({});
+    return true;
+  }
+  ShowMemoryUsage();
+  return true;
+}
+
+// The insertion itself, with the list's count before it: refused at the item and page limits.
+// newRowTexts: the cells of a new row; a caller that writes every cell itself leaves them out.
+bool TFormEffect::InsertCountedRow(const TCountResult& count, bool newRowTexts) {
   TSchedule& schedule = context_.Schedule;
   int rows = StringGrid->rowCount();
   int current = qMax(Row(), 1);
   bool atEnd = current == rows;
-  TCountResult count = running && atEnd ? *running : capacity_->CountRows({});
   schedule.MoviePageCount = int(count.moviePages);
   if (count.items >= kMaxScheduleItems || rows >= kMaxScheduleItems) return false;
   if (count.pages >= context_.Settings.LimitSchCnt) {
@@ -475,14 +490,8 @@ bool TFormEffect::InsertRow(TCountResult* running) {
   // A new row stands for a new item, not for the record that moved down.
   schedule.Items[size_t(item)] = FreshScheduleItem();
   SetRow(item + 1);
-  WriteNewRowTexts(item + 1);
+  if (newRowTexts) WriteNewRowTexts(item + 1);
   ListSaved = false;
-  if (running) {
-    if (atEnd) capacity_->AddRow(item, {}, *running);
-    else *running = capacity_->CountRows({});
-    return true;
-  }
-  ShowMemoryUsage();
   return true;
 }
 

@@ -178,6 +178,7 @@ class TFormEffect : public QDialog {
   void ListCaption();
   bool IsDefaultListName(const QString& path) const;
   bool InsertRow(TCountResult* running);
+  bool InsertCountedRow(const TCountResult& count, bool newRowTexts = true);
   // Reading.
   void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,
                bool& result);

@@ -15,7 +15,9 @@
 #include "schedule/ui/KindChoice.h"
 
 // ---------------------------------------------------------------------------------------------
-// The editor's grid as a kind choice fills it: every column, its own rows and page counts.
+// The editor's grid as a kind choice fills it: every column, its own rows and page counts. One
+// choice counts the list once: each file's row is tested as one more row of the count so far, as
+// a file's row is written once its test passed and the choice ends at a refusal.
 
 class TFormEffectKindTarget : public TKindChoiceTarget {
  public:
@@ -31,13 +33,19 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
   void SetCell(int row, TCellField field, const QString& text) override {
     if (HasField(field)) f_.SetCells(ColumnOf(field), row + 1, text);
   }
-  bool InsertRow() override { return f_.InsertScheduleRow(); }
+  bool InsertRow() override {
+    TItemFileCache::TBatch batch(f_.context_.Files);
+    return f_.InsertCountedRow(placed_, false);  // the chosen file's row writes every cell
+  }
   TCountResult CountWith(int row, const TScheduleItem& record, const QString& fileCell) override {
     TCountRules rules;
     rules.skipItem = row;
-    TCountResult count = f_.capacity_->CountRows(rules);
-    f_.capacity_->AddRecord(record, fileCell, rules, count);
-    return count;
+    if (row >= 0 || !counted_) placed_ = f_.capacity_->CountRows(rules);
+    else placed_ = tested_;  // the row tested last has been written
+    counted_ = true;
+    tested_ = placed_;
+    f_.capacity_->AddRecord(record, fileCell, {}, tested_);
+    return tested_;
   }
   TCountResult CountList() override { return f_.capacity_->CountRows({}); }
   int CountGeneralMessages() override { return f_.capacity_->CountGeneralMessages(kindMessageFirst); }
@@ -68,6 +76,9 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
   }
 
   TFormEffect& f_;
+  bool counted_ = false;
+  TCountResult placed_;  // the list before the row under test
+  TCountResult tested_;  // and with it
 };
 
 namespace {
