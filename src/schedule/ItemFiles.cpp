@@ -50,9 +50,12 @@ bool ReadAniLayoutRecord(const QString& path, QByteArray* layout) {
 }
 
 bool ReadBoardPictureHeader(const QString& path, TBoardPictureHeader* header) {
-  QFile file(platform::FindPathNoCase(path));
-  if (!platform::OpenStoredFile(file)) return false;
-  const QByteArray bytes = file.read(kBoardFileHeaderSize);
+  // The folder is searched for the name in another letter case only when it is not there as given.
+  QByteArray bytes;
+  qint64 size = 0;
+  if (!platform::ReadStoredFileStart(path, kBoardFileHeaderSize, &bytes, &size) &&
+      !platform::ReadStoredFileStart(platform::FindPathNoCase(path), kBoardFileHeaderSize, &bytes, &size))
+    return false;
   if (bytes.size() < kBoardFileHeaderSize) return false;
   header->width = Le16(bytes, 4);
   header->height = Le16(bytes, 6);

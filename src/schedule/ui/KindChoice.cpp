@@ -154,11 +154,7 @@ TKindChoice::TFileRow TKindChoice::PictureRow(const QString& path, const TSchedu
                                               const QString& prefix, bool checked) {
   TFileRow row;
   row.record = base;
-  if (!InFolder(path, c_.settings.ImageFolder)) {
-    FolderNotice(c_.edit.ImageFolderName);
-    row.verdict = TVerdict::Stop;
-    return row;
-  }
+  if (OutsideFolder(path, c_.settings.ImageFolder, c_.edit.ImageFolderName, TVerdict::Stop, row)) return row;
   FillRow(row, rules_.pictureRow, prefix + LowerExtension(FileNameOf(path)));
   row.record.Kind = qint8(kind);
   if (checked && !CheckGraphicPicture(path, row)) row.verdict = TVerdict::Stop;
@@ -168,11 +164,7 @@ TKindChoice::TFileRow TKindChoice::PictureRow(const QString& path, const TSchedu
 TKindChoice::TFileRow TKindChoice::MovieRow(const QString& path, const TScheduleItem& base, bool underPictureKind) {
   TFileRow row;
   row.record = base;
-  if (!InFolder(path, c_.settings.VideoFolder)) {
-    FolderNotice(c_.edit.VideoFolderName);
-    row.verdict = TVerdict::Stop;
-    return row;
-  }
+  if (OutsideFolder(path, c_.settings.VideoFolder, c_.edit.VideoFolderName, TVerdict::Stop, row)) return row;
   // A frame file's pages are counted from its size; it is only read, so a read-only one is fine.
   QFile file(TrimRight(path));
   if (!IsMovieFileName(path) || (!IsClipFileName(path) && !file.open(QIODevice::ReadOnly))) {
@@ -191,11 +183,7 @@ TKindChoice::TFileRow TKindChoice::TextPageRow(const QString& path, const TSched
                                                const QString& prefix, bool pictureKind) {
   TFileRow row;
   row.record = base;
-  if (!InFolder(path, c_.settings.ImageFolder)) {
-    FolderNotice(c_.edit.ImageFolderName);
-    row.verdict = TVerdict::Skip;
-    return row;
-  }
+  if (OutsideFolder(path, c_.settings.ImageFolder, c_.edit.ImageFolderName, TVerdict::Skip, row)) return row;
   QByteArray layout(kLayoutRecordSize, '\0');
   if (!ReadDatLayoutRecord(TrimRight(path), &layout)) layout.fill('\0', kLayoutRecordSize);
   const quint8 form = quint8(layout.at(9)), wide = quint8(layout.at(10)), high = quint8(layout.at(11));
@@ -333,15 +321,7 @@ void TKindChoice::InfoChoice(int kind) {
 // Information texts 21-24 in the advanced editor: a text page or a picture behind the text, or
 // nothing. The background file must lie in the image folder; a refused one changes nothing.
 void TKindChoice::InfoBackgroundChoice(int kind) {
-  const QString question = c_.services.UiText(QStringLiteral("Message69"));
-  TMessageBoxArgs box;
-  box.message = "\r\n" + question + "\r\n";
-  box.firstCaption = c_.services.UiText(QStringLiteral("MessageButton08"));
-  box.secondCaption = c_.services.UiText(QStringLiteral("MessageButton09"));
-  box.thirdCaption = c_.services.UiText(QStringLiteral("MessageButton16"));
-  box.buttonCount = 3;
-  box.widthChars = int(question.size()) + 4;
-  const int answer = c_.services.ShowMessageBox(box);
+  const int answer = AskThreeWay("Message69", "MessageButton08", "MessageButton09", "MessageButton16");
   if (answer == mrCancel) {  // the third button: no background
     const int current = target_.CurrentRow();
     TFileRow row;
@@ -368,11 +348,7 @@ TKindChoice::TFileRow TKindChoice::InfoBackgroundRow(const QString& path, const 
                                                      bool graphic) {
   TFileRow row;
   row.record = base;
-  if (!InFolder(path, c_.settings.ImageFolder)) {
-    FolderNotice(c_.edit.ImageFolderName);
-    row.verdict = TVerdict::End;
-    return row;
-  }
+  if (OutsideFolder(path, c_.settings.ImageFolder, c_.edit.ImageFolderName, TVerdict::End, row)) return row;
   const QString cell = KindPrefix(kind) + LowerExtension(FileNameOf(path));
   if (IsPictureFileName(path)) {
     FillRow(row, graphic ? rules_.infoRow : kNamedOnlyRow, cell);
@@ -418,15 +394,7 @@ void TKindChoice::MessageChoice(int kind) {
   }
   if (c_.edit.ShowFormServerCtl) return MessageDataFiles(kind, messages);
   if (!c_.edit.ShowMessageText || !rules_.messageTextAsked) return MessageWithoutFile(kind);
-  TMessageBoxArgs box;
-  const QString question = c_.services.UiText(QStringLiteral("Message110"));
-  box.message = "\r\n" + question + "\r\n";
-  box.firstCaption = c_.services.UiText(QStringLiteral("MessageButton19"));
-  box.secondCaption = c_.services.UiText(QStringLiteral("FormTextMenuOpen"));
-  box.thirdCaption = c_.services.UiText(QStringLiteral("MessageButton16"));
-  box.buttonCount = 3;
-  box.widthChars = int(question.size()) + 4;
-  const int answer = c_.services.ShowMessageBox(box);
+  const int answer = AskThreeWay("Message110", "MessageButton19", "FormTextMenuOpen", "MessageButton16");
   if (answer == mrYes) return MessageTextEditor(kind);
   if (answer == mrNo) return MessageTextFiles(kind, messages);
   MessageWithoutFile(kind);
@@ -572,6 +540,15 @@ bool TKindChoice::InFolder(const QString& path, const QString& folder) const {
   return QDir::cleanPath(FolderOf(path)).compare(QDir::cleanPath(folder), Qt::CaseInsensitive) == 0;
 }
 
+// A file outside its folder gets the folder notice and the verdict; true when it was outside.
+bool TKindChoice::OutsideFolder(const QString& path, const QString& folder, const QString& folderName, TVerdict verdict,
+                                TFileRow& row) {
+  if (InFolder(path, folder)) return false;
+  FolderNotice(folderName);
+  row.verdict = verdict;
+  return true;
+}
+
 void TKindChoice::FolderNotice(const QString& folderName) {
   const QString text = folderName + " " + c_.services.UiText(QStringLiteral("Message39"));
   c_.services.WriteLog(QString(), text, clRed);
@@ -582,6 +559,20 @@ void TKindChoice::FileNotice(const QString& path, const QString& key) {
   const QString text = FileNameOf(path) + " " + c_.services.UiText(key);
   c_.services.WriteLog(QString(), text, clRed);
   ShowNotice(c_.services, text);
+}
+
+// A question with three answers (mrYes, mrNo, mrCancel from the first button on), as wide as its
+// text and four characters.
+int TKindChoice::AskThreeWay(const char* question, const char* first, const char* second, const char* third) {
+  const QString text = c_.services.UiText(QLatin1String(question));
+  TMessageBoxArgs box;
+  box.message = "\r\n" + text + "\r\n";
+  box.firstCaption = c_.services.UiText(QLatin1String(first));
+  box.secondCaption = c_.services.UiText(QLatin1String(second));
+  box.thirdCaption = c_.services.UiText(QLatin1String(third));
+  box.buttonCount = 3;
+  box.widthChars = int(text.size()) + 4;
+  return c_.services.ShowMessageBox(box);
 }
 
 void TKindChoice::CapacityNotice() { ShowNotice(c_.services, c_.services.UiText(QStringLiteral("Message34"))); }

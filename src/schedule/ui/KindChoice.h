@@ -141,9 +141,12 @@ class TKindChoice {
   TOpenDialogArgs ItemFileDialog() const;
   TOpenDialogArgs FileDialog(const QString& filter, const QString& defaultExt, const QString& folder) const;
   TFileCheck MessageLimit(int messages);
+  bool OutsideFolder(const QString& path, const QString& folder, const QString& folderName, TVerdict verdict,
+                     TFileRow& row);
   void FolderNotice(const QString& folderName);
   void FileNotice(const QString& path, const QString& key);
   void CapacityNotice();
+  int AskThreeWay(const char* question, const char* first, const char* second, const char* third);
 
   const TGridEditContext& c_;
   TKindChoiceTarget& target_;

@@ -14,7 +14,6 @@
 #include <QTableWidget>
 
 #include "FormEffectFixture.h"
-#include "lang/UiTextLoader.h"
 #include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ui/FormScheduleTime.h"
@@ -728,13 +727,8 @@ TEST_F(FormEffectCellsTest, ScreenshotOfDirectionListAndShowPeriod) {
   WriteFile("Data/Image/a.img", ImgFile(96, 32, 2));
   for (const char* language : {"korea", "english"}) {
     SCOPED_TRACE(language);
-    editor.reset();
-    workspace.reset();
-    TTableServices texts;
-    lang::LoadUiTexts(texts.table, {folder_, language, "Vantoric", {}});
-    names = LoadedScheduleNames(folder_, language);
-    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(texts, host, editors, Workspace(), editorSettings));
-    TFormEffect& form = ShownEditor();
+    TTableServices& texts = LoadLanguage(language);
+    TFormEffect& form = LanguageEditor();
     form.SetCells(effectcol::File, 1, "a.img");
     form.SetCells(effectcol::MainExitEffect, 1, names.EffectNames[effShift]);
     form.SetCells(effectcol::MainExitDirection, 1, "");

@@ -42,6 +42,12 @@ class TFormEffectTest : public TScheduleTest {
   // Press, release, double click and release, as a double click reaches a window.
   void DoubleClickCell(int col, int row);
 
+  // The texts and names of the language file (the one written by default when missing), for an
+  // editor made on them with LanguageEditor; the editor and the workspace start anew.
+  TTableServices& LoadLanguage(const char* language);
+  TFormEffect& LanguageEditor();
+
   TAdvancedEditorSettings editorSettings;
   std::unique_ptr<TFormEffect> editor;
+  std::unique_ptr<TTableServices> languageTexts;
 };

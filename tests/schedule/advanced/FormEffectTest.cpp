@@ -719,11 +719,7 @@ TEST_F(FormEffectGridTest, ScreenshotInKoreanAndEnglish) {
   editorSettings.DivisionEffect = true;
   for (const char* language : {"korea", "english"}) {
     SCOPED_TRACE(language);
-    editor.reset();
-    workspace.reset();
-    TTableServices texts;
-    lang::LoadUiTexts(texts.table, {folder_, language, "Vantoric", {}});
-    names = LoadedScheduleNames(folder_, language);
+    TTableServices& texts = LoadLanguage(language);
     std::vector<TScheduleItem> list = {MakeItem(1, kindGraphic, "풍경.bmp"), MakeItem(2, kindPicture, "news.dat"),
                                        MakeItem(3, kindMovie, "clip.frm"),
                                        MakeItem(4, qint8(50), names.KindNames[50] + " 안내")};
@@ -737,8 +733,7 @@ TEST_F(FormEffectGridTest, ScreenshotInKoreanAndEnglish) {
     list[2].MainExitEffect = 0xFF;
     list[2].MainExitDirection = 0xFF;
     WriteMainList("표시목록.pla", list);
-    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(texts, host, editors, Workspace(), editorSettings));
-    TFormEffect& form = ShownEditor();
+    TFormEffect& form = LanguageEditor();
     ClickCell(effectcol::MainExitEffect, 2);
     EXPECT_EQ(form.windowTitle(), texts.UiText("FormEffectCaption"));
     EXPECT_EQ(form.RowCount(), 5);
