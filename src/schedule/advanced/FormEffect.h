@@ -48,6 +48,9 @@ inline constexpr int ShowPeriod = 13;
 // the text plus widthExtra characters. Returns the box's result.
 int AskSaveChanges(TAppServices& services, int widthExtra);
 
+// A cell that holds nothing: empty, or the single blank an appended empty text leaves.
+inline bool IsBlankCell(const QString& cell) { return cell.isEmpty() || cell == QLatin1String(" "); }
+
 // How the editor shows and reads values where its rules differ from the main grid's.
 inline constexpr TCellRules kEffectGridRules{true, true, true, true, true};
 

@@ -83,9 +83,6 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
 
 namespace {
 
-// A row whose item cell holds nothing ("" or the single blank of an appended empty text).
-bool EmptyItemCell(const QString& cell) { return cell.isEmpty() || cell == QLatin1String(" "); }
-
 // The effect cell each direction column follows.
 int EffectColumnOf(int directionColumn) { return directionColumn - 1; }
 
@@ -189,7 +186,7 @@ bool TFormEffect::OpenKindEditor() {
   const TCellList list = KindList(context_.Editor.Edit, context_.Names.KindNames);
   if (list.IsEmpty()) return false;  // nothing the settings allow: no editor
   OpenCellCombo(list, TKeySet::Plain, StringGrid->columnWidth(effectcol::File),
-                EmptyItemCell(Cells(effectcol::File, Row())));
+                IsBlankCell(Cells(effectcol::File, Row())));
   return true;
 }
 
@@ -197,7 +194,7 @@ bool TFormEffect::OpenEffectEditor(int column) {
   const QString itemCell = Cells(effectcol::File, Row());
   const QString item = TrimRight(itemCell);
   const TScheduleNames& names = context_.Names;
-  if (EmptyItemCell(itemCell) || IsMovieFileName(item) || IsGeneralMessageContent(item, names.KindNames)) return false;
+  if (IsBlankCell(itemCell) || IsMovieFileName(item) || IsGeneralMessageContent(item, names.KindNames)) return false;
   if (column == effectcol::MainExitEffect) {
     if (TrimRight(Cells(effectcol::MainEntryEffect, Row())) == TScheduleNames::At(names.EffectNames, eff3D)) return false;
   } else if (TrimRight(Cells(column, Row())) == names.NoEffect) {
@@ -228,7 +225,7 @@ bool TFormEffect::OpenDirectionEditor(int column) {
   const QString item = TrimRight(itemCell);
   const TScheduleNames& names = context_.Names;
   const bool split = column == effectcol::SplitEntryDirection || column == effectcol::SplitExitDirection;
-  if (split && EmptyItemCell(itemCell)) return false;
+  if (split && IsBlankCell(itemCell)) return false;
   if (IsMovieFileName(item) || TrimRight(Cells(column, Row())) == names.NoEffect ||
       IsGeneralMessageContent(item, names.KindNames))
     return false;
@@ -253,7 +250,7 @@ bool TFormEffect::OpenDirectionEditor(int column) {
 
 bool TFormEffect::OpenSpeedEditor() {
   const QString itemCell = Cells(effectcol::File, Row());
-  if (EmptyItemCell(itemCell)) return false;
+  if (IsBlankCell(itemCell)) return false;
   OpenCellCombo(SpeedList(context_.Names, IsMovieFileName(TrimRight(itemCell))), TKeySet::Plain,
                 StringGrid->columnWidth(effectcol::Speed));
   return true;
@@ -261,7 +258,7 @@ bool TFormEffect::OpenSpeedEditor() {
 
 bool TFormEffect::OpenHoldEditor() {
   const QString itemCell = Cells(effectcol::File, Row());
-  if (EmptyItemCell(itemCell) || IsMovieFileName(TrimRight(itemCell)) ||
+  if (IsBlankCell(itemCell) || IsMovieFileName(TrimRight(itemCell)) ||
       TrimRight(Cells(effectcol::Hold, Row())) == context_.Names.NoEffect)
     return false;
   OpenCellCombo(HoldList(context_.Names), TKeySet::Plain, StringGrid->columnWidth(effectcol::Hold));
@@ -271,7 +268,7 @@ bool TFormEffect::OpenHoldEditor() {
 // Only boards up to 32 modules wide have backgrounds; the list is read afresh every time.
 bool TFormEffect::OpenBackgroundEditor() {
   const QString listPath = context_.Settings.BackgroundListPath;
-  if (EmptyItemCell(Cells(effectcol::File, Row())) || context_.Board.ModuleWidth > 32 || listPath.isEmpty() ||
+  if (IsBlankCell(Cells(effectcol::File, Row())) || context_.Board.ModuleWidth > 32 || listPath.isEmpty() ||
       !QFileInfo::exists(platform::FindPathNoCase(listPath)))
     return false;
   FreeCellCombo();

@@ -303,6 +303,38 @@ TEST_F(FormEffectCellsTest, ChoicesStayWithinTheLimits) {
   }
 }
 
+// The movie dialog offers clips only to the model that plays them (its name matched in its case).
+TEST_F(FormEffectCellsTest, MovieDialogOffersClipsToTheClipModel) {
+  struct TCase {
+    const char* model;
+    int entries;  // filter entries
+  } cases[] = {{"KELM-K200", 3}, {"kelm-k200", 2}, {"KELM-G", 2}, {"", 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.model);
+    editor.reset();
+    host.openDialogs.clear();
+    host.openChoices = {};
+    editorSettings.Edit.VerInfo1 = c.model;
+    PickKind(1, "Video");
+    ASSERT_EQ(host.openDialogs.size(), 1u);
+    const TOpenDialogArgs& dialog = host.openDialogs[0];
+    EXPECT_EQ(dialog.filter.count('|') + 1, 2 * c.entries);
+    EXPECT_TRUE(dialog.multiSelect);
+    EXPECT_EQ(dialog.folder, Workspace().Settings.VideoFolder);
+  }
+}
+
+// A kind without a name in the language file names no item: a picture whose name the empty
+// text "begins" is no general message.
+TEST_F(FormEffectCellsTest, AnEmptyKindNameMatchesNoItem) {
+  WriteFile("Data/Image/a.img", ImgFile(96, 32, 2));
+  names.KindNames[60] = "";
+  TFormEffect& form = Editor();
+  form.SetCells(effectcol::File, 1, "a.img");
+  EXPECT_TRUE(Enter(effectcol::MainExitEffect, 1));
+  EXPECT_TRUE(Enter(effectcol::MainExitDirection, 1));
+}
+
 // Names are cut at 100 bytes between characters, a Hangul syllable taking two.
 TEST_F(FormEffectCellsTest, LongKoreanNamesAreCutBetweenCharacters) {
   const QString name = QString("a") + QString(60, QChar(0xD55C)) + ".dat";  // 한 x 60
