@@ -114,6 +114,7 @@ TEST_F(FormEffectCellsTest, EveryKindFillsItsRow) {
   WriteFile("Data/Image/LOGO.JPG", "a spare kind's picture is not checked");
   WriteFile("Data/Video/clip.avi", QByteArray(100, '\0'));
   WriteFile("Data/Video/show.FRM", QByteArray(10000, '\0'));
+  QFile::setPermissions(PathOf("Data/Video/show.FRM"), QFileDevice::ReadOwner);  // only read, never written
   WriteFile("Data/Image/bg.dat", TextDataFile(4, 3));
   const QString S = "Stop", D = "NoDir", N = "None";
   struct TCase {
