@@ -1,7 +1,7 @@
 // Opening a schedule of 1024 items whose files exist, and counting it again, in the main grid and
 // in the advanced editor, beside reading the same item files' bytes once: the counts probe each
-// file once per change, not once per row. And a choice of 100 picture files in the grid beside
-// reading those files once.
+// file once per change, not once per row. And a choice of 100 picture files in the grid, and of
+// 100 board pictures in the advanced editor, beside reading those files once.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -131,7 +131,7 @@ void BM_EditorOpen1024(benchmark::State& state) {
   for (auto _ : state) {
     workspace->Settings.ScheduleFilePath = fixture.schedulePath;
     workspace->State.OpenListPath = fixture.schedulePath;
-    TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, *workspace, editorSettings));
+    TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, bench.editors, *workspace, editorSettings));
     if (editor.RowCount() != kItems + 1 || workspace->Schedule.ListPageCount != 2 * (kItems - kItems / 8))
       state.SkipWithError("the editor did not open the list whole");
   }
@@ -158,18 +158,28 @@ struct TPictureFixture {
   QTemporaryDir dir;
   TScheduleSettings settings;
   QStringList files;
+  QStringList boardPictures;  // .img files of the same size, of the board's colour format
 
   TPictureFixture() {
     settings.SetFoldersUnder(dir.path());
     QDir().mkpath(settings.ImageFolder);
     const QByteArray picture(54 + 96 * 32 * 3, 'p');  // a board-sized picture
+    QByteArray boardPicture(picture.size(), '\0');
+    boardPicture[0] = char(0x01), boardPicture[1] = char(0xFD), boardPicture[2] = 1;
+    boardPicture[4] = 96, boardPicture[6] = 32, boardPicture[8] = 2;  // 96 x 32, two bits a pixel
+    files = WritePictures("/picture%1.bmp", picture);
+    boardPictures = WritePictures("/board%1.img", boardPicture);
+  }
+  QStringList WritePictures(const QString& namePattern, const QByteArray& bytes) const {
+    QStringList paths;
     for (int i = 0; i < kPictures; ++i) {
-      const QString path = settings.ImageFolder + QString("/picture%1.bmp").arg(i);
+      const QString path = settings.ImageFolder + namePattern.arg(i);
       QFile file(path);
       file.open(QIODevice::WriteOnly);
-      file.write(picture);
-      files << path;
+      file.write(bytes);
+      paths << path;
     }
+    return paths;
   }
 };
 
@@ -178,19 +188,28 @@ TPictureFixture& Pictures() {
   return fixture;
 }
 
-void BM_AddPictureFiles100(benchmark::State& state) {
-  TPictureFixture& fixture = Pictures();
+// A workspace on the picture fixture whose open dialog answers with files.
+struct TPictureWorkspace {
   TQuietServices services;
   TChosenPictures host;
-  host.files = fixture.files;
   TScheduleEditors editors;
   TNoConsole console;
   QTableWidget table;
-  auto workspace = std::make_unique<TScheduleWorkspace>(services, host, editors, console, table);
-  workspace->Settings = fixture.settings;
-  workspace->Names.EffectNames = {"Stop"};
-  workspace->Names.DirectionNames = {"NoDir"};
-  workspace->Names.NoEffect = "None";
+  std::unique_ptr<TScheduleWorkspace> workspace;
+
+  TPictureWorkspace(const TPictureFixture& fixture, const QStringList& files)
+      : workspace(std::make_unique<TScheduleWorkspace>(services, host, editors, console, table)) {
+    host.files = files;
+    workspace->Settings = fixture.settings;
+    workspace->Names.EffectNames = {"Stop"};
+    workspace->Names.DirectionNames = {"NoDir"};
+    workspace->Names.NoEffect = "None";
+  }
+};
+
+void BM_AddPictureFiles100(benchmark::State& state) {
+  TPictureWorkspace bench(Pictures(), Pictures().files);
+  auto& [services, host, editors, console, table, workspace] = bench;
   TGridEditSettings edit;
   const TGridEditContext context{services, host, editors, edit, workspace->Settings, workspace->Board, workspace->Names};
   TMainGridKindTarget target(*workspace, host);
@@ -202,6 +221,35 @@ void BM_AddPictureFiles100(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AddPictureFiles100)->Unit(benchmark::kMillisecond);
+
+// The advanced editor's graphic-picture kind on 100 board pictures: each file checked (its header
+// against the board's colour format), tested against the page limit and made a row.
+void BM_EditorKindChoice100(benchmark::State& state) {
+  TPictureWorkspace bench(Pictures(), Pictures().boardPictures);
+  auto& workspace = bench.workspace;
+  for (int k = 0; k < 100; ++k) workspace->Names.KindNames << QString("Kind%1").arg(k);
+  workspace->Names.KindNames[kindGraphic] = "Graphic Image";
+  for (int g = 1; g < 13; ++g) workspace->Names.EffectNames << QString("Effect%1").arg(g);
+  for (int d = 1; d < 34; ++d) workspace->Names.DirectionNames << QString("Direction%1").arg(d);
+  TAdvancedEditorSettings editorSettings;
+  TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, bench.editors, *workspace, editorSettings));
+  TCellList kinds;
+  kinds.Add("Graphic Image", kindGraphic);
+  for (auto _ : state) {
+    // The new list and the kind list opened over its first cell are the window's, not the choice's.
+    state.PauseTiming();
+    editor.ListSaved = true;
+    editor.BNewClick();
+    editor.StringGrid->setCurrentCell(0, effectcol::File);
+    editor.OpenCellCombo(kinds, TKeySet::Plain, 100);
+    editor.CellCombo->Choose(0);
+    state.ResumeTiming();
+    editor.OnEditorCommand(TCellComboEditor::SelEndOk);
+    if (editor.RowCount() != kPictures + 1 || workspace->Schedule.ListPageCount != kPictures)
+      state.SkipWithError("not every picture became a row");
+  }
+}
+BENCHMARK(BM_EditorKindChoice100)->Unit(benchmark::kMillisecond);
 
 void BM_ReadItemFiles100(benchmark::State& state) {
   TPictureFixture& fixture = Pictures();

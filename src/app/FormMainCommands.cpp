@@ -134,7 +134,7 @@ void TFormMain::InstallCommands() {
   TCommandTable& table = bench_.Commands;
   InstallPendingCommands();
   InstallScheduleCommands(table, bench_.Schedule());
-  InstallAdvancedEditorCommands(table, {*this, *schedule_, bench_.Schedule(), this,
+  InstallAdvancedEditorCommands(table, {*this, *schedule_, *schedule_, bench_.Schedule(), this,
                                         [this] { return AdvancedEditorSettings(); },
                                         [this](QDialog& d) { return RunDialog(d); }, EffectForm});
   InstallLinkCommands(table, {*this, Link(), this, [this] { return LinkWindowHooks(); },
@@ -151,7 +151,7 @@ TAdvancedEditorSettings TFormMain::AdvancedEditorSettings() const {
   TAdvancedEditorSettings editor;
   editor.FlagViewSchTime = Settings.Upload.FlagViewSchTime;
   editor.DivisionEffect = MenuSetup.DivEffect != 0;
-  editor.FlagLimitHoriEffect = Settings.FlagLimitHoriEffect;
+  editor.Edit = schedule_->EditSettings();
   return editor;
 }
 

@@ -9,6 +9,8 @@
 #include "app/FormMain.h"
 #include "app/StringGrid.h"
 #include "editor/ScheduleTextItems.h"
+#include "render/PictureFit.h"
+#include "render/PictureLoader.h"
 #include "schedule/ui/GridEvents.h"
 #include "schedule/ui/MainGridEditing.h"
 
@@ -116,6 +118,24 @@ void TMainSchedule::FreeCellEditors() { editing_->FreeCellEditors(); }
 void TMainSchedule::SelectCurrentCell() {
   const QTableWidget& grid = Workspace().Grid.Grid();
   if (grid.currentRow() >= 0) editing_->StringGridSelectCell(grid.currentColumn(), grid.currentRow());
+}
+
+const TGridEditSettings& TMainSchedule::EditSettings() {
+  TakeEditSettings();
+  return editSettings_;
+}
+
+bool TMainSchedule::LoadPicture(const QString& path, QSize* size) {
+  QImage picture;
+  if (!render::LoadPicture(path, picture)) return false;
+  *size = picture.size();
+  return true;
+}
+
+QSize TMainSchedule::FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) {
+  const render::TBoardPictureFit fit =
+      render::FitPictureToBoard(picture.width(), picture.height(), moduleWidth, moduleHeight, false);
+  return {fit.width, fit.height};
 }
 
 void TMainSchedule::TakeEditSettings() {

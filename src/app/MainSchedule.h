@@ -54,6 +54,11 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   // editor is not in this build).
   TEditorResult RunTextEditor(const QString& path) override;
   bool RunPaint(const QString& path) override;
+  bool LoadPicture(const QString& path, QSize* size) override;
+  QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) override;
+
+  // The grid editing's settings as they stand now.
+  const TGridEditSettings& EditSettings();
 
   // TMessageConsoleState: the normal pages of the V6 console in the display settings.
   TNormalMessagePage* NormalPage(int page) override;

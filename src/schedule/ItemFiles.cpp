@@ -49,6 +49,20 @@ bool ReadAniLayoutRecord(const QString& path, QByteArray* layout) {
   return true;
 }
 
+bool ReadBoardPictureHeader(const QString& path, TBoardPictureHeader* header) {
+  // The folder is searched for the name in another letter case only when it is not there as given.
+  QByteArray bytes;
+  qint64 size = 0;
+  if (!platform::ReadStoredFileStart(path, kBoardFileHeaderSize, &bytes, &size) &&
+      !platform::ReadStoredFileStart(platform::FindPathNoCase(path), kBoardFileHeaderSize, &bytes, &size))
+    return false;
+  if (bytes.size() < kBoardFileHeaderSize) return false;
+  header->width = Le16(bytes, 4);
+  header->height = Le16(bytes, 6);
+  header->colourDepth = quint8(bytes.at(8));
+  return true;
+}
+
 qint64 MoviePages(qint64 fileSize, int moduleWidth, int moduleHeight) {
   qint64 page = qint64(moduleWidth) * moduleHeight * 64;
   return page > 0 ? fileSize / page : 0;

@@ -28,6 +28,13 @@ int LayoutRecordPages(const QByteArray& layout);
 bool ReadDatLayoutRecord(const QString& path, QByteArray* layout);
 // Reads the layout record of an .ani: after the 16-byte header and the frames it describes.
 bool ReadAniLayoutRecord(const QString& path, QByteArray* layout);
+// The picture size and colour format of a board picture file (.img) from its 16-byte header
+// (width at 4, height at 6, colour depth at 8), read without opening the file for writing; false
+// when it cannot be read or is shorter than the header.
+struct TBoardPictureHeader {
+  int width = 0, height = 0, colourDepth = 0;
+};
+bool ReadBoardPictureHeader(const QString& path, TBoardPictureHeader* header);
 // Board pages of a movie file: its size div (width x height x 64), the size of one screen at
 // two bits a pixel.
 qint64 MoviePages(qint64 fileSize, int moduleWidth, int moduleHeight);

@@ -3,6 +3,7 @@
 // state of the main window (paths and flags), the settings and name tables the schedule commands
 // read, and the calls the commands make into the main window and into other areas' editors.
 #include <QLocale>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -147,6 +148,11 @@ class TScheduleEditors {
   virtual bool RunPaint(const QString& path);
   // The board file set of the list at path (upload area); true when built.
   virtual bool BuildBoardFileSet(const QString& path) { return false; }
+  // The size of the picture (.jpg, .bmp) at path once decoded; false when it cannot be decoded.
+  virtual bool LoadPicture(const QString& path, QSize* size) { return false; }
+  // The size a picture takes in the board's frame (scaled to the board width, one to three board
+  // heights); the picture's own size where it is not built.
+  virtual QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) { return picture; }
 };
 
 // The list filter of the open and save dialogs.

@@ -6,6 +6,8 @@
 
 #include "lang/NameTables.h"
 #include "lang/UiTextLoader.h"
+#include "render/PictureFit.h"
+#include "render/PictureLoader.h"
 #include "schedule/ScheduleCodes.h"
 
 TScheduleNames EnglishScheduleNames() {
@@ -133,3 +135,16 @@ void TScheduleTest::WriteData(const QString& folderAndName, const QByteArray& by
   WriteFile(folderAndName, bytes);
 }
 
+
+bool TFakeEditors::LoadPicture(const QString& path, QSize* size) {
+  QImage picture;
+  if (!render::LoadPicture(path, picture)) return false;
+  *size = picture.size();
+  return true;
+}
+
+QSize TFakeEditors::FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) {
+  const render::TBoardPictureFit fit =
+      render::FitPictureToBoard(picture.width(), picture.height(), moduleWidth, moduleHeight, false);
+  return {fit.width, fit.height};
+}

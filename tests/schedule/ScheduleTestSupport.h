@@ -76,6 +76,9 @@ class TFakeEditors : public TScheduleEditors {
     builtPaths << path;
     return buildResult;
   }
+  // The picture loader and fit of the program (render's).
+  bool LoadPicture(const QString& path, QSize* size) override;
+  QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) override;
   std::function<TEditorResult(const QString&)> textEditorRun;
   TEditorResult messageEditorResult;
   bool buildResult = true;

@@ -39,7 +39,7 @@ void BQSchduleClick(const TCommandTable& table, const TAdvancedEditorCommandCont
     return;
   }
   const TAdvancedEditorSettings settings = c.editor();
-  auto editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(c.services, c.host, c.workspace, settings), c.owner);
+  auto editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(c.services, c.host, c.editors, c.workspace, settings), c.owner);
   c.openEditor = editor.get();
   c.runDialog(*editor);
   const int tag = editor->Tag;

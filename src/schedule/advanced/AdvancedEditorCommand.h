@@ -13,6 +13,7 @@ class TFormEffect;
 struct TAdvancedEditorCommandContext {
   TAppServices& services;
   TScheduleHost& host;
+  TScheduleEditors& editors;                         // the picture loader of the picture check
   TScheduleWorkspace& workspace;                     // the main window's schedule, its state and section
   QWidget* owner;                                    // the editor's owner
   std::function<TAdvancedEditorSettings()> editor;  // the editor's settings of the moment

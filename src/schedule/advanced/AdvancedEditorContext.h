@@ -4,17 +4,19 @@
 // main window's item table, and its opens and saves change the main window's list paths.
 #include "appcore/AppServices.h"
 #include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/GridEditSettings.h"
 
 // Settings the editor reads besides the schedule's own.
 struct TAdvancedEditorSettings {
   bool FlagViewSchTime = true;       // the show-period column (13) is there
   bool DivisionEffect = false;       // byte 18 of the menu set-up block: the split area's exit columns show
-  bool FlagLimitHoriEffect = false;  // Shift's default direction is Up, not Left
+  TGridEditSettings Edit;            // the kinds offered, the effect limits, the message modes
 };
 
 struct TAdvancedEditorContext {
   TAppServices& Services;
   TScheduleHost& Host;                // the file dialogs and the main window's memory panel
+  TScheduleEditors& Editors;          // the picture loader and fit of the picture check
   TSchedule& Schedule;                // the item table and its page counts, edited in place
   TScheduleState& State;              // ListFilePath, OpenListPath
   TScheduleSettings& Settings;        // folders, limits, default texts; ScheduleFilePath, BackgroundListPath
@@ -24,9 +26,10 @@ struct TAdvancedEditorContext {
   TScheduleGrid& MainGrid;            // the cell texts of record values and the main window's file reader
   const TAdvancedEditorSettings& Editor;
 
-  static TAdvancedEditorContext Of(TAppServices& services, TScheduleHost& host, TScheduleWorkspace& workspace,
-                                   const TAdvancedEditorSettings& editor) {
-    return {services,        host,            workspace.Schedule, workspace.State, workspace.Settings,
-            workspace.Board, workspace.Names, workspace.Files,    workspace.Grid,  editor};
+  static TAdvancedEditorContext Of(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors,
+                                   TScheduleWorkspace& workspace, const TAdvancedEditorSettings& editor) {
+    return {services,           host,           editors,         workspace.Schedule, workspace.State,
+            workspace.Settings, workspace.Board, workspace.Names, workspace.Files,    workspace.Grid,
+            editor};
   }
 };

@@ -62,7 +62,10 @@ TFormEffect::TFormEffect(const TAdvancedEditorContext& context, QWidget* owner)
   FormCreate();
 }
 
-TFormEffect::~TFormEffect() = default;
+TFormEffect::~TFormEffect() {
+  // The editors go with the window's children; their last notifications must not reach it.
+  for (TCellComboEditor* combo : findChildren<TCellComboEditor*>()) combo->disconnect(this);
+}
 
 void TFormEffect::BuildControls() {
   PanelSchedule = new QFrame(this);
@@ -442,11 +445,26 @@ bool TFormEffect::InsertScheduleRow() {
 // running: the count of the rows so far, kept by a caller that adds rows at the end one after
 // another (the reader), so that each insertion counts only its own row.
 bool TFormEffect::InsertRow(TCountResult* running) {
+  const int current = qMax(Row(), 1);
+  const bool atEnd = current == StringGrid->rowCount();
+  const TCountResult count = running && atEnd ? *running : capacity_->CountRows({});
+  if (!InsertCountedRow(count)) return false;
+  if (running) {
+    if (atEnd) capacity_->AddRow(current, {}, *running);
+    else *running = capacity_->CountRows({});
+    return true;
+  }
+  ShowMemoryUsage();
+  return true;
+}
+
+// The insertion itself, with the list's count before it: refused at the item and page limits.
+// newRowTexts: the cells of a new row; a caller that writes every cell itself leaves them out.
+bool TFormEffect::InsertCountedRow(const TCountResult& count, bool newRowTexts) {
   TSchedule& schedule = context_.Schedule;
   int rows = StringGrid->rowCount();
   int current = qMax(Row(), 1);
   bool atEnd = current == rows;
-  TCountResult count = running && atEnd ? *running : capacity_->CountRows({});
   schedule.MoviePageCount = int(count.moviePages);
   if (count.items >= kMaxScheduleItems || rows >= kMaxScheduleItems) return false;
   if (count.pages >= context_.Settings.LimitSchCnt) {
@@ -472,14 +490,8 @@ bool TFormEffect::InsertRow(TCountResult* running) {
   // A new row stands for a new item, not for the record that moved down.
   schedule.Items[size_t(item)] = FreshScheduleItem();
   SetRow(item + 1);
-  WriteNewRowTexts(item + 1);
+  if (newRowTexts) WriteNewRowTexts(item + 1);
   ListSaved = false;
-  if (running) {
-    if (atEnd) capacity_->AddRow(item, {}, *running);
-    else *running = capacity_->CountRows({});
-    return true;
-  }
-  ShowMemoryUsage();
   return true;
 }
 
@@ -577,17 +589,13 @@ void TFormEffect::StringGridDblClick(const QPoint& position) {
   OpenedByDblClick = true;
 }
 
-void TFormEffect::StringGridKeyDown(int& key, Qt::KeyboardModifiers shift) {
-  // The in-cell editors and the list keys are the cell editing's; until a key is taken here it
-  // goes on to the grid.
-}
-
 bool TFormEffect::eventFilter(QObject* watched, QEvent* event) {
   if (watched == StringGrid && event->type() == QEvent::KeyPress) {
     auto* press = static_cast<QKeyEvent*>(event);
     int key = press->key();
     StringGridKeyDown(key, press->modifiers());
-    if (key == 0) return true;
+    // Enter belongs to the editor it opened, not to the grid's own handling.
+    if (key == 0 || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
   }
   if (watched == StringGrid->viewport()) {
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -20,6 +20,7 @@
 #include "schedule/ui/GridKeys.h"
 
 class QFrame;
+class TFormScheduleTime;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -47,6 +48,9 @@ inline constexpr int ShowPeriod = 13;
 // the text plus widthExtra characters. Returns the box's result.
 int AskSaveChanges(TAppServices& services, int widthExtra);
 
+// A cell that holds nothing: empty, or the single blank an appended empty text leaves.
+inline bool IsBlankCell(const QString& cell) { return cell.isEmpty() || cell == QLatin1String(" "); }
+
 // How the editor shows and reads values where its rules differ from the main grid's.
 inline constexpr TCellRules kEffectGridRules{true, true, true, true, true};
 
@@ -66,6 +70,10 @@ class TFormEffect : public QDialog {
   bool OpenedByDblClick = false;
   // The result for the main window: 1 reopen ScheduleFilePath, 2 nothing to reopen.
   int Tag = 0;
+  // The show-period dialog while it is open, null otherwise.
+  TFormScheduleTime* ShowPeriodDialog = nullptr;
+  // Runs the show-period dialog modally and returns its result (tests answer it).
+  std::function<int(TFormScheduleTime&)> runShowPeriodDialog;
 
   QFrame* PanelSchedule;
   QLabel* PanelSchName;
@@ -110,6 +118,19 @@ class TFormEffect : public QDialog {
   void CBEffectKeyDown(int& key, Qt::KeyboardModifiers shift);
   void CBDirKeyDown(int& key, Qt::KeyboardModifiers shift);
 
+  // The in-cell editor's notifications (4 focus lost, 8 list closed, 9 an entry picked, 10 closed
+  // without a pick): a pick is applied to the current cell, a kind choice adds its files' rows.
+  void OnEditorCommand(int code);
+  // The editors of the columns Enter opens. False when the column takes no editor for this row
+  // (nothing changed, the key goes no further); true when the key handling goes on.
+  bool OpenKindEditor();
+  bool OpenEffectEditor(int column);
+  bool OpenDirectionEditor(int column);
+  bool OpenSpeedEditor();
+  bool OpenHoldEditor();
+  bool OpenBackgroundEditor();
+  bool EditShowPeriod();
+
  public slots:
   void FormCreate();
   void BNewClick();
@@ -149,10 +170,18 @@ class TFormEffect : public QDialog {
   void EmptyRow(int row);
   void FreeCellCombo();
   void CellComboKey(int& key, const std::function<void()>& commit);
+  bool OpenColumnEditor(int column);
+  void RunGridCommand(TGridCommand command);
+  void ApplyKindChoice();
+  void ApplyEffectChoice(int column);
+  QByteArray ItemLayout() const;
+  bool PictureRefused();
+  TScheduleItem& RowItem();
   void ShowMemoryUsage();
   void ListCaption();
   bool IsDefaultListName(const QString& path) const;
   bool InsertRow(TCountResult* running);
+  bool InsertCountedRow(const TCountResult& count, bool newRowTexts = true);
   // Reading.
   void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,
                bool& result);
@@ -169,6 +198,8 @@ class TFormEffect : public QDialog {
   void SaveFinished();
   QString PlaylistPath(const QString& fileName) const;
   void SetSaving(bool saving);
+
+  friend class TFormEffectKindTarget;
 
   TAdvancedEditorContext context_;
   std::unique_ptr<TScheduleCapacity> capacity_;

@@ -12,6 +12,10 @@ void TFormEffect::OpenCellCombo(const TCellList& list, TKeySet keys, int width, 
   FreeCellCombo();
   auto* combo = new TCellComboEditor(this);
   CellCombo = combo;
+  // Notifications of an editor that has since been replaced find nothing to act on.
+  connect(combo, &TCellComboEditor::EditorCommand, this, [this, combo](int code) {
+    if (combo == CellCombo) OnEditorCommand(code);
+  });
   combo->keyHandler = [this, keys](int key) {
     if (keys == TKeySet::Effect)
       CBEffectKeyDown(key, Qt::NoModifier);
@@ -32,7 +36,7 @@ void TFormEffect::CBEffectKeyDown(int& key, Qt::KeyboardModifiers) {
     const int group = FindNameIndex(TrimRight(caption), context_.Names.EffectNames, 13);
     bool written = false;
     const QString direction = DefaultDirectionText(
-        DefaultDirections(TDirectionRoad::EditorEnter, context_.Editor.FlagLimitHoriEffect), group, context_.Names,
+        DefaultDirections(TDirectionRoad::EditorEnter, context_.Editor.Edit.FlagLimitHoriEffect), group, context_.Names,
         &written);
     if (written && col + 1 < StringGrid->columnCount()) SetCells(col + 1, row, direction);
     SetCells(col, row, TrimRight(caption));

@@ -34,8 +34,6 @@ bool IsZeroRecord(const TScheduleItem& item) {
   return std::memcmp(&item, &zero, sizeof item) == 0;
 }
 
-bool IsBlankCell(const QString& cell) { return cell.isEmpty() || cell == " "; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "platform/FileNames.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ItemFiles.h"
+#include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleGrid.h"
 
@@ -58,11 +59,14 @@ QString ContentFileName(const QString& content, const QStringList& kindNames) {
   return content.mid(kindNames.at(kind).size() + 1);
 }
 
-QByteArray ContentLayoutRecord(const QString& content, const QStringList& kindNames, const QString& imageFolder) {
+QByteArray ContentLayoutRecord(const QString& content, const QStringList& kindNames, const QString& imageFolder,
+                               bool fromDat) {
   QByteArray layout(kLayoutRecordSize, '\0');
   if (!IsTextItemFileName(content)) return layout;
+  QString path = imageFolder + "/" + ContentFileName(content, kindNames);
+  if (fromDat) path = ChangeFileExt(path, QStringLiteral(".dat"));
   QByteArray read;
-  if (ReadDatLayoutRecord(imageFolder + "/" + ContentFileName(content, kindNames), &read)) layout = read;
+  if (ReadDatLayoutRecord(path, &read)) layout = read;
   return layout;
 }
 

@@ -43,8 +43,9 @@ QString ContentFileName(const QString& content, const QStringList& kindNames);
 
 // The layout record of a text item's file (256 bytes at offset 32 of a .dat or .bzp in the image
 // folder named by the content text); all zero for other items and for a missing, unreadable or
-// short file.
-QByteArray ContentLayoutRecord(const QString& content, const QStringList& kindNames, const QString& imageFolder);
+// short file. fromDat: a .bzp item's record is read from the .dat of its name, which holds it.
+QByteArray ContentLayoutRecord(const QString& content, const QStringList& kindNames, const QString& imageFolder,
+                               bool fromDat = false);
 
 // Length of a text in code page 949 bytes (a Hangul syllable counts 2).
 int AnsiLength(const QString& text);

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 
 #include "platform/TextTrim.h"
+#include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ui/CellLists.h"
+#include "schedule/ui/ItemPictureCheck.h"
 
 using S = TCellSource;
 // Effect, Direction, Speed, Hold, SplitEffect, SplitDirection, ExitEffect, ExitDirection, Background.
@@ -17,6 +19,39 @@ const TRowTable kMovieRowCells = {S::NoEffect, S::NoEffect, S::MovieSpeed, S::No
                                   S::NoEffect, S::NoEffect, S::NoEffect,   S::NoEffect};
 const TRowTable kPictureMovieRowCells = {S::NoEffect, S::NoEffect, S::MovieSpeed, S::NoEffect, S::NoEffect,
                                          S::NoEffect, S::NoEffect, S::NoEffect,   S::Keep};
+
+const TKindRules kMainGridKindRules = {kPictureRowCells, kMovieRowCells, kPictureMovieRowCells, kPictureRowCells,
+                                       kPictureRowCells};
+
+namespace {
+// The advanced editor's rows, every column: ..., SplitExitEffect, SplitExitDirection, ShowPeriod.
+const TRowTable kEditorPictureRow = {S::FirstEffect, S::FirstDirection, S::DefaultSpeed, S::DefaultHold,
+                                     S::NoEffect,    S::NoEffect,       S::FirstEffect,  S::FirstDirection,
+                                     S::NoEffect,    S::NoEffect,       S::NoEffect,     S::EmptyPeriod};
+const TRowTable kEditorMovieRow = {S::NoEffect, S::NoEffect, S::MovieSpeed, S::NoEffect, S::NoEffect, S::NoEffect,
+                                   S::NoEffect, S::NoEffect, S::NoEffect,   S::NoEffect, S::NoEffect, S::EmptyPeriod};
+const TRowTable kEditorMessageRow = {S::FirstEffect, S::FirstDirection, S::DefaultSpeed, S::DefaultHold,
+                                     S::NoEffect,    S::NoEffect,       S::NoEffect,     S::NoEffect,
+                                     S::NoEffect,    S::NoEffect,       S::NoEffect,     S::EmptyPeriod};
+const TRowTable kNamedOnlyRow{};  // every cell but the content cell stays
+
+TKindRules EditorKindRules() {
+  TKindRules r{kEditorPictureRow, kEditorMovieRow, kEditorMovieRow, kEditorPictureRow, kEditorMessageRow};
+  r.sizelessTextRefused = false;
+  r.textExitFollowsLayout = true;
+  r.graphicPictureChecked = true;
+  r.infoBackgroundAsked = true;
+  r.infoSecondNameCleared = true;
+  r.messageLimitAlways = false;
+  r.messageTextAsked = false;
+  r.serverFilesMany = false;
+  r.serverFilter = "Data File (*.txt)|*.txt|All files (*.*)|*.*";
+  r.clipModel = "KELM-K";
+  return r;
+}
+}  // namespace
+
+const TKindRules kAdvancedEditorKindRules = EditorKindRules();
 
 namespace {
 
@@ -48,13 +83,15 @@ void ClearNewItemFields(TScheduleItem& item) {
 
 }  // namespace
 
-TKindChoice::TKindChoice(const TGridEditContext& context, TKindChoiceTarget& target, TItemFileCache& files)
-    : c_(context), target_(target), files_(files) {}
+TKindChoice::TKindChoice(const TGridEditContext& context, TKindChoiceTarget& target, TItemFileCache& files,
+                         const TKindRules& rules)
+    : c_(context), target_(target), files_(files), rules_(rules) {}
 
 void TKindChoice::Run(int kind) {
   TItemFileCache::TBatch batch(files_);  // every file of the choice is probed once
   if (kind == kindPicture) return PictureChoice();
   if (kind == kindMovie) return MovieChoice();
+  if (IsInfoKind(kind) && kind != kindInfoFirst && rules_.infoBackgroundAsked) return InfoBackgroundChoice(kind);
   if (IsInfoKind(kind)) return InfoChoice(kind);
   const bool spare = kind == kindGraphic || (kind >= kindSpareFirst && kind <= kindSpareLast);
   const bool measure = (kind >= kindMeasureFirst && kind <= kindMeasureFirst + 18) || kind == kindMeasureLast;
@@ -88,33 +125,46 @@ void TKindChoice::FillRow(TFileRow& row, const TRowTable& table, const QString& 
       case S::DefaultHold: text = c_.settings.DefaultHoldText; break;
       case S::NoEffect: text = c_.names.NoEffect; break;
       case S::MovieSpeed: text = IsClipFileName(fileCell) ? c_.names.NoEffect : QStringLiteral("0"); break;
+      case S::EmptyPeriod: text = kEmptyShowPeriodText; break;
     }
     row.cells[size_t(f)] = text;
   }
 }
 
+void TKindChoice::SetPair(TFileRow& row, TCellField effect, int group, int direction) const {
+  Set(row, effect, TScheduleNames::At(c_.names.EffectNames, group));
+  Set(row, TCellField(int(effect) + 1), TScheduleNames::At(c_.names.DirectionNames, direction));
+}
+
+// A graphic picture is read before its row is made: one the board cannot show, or that cannot be
+// read, adds nothing. A picture taller than the board once fitted to it scrolls up as it leaves.
+bool TKindChoice::CheckGraphicPicture(const QString& path, TFileRow& row) {
+  const TPictureCheck check =
+      CheckItemPicture(TrimRight(path), ExtensionOf(path), c_.board.ProgramType, c_.services, c_.editors);
+  if (!check.passed) return false;
+  const int boardWidth = c_.board.ModuleWidth * 16, boardHeight = c_.board.ModuleHeight * 16;
+  int height = boardHeight;
+  if (check.width > boardWidth || check.height > boardHeight)
+    height = c_.editors.FitPictureToBoard({check.width, check.height}, c_.board.ModuleWidth, c_.board.ModuleHeight).height();
+  if (height > boardHeight) SetPair(row, TCellField::ExitEffect, effShift, dirUp);
+  return true;
+}
+
 TKindChoice::TFileRow TKindChoice::PictureRow(const QString& path, const TScheduleItem& base, int kind,
-                                              const QString& prefix) {
+                                              const QString& prefix, bool checked) {
   TFileRow row;
   row.record = base;
-  if (!InFolder(path, c_.settings.ImageFolder)) {
-    FolderNotice(c_.edit.ImageFolderName);
-    row.verdict = TVerdict::Stop;
-    return row;
-  }
-  FillRow(row, kPictureRowCells, prefix + LowerExtension(FileNameOf(path)));
+  if (OutsideFolder(path, c_.settings.ImageFolder, c_.edit.ImageFolderName, TVerdict::Stop, row)) return row;
+  FillRow(row, rules_.pictureRow, prefix + LowerExtension(FileNameOf(path)));
   row.record.Kind = qint8(kind);
+  if (checked && !CheckGraphicPicture(path, row)) row.verdict = TVerdict::Stop;
   return row;
 }
 
 TKindChoice::TFileRow TKindChoice::MovieRow(const QString& path, const TScheduleItem& base, bool underPictureKind) {
   TFileRow row;
   row.record = base;
-  if (!InFolder(path, c_.settings.VideoFolder)) {
-    FolderNotice(c_.edit.VideoFolderName);
-    row.verdict = TVerdict::Stop;
-    return row;
-  }
+  if (OutsideFolder(path, c_.settings.VideoFolder, c_.edit.VideoFolderName, TVerdict::Stop, row)) return row;
   // A frame file's pages are counted from its size; it is only read, so a read-only one is fine.
   QFile file(TrimRight(path));
   if (!IsMovieFileName(path) || (!IsClipFileName(path) && !file.open(QIODevice::ReadOnly))) {
@@ -122,7 +172,7 @@ TKindChoice::TFileRow TKindChoice::MovieRow(const QString& path, const TSchedule
     row.verdict = TVerdict::Stop;
     return row;
   }
-  FillRow(row, underPictureKind ? kPictureMovieRowCells : kMovieRowCells, LowerExtension(FileNameOf(path)));
+  FillRow(row, underPictureKind ? rules_.pictureMovieRow : rules_.movieRow, LowerExtension(FileNameOf(path)));
   row.record.Kind = kindMovie;
   return row;
 }
@@ -133,22 +183,19 @@ TKindChoice::TFileRow TKindChoice::TextPageRow(const QString& path, const TSched
                                                const QString& prefix, bool pictureKind) {
   TFileRow row;
   row.record = base;
-  if (!InFolder(path, c_.settings.ImageFolder)) {
-    FolderNotice(c_.edit.ImageFolderName);
-    row.verdict = TVerdict::Skip;
-    return row;
-  }
+  if (OutsideFolder(path, c_.settings.ImageFolder, c_.edit.ImageFolderName, TVerdict::Skip, row)) return row;
   QByteArray layout(kLayoutRecordSize, '\0');
   if (!ReadDatLayoutRecord(TrimRight(path), &layout)) layout.fill('\0', kLayoutRecordSize);
   const quint8 form = quint8(layout.at(9)), wide = quint8(layout.at(10)), high = quint8(layout.at(11));
-  if (pictureKind && wide == 0 && layout.at(13) == 0 && layout.at(14) == 0) {
+  if (pictureKind && rules_.sizelessTextRefused && wide == 0 && layout.at(13) == 0 && layout.at(14) == 0) {
     FileNotice(path, QStringLiteral("Message31"));
     row.verdict = TVerdict::End;
     return row;
   }
-  FillRow(row, kPictureRowCells, prefix + FileNameOf(path));
+  FillRow(row, rules_.pictureRow, prefix + FileNameOf(path));
   TScheduleItem& item = row.record;
   item.Kind = qint8(kind);
+  const bool exitCells = rules_.textExitFollowsLayout;
   const QString stop = TScheduleNames::At(c_.names.EffectNames, effStop);
   const QString noDir = TScheduleNames::At(c_.names.DirectionNames, dirNoDir);
   const bool split = target_.HasField(TCellField::SplitEffect), exit = target_.HasField(TCellField::ExitEffect);
@@ -156,6 +203,7 @@ TKindChoice::TFileRow TKindChoice::TextPageRow(const QString& path, const TSched
     Set(row, TCellField::SplitEffect, stop);
     Set(row, TCellField::SplitDirection, noDir);
     item.SplitEntryEffect = item.SplitEntryDirection = 0;
+    if (exitCells) SetPair(row, TCellField::SplitExitEffect, effStop, dirNoDir);
   } else if (split && (exit || !pictureKind)) {
     item.SplitEntryEffect = item.SplitEntryDirection = kEffectNotUsed;
   }
@@ -168,18 +216,21 @@ TKindChoice::TFileRow TKindChoice::TextPageRow(const QString& path, const TSched
   if (high > 1) {
     item.MainExitEffect = effShift, item.MainExitDirection = dirUpDown;
     Set(row, TCellField::Hold, QStringLiteral("0"));
+    if (exitCells && wide <= 1) SetPair(row, TCellField::ExitEffect, effShift, dirUpDown);
   }
   if (wide > 1) {
     if (form == 0) {
       Set(row, TCellField::Effect, shift);
       Set(row, TCellField::Direction, left);
       item.MainExitEffect = effShift, item.MainExitDirection = dirLeft;
+      if (exitCells) SetPair(row, TCellField::ExitEffect, effShift, dirLeft);
     } else {
       if (split) {
         Set(row, TCellField::SplitEffect, shift);
         Set(row, TCellField::SplitDirection, left);
       }
       item.SplitExitEffect = effShift, item.SplitExitDirection = dirLeft;
+      if (exitCells) SetPair(row, TCellField::SplitExitEffect, effShift, dirLeft);
     }
     Set(row, TCellField::Hold, QStringLiteral("0"));
   }
@@ -191,7 +242,7 @@ TKindChoice::TFileRow TKindChoice::MessageFileRow(const QString& path, const TSc
                                                   const QString& cell) {
   TFileRow row;
   row.record = base;
-  FillRow(row, kPictureRowCells, cell);
+  FillRow(row, rules_.messageRow, cell);
   QByteArray layout(kLayoutRecordSize, '\0');
   if (!ReadDatLayoutRecord(TrimRight(path), &layout)) layout.fill('\0', kLayoutRecordSize);
   TScheduleItem& item = row.record;
@@ -227,7 +278,7 @@ TOpenDialogArgs TKindChoice::ItemFileDialog() const {
 void TKindChoice::PictureChoice() {
   const QStringList files = c_.host.RunOpenDialog(ItemFileDialog());
   const bool goOn = AddFiles(files, [this](const QString& path, const TScheduleItem& base) {
-    if (IsPictureFileName(path)) return PictureRow(path, base, kindGraphic, QString());
+    if (IsPictureFileName(path)) return PictureRow(path, base, kindGraphic, QString(), false);
     if (IsMovieFileName(path)) return MovieRow(path, base, true);
     return TextPageRow(path, base, kindPicture, QString(), true);
   });
@@ -242,7 +293,7 @@ void TKindChoice::MovieChoice() {
   args.filterIndex = 0;  // as the last use of the dialog left it
   const QString kindName = TScheduleNames::At(c_.names.KindNames, kindMovie);
   const QString kelm = c_.services.UiText(QStringLiteral("Message103"));
-  if (c_.edit.VerInfo1.contains(QStringLiteral("KELM-G"))) {
+  if (c_.edit.VerInfo1.contains(QLatin1String(rules_.clipModel))) {
     args.filter = kindName + " Files(*.ANI;*.FRM;*.AVI;*.MPG;*.MPEG;*.WMV)|*.ani;*.frm;*.avi;*.mpg;*.mpeg;*.wmv|" + kelm +
                   " Files(*.FRM)|*.frm|" + c_.services.UiText(QStringLiteral("Message104")) +
                   "Files(*.ANI;*.MPEG;MPG;*.WMV)|*.ani;*.mpeg;*mpg;*.wmv";
@@ -259,11 +310,62 @@ void TKindChoice::InfoChoice(int kind) {
   const int current = target_.CurrentRow();
   TFileRow row;
   row.record = target_.Item(current);
-  FillRow(row, kPictureRowCells, KindPrefix(kind));
+  FillRow(row, rules_.infoRow, KindPrefix(kind));
   row.record.MainExitEffect = effStop, row.record.MainExitDirection = dirNoDir;
   row.record.Kind = qint8(kind);
+  if (rules_.infoSecondNameCleared) std::fill(std::begin(row.record.SecondFileName), std::end(row.record.SecondFileName), '\0');
   WriteRow(current, row);
   ClosingUpdate();
+}
+
+// Information texts 21-24 in the advanced editor: a text page or a picture behind the text, or
+// nothing. The background file must lie in the image folder; a refused one changes nothing.
+void TKindChoice::InfoBackgroundChoice(int kind) {
+  const int answer = AskThreeWay("Message69", "MessageButton08", "MessageButton09", "MessageButton16");
+  if (answer == mrCancel) {  // the third button: no background
+    const int current = target_.CurrentRow();
+    TFileRow row;
+    row.record = target_.Item(current);
+    FillRow(row, rules_.infoRow, KindPrefix(kind));
+    row.record.Kind = qint8(kind);
+    WriteRow(current, row);
+    return ClosingUpdate();
+  }
+  if (answer != mrYes && answer != mrNo) return;  // closed without a button
+  const bool graphic = answer == mrNo;
+  TOpenDialogArgs args = FileDialog(QStringLiteral("Text File (*.dat)|*.dat|All files (*.*)|*.dat;*.frm"),
+                                    graphic ? QStringLiteral("bmp") : QStringLiteral("dat"), c_.settings.ImageFolder);
+  args.multiSelect = false;
+  const QStringList files = c_.host.RunOpenDialog(args);
+  if (files.isEmpty()) return;
+  const bool goOn = AddFiles(files.mid(0, 1), [&](const QString& path, const TScheduleItem& base) {
+    return InfoBackgroundRow(path, base, kind, graphic);
+  });
+  if (goOn) ClosingUpdate();
+}
+
+TKindChoice::TFileRow TKindChoice::InfoBackgroundRow(const QString& path, const TScheduleItem& base, int kind,
+                                                     bool graphic) {
+  TFileRow row;
+  row.record = base;
+  if (OutsideFolder(path, c_.settings.ImageFolder, c_.edit.ImageFolderName, TVerdict::End, row)) return row;
+  const QString cell = KindPrefix(kind) + LowerExtension(FileNameOf(path));
+  if (IsPictureFileName(path)) {
+    FillRow(row, graphic ? rules_.infoRow : kNamedOnlyRow, cell);
+  } else if (ExtensionOf(path) == QLatin1String(".dat")) {
+    QByteArray layout(kLayoutRecordSize, '\0');
+    if (!ReadDatLayoutRecord(TrimRight(path), &layout)) layout.fill('\0', kLayoutRecordSize);
+    FillRow(row, rules_.infoRow, cell);
+    if (quint8(layout.at(10)) >= 2) SetPair(row, TCellField::ExitEffect, effShift, dirLeft);
+    if (layout.at(9) != 0) {
+      SetPair(row, TCellField::SplitEffect, effStop, dirNoDir);
+      SetPair(row, TCellField::SplitExitEffect, effStop, dirNoDir);
+    }
+  } else {
+    FillRow(row, kNamedOnlyRow, cell);
+  }
+  row.record.Kind = qint8(kind);
+  return row;
 }
 
 // Spare texts, measurement texts and graphic pictures: rows whose content cell carries the kind.
@@ -274,8 +376,10 @@ void TKindChoice::SpareChoice(int kind) {
   const QString prefix = KindPrefix(kind);
   // Text pages under a spare kind are text items, as their content cell reads back.
   const int textKind = IsMeasureKind(kind) ? kind : kindPicture;
+  // A graphic picture is named by its file alone, and checked.
+  const bool graphic = kind == kindGraphic && rules_.graphicPictureChecked;
   AddFiles(files, [&](const QString& path, const TScheduleItem& base) {
-    if (IsPictureFileName(path)) return PictureRow(path, base, kind, prefix);
+    if (IsPictureFileName(path)) return PictureRow(path, base, kind, graphic ? QString() : prefix, graphic);
     if (IsMovieFileName(path)) return MovieRow(path, base, false);
     return TextPageRow(path, base, textKind, prefix, false);
   });
@@ -284,21 +388,13 @@ void TKindChoice::SpareChoice(int kind) {
 
 void TKindChoice::MessageChoice(int kind) {
   const int messages = target_.CountGeneralMessages();
-  if (messages >= c_.settings.SvrMsgMaxCnt) {
+  if ((rules_.messageLimitAlways || c_.edit.ShowFormServerCtl) && messages >= c_.settings.SvrMsgMaxCnt) {
     CapacityNotice();
     return;
   }
   if (c_.edit.ShowFormServerCtl) return MessageDataFiles(kind, messages);
-  if (!c_.edit.ShowMessageText) return MessageWithoutFile(kind);
-  TMessageBoxArgs box;
-  const QString question = c_.services.UiText(QStringLiteral("Message110"));
-  box.message = "\r\n" + question + "\r\n";
-  box.firstCaption = c_.services.UiText(QStringLiteral("MessageButton19"));
-  box.secondCaption = c_.services.UiText(QStringLiteral("FormTextMenuOpen"));
-  box.thirdCaption = c_.services.UiText(QStringLiteral("MessageButton16"));
-  box.buttonCount = 3;
-  box.widthChars = int(question.size()) + 4;
-  const int answer = c_.services.ShowMessageBox(box);
+  if (!c_.edit.ShowMessageText || !rules_.messageTextAsked) return MessageWithoutFile(kind);
+  const int answer = AskThreeWay("Message110", "MessageButton19", "FormTextMenuOpen", "MessageButton16");
   if (answer == mrYes) return MessageTextEditor(kind);
   if (answer == mrNo) return MessageTextFiles(kind, messages);
   MessageWithoutFile(kind);
@@ -327,8 +423,8 @@ TKindChoice::TFileCheck TKindChoice::MessageLimit(int messages) {
 
 // Server data text files: one row each, the file's folder kept as the item's second name.
 void TKindChoice::MessageDataFiles(int kind, int messages) {
-  TOpenDialogArgs args = FileDialog(QStringLiteral("Data File (*.txt)|*.txt|All files (*.*)|*.txt"), QStringLiteral("txt"),
-                                    c_.edit.DataFolder);
+  TOpenDialogArgs args = FileDialog(QLatin1String(rules_.serverFilter), QStringLiteral("txt"), c_.edit.DataFolder);
+  args.multiSelect = rules_.serverFilesMany;
   const int current = target_.CurrentRow();
   const QString stored = NameFieldText(target_.Item(current).SecondFileName);
   if (!TrimRight(target_.FileCell(current)).isEmpty() && !stored.isEmpty() && QFileInfo(stored).isDir())
@@ -341,7 +437,7 @@ void TKindChoice::MessageDataFiles(int kind, int messages) {
       [&](const QString& path, const TScheduleItem& base) {
         TFileRow row;
         row.record = base;
-        FillRow(row, kPictureRowCells, prefix + FileNameOf(path));
+        FillRow(row, rules_.messageRow, prefix + FileNameOf(path));
         row.record.Kind = qint8(kind);
         SetNameField(row.record.SecondFileName, TrimRight(FolderOf(path) + "/"));
         row.record.MainExitEffect = effStop, row.record.MainExitDirection = dirNoDir;
@@ -391,7 +487,7 @@ void TKindChoice::MessageWithoutFile(int kind) {
   const int current = target_.CurrentRow();
   TFileRow row;
   row.record = target_.Item(current);
-  FillRow(row, kPictureRowCells, TrimRight(TScheduleNames::At(c_.names.KindNames, kind)));
+  FillRow(row, rules_.messageRow, TrimRight(TScheduleNames::At(c_.names.KindNames, kind)));
   row.record.MainExitEffect = effStop, row.record.MainExitDirection = dirNoDir;
   FinishMessageRow(row, kind);
   WriteRow(current, row);
@@ -444,6 +540,15 @@ bool TKindChoice::InFolder(const QString& path, const QString& folder) const {
   return QDir::cleanPath(FolderOf(path)).compare(QDir::cleanPath(folder), Qt::CaseInsensitive) == 0;
 }
 
+// A file outside its folder gets the folder notice and the verdict; true when it was outside.
+bool TKindChoice::OutsideFolder(const QString& path, const QString& folder, const QString& folderName, TVerdict verdict,
+                                TFileRow& row) {
+  if (InFolder(path, folder)) return false;
+  FolderNotice(folderName);
+  row.verdict = verdict;
+  return true;
+}
+
 void TKindChoice::FolderNotice(const QString& folderName) {
   const QString text = folderName + " " + c_.services.UiText(QStringLiteral("Message39"));
   c_.services.WriteLog(QString(), text, clRed);
@@ -454,6 +559,20 @@ void TKindChoice::FileNotice(const QString& path, const QString& key) {
   const QString text = FileNameOf(path) + " " + c_.services.UiText(key);
   c_.services.WriteLog(QString(), text, clRed);
   ShowNotice(c_.services, text);
+}
+
+// A question with three answers (mrYes, mrNo, mrCancel from the first button on), as wide as its
+// text and four characters.
+int TKindChoice::AskThreeWay(const char* question, const char* first, const char* second, const char* third) {
+  const QString text = c_.services.UiText(QLatin1String(question));
+  TMessageBoxArgs box;
+  box.message = "\r\n" + text + "\r\n";
+  box.firstCaption = c_.services.UiText(QLatin1String(first));
+  box.secondCaption = c_.services.UiText(QLatin1String(second));
+  box.thirdCaption = c_.services.UiText(QLatin1String(third));
+  box.buttonCount = 3;
+  box.widthChars = int(text.size()) + 4;
+  return c_.services.ShowMessageBox(box);
 }
 
 void TKindChoice::CapacityNotice() { ShowNotice(c_.services, c_.services.UiText(QStringLiteral("Message34"))); }

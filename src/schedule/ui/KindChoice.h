@@ -20,8 +20,10 @@ enum class TCellField {
   SplitEffect, SplitDirection,     // the split area's entry pair
   ExitEffect, ExitDirection,       // the main area's exit pair
   Background,
+  SplitExitEffect, SplitExitDirection,  // the split area's exit pair
+  ShowPeriod,
 };
-inline constexpr int kCellFieldCount = 9;
+inline constexpr int kCellFieldCount = 12;
 
 // What a cell of a new row gets.
 enum class TCellSource {
@@ -32,6 +34,7 @@ enum class TCellSource {
   DefaultHold,   // and hold time ("2")
   NoEffect,      // the not-used text
   MovieSpeed,    // "0", the not-used text for a clip (.avi, .mpeg, .mpg, .wmv)
+  EmptyPeriod,   // the empty show period
 };
 using TRowTable = std::array<TCellSource, kCellFieldCount>;
 
@@ -39,6 +42,28 @@ using TRowTable = std::array<TCellSource, kCellFieldCount>;
 extern const TRowTable kPictureRowCells;     // a picture, a text page, an information or message row
 extern const TRowTable kMovieRowCells;       // a movie under the movie and spare kinds
 extern const TRowTable kPictureMovieRowCells;// a movie under the picture kind: the background stays
+
+// Where the grids' kind choices differ: each grid's rows as tables, its other rules as switches.
+struct TKindRules {
+  TRowTable pictureRow;       // a picture, and the start of a text page's row
+  TRowTable movieRow;         // a movie under the movie and spare kinds
+  TRowTable pictureMovieRow;  // a movie under the picture kind
+  TRowTable infoRow;          // an information text without a background file
+  TRowTable messageRow;       // a general message
+  bool sizelessTextRefused = true;    // the picture kind refuses a text page whose layout names no size
+  bool textExitFollowsLayout = false; // a text page's exit cells say how it leaves (Shift Left, Shift Up&Down)
+  bool graphicPictureChecked = false; // a kind-3 picture is checked, named without prefix, its exit by its height
+  bool infoBackgroundAsked = false;   // kinds 21-24 ask for a text, a picture or no background
+  bool infoSecondNameCleared = false; // an information text keeps no second name of an earlier item
+  bool messageLimitAlways = true;     // SvrMsgMaxCnt counts outside the server-control mode too
+  bool messageTextAsked = true;       // ShowMessageText asks: a new message text, a file or none
+  bool serverFilesMany = true;        // server-control mode takes several data files
+  const char* serverFilter = "Data File (*.txt)|*.txt|All files (*.*)|*.txt";
+  const char* clipModel = "KELM-G";   // the board model whose movie dialog offers clips too
+};
+extern const TKindRules kMainGridKindRules;
+// The advanced schedule editor's: every column of a row, the picture check, the background question.
+extern const TKindRules kAdvancedEditorKindRules;
 
 class TKindChoiceTarget {
  public:
@@ -64,7 +89,8 @@ class TKindChoiceTarget {
 
 class TKindChoice {
  public:
-  TKindChoice(const TGridEditContext& context, TKindChoiceTarget& target, TItemFileCache& files);
+  TKindChoice(const TGridEditContext& context, TKindChoiceTarget& target, TItemFileCache& files,
+              const TKindRules& rules = kMainGridKindRules);
 
   // The choice of kind (the code of the chosen entry; -1 for a text that names no kind).
   void Run(int kind);
@@ -84,6 +110,7 @@ class TKindChoice {
   void PictureChoice();
   void MovieChoice();
   void InfoChoice(int kind);
+  void InfoBackgroundChoice(int kind);
   void SpareChoice(int kind);
   void MessageChoice(int kind);
   void MessageDataFiles(int kind, int messages);
@@ -96,12 +123,15 @@ class TKindChoice {
   void WriteRow(int row, const TFileRow& fileRow);
   void ClosingUpdate();
 
-  TFileRow PictureRow(const QString& path, const TScheduleItem& base, int kind, const QString& prefix);
+  TFileRow PictureRow(const QString& path, const TScheduleItem& base, int kind, const QString& prefix, bool checked);
   TFileRow MovieRow(const QString& path, const TScheduleItem& base, bool underPictureKind);
   TFileRow TextPageRow(const QString& path, const TScheduleItem& base, int kind, const QString& prefix,
                        bool readableTest);
+  TFileRow InfoBackgroundRow(const QString& path, const TScheduleItem& base, int kind, bool graphic);
   TFileRow MessageFileRow(const QString& path, const TScheduleItem& base, int kind, const QString& cell);
   void FillRow(TFileRow& row, const TRowTable& table, const QString& fileName) const;
+  void SetPair(TFileRow& row, TCellField effect, int group, int direction) const;
+  bool CheckGraphicPicture(const QString& path, TFileRow& row);
   void Set(TFileRow& row, TCellField field, const QString& text) const;
   void FinishMessageRow(TFileRow& row, int kind) const;
 
@@ -111,11 +141,15 @@ class TKindChoice {
   TOpenDialogArgs ItemFileDialog() const;
   TOpenDialogArgs FileDialog(const QString& filter, const QString& defaultExt, const QString& folder) const;
   TFileCheck MessageLimit(int messages);
+  bool OutsideFolder(const QString& path, const QString& folder, const QString& folderName, TVerdict verdict,
+                     TFileRow& row);
   void FolderNotice(const QString& folderName);
   void FileNotice(const QString& path, const QString& key);
   void CapacityNotice();
+  int AskThreeWay(const char* question, const char* first, const char* second, const char* third);
 
   const TGridEditContext& c_;
   TKindChoiceTarget& target_;
   TItemFileCache& files_;
+  const TKindRules& rules_;
 };

@@ -30,6 +30,9 @@ int TMainGridKindTarget::ColumnOf(TCellField field) const {
     case TCellField::ExitEffect: return cols.HasMainExit() ? colExitEffect : -1;
     case TCellField::ExitDirection: return cols.HasMainExit() ? colExitDirection : -1;
     case TCellField::Background: return cols.BackgroundColumn();
+    case TCellField::SplitExitEffect:
+    case TCellField::SplitExitDirection:
+    case TCellField::ShowPeriod: return -1;  // the main grid keeps them in the records
   }
   return -1;
 }

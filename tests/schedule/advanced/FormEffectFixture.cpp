@@ -2,14 +2,17 @@
 
 #include <QTableWidget>
 
+#include "lang/UiTextLoader.h"
+
 void TFormEffectTest::TearDown() {
   editor.reset();
+  languageTexts.reset();
   TScheduleTest::TearDown();
 }
 
 TFormEffect& TFormEffectTest::Editor() {
   if (!editor)
-    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(services, host, Workspace(), editorSettings));
+    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(services, host, editors, Workspace(), editorSettings));
   return *editor;
 }
 
@@ -53,4 +56,19 @@ void TFormEffectTest::DoubleClickCell(int col, int row) {
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TTableServices& TFormEffectTest::LoadLanguage(const char* language) {
+  editor.reset();
+  workspace.reset();
+  languageTexts = std::make_unique<TTableServices>();
+  lang::LoadUiTexts(languageTexts->table, {folder_, language, "Vantoric", {}});
+  names = LoadedScheduleNames(folder_, language);
+  return *languageTexts;
+}
+
+TFormEffect& TFormEffectTest::LanguageEditor() {
+  editor = std::make_unique<TFormEffect>(
+      TAdvancedEditorContext::Of(*languageTexts, host, editors, Workspace(), editorSettings));
+  return ShownEditor();
 }

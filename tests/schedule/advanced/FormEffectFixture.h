@@ -6,7 +6,18 @@
 #include <memory>
 
 #include "../ScheduleTestSupport.h"
+#include "lang/UiTextTable.h"
 #include "schedule/advanced/FormEffect.h"
+
+// The texts of a language file loaded into a table (the key itself where the table has none).
+class TTableServices : public TTestServices {
+ public:
+  QString UiText(const QString& key) const override {
+    QString text = table.Text(key);
+    return text.isEmpty() ? key : text;
+  }
+  lang::TUiTextTable table;
+};
 
 class TFormEffectTest : public TScheduleTest {
  protected:
@@ -31,6 +42,12 @@ class TFormEffectTest : public TScheduleTest {
   // Press, release, double click and release, as a double click reaches a window.
   void DoubleClickCell(int col, int row);
 
+  // The texts and names of the language file (the one written by default when missing), for an
+  // editor made on them with LanguageEditor; the editor and the workspace start anew.
+  TTableServices& LoadLanguage(const char* language);
+  TFormEffect& LanguageEditor();
+
   TAdvancedEditorSettings editorSettings;
   std::unique_ptr<TFormEffect> editor;
+  std::unique_ptr<TTableServices> languageTexts;
 };

@@ -51,7 +51,7 @@ class FormEffectCommandTest : public TFormEffectTest {
                      State().ScheduleSaved = saveSucceeds;
                    },
                    {}});
-    InstallAdvancedEditorCommands(table, {services, host, Workspace(), nullptr, [this] { return editorSettings; },
+    InstallAdvancedEditorCommands(table, {services, host, editors, Workspace(), nullptr, [this] { return editorSettings; },
                                           [this](QDialog& dialog) {
                                             ++runs;
                                             heldWhileOpen = openEditor == &dialog;
@@ -584,18 +584,21 @@ TEST_F(FormEffectGridTest, AReleaseHidesEditorsFromColumnTwoOn) {
   TFormEffect& form = ShownEditor();
   for (int col : {effectcol::File, effectcol::MainExitEffect}) {
     SCOPED_TRACE(col);
-    auto* combo = new TCellComboEditor(&form);
-    form.CellCombo = combo;
-    combo->show();
+    // An editor of an earlier cell; the double click on the file column opens the kind editor in
+    // its place, the one on the empty row's exit effect opens none.
+    form.CellCombo = new TCellComboEditor(&form);
+    form.CellCombo->show();
     DoubleClickCell(col, 1);
     EXPECT_FALSE(form.OpenedByDblClick);
+    QPointer<TCellComboEditor> combo = form.CellCombo;
+    ASSERT_TRUE(combo);
     EXPECT_EQ(combo->isVisible(), col == effectcol::File);
     combo->show();
     ClickCell(col, 1);
     EXPECT_EQ(combo->isVisible(), col == effectcol::File);
     EXPECT_TRUE(form.StringGrid->hasFocus());
     form.CellCombo = nullptr;
-    delete combo;
+    delete combo.data();
   }
 }
 
@@ -658,7 +661,7 @@ TEST_F(FormEffectGridTest, InCellEditorKeys) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    editorSettings.FlagLimitHoriEffect = c.limitHori;
+    editorSettings.Edit.FlagLimitHoriEffect = c.limitHori;
     editor.reset();
     TFormEffect& form = ShownEditor();
     form.SetCells(c.col, 1, c.cell);
@@ -728,15 +731,6 @@ TEST_F(FormEffectGridTest, CellsAreGreyedWhereTheirValueIsNotUsed) {
 // ---------------------------------------------------------------------------------------------
 // The window in Korean and in English, with a list of several kinds (VT_SCREENSHOT_DIR saves it).
 
-class TTableServices : public TTestServices {
- public:
-  QString UiText(const QString& key) const override {
-    QString text = table.Text(key);
-    return text.isEmpty() ? key : text;
-  }
-  lang::TUiTextTable table;
-};
-
 TEST_F(FormEffectGridTest, ScreenshotInKoreanAndEnglish) {
   WriteFile("Data/Image/풍경.bmp", "bmp");
   WriteFile("Data/Image/news.dat", TextDataFile(0, 2));
@@ -744,11 +738,7 @@ TEST_F(FormEffectGridTest, ScreenshotInKoreanAndEnglish) {
   editorSettings.DivisionEffect = true;
   for (const char* language : {"korea", "english"}) {
     SCOPED_TRACE(language);
-    editor.reset();
-    workspace.reset();
-    TTableServices texts;
-    lang::LoadUiTexts(texts.table, {folder_, language, "Vantoric", {}});
-    names = LoadedScheduleNames(folder_, language);
+    TTableServices& texts = LoadLanguage(language);
     std::vector<TScheduleItem> list = {MakeItem(1, kindGraphic, "풍경.bmp"), MakeItem(2, kindPicture, "news.dat"),
                                        MakeItem(3, kindMovie, "clip.frm"),
                                        MakeItem(4, qint8(50), names.KindNames[50] + " 안내")};
@@ -762,8 +752,7 @@ TEST_F(FormEffectGridTest, ScreenshotInKoreanAndEnglish) {
     list[2].MainExitEffect = 0xFF;
     list[2].MainExitDirection = 0xFF;
     WriteMainList("표시목록.pla", list);
-    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(texts, host, Workspace(), editorSettings));
-    TFormEffect& form = ShownEditor();
+    TFormEffect& form = LanguageEditor();
     ClickCell(effectcol::MainExitEffect, 2);
     EXPECT_EQ(form.windowTitle(), texts.UiText("FormEffectCaption"));
     EXPECT_EQ(form.RowCount(), 5);

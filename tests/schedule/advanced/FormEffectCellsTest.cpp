@@ -1,0 +1,792 @@
+// The advanced schedule editor's cell editing: kinds chosen in the file column and the rows their
+// files become, the picture check, the effect, direction, speed, hold and background lists Enter
+// opens, picks applied from the list, the show-period dialog and the grid's keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTableWidget>
+
+#include "FormEffectFixture.h"
+#include "schedule/CellValues.h"
+#include "schedule/EffectCodes.h"
+#include "schedule/ui/FormScheduleTime.h"
+#include "schedule/ui/ItemPictureCheck.h"
+#include "support/TestServices.h"
+
+namespace {
+
+// A board picture file: the 16-byte header (one frame, width, height, colour format), then data.
+QByteArray ImgFile(int width, int height, int depth) {
+  QByteArray bytes(16 + 64, '\0');
+  bytes[0] = char(0x01);
+  bytes[1] = char(0xFD);
+  bytes[2] = 1;
+  bytes[4] = char(width & 0xFF);
+  bytes[5] = char(width >> 8);
+  bytes[6] = char(height & 0xFF);
+  bytes[7] = char(height >> 8);
+  bytes[8] = char(depth);
+  return bytes;
+}
+
+QByteArray BmpFile(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes;
+}
+
+class FormEffectCellsTest : public TFormEffectTest {
+ protected:
+  void SetUp() override {
+    TFormEffectTest::SetUp();
+    for (const char* key : {"Message06", "Message31", "Message39", "Message69", "Message87", "Message89", "Message109"})
+      services.texts[key] = key;
+  }
+
+  // The files the open dialog answers with, relative to the program folder.
+  void Choose(const QStringList& relative) {
+    QStringList paths;
+    for (const QString& r : relative) paths << PathOf(r);
+    host.openChoices = [paths](const TOpenDialogArgs&) { return paths; };
+  }
+  // A kind picked with the mouse in the file column's list of row.
+  void PickKind(int row, const QString& kindName) {
+    TFormEffect& form = Editor();
+    form.StringGrid->setCurrentCell(row - 1, effectcol::File);
+    TCellList list;
+    list.Add(kindName);
+    form.OpenCellCombo(list, TKeySet::Plain, 100);
+    form.CellCombo->Choose(0);
+    form.OnEditorCommand(TCellComboEditor::SelEndOk);
+  }
+  // Enter on cell (col, row) with no editor open before it: the entries of the editor it opened,
+  // or nothing when it opened none.
+  std::optional<QStringList> Enter(int col, int row) {
+    TFormEffect& form = Editor();
+    delete form.CellCombo;
+    form.CellCombo = nullptr;
+    form.StringGrid->setCurrentCell(row - 1, col);
+    int key = Qt::Key_Return;
+    form.StringGridKeyDown(key, Qt::NoModifier);
+    if (!form.CellCombo) return std::nullopt;
+    return form.CellCombo->Entries().texts;
+  }
+  QStringList Row(int row, int last = effectcol::ShowPeriod) {
+    QStringList texts;
+    for (int c = effectcol::File; c <= last; ++c) texts << EditorCell(c, row);
+    return texts;
+  }
+  int Boxes(const QString& key) {
+    int n = 0;
+    for (const TMessageBoxArgs& box : services.boxes) n += box.message.contains(services.UiText(key)) ? 1 : 0;
+    return n;
+  }
+};
+
+const QString kPeriod = kEmptyShowPeriodText;
+
+// ---------------------------------------------------------------------------------------------
+// Kinds and their rows.
+
+// Each kind on fixture files: the cells of the row its file becomes, its record's kind and the
+// page counts the choice leaves. Board 6 x 2 modules (96 x 32 pixels), two colours.
+TEST_F(FormEffectCellsTest, EveryKindFillsItsRow) {
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 3));
+  WriteFile("Data/Image/split.dat", TextDataFile(4, 3));
+  WriteFile("Data/Image/tall.dat", TextDataFile(0, 1, 2));
+  WriteFile("Data/Image/tallsplit.dat", TextDataFile(1, 1, 2));
+  WriteFile("Data/Image/p.BMP", "not decoded: a kind-0 picture is taken unchecked");
+  WriteFile("Data/Image/wide.img", ImgFile(192, 32, 2));
+  WriteFile("Data/Image/tall.img", ImgFile(96, 64, 2));
+  WriteFile("Data/Image/narrow.img", ImgFile(48, 128, 2));
+  WriteFile("Data/Image/photo.bmp", BmpFile(96, 96));
+  WriteFile("Data/Image/LOGO.JPG", "a spare kind's picture is not checked");
+  WriteFile("Data/Video/clip.avi", QByteArray(100, '\0'));
+  WriteFile("Data/Video/show.FRM", QByteArray(10000, '\0'));
+  QFile::setPermissions(PathOf("Data/Video/show.FRM"), QFileDevice::ReadOwner);  // only read, never written
+  WriteFile("Data/Image/bg.dat", TextDataFile(4, 3));
+  const QString S = "Stop", D = "NoDir", N = "None";
+  struct TCase {
+    const char* what;
+    const char* kind;
+    QStringList files;
+    std::vector<int> answers;  // message box answers
+    QStringList row;           // columns 1 to 13
+    int recordKind;
+    int pages, moviePages;
+  } cases[] = {
+      {"text H 3 F 0", "Image", {"Data/Image/t.dat"}, {},
+       {"t.dat", "Shift", "Left", "Shift", "Left", N, N, N, N, "30", "0", N, kPeriod}, kindPicture, 3, 0},
+      {"text H 3 F 4", "Image", {"Data/Image/split.dat"}, {},
+       {"split.dat", S, D, S, D, "Shift", "Left", "Shift", "Left", "30", "0", N, kPeriod}, kindPicture, 1, 0},
+      {"text V 2 F 0", "Image", {"Data/Image/tall.dat"}, {},
+       {"tall.dat", S, D, "Shift", "Up&Down", N, N, N, N, "30", "0", N, kPeriod}, kindPicture, 1, 0},
+      {"text V 2 F 1", "Image", {"Data/Image/tallsplit.dat"}, {},
+       {"tallsplit.dat", S, D, "Shift", "Up&Down", S, D, S, D, "30", "0", N, kPeriod}, kindPicture, 1, 0},
+      {"picture under the picture kind", "Image", {"Data/Image/p.BMP"}, {},
+       {"p.bmp", S, D, S, D, N, N, N, N, "30", "2", N, kPeriod}, kindGraphic, 1, 0},
+      {"clip under the picture kind", "Image", {"Data/Video/clip.avi"}, {},
+       {"clip.avi", N, N, N, N, N, N, N, N, N, N, N, kPeriod}, kindMovie, 1, 0},
+      {"graphic 2 x Wb by Hb stops", "Graphic Image", {"Data/Image/wide.img"}, {},
+       {"wide.img", S, D, S, D, N, N, N, N, "30", "2", N, kPeriod}, kindGraphic, 1, 0},
+      {"graphic Wb by 2 x Hb shifts up", "Graphic Image", {"Data/Image/tall.img"}, {},
+       {"tall.img", S, D, "Shift", "Up", N, N, N, N, "30", "2", N, kPeriod}, kindGraphic, 1, 0},
+      {"graphic Wb / 2 by 4 x Hb, at most three boards", "Graphic Image", {"Data/Image/narrow.img"}, {},
+       {"narrow.img", S, D, "Shift", "Up", N, N, N, N, "30", "2", N, kPeriod}, kindGraphic, 1, 0},
+      {"decoded graphic picture", "Graphic Image", {"Data/Image/photo.bmp"}, {},
+       {"photo.bmp", S, D, "Shift", "Up", N, N, N, N, "30", "2", N, kPeriod}, kindGraphic, 1, 0},
+      {"spare picture", "Spare01", {"Data/Image/LOGO.JPG"}, {},
+       {"Spare01-LOGO.jpg", S, D, S, D, N, N, N, N, "30", "2", N, kPeriod}, kindSpareFirst, 1, 0},
+      {"frames under the movie kind", "Video", {"Data/Video/show.FRM"}, {},
+       {"show.frm", N, N, N, N, N, N, N, N, "0", N, N, kPeriod}, kindMovie, 1, 13},
+      {"clock text", "Info.01", {}, {}, {"Info.01-", S, D, S, D, N, N, N, N, "30", "2", N, kPeriod}, 20, 1, 0},
+      {"information text without background", "Info.03", {}, {mrCancel},
+       {"Info.03-", S, D, S, D, N, N, N, N, "30", "2", N, kPeriod}, 22, 1, 0},
+      {"information text on a text page", "Info.02", {"Data/Image/bg.dat"}, {mrYes},
+       {"Info.02-bg.dat", S, D, "Shift", "Left", S, D, S, D, "30", "2", N, kPeriod}, 21, 1, 0},
+      {"information text on a picture", "Info.02", {"Data/Image/LOGO.JPG"}, {mrNo},
+       {"Info.02-LOGO.jpg", S, D, S, D, N, N, N, N, "30", "2", N, kPeriod}, 21, 1, 0},
+      {"general message", "Message01", {}, {}, {"Message01", S, D, N, N, N, N, N, N, "30", "2", N, kPeriod}, 51, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.reset();
+    services.boxes.clear();
+    for (int a : c.answers) services.answers.enqueue(a);
+    Choose(c.files);
+    TFormEffect& form = Editor();
+    Schedule().Items[0].SecondFileName[0] = 'x';  // an earlier item's second name
+    PickKind(1, c.kind);
+    EXPECT_EQ(form.RowCount(), 2);
+    EXPECT_EQ(Row(1), c.row);
+    EXPECT_EQ(Schedule().Items[0].Kind, c.recordKind);
+    EXPECT_EQ(ItemName(Schedule().Items[0]), c.row[0]);
+    EXPECT_EQ(Schedule().ListPageCount, c.pages);
+    EXPECT_EQ(Schedule().MoviePageCount, c.moviePages);
+    EXPECT_FALSE(form.ListSaved);
+    if (c.recordKind == 20) EXPECT_EQ(Schedule().Items[0].SecondFileName[0], '\0');
+    EXPECT_EQ(services.boxes.size(), c.answers.size());
+  }
+}
+
+// Several files: the edited row and one inserted row each, in the dialog's order, the last one
+// current; an information text's text page adds no row of its own.
+TEST_F(FormEffectCellsTest, SeveralFilesBecomeRowsBelowTheEditedOne) {
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) WriteFile(QString("Data/Image/") + name, "x");
+  Choose({"Data/Image/a.bmp", "Data/Image/b.bmp", "Data/Image/c.bmp"});
+  TFormEffect& form = Editor();
+  PickKind(1, "Spare05");
+  ASSERT_EQ(form.RowCount(), 4);
+  EXPECT_EQ(EditorCell(effectcol::File, 1), "Spare05-a.bmp");
+  EXPECT_EQ(EditorCell(effectcol::File, 2), "Spare05-b.bmp");
+  EXPECT_EQ(EditorCell(effectcol::File, 3), "Spare05-c.bmp");
+  EXPECT_EQ(EditorCell(effectcol::Number, 3), "3");
+  EXPECT_EQ(form.Row(), 3);
+  // Every row gets its own name and kind.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Schedule().Items[size_t(i)].Kind, kindSpareFirst + 4);
+  EXPECT_EQ(ItemName(Schedule().Items[1]), "Spare05-b.bmp");
+}
+
+// Files the editor refuses: a notice and no row, record or count changed; a refusal never leaves
+// a half-filled row.
+TEST_F(FormEffectCellsTest, RefusedFilesChangeNothing) {
+  WriteFile("Data/outside.bmp", "x");
+  WriteFile("Data/Image/inimage.frm", QByteArray(800, '\0'));
+  WriteFile("Data/Video/notes.txt", "x");
+  WriteFile("Data/Image/full.img", ImgFile(96, 32, 24));
+  WriteFile("Data/Image/short.img", QByteArray(8, '\x01'));
+  WriteFile("Data/Image/empty.img", ImgFile(0, 32, 2));
+  WriteFile("Data/bg.dat", TextDataFile(0, 1));
+  WriteFile("Data/m.frm", QByteArray(800, '\0'));
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 3));
+  struct TCase {
+    const char* what;
+    const char* kind;
+    QStringList files;
+    std::vector<int> answers;
+    int limit;
+    const char* box;  // the text key of the notice
+  } cases[] = {
+      {"picture outside the image folder", "Image", {"Data/outside.bmp"}, {}, 255, "Message39"},
+      {"movie outside the video folder", "Video", {"Data/Image/inimage.frm"}, {}, 255, "Message39"},
+      {"movie kind with no movie", "Video", {"Data/Video/notes.txt"}, {}, 255, "Message31"},
+      {"movie gone since it was chosen", "Video", {"Data/Video/gone.frm"}, {}, 255, "Message31"},
+      {"graphic picture of the wrong colour format", "Graphic Image", {"Data/Image/full.img"}, {}, 255, "Message87"},
+      {"graphic picture shorter than its header", "Graphic Image", {"Data/Image/short.img"}, {}, 255, "Message06"},
+      {"graphic picture of no size", "Graphic Image", {"Data/Image/empty.img"}, {}, 255, "Message06"},
+      {"text page outside the image folder", "Info.02", {"Data/bg.dat"}, {mrYes}, 255, "Message39"},
+      {"frames through All files outside the folder", "Info.02", {"Data/m.frm"}, {mrYes}, 255, "Message39"},
+      {"one file past the page limit", "Image", {"Data/Image/t.dat"}, {}, 2, "Message34"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.reset();
+    workspace.reset();
+    settings.LimitSchCnt = c.limit;
+    services.boxes.clear();
+    for (int a : c.answers) services.answers.enqueue(a);
+    Choose(c.files);
+    TFormEffect& form = Editor();
+    const QStringList before = Row(1);
+    const TScheduleItem record = Schedule().Items[0];
+    PickKind(1, c.kind);
+    EXPECT_EQ(form.RowCount(), 2);
+    EXPECT_EQ(Row(1), before);
+    EXPECT_EQ(ScheduleItemToBytes(Schedule().Items[0]), ScheduleItemToBytes(record));
+    EXPECT_EQ(Boxes(c.box), 1);
+  }
+  settings.LimitSchCnt = 255;
+}
+
+// The limits of a choice: rows stop at the page limit whatever the number of files, a cancelled
+// dialog changes no kind byte, and the general-message limit counts this editor's rows.
+TEST_F(FormEffectCellsTest, ChoicesStayWithinTheLimits) {
+  WriteFile("Data/Image/a.dat", TextDataFile(0, 2));
+  WriteFile("Data/Image/b.dat", TextDataFile(0, 2));
+  {
+    SCOPED_TRACE("two text pages of 2 pages under a limit of 3");
+    settings.LimitSchCnt = 3;
+    Choose({"Data/Image/a.dat", "Data/Image/b.dat"});
+    PickKind(1, "Image");
+    EXPECT_EQ(Editor().RowCount(), 2);
+    EXPECT_EQ(EditorCell(effectcol::File, 1), "a.dat");
+    EXPECT_EQ(Boxes("Message34"), 1);
+    settings.LimitSchCnt = 255;
+  }
+  {
+    SCOPED_TRACE("a cancelled measurement choice");
+    editor.reset();
+    workspace.reset();
+    host.openChoices = {};
+    host.openChoice.clear();
+    Editor();
+    Schedule().Items[0].Kind = kindGraphic;
+    PickKind(1, "Measure06");
+    EXPECT_EQ(Schedule().Items[0].Kind, kindGraphic);
+  }
+  struct TCase {
+    int messages;  // general-message rows besides the edited one
+    bool passes;
+  } cases[] = {{9, true}, {10, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.messages);
+    editor.reset();
+    workspace.reset();
+    host.openDialogs.clear();
+    services.boxes.clear();
+    WriteFile("Data/news.txt", "news");
+    Choose({"Data/news.txt"});
+    editorSettings.Edit.ShowFormServerCtl = true;  // the mode in which general messages are counted
+    TFormEffect& form = Editor();
+    // Row 1 is edited; the general messages stand in the rows below it.
+    for (int i = 0; i < c.messages; ++i) {
+      form.InsertScheduleRow();
+      form.SetCells(effectcol::File, form.Row(), "Message");
+      Schedule().Items[size_t(form.Row() - 1)].Kind = qint8(kindMessageFirst);
+    }
+    PickKind(1, "Message02");
+    EXPECT_EQ(host.openDialogs.size(), c.passes ? 1u : 0u);
+    EXPECT_EQ(EditorCell(effectcol::File, 1), c.passes ? "Message02-news.txt" : " ");
+    EXPECT_EQ(Boxes("Message34"), c.passes ? 0 : 1);
+    if (c.passes) EXPECT_FALSE(host.openDialogs[0].multiSelect);
+    editorSettings.Edit.ShowFormServerCtl = false;
+  }
+}
+
+// The movie dialog offers clips only to the model that plays them (its name matched in its case).
+TEST_F(FormEffectCellsTest, MovieDialogOffersClipsToTheClipModel) {
+  struct TCase {
+    const char* model;
+    int entries;  // filter entries
+  } cases[] = {{"KELM-K200", 3}, {"kelm-k200", 2}, {"KELM-G", 2}, {"", 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.model);
+    editor.reset();
+    host.openDialogs.clear();
+    host.openChoices = {};
+    editorSettings.Edit.VerInfo1 = c.model;
+    PickKind(1, "Video");
+    ASSERT_EQ(host.openDialogs.size(), 1u);
+    const TOpenDialogArgs& dialog = host.openDialogs[0];
+    EXPECT_EQ(dialog.filter.count('|') + 1, 2 * c.entries);
+    EXPECT_TRUE(dialog.multiSelect);
+    EXPECT_EQ(dialog.folder, Workspace().Settings.VideoFolder);
+  }
+}
+
+// A kind without a name in the language file names no item: a picture whose name the empty
+// text "begins" is no general message.
+TEST_F(FormEffectCellsTest, AnEmptyKindNameMatchesNoItem) {
+  WriteFile("Data/Image/a.img", ImgFile(96, 32, 2));
+  names.KindNames[60] = "";
+  TFormEffect& form = Editor();
+  form.SetCells(effectcol::File, 1, "a.img");
+  EXPECT_TRUE(Enter(effectcol::MainExitEffect, 1));
+  EXPECT_TRUE(Enter(effectcol::MainExitDirection, 1));
+}
+
+// Names are cut at 100 bytes between characters, a Hangul syllable taking two.
+TEST_F(FormEffectCellsTest, LongKoreanNamesAreCutBetweenCharacters) {
+  const QString name = QString("a") + QString(60, QChar(0xD55C)) + ".dat";  // 한 x 60
+  WriteFile("Data/Image/" + name, TextDataFile(0, 1));
+  Choose({"Data/Image/" + name});
+  PickKind(1, "Spare01");
+  EXPECT_EQ(EditorCell(effectcol::File, 1), "Spare01-" + name);
+  const TScheduleItem& item = Schedule().Items[0];
+  EXPECT_EQ(NameFieldText(item.FileName), "Spare01-a" + QString(45, QChar(0xD55C)));
+  EXPECT_EQ(item.FileName[99], '\0');
+}
+
+// ---------------------------------------------------------------------------------------------
+// The picture check.
+
+TEST_F(FormEffectCellsTest, PictureCheck) {
+  WriteFile("Data/Image/p8.img", ImgFile(40, 20, 8));
+  WriteFile("Data/Image/p2.img", ImgFile(40, 20, 2));
+  WriteFile("Data/Image/short.img", QByteArray(10, '\x01'));
+  WriteFile("Data/Image/photo.bmp", BmpFile(30, 10));
+  WriteFile("Data/Image/broken.jpg", "no jpeg");
+  QFile::setPermissions(PathOf("Data/Image/p8.img"), QFileDevice::ReadOwner);  // read-only: still checked
+  struct TCase {
+    const char* file;
+    int programType;
+    bool passed;
+    int width, height;
+    const char* box;
+  } cases[] = {
+      {"p8.img", 24, true, 40, 20, nullptr},  {"p8.img", 2, false, 0, 0, "Message87"},
+      {"p2.img", 3, false, 0, 0, "Message87"}, {"p2.img", 2, true, 40, 20, nullptr},
+      {"short.img", 24, false, 0, 0, "Message06"}, {"missing.img", 24, false, 0, 0, "Message06"},
+      {"photo.bmp", 2, true, 30, 10, nullptr}, {"broken.jpg", 24, false, 0, 0, "Message06"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(QString("%1 on %2").arg(c.file).arg(c.programType).toStdString());
+    services.boxes.clear();
+    const QString path = PathOf(QString("Data/Image/") + c.file);
+    const TPictureCheck check = CheckItemPicture(path, ExtensionOf(path), c.programType, services, editors);
+    EXPECT_EQ(check.passed, c.passed);
+    EXPECT_EQ(check.width, c.width);
+    EXPECT_EQ(check.height, c.height);
+    ASSERT_EQ(services.boxes.size(), c.box ? 1u : 0u);
+    if (!c.box) continue;
+    EXPECT_TRUE(services.boxes[0].message.contains(c.box));
+    // The load box names the file without its folder.
+    if (QString(c.box) == "Message06") EXPECT_EQ(services.boxes[0].message, QString("\r\n%1 Message06\r\n").arg(c.file));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The effect and direction columns.
+
+// What Enter opens on an effect or direction cell, as one table: the entries of the list, or no
+// editor. Rows hold picture items unless a case names another; text items read their layout
+// from the .dat of their name in the image folder.
+TEST_F(FormEffectCellsTest, EffectAndDirectionEditors) {
+  WriteFile("Data/Image/a.img", ImgFile(96, 32, 2));
+  WriteFile("Data/Image/full.img", ImgFile(96, 32, 24));
+  WriteFile("Data/Image/tall.dat", TextDataFile(0, 1, 2));
+  WriteFile("Data/Image/wide.dat", TextDataFile(0, 2));
+  WriteFile("Data/Image/widesplit.dat", TextDataFile(4, 2));
+  WriteFile("Data/Image/split.dat", TextDataFile(4, 1));
+  WriteFile("Data/Image/x.dat", TextDataFile(4, 1));
+  WriteFile("Data/Image/x.bzp", TextDataFile(0, 1));
+  const QStringList all = names.EffectNames;
+  QStringList noShift = all, no3D = all, exitList = QStringList{"None"} + all, split = all.mid(0, 11);
+  noShift.removeAt(effShift);
+  no3D.removeAt(eff3D);
+  exitList.removeAt(eff3D + 1);
+  const QStringList lrud{"Left", "Right", "Up", "Down"};
+  using L = std::optional<QStringList>;
+  struct TCase {
+    const char* what;
+    int col;
+    QString item;
+    QString effect;  // the effect cell left of a direction column, or the effect cell itself
+    QString entryEffect = "Stop";  // column 2
+    int programType = 2;
+    bool limits = false;
+    L entries = std::nullopt;
+  };
+  const TCase cases[] = {
+      {"entry effects of a picture", 2, "a.img", "", "", 2, false, all},
+      {"both limit flags leave Shift out", 2, "a.img", "Stop", "Stop", 2, true, noShift},
+      {"a text two boards high has no 3D", 2, "tall.dat", "Stop", "Stop", 2, false, no3D},
+      {"not used in column 2", 2, "a.img", "None", "None"},
+      {"a clip", 2, "clip.WMV", "Stop"},
+      {"an animation", 8, "x.ani", "Stop"},
+      {"a general message", 4, "Message03 hello", "Stop"},
+      {"an empty row", 4, " ", "Stop"},
+      {"exit effects of a picture", 4, "a.img", "Stop", "Stop", 2, false, exitList},
+      {"exit effect not used still opens", 4, "a.img", "None", "Stop", 2, false, exitList},
+      {"no exit after a 3D entry", 4, "a.img", "Stop", "3D Effect"},
+      {"no exit for a text wider than the board", 4, "wide.dat", "Stop"},
+      {"no exit for a text higher than the board", 4, "tall.dat", "Stop"},
+      {"no exit for a picture of the wrong format", 4, "full.img", "Stop"},
+      {"split entry effects", 6, "a.img", "Stop", "Stop", 2, false, split},
+      {"split exit effects", 8, "a.img", "Stop", "Stop", 2, false, split},
+      {"no split exit for a wide text", 8, "widesplit.dat", "Stop"},
+      {"Stop's directions", 3, "a.img", "Stop", "Stop", 2, false, QStringList{"NoDir", "BrightOn", "BirghtOff", "HoriMirror", "VertMirror"}},
+      {"3D Effect moves left", 3, "a.img", "3D Effect", "3D Effect", 2, false, QStringList{"Left"}},
+      {"Shift adds Left to Add on a basic screen", 3, "a.img", "Shift", "Shift", 2, false, lrud + QStringList{"Left to Add"}},
+      {"Shift on a split text", 3, "split.dat", "Shift", "Shift", 2, false, lrud},
+      {"Shift on an information text of a split form", 3, "Info.02-split.dat", "Shift", "Shift", 2, false,
+       lrud + QStringList{"Left to Add"}},
+      {"a .bzp item's layout comes from its .dat", 3, "x.bzp", "Shift", "Shift", 2, false, lrud},
+      {"ZoomOut", 3, "a.img", "ZoomOut", "ZoomOut", 2, false, lrud + QStringList{"Left Up"}},
+      {"ZoomIn", 3, "a.img", "ZoomIn", "ZoomIn", 2, false, lrud + QStringList{"Right Down"}},
+      {"blinking on two colours", 3, "a.img", "Blink B.G.", "Blink B.G.", 2, false, QStringList{"Red", "Green", "Yellow", "All"}},
+      {"blinking in full colour", 3, "a.img", "Blink Text", "Blink Text", 24, false,
+       QStringList{"Red", "Green", "Blue", "Yellow", "All"}},
+      {"an unknown effect has no directions", 3, "a.img", "XYZ", "XYZ"},
+      {"an empty row still has entry directions", 3, " ", "Curtain", "Curtain", 2, false,
+       QStringList{"Hori.Side", "Hori.Center", "Vert.Side", "Vert.Center"}},
+      {"exit Shift", 5, "a.img", "Shift", "Stop", 2, false, lrud + QStringList{"Up&Down"}},
+      {"exit Shift of a text two boards high", 5, "tall.dat", "Shift", "Stop", 2, false, QStringList{"Up", "Up&Down"}},
+      {"no exit direction after a 3D entry", 5, "a.img", "Wipe", "3D Effect"},
+      {"3D Effect has no exit directions", 5, "a.img", "3D Effect", "Stop"},
+      {"no exit direction of a wide basic text", 5, "wide.dat", "Shift", "Stop"},
+      {"exit directions of a wide split text", 5, "widesplit.dat", "Wipe", "Stop", 2, false, lrud},
+      {"no exit direction of a picture of the wrong format", 5, "full.img", "Wipe"},
+      {"split entry directions", 7, "a.img", "Shift", "Stop", 2, false, lrud},
+      {"no split direction on an empty row", 7, " ", "Shift"},
+      {"split exit Shift", 9, "a.img", "Shift", "Stop", 2, false, lrud + QStringList{"Up&Down"}},
+      {"no split exit direction of a wide text", 9, "widesplit.dat", "Shift"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.reset();
+    workspace.reset();
+    board.ProgramType = c.programType;
+    editorSettings.Edit.FlagLimitHoriEffect = editorSettings.Edit.FlagLimitVertEffect = c.limits;
+    services.boxes.clear();
+    TFormEffect& form = Editor();
+    form.SetCells(effectcol::File, 1, c.item);
+    form.SetCells(effectcol::MainEntryEffect, 1, c.entryEffect);
+    const bool direction = c.col % 2 == 1;
+    form.SetCells(direction ? c.col - 1 : c.col, 1, c.effect);
+    if (direction) form.SetCells(c.col, 1, "");
+    const L opened = Enter(c.col, 1);
+    EXPECT_EQ(opened, c.entries);
+    // An opened editor, and a picture refused by its check, count as a change.
+    const bool refusedPicture = QString(c.item) == "full.img";
+    EXPECT_EQ(form.ListSaved, !c.entries && !refusedPicture);
+    EXPECT_EQ(services.boxes.size(), refusedPicture ? 1u : 0u);
+    // An empty cell shows the first entry, any other its own text.
+    if (opened) EXPECT_EQ(form.CellCombo->currentText(), direction || c.effect.isEmpty() ? opened->at(0) : c.effect);
+  }
+  board.ProgramType = 2;
+}
+
+// The split area's effect lists are as wide as their longest entry needs; the main area's are
+// as wide as their column.
+TEST_F(FormEffectCellsTest, SplitEffectListsAreWideEnoughForTheirEntries) {
+  WriteFile("Data/Image/a.img", ImgFile(96, 32, 2));
+  TFormEffect& form = Editor();
+  form.SetCells(effectcol::File, 1, "a.img");
+  form.SetCells(effectcol::SplitExitEffect, 1, "Stop");
+  form.StringGrid->setColumnWidth(effectcol::SplitExitEffect, 20);
+  ASSERT_TRUE(Enter(effectcol::SplitExitEffect, 1));
+  EXPECT_EQ(form.CellCombo->width(), 10 * AnsiLength("Blink Text") + 15);
+  ASSERT_TRUE(Enter(effectcol::MainExitEffect, 1));
+  EXPECT_EQ(form.CellCombo->width(), form.StringGrid->columnWidth(effectcol::MainExitEffect));
+}
+
+// A pick with the mouse: effect columns write the effect and its default direction by name,
+// the other columns the pick alone; a pick that is no entry writes nothing. Every pick counts as
+// a change.
+TEST_F(FormEffectCellsTest, PicksFromTheList) {
+  struct TCase {
+    const char* what;
+    int col;
+    QStringList entries;
+    int chosen;  // -1: none
+    bool limitHori;
+    QString cell, right;  // the cell and the one to its right afterwards
+  } cases[] = {
+      {"ZoomIn", 4, {"None", "ZoomIn"}, 1, false, "ZoomIn", "Right Down"},
+      {"ZoomOut", 4, {"ZoomOut"}, 0, false, "ZoomOut", "Left Up"},
+      {"Shift", 8, {"Shift"}, 0, false, "Shift", "Left"},
+      {"Shift limited", 8, {"Shift"}, 0, true, "Shift", "Up"},
+      {"Blink B.G.", 2, {"Blink B.G."}, 0, false, "Blink B.G.", "Red"},
+      {"3D Effect", 2, {"3D Effect"}, 0, false, "3D Effect", "Left"},
+      {"the not-used text", 4, {"None", "Stop"}, 0, false, "None", "None"},
+      {"a caption with trailing blanks names no effect", 4, {"Wipe  "}, 0, false, "Wipe", "None"},
+      {"a direction", 5, {"Left", "Up"}, 1, false, "Up", "old"},
+      {"a speed", 10, {"0(Fastest)", "3"}, 1, false, "3", "old"},
+      {"no entry chosen", 4, {"Stop"}, -1, false, "old", "old"},
+      {"the show period", 13, {"x"}, 0, false, "old", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.reset();
+    editorSettings.Edit.FlagLimitHoriEffect = c.limitHori;
+    TFormEffect& form = ShownEditor();
+    form.SetCells(c.col, 1, "old");
+    if (c.col < effectcol::ShowPeriod) form.SetCells(c.col + 1, 1, "old");
+    form.StringGrid->setCurrentCell(0, c.col);
+    TCellList list;
+    for (const QString& e : c.entries) list.Add(e);
+    form.OpenCellCombo(list, TKeySet::Plain, 90);
+    form.CellCombo->Choose(c.chosen);
+    form.ListSaved = true;
+    form.OnEditorCommand(TCellComboEditor::SelEndOk);
+    EXPECT_EQ(EditorCell(c.col, 1), c.cell);
+    if (c.col < effectcol::ShowPeriod) EXPECT_EQ(EditorCell(c.col + 1, 1), c.right);
+    EXPECT_FALSE(form.ListSaved);
+    // Closing the list hides the editor and changes nothing more.
+    form.ListSaved = true;
+    form.OnEditorCommand(TCellComboEditor::CloseUp);
+    EXPECT_FALSE(form.CellCombo->isVisible());
+    EXPECT_TRUE(form.ListSaved);
+  }
+  editorSettings.Edit.FlagLimitHoriEffect = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Speed, hold, background.
+
+TEST_F(FormEffectCellsTest, SpeedHoldAndBackgroundEditors) {
+  WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp"), MakeItem(2, kindGraphic, "sea.bmp"),
+                                                        MakeItem(3, kindGraphic, "하늘.bmp")}));
+  WriteFile("Data/Playlist/empty.bgp", QByteArray(100, '\0'));
+  using L = std::optional<QStringList>;
+  struct TCase {
+    const char* what;
+    int col;
+    QString item, cell;
+    QString backgroundList;
+    int moduleWidth;
+    std::optional<QString> first;  // the first entry, or no editor
+    int count;
+  } cases[] = {
+      {"speed of a clip", 10, "clip.avi", "30", "", 6, "0", 27},
+      {"speed of a picture", 10, "photo.bmp", "30", "", 6, "0(Fastest)", 27},
+      {"speed of an empty row", 10, " ", "30", "", 6, std::nullopt, 0},
+      {"hold of a picture", 11, "photo.bmp", "2", "", 6, "0", 20},
+      {"no hold of frames", 11, "show.frm", "2", "", 6, std::nullopt, 0},
+      {"no hold where it is not used", 11, "photo.bmp", "None", "", 6, std::nullopt, 0},
+      {"backgrounds of the list", 12, "photo.bmp", "None", "bg.bgp", 32, "None", 4},
+      {"a list shorter than a record", 12, "photo.bmp", "None", "empty.bgp", 6, "None", 1},
+      {"no backgrounds on a wide board", 12, "photo.bmp", "None", "bg.bgp", 33, std::nullopt, 0},
+      {"no backgrounds without the list", 12, "photo.bmp", "None", "gone.bgp", 6, std::nullopt, 0},
+      {"no background of an empty row", 12, "", "None", "bg.bgp", 6, std::nullopt, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.reset();
+    workspace.reset();
+    board.ModuleWidth = c.moduleWidth;
+    settings.BackgroundListPath = c.backgroundList.isEmpty() ? QString() : Playlist(c.backgroundList);
+    TFormEffect& form = Editor();
+    form.SetCells(effectcol::File, 1, c.item);
+    form.SetCells(c.col, 1, c.cell);
+    const L opened = Enter(c.col, 1);
+    ASSERT_EQ(opened.has_value(), c.first.has_value());
+    EXPECT_EQ(form.ListSaved, !opened);
+    if (!opened) continue;
+    EXPECT_EQ(opened->size(), c.count);
+    EXPECT_EQ(opened->at(0), *c.first);
+    if (c.col == 12 && c.count == 4) EXPECT_EQ(opened->mid(1), (QStringList{"sky.bmp", "sea.bmp", "하늘.bmp"}));
+  }
+  board.ModuleWidth = 6;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The show period.
+
+TEST_F(FormEffectCellsTest, ShowPeriodDialog) {
+  struct TCase {
+    const char* what;
+    QString cell;
+    std::function<int(TFormScheduleTime&)> answer;
+    QString shownOn, shownOff;  // the start of "month day AM/PM hour minute" as the dialog shows them
+    QString cellAfter;
+    TShowPeriod stored;
+    int boxes;
+  };
+  auto ok = [](TFormScheduleTime&) { return int(TFormScheduleTime::ResultApply); };
+  auto hours = [](const char* onHour, int onPm, const char* offHour, int offPm) {
+    return [=](TFormScheduleTime& d) {
+      d.MaskEditOnHour->setText(onHour);
+      d.ComboBoxOnAmPm->setCurrentIndex(onPm);
+      d.MaskEditOffHour->setText(offHour);
+      d.ComboBoxOffAmPm->setCurrentIndex(offPm);
+      d.CheckBoxes[0]->setChecked(false);
+      return int(TFormScheduleTime::ResultApply);
+    };
+  };
+  const QString may = "05/01-09:30 ~ 05/31-18:00_096";
+  // An empty period shows the PC's date at 12 AM.
+  const QString today = QDate::currentDate().toString("MM dd") + " AM 12";
+  const TCase cases[] = {
+      {"a period as the cell reads", may, ok, "05 01 AM 09 30", "05 31 PM 06 00", may, {96, 5, 1, 9, 30, 5, 31, 18, 0}, 0},
+      {"12 AM and 12 PM", may, hours("12", 0, "12", 1), "05 01 AM 09 30", "05 31 PM 06 00",
+       "05/01-00:30 ~ 05/31-12:00_097", {97, 5, 1, 0, 30, 5, 31, 12, 0}, 0},
+      {"1 PM and 11 AM", may, hours("01", 1, "11", 0), "05 01 AM 09 30", "05 31 PM 06 00",
+       "05/01-13:30 ~ 05/31-11:00_097", {97, 5, 1, 13, 30, 5, 31, 11, 0}, 0},
+      {"Cancel changes nothing", may, [](TFormScheduleTime&) { return int(TFormScheduleTime::ResultCancel); },
+       "05 01 AM 09 30", "05 31 PM 06 00", may, {}, 0},
+      {"a cell out of range opens an empty period", "13/40-25:99 ~ 05/31-18:00_096",
+       [](TFormScheduleTime&) { return int(TFormScheduleTime::ResultCancel); }, today, today,
+       "13/40-25:99 ~ 05/31-18:00_096", {}, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.reset();
+    workspace.reset();
+    services.boxes.clear();
+    TFormEffect& form = Editor();
+    form.SetCells(effectcol::File, 1, "a.bmp");
+    form.SetCells(effectcol::ShowPeriod, 1, c.cell);
+    QString shownOn, shownOff;
+    form.runShowPeriodDialog = [&](TFormScheduleTime& d) {
+      EXPECT_EQ(form.ShowPeriodDialog, &d);
+      auto side = [](QLineEdit* m, QLineEdit* day, QComboBox* ap, QLineEdit* h, QLineEdit* min) {
+        return QStringList{m->text(), day->text(), ap->currentText(), h->text(), min->text()}.join(' ');
+      };
+      shownOn = side(d.MaskEditOnMonth, d.MaskEditOnDate, d.ComboBoxOnAmPm, d.MaskEditOnHour, d.MaskEditOnMinute);
+      shownOff = side(d.MaskEditOffMonth, d.MaskEditOffDate, d.ComboBoxOffAmPm, d.MaskEditOffHour, d.MaskEditOffMinute);
+      return c.answer(d);
+    };
+    Schedule().Items[0].Period = {};
+    EXPECT_FALSE(Enter(effectcol::ShowPeriod, 1));
+    EXPECT_TRUE(shownOn.startsWith(c.shownOn)) << shownOn.toStdString();
+    EXPECT_TRUE(shownOff.startsWith(c.shownOff)) << shownOff.toStdString();
+    EXPECT_EQ(EditorCell(effectcol::ShowPeriod, 1), c.cellAfter);
+    const TShowPeriod& p = Schedule().Items[0].Period;
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p), 9), QByteArray(reinterpret_cast<const char*>(&c.stored), 9));
+    EXPECT_EQ(form.ShowPeriodDialog, nullptr);
+    EXPECT_FALSE(form.ListSaved);
+    EXPECT_EQ(Boxes("Message109"), c.boxes);
+  }
+}
+
+// Without the show-period column there is no dialog to open; the key handling goes on.
+TEST_F(FormEffectCellsTest, WithoutTheShowPeriodColumnNoDialogOpens) {
+  editorSettings.FlagViewSchTime = false;
+  TFormEffect& form = Editor();
+  bool ran = false;
+  form.runShowPeriodDialog = [&](TFormScheduleTime&) {
+    ran = true;
+    return int(TFormScheduleTime::ResultCancel);
+  };
+  EXPECT_EQ(form.StringGrid->columnCount(), 13);
+  EXPECT_TRUE(form.EditShowPeriod());
+  EXPECT_FALSE(ran);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid's keys.
+
+TEST_F(FormEffectCellsTest, GridKeys) {
+  struct TCase {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int col;
+    int rowsAfter, rowAfter;  // item rows after the key, current row
+    bool saved;
+  } cases[] = {
+      {"Insert adds a row", Qt::Key_Insert, Qt::NoModifier, 1, 4, 3, false},
+      {"Ctrl+Insert adds one row, not two", Qt::Key_Insert, Qt::ControlModifier, 1, 4, 3, false},
+      {"Delete removes the row", Qt::Key_Delete, Qt::NoModifier, 1, 2, 2, false},
+      {"Ctrl+Page Down to the end", Qt::Key_PageDown, Qt::ControlModifier, 1, 3, 3, false},
+      {"Ctrl+Shift+S does nothing", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 1, 3, 2, true},
+      {"Enter on the number column", Qt::Key_Return, Qt::NoModifier, 0, 3, 2, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.reset();
+    TFormEffect& form = Editor();
+    form.InsertScheduleRow();
+    form.InsertScheduleRow();
+    form.StringGrid->setCurrentCell(1, c.col);
+    form.ListSaved = true;
+    int key = c.key;
+    form.StringGridKeyDown(key, c.modifiers);
+    EXPECT_EQ(form.RowCount() - 1, c.rowsAfter);
+    EXPECT_EQ(form.Row(), c.rowAfter);
+    EXPECT_EQ(form.ListSaved, c.saved);
+    if (c.col == 0) EXPECT_EQ(key, 0);
+  }
+}
+
+// The kind list the file column opens, and a settings set that offers no kind opens none.
+TEST_F(FormEffectCellsTest, KindEditor) {
+  EXPECT_EQ(Enter(effectcol::File, 1), (QStringList{"Image", "Video", "Info.01", "Info.02", "Info.03", "Message"}));
+  EXPECT_EQ(Editor().CellCombo->currentText(), "Image");  // an empty row: the first kind
+  EXPECT_FALSE(Editor().ListSaved);
+  editor.reset();
+  editorSettings.Edit.FileTypeCount = 0;
+  editorSettings.Edit.InfoFileCount = 0;
+  editorSettings.Edit.MessageMenu = 0;
+  Editor().ListSaved = true;
+  EXPECT_FALSE(Enter(effectcol::File, 1));
+  EXPECT_TRUE(Editor().ListSaved);
+}
+
+// A chosen kind and its picks reach the records once the list is saved, and the saved list
+// reopens as chosen.
+TEST_F(FormEffectCellsTest, ASavedListReopensAsChosen) {
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 3));
+  Choose({"Data/Image/t.dat"});
+  TFormEffect& form = Editor();
+  PickKind(1, "Image");
+  form.SaveScheduleFile(Playlist("chosen.pla"));
+  editor.reset();
+  ASSERT_TRUE(Editor().OpenScheduleFile(Playlist("chosen.pla")));
+  EXPECT_EQ(Row(1).mid(0, 5), (QStringList{"t.dat", "Shift", "Left", "Shift", "Left"}));
+  EXPECT_EQ(Schedule().Items[0].MainExitEffect, effShift);
+  EXPECT_EQ(Schedule().Items[0].MainExitDirection, dirLeft);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screenshots (saved when VT_SCREENSHOT_DIR is set): an open direction list, and the show-period
+// dialog the Korean editor opens.
+
+TEST_F(FormEffectCellsTest, ScreenshotOfDirectionListAndShowPeriod) {
+  const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+  WriteFile("Data/Image/a.img", ImgFile(96, 32, 2));
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    TTableServices& texts = LoadLanguage(language);
+    TFormEffect& form = LanguageEditor();
+    form.SetCells(effectcol::File, 1, "a.img");
+    form.SetCells(effectcol::MainExitEffect, 1, names.EffectNames[effShift]);
+    form.SetCells(effectcol::MainExitDirection, 1, "");
+    ASSERT_TRUE(Enter(effectcol::MainExitDirection, 1));
+    QTest::qWait(150);
+    ASSERT_TRUE(form.CellCombo->view()->isVisible());
+    EXPECT_EQ(form.CellCombo->count(), 5);
+    if (!dir.isEmpty()) {
+      // The list is a window of its own: the screen holds the editor and the list over it.
+      QScreen* screen = form.screen();
+      const QRect area = form.frameGeometry().united(form.CellCombo->view()->window()->frameGeometry());
+      const QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+      EXPECT_TRUE(shot.save(dir + "/advanced-direction-list-" + language + ".png"));
+    }
+    form.CellCombo->hidePopup();
+    form.SetCells(effectcol::ShowPeriod, 1, "05/01-09:30 ~ 05/31-18:00_096");
+    form.runShowPeriodDialog = [&](TFormScheduleTime& dialog) {
+      dialog.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      EXPECT_EQ(dialog.windowTitle(), texts.UiText("FormScheduleTimeCaption"));
+      if (!dir.isEmpty()) EXPECT_TRUE(dialog.grab().save(dir + "/advanced-show-period-" + language + ".png"));
+      return int(TFormScheduleTime::ResultCancel);
+    };
+    Enter(effectcol::ShowPeriod, 1);
+  }
+}
+
+}  // namespace
