@@ -129,4 +129,33 @@ TEST_F(LedModuleTypeTest, TheSendGoesOutAndCloseTakesTheChoice) {
   }
 }
 
+// A notes file the folder will not take: the failure is logged and the old file stays whole.
+TEST_F(LedModuleTypeTest, ANotesFileThatCannotBeWrittenKeepsTheOldOne) {
+  TLedModuleNotices n;
+  n.SetNote(24, 1, "old");
+  WriteFile("Sys/LEDModuleNoticeData.dat", n.Bytes());
+  settings_.ProgramType = 24;
+  TFormLEDSet window(Context(), Sections());
+  window.show();
+  window.lbDispType->setCurrentRow(1);
+  window.eUserNotice->setPlainText("new");
+  if (!MakeFolderReadOnly(folder_ + "/Sys")) GTEST_SKIP() << "the folder cannot be made read-only here";
+  Click(window.BSave);
+  RestoreFolder(folder_ + "/Sys");
+  EXPECT_TRUE(services_.Logged("write [FAIL]"));
+  QFile file(NotesPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), n.Bytes());
+}
+
+TEST_F(LedModuleTypeTest, Screenshots) {
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    UseLanguage(language);
+    settings_.ProgramType = 24;
+    TFormLEDSet window(Context(), Sections());
+    Shot(window, QString("led-module-type-%1").arg(language));
+  }
+}
+
 }  // namespace
