@@ -74,6 +74,28 @@ TEST_F(CrossAreaTest, TheModelABoardReportsIsWhatTheSettingsKeep) {
   EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadRaw("Main", "VerInfo1"), "[KELM-G]-04x");
 }
 
+// A board size taken from the size window: settings, link and a new schedule at the new size;
+// the console's sections 1 and 2, laid out for the old board, are cleared, section 0 stays.
+TEST_F(CrossAreaTest, ANewBoardSizeClearsTheConsolesLaidOutSections) {
+  Start();
+  for (auto& slot : form_->Display.Protocol.ConsoleMessages)
+    for (auto& section : slot) section.Data = "laid out";
+  TBoardSizeSettings size;
+  size.ModuleWidth = 10;
+  size.ModuleHeight = 3;
+  size.ProgramType = 8;
+  form_->ApplyBoardSize(size);
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 10);
+  EXPECT_EQ(form_->Settings.Board.ModuleHeight, 3);
+  EXPECT_EQ(form_->Settings.Board.ProgramType, 8);
+  EXPECT_EQ(form_->Link().board.ModuleWidth, 10);
+  for (const auto& slot : form_->Display.Protocol.ConsoleMessages) {
+    EXPECT_EQ(slot[0].Data, "laid out");
+    EXPECT_TRUE(slot[1].Data.isEmpty());
+    EXPECT_TRUE(slot[2].Data.isEmpty());
+  }
+}
+
 TEST_F(CrossAreaTest, TheHoldTimeTextsAreTheSameListEverywhere) {
   Start();
   EXPECT_EQ(form_->HoldTimeTexts, lang::HoldTimeTexts());
