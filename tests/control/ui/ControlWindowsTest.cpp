@@ -201,7 +201,9 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
       TConsoleSettings console;
       console.MultiComm = 1;
       console.SaveControl = true;
-      TFormProtocol protocol(services_, console, commands, &link_.board);
+      TProtocolSettings block;
+      block.TabKind = 2;
+      TFormProtocol protocol(services_, console, commands, &link_.board, block);
       Shot(protocol, QString("protocol-commands-%1").arg(language));
     }
   }
@@ -223,7 +225,9 @@ TEST_F(ControlWindowsTest, TheConsolesButtonsReachTheBoards) {
   TConsoleSettings console;
   console.MultiComm = 1;
   console.SaveControl = true;
-  TFormProtocol window(services_, console, commands, &link_.board);
+  TProtocolSettings block;
+  block.TabKind = 2;  // the commands page
+  TFormProtocol window(services_, console, commands, &link_.board, block);
   window.show();
   EXPECT_EQ(window.CBDisplay->currentText(), "A");
   Click(window.BitBtnPowerLEDOn);
