@@ -25,8 +25,6 @@ const TPendingWindow kPendingWindows[] = {
     {"NBoardTime", "TFormTimeSet", "MenuBoardTime"},        // then SaveDisplaySettings(1)
     {"BtnInfor", "TFormTimeSet", "MenuBoardTime"},
     {"NEnt", "TFormEntSet", "MenuEnt"},                     // then SaveDisplaySettings(3)
-    {"NProtocol", "TFormProtocol", "MenuProtocol"},         // then SaveDisplaySettings(0)
-    {"sbProtocolV5", "TFormProtocol", "MenuProtocol"},
     {"BitBtnKELMSetup", "TFormTotSetup", "BtnKELMSetup"},
 };
 
