@@ -27,9 +27,9 @@ namespace {
 
 constexpr int kMinimumWidth = 540;
 constexpr int kPagesTop = 5;
-constexpr int kPagesHeight = 440;
-constexpr int kPreviewRowTop = 450;
-constexpr int kTargetRowTop = 484;
+constexpr int kPagesHeight = 434;
+constexpr int kPreviewRowTop = 444;
+constexpr int kTargetRowTop = 488;
 constexpr int kBoardSideTop = 520;
 constexpr int kBoardSideLeft = 5;
 
@@ -149,7 +149,8 @@ TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleSettings& set
   CBDisplay = new QComboBox(this);
   CBDisplay->setObjectName("CBDisplay");
   Label20->setGeometry(10, kTargetRowTop + 4, 110, 20);
-  CBDisplay->setGeometry(125, kTargetRowTop, 200, 26);
+  // Up to the send buttons.
+  CBDisplay->setGeometry(125, kTargetRowTop, std::min(200, DataSend->x() - 130), 26);
 
   PBoardSide = BlackPanel(this, "PBoardSide");
   PanelPreMain = BlackPanel(PBoardSide, "PanelPreMain");
@@ -167,18 +168,22 @@ void TFormProtocol::BuildCommandsPage() {
   tsETC->setObjectName("tsETC");
   pcMessage->addTab(tsETC, services_.UiText("FormEntSetcbEnt3"));
   auto* page = new QVBoxLayout(tsETC);
-  auto* memory = new QHBoxLayout;
+  // Two groups a row: the memory commands, then the background image beside the storage control,
+  // and the signal outputs under it.
+  auto* memory = new QGridLayout;
+  int memoryCell = 0;
   auto group = [&](const char* name, const char* key, QComboBox*& combo, const char* comboName, QPushButton*& button,
                    const char* buttonName) {
     auto* box = new QGroupBox(services_.UiText(key), tsETC);
     box->setObjectName(name);
-    auto* v = new QVBoxLayout(box);
+    auto* v = new QHBoxLayout(box);
     combo = Combo(box, comboName);
     button = new QPushButton(services_.UiText("FormServerDataTimeBtnSend"), box);
     button->setObjectName(buttonName);
     v->addWidget(combo);
     v->addWidget(button);
-    memory->addWidget(box);
+    memory->addWidget(box, memoryCell / 2, memoryCell % 2);
+    ++memoryCell;
     return box;
   };
   gbMemClear = group("gbMemClear", "FormProtocolLabel20", cbMsgMemClear, "cbMsgMemClear", BMemClear, "BMemClear");
@@ -189,9 +194,8 @@ void TFormProtocol::BuildCommandsPage() {
   connect(BMemClear, &QPushButton::clicked, this, [this] { BMemClearClick(BMemClear); });
   connect(BInput, &QPushButton::clicked, this, [this] { BMemClearClick(BInput); });
   connect(BBGImage, &QPushButton::clicked, this, [this] { BMemClearClick(BBGImage); });
-  page->addLayout(memory);
 
-  auto* groups = new QHBoxLayout;
+  QGridLayout* groups = memory;
   gbSync = new QGroupBox(services_.UiText("FormKELMSetupButton3"), tsETC);
   gbSync->setObjectName("gbSync");
   auto* sync = new QGridLayout(gbSync);
@@ -217,7 +221,7 @@ void TFormProtocol::BuildCommandsPage() {
   sync->addWidget(cbSoundSec2, 1, 1);
   sync->addWidget(SLabel2, 1, 2);
   sync->addWidget(SendSync, 2, 1, 1, 2);
-  groups->addWidget(gbSync);
+  groups->addWidget(gbSync, 2, 0);
 
   RGSaveControl = new QGroupBox(services_.UiText("FormEntSetLabel26"), tsETC);
   RGSaveControl->setObjectName("RGSaveControl");
@@ -232,7 +236,7 @@ void TFormProtocol::BuildCommandsPage() {
   save->addWidget(rbChange);
   save->addWidget(rbClear);
   save->addWidget(SendSaveControl);
-  groups->addWidget(RGSaveControl);
+  groups->addWidget(RGSaveControl, 1, 1, 2, 1);
   page->addLayout(groups);
 
   auto* setup = new QHBoxLayout;
@@ -430,11 +434,15 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
     ++labelNo;
     auto* l = new QLabel(services_.UiText(key) + (pixel ? "(Pixel)" : ""), t.page);
     l->setObjectName(emergency ? QString("Label%1").arg(labelNo) : QString("TeLabel%1").arg(labelNo));
+    l->setMinimumWidth(l->sizeHint().width());  // the captions are never cut; the fields give way
     grid->addWidget(l, row, column);
     return l;
   };
   auto combo = [&](const char* name, bool editable, int row, int column, int span = 1) {
     QComboBox* c = Combo(t.page, QString(name) + n, editable);
+    // The fields give way to the captions: a combo may be narrower than its longest item.
+    c->setMinimumContentsLength(4);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     grid->addWidget(c, row, column, 1, span);
     return c;
   };
@@ -456,11 +464,11 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
   grid->addWidget(t.rbTextNo, 1, 1, 1, 2);
 
   label("FormProtocolLabel3", false, 2, 0);
-  t.cbDispControl = combo("cbDispControl", false, 2, 1);
+  t.cbDispControl = combo("cbDispControl", false, 2, 1, 2);
   if (emergency) {
     t.cbRevRefeat = new QCheckBox(services_.UiText("FormProtocolLabel25"), t.page);
     t.cbRevRefeat->setObjectName("cbRevRefeat");
-    grid->addWidget(t.cbRevRefeat, 2, 2);
+    grid->addWidget(t.cbRevRefeat, 8, 3, 1, 2);
   }
   label("FormProtocolLabel4", false, 3, 0);
   t.cbDispType = combo("cbDispType", false, 3, 1, 2);
@@ -513,7 +521,7 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
   t.eData = new QTextEdit(t.page);
   t.eData->setObjectName("eData" + n);
   t.eData->setAcceptRichText(false);
-  grid->addWidget(t.eData, 8, 3, 5, 2);
+  grid->addWidget(t.eData, 9, 3, 4, 2);
 
   // The lists.
   QStringList control{"Off", "On"};
@@ -572,9 +580,9 @@ void TFormProtocol::BuildBelowPages() {
   NoteLabel = new QLabel(services_.UiText("FormProtocolLabel23") + "\r\n" + services_.UiText("FormProtocolLabel24"), this);
   NoteLabel->setObjectName("NoteLabel");
   QFont small = NoteLabel->font();
-  small.setPointSizeF(small.pointSizeF() * 0.8);
+  small.setPointSizeF(small.pointSizeF() * 0.75);
   NoteLabel->setFont(small);
-  NoteLabel->setGeometry(95, kPreviewRowTop - 2, 270, 32);
+  NoteLabel->setGeometry(95, kPreviewRowTop - 4, 270, 46);
   NoteLabel->setWordWrap(true);
   Edit5 = new QLineEdit(this);
   Edit6 = new QLineEdit(this);
