@@ -120,7 +120,8 @@ void TFormMain::StoreConsoleValues(const TConsoleSettings& s) {
 }
 
 TConsoleCommandContext TFormMain::ConsoleCommandContext() {
-  return {bench_.ControlContext(*this), Display.ProtocolInfo(), [this] { return UserSetForm != nullptr; },
-          [this](const QString&, QDialog* window) { ProtocolForm = window; },
-          [this](const QString&) { SaveDisplaySettings(dkProtocol); }};
+  return {bench_.ControlContext(*this), Display.ProtocolInfo(), Display.EntInfo,
+          [this] { return UserSetForm != nullptr; },
+          [this](const QString& row, QDialog* window) { (row == "NEnt" ? EntSetForm : ProtocolForm) = window; },
+          [this](const QString& row) { SaveDisplaySettings(row == "NEnt" ? dkEntInfo : dkProtocol); }};
 }

@@ -49,6 +49,11 @@ class TConsoleControl : public TConsoleCommands {
   int SendMemoryCommand(const TTargetChoice& target, uint8_t command, uint8_t data, const QString& labelKey,
                         const TWalkControls& controls) override;
   void StoreConsoleValues(const TConsoleSettings& settings) override { c_.host.StoreConsoleValues(settings); }
+  TConsoleSendResult SendEntMessage(const TTargetChoice& target, const TEntInfoSettings& info, bool emergency) override;
+  void SendCommCheckTime(uint8_t seconds) override;
+  void SendFndText(const std::array<uint8_t, 4>& bytes) override;
+  // The glyph files Sys/UserFont* in 1024-byte blocks (0x58); each result is logged.
+  void SendUserFonts() override;
 
   // The PC clock the clock command takes (tests give their own).
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

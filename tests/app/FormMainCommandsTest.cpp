@@ -100,7 +100,7 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"NTempSetup", "TFormTempSetup", nullptr},    {"NLEDSet", "TFormLEDSet", nullptr},
       {"NFormSet", nullptr, "TFormMessageInfo"},    {"NGolfData", nullptr, "TFormMessageInfo"},
       {"NMeasure", nullptr, "TFormMessageInfo"},    {"NBoardTime", nullptr, "TFormTimeSet"},
-      {"NEnt", nullptr, "TFormEntSet"},             {"NProtocol", "TFormProtocol", nullptr},
+      {"NEnt", "TFormEntSet", nullptr},             {"NProtocol", "TFormProtocol", nullptr},
       {"mmKELMImage", "TFormKELMImage", nullptr},   {"mmFont", "TFormFont", nullptr},
       {"mmFirmwreUpdate", "TFormFirmware", nullptr}, {"mmKELMFileList", "TFormKELMFileList", nullptr},
       {"NAbout", "TFormAbout", nullptr},            {"mmText", "TFormText", nullptr},

@@ -235,15 +235,25 @@ TEST_F(ConsoleSendTest, AGroupServesItsSignsAndASignWithoutNumberGetsARedLine) {
   EXPECT_EQ(services_.boxes.size(), 1u);
 }
 
+// The frame's 13-bit length holds the command, the 16 + 2N record bytes and the CRC when it is on.
 TEST_F(ConsoleSendTest, ARecordTooLongForOneFrameIsRefused) {
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim);
   TConsoleControl commands(Context());
-  EXPECT_EQ(commands.SendMessage({}, Emergency(QString(4100, 'A'))), TConsoleSendResult::TooLong);
-  EXPECT_EQ(services_.boxes.size(), 1u);
-  EXPECT_TRUE(Received(sim, 0x94).empty());
-  EXPECT_EQ(commands.SendMessage({}, Emergency(QString(4000, 'A'))), TConsoleSendResult::Sent);
-  EXPECT_EQ(Received(sim, 0x94).size(), 1u);
+  struct TCase { bool crc; int n; bool fits; };
+  for (const TCase& c : {TCase{false, 4087, true}, TCase{false, 4088, false}, TCase{true, 4086, true},
+                         TCase{true, 4087, false}, TCase{true, 5000, false}}) {
+    SCOPED_TRACE(c.n);
+    link_.settings.CrcCheck = c.crc;
+    sim.config.crc = c.crc;
+    link_.SetCancelRequested(false);  // as every send of the window starts
+    services_.boxes.clear();
+    sim.received.clear();
+    EXPECT_EQ(commands.SendMessage({}, Emergency(QString(c.n, 'A'))),
+              c.fits ? TConsoleSendResult::Sent : TConsoleSendResult::TooLong);
+    EXPECT_EQ(services_.boxes.size(), c.fits ? 0u : 1u);
+    EXPECT_EQ(Received(sim, 0x94).size(), c.fits ? 1u : 0u);
+  }
 }
 
 TEST_F(ConsoleSendTest, TheDriveModeLogsAndSendsNothing) {
@@ -271,11 +281,16 @@ TEST_F(ConsoleSendTest, ARepeatEndsByItsButtonAndByAFailureReply) {
   window.Edit5->setText("10");
   window.Edit6->setText("1");
   int records = 0;
+  // The data-file watch falls due inside the pauses: the walk stays busy there, so it waits.
+  std::vector<bool> busyInPauses;
   sim.SetHandler(0x94, [&](TBoardSim& s, const TSimRequest& r) {
+    if (records < 3) QTimer::singleShot(5, &window, [&] { busyInPauses.push_back(link_.WalkActive()); });
     if (++records == 4) QTimer::singleShot(0, window.TotDataSend, [&] { window.TotDataSend->click(); });
     return std::optional<TSimReply>(s.Ack(r));
   });
   window.TotDataSend->click();
+  ASSERT_FALSE(busyInPauses.empty());
+  for (bool busy : busyInPauses) EXPECT_TRUE(busy);
   EXPECT_GE(records, 4);
   EXPECT_LE(records, 6);  // the running pass ends at its next section
   EXPECT_EQ(window.TotDataSend->text(), "MessageButton06");

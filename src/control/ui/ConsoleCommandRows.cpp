@@ -5,6 +5,7 @@
 #include "appcore/CommandTable.h"
 #include "control/ConsoleControl.h"
 #include "link/BoardLink.h"
+#include "messages/ui/FormEntSet.h"
 #include "messages/ui/FormProtocol.h"
 
 namespace {
@@ -24,6 +25,19 @@ std::function<void()> ConsoleRow(const TContextPtr& c, const QString& row) {
   };
 }
 
+std::function<void()> EntRow(const TContextPtr& c) {
+  return [c] {
+    TControlContext control = c->control;
+    TConsoleControl commands(control);
+    TFormEntSet window(control.services, control.host.ConsoleSettings(), commands, c->entInfo,
+                       control.host.DialogParent());
+    if (c->windowOpen) c->windowOpen("NEnt", &window);
+    control.host.RunDialog(window);
+    if (c->windowOpen) c->windowOpen("NEnt", nullptr);
+    if (c->closed) c->closed("NEnt");
+  };
+}
+
 }  // namespace
 
 void InstallConsoleCommands(TCommandTable& table, TConsoleCommandContext context) {
@@ -31,5 +45,6 @@ void InstallConsoleCommands(TCommandTable& table, TConsoleCommandContext context
   table.Install(std::vector<TCommandRow>{
       {"NProtocol", "MenuProtocol", ConsoleRow(c, "NProtocol"), c->enabled},
       {"sbProtocolV5", "MenuProtocol", ConsoleRow(c, "sbProtocolV5"), c->enabled},
+      {"NEnt", "MenuEnt", EntRow(c), c->enabled},
   });
 }

@@ -100,4 +100,15 @@ class TConsoleCommands {
   // The values the console changes (SendingDelay, SendingCycle, SvrMsgMaxCnt, MessageCount) back
   // into the program's settings.
   virtual void StoreConsoleValues(const TConsoleSettings& settings) {}
+
+  // ---- The generation-3 console
+  // The tab's record ('T' or 'S') from its stored values, to the target, one board at a time.
+  virtual TConsoleSendResult SendEntMessage(const TTargetChoice& target, const TEntInfoSettings& info,
+                                            bool emergency) {
+    return TConsoleSendResult::Sent;
+  }
+  // The service commands to the single board over the link that is open.
+  virtual void SendCommCheckTime(uint8_t seconds) {}
+  virtual void SendFndText(const std::array<uint8_t, 4>& bytes) {}
+  virtual void SendUserFonts() {}
 };

@@ -19,6 +19,7 @@
 #include "control/ui/FormEtcSetting.h"
 #include "lang/KeyLists.h"
 #include "lang/NameTables.h"
+#include "messages/ui/FormEntSet.h"
 #include "messages/ui/FormProtocol.h"
 
 namespace {
@@ -229,6 +230,17 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
       Shot(protocol, QString("protocol-emergency-%1").arg(language));
       protocol.pcMessage->setCurrentWidget(protocol.tsNomarl);
       Shot(protocol, QString("protocol-normal-%1").arg(language));
+    }
+    {
+      TConsoleControl commands(Context());
+      TConsoleSettings console;
+      console.MultiComm = 1;
+      TEntInfoSettings info;
+      info.SaveControl = true;
+      TFormEntSet ent(services_, console, commands, info);
+      Shot(ent, QString("entset-normal-%1").arg(language));
+      ent.pcMessage->setCurrentWidget(ent.tsEnv);
+      Shot(ent, QString("entset-emergency-%1").arg(language));
     }
   }
 }

@@ -311,6 +311,27 @@ TEST_F(FormProtocolMessagesTest, ARepeatSkipsOffSectionsUntilItsStopIsPressed) {
   EXPECT_EQ(commands_.ended, 1);
 }
 
+// Turning to another tab while a repeat runs stops it; the repeat controls show on the message
+// tabs only.
+TEST_F(FormProtocolMessagesTest, ATabChangeStopsARunningRepeat) {
+  settings_.ShowKelmProtoclTest = 1;
+  auto w = Open();
+  commands_.duringDelay = [&] { w->pcMessage->setCurrentWidget(w->tsNomarl); };
+  Click(w->TotDataSend);
+  EXPECT_EQ(commands_.sent.size(), 1u);  // the pass ends at its next section
+  EXPECT_TRUE(commands_.waits.empty());
+  EXPECT_EQ(w->TotDataSend->text(), "MessageButton06");
+  EXPECT_TRUE(w->DataSend->isVisible());
+  EXPECT_TRUE(w->TotDataSend->isVisible());
+  w->pcMessage->setCurrentWidget(w->tsETC);
+  for (QWidget* hidden : {static_cast<QWidget*>(w->TotDataSend), static_cast<QWidget*>(w->Edit5),
+                          static_cast<QWidget*>(w->DataSend), static_cast<QWidget*>(w->PBoardSide)})
+    EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+  w->pcMessage->setCurrentWidget(w->tsEnv);
+  EXPECT_TRUE(w->Edit5->isVisible());
+  EXPECT_EQ(commands_.sent.size(), 1u);  // a tab change sends nothing
+}
+
 TEST_F(FormProtocolMessagesTest, TheAllPagesRepeatSendsThirtyRecordsAPass) {
   settings_.ShowKelmProtoclTest = 2;
   protocol_.TabKind = 1;
