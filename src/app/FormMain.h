@@ -65,6 +65,7 @@ class TFormText;
 class TOnlineCommands;
 struct TControlCommandContext;
 struct THardwareCommandContext;
+struct TConsoleCommandContext;
 
 class TFormMain : public QMainWindow,
                   public TAppServices,
@@ -200,6 +201,7 @@ class TFormMain : public QMainWindow,
   void OpenLinkSetup(QWidget* owner) override;
   void OpenBoardSizeWindow(QWidget* owner) override;
   TConsoleSettings ConsoleSettings() const override;
+  void StoreConsoleValues(const TConsoleSettings& settings) override;
   TBoardSizeSettings BoardSize() const override;
   bool ConfirmScheduleReplace() override;
   void ApplyBoardSize(const TBoardSizeSettings& values) override;
@@ -395,6 +397,7 @@ class TFormMain : public QMainWindow,
   void CreateUploadCommands();
   TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
   THardwareCommandContext HardwareCommandContext();  // the hardware windows' rows
+  TConsoleCommandContext ConsoleCommandContext();    // the message console's rows
   TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
   TTargetChoice SignComboChoice() const;
   void InstallTransferRows();

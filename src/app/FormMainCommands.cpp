@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "control/ui/ConsoleCommandRows.h"
 #include "control/ui/HardwareCommandRows.h"
 #include "app/AppTexts.h"
 #include "app/BoardSelector.h"
@@ -144,6 +145,7 @@ void TFormMain::InstallCommands() {
   InstallControlCommands(table, ControlCommandContext());
   InstallTransferRows();
   InstallHardwareCommands(table, HardwareCommandContext());
+  InstallConsoleCommands(table, ConsoleCommandContext());
   InstallFrameCommands();
 }
 

@@ -11,6 +11,7 @@
 #include "app/FormMain.h"
 #include "app/MainSchedule.h"
 #include "control/OnlineCommands.h"
+#include "control/ui/ConsoleCommandRows.h"
 #include "control/ui/ControlCommands.h"
 #include "link/BoardLink.h"
 #include "registry/FormUserSet.h"
@@ -95,5 +96,32 @@ TConsoleSettings TFormMain::ConsoleSettings() const {
   s.SmlBoardWidth = SmlBoardWidth;
   s.SmlBoardHeight = SmlBoardHeight;
   s.PreviewZoom = MenuSetup.PreviewZoom;
+  s.LinkMode = MenuSetup.LinkMode;
+  s.ShowKelmProtoclTest = Settings.Link.ShowKelmProtoclTest;
+  s.SendingDelay = Settings.SendingDelay;
+  s.SendingCycle = Settings.SendingCycle;
+  s.SvrMsgMaxCnt = Settings.Schedule.SvrMsgMaxCnt;
+  s.MessageCount = Settings.MessageCount;
+  s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse;
+  s.EffectNames = bench_.EffectNames.Names();
+  s.DirectionNames = bench_.DirectionNames.Names();
+  s.NoEffect = UiText("NoEffect");
+  s.SpeedChoiceTexts = bench_.SpeedTexts.Names();
+  s.StayChoiceTexts = bench_.HoldTimeTexts;
+  s.SysFolder = DisplaySettingsFiles().sysFolder;
   return s;
+}
+
+void TFormMain::StoreConsoleValues(const TConsoleSettings& s) {
+  Settings.SendingDelay = s.SendingDelay;
+  Settings.SendingCycle = s.SendingCycle;
+  Settings.Schedule.SvrMsgMaxCnt = s.SvrMsgMaxCnt;
+  Settings.MessageCount = s.MessageCount;
+}
+
+TConsoleCommandContext TFormMain::ConsoleCommandContext() {
+  return {bench_.ControlContext(*this), Display.ProtocolInfo(), Display.EntInfo,
+          [this] { return UserSetForm != nullptr; },
+          [this](const QString& row, QDialog* window) { (row == "NEnt" ? EntSetForm : ProtocolForm) = window; },
+          [this](const QString& row) { SaveDisplaySettings(row == "NEnt" ? dkEntInfo : dkProtocol); }};
 }

@@ -24,9 +24,6 @@ const TPendingWindow kPendingWindows[] = {
     {"NMeasure", "TFormMessageInfo", "MenuMeasure"},        // then SaveDisplaySettings(2)
     {"NBoardTime", "TFormTimeSet", "MenuBoardTime"},        // then SaveDisplaySettings(1)
     {"BtnInfor", "TFormTimeSet", "MenuBoardTime"},
-    {"NEnt", "TFormEntSet", "MenuEnt"},                     // then SaveDisplaySettings(3)
-    {"NProtocol", "TFormProtocol", "MenuProtocol"},         // then SaveDisplaySettings(0)
-    {"sbProtocolV5", "TFormProtocol", "MenuProtocol"},
     {"BitBtnKELMSetup", "TFormTotSetup", "BtnKELMSetup"},
 };
 

@@ -1,5 +1,11 @@
 #include "control/ConsoleControl.h"
 
+#include "control/CommandRun.h"
+#include "link/Frames.h"
+#include "control/EntRecords.h"
+
+#include <QDir>
+
 void TConsoleControl::PowerOn(const TTargetChoice& target, const TWalkControls& controls) {
   online_.PowerOn(target, controls);
 }
@@ -33,4 +39,186 @@ void TConsoleControl::OpenBoardSize(QWidget* owner, TConsoleSettings& settings) 
   settings.SmlBoardWidth = now.SmlBoardWidth;
   settings.SmlBoardHeight = now.SmlBoardHeight;
   settings.PreviewZoom = now.PreviewZoom;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The message records
+
+TTextRecordSection ConsoleRecordSection(const TConsoleMessageParams& m) {
+  TTextRecordSection s;
+  s.text = m.Data;
+  s.colours = m.Color;
+  s.backgroundColours = m.BGColor;
+  s.displayControl = m.DispControl;
+  s.displayMethod = m.DispType;
+  s.textCode = m.CodeKind;
+  s.fontSize = m.FontSize;
+  s.entryEffect = m.EntEffect;
+  s.entryDirection = m.EntDirect;
+  s.exitEffect = m.LasEffect;
+  s.exitDirection = m.LasDirect;
+  s.assistEffect = m.AssistEffect;
+  s.speed = m.Speed;
+  s.stay = m.Delay;
+  s.xStart = m.StartXPos;
+  s.yStart = m.StartYPos;
+  s.xEnd = m.EndXPos;
+  s.yEnd = m.EndYPos;
+  s.background = m.BGImage;
+  return s;
+}
+
+TTextRecordOptions ConsoleRecordOptions(const TConsoleMessage& message, const TConsoleSettings& settings,
+                                        const TAppServices& services) {
+  TTextRecordOptions o;
+  o.page = message.emergency ? 0 : message.page;
+  o.section = message.section;
+  o.twoMinutesAsHoldCode = true;
+  o.decimalColourDigits = false;
+  o.backgroundAbove7IsZero = !message.emergency;
+  o.backgroundColours = message.backgroundEnabled;
+  o.repeatBit = message.emergency;
+  o.swapRedGreen = settings.FlagRedGrnReverse;
+  o.effectNames = settings.EffectNames;
+  o.directionNames = settings.DirectionNames;
+  o.fastestText = services.UiText("Message76");
+  o.slowestText = services.UiText("Message77");
+  o.fallbackText.clear();  // a malformed escape sends the section's own text
+  return o;
+}
+
+QByteArray ConsoleRecord(const TConsoleMessage& message, const TConsoleSettings& settings,
+                         const TAppServices& services) {
+  return BuildTextRecord(ConsoleRecordSection(message.params), ConsoleRecordOptions(message, settings, services));
+}
+
+TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, const TConsoleMessage& message) {
+  const TConsoleSettings settings = c_.host.ConsoleSettings();
+  const QByteArray record = ConsoleRecord(message, settings, c_.services);
+  const uint8_t command = message.emergency ? 0x94 : 0x95;
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(record.constData()),
+                                      static_cast<size_t>(record.size()));
+  // A record the frame's 13-bit length cannot carry would go out cut or not at all.
+  if (BuildDataFrame(c_.link.FrameOptions(), 0, command, 0, 0, data).empty()) {
+    ShowNotice(c_.services, UiTextOr(c_.services, "ConsoleRecordTooLong",
+                                     "The message of %1 text bytes does not fit one frame: nothing was sent")
+                                .arg((record.size() - 16) / 2));
+    return TConsoleSendResult::TooLong;
+  }
+  const QString title = c_.services.UiText(message.emergency ? "LogMessage56" : "LogMessage55");
+  TCommandLoopOptions o;
+  o.stepLogs = true;
+  o.successText = title;
+  o.removableDriveBranch = true;  // taken when the link settings say LinkMode 2
+  o.dividedScreenSingleBoard = true;
+  o.dividedScreenPort = c_.settings.DivPort1;
+  const TCommandRun run = RunCommand(
+      c_, target, {},
+      [&](const TBoardContext& board, const TCommandTarget& t) {
+        const bool ok =
+            c_.link.SendDataCommand(board.linkKind, board.frameAddress, WantsErrorBox(t), command, 0, 0, data).good;
+        LogLabelled(c_, board.logPrefix, title, ok);
+        return ok ? TStepResult::Ok : TStepResult::Failed;
+      },
+      o);
+  if (!run.resolved) return TConsoleSendResult::TargetRefused;
+  return run.loop.driveSaved ? TConsoleSendResult::DriveSaved : TConsoleSendResult::Sent;
+}
+
+int TConsoleControl::SendMemoryCommand(const TTargetChoice& target, uint8_t command, uint8_t data,
+                                       const QString& labelKey, const TWalkControls& controls) {
+  const QString label = c_.services.UiText(labelKey);
+  int acknowledged = 0;
+  TCommandLoopOptions o;
+  o.stepLogs = true;
+  const TCommandRun run = RunCommand(
+      c_, target, controls,
+      [&](const TBoardContext& board, const TCommandTarget&) {
+        const bool ok = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data).good;
+        LogLabelled(c_, board.logPrefix, label, ok);
+        if (ok) ++acknowledged;
+        return ok ? TStepResult::Ok : TStepResult::Failed;
+      },
+      o);
+  return run.resolved ? acknowledged : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The generation-3 console
+
+TConsoleSendResult TConsoleControl::SendEntMessage(const TTargetChoice& target, const TEntInfoSettings& info,
+                                                   bool emergency) {
+  const TConsoleSettings settings = c_.host.ConsoleSettings();
+  // The console's own record: the unattended sending's holders may be refilled or released inside
+  // any wait of this send, this one stays whole until the send ends.
+  const TTextMessageRecordV3 record = BuildEntRecord(info, emergency, settings.ModuleWidth, settings.FlagRedGrnReverse);
+  const int n = static_cast<int>(record.text.size());
+  if (BuildTextRecordFrame(c_.link.FrameOptions(), 0, record.opcode, record.record, record.text, record.colours)
+          .empty()) {
+    ShowNotice(c_.services, UiTextOr(c_.services, "ConsoleRecordTooLong",
+                                     "The message of %1 text bytes does not fit one frame: nothing was sent")
+                                .arg(n));
+    return TConsoleSendResult::TooLong;
+  }
+  const QString title = c_.services.UiText(emergency ? "LogMessage56" : "LogMessage55");
+  TCommandLoopOptions o;
+  o.stepLogs = true;
+  o.successText = title;
+  o.removableDriveBranch = true;
+  const TCommandRun run = RunCommand(
+      c_, target, {},
+      [&](const TBoardContext& board, const TCommandTarget& t) {
+        const bool ok =
+            c_.link.SendTextRecord(board.linkKind, board.frameAddress, WantsErrorBox(t), record.Frame(), n).good;
+        LogLabelled(c_, board.logPrefix, title, ok);
+        return ok ? TStepResult::Ok : TStepResult::Failed;
+      },
+      o);
+  if (!run.resolved) return TConsoleSendResult::TargetRefused;
+  return run.loop.driveSaved ? TConsoleSendResult::DriveSaved : TConsoleSendResult::Sent;
+}
+
+void TConsoleControl::SendCommCheckTime(uint8_t seconds) {
+  TBoardLink::TWalkScope walking(c_.link);
+  c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, 0xA6, seconds);
+}
+
+void TConsoleControl::SendFndText(const std::array<uint8_t, 4>& bytes) {
+  TBoardLink::TWalkScope walking(c_.link);
+  c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, true, 0x57, 0, 0, bytes);
+}
+
+void TConsoleControl::SendUserFonts() {
+  TBoardLink::TWalkScope walking(c_.link);
+  c_.link.SetCancelRequested(false);
+  const TConsoleSettings settings = c_.host.ConsoleSettings();
+  const int boardBytes = settings.ModuleWidth * settings.ModuleHeight * 64;
+  const QString label = UiTextOr(c_.services, "ConsoleUserFont", "User font");
+  if (boardBytes <= 0) {
+    c_.services.WriteLog("", label + " : " + UiTextOr(c_.services, "ConsoleUserFontNoBoard", "the board has no modules"),
+                         clRed);
+    return;
+  }
+  QDir folder(settings.SysFolder);
+  QStringList paths;
+  for (const QString& name : folder.entryList({"UserFont*"}, QDir::Files, QDir::Name))
+    if (name.startsWith("UserFont")) paths << folder.filePath(name);  // the prefix with its letter case
+  QStringList refused;
+  const QByteArray glyphs = UserFontGlyphs(paths, &refused);
+  for (const QString& path : refused)
+    c_.services.WriteLog("", label + " : " + UiTextOr(c_.services, "ConsoleUserFontRefused", "%1 is not one 32-byte glyph")
+                                              .arg(QDir::toNativeSeparators(path)),
+                         clRed);
+  const int total = static_cast<int>(glyphs.size());
+  const int blocks = (total + 1023) / 1024;
+  const int fileNumber = (total / boardBytes) & 0xFF;
+  for (int j = 0; j < blocks; ++j) {
+    std::vector<uint8_t> block(1024, 0);
+    const int length = std::min(1024, total - j * 1024);
+    std::copy(glyphs.begin() + j * 1024, glyphs.begin() + j * 1024 + length, block.begin());
+    const bool ok = c_.link.SendFileBlock(c_.link.settings.ComKind, c_.link.settings.KelmAddress, fileNumber, j, 0,
+                                          static_cast<uint32_t>(j), block, 0x58)
+                        .good;
+    LogLabelled(c_, "", label + QString(" %1/%2").arg(j + 1).arg(blocks), ok);
+  }
 }

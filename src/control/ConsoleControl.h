@@ -1,12 +1,27 @@
 #pragma once
-// The console's commands page served by the controller commands: its power, clock and storage
-// buttons run the online commands with the console's own target combo, its set-up buttons open
-// the main window's windows.
+// The console served by the controller commands: its power, clock and storage buttons run the
+// online commands with the console's own target combo, its set-up buttons open the main window's
+// windows; its message sections go out as text message records (0x94, 0x95) and its memory
+// commands ('K', 'L', 'O') as short commands, walked over the target's boards.
+#include <QByteArray>
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
 #include "control/OnlineCommands.h"
+#include "link/BoardLink.h"
 #include "messages/ui/ConsoleCommands.h"
+#include "upload/TextRecord.h"
+
+// The record of a console section: the builder with the console's options (the stay code of
+// "120(2Min)", hexadecimal colour digits, every background on emergency messages, the repeat bit
+// on emergency messages, the background pass only while its field is enabled, the section's own
+// text when an escape is malformed).
+TTextRecordOptions ConsoleRecordOptions(const TConsoleMessage& message, const TConsoleSettings& settings,
+                                        const TAppServices& services);
+TTextRecordSection ConsoleRecordSection(const TConsoleMessageParams& params);
+QByteArray ConsoleRecord(const TConsoleMessage& message, const TConsoleSettings& settings,
+                         const TAppServices& services);
 
 class TConsoleControl : public TConsoleCommands {
  public:
@@ -24,10 +39,27 @@ class TConsoleControl : public TConsoleCommands {
   QStringList SignComboEntries() const override { return c_.host.SignComboEntries(); }
   int SignComboIndex() const override { return c_.host.SignComboIndex(); }
 
+  void BeginSend() override { walking_ = std::make_unique<TBoardLink::TWalkScope>(c_.link); }
+  void EndSend() override { walking_.reset(); }
+  bool CancelRequested() const override { return c_.link.CancelRequested(); }
+  void SetCancelRequested(bool on) override { c_.link.SetCancelRequested(on); }
+  void Delay(int milliseconds) override { c_.link.Delay(milliseconds); }
+  void WaitForReply(int milliseconds) override { c_.link.WaitForReply(milliseconds); }
+  TConsoleSendResult SendMessage(const TTargetChoice& target, const TConsoleMessage& message) override;
+  int SendMemoryCommand(const TTargetChoice& target, uint8_t command, uint8_t data, const QString& labelKey,
+                        const TWalkControls& controls) override;
+  void StoreConsoleValues(const TConsoleSettings& settings) override { c_.host.StoreConsoleValues(settings); }
+  TConsoleSendResult SendEntMessage(const TTargetChoice& target, const TEntInfoSettings& info, bool emergency) override;
+  void SendCommCheckTime(uint8_t seconds) override;
+  void SendFndText(const std::array<uint8_t, 4>& bytes) override;
+  // The glyph files Sys/UserFont* in 1024-byte blocks (0x58); each result is logged.
+  void SendUserFonts() override;
+
   // The PC clock the clock command takes (tests give their own).
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
  private:
   TControlContext c_;
   TOnlineCommands online_;
+  std::unique_ptr<TBoardLink::TWalkScope> walking_;  // a console send runs
 };

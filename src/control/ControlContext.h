@@ -74,6 +74,8 @@ class TControlHost {
   virtual void ApplyBoardSize(const TBoardSizeSettings& values) {}
   // What the console is laid out from (the board size after that window, among others).
   virtual TConsoleSettings ConsoleSettings() const { return {}; }
+  // The values the console changed (its pauses and page counts) back into the settings.
+  virtual void StoreConsoleValues(const TConsoleSettings& settings) {}
 };
 
 struct TControlContext {

@@ -98,6 +98,7 @@ struct TConsoleMessageParams {
 };
 
 inline constexpr int kConsoleSlots = 51;  // slot 0 the emergency page, slot p + 1 normal page p
+inline constexpr int kConsolePages = kConsoleSlots - 1;
 inline constexpr int kConsoleSections = 3;
 using TConsoleMessages = std::array<std::array<TConsoleMessageParams, kConsoleSections>, kConsoleSlots>;
 
@@ -107,6 +108,19 @@ struct TProtocolSettings {
   int BlockNo2 = 0;
   int PageNo2 = 0;
   TConsoleMessages ConsoleMessages{};
+
+  // The console's names for the slots, over ConsoleMessages (no copy): the emergency section and
+  // normal page p's section. Numbers out of range are clamped, so no page beyond 49 is reached.
+  TConsoleMessageParams& Emergency(int section) { return ConsoleMessages[0][Section(section)]; }
+  const TConsoleMessageParams& Emergency(int section) const { return ConsoleMessages[0][Section(section)]; }
+  TConsoleMessageParams& Normal(int page, int section) { return ConsoleMessages[Slot(page)][Section(section)]; }
+  const TConsoleMessageParams& Normal(int page, int section) const {
+    return ConsoleMessages[Slot(page)][Section(section)];
+  }
+
+ private:
+  static size_t Section(int s) { return static_cast<size_t>(s < 0 ? 0 : s >= kConsoleSections ? kConsoleSections - 1 : s); }
+  static size_t Slot(int page) { return static_cast<size_t>(1 + (page < 0 ? 0 : page >= kConsolePages ? kConsolePages - 1 : page)); }
 };
 
 // ---- LAN search window (TFormKELMNet) -----------------------------------------------------------
@@ -119,6 +133,10 @@ struct TDisplaySettings {
   TEntInfoSettings EntInfo;
   TProtocolSettings Protocol;
   TDirectIpAddresses DirectIPAddress;
+
+  // The console's block under its own name.
+  TProtocolSettings& ProtocolInfo() { return Protocol; }
+  const TProtocolSettings& ProtocolInfo() const { return Protocol; }
 };
 
 // Which group a save writes; any other value writes the V6 console.

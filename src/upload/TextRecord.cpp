@@ -181,11 +181,13 @@ quint8 TextRecordStayByte(const QString& stayText, const TTextRecordOptions& o) 
     const THoldTimeCode code = EncodeHoldTime(NumberOr(stayText.left(open), 2));
     return !o.twoMinutesAsHoldCode && code == 0xF0 ? 0x78 : code;
   }
-  // A plain number of seconds up to 127 goes as itself; longer ones take the hold code of the
-  // longest time not longer than asked, halved as the byte holds it.
-  const int seconds = NumberOr(stayText, 2);
-  if (seconds >= 0 && seconds <= 127) return static_cast<quint8>(seconds);
-  return static_cast<quint8>(EncodeHoldTime(seconds) >> 1);
+  // A plain number counts units of 500 ms, as the console's "11.유지시간(x500ms)" says: a count the
+  // byte holds as itself (0-239, 249-255) goes unchanged; a longer stay, or one of the counts whose
+  // codes are the presets (240-248), takes the code of the longest hold not longer than asked.
+  const int halfSeconds = NumberOr(stayText, 2);
+  if (halfSeconds < 0) return 0;
+  if (halfSeconds <= 255 && (halfSeconds < 0xF0 || halfSeconds > 0xF8)) return static_cast<quint8>(halfSeconds);
+  return EncodeHoldTime(halfSeconds / 2);
 }
 
 bool TextRecordTextBytes(const TTextRecordSection& s, const TTextRecordOptions& o, QByteArray* out, QByteArray* marks) {

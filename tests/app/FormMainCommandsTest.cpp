@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -99,7 +100,7 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"NTempSetup", "TFormTempSetup", nullptr},    {"NLEDSet", "TFormLEDSet", nullptr},
       {"NFormSet", nullptr, "TFormMessageInfo"},    {"NGolfData", nullptr, "TFormMessageInfo"},
       {"NMeasure", nullptr, "TFormMessageInfo"},    {"NBoardTime", nullptr, "TFormTimeSet"},
-      {"NEnt", nullptr, "TFormEntSet"},             {"NProtocol", nullptr, "TFormProtocol"},
+      {"NEnt", "TFormEntSet", nullptr},             {"NProtocol", "TFormProtocol", nullptr},
       {"mmKELMImage", "TFormKELMImage", nullptr},   {"mmFont", "TFormFont", nullptr},
       {"mmFirmwreUpdate", "TFormFirmware", nullptr}, {"mmKELMFileList", "TFormKELMFileList", nullptr},
       {"NAbout", "TFormAbout", nullptr},            {"mmText", "TFormText", nullptr},
@@ -166,7 +167,6 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
     const char* missing;
   } cases[] = {
       {[](TFormMain& f) -> QAbstractButton* { return f.BtnInfor; }, "TFormTimeSet"},
-      {[](TFormMain& f) -> QAbstractButton* { return f.sbProtocolV5; }, "TFormProtocol"},
       {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
   };
   for (const auto& c : cases) {
@@ -175,6 +175,21 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
     c.button(*form_)->click();
     EXPECT_TRUE(Logged(c.missing));
   }
+  // The tool bar's console button opens the console, held in ProtocolForm while it is open.
+  dialogs_.clear();
+  bool held = false;
+  onDialog_ = [&](QDialog& dialog) {
+    held = form_->ProtocolForm == &dialog;
+    return 0;
+  };
+  const QString block = form_->DisplaySettingsFiles().sysFolder + "/ProtocolData.dat";
+  QFile::remove(block);
+  form_->sbProtocolV5->click();
+  EXPECT_EQ(dialogs_, QStringList{"TFormProtocol"});
+  EXPECT_TRUE(held);
+  EXPECT_EQ(form_->ProtocolForm, nullptr);
+  EXPECT_EQ(QFileInfo(block).size(), kProtocolDataSize);  // the block is saved when the console closed
+  onDialog_ = nullptr;
   dialogs_.clear();
   form_->NHelp->click();
   EXPECT_EQ(dialogs_, QStringList{"TFormAbout"});

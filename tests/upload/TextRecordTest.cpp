@@ -108,12 +108,15 @@ TEST(TextRecordTest, ColourBytes) {
 TEST(TextRecordTest, HeadBytes) {
   TTextRecordOptions o = UploadOptions();
   struct TStay { QString text; bool console; quint8 code; };
+  // A plain stay counts 500 ms: the byte holds counts up to 255 as themselves, except the counts
+  // whose codes are the presets (240-248), which take the longest hold not longer than asked.
   for (const TStay& c : {TStay{"180(3Min)", false, 241}, TStay{"120(2Min)", false, 120}, TStay{"120(2Min)", true, 240},
                          TStay{"32400(9Hour)", false, 248}, TStay{"30", false, 30}, TStay{"x", false, 2},
-                         TStay{"90", true, 90}, TStay{"119", false, 119}, TStay{"125", false, 125},
-                         TStay{"127", false, 127}, TStay{"255", false, 120},
-                         // 128-179 s hold 127 s (code 254), the longest the board has below 180 s.
-                         TStay{"150", false, 127}, TStay{"150(x)", false, 254}}) {
+                         TStay{"90", true, 90}, TStay{"1", true, 1}, TStay{"119", false, 119},
+                         TStay{"127", false, 127}, TStay{"200", true, 200}, TStay{"255", false, 255},
+                         TStay{"239", true, 239}, TStay{"240", true, 240}, TStay{"241", true, 240},
+                         TStay{"248", true, 249}, TStay{"400", true, 241}, TStay{"-3", true, 0},
+                         TStay{"150(x)", false, 254}}) {
     o.twoMinutesAsHoldCode = c.console;
     EXPECT_EQ(TextRecordStayByte(c.text, o), c.code) << c.text.toStdString();
   }

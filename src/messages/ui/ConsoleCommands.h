@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "messages/DisplaySettings.h"
 #include "registry/BoardCommandLoop.h"
 
 class QWidget;
@@ -24,6 +25,35 @@ struct TConsoleSettings {
   int ModuleWidth = 6, ModuleHeight = 2;
   int SmlBoardWidth = 0, SmlBoardHeight = 0;
   int PreviewZoom = 1;
+  // The message pages and their sending.
+  int LinkMode = 0;             // 2: removable-drive mode, nothing is sent
+  int ShowKelmProtoclTest = 0;  // not 0: the repeat controls; 2: the repeat sends every normal page
+  int SendingDelay = 300;       // ms between the sections of a repeat (written back after a send)
+  int SendingCycle = 50;        // x 100 ms between the passes of a repeat (written back likewise)
+  int SvrMsgMaxCnt = 10;        // normal pages listed (written back by the page count command)
+  int MessageCount = 10;        // page count last registered (written back likewise)
+  bool FlagRedGrnReverse = false;
+  QStringList EffectNames, DirectionNames;  // the main window's name tables
+  QString NoEffect;                          // the "no effect" text of the exit lists
+  QStringList SpeedChoiceTexts, StayChoiceTexts;
+  QString SysFolder;  // where the section text files are (no trailing '/')
+};
+
+// One section as the console sends it: the message kind, its page and section, its stored
+// parameters and whether the tab's background colour field is enabled.
+struct TConsoleMessage {
+  bool emergency = false;
+  int page = 0;
+  int section = 0;
+  TConsoleMessageParams params;
+  bool backgroundEnabled = true;
+};
+
+enum class TConsoleSendResult {
+  Sent,            // the targets were served (each result is logged)
+  TargetRefused,   // the chosen sign is not set up: its box was shown, nothing sent
+  TooLong,         // the record does not fit one frame: its box was shown, nothing sent
+  DriveSaved,      // removable-drive mode: logged, nothing sent
 };
 
 class TConsoleCommands {
@@ -45,4 +75,40 @@ class TConsoleCommands {
   // The main window's sign combo: its entries and selected index.
   virtual QStringList SignComboEntries() const { return {}; }
   virtual int SignComboIndex() const { return -1; }
+
+  // ---- The message sends
+  // A whole send (every pass of a repeat, its pauses included) holds the walk-busy state, so the
+  // data-file watch and the daily job wait for its end.
+  virtual void BeginSend() {}
+  virtual void EndSend() {}
+  virtual bool CancelRequested() const { return false; }
+  virtual void SetCancelRequested(bool on) {}
+  virtual void Delay(int milliseconds) {}
+  // Ends early when a reply arrives or the cancel flag is set.
+  virtual void WaitForReply(int milliseconds) {}
+  // Builds the section's record (0x94 or 0x95) and sends it to the target.
+  virtual TConsoleSendResult SendMessage(const TTargetChoice& target, const TConsoleMessage& message) {
+    return TConsoleSendResult::Sent;
+  }
+  // One short memory command ('K', 'L', 'O') with its data byte to the target, one result line a
+  // board, labelled with the text of labelKey. -1 when the target was refused (its box was shown),
+  // else the number of boards that acknowledged it.
+  virtual int SendMemoryCommand(const TTargetChoice& target, uint8_t command, uint8_t data, const QString& labelKey,
+                                const TWalkControls& controls) {
+    return 0;
+  }
+  // The values the console changes (SendingDelay, SendingCycle, SvrMsgMaxCnt, MessageCount) back
+  // into the program's settings.
+  virtual void StoreConsoleValues(const TConsoleSettings& settings) {}
+
+  // ---- The generation-3 console
+  // The tab's record ('T' or 'S') from its stored values, to the target, one board at a time.
+  virtual TConsoleSendResult SendEntMessage(const TTargetChoice& target, const TEntInfoSettings& info,
+                                            bool emergency) {
+    return TConsoleSendResult::Sent;
+  }
+  // The service commands to the single board over the link that is open.
+  virtual void SendCommCheckTime(uint8_t seconds) {}
+  virtual void SendFndText(const std::array<uint8_t, 4>& bytes) {}
+  virtual void SendUserFonts() {}
 };

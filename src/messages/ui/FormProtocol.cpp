@@ -1,7 +1,13 @@
 #include "messages/ui/FormProtocol.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,13 +18,18 @@
 #include <QVBoxLayout>
 
 #include "link/BoardData.h"
+#include "messages/ConsoleSections.h"
+#include "platform/CodePage.h"
+#include "platform/Rtf.h"
+#include "platform/TextTrim.h"
 
 namespace {
 
 constexpr int kMinimumWidth = 540;
 constexpr int kPagesTop = 5;
-constexpr int kPagesHeight = 470;
-constexpr int kTargetRowTop = 484;
+constexpr int kPagesHeight = 434;
+constexpr int kPreviewRowTop = 444;
+constexpr int kTargetRowTop = 488;
 constexpr int kBoardSideTop = 520;
 constexpr int kBoardSideLeft = 5;
 
@@ -32,24 +43,114 @@ QFrame* BlackPanel(QWidget* parent, const char* name) {
   return panel;
 }
 
+// A combo that says when its list is about to open (the direction lists are built then).
+class TDropDownCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> dropDown;
+  void showPopup() override {
+    if (dropDown) dropDown();
+    QComboBox::showPopup();
+  }
+};
+
+QComboBox* Combo(QWidget* parent, const QString& name, bool editable = false) {
+  auto* combo = new TDropDownCombo(parent);
+  combo->setObjectName(name);
+  combo->setEditable(editable);
+  return combo;
+}
+
+void Fill(QComboBox* combo, const QStringList& items, int selected) {
+  const QSignalBlocker quiet(combo);
+  combo->clear();
+  combo->addItems(items);
+  combo->setCurrentIndex(std::clamp(selected, items.isEmpty() ? -1 : 0, static_cast<int>(items.size()) - 1));
+}
+
+QStringList Numbers(int from, int to, int step = 1) {
+  QStringList items;
+  for (int v = from; v <= to; v += step) items << QString::number(v);
+  return items;
+}
+
+// The code-page round trip a stored text takes (characters code page 949 lacks are lost).
+QString ThroughCodePage(const QString& text) { return platform::AnsiToUnicode(platform::UnicodeToAnsi(text)); }
+
+// The default direction a new effect gets, by its group (-1: none).
+int DefaultDirection(int group) {
+  switch (group) {
+    case 0: return 0;
+    case 1: return 32;
+    case 2: case 3: case 4: case 11: case 12: return 5;
+    case 5: return 16;
+    case 6: return 9;
+    case 7: return 14;
+    case 8: return 22;
+    case 9: case 10: return 26;
+    default: return -1;
+  }
+}
+
+// The directions an effect offers when its direction list opens.
+std::vector<int> DirectionsOf(int group) {
+  switch (group) {
+    case 0: return {0, 1, 2, 3, 4};
+    case 2: case 3: case 4: return {5, 6, 7, 8};
+    case 5: return {16, 17, 18, 19};
+    case 6: return {5, 6, 7, 8, 9};
+    case 7: return {5, 6, 7, 8, 14};
+    case 8: return {22, 23, 24, 25};
+    case 9: case 10: return {26, 27, 28, 29, 30};
+    case 12: return {5, 8, 14};
+    case 1: return {31, 32};
+    case 11: return {5};
+    default: return {};
+  }
+}
+
+// The group of an effect text, compared exactly, in the order the lists test the names.
+int EffectGroup(const QStringList& names, const QString& text) {
+  for (int g : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 1, 11})
+    if (g < names.size() && names.at(g) == text) return g;
+  return -1;
+}
+
+int SelectText(QComboBox* combo, const QString& text) {
+  const int i = combo->findText(text, Qt::MatchFixedString);  // letter case ignored
+  combo->setCurrentIndex(i >= 0 ? i : 0);
+  return i;
+}
+
 }  // namespace
 
 TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-                             TBoardData* boardData, QWidget* parent)
-    : QDialog(parent), services_(services), settings_(settings), commands_(commands), boardData_(boardData) {
+                             TBoardData* boardData, TProtocolSettings& protocol, QWidget* parent)
+    : QDialog(parent),
+      services_(services),
+      settings_(settings),
+      commands_(commands),
+      boardData_(boardData),
+      protocol_(protocol) {
   setObjectName("TFormProtocol");
   setWindowTitle(services_.UiText("FormProtocolCaption"));
   pcMessage = new QTabWidget(this);
   pcMessage->setObjectName("pcMessage");
   pcMessage->setGeometry(5, kPagesTop, kMinimumWidth - 10, kPagesHeight);
+  BuildMessageTab(Env, true);
+  BuildMessageTab(Nomarl, false);
+  tsEnv = Env.page;
+  tsNomarl = Nomarl.page;
   BuildCommandsPage();
+  BuildBelowPages();
 
   Label20 = new QLabel(services_.UiText("CBSignBoard"), this);
   Label20->setObjectName("Label20");
   CBDisplay = new QComboBox(this);
   CBDisplay->setObjectName("CBDisplay");
   Label20->setGeometry(10, kTargetRowTop + 4, 110, 20);
-  CBDisplay->setGeometry(125, kTargetRowTop, 200, 26);
+  // Up to the send buttons.
+  CBDisplay->setGeometry(125, kTargetRowTop, std::min(200, DataSend->x() - 130), 26);
 
   PBoardSide = BlackPanel(this, "PBoardSide");
   PanelPreMain = BlackPanel(PBoardSide, "PanelPreMain");
@@ -67,8 +168,34 @@ void TFormProtocol::BuildCommandsPage() {
   tsETC->setObjectName("tsETC");
   pcMessage->addTab(tsETC, services_.UiText("FormEntSetcbEnt3"));
   auto* page = new QVBoxLayout(tsETC);
+  // Two groups a row: the memory commands, then the background image beside the storage control,
+  // and the signal outputs under it.
+  auto* memory = new QGridLayout;
+  int memoryCell = 0;
+  auto group = [&](const char* name, const char* key, QComboBox*& combo, const char* comboName, QPushButton*& button,
+                   const char* buttonName) {
+    auto* box = new QGroupBox(services_.UiText(key), tsETC);
+    box->setObjectName(name);
+    auto* v = new QHBoxLayout(box);
+    combo = Combo(box, comboName);
+    button = new QPushButton(services_.UiText("FormServerDataTimeBtnSend"), box);
+    button->setObjectName(buttonName);
+    v->addWidget(combo);
+    v->addWidget(button);
+    memory->addWidget(box, memoryCell / 2, memoryCell % 2);
+    ++memoryCell;
+    return box;
+  };
+  gbMemClear = group("gbMemClear", "FormProtocolLabel20", cbMsgMemClear, "cbMsgMemClear", BMemClear, "BMemClear");
+  gbMemInput = group("gbMemInput", "FormProtocolLabel21", cbMsgInput, "cbMsgInput", BInput, "BInput");
+  gbBGImage = group("gbBGImage", "FormProtocolLabel22", cbBGISelect, "cbBGISelect", BBGImage, "BBGImage");
+  Fill(cbMsgInput, Numbers(1, kConsolePages), ConsolePageCount(settings_.MessageCount) - 1);
+  Fill(cbBGISelect, QStringList{services_.UiText("FormEntEffect15")} + Numbers(1, 255), 0);
+  connect(BMemClear, &QPushButton::clicked, this, [this] { BMemClearClick(BMemClear); });
+  connect(BInput, &QPushButton::clicked, this, [this] { BMemClearClick(BInput); });
+  connect(BBGImage, &QPushButton::clicked, this, [this] { BMemClearClick(BBGImage); });
 
-  auto* groups = new QHBoxLayout;
+  QGridLayout* groups = memory;
   gbSync = new QGroupBox(services_.UiText("FormKELMSetupButton3"), tsETC);
   gbSync->setObjectName("gbSync");
   auto* sync = new QGridLayout(gbSync);
@@ -94,7 +221,7 @@ void TFormProtocol::BuildCommandsPage() {
   sync->addWidget(cbSoundSec2, 1, 1);
   sync->addWidget(SLabel2, 1, 2);
   sync->addWidget(SendSync, 2, 1, 1, 2);
-  groups->addWidget(gbSync);
+  groups->addWidget(gbSync, 2, 0);
 
   RGSaveControl = new QGroupBox(services_.UiText("FormEntSetLabel26"), tsETC);
   RGSaveControl->setObjectName("RGSaveControl");
@@ -109,7 +236,7 @@ void TFormProtocol::BuildCommandsPage() {
   save->addWidget(rbChange);
   save->addWidget(rbClear);
   save->addWidget(SendSaveControl);
-  groups->addWidget(RGSaveControl);
+  groups->addWidget(RGSaveControl, 1, 1, 2, 1);
   page->addLayout(groups);
 
   auto* setup = new QHBoxLayout;
@@ -164,6 +291,21 @@ void TFormProtocol::BuildCommandsPage() {
 }
 
 void TFormProtocol::FormCreate() {
+  // The last state: the tab, the emergency section, the normal page and section.
+  const int tab = protocol_.TabKind == 0 ? 0 : protocol_.TabKind == 2 ? 2 : 1;
+  {
+    const QSignalBlocker quiet(pcMessage);
+    pcMessage->setCurrentIndex(tab);
+  }
+  Env.rbNo[protocol_.BlockNo == 1 ? 1 : protocol_.BlockNo == 2 ? 2 : 0]->setChecked(true);
+  rbTextNoRoadClick();
+  FillPageCombos();
+  Nomarl.rbNo[protocol_.BlockNo2 == 1 ? 1 : protocol_.BlockNo2 == 2 ? 2 : 0]->setChecked(true);
+  rbTextNoRoad2Click();
+  Edit5->setText(QString::number(settings_.SendingDelay));
+  Edit6->setText(QString::number(settings_.SendingCycle));
+  Edit5->setAlignment(Qt::AlignRight);
+  Edit6->setAlignment(Qt::AlignRight);
   const bool signList = settings_.MultiComm == 1;
   Label20->setVisible(signList);
   CBDisplay->setVisible(signList);
@@ -210,13 +352,19 @@ void TFormProtocol::LayOutBoard(const TConsoleSettings& s) {
 }
 
 void TFormProtocol::tsShow(int page) {
-  // The commands page has no preview: the board panel shows on the message pages only.
-  PBoardSide->setVisible(pcMessage->widget(page) != tsETC);
+  // A tab change stops a running repeat.
+  if (RepeatRuns()) TotDataSend->click();
+  const bool messages = pcMessage->widget(page) != tsETC;
+  for (QWidget* w : std::initializer_list<QWidget*>{DataSend, SpeedButtonPreview, NoteLabel, PBoardSide})
+    w->setVisible(messages);
+  const bool repeat = messages && settings_.ShowKelmProtoclTest != 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{Edit5, laAutoDelay, Edit6, laAutoCycle, TotDataSend})
+    w->setVisible(repeat);
 }
 
 void TFormProtocol::EnableCommands(bool enable) {
   for (QWidget* w : std::initializer_list<QWidget*>{SendSync, SendSaveControl, BitBtnPowerLEDOn, BitBtnPowerLEDOff,
-                                                   BitBtnSyncLED, BKELMTime})
+                                                   BitBtnSyncLED, BKELMTime, BMemClear, BInput, BBGImage})
     w->setEnabled(enable);
   setEnabled(enable);
   raise();
@@ -268,4 +416,579 @@ void TFormProtocol::BKELMSizeClick() {
   LayOutBoard(settings_);
   raise();
   activateWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The message tabs
+
+void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
+  t.emergency = emergency;
+  const QString n = emergency ? "" : "2";
+  t.page = new QWidget;
+  t.page->setObjectName(emergency ? "tsEnv" : "tsNomarl");
+  pcMessage->addTab(t.page, services_.UiText(emergency ? "FormEntSetcbEnt" : "FormEntSetcbEnt2"));
+  auto* grid = new QGridLayout(t.page);
+  grid->setVerticalSpacing(2);
+  int labelNo = 0;
+  auto label = [&](const QString& key, bool pixel, int row, int column) {
+    ++labelNo;
+    auto* l = new QLabel(services_.UiText(key) + (pixel ? "(Pixel)" : ""), t.page);
+    l->setObjectName(emergency ? QString("Label%1").arg(labelNo) : QString("TeLabel%1").arg(labelNo));
+    l->setMinimumWidth(l->sizeHint().width());  // the captions are never cut; the fields give way
+    grid->addWidget(l, row, column);
+    return l;
+  };
+  auto combo = [&](const char* name, bool editable, int row, int column, int span = 1) {
+    QComboBox* c = Combo(t.page, QString(name) + n, editable);
+    // The fields give way to the captions: a combo may be narrower than its longest item.
+    c->setMinimumContentsLength(4);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    grid->addWidget(c, row, column, 1, span);
+    return c;
+  };
+  const int pages = ConsolePageCount(settings_.SvrMsgMaxCnt);
+  label("FormProtocolLabel1", false, 0, 0);
+  t.cbPageNo = combo("cbPageNo", false, 0, 1, 2);
+  t.cbPageNo->setEnabled(!emergency);
+
+  label("FormProtocolLabel2", false, 1, 0);
+  t.rbTextNo = new QGroupBox(t.page);
+  t.rbTextNo->setObjectName("rbTextNo" + n);
+  auto* radios = new QHBoxLayout(t.rbTextNo);
+  radios->setContentsMargins(2, 0, 2, 0);
+  for (int i = 0; i < 3; ++i) {
+    t.rbNo[i] = new QRadioButton(QString::number(i), t.rbTextNo);
+    t.rbNo[i]->setObjectName(QString("rbNo%1%2").arg(n).arg(i + 1));
+    radios->addWidget(t.rbNo[i]);
+  }
+  grid->addWidget(t.rbTextNo, 1, 1, 1, 2);
+
+  label("FormProtocolLabel3", false, 2, 0);
+  t.cbDispControl = combo("cbDispControl", false, 2, 1, 2);
+  if (emergency) {
+    t.cbRevRefeat = new QCheckBox(services_.UiText("FormProtocolLabel25"), t.page);
+    t.cbRevRefeat->setObjectName("cbRevRefeat");
+    grid->addWidget(t.cbRevRefeat, 8, 3, 1, 2);
+  }
+  label("FormProtocolLabel4", false, 3, 0);
+  t.cbDispType = combo("cbDispType", false, 3, 1, 2);
+  label("FormProtocolLabel5", false, 4, 0);
+  t.cbCodeKind = combo("cbCodeKind", false, 4, 1, 2);
+  label("FormProtocolLabel6", true, 5, 0);
+  t.cbFontSize = combo("cbFontSize", false, 5, 1, 2);
+  label("FormProtocolLabel7", false, 6, 0);
+  t.cbEntEffect = combo("cbEntEffect", true, 6, 1, 2);
+  label("FormProtocolLabel8", false, 8, 0);
+  t.cbLasEffect = combo("cbLasEffect", true, 8, 1, 2);
+  // The direction rows beside the effects.
+  auto* entDirLabel = new QLabel(services_.UiText("FormMainGrid3"), t.page);
+  entDirLabel->setObjectName(emergency ? "Label23" : "TeLabel19");
+  grid->addWidget(entDirLabel, 7, 0);
+  t.cbEntDirect = combo("cbEntDirect", true, 7, 1, 2);
+  auto* lasDirLabel = new QLabel(services_.UiText("FormMainGrid3"), t.page);
+  lasDirLabel->setObjectName(emergency ? "Label24" : "TeLabel20");
+  grid->addWidget(lasDirLabel, 9, 0);
+  t.cbLasDirect = combo("cbLasDirect", true, 9, 1, 2);
+  label("FormProtocolLabel9", false, 10, 0);
+  t.cbAssistEffect = combo("cbAssistEffect", false, 10, 1, 2);
+  t.cbAssistEffect->setEnabled(false);
+  label("FormProtocolLabel10", false, 11, 0);
+  t.cbSpeed = combo("cbSpeed", true, 11, 1, 2);
+  label("FormProtocolLabel11", false, 12, 0);
+  t.cbDelay = combo("cbDelay", true, 12, 1, 2);
+
+  label("FormProtocolLabel12", true, 0, 3);
+  t.cbStartXPos = combo("cbStartXPos", false, 0, 4);
+  label("FormProtocolLabel13", true, 1, 3);
+  t.cbStartYPos = combo("cbStartYPos", false, 1, 4);
+  label("FormProtocolLabel14", true, 2, 3);
+  t.cbEndXPos = combo("cbEndXPos", false, 2, 4);
+  label("FormProtocolLabel15", true, 3, 3);
+  t.cbEndYPos = combo("cbEndYPos", false, 3, 4);
+  label("FormProtocolLabel16", false, 4, 3);
+  t.cbBGImage = combo("cbBGImage", false, 4, 4);
+  label("FormProtocolLabel17", false, 5, 3);
+  t.eColor = new QLineEdit("1", t.page);
+  t.eColor->setObjectName("eColor" + n);
+  grid->addWidget(t.eColor, 5, 4);
+  t.bgColorLabel = label("FormProtocolLabel18", false, 6, 3);
+  t.eBGColor = new QLineEdit("0", t.page);
+  t.eBGColor->setObjectName("eBGColor" + n);
+  grid->addWidget(t.eBGColor, 6, 4);
+  auto* dataLabel = new QLabel(services_.UiText("FormProtocolLabel19"), t.page);
+  dataLabel->setObjectName(emergency ? "Label19" : "TeLabel21");
+  grid->addWidget(dataLabel, 7, 3);
+  t.eData = new QTextEdit(t.page);
+  t.eData->setObjectName("eData" + n);
+  t.eData->setAcceptRichText(false);
+  grid->addWidget(t.eData, 9, 3, 4, 2);
+
+  // The lists.
+  QStringList control{"Off", "On"};
+  if (emergency) control += Numbers(1, 98);
+  Fill(t.cbDispControl, control, 0);
+  const QString notUsed = services_.UiText("FormEntEffect15");
+  if (emergency) Fill(t.cbPageNo, QStringList{notUsed} + Numbers(0, pages - 1), 0);
+  Fill(t.cbDispType, {"Normal", "Clear"}, 0);
+  Fill(t.cbCodeKind, {services_.UiText("FormEntEffect19"), services_.UiText("FormEntEffect20")}, 0);
+  Fill(t.cbFontSize, Numbers(12, 64, 4), 0);
+  Fill(t.cbEntEffect, settings_.EffectNames.mid(0, 12), 0);
+  Fill(t.cbLasEffect, QStringList{settings_.NoEffect} + settings_.EffectNames.mid(0, 12), 0);
+  Fill(t.cbEntDirect, {}, -1);
+  t.cbEntDirect->setEditText(settings_.DirectionNames.value(0));
+  Fill(t.cbLasDirect, {}, -1);
+  t.cbLasDirect->setEditText(settings_.NoEffect);
+  Fill(t.cbAssistEffect, {notUsed}, 0);
+  Fill(t.cbSpeed, settings_.SpeedChoiceTexts, 0);
+  Fill(t.cbDelay, settings_.StayChoiceTexts, 1);
+  const QStringList xs = Numbers(0, settings_.ModuleWidth * 16, 4), ys = Numbers(0, settings_.ModuleHeight * 16, 4);
+  Fill(t.cbStartXPos, xs, 0);
+  Fill(t.cbEndXPos, xs, static_cast<int>(xs.size()) - 1);
+  Fill(t.cbStartYPos, ys, 0);
+  Fill(t.cbEndYPos, ys, static_cast<int>(ys.size()) - 1);
+  Fill(t.cbBGImage, QStringList{notUsed} + Numbers(1, 10), 0);
+
+  // The effect and direction lists, the switches and the font size.
+  QComboBox *ent = t.cbEntEffect, *entDir = t.cbEntDirect, *las = t.cbLasEffect, *lasDir = t.cbLasDirect;
+  connect(ent, &QComboBox::currentTextChanged, this, [=, this] { EffectChosen(ent, entDir, false); });
+  connect(ent, &QComboBox::activated, this, [=, this] { EffectChosen(ent, entDir, false); });
+  connect(las, &QComboBox::currentTextChanged, this, [=, this] { EffectChosen(las, lasDir, true); });
+  connect(las, &QComboBox::activated, this, [=, this] { EffectChosen(las, lasDir, true); });
+  static_cast<TDropDownCombo*>(ent)->dropDown = [=, this] { EffectDropDown(ent); };
+  static_cast<TDropDownCombo*>(las)->dropDown = [=, this] { EffectDropDown(las); };
+  static_cast<TDropDownCombo*>(entDir)->dropDown = [=, this] { DirectionDropDown(ent, entDir, false); };
+  static_cast<TDropDownCombo*>(lasDir)->dropDown = [=, this] { DirectionDropDown(las, lasDir, true); };
+  for (QRadioButton* rb : t.rbNo)
+    connect(rb, &QRadioButton::clicked, this, emergency ? &TFormProtocol::rbTextNoRoadClick : &TFormProtocol::rbTextNoRoad2Click);
+  if (emergency) {
+    connect(t.cbPageNo, &QComboBox::activated, this, &TFormProtocol::rbTextNoRoadClick);
+    connect(t.cbFontSize, &QComboBox::currentIndexChanged, this, &TFormProtocol::cbFontSizeClick);
+  } else {
+    connect(t.cbPageNo, &QComboBox::currentIndexChanged, this, &TFormProtocol::rbTextNoRoad2Click);
+    connect(t.rbTextNo, &QGroupBox::clicked, this, &TFormProtocol::rbTextNo2Click);
+    connect(t.cbFontSize, &QComboBox::currentIndexChanged, this, &TFormProtocol::cbFontSize2Click);
+  }
+}
+
+void TFormProtocol::BuildBelowPages() {
+  SpeedButtonPreview = new QPushButton(services_.UiText("FormTextBtnSBPreview"), this);
+  SpeedButtonPreview->setObjectName("SpeedButtonPreview");
+  SpeedButtonPreview->setCheckable(true);
+  // The preview window is not part of this build: the button stays up and unusable.
+  SpeedButtonPreview->setEnabled(false);
+  SpeedButtonPreview->setGeometry(10, kPreviewRowTop, std::max(80, SpeedButtonPreview->sizeHint().width()), 28);
+  NoteLabel = new QLabel(services_.UiText("FormProtocolLabel23") + "\r\n" + services_.UiText("FormProtocolLabel24"), this);
+  NoteLabel->setObjectName("NoteLabel");
+  QFont small = NoteLabel->font();
+  small.setPointSizeF(small.pointSizeF() * 0.75);
+  NoteLabel->setFont(small);
+  NoteLabel->setGeometry(95, kPreviewRowTop - 4, 270, 46);
+  NoteLabel->setWordWrap(true);
+  Edit5 = new QLineEdit(this);
+  Edit6 = new QLineEdit(this);
+  Edit5->setObjectName("Edit5");
+  Edit6->setObjectName("Edit6");
+  for (QLineEdit* e : {Edit5, Edit6}) e->setMaxLength(5);
+  laAutoDelay = new QLabel("ms", this);
+  laAutoCycle = new QLabel("x100ms", this);
+  laAutoDelay->setObjectName("laAutoDelay");
+  laAutoCycle->setObjectName("laAutoCycle");
+  Edit5->setGeometry(370, kPreviewRowTop + 2, 45, 24);
+  laAutoDelay->setGeometry(417, kPreviewRowTop + 4, 20, 20);
+  Edit6->setGeometry(440, kPreviewRowTop + 2, 45, 24);
+  laAutoCycle->setGeometry(487, kPreviewRowTop + 4, 50, 20);
+  DataSend = new QPushButton(services_.UiText(settings_.LinkMode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
+  TotDataSend = new QPushButton(services_.UiText("MessageButton06"), this);
+  BitBtnOk = new QPushButton(services_.UiText("MessageButton10"), this);
+  DataSend->setObjectName("DataSend");
+  TotDataSend->setObjectName("TotDataSend");
+  BitBtnOk->setObjectName("BitBtnOk");
+  // From the right edge, each as wide as its caption needs.
+  int right = kMinimumWidth - 8;
+  for (QPushButton* b : {BitBtnOk, TotDataSend, DataSend}) {
+    const int w = std::max(66, b->sizeHint().width());
+    b->setGeometry(right - w, kTargetRowTop, w, 28);
+    right -= w + 2;
+  }
+  connect(DataSend, &QPushButton::clicked, this, [this] { DataSendClick(DataSend); });
+  connect(TotDataSend, &QPushButton::clicked, this, [this] { DataSendClick(TotDataSend); });
+  connect(BitBtnOk, &QPushButton::clicked, this, &TFormProtocol::BitBtnOkClick);
+}
+
+void TFormProtocol::FillPageCombos() {
+  const int pages = ConsolePageCount(settings_.SvrMsgMaxCnt);
+  const int page = Nomarl.cbPageNo->currentIndex() >= 0 ? Nomarl.cbPageNo->currentIndex() : protocol_.PageNo2;
+  Fill(Nomarl.cbPageNo, Numbers(0, pages - 1), std::min(page, pages - 1));
+  const int clear = cbMsgMemClear->currentIndex();
+  Fill(cbMsgMemClear, QStringList{services_.UiText("FormTransferOptionrbSelectAll")} + Numbers(0, pages - 1),
+       std::min(std::max(clear, 0), pages));
+}
+
+void TFormProtocol::TakeSection(TMessageTab& t, int& field) const {
+  for (int i = 0; i < 3; ++i)
+    if (t.rbNo[i]->isChecked()) {
+      field = i;
+      return;
+    }
+}
+
+void TFormProtocol::StoreTab(const TMessageTab& t, TConsoleMessageParams& m) const {
+  auto index = [](const QComboBox* c) { return std::max(0, c->currentIndex()); };
+  m.DispControl = index(t.cbDispControl);
+  if (t.cbRevRefeat && t.cbRevRefeat->isChecked()) m.DispControl += 0x80;
+  m.DispType = index(t.cbDispType);
+  m.CodeKind = index(t.cbCodeKind);
+  m.FontSize = index(t.cbFontSize);
+  m.EntEffect = ThroughCodePage(t.cbEntEffect->currentText());
+  m.EntDirect = ThroughCodePage(t.cbEntDirect->currentText());
+  m.LasEffect = ThroughCodePage(t.cbLasEffect->currentText());
+  m.LasDirect = ThroughCodePage(t.cbLasDirect->currentText());
+  m.AssistEffect = index(t.cbAssistEffect);
+  m.Speed = TrimRight(t.cbSpeed->currentText());
+  m.Delay = TrimRight(t.cbDelay->currentText());
+  m.StartXPos = index(t.cbStartXPos);
+  m.StartYPos = index(t.cbStartYPos);
+  m.EndXPos = index(t.cbEndXPos);
+  m.EndYPos = index(t.cbEndYPos);
+  m.BGImage = index(t.cbBGImage);
+  m.Color = TrimRight(t.eColor->text());
+  m.BGColor = TrimRight(t.eBGColor->text());
+  m.Data = ThroughCodePage(platform::RichEditText(*t.eData->document()));
+}
+
+void TFormProtocol::rbTextNoClick() {
+  TakeSection(Env, protocol_.BlockNo);
+  StoreTab(Env, protocol_.Emergency(protocol_.BlockNo));
+}
+
+void TFormProtocol::rbTextNo2Click() {
+  TakeSection(Nomarl, protocol_.BlockNo2);
+  if (Nomarl.cbPageNo->currentIndex() < 0) return;  // the page list is being refilled
+  protocol_.PageNo2 = Nomarl.cbPageNo->currentIndex();
+  StoreTab(Nomarl, protocol_.Normal(protocol_.PageNo2, protocol_.BlockNo2));
+}
+
+QString TFormProtocol::SectionPath(bool emergency, int page, int section) const {
+  return settings_.SysFolder + "/" + SectionFileName(emergency, page, section);
+}
+
+bool TFormProtocol::LoadSectionFile(const QString& path, QTextEdit* edit) const {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  // Only the plain text counts: the formatting of the file is never shown.
+  QTextDocument document;
+  platform::ReadRtf(file.readAll(), document);
+  edit->setPlainText(platform::RichEditText(document).replace("\r\n", "\n"));
+  return true;
+}
+
+bool TFormProtocol::SaveSectionFile(const QString& path, const QTextEdit* edit) const {
+  QTextDocument document;
+  document.setPlainText(edit->toPlainText());
+  const QByteArray rtf = platform::WriteRtf(document);
+  QFile file(path + ".new");
+  if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) return false;
+  file.close();
+  QFile::remove(path);
+  return QFile::rename(path + ".new", path);
+}
+
+void TFormProtocol::ShowTab(TMessageTab& t, const TConsoleMessageParams& m, const TConsoleMessageParams& first) {
+  const bool firstSection = &m == &first;
+  t.cbDispControl->setCurrentIndex(std::clamp(t.emergency ? m.DispControl & 0x7F : m.DispControl, 0,
+                                              t.cbDispControl->count() - 1));
+  if (t.cbRevRefeat) {
+    t.cbRevRefeat->setChecked(firstSection && (m.DispControl & 0x80));
+    t.cbRevRefeat->setVisible(firstSection);
+  }
+  auto select = [](QComboBox* c, int i) { c->setCurrentIndex(std::clamp(i, 0, c->count() - 1)); };
+  select(t.cbDispType, m.DispType);
+  select(t.cbCodeKind, m.CodeKind);
+  select(t.cbFontSize, m.FontSize);
+  if (t.emergency) cbFontSizeClick();
+  else cbFontSize2Click();
+  if (t.emergency) t.cbEntEffect->setCurrentIndex(-1);
+  SelectText(t.cbEntEffect, m.EntEffect);
+  DirectionDropDown(t.cbEntEffect, t.cbEntDirect, false);
+  SelectText(t.cbEntDirect, m.EntDirect);
+  if (t.emergency) t.cbLasEffect->setCurrentIndex(-1);
+  SelectText(t.cbLasEffect, m.LasEffect);
+  DirectionDropDown(t.cbLasEffect, t.cbLasDirect, true);
+  SelectText(t.cbLasDirect, m.LasDirect);
+  // A speed or stay that is no item: no item selected, the shown text stays.
+  for (auto [combo, text] : {std::pair{t.cbSpeed, m.Speed}, std::pair{t.cbDelay, m.Delay}}) {
+    const int i = combo->findText(text, Qt::MatchFixedString);
+    if (i >= 0) {
+      combo->setCurrentIndex(i);
+    } else {
+      const QString shown = combo->currentText();
+      combo->setCurrentIndex(-1);
+      combo->setEditText(shown);
+    }
+  }
+  select(t.cbStartXPos, m.StartXPos);
+  select(t.cbStartYPos, m.StartYPos);
+  select(t.cbEndXPos, m.EndXPos);
+  select(t.cbEndYPos, m.EndYPos);
+  // The background image and the stay belong to section 0.
+  if (firstSection) select(t.cbBGImage, first.BGImage);
+  t.cbBGImage->setEnabled(firstSection);
+  t.cbDelay->setEnabled(firstSection);
+  select(t.cbAssistEffect, m.AssistEffect);
+  t.eColor->setText(TrimRight(m.Color));
+  t.eBGColor->setText(TrimRight(m.BGColor));
+}
+
+void TFormProtocol::rbTextNoRoadClick() {
+  TakeSection(Env, protocol_.BlockNo);
+  protocol_.BlockNo = std::clamp(protocol_.BlockNo, 0, 2);
+  const TConsoleMessageParams& m = protocol_.Emergency(protocol_.BlockNo);
+  ShowTab(Env, m, protocol_.Emergency(0));
+  Env.eData->clear();
+  if (!LoadSectionFile(SectionPath(true, 0, protocol_.BlockNo), Env.eData)) Env.eData->setPlainText(m.Data);
+}
+
+void TFormProtocol::rbTextNoRoad2Click() {
+  TakeSection(Nomarl, protocol_.BlockNo2);
+  // A page list being refilled has no page: the block stays untouched.
+  if (Nomarl.cbPageNo->currentIndex() < 0) return;
+  protocol_.BlockNo2 = std::clamp(protocol_.BlockNo2, 0, 2);
+  protocol_.PageNo2 = Nomarl.cbPageNo->currentIndex();
+  const TConsoleMessageParams& m = protocol_.Normal(protocol_.PageNo2, protocol_.BlockNo2);
+  ShowTab(Nomarl, m, protocol_.Normal(protocol_.PageNo2, 0));
+  Nomarl.eData->clear();
+  if (!LoadSectionFile(SectionPath(false, protocol_.PageNo2, protocol_.BlockNo2), Nomarl.eData))
+    Nomarl.eData->setPlainText(m.Data);
+}
+
+void TFormProtocol::cbFontSizeClick() {
+  const bool on = Env.cbFontSize->currentIndex() != 0;
+  Env.eBGColor->setEnabled(on);
+  Env.bgColorLabel->setEnabled(on);
+}
+
+void TFormProtocol::cbFontSize2Click() {
+  const bool on = Nomarl.cbFontSize->currentIndex() != 0;
+  Nomarl.eBGColor->setEnabled(on);
+  Nomarl.bgColorLabel->setEnabled(on);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The effect and direction lists
+
+void TFormProtocol::EffectChosen(QComboBox* effect, QComboBox* direction, bool exitSide) {
+  const int group = static_cast<int>(settings_.EffectNames.indexOf(effect->currentText()));
+  const QSignalBlocker quiet(direction);
+  direction->clear();
+  const int d = DefaultDirection(group);
+  if (d >= 0) direction->addItem(settings_.DirectionNames.value(d));
+  else if (exitSide) direction->addItem(settings_.NoEffect);
+  direction->setCurrentIndex(direction->count() > 0 ? 0 : -1);
+  if (direction->count() == 0) direction->setEditText("");
+}
+
+void TFormProtocol::DirectionDropDown(QComboBox* effect, QComboBox* direction, bool exitSide) {
+  const QString shown = direction->currentText();
+  const QSignalBlocker quiet(direction);
+  direction->clear();
+  const int group = EffectGroup(settings_.EffectNames, effect->currentText());
+  for (int d : DirectionsOf(group)) direction->addItem(settings_.DirectionNames.value(d));
+  if (group < 0 && exitSide) direction->addItem(settings_.NoEffect);
+  const int i = direction->findText(shown, Qt::MatchExactly);
+  direction->setCurrentIndex(i >= 0 ? i : direction->count() > 0 ? 0 : -1);
+  if (direction->count() == 0) direction->setEditText("");
+}
+
+void TFormProtocol::EffectDropDown(QComboBox* effect) {
+  const int i = effect->findText(effect->currentText(), Qt::MatchExactly);
+  effect->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sending
+
+bool TFormProtocol::RepeatRuns() const {
+  return TotDataSend && TotDataSend->text() != services_.UiText("MessageButton06");
+}
+
+int TFormProtocol::EditNumber(const QLineEdit* edit, int fallback) const {
+  bool ok = false;
+  const int v = edit->text().trimmed().toInt(&ok);
+  return ok ? v : fallback;
+}
+
+TConsoleMessageParams& TFormProtocol::ShownParams(bool emergency) {
+  return emergency ? protocol_.Emergency(protocol_.BlockNo) : protocol_.Normal(protocol_.PageNo2, protocol_.BlockNo2);
+}
+
+bool TFormProtocol::SpeedAccepted(const QString& speed) {
+  // A typed number outside the byte is refused; a text that is no number keeps the record's rule.
+  const QString t = TrimRight(speed);
+  bool number = false;
+  const long long v = t.left(t.indexOf('(') >= 0 ? t.indexOf('(') : t.size()).trimmed().toLongLong(&number);
+  if (!number || (v >= 0 && v <= 255)) return true;
+  ShowNotice(services_, UiTextOr(services_, "ConsoleSpeedRefused",
+                                 "The effect speed \"%1\" is not between 0 and 255: nothing was sent")
+                            .arg(t));
+  return false;
+}
+
+TFormProtocol::TPassEnd TFormProtocol::RunPass(bool repeat) {
+  const bool emergencyTab = pcMessage->currentWidget() == tsEnv;
+  const bool allPages = repeat && !emergencyTab && settings_.ShowKelmProtoclTest == 2;
+  std::vector<int> pages, sections;
+  if (emergencyTab) pages = {0};
+  else if (allPages) for (int p = 0; p < ConsolePageCount(settings_.SvrMsgMaxCnt); ++p) pages.push_back(p);
+  else pages = {std::max(0, Nomarl.cbPageNo->currentIndex())};
+  if (repeat) {
+    sections = {0, 1, 2};
+  } else {
+    TakeSection(emergencyTab ? Env : Nomarl, emergencyTab ? protocol_.BlockNo : protocol_.BlockNo2);
+    sections = {emergencyTab ? protocol_.BlockNo : protocol_.BlockNo2};
+  }
+  bool driveSaved = false;
+  for (int p : pages) {
+    if (commands_.CancelRequested()) break;
+    for (size_t k = 0; k < sections.size(); ++k) {
+      const int s = sections[k];
+      if (commands_.CancelRequested()) return driveSaved ? TPassEnd::DriveSaved : TPassEnd::Done;
+      // The tab is tested for every section: the operator may change it during a repeat.
+      const bool emergency = pcMessage->currentWidget() == tsEnv;
+      TMessageTab& tab = emergency ? Env : Nomarl;
+      const int page = emergency ? 0 : p;
+      const bool shown = emergency ? s == protocol_.BlockNo
+                                   : s == protocol_.BlockNo2 && (!allPages || p == protocol_.PageNo2);
+      TConsoleMessageParams& m = emergency ? protocol_.Emergency(s) : protocol_.Normal(page, s);
+      if (repeat) {
+        if (shown) m.DispControl = std::max(0, tab.cbDispControl->currentIndex());
+        if (m.DispControl == 0) continue;  // an Off section is skipped
+      }
+      if (shown || !repeat) {
+        if (!emergency) protocol_.PageNo2 = std::max(0, Nomarl.cbPageNo->currentIndex());
+        StoreTab(tab, m);
+        if (!SaveSectionFile(SectionPath(emergency, page, s), tab.eData)) {
+          services_.WriteLog("", UiTextOr(services_, "ConsoleSectionFileFailed", "The section text file %1 could not be written")
+                                     .arg(SectionFileName(emergency, page, s)),
+                             clRed);
+        }
+      }
+      if (!SpeedAccepted(m.Speed)) return TPassEnd::Refused;
+      TConsoleMessage message;
+      message.emergency = emergency;
+      message.page = page;
+      message.section = s;
+      message.params = m;
+      // The field shows the shown section's state; another section's follows its own font size.
+      message.backgroundEnabled = shown ? tab.eBGColor->isEnabled() : m.FontSize != 0;
+      switch (commands_.SendMessage(Target(), message)) {
+        case TConsoleSendResult::TargetRefused:
+        case TConsoleSendResult::TooLong:
+          return TPassEnd::Refused;
+        case TConsoleSendResult::DriveSaved:
+          driveSaved = true;
+          break;
+        case TConsoleSendResult::Sent:
+          break;
+      }
+      if (repeat && !driveSaved && k + 1 < sections.size()) commands_.Delay(EditNumber(Edit5, 300));
+    }
+  }
+  return driveSaved ? TPassEnd::DriveSaved : TPassEnd::Done;
+}
+
+void TFormProtocol::DataSendClick(QPushButton* sender) {
+  const QString whole = services_.UiText("MessageButton06");
+  const bool repeat = sender == TotDataSend;
+  if (repeat && RepeatRuns()) {  // the stop: the running send sees the flag
+    TotDataSend->setText(whole);
+    DataSend->setEnabled(true);
+    SendSaveControl->setEnabled(true);
+    commands_.SetCancelRequested(true);
+    return;
+  }
+  if (sending_) return;
+  if (repeat) TotDataSend->setText(services_.UiText("MessageButton20"));
+  DataSend->setEnabled(false);
+  SendSaveControl->setEnabled(false);
+  commands_.SetCancelRequested(false);
+  sending_ = true;
+  commands_.BeginSend();
+  while (!commands_.CancelRequested()) {
+    const TPassEnd end = RunPass(repeat);
+    // A refused section and the removable-drive mode end the send (nothing more can be sent).
+    if (end != TPassEnd::Done) break;
+    if (!RepeatRuns()) {
+      commands_.SetCancelRequested(true);  // a single send, or a repeat whose stop was pressed
+      break;
+    }
+    commands_.WaitForReply(EditNumber(Edit6, 50) * 100);
+  }
+  commands_.EndSend();
+  sending_ = false;
+  // The console is idle again whatever ended the send.
+  TotDataSend->setText(whole);
+  DataSend->setEnabled(true);
+  SendSaveControl->setEnabled(true);
+  settings_.SendingDelay = EditNumber(Edit5, 300);
+  settings_.SendingCycle = EditNumber(Edit6, 50);
+  commands_.StoreConsoleValues(settings_);
+  raise();
+  activateWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The memory commands
+
+void TFormProtocol::BMemClearClick(QPushButton* sender) {
+  commands_.SetCancelRequested(false);
+  uint8_t command = 0x4B, data = 0;
+  QString label = "LogMessage71";
+  const int count = std::max(0, cbMsgInput->currentIndex()) + 1;
+  if (sender == BMemClear) {
+    const int i = std::max(0, cbMsgMemClear->currentIndex());
+    data = i == 0 ? 0x80 : static_cast<uint8_t>(i - 1);
+  } else if (sender == BInput) {
+    command = 0x4C;
+    data = static_cast<uint8_t>(count);
+    label = "LogMessage72";
+  } else {
+    command = 0x4F;
+    data = static_cast<uint8_t>(std::max(0, cbBGISelect->currentIndex()));
+    label = "LogMessage73";
+  }
+  const int acknowledged = commands_.SendMemoryCommand(Target(), command, data, label, PageControls());
+  if (acknowledged < 0) return;  // the chosen sign is not set up: nothing was sent
+  // Only a page count a board took changes the pages: the count the list shows, and the pages
+  // within it back to their first content.
+  if (sender == BInput && acknowledged > 0) {
+    settings_.SvrMsgMaxCnt = count;
+    if (settings_.MessageCount != count) {
+      const TNormalPageTexts texts{settings_.EffectNames.value(0), settings_.DirectionNames.value(0), settings_.NoEffect,
+                                   services_.UiText("FormEntSetcbEnt2")};
+      for (int p = 0; p < ConsolePageCount(count); ++p) {
+        ResetNormalPage(protocol_, p, texts);
+        for (int s = 0; s < kConsoleSections; ++s) QFile::remove(SectionPath(false, p, s));
+      }
+    }
+    settings_.MessageCount = count;
+    FillPageCombos();
+    rbTextNoRoad2Click();
+    commands_.StoreConsoleValues(settings_);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+void TFormProtocol::StoreTabKind() { protocol_.TabKind = pcMessage->currentIndex(); }
+
+void TFormProtocol::BitBtnOkClick() {
+  StoreTabKind();
+  accept();
+}
+
+void TFormProtocol::closeEvent(QCloseEvent* event) {
+  StoreTabKind();
+  if (sending_) commands_.SetCancelRequested(true);  // a running send ends at its next test
+  event->accept();
 }

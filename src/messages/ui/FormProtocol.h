@@ -1,15 +1,23 @@
 #pragma once
-// The message console. This build holds its controller commands page (tsETC): message storage
-// control, the two signal outputs, power, clock and clock read, the link set-up and board size
-// buttons; the target combo CBDisplay below the pages (sign-list mode); the board preview panels
-// and the window size that follows the board. The message pages come with the consoles.
+// The message console: the emergency page (tsEnv, three sections) and the normal pages (tsNomarl,
+// up to 50 pages of three sections) kept in the main window's block (TProtocolSettings, reached by
+// reference), their single and repeated sends, and the controller commands page (tsETC) with the
+// normal message memory commands, storage control, the two signal outputs, power, clock and clock
+// read, the link set-up and board size buttons; the target combo CBDisplay below the pages
+// (sign-list mode); the board panels and the window size that follows the board. The preview of a
+// section is not part of this build: the board panel stays black.
 #include <QDialog>
 #include <QStringList>
+#include <array>
 
 #include "appcore/AppServices.h"
+#include "messages/DisplaySettings.h"
 #include "messages/ui/ConsoleCommands.h"
 
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
+class QTextEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -24,8 +32,9 @@ class TFormProtocol : public QDialog {
  public:
   // boardData: the board link's data, whose clock replies the page shows while the console is
   // open (null: none).
+  // protocol: the main window's block, changed in place.
   TFormProtocol(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-                TBoardData* boardData, QWidget* parent = nullptr);
+                TBoardData* boardData, TProtocolSettings& protocol, QWidget* parent = nullptr);
   ~TFormProtocol() override;
 
   // The page's command buttons and the whole console on or off, then the console to the front.
@@ -33,8 +42,32 @@ class TFormProtocol : public QDialog {
   // The preview panels and the window size for the board size of the settings.
   void LayOutBoard(const TConsoleSettings& settings);
 
+  // The controls of one message tab; the normal tab's bear the same names with a 2 appended.
+  struct TMessageTab {
+    QWidget* page = nullptr;
+    QComboBox *cbPageNo = nullptr, *cbDispControl = nullptr, *cbDispType = nullptr, *cbCodeKind = nullptr,
+              *cbFontSize = nullptr, *cbEntEffect = nullptr, *cbEntDirect = nullptr, *cbLasEffect = nullptr,
+              *cbLasDirect = nullptr, *cbAssistEffect = nullptr, *cbSpeed = nullptr, *cbDelay = nullptr,
+              *cbStartXPos = nullptr, *cbStartYPos = nullptr, *cbEndXPos = nullptr, *cbEndYPos = nullptr,
+              *cbBGImage = nullptr;
+    std::array<QRadioButton*, 3> rbNo{};
+    QGroupBox* rbTextNo = nullptr;
+    QCheckBox* cbRevRefeat = nullptr;  // emergency only
+    QLineEdit *eColor = nullptr, *eBGColor = nullptr;
+    QLabel* bgColorLabel = nullptr;  // Label18 / TeLabel18
+    QTextEdit* eData = nullptr;
+    bool emergency = false;
+  };
+
   QTabWidget* pcMessage = nullptr;
-  QWidget* tsETC = nullptr;
+  QWidget *tsEnv = nullptr, *tsNomarl = nullptr, *tsETC = nullptr;
+  TMessageTab Env, Nomarl;
+  QGroupBox *gbMemClear = nullptr, *gbMemInput = nullptr, *gbBGImage = nullptr;
+  QComboBox *cbMsgMemClear = nullptr, *cbMsgInput = nullptr, *cbBGISelect = nullptr;
+  QPushButton *BMemClear = nullptr, *BInput = nullptr, *BBGImage = nullptr;
+  QPushButton *DataSend = nullptr, *TotDataSend = nullptr, *BitBtnOk = nullptr, *SpeedButtonPreview = nullptr;
+  QLabel *NoteLabel = nullptr, *laAutoDelay = nullptr, *laAutoCycle = nullptr;
+  QLineEdit *Edit5 = nullptr, *Edit6 = nullptr;
   QGroupBox* gbSync = nullptr;
   QLabel *TeLabel22 = nullptr, *TeLabel23 = nullptr, *SLabel1 = nullptr, *SLabel2 = nullptr;
   QComboBox *cbSoundSec1 = nullptr, *cbSoundSec2 = nullptr;
@@ -61,8 +94,47 @@ class TFormProtocol : public QDialog {
   void BComPortClick();
   void BKELMSizeClick();
   void tsShow(int page);
+  // The stores and switches of the two tabs.
+  void rbTextNoClick();
+  void rbTextNo2Click();
+  void rbTextNoRoadClick();
+  void rbTextNoRoad2Click();
+  void cbFontSizeClick();
+  void cbFontSize2Click();
+  // The send buttons (DataSend, TotDataSend) and the memory command buttons.
+  void DataSendClick(QPushButton* sender);
+  void BMemClearClick(QPushButton* sender);
+  void BitBtnOkClick();
+
+  // The effect and direction lists: a new effect gives its default direction, an opened list
+  // offers the effect's directions.
+  void EffectChosen(QComboBox* effect, QComboBox* direction, bool exitSide);
+  void DirectionDropDown(QComboBox* effect, QComboBox* direction, bool exitSide);
+  void EffectDropDown(QComboBox* effect);
+
+  // The console's values as they stand (the pause edits and page counts after a send).
+  const TConsoleSettings& Settings() const { return settings_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  enum class TPassEnd { Done, Refused, DriveSaved };
+  void BuildMessageTab(TMessageTab& tab, bool emergency);
+  void BuildBelowPages();
+  void FillPageCombos();
+  void StoreTab(const TMessageTab& tab, TConsoleMessageParams& into) const;
+  void ShowTab(TMessageTab& tab, const TConsoleMessageParams& m, const TConsoleMessageParams& first);
+  void TakeSection(TMessageTab& tab, int& field) const;
+  TConsoleMessageParams& ShownParams(bool emergency);
+  QString SectionPath(bool emergency, int page, int section) const;
+  bool LoadSectionFile(const QString& path, QTextEdit* edit) const;
+  bool SaveSectionFile(const QString& path, const QTextEdit* edit) const;
+  TPassEnd RunPass(bool repeat);
+  bool SpeedAccepted(const QString& speed);
+  int EditNumber(const QLineEdit* edit, int fallback) const;
+  bool RepeatRuns() const;
+  void StoreTabKind();
   void BuildCommandsPage();
   void FormCreate();
   void CopySignCombo();
@@ -74,4 +146,6 @@ class TFormProtocol : public QDialog {
   TConsoleSettings settings_;
   TConsoleCommands& commands_;
   TBoardData* boardData_;
+  TProtocolSettings& protocol_;
+  bool sending_ = false;
 };

@@ -18,6 +18,8 @@
 #include "control/ui/FormAbout.h"
 #include "control/ui/FormEtcSetting.h"
 #include "lang/KeyLists.h"
+#include "lang/NameTables.h"
+#include "messages/ui/FormEntSet.h"
 #include "messages/ui/FormProtocol.h"
 
 namespace {
@@ -201,8 +203,44 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
       TConsoleSettings console;
       console.MultiComm = 1;
       console.SaveControl = true;
-      TFormProtocol protocol(services_, console, commands, &link_.board);
+      TProtocolSettings block;
+      block.TabKind = 2;
+      TFormProtocol protocol(services_, console, commands, &link_.board, block);
       Shot(protocol, QString("protocol-commands-%1").arg(language));
+    }
+    {
+      // The message pages with the names and choices of the language.
+      TConsoleControl commands(Context());
+      TConsoleSettings console;
+      console.MultiComm = 1;
+      console.ShowKelmProtoclTest = 1;
+      for (int i = 1; i <= 13; ++i) console.EffectNames << services_.UiText(QString("EffectType%1").arg(i));
+      for (int i = 1; i <= 34; ++i) console.DirectionNames << services_.UiText(QString("DirType%1").arg(i));
+      console.NoEffect = services_.UiText("NoEffect");
+      console.SpeedChoiceTexts << "0(" + services_.UiText("Message76") + ")";
+      for (int v = 10; v <= 160; v += 10) console.SpeedChoiceTexts << QString::number(v);
+      console.SpeedChoiceTexts << "200" << "255(" + services_.UiText("Message77") + ")";
+      console.StayChoiceTexts = lang::HoldTimeTexts();
+      console.SysFolder = folder_;
+      TProtocolSettings block;
+      SetDefaultConsoleMessages(block.ConsoleMessages);
+      block.Emergency(0).EntEffect = console.EffectNames[2];
+      block.Emergency(0).EntDirect = console.DirectionNames[5];
+      TFormProtocol protocol(services_, console, commands, &link_.board, block);
+      Shot(protocol, QString("protocol-emergency-%1").arg(language));
+      protocol.pcMessage->setCurrentWidget(protocol.tsNomarl);
+      Shot(protocol, QString("protocol-normal-%1").arg(language));
+    }
+    {
+      TConsoleControl commands(Context());
+      TConsoleSettings console;
+      console.MultiComm = 1;
+      TEntInfoSettings info;
+      info.SaveControl = true;
+      TFormEntSet ent(services_, console, commands, info);
+      Shot(ent, QString("entset-normal-%1").arg(language));
+      ent.pcMessage->setCurrentWidget(ent.tsEnv);
+      Shot(ent, QString("entset-emergency-%1").arg(language));
     }
   }
 }
@@ -223,7 +261,9 @@ TEST_F(ControlWindowsTest, TheConsolesButtonsReachTheBoards) {
   TConsoleSettings console;
   console.MultiComm = 1;
   console.SaveControl = true;
-  TFormProtocol window(services_, console, commands, &link_.board);
+  TProtocolSettings block;
+  block.TabKind = 2;  // the commands page
+  TFormProtocol window(services_, console, commands, &link_.board, block);
   window.show();
   EXPECT_EQ(window.CBDisplay->currentText(), "A");
   Click(window.BitBtnPowerLEDOn);

@@ -84,7 +84,7 @@ class TRecordingCommands : public TConsoleCommands {
 class FormProtocolTest : public ::testing::Test {
  protected:
   std::unique_ptr<TFormProtocol> Open() {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, nullptr);
+    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, nullptr, protocol_);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;
@@ -93,6 +93,12 @@ class FormProtocolTest : public ::testing::Test {
   TTestServices services_;
   TConsoleSettings settings_;
   TRecordingCommands commands_;
+  TProtocolSettings protocol_ = CommandsPage();
+  static TProtocolSettings CommandsPage() {
+    TProtocolSettings p;
+    p.TabKind = 2;
+    return p;
+  }
 };
 
 TEST_F(FormProtocolTest, EachButtonGivesItsCommandWithTheConsolesTarget) {

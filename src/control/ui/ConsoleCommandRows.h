@@ -1,0 +1,24 @@
+#pragma once
+// The rows of the message consoles: the later-generation console (NProtocol in the menu,
+// sbProtocolV5 on the tool bar) over the main window's ProtocolInfo block, and the generation-3
+// console (NEnt) over its EntInfo block. Each runs its window modally; the owner learns the window
+// while it is open and saves the block after it closed (closed).
+#include <QString>
+#include <functional>
+
+#include "control/ControlContext.h"
+#include "messages/DisplaySettings.h"
+
+class QDialog;
+class TCommandTable;
+
+struct TConsoleCommandContext {
+  TControlContext control;
+  TProtocolSettings& protocol;
+  TEntInfoSettings& entInfo;
+  std::function<bool()> enabled;                                        // empty: always
+  std::function<void(const QString& row, QDialog* window)> windowOpen;  // the console, then null
+  std::function<void(const QString& row)> closed;                       // after the console closed
+};
+
+void InstallConsoleCommands(TCommandTable& table, TConsoleCommandContext context);

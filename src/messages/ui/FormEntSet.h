@@ -1,0 +1,80 @@
+#pragma once
+// The generation-3 message console: an emergency tab and a normal tab over the main window's
+// EntInfo block (reached by reference), each sending its one record ('T', 'S'); the normal tab's
+// storage control; the hidden service commands (communication check time, FND text, user-font
+// upload). The preview of a message and the symbol menu are not part of this build.
+#include <QDialog>
+#include <array>
+
+#include "appcore/AppServices.h"
+#include "messages/DisplaySettings.h"
+#include "messages/ui/ConsoleCommands.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+class TFormEntSet : public QDialog {
+  Q_OBJECT
+ public:
+  TFormEntSet(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
+              TEntInfoSettings& info, QWidget* parent = nullptr);
+
+  QTabWidget* pcMessage = nullptr;
+  QWidget *tsEnv = nullptr, *tsNomarl = nullptr;
+  // Emergency tab.
+  QComboBox *cbYScreenPos = nullptr, *cbDispEffect = nullptr, *cbBGImage = nullptr, *cbRepeatCnt = nullptr,
+            *cbFontSize1 = nullptr, *cbFontSize2 = nullptr, *cbFontSize3 = nullptr, *cbDispKind = nullptr,
+            *cbVriable = nullptr, *cbLModuleCnt = nullptr, *cbCodeKind = nullptr, *cbLREffect = nullptr,
+            *cbMainEffect = nullptr, *cbSpeed = nullptr, *cbDelay = nullptr, *cbModulePos = nullptr;
+  QCheckBox *cbLeftDiv = nullptr, *cbRightDiv = nullptr, *cbBlockAdd = nullptr;
+  QLineEdit *eColor = nullptr, *eData = nullptr;
+  // Normal tab.
+  QComboBox *cbYScreenPos2 = nullptr, *cbBGImage2 = nullptr, *cbFlahSave2 = nullptr, *cbFontSize21 = nullptr,
+            *cbFontSize22 = nullptr, *cbFontSize23 = nullptr, *cbDispKind2 = nullptr, *cbVriable2 = nullptr,
+            *cbLModuleCnt2 = nullptr, *cbCodeKind2 = nullptr, *cbDEffect2 = nullptr, *cbMainEffect2 = nullptr,
+            *cbSpeed2 = nullptr, *cbDelay2 = nullptr, *cbModulePos2 = nullptr;
+  QCheckBox *cbLeftDiv2 = nullptr, *cbRightDiv2 = nullptr, *cbBlockAdd2 = nullptr;
+  QLineEdit *eColor2 = nullptr, *eData2 = nullptr;
+  QGroupBox* RGSaveControl = nullptr;
+  QRadioButton *rbChange = nullptr, *rbClear = nullptr;
+  QPushButton* SendSaveControl = nullptr;
+  // Below the tabs.
+  QPushButton *SpeedButtonPreview = nullptr, *DataSend = nullptr, *BitBtnOk = nullptr;
+  QLabel* Label20 = nullptr;
+  QComboBox* CBDisplay = nullptr;
+  QFrame *PBoardSide = nullptr, *PanelPreMain = nullptr, *PanelBoard = nullptr;
+  // The service commands, never shown.
+  QLineEdit *eUserFont = nullptr, *eTimeCheck = nullptr, *eFNDData = nullptr;
+  QPushButton *bTimeCheck = nullptr, *bFNDSend = nullptr, *FormSend = nullptr;
+
+ public slots:
+  void DataSendClick();
+  void TeButton1Click();
+  void bTimeCheckClick();
+  void bFNDSendClick();
+  void FormSendClick();
+  void BitBtnOkClick();
+  void cbVriableChange();
+  void cbVriable2Change();
+
+ private:
+  void BuildEmergencyTab();
+  void BuildNormalTab();
+  void FormCreate();
+  void StoreTab(bool emergency);
+  TTargetChoice Target() const;
+
+  TAppServices& services_;
+  TConsoleSettings settings_;
+  TConsoleCommands& commands_;
+  TEntInfoSettings& info_;
+  QStringList effectTexts_;  // FormEntEffect1 .. FormEntEffect24
+};

@@ -1,0 +1,233 @@
+// The generation-3 console: its record byte for byte, its sends against simulated boards, the
+// window's stores, and the service commands (FND text, user-font upload).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "control/ConsoleControl.h"
+#include "control/ControlTestSupport.h"
+#include "control/EntRecords.h"
+#include "messages/ui/FormEntSet.h"
+
+namespace {
+
+QByteArray Bytes(const std::vector<uint8_t>& v) {
+  return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<int>(v.size()));
+}
+QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+TEST(EntRecordTest, RecordsByteForByte) {
+  struct TCase {
+    const char* what;
+    bool emergency;
+    std::function<void(TEntInfoSettings&)> change;
+    QByteArray head, text, colours;
+    int moduleWidth = 6;
+    bool swap = false;
+  };
+  const TCase cases[] = {
+      {"defaults, emergency", true, [](TEntInfoSettings&) {}, Hex("00 01 03 13 00 00 00 01 14 02 00"),
+       QByteArray("1234567890"), QByteArray(10, '\3')},
+      {"defaults, normal", false, [](TEntInfoSettings&) {}, Hex("00 00 00 13 00 00 00 01 14 02 00"), {}, {}},
+      {"red blink, emergency", true, [](TEntInfoSettings& e) { e.FrameMEffect = 11; }, Hex("00 01 03 13 00 00 00 15 14 02 00"), {}, {}},
+      {"red blink, normal", false, [](TEntInfoSettings& e) { e.FrameMEffect2 = 11; }, Hex("00 00 00 13 00 00 00 14 14 02 00"), {}, {}},
+      {"no effect chosen", true, [](TEntInfoSettings& e) { e.FrameMEffect = -1; }, Hex("00 01 03 13 00 00 00 7F 14 02 00"), {}, {}},
+      {"screen row 17, emergency", true, [](TEntInfoSettings& e) { e.YScreen = 17; }, Hex("01 01 03 13 00 00 00 01 14 02 00"), {}, {}},
+      {"screen row 17, normal", false, [](TEntInfoSettings& e) { e.YScreen2 = 17; }, Hex("11 00 00 13 00 00 00 01 14 02 00"), {}, {}},
+      {"endless repeat, a repeat that is no number", true, [](TEntInfoSettings& e) { e.DisplayCnt = "240"; },
+       Hex("00 01 F0 13 00 00 00 01 14 02 00"), {}, {}},
+      {"repeat text no number", true, [](TEntInfoSettings& e) { e.DisplayCnt = "x"; }, Hex("00 01 05 13 00 00 00 01 14 02 00"), {}, {}},
+      {"fonts, whole, background", true,
+       [](TEntInfoSettings& e) {
+         e.FontSize1 = 1;
+         e.FontSize2 = 1;
+         e.Vriable = 1;
+         e.BGImage = 3;
+         e.DisEffect = 0;
+       },
+       Hex("00 30 03 53 00 00 00 01 14 02 00"), {}, {}},
+      {"two-byte codes: a one-byte character is marked", true,
+       [](TEntInfoSettings& e) {
+         e.CodeIndex = 1;
+         e.EntData = "A" + QString(QChar(0xAC00));
+       },
+       {}, Hex("41 AC 00"), Hex("83 03 03")},
+      {"two-byte codes: a symbol whose code has a low high byte", true,
+       [](TEntInfoSettings& e) {
+         e.CodeIndex = 1;
+         e.EntData = QString(QChar(0x2665));
+       },
+       {}, Hex("26 65"), Hex("83 83")},
+      {"escapes", true, [](TEntInfoSettings& e) { e.EntData = "A^[1B;7F^]"; }, {}, Hex("41 1B 7F"), {}},
+      {"an empty escape gives no byte", true, [](TEntInfoSettings& e) { e.EntData = "A^[^]B"; }, {}, Hex("41 42"), {}},
+      {"a bad value sends the text as typed", true, [](TEntInfoSettings& e) { e.EntData = "^[41;^]"; }, {},
+       QByteArray("^[41;^]"), {}},
+      {"colour digits and their last one", true,
+       [](TEntInfoSettings& e) {
+         e.EntData = "ABCD";
+         e.EntColor = "1x2";
+       },
+       {}, {}, Hex("01 03 02 02")},
+      {"red and green swapped", true,
+       [](TEntInfoSettings& e) {
+         e.EntData = "AB";
+         e.EntColor = "12";
+       },
+       {}, {}, Hex("02 01"), 6, true},
+      {"blanks added: two a module", true,
+       [](TEntInfoSettings& e) {
+         e.EntData = "AB";
+         e.EntColor = "1";
+         e.Block = true;
+       },
+       {}, QByteArray("AB") + QByteArray(4, ' '), QByteArray(6, '\1'), 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEntInfoSettings e;
+    c.change(e);
+    const TTextMessageRecordV3 r = BuildEntRecord(e, c.emergency, c.moduleWidth, c.swap);
+    EXPECT_EQ(r.opcode, c.emergency ? 'T' : 'S');
+    if (!c.head.isEmpty())
+      EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(r.record.data()), 11).toHex(' '), c.head.toHex(' '));
+    if (!c.text.isEmpty()) EXPECT_EQ(Bytes(r.text).toHex(' '), c.text.toHex(' '));
+    if (!c.colours.isEmpty()) EXPECT_EQ(Bytes(r.colours).toHex(' '), c.colours.toHex(' '));
+    EXPECT_EQ(r.text.size(), r.colours.size());
+  }
+}
+
+class EntConsoleTest : public TControlTest {
+ protected:
+  void SetUp() override {
+    TControlTest::SetUp();
+    host_.console.SysFolder = folder_ + "/Sys";
+    QDir().mkpath(host_.console.SysFolder);
+  }
+  std::vector<TSimRequest> Received(const TBoardSim& sim, uint8_t command) const {
+    std::vector<TSimRequest> out;
+    for (const TSimRequest& r : sim.received)
+      if (r.command == command) out.push_back(r);
+    return out;
+  }
+  void Glyph(const QString& name, int size, char fill) {
+    QFile f(host_.console.SysFolder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(size, fill));
+  }
+  TEntInfoSettings info_;
+};
+
+TEST_F(EntConsoleTest, TheWindowSendsTheTabItBeganWith) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim, 4);
+  TConsoleControl commands(Context());
+  TFormEntSet window(services_, host_.console, commands, info_);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(window.pcMessage->currentWidget(), window.tsNomarl);  // TabKind 1 at first start
+  EXPECT_EQ(window.eData2->text(), "1234567890");
+  EXPECT_EQ(window.cbMainEffect2->currentIndex(), 6);
+  EXPECT_EQ(window.cbDispKind2->currentIndex(), 1);
+  window.cbSpeed2->setCurrentIndex(9);  // "31 "
+  bool tabChanged = false;
+  sim.SetHandler('S', [&](TBoardSim& s, const TSimRequest& r) {
+    window.pcMessage->setCurrentWidget(window.tsEnv);  // during the send
+    tabChanged = true;
+    return std::optional<TSimReply>(s.Ack(r));
+  });
+  QTest::mouseClick(window.DataSend, Qt::LeftButton);
+  EXPECT_TRUE(tabChanged);
+  ASSERT_EQ(Received(sim, 'S').size(), 1u);
+  EXPECT_TRUE(Received(sim, 'T').empty());
+  EXPECT_EQ(Received(sim, 'S')[0].address, 4);
+  EXPECT_EQ(info_.FrameSpeed2, "31");  // without its blank
+  EXPECT_TRUE(window.DataSend->isEnabled());
+  // The endless repeat is stored as 240 by a send.
+  window.cbRepeatCnt->setCurrentIndex(12);
+  QTest::mouseClick(window.DataSend, Qt::LeftButton);
+  EXPECT_EQ(info_.DisplayCnt, "240");
+  ASSERT_EQ(Received(sim, 'T').size(), 1u);
+  EXPECT_EQ(Received(sim, 'T')[0].data.at(2), 0xF0);
+}
+
+TEST_F(EntConsoleTest, TheWholeDisplayFreesTheScreenRow) {
+  host_.console.ModuleHeight = 4;
+  TConsoleControl commands(Context());
+  info_.YScreen = 2;
+  TFormEntSet window(services_, host_.console, commands, info_);
+  EXPECT_EQ(window.cbYScreenPos->count(), 4);
+  EXPECT_EQ(window.cbYScreenPos->currentIndex(), 2);
+  window.cbVriable->setCurrentIndex(1);
+  window.cbVriableChange();
+  EXPECT_EQ(window.cbYScreenPos->currentIndex(), 0);
+  EXPECT_FALSE(window.cbYScreenPos->isEnabled());
+  window.cbVriable->setCurrentIndex(0);
+  window.cbVriableChange();
+  EXPECT_TRUE(window.cbYScreenPos->isEnabled());
+}
+
+TEST_F(EntConsoleTest, AGroupSignWithoutNumberGetsARedLineAndTheNextIsServed) {
+  TBoardSim& a = NewSim();
+  TBoardSim& b = NewSim();
+  UseSigns({Sign("A", "G", a.TcpPort(), "xy"), Sign("B", "G", b.TcpPort(), "07")});
+  TConsoleControl commands(Context());
+  EXPECT_EQ(commands.SendEntMessage(Choice("G"), info_, true), TConsoleSendResult::Sent);
+  EXPECT_TRUE(Received(a, 'T').empty());
+  ASSERT_EQ(Received(b, 'T').size(), 1u);
+  EXPECT_EQ(Received(b, 'T')[0].address, 7);
+  bool red = false;
+  for (const TLoggedLine& l : services_.log) red |= l.prefix.startsWith("A") && l.colour == clRed;
+  EXPECT_TRUE(red);
+}
+
+TEST_F(EntConsoleTest, TheFndTextAndTheCheckTime) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim, 2);
+  ASSERT_TRUE(link_.OpenSingleBoardLink());
+  TConsoleControl commands(Context());
+  TFormEntSet window(services_, host_.console, commands, info_);
+  window.eFNDData->setText("AB  ");
+  window.bFNDSendClick();
+  EXPECT_EQ(Requests(sim, 0x57), QStringList{"41 42 00 00"});
+  window.eTimeCheck->setText("12");
+  window.bTimeCheckClick();
+  EXPECT_EQ(Requests(sim, 0xA6), QStringList{"0C"});
+  window.eTimeCheck->setText("x");
+  window.bTimeCheckClick();
+  EXPECT_EQ(Requests(sim, 0xA6).size(), 1);
+  EXPECT_EQ(services_.boxes.size(), 1u);
+}
+
+TEST_F(EntConsoleTest, UserFontsGoInBlocksOfTheirGlyphs) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  ASSERT_TRUE(link_.OpenSingleBoardLink());
+  for (int i = 0; i < 9; ++i) Glyph(QString("UserFont%1.fnt").arg(i), 32, static_cast<char>(i + 1));
+  Glyph("UserFontBad.fnt", 31, 'x');  // not one glyph: refused
+  Glyph("userfontLower.fnt", 32, 'y');  // another letter case: not one of them
+  TConsoleControl commands(Context());
+  commands.SendUserFonts();
+  const auto blocks = Received(sim, 0x58);
+  ASSERT_EQ(blocks.size(), 1u);
+  const QByteArray data = Bytes(blocks[0].data);
+  ASSERT_EQ(data.size(), 9 + 1024);
+  const QByteArray glyphs = data.mid(9);
+  EXPECT_EQ(glyphs.mid(0, 32), QByteArray(32, '\1'));
+  EXPECT_EQ(glyphs.mid(256, 32), QByteArray(32, '\11'));
+  EXPECT_EQ(glyphs.mid(288), QByteArray(736, '\0'));
+  EXPECT_TRUE(services_.Logged("UserFontBad.fnt"));
+  // A board of no modules sends nothing.
+  host_.console.ModuleWidth = 0;
+  sim.received.clear();
+  commands.SendUserFonts();
+  EXPECT_TRUE(Received(sim, 0x58).empty());
+}
+
+}  // namespace

@@ -1,0 +1,413 @@
+// The console's message pages: what creation restores, the section switches and stores against
+// the main window's block, the effect and direction lists, the single and repeated sends as the
+// window drives them, and the memory commands' page reset.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "messages/ConsoleSections.h"
+#include "messages/ui/FormProtocol.h"
+#include "support/TestServices.h"
+
+namespace {
+
+QStringList EffectNames() {
+  return {"Stop",  "Random", "Shift",  "Wipe",       "Blind",      "Curtain", "ZoomOut",
+          "ZoomIn", "Rotate", "Blink B.G.", "Blink Text", "3D Effect", "Test"};
+}
+
+QStringList DirectionNames() {
+  QStringList d;
+  for (int i = 0; i < 34; ++i) d << QString("D%1").arg(i);
+  d[0] = "NoDir";
+  d[5] = "Left";
+  d[6] = "Right";
+  d[7] = "Up";
+  d[8] = "Down";
+  d[9] = "Left Up";
+  d[14] = "Right Down";
+  d[16] = "Hori.Side";
+  d[32] = "Random";
+  return d;
+}
+
+// Records the sends and memory commands; the hooks play the operator during the waits.
+class TSendRecorder : public TConsoleCommands {
+ public:
+  void BeginSend() override { ++begun; }
+  void EndSend() override { ++ended; }
+  bool CancelRequested() const override { return cancel; }
+  void SetCancelRequested(bool on) override { cancel = on; }
+  void Delay(int ms) override {
+    delays.push_back(ms);
+    if (duringDelay) duringDelay();
+  }
+  void WaitForReply(int ms) override {
+    waits.push_back(ms);
+    if (duringWait) duringWait();
+  }
+  TConsoleSendResult SendMessage(const TTargetChoice&, const TConsoleMessage& m) override {
+    sent.push_back(m);
+    return result;
+  }
+  int SendMemoryCommand(const TTargetChoice&, uint8_t command, uint8_t data, const QString& label,
+                        const TWalkControls& c) override {
+    memory.push_back({command, data, label});
+    if (c.disable) c.disable();
+    if (c.enable) c.enable();
+    return acknowledged;
+  }
+  void StoreConsoleValues(const TConsoleSettings& s) override { stored = s; }
+
+  struct TMemory {
+    uint8_t command, data;
+    QString label;
+  };
+  int begun = 0, ended = 0;
+  bool cancel = false;
+  std::vector<int> delays, waits;
+  std::vector<TConsoleMessage> sent;
+  std::vector<TMemory> memory;
+  TConsoleSendResult result = TConsoleSendResult::Sent;
+  int acknowledged = 1;
+  TConsoleSettings stored;
+  std::function<void()> duringDelay, duringWait;
+};
+
+class FormProtocolMessagesTest : public ::testing::Test {
+ protected:
+  FormProtocolMessagesTest() {
+    settings_.EffectNames = EffectNames();
+    settings_.DirectionNames = DirectionNames();
+    settings_.NoEffect = "None";
+    settings_.SpeedChoiceTexts = {"0(Fastest)", "10", "20", "30", "255(Slowest)"};
+    settings_.StayChoiceTexts = {"0", "2", "4", "120(2Min)", "180(3Min)"};
+    settings_.SysFolder = dir_.path();
+    SetDefaultConsoleMessages(protocol_.ConsoleMessages);
+  }
+  std::unique_ptr<TFormProtocol> Open() {
+    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, nullptr, protocol_);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    return w;
+  }
+  static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+  static void ClickRadio(QRadioButton* rb) { QTest::mouseClick(rb, Qt::LeftButton, {}, QPoint(8, rb->height() / 2)); }
+  QString Path(const QString& name) const { return dir_.path() + "/" + name; }
+  void WriteFile(const QString& name, const QByteArray& bytes) const {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+
+  QTemporaryDir dir_;
+  TTestServices services_;
+  TConsoleSettings settings_;
+  TSendRecorder commands_;
+  TProtocolSettings protocol_;
+};
+
+TEST(ConsoleSectionsTest, FileNamesAndAccessorsReachTheBlock) {
+  EXPECT_EQ(SectionFileName(true, 0, 2), "EnvData2.dat");
+  EXPECT_EQ(SectionFileName(false, 12, 0), "MessageData120.dat");
+  EXPECT_EQ(SectionFileName(false, 1, 2), "MessageData12.dat");
+  EXPECT_EQ(SectionFileName(false, 49, 2), "MessageData492.dat");
+  TDisplaySettings display;
+  display.ProtocolInfo().Normal(3, 1).Speed = "30";
+  display.ProtocolInfo().Emergency(2).Speed = "40";
+  EXPECT_EQ(display.Protocol.ConsoleMessages[4][1].Speed, "30");  // slot p + 1
+  EXPECT_EQ(display.Protocol.ConsoleMessages[0][2].Speed, "40");
+  // No page beyond 49 is reached.
+  EXPECT_EQ(&display.ProtocolInfo().Normal(60, 0), &display.Protocol.ConsoleMessages[50][0]);
+  EXPECT_EQ(ConsolePageCount(60), 50);
+  EXPECT_EQ(ConsolePageCount(10), 10);
+}
+
+TEST_F(FormProtocolMessagesTest, CreationRestoresTabSectionsAndPages) {
+  protocol_.TabKind = 1;
+  protocol_.BlockNo = 2;
+  protocol_.BlockNo2 = 1;
+  protocol_.PageNo2 = 3;
+  protocol_.Normal(3, 1).Data = "page three";
+  protocol_.Emergency(2).Data = "third";
+  settings_.SvrMsgMaxCnt = 10;
+  auto w = Open();
+  EXPECT_EQ(w->pcMessage->currentWidget(), w->tsNomarl);
+  EXPECT_TRUE(w->Env.rbNo[2]->isChecked());
+  EXPECT_EQ(w->Env.eData->toPlainText(), "third");
+  EXPECT_EQ(w->Nomarl.cbPageNo->count(), 10);
+  EXPECT_EQ(w->Nomarl.cbPageNo->currentText(), "3");
+  EXPECT_EQ(w->Nomarl.eData->toPlainText(), "page three");
+  EXPECT_EQ(w->Env.cbPageNo->count(), 11);
+  EXPECT_FALSE(w->Env.cbPageNo->isEnabled());
+  EXPECT_EQ(w->cbMsgMemClear->count(), 11);
+  EXPECT_EQ(w->Env.cbEndXPos->count(), 25);  // 0 to 96 pixels in steps of 4 (6 x 2 modules)
+  EXPECT_EQ(w->Env.cbEndXPos->itemText(24), "96");
+  EXPECT_EQ(w->Env.cbEndYPos->itemText(w->Env.cbEndYPos->count() - 1), "32");
+  EXPECT_TRUE(w->DataSend->isVisible());
+  EXPECT_FALSE(w->TotDataSend->isVisible());  // ShowKelmProtoclTest 0
+  w->pcMessage->setCurrentWidget(w->tsETC);
+  EXPECT_FALSE(w->DataSend->isVisible());
+  EXPECT_FALSE(w->PBoardSide->isVisible());
+  Click(w->BitBtnOk);
+  EXPECT_EQ(protocol_.TabKind, 2);
+}
+
+TEST_F(FormProtocolMessagesTest, PageCountsAbove50AreClamped) {
+  settings_.SvrMsgMaxCnt = 80;
+  protocol_.PageNo2 = 70;
+  auto w = Open();
+  EXPECT_EQ(w->Nomarl.cbPageNo->count(), 50);
+  EXPECT_EQ(w->Nomarl.cbPageNo->currentText(), "49");
+  EXPECT_EQ(protocol_.PageNo2, 49);
+}
+
+TEST_F(FormProtocolMessagesTest, EmergencySectionSwitchesFollowSectionZero) {
+  protocol_.Emergency(0).DispControl = 0x81;
+  protocol_.Emergency(0).BGImage = 4;
+  protocol_.Emergency(1).FontSize = 0;
+  WriteFile("EnvData1.dat", "{\\rtf1\\ansi from the file\\par}");
+  auto w = Open();
+  EXPECT_TRUE(w->Env.cbRevRefeat->isChecked());
+  EXPECT_EQ(w->Env.cbBGImage->currentIndex(), 4);
+  ClickRadio(w->Env.rbNo[1]);
+  EXPECT_EQ(protocol_.BlockNo, 1);
+  EXPECT_FALSE(w->Env.cbRevRefeat->isVisible());
+  EXPECT_FALSE(w->Env.cbRevRefeat->isChecked());
+  EXPECT_FALSE(w->Env.cbBGImage->isEnabled());
+  EXPECT_FALSE(w->Env.cbDelay->isEnabled());
+  EXPECT_FALSE(w->Env.eBGColor->isEnabled());  // the 12-pixel font
+  EXPECT_EQ(w->Env.eData->toPlainText(), "from the file");  // the file wins over the block
+  ClickRadio(w->Env.rbNo[0]);
+  EXPECT_TRUE(w->Env.cbRevRefeat->isVisible());
+  EXPECT_TRUE(w->Env.cbRevRefeat->isChecked());
+  EXPECT_TRUE(w->Env.cbBGImage->isEnabled());
+  EXPECT_TRUE(w->Env.eBGColor->isEnabled());
+}
+
+TEST_F(FormProtocolMessagesTest, TheStoreWritesTheShownSectionIntoTheBlock) {
+  protocol_.TabKind = 1;
+  auto w = Open();
+  w->Nomarl.cbPageNo->setCurrentIndex(2);
+  ClickRadio(w->Nomarl.rbNo[2]);
+  w->Nomarl.cbSpeed->setEditText("30  ");
+  w->Nomarl.eColor->setText("12 ");
+  w->Nomarl.eData->setPlainText("A\nB");
+  w->Nomarl.cbFontSize->setCurrentIndex(3);
+  w->rbTextNo2Click();
+  const TConsoleMessageParams& m = protocol_.ConsoleMessages[3][2];
+  EXPECT_EQ(m.Speed, "30");
+  EXPECT_EQ(m.Color, "12");
+  EXPECT_EQ(m.Data, "A\r\nB");
+  EXPECT_EQ(m.FontSize, 3);
+  EXPECT_EQ(protocol_.PageNo2, 2);
+  EXPECT_EQ(protocol_.BlockNo2, 2);
+  // A stored speed that is no item keeps the shown text with no item selected.
+  protocol_.Normal(2, 0).Speed = "77";
+  ClickRadio(w->Nomarl.rbNo[0]);
+  EXPECT_EQ(w->Nomarl.cbSpeed->currentIndex(), -1);
+}
+
+TEST_F(FormProtocolMessagesTest, DirectionListsFollowTheEffect) {
+  auto w = Open();
+  QComboBox *ent = w->Env.cbEntEffect, *dir = w->Env.cbEntDirect;
+  struct TCase { const char* effect; QStringList defaults, opened; };
+  const TCase cases[] = {
+      {"Shift", {"Left"}, {"Left", "Right", "Up", "Down"}},
+      {"ZoomOut", {"Left Up"}, {"Left", "Right", "Up", "Down", "Left Up"}},
+      {"ZoomIn", {"Right Down"}, {"Left", "Right", "Up", "Down", "Right Down"}},
+      {"Random", {"Random"}, {"D31", "Random"}},
+      {"Test", {"Left"}, {"Left", "Down", "Right Down"}},  // typed: not an item
+      {"nothing", {}, {}},
+  };
+  auto items = [](QComboBox* c) {
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+    return l;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.effect);
+    ent->setEditText(c.effect);
+    EXPECT_EQ(items(dir), c.defaults);
+    w->DirectionDropDown(ent, dir, false);
+    EXPECT_EQ(items(dir), c.opened);
+    EXPECT_EQ(dir->currentText(), c.defaults.value(0));
+  }
+  // A new effect resets a valid direction; the exit side's "no effect" keeps its text alone.
+  ent->setEditText("Wipe");
+  w->DirectionDropDown(ent, dir, false);
+  dir->setCurrentIndex(3);
+  ent->setEditText("Blind");
+  EXPECT_EQ(dir->currentText(), "Left");
+  w->Env.cbLasEffect->setCurrentIndex(0);
+  w->DirectionDropDown(w->Env.cbLasEffect, w->Env.cbLasDirect, true);
+  EXPECT_EQ(items(w->Env.cbLasDirect), QStringList{"None"});
+  // The other tab is untouched.
+  EXPECT_EQ(w->Nomarl.cbEntEffect->currentText(), w->Nomarl.cbEntEffect->itemText(w->Nomarl.cbEntEffect->currentIndex()));
+}
+
+TEST_F(FormProtocolMessagesTest, ASingleSendTakesTheChosenSectionAndSavesItsFile) {
+  auto w = Open();
+  ClickRadio(w->Env.rbNo[1]);
+  w->Env.eData->setPlainText("typed");
+  Click(w->DataSend);
+  ASSERT_EQ(commands_.sent.size(), 1u);
+  EXPECT_TRUE(commands_.sent[0].emergency);
+  EXPECT_EQ(commands_.sent[0].section, 1);
+  EXPECT_EQ(commands_.sent[0].params.Data, "typed");
+  EXPECT_EQ(protocol_.BlockNo, 1);
+  EXPECT_TRUE(QFile::exists(Path("EnvData1.dat")));
+  EXPECT_EQ(commands_.begun, 1);
+  EXPECT_EQ(commands_.ended, 1);
+  EXPECT_TRUE(commands_.waits.empty());
+  EXPECT_TRUE(w->DataSend->isEnabled());
+  EXPECT_EQ(commands_.stored.SendingDelay, 300);
+}
+
+TEST_F(FormProtocolMessagesTest, BadInputIsRefusedBeforeAnythingIsSent) {
+  struct TCase { const char* speed; size_t sent; };
+  for (const TCase& c : {TCase{"300", 0}, TCase{"-1", 0}, TCase{"255", 1}, TCase{"fast", 1}}) {
+    SCOPED_TRACE(c.speed);
+    commands_.sent.clear();
+    services_.boxes.clear();
+    auto w = Open();
+    w->Env.cbSpeed->setEditText(c.speed);
+    Click(w->DataSend);
+    EXPECT_EQ(commands_.sent.size(), c.sent);
+    EXPECT_EQ(services_.boxes.size(), 1 - c.sent);
+    EXPECT_TRUE(w->DataSend->isEnabled());
+  }
+}
+
+TEST_F(FormProtocolMessagesTest, ARepeatSkipsOffSectionsUntilItsStopIsPressed) {
+  settings_.ShowKelmProtoclTest = 1;
+  protocol_.Emergency(1).DispControl = 0;
+  auto w = Open();
+  w->Edit5->setText("x");   // not a number: 300 ms
+  w->Edit6->setText("");    // 5 s
+  int passes = 0;
+  commands_.duringWait = [&] {
+    if (++passes == 2) Click(w->TotDataSend);  // stop during the second cycle pause
+  };
+  Click(w->TotDataSend);
+  ASSERT_EQ(commands_.sent.size(), 4u);  // sections 0 and 2, twice
+  EXPECT_EQ(commands_.sent[0].section, 0);
+  EXPECT_EQ(commands_.sent[1].section, 2);
+  EXPECT_EQ(commands_.waits, (std::vector<int>{5000, 5000}));
+  EXPECT_EQ(commands_.delays.front(), 300);
+  EXPECT_EQ(w->TotDataSend->text(), "MessageButton06");
+  EXPECT_TRUE(w->DataSend->isEnabled());
+  EXPECT_EQ(commands_.ended, 1);
+}
+
+// Turning to another tab while a repeat runs stops it; the repeat controls show on the message
+// tabs only.
+TEST_F(FormProtocolMessagesTest, ATabChangeStopsARunningRepeat) {
+  settings_.ShowKelmProtoclTest = 1;
+  auto w = Open();
+  commands_.duringDelay = [&] { w->pcMessage->setCurrentWidget(w->tsNomarl); };
+  Click(w->TotDataSend);
+  EXPECT_EQ(commands_.sent.size(), 1u);  // the pass ends at its next section
+  EXPECT_TRUE(commands_.waits.empty());
+  EXPECT_EQ(w->TotDataSend->text(), "MessageButton06");
+  EXPECT_TRUE(w->DataSend->isVisible());
+  EXPECT_TRUE(w->TotDataSend->isVisible());
+  w->pcMessage->setCurrentWidget(w->tsETC);
+  for (QWidget* hidden : {static_cast<QWidget*>(w->TotDataSend), static_cast<QWidget*>(w->Edit5),
+                          static_cast<QWidget*>(w->DataSend), static_cast<QWidget*>(w->PBoardSide)})
+    EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+  w->pcMessage->setCurrentWidget(w->tsEnv);
+  EXPECT_TRUE(w->Edit5->isVisible());
+  EXPECT_EQ(commands_.sent.size(), 1u);  // a tab change sends nothing
+}
+
+TEST_F(FormProtocolMessagesTest, TheAllPagesRepeatSendsThirtyRecordsAPass) {
+  settings_.ShowKelmProtoclTest = 2;
+  protocol_.TabKind = 1;
+  for (int p = 0; p < 10; ++p)
+    for (int s = 0; s < 3; ++s) protocol_.Normal(p, s).DispControl = 1;
+  auto w = Open();
+  commands_.duringWait = [&] { Click(w->TotDataSend); };
+  Click(w->TotDataSend);
+  ASSERT_EQ(commands_.sent.size(), 30u);
+  EXPECT_EQ(commands_.sent[29].page, 9);
+  EXPECT_EQ(commands_.sent[29].section, 2);
+  EXPECT_EQ(commands_.delays.size(), 20u);  // between the sections of a page only
+}
+
+TEST_F(FormProtocolMessagesTest, ARefusedTargetOrTheDriveModeEndsARepeat) {
+  settings_.ShowKelmProtoclTest = 1;
+  for (TConsoleSendResult r : {TConsoleSendResult::TargetRefused, TConsoleSendResult::DriveSaved}) {
+    commands_.sent.clear();
+    commands_.result = r;
+    auto w = Open();
+    Click(w->TotDataSend);
+    EXPECT_EQ(commands_.sent.size(), r == TConsoleSendResult::DriveSaved ? 3u : 1u);
+    EXPECT_EQ(w->TotDataSend->text(), "MessageButton06");
+    EXPECT_TRUE(w->DataSend->isEnabled());
+  }
+}
+
+TEST_F(FormProtocolMessagesTest, MemoryCommandsSendTheirBytes) {
+  auto w = Open();
+  w->pcMessage->setCurrentWidget(w->tsETC);
+  struct TCase { QPushButton* button; QComboBox* combo; int index; uint8_t command, data; };
+  const TCase cases[] = {
+      {w->BMemClear, w->cbMsgMemClear, 0, 'K', 0x80}, {w->BMemClear, w->cbMsgMemClear, 1, 'K', 0},
+      {w->BMemClear, w->cbMsgMemClear, 5, 'K', 4},    {w->BBGImage, w->cbBGISelect, 0, 'O', 0},
+      {w->BBGImage, w->cbBGISelect, 255, 'O', 255},   {w->BInput, w->cbMsgInput, 9, 'L', 10},
+  };
+  for (const TCase& c : cases) {
+    commands_.memory.clear();
+    c.combo->setCurrentIndex(c.index);
+    Click(c.button);
+    ASSERT_EQ(commands_.memory.size(), 1u);
+    EXPECT_EQ(commands_.memory[0].command, c.command);
+    EXPECT_EQ(commands_.memory[0].data, c.data);
+  }
+}
+
+// Only a page count a board took resets the pages; 'K' and 'O' never do.
+TEST_F(FormProtocolMessagesTest, OnlyAnAcknowledgedPageCountResetsThePages) {
+  settings_.SvrMsgMaxCnt = 10;
+  settings_.MessageCount = 10;
+  protocol_.PageNo2 = 7;
+  protocol_.Normal(0, 2).Data = "kept";
+  WriteFile("MessageData02.dat", "{\\rtf1 x\\par}");
+  auto w = Open();
+  w->cbMsgInput->setCurrentIndex(4);  // 5 pages
+  Click(w->BMemClear);
+  EXPECT_EQ(protocol_.Normal(0, 2).Data, "kept");
+  commands_.acknowledged = 0;
+  Click(w->BInput);
+  EXPECT_EQ(protocol_.Normal(0, 2).Data, "kept");
+  EXPECT_TRUE(QFile::exists(Path("MessageData02.dat")));
+  EXPECT_EQ(w->Nomarl.cbPageNo->count(), 10);
+  commands_.acknowledged = 1;
+  Click(w->BInput);
+  EXPECT_EQ(protocol_.Normal(0, 2).Data, "FormEntSetcbEnt201-03");
+  EXPECT_EQ(protocol_.Normal(0, 2).DispControl, 0);
+  EXPECT_EQ(protocol_.Normal(0, 0).DispControl, 1);
+  EXPECT_FALSE(QFile::exists(Path("MessageData02.dat")));
+  EXPECT_EQ(w->Nomarl.cbPageNo->count(), 5);
+  EXPECT_EQ(protocol_.PageNo2, 4);  // page 7 is no longer listed
+  EXPECT_EQ(commands_.stored.MessageCount, 5);
+  EXPECT_EQ(commands_.stored.SvrMsgMaxCnt, 5);
+  // The same count again resets nothing.
+  protocol_.Normal(0, 2).Data = "again";
+  Click(w->BInput);
+  EXPECT_EQ(protocol_.Normal(0, 2).Data, "again");
+}
+
+}  // namespace
