@@ -153,6 +153,7 @@ class TFormEffect : public QDialog {
   void ListCaption();
   bool IsDefaultListName(const QString& path) const;
   bool InsertRow(TCountResult* running);
+  int AppendOpenedRows(const std::vector<TScheduleItem>& records, int wanted, TCountResult& running);
   // Reading.
   void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,
                bool& result);
