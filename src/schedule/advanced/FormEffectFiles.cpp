@@ -121,7 +121,9 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
   int pages = 0;
   {
     TGridCellBatch cells(*StringGrid);
-    for (int row = 1; row <= rows; ++row) EmptyRow(row);
+    // The filling writes every column of the editor's grid; only columns past them are emptied first.
+    if (StringGrid->columnCount() > effectcol::ShowPeriod + 1)
+      for (int row = 1; row <= rows; ++row) EmptyRow(row);
     for (int row = 1; row <= rows; ++row) FillRow(row, records[size_t(row) - 1], backgrounds, pages, result);
   }
   schedule.ListPageCount = pages;
