@@ -20,6 +20,11 @@ QString FindEntryNoCase(const QString& folder, const QString& part) {
   while (const dirent* entry = ::readdir(dir)) {
     const char* name = entry->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    // A plain ASCII name of another length cannot match (one byte is one character).
+    qsizetype length = 0;
+    bool ascii = true;
+    for (; name[length]; ++length) ascii = ascii && uchar(name[length]) < 0x80;
+    if (ascii && length != part.size()) continue;
     const QString decoded = QFile::decodeName(name);
     if (decoded.compare(part, Qt::CaseInsensitive) != 0) continue;
     if (++matches > 1) break;

@@ -50,8 +50,10 @@ TScheduleCapacity::TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, co
 QString TScheduleCapacity::FileCell(int item) const { return GridCellText(grid_, item, 1); }
 
 int TScheduleCapacity::TextItemPages(const QString& fileCell) {
-  QString path = settings_.ImageFolder + "/" + ChangeFileExt(TrimRight(fileCell), ".dat");
-  const TItemFileInfo& info = files_.Probe(path);
+  // Counts ask for the same cell row after row (a new row's blank one while a list opens).
+  if (fileCell != textCell_.cell || settings_.ImageFolder != textCell_.folder)
+    textCell_ = {fileCell, settings_.ImageFolder, settings_.ImageFolder + "/" + ChangeFileExt(TrimRight(fileCell), ".dat")};
+  const TItemFileInfo& info = files_.Probe(textCell_.path);
   return info.readable ? LayoutRecordPages(info.layout) : 1;
 }
 

@@ -73,6 +73,9 @@ class TScheduleCapacity {
   const TBoardGeometry& board_;
   TItemFileCache& files_;
   mutable std::optional<TPanel> panel_;  // the text last made
+  struct {
+    QString cell, folder, path;
+  } textCell_;  // the .dat path of the file cell last counted
 };
 
 // A cell text as the schedule reads it ("" for a cell without an item).

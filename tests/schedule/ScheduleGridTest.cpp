@@ -355,6 +355,26 @@ TEST_F(ScheduleGridTest, MemoryPanelFollowsEachOfItsParts) {
   }
 }
 
+// A text item's pages come from the .dat its cell names in the image folder of the moment.
+TEST_F(ScheduleGridTest, TextItemPagesFollowTheCellAndTheImageFolder) {
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 3));
+  WriteFile("Data/Image/u.dat", TextDataFile(0, 5));
+  WriteFile("Other/t.dat", TextDataFile(0, 7));
+  NewList();
+  TScheduleCapacity& capacity = Grid().Capacity();
+  struct TCase {
+    const char* folder;
+    const char* cell;
+    int pages;
+  } cases[] = {{"Data/Image", "t.dat", 3}, {"Other", "t.dat", 7},      {"Other", "none.dat", 1},
+               {"Data/Image", "u.dat", 5}, {"Data/Image", "t.mid", 3}, {"Data/Image", "t.dat ", 3}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE((QString(c.folder) + "/" + c.cell).toStdString());
+    Workspace().Settings.ImageFolder = PathOf(c.folder);
+    EXPECT_EQ(capacity.TextItemPages(c.cell), c.pages);
+  }
+}
+
 TEST_F(ScheduleGridTest, SchedulePagesLeaveOutTheCurrentRowAndCountOnce) {
   WriteFile("Data/Video/clip.frm", QByteArray(6 * 2 * 64 * 5, '\0'));
   WriteFile("Data/Image/Info.02-clock.dat", TextDataFile(0, 4));
