@@ -41,6 +41,7 @@ void TimeStartup(benchmark::State& state, const QString& binary, const QString& 
 void BM_StartupVantoric(benchmark::State& state) { TimeStartup(state, VT_VANTORIC_BINARY, "Vantoric"); }
 void BM_StartupBareQt(benchmark::State& state) { TimeStartup(state, VT_BAREQT_BINARY, "bench_bareqt_window"); }
 
+// Target: a mean time at most 3x that of BM_StartupBareQt in the same run.
 BENCHMARK(BM_StartupVantoric)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_StartupBareQt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

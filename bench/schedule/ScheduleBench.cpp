@@ -119,6 +119,7 @@ void BM_OpenSchedule1024(benchmark::State& state) {
       state.SkipWithError("the schedule did not open whole");
   }
 }
+// Target: a mean time at most 3x that of BM_ReadItemFiles1024 in the same run.
 BENCHMARK(BM_OpenSchedule1024)->Unit(benchmark::kMillisecond);
 
 // The advanced editor opening the main window's list: a row per record, each insertion counting
@@ -136,6 +137,7 @@ void BM_EditorOpen1024(benchmark::State& state) {
       state.SkipWithError("the editor did not open the list whole");
   }
 }
+// Target: a mean time at most 3x that of BM_ReadItemFiles1024 in the same run.
 BENCHMARK(BM_EditorOpen1024)->Unit(benchmark::kMillisecond);
 
 void BM_ReadItemFiles1024(benchmark::State& state) {
@@ -220,6 +222,7 @@ void BM_AddPictureFiles100(benchmark::State& state) {
     if (table.rowCount() != kPictures) state.SkipWithError("not every picture became a row");
   }
 }
+// Target: a mean time at most 3x that of BM_ReadItemFiles100 in the same run.
 BENCHMARK(BM_AddPictureFiles100)->Unit(benchmark::kMillisecond);
 
 // The advanced editor's graphic-picture kind on 100 board pictures: each file checked (its header

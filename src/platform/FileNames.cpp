@@ -2,10 +2,42 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
 
 namespace platform {
 namespace {
+// The entry of folder named part in any letter case; empty when none. The folder is read once
+// without sorting (lists run to a thousand files); only names that differ in case alone fall
+// back to the sorted listing, whose first match wins.
+QString FindEntryNoCase(const QString& folder, const QString& part) {
+  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+  if (!dir) return QString();
+  QString found;
+  int matches = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    // A plain ASCII name of another length cannot match (one byte is one character).
+    qsizetype length = 0;
+    bool ascii = true;
+    for (; name[length]; ++length) ascii = ascii && uchar(name[length]) < 0x80;
+    if (ascii && length != part.size()) continue;
+    const QString decoded = QFile::decodeName(name);
+    if (decoded.compare(part, Qt::CaseInsensitive) != 0) continue;
+    if (++matches > 1) break;
+    found = decoded;
+  }
+  ::closedir(dir);
+  if (matches <= 1) return found;
+  const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& e : entries)
+    if (e.compare(part, Qt::CaseInsensitive) == 0) return e;
+  return QString();
+}
+
 QString& FolderOverride() {
   static QString folder;
   return folder;
@@ -47,13 +79,8 @@ QString FindPathNoCase(const QString& path) {
     QString base = current.isEmpty() ? QStringLiteral(".") : current;
     QString candidate = current.isEmpty() ? part : (current.endsWith('/') ? current + part : current + '/' + part);
     if (!QFileInfo::exists(candidate) && part != "." && part != "..") {
-      const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-      for (const QString& e : entries) {
-        if (e.compare(part, Qt::CaseInsensitive) == 0) {
-          candidate = current.isEmpty() ? e : (current.endsWith('/') ? current + e : current + '/' + e);
-          break;
-        }
-      }
+      const QString e = FindEntryNoCase(base, part);
+      if (!e.isEmpty()) candidate = current.isEmpty() ? e : (current.endsWith('/') ? current + e : current + '/' + e);
     }
     current = candidate;
   }

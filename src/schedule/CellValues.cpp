@@ -73,10 +73,24 @@ qint32 TCellValues::BackgroundValue(const QString& cell, const std::vector<TSche
 }
 
 QString ShowPeriodCellText(const TShowPeriod& p) {
-  auto two = [](quint8 v) { return QString::number(v).rightJustified(2, '0'); };
-  return two(p.OnMonth) + "/" + two(p.OnDay) + "-" + two(p.OnHour) + ":" + two(p.OnMinute) + " ~ " + two(p.OffMonth) +
-         "/" + two(p.OffDay) + "-" + two(p.OffHour) + ":" + two(p.OffMinute) + "_" +
-         QString::number(p.WeekdayMask).rightJustified(3, '0');
+  // Written into one buffer: a list shows this cell in each of its thousand rows.
+  char text[40];
+  int at = 0;
+  auto put = [&](quint8 v, int width) {  // at least width digits, zero-padded
+    const int digits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+    for (int i = digits; i < width; ++i) text[at++] = '0';
+    if (v >= 100) text[at++] = char('0' + v / 100);
+    if (v >= 10) text[at++] = char('0' + v / 10 % 10);
+    text[at++] = char('0' + v % 10);
+  };
+  auto mark = [&](const char* s) {
+    while (*s) text[at++] = *s++;
+  };
+  put(p.OnMonth, 2), mark("/"), put(p.OnDay, 2), mark("-"), put(p.OnHour, 2), mark(":"), put(p.OnMinute, 2);
+  mark(" ~ ");
+  put(p.OffMonth, 2), mark("/"), put(p.OffDay, 2), mark("-"), put(p.OffHour, 2), mark(":"), put(p.OffMinute, 2);
+  mark("_"), put(p.WeekdayMask, 3);
+  return QString::fromLatin1(text, at);
 }
 
 bool ParseShowPeriodCell(const QString& cell, TShowPeriod* period) {

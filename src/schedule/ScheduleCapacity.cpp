@@ -13,6 +13,15 @@ void SetGridCellText(QTableWidget& grid, int row, int column, const QString& tex
   else grid.setItem(row, column, new QTableWidgetItem(text));
 }
 
+TGridCellBatch::TGridCellBatch(QTableWidget& grid) : grid_(grid), wasBlocked_(grid.model()->blockSignals(true)) {}
+
+TGridCellBatch::~TGridCellBatch() {
+  QAbstractItemModel* model = grid_.model();
+  model->blockSignals(wasBlocked_);
+  if (wasBlocked_ || model->rowCount() == 0 || model->columnCount() == 0) return;  // an outer batch tells
+  emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+}
+
 void ExchangeRowTexts(QTableWidget& grid, int current, int other) {
   for (int c = 1; c < grid.columnCount(); ++c) {
     QString intoCurrent = TrimRight(GridCellText(grid, other, c));
@@ -41,14 +50,19 @@ TScheduleCapacity::TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, co
 QString TScheduleCapacity::FileCell(int item) const { return GridCellText(grid_, item, 1); }
 
 int TScheduleCapacity::TextItemPages(const QString& fileCell) {
-  QString path = settings_.ImageFolder + "/" + ChangeFileExt(TrimRight(fileCell), ".dat");
-  const TItemFileInfo& info = files_.Probe(path);
+  // Counts ask for the same cell row after row (a new row's blank one while a list opens).
+  if (fileCell != textCell_.cell || settings_.ImageFolder != textCell_.folder)
+    textCell_ = {fileCell, settings_.ImageFolder, settings_.ImageFolder + "/" + ChangeFileExt(TrimRight(fileCell), ".dat")};
+  const TItemFileInfo& info = files_.Probe(textCell_.path);
   return info.readable ? LayoutRecordPages(info.layout) : 1;
 }
 
 void TScheduleCapacity::AddRow(int item, const TCountRules& rules, TCountResult& count) {
   if (count.stopped || item < 0 || item >= kMaxScheduleItems || item == rules.skipItem) return;
-  AddRecord(schedule_.Items[size_t(item)], FileCell(item), rules, count);
+  const TScheduleItem& record = schedule_.Items[size_t(item)];
+  // Only text items are counted by their file cell; a count runs over every row at each insertion.
+  const bool byCell = record.Kind == kindPicture || (rules.infoTextRule && IsInfoKind(record.Kind));
+  AddRecord(record, byCell ? FileCell(item) : QString(), rules, count);
 }
 
 void TScheduleCapacity::AddRecord(const TScheduleItem& record, const QString& fileCell, const TCountRules& rules,
@@ -75,7 +89,8 @@ void TScheduleCapacity::AddRecord(const TScheduleItem& record, const QString& fi
 
 TCountResult TScheduleCapacity::CountRows(const TCountRules& rules) {
   TCountResult count;
-  for (int item = 0; item < grid_.rowCount() && !count.stopped; ++item) AddRow(item, rules, count);
+  const int rows = grid_.rowCount();
+  for (int item = 0; item < rows && !count.stopped; ++item) AddRow(item, rules, count);
   return count;
 }
 
@@ -103,20 +118,36 @@ int TScheduleCapacity::GeneralMessageSlot(int row, quint8 kind) {
 }
 
 QString TScheduleCapacity::MemoryUsageText(const TAppServices& services) const {
-  const QLocale& locale = settings_.Locale;
+  static const QString kLabelKeys[kPanelLabelCount] = {
+      QStringLiteral("FormMainLabel1"), QStringLiteral("FormUserSetGrid12"), QStringLiteral("FormUserSetGrid13"),
+      QStringLiteral("FormMainLabel2"), QStringLiteral("FormMainLabel3"),    QStringLiteral("FormMainLabel4"),
+      QStringLiteral("FormMainLabel5"), QStringLiteral("FormMainLabel6"),    QStringLiteral("FormMainLabel7")};
+  // Every row a command inserts shows the panel again: the text is made anew only when one of its
+  // parts changed.
+  TPanelParts parts;
+  for (int i = 0; i < kPanelLabelCount; ++i) parts.labels[size_t(i)] = services.UiText(kLabelKeys[i]);
+  parts.locale = settings_.Locale;
+  parts.numbers = {board_.ModuleHeight, board_.ModuleWidth, schedule_.ListPageCount, schedule_.MoviePageCount};
+  if (panel_ && panel_->parts == parts) return panel_->text;
+  panel_ = TPanel{parts, MakeMemoryUsageText(parts)};
+  return panel_->text;
+}
+
+QString TScheduleCapacity::MakeMemoryUsageText(const TPanelParts& parts) {
+  const QLocale& locale = parts.locale;
+  const auto& label = parts.labels;
+  const qint64 height = parts.numbers[0], width = parts.numbers[1];
   auto number = [&](qint64 n) { return locale.toString(n).rightJustified(10, ' '); };
-  int modules = board_.ModuleWidth * board_.ModuleHeight;
+  int modules = int(width) * int(height);
   qint64 basic = modules > 0 ? 5000 / modules : 0;
   qint64 sd = modules > 0 ? qint64(0x2000000) / modules : 0;
   QStringList lines;
-  lines << services.UiText("FormMainLabel1") + " " + QString::number(board_.ModuleHeight) +
-               services.UiText("FormUserSetGrid12") + " X " + QString::number(board_.ModuleWidth) +
-               services.UiText("FormUserSetGrid13");
-  lines << services.UiText("FormMainLabel2");
-  lines << services.UiText("FormMainLabel3") + " " + number(basic);
-  lines << services.UiText("FormMainLabel4") + " " + number(sd);
-  lines << services.UiText("FormMainLabel5");
-  lines << services.UiText("FormMainLabel6") + " " + number(schedule_.ListPageCount);
-  lines << services.UiText("FormMainLabel7") + " " + number(schedule_.MoviePageCount);
+  lines << label[0] + " " + QString::number(height) + label[1] + " X " + QString::number(width) + label[2];
+  lines << label[3];
+  lines << label[4] + " " + number(basic);
+  lines << label[5] + " " + number(sd);
+  lines << label[6];
+  lines << label[7] + " " + number(parts.numbers[2]);
+  lines << label[8] + " " + number(parts.numbers[3]);
   return lines.join("\r\n");
 }

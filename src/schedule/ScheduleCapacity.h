@@ -1,8 +1,11 @@
 #pragma once
 // How much of the board's memory a schedule takes: display pages per item, board pages of its
 // movie files, the general-message count and slot, and the board memory panel's text.
+#include <QLocale>
 #include <QString>
 #include <QTableWidget>
+#include <array>
+#include <optional>
 
 #include "appcore/AppServices.h"
 #include "schedule/ItemFiles.h"
@@ -49,6 +52,19 @@ class TScheduleCapacity {
   QString MemoryUsageText(const TAppServices& services) const;
 
  private:
+  static constexpr int kPanelLabelCount = 9;
+  // What the panel's text is made of: its labels, the number format and the numbers it shows.
+  struct TPanelParts {
+    std::array<QString, kPanelLabelCount> labels;
+    QLocale locale;
+    std::array<qint64, 4> numbers{};  // module height, module width, list pages, movie pages
+    bool operator==(const TPanelParts&) const = default;
+  };
+  struct TPanel {
+    TPanelParts parts;
+    QString text;
+  };
+  static QString MakeMemoryUsageText(const TPanelParts& parts);
   QString FileCell(int item) const;
 
   TSchedule& schedule_;
@@ -56,11 +72,30 @@ class TScheduleCapacity {
   const TScheduleSettings& settings_;
   const TBoardGeometry& board_;
   TItemFileCache& files_;
+  mutable std::optional<TPanel> panel_;  // the text last made
+  struct {
+    QString cell, folder, path;
+  } textCell_;  // the .dat path of the file cell last counted
 };
 
 // A cell text as the schedule reads it ("" for a cell without an item).
 QString GridCellText(const QTableWidget& grid, int row, int column);
 void SetGridCellText(QTableWidget& grid, int row, int column, const QString& text);
+
+// Texts written into many cells at once: the grid's views hear of every cell in one change when
+// the batch ends, not of each cell as it is written (a list fills ten cells in a thousand rows).
+// Only cell texts may change while it lasts; rows are inserted or removed outside it.
+class TGridCellBatch {
+ public:
+  explicit TGridCellBatch(QTableWidget& grid);
+  ~TGridCellBatch();
+  TGridCellBatch(const TGridCellBatch&) = delete;
+  TGridCellBatch& operator=(const TGridCellBatch&) = delete;
+
+ private:
+  QTableWidget& grid_;
+  bool wasBlocked_;
+};
 // Exchanges the texts of two table rows from column 1 on (the numbers stay); those moving into
 // the row that was current lose their trailing blanks.
 void ExchangeRowTexts(QTableWidget& grid, int current, int other);

@@ -200,17 +200,24 @@ bool TScheduleGrid::InsertRow(TCountResult* running) {
   int row = current + 1;
   grid_.insertRow(row);
   if (grid_.rowCount() > 1) EnableMoveCommands(true);
-  if (!atEnd) {
-    // The records below move down with their rows; the new row's slot keeps what it held.
-    std::memmove(schedule_.Items.data() + row + 1, schedule_.Items.data() + row, sizeof(TScheduleItem) * size_t(rows - row));
-    for (int r = row + 1; r < grid_.rowCount(); ++r)
-      SetGridCellText(grid_, r, colNumber, QString::number(GridCellText(grid_, r, colNumber).toInt() + 1));
-    SetGridCellText(grid_, row, colNumber, QString::number(GridCellText(grid_, current, colNumber).toInt() + 1));
-  } else {
-    SetGridCellText(grid_, row, colNumber, QString::number(row + 1));
+  {
+    TGridCellBatch cells(grid_);
+    if (!atEnd) {
+      // The records below move down with their rows; the new row's slot keeps what it held.
+      std::memmove(schedule_.Items.data() + row + 1, schedule_.Items.data() + row,
+                   sizeof(TScheduleItem) * size_t(rows - row));
+      for (int r = row + 1; r < grid_.rowCount(); ++r)
+        SetGridCellText(grid_, r, colNumber, QString::number(GridCellText(grid_, r, colNumber).toInt() + 1));
+      SetGridCellText(grid_, row, colNumber, QString::number(GridCellText(grid_, current, colNumber).toInt() + 1));
+    } else {
+      SetGridCellText(grid_, row, colNumber, QString::number(row + 1));
+    }
   }
   SetCurrentItem(row);
-  WriteNewRowTexts(row);
+  {
+    TGridCellBatch cells(grid_);
+    WriteNewRowTexts(row);
+  }
   state_.ScheduleSaved = false;
   if (!running) ShowMemoryUsage();  // an open or append shows the panel once, at its end
   if (running) {
@@ -218,6 +225,56 @@ bool TScheduleGrid::InsertRow(TCountResult* running) {
     else *running = capacity_.CountRows({});
   }
   return true;
+}
+
+// Rows for wanted records after the current row, each tested against the limits before it is
+// there, as InsertRow tests it. The caller fills every row below filledRows.
+bool TScheduleGrid::InsertRows(int wanted, TCountResult& running, int filledRows) {
+  const int rows = grid_.rowCount();
+  if ((rows > 0 ? CurrentItem() : -1) == rows - 1) return AppendRows(wanted, running, filledRows);
+  for (int i = 0; i < wanted; ++i)
+    if (!InsertRow(&running)) return false;
+  return true;
+}
+
+// The rows at the end of the grid inserted at once (a thousand single insertions and moves of the
+// current row cost more than the files they show); the outcome is that of one InsertRow a row:
+// the current row is the last one added and a limit ends the rows with its notice. Rows the
+// caller does not fill get a new row's texts.
+bool TScheduleGrid::AppendRows(int wanted, TCountResult& running, int filledRows) {
+  const int rows = grid_.rowCount();
+  const QString fileCell = NewRowTexts().at(0);
+  enum class TLimit { None, Items, Pages } limit = TLimit::None;
+  int added = 0;
+  for (; added < wanted; ++added) {
+    const int row = rows + added;
+    schedule_.MoviePageCount = int(running.moviePages);
+    if (running.items >= kMaxScheduleItems || row >= kMaxScheduleItems) {
+      limit = TLimit::Items;
+      break;
+    }
+    if (running.pages >= settings_.LimitSchCnt) {
+      limit = TLimit::Pages;
+      break;
+    }
+    capacity_.AddRecord(schedule_.Items[size_t(row)], fileCell, {}, running);  // the new row as it reads
+  }
+  if (added > 0) {
+    grid_.setRowCount(rows + added);
+    if (grid_.rowCount() > 1) EnableMoveCommands(true);
+    for (int row = qMax(rows, filledRows); row < grid_.rowCount(); ++row) {
+      SetGridCellText(grid_, row, colNumber, QString::number(row + 1));
+      WriteNewRowTexts(row);
+    }
+    SetCurrentItem(rows + added - 1);
+    state_.ScheduleSaved = false;
+  }
+  if (limit == TLimit::Pages) {
+    host_.SetCommandEnabled(TListCommand::Add, false);
+    host_.SetCommandEnabled(TListCommand::PopupAdd, false);
+  }
+  if (limit != TLimit::None) ShowLimitBox();
+  return limit == TLimit::None;
 }
 
 void TScheduleGrid::BDeleteClick() {

@@ -114,6 +114,8 @@ class TScheduleGrid {
 
  private:
   bool InsertRow(TCountResult* running);
+  bool InsertRows(int wanted, TCountResult& running, int filledRows);
+  bool AppendRows(int wanted, TCountResult& running, int filledRows);
   void SetUpColumns();
   void WriteNewRowTexts(int row);
   void EmptyRow(int row);

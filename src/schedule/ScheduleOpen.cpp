@@ -170,23 +170,25 @@ bool TScheduleGrid::OpenScheduleFile(const QString& path) {
   int count = int(records.size());
 
   // One row per record; the record that reaches the message limit keeps its row.
-  int messages = 0;
-  TCountResult running = capacity_.CountRows({});
-  for (int i = 0; i + 1 < count; ++i) {
-    if (IsGeneralMessageKind(records[size_t(i)].Kind) && ++messages >= settings_.SvrMsgMaxCnt) {
-      ShowLimitBox();
-      break;
-    }
-    if (!InsertRow(&running)) break;
+  int messages = 0, wanted = 0;
+  bool messageLimit = false;
+  for (int i = 0; i + 1 < count && !messageLimit; ++i) {
+    messageLimit = IsGeneralMessageKind(records[size_t(i)].Kind) && ++messages >= settings_.SvrMsgMaxCnt;
+    if (!messageLimit) ++wanted;
   }
+  TCountResult running = capacity_.CountRows({});
+  if (InsertRows(wanted, running, count) && messageLimit) ShowLimitBox();
 
   std::vector<TScheduleItem> backgrounds = ReadBackgroundList();
   int rows = qMin(grid_.rowCount(), count);
-  for (int row = 0; row < rows; ++row) {
-    TRowFill fill = FillRow(row, records[size_t(row)], backgrounds, false, 0);
-    pages += fill.pages;
-    schedule_.MoviePageCount += int(fill.moviePages);
-    if (fill.missing) result = false;
+  {
+    TGridCellBatch cells(grid_);
+    for (int row = 0; row < rows; ++row) {
+      TRowFill fill = FillRow(row, records[size_t(row)], backgrounds, false, 0);
+      pages += fill.pages;
+      schedule_.MoviePageCount += int(fill.moviePages);
+      if (fill.missing) result = false;
+    }
   }
 
   // Every record of the file goes into the table, also those that got no row.
@@ -219,28 +221,30 @@ bool TScheduleGrid::AppendScheduleFile(const QString& path) {
   int existing = capacity_.CountGeneralMessages(kindMessageFirst);
 
   // Every record is checked before its own row: the one that reaches the limit gets none.
-  int messages = 0;
-  TCountResult running = capacity_.CountRows({});
-  for (int i = 0; i < count; ++i) {
-    if (IsGeneralMessageKind(records[size_t(i)].Kind) && existing + ++messages >= settings_.SvrMsgMaxCnt) {
-      ShowLimitBox();
-      break;
-    }
-    if (!InsertRow(&running)) break;
+  int messages = 0, wanted = 0;
+  bool messageLimit = false;
+  for (int i = 0; i < count && !messageLimit; ++i) {
+    messageLimit = IsGeneralMessageKind(records[size_t(i)].Kind) && existing + ++messages >= settings_.SvrMsgMaxCnt;
+    if (!messageLimit) ++wanted;
   }
+  TCountResult running = capacity_.CountRows({});
+  if (InsertRows(wanted, running, kMaxScheduleItems) && messageLimit) ShowLimitBox();
 
   for (TScheduleItem& record : records) record.Valid = 1;
   std::vector<TScheduleItem> backgrounds = ReadBackgroundList();
-  for (int row = oldRows; row < grid_.rowCount(); ++row) {
-    TScheduleItem record = records[size_t(row - oldRows)];
-    TRowFill fill = FillRow(row, record, backgrounds, true, oldRows);
-    if (fill.missing) {
-      record.Valid = 0;
-      result = false;
+  {
+    TGridCellBatch cells(grid_);
+    for (int row = oldRows; row < grid_.rowCount(); ++row) {
+      TScheduleItem record = records[size_t(row - oldRows)];
+      TRowFill fill = FillRow(row, record, backgrounds, true, oldRows);
+      if (fill.missing) {
+        record.Valid = 0;
+        result = false;
+      }
+      pages += fill.pages;
+      schedule_.MoviePageCount += int(fill.moviePages);
+      schedule_.Items[size_t(row)] = record;
     }
-    pages += fill.pages;
-    schedule_.MoviePageCount += int(fill.moviePages);
-    schedule_.Items[size_t(row)] = record;
   }
   schedule_.ListPageCount += pages;
   ShowMemoryUsage();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "platform/FileNames.h"
 #include "support/ProgramFolderTest.h"
 
@@ -12,6 +14,19 @@ TEST_F(FileNamesTest, FindsFilesWithoutRegardToCase) {
   EXPECT_EQ(ProgramFile("sys\\LANG\\vt_korea.ini"), PathOf("Sys/lang/vt_Korea.INI"));
   // A missing tail keeps the given spelling after the part that exists.
   EXPECT_EQ(ProgramFile("SYS/New/a.txt"), PathOf("Sys/New/a.txt"));
+}
+
+TEST_F(FileNamesTest, NamesThatDifferOnlyInCaseGoByTheSortedListing) {
+  WriteFile("Data/b.TXT", "1");
+  WriteFile("Data/B.txt", "2");
+  WriteFile("Data/.Hidden", "3");
+  const QStringList entries = QDir(PathOf("Data")).entryList(QDir::Files | QDir::Hidden);
+  QString first;
+  for (const QString& e : entries)
+    if (e.compare("b.txt", Qt::CaseInsensitive) == 0 && first.isEmpty()) first = e;
+  EXPECT_EQ(FindPathNoCase(PathOf("Data") + "/b.txt"), PathOf("Data/" + first));
+  EXPECT_EQ(FindPathNoCase(PathOf("Data") + "/.hidden"), PathOf("Data/.Hidden"));
+  EXPECT_EQ(FindPathNoCase(PathOf("Data") + "/none.txt"), PathOf("Data/none.txt"));
 }
 
 TEST(FileNamePartTest, TakesTheTextAfterTheLastSeparator) {

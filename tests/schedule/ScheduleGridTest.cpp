@@ -1,6 +1,8 @@
 // The grid's row commands and the capacity counts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ScheduleTestSupport.h"
 #include "lang/KeyLists.h"
 #include "support/CaptionChecks.h"
@@ -326,6 +328,51 @@ TEST_F(ScheduleGridTest, MemoryPanelShowsTheBoardsPages) {
   workspace.reset();
   NewList();
   EXPECT_TRUE(host.memoryText.split("\r\n")[2].endsWith(" 0"));
+}
+
+// The panel is shown again at every inserted row; whatever part of it changed in between shows.
+TEST_F(ScheduleGridTest, MemoryPanelFollowsEachOfItsParts) {
+  NewList();
+  struct TCase {
+    const char* part;
+    std::function<void()> change;
+    int line;
+    QString text;
+  } cases[] = {
+      {"list pages", [&] { Workspace().Schedule.ListPageCount = 7; }, 5, "FormMainLabel6          7"},
+      {"movie pages", [&] { Workspace().Schedule.MoviePageCount = 1234; }, 6, "FormMainLabel7      1,234"},
+      {"label", [&] { services.texts["FormMainLabel5"] = "Memory"; }, 4, "Memory"},
+      {"number format", [&] { Workspace().Settings.Locale = QLocale(QLocale::German, QLocale::Germany); }, 6,
+       "FormMainLabel7      1.234"},
+      {"board", [&] { Workspace().Board.ModuleWidth = 2, Workspace().Board.ModuleHeight = 1; }, 2, "FormMainLabel3      2.500"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.part);
+    Grid().ShowMemoryUsage();
+    c.change();
+    Grid().ShowMemoryUsage();
+    EXPECT_EQ(host.memoryText.split("\r\n").value(c.line), c.text);
+  }
+}
+
+// A text item's pages come from the .dat its cell names in the image folder of the moment.
+TEST_F(ScheduleGridTest, TextItemPagesFollowTheCellAndTheImageFolder) {
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 3));
+  WriteFile("Data/Image/u.dat", TextDataFile(0, 5));
+  WriteFile("Other/t.dat", TextDataFile(0, 7));
+  NewList();
+  TScheduleCapacity& capacity = Grid().Capacity();
+  struct TCase {
+    const char* folder;
+    const char* cell;
+    int pages;
+  } cases[] = {{"Data/Image", "t.dat", 3}, {"Other", "t.dat", 7},      {"Other", "none.dat", 1},
+               {"Data/Image", "u.dat", 5}, {"Data/Image", "t.mid", 3}, {"Data/Image", "t.dat ", 3}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE((QString(c.folder) + "/" + c.cell).toStdString());
+    Workspace().Settings.ImageFolder = PathOf(c.folder);
+    EXPECT_EQ(capacity.TextItemPages(c.cell), c.pages);
+  }
 }
 
 TEST_F(ScheduleGridTest, SchedulePagesLeaveOutTheCurrentRowAndCountOnce) {

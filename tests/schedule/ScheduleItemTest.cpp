@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "ScheduleTestSupport.h"
+#include "schedule/CellValues.h"
 #include "schedule/ScheduleFiles.h"
 
 namespace {
@@ -108,6 +109,27 @@ TEST(ScheduleItemRecord, FullNameHasNoTerminatorAndLeavesTheNextFieldAlone) {
   SetNameField(item.FileName, QString(60, QChar(0xAC00)));
   EXPECT_EQ(NameFieldBytes(item.FileName).size(), 100);
   EXPECT_EQ(ItemName(item), QString(50, QChar(0xAC00)));
+}
+
+// The show period cell: two digits a field at least (bytes past 99 keep all three), three for
+// the weekday mask, and read back to the same bytes.
+TEST(ShowPeriodCell, FieldsAreZeroPaddedAndReadBack) {
+  struct TCase {
+    TShowPeriod period;
+    const char* text;
+  } cases[] = {
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0}, "00/00-00:00 ~ 00/00-00:00_000"},
+      {{127, 1, 2, 3, 4, 12, 31, 23, 59}, "01/02-03:04 ~ 12/31-23:59_127"},
+      {{5, 10, 9, 99, 100, 7, 8, 0, 1}, "10/09-99:100 ~ 07/08-00:01_005"},
+      {{255, 255, 255, 255, 255, 255, 255, 255, 255}, "255/255-255:255 ~ 255/255-255:255_255"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ShowPeriodCellText(c.period), c.text);
+  }
+  TShowPeriod read{};
+  ASSERT_TRUE(ParseShowPeriodCell(cases[1].text, &read));
+  EXPECT_EQ(ShowPeriodCellText(read), cases[1].text);
 }
 
 TEST(ScheduleFileNames, KindsAndBackupNames) {

@@ -182,6 +182,7 @@ class TFormEffect : public QDialog {
   bool IsDefaultListName(const QString& path) const;
   bool InsertRow(TCountResult* running);
   bool InsertCountedRow(const TCountResult& count, bool newRowTexts = true);
+  int AppendOpenedRows(const std::vector<TScheduleItem>& records, int wanted, TCountResult& running);
   // Reading.
   void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,
                bool& result);

@@ -94,22 +94,36 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
   TCountResult running = capacity_->CountRows({});
   int messages = 0;
   bool limitReached = false;
-  for (int n = 1; n < count; ++n) {
-    if (IsGeneralMessageKind(records[size_t(n) - 1].Kind) && ++messages >= context_.Settings.SvrMsgMaxCnt) {
-      limitReached = true;
-      break;
+  if (StringGrid->rowCount() == 1) {
+    int wanted = 0;
+    for (int n = 1; n < count && !limitReached; ++n) {
+      limitReached = IsGeneralMessageKind(records[size_t(n) - 1].Kind) && ++messages >= context_.Settings.SvrMsgMaxCnt;
+      if (!limitReached) ++wanted;
     }
-    if (!InsertRow(&running)) break;
-    schedule.Items[size_t(n)] = records[size_t(n)];
-    capacity_->AddRow(n, {}, running);
+    if (AppendOpenedRows(records, wanted, running) < wanted) limitReached = false;
+  } else {
+    for (int n = 1; n < count; ++n) {
+      if (IsGeneralMessageKind(records[size_t(n) - 1].Kind) && ++messages >= context_.Settings.SvrMsgMaxCnt) {
+        limitReached = true;
+        break;
+      }
+      if (!InsertRow(&running)) break;
+      schedule.Items[size_t(n)] = records[size_t(n)];
+      capacity_->AddRow(n, {}, running);
+    }
   }
 
   const int rows = RowCount() - 1;
-  for (int row = 1; row <= rows; ++row) EmptyRow(row);
   const std::vector<TScheduleItem> backgrounds = context_.MainGrid.ReadBackgroundList();
   bool result = true;
   int pages = 0;
-  for (int row = 1; row <= rows; ++row) FillRow(row, records[size_t(row) - 1], backgrounds, pages, result);
+  {
+    TGridCellBatch cells(*StringGrid);
+    // The filling writes every column of the editor's grid; only columns past them are emptied first.
+    if (StringGrid->columnCount() > effectcol::ShowPeriod + 1)
+      for (int row = 1; row <= rows; ++row) EmptyRow(row);
+    for (int row = 1; row <= rows; ++row) FillRow(row, records[size_t(row) - 1], backgrounds, pages, result);
+  }
   schedule.ListPageCount = pages;
   ShowMemoryUsage();
   SetRow(1);
@@ -117,6 +131,38 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
   if (limitReached || rows < file.recordsInFile) ReportRecordsNotShown(rows, file.recordsInFile);
   context_.Services.WriteLog(QString(), name + (result ? " [OK]" : " [FAIL]"), result ? clBlack : clRed);
   return result;
+}
+
+// Rows for records 1 to wanted after the new list's single row, inserted at once (a thousand
+// insertions and moves of the current row cost more than the files the rows show), each tested
+// against the limits before it is there as InsertRow tests it, and its record behind it. The rows
+// get no texts: the open empties and fills every row. Returns the rows added.
+int TFormEffect::AppendOpenedRows(const std::vector<TScheduleItem>& records, int wanted, TCountResult& running) {
+  TSchedule& schedule = context_.Schedule;
+  const QString newRowFileCell = QStringLiteral(" ");
+  bool pagesFull = false;
+  int added = 0;
+  for (int n = 1; n <= wanted; ++n) {
+    schedule.MoviePageCount = int(running.moviePages);
+    if (running.items >= kMaxScheduleItems || n >= kMaxScheduleItems) break;
+    if (running.pages >= context_.Settings.LimitSchCnt) {
+      pagesFull = true;
+      break;
+    }
+    schedule.Items[size_t(n)] = records[size_t(n)];
+    capacity_->AddRecord(records[size_t(n)], newRowFileCell, {}, running);
+    ++added;
+  }
+  if (added > 0) {
+    StringGrid->setRowCount(1 + added);
+    BUp->setEnabled(true);
+    BDown->setEnabled(true);
+    BDelete->setEnabled(true);
+    SetRow(1 + added);  // where the last insertion leaves the current row
+    ListSaved = false;
+  }
+  if (pagesFull) BAdd->setEnabled(false);
+  return added;
 }
 
 bool TFormEffect::ConfirmSaveChanges() {

@@ -185,6 +185,12 @@ TEST_F(FormEffectFilesTest, RecordsLeftOutAreCountedInAMessage) {
     settings.LimitSchCnt = c.pageLimit;
     EXPECT_TRUE(Read(c.records));
     EXPECT_EQ(Editor().RowCount() - 1, c.rows);
+    // The opened list starts at its first row, and the buttons follow the rows and the limit.
+    EXPECT_EQ(Editor().StringGrid->currentRow(), 0);
+    EXPECT_FALSE(Editor().BUp->isEnabled());
+    EXPECT_TRUE(Editor().BDown->isEnabled());
+    EXPECT_TRUE(Editor().BDelete->isEnabled());
+    EXPECT_EQ(Editor().BAdd->isEnabled(), c.pageLimit != 3);
     bool leftOut = c.rows < int(c.records.size());
     ASSERT_EQ(services.boxes.size(), leftOut ? 1u : 0u);
     if (leftOut) {
