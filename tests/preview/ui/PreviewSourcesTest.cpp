@@ -1,0 +1,161 @@
+// The picture and text page sources: how each file becomes the source picture, the files they
+// refuse, and a paged item played through its timers.
+#include <QFile>
+
+#include "render/BoardPixelBuffer.h"
+#include "render/TextDataFile.h"
+#include "schedule/EffectCodes.h"
+#include "preview/ui/PreviewWindowFixture.h"
+#include "render/RenderFixtures.h"
+
+namespace {
+
+constexpr QRgb kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+QByteArray BoardPictureBytes(int w, int h, int depth, QColor colour) {
+  QByteArray header(16, '\0');
+  header[0] = char(0x01);
+  header[1] = char(0xFD);
+  header[2] = 1;
+  header[4] = char(w & 0xFF);
+  header[5] = char(w >> 8);
+  header[6] = char(h & 0xFF);
+  header[7] = char(h >> 8);
+  header[8] = char(depth);
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  return header + render::EncodeBoardFrame(image, 0, 0, w, h, depth);
+}
+
+// A one-area page file of `pages` board-wide pages, page k in colours[k].
+QByteArray PagedFile(const std::vector<QColor>& colours, int widthModules = 6, int heightModules = 2) {
+  render::TTextLayoutRecord record = PageLayout(0, widthModules, heightModules, 0, 24);
+  record.WidthMultiple = quint8(colours.size());
+  QByteArray bytes = PageFileBytes(record);
+  const int pageBytes = render::BoardFrameSize(widthModules * 16, heightModules * 16, 24);
+  for (size_t k = 0; k < colours.size(); ++k) {
+    QImage page(widthModules * 16, heightModules * 16, QImage::Format_RGB32);
+    page.fill(colours[k]);
+    bytes.replace(288 + qsizetype(k) * pageBytes, pageBytes, render::EncodeBoardFrame(page, 0, 0, page.width(), page.height(), 24));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(PreviewWindowTest, PicturesBecomeTheBoardsPicture) {
+  struct Case {
+    const char* name;
+    int w, h;
+    int sourceHeight;  // MainSourceHeight afterwards
+    QPoint black;      // a pixel left black (-1: none)
+  };
+  const Case cases[] = {
+      {"exact.bmp", 96, 32, 32, {-1, -1}},
+      {"wide.bmp", 200, 32, 32, {-1, -1}},   // scaled to the board
+      {"tall.bmp", 96, 80, 80, {-1, -1}},    // keeps its scaled height for the exit to scroll
+      {"huge.bmp", 96, 400, 96, {-1, -1}},   // at most three boards high
+      {"small.bmp", 48, 16, 32, {60, 20}},   // top left, not enlarged
+  };
+  for (const Case& c : cases) {
+    SavePicture(c.name, c.w, c.h, Qt::red);
+    window->LoadItemRecord(0, Item(3, c.name));
+    window->StartItem(true, 0, 0);
+    EXPECT_EQ(window->State.MainSourceHeight, c.sourceHeight) << c.name;
+    EXPECT_EQ(PaintAt(2, 2), kRed) << c.name;
+    if (c.black.x() >= 0) EXPECT_EQ(PaintAt(c.black.x(), c.black.y()), 0u) << c.name;
+    EXPECT_TRUE(window->ImageTimer.isActive()) << c.name;
+    window->StartItem(false, 0, 0);
+    EXPECT_FALSE(window->ImageTimer.isActive());
+  }
+}
+
+TEST_F(PreviewWindowTest, BoardPictureDrawsAtZoom) {
+  host.settings.PreviewZoom = 2;
+  WriteFile("pic.img", BoardPictureBytes(32, 16, 24, Qt::green));
+  window->LoadItemRecord(0, Item(3, "pic.img"));
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->Paint.size(), QSize(192, 64));
+  EXPECT_EQ(PaintAt(63, 31), kGreen);
+  EXPECT_EQ(PaintAt(64, 31), 0u);
+  EXPECT_EQ(PaintAt(63, 32), 0u);
+}
+
+TEST_F(PreviewWindowTest, RefusedPicturesShowTheirBoxAndDoNotStart) {
+  WriteFile("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0") + " not a picture");
+  WriteFile("two.img", BoardPictureBytes(16, 16, 2, Qt::red));  // two-colour file on a full-colour board
+  for (const char* name : {"broken.jpg", "two.img"}) {
+    host.refusals.clear();
+    window->LoadItemRecord(0, Item(3, name));
+    window->StartItem(true, 0, 0);
+    EXPECT_EQ(host.refusals.size(), 1u) << name;
+    EXPECT_FALSE(window->ImageTimer.isActive()) << name;
+    EXPECT_FALSE(window->DisplayTimer.isActive()) << name;
+  }
+}
+
+TEST_F(PreviewWindowTest, BitmapThatDoesNotLoadPlaysBlack) {
+  WriteFile("bad.bmp", "BM nothing");
+  window->LoadItemRecord(0, Item(3, "bad.bmp"));
+  window->StartItem(true, 0, 0);
+  EXPECT_TRUE(host.refusals.empty());
+  EXPECT_EQ(PaintAt(2, 2), 0u);
+  EXPECT_TRUE(window->ImageTimer.isActive());
+}
+
+TEST_F(PreviewWindowTest, TextPageFileDrawsItsFirstPage) {
+  WriteFile("text.dat", PagedFile({Qt::red, Qt::green}));
+  window->LoadItemRecord(0, Item(0, "text.dat"));
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(PaintAt(50, 20), kRed);
+  EXPECT_EQ(window->State.LayoutRecord[10], 2);
+  EXPECT_TRUE(window->ImageTimer.isActive());
+}
+
+TEST_F(PreviewWindowTest, TextPageFilesThatDoNotFitAreRefused) {
+  WriteFile("wide.dat", PagedFile({Qt::red}, 7, 2));
+  render::TTextLayoutRecord two = PageLayout(0, 6, 2, 0, 2);
+  WriteFile("two.dat", PageFileBytes(two));
+  for (const char* name : {"wide.dat", "two.dat"}) {
+    host.refusals.clear();
+    window->LoadItemRecord(0, Item(0, name));
+    window->StartItem(true, 0, 0);
+    EXPECT_EQ(host.refusals.size(), 1u) << name;
+    EXPECT_FALSE(window->ImageTimer.isActive()) << name;
+  }
+}
+
+TEST_F(PreviewWindowTest, CutShortPageFileIsReadAsFarAsItGoes) {
+  const QByteArray whole = PagedFile({Qt::red, Qt::green});
+  WriteFile("short.dat", whole.left(288 + 100));
+  window->LoadItemRecord(0, Item(0, "short.dat"));
+  window->StartItem(true, 0, 0);
+  EXPECT_TRUE(window->ImageTimer.isActive());
+  EXPECT_EQ(PaintAt(50, 20), 0u);  // the missing bytes are dark
+}
+
+TEST_F(PreviewWindowTest, PagedItemHoldsItsFirstPageAndTurnsTheOthers) {
+  WriteFile("three.dat", PagedFile({Qt::red, Qt::green, Qt::blue}));
+  TScheduleItem item = Item(0, "three.dat");
+  item.PageCount = 3;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(PaintAt(50, 20), kRed);
+  std::vector<QRgb> shown{kRed};
+  int pageInHold = -1;
+  bool secondStoredEarly = false;
+  ASSERT_TRUE(RunUntil([&] {
+    if (window->State.Phase == 0 && window->DisplayTimer.isActive()) pageInHold = window->State.PageIndex;
+    if (window->State.PageIndex < 2 && !window->State.SrcPImage2.isNull() &&
+        (window->State.SrcPImage2.pixel(50, 20) & 0xFFFFFF) != 0)
+      secondStoredEarly = true;
+    const QRgb now = PaintAt(95, 20);
+    if (now != 0 && now != shown.back()) shown.push_back(now);
+    return !host.done.empty();
+  }));
+  EXPECT_EQ(pageInHold, 1);  // page 1 shown, page 2 due
+  EXPECT_FALSE(secondStoredEarly);
+  EXPECT_EQ(shown, (std::vector<QRgb>{kRed, kGreen, kBlue}));
+  EXPECT_EQ(window->State.PageIndex, 3);
+  EXPECT_EQ((window->State.SrcPImage2.pixel(50, 20) & 0xFFFFFF), kRed);  // stored at the turn to page 3
+}
