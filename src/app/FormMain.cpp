@@ -1,4 +1,5 @@
 #include "app/FormMain.h"
+#include "app/MainPreviewPlayback.h"
 
 #include <QAction>
 #include <QApplication>

@@ -54,6 +54,7 @@ enum class TGridCommand;
 class TBoardFileSetCompiler;
 class TUnattendedSending;
 class TMainItemPreviewHost;
+class TMainPreviewPlayback;
 struct TTextRecordSection;
 struct TLanSearchAddition;
 struct TLogFileDialogArgs;
@@ -440,5 +441,6 @@ class TFormMain : public QMainWindow,
   preview::TItemPreviewSettings previewSettings_;
   std::unique_ptr<TMainItemPreviewHost> previewHost_;
   std::unique_ptr<preview::TItemPreview> itemPreview_;
+  std::unique_ptr<TMainPreviewPlayback> playback_;  // the preview windows and the preview button
   QString boardClock_;  // the board clock read last; the clock label shows it from then on
 };

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "control/ui/HardwareCommandRows.h"
+#include "app/MainPreviewPlayback.h"
 #include "app/AppTexts.h"
 #include "app/BoardSelector.h"
 #include "app/FormLog.h"
@@ -144,6 +145,8 @@ void TFormMain::InstallCommands() {
   InstallControlCommands(table, ControlCommandContext());
   InstallTransferRows();
   InstallHardwareCommands(table, HardwareCommandContext());
+  playback_ = std::make_unique<TMainPreviewPlayback>(*this);
+  playback_->InstallCommands(table);
   InstallFrameCommands();
 }
 

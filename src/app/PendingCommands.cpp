@@ -51,14 +51,4 @@ void TFormMain::InstallPendingCommands() {
     const QString item = QString::fromLatin1(c.name);
     table.Install({item, QString::fromLatin1(c.captionKey), [this, item] { ReportMissingCommand(item); }, {}});
   }
-  // The preview: its button stays up until the preview area plays the schedule.
-  for (const char* name : {"mmPreview", "SpeedButtonPreview"}) {
-    const QString item = QString::fromLatin1(name);
-    table.Install({item, "BtnSpeedButtonPreview",
-                   [this, item] {
-                     SpeedButtonPreview->setChecked(false);
-                     ReportMissingCommand(item);
-                   },
-                   {}});
-  }
 }

@@ -109,6 +109,7 @@ void TPreviewLaunch::Open() {
   const TPreviewSettings& set = messages_.PreviewSettings();
   const QSize outer = PreviewWindowSize(set.ModuleWidth, set.ModuleHeight, std::max(set.PreviewZoom, 1));
   window_->setFixedSize(outer.width() - 6, outer.height() - 26);
+  window_->setObjectName("FormPreview");
   window_->setWindowTitle(host_.PreviewCaption());
   if (QWidget* owner = host_.PreviewOwner()) {
     const QRect frame = owner->frameGeometry();
