@@ -281,7 +281,7 @@ class TFormMain : public QMainWindow,
   QAction* mmExit;
   QFrame* pnMainButton;
   QPushButton *SpeedButtonPreview, *sbNew, *sbOpen, *sbSave, *sbSaveAs, *BitBtnQualityText, *BtnFrame, *BtnInfor,
-      *SpeedButtonSchTransfer, *sbAddOpen, *sbServer, *sbProtocolV5, *BitBtnKELMSetup, *BitBtnPClose;
+      *SpeedButtonSchTransfer, *SpeedButtonLEDScreen, *sbAddOpen, *sbServer, *sbProtocolV5, *BitBtnKELMSetup, *BitBtnPClose;
   QLabel* Image1;  // the logo: opens the home page
   // The list buttons at the right end of the schedule title bar.
   QPushButton *sbAdd, *sbDelete, *sbDupe, *sbModify, *sbUp, *sbDown, *sbQSchdule;

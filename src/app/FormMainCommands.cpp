@@ -236,6 +236,7 @@ void TFormMain::ApplyMenuSetup() {
   SetControlVisible("BtnInfor", Settings.InforForm);
   SetControlVisible("NBoardTime", Settings.InforForm);
   SetControlVisible("mmKELMShow", Settings.ShowKelmView);
+  SetControlVisible("SpeedButtonLEDScreen", Settings.ShowKelmView);
   SetControlVisible("NMeasure", Settings.ShowFormMeasure);
   SetControlVisible("NReceiveTime", Settings.Upload.ShowFormServerCtl);
   SetControlVisible("sbServer", Settings.Upload.ShowFormServerCtl);

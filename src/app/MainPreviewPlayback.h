@@ -21,8 +21,14 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
   bool PreviewButtonDown() const override;
   void LogLine(const QString& detail) override;
   void ShowRefusal(const QString& text) override;
+  // The board view (SpeedButtonLEDScreen, mmKELMShow): the docked preview follows the board.
+  void SpeedButtonLEDScreenClick(bool fromMenu);
+  // Leaves the board view as a release of its button would (an upload takes the link).
+  void LeaveBoardView();
+  bool BoardViewNoStop = false;  // the release sends the single board no stop request
   // The preview messages
-  bool BoardViewDown() const override { return false; }
+  bool BoardViewDown() const override;
+  void RequestShowStatus() override;
   bool GridVisible() const override;
   int GridRowCount() const override;
   int GridCurrentRow() const override;
@@ -44,9 +50,21 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
   preview::TPreviewSettings Settings() const;
   preview::TPreviewNames Names() const;
   void Refresh();
+  void SwitchBoardViewOn();
+  void ReleaseBoardView();
+  void ForcedRelease();
+  void DockPreviews();
+  void FreeDockedPreviews();
+  void SetBoardViewCaption(bool on);
+  void LockForBoardView(bool locked);
+  // Sends the show-status request (0xF0 start, 0x00 stop) to the view's board or group; false
+  // when it did not reach a board.
+  bool SendShowRequest(quint8 data, bool keepLinkOpen);
 
   TFormMain& form_;
   std::unique_ptr<preview::TPreviewMessages> messages_;
   std::unique_ptr<preview::TPreviewLaunch> launch_;
   QPoint position_;
+  bool targetRefused_ = false;  // the last request's sign gave no board address
+  std::unique_ptr<preview::TFormPreview> dockedMain_, dockedMiddle_, dockedSmall_;
 };

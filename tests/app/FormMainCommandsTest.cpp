@@ -105,7 +105,6 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"mmFirmwreUpdate", "TFormFirmware", nullptr}, {"mmKELMFileList", "TFormKELMFileList", nullptr},
       {"NAbout", "TFormAbout", nullptr},            {"mmText", "TFormText", nullptr},
       {"mmQualityText", "TFormText", nullptr},
-      {"mmKELMShow", nullptr, "mmKELMShow"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);

@@ -1,0 +1,130 @@
+// The board view against the simulated board: the docked preview follows the board's show
+// reports, each finished item asks the board again, and the release stops the board.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include <set>
+
+#include "BoardSim.h"
+#include "app/MainWindowFixture.h"
+#include "app/StringGrid.h"
+#include "app/Workbench.h"
+#include "preview/ui/FormPreview.h"
+#include "schedule/ScheduleWorkspace.h"
+
+namespace {
+
+class MainBoardViewTest : public TMainWindowTest {
+ protected:
+  void SetUp() override {
+    TMainWindowTest::SetUp();
+    ASSERT_TRUE(sim.ListenTcp());
+    sim.config.showStatusIntervalMs = 120;
+    WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\nSvrCommOpenDly=1500\r\nShowKelmView=1\r\n"
+                              "[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\nIPPort=" +
+                                  QByteArray::number(sim.TcpPort()) + "\r\nKelmAddress=3\r\nProgramType=24\r\n");
+  }
+  // Three picture items, each its own colour, in the schedule the view plays.
+  void ThreePictures() {
+    QDir().mkpath(PathOf("Data/Image"));
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    TSchedule& schedule = form_->Bench().Schedule().Schedule;
+    for (int i = 0; i < 3; ++i) {
+      const QString name = QStringLiteral("p%1.bmp").arg(i);
+      QImage image(96, 32, QImage::Format_RGB32);
+      image.fill(colours[i]);
+      ASSERT_TRUE(image.save(PathOf("Data/Image/" + name)));
+      TScheduleItem& item = schedule.Items[size_t(i)];
+      item = ZeroScheduleItem();
+      item.Kind = 3;
+      std::copy_n(name.toLatin1().constData(), name.size(), item.FileName);
+      item.HoldTime = 1;
+    }
+    schedule.ScheduleCount = 3;
+  }
+  preview::TFormPreview* Docked() const {
+    return static_cast<preview::TFormPreview*>(form_->PanelBoard->findChild<QWidget*>("FormPreview"));
+  }
+  static bool RunUntil(const std::function<bool()>& done, int ms = 8000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (clock.elapsed() > ms) return false;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+  }
+  TBoardSim sim;
+};
+
+}  // namespace
+
+TEST_F(MainBoardViewTest, TheDockedPreviewFollowsTheBoard) {
+  Start();
+  EXPECT_FALSE(form_->SpeedButtonLEDScreen->isHidden());
+  ThreePictures();
+  Choose("mmKELMShow");
+  ASSERT_TRUE(form_->SpeedButtonLEDScreen->isChecked());
+  ASSERT_GE(sim.Received(0x61), 1);
+  EXPECT_EQ(sim.received[0].data, std::vector<uint8_t>{0xF0});
+  EXPECT_EQ(sim.received[0].address, 3);
+  ASSERT_NE(Docked(), nullptr);
+  EXPECT_EQ(form_->PanelShowName->text(), T("BtnSpeedButtonLEDScreen") + " (2" + T("FormUserSetGrid12") + " x 6" +
+                                              T("FormUserSetGrid13") + ")");
+  EXPECT_FALSE(form_->StringGrid->isEnabled());
+  EXPECT_FALSE(form_->SpeedButtonPreview->isEnabled());
+  // The board reports items 0, 1, 2, 0 ...: the docked preview plays each.
+  std::set<QString> played;
+  ASSERT_TRUE(RunUntil([&] {
+    if (Docked()) played.insert(Docked()->FileName);
+    return played.size() == 3;
+  }));
+  EXPECT_EQ(Docked()->RunMode, 2);
+
+  EXPECT_FALSE(form_->MenuItem("mmKELMShow")->isEnabled());  // the button releases the view
+  sim.received.clear();
+  form_->SpeedButtonLEDScreen->click();
+  EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
+  ASSERT_EQ(sim.Received(0x61), 1);
+  EXPECT_EQ(sim.received.back().data, std::vector<uint8_t>{0x00});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Docked(), nullptr);
+  EXPECT_TRUE(form_->PanelShowName->text().startsWith(T("PanelName2")));
+  EXPECT_TRUE(form_->StringGrid->isEnabled());
+  EXPECT_TRUE(form_->MenuItem("mmKELMShow")->isEnabled());
+  EXPECT_FALSE(Logged("not part of this build"));
+}
+
+TEST_F(MainBoardViewTest, AnItemThatEndsAsksTheBoardAgain) {
+  sim.config.showStatusIntervalMs = 60000;  // the board reports only when asked
+  Start();
+  ThreePictures();
+  form_->Bench().Schedule().Schedule.Items[0].HoldTime = 0;
+  Choose("mmKELMShow");
+  ASSERT_TRUE(RunUntil([&] { return sim.Received(0x61) >= 2; }));
+  EXPECT_EQ(sim.received.back().data, std::vector<uint8_t>{0xF0});
+  form_->SpeedButtonLEDScreen->click();
+}
+
+TEST_F(MainBoardViewTest, AStartTheBoardDoesNotAnswerSpringsBack) {
+  sim.config.silent = true;
+  Start();
+  ThreePictures();
+  Choose("mmKELMShow");
+  EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
+  EXPECT_TRUE(Logged(T("LogMessage42") + " FAIL]"));
+  // The forced release sends the single board no stop request and restores the window.
+  EXPECT_EQ(sim.Received(0x61), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Docked(), nullptr);
+  EXPECT_TRUE(form_->StringGrid->isEnabled());
+  EXPECT_TRUE(form_->SpeedButtonPreview->isEnabled());
+  EXPECT_TRUE(form_->PanelShowName->text().startsWith(T("PanelName2")));
+}
