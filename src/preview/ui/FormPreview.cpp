@@ -78,6 +78,7 @@ TFormPreview::TFormPreview(TPreviewHost& host, QWidget* parent) : QWidget(parent
   SetSource(0, 2, &TFormPreview::PrepareTextItem);
   SetSource(3, 3, &TFormPreview::PrepareImageItem);
   SetSource(5, 19, &TFormPreview::PrepareImageItem);
+  SetSource(4, 4, &TFormPreview::PrepareVideoItem);
   Paint = QImage(16, 16, QImage::Format_RGB32);
   Paint.fill(Qt::black);
 }

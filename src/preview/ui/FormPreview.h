@@ -117,6 +117,12 @@ class TFormPreview : public QWidget {
   // Built-in sources.
   static void PrepareImageItem(TFormPreview& p, bool start);
   static void PrepareTextItem(TFormPreview& p, bool start);
+  static void PrepareVideoItem(TFormPreview& p, bool start);
+  void DrawAnimationFrame(int frame);
+
+  // An animation or movie frame file on show.
+  QByteArray AnimationData;
+  int FrameCount = 0, FrameWidth = 0, FrameHeight = 0, FrameSize = 0;
   TStepOutcome TurnPage();
 
  protected:
@@ -137,6 +143,9 @@ class TFormPreview : public QWidget {
 
 // The frame timer's interval of an item (EffectSpeed the main setting).
 int FrameIntervalOf(int kind, quint32 speed, int effectGroup, int effectSpeed);
+
+// The frame interval of an animation file: the item's speed, else its own frame rate.
+int AnimationInterval(quint32 speed, int framesPerSecond);
 
 // The kind after the text-class override of a board's show status (byte 2 class, byte 3 number).
 qint8 OverriddenKind(qint8 kind, quint8 textClass, quint8 number);

@@ -1,7 +1,9 @@
 // The picture and text page sources: how each file becomes the source picture, the files they
 // refuse, and a paged item played through its timers.
+#include <QDir>
 #include <QFile>
 
+#include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextDataFile.h"
 #include "schedule/EffectCodes.h"
@@ -158,4 +160,69 @@ TEST_F(PreviewWindowTest, PagedItemHoldsItsFirstPageAndTurnsTheOthers) {
   EXPECT_EQ(shown, (std::vector<QRgb>{kRed, kGreen, kBlue}));
   EXPECT_EQ(window->State.PageIndex, 3);
   EXPECT_EQ((window->State.SrcPImage2.pixel(50, 20) & 0xFFFFFF), kRed);  // stored at the turn to page 3
+}
+
+TEST(PreviewAnimationInterval, SpeedOrFrameRate) {
+  EXPECT_EQ(preview::AnimationInterval(25, 24), 250);
+  EXPECT_EQ(preview::AnimationInterval(0, 24), 41);
+  EXPECT_EQ(preview::AnimationInterval(0, 5), 200);  // 10 frames at 5 per second: 200 ms each
+  EXPECT_EQ(preview::AnimationInterval(0, 0), 1000);
+}
+
+namespace {
+
+QByteArray AnimationBytes(const std::vector<QColor>& colours, int w, int h, int fps) {
+  render::TBoardFileHeader header = render::TBoardFileHeader::ForFrames(int(colours.size()), w, h, 24);
+  header.FrameRate = quint8(fps);
+  QByteArray bytes = header.Serialize();
+  for (const QColor& c : colours) {
+    QImage frame(w, h, QImage::Format_RGB32);
+    frame.fill(c);
+    bytes += render::EncodeBoardFrame(frame, 0, 0, w, h, 24);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(PreviewWindowTest, AnimationPlaysEachFrameOnceAndEnds) {
+  QDir().mkpath(host.settings.VideoFolder);
+  QFile file(host.settings.VideoFolder + "/run.FRM");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(AnimationBytes({Qt::red, Qt::green, Qt::blue}, 96, 32, 50));
+  file.close();
+  window->LoadItemRecord(0, Item(4, "run.FRM"));
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->FrameInterval, 20);
+  EXPECT_EQ(PaintAt(5, 5), kRed);
+  std::vector<QRgb> shown{kRed};
+  ASSERT_TRUE(RunUntil([&] {
+    if (PaintAt(5, 5) != shown.back()) shown.push_back(PaintAt(5, 5));
+    return !host.done.empty();
+  }));
+  EXPECT_EQ(shown, (std::vector<QRgb>{kRed, kGreen, kBlue}));
+  EXPECT_EQ(window->State.Phase, 2);
+}
+
+TEST_F(PreviewWindowTest, VideoFilesThatCannotPlay) {
+  QDir().mkpath(host.settings.VideoFolder);
+  QFile empty(host.settings.VideoFolder + "/empty.ani");
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  // A missing or empty file gets its box and does not start.
+  for (const char* name : {"gone.ani", "empty.ani"}) {
+    host.refusals.clear();
+    window->LoadItemRecord(0, Item(4, name));
+    window->StartItem(true, 0, 0);
+    EXPECT_EQ(host.refusals.size(), 1u) << name;
+    EXPECT_FALSE(window->ImageTimer.isActive()) << name;
+  }
+  // A clip for the media player ends soon, so the schedule goes on.
+  QFile clip(host.settings.VideoFolder + "/clip.avi");
+  ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+  clip.write("RIFF");
+  clip.close();
+  window->LoadItemRecord(0, Item(4, "clip.avi"));
+  window->StartItem(true, 0, 0);
+  EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 1000));
 }
