@@ -68,6 +68,7 @@ preview::TPreviewSettings TMainPreviewPlayback::Settings() const {
   s.ImageFolder = form_.AppDir + form_.Folders.ImageFolder;
   s.VideoFolder = form_.AppDir + form_.Folders.VideoFolder;
   s.SysFolder = form_.AppDir + form_.Folders.SysFolder;
+  s.BackgroundListPath = form_.Settings.Schedule.BackgroundListPath;
   return s;
 }
 

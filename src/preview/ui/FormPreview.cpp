@@ -74,6 +74,8 @@ TFormPreview::TFormPreview(TPreviewHost& host, QWidget* parent) : QWidget(parent
   connect(&ImageTimer, &QTimer::timeout, this, [this] { ImageTimerTimer(); });
   connect(&DisplayTimer, &QTimer::timeout, this, [this] { DisplayTimerTimer(); });
   connect(&RePlayTimer, &QTimer::timeout, this, [this] { RePlayTimerTimer(); });
+  connect(&BGImageTimer, &QTimer::timeout, this, [this] { BGImageTimerTimer(); });
+  BGImageTimer.setInterval(1000);
   seedSource_ = [] { return quint32(QDateTime::currentSecsSinceEpoch()); };
   SetSource(0, 2, &TFormPreview::PrepareTextItem);
   SetSource(3, 3, &TFormPreview::PrepareImageItem);
@@ -222,6 +224,8 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
   FrameInterval = FrameIntervalOf(State.Kind, State.Speed, State.EffectGroup, set.EffectSpeed);
   if (State.EffectGroup == kGroupRandomDots) BuildRandomDots();
   BGImageTimer.stop();
+  if (start) State.BGImage = QImage();
+  if (it.BackgroundNumber != 0 && start) LoadBackground();
   State.ThreeDMargin = 0;
   if (State.EffectGroup == eff3D) State.ThreeDMargin = set.ModuleWidth * 16 + (set.ModuleWidth >= 5 ? 72 : 64);
   Hooks = {};
@@ -279,8 +283,7 @@ void TFormPreview::ApplyOutcome(TStepOutcome outcome) {
     case TStepOutcome::HoldFirst:
       if (State.Phase != 0) DisplayTimer.setInterval(10);
       ImageTimer.stop();
-      if (outcome == TStepOutcome::PhaseEnd && State.Item.BackgroundNumber != 0 && BGImageTimer.interval() > 0)
-        BGImageTimer.start();
+      if (outcome == TStepOutcome::PhaseEnd && State.Item.BackgroundNumber != 0) BGImageTimer.start();
       DisplayTimer.start();
       return;
     case TStepOutcome::TestEnd:

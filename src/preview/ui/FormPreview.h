@@ -29,6 +29,7 @@ struct TPreviewSettings {
   int ProgramType = 24;
   bool FlagRedGrnReverse = false;
   QString ImageFolder, VideoFolder, SysFolder;  // absolute, without a trailing '/'
+  QString BackgroundListPath;                   // the list the background numbers count in
 };
 
 // What the preview asks of the window that drives it.
@@ -119,6 +120,14 @@ class TFormPreview : public QWidget {
   static void PrepareTextItem(TFormPreview& p, bool start);
   static void PrepareVideoItem(TFormPreview& p, bool start);
   void DrawAnimationFrame(int frame);
+
+  // The item's background (its number counts in the background list).
+  bool LoadBackground();
+  void DrawBackgroundFrame();
+  void BGImageTimerTimer();
+  int BGKind = 0;  // 0 none, 1 still picture, 2 animation
+  QByteArray BGFrames;
+  int BGFrameSize = 0, BGFrameCount = 0, BGWidth = 0, BGHeight = 0, BGDepth = 0, BGFrameIndex = 0;
 
   // An animation or movie frame file on show.
   QByteArray AnimationData;

@@ -226,3 +226,100 @@ TEST_F(PreviewWindowTest, VideoFilesThatCannotPlay) {
   window->StartItem(true, 0, 0);
   EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 1000));
 }
+
+namespace {
+
+// A background list of the given (kind, file) records.
+QByteArray BackgroundList(const std::vector<std::pair<qint8, QString>>& records) {
+  QByteArray bytes;
+  for (const auto& [kind, name] : records) {
+    TScheduleItem item = ZeroScheduleItem();
+    item.Kind = kind;
+    const QByteArray n = name.toLatin1();
+    std::copy(n.begin(), n.end(), item.FileName);
+    bytes += QByteArray(reinterpret_cast<const char*>(&item), sizeof item);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(PreviewWindowTest, AnimatedBackgroundLiesOverTheHeldPicture) {
+  QDir().mkpath(host.settings.VideoFolder);
+  // Ten frames of a 16 x 16 white square at 5 frames per second, over a red picture.
+  std::vector<QColor> frames(10, Qt::white);
+  QFile anim(host.settings.VideoFolder + "/bg.frm");
+  ASSERT_TRUE(anim.open(QIODevice::WriteOnly));
+  anim.write(AnimationBytes(frames, 16, 16, 5));
+  anim.close();
+  host.settings.BackgroundListPath = dir.filePath("back.bgp");
+  QFile list(host.settings.BackgroundListPath);
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(BackgroundList({{3, "none.bmp"}, {4, "bg.frm"}}));
+  list.close();
+  SavePicture("red.bmp", 96, 32, Qt::red);
+  TScheduleItem item = Item(3, "red.bmp");
+  item.BackgroundNumber = 2;
+  item.HoldTime = 1;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->BGKind, 2);
+  EXPECT_EQ(window->BGImageTimer.interval(), 200);
+  EXPECT_EQ(window->BGFrameIndex, 1);
+  EXPECT_TRUE(window->BGImageTimer.isActive());
+  EXPECT_EQ(PaintAt(5, 5), 0xFFFFFFu);   // the background's square
+  EXPECT_EQ(PaintAt(50, 20), kRed);      // the picture where the background is black
+  ASSERT_TRUE(RunUntil([&] { return window->DisplayTimer.isActive() && window->BGFrameIndex >= 3; }));
+  EXPECT_EQ(PaintAt(5, 5), 0xFFFFFFu);
+  EXPECT_EQ(PaintAt(50, 20), kRed);
+  for (int i = 0; i < 10; ++i) window->BGImageTimerTimer();
+  EXPECT_LT(window->BGFrameIndex, 10);  // the frames wrap
+  window->StartItem(false, 0, 0);
+}
+
+TEST_F(PreviewWindowTest, BackgroundsThatGiveNothing) {
+  host.settings.BackgroundListPath = dir.filePath("back.bgp");
+  QFile list(host.settings.BackgroundListPath);
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(BackgroundList({{3, "still.bmp"}, {3, "two.dat"}}));
+  list.close();
+  SavePicture("still.bmp", 96, 32, Qt::white);
+  WriteFile("two.dat", PageFileBytes(PageLayout(0, 6, 2, 0, 2)));
+  struct Case {
+    int number;
+    int kind;
+    size_t refusals;
+  };
+  // A picture file gives a black (transparent) background; a number past the list gives black
+  // too; a two-colour page file on this board is refused with its box.
+  for (const Case c : {Case{1, 0, 0}, Case{3, 0, 0}, Case{2, 0, 1}}) {
+    host.refusals.clear();
+    TScheduleItem item = Item(3, "dummy");
+    item.BackgroundNumber = c.number;
+    window->LoadItemRecord(0, item);
+    window->State.Item = item;
+    window->LoadBackground();
+    EXPECT_EQ(window->BGKind, c.kind) << c.number;
+    EXPECT_EQ(host.refusals.size(), c.refusals) << c.number;
+    if (!window->State.BGImage.isNull()) EXPECT_EQ(window->State.BGImage.pixel(5, 5) & 0xFFFFFF, 0u) << c.number;
+  }
+}
+
+TEST_F(PreviewWindowTest, PageFileBackgroundIsDrawnAtTheZoom) {
+  host.settings.PreviewZoom = 2;
+  host.settings.BackgroundListPath = dir.filePath("back.bgp");
+  QFile list(host.settings.BackgroundListPath);
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(BackgroundList({{0, "page.dat"}}));
+  list.close();
+  WriteFile("page.dat", PagedFile({Qt::green}));
+  TScheduleItem item = Item(3, "dummy");
+  item.BackgroundNumber = 1;
+  window->LoadItemRecord(0, item);
+  window->StartItem(false, 0, 0);
+  window->State.Item = item;
+  ASSERT_TRUE(window->LoadBackground());
+  EXPECT_EQ(window->BGKind, 1);
+  EXPECT_EQ(window->State.BGImage.size(), QSize(192, 64));
+  EXPECT_EQ(window->State.BGImage.pixel(191, 63) & 0xFFFFFF, kGreen);
+}
