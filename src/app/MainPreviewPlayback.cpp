@@ -86,6 +86,7 @@ preview::TPreviewNames TMainPreviewPlayback::Names() const {
 // The settings and names as they are when the preview opens (the board may have changed).
 void TMainPreviewPlayback::Refresh() {
   messages_->SetSettings(Settings());
+  messages_->SetNames(Names());  // the texts of the language now loaded
   messages_->FormWidth = form_.Settings.Schedule.FormWidth;
   messages_->ShowFormServerCtl = form_.Settings.Upload.ShowFormServerCtl ? 1 : 0;
 }

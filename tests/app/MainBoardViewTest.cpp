@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
 #include <set>
 
@@ -17,6 +19,11 @@
 #include "app/StringGrid.h"
 #include "app/Workbench.h"
 #include "preview/ui/FormPreview.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
+#include "render/RenderFixtures.h"
+#include "render/TextDataFile.h"
+#include "schedule/ScheduleTestSupport.h"
 #include "schedule/ScheduleWorkspace.h"
 
 namespace {
@@ -127,4 +134,95 @@ TEST_F(MainBoardViewTest, AStartTheBoardDoesNotAnswerSpringsBack) {
   EXPECT_TRUE(form_->StringGrid->isEnabled());
   EXPECT_TRUE(form_->SpeedButtonPreview->isEnabled());
   EXPECT_TRUE(form_->PanelShowName->text().startsWith(T("PanelName2")));
+}
+
+namespace {
+
+void SaveShot(QWidget& widget, const QString& name) {
+  const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  EXPECT_TRUE(widget.grab().save(QString::fromLocal8Bit(folder) + "/" + name));
+}
+
+// A page file of three board-wide pages with a frame and a bar in the page's place.
+QByteArray ThreePageFile() {
+  render::TTextLayoutRecord record = PageLayout(0, 6, 2, 0, 24);
+  record.WidthMultiple = 3;
+  QByteArray bytes = PageFileBytes(record);
+  const int pageBytes = render::BoardFrameSize(96, 32, 24);
+  const QColor colours[] = {Qt::red, Qt::green, Qt::cyan};
+  for (int k = 0; k < 3; ++k) {
+    QImage page(96, 32, QImage::Format_RGB32);
+    page.fill(Qt::black);
+    QPainter painter(&page);
+    painter.setPen(colours[k]);
+    painter.drawRect(0, 0, 95, 31);
+    painter.fillRect(8 + 28 * k, 8, 24, 16, colours[k]);
+    painter.end();
+    bytes.replace(288 + k * pageBytes, pageBytes, render::EncodeBoardFrame(page, 0, 0, 96, 32, 24));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// The pop-up preview on a paged text item and on a picture under an animated background, and
+// the docked board view, in both languages.
+TEST_F(MainBoardViewTest, ScreenshotsOfThePreviewWindowAndTheBoardView) {
+  for (const QString language : {"korea", "english"}) {
+    WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\nShowKelmView=1\r\n[Main]\r\nLang=" +
+                                  language.toLatin1() + "\r\nLastSchName=Test.pla\r\nComKind=1\r\nIPAddress=127.0.0.1\r\n"
+                                  "IPPort=" + QByteArray::number(sim.TcpPort()) + "\r\nKelmAddress=3\r\nProgramType=24\r\n");
+    Start();
+    QDir().mkpath(PathOf("Data/Image"));
+    QDir().mkpath(PathOf("Data/Video"));
+    WriteFile("Data/Image/pages.dat", ThreePageFile());
+    QImage sky(96, 32, QImage::Format_RGB32);
+    for (int x = 0; x < 96; ++x)
+      for (int y = 0; y < 32; ++y) sky.setPixel(x, y, qRgb(255 * x / 95, 120, 255 - 255 * x / 95));
+    ASSERT_TRUE(sky.save(PathOf("Data/Image/sky.bmp")));
+    QByteArray frames = render::TBoardFileHeader::ForFrames(4, 96, 32, 24).Serialize();
+    for (int k = 0; k < 4; ++k) {
+      QImage frame(96, 32, QImage::Format_RGB32);
+      frame.fill(Qt::black);
+      QPainter painter(&frame);
+      painter.fillRect(k * 24, 0, 24, 4, Qt::yellow);
+      painter.fillRect(72 - k * 24, 28, 24, 4, Qt::white);
+      painter.end();
+      frames += render::EncodeBoardFrame(frame, 0, 0, 96, 32, 24);
+    }
+    WriteFile("Data/Video/stars.frm", frames);
+    WriteFile("Data/Playlist/BlockImg.bgp", ScheduleFileBytes({MakeItem(1, kindMovie, "stars.frm")}));
+    TScheduleItem pages = MakeItem(1, kindPicture, "pages.dat");
+    pages.HoldTime = 2;
+    TScheduleItem picture = MakeItem(2, kindGraphic, "sky.bmp");
+    picture.BackgroundNumber = 1;
+    picture.HoldTime = 2;
+    WriteFile("Data/Playlist/Test.pla", ScheduleFileBytes({pages, picture}));
+    form_->BootTimerTimer();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->ScheduleState().ScheduleSaved = true;
+    form_->StringGrid->setCurrentCell(0, 1);
+
+    form_->SpeedButtonPreview->click();
+    auto* window = static_cast<preview::TFormPreview*>(form_->findChild<QWidget*>("FormPreview"));
+    ASSERT_NE(window, nullptr);
+    const bool exitOfPages = RunUntil([&] { return window->State.PageIndex >= 1 && window->State.Phase == 2; });
+    ASSERT_TRUE(exitOfPages);
+    ASSERT_TRUE(RunUntil([&] { return window->State.MainDone && window->State.PageIndex == 2; }));
+    SaveShot(*window, "preview-pages-" + language + ".png");
+    ASSERT_TRUE(RunUntil([&] { return window->FileName == "sky.bmp" && window->DisplayTimer.isActive(); }));
+    ASSERT_TRUE(RunUntil([&] { return window->BGFrameIndex == 3; }));
+        EXPECT_NE(window->Paint.pixel(50, 16) & 0xFFFFFF, 0u);  // the picture under the background's black
+    SaveShot(*window, "preview-background-" + language + ".png");
+    form_->SpeedButtonPreview->click();
+
+    form_->SpeedButtonLEDScreen->click();
+    ASSERT_TRUE(form_->SpeedButtonLEDScreen->isChecked());
+    ASSERT_TRUE(RunUntil([&] { return Docked() && Docked()->State.Phase == 0 && Docked()->DisplayTimer.isActive(); }));
+    SaveShot(*form_, "boardview-" + language + ".png");
+    form_->SpeedButtonLEDScreen->click();
+    form_.reset();
+  }
 }

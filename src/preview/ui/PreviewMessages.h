@@ -66,6 +66,7 @@ class TPreviewMessages : public TPreviewHost {
   quint8 ShowFormServerCtl = 0;
 
   void SetSettings(const TPreviewSettings& settings) { settings_ = settings; }
+  void SetNames(TPreviewNames names) { names_ = std::move(names); }
 
   // The grid row's record (row 1 is item 0); false when its speed or hold is no number.
   bool GridRowItem(int row, TScheduleItem& item);
