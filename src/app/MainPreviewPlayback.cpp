@@ -69,6 +69,10 @@ preview::TPreviewSettings TMainPreviewPlayback::Settings() const {
   s.VideoFolder = form_.AppDir + form_.Folders.VideoFolder;
   s.SysFolder = form_.AppDir + form_.Folders.SysFolder;
   s.BackgroundListPath = form_.Settings.Schedule.BackgroundListPath;
+  s.CannotRead = form_.UiText("Message31");
+  s.OtherDepth = form_.UiText("Message87");
+  s.RemoveFromList = form_.UiText("Message89");
+  s.PageTooLarge = form_.UiText("Message105");
   return s;
 }
 
@@ -116,7 +120,7 @@ void TMainPreviewPlayback::LogLine(const QString& detail) { form_.WriteLog(QStri
 
 void TMainPreviewPlayback::ShowRefusal(const QString& text) {
   TMessageBoxArgs args;
-  args.message = "\r\n" + text + "\r\n";
+  args.message = text;  // the source's text, framed as its box has it
   args.firstCaption = form_.UiText("MessageButton04");
   args.colour = clRed;
   args.extraLines = 5;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,9 @@
 #include "app/StringGrid.h"
 #include "app/Workbench.h"
 #include "preview/ui/FormPreview.h"
+#include "registry/BoardCommandLoop.h"
+#include "registry/SignList.h"
+#include "registry/SignRecord.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/RenderFixtures.h"
@@ -225,4 +229,54 @@ TEST_F(MainBoardViewTest, ScreenshotsOfThePreviewWindowAndTheBoardView) {
     form_->SpeedButtonLEDScreen->click();
     form_.reset();
   }
+}
+
+namespace {
+
+TSignRecord SimSign(const QString& name, const QString& group, quint16 port, const QString& number) {
+  TSignRecord r;
+  SetFieldText(r.SignName, name);
+  SetFieldText(r.GroupName, group);
+  r.ComKind = 1;
+  SetFieldText(r.ComOrIp, "127.0.0.1");
+  SetFieldText(r.BaudOrPort, QString::number(port));
+  SetFieldText(r.BoardNumber, number);
+  return r;
+}
+
+}  // namespace
+
+// In sign-list mode a group is not followed: the button springs back and every sign of the
+// group is told to stop, each with its own log line; a sign whose board number gives no address
+// shows its box once.
+TEST_F(MainBoardViewTest, SignListGroupsAndBadBoardNumbers) {
+  TBoardSim second;
+  ASSERT_TRUE(second.ListenTcp());
+  Start();
+  ThreePictures();
+  form_->Settings.Link.MultiComm = 1;
+  std::vector<TSignRecord>& records = form_->Bench().Signs.Records();
+  records = {SimSign("East", "Hall", sim.TcpPort(), "01"), SimSign("West", "Hall", second.TcpPort(), "02"),
+             SimSign("Odd", "Yard", sim.TcpPort(), "XY")};
+  form_->cbSign->clear();
+  form_->cbSign->addItems(CommandTargetEntries(records));
+  form_->cbSign->setCurrentIndex(int(form_->cbSign->findText("Hall")));
+  form_->SpeedButtonLEDScreen->click();
+  EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
+  for (TBoardSim* s : {&sim, &second}) {
+    ASSERT_EQ(s->Received(0x61), 1);
+    EXPECT_EQ(s->received.back().data, std::vector<uint8_t>{0x00});
+  }
+  EXPECT_TRUE(Logged("East : "));
+  EXPECT_TRUE(Logged("West : "));
+  EXPECT_TRUE(form_->StringGrid->isEnabled());
+
+  sim.received.clear();
+  boxes_.clear();
+  form_->cbSign->setCurrentIndex(int(form_->cbSign->findText("Odd")));
+  form_->SpeedButtonLEDScreen->click();
+  EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(sim.Received(0x61), 0);
+  EXPECT_TRUE(form_->PanelShowName->text().startsWith(T("PanelName2")));
 }

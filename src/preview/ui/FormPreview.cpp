@@ -47,6 +47,16 @@ void PairOrNone(quint8& group, quint8& direction) {
 
 }  // namespace
 
+QString CannotReadText(const TPreviewSettings& s, const QString& fileName) {
+  return "\r\n" + fileName + " " + s.CannotRead + "\r\n";
+}
+QString OtherDepthText(const TPreviewSettings& s) {
+  return "\r\n" + s.OtherDepth + "\r\n\r\n" + s.RemoveFromList + "\r\n";
+}
+QString PageTooLargeText(const TPreviewSettings& s, const QString& fileName) {
+  return "\r\n" + fileName + "\r\n\r\n" + s.PageTooLarge + "\r\n";
+}
+
 int FrameIntervalOf(int kind, quint32 speed, int effectGroup, int effectSpeed) {
   if (kind == 4) return speed == 0 ? 10 : int(speed * 10u);
   if (speed == 0) return 10;

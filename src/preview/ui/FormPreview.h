@@ -4,6 +4,15 @@
 // precise timers take it through entry, hold, exit and repeats. The window never picks its next
 // item: it tells its host (the main window) through ShowPreviewItem and PreviewItemDone, which
 // the host handles at once, inside the timer event (they may stop or restart this window).
+//
+// Beside the names of PreviewState.h, the window's own:
+//   TextImage's Image1 (ComposerForm)    SourcePicture (the sources build it directly)
+//   PaintBox                             Paint (drawn 1:1 by paintEvent)
+//   BoardBuffer (frames of a clip)       AnimationData; of a page file: SplitPageData, PageData
+//   BackgroundKind, BackgroundFrames     BGKind, BGFrames
+//   BackgroundFrame, FrameColorFormat    BGFrameIndex, BGDepth
+//   PageLayoutRecord, PageSplitForm      State.LayoutRecord, State.SplitKind
+//   BGImage                              State.BGImage (merged in memory, no TempImage.bmp)
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -30,7 +39,17 @@ struct TPreviewSettings {
   bool FlagRedGrnReverse = false;
   QString ImageFolder, VideoFolder, SysFolder;  // absolute, without a trailing '/'
   QString BackgroundListPath;                   // the list the background numbers count in
+  // The texts of the boxes of refused files (Message31, Message87 and Message89, Message105).
+  QString CannotRead = "Can't read file.";
+  QString OtherDepth = "BPP(Bit Per Pixel) that contains the image is different.";
+  QString RemoveFromList = "Please remove them from the Playlist.";
+  QString PageTooLarge;
 };
+
+// The box texts of refused files, as the sources show them.
+QString CannotReadText(const TPreviewSettings& s, const QString& fileName);
+QString OtherDepthText(const TPreviewSettings& s);
+QString PageTooLargeText(const TPreviewSettings& s, const QString& fileName);
 
 // What the preview asks of the window that drives it.
 class TPreviewHost {

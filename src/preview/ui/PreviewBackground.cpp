@@ -57,7 +57,7 @@ bool TFormPreview::LoadBackground() {
     QString error;
     if (!render::ReadFirstPages(path, pages, &error)) return false;
     if ((pages.depth == 2) != (set.ProgramType == 2)) {
-      Host.ShowRefusal(QStringLiteral("depth"));
+      Host.ShowRefusal(OtherDepthText(set));
       return false;
     }
     BGKind = 1;

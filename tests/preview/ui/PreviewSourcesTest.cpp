@@ -86,11 +86,14 @@ TEST_F(PreviewWindowTest, BoardPictureDrawsAtZoom) {
 TEST_F(PreviewWindowTest, RefusedPicturesShowTheirBoxAndDoNotStart) {
   WriteFile("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0") + " not a picture");
   WriteFile("two.img", BoardPictureBytes(16, 16, 2, Qt::red));  // two-colour file on a full-colour board
-  for (const char* name : {"broken.jpg", "two.img"}) {
+  const std::pair<const char*, QString> cases[] = {{"broken.jpg", "\r\nbroken.jpg Can't read file.\r\n"},
+                                                   {"two.img", host.settings.OtherDepth}};
+  for (const auto& [name, text] : cases) {
     host.refusals.clear();
     window->LoadItemRecord(0, Item(3, name));
     window->StartItem(true, 0, 0);
-    EXPECT_EQ(host.refusals.size(), 1u) << name;
+    ASSERT_EQ(host.refusals.size(), 1u) << name;
+    EXPECT_TRUE(host.refusals[0].contains(text)) << name;
     EXPECT_FALSE(window->ImageTimer.isActive()) << name;
     EXPECT_FALSE(window->DisplayTimer.isActive()) << name;
   }
