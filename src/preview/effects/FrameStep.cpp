@@ -38,8 +38,7 @@ TCompletion CompletionOf(int group) {
   }
 }
 
-// Moves one area's step under its rule; true when the area has finished. The width and height
-// rows (and the bounce) of the "other" groups report through plainRow.
+// Moves one area's step under its rule; true when the area has finished.
 bool Advance(const TStepRule& rule, int& step, int& bounceCount, bool& bounceBack) {
   switch (rule.Advance) {
     case TStepAdvance::WhileBelow:
@@ -61,6 +60,8 @@ bool Advance(const TStepRule& rule, int& step, int& bounceCount, bool& bounceBac
   return true;
 }
 
+// The width, height and bounce rows of the groups that move the picture (their step is kept
+// on a multi-page item).
 bool OtherGroupRow(int group) { return CompletionOf(group) == TCompletion::B; }
 
 }  // namespace
