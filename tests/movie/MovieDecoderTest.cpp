@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "GeneratedClip.h"
-#include "movie/MovieDecoder.h"
+#include "moviedecoder/MovieDecoder.h"
 
 using namespace movie;
 

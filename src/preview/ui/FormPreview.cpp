@@ -1,6 +1,7 @@
 #include "preview/ui/FormPreview.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QDateTime>
 #include <QPainter>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "preview/effects/EffectRenderer.h"
+#include "preview/ui/FormMovie.h"
 #include "preview/effects/StepLimits.h"
 #include "schedule/EffectCodes.h"
 
@@ -95,7 +97,31 @@ TFormPreview::TFormPreview(TPreviewHost& host, QWidget* parent) : QWidget(parent
   Paint.fill(Qt::black);
 }
 
-TFormPreview::~TFormPreview() { StopTimers(); }
+TFormPreview::~TFormPreview() {
+  StopTimers();
+  FreeMovie();
+}
+
+bool TFormPreview::StopMovie() {
+  if (MovieForm) MovieForm->Stop();
+  return true;
+}
+
+void TFormPreview::FollowMovieWindow() {
+  if (MovieForm) MovieForm->move(mapToGlobal(QPoint(0, 0)));
+}
+
+void TFormPreview::FreeMovie() {
+  if (!MovieForm) return;
+  MovieForm->Stop();
+  MovieForm->hide();
+  MovieForm.release()->deleteLater();  // its own timer event may be on the way out
+}
+
+void TFormPreview::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FollowMovieWindow();
+}
 
 void TFormPreview::SetSource(int kindFrom, int kindTo, TItemSource source) {
   for (int k = std::max(kindFrom, 0); k <= std::min(kindTo, 255); ++k) sources_[size_t(k)] = source;
@@ -371,6 +397,13 @@ void TFormPreview::SwitchToExit() {
 void TFormPreview::DisplayTimerTimer() {
   DisplayTimer.stop();
   const int lParam = RunMode == 2 ? 2 : 0;
+  if (MovieForm) {
+    // A clip ends at once: no exit, no repeat.
+    StopMovie();
+    MoviePlaying = false;
+    Host.PreviewItemDone(lParam);
+    return;
+  }
   State.MainStep = State.SplitStep = State.FixedStep = 0;
   if (State.Phase == 0) {
     SwitchToExit();

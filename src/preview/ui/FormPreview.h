@@ -21,12 +21,15 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "preview/PreviewState.h"
 #include "preview/effects/FrameStep.h"
 #include "schedule/ScheduleItem.h"
 
 namespace preview {
+
+class TFormMovie;
 
 // The settings the preview reads (main settings, board sizes in 16-LED modules).
 struct TPreviewSettings {
@@ -148,6 +151,12 @@ class TFormPreview : public QWidget {
   QByteArray BGFrames;
   int BGFrameSize = 0, BGFrameCount = 0, BGWidth = 0, BGHeight = 0, BGDepth = 0, BGFrameIndex = 0;
 
+  // The movie window of a clip the decoder plays (null otherwise); it follows the window.
+  std::unique_ptr<TFormMovie> MovieForm;
+  bool StopMovie();
+  void FollowMovieWindow();
+  void FreeMovie();
+
   // An animation or movie frame file on show.
   QByteArray AnimationData;
   int FrameCount = 0, FrameWidth = 0, FrameHeight = 0, FrameSize = 0;
@@ -156,6 +165,7 @@ class TFormPreview : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void ReplaceRandomEffects(bool smallBoard);

@@ -1,12 +1,12 @@
 // The video source of the preview window: animation (.ani) and movie frame (.frm) files played
-// frame by frame, one frame per tick. Other clips have no player in the preview yet: they end
-// like any item nothing plays.
+// frame by frame, one frame per tick; any other clip plays in the movie window.
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
 #include "preview/ui/FormPreview.h"
+#include "preview/ui/FormMovie.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 
@@ -29,6 +29,7 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
   if (!start) {
     p.StopTimers();
     p.MoviePlaying = false;
+    p.FreeMovie();
     p.AnimationData.clear();
     return;
   }
@@ -48,7 +49,15 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
     return;
   }
   if (ext != "ani" && ext != "frm") {
-    p.EndUnplayable(QStringLiteral("no movie player"));
+    // A clip plays in the movie window over the picture; its end arms the hold timer.
+    p.ImageTimer.stop();
+    p.DisplayTimer.stop();
+    p.MoviePlaying = true;
+    p.FreeMovie();
+    p.MovieForm = std::make_unique<TFormMovie>(p);
+    p.MovieForm->resize(p.Paint.size());
+    p.FollowMovieWindow();
+    p.MovieForm->OpenAndPlay(path);
     return;
   }
   render::TBoardFileHeader header;

@@ -1,5 +1,6 @@
 // The picture and text page sources: how each file becomes the source picture, the files they
 // refuse, and a paged item played through its timers.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -7,6 +8,8 @@
 #include "render/BoardPixelBuffer.h"
 #include "render/TextDataFile.h"
 #include "schedule/EffectCodes.h"
+#include "movie/GeneratedClip.h"
+#include "preview/ui/FormMovie.h"
 #include "preview/ui/PreviewWindowFixture.h"
 #include "render/RenderFixtures.h"
 
@@ -325,4 +328,28 @@ TEST_F(PreviewWindowTest, PageFileBackgroundIsDrawnAtTheZoom) {
   EXPECT_EQ(window->BGKind, 1);
   EXPECT_EQ(window->State.BGImage.size(), QSize(192, 64));
   EXPECT_EQ(window->State.BGImage.pixel(191, 63) & 0xFFFFFF, kGreen);
+}
+
+TEST_F(PreviewWindowTest, ClipPlaysInTheMovieWindowOverThePreviewAndEnds) {
+  QDir().mkpath(host.settings.VideoFolder);
+  movietest::TClipRecipe recipe;
+  recipe.frameCount = 10;  // 0.4 s
+  QString why;
+  ASSERT_TRUE(movietest::WriteClip(host.settings.VideoFolder + "/clip.avi", recipe, &why)) << why.toStdString();
+  window->show();
+  window->LoadItemRecord(0, Item(4, "clip.avi"));
+  window->StartItem(true, 0, 0);
+  ASSERT_NE(window->MovieForm, nullptr);
+  EXPECT_TRUE(window->MoviePlaying);
+  EXPECT_TRUE(window->MovieForm->Playing());
+  EXPECT_EQ(window->MovieForm->size(), window->Paint.size());
+  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(QPoint(0, 0)));
+  window->move(window->pos() + QPoint(30, 20));  // the movie window comes along
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(RunUntil([&] { return !host.done.empty(); }, 5000));
+  EXPECT_FALSE(window->MoviePlaying);
+  EXPECT_TRUE(host.shows.empty());  // a clip does not repeat
+  window->StartItem(false, 0, 0);
+  EXPECT_EQ(window->MovieForm, nullptr);
 }
