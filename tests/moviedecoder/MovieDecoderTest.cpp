@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "GeneratedClip.h"
+#include "movie/GeneratedClip.h"
 #include "moviedecoder/MovieDecoder.h"
 
 using namespace movie;
