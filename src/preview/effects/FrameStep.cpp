@@ -98,6 +98,9 @@ TStepOutcome StepFrame(TPreviewState& s, const TFrameStepHooks& hooks) {
         return TStepOutcome::PhaseEnd;
       }
     }
+  } else if (s.Kind == 2 && s.Item.Reserved1 >= 2 && hooks.richTextPage) {
+    const TStepOutcome o = hooks.richTextPage();
+    if (o != TStepOutcome::Continue) return o;
   } else if ((s.Kind == 0 || (s.Kind >= 20 && s.Kind <= 24)) && multi && (s.PageIndex > 0 || s.SplitPageNumber > 1) &&
              s.PagesFlag && hooks.turnPage) {
     const TStepOutcome o = hooks.turnPage();

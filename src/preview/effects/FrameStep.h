@@ -25,6 +25,9 @@ struct TFrameStepHooks {
   // Pages of kinds 0 and 20 to 24 (page count of 2 or more, PagesFlag set): returns Continue to
   // go on with the split and fixed areas, or the outcome that ends the tick. Sizes are in LEDs.
   std::function<TStepOutcome()> turnPage;
+  // Kind 2 cut from its rich text (two or more rich-text pages): its own per-tick work; Continue
+  // goes on with the split and fixed areas.
+  std::function<TStepOutcome()> richTextPage;
   // Kind 4 played from an animation file: draws frame MainStep into the source picture.
   std::function<void(int frame)> animationFrame;
   int animationFrames = 0;

@@ -22,6 +22,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <QTextDocument>
 
 #include "preview/PreviewState.h"
 #include "preview/effects/FrameStep.h"
@@ -150,6 +153,13 @@ class TFormPreview : public QWidget {
   int BGKind = 0;  // 0 none, 1 still picture, 2 animation
   QByteArray BGFrames;
   int BGFrameSize = 0, BGFrameCount = 0, BGWidth = 0, BGHeight = 0, BGDepth = 0, BGFrameIndex = 0;
+
+  // Rich-text pages of a small-text item: its text, and where each page cut ended.
+  void StartRichTextPages();
+  TStepOutcome StepRichTextPage();
+  void DrawRichPage(int page);
+  std::unique_ptr<QTextDocument> RichEdit;
+  std::vector<int> RichLines;
 
   // The movie window of a clip the decoder plays (null otherwise); it follows the window.
   std::unique_ptr<TFormMovie> MovieForm;

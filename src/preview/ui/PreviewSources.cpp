@@ -59,6 +59,8 @@ bool DepthMismatch(int fileDepth, int boardDepth) { return (fileDepth == 2) != (
 
 void ReleaseItem(TFormPreview& p) {
   p.StopTimers();
+  p.RichEdit.reset();
+  p.RichLines.clear();
   p.SplitPageData.clear();
   p.PageData.clear();
   p.State.DotRows.clear();
@@ -284,6 +286,7 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
   KeepDoneAtStart(s);
   if (s.Kind == 0) p.Hooks.turnPage = [&p] { return p.TurnPage(); };
   p.StartTimers();
+  if (richPages) p.StartRichTextPages();
 }
 
 TStepOutcome TFormPreview::TurnPage() {

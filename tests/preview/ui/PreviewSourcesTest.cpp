@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextDataFile.h"
 #include "schedule/EffectCodes.h"
 #include "movie/GeneratedClip.h"
+#include "platform/Rtf.h"
 #include "preview/ui/FormMovie.h"
 #include "preview/ui/PreviewWindowFixture.h"
 #include "render/RenderFixtures.h"
@@ -352,4 +356,50 @@ TEST_F(PreviewWindowTest, ClipPlaysInTheMovieWindowOverThePreviewAndEnds) {
   EXPECT_TRUE(host.shows.empty());  // a clip does not repeat
   window->StartItem(false, 0, 0);
   EXPECT_EQ(window->MovieForm, nullptr);
+}
+
+// A small-text item of three rich-text pages: its page file is checked but not drawn; the text
+// is cut into pages of two characters per small-board module, each shown in turn, and the item
+// ends after the last one.
+TEST_F(PreviewWindowTest, RichTextPagesAreCutWhileTheItemPlays) {
+  host.settings.SmlBoardWidth = 4;  // 8 characters a page
+  WriteFile("note.dat", PagedFile({Qt::green}));
+  QTextDocument text;
+  QTextCursor cursor(&text);
+  QTextCharFormat white;
+  white.setForeground(Qt::white);
+  white.setFontPointSize(20);
+  cursor.insertText("ABCDEFGHIJKLMNOPQRST", white);
+  WriteFile("note.sml", platform::WriteRtf(text));
+  TScheduleItem item = Item(2, "note.sml");
+  item.Reserved1 = 3;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  ASSERT_NE(window->RichEdit, nullptr);
+  EXPECT_EQ(window->RichLines.size(), 4u);
+  EXPECT_EQ(window->RichLines[0], 8);
+  bool lit = false;
+  for (int y = 0; y < 32 && !lit; ++y)
+    for (int x = 0; x < 96 && !lit; ++x) lit = (window->SourcePicture.pixel(x, y) & 0xFFFFFF) != 0;
+  EXPECT_TRUE(lit);  // page 1's text, not the page file's green
+  EXPECT_NE(window->SourcePicture.pixel(95, 31) & 0xFFFFFF, kGreen);
+  int pagesSeen = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    pagesSeen = std::max(pagesSeen, window->State.PageIndex + 1);
+    return !host.done.empty();
+  }, 10000));
+  EXPECT_EQ(pagesSeen, 3);
+  EXPECT_EQ(window->RichLines[1], 16);
+  EXPECT_EQ(window->RichLines[2], 20);
+}
+
+TEST_F(PreviewWindowTest, RichTextThatCannotBeLoadedPlaysBlack) {
+  WriteFile("note.dat", PagedFile({Qt::green}));
+  TScheduleItem item = Item(2, "note.sml");  // no rich-text file
+  item.Reserved1 = 2;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->RichEdit, nullptr);
+  EXPECT_EQ(window->SourcePicture.pixel(50, 20) & 0xFFFFFF, 0u);
+  EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 10000));
 }
