@@ -1,4 +1,5 @@
 #include "app/FormMain.h"
+#include "app/MainPreviewPlayback.h"
 
 #include <QAction>
 #include <QApplication>
@@ -342,6 +343,8 @@ void TFormMain::BuildMainButtons() {
   sbServer = make("sbServer", QStyle::SP_DriveNetIcon);
   sbProtocolV5 = make("sbProtocolV5", QStyle::SP_MessageBoxInformation);
   BitBtnKELMSetup = make("BitBtnKELMSetup", QStyle::SP_ComputerIcon);
+  SpeedButtonLEDScreen = make("SpeedButtonLEDScreen", QStyle::SP_DesktopIcon);
+  SpeedButtonLEDScreen->setCheckable(true);  // down while the board view follows the board
   BitBtnPClose = make("BitBtnPClose", QStyle::SP_DialogCloseButton, 72);
   commandButtons_.pop_back();  // placed from the right by the resize layout
   ConnectCommand(BitBtnPClose);

@@ -54,6 +54,7 @@ enum class TGridCommand;
 class TBoardFileSetCompiler;
 class TUnattendedSending;
 class TMainItemPreviewHost;
+class TMainPreviewPlayback;
 struct TTextRecordSection;
 struct TLanSearchAddition;
 struct TLogFileDialogArgs;
@@ -282,7 +283,7 @@ class TFormMain : public QMainWindow,
   QAction* mmExit;
   QFrame* pnMainButton;
   QPushButton *SpeedButtonPreview, *sbNew, *sbOpen, *sbSave, *sbSaveAs, *BitBtnQualityText, *BtnFrame, *BtnInfor,
-      *SpeedButtonSchTransfer, *sbAddOpen, *sbServer, *sbProtocolV5, *BitBtnKELMSetup, *BitBtnPClose;
+      *SpeedButtonSchTransfer, *SpeedButtonLEDScreen, *sbAddOpen, *sbServer, *sbProtocolV5, *BitBtnKELMSetup, *BitBtnPClose;
   QLabel* Image1;  // the logo: opens the home page
   // The list buttons at the right end of the schedule title bar.
   QPushButton *sbAdd, *sbDelete, *sbDupe, *sbModify, *sbUp, *sbDown, *sbQSchdule;
@@ -443,5 +444,6 @@ class TFormMain : public QMainWindow,
   preview::TItemPreviewSettings previewSettings_;
   std::unique_ptr<TMainItemPreviewHost> previewHost_;
   std::unique_ptr<preview::TItemPreview> itemPreview_;
+  std::unique_ptr<TMainPreviewPlayback> playback_;  // the preview windows and the preview button
   QString boardClock_;  // the board clock read last; the clock label shows it from then on
 };

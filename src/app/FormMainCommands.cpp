@@ -21,6 +21,7 @@
 
 #include "control/ui/ConsoleCommandRows.h"
 #include "control/ui/HardwareCommandRows.h"
+#include "app/MainPreviewPlayback.h"
 #include "app/AppTexts.h"
 #include "app/BoardSelector.h"
 #include "app/FormLog.h"
@@ -146,6 +147,8 @@ void TFormMain::InstallCommands() {
   InstallTransferRows();
   InstallHardwareCommands(table, HardwareCommandContext());
   InstallConsoleCommands(table, ConsoleCommandContext());
+  playback_ = std::make_unique<TMainPreviewPlayback>(*this);
+  playback_->InstallCommands(table);
   InstallFrameCommands();
 }
 
@@ -235,6 +238,7 @@ void TFormMain::ApplyMenuSetup() {
   SetControlVisible("BtnInfor", Settings.InforForm);
   SetControlVisible("NBoardTime", Settings.InforForm);
   SetControlVisible("mmKELMShow", Settings.ShowKelmView);
+  SetControlVisible("SpeedButtonLEDScreen", Settings.ShowKelmView);
   SetControlVisible("NMeasure", Settings.ShowFormMeasure);
   SetControlVisible("NReceiveTime", Settings.Upload.ShowFormServerCtl);
   SetControlVisible("sbServer", Settings.Upload.ShowFormServerCtl);

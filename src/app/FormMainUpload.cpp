@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/FormMain.h"
+#include "app/MainPreviewPlayback.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
 #include "link/BoardLink.h"
@@ -102,13 +103,14 @@ void TFormMain::LockMainWindow(bool locked) {
   // its children and must still take input.
   centralWidget()->setEnabled(on);
   if (locked) return;
+  if (playback_) playback_->BoardViewNoStop = true;  // the board was told to play its new list
   SpeedButtonSchTransfer->setChecked(false);
   MenuItem("NSignMulti")->setEnabled(true);
   raise();
 }
 
 void TFormMain::LeaveBoardView() {
-  // Board view (the preview area's SpeedButtonLEDScreen) is not part of this build: nothing to leave.
+  if (playback_) playback_->LeaveBoardView();
 }
 
 void TFormMain::SetWatchTimerEnabled(bool enabled) {

@@ -27,15 +27,6 @@ const TPendingWindow kPendingWindows[] = {
     {"BitBtnKELMSetup", "TFormTotSetup", "BtnKELMSetup"},
 };
 
-// The board view without a window of its own; the log names it by its control's caption.
-struct TPendingCommand {
-  const char* name;
-  const char* captionKey;
-};
-const TPendingCommand kPendingCommands[] = {
-    {"mmKELMShow", "BtnSpeedButtonLEDScreen"},
-};
-
 }  // namespace
 
 void TFormMain::InstallPendingCommands() {
@@ -43,19 +34,5 @@ void TFormMain::InstallPendingCommands() {
   for (const TPendingWindow& w : kPendingWindows) {
     const QString windowClass = QString::fromLatin1(w.windowClass), key = QString::fromLatin1(w.captionKey);
     table.Install({w.name, key, [this, windowClass, key] { ReportMissingWindow(windowClass, key); }, {}});
-  }
-  for (const TPendingCommand& c : kPendingCommands) {
-    const QString item = QString::fromLatin1(c.name);
-    table.Install({item, QString::fromLatin1(c.captionKey), [this, item] { ReportMissingCommand(item); }, {}});
-  }
-  // The preview: its button stays up until the preview area plays the schedule.
-  for (const char* name : {"mmPreview", "SpeedButtonPreview"}) {
-    const QString item = QString::fromLatin1(name);
-    table.Install({item, "BtnSpeedButtonPreview",
-                   [this, item] {
-                     SpeedButtonPreview->setChecked(false);
-                     ReportMissingCommand(item);
-                   },
-                   {}});
   }
 }

@@ -12,9 +12,9 @@
 
 #include "appcore/AppServices.h"
 #include "movie/FrameGrab.h"
-#include "movie/MovieDecoder.h"
+#include "moviedecoder/MovieDecoder.h"
 #include "movie/MovieFrameFile.h"
-#include "movie/MovieGeometry.h"
+#include "moviedecoder/MovieGeometry.h"
 
 class QCheckBox;
 class QComboBox;

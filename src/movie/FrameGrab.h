@@ -3,7 +3,7 @@
 // board's pixel size, either by plain pixel dropping (sharp) or by averaging (smooth).
 #include <QImage>
 
-#include "movie/MovieGeometry.h"
+#include "moviedecoder/MovieGeometry.h"
 
 namespace movie {
 

@@ -105,6 +105,8 @@ struct TPreviewState {
   int SplitPageNumber = 1;
   int SplitKind = 0;  // layout form of the page file; 4 and 5 put the areas one above the other
   int SplitSize = 0;
+  quint8 PagesFlag = 0;    // a page is due: set by a page advance, cleared by the page turn
+  quint8 ExitStarted = 0;  // the first hold has begun: later pages turn without one
 
   std::vector<int> DotRows;      // RandomDots column levels
   std::vector<quint8> DotStates;  // RandomDots: 1 while the column falls

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,7 +106,6 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"mmFirmwreUpdate", "TFormFirmware", nullptr}, {"mmKELMFileList", "TFormKELMFileList", nullptr},
       {"NAbout", "TFormAbout", nullptr},            {"mmText", "TFormText", nullptr},
       {"mmQualityText", "TFormText", nullptr},
-      {"mmPreview", nullptr, "mmPreview"},          {"mmKELMShow", nullptr, "mmKELMShow"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -198,6 +198,27 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
   EXPECT_EQ(form_->NOption->menu()->objectName(), "MenuSetup");
   EXPECT_EQ(form_->NSchedule->menu()->objectName(), "MenuOption");
   EXPECT_EQ(form_->NHelp->menu(), nullptr);
+}
+
+// The preview button opens the pop-up preview over a locked grid; the menu item closes it again.
+TEST_F(FormMainCommandsTest, ThePreviewButtonOpensAndClosesThePopUpPreview) {
+  Start();
+  // A new list without a name would ask for one first (the save runs before the preview opens).
+  form_->SpeedButtonPreview->click();
+  EXPECT_FALSE(form_->SpeedButtonPreview->isChecked());
+  form_->ScheduleState().ScheduleSaved = true;
+  form_->SpeedButtonPreview->click();
+  EXPECT_TRUE(form_->SpeedButtonPreview->isChecked());
+  QWidget* window = form_->findChild<QWidget*>("FormPreview");
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(form_->StringGrid->isEnabled());
+  EXPECT_FALSE(Logged("not part of this build"));
+  Choose("mmPreview");
+  EXPECT_FALSE(form_->SpeedButtonPreview->isChecked());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form_->findChild<QWidget*>("FormPreview"), nullptr);
+  EXPECT_TRUE(form_->StringGrid->isEnabled());
 }
 
 // The advanced schedule editor's button runs it modally over the main window, held in EffectForm

@@ -162,6 +162,7 @@ struct TBoardSim::TStream {
   TSimRequestReader reader;
   std::function<void(const QByteArray&)> send;
   std::function<void()> drop;
+  std::unique_ptr<QTimer> showTimer;  // the repeated show status, while the board view follows
 };
 
 TBoardSim::TBoardSim(QObject* parent) : QObject(parent), handlers_(BoardSimCommandTable()) {
@@ -316,6 +317,10 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     return;
   }
   if (!reply) return;
+  if (request.command == 0x61) {
+    FollowShowStatus(request, stream);
+    return;
+  }
   Deliver(reply->raw ? QByteArray(reinterpret_cast<const char*>(reply->data.data()), static_cast<qsizetype>(reply->data.size()))
                      : BuildReply(*reply, request.address),
           stream);
@@ -324,6 +329,37 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     const QByteArray frame = BuildReply(second->second, request.address);
     QTimer::singleShot(config.secondReplyDelayMs, this, [send, frame] { if (send) send(frame); });
   }
+}
+
+TSimReply TBoardSim::NextShowStatus() {
+  const int n = showStatusSent++;
+  std::vector<uint8_t> data(11, 0);
+  data[0] = static_cast<uint8_t>(n % std::max(config.showItems, 1));
+  data[2] = config.showTextClass;
+  data[4] = static_cast<uint8_t>(n % 52 + 1);
+  return {0x61, data};
+}
+
+void TBoardSim::FollowShowStatus(const TSimRequest& request, TStream& stream) {
+  const bool start = !request.data.empty() && request.data[0] == 0xF0;
+  stream.showTimer.reset();
+  if (!start) {
+    Deliver(BuildReply(Ack(request), request.address), stream);
+    return;
+  }
+  // The request is acknowledged with a result byte (the link takes a longer answer to 'a' as a
+  // failed one); the status follows at once and then at every interval.
+  Deliver(BuildReply(Ack(request), request.address), stream);
+  auto first = stream.send;
+  const QByteArray status = BuildReply(NextShowStatus(), request.address);
+  QTimer::singleShot(5, this, [first, status] { if (first) first(status); });
+  stream.showTimer = std::make_unique<QTimer>();
+  const uint8_t address = request.address;
+  auto send = stream.send;
+  QObject::connect(stream.showTimer.get(), &QTimer::timeout, this, [this, send, address] {
+    if (send) send(BuildReply(NextShowStatus(), address));
+  });
+  stream.showTimer->start(std::max(config.showStatusIntervalMs, 1));
 }
 
 void TBoardSim::Deliver(const QByteArray& frame, TStream& stream) {

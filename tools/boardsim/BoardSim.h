@@ -101,6 +101,12 @@ struct TSimConfig {
   // A second reply sent some time after the reply to a command (boards that announce one).
   std::map<uint8_t, TSimReply> secondReplyFor;
   int secondReplyDelayMs = 100;
+  // The show status (0x61): data 0xF0 is acknowledged, then the status follows at once and
+  // again every interval on the same link, the item cycling through showItems items and the effect code through 1 to 52;
+  // data 0x00 stops the repeats. Byte 2 is the text class reported.
+  int showStatusIntervalMs = 300;
+  int showItems = 3;
+  uint8_t showTextClass = 0;
 };
 
 class TBoardSim : public QObject {
@@ -143,6 +149,11 @@ class TBoardSim : public QObject {
   // The frame of a reply in the configured layout, from the board at this address.
   QByteArray BuildReply(const TSimReply& reply, uint8_t address = 0) const;
 
+  // The next show status the board reports (item and effect move on with each), and how many
+  // it has sent.
+  TSimReply NextShowStatus();
+  int showStatusSent = 0;
+
  signals:
   void RequestReceived();
 
@@ -152,6 +163,7 @@ class TBoardSim : public QObject {
   void Deliver(const QByteArray& frame, TStream& stream);
   TStream& StreamFor(void* key, std::function<void(const QByteArray&)> send, std::function<void()> drop);
   void AttachSocket(QTcpSocket* socket);
+  void FollowShowStatus(const TSimRequest& request, TStream& stream);
 
   std::map<uint8_t, TSimHandler> handlers_;
   std::map<void*, std::unique_ptr<TStream>> streams_;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "movie/MovieGeometry.h"
+#include "moviedecoder/MovieGeometry.h"
 
 struct AVFormatContext;
 struct AVCodecContext;

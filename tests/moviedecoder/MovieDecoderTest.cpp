@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "GeneratedClip.h"
-#include "movie/MovieDecoder.h"
+#include "movie/GeneratedClip.h"
+#include "moviedecoder/MovieDecoder.h"
 
 using namespace movie;
 

@@ -1,4 +1,4 @@
-#include "movie/MovieDecoder.h"
+#include "moviedecoder/MovieDecoder.h"
 
 #include <QFileInfo>
 

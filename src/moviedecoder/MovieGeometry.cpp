@@ -1,4 +1,4 @@
-#include "movie/MovieGeometry.h"
+#include "moviedecoder/MovieGeometry.h"
 
 #include <algorithm>
 #include <cmath>

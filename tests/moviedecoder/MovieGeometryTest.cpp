@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "movie/MovieGeometry.h"
+#include "moviedecoder/MovieGeometry.h"
 
 using namespace movie;
 

@@ -1,0 +1,140 @@
+// The preview window on the largest board (240 x 32 modules, 3840 x 512 pixels at zoom 1): a
+// three-page text item from its file to its first frame beside reading the file and decoding its
+// first page (target: at most 3x), and one frame step of a held item beside a plain copy of one
+// frame (target: at most 2x).
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+#include "preview/ui/FormPreview.h"
+#include "render/BoardPixelBuffer.h"
+#include "render/TextDataFile.h"
+
+using namespace preview;
+
+namespace {
+
+constexpr int kModulesWide = 240, kModulesHigh = 32;
+constexpr int kWidth = kModulesWide * 16, kHeight = kModulesHigh * 16;
+
+class TBenchHost : public TPreviewHost {
+ public:
+  const TPreviewSettings& PreviewSettings() const override { return settings; }
+  std::array<quint8, 11> BoardShowStatus() const override { return {}; }
+  void ShowPreviewItem(int, int) override {}
+  void PreviewItemDone(int) override {}
+  int& PreviewRepeatCount() override { return repeat; }
+  int& PreviewPassCount() override { return pass; }
+  void LogLine(const QString&) override {}
+  void ShowRefusal(const QString&) override {}
+  TPreviewSettings settings;
+  int repeat = 1, pass = 1;
+};
+
+// A page file of three board-wide pages, as the text editor writes it.
+QByteArray ThreePageFile() {
+  render::TTextLayoutRecord record;
+  record.FormKind = 0;
+  record.WidthMultiple = 3;
+  record.BoardWidth = kModulesWide;
+  record.BoardHeight = kModulesHigh;
+  record.ColorDepth = 24;
+  const render::TTextPagePlan plan = render::PlanTextPages(record);
+  record.DataSize = plan.DataSize;
+  const render::TTextPagePart& part = plan.Parts.at(0);
+  QByteArray bytes = part.Header.Serialize() + record.Serialize();
+  QImage page(kWidth, kHeight, QImage::Format_RGB32);
+  for (int k = 0; k < 3; ++k) {
+    for (int y = 0; y < kHeight; ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(page.scanLine(y));
+      for (int x = 0; x < kWidth; ++x) line[x] = qRgb((x * 7 + k * 40) & 0xFF, (y * 3) & 0xFF, ((x + y) / 16 % 2) * 255);
+    }
+    bytes += render::EncodeBoardFrame(page, 0, 0, kWidth, kHeight, 24);
+  }
+  return bytes;
+}
+
+struct TFixture {
+  TFixture() {
+    host.settings.ModuleWidth = kModulesWide;
+    host.settings.ModuleHeight = kModulesHigh;
+    host.settings.ImageFolder = dir.path();
+    path = dir.filePath("pages.dat");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(ThreePageFile());
+  }
+  TScheduleItem PageItem() const {
+    TScheduleItem item = ZeroScheduleItem();
+    item.Kind = 0;
+    std::memcpy(item.FileName, "pages.dat", 9);
+    item.PageCount = 3;
+    item.MainExitEffect = item.MainExitDirection = 0;
+    item.SplitEntryEffect = item.SplitEntryDirection = 0;
+    return item;
+  }
+  QTemporaryDir dir;
+  QString path;
+  TBenchHost host;
+};
+
+void BM_PreviewStartPageItem(benchmark::State& state) {
+  TFixture f;
+  TFormPreview window(f.host);
+  const TScheduleItem item = f.PageItem();
+  for (auto _ : state) {
+    window.LoadItemRecord(0, item);
+    window.StartItem(true, 0, 0);
+    benchmark::DoNotOptimize(window.Paint.constBits());
+    window.StartItem(false, 0, 0);
+  }
+}
+BENCHMARK(BM_PreviewStartPageItem)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDecodeFrame(benchmark::State& state) {
+  TFixture f;
+  const int pageBytes = render::BoardFrameSize(kWidth, kHeight, 24);
+  for (auto _ : state) {
+    QFile file(f.path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const QImage first = render::DecodeBoardFrame(bytes.mid(288, pageBytes), kWidth, kHeight, 24);
+    benchmark::DoNotOptimize(first.constBits());
+  }
+}
+BENCHMARK(BM_ReadDecodeFrame)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewTick(benchmark::State& state) {
+  TFixture f;
+  TFormPreview window(f.host);
+  window.LoadItemRecord(0, f.PageItem());
+  window.StartItem(true, 0, 0);
+  window.StopTimers();
+  for (auto _ : state) {
+    window.State.MainStep = 1;  // the held picture: one Stop frame each time
+    window.State.MainDone = 0;
+    window.State.PagesFlag = 0;
+    window.State.EffectGroup = 0;
+    window.State.EffectDirection = 0;
+    benchmark::DoNotOptimize(window.StepFrame());
+    window.StopTimers();
+  }
+  window.StartItem(false, 0, 0);
+}
+BENCHMARK(BM_PreviewTick)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameCopy(benchmark::State& state) {
+  QImage from(kWidth, kHeight, QImage::Format_RGB32), to(kWidth, kHeight, QImage::Format_RGB32);
+  from.fill(Qt::red);
+  for (auto _ : state) {
+    std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
+    benchmark::DoNotOptimize(to.constBits());
+  }
+}
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,341 @@
+#include "app/MainPreviewPlayback.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/FormMain.h"
+#include "app/MainSchedule.h"
+#include "app/StringGrid.h"
+#include "appcore/CommandTable.h"
+#include "link/BoardLink.h"
+#include "registry/BoardCommandLoop.h"
+#include "registry/SignList.h"
+
+namespace {
+
+// The controls the preview locks while it plays (the editing buttons follow EnableEditing).
+const char* const kLockedControls[] = {"ToolbarMain", "StringGrid",  "pnSchButton",          "PanelEdit",
+                                       "mmKELMShow",  "Panel3",      "SpeedButtonSchTransfer", "BitBtnKELMSetup",
+                                       "SpeedButtonLEDScreen"};
+
+// ... and those the board view locks.
+const char* const kBoardViewControls[] = {"ToolbarMain", "StringGrid", "pnSchButton",           "PanelEdit",
+                                          "mmPreview",   "mmKELMShow", "Panel3",                "SpeedButtonSchTransfer",
+                                          "BitBtnKELMSetup", "SpeedButtonPreview"};
+
+constexpr quint8 kShowStatus = 0x61;
+constexpr quint8 kShowStart = 0xF0;
+constexpr quint8 kShowStop = 0x00;
+
+QString RecordText(const char* bytes, int size) {
+  const int n = int(std::find(bytes, bytes + size, '\0') - bytes);
+  return QString::fromLatin1(bytes, n);
+}
+
+}  // namespace
+
+TMainPreviewPlayback::TMainPreviewPlayback(TFormMain& form) : form_(form) {
+  messages_ = std::make_unique<preview::TPreviewMessages>(*this, form_.Bench().Schedule().Schedule, Settings(), Names());
+  messages_->PreviewStopIndex = &form_.ScheduleState().PreviewStopIndex;
+  launch_ = std::make_unique<preview::TPreviewLaunch>(*this, *messages_);
+  position_ = {form_.Settings.PreviewXPos, form_.Settings.PreviewYPos};
+  // Each show status the board reports while the view follows it: stop the item, play the new one.
+  QObject::connect(&form_.Link().board.events, &TBoardEvents::showStatus, &form_, [this](int) {
+    if (!BoardViewDown()) return;
+    std::copy(form_.Link().board.BoardShowStatus.begin(), form_.Link().board.BoardShowStatus.end(),
+              messages_->ShowStatus.begin());
+    messages_->OnShowPreviewItem(0, 2);
+    messages_->OnShowPreviewItem(1, 2);
+  });
+}
+
+TMainPreviewPlayback::~TMainPreviewPlayback() = default;
+
+preview::TPreviewSettings TMainPreviewPlayback::Settings() const {
+  preview::TPreviewSettings s;
+  s.ModuleWidth = form_.Settings.Board.ModuleWidth;
+  s.ModuleHeight = form_.Settings.Board.ModuleHeight;
+  s.MidBoardWidth = form_.MidBoardWidth;
+  s.MidBoardHeight = form_.MidBoardHeight;
+  s.SmlBoardWidth = form_.SmlBoardWidth;
+  s.SmlBoardHeight = form_.SmlBoardHeight;
+  s.PreviewZoom = std::max<int>(form_.MenuSetup.PreviewZoom, 1);
+  s.EffectSpeed = form_.Settings.Brightness.EffectSpeed;
+  s.ProgramType = form_.Settings.Board.ProgramType;
+  s.FlagRedGrnReverse = form_.Settings.Board.FlagRedGrnReverse;
+  s.ImageFolder = form_.AppDir + form_.Folders.ImageFolder;
+  s.VideoFolder = form_.AppDir + form_.Folders.VideoFolder;
+  s.SysFolder = form_.AppDir + form_.Folders.SysFolder;
+  s.BackgroundListPath = form_.Settings.Schedule.BackgroundListPath;
+  s.CannotRead = form_.UiText("Message31");
+  s.OtherDepth = form_.UiText("Message87");
+  s.RemoveFromList = form_.UiText("Message89");
+  s.PageTooLarge = form_.UiText("Message105");
+  return s;
+}
+
+preview::TPreviewNames TMainPreviewPlayback::Names() const {
+  preview::TPreviewNames n;
+  n.KindNames = form_.KindNames.Names();
+  n.EffectNames = form_.EffectNames.Names();
+  n.DirectionNames = form_.DirectionNames.Names();
+  n.Fastest = form_.UiText("Message76");
+  n.Slowest = form_.UiText("Message77");
+  n.NoEffect = form_.UiText("NoEffect");
+  return n;
+}
+
+// The settings and names as they are when the preview opens (the board may have changed).
+void TMainPreviewPlayback::Refresh() {
+  messages_->SetSettings(Settings());
+  messages_->SetNames(Names());  // the texts of the language now loaded
+  messages_->FormWidth = form_.Settings.Schedule.FormWidth;
+  messages_->ShowFormServerCtl = form_.Settings.Upload.ShowFormServerCtl ? 1 : 0;
+}
+
+void TMainPreviewPlayback::InstallCommands(TCommandTable& table) {
+  preview::InstallPreviewCommands(table, *launch_);
+  table.Install(std::vector<TCommandRow>{
+      {"SpeedButtonLEDScreen", "BtnSpeedButtonLEDScreen", [this] { Refresh(); SpeedButtonLEDScreenClick(false); }, {}},
+      {"mmKELMShow", "BtnSpeedButtonLEDScreen", [this] { Refresh(); SpeedButtonLEDScreenClick(true); }, {}},
+  });
+  // The button's rows refresh the settings first.
+  for (const char* name : {"SpeedButtonPreview", "mmPreview"}) {
+    const TCommandRow* row = table.Find(name);
+    if (!row) continue;
+    TCommandRow wrapped = *row;
+    wrapped.handler = [this, inner = row->handler] {
+      Refresh();
+      inner();
+    };
+    table.Install(wrapped);
+  }
+}
+
+bool TMainPreviewPlayback::PreviewButtonDown() const { return form_.SpeedButtonPreview->isChecked(); }
+void TMainPreviewPlayback::SetPreviewButtonDown(bool down) { form_.SpeedButtonPreview->setChecked(down); }
+void TMainPreviewPlayback::LogLine(const QString& detail) { form_.WriteLog(QString(), detail, clRed); }
+
+void TMainPreviewPlayback::ShowRefusal(const QString& text) {
+  TMessageBoxArgs args;
+  args.message = text;  // the source's text, framed as its box has it
+  args.firstCaption = form_.UiText("MessageButton04");
+  args.colour = clRed;
+  args.extraLines = 5;
+  form_.ShowMessageBox(args);
+}
+
+bool TMainPreviewPlayback::GridVisible() const { return form_.StringGrid->isVisible(); }
+int TMainPreviewPlayback::GridRowCount() const { return form_.StringGrid->RowCount(); }
+int TMainPreviewPlayback::GridCurrentRow() const { return std::max(form_.StringGrid->Row(), 1); }
+void TMainPreviewPlayback::SelectGridRow(int row) {
+  form_.StringGrid->setCurrentCell(row - 1, std::max(form_.StringGrid->currentColumn(), 0));
+}
+QString TMainPreviewPlayback::GridCell(int column, int row) const { return form_.StringGrid->Cells(column, row); }
+
+bool TMainPreviewPlayback::ScheduleSaved() const { return form_.ScheduleState().ScheduleSaved; }
+bool TMainPreviewPlayback::SaveSchedule() {
+  form_.Bench().Commands.Run("sbSave");  // the save button, with its own dialogs
+  return form_.ScheduleState().ScheduleSaved;
+}
+
+void TMainPreviewPlayback::LockForPreview(bool locked) {
+  form_.DrawBoardGrid();
+  for (const char* name : kLockedControls)
+    if (auto* w = form_.findChild<QWidget*>(name)) w->setEnabled(!locked);
+  form_.EnableEditing(!locked);
+  if (!locked) {
+    form_.Settings.PreviewXPos = position_.x();
+    form_.Settings.PreviewYPos = position_.y();
+  }
+}
+
+preview::TPreviewListInput TMainPreviewPlayback::ListInput() const {
+  preview::TPreviewListInput in;
+  in.rowCount = form_.StringGrid->RowCount();
+  in.cell = [this](int c, int r) { return form_.StringGrid->Cells(c, r); };
+  in.schedule = &form_.Bench().Schedule().Schedule;
+  in.kindNames = form_.KindNames.Names();
+  in.imageFolder = form_.AppDir + form_.Folders.ImageFolder;
+  in.programType = form_.Settings.Board.ProgramType;
+  return in;
+}
+
+void TMainPreviewPlayback::ShowWrongColour(const QString&) {
+  TMessageBoxArgs args;
+  const QString first = form_.UiText("Message87");
+  args.message = "\r\n" + first + "\r\n\r\n" + form_.UiText("Message89") + "\r\n";
+  args.firstCaption = form_.UiText("MessageButton04");
+  args.extraLines = 5;
+  args.widthChars = int(first.size()) - 2;
+  form_.ShowMessageBox(args);
+}
+
+QString TMainPreviewPlayback::PreviewCaption() const {
+  return form_.UiText("PanelName1") + " (" + QString::number(form_.Settings.Board.ModuleHeight) +
+         form_.UiText("FormUserSetGrid12") + " x " + QString::number(form_.Settings.Board.ModuleWidth) +
+         form_.UiText("FormUserSetGrid13") + ")";
+}
+
+QWidget* TMainPreviewPlayback::PreviewOwner() { return &form_; }
+
+// ---- The board view
+
+bool TMainPreviewPlayback::BoardViewDown() const { return form_.SpeedButtonLEDScreen->isChecked(); }
+
+void TMainPreviewPlayback::SpeedButtonLEDScreenClick(bool fromMenu) {
+  QPushButton* button = form_.SpeedButtonLEDScreen;
+  if (fromMenu) button->setChecked(!button->isChecked());
+  if (button->isChecked()) SwitchBoardViewOn();
+  else ReleaseBoardView();
+}
+
+void TMainPreviewPlayback::LeaveBoardView() {
+  if (!BoardViewDown()) return;
+  form_.SpeedButtonLEDScreen->setChecked(false);
+  ReleaseBoardView();
+}
+
+void TMainPreviewPlayback::ForcedRelease() {
+  BoardViewNoStop = true;
+  form_.SpeedButtonLEDScreen->setChecked(false);
+  ReleaseBoardView();
+}
+
+void TMainPreviewPlayback::SetBoardViewCaption(bool on) {
+  const QString size = " (" + QString::number(form_.Settings.Board.ModuleHeight) + form_.UiText("FormUserSetGrid12") +
+                       " x " + QString::number(form_.Settings.Board.ModuleWidth) + form_.UiText("FormUserSetGrid13") + ")";
+  const QString text = form_.UiText("BtnSpeedButtonLEDScreen") + size;
+  form_.PanelShowName->setText(on ? text : form_.UiText("PanelName2") + text);
+  form_.PanelShowName->setStyleSheet(on ? "color: rgb(255, 0, 0);" : "color: rgb(125, 154, 158);");
+}
+
+void TMainPreviewPlayback::LockForBoardView(bool locked) {
+  for (const char* name : kBoardViewControls) {
+    if (QAction* action = form_.MenuItem(name)) action->setEnabled(!locked);
+    else if (auto* w = form_.findChild<QWidget*>(name)) w->setEnabled(!locked);
+  }
+}
+
+void TMainPreviewPlayback::DockPreviews() {
+  const TScheduleItem& first = form_.Bench().Schedule().Schedule.Items[0];
+  auto dock = [this](std::unique_ptr<preview::TFormPreview>& slot, QWidget* panel) {
+    slot = std::make_unique<preview::TFormPreview>(*messages_, panel);
+    slot->setObjectName("FormPreview");
+    slot->move(0, 0);
+    slot->show();
+  };
+  if (first.Kind == 1 || first.Kind == 2) {
+    if (first.Kind == 1) dock(dockedMiddle_, form_.PanelMidBoard);
+    if (first.SecondKind == 2) dock(dockedSmall_, form_.PanelSmlBoard);
+    for (QFrame* panel : {form_.PanelSmlBoard, form_.PanelMidBoard}) {
+      panel->raise();
+      panel->show();
+    }
+  } else {
+    form_.PanelMidBoard->hide();
+    form_.PanelSmlBoard->hide();
+    dock(dockedMain_, form_.PanelBoard);
+    form_.PanelBoard->raise();
+    form_.PanelBoard->show();
+  }
+  messages_->PreviewMain = dockedMain_.get();
+  messages_->PreviewMiddle = dockedMiddle_.get();
+  messages_->PreviewSmall = dockedSmall_.get();
+}
+
+void TMainPreviewPlayback::FreeDockedPreviews() {
+  messages_->PreviewMain = messages_->PreviewMiddle = messages_->PreviewSmall = nullptr;
+  // A docked preview may be inside its own timer event (its end asked the board again).
+  for (auto* slot : {&dockedMain_, &dockedMiddle_, &dockedSmall_}) {
+    if (!*slot) continue;
+    (*slot)->StopTimers();
+    (*slot)->hide();
+    slot->release()->deleteLater();
+  }
+}
+
+bool TMainPreviewPlayback::SendShowRequest(quint8 data, bool keepLinkOpen) {
+  TCommandTarget target;
+  const std::vector<TSignRecord>& records = form_.Bench().Signs.Records();
+  if (!ResolveCommandTarget(form_, form_.Settings.Link.MultiComm, records, form_.cbSign->currentIndex(),
+                            form_.cbSign->currentText(), &target)) {
+    targetRefused_ = true;  // its box is shown once: the release sends nothing either
+    return false;
+  }
+  if (data == kShowStart && target.kind == TCommandTarget::Group) return false;  // a group is not followed
+  if (data == kShowStop && target.kind == TCommandTarget::SingleBoard && BoardViewNoStop) return true;
+  TCommandLoopOptions o;
+  o.successText = form_.UiText("LogMessage42") + " OK]";
+  o.failureText = form_.UiText("LogMessage42") + " FAIL]";
+  o.alwaysLogOpen = target.kind != TCommandTarget::SingleBoard;
+  o.closeLink = !keepLinkOpen;  // the board's show reports come back over the open link
+  TBoardLink& link = form_.Link();
+  const TCommandLoopResult result = RunCommandLoop(link, form_, records, target, [&](const TBoardContext& b) {
+    return link.SendShortCommand(b.linkKind, b.frameAddress, kShowStatus, data).good ? TStepResult::Ok
+                                                                                     : TStepResult::Failed;
+  }, o);
+  return result.served > 0 && result.failed == 0;
+}
+
+void TMainPreviewPlayback::RequestShowStatus() {
+  form_.SpeedButtonLEDScreen->setEnabled(false);
+  form_.MenuItem("mmKELMShow")->setEnabled(false);
+  SendShowRequest(kShowStart, true);
+  if (form_.SpeedButtonLEDScreen) form_.SpeedButtonLEDScreen->setEnabled(true);
+  form_.MenuItem("mmKELMShow")->setEnabled(true);
+}
+
+void TMainPreviewPlayback::SwitchBoardViewOn() {
+  messages_->CurrentItemIndex = 0;
+  messages_->ShowStatus[0] = 0;
+  form_.Link().board.BoardShowStatus[0] = 0;
+  form_.Link().SetCancelRequested(false);
+  form_.SpeedButtonSchTransfer->setEnabled(false);
+  form_.Link().ClearPacketText();
+  LockForBoardView(true);
+  SetBoardViewCaption(true);
+  TScheduleWorkspace& w = form_.Bench().Schedule();
+  QString path = w.Settings.ScheduleFilePath;
+  if (form_.Settings.Link.MultiComm == 1) {
+    const int sign = form_.SelectedSignIndex();
+    const std::vector<TSignRecord>& records = form_.Bench().Signs.Records();
+    if (sign >= 0 && sign < int(records.size()))
+      path = form_.AppDir + form_.Folders.PlaylistFolder + '/' + RecordText(records[size_t(sign)].LastListName, 70);
+  }
+  if (!path.isEmpty()) w.Grid.ReadScheduleFile(path);
+  DockPreviews();
+  form_.SpeedButtonLEDScreen->setEnabled(false);
+  form_.MenuItem("mmKELMShow")->setEnabled(false);
+  form_.Link().board.followShowStatus = true;
+  const bool started = SendShowRequest(kShowStart, true);
+  form_.SpeedButtonLEDScreen->setEnabled(true);
+  BoardViewNoStop = false;
+  if (!started) ForcedRelease();
+}
+
+void TMainPreviewPlayback::ReleaseBoardView() {
+  messages_->CurrentItemIndex = 0;
+  messages_->ShowStatus[0] = 0;
+  form_.Link().board.followShowStatus = false;
+  form_.Link().SetCancelRequested(false);
+  form_.Link().ClearPacketText();
+  form_.SpeedButtonLEDScreen->setEnabled(false);
+  // A board number that gives no address shows its box and gets no stop request; the window
+  // is restored all the same.
+  if (!targetRefused_) SendShowRequest(kShowStop, false);
+  targetRefused_ = false;
+  SetBoardViewCaption(false);
+  messages_->OnShowPreviewItem(0, 2);
+  form_.PanelMidBoard->hide();
+  form_.PanelSmlBoard->hide();
+  form_.PanelBoard->raise();
+  form_.PanelBoard->show();
+  FreeDockedPreviews();
+  form_.SpeedButtonLEDScreen->setEnabled(true);
+  form_.MenuItem("mmKELMShow")->setEnabled(true);
+  LockForBoardView(false);
+  form_.SpeedButtonSchTransfer->setEnabled(true);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The main window's preview: the preview messages that play the schedule in the preview windows,
+// and the preview button's launch of the pop-up window, on the main window's controls.
+#include <memory>
+
+#include "preview/ui/PreviewLaunch.h"
+#include "preview/ui/PreviewMessages.h"
+
+class TFormMain;
+class TCommandTable;
+
+class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview::TPreviewLaunchHost {
+ public:
+  explicit TMainPreviewPlayback(TFormMain& form);
+  ~TMainPreviewPlayback() override;
+
+  void InstallCommands(TCommandTable& table);
+  preview::TPreviewMessages& Messages() { return *messages_; }
+
+  // Both hosts
+  bool PreviewButtonDown() const override;
+  void LogLine(const QString& detail) override;
+  void ShowRefusal(const QString& text) override;
+  // The board view (SpeedButtonLEDScreen, mmKELMShow): the docked preview follows the board.
+  void SpeedButtonLEDScreenClick(bool fromMenu);
+  // Leaves the board view as a release of its button would (an upload takes the link).
+  void LeaveBoardView();
+  bool BoardViewNoStop = false;  // the release sends the single board no stop request
+  // The preview messages
+  bool BoardViewDown() const override;
+  void RequestShowStatus() override;
+  bool GridVisible() const override;
+  int GridRowCount() const override;
+  int GridCurrentRow() const override;
+  void SelectGridRow(int row) override;
+  QString GridCell(int column, int row) const override;
+  void PreviewCloseRequested() override { launch_->CloseRequested(); }
+  // The launch
+  void SetPreviewButtonDown(bool down) override;
+  bool ScheduleSaved() const override;
+  bool SaveSchedule() override;
+  void LockForPreview(bool locked) override;
+  preview::TPreviewListInput ListInput() const override;
+  void ShowWrongColour(const QString& file) override;
+  QString PreviewCaption() const override;
+  QWidget* PreviewOwner() override;
+  QPoint& PreviewPosition() override { return position_; }
+
+ private:
+  preview::TPreviewSettings Settings() const;
+  preview::TPreviewNames Names() const;
+  void Refresh();
+  void SwitchBoardViewOn();
+  void ReleaseBoardView();
+  void ForcedRelease();
+  void DockPreviews();
+  void FreeDockedPreviews();
+  void SetBoardViewCaption(bool on);
+  void LockForBoardView(bool locked);
+  // Sends the show-status request (0xF0 start, 0x00 stop) to the view's board or group; false
+  // when it did not reach a board.
+  bool SendShowRequest(quint8 data, bool keepLinkOpen);
+
+  TFormMain& form_;
+  std::unique_ptr<preview::TPreviewMessages> messages_;
+  std::unique_ptr<preview::TPreviewLaunch> launch_;
+  QPoint position_;
+  bool targetRefused_ = false;  // the last request's sign gave no board address
+  std::unique_ptr<preview::TFormPreview> dockedMain_, dockedMiddle_, dockedSmall_;
+};

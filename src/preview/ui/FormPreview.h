@@ -1,0 +1,201 @@
+#pragma once
+// The preview window: plays one schedule item at a time as the board shows it. An item source
+// builds the item's source picture, the frame step draws its effects tick by tick, and four
+// precise timers take it through entry, hold, exit and repeats. The window never picks its next
+// item: it tells its host (the main window) through ShowPreviewItem and PreviewItemDone, which
+// the host handles at once, inside the timer event (they may stop or restart this window).
+//
+// Beside the names of PreviewState.h, the window's own:
+//   TextImage's Image1 (ComposerForm)    SourcePicture (the sources build it directly)
+//   PaintBox                             Paint (drawn 1:1 by paintEvent)
+//   BoardBuffer (frames of a clip)       AnimationData; of a page file: SplitPageData, PageData
+//   BackgroundKind, BackgroundFrames     BGKind, BGFrames
+//   BackgroundFrame, FrameColorFormat    BGFrameIndex, BGDepth
+//   PageLayoutRecord, PageSplitForm      State.LayoutRecord, State.SplitKind
+//   BGImage                              State.BGImage (merged in memory, no TempImage.bmp)
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QTextDocument>
+
+#include "preview/PreviewState.h"
+#include "preview/effects/FrameStep.h"
+#include "schedule/ScheduleItem.h"
+
+namespace preview {
+
+class TFormMovie;
+
+// The settings the preview reads (main settings, board sizes in 16-LED modules).
+struct TPreviewSettings {
+  int ModuleWidth = 6, ModuleHeight = 2;
+  int MidBoardWidth = 6, MidBoardHeight = 1;
+  int SmlBoardWidth = 4, SmlBoardHeight = 1;
+  int PreviewZoom = 1;
+  int EffectSpeed = 1;
+  int ProgramType = 24;
+  bool FlagRedGrnReverse = false;
+  QString ImageFolder, VideoFolder, SysFolder;  // absolute, without a trailing '/'
+  QString BackgroundListPath;                   // the list the background numbers count in
+  // The texts of the boxes of refused files (Message31, Message87 and Message89, Message105).
+  QString CannotRead = "Can't read file.";
+  QString OtherDepth = "BPP(Bit Per Pixel) that contains the image is different.";
+  QString RemoveFromList = "Please remove them from the Playlist.";
+  QString PageTooLarge;
+};
+
+// The box texts of refused files, as the sources show them.
+QString CannotReadText(const TPreviewSettings& s, const QString& fileName);
+QString OtherDepthText(const TPreviewSettings& s);
+QString PageTooLargeText(const TPreviewSettings& s, const QString& fileName);
+
+// What the preview asks of the window that drives it.
+class TPreviewHost {
+ public:
+  virtual ~TPreviewHost() = default;
+  virtual const TPreviewSettings& PreviewSettings() const = 0;
+  // The board's last show status (byte 2 text class, byte 3 number in the class).
+  virtual std::array<quint8, 11> BoardShowStatus() const = 0;
+  // UM_SHOW_PREVIEW_ITEM: wParam 0 stops the item, 1 loads and starts the current one again.
+  virtual void ShowPreviewItem(int wParam, int lParam) = 0;
+  // UM_PREVIEW_ITEM_DONE.
+  virtual void PreviewItemDone(int lParam) = 0;
+  // Passes per item and the pass on show.
+  virtual int& PreviewRepeatCount() = 0;
+  virtual int& PreviewPassCount() = 0;
+  // A red event-log line (file name and reason), and a message box for refused files.
+  virtual void LogLine(const QString& detail) = 0;
+  virtual void ShowRefusal(const QString& text) = 0;
+  // The window's close box: the host releases its preview button as a click would.
+  virtual void PreviewCloseRequested() {}
+};
+
+class TFormPreview : public QWidget {
+ public:
+  // An item source: builds (start true) or releases (false) the item's source picture.
+  using TItemSource = std::function<void(TFormPreview&, bool start)>;
+
+  TFormPreview(TPreviewHost& host, QWidget* parent = nullptr);
+  ~TFormPreview() override;
+
+  void LoadItemRecord(quint8 showFormServerCtl, const TScheduleItem& item);
+  void StartItem(bool start, quint8 boardSelector, int runMode);
+
+  // Sets EffectGroup and EffectDirection from a board effect code.
+  void MapEffectCode(quint8 code);
+  // 0 to n - 1 from the window's random source (0 for n = 0; a negative n gives 0 to |n| - 1).
+  int RandomBelow(int n);
+  // The seed StartItem takes for its random effects (by default the time in seconds).
+  void SetSeedSource(std::function<quint32()> seed) { seedSource_ = std::move(seed); }
+  void Seed(quint32 seed) { random_ = seed; }
+
+  // Replaces the source of kinds from..to (the tests and later areas hang theirs here).
+  void SetSource(int kindFrom, int kindTo, TItemSource source);
+
+  // One tick; true while the frame timer is to tick again.
+  bool StepFrame();
+
+  // The frame-step outcome applied to the timers (item sources end their start with it).
+  void ApplyOutcome(TStepOutcome outcome);
+  // The end of a source's start: one frame at once, frames on, the hold armed but off.
+  void StartTimers();
+  void StopTimers();
+
+  TPreviewState State;
+  QImage SourcePicture;  // the composer picture the effects draw from
+  QImage Paint;          // the paint box
+  TPreviewHost& Host;
+
+  bool ItemLoaded = false;
+  quint8 ShowFormServerCtl = 0;
+  int RunMode = 0;
+  int FrameInterval = 5;
+  QString FileName;
+  QString JpegExt = ".jpg";
+  bool ClockFromPageFile = false;
+  bool MoviePlaying = false;
+  int SourceDepth = 0;
+  int LastRandom = 0;
+  std::array<quint8, 32> PageFileHeader{};
+  QByteArray SplitPageData, PageData;
+  TFrameStepHooks Hooks;  // the kind's per-tick work (page turns), set by its source
+
+  QTimer ImageTimer, DisplayTimer, RePlayTimer, BGImageTimer;
+
+  // The timer events.
+  void ImageTimerTimer();
+  void DisplayTimerTimer();
+  void RePlayTimerTimer();
+
+  // Paint box size in screen pixels.
+  QSize PaintBoxSize() const { return Paint.size(); }
+  // Ends an item no source can play after 10 ms, so playback goes on.
+  void EndUnplayable(const QString& why);
+
+  // Built-in sources.
+  static void PrepareImageItem(TFormPreview& p, bool start);
+  static void PrepareTextItem(TFormPreview& p, bool start);
+  static void PrepareVideoItem(TFormPreview& p, bool start);
+  void DrawAnimationFrame(int frame);
+
+  // The item's background (its number counts in the background list).
+  bool LoadBackground();
+  void DrawBackgroundFrame();
+  void BGImageTimerTimer();
+  int BGKind = 0;  // 0 none, 1 still picture, 2 animation
+  QByteArray BGFrames;
+  int BGFrameSize = 0, BGFrameCount = 0, BGWidth = 0, BGHeight = 0, BGDepth = 0, BGFrameIndex = 0;
+
+  // Rich-text pages of a small-text item: its text, and where each page cut ended.
+  void StartRichTextPages();
+  TStepOutcome StepRichTextPage();
+  void DrawRichPage(int page);
+  std::unique_ptr<QTextDocument> RichEdit;
+  std::vector<int> RichLines;
+
+  // The movie window of a clip the decoder plays (null otherwise); it follows the window.
+  std::unique_ptr<TFormMovie> MovieForm;
+  bool StopMovie();
+  void FollowMovieWindow();
+  void FreeMovie();
+
+  // An animation or movie frame file on show.
+  QByteArray AnimationData;
+  int FrameCount = 0, FrameWidth = 0, FrameHeight = 0, FrameSize = 0;
+  TStepOutcome TurnPage();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void ReplaceRandomEffects(bool smallBoard);
+  void BuildRandomDots();
+  void SwitchToExit();
+  void EndOfItem();
+  TItemSource* SourceOf(int kind);
+
+  std::array<TItemSource, 256> sources_{};
+  std::function<quint32()> seedSource_;
+  quint32 random_ = 1;
+};
+
+// The frame timer's interval of an item (EffectSpeed the main setting).
+int FrameIntervalOf(int kind, quint32 speed, int effectGroup, int effectSpeed);
+
+// The frame interval of an animation file: the item's speed, else its own frame rate.
+int AnimationInterval(quint32 speed, int framesPerSecond);
+
+// The kind after the text-class override of a board's show status (byte 2 class, byte 3 number).
+qint8 OverriddenKind(qint8 kind, quint8 textClass, quint8 number);
+
+}  // namespace preview

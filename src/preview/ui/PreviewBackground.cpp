@@ -1,0 +1,111 @@
+// The item's background picture: a page file's first pages, an animation whose frames follow on
+// the background timer, or black for any other file. It is merged in memory: the effects lay it
+// over every frame, and the background timer over the held picture.
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "preview/ui/FormPreview.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPictureFile.h"
+#include "render/BoardPixelBuffer.h"
+#include "render/TextPageComposer.h"
+#include "schedule/ScheduleItem.h"
+
+namespace preview {
+
+namespace {
+
+QImage Black(QSize size) {
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  return image;
+}
+
+}  // namespace
+
+bool TFormPreview::LoadBackground() {
+  const TPreviewSettings& set = Host.PreviewSettings();
+  BGKind = 0;
+  const int n = State.Item.BackgroundNumber;
+  if (n < 1) return false;
+  QFile list(set.BackgroundListPath);
+  if (set.BackgroundListPath.isEmpty() || !list.open(QIODevice::ReadOnly)) {
+    Host.LogLine(QFileInfo(set.BackgroundListPath).fileName() + " : background list not readable");
+    return false;
+  }
+  QString path;
+  if (qint64(n) * kScheduleItemSize <= list.size() && list.seek(qint64(n - 1) * kScheduleItemSize)) {
+    const QByteArray record = list.read(kScheduleItemSize);
+    if (record.size() == kScheduleItemSize) {
+      const char* name = record.constData() + 15;
+      const QString file = QString::fromLatin1(name, int(std::find(name, name + kItemNameSize, '\0') - name));
+      path = (qint8(record[13]) == 4 ? set.VideoFolder : set.ImageFolder) + '/' + file;
+    }
+  }
+  list.close();
+  if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    State.BGImage = Black(Paint.size());
+    Host.LogLine(QFileInfo(path).fileName() + " : background file missing");
+    return false;
+  }
+  const QString ext = QFileInfo(path).suffix().toLower();
+  const int z = State.Zoom;
+  if (ext == "dat") {
+    render::TFirstPages pages;
+    QString error;
+    if (!render::ReadFirstPages(path, pages, &error)) return false;
+    if ((pages.depth == 2) != (set.ProgramType == 2)) {
+      Host.ShowRefusal(OtherDepthText(set));
+      return false;
+    }
+    BGKind = 1;
+    State.BGImage = Black(QSize(pages.layout.BoardWidth * 16 * z, pages.layout.BoardHeight * 16 * z));
+    render::PaintFirstPages(State.BGImage, pages, z, set.FlagRedGrnReverse);
+    return true;
+  }
+  if (ext == "frm" || ext == "ani") {
+    QFile file(path);
+    render::TBoardFileHeader header;
+    if (!file.open(QIODevice::ReadOnly) || !render::TBoardFileHeader::Parse(file.read(16), header)) return false;
+    BGKind = 2;
+    BGFrames = file.readAll();
+    BGFrameCount = header.FrameTotal;
+    BGWidth = header.Width;
+    BGHeight = header.Height;
+    BGDepth = header.ColorDepth;
+    BGFrameSize = header.FrameSize();
+    BGFrameIndex = 0;
+    BGImageTimer.setInterval(1000 / std::max<int>(header.FrameRate, 1));  // a rate of 0: one a second
+    DrawBackgroundFrame();
+    BGImageTimerTimer();
+    BGImageTimer.start();
+    return true;
+  }
+  State.BGImage = Black(Paint.size());  // a picture file: a blank, fully transparent background
+  return true;
+}
+
+void TFormPreview::DrawBackgroundFrame() {
+  if (BGKind != 2) return;
+  State.BGImage = Black(QSize(BGWidth * State.Zoom, BGHeight * State.Zoom));
+  const qsizetype at = qsizetype(BGFrameSize) * BGFrameIndex;
+  if (at < BGFrames.size())
+    render::PaintBoardFrame(State.BGImage, BGFrames, at, BGWidth, BGHeight, BGDepth,
+                            Host.PreviewSettings().FlagRedGrnReverse, 0, 0, State.Zoom);
+}
+
+void TFormPreview::BGImageTimerTimer() {
+  DrawBackgroundFrame();
+  // A held picture (or a clip's frame) gets the background's new frame laid over it.
+  if ((DisplayTimer.isActive() || State.Kind == 4) && !SourcePicture.isNull()) {
+    Paint.fill(Qt::black);
+    render::OverlayNonBlack(Paint, SourcePicture, 0, 0);
+    render::OverlayNonBlack(Paint, State.BGImage, 0, 0);
+    update();
+  }
+  if (++BGFrameIndex >= BGFrameCount) BGFrameIndex = 0;
+}
+
+}  // namespace preview

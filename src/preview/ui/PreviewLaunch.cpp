@@ -1,0 +1,153 @@
+#include "preview/ui/PreviewLaunch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "appcore/CommandTable.h"
+#include "schedule/CellValues.h"
+
+namespace preview {
+
+namespace {
+
+// Byte 8 of the file's first 32 bytes (0 where it is shorter); -1 when it cannot be opened.
+int ColourFormatOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray head = file.read(32);
+  return head.size() > 8 ? quint8(head[8]) : 0;
+}
+
+QString StoredName(const TScheduleItem& item) {
+  const int n = int(std::find(item.FileName, item.FileName + kItemNameSize, '\0') - item.FileName);
+  return QString::fromLatin1(item.FileName, n);
+}
+
+}  // namespace
+
+QSize PreviewWindowSize(int moduleWidth, int moduleHeight, int zoom) {
+  return {moduleWidth * 16 * zoom + 6, moduleHeight * 16 * zoom + 26};
+}
+
+QString WrongColourFile(const TPreviewListInput& in) {
+  const int kinds = int(in.kindNames.size());
+  for (int r = 1; r < in.rowCount; ++r) {
+    QString t = in.cell(1, r);
+    while (t.endsWith(' ')) t.chop(1);
+    if (FindNameIndex(t, in.kindNames, kinds) >= 0) continue;
+    if (t.isEmpty()) t = QStringLiteral("dummy");
+    const int dot = t.lastIndexOf('.');
+    const QString ext = dot >= 0 ? t.mid(dot).toLower() : QString();
+    int kind = -1;
+    QString rest;
+    for (int n = 20; kind < 0 && n <= 49 && n < kinds; ++n) {
+      const QString prefix = in.kindNames[n] + '-';
+      if (!in.kindNames[n].isEmpty() && t.startsWith(prefix)) {
+        kind = n;
+        rest = t.mid(prefix.size());
+      }
+    }
+    for (int n = 50; kind < 0 && n <= 99 && n < kinds; ++n)
+      if (!in.kindNames[n].isEmpty() && t.startsWith(in.kindNames[n])) kind = n;
+    if (kind >= 25) continue;
+    QString path;
+    const QString stored = in.schedule ? StoredName(in.schedule->Items[size_t(std::min(r - 1, kMaxScheduleItems - 1))]) : QString();
+    if (kind >= 20 && ext == ".dat") path = in.imageFolder + '/' + rest;
+    else if (ext == ".img") path = in.imageFolder + '/' + stored;
+    else if (kind < 0 && (ext == ".dat" || ext == ".bzp")) path = in.imageFolder + '/' + t;
+    if (path.isEmpty()) continue;
+    const int format = ColourFormatOf(path);
+    if (format < 0) continue;
+    if ((format == 2) != (in.programType == 2)) return path;
+  }
+  return {};
+}
+
+TPreviewLaunch::TPreviewLaunch(TPreviewLaunchHost& host, TPreviewMessages& messages)
+    : host_(host), messages_(messages) {}
+
+TPreviewLaunch::~TPreviewLaunch() {
+  if (window_) messages_.PreviewMain = nullptr;
+}
+
+bool TPreviewLaunch::CheckPreviewList() {
+  const QString wrong = WrongColourFile(host_.ListInput());
+  if (wrong.isEmpty()) return true;
+  host_.ShowWrongColour(QFileInfo(wrong).fileName());
+  return false;
+}
+
+void TPreviewLaunch::SpeedButtonPreviewClick(bool fromMenu) {
+  const bool opening = fromMenu ? !host_.PreviewButtonDown() : host_.PreviewButtonDown();
+  // A closing click skips the check and the save: a file changed while the preview played
+  // must not keep the window open.
+  if (opening) {
+    if (!CheckPreviewList() || (!host_.ScheduleSaved() && !host_.SaveSchedule())) {
+      host_.SetPreviewButtonDown(false);
+      return;
+    }
+  }
+  if (fromMenu) host_.SetPreviewButtonDown(opening);
+  messages_.CurrentItemIndex = 0;
+  messages_.OnShowPreviewItem(0, 1);
+  messages_.PassCount = 1;
+  if (opening) Open();
+  else Close();
+}
+
+void TPreviewLaunch::Open() {
+  host_.LockForPreview(true);
+  if (window_) {
+    messages_.PreviewMain = nullptr;
+    window_.reset();
+  }
+  window_ = std::make_unique<TFormPreview>(messages_, host_.PreviewOwner());
+  window_->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+  window_->setAttribute(Qt::WA_ShowWithoutActivating);
+  const TPreviewSettings& set = messages_.PreviewSettings();
+  const QSize outer = PreviewWindowSize(set.ModuleWidth, set.ModuleHeight, std::max(set.PreviewZoom, 1));
+  window_->setFixedSize(outer.width() - 6, outer.height() - 26);
+  window_->setObjectName("FormPreview");
+  window_->setWindowTitle(host_.PreviewCaption());
+  if (QWidget* owner = host_.PreviewOwner()) {
+    const QRect frame = owner->frameGeometry();
+    window_->move(frame.center() - QPoint(outer.width() / 2, outer.height() / 2));
+  } else {
+    window_->move(host_.PreviewPosition());
+  }
+  window_->show();
+  window_->raise();
+  messages_.PreviewMain = window_.get();
+  messages_.OnShowPreviewItem(1, 0);
+}
+
+void TPreviewLaunch::Close() {
+  messages_.OnShowPreviewItem(0, 0);
+  if (window_) {
+    host_.PreviewPosition() = window_->pos();
+    messages_.PreviewMain = nullptr;
+    window_->StopTimers();
+    // The window may be inside one of its own handlers (its close box): free it afterwards.
+    window_.release()->deleteLater();
+  }
+  // The preview's temporary folder goes with the window.
+  const QString temp = messages_.PreviewSettings().SysFolder + "/TempImage";
+  if (!messages_.PreviewSettings().SysFolder.isEmpty() && QDir(temp).exists()) QDir(temp).removeRecursively();
+  host_.LockForPreview(false);
+}
+
+void TPreviewLaunch::CloseRequested() {
+  host_.SetPreviewButtonDown(false);
+  SpeedButtonPreviewClick(false);
+}
+
+void InstallPreviewCommands(TCommandTable& table, TPreviewLaunch& launch) {
+  table.Install(std::vector<TCommandRow>{
+      {"SpeedButtonPreview", "BtnSpeedButtonPreview", [&launch] { launch.SpeedButtonPreviewClick(false); }, {}},
+      {"mmPreview", "BtnSpeedButtonPreview", [&launch] { launch.SpeedButtonPreviewClick(true); }, {}},
+  });
+}
+
+}  // namespace preview

@@ -1,0 +1,99 @@
+#pragma once
+// The main window's side of the preview: the two preview messages (show item, item done) that
+// drive the preview windows, and the preview windows' host. In preview-button mode it plays the
+// grid row by row and wraps to row 1; in board-view mode it plays the item the board reports.
+// Messages run at once, nested inside the caller, as the windows' timers expect.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+#include "preview/ui/FormPreview.h"
+#include "schedule/ScheduleModel.h"
+
+namespace preview {
+
+// What the handlers ask of the main window.
+class TPreviewWindowHost {
+ public:
+  virtual ~TPreviewWindowHost() = default;
+  virtual bool PreviewButtonDown() const = 0;
+  virtual bool BoardViewDown() const = 0;
+  virtual bool GridVisible() const = 0;
+  virtual int GridRowCount() const = 0;  // with the title row
+  virtual int GridCurrentRow() const = 0;
+  virtual void SelectGridRow(int row) = 0;
+  virtual QString GridCell(int column, int row) const = 0;
+  virtual void LogLine(const QString& detail) = 0;
+  virtual void ShowRefusal(const QString& text) = 0;
+  // The board view's start request (show status on), after an item ended.
+  virtual void RequestShowStatus() {}
+  // The window's close box: the preview button is released as a click would.
+  virtual void PreviewCloseRequested() {}
+};
+
+// The texts the grid row source compares with.
+struct TPreviewNames {
+  QStringList KindNames;       // 100
+  QStringList EffectNames;     // 13
+  QStringList DirectionNames;  // 34
+  QString Fastest, Slowest, NoEffect;  // Message76, Message77, NoEffect
+};
+
+inline constexpr int kShowPreviewItem = 2026;
+inline constexpr int kPreviewItemDone = 2028;
+
+class TPreviewMessages : public TPreviewHost {
+ public:
+  TPreviewMessages(TPreviewWindowHost& window, const TSchedule& schedule, TPreviewSettings settings,
+                   TPreviewNames names);
+
+  void OnShowPreviewItem(int wParam, int lParam);
+  void OnPreviewItemDone(int lParam);
+
+  // The preview windows (null when absent); the creator owns them.
+  TFormPreview* PreviewMain = nullptr;
+  TFormPreview* PreviewMiddle = nullptr;
+  TFormPreview* PreviewSmall = nullptr;
+
+  std::array<quint8, 11> ShowStatus{};
+  int* PreviewStopIndex = nullptr;  // the link's, set by the reply parser
+  int CurrentItemIndex = 0;
+  int RepeatCount = 1;
+  int PassCount = 1;
+  int FormWidth = 2;
+  quint8 ShowFormServerCtl = 0;
+
+  void SetSettings(const TPreviewSettings& settings) { settings_ = settings; }
+  void SetNames(TPreviewNames names) { names_ = std::move(names); }
+
+  // The grid row's record (row 1 is item 0); false when its speed or hold is no number.
+  bool GridRowItem(int row, TScheduleItem& item);
+
+  // TPreviewHost
+  const TPreviewSettings& PreviewSettings() const override { return settings_; }
+  std::array<quint8, 11> BoardShowStatus() const override { return ShowStatus; }
+  void ShowPreviewItem(int wParam, int lParam) override { OnShowPreviewItem(wParam, lParam); }
+  void PreviewItemDone(int lParam) override { OnPreviewItemDone(lParam); }
+  int& PreviewRepeatCount() override { return RepeatCount; }
+  int& PreviewPassCount() override { return PassCount; }
+  void LogLine(const QString& detail) override { window_.LogLine(detail); }
+  void ShowRefusal(const QString& text) override { window_.ShowRefusal(text); }
+  void PreviewCloseRequested() override { window_.PreviewCloseRequested(); }
+
+ private:
+  bool StatusItem(int wParam, TScheduleItem& item);
+  void Route(const TScheduleItem& item, int wParam, int lParam);
+  // An item that reaches no window still ends, so playback goes on.
+  void EndLater(int lParam, const QString& why);
+  int StopIndex() const { return PreviewStopIndex ? *PreviewStopIndex : 0; }
+
+  TPreviewWindowHost& window_;
+  const TSchedule& schedule_;
+  TPreviewSettings settings_;
+  TPreviewNames names_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace preview

@@ -1,0 +1,85 @@
+// Rich-text pages of small-text items: the item's rich text cut, while it plays, into pages of
+// two characters per module of the small board, each drawn through the composer offscreen
+// (no clipboard, no window on the screen). A text that cannot be loaded plays black.
+#include <QFile>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+
+#include "platform/Rtf.h"
+#include "preview/ui/FormPreview.h"
+#include "render/BoardFont.h"
+#include "render/BoardPixelBuffer.h"
+#include "render/TextPageComposer.h"
+
+namespace preview {
+
+namespace {
+
+// Page p's text from `from`: 2 x the small board's width in characters.
+QTextDocumentFragment CutPage(QTextDocument& text, int from, int length, int& end) {
+  QTextCursor cursor(&text);
+  const int last = std::max(text.characterCount() - 1, 0);  // the closing paragraph mark is no text
+  cursor.setPosition(std::min(from, last));
+  cursor.setPosition(std::min(from + length, last), QTextCursor::KeepAnchor);
+  end = cursor.selectionEnd();
+  return cursor.selection();
+}
+
+}  // namespace
+
+void TFormPreview::StartRichTextPages() {
+  const TPreviewSettings& set = Host.PreviewSettings();
+  const int n = State.Item.Reserved1;
+  RichLines.assign(size_t(std::max(n, 0) + 1), 0);
+  RichEdit.reset();
+  QFile file(set.ImageFolder + '/' + FileName);
+  if (file.open(QIODevice::ReadOnly)) {
+    RichEdit = std::make_unique<QTextDocument>();
+    if (!platform::ReadRtf(file.read(std::min<qint64>(file.size(), 16 << 20)), *RichEdit)) RichEdit.reset();
+  }
+  if (!RichEdit) Host.LogLine(FileName + " : rich text not readable");
+  State.PageIndex = 0;
+  DrawRichPage(0);
+  DisplayTimer.setInterval(10);
+  Hooks.richTextPage = [this] { return StepRichTextPage(); };
+}
+
+void TFormPreview::DrawRichPage(int page) {
+  SourcePicture.fill(Qt::black);
+  if (!RichEdit || page < 0 || size_t(page) >= RichLines.size()) return;
+  const TPreviewSettings& set = Host.PreviewSettings();
+  const int from = page == 0 ? 0 : RichLines[size_t(page - 1)];
+  int end = from;
+  QTextDocument pageText;
+  QTextCursor(&pageText).insertFragment(CutPage(*RichEdit, from, 2 * set.SmlBoardWidth, end));
+  RichLines[size_t(page)] = end;
+  const auto& r = State.LayoutRecord;
+  const int pw = std::max<int>(r[13], 1) * 16, ph = std::max<int>(r[14], 1) * 16;
+  render::TBoardFonts fonts;
+  render::TFormTextImage composer(fonts);
+  composer.CaptureRichEdit(set.ImageFolder + '/' + FileName, platform::WriteRtf(pageText), pw + 3, ph + 1);
+  const QByteArray frame = render::EncodeBoardFrame(composer.Image1(), 0, 0, pw, ph, set.ProgramType);
+  render::PaintBoardFrame(SourcePicture, frame, 0, pw, ph, set.ProgramType, false, 0, 0, State.Zoom);
+}
+
+TStepOutcome TFormPreview::StepRichTextPage() {
+  TPreviewState& s = State;
+  if (s.MainStep < s.MainWidth) {
+    ++s.MainStep;
+    return TStepOutcome::Continue;
+  }
+  if (s.PageIndex >= s.Item.Reserved1 - 1 || !s.ExitStarted) {
+    // The last page has run (the item ends), or page 1 has come in (the exit follows at once).
+    if (s.PageIndex >= s.Item.Reserved1 - 1) s.MainStep = 1;
+    s.ExitStarted = 1;
+    return TStepOutcome::PhaseEnd;
+  }
+  DrawRichPage(s.PageIndex + 1);
+  ++s.PageIndex;
+  s.MainStep = 1;
+  return TStepOutcome::Continue;
+}
+
+}  // namespace preview

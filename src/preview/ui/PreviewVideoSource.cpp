@@ -1,0 +1,110 @@
+// The video source of the preview window: animation (.ani) and movie frame (.frm) files played
+// frame by frame, one frame per tick; any other clip plays in the movie window.
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "preview/ui/FormPreview.h"
+#include "preview/ui/FormMovie.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
+
+namespace preview {
+
+int AnimationInterval(quint32 speed, int framesPerSecond) {
+  if (speed != 0) return int(speed * 10u);
+  return 1000 / std::max(framesPerSecond, 1);  // a rate of 0 shows one frame a second
+}
+
+void TFormPreview::DrawAnimationFrame(int frame) {
+  SourcePicture.fill(Qt::black);
+  const qsizetype at = qsizetype(FrameSize) * frame;
+  if (at >= AnimationData.size()) return;
+  render::PaintBoardFrame(SourcePicture, AnimationData, at, FrameWidth, FrameHeight, SourceDepth,
+                          Host.PreviewSettings().FlagRedGrnReverse, 0, 0, State.Zoom);
+}
+
+void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
+  if (!start) {
+    p.StopTimers();
+    p.MoviePlaying = false;
+    p.FreeMovie();
+    p.AnimationData.clear();
+    return;
+  }
+  TPreviewState& s = p.State;
+  const TPreviewSettings& set = p.Host.PreviewSettings();
+  s.MainWidth = p.Paint.width();
+  s.MainHeight = p.Paint.height();
+  s.MainSourceHeight = s.MainHeight;
+  p.Paint.fill(Qt::black);
+  p.SourcePicture = QImage(std::max(s.MainWidth, 1), std::max(s.MainHeight, 1), QImage::Format_RGB32);
+  p.SourcePicture.fill(Qt::black);
+  const QString path = set.VideoFolder + '/' + p.FileName;
+  const QString ext = QFileInfo(p.FileName).suffix().toLower();
+  QFile file(path);
+  if (!file.exists() || file.size() == 0) {
+    p.Host.ShowRefusal(CannotReadText(set, p.FileName));
+    return;
+  }
+  if (ext != "ani" && ext != "frm") {
+    // A clip plays in the movie window over the picture; its end arms the hold timer.
+    p.ImageTimer.stop();
+    p.DisplayTimer.stop();
+    p.MoviePlaying = true;
+    p.FreeMovie();
+    p.MovieForm = std::make_unique<TFormMovie>(p);
+    p.MovieForm->resize(p.Paint.size());
+    p.FollowMovieWindow();
+    p.MovieForm->OpenAndPlay(path);
+    return;
+  }
+  render::TBoardFileHeader header;
+  if (!file.open(QIODevice::ReadOnly) || !render::TBoardFileHeader::Parse(file.read(16), header)) {
+    p.EndUnplayable(QStringLiteral("unreadable"));
+    return;
+  }
+  p.FrameCount = header.FrameTotal;
+  p.FrameWidth = header.Width;
+  p.FrameHeight = header.Height;
+  p.SourceDepth = header.ColorDepth;
+  p.FrameSize = header.FrameSize();
+  p.AnimationData = file.readAll();  // the frames (and a .ani file's layout record after them)
+  file.close();
+  if (ext == "ani") {
+    const QByteArray record = p.AnimationData.mid(qsizetype(p.FrameSize) * p.FrameCount, 256).leftJustified(256, '\0');
+    std::copy_n(reinterpret_cast<const quint8*>(record.constData()), 256, s.LayoutRecord.begin());
+    if (s.LayoutRecord[15] != header.ColorDepth) s.LayoutRecord[15] = header.ColorDepth;
+    if (s.LayoutRecord[13] > set.ModuleWidth || s.LayoutRecord[14] > set.ModuleHeight) {
+      p.Host.ShowRefusal(PageTooLargeText(set, p.FileName));
+      return;
+    }
+  }
+  p.FrameInterval = AnimationInterval(quint32(s.Item.Speed), header.FrameRate);
+  p.DrawAnimationFrame(0);
+  s.MainStep = 1;
+  s.MainOffset = 0;
+  s.PageIndex = 0;
+  s.SplitPageNumber = 1;
+  s.PagesFlag = 0;
+  s.MainBounceCount = 0;
+  s.MainBounceBack = false;
+  s.SplitWidth = s.MainWidth;
+  s.MainDone = 0;
+  s.SplitDone = s.FixedDone = 1;
+  s.MainDoneAtStart = 0;
+  s.SplitDoneAtStart = s.FixedDoneAtStart = 1;
+  s.ExitStarted = 0;
+  p.Hooks.animationFrames = p.FrameCount;
+  p.Hooks.animationFrame = [&p](int frame) { p.DrawAnimationFrame(frame); };
+  // The first step shows frame 0; the end of the last frame arms the hold timer itself.
+  const bool again = p.StepFrame();
+  p.ImageTimer.setInterval(std::max(p.FrameInterval, 1));
+  if (again) {
+    p.DisplayTimer.stop();
+    p.ImageTimer.start();
+  }
+}
+
+}  // namespace preview

@@ -1,0 +1,282 @@
+// The board view against the simulated board: the docked preview follows the board's show
+// reports, each finished item asks the board again, and the release stops the board.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <set>
+
+#include "BoardSim.h"
+#include "app/MainWindowFixture.h"
+#include "app/StringGrid.h"
+#include "app/Workbench.h"
+#include "preview/ui/FormPreview.h"
+#include "registry/BoardCommandLoop.h"
+#include "registry/SignList.h"
+#include "registry/SignRecord.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
+#include "render/RenderFixtures.h"
+#include "render/TextDataFile.h"
+#include "schedule/ScheduleTestSupport.h"
+#include "schedule/ScheduleWorkspace.h"
+
+namespace {
+
+class MainBoardViewTest : public TMainWindowTest {
+ protected:
+  void SetUp() override {
+    TMainWindowTest::SetUp();
+    ASSERT_TRUE(sim.ListenTcp());
+    sim.config.showStatusIntervalMs = 120;
+    WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\nSvrCommOpenDly=1500\r\nShowKelmView=1\r\n"
+                              "[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\nIPPort=" +
+                                  QByteArray::number(sim.TcpPort()) + "\r\nKelmAddress=3\r\nProgramType=24\r\n");
+  }
+  // Three picture items, each its own colour, in the schedule the view plays.
+  void ThreePictures() {
+    QDir().mkpath(PathOf("Data/Image"));
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    TSchedule& schedule = form_->Bench().Schedule().Schedule;
+    for (int i = 0; i < 3; ++i) {
+      const QString name = QStringLiteral("p%1.bmp").arg(i);
+      QImage image(96, 32, QImage::Format_RGB32);
+      image.fill(colours[i]);
+      ASSERT_TRUE(image.save(PathOf("Data/Image/" + name)));
+      TScheduleItem& item = schedule.Items[size_t(i)];
+      item = ZeroScheduleItem();
+      item.Kind = 3;
+      std::copy_n(name.toLatin1().constData(), name.size(), item.FileName);
+      item.HoldTime = 1;
+    }
+    schedule.ScheduleCount = 3;
+  }
+  preview::TFormPreview* Docked() const {
+    return static_cast<preview::TFormPreview*>(form_->PanelBoard->findChild<QWidget*>("FormPreview"));
+  }
+  static bool RunUntil(const std::function<bool()>& done, int ms = 8000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (clock.elapsed() > ms) return false;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+  }
+  TBoardSim sim;
+};
+
+}  // namespace
+
+TEST_F(MainBoardViewTest, TheDockedPreviewFollowsTheBoard) {
+  Start();
+  EXPECT_FALSE(form_->SpeedButtonLEDScreen->isHidden());
+  ThreePictures();
+  Choose("mmKELMShow");
+  ASSERT_TRUE(form_->SpeedButtonLEDScreen->isChecked());
+  ASSERT_GE(sim.Received(0x61), 1);
+  EXPECT_EQ(sim.received[0].data, std::vector<uint8_t>{0xF0});
+  EXPECT_EQ(sim.received[0].address, 3);
+  ASSERT_NE(Docked(), nullptr);
+  EXPECT_EQ(form_->PanelShowName->text(), T("BtnSpeedButtonLEDScreen") + " (2" + T("FormUserSetGrid12") + " x 6" +
+                                              T("FormUserSetGrid13") + ")");
+  EXPECT_FALSE(form_->StringGrid->isEnabled());
+  EXPECT_FALSE(form_->SpeedButtonPreview->isEnabled());
+  // The board reports items 0, 1, 2, 0 ...: the docked preview plays each.
+  std::set<QString> played;
+  ASSERT_TRUE(RunUntil([&] {
+    if (Docked()) played.insert(Docked()->FileName);
+    return played.size() == 3;
+  }));
+  EXPECT_EQ(Docked()->RunMode, 2);
+
+  EXPECT_FALSE(form_->MenuItem("mmKELMShow")->isEnabled());  // the button releases the view
+  sim.received.clear();
+  form_->SpeedButtonLEDScreen->click();
+  EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
+  ASSERT_EQ(sim.Received(0x61), 1);
+  EXPECT_EQ(sim.received.back().data, std::vector<uint8_t>{0x00});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Docked(), nullptr);
+  EXPECT_TRUE(form_->PanelShowName->text().startsWith(T("PanelName2")));
+  EXPECT_TRUE(form_->StringGrid->isEnabled());
+  EXPECT_TRUE(form_->MenuItem("mmKELMShow")->isEnabled());
+  EXPECT_FALSE(Logged("not part of this build"));
+}
+
+TEST_F(MainBoardViewTest, AnItemThatEndsAsksTheBoardAgain) {
+  sim.config.showStatusIntervalMs = 60000;  // the board reports only when asked
+  Start();
+  ThreePictures();
+  form_->Bench().Schedule().Schedule.Items[0].HoldTime = 0;
+  Choose("mmKELMShow");
+  ASSERT_TRUE(RunUntil([&] { return sim.Received(0x61) >= 2; }));
+  EXPECT_EQ(sim.received.back().data, std::vector<uint8_t>{0xF0});
+  form_->SpeedButtonLEDScreen->click();
+}
+
+TEST_F(MainBoardViewTest, AStartTheBoardDoesNotAnswerSpringsBack) {
+  sim.config.silent = true;
+  Start();
+  ThreePictures();
+  Choose("mmKELMShow");
+  EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
+  EXPECT_TRUE(Logged(T("LogMessage42") + " FAIL]"));
+  // The forced release sends the single board no stop request and restores the window.
+  EXPECT_EQ(sim.Received(0x61), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Docked(), nullptr);
+  EXPECT_TRUE(form_->StringGrid->isEnabled());
+  EXPECT_TRUE(form_->SpeedButtonPreview->isEnabled());
+  EXPECT_TRUE(form_->PanelShowName->text().startsWith(T("PanelName2")));
+}
+
+namespace {
+
+void SaveShot(QWidget& widget, const QString& name) {
+  const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  EXPECT_TRUE(widget.grab().save(QString::fromLocal8Bit(folder) + "/" + name));
+}
+
+// A page file of three board-wide pages with a frame and a bar in the page's place.
+QByteArray ThreePageFile() {
+  render::TTextLayoutRecord record = PageLayout(0, 6, 2, 0, 24);
+  record.WidthMultiple = 3;
+  QByteArray bytes = PageFileBytes(record);
+  const int pageBytes = render::BoardFrameSize(96, 32, 24);
+  const QColor colours[] = {Qt::red, Qt::green, Qt::cyan};
+  for (int k = 0; k < 3; ++k) {
+    QImage page(96, 32, QImage::Format_RGB32);
+    page.fill(Qt::black);
+    QPainter painter(&page);
+    painter.setPen(colours[k]);
+    painter.drawRect(0, 0, 95, 31);
+    painter.fillRect(8 + 28 * k, 8, 24, 16, colours[k]);
+    painter.end();
+    bytes.replace(288 + k * pageBytes, pageBytes, render::EncodeBoardFrame(page, 0, 0, 96, 32, 24));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// The pop-up preview on a paged text item and on a picture under an animated background, and
+// the docked board view, in both languages.
+TEST_F(MainBoardViewTest, ScreenshotsOfThePreviewWindowAndTheBoardView) {
+  for (const QString language : {"korea", "english"}) {
+    WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\nShowKelmView=1\r\n[Main]\r\nLang=" +
+                                  language.toLatin1() + "\r\nLastSchName=Test.pla\r\nComKind=1\r\nIPAddress=127.0.0.1\r\n"
+                                  "IPPort=" + QByteArray::number(sim.TcpPort()) + "\r\nKelmAddress=3\r\nProgramType=24\r\n");
+    Start();
+    QDir().mkpath(PathOf("Data/Image"));
+    QDir().mkpath(PathOf("Data/Video"));
+    WriteFile("Data/Image/pages.dat", ThreePageFile());
+    QImage sky(96, 32, QImage::Format_RGB32);
+    for (int x = 0; x < 96; ++x)
+      for (int y = 0; y < 32; ++y) sky.setPixel(x, y, qRgb(255 * x / 95, 120, 255 - 255 * x / 95));
+    ASSERT_TRUE(sky.save(PathOf("Data/Image/sky.bmp")));
+    QByteArray frames = render::TBoardFileHeader::ForFrames(4, 96, 32, 24).Serialize();
+    for (int k = 0; k < 4; ++k) {
+      QImage frame(96, 32, QImage::Format_RGB32);
+      frame.fill(Qt::black);
+      QPainter painter(&frame);
+      painter.fillRect(k * 24, 0, 24, 4, Qt::yellow);
+      painter.fillRect(72 - k * 24, 28, 24, 4, Qt::white);
+      painter.end();
+      frames += render::EncodeBoardFrame(frame, 0, 0, 96, 32, 24);
+    }
+    WriteFile("Data/Video/stars.frm", frames);
+    WriteFile("Data/Playlist/BlockImg.bgp", ScheduleFileBytes({MakeItem(1, kindMovie, "stars.frm")}));
+    TScheduleItem pages = MakeItem(1, kindPicture, "pages.dat");
+    pages.HoldTime = 2;
+    TScheduleItem picture = MakeItem(2, kindGraphic, "sky.bmp");
+    picture.BackgroundNumber = 1;
+    picture.HoldTime = 2;
+    WriteFile("Data/Playlist/Test.pla", ScheduleFileBytes({pages, picture}));
+    form_->BootTimerTimer();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->ScheduleState().ScheduleSaved = true;
+    form_->StringGrid->setCurrentCell(0, 1);
+
+    form_->SpeedButtonPreview->click();
+    auto* window = static_cast<preview::TFormPreview*>(form_->findChild<QWidget*>("FormPreview"));
+    ASSERT_NE(window, nullptr);
+    const bool exitOfPages = RunUntil([&] { return window->State.PageIndex >= 1 && window->State.Phase == 2; });
+    ASSERT_TRUE(exitOfPages);
+    ASSERT_TRUE(RunUntil([&] { return window->State.MainDone && window->State.PageIndex == 2; }));
+    SaveShot(*window, "preview-pages-" + language + ".png");
+    ASSERT_TRUE(RunUntil([&] { return window->FileName == "sky.bmp" && window->DisplayTimer.isActive(); }));
+    ASSERT_TRUE(RunUntil([&] { return window->BGFrameIndex == 3; }));
+        EXPECT_NE(window->Paint.pixel(50, 16) & 0xFFFFFF, 0u);  // the picture under the background's black
+    SaveShot(*window, "preview-background-" + language + ".png");
+    form_->SpeedButtonPreview->click();
+
+    form_->SpeedButtonLEDScreen->click();
+    ASSERT_TRUE(form_->SpeedButtonLEDScreen->isChecked());
+    ASSERT_TRUE(RunUntil([&] { return Docked() && Docked()->State.Phase == 0 && Docked()->DisplayTimer.isActive(); }));
+    SaveShot(*form_, "boardview-" + language + ".png");
+    form_->SpeedButtonLEDScreen->click();
+    form_.reset();
+  }
+}
+
+namespace {
+
+TSignRecord SimSign(const QString& name, const QString& group, quint16 port, const QString& number) {
+  TSignRecord r;
+  SetFieldText(r.SignName, name);
+  SetFieldText(r.GroupName, group);
+  r.ComKind = 1;
+  SetFieldText(r.ComOrIp, "127.0.0.1");
+  SetFieldText(r.BaudOrPort, QString::number(port));
+  SetFieldText(r.BoardNumber, number);
+  return r;
+}
+
+}  // namespace
+
+// In sign-list mode a group is not followed: the button springs back and every sign of the
+// group is told to stop, each with its own log line; a sign whose board number gives no address
+// shows its box once.
+TEST_F(MainBoardViewTest, SignListGroupsAndBadBoardNumbers) {
+  TBoardSim second;
+  ASSERT_TRUE(second.ListenTcp());
+  Start();
+  ThreePictures();
+  form_->Settings.Link.MultiComm = 1;
+  std::vector<TSignRecord>& records = form_->Bench().Signs.Records();
+  records = {SimSign("East", "Hall", sim.TcpPort(), "01"), SimSign("West", "Hall", second.TcpPort(), "02"),
+             SimSign("Odd", "Yard", sim.TcpPort(), "XY")};
+  form_->cbSign->clear();
+  form_->cbSign->addItems(CommandTargetEntries(records));
+  form_->cbSign->setCurrentIndex(int(form_->cbSign->findText("Hall")));
+  form_->SpeedButtonLEDScreen->click();
+  EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
+  for (TBoardSim* s : {&sim, &second}) {
+    ASSERT_EQ(s->Received(0x61), 1);
+    EXPECT_EQ(s->received.back().data, std::vector<uint8_t>{0x00});
+  }
+  EXPECT_TRUE(Logged("East : "));
+  EXPECT_TRUE(Logged("West : "));
+  EXPECT_TRUE(form_->StringGrid->isEnabled());
+
+  sim.received.clear();
+  boxes_.clear();
+  form_->cbSign->setCurrentIndex(int(form_->cbSign->findText("Odd")));
+  form_->SpeedButtonLEDScreen->click();
+  EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(sim.Received(0x61), 0);
+  EXPECT_TRUE(form_->PanelShowName->text().startsWith(T("PanelName2")));
+}

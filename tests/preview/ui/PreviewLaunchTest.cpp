@@ -1,0 +1,194 @@
+// The preview button: the list check, the save first, and the pop-up window it opens and closes.
+#include <QDir>
+#include <QFile>
+
+#include "appcore/CommandTable.h"
+#include "preview/ui/PreviewLaunch.h"
+#include "preview/ui/PreviewWindowFixture.h"
+
+namespace {
+
+class TFakeLaunchMain : public preview::TPreviewWindowHost, public preview::TPreviewLaunchHost {
+ public:
+  // Both hosts
+  bool PreviewButtonDown() const override { return down; }
+  void LogLine(const QString& detail) override { log.push_back(detail); }
+  void ShowRefusal(const QString&) override {}
+  // Window host
+  bool BoardViewDown() const override { return false; }
+  bool GridVisible() const override { return true; }
+  int GridRowCount() const override { return int(rows.size()) + 1; }
+  int GridCurrentRow() const override { return current; }
+  void SelectGridRow(int row) override { current = row; }
+  QString GridCell(int column, int row) const override {
+    if (row < 1 || row > int(rows.size()) || column >= rows[size_t(row - 1)].size()) return {};
+    return rows[size_t(row - 1)][column];
+  }
+  void PreviewCloseRequested() override { if (launch) launch->CloseRequested(); }
+  // Launch host
+  void SetPreviewButtonDown(bool d) override { down = d; }
+  bool ScheduleSaved() const override { return saved; }
+  bool SaveSchedule() override {
+    ++saves;
+    saved = saveSucceeds;
+    return saved;
+  }
+  void LockForPreview(bool l) override { locked = l; }
+  preview::TPreviewListInput ListInput() const override {
+    preview::TPreviewListInput in;
+    in.rowCount = GridRowCount();
+    in.cell = [this](int c, int r) { return GridCell(c, r); };
+    in.schedule = schedule;
+    in.kindNames = kindNames;
+    in.imageFolder = imageFolder;
+    in.programType = programType;
+    return in;
+  }
+  void ShowWrongColour(const QString& file) override { wrong.push_back(file); }
+  QString PreviewCaption() const override { return "Screen Size (2R x 6C)"; }
+  QWidget* PreviewOwner() override { return nullptr; }
+  QPoint& PreviewPosition() override { return position; }
+
+  bool down = false, saved = true, saveSucceeds = true, locked = false;
+  int saves = 0, current = 1, programType = 24;
+  std::vector<QStringList> rows;
+  std::vector<QString> log, wrong;
+  QStringList kindNames;
+  QString imageFolder;
+  const TSchedule* schedule = nullptr;
+  QPoint position{40, 50};
+  preview::TPreviewLaunch* launch = nullptr;
+};
+
+class PreviewLaunchTest : public PreviewWindowTest {
+ protected:
+  void SetUp() override {
+    PreviewWindowTest::SetUp();
+    schedule = std::make_unique<TSchedule>();
+    schedule->Clear();
+    for (int k = 0; k < 100; ++k) main.kindNames << QStringLiteral("Kind%1").arg(k);
+    main.kindNames[20] = "Clock";
+    main.imageFolder = host.settings.ImageFolder;
+    main.schedule = schedule.get();
+    messages = std::make_unique<preview::TPreviewMessages>(main, *schedule, host.settings, preview::TPreviewNames{});
+    launch = std::make_unique<preview::TPreviewLaunch>(main, *messages);
+    main.launch = launch.get();
+  }
+  void PageFile(const QString& name, int format) {
+    QByteArray bytes(40, '\0');
+    bytes[8] = char(format);
+    WriteFile(name, bytes);
+  }
+  void Click() {
+    main.down = !main.down;
+    launch->SpeedButtonPreviewClick(false);
+  }
+
+  TFakeLaunchMain main;
+  std::unique_ptr<TSchedule> schedule;
+  std::unique_ptr<preview::TPreviewMessages> messages;
+  std::unique_ptr<preview::TPreviewLaunch> launch;
+};
+
+}  // namespace
+
+TEST(PreviewLaunchWindow, SizeIsTheBoardAtTheZoomWithItsFrame) {
+  EXPECT_EQ(preview::PreviewWindowSize(6, 2, 2), QSize(198, 90));
+  EXPECT_EQ(preview::PreviewWindowSize(4, 1, 1), QSize(70, 42));
+}
+
+TEST_F(PreviewLaunchTest, ListCheckFindsTheOtherColourFamily) {
+  PageFile("two.dat", 2);
+  PageFile("eight.dat", 8);
+  PageFile("three.img", 3);
+  PageFile("two.bzp", 2);
+  struct Case {
+    QString cell;
+    int programType;
+    QString stored;  // the row's file name in the schedule
+    bool wrong;
+  };
+  const Case cases[] = {
+      {"two.dat", 24, "", true},        {"two.dat", 2, "", false},
+      {"eight.dat", 2, "", true},       {"eight.dat", 24, "", false},
+      {"three.img", 24, "three.img", false}, {"x.img", 2, "three.img", true},  // the stored name is read
+      {"two.bzp", 8, "", true},         {"Clock-two.dat", 24, "", true},
+      {"Kind30-two.dat", 24, "", false},  // measurement items are not read
+      {"two.bmp", 24, "", false},       {"gone.dat", 24, "", false},
+      {"Kind0", 24, "", false},
+  };
+  for (const Case& c : cases) {
+    main.rows = {{"1", c.cell}};
+    main.programType = c.programType;
+    schedule->Items[0] = ZeroScheduleItem();
+    const QByteArray stored = c.stored.toLatin1();
+    std::copy(stored.begin(), stored.end(), schedule->Items[0].FileName);
+    EXPECT_EQ(!preview::WrongColourFile(main.ListInput()).isEmpty(), c.wrong) << c.cell.toStdString() << " on " << c.programType;
+  }
+}
+
+TEST_F(PreviewLaunchTest, FirstWrongFileIsTheOneReported) {
+  PageFile("a.dat", 2);
+  PageFile("b.dat", 2);
+  main.rows = {{"1", "ok.bmp"}, {"2", "a.dat"}, {"3", "b.dat"}};
+  Click();
+  EXPECT_EQ(main.wrong, std::vector<QString>{"a.dat"});
+  EXPECT_FALSE(main.down);
+  EXPECT_EQ(launch->Window(), nullptr);
+  EXPECT_FALSE(main.locked);
+}
+
+TEST_F(PreviewLaunchTest, UnsavedScheduleIsSavedFirst) {
+  main.rows = {{"1", ""}};
+  main.saved = false;
+  main.saveSucceeds = false;
+  Click();
+  EXPECT_EQ(main.saves, 1);
+  EXPECT_FALSE(main.down);
+  EXPECT_EQ(launch->Window(), nullptr);
+  main.saveSucceeds = true;
+  Click();
+  EXPECT_EQ(main.saves, 2);
+  EXPECT_TRUE(main.down);
+  ASSERT_NE(launch->Window(), nullptr);
+}
+
+TEST_F(PreviewLaunchTest, OpensPlaysAndClosesByButtonMenuAndCloseBox) {
+  SavePicture("one.bmp", 96, 32, Qt::red);
+  main.rows = {{"1", "one.bmp", "", "", "0", "0"}};
+  Click();
+  ASSERT_NE(launch->Window(), nullptr);
+  EXPECT_EQ(messages->PreviewMain, launch->Window());
+  EXPECT_TRUE(main.locked);
+  EXPECT_EQ(launch->Window()->FileName, "one.bmp");
+  EXPECT_EQ(launch->Window()->windowTitle(), "Screen Size (2R x 6C)");
+  Click();  // the button goes up
+  EXPECT_EQ(launch->Window(), nullptr);
+  EXPECT_EQ(messages->PreviewMain, nullptr);
+  EXPECT_FALSE(main.locked);
+
+  launch->SpeedButtonPreviewClick(true);  // the menu item opens ...
+  EXPECT_TRUE(main.down);
+  ASSERT_NE(launch->Window(), nullptr);
+  launch->Window()->move(70, 80);
+  launch->Window()->close();  // ... and the close box closes as the button would
+  EXPECT_FALSE(main.down);
+  EXPECT_EQ(launch->Window(), nullptr);
+  EXPECT_EQ(main.position, QPoint(70, 80));
+  launch->SpeedButtonPreviewClick(true);
+  launch->SpeedButtonPreviewClick(true);  // the menu item closes an open preview
+  EXPECT_FALSE(main.down);
+  EXPECT_EQ(launch->Window(), nullptr);
+}
+
+TEST_F(PreviewLaunchTest, CommandRowsRunTheClick) {
+  TCommandTable table;
+  preview::InstallPreviewCommands(table, *launch);
+  main.rows = {{"1", ""}};
+  ASSERT_NE(table.Find("mmPreview"), nullptr);
+  table.Find("mmPreview")->handler();
+  EXPECT_TRUE(main.down);
+  main.down = false;
+  table.Find("SpeedButtonPreview")->handler();
+  EXPECT_EQ(launch->Window(), nullptr);
+}

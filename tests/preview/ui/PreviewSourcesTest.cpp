@@ -1,0 +1,405 @@
+// The picture and text page sources: how each file becomes the source picture, the files they
+// refuse, and a paged item played through its timers.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
+#include "render/TextDataFile.h"
+#include "schedule/EffectCodes.h"
+#include "movie/GeneratedClip.h"
+#include "platform/Rtf.h"
+#include "preview/ui/FormMovie.h"
+#include "preview/ui/PreviewWindowFixture.h"
+#include "render/RenderFixtures.h"
+
+namespace {
+
+constexpr QRgb kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+QByteArray BoardPictureBytes(int w, int h, int depth, QColor colour) {
+  QByteArray header(16, '\0');
+  header[0] = char(0x01);
+  header[1] = char(0xFD);
+  header[2] = 1;
+  header[4] = char(w & 0xFF);
+  header[5] = char(w >> 8);
+  header[6] = char(h & 0xFF);
+  header[7] = char(h >> 8);
+  header[8] = char(depth);
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  return header + render::EncodeBoardFrame(image, 0, 0, w, h, depth);
+}
+
+// A one-area page file of `pages` board-wide pages, page k in colours[k].
+QByteArray PagedFile(const std::vector<QColor>& colours, int widthModules = 6, int heightModules = 2) {
+  render::TTextLayoutRecord record = PageLayout(0, widthModules, heightModules, 0, 24);
+  record.WidthMultiple = quint8(colours.size());
+  QByteArray bytes = PageFileBytes(record);
+  const int pageBytes = render::BoardFrameSize(widthModules * 16, heightModules * 16, 24);
+  for (size_t k = 0; k < colours.size(); ++k) {
+    QImage page(widthModules * 16, heightModules * 16, QImage::Format_RGB32);
+    page.fill(colours[k]);
+    bytes.replace(288 + qsizetype(k) * pageBytes, pageBytes, render::EncodeBoardFrame(page, 0, 0, page.width(), page.height(), 24));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(PreviewWindowTest, PicturesBecomeTheBoardsPicture) {
+  struct Case {
+    const char* name;
+    int w, h;
+    int sourceHeight;  // MainSourceHeight afterwards
+    QPoint black;      // a pixel left black (-1: none)
+  };
+  const Case cases[] = {
+      {"exact.bmp", 96, 32, 32, {-1, -1}},
+      {"wide.bmp", 200, 32, 32, {-1, -1}},   // scaled to the board
+      {"tall.bmp", 96, 80, 80, {-1, -1}},    // keeps its scaled height for the exit to scroll
+      {"huge.bmp", 96, 400, 96, {-1, -1}},   // at most three boards high
+      {"small.bmp", 48, 16, 32, {60, 20}},   // top left, not enlarged
+  };
+  for (const Case& c : cases) {
+    SavePicture(c.name, c.w, c.h, Qt::red);
+    window->LoadItemRecord(0, Item(3, c.name));
+    window->StartItem(true, 0, 0);
+    EXPECT_EQ(window->State.MainSourceHeight, c.sourceHeight) << c.name;
+    EXPECT_EQ(PaintAt(2, 2), kRed) << c.name;
+    if (c.black.x() >= 0) EXPECT_EQ(PaintAt(c.black.x(), c.black.y()), 0u) << c.name;
+    EXPECT_TRUE(window->ImageTimer.isActive()) << c.name;
+    window->StartItem(false, 0, 0);
+    EXPECT_FALSE(window->ImageTimer.isActive());
+  }
+}
+
+TEST_F(PreviewWindowTest, BoardPictureDrawsAtZoom) {
+  host.settings.PreviewZoom = 2;
+  WriteFile("pic.img", BoardPictureBytes(32, 16, 24, Qt::green));
+  window->LoadItemRecord(0, Item(3, "pic.img"));
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->Paint.size(), QSize(192, 64));
+  EXPECT_EQ(PaintAt(63, 31), kGreen);
+  EXPECT_EQ(PaintAt(64, 31), 0u);
+  EXPECT_EQ(PaintAt(63, 32), 0u);
+}
+
+TEST_F(PreviewWindowTest, RefusedPicturesShowTheirBoxAndDoNotStart) {
+  WriteFile("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0") + " not a picture");
+  WriteFile("two.img", BoardPictureBytes(16, 16, 2, Qt::red));  // two-colour file on a full-colour board
+  const std::pair<const char*, QString> cases[] = {{"broken.jpg", "\r\nbroken.jpg Can't read file.\r\n"},
+                                                   {"two.img", host.settings.OtherDepth}};
+  for (const auto& [name, text] : cases) {
+    host.refusals.clear();
+    window->LoadItemRecord(0, Item(3, name));
+    window->StartItem(true, 0, 0);
+    ASSERT_EQ(host.refusals.size(), 1u) << name;
+    EXPECT_TRUE(host.refusals[0].contains(text)) << name;
+    EXPECT_FALSE(window->ImageTimer.isActive()) << name;
+    EXPECT_FALSE(window->DisplayTimer.isActive()) << name;
+  }
+}
+
+TEST_F(PreviewWindowTest, BitmapThatDoesNotLoadPlaysBlack) {
+  WriteFile("bad.bmp", "BM nothing");
+  window->LoadItemRecord(0, Item(3, "bad.bmp"));
+  window->StartItem(true, 0, 0);
+  EXPECT_TRUE(host.refusals.empty());
+  EXPECT_EQ(PaintAt(2, 2), 0u);
+  EXPECT_TRUE(window->ImageTimer.isActive());
+}
+
+TEST_F(PreviewWindowTest, TextPageFileDrawsItsFirstPage) {
+  WriteFile("text.dat", PagedFile({Qt::red, Qt::green}));
+  window->LoadItemRecord(0, Item(0, "text.dat"));
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(PaintAt(50, 20), kRed);
+  EXPECT_EQ(window->State.LayoutRecord[10], 2);
+  EXPECT_TRUE(window->ImageTimer.isActive());
+}
+
+TEST_F(PreviewWindowTest, TextPageFilesThatDoNotFitAreRefused) {
+  WriteFile("wide.dat", PagedFile({Qt::red}, 7, 2));
+  render::TTextLayoutRecord two = PageLayout(0, 6, 2, 0, 2);
+  WriteFile("two.dat", PageFileBytes(two));
+  for (const char* name : {"wide.dat", "two.dat"}) {
+    host.refusals.clear();
+    window->LoadItemRecord(0, Item(0, name));
+    window->StartItem(true, 0, 0);
+    EXPECT_EQ(host.refusals.size(), 1u) << name;
+    EXPECT_FALSE(window->ImageTimer.isActive()) << name;
+  }
+}
+
+TEST_F(PreviewWindowTest, CutShortPageFileIsReadAsFarAsItGoes) {
+  const QByteArray whole = PagedFile({Qt::red, Qt::green});
+  WriteFile("short.dat", whole.left(288 + 100));
+  window->LoadItemRecord(0, Item(0, "short.dat"));
+  window->StartItem(true, 0, 0);
+  EXPECT_TRUE(window->ImageTimer.isActive());
+  EXPECT_EQ(PaintAt(50, 20), 0u);  // the missing bytes are dark
+}
+
+TEST_F(PreviewWindowTest, PagedItemHoldsItsFirstPageAndTurnsTheOthers) {
+  WriteFile("three.dat", PagedFile({Qt::red, Qt::green, Qt::blue}));
+  TScheduleItem item = Item(0, "three.dat");
+  item.PageCount = 3;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(PaintAt(50, 20), kRed);
+  std::vector<QRgb> shown{kRed};
+  int pageInHold = -1;
+  bool secondStoredEarly = false;
+  ASSERT_TRUE(RunUntil([&] {
+    if (window->State.Phase == 0 && window->DisplayTimer.isActive()) pageInHold = window->State.PageIndex;
+    if (window->State.PageIndex < 2 && !window->State.SrcPImage2.isNull() &&
+        (window->State.SrcPImage2.pixel(50, 20) & 0xFFFFFF) != 0)
+      secondStoredEarly = true;
+    const QRgb now = PaintAt(95, 20);
+    if (now != 0 && now != shown.back()) shown.push_back(now);
+    return !host.done.empty();
+  }));
+  EXPECT_EQ(pageInHold, 1);  // page 1 shown, page 2 due
+  EXPECT_FALSE(secondStoredEarly);
+  EXPECT_EQ(shown, (std::vector<QRgb>{kRed, kGreen, kBlue}));
+  EXPECT_EQ(window->State.PageIndex, 3);
+  EXPECT_EQ((window->State.SrcPImage2.pixel(50, 20) & 0xFFFFFF), kRed);  // stored at the turn to page 3
+}
+
+TEST(PreviewAnimationInterval, SpeedOrFrameRate) {
+  EXPECT_EQ(preview::AnimationInterval(25, 24), 250);
+  EXPECT_EQ(preview::AnimationInterval(0, 24), 41);
+  EXPECT_EQ(preview::AnimationInterval(0, 5), 200);  // 10 frames at 5 per second: 200 ms each
+  EXPECT_EQ(preview::AnimationInterval(0, 0), 1000);
+}
+
+namespace {
+
+QByteArray AnimationBytes(const std::vector<QColor>& colours, int w, int h, int fps) {
+  render::TBoardFileHeader header = render::TBoardFileHeader::ForFrames(int(colours.size()), w, h, 24);
+  header.FrameRate = quint8(fps);
+  QByteArray bytes = header.Serialize();
+  for (const QColor& c : colours) {
+    QImage frame(w, h, QImage::Format_RGB32);
+    frame.fill(c);
+    bytes += render::EncodeBoardFrame(frame, 0, 0, w, h, 24);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(PreviewWindowTest, AnimationPlaysEachFrameOnceAndEnds) {
+  QDir().mkpath(host.settings.VideoFolder);
+  QFile file(host.settings.VideoFolder + "/run.FRM");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(AnimationBytes({Qt::red, Qt::green, Qt::blue}, 96, 32, 50));
+  file.close();
+  window->LoadItemRecord(0, Item(4, "run.FRM"));
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->FrameInterval, 20);
+  EXPECT_EQ(PaintAt(5, 5), kRed);
+  std::vector<QRgb> shown{kRed};
+  ASSERT_TRUE(RunUntil([&] {
+    if (PaintAt(5, 5) != shown.back()) shown.push_back(PaintAt(5, 5));
+    return !host.done.empty();
+  }));
+  EXPECT_EQ(shown, (std::vector<QRgb>{kRed, kGreen, kBlue}));
+  EXPECT_EQ(window->State.Phase, 2);
+}
+
+TEST_F(PreviewWindowTest, VideoFilesThatCannotPlay) {
+  QDir().mkpath(host.settings.VideoFolder);
+  QFile empty(host.settings.VideoFolder + "/empty.ani");
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  // A missing or empty file gets its box and does not start.
+  for (const char* name : {"gone.ani", "empty.ani"}) {
+    host.refusals.clear();
+    window->LoadItemRecord(0, Item(4, name));
+    window->StartItem(true, 0, 0);
+    EXPECT_EQ(host.refusals.size(), 1u) << name;
+    EXPECT_FALSE(window->ImageTimer.isActive()) << name;
+  }
+  // A clip for the media player ends soon, so the schedule goes on.
+  QFile clip(host.settings.VideoFolder + "/clip.avi");
+  ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+  clip.write("RIFF");
+  clip.close();
+  window->LoadItemRecord(0, Item(4, "clip.avi"));
+  window->StartItem(true, 0, 0);
+  EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 1000));
+}
+
+namespace {
+
+// A background list of the given (kind, file) records.
+QByteArray BackgroundList(const std::vector<std::pair<qint8, QString>>& records) {
+  QByteArray bytes;
+  for (const auto& [kind, name] : records) {
+    TScheduleItem item = ZeroScheduleItem();
+    item.Kind = kind;
+    const QByteArray n = name.toLatin1();
+    std::copy(n.begin(), n.end(), item.FileName);
+    bytes += QByteArray(reinterpret_cast<const char*>(&item), sizeof item);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(PreviewWindowTest, AnimatedBackgroundLiesOverTheHeldPicture) {
+  QDir().mkpath(host.settings.VideoFolder);
+  // Ten frames of a 16 x 16 white square at 5 frames per second, over a red picture.
+  std::vector<QColor> frames(10, Qt::white);
+  QFile anim(host.settings.VideoFolder + "/bg.frm");
+  ASSERT_TRUE(anim.open(QIODevice::WriteOnly));
+  anim.write(AnimationBytes(frames, 16, 16, 5));
+  anim.close();
+  host.settings.BackgroundListPath = dir.filePath("back.bgp");
+  QFile list(host.settings.BackgroundListPath);
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(BackgroundList({{3, "none.bmp"}, {4, "bg.frm"}}));
+  list.close();
+  SavePicture("red.bmp", 96, 32, Qt::red);
+  TScheduleItem item = Item(3, "red.bmp");
+  item.BackgroundNumber = 2;
+  item.HoldTime = 1;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->BGKind, 2);
+  EXPECT_EQ(window->BGImageTimer.interval(), 200);
+  EXPECT_EQ(window->BGFrameIndex, 1);
+  EXPECT_TRUE(window->BGImageTimer.isActive());
+  EXPECT_EQ(PaintAt(5, 5), 0xFFFFFFu);   // the background's square
+  EXPECT_EQ(PaintAt(50, 20), kRed);      // the picture where the background is black
+  ASSERT_TRUE(RunUntil([&] { return window->DisplayTimer.isActive() && window->BGFrameIndex >= 3; }));
+  EXPECT_EQ(PaintAt(5, 5), 0xFFFFFFu);
+  EXPECT_EQ(PaintAt(50, 20), kRed);
+  for (int i = 0; i < 10; ++i) window->BGImageTimerTimer();
+  EXPECT_LT(window->BGFrameIndex, 10);  // the frames wrap
+  window->StartItem(false, 0, 0);
+}
+
+TEST_F(PreviewWindowTest, BackgroundsThatGiveNothing) {
+  host.settings.BackgroundListPath = dir.filePath("back.bgp");
+  QFile list(host.settings.BackgroundListPath);
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(BackgroundList({{3, "still.bmp"}, {3, "two.dat"}}));
+  list.close();
+  SavePicture("still.bmp", 96, 32, Qt::white);
+  WriteFile("two.dat", PageFileBytes(PageLayout(0, 6, 2, 0, 2)));
+  struct Case {
+    int number;
+    int kind;
+    size_t refusals;
+  };
+  // A picture file gives a black (transparent) background; a number past the list gives black
+  // too; a two-colour page file on this board is refused with its box.
+  for (const Case c : {Case{1, 0, 0}, Case{3, 0, 0}, Case{2, 0, 1}}) {
+    host.refusals.clear();
+    TScheduleItem item = Item(3, "dummy");
+    item.BackgroundNumber = c.number;
+    window->LoadItemRecord(0, item);
+    window->State.Item = item;
+    window->LoadBackground();
+    EXPECT_EQ(window->BGKind, c.kind) << c.number;
+    EXPECT_EQ(host.refusals.size(), c.refusals) << c.number;
+    if (!window->State.BGImage.isNull()) EXPECT_EQ(window->State.BGImage.pixel(5, 5) & 0xFFFFFF, 0u) << c.number;
+  }
+}
+
+TEST_F(PreviewWindowTest, PageFileBackgroundIsDrawnAtTheZoom) {
+  host.settings.PreviewZoom = 2;
+  host.settings.BackgroundListPath = dir.filePath("back.bgp");
+  QFile list(host.settings.BackgroundListPath);
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(BackgroundList({{0, "page.dat"}}));
+  list.close();
+  WriteFile("page.dat", PagedFile({Qt::green}));
+  TScheduleItem item = Item(3, "dummy");
+  item.BackgroundNumber = 1;
+  window->LoadItemRecord(0, item);
+  window->StartItem(false, 0, 0);
+  window->State.Item = item;
+  ASSERT_TRUE(window->LoadBackground());
+  EXPECT_EQ(window->BGKind, 1);
+  EXPECT_EQ(window->State.BGImage.size(), QSize(192, 64));
+  EXPECT_EQ(window->State.BGImage.pixel(191, 63) & 0xFFFFFF, kGreen);
+}
+
+TEST_F(PreviewWindowTest, ClipPlaysInTheMovieWindowOverThePreviewAndEnds) {
+  QDir().mkpath(host.settings.VideoFolder);
+  movietest::TClipRecipe recipe;
+  recipe.frameCount = 10;  // 0.4 s
+  QString why;
+  ASSERT_TRUE(movietest::WriteClip(host.settings.VideoFolder + "/clip.avi", recipe, &why)) << why.toStdString();
+  window->show();
+  window->LoadItemRecord(0, Item(4, "clip.avi"));
+  window->StartItem(true, 0, 0);
+  ASSERT_NE(window->MovieForm, nullptr);
+  EXPECT_TRUE(window->MoviePlaying);
+  EXPECT_TRUE(window->MovieForm->Playing());
+  EXPECT_EQ(window->MovieForm->size(), window->Paint.size());
+  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(QPoint(0, 0)));
+  window->move(window->pos() + QPoint(30, 20));  // the movie window comes along
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(RunUntil([&] { return !host.done.empty(); }, 5000));
+  EXPECT_FALSE(window->MoviePlaying);
+  EXPECT_TRUE(host.shows.empty());  // a clip does not repeat
+  window->StartItem(false, 0, 0);
+  EXPECT_EQ(window->MovieForm, nullptr);
+}
+
+// A small-text item of three rich-text pages: its page file is checked but not drawn; the text
+// is cut into pages of two characters per small-board module, each shown in turn, and the item
+// ends after the last one.
+TEST_F(PreviewWindowTest, RichTextPagesAreCutWhileTheItemPlays) {
+  host.settings.SmlBoardWidth = 4;  // 8 characters a page
+  WriteFile("note.dat", PagedFile({Qt::green}));
+  QTextDocument text;
+  QTextCursor cursor(&text);
+  QTextCharFormat white;
+  white.setForeground(Qt::white);
+  white.setFontPointSize(20);
+  cursor.insertText("ABCDEFGHIJKLMNOPQRST", white);
+  WriteFile("note.sml", platform::WriteRtf(text));
+  TScheduleItem item = Item(2, "note.sml");
+  item.Reserved1 = 3;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  ASSERT_NE(window->RichEdit, nullptr);
+  EXPECT_EQ(window->RichLines.size(), 4u);
+  EXPECT_EQ(window->RichLines[0], 8);
+  bool lit = false;
+  for (int y = 0; y < 32 && !lit; ++y)
+    for (int x = 0; x < 96 && !lit; ++x) lit = (window->SourcePicture.pixel(x, y) & 0xFFFFFF) != 0;
+  EXPECT_TRUE(lit);  // page 1's text, not the page file's green
+  EXPECT_NE(window->SourcePicture.pixel(95, 31) & 0xFFFFFF, kGreen);
+  int pagesSeen = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    pagesSeen = std::max(pagesSeen, window->State.PageIndex + 1);
+    return !host.done.empty();
+  }, 10000));
+  EXPECT_EQ(pagesSeen, 3);
+  EXPECT_EQ(window->RichLines[1], 16);
+  EXPECT_EQ(window->RichLines[2], 20);
+}
+
+TEST_F(PreviewWindowTest, RichTextThatCannotBeLoadedPlaysBlack) {
+  WriteFile("note.dat", PagedFile({Qt::green}));
+  TScheduleItem item = Item(2, "note.sml");  // no rich-text file
+  item.Reserved1 = 2;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->RichEdit, nullptr);
+  EXPECT_EQ(window->SourcePicture.pixel(50, 20) & 0xFFFFFF, 0u);
+  EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 10000));
+}

@@ -1,0 +1,56 @@
+#include "preview/ui/PreviewWindowFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+
+#include "schedule/ScheduleItem.h"
+
+void PreviewWindowTest::SetUp() {
+  ASSERT_TRUE(dir.isValid());
+  host.settings.ImageFolder = dir.filePath("Image");
+  host.settings.VideoFolder = dir.filePath("Video");
+  host.settings.SysFolder = dir.filePath("Sys");
+  QDir().mkpath(host.settings.ImageFolder);
+  host.settings.ModuleWidth = 6;
+  host.settings.ModuleHeight = 2;
+  window = std::make_unique<preview::TFormPreview>(host);
+  window->SetSeedSource([] { return 7u; });
+}
+
+TScheduleItem PreviewWindowTest::Item(qint8 kind, const QString& file, quint8 group, quint8 direction) {
+  TScheduleItem item = ZeroScheduleItem();
+  item.Kind = kind;
+  const QByteArray name = file.toLatin1();
+  std::copy(name.begin(), name.end(), item.FileName);
+  item.MainEntryEffect = group;
+  item.MainEntryDirection = direction;
+  item.MainExitEffect = 0;
+  item.MainExitDirection = 0;
+  item.SplitEntryEffect = item.SplitEntryDirection = 0;
+  return item;
+}
+
+bool PreviewWindowTest::RunUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  return true;
+}
+
+void PreviewWindowTest::WriteFile(const QString& name, const QByteArray& bytes) const {
+  QFile file(host.settings.ImageFolder + '/' + name);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+void PreviewWindowTest::SavePicture(const QString& name, int w, int h, QColor colour) const {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  ASSERT_TRUE(image.save(host.settings.ImageFolder + '/' + name));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A preview window on a fake host in a folder of its own, and the means to run its timers.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "preview/ui/FormPreview.h"
+
+class TRecordingPreviewHost : public preview::TPreviewHost {
+ public:
+  const preview::TPreviewSettings& PreviewSettings() const override { return settings; }
+  std::array<quint8, 11> BoardShowStatus() const override { return status; }
+  void ShowPreviewItem(int wParam, int lParam) override {
+    shows.push_back({wParam, lParam});
+    if (onShow) onShow(wParam, lParam);
+  }
+  void PreviewItemDone(int lParam) override { done.push_back(lParam); }
+  int& PreviewRepeatCount() override { return repeat; }
+  int& PreviewPassCount() override { return pass; }
+  void LogLine(const QString& detail) override { log.push_back(detail); }
+  void ShowRefusal(const QString& text) override { refusals.push_back(text); }
+
+  preview::TPreviewSettings settings;
+  std::array<quint8, 11> status{};
+  std::vector<std::pair<int, int>> shows;
+  std::vector<int> done;
+  std::vector<QString> log, refusals;
+  std::function<void(int, int)> onShow;
+  int repeat = 1, pass = 1;
+};
+
+class PreviewWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  // An item of kind and file with the given entry pair, speed 0 and hold 0, exit Stop.
+  static TScheduleItem Item(qint8 kind, const QString& file, quint8 group = 0, quint8 direction = 0);
+  // Runs the event loop until done() or the timeout; false on timeout.
+  static bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+  void WriteFile(const QString& name, const QByteArray& bytes) const;
+  // A one-colour picture file in the picture folder, by the name's extension.
+  void SavePicture(const QString& name, int w, int h, QColor colour) const;
+  QRgb PaintAt(int x, int y) const { return window->Paint.pixel(x, y) & 0xFFFFFF; }
+
+  QTemporaryDir dir;
+  TRecordingPreviewHost host;
+  std::unique_ptr<preview::TFormPreview> window;
+};
