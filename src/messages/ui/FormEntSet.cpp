@@ -1,4 +1,5 @@
 #include "messages/ui/FormEntSet.h"
+#include "messages/ui/ConsoleWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -224,19 +225,11 @@ void TFormEntSet::BuildNormalTab() {
   for (QWidget* w : std::initializer_list<QWidget*>{cbFontSize22, cbFontSize23, cbLModuleCnt2, cbLeftDiv2, cbRightDiv2, cbDEffect2})
     w->hide();
 
-  RGSaveControl = new QGroupBox(services_.UiText("FormEntSetLabel26"), tsNomarl);
-  RGSaveControl->setObjectName("RGSaveControl");
-  auto* save = new QHBoxLayout(RGSaveControl);
-  rbChange = new QRadioButton("RAM ---> ROM", RGSaveControl);
-  rbClear = new QRadioButton("RAM Data Clear", RGSaveControl);
-  rbChange->setObjectName("rbChange");
-  rbClear->setObjectName("rbClear");
-  rbClear->setChecked(true);
-  SendSaveControl = new QPushButton(services_.UiText("FormServerDataTimeBtnSend"), RGSaveControl);
-  SendSaveControl->setObjectName("SendSaveControl");
-  save->addWidget(rbChange);
-  save->addWidget(rbClear);
-  save->addWidget(SendSaveControl);
+  const TSaveControlGroup save = BuildSaveControlGroup(services_, tsNomarl, QBoxLayout::LeftToRight);
+  RGSaveControl = save.group;
+  rbChange = save.change;
+  rbClear = save.clear;
+  SendSaveControl = save.send;
   page->addWidget(RGSaveControl);
   page->addStretch();
 }

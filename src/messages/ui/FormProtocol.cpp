@@ -1,4 +1,5 @@
 #include "messages/ui/FormProtocol.h"
+#include "messages/ui/ConsoleWidgets.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -223,19 +224,11 @@ void TFormProtocol::BuildCommandsPage() {
   sync->addWidget(SendSync, 2, 1, 1, 2);
   groups->addWidget(gbSync, 2, 0);
 
-  RGSaveControl = new QGroupBox(services_.UiText("FormEntSetLabel26"), tsETC);
-  RGSaveControl->setObjectName("RGSaveControl");
-  auto* save = new QVBoxLayout(RGSaveControl);
-  rbChange = new QRadioButton("RAM ---> ROM", RGSaveControl);
-  rbClear = new QRadioButton("RAM Data Clear", RGSaveControl);
-  rbChange->setObjectName("rbChange");
-  rbClear->setObjectName("rbClear");
-  rbClear->setChecked(true);
-  SendSaveControl = new QPushButton(services_.UiText("FormServerDataTimeBtnSend"), RGSaveControl);
-  SendSaveControl->setObjectName("SendSaveControl");
-  save->addWidget(rbChange);
-  save->addWidget(rbClear);
-  save->addWidget(SendSaveControl);
+  const TSaveControlGroup save = BuildSaveControlGroup(services_, tsETC, QBoxLayout::TopToBottom);
+  RGSaveControl = save.group;
+  rbChange = save.change;
+  rbClear = save.clear;
+  SendSaveControl = save.send;
   groups->addWidget(RGSaveControl, 1, 1, 2, 1);
   page->addLayout(groups);
 

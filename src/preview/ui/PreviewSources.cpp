@@ -73,6 +73,16 @@ void KeepPreviousPicture(TFormPreview& p) {
 }
 
 // The item file as the host names it: the picture folder and the name.
+// An item starts on the paint area's size, over a black source picture.
+void StartOnBlack(TFormPreview& p) {
+  TPreviewState& s = p.State;
+  s.MainWidth = p.Paint.width();
+  s.MainHeight = p.Paint.height();
+  s.SplitHeight = s.MainHeight;
+  s.MainSourceHeight = s.MainHeight;
+  p.SourcePicture = BlackImage(s.MainWidth, s.MainHeight);
+}
+
 QString ImagePath(const TFormPreview& p, const QString& name) {
   return p.Host.PreviewSettings().ImageFolder + '/' + name;
 }
@@ -87,12 +97,8 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
   TPreviewState& s = p.State;
   const TPreviewSettings& set = p.Host.PreviewSettings();
   const int z = s.Zoom;
-  s.MainWidth = p.Paint.width();
-  s.MainHeight = p.Paint.height();
-  s.SplitHeight = s.MainHeight;
-  s.MainSourceHeight = s.MainHeight;
+  StartOnBlack(p);
   p.Paint.fill(Qt::black);
-  p.SourcePicture = BlackImage(s.MainWidth, s.MainHeight);
   const QString path = ImagePath(p, p.FileName);
   if (!QFileInfo(path).isFile()) {
     p.EndUnplayable(QStringLiteral("no file"));
@@ -170,11 +176,7 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
   TPreviewState& s = p.State;
   const TPreviewSettings& set = p.Host.PreviewSettings();
   const int z = s.Zoom;
-  s.MainWidth = p.Paint.width();
-  s.MainHeight = p.Paint.height();
-  s.SplitHeight = s.MainHeight;
-  s.MainSourceHeight = s.MainHeight;
-  p.SourcePicture = BlackImage(s.MainWidth, s.MainHeight);
+  StartOnBlack(p);
   const QString name = QFileInfo(p.FileName).completeBaseName() + ".dat";
   QFile file(ImagePath(p, QFileInfo(p.FileName).path() == "." ? name : QFileInfo(p.FileName).path() + '/' + name));
   if (!file.exists()) {

@@ -1,0 +1,19 @@
+#include "messages/ui/ConsoleWidgets.h"
+
+TSaveControlGroup BuildSaveControlGroup(const TAppServices& services, QWidget* parent, QBoxLayout::Direction direction) {
+  TSaveControlGroup g;
+  g.group = new QGroupBox(services.UiText("FormEntSetLabel26"), parent);
+  g.group->setObjectName("RGSaveControl");
+  auto* layout = new QBoxLayout(direction, g.group);
+  g.change = new QRadioButton("RAM ---> ROM", g.group);
+  g.clear = new QRadioButton("RAM Data Clear", g.group);
+  g.change->setObjectName("rbChange");
+  g.clear->setObjectName("rbClear");
+  g.clear->setChecked(true);
+  g.send = new QPushButton(services.UiText("FormServerDataTimeBtnSend"), g.group);
+  g.send->setObjectName("SendSaveControl");
+  layout->addWidget(g.change);
+  layout->addWidget(g.clear);
+  layout->addWidget(g.send);
+  return g;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Controls both message consoles show alike.
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "appcore/AppServices.h"
+
+// The storage control group: "RAM ---> ROM" or "RAM Data Clear" (the default) and its send
+// button, laid out in the given direction.
+struct TSaveControlGroup {
+  QGroupBox* group = nullptr;
+  QRadioButton *change = nullptr, *clear = nullptr;
+  QPushButton* send = nullptr;
+};
+TSaveControlGroup BuildSaveControlGroup(const TAppServices& services, QWidget* parent, QBoxLayout::Direction direction);
