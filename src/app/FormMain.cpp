@@ -192,10 +192,8 @@ TFormMain::TFormMain(QWidget* owner)
   StringGrid->hide();
   SpeedButtonPreview->setEnabled(false);
   SpeedButtonPreview->setChecked(false);
-  // A selected cell shows its row's item on the board image, except while the preview plays.
-  connect(StringGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-    if (row >= 0 && !SpeedButtonPreview->isChecked()) DrawItemOnBoardImage(row + 1);
-  });
+  // A selected cell shows its row's item on the board image (the grid editing's cell selection,
+  // not while the preview plays).
 
   logView_ = std::make_unique<TLogTextView>(RichEditLog);
   eventLog_ = std::make_unique<TEventLog>(
