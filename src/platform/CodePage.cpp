@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -24,6 +25,10 @@ iconv_t Converter(TCodePage cp, bool toUnicode) {
 
 QString Decode(TCodePage cp, const QByteArray& bytes, bool* ok) {
   if (ok) *ok = true;
+  // Code page 949 keeps the 7-bit bytes as they are (Johab has its won sign at 0x5C): the names of
+  // a list are mostly plain.
+  if (cp == TCodePage::Ansi949 && std::all_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) < 0x80; }))
+    return QString::fromLatin1(bytes);
   iconv_t cd = Converter(cp, true);
   QString out;
   if (cd == (iconv_t)-1) {

@@ -69,10 +69,10 @@ qint64 MoviePages(qint64 fileSize, int moduleWidth, int moduleHeight) {
 }
 
 const TItemFileInfo& TItemFileCache::Probe(const QString& path) {
-  auto found = files_.constFind(path);
-  if (found != files_.constEnd()) return *found;
+  TEntry& entry = files_[path];  // one lookup, whether the file was probed or not
+  if (entry.probed) return entry.info;
   ++probes_;
-  TItemFileInfo info;
+  TItemFileInfo& info = entry.info;
   // Only the start of the file is needed, read at once: a list names up to a thousand files.
   // Names from older installs may differ in letter case; the folder is searched only then.
   QByteArray start;
@@ -90,5 +90,6 @@ const TItemFileInfo& TItemFileCache::Probe(const QString& path) {
     info.size = 0;
     info.exists = QFileInfo::exists(name);
   }
-  return *files_.insert(path, info);
+  entry.probed = true;
+  return info;
 }

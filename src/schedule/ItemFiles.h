@@ -58,11 +58,23 @@ class TItemFileCache {
 
   // The file at path (looked up without regard to letter case), probed once until Invalidate().
   const TItemFileInfo& Probe(const QString& path);
-  void Invalidate() { files_.clear(); }
+  void Invalidate() {
+    files_.clear();
+    ++generation_;
+  }
   int ProbeCount() const { return probes_; }
+  // Changes with every Invalidate(): what was learnt from probes under one generation holds for it.
+  quint64 Generation() const { return generation_; }
+  // Room for files probes, so that a list's probes do not grow the cache step by step.
+  void Reserve(qsizetype files) { files_.reserve(files); }
 
  private:
-  QHash<QString, TItemFileInfo> files_;
+  struct TEntry {
+    bool probed = false;
+    TItemFileInfo info;
+  };
+  QHash<QString, TEntry> files_;
+  quint64 generation_ = 0;
   int probes_ = 0;
   int batchDepth_ = 0;
 };

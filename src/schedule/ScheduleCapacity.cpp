@@ -51,10 +51,15 @@ QString TScheduleCapacity::FileCell(int item) const { return GridCellText(grid_,
 
 int TScheduleCapacity::TextItemPages(const QString& fileCell) {
   // Counts ask for the same cell row after row (a new row's blank one while a list opens).
+  // A probe holds until the cache is invalidated, so the same cell under the same generation has the same pages.
   if (fileCell != textCell_.cell || settings_.ImageFolder != textCell_.folder)
-    textCell_ = {fileCell, settings_.ImageFolder, settings_.ImageFolder + "/" + ChangeFileExt(TrimRight(fileCell), ".dat")};
+    textCell_ = {fileCell, settings_.ImageFolder, settings_.ImageFolder + "/" + ChangeFileExt(TrimRight(fileCell), ".dat"), 0, std::nullopt};
+  else if (textCell_.pages && textCell_.generation == files_.Generation())
+    return *textCell_.pages;
   const TItemFileInfo& info = files_.Probe(textCell_.path);
-  return info.readable ? LayoutRecordPages(info.layout) : 1;
+  textCell_.generation = files_.Generation();
+  textCell_.pages = info.readable ? LayoutRecordPages(info.layout) : 1;
+  return *textCell_.pages;
 }
 
 void TScheduleCapacity::AddRow(int item, const TCountRules& rules, TCountResult& count) {

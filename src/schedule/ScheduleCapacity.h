@@ -75,6 +75,8 @@ class TScheduleCapacity {
   mutable std::optional<TPanel> panel_;  // the text last made
   struct {
     QString cell, folder, path;
+    quint64 generation = 0;
+    std::optional<int> pages;  // what its probe under that generation of the file cache found
   } textCell_;  // the .dat path of the file cell last counted
 };
 

@@ -17,6 +17,21 @@ TEST(CodePageTest, RoundTripsHangulInBothCodePages) {
   EXPECT_EQ(Decode(TCodePage::Johab1361, johab), QString::fromUtf8("한"));
 }
 
+// Every 7-bit byte: itself in code page 949, and the won sign at 0x5C in Johab.
+TEST(CodePageTest, SevenBitBytes) {
+  QByteArray bytes;
+  for (int b = 0; b < 0x80; ++b) bytes += char(b);
+  QString same;
+  for (int b = 0; b < 0x80; ++b) same += QChar(b);
+  bool ok = false;
+  EXPECT_EQ(Decode(TCodePage::Ansi949, bytes, &ok), same);
+  EXPECT_TRUE(ok);
+  QString johab = same;
+  johab[0x5C] = QChar(0x20A9);
+  EXPECT_EQ(Decode(TCodePage::Johab1361, bytes), johab);
+  EXPECT_EQ(Decode(TCodePage::Ansi949, QByteArray("C:\\a\xC7\xD1.dat")), QString::fromUtf8("C:\\a한.dat"));
+}
+
 TEST(CodePageTest, ReportsCharactersThatDoNotConvert) {
   bool ok = true;
   QByteArray ansi = UnicodeToAnsi(QString::fromUtf8("a\u0E01b"), &ok);  // a Thai letter

@@ -465,12 +465,7 @@ bool TFormEffect::InsertCountedRow(const TCountResult& count, bool newRowTexts) 
   int rows = StringGrid->rowCount();
   int current = qMax(Row(), 1);
   bool atEnd = current == rows;
-  schedule.MoviePageCount = int(count.moviePages);
-  if (count.items >= kMaxScheduleItems || rows >= kMaxScheduleItems) return false;
-  if (count.pages >= context_.Settings.LimitSchCnt) {
-    BAdd->setEnabled(false);
-    return false;
-  }
+  if (!MayInsertRow(count, rows)) return false;
   int item = current;  // the new row's record: the one after the current row's
   StringGrid->insertRow(item);
   if (RowCount() > 2) {
@@ -493,6 +488,41 @@ bool TFormEffect::InsertCountedRow(const TCountResult& count, bool newRowTexts) 
   if (newRowTexts) WriteNewRowTexts(item + 1);
   ListSaved = false;
   return true;
+}
+
+// The limits of an insertion into a grid of rows rows with the list's count before it.
+bool TFormEffect::MayInsertRow(const TCountResult& count, int rows) {
+  context_.Schedule.MoviePageCount = int(count.moviePages);
+  if (count.items >= kMaxScheduleItems || rows >= kMaxScheduleItems) return false;
+  if (count.pages >= context_.Settings.LimitSchCnt) {
+    BAdd->setEnabled(false);
+    return false;
+  }
+  return true;
+}
+
+// The outcome of one insertion at the end a row (their records are the caller's): numbered, the
+// last one current. The rows exist before their cells are written, which are written as one change.
+void TFormEffect::AppendFilledRows(const std::vector<TRowCells>& cells) {
+  if (cells.empty()) return;
+  const int first = StringGrid->rowCount();
+  StringGrid->setRowCount(first + int(cells.size()));
+  if (RowCount() > 2) {
+    BUp->setEnabled(true);
+    BDown->setEnabled(true);
+    BDelete->setEnabled(true);
+  }
+  {
+    TGridCellBatch batch(*StringGrid);
+    for (size_t k = 0; k < cells.size(); ++k) {
+      const int row = first + int(k) + 1;
+      SetCells(effectcol::Number, row, QString::number(row));
+      for (size_t c = 0; c < cells[k].size(); ++c)
+        if (cells[k][c]) SetCells(int(c), row, *cells[k][c]);
+    }
+  }
+  SetRow(RowCount() - 1);
+  ListSaved = false;
 }
 
 void TFormEffect::BUpClick() {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "schedule/CellValues.h"
@@ -182,6 +183,10 @@ class TFormEffect : public QDialog {
   bool IsDefaultListName(const QString& path) const;
   bool InsertRow(TCountResult* running);
   bool InsertCountedRow(const TCountResult& count, bool newRowTexts = true);
+  bool MayInsertRow(const TCountResult& count, int rows);
+  // Rows appended below the last one at once, each cell with a text given (by column) written.
+  using TRowCells = std::vector<std::optional<QString>>;
+  void AppendFilledRows(const std::vector<TRowCells>& rows);
   int AppendOpenedRows(const std::vector<TScheduleItem>& records, int wanted, TCountResult& running);
   // Reading.
   void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,

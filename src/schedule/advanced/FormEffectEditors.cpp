@@ -17,46 +17,92 @@
 // ---------------------------------------------------------------------------------------------
 // The editor's grid as a kind choice fills it: every column, its own rows and page counts. One
 // choice counts the list once: each file's row is tested as one more row of the count so far, as
-// a file's row is written once its test passed and the choice ends at a refusal.
+// a file's row is written once its test passed and the choice ends at a refusal. Rows added at the
+// end of the list are held here and put into the grid at once when the choice asks the grid
+// anything or ends (a hundred single insertions, each moving the current row, cost more than the
+// files they show); the records behind them are in the list at once.
 
 class TFormEffectKindTarget : public TKindChoiceTarget {
  public:
   explicit TFormEffectKindTarget(TFormEffect& form) : f_(form) {}
+  ~TFormEffectKindTarget() override { Flush(); }
 
-  int CurrentRow() const override { return f_.Row() - 1; }
+  int CurrentRow() const override { return held_.empty() ? f_.Row() - 1 : GridRows() + int(held_.size()) - 1; }
   TScheduleItem& Item(int row) override {
     return f_.context_.Schedule.Items[size_t(qBound(0, row, kMaxScheduleItems - 1))];
   }
-  QString FileCell(int row) const override { return f_.Cells(effectcol::File, row + 1); }
-  void SetFileCell(int row, const QString& text) override { f_.SetCells(effectcol::File, row + 1, text); }
+  QString FileCell(int row) const override {
+    if (const TFormEffect::TRowCells* held = Held(row)) return (*held)[effectcol::File].value_or(QString());
+    return f_.Cells(effectcol::File, row + 1);
+  }
+  void SetFileCell(int row, const QString& text) override { Write(row, effectcol::File, text); }
   bool HasField(TCellField field) const override { return ColumnOf(field) < f_.StringGrid->columnCount(); }
   void SetCell(int row, TCellField field, const QString& text) override {
-    if (HasField(field)) f_.SetCells(ColumnOf(field), row + 1, text);
+    if (HasField(field)) Write(row, ColumnOf(field), text);
   }
   bool InsertRow() override {
     TItemFileCache::TBatch batch(f_.context_.Files);
-    return f_.InsertCountedRow(placed_, false);  // the chosen file's row writes every cell
+    const int rows = GridRows() + int(held_.size());
+    if (CurrentRow() != rows - 1) {  // inside the list: the rows below move at once
+      Flush();
+      return f_.InsertCountedRow(placed_, false);  // the chosen file's row writes every cell
+    }
+    if (!f_.MayInsertRow(placed_, rows)) return false;
+    f_.context_.Schedule.Items[size_t(rows)] = FreshScheduleItem();  // a new row stands for a new item
+    held_.emplace_back(size_t(f_.StringGrid->columnCount()));
+    return true;
   }
   TCountResult CountWith(int row, const TScheduleItem& record, const QString& fileCell) override {
     TCountRules rules;
     rules.skipItem = row;
-    if (row >= 0 || !counted_) placed_ = f_.capacity_->CountRows(rules);
-    else placed_ = tested_;  // the row tested last has been written
+    if (row >= 0 || !counted_) {
+      Flush();
+      placed_ = f_.capacity_->CountRows(rules);
+    } else {
+      placed_ = tested_;  // the row tested last has been written
+    }
     counted_ = true;
     tested_ = placed_;
     f_.capacity_->AddRecord(record, fileCell, {}, tested_);
     return tested_;
   }
-  TCountResult CountList() override { return f_.capacity_->CountRows({}); }
-  int CountGeneralMessages() override { return f_.capacity_->CountGeneralMessages(kindMessageFirst); }
+  TCountResult CountList() override {
+    Flush();
+    return f_.capacity_->CountRows({});
+  }
+  int CountGeneralMessages() override {
+    Flush();
+    return f_.capacity_->CountGeneralMessages(kindMessageFirst);
+  }
   void ShowListPages(const TCountResult& count) override {
+    Flush();
     f_.context_.Schedule.ListPageCount = count.pages;
     f_.context_.Schedule.MoviePageCount = int(count.moviePages);
     f_.ShowMemoryUsage();
   }
-  void FocusGrid() override { f_.StringGrid->setFocus(); }
+  void FocusGrid() override {
+    Flush();
+    f_.StringGrid->setFocus();
+  }
+  // The held rows into the grid.
+  void Flush() {
+    if (held_.empty()) return;
+    const std::vector<TFormEffect::TRowCells> rows = std::move(held_);
+    held_.clear();
+    f_.AppendFilledRows(rows);
+  }
 
  private:
+  int GridRows() const { return f_.StringGrid->rowCount(); }
+  const TFormEffect::TRowCells* Held(int row) const {
+    const int k = row - GridRows();
+    return k >= 0 && k < int(held_.size()) ? &held_[size_t(k)] : nullptr;
+  }
+  void Write(int row, int column, const QString& text) {
+    const int k = row - GridRows();
+    if (k < 0 || k >= int(held_.size())) return f_.SetCells(column, row + 1, text);
+    if (column < int(held_[size_t(k)].size())) held_[size_t(k)][size_t(column)] = text;
+  }
   static int ColumnOf(TCellField field) {
     switch (field) {
       case TCellField::Effect: return effectcol::MainEntryEffect;
@@ -79,6 +125,7 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
   bool counted_ = false;
   TCountResult placed_;  // the list before the row under test
   TCountResult tested_;  // and with it
+  std::vector<TFormEffect::TRowCells> held_;  // rows after the grid's last, not yet in it
 };
 
 namespace {
@@ -353,4 +400,5 @@ void TFormEffect::ApplyKindChoice() {
                               context_.Settings, context_.Board, context_.Names};
   TFormEffectKindTarget target(*this);
   TKindChoice(grid, target, context_.Files, kAdvancedEditorKindRules).Run(kind);
+  target.Flush();
 }

@@ -82,6 +82,7 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
   schedule.MoviePageCount = 0;
   const std::vector<TScheduleItem>& records = file.items;
   const int count = int(records.size());
+  context_.Files.Reserve(count + 2);  // a file a record, the blank cell's and the background list's
   // A file shorter than one record leaves the new list's empty row.
   if (count == 0) {
     context_.Services.WriteLog(QString(), name + " [OK]");

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QPushButton>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QFile>
@@ -196,6 +197,74 @@ TEST_F(FormEffectCellsTest, SeveralFilesBecomeRowsBelowTheEditedOne) {
   // Every row gets its own name and kind.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Schedule().Items[size_t(i)].Kind, kindSpareFirst + 4);
   EXPECT_EQ(ItemName(Schedule().Items[1]), "Spare05-b.bmp");
+}
+
+// The rows of a choice as single insertions leave them, wherever the edited row stands and
+// whichever file ends the choice: every cell, the numbers, the records, the current row and the
+// commands.
+TEST_F(FormEffectCellsTest, ChosenFilesRowsWhereverTheChoiceEnds) {
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) WriteFile(QString("Data/Image/") + name, "x");
+  WriteFile("Data/outside.bmp", "x");
+  {
+    SCOPED_TRACE("at the end of the list, a file outside the image folder ends it");
+    Choose({"Data/Image/a.bmp", "Data/Image/b.bmp", "Data/outside.bmp", "Data/Image/c.bmp"});
+    TFormEffect& form = Editor();
+    const QByteArray third = ScheduleItemToBytes(Schedule().Items[2]);
+    PickKind(1, "Spare05");
+    ASSERT_EQ(form.RowCount(), 3);
+    EXPECT_EQ(Row(1).mid(1), Row(2).mid(1));  // the same cells as the edited row
+    EXPECT_EQ(EditorCell(effectcol::File, 2), "Spare05-b.bmp");
+    EXPECT_EQ(EditorCell(effectcol::Number, 2), "2");
+    EXPECT_EQ(ItemName(Schedule().Items[1]), "Spare05-b.bmp");
+    EXPECT_EQ(Schedule().Items[1].Kind, kindSpareFirst + 4);
+    EXPECT_EQ(ScheduleItemToBytes(Schedule().Items[2]), third);  // no record for the refused file
+    EXPECT_EQ(Boxes("Message39"), 1);
+    EXPECT_EQ(form.Row(), 2);
+    EXPECT_TRUE(form.BUp->isEnabled());
+    EXPECT_FALSE(form.BDown->isEnabled());
+    EXPECT_TRUE(form.BDelete->isEnabled());
+    EXPECT_FALSE(form.ListSaved);
+  }
+  {
+    SCOPED_TRACE("inside the list, the rows below move down");
+    editor.reset();
+    workspace.reset();
+    Choose({"Data/Image/a.bmp", "Data/Image/b.bmp", "Data/Image/c.bmp"});
+    TFormEffect& form = Editor();
+    for (const char* name : {"x2.bmp", "x3.bmp"}) {
+      ASSERT_TRUE(form.InsertScheduleRow());
+      form.SetCells(effectcol::File, form.Row(), name);
+      SetNameField(Schedule().Items[size_t(form.Row() - 1)].FileName, name);
+    }
+    PickKind(1, "Spare05");
+    ASSERT_EQ(form.RowCount(), 6);
+    const QStringList files = {"Spare05-a.bmp", "Spare05-b.bmp", "Spare05-c.bmp", "x2.bmp", "x3.bmp"};
+    for (int row = 1; row <= 5; ++row) {
+      EXPECT_EQ(EditorCell(effectcol::File, row), files[row - 1]);
+      EXPECT_EQ(EditorCell(effectcol::Number, row), QString::number(row));
+      EXPECT_EQ(ItemName(Schedule().Items[size_t(row) - 1]), files[row - 1]);
+    }
+    EXPECT_EQ(Row(3).mid(1), Row(1).mid(1));
+    EXPECT_EQ(form.Row(), 3);
+    EXPECT_TRUE(form.BDown->isEnabled());
+  }
+  {
+    SCOPED_TRACE("the rows end at the list's last item");
+    editor.reset();
+    workspace.reset();
+    settings.LimitSchCnt = 100000;  // the items end first
+    Choose({"Data/Image/a.bmp", "Data/Image/b.bmp", "Data/Image/c.bmp"});
+    TFormEffect& form = Editor();
+    form.StringGrid->setRowCount(kMaxScheduleItems - 1);
+    form.SetRow(kMaxScheduleItems - 1);
+    PickKind(kMaxScheduleItems - 1, "Spare05");
+    ASSERT_EQ(form.RowCount() - 1, kMaxScheduleItems);
+    EXPECT_EQ(EditorCell(effectcol::File, kMaxScheduleItems - 1), "Spare05-a.bmp");
+    EXPECT_EQ(EditorCell(effectcol::File, kMaxScheduleItems), "Spare05-b.bmp");
+    EXPECT_EQ(EditorCell(effectcol::Number, kMaxScheduleItems), QString::number(kMaxScheduleItems));
+    EXPECT_EQ(form.Row(), kMaxScheduleItems);
+    settings.LimitSchCnt = 255;
+  }
 }
 
 // Files the editor refuses: a notice and no row, record or count changed; a refusal never leaves
