@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "preview/ui/FormPreview.h"
+#include "preview/ui/PreviewSourceParts.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPictureFile.h"
 #include "render/BoardPixelBuffer.h"
@@ -21,16 +22,23 @@ namespace {
 constexpr int kPageHeaderSize = 32;
 constexpr int kFirstBlock = kPageHeaderSize + render::TTextLayoutRecord::Size;  // 288
 
-QImage BlackImage(int w, int h) {
-  QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
-  image.fill(Qt::black);
-  return image;
-}
-
 // Bytes [from, to) of the file; what lies past its end is left out.
 QByteArray ReadRange(QFile& file, qint64 from, qint64 to) {
   if (to <= from || from >= file.size() || !file.seek(from)) return {};
   return file.read(std::min(to, file.size()) - from);
+}
+
+// The item file as the host names it: the picture folder and the name.
+QString ImagePath(const TFormPreview& p, const QString& name) {
+  return p.Host.PreviewSettings().ImageFolder + '/' + name;
+}
+
+}  // namespace
+
+QImage BlackImage(int w, int h) {
+  QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  return image;
 }
 
 // The area state every source starts an item with (main area only).
@@ -72,7 +80,6 @@ void KeepPreviousPicture(TFormPreview& p) {
   if (p.State.EffectDirection == dirLeftToAdd) p.State.SrcPImage = p.Paint.copy(QRect(QPoint(0, 0), p.SourcePicture.size()));
 }
 
-// The item file as the host names it: the picture folder and the name.
 // An item starts on the paint area's size, over a black source picture.
 void StartOnBlack(TFormPreview& p) {
   TPreviewState& s = p.State;
@@ -82,12 +89,6 @@ void StartOnBlack(TFormPreview& p) {
   s.MainSourceHeight = s.MainHeight;
   p.SourcePicture = BlackImage(s.MainWidth, s.MainHeight);
 }
-
-QString ImagePath(const TFormPreview& p, const QString& name) {
-  return p.Host.PreviewSettings().ImageFolder + '/' + name;
-}
-
-}  // namespace
 
 void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
   if (!start) {
