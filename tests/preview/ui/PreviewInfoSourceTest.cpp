@@ -3,6 +3,9 @@
 // the window's timers that shows the time of each page.
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+
+#include <cmath>
 
 #include <set>
 
@@ -10,6 +13,7 @@
 #include "render/BoardPixelBuffer.h"
 #include "preview/ui/PreviewWindowFixture.h"
 #include "render/RenderFixtures.h"
+#include "schedule/EffectCodes.h"
 
 namespace {
 
@@ -216,4 +220,91 @@ TEST_F(PreviewInfoSourceTest, TwoPagesPlayedShowTheTimeOfEachPage) {
   EXPECT_EQ(FramesShown(led), (std::set<int>{16, 72, 120}));
   EXPECT_EQ(FramesShown(window->State.SrcPImage.scaled(led.size())), (std::set<int>{16, 72, 120}));
   EXPECT_EQ(window->Paint.size(), QSize(192, 64));
+}
+
+namespace {
+
+// A clock file with real hands: frame i of each hand points at i x 6 degrees from twelve.
+QByteArray HandsClock() {
+  constexpr int size = 32;
+  render::TBoardFileHeader header = render::TBoardFileHeader::ForFrames(180, size, size, 24);
+  header.FrameRate = 100;
+  QByteArray bytes = header.Serialize();
+  const struct {
+    double length;
+    QColor colour;
+  } hands[] = {{9, Qt::yellow}, {13, Qt::green}, {15, Qt::red}};
+  for (const auto& hand : hands) {
+    for (int i = 0; i < 60; ++i) {
+      QImage frame(size, size, QImage::Format_RGB32);
+      frame.fill(Qt::black);
+      QPainter painter(&frame);
+      painter.setPen(QPen(hand.colour, 1));
+      const double a = i * 6 * M_PI / 180;
+      painter.drawLine(QPointF(15.5, 15.5), QPointF(15.5 + hand.length * std::sin(a), 15.5 - hand.length * std::cos(a)));
+      painter.end();
+      bytes += render::EncodeBoardFrame(frame, 0, 0, size, size, 24);
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(PreviewInfoSourceTest, ScreenshotOfAClockItem) {
+  host.settings.ModuleWidth = 12;
+  host.settings.ModuleHeight = 4;
+  host.settings.PreviewZoom = 3;
+  host.settings.InfoFields.FontCheck1 = 1;  // the fields in the system's fonts
+  host.settings.InfoFields.FontCheck2 = 1;
+  host.settings.InfoFields.FontName11 = "DejaVu Sans Mono";
+  host.settings.InfoFields.FontName12 = "NanumGothicCoding";
+  WriteVideo("clock.frm", HandsClock());
+  now = At(10, 8, 42);
+  struct TLanguage {
+    const char* name;
+    std::array<TInfoField, 6> date;
+  };
+  const TLanguage languages[] = {
+      {"korea", {TInfoField{3, 7, 0}, {36, 7, 0}, {5, 7, 1}, {37, 7, 0}, {43, 3, 1}, {0, 0, 0}}},
+      {"english", {TInfoField{18, 7, 0}, {5, 7, 1}, {17, 3, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+  };
+  for (const TLanguage& l : languages) {
+    TInfoSet& set = host.settings.TimeSet.InfoSets[0];
+    set.AnalogYPos = 4;
+    set.Lines[0] = {true, 2, 10, 0, {TInfoField{7, 1, 0}, {20, 1, 0}, {11, 2, 0}, {20, 2, 0}, {13, 3, 0}, {0, 0, 0}}};
+    set.Lines[1] = {true, 2, 10, 8, l.date};
+    Start(20);
+    ASSERT_TRUE(RunUntil([&] { return window->DisplayTimer.isActive(); })) << l.name;
+    EXPECT_FALSE(PixelsOf(window->Paint, 0xFF0000).empty()) << l.name;  // the hour digits and the second hand
+    EXPECT_FALSE(PixelsOf(window->Paint, 0xFFFF00).empty()) << l.name;
+    int lit = 0;
+    for (int y = 32 * 3; y < 64 * 3; ++y)
+      for (int x = 40 * 3; x < 192 * 3; ++x) lit += (window->Paint.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, 0) << l.name << ": the date line";
+    const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+      EXPECT_TRUE(window->Paint.save(QString::fromLocal8Bit(folder) + "/PreviewClockItem_" + l.name + ".png"));
+    window->StartItem(false, 0, 0);
+  }
+}
+
+TEST_F(PreviewInfoSourceTest, UnreadableBackgroundEndsTheItemWithALogLine) {
+  WriteFile("broken.bmp", "not a picture");
+  host.settings.TimeSet.BGImageFileName2 = "broken.bmp";
+  Start(21);
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_TRUE(host.log[0].contains("broken.bmp"));
+  EXPECT_TRUE(host.refusals.empty());
+  ASSERT_TRUE(RunUntil([&] { return !host.done.empty(); }));  // the schedule goes on
+}
+
+TEST_F(PreviewInfoSourceTest, LeftToAddKeepsThePictureOnShow) {
+  Start(20);  // sizes the board
+  window->StartItem(false, 0, 0);
+  window->LoadItemRecord(0, Item(20, "Info.01-x", effShift, dirLeftToAdd));
+  window->Paint.fill(Qt::blue);  // what the item before left on the board
+  window->StartItem(true, 0, 0);
+  ASSERT_FALSE(window->State.SrcPImage.isNull());
+  EXPECT_EQ((window->State.SrcPImage.pixel(95, 31) & 0xFFFFFF), kBlue);
 }
