@@ -308,3 +308,17 @@ TEST_F(PreviewInfoSourceTest, LeftToAddKeepsThePictureOnShow) {
   ASSERT_FALSE(window->State.SrcPImage.isNull());
   EXPECT_EQ((window->State.SrcPImage.pixel(95, 31) & 0xFFFFFF), kBlue);
 }
+
+TEST_F(PreviewInfoSourceTest, ClockGoneWhilePlayingIsLoggedWithoutABox) {
+  WriteVideo("clock.frm", MarkedClock(180, 32, 100));
+  Start(20, 2);
+  bool removed = false;
+  ASSERT_TRUE(RunUntil([&] {
+    if (!removed && window->DisplayTimer.isActive()) removed = QFile::remove(host.settings.VideoFolder + "/clock.frm");
+    return !host.done.empty();
+  }));
+  EXPECT_TRUE(removed);
+  EXPECT_TRUE(host.refusals.empty());
+  EXPECT_EQ(host.log, (std::vector<QString>{"clock.frm File not found."}));
+  EXPECT_TRUE(FramesShown(window->SourcePicture).empty());
+}
