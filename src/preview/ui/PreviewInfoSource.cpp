@@ -211,6 +211,7 @@ TStepOutcome TFormPreview::TurnInfoPage() {
   }
   if (s.PageIndex > 1) s.SrcPImage2 = s.SrcPImage.copy();
   s.SrcPImage = SourcePicture.copy();
+  WidenLastThreeDPage(s, pages);
   s.PagesFlag = 0;
   s.MainStep = 1;
   s.SplitStep = 1;

@@ -19,5 +19,7 @@ void ReleaseItem(TFormPreview& p);
 void KeepPreviousPicture(TFormPreview& p);
 // An item starts on the paint area's size, over a black source picture.
 void StartOnBlack(TFormPreview& p);
+// A 3D item taking its last page scrolls the 3D strip behind it (sizes in LEDs).
+void WidenLastThreeDPage(TPreviewState& s, int pages);
 
 }  // namespace preview

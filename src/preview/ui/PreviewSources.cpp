@@ -90,6 +90,13 @@ void StartOnBlack(TFormPreview& p) {
   p.SourcePicture = BlackImage(s.MainWidth, s.MainHeight);
 }
 
+void WidenLastThreeDPage(TPreviewState& s, int pages) {
+  const bool strips = s.SplitKind == 4 || s.SplitKind == 5;
+  const bool last = strips ? s.SplitPageNumber >= pages : s.PageIndex + 1 >= pages;
+  if (s.EffectGroup == eff3D && last)
+    s.SplitWidth = (s.SplitKind <= 0 || strips) ? s.MainWidth + s.ThreeDMargin : s.Item.SplitSize * 16 + s.ThreeDMargin;
+}
+
 void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
   if (!start) {
     ReleaseItem(p);
@@ -306,9 +313,7 @@ TStepOutcome TFormPreview::TurnPage() {
   }
   if (s.PageIndex > 1) s.SrcPImage2 = s.SrcPImage.copy();
   s.SrcPImage = SourcePicture.copy();
-  const bool last = strips ? s.SplitPageNumber >= pages : s.PageIndex + 1 >= pages;
-  if (s.EffectGroup == eff3D && last)
-    s.SplitWidth = (s.SplitKind <= 0 || strips) ? s.MainWidth + s.ThreeDMargin : s.Item.SplitSize * 16 + s.ThreeDMargin;
+  WidenLastThreeDPage(s, pages);
   s.PagesFlag = 0;
   s.MainStep = 1;
   s.SplitStep = 1;

@@ -322,3 +322,18 @@ TEST_F(PreviewInfoSourceTest, ClockGoneWhilePlayingIsLoggedWithoutABox) {
   EXPECT_EQ(host.log, (std::vector<QString>{"clock.frm File not found."}));
   EXPECT_TRUE(FramesShown(window->SourcePicture).empty());
 }
+
+TEST_F(PreviewInfoSourceTest, ThreeDItemScrollsItsStripOnTheLastPage) {
+  WriteVideo("clock.frm", MarkedClock(180, 32, 100));
+  TScheduleItem item = Item(20, "Info.01-x", eff3D, dirLeft);
+  item.PageCount = 2;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->State.SplitWidth, 96);  // a paged item starts without the strip
+  int widest = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    widest = std::max(widest, window->State.SplitWidth);
+    return !host.done.empty();
+  }, 20000));
+  EXPECT_EQ(widest, 96 + window->State.ThreeDMargin);
+}
