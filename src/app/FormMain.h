@@ -152,6 +152,8 @@ class TFormMain : public QMainWindow,
   bool AddFoundBoards(const TLanSearchAddition& addition);
   // What the text editor is given of the settings: board, language, folders, fonts, picture editor.
   render::TTextEditorSettings TextEditorSettings();
+  // The fonts and day count the information fields are drawn with (both previews).
+  render::TInfoFieldSettings InfoFieldSettings() const;
   // Runs the text editor on an item's data file, for the schedule's modify command.
   TEditorResult RunTextEditor(const QString& path);
 

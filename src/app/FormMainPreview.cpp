@@ -53,7 +53,11 @@ void TFormMain::FillItemPreviewSettings() {
   s.VideoFolder = AppDir + Folders.VideoFolder;
   s.SysFolder = AppDir + Folders.SysFolder;
   s.FontSlots = TextEditorSettings().FontSlots;
-  render::TInfoFieldSettings& f = s.InfoFields;
+  s.InfoFields = InfoFieldSettings();
+}
+
+render::TInfoFieldSettings TFormMain::InfoFieldSettings() const {
+  render::TInfoFieldSettings f;
   f.FontCheck1 = Settings.Transfer.FontCheck[0] ? 1 : 0;
   f.FontCheck2 = Settings.Transfer.FontCheck[1] ? 1 : 0;
   f.FontName11 = Settings.Transfer.FontNames[0][0];
@@ -62,6 +66,7 @@ void TFormMain::FillItemPreviewSettings() {
   f.DDayYear = Settings.DDayYear;
   f.DDayMonth = Settings.DDayMonth;
   f.DDayDay = Settings.DDayDay;
+  return f;
 }
 
 bool TFormMain::DrawItemOnBoardImage(int row) {

@@ -73,6 +73,10 @@ preview::TPreviewSettings TMainPreviewPlayback::Settings() const {
   s.OtherDepth = form_.UiText("Message87");
   s.RemoveFromList = form_.UiText("Message89");
   s.PageTooLarge = form_.UiText("Message105");
+  s.TimeSet = form_.Display.TimeSet;
+  s.FontSlots = form_.TextEditorSettings().FontSlots;
+  s.InfoFields = form_.InfoFieldSettings();
+  s.FileMissing = form_.UiText("Message06");
   return s;
 }
 

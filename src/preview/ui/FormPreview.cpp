@@ -93,6 +93,7 @@ TFormPreview::TFormPreview(TPreviewHost& host, QWidget* parent) : QWidget(parent
   SetSource(3, 3, &TFormPreview::PrepareImageItem);
   SetSource(5, 19, &TFormPreview::PrepareImageItem);
   SetSource(4, 4, &TFormPreview::PrepareVideoItem);
+  SetSource(20, 24, &TFormPreview::PrepareClockItem);
   Paint = QImage(16, 16, QImage::Format_RGB32);
   Paint.fill(Qt::black);
 }

@@ -14,6 +14,7 @@
 //   PageLayoutRecord, PageSplitForm      State.LayoutRecord, State.SplitKind
 //   BGImage                              State.BGImage (merged in memory, no TempImage.bmp)
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <QTimer>
@@ -26,8 +27,11 @@
 
 #include <QTextDocument>
 
+#include "messages/DisplaySettings.h"
 #include "preview/PreviewState.h"
 #include "preview/effects/FrameStep.h"
+#include "render/BoardFont.h"
+#include "render/InfoField.h"
 #include "schedule/ScheduleItem.h"
 
 namespace preview {
@@ -50,12 +54,22 @@ struct TPreviewSettings {
   QString OtherDepth = "BPP(Bit Per Pixel) that contains the image is different.";
   QString RemoveFromList = "Please remove them from the Playlist.";
   QString PageTooLarge;
+  // Information items: the information sets, the fonts and settings their fields are drawn
+  // with, and the text of a missing clock file (Message06).
+  TTimeSetSettings TimeSet;
+  render::TBoardFontSlots FontSlots;
+  render::TInfoFieldSettings InfoFields;
+  QString FileMissing = "File not found.";
 };
 
 // The box texts of refused files, as the sources show them.
 QString CannotReadText(const TPreviewSettings& s, const QString& fileName);
 QString OtherDepthText(const TPreviewSettings& s);
 QString PageTooLargeText(const TPreviewSettings& s, const QString& fileName);
+QString ClockMissingText(const TPreviewSettings& s, const QString& fileName);
+
+// The information set an item kind shows: kind 21 the second, 22 the third, the others the first.
+int InfoSetOfKind(int kind);
 
 // What the preview asks of the window that drives it.
 class TPreviewHost {
@@ -161,6 +175,24 @@ class TFormPreview : public QWidget {
   std::unique_ptr<QTextDocument> RichEdit;
   std::vector<int> RichLines;
 
+  // Information items (kinds 20 to 24): the chosen set, its background at one pixel per LED, and
+  // the analog clock file's header (its colour format its own, apart from a background's).
+  static void PrepareClockItem(TFormPreview& p, bool start);
+  // Composes the picture with the time of the clock: background, hands, lines, board colours.
+  // fromStart: a missing clock file is told in a box, else in the event log.
+  void ComposeInfoPicture(bool fromStart);
+  void DrawInfoLines(QImage& led);
+  TStepOutcome TurnInfoPage();
+  // The moment information items show; the local time when not set.
+  void SetClock(std::function<QDateTime()> clock);
+  QDateTime Now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+  TInfoSet InfoSet;
+  QImage InfoBackground;
+  bool DatBackground = false;
+  int ClockFrameCount = 0, ClockWidth = 0, ClockHeight = 0, ClockDepth = 0;
+  bool ClockUsable = false;
+  QString ClockPath;  // empty when the set shows no clock
+
   // The movie window of a clip the decoder plays (null otherwise); it follows the window.
   std::unique_ptr<TFormMovie> MovieForm;
   bool StopMovie();
@@ -186,6 +218,9 @@ class TFormPreview : public QWidget {
 
   std::array<TItemSource, 256> sources_{};
   std::function<quint32()> seedSource_;
+  std::function<QDateTime()> clock_;
+  std::unique_ptr<render::TBoardFonts> infoFonts_;
+  std::unique_ptr<render::TInfoFieldRenderer> infoFields_;
   quint32 random_ = 1;
 };
 

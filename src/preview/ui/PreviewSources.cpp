@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "preview/ui/FormPreview.h"
+#include "preview/ui/PreviewSourceParts.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPictureFile.h"
 #include "render/BoardPixelBuffer.h"
@@ -21,16 +22,23 @@ namespace {
 constexpr int kPageHeaderSize = 32;
 constexpr int kFirstBlock = kPageHeaderSize + render::TTextLayoutRecord::Size;  // 288
 
-QImage BlackImage(int w, int h) {
-  QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
-  image.fill(Qt::black);
-  return image;
-}
-
 // Bytes [from, to) of the file; what lies past its end is left out.
 QByteArray ReadRange(QFile& file, qint64 from, qint64 to) {
   if (to <= from || from >= file.size() || !file.seek(from)) return {};
   return file.read(std::min(to, file.size()) - from);
+}
+
+// The item file as the host names it: the picture folder and the name.
+QString ImagePath(const TFormPreview& p, const QString& name) {
+  return p.Host.PreviewSettings().ImageFolder + '/' + name;
+}
+
+}  // namespace
+
+QImage BlackImage(int w, int h) {
+  QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  return image;
 }
 
 // The area state every source starts an item with (main area only).
@@ -72,7 +80,6 @@ void KeepPreviousPicture(TFormPreview& p) {
   if (p.State.EffectDirection == dirLeftToAdd) p.State.SrcPImage = p.Paint.copy(QRect(QPoint(0, 0), p.SourcePicture.size()));
 }
 
-// The item file as the host names it: the picture folder and the name.
 // An item starts on the paint area's size, over a black source picture.
 void StartOnBlack(TFormPreview& p) {
   TPreviewState& s = p.State;
@@ -83,11 +90,12 @@ void StartOnBlack(TFormPreview& p) {
   p.SourcePicture = BlackImage(s.MainWidth, s.MainHeight);
 }
 
-QString ImagePath(const TFormPreview& p, const QString& name) {
-  return p.Host.PreviewSettings().ImageFolder + '/' + name;
+void WidenLastThreeDPage(TPreviewState& s, int pages) {
+  const bool strips = s.SplitKind == 4 || s.SplitKind == 5;
+  const bool last = strips ? s.SplitPageNumber >= pages : s.PageIndex + 1 >= pages;
+  if (s.EffectGroup == eff3D && last)
+    s.SplitWidth = (s.SplitKind <= 0 || strips) ? s.MainWidth + s.ThreeDMargin : s.Item.SplitSize * 16 + s.ThreeDMargin;
 }
-
-}  // namespace
 
 void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
   if (!start) {
@@ -305,9 +313,7 @@ TStepOutcome TFormPreview::TurnPage() {
   }
   if (s.PageIndex > 1) s.SrcPImage2 = s.SrcPImage.copy();
   s.SrcPImage = SourcePicture.copy();
-  const bool last = strips ? s.SplitPageNumber >= pages : s.PageIndex + 1 >= pages;
-  if (s.EffectGroup == eff3D && last)
-    s.SplitWidth = (s.SplitKind <= 0 || strips) ? s.MainWidth + s.ThreeDMargin : s.Item.SplitSize * 16 + s.ThreeDMargin;
+  WidenLastThreeDPage(s, pages);
   s.PagesFlag = 0;
   s.MainStep = 1;
   s.SplitStep = 1;

@@ -1,0 +1,25 @@
+#pragma once
+// The steps every item source of the preview window shares: the black start, the area counters
+// of a fresh item, the saved done flags, the outgoing picture of Left to Add, and the release.
+#include <QImage>
+
+#include "preview/ui/FormPreview.h"
+
+namespace preview {
+
+QImage BlackImage(int w, int h);
+// The area state every source starts an item with (main area only).
+void ResetAreas(TPreviewState& s);
+void KeepDoneAtStart(TPreviewState& s);
+// Exactly one of the two depths is the two-colour one.
+bool DepthMismatch(int fileDepth, int boardDepth);
+// Timers off and the item's buffers freed.
+void ReleaseItem(TFormPreview& p);
+// Left to Add pushes the new item onto the last picture of the one before.
+void KeepPreviousPicture(TFormPreview& p);
+// An item starts on the paint area's size, over a black source picture.
+void StartOnBlack(TFormPreview& p);
+// A 3D item taking its last page scrolls the 3D strip behind it (sizes in LEDs).
+void WidenLastThreeDPage(TPreviewState& s, int pages);
+
+}  // namespace preview
