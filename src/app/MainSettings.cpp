@@ -7,6 +7,7 @@
 #include "app/ProgramFolders.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 #include "appcore/MainBoardSettings.h"
 
 namespace {
@@ -372,13 +373,6 @@ void WriteKey(platform::TIniFile& ini, const TSettingsKey& k, const TMainSetting
         else ini.WriteInteger(k.section, k.key, static_cast<int>(*p));
       },
       ref);
-}
-
-// A missing file is created empty, as the program always did; a failure is ignored here.
-void EnsureFileExists(const QString& path) {
-  if (QFile::exists(path)) return;
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly)) f.close();
 }
 
 }  // namespace

@@ -4,16 +4,14 @@
 
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 
 namespace {
 // The file is found without regard to letter case (a Sys folder copied from Windows); a missing
 // one is made as named.
 QString ExistingRetryFile(const QString& given) {
   const QString path = platform::FindPathNoCase(given);
-  if (!QFile::exists(path)) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.close();  // a failure shows in the write that follows
-  }
+  EnsureFileExists(path);
   return path;
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include <QFileInfo>
+
 #include "platform/WholeFileWriter.h"
 
 QString BackupPathOf(const QString& path) {
@@ -10,6 +12,10 @@ QString BackupPathOf(const QString& path) {
 }
 
 bool WriteFileWhole(const QString& path, const QByteArray& bytes) { return platform::WriteWholeFile(path, bytes); }
+
+void EnsureFileExists(const QString& path) {
+  if (!QFileInfo::exists(path)) WriteFileWhole(path, {});
+}
 
 bool WriteFileWithBackup(const QString& path, const QByteArray& bytes) {
   platform::TWholeFileWriter writer(path);

@@ -12,6 +12,11 @@ QString BackupPathOf(const QString& path);
 // the old file is then unchanged.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes);
 
+// A missing file is made empty (through the same writer), as the settings files always were
+// before their first save; one that is there is left alone. A failure shows in the write that
+// follows.
+void EnsureFileExists(const QString& path);
+
 // As WriteFileWhole, and the file that was at path becomes its backup (an older backup goes).
 // When the new file cannot be put in place, the old one is put back under its own name.
 bool WriteFileWithBackup(const QString& path, const QByteArray& bytes);

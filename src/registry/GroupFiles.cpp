@@ -4,13 +4,9 @@
 
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 
 namespace {
-void EnsureFileExists(const QString& path) {
-  if (QFile::exists(path)) return;
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly)) f.close();  // a failure shows in the write that follows
-}
 QString GroupKey(int i) { return QString("GroupName%1").arg(i + 1); }
 }  // namespace
 

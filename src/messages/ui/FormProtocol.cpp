@@ -23,6 +23,7 @@
 #include "platform/CodePage.h"
 #include "platform/Rtf.h"
 #include "platform/TextTrim.h"
+#include "platform/WholeFileWriter.h"
 
 namespace {
 
@@ -679,11 +680,7 @@ bool TFormProtocol::SaveSectionFile(const QString& path, const QTextEdit* edit) 
   QTextDocument document;
   document.setPlainText(edit->toPlainText());
   const QByteArray rtf = platform::WriteRtf(document);
-  QFile file(path + ".new");
-  if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) return false;
-  file.close();
-  QFile::remove(path);
-  return QFile::rename(path + ".new", path);
+  return platform::WriteWholeFile(path, rtf);
 }
 
 void TFormProtocol::ShowTab(TMessageTab& t, const TConsoleMessageParams& m, const TConsoleMessageParams& first) {
