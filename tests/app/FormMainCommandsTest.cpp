@@ -184,7 +184,7 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
   };
   const QString block = form_->DisplaySettingsFiles().sysFolder + "/ProtocolData.dat";
   QFile::remove(block);
-  form_->sbProtocolV5->click();
+  Press(form_->sbProtocolV5);
   EXPECT_EQ(dialogs_, QStringList{"TFormProtocol"});
   EXPECT_TRUE(held);
   EXPECT_EQ(form_->ProtocolForm, nullptr);
@@ -204,10 +204,10 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
 TEST_F(FormMainCommandsTest, ThePreviewButtonOpensAndClosesThePopUpPreview) {
   Start();
   // A new list without a name would ask for one first (the save runs before the preview opens).
-  form_->SpeedButtonPreview->click();
+  Press(form_->SpeedButtonPreview);
   EXPECT_FALSE(form_->SpeedButtonPreview->isChecked());
   form_->ScheduleState().ScheduleSaved = true;
-  form_->SpeedButtonPreview->click();
+  Press(form_->SpeedButtonPreview);
   EXPECT_TRUE(form_->SpeedButtonPreview->isChecked());
   QWidget* window = form_->findChild<QWidget*>("FormPreview");
   ASSERT_NE(window, nullptr);
@@ -232,7 +232,7 @@ TEST_F(FormMainCommandsTest, TheAdvancedEditorButtonRunsTheEditor) {
     held = form_->EffectForm == &dialog && dialog.parent() == form_.get();
     return 0;
   };
-  form_->sbQSchdule->click();
+  Press(form_->sbQSchdule);
   EXPECT_EQ(dialogs_, QStringList{"TFormEffect"});
   EXPECT_TRUE(held);
   EXPECT_EQ(form_->EffectForm, nullptr);

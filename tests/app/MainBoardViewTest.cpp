@@ -101,7 +101,7 @@ TEST_F(MainBoardViewTest, TheDockedPreviewFollowsTheBoard) {
 
   EXPECT_FALSE(form_->MenuItem("mmKELMShow")->isEnabled());  // the button releases the view
   sim.received.clear();
-  form_->SpeedButtonLEDScreen->click();
+  Press(form_->SpeedButtonLEDScreen);
   EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
   ASSERT_EQ(sim.Received(0x61), 1);
   EXPECT_EQ(sim.received.back().data, std::vector<uint8_t>{0x00});
@@ -121,7 +121,7 @@ TEST_F(MainBoardViewTest, AnItemThatEndsAsksTheBoardAgain) {
   Choose("mmKELMShow");
   ASSERT_TRUE(RunUntil([&] { return sim.Received(0x61) >= 2; }));
   EXPECT_EQ(sim.received.back().data, std::vector<uint8_t>{0xF0});
-  form_->SpeedButtonLEDScreen->click();
+  Press(form_->SpeedButtonLEDScreen);
 }
 
 TEST_F(MainBoardViewTest, AStartTheBoardDoesNotAnswerSpringsBack) {
@@ -209,7 +209,7 @@ TEST_F(MainBoardViewTest, ScreenshotsOfThePreviewWindowAndTheBoardView) {
     form_->ScheduleState().ScheduleSaved = true;
     form_->StringGrid->setCurrentCell(0, 1);
 
-    form_->SpeedButtonPreview->click();
+    Press(form_->SpeedButtonPreview);
     auto* window = static_cast<preview::TFormPreview*>(form_->findChild<QWidget*>("FormPreview"));
     ASSERT_NE(window, nullptr);
     const bool exitOfPages = RunUntil([&] { return window->State.PageIndex >= 1 && window->State.Phase == 2; });
@@ -220,13 +220,13 @@ TEST_F(MainBoardViewTest, ScreenshotsOfThePreviewWindowAndTheBoardView) {
     ASSERT_TRUE(RunUntil([&] { return window->BGFrameIndex == 3; }));
         EXPECT_NE(window->Paint.pixel(50, 16) & 0xFFFFFF, 0u);  // the picture under the background's black
     SaveShot(*window, "preview-background-" + language + ".png");
-    form_->SpeedButtonPreview->click();
+    Press(form_->SpeedButtonPreview);
 
-    form_->SpeedButtonLEDScreen->click();
+    Press(form_->SpeedButtonLEDScreen);
     ASSERT_TRUE(form_->SpeedButtonLEDScreen->isChecked());
     ASSERT_TRUE(RunUntil([&] { return Docked() && Docked()->State.Phase == 0 && Docked()->DisplayTimer.isActive(); }));
     SaveShot(*form_, "boardview-" + language + ".png");
-    form_->SpeedButtonLEDScreen->click();
+    Press(form_->SpeedButtonLEDScreen);
     form_.reset();
   }
 }
@@ -261,7 +261,7 @@ TEST_F(MainBoardViewTest, SignListGroupsAndBadBoardNumbers) {
   form_->cbSign->clear();
   form_->cbSign->addItems(CommandTargetEntries(records));
   form_->cbSign->setCurrentIndex(int(form_->cbSign->findText("Hall")));
-  form_->SpeedButtonLEDScreen->click();
+  Press(form_->SpeedButtonLEDScreen);
   EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
   for (TBoardSim* s : {&sim, &second}) {
     ASSERT_EQ(s->Received(0x61), 1);
@@ -274,7 +274,7 @@ TEST_F(MainBoardViewTest, SignListGroupsAndBadBoardNumbers) {
   sim.received.clear();
   boxes_.clear();
   form_->cbSign->setCurrentIndex(int(form_->cbSign->findText("Odd")));
-  form_->SpeedButtonLEDScreen->click();
+  Press(form_->SpeedButtonLEDScreen);
   EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
   EXPECT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(sim.Received(0x61), 0);

@@ -3,6 +3,7 @@
 #include "app/MainSchedule.h"
 
 #include <QAction>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -68,6 +69,15 @@ bool TMainWindowTest::Logged(const QString& text) const {
   for (const QString& l : LogLines())
     if (l.contains(text)) return true;
   return false;
+}
+
+void TMainWindowTest::Press(QAbstractButton* button) {
+  ASSERT_NE(button, nullptr);
+  if (!form_->isVisible()) {
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
 void TMainWindowTest::Choose(const char* item) {

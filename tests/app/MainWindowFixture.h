@@ -2,6 +2,7 @@
 // A started main window in its own program folder: message boxes answered from a queue, modal
 // windows recorded by class and closed at once (or handed to a test's own handler), programs
 // recorded instead of started.
+#include <QAbstractButton>
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -28,6 +29,8 @@ class TMainWindowTest : public TProgramFolderTest {
   QString T(const char* key) const { return form_->UiText(key); }
   // Triggers the menu item of that name (it must exist).
   void Choose(const char* item);
+  // A left click of the mouse in the middle of the button, the main window shown.
+  void Press(QAbstractButton* button);
 
   std::unique_ptr<TFormMain> form_;
   std::vector<TMessageBoxArgs> boxes_;

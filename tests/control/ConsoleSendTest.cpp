@@ -285,10 +285,10 @@ TEST_F(ConsoleSendTest, ARepeatEndsByItsButtonAndByAFailureReply) {
   std::vector<bool> busyInPauses;
   sim.SetHandler(0x94, [&](TBoardSim& s, const TSimRequest& r) {
     if (records < 3) QTimer::singleShot(5, &window, [&] { busyInPauses.push_back(link_.WalkActive()); });
-    if (++records == 4) QTimer::singleShot(0, window.TotDataSend, [&] { window.TotDataSend->click(); });
+    if (++records == 4) QTimer::singleShot(0, window.TotDataSend, [&] { QTest::mouseClick(window.TotDataSend, Qt::LeftButton, {}, window.TotDataSend->rect().center()); });
     return std::optional<TSimReply>(s.Ack(r));
   });
-  window.TotDataSend->click();
+  QTest::mouseClick(window.TotDataSend, Qt::LeftButton, {}, window.TotDataSend->rect().center());
   ASSERT_FALSE(busyInPauses.empty());
   for (bool busy : busyInPauses) EXPECT_TRUE(busy);
   EXPECT_GE(records, 4);
@@ -301,7 +301,7 @@ TEST_F(ConsoleSendTest, ARepeatEndsByItsButtonAndByAFailureReply) {
     ++records;
     return std::optional<TSimReply>(TSimReply{r.command, {0x40}});
   });
-  window.TotDataSend->click();
+  QTest::mouseClick(window.TotDataSend, Qt::LeftButton, {}, window.TotDataSend->rect().center());
   EXPECT_EQ(records, 1);
   EXPECT_TRUE(window.DataSend->isEnabled());
   EXPECT_EQ(window.TotDataSend->text(), "MessageButton06");
