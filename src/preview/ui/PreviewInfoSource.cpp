@@ -10,7 +10,7 @@
 #include "platform/FileNames.h"
 #include "preview/BoardImage.h"
 #include "preview/ItemPreview.h"
-#include "preview/ui/PreviewSourceParts.h"
+#include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPictureFile.h"
 #include "render/ClockHands.h"
@@ -198,24 +198,7 @@ void TFormPreview::PrepareClockItem(TFormPreview& p, bool start) {
 }
 
 TStepOutcome TFormPreview::TurnInfoPage() {
-  TPreviewState& s = State;
-  const int pages = int(quint32(s.Item.PageCount));
-  const bool strips = s.SplitKind == 4 || s.SplitKind == 5;
-  if (strips ? s.SplitPageNumber >= pages + 1 : s.PageIndex >= pages) {
-    s.MainStep = 1;
-    return TStepOutcome::PhaseEnd;
-  }
-  if (!s.ExitStarted) {
-    s.ExitStarted = 1;
-    return TStepOutcome::HoldFirst;
-  }
-  if (s.PageIndex > 1) s.SrcPImage2 = s.SrcPImage.copy();
-  s.SrcPImage = SourcePicture.copy();
-  WidenLastThreeDPage(s, pages);
-  s.PagesFlag = 0;
-  s.MainStep = 1;
-  s.SplitStep = 1;
-  s.MainDone = 0;
+  if (const auto early = StartPageTurn(*this)) return *early;
   ComposeInfoPicture(false);
   return TStepOutcome::Continue;
 }

@@ -5,9 +5,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 #include "preview/ui/FormPreview.h"
-#include "preview/ui/PreviewSourceParts.h"
+#include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPictureFile.h"
 #include "render/BoardPixelBuffer.h"
@@ -90,11 +91,36 @@ void StartOnBlack(TFormPreview& p) {
   p.SourcePicture = BlackImage(s.MainWidth, s.MainHeight);
 }
 
+namespace {
+// A 3D item taking its last page scrolls the 3D strip behind it (sizes in LEDs).
 void WidenLastThreeDPage(TPreviewState& s, int pages) {
   const bool strips = s.SplitKind == 4 || s.SplitKind == 5;
   const bool last = strips ? s.SplitPageNumber >= pages : s.PageIndex + 1 >= pages;
   if (s.EffectGroup == eff3D && last)
     s.SplitWidth = (s.SplitKind <= 0 || strips) ? s.MainWidth + s.ThreeDMargin : s.Item.SplitSize * 16 + s.ThreeDMargin;
+}
+}  // namespace
+
+std::optional<TStepOutcome> StartPageTurn(TFormPreview& p) {
+  TPreviewState& s = p.State;
+  const int pages = int(quint32(s.Item.PageCount));
+  const bool strips = s.SplitKind == 4 || s.SplitKind == 5;
+  if (strips ? s.SplitPageNumber >= pages + 1 : s.PageIndex >= pages) {
+    s.MainStep = 1;
+    return TStepOutcome::PhaseEnd;
+  }
+  if (!s.ExitStarted) {
+    s.ExitStarted = 1;
+    return TStepOutcome::HoldFirst;
+  }
+  if (s.PageIndex > 1) s.SrcPImage2 = s.SrcPImage.copy();
+  s.SrcPImage = p.SourcePicture.copy();
+  WidenLastThreeDPage(s, pages);
+  s.PagesFlag = 0;
+  s.MainStep = 1;
+  s.SplitStep = 1;
+  s.MainDone = 0;
+  return std::nullopt;
 }
 
 void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
@@ -300,25 +326,9 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
 }
 
 TStepOutcome TFormPreview::TurnPage() {
+  if (const auto early = StartPageTurn(*this)) return *early;
   TPreviewState& s = State;
-  const int pages = int(quint32(s.Item.PageCount));
   const bool strips = s.SplitKind == 4 || s.SplitKind == 5;
-  if (strips ? s.SplitPageNumber >= pages + 1 : s.PageIndex >= pages) {
-    s.MainStep = 1;
-    return TStepOutcome::PhaseEnd;
-  }
-  if (!s.ExitStarted) {
-    s.ExitStarted = 1;
-    return TStepOutcome::HoldFirst;
-  }
-  if (s.PageIndex > 1) s.SrcPImage2 = s.SrcPImage.copy();
-  s.SrcPImage = SourcePicture.copy();
-  WidenLastThreeDPage(s, pages);
-  s.PagesFlag = 0;
-  s.MainStep = 1;
-  s.SplitStep = 1;
-  s.MainDone = 0;
-
   const auto& r = s.LayoutRecord;
   const int depth = r[15], multiple = std::max<int>(r[10], 1);
   const int pw = r[13] * 16, ph = r[14] * 16, split = s.SplitSize * 16;

@@ -7,6 +7,7 @@
 
 #include "preview/ui/FormPreview.h"
 #include "preview/ui/FormMovie.h"
+#include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 
@@ -83,19 +84,9 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
   }
   p.FrameInterval = AnimationInterval(quint32(s.Item.Speed), header.FrameRate);
   p.DrawAnimationFrame(0);
-  s.MainStep = 1;
-  s.MainOffset = 0;
-  s.PageIndex = 0;
-  s.SplitPageNumber = 1;
-  s.PagesFlag = 0;
-  s.MainBounceCount = 0;
-  s.MainBounceBack = false;
+  ResetAreas(s);
   s.SplitWidth = s.MainWidth;
-  s.MainDone = 0;
-  s.SplitDone = s.FixedDone = 1;
-  s.MainDoneAtStart = 0;
-  s.SplitDoneAtStart = s.FixedDoneAtStart = 1;
-  s.ExitStarted = 0;
+  KeepDoneAtStart(s);
   p.Hooks.animationFrames = p.FrameCount;
   p.Hooks.animationFrame = [&p](int frame) { p.DrawAnimationFrame(frame); };
   // The first step shows frame 0; the end of the last frame arms the hold timer itself.

@@ -3,6 +3,8 @@
 // of a fresh item, the saved done flags, the outgoing picture of Left to Add, and the release.
 #include <QImage>
 
+#include <optional>
+
 #include "preview/ui/FormPreview.h"
 
 namespace preview {
@@ -19,7 +21,9 @@ void ReleaseItem(TFormPreview& p);
 void KeepPreviousPicture(TFormPreview& p);
 // An item starts on the paint area's size, over a black source picture.
 void StartOnBlack(TFormPreview& p);
-// A 3D item taking its last page scrolls the 3D strip behind it (sizes in LEDs).
-void WidenLastThreeDPage(TPreviewState& s, int pages);
+// The page turn every paged source starts with: the phase ends after the last page, the first
+// page is held once, else the next page begins (the outgoing picture kept, a 3D item's last page
+// widening its strip) and no outcome is returned: the caller draws the page.
+std::optional<TStepOutcome> StartPageTurn(TFormPreview& p);
 
 }  // namespace preview
