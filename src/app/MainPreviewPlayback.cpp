@@ -37,7 +37,9 @@ QString RecordText(const char* bytes, int size) {
 }  // namespace
 
 TMainPreviewPlayback::TMainPreviewPlayback(TFormMain& form) : form_(form) {
-  messages_ = std::make_unique<preview::TPreviewMessages>(*this, form_.Bench().Schedule().Schedule, Settings(), Names());
+  // The settings and names are taken when a preview opens (Refresh): none at start-up.
+  messages_ = std::make_unique<preview::TPreviewMessages>(*this, form_.Bench().Schedule().Schedule,
+                                                          preview::TPreviewSettings{}, preview::TPreviewNames{});
   messages_->PreviewStopIndex = &form_.ScheduleState().PreviewStopIndex;
   launch_ = std::make_unique<preview::TPreviewLaunch>(*this, *messages_);
   position_ = {form_.Settings.PreviewXPos, form_.Settings.PreviewYPos};
@@ -177,11 +179,13 @@ void TMainPreviewPlayback::ShowWrongColour(const QString&) {
   form_.ShowMessageBox(args);
 }
 
-QString TMainPreviewPlayback::PreviewCaption() const {
-  return form_.UiText("PanelName1") + " (" + QString::number(form_.Settings.Board.ModuleHeight) +
-         form_.UiText("FormUserSetGrid12") + " x " + QString::number(form_.Settings.Board.ModuleWidth) +
-         form_.UiText("FormUserSetGrid13") + ")";
+// The board's size as both captions give it: " (rows x columns)".
+QString TMainPreviewPlayback::BoardSizeText() const {
+  return " (" + QString::number(form_.Settings.Board.ModuleHeight) + form_.UiText("FormUserSetGrid12") + " x " +
+         QString::number(form_.Settings.Board.ModuleWidth) + form_.UiText("FormUserSetGrid13") + ")";
 }
+
+QString TMainPreviewPlayback::PreviewCaption() const { return form_.UiText("PanelName1") + BoardSizeText(); }
 
 QWidget* TMainPreviewPlayback::PreviewOwner() { return &form_; }
 
@@ -209,9 +213,7 @@ void TMainPreviewPlayback::ForcedRelease() {
 }
 
 void TMainPreviewPlayback::SetBoardViewCaption(bool on) {
-  const QString size = " (" + QString::number(form_.Settings.Board.ModuleHeight) + form_.UiText("FormUserSetGrid12") +
-                       " x " + QString::number(form_.Settings.Board.ModuleWidth) + form_.UiText("FormUserSetGrid13") + ")";
-  const QString text = form_.UiText("BtnSpeedButtonLEDScreen") + size;
+  const QString text = form_.UiText("BtnSpeedButtonLEDScreen") + BoardSizeText();
   form_.PanelShowName->setText(on ? text : form_.UiText("PanelName2") + text);
   form_.PanelShowName->setStyleSheet(on ? "color: rgb(255, 0, 0);" : "color: rgb(125, 154, 158);");
 }
@@ -288,7 +290,7 @@ void TMainPreviewPlayback::RequestShowStatus() {
   form_.SpeedButtonLEDScreen->setEnabled(false);
   form_.MenuItem("mmKELMShow")->setEnabled(false);
   SendShowRequest(kShowStart, true);
-  if (form_.SpeedButtonLEDScreen) form_.SpeedButtonLEDScreen->setEnabled(true);
+  form_.SpeedButtonLEDScreen->setEnabled(true);
   form_.MenuItem("mmKELMShow")->setEnabled(true);
 }
 

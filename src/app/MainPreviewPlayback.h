@@ -49,6 +49,7 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
  private:
   preview::TPreviewSettings Settings() const;
   preview::TPreviewNames Names() const;
+  QString BoardSizeText() const;
   void Refresh();
   void SwitchBoardViewOn();
   void ReleaseBoardView();

@@ -61,6 +61,16 @@ int KindOfExtension(const QString& ext, TScheduleItem& item) {
   return -1;
 }
 
+// What a played item always takes from the stored schedule: its exits and its background.
+void CopyExitsAndBackground(const TScheduleItem& stored, TScheduleItem& item) {
+  item.MainExitEffect = stored.MainExitEffect;
+  item.MainExitDirection = stored.MainExitDirection;
+  item.SplitExitEffect = stored.SplitExitEffect;
+  item.SplitExitDirection = stored.SplitExitDirection;
+  item.BackgroundNumber = stored.BackgroundNumber;
+  item.Reserved2 = stored.Reserved2;
+}
+
 }  // namespace
 
 TPreviewMessages::TPreviewMessages(TPreviewWindowHost& window, const TSchedule& schedule, TPreviewSettings settings,
@@ -104,12 +114,7 @@ bool TPreviewMessages::GridRowItem(int row, TScheduleItem& item) {
   CurrentItemIndex = row - 1;
   const TScheduleItem& stored = schedule_.Items[size_t(std::clamp(row - 1, 0, kMaxScheduleItems - 1))];
   std::memcpy(item.SecondFileName, stored.SecondFileName, kItemNameSize);
-  item.MainExitEffect = stored.MainExitEffect;
-  item.MainExitDirection = stored.MainExitDirection;
-  item.SplitExitEffect = stored.SplitExitEffect;
-  item.SplitExitDirection = stored.SplitExitDirection;
-  item.BackgroundNumber = stored.BackgroundNumber;
-  item.Reserved2 = stored.Reserved2;
+  CopyExitsAndBackground(stored, item);
   item.RepeatCount = 1;
   RepeatCount = 1;
   if (!speed || !hold) return false;
@@ -134,12 +139,7 @@ bool TPreviewMessages::StatusItem(int wParam, TScheduleItem& item) {
   item.Speed = stored.Speed;
   item.SplitEntryEffect = stored.SplitEntryEffect;
   item.SplitEntryDirection = stored.SplitEntryDirection;
-  item.MainExitEffect = stored.MainExitEffect;
-  item.MainExitDirection = stored.MainExitDirection;
-  item.SplitExitEffect = stored.SplitExitEffect;
-  item.SplitExitDirection = stored.SplitExitDirection;
-  item.BackgroundNumber = stored.BackgroundNumber;
-  item.Reserved2 = stored.Reserved2;
+  CopyExitsAndBackground(stored, item);
   return true;
 }
 
