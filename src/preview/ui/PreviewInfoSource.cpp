@@ -133,14 +133,7 @@ void StartInfoAreas(TFormPreview& p) {
       s.FixedWidth = sp;
     }
   }
-  if (it.FormKind == 3) {
-    s.FixedStep = 1;
-    s.FixedBounceCount = 0;
-    s.FixedBounceBack = false;
-    s.FixedDone = 0;
-    s.SplitWidth = s.MainWidth - 2 * sp;
-    s.FixedWidth = sp;
-  }
+  if (it.FormKind == 3) StartFixedArea(s, sp);
   KeepDoneAtStart(s);
   if (strips && quint32(it.PageCount) > 1) s.HoldSeconds = 0;
 }

@@ -21,6 +21,9 @@ void ReleaseItem(TFormPreview& p);
 void KeepPreviousPicture(TFormPreview& p);
 // An item starts on the paint area's size, over a black source picture.
 void StartOnBlack(TFormPreview& p);
+// A three-area item's fixed area starts at its first step, split pixels wide; the split area
+// keeps the main width less twice that.
+void StartFixedArea(TPreviewState& s, int split);
 // The page turn every paged source starts with: the phase ends after the last page, the first
 // page is held once, else the next page begins (the outgoing picture kept, a 3D item's last page
 // widening its strip) and no outcome is returned: the caller draws the page.

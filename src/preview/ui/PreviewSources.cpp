@@ -101,6 +101,15 @@ void WidenLastThreeDPage(TPreviewState& s, int pages) {
 }
 }  // namespace
 
+void StartFixedArea(TPreviewState& s, int split) {
+  s.FixedStep = 1;
+  s.FixedBounceCount = 0;
+  s.FixedBounceBack = false;
+  s.FixedDone = 0;
+  s.SplitWidth = s.MainWidth - 2 * split;
+  s.FixedWidth = split;
+}
+
 std::optional<TStepOutcome> StartPageTurn(TFormPreview& p) {
   TPreviewState& s = p.State;
   const int pages = int(quint32(s.Item.PageCount));
@@ -311,14 +320,7 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
       s.FixedWidth = s.MainWidth - sp;
     }
   }
-  if (it.FormKind == 3) {
-    s.FixedStep = 1;
-    s.FixedBounceCount = 0;
-    s.FixedBounceBack = false;
-    s.FixedDone = 0;
-    s.SplitWidth = s.MainWidth - 2 * sp;
-    s.FixedWidth = sp;
-  }
+  if (it.FormKind == 3) StartFixedArea(s, sp);
   KeepDoneAtStart(s);
   if (s.Kind == 0) p.Hooks.turnPage = [&p] { return p.TurnPage(); };
   p.StartTimers();
