@@ -468,11 +468,7 @@ bool TFormEffect::InsertCountedRow(const TCountResult& count, bool newRowTexts) 
   if (!MayInsertRow(count, rows)) return false;
   int item = current;  // the new row's record: the one after the current row's
   StringGrid->insertRow(item);
-  if (RowCount() > 2) {
-    BUp->setEnabled(true);
-    BDown->setEnabled(true);
-    BDelete->setEnabled(true);
-  }
+  EnableRowMoves();
   if (!atEnd) {
     std::memmove(schedule.Items.data() + item + 1, schedule.Items.data() + item,
                  sizeof(TScheduleItem) * size_t(rows - item));
@@ -488,6 +484,15 @@ bool TFormEffect::InsertCountedRow(const TCountResult& count, bool newRowTexts) 
   if (newRowTexts) WriteNewRowTexts(item + 1);
   ListSaved = false;
   return true;
+}
+
+// The row commands that need more than one row, once the grid has them.
+void TFormEffect::EnableRowMoves() {
+  if (RowCount() > 2) {
+    BUp->setEnabled(true);
+    BDown->setEnabled(true);
+    BDelete->setEnabled(true);
+  }
 }
 
 // The limits of an insertion into a grid of rows rows with the list's count before it.
@@ -507,11 +512,7 @@ void TFormEffect::AppendFilledRows(const std::vector<TRowCells>& cells) {
   if (cells.empty()) return;
   const int first = StringGrid->rowCount();
   StringGrid->setRowCount(first + int(cells.size()));
-  if (RowCount() > 2) {
-    BUp->setEnabled(true);
-    BDown->setEnabled(true);
-    BDelete->setEnabled(true);
-  }
+  EnableRowMoves();
   {
     TGridCellBatch batch(*StringGrid);
     for (size_t k = 0; k < cells.size(); ++k) {

@@ -184,6 +184,7 @@ class TFormEffect : public QDialog {
   bool InsertRow(TCountResult* running);
   bool InsertCountedRow(const TCountResult& count, bool newRowTexts = true);
   bool MayInsertRow(const TCountResult& count, int rows);
+  void EnableRowMoves();
   // Rows appended below the last one at once, each cell with a text given (by column) written.
   using TRowCells = std::vector<std::optional<QString>>;
   void AppendFilledRows(const std::vector<TRowCells>& rows);

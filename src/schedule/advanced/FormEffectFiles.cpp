@@ -136,33 +136,25 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
 
 // Rows for records 1 to wanted after the new list's single row, inserted at once (a thousand
 // insertions and moves of the current row cost more than the files the rows show), each tested
-// against the limits before it is there as InsertRow tests it, and its record behind it. The rows
-// get no texts: the open empties and fills every row. Returns the rows added.
+// against the limits before it is there by the single insertion's own test (MayInsertRow), and
+// its record behind it. The rows get no texts: the open empties and fills every row. Returns the
+// rows added.
 int TFormEffect::AppendOpenedRows(const std::vector<TScheduleItem>& records, int wanted, TCountResult& running) {
   TSchedule& schedule = context_.Schedule;
   const QString newRowFileCell = QStringLiteral(" ");
-  bool pagesFull = false;
   int added = 0;
   for (int n = 1; n <= wanted; ++n) {
-    schedule.MoviePageCount = int(running.moviePages);
-    if (running.items >= kMaxScheduleItems || n >= kMaxScheduleItems) break;
-    if (running.pages >= context_.Settings.LimitSchCnt) {
-      pagesFull = true;
-      break;
-    }
+    if (!MayInsertRow(running, n)) break;  // before record n the grid has n rows
     schedule.Items[size_t(n)] = records[size_t(n)];
     capacity_->AddRecord(records[size_t(n)], newRowFileCell, {}, running);
     ++added;
   }
   if (added > 0) {
     StringGrid->setRowCount(1 + added);
-    BUp->setEnabled(true);
-    BDown->setEnabled(true);
-    BDelete->setEnabled(true);
+    EnableRowMoves();
     SetRow(1 + added);  // where the last insertion leaves the current row
     ListSaved = false;
   }
-  if (pagesFull) BAdd->setEnabled(false);
   return added;
 }
 
