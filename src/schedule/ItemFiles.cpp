@@ -69,10 +69,11 @@ qint64 MoviePages(qint64 fileSize, int moduleWidth, int moduleHeight) {
 }
 
 const TItemFileInfo& TItemFileCache::Probe(const QString& path) {
-  TEntry& entry = files_[path];  // one lookup, whether the file was probed or not
-  if (entry.probed) return entry.info;
+  // One lookup, whether the file was probed or not: an entry is there only once it was.
+  const qsizetype known = files_.size();
+  TItemFileInfo& info = files_[path];
+  if (files_.size() == known) return info;
   ++probes_;
-  TItemFileInfo& info = entry.info;
   // Only the start of the file is needed, read at once: a list names up to a thousand files.
   // Names from older installs may differ in letter case; the folder is searched only then.
   QByteArray start;
@@ -90,6 +91,5 @@ const TItemFileInfo& TItemFileCache::Probe(const QString& path) {
     info.size = 0;
     info.exists = QFileInfo::exists(name);
   }
-  entry.probed = true;
   return info;
 }

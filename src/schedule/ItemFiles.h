@@ -69,11 +69,7 @@ class TItemFileCache {
   void Reserve(qsizetype files) { files_.reserve(files); }
 
  private:
-  struct TEntry {
-    bool probed = false;
-    TItemFileInfo info;
-  };
-  QHash<QString, TEntry> files_;
+  QHash<QString, TItemFileInfo> files_;
   quint64 generation_ = 0;
   int probes_ = 0;
   int batchDepth_ = 0;

@@ -74,6 +74,13 @@ QString TableText(const QStringList& table, int position) {
   return position >= 0 && position < table.size() ? table.at(position) : kOutOfTable;
 }
 
+// The layout record of a text page file, all zeros when the file cannot be read.
+QByteArray DatLayoutOrZeros(const QString& path) {
+  QByteArray layout(kLayoutRecordSize, '\0');
+  if (!ReadDatLayoutRecord(TrimRight(path), &layout)) layout.fill('\0', kLayoutRecordSize);
+  return layout;
+}
+
 void ClearNewItemFields(TScheduleItem& item) {
   item.MainExitEffect = item.MainExitDirection = kEffectNotUsed;
   item.SplitExitEffect = item.SplitExitDirection = kEffectNotUsed;
@@ -184,8 +191,7 @@ TKindChoice::TFileRow TKindChoice::TextPageRow(const QString& path, const TSched
   TFileRow row;
   row.record = base;
   if (OutsideFolder(path, c_.settings.ImageFolder, c_.edit.ImageFolderName, TVerdict::Skip, row)) return row;
-  QByteArray layout(kLayoutRecordSize, '\0');
-  if (!ReadDatLayoutRecord(TrimRight(path), &layout)) layout.fill('\0', kLayoutRecordSize);
+  const QByteArray layout = DatLayoutOrZeros(path);
   const quint8 form = quint8(layout.at(9)), wide = quint8(layout.at(10)), high = quint8(layout.at(11));
   if (pictureKind && rules_.sizelessTextRefused && wide == 0 && layout.at(13) == 0 && layout.at(14) == 0) {
     FileNotice(path, QStringLiteral("Message31"));
@@ -243,8 +249,7 @@ TKindChoice::TFileRow TKindChoice::MessageFileRow(const QString& path, const TSc
   TFileRow row;
   row.record = base;
   FillRow(row, rules_.messageRow, cell);
-  QByteArray layout(kLayoutRecordSize, '\0');
-  if (!ReadDatLayoutRecord(TrimRight(path), &layout)) layout.fill('\0', kLayoutRecordSize);
+  const QByteArray layout = DatLayoutOrZeros(path);
   TScheduleItem& item = row.record;
   const quint8 effect = quint8(layout.at(89)), direction = quint8(layout.at(90));
   item.MainEntryEffect = effect, item.MainEntryDirection = direction;
@@ -353,8 +358,7 @@ TKindChoice::TFileRow TKindChoice::InfoBackgroundRow(const QString& path, const 
   if (IsPictureFileName(path)) {
     FillRow(row, graphic ? rules_.infoRow : kNamedOnlyRow, cell);
   } else if (ExtensionOf(path) == QLatin1String(".dat")) {
-    QByteArray layout(kLayoutRecordSize, '\0');
-    if (!ReadDatLayoutRecord(TrimRight(path), &layout)) layout.fill('\0', kLayoutRecordSize);
+    const QByteArray layout = DatLayoutOrZeros(path);
     FillRow(row, rules_.infoRow, cell);
     if (quint8(layout.at(10)) >= 2) SetPair(row, TCellField::ExitEffect, effShift, dirLeft);
     if (layout.at(9) != 0) {
