@@ -128,20 +128,20 @@ QString TScheduleCapacity::MemoryUsageText(const TAppServices& services) const {
       QStringLiteral("FormMainLabel2"), QStringLiteral("FormMainLabel3"),    QStringLiteral("FormMainLabel4"),
       QStringLiteral("FormMainLabel5"), QStringLiteral("FormMainLabel6"),    QStringLiteral("FormMainLabel7")};
   // Every row a command inserts shows the panel again: the text is made anew only when one of its
-  // parts changed.
-  TPanelParts parts;
-  for (int i = 0; i < kPanelLabelCount; ++i) parts.labels[size_t(i)] = services.UiText(kLabelKeys[i]);
-  parts.locale = settings_.Locale;
-  parts.numbers = {board_.ModuleHeight, board_.ModuleWidth, schedule_.ListPageCount, schedule_.MoviePageCount};
-  if (panel_ && panel_->parts == parts) return panel_->text;
-  panel_ = TPanel{parts, MakeMemoryUsageText(parts)};
+  // inputs changed.
+  TPanelInputs inputs;
+  for (int i = 0; i < kPanelLabelCount; ++i) inputs.labels[size_t(i)] = services.UiText(kLabelKeys[i]);
+  inputs.locale = settings_.Locale;
+  inputs.numbers = {board_.ModuleHeight, board_.ModuleWidth, schedule_.ListPageCount, schedule_.MoviePageCount};
+  if (panel_ && panel_->inputs == inputs) return panel_->text;
+  panel_ = TPanel{inputs, MakeMemoryUsageText(inputs)};
   return panel_->text;
 }
 
-QString TScheduleCapacity::MakeMemoryUsageText(const TPanelParts& parts) {
-  const QLocale& locale = parts.locale;
-  const auto& label = parts.labels;
-  const qint64 height = parts.numbers[0], width = parts.numbers[1];
+QString TScheduleCapacity::MakeMemoryUsageText(const TPanelInputs& inputs) {
+  const QLocale& locale = inputs.locale;
+  const auto& label = inputs.labels;
+  const qint64 height = inputs.numbers[0], width = inputs.numbers[1];
   auto number = [&](qint64 n) { return locale.toString(n).rightJustified(10, ' '); };
   int modules = int(width) * int(height);
   qint64 basic = modules > 0 ? 5000 / modules : 0;
@@ -152,7 +152,7 @@ QString TScheduleCapacity::MakeMemoryUsageText(const TPanelParts& parts) {
   lines << label[4] + " " + number(basic);
   lines << label[5] + " " + number(sd);
   lines << label[6];
-  lines << label[7] + " " + number(parts.numbers[2]);
-  lines << label[8] + " " + number(parts.numbers[3]);
+  lines << label[7] + " " + number(inputs.numbers[2]);
+  lines << label[8] + " " + number(inputs.numbers[3]);
   return lines.join("\r\n");
 }

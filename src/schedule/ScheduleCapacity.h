@@ -54,17 +54,17 @@ class TScheduleCapacity {
  private:
   static constexpr int kPanelLabelCount = 9;
   // What the panel's text is made of: its labels, the number format and the numbers it shows.
-  struct TPanelParts {
+  struct TPanelInputs {
     std::array<QString, kPanelLabelCount> labels;
     QLocale locale;
     std::array<qint64, 4> numbers{};  // module height, module width, list pages, movie pages
-    bool operator==(const TPanelParts&) const = default;
+    bool operator==(const TPanelInputs&) const = default;
   };
   struct TPanel {
-    TPanelParts parts;
+    TPanelInputs inputs;
     QString text;
   };
-  static QString MakeMemoryUsageText(const TPanelParts& parts);
+  static QString MakeMemoryUsageText(const TPanelInputs& inputs);
   QString FileCell(int item) const;
 
   TSchedule& schedule_;

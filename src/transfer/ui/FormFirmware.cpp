@@ -15,7 +15,7 @@
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
 #include "transfer/TransferTexts.h"
-#include "transfer/ui/TransferWindowParts.h"
+#include "transfer/ui/TransferWindowShared.h"
 
 TFormFirmware::TFormFirmware(TTransferContext context, QWidget* parent)
     : QDialog(parent), c_(OwnedBy(context, this)), transfer_(c_) {

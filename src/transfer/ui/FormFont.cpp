@@ -17,7 +17,7 @@
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
 #include "transfer/TransferTexts.h"
-#include "transfer/ui/TransferWindowParts.h"
+#include "transfer/ui/TransferWindowShared.h"
 
 TFormFont::TFormFont(TTransferContext context, QWidget* parent) : QDialog(parent), c_(OwnedBy(context, this)) {
   TAppServices& t = c_.services();

@@ -16,7 +16,7 @@
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
 #include "transfer/TransferTexts.h"
-#include "transfer/ui/TransferWindowParts.h"
+#include "transfer/ui/TransferWindowShared.h"
 
 TFormKELMImage::TFormKELMImage(TTransferContext context, QWidget* parent)
     : QDialog(parent), c_(OwnedBy(context, this)), transfer_(c_) {

@@ -1,4 +1,4 @@
-#include "transfer/ui/TransferWindowParts.h"
+#include "transfer/ui/TransferWindowShared.h"
 
 #include <QComboBox>
 #include <QDialog>
