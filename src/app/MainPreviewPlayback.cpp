@@ -12,6 +12,7 @@
 #include "link/BoardLink.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignList.h"
+#include "registry/SignRecord.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ const char* const kBoardViewControls[] = {"ToolbarMain", "StringGrid", "pnSchBut
 constexpr quint8 kShowStatus = 0x61;
 constexpr quint8 kShowStart = 0xF0;
 constexpr quint8 kShowStop = 0x00;
-
-QString RecordText(const char* bytes, int size) {
-  const int n = int(std::find(bytes, bytes + size, '\0') - bytes);
-  return QString::fromLatin1(bytes, n);
-}
 
 }  // namespace
 
@@ -309,7 +305,7 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
     const int sign = form_.SelectedSignIndex();
     const std::vector<TSignRecord>& records = form_.Bench().Signs.Records();
     if (sign >= 0 && sign < int(records.size()))
-      path = form_.AppDir + form_.Folders.PlaylistFolder + '/' + RecordText(records[size_t(sign)].LastListName, 70);
+      path = form_.AppDir + form_.Folders.PlaylistFolder + '/' + FieldText(records[size_t(sign)].LastListName);
   }
   if (!path.isEmpty()) w.Grid.ReadScheduleFile(path);
   DockPreviews();

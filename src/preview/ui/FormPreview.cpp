@@ -12,15 +12,11 @@
 #include "preview/ui/FormMovie.h"
 #include "preview/effects/StepLimits.h"
 #include "schedule/EffectCodes.h"
+#include "schedule/ScheduleItem.h"
 
 namespace preview {
 
 namespace {
-
-QString ItemName(const char* bytes, int size) {
-  const int n = int(std::find(bytes, bytes + size, '\0') - bytes);
-  return QString::fromLatin1(bytes, n);
-}
 
 struct TEffectRow {
   int first, last, group;
@@ -243,7 +239,7 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
   State.Kind = small ? it.SecondKind : it.Kind;
   State.Speed = quint32(small ? it.MainExtra : it.Speed);
   State.HoldSeconds = small ? it.SplitHoldTime : it.HoldTime;
-  FileName = small ? ItemName(it.SecondFileName, kItemNameSize) : ItemName(it.FileName, kItemNameSize);
+  FileName = NameFieldText(small ? it.SecondFileName : it.FileName);
   if (start && !middle && !small) {
     for (QImage* img : {&State.SrcPImage, &State.SrcPImage2}) {
       *img = QImage(box, QImage::Format_RGB32);

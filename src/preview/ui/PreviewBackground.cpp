@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/CodePage.h"
 #include "preview/ui/FormPreview.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPictureFile.h"
@@ -40,7 +41,7 @@ bool TFormPreview::LoadBackground() {
     const QByteArray record = list.read(kScheduleItemSize);
     if (record.size() == kScheduleItemSize) {
       const char* name = record.constData() + 15;
-      const QString file = QString::fromLatin1(name, int(std::find(name, name + kItemNameSize, '\0') - name));
+      const QString file = platform::AnsiToUnicode(QByteArray(name, int(std::find(name, name + kItemNameSize, '\0') - name)));
       path = (qint8(record[13]) == 4 ? set.VideoFolder : set.ImageFolder) + '/' + file;
     }
   }

@@ -7,6 +7,7 @@
 
 #include "appcore/CommandTable.h"
 #include "schedule/CellValues.h"
+#include "schedule/ScheduleItem.h"
 
 namespace preview {
 
@@ -18,11 +19,6 @@ int ColourFormatOf(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return -1;
   const QByteArray head = file.read(32);
   return head.size() > 8 ? quint8(head[8]) : 0;
-}
-
-QString StoredName(const TScheduleItem& item) {
-  const int n = int(std::find(item.FileName, item.FileName + kItemNameSize, '\0') - item.FileName);
-  return QString::fromLatin1(item.FileName, n);
 }
 
 }  // namespace
@@ -53,7 +49,7 @@ QString WrongColourFile(const TPreviewListInput& in) {
       if (!in.kindNames[n].isEmpty() && t.startsWith(in.kindNames[n])) kind = n;
     if (kind >= 25) continue;
     QString path;
-    const QString stored = in.schedule ? StoredName(in.schedule->Items[size_t(std::min(r - 1, kMaxScheduleItems - 1))]) : QString();
+    const QString stored = in.schedule ? ItemName(in.schedule->Items[size_t(std::min(r - 1, kMaxScheduleItems - 1))]) : QString();
     if (kind >= 20 && ext == ".dat") path = in.imageFolder + '/' + rest;
     else if (ext == ".img") path = in.imageFolder + '/' + stored;
     else if (kind < 0 && (ext == ".dat" || ext == ".bzp")) path = in.imageFolder + '/' + t;

@@ -9,16 +9,11 @@
 
 #include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
+#include "schedule/ScheduleItem.h"
 
 namespace preview {
 
 namespace {
-
-void PutName(char* target, const QString& text) {
-  std::memset(target, 0, kItemNameSize);
-  const QByteArray bytes = text.toLatin1();
-  std::memcpy(target, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), kItemNameSize)));
-}
 
 // The layout record's form, split size and page count of a page file; zeros when it cannot be read.
 void ReadPageLayout(const QString& path, TScheduleItem& item, bool onePage) {
@@ -85,7 +80,7 @@ bool TPreviewMessages::GridRowItem(int row, TScheduleItem& item) {
   const int k = FindNameIndex(text, names_.KindNames, int(names_.KindNames.size()));
   if (k >= 0) text = names_.KindNames[k];
   else if (text.isEmpty()) text = QStringLiteral("dummy");
-  PutName(item.FileName, text);
+  SetNameField(item.FileName, text);
   const int dot = text.lastIndexOf('.');
   const QString ext = dot >= 0 ? text.mid(dot).toLower() : QString();
   int kind = -1;
