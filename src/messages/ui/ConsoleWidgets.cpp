@@ -17,3 +17,13 @@ TSaveControlGroup BuildSaveControlGroup(const TAppServices& services, QWidget* p
   layout->addWidget(g.send);
   return g;
 }
+
+QFrame* BlackPanel(QWidget* parent, const char* name) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(name);
+  panel->setAutoFillBackground(true);
+  QPalette p = panel->palette();
+  p.setColor(QPalette::Window, Qt::black);
+  panel->setPalette(p);
+  return panel;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Controls both message consoles show alike.
 #include <QBoxLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,3 +16,6 @@ struct TSaveControlGroup {
   QPushButton* send = nullptr;
 };
 TSaveControlGroup BuildSaveControlGroup(const TAppServices& services, QWidget* parent, QBoxLayout::Direction direction);
+
+// A named panel filled black: the board side both consoles draw their preview on.
+QFrame* BlackPanel(QWidget* parent, const char* name);

@@ -49,14 +49,30 @@ void Select(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index < 
 
 void SelectText(QComboBox* c, const QString& text) { c->setCurrentIndex(c->findText(text, Qt::MatchExactly)); }
 
-QFrame* BlackPanel(QWidget* parent, const char* name) {
-  auto* panel = new QFrame(parent);
-  panel->setObjectName(name);
-  panel->setAutoFillBackground(true);
-  QPalette p = panel->palette();
-  p.setColor(QPalette::Window, Qt::black);
-  panel->setPalette(p);
-  return panel;
+// The rows that close both message tabs: the module position beside its block-add box, then the
+// colour and data edits. The object names carry the tab's suffix ("" or "2").
+struct TPositionAndData {
+  QComboBox* modulePos;
+  QCheckBox* blockAdd;
+  QLineEdit* color;
+  QLineEdit* data;
+};
+
+TPositionAndData AddPositionAndData(const TAppServices& services, QWidget* tab, QFormLayout* form, int rows,
+                                    const char* suffix) {
+  TPositionAndData made;
+  auto* position = new QHBoxLayout;
+  made.modulePos = Combo(tab, (QByteArray("cbModulePos") + suffix).constData(), Numbers(0, rows - 1));
+  made.blockAdd = new QCheckBox(services.UiText("FormEntSetcbBlockAdd"), tab);
+  made.blockAdd->setObjectName(QByteArray("cbBlockAdd") + suffix);
+  position->addWidget(made.modulePos);
+  position->addWidget(made.blockAdd);
+  form->addRow(services.UiText("FormEntSetLabel16"), position);
+  form->addRow(services.UiText("FormEntSetLabel17"), made.color = new QLineEdit(tab));
+  form->addRow(services.UiText("FormEntSetLabel18"), made.data = new QLineEdit(tab));
+  made.color->setObjectName(QByteArray("eColor") + suffix);
+  made.data->setObjectName(QByteArray("eData") + suffix);
+  return made;
 }
 
 int Index(const QComboBox* c) { return c->currentIndex(); }
@@ -158,17 +174,11 @@ void TFormEntSet::BuildEmergencyTab() {
   row("FormEntSetLabel14", cbSpeed = Combo(tsEnv, "cbSpeed", kSpeeds));
   row("FormEntSetLabel15", cbDelay = Combo(tsEnv, "cbDelay", kDelays));
   for (QComboBox* c : {cbSpeed, cbDelay}) c->setEditable(true);
-  auto* position = new QHBoxLayout;
-  cbModulePos = Combo(tsEnv, "cbModulePos", Numbers(0, rows - 1));
-  cbBlockAdd = new QCheckBox(services_.UiText("FormEntSetcbBlockAdd"), tsEnv);
-  cbBlockAdd->setObjectName("cbBlockAdd");
-  position->addWidget(cbModulePos);
-  position->addWidget(cbBlockAdd);
-  form->addRow(services_.UiText("FormEntSetLabel16"), position);
-  row("FormEntSetLabel17", eColor = new QLineEdit(tsEnv));
-  row("FormEntSetLabel18", eData = new QLineEdit(tsEnv));
-  eColor->setObjectName("eColor");
-  eData->setObjectName("eData");
+  const TPositionAndData tail = AddPositionAndData(services_, tsEnv, form, rows, "");
+  cbModulePos = tail.modulePos;
+  cbBlockAdd = tail.blockAdd;
+  eColor = tail.color;
+  eData = tail.data;
   cbLeftDiv->setObjectName("cbLeftDiv");
   cbRightDiv->setObjectName("cbRightDiv");
   for (QWidget* w : std::initializer_list<QWidget*>{cbFontSize2, cbFontSize3, cbLModuleCnt, cbLeftDiv, cbRightDiv, cbLREffect})
@@ -209,17 +219,11 @@ void TFormEntSet::BuildNormalTab() {
   row("FormEntSetLabel14", cbSpeed2 = Combo(tsNomarl, "cbSpeed2", speeds2));
   row("FormEntSetLabel15", cbDelay2 = Combo(tsNomarl, "cbDelay2", kDelays));
   for (QComboBox* c : {cbSpeed2, cbDelay2}) c->setEditable(true);
-  auto* position = new QHBoxLayout;
-  cbModulePos2 = Combo(tsNomarl, "cbModulePos2", Numbers(0, rows - 1));
-  cbBlockAdd2 = new QCheckBox(services_.UiText("FormEntSetcbBlockAdd"), tsNomarl);
-  cbBlockAdd2->setObjectName("cbBlockAdd2");
-  position->addWidget(cbModulePos2);
-  position->addWidget(cbBlockAdd2);
-  form->addRow(services_.UiText("FormEntSetLabel16"), position);
-  row("FormEntSetLabel17", eColor2 = new QLineEdit(tsNomarl));
-  row("FormEntSetLabel18", eData2 = new QLineEdit(tsNomarl));
-  eColor2->setObjectName("eColor2");
-  eData2->setObjectName("eData2");
+  const TPositionAndData tail = AddPositionAndData(services_, tsNomarl, form, rows, "2");
+  cbModulePos2 = tail.modulePos;
+  cbBlockAdd2 = tail.blockAdd;
+  eColor2 = tail.color;
+  eData2 = tail.data;
   cbLeftDiv2->setObjectName("cbLeftDiv2");
   cbRightDiv2->setObjectName("cbRightDiv2");
   for (QWidget* w : std::initializer_list<QWidget*>{cbFontSize22, cbFontSize23, cbLModuleCnt2, cbLeftDiv2, cbRightDiv2, cbDEffect2})

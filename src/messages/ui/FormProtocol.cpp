@@ -35,16 +35,6 @@ constexpr int kTargetRowTop = 488;
 constexpr int kBoardSideTop = 520;
 constexpr int kBoardSideLeft = 5;
 
-QFrame* BlackPanel(QWidget* parent, const char* name) {
-  auto* panel = new QFrame(parent);
-  panel->setObjectName(name);
-  panel->setAutoFillBackground(true);
-  QPalette p = panel->palette();
-  p.setColor(QPalette::Window, Qt::black);
-  panel->setPalette(p);
-  return panel;
-}
-
 // A combo that says when its list is about to open (the direction lists are built then).
 class TDropDownCombo : public QComboBox {
  public:
