@@ -13,6 +13,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
 #include "control/ControlTexts.h"
 #include "link/BoardLink.h"
 
@@ -26,6 +29,15 @@ QSpinBox* PercentSpin(const char* name, QWidget* parent) {
   spin->setObjectName(name);
   spin->setRange(0, 100);
   return spin;
+}
+
+// Label and field pairs, one pair a row, from the given row on.
+void AddLabelledRows(QGridLayout* grid, int row, std::initializer_list<std::pair<QWidget*, QWidget*>> pairs) {
+  for (const auto& [label, field] : pairs) {
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    ++row;
+  }
 }
 
 QLabel* Panel(const char* name, QWidget* parent) {
@@ -137,11 +149,7 @@ void TFormControl::BuildAutoPanel() {
   Label8 = new QLabel(UiText("FormControlrgCDSRLanbel2"), gbCDSRange);
   udCDSRangeMin = PercentSpin("udCDSRangeMin", gbCDSRange);
   udCDSRangeMax = PercentSpin("udCDSRangeMax", gbCDSRange);
-  auto* cds = new QGridLayout(gbCDSRange);
-  cds->addWidget(Label7, 0, 0);
-  cds->addWidget(udCDSRangeMin, 0, 1);
-  cds->addWidget(Label8, 1, 0);
-  cds->addWidget(udCDSRangeMax, 1, 1);
+  AddLabelledRows(new QGridLayout(gbCDSRange), 0, {{Label7, udCDSRangeMin}, {Label8, udCDSRangeMax}});
 
   gbBrightRange = new QGroupBox(UiText("FormControlrgBrightR"), TeGroupBox2);
   gbBrightRange->setObjectName("gbBrightRange");
@@ -149,11 +157,7 @@ void TFormControl::BuildAutoPanel() {
   Label10 = new QLabel(UiText("FormControlrgBrightRLanbel2"), gbBrightRange);
   udBrightRangeLow = PercentSpin("udBrightRangeLow", gbBrightRange);
   udBrightRangeHigh = PercentSpin("udBrightRangeHigh", gbBrightRange);
-  auto* bright = new QGridLayout(gbBrightRange);
-  bright->addWidget(Label9, 0, 0);
-  bright->addWidget(udBrightRangeLow, 0, 1);
-  bright->addWidget(Label10, 1, 0);
-  bright->addWidget(udBrightRangeHigh, 1, 1);
+  AddLabelledRows(new QGridLayout(gbBrightRange), 0, {{Label9, udBrightRangeLow}, {Label10, udBrightRangeHigh}});
 
   gbBrightness = new QGroupBox(QString(), TeGroupBox2);
   gbBrightness->setObjectName("gbBrightness");
@@ -165,10 +169,7 @@ void TFormControl::BuildAutoPanel() {
   PanelCDS2Read = Panel("PanelCDS2Read", gbBrightness);
   auto* read = new QGridLayout(gbBrightness);
   read->addWidget(btnCDSRead, 0, 0, 1, 2);
-  read->addWidget(Label2, 1, 0);
-  read->addWidget(PanelCDSRead, 1, 1);
-  read->addWidget(Label1, 2, 0);
-  read->addWidget(PanelCDS2Read, 2, 1);
+  AddLabelledRows(read, 1, {{Label2, PanelCDSRead}, {Label1, PanelCDS2Read}});
 
   auto* layout = new QVBoxLayout(TeGroupBox2);
   layout->addWidget(gbCDSRange);
