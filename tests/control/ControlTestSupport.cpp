@@ -56,12 +56,16 @@ void TControlTest::UseSigns(const std::vector<TSignRecord>& records) {
 }
 
 void TControlTest::UseSingleBoard(TBoardSim& sim, int address) {
+  link_.settings.MultiComm = 0;
+  PointLinkAt(sim);
+  link_.settings.KelmAddress = address;
+}
+
+void TControlTest::PointLinkAt(TBoardSim& sim) {
   TLinkSettings& s = link_.settings;
-  s.MultiComm = 0;
   s.ComKind = ckTcpClient;
   s.IPAddress = "127.0.0.1";
   s.IPPort = sim.TcpPort();
-  s.KelmAddress = address;
 }
 
 TTargetChoice TControlTest::Choice(const QString& entry) const {

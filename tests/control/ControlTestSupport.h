@@ -74,6 +74,8 @@ class TControlTest : public TProgramFolderTest {
   void UseSigns(const std::vector<TSignRecord>& records);
   // Single-board mode on the simulator's TCP port.
   void UseSingleBoard(TBoardSim& sim, int address = 1);
+  // The link settings' TCP client on the simulator's port; the mode and the address stay.
+  void PointLinkAt(TBoardSim& sim);
   // The combo choice of an entry by its text (a group or a sign name).
   TTargetChoice Choice(const QString& entry) const;
   TControlContext Context() { return {services_, link_, signs_, settings_, host_}; }

@@ -233,9 +233,7 @@ TEST_F(LanSettingTest, TheSignListIsNotWalked) {
   TBoardSim& single = NewSim();
   TBoardSim& sign = NewSim();
   UseSigns({Sign("A", "G", sign.TcpPort())});
-  link_.settings.ComKind = ckTcpClient;
-  link_.settings.IPAddress = "127.0.0.1";
-  link_.settings.IPPort = single.TcpPort();
+  PointLinkAt(single);
   auto w = NewWindow();
   Click(w->BtnRead);
   EXPECT_EQ(Requests(single, 0x86).size(), 1u);

@@ -82,9 +82,7 @@ TEST_F(MacSettingTest, TheSignListIsNotWalked) {
   TBoardSim& single = NewSim();
   TBoardSim& sign = NewSim();
   UseSigns({Sign("A", "G", sign.TcpPort())});
-  link_.settings.ComKind = ckTcpClient;
-  link_.settings.IPAddress = "127.0.0.1";
-  link_.settings.IPPort = single.TcpPort();
+  PointLinkAt(single);
   window_ = std::make_unique<TFormMacSetting>(Context(), Sections());
   window_->show();
   Click(window_->BtnRead);
