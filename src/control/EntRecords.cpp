@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "platform/CodePage.h"
+#include "platform/StoredFile.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ QByteArray UserFontGlyphs(const QStringList& paths, QStringList* refused) {
   for (const QString& path : paths) {
     QFile file(path);
     // Read only: the upload never writes the glyph files.
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray bytes = platform::OpenStoredFile(file) ? file.readAll() : QByteArray();
     if (bytes.size() != 32) {
       if (refused) *refused << path;
       continue;

@@ -5,6 +5,7 @@
 
 #include "appcore/AppServices.h"
 #include "platform/CodePage.h"
+#include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool ReadLedModuleNotices(const QString& path, TLedModuleNotices* notices, TAppS
   notices->Take({});
   QFile file(path);
   if (!file.exists()) return true;
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!platform::OpenStoredFile(file)) {
     services.WriteLog("", path + " : read [FAIL]", clRed);
     return false;
   }

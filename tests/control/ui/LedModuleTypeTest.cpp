@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "WindowTestSupport.h"
+#include "control/EntRecords.h"
 #include "control/LedModuleNotes.h"
 #include "control/ui/FormLEDSet.h"
 
@@ -146,6 +147,22 @@ TEST_F(LedModuleTypeTest, ANotesFileThatCannotBeWrittenKeepsTheOldOne) {
   QFile file(NotesPath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), n.Bytes());
+}
+
+// A FIFO in the notes file's place, or in a glyph file's, is refused at once: no read waits for a
+// writer.
+TEST_F(LedModuleTypeTest, AFifoInAStoredFilesPlaceIsRefusedWithoutWaiting) {
+  const QString glyphs = folder_ + "/Sys/glyph.fnt";
+  ASSERT_TRUE(MakeFifo(NotesPath()));
+  ASSERT_TRUE(MakeFifo(glyphs));
+  TFifoRescue rescue({NotesPath(), glyphs});
+  TLedModuleNotices n;
+  EXPECT_FALSE(ReadLedModuleNotices(NotesPath(), &n, services_));
+  EXPECT_TRUE(services_.Logged("read [FAIL]"));
+  QStringList refused;
+  EXPECT_TRUE(UserFontGlyphs({glyphs}, &refused).isEmpty());
+  EXPECT_EQ(refused, QStringList{glyphs});
+  EXPECT_FALSE(rescue.Rescued()) << "a read waited for a writer to the FIFO";
 }
 
 TEST_F(LedModuleTypeTest, Screenshots) {
