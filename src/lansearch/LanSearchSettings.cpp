@@ -4,6 +4,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "platform/WholeFileWriter.h"
 
 namespace lansearch {
 namespace {
@@ -19,8 +20,7 @@ QString SettingsFilePath() { return platform::ProgramFolder() + "/" + platform::
 TLanSearchSettings ReadSettings(const QString& path, bool* created, bool* unreadable) {
   if (created) *created = false;
   if (!QFile::exists(path)) {
-    QFile file(path);
-    const bool made = file.open(QIODevice::WriteOnly);  // a failure leaves the defaults
+    const bool made = platform::WriteWholeFile(path, {});  // a failure leaves the defaults
     if (created) *created = made;
   }
   const platform::TIniFile ini(path);
