@@ -22,6 +22,7 @@
 #include "messages/ConsoleSections.h"
 #include "platform/CodePage.h"
 #include "platform/Rtf.h"
+#include "platform/StoredFile.h"
 #include "platform/TextTrim.h"
 #include "platform/WholeFileWriter.h"
 
@@ -658,7 +659,7 @@ QString TFormProtocol::SectionPath(bool emergency, int page, int section) const 
 
 bool TFormProtocol::LoadSectionFile(const QString& path, QTextEdit* edit) const {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!platform::OpenStoredFile(file)) return false;
   // Only the plain text counts: the formatting of the file is never shown.
   QTextDocument document;
   platform::ReadRtf(file.readAll(), document);
