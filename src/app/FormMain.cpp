@@ -32,6 +32,7 @@
 #include "app/AppTexts.h"
 #include "control/OnlineCommands.h"
 #include "appcore/ui/FormMessage.h"
+#include "appcore/ui/StandardIcon.h"
 #include "app/FrameLayout.h"
 #include "app/MainItemPreviewHost.h"
 #include "app/MainSchedule.h"
@@ -322,7 +323,7 @@ void TFormMain::BuildMainButtons() {
     auto* b = new QPushButton(pnMainButton);
     b->setObjectName(name);
     b->setGeometry(left, 2, width, 26);
-    if (icon != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(icon));
+    if (icon != QStyle::SP_CustomBase) b->setIcon(StandardIcon(icon));
     left += width + 2;
     commandButtons_.push_back(b);
     return b;
@@ -380,7 +381,7 @@ void TFormMain::BuildScheduleArea() {
     auto* b = new QPushButton(pnSchButton);
     b->setObjectName(name);
     b->setGeometry(left, 2, 26, 23);
-    b->setIcon(style()->standardIcon(icon));
+    b->setIcon(StandardIcon(icon));
     ConnectCommand(b);
     left += 28;
     return b;

@@ -2,18 +2,13 @@
 
 #include <QFileInfo>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "moviedecoder/FfmpegLibraries.h"
 
 namespace movie {
 namespace {
-QString AvErrorText(int code) {
+QString AvErrorText(const TFfmpeg* ff, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  ff->av_strerror(code, text, sizeof text);
   return QString::fromLocal8Bit(text);
 }
 
@@ -27,13 +22,15 @@ TMovieDecoder::TMovieDecoder() = default;
 TMovieDecoder::~TMovieDecoder() { Close(); }
 
 void TMovieDecoder::Close() {
-  sws_freeContext(scaler_);
-  scaler_ = nullptr;
-  av_frame_free(&current_);
-  av_frame_free(&next_);
-  av_packet_free(&packet_);
-  avcodec_free_context(&codec_);
-  avformat_close_input(&format_);
+  if (ff_) {  // nothing was allocated before the libraries were loaded
+    ff_->sws_freeContext(scaler_);
+    scaler_ = nullptr;
+    ff_->av_frame_free(&current_);
+    ff_->av_frame_free(&next_);
+    ff_->av_packet_free(&packet_);
+    ff_->avcodec_free_context(&codec_);
+    ff_->avformat_close_input(&format_);
+  }
   path_.clear();
   stream_ = -1;
   native_ = {};
@@ -47,21 +44,26 @@ void TMovieDecoder::Close() {
 
 bool TMovieDecoder::Open(const QString& path, QString* error) {
   Close();
-  av_log_set_level(AV_LOG_ERROR);
   const QFileInfo info(path);
   if (!info.isFile()) {
     SetError(error, QStringLiteral("no such file"));
     return false;
   }
+  QString why;
+  if (!(ff_ = LoadFfmpeg(&why))) {
+    SetError(error, why);
+    return false;
+  }
+  ff_->av_log_set_level(AV_LOG_ERROR);
   // The name is always read as a local file: a name chosen in the dialog must not be taken for
   // a network address or one of FFmpeg's special protocols.
   const QByteArray url = "file:" + info.absoluteFilePath().toUtf8();
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  int rc = avformat_open_input(&format_, url.constData(), nullptr, &options);
-  av_dict_free(&options);
+  ff_->av_dict_set(&options, "protocol_whitelist", "file", 0);
+  int rc = ff_->avformat_open_input(&format_, url.constData(), nullptr, &options);
+  ff_->av_dict_free(&options);
   if (rc < 0) {
-    SetError(error, AvErrorText(rc));
+    SetError(error, AvErrorText(ff_, rc));
     format_ = nullptr;
     return false;
   }
@@ -70,15 +72,15 @@ bool TMovieDecoder::Open(const QString& path, QString* error) {
     Close();
     return false;
   };
-  if ((rc = avformat_find_stream_info(format_, nullptr)) < 0) return fail(AvErrorText(rc));
+  if ((rc = ff_->avformat_find_stream_info(format_, nullptr)) < 0) return fail(AvErrorText(ff_, rc));
   const AVCodec* decoder = nullptr;
-  stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  stream_ = ff_->av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (stream_ < 0 || !decoder) return fail(QStringLiteral("no video stream"));
   const AVStream* stream = format_->streams[stream_];
-  codec_ = avcodec_alloc_context3(decoder);
-  if (!codec_ || avcodec_parameters_to_context(codec_, stream->codecpar) < 0) return fail(QStringLiteral("no decoder"));
+  codec_ = ff_->avcodec_alloc_context3(decoder);
+  if (!codec_ || ff_->avcodec_parameters_to_context(codec_, stream->codecpar) < 0) return fail(QStringLiteral("no decoder"));
   codec_->thread_count = 1;  // the converter does all its work on its one thread
-  if ((rc = avcodec_open2(codec_, decoder, nullptr)) < 0) return fail(AvErrorText(rc));
+  if ((rc = ff_->avcodec_open2(codec_, decoder, nullptr)) < 0) return fail(AvErrorText(ff_, rc));
   native_ = {stream->codecpar->width, stream->codecpar->height};
   if (native_.width <= 0 || native_.height <= 0) return fail(QStringLiteral("no picture size"));
 
@@ -91,9 +93,9 @@ bool TMovieDecoder::Open(const QString& path, QString* error) {
   const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
   if (rate.num > 0 && rate.den > 0) frameDurationMs_ = std::max<int64_t>(1, static_cast<int64_t>(1000.0 * rate.den / rate.num));
 
-  current_ = av_frame_alloc();
-  next_ = av_frame_alloc();
-  packet_ = av_packet_alloc();
+  current_ = ff_->av_frame_alloc();
+  next_ = ff_->av_frame_alloc();
+  packet_ = ff_->av_packet_alloc();
   if (!current_ || !next_ || !packet_) return fail(QStringLiteral("out of memory"));
   path_ = path;
   if (!DecodeNext()) return fail(QStringLiteral("no picture could be decoded"));
@@ -112,7 +114,7 @@ bool TMovieDecoder::DecodeNext() {
   haveNext_ = false;
   if (!codec_) return false;
   for (;;) {
-    int rc = avcodec_receive_frame(codec_, next_);
+    int rc = ff_->avcodec_receive_frame(codec_, next_);
     if (rc == 0) {
       nextTimeMs_ = FrameTimeMs(next_);
       haveNext_ = true;
@@ -126,20 +128,20 @@ bool TMovieDecoder::DecodeNext() {
       streamEnded_ = true;
       return false;
     }
-    rc = av_read_frame(format_, packet_);
+    rc = ff_->av_read_frame(format_, packet_);
     if (rc < 0) {
       flushing_ = true;  // no more packets: let the decoder hand out the pictures it holds
-      avcodec_send_packet(codec_, nullptr);
+      ff_->avcodec_send_packet(codec_, nullptr);
       continue;
     }
-    if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
-    av_packet_unref(packet_);
+    if (packet_->stream_index == stream_) ff_->avcodec_send_packet(codec_, packet_);
+    ff_->av_packet_unref(packet_);
   }
 }
 
 void TMovieDecoder::Promote() {
-  av_frame_unref(current_);
-  av_frame_move_ref(current_, next_);
+  ff_->av_frame_unref(current_);
+  ff_->av_frame_move_ref(current_, next_);
   currentTimeMs_ = nextTimeMs_;
   ++serial_;
   haveNext_ = false;
@@ -162,12 +164,12 @@ bool TMovieDecoder::SeekTo(int64_t ms) {
   if (!IsOpen()) return false;
   if (ms < 0) ms = 0;
   const int64_t target = startPts_ + static_cast<int64_t>(ms / timeBaseMs_);
-  if (av_seek_frame(format_, stream_, target, AVSEEK_FLAG_BACKWARD) < 0) {
+  if (ff_->av_seek_frame(format_, stream_, target, AVSEEK_FLAG_BACKWARD) < 0) {
     // A file that cannot seek can still go forward.
     if (ms >= currentTimeMs_) return AdvanceTo(ms);
     return false;
   }
-  avcodec_flush_buffers(codec_);
+  ff_->avcodec_flush_buffers(codec_);
   streamEnded_ = flushing_ = ended_ = false;
   if (!DecodeNext()) return false;
   Promote();
@@ -181,12 +183,12 @@ const QImage& TMovieDecoder::Picture(TSize shown) {
   if (shownValid_ && shown_.width() == shown.width && shown_.height() == shown.height) return shown_;
   if (shown_.width() != shown.width || shown_.height() != shown.height)
     shown_ = QImage(shown.width, shown.height, QImage::Format_RGB32);
-  scaler_ = sws_getCachedContext(scaler_, current_->width, current_->height, static_cast<AVPixelFormat>(current_->format),
+  scaler_ = ff_->sws_getCachedContext(scaler_, current_->width, current_->height, static_cast<AVPixelFormat>(current_->format),
                                  shown.width, shown.height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_) return none;
   uint8_t* target[4] = {shown_.bits(), nullptr, nullptr, nullptr};
   int stride[4] = {static_cast<int>(shown_.bytesPerLine()), 0, 0, 0};
-  sws_scale(scaler_, current_->data, current_->linesize, 0, current_->height, target, stride);
+  ff_->sws_scale(scaler_, current_->data, current_->linesize, 0, current_->height, target, stride);
   shownValid_ = true;
   return shown_;
 }

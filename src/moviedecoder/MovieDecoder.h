@@ -17,6 +17,8 @@ struct SwsContext;
 
 namespace movie {
 
+struct TFfmpeg;
+
 class TMovieDecoder {
  public:
   TMovieDecoder();
@@ -58,6 +60,7 @@ class TMovieDecoder {
   int64_t FrameTimeMs(const AVFrame* frame) const;
   void Promote();     // next_ becomes the current picture
 
+  const TFfmpeg* ff_ = nullptr;  // loaded by the first Open
   QString path_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;

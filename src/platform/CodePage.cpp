@@ -59,6 +59,9 @@ QString Decode(TCodePage cp, const QByteArray& bytes, bool* ok) {
 
 QByteArray Encode(TCodePage cp, const QString& text, bool* ok) {
   if (ok) *ok = true;
+  // Plain text is itself in code page 949 (thousands of UI texts are written at a first start).
+  if (cp == TCodePage::Ansi949 && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    return text.toLatin1();
   iconv_t cd = Converter(cp, false);
   if (cd == (iconv_t)-1) {
     if (ok) *ok = false;

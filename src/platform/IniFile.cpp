@@ -33,6 +33,13 @@ QString WithoutTrailingBlanks(QString s) {
   return s;
 }
 
+// True when the plain file at path holds exactly bytes.
+bool FileHolds(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!OpenStoredFile(file) || file.size() != bytes.size()) return false;
+  return file.readAll() == bytes;
+}
+
 }  // namespace
 
 std::vector<QByteArray> ProfileLines(const QByteArray& data) {
@@ -255,7 +262,10 @@ QByteArray TIniFile::ToBytes() const {
 }
 
 bool TIniFile::UpdateFile() {
-  if (!WriteWholeFile(path_, ToBytes())) return false;
+  const QByteArray bytes = ToBytes();
+  // A file that already holds these bytes stays as it is: a save that changes nothing costs no
+  // write and no syncs (the settings are saved at every close).
+  if (!FileHolds(path_, bytes) && !WriteWholeFile(path_, bytes)) return false;
   exists_ = true;
   return true;
 }

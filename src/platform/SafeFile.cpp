@@ -1,6 +1,6 @@
 #include "platform/SafeFile.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include "platform/WholeFileWriter.h"
 
@@ -14,7 +14,8 @@ QString BackupPathOf(const QString& path) {
 bool WriteFileWhole(const QString& path, const QByteArray& bytes) { return platform::WriteWholeFile(path, bytes); }
 
 void EnsureFileExists(const QString& path) {
-  if (!QFileInfo::exists(path)) WriteFileWhole(path, {});
+  QFile file(path);
+  file.open(QIODevice::WriteOnly | QIODevice::NewOnly);  // O_EXCL: never through a link, never over a file
 }
 
 bool WriteFileWithBackup(const QString& path, const QByteArray& bytes) {

@@ -12,9 +12,10 @@ QString BackupPathOf(const QString& path);
 // the old file is then unchanged.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes);
 
-// A missing file is made empty (through the same writer), as the settings files always were
-// before their first save; one that is there is left alone. A failure shows in the write that
-// follows.
+// A missing file is made empty, as the settings files always were before their first save; one
+// that is there (or anything else in its place, a link included) is left alone. An empty new file
+// can lose nothing, so it is made in place, without the writer's temporary file and syncs. A
+// failure shows in the write that follows.
 void EnsureFileExists(const QString& path);
 
 // As WriteFileWhole, and the file that was at path becomes its backup (an older backup goes).

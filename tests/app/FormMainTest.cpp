@@ -122,6 +122,17 @@ TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
   EXPECT_FALSE(form_->BootTimer->isActive());
 }
 
+// The movie libraries (with all they pull in, over a hundred shared objects) come with the first
+// clip played, never with the start: loading them took longer than the rest of the start.
+TEST_F(FormMainTest, StartsWithoutTheMovieLibraries) {
+  Start();
+  QFile maps("/proc/self/maps");
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  for (const char* library : {"libavcodec.so", "libavformat.so", "libswscale.so"})
+    EXPECT_FALSE(mapped.contains(library)) << library;
+}
+
 TEST_F(FormMainTest, WindowTitleShowsTheVersionAndColourDepth) {
   Start();
   EXPECT_EQ(form_->windowTitle(), "Vantoric - 3Color [Ver " + form_->VersionParts.value(0) + "." +

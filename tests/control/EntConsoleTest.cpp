@@ -10,11 +10,16 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 
 #include "control/ConsoleControl.h"
 #include "control/ControlTestSupport.h"
 #include "control/EntRecords.h"
 #include "messages/ui/FormEntSet.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -231,3 +236,45 @@ TEST_F(EntConsoleTest, UserFontsGoInBlocksOfTheirGlyphs) {
 }
 
 }  // namespace
+
+// The symbol menu: 49 two-byte characters of code page 949; a choice goes into the text of the tab
+// whose button was pressed last, at the caret, and only the normal tab's choice changes both buttons.
+TEST_F(EntConsoleTest, TheSymbolMenuPastesIntoTheTabItWasOpenedFor) {
+  TConsoleControl commands(Context());
+  TFormEntSet window(services_, host_.console, commands, info_);
+  const QList<QAction*> items = window.PopupMenuSymbol->actions();
+  ASSERT_EQ(items.size(), 49);
+  EXPECT_EQ(items.first()->text(), QString::fromUtf16(u"♡"));
+  EXPECT_EQ(items.last()->text(), QString::fromUtf16(u"§"));
+  for (QAction* item : items) {
+    bool ok = false;
+    EXPECT_EQ(platform::UnicodeToAnsi(item->text(), &ok).size(), 2) << item->text().toStdString();
+    EXPECT_TRUE(ok) << item->text().toStdString();
+  }
+  EXPECT_EQ(window.EMButtonSymbol->text(), QString::fromUtf16(u"☎"));
+  EXPECT_EQ(window.NMButtonSymbol->text(), QString::fromUtf16(u"☎"));
+  EXPECT_FALSE(window.EMButtonSymbol->isVisibleTo(&window));
+
+  window.eData->setText("AB");
+  window.eData->setCursorPosition(1);
+  window.eData2->setText("CD");
+  window.EMButtonSymbol->click();  // hidden: only a click by the program reaches it
+  EXPECT_EQ(window.SymbolTarget, 0);
+  window.PopupMenuSymbol->close();
+  items[1]->trigger();  // "♥"
+  EXPECT_EQ(window.eData->text(), QString::fromUtf16(u"A♥B"));
+  EXPECT_EQ(window.eData2->text(), "CD");
+  EXPECT_EQ(window.EMButtonSymbol->text(), QString::fromUtf16(u"♥"));
+  EXPECT_EQ(window.NMButtonSymbol->text(), QString::fromUtf16(u"☎"));
+
+  window.eData2->selectAll();
+  window.NMButtonSymbol->click();
+  EXPECT_EQ(window.SymbolTarget, 1);
+  window.PopupMenuSymbol->close();
+  items[40]->trigger();  // "→" replaces the selection
+  EXPECT_EQ(window.eData2->text(), QString::fromUtf16(u"→"));
+  EXPECT_EQ(window.eData->text(), QString::fromUtf16(u"A♥B"));
+  EXPECT_EQ(window.EMButtonSymbol->text(), QString::fromUtf16(u"→"));
+  EXPECT_EQ(window.NMButtonSymbol->text(), QString::fromUtf16(u"→"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"→"));  // kept afterwards
+}

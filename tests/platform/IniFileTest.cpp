@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 
 using platform::ParseIniInteger;
@@ -82,6 +83,24 @@ TEST_F(IniFileTest, FailedSaveLeavesOldFileAndReportsIt) {
   if (!locked) GTEST_SKIP() << "the file system here cannot refuse new files to this user";
   EXPECT_FALSE(saved);
   EXPECT_EQ(ReadFile("ro/a.ini"), QByteArray("[Main]\r\nA=1\r\n"));
+}
+
+// Settings are saved at every close: a save that changes nothing leaves the file as it is, with no
+// write at all, so that even a disk that fails every write keeps it and reports nothing wrong.
+TEST_F(IniFileTest, ASaveThatChangesNothingWritesNothing) {
+  WriteFile("a.ini", "[Main]\r\nA=1\r\n");
+  TIniFile ini(PathOf("a.ini"));
+  ini.WriteInteger("Main", "A", 1);
+  {
+    TInjectedWriteFailure inject(TInjectedWriteFailure::TCall::Write, ENOSPC, 0);
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(TInjectedWriteFailure::Failures(), 0);
+    ini.WriteInteger("Main", "A", 2);
+    EXPECT_FALSE(ini.UpdateFile());  // a change is written, and its failure told
+  }
+  EXPECT_EQ(ReadFile("a.ini"), QByteArray("[Main]\r\nA=1\r\n"));
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(ReadFile("a.ini"), QByteArray("[Main]\r\nA=2\r\n"));
 }
 
 TEST_F(IniFileTest, SectionAndKeyListsAndErase) {

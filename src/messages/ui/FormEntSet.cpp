@@ -131,6 +131,7 @@ TFormEntSet::TFormEntSet(TAppServices& services, const TConsoleSettings& setting
     w->hide();
   }
 
+  BuildSymbolButtons();
   PBoardSide = BlackPanel(this, "PBoardSide");
   PanelPreMain = BlackPanel(PBoardSide, "PanelPreMain");
   PanelBoard = BlackPanel(PanelPreMain, "PanelBoard");
@@ -282,6 +283,7 @@ void TFormEntSet::FormCreate() {
   eData2->setText(TrimRight(e.EntData2));
   eColor2->setText(TrimRight(e.EntColor2));
   eUserFont->setText(TrimRight(e.EntUserFont));
+  SymbolTarget = 0;
   cbBlockAdd->setChecked(e.Block);
   cbBlockAdd2->setChecked(e.Block2);
   RGSaveControl->setVisible(e.SaveControl);
@@ -293,6 +295,7 @@ void TFormEntSet::FormCreate() {
     const int index = commands_.SignComboIndex();
     CBDisplay->setCurrentIndex(index >= 0 && index < CBDisplay->count() ? index : -1);
   }
+  BuildSymbolMenu();
   // The board panels: the board at the preview zoom, the window's width fixed, its height to them.
   const int zoom = std::max(1, settings_.PreviewZoom);
   const int w = settings_.ModuleWidth * 16 * zoom, h = settings_.ModuleHeight * 16 * zoom;

@@ -2,7 +2,8 @@
 // The generation-3 message console: an emergency tab and a normal tab over the main window's
 // EntInfo block (reached by reference), each sending its one record ('T', 'S'); the normal tab's
 // storage control; the hidden service commands (communication check time, FND text, user-font
-// upload). The preview of a message and the symbol menu are not part of this build.
+// upload); the symbol menu that pastes a special character into a tab's text. The preview of a
+// message is not part of this build.
 #include <QDialog>
 #include <array>
 
@@ -16,6 +17,8 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QAction;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -54,6 +57,10 @@ class TFormEntSet : public QDialog {
   // The service commands, never shown.
   QLineEdit *eUserFont = nullptr, *eTimeCheck = nullptr, *eFNDData = nullptr;
   QPushButton *bTimeCheck = nullptr, *bFNDSend = nullptr, *FormSend = nullptr;
+  // The symbol buttons of the two tabs (never shown) and their menu of 49 symbols.
+  QPushButton *EMButtonSymbol = nullptr, *NMButtonSymbol = nullptr;
+  QMenu* PopupMenuSymbol = nullptr;
+  int SymbolTarget = 0;  // 0: the emergency tab's button was pressed last, 1: the normal tab's
 
  public slots:
   void DataSendClick();
@@ -64,10 +71,15 @@ class TFormEntSet : public QDialog {
   void BitBtnOkClick();
   void cbVriableChange();
   void cbVriable2Change();
+  void ButtonSymbolClick(QPushButton* sender);
+  void SymbolItemClick(QAction* item);
+  void PasteSymbol(int target);
 
  private:
   void BuildEmergencyTab();
   void BuildNormalTab();
+  void BuildSymbolButtons();
+  void BuildSymbolMenu();
   void FormCreate();
   void StoreTab(bool emergency);
   TTargetChoice Target() const;
