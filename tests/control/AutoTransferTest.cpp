@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTextDocument>
 #include <QTimer>
+#include <QUdpSocket>
+#include <QElapsedTimer>
 
 #include "BoardSimUpload.h"
 #include "TransferTestSupport.h"
@@ -18,6 +20,12 @@
 namespace {
 
 using TStep = TAutoTransferStep;
+
+quint16 FreeUdpPort() {
+  QUdpSocket s;
+  s.bind(QHostAddress::LocalHost, 0);
+  return s.localPort();
+}
 
 quint16 FreeTcpPort() {
   QTcpServer s;
@@ -513,6 +521,57 @@ TEST_F(AutoTransferTest, ATcpServerSignIsReachedAfterThePrelude) {
   EXPECT_EQ(board.received[0].address, 3);
   EXPECT_EQ(host.savedSignFiles.size(), 1);
   board.CloseAll();
+}
+
+TEST_F(AutoTransferTest, AFailedBoardFileSetEndsTheRunBeforeAnySend) {
+  schedulePath = SetSchedule({MakeItem(1, kindGraphic, "missing.png")});
+  TAutoTransfer run = Transfer();
+  TAutoTransferRequest request;
+  request.checks = All();
+  request.schedulePath = schedulePath;
+  const TAutoTransferOutcome out = run.Run(request);
+  EXPECT_FALSE(out.started);
+  EXPECT_TRUE(sim.received.empty());
+  EXPECT_FALSE(run.Progress().IsOpen());
+  EXPECT_EQ(unlocks, 1);
+  EXPECT_EQ(services.boxes.size(), 1u);  // the compiler's own box
+}
+
+// Old firmware cannot unpack compressed blocks: compression is off for the run and back after it,
+// also after a stop.
+TEST_F(AutoTransferTest, OldFirmwareRunsWithoutCompressionAndGetsItBack) {
+  link->settings.ImageComp = true;
+  link->board.FirmwareVersion_ = 6.24f;
+  bool duringRun = true;
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [&] { duringRun = link->settings.ImageComp; });
+  Silence(sim, 0x40);
+  EXPECT_TRUE(Run(Only({TStep::ScreenSize})).stopped);
+  EXPECT_FALSE(duringRun);
+  EXPECT_TRUE(link->settings.ImageComp);
+}
+
+// After the firmware step has closed the link, the next step reaches the board on every link
+// kind; a UDP board gets 2 s more of pause after its firmware.
+TEST_F(AutoTransferTest, TheStepAfterTheFirmwareReachesSerialAndUdpBoards) {
+  for (const int kind : {ckUdp, ckSerialPort}) {
+    SCOPED_TRACE(kind);
+    TBoardSim board;
+    if (kind == ckUdp) {
+      ASSERT_TRUE(board.ListenUdp());
+      link->settings.Main_SRC_PORT = FreeUdpPort();
+      link->settings.Main_DSP_PORT = board.UdpPort();
+    } else {
+      ASSERT_TRUE(board.OpenPseudoTerminal());
+      link->settings.PortUse1 = board.SerialPath();
+    }
+    link->settings.ComKind = static_cast<quint8>(kind);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Run(Only({TStep::FirmwareUpgrade, TStep::ScreenSize})).stopped);
+    if (kind == ckUdp) EXPECT_GE(clock.elapsed(), 1900);
+    EXPECT_EQ(CommandRuns(board), (std::vector<int>{0x9F, 0x40}));
+    board.CloseAll();
+  }
 }
 
 }  // namespace
