@@ -523,6 +523,23 @@ TEST_F(AutoTransferTest, ATcpServerSignIsReachedAfterThePrelude) {
   board.CloseAll();
 }
 
+// The clock step clears the board's messages only when the schedule holds general messages.
+TEST_F(AutoTransferTest, TheClockStepClearsMessagesOnlyForAScheduleWithMessages) {
+  for (const bool messages : {false, true}) {
+    SCOPED_TRACE(messages);
+    sim.received.clear();
+    schedulePath = SetSchedule({MakeItem(1, kindGraphic, "pic.png"), MakeItem(2, messages ? 50 : kindGraphic, "pic.png")});
+    table->setRowCount(2);
+    EXPECT_FALSE(Run(Only({TStep::TimeSet})).stopped);
+    const std::vector<int> expected = messages ? std::vector<int>{0x47, 0x4B, 0x66} : std::vector<int>{0x47, 0x66};
+    EXPECT_EQ(CommandRuns(sim), expected);
+    if (messages) {
+      ASSERT_EQ(RequestsOf(sim, 0x4B).size(), 1u);
+      EXPECT_EQ(Data(RequestsOf(sim, 0x4B)[0]), QByteArray(1, char(0x80)));
+    }
+  }
+}
+
 TEST_F(AutoTransferTest, AFailedBoardFileSetEndsTheRunBeforeAnySend) {
   schedulePath = SetSchedule({MakeItem(1, kindGraphic, "missing.png")});
   TAutoTransfer run = Transfer();
@@ -568,7 +585,9 @@ TEST_F(AutoTransferTest, TheStepAfterTheFirmwareReachesSerialAndUdpBoards) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(Run(Only({TStep::FirmwareUpgrade, TStep::ScreenSize})).stopped);
-    if (kind == ckUdp) EXPECT_GE(clock.elapsed(), 1900);
+    if (kind == ckUdp) {
+      EXPECT_GE(clock.elapsed(), 1900);
+    }
     EXPECT_EQ(CommandRuns(board), (std::vector<int>{0x9F, 0x40}));
     board.CloseAll();
   }
