@@ -175,6 +175,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
 
   TRunRelease release(link, c_.unlock);
   link.SetCancelRequested(false);
+  link.board.BoardTypeKnown = 0;
   TImageCompressionHold compression(link);
   compression.OffForOldFirmware();
   link.ResetWindowBlockCount();
@@ -319,6 +320,12 @@ TAutoTransfer::TStepEnd TAutoTransfer::RunStep(TAutoTransferStep step, const TBo
 
 // ---------------------------------------------------------------- prelude and board settings
 
+// A board that announced a second reply to a setting has taken it only when that reply says so.
+bool TAutoTransfer::Confirmed(const TBoardContext& board, const QString& okText, const QString& failText) {
+  return BoardTypeFollowUp(c_.transfer.link(), c_.transfer.services(), board.logPrefix,
+                           StandardFollowUp(board, okText, failText));
+}
+
 bool TAutoTransfer::Prelude(const TBoardContext& board) {
   TBoardLink& link = c_.transfer.link();
   const QByteArray word(kPreludeWord);
@@ -342,7 +349,10 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScreenSize(const TBoardContext& board) {
   const QString label = Text("LogMessage26") + "(" + QString::number(geometry.ModuleHeight) + " X " +
                         QString::number(geometry.ModuleWidth) + ")";
   LogMarked(board, label, sent.good, sent.packetText);
-  return sent.good ? TStepEnd::Ok : TStepEnd::Stop;
+  TAppServices& services = c_.transfer.services();
+  const bool confirmed =
+      sent.good && Confirmed(board, ResultMark(services, label, true), ResultMark(services, label, false));
+  return confirmed ? TStepEnd::Ok : TStepEnd::Stop;
 }
 
 TAutoTransfer::TStepEnd TAutoTransfer::DisplayType(const TBoardContext& board) {
@@ -360,7 +370,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::DisplayType(const TBoardContext& board) {
       link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdLedModule, 0, 0, {params->data(), length});
   services.WriteLog(board.logPrefix, Text(sent.good ? "LogMessage31" : "LogMessage30") + sent.packetText,
                     sent.good ? clBlack : clRed);
-  return sent.good ? TStepEnd::Ok : TStepEnd::Skip;
+  return sent.good && Confirmed(board, Text("LogMessage31"), Text("LogMessage30")) ? TStepEnd::Ok : TStepEnd::Skip;
 }
 
 TAutoTransfer::TStepEnd TAutoTransfer::TimeSet(const TBoardContext& board) {

@@ -105,6 +105,7 @@ class TAutoTransfer {
   bool ReopenIfClosed(const TBoardContext& board);
   void ShowBoardProgress(const TBoardContext& board);
   bool Prelude(const TBoardContext& board);
+  bool Confirmed(const TBoardContext& board, const QString& okText, const QString& failText);
   TStepEnd Firmware(const TBoardContext& board);
   TStepEnd ScreenSize(const TBoardContext& board);
   TStepEnd DisplayType(const TBoardContext& board);

@@ -540,6 +540,24 @@ TEST_F(AutoTransferTest, TheClockStepClearsMessagesOnlyForAScheduleWithMessages)
   }
 }
 
+// A board that announces a second reply to a setting has taken it only when that reply says so.
+TEST_F(AutoTransferTest, ASecondReplyConfirmsOrFailsASetting) {
+  struct TCase { const char* reply; TStep step; bool stops; bool fails; };
+  for (const TCase& c : {TCase{"0x40:0", TStep::ScreenSize, false, false}, TCase{"0x40:4", TStep::ScreenSize, true, true},
+                         TCase{"0x49:4", TStep::DisplayType, false, true}}) {
+    SCOPED_TRACE(c.reply);
+    const TCommandTarget sign = (Group(1), AutoTransferTarget(1, signs, 1, "Board1"));
+    sim.config = {};
+    sim.config.specDepth = 24;
+    ASSERT_TRUE(AnnounceSecondReply(sim.config, c.reply));
+    sim.received.clear();
+    const TAutoTransferOutcome out = Run(Only({c.step, TStep::TotalPage}), sign);
+    EXPECT_EQ(out.stopped, c.stops);
+    EXPECT_EQ(out.boardsFailed, c.fails ? 1 : 0);
+    EXPECT_EQ(RequestsOf(sim, 0x4C).empty(), c.fails);
+  }
+}
+
 TEST_F(AutoTransferTest, AFailedBoardFileSetEndsTheRunBeforeAnySend) {
   schedulePath = SetSchedule({MakeItem(1, kindGraphic, "missing.png")});
   TAutoTransfer run = Transfer();
