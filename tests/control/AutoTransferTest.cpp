@@ -546,7 +546,8 @@ TEST_F(AutoTransferTest, ASecondReplyConfirmsOrFailsASetting) {
   for (const TCase& c : {TCase{"0x40:0", TStep::ScreenSize, false, false}, TCase{"0x40:4", TStep::ScreenSize, true, true},
                          TCase{"0x49:4", TStep::DisplayType, false, true}}) {
     SCOPED_TRACE(c.reply);
-    const TCommandTarget sign = (Group(1), AutoTransferTarget(1, signs, 1, "Board1"));
+    Group(1);
+    const TCommandTarget sign = AutoTransferTarget(1, signs, 1, "Board1");
     sim.config = {};
     sim.config.specDepth = 24;
     ASSERT_TRUE(AnnounceSecondReply(sim.config, c.reply));
