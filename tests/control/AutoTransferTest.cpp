@@ -1,0 +1,615 @@
+// The automatic transfer: its payloads, and whole runs of the check list against simulated boards
+// on loopback TCP: a single board, a sign and a group, the skip-or-stop rule of every step,
+// cancels, refused input and a board on the program's server socket.
+#include <QDir>
+#include <QTcpServer>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QElapsedTimer>
+
+#include "BoardSimUpload.h"
+#include "TransferTestSupport.h"
+#include "control/AutoTransfer.h"
+#include "control/OnlineCommands.h"
+#include "link/BoardLink.h"
+#include "platform/Rtf.h"
+#include "platform/WholeFileWriter.h"
+#include "registry/SignRecord.h"
+
+namespace {
+
+using TStep = TAutoTransferStep;
+
+quint16 FreeUdpPort() {
+  QUdpSocket s;
+  s.bind(QHostAddress::LocalHost, 0);
+  return s.localPort();
+}
+
+quint16 FreeTcpPort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
+}
+
+QByteArray Data(const TSimRequest& r) {
+  return QByteArray(reinterpret_cast<const char*>(r.data.data()), static_cast<qsizetype>(r.data.size()));
+}
+
+// A firmware image of size bytes whose bytes tell their place, without the family word.
+QByteArray FirmwareImage(int size) {
+  QByteArray bytes(size, '\0');
+  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 5 + 1) & 0xFF);
+  return bytes;
+}
+
+TAutoTransferChecks Only(std::initializer_list<TStep> steps) {
+  TAutoTransferChecks checks{};
+  for (TStep s : steps) checks[static_cast<size_t>(s)] = true;
+  return checks;
+}
+
+TAutoTransferChecks All() {
+  TAutoTransferChecks checks;
+  checks.fill(true);
+  return checks;
+}
+
+class AutoTransferTest : public TTransferTest {
+ protected:
+  void SetUp() override {
+    TTransferTest::SetUp();
+    for (const char* key : {"LogMessage26", "LogMessage30", "LogMessage31", "LogMessage13", "LogMessage14",
+                            "LogMessage46", "LogMessage47", "LogMessage52", "LogMessage55", "LogMessage56",
+                            "LogMessage63", "LogMessage71", "LogMessage72", "Message30"})
+      services.texts[key] = key;
+    services.texts["LogMessage45"] = "[";
+    sim.config.specDepth = 24;
+    link->settings.SvrCommOpenDly = 1000;
+    // The firmware image, a one-row English font, a saved schedule of one picture.
+    WriteFile("Firmware/fw.bin", FirmwareImage(2049));
+    transfer.LastFirmwarePathFile = PathOf("Firmware/fw.bin");
+    WriteFile("Sys/Font/eng.fnt", FontFile());
+    SetFontKinds({fkEnglish, 0, 0});
+    transfer.FontFileNames[0][0] = PathOf("Sys/Font/eng.fnt");
+    WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
+    schedulePath = SetSchedule({MakeItem(1, kindGraphic, "pic.png")});
+    signList.SignFilePath = PathOf("Sys/list.ssf");
+    values.MessageCount = 2;
+    upload = std::make_unique<TScheduleUpload>(TUploadTest::Context(), *compiler,
+                                               [](int) { return std::optional<TTextRecordSection>(); });
+  }
+
+  static QByteArray FontFile() {
+    QByteArray bytes(16 + 128 * 16, '\0');
+    for (qsizetype i = 16; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i & 0xFF);
+    return bytes;
+  }
+
+  TAutoTransfer Transfer() {
+    TAutoTransferContext context{Context(), upload->FileSetUpload(), protocol, values, [this] { ++unlocks; }};
+    context.now = [] { return QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)); };
+    return TAutoTransfer(context);
+  }
+
+  TAutoTransferOutcome Run(const TAutoTransferChecks& checks, const TCommandTarget& target = {}, bool prelude = false) {
+    TAutoTransferRequest request;
+    request.checks = checks;
+    request.firstPause = firstPause;
+    request.secondPause = 10;
+    request.target = target;
+    request.schedulePath = schedulePath;
+    request.preludeShown = [prelude] { return prelude; };
+    TAutoTransfer run = Transfer();
+    return run.Run(request);
+  }
+
+  // Group "G1" of boards signs (TTransferTest's), the group chosen.
+  TCommandTarget Group(int boards) {
+    UseGroup(boards);
+    for (int i = 0; i < boards; ++i) {
+      Board(i).config.specDepth = 24;
+      SetFieldText(signs[static_cast<size_t>(i)].BoardNumber, QString("KELM 0%1").arg(i + 1));
+    }
+    return AutoTransferTarget(1, signs, 0, "G1");
+  }
+
+  // The commands a board got, in order, each once while it repeats.
+  static std::vector<int> CommandRuns(const TBoardSim& board) {
+    std::vector<int> out;
+    for (const TSimRequest& r : board.received)
+      if (out.empty() || out.back() != r.command) out.push_back(r.command);
+    return out;
+  }
+  static void Silence(TBoardSim& board, uint8_t command) {
+    board.SetHandler(command, [](TBoardSim&, const TSimRequest&) { return std::optional<TSimReply>(); });
+  }
+  int LinesWith(const QString& text) const {
+    int n = 0;
+    for (const auto& line : services.log) n += line.message.contains(text) ? 1 : 0;
+    return n;
+  }
+
+  TProtocolSettings protocol;
+  TAutoTransferValues values;
+  std::unique_ptr<TScheduleUpload> upload;
+  QString schedulePath;
+  int unlocks = 0;
+  int firstPause = 10;
+};
+
+// ---------------------------------------------------------------- payloads
+
+TEST(AutoTransferPayloads, ScreenSizeSendsDepthHeightWidthDirectionTypeAndMarker) {
+  TBoardGeometry board;
+  board.ProgramType = 24;
+  board.ModuleHeight = 2;
+  board.ModuleWidth = 6;
+  board.MessageDirection = 0;
+  const auto bytes = AutoScreenSizeBytes(board, 1);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes.data()), 6), QByteArray::fromHex("1802060001f1"));
+}
+
+TEST(AutoTransferPayloads, PauseTextsFallBackWhenTheyAreNoNumber) {
+  struct TCase { const char* text; int fallback; int expected; };
+  for (const TCase& c : {TCase{"abc", 1000, 1000}, TCase{"", 2500, 2500}, TCase{" 1500 ", 1000, 1500}, TCase{"0", 2500, 0}})
+    EXPECT_EQ(AutoPauseFromText(c.text, c.fallback), c.expected) << c.text;
+}
+
+TEST(AutoTransferPayloads, MessageRecordsTakeTheDecidedOptions) {
+  TTestServices services;
+  const TTextRecordOptions o = AutoMessageOptions(3, TBoardGeometry{}, EnglishScheduleNames(), services);
+  TTextRecordSection s;
+  s.text = "A^[41;42^]B";
+  QByteArray record = BuildTextRecord(s, o);
+  EXPECT_EQ(record.size(), 16 + 2 * 4);
+  EXPECT_EQ(record.mid(20, 4), QByteArray::fromHex("41414242"));
+  EXPECT_EQ(static_cast<quint8>(record[0]), 3);  // the page
+  struct TStay { const char* text; int code; };
+  for (const TStay& c : {TStay{"10", 10}, TStay{"120(2Min)", 120}, TStay{"180(3Min)", 241}})
+    EXPECT_EQ(TextRecordStayByte(c.text, o), c.code) << c.text;
+  s.background = 12;
+  s.displayControl = 1 + 0x80;  // item 1 with the repeat box
+  record = BuildTextRecord(s, o);
+  EXPECT_EQ(static_cast<quint8>(record[15]), 0xCA);
+  EXPECT_EQ(static_cast<quint8>(record[2]), 0xE3);
+  // Decimal colour digits: no digit gives colour 3.
+  s.text = "AB";
+  s.colours = "";
+  EXPECT_EQ(BuildTextRecord(s, o).mid(16, 2), QByteArray::fromHex("0303"));
+}
+
+TEST(AutoTransferPayloads, SentListNamesFollowTheRunKind) {
+  TSignRecord sign;
+  SetFieldText(sign.LastListName2, "old.pla");
+  sign.LastSendOk = 1;
+  RecordAutoSentList(sign, "/x/Data/Playlist/new.pla", true);  // the single board
+  EXPECT_EQ(FieldText(sign.LastListName), "new.pla");
+  EXPECT_EQ(FieldText(sign.LastListName2), "old.pla");
+  EXPECT_EQ(sign.LastSendOk, 0);
+  TSignRecord member;
+  member.LastSendOk = 1;
+  RecordAutoSentList(member, "/x/Data/Playlist/new.pla", false);  // a sign or group member
+  EXPECT_EQ(FieldText(member.LastListName), "new.pla");
+  EXPECT_EQ(FieldText(member.LastListName2), "new.pla");
+  EXPECT_EQ(member.LastSendOk, 1);
+}
+
+TEST(AutoTransferPayloads, TheComboChoosesGroupOrSign) {
+  std::vector<TSignRecord> signs(3);
+  SetFieldText(signs[0].GroupName, "G1");
+  SetFieldText(signs[1].GroupName, "G2");
+  SetFieldText(signs[2].GroupName, "G1");
+  EXPECT_EQ(AutoTransferTarget(0, signs, 3, "x").kind, TCommandTarget::SingleBoard);
+  const TCommandTarget group = AutoTransferTarget(1, signs, 1, "G2  ");
+  EXPECT_EQ(group.kind, TCommandTarget::Group);
+  EXPECT_EQ(group.group, "G2");
+  const TCommandTarget sign = AutoTransferTarget(1, signs, 3, "B");
+  EXPECT_EQ(sign.kind, TCommandTarget::Sign);
+  EXPECT_EQ(sign.recordIndex, 1);
+}
+
+// ---------------------------------------------------------------- whole runs
+
+TEST_F(AutoTransferTest, ASingleBoardGetsAllNineStepsInOrder) {
+  workspace->Board.ModuleHeight = 2;
+  workspace->Board.ModuleWidth = 6;
+  values.KELMType2 = 1;
+  protocol.Normal(1, 0).Data = "stored";
+  // Page 0's text comes from its section file, as the console saved it.
+  QTextDocument document;
+  document.setPlainText("FILE");
+  ASSERT_TRUE(platform::WriteWholeFile(PathOf("Sys/MessageData00.dat"), platform::WriteRtf(document)));
+  protocol.Emergency(0).Data = "URGENT";
+  signs[0].LastSendOk = 1;
+
+  const TAutoTransferOutcome out = Run(All());
+  EXPECT_TRUE(out.started);
+  EXPECT_EQ(out.boardsServed, 1);
+  EXPECT_FALSE(out.stopped);
+  EXPECT_EQ(unlocks, 1);
+  EXPECT_FALSE(link->CancelRequested());
+  ExpectNoBoxes();
+
+  const std::vector<int> runs = CommandRuns(sim);
+  const std::vector<int> expected = {0x9F, 0x40, 0x49, 0x47, 0x66, 0x91, 0x45, 0x98, 0x4D, 0x45, 0x4C, 0x95, 0x94};
+  // The upload adds its own commands around the schedule; the steps' commands come in list order.
+  std::vector<int> steps;
+  for (int c : runs)
+    if (std::find(expected.begin(), expected.end(), c) != expected.end()) steps.push_back(c);
+  EXPECT_EQ(steps, expected);
+
+  // Firmware: 2049 bytes in 1024-byte blocks, every block counted 03 00 and numbered.
+  const auto blocks = RequestsOf(sim, 0x9F);
+  ASSERT_EQ(blocks.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray d = Data(blocks[static_cast<size_t>(i)]);
+    ASSERT_EQ(d.size(), 1028);
+    EXPECT_EQ(d.left(4), QByteArray::fromHex("0300") + QByteArray(1, char(i)) + QByteArray(1, '\0'));
+  }
+  const QByteArray image = FirmwareImage(2049);
+  EXPECT_EQ(Data(blocks[2]).mid(4, 1), image.mid(2048, 1));
+  EXPECT_EQ(Data(blocks[2]).mid(5), QByteArray(1023, '\0'));
+  EXPECT_EQ(Data(blocks[0]).mid(4 + 512, 2), QByteArray::fromHex("0300"));  // the count written into the image
+
+  EXPECT_EQ(Data(RequestsOf(sim, 0x40)[0]), QByteArray::fromHex("1802060001f1"));
+  EXPECT_EQ(LinesWith("LogMessage26(2 X 6) [OK]"), 1);
+  EXPECT_EQ(Data(RequestsOf(sim, 0x49)[0]).size(), 6);
+  EXPECT_EQ(Data(RequestsOf(sim, 0x47)[0]), QByteArray::fromHex("26030901140507"));
+
+  // Fonts: the display stop, two blocks of 2, the summary, the display start; the block in the
+  // parameter file.
+  const auto display = RequestsOf(sim, 0x45);
+  ASSERT_GE(display.size(), 2u);
+  EXPECT_EQ(Data(display[display.size() - 2]), QByteArray(1, '\0'));
+  EXPECT_EQ(Data(display.back()), QByteArray(1, '\1'));
+  EXPECT_EQ(LinesWith("LogMessage47 [OK]"), 1);  // the font step's display stop
+  EXPECT_EQ(RequestsOf(sim, 0x98).size(), 2u);
+  EXPECT_EQ(Data(RequestsOf(sim, 0x4D)[0]).left(13), QByteArray::fromHex("0100080000000000007f000810"));
+  EXPECT_EQ(WriteFolderFile("param000.set").mid(100, 13), QByteArray::fromHex("0100080000000000007f000810"));
+
+  EXPECT_EQ(Data(RequestsOf(sim, 0x4C)[0]), QByteArray(1, '\2'));
+  const auto normal = RequestsOf(sim, 0x95);
+  ASSERT_EQ(normal.size(), 2u);
+  EXPECT_EQ(Data(normal[0]).mid(16 + 4, 4), "FILE");
+  EXPECT_EQ(Data(normal[1]).mid(16 + 6, 6), "stored");
+  EXPECT_EQ(static_cast<quint8>(Data(normal[1])[0]), 1);
+  EXPECT_EQ(Data(RequestsOf(sim, 0x94)[0]).mid(16 + 6, 6), "URGENT");
+
+  // The single board's list name goes into the first record, its flag cleared; no sign list save.
+  EXPECT_EQ(FieldText(signs[0].LastListName), "Test.pla");
+  EXPECT_EQ(signs[0].LastSendOk, 0);
+  EXPECT_TRUE(host.savedSignFiles.isEmpty());
+}
+
+TEST_F(AutoTransferTest, NoStepTickedOpensAndClosesEveryBoard) {
+  const TCommandTarget target = Group(2);
+  const TAutoTransferOutcome out = Run({}, target);
+  EXPECT_EQ(out.boardsServed, 2);
+  EXPECT_TRUE(Board(0).received.empty());
+  EXPECT_TRUE(Board(1).received.empty());
+  EXPECT_EQ(host.savedSignFiles, QStringList{PathOf("Sys/list.ssf")});
+  EXPECT_EQ(unlocks, 1);
+}
+
+TEST_F(AutoTransferTest, AMissingOrDefaultScheduleNeverUploads) {
+  WriteFile("Data/Playlist/Default.pla", QByteArray(288, '\0'));
+  for (const QString& path : {QString(), PathOf("Data/Playlist/none.pla"), PathOf("Data/Playlist/Default.pla"),
+                              PathOf("Data/Playlist/DEFAULT.PLA")}) {
+    if (path.endsWith("DEFAULT.PLA")) QFile::rename(PathOf("Data/Playlist/Default.pla"), path);
+    schedulePath = path;
+    sim.received.clear();
+    QFile::remove(PathOf("Memory/Write/main_000.pla"));
+    const TAutoTransferOutcome out = Run(Only({TStep::ScheduleImage, TStep::TotalPage}));
+    EXPECT_FALSE(out.stopped) << path.toStdString();
+    EXPECT_TRUE(RequestsOf(sim, 0x91).empty()) << path.toStdString();
+    EXPECT_EQ(RequestsOf(sim, 0x4C).size(), 1u) << path.toStdString();
+    EXPECT_FALSE(QFile::exists(PathOf("Memory/Write/main_000.pla"))) << path.toStdString();
+  }
+}
+
+TEST_F(AutoTransferTest, ABackgroundListUploadsAsOne) {
+  schedulePath = SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Back.BGP");
+  EXPECT_FALSE(Run(Only({TStep::ScheduleImage})).stopped);
+  EXPECT_TRUE(RequestsOf(sim, 0x91).empty());
+  EXPECT_FALSE(RequestsOf(sim, 0x99).empty());
+}
+
+// Every step's failure in a group of two: a skip leaves the second board served, a stop leaves it
+// untouched; the group's sign list is saved either way. The same failure in a sign run saves the
+// sign list only on a skip (and after a failed firmware).
+TEST_F(AutoTransferTest, EachStepSkipsOrStops) {
+  struct TCase {
+    const char* name;
+    std::vector<TStep> steps;
+    bool prelude;
+    uint8_t failing;
+    bool stops;
+    bool signSaved;
+  };
+  const std::vector<TCase> cases = {
+      {"prelude", {TStep::ScreenSize}, true, 0x3F, false, true},
+      {"firmware", {TStep::FirmwareUpgrade}, false, 0x9F, false, true},
+      {"screen size", {TStep::ScreenSize}, false, 0x40, true, false},
+      {"display type", {TStep::DisplayType}, false, 0x49, false, true},
+      {"set clock", {TStep::TimeSet}, false, 0x47, true, false},
+      {"read clock", {TStep::TimeSet}, false, 0x66, false, true},
+      {"schedule", {TStep::ScheduleImage}, false, 0x91, true, false},
+      {"font", {TStep::Font}, false, 0x4D, true, false},
+      {"total page", {TStep::TotalPage}, false, 0x4C, true, false},
+      {"normal", {TStep::NormalMessage}, false, 0x95, true, false},
+      {"urgent", {TStep::UrgentMessage}, false, 0x94, false, true},
+  };
+  settings.SvrCommRepeat = 1;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAutoTransferChecks checks{};
+    for (TStep s : c.steps) checks[static_cast<size_t>(s)] = true;
+    // The group: the second board is served only after a skip.
+    const TCommandTarget group = Group(2);
+    Silence(Board(0), c.failing);
+    host.savedSignFiles.clear();
+    TAutoTransferOutcome out = Run(checks, group, c.prelude);
+    EXPECT_EQ(out.stopped, c.stops);
+    EXPECT_EQ(Board(1).received.empty(), c.stops);
+    EXPECT_EQ(host.savedSignFiles.size(), 1);
+    if (c.failing == 0x94) {
+      EXPECT_EQ(Data(RequestsOf(Board(0), 0x45).back()), QByteArray(1, '\1'));
+    }
+    // The sign run of the first board alone.
+    for (auto& b : others) b->CloseAll();
+    others.clear();
+    sim.received.clear();
+    host.savedSignFiles.clear();
+    out = Run(checks, AutoTransferTarget(1, signs, 1, "Board1"), c.prelude);
+    EXPECT_EQ(out.boardsFailed, 1);
+    EXPECT_EQ(host.savedSignFiles.size(), c.signSaved ? 1 : 0);
+    sim.SetHandler(c.failing, BoardSimCommandTable().count(c.failing) ? BoardSimCommandTable()[c.failing] : TSimHandler(
+        [](TBoardSim& s, const TSimRequest& r) { return std::optional<TSimReply>(s.Ack(r)); }));
+  }
+}
+
+TEST_F(AutoTransferTest, AGroupGoesOnPastASilentBoardAndStopsAtAFailedSchedule) {
+  const TCommandTarget group = Group(3);
+  Board(1).config.silent = true;
+  InjectBlockFault(Board(2), 0x91, 0, TSimBlockFault::Refuse, -1);
+  const TAutoTransferOutcome out = Run(All(), group);
+  EXPECT_TRUE(out.stopped);
+  EXPECT_EQ(out.boardsServed, 1);
+  EXPECT_EQ(out.boardsFailed, 2);
+  EXPECT_EQ(unlocks, 1);  // the lock is held to the group's end
+  // Board 1 got everything, the silent one only its firmware block tries, board 3 up to its schedule.
+  EXPECT_FALSE(RequestsOf(Board(0), 0x94).empty());
+  EXPECT_EQ(CommandRuns(Board(1)), std::vector<int>{0x9F});
+  EXPECT_EQ(RequestsOf(Board(1), 0x9F).size(), 3u);
+  EXPECT_FALSE(RequestsOf(Board(2), 0x66).empty());
+  EXPECT_TRUE(RequestsOf(Board(2), 0x98).empty());
+  EXPECT_EQ(FieldText(signs[0].LastListName2), "Test.pla");
+  EXPECT_EQ(FieldText(signs[2].LastListName2), "");
+  EXPECT_EQ(host.savedSignFiles.size(), 1);
+  EXPECT_FALSE(link->CancelRequested());
+}
+
+TEST_F(AutoTransferTest, ASpoiledFirmwareReplyGoesAgainAndThenFailsTheBoard) {
+  InjectBlockFault(sim, 0x9F, 1, TSimBlockFault::WrongCrc, 1);
+  EXPECT_FALSE(Run(Only({TStep::FirmwareUpgrade, TStep::ScreenSize})).stopped);
+  std::vector<int> indexes;
+  for (const TSimRequest& r : RequestsOf(sim, 0x9F)) indexes.push_back(static_cast<int>(SimBlockIndex(r)));
+  EXPECT_EQ(indexes, (std::vector<int>{0, 1, 1, 2}));
+  EXPECT_EQ(RequestsOf(sim, 0x40).size(), 1u);
+
+  sim.received.clear();
+  services.boxes.clear();
+  InjectBlockFault(sim, 0x9F, 1, TSimBlockFault::WrongCrc, -1);
+  EXPECT_TRUE(Run(Only({TStep::FirmwareUpgrade, TStep::ScreenSize})).stopped);
+  indexes.clear();
+  for (const TSimRequest& r : RequestsOf(sim, 0x9F)) indexes.push_back(static_cast<int>(SimBlockIndex(r)));
+  EXPECT_EQ(indexes, (std::vector<int>{0, 1, 1, 1}));  // never block 2: the board failed
+  EXPECT_TRUE(RequestsOf(sim, 0x40).empty());
+  EXPECT_EQ(services.boxes.size(), 1u);  // the single board's one failure box
+}
+
+TEST_F(AutoTransferTest, BadInputShowsABoxAndSendsNothing) {
+  struct TCase { const char* name; std::function<void()> spoil; TAutoTransferChecks checks; };
+  const std::vector<TCase> cases = {
+      {"short image", [this] { WriteFile("Firmware/fw.bin", FirmwareImage(519)); }, All()},
+      {"missing image", [this] { QFile::remove(PathOf("Firmware/fw.bin")); }, All()},
+      {"missing font", [this] { transfer.FontFileNames[0][0] = PathOf("Sys/none.fnt"); },
+       Only({TStep::Font, TStep::TotalPage})},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("Firmware/fw.bin", FirmwareImage(2049));
+    transfer.FontFileNames[0][0] = PathOf("Sys/Font/eng.fnt");
+    services.boxes.clear();
+    sim.received.clear();
+    c.spoil();
+    unlocks = 0;
+    const TAutoTransferOutcome out = Run(c.checks);
+    EXPECT_EQ(services.boxes.size(), 1u);
+    EXPECT_TRUE(sim.received.empty());
+    EXPECT_FALSE(Transfer().Progress().IsOpen());
+    EXPECT_EQ(unlocks, 1);
+    EXPECT_FALSE(out.boardsServed);
+  }
+}
+
+TEST_F(AutoTransferTest, NoFontRowSendsNothingAndRecordsAnEmptyFontBlock) {
+  SetFontKinds({0, 0, 0});
+  EXPECT_TRUE(Run(Only({TStep::Font, TStep::TotalPage})).stopped);
+  EXPECT_TRUE(RequestsOf(sim, 0x98).empty());
+  EXPECT_TRUE(RequestsOf(sim, 0x4C).empty());
+  const QByteArray block = WriteFolderFile("param000.set").mid(100, 113);
+  EXPECT_EQ(block, QByteArray(1, '\1') + QByteArray(112, '\0'));
+}
+
+TEST_F(AutoTransferTest, MoreThanFiftyPagesFailWithARedLine) {
+  values.MessageCount = 51;
+  for (TStep step : {TStep::TotalPage, TStep::NormalMessage}) {
+    sim.received.clear();
+    services.log.clear();
+    EXPECT_TRUE(Run(Only({step, TStep::UrgentMessage})).stopped);
+    EXPECT_TRUE(sim.received.empty());
+    const bool redLine = std::any_of(services.log.begin(), services.log.end(), [](const TLoggedLine& line) {
+      return line.colour == clRed && line.message.contains("51 pages");
+    });
+    EXPECT_TRUE(redLine);
+  }
+}
+
+TEST_F(AutoTransferTest, CancelInTheFirmwareStepStopsTheRun) {
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [this] {
+    if (sim.Received(0x9F) == 1) link->SetCancelRequested(true);
+  });
+  const TAutoTransferOutcome out = Run(All());
+  EXPECT_TRUE(out.stopped);
+  EXPECT_EQ(RequestsOf(sim, 0x9F).size(), 1u);
+  EXPECT_TRUE(RequestsOf(sim, 0x40).empty());
+  EXPECT_FALSE(link->CancelRequested());
+  EXPECT_EQ(unlocks, 1);
+  ExpectNoBoxes();
+}
+
+TEST_F(AutoTransferTest, CancelBeforeAndDuringTheScheduleStepStopsTheRun) {
+  // Given during the prelude's pause, before the upload would clear it.
+  firstPause = 300;
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [this] {
+    if (sim.Received(0x3F) == 1) QTimer::singleShot(150, [this] { link->SetCancelRequested(true); });
+  });
+  EXPECT_TRUE(Run(Only({TStep::ScheduleImage, TStep::TotalPage}), {}, true).stopped);
+  EXPECT_TRUE(RequestsOf(sim, 0x91).empty());
+  EXPECT_TRUE(RequestsOf(sim, 0x4C).empty());
+  EXPECT_FALSE(link->CancelRequested());
+
+  // Given during the upload's blocks.
+  sim.disconnect();
+  sim.received.clear();
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [this] {
+    if (sim.Received(0x91) == 1) link->SetCancelRequested(true);
+  });
+  EXPECT_TRUE(Run(Only({TStep::ScheduleImage, TStep::TotalPage})).stopped);
+  EXPECT_TRUE(RequestsOf(sim, 0x4C).empty());
+  EXPECT_EQ(FieldText(signs[0].LastListName), "");
+  EXPECT_EQ(unlocks, 2);
+}
+
+// The prelude closes the link; a board on the program's server socket is reached again only
+// because the next step opens the link anew.
+TEST_F(AutoTransferTest, ATcpServerSignIsReachedAfterThePrelude) {
+  const quint16 port = FreeTcpPort();
+  signs.assign(1, TSignRecord{});
+  SetFieldText(signs[0].SignName, "Srv");
+  signs[0].ComKind = ckTcpServer;
+  SetFieldText(signs[0].ComOrIp, "127.0.0.1");
+  SetFieldText(signs[0].BaudOrPort, QString::number(port));
+  SetFieldText(signs[0].BoardNumber, "KELM 03");
+  link->settings.MultiComm = 1;
+  link->settings.ServerPort = port;
+  TBoardSim board;
+  QTimer redial;
+  QObject::connect(&redial, &QTimer::timeout, [&] {
+    if (!board.ConnectedToProgram()) board.ConnectTo("127.0.0.1", port);
+  });
+  redial.start(50);
+  const TAutoTransferOutcome out = Run(Only({TStep::ScreenSize, TStep::TimeSet}), AutoTransferTarget(1, signs, 1, "Srv"), true);
+  redial.stop();
+  EXPECT_FALSE(out.stopped);
+  EXPECT_EQ(out.boardsServed, 1);
+  EXPECT_EQ(CommandRuns(board), (std::vector<int>{0x3F, 0x40, 0x47, 0x66}));
+  EXPECT_EQ(Data(RequestsOf(board, 0x3F)[0]), "KELM");
+  EXPECT_EQ(board.received[0].address, 3);
+  EXPECT_EQ(host.savedSignFiles.size(), 1);
+  board.CloseAll();
+}
+
+// The clock step clears the board's messages only when the schedule holds general messages.
+TEST_F(AutoTransferTest, TheClockStepClearsMessagesOnlyForAScheduleWithMessages) {
+  for (const bool messages : {false, true}) {
+    SCOPED_TRACE(messages);
+    sim.received.clear();
+    schedulePath = SetSchedule({MakeItem(1, kindGraphic, "pic.png"), MakeItem(2, messages ? 50 : kindGraphic, "pic.png")});
+    table->setRowCount(2);
+    EXPECT_FALSE(Run(Only({TStep::TimeSet})).stopped);
+    const std::vector<int> expected = messages ? std::vector<int>{0x47, 0x4B, 0x66} : std::vector<int>{0x47, 0x66};
+    EXPECT_EQ(CommandRuns(sim), expected);
+    if (messages) {
+      ASSERT_EQ(RequestsOf(sim, 0x4B).size(), 1u);
+      EXPECT_EQ(Data(RequestsOf(sim, 0x4B)[0]), QByteArray(1, char(0x80)));
+    }
+  }
+}
+
+// A board that announces a second reply to a setting has taken it only when that reply says so.
+TEST_F(AutoTransferTest, ASecondReplyConfirmsOrFailsASetting) {
+  struct TCase { const char* reply; TStep step; bool stops; bool fails; };
+  for (const TCase& c : {TCase{"0x40:0", TStep::ScreenSize, false, false}, TCase{"0x40:4", TStep::ScreenSize, true, true},
+                         TCase{"0x49:4", TStep::DisplayType, false, true}}) {
+    SCOPED_TRACE(c.reply);
+    Group(1);
+    const TCommandTarget sign = AutoTransferTarget(1, signs, 1, "Board1");
+    sim.config = {};
+    sim.config.specDepth = 24;
+    ASSERT_TRUE(AnnounceSecondReply(sim.config, c.reply));
+    sim.received.clear();
+    const TAutoTransferOutcome out = Run(Only({c.step, TStep::TotalPage}), sign);
+    EXPECT_EQ(out.stopped, c.stops);
+    EXPECT_EQ(out.boardsFailed, c.fails ? 1 : 0);
+    EXPECT_EQ(RequestsOf(sim, 0x4C).empty(), c.fails);
+  }
+}
+
+TEST_F(AutoTransferTest, AFailedBoardFileSetEndsTheRunBeforeAnySend) {
+  schedulePath = SetSchedule({MakeItem(1, kindGraphic, "missing.png")});
+  TAutoTransfer run = Transfer();
+  TAutoTransferRequest request;
+  request.checks = All();
+  request.schedulePath = schedulePath;
+  const TAutoTransferOutcome out = run.Run(request);
+  EXPECT_FALSE(out.started);
+  EXPECT_TRUE(sim.received.empty());
+  EXPECT_FALSE(run.Progress().IsOpen());
+  EXPECT_EQ(unlocks, 1);
+  EXPECT_EQ(services.boxes.size(), 1u);  // the compiler's own box
+}
+
+// Old firmware cannot unpack compressed blocks: compression is off for the run and back after it,
+// also after a stop.
+TEST_F(AutoTransferTest, OldFirmwareRunsWithoutCompressionAndGetsItBack) {
+  link->settings.ImageComp = true;
+  link->board.FirmwareVersion_ = 6.24f;
+  bool duringRun = true;
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [&] { duringRun = link->settings.ImageComp; });
+  Silence(sim, 0x40);
+  EXPECT_TRUE(Run(Only({TStep::ScreenSize})).stopped);
+  EXPECT_FALSE(duringRun);
+  EXPECT_TRUE(link->settings.ImageComp);
+}
+
+// After the firmware step has closed the link, the next step reaches the board on every link
+// kind; a UDP board gets 2 s more of pause after its firmware.
+TEST_F(AutoTransferTest, TheStepAfterTheFirmwareReachesSerialAndUdpBoards) {
+  for (const int kind : {ckUdp, ckSerialPort}) {
+    SCOPED_TRACE(kind);
+    TBoardSim board;
+    if (kind == ckUdp) {
+      ASSERT_TRUE(board.ListenUdp());
+      link->settings.Main_SRC_PORT = FreeUdpPort();
+      link->settings.Main_DSP_PORT = board.UdpPort();
+    } else {
+      ASSERT_TRUE(board.OpenPseudoTerminal());
+      link->settings.PortUse1 = board.SerialPath();
+    }
+    link->settings.ComKind = static_cast<quint8>(kind);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Run(Only({TStep::FirmwareUpgrade, TStep::ScreenSize})).stopped);
+    if (kind == ckUdp) {
+      EXPECT_GE(clock.elapsed(), 1900);
+    }
+    EXPECT_EQ(CommandRuns(board), (std::vector<int>{0x9F, 0x40}));
+    board.CloseAll();
+  }
+}
+
+}  // namespace
