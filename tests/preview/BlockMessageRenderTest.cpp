@@ -39,7 +39,7 @@ class BlockMessageRenderTest : public TProgramFolderTest {
     m.fontSizeIndex = sizeIndex;
     return RenderBlockMessage(m, settings_, fonts_);
   }
-  void UseSlots(const render::TBoardFontSlots& slots) { fonts_.SetSlots(slots); }
+  void UseSlots(const render::TBoardFontSlots& fontSlots) { fonts_.SetSlots(fontSlots); }
 
   // True when every pixel of the rectangle has the colour.
   static bool Filled(const QImage& image, const QRect& r, QRgb colour) {
@@ -54,9 +54,9 @@ class BlockMessageRenderTest : public TProgramFolderTest {
 };
 
 TEST_F(BlockMessageRenderTest, SizeItemZeroWrapsTwelveHalfWidthGlyphsALine) {
-  render::TBoardFontSlots slots;
-  slots.FontFileNames[0] = HalfFont([](int) { return true; });
-  UseSlots(slots);
+  render::TBoardFontSlots fontSlots;
+  fontSlots.FontFileNames[0] = HalfFont([](int) { return true; });
+  UseSlots(fontSlots);
   // 24 red glyphs, the 13th and the 25th green.
   QString colours = QString(24, '1');
   colours[12] = '2';
@@ -71,9 +71,9 @@ TEST_F(BlockMessageRenderTest, SizeItemZeroWrapsTwelveHalfWidthGlyphsALine) {
 }
 
 TEST_F(BlockMessageRenderTest, FullWidthGlyphsAreOneCellWide) {
-  render::TBoardFontSlots slots;
-  slots.FontFileNames[2] = FullFont("user.fnt", 0x42, [](int) { return true; });
-  UseSlots(slots);
+  render::TBoardFontSlots fontSlots;
+  fontSlots.FontFileNames[2] = FullFont("user.fnt", 0x42, [](int) { return true; });
+  UseSlots(fontSlots);
   settings_.messageDirection = 1;  // every letter as a user-font pair
   // Size item 1: cells 16 high; six glyphs of 16 a line, two lines; the 13th goes to screen 2.
   const QImage board = Render(QString(13, 'A'), QString(12, '1') + "2", "0", 1);
@@ -81,11 +81,11 @@ TEST_F(BlockMessageRenderTest, FullWidthGlyphsAreOneCellWide) {
 }
 
 TEST_F(BlockMessageRenderTest, EscapesGiveRawCodes) {
-  render::TBoardFontSlots slots;
-  slots.FontFileNames[0] = HalfFont([](int g) { return g == 0x41 || g == 0x42; });
-  slots.FontKinds[1] = render::FontKindKorean;  // the code font
-  slots.FontFileNames[1] = FullFont("code.fnt", 0xAC00 - 33 + 1, [](int g) { return g == 0xAC00 - 33; });
-  UseSlots(slots);
+  render::TBoardFontSlots fontSlots;
+  fontSlots.FontFileNames[0] = HalfFont([](int g) { return g == 0x41 || g == 0x42; });
+  fontSlots.FontKinds[1] = render::FontKindKorean;  // the code font
+  fontSlots.FontFileNames[1] = FullFont("code.fnt", 0xAC00 - 33 + 1, [](int g) { return g == 0xAC00 - 33; });
+  UseSlots(fontSlots);
   // Code page 949: the half-width glyphs of A and B.
   QImage board = Render("^[41;42^]", "1");
   EXPECT_TRUE(Filled(board, QRect(0, 0, 16, 12), kRed));
@@ -98,9 +98,9 @@ TEST_F(BlockMessageRenderTest, EscapesGiveRawCodes) {
 }
 
 TEST_F(BlockMessageRenderTest, AMalformedEscapeDrawsTheTextAsTyped) {
-  render::TBoardFontSlots slots;
-  slots.FontFileNames[0] = HalfFont([](int g) { return g == '^'; });
-  UseSlots(slots);
+  render::TBoardFontSlots fontSlots;
+  fontSlots.FontFileNames[0] = HalfFont([](int g) { return g == '^'; });
+  UseSlots(fontSlots);
   const QImage board = Render("^[ZZ^]", "1");
   EXPECT_TRUE(Filled(board, QRect(0, 0, 8, 12), kRed));    // "^" "[" "Z" "Z" "^" "]"
   EXPECT_TRUE(Filled(board, QRect(8, 0, 24, 12), kBlack));
@@ -108,19 +108,19 @@ TEST_F(BlockMessageRenderTest, AMalformedEscapeDrawsTheTextAsTyped) {
 }
 
 TEST_F(BlockMessageRenderTest, VerticalBoardsDrawLettersFromTheUserFont) {
-  render::TBoardFontSlots slots;
-  slots.FontFileNames[0] = HalfFont([](int) { return false; });
-  slots.FontFileNames[2] = FullFont("user.fnt", 0x42, [](int g) { return g == 0x41; });
-  UseSlots(slots);
+  render::TBoardFontSlots fontSlots;
+  fontSlots.FontFileNames[0] = HalfFont([](int) { return false; });
+  fontSlots.FontFileNames[2] = FullFont("user.fnt", 0x42, [](int g) { return g == 0x41; });
+  UseSlots(fontSlots);
   settings_.messageDirection = 1;
   const QImage board = Render("A", "1");
   EXPECT_TRUE(Filled(board, QRect(0, 0, 12, 12), kRed));  // user glyph 0x41, a full cell wide
 }
 
 TEST_F(BlockMessageRenderTest, ColourDigitsRepeatForTextAndEndInBlackForBackgrounds) {
-  render::TBoardFontSlots slots;
-  slots.FontFileNames[0] = HalfFont([](int g) { return g == 'A'; });
-  UseSlots(slots);
+  render::TBoardFontSlots fontSlots;
+  fontSlots.FontFileNames[0] = HalfFont([](int g) { return g == 'A'; });
+  UseSlots(fontSlots);
   // "A A" over green backgrounds for the first two characters only.
   const QImage board = Render("A A", "1", "22");
   EXPECT_TRUE(Filled(board, QRect(0, 0, 8, 12), kRed));     // the only text digit
