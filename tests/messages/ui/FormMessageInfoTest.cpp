@@ -144,8 +144,7 @@ TEST_F(FormMessageInfoTest, SendsOneFrameOfTheShownInfosToTheSingleBoard) {
   EXPECT_EQ(infos_[2].Lines[3].Data, QString::fromUtf8("습도"));
   EXPECT_EQ(infos_[2].Lines[3].Color, 3);
   EXPECT_EQ(infos_[0].Lines[0].Data, "123456789012");
-  ASSERT_FALSE(services_.log.empty());
-  EXPECT_EQ(services_.log.back().message.left(40), "FormServerDataTimergKindItem3 LogMessage04");
+  EXPECT_TRUE(services_.Logged("FormServerDataTimergKindItem3 LogMessage04"));
   EXPECT_TRUE(window.btnCon->isEnabled());
   EXPECT_TRUE(window.BitBtnCancel->isEnabled());
 }
