@@ -29,30 +29,9 @@
 
 namespace preview {
 
-class TColourLabel : public QLabel {
- public:
-  TColourLabel(int code, QWidget* parent) : QLabel(parent), code_(code) {
-    setAlignment(Qt::AlignCenter);
-    setAutoFillBackground(true);
-  }
-  int Code() const { return code_; }
-  std::function<void(int)> clicked;
-  void SetGround(const QColor& colour, const QColor& textColour = Qt::black) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::WindowText, textColour);
-    setPalette(p);
-  }
-  QColor Ground() const { return palette().color(QPalette::Window); }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && clicked) clicked(code_);
-  }
-
- private:
-  int code_;
-};
+void TColourLabel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && clicked) clicked(code_);
+}
 
 namespace {
 

@@ -6,6 +6,7 @@
 // stores it as a message text file (.mtf) that schedule items name.
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -45,8 +46,29 @@ struct TMessageTextSettings {
   render::TOpenFileFunction ChooseOpenFile, ChooseSaveFile;  // empty: the platform's dialogs
 };
 
-// A clickable colour square of the palette.
-class TColourLabel;
+// A clickable colour square of the palette (a label, as the palette's squares are).
+class TColourLabel : public QLabel {
+ public:
+  TColourLabel(int code, QWidget* parent) : QLabel(parent), code_(code) {
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(true);
+  }
+  int Code() const { return code_; }
+  std::function<void(int)> clicked;
+  void SetGround(const QColor& colour, const QColor& textColour = Qt::black) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::WindowText, textColour);
+    setPalette(p);
+  }
+  QColor Ground() const { return palette().color(QPalette::Window); }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  int code_;
+};
 
 class TFormMessageText : public QDialog {
   Q_OBJECT
