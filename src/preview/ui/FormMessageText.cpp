@@ -136,36 +136,37 @@ TFormMessageText::TFormMessageText(TAppServices& services, const TMessageTextSet
 TFormMessageText::~TFormMessageText() = default;
 
 void TFormMessageText::BuildButtonBar() {
-  auto tool = [this](const char* name, const QString& text, const QString& hint, int x) {
-    auto* b = new QToolButton(this);
+  int x = 4;
+  // Each button as wide as its caption needs (at least 80), side by side.
+  auto place = [&](QAbstractButton* b, const char* name, const QString& text, const QString& hint) {
     b->setObjectName(name);
     b->setText(text);
     b->setToolTip(hint);
-    b->setGeometry(x, 2, 80, kBarHeight - 4);
-    return b;
+    const int width = std::max(80, b->sizeHint().width() + 8);
+    b->setGeometry(x, 2, width, kBarHeight - 4);
+    x += width + 2;
   };
-  ToolButtonNew = tool("ToolButtonNew", services_.UiText("FormTextMenuNew"), services_.UiText("TextBNewHint"), 4);
-  ToolButtonOpen = tool("ToolButtonOpen", services_.UiText("FormTextMenuOpen"), services_.UiText("TextBOpenHint"), 86);
-  ToolButtonSave = tool("ToolButtonSave", services_.UiText("FormTextMenuSave"), services_.UiText("TextBSaveHint"), 168);
-  ToolButtonSaveAs =
-      tool("ToolButtonSaveAs", services_.UiText("FormTextMenuSaveAs"), services_.UiText("TextBSaveAsHint"), 250);
-  SBCheck = new QPushButton(services_.UiText("BtnApply"), this);
-  SBCheck->setObjectName("SBCheck");
-  SBCheck->setToolTip(services_.UiText("TextBApplyHint"));
-  SBCheck->setGeometry(340, 2, 80, kBarHeight - 4);
+  place(ToolButtonNew = new QToolButton(this), "ToolButtonNew", services_.UiText("FormTextMenuNew"),
+        services_.UiText("TextBNewHint"));
+  place(ToolButtonOpen = new QToolButton(this), "ToolButtonOpen", services_.UiText("FormTextMenuOpen"),
+        services_.UiText("TextBOpenHint"));
+  place(ToolButtonSave = new QToolButton(this), "ToolButtonSave", services_.UiText("FormTextMenuSave"),
+        services_.UiText("TextBSaveHint"));
+  place(ToolButtonSaveAs = new QToolButton(this), "ToolButtonSaveAs", services_.UiText("FormTextMenuSaveAs"),
+        services_.UiText("TextBSaveAsHint"));
+  x += 8;
+  place(SBCheck = new QPushButton(this), "SBCheck", services_.UiText("BtnApply"), services_.UiText("TextBApplyHint"));
   SBCheck->hide();  // the callers show it
-  SBPreview = new QPushButton(services_.UiText("FormTextBtnSBPreview"), this);
-  SBPreview->setObjectName("SBPreview");
-  SBPreview->setToolTip(services_.UiText("TextBPreviewHint"));
-  SBPreview->setGeometry(424, 2, 90, kBarHeight - 4);
+  place(SBPreview = new QPushButton(this), "SBPreview", services_.UiText("FormTextBtnSBPreview"),
+        services_.UiText("TextBPreviewHint"));
   ePreview = new QLineEdit(this);
   ePreview->setObjectName("ePreview");
   ePreview->setReadOnly(true);
-  ePreview->setGeometry(518, 4, 50, kBarHeight - 8);
+  ePreview->setGeometry(x + 2, 4, 50, kBarHeight - 8);
   UpDownPreviewCnt = new QSpinBox(this);
   UpDownPreviewCnt->setObjectName("UpDownPreviewCnt");
   UpDownPreviewCnt->setRange(1, 4);
-  UpDownPreviewCnt->setGeometry(570, 4, 44, kBarHeight - 8);
+  UpDownPreviewCnt->setGeometry(x + 54, 4, 44, kBarHeight - 8);
   connect(ToolButtonNew, &QToolButton::clicked, this, &TFormMessageText::ToolButtonNewClick);
   connect(ToolButtonOpen, &QToolButton::clicked, this, &TFormMessageText::ToolButtonOpenClick);
   connect(ToolButtonSave, &QToolButton::clicked, this, &TFormMessageText::ToolButtonSaveClick);
@@ -180,6 +181,7 @@ void TFormMessageText::BuildEffectBar() {
   int x = 4;
   auto label = [&](const QString& text, int width) {
     auto* l = new QLabel(text, this);
+    width = std::max(width, l->sizeHint().width());
     l->setGeometry(x, top + 4, width, kBarHeight - 8);
     x += width + 2;
   };
@@ -227,20 +229,22 @@ void TFormMessageText::BuildColourBar() {
   ToolBar1->setObjectName("ToolBar1");
   ToolBar1->setGeometry(0, 2 * kBarHeight, 1400, kBarHeight);
   auto* fontLabel = new QLabel(services_.UiText("FormProtocolLabel6").mid(2), ToolBar1);
-  fontLabel->setGeometry(4, 6, 60, kLabelSize);
+  const int fontLabelWidth = std::max(60, fontLabel->sizeHint().width());
+  fontLabel->setGeometry(4, 6, fontLabelWidth, kLabelSize);
   cbFontSize2 = new QComboBox(ToolBar1);
   cbFontSize2->setObjectName("cbFontSize2");
   for (int size = 12; size <= 64; size += 4) cbFontSize2->addItem(QString::number(size));
   cbFontSize2->setCurrentIndex(0);
-  cbFontSize2->setGeometry(66, 3, 60, kBarHeight - 6);
-  int x = 132;
+  cbFontSize2->setGeometry(6 + fontLabelWidth, 3, 60, kBarHeight - 6);
+  int x = cbFontSize2->x() + 66;
+  auto captionWidth = [](QLabel* l) { return std::max(36, l->sizeHint().width() + 6); };
   laFontColor = new TColourLabel(-1, ToolBar1);
   laFontColor->setObjectName("laFontColor");
   laFontColor->setText(services_.UiText("FormTextLabel1"));
   laFontColor->setToolTip(services_.UiText("TextFontColorHint"));
-  laFontColor->setGeometry(x, 5, 36, kLabelSize);
+  laFontColor->setGeometry(x, 5, captionWidth(laFontColor), kLabelSize);
   laFontColor->clicked = [this](int) { laFontClick(-1); };
-  x += 38;
+  x += laFontColor->width() + 2;
   auto makeLabel = [&](const char* prefix, int code, std::array<TColourLabel*, kColours>& into,
                        const std::function<void(int)>& click) {
     auto* l = new TColourLabel(code, ToolBar1);
@@ -263,9 +267,9 @@ void TFormMessageText::BuildColourBar() {
   Label10->setObjectName("Label10");
   Label10->setText(services_.UiText("FormTextLabel2"));
   Label10->setToolTip(services_.UiText("TextFontBGHint"));
-  Label10->setGeometry(x, 5, 36, kLabelSize);
+  Label10->setGeometry(x, 5, captionWidth(Label10), kLabelSize);
   Label10->clicked = [this](int) { laBackClick(-1); };
-  x += 38;
+  x += Label10->width() + 2;
   for (int code : kPackOrder) {
     TColourLabel* l = makeLabel("laB", code, BackLabels, [this](int c) { laBackClick(c); });
     l->setToolTip(services_.UiText("TextFontBGHint"));

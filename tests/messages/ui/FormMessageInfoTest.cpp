@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QUdpSocket>
 #include <memory>
 
 #include "BoardSim.h"
@@ -172,6 +173,36 @@ TEST_F(FormMessageInfoTest, AGroupGetsTheSameFrameAtEachSignsAddress) {
   for (const TLoggedLine& l : services_.log)
     if (l.message.startsWith("FormServerDataTimergKindItem3 LogMessage04")) ++lines;
   EXPECT_EQ(lines, 3);
+}
+
+TEST_F(FormMessageInfoTest, ACancelEndsTheSendAndClosesTheLinkItOpened) {
+  // The first sign's board answers while the operator cancels; the second sign's link (UDP opens
+  // without a wait) is opened with the cancel set: nothing is sent and the link is closed again.
+  TBoardSim& first = NewSim();
+  first.SetHandler(kMeasureTextsCommand, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    link_.SetCancelRequested(true);
+    return s.Ack(r);
+  });
+  TBoardSim second;
+  ASSERT_TRUE(second.ListenUdp(0));
+  QUdpSocket probe;
+  ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+  const quint16 localPort = probe.localPort();
+  probe.close();
+  link_.settings.Main_SRC_PORT = localPort;
+  link_.settings.Main_DSP_PORT = second.UdpPort();
+  TSignRecord udp = Sign("S2", "Hall", second.UdpPort(), "02");
+  udp.ComKind = ckUdp;
+  UseSigns({Sign("S1", "Hall", first.TcpPort(), "01"), udp});
+  TFormMessageInfo window(Context(1));
+  window.show();
+  window.ComboBox1->setCurrentIndex(window.ComboBox1->findText("Hall"));
+  Click(window.btnCon);
+  EXPECT_EQ(Frames(first).size(), 1u);
+  EXPECT_TRUE(Frames(second).empty());
+  EXPECT_TRUE(services_.Logged("LogMessage05"));
+  EXPECT_TRUE(probe.bind(QHostAddress::Any, localPort)) << "the UDP link is still open";
+  EXPECT_TRUE(window.btnCon->isEnabled());
 }
 
 TEST_F(FormMessageInfoTest, ASignNotSetUpShowsTheBoxAndSendsNothing) {

@@ -315,6 +315,9 @@ TEST_F(FormMessageTextTest, Screenshot) {
   for (const char* language : {"korea", "english"}) {
     UseLanguage(language);
     settings_.ProgramType = 24;
+    settings_.Render.fontCheck1 = true;  // letters in a Windows font: no board font files here
+    settings_.Render.fontName11 = "Arial";
+    settings_.PreviewTextZoom = 2;
     auto e = Editor();
     e->SBCheck->show();
     Compose(*e, "HELLO", "12345");
