@@ -53,11 +53,12 @@ TEST_F(MainMessageTextsTest, ModifyOpensTheMessageEditorOnTheRowsFile) {
     applyShown = !editor.SBCheck->isHidden();
     QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
   };
-  form_->StringGrid->SetCells(1, 1, "hello.mtf");
+  // A general message row: its kind's name, "-" and the file.
+  const QString kind = form_->Bench().KindNames.Names().value(50).trimmed();
+  form_->StringGrid->SetCells(1, 1, kind + "-hello.mtf");
   form_->StringGrid->setCurrentCell(0, 1);
   form_->sbModify->click();
-  ASSERT_FALSE(dialogs_.isEmpty());
-  EXPECT_EQ(dialogs_[0], "TFormMessageText");
+  EXPECT_EQ(dialogs_, QStringList{"TFormMessageText"});
   EXPECT_EQ(seenText, "Hi");
   EXPECT_EQ(seenPath, Image("hello.mtf"));
   EXPECT_TRUE(applyShown);
@@ -66,7 +67,7 @@ TEST_F(MainMessageTextsTest, ModifyOpensTheMessageEditorOnTheRowsFile) {
   // A row whose message file is gone: the cannot-read message, no editor, nothing created.
   dialogs_.clear();
   boxes_.clear();
-  form_->StringGrid->SetCells(1, 1, "gone.mtf");
+  form_->StringGrid->SetCells(1, 1, kind + "-gone.mtf");
   form_->sbModify->click();
   EXPECT_TRUE(dialogs_.isEmpty());
   ASSERT_EQ(boxes_.size(), 1u);
