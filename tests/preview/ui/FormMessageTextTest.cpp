@@ -265,6 +265,26 @@ TEST_F(FormMessageTextTest, ASaveThatFailsIsReportedAndTheOldFileStays) {
   EXPECT_TRUE(e->RichEdit(1)->document()->isModified());
 }
 
+TEST_F(FormMessageTextTest, ALoadedRecordIsMadeSound) {
+  render::TMessageFileContent content;
+  content.Layout.BoardWidth = 6;
+  content.Layout.BoardHeight = 2;
+  content.Layout.ColorDepth = 2;
+  content.Layout.BlockCount = 0;
+  content.Layout.FormKind = 2;
+  content.Layout.HeightMultiple = 3;
+  content.Layout.Reserved89 = {40, 99, 7, 99, 20, 20, 20};  // names and items the lists lack
+  ASSERT_TRUE(render::WriteMessageFile(PathOf("Data/Image/odd.mtf"), content));
+  auto e = Editor();
+  ASSERT_TRUE(e->LoadMessageFile(PathOf("Data/Image/odd.mtf")));
+  EXPECT_EQ(e->Layout.BlockCount, 1);
+  EXPECT_EQ(e->Layout.HeightMultiple, 1);
+  EXPECT_EQ(e->cbEntEffect2->currentIndex(), 0);
+  EXPECT_EQ(e->cbLasEffect2->currentText(), "E7");
+  EXPECT_EQ(e->cbLasDirect2->currentIndex(), 0);  // a direction the rebuilt list lacks: its first
+  EXPECT_EQ(e->cbSpeed2->currentIndex(), -1);
+}
+
 TEST_F(FormMessageTextTest, AMissingFileLoadsNothingAndCreatesNothing) {
   auto e = Editor();
   Compose(*e, "AB", "11");
