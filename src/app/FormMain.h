@@ -67,6 +67,11 @@ class TOnlineCommands;
 struct TControlCommandContext;
 struct THardwareCommandContext;
 struct TConsoleCommandContext;
+struct TMessageInfoCommandContext;
+namespace preview {
+class TFormMessageText;
+struct TMessageTextSettings;
+}  // namespace preview
 
 class TFormMain : public QMainWindow,
                   public TAppServices,
@@ -156,6 +161,9 @@ class TFormMain : public QMainWindow,
   render::TInfoFieldSettings InfoFieldSettings() const;
   // Runs the text editor on an item's data file, for the schedule's modify command.
   TEditorResult RunTextEditor(const QString& path);
+  // Runs the block message text editor on an item's message file (empty: a new message).
+  TEditorResult RunMessageTextEditor(const QString& path);
+  preview::TMessageTextSettings MessageTextSettings();
 
   // The schedule upload and its neighbours. The compiler exists from the start (every save
   // compiles); the commands and the unattended sending are made by FormCreate, once the sign list
@@ -264,6 +272,8 @@ class TFormMain : public QMainWindow,
   // answers its file dialogs when set.
   std::function<void(render::TFormText&)> TextEditorHook;
   render::TOpenFileFunction TextEditorOpenFileHook, TextEditorSaveFileHook;
+  // The same for the block message text editor (its file dialogs are the text editor's hooks).
+  std::function<void(preview::TFormMessageText&)> MessageTextEditorHook;
 
   // --- Command windows, each set while its window is open (null otherwise) ---
   TFormComPort* ComPortForm = nullptr;
@@ -401,6 +411,7 @@ class TFormMain : public QMainWindow,
   TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
   THardwareCommandContext HardwareCommandContext();  // the hardware windows' rows
   TConsoleCommandContext ConsoleCommandContext();    // the message console's rows
+  TMessageInfoCommandContext MessageInfoCommandContext();  // the measurement text window's rows
   TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
   TTargetChoice SignComboChoice() const;
   void InstallTransferRows();

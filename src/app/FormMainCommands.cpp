@@ -26,6 +26,7 @@
 #include "app/BoardSelector.h"
 #include "app/FormLog.h"
 #include "app/FormMain.h"
+#include "messages/ui/MessageInfoRows.h"
 #include "app/FormMenuSetup.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
@@ -147,6 +148,7 @@ void TFormMain::InstallCommands() {
   InstallTransferRows();
   InstallHardwareCommands(table, HardwareCommandContext());
   InstallConsoleCommands(table, ConsoleCommandContext());
+  InstallMessageInfoCommands(table, MessageInfoCommandContext());
   playback_ = std::make_unique<TMainPreviewPlayback>(*this);
   playback_->InstallCommands(table);
   InstallFrameCommands();

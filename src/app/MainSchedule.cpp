@@ -233,6 +233,7 @@ bool TMainSchedule::RunTextItemCommand(const render::TTextItemCommandSettings& s
 }
 
 TEditorResult TMainSchedule::RunTextEditor(const QString& path) { return form_.RunTextEditor(path); }
+TEditorResult TMainSchedule::RunMessageTextEditor(const QString& path) { return form_.RunMessageTextEditor(path); }
 
 bool TMainSchedule::RunPaint(const QString& path) { return form_.StartImageEditor(path); }
 

@@ -50,9 +50,10 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   bool RunTextItemCommand(const render::TTextItemCommandSettings& settings,
                           const std::function<void(render::TFormText&)>& beforeRun);
 
-  // TScheduleEditors: the text editor and the picture editor of the settings (the block message
-  // editor is not in this build).
+  // TScheduleEditors: the text editor, the block message text editor and the picture editor of
+  // the settings.
   TEditorResult RunTextEditor(const QString& path) override;
+  TEditorResult RunMessageTextEditor(const QString& path) override;
   bool RunPaint(const QString& path) override;
   bool LoadPicture(const QString& path, QSize* size) override;
   QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) override;

@@ -19,9 +19,6 @@ struct TPendingWindow {
   const char* captionKey;
 };
 const TPendingWindow kPendingWindows[] = {
-    {"NFormSet", "TFormMessageInfo", "MenuFormSet"},
-    {"NGolfData", "TFormMessageInfo", "MenuServerData"},
-    {"NMeasure", "TFormMessageInfo", "MenuMeasure"},        // then SaveDisplaySettings(2)
     {"NBoardTime", "TFormTimeSet", "MenuBoardTime"},        // then SaveDisplaySettings(1)
     {"BtnInfor", "TFormTimeSet", "MenuBoardTime"},
     {"BitBtnKELMSetup", "TFormTotSetup", "BtnKELMSetup"},

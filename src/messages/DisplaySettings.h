@@ -48,7 +48,7 @@ struct TTimeSetSettings {
 
 // ---- measurement texts (TFormMessageInfo) ------------------------------------------------------
 struct TMeasureLine {
-  int FontSize = 0;  // the font-size list's index: 0 not used, 1 "16x16 / 8x16" (16-LED cells), 2 "32x32 / 16x32"
+  int FontSize = 0;  // MeasureFont, the font-size list's index: 0 off, 1 16x16 ("16x16 /  8x16"), 2 32x32
   int X = 0;
   int Y = 0;
   int Color = 0;

@@ -99,8 +99,8 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"NProgramSeting", "TFormSignSeting", nullptr}, {"NControl", "TFormControl", nullptr},
       {"NPowerOnOff", "TFormOnOffTime", nullptr},   {"NEtcSeting", "TFormEtcSetting", nullptr},
       {"NTempSetup", "TFormTempSetup", nullptr},    {"NLEDSet", "TFormLEDSet", nullptr},
-      {"NFormSet", nullptr, "TFormMessageInfo"},    {"NGolfData", nullptr, "TFormMessageInfo"},
-      {"NMeasure", nullptr, "TFormMessageInfo"},    {"NBoardTime", nullptr, "TFormTimeSet"},
+      {"NFormSet", "TFormMessageInfo", nullptr},    {"NGolfData", "TFormMessageInfo", nullptr},
+      {"NMeasure", "TFormMessageInfo", nullptr},    {"NBoardTime", nullptr, "TFormTimeSet"},
       {"NEnt", "TFormEntSet", nullptr},             {"NProtocol", "TFormProtocol", nullptr},
       {"mmKELMImage", "TFormKELMImage", nullptr},   {"mmFont", "TFormFont", nullptr},
       {"mmFirmwreUpdate", "TFormFirmware", nullptr}, {"mmKELMFileList", "TFormKELMFileList", nullptr},
@@ -131,7 +131,7 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
   for (QDialog* w : {form_->KELMImageForm, form_->FontForm, form_->FirmwareForm, form_->KELMFileListForm})
     EXPECT_EQ(w, nullptr);
   for (QDialog* field : {form_->ControlForm, form_->OnOffTimeForm, form_->TempSetupForm, form_->SignSetingForm,
-                         form_->LEDSetForm})
+                         form_->LEDSetForm, form_->MessageInfoForm})
     EXPECT_EQ(field, nullptr);
 }
 

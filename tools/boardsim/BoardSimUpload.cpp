@@ -27,6 +27,13 @@ std::optional<TSimReply> InfoFormat(TBoardSim& sim, const TSimRequest& r) {
 
 const TBoardSimRegistrar kRegistrars[] = {{0x94, TextRecord}, {0x95, TextRecord}, {0x96, InfoFormat}};
 
+// The measurement texts (0x97): the last frame's records, kept whole.
+std::optional<TSimReply> MeasureTexts(TBoardSim& sim, const TSimRequest& r) {
+  sim.files[kSimMeasureTextsName] = DataOf(r);
+  return sim.Ack(r);
+}
+const TBoardSimRegistrar kMeasureTextsRegistrar{0x97, MeasureTexts};
+
 }  // namespace
 
 QString SimTextRecordName(uint8_t command, int page) {

@@ -1,0 +1,258 @@
+#include "messages/ui/FormMessageInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "link/BoardLink.h"
+#include "messages/MeasureTexts.h"
+#include "platform/CodePage.h"
+#include "platform/TextTrim.h"
+#include "registry/BoardCommandLoop.h"
+
+namespace {
+
+constexpr int kRowHeight = 24;
+constexpr int kRowsTop = 22;
+constexpr int kLabelLeft = 10, kLabelWidth = 150;
+constexpr int kGroupTop = 8, kGroupWidth = 132, kGroupGap = 4;
+constexpr int kControlWidth = 120;
+constexpr int kFieldsPerLine = 5;  // font, x, y, colour, text
+constexpr int kRows = TFormMessageInfo::kLines * kFieldsPerLine;
+
+int GroupLeft(int i) { return kLabelLeft + kLabelWidth + i * (kGroupWidth + kGroupGap); }
+int GroupHeight() { return kRowsTop + kRows * kRowHeight + 6; }
+
+QString InfoCaption(const TAppServices& s, int i) { return QString::number(i + 1) + s.UiText("FormMessageInfocbInfo"); }
+
+int Bytes949(const QString& text) { return static_cast<int>(platform::UnicodeToAnsi(text).size()); }
+
+}  // namespace
+
+TFormMessageInfo::TFormMessageInfo(TMessageInfoContext context, QWidget* parent) : QDialog(parent), c_(std::move(context)) {
+  TAppServices& s = c_.services;
+  setObjectName("TFormMessageInfo");
+  setWindowTitle(s.UiText("FormMessageInfoCaption"));
+  for (int k = 0; k < kRows; ++k) {
+    laInfo[size_t(k)] = new QLabel(s.UiText(QString("FormMessageLabel%1").arg(k + 1)), this);
+    laInfo[size_t(k)]->setObjectName(QString("laInfo1%1").arg(k + 1));
+    laInfo[size_t(k)]->setGeometry(kLabelLeft, kGroupTop + kRowsTop + k * kRowHeight, kLabelWidth - 4, kRowHeight - 2);
+  }
+  for (int i = 0; i < kInfos; ++i) BuildInfo(i, GroupLeft(i));
+  Label1 = new QLabel(s.UiText("CBSignBoard"), this);
+  Label1->setObjectName("Label1");
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName("ComboBox1");
+  Label1->hide();
+  ComboBox1->hide();
+  btnCon = new QPushButton(s.UiText(c_.link.settings.LinkMode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
+  btnCon->setObjectName("btnCon");
+  BitBtnCancel = new QPushButton(s.UiText("MessageButton10"), this);
+  BitBtnCancel->setObjectName("BitBtnCancel");
+  connect(btnCon, &QPushButton::clicked, this, &TFormMessageInfo::btnConClick);
+  connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  LayOutButtons();
+  FormCreate();
+}
+
+void TFormMessageInfo::BuildInfo(int i, int left) {
+  TAppServices& s = c_.services;
+  auto* group = new QGroupBox(InfoCaption(s, i), this);
+  group->setObjectName(QString("TntGroupBox%1").arg(i + 1));
+  group->setGeometry(left, kGroupTop, kGroupWidth, GroupHeight());
+  group->setVisible(i < c_.measFileCount);
+  TntGroupBox[size_t(i)] = group;
+  // The tick is hidden and set from design: every shown info takes part in the frame.
+  auto* tick = new QCheckBox(InfoCaption(s, i), group);
+  tick->setObjectName(QString("cbInfo%1").arg(i + 1));
+  tick->setChecked(true);
+  tick->hide();
+  connect(tick, &QCheckBox::clicked, this, &TFormMessageInfo::cbInfoMouseDown);
+  cbInfo[size_t(i)] = tick;
+  const QStringList fontItems{s.UiText("FormEntEffect15"), "16x16 /  8x16", "32x32 / 16x32"};
+  for (int l = 0; l < kLines; ++l) {
+    const QString suffix = QString("%1%2").arg(i + 1).arg(l + 1);
+    auto place = [&](QWidget* w, int field, int width = kControlWidth) {
+      w->setGeometry(6, kRowsTop + (l * kFieldsPerLine + field) * kRowHeight, width, kRowHeight - 2);
+    };
+    auto* font = new QComboBox(group);
+    font->setObjectName("cbFontSize" + suffix);
+    font->addItems(fontItems);
+    font->setCurrentIndex(-1);
+    place(font, 0);
+    auto spin = [&](const QString& name, int field) {
+      auto* box = new QSpinBox(group);
+      box->setObjectName(name + suffix);
+      box->setRange(0, 99);
+      place(box, field, 70);
+      auto* step = new QLabel("X 4", group);
+      step->setGeometry(82, kRowsTop + (l * kFieldsPerLine + field) * kRowHeight, 40, kRowHeight - 2);
+      return box;
+    };
+    udX[size_t(i)][size_t(l)] = spin("udX", 1);
+    udY[size_t(i)][size_t(l)] = spin("udY", 2);
+    udY[size_t(i)][size_t(l)]->setValue(l);
+    auto* colour = new QComboBox(group);
+    colour->setObjectName("cbColor" + suffix);
+    place(colour, 3);
+    auto* edit = new QLineEdit("1234567890", group);
+    edit->setObjectName("eData" + suffix);
+    place(edit, 4);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) { eDataEdited(edit, text); });
+    cbFontSize[size_t(i)][size_t(l)] = font;
+    cbColor[size_t(i)][size_t(l)] = colour;
+    eData[size_t(i)][size_t(l)] = edit;
+  }
+}
+
+void TFormMessageInfo::LayOutButtons() {
+  const int bottom = kGroupTop + GroupHeight() + 10;
+  const int count = c_.measFileCount;
+  const int right = count >= 1 && count <= kInfos ? GroupLeft(count - 1) + kGroupWidth : GroupLeft(0) + kGroupWidth;
+  const int h = 28;
+  BitBtnCancel->setGeometry(right - 90, bottom, 90, h);
+  btnCon->setGeometry(BitBtnCancel->x() - 5 - 90, bottom, 90, h);
+  const int comboWidth = 180;
+  ComboBox1->setGeometry(btnCon->x() - 5 - comboWidth, bottom, comboWidth, h);
+  const int labelWidth = Label1->sizeHint().width();
+  Label1->setGeometry(ComboBox1->x() - 1 - labelWidth, bottom, labelWidth, h);
+  setFixedSize(std::max(BitBtnCancel->x() + BitBtnCancel->width(), Label1->x() + Label1->width()) + 20, bottom + h + 12);
+}
+
+void TFormMessageInfo::FormCreate() {
+  TAppServices& s = c_.services;
+  if (c_.link.settings.MultiComm == 1) {
+    Label1->show();
+    ComboBox1->show();
+    ComboBox1->addItems(c_.signEntries);
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+  }
+  QStringList colours;
+  for (int k = 1; k <= (c_.programType == 2 ? 4 : 8); ++k) colours << s.UiText(QString("FormTimeSetColor%1").arg(k));
+  for (auto& info : cbColor)
+    for (QComboBox* box : info) {
+      box->clear();
+      box->addItems(colours);
+    }
+  for (int i = 0; i < c_.measFileCount && i < kInfos; ++i) {
+    TMeasureInfo& info = c_.infos[size_t(i)];
+    cbInfo[size_t(i)]->setChecked(true);
+    info.Selected = 1;
+    for (int l = 0; l < kLines; ++l) {
+      const TMeasureLine& line = info.Lines[size_t(l)];
+      cbFontSize[size_t(i)][size_t(l)]->setCurrentIndex(line.FontSize);
+      udX[size_t(i)][size_t(l)]->setValue(line.X);
+      udY[size_t(i)][size_t(l)]->setValue(line.Y);
+      cbColor[size_t(i)][size_t(l)]->setCurrentIndex(line.Color < cbColor[size_t(i)][size_t(l)]->count() ? line.Color : -1);
+      eData[size_t(i)][size_t(l)]->setText(TrimRight(line.Data));
+    }
+  }
+  if (c_.measFileCount <= 1 && cbInfo[0]->isChecked()) {
+    cbInfo[0]->setChecked(c_.infos[0].Selected != 0);
+    cbInfoMouseDown();
+  }
+  for (int i = 0; i < kInfos; ++i)
+    for (int l = 0; l < kLines; ++l) lastText_[size_t(i)][size_t(l)] = eData[size_t(i)][size_t(l)]->text().toUtf8();
+}
+
+// Typing stops at ten bytes of code page 949 (a Korean character counts two); a longer stored
+// text stays whole and can still be shortened.
+void TFormMessageInfo::eDataEdited(QLineEdit* edit, const QString& text) {
+  for (int i = 0; i < kInfos; ++i)
+    for (int l = 0; l < kLines; ++l) {
+      if (eData[size_t(i)][size_t(l)] != edit) continue;
+      QByteArray& last = lastText_[size_t(i)][size_t(l)];
+      const int before = Bytes949(QString::fromUtf8(last));
+      const int now = Bytes949(text);
+      if (now > kMeasureTextBytes && now > before) {
+        const int cursor = edit->cursorPosition() - static_cast<int>(text.size() - QString::fromUtf8(last).size());
+        edit->setText(QString::fromUtf8(last));
+        edit->setCursorPosition(std::max(0, cursor));
+        return;
+      }
+      last = text.toUtf8();
+      return;
+    }
+}
+
+void TFormMessageInfo::cbInfoMouseDown() {
+  for (int i = 0; i < kInfos; ++i) {
+    const bool on = cbInfo[size_t(i)]->isChecked();
+    for (int l = 0; l < kLines; ++l)
+      for (QWidget* w : std::initializer_list<QWidget*>{cbFontSize[size_t(i)][size_t(l)], udX[size_t(i)][size_t(l)],
+                                                        udY[size_t(i)][size_t(l)], cbColor[size_t(i)][size_t(l)],
+                                                        eData[size_t(i)][size_t(l)]})
+        w->setEnabled(on);
+  }
+}
+
+void TFormMessageInfo::StoreInfo(int i) {
+  TMeasureInfo& info = c_.infos[size_t(i)];
+  for (int l = 0; l < kLines; ++l) {
+    TMeasureLine& line = info.Lines[size_t(l)];
+    line.FontSize = cbFontSize[size_t(i)][size_t(l)]->currentIndex();
+    line.X = udX[size_t(i)][size_t(l)]->value();
+    line.Y = udY[size_t(i)][size_t(l)]->value();
+    line.Color = cbColor[size_t(i)][size_t(l)]->currentIndex();
+    line.Data = TrimRight(eData[size_t(i)][size_t(l)]->text());
+  }
+}
+
+void TFormMessageInfo::btnConClick() {
+  btnCon->setEnabled(false);
+  BitBtnCancel->setEnabled(false);
+  c_.link.SetCancelRequested(false);
+  const int n = c_.measFileCount;
+  if (n > 0) {
+    // The records of the ticked infos, packed; every info with controls is in use.
+    TMeasureInfos sent = c_.infos;
+    for (int i = 0; i < n && i < kInfos; ++i) {
+      c_.infos[size_t(i)].Selected = 1;
+      sent[size_t(i)].Selected = cbInfo[size_t(i)]->isChecked() ? 1 : 0;
+      if (!cbInfo[size_t(i)]->isChecked()) continue;
+      StoreInfo(i);
+      sent[size_t(i)].Lines = c_.infos[size_t(i)].Lines;
+    }
+    for (int i = kInfos; i < static_cast<int>(sent.size()); ++i) sent[size_t(i)].Selected = 0;
+    SendPayload(MeasureTextsPayload(sent, n, {c_.programType, c_.flagRedGrnReverse}));
+  }
+  btnCon->setEnabled(true);
+  BitBtnCancel->setEnabled(true);
+  raise();
+}
+
+void TFormMessageInfo::SendPayload(const QByteArray& payload) {
+  TAppServices& s = c_.services;
+  TBoardLink& link = c_.link;
+  const QString label = s.UiText("FormServerDataTimergKindItem3");
+  // The removable drive takes nothing: the loop logs its line before any target is looked at.
+  TCommandTarget target;
+  if (link.settings.LinkMode != 2 && !ResolveCommandTarget(s, link.settings.MultiComm, c_.signs,
+                                                           ComboBox1->currentIndex(), ComboBox1->currentText(), &target))
+    return;
+  TCommandLoopOptions o;
+  o.stepLogs = true;
+  o.successText = label;  // the removable-drive line: "Measurement [USB Save OK]"
+  o.removableDriveBranch = true;
+  if (link.settings.MultiComm == 1 && c_.setSignIndex)
+    o.copyChoiceToMainCombo = [this] { c_.setSignIndex(ComboBox1->currentIndex()); };
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(payload.constData()), size_t(payload.size()));
+  RunCommandLoop(link, s, c_.signs, target,
+                 [&](const TBoardContext& b) {
+                   // A cancel of the connection wait ends the send; the loop closes the link it opened.
+                   if (link.CancelRequested()) {
+                     s.WriteLog(b.logPrefix, s.UiText("LogMessage05"));
+                     return TStepResult::StopWalk;
+                   }
+                   const bool ok =
+                       link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), kMeasureTextsCommand, 0, 0, data).good;
+                   s.WriteLog(b.logPrefix, label + " " + s.UiText(ok ? "LogMessage04" : "LogMessage03") + link.PacketText(),
+                              ok ? clBlack : clRed);
+                   return ok ? TStepResult::Ok : TStepResult::Failed;
+                 },
+                 o);
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The block message text editor: one message text with a text colour and a background colour
+// for every character (the text layer RichEdit1 and the background layer RichEdit2 holding the
+// same characters), a font size, entry and exit effects with their directions, a speed and a hold
+// time. It keeps them in a layout record, previews the message with the boards' own fonts and
+// stores it as a message text file (.mtf) that schedule items name.
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "appcore/AppServices.h"
+#include "editor/TextEditorSettings.h"
+#include "preview/BlockMessageRender.h"
+#include "render/BoardFont.h"
+#include "render/TextDataFile.h"
+#include "schedule/ScheduleModel.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTextEdit;
+class QToolButton;
+
+namespace preview {
+
+struct TMessageTextSettings {
+  int ModuleWidth = 6, ModuleHeight = 2, ProgramType = 2;
+  int PreviewTextZoom = 1;
+  int TextXPos1 = 0, TextYPos1 = 0, TextXPos2 = 0, TextYPos2 = 16;
+  quint8 PlainTextImageMode = 0;  // stored in every record; a loaded record sets it again
+  QString ImageFolder;            // where message files are opened and saved
+  QStringList EffectNames, DirectionNames, SpeedTexts, HoldTexts;
+  QString NoEffect = QStringLiteral("None");
+  QString DefaultSpeedText = QStringLiteral("30"), DefaultHoldText = QStringLiteral("2");
+  TBlockMessageSettings Render;  // text code, message direction, Windows fonts
+  render::TBoardFontSlots FontSlots;
+  render::TOpenFileFunction ChooseOpenFile, ChooseSaveFile;  // empty: the platform's dialogs
+};
+
+// A clickable colour square of the palette (a label, as the palette's squares are).
+class TColourLabel : public QLabel {
+ public:
+  TColourLabel(int code, QWidget* parent) : QLabel(parent), code_(code) {
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(true);
+  }
+  int Code() const { return code_; }
+  std::function<void(int)> clicked;
+  void SetGround(const QColor& colour, const QColor& textColour = Qt::black) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::WindowText, textColour);
+    setPalette(p);
+  }
+  QColor Ground() const { return palette().color(QPalette::Window); }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  int code_;
+};
+
+class TFormMessageText : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kBlocks = 6;
+  static constexpr int kColours = 16;
+
+  TFormMessageText(TAppServices& services, const TMessageTextSettings& settings, QWidget* parent = nullptr);
+  ~TFormMessageText() override;
+
+  // Editor state.
+  const QString MessageFileExt = QStringLiteral(".mtf");
+  const QString UntitledName = QStringLiteral("Untitled.mtf");
+  QString DocumentPath, OpenedPath;
+  int WindowWidth = 0, WindowHeight = 0;
+  int SliceCount = 0, LastSliceWidth = 0;
+  render::TTextLayoutRecord Layout;
+  int CurrentBlock = 0;
+  bool Ready = false;
+  int ApplyTag = 0;  // SBCheck's Tag: 1 after Apply
+  QImage Imagetemp;  // the board picture of the last rendering
+
+  // Controls.
+  QToolButton *ToolButtonNew = nullptr, *ToolButtonOpen = nullptr, *ToolButtonSave = nullptr,
+              *ToolButtonSaveAs = nullptr;
+  QPushButton *SBCheck = nullptr, *SBPreview = nullptr;
+  QLineEdit* ePreview = nullptr;
+  QSpinBox* UpDownPreviewCnt = nullptr;
+  QComboBox *cbEntEffect2 = nullptr, *cbEntDirect2 = nullptr, *cbLasEffect2 = nullptr, *cbLasDirect2 = nullptr,
+            *cbSpeed2 = nullptr, *cbDelay2 = nullptr, *cbFontSize2 = nullptr;
+  QFrame* ToolBar1 = nullptr;
+  std::array<TColourLabel*, kColours> FontLabels{}, BackLabels{};  // by colour code
+  TColourLabel *laFontColor = nullptr, *Label10 = nullptr;
+  QToolButton *ToolButtonBold = nullptr, *ToolButtonItalic = nullptr, *ToolButtonUnderline = nullptr,
+              *ToolButtonAlignLeft = nullptr, *ToolButtonAlignCenter = nullptr, *ToolButtonAlignRight = nullptr;
+  QFrame *TextPanel = nullptr, *ImagePanel = nullptr;
+  std::array<QFrame*, kBlocks> TextPanels{};
+  std::array<QTextEdit*, kBlocks> RichEdits{};
+  std::array<QRadioButton*, kBlocks> rbBlocks{};
+  QLabel* ImagePreview = nullptr;
+  QGroupBox* gbBlockInfo = nullptr;  // never shown; its values are kept
+  QCheckBox* cbBlockCnt = nullptr;
+  QSpinBox* sbBlockCnt = nullptr;
+
+  QTextEdit* RichEdit(int n) const { return n >= 1 && n <= kBlocks ? RichEdits[size_t(n - 1)] : nullptr; }
+
+  // Operations.
+  void SetDocument(const QString& path, bool reset);
+  void ArrangeBlockPanels(int width);
+  bool AskToSave();
+  // Loads a message file into the editor; false (with the reason) when it is missing, short or
+  // damaged: nothing is created and the editor keeps what it held.
+  bool LoadMessageFile(const QString& path, QString* error = nullptr);
+  // Writes the record and the two layers as a message file; the old file stays on failure.
+  bool WriteMessageFile(const QString& path, QString* error = nullptr);
+  // The record's control and board fields, as before every write.
+  void WriteLayoutRecord();
+  void RenderPreview();
+  TPreviewLayout PreviewLayout() const;
+  // The colour codes, one hexadecimal digit per character of a layer.
+  static QString ColourDigits(const QTextEdit& edit);
+  // The text of a layer as the renderer takes it (paragraphs joined by CR LF).
+  static QString LayerText(const QTextEdit& edit);
+  int Zoom() const;
+  quint8 PlainTextImageMode() const { return settings_.PlainTextImageMode; }
+
+ public slots:
+  void ToolButtonNewClick();
+  void ToolButtonOpenClick();
+  void ToolButtonSaveClick();
+  void ToolButtonSaveAsClick();
+  void SBCheckClick();
+  void SBPreviewClick();
+  void laFontClick(int code);  // -1: the caption label (red)
+  void laBackClick(int code);  // -1: the caption label (black)
+  void cbEntEffect2Click();
+  void cbLasEffect2Click();
+  void cbEntDirect2DropDown();
+  void cbLasDirect2DropDown();
+  void UpDownPreviewCntUpDownClick();
+  void RichEditSelectionChange(int index);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildButtonBar();
+  void BuildEffectBar();
+  void BuildColourBar();
+  void BuildBlocks();
+  void FormCreate();
+  void PlaceBlock(int j, bool blockInput);
+  void ResetBlock(int j, int width, int height, int x, int y);
+  void SizePreviewImage();
+  void FillDirections(QComboBox* effect, QComboBox* direction, bool exit, bool keepText);
+  void SelectName(QComboBox* box, const QStringList& table, int index);
+  void FillBackgroundLayer();
+  void SyncBackgroundLayer();
+  QColor Colour(int code) const;
+  int CodeOf(const QColor& colour) const;
+  QString SaveDialogFilter() const;
+  bool ReportWriteFailure(const QString& path, const QString& why);
+  QTextEdit* CurrentEditor() const;
+
+  TAppServices& services_;
+  TMessageTextSettings settings_;
+  render::TBoardFonts fonts_;
+  int zoom_ = 1;
+};
+
+// The editor on an item's message file as the schedule's modify command runs it (an empty path:
+// a new message, as the kind choice asks for): loaded, then run with Apply shown.
+TEditorResult RunMessageTextEditorOnFile(TAppServices& services, const TMessageTextSettings& settings,
+                                         const QString& path, QWidget* owner,
+                                         const std::function<void(TFormMessageText&)>& beforeRun = {});
+
+}  // namespace preview

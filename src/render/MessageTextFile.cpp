@@ -1,0 +1,93 @@
+#include "render/MessageTextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
+
+namespace render {
+namespace {
+
+bool Fail(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+int FrameCount(const TTextLayoutRecord& r) { return r.BasicPageCount(); }
+
+}  // namespace
+
+QByteArray MessageFileHeader(const TTextLayoutRecord& r) {
+  return TTextPageHeader::ForPart(FrameCount(r), r.BoardWidth * ModulePixels, r.BoardHeight * ModulePixels, r.ColorDepth,
+                                  false, 0, 0)
+      .Serialize();
+}
+
+bool BuildMessageFile(TMessageFileContent& content, QByteArray* bytes, QString* error) {
+  TTextLayoutRecord& r = content.Layout;
+  const QByteArray* parts[] = {&content.TextPart, &content.BackgroundPart};
+  for (int n = 0; n < 2; ++n)
+    if (parts[n]->size() > MaxBlockBytes)
+      return Fail(error, QStringLiteral("the %1 holds %2 bytes; a part can hold at most %3")
+                             .arg(n == 0 ? QStringLiteral("text") : QStringLiteral("background"))
+                             .arg(parts[n]->size())
+                             .arg(MaxBlockBytes));
+  if (r.BoardWidth == 0 || r.BoardHeight == 0 || r.BoardWidth > MaxBoardModulesWide || r.BoardHeight > MaxBoardModulesHigh)
+    return Fail(error, QStringLiteral("a board of %1 x %2 modules cannot be stored").arg(r.BoardWidth).arg(r.BoardHeight));
+  const int frame = BoardFrameSize(r.BoardWidth * ModulePixels, r.BoardHeight * ModulePixels, r.ColorDepth);
+  const int frames = FrameCount(r);
+  r.Byte88 = 0;
+  r.DataSize = static_cast<quint32>(TTextPageHeader::Size + qint64(frames) * frame);
+  r.BlockSizes[0] = static_cast<quint16>(content.TextPart.size());
+  r.BlockSizes[1] = static_cast<quint16>(content.BackgroundPart.size());
+  r.BlockSizes[2] = 0;
+  QByteArray out = MessageFileHeader(r) + r.Serialize();
+  out.append(QByteArray(qsizetype(frames) * frame, '\0'));
+  out.append(content.TextPart);
+  out.append(content.BackgroundPart);
+  *bytes = out;
+  return true;
+}
+
+bool WriteMessageFile(const QString& path, TMessageFileContent& content, QString* error) {
+  TMessageFileContent next = content;
+  QByteArray bytes;
+  if (!BuildMessageFile(next, &bytes, error)) return false;
+  platform::TWholeFileWriter file(path);
+  if (!file.Open() || !file.Write(bytes) || !file.Commit())
+    return Fail(error, QStringLiteral("%1 cannot be written: %2").arg(path, file.ErrorString()));
+  content = next;
+  return true;
+}
+
+bool LoadMessageFile(const QString& path, TMessageFileContent& content, QString* error) {
+  content = TMessageFileContent{};
+  TTextDataFileInfo info;
+  if (!QFileInfo(path).isFile()) return Fail(error, QStringLiteral("%1 does not exist").arg(path));
+  if (!ReadTextDataFileInfo(path, info, error)) return false;
+  QFile file(path);
+  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  const QString name = QFileInfo(path).fileName();
+  QByteArray* parts[] = {&content.TextPart, &content.BackgroundPart};
+  for (int n = 1; n <= 2; ++n) {
+    const qint64 at = info.Layout.BlockOffset(n);
+    const int size = info.Layout.BlockSizes[size_t(n - 1)];
+    if (at + size > info.FileLength)
+      return Fail(error, QStringLiteral("%1 is cut short: part %2 needs bytes %3 to %4, the file has %5")
+                             .arg(name)
+                             .arg(n)
+                             .arg(at)
+                             .arg(at + size)
+                             .arg(info.FileLength));
+    if (size == 0) continue;
+    if (!file.seek(at) || (*parts[n - 1] = file.read(size)).size() != size)
+      return Fail(error, QStringLiteral("%1 cannot be read").arg(name));
+  }
+  content.Layout = info.Layout;
+  return true;
+}
+
+}  // namespace render
