@@ -67,6 +67,7 @@ class TOnlineCommands;
 struct TControlCommandContext;
 struct THardwareCommandContext;
 struct TConsoleCommandContext;
+struct TInfoCommandContext;
 
 class TFormMain : public QMainWindow,
                   public TAppServices,
@@ -401,6 +402,7 @@ class TFormMain : public QMainWindow,
   TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
   THardwareCommandContext HardwareCommandContext();  // the hardware windows' rows
   TConsoleCommandContext ConsoleCommandContext();    // the message console's rows
+  TInfoCommandContext InfoCommandContext();          // the information text format window's rows
   TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
   TTargetChoice SignComboChoice() const;
   void InstallTransferRows();

@@ -1,6 +1,6 @@
 #pragma once
 // What the simulator does for the schedule upload beyond the block commands: it keeps the text
-// message records (0x95, 0x94) and the information format (0x96) it receives, and it can fail a
+// message records (0x95, 0x94), the information format (0x96) and the D-Day date (0x43) it receives, and it can fail a
 // chosen block of a block command once or every time: refuse it, stay silent, spoil the reply's
 // CRC or drop the connection.
 #include <QString>
@@ -21,3 +21,4 @@ uint32_t SimBlockIndex(const TSimRequest& request);
 // Names under which the records are kept in TBoardSim::files.
 QString SimTextRecordName(uint8_t command, int page);  // "text95_00"
 inline const char* const kSimInfoFormatName = "info96";
+inline const char* const kSimDDayName = "dday43";  // the D-Day date (0x43): year, month, day
