@@ -118,12 +118,16 @@ TEST_F(InfoTextSendTest, SingleBoardGetsFormatDateScheduleBetweenStopAndStart) {
 
 TEST_F(InfoTextSendTest, GroupServesItsSignsOnly) {
   TBoardSim &a = NewSim(), &b = NewSim(), &other = NewSim();
-  UseSigns({Sign("A", "G1", a.TcpPort(), "01"), Sign("O", "G2", other.TcpPort(), "02"), Sign("B", "G1", b.TcpPort(), "03")});
+  // A member whose board number gives no address is skipped with a red line; the others go on.
+  UseSigns({Sign("A", "G1", a.TcpPort(), "01"), Sign("O", "G2", other.TcpPort(), "02"),
+            Sign("X", "G1", a.TcpPort(), "xx"), Sign("B", "G1", b.TcpPort(), "03")});
   Sender().SendFormat(Choice("G1"), Block(), {26, 1, 1}, 0);
   EXPECT_EQ(a.Received(0x96), 1);
   EXPECT_EQ(b.Received(0x96), 1);
   EXPECT_EQ(other.Received(0x96), 0);
   EXPECT_FALSE(LinesOf("A : ", "LogMessage65() [OK]").empty());
+  EXPECT_FALSE(LinesOf("X : ", "").empty());
+  EXPECT_TRUE(services_.boxes.empty());
 }
 
 TEST_F(InfoTextSendTest, RefusedFormatStillStartsTheDisplay) {

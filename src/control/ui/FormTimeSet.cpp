@@ -138,12 +138,9 @@ QGroupBox* TFormTimeSet::BuildLineGroup(int l, int s) {
   line.y = combo(QString("cbYPos%1%2").arg(l).arg(s), 0, 3, 90);
   label(3, 0, 4);
   line.font = combo(QString("cbFont%1%2").arg(l).arg(s), 0, 5, 90);
-  QLabel* codes = label(11, 1, 0);
-  QLabel* colours = label(12, 2, 0);
-  QLabel* counts = label(13, 3, 0);
-  (void)codes;
-  (void)colours;
-  counts->setVisible(false);
+  label(11, 1, 0);
+  label(12, 2, 0);
+  label(13, 3, 0)->setVisible(false);  // the blank counts travel with the slots but stay hidden
   for (int k = 1; k <= 6; ++k) {
     line.code[size_t(k - 1)] = combo(QString("cbCode%1%2%3").arg(l).arg(s).arg(k), 1, k, 100);
     line.color[size_t(k - 1)] = combo(QString("cbColor%1%2%3").arg(l).arg(s).arg(k), 2, k, 100);
