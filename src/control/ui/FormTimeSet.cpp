@@ -327,6 +327,8 @@ QWidget* TFormTimeSet::BuildButtons() {
   SpeedButtonPreview = button("SpeedButtonPreview");
   SpeedButtonPreview->setCheckable(true);
   SpeedButtonPreview->installEventFilter(this);
+  // A click from the keyboard leaves the button as the preview is; only the toggle changes it.
+  connect(SpeedButtonPreview, &QPushButton::clicked, this, [this] { SpeedButtonPreview->setChecked(previewOn_); });
   DataSend = button("DataSend");
   BitBtnOk = button("BitBtnOk");
   for (QWidget* hidden : std::initializer_list<QWidget*>{Label25, CBDisplay, laFilePath, eFilePath, BOpen, BSave, BSaveAs})
@@ -743,6 +745,11 @@ void TFormTimeSet::cbMonthChange(QObject* sender) {
 
 TTargetChoice TFormTimeSet::Choice() const { return {CBDisplay->currentIndex(), CBDisplay->currentText()}; }
 
+void TFormTimeSet::CopyChoiceToMainCombo() {
+  // Outside sign-list mode the window's list is empty: the main window keeps its own choice.
+  if (c_.link.settings.MultiComm == 1) c_.host.SetSignComboIndex(CBDisplay->currentIndex());
+}
+
 void TFormTimeSet::DataSendClick() {
   CopyLinesToFields(true, false);
   TTimeSetSettings format = c_.settings.TimeSet;
@@ -762,7 +769,7 @@ void TFormTimeSet::DataSendClick() {
                        disabled = true;
                        setEnabled(false);
                        DataSend->setEnabled(false);
-                       c_.host.SetSignComboIndex(CBDisplay->currentIndex());
+                       CopyChoiceToMainCombo();
                      },
                      {}};
   const TInfoSendOutcome outcome = sender_.SendFormat(Choice(), block, dDay, ActiveSet(), lock);
@@ -802,7 +809,7 @@ void TFormTimeSet::BtnSendClick() {
                        disabled = true;
                        setEnabled(false);
                        BtnSend->setEnabled(false);
-                       c_.host.SetSignComboIndex(CBDisplay->currentIndex());
+                       CopyChoiceToMainCombo();
                      },
                      {}};
   sender_.SendClockPicture(Choice(), eAnalogFile->text(), lock);

@@ -214,6 +214,7 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   bool WriteSettingFile(const QString& path, bool store);
   QString T(const char* key) const;
   TTargetChoice Choice() const;
+  void CopyChoiceToMainCombo();
 
   // TPreviewHost: the docked preview plays the window's values at the chosen board's size.
   const preview::TPreviewSettings& PreviewSettings() const override { return previewSettings_; }

@@ -239,6 +239,7 @@ TEST_F(FormTimeSetTest, SendBuildsTheBlockAndKeepsIt) {
   // The parameter file keeps the same block at 213-465.
   EXPECT_EQ(ParamBlock().mid(213, 253), block);
   EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(infoHost_.comboIndex, 0);  // the single board leaves the main window's choice alone
 }
 
 TEST_F(FormTimeSetTest, RemovableDriveSendsNothingButKeepsTheBlock) {
@@ -356,6 +357,10 @@ TEST_F(FormTimeSetTest, PreviewDocksAndPlaysTheChosenSignsSize) {
   EXPECT_TRUE(w->SpeedButtonPreview->isChecked());
   ASSERT_NE(w->Preview(), nullptr);
   EXPECT_EQ(infoHost_.previewMain, w->Preview());
+  // A keyboard click leaves the button as the preview is.
+  QTest::keyClick(w->SpeedButtonPreview, Qt::Key_Space);
+  EXPECT_TRUE(w->SpeedButtonPreview->isChecked());
+  EXPECT_TRUE(w->PreviewOn());
   EXPECT_EQ(infoHost_.released, 1);
   EXPECT_EQ(w->Preview()->parentWidget(), w->PanelBoard);
   EXPECT_EQ(w->Preview()->State.Item.Kind, 20);
