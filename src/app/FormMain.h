@@ -72,6 +72,7 @@ namespace preview {
 class TFormMessageText;
 struct TMessageTextSettings;
 }  // namespace preview
+struct TInfoCommandContext;
 
 class TFormMain : public QMainWindow,
                   public TAppServices,
@@ -412,6 +413,7 @@ class TFormMain : public QMainWindow,
   THardwareCommandContext HardwareCommandContext();  // the hardware windows' rows
   TConsoleCommandContext ConsoleCommandContext();    // the message console's rows
   TMessageInfoCommandContext MessageInfoCommandContext();  // the measurement text window's rows
+  TInfoCommandContext InfoCommandContext();          // the information text format window's rows
   TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
   TTargetChoice SignComboChoice() const;
   void InstallTransferRows();

@@ -21,6 +21,7 @@
 
 #include "control/ui/ConsoleCommandRows.h"
 #include "control/ui/HardwareCommandRows.h"
+#include "control/ui/InfoCommandRows.h"
 #include "app/MainPreviewPlayback.h"
 #include "app/AppTexts.h"
 #include "app/BoardSelector.h"
@@ -149,6 +150,7 @@ void TFormMain::InstallCommands() {
   InstallHardwareCommands(table, HardwareCommandContext());
   InstallConsoleCommands(table, ConsoleCommandContext());
   InstallMessageInfoCommands(table, MessageInfoCommandContext());
+  InstallInfoCommands(table, InfoCommandContext());
   playback_ = std::make_unique<TMainPreviewPlayback>(*this);
   playback_->InstallCommands(table);
   InstallFrameCommands();
@@ -348,11 +350,14 @@ void TFormMain::ApplicationEvents1ShortCut(int key) {
         toggle(ComPortForm->rbCDMA);
       }
       break;
+    case Qt::Key_F2:
+      if (TimeSetForm) toggle(TimeSetForm->findChild<QWidget*>("TntPageControl2"));
+      break;
     case Qt::Key_F3: toggle(BReset); break;
     case Qt::Key_F9: MenuItem("NPLCSet")->setVisible(!MenuItem("NPLCSet")->isVisible()); break;
     case Qt::Key_F11: MenuItem("mmKELMFileList")->setVisible(!MenuItem("mmKELMFileList")->isVisible()); break;
     default:
-      // F2 (information texts), F10 and F12 (total set-up) act on windows not in this build yet.
+      // F10 and F12 (total set-up) act on a window not in this build yet.
       break;
   }
 }

@@ -202,6 +202,11 @@ void TMainPreviewPlayback::LeaveBoardView() {
   ReleaseBoardView();
 }
 
+void TMainPreviewPlayback::ReleaseForDockedPreview() {
+  if (launch_->Window()) launch_->CloseRequested();
+  LeaveBoardView();
+}
+
 void TMainPreviewPlayback::ForcedRelease() {
   BoardViewNoStop = true;
   form_.SpeedButtonLEDScreen->setChecked(false);

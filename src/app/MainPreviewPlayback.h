@@ -16,6 +16,10 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
 
   void InstallCommands(TCommandTable& table);
   preview::TPreviewMessages& Messages() { return *messages_; }
+  // The settings a preview plays with now (a window that docks its own preview starts from them).
+  preview::TPreviewSettings CurrentSettings() const { return Settings(); }
+  // Another window takes the preview slot: the pop-up preview and the board view end first.
+  void ReleaseForDockedPreview();
 
   // Both hosts
   bool PreviewButtonDown() const override;

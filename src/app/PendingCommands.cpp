@@ -2,7 +2,7 @@
 // log, naming the window it will open (or, for a command without a window, its caption). An area
 // that lands installs its own rows under the same names from its folder (TFormMain::
 // InstallCommands installs them after these, so they take the placeholders' places) and deletes
-// its lines here. A window reached from two controls (NBoardTime and BtnInfor, ...) has a row for
+// its lines here. A window reached from two controls (NFormSet and NGolfData, ...) has a row for
 // each: replace both.
 #include <QPushButton>
 
@@ -19,8 +19,6 @@ struct TPendingWindow {
   const char* captionKey;
 };
 const TPendingWindow kPendingWindows[] = {
-    {"NBoardTime", "TFormTimeSet", "MenuBoardTime"},        // then SaveDisplaySettings(1)
-    {"BtnInfor", "TFormTimeSet", "MenuBoardTime"},
     {"BitBtnKELMSetup", "TFormTotSetup", "BtnKELMSetup"},
 };
 

@@ -24,14 +24,14 @@ struct TInfoField {
 
 struct TInfoLine {
   bool Enabled = false;
-  int Font = 0;  // 0 not used, 1 "16", 2 "32", 3 "48", 4 "64"
-  int XPos = 0;  // 0 to 15
-  int YPos = 0;  // 0 or 1
+  int Font = 0;  // the font list's index: 0 not used, k = 1-14 glyphs (k + 2) x 4 pixels high
+  int XPos = 0;  // the position lists' indices: k = 4k pixels
+  int YPos = 0;
   std::array<TInfoField, 6> Fields{};
 };
 
 struct TInfoSet {
-  int InforType = 0;  // "Type-1" .. "Type-4"
+  int InforType = 0;  // the type chosen in the set's type list (0-3, -1 none)
   int Analog = 0;     // analog clock used
   int AnalogXPos = 0;
   int AnalogYPos = 0;

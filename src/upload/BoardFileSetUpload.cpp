@@ -49,11 +49,12 @@ quint8 Swap12(int v, bool swap) {
 
 }  // namespace
 
-QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGreen) {
+QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGreen, bool zeroDisabledLines) {
   QByteArray b(kInfoFormatSize, '\0');
   for (int s = 0; s < 3; ++s) {
     for (int l = 0; l < 4; ++l) {
       const TInfoLine& line = timeSet.InfoSets[static_cast<size_t>(s)].Lines[static_cast<size_t>(l)];
+      if (zeroDisabledLines && !line.Enabled) continue;
       const int at = s * 60 + l * 15;
       b[at] = static_cast<char>(line.Font == 0 ? 0 : (line.Font + 1) & 0xFF);
       b[at + 1] = static_cast<char>(line.XPos & 0xFF);

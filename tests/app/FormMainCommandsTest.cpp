@@ -100,7 +100,7 @@ TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) 
       {"NPowerOnOff", "TFormOnOffTime", nullptr},   {"NEtcSeting", "TFormEtcSetting", nullptr},
       {"NTempSetup", "TFormTempSetup", nullptr},    {"NLEDSet", "TFormLEDSet", nullptr},
       {"NFormSet", "TFormMessageInfo", nullptr},    {"NGolfData", "TFormMessageInfo", nullptr},
-      {"NMeasure", "TFormMessageInfo", nullptr},    {"NBoardTime", nullptr, "TFormTimeSet"},
+      {"NMeasure", "TFormMessageInfo", nullptr},    {"NBoardTime", "TFormTimeSet", nullptr},
       {"NEnt", "TFormEntSet", nullptr},             {"NProtocol", "TFormProtocol", nullptr},
       {"mmKELMImage", "TFormKELMImage", nullptr},   {"mmFont", "TFormFont", nullptr},
       {"mmFirmwreUpdate", "TFormFirmware", nullptr}, {"mmKELMFileList", "TFormKELMFileList", nullptr},
@@ -166,7 +166,6 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
     QAbstractButton* (*button)(TFormMain&);
     const char* missing;
   } cases[] = {
-      {[](TFormMain& f) -> QAbstractButton* { return f.BtnInfor; }, "TFormTimeSet"},
       {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
   };
   for (const auto& c : cases) {
@@ -175,6 +174,10 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
     c.button(*form_)->click();
     EXPECT_TRUE(Logged(c.missing));
   }
+  // The information button opens the information window, as its menu item does.
+  dialogs_.clear();
+  form_->BtnInfor->click();
+  EXPECT_EQ(dialogs_, QStringList{"TFormTimeSet"});
   // The tool bar's console button opens the console, held in ProtocolForm while it is open.
   dialogs_.clear();
   bool held = false;
@@ -562,6 +565,33 @@ TEST_F(FormMainCommandsTest, FunctionKeysToggleTheServiceControlsFromAnyWindow) 
   };
   Choose("NPort");
   EXPECT_TRUE(toggled);
+
+  // F2 inside the information window shows and hides its analog clock page; the window is the
+  // main window's TimeSetForm while it is open, and its settings are saved after it closed.
+  int f2Toggles = 0;
+  onDialog_ = [&](QDialog& dialog) {
+    EXPECT_EQ(form_->TimeSetForm, &dialog);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) return 0;
+    auto* page = dialog.findChild<QWidget*>("TntPageControl2");
+    if (!page) return 0;
+    for (int i = 0; i < 2; ++i) {
+      const bool hidden = page->isHidden();
+      QTest::keyClick(dialog.windowHandle(), Qt::Key_F2);
+      f2Toggles += page->isHidden() != hidden;
+    }
+    dialog.hide();
+    return 0;
+  };
+  QFile::remove(PathOf("Sys/TimeSetData.dat"));
+  for (const char* row : {"NBoardTime", "BtnInfor"}) {
+    dialogs_.clear();
+    form_->Bench().Commands.Run(row);
+    EXPECT_EQ(dialogs_, QStringList{"TFormTimeSet"}) << row;
+  }
+  EXPECT_EQ(f2Toggles, 4);
+  EXPECT_EQ(form_->TimeSetForm, nullptr);
+  EXPECT_EQ(QFileInfo(PathOf("Sys/TimeSetData.dat")).size(), 276);
 }
 
 // ---- programs beside the main program -------------------------------------------------------------

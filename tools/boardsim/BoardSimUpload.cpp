@@ -25,7 +25,13 @@ std::optional<TSimReply> InfoFormat(TBoardSim& sim, const TSimRequest& r) {
   return sim.Ack(r);
 }
 
-const TBoardSimRegistrar kRegistrars[] = {{0x94, TextRecord}, {0x95, TextRecord}, {0x96, InfoFormat}};
+std::optional<TSimReply> DDayDate(TBoardSim& sim, const TSimRequest& r) {
+  sim.files[kSimDDayName] = DataOf(r);
+  return sim.Ack(r);
+}
+
+const TBoardSimRegistrar kRegistrars[] = {
+    {0x94, TextRecord}, {0x95, TextRecord}, {0x96, InfoFormat}, {0x43, DDayDate}};
 
 // The measurement texts (0x97): the last frame's records, kept whole.
 std::optional<TSimReply> MeasureTexts(TBoardSim& sim, const TSimRequest& r) {

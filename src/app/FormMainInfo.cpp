@@ -1,0 +1,85 @@
+// The information text format window's rows, on the main window: its values, the sign combo,
+// the shared file dialogs and the preview slot it docks its preview in.
+#include <QComboBox>
+#include <QFileDialog>
+
+#include "app/FormMain.h"
+#include "app/MainPreviewPlayback.h"
+#include "control/ui/InfoCommandRows.h"
+#include "registry/FormUserSet.h"
+
+namespace {
+
+// "Text (*.a)|*.a|All (*.*)|*.*" as a Qt filter: the descriptions, which carry their patterns.
+QString DialogFilter(const QString& pairs) {
+  const QStringList parts = pairs.split('|');
+  QStringList names;
+  for (int i = 0; i < parts.size(); i += 2) names << parts[i];
+  return names.join(";;");
+}
+
+}  // namespace
+
+TInfoCommandContext TFormMain::InfoCommandContext() {
+  // What the window asks of the main window; a local class reaches the main window's parts.
+  class THost : public TInfoWindowHost {
+   public:
+    explicit THost(TFormMain& form) : form_(form) {}
+    QStringList SignComboEntries() const override {
+      QStringList entries;
+      for (int i = 0; i < form_.cbSign->count(); ++i) entries << form_.cbSign->itemText(i);
+      return entries;
+    }
+    int SignComboIndex() const override { return form_.cbSign->currentIndex(); }
+    void SetSignComboIndex(int index) override { form_.cbSign->setCurrentIndex(index); }
+    QString ChooseFile(const TInfoFileRequest& r) override {
+      TOpenFileRequest open{r.title, r.folder, r.filter, r.defaultSuffix, r.proposed};
+      if (form_.OpenFileHook || !r.save) return form_.ChooseOpenFile(open);
+      QFileDialog dialog(&form_, r.title, r.folder, DialogFilter(r.filter));
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      if (!r.proposed.isEmpty()) dialog.selectFile(r.proposed);
+      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+      return dialog.selectedFiles().first();
+    }
+    preview::TPreviewSettings PreviewSettings() const override { return form_.playback_->CurrentSettings(); }
+    void SetPreviewMain(preview::TFormPreview* window) override { form_.playback_->Messages().PreviewMain = window; }
+    void ReleaseMainPreviews() override { form_.playback_->ReleaseForDockedPreview(); }
+    void PreviewItemDone(int lParam) override { form_.playback_->Messages().OnPreviewItemDone(lParam); }
+    std::array<quint8, 11> BoardShowStatus() const override { return form_.playback_->Messages().ShowStatus; }
+
+   private:
+    TFormMain& form_;
+  };
+  auto host = std::make_shared<THost>(*this);
+  TInfoCommandContext c;
+  c.window = [this, host]() -> TInfoWindowContext {
+    TMainSettings& s = Settings;
+    TInfoWindowSettings w{Display.TimeSet, s.DDayYear, s.DDayMonth, s.DDayDay, s.LastInfoPathFile};
+    w.ModuleWidth = s.Board.ModuleWidth;
+    w.ModuleHeight = s.Board.ModuleHeight;
+    w.MidBoardWidth = MidBoardWidth;
+    w.MidBoardHeight = MidBoardHeight;
+    w.SmlBoardWidth = SmlBoardWidth;
+    w.SmlBoardHeight = SmlBoardHeight;
+    w.ProgramType = s.Board.ProgramType;
+    w.KELMType = s.KELMType;
+    w.InforCount = MenuSetup.InforCount;
+    w.LinkMode = MenuSetup.LinkMode;
+    w.PreviewZoom = std::max<int>(MenuSetup.PreviewZoom, 1);
+    w.ShowAnalogClock = s.ShowAnalogClock;
+    w.FlagRedGrnReverse = s.Board.FlagRedGrnReverse;
+    w.LanguageName = s.LanguageName;
+    w.SysFolder = AppDir + Folders.SysFolder;
+    w.ImageFolder = AppDir + Folders.ImageFolder;
+    w.VideoFolder = AppDir + Folders.VideoFolder;
+    TInfoSendSettings send{s.Upload, s.Board.ProgramType, s.InfoStayTime, MenuSetup.LinkMode, bench_.VersionParts};
+    TControlContext control = bench_.ControlContext(*this);
+    return {control.services, control.link, control.signs, w, send, *host};
+  };
+  c.parent = [this] { return static_cast<QWidget*>(this); };
+  c.runDialog = [this](QDialog& d) { return RunDialog(d); };
+  c.enabled = [this] { return UserSetForm != nullptr; };
+  c.windowOpen = [this](QDialog* window) { TimeSetForm = window; };
+  c.closed = [this] { SaveDisplaySettings(dkTimeSet); };
+  return c;
+}

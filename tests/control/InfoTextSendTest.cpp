@@ -1,0 +1,290 @@
+// The information window's sends against simulated boards: the D-Day bytes, the one-entry
+// schedule and the clock list in all their lengths, the format with its date and schedule to the
+// single board and a group, a failing format that still restarts the display, the schedule's
+// resends and its cancel, the parameter file's copy, and the clock picture block by block and in
+// windows.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "BoardSimUpload.h"
+#include "control/ControlTestSupport.h"
+#include "control/InfoTextSend.h"
+#include "link/DeviceText.h"
+
+namespace {
+
+TEST(InfoTextBytesTest, DDayPayload) {
+  struct TCase {
+    const char *year, *month, *day;
+    std::array<quint8, 3> bytes;
+  } cases[] = {
+      {"2030", "12", "14", {30, 12, 14}},
+      {"2025", "1", "31", {25, 1, 31}},
+      {"", "", "", {16, 1, 1}},
+      {"20xx", "x", "y", {16, 1, 1}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(DDayPayload(c.year, c.month, c.day), c.bytes) << c.year;
+}
+
+TEST(InfoTextBytesTest, OneEntryScheduleLengthsAndBytes) {
+  struct TCase {
+    bool useSd, dateWindows;
+    int size;
+    quint8 flags;
+  } cases[] = {{false, false, 39, 1}, {false, true, 48, 1}, {true, false, 109, 5}, {true, true, 118, 7}};
+  for (const TCase& c : cases) {
+    const QByteArray s = BuildInfoScheduleImage(2, {c.useSd, c.dateWindows, 90});
+    ASSERT_EQ(s.size(), c.size);
+    EXPECT_EQ(s.left(10), QByteArray::fromHex("00000000000000000001"));
+    EXPECT_EQ(quint8(s[10]), c.flags) << c.size;
+    EXPECT_EQ(s.mid(14, 25), QByteArray::fromHex("00000000001002000100013232325A00000000000000000000"));
+    EXPECT_EQ(s.mid(39), QByteArray(c.size - 39, '\0'));
+  }
+  EXPECT_EQ(InfoSchedulePayload(BuildInfoScheduleImage(0, {}), 0).size(), 512);
+  EXPECT_EQ(InfoSchedulePayload(BuildInfoScheduleImage(0, {}), 1).size(), 39);
+}
+
+TEST(InfoTextBytesTest, ClockListBlock) {
+  struct TCase {
+    bool useSd, dateWindows;
+    int size;
+    quint8 flags;
+    int nameAt;
+  } cases[] = {{false, false, 39, 1, -1}, {false, true, 39, 1, -1}, {true, false, 109, 5, 39}, {true, true, 118, 7, 48}};
+  for (const TCase& c : cases) {
+    const QByteArray b = BuildClockListBlock(3, c.useSd, c.dateWindows, "clock.frm");
+    ASSERT_EQ(b.size(), c.size);
+    EXPECT_EQ(b.left(10), QByteArray::fromHex("03000000000000000100"));
+    EXPECT_EQ(quint8(b[10]), c.flags);
+    EXPECT_EQ(b.mid(14, 25), QByteArray::fromHex("00000000000100000100010000000000000000000000000000"));
+    if (c.nameAt < 0) continue;
+    const TDeviceText name = ToDeviceText("clock.frm");
+    EXPECT_EQ(b.mid(c.nameAt, 70), QByteArray(reinterpret_cast<const char*>(name.data()), 70));
+    if (c.nameAt == 48) EXPECT_EQ(b.mid(39, 9), QByteArray(9, '\0'));
+  }
+}
+
+class InfoTextSendTest : public TControlTest {
+ protected:
+  void SetUp() override {
+    TControlTest::SetUp();
+    for (const char* key : {"LogMessage36", "LogMessage40", "LogMessage41", "LogMessage45", "LogMessage46",
+                            "LogMessage47", "LogMessage65", "Message43", "Message44", "Message06", "Message87"})
+      services_.texts[key] = key;
+    services_.texts["LogMessage45"] = "[";
+    upload_.SvrCommRepeat = 1;
+  }
+  TInfoTextSender Sender() {
+    TInfoSendSettings s{upload_, 24, 90, linkMode_, {"6", "7", "6", "0"}};
+    return TInfoTextSender({services_, link_, signs_, s, nullptr});
+  }
+  static QByteArray Block() {
+    QByteArray b(253, '\0');
+    for (int i = 0; i < 253; ++i) b[i] = char(i);
+    return b;
+  }
+  QString WriteClock(int size, quint8 depth) {
+    QByteArray file(size, '\0');
+    for (int i = 0; i < size; ++i) file[i] = char(i * 7 + 1);
+    if (size > 8) file[8] = char(depth);
+    const QString path = folder_ + "/clock.frm";
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    return path;
+  }
+  TUploadSettings upload_;
+  int linkMode_ = 0;
+};
+
+TEST_F(InfoTextSendTest, SingleBoardGetsFormatDateScheduleBetweenStopAndStart) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  const TInfoSendOutcome out = Sender().SendFormat({0, ""}, Block(), {30, 12, 14}, 1);
+  EXPECT_EQ(out.boardsServed, 1);
+  EXPECT_EQ(out.boardsFailed, 0);
+  QList<uint8_t> commands;
+  for (const TSimRequest& r : sim.received) commands << r.command;
+  EXPECT_EQ(commands, (QList<uint8_t>{0x45, 0x96, 0x43, 0x91, 0x45}));
+  EXPECT_EQ(sim.files.at(kSimInfoFormatName).right(253), Block());
+  EXPECT_EQ(sim.files.at(kSimDDayName).right(3), QByteArray::fromHex("1E0C0E"));
+  EXPECT_EQ(sim.files.at("schedule91").left(39), BuildInfoScheduleImage(1, {false, false, 90}));
+  EXPECT_EQ(Requests(sim, 0x45), (QStringList{"00", "01"}));
+  EXPECT_TRUE(services_.Logged("LogMessage36 :  [OK]"));
+  EXPECT_TRUE(services_.Logged("LogMessage41"));
+  EXPECT_TRUE(services_.Logged("LogMessage65() [OK]"));
+}
+
+TEST_F(InfoTextSendTest, GroupServesItsSignsOnly) {
+  TBoardSim &a = NewSim(), &b = NewSim(), &other = NewSim();
+  // A member whose board number gives no address is skipped with a red line; the others go on.
+  UseSigns({Sign("A", "G1", a.TcpPort(), "01"), Sign("O", "G2", other.TcpPort(), "02"),
+            Sign("X", "G1", a.TcpPort(), "xx"), Sign("B", "G1", b.TcpPort(), "03")});
+  Sender().SendFormat(Choice("G1"), Block(), {26, 1, 1}, 0);
+  EXPECT_EQ(a.Received(0x96), 1);
+  EXPECT_EQ(b.Received(0x96), 1);
+  EXPECT_EQ(other.Received(0x96), 0);
+  EXPECT_FALSE(LinesOf("A : ", "LogMessage65() [OK]").empty());
+  EXPECT_FALSE(LinesOf("X : ", "").empty());
+  EXPECT_TRUE(services_.boxes.empty());
+}
+
+TEST_F(InfoTextSendTest, RefusedFormatStillStartsTheDisplay) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  sim.config.resultFor[0x96] = 0x40;
+  const TInfoSendOutcome out = Sender().SendFormat({0, ""}, Block(), {30, 12, 14}, 0);
+  EXPECT_EQ(out.boardsFailed, 1);
+  EXPECT_EQ(sim.Received(0x43), 0);
+  EXPECT_EQ(sim.Received(0x91), 0);
+  EXPECT_EQ(Requests(sim, 0x45), (QStringList{"00", "01"}));
+}
+
+TEST_F(InfoTextSendTest, ScheduleResendsThenFailsWithItsBox) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  upload_.SvrCommRepeat = 3;
+  InjectBlockFault(sim, 0x91, 0, TSimBlockFault::Silent, -1);
+  Sender().SendFormat({0, ""}, Block(), {30, 12, 14}, 0);
+  EXPECT_EQ(sim.Received(0x91), 4);  // the first try and three resends
+  EXPECT_EQ(Requests(sim, 0x45).size(), 2);
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_TRUE(services_.boxes[0].message.contains("Message43"));
+}
+
+TEST_F(InfoTextSendTest, CancelledScheduleIsAFailure) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  ASSERT_TRUE(link_.OpenSingleBoardLink());
+  link_.SetCancelRequested(true);
+  TBoardContext board;
+  board.linkKind = link_.settings.ComKind;
+  board.frameAddress = 1;
+  EXPECT_FALSE(Sender().SendSch(board, 0, 0));
+  EXPECT_EQ(sim.Received(0x91), 0);
+  EXPECT_TRUE(services_.boxes.empty());
+}
+
+TEST_F(InfoTextSendTest, PacketKindZeroSendsHalfABlockAndNamesFollowTheVersion) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  upload_.PacketKind = 0;
+  upload_.FlagViewSchTime = true;
+  link_.board.VerInfo2 = "[KELM] V6.70 SD";
+  Sender().SendFormat({0, ""}, Block(), {30, 12, 14}, 2);
+  EXPECT_TRUE(upload_.UseSD);
+  const QByteArray stored = sim.files.at("schedule91");
+  ASSERT_GE(stored.size(), 512);
+  EXPECT_EQ(stored.left(118), BuildInfoScheduleImage(2, {true, true, 90}));
+  EXPECT_EQ(stored.mid(118, 512 - 118), QByteArray(512 - 118, '\0'));
+}
+
+TEST_F(InfoTextSendTest, RemovableDriveSendsNothing) {
+  linkMode_ = 2;
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  EXPECT_TRUE(Sender().SendFormat({0, ""}, Block(), {30, 12, 14}, 0).driveSaved);
+  EXPECT_TRUE(sim.received.empty());
+  EXPECT_TRUE(services_.Logged("LogMessage36 :  [USB Save OK]"));
+}
+
+TEST_F(InfoTextSendTest, FormatGoesIntoTheParameterFile) {
+  // Missing: built from the settings first, then the block at 213-465.
+  ASSERT_TRUE(StoreInfoFormatInParams(link_, Block()));
+  QByteArray params = ParamBlock();
+  ASSERT_EQ(params.size(), 510);
+  EXPECT_EQ(params.mid(213, 253), Block());
+  // Present: only the block's bytes change.
+  QByteArray other(253, '\x11');
+  ASSERT_TRUE(StoreInfoFormatInParams(link_, other));
+  const QByteArray again = ParamBlock();
+  EXPECT_EQ(again.mid(213, 253), other);
+  EXPECT_EQ(again.left(213), params.left(213));
+  EXPECT_EQ(again.mid(466), params.mid(466));
+}
+
+TEST_F(InfoTextSendTest, ClockPictureBlockCounts) {
+  struct TCase {
+    int size, packetKind, blocks;
+  } cases[] = {{2500, 1, 3}, {2500, 0, 4}, {2048, 1, 2}, {2048, 0, 2}};
+  for (const TCase& c : cases) {
+    TBoardSim& sim = NewSim();
+    UseSingleBoard(sim);
+    upload_.PacketKind = c.packetKind;
+    const QString path = WriteClock(c.size, 8);
+    Sender().SendClockPicture({0, ""}, path);
+    EXPECT_EQ(sim.Received(0x9B), c.blocks) << c.size << "/" << c.packetKind;
+    const QByteArray list = sim.files.at("schedule99");
+    EXPECT_EQ(quint8(list[0]), c.blocks);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray stored = sim.files.at("clock.frm");
+    EXPECT_EQ(stored.left(c.size), f.readAll());
+    EXPECT_EQ(stored.mid(c.size), QByteArray(stored.size() - c.size, '\0'));
+    EXPECT_EQ(Requests(sim, 0x45), (QStringList{"00", "01"}));
+  }
+}
+
+TEST_F(InfoTextSendTest, ClockPictureInWindows) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  link_.settings.ImageSendingBlockCount = 4;
+  sim.config.windowSize = 4;
+  link_.board.VerInfo2 = "[KELM] V6.70";
+  const QString path = WriteClock(10 * 1024, 8);
+  Sender().SendClockPicture({0, ""}, path);
+  std::vector<std::pair<int, int>> windows;  // (index in its window, blocks of the window)
+  for (const TSimRequest& r : sim.received)
+    if (r.command == 0x9B) {
+      EXPECT_TRUE(r.windowed);
+      windows.push_back({r.windowIndex, r.windowCount});
+    }
+  ASSERT_EQ(windows.size(), 10u);
+  // Windows start at blocks 0, 4 and 8; their last blocks 3, 7 and 9 are the ones waited for.
+  for (int i : {0, 4, 8}) EXPECT_EQ(windows[size_t(i)].first, 0) << i;
+  for (int i : {3, 7}) EXPECT_EQ(windows[size_t(i)], std::make_pair(3, 4)) << i;
+  EXPECT_EQ(windows[9], std::make_pair(1, 2));
+  EXPECT_EQ(sim.files.at("clock.frm").size(), 10 * 1024);
+}
+
+TEST_F(InfoTextSendTest, ClockPictureToOneSignWithABlockFailingOnce) {
+  TBoardSim &a = NewSim(), &b = NewSim();
+  UseSigns({Sign("A", "G1", a.TcpPort(), "01"), Sign("B", "G1", b.TcpPort(), "02")});
+  upload_.SvrCommRepeat = 3;
+  InjectBlockFault(b, 0x9B, 1, TSimBlockFault::Silent, 1);
+  // The picture is only read: a file the program may not write to goes all the same.
+  const QString path = WriteClock(3000, 8);
+  QFile::setPermissions(path, QFileDevice::ReadOwner);
+  Sender().SendClockPicture(Choice("B"), path);
+  EXPECT_TRUE(a.received.empty());
+  int blockOne = 0;
+  for (const TSimRequest& r : b.received) blockOne += r.command == 0x9B && SimBlockIndex(r) == 1;
+  EXPECT_EQ(blockOne, 2);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(b.files.at("clock.frm").left(3000), f.readAll());
+  EXPECT_EQ(Requests(b, 0x45), (QStringList{"00", "01"}));
+  EXPECT_FALSE(LinesOf("B : ", "LogMessage65 [OK]").empty());
+}
+
+TEST_F(InfoTextSendTest, ClockPictureRefusals) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  // Missing file: its box, the board is still started again.
+  Sender().SendClockPicture({0, ""}, folder_ + "/none.frm");
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_EQ(services_.boxes[0].message, "\r\nnone.frm Message06\r\n");
+  EXPECT_EQ(Requests(sim, 0x45), (QStringList{"00", "01"}));
+  // Another colour depth than the board reports, and a file too short for a header.
+  for (int size : {2000, 4}) {
+    services_.boxes.clear();
+    Sender().SendClockPicture({0, ""}, WriteClock(size, 2));
+    ASSERT_EQ(services_.boxes.size(), 1u) << size;
+    EXPECT_TRUE(services_.boxes[0].message.contains("Message87"));
+  }
+  EXPECT_EQ(sim.Received(0x99), 0);
+  EXPECT_EQ(sim.Received(0x9B), 0);
+}
+
+}  // namespace

@@ -1,0 +1,413 @@
+// The information text format window: its lists by board, language and colour depth, the first
+// start that writes the preset file, the D-Day lists, the pages a controller offers, the sign
+// choice, the analog clock page, values a list does not offer, the send with its block, date and
+// parameter file, the type change that saves the type being left, Save, Save As, Clear and the
+// initial values, the docked preview and the screenshots.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "BoardSimUpload.h"
+#include "WindowTestSupport.h"
+#include "control/ui/FormTimeSet.h"
+#include "messages/InfoSettings.h"
+
+namespace {
+
+class TTestInfoHost : public TInfoWindowHost {
+ public:
+  QStringList SignComboEntries() const override { return entries; }
+  int SignComboIndex() const override { return comboIndex; }
+  void SetSignComboIndex(int index) override { comboIndex = index; }
+  QString ChooseFile(const TInfoFileRequest& r) override {
+    requests.push_back(r);
+    return files.isEmpty() ? QString() : files.takeFirst();
+  }
+  QDate Today() const override { return {2026, 12, 14}; }
+  preview::TPreviewSettings PreviewSettings() const override { return base; }
+  void SetPreviewMain(preview::TFormPreview* w) override { previewMain = w; }
+  void ReleaseMainPreviews() override { ++released; }
+
+  QStringList entries;
+  int comboIndex = 0;
+  QStringList files;
+  std::vector<TInfoFileRequest> requests;
+  preview::TPreviewSettings base;
+  preview::TFormPreview* previewMain = nullptr;
+  int released = 0;
+};
+
+class FormTimeSetTest : public TControlWindowTest {
+ protected:
+  void SetUp() override {
+    TControlWindowTest::SetUp();
+    QDir(folder_).mkpath("Sys");
+    lastInfo_ = folder_ + "/Sys/Default.isf";
+    SetDefaultInfoSets(timeSet_.InfoSets);
+  }
+  std::unique_ptr<TFormTimeSet> Open() {
+    TInfoWindowSettings w{timeSet_, dDayYear_, dDayMonth_, dDayDay_, lastInfo_};
+    w.ModuleWidth = moduleWidth_;
+    w.ModuleHeight = moduleHeight_;
+    w.ProgramType = programType_;
+    w.KELMType = kelmType_;
+    w.InforCount = inforCount_;
+    w.LinkMode = linkMode_;
+    w.ShowAnalogClock = showAnalog_;
+    w.PreviewZoom = previewZoom_;
+    w.FlagRedGrnReverse = swap_;
+    w.LanguageName = language_;
+    w.SysFolder = folder_ + "/Sys";
+    w.ImageFolder = folder_ + "/Data/Image";
+    w.VideoFolder = folder_ + "/Data/Video";
+    TInfoSendSettings send{upload_, programType_, 90, linkMode_, {"6", "7", "6", "0"}};
+    auto window = std::make_unique<TFormTimeSet>(TInfoWindowContext{services_, link_, signs_, w, send, infoHost_});
+    window->show();  // clicks go to shown controls
+    return window;
+  }
+  static QStringList Items(QComboBox* c) {
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+    return items;
+  }
+
+  TTimeSetSettings timeSet_;
+  int dDayYear_ = 0, dDayMonth_ = 0, dDayDay_ = 0;
+  QString lastInfo_;
+  int moduleWidth_ = 6, moduleHeight_ = 2, programType_ = 24, kelmType_ = 1, inforCount_ = 3, linkMode_ = 0;
+  int previewZoom_ = 1;
+  bool showAnalog_ = false, swap_ = false;
+  QString language_ = "korea";
+  TUploadSettings upload_;
+  TTestInfoHost infoHost_;
+};
+
+TEST_F(FormTimeSetTest, ListsFollowBoardLanguageAndDepth) {
+  struct TCase {
+    int width, height, depth;
+    const char* language;
+    int xEntries;
+    const char* lastX;
+    int yEntries;
+    int colours, codes;
+  } cases[] = {
+      {6, 2, 2, "korea", 24, "92 Pixel", 8, 4, 44},
+      {40, 2, 3, "KOREA", 128, "508 Pixel", 8, 8, 44},
+      {6, 4, 8, "english", 24, "92 Pixel", 16, 16, 35},
+      {6, 2, 24, "japan", 24, "92 Pixel", 8, 16, 35},
+  };
+  for (const TCase& c : cases) {
+    moduleWidth_ = c.width;
+    moduleHeight_ = c.height;
+    programType_ = c.depth;
+    language_ = c.language;
+    auto w = Open();
+    EXPECT_EQ(w->XPos(2, 3)->count(), c.xEntries) << c.width;
+    EXPECT_EQ(w->XPos(1, 1)->itemText(c.xEntries - 1), c.lastX);
+    EXPECT_EQ(w->YPos(4, 2)->count(), c.yEntries);
+    EXPECT_EQ(w->YPos(1, 1)->itemText(c.yEntries - 1), QString::number(4 * (c.yEntries - 1)) + " Pixel");
+    EXPECT_EQ(w->Color(3, 1, 6)->count(), c.colours) << c.depth;
+    EXPECT_EQ(w->Code(4, 3, 6)->count(), c.codes) << c.language;
+    EXPECT_EQ(w->Font(1, 2)->count(), 15);
+    EXPECT_EQ(w->Font(1, 2)->itemText(14), "64");
+    EXPECT_EQ(Items(w->AnalogXPos(1)), Items(w->XPos(1, 1)));
+    EXPECT_EQ(w->AnalogXPos(2)->count(), 0);
+  }
+}
+
+TEST_F(FormTimeSetTest, FirstStartWritesThePresetFile) {
+  auto w = Open();
+  ASSERT_TRUE(QFileInfo::exists(lastInfo_));
+  EXPECT_EQ(QFileInfo(lastInfo_).size(), 6696);
+  const QStringList expected = {"YYYY'-'MM'-'DD 24H-HH':' OnNN':' BlinkSS", "YYYY/MM/DD AM/PM12H-HH':' OnNN",
+                                "SUN~SAT' ' Space24H-HH':' OnNN JAN~DEC' ' SpaceM/DD",
+                                "am/pm' ' Space24H-HH':' OnNN YYYY' ' SpaceM'-'DD"};
+  for (int s = 1; s <= 3; ++s) EXPECT_EQ(Items(w->InforType(s)), expected) << s;
+  // Every line box is ticked by the load, and every line enabled.
+  for (int s = 1; s <= 3; ++s)
+    for (int l = 1; l <= 4; ++l) {
+      EXPECT_TRUE(w->Line(l, s)->isChecked());
+      EXPECT_TRUE(w->Font(l, s)->isEnabled());
+    }
+  // The chosen type 0 of set 1 is in the working fields: "YYYY" in red.
+  EXPECT_EQ(timeSet_.InfoSets[0].Lines[0].Fields[0].Code, 1);
+  EXPECT_EQ(w->Code(1, 1, 1)->currentText(), "YYYY");
+}
+
+TEST_F(FormTimeSetTest, DDayListsAndFebruary) {
+  auto w = Open();
+  EXPECT_EQ(w->cbYear->count(), 20);
+  EXPECT_EQ(w->cbYear->itemText(0), "2016");
+  EXPECT_EQ(w->cbYear->itemText(19), "2035");
+  EXPECT_EQ(w->cbYear->currentText(), "2026");
+  EXPECT_EQ(w->cbMonth->currentText(), "12");
+  EXPECT_EQ(w->cbDay->count(), 31);
+  EXPECT_EQ(w->cbDay->currentText(), "14");
+  EXPECT_EQ(std::tuple(dDayYear_, dDayMonth_, dDayDay_), std::tuple(2026, 12, 14));
+
+  w->cbYear->setCurrentText("2024");
+  w->cbMonth->setCurrentIndex(1);
+  EXPECT_EQ(w->cbDay->count(), 29);
+  w->cbDay->setCurrentText("29");
+  w->cbYear->setCurrentText("2023");
+  EXPECT_EQ(w->cbDay->count(), 28);
+  EXPECT_EQ(w->cbDay->currentText(), "1");
+  w->cbMonth->setCurrentIndex(4);  // May: 31 days
+  w->cbDay->setCurrentText("31");
+  w->cbYear->setCurrentText("2024");  // not February: nothing changes
+  EXPECT_EQ(w->cbDay->count(), 31);
+  w->cbMonth->setCurrentIndex(3);  // April
+  EXPECT_EQ(w->cbDay->count(), 30);
+  EXPECT_EQ(w->cbDay->currentText(), "1");
+}
+
+TEST_F(FormTimeSetTest, PagesSignChoiceAndAnalogPage) {
+  struct TCase {
+    int kelmType, inforCount;
+    bool set2, set3;
+  } cases[] = {{0, 3, false, false}, {1, 2, true, false}, {1, 3, true, true}, {1, 1, false, false}};
+  for (const TCase& c : cases) {
+    kelmType_ = c.kelmType;
+    inforCount_ = c.inforCount;
+    auto w = Open();
+    EXPECT_TRUE(w->pcInfor->isTabVisible(0));
+    EXPECT_EQ(w->pcInfor->isTabVisible(1), c.set2) << c.kelmType << "/" << c.inforCount;
+    EXPECT_EQ(w->pcInfor->isTabVisible(2), c.set3);
+  }
+  {
+    auto w = Open();
+    EXPECT_TRUE(w->CBDisplay->isHidden());
+    EXPECT_TRUE(w->TntPageControl2->isHidden());
+  }
+  TBoardSim& sim = NewSim();
+  UseSigns({Sign("A", "G1", sim.TcpPort()), Sign("B", "G2", sim.TcpPort(), "02")});
+  infoHost_.entries = CommandTargetEntries(signs_);
+  infoHost_.comboIndex = 3;
+  showAnalog_ = true;
+  auto w = Open();
+  EXPECT_FALSE(w->CBDisplay->isHidden());
+  EXPECT_EQ(Items(w->CBDisplay), infoHost_.entries);
+  EXPECT_EQ(w->CBDisplay->currentIndex(), 3);
+  EXPECT_FALSE(w->TntPageControl2->isHidden());
+}
+
+TEST_F(FormTimeSetTest, AValueAListDoesNotOfferIsKept) {
+  // A Korean unit field in an English window: no entry shows it, it is stored back and sent.
+  language_ = "english";
+  auto w = Open();
+  w->Code(1, 1, 2)->SetItemIndex(41);
+  EXPECT_EQ(w->Code(1, 1, 2)->currentIndex(), -1);
+  EXPECT_EQ(w->Code(1, 1, 2)->ItemIndex(), 41);
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  w->DataSendClick();
+  EXPECT_EQ(timeSet_.InfoSets[0].Lines[0].Fields[1].Code, 41);
+  EXPECT_EQ(quint8(sim.files.at(kSimInfoFormatName).right(253)[6]), 25);  // its board code
+}
+
+TEST_F(FormTimeSetTest, SendBuildsTheBlockAndKeepsIt) {
+  swap_ = true;
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  auto w = Open();
+  w->Font(1, 1)->SetItemIndex(14);   // "64" goes as 15
+  w->Color(1, 1, 1)->SetItemIndex(1);  // red goes as green
+  w->Color(1, 1, 2)->SetItemIndex(3);
+  w->Code(1, 1, 6)->SetItemIndex(34);  // D-Day
+  w->Line(2, 1)->setChecked(false);   // an unticked line goes as zeros, whatever it shows
+  w->Line(3, 2)->setChecked(false);
+  w->cbYear->setCurrentText("2030");
+  Click(w->DataSend);
+  ASSERT_TRUE(sim.files.count(kSimInfoFormatName));
+  const QByteArray block = sim.files.at(kSimInfoFormatName).right(253);
+  EXPECT_EQ(quint8(block[0]), 15);
+  EXPECT_EQ(quint8(block[3]), 2);
+  EXPECT_EQ(quint8(block[4]), 16);  // YYYY
+  EXPECT_EQ(quint8(block[5]), 3);
+  EXPECT_EQ(quint8(block[14]), 29);
+  EXPECT_EQ(block.mid(15, 15), QByteArray(15, '\0'));
+  EXPECT_EQ(block.mid(60 + 30, 15), QByteArray(15, '\0'));
+  EXPECT_NE(block.mid(60, 15), QByteArray(15, '\0'));
+  EXPECT_EQ(sim.files.at(kSimDDayName).right(3).at(0), 30);
+  // The fields keep red as red; the unticked line is off there too.
+  EXPECT_EQ(timeSet_.InfoSets[0].Lines[0].Fields[0].Color, 1);
+  EXPECT_FALSE(timeSet_.InfoSets[0].Lines[1].Enabled);
+  EXPECT_EQ(dDayYear_, 2030);
+  // The parameter file keeps the same block at 213-465.
+  EXPECT_EQ(ParamBlock().mid(213, 253), block);
+  EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(infoHost_.comboIndex, 0);  // the single board leaves the main window's choice alone
+}
+
+TEST_F(FormTimeSetTest, RemovableDriveSendsNothingButKeepsTheBlock) {
+  linkMode_ = 2;
+  auto w = Open();
+  EXPECT_EQ(w->DataSend->text(), "BtnApply");
+  Click(w->DataSend);
+  EXPECT_EQ(ParamBlock().size(), 510);
+  EXPECT_TRUE(services_.Logged("LogMessage36 :  [USB Save OK]"));
+}
+
+TEST_F(FormTimeSetTest, TypeChangeSavesTheTypeLeftAndLoadsTheNewOne) {
+  auto w = Open();
+  w->Code(1, 1, 1)->SetItemIndex(34);  // type 0 of set 1 now starts with D-Day
+  w->InforType(1)->setCurrentIndex(2);
+  emit w->InforType(1)->activated(2);
+  EXPECT_EQ(w->Code(1, 1, 1)->currentText(), "SUN~SAT");
+  EXPECT_TRUE(w->PreviewOn());  // the preview runs after a change
+  TInfoSettings file;
+  ASSERT_EQ(ReadInfoSettingsFile(lastInfo_, file), TInfoFileRead::Loaded);
+  EXPECT_EQ(file.Type(0, 0)->SlotCode[0][0], 34);
+  EXPECT_EQ(w->InforType(1)->itemText(0).left(5), "D-Day");
+  // Another page reloads its set from its chosen type.
+  w->pcInfor->setCurrentIndex(1);
+  EXPECT_EQ(timeSet_.TimeType, 1);
+  EXPECT_EQ(w->Preview()->State.Item.Kind, 21);
+}
+
+TEST_F(FormTimeSetTest, ATypeOutsideTheListLeavesTheRecordAlone) {
+  timeSet_.InfoSets[0].InforType = 5;
+  auto w = Open();
+  EXPECT_EQ(w->InforType(1)->ItemIndex(), 5);
+  const QByteArray before = SerializeInfoSettings(w->Settings());
+  w->Code(1, 1, 1)->SetItemIndex(30);
+  w->BSaveClick(w->BSave);
+  EXPECT_EQ(SerializeInfoSettings(w->Settings()).mid(48, 2016), before.mid(48, 2016));
+  timeSet_.InfoSets[0].Lines[0].Fields[0].Code = 7;
+  w->cbInforTypeChange();  // nothing to load: the working values stay
+  EXPECT_EQ(w->Code(1, 1, 1)->ItemIndex(), 7);
+}
+
+TEST_F(FormTimeSetTest, SaveAsClearAndInitialValues) {
+  auto w = Open();
+  // Save As: the extension becomes .isf, the current file follows.
+  infoHost_.files = {folder_ + "/Sys/abc.txt"};
+  w->BSaveClick(w->BSaveAs);
+  EXPECT_EQ(QFileInfo(folder_ + "/Sys/abc.isf").size(), 6696);
+  EXPECT_EQ(lastInfo_, folder_ + "/Sys/abc.isf");
+  ASSERT_EQ(infoHost_.requests.size(), 1u);
+  EXPECT_EQ(infoHost_.requests[0].filter, "Info. Setting File (*.isf)|*.isf|All files (*.*)|*.isf");
+
+  // Clear: the chosen type of the active set goes to zero, the next save writes the default file.
+  services_.answers.enqueue(mrYes);
+  Click(w->BClear);
+  EXPECT_EQ(w->InforType(1)->itemText(0), "None");
+  EXPECT_EQ(lastInfo_, folder_ + "/Sys/Default.isf");
+  EXPECT_TRUE(w->eBGImagePath2->text().isEmpty());
+  // Initial values: asked, then the presets are back (nothing written).
+  services_.answers.enqueue(mrNo);
+  Click(w->BTypeClear);
+  EXPECT_EQ(w->InforType(1)->itemText(0), "None");
+  services_.answers.enqueue(mrYes);
+  Click(w->BTypeClear);
+  EXPECT_EQ(w->InforType(1)->itemText(0), "YYYY'-'MM'-'DD 24H-HH':' OnNN':' BlinkSS");
+
+  // A name too long for its field stops the save with Message38 before anything is stored.
+  w->BSaveClick(w->BSave);
+  const QByteArray saved = ReadFile("Sys/Default.isf");
+  w->eBGImagePath2->setText(folder_ + "/Data/Image/new.dat");
+  w->eBGImagePath3->setText(QString(201, 'x'));
+  w->Code(1, 1, 1)->SetItemIndex(30);
+  services_.boxes.clear();
+  w->BSaveClick(w->BSave);
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_TRUE(services_.boxes[0].message.contains("Message38"));
+  EXPECT_EQ(ReadFile("Sys/Default.isf"), saved);
+  EXPECT_NE(w->Settings().BackgroundFile2, folder_ + "/Data/Image/new.dat");
+  EXPECT_NE(w->Settings().Type(0, 0)->SlotCode[0][0], 30);
+  // A name of exactly 200 characters fits.
+  w->eBGImagePath3->setText(QString(200, 'x'));
+  w->BSaveClick(w->BSave);
+  EXPECT_EQ(w->Settings().BackgroundFile3, QString(200, 'x'));
+}
+
+TEST_F(FormTimeSetTest, OkStoresTheWindowAndSavesTheFile) {
+  auto w = Open();
+  w->eAnalogFile->setText(folder_ + "/Data/Video/clock.frm  ");
+  w->pcInfor->setCurrentIndex(2);  // a page change loads every control from the fields
+  w->TogglePreview();              // off again: the page change switched it on
+  w->Count(1, 1, 1)->SetItemIndex(3);
+  Click(w->BitBtnOk);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(timeSet_.AnalogFileName, folder_ + "/Data/Video/clock.frm");
+  EXPECT_EQ(timeSet_.InfoSets[0].Lines[0].Fields[0].Count, 3);
+  EXPECT_EQ(timeSet_.TimeType, 2);
+  EXPECT_EQ(QFileInfo(lastInfo_).size(), 6696);
+}
+
+TEST_F(FormTimeSetTest, PreviewDocksAndPlaysTheChosenSignsSize) {
+  TBoardSim& sim = NewSim();
+  TSignRecord sign = Sign("A", "G1", sim.TcpPort());
+  SetFieldText(sign.BoardSize, "0210A");
+  UseSigns({sign});
+  infoHost_.entries = CommandTargetEntries(signs_);
+  infoHost_.comboIndex = 1;
+  moduleWidth_ = 12;
+  moduleHeight_ = 4;
+  auto w = Open();
+  w->show();
+  // The right button toggles nothing.
+  QTest::mouseClick(w->SpeedButtonPreview, Qt::RightButton, {}, w->SpeedButtonPreview->rect().center());
+  EXPECT_FALSE(w->PreviewOn());
+  Click(w->SpeedButtonPreview);
+  ASSERT_TRUE(w->PreviewOn());
+  EXPECT_TRUE(w->SpeedButtonPreview->isChecked());
+  ASSERT_NE(w->Preview(), nullptr);
+  EXPECT_EQ(infoHost_.previewMain, w->Preview());
+  // A keyboard click leaves the button as the preview is.
+  QTest::keyClick(w->SpeedButtonPreview, Qt::Key_Space);
+  EXPECT_TRUE(w->SpeedButtonPreview->isChecked());
+  EXPECT_TRUE(w->PreviewOn());
+  EXPECT_EQ(infoHost_.released, 1);
+  EXPECT_EQ(w->Preview()->parentWidget(), w->PanelBoard);
+  EXPECT_EQ(w->Preview()->State.Item.Kind, 20);
+  EXPECT_EQ(std::pair(w->PreviewWidth(), w->PreviewHeight()), std::pair(6, 2));
+  // Closing with the preview on stops it; the program's board size never changed.
+  w->reject();
+  EXPECT_FALSE(w->PreviewOn());
+  EXPECT_EQ(infoHost_.previewMain, nullptr);
+  EXPECT_EQ(w->Preview(), nullptr);
+}
+
+TEST_F(FormTimeSetTest, TargetSizeOfTheChosenSign) {
+  TBoardSim& sim = NewSim();
+  TSignRecord sign = Sign("A", "G1", sim.TcpPort());
+  SetFieldText(sign.BoardSize, "02006");
+  UseSigns({sign});
+  infoHost_.entries = CommandTargetEntries(signs_);
+  auto w = Open();
+  w->CBDisplay->setCurrentIndex(1);
+  w->CBDisplayClick();
+  EXPECT_EQ(w->PanelBoard->size(), QSize(96, 32));
+  EXPECT_EQ(w->height(), w->PBoardSide->geometry().bottom() + 1 + 45);
+}
+
+TEST_F(FormTimeSetTest, ScreenshotsInKorean) {
+  UseLanguage("korea");
+  showAnalog_ = true;
+  moduleWidth_ = 8;
+  previewZoom_ = 3;
+  // No board fonts here: the fields are drawn with the desktop's fonts.
+  infoHost_.base.InfoFields.FontCheck1 = infoHost_.base.InfoFields.FontCheck2 = 1;
+  auto w = Open();
+  Shot(*w, "FormTimeSet_ko");
+  Click(w->SpeedButtonPreview);
+  ASSERT_TRUE(w->PreviewOn());
+  QTest::qWait(300);
+  Shot(*w, "FormTimeSet_ko_preview");
+  w->pcInfor->setCurrentIndex(1);
+  w->TntPageControl3->setCurrentIndex(1);  // the D-Day date
+  QTest::qWait(300);
+  Shot(*w, "FormTimeSet_ko_set2");
+  w.reset();
+
+  UseLanguage("english");
+  language_ = "english";
+  auto english = Open();
+  Shot(*english, "FormTimeSet_en");
+}
+
+}  // namespace
