@@ -13,6 +13,7 @@
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignList.h"
 #include "registry/SignRecord.h"
+#include "upload/UnattendedSending.h"
 
 namespace {
 
@@ -75,6 +76,10 @@ preview::TPreviewSettings TMainPreviewPlayback::Settings() const {
   s.FontSlots = form_.TextEditorSettings().FontSlots;
   s.InfoFields = form_.InfoFieldSettings();
   s.FileMissing = form_.UiText("Message06");
+  s.MessageDirection = form_.Settings.Board.MessageDirection;
+  s.KindNames = form_.KindNames.Names();
+  s.EffectNames = form_.EffectNames.Names();
+  s.DirectionNames = form_.DirectionNames.Names();
   return s;
 }
 
@@ -114,6 +119,18 @@ void TMainPreviewPlayback::InstallCommands(TCommandTable& table) {
     };
     table.Install(wrapped);
   }
+}
+
+preview::TMessageSources TMainPreviewPlayback::MessageSources() {
+  preview::TMessageSources m;
+  m.display = &form_.Display;
+  m.entSetOpen = form_.EntSetForm != nullptr;
+  m.protocolOpen = form_.ProtocolForm != nullptr;
+  m.generalSlot = form_.Bench().Schedule().Grid.Capacity().GeneralMessageSlot(GridCurrentRow(), kindMessageFirst);
+  m.signComboIndex = form_.cbSign->currentIndex();
+  if (TUnattendedSending* unattended = form_.Bench().Unattended()) m.serverData = &unattended->Loader();
+  m.serverSign = form_.Settings.Link.MultiComm == 1 ? form_.SelectedSignIndex() : 0;
+  return m;
 }
 
 bool TMainPreviewPlayback::PreviewButtonDown() const { return form_.SpeedButtonPreview->isChecked(); }

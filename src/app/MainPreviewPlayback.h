@@ -35,6 +35,7 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
   void SelectGridRow(int row) override;
   QString GridCell(int column, int row) const override;
   void PreviewCloseRequested() override { launch_->CloseRequested(); }
+  preview::TMessageSources MessageSources() override;
   // The launch
   void SetPreviewButtonDown(bool down) override;
   bool ScheduleSaved() const override;
