@@ -64,50 +64,56 @@ class MainConsolePreviewTest : public TMainWindowTest {};
 
 // Under Xvfb into VT_SCREENSHOT_DIR.
 TEST_F(MainConsolePreviewTest, ScreenshotOfTheConsolePreviewingAKoreanSection) {
-  WriteFile("Vantoric.ini", "[Main]\r\nLang=korea\r\nProgramType=24\r\nModuleWidth=12\r\nModuleHeight=2\r\n");
-  Start();
-  form_->Settings.Transfer.FontCheck[0] = form_->Settings.Transfer.FontCheck[1] = true;
-  form_->Settings.Transfer.FontNames[0][0] = "DejaVu Sans Mono";
-  form_->Settings.Transfer.FontNames[0][1] = "NanumGothic";
-  TProtocolSettings& protocol = form_->Display.Protocol;
-  protocol.TabKind = 0;
-  protocol.BlockNo = 0;
-  TConsoleMessageParams& m = protocol.Emergency(0);
-  m.DispControl = 2;
-  m.FontSize = 1;
-  m.Color = "1";
-  m.BGColor = "0";
-  m.Delay = "180(3Min)";
-  bool played = false;
-  onDialog_ = [&](QDialog& dialog) {
-    auto* console = dynamic_cast<TFormProtocol*>(&dialog);
-    if (!console) return 0;
-    console->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(console));
-    console->Env.eData->setPlainText(QString::fromUtf8("긴급 안내 KELM"));
-    EXPECT_TRUE(console->SpeedButtonPreview->isEnabled());
-    QTest::mouseClick(console->SpeedButtonPreview, Qt::LeftButton, {}, console->SpeedButtonPreview->rect().center());
-    auto* docked = console->PanelBoard->findChild<preview::TFormPreview*>("FormPreview");
-    EXPECT_NE(docked, nullptr);
-    if (!docked) return 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (!docked->DisplayTimer.isActive() && clock.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    played = docked->DisplayTimer.isActive();
-    EXPECT_EQ(int(docked->State.Item.HoldTime), 180);
-    EXPECT_EQ(docked->State.HoldSeconds, 180) << "what the board holds for 180(3Min)";
-    int lit = 0;
-    for (int y = 0; y < docked->Paint.height(); ++y)
-      for (int x = 0; x < docked->Paint.width(); ++x) lit += (docked->Paint.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
-    EXPECT_GT(lit, 100);
-    const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) EXPECT_TRUE(console->grab().save(QString::fromLocal8Bit(folder) + "/console-preview-korean.png"));
-    return 0;
-  };
-  Choose("NProtocol");
-  EXPECT_TRUE(played);
-  EXPECT_EQ(form_->ProtocolForm, nullptr);
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language.toLatin1() + "\r\nProgramType=24\r\nModuleWidth=12\r\nModuleHeight=2\r\n");
+    Start();
+    form_->Settings.Transfer.FontCheck[0] = form_->Settings.Transfer.FontCheck[1] = true;
+    form_->Settings.Transfer.FontNames[0][0] = "DejaVu Sans Mono";
+    form_->Settings.Transfer.FontNames[0][1] = "NanumGothic";
+    TProtocolSettings& protocol = form_->Display.Protocol;
+    protocol.TabKind = 0;
+    protocol.BlockNo = 0;
+    TConsoleMessageParams& m = protocol.Emergency(0);
+    m.DispControl = 2;
+    m.FontSize = 1;
+    m.Color = "1";
+    m.BGColor = "0";
+    m.Delay = "180(3Min)";
+    bool played = false;
+    onDialog_ = [&](QDialog& dialog) {
+      auto* console = dynamic_cast<TFormProtocol*>(&dialog);
+      if (!console) return 0;
+      console->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(console));
+      console->Env.eData->setPlainText(QString::fromUtf8("긴급 안내 KELM"));
+      EXPECT_TRUE(console->SpeedButtonPreview->isEnabled());
+      QTest::mouseClick(console->SpeedButtonPreview, Qt::LeftButton, {}, console->SpeedButtonPreview->rect().center());
+      auto* docked = console->PanelBoard->findChild<preview::TFormPreview*>("FormPreview");
+      EXPECT_NE(docked, nullptr);
+      if (!docked) return 0;
+      QElapsedTimer clock;
+      clock.start();
+      while (!docked->DisplayTimer.isActive() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+      played = docked->DisplayTimer.isActive();
+      EXPECT_EQ(int(docked->State.Item.HoldTime), 180);
+      EXPECT_EQ(docked->State.HoldSeconds, 180) << "what the board holds for 180(3Min)";
+      int lit = 0;
+      for (int y = 0; y < docked->Paint.height(); ++y)
+        for (int x = 0; x < docked->Paint.width(); ++x) lit += (docked->Paint.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+      EXPECT_GT(lit, 100);
+      const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+      if (!folder.isEmpty())
+        EXPECT_TRUE(console->grab().save(QString::fromLocal8Bit(folder) + "/console-preview-" + language + ".png"));
+      return 0;
+    };
+    Choose("NProtocol");
+    EXPECT_TRUE(played);
+    EXPECT_EQ(form_->ProtocolForm, nullptr);
+    onDialog_ = nullptr;
+    form_.reset();
+  }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ struct TPreviewSettings {
 // (changed in place as the consoles store it; measurement texts are written back), which console
 // window is open, the grid row's console page, the board selector and the server data reader.
 struct TMessageSources {
-  TDisplaySettings* display = nullptr;  // null: message items show nothing
+  TDisplaySettings* display = nullptr;  // null: message items end at once, with a log line
   bool entSetOpen = false;              // EntSetForm: the generation-3 console
   bool protocolOpen = false;            // ProtocolForm: the later console
   int generalSlot = 0;                  // GeneralMessageSlot of the grid's current row
