@@ -95,6 +95,10 @@ void DrawInformationLines(QImage& target, const TInfoSet& set, render::TInfoFiel
 // A console background choice: 0 none, 1-10 backgrounds 1-10, 11 and up 1 and up again.
 int ConsoleBackgroundNumber(int choice);
 
+// The text (up to its first zero byte) and the colour codes, as decimal digits one after the
+// other, of the server data record the reader holds; false when it holds none.
+bool ServerRecordText(const TServerDataLoader& reader, QString* text, QString* colours);
+
 // The line texts of a measurement info from its data file in the Sys folder (BackupData2.dat
 // while the board selector's second entry is chosen, else BackupData.dat): four values of six
 // characters, each followed by one separator. Nothing changes when there is no such file.

@@ -31,6 +31,19 @@ constexpr int kWholeUnicodeFontKind = 7;
 
 int ConsoleBackgroundNumber(int choice) { return choice >= 11 ? choice - 10 : choice; }
 
+bool ServerRecordText(const TServerDataLoader& reader, QString* text, QString* colours) {
+  const int n = reader.ServerTextLength;
+  const QByteArray& record = reader.ServerDataRecords;
+  if (n <= 0 || record.size() < 16 + 2 * n) return false;
+  QByteArray bytes = record.mid(16 + n, n);
+  const qsizetype zero = bytes.indexOf('\0');
+  if (zero >= 0) bytes.truncate(zero);
+  *text = platform::AnsiToUnicode(bytes);
+  colours->clear();
+  for (int i = 0; i < n; ++i) *colours += QString::number(quint8(record.at(16 + i)));
+  return true;
+}
+
 void RefreshMeasureTexts(TMeasureInfo& info, const QString& sysFolder, int signComboIndex) {
   const QString dataName = signComboIndex == 1 ? "BackupData2.dat" : "BackupData.dat";
   const QString dataPath = platform::FindPathNoCase(sysFolder + "/" + dataName);
@@ -133,24 +146,19 @@ render::TBoardTextLine TItemPreview::ServerMessageLine(const TPreviewItem& item)
   const int sign = s.MultiComm == 1 ? c_.host.SelectedSignIndex() : 0;
   c_.serverData.Release();
   const bool loaded = sign >= 0 && c_.serverData.LoadServerDataFile(item.name, 1, item.kind - kindMessageFirst, sign);
-  const int n = c_.serverData.ServerTextLength;
-  const QByteArray& record = c_.serverData.ServerDataRecords;
-  if (!loaded || n <= 0 || record.size() < 16 + 2 * n) {
+  QString text;
+  if (!loaded || !ServerRecordText(c_.serverData, &text, &line.TextColors)) {
     // No data (also a file without text): one blank.
     line.TextColors = "1";
     PrepareCodes(line, " ");
     return line;
   }
-  QByteArray text = record.mid(16 + n, n);
-  const qsizetype zero = text.indexOf('\0');
-  if (zero >= 0) text.truncate(zero);
-  for (int i = 0; i < n; ++i) line.TextColors += QString::number(quint8(record.at(16 + i)));
   line.BackColors = "0";
   line.SizeIndex = 2;
   line.RightEdge = s.ModuleWidth * render::ModulePixels;
   line.BottomEdge = s.ModuleHeight * render::ModulePixels;
   line.WrapInBox = 1;
-  PrepareCodes(line, platform::AnsiToUnicode(text));
+  PrepareCodes(line, text);
   return line;
 }
 

@@ -218,19 +218,11 @@ void TMessageBuilder::ReadServerSection(TSectionSource& out) {
     loader->Release();
     loaded = loader->LoadServerDataFile(p_.FileName, 1, s_.Kind - kindMessageFirst, src_.serverSign);
   }
-  const int n = loader ? loader->ServerTextLength : 0;
-  const QByteArray record = loader ? loader->ServerDataRecords : QByteArray();
-  if (!loaded || n <= 0 || record.size() < 16 + 2 * n) {
+  if (!loaded || !ServerRecordText(*loader, &out.text, &out.colours)) {
     // No record: one blank in red, an empty page.
     out.text = " ";
     out.colours = "1";
-    return;
   }
-  QByteArray text = record.mid(16 + n, n);
-  const qsizetype zero = text.indexOf('\0');
-  if (zero >= 0) text.truncate(zero);
-  out.text = platform::AnsiToUnicode(text);
-  for (int i = 0; i < n; ++i) out.colours += QString::number(quint8(record.at(16 + i)));
 }
 
 bool TMessageBuilder::ReadSection(int s, bool firstRender, TSectionSource& out) {

@@ -9,10 +9,13 @@
 
 #include <map>
 
+#include "link/BoardLink.h"
 #include "platform/Rtf.h"
 #include "preview/ui/PreviewWindowFixture.h"
 #include "render/RenderFixtures.h"
 #include "schedule/EffectCodes.h"
+#include "support/TestServices.h"
+#include "upload/ServerData.h"
 
 namespace {
 
@@ -401,6 +404,33 @@ TEST_F(PreviewMessageSourceTest, ServerDataWinsOverTheOpenConsole) {
   EXPECT_EQ(int(window->State.Item.PageCount), 1);
   EXPECT_EQ(LitRect(kRed), QRect(0, 0, 8, 16)) << "the blank's cell of the lit font";
   EXPECT_EQ(window->FileName, "data.txt");
+}
+
+TEST_F(PreviewMessageSourceTest, ServerDataMessageFromItsFile) {
+  // The item's second name is the folder, its file name behind the kind name the file; the
+  // reader's colours come as decimal codes (yellow) in 16-LED cells over the whole board.
+  TTestServices services;
+  TBoardLink link(services);
+  auto schedule = std::make_unique<TSchedule>();
+  std::vector<TSignRecord> signs;
+  TUploadSettings upload;
+  upload.folders.SetUnder(dir.path());
+  TBoardGeometry board;
+  TServerDataLoader loader(services, link, *schedule, signs, upload, board);
+  host.sources.serverData = &loader;
+  QDir().mkpath(dir.filePath("data"));
+  QFile file(dir.filePath("data/news.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("HELLO");
+  file.close();
+  TScheduleItem item = Item(kindMessageFirst, "Kind50-news.txt");
+  const QByteArray folder = (dir.filePath("data") + "/").toLatin1();
+  std::copy(folder.begin(), folder.end(), item.SecondFileName);
+  window->LoadItemRecord(1, item);
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->FileName, dir.filePath("data/news.txt"));
+  EXPECT_EQ(LitRect(kYellow), QRect(0, 0, 40, 16));
+  EXPECT_EQ(int(window->State.Item.PageCount), 1);
 }
 
 TEST_F(PreviewMessageSourceTest, MeasurementLines) {
