@@ -1,15 +1,19 @@
 // The preview window on the largest board (240 x 32 modules, 3840 x 512 pixels at zoom 1): a
 // three-page text item from its file to its first frame beside reading the file and decoding its
-// first page (target: at most 3x), and one frame step of a held item beside a plain copy of one
-// frame (target: at most 2x).
+// first page (target: at most 3x), one frame step of a held item beside a plain copy of one
+// frame (target: at most 2x), and a page turn of a 20-page general message of three sections in
+// 16-LED cells beside drawing that page's glyphs once (target: at most 3x: a turn lays every
+// section out but draws only the page it brings in).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <cstring>
 
+#include "platform/Rtf.h"
 #include "preview/ui/FormPreview.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextDataFile.h"
@@ -31,7 +35,9 @@ class TBenchHost : public TPreviewHost {
   int& PreviewPassCount() override { return pass; }
   void LogLine(const QString&) override {}
   void ShowRefusal(const QString&) override {}
+  TMessageSources MessageSources() override { return sources; }
   TPreviewSettings settings;
+  TMessageSources sources;
   int repeat = 1, pass = 1;
 };
 
@@ -126,6 +132,94 @@ void BM_PreviewTick(benchmark::State& state) {
   window.StartItem(false, 0, 0);
 }
 BENCHMARK(BM_PreviewTick)->Unit(benchmark::kMicrosecond);
+
+// Three sections one above the other (160, 160 and 192 LEDs high) of letters in 16-LED cells, 20
+// pages each, as the console keeps them, with fonts whose every glyph is lit.
+struct TMessageFixture {
+  static constexpr int kPages = 20;
+  static constexpr int kRows[] = {10, 10, 12};
+  TMessageFixture() {
+    host.settings.ModuleWidth = kModulesWide;
+    host.settings.ModuleHeight = kModulesHigh;
+    host.settings.SysFolder = dir.path();
+    host.settings.ImageFolder = dir.path();
+    const QString font = dir.filePath("ascii.fnt");
+    QFile file(font);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray(16, '\0') + QByteArray(16 * 256, char(0xFF)));
+    file.close();
+    host.settings.FontSlots.FontFileNames = {font, QString(), QString()};
+    host.sources.display = &display;
+    const int top[] = {0, 40, 80}, bottom[] = {40, 80, 0};
+    for (int s = 0; s < 3; ++s) {
+      TConsoleMessageParams& m = display.Protocol.Normal(0, s);
+      m.DispControl = 1;
+      m.FontSize = 1;
+      m.Color = "1";
+      m.BGColor = "0";
+      m.StartYPos = top[s];
+      m.EndYPos = bottom[s];
+      const int perPage = (kWidth / 8) * kRows[s];
+      m.Data = QString("A").repeated(perPage * (kPages - 1) + 1);
+      pageText[s] = QString("A").repeated(perPage);
+      QTextDocument document;
+      document.setPlainText(m.Data);
+      QFile section(dir.filePath(QString("MessageData0%1.dat").arg(s)));
+      section.open(QIODevice::WriteOnly);
+      section.write(platform::WriteRtf(document));
+    }
+  }
+  TScheduleItem MessageItem() const {
+    TScheduleItem item = ZeroScheduleItem();
+    item.Kind = 50;
+    std::memcpy(item.FileName, "message", 7);
+    return item;
+  }
+  QTemporaryDir dir;
+  TBenchHost host;
+  TDisplaySettings display;
+  std::array<QString, 3> pageText;
+};
+
+void BM_GeneralMessagePageTurn(benchmark::State& state) {
+  TMessageFixture f;
+  TFormPreview window(f.host);
+  window.LoadItemRecord(0, f.MessageItem());
+  window.StartItem(true, 0, 0);
+  window.StopTimers();
+  if (int(window.State.Item.PageCount) != TMessageFixture::kPages) state.SkipWithError("not 20 pages");
+  int page = 0;
+  for (auto _ : state) {
+    window.State.PageIndex = page % (TMessageFixture::kPages - 1) + 1;
+    window.State.PagesFlag = 1;
+    window.State.ExitStarted = 1;
+    benchmark::DoNotOptimize(window.TurnMessagePage());
+    ++page;
+  }
+  window.StartItem(false, 0, 0);
+}
+BENCHMARK(BM_GeneralMessagePageTurn)->Unit(benchmark::kMillisecond);
+
+void BM_DrawPageGlyphs(benchmark::State& state) {
+  TMessageFixture f;
+  TFormPreview window(f.host);
+  QImage page(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    page.fill(Qt::black);
+    for (int s = 0; s < 3; ++s) {
+      const TConsoleMessageParams& m = f.display.Protocol.Normal(0, s);
+      window.MessageSetup.MessageText = f.pageText[size_t(s)];
+      window.MessageSetup.TextColours = "1";
+      window.MessageSetup.SizeIndex = 2;
+      window.MsgLeft = 0;
+      window.MsgTop = m.StartYPos * 4;
+      window.MsgRight = kWidth;
+      window.MsgBottom = m.EndYPos == 0 ? kHeight : m.EndYPos * 4;
+      benchmark::DoNotOptimize(window.LayoutMessageSection(page, true));
+    }
+  }
+}
+BENCHMARK(BM_DrawPageGlyphs)->Unit(benchmark::kMillisecond);
 
 void BM_FrameCopy(benchmark::State& state) {
   QImage from(kWidth, kHeight, QImage::Format_RGB32), to(kWidth, kHeight, QImage::Format_RGB32);

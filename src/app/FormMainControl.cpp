@@ -9,6 +9,7 @@
 #include "app/AppTexts.h"
 #include "app/ExternalPrograms.h"
 #include "app/FormMain.h"
+#include "app/MainPreviewPlayback.h"
 #include "app/MainSchedule.h"
 #include "control/OnlineCommands.h"
 #include "control/ui/ConsoleCommandRows.h"
@@ -123,5 +124,8 @@ TConsoleCommandContext TFormMain::ConsoleCommandContext() {
   return {bench_.ControlContext(*this), Display.ProtocolInfo(), Display.EntInfo,
           [this] { return UserSetForm != nullptr; },
           [this](const QString& row, QDialog* window) { (row == "NEnt" ? EntSetForm : ProtocolForm) = window; },
-          [this](const QString& row) { SaveDisplaySettings(row == "NEnt" ? dkEntInfo : dkProtocol); }};
+          [this](const QString& row) { SaveDisplaySettings(row == "NEnt" ? dkEntInfo : dkProtocol); },
+          [this](QWidget* panel, TConsolePreviewEvents events) {
+            return playback_ ? playback_->MakeConsolePreview(panel, std::move(events)) : nullptr;
+          }};
 }

@@ -13,6 +13,11 @@
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignList.h"
 #include "registry/SignRecord.h"
+#include "platform/TextTrim.h"
+#include "schedule/CellValues.h"
+#include "schedule/ScheduleCodes.h"
+#include "upload/TextRecord.h"
+#include "upload/UnattendedSending.h"
 
 namespace {
 
@@ -31,6 +36,101 @@ constexpr quint8 kShowStart = 0xF0;
 constexpr quint8 kShowStop = 0x00;
 
 }  // namespace
+
+TScheduleItem ConsolePreviewRecord(const TConsoleMessage& m, const TConsoleMessageParams& first,
+                                   const preview::TPreviewSettings& s, const TTextRecordOptions& texts) {
+  TScheduleItem item = ZeroScheduleItem();
+  item.Kind = qint8(m.emergency ? kindConsoleMessage : kindMessageFirst);
+  auto index = [](const QString& name, const QStringList& table) { return quint8(FindNameIndex(name, table, int(table.size()))); };
+  item.MainEntryEffect = index(m.params.EntEffect, s.EffectNames);
+  item.MainEntryDirection = index(m.params.EntDirect, s.DirectionNames);
+  item.MainExitEffect = index(m.params.LasEffect, s.EffectNames);
+  item.MainExitDirection = index(m.params.LasDirect, s.DirectionNames);
+  item.Speed = TextRecordSpeedByte(m.params.Speed, texts);
+  // The hold the board takes from the stay code it is sent ("180(3Min)" holds 180 seconds).
+  item.HoldTime = DecodeHoldTime(TextRecordStayByte(first.Delay, texts));
+  item.RepeatCount = 1;
+  item.BackgroundNumber = first.BGImage;
+  return item;
+}
+
+namespace {
+
+// A console's preview window: its own host, so the passes and the end reach the console and not
+// the main window's schedule.
+class TConsolePreviewWindow : public TConsolePreview, public preview::TPreviewHost {
+ public:
+  TConsolePreviewWindow(TMainPreviewPlayback& playback, preview::TPreviewSettings settings, TTextRecordOptions texts,
+                        const TProtocolSettings& protocol, QWidget* panel, TConsolePreviewEvents events)
+      : playback_(playback), settings_(std::move(settings)), texts_(std::move(texts)), protocol_(protocol),
+        events_(std::move(events)), window_(std::make_unique<preview::TFormPreview>(*this, panel)) {
+    window_->setObjectName("FormPreview");
+    window_->move(0, 0);
+    window_->show();
+  }
+  ~TConsolePreviewWindow() override { window_->StopTimers(); }
+
+  void Play(const TConsoleMessage& m) override {
+    const TConsoleMessageParams& first = m.emergency ? protocol_.Emergency(0) : protocol_.Normal(m.page, 0);
+    window_->LoadItemRecord(0, ConsolePreviewRecord(m, first, settings_, texts_));
+    window_->StartItem(true, 0, 0);
+  }
+  void PlayEnt(const TEntInfoSettings& info, bool emergency) override {
+    auto number = [](const QString& text, int fallback) {
+      bool ok = false;
+      const int v = TrimRight(text).toInt(&ok);
+      return ok ? v : fallback;
+    };
+    TScheduleItem item = ZeroScheduleItem();
+    item.Kind = qint8(emergency ? kindConsoleMessage : kindMessageFirst);
+    item.Speed = number(emergency ? info.FrameSpeed : info.FrameSpeed2, 20);
+    item.HoldTime = number(emergency ? info.FrameDelay : info.FrameDelay2, 2);
+    item.RepeatCount = emergency ? number(info.DisplayCnt, 3) : 1;
+    if (pass_ == 1) repeat_ = item.RepeatCount;  // a new preview: its passes counted from here
+    window_->LoadItemRecord(0, item);
+    window_->StartItem(true, 0, 0);
+  }
+  void Stop() override {
+    window_->LoadItemRecord(0, ZeroScheduleItem());
+    window_->StartItem(false, 0, 0);
+  }
+
+  const preview::TPreviewSettings& PreviewSettings() const override { return settings_; }
+  std::array<quint8, 11> BoardShowStatus() const override { return {}; }
+  // A repeated pass: the item stops, then the console stores and plays its controls again.
+  void ShowPreviewItem(int wParam, int) override {
+    if (wParam == 0) window_->StartItem(false, 0, 0);
+    else if (events_.nextPass) events_.nextPass();
+  }
+  void PreviewItemDone(int) override {
+    if (events_.ended) events_.ended();
+  }
+  int& PreviewRepeatCount() override { return repeat_; }
+  int& PreviewPassCount() override { return pass_; }
+  void LogLine(const QString& detail) override { playback_.LogLine(detail); }
+  void ShowRefusal(const QString& text) override { playback_.ShowRefusal(text); }
+  preview::TMessageSources MessageSources() override { return playback_.MessageSources(); }
+
+ private:
+  TMainPreviewPlayback& playback_;
+  preview::TPreviewSettings settings_;
+  TTextRecordOptions texts_;
+  const TProtocolSettings& protocol_;
+  TConsolePreviewEvents events_;
+  int repeat_ = 1, pass_ = 1;
+  std::unique_ptr<preview::TFormPreview> window_;
+};
+
+}  // namespace
+
+std::unique_ptr<TConsolePreview> TMainPreviewPlayback::MakeConsolePreview(QWidget* panel, TConsolePreviewEvents events) {
+  TTextRecordOptions texts;
+  texts.twoMinutesAsHoldCode = true;  // as the console sends its stays
+  texts.fastestText = form_.UiText("Message76");
+  texts.slowestText = form_.UiText("Message77");
+  return std::make_unique<TConsolePreviewWindow>(*this, Settings(), texts, form_.Display.Protocol, panel,
+                                                 std::move(events));
+}
 
 TMainPreviewPlayback::TMainPreviewPlayback(TFormMain& form) : form_(form) {
   // The settings and names are taken when a preview opens (Refresh): none at start-up.
@@ -75,6 +175,10 @@ preview::TPreviewSettings TMainPreviewPlayback::Settings() const {
   s.FontSlots = form_.TextEditorSettings().FontSlots;
   s.InfoFields = form_.InfoFieldSettings();
   s.FileMissing = form_.UiText("Message06");
+  s.MessageDirection = form_.Settings.Board.MessageDirection;
+  s.KindNames = form_.KindNames.Names();
+  s.EffectNames = form_.EffectNames.Names();
+  s.DirectionNames = form_.DirectionNames.Names();
   return s;
 }
 
@@ -114,6 +218,18 @@ void TMainPreviewPlayback::InstallCommands(TCommandTable& table) {
     };
     table.Install(wrapped);
   }
+}
+
+preview::TMessageSources TMainPreviewPlayback::MessageSources() {
+  preview::TMessageSources m;
+  m.display = &form_.Display;
+  m.entSetOpen = form_.EntSetForm != nullptr;
+  m.protocolOpen = form_.ProtocolForm != nullptr;
+  m.generalSlot = form_.Bench().Schedule().Grid.Capacity().GeneralMessageSlot(GridCurrentRow(), kindMessageFirst);
+  m.signComboIndex = form_.cbSign->currentIndex();
+  if (TUnattendedSending* unattended = form_.Bench().Unattended()) m.serverData = &unattended->Loader();
+  m.serverSign = form_.Settings.Link.MultiComm == 1 ? form_.SelectedSignIndex() : 0;
+  return m;
 }
 
 bool TMainPreviewPlayback::PreviewButtonDown() const { return form_.SpeedButtonPreview->isChecked(); }

@@ -3,11 +3,19 @@
 // and the preview button's launch of the pop-up window, on the main window's controls.
 #include <memory>
 
+#include "messages/ui/ConsolePreview.h"
 #include "preview/ui/PreviewLaunch.h"
 #include "preview/ui/PreviewMessages.h"
 
 class TFormMain;
 class TCommandTable;
+struct TTextRecordOptions;
+
+// The record a console section previews as: kind 100 (emergency) or 50, its effects by name, its
+// speed, the stay (as the hold the board takes from the stay code it is sent) and background of
+// its page's section 0 (first), one pass. texts: the console's speed and stay reading.
+TScheduleItem ConsolePreviewRecord(const TConsoleMessage& message, const TConsoleMessageParams& first,
+                                   const preview::TPreviewSettings& settings, const TTextRecordOptions& texts);
 
 class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview::TPreviewLaunchHost {
  public:
@@ -39,6 +47,10 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
   void SelectGridRow(int row) override;
   QString GridCell(int column, int row) const override;
   void PreviewCloseRequested() override { launch_->CloseRequested(); }
+  preview::TMessageSources MessageSources() override;
+  // The consoles' preview: a preview window of its own docked in panel, playing the section's
+  // one-item record; its passes and its end go to the console.
+  std::unique_ptr<TConsolePreview> MakeConsolePreview(QWidget* panel, TConsolePreviewEvents events);
   // The launch
   void SetPreviewButtonDown(bool down) override;
   bool ScheduleSaved() const override;

@@ -38,6 +38,20 @@ void ClearBoardImage(QImage& image, int moduleWidth, int moduleHeight, int zoom)
 }
 
 void BoardLook(const QImage& ledPicture, int moduleWidth, int moduleHeight, int depth, int zoom, QImage& image) {
+  if (depth == 24 && moduleWidth > 0 && moduleHeight > 0 && zoom > 0) {
+    // A 24-bit board shows every colour as it is: its look is the board's region itself, each
+    // LED a zoom x zoom square (the round trip through its pixel format changes nothing).
+    const QSize board(moduleWidth * render::ModulePixels, moduleHeight * render::ModulePixels);
+    QImage region(board, QImage::Format_RGB32);
+    region.fill(Qt::black);  // beyond the picture nothing lights
+    {
+      QPainter painter(&region);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.drawImage(QPoint(0, 0), ledPicture, QRect(QPoint(0, 0), board));
+    }
+    image = zoom == 1 ? region : region.scaled(board * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return;
+  }
   ClearBoardImage(image, moduleWidth, moduleHeight, zoom);
   // Drawn colours are screen colours: no red/green exchange either way.
   render::TBoardBuffer buffer({moduleWidth, moduleHeight, 0, 0, zoom});

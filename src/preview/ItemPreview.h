@@ -92,6 +92,24 @@ int BackgroundNumber(const std::vector<TScheduleItem>& records, const QString& n
 void DrawInformationLines(QImage& target, const TInfoSet& set, render::TInfoFieldRenderer& renderer,
                           const std::array<QColor, 16>& palette);
 
+// A console background choice: 0 none, 1-10 backgrounds 1-10, 11 and up 1 and up again.
+int ConsoleBackgroundNumber(int choice);
+
+// The text (up to its first zero byte) and the colour codes, as decimal digits one after the
+// other, of the server data record the reader holds; false when it holds none.
+bool ServerRecordText(const TServerDataLoader& reader, QString* text, QString* colours);
+
+// The line texts of a measurement info from its data file in the Sys folder (BackupData2.dat
+// while the board selector's second entry is chosen, else BackupData.dat): four values of six
+// characters, each followed by one separator. Nothing changes when there is no such file.
+void RefreshMeasureTexts(TMeasureInfo& info, const QString& sysFolder, int signComboIndex);
+
+// The four lines of a measurement info at one pixel per LED, each from its own place, size and
+// colour, neither wrapped nor clipped; a line of size 0 draws nothing. options gives the palette
+// and the caller's fonts.
+void DrawMeasureInfo(QImage& led, const TMeasureInfo& info, render::TBoardFonts& fonts,
+                     const render::TGlyphWalkOptions& options);
+
 class TItemPreview {
  public:
   explicit TItemPreview(TItemPreviewContext context);

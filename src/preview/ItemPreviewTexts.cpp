@@ -27,10 +27,51 @@ constexpr int kMeasureInfos = 8;  // the settings hold eight; kinds 33-49 have n
 constexpr int kMeasureValueChars = 6;
 constexpr int kWholeUnicodeFontKind = 7;
 
-// A console background choice: 0 none, 1-10 backgrounds 1-10, 11 and up 1 and up again.
+}  // namespace
+
 int ConsoleBackgroundNumber(int choice) { return choice >= 11 ? choice - 10 : choice; }
 
-}  // namespace
+bool ServerRecordText(const TServerDataLoader& reader, QString* text, QString* colours) {
+  const int n = reader.ServerTextLength;
+  const QByteArray& record = reader.ServerDataRecords;
+  if (n <= 0 || record.size() < 16 + 2 * n) return false;
+  QByteArray bytes = record.mid(16 + n, n);
+  const qsizetype zero = bytes.indexOf('\0');
+  if (zero >= 0) bytes.truncate(zero);
+  *text = platform::AnsiToUnicode(bytes);
+  colours->clear();
+  for (int i = 0; i < n; ++i) *colours += QString::number(quint8(record.at(16 + i)));
+  return true;
+}
+
+void RefreshMeasureTexts(TMeasureInfo& info, const QString& sysFolder, int signComboIndex) {
+  const QString dataName = signComboIndex == 1 ? "BackupData2.dat" : "BackupData.dat";
+  const QString dataPath = platform::FindPathNoCase(sysFolder + "/" + dataName);
+  if (!QFileInfo(dataPath).isFile()) return;
+  QString text = TrimRight(ReadTextFile(dataPath));
+  for (TMeasureLine& line : info.Lines) {
+    line.Data = text.left(kMeasureValueChars);
+    text.remove(0, kMeasureValueChars + 1);
+  }
+}
+
+void DrawMeasureInfo(QImage& led, const TMeasureInfo& info, render::TBoardFonts& fonts,
+                     const render::TGlyphWalkOptions& options) {
+  for (const TMeasureLine& m : info.Lines) {
+    if (m.FontSize <= 0) continue;
+    render::TBoardTextLine line;
+    line.SizeIndex = 4 * m.FontSize - 2;  // 16- and 32-LED cells
+    line.OriginX = 4 * m.X;
+    line.OriginY = 4 * m.Y;
+    line.RightEdge = std::numeric_limits<int>::max() / 2;  // one line, neither wrapped nor clipped
+    line.TextColors = m.Color >= 0 && m.Color < 16 ? QString::number(m.Color, 16) : QString("0");
+    line.BackColors = "0";
+    line.Shown = 1;
+    line.Codes = platform::UnicodeToAnsi(m.Data);
+    line.CodeCount = static_cast<int>(line.Codes.size());
+    render::WalkBoardTextLine(led, line, fonts, options);
+  }
+}
 
 bool TItemPreview::DrawTextItem(int row, const TPreviewItem& item, QImage& image) {
   const TItemPreviewSettings& s = c_.settings;
@@ -105,24 +146,19 @@ render::TBoardTextLine TItemPreview::ServerMessageLine(const TPreviewItem& item)
   const int sign = s.MultiComm == 1 ? c_.host.SelectedSignIndex() : 0;
   c_.serverData.Release();
   const bool loaded = sign >= 0 && c_.serverData.LoadServerDataFile(item.name, 1, item.kind - kindMessageFirst, sign);
-  const int n = c_.serverData.ServerTextLength;
-  const QByteArray& record = c_.serverData.ServerDataRecords;
-  if (!loaded || n <= 0 || record.size() < 16 + 2 * n) {
+  QString text;
+  if (!loaded || !ServerRecordText(c_.serverData, &text, &line.TextColors)) {
     // No data (also a file without text): one blank.
     line.TextColors = "1";
     PrepareCodes(line, " ");
     return line;
   }
-  QByteArray text = record.mid(16 + n, n);
-  const qsizetype zero = text.indexOf('\0');
-  if (zero >= 0) text.truncate(zero);
-  for (int i = 0; i < n; ++i) line.TextColors += QString::number(quint8(record.at(16 + i)));
   line.BackColors = "0";
   line.SizeIndex = 2;
   line.RightEdge = s.ModuleWidth * render::ModulePixels;
   line.BottomEdge = s.ModuleHeight * render::ModulePixels;
   line.WrapInBox = 1;
-  PrepareCodes(line, platform::AnsiToUnicode(text));
+  PrepareCodes(line, text);
   return line;
 }
 
@@ -162,32 +198,10 @@ void TItemPreview::DrawMeasureLines(const TPreviewItem& item, QImage& led) {
   const int k = item.kind - kindMeasureFirst;
   if (k < 0 || k >= kMeasureInfos) return;
   TMeasureInfo& info = c_.display.MeasureInfos[size_t(k)];
-  const QString dataName = c_.host.SignComboIndex() == 1 ? "BackupData2.dat" : "BackupData.dat";
-  const QString dataPath = platform::FindPathNoCase(c_.settings.SysFolder + "/" + dataName);
-  if (QFileInfo(dataPath).isFile()) {
-    // Four values of six characters, each followed by one separator.
-    QString text = TrimRight(ReadTextFile(dataPath));
-    for (TMeasureLine& line : info.Lines) {
-      line.Data = text.left(kMeasureValueChars);
-      text.remove(0, kMeasureValueChars + 1);
-    }
-  }
+  RefreshMeasureTexts(info, c_.settings.SysFolder, c_.host.SignComboIndex());
   render::TGlyphWalkOptions options;
   options.palette = ColourCodePalette(c_.settings.ProgramType);
-  for (const TMeasureLine& m : info.Lines) {
-    if (m.FontSize <= 0) continue;
-    render::TBoardTextLine line;
-    line.SizeIndex = 4 * (m.FontSize - 1) + 2;  // 16- and 32-LED cells
-    line.OriginX = 4 * m.X;
-    line.OriginY = 4 * m.Y;
-    line.RightEdge = std::numeric_limits<int>::max() / 2;  // one line, neither wrapped nor clipped
-    line.TextColors = m.Color >= 0 && m.Color < 16 ? QString::number(m.Color, 16) : QString("0");
-    line.BackColors = "0";
-    line.Shown = 1;
-    line.Codes = platform::UnicodeToAnsi(m.Data);
-    line.CodeCount = static_cast<int>(line.Codes.size());
-    render::WalkBoardTextLine(led, line, fonts_, options);
-  }
+  DrawMeasureInfo(led, info, fonts_, options);
 }
 
 }  // namespace preview

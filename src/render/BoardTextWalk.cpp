@@ -22,9 +22,10 @@ struct TGlyph {
 };
 
 // Which glyph the bytes at a position make; the first matching rule decides.
-TGlyph Classify(quint8 b, quint8 b2, const TBoardTextLine& line) {
+TGlyph Classify(quint8 b, quint8 b2, const TBoardTextLine& line, bool measureCells) {
   const int cell = GlyphCell(line.SizeIndex), half = HalfGlyphCell(line.SizeIndex);
   const int pairBytes = 2;
+  if (measureCells && line.TextCode == 0 && b >= 0x80) return {TGlyphKind::Johab, b * 256 + b2, cell, pairBytes};
   if (b >= 0xE0) return {TGlyphKind::UserFont, b * 256 + b2 - 0xE000, cell, pairBytes};
   if (line.TextCode == 1) {
     if (b < 0x80 && !line.WholeUnicodeFont) return {TGlyphKind::HalfWidth, b2, half, pairBytes};
@@ -79,6 +80,10 @@ void DrawGlyph(QImage& target, const TGlyph& g, const TBoardTextLine& line, TBoa
     case TGlyphKind::UserFont: fonts.DrawFullWidthGlyph(target, g.code, 0, s, back, text, y, x); return;
     case TGlyphKind::CodeFont: fonts.DrawFullWidthGlyph(target, g.code, 1, s, back, text, y, x); return;
     case TGlyphKind::HalfWidth:
+      if (line.TextCode == 0 && o.halfWidthWindowsFont && o.measureCells) {
+        DrawFontChar16(CharacterOf(g), target, 2, (5 * s + 1) / 2, back, {o.halfWidthFace, text}, QRect(x, y, g.width, g.width));
+        return;
+      }
       if (line.TextCode == 0 && o.halfWidthWindowsFont) {
         const QRect area(x, y, g.width, cell);
         if (line.WrapInBox == 1) DrawFontChar16(CharacterOf(g), target, 2, cell / 2, back, {o.halfWidthFace, text}, area);
@@ -88,6 +93,10 @@ void DrawGlyph(QImage& target, const TGlyph& g, const TBoardTextLine& line, TBoa
       fonts.DrawHalfWidthGlyph(target, g.code, s, back, text, y, x);
       return;
     case TGlyphKind::Johab:
+      if (o.fullWidthWindowsFont && o.measureCells) {
+        DrawFontChar16(CharacterOf(g), target, 2, 5 * s + 1, back, {o.fullWidthFace, text}, QRect(x, y, g.width, g.width));
+        return;
+      }
       if (o.fullWidthWindowsFont) {
         DrawFontChar16(CharacterOf(g), target, 2, cell, back, {o.fullWidthFace, text}, QRect(x, y, g.width, cell));
         return;
@@ -110,7 +119,7 @@ int WalkBoardTextLine(QImage& target, const TBoardTextLine& line, TBoardFonts& f
   const auto byteAt = [&](int i) { return i < line.Codes.size() ? quint8(line.Codes.at(i)) : quint8(0); };
   int cursor = 0, row = 0, page = 0, n = 1;
   for (int p = 0; p < count; ++n) {
-    const TGlyph g = Classify(byteAt(p), byteAt(p + 1), line);
+    const TGlyph g = Classify(byteAt(p), byteAt(p + 1), line, o.measureCells);
     if (line.WrapInBox == 1) {
       if (line.OriginX + cursor + g.width > line.RightEdge) {
         ++row;
@@ -123,11 +132,19 @@ int WalkBoardTextLine(QImage& target, const TBoardTextLine& line, TBoardFonts& f
     } else if (line.OriginX + cursor + g.width - page * o.pageWidth > line.RightEdge) {
       ++page;
     }
-    const int x = line.OriginX + cursor + (line.WrapInBox == 1 ? page * o.pageWidth : 0);
+    int x = line.OriginX + cursor + (line.WrapInBox == 1 ? page * o.pageWidth : 0);
     const int y = line.OriginY + (line.WrapInBox == 1 ? row * cell : 0);
-    const int textCode = ColourCode(textDigits, n, o.textColourWithoutDigit, false);
-    const int backCode = ColourCode(backDigits, n, o.backColourWithoutDigit, o.backgroundPastDigitsBlack);
-    DrawGlyph(target, g, line, fonts, o, o.palette[size_t(backCode)], o.palette[size_t(textCode)], x, y);
+    bool drawn = true;
+    if (o.onlyPage >= 0) {
+      const int frame = o.onlyPage * o.pageWidth;
+      drawn = line.WrapInBox == 1 ? page == o.onlyPage : x < frame + o.pageWidth && x + g.width > frame;
+      x -= frame;
+    }
+    if (drawn) {
+      const int textCode = ColourCode(textDigits, n, o.textColourWithoutDigit, false);
+      const int backCode = ColourCode(backDigits, n, o.backColourWithoutDigit, o.backgroundPastDigitsBlack);
+      DrawGlyph(target, g, line, fonts, o, o.palette[size_t(backCode)], o.palette[size_t(textCode)], x, y);
+    }
     cursor += g.width;
     p += g.bytes;
   }

@@ -44,6 +44,14 @@ struct TGlyphWalkOptions {
   QString halfWidthFace;
   bool fullWidthWindowsFont = false;
   QString fullWidthFace;
+  // Measurement texts: a Windows-font character goes into the square of its advance, with the
+  // size hint 5 s + 1 (half of it for a half-width one), and whatever code page 949 gives two
+  // bytes is a full-width character.
+  bool measureCells = false;
+  // Only the cells of this page are drawn, moved left into the first page frame (-1: every
+  // page). The whole text is still laid out, so the last page index comes out the same; a cell
+  // of a running line counts for every page frame it reaches into.
+  int onlyPage = -1;
 };
 
 // Cell of a size index: full-width advance and row height 4 s + 8; half-width advance half of

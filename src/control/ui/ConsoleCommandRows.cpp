@@ -18,6 +18,7 @@ std::function<void()> ConsoleRow(const TContextPtr& c, const QString& row) {
     TConsoleControl commands(control);
     TFormProtocol window(control.services, control.host.ConsoleSettings(), commands, &control.link.board,
                          c->protocol, control.host.DialogParent());
+    window.SetPreviewMaker(c->makePreview);
     if (c->windowOpen) c->windowOpen(row, &window);
     control.host.RunDialog(window);
     if (c->windowOpen) c->windowOpen(row, nullptr);
@@ -31,6 +32,7 @@ std::function<void()> EntRow(const TContextPtr& c) {
     TConsoleControl commands(control);
     TFormEntSet window(control.services, control.host.ConsoleSettings(), commands, c->entInfo,
                        control.host.DialogParent());
+    window.SetPreviewMaker(c->makePreview);
     if (c->windowOpen) c->windowOpen("NEnt", &window);
     control.host.RunDialog(window);
     if (c->windowOpen) c->windowOpen("NEnt", nullptr);

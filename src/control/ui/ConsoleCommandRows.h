@@ -8,6 +8,7 @@
 
 #include "control/ControlContext.h"
 #include "messages/DisplaySettings.h"
+#include "messages/ui/ConsolePreview.h"
 
 class QDialog;
 class TCommandTable;
@@ -19,6 +20,7 @@ struct TConsoleCommandContext {
   std::function<bool()> enabled;                                        // empty: always
   std::function<void(const QString& row, QDialog* window)> windowOpen;  // the console, then null
   std::function<void(const QString& row)> closed;                       // after the console closed
+  TConsolePreviewMaker makePreview;  // the consoles' preview windows; empty: no preview
 };
 
 void InstallConsoleCommands(TCommandTable& table, TConsoleCommandContext context);

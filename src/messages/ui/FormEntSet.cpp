@@ -94,7 +94,8 @@ TFormEntSet::TFormEntSet(TAppServices& services, const TConsoleSettings& setting
   SpeedButtonPreview = new QPushButton(services_.UiText("FormTextBtnSBPreview"), this);
   SpeedButtonPreview->setObjectName("SpeedButtonPreview");
   SpeedButtonPreview->setCheckable(true);
-  SpeedButtonPreview->setEnabled(false);  // the preview window is not part of this build
+  SpeedButtonPreview->setEnabled(false);  // usable once the owner installs the preview
+  connect(SpeedButtonPreview, &QPushButton::clicked, this, &TFormEntSet::SpeedButtonPreviewClick);
   Label20 = new QLabel(services_.UiText("CBSignBoard"), this);
   Label20->setObjectName("Label20");
   CBDisplay = new QComboBox(this);
@@ -365,6 +366,55 @@ void TFormEntSet::StoreTab(bool emergency) {
     e.EntColor2 = TrimRight(eColor2->text());
     e.Block2 = cbBlockAdd2->isChecked();
   }
+}
+
+TFormEntSet::~TFormEntSet() = default;
+
+void TFormEntSet::SetPreviewMaker(TConsolePreviewMaker maker) {
+  previewMaker_ = std::move(maker);
+  SpeedButtonPreview->setEnabled(static_cast<bool>(previewMaker_));
+}
+
+void TFormEntSet::SpeedButtonPreviewClick() {
+  PreviewActive = !PreviewActive;
+  SpeedButtonPreview->setChecked(PreviewActive);
+  UpdatePreview();
+  raise();
+}
+
+void TFormEntSet::UpdatePreview() {
+  const bool emergency = pcMessage->currentWidget() == tsEnv;
+  StoreTab(emergency);
+  if (PreviewActive && previewMaker_) {
+    // One window for every pass: a repeat plays its count and the preview switches itself off.
+    if (!preview_) {
+      TConsolePreviewEvents events;
+      events.nextPass = [this] { UpdatePreview(); };
+      events.ended = [this] {
+        PreviewActive = false;
+        SpeedButtonPreview->setChecked(false);
+      };
+      preview_ = previewMaker_(PanelBoard, std::move(events));
+      PanelBoard->raise();
+      PanelBoard->show();
+    }
+    if (preview_) preview_->PlayEnt(info_, emergency);
+    return;
+  }
+  if (preview_) preview_->Stop();
+  PanelBoard->raise();
+  PanelBoard->show();
+  preview_.reset();
+}
+
+void TFormEntSet::done(int result) {
+  if (PreviewActive) {
+    PreviewActive = false;  // stopped and freed before the main window writes EntInfo back
+    SpeedButtonPreview->setChecked(false);
+    UpdatePreview();
+  }
+  preview_.reset();
+  QDialog::done(result);
 }
 
 TTargetChoice TFormEntSet::Target() const { return {CBDisplay->currentIndex(), CBDisplay->currentText()}; }

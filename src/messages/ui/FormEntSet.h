@@ -2,14 +2,17 @@
 // The generation-3 message console: an emergency tab and a normal tab over the main window's
 // EntInfo block (reached by reference), each sending its one record ('T', 'S'); the normal tab's
 // storage control; the hidden service commands (communication check time, FND text, user-font
-// upload); the symbol menu that pastes a special character into a tab's text. The preview of a
-// message is not part of this build.
+// upload); the preview of the tab in front (through the preview maker its owner installs); the
+// symbol menu that pastes a special character into a tab's text.
 #include <QDialog>
 #include <array>
 
 #include "appcore/AppServices.h"
 #include "messages/DisplaySettings.h"
 #include "messages/ui/ConsoleCommands.h"
+#include "messages/ui/ConsolePreview.h"
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +32,11 @@ class TFormEntSet : public QDialog {
  public:
   TFormEntSet(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
               TEntInfoSettings& info, QWidget* parent = nullptr);
+  ~TFormEntSet() override;
+  // The preview button works once a maker is installed (none: it stays up and unusable).
+  void SetPreviewMaker(TConsolePreviewMaker maker);
+  bool PreviewActive = false;
+  TConsolePreview* Preview() const { return preview_.get(); }
 
   QTabWidget* pcMessage = nullptr;
   QWidget *tsEnv = nullptr, *tsNomarl = nullptr;
@@ -74,6 +82,13 @@ class TFormEntSet : public QDialog {
   void ButtonSymbolClick(QPushButton* sender);
   void SymbolItemClick(QAction* item);
   void PasteSymbol(int target);
+  // The preview button toggles the preview; UpdatePreview stores the tab in front and plays it
+  // in a new docked window, or stops and frees it.
+  void SpeedButtonPreviewClick();
+  void UpdatePreview();
+
+ protected:
+  void done(int result) override;
 
  private:
   void BuildEmergencyTab();
@@ -89,4 +104,6 @@ class TFormEntSet : public QDialog {
   TConsoleCommands& commands_;
   TEntInfoSettings& info_;
   QStringList effectTexts_;  // FormEntEffect1 .. FormEntEffect24
+  TConsolePreviewMaker previewMaker_;
+  std::unique_ptr<TConsolePreview> preview_;  // kept, stopped, after its last pass
 };

@@ -559,8 +559,9 @@ void TFormProtocol::BuildBelowPages() {
   SpeedButtonPreview = new QPushButton(services_.UiText("FormTextBtnSBPreview"), this);
   SpeedButtonPreview->setObjectName("SpeedButtonPreview");
   SpeedButtonPreview->setCheckable(true);
-  // The preview window is not part of this build: the button stays up and unusable.
+  // Usable once the owner installs the preview (SetPreviewMaker).
   SpeedButtonPreview->setEnabled(false);
+  connect(SpeedButtonPreview, &QPushButton::clicked, this, &TFormProtocol::SpeedButtonPreviewClick);
   SpeedButtonPreview->setGeometry(10, kPreviewRowTop, std::max(80, SpeedButtonPreview->sizeHint().width()), 28);
   NoteLabel = new QLabel(services_.UiText("FormProtocolLabel23") + "\r\n" + services_.UiText("FormProtocolLabel24"), this);
   NoteLabel->setObjectName("NoteLabel");
@@ -966,6 +967,81 @@ void TFormProtocol::StoreTabKind() { protocol_.TabKind = pcMessage->currentIndex
 void TFormProtocol::BitBtnOkClick() {
   StoreTabKind();
   accept();
+}
+
+void TFormProtocol::SetPreviewMaker(TConsolePreviewMaker maker) {
+  previewMaker_ = std::move(maker);
+  SpeedButtonPreview->setEnabled(static_cast<bool>(previewMaker_));
+}
+
+void TFormProtocol::SpeedButtonPreviewClick() {
+  PreviewOn = !PreviewOn;
+  preview_.reset();  // a press always starts from a fresh window (or none)
+  PanelMidBoard->hide();
+  PanelSmlBoard->hide();
+  if (PreviewOn && previewMaker_) {
+    TConsolePreviewEvents events;
+    events.nextPass = [this] { UpdatePreview(); };
+    events.ended = [this] {
+      // The last picture stays on the board view, stopped.
+      PreviewOn = false;
+      SpeedButtonPreview->setChecked(false);
+    };
+    preview_ = previewMaker_(PanelBoard, std::move(events));
+    PanelBoard->raise();
+    PanelBoard->show();
+  }
+  UpdatePreview();
+}
+
+void TFormProtocol::UpdatePreview() {
+  // The commands tab shows no message: the normal tab's controls are the ones previewed.
+  const bool emergency = pcMessage->currentWidget() == tsEnv;
+  TMessageTab& tab = emergency ? Env : Nomarl;
+  TakeSection(tab, emergency ? protocol_.BlockNo : protocol_.BlockNo2);
+  if (!emergency) protocol_.PageNo2 = std::max(0, Nomarl.cbPageNo->currentIndex());
+  const int page = emergency ? 0 : protocol_.PageNo2;
+  const int section = emergency ? protocol_.BlockNo : protocol_.BlockNo2;
+  TConsoleMessageParams& m = emergency ? protocol_.Emergency(section) : protocol_.Normal(page, section);
+  const QString stay = m.Delay;
+  StoreTab(tab, m);
+  m.Data = platform::RichEditText(*tab.eData->document());  // as the rich edit gives it
+  // The stay is the page's: only section 0 takes it from its list, the others get section 0's.
+  if (section != 0) m.Delay = stay;
+  TConsoleMessageParams& first = emergency ? protocol_.Emergency(0) : protocol_.Normal(page, 0);
+  for (int s = 1; s < 3; ++s) (emergency ? protocol_.Emergency(s) : protocol_.Normal(page, s)).Delay = first.Delay;
+  if (!SaveSectionFile(SectionPath(emergency, page, section), tab.eData)) {
+    // Nothing is started from a section that could not be written.
+    services_.WriteLog("", UiTextOr(services_, "ConsoleSectionFileFailed", "The section text file %1 could not be written")
+                               .arg(SectionFileName(emergency, page, section)),
+                       clRed);
+    return;
+  }
+  if (PreviewOn && preview_) {
+    TConsoleMessage message;
+    message.emergency = emergency;
+    message.page = page;
+    message.section = section;
+    message.params = m;
+    preview_->Play(message);
+  } else if (!PreviewOn) {
+    if (preview_) preview_->Stop();
+    PanelMidBoard->hide();
+    PanelSmlBoard->hide();
+    PanelBoard->raise();
+    PanelBoard->show();
+    preview_.reset();
+  }
+  SpeedButtonPreview->setChecked(PreviewOn);
+}
+
+void TFormProtocol::done(int result) {
+  if (PreviewOn) {
+    PreviewOn = false;  // the preview stops and its window goes before the console does
+    UpdatePreview();
+  }
+  preview_.reset();
+  QDialog::done(result);
 }
 
 void TFormProtocol::closeEvent(QCloseEvent* event) {

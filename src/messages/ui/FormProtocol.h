@@ -4,8 +4,8 @@
 // reference), their single and repeated sends, and the controller commands page (tsETC) with the
 // normal message memory commands, storage control, the two signal outputs, power, clock and clock
 // read, the link set-up and board size buttons; the target combo CBDisplay below the pages
-// (sign-list mode); the board panels and the window size that follows the board. The preview of a
-// section is not part of this build: the board panel stays black.
+// (sign-list mode); the board panels and the window size that follows the board, where the preview
+// button plays the section on show (through the preview maker its owner installs).
 #include <QDialog>
 #include <QStringList>
 #include <array>
@@ -13,6 +13,7 @@
 #include "appcore/AppServices.h"
 #include "messages/DisplaySettings.h"
 #include "messages/ui/ConsoleCommands.h"
+#include "messages/ui/ConsolePreview.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,8 @@ class TFormProtocol : public QDialog {
   void EnableCommands(bool enable);
   // The preview panels and the window size for the board size of the settings.
   void LayOutBoard(const TConsoleSettings& settings);
+  // The preview button works once a maker is installed (none: it stays up and unusable).
+  void SetPreviewMaker(TConsolePreviewMaker maker);
 
   // The controls of one message tab; the normal tab's bear the same names with a 2 appended.
   struct TMessageTab {
@@ -105,6 +108,10 @@ class TFormProtocol : public QDialog {
   void DataSendClick(QPushButton* sender);
   void BMemClearClick(QPushButton* sender);
   void BitBtnOkClick();
+  // The preview button: a press turns the preview on (a new window docked in PanelBoard) or off;
+  // UpdatePreview stores the tab on show, writes its section file and plays or stops it.
+  void SpeedButtonPreviewClick();
+  void UpdatePreview();
 
   // The effect and direction lists: a new effect gives its default direction, an opened list
   // offers the effect's directions.
@@ -115,8 +122,13 @@ class TFormProtocol : public QDialog {
   // The console's values as they stand (the pause edits and page counts after a send).
   const TConsoleSettings& Settings() const { return settings_; }
 
+ public:
+  bool PreviewOn = false;
+  TConsolePreview* Preview() const { return preview_.get(); }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
 
  private:
   enum class TPassEnd { Done, Refused, DriveSaved };
@@ -148,4 +160,6 @@ class TFormProtocol : public QDialog {
   TBoardData* boardData_;
   TProtocolSettings& protocol_;
   bool sending_ = false;
+  TConsolePreviewMaker previewMaker_;
+  std::unique_ptr<TConsolePreview> preview_;  // the docked window: kept, stopped, after its last pass
 };

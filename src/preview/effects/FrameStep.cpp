@@ -68,7 +68,7 @@ bool OtherGroupRow(int group) { return CompletionOf(group) == TCompletion::B; }
 
 int PlayedPageCount(const TPreviewState& s) {
   const int kind = s.Kind;
-  const bool paged = kind == 0 || (kind >= 20 && kind <= 24);
+  const bool paged = kind == 0 || (kind >= 20 && kind <= 100);
   return paged ? s.Item.PageCount : (s.Item.PageCount >= 2 ? 1 : s.Item.PageCount);
 }
 
@@ -103,6 +103,10 @@ TStepOutcome StepFrame(TPreviewState& s, const TFrameStepHooks& hooks) {
     if (o != TStepOutcome::Continue) return o;
   } else if ((s.Kind == 0 || (s.Kind >= 20 && s.Kind <= 24)) && multi && (s.PageIndex > 0 || s.SplitPageNumber > 1) &&
              s.PagesFlag && hooks.turnPage) {
+    const TStepOutcome o = hooks.turnPage();
+    if (o != TStepOutcome::Continue) return o;
+  } else if (s.Kind >= 25 && s.Kind <= 100 && multi && s.PageIndex > 0 && s.PagesFlag && hooks.turnPage) {
+    // Message pages: the page turn lays the sections out again and brings the next page in.
     const TStepOutcome o = hooks.turnPage();
     if (o != TStepOutcome::Continue) return o;
   } else if (!s.MainDone) {

@@ -22,7 +22,7 @@ enum class TStepOutcome : int {
 struct TFrameStepHooks {
   // Draws the current frame (sizes still in screen pixels).
   std::function<void()> render;
-  // Pages of kinds 0 and 20 to 24 (page count of 2 or more, PagesFlag set): returns Continue to
+  // Pages of kinds 0 and 20 to 100 (page count of 2 or more, PagesFlag set): returns Continue to
   // go on with the split and fixed areas, or the outcome that ends the tick. Sizes are in LEDs.
   std::function<TStepOutcome()> turnPage;
   // Kind 2 cut from its rich text (two or more rich-text pages): its own per-tick work; Continue
@@ -33,7 +33,7 @@ struct TFrameStepHooks {
   int animationFrames = 0;
 };
 
-// The page count the tick works with: kinds without a page turn (everything but 0 and 20 to 24
+// The page count the tick works with: kinds without a page turn (everything but 0 and 20 to 100
 // here) play as one page, where they would otherwise wait for a page nothing turns.
 int PlayedPageCount(const TPreviewState& state);
 

@@ -90,6 +90,7 @@ TFormPreview::TFormPreview(TPreviewHost& host, QWidget* parent) : QWidget(parent
   SetSource(5, 19, &TFormPreview::PrepareImageItem);
   SetSource(4, 4, &TFormPreview::PrepareVideoItem);
   SetSource(20, 24, &TFormPreview::PrepareClockItem);
+  SetSource(25, 100, &TFormPreview::PrepareMessageItem);
   Paint = QImage(16, 16, QImage::Format_RGB32);
   Paint.fill(Qt::black);
 }

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,6 +34,8 @@
 #include "render/BoardFont.h"
 #include "render/InfoField.h"
 #include "schedule/ScheduleItem.h"
+
+class TServerDataLoader;
 
 namespace preview {
 
@@ -60,6 +63,24 @@ struct TPreviewSettings {
   render::TBoardFontSlots FontSlots;
   render::TInfoFieldSettings InfoFields;
   QString FileMissing = "File not found.";
+  // Message items: the board's MessageDirection (general messages only), the item kind names
+  // (FileType1 ..) that begin measurement and server-data item names, and the effect and
+  // direction name tables the consoles store their effects by.
+  int MessageDirection = 0;
+  QStringList KindNames, EffectNames, DirectionNames;
+};
+
+// What message items read of the main window each time they lay a page out: the consoles' state
+// (changed in place as the consoles store it; measurement texts are written back), which console
+// window is open, the grid row's console page, the board selector and the server data reader.
+struct TMessageSources {
+  TDisplaySettings* display = nullptr;  // null: message items end at once, with a log line
+  bool entSetOpen = false;              // EntSetForm: the generation-3 console
+  bool protocolOpen = false;            // ProtocolForm: the later console
+  int generalSlot = 0;                  // GeneralMessageSlot of the grid's current row
+  int signComboIndex = -1;              // cbSign
+  TServerDataLoader* serverData = nullptr;
+  int serverSign = 0;  // the sign record server data is read for; -1: a group no record has
 };
 
 // The box texts of refused files, as the sources show them.
@@ -90,6 +111,21 @@ class TPreviewHost {
   virtual void ShowRefusal(const QString& text) = 0;
   // The window's close box: the host releases its preview button as a click would.
   virtual void PreviewCloseRequested() {}
+  virtual TMessageSources MessageSources() { return {}; }
+};
+
+// The values the message-item set-up hands to the kind builders, and the section the layout
+// takes (one run of LayoutMessageSection).
+struct TMessageSetup {
+  bool WholeUnicodeFont = false;  // the third font slot holds the whole-Unicode font
+  int SectionCount = 0;
+  int MessagePage = 0;
+  int BackgroundNumber = 0;
+  QString MessageText, TextColours, BackColours;
+  int SizeIndex = 0;  // cell of 4 x SizeIndex + 8 LEDs
+  int TextCode = 0;   // 0 code page 949, 1 two-byte units
+  bool Wrap = true;   // lines and pages; else one running line
+  bool UnitRebuilding = false;  // general messages take MessageDirection
 };
 
 class TFormPreview : public QWidget {
@@ -192,6 +228,17 @@ class TFormPreview : public QWidget {
   int ClockFrameCount = 0, ClockWidth = 0, ClockHeight = 0, ClockDepth = 0;
   bool ClockUsable = false;
   QString ClockPath;  // empty when the set shows no clock
+
+  // Message items (kinds 25 to 100): measurement texts, general messages and the console message.
+  static void PrepareMessageItem(TFormPreview& p, bool start);
+  // Lays the section of MessageSetup out in MsgLeft..MsgBottom and draws it into target at one
+  // pixel per LED; returns its last page index (0 when not drawn). onlyPage >= 0 draws only that
+  // page, moved into the first page frame (the walk still lays out the whole text).
+  int LayoutMessageSection(QImage& target, bool drawn, int onlyPage = -1);
+  TStepOutcome TurnMessagePage();
+  render::TBoardFonts& BoardFonts();
+  TMessageSetup MessageSetup;
+  int MsgLeft = 0, MsgTop = 0, MsgRight = 0, MsgBottom = 0;
 
   // The movie window of a clip the decoder plays (null otherwise); it follows the window.
   std::unique_ptr<TFormMovie> MovieForm;

@@ -34,6 +34,16 @@ QString ClockMissingText(const TPreviewSettings& s, const QString& fileName) {
 
 int InfoSetOfKind(int kind) { return kind == 21 ? 1 : kind == 22 ? 2 : 0; }
 
+render::TBoardFonts& TFormPreview::BoardFonts() {
+  const render::TBoardFontSlots& fontSlots = Host.PreviewSettings().FontSlots;
+  if (!infoFonts_ || infoFonts_->Slots().FontFileNames != fontSlots.FontFileNames ||
+      infoFonts_->Slots().FontKinds != fontSlots.FontKinds) {
+    infoFields_.reset();  // it draws with the fonts it was made with
+    infoFonts_ = std::make_unique<render::TBoardFonts>(fontSlots);
+  }
+  return *infoFonts_;
+}
+
 void TFormPreview::SetClock(std::function<QDateTime()> clock) {
   clock_ = std::move(clock);
   if (infoFields_) infoFields_->SetClock(clock_);
@@ -175,12 +185,8 @@ void TFormPreview::PrepareClockItem(TFormPreview& p, bool start) {
     p.ClockPath = platform::FindPathNoCase(set.VideoFolder + '/' + platform::FileNamePart(timeSet.AnalogFileName));
     ReadClockHeader(p);
   }
-  if (!p.infoFonts_ || p.infoFonts_->Slots().FontFileNames != set.FontSlots.FontFileNames ||
-      p.infoFonts_->Slots().FontKinds != set.FontSlots.FontKinds) {
-    p.infoFields_.reset();
-    p.infoFonts_ = std::make_unique<render::TBoardFonts>(set.FontSlots);
-  }
-  if (!p.infoFields_) p.infoFields_ = std::make_unique<render::TInfoFieldRenderer>(*p.infoFonts_, set.InfoFields);
+  render::TBoardFonts& fonts = p.BoardFonts();
+  if (!p.infoFields_) p.infoFields_ = std::make_unique<render::TInfoFieldRenderer>(fonts, set.InfoFields);
   p.infoFields_->SetSettings(set.InfoFields);
   p.infoFields_->SetClock(p.clock_);
   p.ComposeInfoPicture(true);

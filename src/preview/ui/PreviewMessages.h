@@ -31,6 +31,8 @@ class TPreviewWindowHost {
   virtual void RequestShowStatus() {}
   // The window's close box: the preview button is released as a click would.
   virtual void PreviewCloseRequested() {}
+  // What message items read of the main window (the consoles, the grid row's page, the selector).
+  virtual TMessageSources MessageSources() { return {}; }
 };
 
 // The texts the grid row source compares with.
@@ -81,6 +83,7 @@ class TPreviewMessages : public TPreviewHost {
   void LogLine(const QString& detail) override { window_.LogLine(detail); }
   void ShowRefusal(const QString& text) override { window_.ShowRefusal(text); }
   void PreviewCloseRequested() override { window_.PreviewCloseRequested(); }
+  TMessageSources MessageSources() override { return window_.MessageSources(); }
 
  private:
   bool StatusItem(int wParam, TScheduleItem& item);

@@ -24,6 +24,7 @@ class TRecordingPreviewHost : public preview::TPreviewHost {
   int& PreviewPassCount() override { return pass; }
   void LogLine(const QString& detail) override { log.push_back(detail); }
   void ShowRefusal(const QString& text) override { refusals.push_back(text); }
+  preview::TMessageSources MessageSources() override { return sources; }
 
   preview::TPreviewSettings settings;
   std::array<quint8, 11> status{};
@@ -31,6 +32,7 @@ class TRecordingPreviewHost : public preview::TPreviewHost {
   std::vector<int> done;
   std::vector<QString> log, refusals;
   std::function<void(int, int)> onShow;
+  preview::TMessageSources sources;
   int repeat = 1, pass = 1;
 };
 

@@ -1,0 +1,119 @@
+// The consoles' preview in the main program: the record a section previews as (holding what the
+// board holds), and the console docking its own preview window in its board panel, playing the
+// section on show in Korean.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include "MainWindowFixture.h"
+#include "app/MainPreviewPlayback.h"
+#include "messages/ui/FormProtocol.h"
+#include "preview/ui/FormPreview.h"
+#include "upload/TextRecord.h"
+
+namespace {
+
+TEST(ConsolePreviewRecordTest, HoldsWhatTheBoardHoldsAndPlaysOnce) {
+  preview::TPreviewSettings settings;
+  settings.EffectNames = {"Stop", "Random", "Shift"};
+  settings.DirectionNames = {"NoDir", "BrightOn", "BrightOff", "HoriMirror", "VertMirror", "Left"};
+  TTextRecordOptions texts;
+  texts.twoMinutesAsHoldCode = true;
+  texts.fastestText = "Fastest";
+  texts.slowestText = "Slowest";
+  struct TCase {
+    const char* stay;
+    const char* speed;
+    int hold, itemSpeed;
+  };
+  // A preset stays its own length; a plain stay counts half seconds, as it is sent.
+  const TCase cases[] = {
+      {"120(2Min)", "10", 120, 10},     {"180(3Min)", "0(Fastest)", 180, 0}, {"32400(9Hour)", "255(Slowest)", 32400, 255},
+      {"90", "31 ", 45, 31},            {"not a number", "x", 1, 20},
+  };
+  for (const TCase& c : cases) {
+    TConsoleMessage m;
+    m.emergency = true;
+    m.section = 1;
+    m.params.Speed = c.speed;
+    m.params.EntEffect = "Shift";
+    m.params.EntDirect = "Left";
+    m.params.LasEffect = QString::fromUtf8("사용 안함");
+    m.params.LasDirect = QString::fromUtf8("사용 안함");
+    TConsoleMessageParams first;
+    first.Delay = c.stay;
+    first.BGImage = 4;
+    const TScheduleItem item = ConsolePreviewRecord(m, first, settings, texts);
+    EXPECT_EQ(int(item.HoldTime), c.hold) << c.stay;
+    EXPECT_EQ(int(item.Speed), c.itemSpeed) << c.speed;
+    EXPECT_EQ(int(item.Kind), kindConsoleMessage);
+    EXPECT_EQ(item.MainEntryEffect, 2);
+    EXPECT_EQ(item.MainEntryDirection, 5);
+    EXPECT_EQ(item.MainExitEffect, 0xFF);
+    EXPECT_EQ(item.MainExitDirection, 0xFF);
+    EXPECT_EQ(int(item.RepeatCount), 1);
+    EXPECT_EQ(int(item.BackgroundNumber), 4);
+  }
+}
+
+class MainConsolePreviewTest : public TMainWindowTest {};
+
+// Under Xvfb into VT_SCREENSHOT_DIR.
+TEST_F(MainConsolePreviewTest, ScreenshotOfTheConsolePreviewingAKoreanSection) {
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language.toLatin1() + "\r\nProgramType=24\r\nModuleWidth=12\r\nModuleHeight=2\r\n");
+    Start();
+    form_->Settings.Transfer.FontCheck[0] = form_->Settings.Transfer.FontCheck[1] = true;
+    form_->Settings.Transfer.FontNames[0][0] = "DejaVu Sans Mono";
+    form_->Settings.Transfer.FontNames[0][1] = "NanumGothic";
+    TProtocolSettings& protocol = form_->Display.Protocol;
+    protocol.TabKind = 0;
+    protocol.BlockNo = 0;
+    TConsoleMessageParams& m = protocol.Emergency(0);
+    m.DispControl = 2;
+    m.FontSize = 1;
+    m.Color = "1";
+    m.BGColor = "0";
+    m.Delay = "180(3Min)";
+    bool played = false;
+    onDialog_ = [&](QDialog& dialog) {
+      auto* console = dynamic_cast<TFormProtocol*>(&dialog);
+      if (!console) return 0;
+      console->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(console));
+      console->Env.eData->setPlainText(QString::fromUtf8("긴급 안내 KELM"));
+      EXPECT_TRUE(console->SpeedButtonPreview->isEnabled());
+      QTest::mouseClick(console->SpeedButtonPreview, Qt::LeftButton, {}, console->SpeedButtonPreview->rect().center());
+      auto* docked = console->PanelBoard->findChild<preview::TFormPreview*>("FormPreview");
+      EXPECT_NE(docked, nullptr);
+      if (!docked) return 0;
+      QElapsedTimer clock;
+      clock.start();
+      while (!docked->DisplayTimer.isActive() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+      played = docked->DisplayTimer.isActive();
+      EXPECT_EQ(int(docked->State.Item.HoldTime), 180);
+      EXPECT_EQ(docked->State.HoldSeconds, 180) << "what the board holds for 180(3Min)";
+      int lit = 0;
+      for (int y = 0; y < docked->Paint.height(); ++y)
+        for (int x = 0; x < docked->Paint.width(); ++x) lit += (docked->Paint.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+      EXPECT_GT(lit, 100);
+      const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+      if (!folder.isEmpty())
+        EXPECT_TRUE(console->grab().save(QString::fromLocal8Bit(folder) + "/console-preview-" + language + ".png"));
+      return 0;
+    };
+    Choose("NProtocol");
+    EXPECT_TRUE(played);
+    EXPECT_EQ(form_->ProtocolForm, nullptr);
+    onDialog_ = nullptr;
+    form_.reset();
+  }
+}
+
+}  // namespace
