@@ -64,6 +64,8 @@ class TFormText;
 }
 
 class TOnlineCommands;
+class TFormTotSetup;
+struct TTotSetupOptions;
 struct TControlCommandContext;
 struct THardwareCommandContext;
 struct TConsoleCommandContext;
@@ -401,6 +403,11 @@ class TFormMain : public QMainWindow,
   TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
   THardwareCommandContext HardwareCommandContext();  // the hardware windows' rows
   TConsoleCommandContext ConsoleCommandContext();    // the message console's rows
+  // The set-up hub: its row, what it is given of this window, and the hub while it is open.
+  void InstallTotSetupRow();
+  void RunTotSetupWindow();
+  TTotSetupOptions TotSetupOptions() const;
+  TFormTotSetup* OpenTotSetupWindow() const;
   TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
   TTargetChoice SignComboChoice() const;
   void InstallTransferRows();

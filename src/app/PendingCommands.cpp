@@ -24,7 +24,6 @@ const TPendingWindow kPendingWindows[] = {
     {"NMeasure", "TFormMessageInfo", "MenuMeasure"},        // then SaveDisplaySettings(2)
     {"NBoardTime", "TFormTimeSet", "MenuBoardTime"},        // then SaveDisplaySettings(1)
     {"BtnInfor", "TFormTimeSet", "MenuBoardTime"},
-    {"BitBtnKELMSetup", "TFormTotSetup", "BtnKELMSetup"},
 };
 
 }  // namespace
