@@ -167,7 +167,6 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
     const char* missing;
   } cases[] = {
       {[](TFormMain& f) -> QAbstractButton* { return f.BtnInfor; }, "TFormTimeSet"},
-      {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.missing);

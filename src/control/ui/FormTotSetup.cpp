@@ -203,7 +203,6 @@ void TFormTotSetup::LayOut() {
   path->addWidget(eSchPath, 1);
   path->addWidget(SpeedButtonPath);
   path->addWidget(BSchSend);
-  SpeedButtonPath->setFixedWidth(SpeedButtonPath->fontMetrics().horizontalAdvance("...") + 16);
   connectBox->addLayout(commands);
   connectBox->addLayout(path);
 
@@ -262,7 +261,10 @@ void TFormTotSetup::ApplyTexts() {
   setWindowTitle(UiText("FormKELMSetupCaption"));
   for (const TCaptioned& b : kButtons)
     if (b.key) (this->*b.button)->setText(UiText(b.key));
-  BSchSend->setText(UiText(LinkMode() == 2 ? QStringLiteral("MenuCopyUSBDrive") : QString::fromLatin1(lang::kSchTransferKey)));
+  // The upload's key ends in a blank in the language files; a table that trimmed it has the bare key.
+  const QString uploadKey = QString::fromLatin1(lang::kSchTransferKey);
+  BSchSend->setText(LinkMode() == 2 ? UiText("MenuCopyUSBDrive")
+                                    : UiTextOr(c_.control.services, uploadKey, UiText(uploadKey.trimmed())));
   BComPort->setText(UiText(SignListMode() ? "MenuSignMulti" : "MenuPort"));
   BKELMSize->setText(UiText(c_.control.link.settings.MultiComm == 2 ? "MenuProgramSeting2" : "MenuProgramSeting"));
   TeGroupBox1->setTitle(UiText("FormKELMSetupLabel1"));
