@@ -69,6 +69,7 @@ void TFormMain::RunTotSetupWindow() {
                              const QSignalBlocker quiet(cbKELMAddress);  // the main combo's handler does not run
                              cbKELMAddress->setCurrentIndex(index >= 0 && index < cbKELMAddress->count() ? index : -1);
                            },
+                           [this](int index) { SelectSignComboIndex(index); },
                            upload,
                            chooseList,
                            {}};  // the automatic transfer: not in this build

@@ -528,7 +528,7 @@ void TFormTotSetup::BitBtnCancelClick() {
   c_.values.AutoSendingDelayTime1 = Delay1();
   c_.values.AutoSendingDelayTime2 = Delay2();
   for (int k = 0; k < kAutoTransferSteps; ++k) c_.values.AutoTransferChecks[k] = StepChecked(k);
-  if (SignListMode()) c_.control.host.SetSignComboIndex(CBDisplay->currentIndex());
+  if (SignListMode() && c_.selectSignEntry) c_.selectSignEntry(CBDisplay->currentIndex());
   accept();
 }
 

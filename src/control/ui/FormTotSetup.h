@@ -59,6 +59,9 @@ struct TTotSetupContext {
   std::function<void(const QString& row, QDialog* window)> windowOpen;
   std::function<void()> saveSettings;    // SaveSettings, then SaveGroupNames
   std::function<void(int index)> selectAddress;  // KelmAddress and the main window's address combo
+  // The main window's sign combo takes the hub's choice at its close (the entry only: the list of
+  // the entry is not opened over the main window's schedule).
+  std::function<void(int index)> selectSignEntry;
   // The schedule upload from the hub (the request carries the window's path, target and lock).
   std::function<TUploadOutcome(const TSetupUploadRequest& request)> upload;
   // The open-file dialog of the path button: initial folder and file; "" when cancelled.

@@ -39,6 +39,7 @@ class TotSetupTest : public TControlWindowTest {
                          link_.settings.KelmAddress = index;
                          mainAddress_ = index;
                        },
+                       [this](int index) { signEntries_.push_back(index); },
                        [this](const TSetupUploadRequest& r) {
                          requests_.push_back(r);
                          if (r.controls.disable) r.controls.disable();
@@ -72,6 +73,7 @@ class TotSetupTest : public TControlWindowTest {
   std::vector<std::pair<QString, bool>> opened_;
   int saves_ = 0;
   int mainAddress_ = -1;
+  std::vector<int> signEntries_;
   std::vector<TSetupUploadRequest> requests_;
   bool lockedDuringUpload_ = false;
   QStringList chooserAsked_;
@@ -149,7 +151,8 @@ TEST_F(TotSetupTest, ClosingStoresWhatTheWindowShows) {
   EXPECT_EQ(delay1_, -25536);
   EXPECT_EQ(delay2_, 2500);
   EXPECT_TRUE(checks_[1]);
-  EXPECT_EQ(host_.copiedChoices, std::vector<int>{2});
+  EXPECT_EQ(signEntries_, std::vector<int>{2});
+  EXPECT_TRUE(host_.copiedChoices.empty());  // the entry only: its list is not opened
   EXPECT_EQ(w->result(), QDialog::Accepted);
 }
 
@@ -370,6 +373,24 @@ TEST_F(TotSetupTest, TheServiceKeysShowTheMacButtonAndTheFirstPause) {
   w2->ToggleFirstDelay();
   EXPECT_FALSE(w2->Edit5->isHidden());
   EXPECT_FALSE(w2->laFirst->isHidden());
+}
+
+TEST_F(TotSetupTest, TheOpenHubFollowsTheLanguageAndTheLinkSetUp) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim, 2);
+  UseLanguage("english");
+  auto w = Open();
+  EXPECT_EQ(w->windowTitle(), "Menu Window");
+  UseLanguage("korea");  // the other-settings window switched the language
+  w->ApplyTexts();
+  EXPECT_EQ(w->BitBtnPowerLEDOn->text(), QString::fromUtf8("전원켜기"));
+  EXPECT_EQ(w->CheckListBoxFile->item(7)->text(), QString::fromUtf8("일반문구"));
+  // The console's link button changed the address and the link mode.
+  link_.settings.KelmAddress = 5;
+  link_.settings.LinkMode = 1;
+  w->RefreshTargets();
+  EXPECT_EQ(w->cbKELM->currentIndex(), 5);
+  EXPECT_EQ(w->BPortCon->text(), QString::fromUtf8("접속하기"));
 }
 
 TEST(BoardSimOptionsTest, FailAndMuteTakeACommandByte) {
