@@ -399,7 +399,8 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   TFileSetSendOptions send;
   send.list = backgroundList ? TBoardList::Background : TBoardList::Schedule;
   send.listPath = request.listPath;  // the log names the hub's list, not the main window's
-  const bool sent = upload_.UploadBoardFileSet(target, send, true, c_.host.DialogParent());
+  const bool sent = upload_.UploadBoardFileSet(target, send, true,
+                                               request.progressParent ? request.progressParent : c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
   link.SetCancelRequested(false);  // the cancelled board still shows again
   logged(kCmdDisplay, kDisplayStart, "LogMessage46", false);

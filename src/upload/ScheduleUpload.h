@@ -87,6 +87,7 @@ struct TSetupUploadRequest {
   TWalkControls controls;
   std::function<void()> bringToFront;
   std::function<void(const QString& listPath)> driveExport;
+  QWidget* progressParent = nullptr;  // owner of the progress window (the main window when null)
 };
 
 class TScheduleUpload {

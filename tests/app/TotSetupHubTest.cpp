@@ -7,8 +7,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "BoardSim.h"
 #include "MainWindowFixture.h"
 #include "control/ui/FormTotSetup.h"
+#include "link/ui/FormTransfer.h"
+#include "registry/FormUserSet.h"
+#include "schedule/ScheduleCodes.h"
+#include "schedule/ScheduleTestSupport.h"
 
 namespace {
 
@@ -102,6 +107,37 @@ TEST_F(TotSetupHubTest, TheServiceKeysAndTheMenuSetupReachTheOpenHub) {
   EXPECT_TRUE(macShown);
   EXPECT_TRUE(delayShown);
   EXPECT_TRUE(addressShown);
+}
+
+// The hub's upload on the main window to a simulated board: the hub's list goes out, the progress
+// window belongs to the hub and takes clicks while the hub is locked.
+TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) {
+  TBoardSim sim;
+  ASSERT_TRUE(sim.ListenTcp());
+  sim.config.specDepth = 24;
+  WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\n[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\n"
+                            "IPPort=" + QByteArray::number(sim.TcpPort()) + "\r\nProgramType=24\r\n");
+  QImage picture(96, 32, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QDir().mkpath(PathOf("Data/Image"));
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/pic.bmp")));
+  TScheduleItem item = MakeItem(1, kindGraphic, "pic.bmp");
+  item.HoldTime = 4;
+  WriteFile("Data/Playlist/Hub.pla", ScheduleFileBytes({item}));
+  Start();
+  bool progressUsable = false;
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [&] {
+    if (sim.received.back().command != 0x92 || !form_->TotSetupForm) return;
+    auto* progress = form_->TotSetupForm->findChild<TFormTransfer*>();
+    progressUsable = progress && progress->isEnabled() && !form_->TotSetupForm->findChild<QWidget*>("Body")->isEnabled();
+  });
+  WithHub([&](TFormTotSetup& hub) {
+    hub.eSchPath->setText(PathOf("Data/Playlist/Hub.pla"));
+    hub.BSchSendClick();
+  });
+  EXPECT_TRUE(progressUsable);
+  EXPECT_TRUE(sim.files.count("pic.img"));
+  EXPECT_EQ(FieldText(form_->UserSetForm->SignRecords()[0].LastListName), "Hub.pla");
 }
 
 }  // namespace

@@ -249,7 +249,14 @@ void TFormTotSetup::LayOut() {
   bottom->addStretch();
   bottom->addWidget(BitBtnCancel);
 
-  auto* layout = new QVBoxLayout(this);
+  // Everything but the window itself sits on the body: the lock disables the body, so the progress
+  // window and the message boxes of a run (children of the window) still take clicks.
+  body_ = new QWidget(this);
+  body_->setObjectName("Body");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(body_);
+  auto* layout = new QVBoxLayout(body_);
   layout->addLayout(target);
   layout->addWidget(TeGroupBox1);
   layout->addLayout(settings);
@@ -396,7 +403,7 @@ void TFormTotSetup::RefreshTargets() {
 void TFormTotSetup::EnableCommands(bool enable) {
   for (QPushButton* b : {BitBtnPowerLEDOn, BitBtnPowerLEDOff, BitBtnSyncLED, BKELMTime, BSchSend, BAutoSetup})
     b->setEnabled(enable);
-  setEnabled(enable);
+  body_->setEnabled(enable);
   raise();
   activateWindow();
 }
@@ -441,6 +448,7 @@ void TFormTotSetup::BSchSendClick() {
   request.addressEntry = cbKELM->currentIndex() >= 0 ? cbKELM->currentIndex() : c_.control.link.settings.KelmAddress;
   request.controls = Lock();
   request.bringToFront = [this] { raise(); };
+  request.progressParent = this;  // its Cancel must take clicks while the hub is locked
   c_.upload(request);
 }
 

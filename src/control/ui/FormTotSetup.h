@@ -76,8 +76,10 @@ class TFormTotSetup : public QDialog {
   TFormTotSetup(TTotSetupContext context, QWidget* parent = nullptr);
   ~TFormTotSetup() override;
 
-  // Locks (false) or unlocks the six sending buttons and the window; the window comes to the front.
+  // Locks (false) or unlocks the six sending buttons and the window's controls (its body: the
+  // window itself stays enabled for the progress window and boxes it owns); it comes to the front.
   void EnableCommands(bool enable);
+  QWidget* Body() const { return body_; }
   // Captions again from the text table (the language switch of the other-settings window).
   void ApplyTexts();
   // The main window applied its menu set-up: the mode-dependent controls again.
@@ -170,4 +172,5 @@ class TFormTotSetup : public QDialog {
 
   TTotSetupContext c_;
   TOnlineCommands commands_;
+  QWidget* body_ = nullptr;
 };

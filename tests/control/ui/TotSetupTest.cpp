@@ -43,7 +43,7 @@ class TotSetupTest : public TControlWindowTest {
                        [this](const TSetupUploadRequest& r) {
                          requests_.push_back(r);
                          if (r.controls.disable) r.controls.disable();
-                         lockedDuringUpload_ = window_ && !window_->isEnabled();
+                         lockedDuringUpload_ = window_ && !window_->Body()->isEnabled() && window_->isEnabled();
                          if (r.controls.enable) r.controls.enable();
                          return TUploadOutcome{};
                        },
@@ -172,9 +172,11 @@ TEST_F(TotSetupTest, ChoosingAnAddressSetsKelmAddressAndTheMainCombo) {
 TEST_F(TotSetupTest, TheLockDoesNotCount) {
   auto w = Open();
   w->EnableCommands(false);
+  EXPECT_FALSE(w->Body()->isEnabled());
+  EXPECT_TRUE(w->isEnabled());  // the window itself: its progress window and boxes take clicks
   w->EnableCommands(false);
   w->EnableCommands(true);
-  EXPECT_TRUE(w->isEnabled());
+  EXPECT_TRUE(w->Body()->isEnabled());
   for (QPushButton* b : {w->BitBtnPowerLEDOn, w->BitBtnPowerLEDOff, w->BitBtnSyncLED, w->BKELMTime, w->BSchSend,
                          w->BAutoSetup})
     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
@@ -196,7 +198,7 @@ TEST_F(TotSetupTest, TheFirstGroupEntryReachesEverySignTheSecondOnlyItsGroup) {
   Click(w->BitBtnPowerLEDOff);
   EXPECT_EQ((std::vector<int>{a.Received(kPower), b.Received(kPower), c.Received(kPower)}), (std::vector<int>{1, 2, 1}));
   EXPECT_EQ(Requests(b, kPower), (QStringList{"01", "00"}));
-  EXPECT_TRUE(w->isEnabled());
+  EXPECT_TRUE(w->Body()->isEnabled());
   // One reading of the clock: every board of the group gets the same record.
   w->CBDisplay->setCurrentIndex(0);
   Click(w->BitBtnSyncLED);
@@ -276,8 +278,9 @@ TEST_F(TotSetupTest, TheUploadButtonHandsItsPathTargetAndLock) {
   EXPECT_EQ(requests_[0].listPath, chosenList_);
   EXPECT_EQ(requests_[0].choice.index, 1);
   EXPECT_EQ(requests_[0].choice.text, "A");
+  EXPECT_EQ(requests_[0].progressParent, w.get());
   EXPECT_TRUE(lockedDuringUpload_);
-  EXPECT_TRUE(w->isEnabled());
+  EXPECT_TRUE(w->Body()->isEnabled());
 }
 
 TEST_F(TotSetupTest, TheAutomaticTransferRunsLockedOrSaysItIsNotThere) {
@@ -286,12 +289,12 @@ TEST_F(TotSetupTest, TheAutomaticTransferRunsLockedOrSaysItIsNotThere) {
   Click(w->BAutoSetup);
   EXPECT_TRUE(services_.Logged("The automatic transfer is not part of this build yet"));
   bool locked = false;
-  autoTransfer_ = [&](TFormTotSetup& hub) { locked = !hub.isEnabled() && !hub.BAutoSetup->isEnabled(); };
+  autoTransfer_ = [&](TFormTotSetup& hub) { locked = !hub.Body()->isEnabled() && !hub.BAutoSetup->isEnabled(); };
   auto wired = Open();
   wired->show();
   Click(wired->BAutoSetup);
   EXPECT_TRUE(locked);
-  EXPECT_TRUE(wired->isEnabled());
+  EXPECT_TRUE(wired->Body()->isEnabled());
 }
 
 TEST_F(TotSetupTest, EveryButtonReachesItsWindowOrRow) {
