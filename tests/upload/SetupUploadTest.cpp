@@ -205,6 +205,39 @@ TEST_F(SetupUploadTest, AFailedUploadRecordsNoNameAndAFailedSaveIsReported) {
   EXPECT_TRUE(LoggedAbout("", "was not saved"));
 }
 
+// A member whose board number or port is no number: a red line, and the next board follows.
+TEST_F(SetupUploadTest, AGroupMemberThatDoesNotConvertGetsARedLineAndTheNextBoardFollows) {
+  TBoardSim* boards[3] = {&sim, &sim, &sim};
+  UseGroupOfThree(boards);
+  SetFieldText(signs[0].BoardNumber, "KELM AB");
+  SetFieldText(signs[1].BaudOrPort, "port");
+  const TUploadOutcome outcome = MakeUpload().RunFromSetupWindow(Request(0, "G"));
+  EXPECT_EQ(outcome.boardsSent, 1);
+  EXPECT_TRUE(LoggedAbout("Board1 : ", "Message33"));
+  EXPECT_TRUE(LoggedAbout("Board2 : ", "Message33"));
+  EXPECT_EQ(FieldText(signs[2].LastListName2), "Hub.pla");
+  EXPECT_TRUE(services.boxes.empty());
+}
+
+// A cancel in the progress window: the cancelled board shows again, no later board is visited.
+TEST_F(SetupUploadTest, ACancelEndsTheRunAfterTheCancelledBoardShowsAgain) {
+  TBoardSim second;
+  ASSERT_TRUE(second.ListenTcp());
+  second.config.specDepth = 24;
+  TBoardSim* boards[3] = {&sim, &second, &second};
+  UseGroupOfThree(boards);
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [&] {
+    if (sim.received.back().command == 0x92) link->SetCancelRequested(true);
+  });
+  const TUploadOutcome outcome = MakeUpload().RunFromSetupWindow(Request(0, "G"));
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(DisplayCommands(sim), (std::vector<int>{2, 1}));
+  EXPECT_TRUE(second.received.empty());
+  EXPECT_EQ(FieldText(signs[0].LastListName2), "OldG.pla");
+  EXPECT_FALSE(link->CancelRequested());
+  EXPECT_EQ(unlocks, 1);
+}
+
 TEST_F(SetupUploadTest, DriveModeExportsTheHubsListAndOverwritesNoScheduleFile) {
   link->settings.LinkMode = 2;
   const QByteArray hubBytes = ReadFile("Data/Playlist/Hub.pla"), mainBytes = ReadFile("Data/Playlist/Main.pla");
