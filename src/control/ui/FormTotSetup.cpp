@@ -118,7 +118,7 @@ void TFormTotSetup::BuildControls() {
   cbKELM->setObjectName("cbKELM");
   CheckListBoxFile = new QListWidget(this);
   CheckListBoxFile->setObjectName("CheckListBoxFile");
-  for (int i = 0; i < kAutoTransferSteps; ++i) {
+  for (int i = 0; i < kSetupCheckListSteps; ++i) {
     auto* item = new QListWidgetItem(i < 6 ? QString::fromLatin1(kFixedStepNames[i]) : QString(), CheckListBoxFile);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
@@ -225,7 +225,7 @@ void TFormTotSetup::LayOut() {
   autoBox->addWidget(UpDownDelay2, 1, 4);
   autoBox->addWidget(laAutoDelay, 1, 5);
   autoBox->addWidget(BAutoSetup, 2, 0, 1, 6);
-  CheckListBoxFile->setMinimumHeight(CheckListBoxFile->sizeHintForRow(0) * kAutoTransferSteps + 8);
+  CheckListBoxFile->setMinimumHeight(CheckListBoxFile->sizeHintForRow(0) * kSetupCheckListSteps + 8);
 
   auto* target = new QHBoxLayout;
   target->addWidget(Label14);
@@ -330,7 +330,7 @@ void TFormTotSetup::FormCreate() {
   }
   Edit5->setText(QString::number(delay1));
   Edit6->setText(QString::number(delay2));
-  for (int k = 0; k < kAutoTransferSteps; ++k)
+  for (int k = 0; k < kSetupCheckListSteps; ++k)
     CheckListBoxFile->item(k)->setCheckState(c_.values.AutoTransferChecks[k] ? Qt::Checked : Qt::Unchecked);
 
   // The board clock the reply parser reads while the window is open.
@@ -535,7 +535,7 @@ void TFormTotSetup::cbKELMChange(int index) {
 void TFormTotSetup::BitBtnCancelClick() {
   c_.values.AutoSendingDelayTime1 = Delay1();
   c_.values.AutoSendingDelayTime2 = Delay2();
-  for (int k = 0; k < kAutoTransferSteps; ++k) c_.values.AutoTransferChecks[k] = StepChecked(k);
+  for (int k = 0; k < kSetupCheckListSteps; ++k) c_.values.AutoTransferChecks[k] = StepChecked(k);
   if (SignListMode() && c_.selectSignEntry) c_.selectSignEntry(CBDisplay->currentIndex());
   accept();
 }

@@ -24,7 +24,7 @@ class QTextEdit;
 class TFormTotSetup;
 
 // The steps of the automatic transfer, in the order of its check list.
-inline constexpr int kAutoTransferSteps = 9;
+inline constexpr int kSetupCheckListSteps = 9;
 
 // The main program's values the window reads at creation and writes at its close, by reference.
 struct TTotSetupValues {
@@ -32,7 +32,7 @@ struct TTotSetupValues {
   QString& LastTotSchName;     // the path chosen last
   int& AutoSendingDelayTime1;  // the automatic transfer's two pauses (ms)
   int& AutoSendingDelayTime2;
-  bool* AutoTransferChecks;    // kAutoTransferSteps entries: the ticks of the check list
+  bool* AutoTransferChecks;    // kSetupCheckListSteps entries: the ticks of the check list
 };
 
 // What the window is given of the main window at creation.

@@ -66,7 +66,7 @@ class TotSetupTest : public TControlWindowTest {
   TMacSettings mac_;
   QString scheduleFilePath_, lastTotSchName_;
   int delay1_ = 1000, delay2_ = 2500;
-  bool checks_[kAutoTransferSteps] = {true, false, true, false, true, false, true, false, true};
+  bool checks_[kSetupCheckListSteps] = {true, false, true, false, true, false, true, false, true};
   TTotSetupOptions options_;
   QStringList rows_;
   bool rowExists_ = true;
@@ -131,7 +131,7 @@ TEST_F(TotSetupTest, CreationTakesThePathTheTargetsAndTheAutomaticTransferChoice
   EXPECT_EQ(w->BPortCon->text(), "FormComportButton5");  // sign record 0 is a TCP client: "connect"
   EXPECT_EQ(w->Edit5->text(), "-25536");
   EXPECT_EQ(w->Edit6->text(), "2500");
-  for (int k = 0; k < kAutoTransferSteps; ++k) EXPECT_EQ(w->StepChecked(k), checks_[k]) << k;
+  for (int k = 0; k < kSetupCheckListSteps; ++k) EXPECT_EQ(w->StepChecked(k), checks_[k]) << k;
   EXPECT_EQ(w->CheckListBoxFile->item(0)->text(), "Firmware Upgrade");
   EXPECT_EQ(w->CheckListBoxFile->item(8)->text(), "FormEntSetcbEnt");
   // A path whose file is gone is not put in.
