@@ -64,6 +64,8 @@ class TFormText;
 }
 
 class TOnlineCommands;
+class TFormTotSetup;
+struct TTotSetupOptions;
 struct TControlCommandContext;
 struct THardwareCommandContext;
 struct TConsoleCommandContext;
@@ -414,6 +416,11 @@ class TFormMain : public QMainWindow,
   TConsoleCommandContext ConsoleCommandContext();    // the message console's rows
   TMessageInfoCommandContext MessageInfoCommandContext();  // the measurement text window's rows
   TInfoCommandContext InfoCommandContext();          // the information text format window's rows
+  // The set-up hub: its row, what it is given of this window, and the hub while it is open.
+  void InstallTotSetupRow();
+  void RunTotSetupWindow();
+  TTotSetupOptions TotSetupOptions() const;
+  TFormTotSetup* OpenTotSetupWindow() const;
   TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
   TTargetChoice SignComboChoice() const;
   void InstallTransferRows();

@@ -32,6 +32,7 @@
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
 #include "control/ui/ControlCommands.h"
+#include "control/ui/FormTotSetup.h"
 #include "lang/KeyLists.h"
 #include "lansearch/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
@@ -151,6 +152,7 @@ void TFormMain::InstallCommands() {
   InstallConsoleCommands(table, ConsoleCommandContext());
   InstallMessageInfoCommands(table, MessageInfoCommandContext());
   InstallInfoCommands(table, InfoCommandContext());
+  InstallTotSetupRow();
   playback_ = std::make_unique<TMainPreviewPlayback>(*this);
   playback_->InstallCommands(table);
   InstallFrameCommands();
@@ -256,7 +258,7 @@ void TFormMain::ApplyMenuSetup() {
   ScheduleState().SkipSaveQuestion = true;  // the new block asks for a new, empty show list
   BNewClick();
 
-  // The total set-up window takes its part when it is open; it is not part of this build yet.
+  if (TFormTotSetup* hub = OpenTotSetupWindow()) hub->ApplyMenuSetup(TotSetupOptions());
   ApplyMenuSetupToSignList();
 
   const int linkMode = MenuSetup.LinkMode;
@@ -325,6 +327,7 @@ bool TFormMain::ChangeLanguage(const QString& languageName) {
   Settings.LanguageName = languageName;
   LoadGroupNames();
   LoadUiTexts(languageName);
+  if (TFormTotSetup* hub = OpenTotSetupWindow()) hub->ApplyTexts();
   return true;
 }
 
@@ -356,8 +359,13 @@ void TFormMain::ApplicationEvents1ShortCut(int key) {
     case Qt::Key_F3: toggle(BReset); break;
     case Qt::Key_F9: MenuItem("NPLCSet")->setVisible(!MenuItem("NPLCSet")->isVisible()); break;
     case Qt::Key_F11: MenuItem("mmKELMFileList")->setVisible(!MenuItem("mmKELMFileList")->isVisible()); break;
+    case Qt::Key_F10:
+      if (TFormTotSetup* hub = OpenTotSetupWindow(); hub && Settings.ShowMacaddress) hub->ToggleMacAddressButton();
+      break;
+    case Qt::Key_F12:
+      if (TFormTotSetup* hub = OpenTotSetupWindow(); hub && Settings.ShowAutoUpGrade) hub->ToggleFirstDelay();
+      break;
     default:
-      // F10 and F12 (total set-up) act on a window not in this build yet.
       break;
   }
 }

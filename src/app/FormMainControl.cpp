@@ -14,6 +14,7 @@
 #include "control/OnlineCommands.h"
 #include "control/ui/ConsoleCommandRows.h"
 #include "control/ui/ControlCommands.h"
+#include "control/ui/FormTotSetup.h"
 #include "link/BoardLink.h"
 #include "registry/FormUserSet.h"
 
@@ -84,6 +85,7 @@ void TFormMain::OpenWebAddress(const QString& address) {
 
 void TFormMain::OpenLinkSetup(QWidget*) {
   bench_.Commands.Run(Settings.Link.MultiComm == 1 ? "NSignMulti" : "NPort");
+  if (TFormTotSetup* hub = OpenTotSetupWindow()) hub->RefreshTargets();  // the open hub shows the new links
 }
 
 void TFormMain::OpenBoardSizeWindow(QWidget*) { bench_.Commands.Run("NProgramSeting"); }

@@ -108,7 +108,7 @@ struct TMainSettings {
   bool Restart = false;
   quint8 DirectIPCnt = 0;
   quint8 DirectIPIndex = 0;
-  bool AutoChecked[7] = {};
+  bool AutoChecked[9] = {};  // AutoTransferChecks: the first seven are stored (AutoChecked1 .. 7)
   TMacSettings Mac;  // MacValue1 ... MacValue6, UseLAN
   QString LanguageName;  // key Lang
 

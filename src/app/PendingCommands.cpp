@@ -19,7 +19,6 @@ struct TPendingWindow {
   const char* captionKey;
 };
 const TPendingWindow kPendingWindows[] = {
-    {"BitBtnKELMSetup", "TFormTotSetup", "BtnKELMSetup"},
 };
 
 }  // namespace

@@ -6,6 +6,8 @@ namespace {
 
 const QHash<QString, QString>& BuiltInTexts() {
   static const QHash<QString, QString> texts = {
+      {"ControlAutoTransferMissing", "The automatic transfer is not part of this build yet"},
+      {"ControlRowMissing", "%1 : not part of this build yet"},
       {"ControlLedTypeRefused", "LED module type %1 is not in the list of this board's colour depth: nothing sent"},
       // Captions the windows were designed with and the language files carry no key for.
       {"ControlCdsRead", "CDSRead"},

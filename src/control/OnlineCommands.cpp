@@ -25,19 +25,32 @@ std::array<uint8_t, 7> ClockPayload(const QDateTime& time) {
           BcdByte(t.hour()),       BcdByte(t.minute()), BcdByte(t.second())};
 }
 
+TCommandLoopOptions TOnlineCommands::BaseOptions() const {
+  TCommandLoopOptions o;
+  o.firstGroupServesEverySign = variant_.firstEntryEverySign;
+  return o;
+}
+
 void TOnlineCommands::Power(bool on, const TTargetChoice& choice, const TWalkControls& controls) {
   c_.link.SetCancelRequested(false);
-  TCommandLoopOptions o;
-  o.successText = Text(on ? "LogMessage07" : "LogMessage09");
-  o.failureText = Text(on ? "LogMessage08" : "LogMessage10");
+  c_.link.board.BoardTypeKnown = 0;
+  TCommandLoopOptions o = BaseOptions();
+  const QString ok = Text(on ? "LogMessage07" : "LogMessage09"), fail = Text(on ? "LogMessage08" : "LogMessage10");
+  o.successText = ok;
+  o.failureText = fail;
   // A board that connects to the program's server socket gets a second of quiet and keeps its
   // link listening; the modem link carries no power command.
   o.skipServerSigns = true;
   o.skippedServerWaitMs = kServerSignWaitMs;
   o.cdmaSingleBoardWait = true;
+  o.stepLogs = variant_.powerFollowUp;
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               return Outcome(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kSetPower, on ? 1 : 0).good);
+               const bool sent = c_.link.SendShortCommand(b.linkKind, b.frameAddress, kSetPower, on ? 1 : 0).good;
+               if (!variant_.powerFollowUp) return Outcome(sent);
+               LogResult(c_, b.logPrefix, ok, fail, sent);
+               if (!sent) return TStepResult::Failed;
+               return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
              },
              o);
 }
@@ -45,7 +58,7 @@ void TOnlineCommands::Power(bool on, const TTargetChoice& choice, const TWalkCon
 void TOnlineCommands::SetClock(const TTargetChoice& choice, const QDateTime& now, const TWalkControls& controls) {
   const std::array<uint8_t, 7> payload = ClockPayload(now);
   c_.link.SetCancelRequested(false);
-  TCommandLoopOptions o;
+  TCommandLoopOptions o = BaseOptions();
   o.successText = Text("LogMessage14");
   o.failureText = Text("LogMessage13");
   RunCommand(c_, choice, controls,
@@ -58,7 +71,7 @@ void TOnlineCommands::SetClock(const TTargetChoice& choice, const QDateTime& now
 
 void TOnlineCommands::ReadClock(const TTargetChoice& choice, const TWalkControls& controls) {
   c_.link.SetCancelRequested(false);
-  TCommandLoopOptions o;
+  TCommandLoopOptions o = BaseOptions();
   o.successText = ResultMark(c_.services, Text("LogMessage52"), true);
   o.failureText = ResultMark(c_.services, Text("LogMessage52"), false);
   RunCommand(c_, choice, controls,

@@ -12,12 +12,22 @@
 #include "control/CommandRun.h"
 
 // SetClock's 7 bytes, BCD: year within the century, month, day, weekday (1 Monday .. 7 Sunday),
-// hour, minute, second of one instant.
+// hour, minute, second of one instant. Every clock command builds its record here (the online
+// menu, the set-up window and the automatic transfer's clock step).
 std::array<uint8_t, 7> ClockPayload(const QDateTime& time);
+
+// How the set-up window's direct commands differ from the online menu's: its target combo's
+// first group entry reaches every sign, and a power command whose board announced a second reply
+// waits for it and logs it.
+struct TOnlineCommandVariant {
+  bool firstEntryEverySign = false;
+  bool powerFollowUp = false;
+};
 
 class TOnlineCommands {
  public:
-  explicit TOnlineCommands(TControlContext context) : c_(context) {}
+  explicit TOnlineCommands(TControlContext context, TOnlineCommandVariant variant = {})
+      : c_(context), variant_(variant) {}
 
   void PowerOn(const TTargetChoice& choice, const TWalkControls& controls = {}) { Power(true, choice, controls); }
   void PowerOff(const TTargetChoice& choice, const TWalkControls& controls = {}) { Power(false, choice, controls); }
@@ -38,5 +48,9 @@ class TOnlineCommands {
   void Power(bool on, const TTargetChoice& choice, const TWalkControls& controls);
   QString Text(const char* key) const { return c_.services.UiText(key); }
 
+  // The loop options every command starts from (the variant's walk rule).
+  TCommandLoopOptions BaseOptions() const;
+
   TControlContext c_;
+  TOnlineCommandVariant variant_;
 };

@@ -17,6 +17,7 @@ void ResultLine(TAppServices& services, TBoardLink& link, const QString& prefix,
 
 bool IsMember(const TCommandTarget& target, const TSignRecord& r, const TCommandLoopOptions& o) {
   if (target.kind == TCommandTarget::TickedSigns) return r.Selected == 1;
+  if (o.firstGroupServesEverySign && target.groupEntry == 0) return true;
   return o.groupServesEverySign || SignGroupText(r) == target.group;
 }
 
@@ -111,6 +112,7 @@ bool ResolveCommandTarget(TAppServices& services, int multiComm, const std::vect
   if (comboIndex < groups) {
     target->kind = TCommandTarget::Group;
     target->group = TrimRight(comboText);
+    target->groupEntry = comboIndex;
     return true;
   }
   int index = comboIndex - groups;

@@ -22,6 +22,7 @@ struct TCommandTarget {
   TKind kind = SingleBoard;
   int recordIndex = -1;  // Sign: the record
   QString group;         // Group: the group name, trailing blanks removed
+  int groupEntry = -1;   // Group: the combo entry chosen (0 the first group)
 };
 
 // A target combo's choice as a command takes it: its selected index (-1 for none) and its text.
@@ -77,6 +78,9 @@ struct TCommandLoopOptions {
   bool closeLink = true;            // close each board's link after its step
   bool openFirstGroupWalk = false;  // open every record's link before the membership test
   bool groupServesEverySign = false;  // a group target serves every record
+  // The first group entry of the combo serves every record, whatever its group; the other group
+  // entries serve their groups (the set-up window's direct commands).
+  bool firstGroupServesEverySign = false;
   bool skipServerSigns = false;     // a sign of link kind 2 gets no command (its link stays open)
   bool stopOnCancel = false;        // a cancel ends the walk before the next board and after a failed open
   // A skipped TCP-server sign waits this long for nothing (the power commands: 1000 ms), and its

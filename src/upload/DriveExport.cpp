@@ -119,37 +119,50 @@ bool TRemovableDriveExport::Run() {
   state.SaveRequest = 2;
   c_.workspace.FileCommands.BSaveClick();
   if (state.SaveRequest != 1) return false;
+  const bool backgroundOpen = LowerExt(state.OpenListPath) == ".bgp";
+  const bool ok = CopyLists(c_.workspace.Settings.ScheduleFilePath,
+                            backgroundOpen ? c_.workspace.Settings.BackgroundListPath : QString(),
+                            platform::FileNamePart(state.OpenListPath));
+  state.SaveRequest = 0;
+  return ok;
+}
+
+bool TRemovableDriveExport::RunCompiledList(const QString& listPath) {
+  // The list was compiled by its caller: nothing is saved, so no schedule file is written over.
+  const bool background = LowerExt(listPath) == ".bgp";
+  return CopyLists(background ? QString() : listPath, background ? listPath : QString(), platform::FileNamePart(listPath));
+}
+
+bool TRemovableDriveExport::CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName) {
   const QString root = ChooseDrive(c_.services, c_.host, lister_, false);
   if (root.isEmpty()) return false;
   c_.host.SetDriveCommandsEnabled(false);
   c_.host.LockMainWindow(true);
   c_.settings.UseSD = true;
 
-  const bool backgroundOpen = LowerExt(state.OpenListPath) == ".bgp";
-  bool ok = false;
+  bool backgroundRead = false;
   std::vector<TScheduleItem> background, main;
   int n = 0;
-  if (backgroundOpen) {
-    background = ReadItems(c_.workspace.Settings.BackgroundListPath, &ok);
-    if (ok) n += CopyFileSetToDrive(root, background, false);
+  if (!backgroundPath.isEmpty()) {
+    background = ReadItems(backgroundPath, &backgroundRead);
+    if (backgroundRead) n += CopyFileSetToDrive(root, background, false);
   } else if (!QFileInfo::exists(root + "/book_000.bgp")) {
     // A board wants a background list beside its schedule: an empty one.
     platform::WriteWholeFile(c_.settings.folders.write + "/book_000.bgp", QByteArray(kEmptyBackgroundListSize, '\0'));
     ++n;
   }
   bool mainRead = false;
-  main = ReadItems(c_.workspace.Settings.ScheduleFilePath, &mainRead);
+  if (!mainPath.isEmpty()) main = ReadItems(mainPath, &mainRead);
   if (mainRead) n += CopyFileSetToDrive(root, main, false);
 
   total_ = n;
   copied_ = failed_ = 0;
   progress_.Open(c_.services, c_.host.DialogParent(), "Message82", n);
-  if (backgroundOpen && ok) CopyFileSetToDrive(root, background, true);
+  if (backgroundRead) CopyFileSetToDrive(root, background, true);
   if (mainRead) CopyFileSetToDrive(root, main, true);
   progress_.Finish(n);
   progress_.Close();
-  state.SaveRequest = 0;
-  const QString list = c_.services.UiText("Message43") + " (" + platform::FileNamePart(state.OpenListPath) + ")";
+  const QString list = c_.services.UiText("Message43") + " (" + listName + ")";
   // A copy that failed is not reported as done: the board would read an incomplete set.
   if (failed_ > 0) c_.services.WriteLog("", list + " [USB COPY FAIL]", clRed);
   else c_.services.WriteLog("", list + " [USB COPY OK]", clBlack);

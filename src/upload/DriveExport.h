@@ -39,12 +39,18 @@ class TRemovableDriveExport {
 
   // mmUSBDriveClick: save (and so compile), choose the drive, copy. True when every file copied.
   bool Run();
+  // A list its caller has just compiled (the set-up window's upload in drive mode): the drive gets
+  // that list's file set; nothing is saved first, so the main window's grid overwrites no file.
+  bool RunCompiledList(const QString& listPath);
   // The files of the write folder that go to a drive for these items; copied into root when copy.
   int CopyFileSetToDrive(const QString& root, const std::vector<TScheduleItem>& items, bool copy);
   // Whether name is the board file of one of the items (exact letter case).
   bool FileUsedBySchedule(const QString& name, const std::vector<TScheduleItem>& items) const;
 
  private:
+  // Chooses the drive and copies the file sets of the two lists (either may be empty).
+  bool CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName);
+
   TUploadContext c_;
   TDriveLister lister_;
   TDriveCopyProgress progress_;

@@ -8,6 +8,7 @@
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
 #include "upload/FormTransferOption.h"
+#include "upload/UploadTexts.h"
 
 namespace {
 
@@ -36,11 +37,28 @@ QString VersionComparisonText(const QString& verInfo1, float firmware, int board
   return text;
 }
 
-void RecordSentList(TSignRecord& record, const QString& listPath, bool group) {
+namespace {
+
+struct TSentListRule {
+  bool ownName;   // 139: the list sent to this sign by itself
+  bool groupName; // 209: the list sent to its group
+  int sentFlag;   // 299: the value written, -1 left as it is
+};
+// Rows: the writers; columns: single board (record 0), one sign, a group member.
+constexpr TSentListRule kSentListRules[3][3] = {
+    /* Upload       */ {{true, false, 0}, {true, false, 0}, {true, true, 1}},
+    /* SetupWindow  */ {{true, false, 0}, {true, false, -1}, {false, true, -1}},
+    /* AutoTransfer */ {{true, false, 0}, {true, true, -1}, {true, true, -1}},
+};
+
+}  // namespace
+
+void RecordSentList(TSignRecord& record, const QString& listPath, TSentListWriter writer, TSentListRoad road) {
+  const TSentListRule& rule = kSentListRules[static_cast<int>(writer)][static_cast<int>(road)];
   const QString name = platform::FileNamePart(listPath);
-  SetFieldText(record.LastListName, name);
-  if (group) SetFieldText(record.LastListName2, name);
-  record.LastSendOk = group ? 1 : 0;
+  if (rule.ownName) SetFieldText(record.LastListName, name);
+  if (rule.groupName) SetFieldText(record.LastListName2, name);
+  if (rule.sentFlag >= 0) record.LastSendOk = static_cast<quint8>(rule.sentFlag);
 }
 
 TScheduleUpload::TScheduleUpload(TUploadContext context, TBoardFileSetCompiler& compiler,
@@ -254,6 +272,152 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
     ++outcome.boardsFailed;
     c_.services.WriteLog(prefix, c_.services.UiText("Message43") + " (" + platform::FileNamePart(listPath) + ") " +
                                      c_.services.UiText("Message44"), clRed);
+  }
+  if (cancelled) {
+    outcome.stopped = true;
+    return TStepResult::StopWalk;
+  }
+  return sent ? TStepResult::Ok : TStepResult::Failed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The set-up window's upload.
+
+void TScheduleUpload::SaveSignList() {
+  const QString path = c_.settings.folders.sys + "/" + platform::FileNamePart(c_.signList.SignFilePath);
+  // The boards have their lists; a list file that kept the old names must not pass unnoticed.
+  if (!c_.host.SaveSignFile(path)) c_.services.WriteLog("", UploadText(c_.services, "UploadSignListNotSaved").arg(path), clRed);
+}
+
+void TScheduleUpload::EndSetupRun(const TSetupUploadRequest& request, bool imageComp) {
+  upload_.Progress().Close();
+  c_.link.SetCancelRequested(false);
+  if (request.controls.enable) request.controls.enable();
+  c_.host.SetWatchTimerEnabled(c_.link.settings.ReceiveAuto);
+  c_.link.settings.ImageComp = imageComp;
+  if (request.bringToFront) request.bringToFront();
+}
+
+TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& request) {
+  TUploadOutcome outcome;
+  TBoardLink::TWalkScope walking(c_.link);
+  const QString listPath = request.listPath;
+  const bool backgroundList = LowerExt(listPath) == ".bgp";
+  c_.host.SetWatchTimerEnabled(false);
+  c_.link.SetCancelRequested(false);
+  if (request.controls.disable) request.controls.disable();
+  const bool imageComp = c_.link.settings.ImageComp;
+  // One query for the whole run: the same six bytes go to every board.
+  if (FirmwareAtMost(c_.link.board.FirmwareVersion_, 6.24)) c_.link.settings.ImageComp = false;
+  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.board.ProgramType, c_.versionParts);
+
+  if (!compiler_.BuildBoardFileSet(listPath)) {
+    EndSetupRun(request, imageComp);
+    return outcome;
+  }
+  if (c_.link.settings.LinkMode == 2) {
+    if (request.driveExport) request.driveExport(listPath);
+    EndSetupRun(request, imageComp);
+    return outcome;
+  }
+  if (!ChooseMovies()) {
+    EndSetupRun(request, imageComp);
+    return outcome;
+  }
+  outcome.started = true;
+
+  TCommandTarget target;
+  if (!ResolveCommandTarget(c_.services, c_.link.settings.MultiComm, c_.signs, request.choice.index,
+                            request.choice.text, &target)) {
+    EndSetupRun(request, imageComp);
+    return outcome;
+  }
+  bool refused = false;
+  TCommandLoopOptions options;
+  options.stepLogs = true;
+  const TCommandLoopResult walk = RunCommandLoop(
+      c_.link, c_.services, c_.signs, target,
+      [&](const TBoardContext& board) {
+        const TStepResult r =
+            SetupWindowBoard(board, request, backgroundList, target.kind == TCommandTarget::Group, query, outcome);
+        if (r == TStepResult::StopWalk && !outcome.stopped) refused = true;
+        return r;
+      },
+      options);
+  outcome.stopped = outcome.stopped || walk.stopped;
+  // A refusal ends the run before the sign list is written; every other end of a sign-list walk writes it.
+  if (target.kind != TCommandTarget::SingleBoard && !refused) SaveSignList();
+  EndSetupRun(request, imageComp);
+  return outcome;
+}
+
+TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const TSetupUploadRequest& request,
+                                              bool backgroundList, bool groupRoad, const TSpecQuery& query,
+                                              TUploadOutcome& outcome) {
+  TBoardLink& link = c_.link;
+  const TExchangeResult spec = link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0, 0,
+                                                    Bytes(query.Bytes()));
+  c_.services.WriteLog(board.logPrefix, c_.services.UiText("Message60") + (spec.good ? " OK]" : " FAIL]") +
+                                            spec.packetText,
+                       spec.good ? clBlack : clRed);
+  // The name record 0 had no longer stands once its board is being loaded.
+  if (board.singleBoard() && !c_.signs.empty()) SetFieldText(c_.signs[0].LastListName, QString());
+  if (!spec.good) {
+    // What the board says decides the checks: without an answer there is nothing to judge it by.
+    ++outcome.boardsFailed;
+    if (!link.CancelRequested()) return TStepResult::Failed;
+    outcome.stopped = true;
+    return TStepResult::StopWalk;
+  }
+  if (!link.settings.FlagVersionCheck) {
+    const TVersionVerdict verdict = JudgeBoardVersion(link.board, c_.board.ProgramType);
+    if (verdict != TVersionVerdict::Fits) {
+      ShowVersionRefusal(c_.services, verdict, link.board, c_.versionParts, c_.board.ProgramType, board.logPrefix,
+                         !board.singleBoard());
+      return TStepResult::StopWalk;
+    }
+    if (FirmwareAtMost(link.board.FirmwareVersion_, 6.24)) link.settings.ImageComp = false;
+  }
+  auto logged = [&](uint8_t command, uint8_t data, const char* labelKey, bool wait) {
+    const TExchangeResult sent = link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+    c_.services.WriteLog(board.logPrefix, c_.services.UiText(labelKey) + " " + c_.services.UiText("LogMessage45") +
+                                              (sent.good ? "OK]" : "FAIL]") + sent.packetText,
+                         sent.good ? clBlack : clRed);
+    if (sent.good && wait) link.WaitForReply(30);
+  };
+  logged(kCmdDisplay, kDisplayStop, "LogMessage47", true);
+  if (c_.workspace.Grid.Capacity().CountGeneralMessages(kindMessageFirst) > 0)
+    logged(kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
+
+  TUploadBoard target;
+  target.linkKind = board.linkKind;
+  // On the main link the file set takes the address combo's entry.
+  target.address = board.singleBoard() ? request.addressEntry : board.frameAddress;
+  target.logPrefix = board.logPrefix;
+  if (!board.singleBoard() && board.recordIndex < static_cast<int>(c_.signs.size()))
+    target.signName = SignNameText(c_.signs[static_cast<size_t>(board.recordIndex)]);
+  TFileSetSendOptions send;
+  send.list = backgroundList ? TBoardList::Background : TBoardList::Schedule;
+  send.listPath = request.listPath;  // the log names the hub's list, not the main window's
+  const bool sent = upload_.UploadBoardFileSet(target, send, true,
+                                               request.progressParent ? request.progressParent : c_.host.DialogParent());
+  const bool cancelled = link.CancelRequested();
+  link.SetCancelRequested(false);  // the cancelled board still shows again
+  logged(kCmdDisplay, kDisplayStart, "LogMessage46", false);
+
+  // Only a board that took the whole file set is recorded as having the list.
+  if (sent) {
+    ++outcome.boardsSent;
+    const TSentListRoad road = board.singleBoard() ? TSentListRoad::SingleBoard
+                                                   : (groupRoad ? TSentListRoad::Group : TSentListRoad::Sign);
+    const int record = board.singleBoard() ? 0 : board.recordIndex;
+    if (record >= 0 && record < static_cast<int>(c_.signs.size()))
+      RecordSentList(c_.signs[static_cast<size_t>(record)], request.listPath, TSentListWriter::SetupWindow, road);
+  } else {
+    ++outcome.boardsFailed;
+    c_.services.WriteLog(board.logPrefix, c_.services.UiText("Message43") + " (" + platform::FileNamePart(request.listPath) +
+                                              ") " + c_.services.UiText("Message44"),
+                         clRed);
   }
   if (cancelled) {
     outcome.stopped = true;

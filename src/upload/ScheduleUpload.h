@@ -56,14 +56,38 @@ void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const T
                         const QStringList& programVersion, int programType, const QString& prefix, bool log,
                         const QString& firmwareLead = QString());
 
-// The list name as a sign record keeps it: the file name, cut to 70 bytes.
-void RecordSentList(TSignRecord& record, const QString& listPath, bool group);
+// Who records a sent list, and over which road: each writer has its own rule for the record's two
+// list names (own at 139, group at 209) and its sent flag (299); see kSentListRules.
+enum class TSentListWriter { Upload, SetupWindow, AutoTransfer };
+enum class TSentListRoad { SingleBoard, Sign, Group };
+// The list name as a sign record keeps it: the file name, cut to 70 bytes, in the fields the
+// writer's rule names for the road.
+void RecordSentList(TSignRecord& record, const QString& listPath, TSentListWriter writer, TSentListRoad road);
+// The upload's rule: a group upload writes both names and sets the flag, any other the own name
+// and clears it.
+inline void RecordSentList(TSignRecord& record, const QString& listPath, bool group) {
+  RecordSentList(record, listPath, TSentListWriter::Upload, group ? TSentListRoad::Group : TSentListRoad::Sign);
+}
 
 struct TUploadOutcome {
   bool started = false;   // past the save question and the compile
   int boardsSent = 0;     // boards whose file set upload succeeded
   int boardsFailed = 0;   // boards reached whose upload failed
   bool stopped = false;   // a version box or a cancel ended the walk
+};
+
+// The set-up window's upload: the list named in its path edit (a schedule, or a background list
+// when the extension is .bgp in any case), to the target of its own combo, with its address combo's
+// entry as the file set's address on the main link. The window locks its commands through
+// controls; driveExport writes the compiled list for a removable drive (LinkMode 2).
+struct TSetupUploadRequest {
+  QString listPath;
+  TTargetChoice choice;
+  int addressEntry = 0;
+  TWalkControls controls;
+  std::function<void()> bringToFront;
+  std::function<void(const QString& listPath)> driveExport;
+  QWidget* progressParent = nullptr;  // owner of the progress window (the main window when null)
 };
 
 class TScheduleUpload {
@@ -74,9 +98,21 @@ class TScheduleUpload {
   // The command, once the upload button is down (SpeedButtonSchTransferClick).
   TUploadOutcome Run();
 
+  // The set-up window's upload button (BSchSend): compile the request's list, choose its movies,
+  // then for each board of the target: spec request and checks, display stop, message clear, file
+  // set, display start, the list recorded by the set-up window's rule; the sign list saved after a
+  // sign-list walk. A board silent to the spec request is not judged on an older reply: it fails
+  // and the next board follows. A refusal ends the whole run (its board's link closed, the sign
+  // list not saved); a cancel ends it after the cancelled board has been started again.
+  TUploadOutcome RunFromSetupWindow(const TSetupUploadRequest& request);
+
   TBoardFileSetUpload& FileSetUpload() { return upload_; }
 
  private:
+  TStepResult SetupWindowBoard(const TBoardContext& board, const TSetupUploadRequest& request, bool backgroundList,
+                               bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome);
+  void EndSetupRun(const TSetupUploadRequest& request, bool imageComp);
+  void SaveSignList();
   bool SaveFirst(bool backgroundList, QString* listPath);
   bool ChooseMovies();
   TStepResult UploadToBoard(const TBoardContext& board, const QString& listPath, bool backgroundList,

@@ -12,6 +12,7 @@ const QHash<QString, QString>& BuiltInTexts() {
       {"UploadReadOverwrite", "These files are in the program's folders already. Replace them?"},
       {"UploadItemNameRefused", "%1 : not a plain file name, the item is refused"},
       {"UploadMovieLeftOut", "%1 : not ticked, the movie is not sent"},
+      {"UploadSignListNotSaved", "The sign list %1 was not saved: the names of the lists just sent are not in it"},
   };
   return texts;
 }

@@ -162,18 +162,10 @@ TEST_F(FormMainCommandsTest, TheSetupRowsOfTheMacAndNetworkWindows) {
 
 TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
   Start();
-  struct {
-    QAbstractButton* (*button)(TFormMain&);
-    const char* missing;
-  } cases[] = {
-      {[](TFormMain& f) -> QAbstractButton* { return f.BitBtnKELMSetup; }, "TFormTotSetup"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.missing);
-    form_->BLogClearClick();
-    c.button(*form_)->click();
-    EXPECT_TRUE(Logged(c.missing));
-  }
+  // The set-up button opens the set-up hub, as F10 and F12 find it while it is open.
+  dialogs_.clear();
+  Press(form_->BitBtnKELMSetup);
+  EXPECT_EQ(dialogs_, QStringList{"TFormTotSetup"});
   // The information button opens the information window, as its menu item does.
   dialogs_.clear();
   form_->BtnInfor->click();

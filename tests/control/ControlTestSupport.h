@@ -3,6 +3,7 @@
 // program folder, sign records that point at simulators, a recording main-window host, and the
 // lines and boxes the commands left.
 #include <QDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,10 @@ class TRecordingControlHost : public TControlHost {
     return languageAccepted;
   }
   void ShowMemoryUsage() override { ++memoryShown; }
-  int RunDialog(QDialog& dialog) override { return dialog.result(); }
+  int RunDialog(QDialog& dialog) override {
+    dialogs << dialog.metaObject()->className();
+    return onDialog ? onDialog(dialog) : dialog.result();
+  }
   bool ChooseColour(QColor* colour) override {
     if (!dialogColour.isValid()) return false;
     *colour = dialogColour;
@@ -44,6 +48,8 @@ class TRecordingControlHost : public TControlHost {
   }
   void ApplyBoardSize(const TBoardSizeSettings& values) override { applied.push_back(values); }
 
+  QStringList dialogs;                      // class names of the modal windows run
+  std::function<int(QDialog&)> onDialog;    // what a modal window does (default: its result)
   QStringList entries;
   int comboIndex = -1;
   std::vector<int> copiedChoices;

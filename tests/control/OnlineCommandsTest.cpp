@@ -20,6 +20,7 @@ TEST(ClockPayloadTest, BcdOfOneInstantWithTheWeekday) {
       {QDateTime(QDate(2024, 10, 7), QTime(9, 5, 3)), "24 10 07 01 09 05 03"},     // a Monday
       {QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)), "23 12 31 07 23 59 59"},  // a Sunday
       {QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)), "00 01 01 06 00 00 00"},
+      {QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)), "26 03 09 01 14 05 07"},   // a Monday
   };
   for (const auto& c : cases) EXPECT_EQ(HexBytes(ClockPayload(c.time)), c.bytes);
 }

@@ -123,6 +123,37 @@ TEST_F(CommandLoopTest, AGroupWalkServesItsMembersAndGoesOnAfterAFailedOpen) {
   EXPECT_TRUE(aLogged);
 }
 
+// The set-up window's direct commands: the first group entry of the combo reaches every record,
+// any other group entry its own group; without the option the first entry is a group like any other.
+TEST_F(CommandLoopTest, TheFirstGroupEntryServesEverySignWhenAsked) {
+  TBoardSim& a = NewSim();
+  TBoardSim& b = NewSim();
+  TBoardSim& c = NewSim();
+  std::vector<TSignRecord> records = {Sign("A", "Hall", a.TcpPort()), Sign("B", "Yard", b.TcpPort()),
+                                      Sign("C", "Gate", c.TcpPort())};
+  const struct {
+    const char* what;
+    int entry;
+    bool option;
+    std::vector<int> expected;  // power frames each board got
+  } cases[] = {
+      {"first entry, every sign", 0, true, {1, 1, 1}},
+      {"second entry, its group", 1, true, {0, 1, 0}},
+      {"first entry without the option", 0, false, {1, 0, 0}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (auto& sim : sims_) sim->received.clear();
+    TCommandTarget target;
+    const QStringList entries = CommandTargetEntries(records);
+    ASSERT_TRUE(ResolveCommandTarget(services_, 1, records, k.entry, entries.value(k.entry), &target));
+    TCommandLoopOptions o = Texts();
+    o.firstGroupServesEverySign = k.option;
+    RunCommandLoop(link_, services_, records, target, PowerStep(), o);
+    EXPECT_EQ((std::vector<int>{a.Received(kPower), b.Received(kPower), c.Received(kPower)}), k.expected);
+  }
+}
+
 TEST_F(CommandLoopTest, OneSignAndTheSingleBoard) {
   TBoardSim& a = NewSim();
   TBoardSim& b = NewSim();

@@ -73,7 +73,7 @@ TEST(SignRecordTest, FrameAddressIsTheLastTwoCharactersOfTheBoardNumber) {
     const char* number;
     bool ok;
     int address;
-  } cases[] = {{"07", true, 7}, {"7", true, 7}, {"12", true, 12}, {"123", true, 23},
+  } cases[] = {{"KELM 07", true, 7}, {"07", true, 7}, {"7", true, 7}, {"5", true, 5}, {"12", true, 12}, {"123", true, 23},
                {"05  ", true, 5}, {"", false, 0}, {"AB", false, 0}, {"1A", false, 0}};
   for (const Case& c : cases) {
     TSignRecord r;

@@ -21,7 +21,7 @@ class TFakeUploadHost : public TUploadHost {
   QString SignComboText() const override { return comboText; }
   bool SaveSignFile(const QString& path) override {
     savedSignFiles << path;
-    return true;
+    return saveSucceeds;
   }
   int RunDialog(QDialog& dialog) override { return runDialog ? runDialog(dialog) : 6; }
   void TakeBoardParamSettings(const TBoardParamSettings& s) override { taken.push_back(s); }
@@ -33,6 +33,7 @@ class TFakeUploadHost : public TUploadHost {
   int comboIndex = 0;
   QString comboText;
   QStringList savedSignFiles;
+  bool saveSucceeds = true;
   std::function<int(QDialog&)> runDialog;
   std::vector<TBoardParamSettings> taken;
   int clockSyncs = 0, displayLoads = 0;

@@ -301,7 +301,7 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
   const auto handler = handlers_.find(request.command);
   if (handler != handlers_.end() && handler->second) reply = handler->second(*this, request);
   else reply = Ack(request);
-  if (config.silent) return;
+  if (config.silent || config.muted.count(request.command)) return;
   if (request.windowed) {
     // A window is acknowledged as a whole, after its last block (unless its handler kept silent);
     // a refusal, or a reply a fault made (raw bytes), goes out as it is.

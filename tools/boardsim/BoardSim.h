@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <span>
@@ -64,6 +65,7 @@ struct TSimConfig {
   std::map<uint8_t, uint8_t> resultFor;  // result byte per command, overriding resultCode
   int delayMs = 0;              // wait before each reply
   bool silent = false;          // never answer
+  std::set<uint8_t> muted;      // commands never answered (the others are)
   bool wrongCrc = false;        // spoil the CRC of each reply
   int replyAddress = -1;        // replies come from this address (-1: the address asked, as a board answers)
   int truncateAfter = -1;       // send only this many bytes of each reply
@@ -198,6 +200,10 @@ void SetSimModel(TSimConfig& config, const QString& model);
 // "CMD:CODE" (decimal or 0x hexadecimal): CMD is answered with 3, which announces a second reply,
 // and CODE follows as that reply. False for a text of another form.
 bool AnnounceSecondReply(TSimConfig& config, const QString& commandAndCode);
+// "CMD:CODE": CMD is answered with the result byte CODE (a failure from 4 on). False otherwise.
+bool FailCommand(TSimConfig& config, const QString& commandAndCode);
+// "CMD": CMD is never answered. False for a text that is no command byte.
+bool MuteCommand(TSimConfig& config, const QString& command);
 
 // Undoes the run-length coding of blocks (B4 c n, B4 B4).
 std::vector<uint8_t> RleDecode(std::span<const uint8_t> input);

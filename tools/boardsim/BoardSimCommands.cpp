@@ -194,15 +194,43 @@ void SetSimModel(TSimConfig& config, const QString& model) {
   config.versionText = name + "_02x12 V6.52\r2024-01-01";
 }
 
+namespace {
+
+bool ParseByte(const QString& text, uint8_t* value) {
+  bool ok = false;
+  const uint v = text.trimmed().toUInt(&ok, 0);
+  if (!ok || v > 0xFF) return false;
+  *value = static_cast<uint8_t>(v);
+  return true;
+}
+
+// "CMD:CODE" as two bytes.
+bool ParseCommandAndCode(const QString& text, uint8_t* command, uint8_t* code) {
+  const QStringList parts = text.split(':');
+  return parts.size() == 2 && ParseByte(parts[0], command) && ParseByte(parts[1], code);
+}
+
+}  // namespace
+
 bool AnnounceSecondReply(TSimConfig& config, const QString& commandAndCode) {
-  const QStringList parts = commandAndCode.split(':');
-  if (parts.size() != 2) return false;
-  bool commandOk = false, codeOk = false;
-  const uint command = parts[0].trimmed().toUInt(&commandOk, 0);
-  const uint code = parts[1].trimmed().toUInt(&codeOk, 0);
-  if (!commandOk || !codeOk || command > 0xFF || code > 0xFF) return false;
-  config.resultFor[static_cast<uint8_t>(command)] = 3;
-  config.secondReplyFor[static_cast<uint8_t>(command)] = TSimReply{static_cast<uint8_t>(command), {static_cast<uint8_t>(code)}};
+  uint8_t command = 0, code = 0;
+  if (!ParseCommandAndCode(commandAndCode, &command, &code)) return false;
+  config.resultFor[command] = 3;
+  config.secondReplyFor[command] = TSimReply{command, {code}};
+  return true;
+}
+
+bool FailCommand(TSimConfig& config, const QString& commandAndCode) {
+  uint8_t command = 0, code = 0;
+  if (!ParseCommandAndCode(commandAndCode, &command, &code)) return false;
+  config.resultFor[command] = code;
+  return true;
+}
+
+bool MuteCommand(TSimConfig& config, const QString& command) {
+  uint8_t value = 0;
+  if (!ParseByte(command, &value)) return false;
+  config.muted.insert(value);
   return true;
 }
 

@@ -1,10 +1,11 @@
 // boardsim: a controller simulator to try the programs without a board.
 //   boardsim [--tcp PORT] [--udp PORT] [--connect HOST:PORT] [--pty] [--stx] [--nocrc]
 //            [--result CODE] [--delay MS] [--silent] [--wrongcrc] [--lan UDPPORT]
-//            [--model TEXT] [--second CMD:CODE]...
+//            [--model TEXT] [--second CMD:CODE]... [--fail CMD:CODE]... [--mute CMD]...
 // It listens on 127.0.0.1 only and prints where it can be reached. --model names the controller
 // model its spec and version replies report (KELM-G takes the longer payloads); --second makes
-// it answer CMD with 3, announcing a second reply, and send CODE as that reply 100 ms later.
+// it answer CMD with 3, announcing a second reply, and send CODE as that reply 100 ms later;
+// --fail answers CMD with the result byte CODE; --mute never answers CMD.
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
@@ -36,6 +37,14 @@ int main(int argc, char** argv) {
     else if (a == "--model") { SetSimModel(sim.config, next); ++i; }
     else if (a == "--second") {
       if (!AnnounceSecondReply(sim.config, next)) { std::fprintf(stderr, "--second wants CMD:CODE, e.g. 0x4E:4\n"); return 2; }
+      ++i;
+    }
+    else if (a == "--fail") {
+      if (!FailCommand(sim.config, next)) { std::fprintf(stderr, "--fail wants CMD:CODE, e.g. 0x91:0x40\n"); return 2; }
+      ++i;
+    }
+    else if (a == "--mute") {
+      if (!MuteCommand(sim.config, next)) { std::fprintf(stderr, "--mute wants a command byte, e.g. 0x6B\n"); return 2; }
       ++i;
     }
     else { std::fprintf(stderr, "unknown option %s\n", qPrintable(a)); return 2; }

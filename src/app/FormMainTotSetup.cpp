@@ -1,0 +1,80 @@
+// The main window's part in the set-up hub: its row (BitBtnKELMSetup), what the hub is given of
+// the main window, and the hub kept up to date while it is open (menu set-up, language, link set-up,
+// the service keys).
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "app/FormMain.h"
+#include "appcore/CommandTable.h"
+#include "control/ui/FormTotSetup.h"
+#include "control/ui/HardwareCommandRows.h"
+#include "link/BoardLink.h"
+#include "upload/DriveExport.h"
+#include "upload/ScheduleUpload.h"
+
+TFormTotSetup* TFormMain::OpenTotSetupWindow() const { return qobject_cast<TFormTotSetup*>(TotSetupForm); }
+
+void TFormMain::InstallTotSetupRow() {
+  bench_.Commands.Install({"BitBtnKELMSetup", "BtnKELMSetup", [this] { RunTotSetupWindow(); },
+                           [this] { return UserSetForm != nullptr; }});
+}
+
+TTotSetupOptions TFormMain::TotSetupOptions() const {
+  TTotSetupOptions o;
+  o.playlistFolder = AppDir + Folders.PlaylistFolder;
+  for (int i = 0; i < cbKELMAddress->count(); ++i) o.addressEntries << cbKELMAddress->itemText(i);
+  o.showClockRead = MenuSetup.ReadTime != 0;
+  o.showAddress = MenuSetup.ShowAddress != 0;
+  o.infoTexts = Settings.InforForm;
+  o.showMacKey = Settings.ShowMacaddress;
+  o.showDelayKey = Settings.ShowAutoUpGrade;
+  return o;
+}
+
+void TFormMain::RunTotSetupWindow() {
+  auto windowOpen = [this](const QString& row, QDialog* window) {
+    if (row == "NEtcSeting") EtcSettingForm = window;
+    else HardwareCommandContext().windowOpen(row, window);
+  };
+  auto upload = [this](TSetupUploadRequest request) {
+    TScheduleUpload* upload = bench_.Upload();
+    if (!upload) return TUploadOutcome{};
+    request.driveExport = [this](const QString& path) {
+      if (TRemovableDriveExport* drive = bench_.DriveExport()) drive->RunCompiledList(path);
+    };
+    return upload->RunFromSetupWindow(request);
+  };
+  auto chooseList = [this](const QString& folder, const QString& fileName) {
+    TOpenFileRequest request;
+    request.title = "Open File";
+    request.folder = folder;
+    request.filter = "Playlist File (*.pla)|*.pla|BG Playlist (*.bgp)|*.bgp|All files (*.*)|*.pla";
+    request.defaultSuffix = "pla";
+    request.fileName = fileName;
+    return ChooseOpenFile(request);
+  };
+  TTotSetupContext context{bench_.ControlContext(*this),
+                           {Settings.Brightness, Settings.Power, Settings.Temperature, Settings.Mac},
+                           {Settings.Schedule.ScheduleFilePath, Settings.LastTotSchName, Settings.AutoSendingDelayTime1,
+                            Settings.AutoSendingDelayTime2, Settings.AutoChecked},
+                           TotSetupOptions(),
+                           [this](const QString& row) { return bench_.Commands.Run(row); },
+                           windowOpen,
+                           [this] {
+                             SaveSettings();
+                             SaveGroupNames();
+                           },
+                           [this](int index) {
+                             Settings.Link.KelmAddress = index;
+                             const QSignalBlocker quiet(cbKELMAddress);  // the main combo's handler does not run
+                             cbKELMAddress->setCurrentIndex(index >= 0 && index < cbKELMAddress->count() ? index : -1);
+                           },
+                           [this](int index) { SelectSignComboIndex(index); },
+                           upload,
+                           chooseList,
+                           {}};  // the automatic transfer: not in this build
+  TFormTotSetup window(context, this);
+  TotSetupForm = &window;
+  RunDialog(window);
+  TotSetupForm = nullptr;
+}

@@ -1,0 +1,143 @@
+// The set-up hub on the main window: its toolbar button, the windows its buttons reach through the
+// main window's rows, the service keys and the menu set-up while it is open.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "BoardSim.h"
+#include "MainWindowFixture.h"
+#include "control/ui/FormTotSetup.h"
+#include "link/ui/FormTransfer.h"
+#include "registry/FormUserSet.h"
+#include "schedule/ScheduleCodes.h"
+#include "schedule/ScheduleTestSupport.h"
+
+namespace {
+
+class TotSetupHubTest : public TMainWindowTest {
+ protected:
+  // Runs the hub from its toolbar button; inside, hub does what the test wants.
+  void WithHub(const std::function<void(TFormTotSetup&)>& inside) {
+    onDialog_ = [this, inside](QDialog& dialog) {
+      auto* hub = qobject_cast<TFormTotSetup*>(&dialog);
+      if (!hub) return 0;  // the windows the hub opens close at once
+      heldWhileOpen_ = form_->TotSetupForm == hub;
+      inside(*hub);
+      return 0;
+    };
+    Press(form_->BitBtnKELMSetup);
+    onDialog_ = nullptr;
+  }
+  bool heldWhileOpen_ = false;
+};
+
+TEST_F(TotSetupHubTest, TheToolbarButtonOpensTheHubHeldWhileItIsOpen) {
+  Start();
+  WithHub([](TFormTotSetup&) {});
+  ASSERT_FALSE(dialogs_.isEmpty());
+  EXPECT_EQ(dialogs_.first(), "TFormTotSetup");
+  EXPECT_TRUE(heldWhileOpen_);
+  EXPECT_EQ(form_->TotSetupForm, nullptr);
+  EXPECT_FALSE(Logged("TFormTotSetup"));  // not the placeholder's line
+}
+
+TEST_F(TotSetupHubTest, EveryButtonReachesItsWindow) {
+  Start();
+  const struct {
+    void (TFormTotSetup::*click)();
+    const char* window;   // the window the button reaches
+    const char* missing;  // or what the log names when its window is not in this build
+  } cases[] = {
+      {&TFormTotSetup::BComPortClick, "TFormComPort", nullptr},
+      {&TFormTotSetup::BKELMSizeClick, "TFormSignSeting", nullptr},
+      {&TFormTotSetup::BBrightClick, "TFormControl", nullptr},
+      {&TFormTotSetup::BPowerClick, "TFormOnOffTime", nullptr},
+      {&TFormTotSetup::BETCClick, "TFormEtcSetting", nullptr},
+      {&TFormTotSetup::BTempClick, "TFormTempSetup", nullptr},
+      {&TFormTotSetup::BLEDSetClick, "TFormLEDSet", nullptr},
+      {&TFormTotSetup::BKELMMacSettingClick, "TFormMacSetting", nullptr},
+      {&TFormTotSetup::BKELMLANSettingClick, "TFormKELMLANSetting", nullptr},
+      {&TFormTotSetup::BEntClick, "TFormProtocol", nullptr},
+      {&TFormTotSetup::BKELMFontSendClick, "TFormFont", nullptr},
+      {&TFormTotSetup::BFirmwreUpdateClick, "TFormFirmware", nullptr},
+      {&TFormTotSetup::BMenuSetupClick, "TFormMenuSetup", nullptr},
+      {&TFormTotSetup::BImageSchSendClick, "TFormKELMImage", nullptr},
+      {&TFormTotSetup::BInforClick, nullptr, "TFormTimeSet"},
+      {&TFormTotSetup::BMeasureClick, nullptr, "TFormMessageInfo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window ? c.window : c.missing);
+    dialogs_.clear();
+    form_->BLogClearClick();
+    WithHub([&](TFormTotSetup& hub) { ((hub).*c.click)(); });
+    if (c.window) EXPECT_EQ(dialogs_.mid(1), QStringList{c.window});
+    else EXPECT_TRUE(Logged(c.missing));
+  }
+  // Every reference is cleared again once its window closed.
+  for (QDialog* field : {form_->ControlForm, form_->OnOffTimeForm, form_->TempSetupForm, form_->SignSetingForm,
+                         form_->LEDSetForm, form_->EtcSettingForm, form_->MacSettingForm, form_->ProtocolForm})
+    EXPECT_EQ(field, nullptr);
+}
+
+TEST_F(TotSetupHubTest, TheServiceKeysAndTheMenuSetupReachTheOpenHub) {
+  Start();
+  form_->Settings.ShowMacaddress = true;
+  form_->Settings.ShowAutoUpGrade = true;
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  bool macShown = false, delayShown = false, addressShown = false;
+  form_->MenuSetup.ShowAddress = 0;
+  form_->MenuSetup.LinkMode = 0;
+  form_->ApplyMenuSetup();
+  WithHub([&](TFormTotSetup& hub) {
+    hub.show();
+    if (!QTest::qWaitForWindowExposed(&hub)) return;
+    QTest::keyClick(hub.windowHandle(), Qt::Key_F10);
+    QTest::keyClick(hub.windowHandle(), Qt::Key_F12);
+    macShown = !hub.BKELMMacSetting->isHidden();
+    delayShown = !hub.Edit5->isHidden();
+    form_->MenuSetup.ShowAddress = 1;
+    form_->ApplyMenuSetup();  // the menu set-up applied while the hub is open
+    addressShown = !hub.cbKELM->isHidden();
+    hub.hide();
+  });
+  EXPECT_TRUE(macShown);
+  EXPECT_TRUE(delayShown);
+  EXPECT_TRUE(addressShown);
+}
+
+// The hub's upload on the main window to a simulated board: the hub's list goes out, the progress
+// window belongs to the hub and takes clicks while the hub is locked.
+TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) {
+  TBoardSim sim;
+  ASSERT_TRUE(sim.ListenTcp());
+  sim.config.specDepth = 24;
+  WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\n[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\n"
+                            "IPPort=" + QByteArray::number(sim.TcpPort()) + "\r\nProgramType=24\r\n");
+  QImage picture(96, 32, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QDir().mkpath(PathOf("Data/Image"));
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/pic.bmp")));
+  TScheduleItem item = MakeItem(1, kindGraphic, "pic.bmp");
+  item.HoldTime = 4;
+  WriteFile("Data/Playlist/Hub.pla", ScheduleFileBytes({item}));
+  Start();
+  bool progressUsable = false;
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [&] {
+    if (sim.received.back().command != 0x92 || !form_->TotSetupForm) return;
+    auto* progress = form_->TotSetupForm->findChild<TFormTransfer*>();
+    progressUsable = progress && progress->isEnabled() && !form_->TotSetupForm->findChild<QWidget*>("Body")->isEnabled();
+  });
+  WithHub([&](TFormTotSetup& hub) {
+    hub.eSchPath->setText(PathOf("Data/Playlist/Hub.pla"));
+    hub.BSchSendClick();
+  });
+  EXPECT_TRUE(progressUsable);
+  EXPECT_TRUE(sim.files.count("pic.img"));
+  EXPECT_EQ(FieldText(form_->UserSetForm->SignRecords()[0].LastListName), "Hub.pla");
+}
+
+}  // namespace
