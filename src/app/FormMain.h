@@ -421,6 +421,7 @@ class TFormMain : public QMainWindow,
   void RunTotSetupWindow();
   TTotSetupOptions TotSetupOptions() const;
   TFormTotSetup* OpenTotSetupWindow() const;
+  void RunAutoTransfer(TFormTotSetup& hub);
   TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
   TTargetChoice SignComboChoice() const;
   void InstallTransferRows();

@@ -2,11 +2,15 @@
 // the main window, and the hub kept up to date while it is open (menu set-up, language, link set-up,
 // the service keys).
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QSignalBlocker>
 
 #include "app/FormMain.h"
 #include "appcore/CommandTable.h"
+#include "control/AutoTransfer.h"
 #include "control/ui/FormTotSetup.h"
+#include "registry/FormUserSet.h"
 #include "control/ui/HardwareCommandRows.h"
 #include "link/BoardLink.h"
 #include "upload/DriveExport.h"
@@ -72,9 +76,30 @@ void TFormMain::RunTotSetupWindow() {
                            [this](int index) { SelectSignComboIndex(index); },
                            upload,
                            chooseList,
-                           {}};  // the automatic transfer: not in this build
+                           [this](TFormTotSetup& hub) { RunAutoTransfer(hub); }};
   TFormTotSetup window(context, this);
   TotSetupForm = &window;
   RunDialog(window);
   TotSetupForm = nullptr;
+}
+
+// The hub's automatic transfer: the ticked steps, the pauses and the target the hub shows, over
+// the main window's link, signs, upload and console sections. The hub locked itself before.
+void TFormMain::RunAutoTransfer(TFormTotSetup& hub) {
+  TScheduleUpload* upload = bench_.Upload();
+  if (!upload) return;
+  TAutoTransferContext context{TransferContext(), upload->FileSetUpload(), Display.Protocol,
+                               {Settings.DisplayType, Settings.ColorOder, Settings.KELMType2, Settings.MessageCount},
+                               [&hub] { hub.EnableCommands(true); }};
+  TAutoTransferRequest request;
+  for (int step = 0; step < kAutoTransferSteps; ++step) request.checks[size_t(step)] = hub.StepChecked(step);
+  request.firstPause = hub.Delay1();
+  request.secondPause = hub.Delay2();
+  request.schedulePath = hub.eSchPath->text();
+  const TTargetChoice choice = hub.Choice();
+  static const std::vector<TSignRecord> none;
+  request.target = AutoTransferTarget(Settings.Link.MultiComm, UserSetForm ? UserSetForm->SignRecords() : none,
+                                      choice.index, choice.text);
+  request.preludeShown = [&hub] { return !hub.UpDownDelay->isHidden(); };  // shown by F12
+  TAutoTransfer(std::move(context)).Run(request);
 }

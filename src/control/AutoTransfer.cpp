@@ -20,6 +20,7 @@
 #include "platform/StoredFile.h"
 #include "registry/SignList.h"
 #include "registry/SignRecord.h"
+#include "upload/ScheduleUpload.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleItem.h"
 #include "transfer/TransferSteps.h"
@@ -131,16 +132,6 @@ TTextRecordOptions AutoMessageOptions(int page, const TBoardGeometry& board, con
   o.fastestText = services.UiText("Message76");
   o.slowestText = services.UiText("Message77");
   return o;
-}
-
-void RecordAutoSentList(TSignRecord& record, const QString& listPath, bool singleBoard) {
-  const QString name = platform::FileNamePart(listPath);
-  SetFieldText(record.LastListName, name);
-  if (singleBoard) {
-    record.LastSendOk = 0;
-    return;
-  }
-  SetFieldText(record.LastListName2, name);
 }
 
 TAutoTransfer::TAutoTransfer(TAutoTransferContext context)
@@ -467,9 +458,10 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
   if (!sent) return TStepEnd::Stop;
   auto& signs = c_.transfer.upload.signs;
   if (board.singleBoard()) {
-    if (!signs.empty()) RecordAutoSentList(signs[0], request_.schedulePath, true);
+    if (!signs.empty()) RecordSentList(signs[0], request_.schedulePath, TSentListWriter::AutoTransfer, TSentListRoad::SingleBoard);
   } else if (board.recordIndex < static_cast<int>(signs.size())) {
-    RecordAutoSentList(signs[static_cast<size_t>(board.recordIndex)], request_.schedulePath, false);
+    RecordSentList(signs[static_cast<size_t>(board.recordIndex)], request_.schedulePath, TSentListWriter::AutoTransfer,
+                   TSentListRoad::Sign);
   }
   return TStepEnd::Ok;
 }

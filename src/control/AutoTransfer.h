@@ -75,11 +75,6 @@ std::array<uint8_t, 6> AutoScreenSizeBytes(const TBoardGeometry& board, int kelm
 // The options of the message steps' records.
 TTextRecordOptions AutoMessageOptions(int page, const TBoardGeometry& board, const TScheduleNames& names,
                                       const TAppServices& services);
-// The name list sent to a board, as its sign record keeps it: a sign of a sign or group run gets
-// it in both list names; the single board's run writes the first record's first name and clears
-// its sent flag.
-void RecordAutoSentList(TSignRecord& record, const QString& listPath, bool singleBoard);
-
 struct TAutoTransferOutcome {
   bool started = false;   // past the firmware image and the board file set
   int boardsServed = 0;   // boards whose steps ran to the end

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -65,8 +66,8 @@ TEST_F(TotSetupHubTest, EveryButtonReachesItsWindow) {
       {&TFormTotSetup::BFirmwreUpdateClick, "TFormFirmware", nullptr},
       {&TFormTotSetup::BMenuSetupClick, "TFormMenuSetup", nullptr},
       {&TFormTotSetup::BImageSchSendClick, "TFormKELMImage", nullptr},
-      {&TFormTotSetup::BInforClick, nullptr, "TFormTimeSet"},
-      {&TFormTotSetup::BMeasureClick, nullptr, "TFormMessageInfo"},
+      {&TFormTotSetup::BInforClick, "TFormTimeSet", nullptr},
+      {&TFormTotSetup::BMeasureClick, "TFormMessageInfo", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window ? c.window : c.missing);
@@ -138,6 +139,28 @@ TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) 
   EXPECT_TRUE(progressUsable);
   EXPECT_TRUE(sim.files.count("pic.img"));
   EXPECT_EQ(FieldText(form_->UserSetForm->SignRecords()[0].LastListName), "Hub.pla");
+}
+
+// The hub's automatic transfer on the main window: the ticked steps go to the board in the list's
+// order, over the main window's link, and the hub is unlocked at the end.
+TEST_F(TotSetupHubTest, TheAutomaticTransferSendsTheTickedStepsInOrder) {
+  TBoardSim sim;
+  ASSERT_TRUE(sim.ListenTcp());
+  WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\n[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\n"
+                            "IPPort=" + QByteArray::number(sim.TcpPort()) + "\r\n");
+  Start();
+  bool unlocked = false;
+  WithHub([&](TFormTotSetup& hub) {
+    for (int step = 0; step < hub.CheckListBoxFile->count(); ++step)
+      hub.CheckListBoxFile->item(step)->setCheckState(step == 1 || step == 3 || step == 6 ? Qt::Checked : Qt::Unchecked);
+    QTest::mouseClick(hub.BAutoSetup, Qt::LeftButton);
+    unlocked = hub.BAutoSetup->isEnabled() && hub.Body()->isEnabled();
+  });
+  std::vector<int> commands;
+  for (const TSimRequest& r : sim.received) commands.push_back(r.command);
+  EXPECT_EQ(commands, (std::vector<int>{0x40, 0x47, 0x66, 0x4C}));  // screen size, clock, clock read, pages
+  EXPECT_TRUE(unlocked);
+  EXPECT_FALSE(Logged("The automatic transfer is not part of this build yet"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "BoardSimUpload.h"
 #include "TransferTestSupport.h"
 #include "control/AutoTransfer.h"
+#include "upload/ScheduleUpload.h"
 #include "control/OnlineCommands.h"
 #include "link/BoardLink.h"
 #include "platform/Rtf.h"
@@ -184,13 +185,13 @@ TEST(AutoTransferPayloads, SentListNamesFollowTheRunKind) {
   TSignRecord sign;
   SetFieldText(sign.LastListName2, "old.pla");
   sign.LastSendOk = 1;
-  RecordAutoSentList(sign, "/x/Data/Playlist/new.pla", true);  // the single board
+  RecordSentList(sign, "/x/Data/Playlist/new.pla", TSentListWriter::AutoTransfer, TSentListRoad::SingleBoard);
   EXPECT_EQ(FieldText(sign.LastListName), "new.pla");
   EXPECT_EQ(FieldText(sign.LastListName2), "old.pla");
   EXPECT_EQ(sign.LastSendOk, 0);
   TSignRecord member;
   member.LastSendOk = 1;
-  RecordAutoSentList(member, "/x/Data/Playlist/new.pla", false);  // a sign or group member
+  RecordSentList(member, "/x/Data/Playlist/new.pla", TSentListWriter::AutoTransfer, TSentListRoad::Sign);
   EXPECT_EQ(FieldText(member.LastListName), "new.pla");
   EXPECT_EQ(FieldText(member.LastListName2), "new.pla");
   EXPECT_EQ(member.LastSendOk, 1);
