@@ -6,8 +6,6 @@ namespace {
 
 const QHash<QString, QString>& BuiltInTexts() {
   static const QHash<QString, QString> texts = {
-      {"AppWindowNotAvailable", "%1: this window is not part of this build yet"},
-      {"AppCommandNotAvailable", "%1: this command is not part of this build yet"},
       {"AppSideFileShort", "%1: %2 bytes instead of %3; the defaults are used"},
       {"AppSideFileUnreadable", "%1 cannot be read; the defaults are used"},
       {"AppSideFileNotSaved", "Display settings not saved (%1)"},

@@ -406,7 +406,6 @@ class TFormMain : public QMainWindow,
   // The rows of the command table: the areas', the frame's own and those of areas not built yet.
   void InstallCommands();
   void InstallFrameCommands();
-  void InstallPendingCommands();
   void SetControlVisible(const QString& name, bool visible);
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
@@ -425,8 +424,6 @@ class TFormMain : public QMainWindow,
   TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
   TTargetChoice SignComboChoice() const;
   void InstallTransferRows();
-  void ReportMissingWindow(const QString& windowClass, const QString& captionKey);
-  void ReportMissingCommand(const QString& itemName);
   // The commands the frame's rows run.
   TFormComPortHooks LinkWindowHooks();
   void RunSignListWindow();

@@ -137,7 +137,6 @@ void TFormMain::ConnectCommand(QAbstractButton* button) {
 
 void TFormMain::InstallCommands() {
   TCommandTable& table = bench_.Commands;
-  InstallPendingCommands();
   InstallScheduleCommands(table, bench_.Schedule());
   InstallAdvancedEditorCommands(table, {*this, *schedule_, *schedule_, bench_.Schedule(), this,
                                         [this] { return AdvancedEditorSettings(); },
@@ -516,20 +515,6 @@ bool TFormMain::AddFoundBoards(const TLanSearchAddition& addition) {
 // Windows the menus open.
 
 int TFormMain::RunDialog(QDialog& dialog) { return RunDialogHook ? RunDialogHook(dialog) : dialog.exec(); }
-
-void TFormMain::ReportMissingWindow(const QString& windowClass, const QString& captionKey) {
-  QString caption = UiText(captionKey).trimmed();
-  if (caption.isEmpty()) caption = windowClass;
-  WriteLog("", AppText(*this, "AppWindowNotAvailable").arg(caption) + " (" + windowClass + ")", clRed);
-}
-
-void TFormMain::ReportMissingCommand(const QString& itemName) {
-  QString caption;
-  if (QAction* action = MenuItem(itemName)) caption = action->text().trimmed();
-  else if (auto* w = findChild<QWidget*>(itemName)) caption = w->toolTip().trimmed();
-  if (caption.isEmpty()) caption = itemName;
-  WriteLog("", AppText(*this, "AppCommandNotAvailable").arg(caption) + " (" + itemName + ")", clRed);
-}
 
 TFormComPortHooks TFormMain::LinkWindowHooks() {
   TFormComPortHooks hooks;

@@ -3,8 +3,6 @@
 // the menu item or button that runs it (mmNew, sbNew, NPort, ...). Each area installs the rows of
 // its commands (Install*Commands in the area's folder, given the area's context); the main window
 // builds its menus and connects its buttons to the rows by name and runs them through the table.
-// A command whose area is not part of this build yet is a row that says so in the event log: the
-// area, once built, installs its own row under the same name in its place.
 #include <QString>
 #include <QStringList>
 #include <functional>

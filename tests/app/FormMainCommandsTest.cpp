@@ -85,42 +85,34 @@ class FormMainCommandsTest : public TMainWindowTest {
 
 // ---- every entry of the menus and the toolbar -------------------------------------------------
 
-TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindowOrSaysItIsNotThereYet) {
+TEST_F(FormMainCommandsTest, EveryMenuEntryOpensItsWindow) {
   Start();
   form_->Settings.SRC_PORT = 0;  // the LAN search window binds any free port
   struct {
     const char* item;
-    const char* window;   // the window it opens, or nullptr
-    const char* missing;  // what the log names when the window is not in this build
+    const char* window;  // the window it opens
   } cases[] = {
-      {"NPort", "TFormComPort", nullptr},           {"NSignMulti", "TFormUserSet", nullptr},
-      {"mmLANSetting", "TFormKELMNet", nullptr},    {"mmMenuSetup", "TFormMenuSetup", nullptr},
-      {"NLogFile", "TFormLog", nullptr},            {"NSchShow", "TFormLog", nullptr},
-      {"NProgramSeting", "TFormSignSeting", nullptr}, {"NControl", "TFormControl", nullptr},
-      {"NPowerOnOff", "TFormOnOffTime", nullptr},   {"NEtcSeting", "TFormEtcSetting", nullptr},
-      {"NTempSetup", "TFormTempSetup", nullptr},    {"NLEDSet", "TFormLEDSet", nullptr},
-      {"NFormSet", "TFormMessageInfo", nullptr},    {"NGolfData", "TFormMessageInfo", nullptr},
-      {"NMeasure", "TFormMessageInfo", nullptr},    {"NBoardTime", "TFormTimeSet", nullptr},
-      {"NEnt", "TFormEntSet", nullptr},             {"NProtocol", "TFormProtocol", nullptr},
-      {"mmKELMImage", "TFormKELMImage", nullptr},   {"mmFont", "TFormFont", nullptr},
-      {"mmFirmwreUpdate", "TFormFirmware", nullptr}, {"mmKELMFileList", "TFormKELMFileList", nullptr},
-      {"NAbout", "TFormAbout", nullptr},            {"mmText", "TFormText", nullptr},
-      {"mmQualityText", "TFormText", nullptr},
+      {"NPort", "TFormComPort"},           {"NSignMulti", "TFormUserSet"},
+      {"mmLANSetting", "TFormKELMNet"},    {"mmMenuSetup", "TFormMenuSetup"},
+      {"NLogFile", "TFormLog"},            {"NSchShow", "TFormLog"},
+      {"NProgramSeting", "TFormSignSeting"}, {"NControl", "TFormControl"},
+      {"NPowerOnOff", "TFormOnOffTime"},   {"NEtcSeting", "TFormEtcSetting"},
+      {"NTempSetup", "TFormTempSetup"},    {"NLEDSet", "TFormLEDSet"},
+      {"NFormSet", "TFormMessageInfo"},    {"NGolfData", "TFormMessageInfo"},
+      {"NMeasure", "TFormMessageInfo"},    {"NBoardTime", "TFormTimeSet"},
+      {"NEnt", "TFormEntSet"},             {"NProtocol", "TFormProtocol"},
+      {"mmKELMImage", "TFormKELMImage"},   {"mmFont", "TFormFont"},
+      {"mmFirmwreUpdate", "TFormFirmware"}, {"mmKELMFileList", "TFormKELMFileList"},
+      {"NAbout", "TFormAbout"},            {"mmText", "TFormText"},
+      {"mmQualityText", "TFormText"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     dialogs_.clear();
     form_->BLogClearClick();
     Choose(c.item);
-    if (c.window) {
-      EXPECT_EQ(dialogs_, QStringList{c.window});
-      EXPECT_FALSE(Logged("not part of this build"));
-    } else {
-      EXPECT_TRUE(dialogs_.isEmpty());
-      ASSERT_EQ(LogLines().size(), 1);
-      EXPECT_TRUE(LogLines()[0].contains("not part of this build"));
-      EXPECT_TRUE(LogLines()[0].contains(c.missing));
-    }
+    EXPECT_EQ(dialogs_, QStringList{c.window});
+    EXPECT_FALSE(Logged("not part of this build"));
   }
   // The window fields are set only while their windows are open.
   EXPECT_EQ(form_->ComPortForm, nullptr);
