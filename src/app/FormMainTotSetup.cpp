@@ -84,11 +84,12 @@ void TFormMain::RunTotSetupWindow() {
 }
 
 // The hub's automatic transfer: the ticked steps, the pauses and the target the hub shows, over
-// the main window's link, signs, upload and console sections. The hub locked itself before.
+// the main window's link, signs, upload and console sections. The hub locked itself before; the
+// run's progress windows belong to it, so that their Cancel takes clicks while it is modal.
 void TFormMain::RunAutoTransfer(TFormTotSetup& hub) {
   TScheduleUpload* upload = bench_.Upload();
   if (!upload) return;
-  TAutoTransferContext context{TransferContext(), upload->FileSetUpload(), Display.Protocol,
+  TAutoTransferContext context{OwnedBy(TransferContext(), &hub), upload->FileSetUpload(), Display.Protocol,
                                {Settings.DisplayType, Settings.ColorOder, Settings.KELMType2, Settings.MessageCount},
                                [&hub] { hub.EnableCommands(true); }};
   TAutoTransferRequest request;

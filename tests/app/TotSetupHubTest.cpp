@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "MainWindowFixture.h"
 #include "control/ui/FormTotSetup.h"
 #include "link/ui/FormTransfer.h"
+#include "registry/BoardCommandLoop.h"
 #include "registry/FormUserSet.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleTestSupport.h"
@@ -161,6 +163,71 @@ TEST_F(TotSetupHubTest, TheAutomaticTransferSendsTheTickedStepsInOrder) {
   EXPECT_EQ(commands, (std::vector<int>{0x40, 0x47, 0x66, 0x4C}));  // screen size, clock, clock read, pages
   EXPECT_TRUE(unlocked);
   EXPECT_FALSE(Logged("The automatic transfer is not part of this build yet"));
+}
+
+// A sign chosen in the hub's combo, with the first pause shown by the service key: that sign alone
+// gets the prelude, the hub's list and the page count at its own address, with the hub's pause;
+// the run's progress windows belong to the hub and take clicks while it is locked.
+TEST_F(TotSetupHubTest, TheAutomaticTransferTakesTheHubsSignPathAndPrelude) {
+  TBoardSim first, second;
+  ASSERT_TRUE(first.ListenTcp());
+  ASSERT_TRUE(second.ListenTcp());
+  WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\n[Main]\r\nProgramType=24\r\n");
+  QImage picture(96, 32, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QDir().mkpath(PathOf("Data/Image"));
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/pic.bmp")));
+  WriteFile("Data/Playlist/Hub.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "pic.bmp")}));
+  Start();
+  form_->Settings.ShowAutoUpGrade = true;
+  form_->Settings.Link.MultiComm = 1;
+  auto sign = [](const QString& name, quint16 port, const QString& number) {
+    TSignRecord r;
+    SetFieldText(r.SignName, name);
+    SetFieldText(r.GroupName, "Hall");
+    r.ComKind = 1;
+    SetFieldText(r.ComOrIp, "127.0.0.1");
+    SetFieldText(r.BaudOrPort, QString::number(port));
+    SetFieldText(r.BoardNumber, number);
+    return r;
+  };
+  std::vector<TSignRecord>& records = form_->UserSetForm->SignRecords();
+  records = {sign("East", first.TcpPort(), "01"), sign("West", second.TcpPort(), "KELM 02")};
+  form_->cbSign->clear();
+  form_->cbSign->addItems(CommandTargetEntries(records));
+  std::vector<bool> progressUsable;
+  QObject::connect(&second, &TBoardSim::RequestReceived, [&] {
+    const int command = second.received.back().command;
+    if ((command != 0x3F && command != 0x91) || !form_->TotSetupForm) return;
+    auto* progress = form_->TotSetupForm->findChild<TFormTransfer*>();
+    progressUsable.push_back(progress && progress->isVisible() && progress->isEnabled() &&
+                             !form_->TotSetupForm->findChild<QWidget*>("Body")->isEnabled());
+  });
+  QElapsedTimer clock;
+  WithHub([&](TFormTotSetup& hub) {
+    hub.show();
+    hub.CBDisplay->setCurrentIndex(hub.CBDisplay->findText("West"));
+    hub.eSchPath->setText(PathOf("Data/Playlist/Hub.pla"));
+    hub.ToggleFirstDelay();  // F12: the prelude runs
+    hub.Edit5->setText("1500");
+    for (int step = 0; step < hub.CheckListBoxFile->count(); ++step)
+      hub.CheckListBoxFile->item(step)->setCheckState(step == 4 || step == 6 ? Qt::Checked : Qt::Unchecked);
+    clock.start();
+    QTest::mouseClick(hub.BAutoSetup, Qt::LeftButton);
+    hub.hide();
+  });
+  EXPECT_GE(clock.elapsed(), 1500);  // the hub's first pause after the prelude
+  EXPECT_TRUE(first.received.empty());
+  ASSERT_FALSE(second.received.empty());
+  EXPECT_EQ(second.received.front().command, 0x3F);
+  EXPECT_EQ(second.received.back().command, 0x4C);
+  EXPECT_GT(second.Received(0x91), 0);
+  for (const TSimRequest& r : second.received) EXPECT_EQ(r.address, 2);
+  EXPECT_EQ(progressUsable, (std::vector<bool>{true, true}));
+  EXPECT_EQ(FieldText(records[1].LastListName), "Hub.pla");
+  EXPECT_EQ(FieldText(records[1].LastListName2), "Hub.pla");
+  EXPECT_EQ(FieldText(records[0].LastListName), "");
+  EXPECT_EQ(form_->Settings.AutoSendingDelayTime1, 1500);
 }
 
 }  // namespace

@@ -284,6 +284,28 @@ TEST_F(AutoTransferTest, ASingleBoardGetsAllNineStepsInOrder) {
   EXPECT_TRUE(host.savedSignFiles.isEmpty());
 }
 
+// One sign of three chosen: it alone gets every step at its own address, both its list names and
+// the sign list saved; the other records keep what they had.
+TEST_F(AutoTransferTest, OneSignGetsAllNineStepsAtItsAddress) {
+  Group(3);
+  const TCommandTarget sign = AutoTransferTarget(1, signs, 2, "Board2");
+  ASSERT_EQ(sign.kind, TCommandTarget::Sign);
+  const TAutoTransferOutcome out = Run(All(), sign);
+  EXPECT_FALSE(out.stopped);
+  EXPECT_EQ(out.boardsServed, 1);
+  EXPECT_EQ(unlocks, 1);
+  ExpectNoBoxes();
+  EXPECT_TRUE(Board(0).received.empty());
+  EXPECT_TRUE(Board(2).received.empty());
+  for (const int command : {0x9F, 0x40, 0x49, 0x47, 0x66, 0x91, 0x98, 0x4D, 0x4C, 0x95, 0x94})
+    EXPECT_FALSE(RequestsOf(Board(1), static_cast<uint8_t>(command)).empty()) << command;
+  for (const TSimRequest& r : Board(1).received) EXPECT_EQ(r.address, 2);
+  EXPECT_EQ(FieldText(signs[1].LastListName), "Test.pla");
+  EXPECT_EQ(FieldText(signs[1].LastListName2), "Test.pla");
+  EXPECT_EQ(FieldText(signs[0].LastListName), "");
+  EXPECT_EQ(host.savedSignFiles, QStringList{PathOf("Sys/list.ssf")});
+}
+
 TEST_F(AutoTransferTest, NoStepTickedOpensAndClosesEveryBoard) {
   const TCommandTarget target = Group(2);
   const TAutoTransferOutcome out = Run({}, target);

@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "control/AutoTransfer.h"
 #include "control/ControlTexts.h"
 #include "control/ui/FormControl.h"
 #include "control/ui/FormEtcSetting.h"
@@ -28,9 +29,9 @@
 
 namespace {
 
+static_assert(kSetupCheckListSteps == kAutoTransferSteps, "the check list holds the automatic transfer's steps");
 // The first six steps keep the names they were designed with; the last three take UI texts.
-const char* const kFixedStepNames[] = {"Firmware Upgrade", "KELM Screen Size", "KELM Display Type",
-                                       "Time Set",         "Schedule & Image", "Font"};
+constexpr int kFixedStepNames = 6;
 const char* const kStepTextKeys[] = {"FormProtocolLabel21", "FormEntSetcbEnt2", "FormEntSetcbEnt"};
 
 // Each command button with its caption key (the keys that depend on the mode are set apart).
@@ -68,13 +69,6 @@ const TCaptioned kButtons[] = {
     {&TFormTotSetup::BPortClose, "BPortClose", nullptr},
     {&TFormTotSetup::BitBtnCancel, "BitBtnCancel", "MessageButton10"},
 };
-
-// A delay edit's text as the window stores it: a decimal number, else the default.
-int DelayOf(const QLineEdit* edit, int fallback) {
-  bool ok = false;
-  const int value = edit->text().trimmed().toInt(&ok);
-  return ok ? value : fallback;
-}
 
 }  // namespace
 
@@ -119,7 +113,8 @@ void TFormTotSetup::BuildControls() {
   CheckListBoxFile = new QListWidget(this);
   CheckListBoxFile->setObjectName("CheckListBoxFile");
   for (int i = 0; i < kSetupCheckListSteps; ++i) {
-    auto* item = new QListWidgetItem(i < 6 ? QString::fromLatin1(kFixedStepNames[i]) : QString(), CheckListBoxFile);
+    const QString text = i < kFixedStepNames ? QString::fromLatin1(AutoTransferStepTexts()[size_t(i)]) : QString();
+    auto* item = new QListWidgetItem(text, CheckListBoxFile);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
@@ -282,7 +277,7 @@ void TFormTotSetup::ApplyTexts() {
   Label1->setText(UiText("FormKELMSetupLabel2"));
   Label14->setText(UiText("CBSignBoard"));
   laAddress->setText(UiText("FormComportAddress"));
-  for (int i = 0; i < 3; ++i) CheckListBoxFile->item(6 + i)->setText(UiText(kStepTextKeys[i]));
+  for (int i = 0; i < 3; ++i) CheckListBoxFile->item(kFixedStepNames + i)->setText(UiText(kStepTextKeys[i]));
   CaptionPortButtons(SignListMode() ? (c_.control.signs.empty() || c_.control.signs[0].ComKind == 0)
                                     : c_.control.link.settings.ComKind == 0);
 }
@@ -453,6 +448,8 @@ void TFormTotSetup::BSchSendClick() {
 }
 
 void TFormTotSetup::BAutoSetupClick() {
+  // The ticks and pauses of a run are kept even when the window is not closed by its button.
+  StoreAutoTransferChoices();
   EnableCommands(false);
   if (c_.autoTransfer) c_.autoTransfer(*this);
   else c_.control.services.WriteLog("", ControlText(c_.control.services, "ControlAutoTransferMissing"), clRed);
@@ -464,8 +461,8 @@ bool TFormTotSetup::StepChecked(int step) const {
   return item && item->checkState() == Qt::Checked;
 }
 
-int TFormTotSetup::Delay1() const { return DelayOf(Edit5, 1000); }
-int TFormTotSetup::Delay2() const { return DelayOf(Edit6, 2500); }
+int TFormTotSetup::Delay1() const { return AutoPauseFromText(Edit5->text(), 1000); }
+int TFormTotSetup::Delay2() const { return AutoPauseFromText(Edit6->text(), 2500); }
 
 // ---------------------------------------------------------------------------------------------
 // The path, the link set-up and the port buttons.
@@ -532,10 +529,14 @@ void TFormTotSetup::cbKELMChange(int index) {
   else c_.control.link.settings.KelmAddress = index;
 }
 
-void TFormTotSetup::BitBtnCancelClick() {
+void TFormTotSetup::StoreAutoTransferChoices() {
   c_.values.AutoSendingDelayTime1 = Delay1();
   c_.values.AutoSendingDelayTime2 = Delay2();
   for (int k = 0; k < kSetupCheckListSteps; ++k) c_.values.AutoTransferChecks[k] = StepChecked(k);
+}
+
+void TFormTotSetup::BitBtnCancelClick() {
+  StoreAutoTransferChoices();
   if (SignListMode() && c_.selectSignEntry) c_.selectSignEntry(CBDisplay->currentIndex());
   accept();
 }

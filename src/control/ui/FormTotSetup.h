@@ -166,6 +166,8 @@ class TFormTotSetup : public QDialog {
   template <typename TWindow>
   int RunHardwareWindow(const QString& row);
   void RunRow(const QString& row);
+  // The check list's ticks and the two pauses into the main program's values.
+  void StoreAutoTransferChoices();
   QString UiText(const QString& key) const { return c_.control.services.UiText(key); }
   bool SignListMode() const;
   int LinkMode() const;

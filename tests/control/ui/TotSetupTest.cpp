@@ -292,9 +292,19 @@ TEST_F(TotSetupTest, TheAutomaticTransferRunsLockedOrSaysItIsNotThere) {
   autoTransfer_ = [&](TFormTotSetup& hub) { locked = !hub.Body()->isEnabled() && !hub.BAutoSetup->isEnabled(); };
   auto wired = Open();
   wired->show();
+  // The click keeps the ticks and pauses it runs with, whether or not the window is closed by its button.
+  wired->Edit5->setText("abc");
+  wired->Edit6->setText("700");
+  wired->CheckListBoxFile->item(0)->setCheckState(Qt::Unchecked);
+  wired->CheckListBoxFile->item(1)->setCheckState(Qt::Checked);
+  delay1_ = 5;
   Click(wired->BAutoSetup);
   EXPECT_TRUE(locked);
   EXPECT_TRUE(wired->Body()->isEnabled());
+  EXPECT_EQ(delay1_, 1000);
+  EXPECT_EQ(delay2_, 700);
+  EXPECT_FALSE(checks_[0]);
+  EXPECT_TRUE(checks_[1]);
 }
 
 TEST_F(TotSetupTest, EveryButtonReachesItsWindowOrRow) {
