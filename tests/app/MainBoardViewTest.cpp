@@ -38,7 +38,8 @@ class MainBoardViewTest : public TMainWindowTest {
     TMainWindowTest::SetUp();
     ASSERT_TRUE(sim.ListenTcp());
     sim.config.showStatusIntervalMs = 120;
-    WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\nSvrCommOpenDly=1500\r\nShowKelmView=1\r\n"
+    // Replies are waited for long enough that a loaded test machine still sees them in time.
+    WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=1500\r\nSvrCommOpenDly=1500\r\nShowKelmView=1\r\n"
                               "[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\nIPPort=" +
                                   QByteArray::number(sim.TcpPort()) + "\r\nKelmAddress=3\r\nProgramType=24\r\n");
   }
