@@ -54,6 +54,23 @@ TScheduleItem ConsolePreviewRecord(const TConsoleMessage& m, const TConsoleMessa
   return item;
 }
 
+TScheduleItem EntPreviewRecord(const TEntInfoSettings& info, bool emergency) {
+  auto number = [](const QString& text, int fallback) {
+    bool ok = false;
+    const int v = TrimRight(text).toInt(&ok);
+    return ok ? v : fallback;
+  };
+  TScheduleItem item = ZeroScheduleItem();
+  item.Kind = qint8(emergency ? kindConsoleMessage : kindMessageFirst);
+  item.Speed = number(emergency ? info.FrameSpeed : info.FrameSpeed2, 20);
+  item.HoldTime = number(emergency ? info.FrameDelay : info.FrameDelay2, 2);
+  // The endless entry is stored as "240" for the board; previewed, it plays the three passes its
+  // own text (no number) gives.
+  const bool endless = TrimRight(info.DisplayCnt) == QLatin1String("240");
+  item.RepeatCount = !emergency ? 1 : endless ? 3 : number(info.DisplayCnt, 3);
+  return item;
+}
+
 namespace {
 
 // A console's preview window: its own host, so the passes and the end reach the console and not
@@ -76,16 +93,7 @@ class TConsolePreviewWindow : public TConsolePreview, public preview::TPreviewHo
     window_->StartItem(true, 0, 0);
   }
   void PlayEnt(const TEntInfoSettings& info, bool emergency) override {
-    auto number = [](const QString& text, int fallback) {
-      bool ok = false;
-      const int v = TrimRight(text).toInt(&ok);
-      return ok ? v : fallback;
-    };
-    TScheduleItem item = ZeroScheduleItem();
-    item.Kind = qint8(emergency ? kindConsoleMessage : kindMessageFirst);
-    item.Speed = number(emergency ? info.FrameSpeed : info.FrameSpeed2, 20);
-    item.HoldTime = number(emergency ? info.FrameDelay : info.FrameDelay2, 2);
-    item.RepeatCount = emergency ? number(info.DisplayCnt, 3) : 1;
+    const TScheduleItem item = EntPreviewRecord(info, emergency);
     if (pass_ == 1) repeat_ = item.RepeatCount;  // a new preview: its passes counted from here
     window_->LoadItemRecord(0, item);
     window_->StartItem(true, 0, 0);

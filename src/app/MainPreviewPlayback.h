@@ -17,6 +17,11 @@ struct TTextRecordOptions;
 TScheduleItem ConsolePreviewRecord(const TConsoleMessage& message, const TConsoleMessageParams& first,
                                    const preview::TPreviewSettings& settings, const TTextRecordOptions& texts);
 
+// The record the generation-3 console previews its emergency (kind 100) or normal (kind 50)
+// message as: its speed and hold (20 and 2 for texts that are no number), the emergency repeat
+// (3 when no number, and for the endless entry), one pass on the normal tab.
+TScheduleItem EntPreviewRecord(const TEntInfoSettings& info, bool emergency);
+
 class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview::TPreviewLaunchHost {
  public:
   explicit TMainPreviewPlayback(TFormMain& form);

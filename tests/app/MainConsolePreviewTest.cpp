@@ -60,6 +60,34 @@ TEST(ConsolePreviewRecordTest, HoldsWhatTheBoardHoldsAndPlaysOnce) {
   }
 }
 
+TEST(ConsolePreviewRecordTest, GenerationThreeRecordFromTheStoredValues) {
+  struct TCase {
+    const char* what;
+    bool emergency;
+    const char *repeat, *speed, *delay;
+    int kind, passes, itemSpeed, hold;
+  };
+  const TCase cases[] = {
+      {"emergency, numbers", true, "5", "31 ", "7", kindConsoleMessage, 5, 31, 7},
+      {"emergency, no numbers", true, "x", "y", "z", kindConsoleMessage, 3, 20, 2},
+      {"the endless entry previews three passes", true, "240", "20", "2", kindConsoleMessage, 3, 20, 2},
+      {"one pass", true, "1", "20", "2", kindConsoleMessage, 1, 20, 2},
+      {"normal tab: one pass, its own speed and hold", false, "10", "40", "4", kindMessageFirst, 1, 40, 4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEntInfoSettings info;
+    info.DisplayCnt = c.repeat;
+    (c.emergency ? info.FrameSpeed : info.FrameSpeed2) = c.speed;
+    (c.emergency ? info.FrameDelay : info.FrameDelay2) = c.delay;
+    const TScheduleItem item = EntPreviewRecord(info, c.emergency);
+    EXPECT_EQ(int(item.Kind), c.kind);
+    EXPECT_EQ(int(item.RepeatCount), c.passes);
+    EXPECT_EQ(int(item.Speed), c.itemSpeed);
+    EXPECT_EQ(int(item.HoldTime), c.hold);
+  }
+}
+
 class MainConsolePreviewTest : public TMainWindowTest {};
 
 // Under Xvfb into VT_SCREENSHOT_DIR.

@@ -105,6 +105,21 @@ TEST_F(PreviewInfoSourceTest, HandsOfTheMoment) {
   }
 }
 
+TEST_F(PreviewInfoSourceTest, ClockItemAgainstItsReferencePicture) {
+  // At 3:12:00 the hour, minute and second frames (16, 72, 120) each light their one LED, and
+  // nothing else is drawn.
+  now = At(3, 12, 0);
+  Start(20);
+  QImage reference(96, 32, QImage::Format_RGB32);
+  reference.fill(Qt::black);
+  for (int frame : {16, 72, 120}) reference.setPixel(frame % 32, frame / 32, kRed);
+  const QImage shown = window->SourcePicture.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), reference.size());
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 96; ++x)
+      ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, reference.pixel(x, y) & 0xFFFFFF) << x << ", " << y;
+}
+
 TEST_F(PreviewInfoSourceTest, SetsOfTheKinds) {
   // Only the set a kind shows has its clock on; its position is in 4-LED steps.
   struct TCase {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <functional>
 #include <map>
 
 #include "link/BoardLink.h"
@@ -100,6 +101,60 @@ class PreviewMessageSourceTest : public PreviewWindowTest {
 
   TDisplaySettings display;
 };
+
+// The first render of each source against the whole picture it should give: its cells and
+// nothing else on the board.
+TEST_F(PreviewMessageSourceTest, EachSourceRendersItsReferencePicture) {
+  struct TCase {
+    const char* what;
+    std::function<void()> prepare;
+    qint8 kind;
+    const char* file;
+    quint8 serverCtl;
+    std::vector<std::pair<QRect, QRgb>> cells;
+  };
+  const TCase cases[] = {
+      {"console message", [&] { WriteSection("EnvData0.dat", "AB"); }, kindConsoleMessage, "x", 0,
+       {{QRect(0, 0, 16, 16), kRed}}},
+      {"general message page",
+       [&] {
+         WriteSection("MessageData00.dat", "A" + kSyllable);
+         display.Protocol.Normal(0, 0).Color = "2";
+       },
+       kindMessageFirst, "x", 0, {{QRect(0, 0, 24, 16), kGreen}}},
+      {"generation-3 general message",
+       [&] {
+         host.sources.entSetOpen = true;
+         display.EntInfo.EntData2 = "AB";
+         display.EntInfo.EntColor2 = "3";
+         display.EntInfo.FontSize21 = 0;
+         display.EntInfo.Vriable2 = 1;
+       },
+       kindMessageFirst, "x", 0, {{QRect(0, 0, 32, 32), kYellow}}},
+      {"server data without a record", [] {}, kindMessageFirst, "Kind50-data.txt", 1, {{QRect(0, 0, 8, 16), kRed}}},
+      // A Latin letter, then a Hangul syllable: an 8 x 16 glyph at (24, 8), a 16 x 16 one at (32, 8).
+      {"measurement line", [&] { display.MeasureInfos[1].Lines[0] = {1, 6, 2, 1, "A" + kSyllable}; }, 26, "x", 0,
+       {{QRect(24, 8, 8, 16), kRed}, {QRect(32, 8, 16, 16), kRed}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.sources.entSetOpen = false;
+    c.prepare();
+    Start(c.kind, c.file, c.serverCtl);
+    QImage reference(96, 32, QImage::Format_RGB32);
+    reference.fill(Qt::black);
+    for (const auto& [rect, colour] : c.cells) QPainter(&reference).fillRect(rect, QColor::fromRgb(colour));
+    const QImage shown = window->SourcePicture.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), reference.size());
+    int wrong = 0;
+    QPoint first;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 96; ++x)
+        if ((shown.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF) && wrong++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(wrong, 0) << "first at " << first.x() << ", " << first.y();
+    window->StartItem(false, 0, 0);
+  }
+}
 
 TEST_F(PreviewMessageSourceTest, EscapesColoursAndUnpairedMarksLayOutAsTheEncoderGivesThem) {
   struct TCase {
