@@ -307,10 +307,9 @@ void TFormMain::BuildToolbar() {
   NQuality = make("NQuality");
   NHelp = make("NHelp");
   bar->addStretch(1);
-  Image1 = new QLabel(ToolbarMain);
+  Image1 = new TStandardIconLabel(QStyle::SP_DesktopIcon, 22, ToolbarMain);
   Image1->setObjectName("Image1");
   Image1->setCursor(Qt::PointingHandCursor);
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(22, 22));
   bar->addWidget(Image1);
   BuildMenus();
 }

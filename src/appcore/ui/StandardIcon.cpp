@@ -38,3 +38,13 @@ class TStandardIconEngine : public QIconEngine {
 }  // namespace
 
 QIcon StandardIcon(QStyle::StandardPixmap which) { return QIcon(new TStandardIconEngine(which)); }
+
+TStandardIconLabel::TStandardIconLabel(QStyle::StandardPixmap which, int size, QWidget* parent)
+    : QLabel(parent), icon_(StandardIcon(which)) {
+  setFixedSize(size, size);
+}
+
+void TStandardIconLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  icon_.paint(&painter, rect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+}
