@@ -9,6 +9,7 @@
 #include "app/FormMain.h"
 #include "app/StringGrid.h"
 #include "editor/ScheduleTextItems.h"
+#include "render/MessageTextFile.h"
 #include "render/PictureFit.h"
 #include "render/PictureLoader.h"
 #include "schedule/ui/GridEvents.h"
@@ -129,6 +130,13 @@ bool TMainSchedule::LoadPicture(const QString& path, QSize* size) {
   QImage picture;
   if (!render::LoadPicture(path, picture)) return false;
   *size = picture.size();
+  return true;
+}
+
+bool TMainSchedule::ReadMessageFile(const QString& path, TMessageFileParts* parts) {
+  render::TMessageFileContent content;
+  if (!render::LoadMessageFile(path, content)) return false;
+  *parts = {content.Layout.Serialize(), content.TextPart, content.BackgroundPart};
   return true;
 }
 

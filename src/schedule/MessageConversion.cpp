@@ -20,13 +20,7 @@ namespace {
 
 // Bytes of the message file's layout record.
 constexpr int kEntryEffect = 89, kEntryDirection = 90, kExitEffect = 91, kExitDirection = 92, kFontSize = 93,
-              kSpeed = 94, kStay = 95, kDataSize = 96, kBlock1Size = 100, kBlock2Size = 102;
-
-quint32 Le(const QByteArray& b, int at, int bytes) {
-  quint32 v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | quint8(b.at(at + i));
-  return v;
-}
+              kSpeed = 94, kStay = 95;
 
 TColor ToColor(const QColor& c) { return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16); }
 
@@ -87,17 +81,9 @@ bool TRichTextBlocks::SaveBlackNinePoint(const QString& sourcePath, const QStrin
   return platform::WriteWholeFile(targetPath, platform::WriteRtf(document));
 }
 
-void ExtractMessageBlock(const QString& path, int offset, int block, int size, const QString& workFolder) {
+void ExtractMessageBlock(const QString& path, int block, const QByteArray& part, const QString& workFolder) {
   QDir().mkdir(workFolder);
-  QFile source(path);
-  if (size < 0 || !platform::OpenStoredFile(source)) return;
-  QByteArray bytes(size, '\0');
-  qint64 from = qint64(offset) + kLayoutRecordSize;
-  if (from < source.size() && source.seek(from)) {
-    QByteArray got = source.read(size);
-    bytes.replace(0, got.size(), got);
-  }
-  platform::WriteWholeFile(workFolder + "/" + BlockFileName(path, block), bytes);
+  platform::WriteWholeFile(workFolder + "/" + BlockFileName(path, block), part);
 }
 
 void ConvertMessageItem(const TMessageConversionContext& context, const QString& fileCell, const QString& kindName,
@@ -111,14 +97,13 @@ void ConvertMessageItem(const TMessageConversionContext& context, const QString&
   if (!page) return;
   TNormalMessageSection& section = page->sections[0];
 
-  QByteArray record;
-  if (!ReadDatLayoutRecord(path, &record)) return;
-  int dataSize = int(Le(record, kDataSize, 4));
-  int block1Size = int(Le(record, kBlock1Size, 2));
-  int block2Size = int(Le(record, kBlock2Size, 2));
+  // The editor's reader checks the record's sizes against the file: a damaged file converts nothing.
+  TMessageFileParts parts;
+  if (!context.editors.ReadMessageFile(path, &parts) || parts.layout.size() < kLayoutRecordSize) return;
+  const QByteArray& record = parts.layout;
   QString workFolder = settings.ImageFolder + "/Temp";
 
-  ExtractMessageBlock(path, dataSize, 1, block1Size, workFolder);
+  ExtractMessageBlock(path, 1, parts.text, workFolder);
   QString text;
   std::vector<TColor> colours;
   if (!context.richText.Read(workFolder + "/" + BlockFileName(path, 1), &text, &colours)) return;
@@ -141,8 +126,8 @@ void ConvertMessageItem(const TMessageConversionContext& context, const QString&
   section.stay = TScheduleNames::At(names.HoldTimeTexts, quint8(record.at(kStay)));
 
   section.backgroundColours = "0";
-  if (block2Size > 0) {
-    ExtractMessageBlock(path, dataSize + block1Size, 2, block2Size, workFolder);
+  if (!parts.background.isEmpty()) {
+    ExtractMessageBlock(path, 2, parts.background, workFolder);
     QString background;
     std::vector<TColor> backgroundColours;
     if (context.richText.Read(workFolder + "/" + BlockFileName(path, 2), &background, &backgroundColours))

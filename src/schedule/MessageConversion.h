@@ -45,15 +45,16 @@ class TRichTextBlocks {
   virtual bool SaveBlackNinePoint(const QString& sourcePath, const QString& targetPath);
 };
 
-// Copies size bytes from offset + 256 of the file at path (zeros past its end) into the work
-// folder as <name>.mtf for block 1 and <name>.mtf<block> for later blocks. Reports nothing.
-void ExtractMessageBlock(const QString& path, int offset, int block, int size, const QString& workFolder);
+// Stores a part of the message text file at path in the work folder (made when missing) as
+// <name>.mtf for block 1 and <name>.mtf<block> for later blocks. Reports nothing.
+void ExtractMessageBlock(const QString& path, int block, const QByteArray& part, const QString& workFolder);
 
 struct TMessageConversionContext {
   const TScheduleSettings& settings;
   const TScheduleNames& names;
   TMessageConsoleState& console;
   TRichTextBlocks& richText;
+  TScheduleEditors& editors;  // the message text file's reader
 };
 
 // Converts the general-message item whose file cell is fileCell (its kind's name, "-" and the

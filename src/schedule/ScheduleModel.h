@@ -2,6 +2,7 @@
 // The open schedule as the main window holds it: the item table and its counts, the schedule-side
 // state of the main window (paths and flags), the settings and name tables the schedule commands
 // read, and the calls the commands make into the main window and into other areas' editors.
+#include <QByteArray>
 #include <QLocale>
 #include <QSize>
 #include <QString>
@@ -137,6 +138,14 @@ struct TEditorResult {
 
 // Editors and builders of other areas, called by their own names; the main window passes the
 // real ones, and what is not built yet answers as "could not load".
+// A message text file as the block message text editor's reader gives it: the 256-byte layout
+// record and the two rich-text parts (each character in its text colour; in its background colour).
+struct TMessageFileParts {
+  QByteArray layout;
+  QByteArray text;
+  QByteArray background;
+};
+
 class TScheduleEditors {
  public:
   virtual ~TScheduleEditors() = default;
@@ -144,6 +153,9 @@ class TScheduleEditors {
   virtual TEditorResult RunTextEditor(const QString& path) { return {}; }
   // TFormMessageText: LoadMessageFile(path), run modally with SBCheck shown.
   virtual TEditorResult RunMessageTextEditor(const QString& path) { return {}; }
+  // TFormMessageText's reader of a message text file, which checks every size and offset against
+  // the file before reading; false when the file is missing, short or damaged.
+  virtual bool ReadMessageFile(const QString& path, TMessageFileParts* parts) { return false; }
   // The picture editor on path; returns when it has ended.
   virtual bool RunPaint(const QString& path);
   // The board file set of the list at path (upload area); true when built.

@@ -33,7 +33,7 @@ TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TS
                                  TScheduleState& state, const TScheduleSettings& settings,
                                  const TBoardGeometry& board, const TScheduleNames& names, TItemFileCache& files,
                                  TMessageConsoleState& console,
-                                 TRichTextBlocks& richText)
+                                 TRichTextBlocks& richText, TScheduleEditors& editors)
     : services_(services),
       grid_(grid),
       schedule_(schedule),
@@ -44,6 +44,7 @@ TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TS
       files_(files),
       console_(console),
       richText_(richText),
+      editors_(editors),
       values_(grid, names) {}
 
 void TScheduleWriter::CheckBoardSize(const QString& path, const QByteArray& layout, bool& result) {
@@ -107,7 +108,7 @@ void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, 
     record.Kind = qint8(message);
     std::memcpy(record.SecondFileName, memory.SecondFileName, kItemNameSize);
     if (LowerExt(cell) == ".mtf")
-      ConvertMessageItem({settings_, names_, console_, richText_}, cell, kinds.at(message), counters.message);
+      ConvertMessageItem({settings_, names_, console_, richText_, editors_}, cell, kinds.at(message), counters.message);
     ++counters.message;
     return;
   }

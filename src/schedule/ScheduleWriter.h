@@ -15,7 +15,7 @@ class TScheduleWriter {
   TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TSchedule& schedule, TScheduleState& state,
                   const TScheduleSettings& settings, const TBoardGeometry& board, const TScheduleNames& names,
                   TItemFileCache& files,
-                  TMessageConsoleState& console, TRichTextBlocks& richText);
+                  TMessageConsoleState& console, TRichTextBlocks& richText, TScheduleEditors& editors);
 
   // Writes the file at path. False when an item file that had to be read could not be, when an
   // item is larger than the board, or when the file could not be written (then reported, and the
@@ -44,6 +44,7 @@ class TScheduleWriter {
   TItemFileCache& files_;
   TMessageConsoleState& console_;
   TRichTextBlocks& richText_;
+  TScheduleEditors& editors_;
   TCellValues values_;
 };
 

@@ -281,6 +281,14 @@ TEditorResult TUploadEditors::RunTextEditor(const QString& path) {
 TEditorResult TUploadEditors::RunMessageTextEditor(const QString& path) {
   return inner_ ? inner_->RunMessageTextEditor(path) : TEditorResult{};
 }
+bool TUploadEditors::ReadMessageFile(const QString& path, TMessageFileParts* parts) {
+  return inner_ && inner_->ReadMessageFile(path, parts);
+}
+bool TUploadEditors::LoadPicture(const QString& path, QSize* size) { return inner_ && inner_->LoadPicture(path, size); }
+QSize TUploadEditors::FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) {
+  return inner_ ? inner_->FitPictureToBoard(picture, moduleWidth, moduleHeight)
+                : TScheduleEditors::FitPictureToBoard(picture, moduleWidth, moduleHeight);
+}
 bool TUploadEditors::RunPaint(const QString& path) {
   return inner_ ? inner_->RunPaint(path) : TScheduleEditors::RunPaint(path);
 }

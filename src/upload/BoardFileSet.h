@@ -78,8 +78,11 @@ class TUploadEditors : public TScheduleEditors {
 
   TEditorResult RunTextEditor(const QString& path) override;
   TEditorResult RunMessageTextEditor(const QString& path) override;
+  bool ReadMessageFile(const QString& path, TMessageFileParts* parts) override;
   bool RunPaint(const QString& path) override;
   bool BuildBoardFileSet(const QString& path) override;
+  bool LoadPicture(const QString& path, QSize* size) override;
+  QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) override;
 
  private:
   TScheduleEditors* inner_;

@@ -75,4 +75,26 @@ TEST_F(MainMessageTextsTest, ModifyOpensTheMessageEditorOnTheRowsFile) {
   EXPECT_FALSE(QFile::exists(Image("gone.mtf")));
 }
 
+// The schedule's save takes the message text through the main window's reader: the row's file
+// fills the console's first normal page and its section file.
+TEST_F(MainMessageTextsTest, ASavedScheduleTurnsTheMessageFileIntoANormalPage) {
+  Start();
+  render::TMessageFileContent content;
+  content.Layout.BoardWidth = quint8(form_->Settings.Board.ModuleWidth);
+  content.Layout.BoardHeight = quint8(form_->Settings.Board.ModuleHeight);
+  content.Layout.Reserved89 = {2, 5, 255, 255, 1, 3, 1};
+  content.TextPart = "{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 Hi\\par}";
+  ASSERT_TRUE(render::WriteMessageFile(Image("hello.mtf"), content));
+  const QString kind = form_->Bench().KindNames.Names().value(50).trimmed();
+  form_->StringGrid->SetCells(1, 1, kind + "-hello.mtf");
+  bool saved = false;
+  form_->Schedule().Run([&](TScheduleWorkspace& w) { saved = w.Writer.SaveScheduleFile(PathOf("out.pla")); });
+  EXPECT_TRUE(saved);
+  const TNormalMessageSection& section = form_->Schedule().NormalPage(0)->sections[0];
+  EXPECT_EQ(section.text, "Hi");
+  EXPECT_EQ(section.colours, "11");
+  EXPECT_EQ(section.displayControl, 1);
+  EXPECT_TRUE(QFile::exists(Sys("MessageData00.dat")));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "lang/NameTables.h"
 #include "lang/UiTextLoader.h"
+#include "render/MessageTextFile.h"
 #include "render/PictureFit.h"
 #include "render/PictureLoader.h"
 #include "schedule/ScheduleCodes.h"
@@ -147,4 +148,11 @@ QSize TFakeEditors::FitPictureToBoard(const QSize& picture, int moduleWidth, int
   const render::TBoardPictureFit fit =
       render::FitPictureToBoard(picture.width(), picture.height(), moduleWidth, moduleHeight, false);
   return {fit.width, fit.height};
+}
+
+bool TFakeEditors::ReadMessageFile(const QString& path, TMessageFileParts* parts) {
+  render::TMessageFileContent content;
+  if (!render::LoadMessageFile(path, content)) return false;
+  *parts = {content.Layout.Serialize(), content.TextPart, content.BackgroundPart};
+  return true;
 }

@@ -79,6 +79,8 @@ class TFakeEditors : public TScheduleEditors {
   // The picture loader and fit of the program (render's).
   bool LoadPicture(const QString& path, QSize* size) override;
   QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) override;
+  // The message text file reader of the program (render's).
+  bool ReadMessageFile(const QString& path, TMessageFileParts* parts) override;
   std::function<TEditorResult(const QString&)> textEditorRun;
   TEditorResult messageEditorResult;
   bool buildResult = true;

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "ScheduleTestSupport.h"
+#include "render/MessageTextFile.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleFiles.h"
 #include "support/Faults.h"
@@ -399,10 +400,17 @@ TEST(ScheduleFullDiskTest, AFullDiskKeepsTheList) {
   EXPECT_EQ(f.readAll(), before);
 }
 
-// A message text file: the layout record at 32 with the effect, speed and stay indexes, then
-// the rich-text blocks from DataSize + 256.
+// A message text file of a one-module board as the message editor stores it, with the effect,
+// speed and stay indexes at their places in the layout record at 32; the rich-text blocks follow
+// at DataSize + 256.
 QByteArray MessageFile(const QByteArray& block1, const QByteArray& block2, quint8 exitEffect) {
-  QByteArray bytes(32 + 256, '\0');
+  render::TMessageFileContent content;
+  content.Layout.BoardWidth = 1;
+  content.Layout.BoardHeight = 1;
+  content.TextPart = block1;
+  content.BackgroundPart = block2;
+  QByteArray bytes;
+  if (!render::BuildMessageFile(content, &bytes)) return {};
   char* r = bytes.data() + 32;
   r[89] = 3;           // Wipe
   r[90] = 9;           // Left Up
@@ -411,12 +419,7 @@ QByteArray MessageFile(const QByteArray& block1, const QByteArray& block2, quint
   r[93] = 1;
   r[94] = 18;          // "255(Slowest)"
   r[95] = 11;          // "120(2Min)"
-  r[96] = 32;          // DataSize: the blocks start at 288
-  r[100] = char(block1.size() & 0xFF);
-  r[101] = char(block1.size() >> 8);
-  r[102] = char(block2.size() & 0xFF);
-  r[103] = char(block2.size() >> 8);
-  return bytes + block1 + block2;
+  return bytes;
 }
 
 TEST_F(ScheduleWriterTest, GeneralMessagesFillTheConsolesNormalPages) {
@@ -462,12 +465,38 @@ TEST_F(ScheduleWriterTest, GeneralMessagesFillTheConsolesNormalPages) {
   EXPECT_EQ(colours, (std::vector<TColor>{clBlack, clBlack}));
 }
 
-TEST_F(ScheduleWriterTest, ExtractedBlocksAreZeroFilledPastTheEnd) {
-  WriteFile("Data/Image/m.mtf", QByteArray(32 + 256, 'a') + "xyz");
-  ExtractMessageBlock(PathOf("Data/Image/m.mtf"), 32, 1, 5, PathOf("work"));
+TEST_F(ScheduleWriterTest, ExtractedBlocksAreNamedAfterTheFile) {
+  ExtractMessageBlock(PathOf("Data/Image/m.mtf"), 1, QByteArray("xyz\0\0", 5), PathOf("work"));
   EXPECT_EQ(ReadFile("work/m.mtf"), QByteArray("xyz\0\0", 5));
-  ExtractMessageBlock(PathOf("Data/Image/m.mtf"), 33, 2, 2, PathOf("work"));
+  ExtractMessageBlock(PathOf("Data/Image/m.mtf"), 2, "yz", PathOf("work"));
   EXPECT_EQ(ReadFile("work/m.mtf2"), QByteArray("yz"));
+}
+
+// The message file reader checks the parts' sizes against the file: a file whose parts run past
+// its end is not read beyond it (nor padded with zeros) and converts nothing.
+TEST_F(ScheduleWriterTest, AMessageFileCutShortConvertsNothing) {
+  const QByteArray text = "{\\rtf1\\ansi AB\\par}";
+  const QByteArray background = "{\\rtf1\\ansi XY\\par}";
+  const QByteArray whole = MessageFile(text, background, 2);
+  struct {
+    const char* what;
+    int cut;  // bytes taken off the end
+  } cases[] = {{"the background part", 2}, {"the text part", int(background.size()) + 3}, {"the record", int(whole.size()) - 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("Data/Image/cut.mtf", whole.left(whole.size() - c.cut));
+    Rows(1);
+    SetCell(0, colFile, "Message-cut.mtf");
+    EXPECT_TRUE(Save());
+    const TNormalMessageSection& section = console.pages[0].sections[0];
+    EXPECT_TRUE(section.text.isEmpty());
+    EXPECT_EQ(section.displayControl, 0);
+    EXPECT_FALSE(QFile::exists(PathOf("Sys/MessageData00.dat")));
+    EXPECT_FALSE(QDir(PathOf("Data/Image/Temp")).exists());
+  }
+  WriteFile("Data/Image/cut.mtf", whole);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(console.pages[0].sections[0].text, "AB");
 }
 
 }  // namespace

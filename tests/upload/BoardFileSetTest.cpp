@@ -165,6 +165,37 @@ TEST_F(BoardFileSetTest, SaveCommandBuildsTheSetThroughTheEditorsCallPoint) {
   EXPECT_EQ(WriteFolderFile("text.dat"), PageFile(24));
 }
 
+// The schedule's windows and its save reach the main window's readers through this call point:
+// what it does not pass on would read as a failure there.
+TEST(UploadEditorsTest, ReadersArePassedToTheMainWindowsEditors) {
+  struct TInner : TScheduleEditors {
+    bool ReadMessageFile(const QString& path, TMessageFileParts* parts) override {
+      parts->text = path.toUtf8();
+      return true;
+    }
+    bool LoadPicture(const QString&, QSize* size) override {
+      *size = {7, 5};
+      return true;
+    }
+    QSize FitPictureToBoard(const QSize&, int moduleWidth, int moduleHeight) override {
+      return {moduleWidth, moduleHeight};
+    }
+  } inner;
+  TUploadEditors editors(&inner);
+  TMessageFileParts parts;
+  EXPECT_TRUE(editors.ReadMessageFile("m.mtf", &parts));
+  EXPECT_EQ(parts.text, "m.mtf");
+  QSize size;
+  EXPECT_TRUE(editors.LoadPicture("p.bmp", &size));
+  EXPECT_EQ(size, QSize(7, 5));
+  EXPECT_EQ(editors.FitPictureToBoard({100, 50}, 6, 2), QSize(6, 2));
+
+  TUploadEditors alone;
+  EXPECT_FALSE(alone.ReadMessageFile("m.mtf", &parts));
+  EXPECT_FALSE(alone.LoadPicture("p.bmp", &size));
+  EXPECT_EQ(alone.FitPictureToBoard({100, 50}, 6, 2), QSize(100, 50));
+}
+
 // Item names with a folder part would put compiled files outside the write folder (and truncate
 // what is there): such an item is refused with a message and nothing is written outside.
 TEST_F(BoardFileSetTest, AnItemNameWithAFolderPartIsRefused) {
