@@ -1,40 +1,60 @@
 // Start-up time of Vantoric in a fresh program folder until its main window is shown, offscreen,
 // beside a bare Qt window started the same way. Each run copies the program into a new empty
-// folder (untimed) and times the process from start to end.
+// folder and times the process from start to end (StartOnce).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
+
+// One start in a new folder holding a link to the program (the program folder is the
+// executable's folder); the seconds from the process start to its end, or -1 on a failure. Only
+// that span is timed: making the folder and removing it with all the program wrote are not part
+// of a start. A link, not a copy: a just-written executable costs its first start extra (both
+// programs alike, a large one more), which no installed program pays.
+double StartOnce(const QProcessEnvironment& env, const QString& installed, const QString& name) {
+  QTemporaryDir folder;
+  const QString program = folder.path() + "/" + name;
+  if (::link(QFile::encodeName(installed).constData(), QFile::encodeName(program).constData()) != 0)  // a hard link
+    return -1;
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.setWorkingDirectory(folder.path());
+  QElapsedTimer clock;
+  clock.start();
+  process.start(program, {});
+  const bool finished = process.waitForFinished(60000);
+  const double seconds = clock.nsecsElapsed() / 1e9;
+  return finished && process.exitCode() == 0 ? seconds : -1;
+}
 
 void TimeStartup(benchmark::State& state, const QString& binary, const QString& name) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("VANTORIC_QUIT_WHEN_SHOWN", "1");
   env.insert("ASAN_OPTIONS", "detect_leaks=0");
+  // The program "installed" once, flushed, beside the folders of the runs.
+  QTemporaryDir install;
+  const QString installed = install.path() + "/" + name;
+  QFile copy(installed);
+  if (!QFile::copy(binary, installed) || !copy.open(QIODevice::ReadOnly) || ::fsync(copy.handle()) != 0) {
+    state.SkipWithError("cannot copy the program");
+    return;
+  }
+  copy.close();
   for (auto _ : state) {
-    state.PauseTiming();
-    QTemporaryDir folder;
-    const QString program = folder.path() + "/" + name;
-    if (!QFile::copy(binary, program)) {
-      state.SkipWithError("cannot copy the program");
+    const double seconds = StartOnce(env, installed, name);
+    if (seconds < 0) {
+      state.SkipWithError("the program could not be linked, or did not start and end cleanly");
       break;
     }
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder.path());
-    state.ResumeTiming();
-    process.start(program, {});
-    const bool finished = process.waitForFinished(60000);
-    state.PauseTiming();
-    if (!finished || process.exitCode() != 0) {
-      state.SkipWithError("the program did not start and end cleanly");
-      break;
-    }
-    state.ResumeTiming();
+    state.SetIterationTime(seconds);
   }
 }
 
@@ -42,8 +62,8 @@ void BM_StartupVantoric(benchmark::State& state) { TimeStartup(state, VT_VANTORI
 void BM_StartupBareQt(benchmark::State& state) { TimeStartup(state, VT_BAREQT_BINARY, "bench_bareqt_window"); }
 
 // Target: a mean time at most 3x that of BM_StartupBareQt in the same run.
-BENCHMARK(BM_StartupVantoric)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_StartupBareQt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartupVantoric)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_StartupBareQt)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace
 
