@@ -650,6 +650,7 @@ void TFormMain::showEvent(QShowEvent* event) {
     const int frame = frameGeometry().height() - geometry().height();
     if (frame > 0 && frame < 100) resize(width(), 682 - frame);  // 682 is the outer height
   }
+  layoutHeld_ = false;
   FormResize();
 }
 
@@ -683,7 +684,7 @@ void TFormMain::ShowBoardView() {
 }
 
 void TFormMain::FormResize() {
-  if (inResize_) return;
+  if (inResize_ || layoutHeld_) return;
   inResize_ = true;
   const int showName = PanelShowName->height();
   int preview = PBoardSide->height() + showName + 14;

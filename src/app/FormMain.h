@@ -454,6 +454,9 @@ class TFormMain : public QMainWindow,
   std::unique_ptr<TLogView> logView_;
   std::unique_ptr<TEventLog> eventLog_;
   bool inResize_ = false;
+  // The panels are laid out from the first show on: until then every shown or hidden button and
+  // every size set while the window is built would lay it all out again, for nothing.
+  bool layoutHeld_ = true;
   std::vector<QPushButton*> commandButtons_;  // the button bar left to right, the exit button apart
   int clockLeft_ = 0, clockRoom_ = 0;         // where the clock may go: after the buttons, before the selector
   bool heightFixed_ = false;
