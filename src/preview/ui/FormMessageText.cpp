@@ -205,6 +205,7 @@ void TFormMessageText::BuildEffectBar() {
   cbSpeed2 = combo("cbSpeed2", 90);
   label(services_.UiText("FormProtocolLabel11").mid(3), 70);
   cbDelay2 = combo("cbDelay2", 100);
+  EffectBarRight = x;
 
   const QStringList effects = settings_.EffectNames.mid(0, 12);
   cbEntEffect2->addItems(effects);
@@ -485,6 +486,8 @@ void TFormMessageText::ArrangeBlockPanels(int width) {
   ImagePreview->move(std::max(0, (WindowWidth - ImagePreview->width()) / 2), imageTop);
   QFrame* first = TextPanels[0];
   if (first->x() + first->width() + 10 > WindowWidth) WindowWidth = first->x() + first->width() + 10;
+  // Captions longer than their boxes' room (English ones are) push the effect bar's last box out.
+  WindowWidth = std::max(WindowWidth, EffectBarRight);
   TextPanel->resize(WindowWidth, TextPanel->height());
   ImagePanel->resize(WindowWidth, ImagePanel->height());
   ImagePreview->move(std::max(0, (WindowWidth - ImagePreview->width()) / 2), imageTop);

@@ -84,6 +84,7 @@ class TFormMessageText : public QDialog {
   const QString UntitledName = QStringLiteral("Untitled.mtf");
   QString DocumentPath, OpenedPath;
   int WindowWidth = 0, WindowHeight = 0;
+  int EffectBarRight = 0;  // where the effect bar's last box ends: the window is never narrower
   int SliceCount = 0, LastSliceWidth = 0;
   render::TTextLayoutRecord Layout;
   int CurrentBlock = 0;

@@ -102,8 +102,9 @@ TEST_F(FormMessageTextTest, ANewDocumentIsUntitledWithTheResetChoices) {
   EXPECT_FALSE(e->TextPanels[1]->isVisible());
   EXPECT_FALSE(e->SBCheck->isVisible());
   EXPECT_FALSE(e->gbBlockInfo->isVisible());
-  // The 1044-pixel panel reaches past the 776-pixel minimum: the window follows it.
-  EXPECT_EQ(e->WindowWidth, 2 + 1044 + 10 + 10);
+  // The 1044-pixel panel reaches past the 776-pixel minimum: the window follows it, or the effect
+  // bar where its captions reach further.
+  EXPECT_EQ(e->WindowWidth, std::max(2 + 1044 + 10, e->EffectBarRight) + 10);
   EXPECT_EQ(e->size(), QSize(e->WindowWidth, e->WindowHeight));
   EXPECT_EQ(e->ePreview->text(), "100%");
   EXPECT_EQ(e->Imagetemp.size(), QSize(96, 32));
@@ -343,6 +344,8 @@ TEST_F(FormMessageTextTest, Screenshot) {
     Compose(*e, "HELLO", "12345");
     e->SBPreviewClick();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+    // The effect bar's last box lies inside the window, whatever its captions' lengths.
+    EXPECT_LE(e->cbDelay2->geometry().right(), e->width()) << language;
     const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
     if (folder.isEmpty()) continue;
     EXPECT_TRUE(e->grab().save(QString::fromLocal8Bit(folder) + "/message-text-editor-" + language + ".png"));
