@@ -70,8 +70,7 @@ bool TFormPreview::LoadBackground() {
     BGFrameSize = header.FrameSize();
     BGFrameIndex = 0;
     BGImageTimer.setInterval(1000 / std::max<int>(header.FrameRate, 1));  // a rate of 0: one a second
-    DrawBackgroundFrame();
-    BGImageTimerTimer();
+    BGImageTimerTimer();  // the first frame at once
     BGImageTimer.start();
     return true;
   }
