@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "platform/CodePage.h"
+#include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
-#include "platform/WholeFileWriter.h"
 
 namespace {
 
@@ -167,19 +167,10 @@ TInfoFileRead ReadInfoSettingsFile(const QString& path, TInfoSettings& record) {
   return TInfoFileRead::Loaded;
 }
 
-QString InfoBackupPath(const QString& path) {
-  const QFileInfo info(path);
-  const QString name = info.fileName();
-  const qsizetype dot = name.lastIndexOf('.');
-  if (dot < 0) return path + "~";
-  const QString folder = path.left(path.size() - name.size());
-  return folder + name.left(dot + 1) + "~" + name.mid(dot + 1);
-}
+QString InfoBackupPath(const QString& path) { return BackupPathOf(path); }
 
 bool WriteInfoSettingsFile(const QString& path, const TInfoSettings& record) {
-  platform::TWholeFileWriter writer(path);
-  if (!writer.Open() || !writer.Write(SerializeInfoSettings(record))) return false;
-  return writer.Commit(QFileInfo::exists(path) ? InfoBackupPath(path) : QString());
+  return WriteFileWithBackup(path, SerializeInfoSettings(record));
 }
 
 QString InfoTypeSummary(const TInfoSettings& record, int s, int t) {

@@ -97,7 +97,6 @@ QImage BlankPreviewImage(const TPreviewLayout& l) {
 
 QImage ComposePreview(const QImage& board, const TPreviewLayout& l) {
   QImage preview = BlankPreviewImage(l);
-  preview.fill(Qt::black);
   {
     QPainter p(&preview);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);  // the halftone stretch

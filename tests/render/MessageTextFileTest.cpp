@@ -44,7 +44,7 @@ TEST_F(MessageTextFileTest, ASmallBoardsFileHasTheHeaderRecordOneBlankFrameAndTh
   EXPECT_EQ(c.Layout.DataSize, 800u);  // 32 + 768
   EXPECT_EQ(bytes.mid(32 + 96, 4).toHex(), "20030000");
   EXPECT_EQ(bytes.mid(288, 768), QByteArray(768, '\0'));
-  EXPECT_EQ(bytes.mid(1056, c.TextPart.size()), c.TextPart);  // part 1 at 256 + 800
+  EXPECT_EQ(bytes.mid(1056, c.TextPart.size()), c.TextPart);  // the text block at 256 + 800
   EXPECT_EQ(bytes.mid(1056 + c.TextPart.size()), c.BackgroundPart);
   EXPECT_EQ(c.Layout.BlockSizes[0], c.TextPart.size());
   EXPECT_EQ(c.Layout.BlockSizes[1], c.BackgroundPart.size());

@@ -27,3 +27,9 @@ QFrame* BlackPanel(QWidget* parent, const char* name) {
   panel->setPalette(p);
   return panel;
 }
+
+QStringList NumberItems(int from, int to, int step) {
+  QStringList items;
+  for (int v = from; v <= to; v += step) items << QString::number(v);
+  return items;
+}

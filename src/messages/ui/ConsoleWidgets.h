@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 
 #include "appcore/AppServices.h"
 
@@ -19,3 +20,6 @@ TSaveControlGroup BuildSaveControlGroup(const TAppServices& services, QWidget* p
 
 // A named panel filled black: the board side both consoles draw their preview on.
 QFrame* BlackPanel(QWidget* parent, const char* name);
+
+// The list items "from" to "to" in steps of "step".
+QStringList NumberItems(int from, int to, int step = 1);

@@ -39,12 +39,6 @@ QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items) {
   return c;
 }
 
-QStringList Numbers(int from, int to) {
-  QStringList items;
-  for (int v = from; v <= to; ++v) items << QString::number(v);
-  return items;
-}
-
 void Select(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index < c->count() ? index : (c->count() ? 0 : -1)); }
 
 void SelectText(QComboBox* c, const QString& text) { c->setCurrentIndex(c->findText(text, Qt::MatchExactly)); }
@@ -62,7 +56,7 @@ TPositionAndData AddPositionAndData(const TAppServices& services, QWidget* tab, 
                                     const char* suffix) {
   TPositionAndData made;
   auto* position = new QHBoxLayout;
-  made.modulePos = Combo(tab, (QByteArray("cbModulePos") + suffix).constData(), Numbers(0, rows - 1));
+  made.modulePos = Combo(tab, (QByteArray("cbModulePos") + suffix).constData(), NumberItems(0, rows - 1));
   made.blockAdd = new QCheckBox(services.UiText("FormEntSetcbBlockAdd"), tab);
   made.blockAdd->setObjectName(QByteArray("cbBlockAdd") + suffix);
   position->addWidget(made.modulePos);
@@ -156,9 +150,9 @@ void TFormEntSet::BuildEmergencyTab() {
   const int rows = std::max(0, settings_.ModuleHeight);
   const QString notUsed = services_.UiText("FormEntEffect15");
   auto row = [&](const char* key, QWidget* w) { form->addRow(services_.UiText(key), w); };
-  row("FormEntSetLabel2", cbYScreenPos = Combo(tsEnv, "cbYScreenPos", Numbers(0, rows - 1)));
+  row("FormEntSetLabel2", cbYScreenPos = Combo(tsEnv, "cbYScreenPos", NumberItems(0, rows - 1)));
   row("FormEntSetLabel3", cbDispEffect = Combo(tsEnv, "cbDispEffect", {"Normal", "Clear"}));
-  row("FormEntSetLabel29", cbBGImage = Combo(tsEnv, "cbBGImage", QStringList{notUsed} + Numbers(1, 15)));
+  row("FormEntSetLabel29", cbBGImage = Combo(tsEnv, "cbBGImage", QStringList{notUsed} + NumberItems(1, 15)));
   row("FormEntSetLabel4", cbRepeatCnt = Combo(tsEnv, "cbRepeatCnt", kRepeats + QStringList{services_.UiText("FormEntSetLabel30")}));
   cbRepeatCnt->setEditable(true);
   row("FormEntSetLabel5", cbFontSize1 = Combo(tsEnv, "cbFontSize1", {"32 Font", "16 Font"}));
@@ -166,7 +160,7 @@ void TFormEntSet::BuildEmergencyTab() {
   cbFontSize3 = Combo(tsEnv, "cbFontSize3", {"32 Font", "16 Font"});
   row("FormEntSetLabel6", cbDispKind = Combo(tsEnv, "cbDispKind", {"Off", "On"}));
   row("FormEntSetLabel7", cbVriable = Combo(tsEnv, "cbVriable", {effectTexts_[20], effectTexts_[22]}));
-  cbLModuleCnt = Combo(tsEnv, "cbLModuleCnt", QStringList{notUsed} + Numbers(1, 15));
+  cbLModuleCnt = Combo(tsEnv, "cbLModuleCnt", QStringList{notUsed} + NumberItems(1, 15));
   cbLeftDiv = new QCheckBox(services_.UiText("FormEntSetLabel9"), tsEnv);
   cbRightDiv = new QCheckBox(services_.UiText("FormEntSetLabel11"), tsEnv);
   row("FormEntSetLabel10", cbCodeKind = Combo(tsEnv, "cbCodeKind", {effectTexts_[18], effectTexts_[19]}));
@@ -197,8 +191,8 @@ void TFormEntSet::BuildNormalTab() {
   const int rows = settings_.ModuleHeight;
   const QString notUsed = services_.UiText("FormEntEffect15");
   auto row = [&](const char* key, QWidget* w) { form->addRow(services_.UiText(key), w); };
-  row("FormEntSetLabel20", cbYScreenPos2 = Combo(tsNomarl, "cbYScreenPos2", rows > 0 ? Numbers(0, rows - 1) : QStringList{"0"}));
-  row("FormEntSetLabel21", cbBGImage2 = Combo(tsNomarl, "cbBGImage2", QStringList{notUsed} + Numbers(1, 62)));
+  row("FormEntSetLabel20", cbYScreenPos2 = Combo(tsNomarl, "cbYScreenPos2", rows > 0 ? NumberItems(0, rows - 1) : QStringList{"0"}));
+  row("FormEntSetLabel21", cbBGImage2 = Combo(tsNomarl, "cbBGImage2", QStringList{notUsed} + NumberItems(1, 62)));
   row("FormEntSetLabel22", cbFlahSave2 = Combo(tsNomarl, "cbFlahSave2", {"Flash ROM", "RAM"}));
   cbFlahSave2->setEnabled(false);
   row("FormEntSetLabel5", cbFontSize21 = Combo(tsNomarl, "cbFontSize21", {"32 Font", "16 Font"}));
@@ -206,7 +200,7 @@ void TFormEntSet::BuildNormalTab() {
   cbFontSize23 = Combo(tsNomarl, "cbFontSize23", {"32 Font", "16 Font"});
   row("FormEntSetLabel6", cbDispKind2 = Combo(tsNomarl, "cbDispKind2", effectTexts_.mid(15, 3)));
   row("FormEntSetLabel7", cbVriable2 = Combo(tsNomarl, "cbVriable2", {effectTexts_[20], effectTexts_[22]}));
-  cbLModuleCnt2 = Combo(tsNomarl, "cbLModuleCnt2", QStringList{notUsed} + Numbers(1, 15));
+  cbLModuleCnt2 = Combo(tsNomarl, "cbLModuleCnt2", QStringList{notUsed} + NumberItems(1, 15));
   cbLeftDiv2 = new QCheckBox(services_.UiText("FormEntSetLabel9"), tsNomarl);
   cbRightDiv2 = new QCheckBox(services_.UiText("FormEntSetLabel11"), tsNomarl);
   row("FormEntSetLabel23", cbCodeKind2 = Combo(tsNomarl, "cbCodeKind2", {effectTexts_[18], effectTexts_[19]}));

@@ -61,12 +61,6 @@ void Fill(QComboBox* combo, const QStringList& items, int selected) {
   combo->setCurrentIndex(std::clamp(selected, items.isEmpty() ? -1 : 0, static_cast<int>(items.size()) - 1));
 }
 
-QStringList Numbers(int from, int to, int step = 1) {
-  QStringList items;
-  for (int v = from; v <= to; v += step) items << QString::number(v);
-  return items;
-}
-
 // The code-page round trip a stored text takes (characters code page 949 lacks are lost).
 QString ThroughCodePage(const QString& text) { return platform::AnsiToUnicode(platform::UnicodeToAnsi(text)); }
 
@@ -182,8 +176,8 @@ void TFormProtocol::BuildCommandsPage() {
   gbMemClear = group("gbMemClear", "FormProtocolLabel20", cbMsgMemClear, "cbMsgMemClear", BMemClear, "BMemClear");
   gbMemInput = group("gbMemInput", "FormProtocolLabel21", cbMsgInput, "cbMsgInput", BInput, "BInput");
   gbBGImage = group("gbBGImage", "FormProtocolLabel22", cbBGISelect, "cbBGISelect", BBGImage, "BBGImage");
-  Fill(cbMsgInput, Numbers(1, kConsolePages), ConsolePageCount(settings_.MessageCount) - 1);
-  Fill(cbBGISelect, QStringList{services_.UiText("FormEntEffect15")} + Numbers(1, 255), 0);
+  Fill(cbMsgInput, NumberItems(1, kConsolePages), ConsolePageCount(settings_.MessageCount) - 1);
+  Fill(cbBGISelect, QStringList{services_.UiText("FormEntEffect15")} + NumberItems(1, 255), 0);
   connect(BMemClear, &QPushButton::clicked, this, [this] { BMemClearClick(BMemClear); });
   connect(BInput, &QPushButton::clicked, this, [this] { BMemClearClick(BInput); });
   connect(BBGImage, &QPushButton::clicked, this, [this] { BMemClearClick(BBGImage); });
@@ -510,13 +504,13 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
 
   // The lists.
   QStringList control{"Off", "On"};
-  if (emergency) control += Numbers(1, 98);
+  if (emergency) control += NumberItems(1, 98);
   Fill(t.cbDispControl, control, 0);
   const QString notUsed = services_.UiText("FormEntEffect15");
-  if (emergency) Fill(t.cbPageNo, QStringList{notUsed} + Numbers(0, pages - 1), 0);
+  if (emergency) Fill(t.cbPageNo, QStringList{notUsed} + NumberItems(0, pages - 1), 0);
   Fill(t.cbDispType, {"Normal", "Clear"}, 0);
   Fill(t.cbCodeKind, {services_.UiText("FormEntEffect19"), services_.UiText("FormEntEffect20")}, 0);
-  Fill(t.cbFontSize, Numbers(12, 64, 4), 0);
+  Fill(t.cbFontSize, NumberItems(12, 64, 4), 0);
   Fill(t.cbEntEffect, settings_.EffectNames.mid(0, 12), 0);
   Fill(t.cbLasEffect, QStringList{settings_.NoEffect} + settings_.EffectNames.mid(0, 12), 0);
   Fill(t.cbEntDirect, {}, -1);
@@ -526,12 +520,12 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
   Fill(t.cbAssistEffect, {notUsed}, 0);
   Fill(t.cbSpeed, settings_.SpeedChoiceTexts, 0);
   Fill(t.cbDelay, settings_.StayChoiceTexts, 1);
-  const QStringList xs = Numbers(0, settings_.ModuleWidth * 16, 4), ys = Numbers(0, settings_.ModuleHeight * 16, 4);
+  const QStringList xs = NumberItems(0, settings_.ModuleWidth * 16, 4), ys = NumberItems(0, settings_.ModuleHeight * 16, 4);
   Fill(t.cbStartXPos, xs, 0);
   Fill(t.cbEndXPos, xs, static_cast<int>(xs.size()) - 1);
   Fill(t.cbStartYPos, ys, 0);
   Fill(t.cbEndYPos, ys, static_cast<int>(ys.size()) - 1);
-  Fill(t.cbBGImage, QStringList{notUsed} + Numbers(1, 10), 0);
+  Fill(t.cbBGImage, QStringList{notUsed} + NumberItems(1, 10), 0);
 
   // The effect and direction lists, the switches and the font size.
   QComboBox *ent = t.cbEntEffect, *entDir = t.cbEntDirect, *las = t.cbLasEffect, *lasDir = t.cbLasDirect;
@@ -604,9 +598,9 @@ void TFormProtocol::BuildBelowPages() {
 void TFormProtocol::FillPageCombos() {
   const int pages = ConsolePageCount(settings_.SvrMsgMaxCnt);
   const int page = Nomarl.cbPageNo->currentIndex() >= 0 ? Nomarl.cbPageNo->currentIndex() : protocol_.PageNo2;
-  Fill(Nomarl.cbPageNo, Numbers(0, pages - 1), std::min(page, pages - 1));
+  Fill(Nomarl.cbPageNo, NumberItems(0, pages - 1), std::min(page, pages - 1));
   const int clear = cbMsgMemClear->currentIndex();
-  Fill(cbMsgMemClear, QStringList{services_.UiText("FormTransferOptionrbSelectAll")} + Numbers(0, pages - 1),
+  Fill(cbMsgMemClear, QStringList{services_.UiText("FormTransferOptionrbSelectAll")} + NumberItems(0, pages - 1),
        std::min(std::max(clear, 0), pages));
 }
 

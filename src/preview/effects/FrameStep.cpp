@@ -85,7 +85,7 @@ TStepOutcome StepFrame(TPreviewState& s, const TFrameStepHooks& hooks) {
   const bool multi = pages >= 2;
   const TScheduleItem& item = s.Item;
 
-  // Step 4: the kind's own work, or the main area.
+  // First the kind's own work, or the main area.
   if (s.Kind == 4 && hooks.animationFrame) {
     if (s.MainStep < hooks.animationFrames) {
       hooks.animationFrame(s.MainStep);
@@ -128,7 +128,7 @@ TStepOutcome StepFrame(TPreviewState& s, const TFrameStepHooks& hooks) {
     }
   }
 
-  // Step 5: the split area.
+  // Then the split area.
   if (item.FormKind != 0 && !s.SplitDone) {
     const int group = qint8(item.SplitEntryEffect), direction = qint8(item.SplitEntryDirection);
     const TStepRule rule = StepRule(TDisplayArea::Split, group, direction, s.Kind, Sizes(s), s.HoldSeconds);
@@ -142,7 +142,7 @@ TStepOutcome StepFrame(TPreviewState& s, const TFrameStepHooks& hooks) {
     }
   }
 
-  // Step 6: the fixed area.
+  // Last the fixed area.
   if (item.FormKind == 3 && !s.FixedDone) {
     const int group = qint8(item.FixedEntryEffect()), direction = qint8(item.FixedEntryDirection());
     const TStepRule rule = StepRule(TDisplayArea::Fixed, group, direction, s.Kind, Sizes(s), s.HoldSeconds);

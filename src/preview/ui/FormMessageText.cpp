@@ -246,24 +246,25 @@ void TFormMessageText::BuildColourBar() {
   laFontColor->setGeometry(x, 5, captionWidth(laFontColor), kLabelSize);
   laFontColor->clicked = [this](int) { laFontClick(-1); };
   x += laFontColor->width() + 2;
-  auto makeLabel = [&](const char* prefix, int code, std::array<TColourLabel*, kColours>& into,
+  // One row of colour labels, the ones the board type does not show hidden and left out of the row.
+  auto colourRow = [&](const char* prefix, std::array<TColourLabel*, kColours>& into, const char* hint,
                        const std::function<void(int)>& click) {
-    auto* l = new TColourLabel(code, ToolBar1);
-    l->setObjectName(QString(prefix) + kColourNames[code]);
-    l->SetGround(Colour(code));
-    l->clicked = click;
-    into[size_t(code)] = l;
-    return l;
+    for (int code : kPackOrder) {
+      auto* l = new TColourLabel(code, ToolBar1);
+      l->setObjectName(QString(prefix) + kColourNames[code]);
+      l->SetGround(Colour(code));
+      l->clicked = click;
+      into[size_t(code)] = l;
+      l->setToolTip(services_.UiText(hint));
+      const bool shown = ShownFor(code, settings_.ProgramType);
+      l->setVisible(shown);
+      if (!shown) continue;
+      l->setGeometry(x, 5, kLabelSize, kLabelSize);
+      x += kLabelSize;
+    }
+    x += 6;
   };
-  for (int code : kPackOrder) {
-    TColourLabel* l = makeLabel("laF", code, FontLabels, [this](int c) { laFontClick(c); });
-    l->setToolTip(services_.UiText("TextFontColorHint"));
-    l->setVisible(ShownFor(code, settings_.ProgramType));
-    if (!ShownFor(code, settings_.ProgramType)) continue;
-    l->setGeometry(x, 5, kLabelSize, kLabelSize);
-    x += kLabelSize;
-  }
-  x += 6;
+  colourRow("laF", FontLabels, "TextFontColorHint", [this](int c) { laFontClick(c); });
   Label10 = new TColourLabel(-1, ToolBar1);
   Label10->setObjectName("Label10");
   Label10->setText(services_.UiText("FormTextLabel2"));
@@ -271,15 +272,7 @@ void TFormMessageText::BuildColourBar() {
   Label10->setGeometry(x, 5, captionWidth(Label10), kLabelSize);
   Label10->clicked = [this](int) { laBackClick(-1); };
   x += Label10->width() + 2;
-  for (int code : kPackOrder) {
-    TColourLabel* l = makeLabel("laB", code, BackLabels, [this](int c) { laBackClick(c); });
-    l->setToolTip(services_.UiText("TextFontBGHint"));
-    l->setVisible(ShownFor(code, settings_.ProgramType));
-    if (!ShownFor(code, settings_.ProgramType)) continue;
-    l->setGeometry(x, 5, kLabelSize, kLabelSize);
-    x += kLabelSize;
-  }
-  x += 6;
+  colourRow("laB", BackLabels, "TextFontBGHint", [this](int c) { laBackClick(c); });
   // The style buttons show the selection's style; they have no action of their own.
   auto style = [&](const char* name, const QString& text, const char* hint) {
     auto* b = new QToolButton(ToolBar1);

@@ -8,6 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "preview/ui/FormPreview.h"
+#include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPictureFile.h"
 #include "render/BoardPixelBuffer.h"
@@ -15,16 +16,6 @@
 #include "schedule/ScheduleItem.h"
 
 namespace preview {
-
-namespace {
-
-QImage Black(QSize size) {
-  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image.fill(Qt::black);
-  return image;
-}
-
-}  // namespace
 
 bool TFormPreview::LoadBackground() {
   const TPreviewSettings& set = Host.PreviewSettings();
@@ -47,7 +38,7 @@ bool TFormPreview::LoadBackground() {
   }
   list.close();
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
-    State.BGImage = Black(Paint.size());
+    State.BGImage = BlackImage(Paint.width(), Paint.height());
     Host.LogLine(QFileInfo(path).fileName() + " : background file missing");
     return false;
   }
@@ -62,7 +53,7 @@ bool TFormPreview::LoadBackground() {
       return false;
     }
     BGKind = 1;
-    State.BGImage = Black(QSize(pages.layout.BoardWidth * 16 * z, pages.layout.BoardHeight * 16 * z));
+    State.BGImage = BlackImage(pages.layout.BoardWidth * 16 * z, pages.layout.BoardHeight * 16 * z);
     render::PaintFirstPages(State.BGImage, pages, z, set.FlagRedGrnReverse);
     return true;
   }
@@ -79,18 +70,17 @@ bool TFormPreview::LoadBackground() {
     BGFrameSize = header.FrameSize();
     BGFrameIndex = 0;
     BGImageTimer.setInterval(1000 / std::max<int>(header.FrameRate, 1));  // a rate of 0: one a second
-    DrawBackgroundFrame();
-    BGImageTimerTimer();
+    BGImageTimerTimer();  // the first frame at once
     BGImageTimer.start();
     return true;
   }
-  State.BGImage = Black(Paint.size());  // a picture file: a blank, fully transparent background
+  State.BGImage = BlackImage(Paint.width(), Paint.height());  // a picture file: a blank, fully transparent background
   return true;
 }
 
 void TFormPreview::DrawBackgroundFrame() {
   if (BGKind != 2) return;
-  State.BGImage = Black(QSize(BGWidth * State.Zoom, BGHeight * State.Zoom));
+  State.BGImage = BlackImage(BGWidth * State.Zoom, BGHeight * State.Zoom);
   const qsizetype at = qsizetype(BGFrameSize) * BGFrameIndex;
   if (at < BGFrames.size())
     render::PaintBoardFrame(State.BGImage, BGFrames, at, BGWidth, BGHeight, BGDepth,

@@ -36,17 +36,8 @@ QString WrongColourFile(const TPreviewListInput& in) {
     if (t.isEmpty()) t = QStringLiteral("dummy");
     const int dot = t.lastIndexOf('.');
     const QString ext = dot >= 0 ? t.mid(dot).toLower() : QString();
-    int kind = -1;
     QString rest;
-    for (int n = 20; kind < 0 && n <= 49 && n < kinds; ++n) {
-      const QString prefix = in.kindNames[n] + '-';
-      if (!in.kindNames[n].isEmpty() && t.startsWith(prefix)) {
-        kind = n;
-        rest = t.mid(prefix.size());
-      }
-    }
-    for (int n = 50; kind < 0 && n <= 99 && n < kinds; ++n)
-      if (!in.kindNames[n].isEmpty() && t.startsWith(in.kindNames[n])) kind = n;
+    const int kind = KindOfPrefixedName(t, in.kindNames, &rest);
     if (kind >= 25) continue;
     QString path;
     const QString stored = in.schedule ? ItemName(in.schedule->Items[size_t(std::min(r - 1, kMaxScheduleItems - 1))]) : QString();

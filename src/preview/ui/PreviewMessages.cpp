@@ -68,6 +68,19 @@ void CopyExitsAndBackground(const TScheduleItem& stored, TScheduleItem& item) {
 
 }  // namespace
 
+int KindOfPrefixedName(const QString& name, const QStringList& kindNames, QString* file) {
+  const int kinds = int(kindNames.size());
+  for (int n = 20; n <= 49 && n < kinds; ++n) {
+    const QString prefix = kindNames[n] + '-';
+    if (kindNames[n].isEmpty() || !name.startsWith(prefix)) continue;
+    *file = name.mid(prefix.size());
+    return n;
+  }
+  for (int n = 50; n <= 99 && n < kinds; ++n)
+    if (!kindNames[n].isEmpty() && name.startsWith(kindNames[n])) return n;
+  return -1;
+}
+
 TPreviewMessages::TPreviewMessages(TPreviewWindowHost& window, const TSchedule& schedule, TPreviewSettings settings,
                                    TPreviewNames names)
     : window_(window), schedule_(schedule), settings_(std::move(settings)), names_(std::move(names)) {}
@@ -83,16 +96,12 @@ bool TPreviewMessages::GridRowItem(int row, TScheduleItem& item) {
   SetNameField(item.FileName, text);
   const int dot = text.lastIndexOf('.');
   const QString ext = dot >= 0 ? text.mid(dot).toLower() : QString();
-  int kind = -1;
-  if (k >= 0) kind = k;
-  for (int n = 20; kind < 0 && n <= 49 && n < names_.KindNames.size(); ++n) {
-    const QString prefix = names_.KindNames[n] + '-';
-    if (names_.KindNames[n].isEmpty() || !text.startsWith(prefix)) continue;
-    kind = n;
-    if (n <= 24 && ext == ".dat") ReadPageLayout(settings_.ImageFolder + '/' + text.mid(prefix.size()), item, true);
+  int kind = k;
+  if (kind < 0) {
+    QString file;
+    kind = KindOfPrefixedName(text, names_.KindNames, &file);
+    if (kind >= 20 && kind <= 24 && ext == ".dat") ReadPageLayout(settings_.ImageFolder + '/' + file, item, true);
   }
-  for (int n = 50; kind < 0 && n <= 99 && n < names_.KindNames.size(); ++n)
-    if (!names_.KindNames[n].isEmpty() && text.startsWith(names_.KindNames[n])) kind = n;
   if (kind < 0) {
     kind = KindOfExtension(ext, item);
     if (kind == 0 && item.SecondKind != 2) ReadPageLayout(settings_.ImageFolder + '/' + text, item, false);

@@ -43,6 +43,10 @@ struct TPreviewNames {
   QString Fastest, Slowest, NoEffect;  // Message76, Message77, NoEffect
 };
 
+// The kind a grid name gives by its prefix: kinds 20-49 as "<kind name>-<file>" (the file in
+// *file), kinds 50-99 by their name at its start; -1 for any other name.
+int KindOfPrefixedName(const QString& name, const QStringList& kindNames, QString* file);
+
 inline constexpr int kShowPreviewItem = 2026;
 inline constexpr int kPreviewItemDone = 2028;
 

@@ -40,8 +40,7 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
   s.MainHeight = p.Paint.height();
   s.MainSourceHeight = s.MainHeight;
   p.Paint.fill(Qt::black);
-  p.SourcePicture = QImage(std::max(s.MainWidth, 1), std::max(s.MainHeight, 1), QImage::Format_RGB32);
-  p.SourcePicture.fill(Qt::black);
+  p.SourcePicture = BlackImage(s.MainWidth, s.MainHeight);
   const QString path = set.VideoFolder + '/' + p.FileName;
   const QString ext = QFileInfo(p.FileName).suffix().toLower();
   QFile file(path);
