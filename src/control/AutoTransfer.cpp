@@ -11,6 +11,7 @@
 #include "control/HardwareCommands.h"
 #include "control/LedModules.h"
 #include "control/OnlineCommands.h"
+#include "control/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "link/Transports.h"
 #include "messages/ConsoleSections.h"
@@ -86,11 +87,7 @@ const std::array<const char*, kAutoTransferSteps>& AutoTransferStepTexts() {
   return texts;
 }
 
-int AutoPauseFromText(const QString& text, int fallback) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  return ok ? value : fallback;
-}
+int AutoPauseFromText(const QString& text, int fallback) { return NumberOr(text, fallback); }
 
 TCommandTarget AutoTransferTarget(int multiComm, const std::vector<TSignRecord>& signs, int comboIndex,
                                   const QString& comboText) {
