@@ -11,6 +11,7 @@
 #include "control/HardwareCommands.h"
 #include "control/LedModules.h"
 #include "control/OnlineCommands.h"
+#include "control/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "link/Transports.h"
 #include "messages/ConsoleSections.h"
@@ -43,10 +44,6 @@ constexpr int kMessagePauseMs = 50;
 constexpr int kCompletionPauseMs = 100;
 constexpr int kUdpExtraPauseMs = 2000;
 constexpr char kPreludeWord[] = "KELM";
-
-std::span<const uint8_t> Bytes(const QByteArray& b) {
-  return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size())};
-}
 
 bool IsDefaultSchedule(const QString& path) {
   return platform::FileNamePart(path).compare(QStringLiteral("Default.pla"), Qt::CaseInsensitive) == 0;
@@ -86,11 +83,7 @@ const std::array<const char*, kAutoTransferSteps>& AutoTransferStepTexts() {
   return texts;
 }
 
-int AutoPauseFromText(const QString& text, int fallback) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  return ok ? value : fallback;
-}
+int AutoPauseFromText(const QString& text, int fallback) { return NumberOr(text, fallback); }
 
 TCommandTarget AutoTransferTarget(int multiComm, const std::vector<TSignRecord>& signs, int comboIndex,
                                   const QString& comboText) {
@@ -321,7 +314,7 @@ bool TAutoTransfer::Prelude(const TBoardContext& board) {
   TBoardLink& link = c_.transfer.link();
   const QByteArray word(kPreludeWord);
   const TExchangeResult sent =
-      link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdAutoSetupStart, 0, 0, Bytes(word));
+      link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdAutoSetupStart, 0, 0, ByteSpan(word));
   LogMarked(board, QStringLiteral("Auto Setup"), sent.good, sent.packetText);
   if (!sent.good) return false;
   link.CloseBoardLink(board.linkKind);
@@ -500,7 +493,7 @@ bool TAutoTransfer::SendMessageSection(const TBoardContext& board, bool normal, 
   const QByteArray record = BuildTextRecord(section, options);
   const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, true,
                                                     normal ? kCmdNormalMessage : kCmdEmergencyMessage, 0, 0,
-                                                    Bytes(record));
+                                                    ByteSpan(record));
   LogMarked(board, Text(normal ? "LogMessage55" : "LogMessage56"), sent.good, sent.packetText);
   return sent.good;
 }

@@ -44,6 +44,17 @@ void TConsoleControl::OpenBoardSize(QWidget* owner, TConsoleSettings& settings) 
 // ---------------------------------------------------------------------------------------------
 // The message records
 
+namespace {
+
+// The box of a record the frame's 13-bit length cannot carry: nothing goes out.
+void ShowRecordTooLong(TAppServices& services, qsizetype textBytes) {
+  ShowNotice(services, UiTextOr(services, "ConsoleRecordTooLong",
+                                "The message of %1 text bytes does not fit one frame: nothing was sent")
+                           .arg(textBytes));
+}
+
+}  // namespace
+
 TTextRecordSection ConsoleRecordSection(const TConsoleMessageParams& m) {
   TTextRecordSection s;
   s.text = m.Data;
@@ -100,9 +111,7 @@ TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, con
                                       static_cast<size_t>(record.size()));
   // A record the frame's 13-bit length cannot carry would go out cut or not at all.
   if (BuildDataFrame(c_.link.FrameOptions(), 0, command, 0, 0, data).empty()) {
-    ShowNotice(c_.services, UiTextOr(c_.services, "ConsoleRecordTooLong",
-                                     "The message of %1 text bytes does not fit one frame: nothing was sent")
-                                .arg((record.size() - 16) / 2));
+    ShowRecordTooLong(c_.services, (record.size() - 16) / 2);
     return TConsoleSendResult::TooLong;
   }
   const QString title = c_.services.UiText(message.emergency ? "LogMessage56" : "LogMessage55");
@@ -155,9 +164,7 @@ TConsoleSendResult TConsoleControl::SendEntMessage(const TTargetChoice& target, 
   const int n = static_cast<int>(record.text.size());
   if (BuildTextRecordFrame(c_.link.FrameOptions(), 0, record.opcode, record.record, record.text, record.colours)
           .empty()) {
-    ShowNotice(c_.services, UiTextOr(c_.services, "ConsoleRecordTooLong",
-                                     "The message of %1 text bytes does not fit one frame: nothing was sent")
-                                .arg(n));
+    ShowRecordTooLong(c_.services, n);
     return TConsoleSendResult::TooLong;
   }
   const QString title = c_.services.UiText(emergency ? "LogMessage56" : "LogMessage55");

@@ -3,16 +3,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "control/TextNumbers.h"
 #include "platform/CodePage.h"
 #include "platform/StoredFile.h"
 
 namespace {
-
-int NumberOr(const QString& text, int fallback) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  return ok ? v : fallback;
-}
 
 QByteArray TrimmedBytes(QByteArray b) {
   while (!b.isEmpty() && static_cast<uint8_t>(b.back()) <= 0x20) b.chop(1);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "control/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "link/DeviceText.h"
 #include "link/Firmware.h"
@@ -22,12 +23,6 @@ constexpr quint8 kInfoSpeed = 50;
 constexpr int kFlagsByte = 10;
 constexpr int kClockBlockSize = 1024;
 constexpr float kKeepFirmware = -1.f;
-
-int NumberOr(const QString& text, int fallback) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  return ok ? v : fallback;
-}
 
 bool VersionNamesCard(const QString& verInfo2) { return verInfo2.contains("SD") || verInfo2.contains("USB"); }
 

@@ -214,13 +214,14 @@ bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
   return true;
 }
 
-bool TScheduleUpload::ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey) {
+bool TScheduleUpload::ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey,
+                                   bool waitAfter) {
   const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
   const bool ok = sent.good;
   c_.services.WriteLog(board.logPrefix, c_.services.UiText(labelKey) + " " + c_.services.UiText("LogMessage45") +
                                             (ok ? "OK]" : "FAIL]") + sent.packetText,
                        ok ? clBlack : clRed);
-  if (ok && board.singleBoard()) c_.link.WaitForReply(30);
+  if (ok && waitAfter) c_.link.WaitForReply(30);
   return ok;
 }
 
@@ -243,9 +244,9 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
 
   TBoardContext logged = board;
   logged.logPrefix = prefix;
-  ShortCommand(logged, kCmdDisplay, kDisplayStop, "LogMessage47");
+  ShortCommand(logged, kCmdDisplay, kDisplayStop, "LogMessage47", board.singleBoard());
   if (c_.workspace.Grid.Capacity().CountGeneralMessages(kindMessageFirst) > 0)
-    ShortCommand(logged, kCmdClearMessages, kClearAllMessages, "LogMessage71");
+    ShortCommand(logged, kCmdClearMessages, kClearAllMessages, "LogMessage71", board.singleBoard());
 
   TUploadBoard target;
   target.linkKind = board.linkKind;
@@ -258,7 +259,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
   link.SetCancelRequested(false);
   if (!(link.board.VerInfo1.contains("KELM-G") && backgroundList))
-    ShortCommand(logged, kCmdDisplay, kDisplayStart, "LogMessage46");
+    ShortCommand(logged, kCmdDisplay, kDisplayStart, "LogMessage46", board.singleBoard());
 
   // Only a board that took the whole file set is recorded as having the list.
   if (sent) {
@@ -378,16 +379,10 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
     }
     if (FirmwareAtMost(link.board.FirmwareVersion_, 6.24)) link.settings.ImageComp = false;
   }
-  auto logged = [&](uint8_t command, uint8_t data, const char* labelKey, bool wait) {
-    const TExchangeResult sent = link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
-    c_.services.WriteLog(board.logPrefix, c_.services.UiText(labelKey) + " " + c_.services.UiText("LogMessage45") +
-                                              (sent.good ? "OK]" : "FAIL]") + sent.packetText,
-                         sent.good ? clBlack : clRed);
-    if (sent.good && wait) link.WaitForReply(30);
-  };
-  logged(kCmdDisplay, kDisplayStop, "LogMessage47", true);
+  // Every board of this walk gets its pause after the stop and the clear.
+  ShortCommand(board, kCmdDisplay, kDisplayStop, "LogMessage47", true);
   if (c_.workspace.Grid.Capacity().CountGeneralMessages(kindMessageFirst) > 0)
-    logged(kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
+    ShortCommand(board, kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
 
   TUploadBoard target;
   target.linkKind = board.linkKind;
@@ -403,7 +398,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
                                                request.progressParent ? request.progressParent : c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
   link.SetCancelRequested(false);  // the cancelled board still shows again
-  logged(kCmdDisplay, kDisplayStart, "LogMessage46", false);
+  ShortCommand(board, kCmdDisplay, kDisplayStart, "LogMessage46", false);
 
   // Only a board that took the whole file set is recorded as having the list.
   if (sent) {

@@ -118,7 +118,8 @@ class TScheduleUpload {
   TStepResult UploadToBoard(const TBoardContext& board, const QString& listPath, bool backgroundList,
                             bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome);
   bool VersionChecks(const QString& prefix, bool groupRoad);
-  bool ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey);
+  // One short command and its labelled line; a pause for the board's reply after a good one when waitAfter.
+  bool ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey, bool waitAfter);
   void Unlock(bool imageComp);
 
   TUploadContext c_;

@@ -343,19 +343,15 @@ TSimReply TBoardSim::NextShowStatus() {
 void TBoardSim::FollowShowStatus(const TSimRequest& request, TStream& stream) {
   const bool start = !request.data.empty() && request.data[0] == 0xF0;
   stream.showTimer.reset();
-  if (!start) {
-    Deliver(BuildReply(Ack(request), request.address), stream);
-    return;
-  }
   // The request is acknowledged with a result byte (the link takes a longer answer to 'a' as a
-  // failed one); the status follows at once and then at every interval.
+  // failed one); after a start the status follows at once and then at every interval.
   Deliver(BuildReply(Ack(request), request.address), stream);
-  auto first = stream.send;
-  const QByteArray status = BuildReply(NextShowStatus(), request.address);
-  QTimer::singleShot(5, this, [first, status] { if (first) first(status); });
-  stream.showTimer = std::make_unique<QTimer>();
+  if (!start) return;
+  const auto send = stream.send;
   const uint8_t address = request.address;
-  auto send = stream.send;
+  const QByteArray status = BuildReply(NextShowStatus(), address);
+  QTimer::singleShot(5, this, [send, status] { if (send) send(status); });
+  stream.showTimer = std::make_unique<QTimer>();
   QObject::connect(stream.showTimer.get(), &QTimer::timeout, this, [this, send, address] {
     if (send) send(BuildReply(NextShowStatus(), address));
   });

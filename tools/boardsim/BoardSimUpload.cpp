@@ -20,25 +20,21 @@ std::optional<TSimReply> TextRecord(TBoardSim& sim, const TSimRequest& r) {
   return sim.Ack(r);
 }
 
-std::optional<TSimReply> InfoFormat(TBoardSim& sim, const TSimRequest& r) {
-  sim.files[kSimInfoFormatName] = DataOf(r);
-  return sim.Ack(r);
-}
-
-std::optional<TSimReply> DDayDate(TBoardSim& sim, const TSimRequest& r) {
-  sim.files[kSimDDayName] = DataOf(r);
-  return sim.Ack(r);
+// A command whose last data the board keeps whole under name.
+TSimHandler KeepData(const char* name) {
+  return [name](TBoardSim& sim, const TSimRequest& r) -> std::optional<TSimReply> {
+    sim.files[name] = DataOf(r);
+    return sim.Ack(r);
+  };
 }
 
 const TBoardSimRegistrar kRegistrars[] = {
-    {0x94, TextRecord}, {0x95, TextRecord}, {0x96, InfoFormat}, {0x43, DDayDate}};
-
-// The measurement texts (0x97): the last frame's records, kept whole.
-std::optional<TSimReply> MeasureTexts(TBoardSim& sim, const TSimRequest& r) {
-  sim.files[kSimMeasureTextsName] = DataOf(r);
-  return sim.Ack(r);
-}
-const TBoardSimRegistrar kMeasureTextsRegistrar{0x97, MeasureTexts};
+    {0x94, TextRecord},
+    {0x95, TextRecord},
+    {0x96, KeepData(kSimInfoFormatName)},
+    {0x43, KeepData(kSimDDayName)},
+    {0x97, KeepData(kSimMeasureTextsName)},  // the measurement texts: the last frame's records
+};
 
 }  // namespace
 

@@ -12,6 +12,14 @@ namespace {
 
 using TContextPtr = std::shared_ptr<const TConsoleCommandContext>;
 
+// A console runs modally; the owner learns it while it is open and hears when it closed.
+void RunConsole(const TConsoleCommandContext& c, TControlHost& host, const QString& row, QDialog& window) {
+  if (c.windowOpen) c.windowOpen(row, &window);
+  host.RunDialog(window);
+  if (c.windowOpen) c.windowOpen(row, nullptr);
+  if (c.closed) c.closed(row);
+}
+
 std::function<void()> ConsoleRow(const TContextPtr& c, const QString& row) {
   return [c, row] {
     TControlContext control = c->control;
@@ -19,10 +27,7 @@ std::function<void()> ConsoleRow(const TContextPtr& c, const QString& row) {
     TFormProtocol window(control.services, control.host.ConsoleSettings(), commands, &control.link.board,
                          c->protocol, control.host.DialogParent());
     window.SetPreviewMaker(c->makePreview);
-    if (c->windowOpen) c->windowOpen(row, &window);
-    control.host.RunDialog(window);
-    if (c->windowOpen) c->windowOpen(row, nullptr);
-    if (c->closed) c->closed(row);
+    RunConsole(*c, control.host, row, window);
   };
 }
 
@@ -33,10 +38,7 @@ std::function<void()> EntRow(const TContextPtr& c) {
     TFormEntSet window(control.services, control.host.ConsoleSettings(), commands, c->entInfo,
                        control.host.DialogParent());
     window.SetPreviewMaker(c->makePreview);
-    if (c->windowOpen) c->windowOpen("NEnt", &window);
-    control.host.RunDialog(window);
-    if (c->windowOpen) c->windowOpen("NEnt", nullptr);
-    if (c->closed) c->closed("NEnt");
+    RunConsole(*c, control.host, "NEnt", window);
   };
 }
 

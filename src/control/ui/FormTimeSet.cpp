@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "control/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
 #include "platform/TextTrim.h"
@@ -54,12 +55,6 @@ const TSignRecord* ChosenSign(const std::vector<TSignRecord>& signs, const TTarg
   }
   const int record = choice.index - groups;
   return record < static_cast<int>(signs.size()) ? &signs[size_t(record)] : nullptr;
-}
-
-int NumberOr(const QString& text, int fallback) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  return ok ? v : fallback;
 }
 
 }  // namespace
