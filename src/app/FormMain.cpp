@@ -193,8 +193,6 @@ TFormMain::TFormMain(QWidget* owner)
   StringGrid->hide();
   SpeedButtonPreview->setEnabled(false);
   SpeedButtonPreview->setChecked(false);
-  // A selected cell shows its row's item on the board image (the grid editing's cell selection,
-  // not while the preview plays).
 
   logView_ = std::make_unique<TLogTextView>(RichEditLog);
   eventLog_ = std::make_unique<TEventLog>(

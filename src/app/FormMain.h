@@ -160,6 +160,8 @@ class TFormMain : public QMainWindow,
   bool AddFoundBoards(const TLanSearchAddition& addition);
   // What the text editor is given of the settings: board, language, folders, fonts, picture editor.
   render::TTextEditorSettings TextEditorSettings();
+  // The board font slots of the settings (the text editor's, the previews' and the messages').
+  render::TBoardFontSlots BoardFontSlots() const;
   // The fonts and day count the information fields are drawn with (both previews).
   render::TInfoFieldSettings InfoFieldSettings() const;
   // Runs the text editor on an item's data file, for the schedule's modify command.

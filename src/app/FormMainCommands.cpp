@@ -531,6 +531,20 @@ TFormComPortHooks TFormMain::LinkWindowHooks() {
 // ---------------------------------------------------------------------------------------------
 // The text editor.
 
+render::TBoardFontSlots TFormMain::BoardFontSlots() const {
+  // The file-name part of each setting, in the font folder.
+  render::TBoardFontSlots fontSlots;
+  const TTransferSettings& fonts = Settings.Transfer;
+  for (size_t i = 0; i < 3; ++i) {
+    const QString& stored = fonts.FontFileNames[0][i];
+    fontSlots.FontFileNames[i] = platform::FileNamePart(stored).isEmpty()
+                                     ? QString()
+                                     : platform::FindPathNoCase(StoredFileIn(fonts.fontFolder, stored));
+    fontSlots.FontKinds[i] = fonts.FontIndex[i];
+  }
+  return fontSlots;
+}
+
 render::TTextEditorSettings TFormMain::TextEditorSettings() {
   render::TTextEditorSettings s;
   s.ModuleWidth = Settings.Board.ModuleWidth;
@@ -550,15 +564,7 @@ render::TTextEditorSettings TFormMain::TextEditorSettings() {
   s.ImageDir = AppDir + Folders.ImageFolder;
   s.VideoDir = AppDir + Folders.VideoFolder;
   s.SysDir = AppDir + Folders.SysFolder;
-  // The board font slots: the file-name part of each setting, in the font folder.
-  const TTransferSettings& fonts = Settings.Transfer;
-  for (size_t i = 0; i < 3; ++i) {
-    const QString& stored = fonts.FontFileNames[0][i];
-    s.FontSlots.FontFileNames[i] = platform::FileNamePart(stored).isEmpty()
-                                       ? QString()
-                                       : platform::FindPathNoCase(StoredFileIn(fonts.fontFolder, stored));
-    s.FontSlots.FontKinds[i] = fonts.FontIndex[i];
-  }
+  s.FontSlots = BoardFontSlots();
   s.OpenImageEditor = [this](const QString& bitmap) { return StartImageEditor(bitmap); };
   s.ChooseOpenFile = TextEditorOpenFileHook;
   s.ChooseSaveFile = TextEditorSaveFileHook;

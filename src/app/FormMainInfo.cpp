@@ -5,20 +5,9 @@
 
 #include "app/FormMain.h"
 #include "app/MainPreviewPlayback.h"
+#include "app/MainSchedule.h"
 #include "control/ui/InfoCommandRows.h"
 #include "registry/FormUserSet.h"
-
-namespace {
-
-// "Text (*.a)|*.a|All (*.*)|*.*" as a Qt filter: the descriptions, which carry their patterns.
-QString DialogFilter(const QString& pairs) {
-  const QStringList parts = pairs.split('|');
-  QStringList names;
-  for (int i = 0; i < parts.size(); i += 2) names << parts[i];
-  return names.join(";;");
-}
-
-}  // namespace
 
 TInfoCommandContext TFormMain::InfoCommandContext() {
   // What the window asks of the main window; a local class reaches the main window's parts.

@@ -47,8 +47,7 @@ preview::TMessageTextSettings TFormMain::MessageTextSettings() {
   s.NoEffect = UiText("NoEffect");
   s.DefaultSpeedText = Settings.Schedule.DefaultSpeedText;
   s.DefaultHoldText = Settings.Schedule.DefaultHoldText;
-  const render::TTextEditorSettings text = TextEditorSettings();
-  s.FontSlots = text.FontSlots;
+  s.FontSlots = BoardFontSlots();
   s.ChooseOpenFile = TextEditorOpenFileHook;
   s.ChooseSaveFile = TextEditorSaveFileHook;
   preview::TBlockMessageSettings& r = s.Render;

@@ -52,7 +52,7 @@ void TFormMain::FillItemPreviewSettings() {
   s.ImageFolder = AppDir + Folders.ImageFolder;
   s.VideoFolder = AppDir + Folders.VideoFolder;
   s.SysFolder = AppDir + Folders.SysFolder;
-  s.FontSlots = TextEditorSettings().FontSlots;
+  s.FontSlots = BoardFontSlots();
   s.InfoFields = InfoFieldSettings();
 }
 

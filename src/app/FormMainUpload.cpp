@@ -11,6 +11,7 @@
 #include "app/MainPreviewPlayback.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
+#include "control/ConsoleControl.h"
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
 #include "registry/FormUserSet.h"
@@ -41,28 +42,7 @@ void TFormMain::CreateUploadCommands() {
 std::optional<TTextRecordSection> TFormMain::NormalMessageSection(int page) const {
   if (page < 0 || page >= kNormalMessagePages) return std::nullopt;
   // Slot 0 is the emergency page; normal page p is slot p + 1.
-  const TConsoleMessageParams& p = Display.Protocol.ConsoleMessages[static_cast<size_t>(page + 1)][0];
-  TTextRecordSection s;
-  s.text = p.Data;
-  s.colours = p.Color;
-  s.backgroundColours = p.BGColor;
-  s.displayControl = p.DispControl;
-  s.displayMethod = p.DispType;
-  s.textCode = p.CodeKind;
-  s.fontSize = p.FontSize;
-  s.entryEffect = p.EntEffect;
-  s.entryDirection = p.EntDirect;
-  s.exitEffect = p.LasEffect;
-  s.exitDirection = p.LasDirect;
-  s.assistEffect = p.AssistEffect;
-  s.speed = p.Speed;
-  s.stay = p.Delay;
-  s.xStart = p.StartXPos;
-  s.yStart = p.StartYPos;
-  s.xEnd = p.EndXPos;
-  s.yEnd = p.EndYPos;
-  s.background = p.BGImage;
-  return s;
+  return ConsoleRecordSection(Display.Protocol.ConsoleMessages[static_cast<size_t>(page + 1)][0]);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -180,7 +180,7 @@ preview::TPreviewSettings TMainPreviewPlayback::Settings() const {
   s.RemoveFromList = form_.UiText("Message89");
   s.PageTooLarge = form_.UiText("Message105");
   s.TimeSet = form_.Display.TimeSet;
-  s.FontSlots = form_.TextEditorSettings().FontSlots;
+  s.FontSlots = form_.BoardFontSlots();
   s.InfoFields = form_.InfoFieldSettings();
   s.FileMissing = form_.UiText("Message06");
   s.MessageDirection = form_.Settings.Board.MessageDirection;

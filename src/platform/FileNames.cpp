@@ -74,13 +74,17 @@ QString FindPathNoCase(const QString& path) {
   const bool absolute = p.startsWith('/');
   const QStringList parts = p.split('/', Qt::SkipEmptyParts);
   QString current = absolute ? QStringLiteral("/") : QString();
+  // The entry name in the folder reached so far.
+  auto joined = [&current](const QString& name) {
+    return current.isEmpty() ? name : (current.endsWith('/') ? current + name : current + '/' + name);
+  };
   for (int i = 0; i < parts.size(); ++i) {
     const QString& part = parts[i];
     QString base = current.isEmpty() ? QStringLiteral(".") : current;
-    QString candidate = current.isEmpty() ? part : (current.endsWith('/') ? current + part : current + '/' + part);
+    QString candidate = joined(part);
     if (!QFileInfo::exists(candidate) && part != "." && part != "..") {
       const QString e = FindEntryNoCase(base, part);
-      if (!e.isEmpty()) candidate = current.isEmpty() ? e : (current.endsWith('/') ? current + e : current + '/' + e);
+      if (!e.isEmpty()) candidate = joined(e);
     }
     current = candidate;
   }

@@ -160,7 +160,7 @@ TEST_F(FormMainCommandsTest, ToolbarButtonsRunTheCommandsOfTheirMenuItems) {
   EXPECT_EQ(dialogs_, QStringList{"TFormTotSetup"});
   // The information button opens the information window, as its menu item does.
   dialogs_.clear();
-  form_->BtnInfor->click();
+  Press(form_->BtnInfor);
   EXPECT_EQ(dialogs_, QStringList{"TFormTimeSet"});
   // The tool bar's console button opens the console, held in ProtocolForm while it is open.
   dialogs_.clear();

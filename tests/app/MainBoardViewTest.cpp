@@ -39,9 +39,8 @@ class MainBoardViewTest : public TMainWindowTest {
     ASSERT_TRUE(sim.ListenTcp());
     sim.config.showStatusIntervalMs = 120;
     // Replies are waited for long enough that a loaded test machine still sees them in time.
-    WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=1500\r\nSvrCommOpenDly=1500\r\nShowKelmView=1\r\n"
-                              "[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\nIPPort=" +
-                                  QByteArray::number(sim.TcpPort()) + "\r\nKelmAddress=3\r\nProgramType=24\r\n");
+    WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=1500\r\nSvrCommOpenDly=1500\r\nShowKelmView=1\r\n",
+                  "KelmAddress=3\r\nProgramType=24\r\n");
   }
   // Three picture items, each its own colour, in the schedule the view plays.
   void ThreePictures() {

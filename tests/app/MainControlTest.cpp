@@ -22,10 +22,8 @@ class MainControlTest : public TMainWindowTest {
   void SetUp() override {
     TMainWindowTest::SetUp();
     ASSERT_TRUE(sim.ListenTcp());
-    WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\nSvrCommOpenDly=1500\r\n"
-                              "[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\nIPPort=" +
-                                  QByteArray::number(sim.TcpPort()) +
-                                  "\r\nKelmAddress=2\r\nProgramType=8\r\nDisplayType=1\r\nColorOder=5\r\n");
+    WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=400\r\nSvrCommOpenDly=1500\r\n",
+                  "KelmAddress=2\r\nProgramType=8\r\nDisplayType=1\r\nColorOder=5\r\n");
   }
   TBoardSim sim;
 };

@@ -57,7 +57,7 @@ TEST_F(MainMessageTextsTest, ModifyOpensTheMessageEditorOnTheRowsFile) {
   const QString kind = form_->Bench().KindNames.Names().value(50).trimmed();
   form_->StringGrid->SetCells(1, 1, kind + "-hello.mtf");
   form_->StringGrid->setCurrentCell(0, 1);
-  form_->sbModify->click();
+  Press(form_->sbModify);
   EXPECT_EQ(dialogs_, QStringList{"TFormMessageText"});
   EXPECT_EQ(seenText, "Hi");
   EXPECT_EQ(seenPath, Image("hello.mtf"));
@@ -68,7 +68,7 @@ TEST_F(MainMessageTextsTest, ModifyOpensTheMessageEditorOnTheRowsFile) {
   dialogs_.clear();
   boxes_.clear();
   form_->StringGrid->SetCells(1, 1, kind + "-gone.mtf");
-  form_->sbModify->click();
+  Press(form_->sbModify);
   EXPECT_TRUE(dialogs_.isEmpty());
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_TRUE(boxes_[0].message.contains("gone.mtf " + T("Message31")));

@@ -33,9 +33,8 @@ class MainUploadTest : public TMainWindowTest {
     ASSERT_TRUE(sim.ListenTcp());
     sim.config.specDepth = 24;
     // The single board is the simulator; the last schedule is a picture list.
-    WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\nSvrCommOpenDly=1500\r\n"
-                              "[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\nIPPort=" +
-                                  QByteArray::number(sim.TcpPort()) + "\r\nProgramType=24\r\nLastSchName=Test.pla\r\n");
+    WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=400\r\nSvrCommOpenDly=1500\r\n",
+                  "ProgramType=24\r\nLastSchName=Test.pla\r\n");
     QImage picture(96, 32, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QDir().mkpath(PathOf("Data/Image"));

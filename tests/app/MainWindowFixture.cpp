@@ -80,6 +80,11 @@ void TMainWindowTest::Press(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
+void TMainWindowTest::WriteBoardIni(quint16 port, const QByteArray& user, const QByteArray& main) const {
+  WriteFile("Vantoric.ini", "[USER]\r\n" + user + "[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\nIPPort=" +
+                                QByteArray::number(port) + "\r\n" + main);
+}
+
 void TMainWindowTest::Choose(const char* item) {
   QAction* action = form_->MenuItem(item);
   ASSERT_NE(action, nullptr) << item;

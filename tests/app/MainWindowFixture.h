@@ -31,6 +31,9 @@ class TMainWindowTest : public TProgramFolderTest {
   void Choose(const char* item);
   // A left click of the mouse in the middle of the button, the main window shown.
   void Press(QAbstractButton* button);
+  // Vantoric.ini naming one board reached by TCP on 127.0.0.1 at that port: the [USER] lines
+  // given, then [Main] with the address and the further lines given.
+  void WriteBoardIni(quint16 port, const QByteArray& user, const QByteArray& main) const;
 
   std::unique_ptr<TFormMain> form_;
   std::vector<TMessageBoxArgs> boxes_;

@@ -51,33 +51,30 @@ TEST_F(TotSetupHubTest, EveryButtonReachesItsWindow) {
   Start();
   const struct {
     void (TFormTotSetup::*click)();
-    const char* window;   // the window the button reaches
-    const char* missing;  // or what the log names when its window is not in this build
+    const char* window;  // the window the button reaches
   } cases[] = {
-      {&TFormTotSetup::BComPortClick, "TFormComPort", nullptr},
-      {&TFormTotSetup::BKELMSizeClick, "TFormSignSeting", nullptr},
-      {&TFormTotSetup::BBrightClick, "TFormControl", nullptr},
-      {&TFormTotSetup::BPowerClick, "TFormOnOffTime", nullptr},
-      {&TFormTotSetup::BETCClick, "TFormEtcSetting", nullptr},
-      {&TFormTotSetup::BTempClick, "TFormTempSetup", nullptr},
-      {&TFormTotSetup::BLEDSetClick, "TFormLEDSet", nullptr},
-      {&TFormTotSetup::BKELMMacSettingClick, "TFormMacSetting", nullptr},
-      {&TFormTotSetup::BKELMLANSettingClick, "TFormKELMLANSetting", nullptr},
-      {&TFormTotSetup::BEntClick, "TFormProtocol", nullptr},
-      {&TFormTotSetup::BKELMFontSendClick, "TFormFont", nullptr},
-      {&TFormTotSetup::BFirmwreUpdateClick, "TFormFirmware", nullptr},
-      {&TFormTotSetup::BMenuSetupClick, "TFormMenuSetup", nullptr},
-      {&TFormTotSetup::BImageSchSendClick, "TFormKELMImage", nullptr},
-      {&TFormTotSetup::BInforClick, "TFormTimeSet", nullptr},
-      {&TFormTotSetup::BMeasureClick, "TFormMessageInfo", nullptr},
+      {&TFormTotSetup::BComPortClick, "TFormComPort"},
+      {&TFormTotSetup::BKELMSizeClick, "TFormSignSeting"},
+      {&TFormTotSetup::BBrightClick, "TFormControl"},
+      {&TFormTotSetup::BPowerClick, "TFormOnOffTime"},
+      {&TFormTotSetup::BETCClick, "TFormEtcSetting"},
+      {&TFormTotSetup::BTempClick, "TFormTempSetup"},
+      {&TFormTotSetup::BLEDSetClick, "TFormLEDSet"},
+      {&TFormTotSetup::BKELMMacSettingClick, "TFormMacSetting"},
+      {&TFormTotSetup::BKELMLANSettingClick, "TFormKELMLANSetting"},
+      {&TFormTotSetup::BEntClick, "TFormProtocol"},
+      {&TFormTotSetup::BKELMFontSendClick, "TFormFont"},
+      {&TFormTotSetup::BFirmwreUpdateClick, "TFormFirmware"},
+      {&TFormTotSetup::BMenuSetupClick, "TFormMenuSetup"},
+      {&TFormTotSetup::BImageSchSendClick, "TFormKELMImage"},
+      {&TFormTotSetup::BInforClick, "TFormTimeSet"},
+      {&TFormTotSetup::BMeasureClick, "TFormMessageInfo"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.window ? c.window : c.missing);
+    SCOPED_TRACE(c.window);
     dialogs_.clear();
-    form_->BLogClearClick();
     WithHub([&](TFormTotSetup& hub) { ((hub).*c.click)(); });
-    if (c.window) EXPECT_EQ(dialogs_.mid(1), QStringList{c.window});
-    else EXPECT_TRUE(Logged(c.missing));
+    EXPECT_EQ(dialogs_.mid(1), QStringList{c.window});
   }
   // Every reference is cleared again once its window closed.
   for (QDialog* field : {form_->ControlForm, form_->OnOffTimeForm, form_->TempSetupForm, form_->SignSetingForm,
