@@ -2,9 +2,6 @@
 // The single-instance lock that stands in for the programs' named mutexes: a lock file in the
 // program folder, held for the life of the program and freed by the system if the program dies.
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace platform {
 
@@ -18,20 +15,23 @@ class TInstanceLock {
   // lock lives (the program folder by default).
   explicit TInstanceLock(const QString& name, const QString& folder = {});
   ~TInstanceLock();
+  TInstanceLock(const TInstanceLock&) = delete;
+  TInstanceLock& operator=(const TInstanceLock&) = delete;
 
   bool TryAcquire();                 // false when another running program holds it
   TLockOutcome Acquire();            // as TryAcquire, telling a held lock from a failed one
-  QString LockFilePath() const;
+  QString LockFilePath() const { return path_; }
   void Release();
-  bool Held() const { return held_; }
+  bool Held() const { return fd_ >= 0; }
 
   // True when a running program holds the lock of that name in that folder.
   static bool IsHeldElsewhere(const QString& name, const QString& folder = {});
 
  private:
   static QString LockPath(const QString& name, const QString& folder);
-  std::unique_ptr<QLockFile> lock_;
-  bool held_ = false;
+  QString path_;
+  int fd_ = -1;                      // the open lock file while held
+  bool heldElsewhere_ = false;       // why the last attempt failed
 };
 
 }  // namespace platform

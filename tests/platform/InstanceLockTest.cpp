@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "platform/InstanceLock.h"
 #include "support/ProgramFolderTest.h"
@@ -39,4 +40,24 @@ TEST_F(InstanceLockTest, ALockFileThatCannotBeMadeIsNotAProgramRunning) {
   RestoreFolder(PathOf("ReadOnly"));
   EXPECT_EQ(outcome, platform::TLockOutcome::CannotCreate);
   EXPECT_FALSE(locked.Held());
+}
+
+TEST_F(InstanceLockTest, OnlyARunningHolderCounts) {
+  // A lock file left by a program that died is no holder; asking makes no file.
+  EXPECT_FALSE(TInstanceLock::IsHeldElsewhere("Vantoric"));
+  EXPECT_FALSE(QFile::exists(PathOf(".Vantoric.lock")));
+  WriteFile(".Vantoric.lock", "12345\nVantoric\n");
+  EXPECT_FALSE(TInstanceLock::IsHeldElsewhere("Vantoric"));
+  TInstanceLock lock("Vantoric");
+  ASSERT_TRUE(lock.TryAcquire());
+  EXPECT_TRUE(TInstanceLock::IsHeldElsewhere("Vantoric"));
+  lock.Release();
+  EXPECT_FALSE(QFile::exists(PathOf(".Vantoric.lock")));
+}
+
+TEST_F(InstanceLockTest, ALinkInTheLockFilesPlaceIsNotFollowed) {
+  QDir().mkpath(PathOf("Elsewhere"));
+  ASSERT_TRUE(QFile::link(PathOf("Elsewhere/target"), PathOf(".Vantoric.lock")));
+  EXPECT_EQ(TInstanceLock("Vantoric").Acquire(), platform::TLockOutcome::CannotCreate);
+  EXPECT_FALSE(QFile::exists(PathOf("Elsewhere/target")));
 }
