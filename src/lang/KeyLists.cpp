@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "lang/texts/TextRows.h"
 
@@ -268,10 +271,16 @@ std::vector<TKeyRef> ConverterKeys(TUiBranch branch) {
 }
 
 std::vector<TKeyRef> WriterKeys(TUiBranch branch) {
-  std::vector<TKeyRef> keys = KeysOf(WriterVisits(), branch);
+  // The few rows of differences by key, so the thousand keys are walked once, not once a row.
+  std::unordered_set<std::string_view> skips;
   for (const TWriterSkip& skip : kWriterSkips)
-    if (skip.branch == branch)
-      std::erase_if(keys, [&](const TKeyRef& k) { return Is(k.key, skip.key); });
+    if (skip.branch == branch) skips.insert(skip.key);
+  std::unordered_map<std::string_view, const char*> texts;
+  for (const TWriterText& row : kWriterTexts)
+    if (row.branch == branch) texts.insert_or_assign(row.key, row.text);
+
+  std::vector<TKeyRef> keys = KeysOf(WriterVisits(), branch);
+  std::erase_if(keys, [&](const TKeyRef& k) { return skips.contains(k.key); });
   for (const TWriterMove& move : kWriterMoves) {
     if (move.branch != branch) continue;
     auto from = std::find_if(keys.begin(), keys.end(), [&](const TKeyRef& k) { return Is(k.key, move.key); });
@@ -279,10 +288,8 @@ std::vector<TKeyRef> WriterKeys(TUiBranch branch) {
     if (from == keys.end() || to == keys.end() || from < to) continue;
     std::rotate(to, from, from + 1);
   }
-  for (const TWriterText& row : kWriterTexts)
-    if (row.branch == branch)
-      for (TKeyRef& k : keys)
-        if (Is(k.key, row.key)) k.text = row.text;
+  for (TKeyRef& k : keys)
+    if (auto text = texts.find(k.key); text != texts.end()) k.text = text->second;
   return keys;
 }
 

@@ -71,6 +71,7 @@ void TLanguageFile::Parse(const QByteArray& data) {
 }
 
 std::optional<QByteArray> TLanguageFile::Text(const QByteArray& section, const QByteArray& key) const {
+  if (texts_.isEmpty()) return std::nullopt;  // no file: no names to fold
   auto s = texts_.constFind(NameKey(section));
   if (s == texts_.constEnd()) return std::nullopt;
   auto k = s->constFind(NameKey(key));
@@ -84,6 +85,7 @@ QByteArray FormatLanguageFile(const std::vector<TLanguageFileRow>& rows) {
   QHash<QByteArray, size_t> sectionOf;  // by NameKey
   const QByteArray* lastSection = nullptr;
   size_t at = 0;
+  qsizetype size = 0;
   for (const TLanguageFileRow& row : rows) {
     // Rows come in runs of one section: its name is looked up only where the run changes.
     if (!lastSection || *lastSection != row.section) {
@@ -91,18 +93,23 @@ QByteArray FormatLanguageFile(const std::vector<TLanguageFileRow>& rows) {
       auto found = sectionOf.constFind(name);
       if (found == sectionOf.constEnd()) {
         found = sectionOf.insert(name, sections.size());
-        sections.push_back("[" + row.section + "]\r\n");
+        sections.emplace_back().append('[').append(row.section).append("]\r\n");
       }
       at = *found;
       lastSection = &row.section;
     }
-    const QByteArray text = IsQuoted(row.text) ? "\"" + row.text + "\"" : row.text;
-    sections[at] += row.key + "=" + text + "\r\n";
+    QByteArray& lines = sections[at];
+    lines.append(row.key).append('=');
+    if (IsQuoted(row.text)) lines.append('"').append(row.text).append('"');
+    else lines.append(row.text);
+    lines.append("\r\n");
   }
+  for (const QByteArray& s : sections) size += s.size() + 2;
   QByteArray out;
+  out.reserve(size);
   for (const QByteArray& s : sections) {
-    if (!out.isEmpty()) out += "\r\n";
-    out += s;
+    if (!out.isEmpty()) out.append("\r\n");
+    out.append(s);
   }
   return out;
 }

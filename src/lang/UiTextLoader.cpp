@@ -13,6 +13,12 @@ namespace {
 
 const char kKindSection[] = "FileType";  // its entries stay narrow
 
+bool IsAscii(const char* text) {
+  for (; *text; ++text)
+    if (static_cast<unsigned char>(*text) >= 0x80) return false;
+  return true;
+}
+
 bool IsKindSection(const char* section) { return std::strcmp(section, kKindSection) == 0; }
 
 // A language name is a file-name part; one that could reach another folder is not used.
@@ -26,9 +32,11 @@ QString LangFolder(const QString& programFolder) {
 
 void ReadKeys(TUiTextTable& table, const std::vector<TKeyRef>& keys, const TLanguageFile& file,
               const TUiLoadSettings& settings, TUiLoadResult& result) {
+  const bool hasFile = file.State() != TLanguageFileState::Missing;
+  table.Reserve(table.Count() + static_cast<qsizetype>(keys.size()));
   for (const TKeyRef& k : keys) {
     const bool computed = std::strcmp(k.entry, kShowTitleKey) == 0;
-    const std::optional<QByteArray> fromFile = file.Text(k.section, k.key);
+    const std::optional<QByteArray> fromFile = hasFile ? file.Text(k.section, k.key) : std::nullopt;
     if (fromFile) ++result.keysFromFile;
     ++result.keysRead;
 
@@ -91,10 +99,16 @@ TUiLoadResult LoadConverterUiTexts(TUiTextTable& table, const TUiLoadSettings& s
 QByteArray DefaultLanguageFileBytes(TUiBranch branch, const QString& showTitleLeft, bool* lossless) {
   bool allConverted = true;
   std::vector<TLanguageFileRow> rows;
-  for (const TKeyRef& k : WriterKeys(branch)) {
-    const QString text = std::strcmp(k.entry, kShowTitleKey) == 0 ? showTitleLeft : QString::fromUtf8(k.text);
+  const std::vector<TKeyRef> keys = WriterKeys(branch);
+  rows.reserve(keys.size());
+  for (const TKeyRef& k : keys) {
+    const bool computed = std::strcmp(k.entry, kShowTitleKey) == 0;
+    if (!computed && IsAscii(k.text)) {  // the same bytes in code page 949: nothing to convert
+      rows.push_back({k.section, k.key, k.text});
+      continue;
+    }
     bool ok = true;
-    rows.push_back({k.section, k.key, platform::UnicodeToAnsi(text, &ok)});
+    rows.push_back({k.section, k.key, platform::UnicodeToAnsi(computed ? showTitleLeft : QString::fromUtf8(k.text), &ok)});
     allConverted = allConverted && ok;
   }
   if (lossless) *lossless = allConverted;

@@ -22,6 +22,7 @@ class TUiTextTable {
   void SetText(const QString& key, const QString& text);
   void SetNarrow(const QString& key, const QByteArray& bytes);
 
+  void Reserve(qsizetype entries) { wide_.reserve(entries); }  // a whole key list at once
   int Count() const { return static_cast<int>(wide_.size() + narrow_.size()); }
 
  private:
