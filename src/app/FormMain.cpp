@@ -568,6 +568,7 @@ void TFormMain::FormCreate() {
   VersionParts = GetVersionValue("FileVersion").split('.', Qt::SkipEmptyParts).mid(0, 4);
   LoadSettings();
   LoadGroupNames();
+  newScheduleFollows_ = true;
   LoadUiTexts(Settings.LanguageName);
   ReadMenuSetup();
   ConnectBoardData();
@@ -591,6 +592,7 @@ void TFormMain::FormCreate() {
   FillBoardAddressList();
   CreateSignListWindow();
   CreateUploadCommands();
+  newScheduleFollows_ = false;
   ApplyMenuSetup();
   SelectLastSignBoard();
   UpdateClockLabel();
@@ -812,6 +814,7 @@ void TFormMain::ApplyMainWindowTexts() {
   }
   Settings.Reported.BoardReportedDepth = Settings.Board.ProgramType;
   bench_.TakeTexts();
+  if (newScheduleFollows_) return;
   // A new, empty schedule rebuilds the grid with headers in the new language.
   ScheduleState().SkipSaveQuestion = true;
   BNewClick();

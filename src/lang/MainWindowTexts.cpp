@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
@@ -270,13 +271,24 @@ bool ApplyOne(QObject* target, const TAppliedText& t) {
 }  // namespace
 
 QStringList ApplyTexts(QObject* root, const std::vector<TAppliedText>& texts) {
+  // The window is walked once for the names of its controls, not once a text. A name several
+  // controls share is looked up as before, so the same one of them gets the text.
+  QHash<QString, QObject*> unique;
+  for (QObject* child : root->findChildren<QObject*>()) {
+    const QString name = child->objectName();
+    if (name.isEmpty()) continue;
+    auto found = unique.find(name);
+    if (found == unique.end()) unique.insert(name, child);
+    else *found = nullptr;
+  }
   QStringList missing;
   for (const TAppliedText& t : texts) {
     if (t.role == TTextRole::Title) {
       if (auto* w = qobject_cast<QWidget*>(root)) w->setWindowTitle(t.text);
       continue;
     }
-    QObject* target = root->findChild<QObject*>(t.control);
+    QObject* target = unique.value(t.control);
+    if (!target) target = root->findChild<QObject*>(t.control);
     if (!target || !ApplyOne(target, t)) missing << t.control;
   }
   missing.removeDuplicates();
