@@ -61,7 +61,8 @@
 // The log view: the rich text view of the log panel, one coloured paragraph per line.
 class TLogTextView : public TLogView {
  public:
-  explicit TLogTextView(QTextEdit* edit) : edit_(edit) {}
+  // A log is never undone: the document keeps no undo steps for its lines.
+  explicit TLogTextView(QTextEdit* edit) : edit_(edit) { edit_->document()->setUndoRedoEnabled(false); }
   int LineCount() const override { return lines_; }
   void Clear() override {
     edit_->clear();
@@ -72,8 +73,10 @@ class TLogTextView : public TLogView {
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    cursor.beginEditBlock();  // the new paragraph and its text laid out once
     if (lines_ > 0) cursor.insertBlock();
     cursor.insertText(line, format);
+    cursor.endEditBlock();
     ++lines_;
     edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum());
     return true;
