@@ -34,9 +34,8 @@ struct flock WholeFile() {
 
 // The lock is the system's own lock on the open file (an open-file-description lock): it goes
 // with the process, so a program that died leaves nothing stale, and taking it writes and syncs
-// nothing. The file is
-// made anew by each holder (a folder that cannot take it is said so) and removed on release;
-// never through a link, and not inherited by the programs this one starts.
+// nothing. The file is made anew by each holder (a folder that cannot take it is said so) and
+// removed on release; never through a link, and not inherited by the programs this one starts.
 QString TInstanceLock::LockPath(const QString& name, const QString& folder) {
   return (folder.isEmpty() ? ProgramFolder() : ToSlashes(folder)) + "/." + name + ".lock";
 }
