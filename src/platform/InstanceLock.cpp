@@ -44,31 +44,27 @@ TInstanceLock::TInstanceLock(const QString& name, const QString& folder) : path_
 
 TInstanceLock::~TInstanceLock() { Release(); }
 
-bool TInstanceLock::TryAcquire() {
-  if (Held()) return true;
-  heldElsewhere_ = false;
+bool TInstanceLock::TryAcquire() { return Acquire() == TLockOutcome::Acquired; }
+
+TLockOutcome TInstanceLock::Acquire() {
+  if (Held()) return TLockOutcome::Acquired;
   const QByteArray path = NativePath(path_);
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return TLockOutcome::CannotCreate;
     struct flock whole = WholeFile();
     if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
-      heldElsewhere_ = errno == EAGAIN || errno == EACCES;
+      const bool held = errno == EAGAIN || errno == EACCES;
       ::close(fd);
-      return false;
+      return held ? TLockOutcome::HeldElsewhere : TLockOutcome::CannotCreate;
     }
     if (StillNamed(fd, path)) {
       fd_ = fd;
-      return true;
+      return TLockOutcome::Acquired;
     }
     ::close(fd);  // locked a file its holder had just removed: take the one there now
   }
-  return false;
-}
-
-TLockOutcome TInstanceLock::Acquire() {
-  if (TryAcquire()) return TLockOutcome::Acquired;
-  return heldElsewhere_ ? TLockOutcome::HeldElsewhere : TLockOutcome::CannotCreate;
+  return TLockOutcome::CannotCreate;
 }
 
 void TInstanceLock::Release() {

@@ -20,7 +20,6 @@ class TInstanceLock {
 
   bool TryAcquire();                 // false when another running program holds it
   TLockOutcome Acquire();            // as TryAcquire, telling a held lock from a failed one
-  QString LockFilePath() const { return path_; }
   void Release();
   bool Held() const { return fd_ >= 0; }
 
@@ -30,8 +29,7 @@ class TInstanceLock {
  private:
   static QString LockPath(const QString& name, const QString& folder);
   QString path_;
-  int fd_ = -1;                      // the open lock file while held
-  bool heldElsewhere_ = false;       // why the last attempt failed
+  int fd_ = -1;  // the open lock file while held
 };
 
 }  // namespace platform
