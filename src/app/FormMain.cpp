@@ -571,8 +571,7 @@ void TFormMain::FormCreate() {
   VersionParts = GetVersionValue("FileVersion").split('.', Qt::SkipEmptyParts).mid(0, 4);
   LoadSettings();
   LoadGroupNames();
-  newScheduleFollows_ = true;
-  LoadUiTexts(Settings.LanguageName);
+  LoadUiTexts(Settings.LanguageName);  // the menu set-up below starts the new, empty schedule
   ReadMenuSetup();
   ConnectBoardData();
   SaveRetryCount();  // every start begins the count at 0
@@ -595,7 +594,6 @@ void TFormMain::FormCreate() {
   FillBoardAddressList();
   CreateSignListWindow();
   CreateUploadCommands();
-  newScheduleFollows_ = false;
   ApplyMenuSetup();
   SelectLastSignBoard();
   UpdateClockLabel();
@@ -817,10 +815,6 @@ void TFormMain::ApplyMainWindowTexts() {
   }
   Settings.Reported.BoardReportedDepth = Settings.Board.ProgramType;
   bench_.TakeTexts();
-  if (newScheduleFollows_) return;
-  // A new, empty schedule rebuilds the grid with headers in the new language.
-  ScheduleState().SkipSaveQuestion = true;
-  BNewClick();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -462,9 +462,6 @@ class TFormMain : public QMainWindow,
   std::vector<QPushButton*> commandButtons_;  // the button bar left to right, the exit button apart
   int clockLeft_ = 0, clockRoom_ = 0;         // where the clock may go: after the buttons, before the selector
   bool heightFixed_ = false;
-  // While FormCreate runs up to the menu set-up: the set-up starts the new, empty schedule, so
-  // the texts read before it need not start one of their own.
-  bool newScheduleFollows_ = false;
   std::unique_ptr<TMainSchedule> schedule_;
   std::unique_ptr<TSignListCommands> signListCommands_;
   // The item preview, made by the first drawing once the sign list and the unattended sending

@@ -326,6 +326,9 @@ bool TFormMain::ChangeLanguage(const QString& languageName) {
   Settings.LanguageName = languageName;
   LoadGroupNames();
   LoadUiTexts(languageName);
+  // A new, empty schedule rebuilds the grid with headers in the new language.
+  ScheduleState().SkipSaveQuestion = true;
+  BNewClick();
   if (TFormTotSetup* hub = OpenTotSetupWindow()) hub->ApplyTexts();
   return true;
 }
