@@ -85,7 +85,6 @@ QByteArray FormatLanguageFile(const std::vector<TLanguageFileRow>& rows) {
   QHash<QByteArray, size_t> sectionOf;  // by NameKey
   const QByteArray* lastSection = nullptr;
   size_t at = 0;
-  qsizetype size = 0;
   for (const TLanguageFileRow& row : rows) {
     // Rows come in runs of one section: its name is looked up only where the run changes.
     if (!lastSection || *lastSection != row.section) {
@@ -104,6 +103,7 @@ QByteArray FormatLanguageFile(const std::vector<TLanguageFileRow>& rows) {
     else lines.append(row.text);
     lines.append("\r\n");
   }
+  qsizetype size = 0;
   for (const QByteArray& s : sections) size += s.size() + 2;
   QByteArray out;
   out.reserve(size);

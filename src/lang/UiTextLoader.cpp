@@ -32,11 +32,10 @@ QString LangFolder(const QString& programFolder) {
 
 void ReadKeys(TUiTextTable& table, const std::vector<TKeyRef>& keys, const TLanguageFile& file,
               const TUiLoadSettings& settings, TUiLoadResult& result) {
-  const bool hasFile = file.State() != TLanguageFileState::Missing;
   table.Reserve(table.Count() + static_cast<qsizetype>(keys.size()));
   for (const TKeyRef& k : keys) {
     const bool computed = std::strcmp(k.entry, kShowTitleKey) == 0;
-    const std::optional<QByteArray> fromFile = hasFile ? file.Text(k.section, k.key) : std::nullopt;
+    const std::optional<QByteArray> fromFile = file.Text(k.section, k.key);
     if (fromFile) ++result.keysFromFile;
     ++result.keysRead;
 
