@@ -171,6 +171,8 @@ class TFormTotSetup : public QDialog {
   QString UiText(const QString& key) const { return c_.control.services.UiText(key); }
   bool SignListMode() const;
   int LinkMode() const;
+  // A sign list captions the port buttons by its first sign's link (serial also when it is empty).
+  bool FirstSignIsSerial() const;
 
   TTotSetupContext c_;
   TOnlineCommands commands_;
