@@ -546,13 +546,17 @@ void TFormTotSetup::BitBtnCancelClick() {
 // ---------------------------------------------------------------------------------------------
 // The windows the hub opens.
 
-template <typename TWindow>
-int TFormTotSetup::RunHardwareWindow(const QString& row) {
-  TWindow window(c_.control, c_.hardware, this);
+int TFormTotSetup::RunKnownWindow(const QString& row, QDialog& window) {
   if (c_.windowOpen) c_.windowOpen(row, &window);
   const int result = c_.control.host.RunDialog(window);
   if (c_.windowOpen) c_.windowOpen(row, nullptr);
   return result;
+}
+
+template <typename TWindow>
+int TFormTotSetup::RunHardwareWindow(const QString& row) {
+  TWindow window(c_.control, c_.hardware, this);
+  return RunKnownWindow(row, window);
 }
 
 void TFormTotSetup::RunRow(const QString& row) {
@@ -578,9 +582,7 @@ void TFormTotSetup::BPowerClick() {
 
 void TFormTotSetup::BETCClick() {
   TFormEtcSetting window(c_.control, this);
-  if (c_.windowOpen) c_.windowOpen("NEtcSeting", &window);
-  c_.control.host.RunDialog(window);
-  if (c_.windowOpen) c_.windowOpen("NEtcSeting", nullptr);
+  RunKnownWindow("NEtcSeting", window);
   raise();
 }
 

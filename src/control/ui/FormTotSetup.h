@@ -162,6 +162,8 @@ class TFormTotSetup : public QDialog {
   // A direct command: nothing in drive mode; otherwise the window locked around it.
   void RunDirect(const std::function<void(const TTargetChoice&, const TWalkControls&)>& command);
   TWalkControls Lock();
+  // A window run modally, known to the main window under row while it is open.
+  int RunKnownWindow(const QString& row, QDialog& window);
   // A hardware window opened with this window as owner, known to the main window while open.
   template <typename TWindow>
   int RunHardwareWindow(const QString& row);
