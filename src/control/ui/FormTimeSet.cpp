@@ -487,13 +487,9 @@ void TFormTimeSet::FormCreate() {
   if (w.KELMType <= 0 || w.InforCount < 3) pcInfor->setTabVisible(2, false);
 
   FillPositionLists();
-  for (int s = 1; s <= 3; ++s) {
-    const TInfoSet& set = w.TimeSet.InfoSets[size_t(s - 1)];
-    Analog(s)->SetItemIndex(set.Analog);
-    AnalogXPos(s)->SetItemIndex(set.AnalogXPos);
+  ShowAnalogChoices();
+  for (int s = 1; s <= 3; ++s)
     for (int l = 1; l <= 4; ++l) FillColourLists(l, s);
-  }
-  cbAnalogYPos1->SetItemIndex(w.TimeSet.InfoSets[0].AnalogYPos);
   LoadInfoControls();
 
   eAnalogFile->setText(ProgramPath(w.VideoFolder, platform::FileNamePart(w.TimeSet.AnalogFileName)));
@@ -652,14 +648,31 @@ void TFormTimeSet::StoreDDay(int fallbackYear, bool fallbackToday) {
 void TFormTimeSet::StoreTail() {
   TTimeSetSettings& t = c_.settings.TimeSet;
   t.TimeType = ActiveSet();
+  for (int s = 1; s <= 3; ++s) t.InfoSets[size_t(s - 1)].InforType = InforType(s)->ItemIndex();
+  CopyAnalogChoices(t);
+  StoreDDay(0, true);
+}
+
+void TFormTimeSet::ShowAnalogChoices() {
+  const auto& sets = c_.settings.TimeSet.InfoSets;
   for (int s = 1; s <= 3; ++s) {
-    TInfoSet& set = t.InfoSets[size_t(s - 1)];
-    set.InforType = InforType(s)->ItemIndex();
-    set.Analog = Analog(s)->ItemIndex();
-    set.AnalogXPos = AnalogXPos(s)->ItemIndex();
+    Analog(s)->SetItemIndex(sets[size_t(s - 1)].Analog);
+    AnalogXPos(s)->SetItemIndex(sets[size_t(s - 1)].AnalogXPos);
+  }
+  cbAnalogYPos1->SetItemIndex(sets[0].AnalogYPos);
+}
+
+void TFormTimeSet::CopyAnalogChoices(TTimeSetSettings& t) const {
+  for (int s = 1; s <= 3; ++s) {
+    t.InfoSets[size_t(s - 1)].Analog = Analog(s)->ItemIndex();
+    t.InfoSets[size_t(s - 1)].AnalogXPos = AnalogXPos(s)->ItemIndex();
   }
   t.InfoSets[0].AnalogYPos = cbAnalogYPos1->ItemIndex();
-  StoreDDay(0, true);
+}
+
+void TFormTimeSet::StoreBackgroundPaths() {
+  c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
+  c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
 }
 
 // ---- types ---------------------------------------------------------------------------------------
@@ -748,16 +761,11 @@ void TFormTimeSet::CopyChoiceToMainCombo() {
 void TFormTimeSet::DataSendClick() {
   CopyLinesToFields(true, false);
   TTimeSetSettings format = c_.settings.TimeSet;
-  for (int s = 1; s <= 3; ++s) {
-    format.InfoSets[size_t(s - 1)].Analog = Analog(s)->ItemIndex();
-    format.InfoSets[size_t(s - 1)].AnalogXPos = AnalogXPos(s)->ItemIndex();
-  }
-  format.InfoSets[0].AnalogYPos = cbAnalogYPos1->ItemIndex();
+  CopyAnalogChoices(format);
   format.AnalogFileName = Trimmed(eAnalogFile->text());
   const QByteArray block = BuildInfoFormatBlock(format, c_.settings.FlagRedGrnReverse, true);
   const std::array<quint8, 3> dDay = DDayPayload(cbYear->currentText(), cbMonth->currentText(), cbDay->currentText());
-  c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreBackgroundPaths();
 
   bool disabled = false;
   TWalkControls lock{[this, &disabled] {
@@ -783,8 +791,7 @@ void TFormTimeSet::BitBtnOkClick() {
   CopyLinesToFields(true, true);
   BSaveClick(BSave);
   StoreTail();
-  c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreBackgroundPaths();
   c_.settings.TimeSet.AnalogFileName = Trimmed(eAnalogFile->text());
   accept();
 }
@@ -821,12 +828,8 @@ bool TFormTimeSet::LoadInfoSettings(const QString& path) {
   if (read == TInfoFileRead::Missing) settingFileMissing_ = true;
   if (read != TInfoFileRead::Loaded) return false;
   ApplyInfoSettings();
-  TTimeSetSettings& t = c_.settings.TimeSet;
-  for (int s = 1; s <= 3; ++s) {
-    Analog(s)->SetItemIndex(t.InfoSets[size_t(s - 1)].Analog);
-    AnalogXPos(s)->SetItemIndex(t.InfoSets[size_t(s - 1)].AnalogXPos);
-  }
-  cbAnalogYPos1->SetItemIndex(t.InfoSets[0].AnalogYPos);
+  const TTimeSetSettings& t = c_.settings.TimeSet;
+  ShowAnalogChoices();
   eAnalogFile->setText(Trimmed(t.AnalogFileName));
   eBGImagePath2->setText(ProgramPath(c_.settings.ImageFolder, platform::FileNamePart(t.BGImageFileName2)));
   eBGImagePath3->setText(ProgramPath(c_.settings.ImageFolder, platform::FileNamePart(t.BGImageFileName32)));
@@ -861,16 +864,13 @@ bool TFormTimeSet::StoreInfoSettings() {
     }
   TTimeSetSettings& t = c_.settings.TimeSet;
   t.AnalogFileName = Trimmed(eAnalogFile->text());
+  CopyAnalogChoices(t);
   for (int s = 1; s <= 3; ++s) {
-    t.InfoSets[size_t(s - 1)].Analog = Analog(s)->ItemIndex();
-    t.InfoSets[size_t(s - 1)].AnalogXPos = AnalogXPos(s)->ItemIndex();
     record_.AnalogKind[size_t(s - 1)] = t.InfoSets[size_t(s - 1)].Analog;
     record_.AnalogX[size_t(s - 1)] = t.InfoSets[size_t(s - 1)].AnalogXPos;
   }
-  t.InfoSets[0].AnalogYPos = cbAnalogYPos1->ItemIndex();
   record_.AnalogY[0] = t.InfoSets[0].AnalogYPos;
-  t.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  t.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreBackgroundPaths();
   record_.AnalogFile = Trimmed(t.AnalogFileName);
   record_.BackgroundFile2 = Trimmed(t.BGImageFileName2);
   record_.BackgroundFile3 = Trimmed(t.BGImageFileName32);
@@ -927,8 +927,7 @@ void TFormTimeSet::BSaveClick(QObject* sender) {
     eFilePath->setText(current);
   }
   if (storeRefused_) return;
-  c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreBackgroundPaths();
   const int s = ActiveSet();
   RebuildTypeCaption(s, ListedType(s));
 }
@@ -977,12 +976,7 @@ void TFormTimeSet::BClearClick() {
     }
   }
   ApplyInfoSettings();
-  const TTimeSetSettings& ts = c_.settings.TimeSet;
-  for (int n = 1; n <= 3; ++n) {
-    Analog(n)->SetItemIndex(ts.InfoSets[size_t(n - 1)].Analog);
-    AnalogXPos(n)->SetItemIndex(ts.InfoSets[size_t(n - 1)].AnalogXPos);
-  }
-  cbAnalogYPos1->SetItemIndex(ts.InfoSets[0].AnalogYPos);
+  ShowAnalogChoices();
   // One name serves the start-up default and Clear, whatever case the file system keeps.
   c_.settings.LastInfoPathFile = c_.settings.SysFolder + "/Default.isf";
   eFilePath->setText(c_.settings.LastInfoPathFile);
@@ -1034,8 +1028,7 @@ void TFormTimeSet::DefaultSettings() {
   record_ = DefaultInfoSettings();
   if (WriteSettingFile(c_.settings.LastInfoPathFile, false)) {
     eFilePath->setText(c_.settings.LastInfoPathFile);
-    c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-    c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+    StoreBackgroundPaths();
   }
   LoadInfoSettings(c_.settings.LastInfoPathFile);
 }
@@ -1055,14 +1048,9 @@ void TFormTimeSet::TogglePreview() {
   }
   w.TimeSet.TimeType = ActiveSet();
   CopyLinesToFields(false, true);
-  for (int s = 1; s <= 3; ++s) {
-    w.TimeSet.InfoSets[size_t(s - 1)].Analog = Analog(s)->ItemIndex();
-    w.TimeSet.InfoSets[size_t(s - 1)].AnalogXPos = AnalogXPos(s)->ItemIndex();
-  }
-  w.TimeSet.InfoSets[0].AnalogYPos = cbAnalogYPos1->ItemIndex();
+  CopyAnalogChoices(w.TimeSet);
   StoreDDay(2010, false);
-  w.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  w.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreBackgroundPaths();
 
   if (previewOn_) {
     c_.host.ReleaseMainPreviews();

@@ -206,6 +206,12 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   void RebuildTypeCaptions();
   void CopyLinesToFields(bool tickedOnly, bool withCounts);
   void StoreTail();
+  // The analog clock choices of the three sets: shown from the main window's fields, or copied
+  // from the controls into t.
+  void ShowAnalogChoices();
+  void CopyAnalogChoices(TTimeSetSettings& t) const;
+  // The background picture edits of sets 2 and 3 into the main window's fields.
+  void StoreBackgroundPaths();
   void StoreDDay(int fallbackYear, bool fallbackToday);
   void SizeToBoard(int width, int height);
   int ListedType(int s) const;  // the set's chosen type 0-3, -1 for none or another
