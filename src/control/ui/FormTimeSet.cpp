@@ -20,6 +20,7 @@
 #include "platform/FileNames.h"
 #include "platform/TextTrim.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/SignList.h"
 #include "schedule/ScheduleCodes.h"
 #include "upload/BoardFileSetUpload.h"
 
@@ -47,7 +48,7 @@ std::pair<int, int> SizeOfText(const QString& text) {
 // The sign whose size a choice of the target combo stands for: a group's first member, or the
 // sign itself; none for a group no sign belongs to.
 const TSignRecord* ChosenSign(const std::vector<TSignRecord>& signs, const TTargetChoice& choice) {
-  const int groups = static_cast<int>(CommandTargetEntries(signs).size() - signs.size());
+  const int groups = static_cast<int>(SignGroups(signs).size());
   if (choice.index < groups) {
     for (const TSignRecord& r : signs)
       if (SignGroupText(r) == Trimmed(choice.text)) return &r;
