@@ -759,6 +759,22 @@ void TFormTimeSet::CopyChoiceToMainCombo() {
   if (c_.link.settings.MultiComm == 1) c_.host.SetSignComboIndex(CBDisplay->currentIndex());
 }
 
+TWalkControls TFormTimeSet::SendLock(QPushButton* button, bool& disabled) {
+  return {[this, button, &disabled] {
+            disabled = true;
+            setEnabled(false);
+            button->setEnabled(false);
+            CopyChoiceToMainCombo();
+          },
+          {}};
+}
+
+void TFormTimeSet::SendUnlock(QPushButton* button, bool disabled) {
+  if (!disabled) return;
+  setEnabled(true);
+  button->setEnabled(true);
+}
+
 void TFormTimeSet::DataSendClick() {
   CopyLinesToFields(true, false);
   TTimeSetSettings format = c_.settings.TimeSet;
@@ -769,22 +785,12 @@ void TFormTimeSet::DataSendClick() {
   StoreBackgroundPaths();
 
   bool disabled = false;
-  TWalkControls lock{[this, &disabled] {
-                       disabled = true;
-                       setEnabled(false);
-                       DataSend->setEnabled(false);
-                       CopyChoiceToMainCombo();
-                     },
-                     {}};
-  const TInfoSendOutcome outcome = sender_.SendFormat(Choice(), block, dDay, ActiveSet(), lock);
+  const TInfoSendOutcome outcome = sender_.SendFormat(Choice(), block, dDay, ActiveSet(), SendLock(DataSend, disabled));
   if (outcome.refused) return;  // the chosen sign has no address: nothing is kept either
   StoreTail();
   StoreInfoFormatInParams(c_.link, block);
   BSaveClick(BSave);
-  if (disabled) {
-    setEnabled(true);
-    DataSend->setEnabled(true);
-  }
+  SendUnlock(DataSend, disabled);
   raise();
 }
 
@@ -808,18 +814,8 @@ void TFormTimeSet::CBDisplayClick() {
 
 void TFormTimeSet::BtnSendClick() {
   bool disabled = false;
-  TWalkControls lock{[this, &disabled] {
-                       disabled = true;
-                       setEnabled(false);
-                       BtnSend->setEnabled(false);
-                       CopyChoiceToMainCombo();
-                     },
-                     {}};
-  sender_.SendClockPicture(Choice(), eAnalogFile->text(), lock);
-  if (disabled) {
-    setEnabled(true);
-    BtnSend->setEnabled(true);
-  }
+  sender_.SendClockPicture(Choice(), eAnalogFile->text(), SendLock(BtnSend, disabled));
+  SendUnlock(BtnSend, disabled);
 }
 
 // ---- the setting file ------------------------------------------------------------------------------

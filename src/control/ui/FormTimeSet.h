@@ -221,6 +221,10 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   QString T(const char* key) const;
   TTargetChoice Choice() const;
   void CopyChoiceToMainCombo();
+  // A send's lock: once its target is resolved the window and button are disabled and the choice
+  // goes to the main window's combo (disabled tells it ran); the unlock undoes what it did.
+  TWalkControls SendLock(QPushButton* button, bool& disabled);
+  void SendUnlock(QPushButton* button, bool disabled);
 
   // TPreviewHost: the docked preview plays the window's values at the chosen board's size.
   const preview::TPreviewSettings& PreviewSettings() const override { return previewSettings_; }
