@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTextDocument>
 
 #include "control/CommandRun.h"
@@ -45,8 +43,8 @@ constexpr int kCompletionPauseMs = 100;
 constexpr int kUdpExtraPauseMs = 2000;
 constexpr char kPreludeWord[] = "KELM";
 
-bool IsDefaultSchedule(const QString& path) {
-  return platform::FileNamePart(path).compare(QStringLiteral("Default.pla"), Qt::CaseInsensitive) == 0;
+bool IsDefaultSchedule(const QString& path, const QString& defaultName) {
+  return platform::FileNamePart(path).compare(defaultName, Qt::CaseInsensitive) == 0;
 }
 
 // A section's text as the console's rich edit saved it; none when its file cannot be read.
@@ -154,7 +152,8 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   linkClosed_ = false;
   saveSignsAtStop_ = false;
   const QString path = request.schedulePath;
-  scheduleCondition_ = !path.trimmed().isEmpty() && QFileInfo(path).isFile() && !IsDefaultSchedule(path);
+  scheduleCondition_ = !path.trimmed().isEmpty() && QFileInfo(path).isFile() &&
+                       !IsDefaultSchedule(path, upload.workspace.Settings.DefaultScheduleName);
   backgroundList_ = path.endsWith(QStringLiteral(".bgp"), Qt::CaseInsensitive);
 
   TRunRelease release(link, c_.unlock);

@@ -28,8 +28,8 @@ using TAutoTransferChecks = std::array<bool, kAutoTransferSteps>;
 // The item texts of the check list.
 const std::array<const char*, kAutoTransferSteps>& AutoTransferStepTexts();
 
-// The console keeps 50 normal pages; a page count above it has no sections to send.
-inline constexpr int kAutoTransferMaxPages = 50;
+// The console keeps its normal pages; a page count above them has no sections to send.
+inline constexpr int kAutoTransferMaxPages = kConsolePages;
 // A firmware image must hold both places its family word may lie at.
 inline constexpr int kAutoFirmwareMinSize = 520;
 

@@ -20,6 +20,7 @@
 #include "platform/FileNames.h"
 #include "platform/TextTrim.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/SignList.h"
 #include "schedule/ScheduleCodes.h"
 #include "upload/BoardFileSetUpload.h"
 
@@ -47,7 +48,7 @@ std::pair<int, int> SizeOfText(const QString& text) {
 // The sign whose size a choice of the target combo stands for: a group's first member, or the
 // sign itself; none for a group no sign belongs to.
 const TSignRecord* ChosenSign(const std::vector<TSignRecord>& signs, const TTargetChoice& choice) {
-  const int groups = static_cast<int>(CommandTargetEntries(signs).size() - signs.size());
+  const int groups = static_cast<int>(SignGroups(signs).size());
   if (choice.index < groups) {
     for (const TSignRecord& r : signs)
       if (SignGroupText(r) == Trimmed(choice.text)) return &r;
@@ -487,13 +488,9 @@ void TFormTimeSet::FormCreate() {
   if (w.KELMType <= 0 || w.InforCount < 3) pcInfor->setTabVisible(2, false);
 
   FillPositionLists();
-  for (int s = 1; s <= 3; ++s) {
-    const TInfoSet& set = w.TimeSet.InfoSets[size_t(s - 1)];
-    Analog(s)->SetItemIndex(set.Analog);
-    AnalogXPos(s)->SetItemIndex(set.AnalogXPos);
+  ShowAnalogChoices();
+  for (int s = 1; s <= 3; ++s)
     for (int l = 1; l <= 4; ++l) FillColourLists(l, s);
-  }
-  cbAnalogYPos1->SetItemIndex(w.TimeSet.InfoSets[0].AnalogYPos);
   LoadInfoControls();
 
   eAnalogFile->setText(ProgramPath(w.VideoFolder, platform::FileNamePart(w.TimeSet.AnalogFileName)));
@@ -652,14 +649,31 @@ void TFormTimeSet::StoreDDay(int fallbackYear, bool fallbackToday) {
 void TFormTimeSet::StoreTail() {
   TTimeSetSettings& t = c_.settings.TimeSet;
   t.TimeType = ActiveSet();
+  for (int s = 1; s <= 3; ++s) t.InfoSets[size_t(s - 1)].InforType = InforType(s)->ItemIndex();
+  CopyAnalogChoices(t);
+  StoreDDay(0, true);
+}
+
+void TFormTimeSet::ShowAnalogChoices() {
+  const auto& sets = c_.settings.TimeSet.InfoSets;
   for (int s = 1; s <= 3; ++s) {
-    TInfoSet& set = t.InfoSets[size_t(s - 1)];
-    set.InforType = InforType(s)->ItemIndex();
-    set.Analog = Analog(s)->ItemIndex();
-    set.AnalogXPos = AnalogXPos(s)->ItemIndex();
+    Analog(s)->SetItemIndex(sets[size_t(s - 1)].Analog);
+    AnalogXPos(s)->SetItemIndex(sets[size_t(s - 1)].AnalogXPos);
+  }
+  cbAnalogYPos1->SetItemIndex(sets[0].AnalogYPos);
+}
+
+void TFormTimeSet::CopyAnalogChoices(TTimeSetSettings& t) const {
+  for (int s = 1; s <= 3; ++s) {
+    t.InfoSets[size_t(s - 1)].Analog = Analog(s)->ItemIndex();
+    t.InfoSets[size_t(s - 1)].AnalogXPos = AnalogXPos(s)->ItemIndex();
   }
   t.InfoSets[0].AnalogYPos = cbAnalogYPos1->ItemIndex();
-  StoreDDay(0, true);
+}
+
+void TFormTimeSet::StoreBackgroundPaths() {
+  c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
+  c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
 }
 
 // ---- types ---------------------------------------------------------------------------------------
@@ -745,37 +759,38 @@ void TFormTimeSet::CopyChoiceToMainCombo() {
   if (c_.link.settings.MultiComm == 1) c_.host.SetSignComboIndex(CBDisplay->currentIndex());
 }
 
+TWalkControls TFormTimeSet::SendLock(QPushButton* button, bool& disabled) {
+  return {[this, button, &disabled] {
+            disabled = true;
+            setEnabled(false);
+            button->setEnabled(false);
+            CopyChoiceToMainCombo();
+          },
+          {}};
+}
+
+void TFormTimeSet::SendUnlock(QPushButton* button, bool disabled) {
+  if (!disabled) return;
+  setEnabled(true);
+  button->setEnabled(true);
+}
+
 void TFormTimeSet::DataSendClick() {
   CopyLinesToFields(true, false);
   TTimeSetSettings format = c_.settings.TimeSet;
-  for (int s = 1; s <= 3; ++s) {
-    format.InfoSets[size_t(s - 1)].Analog = Analog(s)->ItemIndex();
-    format.InfoSets[size_t(s - 1)].AnalogXPos = AnalogXPos(s)->ItemIndex();
-  }
-  format.InfoSets[0].AnalogYPos = cbAnalogYPos1->ItemIndex();
+  CopyAnalogChoices(format);
   format.AnalogFileName = Trimmed(eAnalogFile->text());
   const QByteArray block = BuildInfoFormatBlock(format, c_.settings.FlagRedGrnReverse, true);
   const std::array<quint8, 3> dDay = DDayPayload(cbYear->currentText(), cbMonth->currentText(), cbDay->currentText());
-  c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreBackgroundPaths();
 
   bool disabled = false;
-  TWalkControls lock{[this, &disabled] {
-                       disabled = true;
-                       setEnabled(false);
-                       DataSend->setEnabled(false);
-                       CopyChoiceToMainCombo();
-                     },
-                     {}};
-  const TInfoSendOutcome outcome = sender_.SendFormat(Choice(), block, dDay, ActiveSet(), lock);
+  const TInfoSendOutcome outcome = sender_.SendFormat(Choice(), block, dDay, ActiveSet(), SendLock(DataSend, disabled));
   if (outcome.refused) return;  // the chosen sign has no address: nothing is kept either
   StoreTail();
   StoreInfoFormatInParams(c_.link, block);
   BSaveClick(BSave);
-  if (disabled) {
-    setEnabled(true);
-    DataSend->setEnabled(true);
-  }
+  SendUnlock(DataSend, disabled);
   raise();
 }
 
@@ -783,8 +798,7 @@ void TFormTimeSet::BitBtnOkClick() {
   CopyLinesToFields(true, true);
   BSaveClick(BSave);
   StoreTail();
-  c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreBackgroundPaths();
   c_.settings.TimeSet.AnalogFileName = Trimmed(eAnalogFile->text());
   accept();
 }
@@ -800,18 +814,8 @@ void TFormTimeSet::CBDisplayClick() {
 
 void TFormTimeSet::BtnSendClick() {
   bool disabled = false;
-  TWalkControls lock{[this, &disabled] {
-                       disabled = true;
-                       setEnabled(false);
-                       BtnSend->setEnabled(false);
-                       CopyChoiceToMainCombo();
-                     },
-                     {}};
-  sender_.SendClockPicture(Choice(), eAnalogFile->text(), lock);
-  if (disabled) {
-    setEnabled(true);
-    BtnSend->setEnabled(true);
-  }
+  sender_.SendClockPicture(Choice(), eAnalogFile->text(), SendLock(BtnSend, disabled));
+  SendUnlock(BtnSend, disabled);
 }
 
 // ---- the setting file ------------------------------------------------------------------------------
@@ -821,12 +825,8 @@ bool TFormTimeSet::LoadInfoSettings(const QString& path) {
   if (read == TInfoFileRead::Missing) settingFileMissing_ = true;
   if (read != TInfoFileRead::Loaded) return false;
   ApplyInfoSettings();
-  TTimeSetSettings& t = c_.settings.TimeSet;
-  for (int s = 1; s <= 3; ++s) {
-    Analog(s)->SetItemIndex(t.InfoSets[size_t(s - 1)].Analog);
-    AnalogXPos(s)->SetItemIndex(t.InfoSets[size_t(s - 1)].AnalogXPos);
-  }
-  cbAnalogYPos1->SetItemIndex(t.InfoSets[0].AnalogYPos);
+  const TTimeSetSettings& t = c_.settings.TimeSet;
+  ShowAnalogChoices();
   eAnalogFile->setText(Trimmed(t.AnalogFileName));
   eBGImagePath2->setText(ProgramPath(c_.settings.ImageFolder, platform::FileNamePart(t.BGImageFileName2)));
   eBGImagePath3->setText(ProgramPath(c_.settings.ImageFolder, platform::FileNamePart(t.BGImageFileName32)));
@@ -861,16 +861,13 @@ bool TFormTimeSet::StoreInfoSettings() {
     }
   TTimeSetSettings& t = c_.settings.TimeSet;
   t.AnalogFileName = Trimmed(eAnalogFile->text());
+  CopyAnalogChoices(t);
   for (int s = 1; s <= 3; ++s) {
-    t.InfoSets[size_t(s - 1)].Analog = Analog(s)->ItemIndex();
-    t.InfoSets[size_t(s - 1)].AnalogXPos = AnalogXPos(s)->ItemIndex();
     record_.AnalogKind[size_t(s - 1)] = t.InfoSets[size_t(s - 1)].Analog;
     record_.AnalogX[size_t(s - 1)] = t.InfoSets[size_t(s - 1)].AnalogXPos;
   }
-  t.InfoSets[0].AnalogYPos = cbAnalogYPos1->ItemIndex();
   record_.AnalogY[0] = t.InfoSets[0].AnalogYPos;
-  t.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  t.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreBackgroundPaths();
   record_.AnalogFile = Trimmed(t.AnalogFileName);
   record_.BackgroundFile2 = Trimmed(t.BGImageFileName2);
   record_.BackgroundFile3 = Trimmed(t.BGImageFileName32);
@@ -927,8 +924,7 @@ void TFormTimeSet::BSaveClick(QObject* sender) {
     eFilePath->setText(current);
   }
   if (storeRefused_) return;
-  c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreBackgroundPaths();
   const int s = ActiveSet();
   RebuildTypeCaption(s, ListedType(s));
 }
@@ -977,12 +973,7 @@ void TFormTimeSet::BClearClick() {
     }
   }
   ApplyInfoSettings();
-  const TTimeSetSettings& ts = c_.settings.TimeSet;
-  for (int n = 1; n <= 3; ++n) {
-    Analog(n)->SetItemIndex(ts.InfoSets[size_t(n - 1)].Analog);
-    AnalogXPos(n)->SetItemIndex(ts.InfoSets[size_t(n - 1)].AnalogXPos);
-  }
-  cbAnalogYPos1->SetItemIndex(ts.InfoSets[0].AnalogYPos);
+  ShowAnalogChoices();
   // One name serves the start-up default and Clear, whatever case the file system keeps.
   c_.settings.LastInfoPathFile = c_.settings.SysFolder + "/Default.isf";
   eFilePath->setText(c_.settings.LastInfoPathFile);
@@ -1034,8 +1025,7 @@ void TFormTimeSet::DefaultSettings() {
   record_ = DefaultInfoSettings();
   if (WriteSettingFile(c_.settings.LastInfoPathFile, false)) {
     eFilePath->setText(c_.settings.LastInfoPathFile);
-    c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-    c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+    StoreBackgroundPaths();
   }
   LoadInfoSettings(c_.settings.LastInfoPathFile);
 }
@@ -1055,14 +1045,9 @@ void TFormTimeSet::TogglePreview() {
   }
   w.TimeSet.TimeType = ActiveSet();
   CopyLinesToFields(false, true);
-  for (int s = 1; s <= 3; ++s) {
-    w.TimeSet.InfoSets[size_t(s - 1)].Analog = Analog(s)->ItemIndex();
-    w.TimeSet.InfoSets[size_t(s - 1)].AnalogXPos = AnalogXPos(s)->ItemIndex();
-  }
-  w.TimeSet.InfoSets[0].AnalogYPos = cbAnalogYPos1->ItemIndex();
+  CopyAnalogChoices(w.TimeSet);
   StoreDDay(2010, false);
-  w.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  w.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreBackgroundPaths();
 
   if (previewOn_) {
     c_.host.ReleaseMainPreviews();

@@ -206,6 +206,12 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   void RebuildTypeCaptions();
   void CopyLinesToFields(bool tickedOnly, bool withCounts);
   void StoreTail();
+  // The analog clock choices of the three sets: shown from the main window's fields, or copied
+  // from the controls into t.
+  void ShowAnalogChoices();
+  void CopyAnalogChoices(TTimeSetSettings& t) const;
+  // The background picture edits of sets 2 and 3 into the main window's fields.
+  void StoreBackgroundPaths();
   void StoreDDay(int fallbackYear, bool fallbackToday);
   void SizeToBoard(int width, int height);
   int ListedType(int s) const;  // the set's chosen type 0-3, -1 for none or another
@@ -215,6 +221,10 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   QString T(const char* key) const;
   TTargetChoice Choice() const;
   void CopyChoiceToMainCombo();
+  // A send's lock: once its target is resolved the window and button are disabled and the choice
+  // goes to the main window's combo (disabled tells it ran); the unlock undoes what it did.
+  TWalkControls SendLock(QPushButton* button, bool& disabled);
+  void SendUnlock(QPushButton* button, bool disabled);
 
   // TPreviewHost: the docked preview plays the window's values at the chosen board's size.
   const preview::TPreviewSettings& PreviewSettings() const override { return previewSettings_; }

@@ -85,6 +85,9 @@ TFormTotSetup::~TFormTotSetup() = default;
 
 bool TFormTotSetup::SignListMode() const { return c_.control.link.settings.MultiComm == 1; }
 int TFormTotSetup::LinkMode() const { return c_.control.link.settings.LinkMode; }
+bool TFormTotSetup::FirstSignIsSerial() const {
+  return c_.control.signs.empty() || c_.control.signs[0].ComKind == 0;
+}
 
 void TFormTotSetup::BuildControls() {
   for (const TCaptioned& b : kButtons) {
@@ -278,8 +281,7 @@ void TFormTotSetup::ApplyTexts() {
   Label14->setText(UiText("CBSignBoard"));
   laAddress->setText(UiText("FormComportAddress"));
   for (int i = 0; i < 3; ++i) CheckListBoxFile->item(kFixedStepNames + i)->setText(UiText(kStepTextKeys[i]));
-  CaptionPortButtons(SignListMode() ? (c_.control.signs.empty() || c_.control.signs[0].ComKind == 0)
-                                    : c_.control.link.settings.ComKind == 0);
+  CaptionPortButtons(SignListMode() ? FirstSignIsSerial() : c_.control.link.settings.ComKind == 0);
 }
 
 void TFormTotSetup::CaptionPortButtons(bool linkKindIsSerial) {
@@ -313,7 +315,7 @@ void TFormTotSetup::FormCreate() {
   }
   Label3->setText(QDateTime::currentDateTime().toString("yy-MM-dd '('ddd')' hh:mm:ss"));
   ApplyModes();
-  if (SignListMode()) CaptionPortButtons(c_.control.signs.empty() || c_.control.signs[0].ComKind == 0);
+  if (SignListMode()) CaptionPortButtons(FirstSignIsSerial());
 
   // The pauses show the signed low 16 bits of the settings, as they are stored back.
   const qint16 delay1 = static_cast<qint16>(c_.values.AutoSendingDelayTime1 & 0xFFFF);
@@ -385,7 +387,7 @@ void TFormTotSetup::ApplyMenuSetup(const TTotSetupOptions& options) {
 void TFormTotSetup::RefreshTargets() {
   if (SignListMode()) {
     FillTargetCombo();
-    CaptionPortButtons(c_.control.signs.empty() || c_.control.signs[0].ComKind == 0);
+    CaptionPortButtons(FirstSignIsSerial());
   } else {
     CaptionPortButtons(LinkMode() == 0);
   }
@@ -483,7 +485,7 @@ void TFormTotSetup::BComPortClick() {
     RunRow("NSignMulti");  // the sign list window: its file from Sys, or one default board
     // The list may have changed: a target left from before would name another board.
     FillTargetCombo();
-    CaptionPortButtons(c_.control.signs.empty() || c_.control.signs[0].ComKind == 0);
+    CaptionPortButtons(FirstSignIsSerial());
   } else {
     RunRow("NPort");
     CaptionPortButtons(LinkMode() == 0);
@@ -544,13 +546,17 @@ void TFormTotSetup::BitBtnCancelClick() {
 // ---------------------------------------------------------------------------------------------
 // The windows the hub opens.
 
-template <typename TWindow>
-int TFormTotSetup::RunHardwareWindow(const QString& row) {
-  TWindow window(c_.control, c_.hardware, this);
+int TFormTotSetup::RunKnownWindow(const QString& row, QDialog& window) {
   if (c_.windowOpen) c_.windowOpen(row, &window);
   const int result = c_.control.host.RunDialog(window);
   if (c_.windowOpen) c_.windowOpen(row, nullptr);
   return result;
+}
+
+template <typename TWindow>
+int TFormTotSetup::RunHardwareWindow(const QString& row) {
+  TWindow window(c_.control, c_.hardware, this);
+  return RunKnownWindow(row, window);
 }
 
 void TFormTotSetup::RunRow(const QString& row) {
@@ -576,9 +582,7 @@ void TFormTotSetup::BPowerClick() {
 
 void TFormTotSetup::BETCClick() {
   TFormEtcSetting window(c_.control, this);
-  if (c_.windowOpen) c_.windowOpen("NEtcSeting", &window);
-  c_.control.host.RunDialog(window);
-  if (c_.windowOpen) c_.windowOpen("NEtcSeting", nullptr);
+  RunKnownWindow("NEtcSeting", window);
   raise();
 }
 

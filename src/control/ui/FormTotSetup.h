@@ -162,6 +162,8 @@ class TFormTotSetup : public QDialog {
   // A direct command: nothing in drive mode; otherwise the window locked around it.
   void RunDirect(const std::function<void(const TTargetChoice&, const TWalkControls&)>& command);
   TWalkControls Lock();
+  // A window run modally, known to the main window under row while it is open.
+  int RunKnownWindow(const QString& row, QDialog& window);
   // A hardware window opened with this window as owner, known to the main window while open.
   template <typename TWindow>
   int RunHardwareWindow(const QString& row);
@@ -171,6 +173,8 @@ class TFormTotSetup : public QDialog {
   QString UiText(const QString& key) const { return c_.control.services.UiText(key); }
   bool SignListMode() const;
   int LinkMode() const;
+  // A sign list captions the port buttons by its first sign's link (serial also when it is empty).
+  bool FirstSignIsSerial() const;
 
   TTotSetupContext c_;
   TOnlineCommands commands_;
