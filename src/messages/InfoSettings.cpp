@@ -167,8 +167,6 @@ TInfoFileRead ReadInfoSettingsFile(const QString& path, TInfoSettings& record) {
   return TInfoFileRead::Loaded;
 }
 
-QString InfoBackupPath(const QString& path) { return BackupPathOf(path); }
-
 bool WriteInfoSettingsFile(const QString& path, const TInfoSettings& record) {
   return WriteFileWithBackup(path, SerializeInfoSettings(record));
 }
