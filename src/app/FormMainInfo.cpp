@@ -1,7 +1,6 @@
 // The information text format window's rows, on the main window: its values, the sign combo,
 // the shared file dialogs and the preview slot it docks its preview in.
 #include <QComboBox>
-#include <QFileDialog>
 
 #include "app/FormMain.h"
 #include "app/MainPreviewPlayback.h"
@@ -24,11 +23,9 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
     QString ChooseFile(const TInfoFileRequest& r) override {
       TOpenFileRequest open{r.title, r.folder, r.filter, r.defaultSuffix, r.proposed};
       if (form_.OpenFileHook || !r.save) return form_.ChooseOpenFile(open);
-      QFileDialog dialog(&form_, r.title, r.folder, DialogFilter(r.filter));
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      if (!r.proposed.isEmpty()) dialog.selectFile(r.proposed);
-      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-      return dialog.selectedFiles().first();
+      const TSaveDialogResult saved =
+          form_.schedule_->RunSaveDialog(TOpenDialogArgs::One(r.title, r.filter, r.folder, r.proposed));
+      return saved.accepted ? saved.path : QString();
     }
     preview::TPreviewSettings PreviewSettings() const override { return form_.playback_->CurrentSettings(); }
     void SetPreviewMain(preview::TFormPreview* window) override { form_.playback_->Messages().PreviewMain = window; }

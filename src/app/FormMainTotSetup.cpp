@@ -36,9 +36,11 @@ TTotSetupOptions TFormMain::TotSetupOptions() const {
 }
 
 void TFormMain::RunTotSetupWindow() {
-  auto windowOpen = [this](const QString& row, QDialog* window) {
+  // The hub opens the hardware windows over the same sections and window fields as their rows.
+  THardwareCommandContext hardware = HardwareCommandContext();
+  auto windowOpen = [this, hardwareOpen = hardware.windowOpen](const QString& row, QDialog* window) {
     if (row == "NEtcSeting") EtcSettingForm = window;
-    else HardwareCommandContext().windowOpen(row, window);
+    else hardwareOpen(row, window);
   };
   auto upload = [this](TSetupUploadRequest request) {
     TScheduleUpload* upload = bench_.Upload();
@@ -57,8 +59,8 @@ void TFormMain::RunTotSetupWindow() {
     request.fileName = fileName;
     return ChooseOpenFile(request);
   };
-  TTotSetupContext context{bench_.ControlContext(*this),
-                           {Settings.Brightness, Settings.Power, Settings.Temperature, Settings.Mac},
+  TTotSetupContext context{std::move(hardware.control),
+                           hardware.sections,
                            {Settings.Schedule.ScheduleFilePath, Settings.LastTotSchName, Settings.AutoSendingDelayTime1,
                             Settings.AutoSendingDelayTime2, Settings.AutoChecked},
                            TotSetupOptions(),

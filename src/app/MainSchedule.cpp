@@ -133,10 +133,10 @@ bool TMainSchedule::LoadPicture(const QString& path, QSize* size) {
   return true;
 }
 
-bool TMainSchedule::ReadMessageFile(const QString& path, TMessageFileParts* parts) {
+bool TMainSchedule::ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) {
   render::TMessageFileContent content;
   if (!render::LoadMessageFile(path, content)) return false;
-  *parts = {content.Layout.Serialize(), content.TextPart, content.BackgroundPart};
+  *blocks = {content.Layout.Serialize(), content.TextPart, content.BackgroundPart};
   return true;
 }
 

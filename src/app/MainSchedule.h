@@ -54,7 +54,7 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   // the settings.
   TEditorResult RunTextEditor(const QString& path) override;
   TEditorResult RunMessageTextEditor(const QString& path) override;
-  bool ReadMessageFile(const QString& path, TMessageFileParts* parts) override;
+  bool ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) override;
   bool RunPaint(const QString& path) override;
   bool LoadPicture(const QString& path, QSize* size) override;
   QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) override;

@@ -39,6 +39,36 @@ QString GetName(const QByteArray& b, int at) {
 
 int TypeAt(int s, int t) { return kTypesAt + kSetStride * s + kInfoTypeBlockSize * t; }
 
+// Every number of the record with its offset, in the record's order: the writer and the reader
+// walk the same layout.
+template <typename Record, typename Visit>
+void EachNumber(Record& r, Visit visit) {
+  for (int s = 0; s < kInfoSets; ++s) {
+    const auto i = static_cast<size_t>(s);
+    visit(kLineFlagAt + 4 * s, r.LineFlag[i]);
+    visit(kAnalogKindAt + 4 * s, r.AnalogKind[i]);
+    visit(kAnalogXAt + 4 * s, r.AnalogX[i]);
+    visit(kAnalogYAt + 4 * s, r.AnalogY[i]);
+    for (int t = 0; t < kInfoTypes; ++t) {
+      auto& type = r.Types[i][static_cast<size_t>(t)];
+      const int at = TypeAt(s, t);
+      for (int l = 0; l < kInfoLines; ++l) {
+        const auto li = static_cast<size_t>(l);
+        visit(at + kLineXAt + 4 * l, type.LineX[li]);
+        visit(at + kLineYAt + 4 * l, type.LineY[li]);
+        visit(at + kLineFontAt + 4 * l, type.LineFont[li]);
+        for (int k = 0; k < kInfoSlots; ++k) {
+          const auto ki = static_cast<size_t>(k);
+          const int slot = 24 * l + 4 * k;
+          visit(at + kSlotCodeAt + slot, type.SlotCode[li][ki]);
+          visit(at + kSlotCountAt + slot, type.SlotCount[li][ki]);
+          visit(at + kSlotColorAt + slot, type.SlotColor[li][ki]);
+        }
+      }
+    }
+  }
+}
+
 // The preset types: per type, line 1 and line 2, five slots each (slot 6 "None", Black).
 struct TPresetSlot {
   int code, color;
@@ -92,30 +122,7 @@ const TInfoTypeBlock* TInfoSettings::Type(int s, int t) const { return const_cas
 
 QByteArray SerializeInfoSettings(const TInfoSettings& r) {
   QByteArray b(kInfoSettingsSize, '\0');
-  for (int s = 0; s < kInfoSets; ++s) {
-    const auto i = static_cast<size_t>(s);
-    Put32(b, kLineFlagAt + 4 * s, r.LineFlag[i]);
-    Put32(b, kAnalogKindAt + 4 * s, r.AnalogKind[i]);
-    Put32(b, kAnalogXAt + 4 * s, r.AnalogX[i]);
-    Put32(b, kAnalogYAt + 4 * s, r.AnalogY[i]);
-    for (int t = 0; t < kInfoTypes; ++t) {
-      const TInfoTypeBlock& type = r.Types[i][static_cast<size_t>(t)];
-      const int at = TypeAt(s, t);
-      for (int l = 0; l < kInfoLines; ++l) {
-        const auto li = static_cast<size_t>(l);
-        Put32(b, at + kLineXAt + 4 * l, type.LineX[li]);
-        Put32(b, at + kLineYAt + 4 * l, type.LineY[li]);
-        Put32(b, at + kLineFontAt + 4 * l, type.LineFont[li]);
-        for (int k = 0; k < kInfoSlots; ++k) {
-          const auto ki = static_cast<size_t>(k);
-          const int slot = 24 * l + 4 * k;
-          Put32(b, at + kSlotCodeAt + slot, type.SlotCode[li][ki]);
-          Put32(b, at + kSlotCountAt + slot, type.SlotCount[li][ki]);
-          Put32(b, at + kSlotColorAt + slot, type.SlotColor[li][ki]);
-        }
-      }
-    }
-  }
+  EachNumber(r, [&b](int at, qint32 v) { Put32(b, at, v); });
   PutName(b, kAnalogFileAt, r.AnalogFile);
   PutName(b, kBackground2At, r.BackgroundFile2);
   PutName(b, kBackground3At, r.BackgroundFile3);
@@ -125,30 +132,7 @@ QByteArray SerializeInfoSettings(const TInfoSettings& r) {
 void OverlayInfoSettings(const QByteArray& bytes, TInfoSettings& r) {
   QByteArray b = SerializeInfoSettings(r);
   b.replace(0, std::min<qsizetype>(bytes.size(), kInfoSettingsSize), bytes.left(kInfoSettingsSize));
-  for (int s = 0; s < kInfoSets; ++s) {
-    const auto i = static_cast<size_t>(s);
-    r.LineFlag[i] = Get32(b, kLineFlagAt + 4 * s);
-    r.AnalogKind[i] = Get32(b, kAnalogKindAt + 4 * s);
-    r.AnalogX[i] = Get32(b, kAnalogXAt + 4 * s);
-    r.AnalogY[i] = Get32(b, kAnalogYAt + 4 * s);
-    for (int t = 0; t < kInfoTypes; ++t) {
-      TInfoTypeBlock& type = r.Types[i][static_cast<size_t>(t)];
-      const int at = TypeAt(s, t);
-      for (int l = 0; l < kInfoLines; ++l) {
-        const auto li = static_cast<size_t>(l);
-        type.LineX[li] = Get32(b, at + kLineXAt + 4 * l);
-        type.LineY[li] = Get32(b, at + kLineYAt + 4 * l);
-        type.LineFont[li] = Get32(b, at + kLineFontAt + 4 * l);
-        for (int k = 0; k < kInfoSlots; ++k) {
-          const auto ki = static_cast<size_t>(k);
-          const int slot = 24 * l + 4 * k;
-          type.SlotCode[li][ki] = Get32(b, at + kSlotCodeAt + slot);
-          type.SlotCount[li][ki] = Get32(b, at + kSlotCountAt + slot);
-          type.SlotColor[li][ki] = Get32(b, at + kSlotColorAt + slot);
-        }
-      }
-    }
-  }
+  EachNumber(r, [&b](int at, qint32& v) { v = Get32(b, at); });
   r.AnalogFile = GetName(b, kAnalogFileAt);
   r.BackgroundFile2 = GetName(b, kBackground2At);
   r.BackgroundFile3 = GetName(b, kBackground3At);
@@ -166,8 +150,6 @@ TInfoFileRead ReadInfoSettingsFile(const QString& path, TInfoSettings& record) {
   OverlayInfoSettings(bytes, record);
   return TInfoFileRead::Loaded;
 }
-
-QString InfoBackupPath(const QString& path) { return BackupPathOf(path); }
 
 bool WriteInfoSettingsFile(const QString& path, const TInfoSettings& record) {
   return WriteFileWithBackup(path, SerializeInfoSettings(record));

@@ -59,10 +59,9 @@ enum class TInfoFileRead { Loaded, Missing, Unreadable };
 // Reads a setting file into the record (at most its 6696 bytes).
 TInfoFileRead ReadInfoSettingsFile(const QString& path, TInfoSettings& record);
 // Writes the record whole, then puts it in place; the file that was there becomes the backup
-// (InfoBackupPath). False when it could not be written: the old file then stays as it was.
+// (BackupPathOf: ".isf" gives ".~isf"). False when it could not be written: the old file then
+// stays as it was.
 bool WriteInfoSettingsFile(const QString& path, const TInfoSettings& record);
-// ".isf" gives ".~isf"; a path without extension gets "~" appended (BackupPathOf).
-QString InfoBackupPath(const QString& path);
 
 // The type list's text of type t of set s: line 1's names, a blank when there were any, line 2's
 // names; "None" for nothing. Numbers outside the table add nothing.

@@ -81,9 +81,9 @@ bool TRichTextBlocks::SaveBlackNinePoint(const QString& sourcePath, const QStrin
   return platform::WriteWholeFile(targetPath, platform::WriteRtf(document));
 }
 
-void ExtractMessageBlock(const QString& path, int block, const QByteArray& part, const QString& workFolder) {
+void ExtractMessageBlock(const QString& path, int block, const QByteArray& bytes, const QString& workFolder) {
   QDir().mkdir(workFolder);
-  platform::WriteWholeFile(workFolder + "/" + BlockFileName(path, block), part);
+  platform::WriteWholeFile(workFolder + "/" + BlockFileName(path, block), bytes);
 }
 
 void ConvertMessageItem(const TMessageConversionContext& context, const QString& fileCell, const QString& kindName,
@@ -98,12 +98,12 @@ void ConvertMessageItem(const TMessageConversionContext& context, const QString&
   TNormalMessageSection& section = page->sections[0];
 
   // The editor's reader checks the record's sizes against the file: a damaged file converts nothing.
-  TMessageFileParts parts;
-  if (!context.editors.ReadMessageFile(path, &parts) || parts.layout.size() < kLayoutRecordSize) return;
-  const QByteArray& record = parts.layout;
+  TMessageFileBlocks blocks;
+  if (!context.editors.ReadMessageFile(path, &blocks) || blocks.layout.size() < kLayoutRecordSize) return;
+  const QByteArray& record = blocks.layout;
   QString workFolder = settings.ImageFolder + "/Temp";
 
-  ExtractMessageBlock(path, 1, parts.text, workFolder);
+  ExtractMessageBlock(path, 1, blocks.text, workFolder);
   QString text;
   std::vector<TColor> colours;
   if (!context.richText.Read(workFolder + "/" + BlockFileName(path, 1), &text, &colours)) return;
@@ -126,8 +126,8 @@ void ConvertMessageItem(const TMessageConversionContext& context, const QString&
   section.stay = TScheduleNames::At(names.HoldTimeTexts, quint8(record.at(kStay)));
 
   section.backgroundColours = "0";
-  if (!parts.background.isEmpty()) {
-    ExtractMessageBlock(path, 2, parts.background, workFolder);
+  if (!blocks.background.isEmpty()) {
+    ExtractMessageBlock(path, 2, blocks.background, workFolder);
     QString background;
     std::vector<TColor> backgroundColours;
     if (context.richText.Read(workFolder + "/" + BlockFileName(path, 2), &background, &backgroundColours))

@@ -45,9 +45,9 @@ class TRichTextBlocks {
   virtual bool SaveBlackNinePoint(const QString& sourcePath, const QString& targetPath);
 };
 
-// Stores a part of the message text file at path in the work folder (made when missing) as
+// Stores the bytes of a block of the message text file at path in the work folder (made when missing) as
 // <name>.mtf for block 1 and <name>.mtf<block> for later blocks. Reports nothing.
-void ExtractMessageBlock(const QString& path, int block, const QByteArray& part, const QString& workFolder);
+void ExtractMessageBlock(const QString& path, int block, const QByteArray& bytes, const QString& workFolder);
 
 struct TMessageConversionContext {
   const TScheduleSettings& settings;

@@ -136,16 +136,16 @@ struct TEditorResult {
   bool gifEdit = false;   // text editor only: the result is an animation in the video folder
 };
 
-// Editors and builders of other areas, called by their own names; the main window passes the
-// real ones, and what is not built yet answers as "could not load".
 // A message text file as the block message text editor's reader gives it: the 256-byte layout
-// record and the two rich-text parts (each character in its text colour; in its background colour).
-struct TMessageFileParts {
+// record and the two rich-text blocks (each character in its text colour; in its background colour).
+struct TMessageFileBlocks {
   QByteArray layout;
   QByteArray text;
   QByteArray background;
 };
 
+// Editors and builders of other areas, called by their own names; the main window passes the
+// real ones, and what is not built yet answers as "could not load".
 class TScheduleEditors {
  public:
   virtual ~TScheduleEditors() = default;
@@ -155,7 +155,7 @@ class TScheduleEditors {
   virtual TEditorResult RunMessageTextEditor(const QString& path) { return {}; }
   // TFormMessageText's reader of a message text file, which checks every size and offset against
   // the file before reading; false when the file is missing, short or damaged.
-  virtual bool ReadMessageFile(const QString& path, TMessageFileParts* parts) { return false; }
+  virtual bool ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) { return false; }
   // The picture editor on path; returns when it has ended.
   virtual bool RunPaint(const QString& path);
   // The board file set of the list at path (upload area); true when built.

@@ -281,8 +281,8 @@ TEditorResult TUploadEditors::RunTextEditor(const QString& path) {
 TEditorResult TUploadEditors::RunMessageTextEditor(const QString& path) {
   return inner_ ? inner_->RunMessageTextEditor(path) : TEditorResult{};
 }
-bool TUploadEditors::ReadMessageFile(const QString& path, TMessageFileParts* parts) {
-  return inner_ && inner_->ReadMessageFile(path, parts);
+bool TUploadEditors::ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) {
+  return inner_ && inner_->ReadMessageFile(path, blocks);
 }
 bool TUploadEditors::LoadPicture(const QString& path, QSize* size) { return inner_ && inner_->LoadPicture(path, size); }
 QSize TUploadEditors::FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) {

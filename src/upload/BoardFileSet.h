@@ -78,7 +78,7 @@ class TUploadEditors : public TScheduleEditors {
 
   TEditorResult RunTextEditor(const QString& path) override;
   TEditorResult RunMessageTextEditor(const QString& path) override;
-  bool ReadMessageFile(const QString& path, TMessageFileParts* parts) override;
+  bool ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) override;
   bool RunPaint(const QString& path) override;
   bool BuildBoardFileSet(const QString& path) override;
   bool LoadPicture(const QString& path, QSize* size) override;

@@ -229,17 +229,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
                                            bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome) {
   TBoardLink& link = c_.link;
   const QString prefix = groupRoad ? board.logPrefix : QString();
-  const TExchangeResult spec = link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0, 0,
-                                                    Bytes(query.Bytes()));
-  const bool specOk = spec.good;
-  c_.services.WriteLog(prefix, c_.services.UiText("Message60") + (specOk ? " OK]" : " FAIL]") + spec.packetText,
-                       specOk ? clBlack : clRed);
-  if (!specOk) {
-    ++outcome.boardsFailed;
-    if (!link.CancelRequested()) return TStepResult::Failed;
-    outcome.stopped = true;
-    return TStepResult::StopWalk;
-  }
+  if (!AskSpec(board, prefix, groupRoad, query)) return SpecFailed(outcome);
   if (!c_.link.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad)) return TStepResult::StopWalk;
 
   TBoardContext logged = board;
@@ -248,13 +238,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   if (c_.workspace.Grid.Capacity().CountGeneralMessages(kindMessageFirst) > 0)
     ShortCommand(logged, kCmdClearMessages, kClearAllMessages, "LogMessage71", board.singleBoard());
 
-  TUploadBoard target;
-  target.linkKind = board.linkKind;
-  target.address = board.frameAddress;
-  target.logPrefix = prefix;
-  if (!board.singleBoard() && board.recordIndex < static_cast<int>(c_.signs.size()))
-    target.signName = SignNameText(c_.signs[static_cast<size_t>(board.recordIndex)]);
-  const bool sent = upload_.UploadBoardFileSet(target, backgroundList, true, c_.host.DialogParent());
+  const bool sent = upload_.UploadBoardFileSet(UploadTarget(board, prefix), backgroundList, true, c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
   link.SetCancelRequested(false);
@@ -263,12 +247,45 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
 
   // Only a board that took the whole file set is recorded as having the list.
   if (sent) {
-    ++outcome.boardsSent;
     if (board.singleBoard()) {
       if (!c_.signs.empty()) RecordSentList(c_.signs[0], listPath, false);
     } else if (board.recordIndex >= 0 && board.recordIndex < static_cast<int>(c_.signs.size())) {
       RecordSentList(c_.signs[static_cast<size_t>(board.recordIndex)], listPath, groupRoad);
     }
+  }
+  return BoardEnd(sent, cancelled, prefix, listPath, outcome);
+}
+
+bool TScheduleUpload::AskSpec(const TBoardContext& board, const QString& prefix, bool groupRoad,
+                              const TSpecQuery& query) {
+  const TExchangeResult spec = c_.link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0,
+                                                       0, Bytes(query.Bytes()));
+  c_.services.WriteLog(prefix, c_.services.UiText("Message60") + (spec.good ? " OK]" : " FAIL]") + spec.packetText,
+                       spec.good ? clBlack : clRed);
+  return spec.good;
+}
+
+TStepResult TScheduleUpload::SpecFailed(TUploadOutcome& outcome) {
+  ++outcome.boardsFailed;
+  if (!c_.link.CancelRequested()) return TStepResult::Failed;
+  outcome.stopped = true;
+  return TStepResult::StopWalk;
+}
+
+TUploadBoard TScheduleUpload::UploadTarget(const TBoardContext& board, const QString& prefix) const {
+  TUploadBoard target;
+  target.linkKind = board.linkKind;
+  target.address = board.frameAddress;
+  target.logPrefix = prefix;
+  if (!board.singleBoard() && board.recordIndex < static_cast<int>(c_.signs.size()))
+    target.signName = SignNameText(c_.signs[static_cast<size_t>(board.recordIndex)]);
+  return target;
+}
+
+TStepResult TScheduleUpload::BoardEnd(bool sent, bool cancelled, const QString& prefix, const QString& listPath,
+                                      TUploadOutcome& outcome) {
+  if (sent) {
+    ++outcome.boardsSent;
   } else {
     ++outcome.boardsFailed;
     c_.services.WriteLog(prefix, c_.services.UiText("Message43") + " (" + platform::FileNamePart(listPath) + ") " +
@@ -356,20 +373,11 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
                                               bool backgroundList, bool groupRoad, const TSpecQuery& query,
                                               TUploadOutcome& outcome) {
   TBoardLink& link = c_.link;
-  const TExchangeResult spec = link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0, 0,
-                                                    Bytes(query.Bytes()));
-  c_.services.WriteLog(board.logPrefix, c_.services.UiText("Message60") + (spec.good ? " OK]" : " FAIL]") +
-                                            spec.packetText,
-                       spec.good ? clBlack : clRed);
+  const bool answered = AskSpec(board, board.logPrefix, groupRoad, query);
   // The name record 0 had no longer stands once its board is being loaded.
   if (board.singleBoard() && !c_.signs.empty()) SetFieldText(c_.signs[0].LastListName, QString());
-  if (!spec.good) {
-    // What the board says decides the checks: without an answer there is nothing to judge it by.
-    ++outcome.boardsFailed;
-    if (!link.CancelRequested()) return TStepResult::Failed;
-    outcome.stopped = true;
-    return TStepResult::StopWalk;
-  }
+  // What the board says decides the checks: without an answer there is nothing to judge it by.
+  if (!answered) return SpecFailed(outcome);
   if (!link.settings.FlagVersionCheck) {
     const TVersionVerdict verdict = JudgeBoardVersion(link.board, c_.board.ProgramType);
     if (verdict != TVersionVerdict::Fits) {
@@ -384,13 +392,9 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   if (c_.workspace.Grid.Capacity().CountGeneralMessages(kindMessageFirst) > 0)
     ShortCommand(board, kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
 
-  TUploadBoard target;
-  target.linkKind = board.linkKind;
+  TUploadBoard target = UploadTarget(board, board.logPrefix);
   // On the main link the file set takes the address combo's entry.
-  target.address = board.singleBoard() ? request.addressEntry : board.frameAddress;
-  target.logPrefix = board.logPrefix;
-  if (!board.singleBoard() && board.recordIndex < static_cast<int>(c_.signs.size()))
-    target.signName = SignNameText(c_.signs[static_cast<size_t>(board.recordIndex)]);
+  if (board.singleBoard()) target.address = request.addressEntry;
   TFileSetSendOptions send;
   send.list = backgroundList ? TBoardList::Background : TBoardList::Schedule;
   send.listPath = request.listPath;  // the log names the hub's list, not the main window's
@@ -402,21 +406,11 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
 
   // Only a board that took the whole file set is recorded as having the list.
   if (sent) {
-    ++outcome.boardsSent;
     const TSentListRoad road = board.singleBoard() ? TSentListRoad::SingleBoard
                                                    : (groupRoad ? TSentListRoad::Group : TSentListRoad::Sign);
     const int record = board.singleBoard() ? 0 : board.recordIndex;
     if (record >= 0 && record < static_cast<int>(c_.signs.size()))
       RecordSentList(c_.signs[static_cast<size_t>(record)], request.listPath, TSentListWriter::SetupWindow, road);
-  } else {
-    ++outcome.boardsFailed;
-    c_.services.WriteLog(board.logPrefix, c_.services.UiText("Message43") + " (" + platform::FileNamePart(request.listPath) +
-                                              ") " + c_.services.UiText("Message44"),
-                         clRed);
   }
-  if (cancelled) {
-    outcome.stopped = true;
-    return TStepResult::StopWalk;
-  }
-  return sent ? TStepResult::Ok : TStepResult::Failed;
+  return BoardEnd(sent, cancelled, board.logPrefix, request.listPath, outcome);
 }

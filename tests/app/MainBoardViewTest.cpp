@@ -174,9 +174,8 @@ QByteArray ThreePageFile() {
 // the docked board view, in both languages.
 TEST_F(MainBoardViewTest, ScreenshotsOfThePreviewWindowAndTheBoardView) {
   for (const QString language : {"korea", "english"}) {
-    WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\nShowKelmView=1\r\n[Main]\r\nLang=" +
-                                  language.toLatin1() + "\r\nLastSchName=Test.pla\r\nComKind=1\r\nIPAddress=127.0.0.1\r\n"
-                                  "IPPort=" + QByteArray::number(sim.TcpPort()) + "\r\nKelmAddress=3\r\nProgramType=24\r\n");
+    WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=400\r\nShowKelmView=1\r\n",
+                  "Lang=" + language.toLatin1() + "\r\nLastSchName=Test.pla\r\nKelmAddress=3\r\nProgramType=24\r\n");
     Start();
     QDir().mkpath(PathOf("Data/Image"));
     QDir().mkpath(PathOf("Data/Video"));

@@ -115,8 +115,7 @@ TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) 
   TBoardSim sim;
   ASSERT_TRUE(sim.ListenTcp());
   sim.config.specDepth = 24;
-  WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\n[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\n"
-                            "IPPort=" + QByteArray::number(sim.TcpPort()) + "\r\nProgramType=24\r\n");
+  WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=400\r\n", "ProgramType=24\r\n");
   QImage picture(96, 32, QImage::Format_RGB32);
   picture.fill(Qt::red);
   QDir().mkpath(PathOf("Data/Image"));
@@ -145,8 +144,7 @@ TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) 
 TEST_F(TotSetupHubTest, TheAutomaticTransferSendsTheTickedStepsInOrder) {
   TBoardSim sim;
   ASSERT_TRUE(sim.ListenTcp());
-  WriteFile("Vantoric.ini", "[USER]\r\nReplyPacket0_DelayTime=400\r\n[Main]\r\nComKind=1\r\nIPAddress=127.0.0.1\r\n"
-                            "IPPort=" + QByteArray::number(sim.TcpPort()) + "\r\n");
+  WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=400\r\n", "");
   Start();
   bool unlocked = false;
   WithHub([&](TFormTotSetup& hub) {

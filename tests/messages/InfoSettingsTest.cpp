@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "messages/InfoSettings.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -165,9 +166,9 @@ TEST_F(InfoSettingsFileTest, SaveIsExactlyOneRecordAndKeepsABackup) {
 }
 
 TEST_F(InfoSettingsFileTest, BackupNames) {
-  EXPECT_EQ(InfoBackupPath("/x/a.isf"), "/x/a.~isf");
-  EXPECT_EQ(InfoBackupPath("/x.d/noext"), "/x.d/noext~");
-  EXPECT_EQ(InfoBackupPath("/x/a.b.isf"), "/x/a.b.~isf");
+  EXPECT_EQ(BackupPathOf("/x/a.isf"), "/x/a.~isf");
+  EXPECT_EQ(BackupPathOf("/x.d/noext"), "/x.d/noext~");
+  EXPECT_EQ(BackupPathOf("/x/a.b.isf"), "/x/a.b.~isf");
 }
 
 TEST_F(InfoSettingsFileTest, ShortAndOverlongFiles) {

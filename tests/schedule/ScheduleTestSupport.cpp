@@ -150,9 +150,9 @@ QSize TFakeEditors::FitPictureToBoard(const QSize& picture, int moduleWidth, int
   return {fit.width, fit.height};
 }
 
-bool TFakeEditors::ReadMessageFile(const QString& path, TMessageFileParts* parts) {
+bool TFakeEditors::ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) {
   render::TMessageFileContent content;
   if (!render::LoadMessageFile(path, content)) return false;
-  *parts = {content.Layout.Serialize(), content.TextPart, content.BackgroundPart};
+  *blocks = {content.Layout.Serialize(), content.TextPart, content.BackgroundPart};
   return true;
 }

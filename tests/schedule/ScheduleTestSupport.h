@@ -80,7 +80,7 @@ class TFakeEditors : public TScheduleEditors {
   bool LoadPicture(const QString& path, QSize* size) override;
   QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) override;
   // The message text file reader of the program (render's).
-  bool ReadMessageFile(const QString& path, TMessageFileParts* parts) override;
+  bool ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) override;
   std::function<TEditorResult(const QString&)> textEditorRun;
   TEditorResult messageEditorResult;
   bool buildResult = true;

@@ -169,8 +169,8 @@ TEST_F(BoardFileSetTest, SaveCommandBuildsTheSetThroughTheEditorsCallPoint) {
 // what it does not pass on would read as a failure there.
 TEST(UploadEditorsTest, ReadersArePassedToTheMainWindowsEditors) {
   struct TInner : TScheduleEditors {
-    bool ReadMessageFile(const QString& path, TMessageFileParts* parts) override {
-      parts->text = path.toUtf8();
+    bool ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) override {
+      blocks->text = path.toUtf8();
       return true;
     }
     bool LoadPicture(const QString&, QSize* size) override {
@@ -182,16 +182,16 @@ TEST(UploadEditorsTest, ReadersArePassedToTheMainWindowsEditors) {
     }
   } inner;
   TUploadEditors editors(&inner);
-  TMessageFileParts parts;
-  EXPECT_TRUE(editors.ReadMessageFile("m.mtf", &parts));
-  EXPECT_EQ(parts.text, "m.mtf");
+  TMessageFileBlocks blocks;
+  EXPECT_TRUE(editors.ReadMessageFile("m.mtf", &blocks));
+  EXPECT_EQ(blocks.text, "m.mtf");
   QSize size;
   EXPECT_TRUE(editors.LoadPicture("p.bmp", &size));
   EXPECT_EQ(size, QSize(7, 5));
   EXPECT_EQ(editors.FitPictureToBoard({100, 50}, 6, 2), QSize(6, 2));
 
   TUploadEditors alone;
-  EXPECT_FALSE(alone.ReadMessageFile("m.mtf", &parts));
+  EXPECT_FALSE(alone.ReadMessageFile("m.mtf", &blocks));
   EXPECT_FALSE(alone.LoadPicture("p.bmp", &size));
   EXPECT_EQ(alone.FitPictureToBoard({100, 50}, 6, 2), QSize(100, 50));
 }

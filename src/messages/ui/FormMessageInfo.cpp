@@ -102,7 +102,7 @@ void TFormMessageInfo::BuildInfo(int i, int left) {
     auto* edit = new QLineEdit("1234567890", group);
     edit->setObjectName("eData" + suffix);
     place(edit, 4);
-    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) { eDataEdited(edit, text); });
+    connect(edit, &QLineEdit::textEdited, this, [this, i, l](const QString& text) { eDataEdited(i, l, text); });
     cbFontSize[size_t(i)][size_t(l)] = font;
     cbColor[size_t(i)][size_t(l)] = colour;
     eData[size_t(i)][size_t(l)] = edit;
@@ -156,27 +156,22 @@ void TFormMessageInfo::FormCreate() {
     cbInfoMouseDown();
   }
   for (int i = 0; i < kInfos; ++i)
-    for (int l = 0; l < kLines; ++l) lastText_[size_t(i)][size_t(l)] = eData[size_t(i)][size_t(l)]->text().toUtf8();
+    for (int l = 0; l < kLines; ++l) lastText_[size_t(i)][size_t(l)] = eData[size_t(i)][size_t(l)]->text();
 }
 
 // Typing stops at ten bytes of code page 949 (a Korean character counts two); a longer stored
 // text stays whole and can still be shortened.
-void TFormMessageInfo::eDataEdited(QLineEdit* edit, const QString& text) {
-  for (int i = 0; i < kInfos; ++i)
-    for (int l = 0; l < kLines; ++l) {
-      if (eData[size_t(i)][size_t(l)] != edit) continue;
-      QByteArray& last = lastText_[size_t(i)][size_t(l)];
-      const int before = Bytes949(QString::fromUtf8(last));
-      const int now = Bytes949(text);
-      if (now > kMeasureTextBytes && now > before) {
-        const int cursor = edit->cursorPosition() - static_cast<int>(text.size() - QString::fromUtf8(last).size());
-        edit->setText(QString::fromUtf8(last));
-        edit->setCursorPosition(std::max(0, cursor));
-        return;
-      }
-      last = text.toUtf8();
-      return;
-    }
+void TFormMessageInfo::eDataEdited(int i, int l, const QString& text) {
+  QLineEdit* edit = eData[size_t(i)][size_t(l)];
+  QString& last = lastText_[size_t(i)][size_t(l)];
+  const int now = Bytes949(text);
+  if (now > kMeasureTextBytes && now > Bytes949(last)) {
+    const int cursor = edit->cursorPosition() - static_cast<int>(text.size() - last.size());
+    edit->setText(last);
+    edit->setCursorPosition(std::max(0, cursor));
+    return;
+  }
+  last = text;
 }
 
 void TFormMessageInfo::cbInfoMouseDown() {

@@ -62,8 +62,8 @@ class TFormMessageInfo : public QDialog {
   void LayOutButtons();
   void StoreInfo(int i);
   void SendPayload(const QByteArray& payload);
-  void eDataEdited(QLineEdit* edit, const QString& text);
+  void eDataEdited(int info, int line, const QString& text);
 
   TMessageInfoContext c_;
-  std::array<std::array<QByteArray, kLines>, kInfos> lastText_{};  // what each edit held before a key
+  std::array<std::array<QString, kLines>, kInfos> lastText_{};  // what each edit held before a key
 };

@@ -662,11 +662,15 @@ bool TFormProtocol::LoadSectionFile(const QString& path, QTextEdit* edit) const 
   return true;
 }
 
-bool TFormProtocol::SaveSectionFile(const QString& path, const QTextEdit* edit) const {
+bool TFormProtocol::SaveSectionFile(bool emergency, int page, int section, const QTextEdit* edit) const {
   QTextDocument document;
   document.setPlainText(edit->toPlainText());
   const QByteArray rtf = platform::WriteRtf(document);
-  return platform::WriteWholeFile(path, rtf);
+  if (platform::WriteWholeFile(SectionPath(emergency, page, section), rtf)) return true;
+  services_.WriteLog("", UiTextOr(services_, "ConsoleSectionFileFailed", "The section text file %1 could not be written")
+                             .arg(SectionFileName(emergency, page, section)),
+                     clRed);
+  return false;
 }
 
 void TFormProtocol::ShowTab(TMessageTab& t, const TConsoleMessageParams& m, const TConsoleMessageParams& first) {
@@ -842,11 +846,7 @@ TFormProtocol::TPassEnd TFormProtocol::RunPass(bool repeat) {
       if (shown || !repeat) {
         if (!emergency) protocol_.PageNo2 = std::max(0, Nomarl.cbPageNo->currentIndex());
         StoreTab(tab, m);
-        if (!SaveSectionFile(SectionPath(emergency, page, s), tab.eData)) {
-          services_.WriteLog("", UiTextOr(services_, "ConsoleSectionFileFailed", "The section text file %1 could not be written")
-                                     .arg(SectionFileName(emergency, page, s)),
-                             clRed);
-        }
+        SaveSectionFile(emergency, page, s, tab.eData);  // a failure is logged; the send goes on
       }
       if (!SpeedAccepted(m.Speed)) return TPassEnd::Refused;
       TConsoleMessage message;
@@ -1004,13 +1004,8 @@ void TFormProtocol::UpdatePreview() {
   if (section != 0) m.Delay = stay;
   TConsoleMessageParams& first = emergency ? protocol_.Emergency(0) : protocol_.Normal(page, 0);
   for (int s = 1; s < 3; ++s) (emergency ? protocol_.Emergency(s) : protocol_.Normal(page, s)).Delay = first.Delay;
-  if (!SaveSectionFile(SectionPath(emergency, page, section), tab.eData)) {
-    // Nothing is started from a section that could not be written.
-    services_.WriteLog("", UiTextOr(services_, "ConsoleSectionFileFailed", "The section text file %1 could not be written")
-                               .arg(SectionFileName(emergency, page, section)),
-                       clRed);
-    return;
-  }
+  // Nothing is started from a section that could not be written.
+  if (!SaveSectionFile(emergency, page, section, tab.eData)) return;
   if (PreviewOn && preview_) {
     TConsoleMessage message;
     message.emergency = emergency;

@@ -141,7 +141,8 @@ class TFormProtocol : public QDialog {
   TConsoleMessageParams& ShownParams(bool emergency);
   QString SectionPath(bool emergency, int page, int section) const;
   bool LoadSectionFile(const QString& path, QTextEdit* edit) const;
-  bool SaveSectionFile(const QString& path, const QTextEdit* edit) const;
+  // Writes the section's text file (SectionPath); a failure is logged and gives false.
+  bool SaveSectionFile(bool emergency, int page, int section, const QTextEdit* edit) const;
   TPassEnd RunPass(bool repeat);
   bool SpeedAccepted(const QString& speed);
   int EditNumber(const QLineEdit* edit, int fallback) const;

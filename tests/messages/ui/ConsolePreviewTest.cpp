@@ -136,6 +136,22 @@ TEST_F(ConsolePreviewTest, TheLastPassLeavesTheWindowStoppedAndAPressStartsAnew)
   EXPECT_FALSE(w->PreviewOn);
 }
 
+// A section whose text file cannot be written is not played: its line names the file.
+TEST_F(ConsolePreviewTest, ASectionFileThatCannotBeWrittenIsReportedAndNotPlayed) {
+  settings_.SysFolder = dir_.filePath("missing");
+  protocol_.TabKind = 0;
+  protocol_.BlockNo = 2;
+  auto w = Open();
+  Click(w->SpeedButtonPreview);
+  EXPECT_EQ(log_.made, 1);
+  EXPECT_TRUE(log_.plays.empty());
+  int reported = 0;
+  for (const TLoggedLine& line : services_.log)
+    reported += line.message.contains(SectionFileName(true, 0, 2)) && line.colour == clRed;
+  EXPECT_EQ(reported, 1);
+  EXPECT_FALSE(QFile::exists(settings_.SysFolder + "/" + SectionFileName(true, 0, 2)));
+}
+
 TEST_F(ConsolePreviewTest, WithoutAPreviewTheButtonIsUnusable) {
   auto w = Open(false);
   EXPECT_FALSE(w->SpeedButtonPreview->isEnabled());
