@@ -501,13 +501,7 @@ void FinishMessageItem(TFormPreview& p, const QImage& led) {
   const int z = s.Zoom;
   BoardLook(led, led.width() / 16, led.height() / 16, p.Host.PreviewSettings().ProgramType, z, p.SourcePicture);
   KeepPreviousPicture(p);
-  s.MainStep = 1;
-  s.MainOffset = 0;
-  s.PageIndex = 0;
-  s.SplitPageNumber = 1;
-  s.PagesFlag = 0;
-  s.MainBounceCount = 0;
-  s.MainBounceBack = false;
+  ResetMainCounters(s);  // the done flags are the sections' own
   const TScheduleItem& it = s.Item;
   if (IsMeasureKind(s.Kind)) {
     s.SplitWidth = s.MainWidth + (s.EffectGroup == eff3D && quint32(it.PageCount) <= 1 ? s.ThreeDMargin * z : 0);
@@ -524,7 +518,6 @@ void FinishMessageItem(TFormPreview& p, const QImage& led) {
     s.FixedBounceBack = false;
   }
   KeepDoneAtStart(s);
-  s.ExitStarted = 0;
   if (!IsMeasureKind(s.Kind)) p.Hooks.turnPage = [&p] { return p.TurnMessagePage(); };
   p.StartTimers();
 }
