@@ -166,11 +166,17 @@ class TMessageBuilder {
 
  private:
   int SectionCount() const { return SingleSection(mode_) ? 1 : 3; }
+  bool WholeUnicodeFont() const { return set_.FontSlots.FontKinds[2] == kWholeUnicodeFontKind; }
+  // General pages: the page the open console shows, else the grid row's.
+  int GeneralPage() const {
+    return std::clamp(src_.protocolOpen ? src_.display->Protocol.PageNo2 : src_.generalSlot, 0, kConsolePages - 1);
+  }
   bool ReadSection(int s, bool firstRender, TSectionSource& out);
   void ReadServerSection(TSectionSource& out);
   QString SectionFileText(const QString& path);
   void ApplyV3Effect();
-  void Take(const TSectionSource& sec);
+  // Section s becomes the one LayoutMessageSection lays out; its bounds are kept in 4-LED units.
+  void Take(int s, const TSectionSource& sec);
   void LookUpEffects(int s, const TConsoleMessageParams& m);
   void TurnEffects(int s, bool running, int& width);
   int LayoutPage(QImage& scratch, bool drawn, int page);
@@ -270,7 +276,7 @@ bool TMessageBuilder::ReadSection(int s, bool firstRender, TSectionSource& out) 
   return false;
 }
 
-void TMessageBuilder::Take(const TSectionSource& sec) {
+void TMessageBuilder::Take(int s, const TSectionSource& sec) {
   TMessageSetup& m = p_.MessageSetup;
   m.MessageText = sec.text;
   m.TextColours = sec.colours;
@@ -284,6 +290,7 @@ void TMessageBuilder::Take(const TSectionSource& sec) {
   p_.MsgTop = sec.top;
   p_.MsgRight = sec.right;
   p_.MsgBottom = sec.bottom;
+  s_.SectionBounds[size_t(s)] = {sec.left / 4, sec.top / 4, sec.right / 4, sec.bottom / 4};
 }
 
 void TMessageBuilder::LookUpEffects(int s, const TConsoleMessageParams& m) {
@@ -312,10 +319,9 @@ bool TMessageBuilder::SetUp() {
   s_.SectionBounds = {};
   if (mode_ == TMessageMode::Measure) return true;
   if (!src_.display) return false;
-  m.WholeUnicodeFont = set_.FontSlots.FontKinds[2] == kWholeUnicodeFontKind;
+  m.WholeUnicodeFont = WholeUnicodeFont();
   m.SectionCount = SectionCount();
-  if (mode_ == TMessageMode::GeneralPages)
-    m.MessagePage = std::clamp(src_.protocolOpen ? src_.display->Protocol.PageNo2 : src_.generalSlot, 0, kConsolePages - 1);
+  if (mode_ == TMessageMode::GeneralPages) m.MessagePage = GeneralPage();
   if (mode_ == TMessageMode::ServerData)
     p_.FileName = NameFieldText(s_.Item.SecondFileName) + AfterKindName(p_.FileName, set_.KindNames, s_.Kind);
   const TConsoleMessageParams& first =
@@ -354,8 +360,7 @@ void TMessageBuilder::BuildPages(QImage& led) {
     if (mode_ == TMessageMode::ConsoleSections && quint32(sec.shown) > quint32(it.RepeatCount)) it.RepeatCount = sec.shown;
     if (SingleSection(mode_)) sec.shown = 1;
     s_.SectionShown[size_t(s)] = sec.shown;
-    Take(sec);
-    s_.SectionBounds[size_t(s)] = {sec.left / 4, sec.top / 4, sec.right / 4, sec.bottom / 4};
+    Take(s, sec);
     TArea area = AreaOf(s_, s);
     if (sec.params && (IsConsole(mode_) || mode_ == TMessageMode::GeneralPages)) {
       LookUpEffects(s, *sec.params);
@@ -415,18 +420,15 @@ void TMessageBuilder::TurnPage() {
   const int pageW = p_.Paint.width() / z, pageH = p_.Paint.height() / z;
   QImage work = BlackImage(pageW, pageH), scratch = BlackImage(pageW, pageH);
   if (src_.display) {
-    p_.MessageSetup.WholeUnicodeFont = set_.FontSlots.FontKinds[2] == kWholeUnicodeFontKind;
+    p_.MessageSetup.WholeUnicodeFont = WholeUnicodeFont();
     p_.MsgLeft = p_.MsgTop = p_.MsgRight = p_.MsgBottom = 0;
-    if (mode_ == TMessageMode::GeneralPages)
-      p_.MessageSetup.MessagePage =
-          std::clamp(src_.protocolOpen ? src_.display->Protocol.PageNo2 : src_.generalSlot, 0, kConsolePages - 1);
+    if (mode_ == TMessageMode::GeneralPages) p_.MessageSetup.MessagePage = GeneralPage();
     for (int s = 0; s < SectionCount(); ++s) {
       TSectionSource sec;
       if (!ReadSection(s, false, sec)) continue;
       if (IsV3(mode_)) ApplyV3Effect();
       if (SingleSection(mode_)) sec.shown = 1;
-      Take(sec);
-      s_.SectionBounds[size_t(s)] = {sec.left / 4, sec.top / 4, sec.right / 4, sec.bottom / 4};
+      Take(s, sec);
       TArea area = AreaOf(s_, s);
       area.width = sec.right - sec.left;
       area.height = sec.bottom - sec.top;
