@@ -347,14 +347,11 @@ void TFormMessageText::FormCreate() {
   Layout.WidthMultiple = 1;
   Layout.HeightMultiple = 1;
   Layout.SplitSize = static_cast<quint8>(w);
-  UpDownPreviewCnt->blockSignals(true);
-  UpDownPreviewCnt->setValue(zoom_);
-  UpDownPreviewCnt->blockSignals(false);
-  ePreview->setText(QString::number(zoom_ * 100) + "%");
+  ShowZoom();
   SetDocument(UntitledName, true);
   CurrentBlock = 0;
   Ready = true;
-  ArrangeBlockPanels(w * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+  ArrangeForBoard();
 }
 
 void TFormMessageText::SetDocument(const QString& path, bool reset) {
@@ -390,10 +387,7 @@ void TFormMessageText::SetDocument(const QString& path, bool reset) {
     for (int i = 1; i <= Layout.BlockCount; ++i)
       ResetBlock(i, i == SliceCount ? LastSliceWidth * render::ModulePixels : kSlicePixels, boardH, 0, boardH * (i - 1));
   }
-  UpDownPreviewCnt->blockSignals(true);
-  UpDownPreviewCnt->setValue(zoom_);
-  UpDownPreviewCnt->blockSignals(false);
-  ePreview->setText(QString::number(zoom_ * 100) + "%");
+  ShowZoom();
   CurrentBlock = 0;
   cbFontSize2->setCurrentIndex(1);
   cbEntEffect2->setCurrentIndex(0);
@@ -490,6 +484,17 @@ void TFormMessageText::ArrangeBlockPanels(int width) {
   RenderPreview();
 }
 
+void TFormMessageText::ArrangeForBoard() {
+  ArrangeBlockPanels(settings_.ModuleWidth * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+}
+
+void TFormMessageText::ShowZoom() {
+  UpDownPreviewCnt->blockSignals(true);
+  UpDownPreviewCnt->setValue(zoom_);
+  UpDownPreviewCnt->blockSignals(false);
+  ePreview->setText(QString::number(zoom_ * 100) + "%");
+}
+
 TPreviewLayout TFormMessageText::PreviewLayout() const {
   TPreviewLayout l;
   l.moduleWidth = settings_.ModuleWidth;
@@ -548,7 +553,7 @@ void TFormMessageText::UpDownPreviewCntUpDownClick() {
   zoom_ = UpDownPreviewCnt->value();
   ePreview->setText(QString::number(zoom_ * 100) + "%");
   if (!Ready) return;
-  ArrangeBlockPanels(settings_.ModuleWidth * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+  ArrangeForBoard();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -742,10 +747,7 @@ bool TFormMessageText::LoadMessageFile(const QString& path, QString* error) {
     Layout.SplitSize = kSliceModules;
     zoom_ = 1;
   }
-  UpDownPreviewCnt->blockSignals(true);
-  UpDownPreviewCnt->setValue(zoom_);
-  UpDownPreviewCnt->blockSignals(false);
-  ePreview->setText(QString::number(zoom_ * 100) + "%");
+  ShowZoom();
   cbBlockCnt->setChecked(Layout.BlockInput != 0);
   sbBlockCnt->setValue(Layout.EffectiveBlockCount());
   SelectName(cbEntEffect2, settings_.EffectNames, Layout.Reserved89[0]);
@@ -759,7 +761,7 @@ bool TFormMessageText::LoadMessageFile(const QString& path, QString* error) {
   item(cbFontSize2, Layout.Reserved89[4]);
   item(cbSpeed2, Layout.Reserved89[5]);
   item(cbDelay2, Layout.Reserved89[6]);
-  ArrangeBlockPanels(settings_.ModuleWidth * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+  ArrangeForBoard();
   CurrentBlock = 0;
   laFontClick(3);
   RenderPreview();
@@ -784,7 +786,7 @@ void TFormMessageText::FillBackgroundLayer() {
 void TFormMessageText::ToolButtonNewClick() {
   if (!AskToSave()) return;
   SetDocument(UntitledName, true);
-  ArrangeBlockPanels(settings_.ModuleWidth * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+  ArrangeForBoard();
 }
 
 void TFormMessageText::ToolButtonOpenClick() {
