@@ -344,12 +344,7 @@ void TFormMessageText::FormCreate() {
     SliceCount = (w + kSliceModules - 1) / kSliceModules;
     LastSliceWidth = w % kSliceModules == 0 ? kSliceModules : w % kSliceModules;
   }
-  Layout.WidthMultiple = 1;
-  Layout.HeightMultiple = 1;
-  Layout.SplitSize = static_cast<quint8>(w);
-  ShowZoom();
-  SetDocument(UntitledName, true);
-  CurrentBlock = 0;
+  SetDocument(UntitledName, true);  // the record, the blocks and the zoom of a new message
   Ready = true;
   ArrangeForBoard();
 }
