@@ -23,6 +23,7 @@
 #include "platform/Rtf.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/MessageTextFile.h"
+#include "render/TextDataWriter.h"
 #include "schedule/CellValues.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleCodes.h"
@@ -376,8 +377,7 @@ void TFormMessageText::SetDocument(const QString& path, bool reset) {
     // at most 240 modules, so three slices; every slice is placed by the same rule.
     cbBlockCnt->setEnabled(false);
     UpDownPreviewCnt->setEnabled(false);
-    Layout.BlockCount = static_cast<quint8>(std::min(SliceCount, kBlocks));
-    Layout.SplitSize = kSliceModules;
+    render::ApplyWideBoardLayout(Layout, SliceCount);
     zoom_ = 1;
     for (int i = 1; i <= Layout.BlockCount; ++i)
       ResetBlock(i, i == SliceCount ? LastSliceWidth * render::ModulePixels : kSlicePixels, boardH, 0, boardH * (i - 1));
@@ -735,11 +735,7 @@ bool TFormMessageText::LoadMessageFile(const QString& path, QString* error) {
   UpDownPreviewCnt->setEnabled(true);
   if (settings_.ModuleWidth > kSliceModules) {
     UpDownPreviewCnt->setEnabled(false);
-    Layout.FormKind = 0;
-    Layout.WidthMultiple = 1;
-    Layout.HeightMultiple = 1;
-    Layout.BlockCount = static_cast<quint8>(std::min(SliceCount, kBlocks));
-    Layout.SplitSize = kSliceModules;
+    render::ApplyWideBoardLayout(Layout, SliceCount);
     zoom_ = 1;
   }
   ShowZoom();
