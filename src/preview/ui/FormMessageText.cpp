@@ -764,10 +764,9 @@ QString TFormMessageText::SaveDialogFilter() const {
   return services_.UiText("FormEntSetcbEnt2") + " Text File (*.mtf);;All files (*)";
 }
 
-bool TFormMessageText::ReportWriteFailure(const QString& path, const QString& why) {
+void TFormMessageText::ReportFailure(const QString& path, const QString& why) {
   services_.WriteLog("", platform::FileNamePart(path) + " [FAIL] " + why, clRed);
   ShowLeadNotice(services_, platform::FileNamePart(path), why, clRed);
-  return false;
 }
 
 void TFormMessageText::FillBackgroundLayer() {
@@ -794,8 +793,7 @@ void TFormMessageText::ToolButtonOpenClick() {
   if (path.isEmpty()) return;
   QString why;
   if (!LoadMessageFile(path, &why)) {
-    services_.WriteLog("", platform::FileNamePart(path) + " [FAIL] " + why, clRed);
-    ShowLeadNotice(services_, platform::FileNamePart(path), why, clRed);
+    ReportFailure(path, why);
     return;
   }
   RichEdit(1)->setFocus();
@@ -810,7 +808,7 @@ void TFormMessageText::ToolButtonSaveClick() {
   FillBackgroundLayer();
   QString why;
   if (!WriteMessageFile(DocumentPath, &why)) {
-    ReportWriteFailure(DocumentPath, why);
+    ReportFailure(DocumentPath, why);
     return;
   }
   RichEdit(1)->document()->setModified(false);
@@ -840,7 +838,7 @@ void TFormMessageText::ToolButtonSaveAsClick() {
   OpenedPath = path;
   QString why;
   if (!WriteMessageFile(OpenedPath, &why)) {
-    ReportWriteFailure(OpenedPath, why);
+    ReportFailure(OpenedPath, why);
     return;
   }
   RichEdit(1)->document()->setModified(false);

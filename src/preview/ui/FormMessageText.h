@@ -175,7 +175,8 @@ class TFormMessageText : public QDialog {
   QColor Colour(int code) const;
   int CodeOf(const QColor& colour) const;
   QString SaveDialogFilter() const;
-  bool ReportWriteFailure(const QString& path, const QString& why);
+  // A file that could not be read or written: a red log line and the notice.
+  void ReportFailure(const QString& path, const QString& why);
   QTextEdit* CurrentEditor() const;
 
   TAppServices& services_;
