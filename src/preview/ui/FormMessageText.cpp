@@ -832,7 +832,7 @@ void TFormMessageText::ToolButtonSaveAsClick() {
     ApplyTag = 0;
     return;
   }
-  path = ChangeFileExt(path, MessageFileExt);
+  path = ChangeFileExt(path, render::MessageFileExt);
   FillBackgroundLayer();
   SetDocument(path, false);
   OpenedPath = path;

@@ -80,7 +80,6 @@ class TFormMessageText : public QDialog {
   ~TFormMessageText() override;
 
   // Editor state.
-  const QString MessageFileExt = QStringLiteral(".mtf");
   const QString UntitledName = QStringLiteral("Untitled.mtf");
   QString DocumentPath, OpenedPath;
   int WindowWidth = 0, WindowHeight = 0;
