@@ -19,6 +19,7 @@
 
 #include <algorithm>
 
+#include "editor/TextEditorGeometry.h"
 #include "platform/FileNames.h"
 #include "platform/Rtf.h"
 #include "render/BoardPixelBuffer.h"
@@ -36,8 +37,6 @@ void TColourLabel::mousePressEvent(QMouseEvent* event) {
 
 namespace {
 
-constexpr int kSliceModules = 80;
-constexpr int kSlicePixels = 1280;
 constexpr int kBarHeight = 30;
 constexpr int kLabelSize = 20;
 constexpr int kRadioWidth = 60;
@@ -340,10 +339,10 @@ void TFormMessageText::BuildBlocks() {
 
 void TFormMessageText::FormCreate() {
   Ready = false;
-  const int w = settings_.ModuleWidth;
-  if (w > kSliceModules) {
-    SliceCount = (w + kSliceModules - 1) / kSliceModules;
-    LastSliceWidth = w % kSliceModules == 0 ? kSliceModules : w % kSliceModules;
+  const render::TEditorBoard board{settings_.ModuleWidth, settings_.ModuleHeight, settings_.ProgramType};
+  if (board.Wide()) {
+    SliceCount = board.SliceCount();
+    LastSliceWidth = board.LastSliceWidth();
   }
   SetDocument(UntitledName, true);  // the record, the blocks and the zoom of a new message
   Ready = true;
@@ -365,7 +364,7 @@ void TFormMessageText::SetDocument(const QString& path, bool reset) {
   Layout.FormKind = 0;
   Layout.WidthMultiple = 1;
   Layout.HeightMultiple = 1;
-  if (w <= kSliceModules) {
+  if (w <= render::WideBoardModules) {
     Layout.BlockCount = 1;
     Layout.SplitSize = static_cast<quint8>(w);
     zoom_ = std::clamp(settings_.PreviewTextZoom, 1, 4);
@@ -380,7 +379,8 @@ void TFormMessageText::SetDocument(const QString& path, bool reset) {
     render::ApplyWideBoardLayout(Layout, SliceCount);
     zoom_ = 1;
     for (int i = 1; i <= Layout.BlockCount; ++i)
-      ResetBlock(i, i == SliceCount ? LastSliceWidth * render::ModulePixels : kSlicePixels, boardH, 0, boardH * (i - 1));
+      ResetBlock(i, i == SliceCount ? LastSliceWidth * render::ModulePixels : render::SlicePixels, boardH, 0,
+                 boardH * (i - 1));
   }
   ShowZoom();
   CurrentBlock = 0;
@@ -441,7 +441,7 @@ void TFormMessageText::PlaceBlock(int j, bool blockInput) {
 }
 
 void TFormMessageText::ArrangeBlockPanels(int width) {
-  if (Layout.WidthMultiple <= 1) width = std::min(width, kSlicePixels);
+  if (Layout.WidthMultiple <= 1) width = std::min(width, render::SlicePixels);
   int w = Zoom() * width + kRadioWidth;
   if (w <= 756) w = settings_.ProgramType == 2 ? 766 : settings_.ProgramType == 3 ? 910 : 1072;
   else w += 20;
@@ -457,7 +457,7 @@ void TFormMessageText::ArrangeBlockPanels(int width) {
   const int shown = std::clamp<int>(Layout.EffectiveBlockCount(), 1, kBlocks);
   for (int j = 1; j <= shown; ++j) {
     TextPanels[size_t(j - 1)]->show();
-    rbBlocks[size_t(j - 1)]->setVisible(blockInput && settings_.ModuleWidth < kSliceModules);
+    rbBlocks[size_t(j - 1)]->setVisible(blockInput && settings_.ModuleWidth < render::WideBoardModules);
   }
   const int lastPanel = blockInput ? std::clamp(sbBlockCnt->value(), 1, kBlocks) : shown;
   QFrame* last = TextPanels[size_t(lastPanel - 1)];
@@ -733,7 +733,7 @@ bool TFormMessageText::LoadMessageFile(const QString& path, QString* error) {
   zoom_ = std::clamp(settings_.PreviewTextZoom, 1, 4);
   cbBlockCnt->setEnabled(true);
   UpDownPreviewCnt->setEnabled(true);
-  if (settings_.ModuleWidth > kSliceModules) {
+  if (settings_.ModuleWidth > render::WideBoardModules) {
     UpDownPreviewCnt->setEnabled(false);
     render::ApplyWideBoardLayout(Layout, SliceCount);
     zoom_ = 1;
