@@ -23,6 +23,7 @@
 #include "preview/BoardImage.h"
 #include "preview/ItemPreview.h"
 #include "preview/ui/PreviewSourceSteps.h"
+#include "render/BoardFont.h"
 #include "render/BoardPictureFile.h"
 #include "render/BoardTextWalk.h"
 #include "render/PictureLoader.h"
@@ -35,8 +36,6 @@ namespace preview {
 
 namespace {
 
-constexpr int kWholeUnicodeFontKind = 7;
-constexpr int kMeasureInfos = 8;
 constexpr int kEndlessRepeat = 99;
 constexpr int kEndlessPasses = 65536;
 
@@ -166,7 +165,7 @@ class TMessageBuilder {
 
  private:
   int SectionCount() const { return SingleSection(mode_) ? 1 : 3; }
-  bool WholeUnicodeFont() const { return set_.FontSlots.FontKinds[2] == kWholeUnicodeFontKind; }
+  bool WholeUnicodeFont() const { return set_.FontSlots.FontKinds[2] == render::FontKindAllScripts; }
   // General pages: the page the open console shows, else the grid row's.
   int GeneralPage() const {
     return std::clamp(src_.protocolOpen ? src_.display->Protocol.PageNo2 : src_.generalSlot, 0, kConsolePages - 1);
@@ -479,7 +478,7 @@ bool TMessageBuilder::LoadMeasurePicture(QImage& led) {
 void TMessageBuilder::BuildMeasureLines(QImage& led) {
   if (!LoadMeasurePicture(led)) return;
   const int info = s_.Kind - kindMeasureFirst;
-  if (src_.display && info < kMeasureInfos) {
+  if (src_.display && info < int(src_.display->MeasureInfos.size())) {
     TMeasureInfo& m = src_.display->MeasureInfos[size_t(info)];
     RefreshMeasureTexts(m, set_.SysFolder, src_.signComboIndex);
     render::TGlyphWalkOptions o;
