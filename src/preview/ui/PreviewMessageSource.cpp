@@ -319,19 +319,18 @@ bool TMessageBuilder::SetUp() {
   if (mode_ == TMessageMode::Measure) return true;
   if (!src_.display) return false;
   m.WholeUnicodeFont = WholeUnicodeFont();
-  m.SectionCount = SectionCount();
   if (mode_ == TMessageMode::GeneralPages) m.MessagePage = GeneralPage();
   if (mode_ == TMessageMode::ServerData)
     p_.FileName = NameFieldText(s_.Item.SecondFileName) + AfterKindName(p_.FileName, set_.KindNames, s_.Kind);
   const TConsoleMessageParams& first =
       s_.Kind == kindConsoleMessage ? src_.display->Protocol.Emergency(0) : src_.display->Protocol.Normal(m.MessagePage, 0);
-  m.BackgroundNumber = src_.entSetOpen ? 0 : ConsoleBackgroundNumber(first.BGImage);
-  if (s_.Item.BackgroundNumber != m.BackgroundNumber) {
+  const int background = src_.entSetOpen ? 0 : ConsoleBackgroundNumber(first.BGImage);
+  if (s_.Item.BackgroundNumber != background) {
     // The picture follows the number worked out here, not the one the record held.
-    s_.Item.BackgroundNumber = m.BackgroundNumber;
+    s_.Item.BackgroundNumber = background;
     s_.BGImage = QImage();
     p_.BGKind = 0;
-    if (m.BackgroundNumber != 0) p_.LoadBackground();
+    if (background != 0) p_.LoadBackground();
   }
   return true;
 }
