@@ -75,9 +75,6 @@ TEffectDirections DirectionsOf(int effect) {
   }
 }
 
-QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-TColor ToTColor(const QColor& c) { return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16); }
-
 QColor CharColour(const QTextCharFormat& format) {
   return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor(Qt::black);
 }
@@ -234,7 +231,7 @@ void TFormMessageText::BuildColourBar() {
   fontLabel->setGeometry(4, 6, fontLabelWidth, kLabelSize);
   cbFontSize2 = new QComboBox(ToolBar1);
   cbFontSize2->setObjectName("cbFontSize2");
-  for (int size = 12; size <= 64; size += 4) cbFontSize2->addItem(QString::number(size));
+  cbFontSize2->addItems(render::BoardFontSizeTexts());
   cbFontSize2->setCurrentIndex(0);
   cbFontSize2->setGeometry(6 + fontLabelWidth, 3, 60, kBarHeight - 6);
   int x = cbFontSize2->x() + 66;
@@ -519,7 +516,7 @@ QString TFormMessageText::LayerText(const QTextEdit& edit) { return platform::Ri
 QString TFormMessageText::ColourDigits(const QTextEdit& edit) {
   QString digits;
   for (const QColor& c : LayerColours(*edit.document()))
-    digits += QString::number(RgbToColorCode(ToTColor(c)), 16).toUpper();
+    digits += QString::number(RgbToColorCode(render::ColourValue(c)), 16).toUpper();
   return digits;
 }
 
@@ -574,8 +571,10 @@ void TFormMessageText::RichEditSelectionChange(int index) {
   RichEdit(1)->document()->setModified(true);
 }
 
-QColor TFormMessageText::Colour(int code) const { return ToQColor(ColorCodeToRgb(quint8(code), settings_.ProgramType)); }
-int TFormMessageText::CodeOf(const QColor& colour) const { return RgbToColorCode(ToTColor(colour)); }
+QColor TFormMessageText::Colour(int code) const {
+  return render::ColourOfValue(ColorCodeToRgb(quint8(code), settings_.ProgramType));
+}
+int TFormMessageText::CodeOf(const QColor& colour) const { return RgbToColorCode(render::ColourValue(colour)); }
 
 void TFormMessageText::laFontClick(int code) {
   for (TColourLabel* l : FontLabels) l->setText(QString());
