@@ -114,8 +114,6 @@ TArea AreaOf(TPreviewState& s, int section) {
   return {s.MainWidth, s.MainHeight, s.MainDone, s.MainStep, s.MainLastPage};
 }
 
-int ThreeDMarginOf(int width) { return width + (width >= 80 ? 72 : 64); }
-
 // One section as its source gives it.
 struct TSectionSource {
   QString text, colours, backColours;
@@ -368,7 +366,7 @@ void TMessageBuilder::BuildPages(QImage& led) {
     }
     if (mode_ == TMessageMode::GeneralPages && EntryPair(it, s).group == eff3D) {
       ExitPair(it, s).Set(EntryPair(it, s).group, EntryPair(it, s).direction);
-      s_.ThreeDMargin = ThreeDMarginOf(area.width / z);
+      s_.ThreeDMargin = ThreeDMarginFor(area.width / z);
       area.width += s_.ThreeDMargin * z;
     }
     if (sec.shown != 0) area.done = 0;
@@ -391,7 +389,7 @@ void TMessageBuilder::BuildPages(QImage& led) {
 void TMessageBuilder::TurnEffects(int s, bool running, int& width) {
   TScheduleItem& it = s_.Item;
   TPair inForce = EntryPair(it, s);
-  const int margin = ThreeDMarginOf(width);
+  const int margin = ThreeDMarginFor(width);
   if (running && inForce.group == effShift) {
     const quint8 d = inForce.direction;
     inForce.direction = d == dirRight ? 36 : d == dirUp ? 37 : d == dirDown ? 38 : 35;
