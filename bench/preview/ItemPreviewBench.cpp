@@ -1,6 +1,7 @@
 // The main window's item preview on the largest board (240 x 32 modules) at zoom 2: a board
 // picture under a page-file background, and a general message of three lines, beside a plain copy
-// of the zoomed 24-bit board image.
+// of the zoomed 24-bit board image; and the block message editor's preview of that board filled
+// with 16-pixel glyphs.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "link/BoardLink.h"
+#include "preview/BlockMessageRender.h"
 #include "preview/ItemPreview.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
@@ -165,6 +167,42 @@ void BM_PreviewMessageItem(benchmark::State& state) {
   if (image.size() != QSize(kWidth * kZoom, kHeight * kZoom)) state.SkipWithError("no board image");
 }
 BENCHMARK(BM_PreviewMessageItem)->Unit(benchmark::kMillisecond);
+
+// A board font file of count glyphs of glyphBytes each, every other pixel lit.
+QString WriteFont(const QTemporaryDir& dir, const QString& name, int glyphBytes, int count) {
+  const QString path = dir.filePath(name);
+  WriteTo(path, QByteArray(16, '\0') + QByteArray(qsizetype(glyphBytes) * count, char(0x55)));
+  return path;
+}
+
+// The whole largest board, 240 x 32 full-width Hangul glyphs of 16 pixels from the board's
+// combination font, each in its own colour on its own background.
+void BM_RenderBlockMessage(benchmark::State& state) {
+  QTemporaryDir dir;
+  render::TBoardFontSlots fontSlots;
+  fontSlots.FontFileNames[0] = WriteFont(dir, "ascii.fnt", 16, 256);
+  fontSlots.FontFileNames[1] = WriteFont(dir, "johab.fnt", 32, 400);
+  render::TBoardFonts fonts(fontSlots);
+  const QString syllables = QString::fromUtf8("가나다라마바사아자차카타파하");
+  preview::TBlockMessageText message;
+  const int glyphs = (kWidth / 16) * (kHeight / 16);
+  for (int k = 0; k < glyphs; ++k) {
+    message.text += syllables[k % syllables.size()];
+    message.textColours += QString::number(1 + k % 7);
+    message.backColours += QString::number(k % 3);
+  }
+  message.fontSizeIndex = 1;  // 16-pixel cells
+  preview::TBlockMessageSettings settings;
+  settings.moduleWidth = kModulesWide;
+  settings.moduleHeight = kModulesHigh;
+  settings.programType = 24;
+  for (auto _ : state) {
+    QImage board = preview::RenderBlockMessage(message, settings, fonts);
+    benchmark::DoNotOptimize(board.constBits());
+  }
+  state.SetItemsProcessed(state.iterations() * glyphs);
+}
+BENCHMARK(BM_RenderBlockMessage)->Unit(benchmark::kMillisecond);
 
 // The yardstick: a copy of the zoomed board image's 24-bit pixels.
 void BM_CopyRgb(benchmark::State& state) {

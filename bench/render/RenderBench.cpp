@@ -1,14 +1,11 @@
 // Conversions of the largest board's picture into board frames, beside a plain copy of the same
-// picture, the composition of a full text page of the widest board, and the block message
-// editor's preview of that board filled with 16-pixel glyphs.
+// picture, and the composition of a full text page of the widest board.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
-#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -16,7 +13,6 @@
 #include <vector>
 
 #include "platform/Rtf.h"
-#include "preview/BlockMessageRender.h"
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextPageComposer.h"
@@ -95,44 +91,6 @@ void BM_ComposeTextPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComposeTextPage)->Unit(benchmark::kMillisecond);
-
-// A board font file of count glyphs of glyphBytes each, every other pixel lit.
-QString WriteFont(const QTemporaryDir& dir, const QString& name, int glyphBytes, int count) {
-  QByteArray bytes(16, '\0');
-  bytes.append(QByteArray(qsizetype(glyphBytes) * count, char(0x55)));
-  QFile file(dir.filePath(name));
-  if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-  return file.fileName();
-}
-
-// The whole largest board, 240 x 32 full-width Hangul glyphs of 16 pixels from the board's
-// combination font, each in its own colour on its own background.
-void BM_RenderBlockMessage(benchmark::State& state) {
-  QTemporaryDir dir;
-  render::TBoardFontSlots fontSlots;
-  fontSlots.FontFileNames[0] = WriteFont(dir, "ascii.fnt", 16, 256);
-  fontSlots.FontFileNames[1] = WriteFont(dir, "johab.fnt", 32, 400);
-  render::TBoardFonts fonts(fontSlots);
-  const QString syllables = QString::fromUtf8("가나다라마바사아자차카타파하");
-  preview::TBlockMessageText message;
-  const int glyphs = (LargestWidth / 16) * (LargestHeight / 16);
-  for (int k = 0; k < glyphs; ++k) {
-    message.text += syllables[k % syllables.size()];
-    message.textColours += QString::number(1 + k % 7);
-    message.backColours += QString::number(k % 3);
-  }
-  message.fontSizeIndex = 1;  // 16-pixel cells
-  preview::TBlockMessageSettings settings;
-  settings.moduleWidth = 240;
-  settings.moduleHeight = 32;
-  settings.programType = 24;
-  for (auto _ : state) {
-    QImage board = preview::RenderBlockMessage(message, settings, fonts);
-    benchmark::DoNotOptimize(board.constBits());
-  }
-  state.SetItemsProcessed(state.iterations() * glyphs);
-}
-BENCHMARK(BM_RenderBlockMessage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

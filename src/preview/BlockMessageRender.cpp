@@ -7,6 +7,7 @@
 #include "preview/BoardImage.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/BoardTextWalk.h"
+#include "render/TextDataFile.h"
 #include "upload/TextRecord.h"
 
 namespace preview {
@@ -14,9 +15,6 @@ namespace {
 
 constexpr int kSliceModules = 80;
 constexpr int kWidePreviewWidth = kSliceModules * render::ModulePixels;
-
-bool LeftRight(int formKind) { return formKind == 1 || formKind == 2; }
-bool TopBottom(int formKind) { return formKind == 4 || formKind == 5; }
 
 }  // namespace
 
@@ -62,7 +60,7 @@ QSize PreviewImageSize(const TPreviewLayout& l) {
   const int boardW = l.moduleWidth * render::ModulePixels, boardH = l.moduleHeight * render::ModulePixels;
   int height = boardH * std::max(l.screensDown, 1);
   int width = 0;
-  if (LeftRight(l.formKind)) {
+  if (render::IsLeftRightForm(l.formKind)) {
     width = l.splitSize * render::ModulePixels * (std::max(l.screensAcross, 1) - 1) + boardW;
   } else if (l.moduleWidth <= kSliceModules) {
     width = boardW * std::max(l.screensAcross, 1);
@@ -114,10 +112,10 @@ void DrawPreviewGrid(QImage& preview, const TPreviewLayout& l) {
   for (int x = step; x < preview.width(); x += step) p.drawLine(x, 0, x, preview.height() - 1);
   for (int y = step; y < preview.height(); y += step) p.drawLine(0, y, preview.width() - 1, y);
   p.setPen(Qt::yellow);
-  if (LeftRight(l.formKind)) {
+  if (render::IsLeftRightForm(l.formKind)) {
     const int x = (l.moduleWidth - l.splitSize) * step;
     p.drawLine(x, 0, x, preview.height() - 1);
-  } else if (TopBottom(l.formKind)) {
+  } else if (render::IsTopBottomForm(l.formKind)) {
     const int y = (l.moduleHeight - l.splitSize) * step;
     p.drawLine(0, y, preview.width() - 1, y);
     // The screens right of the first have no fixed part.

@@ -25,7 +25,6 @@ namespace {
 constexpr int kStoredLines = 3;
 constexpr int kMeasureInfos = 8;  // the settings hold eight; kinds 33-49 have none and draw no lines
 constexpr int kMeasureValueChars = 6;
-constexpr int kWholeUnicodeFontKind = 7;
 
 }  // namespace
 
@@ -167,7 +166,7 @@ void TItemPreview::DrawGeneralMessageLines(int row, const TPreviewItem& item, QI
   render::TGlyphWalkOptions options;
   options.pageWidth = s.ModuleWidth * render::ModulePixels;
   options.palette = ColourCodePalette(s.ProgramType);
-  const bool wholeUnicode = s.FontSlots.FontKinds[2] == kWholeUnicodeFontKind;
+  const bool wholeUnicode = s.FontSlots.FontKinds[2] == render::FontKindAllScripts;
   if (s.ShowFormServerCtl) {
     render::TBoardTextLine line = ServerMessageLine(item);
     line.WholeUnicodeFont = wholeUnicode;

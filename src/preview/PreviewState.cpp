@@ -6,6 +6,8 @@ namespace preview {
 
 bool HasBackground(const TPreviewState& state) { return state.Item.BackgroundNumber != 0; }
 
+int ThreeDMarginFor(int leds) { return leds + (leds >= 80 ? 72 : 64); }
+
 QRect SectionRect(const TPreviewState& state, int section) {
   const TSectionBounds& b = state.SectionBounds[static_cast<size_t>(std::clamp(section, 0, 2))];
   const int zoom = std::max(state.Zoom, 1);

@@ -136,6 +136,9 @@ struct TPreviewState {
 // The item carries a background picture, which lies over everything the effects draw.
 bool HasBackground(const TPreviewState& state);
 
+// The 3D strip's width in LEDs for an area leds wide: the area and 64 LEDs more, 72 from 80 on.
+int ThreeDMarginFor(int leds);
+
 // A message item's section (0 main, 1 split, 2 fixed) in screen pixels.
 QRect SectionRect(const TPreviewState& state, int section);
 

@@ -16,13 +16,11 @@ bool Fail(QString* error, const QString& why) {
   return false;
 }
 
-int FrameCount(const TTextLayoutRecord& r) { return r.BasicPageCount(); }
-
 }  // namespace
 
 QByteArray MessageFileHeader(const TTextLayoutRecord& r) {
-  return TTextPageHeader::ForPart(FrameCount(r), r.BoardWidth * ModulePixels, r.BoardHeight * ModulePixels, r.ColorDepth,
-                                  false, 0, 0)
+  return TTextPageHeader::ForPart(r.BasicPageCount(), r.BoardWidth * ModulePixels, r.BoardHeight * ModulePixels,
+                                  r.ColorDepth, false, 0, 0)
       .Serialize();
 }
 
@@ -38,7 +36,7 @@ bool BuildMessageFile(TMessageFileContent& content, QByteArray* bytes, QString* 
   if (r.BoardWidth == 0 || r.BoardHeight == 0 || r.BoardWidth > MaxBoardModulesWide || r.BoardHeight > MaxBoardModulesHigh)
     return Fail(error, QStringLiteral("a board of %1 x %2 modules cannot be stored").arg(r.BoardWidth).arg(r.BoardHeight));
   const int frame = BoardFrameSize(r.BoardWidth * ModulePixels, r.BoardHeight * ModulePixels, r.ColorDepth);
-  const int frames = FrameCount(r);
+  const int frames = r.BasicPageCount();
   r.Byte88 = 0;
   r.DataSize = static_cast<quint32>(TTextPageHeader::Size + qint64(frames) * frame);
   r.BlockSizes[0] = static_cast<quint16>(content.TextPart.size());
@@ -56,9 +54,9 @@ bool WriteMessageFile(const QString& path, TMessageFileContent& content, QString
   TMessageFileContent next = content;
   QByteArray bytes;
   if (!BuildMessageFile(next, &bytes, error)) return false;
-  platform::TWholeFileWriter file(path);
-  if (!file.Open() || !file.Write(bytes) || !file.Commit())
-    return Fail(error, QStringLiteral("%1 cannot be written: %2").arg(path, file.ErrorString()));
+  QString why;
+  if (!platform::WriteWholeFile(path, bytes, &why))
+    return Fail(error, QStringLiteral("%1 cannot be written: %2").arg(path, why));
   content = next;
   return true;
 }

@@ -183,10 +183,7 @@ void AreaPasses(TPreviewState& s, TEffectCanvas& canvas, int W, int H, int StepP
       if (background && FinishedAreaShows(s, static_cast<int>(run.area))) AreaShow(p, TSurface::Work, p.rect, TSurface::Source);
       continue;
     }
-    if (p.group == eff3D) {
-      const int leds = p.rect.width() / zoom;
-      s.ThreeDMargin = leds + (leds >= 80 ? 72 : 64);
-    }
+    if (p.group == eff3D) s.ThreeDMargin = ThreeDMarginFor(p.rect.width() / zoom);
     if (p.rect.width() <= 0 || p.rect.height() <= 0) continue;  // an area with no room draws nothing
     StepOf(p.group, false)(p);
   }

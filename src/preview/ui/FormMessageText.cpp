@@ -19,10 +19,12 @@
 
 #include <algorithm>
 
+#include "editor/TextEditorGeometry.h"
 #include "platform/FileNames.h"
 #include "platform/Rtf.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/MessageTextFile.h"
+#include "render/TextDataWriter.h"
 #include "schedule/CellValues.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleCodes.h"
@@ -35,8 +37,6 @@ void TColourLabel::mousePressEvent(QMouseEvent* event) {
 
 namespace {
 
-constexpr int kSliceModules = 80;
-constexpr int kSlicePixels = 1280;
 constexpr int kBarHeight = 30;
 constexpr int kLabelSize = 20;
 constexpr int kRadioWidth = 60;
@@ -74,9 +74,6 @@ TEffectDirections DirectionsOf(int effect) {
     default: return {-1, {}};
   }
 }
-
-QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-TColor ToTColor(const QColor& c) { return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16); }
 
 QColor CharColour(const QTextCharFormat& format) {
   return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor(Qt::black);
@@ -234,7 +231,7 @@ void TFormMessageText::BuildColourBar() {
   fontLabel->setGeometry(4, 6, fontLabelWidth, kLabelSize);
   cbFontSize2 = new QComboBox(ToolBar1);
   cbFontSize2->setObjectName("cbFontSize2");
-  for (int size = 12; size <= 64; size += 4) cbFontSize2->addItem(QString::number(size));
+  cbFontSize2->addItems(render::BoardFontSizeTexts());
   cbFontSize2->setCurrentIndex(0);
   cbFontSize2->setGeometry(6 + fontLabelWidth, 3, 60, kBarHeight - 6);
   int x = cbFontSize2->x() + 66;
@@ -339,22 +336,14 @@ void TFormMessageText::BuildBlocks() {
 
 void TFormMessageText::FormCreate() {
   Ready = false;
-  const int w = settings_.ModuleWidth;
-  if (w > kSliceModules) {
-    SliceCount = (w + kSliceModules - 1) / kSliceModules;
-    LastSliceWidth = w % kSliceModules == 0 ? kSliceModules : w % kSliceModules;
+  const render::TEditorBoard board{settings_.ModuleWidth, settings_.ModuleHeight, settings_.ProgramType};
+  if (board.Wide()) {
+    SliceCount = board.SliceCount();
+    LastSliceWidth = board.LastSliceWidth();
   }
-  Layout.WidthMultiple = 1;
-  Layout.HeightMultiple = 1;
-  Layout.SplitSize = static_cast<quint8>(w);
-  UpDownPreviewCnt->blockSignals(true);
-  UpDownPreviewCnt->setValue(zoom_);
-  UpDownPreviewCnt->blockSignals(false);
-  ePreview->setText(QString::number(zoom_ * 100) + "%");
-  SetDocument(UntitledName, true);
-  CurrentBlock = 0;
+  SetDocument(UntitledName, true);  // the record, the blocks and the zoom of a new message
   Ready = true;
-  ArrangeBlockPanels(w * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+  ArrangeForBoard();
 }
 
 void TFormMessageText::SetDocument(const QString& path, bool reset) {
@@ -372,7 +361,7 @@ void TFormMessageText::SetDocument(const QString& path, bool reset) {
   Layout.FormKind = 0;
   Layout.WidthMultiple = 1;
   Layout.HeightMultiple = 1;
-  if (w <= kSliceModules) {
+  if (w <= render::WideBoardModules) {
     Layout.BlockCount = 1;
     Layout.SplitSize = static_cast<quint8>(w);
     zoom_ = std::clamp(settings_.PreviewTextZoom, 1, 4);
@@ -384,16 +373,13 @@ void TFormMessageText::SetDocument(const QString& path, bool reset) {
     // at most 240 modules, so three slices; every slice is placed by the same rule.
     cbBlockCnt->setEnabled(false);
     UpDownPreviewCnt->setEnabled(false);
-    Layout.BlockCount = static_cast<quint8>(std::min(SliceCount, kBlocks));
-    Layout.SplitSize = kSliceModules;
+    render::ApplyWideBoardLayout(Layout, SliceCount);
     zoom_ = 1;
     for (int i = 1; i <= Layout.BlockCount; ++i)
-      ResetBlock(i, i == SliceCount ? LastSliceWidth * render::ModulePixels : kSlicePixels, boardH, 0, boardH * (i - 1));
+      ResetBlock(i, i == SliceCount ? LastSliceWidth * render::ModulePixels : render::SlicePixels, boardH, 0,
+                 boardH * (i - 1));
   }
-  UpDownPreviewCnt->blockSignals(true);
-  UpDownPreviewCnt->setValue(zoom_);
-  UpDownPreviewCnt->blockSignals(false);
-  ePreview->setText(QString::number(zoom_ * 100) + "%");
+  ShowZoom();
   CurrentBlock = 0;
   cbFontSize2->setCurrentIndex(1);
   cbEntEffect2->setCurrentIndex(0);
@@ -452,7 +438,7 @@ void TFormMessageText::PlaceBlock(int j, bool blockInput) {
 }
 
 void TFormMessageText::ArrangeBlockPanels(int width) {
-  if (Layout.WidthMultiple <= 1) width = std::min(width, kSlicePixels);
+  if (Layout.WidthMultiple <= 1) width = std::min(width, render::SlicePixels);
   int w = Zoom() * width + kRadioWidth;
   if (w <= 756) w = settings_.ProgramType == 2 ? 766 : settings_.ProgramType == 3 ? 910 : 1072;
   else w += 20;
@@ -468,7 +454,7 @@ void TFormMessageText::ArrangeBlockPanels(int width) {
   const int shown = std::clamp<int>(Layout.EffectiveBlockCount(), 1, kBlocks);
   for (int j = 1; j <= shown; ++j) {
     TextPanels[size_t(j - 1)]->show();
-    rbBlocks[size_t(j - 1)]->setVisible(blockInput && settings_.ModuleWidth < kSliceModules);
+    rbBlocks[size_t(j - 1)]->setVisible(blockInput && settings_.ModuleWidth < render::WideBoardModules);
   }
   const int lastPanel = blockInput ? std::clamp(sbBlockCnt->value(), 1, kBlocks) : shown;
   QFrame* last = TextPanels[size_t(lastPanel - 1)];
@@ -488,6 +474,17 @@ void TFormMessageText::ArrangeBlockPanels(int width) {
   WindowHeight = ImagePanel->y() + ImagePanel->height() + 50;
   setFixedSize(WindowWidth, WindowHeight);
   RenderPreview();
+}
+
+void TFormMessageText::ArrangeForBoard() {
+  ArrangeBlockPanels(settings_.ModuleWidth * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+}
+
+void TFormMessageText::ShowZoom() {
+  UpDownPreviewCnt->blockSignals(true);
+  UpDownPreviewCnt->setValue(zoom_);
+  UpDownPreviewCnt->blockSignals(false);
+  ePreview->setText(QString::number(zoom_ * 100) + "%");
 }
 
 TPreviewLayout TFormMessageText::PreviewLayout() const {
@@ -519,7 +516,7 @@ QString TFormMessageText::LayerText(const QTextEdit& edit) { return platform::Ri
 QString TFormMessageText::ColourDigits(const QTextEdit& edit) {
   QString digits;
   for (const QColor& c : LayerColours(*edit.document()))
-    digits += QString::number(RgbToColorCode(ToTColor(c)), 16).toUpper();
+    digits += QString::number(RgbToColorCode(render::ColourValue(c)), 16).toUpper();
   return digits;
 }
 
@@ -548,7 +545,7 @@ void TFormMessageText::UpDownPreviewCntUpDownClick() {
   zoom_ = UpDownPreviewCnt->value();
   ePreview->setText(QString::number(zoom_ * 100) + "%");
   if (!Ready) return;
-  ArrangeBlockPanels(settings_.ModuleWidth * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+  ArrangeForBoard();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -574,8 +571,10 @@ void TFormMessageText::RichEditSelectionChange(int index) {
   RichEdit(1)->document()->setModified(true);
 }
 
-QColor TFormMessageText::Colour(int code) const { return ToQColor(ColorCodeToRgb(quint8(code), settings_.ProgramType)); }
-int TFormMessageText::CodeOf(const QColor& colour) const { return RgbToColorCode(ToTColor(colour)); }
+QColor TFormMessageText::Colour(int code) const {
+  return render::ColourOfValue(ColorCodeToRgb(quint8(code), settings_.ProgramType));
+}
+int TFormMessageText::CodeOf(const QColor& colour) const { return RgbToColorCode(render::ColourValue(colour)); }
 
 void TFormMessageText::laFontClick(int code) {
   for (TColourLabel* l : FontLabels) l->setText(QString());
@@ -733,19 +732,12 @@ bool TFormMessageText::LoadMessageFile(const QString& path, QString* error) {
   zoom_ = std::clamp(settings_.PreviewTextZoom, 1, 4);
   cbBlockCnt->setEnabled(true);
   UpDownPreviewCnt->setEnabled(true);
-  if (settings_.ModuleWidth > kSliceModules) {
+  if (settings_.ModuleWidth > render::WideBoardModules) {
     UpDownPreviewCnt->setEnabled(false);
-    Layout.FormKind = 0;
-    Layout.WidthMultiple = 1;
-    Layout.HeightMultiple = 1;
-    Layout.BlockCount = static_cast<quint8>(std::min(SliceCount, kBlocks));
-    Layout.SplitSize = kSliceModules;
+    render::ApplyWideBoardLayout(Layout, SliceCount);
     zoom_ = 1;
   }
-  UpDownPreviewCnt->blockSignals(true);
-  UpDownPreviewCnt->setValue(zoom_);
-  UpDownPreviewCnt->blockSignals(false);
-  ePreview->setText(QString::number(zoom_ * 100) + "%");
+  ShowZoom();
   cbBlockCnt->setChecked(Layout.BlockInput != 0);
   sbBlockCnt->setValue(Layout.EffectiveBlockCount());
   SelectName(cbEntEffect2, settings_.EffectNames, Layout.Reserved89[0]);
@@ -759,7 +751,7 @@ bool TFormMessageText::LoadMessageFile(const QString& path, QString* error) {
   item(cbFontSize2, Layout.Reserved89[4]);
   item(cbSpeed2, Layout.Reserved89[5]);
   item(cbDelay2, Layout.Reserved89[6]);
-  ArrangeBlockPanels(settings_.ModuleWidth * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+  ArrangeForBoard();
   CurrentBlock = 0;
   laFontClick(3);
   RenderPreview();
@@ -771,10 +763,9 @@ QString TFormMessageText::SaveDialogFilter() const {
   return services_.UiText("FormEntSetcbEnt2") + " Text File (*.mtf);;All files (*)";
 }
 
-bool TFormMessageText::ReportWriteFailure(const QString& path, const QString& why) {
+void TFormMessageText::ReportFailure(const QString& path, const QString& why) {
   services_.WriteLog("", platform::FileNamePart(path) + " [FAIL] " + why, clRed);
   ShowLeadNotice(services_, platform::FileNamePart(path), why, clRed);
-  return false;
 }
 
 void TFormMessageText::FillBackgroundLayer() {
@@ -784,7 +775,7 @@ void TFormMessageText::FillBackgroundLayer() {
 void TFormMessageText::ToolButtonNewClick() {
   if (!AskToSave()) return;
   SetDocument(UntitledName, true);
-  ArrangeBlockPanels(settings_.ModuleWidth * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+  ArrangeForBoard();
 }
 
 void TFormMessageText::ToolButtonOpenClick() {
@@ -801,8 +792,7 @@ void TFormMessageText::ToolButtonOpenClick() {
   if (path.isEmpty()) return;
   QString why;
   if (!LoadMessageFile(path, &why)) {
-    services_.WriteLog("", platform::FileNamePart(path) + " [FAIL] " + why, clRed);
-    ShowLeadNotice(services_, platform::FileNamePart(path), why, clRed);
+    ReportFailure(path, why);
     return;
   }
   RichEdit(1)->setFocus();
@@ -817,7 +807,7 @@ void TFormMessageText::ToolButtonSaveClick() {
   FillBackgroundLayer();
   QString why;
   if (!WriteMessageFile(DocumentPath, &why)) {
-    ReportWriteFailure(DocumentPath, why);
+    ReportFailure(DocumentPath, why);
     return;
   }
   RichEdit(1)->document()->setModified(false);
@@ -841,13 +831,13 @@ void TFormMessageText::ToolButtonSaveAsClick() {
     ApplyTag = 0;
     return;
   }
-  path = ChangeFileExt(path, MessageFileExt);
+  path = ChangeFileExt(path, render::MessageFileExt);
   FillBackgroundLayer();
   SetDocument(path, false);
   OpenedPath = path;
   QString why;
   if (!WriteMessageFile(OpenedPath, &why)) {
-    ReportWriteFailure(OpenedPath, why);
+    ReportFailure(OpenedPath, why);
     return;
   }
   RichEdit(1)->document()->setModified(false);

@@ -80,7 +80,6 @@ class TFormMessageText : public QDialog {
   ~TFormMessageText() override;
 
   // Editor state.
-  const QString MessageFileExt = QStringLiteral(".mtf");
   const QString UntitledName = QStringLiteral("Untitled.mtf");
   QString DocumentPath, OpenedPath;
   int WindowWidth = 0, WindowHeight = 0;
@@ -119,6 +118,8 @@ class TFormMessageText : public QDialog {
   // Operations.
   void SetDocument(const QString& path, bool reset);
   void ArrangeBlockPanels(int width);
+  // The panels arranged for the board's width (times the record's screens across).
+  void ArrangeForBoard();
   bool AskToSave();
   // Loads a message file into the editor; false (with the reason) when it is missing, short or
   // damaged: nothing is created and the editor keeps what it held.
@@ -164,6 +165,8 @@ class TFormMessageText : public QDialog {
   void PlaceBlock(int j, bool blockInput);
   void ResetBlock(int j, int width, int height, int x, int y);
   void SizePreviewImage();
+  // The zoom in its spin box (without a change signal) and as a percentage beside it.
+  void ShowZoom();
   void FillDirections(QComboBox* effect, QComboBox* direction, bool exit, bool keepText);
   void SelectName(QComboBox* box, const QStringList& table, int index);
   void FillBackgroundLayer();
@@ -171,7 +174,8 @@ class TFormMessageText : public QDialog {
   QColor Colour(int code) const;
   int CodeOf(const QColor& colour) const;
   QString SaveDialogFilter() const;
-  bool ReportWriteFailure(const QString& path, const QString& why);
+  // A file that could not be read or written: a red log line and the notice.
+  void ReportFailure(const QString& path, const QString& why);
   QTextEdit* CurrentEditor() const;
 
   TAppServices& services_;

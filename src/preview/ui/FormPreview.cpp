@@ -373,7 +373,7 @@ void TFormPreview::SwitchToExit() {
     it.SetFixedEntry(g, d);
     auto widen = [&s](quint8 exitGroup, int lastPage, int& width) {
       if (exitGroup != eff3D || lastPage > 0) return;
-      s.ThreeDMargin = width + (width >= 80 ? 72 : 64);
+      s.ThreeDMargin = ThreeDMarginFor(width);
       width += s.ThreeDMargin / 2;
     };
     widen(it.MainExitEffect, s.MainLastPage, s.MainWidth);

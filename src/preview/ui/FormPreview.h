@@ -118,9 +118,7 @@ class TPreviewHost {
 // takes (one run of LayoutMessageSection).
 struct TMessageSetup {
   bool WholeUnicodeFont = false;  // the third font slot holds the whole-Unicode font
-  int SectionCount = 0;
   int MessagePage = 0;
-  int BackgroundNumber = 0;
   QString MessageText, TextColours, BackColours;
   int SizeIndex = 0;  // cell of 4 x SizeIndex + 8 LEDs
   int TextCode = 0;   // 0 code page 949, 1 two-byte units

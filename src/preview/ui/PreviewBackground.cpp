@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "platform/CodePage.h"
 #include "preview/ui/FormPreview.h"
 #include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFileHeader.h"
@@ -31,9 +30,8 @@ bool TFormPreview::LoadBackground() {
   if (qint64(n) * kScheduleItemSize <= list.size() && list.seek(qint64(n - 1) * kScheduleItemSize)) {
     const QByteArray record = list.read(kScheduleItemSize);
     if (record.size() == kScheduleItemSize) {
-      const char* name = record.constData() + 15;
-      const QString file = platform::AnsiToUnicode(QByteArray(name, int(std::find(name, name + kItemNameSize, '\0') - name)));
-      path = (qint8(record[13]) == 4 ? set.VideoFolder : set.ImageFolder) + '/' + file;
+      const TScheduleItem background = ScheduleItemFromBytes(record.constData(), record.size());
+      path = (background.Kind == 4 ? set.VideoFolder : set.ImageFolder) + '/' + ItemName(background);
     }
   }
   list.close();

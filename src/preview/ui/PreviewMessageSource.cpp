@@ -23,6 +23,7 @@
 #include "preview/BoardImage.h"
 #include "preview/ItemPreview.h"
 #include "preview/ui/PreviewSourceSteps.h"
+#include "render/BoardFont.h"
 #include "render/BoardPictureFile.h"
 #include "render/BoardTextWalk.h"
 #include "render/PictureLoader.h"
@@ -35,8 +36,6 @@ namespace preview {
 
 namespace {
 
-constexpr int kWholeUnicodeFontKind = 7;
-constexpr int kMeasureInfos = 8;
 constexpr int kEndlessRepeat = 99;
 constexpr int kEndlessPasses = 65536;
 
@@ -115,8 +114,6 @@ TArea AreaOf(TPreviewState& s, int section) {
   return {s.MainWidth, s.MainHeight, s.MainDone, s.MainStep, s.MainLastPage};
 }
 
-int ThreeDMarginOf(int width) { return width + (width >= 80 ? 72 : 64); }
-
 // One section as its source gives it.
 struct TSectionSource {
   QString text, colours, backColours;
@@ -166,11 +163,17 @@ class TMessageBuilder {
 
  private:
   int SectionCount() const { return SingleSection(mode_) ? 1 : 3; }
+  bool WholeUnicodeFont() const { return set_.FontSlots.FontKinds[2] == render::FontKindAllScripts; }
+  // General pages: the page the open console shows, else the grid row's.
+  int GeneralPage() const {
+    return std::clamp(src_.protocolOpen ? src_.display->Protocol.PageNo2 : src_.generalSlot, 0, kConsolePages - 1);
+  }
   bool ReadSection(int s, bool firstRender, TSectionSource& out);
   void ReadServerSection(TSectionSource& out);
   QString SectionFileText(const QString& path);
   void ApplyV3Effect();
-  void Take(const TSectionSource& sec);
+  // Section s becomes the one LayoutMessageSection lays out; its bounds are kept in 4-LED units.
+  void Take(int s, const TSectionSource& sec);
   void LookUpEffects(int s, const TConsoleMessageParams& m);
   void TurnEffects(int s, bool running, int& width);
   int LayoutPage(QImage& scratch, bool drawn, int page);
@@ -270,7 +273,7 @@ bool TMessageBuilder::ReadSection(int s, bool firstRender, TSectionSource& out) 
   return false;
 }
 
-void TMessageBuilder::Take(const TSectionSource& sec) {
+void TMessageBuilder::Take(int s, const TSectionSource& sec) {
   TMessageSetup& m = p_.MessageSetup;
   m.MessageText = sec.text;
   m.TextColours = sec.colours;
@@ -284,6 +287,7 @@ void TMessageBuilder::Take(const TSectionSource& sec) {
   p_.MsgTop = sec.top;
   p_.MsgRight = sec.right;
   p_.MsgBottom = sec.bottom;
+  s_.SectionBounds[size_t(s)] = {sec.left / 4, sec.top / 4, sec.right / 4, sec.bottom / 4};
 }
 
 void TMessageBuilder::LookUpEffects(int s, const TConsoleMessageParams& m) {
@@ -312,21 +316,19 @@ bool TMessageBuilder::SetUp() {
   s_.SectionBounds = {};
   if (mode_ == TMessageMode::Measure) return true;
   if (!src_.display) return false;
-  m.WholeUnicodeFont = set_.FontSlots.FontKinds[2] == kWholeUnicodeFontKind;
-  m.SectionCount = SectionCount();
-  if (mode_ == TMessageMode::GeneralPages)
-    m.MessagePage = std::clamp(src_.protocolOpen ? src_.display->Protocol.PageNo2 : src_.generalSlot, 0, kConsolePages - 1);
+  m.WholeUnicodeFont = WholeUnicodeFont();
+  if (mode_ == TMessageMode::GeneralPages) m.MessagePage = GeneralPage();
   if (mode_ == TMessageMode::ServerData)
     p_.FileName = NameFieldText(s_.Item.SecondFileName) + AfterKindName(p_.FileName, set_.KindNames, s_.Kind);
   const TConsoleMessageParams& first =
       s_.Kind == kindConsoleMessage ? src_.display->Protocol.Emergency(0) : src_.display->Protocol.Normal(m.MessagePage, 0);
-  m.BackgroundNumber = src_.entSetOpen ? 0 : ConsoleBackgroundNumber(first.BGImage);
-  if (s_.Item.BackgroundNumber != m.BackgroundNumber) {
+  const int background = src_.entSetOpen ? 0 : ConsoleBackgroundNumber(first.BGImage);
+  if (s_.Item.BackgroundNumber != background) {
     // The picture follows the number worked out here, not the one the record held.
-    s_.Item.BackgroundNumber = m.BackgroundNumber;
+    s_.Item.BackgroundNumber = background;
     s_.BGImage = QImage();
     p_.BGKind = 0;
-    if (m.BackgroundNumber != 0) p_.LoadBackground();
+    if (background != 0) p_.LoadBackground();
   }
   return true;
 }
@@ -354,8 +356,7 @@ void TMessageBuilder::BuildPages(QImage& led) {
     if (mode_ == TMessageMode::ConsoleSections && quint32(sec.shown) > quint32(it.RepeatCount)) it.RepeatCount = sec.shown;
     if (SingleSection(mode_)) sec.shown = 1;
     s_.SectionShown[size_t(s)] = sec.shown;
-    Take(sec);
-    s_.SectionBounds[size_t(s)] = {sec.left / 4, sec.top / 4, sec.right / 4, sec.bottom / 4};
+    Take(s, sec);
     TArea area = AreaOf(s_, s);
     if (sec.params && (IsConsole(mode_) || mode_ == TMessageMode::GeneralPages)) {
       LookUpEffects(s, *sec.params);
@@ -365,7 +366,7 @@ void TMessageBuilder::BuildPages(QImage& led) {
     }
     if (mode_ == TMessageMode::GeneralPages && EntryPair(it, s).group == eff3D) {
       ExitPair(it, s).Set(EntryPair(it, s).group, EntryPair(it, s).direction);
-      s_.ThreeDMargin = ThreeDMarginOf(area.width / z);
+      s_.ThreeDMargin = ThreeDMarginFor(area.width / z);
       area.width += s_.ThreeDMargin * z;
     }
     if (sec.shown != 0) area.done = 0;
@@ -388,7 +389,7 @@ void TMessageBuilder::BuildPages(QImage& led) {
 void TMessageBuilder::TurnEffects(int s, bool running, int& width) {
   TScheduleItem& it = s_.Item;
   TPair inForce = EntryPair(it, s);
-  const int margin = ThreeDMarginOf(width);
+  const int margin = ThreeDMarginFor(width);
   if (running && inForce.group == effShift) {
     const quint8 d = inForce.direction;
     inForce.direction = d == dirRight ? 36 : d == dirUp ? 37 : d == dirDown ? 38 : 35;
@@ -415,18 +416,15 @@ void TMessageBuilder::TurnPage() {
   const int pageW = p_.Paint.width() / z, pageH = p_.Paint.height() / z;
   QImage work = BlackImage(pageW, pageH), scratch = BlackImage(pageW, pageH);
   if (src_.display) {
-    p_.MessageSetup.WholeUnicodeFont = set_.FontSlots.FontKinds[2] == kWholeUnicodeFontKind;
+    p_.MessageSetup.WholeUnicodeFont = WholeUnicodeFont();
     p_.MsgLeft = p_.MsgTop = p_.MsgRight = p_.MsgBottom = 0;
-    if (mode_ == TMessageMode::GeneralPages)
-      p_.MessageSetup.MessagePage =
-          std::clamp(src_.protocolOpen ? src_.display->Protocol.PageNo2 : src_.generalSlot, 0, kConsolePages - 1);
+    if (mode_ == TMessageMode::GeneralPages) p_.MessageSetup.MessagePage = GeneralPage();
     for (int s = 0; s < SectionCount(); ++s) {
       TSectionSource sec;
       if (!ReadSection(s, false, sec)) continue;
       if (IsV3(mode_)) ApplyV3Effect();
       if (SingleSection(mode_)) sec.shown = 1;
-      Take(sec);
-      s_.SectionBounds[size_t(s)] = {sec.left / 4, sec.top / 4, sec.right / 4, sec.bottom / 4};
+      Take(s, sec);
       TArea area = AreaOf(s_, s);
       area.width = sec.right - sec.left;
       area.height = sec.bottom - sec.top;
@@ -477,7 +475,7 @@ bool TMessageBuilder::LoadMeasurePicture(QImage& led) {
 void TMessageBuilder::BuildMeasureLines(QImage& led) {
   if (!LoadMeasurePicture(led)) return;
   const int info = s_.Kind - kindMeasureFirst;
-  if (src_.display && info < kMeasureInfos) {
+  if (src_.display && info < int(src_.display->MeasureInfos.size())) {
     TMeasureInfo& m = src_.display->MeasureInfos[size_t(info)];
     RefreshMeasureTexts(m, set_.SysFolder, src_.signComboIndex);
     render::TGlyphWalkOptions o;
@@ -501,13 +499,7 @@ void FinishMessageItem(TFormPreview& p, const QImage& led) {
   const int z = s.Zoom;
   BoardLook(led, led.width() / 16, led.height() / 16, p.Host.PreviewSettings().ProgramType, z, p.SourcePicture);
   KeepPreviousPicture(p);
-  s.MainStep = 1;
-  s.MainOffset = 0;
-  s.PageIndex = 0;
-  s.SplitPageNumber = 1;
-  s.PagesFlag = 0;
-  s.MainBounceCount = 0;
-  s.MainBounceBack = false;
+  ResetMainCounters(s);  // the done flags are the sections' own
   const TScheduleItem& it = s.Item;
   if (IsMeasureKind(s.Kind)) {
     s.SplitWidth = s.MainWidth + (s.EffectGroup == eff3D && quint32(it.PageCount) <= 1 ? s.ThreeDMargin * z : 0);
@@ -524,7 +516,6 @@ void FinishMessageItem(TFormPreview& p, const QImage& led) {
     s.FixedBounceBack = false;
   }
   KeepDoneAtStart(s);
-  s.ExitStarted = 0;
   if (!IsMeasureKind(s.Kind)) p.Hooks.turnPage = [&p] { return p.TurnMessagePage(); };
   p.StartTimers();
 }

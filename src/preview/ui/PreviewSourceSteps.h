@@ -10,6 +10,8 @@
 namespace preview {
 
 QImage BlackImage(int w, int h);
+// The main area's counters of a fresh item (step, offset, bounces, page, exit), done flags untouched.
+void ResetMainCounters(TPreviewState& s);
 // The area state every source starts an item with (main area only).
 void ResetAreas(TPreviewState& s);
 void KeepDoneAtStart(TPreviewState& s);

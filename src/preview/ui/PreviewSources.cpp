@@ -42,8 +42,7 @@ QImage BlackImage(int w, int h) {
   return image;
 }
 
-// The area state every source starts an item with (main area only).
-void ResetAreas(TPreviewState& s) {
+void ResetMainCounters(TPreviewState& s) {
   s.MainStep = 1;
   s.MainOffset = 0;
   s.PageIndex = 0;
@@ -51,10 +50,15 @@ void ResetAreas(TPreviewState& s) {
   s.PagesFlag = 0;
   s.MainBounceCount = 0;
   s.MainBounceBack = false;
+  s.ExitStarted = 0;
+}
+
+// The area state every source starts an item with (main area only).
+void ResetAreas(TPreviewState& s) {
+  ResetMainCounters(s);
   s.MainDone = 0;
   s.SplitDone = 1;
   s.FixedDone = 1;
-  s.ExitStarted = 0;
 }
 
 void KeepDoneAtStart(TPreviewState& s) {
