@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QTextDocument>
 
+#include "appcore/TextNumbers.h"
 #include "control/CommandRun.h"
 #include "control/ConsoleControl.h"
 #include "control/HardwareCommands.h"
 #include "control/LedModules.h"
 #include "control/OnlineCommands.h"
-#include "control/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "link/Transports.h"
 #include "messages/ConsoleSections.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "control/TextNumbers.h"
+#include "appcore/TextNumbers.h"
 #include "platform/CodePage.h"
 #include "platform/StoredFile.h"
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "control/TextNumbers.h"
+#include "appcore/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "link/DeviceText.h"
 #include "link/Firmware.h"

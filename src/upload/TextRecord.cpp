@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "appcore/TextNumbers.h"
 #include "platform/CodePage.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCodes.h"
@@ -21,12 +22,6 @@ quint8 Effect(const QStringList& effects, const QStringList& directions, const Q
   const int group = NameIndex(effects, effect);
   const int dir = NameIndex(directions, direction);
   return EncodeEffect(static_cast<quint8>(group), static_cast<quint8>(dir));
-}
-
-int NumberOr(const QString& text, int fallback) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  return ok ? v : fallback;
 }
 
 // A text byte with the mark that says whether it still is part of a converted character.

@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "control/TextNumbers.h"
+#include "appcore/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
 #include "platform/TextTrim.h"
