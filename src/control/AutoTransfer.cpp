@@ -461,18 +461,17 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
 TAutoTransfer::TStepEnd TAutoTransfer::Font(const TBoardContext& board) {
   TAppServices& services = c_.transfer.services();
   TBoardLink& link = c_.transfer.link();
-  const TFontRows rows = FontRowsFromSettings(c_.transfer.settings);
-  const int blockSize = c_.transfer.upload.settings.PacketKind == 0 ? 512 : 1024;
-  // A font file that is missing or unreadable: its box, and nothing goes to the board, not even
-  // the display stop (the transfer finds the same file and shows the box).
-  if (BuildFontData(rows, c_.transfer.settings.fontFolder, blockSize).error != TFontDataError::None) {
-    fonts_.SendFontFiles(board, rows, false);
+  // The font files are read once a board: a missing or unreadable one gets its box from the
+  // transfer, and nothing goes to the board, not even the display stop.
+  const TFontDataResult built = fonts_.BuildData(FontRowsFromSettings(c_.transfer.settings));
+  if (built.error != TFontDataError::None) {
+    fonts_.SendFontData(board, built, false);
     return TStepEnd::Stop;
   }
   StopDisplay(services, link, board, 0);
   // The font transfer shows its own progress window; the board's later steps show none.
   firmware_.Progress().Close();
-  const bool sent = fonts_.SendFontFiles(board, rows, false);
+  const bool sent = fonts_.SendFontData(board, built, false);
   if (!sent) return TStepEnd::Stop;
   StartDisplay(services, link, board);
   return TStepEnd::Ok;

@@ -254,10 +254,17 @@ void TFontFileTransfer::StoreFiles(const TFontData& data) {
 }
 
 bool TFontFileTransfer::SendFontFiles(const TBoardContext& board, const TFontRows& rows, bool driveMode) {
+  return SendFontData(board, BuildData(rows), driveMode);
+}
+
+TFontDataResult TFontFileTransfer::BuildData(const TFontRows& rows) const {
+  const int blockSize = c_.upload.settings.PacketKind == 0 ? 512 : 1024;
+  return BuildFontData(rows, c_.settings.fontFolder, blockSize);
+}
+
+bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontDataResult& built, bool driveMode) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  const int blockSize = c_.upload.settings.PacketKind == 0 ? 512 : 1024;
-  const TFontDataResult built = BuildFontData(rows, c_.settings.fontFolder, blockSize);
   if (built.error == TFontDataError::Missing) {
     FileBox(services, built.fileName + " " + services.UiText("Message06"));
     return false;

@@ -103,6 +103,10 @@ class TFontFileTransfer {
   // A missing or unreadable file changes no file; otherwise param000.set and nfont_00.fnt are
   // written whatever the transfer's outcome.
   bool SendFontFiles(const TBoardContext& board, const TFontRows& rows, bool driveMode);
+  // The two halves of SendFontFiles, for a caller that looks at the data before it sends them:
+  // the rows' font data read from their files, and the send of data so read.
+  TFontDataResult BuildData(const TFontRows& rows) const;
+  bool SendFontData(const TBoardContext& board, const TFontDataResult& built, bool driveMode);
 
  private:
   bool SendSet(const TBoardContext& board, const TFontData& data, int set, int before, bool* lastOk);
