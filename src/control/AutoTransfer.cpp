@@ -131,9 +131,7 @@ TAutoTransfer::TAutoTransfer(TAutoTransferContext context)
 QString TAutoTransfer::Text(const char* key) const { return c_.transfer.services().UiText(key); }
 
 QString TAutoTransfer::SignName(const TBoardContext& board) const {
-  const auto& signs = c_.transfer.upload.signs;
-  if (board.singleBoard() || board.recordIndex >= static_cast<int>(signs.size())) return {};
-  return SignNameText(signs[static_cast<size_t>(board.recordIndex)]);
+  return BoardSignName(board, c_.transfer.upload.signs);
 }
 
 void TAutoTransfer::LogMarked(const TBoardContext& board, const QString& label, bool ok, const QString& packetText) {

@@ -249,9 +249,7 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   const int blocks = FileBlockCount(data.size(), kClockBlockSize, upload.PacketKind);
 
   TUploadProgress progress;
-  const QString signName = board.singleBoard() || board.recordIndex >= static_cast<int>(c_.signs.size())
-                               ? QString()
-                               : SignNameText(c_.signs[static_cast<size_t>(board.recordIndex)]);
+  const QString signName = BoardSignName(board, c_.signs);
   progress.Open(c_.services, [&link] { link.SetCancelRequested(true); }, c_.progressOwner, signName,
                 link.settings.MultiComm == 1, 1, "Analog File Data");
   if (VersionNamesCard(link.board.VerInfo2)) upload.UseSD = true;

@@ -128,6 +128,11 @@ bool ResolveCommandTarget(TAppServices& services, int multiComm, const std::vect
   return true;
 }
 
+QString BoardSignName(const TBoardContext& board, const std::vector<TSignRecord>& signs) {
+  if (board.singleBoard() || board.recordIndex >= static_cast<int>(signs.size())) return {};
+  return SignNameText(signs[static_cast<size_t>(board.recordIndex)]);
+}
+
 bool SignLinkValuesConvert(const TSignRecord& record) {
   int port = 0;
   return ParseDecimal(TrimRight(FieldText(record.BaudOrPort)), &port);

@@ -64,6 +64,10 @@ struct TBoardContext {
   bool singleBoard() const { return recordIndex < 0; }
 };
 
+// The sign name of a board of the sign list (trailing blanks removed); empty for the single board
+// and for a record the list does not hold.
+QString BoardSignName(const TBoardContext& board, const std::vector<TSignRecord>& signs);
+
 enum class TStepResult { Ok, Failed, StopWalk };
 using TCommandStep = std::function<TStepResult(const TBoardContext&)>;
 

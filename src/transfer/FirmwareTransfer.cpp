@@ -194,7 +194,7 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
   if (!board.singleBoard() && progress_.IsOpen()) {
-    const QString name = SignNameText(c_.upload.signs[static_cast<size_t>(board.recordIndex)]);
+    const QString name = BoardSignName(board, c_.upload.signs);
     progress_.Form()->LabelSign->setText(services.UiText("FormSignInputLabel3") + " " + TrimRight(name.left(20)));
   }
   progress_.SetFilePercent(0);

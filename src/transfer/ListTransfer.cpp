@@ -104,8 +104,7 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   target.linkKind = board.linkKind;
   target.address = board.frameAddress;
   target.logPrefix = board.logPrefix;
-  if (!board.singleBoard() && board.recordIndex < static_cast<int>(c_.upload.signs.size()))
-    target.signName = SignNameText(c_.upload.signs[static_cast<size_t>(board.recordIndex)]);
+  target.signName = BoardSignName(board, c_.upload.signs);
   TFileSetSendOptions send;
   send.list = kind == TListKind::Reserve ? TBoardList::Reserve : TBoardList::Background;
   send.listWindow = true;

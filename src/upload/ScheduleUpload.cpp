@@ -277,8 +277,7 @@ TUploadBoard TScheduleUpload::UploadTarget(const TBoardContext& board, const QSt
   target.linkKind = board.linkKind;
   target.address = board.frameAddress;
   target.logPrefix = prefix;
-  if (!board.singleBoard() && board.recordIndex < static_cast<int>(c_.signs.size()))
-    target.signName = SignNameText(c_.signs[static_cast<size_t>(board.recordIndex)]);
+  target.signName = BoardSignName(board, c_.signs);
   return target;
 }
 
