@@ -20,6 +20,7 @@
 
 #include "link/BoardData.h"
 #include "messages/ConsoleSections.h"
+#include "messages/EffectDirections.h"
 #include "platform/CodePage.h"
 #include "platform/Rtf.h"
 #include "platform/StoredFile.h"
@@ -63,38 +64,6 @@ void Fill(QComboBox* combo, const QStringList& items, int selected) {
 
 // The code-page round trip a stored text takes (characters code page 949 lacks are lost).
 QString ThroughCodePage(const QString& text) { return platform::AnsiToUnicode(platform::UnicodeToAnsi(text)); }
-
-// The default direction a new effect gets, by its group (-1: none).
-int DefaultDirection(int group) {
-  switch (group) {
-    case 0: return 0;
-    case 1: return 32;
-    case 2: case 3: case 4: case 11: case 12: return 5;
-    case 5: return 16;
-    case 6: return 9;
-    case 7: return 14;
-    case 8: return 22;
-    case 9: case 10: return 26;
-    default: return -1;
-  }
-}
-
-// The directions an effect offers when its direction list opens.
-std::vector<int> DirectionsOf(int group) {
-  switch (group) {
-    case 0: return {0, 1, 2, 3, 4};
-    case 2: case 3: case 4: return {5, 6, 7, 8};
-    case 5: return {16, 17, 18, 19};
-    case 6: return {5, 6, 7, 8, 9};
-    case 7: return {5, 6, 7, 8, 14};
-    case 8: return {22, 23, 24, 25};
-    case 9: case 10: return {26, 27, 28, 29, 30};
-    case 12: return {5, 8, 14};
-    case 1: return {31, 32};
-    case 11: return {5};
-    default: return {};
-  }
-}
 
 // The group of an effect text, compared exactly, in the order the lists test the names.
 int EffectGroup(const QStringList& names, const QString& text) {
@@ -760,7 +729,7 @@ void TFormProtocol::EffectChosen(QComboBox* effect, QComboBox* direction, bool e
   const int group = static_cast<int>(settings_.EffectNames.indexOf(effect->currentText()));
   const QSignalBlocker quiet(direction);
   direction->clear();
-  const int d = DefaultDirection(group);
+  const int d = EffectDirectionsOf(group).defaultDirection;
   if (d >= 0) direction->addItem(settings_.DirectionNames.value(d));
   else if (exitSide) direction->addItem(settings_.NoEffect);
   direction->setCurrentIndex(direction->count() > 0 ? 0 : -1);
@@ -772,7 +741,7 @@ void TFormProtocol::DirectionDropDown(QComboBox* effect, QComboBox* direction, b
   const QSignalBlocker quiet(direction);
   direction->clear();
   const int group = EffectGroup(settings_.EffectNames, effect->currentText());
-  for (int d : DirectionsOf(group)) direction->addItem(settings_.DirectionNames.value(d));
+  for (int d : EffectDirectionsOf(group).offered) direction->addItem(settings_.DirectionNames.value(d));
   if (group < 0 && exitSide) direction->addItem(settings_.NoEffect);
   const int i = direction->findText(shown, Qt::MatchExactly);
   direction->setCurrentIndex(i >= 0 ? i : direction->count() > 0 ? 0 : -1);

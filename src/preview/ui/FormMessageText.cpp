@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "editor/TextEditorGeometry.h"
+#include "messages/EffectDirections.h"
 #include "platform/FileNames.h"
 #include "platform/Rtf.h"
 #include "render/BoardPixelBuffer.h"
@@ -52,27 +53,6 @@ bool ShownFor(int code, int programType) {
   if (programType == 2) return code <= 3;
   if (programType == 3) return code <= 7;
   return true;
-}
-
-// The directions an effect offers, and the one a change of effect selects.
-struct TEffectDirections {
-  int defaultDirection;
-  std::vector<int> offered;
-};
-TEffectDirections DirectionsOf(int effect) {
-  switch (effect) {
-    case 0: return {0, {0, 1, 2, 3, 4}};
-    case 1: return {32, {31, 32}};
-    case 2: case 3: case 4: return {5, {5, 6, 7, 8}};
-    case 5: return {16, {16, 17, 18, 19}};
-    case 6: return {9, {5, 6, 7, 8, 9}};
-    case 7: return {14, {5, 6, 7, 8, 14}};
-    case 8: return {22, {22, 23, 24, 25}};
-    case 9: case 10: return {26, {26, 27, 28, 29, 30}};
-    case 11: return {5, {5}};
-    case 12: return {5, {5, 8, 14}};
-    default: return {-1, {}};
-  }
 }
 
 QColor CharColour(const QTextCharFormat& format) {
@@ -638,7 +618,7 @@ void TFormMessageText::laBackClick(int code) {
 void TFormMessageText::FillDirections(QComboBox* effect, QComboBox* direction, bool exit, bool keepText) {
   const QString before = direction->currentText();
   const int code = FindNameIndex(effect->currentText(), settings_.EffectNames, 13);
-  const TEffectDirections d = DirectionsOf(code);
+  const TEffectDirections d = EffectDirectionsOf(code);
   direction->clear();
   if (code < 0) {
     if (exit) direction->addItem(settings_.NoEffect);
