@@ -4,7 +4,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/SafeFile.h"
 
 namespace lansearch {
 namespace {
@@ -20,7 +20,7 @@ QString SettingsFilePath() { return platform::ProgramFolder() + "/" + platform::
 TLanSearchSettings ReadSettings(const QString& path, bool* created, bool* unreadable) {
   if (created) *created = false;
   if (!QFile::exists(path)) {
-    const bool made = platform::WriteWholeFile(path, {});  // a failure leaves the defaults
+    const bool made = EnsureFileExists(path);  // a failure leaves the defaults
     if (created) *created = made;
   }
   const platform::TIniFile ini(path);

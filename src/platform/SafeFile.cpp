@@ -13,9 +13,9 @@ QString BackupPathOf(const QString& path) {
 
 bool WriteFileWhole(const QString& path, const QByteArray& bytes) { return platform::WriteWholeFile(path, bytes); }
 
-void EnsureFileExists(const QString& path) {
+bool EnsureFileExists(const QString& path) {
   QFile file(path);
-  file.open(QIODevice::WriteOnly | QIODevice::NewOnly);  // O_EXCL: never through a link, never over a file
+  return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);  // O_EXCL: never through a link, never over a file
 }
 
 bool WriteFileWithBackup(const QString& path, const QByteArray& bytes) {

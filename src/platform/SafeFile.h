@@ -15,8 +15,8 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes);
 // A missing file is made empty, as the settings files always were before their first save; one
 // that is there (or anything else in its place, a link included) is left alone. An empty new file
 // can lose nothing, so it is made in place, without the writer's temporary file and syncs. A
-// failure shows in the write that follows.
-void EnsureFileExists(const QString& path);
+// failure shows in the write that follows. True when the file was made.
+bool EnsureFileExists(const QString& path);
 
 // As WriteFileWhole, and the file that was at path becomes its backup (an older backup goes).
 // When the new file cannot be put in place, the old one is put back under its own name.
