@@ -70,11 +70,11 @@ void TLanguageFile::Parse(const QByteArray& data) {
   }
 }
 
-std::optional<QByteArray> TLanguageFile::Text(const QByteArray& section, const QByteArray& key) const {
+std::optional<QByteArray> TLanguageFile::Text(QByteArrayView section, QByteArrayView key) const {
   if (texts_.isEmpty()) return std::nullopt;  // no file: no names to fold
-  auto s = texts_.constFind(NameKey(section));
+  auto s = texts_.constFind(NameKey(section.toByteArray()));
   if (s == texts_.constEnd()) return std::nullopt;
-  auto k = s->constFind(NameKey(key));
+  auto k = s->constFind(NameKey(key.toByteArray()));
   if (k == s->constEnd()) return std::nullopt;
   return platform::TruncateAnsi(*k, kMaxTextBytes);
 }

@@ -8,6 +8,7 @@
 // aligned with leading and trailing blanks, and a file the program writes must read back to the
 // same texts. A pair of enclosing quotes is removed, as the profile functions do.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -30,7 +31,8 @@ class TLanguageFile {
 
   // The raw text of a key, cut to kMaxTextBytes without splitting a character; nullopt when
   // the file has no such key. When a section or key stands twice, the first one counts.
-  std::optional<QByteArray> Text(const QByteArray& section, const QByteArray& key) const;
+  // Names are views: a look-up in a file with no texts copies nothing.
+  std::optional<QByteArray> Text(QByteArrayView section, QByteArrayView key) const;
 
  private:
   void Parse(const QByteArray& bytes);
