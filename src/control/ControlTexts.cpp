@@ -16,8 +16,6 @@ const QHash<QString, QString>& BuiltInTexts() {
       {"ControlNotice", "Notice :"},
       {"ControlColourOrder", "Color Order :"},
       {"ControlMacAddress", "MAC Address : "},
-      {"ControlLanUnusable", "사용불가"},
-      {"ControlLanUsable", "사용가능"},
       {"ControlLocalIp", "Local IP Address : "},
       {"ControlSubnetMask", "Subnet Mask : "},
       {"ControlGateway", "Gateway : "},

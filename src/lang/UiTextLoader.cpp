@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <cstring>
 
+#include "lang/ProgramTexts.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/WholeFileWriter.h"
@@ -59,6 +60,7 @@ TUiLoadResult Load(TUiTextTable& table, const TUiLoadSettings& settings, const s
   const TLanguageFile file = result.nameRejected ? TLanguageFile() : TLanguageFile::Load(result.fileName);
   result.fileState = file.State();
   ReadKeys(table, keys, file, settings, result);
+  AddProgramTexts(table, result.branch, file);
   return result;
 }
 

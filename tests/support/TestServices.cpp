@@ -1,5 +1,7 @@
 #include "support/TestServices.h"
 
+#include "lang/ProgramTexts.h"
+
 void TTestServices::WriteLog(const QString& prefix, const QString& message, TColor colour) {
   log.push_back({prefix, message, colour});
 }
@@ -9,7 +11,12 @@ int TTestServices::ShowMessageBox(const TMessageBoxArgs& args) {
   return answers.isEmpty() ? mrNone : answers.dequeue();
 }
 
-QString TTestServices::UiText(const QString& key) const { return texts.value(key, key); }
+// A key of the program's own texts gives its English form, as the English branch would.
+QString TTestServices::UiText(const QString& key) const {
+  if (const auto it = texts.find(key); it != texts.end()) return *it;
+  const QString own = lang::ProgramText(key, lang::TUiBranch::English);
+  return own.isEmpty() ? key : own;
+}
 
 bool TTestServices::Logged(const QString& text) const {
   for (const TLoggedLine& l : log)

@@ -1,6 +1,7 @@
 #pragma once
 // A TAppServices for tests: records log lines and message boxes, answers message boxes from a
-// queue of scripted results, and returns UI texts from a map (the key itself when absent).
+// queue of scripted results, and returns UI texts from a map (when absent, the English form of
+// the program's own text, else the key itself).
 #include <QMap>
 #include <QQueue>
 #include <QString>

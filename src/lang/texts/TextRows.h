@@ -50,6 +50,7 @@ extern const std::span<const TTextRow> Message;
 extern const std::span<const TTextRow> FileType;
 extern const std::span<const TTextRow> EffectNames;
 extern const std::span<const TTextRow> FormFrame;  // the movie converter only
+extern const std::span<const TTextRow> ProgramTexts;  // the program's own texts, both forms in every row
 }  // namespace rows
 
 }  // namespace lang

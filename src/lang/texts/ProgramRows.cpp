@@ -1,0 +1,43 @@
+// The program's own texts (see ProgramTexts.h): the key, the Korean form, the English form
+// (UTF-8). Every row has both forms. Rows are grouped by the area that shows them; add a new
+// text under its area's heading.
+#include "lang/texts/TextRows.h"
+
+namespace lang::rows {
+namespace {
+
+const TTextRow kProgramTexts[] = {
+    // platform, lang, appcore
+
+    // link
+
+    // lansearch
+
+    // registry
+
+    // schedule
+
+    // render, editor
+
+    // upload
+
+    // preview
+
+    // messages
+
+    // control
+    {"ControlLanUnusable", "사용불가", "Unusable"},
+    {"ControlLanUsable", "사용가능", "Usable"},
+
+    // transfer
+
+    // movie converter
+
+    // app
+};
+
+}  // namespace
+
+const std::span<const TTextRow> ProgramTexts = kProgramTexts;
+
+}  // namespace lang::rows

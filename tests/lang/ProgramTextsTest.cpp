@@ -1,0 +1,55 @@
+// The program's own texts: both forms in every row, the form of the language in force in the
+// table, and a language file's own wording of one winning over both.
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "lang/ProgramTexts.h"
+#include "lang/UiTextLoader.h"
+#include "platform/CodePage.h"
+#include "support/ProgramFolderTest.h"
+
+using namespace lang;
+
+TEST(ProgramTextsTableTest, EveryKeyIsUniqueAndHasBothForms) {
+  QSet<QString> keys;
+  for (const TTextRow& row : ProgramTextRows()) {
+    SCOPED_TRACE(row.key);
+    EXPECT_FALSE(keys.contains(row.key)) << "the key stands twice";
+    keys.insert(row.key);
+    ASSERT_NE(row.korean, nullptr);
+    ASSERT_NE(row.english, nullptr);
+    EXPECT_STRNE(row.korean, "");
+    EXPECT_STRNE(row.english, "");
+  }
+}
+
+class ProgramTextsLoadTest : public TProgramFolderTest {
+ protected:
+  TUiTextTable Load(const QString& language) {
+    TUiTextTable table;
+    LoadUiTexts(table, {folder_, language, QStringLiteral("Vantoric"), {"3", "0", "5", "0"}});
+    return table;
+  }
+};
+
+TEST_F(ProgramTextsLoadTest, TheLanguageInForcePicksTheForm) {
+  EXPECT_EQ(Load("korea").Text("ControlLanUsable"), "사용가능");
+  EXPECT_EQ(Load("english").Text("ControlLanUsable"), "Usable");
+  EXPECT_EQ(Load("japan").Text("ControlLanUsable"), "Usable");
+  EXPECT_EQ(ProgramText("ControlLanUsable", TUiBranch::Korean), "사용가능");
+  EXPECT_EQ(ProgramText("NoSuchProgramText", TUiBranch::English), "");
+}
+
+TEST_F(ProgramTextsLoadTest, ALanguageFileThatCarriesTheKeyWins) {
+  WriteFile("Sys/lang/vt_korea.ini",
+            "[ProgramTexts]\r\nControlLanUsable=" + platform::UnicodeToAnsi(QString::fromUtf8("쓸 수 있음")) + "\r\n");
+  EXPECT_EQ(Load("korea").Text("ControlLanUsable"), "쓸 수 있음");
+}
+
+TEST_F(ProgramTextsLoadTest, TheDefaultFilesHoldNoneOfThem) {
+  Load("korea");
+  Load("english");
+  for (const char* name : {"Sys/lang/vt_korea.ini", "Sys/lang/vt_english.ini"})
+    EXPECT_FALSE(ReadFile(name).contains(kProgramTextsSection)) << name;
+}
