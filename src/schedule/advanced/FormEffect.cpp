@@ -615,9 +615,11 @@ void TFormEffect::StringGridDblClick(const QPoint& position) {
   QModelIndex cell = StringGrid->indexAt(position);
   if (!cell.isValid() || cell.row() != StringGrid->currentRow() || cell.column() != StringGrid->currentColumn()) return;
   if (cell.column() >= StringGrid->columnCount()) return;
+  const TCellComboEditor* before = CellCombo;
   int key = Qt::Key_Return;
   StringGridKeyDown(key, Qt::NoModifier);
   OpenedByDblClick = true;
+  if (CellCombo && CellCombo != before) CellCombo->HoldOverRelease();
 }
 
 bool TFormEffect::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "schedule/ui/CellComboEditor.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -58,6 +59,23 @@ void TCellComboEditor::Open(const QPoint& topLeft, int width, const QString& cel
   showPopup();
 }
 
+void TCellComboEditor::HoldOverRelease() {
+  if (releaseHeld_) return;
+  releaseHeld_ = true;
+  qApp->installEventFilter(this);  // the release reaches whatever widget holds the mouse
+}
+
+// The held release is taken while the list is down, from whichever widget it reaches; the window
+// objects pass it on to their widgets first. A list closed meanwhile leaves it to the grid.
+bool TCellComboEditor::TakeHeldRelease(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+  if (!watched->isWidgetType() || (!press && type != QEvent::MouseButtonRelease)) return false;
+  releaseHeld_ = false;
+  qApp->removeEventFilter(this);
+  return !press && view()->isVisible();
+}
+
 void TCellComboEditor::showPopup() {
   picked_ = false;
   QComboBox::showPopup();
@@ -88,6 +106,7 @@ void TCellComboEditor::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TCellComboEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (releaseHeld_ && TakeHeldRelease(watched, event)) return true;
   // The list would take Enter (and F4) as a pick of the row under its cursor before the key
   // arrives, even when no entry is chosen; claimed here, the key comes as a press like any other.
   if (watched == view() && event->type() == QEvent::ShortcutOverride) {

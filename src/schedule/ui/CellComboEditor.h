@@ -35,6 +35,11 @@ class TCellComboEditor : public QComboBox {
   // down and the editor is shown and focused.
   void Open(const QPoint& topLeft, int width, const QString& cellText, bool firstEntryChosen);
 
+  // Opened by a double click whose button is still down: its list takes the release that ends the
+  // double click (a dropped-down list owns the mouse), so the list stays and the grid sees no
+  // mouse-up. A press that comes first means the release has passed; nothing is held then.
+  void HoldOverRelease();
+
   // Called with the key code of every key press; the editor itself acts on none.
   std::function<void(int key)> keyHandler;
 
@@ -51,9 +56,11 @@ class TCellComboEditor : public QComboBox {
 
  private:
   void HandleKey(int key);
+  bool TakeHeldRelease(QObject* watched, QEvent* event);
 
   TCellList list_;
   bool picked_ = false;  // an entry was picked since the list last dropped down
+  bool releaseHeld_ = false;  // the release of the double click that opened it is still to come
 };
 
 // One key of an open in-cell editor, carried out on the editor and its grid as the key table

@@ -120,9 +120,11 @@ void TMainGridEditing::StringGridDblClick(const QPoint& viewportPos) {
   const QModelIndex cell = grid.indexAt(viewportPos);
   if (!cell.isValid() || cell.row() != grid.currentRow() || cell.column() != grid.currentColumn()) return;
   if (cell.column() > 10) return;
+  const TCellComboEditor* before = editor_;
   int key = Qt::Key_Return;
   StringGridKeyDown(key, Qt::NoModifier);
   byDoubleClick_ = true;
+  if (editor_ && editor_ != before) editor_->HoldOverRelease();
 }
 
 void TMainGridEditing::StringGridMouseUp() {

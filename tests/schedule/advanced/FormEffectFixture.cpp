@@ -3,6 +3,7 @@
 #include <QTableWidget>
 
 #include "lang/UiTextLoader.h"
+#include "support/WindowMouse.h"
 
 void TFormEffectTest::TearDown() {
   editor.reset();
@@ -51,11 +52,7 @@ void TFormEffectTest::ClickCell(int col, int row) {
 }
 
 void TFormEffectTest::DoubleClickCell(int col, int row) {
-  QWidget* viewport = ShownEditor().StringGrid->viewport();
-  QPoint at = CellPoint(col, row);
-  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  testmouse::DoubleClick(ShownEditor().StringGrid->viewport(), CellPoint(col, row));
 }
 
 TTableServices& TFormEffectTest::LoadLanguage(const char* language) {

@@ -39,7 +39,7 @@ class TFormEffectTest : public TScheduleTest {
   // first item row.
   QPoint CellPoint(int col, int row);
   void ClickCell(int col, int row);
-  // Press, release, double click and release, as a double click reaches a window.
+  // A double click as it reaches the window (a list it opens takes the release that ends it).
   void DoubleClickCell(int col, int row);
 
   // The texts and names of the language file (the one written by default when missing), for an

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include "FormEffectFixture.h"
+#include "support/WindowMouse.h"
 #include "appcore/CommandTable.h"
 #include "schedule/ScheduleCommands.h"
 #include "schedule/advanced/AdvancedEditorCommand.h"
@@ -578,8 +579,9 @@ TEST_F(FormEffectGridTest, ADoubleClickOnTheCurrentCellRunsEnter) {
   EXPECT_FALSE(form.OpenedByDblClick);
 }
 
-// The release after a double click leaves an editor of the file column open over its cell and
-// hides one of any later column; so does a plain release.
+// The list a double click opens takes the release that ends it, so the grid sees that release
+// only when no list opened; a later release hides an editor from column two on, and leaves one of
+// the file column over its cell.
 TEST_F(FormEffectGridTest, AReleaseHidesEditorsFromColumnTwoOn) {
   TFormEffect& form = ShownEditor();
   for (int col : {effectcol::File, effectcol::MainExitEffect}) {
@@ -589,16 +591,44 @@ TEST_F(FormEffectGridTest, AReleaseHidesEditorsFromColumnTwoOn) {
     form.CellCombo = new TCellComboEditor(&form);
     form.CellCombo->show();
     DoubleClickCell(col, 1);
-    EXPECT_FALSE(form.OpenedByDblClick);
+    EXPECT_EQ(form.OpenedByDblClick, col == effectcol::File);
     QPointer<TCellComboEditor> combo = form.CellCombo;
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->isVisible(), col == effectcol::File);
+    EXPECT_EQ(combo->view()->isVisible(), col == effectcol::File);
     combo->show();
     ClickCell(col, 1);
+    EXPECT_FALSE(form.OpenedByDblClick);
     EXPECT_EQ(combo->isVisible(), col == effectcol::File);
     EXPECT_TRUE(form.StringGrid->hasFocus());
     form.CellCombo = nullptr;
     delete combo.data();
+  }
+}
+
+// A double click as the window system delivers it leaves the editor it opened dropped down over
+// its cell, on the file column and on an effect column alike, and the list is the operator's.
+TEST_F(FormEffectGridTest, ADoubleClickLeavesTheEditorOpen) {
+  TFormEffect& form = ShownEditor();
+  form.SetCells(effectcol::File, 1, "a.dat");
+  for (int col : {effectcol::File, effectcol::MainExitEffect}) {
+    SCOPED_TRACE(col);
+    ClickCell(col, 1);
+    form.ListSaved = true;
+    DoubleClickCell(col, 1);
+    ASSERT_NE(form.CellCombo, nullptr);
+    EXPECT_TRUE(form.CellCombo->isVisible());
+    EXPECT_TRUE(form.CellCombo->view()->isVisible());
+    EXPECT_FALSE(form.ListSaved);  // an opened editor counts as a change
+    if (col == effectcol::File) {
+      QTest::keyClick(form.CellCombo->view(), Qt::Key_Escape);
+      continue;
+    }
+    QAbstractItemView* list = form.CellCombo->view();
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a release right after it opens
+    testmouse::Click(list->viewport(), list->visualRect(list->model()->index(3, 0)).center());  // "Shift"
+    EXPECT_EQ(form.Cells(effectcol::MainExitEffect, 1), names.EffectNames.at(effShift));
+    EXPECT_EQ(form.Cells(effectcol::MainExitDirection, 1), names.DirectionNames.at(dirLeft));
   }
 }
 

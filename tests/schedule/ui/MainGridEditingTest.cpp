@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "GridEditTestSupport.h"
+#include "support/WindowMouse.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ui/FormScheduleTime.h"
 
@@ -242,29 +243,46 @@ TEST_F(MainGridEditingTest, GridShortcuts) {
   EXPECT_EQ(Cell(0, colFile), "a.bmp");
 }
 
-TEST_F(MainGridEditingTest, DoubleClickAndMouseUp) {
-  ListOf({"a.bmp", "b.bmp"});
-  SelectCell(1, colEffect);
-  const QPoint cell = table->visualRect(table->model()->index(1, colEffect)).center();
-  QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
-  ASSERT_NE(Editor(), nullptr);
-  EXPECT_TRUE(Editor()->isVisible());
-  EXPECT_TRUE(Editor()->view()->isVisible());
-  EXPECT_TRUE(Editing().CellEditorByDblClick());
-  Editing().StringGridMouseUp();  // the release that ends the double click, where the grid sees it
-  EXPECT_FALSE(Editing().CellEditorByDblClick());
-  EXPECT_FALSE(Editor()->isVisible());
+// A double click as the window system delivers it: the list it opens takes the release that ends
+// it, so the editor stays open over the cell and the grid sees no mouse-up; the next click on the
+// grid closes the list and clears the mark. The kind column and the entry-effect column alike.
+TEST_F(MainGridEditingTest, ADoubleClickLeavesTheEditorOpen) {
+  for (int column : {colFile, colEffect}) {
+    SCOPED_TRACE(column);
+    ListOf({"a.bmp", "b.bmp"});
+    SelectCell(1, column);
+    const QPoint cell = table->visualRect(table->model()->index(1, column)).center();
+    testmouse::DoubleClickHeld(table->viewport(), cell);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Editor()->view()->isVisible());
+    EXPECT_TRUE(Editing().CellEditorByDblClick());
+    testmouse::Release(table->viewport(), cell);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Editor()->isVisible());
+    EXPECT_TRUE(Editor()->view()->isVisible());
+    EXPECT_TRUE(Editing().CellEditorByDblClick());  // the list had the release
+    EXPECT_FALSE(Workspace().State.ScheduleSaved);
 
-  // In the kind column the list stays and keeps the focus.
-  SelectCell(1, colFile);
-  QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                     table->visualRect(table->model()->index(1, colFile)).center());
-  ASSERT_NE(Editor(), nullptr);
-  Editing().StringGridMouseUp();
-  EXPECT_TRUE(Editor()->isVisible());
+    // The list is the operator's: an entry picked with the mouse is written; Escape closes it.
+    if (column == colEffect) {
+      PickWithMouse(3);
+      EXPECT_EQ(Cell(1, colEffect), names.EffectNames.at(effWipe));
+    } else {
+      PressOnEditor(Qt::Key_Escape);
+    }
+    // The next release on the grid is the grid's.
+    const QPoint other = table->visualRect(table->model()->index(0, colSpeed)).center();
+    testmouse::Click(table->viewport(), other);
+    if (Editor()) {
+      EXPECT_FALSE(Editor()->isVisible());
+      EXPECT_FALSE(Editor()->view()->isVisible());
+    }
+    EXPECT_FALSE(Editing().CellEditorByDblClick());
+  }
 
   // A double click away from the current cell opens nothing.
-  PressOnEditor(Qt::Key_Escape);
+  ListOf({"a.bmp", "b.bmp"});
+  SelectCell(1, colEffect);
   Editing().StringGridDblClick(table->visualRect(table->model()->index(0, colEffect)).center());
   EXPECT_EQ(Editor(), nullptr);
 }
