@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "lang/NameTables.h"
+#include "platform/CodePage.h"
 #include "lang/UiTextLoader.h"
 #include "render/MessageTextFile.h"
 #include "render/PictureFit.h"
@@ -86,6 +87,27 @@ QByteArray ScheduleFileBytes(const std::vector<TScheduleItem>& items) {
   QByteArray bytes;
   for (const TScheduleItem& item : items) bytes += ScheduleItemToBytes(item);
   return bytes;
+}
+
+qint32 TRawRecord::Int(int offset) const {
+  quint32 value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | quint8(bytes.at(offset + i));
+  return qint32(value);
+}
+
+QString TRawRecord::Name(int offset) const {
+  const QByteArray field = bytes.mid(offset, kItemNameSize);
+  const qsizetype end = field.indexOf('\0');
+  return platform::AnsiToUnicode(end < 0 ? field : field.left(end));
+}
+
+std::vector<TRawRecord> RawRecords(const QString& path) {
+  QFile file(path);
+  std::vector<TRawRecord> records;
+  if (!file.open(QIODevice::ReadOnly)) return records;
+  const QByteArray bytes = file.readAll();
+  for (qsizetype at = 0; at + 288 <= bytes.size(); at += 288) records.push_back({bytes.mid(at, 288)});
+  return records;
 }
 
 void TScheduleTest::SetUp() {

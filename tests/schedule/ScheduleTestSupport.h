@@ -105,6 +105,17 @@ QByteArray TextDataFile(quint8 formKind, quint8 wide, quint8 high = 1, quint8 wi
                         quint8 heightModules = 1);
 QByteArray ScheduleFileBytes(const std::vector<TScheduleItem>& items);
 
+// A written schedule file read back by the record layout itself (288 bytes a record, numbers
+// little-endian, names in code page 949), not by the program's reader.
+struct TRawRecord {
+  QByteArray bytes;
+  int Byte(int offset) const { return quint8(bytes.at(offset)); }
+  int SignedByte(int offset) const { return qint8(bytes.at(offset)); }
+  qint32 Int(int offset) const;
+  QString Name(int offset = 15) const;  // up to its first zero byte
+};
+std::vector<TRawRecord> RawRecords(const QString& path);
+
 
 class TScheduleTest : public TProgramFolderTest {
  protected:

@@ -45,7 +45,14 @@ void TFormEffect::CBEffectKeyDown(int& key, Qt::KeyboardModifiers) {
 
 void TFormEffect::CBDirKeyDown(int& key, Qt::KeyboardModifiers) {
   const int col = Col(), row = Row();
-  CellComboKey(key, [&] { SetCells(col, row, TrimRight(CellCombo->ChosenCaption())); });
+  CellComboKey(key, [&] {
+    // A kind is no item: Enter on it starts its file choice, as a pick with the mouse does.
+    if (col == effectcol::File) {
+      CellCombo->hidePopup();
+      return ApplyKindChoice();
+    }
+    SetCells(col, row, TrimRight(CellCombo->ChosenCaption()));
+  });
 }
 
 void TFormEffect::CellComboKey(int& key, const std::function<void()>& commit) {
@@ -54,7 +61,7 @@ void TFormEffect::CellComboKey(int& key, const std::function<void()>& commit) {
     if (CellCombo->ChosenIsEntry()) commit();
   });
   key = 0;  // the combo itself acts on no key
-  if (!close) return;
+  if (!close || !CellCombo) return;
   CellCombo->hidePopup();
   FreeCellCombo();
   StringGrid->setFocus();

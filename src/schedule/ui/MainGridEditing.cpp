@@ -167,8 +167,13 @@ void TMainGridEditing::EditorKey(int key, TKeySet keys) {
   if (!editor_) return;
   QTableWidget& grid = w_.Grid.Grid();
   const int column = grid.currentColumn(), row = grid.currentRow();
-  if (RunEditorKey(key, *editor_, grid, [&] { CommitMainGridEnter(column, row, Choice(), keys, Target()); }))
-    CloseEditor();
+  const bool close = RunEditorKey(key, *editor_, grid, [&] {
+    // A kind is no item: Enter on it starts its file choice, as a pick with the mouse does.
+    if (column != colFile) return CommitMainGridEnter(column, row, Choice(), keys, Target());
+    editor_->hidePopup();
+    RunKindChoice(Choice());
+  });
+  if (close) CloseEditor();
 }
 
 // The editor goes once the key event that closed it has been handled, never inside it; from here
@@ -208,17 +213,19 @@ void TMainGridEditing::OnEditorCommand(int code, QObject* sender) {
   }
 }
 
+void TMainGridEditing::RunKindChoice(const TEditorChoice& choice) {
+  if (!choice.isEntry) return;
+  if (beforeEditing) beforeEditing();
+  w_.Schedule.MoviePageCount = 0;
+  TKindChoice(c_, kindTarget_, w_.Files).Run(choice.code);
+}
+
 void TMainGridEditing::ApplyChoice() {
   QTableWidget& grid = w_.Grid.Grid();
   const int column = grid.currentColumn(), row = grid.currentRow();
   const TEditorChoice choice = Choice();
+  if (column == colFile) return RunKindChoice(choice);
   if (beforeEditing) beforeEditing();
-  if (column == colFile) {
-    if (!choice.isEntry) return;
-    w_.Schedule.MoviePageCount = 0;
-    TKindChoice(c_, kindTarget_, w_.Files).Run(choice.code);
-    return;
-  }
   if (column < colEffect || column > 10) return;
   if (ApplyMainGridChoice(column, row, choice, Target())) grid.setFocus();
 }

@@ -77,6 +77,7 @@ class TMainGridEditing : public QObject {
   void EditorKey(int key, TKeySet keys);
   void CloseEditor();
   void ApplyChoice();
+  void RunKindChoice(const TEditorChoice& choice);
   TEditorChoice Choice() const;
   TMainGridTarget Target();
 

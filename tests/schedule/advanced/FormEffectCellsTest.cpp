@@ -805,6 +805,38 @@ TEST_F(FormEffectCellsTest, KindEditor) {
   EXPECT_TRUE(Editor().ListSaved);
 }
 
+// Enter on a kind in the file column's list writes no kind name as the item: it starts the kind's
+// file choice, as a pick with the mouse does. In Korean the picture kind "이미지" comes first; the
+// chosen file becomes the row and the saved record holds its kind and name. Keys as an operator
+// presses them, in both languages.
+TEST_F(FormEffectCellsTest, EnterOnAKindStartsItsFileChoice) {
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 1));
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    LoadLanguage(language);
+    TFormEffect& form = LanguageEditor();
+    host.openDialogs.clear();
+    Choose({"Data/Image/t.dat"});
+    form.StringGrid->setCurrentCell(0, effectcol::File);
+    form.StringGrid->setFocus();
+    QTest::keyClick(form.StringGrid, Qt::Key_Return);
+    ASSERT_NE(form.CellCombo, nullptr);
+    ASSERT_TRUE(form.CellCombo->view()->isVisible());
+    EXPECT_EQ(form.CellCombo->ChosenCaption(), names.KindNames.at(kindPicture));
+    QTest::keyClick(form.CellCombo->view(), Qt::Key_Return);
+    EXPECT_EQ(host.openDialogs.size(), 1u);
+    EXPECT_EQ(form.CellCombo, nullptr);
+    EXPECT_EQ(form.Cells(effectcol::File, 1), "t.dat");
+    EXPECT_EQ(+Schedule().Items[0].Kind, kindPicture);
+    const QString list = Playlist(QString("enter-%1.pla").arg(language));
+    ASSERT_TRUE(form.SaveScheduleFile(list));
+    const std::vector<TRawRecord> saved = RawRecords(list);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].SignedByte(13), kindPicture);
+    EXPECT_EQ(saved[0].Name(), "t.dat");
+  }
+}
+
 // A chosen kind and its picks reach the records once the list is saved, and the saved list
 // reopens as chosen.
 TEST_F(FormEffectCellsTest, ASavedListReopensAsChosen) {

@@ -115,16 +115,28 @@ TEST_F(MainGridEditingTest, EditorKeys) {
   OpenOn(0, colSplitDirection);
   PressOnEditor(Qt::Key_Right);
   EXPECT_EQ(table->currentColumn(), colSplitDirection);
-  // Enter in the speed list writes only the speed; in the kind list only the kind.
+  // Enter in the speed list writes only the speed. In the kind list it writes no kind name as the
+  // item: it starts the kind's file choice, as a pick with the mouse does.
   OpenOn(0, colSpeed);
   PressOnEditor(Qt::Key_Down);
   PressOnEditor(Qt::Key_Return);
   EXPECT_EQ(Cell(0, colSpeed), "35");  // the entry after the cell's "30"
   EXPECT_EQ(Cell(0, colHold), "2");
+  ChooseNothing();
   OpenOn(0, colFile);
   PressOnEditor(Qt::Key_Return);
-  EXPECT_EQ(Cell(0, colFile), "Image");
+  EXPECT_EQ(host.openDialogs.size(), 1u);
+  EXPECT_EQ(Cell(0, colFile), "a.bmp");  // the dialog was cancelled
   EXPECT_EQ(Cell(0, colEffect), "Wipe");
+  EXPECT_EQ(Editor(), nullptr);
+  WriteData("Data/Image/b.bmp", "bmp");
+  ChooseFiles({"Data/Image/b.bmp"});
+  OpenOn(0, colFile);
+  PressOnEditor(Qt::Key_Return);
+  EXPECT_EQ(host.openDialogs.size(), 2u);
+  EXPECT_EQ(Cell(0, colFile), "b.bmp");
+  EXPECT_EQ(+Item(0).Kind, kindGraphic);
+  EXPECT_EQ(ItemName(Item(0)), "b.bmp");
 }
 
 // Enter takes the direction of the chosen entry's group, also when the list leaves Shift out.
