@@ -336,20 +336,20 @@ void TFormEffect::FormResize() {
   inResize_ = false;
 }
 
+// The columns without width are hidden as well, so that the grid's keys and the in-cell editor's
+// Left and Right pass them by: the operator cannot see them.
 void TFormEffect::SetColumnWidths() {
   bool division = context_.Editor.DivisionEffect;
-  StringGrid->setColumnWidth(effectcol::Number, 26);
-  for (int c = 1; c < StringGrid->columnCount(); ++c) {
+  for (int c = 0; c < StringGrid->columnCount(); ++c) {
     int width = 80;
-    if (c == effectcol::ShowPeriod) width = ShowPeriodColumnWidth();
+    if (c == effectcol::Number) width = 26;
+    else if (c == effectcol::ShowPeriod) width = ShowPeriodColumnWidth();
     else if (c == effectcol::File) width = division ? 130 : 220;
     else if (c == effectcol::MainExitEffect || c == effectcol::SplitExitEffect) width = 95;
     else if (c != effectcol::MainExitDirection && c != effectcol::SplitExitDirection) width = 0;
-    StringGrid->setColumnWidth(c, width);
-  }
-  if (!division) {
-    StringGrid->setColumnWidth(effectcol::SplitExitEffect, 0);
-    StringGrid->setColumnWidth(effectcol::SplitExitDirection, 0);
+    if (!division && (c == effectcol::SplitExitEffect || c == effectcol::SplitExitDirection)) width = 0;
+    StringGrid->setColumnHidden(c, width == 0);
+    if (width > 0) StringGrid->setColumnWidth(c, width);
   }
 }
 

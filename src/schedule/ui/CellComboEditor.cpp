@@ -120,6 +120,18 @@ bool TCellComboEditor::eventFilter(QObject* watched, QEvent* event) {
   return QComboBox::eventFilter(watched, event);
 }
 
+namespace {
+
+// The next column from column in direction step that the operator sees (not left of column 1);
+// column itself when there is none.
+int NextShownColumn(const QTableWidget& grid, int column, int step) {
+  for (int c = column + step; c >= 1 && c < grid.columnCount(); c += step)
+    if (!grid.isColumnHidden(c) && grid.columnWidth(c) > 0) return c;
+  return column;
+}
+
+}  // namespace
+
 bool RunEditorKey(int key, TCellComboEditor& editor, QTableWidget& grid, const std::function<void()>& commit) {
   const int column = grid.currentColumn(), row = grid.currentRow();
   const int chosen = editor.Chosen(), count = editor.count();
@@ -130,10 +142,10 @@ bool RunEditorKey(int key, TCellComboEditor& editor, QTableWidget& grid, const s
     case TEditorKey::Cancel:
       return true;
     case TEditorKey::Left:
-      if (column > 1) grid.setCurrentCell(row, column - 1);
+      grid.setCurrentCell(row, NextShownColumn(grid, column, -1));
       return true;
     case TEditorKey::Right:
-      if (column < grid.columnCount() - 1) grid.setCurrentCell(row, column + 1);
+      grid.setCurrentCell(row, NextShownColumn(grid, column, +1));
       return true;
     case TEditorKey::Up:
       if (chosen > 0) editor.Choose(chosen - 1);

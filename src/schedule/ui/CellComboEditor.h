@@ -64,8 +64,8 @@ class TCellComboEditor : public QComboBox {
 };
 
 // One key of an open in-cell editor, carried out on the editor and its grid as the key table
-// (EditorKeyOf) says: Enter runs commit, Left and Right move the grid's current cell (not left of
-// column 1, not past the last column), Up and Down choose the entry above or below, every other
+// (EditorKeyOf) says: Enter runs commit, Left and Right move the grid's current cell to the next
+// column the operator sees (not left of column 1, not past the last column), Up and Down choose the entry above or below, every other
 // key does nothing. True when the editor must now close (Enter, Escape, Left, Right); the caller
 // releases it once the key event is over. Both schedule grids' editors run their keys here.
 bool RunEditorKey(int key, TCellComboEditor& editor, QTableWidget& grid, const std::function<void()>& commit);

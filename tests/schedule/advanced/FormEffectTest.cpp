@@ -16,6 +16,7 @@
 
 #include "FormEffectFixture.h"
 #include "support/WindowMouse.h"
+#include "schedule/ui/FormScheduleTime.h"
 #include "appcore/CommandTable.h"
 #include "schedule/ScheduleCommands.h"
 #include "schedule/advanced/AdvancedEditorCommand.h"
@@ -632,6 +633,63 @@ TEST_F(FormEffectGridTest, ADoubleClickLeavesTheEditorOpen) {
   }
 }
 
+// Left and Right, on the grid and in an open in-cell editor, go to the next column the operator
+// sees: the columns without width (the entry pairs, speed, hold and background, and the split
+// exits without the division effect) are passed by, so no list opens where nothing shows.
+TEST_F(FormEffectGridTest, ArrowKeysPassTheColumnsWithoutWidth) {
+  using namespace effectcol;
+  struct TCase {
+    const char* what;
+    bool division, showPeriod;
+    int from;
+    bool inEditor;  // the key goes to the list Enter opened on the cell, else to the grid
+    int key;
+    int to;
+  } cases[] = {
+      {"Right on the grid from the item", false, true, File, false, Qt::Key_Right, MainExitEffect},
+      {"Right in the item's list", false, true, File, true, Qt::Key_Right, MainExitEffect},
+      {"Left on the grid from the exit effect", false, true, MainExitEffect, false, Qt::Key_Left, File},
+      {"Left in the exit effect's list", false, true, MainExitEffect, true, Qt::Key_Left, File},
+      {"Right past the split exits without division", false, true, MainExitDirection, true, Qt::Key_Right, ShowPeriod},
+      {"Right on the grid to the split exit with division", true, true, MainExitDirection, false, Qt::Key_Right,
+       SplitExitEffect},
+      {"Right past speed, hold and background", true, true, SplitExitDirection, false, Qt::Key_Right, ShowPeriod},
+      {"Right in the list past them", true, true, SplitExitDirection, true, Qt::Key_Right, ShowPeriod},
+      {"nothing shown to the right", true, false, SplitExitDirection, false, Qt::Key_Right, SplitExitDirection},
+      {"nothing shown to the right of the list", true, false, SplitExitDirection, true, Qt::Key_Right,
+       SplitExitDirection},
+      {"Left from the show period", false, true, ShowPeriod, false, Qt::Key_Left, MainExitDirection},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    editorSettings.DivisionEffect = c.division;
+    editorSettings.FlagViewSchTime = c.showPeriod;
+    editor.reset();
+    TFormEffect& form = ShownEditor();
+    form.SetCells(File, 1, "a.dat");
+    form.SetCells(SplitExitEffect, 1, "Stop");
+    form.SetCells(SplitExitDirection, 1, "NoDir");
+    ClickCell(c.from, 1);
+    ASSERT_EQ(form.Col(), c.from);
+    if (c.inEditor) {
+      QTest::keyClick(form.StringGrid, Qt::Key_Return);
+      ASSERT_NE(form.CellCombo, nullptr);
+      ASSERT_TRUE(form.CellCombo->view()->isVisible());
+      QTest::keyClick(form.CellCombo->view(), Qt::Key(c.key));
+    } else {
+      QTest::keyClick(form.StringGrid, Qt::Key(c.key));
+    }
+    EXPECT_EQ(form.Col(), c.to);
+    EXPECT_GT(form.StringGrid->columnWidth(form.Col()), 0);
+    // Enter where the keys led opens nothing that cannot be seen.
+    form.runShowPeriodDialog = [](TFormScheduleTime&) { return 0; };
+    QTest::keyClick(form.StringGrid, Qt::Key_Return);
+    if (form.CellCombo) EXPECT_GT(form.CellCombo->width(), 0);
+    if (form.CellCombo) QTest::keyClick(form.CellCombo->view(), Qt::Key_Escape);
+    EXPECT_EQ(form.Cells(Speed, 1), "30");
+  }
+}
+
 // The in-cell editor's keys, as one table: an effect list (the exit editors' lists begin with the
 // not-used text) or a plain list over a cell of the first row, keys pressed on the open editor.
 TEST_F(FormEffectGridTest, InCellEditorKeys) {
@@ -682,7 +740,8 @@ TEST_F(FormEffectGridTest, InCellEditorKeys) {
        "old", exitCol, false},
       {"other keys are swallowed", TKeySet::Plain, exitCol, exitEffects, "Stop", {Qt::Key_A, Qt::Key_Space}, false, "Stop",
        "old", exitCol, true},
-      {"Left", TKeySet::Plain, exitCol, exitEffects, "Stop", {Qt::Key_Left}, false, "Stop", "old", exitCol - 1, false},
+      // The entry pair left of the exit effect has no width: Left passes it by.
+      {"Left", TKeySet::Plain, exitCol, exitEffects, "Stop", {Qt::Key_Left}, false, "Stop", "old", effectcol::File, false},
       {"Left stops at column 1", TKeySet::Plain, effectcol::File, {"a.bmp"}, "a.bmp", {Qt::Key_Left}, false, "a.bmp",
        "old", effectcol::File, false},
       {"Right", TKeySet::Plain, exitCol, exitEffects, "Stop", {Qt::Key_Right}, false, "Stop", "old", exitCol + 1, false},
