@@ -8,6 +8,7 @@
 
 #include "app/FormMain.h"
 #include "app/StringGrid.h"
+#include "appcore/ui/ChosenFiles.h"
 #include "editor/ScheduleTextItems.h"
 #include "render/MessageTextFile.h"
 #include "render/PictureFit.h"
@@ -209,7 +210,7 @@ QStringList TMainSchedule::RunOpenDialog(const TOpenDialogArgs& args) {
   if (!args.fileName.isEmpty()) dialog.selectFile(args.fileName);
   if (dialog.exec() != QDialog::Accepted) return {};
   openFilterIndex_ = qMax(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
-  return dialog.selectedFiles();
+  return ChosenFiles(dialog);
 }
 
 TSaveDialogResult TMainSchedule::RunSaveDialog(const TOpenDialogArgs& args) {

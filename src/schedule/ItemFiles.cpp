@@ -35,6 +35,17 @@ bool ReadDatLayoutRecord(const QString& path, QByteArray* layout) {
   return true;
 }
 
+bool IsUnlistedPictureFile(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == "bmp" || suffix == "jpg" || suffix == "img") return false;
+  if (suffix == "png" || suffix == "gif" || suffix == "jpeg" || suffix == "jpe") return true;
+  QByteArray start;
+  qint64 size = 0;
+  if (!platform::ReadStoredFileStart(platform::FindPathNoCase(path), 8, &start, &size)) return false;
+  return start.startsWith("\x89PNG\r\n\x1a\n") || start.startsWith("GIF87a") || start.startsWith("GIF89a") ||
+         start.startsWith("\xFF\xD8\xFF");
+}
+
 bool ReadAniLayoutRecord(const QString& path, QByteArray* layout) {
   QFile file(platform::FindPathNoCase(path));
   if (!platform::OpenStoredFile(file)) return false;

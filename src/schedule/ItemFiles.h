@@ -35,6 +35,10 @@ struct TBoardPictureHeader {
   int width = 0, height = 0, colourDepth = 0;
 };
 bool ReadBoardPictureHeader(const QString& path, TBoardPictureHeader* header);
+// A picture the program can read (PNG, GIF, JPEG) under a name the lists take for no picture
+// (.bmp, .jpg and .img are theirs): by its extension (.png, .gif, .jpeg, .jpe) or by its first
+// bytes. Read as a text page, its bytes would be taken for a layout record.
+bool IsUnlistedPictureFile(const QString& path);
 // Board pages of a movie file: its size div (width x height x 64), the size of one screen at
 // two bits a pixel.
 qint64 MoviePages(qint64 fileSize, int moduleWidth, int moduleHeight);

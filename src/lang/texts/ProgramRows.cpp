@@ -16,6 +16,8 @@ const TTextRow kProgramTexts[] = {
     // registry
 
     // schedule
+    {"SchedulePictureFormat", "이 형식의 그림은 표시목록에 넣을 수 없습니다. BMP, JPG 또는 IMG 파일로 저장해 주세요.",
+     "Pictures of this format cannot go into a playlist. Please save it as a BMP, JPG or IMG file."},
 
     // render, editor
 

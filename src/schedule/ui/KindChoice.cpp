@@ -184,6 +184,15 @@ TKindChoice::TFileRow TKindChoice::MovieRow(const QString& path, const TSchedule
   return row;
 }
 
+// A picture the lists take for no picture (a PNG, a GIF, a .jpeg) is named and left out, never
+// read as a text page; the next file still comes.
+TKindChoice::TFileRow TKindChoice::UnlistedPictureRow(const QString& path) {
+  TFileRow row;
+  row.verdict = TVerdict::Skip;
+  FileNotice(path, QStringLiteral("SchedulePictureFormat"));
+  return row;
+}
+
 // A text page file (any extension not of a picture or movie). Under the picture kind a file whose
 // layout names no size is refused; the spare and measurement kinds take it as it is.
 TKindChoice::TFileRow TKindChoice::TextPageRow(const QString& path, const TScheduleItem& base, int kind,
@@ -275,8 +284,9 @@ void TKindChoice::FinishMessageRow(TFileRow& row, int kind) const {
 // ---------------------------------------------------------------------------------------------
 // The choices.
 
+// The "all files" entry lists every file: the pictures and movies the kinds take are no .dat.
 TOpenDialogArgs TKindChoice::ItemFileDialog() const {
-  return FileDialog(QStringLiteral("Image File (*.dat)|*.dat|All files (*.*)|*.dat;*.frm"), QStringLiteral("dat"),
+  return FileDialog(QStringLiteral("Image File (*.dat)|*.dat|All files (*.*)|*.*"), QStringLiteral("dat"),
                     c_.settings.ImageFolder);
 }
 
@@ -285,6 +295,7 @@ void TKindChoice::PictureChoice() {
   const bool goOn = AddFiles(files, [this](const QString& path, const TScheduleItem& base) {
     if (IsPictureFileName(path)) return PictureRow(path, base, kindGraphic, QString(), false);
     if (IsMovieFileName(path)) return MovieRow(path, base, true);
+    if (IsUnlistedPictureFile(TrimRight(path))) return UnlistedPictureRow(path);
     return TextPageRow(path, base, kindPicture, QString(), true);
   });
   if (goOn) ClosingUpdate();
@@ -338,7 +349,7 @@ void TKindChoice::InfoBackgroundChoice(int kind) {
   }
   if (answer != mrYes && answer != mrNo) return;  // closed without a button
   const bool graphic = answer == mrNo;
-  TOpenDialogArgs args = FileDialog(QStringLiteral("Text File (*.dat)|*.dat|All files (*.*)|*.dat;*.frm"),
+  TOpenDialogArgs args = FileDialog(QStringLiteral("Text File (*.dat)|*.dat|All files (*.*)|*.*"),
                                     graphic ? QStringLiteral("bmp") : QStringLiteral("dat"), c_.settings.ImageFolder);
   args.multiSelect = false;
   const QStringList files = c_.host.RunOpenDialog(args);
@@ -385,6 +396,7 @@ void TKindChoice::SpareChoice(int kind) {
   AddFiles(files, [&](const QString& path, const TScheduleItem& base) {
     if (IsPictureFileName(path)) return PictureRow(path, base, kind, graphic ? QString() : prefix, graphic);
     if (IsMovieFileName(path)) return MovieRow(path, base, false);
+    if (IsUnlistedPictureFile(TrimRight(path))) return UnlistedPictureRow(path);
     return TextPageRow(path, base, textKind, prefix, false);
   });
   ClosingUpdate();
@@ -506,6 +518,11 @@ bool TKindChoice::AddFiles(const QStringList& files, const TRowBuilder& build, c
   int placed = 0;
   for (const QString& path : files) {
     if (check && !check(placed)) return false;
+    // A name typed in the dialog need not be there; it is named and the next file goes on.
+    if (!QFileInfo(TrimRight(path)).isFile()) {
+      FileNotice(path, QStringLiteral("Message06"));
+      continue;
+    }
     const int current = target_.CurrentRow();
     const TFileRow row = build(path, placed == 0 ? target_.Item(current) : FreshScheduleItem());
     if (row.verdict == TVerdict::End) return false;
@@ -548,15 +565,16 @@ bool TKindChoice::InFolder(const QString& path, const QString& folder) const {
 bool TKindChoice::OutsideFolder(const QString& path, const QString& folder, const QString& folderName, TVerdict verdict,
                                 TFileRow& row) {
   if (InFolder(path, folder)) return false;
-  FolderNotice(folderName);
+  FolderNotice(path, folderName);
   row.verdict = verdict;
   return true;
 }
 
-void TKindChoice::FolderNotice(const QString& folderName) {
+// The refused file above the folder it must lie in.
+void TKindChoice::FolderNotice(const QString& path, const QString& folderName) {
   const QString text = folderName + " " + c_.services.UiText(QStringLiteral("Message39"));
-  c_.services.WriteLog(QString(), text, clRed);
-  ShowNotice(c_.services, text);
+  c_.services.WriteLog(QString(), FileNameOf(path) + ": " + text, clRed);
+  ShowLeadNotice(c_.services, FileNameOf(path), text);
 }
 
 void TKindChoice::FileNotice(const QString& path, const QString& key) {

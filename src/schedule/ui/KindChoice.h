@@ -125,6 +125,7 @@ class TKindChoice {
 
   TFileRow PictureRow(const QString& path, const TScheduleItem& base, int kind, const QString& prefix, bool checked);
   TFileRow MovieRow(const QString& path, const TScheduleItem& base, bool underPictureKind);
+  TFileRow UnlistedPictureRow(const QString& path);
   TFileRow TextPageRow(const QString& path, const TScheduleItem& base, int kind, const QString& prefix,
                        bool readableTest);
   TFileRow InfoBackgroundRow(const QString& path, const TScheduleItem& base, int kind, bool graphic);
@@ -143,7 +144,7 @@ class TKindChoice {
   TFileCheck MessageLimit(int messages);
   bool OutsideFolder(const QString& path, const QString& folder, const QString& folderName, TVerdict verdict,
                      TFileRow& row);
-  void FolderNotice(const QString& folderName);
+  void FolderNotice(const QString& path, const QString& folderName);
   void FileNotice(const QString& path, const QString& key);
   void CapacityNotice();
   int AskThreeWay(const char* question, const char* first, const char* second, const char* third);

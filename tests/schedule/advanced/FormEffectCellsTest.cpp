@@ -51,7 +51,8 @@ class FormEffectCellsTest : public TFormEffectTest {
  protected:
   void SetUp() override {
     TFormEffectTest::SetUp();
-    for (const char* key : {"Message06", "Message31", "Message39", "Message69", "Message87", "Message89", "Message109"})
+    for (const char* key : {"Message06", "Message31", "Message39", "Message69", "Message87", "Message89", "Message109",
+                            "SchedulePictureFormat"})
       services.texts[key] = key;
   }
 
@@ -279,6 +280,8 @@ TEST_F(FormEffectCellsTest, RefusedFilesChangeNothing) {
   WriteFile("Data/bg.dat", TextDataFile(0, 1));
   WriteFile("Data/m.frm", QByteArray(800, '\0'));
   WriteFile("Data/Image/t.dat", TextDataFile(0, 3));
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(PathOf("Data/Image/p.png")));
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(PathOf("Data/Image/png.txt"), "PNG"));
   struct TCase {
     const char* what;
     const char* kind;
@@ -290,13 +293,15 @@ TEST_F(FormEffectCellsTest, RefusedFilesChangeNothing) {
       {"picture outside the image folder", "Image", {"Data/outside.bmp"}, {}, 255, "Message39"},
       {"movie outside the video folder", "Video", {"Data/Image/inimage.frm"}, {}, 255, "Message39"},
       {"movie kind with no movie", "Video", {"Data/Video/notes.txt"}, {}, 255, "Message31"},
-      {"movie gone since it was chosen", "Video", {"Data/Video/gone.frm"}, {}, 255, "Message31"},
+      {"movie gone since it was chosen", "Video", {"Data/Video/gone.frm"}, {}, 255, "Message06"},
       {"graphic picture of the wrong colour format", "Graphic Image", {"Data/Image/full.img"}, {}, 255, "Message87"},
       {"graphic picture shorter than its header", "Graphic Image", {"Data/Image/short.img"}, {}, 255, "Message06"},
       {"graphic picture of no size", "Graphic Image", {"Data/Image/empty.img"}, {}, 255, "Message06"},
       {"text page outside the image folder", "Info.02", {"Data/bg.dat"}, {mrYes}, 255, "Message39"},
       {"frames through All files outside the folder", "Info.02", {"Data/m.frm"}, {mrYes}, 255, "Message39"},
       {"one file past the page limit", "Image", {"Data/Image/t.dat"}, {}, 2, "Message34"},
+      {"a PNG under the picture kind", "Image", {"Data/Image/p.png"}, {}, 255, "SchedulePictureFormat"},
+      {"a PNG by another name under a spare kind", "Spare02", {"Data/Image/png.txt"}, {}, 255, "SchedulePictureFormat"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);

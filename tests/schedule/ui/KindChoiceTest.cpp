@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include "GridEditTestSupport.h"
 #include "platform/CodePage.h"
@@ -40,7 +41,10 @@ class KindChoiceTest : public TGridEditTest {
     return texts;
   }
   QString T(const char* key) const { return tableServices.UiText(key); }
-  QString FolderNotice(const char* folder) const { return QString(folder) + " " + T("Message39"); }
+  // The refused file above the folder it must lie in.
+  QString FolderNotice(const char* file, const char* folder) const {
+    return QString(file) + "\r\n\r\n" + folder + " " + T("Message39");
+  }
 };
 
 // What the picture kind makes of the files chosen in its dialog.
@@ -73,12 +77,18 @@ TEST_F(KindChoiceTest, PictureKindRows) {
        {"Data/Image/a.bmp", "Data/Video/stray.bmp", "Data/Image/b.jpg"},
        {{"a.bmp", "Stop", "NoDir", "30", "2", "None", "None"}},
        {kindGraphic},
-       {FolderNotice("Data/Image")}},
+       {FolderNotice("stray.bmp", "Data/Image")}},
       {"a text page outside is left out and the next file still comes",
        {"Data/Video/stray.dat", "Data/Image/b.jpg"},
        {{"b.jpg", "Stop", "NoDir", "30", "2", "None", "None"}},
        {kindGraphic},
-       {FolderNotice("Data/Image")}},
+       {FolderNotice("stray.dat", "Data/Image")}},
+      {"pictures of other formats are named and left out, never read as text pages",
+       {"Data/Image/p.png", "Data/Image/g.gif", "Data/Image/png.txt", "Data/Image/b.jpg"},
+       {{"b.jpg", "Stop", "NoDir", "30", "2", "None", "None"}},
+       {kindGraphic},
+       {"p.png " + T("SchedulePictureFormat"), "g.gif " + T("SchedulePictureFormat"),
+        "png.txt " + T("SchedulePictureFormat")}},
       {"movies from the video folder",
        {"Data/Video/clip.frm", "Data/Video/clip.wmv"},
        {{"clip.frm", "None", "None", "0", "None", "None", "None"}, {"clip.wmv", "None", "None", "None", "None", "None", "None"}},
@@ -88,9 +98,12 @@ TEST_F(KindChoiceTest, PictureKindRows) {
        {"Data/Image/clip.frm"},
        {{" ", "Stop", "NoDir", "30", "2", "None", "None"}},
        {kindGraphic},
-       {FolderNotice("Data/Video")}},
+       {FolderNotice("clip.frm", "Data/Video")}},
   };
   WriteData("Data/Image/clip.frm", "frm");
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(PathOf("Data/Image/p.png")));
+  WriteData("Data/Image/g.gif", QByteArray("GIF89a\x08\x00\x08\x00", 10));  // its signature and size
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(PathOf("Data/Image/png.txt"), "PNG"));
   for (const TCase& c : cases) {
     tableServices.boxes.clear();
     Fresh();
@@ -107,6 +120,27 @@ TEST_F(KindChoiceTest, PictureKindRows) {
   }
 }
 
+// The notice of a picture the list does not take, in each language.
+TEST_F(KindChoiceTest, AnUnlistedPictureIsNamedInTheLanguageInForce) {
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(PathOf("Data/Image/p.png")));
+  const struct {
+    const char* language;
+    const char* words;
+  } cases[] = {{"korea", "이 형식의 그림은 표시목록에 넣을 수 없습니다."}, {"english", "Pictures of this format cannot go"}};
+  for (const auto& c : cases) {
+    UseLanguage(c.language);
+    tableServices.boxes.clear();
+    Fresh();
+    ChooseFiles({"Data/Image/p.png"});
+    const QByteArray record = ScheduleItemToBytes(Item(0));
+    Choose(kindPicture);
+    ASSERT_EQ(Boxes().size(), 1) << c.language;
+    EXPECT_TRUE(Boxes().first().startsWith("p.png " + QString::fromUtf8(c.words))) << Boxes().first().toStdString();
+    EXPECT_EQ(Cell(0, colFile), " ") << c.language;
+    EXPECT_EQ(ScheduleItemToBytes(Item(0)), record) << c.language;  // nothing read from the picture
+  }
+}
+
 TEST_F(KindChoiceTest, PictureKindDialogAndRecords) {
   Fresh();
   ChooseFiles({"Data/Image/a.bmp"});
@@ -117,7 +151,7 @@ TEST_F(KindChoiceTest, PictureKindDialogAndRecords) {
   ASSERT_EQ(host.openDialogs.size(), 1u);
   const TOpenDialogArgs& args = host.openDialogs.back();
   EXPECT_EQ(args.title, "Select File");
-  EXPECT_EQ(args.filter, "Image File (*.dat)|*.dat|All files (*.*)|*.dat;*.frm");
+  EXPECT_EQ(args.filter, "Image File (*.dat)|*.dat|All files (*.*)|*.*");  // all files: the pictures too
   EXPECT_EQ(args.folder, settings.ImageFolder);
   EXPECT_EQ(args.defaultExt, "dat");
   EXPECT_TRUE(args.multiSelect);
@@ -237,8 +271,9 @@ TEST_F(KindChoiceTest, MovieKind) {
   } cases[] = {
       {{"Data/Video/clip.frm"}, 1, 1302, {}},
       {{"Data/Video/clip.frm", "Data/Video/clip.wmv", "Data/Video/locked.frm"}, 3, 1303, {}},
-      {{"Data/Video/clip.frm", "Data/Video/gone.frm", "Data/Video/clip.wmv"}, 1, 1302, {"gone.frm " + T("Message31")}},
-      {{"Data/Image/a.bmp"}, 1, 0, {FolderNotice("Data/Video")}},
+      // A file that is not there is named and left out; the next one still comes.
+      {{"Data/Video/clip.frm", "Data/Video/gone.frm", "Data/Video/clip.wmv"}, 2, 1302, {"gone.frm " + T("Message06")}},
+      {{"Data/Image/a.bmp"}, 1, 0, {FolderNotice("a.bmp", "Data/Video")}},
   };
   for (const TCase& c : cases) {
     tableServices.boxes.clear();
@@ -302,7 +337,7 @@ TEST_F(KindChoiceTest, SpareAndMeasurementKinds) {
   EXPECT_EQ(+Item(2).Kind, kindMovie);   // a movie under a spare kind is a movie
   EXPECT_EQ(+Item(3).Kind, kindPicture);  // and a text page a text item
   EXPECT_EQ(ItemName(Item(1)), "Spare03-Photo.jpg");
-  EXPECT_EQ(Boxes(), QStringList{FolderNotice("Data/Image")});
+  EXPECT_EQ(Boxes(), QStringList{FolderNotice("stray.dat", "Data/Image")});
 
   Fresh();
   ChooseFiles({"Data/Image/Text.DAT"});

@@ -1,0 +1,92 @@
+// The main window's schedule grid as the operator edits it: keys and clicks on the grid, the real
+// file dialog of the kind column, and what the board image shows meanwhile.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "MainWindowFixture.h"
+#include "app/MainSchedule.h"
+#include "app/StringGrid.h"
+#include "schedule/ScheduleTestSupport.h"
+#include "schedule/ui/MainGridEditing.h"
+
+namespace {
+
+class MainScheduleGridTest : public TMainWindowTest {
+ protected:
+  void SetUp() override {
+    TMainWindowTest::SetUp();
+    QDir().mkpath(PathOf("Data/Image"));
+    QDir().mkpath(PathOf("Data/Video"));
+  }
+  // Starts in the language with a new, empty list shown.
+  void StartIn(const QByteArray& language) {
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language + "\r\nProgramType=24\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
+    Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    Choose("mmNew");
+    ASSERT_TRUE(form_->StringGrid->isVisible());
+  }
+  TStringGrid& Grid() { return *form_->StringGrid; }
+  TCellComboEditor* Editor() { return form_->Schedule().Editing().CellComboEditor(); }
+  // Enter on the cell (col, row; row 1 the first item), keys as the operator presses them.
+  void EnterOn(int col, int row) {
+    Grid().setCurrentCell(row - 1, col);
+    Grid().setFocus();
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+  }
+  void PressOnList(int key) {
+    ASSERT_NE(Editor(), nullptr);
+    QWidget* list = Editor()->view()->isVisible() ? static_cast<QWidget*>(Editor()->view()) : Editor();
+    QTest::keyClick(list, Qt::Key(key));
+  }
+  // The next file dialog of the schedule (the real one) gets text typed into its file-name field
+  // and Enter, once the folder it shows is listed.
+  void TypeIntoFileDialog(const QString& text) {
+    form_->Schedule().openDialog = nullptr;
+    auto* poll = new QTimer(form_.get());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, text] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll->deleteLater();
+      auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+      auto* view = dialog->findChild<QAbstractItemView*>("listView");
+      ASSERT_NE(field, nullptr);
+      ASSERT_NE(view, nullptr);
+      QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) > 0; });
+      // The completion list would take the focus on this platform and put the list's selection
+      // in the field; the dialog still selects what the field names.
+      field->setCompleter(nullptr);
+      field->setFocus();
+      QTest::keyClicks(field, text);
+      QTest::keyClick(field, Qt::Key_Return);
+    });
+    poll->start(20);
+  }
+};
+
+// Several names typed into the picture kind's dialog are all taken, also those its first filter
+// (the text pages) does not list: the dialog's list holds only the one it highlights.
+TEST_F(MainScheduleGridTest, EveryNameTypedInThePictureKindsDialogIsTaken) {
+  WriteFile("Data/Image/hello.dat", TextDataFile(0, 1));
+  ASSERT_TRUE(QImage(96, 32, QImage::Format_RGB32).save(PathOf("Data/Image/pic96.bmp")));
+  ASSERT_TRUE(QImage(192, 32, QImage::Format_RGB32).save(PathOf("Data/Image/wide.jpg")));
+  StartIn("english");
+  TypeIntoFileDialog("\"hello.dat\" \"pic96.bmp\" \"wide.jpg\"");
+  EnterOn(1, 1);
+  PressOnList(Qt::Key_Return);  // the first kind, the picture kind
+  ASSERT_EQ(Grid().RowCount(), 4);
+  EXPECT_EQ(Grid().Cells(1, 1), "hello.dat");
+  EXPECT_EQ(Grid().Cells(1, 2), "pic96.bmp");
+  EXPECT_EQ(Grid().Cells(1, 3), "wide.jpg");
+}
+
+}  // namespace
