@@ -80,7 +80,7 @@ int DecodeHoldTime(int code) {
 QString HoldTimeText(int seconds) {
   for (const THoldPreset& p : kHoldPresets)
     if (p.seconds == seconds) return QString::number(seconds) + (p.suffix ? QString::fromLatin1(p.suffix) : QString());
-  return {};
+  return QString::number(seconds);
 }
 
 QStringList HoldTimeTexts() {

@@ -19,7 +19,8 @@ using THoldTimeCode = quint8;
 THoldTimeCode EncodeHoldTime(int seconds);
 // 240-248 give the long presets; every other code is halved (rounded down).
 int DecodeHoldTime(int code);
-// The picker's text of a preset ("90", "120(2Min)"); empty for a value that is no preset.
+// The text of a hold time: a preset as the picker shows it ("90", "120(2Min)"), any other number
+// of seconds as the number (a list written elsewhere may hold 1 or 3).
 QString HoldTimeText(int seconds);
 // The twenty picker texts in order, "0" .. "32400(9Hour)".
 QStringList HoldTimeTexts();

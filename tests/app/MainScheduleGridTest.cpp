@@ -8,12 +8,14 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "MainWindowFixture.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
+#include "preview/ui/FormPreview.h"
 #include "schedule/ScheduleTestSupport.h"
 #include "schedule/ui/MainGridEditing.h"
 
@@ -34,6 +36,20 @@ class MainScheduleGridTest : public TMainWindowTest {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     Choose("mmNew");
     ASSERT_TRUE(form_->StringGrid->isVisible());
+  }
+  // Starts in the language with the records as the last list, opened by the start timer.
+  void StartWithList(const QByteArray& language, const std::vector<TScheduleItem>& records) {
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language +
+                                  "\r\nLastSchName=Test.pla\r\nProgramType=24\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
+    Start();
+    WriteFile("Data/Playlist/Test.pla", ScheduleFileBytes(records));
+    form_->BootTimerTimer();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void ClickCell(int col, int row) {
+    const QRect cell = Grid().visualRect(Grid().model()->index(row - 1, col));
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, cell.center());
   }
   TStringGrid& Grid() { return *form_->StringGrid; }
   TCellComboEditor* Editor() { return form_->Schedule().Editing().CellComboEditor(); }
@@ -65,8 +81,13 @@ class MainScheduleGridTest : public TMainWindowTest {
       // The completion list would take the focus on this platform and put the list's selection
       // in the field; the dialog still selects what the field names.
       field->setCompleter(nullptr);
+      // The field must keep the focus while it is typed into: the dialog puts its list's
+      // selection into a field without it.
+      QApplication::setActiveWindow(dialog);
       field->setFocus();
+      QTest::qWaitFor([field] { return field->hasFocus(); });
       QTest::keyClicks(field, text);
+      EXPECT_EQ(field->text(), text);
       QTest::keyClick(field, Qt::Key_Return);
     });
     poll->start(20);
@@ -87,6 +108,30 @@ TEST_F(MainScheduleGridTest, EveryNameTypedInThePictureKindsDialogIsTaken) {
   EXPECT_EQ(Grid().Cells(1, 1), "hello.dat");
   EXPECT_EQ(Grid().Cells(1, 2), "pic96.bmp");
   EXPECT_EQ(Grid().Cells(1, 3), "wide.jpg");
+}
+
+// Hold times a list holds that are none of the picker's presets (1 and 3 seconds) show as their
+// numbers, and the preview plays the row with that hold.
+TEST_F(MainScheduleGridTest, StoredHoldTimesShowAndPlayAsStored) {
+  QImage picture(96, 32, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/a.bmp")));
+  TScheduleItem one = MakeItem(1, kindGraphic, "a.bmp"), three = MakeItem(2, kindGraphic, "a.bmp");
+  one.HoldTime = 1;
+  three.HoldTime = 3;
+  StartWithList("english", {one, three});
+  ASSERT_EQ(Grid().RowCount(), 3);
+  EXPECT_EQ(Grid().Cells(5, 1), "1");
+  EXPECT_EQ(Grid().Cells(5, 2), "3");
+  ClickCell(1, 1);
+  form_->ScheduleState().ScheduleSaved = true;
+  Press(form_->SpeedButtonPreview);
+  auto* window = static_cast<preview::TFormPreview*>(form_->findChild<QWidget*>("FormPreview"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(Logged("no number"));
+  EXPECT_EQ(+window->State.Item.HoldTime, 1);
+  EXPECT_EQ(window->FileName, "a.bmp");
+  Press(form_->SpeedButtonPreview);
 }
 
 }  // namespace

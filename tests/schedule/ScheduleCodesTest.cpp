@@ -103,7 +103,7 @@ TEST(HoldTimeCodes, EncodeDecodeAndTexts) {
     int seconds;
     const char* text;
   } texts[] = {{0, "0"}, {90, "90"}, {120, "120(2Min)"}, {600, "600(10Min)"}, {3600, "3600(1Hour)"},
-               {32400, "32400(9Hour)"}, {5, ""}, {100, ""}};
+               {32400, "32400(9Hour)"}, {5, "5"}, {100, "100"}, {1, "1"}, {121, "121"}};
   for (const TText& t : texts) EXPECT_EQ(HoldTimeText(t.seconds), t.text) << t.seconds;
   QStringList all = HoldTimeTexts();
   ASSERT_EQ(all.size(), 20);

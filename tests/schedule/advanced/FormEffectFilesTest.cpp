@@ -68,7 +68,7 @@ TEST_F(FormEffectFilesTest, EveryColumnShowsItsValue) {
       {"speed 255", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.Speed = 255; }, effectcol::Speed, "255(Slowest)"},
       {"speed 256", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.Speed = 256; }, effectcol::Speed, "XXXX"},
       {"speed -1", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.Speed = -1; }, effectcol::Speed, "XXXX"},
-      {"hold 7", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.HoldTime = 7; }, effectcol::Hold, ""},
+      {"hold 7, no preset", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.HoldTime = 7; }, effectcol::Hold, "7"},
       {"hold 120", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.HoldTime = 120; }, effectcol::Hold, "120(2Min)"},
       {"hold 40000", kindGraphic, "g.bmp", [](TScheduleItem& r) { r.HoldTime = 40000; }, effectcol::Hold, "XXXX"},
       {"hold 0 of a movie", kindMovie, "anim.frm", [](TScheduleItem& r) { r.HoldTime = 0; }, effectcol::Hold, "None"},
