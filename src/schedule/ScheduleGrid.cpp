@@ -31,6 +31,16 @@ int FindKindByName(const QString& text, const QStringList& kindNames, int first,
   return found;
 }
 
+QString KindNameInForce(const QString& name, int kind, const QStringList& kindNames) {
+  const QString own = TScheduleNames::At(kindNames, kind);
+  if (!IsTaggedKind(kind) || own.isEmpty()) return name;
+  const bool dashed = !IsGeneralMessageKind(kind);  // "Info.01-x.dat"; "Message" or "Message01-x.mtf"
+  if (name.startsWith(dashed ? own + "-" : own)) return name;
+  const qsizetype dash = name.indexOf('-');
+  if (dash < 0) return dashed ? name : own;
+  return own + name.mid(dash);
+}
+
 TScheduleGrid::TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
                              TScheduleSettings& settings, const TBoardGeometry& board, const TScheduleNames& names,
                              QTableWidget& grid, TItemFileCache& files)

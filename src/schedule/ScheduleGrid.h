@@ -53,6 +53,13 @@ struct TCellRules {
 int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash,
                    int shownKind = -1);
 
+// The name of an information, measurement or general-message record (kind 20 to 99) with the
+// kind's name in force in front: a list written under one language keeps its kinds under the
+// other, since the kind is the record's byte and every reader of a cell goes by the names in
+// force. The written kind name is what comes before the first "-" (or the whole name); a name
+// that already begins with the kind's name in force stays as it is.
+QString KindNameInForce(const QString& name, int kind, const QStringList& kindNames);
+
 class TScheduleGrid {
  public:
   TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,

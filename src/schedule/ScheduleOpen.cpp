@@ -75,7 +75,7 @@ QString TScheduleGrid::ContentCellText(const TScheduleItem& record, TRowFill& fi
   QString name = TrimRight(ItemName(record));
   if (IsTaggedKind(kind)) {
     if (rules.taggedItemsTakePage && !IsGeneralMessageKind(kind)) fill.pages += 1;
-    return name;
+    return KindNameInForce(name, kind, names_.KindNames);
   }
   if (kind == kindGraphic || (kind >= kindSpareFirst && kind <= kindSpareLast)) {
     // A missing picture is named in the log but fails nothing: it still takes its page.

@@ -134,4 +134,29 @@ TEST_F(MainScheduleGridTest, StoredHoldTimesShowAndPlayAsStored) {
   Press(form_->SpeedButtonPreview);
 }
 
+// A list saved under the English names opened by the Korean program: its measurement row is
+// drawn on the board image (not the bare module grid) and played by the preview, as its record
+// says, and the row shows the kind's Korean name.
+TEST_F(MainScheduleGridTest, RowsSavedInEnglishAreRecognisedInKorean) {
+  QImage picture(96, 32, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/red.bmp")));
+  TScheduleItem measure = MakeItem(1, qint8(kindMeasureFirst), "Measure01-red.bmp");
+  measure.Speed = 30;
+  measure.HoldTime = 2;
+  StartWithList("korea", {measure});
+  ASSERT_EQ(Grid().RowCount(), 2);
+  EXPECT_EQ(Grid().Cells(1, 1), QString::fromUtf8("측정문구01-red.bmp"));
+  ClickCell(2, 1);
+  ClickCell(1, 1);
+  EXPECT_EQ(form_->BoardImage.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);  // the picture under the texts
+  form_->ScheduleState().ScheduleSaved = true;
+  Press(form_->SpeedButtonPreview);
+  auto* window = static_cast<preview::TFormPreview*>(form_->findChild<QWidget*>("FormPreview"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(Logged("Preview: row 1"));
+  EXPECT_EQ(+window->State.Item.Kind, kindMeasureFirst);
+  Press(form_->SpeedButtonPreview);
+}
+
 }  // namespace

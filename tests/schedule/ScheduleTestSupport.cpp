@@ -89,6 +89,22 @@ QByteArray ScheduleFileBytes(const std::vector<TScheduleItem>& items) {
   return bytes;
 }
 
+std::vector<TScheduleItem> TaggedItems(const TScheduleNames& written) {
+  auto named = [&](int number, int kind, const QString& rest) {
+    TScheduleItem item = MakeItem(number, qint8(kind), written.KindNames.at(kind) + rest);
+    item.Speed = 30;
+    item.HoldTime = 2;
+    return item;
+  };
+  return {named(1, kindInfoFirst, "-"), named(2, kindMeasureFirst, "-a.dat"), named(3, kindMessageFirst, ""),
+          named(4, kindMessageFirst + 3, "-data.txt")};
+}
+
+QStringList TaggedCells(const TScheduleNames& read) {
+  return {read.KindNames.at(kindInfoFirst) + "-", read.KindNames.at(kindMeasureFirst) + "-a.dat",
+          read.KindNames.at(kindMessageFirst), read.KindNames.at(kindMessageFirst + 3) + "-data.txt"};
+}
+
 qint32 TRawRecord::Int(int offset) const {
   quint32 value = 0;
   for (int i = 3; i >= 0; --i) value = (value << 8) | quint8(bytes.at(offset + i));

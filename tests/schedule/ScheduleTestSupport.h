@@ -105,6 +105,12 @@ QByteArray TextDataFile(quint8 formKind, quint8 wide, quint8 high = 1, quint8 wi
                         quint8 heightModules = 1);
 QByteArray ScheduleFileBytes(const std::vector<TScheduleItem>& items);
 
+// Information, measurement and general-message items (kinds 20, 25, 50 and 53) named with the
+// kind names of `written`, and the content cells they show under `read`.
+std::vector<TScheduleItem> TaggedItems(const TScheduleNames& written);
+QStringList TaggedCells(const TScheduleNames& read);
+inline constexpr int kTaggedKinds[] = {20, 25, 50, 53};
+
 // A written schedule file read back by the record layout itself (288 bytes a record, numbers
 // little-endian, names in code page 949), not by the program's reader.
 struct TRawRecord {

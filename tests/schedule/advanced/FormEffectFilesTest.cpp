@@ -651,3 +651,19 @@ TEST_F(FormEffectFilesTest, WithoutTheShowPeriodColumnTheRecordsKeepTheirPeriods
 }
 
 }  // namespace
+
+// A list written under the English names, opened and saved by the Korean editor: the rows show
+// the kinds' Korean names and the records keep their kinds (read back by the layout).
+TEST_F(FormEffectFilesTest, RowsWrittenInEnglishKeepTheirKindsInKorean) {
+  WriteFile("Data/Image/a.dat", TextDataFile(0, 1));
+  const TScheduleNames english = LoadedScheduleNames(folder_, "english");
+  LoadLanguage("korea");
+  WriteMainList("english.pla", TaggedItems(english));
+  TFormEffect& form = LanguageEditor();
+  ASSERT_EQ(form.RowCount(), 5);
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(form.Cells(effectcol::File, row), TaggedCells(names).at(row - 1)) << row;
+  ASSERT_TRUE(form.SaveScheduleFile(Playlist("korean.pla")));
+  const std::vector<TRawRecord> saved = RawRecords(Playlist("korean.pla"));
+  ASSERT_EQ(saved.size(), 4u);
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(saved[size_t(row)].SignedByte(13), kTaggedKinds[row]) << row;
+}
