@@ -34,13 +34,17 @@ bool TCellValues::BeginsWith(const QString& text, const QString& label) const {
   return !label.isEmpty() && text.startsWith(label, rules_.labelsAnyCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
+// The not-used text is "not used" (0xFF) before it is any name: in English direction 33 is
+// "None" as well, and a list must store the same code whatever language wrote it.
 quint8 TCellValues::EffectCode(const QString& cell, quint8 kept) const {
   if (cell == kOutOfRange || cell == grid_.EffectCellText(kept, rules_)) return kept;
+  if (IsNoEffect(cell)) return kEffectNotUsed;
   return IndexByte(FindNameIndex(cell, names_.EffectNames, kEffectGroupCount));
 }
 
 quint8 TCellValues::DirectionCode(const QString& cell, quint8 kept) const {
   if (cell == kOutOfRange || cell == grid_.DirectionCellText(kept, rules_)) return kept;
+  if (IsNoEffect(cell)) return kEffectNotUsed;
   return IndexByte(FindNameIndex(cell, names_.DirectionNames, kDirectionCount));
 }
 

@@ -193,7 +193,8 @@ TEST_F(ScheduleWriterTest, EqualNamesKeepTheCodeTheCellCameFrom) {
   EXPECT_EQ(+out[1].MainEntryEffect, 11);
   EXPECT_EQ(+out[1].MainEntryDirection, 19);
   EXPECT_EQ(+out[1].MainExitEffect, 0xFF);
-  EXPECT_EQ(+out[1].MainExitDirection, dirNone);  // a changed cell: the direction named "None"
+  // A changed cell showing the not-used text is not used, though direction 33 is named "None" too.
+  EXPECT_EQ(+out[1].MainExitDirection, 0xFF);
 }
 
 TEST_F(ScheduleWriterTest, SpeedHoldAndEffectCells) {
@@ -497,6 +498,50 @@ TEST_F(ScheduleWriterTest, AMessageFileCutShortConvertsNothing) {
   WriteFile("Data/Image/cut.mtf", whole);
   EXPECT_TRUE(Save());
   EXPECT_EQ(console.pages[0].sections[0].text, "AB");
+}
+
+}  // namespace
+
+namespace {
+
+class ScheduleWriterLanguageTest : public ScheduleWriterTest {};
+
+// The split-area cells of a row the split area does not use show the not-used text. Saved, they
+// are "not used" (0xFF) in either language, never the direction whose English name is "None" as
+// well (33, "효과없음" in Korean); read back in the other language the cells show the not-used
+// text again.
+TEST_F(ScheduleWriterLanguageTest, TheNotUsedTextIsStoredAsNotUsedInEveryLanguage) {
+  settings.FormWidth = 2;
+  const TScheduleNames english = LoadedScheduleNames(folder_, "english");
+  const TScheduleNames korean = LoadedScheduleNames(folder_, "korea");
+  const struct {
+    const char* what;
+    const TScheduleNames& written;
+    const TScheduleNames& read;
+  } cases[] = {{"written in English", english, korean}, {"written in Korean", korean, english}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    workspace.reset();
+    names = c.written;
+    Rows(1);
+    Item(0) = MakeItem(1, kindGraphic, "p1.bmp");  // split entry pair 0 0, as a new record has
+    SetCell(0, colSplitEffect, c.written.NoEffect);
+    SetCell(0, colSplitDirection, c.written.NoEffect);
+    ASSERT_TRUE(Save());
+    const std::vector<TRawRecord> saved = RawRecords(Playlist("out.pla"));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].Byte(229), 0xFF);
+    EXPECT_EQ(saved[0].Byte(230), 0xFF);
+    EXPECT_EQ(saved[0].Byte(233), 0xFF);
+    EXPECT_EQ(saved[0].Byte(234), 0xFF);
+
+    workspace.reset();
+    names = c.read;
+    NewList();
+    ASSERT_TRUE(Workspace().Grid.OpenScheduleFile(Playlist("out.pla")));
+    EXPECT_EQ(Cell(0, colSplitEffect), c.read.NoEffect);
+    EXPECT_EQ(Cell(0, colSplitDirection), c.read.NoEffect);
+  }
 }
 
 }  // namespace
