@@ -304,6 +304,7 @@ TScheduleItem TFormEffect::BuildRecord(int row, const std::vector<TScheduleItem>
   TScheduleItem record = IsZeroRecord(memory) ? FreshScheduleItem() : memory;
   auto cell = [&](int column) { return TrimRight(Cells(column, row)); };
   record.Number = CellInteger(cell(effectcol::Number)).value_or(qint32{memory.Number});
+  record.RepeatCount = 1;  // the background effect of every written item, whatever the record held
   record.MemoryOffset = 0;
   record.SplitMemoryOffset = 0;
   record.Valid = 1;

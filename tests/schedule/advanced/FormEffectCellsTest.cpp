@@ -842,6 +842,36 @@ TEST_F(FormEffectCellsTest, EnterOnAKindStartsItsFileChoice) {
   }
 }
 
+// Rows that kind choices filled on a new list (whose records start as zeros), and one the Add
+// command inserted: every record written has the background effect 1 at offset 263, and the
+// split area none of them uses is stored as not used (0xFF), not as direction 33, whose English
+// name "None" is the not-used text as well. Read back by the layout.
+TEST_F(FormEffectCellsTest, EveryWrittenRecordHasTheBackgroundEffectAndUnusedSplits) {
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 1));
+  WriteFile("Data/Image/p.bmp", "a kind-0 picture is not decoded");
+  TFormEffect& form = Editor();
+  Choose({"Data/Image/t.dat"});
+  PickKind(1, "Image");
+  form.InsertScheduleRow();
+  Choose({"Data/Image/p.bmp"});
+  PickKind(2, "Image");
+  form.InsertScheduleRow();
+  PickKind(3, "Info.01");
+  form.InsertScheduleRow();
+  PickKind(4, "Message");
+  form.InsertScheduleRow();
+  form.SetCells(effectcol::File, 5, "t.dat");  // an inserted row of its own
+  ASSERT_EQ(form.RowCount(), 6);
+  ASSERT_TRUE(form.SaveScheduleFile(Playlist("fresh.pla")));
+  const std::vector<TRawRecord> saved = RawRecords(Playlist("fresh.pla"));
+  ASSERT_EQ(saved.size(), 5u);
+  for (size_t i = 0; i < saved.size(); ++i) {
+    EXPECT_EQ(saved[i].Int(263), 1) << i;
+    EXPECT_EQ(saved[i].Byte(229), 0xFF) << i;
+    EXPECT_EQ(saved[i].Byte(230), 0xFF) << i;
+  }
+}
+
 // A chosen kind and its picks reach the records once the list is saved, and the saved list
 // reopens as chosen.
 TEST_F(FormEffectCellsTest, ASavedListReopensAsChosen) {

@@ -322,7 +322,7 @@ TEST_F(FormEffectFilesTest, AListOfEveryKindComesBackByteForByte) {
   list[0].SplitSpeed = 40;
   list[0].SplitHoldTime = 4;
   list[0].SplitExtra = 9;
-  list[0].RepeatCount = 3;
+  list[0].RepeatCount = 3;  // the background effect: every record is written with 1
   list[0].Reserved1 = 7;
   list[0].Reserved2 = 5;
   list.push_back(item(2, kindPicture, "t.dat", 3, 1));
@@ -345,6 +345,8 @@ TEST_F(FormEffectFilesTest, AListOfEveryKindComesBackByteForByte) {
   list[8].Period = {200, 150, 1, 2, 3, 4, 5, 6, 7};
   const QByteArray fixture = ScheduleFileBytes(list);
   WriteMainList("every.pla", list);
+  list[0].RepeatCount = 1;
+  const QByteArray written = ScheduleFileBytes(list);
 
   TFormEffect& form = ShownEditor();
   ASSERT_EQ(form.RowCount(), 10);
@@ -354,9 +356,9 @@ TEST_F(FormEffectFilesTest, AListOfEveryKindComesBackByteForByte) {
   EXPECT_TRUE(services.boxes.empty());
   EXPECT_EQ(form.Tag, 1);
   QByteArray saved = ReadFile("Data/Playlist/every.pla");
-  ASSERT_EQ(saved.size(), fixture.size());
+  ASSERT_EQ(saved.size(), written.size());
   for (int i = 0; i < saved.size(); ++i)
-    ASSERT_EQ(quint8(saved[i]), quint8(fixture[i])) << "record " << i / 288 << " byte " << i % 288;
+    ASSERT_EQ(quint8(saved[i]), quint8(written[i])) << "record " << i / 288 << " byte " << i % 288;
   EXPECT_EQ(ReadFile("Data/Playlist/every.~pla"), fixture);
   EXPECT_EQ(Schedule().ListPageCount, 7);
   EXPECT_EQ(Schedule().MoviePageCount, 3);
