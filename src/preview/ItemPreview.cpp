@@ -154,7 +154,8 @@ bool TItemPreview::DrawItemOnBoardImage(int row, QImage& image) {
   const int storedKind =
       index >= 0 && index < kMaxScheduleItems ? int(c_.schedule.Items[size_t(index)].Kind) : int(kindEmpty);
   TPreviewItem item;
-  if (!ResolvePreviewItem(c_.host.GridCell(colFile, row), c_.kindNames, storedKind, item)) return false;
+  // A row without an item shows the bare board, not what was drawn before.
+  if (!ResolvePreviewItem(c_.host.GridCell(colFile, row), c_.kindNames, storedKind, item)) return ShowGrid(image);
   const int kind = item.kind;
   if (IsInfoKind(kind)) {
     item.name = item.afterKind;

@@ -165,6 +165,7 @@ void TScheduleGrid::BNewClick() {
   schedule_.MoviePageCount = 0;
   ShowMemoryUsage();
   host_.FormResize();
+  host_.DrawItemOnBoardImage(1);  // the empty row: the last list's item goes from the board image
 }
 
 void TScheduleGrid::BCloseClick() {

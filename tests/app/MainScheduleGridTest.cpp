@@ -14,7 +14,11 @@
 
 #include "MainWindowFixture.h"
 #include "app/MainSchedule.h"
+#include "app/MenuSetup.h"
 #include "app/StringGrid.h"
+#include "preview/BoardImage.h"
+#include "render/BoardFileHeader.h"
+#include "render/BoardPixelBuffer.h"
 #include "preview/ui/FormPreview.h"
 #include "schedule/ScheduleTestSupport.h"
 #include "schedule/ui/MainGridEditing.h"
@@ -37,10 +41,14 @@ class MainScheduleGridTest : public TMainWindowTest {
     Choose("mmNew");
     ASSERT_TRUE(form_->StringGrid->isVisible());
   }
-  // Starts in the language with the records as the last list, opened by the start timer.
-  void StartWithList(const QByteArray& language, const std::vector<TScheduleItem>& records) {
+  // Starts in the language with the records as the last list, opened by the start timer; with
+  // background, the menu set-up shows the background column.
+  void StartWithList(const QByteArray& language, const std::vector<TScheduleItem>& records, bool background = false) {
     WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language +
                                   "\r\nLastSchName=Test.pla\r\nProgramType=24\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
+    TMenuSetupBlock block = TMenuSetupBlock::Defaults();
+    block.BgEffect = background ? 1 : 0;
+    WriteFile("Sys/Default.msf", block.ToBytes());
     Start();
     WriteFile("Data/Playlist/Test.pla", ScheduleFileBytes(records));
     form_->BootTimerTimer();
@@ -52,6 +60,11 @@ class MainScheduleGridTest : public TMainWindowTest {
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, cell.center());
   }
   TStringGrid& Grid() { return *form_->StringGrid; }
+  QImage BareBoard() const {
+    return preview::BoardGridImage(form_->PanelBoard->width(), form_->PanelBoard->height(),
+                                   form_->MenuSetup.PreviewContentsZoom);
+  }
+  QRgb BoardAt(int x, int y) const { return form_->BoardImage.pixel(x, y) & 0xFFFFFF; }
   TCellComboEditor* Editor() { return form_->Schedule().Editing().CellComboEditor(); }
   // Enter on the cell (col, row; row 1 the first item), keys as the operator presses them.
   void EnterOn(int col, int row) {
@@ -157,6 +170,57 @@ TEST_F(MainScheduleGridTest, RowsSavedInEnglishAreRecognisedInKorean) {
   EXPECT_FALSE(Logged("Preview: row 1"));
   EXPECT_EQ(+window->State.Item.Kind, kindMeasureFirst);
   Press(form_->SpeedButtonPreview);
+}
+
+// The board image follows what it shows: a new list, also the one the menu set-up's apply
+// starts, shows the bare board and not the last item drawn; a background chosen in the grid is
+// drawn at once.
+TEST_F(MainScheduleGridTest, TheBoardImageFollowsWhatItShows) {
+  QImage red(96, 32, QImage::Format_RGB32), black(96, 32, QImage::Format_RGB32), frame(96, 32, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  black.fill(Qt::black);
+  frame.fill(Qt::black);
+  for (int x = 0; x < 96; ++x) frame.setPixel(x, 0, qRgb(255, 0, 0));
+  ASSERT_TRUE(red.save(PathOf("Data/Image/red.bmp")));
+  ASSERT_TRUE(black.save(PathOf("Data/Image/black.bmp")));
+  WriteFile("Data/Video/frame.frm", render::TBoardFileHeader::ForFrames(1, 96, 32, 24).Serialize() +
+                                        render::EncodeBoardFrame(frame, 0, 0, 96, 32, 24));
+  WriteFile("Data/Playlist/BlockImg.bgp", ScheduleFileBytes({MakeItem(1, kindMovie, "frame.frm")}));
+  const std::vector<TScheduleItem> list{MakeItem(1, kindGraphic, "red.bmp"), MakeItem(2, kindGraphic, "black.bmp")};
+  StartWithList("english", list, true);
+  ASSERT_EQ(Grid().RowCount(), 3);
+
+  ClickCell(1, 1);
+  ASSERT_EQ(BoardAt(0, 0), 0xFF0000u);
+  form_->ScheduleState().ScheduleSaved = true;
+  onDialog_ = [](QDialog& dialog) {
+    if (auto* apply = dialog.findChild<QPushButton*>("BApply")) apply->click();
+    return 0;
+  };
+  Choose("mmMenuSetup");
+  onDialog_ = nullptr;
+  EXPECT_EQ(Grid().RowCount(), 2);
+  EXPECT_EQ(form_->BoardImage, BareBoard()) << "after the menu set-up";
+
+  openChoice_ = PathOf("Data/Playlist/Test.pla");
+  Choose("mmOpen");
+  ASSERT_EQ(Grid().RowCount(), 3);
+  ClickCell(1, 1);
+  ASSERT_EQ(BoardAt(0, 0), 0xFF0000u);
+  form_->ScheduleState().ScheduleSaved = true;
+  Choose("mmNew");
+  EXPECT_EQ(form_->BoardImage, BareBoard()) << "after New";
+
+  Choose("mmOpen");
+  const int background = Grid().columnCount() - 1;
+  ClickCell(1, 2);
+  ASSERT_EQ(BoardAt(0, 0), 0u);  // the black picture, no background yet
+  EnterOn(background, 2);
+  ASSERT_NE(Editor(), nullptr);
+  PressOnList(Qt::Key_Down);
+  PressOnList(Qt::Key_Return);
+  EXPECT_EQ(Grid().Cells(background, 2), "frame.frm");
+  EXPECT_EQ(BoardAt(0, 0), 0xFF0000u) << "the background's top line over the black picture";
 }
 
 }  // namespace

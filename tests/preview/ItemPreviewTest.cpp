@@ -83,13 +83,13 @@ TEST(BackgroundNumberTest, TheLaterOfTwoMatchingRecordsWins) {
   EXPECT_EQ(preview::BackgroundNumber({}, "sky.dat"), 0);
 }
 
-TEST_F(ItemPreviewTest, AnEmptyCellLeavesTheImageAlone) {
+// A row without an item (a new list's) shows the bare board, not what was drawn before it.
+TEST_F(ItemPreviewTest, AnEmptyCellShowsTheBareBoard) {
   image = QImage(5, 5, QImage::Format_RGB32);
   image.fill(Qt::magenta);
-  const QImage before = image;
   Row(1, kindEmpty, "   ");
   EXPECT_FALSE(Draw(1));
-  EXPECT_EQ(image, before);
+  EXPECT_EQ(image, Grid());
 }
 
 TEST_F(ItemPreviewTest, RowsWithNothingToDrawShowTheGrid) {

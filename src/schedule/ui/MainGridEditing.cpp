@@ -169,9 +169,12 @@ void TMainGridEditing::EditorKey(int key, TKeySet keys) {
   const int column = grid.currentColumn(), row = grid.currentRow();
   const bool close = RunEditorKey(key, *editor_, grid, [&] {
     // A kind is no item: Enter on it starts its file choice, as a pick with the mouse does.
-    if (column != colFile) return CommitMainGridEnter(column, row, Choice(), keys, Target());
-    editor_->hidePopup();
-    RunKindChoice(Choice());
+    if (column == colFile) {
+      editor_->hidePopup();
+      return RunKindChoice(Choice());
+    }
+    CommitMainGridEnter(column, row, Choice(), keys, Target());
+    RedrawBackground(column, row);
   });
   if (close) CloseEditor();
 }
@@ -227,5 +230,12 @@ void TMainGridEditing::ApplyChoice() {
   if (column == colFile) return RunKindChoice(choice);
   if (beforeEditing) beforeEditing();
   if (column < colEffect || column > 10) return;
-  if (ApplyMainGridChoice(column, row, choice, Target())) grid.setFocus();
+  if (!ApplyMainGridChoice(column, row, choice, Target())) return;
+  RedrawBackground(column, row);
+  grid.setFocus();
+}
+
+// The board image shows the row's item over its background: a new background is drawn at once.
+void TMainGridEditing::RedrawBackground(int column, int row) {
+  if (column == w_.Grid.Columns().BackgroundColumn()) c_.host.DrawItemOnBoardImage(row + 1);
 }

@@ -78,6 +78,7 @@ class TMainGridEditing : public QObject {
   void CloseEditor();
   void ApplyChoice();
   void RunKindChoice(const TEditorChoice& choice);
+  void RedrawBackground(int column, int row);
   TEditorChoice Choice() const;
   TMainGridTarget Target();
 
