@@ -1,5 +1,6 @@
 #include "support/CaptionChecks.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,4 +38,23 @@ QString CutComboBoxText(const QComboBox& box, const QString& text) {
   if (!edit) return Cut(text, box.fontMetrics().horizontalAdvance(text), box.width());
   // The edit field keeps a small margin on each side of its text.
   return Cut(text, edit->fontMetrics().horizontalAdvance(text) + 4, edit->contentsRect().width());
+}
+
+QStringList CutListEntries(const QComboBox& box) {
+  const QAbstractItemView* view = box.view();
+  const QFontMetrics metrics(view->font());
+  // A row keeps the focus frame's margin and one pixel on each side of its text.
+  const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+  QStringList cut;
+  for (int i = 0; i < box.count(); ++i) {
+    const QString text = box.itemText(i);
+    const QRect row = view->visualRect(view->model()->index(i, box.modelColumn()));
+    const int shown = qMin(row.width(), view->viewport()->width() - row.x());
+    const QString wide = Cut(text, metrics.horizontalAdvance(text) + margins, shown);
+    if (!wide.isEmpty()) cut << wide;
+    // A row keeps a pixel free above and below the glyphs of its text (a fallback face's too).
+    const QString high = Cut(text + " (height)", metrics.boundingRect(text).height() + 2, row.height());
+    if (!high.isEmpty()) cut << high;
+  }
+  return cut;
 }

@@ -17,3 +17,8 @@ QString CutLabelCaption(const QLabel& label);
 
 // Empty when the edit field of box shows text whole, else "<text>: needs N, has M".
 QString CutComboBoxText(const QComboBox& box, const QString& text);
+
+// "<entry>: needs N, has M" for every entry of the box's list that its row does not show whole,
+// in width (its text and the row's margins) or in height (a pixel free above and below its
+// glyphs, Hangul from a fallback face included); the list must be dropped down.
+QStringList CutListEntries(const QComboBox& box);

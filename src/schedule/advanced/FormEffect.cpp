@@ -210,6 +210,20 @@ QString TFormEffect::Cells(int col, int row) const {
 void TFormEffect::SetCells(int col, int row, const QString& text) {
   if (row < 1 || row >= RowCount() || col < 0 || col >= StringGrid->columnCount()) return;
   SetGridCellText(*StringGrid, row - 1, col, text);
+  // The number column grows with the widest number it shows (a list may number an item 2147483647).
+  if (col == effectcol::Number && NumberWidth(text) > StringGrid->columnWidth(col))
+    StringGrid->setColumnWidth(col, NumberWidth(text));
+}
+
+int TFormEffect::NumberWidth(const QString& text) const {
+  return StringGrid->fontMetrics().horizontalAdvance(text) + 6;  // a few pixels each side
+}
+
+// 26 pixels, or as wide as the widest number shown.
+int TFormEffect::NumberColumnWidth() const {
+  int width = 26;
+  for (int row = 1; row < RowCount(); ++row) width = qMax(width, NumberWidth(Cells(effectcol::Number, row)));
+  return width;
 }
 
 void TFormEffect::EmptyRow(int row) {
@@ -342,7 +356,7 @@ void TFormEffect::SetColumnWidths() {
   bool division = context_.Editor.DivisionEffect;
   for (int c = 0; c < StringGrid->columnCount(); ++c) {
     int width = 80;
-    if (c == effectcol::Number) width = 26;
+    if (c == effectcol::Number) width = NumberColumnWidth();
     else if (c == effectcol::ShowPeriod) width = ShowPeriodColumnWidth();
     else if (c == effectcol::File) width = division ? 130 : 220;
     else if (c == effectcol::MainExitEffect || c == effectcol::SplitExitEffect) width = 95;

@@ -166,6 +166,8 @@ class TFormEffect : public QDialog {
   void SetHeaders();
   void SetColumnWidths();
   int ShowPeriodColumnWidth() const;
+  int NumberColumnWidth() const;
+  int NumberWidth(const QString& text) const;
   void SizeHeaderPanels();
   void WriteNewRowTexts(int row);
   void EmptyRow(int row);

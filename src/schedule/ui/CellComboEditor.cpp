@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -16,6 +17,7 @@ TCellComboEditor::TCellComboEditor(QWidget* window) : QComboBox(window) {
   setEditable(true);  // the field shows the cell's text even when it is no entry
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
+  setSizeAdjustPolicy(QComboBox::AdjustToContents);  // its size hint is that of its longest entry
   QPalette colours = palette();
   colours.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
   setPalette(colours);
@@ -34,6 +36,14 @@ void TCellComboEditor::SetEntries(const TCellList& list) {
   clear();
   addItems(list.texts);
   setMaxVisibleItems(qMax(1, list.Count()));
+  // Every row a line of the font high with a pixel free above and below the glyphs: a Hangul
+  // entry takes its glyphs from a fallback face whose lines are lower than the font's own.
+  const QFontMetrics metrics(view()->font());
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 1);
+  for (int i = 0; i < count(); ++i) {
+    const int height = qMax(metrics.height(), metrics.boundingRect(itemText(i)).height()) + 2;
+    setItemData(i, QSize(metrics.horizontalAdvance(itemText(i)) + margins, height), Qt::SizeHintRole);
+  }
 }
 
 void TCellComboEditor::Choose(int position) {
@@ -43,7 +53,8 @@ void TCellComboEditor::Choose(int position) {
 
 void TCellComboEditor::Open(const QPoint& topLeft, int width, const QString& cellText, bool firstEntryChosen) {
   move(topLeft);
-  resize(width, sizeHint().height());
+  // Never narrower than its longest entry: the list is as wide as the editor.
+  resize(qMax(width, sizeHint().width()), sizeHint().height());
   const int match = list_.PositionOf(cellText);
   if (firstEntryChosen || cellText.isEmpty()) {
     Choose(list_.IsEmpty() ? -1 : 0);

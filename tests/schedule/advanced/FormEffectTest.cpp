@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include "FormEffectFixture.h"
+#include "support/CaptionChecks.h"
 #include "support/WindowMouse.h"
 #include "schedule/ui/FormScheduleTime.h"
 #include "appcore/CommandTable.h"
@@ -687,6 +688,51 @@ TEST_F(FormEffectGridTest, ArrowKeysPassTheColumnsWithoutWidth) {
     if (form.CellCombo) EXPECT_GT(form.CellCombo->width(), 0);
     if (form.CellCombo) QTest::keyClick(form.CellCombo->view(), Qt::Key_Escape);
     EXPECT_EQ(form.Cells(Speed, 1), "30");
+  }
+}
+
+// The lists the editor opens are as wide as their longest entry and their rows as high as their
+// text, in the narrow exit columns too (Curtain's directions in the 80-pixel column, the kind list
+// in Korean), and the number column shows the widest number whole. Screenshots in both languages.
+TEST_F(FormEffectGridTest, ListsAndNumbersShowWhole) {
+  WriteFile("Data/Image/a.dat", TextDataFile(0, 1));
+  editorSettings.DivisionEffect = true;
+  editorSettings.Edit.MovieMenu = editorSettings.Edit.MessageMenu = 1;
+  editorSettings.Edit.InforCount = 3;
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    LoadLanguage(language);
+    TScheduleItem item = MakeItem(2147483647, kindPicture, "a.dat");
+    item.MainExitEffect = effCurtain;
+    item.MainExitDirection = dirHoriCenter;
+    item.SplitExitEffect = effCurtain;
+    item.SplitExitDirection = dirVertCenter;
+    WriteMainList("numbers.pla", {item, MakeItem(1024, kindPicture, "a.dat")});
+    TFormEffect& form = LanguageEditor();
+    ASSERT_EQ(form.RowCount(), 3);
+    const QFontMetrics metrics = form.StringGrid->fontMetrics();
+    for (int row = 1; row <= 2; ++row)
+      EXPECT_GE(form.StringGrid->columnWidth(effectcol::Number), metrics.horizontalAdvance(form.Cells(0, row)) + 2);
+    for (int col : {effectcol::File, effectcol::MainExitEffect, effectcol::MainExitDirection, effectcol::SplitExitEffect,
+                    effectcol::SplitExitDirection}) {
+      SCOPED_TRACE(col);
+      ClickCell(col, 1);
+      QTest::keyClick(form.StringGrid, Qt::Key_Return);
+      ASSERT_NE(form.CellCombo, nullptr);
+      ASSERT_TRUE(form.CellCombo->view()->isVisible());
+      EXPECT_EQ(CutListEntries(*form.CellCombo), QStringList());
+      const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+      if (!folder.isEmpty() && (col == effectcol::File || col == effectcol::MainExitDirection)) {
+        QTest::qWait(50);
+        QImage shot = form.grab().toImage();
+        QWidget* popup = form.CellCombo->view()->window();
+        QPainter painter(&shot);
+        painter.drawPixmap(form.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        painter.end();
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(folder) + QString("/advanced-list-%1-%2.png").arg(col).arg(language)));
+      }
+      QTest::keyClick(form.CellCombo->view(), Qt::Key_Escape);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "GridEditTestSupport.h"
+#include "support/CaptionChecks.h"
 #include "support/WindowMouse.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ui/FormScheduleTime.h"
@@ -464,6 +465,44 @@ TEST_F(MainGridEditingTest, WorkedExamples) {
 }
 
 // An open effect list, in Korean and in English.
+// Every list a cell opens is as wide as its longest entry, and its rows as high as their text,
+// in both languages: the kind, effect, direction (Curtain's), speed, hold, split and background
+// lists of a picture row, the columns as narrow as the grid makes them. Screenshots of the speed,
+// background and kind lists.
+TEST_F(MainGridEditingTest, ListsShowEveryEntryWhole) {
+  const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR", folder_);
+  settings.FormWidth = 2;
+  settings.BackgroundColumn = true;
+  edit.MovieMenu = edit.MessageMenu = 1;
+  edit.InforCount = 3;
+  WriteFile("Data/Playlist/BlockImg.bgp",
+            ScheduleFileBytes({MakeItem(1, kindGraphic, "bgframe_long_name_of_a_background.bmp"),
+                               MakeItem(2, kindGraphic, QString::fromUtf8("배경그림_아주_긴_이름.bmp"))}));
+  settings.BackgroundListPath = Playlist("BlockImg.bgp");
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    UseLanguage(language);
+    ListOf({"a.bmp"});
+    for (int c = 1; c < table->columnCount(); ++c) table->setColumnWidth(c, 60);
+    SetCell(0, colEffect, names.EffectNames.at(effCurtain));
+    SetCell(0, colSplitEffect, names.EffectNames.at(effCurtain));
+    SetCell(0, colSplitDirection, names.DirectionNames.at(dirHoriSide));
+    for (int column = colFile; column < table->columnCount(); ++column) {
+      SCOPED_TRACE(column);
+      OpenOn(0, column);
+      ASSERT_NE(Editor(), nullptr);
+      ASSERT_TRUE(Editor()->view()->isVisible());
+      EXPECT_EQ(CutListEntries(*Editor()), QStringList());
+      if (column == colFile || column == colSpeed || column == settings.FormWidth * 2 + 4) {
+        QTest::qWait(50);
+        const QString path = dir + QString("/grid-list-%1-%2.png").arg(column).arg(language);
+        EXPECT_TRUE(WindowWithList().save(path)) << path.toStdString();
+      }
+      PressOnEditor(Qt::Key_Escape);
+    }
+  }
+}
+
 TEST_F(MainGridEditingTest, ScreenshotOfAnOpenEffectList) {
   const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR", folder_);
   for (const QString language : {"korea", "english"}) {
