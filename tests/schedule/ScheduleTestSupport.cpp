@@ -89,6 +89,15 @@ QByteArray ScheduleFileBytes(const std::vector<TScheduleItem>& items) {
   return bytes;
 }
 
+std::vector<TLanguageCase> LanguageCases(const QString& programFolder, bool sameToo) {
+  const TScheduleNames english = LoadedScheduleNames(programFolder, "english");
+  const TScheduleNames korean = LoadedScheduleNames(programFolder, "korea");
+  std::vector<TLanguageCase> cases{{"written in English, read in Korean", english, korean},
+                                   {"written in Korean, read in English", korean, english}};
+  if (sameToo) cases.push_back({"written and read in English", english, english});
+  return cases;
+}
+
 std::vector<TScheduleItem> TaggedItems(const TScheduleNames& written) {
   auto named = [&](int number, int kind, const QString& rest) {
     TScheduleItem item = MakeItem(number, qint8(kind), written.KindNames.at(kind) + rest);

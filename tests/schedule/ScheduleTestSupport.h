@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "schedule/ScheduleWorkspace.h"
 #include "support/ProgramFolderTest.h"
@@ -104,6 +105,14 @@ TScheduleItem MakePlacedItem(int number, qint8 kind, const QString& name, qint32
 QByteArray TextDataFile(quint8 formKind, quint8 wide, quint8 high = 1, quint8 widthModules = 1,
                         quint8 heightModules = 1);
 QByteArray ScheduleFileBytes(const std::vector<TScheduleItem>& items);
+
+// Lists written under one language's names and read under the other's: English then Korean,
+// Korean then English, and with sameToo English then English.
+struct TLanguageCase {
+  std::string what;
+  TScheduleNames written, read;
+};
+std::vector<TLanguageCase> LanguageCases(const QString& programFolder, bool sameToo = false);
 
 // Information, measurement and general-message items (kinds 20, 25, 50 and 53) named with the
 // kind names of `written`, and the content cells they show under `read`.

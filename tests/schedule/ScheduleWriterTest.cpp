@@ -512,14 +512,7 @@ class ScheduleWriterLanguageTest : public ScheduleWriterTest {};
 // text again.
 TEST_F(ScheduleWriterLanguageTest, TheNotUsedTextIsStoredAsNotUsedInEveryLanguage) {
   settings.FormWidth = 2;
-  const TScheduleNames english = LoadedScheduleNames(folder_, "english");
-  const TScheduleNames korean = LoadedScheduleNames(folder_, "korea");
-  const struct {
-    const char* what;
-    const TScheduleNames& written;
-    const TScheduleNames& read;
-  } cases[] = {{"written in English", english, korean}, {"written in Korean", korean, english}};
-  for (const auto& c : cases) {
+  for (const TLanguageCase& c : LanguageCases(folder_)) {
     SCOPED_TRACE(c.what);
     workspace.reset();
     names = c.written;
