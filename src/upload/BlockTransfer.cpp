@@ -88,7 +88,29 @@ bool TBlockTransfer::TakeBackReplyCancel() {
   return true;
 }
 
-TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t base, int index, int count) {
+void TBlockTransfer::LogResent(const TBlockJob& job, bool ok, const QString& packetText) {
+  switch (job.resendLine) {
+    case TResendLine::Own: LogBlock(job, ok, packetText); return;
+    case TResendLine::MarkedOwn:
+      if (!ok) break;
+      services_.WriteLog("", services_.UiText("LogMessage63") + " " + services_.UiText("LogMessage45") + "OK]" + packetText,
+                         clBlack);
+      LogBlock(job, true, packetText);
+      return;
+    case TResendLine::SetupBlock: break;
+  }
+  services_.WriteLog(job.logPrefix, services_.UiText("LogMessage74") + (ok ? " [OK]" : " [FAIL]") + packetText,
+                     ok ? clBlack : clRed);
+}
+
+uint32_t TBlockTransfer::WindowNumber(const TBlockJob& job, uint32_t base, int index, int windowStart,
+                                      bool resentWaiting) const {
+  if (!job.numberInWindow) return base + static_cast<uint32_t>(index);
+  if (resentWaiting && job.instance == TFileInstance::Movie) return static_cast<uint32_t>(index);
+  return static_cast<uint32_t>(index - windowStart);
+}
+
+TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t number, int index, int count) {
   const QByteArray block = Block(job, index, count);
   switch (job.instance) {
     case TFileInstance::Font:
@@ -98,14 +120,13 @@ TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t base,
       return link_.SendDataCommand(job.linkKind, job.address, job.showErrorBox, kCmdFirmwareBlock, index,
                                    job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
     default:
-      return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count,
-                                 base + static_cast<uint32_t>(index), Bytes(block), job.command, job.deviceName);
+      return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count, number, Bytes(block),
+                                 job.command, job.deviceName);
   }
 }
 
-bool TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t base, int index, int count) {
+bool TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t number, int index, int count) {
   const QByteArray block = Block(job, index, count);
-  const uint32_t number = base + static_cast<uint32_t>(index);
   switch (job.instance) {
     case TFileInstance::Movie:
       return link_.WriteImageBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
@@ -135,7 +156,7 @@ TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, i
   int retries = 0;
   for (int i = 0; i < count;) {
     if (link_.CancelRequested()) return {false, true, result.lastAcknowledged};
-    const TExchangeResult sent = SendWaiting(job, base, i, count);
+    const TExchangeResult sent = SendWaiting(job, base + static_cast<uint32_t>(i), i, count);
     if (sent) {
       LogBlock(job, true, sent.packetText);
       Advance(job, i + 1, count);
@@ -171,7 +192,6 @@ TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, i
 }
 
 TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int count) {
-  const QString resendLabel = services_.UiText("LogMessage74");
   const int w = std::max(1, link_.board.WindowBlockCount);
   TBlockResult result;
   for (int s = 0; s < count; s += w) {
@@ -184,10 +204,11 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
     for (int i = s; i <= last && !link_.CancelRequested(); ++i) {
       const bool waits = i == last;
       bool ok = false;
+      const uint32_t number = WindowNumber(job, base, i, s, false);
       if (waits) {
-        ok = SendWaiting(job, base, i, count).good;
+        ok = SendWaiting(job, number, i, count).good;
       } else {
-        ok = WriteDirect(job, base, i, count);
+        ok = WriteDirect(job, number, i, count);
         link_.Delay(settings_.lanDelayTime);
       }
       if (!ok) {
@@ -207,15 +228,16 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
     if (!windowFailed || link_.ReplyReceived()) continue;
     // The window is sent once more, back to back; its last block waits for the acknowledgement.
     for (int i = s; i <= last; ++i) {
-      const bool ok = i == last ? SendWaiting(job, base, i, count).good : WriteDirect(job, base, i, count);
+      const uint32_t number = WindowNumber(job, base, i, s, i == last);
+      const bool ok = i == last ? SendWaiting(job, number, i, count).good : WriteDirect(job, number, i, count);
       if (!ok) {
-        services_.WriteLog(job.logPrefix, resendLabel + " [FAIL]" + link_.PacketText(), clRed);
+        LogResent(job, false, link_.PacketText());
         TakeBackReplyCancel();
         FailureBox(job);
         result.lastAcknowledged = false;
         return result;
       }
-      services_.WriteLog(job.logPrefix, resendLabel + " [OK]" + link_.PacketText(), clBlack);
+      LogResent(job, true, link_.PacketText());
     }
     result.lastAcknowledged = true;
   }
