@@ -71,7 +71,9 @@ void TBlockTransfer::LogBlock(const TBlockJob& job, bool ok, const QString& pack
 }
 
 void TBlockTransfer::FailureBox(const TBlockJob& job) {
-  if (link_.CancelRequested() || link_.settings.MultiComm == 1 || link_.settings.ReceiveAuto) return;
+  // The cancel a refusing reply left is the failure itself, not the operator's.
+  const bool operatorCancelled = link_.CancelRequested() && !link_.flags.cancelledByReply;
+  if (operatorCancelled || link_.settings.MultiComm == 1 || link_.settings.ReceiveAuto) return;
   if (!job.boxText.isEmpty()) ShowTransferFailureText(services_, job.boxText);
   else ShowTransferFailureBox(services_, job.backgroundList);
 }
@@ -80,6 +82,13 @@ void TBlockTransfer::Advance(const TBlockJob& job, int done, int count) {
   if (!progress_) return;
   if (job.progressTotal > 0) progress_->SetFilePercent((job.progressBefore + done) * 100.0 / job.progressTotal);
   else progress_->SetFilePercent(count > 0 ? done * 100.0 / count : 100.0);
+}
+
+TBlockResult TBlockTransfer::Stopped(const TBlockJob& job, bool lastAcknowledged) {
+  if (!link_.flags.cancelledByReply) return {false, true, lastAcknowledged};
+  LogBlock(job, false, link_.PacketText());
+  FailureBox(job);
+  return {};
 }
 
 bool TBlockTransfer::TakeBackReplyCancel() {
@@ -195,7 +204,7 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
   const int w = std::max(1, link_.board.WindowBlockCount);
   TBlockResult result;
   for (int s = 0; s < count; s += w) {
-    if (link_.CancelRequested()) return {false, true, result.lastAcknowledged};
+    if (link_.CancelRequested()) return Stopped(job, result.lastAcknowledged);
     // A window acknowledgement that arrives late (during the pause below) marks it as received.
     link_.flags.replyReceived = false;
     bool windowFailed = false;
@@ -210,6 +219,8 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
       } else {
         ok = WriteDirect(job, number, i, count);
         link_.Delay(settings_.lanDelayTime);
+        // The board refused what it got so far: this block is not taken for written.
+        ok = ok && !(link_.CancelRequested() && link_.flags.cancelledByReply);
       }
       if (!ok) {
         windowFailed = true;
@@ -222,7 +233,7 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
       Advance(job, i + 1, count);
     }
     if (windowFailed) TakeBackReplyCancel();
-    if (link_.CancelRequested()) return {false, true, false};
+    if (link_.CancelRequested()) return Stopped(job, false);
     link_.Delay(settings_.lanDelayTime);
     result.lastAcknowledged = !windowFailed || link_.ReplyReceived();
     if (!windowFailed || link_.ReplyReceived()) continue;

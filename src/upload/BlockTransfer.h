@@ -101,6 +101,9 @@ class TBlockTransfer {
   void FailureBox(const TBlockJob& job);
   void Advance(const TBlockJob& job, int done, int count);
   bool TakeBackReplyCancel();
+  // The way out while the cancel flag stands: a refusal that is not sent again fails the file,
+  // with its line and box; any other cancel is the operator's.
+  TBlockResult Stopped(const TBlockJob& job, bool lastAcknowledged);
 
   TAppServices& services_;
   TBoardLink& link_;
