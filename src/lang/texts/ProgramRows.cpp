@@ -32,6 +32,7 @@ const TTextRow kProgramTexts[] = {
     // transfer
 
     // movie converter
+    {"MovieNothingToSave", "캡처한 프레임이 없어 저장할 것이 없습니다.", "No frames have been captured: there is nothing to save."},
 
     // app
 };
