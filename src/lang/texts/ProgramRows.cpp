@@ -28,6 +28,9 @@ const TTextRow kProgramTexts[] = {
     // control
     {"ControlLanUnusable", "사용불가", "Unusable"},
     {"ControlLanUsable", "사용가능", "Usable"},
+    {"ControlCommCheckTime", "통신체크시간", "Communication check time"},
+    {"ControlFndText", "FND데이터", "FND data"},
+    {"ControlServiceNoLink", "열린 통신 연결이 없어 전송하지 않았습니다.", "no link is open: nothing was sent"},
 
     // transfer
 
