@@ -232,7 +232,9 @@ TEST_F(FirmwareTransferTest, AKelmGBoardThatUsedUpItsTriesShowsAgain) {
     EXPECT_FALSE(link->CancelRequested());
     EXPECT_EQ(outcome.boardsFailed, 1);
     EXPECT_EQ(outcome.boardsUpgraded, c.group ? 1 : 0);
-    if (c.group) EXPECT_EQ(StoredPrefix(Board(1), "firmware", image.size()), Patched(1024));
+    if (c.group) {
+      EXPECT_EQ(StoredPrefix(Board(1), "firmware", image.size()), Patched(1024));
+    }
     sim.SetHandler(0x9F, BoardSimCommandTable().at(0x9F));
   }
 }
