@@ -1,6 +1,7 @@
 #include "control/ConsoleControl.h"
 
 #include "control/CommandRun.h"
+#include "control/ControlTexts.h"
 #include "link/Frames.h"
 #include "control/EntRecords.h"
 
@@ -185,14 +186,28 @@ TConsoleSendResult TConsoleControl::SendEntMessage(const TTargetChoice& target, 
   return run.loop.driveSaved ? TConsoleSendResult::DriveSaved : TConsoleSendResult::Sent;
 }
 
+bool TConsoleControl::ServiceLinkOpen(const QString& label) {
+  // The service commands go over whatever link is open: they never open or close one, so a link
+  // the storage control closed stays closed.
+  if (c_.link.LinkOpen(c_.link.settings.ComKind)) return true;
+  c_.services.WriteLog("", label + " : " + ControlText(c_.services, "ControlServiceNoLink"), clRed);
+  return false;
+}
+
 void TConsoleControl::SendCommCheckTime(uint8_t seconds) {
   TBoardLink::TWalkScope walking(c_.link);
-  c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, 0xA6, seconds);
+  const QString label = ControlText(c_.services, "ControlCommCheckTime");
+  if (!ServiceLinkOpen(label)) return;
+  const bool ok = c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, 0xA6, seconds).good;
+  LogLabelled(c_, "", label, ok);
 }
 
 void TConsoleControl::SendFndText(const std::array<uint8_t, 4>& bytes) {
   TBoardLink::TWalkScope walking(c_.link);
-  c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, true, 0x57, 0, 0, bytes);
+  const QString label = ControlText(c_.services, "ControlFndText");
+  if (!ServiceLinkOpen(label)) return;
+  const bool ok = c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, true, 0x57, 0, 0, bytes).good;
+  LogLabelled(c_, "", label, ok);
 }
 
 void TConsoleControl::SendUserFonts() {
@@ -201,6 +216,7 @@ void TConsoleControl::SendUserFonts() {
   const TConsoleSettings settings = c_.host.ConsoleSettings();
   const int boardBytes = settings.ModuleWidth * settings.ModuleHeight * 64;
   const QString label = UiTextOr(c_.services, "ConsoleUserFont", "User font");
+  if (!ServiceLinkOpen(label)) return;
   if (boardBytes <= 0) {
     c_.services.WriteLog("", label + " : " + UiTextOr(c_.services, "ConsoleUserFontNoBoard", "the board has no modules"),
                          clRed);

@@ -59,6 +59,9 @@ class TConsoleControl : public TConsoleCommands {
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
  private:
+  // True when the link of the settings is open; else a red line names the command.
+  bool ServiceLinkOpen(const QString& label);
+
   TControlContext c_;
   TOnlineCommands online_;
   std::unique_ptr<TBoardLink::TWalkScope> walking_;  // a console send runs

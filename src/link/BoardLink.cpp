@@ -3,6 +3,7 @@
 #include <QNetworkInterface>
 
 #include <algorithm>
+#include <utility>
 
 #include "link/Firmware.h"
 #include "link/HexText.h"
@@ -401,9 +402,13 @@ void TBoardLink::DiscardLeftovers(int linkKind) {
 }
 
 TLinkTransport* TBoardLink::TransportOf(int linkKind) {
+  return const_cast<TLinkTransport*>(std::as_const(*this).TransportOf(linkKind));
+}
+
+const TLinkTransport* TBoardLink::TransportOf(int linkKind) const {
   // The TCP client exists once such a link was opened, the UDP socket counts once it was bound.
-  TLinkTransport* const transports[] = {&serial_, client_.get(), &server_, udpBound_ ? &udp_ : nullptr};
-  for (TLinkTransport* t : transports)
+  const TLinkTransport* const transports[] = {&serial_, client_.get(), &server_, udpBound_ ? &udp_ : nullptr};
+  for (const TLinkTransport* t : transports)
     if (t && t->Kind() == NormalKind(linkKind)) return t;
   return nullptr;
 }
@@ -528,6 +533,11 @@ void TBoardLink::CountServerFailure() {
   ServerCommFail = LoadRetryCount(settings.retryRunFile) + 1;
   if (!SaveRetryCount(settings.retryRunFile, ServerCommFail))
     services_.WriteLog("", settings.retryRunFile + " : write [FAIL]", clRed);
+}
+
+bool TBoardLink::LinkOpen(int linkKind) const {
+  const TLinkTransport* transport = TransportOf(linkKind);
+  return transport && transport->IsOpen();
 }
 
 bool TBoardLink::OpenSingleBoardLink(bool logAlways) {

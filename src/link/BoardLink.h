@@ -74,6 +74,8 @@ class TBoardLink : public QObject {
   bool OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
                      const QString& address, int port, bool logAlways, const QString& logPrefix);
   bool CloseBoardLink(int linkKind);
+  // The link of the kind is open now (a dropped or closed one is not made again by asking).
+  bool LinkOpen(int linkKind) const;
   // Opens the link of the single board of the settings (the link settings' fields). The port is
   // IPPort for every kind, so a single board's server link listens on IPPort; ServerPort is the
   // port of the server started with the program and of the link window's port test.
@@ -196,6 +198,7 @@ class TBoardLink : public QObject {
   void WaitForAnswer(int milliseconds);
   void DiscardLeftovers(int linkKind);
   TLinkTransport* TransportOf(int linkKind);
+  const TLinkTransport* TransportOf(int linkKind) const;
   void WaitForConnectImpl(int timeoutMs);
   void DelayImpl(int milliseconds);
   void ClearReplyState();

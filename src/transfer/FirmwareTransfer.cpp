@@ -209,8 +209,9 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
   options.label = label;
   const TBlockResult r = SendImage(board, image, options);
   const bool cancelled = link.CancelRequested();
-  // A KELM-G board stops its display for the image: a cancel must not leave it dark.
-  if (link.board.VerInfo1.contains("KELM-G") && cancelled) {
+  // A KELM-G board stops its display for the image: an image that did not get through (cancelled,
+  // refused, or a block that used up its tries) must not leave it dark.
+  if (link.board.VerInfo1.contains("KELM-G") && (cancelled || !r.ok)) {
     link.SetCancelRequested(false);
     StartDisplay(services, link, board);
   }

@@ -217,6 +217,7 @@ bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& dat
   job.okText = label + "OK]";
   job.failText = label + "FAIL]";
   job.boxText = services.UiText("Message44");
+  job.resendLine = TResendLine::Own;
   job.progressBefore = before;
   job.progressTotal = data.totalBlocks;
   const TUploadSettings& u = c_.upload.settings;

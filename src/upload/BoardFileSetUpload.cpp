@@ -30,6 +30,14 @@ TDeviceText RecordDeviceName(const QByteArray& record) {
 
 constexpr float kTransferFirmwareFallback = 6.6f;
 
+// The list window's files number their windowed blocks by their place in the window and log a
+// window sent once more with the file's own lines.
+void ListWindowBlocks(TBlockJob& job, const TFileSetSendOptions& options) {
+  if (!options.listWindow) return;
+  job.numberInWindow = true;
+  job.resendLine = TResendLine::Own;
+}
+
 std::span<const uint8_t> Bytes(const QByteArray& b) {
   return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size())};
 }
@@ -290,6 +298,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
     job.address = board.address;
     job.backgroundList = backgroundList;
     job.logPrefix = board.logPrefix;
+    ListWindowBlocks(job, options);
     const TBlockResult r = transfer.SendFileInBlocks(job, movieBase);
     if (!r.ok) return finish(false);
     lastMovieAcked = r.lastAcknowledged;
@@ -319,6 +328,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
     job.address = board.address;
     job.backgroundList = backgroundList;
     job.logPrefix = board.logPrefix;
+    ListWindowBlocks(job, options);
     if (!transfer.SendFileInBlocks(job, itemBase).ok) return finish(false);
   }
   if (link_.CancelRequested()) return finish(false);

@@ -210,6 +210,49 @@ TEST_F(EntConsoleTest, TheFndTextAndTheCheckTime) {
   EXPECT_EQ(services_.boxes.size(), 1u);
 }
 
+// The service commands go over the link that is open and never open or close one: with no link
+// (a fresh start, or after the storage control closed its own) nothing goes and the log says so;
+// a board that refuses them is named in a red line; the link they used stays open.
+TEST_F(EntConsoleTest, TheServiceCommandsUseOnlyTheOpenLink) {
+  services_.texts["LogMessage45"] = "[";
+  Glyph("UserFont0.fnt", 32, '\1');
+  enum class TLinkState { Fresh, ClosedByStorageControl, Open, OpenRefusing };
+  for (const TLinkState state : {TLinkState::Fresh, TLinkState::ClosedByStorageControl, TLinkState::Open,
+                                 TLinkState::OpenRefusing}) {
+    SCOPED_TRACE(int(state));
+    services_.log.clear();
+    TBoardSim& sim = NewSim();
+    UseSingleBoard(sim, 2);
+    TConsoleControl commands(Context());
+    if (state == TLinkState::ClosedByStorageControl) {
+      commands.MemoryControl({0, ""}, false, {});
+      ASSERT_EQ(Requests(sim, 0x4F).size(), 1);
+    }
+    if (state == TLinkState::Open || state == TLinkState::OpenRefusing) ASSERT_TRUE(link_.OpenSingleBoardLink());
+    if (state == TLinkState::OpenRefusing) sim.config.resultFor[0xA6] = sim.config.resultFor[0x57] = 0x40;
+    const bool open = link_.LinkOpen(link_.settings.ComKind);
+    sim.received.clear();
+    commands.SendCommCheckTime(12);
+    commands.SendFndText({'A', 'B', 0, 0});
+    commands.SendUserFonts();
+    const bool sent = state == TLinkState::Open || state == TLinkState::OpenRefusing;
+    EXPECT_EQ(Requests(sim, 0xA6).size(), sent ? 1 : 0);
+    EXPECT_EQ(Requests(sim, 0x57).size(), sent ? 1 : 0);
+    EXPECT_EQ(Requests(sim, 0x58).size(), sent ? 1 : 0);
+    EXPECT_EQ(LinesOf("", "User font : no link is open").size(), sent ? 0u : 1u);
+    EXPECT_EQ(link_.LinkOpen(link_.settings.ComKind), open);  // nothing opened, nothing closed
+    EXPECT_FALSE(services_.Logged("frame not sent"));
+    for (const QString label : {"Communication check time", "FND data"}) {
+      EXPECT_EQ(LinesOf("", label + " : no link is open").size(), sent ? 0u : 1u) << label.toStdString();
+      const std::vector<TLoggedLine> fail = LinesOf("", label + " [FAIL]");
+      EXPECT_EQ(fail.size(), state == TLinkState::OpenRefusing ? 1u : 0u) << label.toStdString();
+      for (const TLoggedLine& l : fail) EXPECT_EQ(l.colour, clRed);
+      EXPECT_EQ(LinesOf("", label + " [OK]").size(), state == TLinkState::Open ? 1u : 0u) << label.toStdString();
+    }
+    if (open) link_.CloseBoardLink(link_.settings.ComKind);
+  }
+}
+
 TEST_F(EntConsoleTest, UserFontsGoInBlocksOfTheirGlyphs) {
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim);

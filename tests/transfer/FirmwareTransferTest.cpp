@@ -207,6 +207,38 @@ TEST_F(FirmwareTransferTest, CancelEndsTheWalkAndAKelmGBoardShowsAgain) {
   EXPECT_FALSE(link->CancelRequested());
 }
 
+// A KELM-G board stops its display for the image: one whose block used up its tries (block 0 or a
+// later one) shows again, its restart logged, and the next board of a group is upgraded in full.
+TEST_F(FirmwareTransferTest, AKelmGBoardThatUsedUpItsTriesShowsAgain) {
+  struct TCase { bool group; uint32_t silentBlock; };
+  for (const TCase c : {TCase{false, 0}, TCase{false, 2}, TCase{true, 1}}) {
+    SCOPED_TRACE(testing::Message() << "group " << c.group << ", block " << c.silentBlock);
+    services.log.clear();
+    settings.SvrCommRepeat = 3;
+    if (c.group) UseGroup(2);
+    sim.config.specTextForm = true;  // the spec reply that names the model
+    SetSimModel(sim.config, "KELM-G");
+    sim.received.clear();
+    InjectBlockFault(sim, 0x9F, c.silentBlock, TSimBlockFault::Silent, -1);
+    const TFirmwareOutcome outcome = Upgrade();
+    int tries = 0;
+    for (const TSimRequest& r : RequestsOf(sim, 0x9F)) tries += SimBlockIndex(r) == c.silentBlock;
+    EXPECT_EQ(tries, 3);
+    const std::vector<TSimRequest> display = RequestsOf(sim, 0x45);
+    ASSERT_EQ(display.size(), 1u);
+    EXPECT_EQ(display[0].data, std::vector<uint8_t>{1});
+    EXPECT_TRUE(services.Logged("LogMessage46 LogMessage45OK]"));
+    EXPECT_FALSE(services.Logged("LogMessage46 LogMessage45FAIL]"));
+    EXPECT_FALSE(link->CancelRequested());
+    EXPECT_EQ(outcome.boardsFailed, 1);
+    EXPECT_EQ(outcome.boardsUpgraded, c.group ? 1 : 0);
+    if (c.group) {
+      EXPECT_EQ(StoredPrefix(Board(1), "firmware", image.size()), Patched(1024));
+    }
+    sim.SetHandler(0x9F, BoardSimCommandTable().at(0x9F));
+  }
+}
+
 TEST_F(FirmwareTransferTest, ARefusedImageStopsWithItsBox) {
   services.texts["Message93"] = "This file is not the firmware for the KELM.";
   sim.config.firmwareMinor = 0x30;  // 6.30, above 6.1: 0x80 refuses the image

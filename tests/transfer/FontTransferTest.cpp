@@ -255,6 +255,24 @@ TEST_F(FontSendTest, WindowsOfFourEndEveryWindowWithAWaitingBlock) {
   EXPECT_EQ(blocks[4].windowCount, 3);
   EXPECT_EQ(blocks[6].windowIndex, 2);
   EXPECT_EQ(StoredPrefix(sim, "font", 7 * 1024), Expected());
+
+  // A window sent once more is logged with the font's own lines, as the window of the automatic
+  // transfer's font step is (the same sender).
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again);
+    services.log.clear();
+    sim.received.clear();
+    InjectBlockFault(sim, 0x98, 3, TSimBlockFault::Silent, again ? -1 : 1);
+    Send();
+    int fontLines = 0;
+    for (const TLoggedLine& l : services.log) {
+      EXPECT_FALSE(l.message.startsWith("LogMessage74")) << l.message.toStdString();
+      fontLines += l.message.startsWith("Font Image [OK]");
+    }
+    // First window 3 written, resent 4; then the second window and the summary, unless it fails again.
+    EXPECT_EQ(fontLines, again ? 3 + 3 : 3 + 4 + 3 + 1);
+    EXPECT_EQ(services.Logged("Font Image [FAIL]"), again);
+  }
 }
 
 TEST_F(FontSendTest, AKelmGBoardTakesTheFacesAndNoFilesWhenEveryRowIsAFace) {

@@ -309,7 +309,7 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     if (reply && (reply->raw || refused)) {
       Deliver(reply->raw ? QByteArray(reinterpret_cast<const char*>(reply->data.data()),
                                       static_cast<qsizetype>(reply->data.size()))
-                         : BuildReply(*reply),
+                         : BuildReply(*reply, request.address),
               stream);
       return;
     }

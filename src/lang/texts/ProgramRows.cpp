@@ -28,10 +28,14 @@ const TTextRow kProgramTexts[] = {
     // control
     {"ControlLanUnusable", "사용불가", "Unusable"},
     {"ControlLanUsable", "사용가능", "Usable"},
+    {"ControlCommCheckTime", "통신체크시간", "Communication check time"},
+    {"ControlFndText", "FND데이터", "FND data"},
+    {"ControlServiceNoLink", "열린 통신 연결이 없어 전송하지 않았습니다.", "no link is open: nothing was sent"},
 
     // transfer
 
     // movie converter
+    {"MovieNothingToSave", "캡처한 프레임이 없어 저장할 것이 없습니다.", "No frames have been captured: there is nothing to save."},
 
     // app
 };

@@ -16,6 +16,7 @@
 #include "TransferTestSupport.h"
 #include "lang/KeyLists.h"
 #include "link/BoardLink.h"
+#include "platform/FontSubstitution.h"
 #include "transfer/ui/FormFirmware.h"
 #include "transfer/ui/FormFont.h"
 #include "transfer/ui/FormKELMFileList.h"
@@ -141,6 +142,38 @@ TEST_F(FontWindowTest, AKelmGBoardOffersFacesAndATickDisablesTheRowsFile) {
   Click(window.BitBtnOk);
   EXPECT_TRUE(transfer.FontCheck[1]);
   EXPECT_FALSE(transfer.FontCheck[0]);
+}
+
+// The face lists hold bare family names (no foundry tags, each once); the stored Windows faces
+// find their installed faces through the platform's face table, and 0x81 carries those names.
+TEST_F(FontWindowTest, AKelmGBoardGetsBareFaceNamesAndTheStoredFacesFoundThroughTheTable) {
+  sim.config.specTextForm = true;  // the spec reply names the model
+  SetSimModel(sim.config, "KELM-G");
+  link->board.VerInfo1 = "[KELM-G]";
+  transfer.FontNames[0] = {"MS Gothic", QString::fromUtf8("바탕체"), QString()};
+  transfer.FontCheck = {true, true, true};
+  TFormFont window(Context());
+  window.show();
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    QSet<QString> seen;
+    for (int i = 0; i < window.cbWFont1[r]->count(); ++i) {
+      const QString face = window.cbWFont1[r]->itemText(i);
+      EXPECT_FALSE(face.contains('[')) << face.toStdString();
+      EXPECT_FALSE(seen.contains(face)) << face.toStdString();
+      seen.insert(face);
+    }
+    EXPECT_EQ(window.cbWFont1[r]->currentText(), platform::ResolveFontFace(transfer.FontNames[0][r]));
+  }
+  EXPECT_EQ(window.cbWFont1[0]->currentText(), "NanumGothicCoding");
+  EXPECT_EQ(window.cbWFont1[1]->currentText(), "NanumMyeongjo");
+  Click(window.BtnSend);
+  ASSERT_EQ(sim.Received(0x81), 1);
+  const QByteArray payload = sim.files.at("fontFaces");
+  for (int r = 0; r < 3; ++r) {
+    const QByteArray name = window.cbWFont1[r]->currentText().toLatin1();
+    EXPECT_EQ(payload.mid(50 * r, 50), name + QByteArray(50 - name.size(), '\0')) << r;
+  }
 }
 
 TEST_F(FontWindowTest, ChoosingJohabBesideAUnicodeRowClearsTheOther) {
