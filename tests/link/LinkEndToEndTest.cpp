@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPointer>
 #include <QThread>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -736,6 +738,41 @@ TEST_F(LinkEndToEndTest, CountdownNoteShowsOnLongWaitsAndCancels) {
   link.SetCancelRequested(false);
   platform::PumpFor(20);
   EXPECT_FALSE(link.CancelRequested());
+}
+
+// Wakes the waits whenever the simulator gains or loses a child (its connections are children).
+class TChildWatch : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) platform::NotifyWaiters();
+    return false;
+  }
+};
+
+// A simulator that serves connection after connection keeps only the ones still open: every
+// connection the program closed is freed (it used to keep each socket until it was destroyed).
+TEST_F(LinkEndToEndTest, TheSimulatorFreesTheConnectionsThatEnded) {
+  TChildWatch watch;
+  sim.installEventFilter(&watch);
+  auto connections = [&] { return sim.findChildren<QTcpSocket*>().size(); };
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(OpenTcp()) << i;
+    ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good) << i;
+    EXPECT_TRUE(link.CloseBoardLink(ckTcpClient));
+  }
+  EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000)) << connections() << " connections kept";
+  // A connection that is open is kept, and still answered after the others went.
+  ASSERT_TRUE(OpenTcp());
+  EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good);
+  EXPECT_EQ(connections(), 1);
+  EXPECT_TRUE(link.CloseBoardLink(ckTcpClient));
+  EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000));
+  // Closing the simulator with a connection open frees it at once.
+  ASSERT_TRUE(OpenTcp());
+  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good);
+  sim.CloseAll();
+  EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000));
+  link.CloseBoardLink(ckTcpClient);
 }
 
 TEST(BoardSimReaderTest, FramesOfEveryKindAreReadWhateverTheReads) {
