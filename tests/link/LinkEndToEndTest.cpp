@@ -263,7 +263,6 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   QDir(folder_).mkpath("Memory/Write");
   QDir(folder_).mkpath("KELM");
   link.settings.memoryWriteFolder = PathOf("Memory/Write");
-  link.settings.kelmFolder = PathOf("KELM");
   WriteFile("Memory/Write/param000.set", QByteArray(510, 'z'));
   sim.storedFiles["param000.set"] = QByteArray(510, 'p');
   sim.storedFiles["f.bin"] = "fetched";
@@ -286,7 +285,7 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x6F, 0, 0, std::span(&version, 1)));
   EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'z'));
   EXPECT_EQ(link.board.BoardParams.bytes[0], 0);
-  EXPECT_FALSE(QFile::exists(PathOf("KELM/f.bin")));
+  EXPECT_FALSE(link.board.FetchedBlock.came);
   EXPECT_EQ(link.board.BoardReportedDepth, 2);
   EXPECT_FLOAT_EQ(link.board.FirmwareVersion_, 5.5f);
   EXPECT_EQ(link.board.VerInfo1, "before");
@@ -297,7 +296,8 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 'e', 0));  // a whole block fails the one-byte result rule
   EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'p'));
   EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, 0x63, 0, 0, fetch));
-  EXPECT_EQ(ReadFile("KELM/f.bin"), "fetched");
+  EXPECT_TRUE(link.board.FetchedBlock.came);
+  EXPECT_EQ(link.board.FetchedBlock.bytes, "fetched");
   EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, 0x6B, 0, 0, kTestData));
   EXPECT_EQ(link.board.BoardReportedDepth, 24);
   EXPECT_FLOAT_EQ(link.board.FirmwareVersion_, 6.52f);

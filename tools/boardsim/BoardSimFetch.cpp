@@ -1,6 +1,9 @@
 #include "BoardSimFetch.h"
 
 #include <QStringList>
+#include <memory>
+
+#include "link/DeviceText.h"
 
 namespace {
 
@@ -31,10 +34,14 @@ std::optional<TSimReply> Spoil(std::optional<TSimReply> reply, TSimFetchFault fa
 
 }  // namespace
 
-void InjectFetchFault(TBoardSim& sim, uint32_t block, TSimFetchFault fault, uint32_t claimedIndex) {
+void InjectFetchFault(TBoardSim& sim, uint32_t block, TSimFetchFault fault, uint32_t claimedIndex,
+                      const QString& onlyFile) {
   const TSimHandler inner = BoardSimCommandTable().at(kFetchBlock);
-  sim.SetHandler(kFetchBlock, [inner, block, fault, claimedIndex](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
-    if (AskedBlock(r) != block) return inner(s, r);
+  auto fetching = std::make_shared<QString>();  // the file whose blocks are asked for (block 0 names it)
+  sim.SetHandler(kFetchBlock, [=](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    if (AskedBlock(r) == 0 && r.data.size() > 8)
+      *fetching = FromDeviceText(std::span<const uint8_t>(r.data).subspan(8), 70);
+    if (AskedBlock(r) != block || (!onlyFile.isEmpty() && *fetching != onlyFile)) return inner(s, r);
     if (fault == TSimFetchFault::Silent) return std::nullopt;
     return Spoil(inner(s, r), fault, claimedIndex);
   });

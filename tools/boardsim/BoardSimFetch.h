@@ -9,10 +9,12 @@
 
 enum class TSimFetchFault { OtherIndex, Short, Silent };
 
-// Block `block` of every file fetched from sim is answered with the fault: OtherIndex names
-// claimedIndex as the block it carries, Short carries half the block's bytes (its length field
-// says so), Silent sends nothing. Every other block is answered as a board does.
-void InjectFetchFault(TBoardSim& sim, uint32_t block, TSimFetchFault fault, uint32_t claimedIndex = 0);
+// Block `block` of every file fetched from sim (or only of the file named onlyFile) is answered
+// with the fault: OtherIndex names claimedIndex as the block it carries, Short carries half the
+// block's bytes (its length field says so), Silent sends nothing. Every other block is answered
+// as a board does.
+void InjectFetchFault(TBoardSim& sim, uint32_t block, TSimFetchFault fault, uint32_t claimedIndex = 0,
+                      const QString& onlyFile = {});
 
 // The --fetchfault option "BLOCK:short", "BLOCK:silent" or "BLOCK:INDEX" (numbers decimal or 0x
 // hexadecimal), injected into sim. False for a text of another form.
