@@ -206,13 +206,26 @@ void TControllerFiles::FetchFiles(const std::vector<TListedFile>& files) {
 }
 
 bool TControllerFiles::DeleteFiles(const std::vector<TListedFile>& files) {
+  TAppServices& services = c_.services();
+  TBoardLink& link = c_.link();
   QStringList names;
   for (const TListedFile& f : files) names << f.name;
-  const QByteArray request = FileDeleteRequest(names);
-  c_.link().SetCancelRequested(false);
+  link.SetCancelRequested(false);
+  qsizetype deleted = 0;
   bool ok = false;
-  OnSingleBoard([&](const TBoardContext& b) { return ok = FileRequest(c_.services(), c_.link(), b, kCmdDeleteFiles, request); });
-  return ok;
+  OnSingleBoard([&](const TBoardContext& b) {
+    // A request carries 13 names: more ticked files take more requests (none ticked: one empty).
+    do {
+      ok = FileRequest(services, link, b, kCmdDeleteFiles, FileDeleteRequest(names.mid(deleted, kDeleteLimit)));
+      if (ok) deleted = std::min(names.size(), deleted + kDeleteLimit);
+    } while (ok && deleted < names.size() && !link.CancelRequested());
+    return ok;
+  });
+  if (deleted < names.size())
+    services.WriteLog("", TransferText(services, "TransferDeleteLeft").arg(QString::number(names.size()),
+                                                                          QString::number(names.size() - deleted)),
+                      clRed);
+  return ok && deleted == names.size();
 }
 
 TDisplayListRead TControllerFiles::ReadDisplayList() {

@@ -51,7 +51,8 @@ class TControllerFiles {
   bool ReadList(std::vector<TListedFile>* lines);
   // sbSendFileClick: the display stopped, each file fetched, the display started again.
   void FetchFiles(const std::vector<TListedFile>& files);
-  // sbDelFileClick: the first 13 files deleted on the controller; true when it took the request.
+  // sbDelFileClick: every file deleted on the controller, 13 to a request; true when the board
+  // took every request. After a failed request nothing more is sent.
   bool DeleteFiles(const std::vector<TListedFile>& files);
   // sbKELMDownClick: main_000.pla of the lines, then every file its records name.
   void FetchDisplayList(const std::vector<TListedFile>& lines);

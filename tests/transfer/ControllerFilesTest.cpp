@@ -155,6 +155,45 @@ TEST_F(ControllerFilesTest, APartlyFetchedFileIsRemoved) {
   EXPECT_EQ(ReadFile("KELM/b.dat"), sim.storedFiles["b.dat"]);  // the next file still came
 }
 
+TEST_F(ControllerFilesTest, DeleteTakesEveryTickedFileThirteenToARequest) {
+  struct TCase { int ticked; std::vector<int> counts; };
+  for (const TCase& c : {TCase{0, {0}}, TCase{13, {13}}, TCase{18, {13, 5}}, TCase{26, {13, 13}}, TCase{27, {13, 13, 1}}}) {
+    sim.storedFiles.clear();
+    sim.received.clear();
+    for (int i = 0; i < 30; ++i) sim.storedFiles[QString("d%1.img").arg(i, 2, 10, QChar('0'))] = "x";
+    TControllerFiles files = Files();
+    const std::vector<TListedFile> lines = List(files);
+    EXPECT_TRUE(files.DeleteFiles(std::vector<TListedFile>(lines.begin(), lines.begin() + c.ticked))) << c.ticked;
+    const std::vector<TSimRequest> requests = RequestsOf(sim, 0x64);
+    ASSERT_EQ(requests.size(), c.counts.size()) << c.ticked;
+    for (size_t r = 0; r < requests.size(); ++r) {
+      EXPECT_EQ(requests[r].data.size(), size_t(1 + 72 * c.counts[r])) << c.ticked;
+      EXPECT_EQ(requests[r].data[0], c.counts[r]) << c.ticked;
+    }
+    EXPECT_EQ(sim.storedFiles.size(), size_t(30 - c.ticked));
+    EXPECT_EQ(sim.storedFiles.begin()->first, QString("d%1.img").arg(c.ticked, 2, 10, QChar('0')));
+  }
+  EXPECT_EQ(FileDeleteRequest({}), QByteArray(1, '\0'));
+  EXPECT_EQ(FileBlockRequest(2, 1, "x").size(), 8);
+  EXPECT_EQ(FileBlockRequest(2, 0, "x").size(), 80);
+}
+
+TEST_F(ControllerFilesTest, ADeleteRequestThatFailsSaysHowManyFilesAreLeft) {
+  for (int i = 0; i < 20; ++i) sim.storedFiles[QString("d%1.img").arg(i, 2, 10, QChar('0'))] = "x";
+  TControllerFiles files = Files();
+  const std::vector<TListedFile> lines = List(files);
+  int requests = 0;
+  const TSimHandler inner = BoardSimCommandTable().at(0x64);
+  sim.SetHandler(0x64, [inner, &requests](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    if (++requests == 2) return std::nullopt;  // the second request is never answered
+    return inner(s, r);
+  });
+  EXPECT_FALSE(files.DeleteFiles(lines));
+  EXPECT_EQ(sim.storedFiles.size(), 7u);
+  EXPECT_TRUE(LoggedRed("LogMessage75[FAIL]"));
+  EXPECT_TRUE(LoggedRed("7 of the 20 ticked files were not deleted"));
+}
+
 // ---------------------------------------------------------------- fetches that fail
 
 // A board that answers a block wrongly (or not at all) on a re-fetch: the good copy of the
@@ -285,21 +324,6 @@ TEST_F(ControllerFilesTest, FetchedFileNamesFromTheBoardCannotLeaveTheKelmFolder
     EXPECT_EQ(sim.Received(0x63), 0) << name;
     EXPECT_TRUE(LoggedRed(QString("\"%1\" : no usable file name, not fetched").arg(name))) << name;
   }
-}
-
-TEST_F(ControllerFilesTest, DeleteTakesTheFirstThirteen) {
-  for (int i = 0; i < 20; ++i) sim.storedFiles[QString("d%1.img").arg(i, 2, 10, QChar('0'))] = "x";
-  TControllerFiles files = Files();
-  const std::vector<TListedFile> lines = List(files);
-  EXPECT_TRUE(files.DeleteFiles(lines));
-  const QByteArray request = sim.files.at("deleteRequest");
-  EXPECT_EQ(request.size(), 937);
-  EXPECT_EQ(static_cast<quint8>(request.at(0)), 13);
-  EXPECT_EQ(sim.storedFiles.size(), 7u);
-  EXPECT_EQ(sim.storedFiles.begin()->first, "d13.img");
-  EXPECT_EQ(FileDeleteRequest({}), QByteArray(1, '\0'));
-  EXPECT_EQ(FileBlockRequest(2, 1, "x").size(), 8);
-  EXPECT_EQ(FileBlockRequest(2, 0, "x").size(), 80);
 }
 
 class DisplayListTest : public ControllerFilesTest {

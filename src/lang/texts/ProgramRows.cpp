@@ -41,6 +41,7 @@ const TTextRow kProgramTexts[] = {
     {"TransferCopyNotWhole", "%1 : 전광판에서 온전히 받아오지 못한 파일이라 복사하지 않았습니다.",
      "%1 : not copied, it did not come whole from the board"},
     {"TransferCopyFailed", "%1 : 복사 [FAIL] %2", "%1 : copy [FAIL] %2"},
+    {"TransferDeleteLeft", "선택한 파일 %1개 중 %2개를 삭제하지 못했습니다.", "%2 of the %1 ticked files were not deleted"},
 
     // movie converter
 
