@@ -32,7 +32,6 @@ TWorkbench::~TWorkbench() {
 void TWorkbench::SetSectionFolders() {
   TLinkSettings& l = Settings.Link;
   l.memoryWriteFolder = AppDir + Folders.MemoryWriteFolder;
-  l.kelmFolder = AppDir + Folders.KelmFolder;
   l.retryRunFile = RetryFilePath();
   TScheduleSettings& s = Settings.Schedule;
   s.ImageFolder = AppDir + Folders.ImageFolder;

@@ -95,7 +95,6 @@ TFrameOptions TBoardLink::FrameOptions() const {
 QString TBoardLink::ParamFilePath() const { return settings.memoryWriteFolder + "/param000.set"; }
 
 void TBoardLink::SyncBoardSettings() {
-  board.kelmFolder = settings.kelmFolder;
   board.paramFilePath = ParamFilePath();
   board.ImageSendingBlockCount = settings.ImageSendingBlockCount;
 }

@@ -13,6 +13,7 @@
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 #include "registry/SignList.h"
 #include "transfer/TransferSteps.h"
 #include "transfer/TransferTexts.h"
@@ -311,15 +312,16 @@ bool TFirmwareTransfer::ExportToDrive(const TDriveLister& lister, const TWindowL
   const QString written = c_.upload.settings.folders.write + "/" + kDriveFirmwareName;
   QDir().mkpath(c_.upload.settings.folders.write);
   if (!WriteFileWhole(written, DriveFirmwareFile(image))) return fail(name + " " + services.UiText("Message31"));
+  // The drive's old image goes only once the new one is on the drive whole.
   const QString target = root + "/" + kDriveFirmwareName;
-  QFile::remove(target);
-  const bool copied = QFile::copy(written, target);
+  QString copyError;
+  const bool copied = platform::CopyWholeFile(written, target, &copyError);
   progress.Step(kDriveFirmwareName, 1, 1);
   progress.Finish(1);
   progress.Close();
   // A copy that did not reach the drive is not reported as done: the board would find no image.
   if (copied) services.WriteLog("", name + " Firmeare File [USB COPY OK]", clBlack);
-  else services.WriteLog("", TransferText(services, "TransferDriveCopyFailed").arg(name), clRed);
+  else services.WriteLog("", TransferText(services, "TransferDriveCopyFailed").arg(name) + " " + copyError, clRed);
   lock.Enable();
   return copied;
 }

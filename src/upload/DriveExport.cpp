@@ -294,7 +294,7 @@ void TRemovableDriveRead::TakeBoardSchedules() {
 bool OpenReadSchedule(TUploadContext& c, const std::vector<TScheduleItem>& items, bool markSaved) {
   const QString path = c.settings.folders.playlist + "/" + kReadScheduleName;
   QDir().mkpath(c.settings.folders.playlist);
-  QFile::remove(path);
+  // The writer replaces the old list only with a whole new one: it is not removed first.
   if (!WriteScheduleRecords(path, items)) {
     c.services.WriteLog("", QString(kReadScheduleName) + " : write [FAIL]", clRed);
     return false;

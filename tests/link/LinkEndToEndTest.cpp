@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPointer>
 #include <QThread>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -261,7 +263,6 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   QDir(folder_).mkpath("Memory/Write");
   QDir(folder_).mkpath("KELM");
   link.settings.memoryWriteFolder = PathOf("Memory/Write");
-  link.settings.kelmFolder = PathOf("KELM");
   WriteFile("Memory/Write/param000.set", QByteArray(510, 'z'));
   sim.storedFiles["param000.set"] = QByteArray(510, 'p');
   sim.storedFiles["f.bin"] = "fetched";
@@ -284,7 +285,7 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x6F, 0, 0, std::span(&version, 1)));
   EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'z'));
   EXPECT_EQ(link.board.BoardParams.bytes[0], 0);
-  EXPECT_FALSE(QFile::exists(PathOf("KELM/f.bin")));
+  EXPECT_FALSE(link.board.FetchedBlock.came);
   EXPECT_EQ(link.board.BoardReportedDepth, 2);
   EXPECT_FLOAT_EQ(link.board.FirmwareVersion_, 5.5f);
   EXPECT_EQ(link.board.VerInfo1, "before");
@@ -295,7 +296,8 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 'e', 0));  // a whole block fails the one-byte result rule
   EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'p'));
   EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, 0x63, 0, 0, fetch));
-  EXPECT_EQ(ReadFile("KELM/f.bin"), "fetched");
+  EXPECT_TRUE(link.board.FetchedBlock.came);
+  EXPECT_EQ(link.board.FetchedBlock.bytes, "fetched");
   EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, 0x6B, 0, 0, kTestData));
   EXPECT_EQ(link.board.BoardReportedDepth, 24);
   EXPECT_FLOAT_EQ(link.board.FirmwareVersion_, 6.52f);
@@ -736,6 +738,41 @@ TEST_F(LinkEndToEndTest, CountdownNoteShowsOnLongWaitsAndCancels) {
   link.SetCancelRequested(false);
   platform::PumpFor(20);
   EXPECT_FALSE(link.CancelRequested());
+}
+
+// Wakes the waits whenever the simulator gains or loses a child (its connections are children).
+class TChildWatch : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) platform::NotifyWaiters();
+    return false;
+  }
+};
+
+// A simulator that serves connection after connection keeps only the ones still open: every
+// connection the program closed is freed (it used to keep each socket until it was destroyed).
+TEST_F(LinkEndToEndTest, TheSimulatorFreesTheConnectionsThatEnded) {
+  TChildWatch watch;
+  sim.installEventFilter(&watch);
+  auto connections = [&] { return sim.findChildren<QTcpSocket*>().size(); };
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(OpenTcp()) << i;
+    ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good) << i;
+    EXPECT_TRUE(link.CloseBoardLink(ckTcpClient));
+  }
+  EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000)) << connections() << " connections kept";
+  // A connection that is open is kept, and still answered after the others went.
+  ASSERT_TRUE(OpenTcp());
+  EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good);
+  EXPECT_EQ(connections(), 1);
+  EXPECT_TRUE(link.CloseBoardLink(ckTcpClient));
+  EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000));
+  // Closing the simulator with a connection open frees it at once.
+  ASSERT_TRUE(OpenTcp());
+  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good);
+  sim.CloseAll();
+  EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000));
+  link.CloseBoardLink(ckTcpClient);
 }
 
 TEST(BoardSimReaderTest, FramesOfEveryKindAreReadWhateverTheReads) {

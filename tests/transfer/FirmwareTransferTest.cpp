@@ -6,6 +6,7 @@
 #include "TransferTestSupport.h"
 #include "link/BoardLink.h"
 #include "platform/EventWait.h"
+#include "support/Faults.h"
 #include "transfer/FirmwareTransfer.h"
 
 namespace {
@@ -295,6 +296,29 @@ TEST_F(FirmwareTransferTest, TheDriveGetsBinary00WithItsTrailer) {
   const TDriveLister gone = [&] { return std::vector<platform::TDriveInfo>{{PathOf("nowhere"), "/dev/sdz1", true}}; };
   EXPECT_FALSE(TFirmwareTransfer(Context()).ExportToDrive(gone));
   EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
+}
+
+// A drive too full for the new image, even in the room of the old one: the copy fails and says
+// so, and the drive's binary00.bin from the export before stays as it was (it used to be removed
+// before the copy, leaving the drive without an image).
+TEST_F(FirmwareTransferTest, AFullDriveKeepsItsImage) {
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));
+  const QString before(500, 'o');
+  {
+    QFile old(child.folder + "/binary00.bin");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_EQ(old.write(before.toLatin1()), 500);
+  }
+  ASSERT_TRUE(FillFileSystem(child.folder));
+  const TDriveLister lister = [&] { return std::vector<platform::TDriveInfo>{{child.folder, "/dev/sdz1", true}}; };
+  EXPECT_FALSE(TFirmwareTransfer(Context()).ExportToDrive(lister));
+  QFile kept(child.folder + "/binary00.bin");
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), before.toLatin1());
+  EXPECT_EQ(QDir(child.folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"binary00.bin", "filler"}));
+  EXPECT_TRUE(services.Logged("board.bin Firmeare File [USB COPY FAIL]"));
+  EXPECT_FALSE(services.Logged("[USB COPY OK]"));
+  EXPECT_EQ(WriteFolderFile("binary00.bin").size(), 5 * 1024);  // the program folder's copy is made
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ void TTransferTest::SetUp() {
   settings.PacketKind = 1;
   settings.LanDelayTime = 0;
   link->settings.ReplyPacket0_DelayTime = 300;
-  link->settings.kelmFolder = transfer.kelmFolder;
   signs.resize(1);
   UseTcpBoard();
 }

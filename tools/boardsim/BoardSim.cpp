@@ -9,6 +9,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <utility>
+
 #include "link/Crc16.h"
 #include "link/Frames.h"
 
@@ -183,9 +185,10 @@ TBoardSim::~TBoardSim() { CloseAll(); }
 
 void TBoardSim::CloseAll() {
   tcp_.close();
-  for (auto& s : sockets_)
+  // An abort reports the disconnection at once, and that handler edits the list: walk a copy.
+  const std::vector<QPointer<QTcpSocket>> sockets = std::exchange(sockets_, {});
+  for (const auto& s : sockets)
     if (s) s->abort();
-  sockets_.clear();
   if (outgoing_) outgoing_->abort();
   udp_.close();
   delete ptyNotifier_;
@@ -211,7 +214,13 @@ void TBoardSim::AttachSocket(QTcpSocket* socket) {
       socket->flush();
     }, [socket] { socket->abort(); }, socket);
   });
-  connect(socket, &QTcpSocket::disconnected, this, [this, socket] { streams_.erase(socket); });
+  // A connection that ended is freed, so a simulator serving connection after connection stays
+  // as small as the connections still open.
+  connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+    streams_.erase(socket);
+    std::erase_if(sockets_, [socket](const QPointer<QTcpSocket>& s) { return !s || s == socket; });
+    socket->deleteLater();
+  });
 }
 
 bool TBoardSim::ListenTcp(quint16 port) { return tcp_.listen(QHostAddress::LocalHost, port); }

@@ -33,6 +33,18 @@ const TTextRow kProgramTexts[] = {
     {"ControlServiceNoLink", "열린 통신 연결이 없어 전송하지 않았습니다.", "no link is open: nothing was sent"},
 
     // transfer
+    {"TransferFetchNoName", "\"%1\" : 사용할 수 없는 파일 이름이라 받아오지 않았습니다.",
+     "\"%1\" : no usable file name, not fetched"},
+    {"TransferFetchWrongBlock", "%1 : 블럭 %2 요청에 블럭 %3 (%4 바이트)이 왔습니다. %5 바이트여야 합니다.",
+     "%1 : block %2 asked for, block %3 of %4 bytes came (%5 bytes expected)"},
+    {"TransferFetchWriteFailed", "%1 : 저장 [FAIL] %2", "%1 : write [FAIL] %2"},
+    {"TransferFetchKept", "%1 : 받아오기 [FAIL], 이전 파일은 그대로 둡니다.",
+     "%1 : fetch [FAIL], the file that was there is kept as it was"},
+    {"TransferFetchDone", "%1 : 받아오기 [OK] (%2 바이트)", "%1 : fetch [OK] (%2 bytes)"},
+    {"TransferCopyNotWhole", "%1 : 전광판에서 온전히 받아오지 못한 파일이라 복사하지 않았습니다.",
+     "%1 : not copied, it did not come whole from the board"},
+    {"TransferCopyFailed", "%1 : 복사 [FAIL] %2", "%1 : copy [FAIL] %2"},
+    {"TransferDeleteLeft", "선택한 파일 %1개 중 %2개를 삭제하지 못했습니다.", "%2 of the %1 ticked files were not deleted"},
 
     // movie converter
     {"MovieNothingToSave", "캡처한 프레임이 없어 저장할 것이 없습니다.", "No frames have been captured: there is nothing to save."},

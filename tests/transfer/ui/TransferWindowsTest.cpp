@@ -273,13 +273,45 @@ TEST_F(TransferWindowsTest, TheFileListWindowListsTicksAndDeletes) {
   Click(window.sbDelFile);
   EXPECT_EQ(sim.storedFiles.count("a.img"), 0u);
   EXPECT_EQ(sim.storedFiles.size(), 2u);
+  // The lines are the board's list after the delete.
+  ASSERT_EQ(window.CheckListBoxFile->count(), 2);
+  EXPECT_EQ(window.CheckListBoxFile->item(0)->text(), "b.img");
+  EXPECT_TRUE(window.sbSendFile->isEnabled());
 
   // A listing that fails keeps the lines, and the other buttons wait for a good one.
   sim.config.silent = true;
   Click(window.sbReadList);
-  EXPECT_EQ(window.CheckListBoxFile->count(), 3);
+  EXPECT_EQ(window.CheckListBoxFile->count(), 2);
   EXPECT_FALSE(window.sbSendFile->isEnabled());
   EXPECT_TRUE(window.sbReadList->isEnabled());
+}
+
+// Eighteen of twenty lines ticked: all eighteen go (in two requests; only the first 13 went, with
+// no message), and the window then lists the two the board still holds.
+TEST_F(TransferWindowsTest, TheFileListWindowDeletesEveryTickedFile) {
+  for (int i = 0; i < 20; ++i) sim.storedFiles[QString("f%1.img").arg(i, 2, 10, QChar('0'))] = QByteArray(10, 'x');
+  TFormKELMFileList window(Context());
+  window.show();
+  Click(window.sbReadList);
+  ASSERT_EQ(window.CheckListBoxFile->count(), 20);
+  Click(window.rbAll);
+  window.CheckListBoxFile->scrollToItem(window.CheckListBoxFile->item(19));
+  for (int row : {18, 19}) ClickLine(window.CheckListBoxFile, row, true);
+  ASSERT_EQ(window.TickedLines().size(), 18u);
+  sim.received.clear();
+  Click(window.sbDelFile);
+  EXPECT_EQ(sim.Received(0x64), 2);
+  ASSERT_EQ(sim.storedFiles.size(), 2u);
+  EXPECT_EQ(sim.storedFiles.begin()->first, "f18.img");
+  ASSERT_EQ(window.CheckListBoxFile->count(), 2);
+  EXPECT_EQ(window.CheckListBoxFile->item(0)->text(), "f18.img");
+  EXPECT_EQ(window.CheckListBoxFile->item(1)->text(), "f19.img");
+  EXPECT_EQ(window.Lines()[1].entry, 1);
+  EXPECT_FALSE(services.Logged("not deleted"));
+  const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(window.grab().save(dir + "/transfer-kelmfilelist-after-delete.png"));
+  }
 }
 
 // ---------------------------------------------------------------- screenshots
