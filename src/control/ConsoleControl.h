@@ -45,6 +45,7 @@ class TConsoleControl : public TConsoleCommands {
   void SetCancelRequested(bool on) override { c_.link.SetCancelRequested(on); }
   void Delay(int milliseconds) override { c_.link.Delay(milliseconds); }
   void WaitForReply(int milliseconds) override { c_.link.WaitForReply(milliseconds); }
+  void ClearReplyReceived() override { c_.link.flags.replyReceived = false; }
   TConsoleSendResult SendMessage(const TTargetChoice& target, const TConsoleMessage& message) override;
   int SendMemoryCommand(const TTargetChoice& target, uint8_t command, uint8_t data, const QString& labelKey,
                         const TWalkControls& controls) override;

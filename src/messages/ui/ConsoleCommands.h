@@ -84,8 +84,10 @@ class TConsoleCommands {
   virtual bool CancelRequested() const { return false; }
   virtual void SetCancelRequested(bool on) {}
   virtual void Delay(int milliseconds) {}
-  // Ends early when a reply arrives or the cancel flag is set.
+  // Ends early when a reply arrives or the cancel flag is set; it clears nothing, so a wait used
+  // as a pause clears the reply flag first (the last send's reply would end it at once).
   virtual void WaitForReply(int milliseconds) {}
+  virtual void ClearReplyReceived() {}
   // Builds the section's record (0x94 or 0x95) and sends it to the target.
   virtual TConsoleSendResult SendMessage(const TTargetChoice& target, const TConsoleMessage& message) {
     return TConsoleSendResult::Sent;

@@ -866,6 +866,8 @@ void TFormProtocol::DataSendClick(QPushButton* sender) {
       commands_.SetCancelRequested(true);  // a single send, or a repeat whose stop was pressed
       break;
     }
+    // The pause between passes ends early on a reply or the stop, not on the last pass's reply.
+    commands_.ClearReplyReceived();
     commands_.WaitForReply(EditNumber(Edit6, 50) * 100);
   }
   commands_.EndSend();
