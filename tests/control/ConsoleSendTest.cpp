@@ -364,6 +364,23 @@ class ConsoleRepeatTest : public ConsoleSendTest {
   TBoardSim* sim_ = nullptr;
 };
 
+// The single board's link goes up once a page: the three sections of a pass go over one
+// connection, closed after the last; a single send opens and closes it for its section.
+TEST_F(ConsoleRepeatTest, TheBoardsLinkIsOpenedOncePerPage) {
+  auto window = Window("10", "600");
+  const TProbe probe = RepeatStoppedAfterFirstPass(*window, 200);
+  EXPECT_EQ(probe.records, 3);
+  EXPECT_EQ(probe.connections, 1);
+  EXPECT_EQ(Closes(), 1);
+  EXPECT_EQ(LinesOf("", "LogMessage56 LogMessage45OK]").size(), 3u);
+  EXPECT_EQ(window->TotDataSend->text(), "MessageButton06");
+  Click(window->DataSend);
+  EXPECT_EQ(sim_->Received(0x94), 4);
+  EXPECT_EQ(sim_->tcpConnections, 2);
+  EXPECT_EQ(Closes(), 2);
+  EXPECT_FALSE(link_.WalkActive());
+}
+
 // The pause between passes (Edit6 x 100 ms, here a minute) is not ended by the last pass's
 // reply: nothing goes to the board until the stop, which ends the pause at once.
 TEST_F(ConsoleRepeatTest, ThePauseBetweenPassesLastsUntilTheStop) {

@@ -796,8 +796,15 @@ TFormProtocol::TPassEnd TFormProtocol::RunPass(bool repeat) {
     sections = {emergencyTab ? protocol_.BlockNo : protocol_.BlockNo2};
   }
   bool driveSaved = false;
+  // The single board's link is opened once a page and closed after its last section, however
+  // the page ends.
+  struct TPageEnd {
+    TConsoleCommands& commands;
+    ~TPageEnd() { commands.EndPage(); }
+  };
   for (int p : pages) {
     if (commands_.CancelRequested()) break;
+    const TPageEnd pageEnd{commands_};
     for (size_t k = 0; k < sections.size(); ++k) {
       const int s = sections[k];
       if (commands_.CancelRequested()) return driveSaved ? TPassEnd::DriveSaved : TPassEnd::Done;
