@@ -393,6 +393,44 @@ TEST_F(ConsoleRepeatTest, ThePauseBetweenPassesLastsUntilTheStop) {
   EXPECT_FALSE(link_.WalkActive());
 }
 
+// Every way the console closes during a repeat ends the repeat at its next test, and keeps the
+// tab on show as the close does.
+TEST_F(ConsoleRepeatTest, EveryWayOfClosingStopsTheRepeat) {
+  struct TCase {
+    const char* way;
+    std::function<void(TFormProtocol&)> close;
+  };
+  const TCase cases[] = {
+      {"Escape", [](TFormProtocol& w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape); }},
+      {"close box", [](TFormProtocol& w) { w.close(); }},
+      {"close button", [](TFormProtocol& w) { Click(w.BitBtnOk); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.way);
+    sim_->received.clear();
+    protocol_.TabKind = 2;
+    auto window = Window("10", "1");
+    TFormProtocol& w = *window;
+    int records = 0, recordsAtClose = -1;
+    sim_->SetHandler(0x94, [&](TBoardSim& s, const TSimRequest& r) {
+      if (++records == 2) {
+        QTimer::singleShot(0, &w, [&] {
+          recordsAtClose = records;
+          c.close(w);
+        });
+      }
+      if (records == 20) link_.SetCancelRequested(true);  // a hidden repeat still ends the test
+      return std::optional<TSimReply>(s.Ack(r));
+    });
+    Click(w.TotDataSend);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_GE(recordsAtClose, 2);
+    EXPECT_LE(records, recordsAtClose + 1) << "the repeat went on after the console closed";
+    EXPECT_EQ(protocol_.TabKind, 0);
+    EXPECT_FALSE(link_.WalkActive());
+  }
+}
+
 TEST_F(ConsoleSendTest, MemoryCommandsCountTheBoardsThatAcknowledged) {
   TBoardSim& a = NewSim();
   TBoardSim& b = NewSim();

@@ -1002,7 +1002,14 @@ void TFormProtocol::UpdatePreview() {
   SpeedButtonPreview->setChecked(PreviewOn);
 }
 
+void TFormProtocol::EndForClose() {
+  StoreTabKind();
+  if (sending_) commands_.SetCancelRequested(true);  // a running send ends at its next test
+}
+
 void TFormProtocol::done(int result) {
+  // Escape and the buttons come here, the close box through closeEvent: each ends a running send.
+  EndForClose();
   if (PreviewOn) {
     PreviewOn = false;  // the preview stops and its window goes before the console does
     UpdatePreview();
@@ -1012,7 +1019,6 @@ void TFormProtocol::done(int result) {
 }
 
 void TFormProtocol::closeEvent(QCloseEvent* event) {
-  StoreTabKind();
-  if (sending_) commands_.SetCancelRequested(true);  // a running send ends at its next test
+  EndForClose();
   event->accept();
 }
