@@ -827,6 +827,10 @@ void TFormMain::BitBtnPCloseClick() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+  // The pop-up preview ends first (its position is saved with the settings): a tool window still
+  // up when the program quits refuses the quit's close, and the program would stay in its loop
+  // with no window left.
+  playback_->EndPopUpPreview();
   bool canClose = true;
   FormCloseQuery(canClose);
   if (canClose) event->accept();

@@ -76,8 +76,9 @@ void ServeSingleBoard(TBoardLink& link, TAppServices& services, const TCommandSt
     return;
   }
   const bool divided = o.dividedScreenSingleBoard && link.settings.MultiComm == 2;
-  const bool opened =
-      divided ? OpenDividedScreenLink(link, o.dividedScreenPort, o.alwaysLogOpen) : OpenSettingsLink(link, o.alwaysLogOpen);
+  const bool opened = o.singleBoardLinkOpen ||
+                      (divided ? OpenDividedScreenLink(link, o.dividedScreenPort, o.alwaysLogOpen)
+                               : OpenSettingsLink(link, o.alwaysLogOpen));
   if (!opened) {
     if (o.logSingleOpenFailure) services.WriteLog("", services.UiText("LogMessage06"), clRed);
     ++result->notOpened;

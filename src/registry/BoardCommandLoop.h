@@ -80,6 +80,9 @@ struct TCommandLoopOptions {
   bool logOpenFailure = true;       // a sign that does not open gets the red LogMessage06 line
   bool logSingleOpenFailure = false;  // ... and so does the single board
   bool closeLink = true;            // close each board's link after its step
+  // The single board's link is open already (a console keeps it over a page's sections): the
+  // step runs on it without a new open.
+  bool singleBoardLinkOpen = false;
   bool openFirstGroupWalk = false;  // open every record's link before the membership test
   bool groupServesEverySign = false;  // a group target serves every record
   // The first group entry of the combo serves every record, whatever its group; the other group

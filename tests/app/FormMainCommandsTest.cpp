@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
@@ -206,6 +208,28 @@ TEST_F(FormMainCommandsTest, ThePreviewButtonOpensAndClosesThePopUpPreview) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(form_->findChild<QWidget*>("FormPreview"), nullptr);
   EXPECT_TRUE(form_->StringGrid->isEnabled());
+}
+
+// Closing the main window by its close box while the pop-up preview plays ends the preview and
+// the program: the event loop returns (a program that stays in it is stopped by the guard).
+TEST_F(FormMainCommandsTest, ClosingTheMainWindowWhileThePreviewPlaysEndsTheProgram) {
+  Start();
+  form_->ScheduleState().ScheduleSaved = true;
+  Press(form_->SpeedButtonPreview);
+  ASSERT_TRUE(form_->SpeedButtonPreview->isChecked());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    ASSERT_TRUE(!w->isVisible() || w == form_.get() || w->objectName() == "FormPreview") << "left over: " << w->objectName().toStdString();
+  QTimer::singleShot(0, form_.get(), [this] { form_->close(); });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(10000);
+  const int result = QApplication::exec();
+  guard.stop();
+  EXPECT_EQ(result, 0) << "the program stayed in its event loop";
+  EXPECT_FALSE(form_->SpeedButtonPreview->isChecked());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form_->findChild<QWidget*>("FormPreview"), nullptr);
 }
 
 // The advanced schedule editor's button runs it modally over the main window, held in EffectForm

@@ -169,7 +169,10 @@ struct TBoardSim::TStream {
 
 TBoardSim::TBoardSim(QObject* parent) : QObject(parent), handlers_(BoardSimCommandTable()) {
   connect(&tcp_, &QTcpServer::newConnection, this, [this] {
-    while (QTcpSocket* socket = tcp_.nextPendingConnection()) AttachSocket(socket);
+    while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
+      ++tcpConnections;
+      AttachSocket(socket);
+    }
   });
   connect(&udp_, &QUdpSocket::readyRead, this, [this] {
     while (udp_.hasPendingDatagrams()) {

@@ -143,6 +143,8 @@ class TBoardSim : public QObject {
   // Files the board "stores" for the file list (0x62) and the fetch (0x63) commands.
   std::map<QString, QByteArray> storedFiles;
   int Received(uint8_t command) const;
+  // How many TCP connections the program made to this board.
+  int tcpConnections = 0;
 
   // Feeds bytes as if they came from a link; the reply goes to send. (Used by the transports and tests.)
   void Feed(const QByteArray& bytes, std::function<void(const QByteArray&)> send, std::function<void()> drop = {},

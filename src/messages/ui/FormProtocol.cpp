@@ -796,8 +796,15 @@ TFormProtocol::TPassEnd TFormProtocol::RunPass(bool repeat) {
     sections = {emergencyTab ? protocol_.BlockNo : protocol_.BlockNo2};
   }
   bool driveSaved = false;
+  // The single board's link is opened once a page and closed after its last section, however
+  // the page ends.
+  struct TPageEnd {
+    TConsoleCommands& commands;
+    ~TPageEnd() { commands.EndPage(); }
+  };
   for (int p : pages) {
     if (commands_.CancelRequested()) break;
+    const TPageEnd pageEnd{commands_};
     for (size_t k = 0; k < sections.size(); ++k) {
       const int s = sections[k];
       if (commands_.CancelRequested()) return driveSaved ? TPassEnd::DriveSaved : TPassEnd::Done;
@@ -866,6 +873,8 @@ void TFormProtocol::DataSendClick(QPushButton* sender) {
       commands_.SetCancelRequested(true);  // a single send, or a repeat whose stop was pressed
       break;
     }
+    // The pause between passes ends early on a reply or the stop, not on the last pass's reply.
+    commands_.ClearReplyReceived();
     commands_.WaitForReply(EditNumber(Edit6, 50) * 100);
   }
   commands_.EndSend();
@@ -993,7 +1002,14 @@ void TFormProtocol::UpdatePreview() {
   SpeedButtonPreview->setChecked(PreviewOn);
 }
 
+void TFormProtocol::EndForClose() {
+  StoreTabKind();
+  if (sending_) commands_.SetCancelRequested(true);  // a running send ends at its next test
+}
+
 void TFormProtocol::done(int result) {
+  // Escape and the buttons come here, the close box through closeEvent: each ends a running send.
+  EndForClose();
   if (PreviewOn) {
     PreviewOn = false;  // the preview stops and its window goes before the console does
     UpdatePreview();
@@ -1003,7 +1019,6 @@ void TFormProtocol::done(int result) {
 }
 
 void TFormProtocol::closeEvent(QCloseEvent* event) {
-  StoreTabKind();
-  if (sending_) commands_.SetCancelRequested(true);  // a running send ends at its next test
+  EndForClose();
   event->accept();
 }

@@ -116,7 +116,9 @@ void TPreviewLaunch::Close() {
     host_.PreviewPosition() = window_->pos();
     messages_.PreviewMain = nullptr;
     window_->StopTimers();
-    // The window may be inside one of its own handlers (its close box): free it afterwards.
+    // Hidden at once (a quit in progress counts the windows still shown); the window may be
+    // inside one of its own handlers (its close box): freed afterwards.
+    window_->hide();
     window_.release()->deleteLater();
   }
   // The preview's temporary folder goes with the window.
