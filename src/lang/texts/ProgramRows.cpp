@@ -10,6 +10,7 @@ const TTextRow kProgramTexts[] = {
     // platform, lang, appcore
 
     // link
+    {"LinkReplyNotAsked", "요청하지 않은 응답 (0x%1, 주소 %2) : 버림", "Reply 0x%1 from address %2 came outside an exchange : dropped"},
 
     // lansearch
 
