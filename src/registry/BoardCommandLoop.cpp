@@ -236,7 +236,8 @@ bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& 
   bool ok = true;
   if (link.board.BoardTypeKnown && !link.settings.FlagReplyPacket) {
     link.WaitForReply(t.waitMs);
-    ok = link.ReplyReceived() && link.board.BoardTypeCode != t.failCode;
+    const bool judgedFailed = t.parserJudges && (link.DataFailed() || link.CrcFailed());
+    ok = link.ReplyReceived() && !judgedFailed && link.board.BoardTypeCode != t.failCode;
     services.WriteLog(logPrefix, t.label + (ok ? t.successText : t.failureText) + link.PacketText(),
                       ok ? clBlack : clRed);
     if (!ok && t.showBoxOnFailure) ShowNotice(services, services.UiText("LogMessage76"), clRed);

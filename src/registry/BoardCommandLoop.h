@@ -141,13 +141,18 @@ struct TFollowUpTexts {
   QString failureText;
   bool showBoxOnFailure = false;  // the red LogMessage76 box (the single board)
   int waitMs = 6000;              // how long the second reply is awaited
+  // A second reply whose result the reply parser judged a failure (or whose CRC failed) is a
+  // failure whatever failCode says. Off only where failCode alone decides (the other-settings
+  // window's check after a group's last command).
+  bool parserJudges = true;
 };
 // The normal shape: a sign fails on 4 ("DVI "), the single board on 0x80 ("KELM-G ") with its box.
 TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& successText, const QString& failureText);
 // Clears the reply flag and packet text; when the board announced a second reply and the boards
 // answer, waits up to texts.waitMs for it and logs the line; then forgets the announcement.
-// Returns false when the second reply reported the failure code or never came: a board that
-// announced a result and gave none has not confirmed the command.
+// Returns false when the second reply reported the failure code, was judged a failure by the
+// reply parser, or never came: a board that announced a result and gave none has not confirmed
+// the command.
 bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& texts);
 
 // The spec request payload of a command: the working block count is first set back to its
