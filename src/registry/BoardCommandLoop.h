@@ -121,6 +121,10 @@ struct TCommandLoopResult {
   bool guardFailed = false;  // the Message33 box of a guarded command ended it
   bool driveSaved = false;   // LinkMode 2 took the removable-drive branch: nothing was sent
   int lastLinkKind = -1;  // kind of the last link the loop opened
+  int boards = 0;         // every board the target means, reached or not
+  // The boards of the target that did not get the command: a failed open or step, and those a
+  // stop kept the walk from (record indices in record order; -1 the single board).
+  std::vector<int> notServed;
 };
 
 // Opens a sign's link from its record (link kind, address, port or baud, the link settings'
@@ -132,6 +136,11 @@ bool OpenSettingsLink(TBoardLink& link, bool alwaysLog);
 TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, const std::vector<TSignRecord>& records,
                                   const TCommandTarget& target, const TCommandStep& step,
                                   const TCommandLoopOptions& options = {});
+
+// The red line of a walk the operator cancelled: what was cancelled and the boards left without
+// it (by sign name; the single board as such). Nothing when every board had been served.
+void LogWalkCancelled(TAppServices& services, const QString& what, const std::vector<TSignRecord>& records,
+                      const TCommandLoopResult& walk);
 
 // The wait for a second reply that a board announced (first data byte 3), and its log line.
 struct TFollowUpTexts {

@@ -113,6 +113,8 @@ TEST_F(CommandLoopTest, AGroupWalkServesItsMembersAndGoesOnAfterAFailedOpen) {
   EXPECT_EQ(served_[0].frameAddress, 7);
   EXPECT_EQ(served_[1].frameAddress, 23);
   EXPECT_EQ(r.notOpened, 1);
+  EXPECT_EQ(r.boards, 3);  // the members, reached or not
+  EXPECT_EQ(r.notServed, std::vector<int>{1});
   EXPECT_TRUE(services_.boxes.empty());  // a group never brings up a box
   bool goneLogged = false, aLogged = false;
   for (const TLoggedLine& l : services_.log) {
@@ -196,6 +198,14 @@ TEST_F(CommandLoopTest, ACheckThatFailsEndsTheWalk) {
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.served, 1);
   EXPECT_EQ(b.received.size(), 0u);
+  // The board the stop cut short and the one never reached are both left without the command.
+  EXPECT_EQ(r.boards, 2);
+  EXPECT_EQ(r.notServed, (std::vector<int>{0, 1}));
+  LogWalkCancelled(services_, "Check", records, r);
+  EXPECT_TRUE(services_.LoggedIn("Check : cancelled [FAIL], not served : A, B", clRed));
+  services_.log.clear();
+  LogWalkCancelled(services_, "Check", records, TCommandLoopResult{});  // every board served: nothing to say
+  EXPECT_TRUE(services_.log.empty());
 }
 
 // A board that answers with 3 announces a second reply; the wait takes it and its result.

@@ -15,6 +15,8 @@ const TTextRow kProgramTexts[] = {
     // lansearch
 
     // registry
+    {"RegistryCancelledSigns", "%1 : 취소 [FAIL], 보내지 못한 전광판 : %2", "%1 : cancelled [FAIL], not served : %2"},
+    {"RegistryCancelledBoard", "%1 : 취소 [FAIL], 전광판에 보내지 못했습니다", "%1 : cancelled [FAIL], the board was not served"},
 
     // schedule
 
@@ -27,6 +29,7 @@ const TTextRow kProgramTexts[] = {
     // messages
 
     // control
+    {"ControlAutoTransfer", "자동 전송", "Automatic transfer"},
     {"ControlLanUnusable", "사용불가", "Unusable"},
     {"ControlLanUsable", "사용가능", "Usable"},
 
