@@ -166,6 +166,8 @@ TEST_F(ListTransferTest, CancelStartsTheBoardAgainAndEndsTheWalk) {
   EXPECT_EQ(DisplayBytes(sim), (std::vector<uint8_t>{0, 1}));
   EXPECT_TRUE(Board(1).received.empty());
   EXPECT_EQ(transfer.SendInforImage, 0);
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_TRUE(services.LoggedIn(" : cancelled [FAIL], not served : Board1, Board2", clRed));
 }
 
 TEST_F(ListTransferTest, AListWithMoviesAsksWhichToSend) {
