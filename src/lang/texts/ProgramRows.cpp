@@ -27,6 +27,8 @@ const TTextRow kProgramTexts[] = {
     // preview
 
     // messages
+    {"ConsoleOutputNotListed", "출력 %1: \"%2\" 값은 목록에 없습니다. 전송하지 않았습니다.",
+     "Output %1: \"%2\" is not one of the list's values; nothing was sent"},
 
     // control
     {"ControlAutoTransfer", "자동 전송", "Automatic transfer"},
