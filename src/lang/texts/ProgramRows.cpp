@@ -25,6 +25,8 @@ const TTextRow kProgramTexts[] = {
     // upload
 
     // preview
+    {"PreviewBackgroundNotDrawn", "%1: 이 종류의 배경은 미리보기에 표시할 수 없습니다.",
+     "%1: a background of this kind cannot be drawn in the preview"},
 
     // messages
     {"ConsoleOutputNotListed", "출력 %1: \"%2\" 값은 목록에 없습니다. 전송하지 않았습니다.",
