@@ -31,13 +31,13 @@ constexpr TExtensionKind kExtensionKinds[] = {
     {".norel", kindMovie}, {".frm", kindMovie},      {".ani", kindMovie},
 };
 
-// Background files read as board movie files: their first frame is the picture.
 // Pictures the loader decodes; the board file set converts each into one board frame.
 bool IsPictureFile(const QString& extension) {
   static const QStringList kPictures{".bmp", ".jpg", ".jpeg", ".png", ".gif"};
   return kPictures.contains(extension);
 }
 
+// Background files read as board movie files: their first frame is the picture.
 bool IsMovieBackground(const QString& extension) {
   static const QStringList kMovies{".frm", ".ani", ".avi", ".mpeg", ".mpg", ".wmv"};
   return kMovies.contains(extension);
