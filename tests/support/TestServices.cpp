@@ -23,3 +23,9 @@ bool TTestServices::Logged(const QString& text) const {
     if (l.message.contains(text) || l.prefix.contains(text)) return true;
   return false;
 }
+
+bool TTestServices::LoggedIn(const QString& text, TColor colour) const {
+  for (const TLoggedLine& l : log)
+    if (l.colour == colour && (l.message.contains(text) || l.prefix.contains(text))) return true;
+  return false;
+}

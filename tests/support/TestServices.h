@@ -23,6 +23,8 @@ class TTestServices : public TAppServices {
 
   // True when some logged message contains text.
   bool Logged(const QString& text) const;
+  // ... and that line is in colour.
+  bool LoggedIn(const QString& text, TColor colour) const;
 
   std::vector<TLoggedLine> log;
   std::vector<TMessageBoxArgs> boxes;
