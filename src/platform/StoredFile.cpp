@@ -1,5 +1,7 @@
 #include "platform/StoredFile.h"
 
+#include <QFileInfo>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +46,12 @@ bool OpenStoredFile(QFile& file) {
     return false;
   }
   return true;
+}
+
+bool StoredFileUnreadable(const QString& path) {
+  if (!QFileInfo::exists(path)) return false;
+  QFile file(path);
+  return !OpenStoredFile(file);
 }
 
 bool ReadStoredFileStart(const QString& path, qsizetype maxBytes, QByteArray* bytes, qint64* size) {

@@ -40,6 +40,24 @@ TEST_F(StoredFileTest, OnlyPlainFilesAreOpened) {
   EXPECT_FALSE(rescue.Rescued()) << "an open waited for a writer to the FIFO";
 }
 
+// What a save must not put a file in the place of: anything there that cannot be read.
+TEST_F(StoredFileTest, UnreadableIsWhatIsThereAndCannotBeOpened) {
+  WriteFile("plain.ini", "[Main]\r\n");
+  ASSERT_TRUE(MakeFifo(PathOf("fifo.ini")));
+  ASSERT_TRUE(QDir().mkpath(PathOf("folder.ini")));
+  TFifoRescue rescue({PathOf("fifo.ini")});
+  const struct {
+    QString path;
+    bool unreadable;
+  } cases[] = {{PathOf("plain.ini"), false}, {PathOf("missing.ini"), false}, {PathOf("fifo.ini"), true},
+               {PathOf("folder.ini"), true}, {"/dev/null", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(platform::StoredFileUnreadable(c.path), c.unreadable);
+  }
+  EXPECT_FALSE(rescue.Rescued()) << "the look waited for a writer to the FIFO";
+}
+
 TEST_F(StoredFileTest, SettingsInAFifoOrFolderAreNotReadAndGiveDefaults) {
   ASSERT_TRUE(MakeFifo(PathOf("fifo.ini")));
   ASSERT_TRUE(QDir().mkpath(PathOf("folder.ini")));
