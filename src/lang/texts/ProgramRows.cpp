@@ -34,6 +34,10 @@ const TTextRow kProgramTexts[] = {
     // movie converter
 
     // app
+    {"AppSideFileDamaged", "%1 파일이 손상되었습니다(위치 %2). 기본값을 사용하며, 설정을 바꾸어 저장할 때까지 파일은 그대로 둡니다.",
+     "%1 is damaged (at byte %2): the defaults are used, and the file stays as it is until these settings are changed and saved"},
+    {"AppSideFileNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않습니다. 이 표시 설정은 저장되지 않았습니다.",
+     "%1 cannot be read, so it is not replaced: these display settings are not saved"},
 };
 
 }  // namespace
