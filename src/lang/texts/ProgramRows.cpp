@@ -28,6 +28,8 @@ const TTextRow kProgramTexts[] = {
     // control
     {"ControlLanUnusable", "사용불가", "Unusable"},
     {"ControlLanUsable", "사용가능", "Usable"},
+    {"ControlNotesNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않습니다. 메모는 저장되지 않았습니다.",
+     "%1 cannot be read, so it is not replaced: the note is not saved"},
 
     // transfer
 
