@@ -54,6 +54,17 @@ bool StoredFileUnreadable(const QString& path) {
   return !OpenStoredFile(file);
 }
 
+bool SameStoredFileContents(const QString& a, const QString& b) {
+  QFile fa(a), fb(b);
+  if (!OpenStoredFile(fa) || !OpenStoredFile(fb) || fa.size() != fb.size()) return false;
+  constexpr qint64 kBlock = 1 << 16;
+  while (!fa.atEnd()) {
+    const QByteArray block = fa.read(kBlock);
+    if (block.isEmpty() || fb.read(kBlock) != block) return false;
+  }
+  return fb.atEnd();
+}
+
 bool ReadStoredFileStart(const QString& path, qsizetype maxBytes, QByteArray* bytes, qint64* size) {
   struct stat st {};
   const int fd = OpenPlainFile(QFile::encodeName(path), &st);

@@ -17,6 +17,10 @@ bool OpenStoredFile(QFile& file);
 // FIFO, a folder, a device. What it holds cannot be known, so a save never puts a file in its place.
 bool StoredFileUnreadable(const QString& path);
 
+// True when a and b are both stored files (as OpenStoredFile opens them) holding the same bytes:
+// the sizes are compared first, then a block at a time, so no file is read whole.
+bool SameStoredFileContents(const QString& a, const QString& b);
+
 // The first maxBytes bytes of the stored file at path (fewer when it is shorter) and its size,
 // with the checks of OpenStoredFile, read at once without a buffer: for probing many files.
 // False, with nothing read, where OpenStoredFile would refuse the file or a read fails.

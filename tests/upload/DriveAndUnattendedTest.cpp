@@ -147,6 +147,22 @@ TEST_F(DriveExportTest, ReadBackAsksBeforeReplacingOwnFilesAndChecksTheBoardSize
   EXPECT_EQ(ReadFile("Data/Image/photo.img"), "board picture");  // replaced once agreed
 }
 
+// A FIFO in the place of the program's own file of a drive file's name is no file to compare:
+// it counts as different at once (the operator is asked), and the read waits for no writer.
+TEST_F(DriveExportTest, ReadBackComparesWithoutWaitingOnAFifo) {
+  WriteFile("stick/photo.img", "board picture");
+  WriteFile("stick/clip.frm", ReadFile("Data/Video/clip.frm"));
+  ASSERT_TRUE(MakeFifo(PathOf("Data/Image/photo.img")));
+  TFifoRescue rescue({PathOf("Data/Image/photo.img")}, std::chrono::seconds(3));
+  TRemovableDriveRead read(Context(), lister);
+  EXPECT_EQ(read.ConflictingFiles(PathOf("stick")), QStringList{"photo.img"});
+  services.answers.enqueue(mrNo);
+  EXPECT_TRUE(read.Run());
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("photo.img"));
+  EXPECT_FALSE(rescue.Rescued()) << "the comparison waited for a writer to the FIFO";
+}
+
 TEST(ParamSettingsTest, HoursAndPercentages) {
   QByteArray p(510, '\0');
   p[1] = 6; p[2] = 2; p[8] = char(255); p[12] = 0x09; p[13] = 0x23; p[15] = 1;
