@@ -28,9 +28,9 @@ const TTextRow kProgramTexts[] = {
     // control
     {"ControlLanUnusable", "사용불가", "Unusable"},
     {"ControlLanUsable", "사용가능", "Usable"},
-    {"ControlInfoFileDamaged", "%1 파일이 손상되어(위치 %2) 읽지 않았습니다. 설정을 바꾸어 저장할 때까지 파일은 그대로 둡니다.",
+    {"ControlInfoFileDamaged", "%1 파일이 손상되어(위치 %2) 불러오지 않았습니다. 설정을 바꾸어 저장할 때까지 파일은 그대로 둡니다.",
      "%1 is damaged (at byte %2), so it is not loaded: it stays as it is until changed settings are saved"},
-    {"ControlInfoFileUnreadable", "%1 파일을 읽을 수 없어 읽지 않았습니다. 이 파일은 바꾸지 않습니다.",
+    {"ControlInfoFileUnreadable", "%1 파일을 읽을 수 없습니다. 이 파일은 불러오지도 바꾸지도 않습니다.",
      "%1 cannot be read, so it is not loaded, and it is not replaced"},
     {"ControlInfoFileNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않습니다. 정보문구 서식은 저장되지 않았습니다.",
      "%1 cannot be read, so it is not replaced: the information text formats are not saved"},
