@@ -16,6 +16,7 @@
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleGrid.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 namespace {
@@ -144,7 +145,7 @@ bool TItemPreview::ReadableItemFile(const QString& path, const QString& shownNam
 bool TItemPreview::LayoutCheck(const QString& path, const QString& shownName, bool zeroTest) {
   if (!ReadableItemFile(path, shownName)) return false;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || !file.seek(32)) return false;
+  if (!platform::OpenStoredFile(file) || !file.seek(32)) return false;
   const QByteArray record = file.read(render::TTextLayoutRecord::Size);
   if (record.size() != render::TTextLayoutRecord::Size) {
     StatusCannotRead(shownName, shownName + ": the file is shorter than its layout record");

@@ -72,12 +72,14 @@ TFirmwareImageError LoadFirmwareImage(const QString& path, int blockSize, TFirmw
   if (path.trimmed().isEmpty() || !QFileInfo::exists(path)) return TFirmwareImageError::Missing;
   QFile file(path);
   if (!platform::OpenStoredFile(file)) return TFirmwareImageError::Unreadable;
-  const QByteArray bytes = file.readAll();
-  if (bytes.isEmpty() || file.error() != QFileDevice::NoError) return TFirmwareImageError::Unreadable;
+  // More blocks than a transfer can count: refused by its size, before anything is read.
+  const qint64 blocks = (file.size() + blockSize - 1) / blockSize;
+  if (blocks > kMaxFirmwareBlocks) return TFirmwareImageError::TooManyBlocks;
+  const QByteArray bytes = file.read(file.size());
+  if (bytes.isEmpty() || bytes.size() != file.size() || file.error() != QFileDevice::NoError)
+    return TFirmwareImageError::Unreadable;
   const TFirmwareInfo info = ReadFirmwareInfo(bytes);
   if (!info.complete) return TFirmwareImageError::TooShort;
-  const qint64 blocks = (bytes.size() + blockSize - 1) / blockSize;
-  if (blocks > kMaxFirmwareBlocks) return TFirmwareImageError::TooManyBlocks;
   image->bytes = bytes;
   image->blockSize = blockSize;
   image->blockCount = static_cast<int>(blocks);

@@ -12,6 +12,7 @@
 #include "link/BoardLink.h"
 #include "platform/EventWait.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
 #include "upload/UploadTexts.h"
 #include "schedule/ScheduleCapacity.h"
@@ -215,10 +216,10 @@ QStringList TRemovableDriveRead::ConflictingFiles(const QString& root) const {
   for (const QString& name : drive.entryList(QDir::Files, QDir::Name)) {
     const QString ext = LowerExt(name);
     if (!IsItemFileExtension(ext)) continue;
-    QFile own(TargetFolderOf(ext) + "/" + name), theirs(drive.filePath(name));
-    if (!own.exists()) continue;
-    if (!own.open(QIODevice::ReadOnly) || !theirs.open(QIODevice::ReadOnly) || own.readAll() != theirs.readAll())
-      conflicts << name;
+    const QString own = TargetFolderOf(ext) + "/" + name;
+    if (!QFileInfo::exists(own)) continue;
+    // Either one unreadable (a FIFO in its place included) counts as different.
+    if (!platform::SameStoredFileContents(own, drive.filePath(name))) conflicts << name;
   }
   return conflicts;
 }
@@ -252,7 +253,7 @@ int TRemovableDriveRead::CopyDriveToReadFolder(const QString& root, bool copy, b
 void TRemovableDriveRead::TakeParameterBlock() {
   QFile file(c_.settings.folders.read + "/param000.set");
   if (!file.exists()) return;
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!platform::OpenStoredFile(file)) return;
   const QByteArray params = file.read(TBoardParams::kSize);
   int width = 0, height = 0;
   // A block whose board size no board has is not taken: the settings would make every page wrong.
@@ -277,9 +278,9 @@ void TRemovableDriveRead::TakeBoardSchedules() {
   QDir().mkpath(playlist);
   auto readBoardSchedule = [&](const QString& name, std::vector<TScheduleItem>* items) {
     QFile f(read + "/" + name);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!platform::OpenStoredFile(f)) return false;
     bool sd = false;
-    if (!ParseBoardSchedule(f.readAll(), c_.workspace.Names.KindNames, items, &sd)) return false;
+    if (!ParseBoardSchedule(f.read(kMaxBoardScheduleBytes), c_.workspace.Names.KindNames, items, &sd)) return false;
     c_.settings.UseSD = sd;
     return true;
   };

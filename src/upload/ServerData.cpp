@@ -29,10 +29,10 @@ QString FirstPair(const QString& text, qsizetype* at) {
 
 }  // namespace
 
-QString ReadTextFile(const QString& path) {
-  QFile f(path);
-  if (!platform::OpenStoredFile(f)) return {};
-  QByteArray bytes = f.readAll();
+QString ReadTextFile(const QString& path, qsizetype maxBytes) {
+  QByteArray bytes;
+  qint64 size = 0;
+  if (!platform::ReadStoredFileStart(path, maxBytes, &bytes, &size)) return {};
   const qsizetype zero = bytes.indexOf('\0');
   if (zero >= 0) bytes.truncate(zero);
   return platform::AnsiToUnicode(bytes);
@@ -153,7 +153,7 @@ bool TServerDataLoader::LoadServerDataFile(const QString& fileName, int kind, in
     services_.WriteLog("", platform::FileNamePart(fileName) + " " + services_.UiText("Message06"), clRed);
     return false;
   }
-  const QString text = TrimRight(ReadTextFile(backup));
+  const QString text = TrimRight(ReadTextFile(backup, ServerTextBytes(n)));
   ServerDataCount = 0;
   if (text.isEmpty() || text == " " || !QFileInfo::exists(fileName)) {
     if (link_.settings.ReceiveAuto) return false;

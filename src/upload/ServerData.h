@@ -20,9 +20,13 @@
 
 class TBoardLink;
 
-// The bytes of a file up to its first zero byte or its end, as text (code page 949); empty when it
-// cannot be read.
-QString ReadTextFile(const QString& path);
+// The bytes of a file up to its first zero byte or its end, at most maxBytes of them, as text
+// (code page 949); empty when it cannot be read.
+QString ReadTextFile(const QString& path, qsizetype maxBytes);
+
+// The most of a server text a board of n cells can use: each cell a double-byte character with a
+// colour code before it and a line end after it, and the effect and hold codes in front.
+inline constexpr qsizetype ServerTextBytes(int cells) { return 8 * qsizetype(cells > 0 ? cells : 0) + 16; }
 
 // "BackupData" BB "_" II ".dat": board position and item index plus 1, two digits ("%02d", cut to
 // two characters).

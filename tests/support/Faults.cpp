@@ -150,6 +150,19 @@ bool MakeUnreadable(const QString& path) {
   return !probe.open(QIODevice::ReadOnly);
 }
 
+bool MakeSparseFile(const QString& path, qint64 size) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size);
+}
+
+qint64 BytesReadSoFar() {
+  QFile io("/proc/self/io");
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : io.readAll().split('\n'))
+    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+  return -1;
+}
+
 bool FillFileSystem(const QString& folder) {
   QFile filler(folder + "/filler");
   if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;

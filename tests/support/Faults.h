@@ -43,6 +43,15 @@ bool FillFileSystem(const QString& folder);
 // for root, which reads it all the same: use it inside EnterUnprivileged).
 bool MakeUnreadable(const QString& path);
 
+// A file of size bytes at path that takes no room on the disk (a sparse file, all zeros): the
+// 1 GiB file a reader must not read whole. False where it cannot be made.
+bool MakeSparseFile(const QString& path, qint64 size);
+
+// The bytes this process has read through read calls so far (rchar of /proc/self/io), to tell a
+// reader that takes a whole file from one that takes only what it uses; -1 where the system does
+// not say.
+qint64 BytesReadSoFar();
+
 class TInjectedWriteFailure {
  public:
   enum class TCall { Write, Fsync, Close, Rename };

@@ -8,6 +8,7 @@
 #include "platform/EventWait.h"
 #include "support/Faults.h"
 #include "transfer/FirmwareTransfer.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -91,6 +92,19 @@ TEST_F(FirmwareTransferTest, AnImageGetsItsBlockCountAndIsRefusedWhenItCannotBeS
                          TCase{PathOf("Firmware/none.bin"), 1024, TFirmwareImageError::Missing},
                          TCase{PathOf("Firmware/huge.bin"), 1, TFirmwareImageError::TooManyBlocks}})
     EXPECT_EQ(LoadFirmwareImage(c.path, c.blockSize, &loaded), c.error) << c.path.toStdString();
+}
+
+// A file of more blocks than a transfer counts (1 GiB here) is refused by its size: it is not
+// read into memory first.
+TEST_F(FirmwareTransferTest, AnImageTooLargeIsRefusedBeforeItIsRead) {
+  const QString path = PathOf("Firmware/huge.bin");
+  if (!MakeSparseFile(path, qint64(1) << 30)) GTEST_SKIP() << "no sparse file here";
+  const qint64 before = BytesReadSoFar();
+  if (before < 0) GTEST_SKIP() << "the system does not count the bytes read";
+  TFirmwareImage loaded;
+  EXPECT_EQ(LoadFirmwareImage(path, 1024, &loaded), TFirmwareImageError::TooManyBlocks);
+  EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the refused image was read";
+  EXPECT_TRUE(loaded.bytes.isEmpty());
 }
 
 TEST_F(FirmwareTransferTest, TheDriveFileIsPaddedToWholeBlocksWithItsTrailer) {

@@ -9,6 +9,7 @@
 #include "upload/DriveExport.h"
 #include "upload/FormDriveView.h"
 #include "upload/ServerData.h"
+#include "support/Faults.h"
 #include "support/GarbageInput.h"
 #include "upload/UnattendedSending.h"
 #include "registry/BoardCommandLoop.h"
@@ -147,6 +148,22 @@ TEST_F(DriveExportTest, ReadBackAsksBeforeReplacingOwnFilesAndChecksTheBoardSize
   EXPECT_EQ(ReadFile("Data/Image/photo.img"), "board picture");  // replaced once agreed
 }
 
+// A FIFO in the place of the program's own file of a drive file's name is no file to compare:
+// it counts as different at once (the operator is asked), and the read waits for no writer.
+TEST_F(DriveExportTest, ReadBackComparesWithoutWaitingOnAFifo) {
+  WriteFile("stick/photo.img", "board picture");
+  WriteFile("stick/clip.frm", ReadFile("Data/Video/clip.frm"));
+  ASSERT_TRUE(MakeFifo(PathOf("Data/Image/photo.img")));
+  TFifoRescue rescue({PathOf("Data/Image/photo.img")}, std::chrono::seconds(3));
+  TRemovableDriveRead read(Context(), lister);
+  EXPECT_EQ(read.ConflictingFiles(PathOf("stick")), QStringList{"photo.img"});
+  services.answers.enqueue(mrNo);
+  EXPECT_TRUE(read.Run());
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("photo.img"));
+  EXPECT_FALSE(rescue.Rescued()) << "the comparison waited for a writer to the FIFO";
+}
+
 TEST(ParamSettingsTest, HoursAndPercentages) {
   QByteArray p(510, '\0');
   p[1] = 6; p[2] = 2; p[8] = char(255); p[12] = 0x09; p[13] = 0x23; p[15] = 1;
@@ -198,7 +215,7 @@ TEST_F(ServerDataTest, BackupsAndEmptyNames) {
   EXPECT_EQ(ServerBackupName(9, 0), ServerBackupName(99, 0).replace("10", "10"));
   EXPECT_EQ(ServerBackupName(99, 11), "BackupData10_12.dat");
   WriteFile("nul.txt", QByteArray("ab\0cd", 5));
-  EXPECT_EQ(ReadTextFile(PathOf("nul.txt")), "ab");
+  EXPECT_EQ(ReadTextFile(PathOf("nul.txt"), 100), "ab");
   // An empty file with unattended mode off resets the normal message to one blank.
   WriteFile("in.txt", "   ");
   EXPECT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 3, 0));
@@ -211,6 +228,29 @@ TEST_F(ServerDataTest, BackupsAndEmptyNames) {
 // Texts another program left half written or in another encoding, and codes cut at the end:
 // every load builds one record of its board's size, and the file itself stays as it was. A sign
 // whose stored height is no module count ("-9") takes the default height.
+// A server text is read only as far as a board can use it: a text far longer than the board (a
+// 1 GiB file in its place included) is cut, and the rest of the file is never read.
+TEST_F(ServerDataTest, ATextIsReadOnlyAsFarAsTheBoardUsesIt) {
+  WriteFile("cut.txt", "abcdef");
+  EXPECT_EQ(ReadTextFile(PathOf("cut.txt"), 4), "abcd");
+  const QString huge = PathOf("huge.txt");
+  if (MakeSparseFile(huge, qint64(1) << 30)) {
+    {
+      QFile file(huge);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      file.write("text at the start");
+    }
+    const qint64 before = BytesReadSoFar();
+    EXPECT_EQ(ReadTextFile(huge, ServerTextBytes(192)), "text at the start");
+    if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the text file was read whole";
+  }
+  // The board's 16 cells take the first 16 characters of a long text.
+  workspace->Board.ModuleWidth = 4;  // N = 16
+  const QByteArray record = Load(QByteArray(100000, 'A'));
+  ASSERT_EQ(record.size(), 16 + 32);
+  EXPECT_EQ(record.mid(32, 16), QByteArray(16, 'A'));
+}
+
 TEST_F(ServerDataTest, DamagedTextsGiveARecordOfTheBoardSize) {
   workspace->Board.ModuleWidth = 4;  // N = 16
   std::vector<TGarbageCase> cases = GarbageInputs("/C05/T10/RHello/N/GWorld//");

@@ -39,6 +39,14 @@ const TTextRow kProgramTexts[] = {
     {"ControlCommCheckTime", "통신체크시간", "Communication check time"},
     {"ControlFndText", "FND데이터", "FND data"},
     {"ControlServiceNoLink", "열린 통신 연결이 없어 전송하지 않았습니다.", "no link is open: nothing was sent"},
+    {"ControlInfoFileDamaged", "%1 파일이 손상되어(위치 %2) 불러오지 않았습니다. 설정을 바꾸어 저장할 때까지 파일은 그대로 둡니다.",
+     "%1 is damaged (at byte %2), so it is not loaded: it stays as it is until changed settings are saved"},
+    {"ControlInfoFileUnreadable", "%1 파일을 읽을 수 없습니다. 이 파일은 불러오지도 바꾸지도 않습니다.",
+     "%1 cannot be read, so it is not loaded, and it is not replaced"},
+    {"ControlInfoFileNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않습니다. 정보문구 서식은 저장되지 않았습니다.",
+     "%1 cannot be read, so it is not replaced: the information text formats are not saved"},
+    {"ControlNotesNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않습니다. 메모는 저장되지 않았습니다.",
+     "%1 cannot be read, so it is not replaced: the note is not saved"},
 
     // transfer
     {"TransferFetchNoName", "\"%1\" : 사용할 수 없는 파일 이름이라 받아오지 않았습니다.",
@@ -58,6 +66,10 @@ const TTextRow kProgramTexts[] = {
     {"MovieNothingToSave", "캡처한 프레임이 없어 저장할 것이 없습니다.", "No frames have been captured: there is nothing to save."},
 
     // app
+    {"AppSideFileDamaged", "%1 파일이 손상되었습니다(위치 %2). 기본값을 사용하며, 설정을 바꾸어 저장할 때까지 파일은 그대로 둡니다.",
+     "%1 is damaged (at byte %2): the defaults are used, and the file stays as it is until these settings are changed and saved"},
+    {"AppSideFileNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않습니다. 이 표시 설정은 저장되지 않았습니다.",
+     "%1 cannot be read, so it is not replaced: these display settings are not saved"},
 };
 
 }  // namespace
