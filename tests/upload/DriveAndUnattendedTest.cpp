@@ -9,6 +9,7 @@
 #include "upload/DriveExport.h"
 #include "upload/FormDriveView.h"
 #include "upload/ServerData.h"
+#include "support/Faults.h"
 #include "support/GarbageInput.h"
 #include "upload/UnattendedSending.h"
 #include "registry/BoardCommandLoop.h"
@@ -107,6 +108,38 @@ TEST_F(DriveExportTest, AFailedCopyIsLoggedAsFailed) {
   EXPECT_FALSE(exportCommand.Run());
   EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
   EXPECT_FALSE(services.Logged("[USB COPY OK]"));
+}
+
+// The whole drive road on this machine's own tables: /proc/self/mountinfo (a file that says it is
+// empty) and /sys/block, where the test's drive says it is removable. The export, with the drive
+// list of the machine, writes the file set; the read-back takes it into the grid again.
+TEST_F(DriveExportTest, TheKernelTablesGiveTheDriveForTheExportAndTheReadBack) {
+  VT_CONTINUE_IN_CHILD(child, EnterRemovableDrive(4096));
+  const std::vector<platform::TDriveInfo> drives = platform::RemovableDrives();
+  ASSERT_EQ(drives.size(), 1u);
+  EXPECT_EQ(drives[0].root, child.folder);
+  EXPECT_EQ(drives[0].device, "/dev/sdv");
+  EXPECT_TRUE(drives[0].hasMedium);
+
+  // The list as the set-up window's drive upload gives it: compiled, then copied.
+  ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->Settings.ScheduleFilePath));
+  TRemovableDriveExport exportCommand(Context());
+  ASSERT_TRUE(exportCommand.RunCompiledList(workspace->Settings.ScheduleFilePath));
+  ExpectNoBoxes();
+  const QStringList set = QDir(settings.folders.write).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(QDir(child.folder).entryList(QDir::Files, QDir::Name), set);
+  EXPECT_EQ(set.size(), 6);  // photo.img, text.dat, clip.frm, param000.set, main_000.pla, book_000.bgp
+  for (const QString& name : set) {
+    QFile written(child.folder + "/" + name);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << name.toStdString();
+    EXPECT_EQ(written.readAll(), WriteFolderFile(name)) << name.toStdString();
+  }
+
+  TRemovableDriveRead read(Context());
+  ASSERT_TRUE(read.Run());
+  EXPECT_EQ(workspace->State.OpenListPath, PathOf("Data/Playlist/ReadSch.pla"));
+  EXPECT_EQ(workspace->Schedule.ScheduleCount, 3);
+  EXPECT_EQ(ReadFile("Data/Video/clip.frm"), ReadFile("Memory/Write/clip.frm"));
 }
 
 TEST_F(DriveExportTest, ReadBackAsksBeforeReplacingOwnFilesAndChecksTheBoardSize) {
