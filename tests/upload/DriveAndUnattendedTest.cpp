@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
+
 #include "UploadTestSupport.h"
 #include "link/RetryCount.h"
 #include "registry/GroupFiles.h"
@@ -140,6 +142,66 @@ TEST_F(DriveExportTest, TheKernelTablesGiveTheDriveForTheExportAndTheReadBack) {
   EXPECT_EQ(workspace->State.OpenListPath, PathOf("Data/Playlist/ReadSch.pla"));
   EXPECT_EQ(workspace->Schedule.ScheduleCount, 3);
   EXPECT_EQ(ReadFile("Data/Video/clip.frm"), ReadFile("Memory/Write/clip.frm"));
+}
+
+// A drive too small for the movie keeps the complete set it held, byte for byte, and the operator
+// is told in a box which file did not fit.
+TEST_F(DriveExportTest, ADriveTooSmallKeepsTheSetItHeld) {
+  VT_CONTINUE_IN_CHILD(child, EnterRemovableDrive(48));
+  WriteFile("Data/Video/clip.frm", MovieFile(2, 57616));
+  // The older set: a schedule of one picture, with its picture and the board's blocks.
+  const std::map<QString, QByteArray> older = {{"main_000.pla", QByteArray(60, '\1')},
+                                               {"book_000.bgp", QByteArray(60, '\0')},
+                                               {"param000.set", QByteArray(510, '\2')},
+                                               {"photo.img", QByteArray(9000, '\3')}};
+  for (const auto& [name, bytes] : older) {
+    QFile f(child.folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->Settings.ScheduleFilePath));
+  TRemovableDriveExport exportCommand(Context());
+  EXPECT_FALSE(exportCommand.RunCompiledList(workspace->Settings.ScheduleFilePath));
+
+  QStringList names;
+  for (const auto& [name, bytes] : older) {
+    names << name;
+    QFile f(child.folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes) << name.toStdString();
+  }
+  names.sort();
+  EXPECT_EQ(QDir(child.folder).entryList(QDir::Files, QDir::Name), names);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("clip.frm does not fit on the removable disk"));
+  EXPECT_EQ(services.boxes[0].colour, clRed);
+  EXPECT_TRUE(services.Logged("clip.frm [USB COPY FAIL]"));
+  EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
+  EXPECT_FALSE(services.Logged("[USB COPY OK]"));
+}
+
+// A file that fails although the drive had room for it ends the copying there: what would come
+// after it, the board schedule above all, does not reach the drive.
+TEST_F(DriveExportTest, AFileThatFailsEndsTheCopyingBeforeTheSchedule) {
+  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
+  ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->Settings.ScheduleFilePath));
+  TRemovableDriveExport exportCommand(Context(), lister);
+  const std::vector<TScheduleItem> items(workspace->Schedule.Items.begin(), workspace->Schedule.Items.begin() + 3);
+  const QStringList order = exportCommand.DriveFileSet(items);
+  ASSERT_EQ(order.size(), 5);
+  EXPECT_EQ(order.mid(3), (QStringList{"param000.set", "main_000.pla"}));
+  const qint64 first = QFileInfo(settings.folders.write + "/" + order[0]).size();
+  {
+    // The empty background list (60 bytes) and the first item file are written, the second fails.
+    TInjectedWriteFailure full(TInjectedWriteFailure::TCall::Write, ENOSPC, 60 + first);
+    EXPECT_FALSE(exportCommand.RunCompiledList(workspace->Settings.ScheduleFilePath));
+  }
+  EXPECT_TRUE(QFileInfo::exists(PathOf("stick/" + order[0])));
+  for (const QString& name : order.mid(1)) EXPECT_FALSE(QFileInfo::exists(PathOf("stick/" + name))) << name.toStdString();
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains(order[1] + " could not be copied to the removable disk"));
+  EXPECT_TRUE(services.Logged(order[1] + " [USB COPY FAIL]"));
+  EXPECT_FALSE(services.Logged("[USB COPY OK]"));
 }
 
 TEST_F(DriveExportTest, ReadBackAsksBeforeReplacingOwnFilesAndChecksTheBoardSize) {
