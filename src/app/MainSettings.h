@@ -131,12 +131,13 @@ struct TMainSettings {
   int GridFontCharset = 0;      // character set of the schedule grid's font, from the system language
 };
 
-// What a load needs besides the file: the program folder (ending with '/'), the clock and the
-// language the system suggests.
+// What a load needs besides the file: the program folder (ending with '/'), the clock, the
+// language the system suggests and the serial port a new install starts with.
 struct TSettingsContext {
   QString appDir;
   QDateTime now;
   TSystemLanguage systemLanguage;
+  QString firstSerialPort = QStringLiteral("COM1");
 };
 
 // The path of the main settings file: <program folder>/<program base name>.ini.

@@ -58,6 +58,21 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
   EXPECT_EQ(s.Reported.BoardReportedDepth, 2);
 }
 
+// A new install starts with the machine's first serial port, not "COM1", which names none on
+// Linux; a stored name stays as stored, a "COM3" from Windows too.
+TEST_F(MainSettingsTest, TheSerialPortOfANewInstallIsTheMachinesFirst) {
+  TSettingsContext context = Context();
+  context.firstSerialPort = "/dev/ttyUSB0";
+  TMainSettings fresh;
+  LoadMainSettings(IniPath(), context, fresh);
+  EXPECT_EQ(fresh.Link.PortUse1, "/dev/ttyUSB0");
+  EXPECT_EQ(fresh.DivPort[0], "/dev/ttyUSB0");
+  WriteFile("Vantoric.ini", "[Main]\r\nPortUse1=COM3\r\n");
+  TMainSettings stored;
+  LoadMainSettings(IniPath(), context, stored);
+  EXPECT_EQ(stored.Link.PortUse1, "COM3");
+}
+
 TEST_F(MainSettingsTest, PathKeysAreRebuiltInTheirProgramFolders) {
   const TMainSettings s = Load("[Main]\r\nLastSchName=D:\\old\\Show.pla\r\nLastMultiFile=C:list.ssf\r\n");
   EXPECT_EQ(s.Schedule.ScheduleFilePath, folder_ + "/Data/Playlist/Show.pla");

@@ -10,6 +10,7 @@ const TTextRow kProgramTexts[] = {
     // platform, lang, appcore
 
     // link
+    {"LinkPortMissing", "이 컴퓨터에는 %1 포트가 없습니다.", "There is no port %1 on this computer."},
 
     // lansearch
 
