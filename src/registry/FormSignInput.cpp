@@ -46,6 +46,12 @@ TFormSignInput::TFormSignInput(TAppServices& services, TSignList& list, int row,
   FormCreate(row);
 }
 
+TFormSignInput::~TFormSignInput() {
+  // A number box that has the focus when a shown editor goes reports its editing finished while
+  // the dialog hides itself, after this part of it is gone: its handlers must not run then.
+  for (QLineEdit* box : {Edit4, Edit5, Edit7}) disconnect(box, nullptr, this, nullptr);
+}
+
 void TFormSignInput::BuildControls() {
   auto ui = [this](const char* key) { return services_.UiText(key); };
   setWindowTitle(ui("FormSignInputCaption"));

@@ -28,6 +28,7 @@ class TFormSignInput : public QDialog {
  public:
   TFormSignInput(TAppServices& services, TSignList& list, int row, const QStringList& groupNameList,
                  TSignListContext context, QWidget* parent = nullptr);
+  ~TFormSignInput() override;
 
   int CurrentRow() const { return row_; }  // 0-based index of the sign shown
   void ShowRecord(int row);

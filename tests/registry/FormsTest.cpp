@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -22,6 +21,7 @@
 #include "lang/KeyLists.h"
 #include "support/CaptionChecks.h"
 #include "support/ProgramFolderTest.h"
+#include "support/Screenshots.h"
 #include "support/Faults.h"
 #include "support/TestServices.h"
 
@@ -526,26 +526,18 @@ TEST_F(SignEditorTest, SerialPortsComeFromTheMachineAsInTheLinkWindow) {
 }
 
 // The sign editor in English and Korean with the machine's ports listed (VT_SCREENSHOT_DIR, under
-// Xvfb); its port box shows the stored name whole.
+// Xvfb); its port box shows a device path whole.
 TEST_F(SignEditorTest, Screenshot) {
   list_.Records() = {Sign("A", ckSerialPort, "COM2", "115200")};
   for (const QString& language : {QString("english"), QString("korea")}) {
-    services_.texts.clear();
-    for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
-      services_.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
+    services_.UseLanguage(language);
     auto e = Edit(0);
     e->ComBox1->machinePorts = [] { return QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}; };
     e->ShowRecord(0);
     e->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
     EXPECT_EQ(CutComboBoxText(*e->ComBox1, "/dev/ttyUSB0"), QString());
-    const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
-    if (folder.isEmpty()) continue;
-    EXPECT_TRUE(e->grab().save(QString::fromLocal8Bit(folder) + "/signinput-" + language + ".png"));
-    e->ComBox1->showPopup();
-    QTest::qWait(50);
-    EXPECT_TRUE(e->screen()->grabWindow(0).save(QString::fromLocal8Bit(folder) + "/signinput-list-" + language + ".png"));
-    e->ComBox1->hidePopup();
+    SaveScreenshot(*e, "signinput-" + language, e->ComBox1);
   }
 }
 

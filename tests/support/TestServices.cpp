@@ -1,5 +1,6 @@
 #include "support/TestServices.h"
 
+#include "lang/KeyLists.h"
 #include "lang/ProgramTexts.h"
 
 void TTestServices::WriteLog(const QString& prefix, const QString& message, TColor colour) {
@@ -22,4 +23,10 @@ bool TTestServices::Logged(const QString& text) const {
   for (const TLoggedLine& l : log)
     if (l.message.contains(text) || l.prefix.contains(text)) return true;
   return false;
+}
+
+void TTestServices::UseLanguage(const QString& language) {
+  texts.clear();
+  for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
+    texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
 }

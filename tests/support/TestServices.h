@@ -23,6 +23,8 @@ class TTestServices : public TAppServices {
 
   // True when some logged message contains text.
   bool Logged(const QString& text) const;
+  // The texts of a language's language file ("english", "korea"), as the loader fills the table.
+  void UseLanguage(const QString& language);
 
   std::vector<TLoggedLine> log;
   std::vector<TMessageBoxArgs> boxes;

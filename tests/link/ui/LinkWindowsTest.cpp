@@ -10,11 +10,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTest>
 
 #include "BoardSim.h"
-#include "lang/KeyLists.h"
 #include "link/BoardLink.h"
 #include "link/ui/CountdownNote.h"
 #include "link/ui/FormComPort.h"
@@ -22,6 +20,7 @@
 #include "platform/EventWait.h"
 #include "support/CaptionChecks.h"
 #include "support/ProgramFolderTest.h"
+#include "support/Screenshots.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -120,25 +119,18 @@ TEST_F(FormComPortTest, OpeningAPortThatIsNotThereSaysSo) {
   EXPECT_TRUE(w->BPortCon->isEnabled());
 }
 
-// The window in English and Korean (VT_SCREENSHOT_DIR, under Xvfb): the machine's ports listed.
+// The window in English and Korean (VT_SCREENSHOT_DIR, under Xvfb), the machine's ports listed
+// and a device path shown whole.
 TEST_F(FormComPortTest, Screenshot) {
   hooks.machinePorts = [] { return QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}; };
   link.settings.PortUse1 = "COM3";
   for (const QString& language : {QString("english"), QString("korea")}) {
-    services.texts.clear();
-    for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
-      services.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
+    services.UseLanguage(language);
     auto w = Window();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     EXPECT_EQ(CutComboBoxText(*w->ComBox1, "/dev/ttyUSB0"), QString());
-    const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
-    if (folder.isEmpty()) continue;
-    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(folder) + "/comport-" + language + ".png"));
-    w->ComBox1->showPopup();
-    QTest::qWait(50);
-    EXPECT_TRUE(w->screen()->grabWindow(0).save(QString::fromLocal8Bit(folder) + "/comport-list-" + language + ".png"));
-    w->ComBox1->hidePopup();
+    SaveScreenshot(*w, "comport-" + language, w->ComBox1);
   }
 }
 
