@@ -175,10 +175,10 @@ std::vector<TSettingsKey> BuildKeyTable() {
     k.folder = TPathFolder::Playlist;
     k.use = kRead;
   }
-  t.Text("DataFile", FIELD(DataFile), "").rule = TDefaultRule::SysTextDat;
+  t.Text("DataFile", FIELD(Upload.DataFile), "").rule = TDefaultRule::SysTextDat;
   t.Text("OldDataFile", FIELD(OldDataFile), "").rule = TDefaultRule::SysTextDat;
   for (int n = 0; n < 10; ++n)
-    t.Text(n == 0 ? QString("DataTime") : QString("DataTime%1").arg(n + 1), FIELD(DataTimes[i]), "", n).rule =
+    t.Text(n == 0 ? QString("DataTime") : QString("DataTime%1").arg(n + 1), FIELD(Upload.DataTimes[i]), "", n).rule =
         TDefaultRule::NowStamp;
   t.Int("LogLife", FIELD(LogLife), 3);
   t.Int("LogAutoSave", FIELD(LogAutoSave), 0);

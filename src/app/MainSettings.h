@@ -76,9 +76,7 @@ struct TMainSettings {
   QString LastInfoPathFile;
   QString LastMenuPathFile;
   QString LastTotSchName;
-  QString DataFile;
   QString OldDataFile;
-  QString DataTimes[10];  // keys DataTime, DataTime2 ... DataTime10
   int LogLife = 0;
   bool LogAutoSave = false;
   int LogFileCnt = 0;

@@ -41,8 +41,8 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
   EXPECT_FALSE(s.LogAutoSave);
   EXPECT_EQ(s.LogFileCnt, 1);
   EXPECT_EQ(s.OldLogDate, "20240514");
-  EXPECT_EQ(s.DataTimes[0], "20240514090307");
-  EXPECT_EQ(s.DataTimes[9], "20240514090307");
+  EXPECT_EQ(s.Upload.DataTimes[0], "20240514090307");
+  EXPECT_EQ(s.Upload.DataTimes[9], "20240514090307");
   EXPECT_TRUE(s.Link.FlagPacketLogView);
   EXPECT_EQ(s.TextYPos[5], 80);
   EXPECT_EQ(s.Transfer.FontIndex[2], 6);
@@ -82,7 +82,7 @@ TEST_F(MainSettingsTest, PathKeysAreRebuiltInTheirProgramFolders) {
   EXPECT_EQ(s.Transfer.FontFileNames[0][0], folder_ + "/Sys/Font/QKZ-ENG08x16-Gothic.fnt");
   EXPECT_EQ(s.Transfer.FontFileNames[1][0], folder_ + "/Sys/Font/");  // no default: the folder itself
   EXPECT_EQ(s.LastPathServerFile, folder_ + "/Sys/");
-  EXPECT_EQ(s.DataFile, folder_ + "/Sys/text.dat");
+  EXPECT_EQ(s.Upload.DataFile, folder_ + "/Sys/text.dat");
 
   ASSERT_TRUE(SaveMainSettings(IniPath(), s));
   platform::TIniFile ini(IniPath());

@@ -14,6 +14,8 @@
 #include "support/Faults.h"
 #include "support/GarbageInput.h"
 #include "upload/UnattendedSending.h"
+#include "BoardSimUpload.h"
+#include "messages/MeasureTexts.h"
 #include "registry/BoardCommandLoop.h"
 #include "link/BoardLink.h"
 
@@ -347,13 +349,54 @@ class UnattendedTest : public TUploadTest {
     SetFieldText(signs[0].BaudOrPort, QString::number(sim.TcpPort()));
     SetFieldText(signs[1].BaudOrPort, "1");  // nobody listens there
     unattended = std::make_unique<TUnattendedSending>(Context());
+    unattended->tickCount = [this] { return tick; };
+    settings.SvrMsgChkTime = 20;
   }
   int FailedConnectLines() const {
     int n = 0;
-    for (const TLoggedLine& l : services.log) n += l.message == "LogMessage06";
+    for (const TLoggedLine& l : services.log) n += l.message.endsWith("LogMessage06");
     return n;
   }
+  // The open schedule: a picture, then a general message in data-file mode for each file (in
+  // Data/News, written with its text).
+  void UseNewsItems(const std::vector<std::pair<QString, QByteArray>>& files) {
+    settings.ShowFormServerCtl = true;
+    std::vector<TScheduleItem> items{MakeItem(1, kindGraphic, "photo.jpg")};
+    for (const auto& [name, text] : files) {
+      WriteNews(name, text, QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
+      TScheduleItem item = MakeItem(static_cast<int>(items.size()) + 1, kindMessageFirst, "Message-" + name);
+      SetNameField(item.SecondFileName, PathOf("Data/News") + "/");
+      items.push_back(item);
+    }
+    SetSchedule(items, "news.pla");
+  }
+  // A file of Data/News with its text and last-write time (a stamp counts whole seconds).
+  void WriteNews(const QString& name, const QByteArray& text, const QDateTime& written) {
+    WriteFile("Data/News/" + name, text);
+    QFile file(PathOf("Data/News/" + name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+  }
+  // One watch check: the first tick schedules it, the tick SvrMsgChkTime seconds on runs it.
+  void RunCheck() {
+    unattended->GolfTimerTimer();
+    tick += static_cast<uint32_t>(settings.SvrMsgChkTime) * 1000u;
+    unattended->GolfTimerTimer();
+    EXPECT_FALSE(unattended->WatchBusy);
+  }
+  // Boards of the sign list on simulators, each 2 x 6 modules (messages of 24 characters).
+  void UseBoards(int count) {
+    UseSimulatedSigns(count);
+    for (TSignRecord& r : signs) SetFieldText(r.BoardSize, "02006");
+  }
+  // The text bytes of a message record of n characters.
+  static QByteArray RecordText(const QByteArray& record, int n) {
+    QByteArray text = record.mid(16 + n, n);
+    return text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'));
+  }
+
   std::unique_ptr<TUnattendedSending> unattended;
+  uint32_t tick = 1000;
 };
 
 TEST_F(UnattendedTest, WalksCountFailuresAndAskNothing) {
@@ -370,26 +413,125 @@ TEST_F(UnattendedTest, WalksCountFailuresAndAskNothing) {
   EXPECT_TRUE(unattended->Loader().NormalMessageV3.text.empty());
 }
 
-TEST_F(UnattendedTest, WatchCheckSendsAChangedFile) {
-  WriteFile("feed.txt", "News");
-  unattended->ServerFileTable.assign(20, {});
-  unattended->ServerFileTable[0].name = PathOf("feed.txt");
-  uint32_t tick = 1000;
-  unattended->tickCount = [&] { return tick; };
-  settings.SvrMsgChkTime = 20;
-  unattended->GolfTimerTimer();  // schedules the check 20 s on
-  EXPECT_EQ(sim.Received(0x95), 0);
-  tick += 20000;
-  unattended->GolfTimerTimer();
-  EXPECT_EQ(sim.Received(0x95), 1);
-  EXPECT_FALSE(unattended->WatchBusy);
-  EXPECT_EQ(unattended->WatchDueTick, 0u);
-  // Unchanged file: not sent again.
-  unattended->GolfTimerTimer();
-  tick += 20000;
-  unattended->GolfTimerTimer();
-  EXPECT_EQ(sim.Received(0x95), 1);
+// The unattended road as an operator leaves it running: three boards, two general messages whose
+// server data files another program rewrites. Each check sends every board what changed on the
+// page the board shows the item's message on, and nothing unchanged; a board that was away gets
+// what it missed once it is back, the others nothing again.
+TEST_F(UnattendedTest, TheWatchCheckSendsChangedServerFilesToEveryBoard) {
+  UseBoards(3);
+  UseNewsItems({{"first.txt", "Hello"}, {"second.txt", "/RRed"}});
+  const auto text = [this](int board, int page) {
+    return RecordText(Board(board).files[SimTextRecordName(0x95, page)], 24);
+  };
+  RunCheck();
+  for (int b = 0; b < 3; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_EQ(Board(b).Received(0x95), 2);
+    EXPECT_EQ(text(b, 0), "Hello");
+    EXPECT_EQ(text(b, 1), "Red");
+    const QByteArray second = Board(b).files[SimTextRecordName(0x95, 1)];
+    ASSERT_EQ(second.size(), 16 + 2 * 24);
+    EXPECT_EQ(quint8(second[1]), 0);
+    EXPECT_EQ(quint8(second[16]), 1);  // red
+  }
+  EXPECT_TRUE(services.Logged("FormEntSetcbEnt2 1 LogMessage04"));
+  EXPECT_TRUE(services.Logged("FormEntSetcbEnt2 2 LogMessage04"));
+
+  // Unchanged: a check sends nothing.
+  services.log.clear();
+  RunCheck();
+  for (int b = 0; b < 3; ++b) EXPECT_EQ(Board(b).Received(0x95), 2) << b;
+  EXPECT_FALSE(services.Logged("LogMessage04"));
+
+  // The second file rewritten: only it goes, to every board.
+  WriteNews("second.txt", "/GGreen", QDateTime(QDate(2024, 5, 1), QTime(8, 1)));
+  RunCheck();
+  for (int b = 0; b < 3; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_EQ(Board(b).Received(0x95), 3);
+    EXPECT_EQ(text(b, 1), "Green");
+  }
+
+  // The third board away while the first file changes: it is retried and logged, the others take it.
+  const quint16 port = Board(2).TcpPort();
+  Board(2).CloseAll();
+  services.log.clear();
+  WriteNews("first.txt", "News", QDateTime(QDate(2024, 5, 1), QTime(8, 2)));
+  RunCheck();
+  EXPECT_EQ(Board(0).Received(0x95), 4);
+  EXPECT_EQ(Board(1).Received(0x95), 4);
+  EXPECT_EQ(text(0, 0), "News");
+  EXPECT_EQ(FailedConnectLines(), 3);  // SvrCommRepeat attempts
+  EXPECT_TRUE(services.Logged("Board3 : "));
+
+  // Back again: it gets what it missed, the others nothing more.
+  ASSERT_TRUE(Board(2).ListenTcp(port));
+  RunCheck();
+  EXPECT_EQ(Board(2).Received(0x95), 4);
+  EXPECT_EQ(text(2, 0), "News");
+  EXPECT_EQ(Board(0).Received(0x95), 4);
+  EXPECT_EQ(Board(1).Received(0x95), 4);
+
+  // FlagChangeServerData: every check sends every file again.
+  settings.FlagChangeServerData = true;
+  RunCheck();
+  for (int b = 0; b < 3; ++b) EXPECT_EQ(Board(b).Received(0x95), 6) << b;
   EXPECT_TRUE(services.boxes.empty());
+}
+
+// Kinds 0 and 2 watch the DataFile setting: a version newer than DataTime goes to every board
+// (0x94 with the message record, 0x55 with the measurement records) and becomes DataTime once
+// every board took it; unchanged, no link is opened.
+TEST_F(UnattendedTest, TheDataFileGoesToEveryBoardForTheEmergencyAndMeasurementKinds) {
+  struct TCase {
+    int kind;
+    uint8_t command;
+    QString kept;
+  };
+  for (const TCase& c : {TCase{0, 0x94, SimTextRecordName(0x94, 0)}, TCase{2, 0x55, kSimServerMeasureName}}) {
+    SCOPED_TRACE(c.kind);
+    others.clear();
+    sim.received.clear();
+    sim.files.clear();
+    UseBoards(2);
+    unattended = std::make_unique<TUnattendedSending>(Context());
+    unattended->tickCount = [this] { return tick; };
+    settings.ReceiveKind = c.kind;
+    settings.FlagChangeServerData = false;
+    settings.DataFile = PathOf("Sys/text.dat");
+    settings.DataTimes[0] = "20240501070000";
+    display.MeasureInfos[0].Lines[0] = {1, 2, 3, 1, QString()};
+    display.MeasureInfos[1].Lines[0] = {2, 4, 5, 2, QString()};
+    WriteFile("Sys/text.dat", c.kind == 0 ? QByteArray("Fire") : QByteArray("12.5\r\nC/|33%"));
+    QFile data(settings.DataFile);
+    ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(data.setFileTime(QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QFileDevice::FileModificationTime));
+    data.close();
+    RunCheck();
+    for (int b = 0; b < 2; ++b) EXPECT_EQ(Board(b).Received(c.command), 1) << b;
+    EXPECT_EQ(settings.DataTimes[0], "20240501080000");
+    const QByteArray kept = sim.files[c.kept];
+    if (c.kind == 0) {
+      ASSERT_EQ(kept.size(), 16 + 2 * 24);
+      EXPECT_EQ(quint8(kept[0]), 0);
+      EXPECT_EQ(RecordText(kept, 24), "Fire");
+      EXPECT_TRUE(services.Logged("FormEntSetcbEnt LogMessage04"));
+    } else {
+      ASSERT_EQ(kept.size(), 2 * kMeasureRecordSize);
+      EXPECT_EQ(kept.mid(0, 14), QByteArray::fromHex("03020301") + "12.5      ");
+      EXPECT_EQ(kept.mid(14, 14), QByteArray::fromHex("00000000") + "C         ");
+      EXPECT_EQ(kept.mid(56, 14), QByteArray::fromHex("07040502") + "33%       ");
+      EXPECT_TRUE(services.Logged("FormServerDataTimergKindItem3 LogMessage04"));
+    }
+    // Unchanged: no board hears from the check.
+    const size_t heard = sim.received.size();
+    RunCheck();
+    EXPECT_EQ(sim.received.size(), heard);
+    // FlagChangeServerData: sent at every check.
+    settings.FlagChangeServerData = true;
+    RunCheck();
+    for (int b = 0; b < 2; ++b) EXPECT_EQ(Board(b).Received(c.command), 2) << b;
+  }
 }
 
 TEST_F(UnattendedTest, DailyJobRunsOnceEvenWithoutATickAtNine) {
@@ -425,14 +567,9 @@ TEST_F(UnattendedTest, DailyJobRunsOnceEvenWithoutATickAtNine) {
 // the watch check back: neither opens a link of its own meanwhile, and the walk's cancel flag is
 // left as it is. Both run at their first tick after the walk.
 TEST_F(UnattendedTest, TheDailyJobAndTheWatchCheckWaitForACommandWalk) {
-  WriteFile("feed.txt", "News");
-  unattended->ServerFileTable.assign(20, {});
-  unattended->ServerFileTable[0].name = PathOf("feed.txt");
+  UseNewsItems({{"feed.txt", "News"}});
   QDateTime t(QDate(2024, 5, 1), QTime(8, 59, 59));
   unattended->now = [&] { return t; };
-  uint32_t tick = 1000;
-  unattended->tickCount = [&] { return tick; };
-  settings.SvrMsgChkTime = 20;
   unattended->NowTimerTimer();
   unattended->GolfTimerTimer();  // the check is due 20 s on
   t = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0));
