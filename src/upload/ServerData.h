@@ -63,7 +63,7 @@ class TServerDataLoader {
   void UseMeasureInfos(const TMeasureInfos* infos) { measureInfos_ = infos; }
   void Release() { ServerDataRecords.clear(); }
 
-  QByteArray ServerDataRecords;  // one record of 2N + 16 bytes; empty when none
+  QByteArray ServerDataRecords;  // one record of 2N + 16 bytes (kind 2: ServerDataCount of 56); empty when none
   // The V3 message records of the consoles and the server data record.
   TTextMessageRecordV3 EmergencyMessageV3 = TextRecordOf('T');
   TTextMessageRecordV3 NormalMessageV3 = TextRecordOf('S');
