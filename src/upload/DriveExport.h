@@ -57,8 +57,8 @@ class TRemovableDriveExport {
  private:
   // Chooses the drive and copies the file sets of the two lists (either may be empty). A file
   // that does not fit copies nothing; one that fails ends the copying. Both end in a red box
-  // naming the file.
-  bool CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName);
+  // naming the file. Without a drive chosen, UseSD goes back to sdBefore.
+  bool CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName, bool sdBefore);
   std::vector<TScheduleItem> ItemsOfLists(const QString& mainPath, const QString& backgroundPath);
   // The room check, then the copy under the progress window; false when a file did not go.
   bool CopyToDrive(const QString& root, const QStringList& names);

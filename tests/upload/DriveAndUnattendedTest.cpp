@@ -93,9 +93,16 @@ TEST_F(DriveExportTest, CopiesTheFilesTheScheduleUsesAndLogsTheOutcome) {
 TEST_F(DriveExportTest, WholeExportThroughTheSaveCommand) {
   // The save writes the grid (an empty grid here) as main.pla: the set then holds the board files.
   workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
+  // No drive: the setting stays as it was.
+  TRemovableDriveExport noDrive(Context(), [] { return std::vector<platform::TDriveInfo>{}; });
+  EXPECT_FALSE(noDrive.Run());
+  EXPECT_FALSE(settings.UseSD);
   TRemovableDriveExport exportCommand(Context(), lister);
   EXPECT_TRUE(exportCommand.Run());
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/main_000.pla")));
+  // Written in the form of a board with an SD memory (names with the entries) by the first export.
+  ASSERT_GE(ReadFile("stick/main_000.pla").size(), 14);
+  EXPECT_TRUE(ReadFile("stick/main_000.pla")[10] & 4);
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/param000.set")));
   EXPECT_EQ(ReadFile("stick/book_000.bgp"), QByteArray(60, '\0'));
   EXPECT_TRUE(services.Logged("Playlist (main.pla) [USB COPY OK]"));
