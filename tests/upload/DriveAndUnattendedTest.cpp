@@ -541,6 +541,36 @@ TEST_F(UnattendedTest, TheDataFileGoesToEveryBoardForTheEmergencyAndMeasurementK
   }
 }
 
+// Item j of a board is the j-th general-message item: its file where the data-file mode put it
+// (folder kept as the second name, name after the kind name), none for an item of the message-text
+// mode, and the page the board shows it on as the board schedule gives it.
+TEST(ScheduleServerFilesTest, TheGeneralMessagesOfTheScheduleInOrder) {
+  auto message = [](int number, int kind, const QString& name, const QString& folder) {
+    TScheduleItem item = MakeItem(number, qint8(kind), name);
+    SetNameField(item.SecondFileName, folder);
+    return item;
+  };
+  const std::vector<TScheduleItem> items = {MakeItem(1, kindGraphic, "photo.jpg"),
+                                            message(2, kindMessageFirst, "Message-a.txt", "/srv/feed/"),
+                                            message(3, kindMessageFirst, "Message", ""),
+                                            message(4, kindMessageFirst + 3, "Message03-b.txt", "/srv/other/"),
+                                            message(5, kindMessageFirst, "Message-c.txt", "")};
+  const std::vector<TServerFileEntry> files = ScheduleServerFiles(items, EnglishScheduleNames().KindNames, 10);
+  ASSERT_EQ(files.size(), 4u);
+  struct TExpected {
+    QString name;
+    int item, page;
+  };
+  const TExpected expected[] = {{"/srv/feed/a.txt", 1, 0}, {"", 2, 1}, {"/srv/other/b.txt", 3, 5}, {"", 4, 3}};
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(files[i].name, expected[i].name);
+    EXPECT_EQ(files[i].item, expected[i].item);
+    EXPECT_EQ(files[i].page, expected[i].page);
+  }
+  EXPECT_EQ(ScheduleServerFiles(items, EnglishScheduleNames().KindNames, 2).size(), 2u);
+}
+
 TEST_F(UnattendedTest, DailyJobRunsOnceEvenWithoutATickAtNine) {
   QDateTime t(QDate(2024, 5, 1), QTime(8, 59, 59));
   unattended->now = [&] { return t; };
