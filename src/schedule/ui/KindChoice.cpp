@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/FileNames.h"
 #include "platform/TextTrim.h"
 #include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ui/CellLists.h"
 #include "schedule/ui/ItemPictureCheck.h"
+#include "platform/StoredFile.h"
 
 using S = TCellSource;
 // Effect, Direction, Speed, Hold, SplitEffect, SplitDirection, ExitEffect, ExitDirection, Background.
@@ -174,7 +176,7 @@ TKindChoice::TFileRow TKindChoice::MovieRow(const QString& path, const TSchedule
   if (OutsideFolder(path, c_.settings.VideoFolder, c_.edit.VideoFolderName, TVerdict::Stop, row)) return row;
   // A frame file's pages are counted from its size; it is only read, so a read-only one is fine.
   QFile file(TrimRight(path));
-  if (!IsMovieFileName(path) || (!IsClipFileName(path) && !file.open(QIODevice::ReadOnly))) {
+  if (!IsMovieFileName(path) || (!IsClipFileName(path) && !platform::OpenStoredFile(file))) {
     FileNotice(path, QStringLiteral("Message31"));
     row.verdict = TVerdict::Stop;
     return row;
@@ -518,8 +520,9 @@ bool TKindChoice::AddFiles(const QStringList& files, const TRowBuilder& build, c
   int placed = 0;
   for (const QString& path : files) {
     if (check && !check(placed)) return false;
-    // A name typed in the dialog need not be there; it is named and the next file goes on.
-    if (!QFileInfo(TrimRight(path)).isFile()) {
+    // A name typed in the dialog need not be there; it is named and the next file goes on. One
+    // that is there but is no plain file is for the kind's reader to refuse as unreadable.
+    if (!QFileInfo::exists(platform::FindPathNoCase(TrimRight(path)))) {
       FileNotice(path, QStringLiteral("Message06"));
       continue;
     }
