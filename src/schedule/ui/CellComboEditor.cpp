@@ -17,7 +17,6 @@ TCellComboEditor::TCellComboEditor(QWidget* window) : QComboBox(window) {
   setEditable(true);  // the field shows the cell's text even when it is no entry
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
-  setSizeAdjustPolicy(QComboBox::AdjustToContents);  // its size hint is that of its longest entry
   QPalette colours = palette();
   colours.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
   setPalette(colours);

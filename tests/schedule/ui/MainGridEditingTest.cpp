@@ -49,6 +49,9 @@ TEST_F(MainGridEditingTest, EnterOpensTheListOverTheCell) {
   const QRect cell = table->visualRect(table->model()->index(1, colEffect));
   EXPECT_EQ(editor->pos(), table->viewport()->mapTo(window.get(), cell.topLeft()));
   EXPECT_EQ(editor->width(), table->columnWidth(colEffect));
+  // It keeps that width while it is open: no later size adjustment shrinks it to its entries.
+  QTest::qWait(100);
+  EXPECT_EQ(editor->width(), table->columnWidth(colEffect));
   EXPECT_FALSE(Workspace().State.ScheduleSaved);  // opening counts as a change
 
   // The kind list starts on its first kind whatever the cell holds; a new opening replaces the editor.
