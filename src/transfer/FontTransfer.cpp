@@ -231,11 +231,13 @@ bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& dat
 bool TFontFileTransfer::SendSummary(const TBoardContext& board, const TFontData& data) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  const bool ok = link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdFontSummary, 0, 0, ByteSpan(data.summary)).good;
+  const TExchangeResult sent =
+      link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdFontSummary, 0, 0, ByteSpan(data.summary));
+  const bool ok = sent.good;
   const QString label = services.UiText("LogMessage63") + " " + services.UiText("LogMessage45");
   if (!ok && !link.CancelRequested() && link.settings.MultiComm != 1 && !link.settings.ReceiveAuto)
     ShowNotice(services, services.UiText("Message44"));
-  services.WriteLog(board.logPrefix, label + (ok ? "OK]" : "FAIL]") + link.PacketText(), ok ? clBlack : clRed);
+  services.WriteLog(board.logPrefix, label + (ok ? "OK]" : "FAIL]") + sent.packetText, ok ? clBlack : clRed);
   if (ok) progress_.SetFilePercent(100);
   return ok;
 }
@@ -399,9 +401,11 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
     services.WriteLog(board.logPrefix, FontListText(services, rows), clBlack);
     if (tickedCount < 3) ok = TFontFileTransfer(c_).SendFontFiles(board, rows, false);
     if (link.board.VerInfo1.contains("KELM-G")) {
-      const bool faceOk = link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdWindowFonts, 0, 0, ByteSpan(faces)).good;
+      const TExchangeResult faceSent =
+          link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdWindowFonts, 0, 0, ByteSpan(faces));
+      const bool faceOk = faceSent.good;
       services.WriteLog(board.logPrefix, "Window Font " + services.UiText("LogMessage45") + (faceOk ? "OK]" : "FAIL]") +
-                                             link.PacketText(),
+                                             faceSent.packetText,
                         faceOk ? clBlack : clRed);
       ok = ok && faceOk;
     }

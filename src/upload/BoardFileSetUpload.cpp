@@ -168,8 +168,7 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
                            : !sent.answered && !sent.cancelled && retries < tries - 1;
     if (again) {
       ++retries;
-      link_.flags.replyReceived = false;
-      link_.WaitForReply(retries * 100);
+      link_.WaitForSecondReply(retries * 100);
       continue;
     }
     services_.WriteLog(board.logPrefix, label + " [FAIL]" + sent.packetText, clRed);
