@@ -255,7 +255,7 @@ void TConsoleControl::SendUserFonts() {
     const int length = std::min(1024, total - j * 1024);
     std::copy(glyphs.begin() + j * 1024, glyphs.begin() + j * 1024 + length, block.begin());
     const TExchangeResult sent = c_.link.SendFileBlock(c_.link.settings.ComKind, c_.link.settings.KelmAddress, fileNumber, j, 0,
-                                          static_cast<uint32_t>(j), block, 0x58);
+                                          static_cast<uint32_t>(j), block, 0x58, CompressionOf(c_.link.settings.ImageComp));
     LogLabelled(c_, "", label + QString(" %1/%2").arg(j + 1).arg(blocks), sent);
   }
 }

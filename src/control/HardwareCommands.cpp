@@ -376,10 +376,10 @@ bool THardwareCommands::ApplyBoardSize(const TTargetChoice& choice, const TBoard
     c_.services.WriteLog("", Text("LogMessage26") + " [USB Save OK]", clBlack);
   } else if (!programOnly) {
     // Older firmware takes no compressed images; only this run goes without them.
-    const bool imageComp = link.settings.ImageComp;
-    if (FirmwareAtMost(link.board.FirmwareVersion(), 6.24)) link.settings.ImageComp = false;
+    TRunCompression compression(link.settings.ImageComp);
+    compression.OffForOldFirmware(link.board.FirmwareVersion());
     const std::array<quint8, 6> spec =
-        PrepareSpecQuery(link, values.ProgramType, c_.settings.ProgramVersionParts).Bytes();
+        PrepareSpecQuery(link, values.ProgramType, c_.settings.ProgramVersionParts, compression.Blocks()).Bytes();
     TScreenSizeParams size;
     size.depth = static_cast<uint8_t>(values.ProgramType);
     size.height = static_cast<uint8_t>(values.ModuleHeight);
@@ -390,7 +390,6 @@ bool THardwareCommands::ApplyBoardSize(const TTargetChoice& choice, const TBoard
     const TCommandRun run = RunCommand(
         c_, choice, {},
         [&](const TBoardContext& b, const TCommandTarget& target) { return BoardSizeStep(b, target, size, spec); }, o);
-    link.settings.ImageComp = imageComp;
     ended = !run.resolved;
   }
   if (!ended) {

@@ -177,7 +177,8 @@ bool TInfoTextSender::SendSch(const TBoardContext& board, int set, int comboInde
   for (int resends = 0;; ++resends) {
     // A cancelled schedule is no schedule the board took.
     if (link.CancelRequested()) return false;
-    sent = link.SendScheduleBlock(board.linkKind, board.frameAddress, 0, 1, ByteSpan(payload), kCmdScheduleBlock);
+    sent = link.SendScheduleBlock(board.linkKind, board.frameAddress, 0, 1, ByteSpan(payload), kCmdScheduleBlock,
+                                  CompressionOf(link.settings.ImageComp));
     if (sent.good) {
       c_.services.WriteLog(board.logPrefix, label + ") [OK]" + sent.packetText, clBlack);
       return true;
@@ -205,7 +206,8 @@ TInfoSendOutcome TInfoTextSender::SendClockPicture(const TTargetChoice& choice, 
   }
   if (lock.disable) lock.disable();
   link.SetCancelRequested(false);
-  const TSpecQuery query = PrepareSpecQuery(link, c_.settings.programType, c_.settings.versionParts);
+  const TSpecQuery query =
+      PrepareSpecQuery(link, c_.settings.programType, c_.settings.versionParts, CompressionOf(link.settings.ImageComp));
   const bool groupWalk = target.kind == TCommandTarget::Group;
   TCommandLoopOptions options;
   options.stepLogs = true;
@@ -251,8 +253,8 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   }
   const float firmware = FirmwareVersionFromText(link.board.VerInfo2, kKeepFirmware);
   if (firmware != kKeepFirmware) link.board.FirmwareVersion_ = firmware;
-  TImageCompressionHold compression(link);
-  compression.OffForOldFirmware();
+  TRunCompression compression(link.settings.ImageComp);
+  compression.OffForOldFirmware(link.board.FirmwareVersion_);
   const QString deviceName = DeviceFileName(name);
   const int blocks = FileBlockCount(data.size(), kClockBlockSize, upload.PacketKind);
 
@@ -269,13 +271,14 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
     progress.Close();
     return ok && !link.CancelRequested();
   };
-  const TExchangeResult list = SendClockList(board, listBlock, comboIndex);
+  const TExchangeResult list = SendClockList(board, listBlock, comboIndex, compression.Blocks());
   if (!list) return finish(false);
 
   link.FileBlockMode = 0;
   link.WindowedTransfer = link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6);
   if (link.WindowedTransfer) c_.services.WriteLog(board.logPrefix, T("LogMessage74") + " [OK]" + list.packetText, clBlack);
-  TBlockTransfer transfer(c_.services, link, {upload.SvrCommRepeat, upload.LanDelayTime, upload.PacketKind, false},
+  TBlockTransfer transfer(c_.services, link,
+                          {upload.SvrCommRepeat, upload.LanDelayTime, upload.PacketKind, false, compression.Blocks()},
                           &progress);
   TBlockJob job;
   job.instance = TFileInstance::Movie;
@@ -295,7 +298,8 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   return finish(result.ok);
 }
 
-TExchangeResult TInfoTextSender::SendClockList(const TBoardContext& board, const QByteArray& listBlock, int comboIndex) {
+TExchangeResult TInfoTextSender::SendClockList(const TBoardContext& board, const QByteArray& listBlock, int comboIndex,
+                                               TCompression compress) {
   TBoardLink& link = c_.link;
   const int tries = std::max(c_.settings.upload.SvrCommRepeat, 1);
   QByteArray payload = listBlock;
@@ -303,7 +307,8 @@ TExchangeResult TInfoTextSender::SendClockList(const TBoardContext& board, const
   TExchangeResult sent;
   for (int attempt = 1;; ++attempt) {
     if (link.CancelRequested()) return {};
-    sent = link.SendScheduleBlock(board.linkKind, board.frameAddress, 0, 1, ByteSpan(payload), kCmdBgScheduleBlock);
+    sent = link.SendScheduleBlock(board.linkKind, board.frameAddress, 0, 1, ByteSpan(payload), kCmdBgScheduleBlock,
+                                  compress);
     if (sent.good) {
       c_.services.WriteLog(board.logPrefix, T("LogMessage65") + " [OK]" + sent.packetText, clBlack);
       return sent;

@@ -94,7 +94,8 @@ class TInfoTextSender {
   TStepResult FormatToBoard(const TBoardContext& board, const QByteArray& block, const std::array<quint8, 3>& dDay,
                             int set, int comboIndex);
   // Good when the board took the list; its text is the last try's.
-  TExchangeResult SendClockList(const TBoardContext& board, const QByteArray& listBlock, int comboIndex);
+  TExchangeResult SendClockList(const TBoardContext& board, const QByteArray& listBlock, int comboIndex,
+                                TCompression compress);
   bool FailureBoxAllowed(int comboIndex) const;
   void Box(const QString& text, TColor colour, int widthChars);
   QString T(const char* key) const;

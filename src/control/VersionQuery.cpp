@@ -45,7 +45,8 @@ QString EditionLine(int boardReportedDepth, const QStringList& versionParts) {
 
 void ReadControllerVersions(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls) {
   if (controls.disable) controls.disable();
-  const TSpecQuery query = PrepareSpecQuery(c.link, c.settings.ProgramType, c.settings.ProgramVersionParts);
+  const TSpecQuery query = PrepareSpecQuery(c.link, c.settings.ProgramType, c.settings.ProgramVersionParts,
+                                           CompressionOf(c.link.settings.ImageComp));
   const std::array<quint8, 6> spec = query.Bytes();
   c.link.board.SpecReplyReceived = 0;
   c.link.SetCancelRequested(false);

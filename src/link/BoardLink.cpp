@@ -227,25 +227,25 @@ TExchangeResult TBoardLink::WriteDataFrame(int linkKind, int boardAddress, uint8
 }
 
 TExchangeResult TBoardLink::WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
-                                    std::span<const uint8_t> data) {
+                                    std::span<const uint8_t> data, TCompression compress) {
   return WriteFrame({linkKind, boardAddress, command},
-                    BuildScheduleFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
+                    BuildScheduleFrame(FrameOptions(), compress == TCompression::On, static_cast<uint8_t>(boardAddress), command,
                                        blockIndex, blockCount, data));
 }
 
 TExchangeResult TBoardLink::WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                                     std::span<const uint8_t> deviceName) {
+                                     TCompression compress, std::span<const uint8_t> deviceName) {
   return WriteFrame({linkKind, boardAddress, command},
-                    BuildFileBlockFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
+                    BuildFileBlockFrame(FrameOptions(), compress == TCompression::On, static_cast<uint8_t>(boardAddress), command,
                                         fileIndex, blockIndex, blockCount, sequenceNumber, data, deviceName));
 }
 
 TExchangeResult TBoardLink::WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
                                       int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                                      std::span<const uint8_t> deviceName) {
+                                      TCompression compress, std::span<const uint8_t> deviceName) {
   return WriteFrame({linkKind, boardAddress, command},
-                    BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode,
+                    BuildImageBlockFrame(FrameOptions(), compress == TCompression::On, FileBlockMode,
                                          static_cast<uint8_t>(boardAddress), command, fileIndex, blockIndex, blockCount,
                                          sequenceNumber, data, deviceName));
 }
@@ -254,13 +254,16 @@ namespace {
 constexpr uint8_t kFontBlockCommand = 0x98;
 constexpr uint8_t kServerDataCommand = 'U';
 // Fonts go compressed only to boards of firmware 5.5 and up.
-bool FontCompression(bool imageComp, float firmware) { return imageComp && FirmwareAtLeast(firmware, 5.5); }
+bool FontCompression(TCompression compress, float firmware) {
+  return compress == TCompression::On && FirmwareAtLeast(firmware, 5.5);
+}
 }  // namespace
 
 TExchangeResult TBoardLink::WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                                     int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
+                                     int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
+                                     TCompression compress) {
   return WriteFrame({linkKind, boardAddress, kFontBlockCommand},
-                    BuildFontBlockFrame(FrameOptions(), FontCompression(settings.ImageComp, board.FirmwareVersion()),
+                    BuildFontBlockFrame(FrameOptions(), FontCompression(compress, board.FirmwareVersion()),
                                         static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount,
                                         sequenceNumber, totalBlocks, data));
 }
@@ -471,30 +474,32 @@ TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool
 
 TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
                                           uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
-                                          std::span<const uint8_t> deviceName) {
+                                          TCompression compress, std::span<const uint8_t> deviceName) {
+  const bool on = compress == TCompression::On;
   return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
     const uint8_t address = static_cast<uint8_t>(boardAddress);
     if (command == 0x93 || command == 0x9B || command == 0xA3)
-      return BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode, address, command, fileIndex,
+      return BuildImageBlockFrame(FrameOptions(), on, FileBlockMode, address, command, fileIndex,
                                   blockIndex, blockCount, sequenceNumber, data, deviceName);
-    return BuildFileBlockFrame(FrameOptions(), settings.ImageComp, address, command, fileIndex, blockIndex, blockCount,
+    return BuildFileBlockFrame(FrameOptions(), on, address, command, fileIndex, blockIndex, blockCount,
                                sequenceNumber, data, deviceName);
   }, TNoReplyBox::None, false);
 }
 
 TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                                          int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
+                                          int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
+                                          TCompression compress) {
   return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "Send", [&] {
-    return BuildFontBlockFrame(FrameOptions(), FontCompression(settings.ImageComp, board.FirmwareVersion()),
+    return BuildFontBlockFrame(FrameOptions(), FontCompression(compress, board.FirmwareVersion()),
                                static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount, sequenceNumber,
                                totalBlocks, data);
   }, TNoReplyBox::None, false);
 }
 
 TExchangeResult TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
-                                              std::span<const uint8_t> data, uint8_t command) {
+                                              std::span<const uint8_t> data, uint8_t command, TCompression compress) {
   return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
-    return BuildScheduleFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
+    return BuildScheduleFrame(FrameOptions(), compress == TCompression::On, static_cast<uint8_t>(boardAddress), command,
                               blockIndex, blockCount, data);
   }, TNoReplyBox::None, false);
 }

@@ -104,13 +104,14 @@ class TBoardLink : public QObject {
   TExchangeResult SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
                                   int blockCount, std::span<const uint8_t> data);
   // deviceName: the 70-byte device text of the file's name, carried by block 0 (none: zeros).
+  // The block sends take their compression (fonts go compressed only to firmware 5.5 and up).
   TExchangeResult SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
                                 uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
-                                std::span<const uint8_t> deviceName = {});
+                                TCompression compress, std::span<const uint8_t> deviceName = {});
   TExchangeResult SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
+                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data, TCompression compress);
   TExchangeResult SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
-                                    std::span<const uint8_t> data, uint8_t command);
+                                    std::span<const uint8_t> data, uint8_t command, TCompression compress);
   TExchangeResult SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, const TTextRecordFrame& record, int textLength);
   TExchangeResult SendServerData(int linkKind, int boardAddress, bool showErrorBox, const TServerDataFrame& data);
   // A second reply: the board answered with 3 and sends the outcome later, or a pause that a reply
@@ -135,15 +136,15 @@ class TBoardLink : public QObject {
   TExchangeResult WriteDataFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                       std::span<const uint8_t> data);
   TExchangeResult WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
-                          std::span<const uint8_t> data);
+                          std::span<const uint8_t> data, TCompression compress);
   TExchangeResult WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
                            int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                           std::span<const uint8_t> deviceName = {});
+                           TCompression compress, std::span<const uint8_t> deviceName = {});
   TExchangeResult WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
                             int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                            std::span<const uint8_t> deviceName = {});
+                            TCompression compress, std::span<const uint8_t> deviceName = {});
   TExchangeResult WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
+                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data, TCompression compress);
   TExchangeResult WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength);
   TExchangeResult WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data);
 

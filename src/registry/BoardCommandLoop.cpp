@@ -1,6 +1,7 @@
 #include "registry/BoardCommandLoop.h"
 
 #include "link/BoardLink.h"
+#include "link/Firmware.h"
 #include "link/Transports.h"
 #include "registry/SignList.h"
 
@@ -272,12 +273,17 @@ bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& 
   return ok;
 }
 
-TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts, bool neverCompress) {
+void TRunCompression::OffForOldFirmware(float firmware) {
+  if (FirmwareAtMost(firmware, 6.24)) on_ = false;
+}
+
+TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts, TCompression compress,
+                            bool neverCompress) {
   link.board.WindowBlockCount = link.settings.ImageSendingBlockCount;
   TSpecQueryInputs in;
   in.programType = programType;
   in.versionParts = versionParts;
-  in.imageComp = link.settings.ImageComp;
+  in.imageComp = compress == TCompression::On;
   in.firmwareVersion = link.board.FirmwareVersion_;
   in.blockCount = link.board.WindowBlockCount;
   in.neverCompress = neverCompress;

@@ -179,7 +179,23 @@ TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& succe
 // the command.
 bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& texts);
 
+// The image compression of one run over its boards: the operator's ImageComp to begin with, off
+// for the rest of the run once a board cannot unpack it. Every block send of the run takes it.
+class TRunCompression {
+ public:
+  explicit TRunCompression(bool setting) : on_(setting) {}
+  void Off() { on_ = false; }
+  // Off when the firmware (what the link last heard of the board) is 6.24 or older.
+  void OffForOldFirmware(float firmware);
+  bool On() const { return on_; }
+  TCompression Blocks() const { return CompressionOf(on_); }
+
+ private:
+  bool on_;
+};
+
 // The spec request payload of a command: the working block count is first set back to its
-// setting (a reply may have lowered it), then the payload is built from the link's state.
-TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts,
+// setting (a reply may have lowered it), then the payload is built from the link's state and the
+// run's compression.
+TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts, TCompression compress,
                             bool neverCompress = false);

@@ -35,12 +35,3 @@ bool StartDisplay(TAppServices& services, TBoardLink& link, const TBoardContext&
 
 bool OperatorCancelled(const TBoardLink& link) { return link.CancelRequested() && !link.CancelledByReply(); }
 
-TImageCompressionHold::TImageCompressionHold(TBoardLink& link) : link_(link), saved_(link.settings.ImageComp) {}
-
-TImageCompressionHold::~TImageCompressionHold() { link_.settings.ImageComp = saved_; }
-
-void TImageCompressionHold::Off() { link_.settings.ImageComp = false; }
-
-void TImageCompressionHold::OffForOldFirmware() {
-  if (FirmwareAtMost(link_.board.FirmwareVersion_, 6.24)) Off();
-}

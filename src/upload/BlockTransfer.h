@@ -73,6 +73,7 @@ struct TBlockSettings {
   // A block the board refused (a failure result) is sent again like one without a reply, within
   // the same tries, instead of failing the file at once.
   bool resendRefused = false;
+  TCompression compress = TCompression::Off;  // the run's: images, files and fonts
 };
 
 // The block count of a file of size bytes (PacketKind 0 makes it even).

@@ -186,7 +186,7 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
       {"data command without box", 0, false, [&] { return link.SendDataCommand(1, 0, false, 0x6A, 0, 0, kTestData); }, false, clRed},
       {"text record, single board", 0, false, [&] { return link.SendTextRecord(1, 0, true, TTextRecordFrame{}, 1); }, true, clBlack},
       {"text record, MultiComm 2", 2, false, [&] { return link.SendTextRecord(1, 0, true, TTextRecordFrame{}, 1); }, false, clBlack},
-      {"file block", 0, false, [&] { return link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92); }, false, clRed},
+      {"file block", 0, false, [&] { return link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off); }, false, clRed},
   };
   for (const TCase& c : cases) {
     services.boxes.clear();
@@ -233,7 +233,7 @@ TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
   EXPECT_TRUE(spoiled.answered && spoiled.crcFailed);
   EXPECT_TRUE(spoiled.packetText.endsWith(" [CRC FAIL]"));
   EXPECT_TRUE(link.CrcFailed());
-  const TExchangeResult block = link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92);
+  const TExchangeResult block = link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off);
   EXPECT_FALSE(block);
   EXPECT_TRUE(block.packetText.endsWith("10 03 [CRC FAIL]"));
   sim.config.wrongCrc = false;
@@ -341,7 +341,7 @@ TEST_F(LinkEndToEndTest, AReplyLeftFromACancelledExchangeIsNotTheNextAnswer) {
   sim.config.delayMs = 200;
   sim.config.resultFor[0x45] = 0x40;
   QTimer::singleShot(50, [&] { link.SetCancelRequested(true); });
-  EXPECT_FALSE(link.SendFileBlock(ckTcpClient, 0, 0, 0, 1, 0, kTestData, 0x92));
+  EXPECT_FALSE(link.SendFileBlock(ckTcpClient, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off));
   link.SetCancelRequested(false);
   EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x45, 1));
   EXPECT_TRUE(link.DataFailed());
@@ -583,11 +583,11 @@ TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
   QByteArray file(3000, 0);
   for (int i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i % 200);
   for (bool compress : {false, true}) {
-    link.settings.ImageComp = compress;
     sim.files.clear();
     for (int b = 0; b < 3; ++b) {
       const QByteArray block = file.mid(b * 1024, 1024);
-      const TExchangeResult sent = link.SendFileBlock(1, 0, 0, b, 3, static_cast<uint32_t>(b), SpanOf(block), 0x92, name);
+      const TExchangeResult sent = link.SendFileBlock(1, 0, 0, b, 3, static_cast<uint32_t>(b), SpanOf(block), 0x92,
+                                                      CompressionOf(compress), name);
       ASSERT_TRUE(sent) << b;
       // From block 2 on the log keeps the first 21 bytes, "~ " and the last two.
       EXPECT_EQ(sent.packetText.startsWith(" 10 02 00 ") && sent.packetText.contains("~ 10 03 \r\n"), b >= 2) << b;
@@ -596,12 +596,12 @@ TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
     EXPECT_EQ(sim.files["clip.frm"].left(3000), file) << "compressed " << compress;
   }
   // A window of four blocks: three written directly, the last one awaited; "QKZ" acknowledges it.
-  link.settings.ImageComp = false;
   link.WindowedTransfer = true;
   link.board.WindowBlockCount = 4;
   sim.files.clear();
-  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024)), name).sent);
-  const TExchangeResult last = link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92, name);
+  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024)), TCompression::Off, name).sent);
+  const TExchangeResult last =
+      link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92, TCompression::Off, name);
   EXPECT_TRUE(last);
   EXPECT_TRUE(last.packetText.endsWith("Reply : 51 4B 5A "));
   EXPECT_TRUE(sim.received.back().windowed);
