@@ -36,6 +36,7 @@ struct TUploadContext {
   const TSignListSettings& signList;
   const TTimeSetSettings& timeSet;
   const QStringList& versionParts;
+  const TDisplaySettings& display;  // the measurement settings the unattended sending's records take
 
   TUploadSections Sections() const { return {settings, board, workspace.Settings, timeSet}; }
 };
