@@ -384,15 +384,15 @@ TEST_F(LinkEndToEndTest, RepliesNobodyAskedForAreDroppedOutsideAWait) {
     const bool answered = link.SendShortCommand(ckTcpClient, 1, 0x41, 1).good;
     link.SetCancelRequested(false);
     EXPECT_EQ(answered, c.cancelAfterMs < 0) << c.name;
-    link.flags.replyReceived = false;
     const auto dropped = [&](int address) {
       return services.Logged(QString("Reply 0x65 from address %1 came outside an exchange : dropped").arg(address));
     };
+    // The strays come during this pause; neither counts as an answer.
+    EXPECT_FALSE(link.PauseForAnswer(600).answered) << c.name;
     // Until both strays were dropped, or one of them reached the board parameters.
     WaitFor([&] { return (dropped(0) && dropped(0x37)) || link.board.BoardParams.bytes[0] != 0; });
     EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'z')) << c.name;
     EXPECT_EQ(link.board.BoardParams.bytes[0], 0) << c.name;
-    EXPECT_FALSE(link.ReplyReceived()) << c.name;
     EXPECT_TRUE(dropped(0) && dropped(0x37)) << c.name;
   }
 }
