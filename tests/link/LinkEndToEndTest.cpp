@@ -525,7 +525,7 @@ TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
 // state (the first reply never ends it), and its text is the wait's own.
 TEST_F(LinkEndToEndTest, WaitsAfterASendReturnWhatTheyHeard) {
   ASSERT_TRUE(OpenTcp());
-  sim.config.secondReplyFor[0x6F] = TSimReply{0x6F, {0x80}};
+  sim.config.secondReplyFor[0x6F] = TSimReply{0x6F, {0x00}};
   const TExchangeResult first = link.SendShortCommand(1, 0, 0x6F, 0);
   ASSERT_TRUE(first);
   const TExchangeResult second = link.WaitForSecondReply(3000);
