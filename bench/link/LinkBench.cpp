@@ -78,7 +78,7 @@ void BM_BlockRoundTrip(benchmark::State& state) {
   const std::vector<uint8_t> block = Block();
   uint32_t sequence = 0;
   for (auto _ : state) {
-    if (!link.SendFileBlock(ckTcpClient, 0, 0, 1, 1000000, sequence++, block, 0x92)) {
+    if (!link.SendFileBlock(ckTcpClient, 0, 0, 1, 1000000, sequence++, block, 0x92, TCompression::Off)) {
       state.SkipWithError("block not acknowledged");
       break;
     }

@@ -98,7 +98,7 @@ void BM_FontTransfer(benchmark::State& state) {
   for (auto _ : state) {
     b.sim.received.clear();
     b.sim.files.clear();
-    if (!TFontFileTransfer(b.Context()).SendFontFiles(board, rows, false)) {
+    if (!TFontFileTransfer(b.Context()).SendFontFiles(board, rows, TCompression::Off, false)) {
       state.SkipWithError("font transfer failed");
       break;
     }

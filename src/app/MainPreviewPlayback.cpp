@@ -409,8 +409,7 @@ bool TMainPreviewPlayback::SendShowRequest(quint8 data, bool keepLinkOpen) {
   o.closeLink = !keepLinkOpen;  // the board's show reports come back over the open link
   TBoardLink& link = form_.Link();
   const TCommandLoopResult result = RunCommandLoop(link, form_, records, target, [&](const TBoardContext& b) {
-    return link.SendShortCommand(b.linkKind, b.frameAddress, kShowStatus, data).good ? TStepResult::Ok
-                                                                                     : TStepResult::Failed;
+    return StepOutcomeOf(link.SendShortCommand(b.linkKind, b.frameAddress, kShowStatus, data));
   }, o);
   return result.served > 0 && result.failed == 0;
 }
@@ -429,7 +428,6 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
   form_.Link().board.BoardShowStatus[0] = 0;
   form_.Link().SetCancelRequested(false);
   form_.SpeedButtonSchTransfer->setEnabled(false);
-  form_.Link().ClearPacketText();
   LockForBoardView(true);
   SetBoardViewCaption(true);
   TScheduleWorkspace& w = form_.Bench().Schedule();
@@ -456,7 +454,6 @@ void TMainPreviewPlayback::ReleaseBoardView() {
   messages_->ShowStatus[0] = 0;
   form_.Link().board.followShowStatus = false;
   form_.Link().SetCancelRequested(false);
-  form_.Link().ClearPacketText();
   form_.SpeedButtonLEDScreen->setEnabled(false);
   // A board number that gives no address shows its box and gets no stop request; the window
   // is restored all the same.

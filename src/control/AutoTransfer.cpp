@@ -158,8 +158,9 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   TRunRelease release(link, c_.unlock);
   link.SetCancelRequested(false);
   link.board.BoardTypeKnown = 0;
-  TImageCompressionHold compression(link);
-  compression.OffForOldFirmware();
+  TRunCompression compression(link.settings.ImageComp);
+  compression.OffForOldFirmware(link.board.FirmwareVersion_);
+  compress_ = compression.Blocks();
   link.ResetWindowBlockCount();
 
   const QString firmwarePath = c_.transfer.settings.LastFirmwarePathFile;
@@ -456,6 +457,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
   target.address = board.frameAddress;
   target.logPrefix = board.logPrefix;
   target.signName = SignName(board);
+  target.compress = compress_;
   // The upload shows its own progress window; the run's gives way to it.
   firmware_.Progress().Close();
   const bool sent = c_.fileSetUpload.UploadBoardFileSet(target, backgroundList_, true, c_.transfer.ProgressOwner());
@@ -478,13 +480,13 @@ TAutoTransfer::TStepEnd TAutoTransfer::Font(const TBoardContext& board) {
   // transfer, and nothing goes to the board, not even the display stop.
   const TFontDataResult built = fonts_.BuildData(FontRowsFromSettings(c_.transfer.settings));
   if (built.error != TFontDataError::None) {
-    fonts_.SendFontData(board, built, false);
+    fonts_.SendFontData(board, built, compress_, false);
     return TStepEnd::Stop;
   }
   StopDisplay(services, link, board, 0);
   // The font transfer shows its own progress window; the board's later steps show none.
   firmware_.Progress().Close();
-  const bool sent = fonts_.SendFontData(board, built, false);
+  const bool sent = fonts_.SendFontData(board, built, compress_, false);
   if (!sent) return TStepEnd::Stop;
   StartDisplay(services, link, board);
   return TStepEnd::Ok;

@@ -5,7 +5,7 @@
 #include "link/BoardLink.h"
 
 TCommandRun RunCommand(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls,
-                       const std::function<TStepResult(const TBoardContext&, const TCommandTarget&)>& step,
+                       const std::function<TStepOutcome(const TBoardContext&, const TCommandTarget&)>& step,
                        const TCommandLoopOptions& options, const QString& boxKey) {
   // The daily clock job and the data-file watch wait from here to the end, boxes included.
   TBoardLink::TWalkScope walking(c.link);
@@ -25,12 +25,22 @@ QString ResultMark(const TAppServices& services, const QString& label, bool ok) 
   return label + " " + services.UiText("LogMessage45") + (ok ? "OK]" : "FAIL]");
 }
 
-void LogLabelled(TControlContext& c, const QString& prefix, const QString& label, bool ok) {
-  c.services.WriteLog(prefix, ResultMark(c.services, label, ok) + c.link.PacketText(), ok ? clBlack : clRed);
+void LogLabelled(TControlContext& c, const QString& prefix, const QString& label, const TExchangeResult& sent) {
+  LogLabelled(c, prefix, label, sent.good, sent.packetText);
 }
 
-void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText, bool ok) {
-  c.services.WriteLog(prefix, (ok ? okText : failText) + c.link.PacketText(), ok ? clBlack : clRed);
+void LogLabelled(TControlContext& c, const QString& prefix, const QString& label, bool ok, const QString& packetText) {
+  c.services.WriteLog(prefix, ResultMark(c.services, label, ok) + packetText, ok ? clBlack : clRed);
+}
+
+void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText,
+               const TExchangeResult& sent) {
+  LogResult(c, prefix, okText, failText, sent.good, sent.packetText);
+}
+
+void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText, bool ok,
+               const QString& packetText) {
+  c.services.WriteLog(prefix, (ok ? okText : failText) + packetText, ok ? clBlack : clRed);
 }
 
 bool StoreBoardParamBytes(TBoardLink& link, const std::function<void(TBoardParams&)>& change) {
@@ -52,8 +62,9 @@ bool RunSetupExchange(TControlContext& c, uint8_t command, const QString& labelK
   bool answered = false;
   RunCommandLoop(c.link, c.services, c.signs, TCommandTarget{},
                  [&](const TBoardContext& b) {
-                   answered = c.link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, data).good;
-                   LogLabelled(c, b.logPrefix, label, answered);
+                   const TExchangeResult sent = c.link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, data);
+                   answered = sent.good;
+                   LogLabelled(c, b.logPrefix, label, sent);
                    return answered ? TStepResult::Ok : TStepResult::Failed;
                  },
                  o);

@@ -7,6 +7,7 @@
 
 #include "control/ControlContext.h"
 #include "link/BoardParams.h"
+#include "link/ExchangeResult.h"
 #include "registry/BoardCommandLoop.h"
 
 // Resolves the target, then disables, walks and enables. Returns the loop's result; nothing ran
@@ -17,15 +18,20 @@ struct TCommandRun {
   TCommandLoopResult loop;
 };
 TCommandRun RunCommand(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls,
-                       const std::function<TStepResult(const TBoardContext&, const TCommandTarget&)>& step,
+                       const std::function<TStepOutcome(const TBoardContext&, const TCommandTarget&)>& step,
                        const TCommandLoopOptions& options, const QString& boxKey = QStringLiteral("Message33"));
 
 // "label [OK]" / "label [FAIL]": the label, a blank, LogMessage45 ("["), "OK]" or "FAIL]".
 QString ResultMark(const TAppServices& services, const QString& label, bool ok);
-// The line of one exchange: the mark followed by the link's packet text, black or red.
-void LogLabelled(TControlContext& c, const QString& prefix, const QString& label, bool ok);
+// The line of one exchange: the mark followed by the exchange's packet text, black or red (good
+// decides; the second form for a verdict that is not the exchange's alone).
+void LogLabelled(TControlContext& c, const QString& prefix, const QString& label, const TExchangeResult& sent);
+void LogLabelled(TControlContext& c, const QString& prefix, const QString& label, bool ok, const QString& packetText);
 // The line of an exchange whose texts carry their own [OK] / [FAIL].
-void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText, bool ok);
+void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText,
+               const TExchangeResult& sent);
+void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText, bool ok,
+               const QString& packetText);
 
 // A set-up exchange of the board of the link settings (in sign-list mode too; the divided
 // screen's first port): the walk-busy state, the caller's controls off and on, a cleared cancel,

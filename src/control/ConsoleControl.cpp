@@ -132,9 +132,9 @@ TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, con
   const TCommandRun run = RunCommand(
       c_, target, {},
       [&](const TBoardContext& board, const TCommandTarget& t) {
-        const bool ok =
-            c_.link.SendDataCommand(board.linkKind, board.frameAddress, WantsErrorBox(t), command, 0, 0, data).good;
-        LogLabelled(c_, board.logPrefix, title, ok);
+        const TExchangeResult sent = c_.link.SendDataCommand(board.linkKind, board.frameAddress, WantsErrorBox(t), command, 0, 0, data);
+        const bool ok = sent.good;
+        LogLabelled(c_, board.logPrefix, title, sent);
         return ok ? TStepResult::Ok : TStepResult::Failed;
       },
       o);
@@ -158,8 +158,9 @@ int TConsoleControl::SendMemoryCommand(const TTargetChoice& target, uint8_t comm
   const TCommandRun run = RunCommand(
       c_, target, controls,
       [&](const TBoardContext& board, const TCommandTarget&) {
-        const bool ok = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data).good;
-        LogLabelled(c_, board.logPrefix, label, ok);
+        const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+        const bool ok = sent.good;
+        LogLabelled(c_, board.logPrefix, label, sent);
         if (ok) ++acknowledged;
         return ok ? TStepResult::Ok : TStepResult::Failed;
       },
@@ -190,9 +191,9 @@ TConsoleSendResult TConsoleControl::SendEntMessage(const TTargetChoice& target, 
   const TCommandRun run = RunCommand(
       c_, target, {},
       [&](const TBoardContext& board, const TCommandTarget& t) {
-        const bool ok =
-            c_.link.SendTextRecord(board.linkKind, board.frameAddress, WantsErrorBox(t), record.Frame(), n).good;
-        LogLabelled(c_, board.logPrefix, title, ok);
+        const TExchangeResult sent = c_.link.SendTextRecord(board.linkKind, board.frameAddress, WantsErrorBox(t), record.Frame(), n);
+        const bool ok = sent.good;
+        LogLabelled(c_, board.logPrefix, title, sent);
         return ok ? TStepResult::Ok : TStepResult::Failed;
       },
       o);
@@ -212,16 +213,16 @@ void TConsoleControl::SendCommCheckTime(uint8_t seconds) {
   TBoardLink::TWalkScope walking(c_.link);
   const QString label = ControlText(c_.services, "ControlCommCheckTime");
   if (!ServiceLinkOpen(label)) return;
-  const bool ok = c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, 0xA6, seconds).good;
-  LogLabelled(c_, "", label, ok);
+  const TExchangeResult sent = c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, 0xA6, seconds);
+  LogLabelled(c_, "", label, sent);
 }
 
 void TConsoleControl::SendFndText(const std::array<uint8_t, 4>& bytes) {
   TBoardLink::TWalkScope walking(c_.link);
   const QString label = ControlText(c_.services, "ControlFndText");
   if (!ServiceLinkOpen(label)) return;
-  const bool ok = c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, true, 0x57, 0, 0, bytes).good;
-  LogLabelled(c_, "", label, ok);
+  const TExchangeResult sent = c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, true, 0x57, 0, 0, bytes);
+  LogLabelled(c_, "", label, sent);
 }
 
 void TConsoleControl::SendUserFonts() {
@@ -253,9 +254,8 @@ void TConsoleControl::SendUserFonts() {
     std::vector<uint8_t> block(1024, 0);
     const int length = std::min(1024, total - j * 1024);
     std::copy(glyphs.begin() + j * 1024, glyphs.begin() + j * 1024 + length, block.begin());
-    const bool ok = c_.link.SendFileBlock(c_.link.settings.ComKind, c_.link.settings.KelmAddress, fileNumber, j, 0,
-                                          static_cast<uint32_t>(j), block, 0x58)
-                        .good;
-    LogLabelled(c_, "", label + QString(" %1/%2").arg(j + 1).arg(blocks), ok);
+    const TExchangeResult sent = c_.link.SendFileBlock(c_.link.settings.ComKind, c_.link.settings.KelmAddress, fileNumber, j, 0,
+                                          static_cast<uint32_t>(j), block, 0x58, CompressionOf(c_.link.settings.ImageComp));
+    LogLabelled(c_, "", label + QString(" %1/%2").arg(j + 1).arg(blocks), sent);
   }
 }

@@ -47,8 +47,7 @@ class TConsoleControl : public TConsoleCommands {
   bool CancelRequested() const override { return c_.link.CancelRequested(); }
   void SetCancelRequested(bool on) override { c_.link.SetCancelRequested(on); }
   void Delay(int milliseconds) override { c_.link.Delay(milliseconds); }
-  void WaitForReply(int milliseconds) override { c_.link.WaitForReply(milliseconds); }
-  void ClearReplyReceived() override { c_.link.flags.replyReceived = false; }
+  void WaitForReply(int milliseconds) override { c_.link.WaitForSecondReply(milliseconds); }
   TConsoleSendResult SendMessage(const TTargetChoice& target, const TConsoleMessage& message) override;
   void EndPage() override;
   int SendMemoryCommand(const TTargetChoice& target, uint8_t command, uint8_t data, const QString& labelKey,

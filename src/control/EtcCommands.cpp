@@ -91,8 +91,8 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
   const QString ok = Text("LogMessage31"), fail = Text("LogMessage30");
   const TCommandRun run = RunCommand(c_, choice, controls,
                                      [&](const TBoardContext& b, const TCommandTarget&) {
-                                       const bool sent = c_.link.SendDataCommand(b.linkKind, b.frameAddress, true,
-                                                                                 kSetLedModule, 0, 0, payload).good;
+                                       const TExchangeResult sent = c_.link.SendDataCommand(
+                                           b.linkKind, b.frameAddress, true, kSetLedModule, 0, 0, payload);
                                        LogResult(c_, b.logPrefix, ok, fail, sent);
                                        if (!sent) return TStepResult::Failed;
                                        return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix,
@@ -114,9 +114,9 @@ void TEtcCommands::ShortCommand(const TTargetChoice& choice, uint8_t command, ui
   o.clearCancelPerBoard = clearCancel;
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               const bool ok = c_.link.SendShortCommand(b.linkKind, b.frameAddress, command, data).good;
-               LogLabelled(c_, b.logPrefix, label, ok);
-               return Outcome(ok);
+               const TExchangeResult sent = c_.link.SendShortCommand(b.linkKind, b.frameAddress, command, data);
+               LogLabelled(c_, b.logPrefix, label, sent);
+               return Outcome(sent.good);
              },
              o);
 }
@@ -134,11 +134,10 @@ void TEtcCommands::SystemInfoDisplay(const TTargetChoice& choice, bool read, int
   o.stepLogs = true;
   const TCommandRun run = RunCommand(c_, choice, controls,
                                      [&](const TBoardContext& b, const TCommandTarget& target) {
-                                       const bool ok = c_.link.SendDataCommand(b.linkKind, b.frameAddress,
-                                                                               WantsErrorBox(target), kSystemInfoDisplay,
-                                                                               0, 0, data).good;
-                                       LogLabelled(c_, b.logPrefix, Text("LogMessage67"), ok);
-                                       return Outcome(ok);
+                                       const TExchangeResult sent = c_.link.SendDataCommand(
+                                           b.linkKind, b.frameAddress, WantsErrorBox(target), kSystemInfoDisplay, 0, 0, data);
+                                       LogLabelled(c_, b.logPrefix, Text("LogMessage67"), sent);
+                                       return Outcome(sent.good);
                                      },
                                      o);
   if (!run.resolved) return;
@@ -167,12 +166,13 @@ bool TEtcCommands::DeferredCheck(const TBoardContext& b, bool group, bool lastCo
 TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill,
                                     bool endOfFill) {
   TBoardLink& link = c_.link;
-  const bool stopped = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStop).good;
+  const TExchangeResult stop = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStop);
+  const bool stopped = stop.good;
   const QString stopLabel = Text("LogMessage47");
   if (!stopped && group) {
-    c_.services.WriteLog(b.logPrefix, stopLabel + " " + Text("LogMessage45") + " FAIL]" + link.PacketText(), clRed);
+    c_.services.WriteLog(b.logPrefix, stopLabel + " " + Text("LogMessage45") + " FAIL]" + stop.packetText, clRed);
   } else {
-    LogLabelled(c_, b.logPrefix, stopLabel, stopped);
+    LogLabelled(c_, b.logPrefix, stopLabel, stop);
   }
   if (!stopped) return TStepResult::Failed;  // the board keeps showing its schedule
   link.WaitForReply(kStopSettleMs);
@@ -182,24 +182,22 @@ TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const st
   bool lastOk = false;
   if (endOfFill) {
     if (IsKelmGModel(link.board.VerInfo1)) {
-      const bool filled = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, kKelmGEndOfFill).good;
+      const TExchangeResult filled =
+          link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, kKelmGEndOfFill);
       LogResult(c_, b.logPrefix, fillOk, fillFail, filled);
-      link.flags.replyReceived = false;
-      link.ClearPacketText();
       DeferredCheck(b, group, false, fillOk, fillFail);
     }
     // The display is started again whatever the fill gave: a failed end of a fill must not leave
     // the board dark.
-    link.ClearPacketText();
-    lastOk = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStart).good;
-    LogLabelled(c_, b.logPrefix, startLabel, lastOk);
+    const TExchangeResult started = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStart);
+    lastOk = started.good;
+    LogLabelled(c_, b.logPrefix, startLabel, started);
   } else {
-    lastOk = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, fill).good;
-    LogResult(c_, b.logPrefix, fillOk, fillFail, lastOk);
+    const TExchangeResult filled = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, fill);
+    lastOk = filled.good;
+    LogResult(c_, b.logPrefix, fillOk, fillFail, filled);
   }
   if (!lastOk) return TStepResult::Failed;
-  link.flags.replyReceived = false;
-  link.ClearPacketText();
   const bool confirmed = endOfFill ? DeferredCheck(b, group, true, ResultMark(c_.services, startLabel, true),
                                                    ResultMark(c_.services, startLabel, false))
                                    : DeferredCheck(b, group, true, fillOk, fillFail);

@@ -152,7 +152,8 @@ void THardwareCommands::SendBrightness(const TTargetChoice& choice, const TWalkC
     const TCommandRun run = RunCommand(
         c_, choice, controls,
         [&](const TBoardContext& b, const TCommandTarget&) {
-          const bool sent = link.SendDataCommand(b.linkKind, b.frameAddress, true, kSetBrightness, 0, 0, schedule).good;
+          const TExchangeResult sent =
+              link.SendDataCommand(b.linkKind, b.frameAddress, true, kSetBrightness, 0, 0, schedule);
           LogResult(c_, b.logPrefix, ok, fail, sent);
           if (!sent) return TStepResult::Failed;
           return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
@@ -174,7 +175,7 @@ void THardwareCommands::ReadLightSensor(const TTargetChoice& choice, const TWalk
   o.clearCancelPerBoard = true;
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget& target) {
-               const bool read = link.SendShortCommand(b.linkKind, b.frameAddress, kReadLightSensor, 0).good;
+               const TExchangeResult read = link.SendShortCommand(b.linkKind, b.frameAddress, kReadLightSensor, 0);
                LogResult(c_, b.logPrefix, ok, fail, read);
                if (!read) return TStepResult::Failed;
                TFollowUpTexts t = StandardFollowUp(b, ok, fail);
@@ -200,10 +201,10 @@ void THardwareCommands::SendPowerTimes(const TTargetChoice& choice, uint8_t offD
   const TCommandRun run = RunCommand(
       c_, choice, controls,
       [&](const TBoardContext& b, const TCommandTarget& target) {
-        const bool sent =
-            link.SendDataCommand(b.linkKind, b.frameAddress, WantsErrorBox(target), kSetPowerTimes, 0, 0, schedule).good;
+        const TExchangeResult sent =
+            link.SendDataCommand(b.linkKind, b.frameAddress, WantsErrorBox(target), kSetPowerTimes, 0, 0, schedule);
         LogResult(c_, b.logPrefix, ok, fail, sent);
-        return Outcome(sent);
+        return Outcome(sent.good);
       },
       o);
   if (!run.resolved) return;
@@ -248,12 +249,12 @@ void THardwareCommands::Temperature(const TTargetChoice& choice, TTemperatureExc
   o.wholeCommandGuarded = true;
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               const bool ok = readTemperature
-                                   ? link.SendShortCommand(b.linkKind, b.frameAddress, command, payload[0]).good
+               const TExchangeResult sent =
+                   readTemperature ? link.SendShortCommand(b.linkKind, b.frameAddress, command, payload[0])
                                    : link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), command, 0, 0,
-                                                          payload).good;
-               LogLabelled(c_, b.logPrefix, label, ok);
-               return Outcome(ok);
+                                                          payload);
+               LogLabelled(c_, b.logPrefix, label, sent);
+               return Outcome(sent.good);
              },
              o);
 }
@@ -282,9 +283,10 @@ void THardwareCommands::SizeFollowUp(const TBoardContext& b, const QString& okTe
 bool THardwareCommands::VersionQuery(const TBoardContext& b, bool box, const TScreenSizeParams& size) {
   const QString label = Text("Message60");
   const quint8 marker = kSpecMarker;
-  const bool ok = c_.link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1)).good;
-  LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", ok);
-  if (!ok) return false;
+  const TExchangeResult sent =
+      c_.link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1));
+  LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", sent);
+  if (!sent) return false;
   if (b.singleBoard()) SizeFollowUp(b, label + " OK]", label + " FAIL]");
   else SizeFollowUp(b, SizeText(size, true), SizeText(size, false));
   return true;
@@ -317,14 +319,14 @@ bool THardwareCommands::VersionChecksPass(const TBoardContext& b, bool group) {
 }
 
 TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TCommandTarget& target,
-                                             TScreenSizeParams& size, const std::array<quint8, 6>& spec) {
+                                             TScreenSizeParams& size, const std::array<quint8, 6>& specBytes) {
   TBoardLink& link = c_.link;
   const bool box = WantsErrorBox(target);
   const QString label = Text("Message60");
   link.board.SpecReplyReceived = 0;
-  const bool specOk = link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, spec).good;
-  if (!specOk || target.kind != TCommandTarget::Sign) LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", specOk);
-  if (!specOk) return TStepResult::Failed;
+  const TExchangeResult spec = link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, specBytes);
+  if (!spec || target.kind != TCommandTarget::Sign) LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", spec);
+  if (!spec) return TStepResult::Failed;
   if (!VersionQuery(b, box, size)) return TStepResult::Failed;
   const uint8_t command = ScreenSizeCommand(link.board.FirmwareVersion());
   if (!c_.link.settings.FlagVersionCheck && !VersionChecksPass(b, target.kind == TCommandTarget::Group))
@@ -337,8 +339,8 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TComm
     link.board.ModuleHeight = modules.height;
     link.board.ModuleWidth = modules.width;
   }
-  const bool sent = link.SendDataCommand(b.linkKind, b.frameAddress, box, command, 0, 0, size.Bytes()).good;
-  c_.services.WriteLog(b.logPrefix, SizeText(size, sent) + link.PacketText(), sent ? clBlack : clRed);
+  const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, box, command, 0, 0, size.Bytes());
+  c_.services.WriteLog(b.logPrefix, SizeText(size, sent.good) + sent.packetText, sent ? clBlack : clRed);
   if (!sent) return TStepResult::Failed;
   SizeFollowUp(b, SizeText(size, true), SizeText(size, false));
   VersionQuery(b, box, size);
@@ -374,10 +376,10 @@ bool THardwareCommands::ApplyBoardSize(const TTargetChoice& choice, const TBoard
     c_.services.WriteLog("", Text("LogMessage26") + " [USB Save OK]", clBlack);
   } else if (!programOnly) {
     // Older firmware takes no compressed images; only this run goes without them.
-    const bool imageComp = link.settings.ImageComp;
-    if (FirmwareAtMost(link.board.FirmwareVersion(), 6.24)) link.settings.ImageComp = false;
+    TRunCompression compression(link.settings.ImageComp);
+    compression.OffForOldFirmware(link.board.FirmwareVersion());
     const std::array<quint8, 6> spec =
-        PrepareSpecQuery(link, values.ProgramType, c_.settings.ProgramVersionParts).Bytes();
+        PrepareSpecQuery(link, values.ProgramType, c_.settings.ProgramVersionParts, compression.Blocks()).Bytes();
     TScreenSizeParams size;
     size.depth = static_cast<uint8_t>(values.ProgramType);
     size.height = static_cast<uint8_t>(values.ModuleHeight);
@@ -388,7 +390,6 @@ bool THardwareCommands::ApplyBoardSize(const TTargetChoice& choice, const TBoard
     const TCommandRun run = RunCommand(
         c_, choice, {},
         [&](const TBoardContext& b, const TCommandTarget& target) { return BoardSizeStep(b, target, size, spec); }, o);
-    link.settings.ImageComp = imageComp;
     ended = !run.resolved;
   }
   if (!ended) {
@@ -424,7 +425,7 @@ void THardwareCommands::ResetBoards(const TTargetChoice& choice, bool factory, c
   int acknowledged = 0;
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               const bool sent = link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, payload).good;
+               const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, payload);
                LogResult(c_, b.logPrefix, ok, fail, sent);
                if (!sent) return TStepResult::Failed;
                const bool confirmed = BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail));

@@ -29,15 +29,8 @@ bool VersionNamesCard(const QString& verInfo2) { return verInfo2.contains("SD") 
 // The display start goes out on a clean flag: a cancel (the operator's, or the one a refusing
 // reply left) ends the board's transfer, never its restart; it stands again for what follows.
 bool StartDisplayClean(TAppServices& services, TBoardLink& link, const TBoardContext& board) {
-  const bool cancelled = link.CancelRequested();
-  const bool byReply = link.flags.cancelledByReply;
-  if (cancelled) link.SetCancelRequested(false);
-  const bool ok = StartDisplay(services, link, board);
-  if (cancelled) {
-    link.SetCancelRequested(true);
-    link.flags.cancelledByReply = byReply;
-  }
-  return ok;
+  const TBoardLink::TCancelSuspension clean(link);
+  return StartDisplay(services, link, board);
 }
 
 }  // namespace
@@ -104,7 +97,7 @@ QString TInfoTextSender::T(const char* key) const { return c_.services.UiText(ke
 
 bool TInfoTextSender::FailureBoxAllowed(int comboIndex) const {
   // A cancel a refusing reply left is the failure the box tells of.
-  const bool operatorCancelled = c_.link.CancelRequested() && !c_.link.flags.cancelledByReply;
+  const bool operatorCancelled = c_.link.CancelRequested() && !c_.link.CancelledByReply();
   return !operatorCancelled &&
          (c_.link.settings.MultiComm != 1 || comboIndex < static_cast<int>(c_.signs.size()));
 }
@@ -150,17 +143,19 @@ TStepResult TInfoTextSender::FormatToBoard(const TBoardContext& board, const QBy
                                            const std::array<quint8, 3>& dDay, int set, int comboIndex) {
   TBoardLink& link = c_.link;
   if (!StopDisplay(c_.services, link, board, 0)) return TStepResult::Failed;
-  const bool formatOk = link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdInfoTextFormat, 0, 0,
-                                             ByteSpan(block)).good;
+  const TExchangeResult format =
+      link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdInfoTextFormat, 0, 0, ByteSpan(block));
+  const bool formatOk = format.good;
   c_.services.WriteLog(board.logPrefix,
-                       T("LogMessage36") + " : " + " " + T("LogMessage45") + (formatOk ? "OK]" : "FAIL]") + link.PacketText(),
+                       T("LogMessage36") + " : " + " " + T("LogMessage45") + (formatOk ? "OK]" : "FAIL]") + format.packetText,
                        formatOk ? clBlack : clRed);
   bool ok = formatOk;
   if (ok) {
     link.Delay(30);
-    ok = link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdSetDDay, 0, 0,
-                              std::span<const uint8_t>(dDay.data(), dDay.size())).good;
-    c_.services.WriteLog(board.logPrefix, T(ok ? "LogMessage41" : "LogMessage40") + link.PacketText(), ok ? clBlack : clRed);
+    const TExchangeResult date = link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdSetDDay, 0, 0,
+                                                      std::span<const uint8_t>(dDay.data(), dDay.size()));
+    ok = date.good;
+    c_.services.WriteLog(board.logPrefix, T(ok ? "LogMessage41" : "LogMessage40") + date.packetText, ok ? clBlack : clRed);
   }
   if (ok) ok = SendSch(board, set, comboIndex);
   // A board whose format or date failed is started again too: it keeps showing what it had
@@ -178,20 +173,21 @@ bool TInfoTextSender::SendSch(const TBoardContext& board, int set, int comboInde
                                      static_cast<quint8>(c_.settings.infoStayTime & 0xFF)};
   const QByteArray payload = InfoSchedulePayload(BuildInfoScheduleImage(set, options), upload.PacketKind);
   const QString label = T("LogMessage65") + "(";
+  TExchangeResult sent;
   for (int resends = 0;; ++resends) {
     // A cancelled schedule is no schedule the board took.
     if (link.CancelRequested()) return false;
-    const TExchangeResult sent = link.SendScheduleBlock(board.linkKind, board.frameAddress, 0, 1, ByteSpan(payload),
-                                                        kCmdScheduleBlock);
+    sent = link.SendScheduleBlock(board.linkKind, board.frameAddress, 0, 1, ByteSpan(payload), kCmdScheduleBlock,
+                                  CompressionOf(link.settings.ImageComp));
     if (sent.good) {
-      c_.services.WriteLog(board.logPrefix, label + ") [OK]" + link.PacketText(), clBlack);
+      c_.services.WriteLog(board.logPrefix, label + ") [OK]" + sent.packetText, clBlack);
       return true;
     }
     if (resends >= upload.SvrCommRepeat) break;
-    link.flags.replyReceived = false;
-    link.WaitForReply((resends + 1) * 100);
+    // The pause before the next try; what it hears belongs to the last try's line.
+    sent.packetText += link.WaitForSecondReply((resends + 1) * 100).packetText;
   }
-  c_.services.WriteLog(board.logPrefix, label + ") [FAIL]" + link.PacketText(), clRed);
+  c_.services.WriteLog(board.logPrefix, label + ") [FAIL]" + sent.packetText, clRed);
   if (FailureBoxAllowed(comboIndex))
     Box("\r\n" + T("Message43") + "\r\n", clBlack, static_cast<int>(T("Message43").size()) - 2);
   return false;
@@ -210,7 +206,8 @@ TInfoSendOutcome TInfoTextSender::SendClockPicture(const TTargetChoice& choice, 
   }
   if (lock.disable) lock.disable();
   link.SetCancelRequested(false);
-  const TSpecQuery query = PrepareSpecQuery(link, c_.settings.programType, c_.settings.versionParts);
+  const TSpecQuery query =
+      PrepareSpecQuery(link, c_.settings.programType, c_.settings.versionParts, CompressionOf(link.settings.ImageComp));
   const bool groupWalk = target.kind == TCommandTarget::Group;
   TCommandLoopOptions options;
   options.stepLogs = true;
@@ -256,8 +253,8 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   }
   const float firmware = FirmwareVersionFromText(link.board.VerInfo2, kKeepFirmware);
   if (firmware != kKeepFirmware) link.board.FirmwareVersion_ = firmware;
-  TImageCompressionHold compression(link);
-  compression.OffForOldFirmware();
+  TRunCompression compression(link.settings.ImageComp);
+  compression.OffForOldFirmware(link.board.FirmwareVersion_);
   const QString deviceName = DeviceFileName(name);
   const int blocks = FileBlockCount(data.size(), kClockBlockSize, upload.PacketKind);
 
@@ -274,12 +271,14 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
     progress.Close();
     return ok && !link.CancelRequested();
   };
-  if (!SendClockList(board, listBlock, comboIndex)) return finish(false);
+  const TExchangeResult list = SendClockList(board, listBlock, comboIndex, compression.Blocks());
+  if (!list) return finish(false);
 
   link.FileBlockMode = 0;
   link.WindowedTransfer = link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6);
-  if (link.WindowedTransfer) c_.services.WriteLog(board.logPrefix, T("LogMessage74") + " [OK]" + link.PacketText(), clBlack);
-  TBlockTransfer transfer(c_.services, link, {upload.SvrCommRepeat, upload.LanDelayTime, upload.PacketKind, false},
+  if (link.WindowedTransfer) c_.services.WriteLog(board.logPrefix, T("LogMessage74") + " [OK]" + list.packetText, clBlack);
+  TBlockTransfer transfer(c_.services, link,
+                          {upload.SvrCommRepeat, upload.LanDelayTime, upload.PacketKind, false, compression.Blocks()},
                           &progress);
   TBlockJob job;
   job.instance = TFileInstance::Movie;
@@ -299,27 +298,29 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   return finish(result.ok);
 }
 
-bool TInfoTextSender::SendClockList(const TBoardContext& board, const QByteArray& listBlock, int comboIndex) {
+TExchangeResult TInfoTextSender::SendClockList(const TBoardContext& board, const QByteArray& listBlock, int comboIndex,
+                                               TCompression compress) {
   TBoardLink& link = c_.link;
   const int tries = std::max(c_.settings.upload.SvrCommRepeat, 1);
   QByteArray payload = listBlock;
   if (c_.settings.upload.PacketKind == 0) payload.append(kClockBlockSize - payload.size(), '\0');
+  TExchangeResult sent;
   for (int attempt = 1;; ++attempt) {
-    if (link.CancelRequested()) return false;
-    const TExchangeResult sent = link.SendScheduleBlock(board.linkKind, board.frameAddress, 0, 1, ByteSpan(payload),
-                                                        kCmdBgScheduleBlock);
+    if (link.CancelRequested()) return {};
+    sent = link.SendScheduleBlock(board.linkKind, board.frameAddress, 0, 1, ByteSpan(payload), kCmdBgScheduleBlock,
+                                  compress);
     if (sent.good) {
-      c_.services.WriteLog(board.logPrefix, T("LogMessage65") + " [OK]" + link.PacketText(), clBlack);
-      return true;
+      c_.services.WriteLog(board.logPrefix, T("LogMessage65") + " [OK]" + sent.packetText, clBlack);
+      return sent;
     }
     // A list the board refused is not sent again: it failed.
     if (attempt >= tries || (sent.dataFailed && link.CancelRequested())) break;
-    link.flags.replyReceived = false;
-    link.WaitForReply(attempt * 100);
-    c_.services.WriteLog("", T("LogMessage69") + " " + QString::number(attempt) + link.PacketText(), clRed);
+    sent.packetText += link.WaitForSecondReply(attempt * 100).packetText;
+    c_.services.WriteLog("", T("LogMessage69") + " " + QString::number(attempt) + sent.packetText, clRed);
   }
-  c_.services.WriteLog(board.logPrefix, T("LogMessage65") + " [FAIL]" + link.PacketText(), clRed);
+  c_.services.WriteLog(board.logPrefix, T("LogMessage65") + " [FAIL]" + sent.packetText, clRed);
   if (FailureBoxAllowed(comboIndex))
     Box("\r\n" + T("Message44") + "\r\n", clBlack, static_cast<int>(T("Message43").size()) - 2);
-  return false;
+  sent.good = false;
+  return sent;
 }

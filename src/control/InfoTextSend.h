@@ -93,7 +93,9 @@ class TInfoTextSender {
  private:
   TStepResult FormatToBoard(const TBoardContext& board, const QByteArray& block, const std::array<quint8, 3>& dDay,
                             int set, int comboIndex);
-  bool SendClockList(const TBoardContext& board, const QByteArray& listBlock, int comboIndex);
+  // Good when the board took the list; its text is the last try's.
+  TExchangeResult SendClockList(const TBoardContext& board, const QByteArray& listBlock, int comboIndex,
+                                TCompression compress);
   bool FailureBoxAllowed(int comboIndex) const;
   void Box(const QString& text, TColor colour, int widthChars);
   QString T(const char* key) const;

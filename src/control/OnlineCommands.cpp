@@ -45,9 +45,9 @@ void TOnlineCommands::Power(bool on, const TTargetChoice& choice, const TWalkCon
   o.cdmaSingleBoardWait = true;
   o.stepLogs = variant_.powerFollowUp;
   RunCommand(c_, choice, controls,
-             [&](const TBoardContext& b, const TCommandTarget&) {
-               const bool sent = c_.link.SendShortCommand(b.linkKind, b.frameAddress, kSetPower, on ? 1 : 0).good;
-               if (!variant_.powerFollowUp) return Outcome(sent);
+             [&](const TBoardContext& b, const TCommandTarget&) -> TStepOutcome {
+               const TExchangeResult sent = c_.link.SendShortCommand(b.linkKind, b.frameAddress, kSetPower, on ? 1 : 0);
+               if (!variant_.powerFollowUp) return StepOutcomeOf(sent);
                LogResult(c_, b.logPrefix, ok, fail, sent);
                if (!sent) return TStepResult::Failed;
                return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
@@ -63,8 +63,8 @@ void TOnlineCommands::SetClock(const TTargetChoice& choice, const QDateTime& now
   o.failureText = Text("LogMessage13");
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget& target) {
-               return Outcome(c_.link.SendDataCommand(b.linkKind, b.frameAddress, WantsErrorBox(target), kSetClock, 0, 0,
-                                                      payload).good);
+               return StepOutcomeOf(c_.link.SendDataCommand(b.linkKind, b.frameAddress, WantsErrorBox(target), kSetClock,
+                                                            0, 0, payload));
              },
              o);
 }
@@ -76,7 +76,7 @@ void TOnlineCommands::ReadClock(const TTargetChoice& choice, const TWalkControls
   o.failureText = ResultMark(c_.services, Text("LogMessage52"), false);
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               return Outcome(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kReadClock, 0).good);
+               return StepOutcomeOf(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kReadClock, 0));
              },
              o);
 }
@@ -92,12 +92,11 @@ void TOnlineCommands::Reset(const TTargetChoice& choice) {
   const TCommandRun run = RunCommand(
       c_, choice, {},
       [&](const TBoardContext& b, const TCommandTarget&) {
-        c_.link.ClearPacketText();
-        c_.link.WriteShortFrame(b.linkKind, b.frameAddress, kResetBoard, 0);
-        c_.link.flags.replyReceived = false;
+        // A cancel left from before must not cut the wait for the restarting board short.
         c_.link.SetCancelRequested(false);
-        c_.link.WaitForReply(kResetReplyWaitMs);
-        return TStepResult::Ok;
+        const TExchangeResult reset =
+            c_.link.WriteShortThenWait(b.linkKind, b.frameAddress, kResetBoard, 0, kResetReplyWaitMs);
+        return TStepOutcome(TStepResult::Ok, reset.packetText);
       },
       o, QStringLiteral("Message04"));
   if (run.resolved) c_.host.EndBoardViewAndPreview();
@@ -111,7 +110,7 @@ void TOnlineCommands::MemoryControl(const TTargetChoice& choice, bool ramToRom, 
   o.failureText = ResultMark(c_.services, Text("Message14"), false);
   RunCommand(c_, choice, controls,
              [&](const TBoardContext& b, const TCommandTarget&) {
-               return Outcome(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kMemoryControl, data).good);
+               return StepOutcomeOf(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kMemoryControl, data));
              },
              o);
 }
@@ -132,8 +131,8 @@ void TOnlineCommands::SetOutputs(const TTargetChoice& choice, const std::array<u
   const QString ok = Text("LogMessage15"), fail = Text("LogMessage16");
   RunCommand(c_, choice, {},
              [&](const TBoardContext& b, const TCommandTarget&) {
-               const bool sent = c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), kSetOutputs, 0,
-                                                         0, payload).good;
+               const TExchangeResult sent = c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(),
+                                                                    kSetOutputs, 0, 0, payload);
                LogResult(c_, b.logPrefix, ok, fail, sent);
                if (!sent) return TStepResult::Failed;
                return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));

@@ -12,16 +12,15 @@ TStepResult QueryBoard(TControlContext& c, const TBoardContext& b, bool box, con
   const QString okText = label + " OK]", failText = label + " FAIL]";
   // A board of the walk is judged on its own reply, not on the form the board before it used.
   link.board.SpecReplyReceived = 0;
-  if (!link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, spec)) {
-    LogResult(c, name, okText, failText, false);
-    return TStepResult::Failed;
-  }
-  LogResult(c, name, okText, failText, true);
+  const TExchangeResult asked = link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, spec);
+  LogResult(c, name, okText, failText, asked);
+  if (!asked) return TStepResult::Failed;
   if (!link.board.SpecReplyReceived) return TStepResult::Ok;
   const quint8 marker = kSpecMarker;
-  const bool ok = link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1)).good;
-  LogResult(c, name, okText, failText, ok);
-  if (!ok) return TStepResult::Failed;
+  const TExchangeResult read =
+      link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1));
+  LogResult(c, name, okText, failText, read);
+  if (!read) return TStepResult::Failed;
   TFollowUpTexts follow;
   follow.label = "KELM ";
   follow.failCode = 0x80;
@@ -46,7 +45,8 @@ QString EditionLine(int boardReportedDepth, const QStringList& versionParts) {
 
 void ReadControllerVersions(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls) {
   if (controls.disable) controls.disable();
-  const TSpecQuery query = PrepareSpecQuery(c.link, c.settings.ProgramType, c.settings.ProgramVersionParts);
+  const TSpecQuery query = PrepareSpecQuery(c.link, c.settings.ProgramType, c.settings.ProgramVersionParts,
+                                           CompressionOf(c.link.settings.ImageComp));
   const std::array<quint8, 6> spec = query.Bytes();
   c.link.board.SpecReplyReceived = 0;
   c.link.SetCancelRequested(false);

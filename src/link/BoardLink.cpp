@@ -42,12 +42,12 @@ const char* KindName(int kind) {
 }  // namespace
 
 TBoardLink::TBoardLink(TAppServices& services, TLinkSettings& linkSettings, QObject* parent)
-    : QObject(parent), settings(linkSettings), board(services), services_(services), parser_(flags, parserText_) {
+    : QObject(parent), settings(linkSettings), board(services), services_(services), parser_(flags_, parserText_) {
   ConnectTransports();
 }
 
 TBoardLink::TBoardLink(TAppServices& services, TLinkSettings& linkSettings, TBoardReport& report, QObject* parent)
-    : QObject(parent), settings(linkSettings), board(services, report), services_(services), parser_(flags, parserText_) {
+    : QObject(parent), settings(linkSettings), board(services, report), services_(services), parser_(flags_, parserText_) {
   ConnectTransports();
 }
 
@@ -57,7 +57,7 @@ TBoardLink::TBoardLink(TAppServices& services, QObject* parent)
       settings(*ownSettings_),
       board(services),
       services_(services),
-      parser_(flags, parserText_) {
+      parser_(flags_, parserText_) {
   ConnectTransports();
 }
 
@@ -123,9 +123,20 @@ void TBoardLink::ApplyParserOptions() {
 }
 
 void TBoardLink::SetCancelRequested(bool on) {
-  flags.cancelRequested = on;
-  flags.cancelledByReply = false;
+  flags_.cancelRequested = on;
+  flags_.cancelledByReply = false;
   platform::NotifyWaiters();
+}
+
+TBoardLink::TCancelSuspension::TCancelSuspension(TBoardLink& link)
+    : link_(link), requested_(link.flags_.cancelRequested), byReply_(link.flags_.cancelledByReply) {
+  if (requested_) link_.SetCancelRequested(false);
+}
+
+TBoardLink::TCancelSuspension::~TCancelSuspension() {
+  if (!requested_) return;
+  link_.SetCancelRequested(true);
+  link_.flags_.cancelledByReply = byReply_;
 }
 
 // ---------------------------------------------------------------- one exchange at a time
@@ -189,48 +200,52 @@ bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
   return sent;
 }
 
-bool TBoardLink::WriteFrame(const TFrameTarget& target, const TFrame& frame) {
-  if (!BeginExchange("Write")) return false;
+TExchangeResult TBoardLink::WriteFrame(const TFrameTarget& target, const TFrame& frame) {
+  TExchangeResult result;
+  if (!BeginExchange("Write")) return result;
   DiscardLeftovers(target.linkKind);
   BeginAwait(target);
   // A bare write has no wait of its own: its answer may come before the caller's wait begins.
   awaitState_ = TAwaitState::Written;
-  const bool sent = SendFrame(target.linkKind, frame);
+  packetText_.clear();
+  result.sent = SendFrame(target.linkKind, frame);
+  result.good = result.sent;
+  result.packetText = packetText_;
   EndExchange();
-  return sent;
+  return result;
 }
 
-bool TBoardLink::WriteShortFrame(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
+TExchangeResult TBoardLink::WriteShortFrame(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
   return WriteFrame({linkKind, boardAddress, command},
                     BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte));
 }
 
-bool TBoardLink::WriteDataFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
+TExchangeResult TBoardLink::WriteDataFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                                 std::span<const uint8_t> data) {
   return WriteFrame({linkKind, boardAddress, command}, BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress),
                                                                     command, blockIndex, blockCount, data));
 }
 
-bool TBoardLink::WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
-                                    std::span<const uint8_t> data) {
+TExchangeResult TBoardLink::WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
+                                    std::span<const uint8_t> data, TCompression compress) {
   return WriteFrame({linkKind, boardAddress, command},
-                    BuildScheduleFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
+                    BuildScheduleFrame(FrameOptions(), compress == TCompression::On, static_cast<uint8_t>(boardAddress), command,
                                        blockIndex, blockCount, data));
 }
 
-bool TBoardLink::WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
+TExchangeResult TBoardLink::WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                                     std::span<const uint8_t> deviceName) {
+                                     TCompression compress, std::span<const uint8_t> deviceName) {
   return WriteFrame({linkKind, boardAddress, command},
-                    BuildFileBlockFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
+                    BuildFileBlockFrame(FrameOptions(), compress == TCompression::On, static_cast<uint8_t>(boardAddress), command,
                                         fileIndex, blockIndex, blockCount, sequenceNumber, data, deviceName));
 }
 
-bool TBoardLink::WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
+TExchangeResult TBoardLink::WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
                                       int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                                      std::span<const uint8_t> deviceName) {
+                                      TCompression compress, std::span<const uint8_t> deviceName) {
   return WriteFrame({linkKind, boardAddress, command},
-                    BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode,
+                    BuildImageBlockFrame(FrameOptions(), compress == TCompression::On, FileBlockMode,
                                          static_cast<uint8_t>(boardAddress), command, fileIndex, blockIndex, blockCount,
                                          sequenceNumber, data, deviceName));
 }
@@ -239,13 +254,16 @@ namespace {
 constexpr uint8_t kFontBlockCommand = 0x98;
 constexpr uint8_t kServerDataCommand = 'U';
 // Fonts go compressed only to boards of firmware 5.5 and up.
-bool FontCompression(bool imageComp, float firmware) { return imageComp && FirmwareAtLeast(firmware, 5.5); }
+bool FontCompression(TCompression compress, float firmware) {
+  return compress == TCompression::On && FirmwareAtLeast(firmware, 5.5);
+}
 }  // namespace
 
-bool TBoardLink::WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                                     int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
+TExchangeResult TBoardLink::WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
+                                     int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
+                                     TCompression compress) {
   return WriteFrame({linkKind, boardAddress, kFontBlockCommand},
-                    BuildFontBlockFrame(FrameOptions(), FontCompression(settings.ImageComp, board.FirmwareVersion()),
+                    BuildFontBlockFrame(FrameOptions(), FontCompression(compress, board.FirmwareVersion()),
                                         static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount,
                                         sequenceNumber, totalBlocks, data));
 }
@@ -266,11 +284,11 @@ TFrame ServerDataFrame(const TFrameOptions& o, int boardAddress, const TServerDa
 }
 }  // namespace
 
-bool TBoardLink::WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength) {
+TExchangeResult TBoardLink::WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength) {
   return WriteFrame({linkKind, boardAddress, record.opcode}, TextRecordFrame(FrameOptions(), boardAddress, record, textLength));
 }
 
-bool TBoardLink::WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data) {
+TExchangeResult TBoardLink::WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data) {
   return WriteFrame({linkKind, boardAddress, kServerDataCommand}, ServerDataFrame(FrameOptions(), boardAddress, data));
 }
 
@@ -289,22 +307,22 @@ void TBoardLink::ProcessReceivedBytes(int, std::span<const uint8_t> bytes) {
 // ---------------------------------------------------------------- send and wait
 
 void TBoardLink::ClearReplyState() {
-  flags.crcFailed = false;
-  flags.dataFailed = false;
+  flags_.crcFailed = false;
+  flags_.dataFailed = false;
   packetText_.clear();
   parserText_.clear();
   parser_.Reset();
-  flags.replyReceived = false;
+  flags_.replyReceived = false;
 }
 
 void TBoardLink::AppendNotes(bool blankBeforeCrcNote) {
-  if (flags.crcFailed) packetText_ += blankBeforeCrcNote ? " [CRC FAIL]" : "[CRC FAIL]";
-  if (!flags.dataFailed) return;
-  switch (flags.dataFailCode) {
+  if (flags_.crcFailed) packetText_ += blankBeforeCrcNote ? " [CRC FAIL]" : "[CRC FAIL]";
+  if (!flags_.dataFailed) return;
+  switch (flags_.dataFailCode) {
     case 0x10: packetText_ += " [" + services_.UiText("LogMessage77") + "]\r\n"; break;
     case 0x20: packetText_ += " [" + services_.UiText("LogMessage78") + "]\r\n"; break;
     case 0x40: packetText_ += " [" + services_.UiText("LogMessage79") + "]\r\n"; break;
-    default: packetText_ += " 0x" + QString::fromLatin1(ByteToHex(flags.dataFailCode, true)) + " [Data FAIL]\r\n"; break;
+    default: packetText_ += " 0x" + QString::fromLatin1(ByteToHex(flags_.dataFailCode, true)) + " [Data FAIL]\r\n"; break;
   }
 }
 
@@ -322,25 +340,25 @@ TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const QStrin
   if (afterWrite) afterWrite();
   if (result.sent && settings.FlagReplyPacket) {
     // The boards are set not to answer: a pause, then success; a reply meanwhile is parsed only.
-    platform::WaitUntil([] { return false; }, settings.ReplyPacket1_DelayTime, &flags.cancelRequested);
+    platform::WaitUntil([] { return false; }, settings.ReplyPacket1_DelayTime, &flags_.cancelRequested);
     awaitState_ = TAwaitState::None;
     result.good = true;
   } else {
     if (result.sent) WaitForAnswer(settings.ReplyPacket0_DelayTime);
     else awaitState_ = TAwaitState::None;  // nothing went out, so nothing can come late
-    if (flags.replyReceived) {
-      result.good = !flags.crcFailed && !flags.dataFailed;
-    } else if (!flags.cancelRequested && box != TNoReplyBox::None) {
+    if (flags_.replyReceived) {
+      result.good = !flags_.crcFailed && !flags_.dataFailed;
+    } else if (!flags_.cancelRequested && box != TNoReplyBox::None) {
       ShowNoReplyBox(box == TNoReplyBox::Red ? clRed : clBlack);
     }
   }
   AppendNotes(blankBeforeCrcNote);
-  result.answered = flags.replyReceived;
-  result.crcFailed = flags.crcFailed;
-  result.dataFailed = flags.dataFailed;
-  result.resultCode = flags.dataFailed ? flags.dataFailCode : 0;
-  result.cancelled = flags.cancelRequested;
-  result.timedOut = result.sent && !flags.replyReceived && !flags.cancelRequested && !settings.FlagReplyPacket;
+  result.answered = flags_.replyReceived;
+  result.crcFailed = flags_.crcFailed;
+  result.dataFailed = flags_.dataFailed;
+  result.resultCode = flags_.dataFailed ? flags_.dataFailCode : 0;
+  result.cancelled = flags_.cancelRequested;
+  result.timedOut = result.sent && !flags_.replyReceived && !flags_.cancelRequested && !settings.FlagReplyPacket;
   result.packetText = packetText_;
   EndExchange();
   return result;
@@ -356,9 +374,9 @@ void TBoardLink::BeginAwait(const TFrameTarget& target) {
 
 void TBoardLink::WaitForAnswer(int milliseconds) {
   if (awaitedSet_) awaitState_ = TAwaitState::Waiting;
-  platform::WaitUntil([this] { return flags.replyReceived; }, milliseconds, &flags.cancelRequested);
+  platform::WaitUntil([this] { return flags_.replyReceived; }, milliseconds, &flags_.cancelRequested);
   if (!awaitedSet_) return;
-  awaitState_ = flags.replyReceived ? TAwaitState::None : TAwaitState::Abandoned;
+  awaitState_ = flags_.replyReceived ? TAwaitState::None : TAwaitState::Abandoned;
 }
 
 bool TBoardLink::IsAnswer(const TReplyView& reply) const {
@@ -456,30 +474,32 @@ TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool
 
 TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
                                           uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
-                                          std::span<const uint8_t> deviceName) {
+                                          TCompression compress, std::span<const uint8_t> deviceName) {
+  const bool on = compress == TCompression::On;
   return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
     const uint8_t address = static_cast<uint8_t>(boardAddress);
     if (command == 0x93 || command == 0x9B || command == 0xA3)
-      return BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode, address, command, fileIndex,
+      return BuildImageBlockFrame(FrameOptions(), on, FileBlockMode, address, command, fileIndex,
                                   blockIndex, blockCount, sequenceNumber, data, deviceName);
-    return BuildFileBlockFrame(FrameOptions(), settings.ImageComp, address, command, fileIndex, blockIndex, blockCount,
+    return BuildFileBlockFrame(FrameOptions(), on, address, command, fileIndex, blockIndex, blockCount,
                                sequenceNumber, data, deviceName);
   }, TNoReplyBox::None, false);
 }
 
 TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                                          int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
+                                          int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
+                                          TCompression compress) {
   return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "Send", [&] {
-    return BuildFontBlockFrame(FrameOptions(), FontCompression(settings.ImageComp, board.FirmwareVersion()),
+    return BuildFontBlockFrame(FrameOptions(), FontCompression(compress, board.FirmwareVersion()),
                                static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount, sequenceNumber,
                                totalBlocks, data);
   }, TNoReplyBox::None, false);
 }
 
 TExchangeResult TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
-                                              std::span<const uint8_t> data, uint8_t command) {
+                                              std::span<const uint8_t> data, uint8_t command, TCompression compress) {
   return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
-    return BuildScheduleFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
+    return BuildScheduleFrame(FrameOptions(), compress == TCompression::On, static_cast<uint8_t>(boardAddress), command,
                               blockIndex, blockCount, data);
   }, TNoReplyBox::None, false);
 }
@@ -497,6 +517,53 @@ TExchangeResult TBoardLink::SendServerData(int linkKind, int boardAddress, bool 
   return SendAndWait({linkKind, boardAddress, kServerDataCommand}, "Send",
                      [&] { return ServerDataFrame(FrameOptions(), boardAddress, data); },
                      box ? TNoReplyBox::Black : TNoReplyBox::None, false);
+}
+
+TExchangeResult TBoardLink::WaitForSecondReply(int milliseconds) {
+  TExchangeResult result;
+  if (!BeginExchange("Wait")) return result;
+  // The reply state of the exchange before is not this wait's: its reply would end the wait at once.
+  flags_.replyReceived = false;
+  flags_.crcFailed = false;
+  flags_.dataFailed = false;
+  packetText_.clear();
+  WaitForAnswer(milliseconds);
+  TakeWaitResult(result);
+  EndExchange();
+  return result;
+}
+
+TExchangeResult TBoardLink::WriteShortThenWait(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte,
+                                               int milliseconds) {
+  const TExchangeResult written = WriteShortFrame(linkKind, boardAddress, command, dataByte);
+  TExchangeResult waited = WaitForSecondReply(milliseconds);
+  waited.sent = written.sent;
+  waited.packetText = written.packetText + waited.packetText;
+  return waited;
+}
+
+TExchangeResult TBoardLink::PauseForAnswer(int milliseconds) {
+  TExchangeResult result;
+  if (!BeginExchange("Wait")) return result;
+  flags_.replyReceived = false;
+  packetText_.clear();
+  platform::WaitUntil([] { return false; }, milliseconds);
+  result.answered = flags_.replyReceived;
+  result.good = result.answered;
+  result.packetText = packetText_;
+  EndExchange();
+  return result;
+}
+
+void TBoardLink::TakeWaitResult(TExchangeResult& result) const {
+  result.answered = flags_.replyReceived;
+  result.crcFailed = flags_.replyReceived && flags_.crcFailed;
+  result.dataFailed = flags_.replyReceived && flags_.dataFailed;
+  result.resultCode = result.dataFailed ? flags_.dataFailCode : 0;
+  result.cancelled = flags_.cancelRequested;
+  result.timedOut = !flags_.replyReceived && !flags_.cancelRequested;
+  result.good = result.answered && !result.crcFailed && !result.dataFailed;
+  result.packetText = packetText_;
 }
 
 void TBoardLink::WaitForReply(int milliseconds) {
@@ -611,7 +678,7 @@ bool TBoardLink::OpenTcpClient(const TOpenRequest& r) {
   const bool hostName = IsHostName(address);
   settings.DDNS = hostName ? 1 : 0;
   if (hostName) {
-    flags.replyReceived = false;
+    flags_.replyReceived = false;
     const TLookupResult lookup = ResolveHostName(address);
     // A name nobody answers for fails the open; it never falls back to this machine.
     if (lookup != TLookupResult::Found) {
@@ -643,7 +710,7 @@ bool TBoardLink::OpenTcpClient(const TOpenRequest& r) {
 bool TBoardLink::OpenTcpServer(const TOpenRequest& r) {
   const QString& prefix = r.prefix;
   const QString where = "PORT:" + QString::number(r.port);
-  flags.replyReceived = false;
+  flags_.replyReceived = false;
   Connected = false;
   QString error;
   if (!server_.Listen(r.port, &error)) {
@@ -669,7 +736,7 @@ bool TBoardLink::OpenUdp(const TOpenRequest& r) {
   settings.DDNS = hostName ? 1 : 0;
   QString remote = text;
   if (hostName) {
-    flags.replyReceived = false;
+    flags_.replyReceived = false;
     if (ResolveHostName(text) != TLookupResult::Found) {
       LogOpenFailure(prefix, "UDP IP:" + ResolvedAddress + ", PORT:" + localPort + " Open [FAIL]", 1);
       Connected = false;
@@ -683,7 +750,7 @@ bool TBoardLink::OpenUdp(const TOpenRequest& r) {
     LogOpenFailure(prefix, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", 1);
     return false;
   }
-  flags.replyReceived = false;
+  flags_.replyReceived = false;
   Connected = false;
   udp_.SetRemote(remote, settings.Main_DSP_PORT);
   QString error;
@@ -752,10 +819,10 @@ void TBoardLink::WaitForConnectImpl(int timeoutMs) {
       note->SetText("\r\n" + services_.UiText("Message90") + "\r\n\r\n" + services_.UiText("FormOnOffTimeLabel2") + " : " +
                     QString::number(r + 1) + services_.UiText("FormServerDataTimeLabel4"));
     }
-    if (Connected || flags.cancelRequested || remaining <= 0) break;
+    if (Connected || flags_.cancelRequested || remaining <= 0) break;
     // Wake at the connection, the cancel, or when the seconds shown change.
     const int untilNextSecond = remaining - r * 1000;
-    platform::WaitUntil([this] { return Connected; }, std::max(1, untilNextSecond), &flags.cancelRequested);
+    platform::WaitUntil([this] { return Connected; }, std::max(1, untilNextSecond), &flags_.cancelRequested);
   }
 }
 
@@ -768,9 +835,9 @@ TLookupResult TBoardLink::ResolveHostName(const QString& name) {
   Connected = false;
   // The echo goes first where the system allows it; a name that answers it is never sent to the DNS server.
   if (settings.pingBeforeDns && platform::IcmpEchoAllowed()) {
-    const QString target = SystemLookupIpv4(name, kLookupTimeoutMs, &flags.cancelRequested);
+    const QString target = SystemLookupIpv4(name, kLookupTimeoutMs, &flags_.cancelRequested);
     if (!target.isEmpty()) {
-      const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, kLookupTimeoutMs, &flags.cancelRequested);
+      const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, kLookupTimeoutMs, &flags_.cancelRequested);
       if (echo.status == platform::TIcmpEchoStatus::Reply && !echo.source.trimmed().isEmpty()) {
         ResolvedAddress = echo.source;
         Connected = true;
@@ -792,7 +859,7 @@ TLookupResult TBoardLink::ResolveHostName(const QString& name) {
 TLookupResult TBoardLink::DnsQuery(const QString& name, bool* raised) {
   const TDnsQueryResult answer =
       DnsQueryIpv4(name, platform::FirstDnsServer(settings.resolvConfPath), kLookupTimeoutMs,
-                   static_cast<quint16>(settings.dnsPort), &flags.cancelRequested);
+                   static_cast<quint16>(settings.dnsPort), &flags_.cancelRequested);
   *raised = answer.raised;
   if (answer.address.isEmpty()) return answer.raised ? TLookupResult::Failed : TLookupResult::NotFound;
   ResolvedAddress = answer.address;
@@ -834,7 +901,7 @@ void TBoardLink::MatchModemReply(const QByteArray& bytes) {
       case 2: ModemMatchState = (c == '0' || c == 'R') ? 3 : 0; break;
       case 3:
         if (c == '6') {
-          flags.replyReceived = true;
+          flags_.replyReceived = true;
           ModemMatchState = 0;
         } else {
           ModemMatchState = c == 'O' ? 4 : 0;

@@ -47,7 +47,6 @@ class TBoardLink : public QObject {
   TBoardData board;  // what the replies told about the board
 
   // ---- Link state
-  TReplyFlags flags;
   bool Connected = false;
   bool PeerDisconnected = false;
   QString ResolvedAddress;
@@ -58,17 +57,31 @@ class TBoardLink : public QObject {
   bool WindowedTransfer = false;
   int FileBlockMode = 0;  // image blocks of 1024 (0), 2048 (1) or 4096 (2) bytes
 
-  // Hex text of the last frame sent, the reply dump and the notes of the last send.
-  QString PacketText() const { return packetText_; }
-  void ClearPacketText() { packetText_.clear(); }  // before a wait that is not a send (second replies)
-  bool ReplyReceived() const { return flags.replyReceived; }
-  bool CrcFailed() const { return flags.crcFailed; }
-  bool DataFailed() const { return flags.dataFailed; }
-  int DataFailCode() const { return flags.dataFailCode; }
-  bool CancelRequested() const { return flags.cancelRequested; }
+  // What the last exchange left; callers read what their own exchange came to from its result.
+  bool ReplyReceived() const { return flags_.replyReceived; }
+  bool CrcFailed() const { return flags_.crcFailed; }
+  bool DataFailed() const { return flags_.dataFailed; }
+  int DataFailCode() const { return flags_.dataFailCode; }
+  bool CancelRequested() const { return flags_.cancelRequested; }
+  // The cancel came from a reply that refused a block, not from the operator.
+  bool CancelledByReply() const { return flags_.cancelledByReply; }
   // Sets or clears the cancel flag (the progress window's Cancel, the transfers before they start)
   // and wakes the waits.
   void SetCancelRequested(bool on);
+  // Clears the cancel for its lifetime and puts it back as it was (who raised it included): a
+  // board's restart goes out whatever cancelled its transfer.
+  class TCancelSuspension {
+   public:
+    explicit TCancelSuspension(TBoardLink& link);
+    ~TCancelSuspension();
+    TCancelSuspension(const TCancelSuspension&) = delete;
+    TCancelSuspension& operator=(const TCancelSuspension&) = delete;
+
+   private:
+    TBoardLink& link_;
+    bool requested_;
+    bool byReply_;
+  };
 
   // ---- Opening and closing
   bool OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
@@ -91,35 +104,49 @@ class TBoardLink : public QObject {
   TExchangeResult SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
                                   int blockCount, std::span<const uint8_t> data);
   // deviceName: the 70-byte device text of the file's name, carried by block 0 (none: zeros).
+  // The block sends take their compression (fonts go compressed only to firmware 5.5 and up).
   TExchangeResult SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
                                 uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
-                                std::span<const uint8_t> deviceName = {});
+                                TCompression compress, std::span<const uint8_t> deviceName = {});
   TExchangeResult SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
+                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data, TCompression compress);
   TExchangeResult SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
-                                    std::span<const uint8_t> data, uint8_t command);
+                                    std::span<const uint8_t> data, uint8_t command, TCompression compress);
   TExchangeResult SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, const TTextRecordFrame& record, int textLength);
   TExchangeResult SendServerData(int linkKind, int boardAddress, bool showErrorBox, const TServerDataFrame& data);
-  // Plain waits: until a reply or cancel (or the time), and for the time only.
+  // A second reply: the board answered with 3 and sends the outcome later, or a pause that a reply
+  // or the cancel ends early. Waits from a clean reply state and hands back what came (its text
+  // holds only what this wait heard).
+  TExchangeResult WaitForSecondReply(int milliseconds);
+  // Writes a short frame and waits up to milliseconds for its answer (a board that restarts need
+  // not give one); no box, no retry.
+  TExchangeResult WriteShortThenWait(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte,
+                                     int milliseconds);
+  // A fixed pause after frames written without a wait: answered when the answer of the last one
+  // came during it (a window's late acknowledgement); its text is what the pause heard.
+  TExchangeResult PauseForAnswer(int milliseconds);
+  // Plain waits: until the last frame's answer has come (at once when it already has), cancel or
+  // the time; and for the time only.
   void WaitForReply(int milliseconds);
   void Delay(int milliseconds);
 
-  // ---- Frame writers (no wait). False when the frame could not be sent; that is logged.
-  bool WriteShortFrame(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte);
-  bool WriteDataFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
+  // ---- Frame writers (no wait): sent false when the frame could not be sent (that is logged);
+  // the text is the frame's.
+  TExchangeResult WriteShortFrame(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte);
+  TExchangeResult WriteDataFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                       std::span<const uint8_t> data);
-  bool WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
-                          std::span<const uint8_t> data);
-  bool WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
+  TExchangeResult WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
+                          std::span<const uint8_t> data, TCompression compress);
+  TExchangeResult WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
                            int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                           std::span<const uint8_t> deviceName = {});
-  bool WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
+                           TCompression compress, std::span<const uint8_t> deviceName = {});
+  TExchangeResult WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
                             int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                            std::span<const uint8_t> deviceName = {});
-  bool WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data);
-  bool WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength);
-  bool WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data);
+                            TCompression compress, std::span<const uint8_t> deviceName = {});
+  TExchangeResult WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
+                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data, TCompression compress);
+  TExchangeResult WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength);
+  TExchangeResult WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data);
 
   // ---- The board parameter block in the Memory/Write folder (modes 0 read, 2 build, 3 store).
   QString ParamFilePath() const;
@@ -183,7 +210,7 @@ class TBoardLink : public QObject {
     int boardAddress = 0;
     uint8_t command = 0;
   };
-  bool WriteFrame(const TFrameTarget& target, const TFrame& frame);
+  TExchangeResult WriteFrame(const TFrameTarget& target, const TFrame& frame);
   enum class TNoReplyBox { None, Red, Black };
   TExchangeResult SendAndWait(const TFrameTarget& target, const QString& what, const std::function<TFrame()>& build,
                               TNoReplyBox box, bool blankBeforeCrcNote, const std::function<void()>& afterWrite = {});
@@ -206,6 +233,7 @@ class TBoardLink : public QObject {
   void WaitForConnectImpl(int timeoutMs);
   void DelayImpl(int milliseconds);
   void ClearReplyState();
+  void TakeWaitResult(TExchangeResult& result) const;
   void AppendNotes(bool blankBeforeCrcNote);
   void ShowNoReplyBox(TColor colour);
   void ApplyParserOptions();
@@ -233,6 +261,7 @@ class TBoardLink : public QObject {
   TLookupResult DnsQuery(const QString& name, bool* raised);
 
   TAppServices& services_;
+  TReplyFlags flags_;
   TReplyParser parser_;
   std::string parserText_;
   QString packetText_;

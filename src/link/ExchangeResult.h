@@ -4,6 +4,11 @@
 #include <QString>
 #include <QtGlobal>
 
+// Whether the blocks of one send go compressed. The run that sends them decides it from the
+// operator's ImageComp and the boards it serves; the stored setting itself is never switched.
+enum class TCompression { Off, On };
+inline TCompression CompressionOf(bool on) { return on ? TCompression::On : TCompression::Off; }
+
 struct TExchangeResult {
   bool sent = false;       // the frame went out
   bool answered = false;   // a reply came back in time

@@ -1,6 +1,7 @@
 #include "registry/BoardCommandLoop.h"
 
 #include "link/BoardLink.h"
+#include "link/Firmware.h"
 #include "link/Transports.h"
 #include "registry/SignList.h"
 
@@ -9,10 +10,10 @@ namespace {
 constexpr int kCdmaWaitMs = 1000;
 constexpr quint8 kDividedScreenAddress = 0xF0;
 
-void ResultLine(TAppServices& services, TBoardLink& link, const QString& prefix, const TCommandLoopOptions& o,
-                bool ok) {
+void ResultLine(TAppServices& services, const QString& prefix, const TCommandLoopOptions& o, const TStepOutcome& done) {
   if (o.stepLogs) return;
-  services.WriteLog(prefix, (ok ? o.successText : o.failureText) + link.PacketText(), ok ? clBlack : clRed);
+  const bool ok = done.result == TStepResult::Ok;
+  services.WriteLog(prefix, (ok ? o.successText : o.failureText) + done.packetText, ok ? clBlack : clRed);
 }
 
 bool IsMember(const TCommandTarget& target, const TSignRecord& r, const TCommandLoopOptions& o) {
@@ -46,11 +47,11 @@ TStepResult ServeOpenSign(TBoardLink& link, TAppServices& services, const TSignR
     ConversionFailed(services, board.logPrefix, o, result);
     return o.wholeCommandGuarded ? TStepResult::StopWalk : TStepResult::Failed;
   }
-  TStepResult outcome = step(board);
+  const TStepOutcome done = step(board);
   ++result->served;
-  if (outcome != TStepResult::Ok) ++result->failed;
-  ResultLine(services, link, board.logPrefix, o, outcome == TStepResult::Ok);
-  return outcome;
+  if (done.result != TStepResult::Ok) ++result->failed;
+  ResultLine(services, board.logPrefix, o, done);
+  return done.result;
 }
 
 TBoardContext SignContext(const TSignRecord& r, int index) {
@@ -73,8 +74,7 @@ void ServeSingleBoard(TBoardLink& link, TAppServices& services, const TCommandSt
   result->notServed = {-1};  // until its step ends well
   if (o.cdmaSingleBoardWait && link.settings.CdmaLink) {
     // The modem link carries no command: the board gets a second of quiet, nothing is logged.
-    link.flags.replyReceived = false;
-    link.WaitForReply(kCdmaWaitMs);
+    link.WaitForSecondReply(kCdmaWaitMs);
     return;
   }
   const bool divided = o.dividedScreenSingleBoard && link.settings.MultiComm == 2;
@@ -89,11 +89,12 @@ void ServeSingleBoard(TBoardLink& link, TAppServices& services, const TCommandSt
   TBoardContext board;
   board.linkKind = link.settings.ComKind;
   board.frameAddress = divided ? kDividedScreenAddress : static_cast<quint8>(link.settings.KelmAddress & 0xFF);
-  TStepResult outcome = step(board);
+  const TStepOutcome done = step(board);
+  const TStepResult outcome = done.result;
   ++result->served;
   if (outcome != TStepResult::Ok) ++result->failed;
   else result->notServed.clear();
-  ResultLine(services, link, QString(), o, outcome == TStepResult::Ok);
+  ResultLine(services, QString(), o, done);
   result->lastLinkKind = board.linkKind;
   if (o.closeLink) link.CloseBoardLink(board.linkKind);
   result->stopped = outcome == TStepResult::StopWalk;
@@ -214,8 +215,7 @@ TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, cons
     const bool serverSkipped = o.skipServerSigns && r.ComKind == ckTcpServer;
     TStepResult outcome = TStepResult::Ok;
     if (member && serverSkipped && o.skippedServerWaitMs > 0) {
-      link.flags.replyReceived = false;
-      link.WaitForReply(o.skippedServerWaitMs);
+      link.WaitForSecondReply(o.skippedServerWaitMs);
     }
     if (member && !serverSkipped) {
       outcome = ServeOpenSign(link, services, r, index, step, o, &result);
@@ -260,14 +260,12 @@ TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& succe
 }
 
 bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& t) {
-  link.flags.replyReceived = false;
-  link.ClearPacketText();
   bool ok = true;
   if (link.board.BoardTypeKnown && !link.settings.FlagReplyPacket) {
-    link.WaitForReply(t.waitMs);
-    const bool judgedFailed = t.parserJudges && (link.DataFailed() || link.CrcFailed());
-    ok = link.ReplyReceived() && !judgedFailed && link.board.BoardTypeCode != t.failCode;
-    services.WriteLog(logPrefix, t.label + (ok ? t.successText : t.failureText) + link.PacketText(),
+    const TExchangeResult second = link.WaitForSecondReply(t.waitMs);
+    const bool judgedFailed = t.parserJudges && (second.dataFailed || second.crcFailed);
+    ok = second.answered && !judgedFailed && link.board.BoardTypeCode != t.failCode;
+    services.WriteLog(logPrefix, t.label + (ok ? t.successText : t.failureText) + second.packetText,
                       ok ? clBlack : clRed);
     if (!ok && t.showBoxOnFailure) ShowNotice(services, services.UiText("LogMessage76"), clRed);
   }
@@ -275,12 +273,17 @@ bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& 
   return ok;
 }
 
-TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts, bool neverCompress) {
+void TRunCompression::OffForOldFirmware(float firmware) {
+  if (FirmwareAtMost(firmware, 6.24)) on_ = false;
+}
+
+TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts, TCompression compress,
+                            bool neverCompress) {
   link.board.WindowBlockCount = link.settings.ImageSendingBlockCount;
   TSpecQueryInputs in;
   in.programType = programType;
   in.versionParts = versionParts;
-  in.imageComp = link.settings.ImageComp;
+  in.imageComp = compress == TCompression::On;
   in.firmwareVersion = link.board.FirmwareVersion_;
   in.blockCount = link.board.WindowBlockCount;
   in.neverCompress = neverCompress;

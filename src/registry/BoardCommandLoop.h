@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "link/ExchangeResult.h"
 #include "registry/SignRecord.h"
 #include "registry/SpecQuery.h"
 
@@ -69,11 +70,22 @@ struct TBoardContext {
 QString BoardSignName(const TBoardContext& board, const std::vector<TSignRecord>& signs);
 
 enum class TStepResult { Ok, Failed, StopWalk };
-using TCommandStep = std::function<TStepResult(const TBoardContext&)>;
+// What a step came to, and the packet text of its exchange that the walk's result line ends with
+// (empty for a step that writes its own lines).
+struct TStepOutcome {
+  TStepResult result = TStepResult::Ok;
+  QString packetText;
+  TStepOutcome(TStepResult r = TStepResult::Ok, QString text = {}) : result(r), packetText(std::move(text)) {}
+};
+using TCommandStep = std::function<TStepOutcome(const TBoardContext&)>;
+// A step that is one exchange: good or failed, with the exchange's text.
+inline TStepOutcome StepOutcomeOf(const TExchangeResult& sent) {
+  return {sent.good ? TStepResult::Ok : TStepResult::Failed, sent.packetText};
+}
 
 // The variants the commands take of the loop; defaults give the normal shape.
 struct TCommandLoopOptions {
-  QString successText;              // result line after a good step (PacketText follows)
+  QString successText;              // result line after a good step (the step's packet text follows)
   QString failureText;              // result line after a failed one
   bool stepLogs = false;            // the step writes its own lines
   bool alwaysLogOpen = false;       // every open is logged
@@ -160,14 +172,30 @@ struct TFollowUpTexts {
 };
 // The normal shape: a sign fails on 4 ("DVI "), the single board on 0x80 ("KELM-G ") with its box.
 TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& successText, const QString& failureText);
-// Clears the reply flag and packet text; when the board announced a second reply and the boards
-// answer, waits up to texts.waitMs for it and logs the line; then forgets the announcement.
+// When the board announced a second reply and the boards answer, waits up to texts.waitMs for it
+// and logs the line with what the wait heard; then forgets the announcement.
 // Returns false when the second reply reported the failure code, was judged a failure by the
 // reply parser, or never came: a board that announced a result and gave none has not confirmed
 // the command.
 bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& texts);
 
+// The image compression of one run over its boards: the operator's ImageComp to begin with, off
+// for the rest of the run once a board cannot unpack it. Every block send of the run takes it.
+class TRunCompression {
+ public:
+  explicit TRunCompression(bool setting) : on_(setting) {}
+  void Off() { on_ = false; }
+  // Off when the firmware (what the link last heard of the board) is 6.24 or older.
+  void OffForOldFirmware(float firmware);
+  bool On() const { return on_; }
+  TCompression Blocks() const { return CompressionOf(on_); }
+
+ private:
+  bool on_;
+};
+
 // The spec request payload of a command: the working block count is first set back to its
-// setting (a reply may have lowered it), then the payload is built from the link's state.
-TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts,
+// setting (a reply may have lowered it), then the payload is built from the link's state and the
+// run's compression.
+TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts, TCompression compress,
                             bool neverCompress = false);

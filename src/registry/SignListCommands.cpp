@@ -151,7 +151,7 @@ void TSignListCommands::SettingsSend() {
   window_.btnKELMSet->setEnabled(false);
   window_.setEnabled(false);
   board_.ProgramType = ColorDepthOfChoice(window_.cbProgramType->currentIndex());
-  TSpecQuery query = PrepareSpecQuery(link_, board_.ProgramType, versionParts_);
+  TSpecQuery query = PrepareSpecQuery(link_, board_.ProgramType, versionParts_, CompressionOf(link_.settings.ImageComp));
   const std::array<quint8, 6> spec = query.Bytes();
   const int savedHeight = link_.board.ModuleHeight;
   const int savedWidth = link_.board.ModuleWidth;

@@ -75,20 +75,20 @@ void TControllerFiles::OnSingleBoard(Step step) {
 
 namespace {
 
-bool SendFileRequest(TBoardLink& link, const TBoardContext& board, quint8 command, const QByteArray& data) {
-  return link.SendDataCommand(board.linkKind, board.frameAddress, true, command, 0, 0, ByteSpan(data)).good;
+TExchangeResult SendFileRequest(TBoardLink& link, const TBoardContext& board, quint8 command, const QByteArray& data) {
+  return link.SendDataCommand(board.linkKind, board.frameAddress, true, command, 0, 0, ByteSpan(data));
 }
 
-void LogFileRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, bool ok) {
-  services.WriteLog(board.logPrefix, services.UiText("LogMessage75") + "[" + (ok ? "OK]" : "FAIL]") + link.PacketText(),
+void LogFileRequest(TAppServices& services, const TBoardContext& board, bool ok, const QString& packetText) {
+  services.WriteLog(board.logPrefix, services.UiText("LogMessage75") + "[" + (ok ? "OK]" : "FAIL]") + packetText,
                     ok ? clBlack : clRed);
 }
 
 bool FileRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
                  const QByteArray& data) {
-  const bool ok = SendFileRequest(link, board, command, data);
-  LogFileRequest(services, link, board, ok);
-  return ok;
+  const TExchangeResult sent = SendFileRequest(link, board, command, data);
+  LogFileRequest(services, board, sent.good, sent.packetText);
+  return sent.good;
 }
 
 quint32 FetchBlockCount(quint32 size) {
@@ -139,15 +139,16 @@ bool TControllerFiles::FetchBlock(const TBoardContext& b, const TListedFile& fil
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
   link.board.FetchedBlock = {};
-  const bool answered =
+  const TExchangeResult sent =
       SendFileRequest(link, b, kCmdFetchFileBlock, FileBlockRequest(FetchBlockCount(file.size), index, file.name));
+  const bool answered = sent.good;
   // Only the block asked for, with the bytes the listed size gives it, has its place in the file:
   // another block or a short one would land in the wrong place or past the file's end.
   const TBoardData::TFetchedBlock& got = link.board.FetchedBlock;
   const qint64 expected = FetchBlockLength(file.size, index);
   const bool fits = answered && got.came && got.index == index && got.bytes.size() == expected;
   const bool ok = fits && writer.Write(got.bytes);
-  LogFileRequest(services, link, b, ok);
+  LogFileRequest(services, b, ok, sent.packetText);
   if (answered && !fits)
     services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchWrongBlock")
                                        .arg(file.name, QString::number(index), QString::number(got.index),

@@ -246,9 +246,9 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
   if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
     return outcome;
   outcome.started = true;
-  TImageCompressionHold compression(link);
-  compression.Off();
-  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts, true);
+  // Firmware never goes compressed, and the boards are told so.
+  const TSpecQuery query =
+      PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts, TCompression::Off, true);
   lock.Disable();
   link.SetCancelRequested(false);
   link.WindowedTransfer = false;

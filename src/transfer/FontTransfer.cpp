@@ -198,7 +198,8 @@ std::optional<QByteArray> BuildWindowFontNames(const std::array<QString, 3>& fac
 
 TFontFileTransfer::TFontFileTransfer(TTransferContext context) : c_(context) {}
 
-bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& data, int set, int before, bool* lastOk) {
+bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& data, int set, int before,
+                                TCompression compress, bool* lastOk) {
   TAppServices& services = c_.services();
   const int v = data.setBlocks[static_cast<size_t>(set)];
   if (v == 0) return true;
@@ -221,7 +222,8 @@ bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& dat
   job.progressBefore = before;
   job.progressTotal = data.totalBlocks;
   const TUploadSettings& u = c_.upload.settings;
-  TBlockTransfer transfer(services, c_.link(), {u.SvrCommRepeat, u.LanDelayTime, u.PacketKind, true}, &progress_);
+  TBlockTransfer transfer(services, c_.link(), {u.SvrCommRepeat, u.LanDelayTime, u.PacketKind, true, compress},
+                          &progress_);
   uint32_t base = 0;
   const TBlockResult r = transfer.SendFileInBlocks(job, base);
   *lastOk = r.lastAcknowledged;
@@ -231,11 +233,13 @@ bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& dat
 bool TFontFileTransfer::SendSummary(const TBoardContext& board, const TFontData& data) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  const bool ok = link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdFontSummary, 0, 0, ByteSpan(data.summary)).good;
+  const TExchangeResult sent =
+      link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdFontSummary, 0, 0, ByteSpan(data.summary));
+  const bool ok = sent.good;
   const QString label = services.UiText("LogMessage63") + " " + services.UiText("LogMessage45");
   if (!ok && !link.CancelRequested() && link.settings.MultiComm != 1 && !link.settings.ReceiveAuto)
     ShowNotice(services, services.UiText("Message44"));
-  services.WriteLog(board.logPrefix, label + (ok ? "OK]" : "FAIL]") + link.PacketText(), ok ? clBlack : clRed);
+  services.WriteLog(board.logPrefix, label + (ok ? "OK]" : "FAIL]") + sent.packetText, ok ? clBlack : clRed);
   if (ok) progress_.SetFilePercent(100);
   return ok;
 }
@@ -254,8 +258,9 @@ void TFontFileTransfer::StoreFiles(const TFontData& data) {
     c_.services().WriteLog("", TransferText(c_.services(), "TransferFontDataNotWritten").arg(fontFile), clRed);
 }
 
-bool TFontFileTransfer::SendFontFiles(const TBoardContext& board, const TFontRows& rows, bool driveMode) {
-  return SendFontData(board, BuildData(rows), driveMode);
+bool TFontFileTransfer::SendFontFiles(const TBoardContext& board, const TFontRows& rows, TCompression compress,
+                                      bool driveMode) {
+  return SendFontData(board, BuildData(rows), compress, driveMode);
 }
 
 TFontDataResult TFontFileTransfer::BuildData(const TFontRows& rows) const {
@@ -263,7 +268,8 @@ TFontDataResult TFontFileTransfer::BuildData(const TFontRows& rows) const {
   return BuildFontData(rows, c_.settings.fontFolder, blockSize);
 }
 
-bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontDataResult& built, bool driveMode) {
+bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontDataResult& built, TCompression compress,
+                                     bool driveMode) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
   if (built.error == TFontDataError::Missing) {
@@ -297,7 +303,7 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
     }
     bool lastOk = false;
     // A set that fails ends the transfer: the board never gets a font with a block missing.
-    if (!SendSet(board, data, set, before, &lastOk)) sentAll = false;
+    if (!SendSet(board, data, set, before, compress, &lastOk)) sentAll = false;
     if (data.setBlocks[static_cast<size_t>(set)] > 0) result = lastOk;
     before += data.setBlocks[static_cast<size_t>(set)];
   }
@@ -353,23 +359,25 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
     TBoardContext single;
     single.linkKind = link.settings.ComKind;
     single.frameAddress = static_cast<quint8>(link.settings.KelmAddress & 0xFF);
-    TFontFileTransfer(c_).SendFontFiles(single, rows, true);
+    TFontFileTransfer(c_).SendFontFiles(single, rows, CompressionOf(link.settings.ImageComp), true);
     services.WriteLog("", services.UiText("LogMessage63") + " [USB Save OK]", clBlack);
     outcome.driveSaved = true;
     lock.Enable();
     return outcome;
   }
 
-  TImageCompressionHold compression(link);
-  compression.OffForOldFirmware();
-  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts);
+  TRunCompression compression(link.settings.ImageComp);
+  compression.OffForOldFirmware(link.board.FirmwareVersion_);
+  const TSpecQuery query =
+      PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts, compression.Blocks());
   const bool groupWalk = target.kind == TCommandTarget::Group;
   TCommandLoopOptions options;
   options.stepLogs = true;
   const TCommandLoopResult walk = RunCommandLoop(
       link, services, c_.upload.signs, target,
       [&](const TBoardContext& board) {
-        const TStepResult r = SendToBoard(board, groupWalk, query, rows, *faceNames, tickedCount, outcome);
+        const TStepResult r =
+            SendToBoard(board, groupWalk, query, compression.Blocks(), rows, *faceNames, tickedCount, outcome);
         ++outcome.boardsServed;
         return r;
       },
@@ -381,7 +389,7 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
 }
 
 TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, const TSpecQuery& query,
-                                   const TFontRows& rows, const QByteArray& faces, int tickedCount,
+                                   TCompression compress, const TFontRows& rows, const QByteArray& faces, int tickedCount,
                                    TFontSendOutcome& outcome) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
@@ -397,11 +405,13 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
   bool ok = StopDisplay(services, link, board, kFontDisplayStop);
   if (ok) {
     services.WriteLog(board.logPrefix, FontListText(services, rows), clBlack);
-    if (tickedCount < 3) ok = TFontFileTransfer(c_).SendFontFiles(board, rows, false);
+    if (tickedCount < 3) ok = TFontFileTransfer(c_).SendFontFiles(board, rows, compress, false);
     if (link.board.VerInfo1.contains("KELM-G")) {
-      const bool faceOk = link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdWindowFonts, 0, 0, ByteSpan(faces)).good;
+      const TExchangeResult faceSent =
+          link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdWindowFonts, 0, 0, ByteSpan(faces));
+      const bool faceOk = faceSent.good;
       services.WriteLog(board.logPrefix, "Window Font " + services.UiText("LogMessage45") + (faceOk ? "OK]" : "FAIL]") +
-                                             link.PacketText(),
+                                             faceSent.packetText,
                         faceOk ? clBlack : clRed);
       ok = ok && faceOk;
     }

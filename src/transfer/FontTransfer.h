@@ -102,14 +102,15 @@ class TFontFileTransfer {
   // nothing was sent (drive mode, no used row, a missing or unreadable file: a box says which).
   // A missing or unreadable file changes no file; otherwise param000.set and nfont_00.fnt are
   // written whatever the transfer's outcome.
-  bool SendFontFiles(const TBoardContext& board, const TFontRows& rows, bool driveMode);
+  bool SendFontFiles(const TBoardContext& board, const TFontRows& rows, TCompression compress, bool driveMode);
   // The two halves of SendFontFiles, for a caller that looks at the data before it sends them:
   // the rows' font data read from their files, and the send of data so read.
   TFontDataResult BuildData(const TFontRows& rows) const;
-  bool SendFontData(const TBoardContext& board, const TFontDataResult& built, bool driveMode);
+  bool SendFontData(const TBoardContext& board, const TFontDataResult& built, TCompression compress, bool driveMode);
 
  private:
-  bool SendSet(const TBoardContext& board, const TFontData& data, int set, int before, bool* lastOk);
+  bool SendSet(const TBoardContext& board, const TFontData& data, int set, int before, TCompression compress,
+               bool* lastOk);
   bool SendSummary(const TBoardContext& board, const TFontData& data);
   void StoreFiles(const TFontData& data);
 
@@ -139,7 +140,7 @@ class TFontSend {
   static QString FontListText(const TAppServices& services, const TFontRows& rows);
 
  private:
-  TStepResult SendToBoard(const TBoardContext& board, bool groupWalk, const TSpecQuery& query, const TFontRows& rows,
-                          const QByteArray& faces, int tickedCount, TFontSendOutcome& outcome);
+  TStepResult SendToBoard(const TBoardContext& board, bool groupWalk, const TSpecQuery& query, TCompression compress,
+                          const TFontRows& rows, const QByteArray& faces, int tickedCount, TFontSendOutcome& outcome);
   TTransferContext c_;
 };

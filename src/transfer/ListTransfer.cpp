@@ -51,9 +51,10 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
   lock.Disable();
   link.SetCancelRequested(false);
   c_.host.SelectSignComboIndex(comboIndex);
-  TImageCompressionHold compression(link);
-  compression.OffForOldFirmware();
-  const TSpecQuery query = PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts);
+  TRunCompression compression(link.settings.ImageComp);
+  compression.OffForOldFirmware(link.board.FirmwareVersion_);
+  const TSpecQuery query =
+      PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts, compression.Blocks());
 
   const bool groupWalk = target.kind == TCommandTarget::Group;
   TCommandLoopOptions options;
@@ -61,7 +62,7 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
   const TCommandLoopResult walk = RunCommandLoop(
       link, services, c_.upload.signs, target,
       [&](const TBoardContext& board) {
-        return SendToBoard(board, kind, groupWalk, listPath, query, cycleByte, outcome);
+        return SendToBoard(board, kind, groupWalk, listPath, query, cycleByte, compression, outcome);
       },
       options);
   outcome.stopped = outcome.stopped || walk.stopped;
@@ -75,7 +76,7 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
 
 TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kind, bool groupWalk,
                                        const QString& listPath, const TSpecQuery& query, quint8 cycleByte,
-                                       TListSendOutcome& outcome) {
+                                       TRunCompression& compression, TListSendOutcome& outcome) {
   TBoardLink& link = c_.link();
   TAppServices& services = c_.services();
   // A board that does not answer is not judged on what another board (or an earlier reply) left.
@@ -94,7 +95,7 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
       outcome.stopped = true;
       return TStepResult::StopWalk;
     }
-    if (FirmwareAtMost(link.board.FirmwareVersion_, 6.24)) link.settings.ImageComp = false;
+    compression.OffForOldFirmware(link.board.FirmwareVersion_);
   }
   if (!StopDisplay(services, link, board, kListDisplayStop)) {
     ++outcome.boardsFailed;
@@ -106,6 +107,7 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   target.address = board.frameAddress;
   target.logPrefix = board.logPrefix;
   target.signName = BoardSignName(board, c_.upload.signs);
+  target.compress = compression.Blocks();
   TFileSetSendOptions send;
   send.list = kind == TListKind::Reserve ? TBoardList::Reserve : TBoardList::Background;
   send.listWindow = true;

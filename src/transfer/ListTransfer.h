@@ -39,7 +39,8 @@ class TListTransfer {
 
  private:
   TStepResult SendToBoard(const TBoardContext& board, TListKind kind, bool groupWalk, const QString& listPath,
-                          const TSpecQuery& query, quint8 cycleByte, TListSendOutcome& outcome);
+                          const TSpecQuery& query, quint8 cycleByte, TRunCompression& compression,
+                          TListSendOutcome& outcome);
 
   TTransferContext c_;
   TBoardFileSetUpload upload_;

@@ -7,18 +7,20 @@
 bool SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, const TSpecQuery& query,
                      bool showErrorBox) {
   const auto bytes = query.Bytes();
-  const bool ok = link.SendDataCommand(board.linkKind, board.frameAddress, showErrorBox, kSpecRequest, 0, 0,
-                                       std::span<const uint8_t>(bytes.data(), bytes.size())).good;
-  services.WriteLog(board.logPrefix, services.UiText("Message60") + (ok ? " OK]" : " FAIL]") + link.PacketText(),
+  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, showErrorBox, kSpecRequest, 0,
+                                                    0, std::span<const uint8_t>(bytes.data(), bytes.size()));
+  const bool ok = sent.good;
+  services.WriteLog(board.logPrefix, services.UiText("Message60") + (ok ? " OK]" : " FAIL]") + sent.packetText,
                     ok ? clBlack : clRed);
   return ok;
 }
 
 bool SendLoggedCommand(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
                        quint8 data, const QString& labelText) {
-  const bool ok = link.SendShortCommand(board.linkKind, board.frameAddress, command, data).good;
+  const TExchangeResult sent = link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+  const bool ok = sent.good;
   services.WriteLog(board.logPrefix, labelText + " " + services.UiText("LogMessage45") + (ok ? "OK]" : "FAIL]") +
-                                         link.PacketText(),
+                                         sent.packetText,
                     ok ? clBlack : clRed);
   return ok;
 }
@@ -31,14 +33,5 @@ bool StartDisplay(TAppServices& services, TBoardLink& link, const TBoardContext&
   return SendLoggedCommand(services, link, board, kCmdDisplayControl, 1, services.UiText("LogMessage46"));
 }
 
-bool OperatorCancelled(const TBoardLink& link) { return link.CancelRequested() && !link.flags.cancelledByReply; }
+bool OperatorCancelled(const TBoardLink& link) { return link.CancelRequested() && !link.CancelledByReply(); }
 
-TImageCompressionHold::TImageCompressionHold(TBoardLink& link) : link_(link), saved_(link.settings.ImageComp) {}
-
-TImageCompressionHold::~TImageCompressionHold() { link_.settings.ImageComp = saved_; }
-
-void TImageCompressionHold::Off() { link_.settings.ImageComp = false; }
-
-void TImageCompressionHold::OffForOldFirmware() {
-  if (FirmwareAtMost(link_.board.FirmwareVersion_, 6.24)) Off();
-}

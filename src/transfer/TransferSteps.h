@@ -36,19 +36,3 @@ bool StartDisplay(TAppServices& services, TBoardLink& link, const TBoardContext&
 // The operator's cancel, not one a reply that refused a block left.
 bool OperatorCancelled(const TBoardLink& link);
 
-// The link's image compression while a transfer runs: off where the transfer asks (a board of
-// firmware 6.24 or older cannot take it), back to the operator's setting when the transfer ends.
-class TImageCompressionHold {
- public:
-  explicit TImageCompressionHold(TBoardLink& link);
-  ~TImageCompressionHold();
-  TImageCompressionHold(const TImageCompressionHold&) = delete;
-  TImageCompressionHold& operator=(const TImageCompressionHold&) = delete;
-  void Off();
-  // Off when the board the link last heard of runs firmware 6.24 or older.
-  void OffForOldFirmware();
-
- private:
-  TBoardLink& link_;
-  bool saved_;
-};

@@ -72,7 +72,7 @@ void TBlockTransfer::LogBlock(const TBlockJob& job, bool ok, const QString& pack
 
 void TBlockTransfer::FailureBox(const TBlockJob& job) {
   // The cancel a refusing reply left is the failure itself, not the operator's.
-  const bool operatorCancelled = link_.CancelRequested() && !link_.flags.cancelledByReply;
+  const bool operatorCancelled = link_.CancelRequested() && !link_.CancelledByReply();
   if (operatorCancelled || link_.settings.MultiComm == 1 || link_.settings.ReceiveAuto) return;
   if (!job.boxText.isEmpty()) ShowTransferFailureText(services_, job.boxText);
   else ShowTransferFailureBox(services_, job.backgroundList);
@@ -84,15 +84,15 @@ void TBlockTransfer::Advance(const TBlockJob& job, int done, int count) {
   else progress_->SetFilePercent(count > 0 ? done * 100.0 / count : 100.0);
 }
 
-TBlockResult TBlockTransfer::Stopped(const TBlockJob& job, bool lastAcknowledged) {
-  if (!link_.flags.cancelledByReply) return {false, true, lastAcknowledged};
-  LogBlock(job, false, link_.PacketText());
+TBlockResult TBlockTransfer::Stopped(const TBlockJob& job, bool lastAcknowledged, const QString& packetText) {
+  if (!link_.CancelledByReply()) return {false, true, lastAcknowledged};
+  LogBlock(job, false, packetText);
   FailureBox(job);
   return {};
 }
 
 bool TBlockTransfer::TakeBackReplyCancel() {
-  if (!settings_.resendRefused || !link_.CancelRequested() || !link_.flags.cancelledByReply) return false;
+  if (!settings_.resendRefused || !link_.CancelRequested() || !link_.CancelledByReply()) return false;
   link_.SetCancelRequested(false);
   return true;
 }
@@ -124,31 +124,31 @@ TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t numbe
   switch (job.instance) {
     case TFileInstance::Font:
       return link_.SendFontBlock(job.linkKind, job.address, job.fileIndex, index, count, job.firstBlock + index,
-                                 job.totalBlocks, Bytes(block));
+                                 job.totalBlocks, Bytes(block), settings_.compress);
     case TFileInstance::Firmware:
       return link_.SendDataCommand(job.linkKind, job.address, job.showErrorBox, kCmdFirmwareBlock, index,
                                    job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
     default:
       return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count, number, Bytes(block),
-                                 job.command, job.deviceName);
+                                 job.command, settings_.compress, job.deviceName);
   }
 }
 
-bool TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t number, int index, int count) {
+TExchangeResult TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t number, int index, int count) {
   const QByteArray block = Block(job, index, count);
   switch (job.instance) {
     case TFileInstance::Movie:
       return link_.WriteImageBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
-                                        Bytes(block), job.deviceName);
+                                        Bytes(block), settings_.compress, job.deviceName);
     case TFileInstance::Font:
       return link_.WriteFontBlockFrame(job.linkKind, job.address, job.fileIndex, index, count, job.firstBlock + index,
-                                       job.totalBlocks, Bytes(block));
+                                       job.totalBlocks, Bytes(block), settings_.compress);
     case TFileInstance::Firmware:
       return link_.WriteDataFrame(job.linkKind, job.address, kCmdFirmwareBlock, index,
                                   job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
     default:
       return link_.WriteFileBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
-                                       Bytes(block), job.deviceName);
+                                       Bytes(block), settings_.compress, job.deviceName);
   }
 }
 
@@ -191,9 +191,9 @@ TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, i
       return result;
     }
     ++retries;
-    link_.flags.replyReceived = false;
-    link_.WaitForReply(settings_.lanDelayTime);
-    services_.WriteLog(job.logPrefix, services_.UiText("LogMessage69") + " " + QString::number(retries) + link_.PacketText(),
+    const TExchangeResult pause = link_.WaitForSecondReply(settings_.lanDelayTime);
+    services_.WriteLog(job.logPrefix,
+                       services_.UiText("LogMessage69") + " " + QString::number(retries) + sent.packetText + pause.packetText,
                        clRed);
   }
   result.ok = true;
@@ -203,10 +203,9 @@ TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, i
 TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int count) {
   const int w = std::max(1, link_.board.WindowBlockCount);
   TBlockResult result;
+  QString text;  // what the last exchange and the pauses after it showed, for a refusal's line
   for (int s = 0; s < count; s += w) {
-    if (link_.CancelRequested()) return Stopped(job, result.lastAcknowledged);
-    // A window acknowledgement that arrives late (during the pause below) marks it as received.
-    link_.flags.replyReceived = false;
+    if (link_.CancelRequested()) return Stopped(job, result.lastAcknowledged, text);
     bool windowFailed = false;
     // Every window ends with a block that waits, the last short one too.
     const int last = std::min(s + w, count) - 1;
@@ -215,40 +214,42 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
       bool ok = false;
       const uint32_t number = WindowNumber(job, base, i, s, false);
       if (waits) {
-        ok = SendWaiting(job, number, i, count).good;
+        const TExchangeResult sent = SendWaiting(job, number, i, count);
+        ok = sent.good;
+        text = sent.packetText;
       } else {
-        ok = WriteDirect(job, number, i, count);
-        link_.Delay(settings_.lanDelayTime);
+        const TExchangeResult written = WriteDirect(job, number, i, count);
+        text = written.packetText + link_.PauseForAnswer(settings_.lanDelayTime).packetText;
         // The board refused what it got so far: this block is not taken for written.
-        ok = ok && !(link_.CancelRequested() && link_.flags.cancelledByReply);
+        ok = written.sent && !(link_.CancelRequested() && link_.CancelledByReply());
       }
       if (!ok) {
         windowFailed = true;
-        // Only an acknowledgement that comes after this counts for the window: a spoiled or
-        // refused reply is no acknowledgement.
-        link_.flags.replyReceived = false;
         break;
       }
-      LogBlock(job, true, link_.PacketText());
+      LogBlock(job, true, text);
       Advance(job, i + 1, count);
     }
     if (windowFailed) TakeBackReplyCancel();
-    if (link_.CancelRequested()) return Stopped(job, false);
-    link_.Delay(settings_.lanDelayTime);
-    result.lastAcknowledged = !windowFailed || link_.ReplyReceived();
-    if (!windowFailed || link_.ReplyReceived()) continue;
+    if (link_.CancelRequested()) return Stopped(job, false, text);
+    // A failed window's acknowledgement may still come during this pause; only one that comes now
+    // counts (a spoiled or refused reply is no acknowledgement).
+    const TExchangeResult late = link_.PauseForAnswer(settings_.lanDelayTime);
+    text += late.packetText;
+    result.lastAcknowledged = !windowFailed || late.answered;
+    if (!windowFailed || late.answered) continue;
     // The window is sent once more, back to back; its last block waits for the acknowledgement.
     for (int i = s; i <= last; ++i) {
       const uint32_t number = WindowNumber(job, base, i, s, i == last);
-      const bool ok = i == last ? SendWaiting(job, number, i, count).good : WriteDirect(job, number, i, count);
-      if (!ok) {
-        LogResent(job, false, link_.PacketText());
+      const TExchangeResult sent = i == last ? SendWaiting(job, number, i, count) : WriteDirect(job, number, i, count);
+      if (!sent.good) {
+        LogResent(job, false, sent.packetText);
         TakeBackReplyCancel();
         FailureBox(job);
         result.lastAcknowledged = false;
         return result;
       }
-      LogResent(job, true, link_.PacketText());
+      LogResent(job, true, sent.packetText);
     }
     result.lastAcknowledged = true;
   }

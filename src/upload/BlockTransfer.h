@@ -73,6 +73,7 @@ struct TBlockSettings {
   // A block the board refused (a failure result) is sent again like one without a reply, within
   // the same tries, instead of failing the file at once.
   bool resendRefused = false;
+  TCompression compress = TCompression::Off;  // the run's: images, files and fonts
 };
 
 // The block count of a file of size bytes (PacketKind 0 makes it even).
@@ -92,7 +93,7 @@ class TBlockTransfer {
   TBlockResult BlockByBlock(const TBlockJob& job, uint32_t base, int count);
   TBlockResult Windowed(const TBlockJob& job, uint32_t base, int count);
   TExchangeResult SendWaiting(const TBlockJob& job, uint32_t number, int index, int count);
-  bool WriteDirect(const TBlockJob& job, uint32_t number, int index, int count);
+  TExchangeResult WriteDirect(const TBlockJob& job, uint32_t number, int index, int count);
   uint32_t WindowNumber(const TBlockJob& job, uint32_t base, int index, int windowStart, bool resentWaiting) const;
   void LogResent(const TBlockJob& job, bool ok, const QString& packetText);
   QByteArray Block(const TBlockJob& job, int index, int count) const;
@@ -103,7 +104,7 @@ class TBlockTransfer {
   bool TakeBackReplyCancel();
   // The way out while the cancel flag stands: a refusal that is not sent again fails the file,
   // with its line and box; any other cancel is the operator's.
-  TBlockResult Stopped(const TBlockJob& job, bool lastAcknowledged);
+  TBlockResult Stopped(const TBlockJob& job, bool lastAcknowledged, const QString& packetText);
 
   TAppServices& services_;
   TBoardLink& link_;

@@ -154,7 +154,8 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
   for (int i = 0; i < blocks;) {
     if (link_.CancelRequested()) return false;
     const QByteArray block = image.mid(static_cast<qsizetype>(i) * unit, unit);
-    const TExchangeResult sent = link_.SendScheduleBlock(board.linkKind, board.address, i, blocks, Bytes(block), command);
+    const TExchangeResult sent =
+        link_.SendScheduleBlock(board.linkKind, board.address, i, blocks, Bytes(block), command, board.compress);
     if (sent) {
       services_.WriteLog(board.logPrefix, label + " [OK]" + sent.packetText, clBlack);
       progress_.SetFilePercent((i + 1) * 100.0 / blocks);
@@ -168,8 +169,7 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
                            : !sent.answered && !sent.cancelled && retries < tries - 1;
     if (again) {
       ++retries;
-      link_.flags.replyReceived = false;
-      link_.WaitForReply(retries * 100);
+      link_.WaitForSecondReply(retries * 100);
       continue;
     }
     services_.WriteLog(board.logPrefix, label + " [FAIL]" + sent.packetText, clRed);
@@ -277,7 +277,8 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
   }
 
   TBlockTransfer transfer(services_, link_,
-                          {settings_.SvrCommRepeat, settings_.LanDelayTime, settings_.PacketKind, options.listWindow},
+                          {settings_.SvrCommRepeat, settings_.LanDelayTime, settings_.PacketKind, options.listWindow,
+                           board.compress},
                           &progress_);
   uint32_t movieBase = 0;
   bool lastMovieAcked = true;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "appcore/AppServices.h"
+#include "link/ExchangeResult.h"
 #include "schedule/ScheduleModel.h"
 #include "upload/TextRecord.h"
 #include "upload/UploadProgress.h"
@@ -49,6 +50,7 @@ struct TUploadBoard {
   int address = 0;
   QString logPrefix;  // "name : " in sign-list mode, else empty
   QString signName;   // shown in the progress window in sign-list mode
+  TCompression compress = TCompression::Off;  // the run's image compression for this board
 };
 
 // Normal message page p, section 0, as the text message console holds it; none when it has none.

@@ -108,16 +108,15 @@ bool TScheduleUpload::ChooseMovies() {
                             platform::FileNamePart(c_.workspace.State.OpenListPath));
 }
 
-void TScheduleUpload::Unlock(bool imageComp) {
+void TScheduleUpload::Unlock() {
   upload_.Progress().Close();
-  c_.link.settings.ImageComp = imageComp;
   c_.host.SetWatchTimerEnabled(c_.link.settings.ReceiveAuto);
   c_.host.LockMainWindow(false);
 }
 
 TUploadOutcome TScheduleUpload::Run() {
   TUploadOutcome outcome;
-  const bool imageComp = c_.link.settings.ImageComp;
+  compression_ = TRunCompression(c_.link.settings.ImageComp);
   const bool backgroundList = LowerExt(c_.workspace.State.OpenListPath) == ".bgp";
   QString listPath;
   if (!SaveFirst(backgroundList, &listPath)) {
@@ -134,10 +133,10 @@ TUploadOutcome TScheduleUpload::Run() {
   c_.host.LeaveBoardView();
   c_.host.SetWatchTimerEnabled(false);
   c_.link.SetCancelRequested(false);
-  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.board.ProgramType, c_.versionParts);
+  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.board.ProgramType, c_.versionParts, compression_.Blocks());
 
   if (!compiler_.BuildBoardFileSet(listPath) || !ChooseMovies()) {
-    Unlock(imageComp);
+    Unlock();
     return outcome;
   }
   outcome.started = true;
@@ -146,7 +145,7 @@ TUploadOutcome TScheduleUpload::Run() {
   TCommandTarget target;
   if (!ResolveCommandTarget(c_.services, c_.link.settings.MultiComm, c_.signs, c_.host.SignComboIndex(),
                             c_.host.SignComboText(), &target)) {
-    Unlock(imageComp);
+    Unlock();
     return outcome;
   }
   const bool groupRoad = target.kind == TCommandTarget::Group;
@@ -166,7 +165,7 @@ TUploadOutcome TScheduleUpload::Run() {
   // A version box ends the upload before the sign list is written; every other end writes it.
   if (signListMode && !versionRefused)
     c_.host.SaveSignFile(c_.settings.folders.sys + "/" + platform::FileNamePart(c_.signList.SignFilePath));
-  Unlock(imageComp);
+  Unlock();
   return outcome;
 }
 
@@ -211,7 +210,7 @@ bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
   }
   const float firmware = board.FirmwareVersion_;
   // Old firmware cannot unpack compressed blocks: off for this and every later board.
-  if (groupRoad ? FirmwareBelow(firmware, 5.5) : FirmwareAtMost(firmware, 6.24)) c_.link.settings.ImageComp = false;
+  if (groupRoad ? FirmwareBelow(firmware, 5.5) : FirmwareAtMost(firmware, 6.24)) compression_.Off();
   return true;
 }
 
@@ -279,6 +278,7 @@ TUploadBoard TScheduleUpload::UploadTarget(const TBoardContext& board, const QSt
   target.address = board.frameAddress;
   target.logPrefix = prefix;
   target.signName = BoardSignName(board, c_.signs);
+  target.compress = compression_.Blocks();
   return target;
 }
 
@@ -310,12 +310,11 @@ void TScheduleUpload::SaveSignList() {
   if (!c_.host.SaveSignFile(path)) c_.services.WriteLog("", UploadText(c_.services, "UploadSignListNotSaved").arg(path), clRed);
 }
 
-void TScheduleUpload::EndSetupRun(const TSetupUploadRequest& request, bool imageComp) {
+void TScheduleUpload::EndSetupRun(const TSetupUploadRequest& request) {
   upload_.Progress().Close();
   c_.link.SetCancelRequested(false);
   if (request.controls.enable) request.controls.enable();
   c_.host.SetWatchTimerEnabled(c_.link.settings.ReceiveAuto);
-  c_.link.settings.ImageComp = imageComp;
   if (request.bringToFront) request.bringToFront();
 }
 
@@ -327,22 +326,22 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   c_.host.SetWatchTimerEnabled(false);
   c_.link.SetCancelRequested(false);
   if (request.controls.disable) request.controls.disable();
-  const bool imageComp = c_.link.settings.ImageComp;
+  compression_ = TRunCompression(c_.link.settings.ImageComp);
   // One query for the whole run: the same six bytes go to every board.
-  if (FirmwareAtMost(c_.link.board.FirmwareVersion_, 6.24)) c_.link.settings.ImageComp = false;
-  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.board.ProgramType, c_.versionParts);
+  compression_.OffForOldFirmware(c_.link.board.FirmwareVersion_);
+  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.board.ProgramType, c_.versionParts, compression_.Blocks());
 
   if (!compiler_.BuildBoardFileSet(listPath)) {
-    EndSetupRun(request, imageComp);
+    EndSetupRun(request);
     return outcome;
   }
   if (c_.link.settings.LinkMode == 2) {
     if (request.driveExport) request.driveExport(listPath);
-    EndSetupRun(request, imageComp);
+    EndSetupRun(request);
     return outcome;
   }
   if (!ChooseMovies()) {
-    EndSetupRun(request, imageComp);
+    EndSetupRun(request);
     return outcome;
   }
   outcome.started = true;
@@ -350,7 +349,7 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   TCommandTarget target;
   if (!ResolveCommandTarget(c_.services, c_.link.settings.MultiComm, c_.signs, request.choice.index,
                             request.choice.text, &target)) {
-    EndSetupRun(request, imageComp);
+    EndSetupRun(request);
     return outcome;
   }
   bool refused = false;
@@ -369,7 +368,7 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
   // A refusal ends the run before the sign list is written; every other end of a sign-list walk writes it.
   if (target.kind != TCommandTarget::SingleBoard && !refused) SaveSignList();
-  EndSetupRun(request, imageComp);
+  EndSetupRun(request);
   return outcome;
 }
 
@@ -389,7 +388,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
                          !board.singleBoard());
       return TStepResult::StopWalk;
     }
-    if (FirmwareAtMost(link.board.FirmwareVersion_, 6.24)) link.settings.ImageComp = false;
+    compression_.OffForOldFirmware(link.board.FirmwareVersion_);
   }
   // Every board of this walk gets its pause after the stop and the clear.
   ShortCommand(board, kCmdDisplay, kDisplayStop, "LogMessage47", true);

@@ -113,7 +113,7 @@ class TScheduleUpload {
  private:
   TStepResult SetupWindowBoard(const TBoardContext& board, const TSetupUploadRequest& request, bool backgroundList,
                                bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome);
-  void EndSetupRun(const TSetupUploadRequest& request, bool imageComp);
+  void EndSetupRun(const TSetupUploadRequest& request);
   void SaveSignList();
   bool SaveFirst(bool backgroundList, QString* listPath);
   bool ChooseMovies();
@@ -132,10 +132,12 @@ class TScheduleUpload {
   QString ListText(const QString& listPath) const;
   // One short command and its labelled line; a pause for the board's reply after a good one when waitAfter.
   bool ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey, bool waitAfter);
-  void Unlock(bool imageComp);
+  void Unlock();
 
   TUploadContext c_;
   TBoardFileSetCompiler& compiler_;
   TBoardFileSetUpload upload_;
+  // The running upload's compression: off for this and every later board once one cannot take it.
+  TRunCompression compression_{false};
   std::function<void()> driveExport_;
 };

@@ -203,7 +203,6 @@ bool TUnattendedSending::RunItems(const TBoardContext& board, int signIndex, TWa
 
 void TUnattendedSending::Walk(TWalk walk) {
   TBoardLink& link = c_.link;
-  link.ClearPacketText();
   const bool testsCancel = walk != TWalk::Boot;
   const int attempts = walk == TWalk::Boot ? 1 : std::max(1, c_.settings.SvrCommRepeat);
   TCommandLoopOptions options;

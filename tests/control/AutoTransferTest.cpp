@@ -602,16 +602,16 @@ TEST_F(AutoTransferTest, AFailedBoardFileSetEndsTheRunBeforeAnySend) {
   EXPECT_EQ(services.boxes.size(), 1u);  // the compiler's own box
 }
 
-// Old firmware cannot unpack compressed blocks: compression is off for the run and back after it,
-// also after a stop.
-TEST_F(AutoTransferTest, OldFirmwareRunsWithoutCompressionAndGetsItBack) {
+// Old firmware cannot unpack compressed blocks: the run goes without them, and the operator's
+// setting is never switched for it (during the run, and after a stop).
+TEST_F(AutoTransferTest, OldFirmwareRunsWithoutCompressionAndLeavesTheSetting) {
   link->settings.ImageComp = true;
   link->board.FirmwareVersion_ = 6.24f;
-  bool duringRun = true;
+  bool duringRun = false;
   QObject::connect(&sim, &TBoardSim::RequestReceived, [&] { duringRun = link->settings.ImageComp; });
   Silence(sim, 0x40);
   EXPECT_TRUE(Run(Only({TStep::ScreenSize})).stopped);
-  EXPECT_FALSE(duringRun);
+  EXPECT_TRUE(duringRun);
   EXPECT_TRUE(link->settings.ImageComp);
 }
 

@@ -128,14 +128,15 @@ TEST_P(LinkKindTest, OpenSendReplyClose) {
   EXPECT_EQ(services.log.back().message, openLine);
   EXPECT_EQ(services.log.back().colour, clBlack);
 
-  EXPECT_TRUE(link.SendDataCommand(kind, 3, true, 0x6A, 0, 0, kTestData));
+  const TExchangeResult sent = link.SendDataCommand(kind, 3, true, 0x6A, 0, 0, kTestData);
+  EXPECT_TRUE(sent);
   ASSERT_EQ(sim.received.size(), 1u);
   EXPECT_EQ(sim.received[0].command, 0x6A);
   EXPECT_EQ(sim.received[0].address, 3);
   EXPECT_EQ(sim.received[0].data, kTestData);
   EXPECT_TRUE(sim.received[0].crcOk);
-  EXPECT_TRUE(link.PacketText().contains(layout == 0 ? "Reply : 10 02 03 40 04 6A 00 " : "Reply : 02 03 00 6A 40 04 00 "))
-      << link.PacketText().toStdString();
+  EXPECT_TRUE(sent.packetText.contains(layout == 0 ? "Reply : 10 02 03 40 04 6A 00 " : "Reply : 02 03 00 6A 40 04 00 "))
+      << sent.packetText.toStdString();
 
   // A spec query fills the board data through the same road.
   EXPECT_TRUE(link.SendDataCommand(kind, 3, true, 0x6B, 0, 0, Hex("F1 08 06 76 4E 00")));
@@ -185,7 +186,7 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
       {"data command without box", 0, false, [&] { return link.SendDataCommand(1, 0, false, 0x6A, 0, 0, kTestData); }, false, clRed},
       {"text record, single board", 0, false, [&] { return link.SendTextRecord(1, 0, true, TTextRecordFrame{}, 1); }, true, clBlack},
       {"text record, MultiComm 2", 2, false, [&] { return link.SendTextRecord(1, 0, true, TTextRecordFrame{}, 1); }, false, clBlack},
-      {"file block", 0, false, [&] { return link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92); }, false, clRed},
+      {"file block", 0, false, [&] { return link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off); }, false, clRed},
   };
   for (const TCase& c : cases) {
     services.boxes.clear();
@@ -232,9 +233,9 @@ TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
   EXPECT_TRUE(spoiled.answered && spoiled.crcFailed);
   EXPECT_TRUE(spoiled.packetText.endsWith(" [CRC FAIL]"));
   EXPECT_TRUE(link.CrcFailed());
-  EXPECT_TRUE(link.PacketText().endsWith(" [CRC FAIL]"));
-  EXPECT_FALSE(link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92));
-  EXPECT_TRUE(link.PacketText().endsWith("10 03 [CRC FAIL]"));
+  const TExchangeResult block = link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off);
+  EXPECT_FALSE(block);
+  EXPECT_TRUE(block.packetText.endsWith("10 03 [CRC FAIL]"));
   sim.config.wrongCrc = false;
 
   struct TCase { uint8_t code; QString ending; };
@@ -248,7 +249,6 @@ TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
     EXPECT_TRUE(refused.packetText.endsWith(c.ending)) << refused.packetText.toStdString();
     EXPECT_TRUE(link.DataFailed());
     EXPECT_EQ(link.DataFailCode(), c.code);
-    EXPECT_TRUE(link.PacketText().endsWith(c.ending)) << link.PacketText().toStdString();
   }
   EXPECT_TRUE(services.boxes.empty());  // a bad reply is no missing reply
   sim.config.resultCode = 0;
@@ -278,8 +278,9 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   const uint8_t version = 0;
   sim.config.specDepth = 24;
   sim.config.wrongCrc = true;
-  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 'e', 0));
-  EXPECT_TRUE(link.PacketText().contains(" [CRC FAIL]"));
+  const TExchangeResult spoiled = link.SendShortCommand(ckTcpClient, 0, 'e', 0);
+  EXPECT_FALSE(spoiled);
+  EXPECT_TRUE(spoiled.packetText.contains(" [CRC FAIL]"));
   EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x63, 0, 0, fetch));
   EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x6B, 0, 0, kTestData));
   EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x6F, 0, 0, std::span(&version, 1)));
@@ -340,7 +341,7 @@ TEST_F(LinkEndToEndTest, AReplyLeftFromACancelledExchangeIsNotTheNextAnswer) {
   sim.config.delayMs = 200;
   sim.config.resultFor[0x45] = 0x40;
   QTimer::singleShot(50, [&] { link.SetCancelRequested(true); });
-  EXPECT_FALSE(link.SendFileBlock(ckTcpClient, 0, 0, 0, 1, 0, kTestData, 0x92));
+  EXPECT_FALSE(link.SendFileBlock(ckTcpClient, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off));
   link.SetCancelRequested(false);
   EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x45, 1));
   EXPECT_TRUE(link.DataFailed());
@@ -383,15 +384,15 @@ TEST_F(LinkEndToEndTest, RepliesNobodyAskedForAreDroppedOutsideAWait) {
     const bool answered = link.SendShortCommand(ckTcpClient, 1, 0x41, 1).good;
     link.SetCancelRequested(false);
     EXPECT_EQ(answered, c.cancelAfterMs < 0) << c.name;
-    link.flags.replyReceived = false;
     const auto dropped = [&](int address) {
       return services.Logged(QString("Reply 0x65 from address %1 came outside an exchange : dropped").arg(address));
     };
+    // The strays come during this pause; neither counts as an answer.
+    EXPECT_FALSE(link.PauseForAnswer(600).answered) << c.name;
     // Until both strays were dropped, or one of them reached the board parameters.
     WaitFor([&] { return (dropped(0) && dropped(0x37)) || link.board.BoardParams.bytes[0] != 0; });
     EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'z')) << c.name;
     EXPECT_EQ(link.board.BoardParams.bytes[0], 0) << c.name;
-    EXPECT_FALSE(link.ReplyReceived()) << c.name;
     EXPECT_TRUE(dropped(0) && dropped(0x37)) << c.name;
   }
 }
@@ -478,7 +479,7 @@ TEST_F(LinkEndToEndTest, FrameThatCannotBeSentIsReportedNotSucceeded) {
   EXPECT_FALSE(r);
   EXPECT_FALSE(r.sent || r.answered || r.timedOut);
   EXPECT_TRUE(services.Logged("frame not sent [FAIL]"));
-  EXPECT_TRUE(link.PacketText().startsWith(" 10 02 00 60 04 41 01"));  // the frame still shows
+  EXPECT_TRUE(r.packetText.startsWith(" 10 02 00 60 04 41 01"));  // the frame still shows
   // UDP never opened, TCP client never opened: nothing goes out, and never on the serial port.
   EXPECT_FALSE(link.SendShortCommand(ckUdp, 0, 0x41, 1));
   EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1));
@@ -520,31 +521,89 @@ TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
   EXPECT_EQ(sim.Received(0x66), 1);
 }
 
+// The waits after a send hand back what they heard: a second reply is awaited from a clean reply
+// state (the first reply never ends it), and its text is the wait's own.
+TEST_F(LinkEndToEndTest, WaitsAfterASendReturnWhatTheyHeard) {
+  ASSERT_TRUE(OpenTcp());
+  sim.config.secondReplyFor[0x6F] = TSimReply{0x6F, {0x00}};
+  const TExchangeResult first = link.SendShortCommand(1, 0, 0x6F, 0);
+  ASSERT_TRUE(first);
+  const TExchangeResult second = link.WaitForSecondReply(3000);
+  EXPECT_TRUE(second.answered && second.good);
+  EXPECT_FALSE(second.timedOut || second.cancelled);
+  EXPECT_TRUE(second.packetText.contains("Reply : ")) << second.packetText.toStdString();
+  EXPECT_FALSE(second.packetText.contains(first.packetText));
+  // No second reply: the good first reply does not answer the wait.
+  sim.config.secondReplyFor.clear();
+  ASSERT_TRUE(link.SendShortCommand(1, 0, 0x6F, 0));
+  const TExchangeResult none = link.WaitForSecondReply(200);
+  EXPECT_FALSE(none.answered || none.good);
+  EXPECT_TRUE(none.timedOut);
+  EXPECT_TRUE(none.packetText.isEmpty());
+
+  // A frame written without a wait: the pause after it tells whether its answer came.
+  const TExchangeResult written = link.WriteShortFrame(1, 0, 0x41, 1);
+  EXPECT_TRUE(written.sent);
+  EXPECT_TRUE(written.packetText.startsWith(" 10 02 00 ")) << written.packetText.toStdString();
+  EXPECT_TRUE(link.PauseForAnswer(300).answered);
+  sim.config.muted.insert(0x41);
+  ASSERT_TRUE(link.WriteShortFrame(1, 0, 0x41, 1).sent);
+  EXPECT_FALSE(link.PauseForAnswer(300).answered);
+  // Written and awaited in one call, text of both.
+  const TExchangeResult reset = link.WriteShortThenWait(1, 0, 0x41, 1, 200);
+  EXPECT_TRUE(reset.sent);
+  EXPECT_FALSE(reset.answered);
+  EXPECT_TRUE(reset.packetText.startsWith(" 10 02 00 "));
+  sim.config.muted.clear();
+  const TExchangeResult answered = link.WriteShortThenWait(1, 0, 0x41, 1, 3000);
+  EXPECT_TRUE(answered.sent && answered.answered && answered.good);
+  EXPECT_TRUE(answered.packetText.startsWith(" 10 02 00 ") && answered.packetText.contains("Reply : "));
+}
+
+// A suspended cancel comes back as it was, with who raised it.
+TEST_F(LinkEndToEndTest, ACancelSuspendedForARestartComesBackAsItWas) {
+  link.SetCancelRequested(true);
+  {
+    const TBoardLink::TCancelSuspension clean(link);
+    EXPECT_FALSE(link.CancelRequested());
+  }
+  EXPECT_TRUE(link.CancelRequested());
+  EXPECT_FALSE(link.CancelledByReply());
+  link.SetCancelRequested(false);
+  {
+    const TBoardLink::TCancelSuspension clean(link);
+    link.SetCancelRequested(true);  // raised meanwhile (the operator's click): it stands
+  }
+  EXPECT_TRUE(link.CancelRequested());
+}
+
 TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
   ASSERT_TRUE(OpenTcp());
   const TDeviceText name = ToDeviceText("clip.frm");
   QByteArray file(3000, 0);
   for (int i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i % 200);
   for (bool compress : {false, true}) {
-    link.settings.ImageComp = compress;
     sim.files.clear();
     for (int b = 0; b < 3; ++b) {
       const QByteArray block = file.mid(b * 1024, 1024);
-      ASSERT_TRUE(link.SendFileBlock(1, 0, 0, b, 3, static_cast<uint32_t>(b), SpanOf(block), 0x92, name)) << b;
+      const TExchangeResult sent = link.SendFileBlock(1, 0, 0, b, 3, static_cast<uint32_t>(b), SpanOf(block), 0x92,
+                                                      CompressionOf(compress), name);
+      ASSERT_TRUE(sent) << b;
       // From block 2 on the log keeps the first 21 bytes, "~ " and the last two.
-      EXPECT_EQ(link.PacketText().startsWith(" 10 02 00 ") && link.PacketText().contains("~ 10 03 \r\n"), b >= 2) << b;
+      EXPECT_EQ(sent.packetText.startsWith(" 10 02 00 ") && sent.packetText.contains("~ 10 03 \r\n"), b >= 2) << b;
     }
     ASSERT_TRUE(sim.files.count("clip.frm"));
     EXPECT_EQ(sim.files["clip.frm"].left(3000), file) << "compressed " << compress;
   }
   // A window of four blocks: three written directly, the last one awaited; "QKZ" acknowledges it.
-  link.settings.ImageComp = false;
   link.WindowedTransfer = true;
   link.board.WindowBlockCount = 4;
   sim.files.clear();
-  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024)), name));
-  EXPECT_TRUE(link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92, name));
-  EXPECT_TRUE(link.PacketText().endsWith("Reply : 51 4B 5A "));
+  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024)), TCompression::Off, name).sent);
+  const TExchangeResult last =
+      link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92, TCompression::Off, name);
+  EXPECT_TRUE(last);
+  EXPECT_TRUE(last.packetText.endsWith("Reply : 51 4B 5A "));
   EXPECT_TRUE(sim.received.back().windowed);
   EXPECT_FALSE(sim.received.back().hadCrc);
 }

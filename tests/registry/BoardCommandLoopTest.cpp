@@ -349,7 +349,30 @@ TEST_F(CommandLoopTest, TheSpecQueryTakesTheConfiguredBlockCount) {
   link_.settings.ImageSendingBlockCount = 8;
   link_.board.WindowBlockCount = 2;  // lowered by an earlier reply
   link_.board.FirmwareVersion_ = 6.3f;
-  TSpecQuery q = PrepareSpecQuery(link_, 24, {"6", "7", "6", "0"});
+  TSpecQuery q = PrepareSpecQuery(link_, 24, {"6", "7", "6", "0"}, TCompression::Off);
   EXPECT_EQ(q.WindowBlocks, 8);
   EXPECT_EQ(link_.board.WindowBlockCount, 8);
+}
+
+// A run's compression starts from the operator's setting and goes off for the rest of the run at
+// a board of firmware 6.24 or older; the spec query says what the run does. The setting stays.
+TEST_F(CommandLoopTest, ARunsCompressionGoesOffForOldFirmwareAndLeavesTheSetting) {
+  struct TCase {
+    bool setting;
+    float firmware;
+    bool on;
+  };
+  for (const TCase& c : {TCase{true, 6.3f, true}, TCase{true, 6.24f, false}, TCase{false, 6.3f, false}}) {
+    link_.settings.ImageComp = c.setting;
+    TRunCompression compression(link_.settings.ImageComp);
+    compression.OffForOldFirmware(c.firmware);
+    EXPECT_EQ(compression.On(), c.on) << c.firmware;
+    EXPECT_EQ(compression.Blocks(), CompressionOf(c.on));
+    link_.board.FirmwareVersion_ = 6.3f;
+    EXPECT_EQ(PrepareSpecQuery(link_, 24, {"6", "7", "6", "0"}, compression.Blocks()).CompressMode, c.on ? 'C' : 'N');
+    EXPECT_EQ(link_.settings.ImageComp, c.setting);
+  }
+  TRunCompression never(true);
+  never.Off();
+  EXPECT_EQ(never.Blocks(), TCompression::Off);
 }

@@ -84,10 +84,8 @@ class TConsoleCommands {
   virtual bool CancelRequested() const { return false; }
   virtual void SetCancelRequested(bool on) {}
   virtual void Delay(int milliseconds) {}
-  // Ends early when a reply arrives or the cancel flag is set; it clears nothing, so a wait used
-  // as a pause clears the reply flag first (the last send's reply would end it at once).
+  // A pause that a new reply or the cancel flag ends early (the last send's reply does not count).
   virtual void WaitForReply(int milliseconds) {}
-  virtual void ClearReplyReceived() {}
   // Builds the section's record (0x94 or 0x95) and sends it to the target. The single board's
   // link is opened by the first send of a page and stays open for its other sections.
   virtual TConsoleSendResult SendMessage(const TTargetChoice& target, const TConsoleMessage& message) {

@@ -243,9 +243,10 @@ void TFormMessageInfo::SendPayload(const QByteArray& payload) {
                      s.WriteLog(b.logPrefix, s.UiText("LogMessage05"));
                      return TStepResult::StopWalk;
                    }
-                   const bool ok =
-                       link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), kMeasureTextsCommand, 0, 0, data).good;
-                   s.WriteLog(b.logPrefix, label + " " + s.UiText(ok ? "LogMessage04" : "LogMessage03") + link.PacketText(),
+                   const TExchangeResult sent =
+                       link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), kMeasureTextsCommand, 0, 0, data);
+                   const bool ok = sent.good;
+                   s.WriteLog(b.logPrefix, label + " " + s.UiText(ok ? "LogMessage04" : "LogMessage03") + sent.packetText,
                               ok ? clBlack : clRed);
                    return ok ? TStepResult::Ok : TStepResult::Failed;
                  },

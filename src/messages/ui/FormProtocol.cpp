@@ -885,7 +885,6 @@ void TFormProtocol::DataSendClick(QPushButton* sender) {
       break;
     }
     // The pause between passes ends early on a reply or the stop, not on the last pass's reply.
-    commands_.ClearReplyReceived();
     commands_.WaitForReply(EditNumber(Edit6, 50) * 100);
   }
   commands_.EndSend();
