@@ -30,12 +30,12 @@ constexpr int kLookupTimeoutMs = 4000;
 constexpr uint8_t kSpecRequestCommand = 0x6B;
 constexpr uint8_t kSpecReplyCommand = 'g';
 
-const char* KindName(int kind) {
+QString KindName(const TAppServices& services, int kind) {
   switch (NormalKind(kind)) {
-    case ckTcpClient: return "TCP";
-    case ckTcpServer: return "TCP server";
-    case ckUdp: return "UDP";
-    default: return "Serial";
+    case ckTcpClient: return QStringLiteral("TCP");
+    case ckTcpServer: return services.UiText("LinkKindTcpServer");
+    case ckUdp: return QStringLiteral("UDP");
+    default: return services.UiText("LinkKindSerial");
   }
 }
 
@@ -130,9 +130,9 @@ void TBoardLink::SetCancelRequested(bool on) {
 
 // ---------------------------------------------------------------- one exchange at a time
 
-bool TBoardLink::BeginExchange(const QString& what) {
+bool TBoardLink::BeginExchange(const char* whatKey) {
   if (exchangeDepth_ > 0) {
-    services_.WriteLog("", what + " : the link is busy with another exchange, not started [FAIL]", clRed);
+    services_.WriteLog(board.LogPrefix, services_.UiText("LinkBusy").arg(services_.UiText(whatKey)), clRed);
     return false;
   }
   ++exchangeDepth_;
@@ -169,7 +169,7 @@ void TBoardLink::RunIdleJobs() {
 bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
   if (settings.FlagPacketLogView && !frame.empty()) packetText_ = QString::fromLatin1(FrameHexText(frame.bytes, frame.shortLog));
   if (frame.empty()) {
-    services_.WriteLog("", QString("%1 : frame longer than a frame can carry, not sent [FAIL]").arg(KindName(linkKind)), clRed);
+    services_.WriteLog(board.LogPrefix, services_.UiText("LinkFrameTooLong").arg(KindName(services_, linkKind)), clRed);
     return false;
   }
   // No link of the kind was ever opened: the frame goes nowhere (never out on another link).
@@ -185,12 +185,12 @@ bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
     }
     sent = transport->Write(frame.bytes);
   }
-  if (!sent) services_.WriteLog("", QString("%1 : frame not sent [FAIL]").arg(KindName(linkKind)), clRed);
+  if (!sent) services_.WriteLog(board.LogPrefix, services_.UiText("LinkFrameNotSent").arg(KindName(services_, linkKind)), clRed);
   return sent;
 }
 
 bool TBoardLink::WriteFrame(const TFrameTarget& target, const TFrame& frame) {
-  if (!BeginExchange("Write")) return false;
+  if (!BeginExchange("LinkExchangeWrite")) return false;
   DiscardLeftovers(target.linkKind);
   BeginAwait(target);
   // A bare write has no wait of its own: a reply before the next wait is taken as it comes.
@@ -310,7 +310,7 @@ void TBoardLink::AppendNotes(bool blankBeforeCrcNote) {
 
 void TBoardLink::ShowNoReplyBox(TColor colour) { ShowNotice(services_, services_.UiText("Message44"), colour); }
 
-TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const QString& what,
+TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const char* what,
                                         const std::function<TFrame()>& build, TNoReplyBox box,
                                         bool blankBeforeCrcNote, const std::function<void()>& afterWrite) {
   TExchangeResult result;
@@ -369,21 +369,23 @@ bool TBoardLink::IsAnswer(const TReplyView& reply) const {
 }
 
 bool TBoardLink::AcceptReply(const TReplyView& reply) {
-  const auto hex = [](uint8_t b) { return "0x" + QString::fromLatin1(ByteToHex(b, true)); };
-  // Named only for a log line: every reply of a transfer passes here.
-  const auto what = [&] { return "Reply " + hex(reply.command) + " from address " + QString::number(reply.address); };
+  const auto hex = [](uint8_t b) { return QString::fromLatin1(ByteToHex(b, true)); };
   switch (awaitState_) {
     case TAwaitState::None:
       return true;
     case TAwaitState::Waiting:
       if (IsAnswer(reply)) return true;
-      services_.WriteLog("", what() + " is not the answer to " + hex(awaited_.command) + " for address " +
-                                   QString::number(static_cast<uint8_t>(awaited_.boardAddress)) + " : dropped",
+      services_.WriteLog(board.LogPrefix,
+                         services_.UiText("LinkReplyNotTheAnswer")
+                             .arg(hex(reply.command), QString::number(reply.address), hex(awaited_.command),
+                                  QString::number(static_cast<uint8_t>(awaited_.boardAddress))),
                          clRed);
       return false;
     case TAwaitState::Abandoned:
       if (!IsAnswer(reply)) return true;
-      services_.WriteLog("", what() + " came after its exchange was given up : dropped", clRed);
+      services_.WriteLog(board.LogPrefix,
+                         services_.UiText("LinkReplyTooLate").arg(hex(reply.command), QString::number(reply.address)),
+                         clRed);
       return false;
   }
   return true;
@@ -396,7 +398,7 @@ void TBoardLink::DiscardLeftovers(int linkKind) {
   const qint64 discarded = transport ? transport->DiscardInput() : 0;
   parser_.Reset();
   if (discarded > 0)
-    services_.WriteLog("", QString("%1 : %2 bytes left from a given-up exchange discarded").arg(KindName(linkKind)).arg(discarded),
+    services_.WriteLog(board.LogPrefix, services_.UiText("LinkLeftoversDiscarded").arg(KindName(services_, linkKind)).arg(discarded),
                        clBlack);
 }
 
@@ -414,7 +416,7 @@ const TLinkTransport* TBoardLink::TransportOf(int linkKind) const {
 
 TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
   const bool box = !settings.ReceiveAuto && settings.MultiComm != 1 && command != 0x8E;
-  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
+  return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
                      box ? TNoReplyBox::Red : TNoReplyBox::None, true);
 }
 
@@ -426,7 +428,7 @@ TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool
     services_.WriteLog("", services_.UiText(command == 0x95 ? "LogMessage55" : "LogMessage56") + " " +
                                services_.UiText("LogMessage45") + "SEND]", clBlack);
   };
-  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     return BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, blockIndex, blockCount, data);
   }, box ? TNoReplyBox::Red : TNoReplyBox::None, false, afterWrite);
 }
@@ -434,7 +436,7 @@ TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool
 TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
                                           uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
                                           std::span<const uint8_t> deviceName) {
-  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     const uint8_t address = static_cast<uint8_t>(boardAddress);
     if (command == 0x93 || command == 0x9B || command == 0xA3)
       return BuildImageBlockFrame(FrameOptions(), settings.ImageComp, FileBlockMode, address, command, fileIndex,
@@ -446,7 +448,7 @@ TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fi
 
 TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
                                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data) {
-  return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "LinkExchangeSend", [&] {
     return BuildFontBlockFrame(FrameOptions(), FontCompression(settings.ImageComp, board.FirmwareVersion()),
                                static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount, sequenceNumber,
                                totalBlocks, data);
@@ -455,7 +457,7 @@ TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fo
 
 TExchangeResult TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
                                               std::span<const uint8_t> data, uint8_t command) {
-  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     return BuildScheduleFrame(FrameOptions(), settings.ImageComp, static_cast<uint8_t>(boardAddress), command,
                               blockIndex, blockCount, data);
   }, TNoReplyBox::None, false);
@@ -464,26 +466,26 @@ TExchangeResult TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, in
 TExchangeResult TBoardLink::SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, const TTextRecordFrame& record,
                                            int textLength) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
-  return SendAndWait({linkKind, boardAddress, record.opcode}, "Send",
+  return SendAndWait({linkKind, boardAddress, record.opcode}, "LinkExchangeSend",
                      [&] { return TextRecordFrame(FrameOptions(), boardAddress, record, textLength); },
                      box ? TNoReplyBox::Black : TNoReplyBox::None, false);
 }
 
 TExchangeResult TBoardLink::SendServerData(int linkKind, int boardAddress, bool showErrorBox, const TServerDataFrame& data) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
-  return SendAndWait({linkKind, boardAddress, kServerDataCommand}, "Send",
+  return SendAndWait({linkKind, boardAddress, kServerDataCommand}, "LinkExchangeSend",
                      [&] { return ServerDataFrame(FrameOptions(), boardAddress, data); },
                      box ? TNoReplyBox::Black : TNoReplyBox::None, false);
 }
 
 void TBoardLink::WaitForReply(int milliseconds) {
-  if (!BeginExchange("Wait")) return;
+  if (!BeginExchange("LinkExchangeWait")) return;
   WaitForAnswer(milliseconds);
   EndExchange();
 }
 
 void TBoardLink::Delay(int milliseconds) {
-  if (!BeginExchange("Wait")) return;
+  if (!BeginExchange("LinkExchangeWait")) return;
   platform::WaitUntil([] { return false; }, milliseconds);
   EndExchange();
 }
@@ -531,7 +533,7 @@ void TBoardLink::CountServerFailure() {
   if (settings.retryRunFile.isEmpty()) return;
   ServerCommFail = LoadRetryCount(settings.retryRunFile) + 1;
   if (!SaveRetryCount(settings.retryRunFile, ServerCommFail))
-    services_.WriteLog("", settings.retryRunFile + " : write [FAIL]", clRed);
+    services_.WriteLog("", services_.UiText("CommonWriteFailed").arg(settings.retryRunFile), clRed);
 }
 
 bool TBoardLink::LinkOpen(int linkKind) const {
@@ -546,7 +548,7 @@ bool TBoardLink::OpenSingleBoardLink(bool logAlways) {
 
 bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
                                const QString& address, int port, bool logAlways, const QString& logPrefix) {
-  if (!BeginExchange("Open")) return false;
+  if (!BeginExchange("LinkExchangeOpen")) return false;
   const int kind = NormalKind(linkKind);
   const TOpenRequest request{portName, baudIndex, dtrControl, rtsControl, address, port, logAlways,
                              settings.MultiComm == 1 ? logPrefix : QString()};
@@ -690,7 +692,7 @@ bool TBoardLink::OpenSerial(const TOpenRequest& r) {
 }
 
 bool TBoardLink::CloseBoardLink(int linkKind) {
-  if (!BeginExchange("Close")) return false;
+  if (!BeginExchange("LinkExchangeClose")) return false;
   const bool closed = CloseKind(linkKind);
   EndExchange();
   return closed;
@@ -706,7 +708,7 @@ bool TBoardLink::CloseKind(int linkKind) {
 }
 
 void TBoardLink::WaitForConnect(int timeoutMs) {
-  if (!BeginExchange("Wait")) return;
+  if (!BeginExchange("LinkExchangeWait")) return;
   WaitForConnectImpl(timeoutMs);
   EndExchange();
 }
