@@ -238,13 +238,13 @@ void TFormEtcSetting::BuildHiddenGroups() {
   gbDispType->setObjectName("gbDispType");
   auto* disp = new QGridLayout(gbDispType);
   TntLabel1 = new QLabel("Display Type :", gbDispType);
-  TntLabel2 = new QLabel("Color Order :", gbDispType);
+  TntLabel2 = new QLabel(c_.services.UiText("ControlColourOrder"), gbDispType);
   cbDispType = new QComboBox(gbDispType);
   cbDispColor = new QComboBox(gbDispType);
   cbDispType->setObjectName("cbDispType");
   cbDispColor->setObjectName("cbDispColor");
   TntPanel2 = new QFrame(gbDispType);
-  laNotice = new QLabel("Notice :", TntPanel2);
+  laNotice = new QLabel(c_.services.UiText("ControlNotice"), TntPanel2);
   laNotice->setObjectName("laNotice");
   TntPanel1 = new QFrame(gbDispType);
   laModel = new QLabel("Model :", TntPanel1);
