@@ -16,7 +16,6 @@
 #include "platform/WholeFileWriter.h"
 #include "registry/SignList.h"
 #include "transfer/TransferSteps.h"
-#include "transfer/TransferTexts.h"
 #include "upload/DriveExport.h"
 
 namespace {
@@ -94,9 +93,9 @@ void ShowFirmwareImageError(TAppServices& services, const QString& path, TFirmwa
     case TFirmwareImageError::Missing: text = name + " " + services.UiText("Message06"); break;
     case TFirmwareImageError::Unreadable: text = name + " " + services.UiText("Message31"); break;
     case TFirmwareImageError::TooShort:
-      text = TransferText(services, "TransferFirmwareShort").arg(name).arg(FirmwareCountOffset(0) + kFirmwareInfoSize);
+      text = services.UiText("TransferFirmwareShort").arg(name).arg(FirmwareCountOffset(0) + kFirmwareInfoSize);
       break;
-    case TFirmwareImageError::TooManyBlocks: text = TransferText(services, "TransferFirmwareTooLong").arg(name); break;
+    case TFirmwareImageError::TooManyBlocks: text = services.UiText("TransferFirmwareTooLong").arg(name); break;
   }
   ShowNotice(services, text);
 }
@@ -274,7 +273,7 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
     progress_.SetTotalPercent(100);
     progress_.SetFilePercent(100);
   }
-  services.WriteLog("", TransferText(services, "TransferFirmwareEnd").arg(label).arg(outcome.boardsUpgraded).arg(reached),
+  services.WriteLog("", services.UiText("TransferFirmwareEnd").arg(label).arg(outcome.boardsUpgraded).arg(reached),
                     allUpgraded ? clBlack : clRed);
   platform::PumpFor(100);
   progress_.Close();
@@ -321,7 +320,7 @@ bool TFirmwareTransfer::ExportToDrive(const TDriveLister& lister, const TWindowL
   progress.Close();
   // A copy that did not reach the drive is not reported as done: the board would find no image.
   if (copied) services.WriteLog("", name + " Firmeare File [USB COPY OK]", clBlack);
-  else services.WriteLog("", TransferText(services, "TransferDriveCopyFailed").arg(name) + " " + copyError, clRed);
+  else services.WriteLog("", services.UiText("TransferDriveCopyFailed").arg(name) + " " + copyError, clRed);
   lock.Enable();
   return copied;
 }
