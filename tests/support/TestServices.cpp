@@ -11,10 +11,10 @@ int TTestServices::ShowMessageBox(const TMessageBoxArgs& args) {
   return answers.isEmpty() ? mrNone : answers.dequeue();
 }
 
-// A key of the program's own texts gives its English form, as the English branch would.
+// A key of the program's own texts gives its form in the branch, as the loader would.
 QString TTestServices::UiText(const QString& key) const {
   if (const auto it = texts.find(key); it != texts.end()) return *it;
-  const QString own = lang::ProgramText(key, lang::TUiBranch::English);
+  const QString own = lang::ProgramText(key, branch);
   return own.isEmpty() ? key : own;
 }
 

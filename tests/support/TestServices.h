@@ -1,13 +1,14 @@
 #pragma once
 // A TAppServices for tests: records log lines and message boxes, answers message boxes from a
-// queue of scripted results, and returns UI texts from a map (when absent, the English form of
-// the program's own text, else the key itself).
+// queue of scripted results, and returns UI texts from a map (when absent, the program's own
+// text in the branch set, English unless a test sets Korean, else the key itself).
 #include <QMap>
 #include <QQueue>
 #include <QString>
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "lang/KeyLists.h"
 
 struct TLoggedLine {
   QString prefix;
@@ -28,4 +29,5 @@ class TTestServices : public TAppServices {
   std::vector<TMessageBoxArgs> boxes;
   QQueue<int> answers;  // results for the next message boxes; mrNone when empty
   QMap<QString, QString> texts;
+  lang::TUiBranch branch = lang::TUiBranch::English;  // the form of the program's own texts
 };
