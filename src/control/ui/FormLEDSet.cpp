@@ -106,8 +106,8 @@ void TFormLEDSet::PaintTypes() {
 
 void TFormLEDSet::lbDispTypeClick() {
   const int type = lbDispType->currentRow();
-  eNotice->setPlainText(TFormEtcSetting::NoticeText(ProgramType(), type) + "\r\n" +
-                        TFormEtcSetting::ModelText(ProgramType(), type));
+  eNotice->setPlainText(TFormEtcSetting::NoticeText(c_.services, ProgramType(), type) + "\r\n" +
+                        TFormEtcSetting::ModelText(c_.services, ProgramType(), type));
   eUserNotice->setPlainText(notices_.Note(ProgramType(), type));
   cbDispColor->setCurrentIndex(notices_.ColourOrder(ProgramType(), type));
   PaintTypes();

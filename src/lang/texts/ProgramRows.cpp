@@ -233,6 +233,15 @@ const TTextRow kProgramTexts[] = {
     {"AutoTransferTooManyPages", "%1 페이지: 최대 %2 페이지", "%1 pages: at most %2"},
     {"ControlNotesShort", "%1 : 짧은 파일(%3 바이트 중 %2 바이트)이라 나머지는 비워 둡니다",
      "%1 : short file (%2 of %3 bytes), the rest left empty"},
+    // The built-in notices of the LED module types.
+    {"ControlNoticeModules", "%2용 %1 모듈", "%1 modules for %2"},
+    {"ControlNoticeDuty", "%1 듀티", "%1 duty"},
+    {"ControlNoticeStatic", "스태틱", "static"},
+    {"ControlNoticeTwoColour", "2색 전광판", "two-colour boards"},
+    {"ControlNoticeFullColour", "풀컬러 전광판", "full-colour boards"},
+    {"ControlNoticeBoards", "전광판", "boards"},
+    {"ControlModelHub75", "HUB75 신호 모듈", "HUB75 signal modules"},
+    {"ControlModelPitch", "P%1 모듈, 스캔 순서 %2", "P%1 modules, scan order %2"},
     // Captions the windows were designed with in English; the language files carry no key for them.
     {"ControlCdsRead", "CDSRead", "CDSRead"},
     {"ControlKelmType", "KELM Type", "KELM Type"},
