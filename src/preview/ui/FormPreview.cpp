@@ -267,7 +267,7 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
   if (TItemSource* source = SourceOf(State.Kind)) {
     (*source)(*this, start);
   } else if (start) {
-    EndUnplayable(lang::TextInForce("PreviewWhyKind").arg(int(quint8(State.Kind))));
+    EndUnplayable(lang::TextInForce("PreviewWhyKind").arg(int(State.Kind)));
   } else {
     StopTimers();
   }

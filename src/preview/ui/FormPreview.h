@@ -191,9 +191,11 @@ class TFormPreview : public QWidget {
   // Ends an item no source can play after 10 ms, so playback goes on; the log says which item
   // and why, once.
   void EndUnplayable(const QString& why);
-  // A red log line once in the window's life, which is one playback: a schedule played over and
-  // over names a file it cannot use once, not at every pass.
+  // A red log line once a playback: a schedule played over and over names a file it cannot use
+  // once, not at every pass.
   void LogOnce(const QString& line);
+  // A new playback logs its lines again.
+  void BeginPlayback() { logged_.clear(); }
 
   // Built-in sources.
   static void PrepareImageItem(TFormPreview& p, bool start);

@@ -200,6 +200,12 @@ void TPreviewMessages::Route(const TScheduleItem& item, int wParam, int lParam) 
   PreviewMain->StartItem(start, 0, lParam);
 }
 
+void TPreviewMessages::BeginPlayback() {
+  logged_.clear();
+  for (TFormPreview* window : {PreviewMain, PreviewMiddle, PreviewSmall})
+    if (window) window->BeginPlayback();
+}
+
 QString TPreviewMessages::ItemName(const QString& fileName) const {
   return lang::TextInForce("PreviewRowItem").arg(CurrentItemIndex + 1).arg(fileName);
 }

@@ -59,8 +59,8 @@ class TPreviewMessages : public TPreviewHost {
   void OnShowPreviewItem(int wParam, int lParam);
   void OnPreviewItemDone(int lParam);
   // A new playback (the preview button pressed, the board view switched on): its unplayable
-  // rows are logged again, once each.
-  void BeginPlayback() { logged_.clear(); }
+  // rows and files are logged again, once each, here and by the preview windows.
+  void BeginPlayback();
 
   // The preview windows (null when absent); the creator owns them.
   TFormPreview* PreviewMain = nullptr;
