@@ -748,15 +748,20 @@ void TFormMain::AddScheduleFile() {
 TDisplaySettingsFiles TFormMain::DisplaySettingsFiles() const { return {SettingsFilePath(), AppDir + Folders.SysFolder}; }
 
 void TFormMain::LoadDisplaySettings() {
-  for (const TSideFileProblem& p : ::LoadDisplaySettings(DisplaySettingsFiles(), Display)) {
+  HeldSideFiles = ::LoadDisplaySettings(DisplaySettingsFiles(), Display);
+  for (const TSideFileProblem& p : HeldSideFiles) {
     const QString name = QDir::toNativeSeparators(p.path);
-    WriteLog("", p.unreadable ? UiText("AppSideFileUnreadable").arg(name)
-                              : UiText("AppSideFileShort").arg(name).arg(p.size).arg(p.expected),
-             clRed);
+    QString text;
+    if (p.unreadable) text = UiText("AppSideFileUnreadable").arg(name);
+    else if (p.damagedAt >= 0) text = UiText("AppSideFileDamaged").arg(name).arg(p.damagedAt);
+    else text = UiText("AppSideFileShort").arg(name).arg(p.size).arg(p.expected);
+    WriteLog("", text, clRed);
   }
 }
 
 void TFormMain::SaveDisplaySettings(quint8 kind) {
-  if (!::SaveDisplaySettings(DisplaySettingsFiles(), Display, kind))
-    WriteLog("", UiText("AppSideFileNotSaved").arg(kind), clRed);
+  QString notReplaced;
+  if (::SaveDisplaySettings(DisplaySettingsFiles(), Display, kind, &HeldSideFiles, &notReplaced)) return;
+  if (!notReplaced.isEmpty()) WriteLog("", UiText("AppSideFileNotReplaced").arg(QDir::toNativeSeparators(notReplaced)), clRed);
+  else WriteLog("", UiText("AppSideFileNotSaved").arg(kind), clRed);
 }

@@ -113,12 +113,19 @@ TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, con
     return TConsoleSendResult::TooLong;
   }
   const QString title = c_.services.UiText(message.emergency ? "LogMessage56" : "LogMessage55");
+  // The single board (every mode but the sign list) keeps its link over the page.
+  const bool singleBoard = c_.link.settings.MultiComm != 1;
+  if (singleBoard && pageLink_ == TPageLink::Failed) return TConsoleSendResult::Sent;
   TCommandLoopOptions o;
   o.stepLogs = true;
   o.successText = title;
   o.removableDriveBranch = true;  // taken when the link settings say LinkMode 2
   o.dividedScreenSingleBoard = true;
   o.dividedScreenPort = c_.settings.DivPort1;
+  if (singleBoard) {
+    o.closeLink = false;
+    o.singleBoardLinkOpen = pageLink_ == TPageLink::Open;
+  }
   const TCommandRun run = RunCommand(
       c_, target, {},
       [&](const TBoardContext& board, const TCommandTarget& t) {
@@ -129,7 +136,14 @@ TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, con
       },
       o);
   if (!run.resolved) return TConsoleSendResult::TargetRefused;
-  return run.loop.driveSaved ? TConsoleSendResult::DriveSaved : TConsoleSendResult::Sent;
+  if (run.loop.driveSaved) return TConsoleSendResult::DriveSaved;
+  if (singleBoard && pageLink_ == TPageLink::None) pageLink_ = run.loop.notOpened > 0 ? TPageLink::Failed : TPageLink::Open;
+  return TConsoleSendResult::Sent;
+}
+
+void TConsoleControl::EndPage() {
+  if (pageLink_ == TPageLink::Open) c_.link.CloseBoardLink(c_.link.settings.ComKind);
+  pageLink_ = TPageLink::None;
 }
 
 int TConsoleControl::SendMemoryCommand(const TTargetChoice& target, uint8_t command, uint8_t data,

@@ -5,6 +5,7 @@
 
 #include "lang/ProgramTexts.h"
 #include "render/BoardPixelBuffer.h"
+#include "platform/StoredFile.h"
 
 namespace render {
 namespace {
@@ -20,7 +21,7 @@ bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoa
   out = TBoardFileFrame{};
   const QString name = QFileInfo(path).fileName();
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(error, lang::TextInForce("RenderCannotOpen").arg(name));
+  if (!platform::OpenStoredFile(file)) return Fail(error, lang::TextInForce("RenderCannotOpen").arg(name));
   if (!TBoardFileHeader::Parse(file.read(TBoardFileHeader::Size), out.header))
     return Fail(error, lang::TextInForce("RenderNoHeader").arg(name));
   const TBoardFileHeader& h = out.header;

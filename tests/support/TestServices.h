@@ -24,6 +24,10 @@ class TTestServices : public TAppServices {
 
   // True when some logged message contains text.
   bool Logged(const QString& text) const;
+  // ... and that line is in colour.
+  bool LoggedIn(const QString& text, TColor colour) const;
+  // The texts of a language's language file ("english", "korea"), as the loader fills the table.
+  void UseLanguage(const QString& language);
 
   std::vector<TLoggedLine> log;
   std::vector<TMessageBoxArgs> boxes;

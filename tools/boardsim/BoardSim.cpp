@@ -169,7 +169,10 @@ struct TBoardSim::TStream {
 
 TBoardSim::TBoardSim(QObject* parent) : QObject(parent), handlers_(BoardSimCommandTable()) {
   connect(&tcp_, &QTcpServer::newConnection, this, [this] {
-    while (QTcpSocket* socket = tcp_.nextPendingConnection()) AttachSocket(socket);
+    while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
+      ++tcpConnections;
+      AttachSocket(socket);
+    }
   });
   connect(&udp_, &QUdpSocket::readyRead, this, [this] {
     while (udp_.hasPendingDatagrams()) {
@@ -337,7 +340,7 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     auto send = stream.send;
     const QByteArray frame = BuildReply(second->second, request.address);
     QTimer::singleShot(config.secondReplyDelayMs, this, [send, frame] { if (send) send(frame); });
-  }
+  }  SendStrayReplies(stream.send);
 }
 
 TSimReply TBoardSim::NextShowStatus() {

@@ -16,6 +16,7 @@
 #include "render/PictureLoader.h"
 #include "render/TextDataFile.h"
 #include "schedule/EffectCodes.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -231,8 +232,8 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
     p.EndUnplayable(lang::TextInForce("PreviewWhyNoFile"));
     return;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    p.EndUnplayable(file.errorString());
+  if (!platform::OpenStoredFile(file)) {
+    p.EndUnplayable(QStringLiteral("unreadable"));
     return;
   }
   const QByteArray header = ReadRange(file, 0, kPageHeaderSize).leftJustified(kPageHeaderSize, '\0');
