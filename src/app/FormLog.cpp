@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "app/AppTexts.h"
 #include "app/EventLog.h"
 #include "app/MainSettings.h"
 #include "platform/FileNames.h"
@@ -151,7 +150,7 @@ void TFormLog::BitBtnOkClick() {
   bool ok = false;
   const int days = EditLogLife->text().trimmed().toInt(&ok);
   if (!ok || days < kMinLogLife || days > kMaxLogLife) {
-    const QString text = AppText(services_, "AppLogLifeRange").arg(kMinLogLife).arg(kMaxLogLife);
+    const QString text = services_.UiText("AppLogLifeRange").arg(kMinLogLife).arg(kMaxLogLife);
     ShowNotice(services_, text);
     EditLogLife->setFocus();
     return;  // nothing is stored until the number fits

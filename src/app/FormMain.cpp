@@ -29,7 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/AppTexts.h"
 #include "control/OnlineCommands.h"
 #include "appcore/ui/FormMessage.h"
 #include "appcore/ui/StandardIcon.h"
@@ -524,8 +523,14 @@ TScheduleState& TFormMain::ScheduleState() { return bench_.Schedule().State; }
 
 void TFormMain::LoadSettings() {
   TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage, DefaultSerialPort(MachineSerialPorts())};
-  for (const QString& line : LoadMainSettings(SettingsFilePath(), context, Settings))
-    WriteLog("", platform::FileNamePart(SettingsFilePath()) + ": " + line, clRed);
+  boardSizeRefusals_ = LoadMainSettings(SettingsFilePath(), context, Settings);
+}
+
+// The settings are read before the texts, whose language they name: their notes wait for them.
+void TFormMain::LogSettingsNotes() {
+  for (const TBoardSizeRefusal& refusal : boardSizeRefusals_)
+    WriteLog("", platform::FileNamePart(SettingsFilePath()) + ": " + BoardSizeRefusalText(*this, refusal), clRed);
+  boardSizeRefusals_.clear();
 }
 
 QString TFormMain::SaveFailureText(const QString& path) const {
@@ -573,6 +578,7 @@ void TFormMain::FormCreate() {
   LoadSettings();
   LoadGroupNames();
   LoadUiTexts(Settings.LanguageName);  // the menu set-up below starts the new, empty schedule
+  LogSettingsNotes();
   ReadMenuSetup();
   ConnectBoardData();
   SaveRetryCount();  // every start begins the count at 0

@@ -23,7 +23,6 @@
 #include "control/ui/HardwareCommandRows.h"
 #include "control/ui/InfoCommandRows.h"
 #include "app/MainPreviewPlayback.h"
-#include "app/AppTexts.h"
 #include "app/BoardSelector.h"
 #include "app/FormLog.h"
 #include "app/FormMain.h"
@@ -120,8 +119,8 @@ void TFormMain::BuildMenus() {
   ConnectCommand(NHelp);
   mmExit = MenuItem("mmExit");
   // Items without a language key keep the captions they were designed with.
-  MenuItem("NPLCSet")->setText(AppText(*this, "AppMenuPLCSet"));
-  MenuItem("mmBaseball")->setText(AppText(*this, "AppMenuBaseball"));
+  MenuItem("NPLCSet")->setText(UiText("AppMenuPLCSet"));
+  MenuItem("mmBaseball")->setText(UiText("AppMenuBaseball"));
   // Service items the function keys and the hidden switch show.
   for (const char* hidden : {"NPLCSet", "mmKELMFileList", "NEnt", "mmBaseball"}) MenuItem(hidden)->setVisible(false);
 }
@@ -647,10 +646,10 @@ void TFormMain::StartMovieConverter() {
   const QString folder = AppDir;
   const QString program = platform::ProgramFile("Vantoric_Movie");
   if (Programs.start && Programs.start(program, folder, folder)) {
-    WriteLog("", AppText(*this, "AppProgramStarted").arg(program));
+    WriteLog("", UiText("AppProgramStarted").arg(program));
     return;
   }
-  WriteLog("", AppText(*this, "AppProgramNotStarted").arg(program), clRed);
+  WriteLog("", UiText("AppProgramNotStarted").arg(program), clRed);
   ShowNotice(*this, UiText("Message41"));
 }
 
@@ -659,7 +658,7 @@ void TFormMain::BtnGrapicClick() {
   const QString templatePath = AppDir + Folders.SysFolder + "/Template.bmp";
   QFile::remove(templatePath);
   if (!WriteBlankBoardPicture(templatePath, Settings.Board.ModuleWidth * 16, Settings.Board.ModuleHeight * 16))
-    WriteLog("", AppText(*this, "AppTemplateNotWritten").arg(templatePath), clRed);
+    WriteLog("", UiText("AppTemplateNotWritten").arg(templatePath), clRed);
   const QString pictureFolder = AppDir + Folders.ImageFolder;
   QDir().mkpath(pictureFolder);
   const QString picture = pictureFolder + "/NoTile.bmp";
@@ -673,14 +672,14 @@ bool TFormMain::StartImageEditor(const QString& picture) {
   bool started = false;
   QString editor = Settings.ImageEditor.trimmed();
   if (editor.isEmpty()) {
-    editor = AppText(*this, "AppImageEditorDefault");
+    editor = UiText("AppImageEditorDefault");
     started = Programs.openDefault && Programs.openDefault(picture);
   } else {
     const QString program = ResolveProgram(editor);
     started = !program.isEmpty() && Programs.start && Programs.start(program, picture, QFileInfo(picture).absolutePath());
   }
-  if (started) WriteLog("", AppText(*this, "AppProgramStarted").arg(editor) + " : " + picture);
-  else WriteLog("", AppText(*this, "AppProgramNotStarted").arg(editor) + " : " + picture, clRed);
+  if (started) WriteLog("", UiText("AppProgramStarted").arg(editor) + " : " + picture);
+  else WriteLog("", UiText("AppProgramNotStarted").arg(editor) + " : " + picture, clRed);
   return started;
 }
 
@@ -698,16 +697,16 @@ void TFormMain::StartServerManager() {
   const QString folder = AppDir;
   const QString program = platform::ProgramFile("KELMServerManager");
   if (!QFileInfo(program).isFile()) {
-    WriteLog("", AppText(*this, "AppServerManagerMissing").arg(program), clRed);
+    WriteLog("", UiText("AppServerManagerMissing").arg(program), clRed);
     ShowNotice(*this, UiText("Message91"));
     return;
   }
   if (Programs.start && Programs.start(program, folder, folder)) {
-    WriteLog("", AppText(*this, "AppProgramStarted").arg(program));
+    WriteLog("", UiText("AppProgramStarted").arg(program));
     if (TerminateHook) TerminateHook();  // the server manager takes over; no exit questions
     return;
   }
-  WriteLog("", AppText(*this, "AppProgramNotStarted").arg(program), clRed);
+  WriteLog("", UiText("AppProgramNotStarted").arg(program), clRed);
   ShowNotice(*this, UiText("Message91"));
 }
 
@@ -753,9 +752,9 @@ void TFormMain::LoadDisplaySettings() {
   for (const TSideFileProblem& p : HeldSideFiles) {
     const QString name = QDir::toNativeSeparators(p.path);
     QString text;
-    if (p.unreadable) text = AppText(*this, "AppSideFileUnreadable").arg(name);
+    if (p.unreadable) text = UiText("AppSideFileUnreadable").arg(name);
     else if (p.damagedAt >= 0) text = UiText("AppSideFileDamaged").arg(name).arg(p.damagedAt);
-    else text = AppText(*this, "AppSideFileShort").arg(name).arg(p.size).arg(p.expected);
+    else text = UiText("AppSideFileShort").arg(name).arg(p.size).arg(p.expected);
     WriteLog("", text, clRed);
   }
 }
@@ -764,5 +763,5 @@ void TFormMain::SaveDisplaySettings(quint8 kind) {
   QString notReplaced;
   if (::SaveDisplaySettings(DisplaySettingsFiles(), Display, kind, &HeldSideFiles, &notReplaced)) return;
   if (!notReplaced.isEmpty()) WriteLog("", UiText("AppSideFileNotReplaced").arg(QDir::toNativeSeparators(notReplaced)), clRed);
-  else WriteLog("", AppText(*this, "AppSideFileNotSaved").arg(kind), clRed);
+  else WriteLog("", UiText("AppSideFileNotSaved").arg(kind), clRed);
 }

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "app/AppTexts.h"
 #include "app/ExternalPrograms.h"
 #include "app/FormMain.h"
 #include "app/MainPreviewPlayback.h"
@@ -76,11 +75,11 @@ bool TFormMain::ChooseColour(QColor* colour) {
 void TFormMain::OpenWebAddress(const QString& address) {
   // Only a web address: a caption must not make a click run a program or open a local file.
   if (!IsWebAddress(address)) {
-    WriteLog("", AppText(*this, "AppHomePageRefused").arg(address), clRed);
+    WriteLog("", UiText("AppHomePageRefused").arg(address), clRed);
     return;
   }
-  if (Programs.openDefault && Programs.openDefault(address)) WriteLog("", AppText(*this, "AppProgramStarted").arg(address));
-  else WriteLog("", AppText(*this, "AppProgramNotStarted").arg(address), clRed);
+  if (Programs.openDefault && Programs.openDefault(address)) WriteLog("", UiText("AppProgramStarted").arg(address));
+  else WriteLog("", UiText("AppProgramNotStarted").arg(address), clRed);
 }
 
 void TFormMain::OpenLinkSetup(QWidget*) {

@@ -423,6 +423,7 @@ void TMainPreviewPlayback::RequestShowStatus() {
 }
 
 void TMainPreviewPlayback::SwitchBoardViewOn() {
+  messages_->BeginPlayback();
   messages_->CurrentItemIndex = 0;
   messages_->ShowStatus[0] = 0;
   form_.Link().board.BoardShowStatus[0] = 0;

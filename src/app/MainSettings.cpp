@@ -382,7 +382,7 @@ void WriteKey(platform::TIniFile& ini, const TSettingsKey& k, const TMainSetting
 
 QString MainSettingsPath() { return platform::ProgramFile(platform::ProgramBaseName() + ".ini"); }
 
-QStringList LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
+std::vector<TBoardSizeRefusal> LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
   EnsureFileExists(iniPath);
   const platform::TIniFile ini(iniPath);
   for (const TSettingsKey& k : KeyTable())

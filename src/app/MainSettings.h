@@ -146,7 +146,8 @@ QString MainSettingsPath();
 // The board's keys (size, depth, red and green swap, language) are read by the reader the movie
 // converter shares (appcore/MainBoardSettings.h).
 // Returns a log line for each stored value that was out of range and replaced by its default.
-QStringList LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& settings);
+std::vector<TBoardSizeRefusal> LoadMainSettings(const QString& iniPath, const TSettingsContext& context,
+                                                TMainSettings& settings);
 
 // Writes every written key from the fields, key by key into the file as it is now, then replaces
 // the file whole. False when the file could not be written; the old file is then unchanged.

@@ -18,6 +18,7 @@
 #include "appcore/CommandTable.h"
 #include "control/ControlContext.h"
 #include "lang/NameTables.h"
+#include "lang/ProgramTexts.h"
 #include "lang/UiTextTable.h"
 #include "link/BoardParams.h"
 #include "messages/DisplaySettings.h"
@@ -67,6 +68,7 @@ class TWorkbench {
 
   // ---- Texts and the name lists of the pickers (position is the code)
   lang::TUiTextTable UiTexts;
+  lang::TTextsInForce TextsInForce{UiTexts};  // what code without services at hand reads
   lang::TNameList KindNames, EffectNames, DirectionNames, SpeedTexts;
   QStringList HoldTimeTexts;
   QStringList GroupNameList;

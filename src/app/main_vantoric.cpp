@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
 
   // One Vantoric per program folder: two would write the same settings, logs and board files.
   platform::TInstanceLock lock("Vantoric");
-  if (TakeInstanceLock(lock, "Vantoric", "Information", "Now, Program is running!") != platform::TLockOutcome::Acquired)
+  if (TakeInstanceLock(lock, "Vantoric", "Information", "Now, Program is running!",
+                       TStartLanguage::Suite) != platform::TLockOutcome::Acquired)
     return 1;
 
   TFormMain main;

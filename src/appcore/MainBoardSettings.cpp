@@ -14,14 +14,19 @@ TSystemLanguage SystemLanguageFromLocale(const QLocale& locale) {
 namespace {
 
 // A stored module count in 1..max, else the default with a log line naming the stored value.
-int ReadModuleCount(const platform::TIniFile& ini, const char* key, int def, int max, QStringList& outOfRange) {
+int ReadModuleCount(const platform::TIniFile& ini, const char* key, int def, int max,
+                    std::vector<TBoardSizeRefusal>& outOfRange) {
   const int stored = ini.ReadInteger("Main", key, def);
   if (stored >= 1 && stored <= max) return stored;
-  outOfRange << QString("%1=%2 is out of range (1 to %3 modules); %4 is used").arg(key).arg(stored).arg(max).arg(def);
+  outOfRange.push_back({QString::fromLatin1(key), stored, max, def});
   return def;
 }
 
 }  // namespace
+
+QString BoardSizeRefusalText(const TAppServices& services, const TBoardSizeRefusal& r) {
+  return services.UiText("AppcoreBoardSizeOutOfRange").arg(r.key).arg(r.stored).arg(r.max).arg(r.used);
+}
 
 TMainBoardSettings ReadMainBoardSettings(const platform::TIniFile& ini, const TSystemLanguage& systemLanguage) {
   TMainBoardSettings b;

@@ -5,8 +5,9 @@
 // main program first exits) has the main program's default in both.
 #include <QLocale>
 #include <QString>
-#include <QStringList>
+#include <vector>
 
+#include "appcore/AppServices.h"
 #include "appcore/BoardGeometry.h"
 
 namespace platform {
@@ -22,15 +23,27 @@ struct TSystemLanguage {
 // ko -> korea (129), ja -> japan (128), zh -> china (134), any other -> english (1).
 TSystemLanguage SystemLanguageFromLocale(const QLocale& locale);
 
+// A stored module count the limits refused: the key, the value stored, the largest a board has,
+// the default used instead.
+struct TBoardSizeRefusal {
+  QString key;
+  int stored = 0;
+  int max = 0;
+  int used = 0;
+};
+
+// The log line of a refusal, in the language of the UI texts.
+QString BoardSizeRefusalText(const TAppServices& services, const TBoardSizeRefusal& refusal);
+
 struct TMainBoardSettings {
   int ModuleWidth = 6;             // [Main] ModuleWidth, modules of 16 pixels
   int ModuleHeight = 2;            // [Main] ModuleHeight
   int ProgramType = 2;             // [Main] ProgramType: the colour depth, 2, 3, 8 or 24
   bool FlagRedGrnReverse = false;  // [USER] FlagRedGrnReverse
   QString LanguageName;            // [Main] Lang; the system's language when the file has none
-  // A log line for each stored size outside the board limits; that value was replaced by its
-  // default, so nothing computes with a size no board has.
-  QStringList OutOfRange;
+  // Each stored size outside the board limits; that value was replaced by its default, so nothing
+  // computes with a size no board has. Logged once the texts are loaded (BoardSizeRefusalText).
+  std::vector<TBoardSizeRefusal> OutOfRange;
 };
 
 // Reads the keys of the settings file ini with the main program's defaults; a stored width or

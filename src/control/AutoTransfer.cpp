@@ -23,7 +23,6 @@
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleItem.h"
 #include "transfer/TransferSteps.h"
-#include "transfer/TransferTexts.h"
 
 namespace {
 
@@ -172,7 +171,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
     TFirmwareImageError error = LoadFirmwareImage(firmwarePath, blockSize, &image_);
     // Both family-word places must lie inside the image, or its count would be written past it.
     if (error == TFirmwareImageError::None && image_.bytes.size() < kAutoFirmwareMinSize) {
-      ShowNotice(services, TransferText(services, "TransferFirmwareShort").arg(firmwareName).arg(kAutoFirmwareMinSize));
+      ShowNotice(services, services.UiText("TransferFirmwareShort").arg(firmwareName).arg(kAutoFirmwareMinSize));
       return outcome_;
     }
     if (error != TFirmwareImageError::None) {
@@ -193,8 +192,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
     try {
       built = c_.transfer.compiler.BuildBoardFileSet(path);
     } catch (...) {
-      services.WriteLog("", UiTextOr(services, "AutoTransferBuildFailed", "The board file set could not be built: nothing was sent"),
-                        clRed);
+      services.WriteLog("", services.UiText("AutoTransferBuildFailed"), clRed);
       built = false;
     }
     // A set that was not built is never sent: the run ends before the first board.
@@ -215,7 +213,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
                           [this](const TBoardContext& board) { return ServeBoard(board); }, options);
   } catch (...) {
     // Whatever went wrong in a step ends the run as a stop does; the release below still runs.
-    services.WriteLog("", UiTextOr(services, "AutoTransferAborted", "The automatic transfer was ended by an error"), clRed);
+    services.WriteLog("", services.UiText("AutoTransferAborted"), clRed);
     walk.stopped = true;
     link.CloseBoardLink(link.settings.ComKind);
   }
@@ -398,7 +396,7 @@ bool TAutoTransfer::PageCountFits(const TBoardContext& board, const QString& lab
   TAppServices& services = c_.transfer.services();
   services.WriteLog(board.logPrefix,
                     ResultMark(services, services.UiText(labelKey), false) + " " +
-                        UiTextOr(services, "AutoTransferTooManyPages", "%1 pages: at most %2").arg(count).arg(kAutoTransferMaxPages),
+                        services.UiText("AutoTransferTooManyPages").arg(count).arg(kAutoTransferMaxPages),
                     clRed);
   return false;
 }

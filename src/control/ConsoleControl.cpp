@@ -1,7 +1,6 @@
 #include "control/ConsoleControl.h"
 
 #include "control/CommandRun.h"
-#include "control/ControlTexts.h"
 #include "link/Frames.h"
 #include "control/EntRecords.h"
 
@@ -49,9 +48,7 @@ namespace {
 
 // The box of a record the frame's 13-bit length cannot carry: nothing goes out.
 void ShowRecordTooLong(TAppServices& services, qsizetype textBytes) {
-  ShowNotice(services, UiTextOr(services, "ConsoleRecordTooLong",
-                                "The message of %1 text bytes does not fit one frame: nothing was sent")
-                           .arg(textBytes));
+  ShowNotice(services, services.UiText("ConsoleRecordTooLong").arg(textBytes));
 }
 
 }  // namespace
@@ -205,13 +202,13 @@ bool TConsoleControl::ServiceLinkOpen(const QString& label) {
   // The service commands go over whatever link is open: they never open or close one, so a link
   // the storage control closed stays closed.
   if (c_.link.LinkOpen(c_.link.settings.ComKind)) return true;
-  c_.services.WriteLog("", label + " : " + ControlText(c_.services, "ControlServiceNoLink"), clRed);
+  c_.services.WriteLog("", label + " : " + c_.services.UiText("ControlServiceNoLink"), clRed);
   return false;
 }
 
 void TConsoleControl::SendCommCheckTime(uint8_t seconds) {
   TBoardLink::TWalkScope walking(c_.link);
-  const QString label = ControlText(c_.services, "ControlCommCheckTime");
+  const QString label = c_.services.UiText("ControlCommCheckTime");
   if (!ServiceLinkOpen(label)) return;
   const TExchangeResult sent = c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, 0xA6, seconds);
   LogLabelled(c_, "", label, sent);
@@ -219,7 +216,7 @@ void TConsoleControl::SendCommCheckTime(uint8_t seconds) {
 
 void TConsoleControl::SendFndText(const std::array<uint8_t, 4>& bytes) {
   TBoardLink::TWalkScope walking(c_.link);
-  const QString label = ControlText(c_.services, "ControlFndText");
+  const QString label = c_.services.UiText("ControlFndText");
   if (!ServiceLinkOpen(label)) return;
   const TExchangeResult sent = c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, true, 0x57, 0, 0, bytes);
   LogLabelled(c_, "", label, sent);
@@ -230,11 +227,10 @@ void TConsoleControl::SendUserFonts() {
   c_.link.SetCancelRequested(false);
   const TConsoleSettings settings = c_.host.ConsoleSettings();
   const int boardBytes = settings.ModuleWidth * settings.ModuleHeight * 64;
-  const QString label = UiTextOr(c_.services, "ConsoleUserFont", "User font");
+  const QString label = c_.services.UiText("ConsoleUserFont");
   if (!ServiceLinkOpen(label)) return;
   if (boardBytes <= 0) {
-    c_.services.WriteLog("", label + " : " + UiTextOr(c_.services, "ConsoleUserFontNoBoard", "the board has no modules"),
-                         clRed);
+    c_.services.WriteLog("", label + " : " + c_.services.UiText("ConsoleUserFontNoBoard"), clRed);
     return;
   }
   QDir folder(settings.SysFolder);
@@ -244,8 +240,7 @@ void TConsoleControl::SendUserFonts() {
   QStringList refused;
   const QByteArray glyphs = UserFontGlyphs(paths, &refused);
   for (const QString& path : refused)
-    c_.services.WriteLog("", label + " : " + UiTextOr(c_.services, "ConsoleUserFontRefused", "%1 is not one 32-byte glyph")
-                                              .arg(QDir::toNativeSeparators(path)),
+    c_.services.WriteLog("", label + " : " + c_.services.UiText("ConsoleUserFontRefused").arg(QDir::toNativeSeparators(path)),
                          clRed);
   const int total = static_cast<int>(glyphs.size());
   const int blocks = (total + 1023) / 1024;

@@ -1,6 +1,5 @@
 #include "control/EtcCommands.h"
 
-#include "control/ControlTexts.h"
 #include "control/LedModules.h"
 #include "link/BoardLink.h"
 #include "link/Firmware.h"
@@ -78,7 +77,7 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
   const std::optional<TLedModuleParams> module =
       ScanTypeNames(displayType, colourOrder, c_.settings.ProgramType, verInfo1);
   if (!module) {
-    c_.services.WriteLog("", ControlText(c_.services, "ControlLedTypeRefused").arg(displayType), clRed);
+    c_.services.WriteLog("", c_.services.UiText("ControlLedTypeRefused").arg(displayType), clRed);
     return false;
   }
   const std::span<const uint8_t> payload(module->data(), static_cast<size_t>(LedModulePayloadLength(verInfo1)));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "control/ControlTexts.h"
 #include "link/BoardLink.h"
 #include "link/Firmware.h"
 #include "registry/SpecQuery.h"
@@ -112,7 +111,7 @@ bool RefuseField(TAppServices& services, const QString& field, const QString& te
   QString name = field.trimmed();
   if (name.endsWith(':')) name.chop(1);
   const QString message =
-      ControlText(services, "ControlFieldRefused").arg(name.trimmed(), text).arg(lowest).arg(highest);
+      services.UiText("ControlFieldRefused").arg(name.trimmed(), text).arg(lowest).arg(highest);
   services.WriteLog("", message, clRed);
   ShowNotice(services, message);
   return false;

@@ -66,13 +66,12 @@ bool ReadLedModuleNotices(const QString& path, TLedModuleNotices* notices, TAppS
   QFile file(path);
   if (!file.exists()) return true;
   if (!platform::OpenStoredFile(file)) {
-    services.WriteLog("", path + " : read [FAIL]", clRed);
+    services.WriteLog("", services.UiText("CommonReadFailed").arg(path), clRed);
     return false;
   }
   const QByteArray bytes = file.read(TLedModuleNotices::kFileBytes);
   if (bytes.size() < TLedModuleNotices::kFileBytes)
-    services.WriteLog("", QString("%1 : short file (%2 of %3 bytes), the rest left empty")
-                              .arg(path).arg(bytes.size()).arg(TLedModuleNotices::kFileBytes),
+    services.WriteLog("", services.UiText("ControlNotesShort").arg(path).arg(bytes.size()).arg(TLedModuleNotices::kFileBytes),
                       clRed);
   notices->Take(bytes);
   return true;
@@ -85,6 +84,6 @@ bool WriteLedModuleNotices(const QString& path, const TLedModuleNotices& notices
   }
   QString error;
   if (platform::WriteWholeFile(path, notices.Bytes(), &error)) return true;
-  services.WriteLog("", path + " : write [FAIL] " + error, clRed);
+  services.WriteLog("", services.UiText("CommonWriteFailedWhy").arg(path, error), clRed);
   return false;
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 
+#include "appcore/AppServices.h"
 #include "render/BoardFont.h"
 #include "render/TextDataFile.h"
 #include "render/TextPageComposer.h"
@@ -32,7 +33,6 @@ class QRadioButton;
 class QSpinBox;
 class QTextEdit;
 class QToolButton;
-class TAppServices;
 
 namespace render {
 
@@ -359,6 +359,7 @@ class TFormText : public QDialog {
   int MainFit() const;
   int DivisionFit() const;
   void ShowError(const QString& text);
+  void WriteEditorLog(const QString& message, TColor colour = clBlack);  // under the editor's prefix
   void MarkLayoutChanged();  // an operator's change of the layout (not one made while restoring)
   void ClearChangeMarks();   // the text as stored: nothing to ask about
 

@@ -29,7 +29,6 @@
 namespace render {
 namespace {
 
-const QString LogPrefix = QStringLiteral("Text editor");
 const QColor GridGrey(128, 128, 128);
 constexpr int SymbolOnButton = 8;  // the telephone sign
 
@@ -145,7 +144,7 @@ void TFormText::SBPreviewClick() {
   LayoutForPage();
   const QString previewPath = SysFile(QStringLiteral("temp.dat"));
   if (!WritePreviewFiles(previewPath))
-    services_.WriteLog(LogPrefix, QStringLiteral("preview files in %1 cannot be written").arg(settings_.SysDir), clRed);
+    WriteEditorLog(services_.UiText("EditorPreviewNotWritten").arg(settings_.SysDir), clRed);
   BuildPreviewData(previewPath);
   HandlersEnabled = false;
   blockButtons_[0]->setChecked(true);
@@ -517,11 +516,11 @@ void TFormText::SBPainterClick() {
   const QString target = settings_.ImageDir + QStringLiteral("/NoTitle.bmp");
   QFile::remove(target);
   if (!platform::WriteImageWhole(templatePath, bitmap, "bmp") || !platform::CopyWholeFile(templatePath, target)) {
-    services_.WriteLog(LogPrefix, QStringLiteral("Painter [FAIL] %1 cannot be written").arg(target), clRed);
+    WriteEditorLog(services_.UiText("EditorPainterNotWritten").arg(target), clRed);
     return;
   }
   const bool started = settings_.OpenImageEditor && settings_.OpenImageEditor(target);
-  services_.WriteLog(LogPrefix, QStringLiteral("Painter %1 %2").arg(QFileInfo(target).fileName(),
+  WriteEditorLog(QStringLiteral("Painter %1 %2").arg(QFileInfo(target).fileName(),
                                                                     started ? QStringLiteral("[OK]") : QStringLiteral("[FAIL]")),
                      started ? clBlack : clRed);
 }

@@ -25,7 +25,6 @@
 namespace render {
 namespace {
 
-const QString LogPrefix = QStringLiteral("Text editor");
 
 bool HoldsName(const QString& text) { return !text.isEmpty() && text != QStringLiteral(" "); }
 
@@ -94,7 +93,11 @@ void TFormText::StoreLayoutRecord(const QString& path, bool write) {
   if (!write) return;
   QString error;
   if (!WriteLayoutRecordFile(path, Layout, &error))
-    services_.WriteLog(LogPrefix, QStringLiteral("%1 [FAIL] %2").arg(QFileInfo(path).fileName(), error), clRed);
+    WriteEditorLog(QStringLiteral("%1 [FAIL] %2").arg(QFileInfo(path).fileName(), error), clRed);
+}
+
+void TFormText::WriteEditorLog(const QString& message, TColor colour) {
+  services_.WriteLog(services_.UiText("EditorLogPrefix"), message, colour);
 }
 
 bool TFormText::WriteDataFile(const QString& path, QString* error) {
@@ -127,7 +130,7 @@ bool TFormText::StoreTo(const QString& target, const QString& workFolder) {
     return false;
   }
   ClearChangeMarks();
-  services_.WriteLog(LogPrefix, QStringLiteral("%1 saved").arg(QFileInfo(target).fileName()));
+  WriteEditorLog(services_.UiText("EditorSaved").arg(QFileInfo(target).fileName()));
   return true;
 }
 
@@ -149,7 +152,7 @@ void TFormText::BuildPreviewData(const QString& blockOnePath) {
   composer.SetupLayout(&in, 0, true);
   QString error;
   if (!composer.ComposeTextPage(ReplaceExtension(blockOnePath, QStringLiteral(".bzp")), &error))
-    services_.WriteLog(LogPrefix, QStringLiteral("preview [FAIL] %1").arg(error), clRed);
+    WriteEditorLog(services_.UiText("EditorPreviewFailed").arg(error), clRed);
   MoveCaretToStart(editors_[0]);
   imagetemp_ = composer.Image1();
   ShowWidePreview();
@@ -161,7 +164,7 @@ bool TFormText::LoadDataFile(const QString& path) {
   QString error;
   if (!LoadTextDataFile(path, content, &error)) {
     // Nothing of the editor changes: the text it holds stays as it was.
-    services_.WriteLog(LogPrefix, QStringLiteral("%1 [FAIL] %2").arg(QFileInfo(path).fileName(), error), clRed);
+    WriteEditorLog(QStringLiteral("%1 [FAIL] %2").arg(QFileInfo(path).fileName(), error), clRed);
     ShowError(error);
     return false;
   }
@@ -268,7 +271,7 @@ bool TFormText::LoadDataFile(const QString& path) {
   BuildPreviewData(previewPath);
   ClearChangeMarks();
   HandlersEnabled = true;
-  services_.WriteLog(LogPrefix, QStringLiteral("%1 opened").arg(QFileInfo(path).fileName()));
+  WriteEditorLog(services_.UiText("EditorOpened").arg(QFileInfo(path).fileName()));
   return true;
 }
 

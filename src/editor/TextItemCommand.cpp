@@ -14,7 +14,6 @@
 namespace render {
 namespace {
 
-const QString LogPrefix = QStringLiteral("Text item");
 constexpr quint8 NotUsed = 0xFF;
 constexpr quint8 EffectShift = 2;
 constexpr quint8 DirectionLeft = 5;
@@ -23,6 +22,10 @@ constexpr quint8 DirectionUpDown = 10;
 QString NameAt(const QStringList& names, int i) { return i >= 0 && i < names.size() ? names[i] : QString(); }
 
 bool Blank(const QString& text) { return text.isEmpty() || text == QStringLiteral(" "); }
+
+void WriteItemLog(TAppServices& services, const QString& message, TColor colour = clBlack) {
+  WriteItemLog(services, message, colour);
+}
 
 void ShowLimitReached(TAppServices& services) { ShowNotice(services, services.UiText(QStringLiteral("Message34"))); }
 
@@ -54,7 +57,7 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
   const QString path = (gif ? settings.Editor.VideoDir : settings.Editor.ImageDir) + QLatin1Char('/') + name;
   TTextLayoutRecord record;
   if (!ReadTextItemLayout(path, gif, record)) {
-    services.WriteLog(LogPrefix, QStringLiteral("%1 cannot be opened").arg(name), clRed);
+    WriteItemLog(services, services.UiText("RenderCannotOpen").arg(name), clRed);
     return false;
   }
   // An empty list (the title row and one empty row) takes the item in its row.
@@ -63,7 +66,7 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
   const int pages = TextItemPages(record);
   if (pages + schedule.CountSchedulePages() >= settings.LimitSchCnt) {
     ShowLimitReached(services);
-    services.WriteLog(LogPrefix, QStringLiteral("%1 [FAIL] page limit %2 reached").arg(name).arg(settings.LimitSchCnt), clRed);
+    WriteItemLog(services, services.UiText("TextItemPageLimit").arg(name).arg(settings.LimitSchCnt), clRed);
     return false;
   }
   schedule.SetListPageCount(pages);
@@ -134,7 +137,7 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
     schedule.SetCell(5, r, QStringLiteral("0"));
   }
   schedule.SetItemFields(r, item);
-  services.WriteLog(LogPrefix, QStringLiteral("%1 added as row %2").arg(cell).arg(r));
+  WriteItemLog(services, services.UiText("TextItemAdded").arg(cell).arg(r));
   return true;
 }
 

@@ -1,10 +1,13 @@
 #include "lang/ProgramTexts.h"
 
 #include <QHash>
+#include <algorithm>
+#include <vector>
 
 #include "lang/LanguageFile.h"
 #include "lang/UiTextTable.h"
 #include "platform/CodePage.h"
+#include "platform/TextSource.h"
 
 namespace lang {
 namespace {
@@ -23,6 +26,21 @@ const QHash<QString, const TTextRow*>& RowsByKey() {
   return byKey;
 }
 
+// The tables put in force, the last one in force; each leaves when its owner ends, in any order.
+std::vector<const TUiTextTable*>& TablesInForce() {
+  static std::vector<const TUiTextTable*> tables;
+  return tables;
+}
+
+QString SourceTextOf(const char* key) { return TextInForce(key); }
+
+// The lowest layer asks its texts through here from the start (before any table is in force it
+// gets the English forms).
+[[maybe_unused]] const bool kSourceInstalled = [] {
+  platform::SetTextSource(&SourceTextOf);
+  return true;
+}();
+
 }  // namespace
 
 std::span<const TTextRow> ProgramTextRows() { return rows::ProgramTexts; }
@@ -39,6 +57,22 @@ void AddProgramTexts(TUiTextTable& table, TUiBranch branch, const TLanguageFile&
     table.SetText(QString::fromLatin1(row.key),
                   fromFile ? platform::AnsiToUnicode(*fromFile) : QString::fromUtf8(FormOf(row, branch)));
   }
+}
+
+TTextsInForce::TTextsInForce(const TUiTextTable& table) : table_(table) { TablesInForce().push_back(&table_); }
+
+TTextsInForce::~TTextsInForce() {
+  std::vector<const TUiTextTable*>& tables = TablesInForce();
+  const auto it = std::find(tables.rbegin(), tables.rend(), &table_);
+  if (it != tables.rend()) tables.erase(std::next(it).base());
+}
+
+QString TextInForce(const char* key) {
+  const QString k = QString::fromLatin1(key);
+  const std::vector<const TUiTextTable*>& tables = TablesInForce();
+  if (!tables.empty() && tables.back()->Contains(k)) return tables.back()->Text(k);
+  const QString english = ProgramText(k, TUiBranch::English);
+  return english.isEmpty() ? k : english;
 }
 
 }  // namespace lang

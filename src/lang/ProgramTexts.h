@@ -26,4 +26,23 @@ QString ProgramText(const QString& key, TUiBranch branch);
 // Puts every program text into the table: the file's text where it has one, else the branch's.
 void AddProgramTexts(TUiTextTable& table, TUiBranch branch, const TLanguageFile& file);
 
+// Code with no services at hand (file readers, decoders, the lowest layer's writer) takes its
+// texts from the UI text table the program put in force, as a translation catalogue is one per
+// process: the main program's or the converter's loaded table. While none is in force (the LAN
+// search tool, tests) a program text gives its English form.
+class TTextsInForce {
+ public:
+  explicit TTextsInForce(const TUiTextTable& table);
+  ~TTextsInForce();  // the table put in force before it (still there) is again
+  TTextsInForce(const TTextsInForce&) = delete;
+  TTextsInForce& operator=(const TTextsInForce&) = delete;
+
+ private:
+  const TUiTextTable& table_;
+};
+
+// The text of key in the table in force; without one the English form of a program text, else
+// the key itself.
+QString TextInForce(const char* key);
+
 }  // namespace lang

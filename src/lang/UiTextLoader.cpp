@@ -122,7 +122,7 @@ TDefaultFileResult WriteDefaultLanguageFile(const QString& programFolder, const 
   const QString folder = LangFolder(programFolder);
   result.fileName = folder + QStringLiteral("/vt_") + language + QStringLiteral(".ini");
   if (!QDir().mkpath(folder)) {
-    result.error = QStringLiteral("cannot create the folder ") + folder;
+    result.error = TextInForce("LangFolderNotMade").arg(folder);
     return result;
   }
   const QByteArray bytes = DefaultLanguageFileBytes(BranchOfLanguage(language), showTitleLeft);

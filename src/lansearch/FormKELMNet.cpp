@@ -23,7 +23,7 @@ void TFormKELMNet::FormCreate() {
 
 void TFormKELMNet::btnAddKELMClick() {
   const TLanSearchAddition addition = CurrentAddition();
-  services_.WriteLog("", QStringLiteral("KELMNet Add : %1 board(s)").arg(addition.boards.size()), clBlack);
+  services_.WriteLog("", services_.UiText("LanBoardsAdded").arg(addition.boards.size()), clBlack);
   if (onAddBoards && !onAddBoards(addition)) return;
   close();
 }

@@ -27,7 +27,7 @@ QString TFormMain::CaptionForVersion(const QString& version) {
 void TFormMain::FormCreate() {
   setWindowTitle(CaptionForVersion(version_));
   ownSettings_ = ReadSettings(settingsPath_, nullptr, &settingsUnreadable_);
-  if (settingsUnreadable_) ShowMessage(LanText(TLanText::SettingsUnreadable) + settingsPath_);
+  if (settingsUnreadable_) ShowMessage(AddedMessage(services_, "LanSettingsUnreadable", settingsPath_));
   PrepareSocketAndDirectControls();
   adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -37,7 +37,7 @@ void TFormMain::FormCreate() {
 void TFormMain::FormCloseQuery() {
   TLanSearchWindow::FormCloseQuery();
   if (settingsUnreadable_) return;  // told at the start; the file stays as it is
-  if (!WriteSettings(settingsPath_, ownSettings_)) ShowMessage(LanText(TLanText::SettingsNotSaved) + settingsPath_);
+  if (!WriteSettings(settingsPath_, ownSettings_)) ShowMessage(AddedMessage(services_, "LanSettingsNotSaved", settingsPath_));
 }
 
 }  // namespace kelmnet

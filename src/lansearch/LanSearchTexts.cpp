@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "lang/ProgramTexts.h"
+
 namespace lansearch {
 
 QString LanText(TLanText id) {
@@ -34,32 +36,50 @@ QString LanText(TLanText id) {
       {TLanText::AlreadyRunning, "Now, Program is running!"},
       {TLanText::InformationCaption, "Information"},
       {TLanText::WrongDirectAddress, "Wrong Local IP Address"},
-      {TLanText::WrongDirectPort, "Wrong Direct Port Number (1 to 65535)"},
-      {TLanText::HostNotFound, "Cannot find the address of the host: "},
-      {TLanText::NoBoardChosen, "Choose a board in the Board List first"},
-      {TLanText::SettingsNotSaved, "Cannot write the settings file: "},
-      {TLanText::SocketNotBound, "Cannot open the UDP port "},
-      {TLanText::LinkNotOpened, "Direct link did not open: "},
-      {TLanText::NoAnswer, "No answer from "},
-      {TLanText::NotSent, "Cannot send to "},
-      {TLanText::SettingsUnreadable, "The settings file cannot be read; the defaults are used and the file is left as it is: "},
   };
   return QString::fromLatin1(texts.value(id, ""));
 }
 
+TLanMessage DesignedMessage(const QString& text) { return {text, text}; }
+
+TLanMessage AddedMessage(const TAppServices& services, const char* key, const QString& detail) {
+  return {lang::ProgramText(QString::fromLatin1(key), lang::TUiBranch::English) + detail, services.UiText(key) + detail};
+}
+
+namespace {
+
+// The refusals the window was designed with; the others are the program's own texts.
+const char* DesignedFieldError(TLanFieldError error) {
+  switch (error) {
+    case TLanFieldError::LocalIp: return "Wrong Local IP Address";
+    case TLanFieldError::SubnetMask: return "Wrong SubnetMask Address";
+    case TLanFieldError::Gateway: return "Wrong Gateway IP Address";
+    case TLanFieldError::GatewayNotLocal: return "Not Correct between Gateway IP And Local IP Address";
+    case TLanFieldError::LocalPort: return "Wrong Local Port Number";
+    case TLanFieldError::ServerIp: return "Wrong Server IP Address";
+    case TLanFieldError::ServerPort: return "Wrong Server Port Number";
+    default: return nullptr;
+  }
+}
+
+const char* FieldErrorKey(TLanFieldError error) {
+  switch (error) {
+    case TLanFieldError::MacAddress: return "LanNoBoardChosen";
+    case TLanFieldError::BoardName: return "LanBoardNameRefused";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+TLanMessage FieldErrorMessage(const TAppServices& services, TLanFieldError error) {
+  if (const char* text = DesignedFieldError(error)) return DesignedMessage(QString::fromLatin1(text));
+  return *FieldErrorKey(error) ? AddedMessage(services, FieldErrorKey(error)) : TLanMessage{};
+}
+
 QString FieldErrorText(TLanFieldError error) {
-  static const QHash<TLanFieldError, const char*> texts = {
-      {TLanFieldError::MacAddress, "Choose a board in the Board List first"},
-      {TLanFieldError::LocalIp, "Wrong Local IP Address"},
-      {TLanFieldError::SubnetMask, "Wrong SubnetMask Address"},
-      {TLanFieldError::Gateway, "Wrong Gateway IP Address"},
-      {TLanFieldError::GatewayNotLocal, "Not Correct between Gateway IP And Local IP Address"},
-      {TLanFieldError::LocalPort, "Wrong Local Port Number"},
-      {TLanFieldError::ServerIp, "Wrong Server IP Address"},
-      {TLanFieldError::ServerPort, "Wrong Server Port Number"},
-      {TLanFieldError::BoardName, "Wrong Board Name (at most 20 bytes in code page 949)"},
-  };
-  return QString::fromLatin1(texts.value(error, ""));
+  if (const char* text = DesignedFieldError(error)) return QString::fromLatin1(text);
+  return lang::ProgramText(QString::fromLatin1(FieldErrorKey(error)), lang::TUiBranch::English);
 }
 
 }  // namespace lansearch

@@ -1,8 +1,12 @@
 #pragma once
-// The LAN search window's own texts. The window speaks English in a plain OK box and takes nothing
-// from the UI text table, in the tool and in the main program alike; all of its texts live here.
+// The LAN search window's texts. The window speaks English in a plain OK box and takes nothing
+// from the UI text table, in the tool and in the main program alike: its captions and messages
+// as the window was designed live here; the messages the program added are rows of the program's
+// own texts, of which the window shows the English form. Its log lines are the program's: they
+// follow the language in force (the tool's are English).
 #include <QString>
 
+#include "appcore/AppServices.h"
 #include "lansearch/LanRecords.h"
 
 namespace lansearch {
@@ -36,20 +40,24 @@ enum class TLanText {
   AlreadyRunning,
   InformationCaption,
   WrongDirectAddress,
-  WrongDirectPort,
-  HostNotFound,
-  NoBoardChosen,
-  SettingsNotSaved,
-  SocketNotBound,
-  LinkNotOpened,
-  NoAnswer,
-  NotSent,
-  SettingsUnreadable,
 };
 
 QString LanText(TLanText id);
 
+// A message of the window: the box shows it in the window's English, the log line in the
+// language of the program's texts.
+struct TLanMessage {
+  QString box;
+  QString log;
+};
+
+// A message as the window was designed: the same text in the box and the log.
+TLanMessage DesignedMessage(const QString& text);
+// A message the program added (a row of its own texts), with what follows it.
+TLanMessage AddedMessage(const TAppServices& services, const char* key, const QString& detail = {});
+
 // The message for a refused setting field.
-QString FieldErrorText(TLanFieldError error);
+TLanMessage FieldErrorMessage(const TAppServices& services, TLanFieldError error);
+QString FieldErrorText(TLanFieldError error);  // its box text
 
 }  // namespace lansearch

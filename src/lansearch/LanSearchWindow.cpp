@@ -266,7 +266,7 @@ void TLanSearchWindow::BuildControls() {
 void TLanSearchWindow::PrepareSocketAndDirectControls() {
   IdUDPServer->close();
   if (!IdUDPServer->bind(QHostAddress::AnyIPv4, static_cast<quint16>(settings_.SRC_PORT)))
-    LogFailure(LanText(TLanText::SocketNotBound) + QString::number(settings_.SRC_PORT) + " : " +
+    LogFailure(services_.UiText("LanSocketNotBound") + QString::number(settings_.SRC_PORT) + " : " +
                IdUDPServer->errorString());
 
   cbDirectIPAddr->clear();
@@ -300,12 +300,12 @@ int TLanSearchWindow::ChosenIndex() const {
   return row >= 0 && row < ReplyCount() ? row : -1;
 }
 
-void TLanSearchWindow::ShowMessage(const QString& text) {
+void TLanSearchWindow::ShowMessage(const TLanMessage& message) {
   TMessageBoxArgs args;
-  args.message = text;
+  args.message = message.box;
   args.firstCaption = QStringLiteral("OK");
   services_.ShowMessageBox(args);
-  services_.WriteLog("", text, clRed);
+  services_.WriteLog("", message.log, clRed);
 }
 
 void TLanSearchWindow::LogFailure(const QString& text) { services_.WriteLog("", text + " [FAIL]", clRed); }
@@ -334,7 +334,7 @@ void TLanSearchWindow::btnSearchingClick() {
     if (OpenDirectLinkReporting(address)) {
       replyArrived_ = false;
       if (!directLink_->SendLanFrameAndWait(kLanSearchCommand, record, [this] { return replyArrived_; }))
-        LogFailure(LanText(TLanText::NoAnswer) + address);
+        LogFailure(services_.UiText("LanNoAnswer") + address);
       directLink_->CloseDirectLink();
     }
   } else {
@@ -347,7 +347,7 @@ void TLanSearchWindow::btnSearchingClick() {
 bool TLanSearchWindow::SendUdpRecord(const QByteArray& record) {
   if (!UdpBound()) {
     // Without its socket the window would hear no answer; the operator is told instead.
-    ShowMessage(LanText(TLanText::SocketNotBound) + QString::number(settings_.SRC_PORT));
+    ShowMessage(AddedMessage(services_, "LanSocketNotBound", QString::number(settings_.SRC_PORT)));
     return false;
   }
   if (variant_.logPackets) LogUdpSent(record);
@@ -355,8 +355,9 @@ bool TLanSearchWindow::SendUdpRecord(const QByteArray& record) {
       IdUDPServer->writeDatagram(record, QHostAddress(settings_.BroadcastAddress), static_cast<quint16>(settings_.DST_PORT));
   if (sent != record.size()) {
     // No route, no network: the operator would otherwise wait for answers that cannot come.
-    ShowMessage(LanText(TLanText::NotSent) + settings_.BroadcastAddress + ":" + QString::number(settings_.DST_PORT) +
-                " : " + IdUDPServer->errorString());
+    ShowMessage(AddedMessage(services_, "LanNotSent",
+                             settings_.BroadcastAddress + ":" + QString::number(settings_.DST_PORT) + " : " +
+                                 IdUDPServer->errorString()));
     return false;
   }
   return true;
@@ -442,7 +443,7 @@ TLanSearchAddition TLanSearchWindow::CurrentAddition() const {
 bool TLanSearchWindow::PrepareDirectAddress(QString& address) {
   int port = 0;
   if (!ParsePort(eDirectPort->text(), port)) {
-    ShowMessage(LanText(TLanText::WrongDirectPort));
+    ShowMessage(AddedMessage(services_, "LanWrongDirectPort"));
     return false;
   }
   settings_.IPPort = port;
@@ -453,7 +454,7 @@ bool TLanSearchWindow::PrepareDirectAddress(QString& address) {
   }
   TDottedAddress parts;
   if (!DottedAddressParts(text, parts)) {
-    ShowMessage(LanText(TLanText::WrongDirectAddress));
+    ShowMessage(DesignedMessage(LanText(TLanText::WrongDirectAddress)));
     return false;
   }
   cbDirectIPAddr->setEditText(parts.plain);
@@ -489,10 +490,10 @@ bool TLanSearchWindow::OpenDirectLinkReporting(const QString& address) {
     case TDirectOpenResult::Opened:
       return true;
     case TDirectOpenResult::HostNotFound:
-      ShowMessage(LanText(TLanText::HostNotFound) + address);
+      ShowMessage(AddedMessage(services_, "LanHostNotFound", address));
       return false;
     case TDirectOpenResult::NotConnected:
-      LogFailure(LanText(TLanText::LinkNotOpened) + directLink_->LastError());
+      LogFailure(services_.UiText("LanLinkNotOpened") + directLink_->LastError());
       return false;
   }
   return false;
@@ -523,7 +524,7 @@ void TLanSearchWindow::btnSettingClick() {
   btnSetting->setEnabled(false);
   const int chosen = ChosenIndex();
   if (chosen < 0) {
-    ShowMessage(FieldErrorText(TLanFieldError::MacAddress));
+    ShowMessage(FieldErrorMessage(services_, TLanFieldError::MacAddress));
     btnSetting->setEnabled(true);
     return;
   }
@@ -551,7 +552,7 @@ void TLanSearchWindow::btnSettingClick() {
   for (const auto& [edit, text] : writeBack)
     if (!text->isEmpty()) edit->setText(*text);
   if (result.error != TLanFieldError::None) {
-    ShowMessage(FieldErrorText(result.error));
+    ShowMessage(FieldErrorMessage(services_, result.error));
     btnSetting->setEnabled(true);
     return;
   }
@@ -583,7 +584,7 @@ void TLanSearchWindow::BtnResetClick() {
   const int chosen = ChosenIndex();
   const QByteArray record = chosen < 0 ? QByteArray() : BuildResetMessage(replySlots_[chosen].macAddress.toLatin1());
   if (record.isEmpty()) {
-    ShowMessage(FieldErrorText(TLanFieldError::MacAddress));
+    ShowMessage(FieldErrorMessage(services_, TLanFieldError::MacAddress));
     BtnReset->setEnabled(true);
     return;
   }

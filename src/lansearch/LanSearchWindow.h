@@ -13,6 +13,7 @@
 #include "lansearch/LanRecords.h"
 #include "lansearch/LanSearchBoard.h"
 #include "lansearch/LanSearchSettings.h"
+#include "lansearch/LanSearchTexts.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -100,7 +101,7 @@ class TLanSearchWindow : public QDialog {
   virtual void FormCloseQuery();
   void done(int result) override;
 
-  void ShowMessage(const QString& text);
+  void ShowMessage(const TLanMessage& message);
   void LogFailure(const QString& text);
 
   TAppServices& services_;

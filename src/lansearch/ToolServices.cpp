@@ -4,6 +4,8 @@
 #include <QDebug>
 #include <QMessageBox>
 
+#include "lang/ProgramTexts.h"
+
 namespace kelmnet {
 
 // The tool has no log window: its lines go to the standard error stream.
@@ -14,6 +16,11 @@ void TToolServices::WriteLog(const QString& prefix, const QString& message, TCol
 int TToolServices::ShowMessageBox(const TMessageBoxArgs& args) {
   QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(), args.message, QMessageBox::Ok);
   return mrNone;
+}
+
+QString TToolServices::UiText(const QString& key) const {
+  const QString english = lang::ProgramText(key, lang::TUiBranch::English);
+  return english.isEmpty() ? key : english;
 }
 
 }  // namespace kelmnet

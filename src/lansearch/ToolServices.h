@@ -9,7 +9,8 @@ class TToolServices : public TAppServices {
  public:
   void WriteLog(const QString& prefix, const QString& message, TColor colour = clBlack) override;
   int ShowMessageBox(const TMessageBoxArgs& args) override;
-  QString UiText(const QString& key) const override { return key; }
+  // The tool speaks English: a program text gives its English form.
+  QString UiText(const QString& key) const override;
 };
 
 }  // namespace kelmnet

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
 
   platform::TInstanceLock lock("KELMNet");
   switch (TakeInstanceLock(lock, "KELMNet", lansearch::LanText(lansearch::TLanText::InformationCaption),
-                           lansearch::LanText(lansearch::TLanText::AlreadyRunning))) {
+                           lansearch::LanText(lansearch::TLanText::AlreadyRunning), TStartLanguage::English)) {
     case platform::TLockOutcome::Acquired: break;
     case platform::TLockOutcome::HeldElsewhere: return 0;
     case platform::TLockOutcome::CannotCreate: return 1;

@@ -59,6 +59,12 @@ bool TBoardData::ReportsBoardType(uint8_t command) {
   }
 }
 
+TBoardLogPrefix::TBoardLogPrefix(TBoardData& board, const QString& prefix) : board_(board), before_(board.LogPrefix) {
+  board_.LogPrefix = prefix;
+}
+
+TBoardLogPrefix::~TBoardLogPrefix() { board_.LogPrefix = before_; }
+
 bool TBoardData::CarriesBoardData(uint8_t command) {
   switch (command) {
     case 0x40: case 'A': case 'B': case 'D': case 'I': case 'N': case 'i': case 'J': case 'g': case 'k': case 'o':
@@ -75,7 +81,7 @@ bool TBoardData::FirmwareIsAbove(double version) const { return FirmwareAbove(Fi
 void TBoardData::TakeParameterBlock(const TReplyView& r) {
   // Only a whole block replaces the board's parameters; a short one would wipe them with zeros.
   if (r.data.size() < TBoardParams::kSize) {
-    services_.WriteLog("", QString("param000.set : short parameter block (%1 bytes) not taken").arg(r.data.size()), clRed);
+    services_.WriteLog(LogPrefix, services_.UiText("LinkParamBlockShort").arg(r.data.size()), clRed);
     return;
   }
   std::copy_n(r.data.begin(), TBoardParams::kSize, BoardParams.bytes.begin());
@@ -88,9 +94,10 @@ void TBoardData::OnReplyRefused(const TReplyView& r, TReplyRefusal why) {
   // reports its failure so); the rest of such a reply is not taken.
   if (why == TReplyRefusal::Result && ReportsBoardType(r.command)) TakeBoardType(r);
   const QString hex = QString::fromLatin1(ByteToHex(r.command, true));
-  const QString reason = why == TReplyRefusal::Crc ? QString("CRC FAIL") : "result 0x" + QString::fromLatin1(ByteToHex(r.At(0), true));
-  services_.WriteLog("", "Reply 0x" + hex + " : " + reason + ", its data are not taken",
-                     clRed);
+  const QString reason = why == TReplyRefusal::Crc
+                             ? QString("CRC FAIL")
+                             : services_.UiText("LinkReplyResult").arg(QString::fromLatin1(ByteToHex(r.At(0), true)));
+  services_.WriteLog(LogPrefix, services_.UiText("LinkReplyNotTaken").arg(hex, reason), clRed);
 }
 
 bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {

@@ -15,6 +15,21 @@
 
 #include "appcore/AppServices.h"
 
+class TBoardData;
+
+// The board a walk of the sign list serves, named before the link's own lines while it lasts.
+class TBoardLogPrefix {
+ public:
+  TBoardLogPrefix(TBoardData& board, const QString& prefix);
+  ~TBoardLogPrefix();
+  TBoardLogPrefix(const TBoardLogPrefix&) = delete;
+  TBoardLogPrefix& operator=(const TBoardLogPrefix&) = delete;
+
+ private:
+  TBoardData& board_;
+  QString before_;
+};
+
 class TBoardData : public TReplyHandler {
   TBoardReport ownReport_;  // when no record was given
 
@@ -30,6 +45,10 @@ class TBoardData : public TReplyHandler {
 
   // param000.set's path.
   QString paramFilePath;
+
+  // The board a walk of the sign list serves now ("name : "), before every line the link writes
+  // about it; empty for the single board and between boards.
+  QString LogPrefix;
 
   // A block of a stored file as the board's fetch reply carried it. The fetch that asked for it
   // takes it, once it knows the block is the one asked for with the bytes the file has there.

@@ -30,12 +30,12 @@ constexpr int kLookupTimeoutMs = 4000;
 constexpr uint8_t kSpecRequestCommand = 0x6B;
 constexpr uint8_t kSpecReplyCommand = 'g';
 
-const char* KindName(int kind) {
+QString KindName(const TAppServices& services, int kind) {
   switch (NormalKind(kind)) {
-    case ckTcpClient: return "TCP";
-    case ckTcpServer: return "TCP server";
-    case ckUdp: return "UDP";
-    default: return "Serial";
+    case ckTcpClient: return QStringLiteral("TCP");
+    case ckTcpServer: return services.UiText("LinkKindTcpServer");
+    case ckUdp: return QStringLiteral("UDP");
+    default: return services.UiText("LinkKindSerial");
   }
 }
 
@@ -141,9 +141,9 @@ TBoardLink::TCancelSuspension::~TCancelSuspension() {
 
 // ---------------------------------------------------------------- one exchange at a time
 
-bool TBoardLink::BeginExchange(const QString& what) {
+bool TBoardLink::BeginExchange(const char* whatKey) {
   if (exchangeDepth_ > 0) {
-    services_.WriteLog("", what + " : the link is busy with another exchange, not started [FAIL]", clRed);
+    services_.WriteLog(board.LogPrefix, services_.UiText("LinkBusy").arg(services_.UiText(whatKey)), clRed);
     return false;
   }
   ++exchangeDepth_;
@@ -180,7 +180,7 @@ void TBoardLink::RunIdleJobs() {
 bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
   if (settings.FlagPacketLogView && !frame.empty()) packetText_ = QString::fromLatin1(FrameHexText(frame.bytes, frame.shortLog));
   if (frame.empty()) {
-    services_.WriteLog("", QString("%1 : frame longer than a frame can carry, not sent [FAIL]").arg(KindName(linkKind)), clRed);
+    services_.WriteLog(board.LogPrefix, services_.UiText("LinkFrameTooLong").arg(KindName(services_, linkKind)), clRed);
     return false;
   }
   // No link of the kind was ever opened: the frame goes nowhere (never out on another link).
@@ -196,13 +196,13 @@ bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
     }
     sent = transport->Write(frame.bytes);
   }
-  if (!sent) services_.WriteLog("", QString("%1 : frame not sent [FAIL]").arg(KindName(linkKind)), clRed);
+  if (!sent) services_.WriteLog(board.LogPrefix, services_.UiText("LinkFrameNotSent").arg(KindName(services_, linkKind)), clRed);
   return sent;
 }
 
 TExchangeResult TBoardLink::WriteFrame(const TFrameTarget& target, const TFrame& frame) {
   TExchangeResult result;
-  if (!BeginExchange("Write")) return result;
+  if (!BeginExchange("LinkExchangeWrite")) return result;
   DiscardLeftovers(target.linkKind);
   BeginAwait(target);
   // A bare write has no wait of its own: its answer may come before the caller's wait begins.
@@ -328,7 +328,7 @@ void TBoardLink::AppendNotes(bool blankBeforeCrcNote) {
 
 void TBoardLink::ShowNoReplyBox(TColor colour) { ShowNotice(services_, services_.UiText("Message44"), colour); }
 
-TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const QString& what,
+TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const char* what,
                                         const std::function<TFrame()>& build, TNoReplyBox box,
                                         bool blankBeforeCrcNote, const std::function<void()>& afterWrite) {
   TExchangeResult result;
@@ -402,12 +402,9 @@ void TBoardLink::NoteShowFollow(const TFrameTarget& target, uint8_t dataByte) {
 }
 
 bool TBoardLink::AcceptReply(const TReplyView& reply) {
-  const auto hex = [](uint8_t b) { return "0x" + QString::fromLatin1(ByteToHex(b, true)); };
-  // Named only for a log line: every reply of a transfer passes here.
-  const auto what = [&] { return "Reply " + hex(reply.command) + " from address " + QString::number(reply.address); };
+  const auto hex = [](uint8_t b) { return QString::fromLatin1(ByteToHex(b, true)); };
   const auto notAsked = [&] {
-    services_.WriteLog("", services_.UiText("LinkReplyNotAsked").arg(QString::fromLatin1(ByteToHex(reply.command, true)))
-                               .arg(reply.address),
+    services_.WriteLog(board.LogPrefix, services_.UiText("LinkReplyNotAsked").arg(hex(reply.command)).arg(reply.address),
                        clRed);
     return false;
   };
@@ -417,13 +414,17 @@ bool TBoardLink::AcceptReply(const TReplyView& reply) {
     case TAwaitState::Waiting:
     case TAwaitState::Written:
       if (IsAnswer(reply)) return true;
-      services_.WriteLog("", what() + " is not the answer to " + hex(awaited_.command) + " for address " +
-                                   QString::number(static_cast<uint8_t>(awaited_.boardAddress)) + " : dropped",
+      services_.WriteLog(board.LogPrefix,
+                         services_.UiText("LinkReplyNotTheAnswer")
+                             .arg(hex(reply.command), QString::number(reply.address), hex(awaited_.command),
+                                  QString::number(static_cast<uint8_t>(awaited_.boardAddress))),
                          clRed);
       return false;
     case TAwaitState::Abandoned:
       if (!IsAnswer(reply)) return IsFollowedShowReport(reply) || notAsked();
-      services_.WriteLog("", what() + " came after its exchange was given up : dropped", clRed);
+      services_.WriteLog(board.LogPrefix,
+                         services_.UiText("LinkReplyTooLate").arg(hex(reply.command), QString::number(reply.address)),
+                         clRed);
       return false;
   }
   return false;
@@ -436,7 +437,7 @@ void TBoardLink::DiscardLeftovers(int linkKind) {
   const qint64 discarded = transport ? transport->DiscardInput() : 0;
   parser_.Reset();
   if (discarded > 0)
-    services_.WriteLog("", QString("%1 : %2 bytes left from a given-up exchange discarded").arg(KindName(linkKind)).arg(discarded),
+    services_.WriteLog(board.LogPrefix, services_.UiText("LinkLeftoversDiscarded").arg(KindName(services_, linkKind)).arg(discarded),
                        clBlack);
 }
 
@@ -455,7 +456,7 @@ const TLinkTransport* TBoardLink::TransportOf(int linkKind) const {
 TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
   const bool box = !settings.ReceiveAuto && settings.MultiComm != 1 && command != 0x8E;
   NoteShowFollow({linkKind, boardAddress, command}, dataByte);
-  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
+  return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
                      box ? TNoReplyBox::Red : TNoReplyBox::None, true);
 }
 
@@ -467,7 +468,7 @@ TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool
     services_.WriteLog("", services_.UiText(command == 0x95 ? "LogMessage55" : "LogMessage56") + " " +
                                services_.UiText("LogMessage45") + "SEND]", clBlack);
   };
-  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     return BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, blockIndex, blockCount, data);
   }, box ? TNoReplyBox::Red : TNoReplyBox::None, false, afterWrite);
 }
@@ -476,7 +477,7 @@ TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fi
                                           uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
                                           TCompression compress, std::span<const uint8_t> deviceName) {
   const bool on = compress == TCompression::On;
-  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     const uint8_t address = static_cast<uint8_t>(boardAddress);
     if (command == 0x93 || command == 0x9B || command == 0xA3)
       return BuildImageBlockFrame(FrameOptions(), on, FileBlockMode, address, command, fileIndex,
@@ -489,7 +490,7 @@ TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fi
 TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
                                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
                                           TCompression compress) {
-  return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "LinkExchangeSend", [&] {
     return BuildFontBlockFrame(FrameOptions(), FontCompression(compress, board.FirmwareVersion()),
                                static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount, sequenceNumber,
                                totalBlocks, data);
@@ -498,7 +499,7 @@ TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fo
 
 TExchangeResult TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
                                               std::span<const uint8_t> data, uint8_t command, TCompression compress) {
-  return SendAndWait({linkKind, boardAddress, command}, "Send", [&] {
+  return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     return BuildScheduleFrame(FrameOptions(), compress == TCompression::On, static_cast<uint8_t>(boardAddress), command,
                               blockIndex, blockCount, data);
   }, TNoReplyBox::None, false);
@@ -507,21 +508,21 @@ TExchangeResult TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, in
 TExchangeResult TBoardLink::SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, const TTextRecordFrame& record,
                                            int textLength) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
-  return SendAndWait({linkKind, boardAddress, record.opcode}, "Send",
+  return SendAndWait({linkKind, boardAddress, record.opcode}, "LinkExchangeSend",
                      [&] { return TextRecordFrame(FrameOptions(), boardAddress, record, textLength); },
                      box ? TNoReplyBox::Black : TNoReplyBox::None, false);
 }
 
 TExchangeResult TBoardLink::SendServerData(int linkKind, int boardAddress, bool showErrorBox, const TServerDataFrame& data) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
-  return SendAndWait({linkKind, boardAddress, kServerDataCommand}, "Send",
+  return SendAndWait({linkKind, boardAddress, kServerDataCommand}, "LinkExchangeSend",
                      [&] { return ServerDataFrame(FrameOptions(), boardAddress, data); },
                      box ? TNoReplyBox::Black : TNoReplyBox::None, false);
 }
 
 TExchangeResult TBoardLink::WaitForSecondReply(int milliseconds) {
   TExchangeResult result;
-  if (!BeginExchange("Wait")) return result;
+  if (!BeginExchange("LinkExchangeWait")) return result;
   // The reply state of the exchange before is not this wait's: its reply would end the wait at once.
   flags_.replyReceived = false;
   flags_.crcFailed = false;
@@ -544,7 +545,7 @@ TExchangeResult TBoardLink::WriteShortThenWait(int linkKind, int boardAddress, u
 
 TExchangeResult TBoardLink::PauseForAnswer(int milliseconds) {
   TExchangeResult result;
-  if (!BeginExchange("Wait")) return result;
+  if (!BeginExchange("LinkExchangeWait")) return result;
   flags_.replyReceived = false;
   packetText_.clear();
   platform::WaitUntil([] { return false; }, milliseconds);
@@ -567,13 +568,13 @@ void TBoardLink::TakeWaitResult(TExchangeResult& result) const {
 }
 
 void TBoardLink::WaitForReply(int milliseconds) {
-  if (!BeginExchange("Wait")) return;
+  if (!BeginExchange("LinkExchangeWait")) return;
   WaitForAnswer(milliseconds);
   EndExchange();
 }
 
 void TBoardLink::Delay(int milliseconds) {
-  if (!BeginExchange("Wait")) return;
+  if (!BeginExchange("LinkExchangeWait")) return;
   platform::WaitUntil([] { return false; }, milliseconds);
   EndExchange();
 }
@@ -622,7 +623,7 @@ void TBoardLink::CountServerFailure() {
   if (settings.retryRunFile.isEmpty()) return;
   ServerCommFail = LoadRetryCount(settings.retryRunFile) + 1;
   if (!SaveRetryCount(settings.retryRunFile, ServerCommFail))
-    services_.WriteLog("", settings.retryRunFile + " : write [FAIL]", clRed);
+    services_.WriteLog("", services_.UiText("CommonWriteFailed").arg(settings.retryRunFile), clRed);
 }
 
 bool TBoardLink::LinkOpen(int linkKind) const {
@@ -637,7 +638,7 @@ bool TBoardLink::OpenSingleBoardLink(bool logAlways) {
 
 bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
                                const QString& address, int port, bool logAlways, const QString& logPrefix) {
-  if (!BeginExchange("Open")) return false;
+  if (!BeginExchange("LinkExchangeOpen")) return false;
   const int kind = NormalKind(linkKind);
   const TOpenRequest request{portName, baudIndex, dtrControl, rtsControl, address, port, logAlways,
                              settings.MultiComm == 1 ? logPrefix : QString()};
@@ -783,7 +784,7 @@ bool TBoardLink::OpenSerial(const TOpenRequest& r) {
 }
 
 bool TBoardLink::CloseBoardLink(int linkKind) {
-  if (!BeginExchange("Close")) return false;
+  if (!BeginExchange("LinkExchangeClose")) return false;
   const bool closed = CloseKind(linkKind);
   EndExchange();
   return closed;
@@ -799,7 +800,7 @@ bool TBoardLink::CloseKind(int linkKind) {
 }
 
 void TBoardLink::WaitForConnect(int timeoutMs) {
-  if (!BeginExchange("Wait")) return;
+  if (!BeginExchange("LinkExchangeWait")) return;
   WaitForConnectImpl(timeoutMs);
   EndExchange();
 }

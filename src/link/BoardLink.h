@@ -199,7 +199,7 @@ class TBoardLink : public QObject {
  private:
   class TExchange;
   void ConnectTransports();
-  bool BeginExchange(const QString& what);
+  bool BeginExchange(const char* whatKey);
   void EndExchange();
   void RunIdleJobs();
 
@@ -212,7 +212,7 @@ class TBoardLink : public QObject {
   };
   TExchangeResult WriteFrame(const TFrameTarget& target, const TFrame& frame);
   enum class TNoReplyBox { None, Red, Black };
-  TExchangeResult SendAndWait(const TFrameTarget& target, const QString& what, const std::function<TFrame()>& build,
+  TExchangeResult SendAndWait(const TFrameTarget& target, const char* what, const std::function<TFrame()>& build,
                               TNoReplyBox box, bool blankBeforeCrcNote, const std::function<void()>& afterWrite = {});
   // The answer of the frame last written: only a reply from its board with its command ends a wait.
   // While a wait runs, any other reply is dropped; once a wait has been given up (cancel, time-out),

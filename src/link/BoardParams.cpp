@@ -62,8 +62,9 @@ void BuildBoardParams(TBoardParams& params, const TBoardParamSettings& s) {
 
 namespace {
 
-bool Fail(TAppServices& services, const QString& path, const char* what) {
-  services.WriteLog("", QString("%1 : param000.set %2 [FAIL]").arg(path, what), clRed);
+// whatKey names the step that failed.
+bool Fail(TAppServices& services, const QString& path, const char* whatKey) {
+  services.WriteLog("", services.UiText("LinkParamFileFailed").arg(path, services.UiText(whatKey)), clRed);
   return false;
 }
 
@@ -75,30 +76,30 @@ bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& para
   switch (mode) {
     case TParamFileMode::Read: {
       QFile file(path);
-      if (!platform::OpenStoredFile(file)) return Fail(services, path, "read");
+      if (!platform::OpenStoredFile(file)) return Fail(services, path, "LinkParamRead");
       const QByteArray data = file.read(TBoardParams::kSize);
-      if (data.isEmpty() && file.error() != QFileDevice::NoError) return Fail(services, path, "read");
+      if (data.isEmpty() && file.error() != QFileDevice::NoError) return Fail(services, path, "LinkParamRead");
       std::copy(data.begin(), data.end(), params.bytes.begin());
       return true;
     }
     case TParamFileMode::Build: {
       BuildBoardParams(params, settings);
       const QByteArray built(reinterpret_cast<const char*>(params.bytes.data()), TBoardParams::kSize);
-      if (!WriteFileWhole(path, built)) return Fail(services, path, "write");
+      if (!WriteFileWhole(path, built)) return Fail(services, path, "LinkParamWrite");
       return true;
     }
     case TParamFileMode::Store: {
       // Store writes over the start of an existing file and keeps whatever follows the block.
       QFile file(path);
-      if (!file.exists()) return Fail(services, path, "store (no file)");
-      if (!platform::OpenStoredFile(file)) return Fail(services, path, "store");
+      if (!file.exists()) return Fail(services, path, "LinkParamStoreNoFile");
+      if (!platform::OpenStoredFile(file)) return Fail(services, path, "LinkParamStore");
       QByteArray whole = file.readAll();
       file.close();
       if (whole.size() < block.size()) whole.resize(block.size());
       whole.replace(0, block.size(), block);
-      if (!WriteFileWhole(path, whole)) return Fail(services, path, "store");
+      if (!WriteFileWhole(path, whole)) return Fail(services, path, "LinkParamStore");
       return true;
     }
   }
-  return Fail(services, path, "mode");
+  return Fail(services, path, "LinkParamMode");
 }

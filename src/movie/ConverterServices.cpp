@@ -13,7 +13,7 @@ void TConverterServices::LoadUiTexts(const QString& language) {
   settings.programFolder = platform::ProgramFolder();
   settings.languageName = language;
   const lang::TUiLoadResult result = lang::LoadConverterUiTexts(texts_, settings);
-  WriteLog("Vantoric_Movie", QString("texts of %1: %2 of %3 keys from the file").arg(result.fileName).arg(result.keysFromFile).arg(result.keysRead));
+  WriteLog("Vantoric_Movie", UiText("MovieTextsLoaded").arg(result.fileName).arg(result.keysFromFile).arg(result.keysRead));
 }
 
 void TConverterServices::WriteLog(const QString& prefix, const QString& message, TColor) {

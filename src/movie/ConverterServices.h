@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "appcore/AppServices.h"
+#include "lang/ProgramTexts.h"
 #include "lang/UiTextTable.h"
 
 namespace movie {
@@ -29,6 +30,7 @@ class TConverterServices : public TAppServices {
  private:
   QPointer<QWidget> owner_;
   lang::TUiTextTable texts_;
+  lang::TTextsInForce inForce_{texts_};  // what the movie reader without services reads
 };
 
 }  // namespace movie

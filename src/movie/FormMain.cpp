@@ -118,6 +118,7 @@ void TFormMain::FormCreate() {
   Busy = true;
   LoadConverterSettings();
   if (loadTexts_) loadTexts_(LanguageName);
+  LogSettingsNotes();
   ApplyConverterTexts();
 
   // The converter works for the main program's board: it must be running from this folder.
@@ -130,7 +131,7 @@ void TFormMain::FormCreate() {
     box.buttonCount = 1;
     box.extraLines = 3;
     box.widthChars = static_cast<int>(platform::UnicodeToAnsi(text).size()) - 2;
-    services_.WriteLog("Vantoric_Movie", "the main program is not running [FAIL]", clRed);
+    services_.WriteLog("Vantoric_Movie", Text("MovieMainNotRunning"), clRed);
     services_.ShowMessageBox(box);
     terminateRequested_ = true;
     emit TerminateRequest();
@@ -182,8 +183,7 @@ void TFormMain::FormCreate() {
   const QStringList parts = ReadVersionValue("FileVersion").split('.').mid(0, 4);
   auto part = [&](int i) { return i < parts.size() ? parts[i] : QString(); };
   setWindowTitle(Text("FormFrameCaption") + " [Ver " + part(0) + "." + part(1) + part(2) + "]");
-  services_.WriteLog("Vantoric_Movie", QString("started for a board of %1 x %2 modules at depth %3 [OK]")
-                                            .arg(ModuleWidth).arg(ModuleHeight).arg(ProgramType));
+  services_.WriteLog("Vantoric_Movie", Text("MovieStarted").arg(ModuleWidth).arg(ModuleHeight).arg(ProgramType));
 }
 
 QString TFormMain::ReadVersionValue(const QString& name) {
@@ -198,14 +198,9 @@ void TFormMain::LoadConverterSettings() {
   // its file does not hold yet (a fresh install) has the main program's default here too.
   const platform::TIniFile mainFile(mainName);
   const TMainBoardSettings main = ReadMainBoardSettings(mainFile, SystemLanguageFromLocale(QLocale::system()));
-  if (mainFile.LoadFailed())
-    services_.WriteLog("Vantoric_Movie", MainIniName + " cannot be read; the main program's defaults are used [FAIL]", clRed);
+  mainSettingsUnreadable_ = mainFile.LoadFailed();
   const platform::TIniFile own(ownName);
   ownSettingsUnreadable_ = own.LoadFailed();
-  if (ownSettingsUnreadable_)
-    services_.WriteLog("Vantoric_Movie", platform::FileNamePart(ownName) +
-                                             " cannot be read; the defaults are used and the file is left as it is [FAIL]",
-                       clRed);
   ModuleWidth = main.ModuleWidth;
   ModuleHeight = main.ModuleHeight;
   ProgramType = main.ProgramType;
@@ -219,9 +214,20 @@ void TFormMain::LoadConverterSettings() {
   ConvertMode = own.ReadInteger("Main", "ConvertMode", 0) & 0xFF;
 
   // A stored size outside what a board can be was replaced by the default as it was read.
-  for (const QString& line : main.OutOfRange) services_.WriteLog("Vantoric_Movie", MainIniName + ": " + line, clRed);
+  boardSizeRefusals_ = main.OutOfRange;
   // Any depth other than the four is written as full colour, and the header says so.
   if (ProgramType != 2 && ProgramType != 3 && ProgramType != 8) ProgramType = 24;
+}
+
+// The settings are read before the texts, whose language they name: their notes wait for them.
+void TFormMain::LogSettingsNotes() {
+  if (mainSettingsUnreadable_) services_.WriteLog("Vantoric_Movie", Text("MovieMainSettingsUnreadable").arg(MainIniName), clRed);
+  if (ownSettingsUnreadable_)
+    services_.WriteLog("Vantoric_Movie",
+                       Text("MovieOwnSettingsUnreadable").arg(platform::ProgramBaseName() + ".ini"), clRed);
+  for (const TBoardSizeRefusal& refusal : boardSizeRefusals_)
+    services_.WriteLog("Vantoric_Movie", MainIniName + ": " + BoardSizeRefusalText(services_, refusal), clRed);
+  boardSizeRefusals_.clear();
 }
 
 void TFormMain::MakeProgramFiles() {
@@ -239,7 +245,7 @@ void TFormMain::SaveConverterSettings() {
   if (terminateRequested_) return;
   platform::TIniFile own(platform::ProgramFile(platform::ProgramBaseName() + ".ini"));
   if (ownSettingsUnreadable_ || own.LoadFailed()) {
-    services_.WriteLog("Vantoric_Movie", "settings not saved: the file could not be read [FAIL]", clRed);
+    services_.WriteLog("Vantoric_Movie", Text("MovieSettingsNotSaved"), clRed);
     return;
   }
   own.WriteInteger("Main", "FrameCount", FrameCount);
@@ -248,7 +254,7 @@ void TFormMain::SaveConverterSettings() {
   own.WriteInteger("Main", "ConverterColorG", ConverterColorG);
   own.WriteInteger("Main", "ConverterColorB", ConverterColorB);
   const bool ok = own.UpdateFile();
-  services_.WriteLog("Vantoric_Movie", QString("settings saved ") + (ok ? "[OK]" : "[FAIL]"), ok ? clBlack : clRed);
+  services_.WriteLog("Vantoric_Movie", Text("MovieSettingsSaved") + (ok ? " [OK]" : " [FAIL]"), ok ? clBlack : clRed);
 }
 
 void TFormMain::ApplyConverterTexts() {
@@ -595,7 +601,7 @@ void TFormMain::NOpenClick() {
     for (QToolButton* b : {btnPlay, btnPause, btnStop, sbCapturePause, sbCaptureStop}) b->setEnabled(false);
     MovieFileName = LastOpenedFile = name;
     frameFileChosen_ = true;
-    services_.WriteLog("Vantoric_Movie", "a frame file was chosen, not a clip: " + name);
+    services_.WriteLog("Vantoric_Movie", Text("MovieFrameFileChosen").arg(name));
     return;
   }
 
@@ -605,7 +611,7 @@ void TFormMain::NOpenClick() {
   QString why;
   if (!opened->Open(name, &why)) {
     MovieFileName = remembered;
-    services_.WriteLog("Vantoric_Movie", "open " + name + " : " + why + " [FAIL]", clRed);
+    services_.WriteLog("Vantoric_Movie", Text("MovieOpenFailed").arg(name, why), clRed);
     const QString text = Text("Message31");
     TMessageBoxArgs box;
     box.message = "\r\n" + text + "\r\n" + platform::FileNamePart(name) + "\r\n";
@@ -660,7 +666,7 @@ void TFormMain::NOpenClick() {
   Busy = false;
   CapturedFrameCount = 0;
   LastOpenedFile = MovieFileName;
-  services_.WriteLog("Vantoric_Movie", QString("open %1 (%2 x %3, shown %4 x %5) [OK]")
+  services_.WriteLog("Vantoric_Movie", Text("MovieOpened")
                                            .arg(name).arg(decoder_->NativeSize().width).arg(decoder_->NativeSize().height)
                                            .arg(PictureWidth).arg(PictureHeight));
   ShowPlayerPicture();
@@ -753,7 +759,7 @@ void TFormMain::btnPlayClick() {
   SetCaptureButtonDown(true);
   sbCapturePauseClick();
   MMPlayTimer.start();
-  services_.WriteLog("Vantoric_Movie", "play and capture [OK]");
+  services_.WriteLog("Vantoric_Movie", Text("MoviePlayAndCapture"));
 }
 
 void TFormMain::SetCaptureButtonDown(bool down) {
@@ -855,7 +861,7 @@ void TFormMain::MSMediaPlayer1EndOfStream() {
   MMPlayTimer.stop();
   EndCapture();
   btnPauseClick();
-  services_.WriteLog("Vantoric_Movie", QString("end of the clip, %1 frames captured").arg(CapturedFrameCount));
+  services_.WriteLog("Vantoric_Movie", Text("MovieClipEnd").arg(CapturedFrameCount));
 }
 
 void TFormMain::GrabFrame() {
@@ -1202,7 +1208,7 @@ void TFormMain::sbDeleteClick() {
   }
   const QSignalBlocker block(CaptureTrack);  // the picture on show stays until the next step
   CaptureTrack->setMaximum(CapturedFrameCount);
-  services_.WriteLog("Vantoric_Movie", QString("frame %1 deleted, %2 left").arg(ReviewIndex).arg(CountFramePictures(FrameFolder)));
+  services_.WriteLog("Vantoric_Movie", Text("MovieFrameDeleted").arg(ReviewIndex).arg(CountFramePictures(FrameFolder)));
 }
 
 void TFormMain::MovieTrackChange() {
@@ -1273,20 +1279,22 @@ bool TFormMain::FinishWriting(TWriteResult result) {
   const QString name = OutputFileName;
   switch (result) {
     case TWriteResult::Written:
-      services_.WriteLog("Vantoric_Movie", QString("save %1, %2 frames [OK]").arg(name).arg(CapturedFrameCount));
+      services_.WriteLog("Vantoric_Movie", Text("MovieSaved").arg(name).arg(CapturedFrameCount));
       return true;
     case TWriteResult::NoFrames:
-      services_.WriteLog("Vantoric_Movie", "save " + name + " : no frames captured, nothing written");
+      services_.WriteLog("Vantoric_Movie", Text("MovieSaveNoFrames").arg(name));
       ShowNotice(services_, Text("MovieNothingToSave"));
       return false;
     case TWriteResult::Cancelled:
-      services_.WriteLog("Vantoric_Movie", "save " + name + " cancelled, the frames are kept");
+      services_.WriteLog("Vantoric_Movie", Text("MovieSaveCancelled").arg(name));
       return false;
     case TWriteResult::PictureMissing:
     case TWriteResult::WriteFailed:
       break;
   }
-  services_.WriteLog("Vantoric_Movie", "save " + name + (result == TWriteResult::PictureMissing ? " : a frame picture is unreadable" : " : cannot write") + " [FAIL]", clRed);
+  services_.WriteLog("Vantoric_Movie",
+                     Text(result == TWriteResult::PictureMissing ? "MovieSaveFrameUnreadable" : "MovieSaveNotWritten").arg(name),
+                     clRed);
   ShowNotice(services_, Text("Message32"), clRed);
   return false;
 }
@@ -1300,12 +1308,12 @@ bool TFormMain::SaveAs() {
   const QString title = video + " Converter Save";
   QString name = SaveDialog ? SaveDialog(title, folder, proposed, filter) : DefaultDialog(true, title, folder, proposed, filter);
   if (name.isEmpty()) {
-    services_.WriteLog("Vantoric_Movie", "save as cancelled, the frames are kept");
+    services_.WriteLog("Vantoric_Movie", Text("MovieSaveAsCancelled"));
     return false;
   }
   name = ChangeExtension(name, ".frm");
   if (platform::UnicodeToAnsi(platform::FileNamePart(name)).size() > 100) {
-    services_.WriteLog("Vantoric_Movie", "save as " + name + " : the name is longer than 100 characters [FAIL]", clRed);
+    services_.WriteLog("Vantoric_Movie", Text("MovieSaveAsNameTooLong").arg(name), clRed);
     ShowNotice(services_, Text("Message53"), clRed);
     return false;
   }

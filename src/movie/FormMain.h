@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "appcore/AppServices.h"
+#include "appcore/MainBoardSettings.h"
 #include "movie/FrameGrab.h"
 #include "moviedecoder/MovieDecoder.h"
 #include "movie/MovieFrameFile.h"
@@ -49,6 +51,7 @@ class TFormMain : public QMainWindow {
 
   // Settings files. Loading only reads; the files are made once the start is allowed.
   void LoadConverterSettings();
+  void LogSettingsNotes();
   void MakeProgramFiles();
   void SaveConverterSettings();
   void ApplyConverterTexts();
@@ -286,6 +289,8 @@ class TFormMain : public QMainWindow {
   bool terminateRequested_ = false;
   bool closed_ = false;
   bool ownSettingsUnreadable_ = false;  // Vantoric_Movie.ini is there but cannot be read: never replaced
+  bool mainSettingsUnreadable_ = false;  // Vantoric.ini is there but cannot be read: the defaults are used
+  std::vector<TBoardSizeRefusal> boardSizeRefusals_;  // logged once the texts are in
 };
 
 }  // namespace movie

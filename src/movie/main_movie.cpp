@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationVersion("2.0.0.0");
   platform::TInstanceLock lock("Vantoric_Movie", platform::ProgramFolder());
-  switch (TakeInstanceLock(lock, "Vantoric_Movie", "Information", "Now, Program is running!")) {
+  switch (TakeInstanceLock(lock, "Vantoric_Movie", "Information", "Now, Program is running!", TStartLanguage::Suite)) {
     case platform::TLockOutcome::Acquired: break;
     case platform::TLockOutcome::HeldElsewhere: return 0;
     case platform::TLockOutcome::CannotCreate: return 1;

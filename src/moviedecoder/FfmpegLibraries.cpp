@@ -6,6 +6,8 @@ extern "C" {
 #include <libavutil/version.h>
 }
 
+#include "lang/ProgramTexts.h"
+
 namespace movie {
 namespace {
 
@@ -23,7 +25,7 @@ bool Resolve(TFfmpeg& f, void* const (&handles)[4], QString* error) {
   auto find = [&](const char* name) -> void* {
     for (void* h : handles)
       if (void* p = dlsym(h, name)) return p;
-    if (error) *error = QStringLiteral("the movie libraries lack %1").arg(QLatin1String(name));
+    if (error) *error = lang::TextInForce("MovieLibrariesLack").arg(QLatin1String(name));
     return nullptr;
   };
 #define VT_FFMPEG_RESOLVE(name) \
@@ -43,7 +45,7 @@ const TFfmpeg* LoadFfmpeg(QString* error) {
   for (int i = 0; i < 4; ++i) {
     handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
     if (!handles[i]) {
-      if (error) *error = QStringLiteral("the movie library %1 cannot be loaded: %2").arg(kLibraries[i], QString::fromLocal8Bit(dlerror()));
+      if (error) *error = lang::TextInForce("MovieLibraryNotLoaded").arg(kLibraries[i], QString::fromLocal8Bit(dlerror()));
       return nullptr;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "lang/ProgramTexts.h"
 #include "moviedecoder/FfmpegLibraries.h"
 
 namespace movie {
@@ -46,7 +47,7 @@ bool TMovieDecoder::Open(const QString& path, QString* error) {
   Close();
   const QFileInfo info(path);
   if (!info.isFile()) {
-    SetError(error, QStringLiteral("no such file"));
+    SetError(error, lang::TextInForce("MovieNoSuchFile"));
     return false;
   }
   QString why;
@@ -75,14 +76,14 @@ bool TMovieDecoder::Open(const QString& path, QString* error) {
   if ((rc = ff_->avformat_find_stream_info(format_, nullptr)) < 0) return fail(AvErrorText(ff_, rc));
   const AVCodec* decoder = nullptr;
   stream_ = ff_->av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-  if (stream_ < 0 || !decoder) return fail(QStringLiteral("no video stream"));
+  if (stream_ < 0 || !decoder) return fail(lang::TextInForce("MovieNoVideoStream"));
   const AVStream* stream = format_->streams[stream_];
   codec_ = ff_->avcodec_alloc_context3(decoder);
-  if (!codec_ || ff_->avcodec_parameters_to_context(codec_, stream->codecpar) < 0) return fail(QStringLiteral("no decoder"));
+  if (!codec_ || ff_->avcodec_parameters_to_context(codec_, stream->codecpar) < 0) return fail(lang::TextInForce("MovieNoDecoder"));
   codec_->thread_count = 1;  // the converter does all its work on its one thread
   if ((rc = ff_->avcodec_open2(codec_, decoder, nullptr)) < 0) return fail(AvErrorText(ff_, rc));
   native_ = {stream->codecpar->width, stream->codecpar->height};
-  if (native_.width <= 0 || native_.height <= 0) return fail(QStringLiteral("no picture size"));
+  if (native_.width <= 0 || native_.height <= 0) return fail(lang::TextInForce("MovieNoPictureSize"));
 
   timeBaseMs_ = av_q2d(stream->time_base) * 1000.0;
   startPts_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
@@ -96,9 +97,9 @@ bool TMovieDecoder::Open(const QString& path, QString* error) {
   current_ = ff_->av_frame_alloc();
   next_ = ff_->av_frame_alloc();
   packet_ = ff_->av_packet_alloc();
-  if (!current_ || !next_ || !packet_) return fail(QStringLiteral("out of memory"));
+  if (!current_ || !next_ || !packet_) return fail(lang::TextInForce("MovieOutOfMemory"));
   path_ = path;
-  if (!DecodeNext()) return fail(QStringLiteral("no picture could be decoded"));
+  if (!DecodeNext()) return fail(lang::TextInForce("MovieNothingDecoded"));
   Promote();
   DecodeNext();
   return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/TextSource.h"
 
 namespace platform {
 namespace {
@@ -274,7 +275,7 @@ bool TRtfReader::Run(QString* error) {
       Flush();
       groupStart_ = false;
       if (depth == 0) {
-        if (error) *error = QStringLiteral("a closing brace without its group");
+        if (error) *error = SourceText("PlatformRtfStrayBrace");
         return false;
       }
       --depth;
@@ -298,7 +299,7 @@ bool TRtfReader::Run(QString* error) {
     end.deletePreviousChar();
   }
   if (depth != 0) {
-    if (error) *error = QStringLiteral("the rich text ends inside a group");
+    if (error) *error = SourceText("PlatformRtfOpenGroup");
     return false;
   }
   return true;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/StoredFile.h"
+#include "platform/TextSource.h"
 
 namespace platform {
 namespace {
@@ -52,9 +53,9 @@ TWholeFileWriter::TWholeFileWriter(const QString& path) : path_(path) {}
 
 TWholeFileWriter::~TWholeFileWriter() { Discard(); }
 
-bool TWholeFileWriter::Fail(const QString& step, int error) {
+bool TWholeFileWriter::Fail(const char* stepKey, int error) {
   failed_ = true;
-  error_ = QStringLiteral("%1: %2 %3").arg(path_, step, ErrorText(error));
+  error_ = QStringLiteral("%1: %2 %3").arg(path_, SourceText(stepKey), ErrorText(error));
   Discard();
   return false;
 }
@@ -71,7 +72,7 @@ bool TWholeFileWriter::Open() {
   if (fd_ < 0) {
     const int error = errno;
     temporary_.clear();
-    return Fail(QStringLiteral("cannot create a file beside it:"), error);
+    return Fail("PlatformWriteCannotCreate", error);
   }
   if (exists && S_ISREG(target.st_mode)) ::fchmod(fd_, target.st_mode & 07777);
   return true;
@@ -86,7 +87,7 @@ bool TWholeFileWriter::Write(const char* data, qint64 size) {
     const ssize_t n = Calls().write(fd_, data + done, static_cast<size_t>(size - done));
     if (n < 0 && errno == EINTR) continue;
     // A write that takes nothing makes no progress: the disk is full.
-    if (n <= 0) return Fail(QStringLiteral("write failed:"), n < 0 ? errno : ENOSPC);
+    if (n <= 0) return Fail("PlatformWriteFailed", n < 0 ? errno : ENOSPC);
     done += n;
   }
   return true;
@@ -94,26 +95,26 @@ bool TWholeFileWriter::Write(const char* data, qint64 size) {
 
 bool TWholeFileWriter::Commit(const QString& backupPath) {
   if (failed_ || fd_ < 0) {
-    if (error_.isEmpty()) error_ = path_ + QStringLiteral(": not open");
+    if (error_.isEmpty()) error_ = path_ + QStringLiteral(": ") + SourceText("PlatformWriteNotOpen");
     Discard();
     return false;
   }
   // Data a file system only reports at the flush or the close (a full disk on a network or
   // delayed-allocation file system) fails here, before the target is touched.
-  if (Calls().fsync(fd_) != 0) return Fail(QStringLiteral("flush to the disk failed:"), errno);
+  if (Calls().fsync(fd_) != 0) return Fail("PlatformWriteFlushFailed", errno);
   const int fd = fd_;
   fd_ = -1;
-  if (Calls().close(fd) != 0) return Fail(QStringLiteral("close failed:"), errno);
+  if (Calls().close(fd) != 0) return Fail("PlatformWriteCloseFailed", errno);
 
   const QByteArray from = Native(temporary_), to = Native(path_);
   const bool hadTarget = QFileInfo::exists(path_);
   const bool keepBackup = !backupPath.isEmpty() && hadTarget;
   if (keepBackup && Calls().rename(to.constData(), Native(backupPath).constData()) != 0)
-    return Fail(QStringLiteral("cannot become the backup:"), errno);
+    return Fail("PlatformWriteNoBackup", errno);
   if (Calls().rename(from.constData(), to.constData()) != 0) {
     const int error = errno;
     if (keepBackup) Calls().rename(Native(backupPath).constData(), to.constData());
-    return Fail(QStringLiteral("cannot replace it:"), error);
+    return Fail("PlatformWriteNotReplaced", error);
   }
   temporary_.clear();
   SyncFolderOf(path_);

@@ -38,7 +38,7 @@ class TWholeFileWriter {
   const QString& ErrorString() const { return error_; }
 
  private:
-  bool Fail(const QString& step, int error);
+  bool Fail(const char* stepKey, int error);  // stepKey: the program text naming the step
 
   QString path_;
   QString temporary_;

@@ -148,7 +148,7 @@ bool TItemPreview::LayoutCheck(const QString& path, const QString& shownName, bo
   if (!platform::OpenStoredFile(file) || !file.seek(32)) return false;
   const QByteArray record = file.read(render::TTextLayoutRecord::Size);
   if (record.size() != render::TTextLayoutRecord::Size) {
-    StatusCannotRead(shownName, shownName + ": the file is shorter than its layout record");
+    StatusCannotRead(shownName, c_.services.UiText("PreviewLayoutShort").arg(shownName));
     return false;
   }
   if (!zeroTest) return true;

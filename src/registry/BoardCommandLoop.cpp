@@ -192,6 +192,7 @@ TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, cons
     }
     if (o.clearCancelPerBoard) link.SetCancelRequested(false);
     TBoardContext board = SignContext(r, index);
+    const TBoardLogPrefix named(link.board, board.logPrefix);  // the link's own lines name the sign
     if (!SignLinkValuesConvert(r)) {
       // A port that is no number is never opened (it would be port 0).
       ++result.notOpened;

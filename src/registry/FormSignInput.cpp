@@ -20,8 +20,6 @@ namespace {
 
 const QStringList kBaudRates = {"2400", "4800", "9600", "19200", "38400", "57600", "115200"};
 constexpr int kDefaultBaudIndex = 6;  // 115200
-// The number boxes' conversion message (the wording the class library gave).
-const char* const kNotANumber = "'%1' is not a valid integer value.";
 
 bool BlankCell(const QString& text) { return text.isEmpty() || text == " "; }
 
@@ -284,7 +282,7 @@ void TFormSignInput::rbSerialClick() {
 }
 
 void TFormSignInput::ShowConversionError(const QString& text) {
-  ShowNotice(services_, QString::fromLatin1(kNotANumber).arg(text), clRed);
+  ShowNotice(services_, services_.UiText("CommonNotAnInteger").arg(text), clRed);
 }
 
 bool TFormSignInput::BApplyClick() {

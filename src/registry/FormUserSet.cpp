@@ -286,7 +286,7 @@ bool TFormUserSet::LoadSignFile(const QString& path) {
 void TFormUserSet::ReportHeldBack(const QString& path) {
   const QString name = platform::FileNamePart(path);
   if (const int records = list_.HeldBackRecords(); records > 0)
-    services_.WriteLog("", RegistryText(services_, "RegistryHeldBack")
+    services_.WriteLog("", services_.UiText("RegistryHeldBack")
                                .arg(name)
                                .arg(kMaxSigns + 1)
                                .arg(kMaxSigns + records)
@@ -294,7 +294,7 @@ void TFormUserSet::ReportHeldBack(const QString& path) {
                                .arg(list_.HeldBackNames().join(", ")),
                        clRed);
   if (const int part = list_.HeldBackPartBytes(); part > 0)
-    services_.WriteLog("", RegistryText(services_, "RegistryPartRecord").arg(name).arg(part), clRed);
+    services_.WriteLog("", services_.UiText("RegistryPartRecord").arg(name).arg(part), clRed);
 }
 
 TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path) {
@@ -304,11 +304,11 @@ TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path) {
   }
   // A file that is there but cannot be read may hold signs the operator still wants.
   if (SignFileUnreadable(path)) {
-    services_.WriteLog("", RegistryText(services_, "RegistryNotReplaced").arg(path), clRed);
+    services_.WriteLog("", services_.UiText("RegistryNotReplaced").arg(path), clRed);
     return TSaveOutcome::WriteFailed;
   }
   if (!list_.Save(path)) {
-    services_.WriteLog("", RegistryText(services_, "RegistrySaveFailed") + " " + path, clRed);
+    services_.WriteLog("", services_.UiText("Message32") + " " + path, clRed);
     return TSaveOutcome::WriteFailed;
   }
   return TSaveOutcome::Saved;
@@ -342,7 +342,7 @@ void TFormUserSet::LoadOrDefault() {
   settings_.SignFilePath = path;
   // A list that is there but cannot be read is not replaced by the default one.
   if (SignFileUnreadable(path)) {
-    services_.WriteLog("", RegistryText(services_, "RegistryFileUnreadable").arg(path), clRed);
+    services_.WriteLog("", services_.UiText("RegistryFileUnreadable").arg(path), clRed);
     UpdateCaption();
     return;
   }
@@ -499,7 +499,7 @@ void TFormUserSet::BGroupModifyClick() {
   for (const TGroupRename& rename : renames) {
     int changed = RenameGroupInSigns(&list_.Records(), rename.from, rename.to);
     if (changed > 0)
-      services_.WriteLog("", RegistryText(services_, "RegistryGroupRenamed").arg(rename.from, rename.to).arg(changed));
+      services_.WriteLog("", services_.UiText("RegistryGroupRenamed").arg(rename.from, rename.to).arg(changed));
   }
   RefreshGrid();
   if (!renames.empty() && hooks.signListChanged) hooks.signListChanged();
@@ -544,16 +544,16 @@ void TFormUserSet::BDisconnectClick() {
 
 void TFormUserSet::AddFoundBoards(const TLanSearchAddition& addition) {
   if (addition.boards.empty()) {
-    services_.WriteLog("", RegistryText(services_, "RegistryNoFoundBoards"));
+    services_.WriteLog("", services_.UiText("RegistryNoFoundBoards"));
     return;
   }
   TFoundBoardContext context;
   context.newSign = NewSignContext();
   context.mainSrcPort = link_.Main_SRC_PORT;
   TFoundBoardMerge merge = MergeFoundBoards(list_.Records(), addition.boards, context);
-  services_.WriteLog("", RegistryText(services_, "RegistryFoundBoards").arg(merge.updated).arg(merge.added).arg(merge.kept));
+  services_.WriteLog("", services_.UiText("RegistryFoundBoards").arg(merge.updated).arg(merge.added).arg(merge.kept));
   if (merge.dropped > 0)
-    services_.WriteLog("", RegistryText(services_, "RegistryFoundBoardsDropped").arg(merge.dropped), clRed);
+    services_.WriteLog("", services_.UiText("RegistryFoundBoardsDropped").arg(merge.dropped), clRed);
   QDir().mkpath(SysFolder());
   QString path = SysPathOf(settings_.SignFilePath);
   // What the file held beyond the list stays behind it; a file that cannot be read stays as it is.

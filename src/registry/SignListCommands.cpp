@@ -210,6 +210,7 @@ void TSignListCommands::ConnectSigns() {
   for (const TSignRecord& r : window_.SignRecords()) {
     if (r.Selected != 1) continue;
     // Each opening closes the link of its kind first: the last sign that opened stays open.
+    const TBoardLogPrefix named(link_.board, SignLogPrefix(r));
     if (OpenSignLink(link_, r, false))
       LastComKind = r.ComKind;
     else

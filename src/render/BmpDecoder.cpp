@@ -7,6 +7,7 @@
 #include <bit>
 #include <vector>
 
+#include "lang/ProgramTexts.h"
 #include "render/PictureDecoding.h"
 #include "render/PictureLoader.h"
 
@@ -61,7 +62,7 @@ struct TBmpHeader {
   bool hasAlpha = false;
 };
 
-bool Short(QString* error) { return Refuse(error, QStringLiteral("the BMP file is shorter than its header says")); }
+bool Short(QString* error) { return Refuse(error, lang::TextInForce("RenderBmpShort")); }
 
 // Without masks 16-bit pixels are 5-5-5 and 32-bit ones 8-8-8 (their top byte is not alpha).
 void DefaultMasks(TBmpHeader& h) {
@@ -73,13 +74,13 @@ void DefaultMasks(TBmpHeader& h) {
 }
 
 bool ReadHeader(const TBmpReader& in, TBmpHeader& h, QString* error) {
-  if (!in.Has(0, FileHeaderSize + 4)) return Refuse(error, QStringLiteral("the file is too short for a BMP picture"));
-  if (in.data[0] != 'B' || in.data[1] != 'M') return Refuse(error, QStringLiteral("the file is not a BMP picture"));
+  if (!in.Has(0, FileHeaderSize + 4)) return Refuse(error, lang::TextInForce("RenderBmpTooShort"));
+  if (in.data[0] != 'B' || in.data[1] != 'M') return Refuse(error, lang::TextInForce("RenderBmpNotBmp"));
   const qint64 fileSize = in.U32(2);
   h.dataOffset = in.U32(10);
   const qint64 infoSize = in.U32(14);
   if (infoSize != CoreHeaderSize && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
-    return Refuse(error, QStringLiteral("BMP header of %1 bytes is not supported").arg(infoSize));
+    return Refuse(error, lang::TextInForce("RenderBmpHeader").arg(infoSize));
   if (!in.Has(FileHeaderSize, infoSize) || fileSize > in.size) return Short(error);
 
   const bool core = infoSize == CoreHeaderSize;
@@ -102,8 +103,8 @@ bool ReadHeader(const TBmpReader& in, TBmpHeader& h, QString* error) {
                                                   h.bits == 16 || h.bits == 24 || h.bits == 32)) ||
                        (h.coding == Rle8Coding && h.bits == 8) || (h.coding == Rle4Coding && h.bits == 4) ||
                        (masked && (h.bits == 16 || h.bits == 32));
-  if (!bitsFit) return Refuse(error, QStringLiteral("BMP of %1 bits in coding %2 is not supported").arg(h.bits).arg(h.coding));
-  if (rle && h.topDown) return Refuse(error, QStringLiteral("a run-length BMP cannot run from the top down"));
+  if (!bitsFit) return Refuse(error, lang::TextInForce("RenderBmpBits").arg(h.bits).arg(h.coding));
+  if (rle && h.topDown) return Refuse(error, lang::TextInForce("RenderBmpRleTopDown"));
 
   qint64 tableAt = FileHeaderSize + infoSize;
   if (masked) {
@@ -132,7 +133,7 @@ bool ReadHeader(const TBmpReader& in, TBmpHeader& h, QString* error) {
     }
   }
   if (h.dataOffset < FileHeaderSize + infoSize)
-    return Refuse(error, QStringLiteral("the BMP pixel data would start inside its header"));
+    return Refuse(error, lang::TextInForce("RenderBmpPixelsInHeader"));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "render/BoardFileHeader.h"
 
+#include "lang/ProgramTexts.h"
 #include "render/BoardPixelBuffer.h"
 
 namespace render {
@@ -65,12 +66,12 @@ bool CheckFramesFit(const TBoardFileHeader& header, qint64 framesOffset, qint64 
     if (error) *error = why;
     return false;
   };
-  if (!header.HasMagic()) return fail(QStringLiteral("not a board picture file (bad header mark)"));
+  if (!header.HasMagic()) return fail(lang::TextInForce("RenderBoardFileMark"));
   if (header.Width == 0 || header.Height == 0)
-    return fail(QStringLiteral("the header gives a frame size of %1 x %2").arg(header.Width).arg(header.Height));
+    return fail(lang::TextInForce("RenderBoardFileSize").arg(header.Width).arg(header.Height));
   const qint64 needed = framesOffset + qint64(header.FrameTotal) * header.FrameSize();
   if (needed > fileLength)
-    return fail(QStringLiteral("the file is cut short: %1 frames of %2 bytes need %3 bytes, the file has %4")
+    return fail(lang::TextInForce("RenderBoardFileCut")
                     .arg(header.FrameTotal)
                     .arg(header.FrameSize())
                     .arg(needed)

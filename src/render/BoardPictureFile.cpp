@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "lang/ProgramTexts.h"
 #include "render/BoardPixelBuffer.h"
 #include "platform/StoredFile.h"
 
@@ -20,24 +21,24 @@ bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoa
   out = TBoardFileFrame{};
   const QString name = QFileInfo(path).fileName();
   QFile file(path);
-  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(name));
+  if (!platform::OpenStoredFile(file)) return Fail(error, lang::TextInForce("RenderCannotOpen").arg(name));
   if (!TBoardFileHeader::Parse(file.read(TBoardFileHeader::Size), out.header))
-    return Fail(error, QStringLiteral("%1 is too short for a header").arg(name));
+    return Fail(error, lang::TextInForce("RenderNoHeader").arg(name));
   const TBoardFileHeader& h = out.header;
   if (h.Width == 0 || h.Height == 0)
-    return Fail(error, QStringLiteral("%1: the header gives a frame size of %2 x %3").arg(name).arg(h.Width).arg(h.Height));
+    return Fail(error, lang::TextInForce("RenderFileFrameSize").arg(name).arg(h.Width).arg(h.Height));
   if (index < 0 || (countedFrames && index >= h.FrameTotal))
-    return Fail(error, QStringLiteral("%1 holds %2 frames, not frame %3").arg(name).arg(h.FrameTotal).arg(index + 1));
+    return Fail(error, lang::TextInForce("RenderNoSuchFrame").arg(name).arg(h.FrameTotal).arg(index + 1));
   const qint64 size = h.FrameSize();
   const qint64 offset = TBoardFileHeader::Size + qint64(index) * size;
   if (offset + size > file.size() || !file.seek(offset))
-    return Fail(error, QStringLiteral("%1 is cut short: frame %2 needs %3 bytes, the file has %4")
+    return Fail(error, lang::TextInForce("RenderFrameCut")
                            .arg(name)
                            .arg(index + 1)
                            .arg(offset + size)
                            .arg(file.size()));
   out.frame = file.read(size);
-  if (out.frame.size() != size) return Fail(error, QStringLiteral("%1 cannot be read").arg(name));
+  if (out.frame.size() != size) return Fail(error, lang::TextInForce("RenderCannotRead").arg(name));
   return true;
 }
 
@@ -47,7 +48,7 @@ bool ReadFirstPages(const QString& path, TFirstPages& pages, QString* error) {
   if (!ReadTextDataFileInfo(path, info, error)) return false;
   const TTextLayoutRecord& r = info.Layout;
   if (r.WidthMultiple == 0 && r.BoardWidth == 0 && r.BoardHeight == 0)
-    return Fail(error, QStringLiteral("%1 has a layout of no size").arg(QFileInfo(path).fileName()));
+    return Fail(error, lang::TextInForce("RenderNoLayoutSize").arg(QFileInfo(path).fileName()));
   pages.depth = info.FirstHeader.Base.ColorDepth;
   pages.layout = r;
   const int form = r.LayoutFormKind();

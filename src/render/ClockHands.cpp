@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "lang/ProgramTexts.h"
 #include "render/BoardPictureFile.h"
 #include "render/BoardPixelBuffer.h"
 
@@ -41,7 +42,7 @@ bool DrawClockHands(QImage& target, const QString& path, int x, int y, const QTi
     const TBoardFileHeader& h = frames[i].header;
     if (!IsClockHeader(h.FrameTotal, h.Width, h.Height)) {
       if (error)
-        *error = QStringLiteral("%1 is no clock picture: %2 frames of %3 x %4")
+        *error = lang::TextInForce("RenderNoClockPicture")
                      .arg(QFileInfo(path).fileName())
                      .arg(h.FrameTotal)
                      .arg(h.Width)

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "lang/ProgramTexts.h"
 #include "render/PictureDecoding.h"
 #include "render/PictureLoader.h"
 
@@ -31,7 +32,7 @@ struct TGifReader {
   }
 };
 
-bool Cut(QString* error) { return Refuse(error, QStringLiteral("the GIF file ends inside a block")); }
+bool Cut(QString* error) { return Refuse(error, lang::TextInForce("RenderGifCut")); }
 
 bool ReadColourTable(TGifReader& in, int count, std::vector<QRgb>& table, QString* error) {
   if (!in.Has(qint64(count) * 3)) return Cut(error);
@@ -90,7 +91,7 @@ class TPixelSink {
     const qint64 k = count_++;
     if (index == image_.transparent) return true;
     if (image_.colours && index >= int(image_.colours->size()))
-      return Refuse(error, QStringLiteral("the GIF uses colour %1 of a colour table of %2").arg(index).arg(image_.colours->size()));
+      return Refuse(error, lang::TextInForce("RenderGifColour").arg(index).arg(image_.colours->size()));
     const int r = int(k / image_.width);
     const int x = image_.left + int(k % image_.width);
     const int y = image_.top + (image_.interlaced ? InterlacedRow(r, image_.height) : r);
@@ -108,7 +109,7 @@ class TPixelSink {
 };
 
 bool DecodeLzw(const QByteArray& data, int minCodeSize, TPixelSink& sink, QString* error) {
-  if (minCodeSize < 1 || minCodeSize > 11) return Refuse(error, QStringLiteral("the GIF's code size %1 is not valid").arg(minCodeSize));
+  if (minCodeSize < 1 || minCodeSize > 11) return Refuse(error, lang::TextInForce("RenderGifCodeSize").arg(minCodeSize));
   const int clear = 1 << minCodeSize, endCode = clear + 1;
   std::array<quint16, MaxCodes> prefix{};
   std::array<quint8, MaxCodes> suffix{}, first{};
@@ -140,7 +141,7 @@ bool DecodeLzw(const QByteArray& data, int minCodeSize, TPixelSink& sink, QStrin
     }
     if (code == endCode) break;
     if (code > next || (code == next && (previous < 0 || next >= MaxCodes)))
-      return Refuse(error, QStringLiteral("the GIF's data holds code %1 where at most %2 is defined").arg(code).arg(next - 1));
+      return Refuse(error, lang::TextInForce("RenderGifCode").arg(code).arg(next - 1));
     if (previous >= 0 && next < MaxCodes) {
       prefix[size_t(next)] = quint16(previous);
       suffix[size_t(next)] = code < next ? first[size_t(code)] : first[size_t(previous)];
@@ -173,20 +174,20 @@ class TGifDecoder {
       } else {
         // Bytes that are no block after the images end the file, as a trailer would.
         if (!canvas_.isNull()) break;
-        return Refuse(error, QStringLiteral("the GIF holds an unknown block 0x%1").arg(block, 2, 16, QLatin1Char('0')));
+        return Refuse(error, lang::TextInForce("RenderGifBlock").arg(block, 2, 16, QLatin1Char('0')));
       }
       if (!ok) return false;
     }
     if (pending_ && !done_ && !AddFrame(0, error)) return false;
-    if (frames_.empty()) return Refuse(error, QStringLiteral("the GIF holds no image"));
+    if (frames_.empty()) return Refuse(error, lang::TextInForce("RenderGifNoImage"));
     return true;
   }
 
  private:
   bool ReadScreen(QString* error) {
-    if (!in_.Has(13)) return Refuse(error, QStringLiteral("the file is too short for a GIF picture"));
+    if (!in_.Has(13)) return Refuse(error, lang::TextInForce("RenderGifTooShort"));
     const QByteArray signature(reinterpret_cast<const char*>(in_.data), 6);
-    if (signature != "GIF87a" && signature != "GIF89a") return Refuse(error, QStringLiteral("the file is not a GIF picture"));
+    if (signature != "GIF87a" && signature != "GIF89a") return Refuse(error, lang::TextInForce("RenderGifNotGif"));
     in_.at = 6;
     width_ = in_.U16(), height_ = in_.U16();
     const int packed = in_.Byte();
@@ -265,10 +266,10 @@ class TGifDecoder {
 
   bool AddFrame(int delayMs, QString* error) {
     if (static_cast<int>(frames_.size()) >= MaxGifFrames)
-      return Refuse(error, QStringLiteral("the GIF holds more than %1 frames").arg(MaxGifFrames));
+      return Refuse(error, lang::TextInForce("RenderGifFrames").arg(MaxGifFrames));
     const qint64 pixels = qint64(frames_.size() + 1) * canvas_.width() * canvas_.height();
     if (pixels > MaxPicturePixels)
-      return Refuse(error, QStringLiteral("the GIF's frames of %1 x %2 pixels come to more than %3 pixels")
+      return Refuse(error, lang::TextInForce("RenderGifPixels")
                                .arg(canvas_.width())
                                .arg(canvas_.height())
                                .arg(MaxPicturePixels));

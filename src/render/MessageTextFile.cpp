@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "lang/ProgramTexts.h"
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
 #include "render/BoardFileHeader.h"
@@ -29,12 +30,12 @@ bool BuildMessageFile(TMessageFileContent& content, QByteArray* bytes, QString* 
   const QByteArray* parts[] = {&content.TextPart, &content.BackgroundPart};
   for (int n = 0; n < 2; ++n)
     if (parts[n]->size() > MaxBlockBytes)
-      return Fail(error, QStringLiteral("the %1 holds %2 bytes; a part can hold at most %3")
-                             .arg(n == 0 ? QStringLiteral("text") : QStringLiteral("background"))
+      return Fail(error, lang::TextInForce("RenderMessagePartTooBig")
+                             .arg(n == 0 ? lang::TextInForce("RenderMessagePartText") : lang::TextInForce("RenderMessagePartBackground"))
                              .arg(parts[n]->size())
                              .arg(MaxBlockBytes));
   if (r.BoardWidth == 0 || r.BoardHeight == 0 || r.BoardWidth > MaxBoardModulesWide || r.BoardHeight > MaxBoardModulesHigh)
-    return Fail(error, QStringLiteral("a board of %1 x %2 modules cannot be stored").arg(r.BoardWidth).arg(r.BoardHeight));
+    return Fail(error, lang::TextInForce("RenderBoardTooBig").arg(r.BoardWidth).arg(r.BoardHeight));
   const int frame = BoardFrameSize(r.BoardWidth * ModulePixels, r.BoardHeight * ModulePixels, r.ColorDepth);
   const int frames = r.BasicPageCount();
   r.Byte88 = 0;
@@ -56,7 +57,7 @@ bool WriteMessageFile(const QString& path, TMessageFileContent& content, QString
   if (!BuildMessageFile(next, &bytes, error)) return false;
   QString why;
   if (!platform::WriteWholeFile(path, bytes, &why))
-    return Fail(error, QStringLiteral("%1 cannot be written: %2").arg(path, why));
+    return Fail(error, lang::TextInForce("RenderCannotWriteWhy").arg(path, why));
   content = next;
   return true;
 }
@@ -64,17 +65,17 @@ bool WriteMessageFile(const QString& path, TMessageFileContent& content, QString
 bool LoadMessageFile(const QString& path, TMessageFileContent& content, QString* error) {
   content = TMessageFileContent{};
   TTextDataFileInfo info;
-  if (!QFileInfo(path).isFile()) return Fail(error, QStringLiteral("%1 does not exist").arg(path));
+  if (!QFileInfo(path).isFile()) return Fail(error, lang::TextInForce("RenderNoFile").arg(path));
   if (!ReadTextDataFileInfo(path, info, error)) return false;
   QFile file(path);
-  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  if (!platform::OpenStoredFile(file)) return Fail(error, lang::TextInForce("RenderCannotOpen").arg(path));
   const QString name = QFileInfo(path).fileName();
   QByteArray* parts[] = {&content.TextPart, &content.BackgroundPart};
   for (int n = 1; n <= 2; ++n) {
     const qint64 at = info.Layout.BlockOffset(n);
     const int size = info.Layout.BlockSizes[size_t(n - 1)];
     if (at + size > info.FileLength)
-      return Fail(error, QStringLiteral("%1 is cut short: part %2 needs bytes %3 to %4, the file has %5")
+      return Fail(error, lang::TextInForce("RenderPartCut")
                              .arg(name)
                              .arg(n)
                              .arg(at)
@@ -82,7 +83,7 @@ bool LoadMessageFile(const QString& path, TMessageFileContent& content, QString*
                              .arg(info.FileLength));
     if (size == 0) continue;
     if (!file.seek(at) || (*parts[n - 1] = file.read(size)).size() != size)
-      return Fail(error, QStringLiteral("%1 cannot be read").arg(name));
+      return Fail(error, lang::TextInForce("RenderCannotRead").arg(name));
   }
   content.Layout = info.Layout;
   return true;

@@ -14,6 +14,7 @@
 #include <jerror.h>
 #include <png.h>
 
+#include "lang/ProgramTexts.h"
 #include "platform/StoredFile.h"
 #include "render/PictureDecoding.h"
 
@@ -28,9 +29,9 @@ bool Refuse(QString* error, const QString& why) {
 
 bool SizeAllowed(qint64 width, qint64 height, QString* error) {
   if (width <= 0 || height <= 0)
-    return Refuse(error, QStringLiteral("the picture has no pixels (%1 x %2)").arg(width).arg(height));
+    return Refuse(error, lang::TextInForce("RenderNoPixels").arg(width).arg(height));
   if (width * height > MaxPicturePixels)
-    return Refuse(error, QStringLiteral("the picture is %1 x %2 pixels; pictures of more than %3 pixels are not read")
+    return Refuse(error, lang::TextInForce("RenderPictureTooBig")
                              .arg(width)
                              .arg(height)
                              .arg(MaxPicturePixels));
@@ -40,7 +41,7 @@ bool SizeAllowed(qint64 width, qint64 height, QString* error) {
 QImage FilledImage(int width, int height, QImage::Format format, QRgb value, QString* error) {
   QImage image(width, height, format);
   if (image.isNull()) {
-    Refuse(error, QStringLiteral("there is not enough memory for a picture of %1 x %2 pixels").arg(width).arg(height));
+    Refuse(error, lang::TextInForce("RenderNoMemory").arg(width).arg(height));
     return image;
   }
   image.fill(value);
@@ -118,7 +119,7 @@ struct TPngSource {
 
 void PngRead(png_structp png, png_bytep out, size_t count) {
   auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
-  if (count > size_t(source->bytes.size() - source->at)) png_error(png, "the file ends early");
+  if (count > size_t(source->bytes.size() - source->at)) png_error(png, "RenderPngEndsEarly");
   std::memcpy(out, source->bytes.constData() + source->at, count);
   source->at += qsizetype(count);
 }
@@ -130,7 +131,7 @@ struct TPngError {
 
 [[noreturn]] void PngErrorExit(png_structp png, png_const_charp message) {
   auto* err = static_cast<TPngError*>(png_get_error_ptr(png));
-  err->message = QString::fromLatin1(message);
+  err->message = lang::TextInForce(message);  // our own faults are raised by their keys
   std::longjmp(err->jump, 1);
 }
 
@@ -151,7 +152,7 @@ bool DecodePng16(const QByteArray& bytes, QImage& picture, QString* error) {
   TPngSource source{bytes};
   TPngError err;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &err, PngErrorExit, PngWarning);
-  if (!png) return Refuse(error, QStringLiteral("PNG data cannot be decoded: out of memory"));
+  if (!png) return Refuse(error, lang::TextInForce("RenderPngOutOfMemory"));
   png_infop info = png_create_info_struct(png);
   QImage image;
   std::vector<png_byte> pixels;
@@ -159,9 +160,9 @@ bool DecodePng16(const QByteArray& bytes, QImage& picture, QString* error) {
   QString why;
   if (setjmp(err.jump)) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return Refuse(error, QStringLiteral("PNG data cannot be decoded: %1").arg(err.message));
+    return Refuse(error, lang::TextInForce("RenderPngFailed").arg(err.message));
   }
-  if (!info) png_error(png, "out of memory");
+  if (!info) png_error(png, "RenderPngNoMemory");
   png_set_read_fn(png, &source, PngRead);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
@@ -178,7 +179,7 @@ bool DecodePng16(const QByteArray& bytes, QImage& picture, QString* error) {
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
-  if (rowBytes != size_t(width) * 8) png_error(png, "unexpected row layout");
+  if (rowBytes != size_t(width) * 8) png_error(png, "RenderPngRowLayout");
   image = picture::FilledImage(int(width), int(height), QImage::Format_RGB32, qRgb(0, 0, 0), &why);
   if (image.isNull()) {
     png_destroy_read_struct(&png, &info, nullptr);
@@ -219,11 +220,11 @@ bool DecodeWithQt(const QByteArray& bytes, QImage& picture, QString* error) {
 
 bool ReadPictureFile(const QString& path, QByteArray& bytes, QString* error) {
   QFile file(path);
-  if (!file.exists()) return Refuse(error, QStringLiteral("the picture %1 does not exist").arg(path));
+  if (!file.exists()) return Refuse(error, lang::TextInForce("RenderPictureMissing").arg(path));
   if (!platform::OpenStoredFile(file))
-    return Refuse(error, QStringLiteral("the picture %1 cannot be read (not a file, or not readable)").arg(path));
+    return Refuse(error, lang::TextInForce("RenderPictureNotReadable").arg(path));
   bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return Refuse(error, QStringLiteral("the picture %1 cannot be read").arg(path));
+  if (file.error() != QFileDevice::NoError) return Refuse(error, lang::TextInForce("RenderPictureUnreadable").arg(path));
   return true;
 }
 
@@ -241,7 +242,7 @@ bool DecodeJpeg(const QByteArray& bytes, QImage& picture, QString* error) {
   QString why;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
-    return Refuse(error, QStringLiteral("JPEG data cannot be decoded: %1").arg(QString::fromLocal8Bit(err.message)));
+    return Refuse(error, lang::TextInForce("RenderJpegFailed").arg(QString::fromLocal8Bit(err.message)));
   }
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = MaxJpegWorkingBytes;
@@ -278,7 +279,7 @@ bool DecodePng(const QByteArray& bytes, QImage& picture, QString* error) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.constData(), static_cast<size_t>(bytes.size())))
-    return Refuse(error, QStringLiteral("PNG data cannot be decoded: %1").arg(QString::fromLatin1(png.message)));
+    return Refuse(error, lang::TextInForce("RenderPngFailed").arg(QString::fromLatin1(png.message)));
   QString why;
   if (!SizeAllowed(png.width, png.height, &why)) {
     png_image_free(&png);
@@ -297,7 +298,7 @@ bool DecodePng(const QByteArray& bytes, QImage& picture, QString* error) {
   if (!png_image_finish_read(&png, nullptr, image.bits(), static_cast<png_int_32>(image.bytesPerLine()), nullptr)) {
     why = QString::fromLatin1(png.message);
     png_image_free(&png);
-    return Refuse(error, QStringLiteral("PNG data cannot be decoded: %1").arg(why));
+    return Refuse(error, lang::TextInForce("RenderPngFailed").arg(why));
   }
   picture = picture::OntoBlack(image);
   return true;

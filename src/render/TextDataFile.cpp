@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "lang/ProgramTexts.h"
 #include "platform/CodePage.h"
 #include "platform/StoredFile.h"
 #include "render/BoardPixelBuffer.h"
@@ -248,7 +249,7 @@ bool IsAnimationFileName(const QString& path) { return QFileInfo(path).suffix().
 bool ReadTextDataFileInfo(const QString& path, TTextDataFileInfo& info, QString* error) {
   info = TTextDataFileInfo{};
   QFile file(path);
-  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  if (!platform::OpenStoredFile(file)) return Fail(error, lang::TextInForce("RenderCannotOpen").arg(path));
   info.FileLength = file.size();
   info.Animation = IsAnimationFileName(path);
   const QString name = QFileInfo(path).fileName();
@@ -257,7 +258,7 @@ bool ReadTextDataFileInfo(const QString& path, TTextDataFileInfo& info, QString*
 
   if (info.Animation) {
     if (!ReadAt(file, 0, TBoardFileHeader::Size, bytes) || !TBoardFileHeader::Parse(bytes, info.FirstHeader.Base))
-      return Fail(error, QStringLiteral("%1 is too short for a header").arg(name));
+      return Fail(error, lang::TextInForce("RenderNoHeader").arg(name));
     if (!CheckFramesFit(info.FirstHeader.Base, TBoardFileHeader::Size, info.FileLength, &why))
       return Fail(error, QStringLiteral("%1: %2").arg(name, why));
     info.FramesOffsets = {TBoardFileHeader::Size};
@@ -266,7 +267,7 @@ bool ReadTextDataFileInfo(const QString& path, TTextDataFileInfo& info, QString*
     info.RecordOffset = TBoardFileHeader::Size + qint64(info.FirstHeader.Base.FrameTotal) * info.FrameSizes[0];
   } else {
     if (!ReadAt(file, 0, TTextPageHeader::Size, bytes) || !TTextPageHeader::Parse(bytes, info.FirstHeader))
-      return Fail(error, QStringLiteral("%1 is too short for a header").arg(name));
+      return Fail(error, lang::TextInForce("RenderNoHeader").arg(name));
     info.RecordOffset = TTextPageHeader::Size;
     const qint64 firstFrames = TTextPageHeader::Size + TTextLayoutRecord::Size;
     if (!CheckFramesFit(info.FirstHeader.Base, firstFrames, info.FileLength, &why))
@@ -279,7 +280,7 @@ bool ReadTextDataFileInfo(const QString& path, TTextDataFileInfo& info, QString*
       const qint64 firstEnd = firstFrames + qint64(info.FrameCounts[0]) * info.FrameSizes[0];
       if (next < firstEnd || !ReadAt(file, next, TTextPageHeader::Size, bytes) ||
           !TTextPageHeader::Parse(bytes, info.SecondHeader))
-        return Fail(error, QStringLiteral("%1: the second part header at %2 lies outside the file").arg(name).arg(next));
+        return Fail(error, lang::TextInForce("RenderSecondHeaderOutside").arg(name).arg(next));
       if (!CheckFramesFit(info.SecondHeader.Base, next + TTextPageHeader::Size, info.FileLength, &why))
         return Fail(error, QStringLiteral("%1: %2").arg(name, why));
       info.HasSecondHeader = true;
@@ -289,12 +290,12 @@ bool ReadTextDataFileInfo(const QString& path, TTextDataFileInfo& info, QString*
     }
   }
   if (!ReadAt(file, info.RecordOffset, TTextLayoutRecord::Size, bytes))
-    return Fail(error, QStringLiteral("%1 is cut short before its layout record").arg(name));
+    return Fail(error, lang::TextInForce("RenderNoLayoutRecord").arg(name));
   info.Layout = TTextLayoutRecord::Parse(bytes);
   if (info.Layout.ColorDepth != info.FirstHeader.Base.ColorDepth) info.Layout.ColorDepth = info.FirstHeader.Base.ColorDepth;
   const qint64 blocksEnd = info.Layout.BlockOffset(info.Layout.EffectiveBlockCount() + 1);
   if (blocksEnd > info.FileLength)
-    return Fail(error, QStringLiteral("%1 is cut short: its text blocks need %2 bytes, the file has %3")
+    return Fail(error, lang::TextInForce("RenderBlocksCut")
                            .arg(name)
                            .arg(blocksEnd)
                            .arg(info.FileLength));
@@ -304,23 +305,23 @@ bool ReadTextDataFileInfo(const QString& path, TTextDataFileInfo& info, QString*
 bool ReadTextDataFrame(const QString& path, const TTextDataFileInfo& info, int part, int k, QByteArray& frame,
                        QString* error) {
   if (part < 0 || part >= static_cast<int>(info.FramesOffsets.size()) || k < 0 || k >= info.FrameCounts[part])
-    return Fail(error, QStringLiteral("no frame %1 in part %2").arg(k).arg(part + 1));
+    return Fail(error, lang::TextInForce("RenderNoFrameInPart").arg(k).arg(part + 1));
   QFile file(path);
-  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  if (!platform::OpenStoredFile(file)) return Fail(error, lang::TextInForce("RenderCannotOpen").arg(path));
   if (!ReadAt(file, info.FramesOffsets[part] + qint64(k) * info.FrameSizes[part], info.FrameSizes[part], frame))
-    return Fail(error, QStringLiteral("%1 is cut short inside frame %2").arg(QFileInfo(path).fileName()).arg(k + 1));
+    return Fail(error, lang::TextInForce("RenderCutInFrame").arg(QFileInfo(path).fileName()).arg(k + 1));
   return true;
 }
 
 bool ReadTextDataBlock(const QString& path, const TTextDataFileInfo& info, int n, QByteArray& block, QString* error) {
   block.clear();
-  if (n < 1 || n > info.Layout.EffectiveBlockCount()) return Fail(error, QStringLiteral("no text block %1").arg(n));
+  if (n < 1 || n > info.Layout.EffectiveBlockCount()) return Fail(error, lang::TextInForce("RenderNoTextBlock").arg(n));
   QFile file(path);
-  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  if (!platform::OpenStoredFile(file)) return Fail(error, lang::TextInForce("RenderCannotOpen").arg(path));
   const int size = info.Layout.BlockSizes[n - 1];
   if (size == 0) return true;
   if (!ReadAt(file, info.Layout.BlockOffset(n), size, block))
-    return Fail(error, QStringLiteral("%1 is cut short inside text block %2").arg(QFileInfo(path).fileName()).arg(n));
+    return Fail(error, lang::TextInForce("RenderCutInBlock").arg(QFileInfo(path).fileName()).arg(n));
   return true;
 }
 

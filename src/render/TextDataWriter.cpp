@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "appcore/AppServices.h"
+#include "lang/ProgramTexts.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
@@ -19,7 +20,6 @@ namespace render {
 namespace {
 
 constexpr int AnimationFrameMs = 1000 / 24;  // 41
-const QString LogPrefix = QStringLiteral("Text data");
 
 bool Fail(QString* error, const QString& why) {
   if (error) *error = why;
@@ -89,7 +89,7 @@ bool StorePictureName(std::array<quint8, PictureNameBytes>& field, const QString
 bool WriteLayoutRecordFile(const QString& path, const TTextLayoutRecord& record, QString* error) {
   platform::TWholeFileWriter file(path);
   if (!file.Open() || !WriteAll(file, record.Serialize()) || !file.Commit())
-    return Fail(error, QStringLiteral("%1 cannot be written").arg(path));
+    return Fail(error, lang::TextInForce("RenderCannotWrite").arg(path));
   return true;
 }
 
@@ -97,7 +97,7 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
                        QString* error) {
   const QString name = QFileInfo(path).fileName();
   auto fail = [&](const QString& why) {
-    services.WriteLog(LogPrefix, QStringLiteral("%1 [FAIL] %2").arg(name, why), clRed);
+    services.WriteLog(services.UiText("RenderTextDataPrefix"), QStringLiteral("%1 [FAIL] %2").arg(name, why), clRed);
     return Fail(error, why);
   };
   TTextLayoutRecord& r = request.Compose.Layout;
@@ -105,7 +105,7 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
   // A block's size has 16 bits in the record; a larger block would be stored with a wrong size.
   for (int n = 1; n <= blockCount; ++n)
     if (request.Compose.BlockRtf[n - 1].size() > MaxBlockBytes)
-      return fail(QStringLiteral("text block %1 holds %2 bytes; a block can hold at most %3")
+      return fail(lang::TextInForce("RenderBlockTooBig")
                       .arg(n)
                       .arg(request.Compose.BlockRtf[n - 1].size())
                       .arg(MaxBlockBytes));
@@ -127,7 +127,7 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
   for (int n = 1; n <= blockCount; ++n) r.BlockSizes[n - 1] = static_cast<quint16>(request.Compose.BlockRtf[n - 1].size());
 
   platform::TWholeFileWriter file(path);
-  if (!file.Open()) return fail(QStringLiteral("%1 cannot be created").arg(path));
+  if (!file.Open()) return fail(lang::TextInForce("RenderCannotCreate").arg(path));
   bool ok = true;
   if (r.EditMode == 2) {
     // Animation: frames over the GIF background, then the record behind them. A board frame can
@@ -146,7 +146,7 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
     for (int rep : repeats) total += rep;
     if (total > 0xFFFF) {
       file.Discard();
-      return fail(QStringLiteral("the animation would hold %1 frames; a file can hold at most 65535").arg(total));
+      return fail(lang::TextInForce("RenderTooManyFrames").arg(total));
     }
     const int frameSize = BoardFrameSize(W, H, depth);
     r.DataSize = static_cast<quint32>(TBoardFileHeader::Size + qint64(total) * frameSize);
@@ -173,7 +173,7 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
     const TTextPagePlan plan = PlanTextPages(r);
     if (plan.Parts.empty()) {
       file.Discard();
-      return fail(QStringLiteral("the layout record's board of %1 x %2 modules is larger than a board can be (%3 x %4)")
+      return fail(lang::TextInForce("RenderLayoutBoardTooBig")
                       .arg(r.BoardWidth)
                       .arg(r.BoardHeight)
                       .arg(MaxBoardModulesWide)
@@ -190,9 +190,9 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
   for (int n = 1; ok && n <= blockCount; ++n) ok = WriteAll(file, request.Compose.BlockRtf[n - 1]);
   if (!ok || !file.Commit()) {
     file.Discard();
-    return fail(QStringLiteral("%1 cannot be written").arg(path));
+    return fail(lang::TextInForce("RenderCannotWrite").arg(path));
   }
-  services.WriteLog(LogPrefix, QStringLiteral("%1 [OK]").arg(name));
+  services.WriteLog(services.UiText("RenderTextDataPrefix"), QStringLiteral("%1 [OK]").arg(name));
   return true;
 }
 
@@ -227,13 +227,13 @@ void ApplyWideBoardLayout(TTextLayoutRecord& record, int sliceCount) {
 
 bool ExtractTextBlock(const QString& path, quint32 dataSize, int n, int size, const QString& target, QString* error) {
   QFile file(path);
-  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(path));
+  if (!platform::OpenStoredFile(file)) return Fail(error, lang::TextInForce("RenderCannotOpen").arg(path));
   const qint64 offset = qint64(dataSize) + TTextLayoutRecord::Size;
   if (size < 0 || offset + size > file.size() || !file.seek(offset))
-    return Fail(error, QStringLiteral("text block %1 lies outside %2").arg(n).arg(QFileInfo(path).fileName()));
+    return Fail(error, lang::TextInForce("RenderBlockOutside").arg(n).arg(QFileInfo(path).fileName()));
   const QByteArray bytes = file.read(size);
   if (bytes.size() != size || !platform::WriteWholeFile(target, bytes))
-    return Fail(error, QStringLiteral("%1 cannot be written").arg(target));
+    return Fail(error, lang::TextInForce("RenderCannotWrite").arg(target));
   return true;
 }
 

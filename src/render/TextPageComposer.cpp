@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextBlock>
 
+#include "lang/ProgramTexts.h"
 #include "platform/CodePage.h"
 #include "platform/FontSubstitution.h"
 #include "platform/Rtf.h"
@@ -333,7 +334,7 @@ bool TFormTextImage::ComposeTextPage(const QString& targetPath, QString* error) 
   if (targetPath.isEmpty()) return true;
 
   if (!platform::WriteImageWhole(targetPath, image1_.convertToFormat(QImage::Format_RGB888), "bmp")) {
-    if (error) *error = QStringLiteral("the page picture %1 cannot be written").arg(targetPath);
+    if (error) *error = lang::TextInForce("RenderPagePictureNotWritten").arg(targetPath);
     return false;
   }
   return true;

@@ -12,7 +12,6 @@
 #include "platform/WholeFileWriter.h"
 #include "schedule/ScheduleCodes.h"
 #include "transfer/TransferSteps.h"
-#include "transfer/TransferTexts.h"
 #include "upload/BoardSchedule.h"
 
 namespace {
@@ -150,7 +149,7 @@ bool TControllerFiles::FetchBlock(const TBoardContext& b, const TListedFile& fil
   const bool ok = fits && writer.Write(got.bytes);
   LogFileRequest(services, b, ok, sent.packetText);
   if (answered && !fits)
-    services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchWrongBlock")
+    services.WriteLog(b.logPrefix, services.UiText("TransferFetchWrongBlock")
                                        .arg(file.name, QString::number(index), QString::number(got.index),
                                             QString::number(got.bytes.size()), QString::number(expected)),
                       clRed);
@@ -165,7 +164,7 @@ bool TControllerFiles::FetchOne(const TBoardContext& b, const TListedFile& file)
   if (blocks == 0) return true;  // an empty file has no block to ask for
   const QString name = SafeFetchFileName(file.name);
   if (name.isEmpty()) {
-    services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchNoName").arg(file.name), clRed);
+    services.WriteLog(b.logPrefix, services.UiText("TransferFetchNoName").arg(file.name), clRed);
     return false;
   }
   // The blocks go to a file beside the folder's one, which they replace only once all have come.
@@ -174,15 +173,15 @@ bool TControllerFiles::FetchOne(const TBoardContext& b, const TListedFile& file)
   for (quint32 k = 0; whole && k < blocks; ++k) whole = !link.CancelRequested() && FetchBlock(b, file, k, writer);
   whole = whole && writer.Commit();
   if (!writer.ErrorString().isEmpty())
-    services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchWriteFailed").arg(KelmPath(name), writer.ErrorString()),
+    services.WriteLog(b.logPrefix, services.UiText("TransferFetchWriteFailed").arg(KelmPath(name), writer.ErrorString()),
                       clRed);
   if (!whole) {
     unfinished_.insert(name);
-    services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchKept").arg(name), clRed);
+    services.WriteLog(b.logPrefix, services.UiText("TransferFetchKept").arg(name), clRed);
     return false;
   }
   unfinished_.remove(name);
-  services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchDone").arg(name, QString::number(file.size)), clBlack);
+  services.WriteLog(b.logPrefix, services.UiText("TransferFetchDone").arg(name, QString::number(file.size)), clBlack);
   return true;
 }
 
@@ -223,7 +222,7 @@ bool TControllerFiles::DeleteFiles(const std::vector<TListedFile>& files) {
     return ok;
   });
   if (deleted < names.size())
-    services.WriteLog("", TransferText(services, "TransferDeleteLeft").arg(QString::number(names.size()),
+    services.WriteLog("", services.UiText("TransferDeleteLeft").arg(QString::number(names.size()),
                                                                           QString::number(names.size() - deleted)),
                       clRed);
   return ok && deleted == names.size();
@@ -239,7 +238,7 @@ TDisplayListRead TControllerFiles::ReadDisplayList() {
   }
   const QByteArray bytes = file.readAll();
   auto shortList = [&] {
-    ShowNotice(services, TransferText(services, "TransferListShort").arg(kBoardScheduleName));
+    ShowNotice(services, services.UiText("TransferListShort").arg(kBoardScheduleName));
     return TDisplayListRead::Short;
   };
   if (bytes.size() < kBoardScheduleHeaderSize) return shortList();
@@ -318,7 +317,7 @@ int TControllerFiles::CopyFetchedFiles(const QString& folder) {
   if (!conflicts.isEmpty()) {
     TMessageBoxArgs box;
     box.message = "\r\n" + conflicts.join(", ").left(200) + "\r\n\r\n" +
-                  TransferText(services, "TransferReplaceProgramFiles") + "\r\n";
+                  services.UiText("TransferReplaceProgramFiles") + "\r\n";
     box.firstCaption = services.UiText("MessageButton01");
     box.secondCaption = services.UiText("MessageButton02");
     box.buttonCount = 2;
@@ -344,13 +343,13 @@ int TControllerFiles::CopyFetchedFiles(const QString& folder) {
     }
     // A fetch that did not come whole replaces nothing; a copy that fails keeps what was there.
     if (!IsCompleteFetch(name, QFileInfo(dir.filePath(name)).size())) {
-      services.WriteLog("", TransferText(services, "TransferCopyNotWhole").arg(name), clRed);
+      services.WriteLog("", services.UiText("TransferCopyNotWhole").arg(name), clRed);
       continue;
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
     QString error;
     if (!platform::CopyWholeFile(dir.filePath(name), target, &error)) {
-      services.WriteLog("", TransferText(services, "TransferCopyFailed").arg(target, error), clRed);
+      services.WriteLog("", services.UiText("TransferCopyFailed").arg(target, error), clRed);
       continue;
     }
     if (counted) {

@@ -16,7 +16,6 @@
 #include "platform/WholeFileWriter.h"
 #include "registry/SignList.h"
 #include "transfer/TransferSteps.h"
-#include "transfer/TransferTexts.h"
 #include "upload/DriveExport.h"
 
 namespace {
@@ -96,9 +95,9 @@ void ShowFirmwareImageError(TAppServices& services, const QString& path, TFirmwa
     case TFirmwareImageError::Missing: text = name + " " + services.UiText("Message06"); break;
     case TFirmwareImageError::Unreadable: text = name + " " + services.UiText("Message31"); break;
     case TFirmwareImageError::TooShort:
-      text = TransferText(services, "TransferFirmwareShort").arg(name).arg(FirmwareCountOffset(0) + kFirmwareInfoSize);
+      text = services.UiText("TransferFirmwareShort").arg(name).arg(FirmwareCountOffset(0) + kFirmwareInfoSize);
       break;
-    case TFirmwareImageError::TooManyBlocks: text = TransferText(services, "TransferFirmwareTooLong").arg(name); break;
+    case TFirmwareImageError::TooManyBlocks: text = services.UiText("TransferFirmwareTooLong").arg(name); break;
   }
   ShowNotice(services, text);
 }
@@ -279,7 +278,7 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
     progress_.SetFilePercent(100);
   }
   if (outcome.cancelled) LogWalkCancelled(services, label, c_.upload.signs, walk);
-  services.WriteLog("", TransferText(services, "TransferFirmwareEnd").arg(label).arg(outcome.boardsUpgraded).arg(walk.boards),
+  services.WriteLog("", services.UiText("TransferFirmwareEnd").arg(label).arg(outcome.boardsUpgraded).arg(walk.boards),
                     allUpgraded ? clBlack : clRed);
   platform::PumpFor(100);
   progress_.Close();
@@ -326,7 +325,7 @@ bool TFirmwareTransfer::ExportToDrive(const TDriveLister& lister, const TWindowL
   progress.Close();
   // A copy that did not reach the drive is not reported as done: the board would find no image.
   if (copied) services.WriteLog("", name + " Firmeare File [USB COPY OK]", clBlack);
-  else services.WriteLog("", TransferText(services, "TransferDriveCopyFailed").arg(name) + " " + copyError, clRed);
+  else services.WriteLog("", services.UiText("TransferDriveCopyFailed").arg(name) + " " + copyError, clRed);
   lock.Enable();
   return copied;
 }

@@ -14,7 +14,6 @@
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
 #include "transfer/TransferSteps.h"
-#include "transfer/TransferTexts.h"
 #include "upload/BlockTransfer.h"
 #include "upload/BoardFileSet.h"
 
@@ -255,7 +254,7 @@ void TFontFileTransfer::StoreFiles(const TFontData& data) {
   link.BoardParamFile(TParamFileMode::Store);
   const QString fontFile = c_.upload.settings.folders.sys + "/" + kBoardFontName;
   if (!WriteFileWhole(fontFile, data.buffer))
-    c_.services().WriteLog("", TransferText(c_.services(), "TransferFontDataNotWritten").arg(fontFile), clRed);
+    c_.services().WriteLog("", c_.services().UiText("TransferFontDataNotWritten").arg(fontFile), clRed);
 }
 
 bool TFontFileTransfer::SendFontFiles(const TBoardContext& board, const TFontRows& rows, TCompression compress,
@@ -344,7 +343,7 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   QString tooLong;
   const std::optional<QByteArray> faceNames = BuildWindowFontNames(faces, ticked, &tooLong);
   if (!faceNames) {
-    ShowNotice(services, TransferText(services, "TransferFaceTooLong").arg(tooLong).arg(kFaceNameLimit));
+    ShowNotice(services, services.UiText("TransferFaceTooLong").arg(tooLong).arg(kFaceNameLimit));
     return outcome;
   }
   outcome.started = true;

@@ -15,7 +15,6 @@
 #include "render/PictureLoader.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
-#include "upload/UploadTexts.h"
 
 namespace {
 
@@ -113,7 +112,7 @@ bool TBoardFileSetCompiler::CompileItem(int index, bool backgroundList) {
   const TItemBoardFile file = ResolveItemBoardFile(item, BoardFileContextOf(sections_, names_.KindNames));
   if (file.unsafeName) {
     // A name with a folder part would put the compiled file outside the write folder.
-    const QString text = UploadText(services_, "UploadItemNameRefused").arg(file.itemName);
+    const QString text = services_.UiText("UploadItemNameRefused").arg(file.itemName);
     services_.WriteLog("", text + " [FAIL]", clRed);
     TMessageBoxArgs box;
     box.message = "\r\n" + text + "\r\n";
@@ -144,7 +143,7 @@ bool TBoardFileSetCompiler::WriteOutput(const QString& target, const QByteArray&
   // An output that cannot be created or written is reported like a missing file.
   QString error;
   if (!platform::WriteWholeFile(target, bytes, &error)) {
-    services_.WriteLog("", target + " : write [FAIL] " + error, clRed);
+    services_.WriteLog("", services_.UiText("CommonWriteFailedWhy").arg(target, error), clRed);
     NotFoundBox(reportName);
     return false;
   }
@@ -159,9 +158,10 @@ bool TBoardFileSetCompiler::MovieFits(const QString& sourceName, const QByteArra
   render::TBoardFileHeader header;
   const bool parsed = render::TBoardFileHeader::Parse(bytes, header) && header.HasMagic();
   if (parsed && header.Width == w && header.Height == h && header.ColorDepth == board_.ProgramType) return true;
-  const QString made = parsed ? QStringLiteral("%1 x %2 pixels at depth %3").arg(header.Width).arg(header.Height).arg(header.ColorDepth)
-                              : QStringLiteral("no movie header");
-  services_.WriteLog("", QStringLiteral("%1 : %2, the board is %3 x %4 pixels at depth %5 [FAIL]")
+  const QString made =
+      parsed ? services_.UiText("UploadMovieMadeFor").arg(header.Width).arg(header.Height).arg(header.ColorDepth)
+             : services_.UiText("UploadMovieNoHeader");
+  services_.WriteLog("", services_.UiText("UploadMovieNotForBoard")
                              .arg(sourceName, made)
                              .arg(w)
                              .arg(h)
@@ -262,7 +262,7 @@ bool TBoardFileSetCompiler::WriteBoardSchedule(bool backgroundList) {
   const QByteArray bytes = BuildBoardScheduleImage(entries_, files, o);
   QString error;
   if (!platform::WriteWholeFile(path, bytes, &error)) {
-    services_.WriteLog("", path + " : write [FAIL] " + error, clRed);
+    services_.WriteLog("", services_.UiText("CommonWriteFailedWhy").arg(path, error), clRed);
     return false;
   }
   return true;
@@ -272,7 +272,7 @@ void TBoardFileSetCompiler::CopyBoardFont() {
   const QString font = platform::FindPathNoCase(settings_.folders.sys + "/" + kBoardFontName);
   if (!QFileInfo(font).isFile()) return;
   const QString target = settings_.folders.write + "/" + kBoardFontName;
-  if (!platform::CopyWholeFile(font, target)) services_.WriteLog("", target + " : copy [FAIL]", clRed);
+  if (!platform::CopyWholeFile(font, target)) services_.WriteLog("", services_.UiText("CommonCopyFailed").arg(target), clRed);
 }
 
 TEditorResult TUploadEditors::RunTextEditor(const QString& path) {

@@ -15,7 +15,6 @@
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
-#include "upload/UploadTexts.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
 
@@ -151,8 +150,8 @@ QString TRemovableDriveExport::FirstFileWithoutRoom(const QString& root, const Q
 }
 
 void TRemovableDriveExport::ShowCopyFailure() {
-  const QString text = failedReason_.isEmpty() ? UploadText(c_.services, "UploadDriveNoRoom").arg(failedName_)
-                                               : UploadText(c_.services, "UploadDriveCopyStopped").arg(failedName_, failedReason_);
+  const QString text = failedReason_.isEmpty() ? c_.services.UiText("UploadDriveNoRoom").arg(failedName_)
+                                               : c_.services.UiText("UploadDriveCopyStopped").arg(failedName_, failedReason_);
   ShowNotice(c_.services, text, clRed);
 }
 
@@ -176,7 +175,7 @@ bool TRemovableDriveExport::CopyToDrive(const QString& root, const QStringList& 
   if (!failedName_.isEmpty()) {
     // Nothing is copied: the drive keeps the set it held.
     c_.services.WriteLog("", root + "/" + failedName_ + " [USB COPY FAIL] " +
-                                 UploadText(c_.services, "UploadDriveNoRoom").arg(failedName_), clRed);
+                                 c_.services.UiText("UploadDriveNoRoom").arg(failedName_), clRed);
     return false;
   }
   progress_.Open(c_.services, c_.host.DialogParent(), "Message82", total_);
@@ -307,14 +306,14 @@ int TRemovableDriveRead::CopyDriveToReadFolder(const QString& root, bool copy, b
     if (!copy) continue;
     ++copied_;
     const QString inRead = read + "/" + name;
-    if (!CopyOver(drive.filePath(name), inRead)) c_.services.WriteLog("", inRead + " : copy [FAIL]", clRed);
+    if (!CopyOver(drive.filePath(name), inRead)) c_.services.WriteLog("", c_.services.UiText("CommonCopyFailed").arg(inRead), clRed);
     const QString folder = TargetFolderOf(ext);
     if (!folder.isEmpty()) {
       const QString target = folder + "/" + name;
       // The program's own files of that name stay unless the operator agreed to replace them.
       const bool keep = IsItemFileExtension(ext) && !overwrite && QFileInfo::exists(target);
       QDir().mkpath(folder);
-      if (!keep && !CopyOver(inRead, target)) c_.services.WriteLog("", target + " : copy [FAIL]", clRed);
+      if (!keep && !CopyOver(inRead, target)) c_.services.WriteLog("", c_.services.UiText("CommonCopyFailed").arg(target), clRed);
     }
     progress_.Step(name, copied_, total_);
   }
@@ -329,8 +328,7 @@ void TRemovableDriveRead::TakeParameterBlock() {
   int width = 0, height = 0;
   // A block whose board size no board has is not taken: the settings would make every page wrong.
   if (params.size() < static_cast<int>(TBoardParams::kSize) || !BoardSizeOfParams(params, &width, &height)) {
-    c_.services.WriteLog("", "param000.set : " + UploadText(c_.services, "UploadReadBadParams") +
-                                 " [FAIL]", clRed);
+    c_.services.WriteLog("", "param000.set : " + c_.services.UiText("UploadReadBadParams") + " [FAIL]", clRed);
     return;
   }
   TBoardData& board = c_.link.board;
@@ -358,7 +356,7 @@ void TRemovableDriveRead::TakeBoardSchedules() {
   std::vector<TScheduleItem> items;
   if (readBoardSchedule("book_000.bgp", &items) &&
       !WriteScheduleRecords(playlist + "/ResBackupSchdule.bgp", items))
-    c_.services.WriteLog("", "ResBackupSchdule.bgp : write [FAIL]", clRed);
+    c_.services.WriteLog("", c_.services.UiText("CommonWriteFailed").arg("ResBackupSchdule.bgp"), clRed);
   if (!readBoardSchedule("main_000.pla", &items)) return;
   OpenReadSchedule(c_, items, false);
 }
@@ -368,7 +366,7 @@ bool OpenReadSchedule(TUploadContext& c, const std::vector<TScheduleItem>& items
   QDir().mkpath(c.settings.folders.playlist);
   // The writer replaces the old list only with a whole new one: it is not removed first.
   if (!WriteScheduleRecords(path, items)) {
-    c.services.WriteLog("", QString(kReadScheduleName) + " : write [FAIL]", clRed);
+    c.services.WriteLog("", c.services.UiText("CommonWriteFailed").arg(kReadScheduleName), clRed);
     return false;
   }
   TScheduleState& state = c.workspace.State;
@@ -397,8 +395,7 @@ bool TRemovableDriveRead::Run() {
   if (!conflicts.isEmpty()) {
     TMessageBoxArgs box;
     box.message = "\r\n" + conflicts.join(", ").left(200) + "\r\n\r\n" +
-                  UploadText(c_.services, "UploadReadOverwrite") +
-                  "\r\n";
+                  c_.services.UiText("UploadReadOverwrite") + "\r\n";
     box.firstCaption = c_.services.UiText("MessageButton01");
     box.secondCaption = c_.services.UiText("MessageButton02");
     box.buttonCount = 2;

@@ -11,7 +11,6 @@
 
 #include "appcore/AppServices.h"
 #include "upload/UploadHost.h"
-#include "upload/UploadTexts.h"
 
 bool ScheduleHasMovie(const TScheduleItem* items, int count) {
   for (int i = 0; i < count; ++i)
@@ -132,7 +131,7 @@ void TFormTransferOption::RadioButtonUnselectAllClick() { MarkAll(false); }
 void TFormTransferOption::BitBtnOkClick() {
   for (int row = 0; row < RowCount(); ++row) {
     if (!RowChecked(row))
-      services_.WriteLog("", UploadText(services_, "UploadMovieLeftOut").arg(CheckListBoxFile->item(row)->text().trimmed()));
+      services_.WriteLog("", services_.UiText("UploadMovieLeftOut").arg(CheckListBoxFile->item(row)->text().trimmed()));
     if (items_) items_[rowToItem_[static_cast<size_t>(row)]].Valid = RowChecked(row) ? 1 : 0;
   }
   done(6);

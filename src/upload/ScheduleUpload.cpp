@@ -8,7 +8,6 @@
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
 #include "upload/FormTransferOption.h"
-#include "upload/UploadTexts.h"
 
 namespace {
 
@@ -307,7 +306,7 @@ TStepResult TScheduleUpload::BoardEnd(bool sent, bool cancelled, const QString& 
 void TScheduleUpload::SaveSignList() {
   const QString path = c_.settings.folders.sys + "/" + platform::FileNamePart(c_.signList.SignFilePath);
   // The boards have their lists; a list file that kept the old names must not pass unnoticed.
-  if (!c_.host.SaveSignFile(path)) c_.services.WriteLog("", UploadText(c_.services, "UploadSignListNotSaved").arg(path), clRed);
+  if (!c_.host.SaveSignFile(path)) c_.services.WriteLog("", c_.services.UiText("UploadSignListNotSaved").arg(path), clRed);
 }
 
 void TScheduleUpload::EndSetupRun(const TSetupUploadRequest& request) {

@@ -72,7 +72,7 @@ QString TUnattendedSending::RetryFile() const { return c_.settings.folders.sys +
 
 void TUnattendedSending::OnFormCreate() {
   c_.link.ServerCommFail = 0;
-  if (!SaveRetryCount(RetryFile(), 0)) c_.services.WriteLog("", RetryFile() + " : write [FAIL]", clRed);
+  if (!SaveRetryCount(RetryFile(), 0)) c_.services.WriteLog("", c_.services.UiText("CommonWriteFailed").arg(RetryFile()), clRed);
   if (c_.link.settings.ReceiveAuto) {
     SendServerDataToBoards();
     WatchDueTick = 0;

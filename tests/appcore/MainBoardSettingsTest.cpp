@@ -3,6 +3,7 @@
 #include "appcore/MainBoardSettings.h"
 #include "platform/IniFile.h"
 #include "support/ProgramFolderTest.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ class MainBoardSettingsTest : public TProgramFolderTest {
     WriteFile("Vantoric.ini", file);
     return ReadMainBoardSettings(platform::TIniFile(PathOf("Vantoric.ini")), {"english", 1});
   }
+  TTestServices services_;
 };
 
 // Stored sizes are used as they stand within 1..240 x 1..32; anything else (values that would
@@ -43,11 +45,13 @@ TEST_F(MainBoardSettingsTest, StoredSizesOutsideTheBoardLimitsTakeTheDefault) {
     EXPECT_EQ(b.ModuleWidth, c.expectedWidth);
     EXPECT_EQ(b.ModuleHeight, c.expectedHeight);
     EXPECT_EQ(b.ProgramType, 8);  // the other keys are read as before
-    ASSERT_EQ(b.OutOfRange.size(), c.named.size()) << b.OutOfRange.join(" | ").toStdString();
+    QStringList lines;
+    for (const TBoardSizeRefusal& r : b.OutOfRange) lines << BoardSizeRefusalText(services_, r);
+    ASSERT_EQ(lines.size(), c.named.size()) << lines.join(" | ").toStdString();
     for (qsizetype i = 0; i < c.named.size(); ++i) {
-      EXPECT_TRUE(b.OutOfRange[i].startsWith(c.named[i] + " is out of range")) << b.OutOfRange[i].toStdString();
+      EXPECT_TRUE(lines[i].startsWith(c.named[i] + " is out of range")) << lines[i].toStdString();
       const bool width = c.named[i].startsWith("ModuleWidth");
-      EXPECT_TRUE(b.OutOfRange[i].endsWith(width ? "; 6 is used" : "; 2 is used")) << b.OutOfRange[i].toStdString();
+      EXPECT_TRUE(lines[i].endsWith(width ? "; 6 is used" : "; 2 is used")) << lines[i].toStdString();
     }
     EXPECT_TRUE(IsBoardSize(b.ModuleWidth, b.ModuleHeight));
   }

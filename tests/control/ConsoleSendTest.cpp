@@ -16,6 +16,7 @@
 #include "control/ControlTestSupport.h"
 #include "messages/ui/FormProtocol.h"
 #include "platform/CodePage.h"
+#include "support/KoreanTexts.h"
 
 namespace {
 
@@ -256,6 +257,13 @@ TEST_F(ConsoleSendTest, ARecordTooLongForOneFrameIsRefused) {
     EXPECT_EQ(services_.boxes.size(), c.fits ? 0u : 1u);
     EXPECT_EQ(Received(sim, 0x94).size(), c.fits ? 1u : 0u);
   }
+  // A Korean operator reads the refusal in Korean.
+  services_.branch = lang::TUiBranch::Korean;
+  services_.boxes.clear();
+  EXPECT_EQ(commands.SendMessage({}, Emergency(QString(5000, 'A'))), TConsoleSendResult::TooLong);
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_TRUE(services_.boxes[0].message.contains(QString::fromUtf8("한 프레임에 담을 수 없습니다")));
+  EXPECT_EQ(EnglishProgramTextsLogged(services_), QStringList());
 }
 
 TEST_F(ConsoleSendTest, TheDriveModeLogsAndSendsNothing) {

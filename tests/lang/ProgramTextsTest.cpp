@@ -7,6 +7,7 @@
 #include "lang/ProgramTexts.h"
 #include "lang/UiTextLoader.h"
 #include "platform/CodePage.h"
+#include "support/KoreanTexts.h"
 #include "support/ProgramFolderTest.h"
 
 using namespace lang;
@@ -52,4 +53,15 @@ TEST_F(ProgramTextsLoadTest, TheDefaultFilesHoldNoneOfThem) {
   Load("english");
   for (const char* name : {"Sys/lang/vt_korea.ini", "Sys/lang/vt_english.ini"})
     EXPECT_FALSE(ReadFile(name).contains(kProgramTextsSection)) << name;
+}
+
+// The check the Korean runs of the windows and commands use: it finds a run of words of an English
+// form between its placeholders, and never the Korean forms, which would hide the English ones.
+TEST(ProgramTextsTableTest, TheEnglishFormsAreFoundAndTheKoreanFormsHoldNone) {
+  const QStringList reply = EnglishProgramTextsIn("KELM01 : Reply 0x44 : result 0x40, its data are not taken");
+  EXPECT_TRUE(reply.filter("LinkReplyNotTaken").size() == 1) << reply.join('\n').toStdString();
+  EXPECT_EQ(EnglishProgramTextsIn("fw5000.bin : 2 of 2 boards upgraded").filter("TransferFirmwareEnd").size(), 1);
+  EXPECT_TRUE(EnglishProgramTextsIn(ProgramText("TransferFirmwareEnd", TUiBranch::Korean)).isEmpty());
+  for (const TTextRow& row : ProgramTextRows())
+    EXPECT_EQ(EnglishProgramTextsIn(QString::fromUtf8(row.korean)), QStringList()) << row.key;
 }

@@ -18,6 +18,7 @@
 #include "lansearch/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
 #include "lansearch/KelmNetForm.h"
+#include "lang/ProgramTexts.h"
 #include "lansearch/LanSearchTexts.h"
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
@@ -28,6 +29,9 @@
 using namespace lansearch;
 
 namespace {
+
+// The window's box speaks English; TTestServices gives the English form in the log too.
+QString English(const char* key) { return lang::ProgramText(key, lang::TUiBranch::English); }
 
 // Names the tests use; anything else is unknown. Nothing leaves the machine.
 class TLoopbackResolver : public TLanHostResolver {
@@ -138,7 +142,7 @@ TEST_F(LanSearchWindowTest, PortInUseIsToldWhenSearching) {
   Recreate(QStringLiteral("SRC_PORT=%1\r\n").arg(blocker.localPort()).toLatin1());
   EXPECT_FALSE(window_->UdpBound());
   window_->btnSearchingClick();
-  EXPECT_EQ(BoxTexts(), QStringList{LanText(TLanText::SocketNotBound) + QString::number(blocker.localPort())});
+  EXPECT_EQ(BoxTexts(), QStringList{English("LanSocketNotBound") + QString::number(blocker.localPort())});
   EXPECT_TRUE(window_->btnSearching->isEnabled());
 }
 
@@ -185,7 +189,7 @@ TEST_F(LanSearchWindowTest, ASearchWithoutItsSocketIsToldInBothPrograms) {
   QUdpSocket blocker;
   ASSERT_TRUE(blocker.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
   TSearchWindows windows(PathOf("KELMNet.ini"), blocker.localPort());
-  const QString text = LanText(TLanText::SocketNotBound) + QString::number(blocker.localPort());
+  const QString text = English("LanSocketNotBound") + QString::number(blocker.localPort());
   ExpectSearchFailureTold(windows.toolServices, *windows.tool, text);
   ExpectSearchFailureTold(windows.mainServices, *windows.main, text);
 }
@@ -196,7 +200,7 @@ TEST(LanSearchNoRouteTest, ASearchWithNoRouteIsToldInBothPrograms) {
   ASSERT_TRUE(folder.isValid());
   TSearchWindows windows(folder.path() + "/KELMNet.ini", 0);
   ASSERT_TRUE(windows.tool->UdpBound());
-  const QString text = LanText(TLanText::NotSent) + "127.0.0.1:5108 : ";
+  const QString text = English("LanNotSent") + "127.0.0.1:5108 : ";
   ExpectSearchFailureTold(windows.toolServices, *windows.tool, text);
   ExpectSearchFailureTold(windows.mainServices, *windows.main, text);
 }
@@ -212,7 +216,7 @@ TEST_F(LanSearchWindowTest, ASettingsFileThatCannotBeReadIsLeftAsItIs) {
   services_.boxes.clear();
   window_ = std::make_unique<kelmnet::TFormMain>(services_, resolver_, PathOf("KELMNet.ini"), "2.3.2.0");
   window_->FormCreate();
-  EXPECT_EQ(BoxTexts(), QStringList{LanText(TLanText::SettingsUnreadable) + PathOf("KELMNet.ini")});
+  EXPECT_EQ(BoxTexts(), QStringList{English("LanSettingsUnreadable") + PathOf("KELMNet.ini")});
   EXPECT_EQ(window_->Settings().IPPort, 5000);
   window_->show();
   window_->close();
@@ -466,7 +470,7 @@ TEST_F(LanSearchWindowTest, DirectSearchTellsALongReplyWithAShortEndFromAShortOn
   EXPECT_FALSE(window_->ReplySlots()[0].longForm);
   EXPECT_EQ(window_->ReplySlots()[0].macAddress, "00-11-22-33-44-02");
   EXPECT_EQ(window_->ReplyLayout(), TReplyLayout::Short);
-  EXPECT_FALSE(services_.Logged(LanText(TLanText::NoAnswer)));
+  EXPECT_FALSE(services_.Logged(English("LanNoAnswer")));
 }
 
 TEST_F(LanSearchWindowTest, DirectSettingAndResetRoundTrip) {
@@ -489,7 +493,7 @@ TEST_F(LanSearchWindowTest, DirectSettingAndResetRoundTrip) {
 TEST_F(LanSearchWindowTest, UnknownHostNameFailsWithAMessage) {
   UseDirectLink("nosuch.test");
   window_->btnSearchingClick();
-  EXPECT_EQ(BoxTexts(), QStringList{LanText(TLanText::HostNotFound) + "nosuch.test"});
+  EXPECT_EQ(BoxTexts(), QStringList{English("LanHostNotFound") + "nosuch.test"});
   platform::PumpFor(50);
   EXPECT_TRUE(sim_.received.empty());
   EXPECT_TRUE(window_->btnSearching->isEnabled());
@@ -501,7 +505,7 @@ TEST_F(LanSearchWindowTest, DirectAddressAndPortAreChecked) {
   window_->cbDirectIPAddr->setEditText("127.0.0.1");
   window_->eDirectPort->setText("port");
   window_->btnSearchingClick();
-  EXPECT_EQ(BoxTexts(), QStringList({LanText(TLanText::WrongDirectAddress), LanText(TLanText::WrongDirectPort)}));
+  EXPECT_EQ(BoxTexts(), QStringList({LanText(TLanText::WrongDirectAddress), English("LanWrongDirectPort")}));
   EXPECT_TRUE(sim_.received.empty());
 }
 
@@ -669,14 +673,14 @@ TEST_F(FormKELMNetTest, FailuresAreLogged) {
   window_->cbDirectIP->setChecked(true);
   window_->cbDirectIPAddr->setEditText("nosuch.test");
   window_->btnSearchingClick();
-  EXPECT_TRUE(services_.Logged(LanText(TLanText::HostNotFound) + "nosuch.test"));
+  EXPECT_TRUE(services_.Logged(English("LanHostNotFound") + "nosuch.test"));
   QTcpServer closed;
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
   window_->eDirectPort->setText(QString::number(closed.serverPort()));
   closed.close();
   window_->cbDirectIPAddr->setEditText("127.0.0.1");
   window_->btnSearchingClick();
-  EXPECT_TRUE(services_.Logged(LanText(TLanText::LinkNotOpened)));
+  EXPECT_TRUE(services_.Logged(English("LanLinkNotOpened")));
 }
 
 TEST_F(FormKELMNetTest, AddHandsOverTheBoardsAndCloses) {

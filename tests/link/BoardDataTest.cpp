@@ -105,6 +105,13 @@ TEST_F(BoardDataTest, TextSpecAndVersionRepliesSplitTheirTexts) {
   EXPECT_EQ(board.VerInfo2, "V6.55 built");
   EXPECT_FLOAT_EQ(board.FirmwareVersion_, 6.55f);
   EXPECT_EQ(about, "KELM-G_02x12 V6.55\rbuilt");
+
+  // A version text without a carriage return gets its blank in front, so the panel still parts
+  // the model from the version.
+  Reply('o', Text(0xF1, "KELM-H_02x12 ML V06.60", 40));
+  EXPECT_EQ(board.VerInfo2, " ML V06.60");
+  EXPECT_FLOAT_EQ(board.FirmwareVersion_, 6.6f);
+  EXPECT_TRUE(caption.startsWith("PanelName9 - KELM-H_02x12 ML V06.60, BPP:")) << caption.toStdString();
 }
 
 TEST_F(BoardDataTest, ShortSpecReplyShowsTheBoxAndCountsAsNoReply) {

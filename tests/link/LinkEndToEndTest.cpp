@@ -23,6 +23,7 @@
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
 #include "support/ProgramFolderTest.h"
+#include "support/KoreanTexts.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -256,6 +257,27 @@ TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
   EXPECT_TRUE(good.good && good.sent && good.answered);
   EXPECT_FALSE(good.crcFailed || good.dataFailed || good.timedOut);
   EXPECT_EQ(good.resultCode, 0);
+}
+
+// The link's own lines about a refused reply: in the operator's language, and, while a walk of
+// the sign list serves a sign, with the sign's name in front as every line of the walk has.
+TEST_F(LinkEndToEndTest, ARefusedReplyIsLoggedInKoreanWithTheSignsName) {
+  ASSERT_TRUE(OpenTcp());
+  services.branch = lang::TUiBranch::Korean;
+  sim.config.resultCode = 0x40;
+  {
+    const TBoardLogPrefix named(link.board, "KELM01 : ");
+    EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x44, 1));
+  }
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x44, 1));
+  std::vector<TLoggedLine> refusals;
+  for (const TLoggedLine& l : services.log)
+    if (l.message.contains("0x44")) refusals.push_back(l);
+  ASSERT_EQ(refusals.size(), 2u);
+  EXPECT_EQ(refusals[0].prefix, "KELM01 : ");
+  EXPECT_EQ(refusals[1].prefix, "") << "the single board has no name in front";
+  EXPECT_EQ(refusals[0].message, QString::fromUtf8("응답 0x44 : 결과 0x40, 데이터를 받지 않았습니다"));
+  EXPECT_EQ(EnglishProgramTextsLogged(services), QStringList());
 }
 
 // A reply with a bad CRC is no answer to build on: the board data stay as they were.

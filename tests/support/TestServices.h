@@ -1,7 +1,7 @@
 #pragma once
 // A TAppServices for tests: records log lines and message boxes, answers message boxes from a
-// queue of scripted results, and returns UI texts from a map (when absent, the English form of
-// the program's own text, else the key itself).
+// queue of scripted results, and returns UI texts from a map (when absent, the program's own
+// text in the branch set, English unless a test sets Korean, else the key itself).
 #include <QMap>
 #include <QQueue>
 #include <QString>

@@ -4,6 +4,7 @@
 
 #include "BoardSimUpload.h"
 #include "TransferTestSupport.h"
+#include "support/KoreanTexts.h"
 #include "link/BoardLink.h"
 #include "platform/EventWait.h"
 #include "support/Faults.h"
@@ -292,6 +293,21 @@ TEST_F(FirmwareTransferTest, BadImagesSendNothing) {
     EXPECT_EQ(services.boxes.size(), 1u);
     EXPECT_TRUE(sim.received.empty());
   }
+}
+
+// A Korean operator reads the refusal of a short image and the end of a group's upgrade in Korean.
+TEST_F(FirmwareTransferTest, ARefusalAndTheEndSpeakTheOperatorsLanguage) {
+  services.branch = lang::TUiBranch::Korean;
+  WriteFile("Firmware/board.bin", Image(400, false, false));
+  EXPECT_FALSE(Upgrade().started);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains(QString::fromUtf8("정보 블럭("))) << services.boxes[0].message.toStdString();
+
+  WriteFile("Firmware/board.bin", image);
+  UseGroup(2);
+  EXPECT_EQ(Upgrade().boardsUpgraded, 2);
+  EXPECT_TRUE(services.Logged(QString::fromUtf8("전광판 2개 중 2개 업그레이드")));
+  EXPECT_EQ(EnglishProgramTextsLogged(services), QStringList());
 }
 
 TEST_F(FirmwareTransferTest, TheVersionCheckAsksTheBoardAndOnlyAGroupsFirstSign) {

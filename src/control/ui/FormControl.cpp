@@ -16,7 +16,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "control/ControlTexts.h"
 #include "link/BoardLink.h"
 
 namespace {
@@ -161,7 +160,7 @@ void TFormControl::BuildAutoPanel() {
 
   gbBrightness = new QGroupBox(QString(), TeGroupBox2);
   gbBrightness->setObjectName("gbBrightness");
-  btnCDSRead = new QPushButton(ControlText(c_.services, "ControlCdsRead"), gbBrightness);
+  btnCDSRead = new QPushButton(c_.services.UiText("ControlCdsRead"), gbBrightness);
   btnCDSRead->setObjectName("btnCDSRead");
   Label2 = new QLabel(UiText("FormControlrgBrightnessLanbel1"), gbBrightness);
   Label1 = new QLabel(UiText("FormControlrgBrightnessLanbel2"), gbBrightness);

@@ -38,9 +38,9 @@ void Paint(QLabel* label, const QColor& colour) {
   label->setPalette(p);
 }
 
-QString DutyText(int scan) {
-  if (scan <= 1) return "static";
-  return QString("1/%1 duty").arg(scan);
+QString DutyText(const TAppServices& services, int scan) {
+  if (scan <= 1) return services.UiText("ControlNoticeStatic");
+  return services.UiText("ControlNoticeDuty").arg(QString("1/%1").arg(scan));
 }
 
 }  // namespace
@@ -55,23 +55,24 @@ int TFormEtcSetting::LanguageIndexOf(const QString& name) {
   return 1;
 }
 
-QString TFormEtcSetting::NoticeText(int programType, int displayType) {
+// The built-in notice of a scan type: its duty and the boards and modules it is for.
+QString TFormEtcSetting::NoticeText(const TAppServices& services, int programType, int displayType) {
   const QStringList names = ScanTypeDisplayNames(programType);
   if (displayType < 0 || displayType >= names.size()) return "Notice : ";
   const QString name = names[displayType];
   bool ok = false;
   const int scan = name.section('D', 0, 0).toInt(&ok);
-  const QString boards = programType == 2 ? "two-colour boards" : programType == 24 ? "full-colour boards" : "boards";
-  return "Notice : " + DutyText(ok ? scan : 16) + " modules for " + boards;
+  const char* boards = programType == 2 ? "ControlNoticeTwoColour" : programType == 24 ? "ControlNoticeFullColour" : "ControlNoticeBoards";
+  return "Notice : " + services.UiText("ControlNoticeModules").arg(DutyText(services, ok ? scan : 16), services.UiText(boards));
 }
 
-QString TFormEtcSetting::ModelText(int programType, int displayType) {
+QString TFormEtcSetting::ModelText(const TAppServices& services, int programType, int displayType) {
   const QStringList names = ScanTypeDisplayNames(programType);
   if (displayType < 0 || displayType >= names.size()) return "Model : ";
   const QString name = names[displayType];
-  if (name.contains("HUB75")) return "Model : HUB75 signal modules";
+  if (name.contains("HUB75")) return "Model : " + services.UiText("ControlModelHub75");
   const QString pitch = name.section("-P", 1).section('D', 0, 0);
-  return "Model : P" + pitch + " modules, scan order " + name.section('S', 1);
+  return "Model : " + services.UiText("ControlModelPitch").arg(pitch, name.section('S', 1));
 }
 
 TFormEtcSetting::TFormEtcSetting(TControlContext context, QWidget* parent)
@@ -238,13 +239,13 @@ void TFormEtcSetting::BuildHiddenGroups() {
   gbDispType->setObjectName("gbDispType");
   auto* disp = new QGridLayout(gbDispType);
   TntLabel1 = new QLabel("Display Type :", gbDispType);
-  TntLabel2 = new QLabel("Color Order :", gbDispType);
+  TntLabel2 = new QLabel(c_.services.UiText("ControlColourOrder"), gbDispType);
   cbDispType = new QComboBox(gbDispType);
   cbDispColor = new QComboBox(gbDispType);
   cbDispType->setObjectName("cbDispType");
   cbDispColor->setObjectName("cbDispColor");
   TntPanel2 = new QFrame(gbDispType);
-  laNotice = new QLabel("Notice :", TntPanel2);
+  laNotice = new QLabel(c_.services.UiText("ControlNotice"), TntPanel2);
   laNotice->setObjectName("laNotice");
   TntPanel1 = new QFrame(gbDispType);
   laModel = new QLabel("Model :", TntPanel1);
@@ -390,8 +391,8 @@ int TFormEtcSetting::LanguageChoice() const {
 }
 
 void TFormEtcSetting::cbDispTypeClick() {
-  laNotice->setText(NoticeText(c_.settings.ProgramType, cbDispType->currentIndex()));
-  laModel->setText(ModelText(c_.settings.ProgramType, cbDispType->currentIndex()));
+  laNotice->setText(NoticeText(c_.services, c_.settings.ProgramType, cbDispType->currentIndex()));
+  laModel->setText(ModelText(c_.services, c_.settings.ProgramType, cbDispType->currentIndex()));
 }
 
 TTargetChoice TFormEtcSetting::ChoiceOf(const QComboBox* combo) const {

@@ -29,8 +29,8 @@ class TFormEtcSetting : public QDialog {
   static QString LanguageNameOf(int index);
   static int LanguageIndexOf(const QString& name);
   // The notes of a display type: "Notice : ..." and "Model : ...".
-  static QString NoticeText(int programType, int displayType);
-  static QString ModelText(int programType, int displayType);
+  static QString NoticeText(const TAppServices& services, int programType, int displayType);
+  static QString ModelText(const TAppServices& services, int programType, int displayType);
   // The colour a fill sends (laScreenColor's).
   QColor ScreenColour() const { return screenColour_; }
 

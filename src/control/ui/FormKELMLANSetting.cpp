@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "control/ControlTexts.h"
 #include "control/LanCommands.h"
 #include "link/BoardLink.h"
 
@@ -39,11 +38,11 @@ TFormKELMLANSetting::TFormKELMLANSetting(TControlContext context, THardwareSecti
   for (QWidget* w : std::initializer_list<QWidget*>{eServerIPAddr, eServerPort, LabelServerIPAddr, LabelServerPort})
     w->setVisible(false);
 
-  rgComMode = new QGroupBox(ControlText(c_.services, "ControlComMode"), this);
+  rgComMode = new QGroupBox(c_.services.UiText("ControlComMode"), this);
   rgComMode->setObjectName("rgComMode");
-  rbStatic = new QRadioButton(ControlText(c_.services, "ControlComModeStatic"), rgComMode);
+  rbStatic = new QRadioButton(c_.services.UiText("ControlComModeStatic"), rgComMode);
   rbStatic->setObjectName("rbStatic");
-  rbDhcp = new QRadioButton(ControlText(c_.services, "ControlComModeDhcp"), rgComMode);
+  rbDhcp = new QRadioButton(c_.services.UiText("ControlComModeDhcp"), rgComMode);
   rbDhcp->setObjectName("rbDhcp");
   auto* modes = new QHBoxLayout(rgComMode);
   modes->addWidget(rbStatic);
@@ -76,7 +75,7 @@ TFormKELMLANSetting::~TFormKELMLANSetting() = default;
 
 QLineEdit* TFormKELMLANSetting::AddRow(QGridLayout* grid, const char* labelKey, const char* name, QLabel** label) {
   const int row = grid->rowCount();
-  auto* caption = new QLabel(ControlText(c_.services, labelKey), this);
+  auto* caption = new QLabel(c_.services.UiText(labelKey), this);
   auto* edit = new QLineEdit(this);
   edit->setObjectName(name);
   caption->setBuddy(edit);
@@ -132,7 +131,7 @@ void TFormKELMLANSetting::RefuseLanField(TLanFieldError error) {
 
 bool TFormKELMLANSetting::ConfirmDefaultServer() {
   const QString question =
-      ControlText(c_.services, "ControlLanDefaultServer").arg(kDefaultServerIp).arg(kDefaultServerPort);
+      c_.services.UiText("ControlLanDefaultServer").arg(kDefaultServerIp).arg(kDefaultServerPort);
   TMessageBoxArgs ask;
   ask.message = "\r\n" + question + "\r\n";
   ask.firstCaption = UiText("MessageButton01");

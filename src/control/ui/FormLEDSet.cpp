@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "control/ControlTexts.h"
 #include "control/LedModules.h"
 #include "control/ui/FormEtcSetting.h"
 
@@ -21,11 +20,11 @@ TFormLEDSet::TFormLEDSet(TControlContext context, THardwareSections sections, QW
   lbDispType = new QListWidget(this);
   lbDispType->setObjectName("lbDispType");
   lbDispType->setMinimumWidth(220);
-  laNotice = new QLabel(ControlText(c_.services, "ControlNotice"), this);
+  laNotice = new QLabel(c_.services.UiText("ControlNotice"), this);
   eNotice = new QPlainTextEdit(this);
   eNotice->setObjectName("eNotice");
   eNotice->setReadOnly(true);
-  TntLabel2 = new QLabel(ControlText(c_.services, "ControlColourOrder"), this);
+  TntLabel2 = new QLabel(c_.services.UiText("ControlColourOrder"), this);
   cbDispColor = new QComboBox(this);
   cbDispColor->setObjectName("cbDispColor");
   cbDispColor->addItems(ColourOrderNames());
@@ -107,8 +106,8 @@ void TFormLEDSet::PaintTypes() {
 
 void TFormLEDSet::lbDispTypeClick() {
   const int type = lbDispType->currentRow();
-  eNotice->setPlainText(TFormEtcSetting::NoticeText(ProgramType(), type) + "\r\n" +
-                        TFormEtcSetting::ModelText(ProgramType(), type));
+  eNotice->setPlainText(TFormEtcSetting::NoticeText(c_.services, ProgramType(), type) + "\r\n" +
+                        TFormEtcSetting::ModelText(c_.services, ProgramType(), type));
   eUserNotice->setPlainText(notices_.Note(ProgramType(), type));
   cbDispColor->setCurrentIndex(notices_.ColourOrder(ProgramType(), type));
   PaintTypes();

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "control/ControlTexts.h"
 #include "control/MacCommands.h"
 #include "link/BoardLink.h"
 
@@ -15,7 +14,7 @@ TFormMacSetting::TFormMacSetting(TControlContext context, THardwareSections sect
     : THardwareWindow(context, sections, parent) {
   setObjectName("FormMacSetting");
   setWindowTitle(UiText("FormMacSettingCaption"));
-  TntLabel2 = new QLabel(ControlText(c_.services, "ControlMacAddress"), this);
+  TntLabel2 = new QLabel(c_.services.UiText("ControlMacAddress"), this);
   auto* address = new QHBoxLayout;
   address->addWidget(TntLabel2);
   for (int i = 0; i < 6; ++i) {
@@ -32,7 +31,7 @@ TFormMacSetting::TFormMacSetting(TControlContext context, THardwareSections sect
   cbUseLANRead = new QComboBox(this);
   cbUseLANRead->setObjectName("cbUseLANRead");
   for (QComboBox* c : {cbUseLAN, cbUseLANRead})
-    c->addItems({ControlText(c_.services, "ControlLanUnusable"), ControlText(c_.services, "ControlLanUsable")});
+    c->addItems({c_.services.UiText("ControlLanUnusable"), c_.services.UiText("ControlLanUsable")});
   cbUseLANRead->setEnabled(false);
   address->addWidget(cbUseLAN);
   BtnSetting = new QPushButton(UiText("FormServerDataTimeBtnSend"), this);

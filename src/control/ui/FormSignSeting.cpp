@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "control/ControlTexts.h"
 #include "link/BoardLink.h"
 #include "registry/SignRecord.h"
 
@@ -66,11 +65,11 @@ TFormSignSeting::TFormSignSeting(TControlContext context, THardwareSections sect
   cbDirection = new QComboBox(gbSignSize);
   cbDirection->setObjectName("cbDirection");
   for (int n = 1; n <= 3; ++n) cbDirection->addItem(UiText(QString("FormSignSetingItem%1").arg(n)));
-  Label15 = new QLabel(ControlText(c_.services, "ControlKelmType"), gbSignSize);
+  Label15 = new QLabel(c_.services.UiText("ControlKelmType"), gbSignSize);
   cbKELMType = new QComboBox(gbSignSize);
   cbKELMType->setObjectName("cbKELMType");
   cbKELMType->addItems({"Nomarl", "Protocol"});
-  cbSDMemory = new QCheckBox(ControlText(c_.services, "ControlSdMemory"), gbSignSize);
+  cbSDMemory = new QCheckBox(c_.services.UiText("ControlSdMemory"), gbSignSize);
   cbSDMemory->setObjectName("cbSDMemory");
   for (QWidget* w : std::initializer_list<QWidget*>{Label9, Edit3, UpDownDivision, Label11, cbSectionSize, Label12,
                                                     cbDirection, Label15, cbKELMType, cbSDMemory})

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "control/AutoTransfer.h"
-#include "control/ControlTexts.h"
 #include "control/ui/FormControl.h"
 #include "control/ui/FormEtcSetting.h"
 #include "control/ui/FormLEDSet.h"
@@ -454,7 +453,6 @@ void TFormTotSetup::BAutoSetupClick() {
   StoreAutoTransferChoices();
   EnableCommands(false);
   if (c_.autoTransfer) c_.autoTransfer(*this);
-  else c_.control.services.WriteLog("", ControlText(c_.control.services, "ControlAutoTransferMissing"), clRed);
   EnableCommands(true);
 }
 
@@ -559,9 +557,9 @@ int TFormTotSetup::RunHardwareWindow(const QString& row) {
   return RunKnownWindow(row, window);
 }
 
+// A row that does not run is one the main window disabled, as its menu item is.
 void TFormTotSetup::RunRow(const QString& row) {
-  if (!c_.runRow || !c_.runRow(row))
-    c_.control.services.WriteLog("", ControlText(c_.control.services, "ControlRowMissing").arg(row), clRed);
+  if (c_.runRow) c_.runRow(row);
 }
 
 void TFormTotSetup::BKELMSizeClick() {

@@ -66,7 +66,7 @@ struct TTotSetupContext {
   std::function<TUploadOutcome(const TSetupUploadRequest& request)> upload;
   // The open-file dialog of the path button: initial folder and file; "" when cancelled.
   std::function<QString(const QString& folder, const QString& fileName)> chooseList;
-  // The automatic transfer over the window's check list and target; empty until it is built.
+  // The automatic transfer over the window's check list and target.
   std::function<void(TFormTotSetup& window)> autoTransfer;
 };
 

@@ -255,10 +255,8 @@ bool TFormComPort::ReadNumber(QLineEdit* edit, int* value) {
     return true;
   }
   // The conversion message of a box that holds no whole number; the operation stops here.
-  QString format = services_.UiText("MessageNotInteger");
-  if (format.isEmpty() || format == "MessageNotInteger") format = "'%1' is not a valid integer value.";
   TMessageBoxArgs args;
-  args.message = "\r\n" + format.arg(text) + "\r\n";
+  args.message = "\r\n" + services_.UiText("CommonNotAnInteger").arg(text) + "\r\n";
   args.firstCaption = services_.UiText("MessageButton04");
   args.widthChars = static_cast<int>(args.message.size()) - 4;
   services_.ShowMessageBox(args);

@@ -449,8 +449,7 @@ void TFormEntSet::bTimeCheckClick() {
   bool ok = false;
   const int v = TrimRight(eTimeCheck->text()).toInt(&ok);
   if (!ok) {
-    ShowNotice(services_, UiTextOr(services_, "ConsoleNotANumber", "\"%1\" is not a number: nothing was sent")
-                              .arg(eTimeCheck->text()));
+    ShowNotice(services_, services_.UiText("ConsoleNotANumber").arg(eTimeCheck->text()));
     return;
   }
   bTimeCheck->setEnabled(false);

@@ -647,9 +647,7 @@ bool TFormProtocol::SaveSectionFile(bool emergency, int page, int section, const
   document.setPlainText(edit->toPlainText());
   const QByteArray rtf = platform::WriteRtf(document);
   if (platform::WriteWholeFile(SectionPath(emergency, page, section), rtf)) return true;
-  services_.WriteLog("", UiTextOr(services_, "ConsoleSectionFileFailed", "The section text file %1 could not be written")
-                             .arg(SectionFileName(emergency, page, section)),
-                     clRed);
+  services_.WriteLog("", services_.UiText("ConsoleSectionFileFailed").arg(SectionFileName(emergency, page, section)), clRed);
   return false;
 }
 
@@ -787,9 +785,7 @@ bool TFormProtocol::SpeedAccepted(const QString& speed) {
   bool number = false;
   const long long v = t.left(t.indexOf('(') >= 0 ? t.indexOf('(') : t.size()).trimmed().toLongLong(&number);
   if (!number || (v >= 0 && v <= 255)) return true;
-  ShowNotice(services_, UiTextOr(services_, "ConsoleSpeedRefused",
-                                 "The effect speed \"%1\" is not between 0 and 255: nothing was sent")
-                            .arg(t));
+  ShowNotice(services_, services_.UiText("ConsoleSpeedRefused").arg(t));
   return false;
 }
 

@@ -22,7 +22,7 @@ TFormMovie::~TFormMovie() { Stop(); }
 bool TFormMovie::OpenAndPlay(const QString& path) {
   QString error;
   if (!decoder_.Open(path, &error)) {
-    preview_.Host.LogLine(path + " : " + error);
+    preview_.LogOnce(path + " : " + error);
     EndOfStream();  // an unreadable clip ends the item as its end would
     return false;
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lang/ProgramTexts.h"
 #include "preview/effects/EffectRenderer.h"
 #include "preview/ui/FormMovie.h"
 #include "preview/effects/StepLimits.h"
@@ -252,7 +253,7 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
   State.EffectDirection = qint8(small ? it.SplitEntryDirection : it.MainEntryDirection);
   if (FileName.compare("dummy", Qt::CaseInsensitive) == 0) {
     // An empty grid row: nothing to play, so the schedule goes on after a moment.
-    if (start) EndUnplayable(QStringLiteral("dummy"));
+    if (start) EndUnplayable(lang::TextInForce("PreviewWhyEmptyRow"));
     return;
   }
   FrameInterval = FrameIntervalOf(State.Kind, State.Speed, State.EffectGroup, set.EffectSpeed);
@@ -266,14 +267,20 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
   if (TItemSource* source = SourceOf(State.Kind)) {
     (*source)(*this, start);
   } else if (start) {
-    EndUnplayable(QStringLiteral("kind %1").arg(int(State.Kind)));
+    EndUnplayable(lang::TextInForce("PreviewWhyKind").arg(int(State.Kind)));
   } else {
     StopTimers();
   }
 }
 
+void TFormPreview::LogOnce(const QString& line) {
+  if (logged_.contains(line)) return;
+  logged_.insert(line);
+  Host.LogLine(line);
+}
+
 void TFormPreview::EndUnplayable(const QString& why) {
-  Host.LogLine(QStringLiteral("Preview: %1 has nothing to play (%2)").arg(FileName, why));
+  LogOnce(lang::TextInForce("PreviewUnplayable").arg(Host.ItemName(FileName), why));
   ImageTimer.stop();
   State.Phase = 1;
   DisplayTimer.setInterval(10);

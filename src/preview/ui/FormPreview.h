@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -108,6 +109,8 @@ class TPreviewHost {
   virtual int& PreviewPassCount() = 0;
   // A red event-log line (file name and reason), and a message box for refused files.
   virtual void LogLine(const QString& detail) = 0;
+  // How the log names the item of a file the preview plays (the grid names its row too).
+  virtual QString ItemName(const QString& fileName) const { return fileName; }
   virtual void ShowRefusal(const QString& text) = 0;
   // The window's close box: the host releases its preview button as a click would.
   virtual void PreviewCloseRequested() {}
@@ -185,8 +188,14 @@ class TFormPreview : public QWidget {
 
   // Paint box size in screen pixels.
   QSize PaintBoxSize() const { return Paint.size(); }
-  // Ends an item no source can play after 10 ms, so playback goes on.
+  // Ends an item no source can play after 10 ms, so playback goes on; the log says which item
+  // and why, once.
   void EndUnplayable(const QString& why);
+  // A red log line once a playback: a schedule played over and over names a file it cannot use
+  // once, not at every pass.
+  void LogOnce(const QString& line);
+  // A new playback logs its lines again.
+  void BeginPlayback() { logged_.clear(); }
 
   // Built-in sources.
   static void PrepareImageItem(TFormPreview& p, bool start);
@@ -255,6 +264,7 @@ class TFormPreview : public QWidget {
   void moveEvent(QMoveEvent* event) override;
 
  private:
+  QSet<QString> logged_;
   void ReplaceRandomEffects(bool smallBoard);
   void BuildRandomDots();
   void SwitchToExit();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "preview/ui/FormPreview.h"
+#include "lang/ProgramTexts.h"
 #include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPictureFile.h"
@@ -24,7 +25,7 @@ bool TFormPreview::LoadBackground() {
   if (n < 1) return false;
   QFile list(set.BackgroundListPath);
   if (set.BackgroundListPath.isEmpty() || !platform::OpenStoredFile(list)) {
-    Host.LogLine(QFileInfo(set.BackgroundListPath).fileName() + " : background list not readable");
+    LogOnce(lang::TextInForce("PreviewBackgroundListUnreadable").arg(QFileInfo(set.BackgroundListPath).fileName()));
     return false;
   }
   QString path;
@@ -38,7 +39,7 @@ bool TFormPreview::LoadBackground() {
   list.close();
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     State.BGImage = BlackImage(Paint.width(), Paint.height());
-    Host.LogLine(QFileInfo(path).fileName() + " : background file missing");
+    LogOnce(lang::TextInForce("PreviewBackgroundMissing").arg(QFileInfo(path).fileName()));
     return false;
   }
   const QString ext = QFileInfo(path).suffix().toLower();

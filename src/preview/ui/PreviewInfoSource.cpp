@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "platform/FileNames.h"
+#include "lang/ProgramTexts.h"
 #include "preview/BoardImage.h"
 #include "preview/ItemPreview.h"
 #include "preview/ui/PreviewSourceSteps.h"
@@ -68,7 +69,7 @@ void TFormPreview::ComposeInfoPicture(bool fromStart) {
     if (!QFileInfo(ClockPath).isFile()) {
       const QString name = QFileInfo(ClockPath).fileName();
       if (fromStart) Host.ShowRefusal(ClockMissingText(set, name));
-      else Host.LogLine(name + " " + set.FileMissing);
+      else LogOnce(name + " " + set.FileMissing);
     } else if (ClockUsable) {
       // The hands lie under the lines, so fields stay readable over the clock.
       render::DrawClockHands(led, ClockPath, InfoSet.AnalogXPos * 4, InfoSet.AnalogYPos * 4, Now().time(), nullptr);
@@ -178,7 +179,7 @@ void TFormPreview::PrepareClockItem(TFormPreview& p, bool start) {
       switch (LoadInfoBackground(p, path)) {
         case TBackgroundResult::Drawn: break;
         case TBackgroundResult::Refused: return;  // neither frames nor hold: the box tells why
-        case TBackgroundResult::Unreadable: p.EndUnplayable(QStringLiteral("background %1 unreadable").arg(backgroundName)); return;
+        case TBackgroundResult::Unreadable: p.EndUnplayable(lang::TextInForce("PreviewWhyBackground").arg(backgroundName)); return;
       }
     }
   }

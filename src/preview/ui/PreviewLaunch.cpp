@@ -81,6 +81,7 @@ void TPreviewLaunch::SpeedButtonPreviewClick(bool fromMenu) {
   messages_.CurrentItemIndex = 0;
   messages_.OnShowPreviewItem(0, 1);
   messages_.PassCount = 1;
+  if (opening) messages_.BeginPlayback();
   if (opening) Open();
   else Close();
 }

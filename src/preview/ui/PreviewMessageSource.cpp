@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "messages/ConsoleSections.h"
+#include "lang/ProgramTexts.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/Rtf.h"
@@ -195,7 +196,7 @@ QString TMessageBuilder::SectionFileText(const QString& path) {
   if (!platform::OpenStoredFile(file)) error = file.errorString();
   else if (!platform::ReadRtf(file.readAll(), document, &error)) document.clear();
   if (!error.isEmpty()) {
-    p_.Host.LogLine(QFileInfo(path).fileName() + " " + set_.CannotRead + " (" + error + ")");
+    p_.LogOnce(QFileInfo(path).fileName() + " " + set_.CannotRead + " (" + error + ")");
     return {};
   }
   return platform::RichEditText(document);
@@ -569,7 +570,7 @@ void TFormPreview::PrepareMessageItem(TFormPreview& p, bool start) {
   StartOnBlack(p);
   TMessageBuilder builder(p);
   if (!builder.SetUp()) {
-    p.EndUnplayable(QStringLiteral("no message settings"));
+    p.EndUnplayable(lang::TextInForce("PreviewWhyNoMessageSettings"));
     return;
   }
   QImage led = BlackImage(p.Paint.width() / p.State.Zoom, p.Paint.height() / p.State.Zoom);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lang/ProgramTexts.h"
 #include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleItem.h"
@@ -172,7 +173,7 @@ void TPreviewMessages::OnShowPreviewItem(int wParam, int lParam) {
   }
   if (start && RepeatCount > 1) ++PassCount;
   if (!playable) {
-    if (start) EndLater(lParam, QStringLiteral("speed or hold time is no number"));
+    if (start) EndLater(lParam, item, lang::TextInForce("PreviewWhySpeedOrHold"));
     return;
   }
   Route(item, wParam, lParam);
@@ -182,7 +183,7 @@ void TPreviewMessages::Route(const TScheduleItem& item, int wParam, int lParam) 
   const bool start = wParam != 0;
   if (item.Kind == 1 || item.Kind == 2) {
     if (!PreviewMiddle && !PreviewSmall) {
-      if (start) EndLater(lParam, QStringLiteral("no middle or small board window"));
+      if (start) EndLater(lParam, item, lang::TextInForce("PreviewWhyNoSplitWindow"));
       return;
     }
     if (PreviewMiddle) {
@@ -200,8 +201,22 @@ void TPreviewMessages::Route(const TScheduleItem& item, int wParam, int lParam) 
   PreviewMain->StartItem(start, 0, lParam);
 }
 
-void TPreviewMessages::EndLater(int lParam, const QString& why) {
-  window_.LogLine(QStringLiteral("Preview: row %1: %2").arg(CurrentItemIndex + 1).arg(why));
+void TPreviewMessages::BeginPlayback() {
+  logged_.clear();
+  for (TFormPreview* window : {PreviewMain, PreviewMiddle, PreviewSmall})
+    if (window) window->BeginPlayback();
+}
+
+QString TPreviewMessages::ItemName(const QString& fileName) const {
+  return lang::TextInForce("PreviewRowItem").arg(CurrentItemIndex + 1).arg(fileName);
+}
+
+void TPreviewMessages::EndLater(int lParam, const TScheduleItem& item, const QString& why) {
+  const QString line = lang::TextInForce("PreviewUnplayable").arg(ItemName(NameFieldText(item.FileName)), why);
+  if (!logged_.contains(line)) {
+    logged_.insert(line);
+    window_.LogLine(line);
+  }
   std::weak_ptr<int> alive = alive_;
   QTimer::singleShot(10, [this, alive, lParam] {
     if (!alive.expired()) OnPreviewItemDone(lParam == 2 ? 2 : 0);

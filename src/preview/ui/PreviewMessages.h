@@ -3,6 +3,7 @@
 // drive the preview windows, and the preview windows' host. In preview-button mode it plays the
 // grid row by row and wraps to row 1; in board-view mode it plays the item the board reports.
 // Messages run at once, nested inside the caller, as the windows' timers expect.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +58,9 @@ class TPreviewMessages : public TPreviewHost {
 
   void OnShowPreviewItem(int wParam, int lParam);
   void OnPreviewItemDone(int lParam);
+  // A new playback (the preview button pressed, the board view switched on): its unplayable
+  // rows and files are logged again, once each, here and by the preview windows.
+  void BeginPlayback();
 
   // The preview windows (null when absent); the creator owns them.
   TFormPreview* PreviewMain = nullptr;
@@ -85,6 +89,7 @@ class TPreviewMessages : public TPreviewHost {
   int& PreviewRepeatCount() override { return RepeatCount; }
   int& PreviewPassCount() override { return PassCount; }
   void LogLine(const QString& detail) override { window_.LogLine(detail); }
+  QString ItemName(const QString& fileName) const override;
   void ShowRefusal(const QString& text) override { window_.ShowRefusal(text); }
   void PreviewCloseRequested() override { window_.PreviewCloseRequested(); }
   TMessageSources MessageSources() override { return window_.MessageSources(); }
@@ -92,8 +97,9 @@ class TPreviewMessages : public TPreviewHost {
  private:
   bool StatusItem(int wParam, TScheduleItem& item);
   void Route(const TScheduleItem& item, int wParam, int lParam);
-  // An item that reaches no window still ends, so playback goes on.
-  void EndLater(int lParam, const QString& why);
+  // An item that reaches no window still ends, so playback goes on; the log says which row and
+  // why, once a playback.
+  void EndLater(int lParam, const TScheduleItem& item, const QString& why);
   int StopIndex() const { return PreviewStopIndex ? *PreviewStopIndex : 0; }
 
   TPreviewWindowHost& window_;
@@ -101,6 +107,7 @@ class TPreviewMessages : public TPreviewHost {
   TPreviewSettings settings_;
   TPreviewNames names_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  QSet<QString> logged_;
 };
 
 }  // namespace preview

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/Rtf.h"
+#include "lang/ProgramTexts.h"
 #include "preview/ui/FormPreview.h"
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
@@ -40,7 +41,7 @@ void TFormPreview::StartRichTextPages() {
     RichEdit = std::make_unique<QTextDocument>();
     if (!platform::ReadRtf(file.read(std::min<qint64>(file.size(), 16 << 20)), *RichEdit)) RichEdit.reset();
   }
-  if (!RichEdit) Host.LogLine(FileName + " : rich text not readable");
+  if (!RichEdit) LogOnce(lang::TextInForce("PreviewRichTextUnreadable").arg(FileName));
   State.PageIndex = 0;
   DrawRichPage(0);
   DisplayTimer.setInterval(10);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "preview/ui/FormPreview.h"
+#include "lang/ProgramTexts.h"
 #include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPictureFile.h"
@@ -149,7 +150,7 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
   p.Paint.fill(Qt::black);
   const QString path = ImagePath(p, p.FileName);
   if (!QFileInfo(path).isFile()) {
-    p.EndUnplayable(QStringLiteral("no file"));
+    p.EndUnplayable(lang::TextInForce("PreviewWhyNoFile"));
     return;
   }
   const int W = set.ModuleWidth * 16, H = set.ModuleHeight * 16;
@@ -228,7 +229,7 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
   const QString name = QFileInfo(p.FileName).completeBaseName() + ".dat";
   QFile file(ImagePath(p, QFileInfo(p.FileName).path() == "." ? name : QFileInfo(p.FileName).path() + '/' + name));
   if (!file.exists()) {
-    p.EndUnplayable(QStringLiteral("no file"));
+    p.EndUnplayable(lang::TextInForce("PreviewWhyNoFile"));
     return;
   }
   if (!platform::OpenStoredFile(file)) {
@@ -259,7 +260,7 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
   const qint64 dataEnd = running + 256;
   const int form = r[9], multiple = r[10], depth = r[15];
   if (multiple == 0 || running < 32 || (form != 0 && secondAt < kFirstBlock)) {
-    p.EndUnplayable(QStringLiteral("bad page file"));
+    p.EndUnplayable(lang::TextInForce("PreviewWhyBadPageFile"));
     return;
   }
   const bool richPages = s.Kind == 2 && s.Item.Reserved1 >= 2;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "preview/ui/FormPreview.h"
+#include "lang/ProgramTexts.h"
 #include "preview/ui/FormMovie.h"
 #include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFileHeader.h"
@@ -63,7 +64,7 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
   }
   render::TBoardFileHeader header;
   if (!platform::OpenStoredFile(file) || !render::TBoardFileHeader::Parse(file.read(16), header)) {
-    p.EndUnplayable(QStringLiteral("unreadable"));
+    p.EndUnplayable(lang::TextInForce("PreviewWhyUnreadable"));
     return;
   }
   p.FrameCount = header.FrameTotal;

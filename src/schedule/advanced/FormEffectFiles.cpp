@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cstring>
@@ -17,18 +16,6 @@
 #include "platform/StoredFile.h"
 
 namespace {
-
-// The editor's own messages that older language files do not carry; the language file's text
-// wins when it has the key.
-QString EffectText(const TAppServices& services, const QString& key) {
-  static const QHash<QString, QString> kTexts = {
-      {"EffectRecordsNotShown", "%1 of the %2 items of the list are not shown."},
-      {"EffectNumberCell", "Row %1: \"%2\" is not a number. Nothing was saved."},
-      {"EffectNameTooLong", "%1: the file name is longer than 100 bytes. Nothing was saved."},
-  };
-  QString text = services.UiText(key);
-  return !text.isEmpty() && text != key ? text : kTexts.value(key, key);
-}
 
 bool IsZeroRecord(const TScheduleItem& item) {
   static const TScheduleItem zero = ZeroScheduleItem();
@@ -66,7 +53,7 @@ void TFormEffect::FillRow(int row, const TScheduleItem& r, const std::vector<TSc
 }
 
 void TFormEffect::ReportRecordsNotShown(int shown, qint64 inFile) {
-  QString count = EffectText(context_.Services, "EffectRecordsNotShown").arg(inFile - shown).arg(inFile);
+  QString count = context_.Services.UiText("EffectRecordsNotShown").arg(inFile - shown).arg(inFile);
   context_.Services.WriteLog(QString(), platform::FileNamePart(context_.State.ListFilePath) + ": " + count, clRed);
   ShowLeadNotice(context_.Services, context_.Services.UiText("Message34"), count);
 }
@@ -217,7 +204,7 @@ bool TFormEffect::CheckNumberCells() {
     else if (!values_.SpeedValue(Cells(effectcol::Speed, row), memory)) bad = Cells(effectcol::Speed, row);
     else if (!values_.HoldValue(Cells(effectcol::Hold, row), memory)) bad = Cells(effectcol::Hold, row);
     else continue;
-    QString text = EffectText(context_.Services, "EffectNumberCell").arg(row).arg(bad);
+    QString text = context_.Services.UiText("EffectNumberCell").arg(row).arg(bad);
     context_.Services.WriteLog(QString(), text, clRed);
     ShowNotice(context_.Services, text, clRed);
     return false;
@@ -420,7 +407,7 @@ void TFormEffect::BSaveAsClick() {
     if (background) context_.Settings.BackgroundListPath = path;
     QString name = platform::FileNamePart(path);
     if (platform::UnicodeToAnsi(name).size() > kItemNameSize) {
-      QString text = EffectText(context_.Services, "EffectNameTooLong").arg(name);
+      QString text = context_.Services.UiText("EffectNameTooLong").arg(name);
       context_.Services.WriteLog(QString(), text, clRed);
       ShowNotice(context_.Services, text, clRed);
     } else {

@@ -14,7 +14,6 @@
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
-#include "transfer/TransferTexts.h"
 #include "transfer/ui/TransferWindowShared.h"
 
 TFormFirmware::TFormFirmware(TTransferContext context, QWidget* parent)
@@ -23,12 +22,12 @@ TFormFirmware::TFormFirmware(TTransferContext context, QWidget* parent)
   const QString family = c_.upload.signList.ShowControler;
   setWindowTitle(t.UiText("MenuKELMDownload"));
   body = new QWidget(this);
-  TeLabel1 = new QLabel(TransferText(t, "TransferBoardHeading").arg(family), body);
+  TeLabel1 = new QLabel(t.UiText("TransferBoardHeading").arg(family), body);
   Label1 = new QLabel(body);
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setMinimumHeight(54);
   Label1->setFrameShape(QFrame::StyledPanel);
-  TeLabel2 = new QLabel(TransferText(t, "TransferFirmwareHeading"), body);
+  TeLabel2 = new QLabel(t.UiText("TransferFirmwareHeading"), body);
   Label2 = new QLabel(body);
   Label2->setAlignment(Qt::AlignCenter);
   Label2->setMinimumHeight(40);
@@ -109,8 +108,8 @@ bool TFormFirmware::ReadFileInformation(const QString& path) {
 void TFormFirmware::FileOpenClick() {
   TAppServices& t = c_.services();
   TOpenFileRequest request;
-  request.title = TransferText(t, "TransferOpenFirmwareFile");
-  request.filter = TransferText(t, "TransferFirmwareFilter");
+  request.title = t.UiText("TransferOpenFirmwareFile");
+  request.filter = t.UiText("TransferFirmwareFilter");
   request.defaultSuffix = "bin";
   request.folder = c_.settings.firmwareFolder;
   const QString last = c_.settings.LastFirmwarePathFile;

@@ -16,7 +16,6 @@
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
 #include "platform/FontSubstitution.h"
-#include "transfer/TransferTexts.h"
 #include "transfer/ui/TransferWindowShared.h"
 
 TFormFont::TFormFont(TTransferContext context, QWidget* parent) : QDialog(parent), c_(OwnedBy(context, this)) {
@@ -40,9 +39,9 @@ TFormFont::TFormFont(TTransferContext context, QWidget* parent) : QDialog(parent
       sbPathFont[s][r]->setText("...");
       connect(sbPathFont[s][r], &QToolButton::clicked, this, &TFormFont::sbPathFontClick);
     }
-    cWFont[r] = new QCheckBox(TransferText(t, "TransferWindowFont"), rgFontSetup);
+    cWFont[r] = new QCheckBox(t.UiText("TransferWindowFont"), rgFontSetup);
     cbWFont1[r] = new QComboBox(rgFontSetup);
-    cbWFont1[r]->setPlaceholderText(TransferText(t, "TransferFaceCombo"));
+    cbWFont1[r]->setPlaceholderText(t.UiText("TransferFaceCombo"));
     const int row = 1 + 2 * r;
     grid->addWidget(cbFontKind[r], row, 0);
     grid->addWidget(eFont[0][r], row, 1);
@@ -157,8 +156,8 @@ void TFormFont::sbPathFontClick() {
       if (sender() != sbPathFont[s][r]) continue;
       TAppServices& t = c_.services();
       TOpenFileRequest request;
-      request.title = TransferText(t, "TransferOpenFontFile");
-      request.filter = TransferText(t, "TransferFontFilter");
+      request.title = t.UiText("TransferOpenFontFile");
+      request.filter = t.UiText("TransferFontFilter");
       request.defaultSuffix = "fnt";
       request.folder = c_.settings.fontFolder;
       QDir().mkpath(request.folder);

@@ -15,7 +15,6 @@
 
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
-#include "transfer/TransferTexts.h"
 #include "transfer/ui/TransferWindowShared.h"
 
 TFormKELMImage::TFormKELMImage(TTransferContext context, QWidget* parent)
@@ -115,7 +114,7 @@ void TFormKELMImage::FormCreate() {
 void TFormKELMImage::sbPathClick() {
   TAppServices& t = c_.services();
   TOpenFileRequest request;
-  request.title = TransferText(t, "TransferOpenFile");
+  request.title = t.UiText("TransferOpenFile");
   request.folder = ListFolder();
   QDir().mkpath(request.folder);
   QLineEdit* edit = nullptr;
@@ -130,7 +129,7 @@ void TFormKELMImage::sbPathClick() {
   } else if (sender() == sbIIPath) {
     edit = eInforImg;
     field = &c_.settings.InforImageFileName;
-    request.filter = TransferText(t, "TransferSpecialListFilter") + "|*.vt3";
+    request.filter = t.UiText("TransferSpecialListFilter") + "|*.vt3";
     request.defaultSuffix = "vt3";
     request.fileName = StoredFileIn(ListFolder(), *field);
   } else {

@@ -234,6 +234,22 @@ TEST_F(HardwareWindowsTest, TheBoardSizeWindowBoundsItsFieldsAndLoadsASignsSize)
   EXPECT_TRUE(window.BtnReset->isEnabled());
 }
 
+// A Korean operator reads the refusal of a field in Korean, in the box and in the log.
+TEST_F(HardwareWindowsTest, AFieldRefusalSpeaksTheOperatorsLanguage) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  UseLanguage("korea");
+  TFormOnOffTime window(Context(), Sections());
+  window.show();
+  Type(window.MaskEditOnMinute, "75");
+  Click(window.BitBtnOk);
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_TRUE(services_.boxes[0].message.contains(QString::fromUtf8("올바른 값(0 ~ 59)이 아닙니다")))
+      << services_.boxes[0].message.toStdString();
+  EXPECT_EQ(EnglishProgramTextsLogged(services_), QStringList());
+  EXPECT_TRUE(sim.received.empty());
+}
+
 TEST_F(HardwareWindowsTest, ScreenshotsOfTheHardwareWindows) {
   TBoardSim& sim = NewSim();
   UseSigns({Sign("KELM01", "Group1", sim.TcpPort()), Sign("KELM02", "Group1", sim.TcpPort())});

@@ -31,7 +31,7 @@ class TotSetupTest : public TControlWindowTest {
                        options_,
                        [this](const QString& row) {
                          rows_ << row;
-                         return rowExists_;
+                         return true;
                        },
                        [this](const QString& row, QDialog* window) { opened_.push_back({row, window != nullptr}); },
                        [this] { ++saves_; },
@@ -69,7 +69,6 @@ class TotSetupTest : public TControlWindowTest {
   bool checks_[kSetupCheckListSteps] = {true, false, true, false, true, false, true, false, true};
   TTotSetupOptions options_;
   QStringList rows_;
-  bool rowExists_ = true;
   std::vector<std::pair<QString, bool>> opened_;
   int saves_ = 0;
   int mainAddress_ = -1;
@@ -283,11 +282,7 @@ TEST_F(TotSetupTest, TheUploadButtonHandsItsPathTargetAndLock) {
   EXPECT_TRUE(w->Body()->isEnabled());
 }
 
-TEST_F(TotSetupTest, TheAutomaticTransferRunsLockedOrSaysItIsNotThere) {
-  auto w = Open();
-  w->show();
-  Click(w->BAutoSetup);
-  EXPECT_TRUE(services_.Logged("The automatic transfer is not part of this build yet"));
+TEST_F(TotSetupTest, TheAutomaticTransferRunsLocked) {
   bool locked = false;
   autoTransfer_ = [&](TFormTotSetup& hub) { locked = !hub.Body()->isEnabled() && !hub.BAutoSetup->isEnabled(); };
   auto wired = Open();
@@ -358,11 +353,6 @@ TEST_F(TotSetupTest, EveryButtonReachesItsWindowOrRow) {
   saves_ = 0;
   w->BPowerClick();
   EXPECT_EQ(saves_, 1);
-  // A row that is not there is logged.
-  rowExists_ = false;
-  auto missing = Open();
-  missing->BInforClick();
-  EXPECT_TRUE(services_.Logged("NBoardTime : not part of this build yet"));
 }
 
 TEST_F(TotSetupTest, TheSignListButtonRunsTheSignListAndRefillsTheTarget) {

@@ -7,6 +7,7 @@
 #include "preview/ui/PreviewMessages.h"
 #include "schedule/EffectCodes.h"
 #include "preview/ui/PreviewWindowFixture.h"
+#include "support/KoreanTexts.h"
 
 namespace {
 
@@ -193,6 +194,32 @@ TEST_F(PreviewMessagesTest, RowsNothingPlaysAreSkipped) {
   ASSERT_TRUE(RunUntil([&] { return main.selected.size() >= 4; }, 20000));
   EXPECT_EQ(std::vector<int>(main.selected.begin(), main.selected.begin() + 4), (std::vector<int>{2, 3, 4, 1}));
   EXPECT_EQ(main.log.size(), 3u);
+}
+
+// A schedule played over and over names each row it cannot play once, with the row and why, in
+// the operator's language; a new playback names them again.
+TEST_F(PreviewMessagesTest, AnUnplayableRowIsLoggedOnceAPlaybackInTheOperatorsLanguage) {
+  const TKoreanTextsInForce korean;
+  SavePicture("one.bmp", 96, 32, Qt::red);
+  AddRow({"1", "one.bmp", "Stop", "Dir0", "0", "0"});
+  AddRow({"2", "gone.bmp", "Stop", "Dir0", "0", "0"});   // no file
+  AddRow({"3", "m.mid", "Stop", "Dir0", "0", "0"});      // no middle-text window
+  main.current = 1;
+  messages->OnShowPreviewItem(1, 0);
+  ASSERT_TRUE(RunUntil([&] { return main.selected.size() >= 9; }, 30000)) << "three passes";
+  const std::vector<QString> once = main.log;
+  ASSERT_EQ(once.size(), 2u);
+  EXPECT_EQ(once[0], QString::fromUtf8("미리보기: 2행 gone.bmp 항목은 재생할 수 없습니다 (파일이 없습니다)"));
+  EXPECT_TRUE(once[1].startsWith(QString::fromUtf8("미리보기: 3행 m.mid"))) << once[1].toStdString();
+  for (const QString& line : once) EXPECT_EQ(EnglishProgramTextsIn(line), QStringList());
+
+  main.log.clear();
+  main.selected.clear();
+  messages->BeginPlayback();
+  preview->BeginPlayback();
+  messages->OnShowPreviewItem(1, 0);
+  ASSERT_TRUE(RunUntil([&] { return main.selected.size() >= 3; }, 20000));
+  EXPECT_EQ(main.log, once);
 }
 
 TEST_F(PreviewMessagesTest, BoardViewPlaysTheReportedItemAndAsksAgain) {
