@@ -85,7 +85,7 @@ enum class TListCommand {
 
 struct TOpenDialogArgs {
   QString title;
-  QString filter;
+  QString filter;  // label and pattern pairs ("Playlist File (*.pla)|*.pla|...")
   QString folder;
   QString fileName;
   bool multiSelect = false;  // several files may be chosen
