@@ -75,8 +75,10 @@ void TScheduleFileCommands::BSaveClick() {
     BSaveAsClick();
     return;
   }
-  // The list goes back to the file it came from or was last saved to, in that file's folder.
-  QString target = IsBackgroundTypeList(state_.ListFilePath) ? settings_.BackgroundListPath : settings_.ScheduleFilePath;
+  // The list goes back to the file it came from or was last saved to, in that file's folder. A
+  // background-type list is the list shown, which need not be the background list (the advanced
+  // editor reopens any list it saved as the main window's list).
+  QString target = IsBackgroundTypeList(state_.ListFilePath) ? state_.OpenListPath : settings_.ScheduleFilePath;
   if (target.isEmpty()) {
     BSaveAsClick();
     return;

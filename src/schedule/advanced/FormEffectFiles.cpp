@@ -390,14 +390,12 @@ void TFormEffect::BSaveClick() {
     SetSaving(false);
     return;
   }
-  // Back into the playlist folder under the name of the list it came from.
-  QString target;
-  if (IsBackgroundTypeList(state.ListFilePath)) {
-    target = PlaylistPath(platform::FileNamePart(context_.Settings.BackgroundListPath));
+  // Back into the playlist folder under the name of the list that was opened or last saved, of
+  // either type: never into another list (the background list names the backgrounds and is not
+  // this one unless it has this name, and then it follows the list).
+  const QString target = PlaylistPath(platform::FileNamePart(state.OpenListPath));
+  if (IsBackgroundTypeList(target) && platform::SameFileName(context_.Settings.BackgroundListPath, target))
     context_.Settings.BackgroundListPath = target;
-  } else {
-    target = PlaylistPath(platform::FileNamePart(context_.Settings.ScheduleFilePath));
-  }
   state.ListFilePath = target;
   if (SaveScheduleFile(state.ListFilePath)) SaveFinished();
   SetSaving(false);

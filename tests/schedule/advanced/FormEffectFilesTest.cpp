@@ -550,8 +550,9 @@ TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
   }
 }
 
-// Save writes back under the list's name in the playlist folder; a background-type list under
-// the name of the background list.
+// Save writes back under the list's name in the playlist folder, a background-type list too:
+// never into the background list unless it is this list, which it then follows. (This test once
+// had a background-type list written under the background list's name.)
 TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
   WriteFile("Data/Image/a.bmp", "bmp");
   WriteFile("other/Main.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp")}));
@@ -563,13 +564,32 @@ TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
   EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("Main.pla"));
 
   WriteFile("Data/Playlist/pics.vt3", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp")}));
-  host.openChoice = Playlist("pics.vt3");
-  form.BOpenClick();
-  Workspace().Settings.BackgroundListPath = PathOf("other/back.bgp");
-  form.BSaveClick();
-  EXPECT_EQ(Saved("back.bgp").size(), 1u);
-  EXPECT_EQ(Workspace().Settings.BackgroundListPath, Playlist("back.bgp"));
-  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("back.bgp"));
+  WriteFile("other/pics.vt3", ScheduleFileBytes({MakeItem(7, kindGraphic, "a.bmp")}));
+  const QByteArray background = ScheduleFileBytes({MakeItem(9, kindGraphic, "a.bmp")});
+  WriteFile("other/back.bgp", background);
+  struct TCase {
+    const char* name;
+    QString backgroundList, backgroundAfter;
+  } cases[] = {
+      {"another background list", PathOf("other/back.bgp"), PathOf("other/back.bgp")},
+      {"the background list of this name", PathOf("other/pics.vt3"), Playlist("pics.vt3")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.openChoice = Playlist("pics.vt3");
+    form.BOpenClick();
+    Workspace().Settings.BackgroundListPath = c.backgroundList;
+    form.SetCells(effectcol::MainExitEffect, 1, "Shift");
+    form.ListSaved = false;
+    form.BSaveClick();
+    ASSERT_EQ(Saved("pics.vt3").size(), 1u);
+    EXPECT_EQ(Saved("pics.vt3")[0].MainExitEffect, effShift);
+    EXPECT_FALSE(QFile::exists(Playlist("back.bgp")));
+    EXPECT_EQ(ReadFile("other/back.bgp"), background);
+    EXPECT_EQ(Workspace().Settings.BackgroundListPath, c.backgroundAfter);
+    EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("pics.vt3"));
+    EXPECT_TRUE(form.ListSaved);
+  }
 }
 
 TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {
