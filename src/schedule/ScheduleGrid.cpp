@@ -31,6 +31,11 @@ int FindKindByName(const QString& text, const QStringList& kindNames, int first,
   return found;
 }
 
+int GeneralMessageLimit(const TScheduleSettings& settings) {
+  constexpr int kFixedLimit = 50;
+  return qMin(settings.SvrMsgMaxCnt, kFixedLimit);
+}
+
 TScheduleGrid::TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
                              TScheduleSettings& settings, const TBoardGeometry& board, const TScheduleNames& names,
                              QTableWidget& grid, TItemFileCache& files)
@@ -135,6 +140,7 @@ void TScheduleGrid::BNewClick() {
   grid_.setRowCount(1);
   EmptyRow(0);
   schedule_.Clear();
+  schedule_.NotShown = {};
   SetGridCellText(grid_, 0, colNumber, "1");
   WriteNewRowTexts(0);
   state_.ListFilePath = settings_.PlaylistFolder + "/" + settings_.DefaultScheduleName;
@@ -229,9 +235,9 @@ bool TScheduleGrid::InsertRow(TCountResult* running) {
 
 // Rows for wanted records after the current row, each tested against the limits before it is
 // there, as InsertRow tests it. The caller fills every row below filledRows.
-bool TScheduleGrid::InsertRows(int wanted, TCountResult& running, int filledRows) {
+bool TScheduleGrid::InsertRows(int wanted, TCountResult& running, int filledRows, bool limitBox) {
   const int rows = grid_.rowCount();
-  if ((rows > 0 ? CurrentItem() : -1) == rows - 1) return AppendRows(wanted, running, filledRows);
+  if ((rows > 0 ? CurrentItem() : -1) == rows - 1) return AppendRows(wanted, running, filledRows, limitBox);
   for (int i = 0; i < wanted; ++i)
     if (!InsertRow(&running)) return false;
   return true;
@@ -241,7 +247,7 @@ bool TScheduleGrid::InsertRows(int wanted, TCountResult& running, int filledRows
 // current row cost more than the files they show); the outcome is that of one InsertRow a row:
 // the current row is the last one added and a limit ends the rows with its notice. Rows the
 // caller does not fill get a new row's texts.
-bool TScheduleGrid::AppendRows(int wanted, TCountResult& running, int filledRows) {
+bool TScheduleGrid::AppendRows(int wanted, TCountResult& running, int filledRows, bool limitBox) {
   const int rows = grid_.rowCount();
   const QString fileCell = NewRowTexts().at(0);
   enum class TLimit { None, Items, Pages } limit = TLimit::None;
@@ -273,7 +279,7 @@ bool TScheduleGrid::AppendRows(int wanted, TCountResult& running, int filledRows
     host_.SetCommandEnabled(TListCommand::Add, false);
     host_.SetCommandEnabled(TListCommand::PopupAdd, false);
   }
-  if (limit != TLimit::None) ShowLimitBox();
+  if (limit != TLimit::None && limitBox) ShowLimitBox();
   return limit == TLimit::None;
 }
 

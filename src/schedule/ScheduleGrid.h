@@ -10,6 +10,7 @@
 #include "appcore/AppServices.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
+#include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleModel.h"
 
 // The column set of the grid, fixed when a list is set up.
@@ -52,6 +53,9 @@ struct TCellRules {
 // none.
 int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash,
                    int shownKind = -1);
+
+// The general-message items a list may hold: the setting's number, and never more than 50.
+int GeneralMessageLimit(const TScheduleSettings& settings);
 
 class TScheduleGrid {
  public:
@@ -112,10 +116,16 @@ class TScheduleGrid {
 
   QString ListCaption() const;
 
+  // After a list is opened into a grid that shows its first shown records: the records it does
+  // not show (they are kept) and general messages past the limit, logged and told in one box;
+  // nothing when the list is within its limits.
+  void ReportOpenedList(const QString& path, int shown, const TScheduleFileRead& file);
+
  private:
   bool InsertRow(TCountResult* running);
-  bool InsertRows(int wanted, TCountResult& running, int filledRows);
-  bool AppendRows(int wanted, TCountResult& running, int filledRows);
+  // Rows appended at the end end at a limit with the refusal box unless limitBox is false.
+  bool InsertRows(int wanted, TCountResult& running, int filledRows, bool limitBox = true);
+  bool AppendRows(int wanted, TCountResult& running, int filledRows, bool limitBox);
   void SetUpColumns();
   void WriteNewRowTexts(int row);
   void EmptyRow(int row);

@@ -1,5 +1,6 @@
 // Schedule files into the grid: reading, opening and appending, and the text of every cell.
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/FileNames.h"
 #include "schedule/EffectCodes.h"
@@ -169,15 +170,10 @@ bool TScheduleGrid::OpenScheduleFile(const QString& path) {
   const std::vector<TScheduleItem>& records = file.items;
   int count = int(records.size());
 
-  // One row per record; the record that reaches the message limit keeps its row.
-  int messages = 0, wanted = 0;
-  bool messageLimit = false;
-  for (int i = 0; i + 1 < count && !messageLimit; ++i) {
-    messageLimit = IsGeneralMessageKind(records[size_t(i)].Kind) && ++messages >= settings_.SvrMsgMaxCnt;
-    if (!messageLimit) ++wanted;
-  }
+  // One row per record, as far as the page and item limits go; the records past them are kept
+  // and told once the rows are filled (nothing is being added, so there is no refusal box).
   TCountResult running = capacity_.CountRows({});
-  if (InsertRows(wanted, running, count) && messageLimit) ShowLimitBox();
+  InsertRows(qMax(count - 1, 0), running, count, false);
 
   std::vector<TScheduleItem> backgrounds = ReadBackgroundList();
   int rows = qMin(grid_.rowCount(), count);
@@ -191,18 +187,33 @@ bool TScheduleGrid::OpenScheduleFile(const QString& path) {
     }
   }
 
-  // Every record of the file goes into the table, also those that got no row.
+  // Every record of the file goes into the table, also those that got no row, and what the rows
+  // do not show is kept for the save.
   schedule_.Clear();
   std::copy(records.begin(), records.end(), schedule_.Items.begin());
   schedule_.ScheduleCount = count;
-  if (file.recordsInFile > kMaxScheduleItems)
-    services_.WriteLog(QString(), platform::FileNamePart(path) + ": " + QString::number(file.recordsInFile) +
-                                      " > " + QString::number(kMaxScheduleItems), clRed);
+  schedule_.NotShown = RecordsNotShown(file, rows);
   schedule_.ListPageCount = pages;
   ShowMemoryUsage();
   host_.DrawItemOnBoardImage(CurrentItem() + 1);
+  ReportOpenedList(path, rows, file);
   LogOutcome(path, result);
   return result;
+}
+
+void TScheduleGrid::ReportOpenedList(const QString& path, int shown, const TScheduleFileRead& file) {
+  QStringList findings;
+  const qint64 notShown = file.recordsInFile - shown;
+  if (notShown > 0)
+    findings << services_.UiText("ScheduleItemsNotShown").arg(notShown).arg(file.recordsInFile).arg(settings_.LimitSchCnt);
+  const int messages = int(std::count_if(file.items.begin(), file.items.end(),
+                                         [](const TScheduleItem& r) { return IsGeneralMessageKind(r.Kind); }));
+  const int messageLimit = GeneralMessageLimit(settings_);
+  if (messages > messageLimit) findings << services_.UiText("ScheduleTooManyMessages").arg(messages).arg(messageLimit);
+  if (findings.isEmpty()) return;
+  const QString name = platform::FileNamePart(path);
+  for (const QString& finding : findings) services_.WriteLog(QString(), name + ": " + QString(finding).replace("\r\n", " "), clRed);
+  ShowLinesNotice(services_, name, findings.join("\r\n\r\n"));
 }
 
 bool TScheduleGrid::AppendScheduleFile(const QString& path) {

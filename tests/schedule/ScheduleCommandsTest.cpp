@@ -164,6 +164,80 @@ TEST_F(ScheduleCommandsTest, AListNamedLikeTheDefaultIsSavedAs) {
   EXPECT_EQ(host.saveDialogs.size(), 1u);
 }
 
+// A list longer than the grid shows (past the page limit, past the 1024 records of the table, with
+// a part of a record behind): every save writes back what the rows do not show, behind the rows
+// and placed in the board memory after them, and the tail as it was; so does the next save, and
+// the backup keeps the whole list too.
+TEST_F(ScheduleCommandsTest, ALongListKeepsWhatTheGridDoesNotShow) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  struct TCase {
+    const char* name;
+    int records, pageLimit, rows;
+    QByteArray part;
+  } cases[] = {
+      {"past the page limit", 300, 255, 255, {}},
+      {"past the table", 1100, 5000, 1024, {}},
+      {"past both", 1100, 255, 255, {}},
+      {"a part of a record behind", 3, 255, 3, QByteArray(24, '\x7F')},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.LimitSchCnt = c.pageLimit;
+    workspace.reset();
+    services.boxes.clear();
+    std::vector<TScheduleItem> items;
+    for (int i = 0; i < c.records; ++i) items.push_back(MakeItem(i + 1, kindGraphic, "a.bmp"));
+    const QByteArray original = ScheduleFileBytes(items) + c.part;
+    WriteFile("Data/Playlist/long.pla", original);
+    OpenList("Data/Playlist/long.pla");
+    ASSERT_EQ(Rows(), c.rows);
+    EXPECT_EQ(services.boxes.size(), c.rows < c.records ? 1u : 0u);
+    for (int save = 0; save < 2; ++save) {
+      SCOPED_TRACE(save);
+      SetCell(0, colSpeed, QString::number(70 + save));
+      State().ScheduleSaved = false;
+      Commands().BSaveClick();
+      EXPECT_TRUE(State().ScheduleSaved);
+      const QByteArray written = ReadFile("Data/Playlist/long.pla");
+      ASSERT_EQ(written.size(), original.size());
+      const std::vector<TScheduleItem> back = ReadScheduleRecords(Playlist("long.pla")).items;
+      EXPECT_EQ(+back[0].Speed, 70 + save);
+      // Behind the rows: the records as they were, each on the page after the one before.
+      for (int i = c.rows; i < int(back.size()); ++i) {
+        TScheduleItem expected = items[size_t(i)];
+        expected.MemoryOffset = i;
+        ASSERT_EQ(ScheduleItemToBytes(back[size_t(i)]), ScheduleItemToBytes(expected)) << i;
+      }
+      const qint64 table = qint64(back.size()) * kScheduleItemSize;
+      EXPECT_EQ(written.mid(table), original.mid(table));
+    }
+    // The backup is the first save's list, whole as well.
+    EXPECT_EQ(ReadFile("Data/Playlist/long.~pla").size(), original.size());
+  }
+}
+
+// The file the records not shown lie in has changed since the list was opened: the save writes
+// nothing and says why, as it cannot write them back.
+TEST_F(ScheduleCommandsTest, ASaveOfALongListWhoseFileChangedWritesNothing) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  settings.LimitSchCnt = 5000;
+  WriteList("Data/Playlist/long.pla", 1100);
+  OpenList("Data/Playlist/long.pla");
+  ASSERT_EQ(Rows(), 1024);
+  const QByteArray changed = ScheduleFileBytes(std::vector<TScheduleItem>(1030, MakeItem(9, kindGraphic, "a.bmp")));
+  WriteFile("Data/Playlist/long.pla", changed);
+  services.boxes.clear();
+  State().ScheduleSaved = false;
+  Commands().BSaveClick();
+  EXPECT_EQ(ReadFile("Data/Playlist/long.pla"), changed);
+  EXPECT_FALSE(State().ScheduleSaved);
+  EXPECT_TRUE(editors.builtPaths.isEmpty());
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("76 items not shown cannot be saved")) << services.boxes[0].message.toStdString();
+  EXPECT_EQ(services.boxes[0].colour, clRed);
+  EXPECT_TRUE(host.windowEnabled);
+}
+
 class ScheduleModifyTest : public TScheduleTest {
  protected:
   void OneRow(qint8 kind, const QString& cell) {

@@ -16,6 +16,21 @@ const TTextRow kProgramTexts[] = {
     // registry
 
     // schedule
+    {"ScheduleItemsNotShown",
+     "표시목록의 항목 %2개 중 %1개는 표시되지 않습니다.\r\n(표시목록은 최대 %3페이지, 1024개 항목까지 표시합니다.)\r\n"
+     "표시되지 않은 항목은 그대로 남아\r\n저장할 때 표시된 항목 뒤에 함께 저장됩니다.",
+     "%1 of the %2 items of the list are not shown\r\n(a list shows at most %3 pages and 1024 items).\r\n"
+     "They stay in the list and are saved\r\nbehind the items shown."},
+    {"ScheduleTooManyMessages",
+     "표시목록에 일반문구가 %1개 있습니다.\r\n일반문구는 %2개까지 넣을 수 있습니다.\r\n모든 항목을 그대로 표시합니다.",
+     "The list holds %1 general messages;\r\na list may hold %2 of them.\r\nEvery item is shown as it is."},
+    {"ScheduleTailChanged",
+     "표시목록을 연 뒤에 이 파일이 바뀌어\r\n표시되지 않은 항목 %1개를 함께 저장할 수 없습니다.\r\n"
+     "저장하지 않았습니다. 표시목록을 다시 열어 주세요.",
+     "This file changed after the list was opened,\r\nso its %1 items not shown cannot be saved with it.\r\n"
+     "Nothing was saved: open the list again."},
+    {"ScheduleNotShownSaved", "표시되지 않은 항목 %1개를 표시목록 뒤에 함께 저장했습니다.",
+     "%1 items not shown are saved behind the list."},
 
     // render, editor
 

@@ -156,9 +156,7 @@ class TFormEffect : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct TPlacement {
-    int page = 0, splitPage = 0, middleText = 0, movie = 0;
-  };
+  using TPlacement = TMemoryPlaces;
   using TKindsBack = std::vector<std::pair<int, qint8>>;  // (item, kind) stored once the file is written
 
   void BuildControls();
@@ -192,7 +190,6 @@ class TFormEffect : public QDialog {
   // Reading.
   void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,
                bool& result);
-  void ReportRecordsNotShown(int shown, qint64 inFile);
   // Writing.
   bool HasRowWithoutItem() const;
   bool CheckNumberCells();

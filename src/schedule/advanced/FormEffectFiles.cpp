@@ -21,7 +21,6 @@ namespace {
 // wins when it has the key.
 QString EffectText(const TAppServices& services, const QString& key) {
   static const QHash<QString, QString> kTexts = {
-      {"EffectRecordsNotShown", "%1 of the %2 items of the list are not shown."},
       {"EffectNumberCell", "Row %1: \"%2\" is not a number. Nothing was saved."},
       {"EffectNameTooLong", "%1: the file name is longer than 100 bytes. Nothing was saved."},
   };
@@ -64,12 +63,6 @@ void TFormEffect::FillRow(int row, const TScheduleItem& r, const std::vector<TSc
     SetCells(effectcol::ShowPeriod, row, ShowPeriodCellText(r.Period));
 }
 
-void TFormEffect::ReportRecordsNotShown(int shown, qint64 inFile) {
-  QString count = EffectText(context_.Services, "EffectRecordsNotShown").arg(inFile - shown).arg(inFile);
-  context_.Services.WriteLog(QString(), platform::FileNamePart(context_.State.ListFilePath) + ": " + count, clRed);
-  ShowLeadNotice(context_.Services, context_.Services.UiText("Message34"), count);
-}
-
 bool TFormEffect::OpenScheduleFile(const QString& path) {
   TItemFileCache::TBatch batch(context_.Files);
   TSchedule& schedule = context_.Schedule;
@@ -89,25 +82,15 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
     return true;
   }
 
-  // One row per record, each record behind its row as soon as the row is there, so that every
-  // insertion counts the items before it; the record that reaches the message limit keeps its row.
+  // One row per record as far as the page and item limits go, each record behind its row as soon
+  // as the row is there, so that every insertion counts the items before it. General messages past
+  // their limit keep their rows: nothing is being added.
   schedule.Items[0] = records[0];
   TCountResult running = capacity_->CountRows({});
-  int messages = 0;
-  bool limitReached = false;
   if (StringGrid->rowCount() == 1) {
-    int wanted = 0;
-    for (int n = 1; n < count && !limitReached; ++n) {
-      limitReached = IsGeneralMessageKind(records[size_t(n) - 1].Kind) && ++messages >= context_.Settings.SvrMsgMaxCnt;
-      if (!limitReached) ++wanted;
-    }
-    if (AppendOpenedRows(records, wanted, running) < wanted) limitReached = false;
+    AppendOpenedRows(records, count - 1, running);
   } else {
     for (int n = 1; n < count; ++n) {
-      if (IsGeneralMessageKind(records[size_t(n) - 1].Kind) && ++messages >= context_.Settings.SvrMsgMaxCnt) {
-        limitReached = true;
-        break;
-      }
       if (!InsertRow(&running)) break;
       schedule.Items[size_t(n)] = records[size_t(n)];
       capacity_->AddRow(n, {}, running);
@@ -126,10 +109,11 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
     for (int row = 1; row <= rows; ++row) FillRow(row, records[size_t(row) - 1], backgrounds, pages, result);
   }
   schedule.ListPageCount = pages;
+  // What the rows do not show is kept for the save, and told.
+  schedule.NotShown = RecordsNotShown(file, rows);
   ShowMemoryUsage();
   SetRow(1);
-  // Items the grid cannot take are counted, never left out silently.
-  if (limitReached || rows < file.recordsInFile) ReportRecordsNotShown(rows, file.recordsInFile);
+  context_.MainGrid.ReportOpenedList(path, rows, file);
   context_.Services.WriteLog(QString(), name + (result ? " [OK]" : " [FAIL]"), result ? clBlack : clRed);
   return result;
 }
@@ -345,14 +329,10 @@ bool TFormEffect::SaveScheduleFile(const QString& path) {
   records.reserve(size_t(rows));
   for (int row = 1; row <= rows; ++row) records.push_back(BuildRecord(row, backgrounds, placement, kindsBack));
 
-  // Written whole beside the old file, which goes to its backup name only then.
-  QString error;
-  if (!WriteScheduleRecords(path, records, &error)) {
-    ReportScheduleWriteFailure(context_.Services, path, error);
-    return false;
-  }
+  // Written whole beside the old file, which goes to its backup name only then; the records the
+  // grid does not show go behind the rows.
+  if (!WriteListFile(context_.Services, path, records, schedule, placement)) return false;
   for (const auto& [item, kind] : kindsBack) schedule.Items[size_t(item)].Kind = kind;
-  schedule.ScheduleCount = rows;
   schedule.ListPageCount = placement.page;
   schedule.MoviePageCount = int(capacity_->CountRows({}).moviePages);
   ShowMemoryUsage();

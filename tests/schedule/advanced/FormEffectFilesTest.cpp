@@ -160,8 +160,10 @@ TEST_F(FormEffectFilesTest, OnlyWholeRecordsAreRead) {
   EXPECT_EQ(Editor().RowCount(), 2);
 }
 
-// Records the grid cannot take are counted in one box: at the general-message limit (the record
-// that reaches it keeps its row), at the page limit, and past the 1024 records a list holds.
+// Records the grid cannot take, at the page limit and past the 1024 records a list holds, are
+// counted in one box; general messages past their limit keep their rows, and the box says how
+// many there are. Nothing is being added, so no box says that nothing more can be. (This test once
+// had the rows stop at the message that reached the limit, under the refusal text.)
 TEST_F(FormEffectFilesTest, RecordsLeftOutAreCountedInAMessage) {
   WriteFile("Data/Image/g.bmp", "bmp");
   const TScheduleItem message = MakeItem(0, qint8(50), "Message hi"), graphic = MakeItem(0, kindGraphic, "g.bmp");
@@ -170,11 +172,14 @@ TEST_F(FormEffectFilesTest, RecordsLeftOutAreCountedInAMessage) {
     int messageLimit, pageLimit;
     std::vector<TScheduleItem> records;
     int rows;
+    QString told;
   } cases[] = {
-      {"message limit", 2, 255, {message, graphic, message, graphic, graphic}, 3},
-      {"the second message last", 2, 255, {message, graphic, graphic, graphic, message}, 5},
-      {"page limit", 10, 3, {graphic, graphic, graphic, graphic, graphic}, 3},
-      {"1025 records", 10, 5000, std::vector<TScheduleItem>(1025, graphic), 1024},
+      {"messages at the limit", 2, 255, {message, graphic, message, graphic, graphic}, 5, ""},
+      {"messages past the limit", 2, 255, {message, graphic, message, graphic, message}, 5,
+       "The list holds 3 general messages;\r\na list may hold 2 of them."},
+      {"page limit", 10, 3, {graphic, graphic, graphic, graphic, graphic}, 3, "2 of the 5 items of the list are not shown"},
+      {"1025 records", 10, 5000, std::vector<TScheduleItem>(1025, graphic), 1024,
+       "1 of the 1025 items of the list are not shown"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,14 +196,43 @@ TEST_F(FormEffectFilesTest, RecordsLeftOutAreCountedInAMessage) {
     EXPECT_TRUE(Editor().BDown->isEnabled());
     EXPECT_TRUE(Editor().BDelete->isEnabled());
     EXPECT_EQ(Editor().BAdd->isEnabled(), c.pageLimit != 3);
-    bool leftOut = c.rows < int(c.records.size());
-    ASSERT_EQ(services.boxes.size(), leftOut ? 1u : 0u);
-    if (leftOut) {
-      EXPECT_TRUE(services.boxes[0].message.contains(services.texts["Message34"]));
-      EXPECT_TRUE(services.boxes[0].message.contains(
-          QString("%1 of the %2 items").arg(int(c.records.size()) - c.rows).arg(c.records.size())));
-    }
+    ASSERT_EQ(services.boxes.size(), c.told.isEmpty() ? 0u : 1u);
+    if (c.told.isEmpty()) continue;
+    const QString& box = services.boxes[0].message;
+    EXPECT_TRUE(box.contains(c.told)) << box.toStdString();
+    EXPECT_TRUE(box.startsWith("\r\nread.pla\r\n"));
+    EXPECT_FALSE(box.contains(services.texts["Message34"]));
   }
+}
+
+// A list longer than the editor shows comes back whole from every save, its backup too: the rows,
+// then the records not shown on the pages after them, then what lies past the 1024 records.
+TEST_F(FormEffectFilesTest, SavesKeepTheRecordsTheEditorDoesNotShow) {
+  WriteFile("Data/Image/g.bmp", "bmp");
+  std::vector<TScheduleItem> items;
+  for (int i = 0; i < 1100; ++i) items.push_back(MakeItem(i + 1, kindGraphic, "g.bmp"));
+  const QByteArray original = ScheduleFileBytes(items);
+  WriteMainList("long.pla", items);
+  TFormEffect& form = Editor();
+  ASSERT_EQ(form.RowCount() - 1, 255);
+  for (int save = 0; save < 2; ++save) {
+    SCOPED_TRACE(save);
+    form.SetCells(effectcol::MainExitEffect, 1, save == 0 ? "Shift" : "Wipe");
+    form.ListSaved = false;
+    form.BSaveClick();
+    EXPECT_TRUE(form.ListSaved);
+    const QByteArray written = ReadFile("Data/Playlist/long.pla");
+    ASSERT_EQ(written.size(), original.size());
+    const std::vector<TScheduleItem> back = Saved("long.pla");
+    EXPECT_EQ(back[0].MainExitEffect, save == 0 ? effShift : effWipe);
+    for (int i = 255; i < int(back.size()); ++i) {
+      TScheduleItem expected = items[size_t(i)];
+      expected.MemoryOffset = i;
+      ASSERT_EQ(ScheduleItemToBytes(back[size_t(i)]), ScheduleItemToBytes(expected)) << i;
+    }
+    EXPECT_EQ(written.mid(1024 * kScheduleItemSize), original.mid(1024 * kScheduleItemSize));
+  }
+  EXPECT_EQ(ReadFile("Data/Playlist/long.~pla").size(), original.size());
 }
 
 // ---------------------------------------------------------------------------------------------
