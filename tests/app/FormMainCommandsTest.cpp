@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "app/FormMenuSetup.h"
 #include "app/StringGrid.h"
 #include "schedule/advanced/FormEffect.h"
 #include "lansearch/FormKELMNet.h"
@@ -30,6 +31,7 @@
 #include "support/CaptionChecks.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
+#include "schedule/ScheduleTestSupport.h"
 #include "app/MainSchedule.h"
 #include "schedule/ui/MainGridEditing.h"
 #include "transfer/ui/FormFirmware.h"
@@ -511,6 +513,57 @@ TEST_F(FormMainCommandsTest, TheScheduleGridEditsInPlaceOnTheMainWindow) {
   QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);  // closing the list frees the editor
   EXPECT_EQ(form_->Schedule().Editing().CellComboEditor(), nullptr);
   EXPECT_EQ(grid.rowCount(), 1);
+}
+
+// A list whose second row shows no item (its picture is gone): Ctrl+S on the grid, the save
+// question's Yes before the menu set-up applies, and the Save button each say which row stops the
+// save and why; nothing is written or applied.
+TEST_F(FormMainCommandsTest, SavesStoppedByARowWithoutAnItemSayWhichRow) {
+  Start();
+  WriteFile("Data/Image/a.bmp", "bmp");
+  WriteFile("Data/Playlist/rows.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, kindGraphic, "gone.bmp")}));
+  openChoice_ = PathOf("Data/Playlist/rows.pla");
+  Choose("mmOpen");
+  TStringGrid& grid = *form_->StringGrid;
+  ASSERT_EQ(grid.rowCount(), 2);
+  ASSERT_EQ(grid.Cells(1, 2), "");
+  const QByteArray list = ReadFile("Data/Playlist/rows.pla");
+  const QByteArray menu = form_->MenuSetup.ToBytes();
+  form_->ScheduleState().ScheduleSaved = false;  // as after an edit
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  auto stopped = [&](const char* how) {
+    SCOPED_TRACE(how);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_TRUE(boxes_.back().message.contains(
+        "Row 2 shows no item, so the list was not saved\r\n(gone.bmp cannot be found)."))
+        << boxes_.back().message.toStdString();
+    EXPECT_EQ(boxes_.back().colour, clRed);
+    EXPECT_EQ(ReadFile("Data/Playlist/rows.pla"), list);
+    EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
+    EXPECT_TRUE(saveDialogs_.empty());
+    boxes_.clear();
+  };
+  grid.setCurrentCell(0, 2);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+  stopped("Ctrl+S");
+
+  Press(form_->sbSave);
+  stopped("the Save button");
+
+  answers_ = {mrYes};  // Will you save? Yes
+  onDialog_ = [&](QDialog& dialog) {
+    auto& setup = static_cast<TFormMenuSetup&>(dialog);
+    setup.rbUSB->click();
+    setup.BApply->click();
+    return 1;
+  };
+  Choose("mmMenuSetup");
+  ASSERT_EQ(boxes_.size(), 2u);  // the question, then why the save stopped
+  EXPECT_EQ(boxes_[0].buttonCount, 3);
+  stopped("the menu set-up's Apply");
+  EXPECT_EQ(form_->MenuSetup.ToBytes(), menu);
 }
 
 // ---- function keys ------------------------------------------------------------------------------

@@ -121,16 +121,44 @@ TEST_F(ScheduleCommandsTest, SaveAsTakesTheExtensionOfTheChosenFilter) {
   EXPECT_TRUE(host.windowEnabled);
 }
 
-TEST_F(ScheduleCommandsTest, AListWithARowWithoutAnItemIsNotSaved) {
-  WriteList("Data/Playlist/Pool.pla", 2);
-  OpenList("Data/Playlist/Pool.pla");
-  QByteArray before = ReadFile("Data/Playlist/Pool.pla");
-  SetCell(1, colFile, " ");
-  Commands().BSaveClick();
-  Commands().BSaveAsClick();
-  EXPECT_EQ(ReadFile("Data/Playlist/Pool.pla"), before);
-  EXPECT_TRUE(host.saveDialogs.empty());
-  EXPECT_TRUE(editors.builtPaths.isEmpty());
+// A row whose item cell is empty stops Save and Save As before anything is asked or written, and
+// each says so: the row, and why it shows no item.
+TEST_F(ScheduleCommandsTest, AListWithARowWithoutAnItemIsNotSavedAndSaysWhichRow) {
+  struct TCase {
+    const char* name;
+    qint8 kind;
+    QString file;
+    QString why;
+  } cases[] = {
+      {"its file is gone", kindGraphic, "gone.bmp", "(gone.bmp cannot be found)."},
+      {"no item chosen", kindEmpty, "", "(no item has been chosen)."},
+      {"a kind no list shows", kindSmallText, "small.txt", "(an item of kind 2 cannot be shown)."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    workspace.reset();
+    services.boxes.clear();
+    services.log.clear();
+    WriteFile("Data/Image/a.bmp", "bmp");
+    WriteFile("Data/Playlist/Pool.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, c.kind, c.file),
+                                                            MakeItem(3, kindGraphic, "a.bmp")}));
+    OpenList("Data/Playlist/Pool.pla");
+    ASSERT_EQ(Rows(), 3);
+    ASSERT_EQ(Cell(1, colFile), "");
+    const QByteArray before = ReadFile("Data/Playlist/Pool.pla");
+    Commands().BSaveClick();
+    Commands().BSaveAsClick();
+    EXPECT_EQ(ReadFile("Data/Playlist/Pool.pla"), before);
+    EXPECT_TRUE(host.saveDialogs.empty());
+    EXPECT_TRUE(editors.builtPaths.isEmpty());
+    EXPECT_TRUE(host.windowEnabled);
+    ASSERT_EQ(services.boxes.size(), 2u);  // one a command
+    const QString& box = services.boxes[0].message;
+    EXPECT_TRUE(box.startsWith("\r\nPool.pla\r\n\r\nRow 2 shows no item, so the list was not saved\r\n" + c.why))
+        << box.toStdString();
+    EXPECT_EQ(services.boxes[0].colour, clRed);
+    EXPECT_TRUE(services.Logged("Pool.pla: Row 2 shows no item, so the list was not saved " + c.why));
+  }
 }
 
 TEST_F(ScheduleCommandsTest, SaveWritesBackToTheFolderTheListCameFrom) {

@@ -29,6 +29,12 @@ const TTextRow kProgramTexts[] = {
      "저장하지 않았습니다. 표시목록을 다시 열어 주세요.",
      "This file changed after the list was opened,\r\nso its %1 items not shown cannot be saved with it.\r\n"
      "Nothing was saved: open the list again."},
+    {"ScheduleRowWithoutItem",
+     "%1번 행에 표시할 항목이 없어 표시목록을 저장하지 않았습니다.\r\n(%2)\r\n항목을 다시 선택하거나 행을 삭제해 주세요.",
+     "Row %1 shows no item, so the list was not saved\r\n(%2).\r\nChoose its item again or delete the row."},
+    {"ScheduleRowFileMissing", "%1 파일이 없습니다", "%1 cannot be found"},
+    {"ScheduleRowNoItem", "항목을 선택하지 않았습니다", "no item has been chosen"},
+    {"ScheduleRowKindUnknown", "종류 %1의 항목은 표시할 수 없습니다", "an item of kind %1 cannot be shown"},
     {"ScheduleNotShownSaved", "표시되지 않은 항목 %1개를 표시목록 뒤에 함께 저장했습니다.",
      "%1 items not shown are saved behind the list."},
 

@@ -191,7 +191,8 @@ class TFormEffect : public QDialog {
   void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,
                bool& result);
   // Writing.
-  bool HasRowWithoutItem() const;
+  // True, reported, when a row without an item stops the save.
+  bool RowWithoutItemStops();
   bool CheckNumberCells();
   TScheduleItem BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds, TPlacement& placement,
                             TKindsBack& kindsBack);

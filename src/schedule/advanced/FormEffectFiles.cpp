@@ -184,9 +184,13 @@ void TFormEffect::BOpenClick() {
 // ---------------------------------------------------------------------------------------------
 // Writing.
 
-bool TFormEffect::HasRowWithoutItem() const {
-  for (int row = 1; row < RowCount(); ++row)
-    if (IsBlankCell(Cells(effectcol::File, row))) return true;
+bool TFormEffect::RowWithoutItemStops() {
+  for (int row = 1; row < RowCount(); ++row) {
+    if (!IsBlankCell(Cells(effectcol::File, row))) continue;
+    ReportRowWithoutItem(context_.Services, context_.State.OpenListPath, row,
+                         context_.Schedule.Items[size_t(qMin(row, kMaxScheduleItems) - 1)]);
+    return true;
+  }
   return false;
 }
 
@@ -361,7 +365,7 @@ void TFormEffect::SaveFinished() {
 }
 
 void TFormEffect::BSaveClick() {
-  if (HasRowWithoutItem()) return;
+  if (RowWithoutItemStops()) return;
   SetSaving(true);
   TScheduleState& state = context_.State;
   // A list that has no name of its own yet is saved under a new one.
@@ -382,7 +386,7 @@ void TFormEffect::BSaveClick() {
 }
 
 void TFormEffect::BSaveAsClick() {
-  if (HasRowWithoutItem()) return;
+  if (RowWithoutItemStops()) return;
   SetSaving(true);
   TScheduleState& state = context_.State;
   const QString folder = context_.Settings.PlaylistFolder;

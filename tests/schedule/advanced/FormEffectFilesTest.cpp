@@ -546,6 +546,29 @@ TEST_F(FormEffectFilesTest, TheMovieCountAfterASaveStopsAtAMissingMovie) {
 // ---------------------------------------------------------------------------------------------
 // Save and save as.
 
+// Ctrl+S and the visible Save button on a list whose row shows no item (its picture is gone): the
+// list is not saved, and the box names the row and the file.
+TEST_F(FormEffectFilesTest, ASaveStoppedByARowWithoutAnItemSaysWhichRow) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  WriteMainList("rows.pla", {MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, kindGraphic, "a.bmp"),
+                             MakeItem(3, kindGraphic, "gone.bmp")});
+  const QByteArray before = ReadFile("Data/Playlist/rows.pla");
+  TFormEffect& form = ShownEditor();
+  ASSERT_EQ(form.Cells(effectcol::File, 3), "");
+  form.ListSaved = false;
+  ClickCell(effectcol::MainExitEffect, 1);
+  QTest::keyClick(form.StringGrid, Qt::Key_S, Qt::ControlModifier);
+  QTest::mouseClick(form.BSave2, Qt::LeftButton, {}, form.BSave2->rect().center());
+  EXPECT_EQ(ReadFile("Data/Playlist/rows.pla"), before);
+  EXPECT_FALSE(QFileInfo::exists(Playlist("rows.~pla")));
+  EXPECT_FALSE(form.ListSaved);
+  ASSERT_EQ(services.boxes.size(), 2u);
+  for (const TMessageBoxArgs& box : services.boxes)
+    EXPECT_TRUE(box.message.contains("Row 3 shows no item, so the list was not saved\r\n(gone.bmp cannot be found)."))
+        << box.message.toStdString();
+  EXPECT_TRUE(form.isEnabled());
+}
+
 TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
   board.ModuleWidth = 6;
   board.ModuleHeight = 2;
@@ -634,7 +657,7 @@ TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {
     bool emptyRow, readOnly;
     int boxes;
   } cases[] = {
-      {"a row without an item", "x.pla", true, false, 0},
+      {"a row without an item", "x.pla", true, false, 1},
       {"a name of 101 bytes", QString(97, 'n') + ".pla", false, false, 1},
       {"a playlist folder that takes no file", "x.pla", false, true, 1},
   };
