@@ -31,6 +31,12 @@ int FindKindByName(const QString& text, const QStringList& kindNames, int first,
   return found;
 }
 
+int PrefixedKindOfCell(const QString& cell, const QStringList& kindNames, int shownKind, qsizetype* fileFrom) {
+  const int kind = FindKindByName(cell, kindNames, kindSpareFirst, kindMeasureLast, true, shownKind);
+  if (fileFrom) *fileFrom = kind < 0 ? 0 : kindNames.at(kind).size() + 1;
+  return kind;
+}
+
 int GeneralMessageLimit(const TScheduleSettings& settings) {
   constexpr int kFixedLimit = 50;
   return qMin(settings.SvrMsgMaxCnt, kFixedLimit);

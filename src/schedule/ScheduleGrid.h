@@ -57,6 +57,11 @@ int FindKindByName(const QString& text, const QStringList& kindNames, int first,
 // The general-message items a list may hold: the setting's number, and never more than 50.
 int GeneralMessageLimit(const TScheduleSettings& settings);
 
+// A content cell that carries a kind's name and "-" before a file (spare, information and
+// measurement texts): the kind among kinds 5 to 49 (-1 when none), with fileFrom set to where
+// the text after the "-" begins.
+int PrefixedKindOfCell(const QString& cell, const QStringList& kindNames, int shownKind, qsizetype* fileFrom);
+
 class TScheduleGrid {
  public:
   TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
@@ -108,6 +113,8 @@ class TScheduleGrid {
     bool missing = false;
   };
   QString ContentCellText(const TScheduleItem& record, TRowFill& fill, const TCellRules& rules = {});
+  // "Spare01-": what a spare-text row's content cell carries before its file.
+  QString SpareKindPrefix(int kind) const;
   // The records of the open background list (their names name the background numbers); none
   // when there is no list or it cannot be read.
   std::vector<TScheduleItem> ReadBackgroundList() const;

@@ -66,6 +66,10 @@ std::vector<TScheduleItem> TScheduleGrid::ReadBackgroundList() const {
   return ReadScheduleRecords(platform::FindPathNoCase(settings_.BackgroundListPath)).items;
 }
 
+QString TScheduleGrid::SpareKindPrefix(int kind) const {
+  return TrimRight(TScheduleNames::At(names_.KindNames, kind)) + "-";
+}
+
 void TScheduleGrid::LogMissingFile(const QString& path) {
   services_.WriteLog(QString(), platform::FileNamePart(path) + " " + services_.UiText("Message31") + " (" + path + ")",
                      clRed);
@@ -78,11 +82,13 @@ QString TScheduleGrid::ContentCellText(const TScheduleItem& record, TRowFill& fi
     if (rules.taggedItemsTakePage && !IsGeneralMessageKind(kind)) fill.pages += 1;
     return name;
   }
-  if (kind == kindGraphic || (kind >= kindSpareFirst && kind <= kindSpareLast)) {
-    // A missing picture is named in the log but fails nothing: it still takes its page.
+  if (kind == kindGraphic || IsSpareKind(kind)) {
+    // A missing picture is named in the log but fails nothing: it still takes its page. A spare
+    // row's record names its file; its cell carries the kind as it was added.
     fill.pages += 1;
     QString path = settings_.ImageFolder + "/" + name;
-    if (files_.Probe(path).exists) return platform::FileNamePart(name);
+    if (files_.Probe(path).exists)
+      return (IsSpareKind(kind) ? SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
     LogMissingFile(path);
     return {};
   }

@@ -106,6 +106,7 @@ bool TScheduleWriter::ReadLayout(const QString& path, bool animation, TScheduleI
   bool read = animation ? ReadAniLayoutRecord(path, layout) : ReadDatLayoutRecord(path, layout);
   if (!read) {
     services_.WriteLog(QString(), platform::FileNamePart(path) + " " + services_.UiText("Message31"), clRed);
+    unreadable_ << platform::FileNamePart(path);
     return false;
   }
   record.FormKind = quint8(layout->at(9));
@@ -134,7 +135,15 @@ void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, 
   record.PageCount = 1;
   const QStringList& kinds = names_.KindNames;
 
-  int tagged = FindKindByName(cell, kinds, kindInfoFirst, kindMeasureLast, true, memory.Kind);
+  qsizetype fileFrom = 0;
+  int tagged = PrefixedKindOfCell(cell, kinds, memory.Kind, &fileFrom);
+  if (IsSpareKind(tagged)) {
+    // The record names the file chosen, which the board file set sends; the cell carries the kind.
+    record.Kind = memory.Kind = qint8(tagged);
+    SetNameField(record.FileName, cell.mid(fileFrom));
+    record.MemoryOffset = counters.page++;
+    return;
+  }
   if (IsMeasureKind(tagged)) {
     record.Kind = qint8(tagged);
     record.MemoryOffset = counters.page++;
@@ -144,7 +153,7 @@ void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, 
     record.Kind = qint8(tagged);
     memory.Kind = qint8(tagged);
     if (LowerExt(cell) == ".dat") {
-      QString path = settings_.ImageFolder + "/" + cell.mid(kinds.at(tagged).size() + 1);
+      QString path = settings_.ImageFolder + "/" + cell.mid(fileFrom);
       QByteArray layout;
       if (ReadLayout(path, false, record, &layout)) CheckBoardSize(path, layout, result);
       else result = false;
@@ -250,8 +259,19 @@ void TScheduleWriter::CountMoviePages() {
   }
 }
 
+// The list is written, but an item file it had to read could not be: the list is not ready to
+// send, and the box says so with the files (the log has every one).
+void TScheduleWriter::ReportUnreadableItems(const QString& path) {
+  constexpr int kNamesShown = 5;
+  QString names = unreadable_.mid(0, kNamesShown).join("\r\n");
+  if (unreadable_.size() > kNamesShown) names += "\r\n...";
+  ShowLinesNotice(services_, platform::FileNamePart(path), services_.UiText("ScheduleItemFilesUnreadable").arg(names),
+                  clRed);
+}
+
 bool TScheduleWriter::SaveScheduleFile(const QString& path) {
   TItemFileCache::TBatch batch(files_);
+  unreadable_.clear();
   bool result = true;
   TCounters counters;
   std::vector<TScheduleItem> backgrounds;
@@ -269,6 +289,7 @@ bool TScheduleWriter::SaveScheduleFile(const QString& path) {
   CountMoviePages();
   if (counters.message > 0) console_.SaveDisplaySettings(0);
   grid_.ShowMemoryUsage();
+  if (!unreadable_.isEmpty()) ReportUnreadableItems(path);
   services_.WriteLog(QString(), platform::FileNamePart(path) + (result ? " [OK]" : " [FAIL]"), result ? clBlack : clRed);
   return result;
 }

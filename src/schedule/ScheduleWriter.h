@@ -39,6 +39,7 @@ class TScheduleWriter {
   void CheckBoardSize(const QString& path, const QByteArray& layout, bool& result);
   void ApplyPageRule(TScheduleItem& record, TCounters& counters);
   void CountMoviePages();
+  void ReportUnreadableItems(const QString& path);
 
   TAppServices& services_;
   TScheduleGrid& grid_;
@@ -52,6 +53,7 @@ class TScheduleWriter {
   TRichTextBlocks& richText_;
   TScheduleEditors& editors_;
   TCellValues values_;
+  QStringList unreadable_;  // item files of this save that could not be read
 };
 
 // An item's place in the board memory: a vertically split text (forms 4 and 5) takes one page of

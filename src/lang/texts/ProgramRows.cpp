@@ -35,6 +35,9 @@ const TTextRow kProgramTexts[] = {
     {"ScheduleRowFileMissing", "%1 파일이 없습니다", "%1 cannot be found"},
     {"ScheduleRowNoItem", "항목을 선택하지 않았습니다", "no item has been chosen"},
     {"ScheduleRowKindUnknown", "종류 %1의 항목은 표시할 수 없습니다", "an item of kind %1 cannot be shown"},
+    {"ScheduleItemFilesUnreadable",
+     "표시목록을 저장했지만 다음 파일을 읽을 수 없어\r\n전송할 준비가 되지 않았습니다.\r\n%1",
+     "The list was written, but it is not ready to send:\r\nthese item files cannot be read.\r\n%1"},
     {"ScheduleNotShownSaved", "표시되지 않은 항목 %1개를 표시목록 뒤에 함께 저장했습니다.",
      "%1 items not shown are saved behind the list."},
 

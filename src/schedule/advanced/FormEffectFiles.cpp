@@ -245,7 +245,16 @@ void TFormEffect::ResolveItemCell(int item, const QString& cell, TScheduleItem& 
   SetNameField(record.FileName, cell);
   const QString ext = LowerExt(cell);
 
-  int tagged = FindKindByName(cell, kinds, kindInfoFirst, kindMeasureLast, true, memory.Kind);
+  qsizetype fileFrom = 0;
+  int tagged = PrefixedKindOfCell(cell, kinds, memory.Kind, &fileFrom);
+  if (IsSpareKind(tagged)) {
+    // The record names the file chosen, which the board file set sends; the cell carries the kind.
+    record.Kind = qint8(tagged);
+    SetNameField(record.FileName, cell.mid(fileFrom));
+    record.MemoryOffset = placement.page++;
+    kindsBack.push_back({item, record.Kind});
+    return;
+  }
   if (IsMeasureKind(tagged)) {
     record.Kind = qint8(tagged);
     record.MemoryOffset = placement.page++;
@@ -260,7 +269,7 @@ void TFormEffect::ResolveItemCell(int item, const QString& cell, TScheduleItem& 
   }
   if (IsInfoKind(tagged)) {
     record.Kind = qint8(tagged);
-    if (ext == ".dat") ReadItemLayout(settings.ImageFolder + "/" + cell.mid(kinds.at(tagged).size() + 1), false, record);
+    if (ext == ".dat") ReadItemLayout(settings.ImageFolder + "/" + cell.mid(fileFrom), false, record);
   } else if (ext == ".bmp" || ext == ".jpg" || ext == ".img") {
     record.Kind = kindGraphic;
     record.SplitSize = memory.SplitSize;
