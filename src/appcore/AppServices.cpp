@@ -32,10 +32,11 @@ int ShowLeadNotice(TAppServices& services, const QString& lead, const QString& t
 }
 
 int ShowLinesNotice(TAppServices& services, const QString& lead, const QString& text, TColor colour) {
-  const QStringList lines = text.split("\r\n");
+  const QString message = "\r\n" + lead + "\r\n\r\n" + text + "\r\n";
   QString widest = lead;
-  for (const QString& line : lines)
+  for (const QString& line : text.split("\r\n"))
     if (line.size() > widest.size()) widest = line;
-  return ShowFramedNotice(services, "\r\n" + lead + "\r\n\r\n" + text + "\r\n", widest, colour,
-                          int(lines.size()) + 4);
+  // The box grows 13 px an extra line from 18; a line of its text takes up to 20.
+  const int lines = int(message.count("\r\n")) + 1;
+  return ShowFramedNotice(services, message, widest, colour, (20 * lines - 18 + 12) / 13);
 }

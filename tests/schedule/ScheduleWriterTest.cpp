@@ -298,7 +298,7 @@ TEST_F(ScheduleWriterTest, AMissingItemFileOrAnItemLargerThanTheBoardFails) {
             "\r\nout.pla\r\n\r\nThe list was written, but it is not ready to send:\r\nthese item files cannot be read."
             "\r\ngone.dat\r\n");
   EXPECT_EQ(services.boxes[1].colour, clRed);
-  EXPECT_EQ(services.boxes[1].extraLines, 7);
+  EXPECT_EQ(services.boxes[1].extraLines, 10);
 }
 
 TEST_F(ScheduleWriterTest, BackgroundNamesPeriodAndCarriedFields) {
