@@ -146,7 +146,6 @@ void TScheduleGrid::BNewClick() {
   grid_.setRowCount(1);
   EmptyRow(0);
   schedule_.Clear();
-  schedule_.NotShown = {};
   SetGridCellText(grid_, 0, colNumber, "1");
   WriteNewRowTexts(0);
   state_.ListFilePath = settings_.PlaylistFolder + "/" + settings_.DefaultScheduleName;
@@ -185,6 +184,7 @@ void TScheduleGrid::BCloseClick() {
   state_.PreviewAllowed = false;
   host_.SetGridVisible(false);
   for (TScheduleItem& item : schedule_.Items) SetEffectBytes(item, kClosedListEffects);
+  schedule_.NotShown = {};  // what the closed list did not show goes with it
   state_.SkipSaveQuestion = true;
 }
 
