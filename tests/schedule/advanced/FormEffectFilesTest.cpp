@@ -206,20 +206,23 @@ TEST_F(FormEffectFilesTest, RecordsLeftOutAreCountedInAMessage) {
 }
 
 // A list longer than the editor shows comes back whole from every save, its backup too: the rows,
-// then the records not shown on the pages after them, then what lies past the 1024 records.
+// then the records not shown on the pages after them, then what lies past the 1024 records. The
+// operator picks the first row's exit effect and saves with Ctrl+S, then with the Save button.
 TEST_F(FormEffectFilesTest, SavesKeepTheRecordsTheEditorDoesNotShow) {
   WriteFile("Data/Image/g.bmp", "bmp");
-  std::vector<TScheduleItem> items;
-  for (int i = 0; i < 1100; ++i) items.push_back(MakeItem(i + 1, kindGraphic, "g.bmp"));
+  WriteFile("Data/Image/news.dat", TextDataFile(0, 1));
+  std::vector<TScheduleItem> items{MakeItem(1, kindPicture, "news.dat")};
+  for (int i = 1; i < 1100; ++i) items.push_back(MakeItem(i + 1, kindGraphic, "g.bmp"));
   const QByteArray original = ScheduleFileBytes(items);
   WriteMainList("long.pla", items);
-  TFormEffect& form = Editor();
+  TFormEffect& form = ShownEditor();
   ASSERT_EQ(form.RowCount() - 1, 255);
   for (int save = 0; save < 2; ++save) {
     SCOPED_TRACE(save);
-    form.SetCells(effectcol::MainExitEffect, 1, save == 0 ? "Shift" : "Wipe");
-    form.ListSaved = false;
-    form.BSaveClick();
+    ASSERT_TRUE(PickInCell(effectcol::MainExitEffect, 1, save == 0 ? "Shift" : "Wipe"));
+    EXPECT_FALSE(form.ListSaved);
+    if (save == 0) QTest::keyClick(form.StringGrid, Qt::Key_S, Qt::ControlModifier);
+    else QTest::mouseClick(form.BSave2, Qt::LeftButton, {}, form.BSave2->rect().center());
     EXPECT_TRUE(form.ListSaved);
     const QByteArray written = ReadFile("Data/Playlist/long.pla");
     ASSERT_EQ(written.size(), original.size());
@@ -546,8 +549,9 @@ TEST_F(FormEffectFilesTest, TheMovieCountAfterASaveStopsAtAMissingMovie) {
 // ---------------------------------------------------------------------------------------------
 // Save and save as.
 
-// Ctrl+S and the visible Save button on a list whose row shows no item (its picture is gone): the
-// list is not saved, and the box names the row and the file.
+// Ctrl+S, the visible Save button and the close question's Yes (after Apply) on a list whose row
+// shows no item (its picture is gone): the list is not saved, each box names the row and the
+// file, and the window stays with its rows.
 TEST_F(FormEffectFilesTest, ASaveStoppedByARowWithoutAnItemSaysWhichRow) {
   WriteFile("Data/Image/a.bmp", "bmp");
   WriteMainList("rows.pla", {MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, kindGraphic, "a.bmp"),
@@ -559,14 +563,20 @@ TEST_F(FormEffectFilesTest, ASaveStoppedByARowWithoutAnItemSaysWhichRow) {
   ClickCell(effectcol::MainExitEffect, 1);
   QTest::keyClick(form.StringGrid, Qt::Key_S, Qt::ControlModifier);
   QTest::mouseClick(form.BSave2, Qt::LeftButton, {}, form.BSave2->rect().center());
+  services.answers.enqueue(mrYes);  // Will you save? Yes
+  QTest::mouseClick(form.BApply, Qt::LeftButton, {}, form.BApply->rect().center());
   EXPECT_EQ(ReadFile("Data/Playlist/rows.pla"), before);
   EXPECT_FALSE(QFileInfo::exists(Playlist("rows.~pla")));
   EXPECT_FALSE(form.ListSaved);
-  ASSERT_EQ(services.boxes.size(), 2u);
-  for (const TMessageBoxArgs& box : services.boxes)
-    EXPECT_TRUE(box.message.contains("Row 3 shows no item, so the list was not saved\r\n(gone.bmp cannot be found)."))
-        << box.message.toStdString();
+  ASSERT_EQ(services.boxes.size(), 4u);  // Ctrl+S, Save, then the question and why the save stopped
+  EXPECT_EQ(services.boxes[2].buttonCount, 3);
+  for (size_t i : {0, 1, 3})
+    EXPECT_TRUE(services.boxes[i].message.contains(
+        "Row 3 shows no item, so the list was not saved\r\n(gone.bmp cannot be found)."))
+        << services.boxes[i].message.toStdString();
   EXPECT_TRUE(form.isEnabled());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.RowCount(), 4);
 }
 
 TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
@@ -647,6 +657,37 @@ TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
     EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("pics.vt3"));
     EXPECT_TRUE(form.ListSaved);
   }
+}
+
+// The operator's way through the editor: Ctrl+O on its grid opens back.bgp, Enter on the first
+// row's exit effect and a click in its list choose Shift, the Save button saves. back.bgp
+// holds the change; the background list the settings name is as it was, and still named.
+TEST_F(FormEffectFilesTest, ABackgroundTypeListOpenedWithTheKeysIsSavedToItself) {
+  WriteFile("Data/Image/news.dat", TextDataFile(0, 1));
+  WriteMainList("Main.pla", {MakeItem(1, kindPicture, "news.dat")});
+  WriteFile("Data/Playlist/back.bgp",
+            ScheduleFileBytes({MakeItem(1, kindPicture, "news.dat"), MakeItem(2, kindPicture, "news.dat")}));
+  const QByteArray blockImg = ScheduleFileBytes({MakeItem(5, kindPicture, "news.dat")});
+  WriteFile("Data/Playlist/BlockImg.bgp", blockImg);
+  Workspace().Settings.BackgroundListPath = Playlist("BlockImg.bgp");
+  TFormEffect& form = ShownEditor();
+  host.openChoice = Playlist("back.bgp");
+  ClickCell(effectcol::MainExitEffect, 1);
+  QTest::keyClick(form.StringGrid, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(form.RowCount(), 3);
+  ASSERT_TRUE(PickInCell(effectcol::MainExitEffect, 1, "Shift"));
+  ASSERT_EQ(form.Cells(effectcol::MainExitEffect, 1), "Shift");
+  EXPECT_FALSE(form.ListSaved);
+  QTest::mouseClick(form.BSave2, Qt::LeftButton, {}, form.BSave2->rect().center());
+  const std::vector<TScheduleItem> back = Saved("back.bgp");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].MainExitEffect, effShift);
+  EXPECT_EQ(ReadFile("Data/Playlist/BlockImg.bgp"), blockImg);
+  EXPECT_FALSE(QFileInfo::exists(Playlist("BlockImg.~bgp")));
+  EXPECT_EQ(Workspace().Settings.BackgroundListPath, Playlist("BlockImg.bgp"));
+  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("back.bgp"));
+  EXPECT_TRUE(form.ListSaved);
+  EXPECT_TRUE(services.boxes.empty());
 }
 
 TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {
