@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -564,6 +566,78 @@ TEST_F(FormMainCommandsTest, SavesStoppedByARowWithoutAnItemSayWhichRow) {
   EXPECT_EQ(boxes_[0].buttonCount, 3);
   stopped("the menu set-up's Apply");
   EXPECT_EQ(form_->MenuSetup.ToBytes(), menu);
+}
+
+// Spare texts added on the main window's grid as the operator adds them (Enter on the item cell,
+// a click on the kind in its list, the file in the dialog): Spare01 with a text page, Insert, then
+// Spare02 with a picture; Ctrl+S saves under a new name and Ctrl+O opens the list again. The
+// records hold the spare kinds and the files chosen (read by the record layout), the save says
+// nothing, and the rows come back as they were added.
+TEST_F(FormMainCommandsTest, SpareRowsAddedOnTheGridComeBackAsTheyWereAdded) {
+  // The spare kinds in the kind list; a board of 24-bit colour for the picture.
+  WriteFile("Vantoric.ini", "[USER]\r\nFileTypeCount=7\r\n[Main]\r\nProgramType=24\r\n");
+  Start();
+  WriteFile("Data/Image/text1.dat", TextDataFile(0, 1));
+  QImage picture(96, 32, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/pic1.bmp")));
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  TStringGrid& grid = *form_->StringGrid;
+  auto addSpare = [&](int row, const QString& kind, const QString& file) {
+    SCOPED_TRACE(kind.toStdString());
+    openChoice_ = PathOf("Data/Image/" + file);
+    grid.setCurrentCell(row, 1);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Return);
+    TCellComboEditor* list = form_->Schedule().Editing().CellComboEditor();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->view()->isVisible());
+    const int entry = list->findText(kind);
+    ASSERT_GE(entry, 0);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a release right after it opens
+    QAbstractItemView* view = list->view();
+    view->scrollTo(view->model()->index(entry, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(view->model()->index(entry, 0)).center());
+    QApplication::processEvents();
+  };
+  addSpare(0, "Spare01", "text1.dat");
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Insert);
+  addSpare(1, "Spare02", "pic1.bmp");
+  ASSERT_EQ(grid.rowCount(), 2);
+  const QStringList added{grid.Cells(1, 1), grid.Cells(1, 2)};
+  ASSERT_EQ(added, QStringList({"Spare01-text1.dat", "Spare02-pic1.bmp"}));
+
+  boxes_.clear();
+  saveChoice_ = {true, PathOf("Data/Playlist/sp.pla"), 1};
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(saveDialogs_.size(), 1u);  // a new list: saved under a new name
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front().message.toStdString();
+  EXPECT_TRUE(Logged("sp.pla [OK]"));
+  EXPECT_FALSE(Logged(T("Message31")));
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
+  const QByteArray file = ReadFile("Data/Playlist/sp.pla");
+  ASSERT_EQ(file.size(), 2 * kScheduleItemSize);
+  const struct {
+    int kind;
+    const char* name;
+  } stored[] = {{kindSpareFirst, "text1.dat"}, {kindSpareFirst + 1, "pic1.bmp"}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const char* record = file.constData() + i * kScheduleItemSize;
+    EXPECT_EQ(int(qint8(record[13])), stored[i].kind);  // the kind byte
+    EXPECT_EQ(QByteArray(record + 15, 100), QByteArray(stored[i].name).leftJustified(100, '\0'));  // the name field
+  }
+
+  openChoice_ = PathOf("Data/Playlist/sp.pla");
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(grid.rowCount(), 2);
+  EXPECT_EQ(QStringList({grid.Cells(1, 1), grid.Cells(1, 2)}), added);
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
+  EXPECT_TRUE(boxes_.empty());
 }
 
 // ---- function keys ------------------------------------------------------------------------------

@@ -200,24 +200,28 @@ TEST_F(FormEffectCellsTest, SeveralFilesBecomeRowsBelowTheEditedOne) {
   EXPECT_EQ(ItemName(Schedule().Items[1]), "Spare05-b.bmp");
 }
 
-// Spare texts chosen in the editor, a picture and a text page, saved and opened again: the records
-// hold the spare kinds and the files chosen, and the rows come back as they were added.
+// Spare texts chosen in the editor as the operator chooses them (Enter on the item cell, a click on
+// the kind, the file in the dialog), a picture, Insert, then a text page; Ctrl+S saves under a new
+// name and Ctrl+O opens the list again. The records hold the spare kinds and the files chosen, and
+// the rows come back as they were added.
 TEST_F(FormEffectCellsTest, SpareRowsComeBackAsTheyWereAdded) {
   WriteFile("Data/Image/pic1.bmp", "x");
   WriteFile("Data/Image/text1.dat", TextDataFile(0, 1));
-  TFormEffect& form = Editor();
+  editorSettings.Edit.FileTypeCount = 7;  // the spare kinds in the kind list
+  TFormEffect& form = ShownEditor();
   Choose({"Data/Image/pic1.bmp"});
-  PickKind(1, "Spare01");
-  form.InsertScheduleRow();
+  ASSERT_TRUE(PickInCell(effectcol::File, 1, "Spare01"));
+  QTest::keyClick(form.StringGrid, Qt::Key_Insert);
   Choose({"Data/Image/text1.dat"});
-  PickKind(2, "Spare02");
+  ASSERT_TRUE(PickInCell(effectcol::File, 2, "Spare02"));
   ASSERT_EQ(form.RowCount(), 3);
   const QStringList added[] = {Row(1), Row(2)};
   ASSERT_EQ(added[0].first(), "Spare01-pic1.bmp");
   ASSERT_EQ(added[1].first(), "Spare02-text1.dat");
   services.boxes.clear();
   host.saveChoice = {true, Playlist("sp.pla"), 1};
-  form.BSaveClick();
+  QTest::keyClick(form.StringGrid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(host.saveDialogs.size(), 1u);
   EXPECT_TRUE(services.boxes.empty());
   const std::vector<TScheduleItem> back = ReadScheduleRecords(Playlist("sp.pla")).items;
   ASSERT_EQ(back.size(), 2u);
@@ -229,7 +233,7 @@ TEST_F(FormEffectCellsTest, SpareRowsComeBackAsTheyWereAdded) {
 
   host.openChoice = Playlist("sp.pla");
   host.openChoices = nullptr;
-  form.BOpenClick();
+  QTest::keyClick(form.StringGrid, Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(form.RowCount(), 3);
   EXPECT_EQ(Row(1), added[0]);
   EXPECT_EQ(Row(2), added[1]);
