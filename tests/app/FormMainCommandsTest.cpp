@@ -640,6 +640,48 @@ TEST_F(FormMainCommandsTest, SpareRowsAddedOnTheGridComeBackAsTheyWereAdded) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// A list longer than the main window's grid shows (a page limit of 3, ten records and a part of
+// one behind them) opened with Ctrl+O: the box says what is not shown, and Ctrl+S writes every
+// record back, the seven not shown on the pages after the rows and the part as it was; the backup
+// is the whole list as well.
+TEST_F(FormMainCommandsTest, ALongListOpenedAndSavedWithTheKeysKeepsEveryRecord) {
+  WriteFile("Vantoric.ini", "[USER]\r\nLimitSchCnt=3\r\n[Main]\r\nProgramType=24\r\n");
+  Start();
+  WriteFile("Data/Image/news.dat", TextDataFile(0, 1));
+  std::vector<TScheduleItem> items;
+  for (int i = 0; i < 10; ++i) items.push_back(MakeItem(i + 1, kindPicture, "news.dat"));
+  const QByteArray original = ScheduleFileBytes(items) + QByteArray(24, '\x7F');
+  WriteFile("Data/Playlist/long.pla", original);
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  TStringGrid& grid = *form_->StringGrid;
+  openChoice_ = PathOf("Data/Playlist/long.pla");
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(grid.rowCount(), 3);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(boxes_[0].message.contains("7 of the 10 items of the list are not shown")) << boxes_[0].message.toStdString();
+  boxes_.clear();
+  form_->ScheduleState().ScheduleSaved = false;  // as after an edit
+  grid.setCurrentCell(0, 1);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(saveDialogs_.empty());
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front().message.toStdString();
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
+  const QByteArray written = ReadFile("Data/Playlist/long.pla");
+  ASSERT_EQ(written.size(), original.size());
+  const std::vector<TScheduleItem> back = ReadScheduleRecords(PathOf("Data/Playlist/long.pla")).items;
+  ASSERT_EQ(back.size(), items.size());
+  for (size_t i = 3; i < back.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(+back[i].Number, int(i) + 1);
+    EXPECT_EQ(+back[i].MemoryOffset, int(i));
+  }
+  EXPECT_EQ(written.right(24), original.right(24));
+  EXPECT_EQ(ReadFile("Data/Playlist/long.~pla"), original);
+}
+
 // ---- function keys ------------------------------------------------------------------------------
 
 TEST_F(FormMainCommandsTest, FunctionKeysToggleTheServiceControlsFromAnyWindow) {
