@@ -77,6 +77,9 @@ TEST_F(MainFileDialogsTest, EachFilterListsTheFilesOfItsPatternField) {
     WhileTheDialogRuns([&](QFileDialog& dialog) {
       filters = dialog.nameFilters();
       listed = Listed(dialog, c.index, c.listed);
+      // With VT_SCREENSHOT_DIR set (under Xvfb), the dialog as the operator sees it.
+      if (const QByteArray shots = qgetenv("VT_SCREENSHOT_DIR"); !shots.isEmpty())
+        EXPECT_TRUE(dialog.grab().save(QString("%1/file-dialog-%2.png").arg(QString::fromLocal8Bit(shots)).arg(&c - cases)));
       return false;
     });
     EXPECT_TRUE(form_->Schedule().RunOpenDialog(Args(c.filter)).isEmpty());
