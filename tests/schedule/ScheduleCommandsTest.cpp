@@ -244,6 +244,27 @@ TEST_F(ScheduleCommandsTest, ALongListKeepsWhatTheGridDoesNotShow) {
   }
 }
 
+// What a long list did not show goes with it: a new list, made at once or after the list was
+// closed, saves its own rows and nothing of the list before.
+TEST_F(ScheduleCommandsTest, AListMadeAfterALongOneSavesOnlyItsRows) {
+  settings.LimitSchCnt = 255;
+  for (const bool closedFirst : {false, true}) {
+    SCOPED_TRACE(closedFirst ? "closed, then new" : "new");
+    workspace.reset();
+    WriteList("Data/Playlist/long.pla", 300);
+    OpenList("Data/Playlist/long.pla");
+    ASSERT_EQ(Rows(), 255);
+    if (closedFirst) Workspace().Grid.BCloseClick();
+    State().SkipSaveQuestion = true;
+    Workspace().Grid.BNewClick();
+    SetCell(0, colFile, "a.bmp");
+    host.saveChoice = {true, Playlist("fresh.pla"), 1};
+    Commands().BSaveClick();
+    EXPECT_EQ(ReadScheduleRecords(Playlist("fresh.pla")).items.size(), 1u);
+    EXPECT_EQ(ReadFile("Data/Playlist/long.pla").size(), 300 * kScheduleItemSize);
+  }
+}
+
 // The file the records not shown lie in has changed since the list was opened: the save writes
 // nothing and says why, as it cannot write them back.
 TEST_F(ScheduleCommandsTest, ASaveOfALongListWhoseFileChangedWritesNothing) {

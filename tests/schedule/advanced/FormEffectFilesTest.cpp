@@ -236,6 +236,14 @@ TEST_F(FormEffectFilesTest, SavesKeepTheRecordsTheEditorDoesNotShow) {
     EXPECT_EQ(written.mid(1024 * kScheduleItemSize), original.mid(1024 * kScheduleItemSize));
   }
   EXPECT_EQ(ReadFile("Data/Playlist/long.~pla").size(), original.size());
+
+  // A new list (Ctrl+N) saves its own row and nothing of the list before.
+  QTest::keyClick(form.StringGrid, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(form.RowCount(), 2);
+  form.SetCells(effectcol::File, 1, "g.bmp");
+  host.saveChoice = {true, Playlist("fresh.pla"), 1};
+  QTest::keyClick(form.StringGrid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Saved("fresh.pla").size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
