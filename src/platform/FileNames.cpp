@@ -105,10 +105,6 @@ QString FileNamePart(const QString& path) {
   return path.mid(cut + 1);
 }
 
-bool SameFileName(const QString& a, const QString& b) {
-  return FileNamePart(a).compare(FileNamePart(b), Qt::CaseInsensitive) == 0;
-}
-
 bool IsPlainFileName(const QString& name) {
   return FileNamePart(name) == name && name != QStringLiteral(".") && name != QStringLiteral("..");
 }

@@ -25,8 +25,6 @@ QString ProgramFile(const QString& relative);
 
 // The name part of a stored path: the text after the last '\', '/' or ':'.
 QString FileNamePart(const QString& path);
-// True when two stored paths end in the same file name, letter case aside (as names are found).
-bool SameFileName(const QString& a, const QString& b);
 // True for a name that names a file inside a folder and nothing else: no folder part (no '/',
 // '\' or ':') and not "." or "..". Names read from files are checked before they become paths.
 bool IsPlainFileName(const QString& name);

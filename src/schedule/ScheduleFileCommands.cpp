@@ -105,15 +105,16 @@ void TScheduleFileCommands::BSaveClick() {
     BSaveAsClick();
     return;
   }
-  // The list goes back to the file it came from or was last saved to, in that file's folder. A
-  // background-type list is the list shown, which need not be the background list (the advanced
-  // editor reopens any list it saved as the main window's list).
-  QString target = IsBackgroundTypeList(state_.ListFilePath) ? state_.OpenListPath : settings_.ScheduleFilePath;
+  // The list goes back to the file it came from or was last saved to, in that file's folder: a
+  // background-type list to the list shown, which is the open background list.
+  const bool background = IsBackgroundTypeList(state_.ListFilePath);
+  QString target = background ? state_.OpenListPath : settings_.ScheduleFilePath;
   if (target.isEmpty()) {
     BSaveAsClick();
     return;
   }
   state_.ListFilePath = target;
+  if (background) settings_.BackgroundListPath = target;
   if (!writer_.SaveScheduleFile(state_.ListFilePath)) return;
   if (editors_.BuildBoardFileSet(state_.ListFilePath)) {
     state_.ScheduleSaved = true;

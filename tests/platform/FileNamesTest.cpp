@@ -34,7 +34,4 @@ TEST(FileNamePartTest, TakesTheTextAfterTheLastSeparator) {
   EXPECT_EQ(FileNamePart("D:b.pla"), "b.pla");
   EXPECT_EQ(FileNamePart("c.pla"), "c.pla");
   EXPECT_EQ(FileNamePart("/x/y/"), "");
-  // Two paths of one file name, letter case aside.
-  EXPECT_TRUE(SameFileName("C:\\Data\\Back.BGP", "/p/Data/Playlist/back.bgp"));
-  EXPECT_FALSE(SameFileName("/p/back.bgp", "/p/BlockImg.bgp"));
 }

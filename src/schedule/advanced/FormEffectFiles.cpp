@@ -384,11 +384,10 @@ void TFormEffect::BSaveClick() {
     return;
   }
   // Back into the playlist folder under the name of the list that was opened or last saved, of
-  // either type: never into another list (the background list names the backgrounds and is not
-  // this one unless it has this name, and then it follows the list).
+  // either type, never into another list; a background-type list saved is the open background
+  // list from then on.
   const QString target = PlaylistPath(platform::FileNamePart(state.OpenListPath));
-  if (IsBackgroundTypeList(target) && platform::SameFileName(context_.Settings.BackgroundListPath, target))
-    context_.Settings.BackgroundListPath = target;
+  if (IsBackgroundTypeList(target)) context_.Settings.BackgroundListPath = target;
   state.ListFilePath = target;
   if (SaveScheduleFile(state.ListFilePath)) SaveFinished();
   SetSaving(false);

@@ -625,9 +625,9 @@ TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
   }
 }
 
-// Save writes back under the list's name in the playlist folder, a background-type list too:
-// never into the background list unless it is this list, which it then follows. (This test once
-// had a background-type list written under the background list's name.)
+// Save writes back under the list's name in the playlist folder, a background-type list too, never
+// into the background list of another name; the list saved is the background list from then on.
+// (This test once had a background-type list written under the background list's name.)
 TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
   WriteFile("Data/Image/a.bmp", "bmp");
   WriteFile("other/Main.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp")}));
@@ -646,7 +646,7 @@ TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
     const char* name;
     QString backgroundList, backgroundAfter;
   } cases[] = {
-      {"another background list", PathOf("other/back.bgp"), PathOf("other/back.bgp")},
+      {"another background list", PathOf("other/back.bgp"), Playlist("pics.vt3")},
       {"the background list of this name", PathOf("other/pics.vt3"), Playlist("pics.vt3")},
   };
   for (const TCase& c : cases) {
@@ -668,8 +668,8 @@ TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
 }
 
 // The operator's way through the editor: Ctrl+O on its grid opens back.bgp, Enter on the first
-// row's exit effect and a click in its list choose Shift, the Save button saves. back.bgp
-// holds the change; the background list the settings name is as it was, and still named.
+// row's exit effect and a click in its list choose Shift, the Save button saves. back.bgp holds the
+// change and is the background list now; the one the settings named before is as it was.
 TEST_F(FormEffectFilesTest, ABackgroundTypeListOpenedWithTheKeysIsSavedToItself) {
   WriteFile("Data/Image/news.dat", TextDataFile(0, 1));
   WriteMainList("Main.pla", {MakeItem(1, kindPicture, "news.dat")});
@@ -692,7 +692,7 @@ TEST_F(FormEffectFilesTest, ABackgroundTypeListOpenedWithTheKeysIsSavedToItself)
   EXPECT_EQ(back[0].MainExitEffect, effShift);
   EXPECT_EQ(ReadFile("Data/Playlist/BlockImg.bgp"), blockImg);
   EXPECT_FALSE(QFileInfo::exists(Playlist("BlockImg.~bgp")));
-  EXPECT_EQ(Workspace().Settings.BackgroundListPath, Playlist("BlockImg.bgp"));
+  EXPECT_EQ(Workspace().Settings.BackgroundListPath, Playlist("back.bgp"));
   EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("back.bgp"));
   EXPECT_TRUE(form.ListSaved);
   EXPECT_TRUE(services.boxes.empty());
