@@ -1,17 +1,27 @@
 // The consoles' preview in the main program: the record a section previews as (holding what the
 // board holds), and the console docking its own preview window in its board panel, playing the
-// section on show in Korean.
+// section on show in Korean; the console's and the information window's previews in a program
+// folder that holds none of the board's font files.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 
+#include <map>
+#include <set>
+
 #include "MainWindowFixture.h"
 #include "app/MainPreviewPlayback.h"
+#include "control/ui/FormTimeSet.h"
 #include "messages/ui/FormProtocol.h"
+#include "platform/EventWait.h"
+#include "preview/BoardImage.h"
 #include "preview/ui/FormPreview.h"
 #include "upload/TextRecord.h"
 
@@ -88,7 +98,94 @@ TEST(ConsolePreviewRecordTest, GenerationThreeRecordFromTheStoredValues) {
   }
 }
 
-class MainConsolePreviewTest : public TMainWindowTest {};
+class MainConsolePreviewTest : public TMainWindowTest {
+ protected:
+  // How many pixels of the picture show each colour; a colour no board colour code gives counts
+  // under "other".
+  static std::map<QString, int> Colours(const QImage& picture) {
+    std::set<QRgb> board;
+    for (const QColor& c : preview::ColourCodePalette(24)) board.insert(c.rgb() & 0xFFFFFF);
+    std::map<QString, int> n;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb p = picture.pixel(x, y) & 0xFFFFFF;
+        if (p == 0) continue;
+        const QString name = p == 0xFF0000 ? "red" : p == 0x00FF00 ? "green" : p == 0xFFFF00 ? "yellow" : "lit";
+        ++n[board.count(p) ? name : "other"];
+      }
+    return n;
+  }
+  // Runs the program's loop until the docked preview has drawn something (or a while has passed).
+  static void UntilDrawn(const preview::TFormPreview* docked) {
+    platform::WaitUntil([&] { return !Colours(docked->Paint).empty(); }, 5000);
+  }
+  static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+  static void Save(QWidget& window, const QString& name) {
+    const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png"));
+  }
+};
+
+// A first start: no font files in the program folder, the console's and the information window's
+// initial values. Both previews draw their texts in the board's colours (Under Xvfb into
+// VT_SCREENSHOT_DIR: console-emergency-, console-normal-, information-<language>.png).
+TEST_F(MainConsolePreviewTest, TheConsoleAndInformationPreviewsDrawWithoutTheBoardsFontFiles) {
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language.toLatin1() + "\r\nProgramType=24\r\nModuleWidth=12\r\nModuleHeight=2\r\n");
+    Start();
+    ASSERT_FALSE(QDir(PathOf("Sys/Font")).exists() && !QDir(PathOf("Sys/Font")).isEmpty());
+    // The start timer reads the console's and the information window's values.
+    platform::WaitUntil([&] { return form_->BootTimerRan; }, 5000);
+    QCoreApplication::processEvents();
+    form_->Display.Protocol.TabKind = 0;
+    onDialog_ = [&](QDialog& dialog) {
+      auto* console = dynamic_cast<TFormProtocol*>(&dialog);
+      if (!console) return 0;
+      console->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(console));
+      for (const char* tab : {"emergency", "normal"}) {
+        SCOPED_TRACE(tab);
+        if (QString(tab) == "normal") {
+          QTabBar* bar = console->pcMessage->tabBar();
+          QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+          EXPECT_EQ(console->pcMessage->currentWidget(), console->tsNomarl);
+        }
+        if (console->PreviewOn) Click(console->SpeedButtonPreview);  // off: the next press starts afresh
+        Click(console->SpeedButtonPreview);
+        auto* docked = console->PanelBoard->findChild<preview::TFormPreview*>("FormPreview");
+        EXPECT_NE(docked, nullptr);
+        if (!docked) return 0;
+        UntilDrawn(docked);
+        const std::map<QString, int> colours = Colours(docked->Paint);
+        EXPECT_GT(colours.count("red") ? colours.at("red") : 0, 100) << "the section's text in colour 1";
+        EXPECT_EQ(colours.count("other"), 0u);
+        Save(*console, "console-" + QString(tab) + "-" + language);
+      }
+      return 0;
+    };
+    Choose("NProtocol");
+    onDialog_ = [&](QDialog& dialog) {
+      auto* info = dynamic_cast<TFormTimeSet*>(&dialog);
+      if (!info) return 0;
+      info->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(info));
+      Click(info->SpeedButtonPreview);
+      EXPECT_TRUE(info->PreviewOn());
+      if (!info->Preview()) return 0;
+      UntilDrawn(info->Preview());
+      const std::map<QString, int> colours = Colours(info->Preview()->Paint);
+      // The first set: the date in red and yellow, the time in green and yellow.
+      for (const char* c : {"red", "green", "yellow"}) EXPECT_GT(colours.count(c) ? colours.at(c) : 0, 20) << c;
+      EXPECT_EQ(colours.count("other"), 0u);
+      Save(*info, "information-" + language);
+      return 0;
+    };
+    Choose("NBoardTime");
+    onDialog_ = nullptr;
+    form_.reset();
+  }
+}
 
 // Under Xvfb into VT_SCREENSHOT_DIR.
 TEST_F(MainConsolePreviewTest, ScreenshotOfTheConsolePreviewingAKoreanSection) {
