@@ -11,13 +11,14 @@
 
 #include "app/EventLog.h"
 #include "app/MainSettings.h"
+#include "platform/DialogFilter.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/CodePage.h"
 #include "platform/StoredFile.h"
 
 namespace {
-const QString kLogFilter = "Log File (*.log);;All Files (*.*)";
+const QString kLogFilter = "Log File (*.log)|*.log|All Files (*.*)|*.*";
 }
 
 bool WriteLogText(const QString& path, const QString& text) {
@@ -105,7 +106,8 @@ bool TFormLog::LoadLogFile(const QString& path) {
 
 QString TFormLog::ChooseFile(const TLogFileDialogArgs& args) {
   if (context_.chooseFile) return context_.chooseFile(args);
-  QFileDialog dialog(this, args.title, args.folder, args.filter);
+  QFileDialog dialog(this, args.title, args.folder);
+  dialog.setNameFilters(platform::DialogNameFilters(args.filter));
   dialog.setAcceptMode(args.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(args.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(args.defaultSuffix);

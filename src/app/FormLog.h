@@ -21,7 +21,7 @@ struct TLogFileDialogArgs {
   QString title;
   QString folder;
   QString proposedFile;
-  QString filter;
+  QString filter;  // label and pattern pairs ("Log File (*.log)|*.log|...")
   QString defaultSuffix;
 };
 

@@ -38,6 +38,7 @@
 #include "link/BoardLink.h"
 #include "link/ui/FormComPort.h"
 #include "link/ui/LinkCommands.h"
+#include "platform/DialogFilter.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
@@ -727,7 +728,8 @@ void TFormMain::AddScheduleFile() {
   if (AddListDialogHook) {
     path = AddListDialogHook();
   } else {
-    QFileDialog dialog(this, "Open File", folder, "Playlist File (*.pla);;BG Playlist (*.bgp);;All files (*.*)");
+    QFileDialog dialog(this, "Open File", folder);
+    dialog.setNameFilters(platform::DialogNameFilters(kListFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("pla");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();

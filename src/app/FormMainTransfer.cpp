@@ -7,23 +7,9 @@
 #include "app/FormMain.h"
 #include "app/MainSchedule.h"
 #include "link/BoardLink.h"
+#include "platform/DialogFilter.h"
 #include "registry/FormUserSet.h"
 #include "transfer/ui/TransferCommands.h"
-
-namespace {
-
-// "Text (*.ext)|*.ext|..." as the file dialog takes it: "Text (*.ext);;...".
-QString TransferDialogFilter(const QString& pairs) {
-  const QStringList parts = pairs.split('|');
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    const QString pattern = parts[i + 1].split(';').join(' ');
-    filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + pattern + ")");
-  }
-  return filters.join(";;");
-}
-
-}  // namespace
 
 TTransferContext TFormMain::TransferContext() {
   TTransferContext context{bench_.UploadContext(*this), bench_.Compiler(), Settings.Transfer, *this, {}, nullptr};
@@ -56,7 +42,8 @@ void TFormMain::SelectSignComboIndex(int index) { cbSign->setCurrentIndex(index)
 QString TFormMain::ChooseOpenFile(const TOpenFileRequest& request) {
   if (OpenFileHook) return OpenFileHook(request);
   QDir().mkpath(request.folder);
-  QFileDialog dialog(this, request.title, request.folder, TransferDialogFilter(request.filter));
+  QFileDialog dialog(this, request.title, request.folder);
+  dialog.setNameFilters(platform::DialogNameFilters(request.filter));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);

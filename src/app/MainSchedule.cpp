@@ -10,6 +10,7 @@
 #include "app/StringGrid.h"
 #include "appcore/ui/ChosenFiles.h"
 #include "editor/ScheduleTextItems.h"
+#include "platform/DialogFilter.h"
 #include "render/MessageTextFile.h"
 #include "render/PictureFit.h"
 #include "render/PictureLoader.h"
@@ -83,13 +84,6 @@ class TMainTextItems : public render::TScheduleTextItems {
 };
 
 }  // namespace
-
-QString DialogFilter(const QString& pairs) {
-  const QStringList parts = pairs.split('|');
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
-  return filters.join(";;");
-}
 
 TMainSchedule::TMainSchedule(TFormMain& form, QTableWidget& grid) : form_(form) {
   form_.Bench().CreateSchedule(*this, uploadEditors_, *this, grid);
@@ -201,10 +195,11 @@ void TMainSchedule::SetMainWindowEnabled(bool enabled) { form_.setEnabled(enable
 
 QStringList TMainSchedule::RunOpenDialog(const TOpenDialogArgs& args) {
   if (openDialog) return openDialog(args);
-  QFileDialog dialog(&form_, args.title, args.folder, DialogFilter(args.filter));
+  const QStringList filters = platform::DialogNameFilters(args.filter);
+  QFileDialog dialog(&form_, args.title, args.folder);
+  dialog.setNameFilters(filters);
   dialog.setFileMode(args.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   if (!args.defaultExt.isEmpty()) dialog.setDefaultSuffix(args.defaultExt);
-  const QStringList filters = DialogFilter(args.filter).split(";;");
   const int index = args.filterIndex > 0 ? args.filterIndex : openFilterIndex_;
   if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters.at(index - 1));
   if (!args.fileName.isEmpty()) dialog.selectFile(args.fileName);
@@ -215,15 +210,16 @@ QStringList TMainSchedule::RunOpenDialog(const TOpenDialogArgs& args) {
 
 TSaveDialogResult TMainSchedule::RunSaveDialog(const TOpenDialogArgs& args) {
   if (saveDialog) return saveDialog(args);
-  QFileDialog dialog(&form_, args.title, args.folder, DialogFilter(args.filter));
+  const QStringList filters = platform::DialogNameFilters(args.filter);
+  QFileDialog dialog(&form_, args.title, args.folder);
+  dialog.setNameFilters(filters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   if (!args.fileName.isEmpty()) dialog.selectFile(args.fileName);
   TSaveDialogResult result;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
   result.accepted = true;
   result.path = dialog.selectedFiles().first();
-  result.filterIndex = static_cast<int>(DialogFilter(args.filter).split(";;").indexOf(dialog.selectedNameFilter())) + 1;
-  if (result.filterIndex < 1) result.filterIndex = 1;
+  result.filterIndex = qMax(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
   return result;
 }
 

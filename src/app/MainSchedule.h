@@ -88,6 +88,3 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   std::unique_ptr<TMainGridEditing> editing_;
   int openFilterIndex_ = 1;  // what the last open dialog left, for a use that keeps it
 };
-
-// "Playlist File (*.pla)|*.pla|..." as the platform's file dialogs take it: "Playlist File (*.pla);;...".
-QString DialogFilter(const QString& pairs);

@@ -1,13 +1,15 @@
 #include "appcore/AppServices.h"
 
+#include <QStringList>
+
 namespace {
 
-int ShowFramedNotice(TAppServices& services, const QString& message, const QString& text, TColor colour,
+int ShowFramedNotice(TAppServices& services, const QString& message, const QString& widest, TColor colour,
                      int extraLines) {
   TMessageBoxArgs box;
   box.message = message;
   box.firstCaption = services.UiText("MessageButton04");
-  box.widthChars = static_cast<int>(text.size()) - 2;
+  box.widthChars = static_cast<int>(widest.size()) - 2;
   box.extraLines = extraLines;
   box.buttonCount = 1;
   box.colour = colour;
@@ -27,4 +29,14 @@ int ShowNotice(TAppServices& services, const QString& text, TColor colour, int e
 
 int ShowLeadNotice(TAppServices& services, const QString& lead, const QString& text, TColor colour) {
   return ShowFramedNotice(services, "\r\n" + lead + "\r\n\r\n" + text + "\r\n", text, colour, 5);
+}
+
+int ShowLinesNotice(TAppServices& services, const QString& lead, const QString& text, TColor colour) {
+  const QString message = "\r\n" + lead + "\r\n\r\n" + text + "\r\n";
+  QString widest = lead;
+  for (const QString& line : text.split("\r\n"))
+    if (line.size() > widest.size()) widest = line;
+  // The box grows 13 px an extra line from 18; a line of its text takes up to 20.
+  const int lines = int(message.count("\r\n")) + 1;
+  return ShowFramedNotice(services, message, widest, colour, (20 * lines - 18 + 12) / 13);
 }

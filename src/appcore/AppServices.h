@@ -50,3 +50,6 @@ int ShowNotice(TAppServices& services, const QString& text, TColor colour = clBl
 // The same with a lead line (a file name, a first sentence) above the text, a blank line between;
 // the box is as wide as the text, not the lead.
 int ShowLeadNotice(TAppServices& services, const QString& lead, const QString& text, TColor colour = clBlack);
+// The same for a text of several lines (split at CR LF): as wide as its longest line, as high as
+// its lines.
+int ShowLinesNotice(TAppServices& services, const QString& lead, const QString& text, TColor colour = clBlack);

@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "appcore/AppServices.h"
+#include "platform/DialogFilter.h"
 #include "platform/Rtf.h"
 #include "platform/WholeFileWriter.h"
 #include "render/BoardPixelBuffer.h"
@@ -463,7 +464,7 @@ void TFormText::PasteSymbol() {
 TFileChoice TFormText::PictureChoice() const {
   TFileChoice choice;
   choice.title = QStringLiteral("Select Image File");
-  choice.filter = QStringLiteral("All files (*.bmp *.jpg);;BMP File (*.bmp);;JPG File (*.jpg)");
+  choice.filter = QStringLiteral("All files (*.bmp *.jpg)|*.bmp;*.jpg|BMP File (*.bmp)|*.bmp|JPG File (*.jpg)|*.jpg");
   choice.defaultSuffix = QStringLiteral("bmp");
   choice.folder = settings_.ImageDir;
   return choice;
@@ -471,18 +472,20 @@ TFileChoice TFormText::PictureChoice() const {
 
 QString TFormText::ChooseOpenFile(const TFileChoice& choice) {
   if (settings_.ChooseOpenFile) return settings_.ChooseOpenFile(choice);
-  return QFileDialog::getOpenFileName(this, choice.title, choice.folder + '/' + choice.proposedName, choice.filter);
+  return QFileDialog::getOpenFileName(this, choice.title, choice.folder + '/' + choice.proposedName,
+                                      platform::DialogNameFilters(choice.filter).join(";;"));
 }
 
 QString TFormText::ChooseSaveFile(const TFileChoice& choice) {
   if (settings_.ChooseSaveFile) return settings_.ChooseSaveFile(choice);
-  return QFileDialog::getSaveFileName(this, choice.title, choice.folder + '/' + choice.proposedName, choice.filter);
+  return QFileDialog::getSaveFileName(this, choice.title, choice.folder + '/' + choice.proposedName,
+                                      platform::DialogNameFilters(choice.filter).join(";;"));
 }
 
 void TFormText::SBBGImagePathClick() {
   TFileChoice choice = PictureChoice();
   if (cbGifEdit->isChecked()) {
-    choice.filter = QStringLiteral("GIF File (*.gif)");
+    choice.filter = QStringLiteral("GIF File (*.gif)|*.gif");
     choice.defaultSuffix = QStringLiteral("gif");
     choice.folder = settings_.VideoDir;
   }

@@ -333,7 +333,7 @@ void TFormText::NOpenClick() {
   choice.title = QStringLiteral("Select Text Data");
   choice.folder = settings_.ImageDir;
   choice.proposedName = platform::FileNamePart(CaptionFileName);
-  choice.filter = QStringLiteral("Text File (*.dat);;ANI File (*.ani);;All Files (*.dat *.ani)");
+  choice.filter = QStringLiteral("Text File (*.dat)|*.dat|ANI File (*.ani)|*.ani|All Files (*.dat *.ani)|*.dat;*.ani");
   choice.defaultSuffix = QStringLiteral("dat");
   const QString path = ChooseOpenFile(choice);
   if (path.isEmpty()) return;
@@ -353,8 +353,8 @@ bool TFormText::NSaveAsClick() {
   TFileChoice choice;
   choice.proposedName = ProposedSaveName();
   choice.title = gif ? QStringLiteral("ANI Data File Save") : QStringLiteral("Text Data File Save");
-  choice.filter = gif ? QStringLiteral("ANI File (*.ani);;All files (*.ani)")
-                      : QStringLiteral("Text File (*.dat);;All files (*.dat)");
+  choice.filter = gif ? QStringLiteral("ANI File (*.ani)|*.ani|All files (*.ani)|*.ani")
+                      : QStringLiteral("Text File (*.dat)|*.dat|All files (*.dat)|*.dat");
   choice.folder = gif ? settings_.VideoDir : settings_.ImageDir;
   const QString chosen = ChooseSaveFile(choice);
   if (chosen.isEmpty()) {

@@ -15,7 +15,7 @@ struct TFileChoice {
   QString title;
   QString folder;        // initial folder
   QString proposedName;  // proposed file name (may be empty)
-  QString filter;        // Qt filter text ("Text File (*.dat);;All Files (*)")
+  QString filter;        // label and pattern pairs ("Text File (*.dat)|*.dat|All Files (*)|*")
   QString defaultSuffix;
 };
 // Returns the chosen path, or an empty text when the operator cancelled.

@@ -28,6 +28,7 @@
 #include "movie/FormRect.h"
 #include "movie/FramePictures.h"
 #include "platform/CodePage.h"
+#include "platform/DialogFilter.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
@@ -72,17 +73,8 @@ QString ChangeExtension(const QString& name, const QString& extension) {
   return (dot > slash ? name.left(dot) : name) + extension;
 }
 
-// The file dialog's filter from the list form "text|patterns|text|patterns".
-QString QtFilter(const QString& pairs) {
-  const QStringList parts = pairs.split('|');
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
-  }
-  return filters.join(";;");
-}
+// The file dialog's filter text ("a;;b") from the pairs "text|patterns|text|patterns".
+QString QtFilter(const QString& pairs) { return platform::DialogNameFilters(pairs).join(";;"); }
 
 void SetSpin(QSpinBox* box, int value) {
   const QSignalBlocker block(box);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/ui/CaptionFit.h"
+#include "platform/DialogFilter.h"
 #include "platform/FileNames.h"
 #include "registry/FormGroupName.h"
 #include "registry/FormSignInput.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString kFileFilter = "SignBoard Setup File (*.ssf);;All files (*.*)";
+const QString kFileFilter = "SignBoard Setup File (*.ssf)|*.ssf|All files (*.*)|*.*";
 const QString kDefaultFileName = "Default.ssf";
 constexpr int kMaxFileNameLength = 100;
 
@@ -361,7 +362,8 @@ void TFormUserSet::PrepareToShow() {
 
 QString TFormUserSet::ChooseFile(const TFileDialogArgs& args) {
   if (hooks.chooseFile) return hooks.chooseFile(args);
-  QFileDialog dialog(this, args.title, args.folder, args.filter);
+  QFileDialog dialog(this, args.title, args.folder);
+  dialog.setNameFilters(platform::DialogNameFilters(args.filter));
   dialog.setAcceptMode(args.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(args.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(args.defaultSuffix);

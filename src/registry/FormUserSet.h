@@ -24,7 +24,7 @@ struct TFileDialogArgs {
   QString title;
   QString folder;
   QString proposedFile;
-  QString filter;
+  QString filter;  // label and pattern pairs ("SignBoard Setup File (*.ssf)|*.ssf|...")
   QString defaultSuffix;
 };
 

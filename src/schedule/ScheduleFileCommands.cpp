@@ -20,22 +20,52 @@ class TWindowDisabled {
 
 }  // namespace
 
-TScheduleFileCommands::TScheduleFileCommands(TScheduleHost& host, TScheduleEditors& editors, TScheduleGrid& grid,
-                                             TScheduleWriter& writer, TScheduleState& state,
-                                             TScheduleSettings& settings, const TBoardGeometry& board)
-    : host_(host), editors_(editors), grid_(grid), writer_(writer), state_(state), settings_(settings), board_(board) {}
+TScheduleFileCommands::TScheduleFileCommands(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors,
+                                             TScheduleGrid& grid, TScheduleWriter& writer, const TSchedule& schedule,
+                                             TScheduleState& state, TScheduleSettings& settings,
+                                             const TBoardGeometry& board)
+    : services_(services),
+      host_(host),
+      editors_(editors),
+      grid_(grid),
+      writer_(writer),
+      schedule_(schedule),
+      state_(state),
+      settings_(settings),
+      board_(board) {}
 
 QString ProposedScheduleName(const TBoardGeometry& board) {
   return QString::number(board.ModuleHeight) + "x" + QString::number(board.ModuleWidth) + "-" +
          QString::number(board.ProgramType).rightJustified(2, '0') + "B-";
 }
 
-bool TScheduleFileCommands::HasRowWithoutItem() const {
+void ReportRowWithoutItem(TAppServices& services, const QString& listPath, int rowNumber, const TScheduleItem& record) {
+  const QString name = TrimRight(ItemName(record));
+  const int kind = record.Kind;
+  const bool fileKind = (kind >= kindPicture && kind <= kindMovie && kind != kindSmallText) || IsSpareKind(kind);
+  QString why;
+  if (name.isEmpty()) why = services.UiText("ScheduleRowNoItem");
+  else if (fileKind) why = services.UiText("ScheduleRowFileMissing").arg(name);
+  else why = services.UiText("ScheduleRowKindUnknown").arg(kind);
+  const QString text = services.UiText("ScheduleRowWithoutItem").arg(rowNumber).arg(why);
+  const QString list = platform::FileNamePart(listPath);
+  services.WriteLog(QString(), list + ": " + QString(text).replace("\r\n", " "), clRed);
+  ShowLinesNotice(services, list, text, clRed);
+}
+
+int TScheduleFileCommands::FirstRowWithoutItem() const {
   for (int row = 0; row < grid_.RowCount(); ++row) {
     QString cell = GridCellText(grid_.Grid(), row, colFile);
-    if (cell.isEmpty() || cell == " ") return true;
+    if (cell.isEmpty() || cell == " ") return row;
   }
-  return false;
+  return -1;
+}
+
+bool TScheduleFileCommands::RowWithoutItemStops() {
+  const int row = FirstRowWithoutItem();
+  if (row < 0) return false;
+  ReportRowWithoutItem(services_, state_.OpenListPath, row + 1, schedule_.Items[size_t(qMin(row, kMaxScheduleItems - 1))]);
+  return true;
 }
 
 void TScheduleFileCommands::SetListCaption() { host_.SetListCaption(grid_.ListCaption()); }
@@ -68,20 +98,23 @@ void TScheduleFileCommands::BOpenClick() {
 }
 
 void TScheduleFileCommands::BSaveClick() {
-  if (HasRowWithoutItem()) return;
+  if (RowWithoutItemStops()) return;
   TWindowDisabled disabled(host_);
   // A list that has no name of its own yet is saved under a new name.
   if (TrimRight(platform::FileNamePart(state_.OpenListPath)) == TrimRight(settings_.DefaultScheduleName)) {
     BSaveAsClick();
     return;
   }
-  // The list goes back to the file it came from or was last saved to, in that file's folder.
-  QString target = IsBackgroundTypeList(state_.ListFilePath) ? settings_.BackgroundListPath : settings_.ScheduleFilePath;
+  // The list goes back to the file it came from or was last saved to, in that file's folder: a
+  // background-type list to the list shown, which is the open background list.
+  const bool background = IsBackgroundTypeList(state_.ListFilePath);
+  QString target = background ? state_.OpenListPath : settings_.ScheduleFilePath;
   if (target.isEmpty()) {
     BSaveAsClick();
     return;
   }
   state_.ListFilePath = target;
+  if (background) settings_.BackgroundListPath = target;
   if (!writer_.SaveScheduleFile(state_.ListFilePath)) return;
   if (editors_.BuildBoardFileSet(state_.ListFilePath)) {
     state_.ScheduleSaved = true;
@@ -96,7 +129,7 @@ void TScheduleFileCommands::BSaveClick() {
 }
 
 void TScheduleFileCommands::BSaveAsClick() {
-  if (HasRowWithoutItem()) return;
+  if (RowWithoutItemStops()) return;
   TWindowDisabled disabled(host_);
   QDir().mkpath(settings_.PlaylistFolder);
   TSaveDialogResult chosen =

@@ -10,26 +10,37 @@
 // The name Save As proposes for a list: height "x" width "-" colour depth as two digits "B-".
 QString ProposedScheduleName(const TBoardGeometry& board);
 
+// A save stopped at a row that shows no item (rowNumber as the operator counts rows, from 1):
+// the log line and the red box name the row and why (the file its record names cannot be found,
+// it names none, or its kind is not one a list shows).
+void ReportRowWithoutItem(TAppServices& services, const QString& listPath, int rowNumber, const TScheduleItem& record);
+
 class TScheduleFileCommands {
  public:
-  TScheduleFileCommands(TScheduleHost& host, TScheduleEditors& editors, TScheduleGrid& grid, TScheduleWriter& writer,
-                        TScheduleState& state, TScheduleSettings& settings, const TBoardGeometry& board);
+  TScheduleFileCommands(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors, TScheduleGrid& grid,
+                        TScheduleWriter& writer, const TSchedule& schedule, TScheduleState& state,
+                        TScheduleSettings& settings, const TBoardGeometry& board);
 
   void BOpenClick();
   void BSaveClick();
   void BSaveAsClick();
 
   QString ProposedSaveName() const { return ProposedScheduleName(board_); }
-  // True when some row names no item (its file cell is "" or " "): such a list is not saved.
-  bool HasRowWithoutItem() const;
+  // The first row that names no item (its file cell is "" or " "), -1 when there is none: such a
+  // list is not saved.
+  int FirstRowWithoutItem() const;
 
  private:
+  // True, reported, when a row without an item stops the save.
+  bool RowWithoutItemStops();
   void SetListCaption();
 
+  TAppServices& services_;
   TScheduleHost& host_;
   TScheduleEditors& editors_;
   TScheduleGrid& grid_;
   TScheduleWriter& writer_;
+  const TSchedule& schedule_;
   TScheduleState& state_;
   TScheduleSettings& settings_;
   const TBoardGeometry& board_;

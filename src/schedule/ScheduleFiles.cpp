@@ -43,18 +43,67 @@ TScheduleFileRead ReadScheduleRecords(const QString& path, int maxRecords) {
   result.items.reserve(size_t(whole));
   for (qint64 i = 0; i < whole; ++i)
     result.items.push_back(ScheduleItemFromBytes(bytes.constData() + i * kScheduleItemSize, kScheduleItemSize));
+  result.tail = {path, whole * kScheduleItemSize, file.size() - whole * kScheduleItemSize, file.size(),
+                 QFileInfo(path).lastModified()};
   return result;
 }
 
-bool WriteScheduleRecords(const QString& path, const std::vector<TScheduleItem>& items, QString* error) {
+TRecordsNotShown RecordsNotShown(const TScheduleFileRead& file, int shown) {
+  TRecordsNotShown notShown;
+  const size_t first = size_t(qBound(0, shown, int(file.items.size())));
+  notShown.records.assign(file.items.begin() + qsizetype(first), file.items.end());
+  notShown.tail = file.tail;
+  return notShown;
+}
+
+bool TailUnchanged(const TListTail& tail) {
+  if (tail.size <= 0) return true;
+  const QFileInfo now(tail.path);
+  return now.isFile() && now.size() == tail.fileSize && now.lastModified() == tail.modified;
+}
+
+TListTail TailWrittenTo(const QString& path, qint64 records, qint64 size) {
+  if (size <= 0) return {};
+  const QFileInfo written(path);
+  return {path, records * kScheduleItemSize, size, written.size(), written.lastModified()};
+}
+
+namespace {
+
+// The tail copied from its file in pieces (it may be large; nothing of it is kept in memory).
+bool CopyTail(const TListTail& tail, platform::TWholeFileWriter& to, QString* error) {
+  if (tail.size <= 0) return true;
+  QFile from(tail.path);
+  if (!platform::OpenStoredFile(from) || !from.seek(tail.offset)) {
+    if (error) *error = from.errorString();
+    return false;
+  }
+  constexpr qint64 kPiece = 1 << 20;
+  for (qint64 left = tail.size; left > 0;) {
+    const QByteArray piece = from.read(qMin(left, kPiece));
+    if (piece.isEmpty()) {
+      if (error) *error = from.errorString();
+      return false;
+    }
+    if (!to.Write(piece)) return false;
+    left -= piece.size();
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteScheduleRecords(const QString& path, const std::vector<TScheduleItem>& items, QString* error,
+                          const TListTail& tail) {
   platform::TWholeFileWriter file(path);
   auto fail = [&] {
-    if (error) *error = file.ErrorString();
+    if (error && !file.ErrorString().isEmpty()) *error = file.ErrorString();
     return false;
   };
   if (!file.Open()) return fail();
   for (const TScheduleItem& item : items)
     if (!file.Write(reinterpret_cast<const char*>(&item), kScheduleItemSize)) return fail();
+  if (!CopyTail(tail, file, error)) return fail();
   // The old file goes to the backup name only once the new one is complete; a failed backup does
   // not stop the save (and leaves the older backup as it was).
   QFile old(path);

@@ -41,6 +41,17 @@ QString KindNameInForce(const QString& name, int kind, const QStringList& kindNa
   return own + name.mid(dash);
 }
 
+int PrefixedKindOfCell(const QString& cell, const QStringList& kindNames, int shownKind, qsizetype* fileFrom) {
+  const int kind = FindKindByName(cell, kindNames, kindSpareFirst, kindMeasureLast, true, shownKind);
+  if (fileFrom) *fileFrom = kind < 0 ? 0 : kindNames.at(kind).size() + 1;
+  return kind;
+}
+
+int GeneralMessageLimit(const TScheduleSettings& settings) {
+  constexpr int kFixedLimit = 50;
+  return qMin(settings.SvrMsgMaxCnt, kFixedLimit);
+}
+
 TScheduleGrid::TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
                              TScheduleSettings& settings, const TBoardGeometry& board, const TScheduleNames& names,
                              QTableWidget& grid, TItemFileCache& files)
@@ -184,6 +195,7 @@ void TScheduleGrid::BCloseClick() {
   state_.PreviewAllowed = false;
   host_.SetGridVisible(false);
   for (TScheduleItem& item : schedule_.Items) SetEffectBytes(item, kClosedListEffects);
+  schedule_.NotShown = {};  // what the closed list did not show goes with it
   state_.SkipSaveQuestion = true;
 }
 
@@ -240,9 +252,9 @@ bool TScheduleGrid::InsertRow(TCountResult* running) {
 
 // Rows for wanted records after the current row, each tested against the limits before it is
 // there, as InsertRow tests it. The caller fills every row below filledRows.
-bool TScheduleGrid::InsertRows(int wanted, TCountResult& running, int filledRows) {
+bool TScheduleGrid::InsertRows(int wanted, TCountResult& running, int filledRows, bool limitBox) {
   const int rows = grid_.rowCount();
-  if ((rows > 0 ? CurrentItem() : -1) == rows - 1) return AppendRows(wanted, running, filledRows);
+  if ((rows > 0 ? CurrentItem() : -1) == rows - 1) return AppendRows(wanted, running, filledRows, limitBox);
   for (int i = 0; i < wanted; ++i)
     if (!InsertRow(&running)) return false;
   return true;
@@ -252,7 +264,7 @@ bool TScheduleGrid::InsertRows(int wanted, TCountResult& running, int filledRows
 // current row cost more than the files they show); the outcome is that of one InsertRow a row:
 // the current row is the last one added and a limit ends the rows with its notice. Rows the
 // caller does not fill get a new row's texts.
-bool TScheduleGrid::AppendRows(int wanted, TCountResult& running, int filledRows) {
+bool TScheduleGrid::AppendRows(int wanted, TCountResult& running, int filledRows, bool limitBox) {
   const int rows = grid_.rowCount();
   const QString fileCell = NewRowTexts().at(0);
   enum class TLimit { None, Items, Pages } limit = TLimit::None;
@@ -284,7 +296,7 @@ bool TScheduleGrid::AppendRows(int wanted, TCountResult& running, int filledRows
     host_.SetCommandEnabled(TListCommand::Add, false);
     host_.SetCommandEnabled(TListCommand::PopupAdd, false);
   }
-  if (limit != TLimit::None) ShowLimitBox();
+  if (limit != TLimit::None && limitBox) ShowLimitBox();
   return limit == TLimit::None;
 }
 

@@ -10,6 +10,7 @@
 #include "appcore/AppServices.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
+#include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleModel.h"
 
 // The column set of the grid, fixed when a list is set up.
@@ -59,6 +60,13 @@ int FindKindByName(const QString& text, const QStringList& kindNames, int first,
 // force. The written kind name is what comes before the first "-" (or the whole name); a name
 // that already begins with the kind's name in force stays as it is.
 QString KindNameInForce(const QString& name, int kind, const QStringList& kindNames);
+// The general-message items a list may hold: the setting's number, and never more than 50.
+int GeneralMessageLimit(const TScheduleSettings& settings);
+
+// A content cell that carries a kind's name and "-" before a file (spare, information and
+// measurement texts): the kind among kinds 5 to 49 (-1 when none), with fileFrom set to where
+// the text after the "-" begins.
+int PrefixedKindOfCell(const QString& cell, const QStringList& kindNames, int shownKind, qsizetype* fileFrom);
 
 class TScheduleGrid {
  public:
@@ -111,6 +119,8 @@ class TScheduleGrid {
     bool missing = false;
   };
   QString ContentCellText(const TScheduleItem& record, TRowFill& fill, const TCellRules& rules = {});
+  // "Spare01-": what a spare-text row's content cell carries before its file.
+  QString SpareKindPrefix(int kind) const;
   // The records of the open background list (their names name the background numbers); none
   // when there is no list or it cannot be read.
   std::vector<TScheduleItem> ReadBackgroundList() const;
@@ -119,10 +129,16 @@ class TScheduleGrid {
 
   QString ListCaption() const;
 
+  // After a list is opened into a grid that shows its first shown records: the records it does
+  // not show (they are kept) and general messages past the limit, logged and told in one box;
+  // nothing when the list is within its limits.
+  void ReportOpenedList(const QString& path, int shown, const TScheduleFileRead& file);
+
  private:
   bool InsertRow(TCountResult* running);
-  bool InsertRows(int wanted, TCountResult& running, int filledRows);
-  bool AppendRows(int wanted, TCountResult& running, int filledRows);
+  // Rows appended at the end end at a limit with the refusal box unless limitBox is false.
+  bool InsertRows(int wanted, TCountResult& running, int filledRows, bool limitBox = true);
+  bool AppendRows(int wanted, TCountResult& running, int filledRows, bool limitBox);
   void SetUpColumns();
   void WriteNewRowTexts(int row);
   void EmptyRow(int row);

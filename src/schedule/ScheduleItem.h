@@ -32,6 +32,7 @@ enum TItemKindCode : qint8 {
   kindConsoleMessage = 100,
 };
 
+inline bool IsSpareKind(int kind) { return kind >= kindSpareFirst && kind <= kindSpareLast; }
 inline bool IsInfoKind(int kind) { return kind >= kindInfoFirst && kind <= kindInfoLast; }
 inline bool IsMeasureKind(int kind) { return kind >= kindMeasureFirst && kind <= kindMeasureLast; }
 inline bool IsGeneralMessageKind(int kind) { return kind >= kindMessageFirst && kind <= kindMessageLast; }

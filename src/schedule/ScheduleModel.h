@@ -10,6 +10,7 @@
 #include <array>
 
 #include "appcore/BoardGeometry.h"
+#include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleItem.h"
 
 // The item table: table row i of the grid shows Items[i] (the titles are the header).
@@ -19,6 +20,9 @@ struct TSchedule {
   int ListPageCount = 0;   // display pages of the list
   int MoviePageCount = 0;  // board pages taken by its movie files
   int CurrentIndex = 0;    // item of the grid's current row (kept in step by TScheduleGrid)
+  // What the open list's file holds past the rows its grid shows (set by an open, emptied by New):
+  // a save writes it back behind the rows, so a list is never cut to what a grid can show.
+  TRecordsNotShown NotShown;
 
   void Clear() { Items.fill(ZeroScheduleItem()); }
 };
@@ -85,7 +89,7 @@ enum class TListCommand {
 
 struct TOpenDialogArgs {
   QString title;
-  QString filter;
+  QString filter;  // label and pattern pairs ("Playlist File (*.pla)|*.pla|...")
   QString folder;
   QString fileName;
   bool multiSelect = false;  // several files may be chosen

@@ -1,5 +1,6 @@
 // Schedule files into the grid: reading, opening and appending, and the text of every cell.
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/FileNames.h"
 #include "schedule/EffectCodes.h"
@@ -65,6 +66,10 @@ std::vector<TScheduleItem> TScheduleGrid::ReadBackgroundList() const {
   return ReadScheduleRecords(platform::FindPathNoCase(settings_.BackgroundListPath)).items;
 }
 
+QString TScheduleGrid::SpareKindPrefix(int kind) const {
+  return TrimRight(TScheduleNames::At(names_.KindNames, kind)) + "-";
+}
+
 void TScheduleGrid::LogMissingFile(const QString& path) {
   services_.WriteLog(QString(), platform::FileNamePart(path) + " " + services_.UiText("Message31") + " (" + path + ")",
                      clRed);
@@ -77,11 +82,13 @@ QString TScheduleGrid::ContentCellText(const TScheduleItem& record, TRowFill& fi
     if (rules.taggedItemsTakePage && !IsGeneralMessageKind(kind)) fill.pages += 1;
     return KindNameInForce(name, kind, names_.KindNames);
   }
-  if (kind == kindGraphic || (kind >= kindSpareFirst && kind <= kindSpareLast)) {
-    // A missing picture is named in the log but fails nothing: it still takes its page.
+  if (kind == kindGraphic || IsSpareKind(kind)) {
+    // A missing picture is named in the log but fails nothing: it still takes its page. A spare
+    // row's record names its file; its cell carries the kind as it was added.
     fill.pages += 1;
     QString path = settings_.ImageFolder + "/" + name;
-    if (files_.Probe(path).exists) return platform::FileNamePart(name);
+    if (files_.Probe(path).exists)
+      return (IsSpareKind(kind) ? SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
     LogMissingFile(path);
     return {};
   }
@@ -169,15 +176,10 @@ bool TScheduleGrid::OpenScheduleFile(const QString& path) {
   const std::vector<TScheduleItem>& records = file.items;
   int count = int(records.size());
 
-  // One row per record; the record that reaches the message limit keeps its row.
-  int messages = 0, wanted = 0;
-  bool messageLimit = false;
-  for (int i = 0; i + 1 < count && !messageLimit; ++i) {
-    messageLimit = IsGeneralMessageKind(records[size_t(i)].Kind) && ++messages >= settings_.SvrMsgMaxCnt;
-    if (!messageLimit) ++wanted;
-  }
+  // One row per record, as far as the page and item limits go; the records past them are kept
+  // and told once the rows are filled (nothing is being added, so there is no refusal box).
   TCountResult running = capacity_.CountRows({});
-  if (InsertRows(wanted, running, count) && messageLimit) ShowLimitBox();
+  InsertRows(qMax(count - 1, 0), running, count, false);
 
   std::vector<TScheduleItem> backgrounds = ReadBackgroundList();
   int rows = qMin(grid_.rowCount(), count);
@@ -191,18 +193,33 @@ bool TScheduleGrid::OpenScheduleFile(const QString& path) {
     }
   }
 
-  // Every record of the file goes into the table, also those that got no row.
+  // Every record of the file goes into the table, also those that got no row, and what the rows
+  // do not show is kept for the save.
   schedule_.Clear();
   std::copy(records.begin(), records.end(), schedule_.Items.begin());
   schedule_.ScheduleCount = count;
-  if (file.recordsInFile > kMaxScheduleItems)
-    services_.WriteLog(QString(), platform::FileNamePart(path) + ": " + QString::number(file.recordsInFile) +
-                                      " > " + QString::number(kMaxScheduleItems), clRed);
+  schedule_.NotShown = RecordsNotShown(file, rows);
   schedule_.ListPageCount = pages;
   ShowMemoryUsage();
   host_.DrawItemOnBoardImage(CurrentItem() + 1);
+  ReportOpenedList(path, rows, file);
   LogOutcome(path, result);
   return result;
+}
+
+void TScheduleGrid::ReportOpenedList(const QString& path, int shown, const TScheduleFileRead& file) {
+  QStringList findings;
+  const qint64 notShown = file.recordsInFile - shown;
+  if (notShown > 0)
+    findings << services_.UiText("ScheduleItemsNotShown").arg(notShown).arg(file.recordsInFile).arg(settings_.LimitSchCnt);
+  const int messages = int(std::count_if(file.items.begin(), file.items.end(),
+                                         [](const TScheduleItem& r) { return IsGeneralMessageKind(r.Kind); }));
+  const int messageLimit = GeneralMessageLimit(settings_);
+  if (messages > messageLimit) findings << services_.UiText("ScheduleTooManyMessages").arg(messages).arg(messageLimit);
+  if (findings.isEmpty()) return;
+  const QString name = platform::FileNamePart(path);
+  for (const QString& finding : findings) services_.WriteLog(QString(), name + ": " + QString(finding).replace("\r\n", " "), clRed);
+  ShowLinesNotice(services_, name, findings.join("\r\n\r\n"));
 }
 
 bool TScheduleGrid::AppendScheduleFile(const QString& path) {

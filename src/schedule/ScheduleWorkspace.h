@@ -22,7 +22,7 @@ class TScheduleWorkspace {
         Board(board),
         Grid(services, host, Schedule, State, Settings, Board, Names, grid, Files),
         Writer(services, Grid, Schedule, State, Settings, Board, Names, Files, console, RichText, editors),
-        FileCommands(host, editors, Grid, Writer, State, Settings, Board),
+        FileCommands(services, host, editors, Grid, Writer, Schedule, State, Settings, Board),
         Modify(services, editors, Grid, Schedule, State, Settings, Board, Names, Files) {}
   TScheduleWorkspace(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors,
                      TMessageConsoleState& console, QTableWidget& grid)

@@ -29,6 +29,55 @@ void ReportScheduleWriteFailure(TAppServices& services, const QString& path, con
   services.ShowMessageBox(box);
 }
 
+void PlaceKeptRecord(TScheduleItem& record, TMemoryPlaces& places) {
+  const int kind = record.Kind;
+  if (IsMeasureKind(kind) || IsSpareKind(kind)) {
+    record.MemoryOffset = places.page++;
+  } else if (kind == kindPicture || kind == kindGraphic || (IsInfoKind(kind) && kind != kindInfoFirst)) {
+    // A stored page count is taken within what a layout record can hold.
+    TScheduleItem bounded = record;
+    const qint32 stored = record.PageCount;  // a copy: the record's fields are packed
+    bounded.PageCount = qBound<qint32>(1, stored, 255);
+    PlaceByPageRule(bounded, places.page, places.splitPage);
+    record.MemoryOffset = bounded.MemoryOffset;
+    record.SplitMemoryOffset = bounded.SplitMemoryOffset;
+  } else if (kind == kindMiddleText) {
+    record.MemoryOffset = places.middleText++;
+  } else if (kind == kindMovie) {
+    record.MemoryOffset = places.movie++;
+  }
+}
+
+bool WriteListFile(TAppServices& services, const QString& path, const std::vector<TScheduleItem>& rows,
+                   TSchedule& schedule, TMemoryPlaces places) {
+  TRecordsNotShown& notShown = schedule.NotShown;
+  const QString name = platform::FileNamePart(path);
+  if (!TailUnchanged(notShown.tail)) {
+    const QString text = services.UiText("ScheduleTailChanged").arg(notShown.Count());
+    services.WriteLog(QString(), name + ": " + QString(text).replace("\r\n", " "), clRed);
+    ShowLinesNotice(services, platform::FileNamePart(notShown.tail.path), text, clRed);
+    return false;
+  }
+  std::vector<TScheduleItem> records = rows;
+  for (TScheduleItem kept : notShown.records) {
+    PlaceKeptRecord(kept, places);
+    records.push_back(kept);
+  }
+  QString error;
+  if (!WriteScheduleRecords(path, records, &error, notShown.tail)) {
+    ReportScheduleWriteFailure(services, path, error);
+    return false;
+  }
+  const size_t inTable = qMin(records.size(), size_t(kMaxScheduleItems));
+  for (size_t i = rows.size(); i < inTable; ++i) schedule.Items[i] = records[i];
+  schedule.ScheduleCount = int(inTable);
+  notShown.records.assign(records.begin() + qsizetype(rows.size()), records.end());
+  notShown.tail = TailWrittenTo(path, qint64(records.size()), notShown.tail.size);
+  if (notShown.Count() > 0)
+    services.WriteLog(QString(), name + ": " + services.UiText("ScheduleNotShownSaved").arg(notShown.Count()));
+  return true;
+}
+
 TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TSchedule& schedule,
                                  TScheduleState& state, const TScheduleSettings& settings,
                                  const TBoardGeometry& board, const TScheduleNames& names, TItemFileCache& files,
@@ -57,6 +106,7 @@ bool TScheduleWriter::ReadLayout(const QString& path, bool animation, TScheduleI
   bool read = animation ? ReadAniLayoutRecord(path, layout) : ReadDatLayoutRecord(path, layout);
   if (!read) {
     services_.WriteLog(QString(), platform::FileNamePart(path) + " " + services_.UiText("Message31"), clRed);
+    unreadable_ << platform::FileNamePart(path);
     return false;
   }
   record.FormKind = quint8(layout->at(9));
@@ -76,7 +126,7 @@ void PlaceByPageRule(TScheduleItem& record, int& page, int& splitPage) {
 }
 
 void TScheduleWriter::ApplyPageRule(TScheduleItem& record, TCounters& counters) {
-  PlaceByPageRule(record, counters.mainPage, counters.splitPage);
+  PlaceByPageRule(record, counters.page, counters.splitPage);
 }
 
 void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, TScheduleItem& memory,
@@ -85,17 +135,25 @@ void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, 
   record.PageCount = 1;
   const QStringList& kinds = names_.KindNames;
 
-  int tagged = FindKindByName(cell, kinds, kindInfoFirst, kindMeasureLast, true, memory.Kind);
+  qsizetype fileFrom = 0;
+  int tagged = PrefixedKindOfCell(cell, kinds, memory.Kind, &fileFrom);
+  if (IsSpareKind(tagged)) {
+    // The record names the file chosen, which the board file set sends; the cell carries the kind.
+    record.Kind = memory.Kind = qint8(tagged);
+    SetNameField(record.FileName, cell.mid(fileFrom));
+    record.MemoryOffset = counters.page++;
+    return;
+  }
   if (IsMeasureKind(tagged)) {
     record.Kind = qint8(tagged);
-    record.MemoryOffset = counters.mainPage++;
+    record.MemoryOffset = counters.page++;
     return;
   }
   if (IsInfoKind(tagged)) {
     record.Kind = qint8(tagged);
     memory.Kind = qint8(tagged);
     if (LowerExt(cell) == ".dat") {
-      QString path = settings_.ImageFolder + "/" + cell.mid(kinds.at(tagged).size() + 1);
+      QString path = settings_.ImageFolder + "/" + cell.mid(fileFrom);
       QByteArray layout;
       if (ReadLayout(path, false, record, &layout)) CheckBoardSize(path, layout, result);
       else result = false;
@@ -201,8 +259,19 @@ void TScheduleWriter::CountMoviePages() {
   }
 }
 
+// The list is written, but an item file it had to read could not be: the list is not ready to
+// send, and the box says so with the files (the log has every one).
+void TScheduleWriter::ReportUnreadableItems(const QString& path) {
+  constexpr int kNamesShown = 5;
+  QString names = unreadable_.mid(0, kNamesShown).join("\r\n");
+  if (unreadable_.size() > kNamesShown) names += "\r\n...";
+  ShowLinesNotice(services_, platform::FileNamePart(path), services_.UiText("ScheduleItemFilesUnreadable").arg(names),
+                  clRed);
+}
+
 bool TScheduleWriter::SaveScheduleFile(const QString& path) {
   TItemFileCache::TBatch batch(files_);
+  unreadable_.clear();
   bool result = true;
   TCounters counters;
   std::vector<TScheduleItem> backgrounds;
@@ -215,16 +284,12 @@ bool TScheduleWriter::SaveScheduleFile(const QString& path) {
   for (int row = 0; row < rows; ++row) records.push_back(BuildRecord(row, backgrounds, counters, result));
 
   // The new file is complete before the old one is replaced; a failure leaves the old file.
-  QString error;
-  if (!WriteScheduleRecords(path, records, &error)) {
-    ReportScheduleWriteFailure(services_, path, error);
-    return false;
-  }
-  schedule_.ScheduleCount = int(records.size());
-  schedule_.ListPageCount = counters.mainPage;
+  if (!WriteListFile(services_, path, records, schedule_, counters)) return false;
+  schedule_.ListPageCount = counters.page;
   CountMoviePages();
   if (counters.message > 0) console_.SaveDisplaySettings(0);
   grid_.ShowMemoryUsage();
+  if (!unreadable_.isEmpty()) ReportUnreadableItems(path);
   services_.WriteLog(QString(), platform::FileNamePart(path) + (result ? " [OK]" : " [FAIL]"), result ? clBlack : clRed);
   return result;
 }

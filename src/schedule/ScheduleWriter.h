@@ -10,6 +10,12 @@
 #include "schedule/MessageConversion.h"
 #include "schedule/ScheduleGrid.h"
 
+// The running places of one save in the board memory: the main and the split page sequences, the
+// middle texts and the movies.
+struct TMemoryPlaces {
+  int page = 0, splitPage = 0, middleText = 0, movie = 0;
+};
+
 class TScheduleWriter {
  public:
   TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TSchedule& schedule, TScheduleState& state,
@@ -23,8 +29,8 @@ class TScheduleWriter {
   bool SaveScheduleFile(const QString& path);
 
  private:
-  struct TCounters {
-    int mainPage = 0, splitPage = 0, middleText = 0, movie = 0, message = 0;
+  struct TCounters : TMemoryPlaces {
+    int message = 0;
   };
   TScheduleItem BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds, TCounters& counters, bool& result);
   void ApplyFileCell(const QString& cell, TScheduleItem& record, TScheduleItem& memory, TCounters& counters,
@@ -33,6 +39,7 @@ class TScheduleWriter {
   void CheckBoardSize(const QString& path, const QByteArray& layout, bool& result);
   void ApplyPageRule(TScheduleItem& record, TCounters& counters);
   void CountMoviePages();
+  void ReportUnreadableItems(const QString& path);
 
   TAppServices& services_;
   TScheduleGrid& grid_;
@@ -46,6 +53,7 @@ class TScheduleWriter {
   TRichTextBlocks& richText_;
   TScheduleEditors& editors_;
   TCellValues values_;
+  QStringList unreadable_;  // item files of this save that could not be read
 };
 
 // An item's place in the board memory: a vertically split text (forms 4 and 5) takes one page of
@@ -54,3 +62,16 @@ void PlaceByPageRule(TScheduleItem& record, int& page, int& splitPage);
 
 // A schedule file that could not be written: a log line and the red box naming it (Message32).
 void ReportScheduleWriteFailure(TAppServices& services, const QString& path, const QString& error);
+
+// A record the grid does not show takes its place behind the rows as a row of its kind would,
+// with the pages it holds (1 to 255).
+void PlaceKeptRecord(TScheduleItem& record, TMemoryPlaces& places);
+
+// Writes the list file at path: the rows' records, then the records of the list that the grid
+// does not show (schedule.NotShown), placed in the board memory behind the rows (places: where
+// the rows end), then the file's tail as it was. False, reported, when the file the tail lies in
+// changed since it was read or the file could not be written; the old file is then as it was.
+// Once written, NotShown names what the new file holds behind the rows, the item table holds the
+// records behind the rows as far as it goes, and ScheduleCount counts the records it holds.
+bool WriteListFile(TAppServices& services, const QString& path, const std::vector<TScheduleItem>& rows,
+                   TSchedule& schedule, TMemoryPlaces places);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "app/FormMenuSetup.h"
 #include "app/StringGrid.h"
 #include "schedule/advanced/FormEffect.h"
 #include "lansearch/FormKELMNet.h"
@@ -32,6 +34,7 @@
 #include "support/CaptionChecks.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
+#include "schedule/ScheduleTestSupport.h"
 #include "app/MainSchedule.h"
 #include "schedule/ui/MainGridEditing.h"
 #include "transfer/ui/FormFirmware.h"
@@ -535,6 +538,171 @@ TEST_F(FormMainCommandsTest, TheScheduleGridEditsInPlaceOnTheMainWindow) {
   QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);  // closing the list frees the editor
   EXPECT_EQ(form_->Schedule().Editing().CellComboEditor(), nullptr);
   EXPECT_EQ(grid.rowCount(), 1);
+}
+
+// A list whose second row shows no item (its picture is gone): Ctrl+S on the grid, the save
+// question's Yes before the menu set-up applies, and the Save button each say which row stops the
+// save and why; nothing is written or applied.
+TEST_F(FormMainCommandsTest, SavesStoppedByARowWithoutAnItemSayWhichRow) {
+  Start();
+  WriteFile("Data/Image/a.bmp", "bmp");
+  WriteFile("Data/Playlist/rows.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, kindGraphic, "gone.bmp")}));
+  openChoice_ = PathOf("Data/Playlist/rows.pla");
+  Choose("mmOpen");
+  TStringGrid& grid = *form_->StringGrid;
+  ASSERT_EQ(grid.rowCount(), 2);
+  ASSERT_EQ(grid.Cells(1, 2), "");
+  const QByteArray list = ReadFile("Data/Playlist/rows.pla");
+  const QByteArray menu = form_->MenuSetup.ToBytes();
+  form_->ScheduleState().ScheduleSaved = false;  // as after an edit
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  auto stopped = [&](const char* how) {
+    SCOPED_TRACE(how);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_TRUE(boxes_.back().message.contains(
+        "Row 2 shows no item, so the list was not saved\r\n(gone.bmp cannot be found)."))
+        << boxes_.back().message.toStdString();
+    EXPECT_EQ(boxes_.back().colour, clRed);
+    EXPECT_EQ(ReadFile("Data/Playlist/rows.pla"), list);
+    EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
+    EXPECT_TRUE(saveDialogs_.empty());
+    boxes_.clear();
+  };
+  grid.setCurrentCell(0, 2);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+  stopped("Ctrl+S");
+
+  Press(form_->sbSave);
+  stopped("the Save button");
+
+  answers_ = {mrYes};  // Will you save? Yes
+  onDialog_ = [&](QDialog& dialog) {
+    auto& setup = static_cast<TFormMenuSetup&>(dialog);
+    setup.rbUSB->click();
+    setup.BApply->click();
+    return 1;
+  };
+  Choose("mmMenuSetup");
+  ASSERT_EQ(boxes_.size(), 2u);  // the question, then why the save stopped
+  EXPECT_EQ(boxes_[0].buttonCount, 3);
+  stopped("the menu set-up's Apply");
+  EXPECT_EQ(form_->MenuSetup.ToBytes(), menu);
+}
+
+// Spare texts added on the main window's grid as the operator adds them (Enter on the item cell,
+// a click on the kind in its list, the file in the dialog): Spare01 with a text page, Insert, then
+// Spare02 with a picture; Ctrl+S saves under a new name and Ctrl+O opens the list again. The
+// records hold the spare kinds and the files chosen (read by the record layout), the save says
+// nothing, and the rows come back as they were added.
+TEST_F(FormMainCommandsTest, SpareRowsAddedOnTheGridComeBackAsTheyWereAdded) {
+  // The spare kinds in the kind list; a board of 24-bit colour for the picture.
+  WriteFile("Vantoric.ini", "[USER]\r\nFileTypeCount=7\r\n[Main]\r\nProgramType=24\r\n");
+  Start();
+  WriteFile("Data/Image/text1.dat", TextDataFile(0, 1));
+  QImage picture(96, 32, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/pic1.bmp")));
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  TStringGrid& grid = *form_->StringGrid;
+  auto addSpare = [&](int row, const QString& kind, const QString& file) {
+    SCOPED_TRACE(kind.toStdString());
+    openChoice_ = PathOf("Data/Image/" + file);
+    grid.setCurrentCell(row, 1);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Return);
+    TCellComboEditor* list = form_->Schedule().Editing().CellComboEditor();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->view()->isVisible());
+    const int entry = list->findText(kind);
+    ASSERT_GE(entry, 0);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a release right after it opens
+    QAbstractItemView* view = list->view();
+    view->scrollTo(view->model()->index(entry, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(view->model()->index(entry, 0)).center());
+    QApplication::processEvents();
+  };
+  addSpare(0, "Spare01", "text1.dat");
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Insert);
+  addSpare(1, "Spare02", "pic1.bmp");
+  ASSERT_EQ(grid.rowCount(), 2);
+  const QStringList added{grid.Cells(1, 1), grid.Cells(1, 2)};
+  ASSERT_EQ(added, QStringList({"Spare01-text1.dat", "Spare02-pic1.bmp"}));
+
+  boxes_.clear();
+  saveChoice_ = {true, PathOf("Data/Playlist/sp.pla"), 1};
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(saveDialogs_.size(), 1u);  // a new list: saved under a new name
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front().message.toStdString();
+  EXPECT_TRUE(Logged("sp.pla [OK]"));
+  EXPECT_FALSE(Logged(T("Message31")));
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
+  const QByteArray file = ReadFile("Data/Playlist/sp.pla");
+  ASSERT_EQ(file.size(), 2 * kScheduleItemSize);
+  const struct {
+    int kind;
+    const char* name;
+  } stored[] = {{kindSpareFirst, "text1.dat"}, {kindSpareFirst + 1, "pic1.bmp"}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const char* record = file.constData() + i * kScheduleItemSize;
+    EXPECT_EQ(int(qint8(record[13])), stored[i].kind);  // the kind byte
+    EXPECT_EQ(QByteArray(record + 15, 100), QByteArray(stored[i].name).leftJustified(100, '\0'));  // the name field
+  }
+
+  openChoice_ = PathOf("Data/Playlist/sp.pla");
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(grid.rowCount(), 2);
+  EXPECT_EQ(QStringList({grid.Cells(1, 1), grid.Cells(1, 2)}), added);
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+// A list longer than the main window's grid shows (a page limit of 3, ten records and a part of
+// one behind them) opened with Ctrl+O: the box says what is not shown, and Ctrl+S writes every
+// record back, the seven not shown on the pages after the rows and the part as it was; the backup
+// is the whole list as well.
+TEST_F(FormMainCommandsTest, ALongListOpenedAndSavedWithTheKeysKeepsEveryRecord) {
+  WriteFile("Vantoric.ini", "[USER]\r\nLimitSchCnt=3\r\n[Main]\r\nProgramType=24\r\n");
+  Start();
+  WriteFile("Data/Image/news.dat", TextDataFile(0, 1));
+  std::vector<TScheduleItem> items;
+  for (int i = 0; i < 10; ++i) items.push_back(MakeItem(i + 1, kindPicture, "news.dat"));
+  const QByteArray original = ScheduleFileBytes(items) + QByteArray(24, '\x7F');
+  WriteFile("Data/Playlist/long.pla", original);
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  TStringGrid& grid = *form_->StringGrid;
+  openChoice_ = PathOf("Data/Playlist/long.pla");
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(grid.rowCount(), 3);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(boxes_[0].message.contains("7 of the 10 items of the list are not shown")) << boxes_[0].message.toStdString();
+  boxes_.clear();
+  form_->ScheduleState().ScheduleSaved = false;  // as after an edit
+  grid.setCurrentCell(0, 1);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(saveDialogs_.empty());
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front().message.toStdString();
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
+  const QByteArray written = ReadFile("Data/Playlist/long.pla");
+  ASSERT_EQ(written.size(), original.size());
+  const std::vector<TScheduleItem> back = ReadScheduleRecords(PathOf("Data/Playlist/long.pla")).items;
+  ASSERT_EQ(back.size(), items.size());
+  for (size_t i = 3; i < back.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(+back[i].Number, int(i) + 1);
+    EXPECT_EQ(+back[i].MemoryOffset, int(i));
+  }
+  EXPECT_EQ(written.right(24), original.right(24));
+  EXPECT_EQ(ReadFile("Data/Playlist/long.~pla"), original);
 }
 
 // ---- function keys ------------------------------------------------------------------------------

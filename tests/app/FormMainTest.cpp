@@ -266,6 +266,7 @@ struct TExitCase {
   int boxButtons;  // 0: no question
   bool closes;
   bool groupsSaved;
+  bool saveStopped = false;  // a box after the question says which row stopped the save
 };
 
 TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
@@ -275,7 +276,7 @@ TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
       {"saved, closed box", 1, false, true, mrNone, 2, false, false},
       {"unsaved, no", 0, false, true, mrNo, 3, true, true},
       {"unsaved, cancel", 0, false, true, mrCancel, 3, false, false},
-      {"unsaved, yes but not saved", 0, false, true, mrYes, 3, false, false},
+      {"unsaved, yes but not saved", 0, false, true, mrYes, 3, false, false, true},
       {"unattended sending", 0, true, true, mrNone, 0, true, false},
       {"not the Exit command", 0, false, false, mrNone, 0, true, false},
   };
@@ -294,7 +295,10 @@ TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
     else form_->close();
     EXPECT_EQ(form_->isVisible(), !c.closes);
     EXPECT_EQ(form_->CancelRequested, 1);
-    ASSERT_EQ(boxes_.size(), c.boxButtons ? 1u : 0u);
+    // (This test once had the save after Yes stop without a word.)
+    ASSERT_EQ(boxes_.size(), (c.boxButtons ? 1u : 0u) + (c.saveStopped ? 1u : 0u));
+    if (c.saveStopped)
+      EXPECT_TRUE(boxes_[1].message.contains("Row 1 shows no item, so the list was not saved")) << boxes_[1].message.toStdString();
     if (c.boxButtons) {
       const char* key = c.boxButtons == 2 ? "Message02" : "Message01";
       EXPECT_EQ(boxes_[0].message, "\r\n" + T(key) + "\r\n");

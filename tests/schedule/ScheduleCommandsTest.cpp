@@ -121,16 +121,44 @@ TEST_F(ScheduleCommandsTest, SaveAsTakesTheExtensionOfTheChosenFilter) {
   EXPECT_TRUE(host.windowEnabled);
 }
 
-TEST_F(ScheduleCommandsTest, AListWithARowWithoutAnItemIsNotSaved) {
-  WriteList("Data/Playlist/Pool.pla", 2);
-  OpenList("Data/Playlist/Pool.pla");
-  QByteArray before = ReadFile("Data/Playlist/Pool.pla");
-  SetCell(1, colFile, " ");
-  Commands().BSaveClick();
-  Commands().BSaveAsClick();
-  EXPECT_EQ(ReadFile("Data/Playlist/Pool.pla"), before);
-  EXPECT_TRUE(host.saveDialogs.empty());
-  EXPECT_TRUE(editors.builtPaths.isEmpty());
+// A row whose item cell is empty stops Save and Save As before anything is asked or written, and
+// each says so: the row, and why it shows no item.
+TEST_F(ScheduleCommandsTest, AListWithARowWithoutAnItemIsNotSavedAndSaysWhichRow) {
+  struct TCase {
+    const char* name;
+    qint8 kind;
+    QString file;
+    QString why;
+  } cases[] = {
+      {"its file is gone", kindGraphic, "gone.bmp", "(gone.bmp cannot be found)."},
+      {"no item chosen", kindEmpty, "", "(no item has been chosen)."},
+      {"a kind no list shows", kindSmallText, "small.txt", "(an item of kind 2 cannot be shown)."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    workspace.reset();
+    services.boxes.clear();
+    services.log.clear();
+    WriteFile("Data/Image/a.bmp", "bmp");
+    WriteFile("Data/Playlist/Pool.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, c.kind, c.file),
+                                                            MakeItem(3, kindGraphic, "a.bmp")}));
+    OpenList("Data/Playlist/Pool.pla");
+    ASSERT_EQ(Rows(), 3);
+    ASSERT_EQ(Cell(1, colFile), "");
+    const QByteArray before = ReadFile("Data/Playlist/Pool.pla");
+    Commands().BSaveClick();
+    Commands().BSaveAsClick();
+    EXPECT_EQ(ReadFile("Data/Playlist/Pool.pla"), before);
+    EXPECT_TRUE(host.saveDialogs.empty());
+    EXPECT_TRUE(editors.builtPaths.isEmpty());
+    EXPECT_TRUE(host.windowEnabled);
+    ASSERT_EQ(services.boxes.size(), 2u);  // one a command
+    const QString& box = services.boxes[0].message;
+    EXPECT_TRUE(box.startsWith("\r\nPool.pla\r\n\r\nRow 2 shows no item, so the list was not saved\r\n" + c.why))
+        << box.toStdString();
+    EXPECT_EQ(services.boxes[0].colour, clRed);
+    EXPECT_TRUE(services.Logged("Pool.pla: Row 2 shows no item, so the list was not saved " + c.why));
+  }
 }
 
 TEST_F(ScheduleCommandsTest, SaveWritesBackToTheFolderTheListCameFrom) {
@@ -162,6 +190,101 @@ TEST_F(ScheduleCommandsTest, AListNamedLikeTheDefaultIsSavedAs) {
   OpenList("Data/Playlist/Default.pla");
   Commands().BSaveClick();
   EXPECT_EQ(host.saveDialogs.size(), 1u);
+}
+
+// A list longer than the grid shows (past the page limit, past the 1024 records of the table, with
+// a part of a record behind): every save writes back what the rows do not show, behind the rows
+// and placed in the board memory after them, and the tail as it was; so does the next save, and
+// the backup keeps the whole list too.
+TEST_F(ScheduleCommandsTest, ALongListKeepsWhatTheGridDoesNotShow) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  struct TCase {
+    const char* name;
+    int records, pageLimit, rows;
+    QByteArray part;
+  } cases[] = {
+      {"past the page limit", 300, 255, 255, {}},
+      {"past the table", 1100, 5000, 1024, {}},
+      {"past both", 1100, 255, 255, {}},
+      {"a part of a record behind", 3, 255, 3, QByteArray(24, '\x7F')},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.LimitSchCnt = c.pageLimit;
+    workspace.reset();
+    services.boxes.clear();
+    std::vector<TScheduleItem> items;
+    for (int i = 0; i < c.records; ++i) items.push_back(MakeItem(i + 1, kindGraphic, "a.bmp"));
+    const QByteArray original = ScheduleFileBytes(items) + c.part;
+    WriteFile("Data/Playlist/long.pla", original);
+    OpenList("Data/Playlist/long.pla");
+    ASSERT_EQ(Rows(), c.rows);
+    EXPECT_EQ(services.boxes.size(), c.rows < c.records ? 1u : 0u);
+    for (int save = 0; save < 2; ++save) {
+      SCOPED_TRACE(save);
+      SetCell(0, colSpeed, QString::number(70 + save));
+      State().ScheduleSaved = false;
+      Commands().BSaveClick();
+      EXPECT_TRUE(State().ScheduleSaved);
+      const QByteArray written = ReadFile("Data/Playlist/long.pla");
+      ASSERT_EQ(written.size(), original.size());
+      const std::vector<TScheduleItem> back = ReadScheduleRecords(Playlist("long.pla")).items;
+      EXPECT_EQ(+back[0].Speed, 70 + save);
+      // Behind the rows: the records as they were, each on the page after the one before.
+      for (int i = c.rows; i < int(back.size()); ++i) {
+        TScheduleItem expected = items[size_t(i)];
+        expected.MemoryOffset = i;
+        ASSERT_EQ(ScheduleItemToBytes(back[size_t(i)]), ScheduleItemToBytes(expected)) << i;
+      }
+      const qint64 table = qint64(back.size()) * kScheduleItemSize;
+      EXPECT_EQ(written.mid(table), original.mid(table));
+    }
+    // The backup is the first save's list, whole as well.
+    EXPECT_EQ(ReadFile("Data/Playlist/long.~pla").size(), original.size());
+  }
+}
+
+// What a long list did not show goes with it: a new list, made at once or after the list was
+// closed, saves its own rows and nothing of the list before.
+TEST_F(ScheduleCommandsTest, AListMadeAfterALongOneSavesOnlyItsRows) {
+  settings.LimitSchCnt = 255;
+  for (const bool closedFirst : {false, true}) {
+    SCOPED_TRACE(closedFirst ? "closed, then new" : "new");
+    workspace.reset();
+    WriteList("Data/Playlist/long.pla", 300);
+    OpenList("Data/Playlist/long.pla");
+    ASSERT_EQ(Rows(), 255);
+    if (closedFirst) Workspace().Grid.BCloseClick();
+    State().SkipSaveQuestion = true;
+    Workspace().Grid.BNewClick();
+    SetCell(0, colFile, "a.bmp");
+    host.saveChoice = {true, Playlist("fresh.pla"), 1};
+    Commands().BSaveClick();
+    EXPECT_EQ(ReadScheduleRecords(Playlist("fresh.pla")).items.size(), 1u);
+    EXPECT_EQ(ReadFile("Data/Playlist/long.pla").size(), 300 * kScheduleItemSize);
+  }
+}
+
+// The file the records not shown lie in has changed since the list was opened: the save writes
+// nothing and says why, as it cannot write them back.
+TEST_F(ScheduleCommandsTest, ASaveOfALongListWhoseFileChangedWritesNothing) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  settings.LimitSchCnt = 5000;
+  WriteList("Data/Playlist/long.pla", 1100);
+  OpenList("Data/Playlist/long.pla");
+  ASSERT_EQ(Rows(), 1024);
+  const QByteArray changed = ScheduleFileBytes(std::vector<TScheduleItem>(1030, MakeItem(9, kindGraphic, "a.bmp")));
+  WriteFile("Data/Playlist/long.pla", changed);
+  services.boxes.clear();
+  State().ScheduleSaved = false;
+  Commands().BSaveClick();
+  EXPECT_EQ(ReadFile("Data/Playlist/long.pla"), changed);
+  EXPECT_FALSE(State().ScheduleSaved);
+  EXPECT_TRUE(editors.builtPaths.isEmpty());
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("76 items not shown cannot be saved")) << services.boxes[0].message.toStdString();
+  EXPECT_EQ(services.boxes[0].colour, clRed);
+  EXPECT_TRUE(host.windowEnabled);
 }
 
 class ScheduleModifyTest : public TScheduleTest {

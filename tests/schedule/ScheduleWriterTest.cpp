@@ -273,6 +273,9 @@ TEST_F(ScheduleWriterTest, KindsPagesAndMemoryOffsets) {
   EXPECT_EQ(+Item(0).Kind, kindPicture);  // derived kinds go back into memory
 }
 
+// Each failure says so in a red box: the item larger than the board by its own box, the item files
+// that could not be read in one box after the list is written. (This test once had the missing
+// file fail the save without a box.)
 TEST_F(ScheduleWriterTest, AMissingItemFileOrAnItemLargerThanTheBoardFails) {
   board.ModuleWidth = 16;
   WriteFile("Data/Image/wide.dat", TextDataFile(0, 2, 1, 20, 1));
@@ -287,11 +290,16 @@ TEST_F(ScheduleWriterTest, AMissingItemFileOrAnItemLargerThanTheBoardFails) {
   EXPECT_EQ(+out[1].Kind, kindPicture);
   EXPECT_EQ(+out[1].PageCount, 1);
   EXPECT_EQ(+out[1].MemoryOffset, 2);
-  ASSERT_EQ(services.boxes.size(), 1u);
+  ASSERT_EQ(services.boxes.size(), 2u);
   EXPECT_EQ(services.boxes[0].message,
             "\r\nwide.dat\r\n\r\nCan not display images larger than the screen area signage.\r\n");
   EXPECT_EQ(services.boxes[0].colour, clRed);
   EXPECT_EQ(services.boxes[0].extraLines, 5);
+  EXPECT_EQ(services.boxes[1].message,
+            "\r\nout.pla\r\n\r\nThe list was written, but it is not ready to send:\r\nthese item files cannot be read."
+            "\r\ngone.dat\r\n");
+  EXPECT_EQ(services.boxes[1].colour, clRed);
+  EXPECT_EQ(services.boxes[1].extraLines, 10);
 }
 
 TEST_F(ScheduleWriterTest, BackgroundNamesPeriodAndCarriedFields) {

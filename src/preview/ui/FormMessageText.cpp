@@ -21,6 +21,7 @@
 
 #include "editor/TextEditorGeometry.h"
 #include "messages/EffectDirections.h"
+#include "platform/DialogFilter.h"
 #include "platform/FileNames.h"
 #include "platform/Rtf.h"
 #include "render/BoardPixelBuffer.h"
@@ -740,7 +741,7 @@ bool TFormMessageText::LoadMessageFile(const QString& path, QString* error) {
 }
 
 QString TFormMessageText::SaveDialogFilter() const {
-  return services_.UiText("FormEntSetcbEnt2") + " Text File (*.mtf);;All files (*)";
+  return services_.UiText("FormEntSetcbEnt2") + " Text File (*.mtf)|*.mtf|All files (*)|*";
 }
 
 void TFormMessageText::ReportFailure(const QString& path, const QString& why) {
@@ -764,11 +765,12 @@ void TFormMessageText::ToolButtonOpenClick() {
   choice.title = "Select Text Data";
   choice.folder = settings_.ImageFolder;
   choice.proposedName = DocumentPath;
-  choice.filter = services_.UiText("FormEntSetcbEnt2") + " Text File (*.mtf);;All Files (*)";
+  choice.filter = services_.UiText("FormEntSetcbEnt2") + " Text File (*.mtf)|*.mtf|All Files (*)|*";
   choice.defaultSuffix = "mtf";
   const QString path = settings_.ChooseOpenFile
                            ? settings_.ChooseOpenFile(choice)
-                           : QFileDialog::getOpenFileName(this, choice.title, choice.folder, choice.filter);
+                           : QFileDialog::getOpenFileName(this, choice.title, choice.folder,
+                                                           platform::DialogNameFilters(choice.filter).join(";;"));
   if (path.isEmpty()) return;
   QString why;
   if (!LoadMessageFile(path, &why)) {
@@ -806,7 +808,8 @@ void TFormMessageText::ToolButtonSaveAsClick() {
   choice.filter = SaveDialogFilter();
   QString path = settings_.ChooseSaveFile
                      ? settings_.ChooseSaveFile(choice)
-                     : QFileDialog::getSaveFileName(this, choice.title, choice.folder + "/" + proposed, choice.filter);
+                     : QFileDialog::getSaveFileName(this, choice.title, choice.folder + "/" + proposed,
+                                                     platform::DialogNameFilters(choice.filter).join(";;"));
   if (path.isEmpty()) {
     ApplyTag = 0;
     return;

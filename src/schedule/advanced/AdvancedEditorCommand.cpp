@@ -30,6 +30,9 @@ void ReopenEditedList(const TAdvancedEditorCommandContext& c) {
   w.State.ScheduleSaved = opened;
   w.Grid.ReadScheduleFile(path);
   w.State.OpenListPath = path;
+  // A background-type list shown is the open background list, as after the main window's open:
+  // a transfer sends the list on show.
+  if (IsBackgroundTypeList(path)) w.Settings.BackgroundListPath = path;
   c.services.WriteLog("", QString("TFormEffect: %1 %2").arg(path, opened ? "[OPEN]" : "[FAIL]"), opened ? clBlack : clRed);
 }
 

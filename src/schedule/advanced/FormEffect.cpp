@@ -300,6 +300,7 @@ void TFormEffect::BNewClick() {
   SetCells(effectcol::Number, 1, "1");
   WriteNewRowTexts(1);
   context_.Schedule.Clear();
+  context_.Schedule.NotShown = {};
   TScheduleState& state = context_.State;
   state.ListFilePath = context_.Settings.PlaylistFolder + "/" + context_.Settings.DefaultScheduleName;
   state.OpenListPath = state.ListFilePath;

@@ -156,9 +156,7 @@ class TFormEffect : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct TPlacement {
-    int page = 0, splitPage = 0, middleText = 0, movie = 0;
-  };
+  using TPlacement = TMemoryPlaces;
   using TKindsBack = std::vector<std::pair<int, qint8>>;  // (item, kind) stored once the file is written
 
   void BuildControls();
@@ -194,9 +192,9 @@ class TFormEffect : public QDialog {
   // Reading.
   void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,
                bool& result);
-  void ReportRecordsNotShown(int shown, qint64 inFile);
   // Writing.
-  bool HasRowWithoutItem() const;
+  // True, reported, when a row without an item stops the save.
+  bool RowWithoutItemStops();
   bool CheckNumberCells();
   TScheduleItem BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds, TPlacement& placement,
                             TKindsBack& kindsBack);

@@ -52,12 +52,6 @@ void TFormEffect::FillRow(int row, const TScheduleItem& r, const std::vector<TSc
     SetCells(effectcol::ShowPeriod, row, ShowPeriodCellText(r.Period));
 }
 
-void TFormEffect::ReportRecordsNotShown(int shown, qint64 inFile) {
-  QString count = context_.Services.UiText("EffectRecordsNotShown").arg(inFile - shown).arg(inFile);
-  context_.Services.WriteLog(QString(), platform::FileNamePart(context_.State.ListFilePath) + ": " + count, clRed);
-  ShowLeadNotice(context_.Services, context_.Services.UiText("Message34"), count);
-}
-
 bool TFormEffect::OpenScheduleFile(const QString& path) {
   TItemFileCache::TBatch batch(context_.Files);
   TSchedule& schedule = context_.Schedule;
@@ -77,25 +71,15 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
     return true;
   }
 
-  // One row per record, each record behind its row as soon as the row is there, so that every
-  // insertion counts the items before it; the record that reaches the message limit keeps its row.
+  // One row per record as far as the page and item limits go, each record behind its row as soon
+  // as the row is there, so that every insertion counts the items before it. General messages past
+  // their limit keep their rows: nothing is being added.
   schedule.Items[0] = records[0];
   TCountResult running = capacity_->CountRows({});
-  int messages = 0;
-  bool limitReached = false;
   if (StringGrid->rowCount() == 1) {
-    int wanted = 0;
-    for (int n = 1; n < count && !limitReached; ++n) {
-      limitReached = IsGeneralMessageKind(records[size_t(n) - 1].Kind) && ++messages >= context_.Settings.SvrMsgMaxCnt;
-      if (!limitReached) ++wanted;
-    }
-    if (AppendOpenedRows(records, wanted, running) < wanted) limitReached = false;
+    AppendOpenedRows(records, count - 1, running);
   } else {
     for (int n = 1; n < count; ++n) {
-      if (IsGeneralMessageKind(records[size_t(n) - 1].Kind) && ++messages >= context_.Settings.SvrMsgMaxCnt) {
-        limitReached = true;
-        break;
-      }
       if (!InsertRow(&running)) break;
       schedule.Items[size_t(n)] = records[size_t(n)];
       capacity_->AddRow(n, {}, running);
@@ -114,10 +98,11 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
     for (int row = 1; row <= rows; ++row) FillRow(row, records[size_t(row) - 1], backgrounds, pages, result);
   }
   schedule.ListPageCount = pages;
+  // What the rows do not show is kept for the save, and told.
+  schedule.NotShown = RecordsNotShown(file, rows);
   ShowMemoryUsage();
   SetRow(1);
-  // Items the grid cannot take are counted, never left out silently.
-  if (limitReached || rows < file.recordsInFile) ReportRecordsNotShown(rows, file.recordsInFile);
+  context_.MainGrid.ReportOpenedList(path, rows, file);
   context_.Services.WriteLog(QString(), name + (result ? " [OK]" : " [FAIL]"), result ? clBlack : clRed);
   return result;
 }
@@ -188,9 +173,13 @@ void TFormEffect::BOpenClick() {
 // ---------------------------------------------------------------------------------------------
 // Writing.
 
-bool TFormEffect::HasRowWithoutItem() const {
-  for (int row = 1; row < RowCount(); ++row)
-    if (IsBlankCell(Cells(effectcol::File, row))) return true;
+bool TFormEffect::RowWithoutItemStops() {
+  for (int row = 1; row < RowCount(); ++row) {
+    if (!IsBlankCell(Cells(effectcol::File, row))) continue;
+    ReportRowWithoutItem(context_.Services, context_.State.OpenListPath, row,
+                         context_.Schedule.Items[size_t(qMin(row, kMaxScheduleItems) - 1)]);
+    return true;
+  }
   return false;
 }
 
@@ -245,7 +234,16 @@ void TFormEffect::ResolveItemCell(int item, const QString& cell, TScheduleItem& 
   SetNameField(record.FileName, cell);
   const QString ext = LowerExt(cell);
 
-  int tagged = FindKindByName(cell, kinds, kindInfoFirst, kindMeasureLast, true, memory.Kind);
+  qsizetype fileFrom = 0;
+  int tagged = PrefixedKindOfCell(cell, kinds, memory.Kind, &fileFrom);
+  if (IsSpareKind(tagged)) {
+    // The record names the file chosen, which the board file set sends; the cell carries the kind.
+    record.Kind = qint8(tagged);
+    SetNameField(record.FileName, cell.mid(fileFrom));
+    record.MemoryOffset = placement.page++;
+    kindsBack.push_back({item, record.Kind});
+    return;
+  }
   if (IsMeasureKind(tagged)) {
     record.Kind = qint8(tagged);
     record.MemoryOffset = placement.page++;
@@ -260,7 +258,7 @@ void TFormEffect::ResolveItemCell(int item, const QString& cell, TScheduleItem& 
   }
   if (IsInfoKind(tagged)) {
     record.Kind = qint8(tagged);
-    if (ext == ".dat") ReadItemLayout(settings.ImageFolder + "/" + cell.mid(kinds.at(tagged).size() + 1), false, record);
+    if (ext == ".dat") ReadItemLayout(settings.ImageFolder + "/" + cell.mid(fileFrom), false, record);
   } else if (ext == ".bmp" || ext == ".jpg" || ext == ".img") {
     record.Kind = kindGraphic;
     record.SplitSize = memory.SplitSize;
@@ -334,14 +332,10 @@ bool TFormEffect::SaveScheduleFile(const QString& path) {
   records.reserve(size_t(rows));
   for (int row = 1; row <= rows; ++row) records.push_back(BuildRecord(row, backgrounds, placement, kindsBack));
 
-  // Written whole beside the old file, which goes to its backup name only then.
-  QString error;
-  if (!WriteScheduleRecords(path, records, &error)) {
-    ReportScheduleWriteFailure(context_.Services, path, error);
-    return false;
-  }
+  // Written whole beside the old file, which goes to its backup name only then; the records the
+  // grid does not show go behind the rows.
+  if (!WriteListFile(context_.Services, path, records, schedule, placement)) return false;
   for (const auto& [item, kind] : kindsBack) schedule.Items[size_t(item)].Kind = kind;
-  schedule.ScheduleCount = rows;
   schedule.ListPageCount = placement.page;
   schedule.MoviePageCount = int(capacity_->CountRows({}).moviePages);
   ShowMemoryUsage();
@@ -370,7 +364,7 @@ void TFormEffect::SaveFinished() {
 }
 
 void TFormEffect::BSaveClick() {
-  if (HasRowWithoutItem()) return;
+  if (RowWithoutItemStops()) return;
   SetSaving(true);
   TScheduleState& state = context_.State;
   // A list that has no name of its own yet is saved under a new one.
@@ -379,21 +373,18 @@ void TFormEffect::BSaveClick() {
     SetSaving(false);
     return;
   }
-  // Back into the playlist folder under the name of the list it came from.
-  QString target;
-  if (IsBackgroundTypeList(state.ListFilePath)) {
-    target = PlaylistPath(platform::FileNamePart(context_.Settings.BackgroundListPath));
-    context_.Settings.BackgroundListPath = target;
-  } else {
-    target = PlaylistPath(platform::FileNamePart(context_.Settings.ScheduleFilePath));
-  }
+  // Back into the playlist folder under the name of the list that was opened or last saved, of
+  // either type, never into another list; a background-type list saved is the open background
+  // list from then on.
+  const QString target = PlaylistPath(platform::FileNamePart(state.OpenListPath));
+  if (IsBackgroundTypeList(target)) context_.Settings.BackgroundListPath = target;
   state.ListFilePath = target;
   if (SaveScheduleFile(state.ListFilePath)) SaveFinished();
   SetSaving(false);
 }
 
 void TFormEffect::BSaveAsClick() {
-  if (HasRowWithoutItem()) return;
+  if (RowWithoutItemStops()) return;
   SetSaving(true);
   TScheduleState& state = context_.State;
   const QString folder = context_.Settings.PlaylistFolder;

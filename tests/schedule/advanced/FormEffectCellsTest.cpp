@@ -17,6 +17,7 @@
 #include "FormEffectFixture.h"
 #include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
+#include "schedule/ScheduleFiles.h"
 #include "schedule/ui/FormScheduleTime.h"
 #include "schedule/ui/ItemPictureCheck.h"
 #include "support/TestServices.h"
@@ -198,6 +199,46 @@ TEST_F(FormEffectCellsTest, SeveralFilesBecomeRowsBelowTheEditedOne) {
   // Every row gets its own name and kind.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Schedule().Items[size_t(i)].Kind, kindSpareFirst + 4);
   EXPECT_EQ(ItemName(Schedule().Items[1]), "Spare05-b.bmp");
+}
+
+// Spare texts chosen in the editor as the operator chooses them (Enter on the item cell, a click on
+// the kind, the file in the dialog), a picture, Insert, then a text page; Ctrl+S saves under a new
+// name and Ctrl+O opens the list again. The records hold the spare kinds and the files chosen, and
+// the rows come back as they were added.
+TEST_F(FormEffectCellsTest, SpareRowsComeBackAsTheyWereAdded) {
+  WriteFile("Data/Image/pic1.bmp", "x");
+  WriteFile("Data/Image/text1.dat", TextDataFile(0, 1));
+  editorSettings.Edit.FileTypeCount = 7;  // the spare kinds in the kind list
+  TFormEffect& form = ShownEditor();
+  Choose({"Data/Image/pic1.bmp"});
+  ASSERT_TRUE(PickInCell(effectcol::File, 1, "Spare01"));
+  QTest::keyClick(form.StringGrid, Qt::Key_Insert);
+  Choose({"Data/Image/text1.dat"});
+  ASSERT_TRUE(PickInCell(effectcol::File, 2, "Spare02"));
+  ASSERT_EQ(form.RowCount(), 3);
+  const QStringList added[] = {Row(1), Row(2)};
+  ASSERT_EQ(added[0].first(), "Spare01-pic1.bmp");
+  ASSERT_EQ(added[1].first(), "Spare02-text1.dat");
+  services.boxes.clear();
+  host.saveChoice = {true, Playlist("sp.pla"), 1};
+  QTest::keyClick(form.StringGrid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(host.saveDialogs.size(), 1u);
+  EXPECT_TRUE(services.boxes.empty());
+  const std::vector<TScheduleItem> back = ReadScheduleRecords(Playlist("sp.pla")).items;
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(+back[0].Kind, kindSpareFirst);
+  EXPECT_EQ(ItemName(back[0]), "pic1.bmp");
+  EXPECT_EQ(+back[1].Kind, kindSpareFirst + 1);
+  EXPECT_EQ(ItemName(back[1]), "text1.dat");
+  EXPECT_EQ(+back[1].MemoryOffset, 1);
+
+  host.openChoice = Playlist("sp.pla");
+  host.openChoices = nullptr;
+  QTest::keyClick(form.StringGrid, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(form.RowCount(), 3);
+  EXPECT_EQ(Row(1), added[0]);
+  EXPECT_EQ(Row(2), added[1]);
+  EXPECT_TRUE(form.ListSaved);
 }
 
 // The rows of a choice as single insertions leave them, wherever the edited row stands and

@@ -160,8 +160,10 @@ TEST_F(FormEffectFilesTest, OnlyWholeRecordsAreRead) {
   EXPECT_EQ(Editor().RowCount(), 2);
 }
 
-// Records the grid cannot take are counted in one box: at the general-message limit (the record
-// that reaches it keeps its row), at the page limit, and past the 1024 records a list holds.
+// Records the grid cannot take, at the page limit and past the 1024 records a list holds, are
+// counted in one box; general messages past their limit keep their rows, and the box says how
+// many there are. Nothing is being added, so no box says that nothing more can be. (This test once
+// had the rows stop at the message that reached the limit, under the refusal text.)
 TEST_F(FormEffectFilesTest, RecordsLeftOutAreCountedInAMessage) {
   WriteFile("Data/Image/g.bmp", "bmp");
   const TScheduleItem message = MakeItem(0, qint8(50), "Message hi"), graphic = MakeItem(0, kindGraphic, "g.bmp");
@@ -170,11 +172,14 @@ TEST_F(FormEffectFilesTest, RecordsLeftOutAreCountedInAMessage) {
     int messageLimit, pageLimit;
     std::vector<TScheduleItem> records;
     int rows;
+    QString told;
   } cases[] = {
-      {"message limit", 2, 255, {message, graphic, message, graphic, graphic}, 3},
-      {"the second message last", 2, 255, {message, graphic, graphic, graphic, message}, 5},
-      {"page limit", 10, 3, {graphic, graphic, graphic, graphic, graphic}, 3},
-      {"1025 records", 10, 5000, std::vector<TScheduleItem>(1025, graphic), 1024},
+      {"messages at the limit", 2, 255, {message, graphic, message, graphic, graphic}, 5, ""},
+      {"messages past the limit", 2, 255, {message, graphic, message, graphic, message}, 5,
+       "The list holds 3 general messages;\r\na list may hold 2 of them."},
+      {"page limit", 10, 3, {graphic, graphic, graphic, graphic, graphic}, 3, "2 of the 5 items of the list are not shown"},
+      {"1025 records", 10, 5000, std::vector<TScheduleItem>(1025, graphic), 1024,
+       "1 of the 1025 items of the list are not shown"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,14 +196,54 @@ TEST_F(FormEffectFilesTest, RecordsLeftOutAreCountedInAMessage) {
     EXPECT_TRUE(Editor().BDown->isEnabled());
     EXPECT_TRUE(Editor().BDelete->isEnabled());
     EXPECT_EQ(Editor().BAdd->isEnabled(), c.pageLimit != 3);
-    bool leftOut = c.rows < int(c.records.size());
-    ASSERT_EQ(services.boxes.size(), leftOut ? 1u : 0u);
-    if (leftOut) {
-      EXPECT_TRUE(services.boxes[0].message.contains(services.texts["Message34"]));
-      EXPECT_TRUE(services.boxes[0].message.contains(
-          QString("%1 of the %2 items").arg(int(c.records.size()) - c.rows).arg(c.records.size())));
-    }
+    ASSERT_EQ(services.boxes.size(), c.told.isEmpty() ? 0u : 1u);
+    if (c.told.isEmpty()) continue;
+    const QString& box = services.boxes[0].message;
+    EXPECT_TRUE(box.contains(c.told)) << box.toStdString();
+    EXPECT_TRUE(box.startsWith("\r\nread.pla\r\n"));
+    EXPECT_FALSE(box.contains(services.texts["Message34"]));
   }
+}
+
+// A list longer than the editor shows comes back whole from every save, its backup too: the rows,
+// then the records not shown on the pages after them, then what lies past the 1024 records. The
+// operator picks the first row's exit effect and saves with Ctrl+S, then with the Save button.
+TEST_F(FormEffectFilesTest, SavesKeepTheRecordsTheEditorDoesNotShow) {
+  WriteFile("Data/Image/g.bmp", "bmp");
+  WriteFile("Data/Image/news.dat", TextDataFile(0, 1));
+  std::vector<TScheduleItem> items{MakeItem(1, kindPicture, "news.dat")};
+  for (int i = 1; i < 1100; ++i) items.push_back(MakeItem(i + 1, kindGraphic, "g.bmp"));
+  const QByteArray original = ScheduleFileBytes(items);
+  WriteMainList("long.pla", items);
+  TFormEffect& form = ShownEditor();
+  ASSERT_EQ(form.RowCount() - 1, 255);
+  for (int save = 0; save < 2; ++save) {
+    SCOPED_TRACE(save);
+    ASSERT_TRUE(PickInCell(effectcol::MainExitEffect, 1, save == 0 ? "Shift" : "Wipe"));
+    EXPECT_FALSE(form.ListSaved);
+    if (save == 0) QTest::keyClick(form.StringGrid, Qt::Key_S, Qt::ControlModifier);
+    else QTest::mouseClick(form.BSave2, Qt::LeftButton, {}, form.BSave2->rect().center());
+    EXPECT_TRUE(form.ListSaved);
+    const QByteArray written = ReadFile("Data/Playlist/long.pla");
+    ASSERT_EQ(written.size(), original.size());
+    const std::vector<TScheduleItem> back = Saved("long.pla");
+    EXPECT_EQ(back[0].MainExitEffect, save == 0 ? effShift : effWipe);
+    for (int i = 255; i < int(back.size()); ++i) {
+      TScheduleItem expected = items[size_t(i)];
+      expected.MemoryOffset = i;
+      ASSERT_EQ(ScheduleItemToBytes(back[size_t(i)]), ScheduleItemToBytes(expected)) << i;
+    }
+    EXPECT_EQ(written.mid(1024 * kScheduleItemSize), original.mid(1024 * kScheduleItemSize));
+  }
+  EXPECT_EQ(ReadFile("Data/Playlist/long.~pla").size(), original.size());
+
+  // A new list (Ctrl+N) saves its own row and nothing of the list before.
+  QTest::keyClick(form.StringGrid, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(form.RowCount(), 2);
+  form.SetCells(effectcol::File, 1, "g.bmp");
+  host.saveChoice = {true, Playlist("fresh.pla"), 1};
+  QTest::keyClick(form.StringGrid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Saved("fresh.pla").size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -523,6 +568,36 @@ TEST_F(FormEffectFilesTest, TheMovieCountAfterASaveStopsAtAMissingMovie) {
 // ---------------------------------------------------------------------------------------------
 // Save and save as.
 
+// Ctrl+S, the visible Save button and the close question's Yes (after Apply) on a list whose row
+// shows no item (its picture is gone): the list is not saved, each box names the row and the
+// file, and the window stays with its rows.
+TEST_F(FormEffectFilesTest, ASaveStoppedByARowWithoutAnItemSaysWhichRow) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  WriteMainList("rows.pla", {MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, kindGraphic, "a.bmp"),
+                             MakeItem(3, kindGraphic, "gone.bmp")});
+  const QByteArray before = ReadFile("Data/Playlist/rows.pla");
+  TFormEffect& form = ShownEditor();
+  ASSERT_EQ(form.Cells(effectcol::File, 3), "");
+  form.ListSaved = false;
+  ClickCell(effectcol::MainExitEffect, 1);
+  QTest::keyClick(form.StringGrid, Qt::Key_S, Qt::ControlModifier);
+  QTest::mouseClick(form.BSave2, Qt::LeftButton, {}, form.BSave2->rect().center());
+  services.answers.enqueue(mrYes);  // Will you save? Yes
+  QTest::mouseClick(form.BApply, Qt::LeftButton, {}, form.BApply->rect().center());
+  EXPECT_EQ(ReadFile("Data/Playlist/rows.pla"), before);
+  EXPECT_FALSE(QFileInfo::exists(Playlist("rows.~pla")));
+  EXPECT_FALSE(form.ListSaved);
+  ASSERT_EQ(services.boxes.size(), 4u);  // Ctrl+S, Save, then the question and why the save stopped
+  EXPECT_EQ(services.boxes[2].buttonCount, 3);
+  for (size_t i : {0, 1, 3})
+    EXPECT_TRUE(services.boxes[i].message.contains(
+        "Row 3 shows no item, so the list was not saved\r\n(gone.bmp cannot be found)."))
+        << services.boxes[i].message.toStdString();
+  EXPECT_TRUE(form.isEnabled());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.RowCount(), 4);
+}
+
 TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
   board.ModuleWidth = 6;
   board.ModuleHeight = 2;
@@ -561,8 +636,9 @@ TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
   }
 }
 
-// Save writes back under the list's name in the playlist folder; a background-type list under
-// the name of the background list.
+// Save writes back under the list's name in the playlist folder, a background-type list too, never
+// into the background list of another name; the list saved is the background list from then on.
+// (This test once had a background-type list written under the background list's name.)
 TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
   WriteFile("Data/Image/a.bmp", "bmp");
   WriteFile("other/Main.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp")}));
@@ -574,13 +650,63 @@ TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
   EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("Main.pla"));
 
   WriteFile("Data/Playlist/pics.vt3", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp")}));
-  host.openChoice = Playlist("pics.vt3");
-  form.BOpenClick();
-  Workspace().Settings.BackgroundListPath = PathOf("other/back.bgp");
-  form.BSaveClick();
-  EXPECT_EQ(Saved("back.bgp").size(), 1u);
+  WriteFile("other/pics.vt3", ScheduleFileBytes({MakeItem(7, kindGraphic, "a.bmp")}));
+  const QByteArray background = ScheduleFileBytes({MakeItem(9, kindGraphic, "a.bmp")});
+  WriteFile("other/back.bgp", background);
+  struct TCase {
+    const char* name;
+    QString backgroundList, backgroundAfter;
+  } cases[] = {
+      {"another background list", PathOf("other/back.bgp"), Playlist("pics.vt3")},
+      {"the background list of this name", PathOf("other/pics.vt3"), Playlist("pics.vt3")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.openChoice = Playlist("pics.vt3");
+    form.BOpenClick();
+    Workspace().Settings.BackgroundListPath = c.backgroundList;
+    form.SetCells(effectcol::MainExitEffect, 1, "Shift");
+    form.ListSaved = false;
+    form.BSaveClick();
+    ASSERT_EQ(Saved("pics.vt3").size(), 1u);
+    EXPECT_EQ(Saved("pics.vt3")[0].MainExitEffect, effShift);
+    EXPECT_FALSE(QFile::exists(Playlist("back.bgp")));
+    EXPECT_EQ(ReadFile("other/back.bgp"), background);
+    EXPECT_EQ(Workspace().Settings.BackgroundListPath, c.backgroundAfter);
+    EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("pics.vt3"));
+    EXPECT_TRUE(form.ListSaved);
+  }
+}
+
+// The operator's way through the editor: Ctrl+O on its grid opens back.bgp, Enter on the first
+// row's exit effect and a click in its list choose Shift, the Save button saves. back.bgp holds the
+// change and is the background list now; the one the settings named before is as it was.
+TEST_F(FormEffectFilesTest, ABackgroundTypeListOpenedWithTheKeysIsSavedToItself) {
+  WriteFile("Data/Image/news.dat", TextDataFile(0, 1));
+  WriteMainList("Main.pla", {MakeItem(1, kindPicture, "news.dat")});
+  WriteFile("Data/Playlist/back.bgp",
+            ScheduleFileBytes({MakeItem(1, kindPicture, "news.dat"), MakeItem(2, kindPicture, "news.dat")}));
+  const QByteArray blockImg = ScheduleFileBytes({MakeItem(5, kindPicture, "news.dat")});
+  WriteFile("Data/Playlist/BlockImg.bgp", blockImg);
+  Workspace().Settings.BackgroundListPath = Playlist("BlockImg.bgp");
+  TFormEffect& form = ShownEditor();
+  host.openChoice = Playlist("back.bgp");
+  ClickCell(effectcol::MainExitEffect, 1);
+  QTest::keyClick(form.StringGrid, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(form.RowCount(), 3);
+  ASSERT_TRUE(PickInCell(effectcol::MainExitEffect, 1, "Shift"));
+  ASSERT_EQ(form.Cells(effectcol::MainExitEffect, 1), "Shift");
+  EXPECT_FALSE(form.ListSaved);
+  QTest::mouseClick(form.BSave2, Qt::LeftButton, {}, form.BSave2->rect().center());
+  const std::vector<TScheduleItem> back = Saved("back.bgp");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].MainExitEffect, effShift);
+  EXPECT_EQ(ReadFile("Data/Playlist/BlockImg.bgp"), blockImg);
+  EXPECT_FALSE(QFileInfo::exists(Playlist("BlockImg.~bgp")));
   EXPECT_EQ(Workspace().Settings.BackgroundListPath, Playlist("back.bgp"));
   EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("back.bgp"));
+  EXPECT_TRUE(form.ListSaved);
+  EXPECT_TRUE(services.boxes.empty());
 }
 
 TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {
@@ -591,7 +717,7 @@ TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {
     bool emptyRow, readOnly;
     int boxes;
   } cases[] = {
-      {"a row without an item", "x.pla", true, false, 0},
+      {"a row without an item", "x.pla", true, false, 1},
       {"a name of 101 bytes", QString(97, 'n') + ".pla", false, false, 1},
       {"a playlist folder that takes no file", "x.pla", false, true, 1},
   };

@@ -1,5 +1,7 @@
 #include "FormEffectFixture.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QTableWidget>
 
 #include "lang/UiTextLoader.h"
@@ -53,6 +55,22 @@ void TFormEffectTest::ClickCell(int col, int row) {
 
 void TFormEffectTest::DoubleClickCell(int col, int row) {
   testmouse::DoubleClick(ShownEditor().StringGrid->viewport(), CellPoint(col, row));
+}
+
+bool TFormEffectTest::PickInCell(int col, int row, const QString& entry) {
+  ClickCell(col, row);
+  QTest::keyClick(ShownEditor().StringGrid, Qt::Key_Return);
+  TCellComboEditor* combo = ShownEditor().CellCombo;
+  if (!combo || !combo->view()->isVisible()) return false;
+  const int position = combo->findText(entry);
+  if (position < 0) return false;
+  QAbstractItemView* list = combo->view();
+  QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a release right after it opens
+  list->scrollTo(list->model()->index(position, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualRect(list->model()->index(position, 0)).center());
+  QApplication::processEvents();
+  return true;
 }
 
 TTableServices& TFormEffectTest::LoadLanguage(const char* language) {

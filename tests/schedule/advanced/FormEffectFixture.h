@@ -41,6 +41,9 @@ class TFormEffectTest : public TScheduleTest {
   void ClickCell(int col, int row);
   // A double click as it reaches the window (a list it opens takes the release that ends it).
   void DoubleClickCell(int col, int row);
+  // A click on the cell (col, row), Enter, then a click on the entry of the list that opened, as
+  // the operator chooses a cell's value; false when no list opened or it has no such entry.
+  bool PickInCell(int col, int row, const QString& entry);
 
   // The texts and names of the language file (the one written by default when missing), for an
   // editor made on them with LanguageEditor; the editor and the workspace start anew.

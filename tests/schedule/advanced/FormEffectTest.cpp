@@ -58,6 +58,7 @@ class FormEffectCommandTest : public TFormEffectTest {
                                           [this](QDialog& dialog) {
                                             ++runs;
                                             heldWhileOpen = openEditor == &dialog;
+                                            if (whileOpen) whileOpen(static_cast<TFormEffect&>(dialog));
                                             dialog.close();  // through the editor's close query
                                             return 0;
                                           },
@@ -66,6 +67,7 @@ class FormEffectCommandTest : public TFormEffectTest {
 
   TCommandTable table;
   TFormEffect* openEditor = nullptr;
+  std::function<void(TFormEffect&)> whileOpen;  // what the operator does in the editor
   bool saveSucceeds = true, heldWhileOpen = false;
   int saves = 0, runs = 0;
 };
@@ -138,6 +140,50 @@ TEST_F(FormEffectCommandTest, ANamedListIsReopenedAfterTheEditor) {
   EXPECT_EQ(State().ListFilePath, Playlist("Main.pla"));
   EXPECT_EQ(State().OpenListPath, Playlist("Main.pla"));
   EXPECT_TRUE(services.Logged("TFormEffect [CLOSE] 1"));
+}
+
+// A background-type list opened in the editor, saved there or not: a save in the editor writes it
+// back to itself, not to the background list. Reopened as the main window's list it is the open
+// background list (what a transfer sends), and the main window's Save writes it there too.
+TEST_F(FormEffectCommandTest, ABackgroundListOpenedInTheEditorIsSavedBackToItself) {
+  for (const bool savedInTheEditor : {true, false}) {
+    SCOPED_TRACE(savedInTheEditor ? "saved in the editor" : "only opened there");
+    workspace.reset();
+    WriteFile("Data/Image/a.bmp", "bmp");
+    WriteFile("Data/Playlist/back.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp")}));
+    const QByteArray blockImg = ScheduleFileBytes({MakeItem(5, kindGraphic, "a.bmp"), MakeItem(6, kindGraphic, "a.bmp")});
+    WriteFile("Data/Playlist/BlockImg.bgp", blockImg);
+    Workspace().Settings.BackgroundListPath = Playlist("BlockImg.bgp");
+    Install();
+    NewList();
+    WriteMainList("Main.pla", {MakeItem(1, kindGraphic, "a.bmp")});
+    State().ScheduleSaved = true;
+    whileOpen = [&](TFormEffect& form) {
+      host.openChoice = Playlist("back.bgp");
+      form.BOpenClick();
+      if (!savedInTheEditor) return;
+      form.SetCells(effectcol::MainExitEffect, 1, "Shift");
+      form.ListSaved = false;
+      form.BSaveClick();
+    };
+    ASSERT_TRUE(table.Run("sbQSchdule"));
+    std::vector<TScheduleItem> back = ReadScheduleRecords(Playlist("back.bgp")).items;
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].MainExitEffect, savedInTheEditor ? effShift : MakeItem(1, kindGraphic, "a.bmp").MainExitEffect);
+    EXPECT_EQ(ReadFile("Data/Playlist/BlockImg.bgp"), blockImg);
+
+    // The main window shows back.bgp now, as its background list; its Save goes there as well.
+    EXPECT_EQ(host.caption, "PanelName6 (back.bgp)");
+    EXPECT_EQ(Workspace().Settings.BackgroundListPath, Playlist("back.bgp"));
+    SetCell(0, colSpeed, "70");
+    State().ScheduleSaved = false;
+    Workspace().FileCommands.BSaveClick();
+    back = ReadScheduleRecords(Playlist("back.bgp")).items;
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(+back[0].Speed, 70);
+    EXPECT_EQ(ReadFile("Data/Playlist/BlockImg.bgp"), blockImg);
+    EXPECT_EQ(Workspace().Settings.BackgroundListPath, Playlist("back.bgp"));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

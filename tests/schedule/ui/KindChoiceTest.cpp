@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QtEndian>
 
 #include "GridEditTestSupport.h"
 #include "platform/CodePage.h"
@@ -351,6 +352,56 @@ TEST_F(KindChoiceTest, SpareAndMeasurementKinds) {
   EXPECT_EQ(+Item(0).Kind, kMeasure02);
   EXPECT_EQ(Item(0).SplitEntryEffect, kEffectNotUsed);  // form 0 in layout 2: the split area is not used
   EXPECT_EQ(Workspace().Schedule.ListPageCount, 1);
+}
+
+// Spare texts added with a text page and with a picture, saved and opened again: the records hold
+// the spare kinds and the files chosen (read back by the record layout), the save fails nothing,
+// and the rows come back as they were added.
+TEST_F(KindChoiceTest, SpareRowsComeBackAsTheyWereAdded) {
+  Fresh();
+  ChooseFiles({"Data/Image/Text.DAT"});
+  Choose(kindSpareFirst);  // Spare01
+  Workspace().Grid.BAddClick();
+  ChooseFiles({"Data/Image/Photo.JPG"});
+  Choose(kindSpareFirst + 1);  // Spare02
+  ASSERT_EQ(Rows(), 2);
+  const QStringList added[] = {RowCells(0), RowCells(1)};
+  ASSERT_EQ(added[0].first(), "Spare01-Text.DAT");
+  ASSERT_EQ(added[1].first(), "Spare02-Photo.jpg");
+  tableServices.boxes.clear();
+  host.saveChoice = {true, Playlist("sp.pla"), 1};
+  Workspace().FileCommands.BSaveClick();
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" / ").toStdString();
+  EXPECT_TRUE(tableServices.Logged("sp.pla [OK]"));
+  EXPECT_FALSE(tableServices.Logged(T("Message31")));
+  EXPECT_TRUE(Workspace().State.ScheduleSaved);
+
+  const QByteArray file = ReadFile("Data/Playlist/sp.pla");
+  ASSERT_EQ(file.size(), 2 * kScheduleItemSize);
+  const struct {
+    int kind;
+    const char* name;
+    int offset;
+  } stored[] = {{kindSpareFirst, "Text.DAT", 0}, {kindSpareFirst + 1, "Photo.jpg", 1}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const char* record = file.constData() + i * kScheduleItemSize;
+    EXPECT_EQ(int(qint8(record[13])), stored[i].kind);                        // the kind byte
+    EXPECT_EQ(QByteArray(record + 15, 100), QByteArray(stored[i].name).leftJustified(100, '\0'));  // the name field
+    EXPECT_EQ(qFromLittleEndian<qint32>(record + 4), stored[i].offset);      // its page in memory
+    EXPECT_EQ(qFromLittleEndian<qint32>(record + 235), 1);                   // one page
+  }
+
+  host.openChoices = nullptr;
+  host.openChoice = Playlist("sp.pla");
+  Workspace().FileCommands.BOpenClick();
+  ASSERT_EQ(Rows(), 2);
+  EXPECT_EQ(RowCells(0), added[0]);
+  EXPECT_EQ(RowCells(1), added[1]);
+  EXPECT_EQ(+Item(0).Kind, kindSpareFirst);
+  EXPECT_EQ(+Item(1).Kind, kindSpareFirst + 1);
+  EXPECT_TRUE(Workspace().State.ScheduleSaved);
+  EXPECT_FALSE(tableServices.Logged(T("Message31")));
 }
 
 TEST_F(KindChoiceTest, CancelledMeasurementChangesNothing) {
