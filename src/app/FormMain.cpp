@@ -43,6 +43,7 @@
 #include "link/ui/CountdownNote.h"
 #include "link/BoardParams.h"
 #include "appcore/ui/CaptionFit.h"
+#include "appcore/ui/DropDownCombo.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "link/RetryCount.h"
@@ -88,19 +89,6 @@ class TLogTextView : public TLogView {
 };
 
 namespace {
-
-// A combo box that rebuilds its entries each time its list drops down.
-class TDropDownCombo : public QComboBox {
- public:
-  TDropDownCombo(std::function<void()> onDropDown, QWidget* parent) : QComboBox(parent), onDropDown_(std::move(onDropDown)) {}
-  void showPopup() override {
-    if (onDropDown_) onDropDown_();
-    QComboBox::showPopup();
-  }
-
- private:
-  std::function<void()> onDropDown_;
-};
 
 // Paints the schedule grid's cells as the frame wants them: greyed empty effects and general-text
 // rows, the current row highlighted, every text centred.
@@ -362,7 +350,7 @@ void TFormMain::BuildMainButtons() {
   cbKELMAddress = new QComboBox(pnMainButton);
   cbKELMAddress->setObjectName("cbKELMAddress");
   connect(cbKELMAddress, &QComboBox::activated, this, &TFormMain::cbKELMAddressClick);
-  cbSign = new TDropDownCombo([this] { cbSignDropDown(); }, pnMainButton);
+  cbSign = new TDropDownCombo(pnMainButton, [this] { cbSignDropDown(); });
   cbSign->setObjectName("cbSign");
   connect(cbSign, &QComboBox::activated, this, &TFormMain::cbSignClick);
   cbSign->hide();

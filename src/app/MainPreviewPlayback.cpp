@@ -9,6 +9,7 @@
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
 #include "appcore/CommandTable.h"
+#include "appcore/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignList.h"
@@ -55,19 +56,14 @@ TScheduleItem ConsolePreviewRecord(const TConsoleMessage& m, const TConsoleMessa
 }
 
 TScheduleItem EntPreviewRecord(const TEntInfoSettings& info, bool emergency) {
-  auto number = [](const QString& text, int fallback) {
-    bool ok = false;
-    const int v = TrimRight(text).toInt(&ok);
-    return ok ? v : fallback;
-  };
   TScheduleItem item = ZeroScheduleItem();
   item.Kind = qint8(emergency ? kindConsoleMessage : kindMessageFirst);
-  item.Speed = number(emergency ? info.FrameSpeed : info.FrameSpeed2, 20);
-  item.HoldTime = number(emergency ? info.FrameDelay : info.FrameDelay2, 2);
+  item.Speed = NumberOr(emergency ? info.FrameSpeed : info.FrameSpeed2, 20);
+  item.HoldTime = NumberOr(emergency ? info.FrameDelay : info.FrameDelay2, 2);
   // The endless entry is stored as "240" for the board; previewed, it plays the three passes its
   // own text (no number) gives.
   const bool endless = TrimRight(info.DisplayCnt) == QLatin1String("240");
-  item.RepeatCount = !emergency ? 1 : endless ? 3 : number(info.DisplayCnt, 3);
+  item.RepeatCount = !emergency ? 1 : endless ? 3 : NumberOr(info.DisplayCnt, 3);
   return item;
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppServices.h"
+#include "appcore/ui/DropDownCombo.h"
 #include "link/BoardLink.h"
 #include "platform/Programs.h"
 
@@ -24,20 +25,13 @@ QString TrimRight(QString s) {
   return s;
 }
 
-// A combo box that refills itself each time its list drops down.
-class TDropDownCombo : public QComboBox {
- public:
-  TDropDownCombo(std::function<void()> onDropDown, QWidget* parent) : QComboBox(parent), onDropDown_(std::move(onDropDown)) {}
-  void showPopup() override {
-    const QString text = currentText();
-    if (onDropDown_) onDropDown_();
-    setEditText(text);
-    QComboBox::showPopup();
-  }
-
- private:
-  std::function<void()> onDropDown_;
-};
+// A port box: typed into, refilled each time its list drops down, a typed device path kept.
+QComboBox* PortBox(QWidget* parent, std::function<void()> refill) {
+  auto* box = new TDropDownCombo(parent, std::move(refill));
+  box->setEditable(true);
+  box->keepsTypedText = true;
+  return box;
+}
 
 void SetIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
 
@@ -66,8 +60,7 @@ void TFormComPort::BuildWindow() {
   rbCDMA = new QRadioButton("CDMA", this);
 
   gbSerial = new QGroupBox(t("FormComportrbSerial"), this);
-  ComBox1 = new TDropDownCombo([this] { ComBox1DropDown(); }, gbSerial);
-  ComBox1->setEditable(true);
+  ComBox1 = PortBox(gbSerial, [this] { ComBox1DropDown(); });
   BaudBox1 = new QComboBox(gbSerial);
   BaudBox1->addItems({"2400", "4800", "9600", "19200", "38400", "57600", "115200"});
   cbDTR = new QComboBox(gbSerial);
@@ -125,8 +118,7 @@ void TFormComPort::BuildWindow() {
   rbMulti = new QRadioButton(QString::fromUtf8("Multi통신"), rgOption);
   rgOption->hide();
   GroupBox1 = new QGroupBox(this);
-  CDMAComBox = new TDropDownCombo([this] { FillPortLists(); }, GroupBox1);
-  CDMAComBox->setEditable(true);
+  CDMAComBox = PortBox(GroupBox1, [this] { FillPortLists(); });
   CDMABaudBox = new QComboBox(GroupBox1);
   CDMABaudBox->addItems({"2400", "4800", "9600", "19200", "38400", "57600", "115200"});
   eModemNum = new QLineEdit(GroupBox1);
