@@ -658,8 +658,6 @@ void TFormMain::LayOutBoardView() {
   DrawBoardGrid();
   PBoardSide->resize(PanelBoard->width() + 5, PanelBoard->height() + 5);
   int preview = PanelShowName->height() + PBoardSide->height() + 8;
-  Image6 = QImage(qMax(0, Settings.Board.ModuleWidth * 16), qMax(0, Settings.Board.ModuleHeight * 16), QImage::Format_RGB32);
-  Image6.fill(Qt::black);
   preview = preview < 128 ? 128 : Settings.Board.ModuleHeight * 16 * z + PanelShowName->height() + 10;
   PanelPreView->setFixedHeight(preview);
   PanelShowName->setText(UiText("PanelName2") + " (" + QString::number(Settings.Board.ModuleHeight) + UiText("FormUserSetGrid12") +

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "appcore/AppServices.h"
+#include "appcore/ui/CommandControls.h"
 #include "app/EventLog.h"
 #include "app/ExternalPrograms.h"
 #include "app/Workbench.h"
@@ -135,6 +136,9 @@ class TFormMain : public QMainWindow,
   // Menu set-up.
   void ApplyMenuSetup();
   void EnableEditing(bool enable);
+  // Switches a control by its object name: a command's menu item or button through its row of the
+  // command table, a panel or the grid itself.
+  void SetControlEnabled(const QString& name, bool enabled);
   // A row or file command the schedule grid's keys run, as its button runs it (also while the
   // button is disabled: the command's own checks decide).
   void RunGridCommand(TGridCommand command);
@@ -403,9 +407,9 @@ class TFormMain : public QMainWindow,
   void ConnectBoardData();
   void PlaceButtonBar();
   void BuildMenus();
-  // The button runs the command-table row of its object name.
+  // The button runs the command-table row of its object name and shows the row's state.
   void ConnectCommand(QAbstractButton* button);
-  // The rows of the command table: the areas', the frame's own and those of areas not built yet.
+  // The rows of the command table: the areas', then the frame's own.
   void InstallCommands();
   void InstallFrameCommands();
   void SetControlVisible(const QString& name, bool visible);
@@ -470,5 +474,6 @@ class TFormMain : public QMainWindow,
   std::unique_ptr<TMainItemPreviewHost> previewHost_;
   std::unique_ptr<preview::TItemPreview> itemPreview_;
   std::unique_ptr<TMainPreviewPlayback> playback_;  // the preview windows and the preview button
+  TCommandControls commandControls_{bench_.Commands};  // the menus and buttons of the rows
   QString boardClock_;  // the board clock read last; the clock label shows it from then on
 };

@@ -1,6 +1,5 @@
 #include "app/MainPreviewPlayback.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -265,8 +264,7 @@ bool TMainPreviewPlayback::SaveSchedule() {
 
 void TMainPreviewPlayback::LockForPreview(bool locked) {
   form_.DrawBoardGrid();
-  for (const char* name : kLockedControls)
-    if (auto* w = form_.findChild<QWidget*>(name)) w->setEnabled(!locked);
+  for (const char* name : kLockedControls) form_.SetControlEnabled(name, !locked);
   form_.EnableEditing(!locked);
   if (!locked) {
     form_.Settings.PreviewXPos = position_.x();
@@ -344,10 +342,7 @@ void TMainPreviewPlayback::SetBoardViewCaption(bool on) {
 }
 
 void TMainPreviewPlayback::LockForBoardView(bool locked) {
-  for (const char* name : kBoardViewControls) {
-    if (QAction* action = form_.MenuItem(name)) action->setEnabled(!locked);
-    else if (auto* w = form_.findChild<QWidget*>(name)) w->setEnabled(!locked);
-  }
+  for (const char* name : kBoardViewControls) form_.SetControlEnabled(name, !locked);
 }
 
 void TMainPreviewPlayback::DockPreviews() {
@@ -412,11 +407,15 @@ bool TMainPreviewPlayback::SendShowRequest(quint8 data, bool keepLinkOpen) {
 }
 
 void TMainPreviewPlayback::RequestShowStatus() {
-  form_.SpeedButtonLEDScreen->setEnabled(false);
-  form_.MenuItem("mmKELMShow")->setEnabled(false);
+  SetBoardViewCommandsEnabled(false);
   SendShowRequest(kShowStart, true);
-  form_.SpeedButtonLEDScreen->setEnabled(true);
-  form_.MenuItem("mmKELMShow")->setEnabled(true);
+  SetBoardViewCommandsEnabled(true);
+}
+
+void TMainPreviewPlayback::SetBoardViewCommandsEnabled(bool enabled) {
+  TCommandTable& table = form_.Bench().Commands;
+  table.SetEnabled("SpeedButtonLEDScreen", enabled);
+  table.SetEnabled("mmKELMShow", enabled);
 }
 
 void TMainPreviewPlayback::SwitchBoardViewOn() {
@@ -424,7 +423,7 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
   messages_->ShowStatus[0] = 0;
   form_.Link().board.BoardShowStatus[0] = 0;
   form_.Link().SetCancelRequested(false);
-  form_.SpeedButtonSchTransfer->setEnabled(false);
+  form_.Bench().Commands.SetEnabled("SpeedButtonSchTransfer", false);
   form_.Link().ClearPacketText();
   LockForBoardView(true);
   SetBoardViewCaption(true);
@@ -438,11 +437,10 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
   }
   if (!path.isEmpty()) w.Grid.ReadScheduleFile(path);
   DockPreviews();
-  form_.SpeedButtonLEDScreen->setEnabled(false);
-  form_.MenuItem("mmKELMShow")->setEnabled(false);
+  SetBoardViewCommandsEnabled(false);
   form_.Link().board.followShowStatus = true;
   const bool started = SendShowRequest(kShowStart, true);
-  form_.SpeedButtonLEDScreen->setEnabled(true);
+  form_.Bench().Commands.SetEnabled("SpeedButtonLEDScreen", true);
   BoardViewNoStop = false;
   if (!started) ForcedRelease();
 }
@@ -453,7 +451,7 @@ void TMainPreviewPlayback::ReleaseBoardView() {
   form_.Link().board.followShowStatus = false;
   form_.Link().SetCancelRequested(false);
   form_.Link().ClearPacketText();
-  form_.SpeedButtonLEDScreen->setEnabled(false);
+  form_.Bench().Commands.SetEnabled("SpeedButtonLEDScreen", false);
   // A board number that gives no address shows its box and gets no stop request; the window
   // is restored all the same.
   if (!targetRefused_) SendShowRequest(kShowStop, false);
@@ -465,8 +463,7 @@ void TMainPreviewPlayback::ReleaseBoardView() {
   form_.PanelBoard->raise();
   form_.PanelBoard->show();
   FreeDockedPreviews();
-  form_.SpeedButtonLEDScreen->setEnabled(true);
-  form_.MenuItem("mmKELMShow")->setEnabled(true);
+  SetBoardViewCommandsEnabled(true);
   LockForBoardView(false);
-  form_.SpeedButtonSchTransfer->setEnabled(true);
+  form_.Bench().Commands.SetEnabled("SpeedButtonSchTransfer", true);
 }
