@@ -171,9 +171,7 @@ TFormMain::TFormMain(QWidget* owner)
       GroupNameList(bench_.GroupNameList),
       Display(bench_.Display) {
   setObjectName("FormMain");
-  SkinFile = AppDir + Folders.SkinFolder + "/MainSkin.uskn";
   Tag = 0;
-  PreviewPassCount = 1;
   SystemLanguage = SystemLanguageFromLocale(QLocale::system());
 
   BuildFrame();
@@ -182,7 +180,7 @@ TFormMain::TFormMain(QWidget* owner)
   bench_.TakeTexts();
   InstallCommands();
   StringGrid->hide();
-  SpeedButtonPreview->setEnabled(false);
+  bench_.Commands.SetEnabled("SpeedButtonPreview", false);
   SpeedButtonPreview->setChecked(false);
 
   logView_ = std::make_unique<TLogTextView>(RichEditLog);
@@ -537,8 +535,6 @@ bool TFormMain::SaveGroupNames() {
   return false;
 }
 
-void TFormMain::LoadRetryCount() { ServerCommFail = ::LoadRetryCount(RetryFilePath()); }
-
 bool TFormMain::SaveRetryCount() {
   if (::SaveRetryCount(RetryFilePath(), ServerCommFail)) return true;
   ReportSaveFailure(RetryFilePath());
@@ -774,8 +770,8 @@ void TFormMain::Splitter2Moved() { FormResize(); }
 void TFormMain::Splitter3Moved() { FormResize(); }
 
 void TFormMain::ApplyMainWindowTexts() {
-  // Captions, hints, panels and title from the text table (controls of areas that have not
-  // landed yet are simply not there), then the pickers' name lists.
+  // Captions, hints, panels and title from the text table (a row naming a control this window
+  // does not have is passed over), then the pickers' name lists.
   lang::TMainWindowTextState state;
   state.programType = Settings.Board.ProgramType;
   state.multiComm = Settings.Link.MultiComm;
@@ -808,7 +804,6 @@ void TFormMain::ApplyMainWindowTexts() {
 
 void TFormMain::BitBtnPCloseClick() {
   Tag = 2;
-  CancelRequested = 1;  // every running wait or transfer loop stops
   close();
 }
 
@@ -824,7 +819,6 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::FormCloseQuery(bool& canClose) {
-  CancelRequested = 1;
   if (Settings.Link.ReceiveAuto || Tag != 2) {
     CloseQuerySilent();
     return;

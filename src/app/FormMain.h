@@ -104,7 +104,6 @@ class TFormMain : public QMainWindow,
   bool SaveSettings();  // false (and reported) when the file could not be written
   void LoadGroupNames();
   bool SaveGroupNames();
-  void LoadRetryCount();
   bool SaveRetryCount();
   QString SettingsFilePath() const { return bench_.SettingsPath; }
   QString GroupFilePath() const { return bench_.GroupFilePath(); }
@@ -248,10 +247,7 @@ class TFormMain : public QMainWindow,
   QStringList& GroupNameList;
   TDisplaySettings& Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
   // --- The frame's own state ---
-  QString SkinFile;
   int Tag = 0;  // 2 once the Exit command ran
-  quint8 CancelRequested = 0;
-  int PreviewPassCount = 0;
   int MidBoardWidth = 0, MidBoardHeight = 0, SmlBoardWidth = 0, SmlBoardHeight = 0;
 
   // --- Seams for tests ---
@@ -291,17 +287,16 @@ class TFormMain : public QMainWindow,
   TFormLog* LogForm = nullptr;
   render::TFormText* TextEditorForm = nullptr;
   TFormEffect* EffectForm = nullptr;  // the advanced schedule editor while it is open
-  // Windows of areas not in this build yet stay null; their areas give them their classes.
+  // The windows other areas' rows open (their areas give them their classes).
   QDialog *ControlForm = nullptr, *SignSetingForm = nullptr, *OnOffTimeForm = nullptr, *FontForm = nullptr,
           *EtcSettingForm = nullptr, *TimeSetForm = nullptr, *MessageInfoForm = nullptr, *EntSetForm = nullptr,
           *ProtocolForm = nullptr, *KELMImageForm = nullptr, *TempSetupForm = nullptr, *TotSetupForm = nullptr,
-          *FirmwareForm = nullptr, *LEDSetForm = nullptr, *AboutForm = nullptr,
+          *FirmwareForm = nullptr, *LEDSetForm = nullptr,
           *KELMFileListForm = nullptr, *MacSettingForm = nullptr, *LanSettingForm = nullptr;
 
   // --- Controls (named as the frame names them) ---
   QFrame* ToolbarMain;
   QToolButton *NFile, *NEdit, *NOption, *NFormat, *NShow, *NSchedule, *NOnline, *NQuality, *NHelp;
-  QAction* mmExit;
   QFrame* pnMainButton;
   QPushButton *SpeedButtonPreview, *sbNew, *sbOpen, *sbSave, *sbSaveAs, *BitBtnQualityText, *BtnFrame, *BtnInfor,
       *SpeedButtonSchTransfer, *SpeedButtonLEDScreen, *sbAddOpen, *sbServer, *sbProtocolV5, *BitBtnKELMSetup, *BitBtnPClose;
@@ -349,7 +344,6 @@ class TFormMain : public QMainWindow,
   QFrame* TePanel1;
   QLabel* pKELMInfor;
   QLabel* laKELMInfor;
-  QImage Image6;  // board-sized work image
   // The unattended sending's timers (null until FormCreate has made it).
   QTimer* BootTimer = nullptr;
   QTimer* NowTimer = nullptr;

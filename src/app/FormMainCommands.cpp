@@ -118,7 +118,6 @@ void TFormMain::BuildMenus() {
   // The help button opens the program information at once.
   NHelp->setPopupMode(QToolButton::DelayedPopup);
   ConnectCommand(NHelp);
-  mmExit = MenuItem("mmExit");
   // Items without a language key keep the captions they were designed with.
   MenuItem("NPLCSet")->setText(AppText(*this, "AppMenuPLCSet"));
   MenuItem("mmBaseball")->setText(AppText(*this, "AppMenuBaseball"));

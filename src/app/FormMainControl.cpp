@@ -30,7 +30,9 @@ TControlCommandContext TFormMain::ControlCommandContext() {
           [this] { return SignComboChoice(); },
           walkControls,
           [this] { return UserSetForm != nullptr; },  // the sign list has been read
-          [this](const QString& row, QDialog* window) { (row == "NEtcSeting" ? EtcSettingForm : AboutForm) = window; },
+          [this](const QString& row, QDialog* window) {
+            if (row == "NEtcSeting") EtcSettingForm = window;
+          },
           [this] { SaveSettings(); }};
 }
 
