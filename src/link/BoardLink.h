@@ -190,10 +190,14 @@ class TBoardLink : public QObject {
   // The answer of the frame last written: only a reply from its board with its command ends a wait.
   // While a wait runs, any other reply is dropped; once a wait has been given up (cancel, time-out),
   // its answer coming late is dropped too, and what the link holds of it is thrown away before the
-  // next frame goes out. Outside a wait other replies are taken as the board sends them.
-  enum class TAwaitState { None, Waiting, Abandoned };
+  // next frame goes out. A frame written without a wait (Written) still takes its answer until the
+  // next frame. Outside a wait nobody asked for a reply: it is dropped with a log line, except the
+  // show reports of the board the board view follows (0x61 started them).
+  enum class TAwaitState { None, Waiting, Written, Abandoned };
   bool AcceptReply(const TReplyView& reply);
   bool IsAnswer(const TReplyView& reply) const;
+  bool IsFollowedShowReport(const TReplyView& reply) const;
+  void NoteShowFollow(const TFrameTarget& target, uint8_t dataByte);
   void BeginAwait(const TFrameTarget& target);
   void WaitForAnswer(int milliseconds);
   void DiscardLeftovers(int linkKind);
@@ -207,7 +211,9 @@ class TBoardLink : public QObject {
   void ApplyParserOptions();
   void SyncBoardSettings();
   void LogOpen(const QString& prefix, const QString& line, bool logAlways);
-  void LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName = {});
+  // reason (the port box only) takes the place of the general port message.
+  void LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName = {},
+                      const QString& reason = {});
   void CountServerFailure();
   bool ClosingAllowed() const;
   bool CloseKind(int linkKind);
@@ -240,6 +246,7 @@ class TBoardLink : public QObject {
   TFrameTarget awaited_;
   bool awaitedSet_ = false;  // a frame has been written since the link was made
   TAwaitState awaitState_ = TAwaitState::None;
+  int followedBoard_ = -1;  // the board whose show reports were asked for (-1: none)
   int exchangeDepth_ = 0;
   int walkDepth_ = 0;
   std::deque<std::function<void()>> idleJobs_;

@@ -248,7 +248,10 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
     progress_.Open(services_, [this] { link_.SetCancelRequested(true); }, progressParent, board.signName,
                    link_.settings.MultiComm == 1, total, "ScheduleFile Data");
   link_.WindowedTransfer = data.WindowBlockCount > 0 && FirmwareAbove(firmware, 6.6);
-  const QByteArray image = BuildBoardScheduleImage(entries, files, {settings_.FlagViewSchTime, useSd, settings_.ShowFormServerCtl});
+  // The list window's boards read date windows only from SD memory: without it the records stay
+  // 25 bytes, as such a board counts them.
+  const bool dateWindows = settings_.FlagViewSchTime && (!options.listWindow || useSd);
+  const QByteArray image = BuildBoardScheduleImage(entries, files, {dateWindows, useSd, settings_.ShowFormServerCtl});
 
   auto finish = [&](bool ok) {
     link_.WindowedTransfer = false;

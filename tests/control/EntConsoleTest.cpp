@@ -18,6 +18,7 @@
 #include "control/ConsoleControl.h"
 #include "control/ControlTestSupport.h"
 #include "control/EntRecords.h"
+#include "support/Faults.h"
 #include "messages/ui/FormEntSet.h"
 #include "platform/CodePage.h"
 
@@ -128,6 +129,25 @@ class EntConsoleTest : public TControlTest {
   }
   TEntInfoSettings info_;
 };
+
+// A user glyph file holds exactly one 32-byte glyph: any other size is refused by its size, and
+// no more than the glyph is read (a 1 GiB file in a glyph file's place included).
+TEST_F(EntConsoleTest, UserGlyphFilesAreTakenByTheirSizeAndReadNoFurther) {
+  WriteFile("Sys/g32.fnt", QByteArray(32, '\x5A'));
+  WriteFile("Sys/g31.fnt", QByteArray(31, '\x01'));
+  WriteFile("Sys/g33.fnt", QByteArray(33, '\x02'));
+  const QString huge = PathOf("Sys/huge.fnt");
+  const bool sparse = MakeSparseFile(huge, qint64(1) << 30);
+  QStringList paths{PathOf("Sys/g31.fnt"), PathOf("Sys/g32.fnt"), PathOf("Sys/g33.fnt"), PathOf("Sys/none.fnt")};
+  if (sparse) paths << huge;
+  QStringList refused;
+  const qint64 before = BytesReadSoFar();
+  EXPECT_EQ(UserFontGlyphs(paths, &refused), QByteArray(32, '\x5A'));
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "a glyph file was read whole";
+  QStringList expected{PathOf("Sys/g31.fnt"), PathOf("Sys/g33.fnt"), PathOf("Sys/none.fnt")};
+  if (sparse) expected << huge;
+  EXPECT_EQ(refused, expected);
+}
 
 TEST_F(EntConsoleTest, TheWindowSendsTheTabItBeganWith) {
   TBoardSim& sim = NewSim();

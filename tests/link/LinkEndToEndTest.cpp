@@ -357,6 +357,59 @@ TEST_F(LinkEndToEndTest, AReplyLeftFromACancelledExchangeIsNotTheNextAnswer) {
   EXPECT_TRUE(services.Logged("Reply 0x41 from address 0 came after its exchange was given up : dropped"));
 }
 
+// A board that sends replies nobody asked for: a parameter block from address 0 and from 0x37
+// after every answer. Between exchanges, and after an exchange that was given up, none of them
+// reaches param000.set or the board parameters; each is logged as dropped.
+TEST_F(LinkEndToEndTest, RepliesNobodyAskedForAreDroppedOutsideAWait) {
+  QDir(folder_).mkpath("Memory/Write");
+  link.settings.memoryWriteFolder = PathOf("Memory/Write");
+  link.settings.ReplyPacket0_DelayTime = 400;
+  link.settings.MultiComm = 1;
+  sim.storedFiles["param000.set"] = QByteArray(510, 'p');
+  ASSERT_TRUE(StrayReply(sim.config, "0x65:0"));
+  ASSERT_TRUE(StrayReply(sim.config, "0x65:0x37"));
+  ASSERT_TRUE(OpenTcp());
+  struct TCase {
+    const char* name;
+    int answerDelayMs;   // the board's answer comes this late
+    int cancelAfterMs;   // the wait is cancelled then (-1: never)
+  };
+  for (const TCase& c : {TCase{"after an answered exchange", 0, -1}, TCase{"after a given-up exchange", 150, 50}}) {
+    services.log.clear();
+    WriteFile("Memory/Write/param000.set", QByteArray(510, 'z'));
+    link.board.BoardParams.bytes.fill(0);
+    sim.config.delayMs = c.answerDelayMs;
+    if (c.cancelAfterMs >= 0) QTimer::singleShot(c.cancelAfterMs, [&] { link.SetCancelRequested(true); });
+    const bool answered = link.SendShortCommand(ckTcpClient, 1, 0x41, 1).good;
+    link.SetCancelRequested(false);
+    EXPECT_EQ(answered, c.cancelAfterMs < 0) << c.name;
+    link.flags.replyReceived = false;
+    const auto dropped = [&](int address) {
+      return services.Logged(QString("Reply 0x65 from address %1 came outside an exchange : dropped").arg(address));
+    };
+    // Until both strays were dropped, or one of them reached the board parameters.
+    WaitFor([&] { return (dropped(0) && dropped(0x37)) || link.board.BoardParams.bytes[0] != 0; });
+    EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'z')) << c.name;
+    EXPECT_EQ(link.board.BoardParams.bytes[0], 0) << c.name;
+    EXPECT_FALSE(link.ReplyReceived()) << c.name;
+    EXPECT_TRUE(dropped(0) && dropped(0x37)) << c.name;
+  }
+}
+
+// While the board view follows a board, its show reports come between the exchanges: they are
+// asked for, and taken.
+TEST_F(LinkEndToEndTest, ShowReportsOfAFollowedBoardAreTakenBetweenExchanges) {
+  sim.config.showStatusIntervalMs = 40;
+  ASSERT_TRUE(OpenTcp());
+  link.board.followShowStatus = true;
+  int reports = 0;
+  QObject::connect(&link.board.events, &TBoardEvents::showStatus, [&](int) { ++reports; });
+  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 2, 0x61, 0xF0));
+  EXPECT_TRUE(WaitFor([&] { return reports >= 3; }));
+  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 2, 0x61, 0x00));
+  EXPECT_FALSE(services.Logged("came outside an exchange"));
+}
+
 // Bytes of a given-up exchange that the link holds unread when the next frame goes out are thrown
 // away: the late answer of the same command cannot pass for the new one.
 TEST_F(LinkEndToEndTest, BytesLeftFromAGivenUpExchangeAreDiscardedBeforeTheNextSend) {
@@ -530,12 +583,17 @@ TEST_F(LinkEndToEndTest, OpenFailuresAreLoggedBoxedAndCounted) {
   link.settings.ReceiveAuto = true;
   EXPECT_FALSE(link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", FreeTcpPort(), false, ""));
   EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadInteger("Server", "ServerCommFail", 0), 11);
-  // A serial port that is not there.
+  // A serial port this machine has no device for says so; a device that is no serial port gets
+  // the general port message.
   link.settings.MultiComm = 0;
   link.settings.ReceiveAuto = false;
   EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "COM1", 9, 0, 0, "", 0, false, ""));
-  EXPECT_EQ(services.log.back().message, "COM1 : 115,200bps, 8, 1, N - LogMessage44 [FAIL]");
-  EXPECT_EQ(services.boxes.back().message, "\r\nCOM1 Message72\r\n\r\nMessage46\r\n");
+  EXPECT_EQ(services.log.back().message,
+            "COM1 : 115,200bps, 8, 1, N - LogMessage44 [FAIL] There is no port COM1 on this computer.");
+  EXPECT_EQ(services.boxes.back().message, "\r\nCOM1 Message72\r\n\r\nThere is no port COM1 on this computer.\r\n");
+  EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "/dev/null", 9, 0, 0, "", 0, false, ""));
+  EXPECT_EQ(services.log.back().message, "/dev/null : 115,200bps, 8, 1, N - LogMessage44 [FAIL]");
+  EXPECT_EQ(services.boxes.back().message, "\r\n/dev/null Message72\r\n\r\nMessage46\r\n");
   // With failure messages off, the failure is neither logged nor shown (close lines still are).
   link.settings.SvrCommErrMsg = false;
   services.log.clear();

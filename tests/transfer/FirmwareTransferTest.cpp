@@ -8,6 +8,7 @@
 #include "platform/EventWait.h"
 #include "support/Faults.h"
 #include "transfer/FirmwareTransfer.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -91,6 +92,19 @@ TEST_F(FirmwareTransferTest, AnImageGetsItsBlockCountAndIsRefusedWhenItCannotBeS
                          TCase{PathOf("Firmware/none.bin"), 1024, TFirmwareImageError::Missing},
                          TCase{PathOf("Firmware/huge.bin"), 1, TFirmwareImageError::TooManyBlocks}})
     EXPECT_EQ(LoadFirmwareImage(c.path, c.blockSize, &loaded), c.error) << c.path.toStdString();
+}
+
+// A file of more blocks than a transfer counts (1 GiB here) is refused by its size: it is not
+// read into memory first.
+TEST_F(FirmwareTransferTest, AnImageTooLargeIsRefusedBeforeItIsRead) {
+  const QString path = PathOf("Firmware/huge.bin");
+  if (!MakeSparseFile(path, qint64(1) << 30)) GTEST_SKIP() << "no sparse file here";
+  const qint64 before = BytesReadSoFar();
+  if (before < 0) GTEST_SKIP() << "the system does not count the bytes read";
+  TFirmwareImage loaded;
+  EXPECT_EQ(LoadFirmwareImage(path, 1024, &loaded), TFirmwareImageError::TooManyBlocks);
+  EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the refused image was read";
+  EXPECT_TRUE(loaded.bytes.isEmpty());
 }
 
 TEST_F(FirmwareTransferTest, TheDriveFileIsPaddedToWholeBlocksWithItsTrailer) {
@@ -191,6 +205,21 @@ TEST_F(FirmwareTransferTest, AGroupWithASilentBoardAndEachBoardsOwnTries) {
   EXPECT_TRUE(services.boxes.empty());
 }
 
+// A sign whose link never opens is still one of the boards the walk was to serve: the end counts
+// it, in red.
+TEST_F(FirmwareTransferTest, TheEndCountsASignThatWasNeverReached) {
+  UseGroup(3);
+  Board(1).CloseAll();  // nobody listens on its port any more
+  const TFirmwareOutcome outcome = Upgrade();
+  EXPECT_EQ(outcome.boardsUpgraded, 2);
+  EXPECT_EQ(StoredPrefix(Board(2), "firmware", image.size()), Patched(1024));
+  const auto end = std::find_if(services.log.begin(), services.log.end(),
+                                [](const TLoggedLine& l) { return l.message.contains("boards upgraded"); });
+  ASSERT_NE(end, services.log.end());
+  EXPECT_EQ(end->message, "board.bin Upload Data : 2 of 3 boards upgraded");
+  EXPECT_EQ(end->colour, clRed);
+}
+
 TEST_F(FirmwareTransferTest, CancelEndsTheWalkAndAKelmGBoardShowsAgain) {
   UseGroup(2);
   sim.config.specTextForm = true;
@@ -206,6 +235,9 @@ TEST_F(FirmwareTransferTest, CancelEndsTheWalkAndAKelmGBoardShowsAgain) {
   EXPECT_EQ(RequestsOf(sim, 0x45)[0].data, std::vector<uint8_t>{1});
   EXPECT_TRUE(Board(1).received.empty());
   EXPECT_FALSE(link->CancelRequested());
+  // The log says what the cancel cut short and which boards are left without it.
+  EXPECT_TRUE(services.LoggedIn("board.bin Upload Data : cancelled [FAIL], not served : Board1, Board2", clRed));
+  EXPECT_TRUE(services.LoggedIn("board.bin Upload Data : 0 of 2 boards upgraded", clRed));
 }
 
 // A KELM-G board stops its display for the image: one whose block used up its tries (block 0 or a

@@ -321,6 +321,11 @@ TEST_F(FontSendTest, CancelStopsTheBlocksAndTheWalkButTheBoardShowsAgain) {
   ASSERT_EQ(display.size(), 2u);
   EXPECT_EQ(display[1].data, std::vector<uint8_t>{1});
   EXPECT_EQ(Board(1).received.size(), 0u);  // the walk ended
+  // The log ends with what was cancelled and the boards left without it, not with the start's OK.
+  EXPECT_TRUE(outcome.cancelled);
+  ASSERT_FALSE(services.log.empty());
+  EXPECT_EQ(services.log.back().message, "LogMessage53 : cancelled [FAIL], not served : Board1, Board2");
+  EXPECT_EQ(services.log.back().colour, clRed);
 }
 
 TEST_F(FontSendTest, BadInputSendsNothing) {

@@ -81,6 +81,29 @@ TEST_F(ListTransferTest, AnEmptyListIsItsHeaderInOneBlock) {
   EXPECT_EQ(schedule.mid(8, 2), QByteArray(2, '\0'));
 }
 
+// The list's schedule data carry date windows only to a board with SD memory, and names only
+// there: a board without it gets 25-byte records and the flags 0x01, whatever FlagViewSchTime says.
+TEST_F(ListTransferTest, DateWindowsAndNamesGoOnlyToABoardWithSdMemory) {
+  const struct {
+    bool sd, viewTime;
+    quint8 flags;
+    int recordSize;
+  } cases[] = {{false, true, 0x01, 25}, {false, false, 0x01, 25}, {true, true, 0x07, 104}, {true, false, 0x05, 95}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sd) + "," + std::to_string(c.viewTime));
+    sim.files.clear();
+    settings.UseSD = false;
+    settings.FlagViewSchTime = c.viewTime;
+    sim.config.useSd = c.sd ? 1 : 0;
+    link->board.UseSD = 0;
+    link->board.VerInfo2 = c.sd ? " V6.52 SD" : " V6.52";
+    ASSERT_EQ(Send().boardsSent, 1);
+    const QByteArray schedule = sim.files.at("schedule99");
+    EXPECT_EQ(static_cast<quint8>(schedule.at(10)), c.flags);
+    EXPECT_EQ(schedule.size(), 14 + 2 * c.recordSize);
+  }
+}
+
 TEST_F(ListTransferTest, HalfBlocksMakeEvenPairsOfItemBlocks) {
   settings.PacketKind = 0;
   Send();
@@ -166,6 +189,8 @@ TEST_F(ListTransferTest, CancelStartsTheBoardAgainAndEndsTheWalk) {
   EXPECT_EQ(DisplayBytes(sim), (std::vector<uint8_t>{0, 1}));
   EXPECT_TRUE(Board(1).received.empty());
   EXPECT_EQ(transfer.SendInforImage, 0);
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_TRUE(services.LoggedIn(" : cancelled [FAIL], not served : Board1, Board2", clRed));
 }
 
 // Windowed, the running-number field of an item file block is its place in its window, and the

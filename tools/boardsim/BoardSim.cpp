@@ -340,7 +340,7 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     auto send = stream.send;
     const QByteArray frame = BuildReply(second->second, request.address);
     QTimer::singleShot(config.secondReplyDelayMs, this, [send, frame] { if (send) send(frame); });
-  }
+  }  SendStrayReplies(stream.send);
 }
 
 TSimReply TBoardSim::NextShowStatus() {

@@ -8,6 +8,5 @@ class TDropDownCombo : public QComboBox {
   explicit TDropDownCombo(QWidget* parent = nullptr, std::function<void()> onDropDown = {})
       : QComboBox(parent), dropDown(std::move(onDropDown)) {}
   std::function<void()> dropDown;  // runs before the list opens
-  bool keepsTypedText = false;     // an editable box shows what was typed in it after the refill
   void showPopup() override;
 };

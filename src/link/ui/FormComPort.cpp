@@ -9,13 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "appcore/AppServices.h"
-#include "appcore/ui/DropDownCombo.h"
 #include "link/BoardLink.h"
+#include "link/ui/SerialPortCombo.h"
 #include "platform/Programs.h"
 
 namespace {
@@ -23,14 +22,6 @@ namespace {
 QString TrimRight(QString s) {
   while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
   return s;
-}
-
-// A port box: typed into, refilled each time its list drops down, a typed device path kept.
-QComboBox* PortBox(QWidget* parent, std::function<void()> refill) {
-  auto* box = new TDropDownCombo(parent, std::move(refill));
-  box->setEditable(true);
-  box->keepsTypedText = true;
-  return box;
 }
 
 void SetIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
@@ -60,7 +51,7 @@ void TFormComPort::BuildWindow() {
   rbCDMA = new QRadioButton("CDMA", this);
 
   gbSerial = new QGroupBox(t("FormComportrbSerial"), this);
-  ComBox1 = PortBox(gbSerial, [this] { ComBox1DropDown(); });
+  ComBox1 = new TSerialPortCombo(gbSerial);
   BaudBox1 = new QComboBox(gbSerial);
   BaudBox1->addItems({"2400", "4800", "9600", "19200", "38400", "57600", "115200"});
   cbDTR = new QComboBox(gbSerial);
@@ -118,7 +109,7 @@ void TFormComPort::BuildWindow() {
   rbMulti = new QRadioButton(QString::fromUtf8("Multi통신"), rgOption);
   rgOption->hide();
   GroupBox1 = new QGroupBox(this);
-  CDMAComBox = PortBox(GroupBox1, [this] { FillPortLists(); });
+  CDMAComBox = new TSerialPortCombo(GroupBox1);
   CDMABaudBox = new QComboBox(GroupBox1);
   CDMABaudBox->addItems({"2400", "4800", "9600", "19200", "38400", "57600", "115200"});
   eModemNum = new QLineEdit(GroupBox1);
@@ -166,17 +157,7 @@ void TFormComPort::BuildWindow() {
 }
 
 void TFormComPort::FillPortLists() {
-  // The fifty names older installs store, then this machine's own ports by their device paths.
-  QStringList names;
-  for (int i = 1; i <= 50; ++i) names << QString("COM%1").arg(i);
-  for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-    if (!names.contains(port.systemLocation())) names << port.systemLocation();
-  for (QComboBox* box : {ComBox1, CDMAComBox}) {
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(names);
-    box->setEditText(text);
-  }
+  for (TSerialPortCombo* box : {ComBox1, CDMAComBox}) box->Refill();
 }
 
 void TFormComPort::ComBox1DropDown() { FillPortLists(); }
@@ -188,12 +169,13 @@ void TFormComPort::SelectKindRadio(QRadioButton* radio) {
 
 void TFormComPort::FormCreate() {
   const TLinkSettings& s = link_.settings;
-  FillPortLists();
-  ComBox1->setEditText(s.PortUse1);  // a stored device path stays as typed
+  if (hooks_.machinePorts) ComBox1->machinePorts = CDMAComBox->machinePorts = hooks_.machinePorts;
+  // A stored name ("COM3" from Windows, a device path) is shown as stored; none, the first port.
+  ComBox1->ShowPort(s.PortUse1.trimmed().isEmpty() ? ComBox1->DefaultPort() : s.PortUse1);
+  CDMAComBox->ShowPort(s.CdmaPort);
   SetIndex(BaudBox1, s.BaudRate1);
   SetIndex(cbDTR, s.DTR1);
   SetIndex(cbRTS, s.RTS1);
-  CDMAComBox->setEditText(s.CdmaPort);
   SetIndex(CDMABaudBox, s.CdmaBaudRate);
   cbDDNS->setChecked(s.DDNS != 0);
   const int kind = s.ComKind;

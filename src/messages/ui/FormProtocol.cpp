@@ -318,8 +318,8 @@ TWalkControls TFormProtocol::PageControls() {
 }
 
 int TFormProtocol::OutputIndex(const QComboBox* combo) const {
-  // A typed text that is no item counts as no item chosen.
-  return combo->findText(combo->currentText(), Qt::MatchExactly);
+  // A typed text counts as the item it names; -1 when it names none.
+  return combo->findText(combo->currentText().trimmed(), Qt::MatchExactly);
 }
 
 void TFormProtocol::SendSaveControlClick() {
@@ -335,6 +335,17 @@ void TFormProtocol::SendSaveControlClick() {
 }
 
 void TFormProtocol::SendSyncClick() {
+  // A typed value the list does not hold has no setting of its own: the board would take it as
+  // one short pulse, so nothing goes and the operator is told which output it was.
+  int output = 1;
+  for (QComboBox* combo : {cbSoundSec1, cbSoundSec2}) {
+    if (OutputIndex(combo) < 0) {
+      ShowNotice(services_, services_.UiText("ConsoleOutputNotListed").arg(output).arg(combo->currentText()));
+      combo->setFocus();
+      return;
+    }
+    ++output;
+  }
   commands_.SetOutputs(Target(), SignalOutputsPayload(OutputIndex(cbSoundSec1), OutputIndex(cbSoundSec2)),
                        PageControls());
 }

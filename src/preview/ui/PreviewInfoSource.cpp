@@ -16,6 +16,7 @@
 #include "render/ClockHands.h"
 #include "render/PictureLoader.h"
 #include "schedule/EffectCodes.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -111,7 +112,7 @@ TBackgroundResult LoadInfoBackground(TFormPreview& p, const QString& path) {
 void ReadClockHeader(TFormPreview& p) {
   p.ClockUsable = false;
   QFile file(p.ClockPath);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!platform::OpenStoredFile(file)) return;
   render::TBoardFileHeader header;
   if (!render::TBoardFileHeader::Parse(file.read(render::TBoardFileHeader::Size), header)) return;
   p.ClockFrameCount = header.FrameTotal;

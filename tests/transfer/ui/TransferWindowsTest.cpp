@@ -21,6 +21,7 @@
 #include "transfer/ui/FormFont.h"
 #include "transfer/ui/FormKELMFileList.h"
 #include "transfer/ui/FormKELMImage.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -238,6 +239,26 @@ TEST_F(TransferWindowsTest, TheFirmwareWindowReadsTheFileChecksTheBoardAndSends)
   ASSERT_EQ(transferHost.statusTexts.size(), 1);
   EXPECT_TRUE(transferHost.statusTexts[0].startsWith("empty.bin "));
   EXPECT_EQ(transfer.LastFirmwarePathFile, PathOf("Firmware/new.bin"));
+}
+
+// The window shows the stored firmware's information when it opens: only that block is read,
+// not the whole file (1 GiB here, too large to send, as its send then says).
+TEST_F(TransferWindowsTest, TheFirmwareWindowReadsOnlyTheInformationOfTheStoredFile) {
+  const QString path = PathOf("Firmware/huge.bin");
+  if (!MakeSparseFile(path, qint64(1) << 30)) GTEST_SKIP() << "no sparse file here";
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(515);
+    file.write(QByteArray("\x09KELM-H V6.70", 13));
+  }
+  transfer.LastFirmwarePathFile = path;
+  const qint64 before = BytesReadSoFar();
+  if (before < 0) GTEST_SKIP() << "the system does not count the bytes read";
+  TFormFirmware window(Context());
+  EXPECT_LT(BytesReadSoFar() - before, qint64(16) << 20) << "the window read the whole file";
+  EXPECT_EQ(window.FirmwareFileVersion, 9);
+  EXPECT_TRUE(window.Label2->text().contains("KELM-H"));
 }
 
 TEST_F(TransferWindowsTest, InDriveModeTheFirmwareGoesToTheDrive) {
