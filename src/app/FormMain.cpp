@@ -43,6 +43,7 @@
 #include "link/ui/CountdownNote.h"
 #include "link/BoardParams.h"
 #include "appcore/ui/CaptionFit.h"
+#include "appcore/ui/DropDownCombo.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "link/RetryCount.h"
@@ -88,19 +89,6 @@ class TLogTextView : public TLogView {
 };
 
 namespace {
-
-// A combo box that rebuilds its entries each time its list drops down.
-class TDropDownCombo : public QComboBox {
- public:
-  TDropDownCombo(std::function<void()> onDropDown, QWidget* parent) : QComboBox(parent), onDropDown_(std::move(onDropDown)) {}
-  void showPopup() override {
-    if (onDropDown_) onDropDown_();
-    QComboBox::showPopup();
-  }
-
- private:
-  std::function<void()> onDropDown_;
-};
 
 // Paints the schedule grid's cells as the frame wants them: greyed empty effects and general-text
 // rows, the current row highlighted, every text centred.
@@ -183,9 +171,7 @@ TFormMain::TFormMain(QWidget* owner)
       GroupNameList(bench_.GroupNameList),
       Display(bench_.Display) {
   setObjectName("FormMain");
-  SkinFile = AppDir + Folders.SkinFolder + "/MainSkin.uskn";
   Tag = 0;
-  PreviewPassCount = 1;
   SystemLanguage = SystemLanguageFromLocale(QLocale::system());
 
   BuildFrame();
@@ -194,7 +180,7 @@ TFormMain::TFormMain(QWidget* owner)
   bench_.TakeTexts();
   InstallCommands();
   StringGrid->hide();
-  SpeedButtonPreview->setEnabled(false);
+  bench_.Commands.SetEnabled("SpeedButtonPreview", false);
   SpeedButtonPreview->setChecked(false);
 
   logView_ = std::make_unique<TLogTextView>(RichEditLog);
@@ -362,7 +348,7 @@ void TFormMain::BuildMainButtons() {
   cbKELMAddress = new QComboBox(pnMainButton);
   cbKELMAddress->setObjectName("cbKELMAddress");
   connect(cbKELMAddress, &QComboBox::activated, this, &TFormMain::cbKELMAddressClick);
-  cbSign = new TDropDownCombo([this] { cbSignDropDown(); }, pnMainButton);
+  cbSign = new TDropDownCombo(pnMainButton, [this] { cbSignDropDown(); });
   cbSign->setObjectName("cbSign");
   connect(cbSign, &QComboBox::activated, this, &TFormMain::cbSignClick);
   cbSign->hide();
@@ -555,8 +541,6 @@ bool TFormMain::SaveGroupNames() {
   return false;
 }
 
-void TFormMain::LoadRetryCount() { ServerCommFail = ::LoadRetryCount(RetryFilePath()); }
-
 bool TFormMain::SaveRetryCount() {
   if (::SaveRetryCount(RetryFilePath(), ServerCommFail)) return true;
   ReportSaveFailure(RetryFilePath());
@@ -677,8 +661,6 @@ void TFormMain::LayOutBoardView() {
   DrawBoardGrid();
   PBoardSide->resize(PanelBoard->width() + 5, PanelBoard->height() + 5);
   int preview = PanelShowName->height() + PBoardSide->height() + 8;
-  Image6 = QImage(qMax(0, Settings.Board.ModuleWidth * 16), qMax(0, Settings.Board.ModuleHeight * 16), QImage::Format_RGB32);
-  Image6.fill(Qt::black);
   preview = preview < 128 ? 128 : Settings.Board.ModuleHeight * 16 * z + PanelShowName->height() + 10;
   PanelPreView->setFixedHeight(preview);
   PanelShowName->setText(UiText("PanelName2") + " (" + QString::number(Settings.Board.ModuleHeight) + UiText("FormUserSetGrid12") +
@@ -795,8 +777,8 @@ void TFormMain::Splitter2Moved() { FormResize(); }
 void TFormMain::Splitter3Moved() { FormResize(); }
 
 void TFormMain::ApplyMainWindowTexts() {
-  // Captions, hints, panels and title from the text table (controls of areas that have not
-  // landed yet are simply not there), then the pickers' name lists.
+  // Captions, hints, panels and title from the text table (a row naming a control this window
+  // does not have is passed over), then the pickers' name lists.
   lang::TMainWindowTextState state;
   state.programType = Settings.Board.ProgramType;
   state.multiComm = Settings.Link.MultiComm;
@@ -829,7 +811,6 @@ void TFormMain::ApplyMainWindowTexts() {
 
 void TFormMain::BitBtnPCloseClick() {
   Tag = 2;
-  CancelRequested = 1;  // every running wait or transfer loop stops
   close();
 }
 
@@ -845,7 +826,6 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::FormCloseQuery(bool& canClose) {
-  CancelRequested = 1;
   if (Settings.Link.ReceiveAuto || Tag != 2) {
     CloseQuerySilent();
     return;

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "appcore/AppServices.h"
+#include "appcore/ui/CommandControls.h"
 #include "app/EventLog.h"
 #include "app/ExternalPrograms.h"
 #include "app/Workbench.h"
@@ -104,7 +105,6 @@ class TFormMain : public QMainWindow,
   bool SaveSettings();  // false (and reported) when the file could not be written
   void LoadGroupNames();
   bool SaveGroupNames();
-  void LoadRetryCount();
   bool SaveRetryCount();
   QString SettingsFilePath() const { return bench_.SettingsPath; }
   QString GroupFilePath() const { return bench_.GroupFilePath(); }
@@ -136,6 +136,9 @@ class TFormMain : public QMainWindow,
   // Menu set-up.
   void ApplyMenuSetup();
   void EnableEditing(bool enable);
+  // Switches a control by its object name: a command's menu item or button through its row of the
+  // command table, a panel or the grid itself.
+  void SetControlEnabled(const QString& name, bool enabled);
   // A row or file command the schedule grid's keys run, as its button runs it (also while the
   // button is disabled: the command's own checks decide).
   void RunGridCommand(TGridCommand command);
@@ -247,10 +250,7 @@ class TFormMain : public QMainWindow,
   // Side files the last load found unusable: left as they are until their group changes.
   std::vector<TSideFileProblem> HeldSideFiles;
   // --- The frame's own state ---
-  QString SkinFile;
   int Tag = 0;  // 2 once the Exit command ran
-  quint8 CancelRequested = 0;
-  int PreviewPassCount = 0;
   int MidBoardWidth = 0, MidBoardHeight = 0, SmlBoardWidth = 0, SmlBoardHeight = 0;
 
   // --- Seams for tests ---
@@ -290,17 +290,16 @@ class TFormMain : public QMainWindow,
   TFormLog* LogForm = nullptr;
   render::TFormText* TextEditorForm = nullptr;
   TFormEffect* EffectForm = nullptr;  // the advanced schedule editor while it is open
-  // Windows of areas not in this build yet stay null; their areas give them their classes.
+  // The windows other areas' rows open (their areas give them their classes).
   QDialog *ControlForm = nullptr, *SignSetingForm = nullptr, *OnOffTimeForm = nullptr, *FontForm = nullptr,
           *EtcSettingForm = nullptr, *TimeSetForm = nullptr, *MessageInfoForm = nullptr, *EntSetForm = nullptr,
           *ProtocolForm = nullptr, *KELMImageForm = nullptr, *TempSetupForm = nullptr, *TotSetupForm = nullptr,
-          *FirmwareForm = nullptr, *LEDSetForm = nullptr, *AboutForm = nullptr,
+          *FirmwareForm = nullptr, *LEDSetForm = nullptr,
           *KELMFileListForm = nullptr, *MacSettingForm = nullptr, *LanSettingForm = nullptr;
 
   // --- Controls (named as the frame names them) ---
   QFrame* ToolbarMain;
   QToolButton *NFile, *NEdit, *NOption, *NFormat, *NShow, *NSchedule, *NOnline, *NQuality, *NHelp;
-  QAction* mmExit;
   QFrame* pnMainButton;
   QPushButton *SpeedButtonPreview, *sbNew, *sbOpen, *sbSave, *sbSaveAs, *BitBtnQualityText, *BtnFrame, *BtnInfor,
       *SpeedButtonSchTransfer, *SpeedButtonLEDScreen, *sbAddOpen, *sbServer, *sbProtocolV5, *BitBtnKELMSetup, *BitBtnPClose;
@@ -348,7 +347,6 @@ class TFormMain : public QMainWindow,
   QFrame* TePanel1;
   QLabel* pKELMInfor;
   QLabel* laKELMInfor;
-  QImage Image6;  // board-sized work image
   // The unattended sending's timers (null until FormCreate has made it).
   QTimer* BootTimer = nullptr;
   QTimer* NowTimer = nullptr;
@@ -406,9 +404,9 @@ class TFormMain : public QMainWindow,
   void ConnectBoardData();
   void PlaceButtonBar();
   void BuildMenus();
-  // The button runs the command-table row of its object name.
+  // The button runs the command-table row of its object name and shows the row's state.
   void ConnectCommand(QAbstractButton* button);
-  // The rows of the command table: the areas', the frame's own and those of areas not built yet.
+  // The rows of the command table: the areas', then the frame's own.
   void InstallCommands();
   void InstallFrameCommands();
   void SetControlVisible(const QString& name, bool visible);
@@ -474,5 +472,6 @@ class TFormMain : public QMainWindow,
   std::unique_ptr<TMainItemPreviewHost> previewHost_;
   std::unique_ptr<preview::TItemPreview> itemPreview_;
   std::unique_ptr<TMainPreviewPlayback> playback_;  // the preview windows and the preview button
+  TCommandControls commandControls_{bench_.Commands};  // the menus and buttons of the rows
   QString boardClock_;  // the board clock read last; the clock label shows it from then on
 };

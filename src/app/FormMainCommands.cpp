@@ -79,8 +79,8 @@ const char* const kEditingControls[] = {"sbNew",  "sbOpen",     "sbSave",     "s
 // Menus.
 
 void TFormMain::BuildMenus() {
-  // The items of each menu in order; every item runs the command-table row of its name (an item
-  // without a row has no command of its own).
+  // The items of each menu in order; every item runs the command-table row of its name and shows
+  // the row's state (an item without a row has no command of its own).
   struct TMenu {
     QToolButton* button;
     const char* name;
@@ -111,14 +111,13 @@ void TFormMain::BuildMenus() {
       QAction* action = menu->addAction(QString());
       const QString name = QString::fromLatin1(item);
       action->setObjectName(name);
-      connect(action, &QAction::triggered, this, [this, name] { bench_.Commands.Run(name); });
+      commandControls_.Bind(action);
     }
     if (m.button) m.button->setMenu(menu);
   }
   // The help button opens the program information at once.
   NHelp->setPopupMode(QToolButton::DelayedPopup);
   ConnectCommand(NHelp);
-  mmExit = MenuItem("mmExit");
   // Items without a language key keep the captions they were designed with.
   MenuItem("NPLCSet")->setText(UiText("AppMenuPLCSet"));
   MenuItem("mmBaseball")->setText(UiText("AppMenuBaseball"));
@@ -126,14 +125,11 @@ void TFormMain::BuildMenus() {
   for (const char* hidden : {"NPLCSet", "mmKELMFileList", "NEnt", "mmBaseball"}) MenuItem(hidden)->setVisible(false);
 }
 
-void TFormMain::ConnectCommand(QAbstractButton* button) {
-  const QString name = button->objectName();
-  connect(button, &QAbstractButton::clicked, this, [this, name] { bench_.Commands.Run(name); });
-}
+void TFormMain::ConnectCommand(QAbstractButton* button) { commandControls_.Bind(button); }
 
 // ---------------------------------------------------------------------------------------------
-// The command table: each area's rows, then the frame's own. A row installed later under the same
-// name replaces an earlier one, so the rows of areas not built yet go first.
+// The command table: each area's rows, then the frame's own (a row installed later under the same
+// name replaces an earlier one).
 
 void TFormMain::InstallCommands() {
   TCommandTable& table = bench_.Commands;
@@ -197,6 +193,13 @@ void TFormMain::InstallFrameCommands() {
 }
 
 QAction* TFormMain::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
+
+void TFormMain::SetControlEnabled(const QString& name, bool enabled) {
+  // A command's controls show its row; panels and the grid, which run no command, are switched
+  // themselves.
+  if (bench_.Commands.Has(name)) bench_.Commands.SetEnabled(name, enabled);
+  else if (auto* widget = findChild<QWidget*>(name)) widget->setEnabled(enabled);
+}
 
 void TFormMain::SetControlVisible(const QString& name, bool visible) {
   if (QAction* action = MenuItem(name)) {
@@ -296,8 +299,7 @@ void TFormMain::ApplyStoredMenuSetup() {
 }
 
 void TFormMain::EnableEditing(bool enable) {
-  for (const char* name : kEditingControls)
-    if (auto* w = findChild<QWidget*>(name)) w->setEnabled(enable);
+  for (const char* name : kEditingControls) SetControlEnabled(name, enable);
   // The row buttons follow the current row again.
   if (enable) schedule_->SelectCurrentCell();
 }
@@ -436,6 +438,7 @@ void TFormMain::CreateSignListWindow() {
   h.closing = [this] { SignListClosing(); };
   signListCommands_ = std::make_unique<TSignListCommands>(*this, Link(), *UserSetForm, Settings.Board, VersionParts);
   signListCommands_->Attach();
+  bench_.Commands.Refresh();  // the rows that work on the sign list may run from now on
 }
 
 void TFormMain::SelectLastSignBoard() {

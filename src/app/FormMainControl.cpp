@@ -1,7 +1,6 @@
 // The main window's part in the controller commands: the rows of its online menu items, BReset,
 // the information and other-settings windows, and what the commands ask of it (TControlHost): its
 // sign combo, the end of a reset, the language switch, the colour dialog.
-#include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QPushButton>
@@ -22,15 +21,17 @@
 
 TControlCommandContext TFormMain::ControlCommandContext() {
   auto walkControls = [this](const QString& row) {
-    QAction* item = MenuItem(row);
-    return TWalkControls{[item] { if (item) item->setEnabled(false); }, [item] { if (item) item->setEnabled(true); }};
+    TCommandTable& table = bench_.Commands;
+    return TWalkControls{[&table, row] { table.SetEnabled(row, false); }, [&table, row] { table.SetEnabled(row, true); }};
   };
   return {bench_.ControlContext(*this),
           *bench_.OnlineCommands(),
           [this] { return SignComboChoice(); },
           walkControls,
           [this] { return UserSetForm != nullptr; },  // the sign list has been read
-          [this](const QString& row, QDialog* window) { (row == "NEtcSeting" ? EtcSettingForm : AboutForm) = window; },
+          [this](const QString& row, QDialog* window) {
+            if (row == "NEtcSeting") EtcSettingForm = window;
+          },
           [this] { SaveSettings(); }};
 }
 

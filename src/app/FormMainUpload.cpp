@@ -1,6 +1,5 @@
 // The main window's part in the schedule upload, the drive export and read-back and the
 // unattended sending: it makes them once, runs them on its schedule and lends them its controls.
-#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -53,8 +52,8 @@ void TFormMain::RunUploadCommand(bool fromMenu) {
   // The menu item works the toggle button as a click on it does.
   if (fromMenu) SpeedButtonSchTransfer->setChecked(!SpeedButtonSchTransfer->isChecked());
   if (!SpeedButtonSchTransfer->isChecked()) {
-    SpeedButtonSchTransfer->setEnabled(true);
-    MenuItem("NSignMulti")->setEnabled(true);
+    bench_.Commands.SetEnabled("SpeedButtonSchTransfer", true);
+    bench_.Commands.SetEnabled("NSignMulti", true);
     raise();
     return;
   }
@@ -73,11 +72,8 @@ void TFormMain::RunUploadCommand(bool fromMenu) {
 void TFormMain::LockMainWindow(bool locked) {
   const bool on = !locked;
   EnableEditing(on);
-  SpeedButtonPreview->setEnabled(on);
-  MenuItem("mmPreview")->setEnabled(on);
-  MenuItem("mmKELMShow")->setEnabled(on);
-  SpeedButtonSchTransfer->setEnabled(on);
-  BitBtnKELMSetup->setEnabled(on);
+  for (const char* row : {"SpeedButtonPreview", "mmPreview", "mmKELMShow", "SpeedButtonSchTransfer", "BitBtnKELMSetup"})
+    bench_.Commands.SetEnabled(row, on);
   ToolbarMain->setEnabled(on);
   // The window's own controls, not the window: the transfer window and the message boxes are
   // its children and must still take input.
@@ -85,7 +81,7 @@ void TFormMain::LockMainWindow(bool locked) {
   if (locked) return;
   if (playback_) playback_->BoardViewNoStop = true;  // the board was told to play its new list
   SpeedButtonSchTransfer->setChecked(false);
-  MenuItem("NSignMulti")->setEnabled(true);
+  bench_.Commands.SetEnabled("NSignMulti", true);
   raise();
 }
 
@@ -123,8 +119,8 @@ void TFormMain::TakeBoardParamSettings(const TBoardParamSettings& s) {
 void TFormMain::SetScheduleCaption(const QString& caption) { PanelSchName->setText(caption); }
 
 void TFormMain::SetDriveCommandsEnabled(bool enabled) {
-  MenuItem("mmUSBDrive")->setEnabled(enabled);
-  MenuItem("mmUSBDriveRead")->setEnabled(enabled);
+  bench_.Commands.SetEnabled("mmUSBDrive", enabled);
+  bench_.Commands.SetEnabled("mmUSBDriveRead", enabled);
 }
 
 void TFormMain::SyncBoardTime() {
@@ -153,6 +149,6 @@ void TFormMain::SelectFirstScheduleRow() {
 }
 
 void TFormMain::SetUploadCommandEnabled(bool enabled) {
-  SpeedButtonSchTransfer->setEnabled(enabled);
-  MenuItem("mmTransfer")->setEnabled(enabled);
+  bench_.Commands.SetEnabled("SpeedButtonSchTransfer", enabled);
+  bench_.Commands.SetEnabled("mmTransfer", enabled);
 }

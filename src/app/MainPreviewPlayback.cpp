@@ -1,6 +1,5 @@
 #include "app/MainPreviewPlayback.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
 #include "appcore/CommandTable.h"
+#include "appcore/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignList.h"
@@ -55,19 +55,14 @@ TScheduleItem ConsolePreviewRecord(const TConsoleMessage& m, const TConsoleMessa
 }
 
 TScheduleItem EntPreviewRecord(const TEntInfoSettings& info, bool emergency) {
-  auto number = [](const QString& text, int fallback) {
-    bool ok = false;
-    const int v = TrimRight(text).toInt(&ok);
-    return ok ? v : fallback;
-  };
   TScheduleItem item = ZeroScheduleItem();
   item.Kind = qint8(emergency ? kindConsoleMessage : kindMessageFirst);
-  item.Speed = number(emergency ? info.FrameSpeed : info.FrameSpeed2, 20);
-  item.HoldTime = number(emergency ? info.FrameDelay : info.FrameDelay2, 2);
+  item.Speed = NumberOr(emergency ? info.FrameSpeed : info.FrameSpeed2, 20);
+  item.HoldTime = NumberOr(emergency ? info.FrameDelay : info.FrameDelay2, 2);
   // The endless entry is stored as "240" for the board; previewed, it plays the three passes its
   // own text (no number) gives.
   const bool endless = TrimRight(info.DisplayCnt) == QLatin1String("240");
-  item.RepeatCount = !emergency ? 1 : endless ? 3 : number(info.DisplayCnt, 3);
+  item.RepeatCount = !emergency ? 1 : endless ? 3 : NumberOr(info.DisplayCnt, 3);
   return item;
 }
 
@@ -269,8 +264,7 @@ bool TMainPreviewPlayback::SaveSchedule() {
 
 void TMainPreviewPlayback::LockForPreview(bool locked) {
   form_.DrawBoardGrid();
-  for (const char* name : kLockedControls)
-    if (auto* w = form_.findChild<QWidget*>(name)) w->setEnabled(!locked);
+  for (const char* name : kLockedControls) form_.SetControlEnabled(name, !locked);
   form_.EnableEditing(!locked);
   if (!locked) {
     form_.Settings.PreviewXPos = position_.x();
@@ -348,10 +342,7 @@ void TMainPreviewPlayback::SetBoardViewCaption(bool on) {
 }
 
 void TMainPreviewPlayback::LockForBoardView(bool locked) {
-  for (const char* name : kBoardViewControls) {
-    if (QAction* action = form_.MenuItem(name)) action->setEnabled(!locked);
-    else if (auto* w = form_.findChild<QWidget*>(name)) w->setEnabled(!locked);
-  }
+  for (const char* name : kBoardViewControls) form_.SetControlEnabled(name, !locked);
 }
 
 void TMainPreviewPlayback::DockPreviews() {
@@ -415,11 +406,15 @@ bool TMainPreviewPlayback::SendShowRequest(quint8 data, bool keepLinkOpen) {
 }
 
 void TMainPreviewPlayback::RequestShowStatus() {
-  form_.SpeedButtonLEDScreen->setEnabled(false);
-  form_.MenuItem("mmKELMShow")->setEnabled(false);
+  SetBoardViewCommandsEnabled(false);
   SendShowRequest(kShowStart, true);
-  form_.SpeedButtonLEDScreen->setEnabled(true);
-  form_.MenuItem("mmKELMShow")->setEnabled(true);
+  SetBoardViewCommandsEnabled(true);
+}
+
+void TMainPreviewPlayback::SetBoardViewCommandsEnabled(bool enabled) {
+  TCommandTable& table = form_.Bench().Commands;
+  table.SetEnabled("SpeedButtonLEDScreen", enabled);
+  table.SetEnabled("mmKELMShow", enabled);
 }
 
 void TMainPreviewPlayback::SwitchBoardViewOn() {
@@ -428,7 +423,7 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
   messages_->ShowStatus[0] = 0;
   form_.Link().board.BoardShowStatus[0] = 0;
   form_.Link().SetCancelRequested(false);
-  form_.SpeedButtonSchTransfer->setEnabled(false);
+  form_.Bench().Commands.SetEnabled("SpeedButtonSchTransfer", false);
   LockForBoardView(true);
   SetBoardViewCaption(true);
   TScheduleWorkspace& w = form_.Bench().Schedule();
@@ -441,11 +436,10 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
   }
   if (!path.isEmpty()) w.Grid.ReadScheduleFile(path);
   DockPreviews();
-  form_.SpeedButtonLEDScreen->setEnabled(false);
-  form_.MenuItem("mmKELMShow")->setEnabled(false);
+  SetBoardViewCommandsEnabled(false);
   form_.Link().board.followShowStatus = true;
   const bool started = SendShowRequest(kShowStart, true);
-  form_.SpeedButtonLEDScreen->setEnabled(true);
+  form_.Bench().Commands.SetEnabled("SpeedButtonLEDScreen", true);
   BoardViewNoStop = false;
   if (!started) ForcedRelease();
 }
@@ -455,7 +449,7 @@ void TMainPreviewPlayback::ReleaseBoardView() {
   messages_->ShowStatus[0] = 0;
   form_.Link().board.followShowStatus = false;
   form_.Link().SetCancelRequested(false);
-  form_.SpeedButtonLEDScreen->setEnabled(false);
+  form_.Bench().Commands.SetEnabled("SpeedButtonLEDScreen", false);
   // A board number that gives no address shows its box and gets no stop request; the window
   // is restored all the same.
   if (!targetRefused_) SendShowRequest(kShowStop, false);
@@ -467,8 +461,7 @@ void TMainPreviewPlayback::ReleaseBoardView() {
   form_.PanelBoard->raise();
   form_.PanelBoard->show();
   FreeDockedPreviews();
-  form_.SpeedButtonLEDScreen->setEnabled(true);
-  form_.MenuItem("mmKELMShow")->setEnabled(true);
+  SetBoardViewCommandsEnabled(true);
   LockForBoardView(false);
-  form_.SpeedButtonSchTransfer->setEnabled(true);
+  form_.Bench().Commands.SetEnabled("SpeedButtonSchTransfer", true);
 }

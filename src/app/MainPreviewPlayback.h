@@ -81,6 +81,7 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
   void FreeDockedPreviews();
   void SetBoardViewCaption(bool on);
   void LockForBoardView(bool locked);
+  void SetBoardViewCommandsEnabled(bool enabled);  // the board view's button and menu item
   // Sends the show-status request (0xF0 start, 0x00 stop) to the view's board or group; false
   // when it did not reach a board.
   bool SendShowRequest(quint8 data, bool keepLinkOpen);

@@ -1,6 +1,5 @@
 #include "app/MainSchedule.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -19,13 +18,13 @@
 
 namespace {
 
-// The controls each list command switches: its button and its menu item.
-struct TCommandControls {
+// The rows each list command switches: its button's and its menu item's.
+struct TCommandRows {
   TListCommand command;
   const char* button;
   const char* item;
 };
-const TCommandControls kCommandControls[] = {
+const TCommandRows kCommandRows[] = {
     {TListCommand::New, "sbNew", "mmNew"},           {TListCommand::Open, "sbOpen", "mmOpen"},
     {TListCommand::Save, "sbSave", "mmSave"},        {TListCommand::SaveAs, "sbSaveAs", "mmSaveAs"},
     {TListCommand::Add, "sbAdd", "mmAdd"},           {TListCommand::Dupe, "sbDupe", "mmCopy"},
@@ -170,12 +169,11 @@ void TMainSchedule::Run(const std::function<void(TScheduleWorkspace&)>& command)
 bool TMainSchedule::ConfirmSaveShowList() { return form_.ConfirmSaveShowList(); }
 
 void TMainSchedule::SetCommandEnabled(TListCommand command, bool enabled) {
-  for (const TCommandControls& c : kCommandControls) {
+  TCommandTable& table = form_.Bench().Commands;
+  for (const TCommandRows& c : kCommandRows) {
     if (c.command != command) continue;
-    if (c.button)
-      if (auto* b = form_.findChild<QWidget*>(c.button)) b->setEnabled(enabled);
-    if (c.item)
-      if (QAction* a = form_.MenuItem(c.item)) a->setEnabled(enabled);
+    if (c.button) table.SetEnabled(c.button, enabled);
+    if (c.item) table.SetEnabled(c.item, enabled);
   }
 }
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 void TCommandTable::Install(TCommandRow row) {
-  auto same = [&](const TCommandRow& r) { return r.name == row.name; };
+  const QString name = row.name;
+  auto same = [&](const TCommandRow& r) { return r.name == name; };
   const auto it = std::find_if(rows_.begin(), rows_.end(), same);
-  if (it != rows_.end()) {
-    *it = std::move(row);
-    return;
-  }
-  rows_.push_back(std::move(row));
+  if (it != rows_.end()) *it = std::move(row);
+  else rows_.push_back(std::move(row));
+  Tell(name, false);
 }
 
 void TCommandTable::Install(std::vector<TCommandRow> rows) {
@@ -39,4 +38,35 @@ QStringList TCommandTable::Names() const {
   QStringList names;
   for (const TCommandRow& row : rows_) names << row.name;
   return names;
+}
+
+void TCommandTable::SetEnabled(const QString& name, bool enabled) {
+  if (enabled) switchedOff_.remove(name);
+  else switchedOff_.insert(name);
+  // Told even when unchanged: the switch is what the controls show from now on.
+  Tell(name, true);
+}
+
+bool TCommandTable::ControlsEnabled(const QString& name) const {
+  if (switchedOff_.contains(name)) return false;
+  const TCommandRow* row = Find(name);
+  return !row || !row->enabled || row->enabled();
+}
+
+void TCommandTable::Refresh() {
+  for (const QString& name : Names()) Tell(name, false);
+}
+
+void TCommandTable::SetStateListener(TStateListener listener) {
+  listener_ = std::move(listener);
+  shown_.clear();
+  for (const QString& name : Names() + switchedOff_.values()) Tell(name, false);
+}
+
+void TCommandTable::Tell(const QString& name, bool always) {
+  if (!listener_) return;
+  const bool enabled = ControlsEnabled(name);
+  if (!always && shown_.value(name, true) == enabled) return;
+  shown_.insert(name, enabled);
+  listener_(name, enabled);
 }

@@ -1,5 +1,6 @@
 #include "control/LedModules.h"
 
+#include "appcore/TextNumbers.h"
 #include "link/Firmware.h"
 
 namespace {
@@ -49,13 +50,6 @@ int CountOf(TList list) {
   if (list == TList::TwoColour) return static_cast<int>(TwoColourNames().size());
   if (list == TList::General) return static_cast<int>(GeneralNames().size());
   return kFullColourCount;
-}
-
-// A decimal number as the names carry it; the default for text that is empty or not wholly one.
-int NumberOr(const QString& text, int fallback, int base = 10) {
-  bool ok = false;
-  const int value = text.toInt(&ok, base);
-  return ok && !text.isEmpty() ? value : fallback;
 }
 
 // 1-based position of the first occurrence, 0 when absent.

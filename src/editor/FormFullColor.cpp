@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "appcore/TextNumbers.h"
+
 namespace render {
 namespace {
 
@@ -39,12 +41,6 @@ QToolButton* MakeSwatchButton(QWidget* parent, const QString& name) {
   button->setCheckable(true);
   button->setAutoRaise(false);
   return button;
-}
-
-int StepOfEdit(const QLineEdit* edit) {
-  bool ok = false;
-  const int v = edit->text().trimmed().toInt(&ok);
-  return ok ? v : 0;
 }
 
 }  // namespace
@@ -248,7 +244,7 @@ void TFormFullColor::BAddColorClick() {
 
 void TFormFullColor::eCColorRKeyUp() {
   auto readStep = [](QLineEdit* edit, int top, int (*value)(int)) {
-    const int v = StepOfEdit(edit);
+    const int v = NumberOr(edit->text(), 0);
     if (v <= 0) {
       edit->setText(QStringLiteral("0"));
       return 0;

@@ -149,7 +149,7 @@ struct TMessageFileBlocks {
 };
 
 // Editors and builders of other areas, called by their own names; the main window passes the
-// real ones, and what is not built yet answers as "could not load".
+// real ones; one left as it is answers as "could not load".
 class TScheduleEditors {
  public:
   virtual ~TScheduleEditors() = default;

@@ -80,6 +80,23 @@ class FormMainCommandsTest : public TMainWindowTest {
     form_->cbSign->setCurrentIndex(index);
     form_->cbSignClick();
   }
+  // Opens the menu of the item and clicks the item where it is drawn, the main window shown.
+  void ClickMenuItem(const char* name) {
+    QAction* item = form_->MenuItem(name);
+    ASSERT_NE(item, nullptr) << name;
+    auto* menu = qobject_cast<QMenu*>(item->parent());
+    ASSERT_NE(menu, nullptr) << name;
+    if (!form_->isVisible()) {
+      form_->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    menu->popup(form_->mapToGlobal(QPoint(20, 30)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QPoint at = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    menu->hide();
+  }
   bool Shown(const char* name) const {
     if (QAction* a = form_->MenuItem(name)) return a->isVisible();
     auto* w = form_->findChild<QWidget*>(name);
@@ -493,6 +510,90 @@ TEST_F(FormMainCommandsTest, EditingControlsAreLockedTogether) {
   form_->EnableEditing(true);
   EXPECT_TRUE(form_->sbNew->isEnabled());
   EXPECT_TRUE(form_->BitBtnPClose->isEnabled());
+}
+
+// The command table's state of a row shows on its menu item and its button: a row that may not run
+// is seen off, and a mouse click on it runs nothing.
+TEST_F(FormMainCommandsTest, ARowThatMayNotRunIsSeenOffOnItsMenuItemAndButton) {
+  Build();  // the sign list is not read yet: the rows that work on it may not run
+  // (NSignMulti is shown, and so enabled, only in sign-list mode: its row's state is asked.)
+  const TCommandTable& rows = form_->Bench().Commands;
+  EXPECT_FALSE(rows.ControlsEnabled("NSignMulti"));
+  for (const char* item : {"NBoardTime", "mmFont", "NControl", "mmPowerOn", "NProtocol"})
+    EXPECT_FALSE(form_->MenuItem(item)->isEnabled()) << item;
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{form_->BtnInfor, form_->BitBtnKELMSetup, form_->NHelp})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  form_->FormCreate();
+  EXPECT_TRUE(rows.ControlsEnabled("NSignMulti"));
+  for (const char* item : {"NBoardTime", "mmFont", "NControl", "mmPowerOn", "NProtocol"})
+    EXPECT_TRUE(form_->MenuItem(item)->isEnabled()) << item;
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{form_->BtnInfor, form_->BitBtnKELMSetup, form_->NHelp})
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+  // A row installed with a rule: its button and its menu item follow the rule.
+  bool allowed = false;
+  QStringList ran;
+  TCommandTable& table = form_->Bench().Commands;
+  table.Install({"sbOpen", "BtnOpen", [&] { ran << "sbOpen"; }, [&] { return allowed; }});
+  table.Install({"mmOpen", "BtnOpen", [&] { ran << "mmOpen"; }, [&] { return allowed; }});
+  EXPECT_FALSE(form_->sbOpen->isEnabled());
+  EXPECT_FALSE(form_->MenuItem("mmOpen")->isEnabled());
+  Press(form_->sbOpen);
+  ClickMenuItem("mmOpen");
+  EXPECT_TRUE(ran.isEmpty());
+  allowed = true;
+  table.Refresh();
+  EXPECT_TRUE(form_->sbOpen->isEnabled());
+  EXPECT_TRUE(form_->MenuItem("mmOpen")->isEnabled());
+  Press(form_->sbOpen);
+  ClickMenuItem("mmOpen");
+  EXPECT_EQ(ran, (QStringList{"sbOpen", "mmOpen"}));
+}
+
+// A row switched off by hand is off on its own control only; a click there runs nothing.
+TEST_F(FormMainCommandsTest, ASwitchedOffRowRunsNothingFromItsControl) {
+  Start();
+  form_->Bench().Commands.SetEnabled("sbOpen", false);
+  EXPECT_FALSE(form_->sbOpen->isEnabled());
+  EXPECT_TRUE(form_->MenuItem("mmOpen")->isEnabled());
+  Press(form_->sbOpen);
+  EXPECT_TRUE(openDialogs_.empty());
+  ClickMenuItem("mmOpen");
+  EXPECT_EQ(openDialogs_.size(), 1u);
+  form_->Bench().Commands.SetEnabled("sbOpen", true);
+  Press(form_->sbOpen);
+  EXPECT_EQ(openDialogs_.size(), 2u);
+}
+
+// The upload's lock switches off the rows of the commands it stops, and the panels they sit on;
+// its end switches them on again.
+TEST_F(FormMainCommandsTest, TheUploadLockSwitchesTheRowsOfTheCommandsItStops) {
+  Start();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  const TCommandTable& table = form_->Bench().Commands;
+  const char* const locked[] = {"SpeedButtonPreview", "mmPreview", "mmKELMShow", "SpeedButtonSchTransfer",
+                                "BitBtnKELMSetup", "sbNew", "sbOpen", "sbSave", "sbSaveAs", "sbQSchdule",
+                                "sbLogClear", "BitBtnQualityText", "BtnGrapic", "BtnInfor", "BtnFrame",
+                                "BitBtnPClose", "sbAddOpen", "sbServer"};
+  form_->LockMainWindow(true);
+  for (const char* row : locked) EXPECT_FALSE(table.ControlsEnabled(row)) << row;
+  for (const char* item : {"mmPreview", "mmKELMShow"}) EXPECT_FALSE(form_->MenuItem(item)->isEnabled()) << item;
+  EXPECT_FALSE(form_->ToolbarMain->isEnabled());
+  EXPECT_FALSE(form_->centralWidget()->isEnabled());
+  EXPECT_TRUE(table.ControlsEnabled("NSignMulti"));  // not the lock's
+  Press(form_->BitBtnKELMSetup);
+  EXPECT_TRUE(dialogs_.isEmpty());
+
+  form_->LockMainWindow(false);
+  for (const char* row : {"SpeedButtonPreview", "mmPreview", "mmKELMShow", "SpeedButtonSchTransfer", "BitBtnKELMSetup",
+                          "sbNew", "sbOpen", "BitBtnPClose", "sbLogClear"})
+    EXPECT_TRUE(table.ControlsEnabled(row)) << row;
+  for (QWidget* w : std::initializer_list<QWidget*>{form_->SpeedButtonPreview, form_->BitBtnKELMSetup, form_->sbNew,
+                                                    form_->BitBtnPClose})
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  Press(form_->BitBtnKELMSetup);
+  EXPECT_EQ(dialogs_, QStringList{"TFormTotSetup"});
 }
 
 // The grid's keys, its in-cell editor and the editing lock, on the main window itself: what the

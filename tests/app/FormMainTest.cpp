@@ -104,7 +104,6 @@ TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
   EXPECT_EQ(form_->HoldTimeTexts.size(), 20);
   EXPECT_EQ(form_->HoldTimeTexts.last(), "32400(9Hour)");
   EXPECT_EQ(form_->Settings.Schedule.DefaultScheduleName, "Default.pla");
-  EXPECT_EQ(form_->PreviewPassCount, 1);
   EXPECT_TRUE(form_->PanelBitBtn->isHidden());
   EXPECT_TRUE(form_->TePanel1->isHidden());
   EXPECT_FALSE(form_->PanelBoardMain->isHidden());
@@ -148,7 +147,6 @@ TEST_F(FormMainTest, BoardViewFollowsTheBoardSizeAndZoom) {
   EXPECT_EQ(form_->PanelPreMain->size(), QSize(192, 64));
   EXPECT_EQ(form_->PanelBoard->size(), QSize(192, 64));
   EXPECT_EQ(form_->PBoardSide->size(), QSize(197, 69));
-  EXPECT_EQ(form_->Image6.size(), QSize(96, 32));
   EXPECT_EQ(form_->PanelShowName->text(), "Contents' Preview (2R x 6C)");
   EXPECT_EQ(form_->PanelPreView->height(), 128);  // 69 + 26 + 14 is below the least height
   EXPECT_EQ(form_->PBoardSide->x(), (form_->PanelBoardMain->width() - 197) / 2);
@@ -191,7 +189,6 @@ TEST_F(FormMainTest, AStoredBoardSizeOutOfRangeStartsWithTheDefault) {
     form_->show();
     EXPECT_EQ(form_->Settings.Board.ModuleWidth, c.expectedWidth);
     EXPECT_EQ(form_->Settings.Board.ModuleHeight, c.expectedHeight);
-    EXPECT_EQ(form_->Image6.size(), QSize(c.expectedWidth * 16, c.expectedHeight * 16));
     EXPECT_TRUE(Logged(QString("Vantoric.ini: ") + c.named)) << LogLines().join("\n").toStdString();
     form_.reset();
   }
@@ -294,7 +291,6 @@ TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
     if (c.exitCommand) form_->BitBtnPCloseClick();
     else form_->close();
     EXPECT_EQ(form_->isVisible(), !c.closes);
-    EXPECT_EQ(form_->CancelRequested, 1);
     // (This test once had the save after Yes stop without a word.)
     ASSERT_EQ(boxes_.size(), (c.boxButtons ? 1u : 0u) + (c.saveStopped ? 1u : 0u));
     if (c.saveStopped)

@@ -66,4 +66,63 @@ TEST(CommandTableTest, ACommandMayInstallRowsWhileItRuns) {
   EXPECT_EQ(later, 2);
 }
 
+// The controls of a row are off while its rule says no or while they are switched off by hand; the
+// listener (the binding of the controls) hears every change, and only changes of the rules.
+TEST(CommandTableTest, TheTableTellsTheControlsTheStateOfEachRow) {
+  TCommandTable table;
+  QStringList told;
+  table.SetStateListener([&](const QString& name, bool enabled) { told << name + (enabled ? " on" : " off"); });
+  bool allowed = false;
+  table.Install({"mmUSBDrive", "MenuCopyUSBDrive", [] {}, [&] { return allowed; }});
+  table.Install({"sbNew", "BtnNew", [] {}, {}});
+  EXPECT_EQ(told, QStringList{"mmUSBDrive off"});  // a row that may run leaves its controls on
+  EXPECT_FALSE(table.ControlsEnabled("mmUSBDrive"));
+  EXPECT_TRUE(table.ControlsEnabled("sbNew"));
+  allowed = true;
+  table.Refresh();
+  EXPECT_EQ(told, (QStringList{"mmUSBDrive off", "mmUSBDrive on"}));
+  table.Refresh();  // the rules say what they said: nothing to tell
+  EXPECT_EQ(told.size(), 2);
+
+  told.clear();
+  table.SetEnabled("sbNew", false);
+  EXPECT_FALSE(table.ControlsEnabled("sbNew"));
+  table.SetEnabled("sbNew", true);
+  EXPECT_TRUE(table.ControlsEnabled("sbNew"));
+  // Switched on again, a row stays off while its rule says no.
+  allowed = false;
+  table.SetEnabled("mmUSBDrive", false);
+  table.SetEnabled("mmUSBDrive", true);
+  EXPECT_FALSE(table.ControlsEnabled("mmUSBDrive"));
+  EXPECT_EQ(told, (QStringList{"sbNew off", "sbNew on", "mmUSBDrive off", "mmUSBDrive off"}));
+}
+
+TEST(CommandTableTest, ASwitchIsKeptByNameAndToldToALaterListener) {
+  TCommandTable table;
+  EXPECT_TRUE(table.ControlsEnabled("NDDay"));  // a menu item without a row keeps its controls on
+  table.SetEnabled("mmUSBDriveRead", false);    // the drive rows are installed once the upload exists
+  EXPECT_FALSE(table.ControlsEnabled("mmUSBDriveRead"));
+  table.Install({"mmUSBDriveRead", "MenuUSBDriveRead", [] {}, {}});
+  table.Install({"mmBaseball", {}, [] {}, [] { return false; }});
+  EXPECT_FALSE(table.ControlsEnabled("mmUSBDriveRead"));
+  QStringList told;
+  table.SetStateListener([&](const QString& name, bool enabled) { told << name + (enabled ? " on" : " off"); });
+  EXPECT_EQ(told, (QStringList{"mmUSBDriveRead off", "mmBaseball off"}));
+}
+
+// The program's own calls run a row whose controls are switched off (the grid's keys run the row
+// buttons' rows while the buttons are off); a rule's no stops them too.
+TEST(CommandTableTest, TheProgramRunsARowWhoseControlsAreSwitchedOff) {
+  TCommandTable table;
+  int runs = 0;
+  bool allowed = true;
+  table.Install({"sbUp", "BtnUp", [&] { ++runs; }, [&] { return allowed; }});
+  table.SetEnabled("sbUp", false);
+  EXPECT_TRUE(table.Enabled("sbUp"));
+  EXPECT_TRUE(table.Run("sbUp"));
+  allowed = false;
+  EXPECT_FALSE(table.Run("sbUp"));
+  EXPECT_EQ(runs, 1);
+}
+
 }  // namespace

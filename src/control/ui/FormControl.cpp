@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "appcore/TextNumbers.h"
 #include "link/BoardLink.h"
 
 namespace {
@@ -208,9 +209,7 @@ void TFormControl::TrackBarChange(int period) { eBrightR[period]->setText(QStrin
 void TFormControl::eBrightKeyUp(int period) {
   const QString text = eBrightR[period]->text().trimmed();
   if (text.isEmpty()) return;
-  bool ok = false;
-  int value = text.toInt(&ok);
-  if (!ok) value = 0;
+  const int value = NumberOr(text, 0);
   QSlider* bar = TrackBarR[period];
   if (value == bar->value()) return;
   bar->setValue(value);
@@ -245,14 +244,9 @@ bool TFormControl::StoreSettings() {
   }
   TBrightnessSettings& s = s_.brightness;
   for (int k = 0; k < 4; ++k) s.Bright[k] = TrackBarR[k]->value();
-  auto number = [](const QString& text, int fallback) {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? v : fallback;
-  };
-  s.BrightR = number(cbRrate->currentText(), 100);
-  s.BrightG = number(cbGrate->currentText(), 100);
-  s.EffectSpeed = number(eEffectSpeed->text(), s.EffectSpeed);
+  s.BrightR = NumberOr(cbRrate->currentText(), 100);
+  s.BrightG = NumberOr(cbGrate->currentText(), 100);
+  s.EffectSpeed = NumberOr(eEffectSpeed->text(), s.EffectSpeed);
   for (int k = 0; k < 4; ++k) s.btTime[k] = cbTime[k]->currentText().trimmed();
   s.BrightnessAuto = rbBAuto->isChecked();
   s.CDSMin = udCDSRangeMin->value();

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "appcore/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "registry/SignRecord.h"
 
@@ -155,16 +156,12 @@ TBoardSizeSettings TFormSignSeting::Values() const {
 }
 
 void TFormSignSeting::Edit1KeyUp() {
-  bool ok = false;
-  const int width = Edit1->text().trimmed().toInt(&ok);
-  UpDownWidth->setValue(ok ? width : kDefaultWidth);
+  UpDownWidth->setValue(NumberOr(Edit1->text(), kDefaultWidth));
   Edit1->setText(QString::number(UpDownWidth->value()));
 }
 
 void TFormSignSeting::Edit2KeyUp() {
-  bool ok = false;
-  const int height = Edit2->text().trimmed().toInt(&ok);
-  UpDownHeight->setValue(ok ? height : kDefaultHeight);
+  UpDownHeight->setValue(NumberOr(Edit2->text(), kDefaultHeight));
   Edit2->setText(QString::number(UpDownHeight->value()));
 }
 

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "appcore/TextNumbers.h"
+#include "appcore/ui/DropDownCombo.h"
 #include "link/BoardData.h"
 #include "messages/ConsoleSections.h"
 #include "messages/EffectDirections.h"
@@ -37,17 +39,7 @@ constexpr int kTargetRowTop = 488;
 constexpr int kBoardSideTop = 520;
 constexpr int kBoardSideLeft = 5;
 
-// A combo that says when its list is about to open (the direction lists are built then).
-class TDropDownCombo : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-  std::function<void()> dropDown;
-  void showPopup() override {
-    if (dropDown) dropDown();
-    QComboBox::showPopup();
-  }
-};
-
+// The combos say when their lists are about to open: the direction lists are built then.
 QComboBox* Combo(QWidget* parent, const QString& name, bool editable = false) {
   auto* combo = new TDropDownCombo(parent);
   combo->setObjectName(name);
@@ -769,11 +761,7 @@ bool TFormProtocol::RepeatRuns() const {
   return TotDataSend && TotDataSend->text() != services_.UiText("MessageButton06");
 }
 
-int TFormProtocol::EditNumber(const QLineEdit* edit, int fallback) const {
-  bool ok = false;
-  const int v = edit->text().trimmed().toInt(&ok);
-  return ok ? v : fallback;
-}
+int TFormProtocol::EditNumber(const QLineEdit* edit, int fallback) const { return NumberOr(edit->text(), fallback); }
 
 TConsoleMessageParams& TFormProtocol::ShownParams(bool emergency) {
   return emergency ? protocol_.Emergency(protocol_.BlockNo) : protocol_.Normal(protocol_.PageNo2, protocol_.BlockNo2);

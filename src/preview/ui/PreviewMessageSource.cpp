@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "appcore/TextNumbers.h"
 #include "messages/ConsoleSections.h"
 #include "lang/ProgramTexts.h"
 #include "platform/CodePage.h"
@@ -54,12 +55,6 @@ TMessageMode ModeOf(const TFormPreview& p, const TMessageSources& src) {
 bool SingleSection(TMessageMode mode) { return mode != TMessageMode::ConsoleSections && mode != TMessageMode::GeneralPages; }
 bool IsV3(TMessageMode mode) { return mode == TMessageMode::ConsoleV3 || mode == TMessageMode::GeneralV3; }
 bool IsConsole(TMessageMode mode) { return mode == TMessageMode::ConsoleSections || mode == TMessageMode::ConsoleV3; }
-
-int NumberOr(const QString& text, int fallback) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  return ok ? v : fallback;
-}
 
 // The board effect code of a generation-3 console's effect choice.
 quint32 V3EffectCode(int index) {

@@ -531,7 +531,7 @@ TEST_F(MessageKindTest, CancelledOpenAndUnbuiltEditorChangeNothing) {
     EXPECT_EQ(Cell(0, colFile), "a.bmp") << answer;
     EXPECT_EQ(+Item(0).Kind, kindGraphic) << answer;
   }
-  ASSERT_EQ(editors.messageEditorPaths.size(), 1u);  // the message text editor is not in this build
+  ASSERT_EQ(editors.messageEditorPaths.size(), 1u);  // the message text editor did not load
   EXPECT_TRUE(tableServices.Logged("TFormMessageText [FAIL]"));
 
   // When it is, its applied file becomes the row.
