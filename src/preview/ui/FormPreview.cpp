@@ -274,6 +274,21 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
 
 void TFormPreview::EndUnplayable(const QString& why) {
   Host.LogLine(QStringLiteral("Preview: %1 has nothing to play (%2)").arg(FileName, why));
+  SkipItem();
+}
+
+void TFormPreview::RefuseItem(const QString& boxText) {
+  // The box comes first: it may wait for the operator, and the next item must not start under it.
+  if (!refusalsShown_.contains(FileName + boxText)) {
+    refusalsShown_.insert(FileName + boxText);
+    Host.ShowRefusal(boxText);
+  }
+  const QString said = boxText.simplified();
+  Host.LogLine(said.contains(FileName) ? said : FileName + " : " + said);
+  SkipItem();
+}
+
+void TFormPreview::SkipItem() {
   ImageTimer.stop();
   State.Phase = 1;
   DisplayTimer.setInterval(10);

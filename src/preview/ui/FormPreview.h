@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -187,6 +188,9 @@ class TFormPreview : public QWidget {
   QSize PaintBoxSize() const { return Paint.size(); }
   // Ends an item no source can play after 10 ms, so playback goes on.
   void EndUnplayable(const QString& why);
+  // The same for a file the item refuses: its box (once a file in this window, so a schedule
+  // that comes round to it again does not stack boxes), a log line, then the next item.
+  void RefuseItem(const QString& boxText);
 
   // Built-in sources.
   static void PrepareImageItem(TFormPreview& p, bool start);
@@ -255,6 +259,7 @@ class TFormPreview : public QWidget {
   void moveEvent(QMoveEvent* event) override;
 
  private:
+  void SkipItem();
   void ReplaceRandomEffects(bool smallBoard);
   void BuildRandomDots();
   void SwitchToExit();
@@ -266,6 +271,7 @@ class TFormPreview : public QWidget {
   std::function<QDateTime()> clock_;
   std::unique_ptr<render::TBoardFonts> infoFonts_;
   std::unique_ptr<render::TInfoFieldRenderer> infoFields_;
+  QSet<QString> refusalsShown_;  // file name and box text of the boxes this window has shown
   quint32 random_ = 1;
 };
 

@@ -455,15 +455,15 @@ bool TMessageBuilder::LoadMeasurePicture(QImage& led) {
   render::TFirstPages pages;
   QString error;
   if (!render::ReadFirstPages(path, pages, &error)) {
-    p_.Host.ShowRefusal(CannotReadText(set_, name));
+    p_.RefuseItem(CannotReadText(set_, name));
     return false;
   }
   if (pages.layout.BoardWidth > set_.ModuleWidth || pages.layout.BoardHeight > set_.ModuleHeight) {
-    p_.Host.ShowRefusal(PageTooLargeText(set_, name));
+    p_.RefuseItem(PageTooLargeText(set_, name));
     return false;
   }
   if (DepthMismatch(pages.depth, set_.ProgramType)) {
-    p_.Host.ShowRefusal(OtherDepthText(set_));
+    p_.RefuseItem(OtherDepthText(set_));
     return false;
   }
   s_.SplitKind = pages.layout.FormKind;
@@ -575,7 +575,7 @@ void TFormPreview::PrepareMessageItem(TFormPreview& p, bool start) {
   QImage led = BlackImage(p.Paint.width() / p.State.Zoom, p.Paint.height() / p.State.Zoom);
   if (builder.Mode() == TMessageMode::Measure) {
     builder.BuildMeasureLines(led);
-    if (p.State.MainDone) return;  // refused: its box told why, the preview rests on the item
+    if (p.State.MainDone) return;  // refused: its box told why, and the next item is on its way
   } else {
     builder.BuildPages(led);
   }

@@ -527,7 +527,7 @@ TEST_F(PreviewMessageSourceTest, MeasurementDataFiles) {
 
 TEST_F(PreviewMessageSourceTest, MeasurementPageFilePictures) {
   // A divided page file puts its first area on the left; one a module wider than the board is
-  // refused and the item does not start.
+  // refused and the item ends, so the schedule goes on.
   WriteFile("split.dat", PageFileBytes(PageLayout(1, 6, 2, 2)));
   Start(25, "Kind25-split.dat");
   EXPECT_EQ(SourceAt(0, 0), kRed);
@@ -541,7 +541,7 @@ TEST_F(PreviewMessageSourceTest, MeasurementPageFilePictures) {
   ASSERT_EQ(host.refusals.size(), 1u);
   EXPECT_EQ(host.refusals[0], preview::PageTooLargeText(host.settings, "wide.dat"));
   EXPECT_FALSE(window->ImageTimer.isActive());
-  EXPECT_FALSE(window->DisplayTimer.isActive());
+  EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 2000));
 }
 
 }  // namespace
