@@ -205,6 +205,7 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
   const TPreviewSettings& set = Host.PreviewSettings();
   TScheduleItem& it = State.Item;
   RunMode = runMode;
+  pageHold_ = TPageHold::None;
   State.SplitKind = 0;
   State.Zoom = std::max(set.PreviewZoom, 1);
   State.Phase = 0;
@@ -302,10 +303,12 @@ void TFormPreview::StopTimers() {
   BGImageTimer.stop();
 }
 
+int TFormPreview::HoldInterval() const { return State.HoldSeconds == 0 ? 10 : State.HoldSeconds * 1000; }
+
 void TFormPreview::StartTimers() {
   const bool again = StepFrame();
   DisplayTimer.stop();
-  DisplayTimer.setInterval(State.HoldSeconds == 0 ? 10 : State.HoldSeconds * 1000);
+  DisplayTimer.setInterval(HoldInterval());
   ImageTimer.setInterval(std::max(FrameInterval, 1));
   if (again) ImageTimer.start();
   else DisplayTimer.start();
@@ -337,6 +340,12 @@ void TFormPreview::ApplyOutcome(TStepOutcome outcome) {
       return;
     case TStepOutcome::TestEnd:
       DisplayTimer.setInterval(10);
+      DisplayTimer.start();
+      return;
+    case TStepOutcome::HoldPage:
+      pageHold_ = TPageHold::Running;
+      ImageTimer.stop();
+      DisplayTimer.setInterval(HoldInterval());
       DisplayTimer.start();
       return;
     case TStepOutcome::Stopped:
@@ -415,6 +424,12 @@ void TFormPreview::DisplayTimerTimer() {
     StopMovie();
     MoviePlaying = false;
     Host.PreviewItemDone(lParam);
+    return;
+  }
+  if (pageHold_ == TPageHold::Running) {
+    // A held page: the frames go on, and the next tick turns the page (or ends the phase).
+    pageHold_ = TPageHold::Done;
+    ImageTimer.start(std::max(FrameInterval, 1));
     return;
   }
   State.MainStep = State.SplitStep = State.FixedStep = 0;

@@ -260,6 +260,7 @@ class TFormPreview : public QWidget {
 
  private:
   void SkipItem();
+  int HoldInterval() const;
   void ReplaceRandomEffects(bool smallBoard);
   void BuildRandomDots();
   void SwitchToExit();
@@ -272,6 +273,8 @@ class TFormPreview : public QWidget {
   std::unique_ptr<render::TBoardFonts> infoFonts_;
   std::unique_ptr<render::TInfoFieldRenderer> infoFields_;
   QSet<QString> refusalsShown_;  // file name and box text of the boxes this window has shown
+  // The hold of the console message page on show: not yet, running (the hold timer ends it), done.
+  enum class TPageHold { None, Running, Done } pageHold_ = TPageHold::None;
   quint32 random_ = 1;
 };
 

@@ -584,14 +584,20 @@ void TFormPreview::PrepareMessageItem(TFormPreview& p, bool start) {
 
 TStepOutcome TFormPreview::TurnMessagePage() {
   TPreviewState& s = State;
+  // A console message holds every page once it is in, the last one too, as the board does; the
+  // first page's hold is the one before the exit phase.
+  const bool console = s.Kind == kindConsoleMessage;
+  if (console && s.ExitStarted && pageHold_ == TPageHold::None) return TStepOutcome::HoldPage;
   if (s.PageIndex >= int(quint32(s.Item.PageCount))) {
     s.MainStep = 1;
     return TStepOutcome::PhaseEnd;
   }
   if (!s.ExitStarted) {
     s.ExitStarted = 1;  // the first page is held; the next tick after the hold turns it
+    pageHold_ = TPageHold::Done;
     return TStepOutcome::HoldFirst;
   }
+  pageHold_ = TPageHold::None;
   if (s.PageIndex > 1) s.SrcPImage2 = s.SrcPImage.copy();
   s.SrcPImage = SourcePicture.copy();
   s.PagesFlag = 0;
