@@ -244,9 +244,6 @@ void TFormMain::BuildFrame() {
   BReset->setGeometry(4, 34, 118, 26);
   BReset->hide();  // a service button: F3 shows it
   ConnectCommand(BReset);
-  Label2 = new QLabel(PanelBitBtn);
-  Label2->setObjectName("Label2");
-  Label2->setGeometry(0, 580, 126, 8);
   Splitter1->addWidget(PanelSG);
   Splitter1->addWidget(PanelBitBtn);
   Splitter1->setStretchFactor(0, 1);
@@ -347,6 +344,12 @@ void TFormMain::BuildMainButtons() {
   BitBtnPClose = make("BitBtnPClose", QStyle::SP_DialogCloseButton, 72);
   commandButtons_.pop_back();  // placed from the right by the resize layout
   ConnectCommand(BitBtnPClose);
+  // The exit panel holds the exit button and, along its bottom, the empty strip that shows or
+  // hides the generation-3 console's menu item.
+  PanelEdit = MakePanel("PanelEdit", pnMainButton);
+  BitBtnPClose->setParent(PanelEdit);
+  Label2 = new QLabel(PanelEdit);
+  Label2->setObjectName("Label2");
   SpeedButtonSchTransfer->setCheckable(true);  // down while an upload runs
   // Every other button of the bar runs the command-table row of its name.
   for (QPushButton* b : commandButtons_) ConnectCommand(b);
@@ -735,7 +738,9 @@ void TFormMain::PlaceButtonBar() {
   BitBtnPClose->resize(qMax(72, BitBtnPClose->sizeHint().width()), 26);
   // 66 pixels stay free right of it, as the bar was designed for the 72 pixel button.
   const int closeLeft = qMax(pnMainButton->width() - BitBtnPClose->width() - 66, buttonsRight + 2);
-  BitBtnPClose->move(closeLeft, 2);
+  PanelEdit->setGeometry(closeLeft, 0, BitBtnPClose->width(), pnMainButton->height());
+  BitBtnPClose->move(0, 2);
+  Label2->setGeometry(0, 28, PanelEdit->width(), PanelEdit->height() - 28);
   cbKELMAddress->setGeometry(closeLeft - 100, 4, 96, 22);
   cbSign->setGeometry(closeLeft - 160, 4, 156, 22);
   int selectorLeft = closeLeft;
@@ -770,7 +775,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::MouseButtonPress:
       if (watched == Image1) LogoImageMouseDown();
-      if (watched == Label2) Label2Click();
+      if (watched == Label2 && Label2->isEnabled()) Label2Click();  // not while the exit panel is locked
       break;
     case QEvent::KeyPress:
       // Every key-down of every window of the program reaches its window first, once (the focused

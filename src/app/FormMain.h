@@ -306,7 +306,8 @@ class TFormMain : public QMainWindow,
   QPushButton *sbAdd, *sbDelete, *sbDupe, *sbModify, *sbUp, *sbDown, *sbQSchdule;
   // The right-hand button panel (hidden by the start-up) and its service buttons.
   QPushButton *BtnGrapic, *BReset;
-  QLabel* Label2;  // the empty strip along the bottom of the exit panel: shows or hides NEnt
+  QFrame* PanelEdit;  // the exit panel: the exit button in the button bar
+  QLabel* Label2;     // the empty strip along the bottom of the exit panel: shows or hides NEnt
   QLabel* Label25;
   QComboBox* cbKELMAddress;
   QComboBox* cbSign;
