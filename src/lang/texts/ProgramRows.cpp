@@ -24,6 +24,11 @@ const TTextRow kProgramTexts[] = {
     // preview
 
     // messages
+    {"MessagesMeasureNone",
+     "설정된 측정 정보가 없습니다 (MeasFileCount 0). 프로그램을 종료한 후 Vantoric.ini 파일의 [USER] 항목에 "
+     "MeasFileCount=측정 정보 수(1~8)를 적고 다시 시작해 주세요.",
+     "No measurement info is set up (MeasFileCount is 0). Close the program, write the number of infos, 1 to 8, "
+     "as MeasFileCount in section [USER] of Vantoric.ini, and start it again."},
 
     // control
     {"ControlLanUnusable", "사용불가", "Unusable"},
