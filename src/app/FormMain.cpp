@@ -142,13 +142,20 @@ QFrame* MakePanel(const char* name, QWidget* parent) {
   return f;
 }
 
+const char kTitlePixelSize[] = "titlePixelSize";
+
+void SetTitleText(QLabel* title, const QColor& text) {
+  title->setStyleSheet(QString("QLabel#%1 { color: %2; font-weight: bold; font-size: %3px; padding-left: 4px; }")
+                           .arg(title->objectName(), text.name())
+                           .arg(title->property(kTitlePixelSize).toInt()));
+}
+
 QLabel* MakeTitle(const char* name, QWidget* parent, int height, int pixelSize) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setFixedHeight(height);
-  l->setStyleSheet(QString("QLabel#%1 { color: white; font-weight: bold; font-size: %2px; padding-left: 4px; }")
-                       .arg(name)
-                       .arg(pixelSize));
+  l->setProperty(kTitlePixelSize, pixelSize);
+  SetTitleText(l, Qt::white);
   return l;
 }
 
@@ -482,8 +489,13 @@ void TFormMain::BuildLogPanel() {
   v->addWidget(RichEditLog, 1);
 }
 
+void TFormMain::ColourTitle(QLabel* title, const QColor& text, const QColor& bar) {
+  SetTitleText(title, text);
+  SetBackground(title, bar);
+}
+
 void TFormMain::ApplyFrameColours() {
-  const QColor dark(65, 86, 85), title(125, 154, 158), buttons(23, 55, 94);
+  const QColor dark(65, 86, 85), title = kTitleBarColour, buttons(23, 55, 94);
   SetBackground(pKELMInfor, dark);
   for (QWidget* w : std::initializer_list<QWidget*>{PanelShowName, PanelSchName, pnLog, pnLogButton, pnSchButton, pVerInfor})
     SetBackground(w, title);

@@ -5,6 +5,7 @@
 // command table, and runs the start-up and the shutdown. Other windows and services reach it as
 // TAppServices; the schedule upload, the drive commands and the unattended sending as TUploadHost.
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -352,6 +353,9 @@ class TFormMain : public QMainWindow,
   QTimer* NowTimer = nullptr;
   QTimer* GolfTimer = nullptr;
 
+  // The grey-blue of the title bars (board, schedule, log) and the caption colours of a title.
+  static constexpr QColor kTitleBarColour{125, 154, 158};
+  void ColourTitle(QLabel* title, const QColor& text, const QColor& bar);
   // A menu item by its name (mmNew, NPort, ...); null when there is none.
   QAction* MenuItem(const QString& name) const;
 

@@ -338,9 +338,12 @@ void TMainPreviewPlayback::ForcedRelease() {
 }
 
 void TMainPreviewPlayback::SetBoardViewCaption(bool on) {
-  const QString text = form_.UiText("BtnSpeedButtonLEDScreen") + BoardSizeText();
-  form_.PanelShowName->setText(on ? text : form_.UiText("PanelName2") + text);
-  form_.PanelShowName->setStyleSheet(on ? "color: rgb(255, 0, 0);" : "color: rgb(125, 154, 158);");
+  // Off, the bar reads as it did before the view, not as the two captions run together.
+  form_.PanelShowName->setText(form_.UiText(on ? "BtnSpeedButtonLEDScreen" : "PanelName2") + BoardSizeText());
+  // Grey-blue letters would vanish on the grey-blue bar, and red on it is hard to read: the view
+  // shows its red caption on black, like the board under it; off, the bar is a title as before.
+  if (on) form_.ColourTitle(form_.PanelShowName, QColor(255, 0, 0), Qt::black);
+  else form_.ColourTitle(form_.PanelShowName, Qt::white, TFormMain::kTitleBarColour);
 }
 
 void TMainPreviewPlayback::LockForBoardView(bool locked) {

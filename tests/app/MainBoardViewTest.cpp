@@ -170,6 +170,72 @@ QByteArray ThreePageFile() {
 
 }  // namespace
 
+namespace {
+
+// The caption's letters: the pixels of the bar that stand out from its own colour, and the one
+// that stands out most.
+struct TCaptionInk {
+  int pixels = 0;
+  QColor strongest;
+};
+
+TCaptionInk InkOf(QLabel& caption) {
+  const QImage image = caption.grab().toImage();
+  const QColor bar = caption.palette().color(QPalette::Window);
+  TCaptionInk ink;
+  int best = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const int distance = std::abs(c.red() - bar.red()) + std::abs(c.green() - bar.green()) + std::abs(c.blue() - bar.blue());
+      if (distance > 150) ++ink.pixels;
+      if (distance > best) best = distance, ink.strongest = c;
+    }
+  return ink;
+}
+
+}  // namespace
+
+// The caption over the board reads on its bar, the view off (white on the grey-blue title bar)
+// and on (red on black), in both languages.
+TEST_F(MainBoardViewTest, TheCaptionReadsOnItsBarOffAndOn) {
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=1500\r\nSvrCommOpenDly=1500\r\nShowKelmView=1\r\n",
+                  "Lang=" + language.toLatin1() + "\r\nKelmAddress=3\r\nProgramType=24\r\n");
+    Start();
+    ThreePictures();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    QLabel& caption = *form_->PanelShowName;
+    const QFont titleFont = caption.font();
+    const QString offCaption = caption.text();
+    ASSERT_EQ(offCaption, T("PanelName2") + " (2" + T("FormUserSetGrid12") + " x 6" + T("FormUserSetGrid13") + ")");
+    const auto expectReadable = [&](const QColor& bar, const QColor& letters, const char* shot) {
+      EXPECT_EQ(caption.palette().color(QPalette::Window), bar);
+      const TCaptionInk ink = InkOf(caption);
+      EXPECT_GT(ink.pixels, 40);
+      EXPECT_LT(std::abs(ink.strongest.red() - letters.red()) + std::abs(ink.strongest.green() - letters.green()) +
+                    std::abs(ink.strongest.blue() - letters.blue()),
+                60)
+          << ink.strongest.name().toStdString();
+      EXPECT_EQ(caption.font(), titleFont);  // still the bold title lettering
+      SaveShot(*form_, QString("boardview-caption-%1-%2.png").arg(shot, language));
+    };
+    const QColor greyBlue(125, 154, 158);
+    expectReadable(greyBlue, Qt::white, "off");
+    Press(form_->SpeedButtonLEDScreen);
+    ASSERT_TRUE(form_->SpeedButtonLEDScreen->isChecked());
+    EXPECT_TRUE(caption.text().startsWith(T("BtnSpeedButtonLEDScreen")));
+    expectReadable(Qt::black, Qt::red, "on");
+    Press(form_->SpeedButtonLEDScreen);
+    ASSERT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
+    EXPECT_EQ(caption.text(), offCaption);
+    expectReadable(greyBlue, Qt::white, "released");
+    form_.reset();
+  }
+}
+
 // The pop-up preview on a paged text item and on a picture under an animated background, and
 // the docked board view, in both languages.
 TEST_F(MainBoardViewTest, ScreenshotsOfThePreviewWindowAndTheBoardView) {
