@@ -350,13 +350,7 @@ class TStretchRecorder : public TRecordingCanvas {
 // The stretches of one zoom frame on a board of modules at a zoom (no pictures are made).
 std::vector<std::pair<QRect, QRect>> ZoomStretches(int moduleWidth, int moduleHeight, int zoom, int group, int direction,
                                                    bool exit, int k) {
-  TPreviewState state;
-  state.ModuleWidth = moduleWidth;
-  state.ModuleHeight = moduleHeight;
-  state.Zoom = zoom;
-  state.MainWidth = moduleWidth * 16 * zoom;
-  state.MainHeight = moduleHeight * 16 * zoom;
-  state.MainSourceHeight = state.MainHeight;
+  TPreviewState state = BoardState(moduleWidth, moduleHeight, zoom);
   state.EffectGroup = static_cast<qint8>(group);
   state.EffectDirection = static_cast<qint8>(direction);
   state.Phase = exit ? 2 : 0;
