@@ -196,6 +196,7 @@ TFormMain::TFormMain(QWidget* owner)
   SystemLanguage = SystemLanguageFromLocale(QLocale::system());
 
   BuildFrame();
+  BuildPopupMenu();  // over the grid, built with the frame
   ApplyFrameColours();
   schedule_ = std::make_unique<TMainSchedule>(*this, *StringGrid);
   bench_.TakeTexts();
@@ -820,6 +821,7 @@ void TFormMain::ApplyMainWindowTexts() {
   state.versionParts = VersionParts;
   const QStringList groups(GroupNames.begin(), GroupNames.end());
   const lang::TAppliedWindowTexts applied = lang::ApplyMainWindowTexts(this, UserSetForm, UiTexts, state, groups);
+  ApplyPopupMenuTexts();
   KindNames = applied.names.kinds;
   EffectNames = applied.names.effects;
   DirectionNames = applied.names.directions;

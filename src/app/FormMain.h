@@ -356,6 +356,9 @@ class TFormMain : public QMainWindow,
   // The grey-blue of the title bars (board, schedule, log) and the caption colours of a title.
   static constexpr QColor kTitleBarColour{125, 154, 158};
   void ColourTitle(QLabel* title, const QColor& text, const QColor& bar);
+  // The pop-up menu of the list's row and file commands (PAdd .. PClose): the grid's right click
+  // and a right click on a playing clip show it.
+  QMenu* PopupMenu = nullptr;
   // A menu item by its name (mmNew, NPort, ...); null when there is none.
   QAction* MenuItem(const QString& name) const;
 
@@ -394,6 +397,8 @@ class TFormMain : public QMainWindow,
   void ShowBoardImage();
   void FillItemPreviewSettings();
   void ApplyFrameColours();
+  void BuildPopupMenu();
+  void ApplyPopupMenuTexts();
   void FormCloseQuery(bool& canClose);
   void CloseQuerySilent();
   void RunExitSequence();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 #include "app/FormMain.h"
@@ -29,7 +30,7 @@ const char* const kLockedControls[] = {"ToolbarMain", "StringGrid",  "pnSchButto
 // ... and those the board view locks.
 const char* const kBoardViewControls[] = {"ToolbarMain", "StringGrid", "pnSchButton",           "PanelEdit",
                                           "mmPreview",   "mmKELMShow", "Panel3",                "SpeedButtonSchTransfer",
-                                          "BitBtnKELMSetup", "SpeedButtonPreview"};
+                                          "BitBtnKELMSetup", "SpeedButtonPreview", "PopupMenu"};
 
 constexpr quint8 kShowStatus = 0x61;
 constexpr quint8 kShowStart = 0xF0;
@@ -118,6 +119,7 @@ class TConsolePreviewWindow : public TConsolePreview, public preview::TPreviewHo
   void LogLine(const QString& detail) override { playback_.LogLine(detail); }
   void ShowRefusal(const QString& text) override { playback_.ShowRefusal(text); }
   preview::TMessageSources MessageSources() override { return playback_.MessageSources(); }
+  void PopUpMenu(const QPoint& screenPos) override { playback_.PopUpMenu(screenPos); }
 
  private:
   TMainPreviewPlayback& playback_;
@@ -227,6 +229,8 @@ void TMainPreviewPlayback::InstallCommands(TCommandTable& table) {
     table.Install(wrapped);
   }
 }
+
+void TMainPreviewPlayback::PopUpMenu(const QPoint& screenPos) { form_.PopupMenu->popup(screenPos); }
 
 preview::TMessageSources TMainPreviewPlayback::MessageSources() {
   preview::TMessageSources m;

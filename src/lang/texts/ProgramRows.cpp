@@ -39,6 +39,7 @@ const TTextRow kProgramTexts[] = {
     // movie converter
 
     // app
+    {"AppPopupClose", "표시목록 닫기", "Close Playlist"},
 };
 
 }  // namespace

@@ -113,6 +113,8 @@ class TPreviewHost {
   // The window's close box: the host releases its preview button as a click would.
   virtual void PreviewCloseRequested() {}
   virtual TMessageSources MessageSources() { return {}; }
+  // A right click on a playing clip: the main window's pop-up menu at that screen place.
+  virtual void PopUpMenu(const QPoint& /*screenPos*/) {}
 };
 
 // The values the message-item set-up hands to the kind builders, and the section the layout

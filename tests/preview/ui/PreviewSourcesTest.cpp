@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTest>
 #include <QTextDocument>
 
 #include "render/BoardFileHeader.h"
@@ -363,6 +364,16 @@ TEST_F(PreviewWindowTest, ClipPlaysInTheMovieWindowOverThePreviewAndEnds) {
   window->move(window->pos() + QPoint(30, 20));  // the movie window comes along
   QCoreApplication::processEvents();
   EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(QPoint(0, 0)));
+  // A right click on the clip pops up the main window's menu where it was made; the other
+  // buttons do nothing.
+  const QPoint place(25, 11);
+  QTest::mouseClick(window->MovieForm.get(), Qt::LeftButton, {}, place);
+  QTest::mouseClick(window->MovieForm.get(), Qt::MiddleButton, {}, place);
+  EXPECT_TRUE(host.popups.empty());
+  QTest::mouseClick(window->MovieForm.get(), Qt::RightButton, {}, place);
+  ASSERT_EQ(host.popups.size(), 1u);
+  EXPECT_EQ(host.popups[0], window->MovieForm->mapToGlobal(place));
+  EXPECT_TRUE(window->MovieForm->Playing());
   ASSERT_TRUE(RunUntil([&] { return !host.done.empty(); }, 5000));
   EXPECT_FALSE(window->MoviePlaying);
   EXPECT_TRUE(host.shows.empty());  // a clip does not repeat
