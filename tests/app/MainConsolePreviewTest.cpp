@@ -88,12 +88,11 @@ TEST(ConsolePreviewRecordTest, GenerationThreeRecordFromTheStoredValues) {
   }
 }
 
-class MainConsolePreviewTest : public TMainWindowTest {};
-
-// Under Xvfb into VT_SCREENSHOT_DIR.
-TEST_F(MainConsolePreviewTest, ScreenshotOfTheConsolePreviewingAKoreanSection) {
-  for (const QString language : {"korea", "english"}) {
-    SCOPED_TRACE(language.toStdString());
+class MainConsolePreviewTest : public TMainWindowTest {
+ protected:
+  // The main window in that language on a board of 12 x 2 modules, with the emergency page's
+  // first section set to show in one colour and hold for the delay text.
+  TConsoleMessageParams& StartWithEmergency(const QString& language, const QString& delay) {
     WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language.toLatin1() + "\r\nProgramType=24\r\nModuleWidth=12\r\nModuleHeight=2\r\n");
     Start();
     form_->Settings.Transfer.FontCheck[0] = form_->Settings.Transfer.FontCheck[1] = true;
@@ -107,38 +106,86 @@ TEST_F(MainConsolePreviewTest, ScreenshotOfTheConsolePreviewingAKoreanSection) {
     m.FontSize = 1;
     m.Color = "1";
     m.BGColor = "0";
-    m.Delay = "180(3Min)";
+    m.Delay = delay;
+    return m;
+  }
+  // The console's preview button pressed with that text; the docked preview, or null.
+  static preview::TFormPreview* PreviewText(TFormProtocol& console, const QString& text) {
+    console.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&console));
+    console.Env.eData->setPlainText(text);
+    EXPECT_TRUE(console.SpeedButtonPreview->isEnabled());
+    QTest::mouseClick(console.SpeedButtonPreview, Qt::LeftButton, {}, console.SpeedButtonPreview->rect().center());
+    auto* docked = console.PanelBoard->findChild<preview::TFormPreview*>("FormPreview");
+    EXPECT_NE(docked, nullptr);
+    return docked;
+  }
+  static bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return done();
+  }
+  static int LitPixels(const QImage& paint) {
+    int lit = 0;
+    for (int y = 0; y < paint.height(); ++y)
+      for (int x = 0; x < paint.width(); ++x) lit += (paint.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return lit;
+  }
+  static void SaveShot(QWidget& w, const QString& name) {
+    const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(folder) + "/" + name));
+  }
+};
+
+// Under Xvfb into VT_SCREENSHOT_DIR.
+TEST_F(MainConsolePreviewTest, ScreenshotOfTheConsolePreviewingAKoreanSection) {
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    StartWithEmergency(language, "180(3Min)");
     bool played = false;
     onDialog_ = [&](QDialog& dialog) {
       auto* console = dynamic_cast<TFormProtocol*>(&dialog);
       if (!console) return 0;
-      console->show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(console));
-      console->Env.eData->setPlainText(QString::fromUtf8("긴급 안내 KELM"));
-      EXPECT_TRUE(console->SpeedButtonPreview->isEnabled());
-      QTest::mouseClick(console->SpeedButtonPreview, Qt::LeftButton, {}, console->SpeedButtonPreview->rect().center());
-      auto* docked = console->PanelBoard->findChild<preview::TFormPreview*>("FormPreview");
-      EXPECT_NE(docked, nullptr);
+      preview::TFormPreview* docked = PreviewText(*console, QString::fromUtf8("긴급 안내 KELM"));
       if (!docked) return 0;
-      QElapsedTimer clock;
-      clock.start();
-      while (!docked->DisplayTimer.isActive() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-      played = docked->DisplayTimer.isActive();
+      played = WaitFor([&] { return docked->DisplayTimer.isActive(); });
       EXPECT_EQ(int(docked->State.Item.HoldTime), 180);
       EXPECT_EQ(docked->State.HoldSeconds, 180) << "what the board holds for 180(3Min)";
-      int lit = 0;
-      for (int y = 0; y < docked->Paint.height(); ++y)
-        for (int x = 0; x < docked->Paint.width(); ++x) lit += (docked->Paint.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
-      EXPECT_GT(lit, 100);
-      const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
-      if (!folder.isEmpty())
-        EXPECT_TRUE(console->grab().save(QString::fromLocal8Bit(folder) + "/console-preview-" + language + ".png"));
+      EXPECT_GT(LitPixels(docked->Paint), 100);
+      SaveShot(*console, "console-preview-" + language + ".png");
       return 0;
     };
     Choose("NProtocol");
     EXPECT_TRUE(played);
     EXPECT_EQ(form_->ProtocolForm, nullptr);
+    onDialog_ = nullptr;
+    form_.reset();
+  }
+}
+
+// A section of two pages: the last page, too, stays on the board picture for the hold.
+TEST_F(MainConsolePreviewTest, TheLastPageOfASectionIsHeld) {
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    StartWithEmergency(language, "1");
+    bool held = false;
+    onDialog_ = [&](QDialog& dialog) {
+      auto* console = dynamic_cast<TFormProtocol*>(&dialog);
+      if (!console) return 0;
+      preview::TFormPreview* docked = PreviewText(*console, QString::fromUtf8("안내 KELM ").repeated(12));
+      if (!docked) return 0;
+      EXPECT_GE(int(docked->State.Item.PageCount), 2);
+      const int last = int(docked->State.Item.PageCount) - 1;
+      held = WaitFor([&] {
+        return docked->State.PageIndex >= last && docked->DisplayTimer.isActive() && docked->DisplayTimer.interval() >= 1000;
+      });
+      EXPECT_GT(LitPixels(docked->Paint), 100);
+      SaveShot(*console, "console-preview-lastpage-" + language + ".png");
+      return 0;
+    };
+    Choose("NProtocol");
+    EXPECT_TRUE(held) << "the last page is held";
     onDialog_ = nullptr;
     form_.reset();
   }
