@@ -40,6 +40,7 @@
 #include "lang/MainWindowTexts.h"
 #include "lang/UiTextLoader.h"
 #include "link/BoardLink.h"
+#include "link/SerialPorts.h"
 #include "link/ui/CountdownNote.h"
 #include "link/BoardParams.h"
 #include "appcore/ui/CaptionFit.h"
@@ -538,7 +539,7 @@ QString TFormMain::GetVersionValue(const QString& name) const {
 TScheduleState& TFormMain::ScheduleState() { return bench_.Schedule().State; }
 
 void TFormMain::LoadSettings() {
-  TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage};
+  TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage, DefaultSerialPort(MachineSerialPorts())};
   for (const QString& line : LoadMainSettings(SettingsFilePath(), context, Settings))
     WriteLog("", platform::FileNamePart(SettingsFilePath()) + ": " + line, clRed);
 }
@@ -846,6 +847,10 @@ void TFormMain::BitBtnPCloseClick() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+  // The pop-up preview ends first (its position is saved with the settings): a tool window still
+  // up when the program quits refuses the quit's close, and the program would stay in its loop
+  // with no window left.
+  playback_->EndPopUpPreview();
   bool canClose = true;
   FormCloseQuery(canClose);
   if (canClose) event->accept();

@@ -244,6 +244,8 @@ class TFormMain : public QMainWindow,
   lang::TNameList &KindNames, &EffectNames, &DirectionNames, &SpeedTexts;
   QStringList& GroupNameList;
   TDisplaySettings& Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
+  // Side files the last load found unusable: left as they are until their group changes.
+  std::vector<TSideFileProblem> HeldSideFiles;
   // --- The frame's own state ---
   QString SkinFile;
   int Tag = 0;  // 2 once the Exit command ran

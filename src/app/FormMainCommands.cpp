@@ -787,15 +787,20 @@ void TFormMain::AddScheduleFile() {
 TDisplaySettingsFiles TFormMain::DisplaySettingsFiles() const { return {SettingsFilePath(), AppDir + Folders.SysFolder}; }
 
 void TFormMain::LoadDisplaySettings() {
-  for (const TSideFileProblem& p : ::LoadDisplaySettings(DisplaySettingsFiles(), Display)) {
+  HeldSideFiles = ::LoadDisplaySettings(DisplaySettingsFiles(), Display);
+  for (const TSideFileProblem& p : HeldSideFiles) {
     const QString name = QDir::toNativeSeparators(p.path);
-    WriteLog("", p.unreadable ? AppText(*this, "AppSideFileUnreadable").arg(name)
-                              : AppText(*this, "AppSideFileShort").arg(name).arg(p.size).arg(p.expected),
-             clRed);
+    QString text;
+    if (p.unreadable) text = AppText(*this, "AppSideFileUnreadable").arg(name);
+    else if (p.damagedAt >= 0) text = UiText("AppSideFileDamaged").arg(name).arg(p.damagedAt);
+    else text = AppText(*this, "AppSideFileShort").arg(name).arg(p.size).arg(p.expected);
+    WriteLog("", text, clRed);
   }
 }
 
 void TFormMain::SaveDisplaySettings(quint8 kind) {
-  if (!::SaveDisplaySettings(DisplaySettingsFiles(), Display, kind))
-    WriteLog("", AppText(*this, "AppSideFileNotSaved").arg(kind), clRed);
+  QString notReplaced;
+  if (::SaveDisplaySettings(DisplaySettingsFiles(), Display, kind, &HeldSideFiles, &notReplaced)) return;
+  if (!notReplaced.isEmpty()) WriteLog("", UiText("AppSideFileNotReplaced").arg(QDir::toNativeSeparators(notReplaced)), clRed);
+  else WriteLog("", AppText(*this, "AppSideFileNotSaved").arg(kind), clRed);
 }

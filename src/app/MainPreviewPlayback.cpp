@@ -331,8 +331,12 @@ void TMainPreviewPlayback::LeaveBoardView() {
 }
 
 void TMainPreviewPlayback::ReleaseForDockedPreview() {
-  if (launch_->Window()) launch_->CloseRequested();
+  EndPopUpPreview();
   LeaveBoardView();
+}
+
+void TMainPreviewPlayback::EndPopUpPreview() {
+  if (launch_->Window()) launch_->CloseRequested();
 }
 
 void TMainPreviewPlayback::ForcedRelease() {

@@ -33,6 +33,8 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
   preview::TPreviewSettings CurrentSettings() const { return Settings(); }
   // Another window takes the preview slot: the pop-up preview and the board view end first.
   void ReleaseForDockedPreview();
+  // The main window closes: the pop-up preview ends as its close box would end it.
+  void EndPopUpPreview();
 
   // Both hosts
   bool PreviewButtonDown() const override;

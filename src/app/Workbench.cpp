@@ -32,7 +32,6 @@ TWorkbench::~TWorkbench() {
 void TWorkbench::SetSectionFolders() {
   TLinkSettings& l = Settings.Link;
   l.memoryWriteFolder = AppDir + Folders.MemoryWriteFolder;
-  l.kelmFolder = AppDir + Folders.KelmFolder;
   l.retryRunFile = RetryFilePath();
   TScheduleSettings& s = Settings.Schedule;
   s.ImageFolder = AppDir + Folders.ImageFolder;
@@ -86,7 +85,8 @@ TUploadSections TWorkbench::UploadSections() {
 
 TUploadContext TWorkbench::UploadContext(TUploadHost& host) {
   return {services_,      *link_,         Signs.Records(),  *schedule_,      Settings.Upload,
-          host,           Settings.Board, Settings.SignList, Display.TimeSet, VersionParts};
+          host,           Settings.Board, Settings.SignList, Display.TimeSet, VersionParts,
+          Display};
 }
 
 void TWorkbench::TakeMenuSetup() {

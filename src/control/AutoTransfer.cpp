@@ -149,6 +149,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   outcome_ = {};
   linkClosed_ = false;
   saveSignsAtStop_ = false;
+  cancelledStep_.clear();
   const QString path = request.schedulePath;
   scheduleCondition_ = !path.trimmed().isEmpty() && QFileInfo(path).isFile() &&
                        !IsDefaultSchedule(path, upload.workspace.Settings.DefaultScheduleName);
@@ -219,6 +220,12 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   }
   outcome_.stopped = walk.stopped;
   if (request.target.kind == TCommandTarget::SingleBoard && walk.notOpened > 0) outcome_.stopped = true;
+  // A cancel between two boards ends the walk before the next one.
+  outcome_.cancelled = outcome_.cancelled || OperatorCancelled(link);
+  if (outcome_.cancelled) {
+    const QString what = Text("ControlAutoTransfer") + (cancelledStep_.isEmpty() ? QString() : " (" + cancelledStep_ + ")");
+    LogWalkCancelled(services, what, upload.signs, walk);
+  }
 
   // A stop of a group still records what its boards got; a sign's stop does only after its firmware.
   const bool group = request.target.kind == TCommandTarget::Group;
@@ -251,6 +258,7 @@ TStepResult TAutoTransfer::ServeBoard(const TBoardContext& board) {
   ShowBoardProgress(board);
   if (request_.preludeShown && request_.preludeShown() && !Prelude(board)) {
     ++outcome_.boardsFailed;
+    NoteCancel(QStringLiteral("Auto Setup"));
     return TStepResult::Failed;
   }
   for (int i = 0; i < kAutoTransferSteps; ++i) {
@@ -260,10 +268,17 @@ TStepResult TAutoTransfer::ServeBoard(const TBoardContext& board) {
     const TStepEnd end = RunStep(step, board);
     if (end == TStepEnd::Ok) continue;
     ++outcome_.boardsFailed;
+    NoteCancel(AutoTransferStepTexts()[static_cast<size_t>(i)]);
     return end == TStepEnd::Stop ? TStepResult::StopWalk : TStepResult::Failed;
   }
   ++outcome_.boardsServed;
   return TStepResult::Ok;
+}
+
+void TAutoTransfer::NoteCancel(const QString& step) {
+  if (!OperatorCancelled(c_.transfer.link())) return;
+  outcome_.cancelled = true;
+  cancelledStep_ = step;
 }
 
 // The prelude and the firmware step close the board's link; whatever its kind (a board on the

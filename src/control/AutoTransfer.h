@@ -80,6 +80,7 @@ struct TAutoTransferOutcome {
   int boardsServed = 0;   // boards whose steps ran to the end
   int boardsFailed = 0;   // boards skipped or stopped by a failure
   bool stopped = false;   // a stop ended the run
+  bool cancelled = false; // the operator's cancel ended it
   bool signListSaved = false;
 };
 
@@ -96,6 +97,8 @@ class TAutoTransfer {
  private:
   enum class TStepEnd { Ok, Skip, Stop };
   TStepResult ServeBoard(const TBoardContext& board);
+  // A step that did not end well: was it the operator's cancel? Then the run names the step.
+  void NoteCancel(const QString& step);
   TStepEnd RunStep(TAutoTransferStep step, const TBoardContext& board);
   bool ReopenIfClosed(const TBoardContext& board);
   void ShowBoardProgress(const TBoardContext& board);
@@ -126,5 +129,6 @@ class TAutoTransfer {
   bool backgroundList_ = false;
   bool linkClosed_ = false;      // the prelude or the firmware step closed the board's link
   bool saveSignsAtStop_ = false; // a stop that still ends with the sign list saved
+  QString cancelledStep_;        // the step the operator's cancel cut short ("" none, or between boards)
   TAutoTransferOutcome outcome_;
 };

@@ -1,6 +1,7 @@
 #include "control/ConsoleControl.h"
 
 #include "control/CommandRun.h"
+#include "control/ControlTexts.h"
 #include "link/Frames.h"
 #include "control/EntRecords.h"
 
@@ -115,12 +116,19 @@ TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, con
     return TConsoleSendResult::TooLong;
   }
   const QString title = c_.services.UiText(message.emergency ? "LogMessage56" : "LogMessage55");
+  // The single board (every mode but the sign list) keeps its link over the page.
+  const bool singleBoard = c_.link.settings.MultiComm != 1;
+  if (singleBoard && pageLink_ == TPageLink::Failed) return TConsoleSendResult::Sent;
   TCommandLoopOptions o;
   o.stepLogs = true;
   o.successText = title;
   o.removableDriveBranch = true;  // taken when the link settings say LinkMode 2
   o.dividedScreenSingleBoard = true;
   o.dividedScreenPort = c_.settings.DivPort1;
+  if (singleBoard) {
+    o.closeLink = false;
+    o.singleBoardLinkOpen = pageLink_ == TPageLink::Open;
+  }
   const TCommandRun run = RunCommand(
       c_, target, {},
       [&](const TBoardContext& board, const TCommandTarget& t) {
@@ -131,7 +139,14 @@ TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, con
       },
       o);
   if (!run.resolved) return TConsoleSendResult::TargetRefused;
-  return run.loop.driveSaved ? TConsoleSendResult::DriveSaved : TConsoleSendResult::Sent;
+  if (run.loop.driveSaved) return TConsoleSendResult::DriveSaved;
+  if (singleBoard && pageLink_ == TPageLink::None) pageLink_ = run.loop.notOpened > 0 ? TPageLink::Failed : TPageLink::Open;
+  return TConsoleSendResult::Sent;
+}
+
+void TConsoleControl::EndPage() {
+  if (pageLink_ == TPageLink::Open) c_.link.CloseBoardLink(c_.link.settings.ComKind);
+  pageLink_ = TPageLink::None;
 }
 
 int TConsoleControl::SendMemoryCommand(const TTargetChoice& target, uint8_t command, uint8_t data,
@@ -185,14 +200,28 @@ TConsoleSendResult TConsoleControl::SendEntMessage(const TTargetChoice& target, 
   return run.loop.driveSaved ? TConsoleSendResult::DriveSaved : TConsoleSendResult::Sent;
 }
 
+bool TConsoleControl::ServiceLinkOpen(const QString& label) {
+  // The service commands go over whatever link is open: they never open or close one, so a link
+  // the storage control closed stays closed.
+  if (c_.link.LinkOpen(c_.link.settings.ComKind)) return true;
+  c_.services.WriteLog("", label + " : " + ControlText(c_.services, "ControlServiceNoLink"), clRed);
+  return false;
+}
+
 void TConsoleControl::SendCommCheckTime(uint8_t seconds) {
   TBoardLink::TWalkScope walking(c_.link);
-  c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, 0xA6, seconds);
+  const QString label = ControlText(c_.services, "ControlCommCheckTime");
+  if (!ServiceLinkOpen(label)) return;
+  const bool ok = c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, 0xA6, seconds).good;
+  LogLabelled(c_, "", label, ok);
 }
 
 void TConsoleControl::SendFndText(const std::array<uint8_t, 4>& bytes) {
   TBoardLink::TWalkScope walking(c_.link);
-  c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, true, 0x57, 0, 0, bytes);
+  const QString label = ControlText(c_.services, "ControlFndText");
+  if (!ServiceLinkOpen(label)) return;
+  const bool ok = c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, true, 0x57, 0, 0, bytes).good;
+  LogLabelled(c_, "", label, ok);
 }
 
 void TConsoleControl::SendUserFonts() {
@@ -201,6 +230,7 @@ void TConsoleControl::SendUserFonts() {
   const TConsoleSettings settings = c_.host.ConsoleSettings();
   const int boardBytes = settings.ModuleWidth * settings.ModuleHeight * 64;
   const QString label = UiTextOr(c_.services, "ConsoleUserFont", "User font");
+  if (!ServiceLinkOpen(label)) return;
   if (boardBytes <= 0) {
     c_.services.WriteLog("", label + " : " + UiTextOr(c_.services, "ConsoleUserFontNoBoard", "the board has no modules"),
                          clRed);

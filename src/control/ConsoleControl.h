@@ -40,12 +40,17 @@ class TConsoleControl : public TConsoleCommands {
   int SignComboIndex() const override { return c_.host.SignComboIndex(); }
 
   void BeginSend() override { walking_ = std::make_unique<TBoardLink::TWalkScope>(c_.link); }
-  void EndSend() override { walking_.reset(); }
+  void EndSend() override {
+    EndPage();  // a send that ended inside a page leaves no link open
+    walking_.reset();
+  }
   bool CancelRequested() const override { return c_.link.CancelRequested(); }
   void SetCancelRequested(bool on) override { c_.link.SetCancelRequested(on); }
   void Delay(int milliseconds) override { c_.link.Delay(milliseconds); }
   void WaitForReply(int milliseconds) override { c_.link.WaitForReply(milliseconds); }
+  void ClearReplyReceived() override { c_.link.flags.replyReceived = false; }
   TConsoleSendResult SendMessage(const TTargetChoice& target, const TConsoleMessage& message) override;
+  void EndPage() override;
   int SendMemoryCommand(const TTargetChoice& target, uint8_t command, uint8_t data, const QString& labelKey,
                         const TWalkControls& controls) override;
   void StoreConsoleValues(const TConsoleSettings& settings) override { c_.host.StoreConsoleValues(settings); }
@@ -59,7 +64,14 @@ class TConsoleControl : public TConsoleCommands {
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
  private:
+  // True when the link of the settings is open; else a red line names the command.
+  bool ServiceLinkOpen(const QString& label);
+
   TControlContext c_;
   TOnlineCommands online_;
   std::unique_ptr<TBoardLink::TWalkScope> walking_;  // a console send runs
+  // The single board's link over the sections of a page: not tried yet, open, or its open failed
+  // (then the page's other sections are not sent; the open logged its failure).
+  enum class TPageLink { None, Open, Failed };
+  TPageLink pageLink_ = TPageLink::None;
 };

@@ -133,10 +133,10 @@ TTextMessageRecordV3 BuildEntRecord(const TEntInfoSettings& e, bool emergency, i
 QByteArray UserFontGlyphs(const QStringList& paths, QStringList* refused) {
   QByteArray glyphs;
   for (const QString& path : paths) {
-    QFile file(path);
-    // Read only: the upload never writes the glyph files.
-    const QByteArray bytes = platform::OpenStoredFile(file) ? file.readAll() : QByteArray();
-    if (bytes.size() != 32) {
+    // Read only, and no more than one glyph: a file of any other size is refused by its size.
+    QByteArray bytes;
+    qint64 size = 0;
+    if (!platform::ReadStoredFileStart(path, 32, &bytes, &size) || size != 32 || bytes.size() != 32) {
       if (refused) *refused << path;
       continue;
     }

@@ -156,8 +156,11 @@ void TEtcCommands::ScreenShowHide(const TTargetChoice& choice, bool hide, const 
 bool TEtcCommands::DeferredCheck(const TBoardContext& b, bool group, bool lastCommand, const QString& okText,
                                  const QString& failText) {
   TFollowUpTexts t = StandardFollowUp(b, okText, failText);
-  t.failCode = group && lastCommand ? 4 : 0x80;
-  if (group && lastCommand) t.waitMs = c_.link.settings.ReplyPacket0_DelayTime;
+  const bool groupLast = group && lastCommand;
+  t.failCode = groupLast ? 4 : 0x80;
+  // After a group's last command only 4 fails: 0x80 stands for success there.
+  t.parserJudges = !groupLast;
+  if (groupLast) t.waitMs = c_.link.settings.ReplyPacket0_DelayTime;
   return BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, t);
 }
 

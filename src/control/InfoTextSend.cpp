@@ -26,6 +26,20 @@ constexpr float kKeepFirmware = -1.f;
 
 bool VersionNamesCard(const QString& verInfo2) { return verInfo2.contains("SD") || verInfo2.contains("USB"); }
 
+// The display start goes out on a clean flag: a cancel (the operator's, or the one a refusing
+// reply left) ends the board's transfer, never its restart; it stands again for what follows.
+bool StartDisplayClean(TAppServices& services, TBoardLink& link, const TBoardContext& board) {
+  const bool cancelled = link.CancelRequested();
+  const bool byReply = link.flags.cancelledByReply;
+  if (cancelled) link.SetCancelRequested(false);
+  const bool ok = StartDisplay(services, link, board);
+  if (cancelled) {
+    link.SetCancelRequested(true);
+    link.flags.cancelledByReply = byReply;
+  }
+  return ok;
+}
+
 }  // namespace
 
 std::array<quint8, 3> DDayPayload(const QString& yearText, const QString& monthText, const QString& dayText) {
@@ -89,7 +103,9 @@ TInfoTextSender::TInfoTextSender(TInfoSendContext context) : c_(std::move(contex
 QString TInfoTextSender::T(const char* key) const { return c_.services.UiText(key); }
 
 bool TInfoTextSender::FailureBoxAllowed(int comboIndex) const {
-  return !c_.link.CancelRequested() &&
+  // A cancel a refusing reply left is the failure the box tells of.
+  const bool operatorCancelled = c_.link.CancelRequested() && !c_.link.flags.cancelledByReply;
+  return !operatorCancelled &&
          (c_.link.settings.MultiComm != 1 || comboIndex < static_cast<int>(c_.signs.size()));
 }
 
@@ -149,10 +165,7 @@ TStepResult TInfoTextSender::FormatToBoard(const TBoardContext& board, const QBy
   if (ok) ok = SendSch(board, set, comboIndex);
   // A board whose format or date failed is started again too: it keeps showing what it had
   // rather than a stopped screen.
-  const bool cancelled = link.CancelRequested();
-  if (cancelled) link.SetCancelRequested(false);
-  StartDisplay(c_.services, link, board);
-  if (cancelled) link.SetCancelRequested(true);
+  StartDisplayClean(c_.services, link, board);
   return ok ? TStepResult::Ok : TStepResult::Failed;
 }
 
@@ -207,12 +220,12 @@ TInfoSendOutcome TInfoTextSender::SendClockPicture(const TTargetChoice& choice, 
         SendSpecRequest(c_.services, link, board, query, !groupWalk);
         if (!StopDisplay(c_.services, link, board, 0)) {
           // The single board gets nothing more; a sign is started again.
-          if (!board.singleBoard()) StartDisplay(c_.services, link, board);
+          if (!board.singleBoard()) StartDisplayClean(c_.services, link, board);
           return TStepResult::Failed;
         }
         if (board.singleBoard()) link.WaitForReply(30);
         const bool ok = SendImageFileSch(board, path, choice.index);
-        StartDisplay(c_.services, link, board);
+        StartDisplayClean(c_.services, link, board);
         return ok ? TStepResult::Ok : TStepResult::Failed;
       },
       options);
@@ -265,6 +278,7 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
 
   link.FileBlockMode = 0;
   link.WindowedTransfer = link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6);
+  if (link.WindowedTransfer) c_.services.WriteLog(board.logPrefix, T("LogMessage74") + " [OK]" + link.PacketText(), clBlack);
   TBlockTransfer transfer(c_.services, link, {upload.SvrCommRepeat, upload.LanDelayTime, upload.PacketKind, false},
                           &progress);
   TBlockJob job;
@@ -277,7 +291,9 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   job.address = board.frameAddress;
   job.backgroundList = true;
   job.logPrefix = board.logPrefix;
-  job.boxText = T("Message44");
+  // A window that fails again names the list in its box; a block that used up its tries does not.
+  job.boxText = link.WindowedTransfer ? T("Message43") + " " + T("Message44") : T("Message44");
+  job.resendLine = TResendLine::MarkedOwn;
   uint32_t base = 0;
   const TBlockResult result = transfer.SendFileInBlocks(job, base);
   return finish(result.ok);
@@ -296,7 +312,8 @@ bool TInfoTextSender::SendClockList(const TBoardContext& board, const QByteArray
       c_.services.WriteLog(board.logPrefix, T("LogMessage65") + " [OK]" + link.PacketText(), clBlack);
       return true;
     }
-    if (attempt >= tries) break;
+    // A list the board refused is not sent again: it failed.
+    if (attempt >= tries || (sent.dataFailed && link.CancelRequested())) break;
     link.flags.replyReceived = false;
     link.WaitForReply(attempt * 100);
     c_.services.WriteLog("", T("LogMessage69") + " " + QString::number(attempt) + link.PacketText(), clRed);

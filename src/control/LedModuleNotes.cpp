@@ -79,6 +79,10 @@ bool ReadLedModuleNotices(const QString& path, TLedModuleNotices* notices, TAppS
 }
 
 bool WriteLedModuleNotices(const QString& path, const TLedModuleNotices& notices, TAppServices& services) {
+  if (platform::StoredFileUnreadable(path)) {
+    services.WriteLog("", services.UiText("ControlNotesNotReplaced").arg(path), clRed);
+    return false;
+  }
   QString error;
   if (platform::WriteWholeFile(path, notices.Bytes(), &error)) return true;
   services.WriteLog("", path + " : write [FAIL] " + error, clRed);

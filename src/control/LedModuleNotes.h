@@ -36,4 +36,5 @@ struct TLedModuleNotices {
 // and logged; false only when an existing file could not be read.
 bool ReadLedModuleNotices(const QString& path, TLedModuleNotices* notices, TAppServices& services);
 // Writes the whole image, then replaces the file; a failure is logged in red and the old file stays.
+// A file that is there but cannot be read is never replaced (logged, false).
 bool WriteLedModuleNotices(const QString& path, const TLedModuleNotices& notices, TAppServices& services);

@@ -1,7 +1,5 @@
 #include "link/BoardData.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTimer>
 
 #include "appcore/AppServices.h"
@@ -252,34 +250,13 @@ void TBoardData::TakeFetchedBlock(const TReplyView& r) {
   BoardFileCount = 0;
   const uint32_t block = Le(r, 0, 4);
   BoardFileCursor = static_cast<int>(block);
+  // The bytes the reply says it carries, but never more than it does carry or a block holds.
   const size_t carried = r.data.size() > 6 ? r.data.size() - 6 : 0;
   const size_t length = std::min<size_t>({Le(r, 4, 2), carried, static_cast<size_t>(kFetchBlockSize)});
-  const QByteArray bytes(reinterpret_cast<const char*>(r.data.data()) + (r.data.size() > 6 ? 6 : 0),
-                         static_cast<qsizetype>(length));
-  if (block == 0) {
-    const int index = BoardFileIndex;
-    const QString boardName = index >= 0 && index < kFileSlots ? BoardFileNames[static_cast<size_t>(index)] : QString();
-    const QString name = SafeFetchFileName(boardName.left(70));
-    if (name.isEmpty()) {
-      FetchFilePath.clear();
-      services_.WriteLog("", QString("\"%1\" : no usable file name, block not written").arg(boardName), clRed);
-      return;
-    }
-    FetchFilePath = QDir(kelmFolder).filePath(name);
-    QFile file(FetchFilePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-      services_.WriteLog("", FetchFilePath + " : write [FAIL]", clRed);
-    return;
-  }
-  if (FetchFilePath.isEmpty()) return;
-  if (block >= kMaxFetchBlocks) {
-    services_.WriteLog("", QString("%1 : block %2 beyond the largest file, not written").arg(FetchFilePath).arg(block), clRed);
-    return;
-  }
-  QFile file(FetchFilePath);
-  if (!file.open(QIODevice::ReadWrite) || !file.seek(static_cast<qint64>(block) * kFetchBlockSize) ||
-      file.write(bytes) != bytes.size())
-    services_.WriteLog("", FetchFilePath + " : write [FAIL]", clRed);
+  FetchedBlock.came = true;
+  FetchedBlock.index = block;
+  FetchedBlock.bytes = QByteArray(reinterpret_cast<const char*>(r.data.data()) + (carried > 0 ? 6 : 0),
+                                  static_cast<qsizetype>(length));
 }
 
 void TBoardData::TakeClock(const TReplyView& r) {

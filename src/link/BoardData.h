@@ -2,6 +2,7 @@
 // What the board's replies tell about it: type, colour depth, versions, clock, file list, fetched
 // files, parameter block and show status. What windows show of a reply reaches them through the
 // board events.
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <functional>
@@ -21,16 +22,22 @@ class TBoardData : public TReplyHandler {
   static constexpr int kFileSlots = 256;
   static constexpr int kFileListPage = 13;
   static constexpr int kFetchBlockSize = 1024;
-  static constexpr uint32_t kMaxFetchBlocks = 65536;  // a fetched file is at most 64 MiB
 
   // The board data on the report record they are given (the settings' section, so that what a
   // board says is what the settings keep), or on a record of their own (tests, tools).
   TBoardData(TAppServices& services, TBoardReport& report) : report(report), services_(services) {}
   explicit TBoardData(TAppServices& services) : TBoardData(services, ownReport_) {}
 
-  // Folders: the KELM folder fetched files go to, and param000.set's path.
-  QString kelmFolder;
+  // param000.set's path.
   QString paramFilePath;
+
+  // A block of a stored file as the board's fetch reply carried it. The fetch that asked for it
+  // takes it, once it knows the block is the one asked for with the bytes the file has there.
+  struct TFetchedBlock {
+    bool came = false;
+    uint32_t index = 0;
+    QByteArray bytes;
+  };
 
   // Board data written by the replies.
   int BoardTypeCode = 0;
@@ -63,7 +70,7 @@ class TBoardData : public TReplyHandler {
   int BoardFileCount = 0;
   int BoardFileIndex = 0;
   int BoardFileCursor = 0;
-  QString FetchFilePath;
+  TFetchedBlock FetchedBlock;
   int CurrentItemIndex = 0;
 
   TBoardEvents events;

@@ -3,6 +3,7 @@
 #include <QNetworkInterface>
 
 #include <algorithm>
+#include <utility>
 
 #include "link/Firmware.h"
 #include "link/HexText.h"
@@ -94,7 +95,6 @@ TFrameOptions TBoardLink::FrameOptions() const {
 QString TBoardLink::ParamFilePath() const { return settings.memoryWriteFolder + "/param000.set"; }
 
 void TBoardLink::SyncBoardSettings() {
-  board.kelmFolder = settings.kelmFolder;
   board.paramFilePath = ParamFilePath();
   board.ImageSendingBlockCount = settings.ImageSendingBlockCount;
 }
@@ -193,8 +193,8 @@ bool TBoardLink::WriteFrame(const TFrameTarget& target, const TFrame& frame) {
   if (!BeginExchange("Write")) return false;
   DiscardLeftovers(target.linkKind);
   BeginAwait(target);
-  // A bare write has no wait of its own: a reply before the next wait is taken as it comes.
-  awaitState_ = TAwaitState::None;
+  // A bare write has no wait of its own: its answer may come before the caller's wait begins.
+  awaitState_ = TAwaitState::Written;
   const bool sent = SendFrame(target.linkKind, frame);
   EndExchange();
   return sent;
@@ -368,25 +368,47 @@ bool TBoardLink::IsAnswer(const TReplyView& reply) const {
   return awaited_.command == kSpecRequestCommand && reply.command == kSpecReplyCommand;
 }
 
+namespace {
+constexpr uint8_t kShowStatusCommand = 0x61;
+constexpr uint8_t kShowFollowStart = 0xF0;
+}  // namespace
+
+bool TBoardLink::IsFollowedShowReport(const TReplyView& reply) const {
+  return followedBoard_ >= 0 && reply.command == kShowStatusCommand && reply.address == followedBoard_;
+}
+
+void TBoardLink::NoteShowFollow(const TFrameTarget& target, uint8_t dataByte) {
+  if (target.command != kShowStatusCommand) return;
+  // The start asks the board to report what it shows until it is told to stop.
+  followedBoard_ = dataByte == kShowFollowStart ? static_cast<uint8_t>(target.boardAddress) : -1;
+}
+
 bool TBoardLink::AcceptReply(const TReplyView& reply) {
   const auto hex = [](uint8_t b) { return "0x" + QString::fromLatin1(ByteToHex(b, true)); };
   // Named only for a log line: every reply of a transfer passes here.
   const auto what = [&] { return "Reply " + hex(reply.command) + " from address " + QString::number(reply.address); };
+  const auto notAsked = [&] {
+    services_.WriteLog("", services_.UiText("LinkReplyNotAsked").arg(QString::fromLatin1(ByteToHex(reply.command, true)))
+                               .arg(reply.address),
+                       clRed);
+    return false;
+  };
   switch (awaitState_) {
     case TAwaitState::None:
-      return true;
+      return IsFollowedShowReport(reply) || notAsked();
     case TAwaitState::Waiting:
+    case TAwaitState::Written:
       if (IsAnswer(reply)) return true;
       services_.WriteLog("", what() + " is not the answer to " + hex(awaited_.command) + " for address " +
                                    QString::number(static_cast<uint8_t>(awaited_.boardAddress)) + " : dropped",
                          clRed);
       return false;
     case TAwaitState::Abandoned:
-      if (!IsAnswer(reply)) return true;
+      if (!IsAnswer(reply)) return IsFollowedShowReport(reply) || notAsked();
       services_.WriteLog("", what() + " came after its exchange was given up : dropped", clRed);
       return false;
   }
-  return true;
+  return false;
 }
 
 void TBoardLink::DiscardLeftovers(int linkKind) {
@@ -401,15 +423,20 @@ void TBoardLink::DiscardLeftovers(int linkKind) {
 }
 
 TLinkTransport* TBoardLink::TransportOf(int linkKind) {
+  return const_cast<TLinkTransport*>(std::as_const(*this).TransportOf(linkKind));
+}
+
+const TLinkTransport* TBoardLink::TransportOf(int linkKind) const {
   // The TCP client exists once such a link was opened, the UDP socket counts once it was bound.
-  TLinkTransport* const transports[] = {&serial_, client_.get(), &server_, udpBound_ ? &udp_ : nullptr};
-  for (TLinkTransport* t : transports)
+  const TLinkTransport* const transports[] = {&serial_, client_.get(), &server_, udpBound_ ? &udp_ : nullptr};
+  for (const TLinkTransport* t : transports)
     if (t && t->Kind() == NormalKind(linkKind)) return t;
   return nullptr;
 }
 
 TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
   const bool box = !settings.ReceiveAuto && settings.MultiComm != 1 && command != 0x8E;
+  NoteShowFollow({linkKind, boardAddress, command}, dataByte);
   return SendAndWait({linkKind, boardAddress, command}, "Send", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
                      box ? TNoReplyBox::Red : TNoReplyBox::None, true);
 }
@@ -499,7 +526,8 @@ void TBoardLink::LogOpen(const QString& prefix, const QString& line, bool logAlw
   LinkOpenLogged = true;
 }
 
-void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName) {
+void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName,
+                                const QString& reason) {
   if (!settings.SvrCommErrMsg) return;
   services_.WriteLog(prefix, line, clRed);
   if (settings.MultiComm == 1 || settings.ReceiveAuto) return;
@@ -512,7 +540,7 @@ void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int 
     return;
   }
   // The port box is four characters wider than the others.
-  const QString t = services_.UiText("Message46");
+  const QString t = reason.isEmpty() ? services_.UiText("Message46") : reason;
   TMessageBoxArgs args;
   args.firstCaption = services_.UiText("MessageButton04");
   args.buttonCount = 1;
@@ -528,6 +556,11 @@ void TBoardLink::CountServerFailure() {
   ServerCommFail = LoadRetryCount(settings.retryRunFile) + 1;
   if (!SaveRetryCount(settings.retryRunFile, ServerCommFail))
     services_.WriteLog("", settings.retryRunFile + " : write [FAIL]", clRed);
+}
+
+bool TBoardLink::LinkOpen(int linkKind) const {
+  const TLinkTransport* transport = TransportOf(linkKind);
+  return transport && transport->IsOpen();
 }
 
 bool TBoardLink::OpenSingleBoardLink(bool logAlways) {
@@ -673,7 +706,9 @@ bool TBoardLink::OpenSerial(const TOpenRequest& r) {
   if (serial_.IsOpen()) return true;
   QString error;
   if (!serial_.Open(&error)) {
-    LogOpenFailure(prefix, line + " [FAIL]", 3, name);
+    // A name this machine has no device for ("COM1" of a Windows install) is said to be so.
+    const QString missing = serial_.DeviceMissing() ? services_.UiText("LinkPortMissing").arg(name) : QString();
+    LogOpenFailure(prefix, line + " [FAIL]" + (missing.isEmpty() ? QString() : " " + missing), 3, name, missing);
     return false;
   }
   LogOpen(prefix, line + " [OK]", r.logAlways);

@@ -74,6 +74,8 @@ class TBoardLink : public QObject {
   bool OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
                      const QString& address, int port, bool logAlways, const QString& logPrefix);
   bool CloseBoardLink(int linkKind);
+  // The link of the kind is open now (a dropped or closed one is not made again by asking).
+  bool LinkOpen(int linkKind) const;
   // Opens the link of the single board of the settings (the link settings' fields). The port is
   // IPPort for every kind, so a single board's server link listens on IPPort; ServerPort is the
   // port of the server started with the program and of the link window's port test.
@@ -188,14 +190,19 @@ class TBoardLink : public QObject {
   // The answer of the frame last written: only a reply from its board with its command ends a wait.
   // While a wait runs, any other reply is dropped; once a wait has been given up (cancel, time-out),
   // its answer coming late is dropped too, and what the link holds of it is thrown away before the
-  // next frame goes out. Outside a wait other replies are taken as the board sends them.
-  enum class TAwaitState { None, Waiting, Abandoned };
+  // next frame goes out. A frame written without a wait (Written) still takes its answer until the
+  // next frame. Outside a wait nobody asked for a reply: it is dropped with a log line, except the
+  // show reports of the board the board view follows (0x61 started them).
+  enum class TAwaitState { None, Waiting, Written, Abandoned };
   bool AcceptReply(const TReplyView& reply);
   bool IsAnswer(const TReplyView& reply) const;
+  bool IsFollowedShowReport(const TReplyView& reply) const;
+  void NoteShowFollow(const TFrameTarget& target, uint8_t dataByte);
   void BeginAwait(const TFrameTarget& target);
   void WaitForAnswer(int milliseconds);
   void DiscardLeftovers(int linkKind);
   TLinkTransport* TransportOf(int linkKind);
+  const TLinkTransport* TransportOf(int linkKind) const;
   void WaitForConnectImpl(int timeoutMs);
   void DelayImpl(int milliseconds);
   void ClearReplyState();
@@ -204,7 +211,9 @@ class TBoardLink : public QObject {
   void ApplyParserOptions();
   void SyncBoardSettings();
   void LogOpen(const QString& prefix, const QString& line, bool logAlways);
-  void LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName = {});
+  // reason (the port box only) takes the place of the general port message.
+  void LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName = {},
+                      const QString& reason = {});
   void CountServerFailure();
   bool ClosingAllowed() const;
   bool CloseKind(int linkKind);
@@ -237,6 +246,7 @@ class TBoardLink : public QObject {
   TFrameTarget awaited_;
   bool awaitedSet_ = false;  // a frame has been written since the link was made
   TAwaitState awaitState_ = TAwaitState::None;
+  int followedBoard_ = -1;  // the board whose show reports were asked for (-1: none)
   int exchangeDepth_ = 0;
   int walkDepth_ = 0;
   std::deque<std::function<void()>> idleJobs_;

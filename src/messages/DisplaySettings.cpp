@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "platform/SafeFile.h"
 #include "platform/FileNames.h"
 #include "platform/CodePage.h"
@@ -145,6 +147,50 @@ TSideFile ReadSideFile(const QString& path, int size, QByteArray& image, std::ve
 // Found without regard to letter case: a side file copied from Windows is read and replaced in place.
 QString SidePath(const TDisplaySettingsFiles& files, const QString& name) {
   return platform::FindPathNoCase(files.sysFolder + "/" + name);
+}
+
+// The side file of a group; empty for the group that has none.
+QString SideFileOf(const TDisplaySettingsFiles& files, quint8 kind) {
+  switch (kind) {
+    case dkTimeSet: return SidePath(files, kTimeSetFile);
+    case dkMsgInfo: return SidePath(files, kMsgInforFile);
+    case dkEntInfo: return {};
+    case dkDirectIp: return SidePath(files, kDirectIpFile);
+    default: return SidePath(files, kProtocolFile);
+  }
+}
+
+// The first byte of a text field of a ProtocolData.dat image that holds no text (-1: none). The
+// file has no checksum; its texts are what tells a damaged one, since every writer puts code
+// page 949 text there.
+int ProtocolImageDamage(const QByteArray& image) {
+  for (int n = 0; n < kConsoleSlots * kConsoleSections; ++n)
+    for (const TConsoleText& t : kConsoleTexts) {
+      const int at = t.offset + t.width * n;
+      if (!platform::IsAnsiText(image.mid(at, t.width))) return at;
+    }
+  return -1;
+}
+
+// Notes in the problem of path (if any) the image its group took.
+void HoldImage(std::vector<TSideFileProblem>& problems, const QString& path, const QByteArray& image) {
+  for (TSideFileProblem& p : problems)
+    if (p.path == path) p.heldImage = image;
+}
+
+// Writes a side file whole, unless held keeps it: a file the load found unusable stays while its
+// group packs to the image the load left.
+bool WriteSideFile(const QString& path, const QByteArray& image, std::vector<TSideFileProblem>* held) {
+  if (held) {
+    const auto hold = std::find_if(held->begin(), held->end(), [&](const TSideFileProblem& p) { return p.path == path; });
+    if (hold != held->end()) {
+      if (hold->heldImage == image) return true;
+      if (!WriteFileWhole(path, image)) return false;
+      held->erase(hold);
+      return true;
+    }
+  }
+  return WriteFileWhole(path, image);
 }
 
 }  // namespace
@@ -328,14 +374,18 @@ std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& f
   time.AnalogFileName = ini.ReadString("TimeSet", "AnalogFileName");
   time.BGImageFileName2 = ini.ReadString("TimeSet", "BGImageFileName2");
   time.BGImageFileName32 = ini.ReadString("TimeSet", "BGImageFileName32");
-  TSideFile read = ReadSideFile(SidePath(files, kTimeSetFile), kTimeSetDataSize, image, problems);
+  QString path = SidePath(files, kTimeSetFile);
+  TSideFile read = ReadSideFile(path, kTimeSetDataSize, image, problems);
   if (read == TSideFile::Whole) UnpackTimeSetImage(image, time.InfoSets);
   else SetDefaultInfoSets(time.InfoSets);
+  HoldImage(problems, path, TimeSetImage(time.InfoSets));
 
   // Measurement texts: the line values from the side file, their texts from the settings file.
-  read = ReadSideFile(SidePath(files, kMsgInforFile), kMsgInforDataSize, image, problems);
+  path = SidePath(files, kMsgInforFile);
+  read = ReadSideFile(path, kMsgInforDataSize, image, problems);
   if (read == TSideFile::Whole) UnpackMsgInforImage(image, settings.MeasureInfos);
   else SetDefaultMeasureInfos(settings.MeasureInfos);
+  HoldImage(problems, path, MsgInforImage(settings.MeasureInfos));
   for (int i = 0; i < 8; ++i)
     for (int l = 0; l < 4; ++l)
       settings.MeasureInfos[static_cast<size_t>(i)].Lines[static_cast<size_t>(l)].Data =
@@ -349,28 +399,46 @@ std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& f
     if (k.flag) settings.EntInfo.*k.flag = ini.ReadBool("EntInfo", k.key, defaults.*k.flag);
   }
 
-  // V6 console.
+  // V6 console: a whole image whose texts are no texts is damaged, and is not shown either.
   TProtocolSettings& protocol = settings.Protocol;
   protocol.TabKind = ini.ReadInteger("ProtocolInfo", "TabKind", 0);
   protocol.BlockNo = ini.ReadInteger("ProtocolInfo", "BlockNo", 0);
   protocol.BlockNo2 = ini.ReadInteger("ProtocolInfo", "BlockNo2", 0);
   protocol.PageNo2 = ini.ReadInteger("ProtocolInfo", "PageNo2", 0);
-  read = ReadSideFile(SidePath(files, kProtocolFile), kProtocolDataSize, image, problems);
+  path = SidePath(files, kProtocolFile);
+  read = ReadSideFile(path, kProtocolDataSize, image, problems);
+  if (read == TSideFile::Whole) {
+    const int damagedAt = ProtocolImageDamage(image);
+    if (damagedAt >= 0) {
+      problems.push_back({path, kProtocolDataSize, kProtocolDataSize, false, damagedAt, {}});
+      read = TSideFile::Bad;
+    }
+  }
   if (read == TSideFile::Whole) UnpackProtocolImage(image, protocol.ConsoleMessages);
   else SetDefaultConsoleMessages(protocol.ConsoleMessages);
+  HoldImage(problems, path, ProtocolImage(protocol.ConsoleMessages));
 
   // Direct addresses: without a whole file they stay as they are.
-  read = ReadSideFile(SidePath(files, kDirectIpFile), kDirectIpDataSize, image, problems);
+  path = SidePath(files, kDirectIpFile);
+  read = ReadSideFile(path, kDirectIpDataSize, image, problems);
   if (read == TSideFile::Whole) UnpackDirectIpImage(image, settings.DirectIPAddress);
+  HoldImage(problems, path, DirectIpImage(settings.DirectIPAddress));
   return problems;
 }
 
-bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySettings& settings, quint8 kind) {
+bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySettings& settings, quint8 kind,
+                         std::vector<TSideFileProblem>* held, QString* notReplaced) {
   QDir().mkpath(files.sysFolder);
   platform::TIniFile ini(files.iniPath);
   // A settings file that is there but cannot be read would be replaced by one holding only these
-  // keys: nothing of the group is written then.
+  // keys: nothing of the group is written then. Nor when its side file cannot be read: the group
+  // is saved whole or not at all.
   if (kind != dkDirectIp && ini.LoadFailed()) return false;
+  const QString side = SideFileOf(files, kind);
+  if (!side.isEmpty() && platform::StoredFileUnreadable(side)) {
+    if (notReplaced) *notReplaced = side;
+    return false;
+  }
   switch (kind) {
     case dkTimeSet: {
       const TTimeSetSettings& time = settings.TimeSet;
@@ -379,7 +447,7 @@ bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySetti
       ini.WriteString("TimeSet", "BGImageFileName2", time.BGImageFileName2);
       ini.WriteString("TimeSet", "BGImageFileName32", time.BGImageFileName32);
       const bool keys = ini.UpdateFile();
-      return WriteFileWhole(SidePath(files, kTimeSetFile), TimeSetImage(time.InfoSets)) && keys;
+      return WriteSideFile(side, TimeSetImage(time.InfoSets), held) && keys;
     }
     case dkMsgInfo: {
       for (int i = 0; i < 8; ++i)
@@ -387,7 +455,7 @@ bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySetti
           ini.WriteString("MsgInfo", MeasureKey(i, l),
                           settings.MeasureInfos[static_cast<size_t>(i)].Lines[static_cast<size_t>(l)].Data);
       const bool keys = ini.UpdateFile();
-      return WriteFileWhole(SidePath(files, kMsgInforFile), MsgInforImage(settings.MeasureInfos)) && keys;
+      return WriteSideFile(side, MsgInforImage(settings.MeasureInfos), held) && keys;
     }
     case dkEntInfo: {
       for (const TEntKey& k : kEntKeys) {
@@ -401,7 +469,7 @@ bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySetti
       return ini.UpdateFile();
     }
     case dkDirectIp:
-      return WriteFileWhole(SidePath(files, kDirectIpFile), DirectIpImage(settings.DirectIPAddress));
+      return WriteSideFile(side, DirectIpImage(settings.DirectIPAddress), held);
     default: {
       const TProtocolSettings& protocol = settings.Protocol;
       ini.WriteInteger("ProtocolInfo", "TabKind", protocol.TabKind);
@@ -409,7 +477,7 @@ bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySetti
       ini.WriteInteger("ProtocolInfo", "BlockNo2", protocol.BlockNo2);
       ini.WriteInteger("ProtocolInfo", "PageNo2", protocol.PageNo2);
       const bool keys = ini.UpdateFile();
-      return WriteFileWhole(SidePath(files, kProtocolFile), ProtocolImage(protocol.ConsoleMessages)) && keys;
+      return WriteSideFile(side, ProtocolImage(protocol.ConsoleMessages), held) && keys;
     }
   }
 }

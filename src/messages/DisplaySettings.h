@@ -168,21 +168,29 @@ struct TDisplaySettingsFiles {
   QString sysFolder;
 };
 
-// A side file that was there but gave no whole image.
+// A side file that was there but gave no image its group could take: cut short, damaged or
+// unreadable. Its group took its defaults instead.
 struct TSideFileProblem {
   QString path;
   qint64 size = 0;      // bytes read
   int expected = 0;     // bytes of its image
   bool unreadable = false;
+  int damagedAt = -1;   // a whole image: the first byte of a field that holds no text
+  QByteArray heldImage; // the image of the group as the load left it
 };
 
-// Reads all five groups. A side file shorter than its image, or one that cannot be read, gives
-// its group's defaults like a missing one (the old reader took zeros) and is returned, for the
-// caller to log. Bytes beyond the image are not read.
+// Reads all five groups. A side file shorter than its image, a ProtocolData.dat whose texts are
+// no code page 949 texts, or a file that cannot be read gives its group's defaults like a missing
+// one (the old reader took zeros or the garbage) and is returned, for the caller to log and to
+// hand to the saves. Bytes beyond the image are not read.
 std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& files, TDisplaySettings& settings);
 
 // Writes the group kind names: its INI keys first, then its side file whole (written beside the
 // file and then put in its place). False when a part could not be written; the old file stays.
 // A settings file that exists but cannot be read is left alone and nothing of the group is
-// written (false).
-bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySettings& settings, quint8 kind);
+// written (false); so is a side file that is there but cannot be read (false, its path in
+// notReplaced). held are the problems of the load: a side file among them stays as it is while
+// its group still packs to the image the load left (true), so a window closed without a change
+// does not put defaults in the place of what the file holds; once written it leaves held.
+bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySettings& settings, quint8 kind,
+                         std::vector<TSideFileProblem>* held = nullptr, QString* notReplaced = nullptr);

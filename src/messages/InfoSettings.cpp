@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
@@ -67,6 +69,26 @@ void EachNumber(Record& r, Visit visit) {
       }
     }
   }
+}
+
+// The values a number of the record can hold: the item indexes of the list that edits it (-1,
+// nothing chosen, included). Positions get room for the widest board.
+struct TValueRange {
+  qint32 low, high;
+};
+constexpr qint32 kAnyValue = std::numeric_limits<qint32>::max();
+constexpr TValueRange kPositions{-1, 1023};
+
+TValueRange RangeAt(int at) {
+  if (at < kAnalogKindAt) return {std::numeric_limits<qint32>::min(), kAnyValue};  // line flags: any is "on"
+  if (at < kAnalogXAt) return {-1, 1};
+  if (at < kTypesAt) return kPositions;
+  const int inType = (at - kTypesAt) % kInfoTypeBlockSize;
+  if (inType < kLineFontAt) return kPositions;
+  if (inType < kSlotCodeAt) return {-1, 14};
+  if (inType < kSlotCountAt) return {-1, kInfoFieldFormats - 1};
+  if (inType < kSlotColorAt) return {-1, 10};
+  return {-1, 15};
 }
 
 // The preset types: per type, line 1 and line 2, five slots each (slot 6 "None", Black).
@@ -140,13 +162,31 @@ void OverlayInfoSettings(const QByteArray& bytes, TInfoSettings& r) {
 
 bool InfoNameTooLong(const QString& name) { return platform::UnicodeToAnsi(name).size() > kInfoNameFieldSize; }
 
-TInfoFileRead ReadInfoSettingsFile(const QString& path, TInfoSettings& record) {
+int InfoSettingsDamage(const QByteArray& image) {
+  if (image.size() != kInfoSettingsSize) return 0;
+  for (int at = 0; at < kAnalogFileAt; at += 4) {
+    const qint32 v = Get32(image, at);
+    const TValueRange range = RangeAt(at);
+    if (v < range.low || v > range.high) return at;
+  }
+  for (int at : {kAnalogFileAt, kBackground2At, kBackground3At})
+    if (!platform::IsAnsiText(image.mid(at, kInfoNameFieldSize))) return at;
+  return -1;
+}
+
+TInfoFileRead ReadInfoSettingsFile(const QString& path, TInfoSettings& record, int* damagedAt) {
   if (!QFileInfo::exists(path)) return TInfoFileRead::Missing;
   QFile file(path);
   if (!platform::OpenStoredFile(file)) return TInfoFileRead::Unreadable;
   // Only the record's bytes are read; anything behind them is no part of a setting file.
   const QByteArray bytes = file.read(kInfoSettingsSize);
   if (file.error() != QFile::NoError) return TInfoFileRead::Unreadable;
+  // A shorter file changes only its own bytes: the record it would give is what is looked at.
+  QByteArray image = SerializeInfoSettings(record);
+  image.replace(0, bytes.size(), bytes);
+  const int damage = InfoSettingsDamage(image);
+  if (damagedAt) *damagedAt = damage;
+  if (damage >= 0) return TInfoFileRead::Damaged;
   OverlayInfoSettings(bytes, record);
   return TInfoFileRead::Loaded;
 }

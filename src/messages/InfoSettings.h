@@ -55,9 +55,15 @@ void OverlayInfoSettings(const QByteArray& bytes, TInfoSettings& record);
 // The name as its 200-byte field holds it would not fit (more than 200 bytes in code page 949).
 bool InfoNameTooLong(const QString& name);
 
-enum class TInfoFileRead { Loaded, Missing, Unreadable };
-// Reads a setting file into the record (at most its 6696 bytes).
-TInfoFileRead ReadInfoSettingsFile(const QString& path, TInfoSettings& record);
+// The first byte of the record image (6696 bytes) that holds no value the window stores: a number
+// outside the list that edits it (-1, nothing chosen, included), a name that is no code page 949
+// text. -1 when there is none. The file has no checksum; this is what tells a damaged one.
+int InfoSettingsDamage(const QByteArray& image);
+
+enum class TInfoFileRead { Loaded, Missing, Unreadable, Damaged };
+// Reads a setting file into the record (at most its 6696 bytes). A damaged file (its byte in
+// damagedAt) leaves the record as it was.
+TInfoFileRead ReadInfoSettingsFile(const QString& path, TInfoSettings& record, int* damagedAt = nullptr);
 // Writes the record whole, then puts it in place; the file that was there becomes the backup
 // (BackupPathOf: ".isf" gives ".~isf"). False when it could not be written: the old file then
 // stays as it was.

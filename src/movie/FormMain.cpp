@@ -1277,6 +1277,7 @@ bool TFormMain::FinishWriting(TWriteResult result) {
       return true;
     case TWriteResult::NoFrames:
       services_.WriteLog("Vantoric_Movie", "save " + name + " : no frames captured, nothing written");
+      ShowNotice(services_, Text("MovieNothingToSave"));
       return false;
     case TWriteResult::Cancelled:
       services_.WriteLog("Vantoric_Movie", "save " + name + " cancelled, the frames are kept");

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/StoredFile.h"
+
 namespace movie {
 namespace {
 bool NoFolder(const QString& folder) { return folder.isEmpty() || folder == " "; }
@@ -84,9 +86,10 @@ bool StoreFramePicture(const QString& folder, int number, const QImage& frame) {
 }
 
 QImage LoadFramePicture(const QString& folder, int number, int boardWidth, int boardHeight) {
-  const QString name = FramePictureName(folder, number);
-  if (!QFileInfo::exists(name)) return {};
-  QImage picture(name, "BMP");
+  QFile file(FramePictureName(folder, number));
+  // Read as a stored file: something other than a picture in its place (a FIFO) gives no frame.
+  if (!platform::OpenStoredFile(file)) return {};
+  QImage picture = QImage::fromData(file.readAll(), "BMP");
   if (picture.isNull()) return {};
   if (picture.width() != boardWidth || picture.height() != boardHeight)
     picture = picture.scaled(boardWidth, boardHeight);

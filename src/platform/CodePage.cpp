@@ -108,6 +108,22 @@ QByteArray Encode(TCodePage cp, const QString& text, bool* ok) {
   return out;
 }
 
+bool IsAnsiText(const QByteArray& bytes) {
+  qsizetype end = bytes.indexOf('\0');
+  if (end < 0) end = bytes.size();
+  qsizetype whole = 0;  // the bytes of whole characters
+  while (whole < end) {
+    const auto b = static_cast<unsigned char>(bytes[whole]);
+    if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return false;
+    const qsizetype step = IsAnsiLeadByte(b) ? 2 : 1;
+    if (whole + step > end) break;  // a lead byte cut by the field's end
+    whole += step;
+  }
+  bool ok = true;
+  Decode(TCodePage::Ansi949, bytes.left(whole), &ok);
+  return ok;
+}
+
 QByteArray TruncateAnsi(const QByteArray& bytes, int maxBytes) {
   if (maxBytes <= 0) return {};
   if (bytes.size() <= maxBytes) return bytes;

@@ -23,6 +23,11 @@ inline QByteArray UnicodeToAnsi(const QString& text, bool* ok = nullptr) { retur
 // True when byte b starts a double-byte character in code page 949.
 inline bool IsAnsiLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
+// True when bytes (up to their first zero byte) are code page 949 text as the programs store it:
+// whole characters, and no control byte but tab, CR and LF. A lead byte at the very end counts as
+// a character cut by a fixed-width field. Stored texts without a checksum are told from damage so.
+bool IsAnsiText(const QByteArray& bytes);
+
 // Cuts bytes to at most maxBytes without splitting a double-byte character.
 QByteArray TruncateAnsi(const QByteArray& bytes, int maxBytes);
 

@@ -73,6 +73,24 @@ QString ResolveFontFace(const QString& windowsFace) {
   return QString::fromLatin1(FallbackFace);
 }
 
+QString BareFaceName(const QString& family) {
+  const QString name = family.trimmed();
+  if (!name.endsWith(']')) return name;
+  const qsizetype open = name.lastIndexOf(QStringLiteral(" ["));
+  return open > 0 ? name.left(open).trimmed() : name;
+}
+
+QStringList BareFaceNames(const QStringList& families) {
+  QStringList faces;
+  for (const QString& family : families) faces << BareFaceName(family);
+  faces.removeAll(QString());
+  faces.sort(Qt::CaseInsensitive);
+  faces.removeDuplicates();
+  return faces;
+}
+
+QStringList InstalledFaceNames() { return BareFaceNames(QFontDatabase::families()); }
+
 void InstallFontSubstitutions() {
   static bool installed = false;
   if (installed) return;

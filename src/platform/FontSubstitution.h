@@ -15,6 +15,14 @@ QStringList SubstituteFaces(const QString& windowsFace);
 // installed substitute, else the fallback face for Korean text.
 QString ResolveFontFace(const QString& windowsFace);
 
+// The family names as a Windows face list shows them: a family that several foundries supply
+// comes once, without the " [foundry]" tag the font database adds to tell them apart; sorted.
+QStringList BareFaceNames(const QStringList& families);
+// The installed faces so named.
+QStringList InstalledFaceNames();
+// A face name without its foundry tag ("C059 [urw]" gives "C059").
+QString BareFaceName(const QString& family);
+
 // Registers the table with Qt's font matching, so rich text naming a Windows face (read from a
 // stored block) lays out with its substitute. Safe to call more than once.
 void InstallFontSubstitutions();

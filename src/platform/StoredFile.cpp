@@ -1,5 +1,7 @@
 #include "platform/StoredFile.h"
 
+#include <QFileInfo>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +46,23 @@ bool OpenStoredFile(QFile& file) {
     return false;
   }
   return true;
+}
+
+bool StoredFileUnreadable(const QString& path) {
+  if (!QFileInfo::exists(path)) return false;
+  QFile file(path);
+  return !OpenStoredFile(file);
+}
+
+bool SameStoredFileContents(const QString& a, const QString& b) {
+  QFile fa(a), fb(b);
+  if (!OpenStoredFile(fa) || !OpenStoredFile(fb) || fa.size() != fb.size()) return false;
+  constexpr qint64 kBlock = 1 << 16;
+  while (!fa.atEnd()) {
+    const QByteArray block = fa.read(kBlock);
+    if (block.isEmpty() || fb.read(kBlock) != block) return false;
+  }
+  return fb.atEnd();
 }
 
 bool ReadStoredFileStart(const QString& path, qsizetype maxBytes, QByteArray* bytes, qint64* size) {

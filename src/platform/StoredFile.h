@@ -13,6 +13,14 @@ namespace platform {
 // the file's place meanwhile is refused too, without waiting.
 bool OpenStoredFile(QFile& file);
 
+// True when something is at path that OpenStoredFile refuses: a file without read permission, a
+// FIFO, a folder, a device. What it holds cannot be known, so a save never puts a file in its place.
+bool StoredFileUnreadable(const QString& path);
+
+// True when a and b are both stored files (as OpenStoredFile opens them) holding the same bytes:
+// the sizes are compared first, then a block at a time, so no file is read whole.
+bool SameStoredFileContents(const QString& a, const QString& b);
+
 // The first maxBytes bytes of the stored file at path (fewer when it is shorter) and its size,
 // with the checks of OpenStoredFile, read at once without a buffer: for probing many files.
 // False, with nothing read, where OpenStoredFile would refuse the file or a read fails.

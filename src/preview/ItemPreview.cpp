@@ -16,6 +16,7 @@
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleGrid.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 namespace {
@@ -30,6 +31,12 @@ constexpr TExtensionKind kExtensionKinds[] = {
     {".bzp", kindPicture}, {".mid", kindMiddleText}, {".sml", kindSmallText}, {".nor", kindMovie},
     {".norel", kindMovie}, {".frm", kindMovie},      {".ani", kindMovie},
 };
+
+// Pictures the loader decodes; the board file set converts each into one board frame.
+bool IsPictureFile(const QString& extension) {
+  static const QStringList kPictures{".bmp", ".jpg", ".jpeg", ".png", ".gif"};
+  return kPictures.contains(extension);
+}
 
 // Background files read as board movie files: their first frame is the picture.
 bool IsMovieBackground(const QString& extension) {
@@ -138,7 +145,7 @@ bool TItemPreview::ReadableItemFile(const QString& path, const QString& shownNam
 bool TItemPreview::LayoutCheck(const QString& path, const QString& shownName, bool zeroTest) {
   if (!ReadableItemFile(path, shownName)) return false;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || !file.seek(32)) return false;
+  if (!platform::OpenStoredFile(file) || !file.seek(32)) return false;
   const QByteArray record = file.read(render::TTextLayoutRecord::Size);
   if (record.size() != render::TTextLayoutRecord::Size) {
     StatusCannotRead(shownName, shownName + ": the file is shorter than its layout record");
@@ -216,24 +223,7 @@ bool TItemPreview::DrawGraphicItem(const TPreviewItem& item, QImage& image) {
   const TItemPreviewSettings& s = c_.settings;
   QString error;
   if (!QFileInfo(path).isFile()) return false;
-  if (item.extension == ".jpg" || item.extension == ".bmp") {
-    QImage picture;
-    if (!render::LoadPicture(path, picture, &error)) {
-      StatusCannotRead(item.name, item.name + ": " + error);
-      return false;
-    }
-    const render::TBoardPictureFit fit =
-        render::FitPictureToBoard(picture.width(), picture.height(), s.ModuleWidth, s.ModuleHeight, false);
-    render::TBoardBuffer buffer({s.ModuleWidth, s.ModuleHeight, static_cast<quint8>(s.FlagRedGrnReverse ? 1 : 0),
-                                 s.ChangeColor, Zoom()});
-    if (!buffer.StretchImageToBoardBuffer(picture, 0, 0, fit.stretch, s.ProgramType, s.FlagRedGrnReverse ? 1 : 0,
-                                          fit.height, fit.width))
-      return false;
-    // A picture taller than the board shows its top.
-    render::PaintBoardFrame(image, buffer.BoardBuffer(), 0, fit.width, fit.height, s.ProgramType,
-                            s.FlagRedGrnReverse, 0, 0, Zoom());
-    return true;
-  }
+  if (item.extension == ".jpg" || item.extension == ".bmp") return DrawPictureFile(path, item.name, image, false);
   if (!ReadableItemFile(path, item.name)) return false;
   render::TBoardFileFrame f;
   if (!render::ReadBoardFileFrame(path, 0, false, f, &error)) {
@@ -242,6 +232,27 @@ bool TItemPreview::DrawGraphicItem(const TPreviewItem& item, QImage& image) {
   }
   PaintWholeModules(image, f.frame, f.header.Width, f.header.Height, f.header.ColorDepth, s.FlagRedGrnReverse, 0, 0,
                     Zoom());
+  return true;
+}
+
+bool TItemPreview::DrawPictureFile(const QString& path, const QString& shownName, QImage& image, bool keepUnderBlack) {
+  const TItemPreviewSettings& s = c_.settings;
+  QString error;
+  QImage picture;
+  if (!render::LoadPicture(path, picture, &error)) {
+    StatusCannotRead(shownName, shownName + ": " + error);
+    return false;
+  }
+  const render::TBoardPictureFit fit =
+      render::FitPictureToBoard(picture.width(), picture.height(), s.ModuleWidth, s.ModuleHeight, false);
+  render::TBoardBuffer buffer({s.ModuleWidth, s.ModuleHeight, static_cast<quint8>(s.FlagRedGrnReverse ? 1 : 0),
+                               s.ChangeColor, Zoom()});
+  if (!buffer.StretchImageToBoardBuffer(picture, 0, 0, fit.stretch, s.ProgramType, s.FlagRedGrnReverse ? 1 : 0,
+                                        fit.height, fit.width))
+    return false;
+  // A picture taller than the board shows its top.
+  render::PaintBoardFrame(image, buffer.BoardBuffer(), 0, fit.width, fit.height, s.ProgramType, s.FlagRedGrnReverse,
+                          0, 0, Zoom(), keepUnderBlack);
   return true;
 }
 
@@ -353,6 +364,12 @@ bool TItemPreview::DrawBackgroundPicture(int n, const std::vector<TScheduleItem>
     }
     PaintWholeModules(image, f.frame, f.header.Width, f.header.Height, f.header.ColorDepth, s.FlagRedGrnReverse, 0, 0,
                       Zoom(), true);
+  } else if (IsPictureFile(extension)) {
+    return DrawPictureFile(path, name, image, true);
+  } else {
+    // Nothing drawn is no background shown: the grid and a note, not the item as if it had one.
+    StatusCannotRead(name, c_.services.UiText("PreviewBackgroundNotDrawn").arg(name));
+    return false;
   }
   return true;
 }

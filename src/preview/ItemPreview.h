@@ -134,6 +134,9 @@ class TItemPreview {
   bool DrawMovieItem(const TPreviewItem& item, QImage& image);
   bool DrawPageItem(const TPreviewItem& item, QImage& image);
   bool DrawGraphicItem(const TPreviewItem& item, QImage& image);
+  // A picture file (BMP, JPEG, PNG, GIF) fitted to the board as the file set converts it, its top
+  // when taller (keepUnderBlack: its black leaves the image as it is, as a background).
+  bool DrawPictureFile(const QString& path, const QString& shownName, QImage& image, bool keepUnderBlack);
   bool DrawInfoItem(const TPreviewItem& item, QImage& image);
   bool DrawTextItem(int row, const TPreviewItem& item, QImage& image);
   bool DrawPictureUnderText(int row, const TPreviewItem& item, QImage& led);

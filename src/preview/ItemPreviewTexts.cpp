@@ -47,7 +47,8 @@ void RefreshMeasureTexts(TMeasureInfo& info, const QString& sysFolder, int signC
   const QString dataName = signComboIndex == 1 ? "BackupData2.dat" : "BackupData.dat";
   const QString dataPath = platform::FindPathNoCase(sysFolder + "/" + dataName);
   if (!QFileInfo(dataPath).isFile()) return;
-  QString text = TrimRight(ReadTextFile(dataPath));
+  // Four values, each followed by a separator, of at most two bytes a character.
+  QString text = TrimRight(ReadTextFile(dataPath, 2 * 4 * (kMeasureValueChars + 1)));
   for (TMeasureLine& line : info.Lines) {
     line.Data = text.left(kMeasureValueChars);
     text.remove(0, kMeasureValueChars + 1);

@@ -69,6 +69,8 @@ bool OpenDividedScreenLink(TBoardLink& link, const QString& port, bool alwaysLog
 
 void ServeSingleBoard(TBoardLink& link, TAppServices& services, const TCommandStep& step, const TCommandLoopOptions& o,
                       TCommandLoopResult* result) {
+  result->boards = 1;
+  result->notServed = {-1};  // until its step ends well
   if (o.cdmaSingleBoardWait && link.settings.CdmaLink) {
     // The modem link carries no command: the board gets a second of quiet, nothing is logged.
     link.flags.replyReceived = false;
@@ -76,8 +78,9 @@ void ServeSingleBoard(TBoardLink& link, TAppServices& services, const TCommandSt
     return;
   }
   const bool divided = o.dividedScreenSingleBoard && link.settings.MultiComm == 2;
-  const bool opened =
-      divided ? OpenDividedScreenLink(link, o.dividedScreenPort, o.alwaysLogOpen) : OpenSettingsLink(link, o.alwaysLogOpen);
+  const bool opened = o.singleBoardLinkOpen ||
+                      (divided ? OpenDividedScreenLink(link, o.dividedScreenPort, o.alwaysLogOpen)
+                               : OpenSettingsLink(link, o.alwaysLogOpen));
   if (!opened) {
     if (o.logSingleOpenFailure) services.WriteLog("", services.UiText("LogMessage06"), clRed);
     ++result->notOpened;
@@ -89,6 +92,7 @@ void ServeSingleBoard(TBoardLink& link, TAppServices& services, const TCommandSt
   TStepResult outcome = step(board);
   ++result->served;
   if (outcome != TStepResult::Ok) ++result->failed;
+  else result->notServed.clear();
   ResultLine(services, link, QString(), o, outcome == TStepResult::Ok);
   result->lastLinkKind = board.linkKind;
   if (o.closeLink) link.CloseBoardLink(board.linkKind);
@@ -167,6 +171,15 @@ TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, cons
     return result;
   }
 
+  // Every member counts, served or not; a member leaves the list once its step ended well.
+  for (int index = 0; index < static_cast<int>(records.size()); ++index) {
+    const bool member = target.kind == TCommandTarget::Sign ? index == target.recordIndex
+                                                            : IsMember(target, records[static_cast<size_t>(index)], o);
+    if (member) result.notServed.push_back(index);
+  }
+  result.boards = static_cast<int>(result.notServed.size());
+  const auto served = [&result](int index) { std::erase(result.notServed, index); };
+
   for (int index = 0; index < static_cast<int>(records.size()); ++index) {
     const TSignRecord& r = records[static_cast<size_t>(index)];
     if (target.kind == TCommandTarget::Sign && index != target.recordIndex) continue;
@@ -204,7 +217,10 @@ TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, cons
       link.flags.replyReceived = false;
       link.WaitForReply(o.skippedServerWaitMs);
     }
-    if (member && !serverSkipped) outcome = ServeOpenSign(link, services, r, index, step, o, &result);
+    if (member && !serverSkipped) {
+      outcome = ServeOpenSign(link, services, r, index, step, o, &result);
+      if (outcome == TStepResult::Ok) served(index);
+    }
     const bool close = serverSkipped ? o.closeSkippedServerLink : o.closeLink;
     if (close) link.CloseBoardLink(r.ComKind);
     if (outcome == TStepResult::StopWalk) {
@@ -213,6 +229,19 @@ TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, cons
     }
   }
   return result;
+}
+
+void LogWalkCancelled(TAppServices& services, const QString& what, const std::vector<TSignRecord>& records,
+                      const TCommandLoopResult& walk) {
+  if (walk.notServed.empty()) return;
+  if (walk.notServed.front() < 0) {
+    services.WriteLog("", services.UiText("RegistryCancelledBoard").arg(what), clRed);
+    return;
+  }
+  QStringList names;
+  for (const int index : walk.notServed)
+    if (index < static_cast<int>(records.size())) names << SignNameText(records[static_cast<size_t>(index)]);
+  services.WriteLog("", services.UiText("RegistryCancelledSigns").arg(what, names.join(", ")), clRed);
 }
 
 TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& successText, const QString& failureText) {
@@ -236,7 +265,8 @@ bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& 
   bool ok = true;
   if (link.board.BoardTypeKnown && !link.settings.FlagReplyPacket) {
     link.WaitForReply(t.waitMs);
-    ok = link.ReplyReceived() && link.board.BoardTypeCode != t.failCode;
+    const bool judgedFailed = t.parserJudges && (link.DataFailed() || link.CrcFailed());
+    ok = link.ReplyReceived() && !judgedFailed && link.board.BoardTypeCode != t.failCode;
     services.WriteLog(logPrefix, t.label + (ok ? t.successText : t.failureText) + link.PacketText(),
                       ok ? clBlack : clRed);
     if (!ok && t.showBoxOnFailure) ShowNotice(services, services.UiText("LogMessage76"), clRed);

@@ -80,6 +80,9 @@ struct TCommandLoopOptions {
   bool logOpenFailure = true;       // a sign that does not open gets the red LogMessage06 line
   bool logSingleOpenFailure = false;  // ... and so does the single board
   bool closeLink = true;            // close each board's link after its step
+  // The single board's link is open already (a console keeps it over a page's sections): the
+  // step runs on it without a new open.
+  bool singleBoardLinkOpen = false;
   bool openFirstGroupWalk = false;  // open every record's link before the membership test
   bool groupServesEverySign = false;  // a group target serves every record
   // The first group entry of the combo serves every record, whatever its group; the other group
@@ -121,6 +124,10 @@ struct TCommandLoopResult {
   bool guardFailed = false;  // the Message33 box of a guarded command ended it
   bool driveSaved = false;   // LinkMode 2 took the removable-drive branch: nothing was sent
   int lastLinkKind = -1;  // kind of the last link the loop opened
+  int boards = 0;         // every board the target means, reached or not
+  // The boards of the target that did not get the command: a failed open or step, and those a
+  // stop kept the walk from (record indices in record order; -1 the single board).
+  std::vector<int> notServed;
 };
 
 // Opens a sign's link from its record (link kind, address, port or baud, the link settings'
@@ -133,6 +140,11 @@ TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, cons
                                   const TCommandTarget& target, const TCommandStep& step,
                                   const TCommandLoopOptions& options = {});
 
+// The red line of a walk the operator cancelled: what was cancelled and the boards left without
+// it (by sign name; the single board as such). Nothing when every board had been served.
+void LogWalkCancelled(TAppServices& services, const QString& what, const std::vector<TSignRecord>& records,
+                      const TCommandLoopResult& walk);
+
 // The wait for a second reply that a board announced (first data byte 3), and its log line.
 struct TFollowUpTexts {
   QString label;          // "DVI " for signs, "KELM-G " for the single board, ...
@@ -141,13 +153,18 @@ struct TFollowUpTexts {
   QString failureText;
   bool showBoxOnFailure = false;  // the red LogMessage76 box (the single board)
   int waitMs = 6000;              // how long the second reply is awaited
+  // A second reply whose result the reply parser judged a failure (or whose CRC failed) is a
+  // failure whatever failCode says. Off only where failCode alone decides (the other-settings
+  // window's check after a group's last command).
+  bool parserJudges = true;
 };
 // The normal shape: a sign fails on 4 ("DVI "), the single board on 0x80 ("KELM-G ") with its box.
 TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& successText, const QString& failureText);
 // Clears the reply flag and packet text; when the board announced a second reply and the boards
 // answer, waits up to texts.waitMs for it and logs the line; then forgets the announcement.
-// Returns false when the second reply reported the failure code or never came: a board that
-// announced a result and gave none has not confirmed the command.
+// Returns false when the second reply reported the failure code, was judged a failure by the
+// reply parser, or never came: a board that announced a result and gave none has not confirmed
+// the command.
 bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& texts);
 
 // The spec request payload of a command: the working block count is first set back to its

@@ -31,8 +31,4 @@ bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records,
   return file.Write(beyond) && file.Commit();
 }
 
-bool SignFileUnreadable(const QString& path) {
-  if (!QFileInfo::exists(path)) return false;
-  QFile file(path);
-  return !platform::OpenStoredFile(file);
-}
+bool SignFileUnreadable(const QString& path) { return platform::StoredFileUnreadable(path); }

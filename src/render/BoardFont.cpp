@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QPainter>
 
+#include "platform/CodePage.h"
+#include "platform/FontSubstitution.h"
 #include "platform/StoredFile.h"
 
 namespace render {
@@ -144,10 +146,31 @@ void TBoardFonts::PaintGlyph(QImage& cell, const QByteArray& file, qint64 offset
   }
 }
 
+void TBoardFonts::DrawFaceGlyph(QImage& target, const QString& character, bool fullWidth, int size,
+                                QColor background, QColor colour, int top, int left) const {
+  const QSize cellSize = fullWidth ? FullWidthGlyphSize(size) : HalfWidthGlyphSize(size);
+  QImage cell(cellSize, QImage::Format_RGB32);
+  cell.fill(Qt::black);
+  // Control characters (the line breaks a text carries) are empty cells, as in the board fonts.
+  if (!character.isEmpty() && character.at(0).unicode() >= 0x20) {
+    QFont font =
+        platform::PixelFont(fullWidth ? missingFaces_.fullWidth : missingFaces_.halfWidth, cellSize.height(), false);
+    font.setStyleStrategy(QFont::NoAntialias);  // lit or dark, as an LED is
+    QPainter painter(&cell);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(cell.rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, character);
+  }
+  PlaceCell(target, cell, QRect(QPoint(left, top), cellSize), background);
+}
+
 void TBoardFonts::DrawHalfWidthGlyph(QImage& target, int code, int size, QColor background, QColor colour, int top,
                                      int left) {
   const QByteArray* file = FontFile(0);
-  if (!file) return;
+  if (!file) {
+    if (missingFaces_.draw) DrawFaceGlyph(target, QString(QChar(char16_t(code & 0xFF))), false, size, background, colour, top, left);
+    return;
+  }
   QImage cell = BlackCell(8);
   PaintGlyph(cell, *file, FontHeaderSize + qint64(HalfGlyphBytes) * (code & 0xFF), 8, colour);
   PlaceCell(target, cell, QRect(QPoint(left, top), HalfWidthGlyphSize(size)), background);
@@ -158,7 +181,12 @@ void TBoardFonts::DrawFullWidthGlyph(QImage& target, int code, int font, int siz
   const int slot = font == 0 ? FirstSlotOfKind([](int k) { return k == FontKindUser; })
                              : FirstSlotOfKind(IsCodeFontKind);
   const QByteArray* file = FontFile(slot);
-  if (!file) return;
+  if (!file) {
+    // A code font's code is the character itself; the user font's glyphs have no face to stand in.
+    if (font != 0 && missingFaces_.draw)
+      DrawFaceGlyph(target, QString(QChar(char16_t(code & 0xFFFF))), true, size, background, colour, top, left);
+    return;
+  }
   QImage cell = BlackCell(16);
   const qint64 glyph = font == 0 ? code : qint64(code) - 33;
   if (glyph >= 0) PaintGlyph(cell, *file, FontHeaderSize + FullGlyphBytes * glyph, 16, colour);
@@ -173,6 +201,13 @@ void TBoardFonts::DrawJohabJamo(QImage& cell, int offset, QColor colour) {
 
 void TBoardFonts::DrawJohabSyllable(QImage& target, quint16 johab, int size, QColor background, QColor colour,
                                     int top, int left) {
+  if (missingFaces_.draw && !FontFile(FirstSlotOfKind([](int k) { return k == FontKindJohab; }))) {
+    QByteArray bytes;
+    bytes.append(char(johab >> 8)).append(char(johab & 0xFF));
+    DrawFaceGlyph(target, platform::Decode(platform::TCodePage::Johab1361, bytes), true, size, background, colour, top,
+                  left);
+    return;
+  }
   QImage cell = BlackCell(16);
   const TJohabGlyphs g = JohabGlyphOffsets(johab);
   for (int offset : {g.initial, g.vowel, g.final})

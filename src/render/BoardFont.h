@@ -45,16 +45,27 @@ struct TJohabGlyphs {
 };
 TJohabGlyphs JohabGlyphOffsets(quint16 johab);
 
+// The installed faces (Windows face names, resolved through the substitution table) that draw a
+// glyph whose slot has no font file. Off by default: what is built for a board never takes a
+// glyph the board does not have; the previews turn it on, so a program folder without the
+// board's font files still shows its texts.
+struct TMissingGlyphFaces {
+  bool draw = false;
+  QString halfWidth, fullWidth;
+};
+
 class TBoardFonts {
  public:
   explicit TBoardFonts(const TBoardFontSlots& fontSlots = {}) : slots_(fontSlots) {}
+  void SetMissingGlyphFaces(const TMissingGlyphFaces& faces) { missingFaces_ = faces; }
 
   // New slots drop every file read so far.
   void SetSlots(const TBoardFontSlots& fontSlots);
   const TBoardFontSlots& Slots() const { return slots_; }
 
   // An 8 x 16 glyph of slot 1 by its byte code, scaled into (left, top) at the glyph size of
-  // `size`; black in the result becomes the background. Nothing is drawn when the file is missing.
+  // `size`; black in the result becomes the background. Nothing is drawn when the file is missing
+  // (unless the missing-glyph faces draw it).
   void DrawHalfWidthGlyph(QImage& target, int code, int size, QColor background, QColor colour, int top, int left);
 
   // A 16 x 16 glyph: font 0 the user font (code = character - U+E000), 1 the code font
@@ -75,8 +86,12 @@ class TBoardFonts {
   const QByteArray* FontFile(int slot);
   int FirstSlotOfKind(bool (*matches)(int kind)) const;
   void PaintGlyph(QImage& cell, const QByteArray& file, qint64 offset, int width, QColor colour);
+  // The character in its missing-glyph face, as a one-bit glyph of the cell at (left, top).
+  void DrawFaceGlyph(QImage& target, const QString& character, bool fullWidth, int size, QColor background,
+                     QColor colour, int top, int left) const;
 
   TBoardFontSlots slots_;
+  TMissingGlyphFaces missingFaces_;
   std::map<int, QByteArray> files_;
   std::map<int, bool> missing_;
 };

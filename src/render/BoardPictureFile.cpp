@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "render/BoardPixelBuffer.h"
+#include "platform/StoredFile.h"
 
 namespace render {
 namespace {
@@ -19,7 +20,7 @@ bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoa
   out = TBoardFileFrame{};
   const QString name = QFileInfo(path).fileName();
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(name));
+  if (!platform::OpenStoredFile(file)) return Fail(error, QStringLiteral("%1 cannot be opened").arg(name));
   if (!TBoardFileHeader::Parse(file.read(TBoardFileHeader::Size), out.header))
     return Fail(error, QStringLiteral("%1 is too short for a header").arg(name));
   const TBoardFileHeader& h = out.header;

@@ -9,6 +9,7 @@
 #include "link/DeviceText.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 #include "schedule/ScheduleCodes.h"
 #include "transfer/TransferSteps.h"
 #include "transfer/TransferTexts.h"
@@ -43,11 +44,6 @@ bool SameContents(const QString& a, const QString& b) {
   return platform::OpenStoredFile(fa) && platform::OpenStoredFile(fb) && fa.readAll() == fb.readAll();
 }
 
-bool CopyOver(const QString& source, const QString& target) {
-  QFile::remove(target);
-  return QFile::copy(source, target);
-}
-
 }  // namespace
 
 QByteArray FileBlockRequest(quint32 blockCount, quint32 blockIndex, const QString& name) {
@@ -79,12 +75,29 @@ void TControllerFiles::OnSingleBoard(Step step) {
 
 namespace {
 
-bool FileRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
-                 const QByteArray& data) {
-  const bool ok = link.SendDataCommand(board.linkKind, board.frameAddress, true, command, 0, 0, ByteSpan(data)).good;
+bool SendFileRequest(TBoardLink& link, const TBoardContext& board, quint8 command, const QByteArray& data) {
+  return link.SendDataCommand(board.linkKind, board.frameAddress, true, command, 0, 0, ByteSpan(data)).good;
+}
+
+void LogFileRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, bool ok) {
   services.WriteLog(board.logPrefix, services.UiText("LogMessage75") + "[" + (ok ? "OK]" : "FAIL]") + link.PacketText(),
                     ok ? clBlack : clRed);
+}
+
+bool FileRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
+                 const QByteArray& data) {
+  const bool ok = SendFileRequest(link, board, command, data);
+  LogFileRequest(services, link, board, ok);
   return ok;
+}
+
+quint32 FetchBlockCount(quint32 size) {
+  return static_cast<quint32>((static_cast<quint64>(size) + kFetchBlockSize - 1) / kFetchBlockSize);
+}
+
+// The bytes block index of a file of size bytes holds: a whole block, or what is left for the last.
+qint64 FetchBlockLength(quint32 size, quint32 index) {
+  return std::min<qint64>(kFetchBlockSize, static_cast<qint64>(size) - static_cast<qint64>(index) * kFetchBlockSize);
 }
 
 }  // namespace
@@ -110,31 +123,66 @@ bool TControllerFiles::ReadList(std::vector<TListedFile>* lines) {
   });
   if (!lastOk) return false;
   lines->clear();
+  listedSizes_.clear();
   const int received = std::min(board.BoardFileCursor, kFileSlots);
   for (int e = 0; e < received; ++e) {
     const QString name = board.BoardFileNames[static_cast<size_t>(e)].left(70);
     if (name.isEmpty() || name == " ") continue;
     lines->push_back({e, name, board.BoardFileSizes[static_cast<size_t>(e)]});
+    listedSizes_.insert(SafeFetchFileName(name), lines->back().size);
   }
   return true;
 }
 
+bool TControllerFiles::FetchBlock(const TBoardContext& b, const TListedFile& file, quint32 index,
+                                  platform::TWholeFileWriter& writer) {
+  TAppServices& services = c_.services();
+  TBoardLink& link = c_.link();
+  link.board.FetchedBlock = {};
+  const bool answered =
+      SendFileRequest(link, b, kCmdFetchFileBlock, FileBlockRequest(FetchBlockCount(file.size), index, file.name));
+  // Only the block asked for, with the bytes the listed size gives it, has its place in the file:
+  // another block or a short one would land in the wrong place or past the file's end.
+  const TBoardData::TFetchedBlock& got = link.board.FetchedBlock;
+  const qint64 expected = FetchBlockLength(file.size, index);
+  const bool fits = answered && got.came && got.index == index && got.bytes.size() == expected;
+  const bool ok = fits && writer.Write(got.bytes);
+  LogFileRequest(services, link, b, ok);
+  if (answered && !fits)
+    services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchWrongBlock")
+                                       .arg(file.name, QString::number(index), QString::number(got.index),
+                                            QString::number(got.bytes.size()), QString::number(expected)),
+                      clRed);
+  return ok;
+}
+
 bool TControllerFiles::FetchOne(const TBoardContext& b, const TListedFile& file) {
+  TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
   link.board.BoardFileIndex = file.entry;
-  link.board.FetchFilePath.clear();
-  const quint32 blocks = (file.size + kFetchBlockSize - 1) / kFetchBlockSize;
-  bool whole = true;
-  for (quint32 k = 0; k < blocks; ++k) {
-    if (link.CancelRequested() ||
-        !FileRequest(c_.services(), link, b, kCmdFetchFileBlock, FileBlockRequest(blocks, k, file.name))) {
-      whole = false;
-      break;
-    }
+  const quint32 blocks = FetchBlockCount(file.size);
+  if (blocks == 0) return true;  // an empty file has no block to ask for
+  const QString name = SafeFetchFileName(file.name);
+  if (name.isEmpty()) {
+    services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchNoName").arg(file.name), clRed);
+    return false;
   }
-  // A file that did not come whole is not left behind as if it had.
-  if (!whole && !link.board.FetchFilePath.isEmpty()) QFile::remove(link.board.FetchFilePath);
-  return whole;
+  // The blocks go to a file beside the folder's one, which they replace only once all have come.
+  platform::TWholeFileWriter writer(KelmPath(name));
+  bool whole = writer.Open();
+  for (quint32 k = 0; whole && k < blocks; ++k) whole = !link.CancelRequested() && FetchBlock(b, file, k, writer);
+  whole = whole && writer.Commit();
+  if (!writer.ErrorString().isEmpty())
+    services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchWriteFailed").arg(KelmPath(name), writer.ErrorString()),
+                      clRed);
+  if (!whole) {
+    unfinished_.insert(name);
+    services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchKept").arg(name), clRed);
+    return false;
+  }
+  unfinished_.remove(name);
+  services.WriteLog(b.logPrefix, TransferText(services, "TransferFetchDone").arg(name, QString::number(file.size)), clBlack);
+  return true;
 }
 
 void TControllerFiles::FetchFiles(const std::vector<TListedFile>& files) {
@@ -158,13 +206,26 @@ void TControllerFiles::FetchFiles(const std::vector<TListedFile>& files) {
 }
 
 bool TControllerFiles::DeleteFiles(const std::vector<TListedFile>& files) {
+  TAppServices& services = c_.services();
+  TBoardLink& link = c_.link();
   QStringList names;
   for (const TListedFile& f : files) names << f.name;
-  const QByteArray request = FileDeleteRequest(names);
-  c_.link().SetCancelRequested(false);
+  link.SetCancelRequested(false);
+  qsizetype deleted = 0;
   bool ok = false;
-  OnSingleBoard([&](const TBoardContext& b) { return ok = FileRequest(c_.services(), c_.link(), b, kCmdDeleteFiles, request); });
-  return ok;
+  OnSingleBoard([&](const TBoardContext& b) {
+    // A request carries 13 names: more ticked files take more requests (none ticked: one empty).
+    do {
+      ok = FileRequest(services, link, b, kCmdDeleteFiles, FileDeleteRequest(names.mid(deleted, kDeleteLimit)));
+      if (ok) deleted = std::min(names.size(), deleted + kDeleteLimit);
+    } while (ok && deleted < names.size() && !link.CancelRequested());
+    return ok;
+  });
+  if (deleted < names.size())
+    services.WriteLog("", TransferText(services, "TransferDeleteLeft").arg(QString::number(names.size()),
+                                                                          QString::number(names.size() - deleted)),
+                      clRed);
+  return ok && deleted == names.size();
 }
 
 TDisplayListRead TControllerFiles::ReadDisplayList() {
@@ -249,8 +310,8 @@ int TControllerFiles::CopyFetchedFiles(const QString& folder) {
   for (const QString& name : names) {
     const QString ext = LowerExtension(name);
     const QString own = f.sys + "/" + name;
-    if ((ext == ".set" || ext == ".fnt") && QFileInfo::exists(own) && !SameContents(dir.filePath(name), own))
-      conflicts << name;
+    const bool copies = (ext == ".set" || ext == ".fnt") && IsCompleteFetch(name, QFileInfo(dir.filePath(name)).size());
+    if (copies && QFileInfo::exists(own) && !SameContents(dir.filePath(name), own)) conflicts << name;
   }
   bool replace = true;
   if (!conflicts.isEmpty()) {
@@ -280,9 +341,15 @@ int TControllerFiles::CopyFetchedFiles(const QString& folder) {
     } else {
       continue;
     }
+    // A fetch that did not come whole replaces nothing; a copy that fails keeps what was there.
+    if (!IsCompleteFetch(name, QFileInfo(dir.filePath(name)).size())) {
+      services.WriteLog("", TransferText(services, "TransferCopyNotWhole").arg(name), clRed);
+      continue;
+    }
     QDir().mkpath(QFileInfo(target).absolutePath());
-    if (!CopyOver(dir.filePath(name), target)) {
-      services.WriteLog("", target + " : copy [FAIL]", clRed);
+    QString error;
+    if (!platform::CopyWholeFile(dir.filePath(name), target, &error)) {
+      services.WriteLog("", TransferText(services, "TransferCopyFailed").arg(target, error), clRed);
       continue;
     }
     if (counted) {
@@ -292,6 +359,12 @@ int TControllerFiles::CopyFetchedFiles(const QString& folder) {
     progress_.Step(name, CopiedFileCount, total);
   }
   return copied;
+}
+
+bool TControllerFiles::IsCompleteFetch(const QString& name, qint64 size) const {
+  if (unfinished_.contains(name)) return false;
+  const auto listed = listedSizes_.constFind(name);
+  return listed == listedSizes_.constEnd() || static_cast<qint64>(*listed) == size;
 }
 
 bool TControllerFiles::OpenDisplayList() {

@@ -13,6 +13,7 @@
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 #include "registry/SignList.h"
 #include "transfer/TransferSteps.h"
 #include "transfer/TransferTexts.h"
@@ -71,12 +72,14 @@ TFirmwareImageError LoadFirmwareImage(const QString& path, int blockSize, TFirmw
   if (path.trimmed().isEmpty() || !QFileInfo::exists(path)) return TFirmwareImageError::Missing;
   QFile file(path);
   if (!platform::OpenStoredFile(file)) return TFirmwareImageError::Unreadable;
-  const QByteArray bytes = file.readAll();
-  if (bytes.isEmpty() || file.error() != QFileDevice::NoError) return TFirmwareImageError::Unreadable;
+  // More blocks than a transfer can count: refused by its size, before anything is read.
+  const qint64 blocks = (file.size() + blockSize - 1) / blockSize;
+  if (blocks > kMaxFirmwareBlocks) return TFirmwareImageError::TooManyBlocks;
+  const QByteArray bytes = file.read(file.size());
+  if (bytes.isEmpty() || bytes.size() != file.size() || file.error() != QFileDevice::NoError)
+    return TFirmwareImageError::Unreadable;
   const TFirmwareInfo info = ReadFirmwareInfo(bytes);
   if (!info.complete) return TFirmwareImageError::TooShort;
-  const qint64 blocks = (bytes.size() + blockSize - 1) / blockSize;
-  if (blocks > kMaxFirmwareBlocks) return TFirmwareImageError::TooManyBlocks;
   image->bytes = bytes;
   image->blockSize = blockSize;
   image->blockCount = static_cast<int>(blocks);
@@ -209,8 +212,9 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
   options.label = label;
   const TBlockResult r = SendImage(board, image, options);
   const bool cancelled = link.CancelRequested();
-  // A KELM-G board stops its display for the image: a cancel must not leave it dark.
-  if (link.board.VerInfo1.contains("KELM-G") && cancelled) {
+  // A KELM-G board stops its display for the image: an image that did not get through (cancelled,
+  // refused, or a block that used up its tries) must not leave it dark.
+  if (link.board.VerInfo1.contains("KELM-G") && (cancelled || !r.ok)) {
     link.SetCancelRequested(false);
     StartDisplay(services, link, board);
   }
@@ -261,18 +265,21 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
   options.stepLogs = true;
   options.logSingleOpenFailure = true;
   options.stopOnCancel = true;
-  RunCommandLoop(link, services, c_.upload.signs, target,
-                 [&](const TBoardContext& board) { return UpgradeBoard(board, groupWalk, query, image, label, outcome); },
-                 options);
+  const TCommandLoopResult walk = RunCommandLoop(
+      link, services, c_.upload.signs, target,
+      [&](const TBoardContext& board) { return UpgradeBoard(board, groupWalk, query, image, label, outcome); }, options);
+  // The cancel flag set between two boards ends the walk before the next one.
+  outcome.cancelled = outcome.cancelled || OperatorCancelled(link);
 
-  // The end shows what became of the boards, not a full bar after a failure.
-  const int reached = outcome.boardsUpgraded + outcome.boardsFailed;
-  const bool allUpgraded = outcome.boardsFailed == 0 && outcome.boardsUpgraded > 0;
+  // The end shows what became of the boards, not a full bar after a failure: every board the walk
+  // was to serve counts, also those it never reached.
+  const bool allUpgraded = outcome.boardsUpgraded == walk.boards && walk.boards > 0;
   if (allUpgraded) {
     progress_.SetTotalPercent(100);
     progress_.SetFilePercent(100);
   }
-  services.WriteLog("", TransferText(services, "TransferFirmwareEnd").arg(label).arg(outcome.boardsUpgraded).arg(reached),
+  if (outcome.cancelled) LogWalkCancelled(services, label, c_.upload.signs, walk);
+  services.WriteLog("", TransferText(services, "TransferFirmwareEnd").arg(label).arg(outcome.boardsUpgraded).arg(walk.boards),
                     allUpgraded ? clBlack : clRed);
   platform::PumpFor(100);
   progress_.Close();
@@ -310,15 +317,16 @@ bool TFirmwareTransfer::ExportToDrive(const TDriveLister& lister, const TWindowL
   const QString written = c_.upload.settings.folders.write + "/" + kDriveFirmwareName;
   QDir().mkpath(c_.upload.settings.folders.write);
   if (!WriteFileWhole(written, DriveFirmwareFile(image))) return fail(name + " " + services.UiText("Message31"));
+  // The drive's old image goes only once the new one is on the drive whole.
   const QString target = root + "/" + kDriveFirmwareName;
-  QFile::remove(target);
-  const bool copied = QFile::copy(written, target);
+  QString copyError;
+  const bool copied = platform::CopyWholeFile(written, target, &copyError);
   progress.Step(kDriveFirmwareName, 1, 1);
   progress.Finish(1);
   progress.Close();
   // A copy that did not reach the drive is not reported as done: the board would find no image.
   if (copied) services.WriteLog("", name + " Firmeare File [USB COPY OK]", clBlack);
-  else services.WriteLog("", TransferText(services, "TransferDriveCopyFailed").arg(name), clRed);
+  else services.WriteLog("", TransferText(services, "TransferDriveCopyFailed").arg(name) + " " + copyError, clRed);
   lock.Enable();
   return copied;
 }

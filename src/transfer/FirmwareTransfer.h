@@ -13,6 +13,7 @@
 #include "upload/UploadProgress.h"
 
 inline constexpr int kFirmwareInfoSize = 48;  // count 2, spare 1, version 1, model 17, description 27
+inline constexpr int kFirmwareInfoEnd = 512 + kFirmwareInfoSize;  // the block of either layout ends here
 inline constexpr int kMaxFirmwareBlocks = 65535;
 inline constexpr char kDriveFirmwareName[] = "binary00.bin";
 

@@ -217,6 +217,7 @@ bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& dat
   job.okText = label + "OK]";
   job.failText = label + "FAIL]";
   job.boxText = services.UiText("Message44");
+  job.resendLine = TResendLine::Own;
   job.progressBefore = before;
   job.progressTotal = data.totalBlocks;
   const TUploadSettings& u = c_.upload.settings;
@@ -368,22 +369,26 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   const TCommandLoopResult walk = RunCommandLoop(
       link, services, c_.upload.signs, target,
       [&](const TBoardContext& board) {
-        const TStepResult r = SendToBoard(board, groupWalk, query, rows, *faceNames, tickedCount);
+        const TStepResult r = SendToBoard(board, groupWalk, query, rows, *faceNames, tickedCount, outcome);
         ++outcome.boardsServed;
         return r;
       },
       options);
   outcome.stopped = walk.stopped;
+  if (outcome.cancelled) LogWalkCancelled(services, services.UiText("LogMessage53"), c_.upload.signs, walk);
   lock.Enable();
   return outcome;
 }
 
 TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, const TSpecQuery& query,
-                                   const TFontRows& rows, const QByteArray& faces, int tickedCount) {
+                                   const TFontRows& rows, const QByteArray& faces, int tickedCount,
+                                   TFontSendOutcome& outcome) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  if (!SendSpecRequest(services, link, board, query, !groupWalk))
-    return OperatorCancelled(link) ? TStepResult::StopWalk : TStepResult::Failed;
+  if (!SendSpecRequest(services, link, board, query, !groupWalk)) {
+    outcome.cancelled = OperatorCancelled(link);
+    return outcome.cancelled ? TStepResult::StopWalk : TStepResult::Failed;
+  }
   if (!c_.link().settings.FlagVersionCheck && FirmwareBelow(link.board.FirmwareVersion_, 5.0)) {
     ShowVersionRefusal(services, TVersionVerdict::FirmwareTooOld, link.board, c_.upload.versionParts,
                        c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard(), link.board.VerInfo2.left(5));
@@ -405,6 +410,9 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
   const bool cancelled = OperatorCancelled(link);
   link.SetCancelRequested(false);
   StartDisplay(services, link, board);
-  if (cancelled) return TStepResult::StopWalk;
+  if (cancelled) {
+    outcome.cancelled = true;
+    return TStepResult::StopWalk;
+  }
   return ok ? TStepResult::Ok : TStepResult::Failed;
 }

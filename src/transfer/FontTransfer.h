@@ -121,7 +121,8 @@ class TFontFileTransfer {
 struct TFontSendOutcome {
   bool started = false;
   int boardsServed = 0;
-  bool stopped = false;  // a firmware box ended the walk
+  bool stopped = false;  // a firmware box or the operator's cancel ended the walk
+  bool cancelled = false;  // the operator's cancel
   bool driveSaved = false;
 };
 
@@ -139,6 +140,6 @@ class TFontSend {
 
  private:
   TStepResult SendToBoard(const TBoardContext& board, bool groupWalk, const TSpecQuery& query, const TFontRows& rows,
-                          const QByteArray& faces, int tickedCount);
+                          const QByteArray& faces, int tickedCount, TFontSendOutcome& outcome);
   TTransferContext c_;
 };

@@ -65,6 +65,7 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
       },
       options);
   outcome.stopped = outcome.stopped || walk.stopped;
+  if (outcome.cancelled) LogWalkCancelled(services, platform::FileNamePart(listPath), c_.upload.signs, walk);
 
   upload_.Progress().Close();
   c_.settings.SendInforImage = 0;
@@ -81,7 +82,7 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   if (!SendSpecRequest(services, link, board, query, !groupWalk)) {
     ++outcome.boardsFailed;
     if (!OperatorCancelled(link)) return TStepResult::Failed;
-    outcome.stopped = true;
+    outcome.stopped = outcome.cancelled = true;
     return TStepResult::StopWalk;
   }
   if (!c_.link().settings.FlagVersionCheck) {
@@ -125,7 +126,7 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   if (sent) ++outcome.boardsSent;
   else ++outcome.boardsFailed;
   if (cancelled) {
-    outcome.stopped = true;
+    outcome.stopped = outcome.cancelled = true;
     return TStepResult::StopWalk;
   }
   return sent ? TStepResult::Ok : TStepResult::Failed;

@@ -23,6 +23,7 @@ struct TListSendOutcome {
   int boardsSent = 0;
   int boardsFailed = 0;
   bool stopped = false;  // a version box or the operator's cancel ended the walk
+  bool cancelled = false;  // the operator's cancel
 };
 
 class TListTransfer {

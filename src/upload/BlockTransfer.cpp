@@ -71,7 +71,9 @@ void TBlockTransfer::LogBlock(const TBlockJob& job, bool ok, const QString& pack
 }
 
 void TBlockTransfer::FailureBox(const TBlockJob& job) {
-  if (link_.CancelRequested() || link_.settings.MultiComm == 1 || link_.settings.ReceiveAuto) return;
+  // The cancel a refusing reply left is the failure itself, not the operator's.
+  const bool operatorCancelled = link_.CancelRequested() && !link_.flags.cancelledByReply;
+  if (operatorCancelled || link_.settings.MultiComm == 1 || link_.settings.ReceiveAuto) return;
   if (!job.boxText.isEmpty()) ShowTransferFailureText(services_, job.boxText);
   else ShowTransferFailureBox(services_, job.backgroundList);
 }
@@ -82,13 +84,42 @@ void TBlockTransfer::Advance(const TBlockJob& job, int done, int count) {
   else progress_->SetFilePercent(count > 0 ? done * 100.0 / count : 100.0);
 }
 
+TBlockResult TBlockTransfer::Stopped(const TBlockJob& job, bool lastAcknowledged) {
+  if (!link_.flags.cancelledByReply) return {false, true, lastAcknowledged};
+  LogBlock(job, false, link_.PacketText());
+  FailureBox(job);
+  return {};
+}
+
 bool TBlockTransfer::TakeBackReplyCancel() {
   if (!settings_.resendRefused || !link_.CancelRequested() || !link_.flags.cancelledByReply) return false;
   link_.SetCancelRequested(false);
   return true;
 }
 
-TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t base, int index, int count) {
+void TBlockTransfer::LogResent(const TBlockJob& job, bool ok, const QString& packetText) {
+  switch (job.resendLine) {
+    case TResendLine::Own: LogBlock(job, ok, packetText); return;
+    case TResendLine::MarkedOwn:
+      if (!ok) break;
+      services_.WriteLog("", services_.UiText("LogMessage63") + " " + services_.UiText("LogMessage45") + "OK]" + packetText,
+                         clBlack);
+      LogBlock(job, true, packetText);
+      return;
+    case TResendLine::SetupBlock: break;
+  }
+  services_.WriteLog(job.logPrefix, services_.UiText("LogMessage74") + (ok ? " [OK]" : " [FAIL]") + packetText,
+                     ok ? clBlack : clRed);
+}
+
+uint32_t TBlockTransfer::WindowNumber(const TBlockJob& job, uint32_t base, int index, int windowStart,
+                                      bool resentWaiting) const {
+  if (!job.numberInWindow) return base + static_cast<uint32_t>(index);
+  if (resentWaiting && job.instance == TFileInstance::Movie) return static_cast<uint32_t>(index);
+  return static_cast<uint32_t>(index - windowStart);
+}
+
+TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t number, int index, int count) {
   const QByteArray block = Block(job, index, count);
   switch (job.instance) {
     case TFileInstance::Font:
@@ -98,14 +129,13 @@ TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t base,
       return link_.SendDataCommand(job.linkKind, job.address, job.showErrorBox, kCmdFirmwareBlock, index,
                                    job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
     default:
-      return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count,
-                                 base + static_cast<uint32_t>(index), Bytes(block), job.command, job.deviceName);
+      return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count, number, Bytes(block),
+                                 job.command, job.deviceName);
   }
 }
 
-bool TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t base, int index, int count) {
+bool TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t number, int index, int count) {
   const QByteArray block = Block(job, index, count);
-  const uint32_t number = base + static_cast<uint32_t>(index);
   switch (job.instance) {
     case TFileInstance::Movie:
       return link_.WriteImageBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
@@ -135,7 +165,7 @@ TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, i
   int retries = 0;
   for (int i = 0; i < count;) {
     if (link_.CancelRequested()) return {false, true, result.lastAcknowledged};
-    const TExchangeResult sent = SendWaiting(job, base, i, count);
+    const TExchangeResult sent = SendWaiting(job, base + static_cast<uint32_t>(i), i, count);
     if (sent) {
       LogBlock(job, true, sent.packetText);
       Advance(job, i + 1, count);
@@ -171,11 +201,10 @@ TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, i
 }
 
 TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int count) {
-  const QString resendLabel = services_.UiText("LogMessage74");
   const int w = std::max(1, link_.board.WindowBlockCount);
   TBlockResult result;
   for (int s = 0; s < count; s += w) {
-    if (link_.CancelRequested()) return {false, true, result.lastAcknowledged};
+    if (link_.CancelRequested()) return Stopped(job, result.lastAcknowledged);
     // A window acknowledgement that arrives late (during the pause below) marks it as received.
     link_.flags.replyReceived = false;
     bool windowFailed = false;
@@ -184,11 +213,14 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
     for (int i = s; i <= last && !link_.CancelRequested(); ++i) {
       const bool waits = i == last;
       bool ok = false;
+      const uint32_t number = WindowNumber(job, base, i, s, false);
       if (waits) {
-        ok = SendWaiting(job, base, i, count).good;
+        ok = SendWaiting(job, number, i, count).good;
       } else {
-        ok = WriteDirect(job, base, i, count);
+        ok = WriteDirect(job, number, i, count);
         link_.Delay(settings_.lanDelayTime);
+        // The board refused what it got so far: this block is not taken for written.
+        ok = ok && !(link_.CancelRequested() && link_.flags.cancelledByReply);
       }
       if (!ok) {
         windowFailed = true;
@@ -201,21 +233,22 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
       Advance(job, i + 1, count);
     }
     if (windowFailed) TakeBackReplyCancel();
-    if (link_.CancelRequested()) return {false, true, false};
+    if (link_.CancelRequested()) return Stopped(job, false);
     link_.Delay(settings_.lanDelayTime);
     result.lastAcknowledged = !windowFailed || link_.ReplyReceived();
     if (!windowFailed || link_.ReplyReceived()) continue;
     // The window is sent once more, back to back; its last block waits for the acknowledgement.
     for (int i = s; i <= last; ++i) {
-      const bool ok = i == last ? SendWaiting(job, base, i, count).good : WriteDirect(job, base, i, count);
+      const uint32_t number = WindowNumber(job, base, i, s, i == last);
+      const bool ok = i == last ? SendWaiting(job, number, i, count).good : WriteDirect(job, number, i, count);
       if (!ok) {
-        services_.WriteLog(job.logPrefix, resendLabel + " [FAIL]" + link_.PacketText(), clRed);
+        LogResent(job, false, link_.PacketText());
         TakeBackReplyCancel();
         FailureBox(job);
         result.lastAcknowledged = false;
         return result;
       }
-      services_.WriteLog(job.logPrefix, resendLabel + " [OK]" + link_.PacketText(), clBlack);
+      LogResent(job, true, link_.PacketText());
     }
     result.lastAcknowledged = true;
   }

@@ -19,6 +19,15 @@ class TUploadProgress;
 // 0x57), font blocks (0x98) or firmware blocks (0x9F, sent as a data command).
 enum class TFileInstance { Movie, ItemFile, Font, Firmware };
 
+// How the blocks of a window sent once more are logged.
+enum class TResendLine {
+  SetupBlock,  // "Setup Block [OK]" / "[FAIL]" (the schedule upload)
+  Own,         // the block's own line, as in the first sending (fonts, the list's files)
+  // The clock picture: "Font Image [OK]" without the sign's name, then the block's own line; a
+  // window that fails again "Setup Block [FAIL]".
+  MarkedOwn,
+};
+
 struct TBlockJob {
   TFileInstance instance = TFileInstance::ItemFile;
   QByteArray data;          // the whole file (a font set's part of the font data)
@@ -40,6 +49,11 @@ struct TBlockJob {
   // The details of a good and a failed block before the exchange text ("" : "<label> [OK]" and
   // "<label> [FAIL]"), and the text of the failure box ("": the list's "Playlist" text).
   QString okText, failText, boxText;
+  // Windowed: the running-number field carries the block's place in its window (0 to W - 1), and
+  // a movie's waited-for block sent once more its index in the file (the list transfer); else
+  // the running number.
+  bool numberInWindow = false;
+  TResendLine resendLine = TResendLine::SetupBlock;
   // Progress over several jobs (the sets of a font transfer): blocks sent before this job and
   // the blocks of all jobs; 0 shows this job's own progress.
   int progressBefore = 0;
@@ -77,14 +91,19 @@ class TBlockTransfer {
  private:
   TBlockResult BlockByBlock(const TBlockJob& job, uint32_t base, int count);
   TBlockResult Windowed(const TBlockJob& job, uint32_t base, int count);
-  TExchangeResult SendWaiting(const TBlockJob& job, uint32_t base, int index, int count);
-  bool WriteDirect(const TBlockJob& job, uint32_t base, int index, int count);
+  TExchangeResult SendWaiting(const TBlockJob& job, uint32_t number, int index, int count);
+  bool WriteDirect(const TBlockJob& job, uint32_t number, int index, int count);
+  uint32_t WindowNumber(const TBlockJob& job, uint32_t base, int index, int windowStart, bool resentWaiting) const;
+  void LogResent(const TBlockJob& job, bool ok, const QString& packetText);
   QByteArray Block(const TBlockJob& job, int index, int count) const;
   QString Label(const TBlockJob& job) const;
   void LogBlock(const TBlockJob& job, bool ok, const QString& packetText);
   void FailureBox(const TBlockJob& job);
   void Advance(const TBlockJob& job, int done, int count);
   bool TakeBackReplyCancel();
+  // The way out while the cancel flag stands: a refusal that is not sent again fails the file,
+  // with its line and box; any other cancel is the operator's.
+  TBlockResult Stopped(const TBlockJob& job, bool lastAcknowledged);
 
   TAppServices& services_;
   TBoardLink& link_;

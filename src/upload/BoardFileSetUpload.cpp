@@ -30,6 +30,14 @@ TDeviceText RecordDeviceName(const QByteArray& record) {
 
 constexpr float kTransferFirmwareFallback = 6.6f;
 
+// The list window's files number their windowed blocks by their place in the window and log a
+// window sent once more with the file's own lines.
+void ListWindowBlocks(TBlockJob& job, const TFileSetSendOptions& options) {
+  if (!options.listWindow) return;
+  job.numberInWindow = true;
+  job.resendLine = TResendLine::Own;
+}
+
 std::span<const uint8_t> Bytes(const QByteArray& b) {
   return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size())};
 }
@@ -240,7 +248,10 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
     progress_.Open(services_, [this] { link_.SetCancelRequested(true); }, progressParent, board.signName,
                    link_.settings.MultiComm == 1, total, "ScheduleFile Data");
   link_.WindowedTransfer = data.WindowBlockCount > 0 && FirmwareAbove(firmware, 6.6);
-  const QByteArray image = BuildBoardScheduleImage(entries, files, {settings_.FlagViewSchTime, useSd, settings_.ShowFormServerCtl});
+  // The list window's boards read date windows only from SD memory: without it the records stay
+  // 25 bytes, as such a board counts them.
+  const bool dateWindows = settings_.FlagViewSchTime && (!options.listWindow || useSd);
+  const QByteArray image = BuildBoardScheduleImage(entries, files, {dateWindows, useSd, settings_.ShowFormServerCtl});
 
   auto finish = [&](bool ok) {
     link_.WindowedTransfer = false;
@@ -290,6 +301,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
     job.address = board.address;
     job.backgroundList = backgroundList;
     job.logPrefix = board.logPrefix;
+    ListWindowBlocks(job, options);
     const TBlockResult r = transfer.SendFileInBlocks(job, movieBase);
     if (!r.ok) return finish(false);
     lastMovieAcked = r.lastAcknowledged;
@@ -319,6 +331,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
     job.address = board.address;
     job.backgroundList = backgroundList;
     job.logPrefix = board.logPrefix;
+    ListWindowBlocks(job, options);
     if (!transfer.SendFileInBlocks(job, itemBase).ok) return finish(false);
   }
   if (link_.CancelRequested()) return finish(false);

@@ -162,6 +162,7 @@ TUploadOutcome TScheduleUpload::Run() {
       },
       options);
   outcome.stopped = outcome.stopped || walk.stopped;
+  if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
   // A version box ends the upload before the sign list is written; every other end writes it.
   if (signListMode && !versionRefused)
     c_.host.SaveSignFile(c_.settings.folders.sys + "/" + platform::FileNamePart(c_.signList.SignFilePath));
@@ -268,7 +269,7 @@ bool TScheduleUpload::AskSpec(const TBoardContext& board, const QString& prefix,
 TStepResult TScheduleUpload::SpecFailed(TUploadOutcome& outcome) {
   ++outcome.boardsFailed;
   if (!c_.link.CancelRequested()) return TStepResult::Failed;
-  outcome.stopped = true;
+  outcome.stopped = outcome.cancelled = true;
   return TStepResult::StopWalk;
 }
 
@@ -281,17 +282,20 @@ TUploadBoard TScheduleUpload::UploadTarget(const TBoardContext& board, const QSt
   return target;
 }
 
+QString TScheduleUpload::ListText(const QString& listPath) const {
+  return c_.services.UiText("Message43") + " (" + platform::FileNamePart(listPath) + ")";
+}
+
 TStepResult TScheduleUpload::BoardEnd(bool sent, bool cancelled, const QString& prefix, const QString& listPath,
                                       TUploadOutcome& outcome) {
   if (sent) {
     ++outcome.boardsSent;
   } else {
     ++outcome.boardsFailed;
-    c_.services.WriteLog(prefix, c_.services.UiText("Message43") + " (" + platform::FileNamePart(listPath) + ") " +
-                                     c_.services.UiText("Message44"), clRed);
+    c_.services.WriteLog(prefix, ListText(listPath) + " " + c_.services.UiText("Message44"), clRed);
   }
   if (cancelled) {
-    outcome.stopped = true;
+    outcome.stopped = outcome.cancelled = true;
     return TStepResult::StopWalk;
   }
   return sent ? TStepResult::Ok : TStepResult::Failed;
@@ -362,6 +366,7 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
       },
       options);
   outcome.stopped = outcome.stopped || walk.stopped;
+  if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
   // A refusal ends the run before the sign list is written; every other end of a sign-list walk writes it.
   if (target.kind != TCommandTarget::SingleBoard && !refused) SaveSignList();
   EndSetupRun(request, imageComp);

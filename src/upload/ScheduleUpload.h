@@ -36,6 +36,7 @@ struct TUploadContext {
   const TSignListSettings& signList;
   const TTimeSetSettings& timeSet;
   const QStringList& versionParts;
+  const TDisplaySettings& display;  // the measurement settings the unattended sending's records take
 
   TUploadSections Sections() const { return {settings, board, workspace.Settings, timeSet}; }
 };
@@ -74,6 +75,7 @@ struct TUploadOutcome {
   int boardsSent = 0;     // boards whose file set upload succeeded
   int boardsFailed = 0;   // boards reached whose upload failed
   bool stopped = false;   // a version box or a cancel ended the walk
+  bool cancelled = false; // the operator's cancel
 };
 
 // The set-up window's upload: the list named in its path edit (a schedule, or a background list
@@ -126,6 +128,8 @@ class TScheduleUpload {
   TUploadBoard UploadTarget(const TBoardContext& board, const QString& prefix) const;
   TStepResult BoardEnd(bool sent, bool cancelled, const QString& prefix, const QString& listPath,
                        TUploadOutcome& outcome);
+  // "Playlist (<list file>)": what the upload's failure and cancel lines name.
+  QString ListText(const QString& listPath) const;
   // One short command and its labelled line; a pause for the board's reply after a good one when waitAfter.
   bool ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey, bool waitAfter);
   void Unlock(bool imageComp);

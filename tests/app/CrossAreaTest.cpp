@@ -4,17 +4,29 @@
 
 #include <QDir>
 
+#include "BoardSim.h"
 #include "MainWindowFixture.h"
 #include "app/MainSchedule.h"
 #include "lang/NameTables.h"
 #include "link/BoardLink.h"
-#include "link/Frames.h"
 #include "platform/IniFile.h"
 #include "schedule/ScheduleCodes.h"
 
 namespace {
 
-class CrossAreaTest : public TMainWindowTest {};
+class CrossAreaTest : public TMainWindowTest {
+ protected:
+  // The spec request to the single board, which the simulator answers: the answer of an exchange,
+  // as the board's reports reach the program.
+  void AskSpec(TBoardLink& link) {
+    ASSERT_TRUE(link.OpenSingleBoardLink());
+    const uint8_t marker = 0xF1;
+    EXPECT_TRUE(link.SendDataCommand(link.settings.ComKind, link.settings.KelmAddress & 0xFF, false, 0x6B, 0, 0,
+                                     std::span(&marker, 1)).good);
+    link.CloseBoardLink(link.settings.ComKind);
+  }
+  TBoardSim sim;
+};
 
 TEST_F(CrossAreaTest, TheScheduleWorksInTheFoldersInsideData) {
   Start();
@@ -31,16 +43,16 @@ TEST_F(CrossAreaTest, TheScheduleWorksInTheFoldersInsideData) {
 }
 
 TEST_F(CrossAreaTest, AReplyLowersOnlyTheWorkingBlockCountAndASaveKeepsTheSetting) {
-  WriteFile("Vantoric.ini", "[USER]\r\nImageSendingBlockCount=8\r\n");
+  ASSERT_TRUE(sim.ListenTcp());
+  WriteBoardIni(sim.TcpPort(), "ImageSendingBlockCount=8\r\n", "");
   Start();
   TBoardLink& link = form_->Link();
   ASSERT_EQ(link.settings.ImageSendingBlockCount, 8);
   link.ResetWindowBlockCount();
-  TFrameLayout layout;
-  layout.dle = link.settings.ProtocolKind == 0;
-  layout.crc = link.settings.CrcCheck;
-  const std::vector<uint8_t> spec = {0xF1, 8, 0x06, 0x52, 1, 4};
-  link.ProcessReceivedBytes(ckTcpClient, BuildFrame(layout, 0, 'k', spec).bytes);
+  sim.config.specDepth = 8;
+  sim.config.useSd = 1;
+  sim.config.windowSize = 4;
+  AskSpec(link);
   ASSERT_EQ(link.board.WindowBlockCount, 4);  // the board takes windows of 4
 
   ASSERT_TRUE(form_->SaveSettings());
@@ -51,18 +63,15 @@ TEST_F(CrossAreaTest, AReplyLowersOnlyTheWorkingBlockCountAndASaveKeepsTheSettin
 }
 
 TEST_F(CrossAreaTest, TheModelABoardReportsIsWhatTheSettingsKeep) {
-  WriteFile("Vantoric.ini", "[Main]\r\nVerInfo1=[KELM-H]-02x12\r\n");
+  ASSERT_TRUE(sim.ListenTcp());
+  WriteBoardIni(sim.TcpPort(), "", "VerInfo1=[KELM-H]-02x12\r\n");
   Start();
   TBoardLink& link = form_->Link();
-  TFrameLayout layout;
-  layout.dle = link.settings.ProtocolKind == 0;
-  layout.crc = link.settings.CrcCheck;
   // A text spec reply: depth 24, then the model and version texts.
-  std::vector<uint8_t> spec(72, ' ');
-  spec[0] = 24;
-  const std::string text = "[KELM-G]-04x16  V6.60 2025-01-01 xxxxxxxxxx";
-  std::copy(text.begin(), text.end(), spec.begin() + 1);
-  link.ProcessReceivedBytes(ckTcpClient, BuildFrame(layout, 0, 'k', spec).bytes);
+  sim.config.specTextForm = true;
+  sim.config.specDepth = 24;
+  sim.config.specText = "[KELM-G]-04x16  V6.60 2025-01-01 xxxxxxxxxx";
+  AskSpec(link);
   ASSERT_EQ(link.board.VerInfo1, "[KELM-G]-04x");
 
   // The settings, the parameter block built from them and the saved file say the same.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
@@ -206,6 +208,28 @@ TEST_F(FormMainCommandsTest, ThePreviewButtonOpensAndClosesThePopUpPreview) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(form_->findChild<QWidget*>("FormPreview"), nullptr);
   EXPECT_TRUE(form_->StringGrid->isEnabled());
+}
+
+// Closing the main window by its close box while the pop-up preview plays ends the preview and
+// the program: the event loop returns (a program that stays in it is stopped by the guard).
+TEST_F(FormMainCommandsTest, ClosingTheMainWindowWhileThePreviewPlaysEndsTheProgram) {
+  Start();
+  form_->ScheduleState().ScheduleSaved = true;
+  Press(form_->SpeedButtonPreview);
+  ASSERT_TRUE(form_->SpeedButtonPreview->isChecked());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    ASSERT_TRUE(!w->isVisible() || w == form_.get() || w->objectName() == "FormPreview") << "left over: " << w->objectName().toStdString();
+  QTimer::singleShot(0, form_.get(), [this] { form_->close(); });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(10000);
+  const int result = QApplication::exec();
+  guard.stop();
+  EXPECT_EQ(result, 0) << "the program stayed in its event loop";
+  EXPECT_FALSE(form_->SpeedButtonPreview->isChecked());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form_->findChild<QWidget*>("FormPreview"), nullptr);
 }
 
 // The advanced schedule editor's button runs it modally over the main window, held in EffectForm
@@ -1070,8 +1094,39 @@ TEST_F(FormMainCommandsTest, DisplaySettingsAreReadByTheStartTimerAndSavedByKind
   EXPECT_EQ(form_->Display.TimeSet.InfoSets[0].Lines[0].Font, 2);  // defaults, not the short file's bytes
   form_->Display.TimeSet.TimeType = 2;
   form_->SaveDisplaySettings(dkTimeSet);
-  EXPECT_EQ(ReadFile("Sys/TimeSetData.dat").size(), 276);
+  EXPECT_EQ(ReadFile("Sys/TimeSetData.dat"), QByteArray(100, '\x01')) << "the short file was replaced by the defaults";
   EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadInteger("TimeSet", "TimeType", 0), 2);
+  form_->Display.TimeSet.InfoSets[0].Lines[0].Font = 3;
+  form_->SaveDisplaySettings(dkTimeSet);
+  EXPECT_EQ(ReadFile("Sys/TimeSetData.dat").size(), 276);
+}
+
+// A damaged console file is named in red at the start and left as it is by a save without a
+// change; a side file that cannot be read (a FIFO in its place) is never replaced, and the log
+// says so by its name.
+TEST_F(FormMainCommandsTest, SideFilesDamagedOrUnreadableAreNamedAndKept) {
+  QByteArray damaged(kProtocolDataSize, '\0');
+  damaged[612] = '\x07';
+  WriteFile("Sys/ProtocolData.dat", damaged);
+  ASSERT_TRUE(MakeFifo(PathOf("Sys/MsgInforData.dat")));
+  TFifoRescue rescue({PathOf("Sys/MsgInforData.dat")});
+  Start();
+  form_->BootTimerTimer();
+  EXPECT_TRUE(Logged(QDir::toNativeSeparators(PathOf("Sys/ProtocolData.dat")) +
+                        " is damaged (at byte 612): the defaults are used, and the file stays as it is"));
+  EXPECT_EQ(form_->Display.Protocol.ConsoleMessages[0][0].Data, QString::fromUtf8("긴급문구01"));
+  form_->SaveDisplaySettings(dkProtocol);
+  EXPECT_EQ(ReadFile("Sys/ProtocolData.dat"), damaged);
+  form_->Display.Protocol.ConsoleMessages[0][0].Data = "changed";
+  form_->SaveDisplaySettings(dkProtocol);
+  EXPECT_EQ(ReadFile("Sys/ProtocolData.dat"), ProtocolImage(form_->Display.Protocol.ConsoleMessages));
+
+  form_->Display.MeasureInfos[0].Lines[0].X = 9;
+  form_->SaveDisplaySettings(dkMsgInfo);
+  EXPECT_TRUE(Logged(QDir::toNativeSeparators(PathOf("Sys/MsgInforData.dat")) +
+                        " cannot be read, so it is not replaced: these display settings are not saved"));
+  EXPECT_FALSE(QFileInfo(PathOf("Sys/MsgInforData.dat")).isFile());
+  EXPECT_FALSE(rescue.Rescued()) << "a side file's reader waited for a writer to the FIFO";
 }
 
 }  // namespace

@@ -492,6 +492,12 @@ TEST_F(AutoTransferTest, CancelInTheFirmwareStepStopsTheRun) {
   EXPECT_FALSE(link->CancelRequested());
   EXPECT_EQ(unlocks, 1);
   ExpectNoBoxes();
+  // Its last line says what was cancelled, not the link's close.
+  EXPECT_TRUE(out.cancelled);
+  ASSERT_FALSE(services.log.empty());
+  EXPECT_EQ(services.log.back().message,
+            "Automatic transfer (Firmware Upgrade) : cancelled [FAIL], the board was not served");
+  EXPECT_EQ(services.log.back().colour, clRed);
 }
 
 TEST_F(AutoTransferTest, CancelBeforeAndDuringTheScheduleStepStopsTheRun) {

@@ -4,7 +4,9 @@
 // button and by a failure reply, and the memory commands' acknowledgement.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -305,6 +307,128 @@ TEST_F(ConsoleSendTest, ARepeatEndsByItsButtonAndByAFailureReply) {
   EXPECT_EQ(records, 1);
   EXPECT_TRUE(window.DataSend->isEnabled());
   EXPECT_EQ(window.TotDataSend->text(), "MessageButton06");
+}
+
+// The console's repeat on its window over one simulated board, with the pauses of the edits.
+class ConsoleRepeatTest : public ConsoleSendTest {
+ protected:
+  void SetUp() override {
+    ConsoleSendTest::SetUp();
+    sim_ = &NewSim();
+    UseSingleBoard(*sim_);
+    console_ = host_.console;
+    console_.ShowKelmProtoclTest = 1;
+    SetDefaultConsoleMessages(protocol_.ConsoleMessages);
+  }
+  std::unique_ptr<TFormProtocol> Window(const QString& sectionPause, const QString& cyclePause) {
+    auto window = std::make_unique<TFormProtocol>(services_, console_, commands_, &link_.board, protocol_);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->pcMessage->setCurrentWidget(window->tsEnv);
+    window->Edit5->setText(sectionPause);
+    window->Edit6->setText(cyclePause);
+    return window;
+  }
+  static void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
+  // How many times the link to the board was closed.
+  int Closes() const {
+    int n = 0;
+    for (const TLoggedLine& l : services_.log) n += l.message.contains("LogMessage43 : [OK]") ? 1 : 0;
+    return n;
+  }
+  // A repeat of the emergency page's three sections whose stop is pressed probeMs after the
+  // board took the first pass; what the board had received then.
+  struct TProbe {
+    int records = -1, connections = -1;
+  };
+  TProbe RepeatStoppedAfterFirstPass(TFormProtocol& window, int probeMs) {
+    TProbe probe;
+    int records = 0;
+    sim_->SetHandler(0x94, [&](TBoardSim& s, const TSimRequest& r) {
+      if (++records == 3) {
+        QTimer::singleShot(probeMs, &window, [&] {
+          probe = {records, sim_->tcpConnections};
+          Click(window.TotDataSend);
+        });
+      }
+      if (records == 30) link_.SetCancelRequested(true);  // a repeat that never pauses still ends
+      return std::optional<TSimReply>(s.Ack(r));
+    });
+    Click(window.TotDataSend);  // returns when the repeat has ended
+    return probe;
+  }
+
+  TConsoleSettings console_;
+  TProtocolSettings protocol_;
+  TConsoleControl commands_{Context()};
+  TBoardSim* sim_ = nullptr;
+};
+
+// The single board's link goes up once a page: the three sections of a pass go over one
+// connection, closed after the last; a single send opens and closes it for its section.
+TEST_F(ConsoleRepeatTest, TheBoardsLinkIsOpenedOncePerPage) {
+  auto window = Window("10", "600");
+  const TProbe probe = RepeatStoppedAfterFirstPass(*window, 200);
+  EXPECT_EQ(probe.records, 3);
+  EXPECT_EQ(probe.connections, 1);
+  EXPECT_EQ(Closes(), 1);
+  EXPECT_EQ(LinesOf("", "LogMessage56 LogMessage45OK]").size(), 3u);
+  EXPECT_EQ(window->TotDataSend->text(), "MessageButton06");
+  Click(window->DataSend);
+  EXPECT_EQ(sim_->Received(0x94), 4);
+  EXPECT_EQ(sim_->tcpConnections, 2);
+  EXPECT_EQ(Closes(), 2);
+  EXPECT_FALSE(link_.WalkActive());
+}
+
+// The pause between passes (Edit6 x 100 ms, here a minute) is not ended by the last pass's
+// reply: nothing goes to the board until the stop, which ends the pause at once.
+TEST_F(ConsoleRepeatTest, ThePauseBetweenPassesLastsUntilTheStop) {
+  auto window = Window("10", "600");
+  const TProbe probe = RepeatStoppedAfterFirstPass(*window, 500);
+  EXPECT_EQ(probe.records, 3) << "a second pass began inside the pause";
+  EXPECT_EQ(sim_->Received(0x94), 3);
+  EXPECT_TRUE(window->DataSend->isEnabled());
+  EXPECT_EQ(window->TotDataSend->text(), "MessageButton06");
+  EXPECT_FALSE(link_.WalkActive());
+}
+
+// Every way the console closes during a repeat ends the repeat at its next test, and keeps the
+// tab on show as the close does.
+TEST_F(ConsoleRepeatTest, EveryWayOfClosingStopsTheRepeat) {
+  struct TCase {
+    const char* way;
+    std::function<void(TFormProtocol&)> close;
+  };
+  const TCase cases[] = {
+      {"Escape", [](TFormProtocol& w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape); }},
+      {"close box", [](TFormProtocol& w) { w.close(); }},
+      {"close button", [](TFormProtocol& w) { Click(w.BitBtnOk); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.way);
+    sim_->received.clear();
+    protocol_.TabKind = 2;
+    auto window = Window("10", "1");
+    TFormProtocol& w = *window;
+    int records = 0, recordsAtClose = -1;
+    sim_->SetHandler(0x94, [&](TBoardSim& s, const TSimRequest& r) {
+      if (++records == 2) {
+        QTimer::singleShot(0, &w, [&] {
+          recordsAtClose = records;
+          c.close(w);
+        });
+      }
+      if (records == 20) link_.SetCancelRequested(true);  // a hidden repeat still ends the test
+      return std::optional<TSimReply>(s.Ack(r));
+    });
+    Click(w.TotDataSend);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_GE(recordsAtClose, 2);
+    EXPECT_LE(records, recordsAtClose + 1) << "the repeat went on after the console closed";
+    EXPECT_EQ(protocol_.TabKind, 0);
+    EXPECT_FALSE(link_.WalkActive());
+  }
 }
 
 TEST_F(ConsoleSendTest, MemoryCommandsCountTheBoardsThatAcknowledged) {

@@ -25,7 +25,6 @@ void TControlTest::SetUp() {
   s.SvrCommErrMsg = false;
   s.FlagPacketLogView = false;
   s.memoryWriteFolder = folder_ + "/Memory/Write";
-  s.kelmFolder = folder_ + "/KELM";
   settings_.ProgramType = 24;
   settings_.ProgramVersionParts = {"6", "7", "6", "0"};
 }

@@ -18,6 +18,7 @@
 #include "control/ConsoleControl.h"
 #include "control/ControlTestSupport.h"
 #include "control/EntRecords.h"
+#include "support/Faults.h"
 #include "messages/ui/FormEntSet.h"
 #include "platform/CodePage.h"
 
@@ -129,6 +130,25 @@ class EntConsoleTest : public TControlTest {
   TEntInfoSettings info_;
 };
 
+// A user glyph file holds exactly one 32-byte glyph: any other size is refused by its size, and
+// no more than the glyph is read (a 1 GiB file in a glyph file's place included).
+TEST_F(EntConsoleTest, UserGlyphFilesAreTakenByTheirSizeAndReadNoFurther) {
+  WriteFile("Sys/g32.fnt", QByteArray(32, '\x5A'));
+  WriteFile("Sys/g31.fnt", QByteArray(31, '\x01'));
+  WriteFile("Sys/g33.fnt", QByteArray(33, '\x02'));
+  const QString huge = PathOf("Sys/huge.fnt");
+  const bool sparse = MakeSparseFile(huge, qint64(1) << 30);
+  QStringList paths{PathOf("Sys/g31.fnt"), PathOf("Sys/g32.fnt"), PathOf("Sys/g33.fnt"), PathOf("Sys/none.fnt")};
+  if (sparse) paths << huge;
+  QStringList refused;
+  const qint64 before = BytesReadSoFar();
+  EXPECT_EQ(UserFontGlyphs(paths, &refused), QByteArray(32, '\x5A'));
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "a glyph file was read whole";
+  QStringList expected{PathOf("Sys/g31.fnt"), PathOf("Sys/g33.fnt"), PathOf("Sys/none.fnt")};
+  if (sparse) expected << huge;
+  EXPECT_EQ(refused, expected);
+}
+
 TEST_F(EntConsoleTest, TheWindowSendsTheTabItBeganWith) {
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim, 4);
@@ -208,6 +228,49 @@ TEST_F(EntConsoleTest, TheFndTextAndTheCheckTime) {
   window.bTimeCheckClick();
   EXPECT_EQ(Requests(sim, 0xA6).size(), 1);
   EXPECT_EQ(services_.boxes.size(), 1u);
+}
+
+// The service commands go over the link that is open and never open or close one: with no link
+// (a fresh start, or after the storage control closed its own) nothing goes and the log says so;
+// a board that refuses them is named in a red line; the link they used stays open.
+TEST_F(EntConsoleTest, TheServiceCommandsUseOnlyTheOpenLink) {
+  services_.texts["LogMessage45"] = "[";
+  Glyph("UserFont0.fnt", 32, '\1');
+  enum class TLinkState { Fresh, ClosedByStorageControl, Open, OpenRefusing };
+  for (const TLinkState state : {TLinkState::Fresh, TLinkState::ClosedByStorageControl, TLinkState::Open,
+                                 TLinkState::OpenRefusing}) {
+    SCOPED_TRACE(int(state));
+    services_.log.clear();
+    TBoardSim& sim = NewSim();
+    UseSingleBoard(sim, 2);
+    TConsoleControl commands(Context());
+    if (state == TLinkState::ClosedByStorageControl) {
+      commands.MemoryControl({0, ""}, false, {});
+      ASSERT_EQ(Requests(sim, 0x4F).size(), 1);
+    }
+    if (state == TLinkState::Open || state == TLinkState::OpenRefusing) ASSERT_TRUE(link_.OpenSingleBoardLink());
+    if (state == TLinkState::OpenRefusing) sim.config.resultFor[0xA6] = sim.config.resultFor[0x57] = 0x40;
+    const bool open = link_.LinkOpen(link_.settings.ComKind);
+    sim.received.clear();
+    commands.SendCommCheckTime(12);
+    commands.SendFndText({'A', 'B', 0, 0});
+    commands.SendUserFonts();
+    const bool sent = state == TLinkState::Open || state == TLinkState::OpenRefusing;
+    EXPECT_EQ(Requests(sim, 0xA6).size(), sent ? 1 : 0);
+    EXPECT_EQ(Requests(sim, 0x57).size(), sent ? 1 : 0);
+    EXPECT_EQ(Requests(sim, 0x58).size(), sent ? 1 : 0);
+    EXPECT_EQ(LinesOf("", "User font : no link is open").size(), sent ? 0u : 1u);
+    EXPECT_EQ(link_.LinkOpen(link_.settings.ComKind), open);  // nothing opened, nothing closed
+    EXPECT_FALSE(services_.Logged("frame not sent"));
+    for (const QString label : {"Communication check time", "FND data"}) {
+      EXPECT_EQ(LinesOf("", label + " : no link is open").size(), sent ? 0u : 1u) << label.toStdString();
+      const std::vector<TLoggedLine> fail = LinesOf("", label + " [FAIL]");
+      EXPECT_EQ(fail.size(), state == TLinkState::OpenRefusing ? 1u : 0u) << label.toStdString();
+      for (const TLoggedLine& l : fail) EXPECT_EQ(l.colour, clRed);
+      EXPECT_EQ(LinesOf("", label + " [OK]").size(), state == TLinkState::Open ? 1u : 0u) << label.toStdString();
+    }
+    if (open) link_.CloseBoardLink(link_.settings.ComKind);
+  }
 }
 
 TEST_F(EntConsoleTest, UserFontsGoInBlocksOfTheirGlyphs) {

@@ -268,6 +268,59 @@ TEST_F(InfoTextSendTest, ClockPictureToOneSignWithABlockFailingOnce) {
   EXPECT_FALSE(LinesOf("B : ", "LogMessage65 [OK]").empty());
 }
 
+// A board that refuses the list (0x99) or the picture's blocks (0x9B), in windows or block by
+// block: the refused part is reported in red with its box, nothing is sent after it, and the
+// display is started again on a clean flag, so its start is logged as the board answered it.
+TEST_F(InfoTextSendTest, ARefusedClockPictureIsReportedAndTheBoardShowsAgain) {
+  struct TCase { uint8_t refused; bool windowed; const char* failLine; int blocksSent; };
+  // Without a pause between the written blocks the refusal is read at the window's waited block.
+  const TCase cases[] = {{0x9B, true, "LogMessage60 [FAIL]", 4},
+                         {0x99, true, "LogMessage65 [FAIL]", 0},
+                         {0x9B, false, "LogMessage60 [FAIL]", 1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.refused) << (c.windowed ? " windowed" : ""));
+    services_.log.clear();
+    services_.boxes.clear();
+    TBoardSim& sim = NewSim();
+    UseSingleBoard(sim);
+    upload_.SvrCommRepeat = 3;
+    link_.settings.ImageSendingBlockCount = c.windowed ? 4 : 0;
+    sim.config.windowSize = 4;
+    link_.board.VerInfo2 = "[KELM] V6.70";
+    sim.config.resultFor[c.refused] = 0x40;
+    Sender().SendClockPicture({0, ""}, WriteClock(10 * 1024, 8));
+    EXPECT_EQ(sim.Received(0x99), 1);
+    EXPECT_EQ(sim.Received(0x9B), c.blocksSent);
+    ASSERT_EQ(LinesOf("", c.failLine).size(), 1u);
+    EXPECT_EQ(LinesOf("", c.failLine)[0].colour, clRed);
+    EXPECT_EQ(LinesOf("", "LogMessage60 [OK]").size(), size_t(std::max(c.blocksSent - 1, 0)));
+    EXPECT_TRUE(LinesOf("", "LogMessage69").empty());  // a refusal is not sent again
+    EXPECT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(Requests(sim, 0x45), (QStringList{"00", "01"}));
+    EXPECT_EQ(LinesOf("", "LogMessage46 [OK]").size(), 1u);
+    EXPECT_TRUE(LinesOf("", "LogMessage46 [FAIL]").empty());
+  }
+}
+
+// In windows the file phase starts with its line; a window sent once more logs each block with
+// the marked line and the file's own.
+TEST_F(InfoTextSendTest, ClockPictureWindowLines) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  upload_.SvrCommRepeat = 3;
+  link_.settings.ImageSendingBlockCount = 4;
+  sim.config.windowSize = 4;
+  link_.board.VerInfo2 = "[KELM] V6.70";
+  InjectBlockFault(sim, 0x9B, 7, TSimBlockFault::Silent, 1);
+  Sender().SendClockPicture({0, ""}, WriteClock(10 * 1024, 8));
+  EXPECT_EQ(sim.Received(0x9B), 10 + 4);
+  EXPECT_EQ(LinesOf("", "LogMessage74 [OK]").size(), 1u);  // the start of the file phase only
+  EXPECT_EQ(LinesOf("", "LogMessage63 [OK]").size(), 4u);
+  EXPECT_EQ(LinesOf("", "LogMessage60 [OK]").size(), 9u + 4u);
+  EXPECT_EQ(sim.files.at("clock.frm").size(), 10 * 1024);
+  EXPECT_TRUE(services_.boxes.empty());
+}
+
 TEST_F(InfoTextSendTest, ClockPictureRefusals) {
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim);

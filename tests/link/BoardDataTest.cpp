@@ -23,7 +23,6 @@ class BoardDataTest : public TProgramFolderTest {
     TProgramFolderTest::SetUp();
     QDir(folder_).mkpath("KELM");
     QDir(folder_).mkpath("Memory/Write");
-    board.kelmFolder = PathOf("KELM");
     board.paramFilePath = PathOf("Memory/Write/param000.set");
     parser.SetHandler(&board);
     TParserOptions o;
@@ -139,46 +138,30 @@ TEST_F(BoardDataTest, FileListPagesFillTheirSlotsAndNoMore) {
   EXPECT_EQ(board.BoardFileCursor, 20 + 9);
 }
 
-TEST_F(BoardDataTest, FetchedFileIsWrittenBlockByBlockInsideTheKelmFolder) {
+// A fetch reply writes no file: its block is kept, as the board numbered it, for the fetch that
+// asked for it to judge. Its bytes are what its length says, but never more than it carries or
+// a block holds.
+TEST_F(BoardDataTest, AFetchReplyKeepsItsBlockForTheFetch) {
   board.BoardFileNames[3] = "movie.frm";
   board.BoardFileIndex = 3;
   QByteArray whole(2500, 0);
   for (int i = 0; i < whole.size(); ++i) whole[i] = static_cast<char>(i * 13);
-  Reply('c', FetchBlock(0, whole.left(1024)));
-  Reply('c', FetchBlock(1, whole.mid(1024, 1024)));
-  Reply('c', FetchBlock(2, whole.mid(2048)));
-  EXPECT_EQ(ReadFile("KELM/movie.frm"), whole);
-  EXPECT_EQ(board.BoardFileCursor, 2);
-  EXPECT_EQ(board.BoardFileCount, 0);
-  // A length beyond the bytes carried writes only what came.
-  Reply('c', FetchBlock(2, whole.mid(2048, 10), 1024));
-  EXPECT_EQ(ReadFile("KELM/movie.frm").size(), 2500);
-}
-
-TEST_F(BoardDataTest, FetchedFileNamesFromTheBoardCannotLeaveTheKelmFolder) {
-  struct TCase { const char* boardName; const char* written; };
-  for (const TCase& c : {TCase{"../../evil.txt", "KELM/evil.txt"}, TCase{"C:\\Windows\\x.dll", "KELM/x.dll"},
-                         TCase{"/etc/passwd", "KELM/passwd"}, TCase{"sub/dir/a.bmp", "KELM/a.bmp"}}) {
-    board.BoardFileNames[0] = c.boardName;
-    board.BoardFileIndex = 0;
-    Reply('c', FetchBlock(0, "data"));
-    EXPECT_EQ(ReadFile(c.written), "data") << c.boardName;
+  struct TCase { uint32_t index; QByteArray carried; int announced; QByteArray kept; };
+  for (const TCase& c : {TCase{0, whole.left(1024), -1, whole.left(1024)},
+                         TCase{2, whole.mid(2048), -1, whole.mid(2048)},
+                         TCase{60000, whole.left(1024), -1, whole.left(1024)},
+                         TCase{2, whole.mid(2048, 10), 1024, whole.mid(2048, 10)},
+                         TCase{1, whole.left(1030), 1030, whole.left(1024)},
+                         TCase{1, whole.left(1024), 100, whole.left(100)}}) {
+    board.FetchedBlock = {};
+    Reply('c', FetchBlock(c.index, c.carried, c.announced));
+    EXPECT_TRUE(board.FetchedBlock.came) << c.index;
+    EXPECT_EQ(board.FetchedBlock.index, c.index);
+    EXPECT_EQ(board.FetchedBlock.bytes, c.kept) << c.index;
+    EXPECT_EQ(board.BoardFileCursor, static_cast<int>(c.index));
+    EXPECT_EQ(board.BoardFileCount, 0);
   }
-  EXPECT_FALSE(QFile::exists(PathOf("evil.txt")));
-  for (const char* name : {"..", ".", ""}) {
-    board.BoardFileNames[0] = name;
-    services.log.clear();
-    Reply('c', FetchBlock(0, "data"));
-    EXPECT_TRUE(board.FetchFilePath.isEmpty()) << name;
-    EXPECT_TRUE(services.Logged("no usable file name")) << name;
-    Reply('c', FetchBlock(1, "more"));  // later blocks of a refused file are dropped too
-  }
-  // A block index beyond the largest file is not written.
-  board.BoardFileNames[0] = "big.bin";
-  Reply('c', FetchBlock(0, "x"));
-  Reply('c', FetchBlock(0x00FFFFFF, "y"));
-  EXPECT_EQ(ReadFile("KELM/big.bin"), "x");
-  EXPECT_TRUE(services.Logged("beyond the largest file"));
+  EXPECT_TRUE(QDir(PathOf("KELM")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
 TEST_F(BoardDataTest, ParameterBlockReplyStoresOnlyIntoAnExistingFile) {

@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPointer>
 #include <QThread>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -261,7 +263,6 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   QDir(folder_).mkpath("Memory/Write");
   QDir(folder_).mkpath("KELM");
   link.settings.memoryWriteFolder = PathOf("Memory/Write");
-  link.settings.kelmFolder = PathOf("KELM");
   WriteFile("Memory/Write/param000.set", QByteArray(510, 'z'));
   sim.storedFiles["param000.set"] = QByteArray(510, 'p');
   sim.storedFiles["f.bin"] = "fetched";
@@ -284,7 +285,7 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x6F, 0, 0, std::span(&version, 1)));
   EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'z'));
   EXPECT_EQ(link.board.BoardParams.bytes[0], 0);
-  EXPECT_FALSE(QFile::exists(PathOf("KELM/f.bin")));
+  EXPECT_FALSE(link.board.FetchedBlock.came);
   EXPECT_EQ(link.board.BoardReportedDepth, 2);
   EXPECT_FLOAT_EQ(link.board.FirmwareVersion_, 5.5f);
   EXPECT_EQ(link.board.VerInfo1, "before");
@@ -295,7 +296,8 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 'e', 0));  // a whole block fails the one-byte result rule
   EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'p'));
   EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, 0x63, 0, 0, fetch));
-  EXPECT_EQ(ReadFile("KELM/f.bin"), "fetched");
+  EXPECT_TRUE(link.board.FetchedBlock.came);
+  EXPECT_EQ(link.board.FetchedBlock.bytes, "fetched");
   EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, 0x6B, 0, 0, kTestData));
   EXPECT_EQ(link.board.BoardReportedDepth, 24);
   EXPECT_FLOAT_EQ(link.board.FirmwareVersion_, 6.52f);
@@ -353,6 +355,59 @@ TEST_F(LinkEndToEndTest, AReplyLeftFromACancelledExchangeIsNotTheNextAnswer) {
   ASSERT_TRUE(WaitFor([&] { return services.Logged("came after its exchange was given up"); }));
   EXPECT_FALSE(link.ReplyReceived());
   EXPECT_TRUE(services.Logged("Reply 0x41 from address 0 came after its exchange was given up : dropped"));
+}
+
+// A board that sends replies nobody asked for: a parameter block from address 0 and from 0x37
+// after every answer. Between exchanges, and after an exchange that was given up, none of them
+// reaches param000.set or the board parameters; each is logged as dropped.
+TEST_F(LinkEndToEndTest, RepliesNobodyAskedForAreDroppedOutsideAWait) {
+  QDir(folder_).mkpath("Memory/Write");
+  link.settings.memoryWriteFolder = PathOf("Memory/Write");
+  link.settings.ReplyPacket0_DelayTime = 400;
+  link.settings.MultiComm = 1;
+  sim.storedFiles["param000.set"] = QByteArray(510, 'p');
+  ASSERT_TRUE(StrayReply(sim.config, "0x65:0"));
+  ASSERT_TRUE(StrayReply(sim.config, "0x65:0x37"));
+  ASSERT_TRUE(OpenTcp());
+  struct TCase {
+    const char* name;
+    int answerDelayMs;   // the board's answer comes this late
+    int cancelAfterMs;   // the wait is cancelled then (-1: never)
+  };
+  for (const TCase& c : {TCase{"after an answered exchange", 0, -1}, TCase{"after a given-up exchange", 150, 50}}) {
+    services.log.clear();
+    WriteFile("Memory/Write/param000.set", QByteArray(510, 'z'));
+    link.board.BoardParams.bytes.fill(0);
+    sim.config.delayMs = c.answerDelayMs;
+    if (c.cancelAfterMs >= 0) QTimer::singleShot(c.cancelAfterMs, [&] { link.SetCancelRequested(true); });
+    const bool answered = link.SendShortCommand(ckTcpClient, 1, 0x41, 1).good;
+    link.SetCancelRequested(false);
+    EXPECT_EQ(answered, c.cancelAfterMs < 0) << c.name;
+    link.flags.replyReceived = false;
+    const auto dropped = [&](int address) {
+      return services.Logged(QString("Reply 0x65 from address %1 came outside an exchange : dropped").arg(address));
+    };
+    // Until both strays were dropped, or one of them reached the board parameters.
+    WaitFor([&] { return (dropped(0) && dropped(0x37)) || link.board.BoardParams.bytes[0] != 0; });
+    EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'z')) << c.name;
+    EXPECT_EQ(link.board.BoardParams.bytes[0], 0) << c.name;
+    EXPECT_FALSE(link.ReplyReceived()) << c.name;
+    EXPECT_TRUE(dropped(0) && dropped(0x37)) << c.name;
+  }
+}
+
+// While the board view follows a board, its show reports come between the exchanges: they are
+// asked for, and taken.
+TEST_F(LinkEndToEndTest, ShowReportsOfAFollowedBoardAreTakenBetweenExchanges) {
+  sim.config.showStatusIntervalMs = 40;
+  ASSERT_TRUE(OpenTcp());
+  link.board.followShowStatus = true;
+  int reports = 0;
+  QObject::connect(&link.board.events, &TBoardEvents::showStatus, [&](int) { ++reports; });
+  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 2, 0x61, 0xF0));
+  EXPECT_TRUE(WaitFor([&] { return reports >= 3; }));
+  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 2, 0x61, 0x00));
+  EXPECT_FALSE(services.Logged("came outside an exchange"));
 }
 
 // Bytes of a given-up exchange that the link holds unread when the next frame goes out are thrown
@@ -528,12 +583,17 @@ TEST_F(LinkEndToEndTest, OpenFailuresAreLoggedBoxedAndCounted) {
   link.settings.ReceiveAuto = true;
   EXPECT_FALSE(link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", FreeTcpPort(), false, ""));
   EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadInteger("Server", "ServerCommFail", 0), 11);
-  // A serial port that is not there.
+  // A serial port this machine has no device for says so; a device that is no serial port gets
+  // the general port message.
   link.settings.MultiComm = 0;
   link.settings.ReceiveAuto = false;
   EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "COM1", 9, 0, 0, "", 0, false, ""));
-  EXPECT_EQ(services.log.back().message, "COM1 : 115,200bps, 8, 1, N - LogMessage44 [FAIL]");
-  EXPECT_EQ(services.boxes.back().message, "\r\nCOM1 Message72\r\n\r\nMessage46\r\n");
+  EXPECT_EQ(services.log.back().message,
+            "COM1 : 115,200bps, 8, 1, N - LogMessage44 [FAIL] There is no port COM1 on this computer.");
+  EXPECT_EQ(services.boxes.back().message, "\r\nCOM1 Message72\r\n\r\nThere is no port COM1 on this computer.\r\n");
+  EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "/dev/null", 9, 0, 0, "", 0, false, ""));
+  EXPECT_EQ(services.log.back().message, "/dev/null : 115,200bps, 8, 1, N - LogMessage44 [FAIL]");
+  EXPECT_EQ(services.boxes.back().message, "\r\n/dev/null Message72\r\n\r\nMessage46\r\n");
   // With failure messages off, the failure is neither logged nor shown (close lines still are).
   link.settings.SvrCommErrMsg = false;
   services.log.clear();
@@ -736,6 +796,41 @@ TEST_F(LinkEndToEndTest, CountdownNoteShowsOnLongWaitsAndCancels) {
   link.SetCancelRequested(false);
   platform::PumpFor(20);
   EXPECT_FALSE(link.CancelRequested());
+}
+
+// Wakes the waits whenever the simulator gains or loses a child (its connections are children).
+class TChildWatch : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) platform::NotifyWaiters();
+    return false;
+  }
+};
+
+// A simulator that serves connection after connection keeps only the ones still open: every
+// connection the program closed is freed (it used to keep each socket until it was destroyed).
+TEST_F(LinkEndToEndTest, TheSimulatorFreesTheConnectionsThatEnded) {
+  TChildWatch watch;
+  sim.installEventFilter(&watch);
+  auto connections = [&] { return sim.findChildren<QTcpSocket*>().size(); };
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(OpenTcp()) << i;
+    ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good) << i;
+    EXPECT_TRUE(link.CloseBoardLink(ckTcpClient));
+  }
+  EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000)) << connections() << " connections kept";
+  // A connection that is open is kept, and still answered after the others went.
+  ASSERT_TRUE(OpenTcp());
+  EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good);
+  EXPECT_EQ(connections(), 1);
+  EXPECT_TRUE(link.CloseBoardLink(ckTcpClient));
+  EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000));
+  // Closing the simulator with a connection open frees it at once.
+  ASSERT_TRUE(OpenTcp());
+  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good);
+  sim.CloseAll();
+  EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000));
+  link.CloseBoardLink(ckTcpClient);
 }
 
 TEST(BoardSimReaderTest, FramesOfEveryKindAreReadWhateverTheReads) {

@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include "messages/DisplaySettings.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "support/Faults.h"
 #include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 
@@ -219,6 +222,97 @@ TEST_F(DisplaySettingsTest, AnUnreadableSideFileGivesItsDefaultsAndIsReported) {
   EXPECT_EQ(s.TimeSet.InfoSets[2].Lines[3].Font, 2);
 }
 
+// A side file that is there but cannot be read (write permission only, as an unprivileged user)
+// holds what nobody can see: the save of its group leaves it and says which file it is.
+TEST_F(DisplaySettingsTest, ASideFileThatCannotBeReadIsNeverReplaced) {
+  VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());
+  const struct {
+    quint8 kind;
+    const char* file;
+    int bytes;
+  } cases[] = {{dkProtocol, "Sys/ProtocolData.dat", kProtocolDataSize}, {dkTimeSet, "Sys/TimeSetData.dat", kTimeSetDataSize},
+               {dkMsgInfo, "Sys/MsgInforData.dat", kMsgInforDataSize}, {dkDirectIp, "Sys/DirectIPData.dat", 3000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QByteArray before(c.bytes, '7');
+    WriteFile(c.file, before);
+    QFile::setPermissions(PathOf(c.file), QFileDevice::WriteOwner);
+    TDisplaySettings s;
+    std::vector<TSideFileProblem> held = Load(s);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_TRUE(held[0].unreadable);
+    s.TimeSet.InfoSets[0].Lines[0].Font = 5;  // changed settings are not saved over it either
+    s.MeasureInfos[0].Lines[0].X = 9;
+    s.Protocol.ConsoleMessages[1][0].Data = "changed";
+    s.DirectIPAddress[0] = "127.0.0.9";
+    QString notReplaced;
+    EXPECT_FALSE(SaveDisplaySettings(files_, s, c.kind, &held, &notReplaced));
+    EXPECT_EQ(notReplaced, PathOf(c.file));
+    EXPECT_FALSE(SaveDisplaySettings(files_, s, c.kind));
+    QFile::setPermissions(PathOf(c.file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(ReadFile(c.file), before);
+    QFile::remove(PathOf(c.file));
+  }
+}
+
+// A side file cut short or damaged gives its group's defaults; the file stays as it was while
+// the group holds them, so closing a window without a change writes nothing over it, and the
+// first changed save writes the group whole.
+TEST_F(DisplaySettingsTest, AFileFoundDamagedStaysUntilItsSettingsChange) {
+  QByteArray damagedTexts = ProtocolImage(TConsoleMessages{});
+  damagedTexts.replace(172890 + 500 * 4, 6, QByteArray("ab\x01\x02" "cd", 6));  // a message text with control bytes
+  const struct {
+    quint8 kind;
+    const char* file;
+    QByteArray bytes;
+    int damagedAt;
+    std::function<void(TDisplaySettings&)> change;
+    std::function<QByteArray(const TDisplaySettings&)> image;
+  } cases[] = {
+      {dkProtocol, "Sys/ProtocolData.dat", damagedTexts, 172890 + 500 * 4,
+       [](TDisplaySettings& s) { s.Protocol.ConsoleMessages[2][1].Data = "new"; },
+       [](const TDisplaySettings& s) { return ProtocolImage(s.Protocol.ConsoleMessages); }},
+      {dkProtocol, "Sys/ProtocolData.dat", QByteArray(1000, 'a'), -1,
+       [](TDisplaySettings& s) { s.Protocol.ConsoleMessages[0][0].Speed = "5"; },
+       [](const TDisplaySettings& s) { return ProtocolImage(s.Protocol.ConsoleMessages); }},
+      {dkTimeSet, "Sys/TimeSetData.dat", QByteArray(100, '\x01'), -1,
+       [](TDisplaySettings& s) { s.TimeSet.InfoSets[1].Lines[2].Font = 4; },
+       [](const TDisplaySettings& s) { return TimeSetImage(s.TimeSet.InfoSets); }},
+      {dkMsgInfo, "Sys/MsgInforData.dat", QByteArray(135, '\x02'), -1,
+       [](TDisplaySettings& s) { s.MeasureInfos[3].Lines[1].Y = 2; },
+       [](const TDisplaySettings& s) { return MsgInforImage(s.MeasureInfos); }},
+      {dkDirectIp, "Sys/DirectIPData.dat", QByteArray("127.0.0.1"), -1,
+       [](TDisplaySettings& s) { s.DirectIPAddress[1] = "127.0.0.2"; },
+       [](const TDisplaySettings& s) { return DirectIpImage(s.DirectIPAddress); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(c.file, c.bytes);
+    TDisplaySettings s;
+    std::vector<TSideFileProblem> held = Load(s);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].path, PathOf(c.file));
+    EXPECT_EQ(held[0].damagedAt, c.damagedAt);
+    EXPECT_FALSE(held[0].unreadable);
+    EXPECT_EQ(s.Protocol.ConsoleMessages[1][0].Data, QString::fromUtf8("일반문구01-01"));  // the defaults, no garbage
+    ASSERT_TRUE(SaveDisplaySettings(files_, s, c.kind, &held));
+    EXPECT_EQ(ReadFile(c.file), c.bytes) << "a save without a change replaced the file";
+    EXPECT_EQ(held.size(), 1u);
+    c.change(s);
+    ASSERT_TRUE(SaveDisplaySettings(files_, s, c.kind, &held));
+    EXPECT_EQ(ReadFile(c.file), c.image(s));
+    EXPECT_TRUE(held.empty());
+    // The file is sound now: a later save writes whatever the group holds, the defaults too.
+    TDisplaySettings defaults;
+    SetDefaultInfoSets(defaults.TimeSet.InfoSets);
+    SetDefaultMeasureInfos(defaults.MeasureInfos);
+    SetDefaultConsoleMessages(defaults.Protocol.ConsoleMessages);
+    ASSERT_TRUE(SaveDisplaySettings(files_, defaults, c.kind, &held));
+    EXPECT_EQ(ReadFile(c.file), c.image(defaults));
+    QFile::remove(PathOf(c.file));
+  }
+}
+
 TEST_F(DisplaySettingsTest, AnUnreadableSettingsFileIsLeftAloneBySaves) {
   // Replacing a settings file that could not be read would keep only the display keys: every
   // group that has keys there writes nothing (its side file neither) and reports the failure.
@@ -255,6 +349,7 @@ TEST_F(DisplaySettingsTest, AnUnreadableSettingsFileIsLeftAloneBySaves) {
 
 // Whole images of random bytes (texts without terminators, bytes that are no code-page 949
 // text): every group loads, packs again to its exact size, and no file is written by the load.
+// The console's file, whose fields are texts, is told to be damaged.
 TEST_F(DisplaySettingsTest, GarbageImagesLoadAndPackAgainWithoutTouchingTheFiles) {
   struct {
     const char* file;
@@ -265,7 +360,12 @@ TEST_F(DisplaySettingsTest, GarbageImagesLoadAndPackAgainWithoutTouchingTheFiles
     SCOPED_TRACE(seed);
     for (const auto& image : images) WriteFile(image.file, RandomBytes(seed * 100 + image.bytes, image.bytes));
     TDisplaySettings s;
-    EXPECT_TRUE(Load(s).empty());
+    // The console's texts are no texts: that file is reported damaged and its defaults are shown.
+    const std::vector<TSideFileProblem> problems = Load(s);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].path, PathOf("Sys/ProtocolData.dat"));
+    EXPECT_GE(problems[0].damagedAt, 612);
+    EXPECT_EQ(s.Protocol.ConsoleMessages[0][0].Data, QString::fromUtf8("긴급문구01"));
     EXPECT_EQ(TimeSetImage(s.TimeSet.InfoSets).size(), kTimeSetDataSize);
     EXPECT_EQ(MsgInforImage(s.MeasureInfos).size(), kMsgInforDataSize);
     EXPECT_EQ(ProtocolImage(s.Protocol.ConsoleMessages).size(), kProtocolDataSize);

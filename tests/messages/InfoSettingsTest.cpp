@@ -205,3 +205,58 @@ TEST_F(InfoSettingsFileTest, MissingAndUnreadable) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray With32(QByteArray b, int at, qint32 v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((static_cast<quint32>(v) >> (8 * i)) & 0xFF);
+  return b;
+}
+
+// A file holding what no list of the window holds is damaged: it is said so, with the byte, and
+// the record keeps what it had. Every value a list can hold (nothing chosen included) loads.
+TEST_F(InfoSettingsFileTest, ADamagedFileIsToldAndLeavesTheRecord) {
+  const QByteArray sound = SerializeInfoSettings(DefaultInfoSettings());
+  constexpr int kType = 48 + 2016 * 2 + 336 * 5;  // set 3, type 6
+  QByteArray control = sound;
+  control.replace(6296, 3, "a\x01z");
+  QByteArray random;
+  for (int i = 0; i < 6696; ++i) random += static_cast<char>((i * 2654435761u) >> 13);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    int damagedAt;
+  } cases[] = {
+      {"sound", sound, -1},
+      {"nothing chosen anywhere", QByteArray(6696, '\xFF').replace(6096, 600, QByteArray(600, '\0')), -1},
+      {"line flag of any value", With32(sound, 8, 12345), -1},
+      {"the widest position", With32(sound, kType + 28, 1023), -1},
+      {"analog kind 2", With32(sound, 16, 2), 16},
+      {"position beyond any board", With32(sound, 24, 1024), 24},
+      {"font 15", With32(sound, kType + 44, 15), kType + 44},
+      {"code 44", With32(sound, kType + 48 + 92, 44), kType + 48 + 92},
+      {"count 11", With32(sound, kType + 144, 11), kType + 144},
+      {"colour 16", With32(sound, kType + 332, 16), kType + 332},
+      {"a value below -1", With32(sound, kType + 240, -2), kType + 240},
+      {"a name with a control byte", control, 6296},
+      {"random bytes", random, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(Path("x.isf"), c.bytes);
+    TInfoSettings r;
+    r.AnalogFile = "kept.frm";
+    int damagedAt = -2;
+    const TInfoFileRead read = ReadInfoSettingsFile(Path("x.isf"), r, &damagedAt);
+    EXPECT_EQ(damagedAt, c.damagedAt);
+    EXPECT_EQ(read, c.damagedAt < 0 ? TInfoFileRead::Loaded : TInfoFileRead::Damaged);
+    if (c.damagedAt >= 0) EXPECT_EQ(r.AnalogFile, "kept.frm");
+  }
+  // A short file is looked at as the record it would give.
+  Write(Path("short.isf"), With32(QByteArray(24, '\0'), 12, 7));
+  TInfoSettings r = DefaultInfoSettings();
+  EXPECT_EQ(ReadInfoSettingsFile(Path("short.isf"), r), TInfoFileRead::Damaged);
+  EXPECT_EQ(SerializeInfoSettings(r), sound);
+}
+
+}  // namespace

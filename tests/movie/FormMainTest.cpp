@@ -561,6 +561,20 @@ TEST_F(ConverterWindowTest, AFailedWritingSaysSoAndKeepsTheFrames) {
   EXPECT_EQ(Pictures(), 3);
 }
 
+TEST_F(ConverterWindowTest, NothingCapturedIsNothingToSaveAndSaysSo) {
+  Start();
+  Open(Clip("clip.avi"));
+  SaveAnswer(PathOf("Data/Video/empty.frm"));
+  form_->sbSaveAsClick();  // Save As, then Save to the name it chose
+  form_->OutputFileName = PathOf("Data/Video/empty.frm");
+  form_->sbSaveClick();
+  ASSERT_EQ(services_.boxes.size(), 2u);
+  for (const TMessageBoxArgs& box : services_.boxes)
+    EXPECT_EQ(box.message, "\r\nNo frames have been captured: there is nothing to save.\r\n");
+  EXPECT_FALSE(QFileInfo::exists(PathOf("Data/Video/empty.frm")));
+  EXPECT_TRUE(form_->centralWidget()->isEnabled());
+}
+
 TEST_F(ConverterWindowTest, ANameLongerThanAHundredCharactersIsRefused) {
   Start();
   Open(Clip("clip.avi"));

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "movie/FramePictures.h"
+#include "support/ProgramFolderTest.h"
 
 using namespace movie;
 
@@ -39,6 +40,14 @@ TEST_F(FramePicturesTest, StoredPicturesLoadBackAtTheBoardSize) {
   EXPECT_EQ(MarkOf(back), 200);
   EXPECT_TRUE(LoadFramePicture(folder_, 1, 96, 32).isNull());
   EXPECT_EQ(FramePictureName(folder_, 12), folder_ + "00012.bmp");
+}
+
+// Something other than a picture in a frame's place (a FIFO) gives no frame, and no wait.
+TEST_F(FramePicturesTest, AFifoInAPicturesPlaceGivesNoFrameWithoutWaiting) {
+  ASSERT_TRUE(MakeFifo(folder_ + "00000.bmp"));
+  TFifoRescue rescue({folder_ + "00000.bmp"}, std::chrono::seconds(3));
+  EXPECT_TRUE(LoadFramePicture(folder_, 0, 96, 32).isNull());
+  EXPECT_FALSE(rescue.Rescued()) << "the picture reader waited for a writer to the FIFO";
 }
 
 TEST_F(FramePicturesTest, CountsBitmapsInAnyLetterCase) {

@@ -49,3 +49,27 @@ TEST(CodePageTest, TruncatesWithoutSplittingDoubleByteCharacters) {
   EXPECT_EQ(TruncateAnsi(ansi, 3), QByteArray("A\xC7\xD1"));
   EXPECT_EQ(TruncateAnsi(ansi, 10), ansi);
 }
+
+// What a stored text field may hold, and what only damage puts there.
+TEST(CodePageTest, TellsStoredTextFromDamage) {
+  const struct {
+    QByteArray bytes;
+    bool text;
+  } cases[] = {
+      {QByteArray(), true},
+      {QByteArray("20"), true},
+      {QByteArray("\xC8\xBF\xB0\xFA\xBE\xF8\xC0\xBD"), true},           // 효과없음
+      {QByteArray("line 1\r\nline 2\tend"), true},                         // a message text of two lines
+      {QByteArray("ab\xC7", 3), true},                                     // a character cut by the field's end
+      {QByteArray("ab\0\x01\x02garbage behind the text", 26), true},       // only the text up to its zero counts
+      {QByteArray("a\x01z"), false},                                       // a control byte
+      {QByteArray("a\x1B[0m"), false},
+      {QByteArray("\x80z"), false},                                        // no character of the code page
+      {QByteArray("\xC7\x05z"), false},                                    // a lead byte without its second byte
+      {QByteArray("\xFFz"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.toHex().toStdString());
+    EXPECT_EQ(IsAnsiText(c.bytes), c.text);
+  }
+}

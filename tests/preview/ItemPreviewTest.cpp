@@ -288,17 +288,25 @@ TEST_F(ItemPreviewTest, TheBackgroundLayer) {
                                   render::EncodeBoardFrame(frame, 0, 0, 96, 32, 24));
   WriteTo(Image("frame.frm"), BoardMovie(1, 96, 32, 24, {Qt::blue}));  // the same name in the pictures folder
   WriteTo(Image("two.dat"), PageFileBytes(PageLayout(0, 6, 2, 0, 2)));
-  SavePicture(Image("photo.bmp"), 96, 32, Qt::blue, Qt::blue);
+  // Pictures the file set converts for the board: black but for a blue top row.
+  QImage framed(96, 32, QImage::Format_RGB32);
+  framed.fill(Qt::black);
+  for (int x = 0; x < 96; ++x) framed.setPixel(x, 0, qRgb(0, 0, 255));
+  ASSERT_TRUE(framed.save(Image("photo.bmp")));
+  ASSERT_TRUE(framed.save(Image("photo.png")));
+  WriteTo(Image("notes.txt"), "not a picture");
   WriteTo(preview.BackgroundListPath, ScheduleFileBytes({MakeItem(1, 0, "frame.frm"), MakeItem(2, 4, "frame.frm"),
                                                           MakeItem(3, 0, "two.dat"), MakeItem(4, 0, "photo.bmp"),
-                                                          MakeItem(5, 4, "lost.frm")}));
+                                                          MakeItem(5, 4, "lost.frm"), MakeItem(6, 0, "photo.png"),
+                                                          MakeItem(7, 0, "notes.txt")}));
   Row(1, kindGraphic, "item.bmp");
   struct TCase { const char* what; QString cell; bool ok; QRgb top, inside; };
   const TCase cases[] = {
       {"movie record from the video folder, the later one", "frame.frm", true, kRed, kGreen},
       {"no background", "None", true, kGreen, kGreen},
       {"a name no record has", "cloud.frm", true, kGreen, kGreen},
-      {"a picture record draws nothing", "photo.bmp", true, kGreen, kGreen},
+      {"a BMP record: its lit pixels over the item", "photo.bmp", true, kBlue, kGreen},
+      {"a PNG record likewise", "photo.png", true, kBlue, kGreen},
   };
   for (const TCase& c : cases) {
     Background(1, c.cell);
@@ -323,6 +331,12 @@ TEST_F(ItemPreviewTest, TheBackgroundLayer) {
   EXPECT_FALSE(Draw(1));
   EXPECT_EQ(previewHost->status, "lost.frm Can't read file.");
   EXPECT_EQ(image, Grid());
+  // A record of a kind nothing can draw is not taken as drawn: the note, the grid and a log line.
+  Background(1, "notes.txt");
+  EXPECT_FALSE(Draw(1));
+  EXPECT_EQ(previewHost->status, "notes.txt Can't read file.");
+  EXPECT_EQ(image, Grid());
+  EXPECT_TRUE(services.Logged("notes.txt: a background of this kind cannot be drawn in the preview"));
 }
 
 TEST_F(ItemPreviewTest, WhereTheBackgroundIsLookedUp) {

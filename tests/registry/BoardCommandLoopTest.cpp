@@ -113,6 +113,8 @@ TEST_F(CommandLoopTest, AGroupWalkServesItsMembersAndGoesOnAfterAFailedOpen) {
   EXPECT_EQ(served_[0].frameAddress, 7);
   EXPECT_EQ(served_[1].frameAddress, 23);
   EXPECT_EQ(r.notOpened, 1);
+  EXPECT_EQ(r.boards, 3);  // the members, reached or not
+  EXPECT_EQ(r.notServed, std::vector<int>{1});
   EXPECT_TRUE(services_.boxes.empty());  // a group never brings up a box
   bool goneLogged = false, aLogged = false;
   for (const TLoggedLine& l : services_.log) {
@@ -196,6 +198,14 @@ TEST_F(CommandLoopTest, ACheckThatFailsEndsTheWalk) {
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.served, 1);
   EXPECT_EQ(b.received.size(), 0u);
+  // The board the stop cut short and the one never reached are both left without the command.
+  EXPECT_EQ(r.boards, 2);
+  EXPECT_EQ(r.notServed, (std::vector<int>{0, 1}));
+  LogWalkCancelled(services_, "Check", records, r);
+  EXPECT_TRUE(services_.LoggedIn("Check : cancelled [FAIL], not served : A, B", clRed));
+  services_.log.clear();
+  LogWalkCancelled(services_, "Check", records, TCommandLoopResult{});  // every board served: nothing to say
+  EXPECT_TRUE(services_.log.empty());
 }
 
 // A board that answers with 3 announces a second reply; the wait takes it and its result.
@@ -236,6 +246,57 @@ TEST_P(SecondReplyTest, TheAnnouncedReplyDecidesTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, SecondReplyTest, ::testing::Values(0, 4));
+
+// The single board's second reply: a result the reply parser judged a failure (4 to the brightness
+// command) fails like 0x80, with the red line and the box; only where failCode alone is to decide
+// (a group's last command of the other-settings window) does 0x80 pass.
+TEST_F(CommandLoopTest, TheSingleBoardsSecondReplyFailsWhenTheParserJudgedItFailed) {
+  struct TCase {
+    const char* what;
+    uint8_t command;
+    uint8_t second;
+    bool parserJudges;
+    int failCode;
+    bool confirmed;
+  };
+  const TCase cases[] = {
+      {"brightness, second reply 0", 0x44, 0, true, 0x80, true},
+      {"brightness, second reply 4", 0x44, 4, true, 0x80, false},
+      {"brightness, second reply 0x80", 0x44, 0x80, true, 0x80, false},
+      {"failCode alone, second reply 0x80", 0x45, 0x80, false, 4, true},
+      {"failCode alone, second reply 4", 0x42, 4, false, 4, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    services_.log.clear();
+    services_.boxes.clear();
+    TBoardSim& sim = NewSim();
+    ASSERT_TRUE(AnnounceSecondReply(sim.config, QString("%1:%2").arg(c.command).arg(c.second)));
+    link_.settings.MultiComm = 0;
+    link_.settings.ComKind = ckTcpClient;
+    link_.settings.IPAddress = "127.0.0.1";
+    link_.settings.IPPort = sim.TcpPort();
+    bool confirmed = !c.confirmed;
+    TCommandLoopOptions o;
+    o.stepLogs = true;
+    RunCommandLoop(link_, services_, {}, TCommandTarget{}, [&](const TBoardContext& b) {
+      const uint8_t manual = 0;
+      if (!link_.SendDataCommand(b.linkKind, b.frameAddress, false, c.command, 0, 0, std::span(&manual, 1)))
+        return TStepResult::Failed;
+      link_.board.BoardTypeKnown = 1;  // as the announcing reply (or an earlier one) left it
+      TFollowUpTexts t = StandardFollowUp(b, "Set [OK]", "Set [FAIL]");
+      t.parserJudges = c.parserJudges;
+      t.failCode = c.failCode;
+      confirmed = BoardTypeFollowUp(link_, services_, b.logPrefix, t);
+      return confirmed ? TStepResult::Ok : TStepResult::Failed;
+    }, o);
+    EXPECT_EQ(confirmed, c.confirmed);
+    const TLoggedLine line = LastLineOf(services_, "", "KELM-G ");
+    EXPECT_TRUE(line.message.startsWith(c.confirmed ? "KELM-G Set [OK]" : "KELM-G Set [FAIL]")) << line.message.toStdString();
+    EXPECT_EQ(line.colour, c.confirmed ? clBlack : clRed);
+    EXPECT_EQ(services_.boxes.size(), c.confirmed ? 0u : 1u);
+  }
+}
 
 // A board that announces a second reply and never sends it has not confirmed the command.
 TEST_F(CommandLoopTest, AnAnnouncedReplyThatNeverComesIsAFailure) {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include "RenderFixtures.h"
 #include "render/BoardFont.h"
 #include "support/GarbageInput.h"
@@ -143,6 +145,58 @@ TEST_F(BoardFontTest, MissingFilesDrawNothingOrAnEmptyCell) {
   // A Korean syllable without its font is a background cell of the syllable's size.
   fonts.DrawJohabSyllable(image, 0x8861, 4, Blue, Red, 0, 0);
   EXPECT_EQ(PixelsOf(image, Blue).size(), 24u * 24);
+}
+
+// The previews' fonts: a glyph whose slot has no file is drawn in an installed face as a one-bit
+// glyph of its cell, in its colour on its background; the user font and control characters
+// stay empty cells, and a slot with its file still draws from the file.
+TEST_F(BoardFontTest, MissingFilesDrawInTheFacesWhenAsked) {
+  TBoardFontSlots s = Slots(FontKindAllScripts, "absent.fnt");
+  s.FontFileNames[0] = PathOf("Font/absent.fnt");
+  s.FontFileNames[2] = PathOf("Font/absent.fnt");
+  TBoardFonts fonts(s);
+  fonts.SetMissingGlyphFaces({true, "MS Gothic", QString::fromUtf8("굴림")});
+  auto onlyTwoColours = [](const QImage& image, const QRect& cell) {
+    int lit = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x) {
+        const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+        EXPECT_TRUE(p == (Red & 0xFFFFFF) || p == (Blue & 0xFFFFFF)) << x << "," << y;
+        lit += p == (Red & 0xFFFFFF) ? 1 : 0;
+      }
+    return lit;
+  };
+  struct TCase {
+    const char* what;
+    std::function<void(QImage&)> draw;
+    QRect cell;
+    bool lit;
+  };
+  const TCase cases[] = {
+      {"half width A", [&](QImage& i) { fonts.DrawHalfWidthGlyph(i, 'A', 2, Blue, Red, 0, 0); }, QRect(0, 0, 8, 16), true},
+      {"a line feed", [&](QImage& i) { fonts.DrawHalfWidthGlyph(i, 10, 2, Blue, Red, 0, 0); }, QRect(0, 0, 8, 16), false},
+      {"code font 0xAC00", [&](QImage& i) { fonts.DrawFullWidthGlyph(i, 0xAC00, 1, 2, Blue, Red, 0, 0); }, QRect(0, 0, 16, 16), true},
+      {"Johab syllable", [&](QImage& i) { fonts.DrawJohabSyllable(i, 0x8861, 4, Blue, Red, 0, 0); }, QRect(0, 0, 24, 24), true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QImage image = Canvas();
+    c.draw(image);
+    const int lit = onlyTwoColours(image, c.cell);
+    EXPECT_EQ(lit > 10, c.lit);
+    // Nothing outside the cell.
+    for (QPoint p : PixelsOf(image, Red)) EXPECT_TRUE(c.cell.contains(p));
+  }
+  // The user font has no face: nothing is drawn.
+  QImage image = Canvas();
+  fonts.DrawFullWidthGlyph(image, 5, 0, 2, Blue, Red, 0, 0);
+  EXPECT_EQ(image, Canvas());
+  // A slot with its file draws from it: the half-width font lights only the top row of A.
+  TBoardFonts withFiles(Slots());
+  withFiles.SetMissingGlyphFaces({true, "MS Gothic", "MS Gothic"});
+  image = Canvas();
+  withFiles.DrawHalfWidthGlyph(image, 65, 2, Blue, Red, 0, 0);
+  EXPECT_EQ(PixelsOf(image, Red).size(), 8u);
 }
 
 TEST_F(BoardFontTest, FontFilesAreReadOnce) {

@@ -12,6 +12,7 @@
 #include "render/ClockHands.h"
 #include "render/PictureFit.h"
 #include "render/TextDataFile.h"
+#include "support/ProgramFolderTest.h"
 
 namespace {
 
@@ -86,6 +87,18 @@ TEST_F(BoardPicturesTest, ReadsOneFrameAndNeverPastTheFile) {
   }
   TBoardFileFrame f;
   EXPECT_FALSE(ReadBoardFileFrame(dir_.filePath("missing.img"), 0, false, f, nullptr));
+}
+
+// A FIFO in a board file's place is no board file: it is refused at once, not waited on.
+TEST_F(BoardPicturesTest, AFifoInABoardFilesPlaceIsRefusedWithoutWaiting) {
+  const QString fifo = dir_.filePath("pipe.frm");
+  ASSERT_TRUE(MakeFifo(fifo));
+  TFifoRescue rescue({fifo}, std::chrono::seconds(3));
+  TBoardFileFrame f;
+  QString error;
+  EXPECT_FALSE(ReadBoardFileFrame(fifo, 0, false, f, &error));
+  EXPECT_EQ(error, "pipe.frm cannot be opened");
+  EXPECT_FALSE(rescue.Rescued()) << "the frame reader waited for a writer to the FIFO";
 }
 
 TEST_F(BoardPicturesTest, FirstPagesLieWhereTheBoardShowsThem) {

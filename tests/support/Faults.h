@@ -4,7 +4,8 @@
 //
 // Some need a process set up differently from the test's own: EnterSmallFileSystem,
 // EnterUnprivileged and EnterNetworkWithoutRoutes run the calling test again in a child process
-// (inside a private mount namespace with a small tmpfs, as a user without root's right to read
+// (inside a private mount namespace with a small tmpfs, EnterRemovableDrive with it shown as a
+// removable drive, as a user without root's right to read
 // every file, or inside a network namespace whose only interface is down). In the
 // child they return inside=true and the test does its work there; in the parent they check that
 // the child passed. Machines that cannot set the child up skip the test with the reason.
@@ -26,6 +27,11 @@ struct TChildTest {
 };
 
 TChildTest EnterSmallFileSystem(int kilobytes);
+// A removable drive as the kernel's tables show it: the small tmpfs of EnterSmallFileSystem, and
+// over /sys/block (bind-mounted, in the child's namespace only) a block device that says it is
+// removable and carries the tmpfs's device number, so /proc/self/mountinfo names the drive.
+// child.folder is where the drive is mounted.
+TChildTest EnterRemovableDrive(int kilobytes);
 
 // Enters the child; in the parent the test ends here, having checked the child's outcome (or is
 // skipped with the reason the child cannot be set up).
@@ -42,6 +48,15 @@ bool FillFileSystem(const QString& folder);
 // Takes every permission from a file; true when it then cannot be opened for reading (so never
 // for root, which reads it all the same: use it inside EnterUnprivileged).
 bool MakeUnreadable(const QString& path);
+
+// A file of size bytes at path that takes no room on the disk (a sparse file, all zeros): the
+// 1 GiB file a reader must not read whole. False where it cannot be made.
+bool MakeSparseFile(const QString& path, qint64 size);
+
+// The bytes this process has read through read calls so far (rchar of /proc/self/io), to tell a
+// reader that takes a whole file from one that takes only what it uses; -1 where the system does
+// not say.
+qint64 BytesReadSoFar();
 
 class TInjectedWriteFailure {
  public:

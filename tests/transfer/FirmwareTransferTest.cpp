@@ -6,7 +6,9 @@
 #include "TransferTestSupport.h"
 #include "link/BoardLink.h"
 #include "platform/EventWait.h"
+#include "support/Faults.h"
 #include "transfer/FirmwareTransfer.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -90,6 +92,19 @@ TEST_F(FirmwareTransferTest, AnImageGetsItsBlockCountAndIsRefusedWhenItCannotBeS
                          TCase{PathOf("Firmware/none.bin"), 1024, TFirmwareImageError::Missing},
                          TCase{PathOf("Firmware/huge.bin"), 1, TFirmwareImageError::TooManyBlocks}})
     EXPECT_EQ(LoadFirmwareImage(c.path, c.blockSize, &loaded), c.error) << c.path.toStdString();
+}
+
+// A file of more blocks than a transfer counts (1 GiB here) is refused by its size: it is not
+// read into memory first.
+TEST_F(FirmwareTransferTest, AnImageTooLargeIsRefusedBeforeItIsRead) {
+  const QString path = PathOf("Firmware/huge.bin");
+  if (!MakeSparseFile(path, qint64(1) << 30)) GTEST_SKIP() << "no sparse file here";
+  const qint64 before = BytesReadSoFar();
+  if (before < 0) GTEST_SKIP() << "the system does not count the bytes read";
+  TFirmwareImage loaded;
+  EXPECT_EQ(LoadFirmwareImage(path, 1024, &loaded), TFirmwareImageError::TooManyBlocks);
+  EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the refused image was read";
+  EXPECT_TRUE(loaded.bytes.isEmpty());
 }
 
 TEST_F(FirmwareTransferTest, TheDriveFileIsPaddedToWholeBlocksWithItsTrailer) {
@@ -190,6 +205,21 @@ TEST_F(FirmwareTransferTest, AGroupWithASilentBoardAndEachBoardsOwnTries) {
   EXPECT_TRUE(services.boxes.empty());
 }
 
+// A sign whose link never opens is still one of the boards the walk was to serve: the end counts
+// it, in red.
+TEST_F(FirmwareTransferTest, TheEndCountsASignThatWasNeverReached) {
+  UseGroup(3);
+  Board(1).CloseAll();  // nobody listens on its port any more
+  const TFirmwareOutcome outcome = Upgrade();
+  EXPECT_EQ(outcome.boardsUpgraded, 2);
+  EXPECT_EQ(StoredPrefix(Board(2), "firmware", image.size()), Patched(1024));
+  const auto end = std::find_if(services.log.begin(), services.log.end(),
+                                [](const TLoggedLine& l) { return l.message.contains("boards upgraded"); });
+  ASSERT_NE(end, services.log.end());
+  EXPECT_EQ(end->message, "board.bin Upload Data : 2 of 3 boards upgraded");
+  EXPECT_EQ(end->colour, clRed);
+}
+
 TEST_F(FirmwareTransferTest, CancelEndsTheWalkAndAKelmGBoardShowsAgain) {
   UseGroup(2);
   sim.config.specTextForm = true;
@@ -205,6 +235,41 @@ TEST_F(FirmwareTransferTest, CancelEndsTheWalkAndAKelmGBoardShowsAgain) {
   EXPECT_EQ(RequestsOf(sim, 0x45)[0].data, std::vector<uint8_t>{1});
   EXPECT_TRUE(Board(1).received.empty());
   EXPECT_FALSE(link->CancelRequested());
+  // The log says what the cancel cut short and which boards are left without it.
+  EXPECT_TRUE(services.LoggedIn("board.bin Upload Data : cancelled [FAIL], not served : Board1, Board2", clRed));
+  EXPECT_TRUE(services.LoggedIn("board.bin Upload Data : 0 of 2 boards upgraded", clRed));
+}
+
+// A KELM-G board stops its display for the image: one whose block used up its tries (block 0 or a
+// later one) shows again, its restart logged, and the next board of a group is upgraded in full.
+TEST_F(FirmwareTransferTest, AKelmGBoardThatUsedUpItsTriesShowsAgain) {
+  struct TCase { bool group; uint32_t silentBlock; };
+  for (const TCase c : {TCase{false, 0}, TCase{false, 2}, TCase{true, 1}}) {
+    SCOPED_TRACE(testing::Message() << "group " << c.group << ", block " << c.silentBlock);
+    services.log.clear();
+    settings.SvrCommRepeat = 3;
+    if (c.group) UseGroup(2);
+    sim.config.specTextForm = true;  // the spec reply that names the model
+    SetSimModel(sim.config, "KELM-G");
+    sim.received.clear();
+    InjectBlockFault(sim, 0x9F, c.silentBlock, TSimBlockFault::Silent, -1);
+    const TFirmwareOutcome outcome = Upgrade();
+    int tries = 0;
+    for (const TSimRequest& r : RequestsOf(sim, 0x9F)) tries += SimBlockIndex(r) == c.silentBlock;
+    EXPECT_EQ(tries, 3);
+    const std::vector<TSimRequest> display = RequestsOf(sim, 0x45);
+    ASSERT_EQ(display.size(), 1u);
+    EXPECT_EQ(display[0].data, std::vector<uint8_t>{1});
+    EXPECT_TRUE(services.Logged("LogMessage46 LogMessage45OK]"));
+    EXPECT_FALSE(services.Logged("LogMessage46 LogMessage45FAIL]"));
+    EXPECT_FALSE(link->CancelRequested());
+    EXPECT_EQ(outcome.boardsFailed, 1);
+    EXPECT_EQ(outcome.boardsUpgraded, c.group ? 1 : 0);
+    if (c.group) {
+      EXPECT_EQ(StoredPrefix(Board(1), "firmware", image.size()), Patched(1024));
+    }
+    sim.SetHandler(0x9F, BoardSimCommandTable().at(0x9F));
+  }
 }
 
 TEST_F(FirmwareTransferTest, ARefusedImageStopsWithItsBox) {
@@ -263,6 +328,29 @@ TEST_F(FirmwareTransferTest, TheDriveGetsBinary00WithItsTrailer) {
   const TDriveLister gone = [&] { return std::vector<platform::TDriveInfo>{{PathOf("nowhere"), "/dev/sdz1", true}}; };
   EXPECT_FALSE(TFirmwareTransfer(Context()).ExportToDrive(gone));
   EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
+}
+
+// A drive too full for the new image, even in the room of the old one: the copy fails and says
+// so, and the drive's binary00.bin from the export before stays as it was (it used to be removed
+// before the copy, leaving the drive without an image).
+TEST_F(FirmwareTransferTest, AFullDriveKeepsItsImage) {
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));
+  const QString before(500, 'o');
+  {
+    QFile old(child.folder + "/binary00.bin");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_EQ(old.write(before.toLatin1()), 500);
+  }
+  ASSERT_TRUE(FillFileSystem(child.folder));
+  const TDriveLister lister = [&] { return std::vector<platform::TDriveInfo>{{child.folder, "/dev/sdz1", true}}; };
+  EXPECT_FALSE(TFirmwareTransfer(Context()).ExportToDrive(lister));
+  QFile kept(child.folder + "/binary00.bin");
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), before.toLatin1());
+  EXPECT_EQ(QDir(child.folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"binary00.bin", "filler"}));
+  EXPECT_TRUE(services.Logged("board.bin Firmeare File [USB COPY FAIL]"));
+  EXPECT_FALSE(services.Logged("[USB COPY OK]"));
+  EXPECT_EQ(WriteFolderFile("binary00.bin").size(), 5 * 1024);  // the program folder's copy is made
 }
 
 }  // namespace

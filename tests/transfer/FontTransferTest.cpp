@@ -255,6 +255,24 @@ TEST_F(FontSendTest, WindowsOfFourEndEveryWindowWithAWaitingBlock) {
   EXPECT_EQ(blocks[4].windowCount, 3);
   EXPECT_EQ(blocks[6].windowIndex, 2);
   EXPECT_EQ(StoredPrefix(sim, "font", 7 * 1024), Expected());
+
+  // A window sent once more is logged with the font's own lines, as the window of the automatic
+  // transfer's font step is (the same sender).
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again);
+    services.log.clear();
+    sim.received.clear();
+    InjectBlockFault(sim, 0x98, 3, TSimBlockFault::Silent, again ? -1 : 1);
+    Send();
+    int fontLines = 0;
+    for (const TLoggedLine& l : services.log) {
+      EXPECT_FALSE(l.message.startsWith("LogMessage74")) << l.message.toStdString();
+      fontLines += l.message.startsWith("Font Image [OK]");
+    }
+    // First window 3 written, resent 4; then the second window and the summary, unless it fails again.
+    EXPECT_EQ(fontLines, again ? 3 + 3 : 3 + 4 + 3 + 1);
+    EXPECT_EQ(services.Logged("Font Image [FAIL]"), again);
+  }
 }
 
 TEST_F(FontSendTest, AKelmGBoardTakesTheFacesAndNoFilesWhenEveryRowIsAFace) {
@@ -303,6 +321,11 @@ TEST_F(FontSendTest, CancelStopsTheBlocksAndTheWalkButTheBoardShowsAgain) {
   ASSERT_EQ(display.size(), 2u);
   EXPECT_EQ(display[1].data, std::vector<uint8_t>{1});
   EXPECT_EQ(Board(1).received.size(), 0u);  // the walk ended
+  // The log ends with what was cancelled and the boards left without it, not with the start's OK.
+  EXPECT_TRUE(outcome.cancelled);
+  ASSERT_FALSE(services.log.empty());
+  EXPECT_EQ(services.log.back().message, "LogMessage53 : cancelled [FAIL], not served : Board1, Board2");
+  EXPECT_EQ(services.log.back().colour, clRed);
 }
 
 TEST_F(FontSendTest, BadInputSendsNothing) {

@@ -81,6 +81,29 @@ TEST_F(ListTransferTest, AnEmptyListIsItsHeaderInOneBlock) {
   EXPECT_EQ(schedule.mid(8, 2), QByteArray(2, '\0'));
 }
 
+// The list's schedule data carry date windows only to a board with SD memory, and names only
+// there: a board without it gets 25-byte records and the flags 0x01, whatever FlagViewSchTime says.
+TEST_F(ListTransferTest, DateWindowsAndNamesGoOnlyToABoardWithSdMemory) {
+  const struct {
+    bool sd, viewTime;
+    quint8 flags;
+    int recordSize;
+  } cases[] = {{false, true, 0x01, 25}, {false, false, 0x01, 25}, {true, true, 0x07, 104}, {true, false, 0x05, 95}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sd) + "," + std::to_string(c.viewTime));
+    sim.files.clear();
+    settings.UseSD = false;
+    settings.FlagViewSchTime = c.viewTime;
+    sim.config.useSd = c.sd ? 1 : 0;
+    link->board.UseSD = 0;
+    link->board.VerInfo2 = c.sd ? " V6.52 SD" : " V6.52";
+    ASSERT_EQ(Send().boardsSent, 1);
+    const QByteArray schedule = sim.files.at("schedule99");
+    EXPECT_EQ(static_cast<quint8>(schedule.at(10)), c.flags);
+    EXPECT_EQ(schedule.size(), 14 + 2 * c.recordSize);
+  }
+}
+
 TEST_F(ListTransferTest, HalfBlocksMakeEvenPairsOfItemBlocks) {
   settings.PacketKind = 0;
   Send();
@@ -166,6 +189,44 @@ TEST_F(ListTransferTest, CancelStartsTheBoardAgainAndEndsTheWalk) {
   EXPECT_EQ(DisplayBytes(sim), (std::vector<uint8_t>{0, 1}));
   EXPECT_TRUE(Board(1).received.empty());
   EXPECT_EQ(transfer.SendInforImage, 0);
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_TRUE(services.LoggedIn(" : cancelled [FAIL], not served : Board1, Board2", clRed));
+}
+
+// Windowed, the running-number field of an item file block is its place in its window, and the
+// waited-for block of a movie's resent window its index in the file; a resent window is logged
+// with the file's own lines.
+TEST_F(ListTransferTest, WindowedBlocksCarryTheirPlaceInTheWindow) {
+  sim.config.specTextForm = true;
+  sim.config.specText = "[KELM-H]-02x12  V6.70 2024-01-01";
+  link->settings.ImageSendingBlockCount = 4;
+  WriteFile("Data/Video/clip.frm", MovieFile(3, 9000));  // 9 blocks: windows 0-3, 4-7 and 8
+  InjectBlockFault(sim, 0x9B, 7, TSimBlockFault::Silent, 1);
+  EXPECT_EQ(Send().boardsSent, 1);
+  auto number = [](const TSimRequest& r) {
+    return uint32_t(r.data[0]) | uint32_t(r.data[1]) << 8 | uint32_t(r.data[2]) << 16 | uint32_t(r.data[3]) << 24;
+  };
+  for (const uint8_t command : {0x9A, 0x9B}) {
+    std::vector<uint32_t> numbers, expected;
+    int sevens = 0;
+    for (const TSimRequest& r : RequestsOf(sim, command)) {
+      ASSERT_TRUE(r.windowed);
+      numbers.push_back(number(r));
+      const uint32_t index = SimBlockIndex(r);
+      const bool resentWaiting = command == 0x9B && index == 7 && ++sevens == 2;
+      expected.push_back(resentWaiting ? 7 : index % 4);
+    }
+    EXPECT_EQ(numbers, expected) << int(command);
+  }
+  EXPECT_EQ(RequestsOf(sim, 0x9B).size(), 9u + 4u);  // the second window twice
+  EXPECT_EQ(StoredPrefix(sim, "clip.frm", 9000), ReadFile("Data/Video/clip.frm"));
+  const QByteArray picture = WriteFolderFile("pic.img");
+  EXPECT_EQ(StoredPrefix(sim, "pic.img", picture.size()), picture);
+  // The movie's blocks: 3 + 1 + 4 + 3 written or taken the first time (block 7 not), 4 resent.
+  int movieLines = 0;
+  for (const TLoggedLine& l : services.log) movieLines += l.message.startsWith("LogMessage60 [OK]");
+  EXPECT_EQ(movieLines, 12);
+  ExpectNoBoxes();
 }
 
 TEST_F(ListTransferTest, AListWithMoviesAsksWhichToSend) {

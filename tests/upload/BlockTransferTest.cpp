@@ -162,6 +162,23 @@ TEST_F(BlockTransferTest, AWindowRefusedAgainFailsTheFileWithItsBox) {
   EXPECT_EQ(services.boxes.size(), 1u);
 }
 
+TEST_F(BlockTransferTest, AWindowTheBoardRefusesFailsTheFileNotAsACancel) {
+  // Refusals that are not sent again: the file failed, said in red and in its box.
+  link->WindowedTransfer = true;
+  link->board.WindowBlockCount = 2;
+  InjectBlockFault(sim, 0x92, 1, TSimBlockFault::Refuse, -1);
+  const TBlockResult r = Send();
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_EQ(BlocksWithIndex(1), 1);
+  EXPECT_EQ(BlocksWithIndex(2), 0);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\nPlaylist Transmission failure\r\n");
+  bool failLine = false;
+  for (const TLoggedLine& l : services.log) failLine = failLine || (l.message.startsWith("LogMessage58 [FAIL]") && l.colour == clRed);
+  EXPECT_TRUE(failLine);
+}
+
 TEST_F(BlockTransferTest, DroppedConnectionFailsTheFile) {
   InjectBlockFault(sim, 0x92, 2, TSimBlockFault::Drop, -1);
   EXPECT_FALSE(Send(2).ok);

@@ -236,6 +236,8 @@ TEST_F(SetupUploadTest, ACancelEndsTheRunAfterTheCancelledBoardShowsAgain) {
   EXPECT_EQ(FieldText(signs[0].LastListName2), "OldG.pla");
   EXPECT_FALSE(link->CancelRequested());
   EXPECT_EQ(unlocks, 1);
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_TRUE(services.LoggedIn(") : cancelled [FAIL], not served : Board1, Board2, Board3", clRed));
 }
 
 TEST_F(SetupUploadTest, DriveModeExportsTheHubsListAndOverwritesNoScheduleFile) {

@@ -210,6 +210,12 @@ TEST_F(UploadEndToEndTest, CancelStopsTheUploadAndTheDisplayStillStarts) {
   EXPECT_TRUE(outcome.stopped);
   EXPECT_EQ(sim.Received(0x92), 0);
   EXPECT_EQ(DisplayCommands(sim), (std::vector<int>{2, 1}));
+  EXPECT_TRUE(outcome.cancelled);
+  ASSERT_FALSE(services.log.empty());
+  EXPECT_TRUE(services.log.back().message.endsWith(") : cancelled [FAIL], the board was not served"))
+      << services.log.back().message.toStdString();
+  EXPECT_TRUE(services.log.back().message.startsWith("Playlist ("));
+  EXPECT_EQ(services.log.back().colour, clRed);
 }
 
 TEST_F(UploadEndToEndTest, VersionChecksRefuseWrongDepthAndOldFirmware) {

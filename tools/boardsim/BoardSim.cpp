@@ -9,6 +9,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <utility>
+
 #include "link/Crc16.h"
 #include "link/Frames.h"
 
@@ -167,7 +169,10 @@ struct TBoardSim::TStream {
 
 TBoardSim::TBoardSim(QObject* parent) : QObject(parent), handlers_(BoardSimCommandTable()) {
   connect(&tcp_, &QTcpServer::newConnection, this, [this] {
-    while (QTcpSocket* socket = tcp_.nextPendingConnection()) AttachSocket(socket);
+    while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
+      ++tcpConnections;
+      AttachSocket(socket);
+    }
   });
   connect(&udp_, &QUdpSocket::readyRead, this, [this] {
     while (udp_.hasPendingDatagrams()) {
@@ -183,9 +188,10 @@ TBoardSim::~TBoardSim() { CloseAll(); }
 
 void TBoardSim::CloseAll() {
   tcp_.close();
-  for (auto& s : sockets_)
+  // An abort reports the disconnection at once, and that handler edits the list: walk a copy.
+  const std::vector<QPointer<QTcpSocket>> sockets = std::exchange(sockets_, {});
+  for (const auto& s : sockets)
     if (s) s->abort();
-  sockets_.clear();
   if (outgoing_) outgoing_->abort();
   udp_.close();
   delete ptyNotifier_;
@@ -211,7 +217,13 @@ void TBoardSim::AttachSocket(QTcpSocket* socket) {
       socket->flush();
     }, [socket] { socket->abort(); }, socket);
   });
-  connect(socket, &QTcpSocket::disconnected, this, [this, socket] { streams_.erase(socket); });
+  // A connection that ended is freed, so a simulator serving connection after connection stays
+  // as small as the connections still open.
+  connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+    streams_.erase(socket);
+    std::erase_if(sockets_, [socket](const QPointer<QTcpSocket>& s) { return !s || s == socket; });
+    socket->deleteLater();
+  });
 }
 
 bool TBoardSim::ListenTcp(quint16 port) { return tcp_.listen(QHostAddress::LocalHost, port); }
@@ -309,7 +321,7 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     if (reply && (reply->raw || refused)) {
       Deliver(reply->raw ? QByteArray(reinterpret_cast<const char*>(reply->data.data()),
                                       static_cast<qsizetype>(reply->data.size()))
-                         : BuildReply(*reply),
+                         : BuildReply(*reply, request.address),
               stream);
       return;
     }
@@ -328,7 +340,7 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     auto send = stream.send;
     const QByteArray frame = BuildReply(second->second, request.address);
     QTimer::singleShot(config.secondReplyDelayMs, this, [send, frame] { if (send) send(frame); });
-  }
+  }  SendStrayReplies(stream.send);
 }
 
 TSimReply TBoardSim::NextShowStatus() {

@@ -109,6 +109,15 @@ struct TSimConfig {
   int showStatusIntervalMs = 300;
   int showItems = 3;
   uint8_t showTextClass = 0;
+  // Replies nobody asked for (a hostile board): strayReplyDelayMs after each answer, one reply of
+  // each entry's command from its address follows, with the data that command's handler gives
+  // (a parameter block for 'e'), so it lands between the program's exchanges.
+  struct TStrayReply {
+    uint8_t command = 0;
+    uint8_t address = 0;
+  };
+  std::vector<TStrayReply> strayReplies;
+  int strayReplyDelayMs = 50;
 };
 
 class TBoardSim : public QObject {
@@ -143,6 +152,8 @@ class TBoardSim : public QObject {
   // Files the board "stores" for the file list (0x62) and the fetch (0x63) commands.
   std::map<QString, QByteArray> storedFiles;
   int Received(uint8_t command) const;
+  // How many TCP connections the program made to this board.
+  int tcpConnections = 0;
 
   // Feeds bytes as if they came from a link; the reply goes to send. (Used by the transports and tests.)
   void Feed(const QByteArray& bytes, std::function<void(const QByteArray&)> send, std::function<void()> drop = {},
@@ -166,6 +177,7 @@ class TBoardSim : public QObject {
   TStream& StreamFor(void* key, std::function<void(const QByteArray&)> send, std::function<void()> drop);
   void AttachSocket(QTcpSocket* socket);
   void FollowShowStatus(const TSimRequest& request, TStream& stream);
+  void SendStrayReplies(const std::function<void(const QByteArray&)>& send);
 
   std::map<uint8_t, TSimHandler> handlers_;
   std::map<void*, std::unique_ptr<TStream>> streams_;
@@ -204,6 +216,9 @@ bool AnnounceSecondReply(TSimConfig& config, const QString& commandAndCode);
 bool FailCommand(TSimConfig& config, const QString& commandAndCode);
 // "CMD": CMD is never answered. False for a text that is no command byte.
 bool MuteCommand(TSimConfig& config, const QString& command);
+// "CMD:ADDR": after every answer the board also sends a reply of CMD from ADDR that nobody asked
+// for. False for a text of another form.
+bool StrayReply(TSimConfig& config, const QString& commandAndAddress);
 
 // Undoes the run-length coding of blocks (B4 c n, B4 B4).
 std::vector<uint8_t> RleDecode(std::span<const uint8_t> input);

@@ -2,16 +2,21 @@
 //   boardsim [--tcp PORT] [--udp PORT] [--connect HOST:PORT] [--pty] [--stx] [--nocrc]
 //            [--result CODE] [--delay MS] [--silent] [--wrongcrc] [--lan UDPPORT]
 //            [--model TEXT] [--second CMD:CODE]... [--fail CMD:CODE]... [--mute CMD]...
+//            [--fetchfault BLOCK:FAULT] [--stray CMD:ADDR]...
 // It listens on 127.0.0.1 only and prints where it can be reached. --model names the controller
 // model its spec and version replies report (KELM-G takes the longer payloads); --second makes
 // it answer CMD with 3, announcing a second reply, and send CODE as that reply 100 ms later;
-// --fail answers CMD with the result byte CODE; --mute never answers CMD.
+// --fail answers CMD with the result byte CODE; --mute never answers CMD; --fetchfault answers
+// the fetch (0x63) of block BLOCK of every file wrongly: FAULT "short" (half its bytes), "silent"
+// (no reply) or a number (the block index the reply claims); --stray sends, 50 ms after every
+// answer, a reply of CMD from ADDR that nobody asked for.
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
 
 #include "BoardSim.h"
+#include "BoardSimFetch.h"
 #include "LanSearchResponder.h"
 
 int main(int argc, char** argv) {
@@ -45,6 +50,14 @@ int main(int argc, char** argv) {
     }
     else if (a == "--mute") {
       if (!MuteCommand(sim.config, next)) { std::fprintf(stderr, "--mute wants a command byte, e.g. 0x6B\n"); return 2; }
+      ++i;
+    }
+    else if (a == "--fetchfault") {
+      if (!FetchFaultOption(sim, next)) { std::fprintf(stderr, "--fetchfault wants BLOCK:FAULT, e.g. 1:short or 1:60000\n"); return 2; }
+      ++i;
+    }
+    else if (a == "--stray") {
+      if (!StrayReply(sim.config, next)) { std::fprintf(stderr, "--stray wants CMD:ADDR, e.g. 0x65:0x37\n"); return 2; }
       ++i;
     }
     else { std::fprintf(stderr, "unknown option %s\n", qPrintable(a)); return 2; }

@@ -86,7 +86,7 @@ void TFormLEDSet::FormCreate() {
   TntLabel2->setVisible(!twoColour);
   cbDispColor->setVisible(!twoColour);
   cbDispColor->setCurrentIndex(twoColour ? 0 : std::clamp(c_.settings.ColorOder, 0, cbDispColor->count() - 1));
-  ReadLedModuleNotices(NoticeFilePath(), &notices_, c_.services);
+  notesUnreadable_ = !ReadLedModuleNotices(NoticeFilePath(), &notices_, c_.services);
   eUserNotice->setPlainText(notices_.Note(ProgramType(), lbDispType->currentRow()));
   PaintTypes();
   PrepareTargetCombo(true);
@@ -118,7 +118,11 @@ void TFormLEDSet::BSaveClick() {
   const int type = lbDispType->currentRow();
   notices_.SetNote(ProgramType(), type, eUserNotice->toPlainText());
   notices_.SetColourOrder(ProgramType(), type, cbDispColor->currentIndex());
-  WriteLedModuleNotices(NoticeFilePath(), notices_, c_.services);
+  // Notes read from a file that could not be read are empty, not the file's: they never replace it.
+  if (notesUnreadable_)
+    c_.services.WriteLog("", c_.services.UiText("ControlNotesNotReplaced").arg(NoticeFilePath()), clRed);
+  else
+    WriteLedModuleNotices(NoticeFilePath(), notices_, c_.services);
   PaintTypes();
 }
 

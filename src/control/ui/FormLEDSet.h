@@ -38,5 +38,6 @@ class TFormLEDSet : public THardwareWindow {
   int ProgramType() const { return c_.settings.ProgramType; }
 
   TLedModuleNotices notices_;
+  bool notesUnreadable_ = false;  // the notes file was there but could not be read
   TEtcCommands etc_;
 };

@@ -18,6 +18,7 @@
 #include "appcore/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
+#include "platform/StoredFile.h"
 #include "platform/TextTrim.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignList.h"
@@ -508,6 +509,8 @@ void TFormTimeSet::FormCreate() {
   settingFileMissing_ = false;
   LoadInfoSettings(w.LastInfoPathFile);
   if (settingFileMissing_) DefaultSettings();
+  // A file that gave nothing: the types start from their defaults, in memory only.
+  if (!heldPath_.isEmpty()) record_ = DefaultInfoSettings();
   RebuildTypeCaptions();
   for (int s = 1; s <= 3; ++s) {
     shownType_[size_t(s - 1)] = ListedType(s - 1);
@@ -535,6 +538,7 @@ void TFormTimeSet::FormCreate() {
   previewWidth_ = w.ModuleWidth;
   previewHeight_ = w.ModuleHeight;
   SizeToBoard(w.ModuleWidth, w.ModuleHeight);
+  HoldUnusableFile();
   formReady_ = true;
 }
 
@@ -821,8 +825,13 @@ void TFormTimeSet::BtnSendClick() {
 // ---- the setting file ------------------------------------------------------------------------------
 
 bool TFormTimeSet::LoadInfoSettings(const QString& path) {
-  const TInfoFileRead read = ReadInfoSettingsFile(path, record_);
+  int damagedAt = -1;
+  const TInfoFileRead read = ReadInfoSettingsFile(path, record_, &damagedAt);
   if (read == TInfoFileRead::Missing) settingFileMissing_ = true;
+  // A file that is there but gives nothing is named, and held: see WriteSettingFile.
+  if (read == TInfoFileRead::Damaged) LogLine(c_.services.UiText("ControlInfoFileDamaged").arg(path).arg(damagedAt));
+  if (read == TInfoFileRead::Unreadable) LogLine(c_.services.UiText("ControlInfoFileUnreadable").arg(path));
+  if (read == TInfoFileRead::Damaged || read == TInfoFileRead::Unreadable) heldPath_ = path;
   if (read != TInfoFileRead::Loaded) return false;
   ApplyInfoSettings();
   const TTimeSetSettings& t = c_.settings.TimeSet;
@@ -893,9 +902,34 @@ bool TFormTimeSet::StoreInfoSettings() {
   return true;
 }
 
+QByteArray TFormTimeSet::EditState() const {
+  QByteArray state = SerializeInfoSettings(record_);
+  for (const QComboBox* c : findChildren<QComboBox*>()) {
+    const auto* held = dynamic_cast<const TIndexCombo*>(c);  // it may hold a value its list lacks
+    state += QByteArray::number(held ? held->ItemIndex() : c->currentIndex()) + ':' + c->currentText().toUtf8() + '\0';
+  }
+  for (const QCheckBox* b : findChildren<QCheckBox*>()) state += b->isChecked() ? '1' : '0';
+  for (const QLineEdit* e : findChildren<QLineEdit*>()) state += e->text().toUtf8() + '\0';
+  return state + QByteArray::number(pcInfor->currentIndex());
+}
+
+void TFormTimeSet::HoldUnusableFile() {
+  if (!heldPath_.isEmpty()) heldState_ = EditState();
+}
+
 bool TFormTimeSet::WriteSettingFile(const QString& path, bool store) {
+  // A file that is there but cannot be read is never replaced. One that was damaged when it was
+  // loaded stays while nothing was changed: the window's saves (Close among them) put no defaults
+  // in the place of what the operator may still want to look at.
+  if (platform::StoredFileUnreadable(path)) {
+    LogLine(c_.services.UiText("ControlInfoFileNotReplaced").arg(path));
+    return false;
+  }
+  if (path == heldPath_ && EditState() == heldState_) return false;
   if (store && !StoreInfoSettings()) return false;
-  return WriteInfoSettingsFile(path, record_);
+  if (!WriteInfoSettingsFile(path, record_)) return false;
+  if (path == heldPath_) heldPath_.clear();
+  return true;
 }
 
 void TFormTimeSet::BSaveClick(QObject* sender) {
@@ -943,6 +977,7 @@ void TFormTimeSet::BOpenClick() {
   c_.settings.LastInfoPathFile = chosen;
   eFilePath->setText(chosen);
   RebuildTypeCaptions();
+  HoldUnusableFile();
 }
 
 bool TFormTimeSet::Ask(const char* key) {

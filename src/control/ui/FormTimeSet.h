@@ -217,7 +217,13 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   int ListedType(int s) const;  // the set's chosen type 0-3, -1 for none or another
   QString ProgramPath(const QString& folder, const QString& name) const;
   bool Ask(const char* key);
+  // Writes the record to path (after the store from the controls). False when nothing was
+  // written: the store refused, the file cannot be read or was held, the write failed.
   bool WriteSettingFile(const QString& path, bool store);
+  // What the operator can change: the record and every control's value.
+  QByteArray EditState() const;
+  // Notes the state a held file (damaged or unreadable at its load) is kept in.
+  void HoldUnusableFile();
   QString T(const char* key) const;
   TTargetChoice Choice() const;
   void CopyChoiceToMainCombo();
@@ -246,6 +252,10 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   bool formReady_ = false;
   bool settingFileMissing_ = false;
   bool storeRefused_ = false;  // the last save stopped at a name too long for the file
+  // A setting file that was damaged or unreadable when loaded, and the window's state then: a
+  // save writes it only once that state has changed.
+  QString heldPath_;
+  QByteArray heldState_;
   int previewWidth_ = 0, previewHeight_ = 0;
   int repeatCount_ = 1, passCount_ = 1;
   preview::TPreviewSettings previewSettings_;

@@ -84,12 +84,17 @@ class TConsoleCommands {
   virtual bool CancelRequested() const { return false; }
   virtual void SetCancelRequested(bool on) {}
   virtual void Delay(int milliseconds) {}
-  // Ends early when a reply arrives or the cancel flag is set.
+  // Ends early when a reply arrives or the cancel flag is set; it clears nothing, so a wait used
+  // as a pause clears the reply flag first (the last send's reply would end it at once).
   virtual void WaitForReply(int milliseconds) {}
-  // Builds the section's record (0x94 or 0x95) and sends it to the target.
+  virtual void ClearReplyReceived() {}
+  // Builds the section's record (0x94 or 0x95) and sends it to the target. The single board's
+  // link is opened by the first send of a page and stays open for its other sections.
   virtual TConsoleSendResult SendMessage(const TTargetChoice& target, const TConsoleMessage& message) {
     return TConsoleSendResult::Sent;
   }
+  // The page's last section has gone: the single board's link the page opened is closed.
+  virtual void EndPage() {}
   // One short memory command ('K', 'L', 'O') with its data byte to the target, one result line a
   // board, labelled with the text of labelKey. -1 when the target was refused (its box was shown),
   // else the number of boards that acknowledged it.

@@ -326,8 +326,8 @@ TWalkControls TFormProtocol::PageControls() {
 }
 
 int TFormProtocol::OutputIndex(const QComboBox* combo) const {
-  // A typed text that is no item counts as no item chosen.
-  return combo->findText(combo->currentText(), Qt::MatchExactly);
+  // A typed text counts as the item it names; -1 when it names none.
+  return combo->findText(combo->currentText().trimmed(), Qt::MatchExactly);
 }
 
 void TFormProtocol::SendSaveControlClick() {
@@ -343,6 +343,17 @@ void TFormProtocol::SendSaveControlClick() {
 }
 
 void TFormProtocol::SendSyncClick() {
+  // A typed value the list does not hold has no setting of its own: the board would take it as
+  // one short pulse, so nothing goes and the operator is told which output it was.
+  int output = 1;
+  for (QComboBox* combo : {cbSoundSec1, cbSoundSec2}) {
+    if (OutputIndex(combo) < 0) {
+      ShowNotice(services_, services_.UiText("ConsoleOutputNotListed").arg(output).arg(combo->currentText()));
+      combo->setFocus();
+      return;
+    }
+    ++output;
+  }
   commands_.SetOutputs(Target(), SignalOutputsPayload(OutputIndex(cbSoundSec1), OutputIndex(cbSoundSec2)),
                        PageControls());
 }
@@ -796,8 +807,15 @@ TFormProtocol::TPassEnd TFormProtocol::RunPass(bool repeat) {
     sections = {emergencyTab ? protocol_.BlockNo : protocol_.BlockNo2};
   }
   bool driveSaved = false;
+  // The single board's link is opened once a page and closed after its last section, however
+  // the page ends.
+  struct TPageEnd {
+    TConsoleCommands& commands;
+    ~TPageEnd() { commands.EndPage(); }
+  };
   for (int p : pages) {
     if (commands_.CancelRequested()) break;
+    const TPageEnd pageEnd{commands_};
     for (size_t k = 0; k < sections.size(); ++k) {
       const int s = sections[k];
       if (commands_.CancelRequested()) return driveSaved ? TPassEnd::DriveSaved : TPassEnd::Done;
@@ -866,6 +884,8 @@ void TFormProtocol::DataSendClick(QPushButton* sender) {
       commands_.SetCancelRequested(true);  // a single send, or a repeat whose stop was pressed
       break;
     }
+    // The pause between passes ends early on a reply or the stop, not on the last pass's reply.
+    commands_.ClearReplyReceived();
     commands_.WaitForReply(EditNumber(Edit6, 50) * 100);
   }
   commands_.EndSend();
@@ -993,7 +1013,14 @@ void TFormProtocol::UpdatePreview() {
   SpeedButtonPreview->setChecked(PreviewOn);
 }
 
+void TFormProtocol::EndForClose() {
+  StoreTabKind();
+  if (sending_) commands_.SetCancelRequested(true);  // a running send ends at its next test
+}
+
 void TFormProtocol::done(int result) {
+  // Escape and the buttons come here, the close box through closeEvent: each ends a running send.
+  EndForClose();
   if (PreviewOn) {
     PreviewOn = false;  // the preview stops and its window goes before the console does
     UpdatePreview();
@@ -1003,7 +1030,6 @@ void TFormProtocol::done(int result) {
 }
 
 void TFormProtocol::closeEvent(QCloseEvent* event) {
-  StoreTabKind();
-  if (sending_) commands_.SetCancelRequested(true);  // a running send ends at its next test
+  EndForClose();
   event->accept();
 }

@@ -148,6 +148,8 @@ class TFormProtocol : public QDialog {
   int EditNumber(const QLineEdit* edit, int fallback) const;
   bool RepeatRuns() const;
   void StoreTabKind();
+  // What every way of closing does first: the tab kept, a running send stopped.
+  void EndForClose();
   void BuildCommandsPage();
   void FormCreate();
   void CopySignCombo();

@@ -13,6 +13,7 @@
 #include "render/BoardPixelBuffer.h"
 #include "render/TextPageComposer.h"
 #include "schedule/ScheduleItem.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -22,7 +23,7 @@ bool TFormPreview::LoadBackground() {
   const int n = State.Item.BackgroundNumber;
   if (n < 1) return false;
   QFile list(set.BackgroundListPath);
-  if (set.BackgroundListPath.isEmpty() || !list.open(QIODevice::ReadOnly)) {
+  if (set.BackgroundListPath.isEmpty() || !platform::OpenStoredFile(list)) {
     Host.LogLine(QFileInfo(set.BackgroundListPath).fileName() + " : background list not readable");
     return false;
   }
@@ -58,9 +59,9 @@ bool TFormPreview::LoadBackground() {
   if (ext == "frm" || ext == "ani") {
     QFile file(path);
     render::TBoardFileHeader header;
-    if (!file.open(QIODevice::ReadOnly) || !render::TBoardFileHeader::Parse(file.read(16), header)) return false;
+    if (!platform::OpenStoredFile(file) || !render::TBoardFileHeader::Parse(file.read(16), header)) return false;
     BGKind = 2;
-    BGFrames = file.readAll();
+    BGFrames = file.read(qint64(header.FrameTotal) * header.FrameSize());  // the frames, nothing behind them
     BGFrameCount = header.FrameTotal;
     BGWidth = header.Width;
     BGHeight = header.Height;

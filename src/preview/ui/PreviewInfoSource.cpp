@@ -16,6 +16,7 @@
 #include "render/ClockHands.h"
 #include "render/PictureLoader.h"
 #include "schedule/EffectCodes.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -35,12 +36,16 @@ QString ClockMissingText(const TPreviewSettings& s, const QString& fileName) {
 int InfoSetOfKind(int kind) { return kind == 21 ? 1 : kind == 22 ? 2 : 0; }
 
 render::TBoardFonts& TFormPreview::BoardFonts() {
-  const render::TBoardFontSlots& fontSlots = Host.PreviewSettings().FontSlots;
+  const TPreviewSettings& set = Host.PreviewSettings();
+  const render::TBoardFontSlots& fontSlots = set.FontSlots;
   if (!infoFonts_ || infoFonts_->Slots().FontFileNames != fontSlots.FontFileNames ||
       infoFonts_->Slots().FontKinds != fontSlots.FontKinds) {
     infoFields_.reset();  // it draws with the fonts it was made with
     infoFonts_ = std::make_unique<render::TBoardFonts>(fontSlots);
   }
+  // A program folder without the board's font files still previews its texts, in the faces the
+  // Windows-font settings name.
+  infoFonts_->SetMissingGlyphFaces({true, set.InfoFields.FontName11, set.InfoFields.FontName12});
   return *infoFonts_;
 }
 
@@ -107,7 +112,7 @@ TBackgroundResult LoadInfoBackground(TFormPreview& p, const QString& path) {
 void ReadClockHeader(TFormPreview& p) {
   p.ClockUsable = false;
   QFile file(p.ClockPath);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!platform::OpenStoredFile(file)) return;
   render::TBoardFileHeader header;
   if (!render::TBoardFileHeader::Parse(file.read(render::TBoardFileHeader::Size), header)) return;
   p.ClockFrameCount = header.FrameTotal;

@@ -8,6 +8,7 @@
 #include "appcore/CommandTable.h"
 #include "schedule/CellValues.h"
 #include "schedule/ScheduleItem.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -15,9 +16,9 @@ namespace {
 
 // Byte 8 of the file's first 32 bytes (0 where it is shorter); -1 when it cannot be opened.
 int ColourFormatOf(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray head = file.read(32);
+  QByteArray head;
+  qint64 size = 0;
+  if (!platform::ReadStoredFileStart(path, 32, &head, &size)) return -1;
   return head.size() > 8 ? quint8(head[8]) : 0;
 }
 
@@ -116,7 +117,9 @@ void TPreviewLaunch::Close() {
     host_.PreviewPosition() = window_->pos();
     messages_.PreviewMain = nullptr;
     window_->StopTimers();
-    // The window may be inside one of its own handlers (its close box): free it afterwards.
+    // Hidden at once (a quit in progress counts the windows still shown); the window may be
+    // inside one of its own handlers (its close box): freed afterwards.
+    window_->hide();
     window_.release()->deleteLater();
   }
   // The preview's temporary folder goes with the window.

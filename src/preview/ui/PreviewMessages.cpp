@@ -10,6 +10,7 @@
 #include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleItem.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -18,7 +19,7 @@ namespace {
 // The layout record's form, split size and page count of a page file; zeros when it cannot be read.
 void ReadPageLayout(const QString& path, TScheduleItem& item, bool onePage) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || !file.seek(32)) return;
+  if (!platform::OpenStoredFile(file) || !file.seek(32)) return;
   const QByteArray record = file.read(256).leftJustified(256, '\0');
   item.FormKind = quint8(record[9]);
   item.SplitSize = quint8(record[12]);

@@ -12,6 +12,7 @@
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextPageComposer.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -35,7 +36,7 @@ void TFormPreview::StartRichTextPages() {
   RichLines.assign(size_t(std::max(n, 0) + 1), 0);
   RichEdit.reset();
   QFile file(set.ImageFolder + '/' + FileName);
-  if (file.open(QIODevice::ReadOnly)) {
+  if (platform::OpenStoredFile(file)) {
     RichEdit = std::make_unique<QTextDocument>();
     if (!platform::ReadRtf(file.read(std::min<qint64>(file.size(), 16 << 20)), *RichEdit)) RichEdit.reset();
   }

@@ -15,6 +15,7 @@
 #include "render/PictureLoader.h"
 #include "render/TextDataFile.h"
 #include "schedule/EffectCodes.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -230,8 +231,8 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
     p.EndUnplayable(QStringLiteral("no file"));
     return;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    p.EndUnplayable(file.errorString());
+  if (!platform::OpenStoredFile(file)) {
+    p.EndUnplayable(QStringLiteral("unreadable"));
     return;
   }
   const QByteArray header = ReadRange(file, 0, kPageHeaderSize).leftJustified(kPageHeaderSize, '\0');

@@ -10,6 +10,7 @@
 #include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
+#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -61,7 +62,7 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
     return;
   }
   render::TBoardFileHeader header;
-  if (!file.open(QIODevice::ReadOnly) || !render::TBoardFileHeader::Parse(file.read(16), header)) {
+  if (!platform::OpenStoredFile(file) || !render::TBoardFileHeader::Parse(file.read(16), header)) {
     p.EndUnplayable(QStringLiteral("unreadable"));
     return;
   }
@@ -70,7 +71,8 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
   p.FrameHeight = header.Height;
   p.SourceDepth = header.ColorDepth;
   p.FrameSize = header.FrameSize();
-  p.AnimationData = file.readAll();  // the frames (and a .ani file's layout record after them)
+  // The frames, and a .ani file's layout record after them: nothing else of the file is used.
+  p.AnimationData = file.read(qint64(p.FrameSize) * p.FrameCount + (ext == "ani" ? 256 : 0));
   file.close();
   if (ext == "ani") {
     const QByteArray record = p.AnimationData.mid(qsizetype(p.FrameSize) * p.FrameCount, 256).leftJustified(256, '\0');

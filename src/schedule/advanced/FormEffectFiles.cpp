@@ -14,6 +14,7 @@
 #include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleWriter.h"
 #include "schedule/advanced/FormEffect.h"
+#include "platform/StoredFile.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void TFormEffect::BOpenClick() {
   const QString chosen = files.isEmpty() ? QString() : files.first();
   if (chosen.isEmpty()) return;
   QFile file(chosen);
-  if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return;
+  if (!platform::OpenStoredFile(file) || file.size() == 0) return;
   file.close();
 
   AskOnNew = false;  // asked already

@@ -10,6 +10,7 @@
 #include "schedule/ItemFiles.h"
 #include "schedule/ui/CellLists.h"
 #include "schedule/ui/ItemPictureCheck.h"
+#include "platform/StoredFile.h"
 
 using S = TCellSource;
 // Effect, Direction, Speed, Hold, SplitEffect, SplitDirection, ExitEffect, ExitDirection, Background.
@@ -174,7 +175,7 @@ TKindChoice::TFileRow TKindChoice::MovieRow(const QString& path, const TSchedule
   if (OutsideFolder(path, c_.settings.VideoFolder, c_.edit.VideoFolderName, TVerdict::Stop, row)) return row;
   // A frame file's pages are counted from its size; it is only read, so a read-only one is fine.
   QFile file(TrimRight(path));
-  if (!IsMovieFileName(path) || (!IsClipFileName(path) && !file.open(QIODevice::ReadOnly))) {
+  if (!IsMovieFileName(path) || (!IsClipFileName(path) && !platform::OpenStoredFile(file))) {
     FileNotice(path, QStringLiteral("Message31"));
     row.verdict = TVerdict::Stop;
     return row;

@@ -91,9 +91,10 @@ void TFormFirmware::FormCreate() {
 }
 
 bool TFormFirmware::ReadFileInformation(const QString& path) {
-  QFile file(path);
-  const bool opened = platform::OpenStoredFile(file);
-  const QByteArray bytes = opened ? file.readAll() : QByteArray();
+  // Only the information block is shown: nothing behind it is read.
+  QByteArray bytes;
+  qint64 size = 0;
+  const bool opened = platform::ReadStoredFileStart(path, kFirmwareInfoEnd, &bytes, &size);
   if (!opened || bytes.isEmpty()) {
     c_.host.ShowStatusText(platform::FileNamePart(path) + " " + c_.services().UiText("Message31"));
     return false;

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +15,7 @@
 
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
+#include "platform/FontSubstitution.h"
 #include "transfer/TransferTexts.h"
 #include "transfer/ui/TransferWindowShared.h"
 
@@ -88,8 +88,8 @@ bool TFormFont::FacesAvailable() const {
 }
 
 void TFormFont::FillFaceNames() {
-  QStringList faces = QFontDatabase::families();
-  faces.sort();
+  // The board takes the family name alone: no foundry tags, each family once.
+  const QStringList faces = platform::InstalledFaceNames();
   for (QComboBox* combo : cbWFont1) {
     combo->clear();
     combo->addItems(faces);
@@ -114,7 +114,8 @@ void TFormFont::FormCreate() {
     cWFont[r]->setVisible(faces);
     cWFont[r]->setChecked(faces && s.FontCheck[r]);
     EnableRow(r);
-    const int face = cbWFont1[r]->findText(s.FontNames[0][r]);
+    // A stored Windows face ("MS Gothic", "바탕체") stands for its installed face, as in the text editor.
+    const int face = cbWFont1[r]->findText(platform::ResolveFontFace(platform::BareFaceName(s.FontNames[0][r])));
     cbWFont1[r]->setCurrentIndex(face >= 0 ? face : 0);
     cbWFont1[r]->setVisible(faces);
     const int kind = s.FontIndex[r];

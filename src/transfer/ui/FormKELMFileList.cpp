@@ -78,21 +78,23 @@ void TFormKELMFileList::End(bool allButtons) {
   raise();
 }
 
+bool TFormKELMFileList::ShowBoardList() {
+  std::vector<TListedFile> read;
+  if (!files_.ReadList(&read)) return false;
+  lines_ = read;
+  CheckListBoxFile->clear();
+  for (const TListedFile& line : lines_) {
+    auto* item = new QListWidgetItem(line.name, CheckListBoxFile);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  return true;
+}
+
 void TFormKELMFileList::sbReadListClick() {
   Begin();
-  std::vector<TListedFile> read;
-  const bool ok = files_.ReadList(&read);
-  if (ok) {
-    lines_ = read;
-    CheckListBoxFile->clear();
-    for (const TListedFile& line : lines_) {
-      auto* item = new QListWidgetItem(line.name, CheckListBoxFile);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(Qt::Unchecked);
-    }
-  }
   // A listing that failed keeps the old lines; their buttons come back only with a good listing.
-  End(ok);
+  End(ShowBoardList());
 }
 
 void TFormKELMFileList::sbSendFileClick() {
@@ -106,7 +108,8 @@ void TFormKELMFileList::sbDelFileClick() {
   if (CheckListBoxFile->count() == 0) return;
   Begin();
   files_.DeleteFiles(TickedLines());
-  End(true);
+  // The lines show what the board holds now, not what was ticked away.
+  End(ShowBoardList());
 }
 
 void TFormKELMFileList::sbKELMDownClick() {

@@ -51,6 +51,8 @@ class TFormKELMFileList : public QDialog {
  private:
   void Begin();
   void End(bool allButtons);
+  // The board's list read into the lines; false (the lines as they were) when it did not come.
+  bool ShowBoardList();
 
   TTransferContext c_;
   TControllerFiles files_;

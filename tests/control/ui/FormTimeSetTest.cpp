@@ -14,6 +14,7 @@
 #include "WindowTestSupport.h"
 #include "control/ui/FormTimeSet.h"
 #include "messages/InfoSettings.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -336,6 +337,51 @@ TEST_F(FormTimeSetTest, OkStoresTheWindowAndSavesTheFile) {
   EXPECT_EQ(timeSet_.InfoSets[0].Lines[0].Fields[0].Count, 3);
   EXPECT_EQ(timeSet_.TimeType, 2);
   EXPECT_EQ(QFileInfo(lastInfo_).size(), 6696);
+}
+
+// A damaged setting file (numbers no list holds) is named in red and not shown: the window keeps
+// the main window's fields and the preset types. Close, the window's save, leaves the file as it
+// is while nothing was changed; the first close after a change writes the file, and the damaged
+// one becomes the backup.
+TEST_F(FormTimeSetTest, ADamagedSettingFileIsNamedAndStaysUntilSomethingChanges) {
+  QByteArray garbage(6696, '\0');
+  for (int i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 2654435761u) >> 11);
+  WriteFile("Sys/Default.isf", garbage);
+  timeSet_.InfoSets[0].Lines[0].Fields[0].Code = 5;
+  {
+    auto w = Open();
+    EXPECT_TRUE(services_.Logged(lastInfo_ + " is damaged (at byte "));
+    EXPECT_EQ(w->Code(1, 1, 1)->ItemIndex(), 5);
+    EXPECT_EQ(w->InforType(1)->itemText(0), "YYYY'-'MM'-'DD 24H-HH':' OnNN':' BlinkSS");
+    Click(w->BitBtnOk);
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(ReadFile("Sys/Default.isf"), garbage);
+  EXPECT_EQ(timeSet_.InfoSets[0].Lines[0].Fields[0].Code, 5);
+  auto w = Open();
+  w->Code(1, 1, 1)->SetItemIndex(3);
+  Click(w->BitBtnOk);
+  TInfoSettings file;
+  ASSERT_EQ(ReadInfoSettingsFile(lastInfo_, file), TInfoFileRead::Loaded);
+  EXPECT_EQ(file.Type(0, 0)->SlotCode[0][0], 3);
+  EXPECT_EQ(ReadFile("Sys/Default.~isf"), garbage);
+}
+
+// A setting file that is there but cannot be read (write permission only, an unprivileged user)
+// is said so, and no save puts another in its place, nor its backup.
+TEST_F(FormTimeSetTest, ASettingFileThatCannotBeReadIsNeverReplaced) {
+  VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());
+  const QByteArray before = SerializeInfoSettings(DefaultInfoSettings());
+  WriteFile("Sys/Default.isf", before);
+  QFile::setPermissions(lastInfo_, QFileDevice::WriteOwner);
+  auto w = Open();
+  EXPECT_TRUE(services_.Logged(lastInfo_ + " cannot be read, so it is not loaded, and it is not replaced"));
+  w->Code(1, 1, 1)->SetItemIndex(3);
+  Click(w->BitBtnOk);
+  EXPECT_TRUE(services_.Logged(lastInfo_ + " cannot be read, so it is not replaced: the information text formats are not saved"));
+  EXPECT_FALSE(QFileInfo::exists(folder_ + "/Sys/Default.~isf"));
+  QFile::setPermissions(lastInfo_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(ReadFile("Sys/Default.isf"), before);
 }
 
 TEST_F(FormTimeSetTest, PreviewDocksAndPlaysTheChosenSignsSize) {

@@ -9,6 +9,7 @@
 #include "control/EntRecords.h"
 #include "control/LedModuleNotes.h"
 #include "control/ui/FormLEDSet.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -144,6 +145,32 @@ TEST_F(LedModuleTypeTest, ANotesFileThatCannotBeWrittenKeepsTheOldOne) {
   Click(window.BSave);
   RestoreFolder(folder_ + "/Sys");
   EXPECT_TRUE(services_.Logged("write [FAIL]"));
+  QFile file(NotesPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), n.Bytes());
+}
+
+// A notes file that is there but cannot be read (write permission only, an unprivileged user):
+// the window opens with empty notes and says so, and no save (Save, a send, Close) puts those
+// empty notes in the file's place.
+TEST_F(LedModuleTypeTest, ANotesFileThatCannotBeReadIsNeverReplaced) {
+  VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());
+  TLedModuleNotices n;
+  n.SetNote(24, 1, "kept");
+  WriteFile("Sys/LEDModuleNoticeData.dat", n.Bytes());
+  QFile::setPermissions(NotesPath(), QFileDevice::WriteOwner);
+  settings_.ProgramType = 24;
+  TFormLEDSet window(Context(), Sections());
+  window.show();
+  EXPECT_TRUE(services_.Logged("read [FAIL]"));
+  window.lbDispType->setCurrentRow(1);
+  window.eUserNotice->setPlainText("new");
+  Click(window.BSave);
+  EXPECT_TRUE(services_.Logged(NotesPath() + " cannot be read, so it is not replaced: the note is not saved"));
+  Click(window.BitBtnOk);
+  // Nor by the writer itself, whoever calls it.
+  EXPECT_FALSE(WriteLedModuleNotices(NotesPath(), window.Notices(), services_));
+  QFile::setPermissions(NotesPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   QFile file(NotesPath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), n.Bytes());

@@ -145,10 +145,41 @@ TEST_F(FormProtocolTest, TheOutputCombosGiveThePayload) {
   w->cbSoundSec2->setCurrentIndex(7);
   Click(w->SendSync);
   EXPECT_EQ(commands_.payload, (std::array<uint8_t, 4>{0x00, 0xF0, 0x05, 0x00}));
-  // A text typed into the first combo that is no item: one step, timed.
-  w->cbSoundSec1->lineEdit()->setText("33");
-  Click(w->SendSync);
-  EXPECT_EQ(commands_.payload, (std::array<uint8_t, 4>{0x01, 0x00, 0x05, 0x00}));
+}
+
+// A value typed into an output's combo: one the list holds is that item; any other is refused
+// with a box that names the output, and nothing is sent.
+TEST_F(FormProtocolTest, ATypedOutputValueOutsideTheListIsRefused) {
+  auto w = Open();
+  const struct {
+    const char* first;
+    const char* second;
+    bool sent;
+    std::array<uint8_t, 4> payload;
+    const char* box;
+  } cases[] = {
+      {"15", "None", false, {}, "Output 1: \"15\" is not one of the list's values; nothing was sent"},
+      {"On", "33", false, {}, "Output 2: \"33\" is not one of the list's values; nothing was sent"},
+      {"10", "230", true, {0x0A, 0x00, 0xE6, 0x00}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first + std::string(",") + c.second);
+    commands_.calls.clear();
+    services_.boxes.clear();
+    for (auto [combo, text] : {std::pair{w->cbSoundSec1, c.first}, std::pair{w->cbSoundSec2, c.second}}) {
+      combo->lineEdit()->selectAll();
+      QTest::keyClicks(combo->lineEdit(), text);
+    }
+    Click(w->SendSync);
+    EXPECT_EQ(commands_.calls, c.sent ? QStringList{"outputs"} : QStringList{});
+    if (c.sent) {
+      EXPECT_EQ(commands_.payload, c.payload);
+      EXPECT_TRUE(services_.boxes.empty());
+    } else {
+      ASSERT_EQ(services_.boxes.size(), 1u);
+      EXPECT_EQ(services_.boxes[0].message, QString("\r\n") + c.box + "\r\n");
+    }
+  }
 }
 
 TEST_F(FormProtocolTest, TheLinkSetupRefillsTheTargetCombo) {

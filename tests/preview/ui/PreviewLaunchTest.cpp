@@ -5,6 +5,7 @@
 #include "appcore/CommandTable.h"
 #include "preview/ui/PreviewLaunch.h"
 #include "preview/ui/PreviewWindowFixture.h"
+#include "support/ProgramFolderTest.h"
 
 namespace {
 
@@ -125,6 +126,20 @@ TEST_F(PreviewLaunchTest, ListCheckFindsTheOtherColourFamily) {
     std::copy(stored.begin(), stored.end(), schedule->Items[0].FileName);
     EXPECT_EQ(!preview::WrongColourFile(main.ListInput()).isEmpty(), c.wrong) << c.cell.toStdString() << " on " << c.programType;
   }
+}
+
+// A FIFO in an item file's place: the colour check and the row's page layout skip it at once,
+// and the Preview button opens without waiting for a writer.
+TEST_F(PreviewLaunchTest, AFifoInAnItemFilesPlaceHoldsNothingUp) {
+  const QString fifo = main.imageFolder + "/pipe.dat";
+  ASSERT_TRUE(MakeFifo(fifo));
+  TFifoRescue rescue({fifo}, std::chrono::seconds(3));
+  main.rows = {{"1", "pipe.dat", "Stop", "Dir0", "0", "0"}};
+  EXPECT_TRUE(preview::WrongColourFile(main.ListInput()).isEmpty());
+  TScheduleItem item;
+  EXPECT_TRUE(messages->GridRowItem(1, item));
+  EXPECT_EQ(+item.PageCount, 0);
+  EXPECT_FALSE(rescue.Rescued()) << "the preview's checks waited for a writer to the FIFO";
 }
 
 TEST_F(PreviewLaunchTest, FirstWrongFileIsTheOneReported) {

@@ -17,6 +17,7 @@
 #include "preview/ui/FormMovie.h"
 #include "preview/ui/PreviewWindowFixture.h"
 #include "render/RenderFixtures.h"
+#include "support/ProgramFolderTest.h"
 
 namespace {
 
@@ -425,4 +426,28 @@ TEST_F(PreviewWindowTest, RichTextThatCannotBeLoadedPlaysBlack) {
   EXPECT_EQ(window->RichEdit, nullptr);
   EXPECT_EQ(window->SourcePicture.pixel(50, 20) & 0xFFFFFF, 0u);
   EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 10000));
+}
+
+// FIFOs in the places of the files an item plays from (its page file, the background list, the
+// analog clock): each is refused at once, the item goes on or ends as unplayable, and nothing
+// waits for a writer.
+TEST_F(PreviewWindowTest, FifosInItemFilesPlacesHoldNothingUp) {
+  QDir().mkpath(host.settings.VideoFolder);
+  const QString page = host.settings.ImageFolder + "/pipe.dat", list = dir.filePath("back.bgp"),
+                clock = host.settings.VideoFolder + "/clock.frm";
+  for (const QString& fifo : {page, list, clock}) ASSERT_TRUE(MakeFifo(fifo));
+  TFifoRescue rescue({page, list, clock}, std::chrono::seconds(3));
+  SavePicture("over.bmp", 96, 32, Qt::red);
+  host.settings.BackgroundListPath = list;
+  host.settings.TimeSet.AnalogFileName = "clock.frm";
+  host.settings.TimeSet.InfoSets[0].Analog = 1;
+  TScheduleItem underBackground = Item(3, "over.bmp");
+  underBackground.BackgroundNumber = 1;
+  for (const TScheduleItem& item : {Item(0, "pipe.dat"), underBackground, Item(20, "info")}) {
+    SCOPED_TRACE(+item.Kind);
+    window->LoadItemRecord(0, item);
+    window->StartItem(true, 0, 0);
+    window->StartItem(false, 0, 0);
+  }
+  EXPECT_FALSE(rescue.Rescued()) << "a source waited for a writer to the FIFO";
 }

@@ -260,6 +260,15 @@ TEST_F(FormEffectFilesTest, OpenReadsTheChosenListAndMakesItTheMainList) {
   host.openChoice = Playlist("empty.pla");
   form.BOpenClick();
   EXPECT_EQ(Workspace().Settings.ScheduleFilePath, folder_ + "/elsewhere/Main.pla");
+  // A FIFO chosen in the list's place is no list: refused as an empty one, without a wait.
+  ASSERT_TRUE(MakeFifo(Playlist("pipe.pla")));
+  {
+    TFifoRescue rescue({Playlist("pipe.pla")}, std::chrono::seconds(3));
+    host.openChoice = Playlist("pipe.pla");
+    form.BOpenClick();
+    EXPECT_FALSE(rescue.Rescued()) << "the open waited for a writer to the FIFO";
+  }
+  EXPECT_EQ(Workspace().Settings.ScheduleFilePath, folder_ + "/elsewhere/Main.pla");
 
   TScheduleItem movie = MakeItem(2, kindMovie, "gone.frm");
   WriteFile("Data/Playlist/back.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), movie}));

@@ -229,6 +229,8 @@ TEST_F(KindChoiceTest, MovieKind) {
   WriteData("Data/Video/locked.frm", QByteArray(768, '\0'));
   QFile::setPermissions(PathOf("Data/Video/locked.frm"), QFileDevice::ReadOwner);  // read-only is enough
   QFile::link(PathOf("Data/Video/nowhere.frm"), PathOf("Data/Video/gone.frm"));   // cannot be opened
+  ASSERT_TRUE(MakeFifo(PathOf("Data/Video/pipe.frm")));                             // no file: refused at once
+  TFifoRescue rescue({PathOf("Data/Video/pipe.frm")}, std::chrono::seconds(3));
   struct TCase {
     QStringList files;
     int rows;
@@ -238,6 +240,7 @@ TEST_F(KindChoiceTest, MovieKind) {
       {{"Data/Video/clip.frm"}, 1, 1302, {}},
       {{"Data/Video/clip.frm", "Data/Video/clip.wmv", "Data/Video/locked.frm"}, 3, 1303, {}},
       {{"Data/Video/clip.frm", "Data/Video/gone.frm", "Data/Video/clip.wmv"}, 1, 1302, {"gone.frm " + T("Message31")}},
+      {{"Data/Video/clip.frm", "Data/Video/pipe.frm"}, 1, 1302, {"pipe.frm " + T("Message31")}},
       {{"Data/Image/a.bmp"}, 1, 0, {FolderNotice("Data/Video")}},
   };
   for (const TCase& c : cases) {
@@ -253,6 +256,7 @@ TEST_F(KindChoiceTest, MovieKind) {
       EXPECT_EQ(Workspace().Schedule.ListPageCount, c.rows);
     }
   }
+  EXPECT_FALSE(rescue.Rescued()) << "the movie kind waited for a writer to the FIFO";
 }
 
 TEST_F(KindChoiceTest, MovieFiltersByBoardModel) {

@@ -16,10 +16,12 @@
 #include "TransferTestSupport.h"
 #include "lang/KeyLists.h"
 #include "link/BoardLink.h"
+#include "platform/FontSubstitution.h"
 #include "transfer/ui/FormFirmware.h"
 #include "transfer/ui/FormFont.h"
 #include "transfer/ui/FormKELMFileList.h"
 #include "transfer/ui/FormKELMImage.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -143,6 +145,38 @@ TEST_F(FontWindowTest, AKelmGBoardOffersFacesAndATickDisablesTheRowsFile) {
   EXPECT_FALSE(transfer.FontCheck[0]);
 }
 
+// The face lists hold bare family names (no foundry tags, each once); the stored Windows faces
+// find their installed faces through the platform's face table, and 0x81 carries those names.
+TEST_F(FontWindowTest, AKelmGBoardGetsBareFaceNamesAndTheStoredFacesFoundThroughTheTable) {
+  sim.config.specTextForm = true;  // the spec reply names the model
+  SetSimModel(sim.config, "KELM-G");
+  link->board.VerInfo1 = "[KELM-G]";
+  transfer.FontNames[0] = {"MS Gothic", QString::fromUtf8("바탕체"), QString()};
+  transfer.FontCheck = {true, true, true};
+  TFormFont window(Context());
+  window.show();
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    QSet<QString> seen;
+    for (int i = 0; i < window.cbWFont1[r]->count(); ++i) {
+      const QString face = window.cbWFont1[r]->itemText(i);
+      EXPECT_FALSE(face.contains('[')) << face.toStdString();
+      EXPECT_FALSE(seen.contains(face)) << face.toStdString();
+      seen.insert(face);
+    }
+    EXPECT_EQ(window.cbWFont1[r]->currentText(), platform::ResolveFontFace(transfer.FontNames[0][r]));
+  }
+  EXPECT_EQ(window.cbWFont1[0]->currentText(), "NanumGothicCoding");
+  EXPECT_EQ(window.cbWFont1[1]->currentText(), "NanumMyeongjo");
+  Click(window.BtnSend);
+  ASSERT_EQ(sim.Received(0x81), 1);
+  const QByteArray payload = sim.files.at("fontFaces");
+  for (int r = 0; r < 3; ++r) {
+    const QByteArray name = window.cbWFont1[r]->currentText().toLatin1();
+    EXPECT_EQ(payload.mid(50 * r, 50), name + QByteArray(50 - name.size(), '\0')) << r;
+  }
+}
+
 TEST_F(FontWindowTest, ChoosingJohabBesideAUnicodeRowClearsTheOther) {
   SetFontKinds({fkEnglish, fkUser, fkHangul});
   TFormFont window(Context());
@@ -207,6 +241,26 @@ TEST_F(TransferWindowsTest, TheFirmwareWindowReadsTheFileChecksTheBoardAndSends)
   EXPECT_EQ(transfer.LastFirmwarePathFile, PathOf("Firmware/new.bin"));
 }
 
+// The window shows the stored firmware's information when it opens: only that block is read,
+// not the whole file (1 GiB here, too large to send, as its send then says).
+TEST_F(TransferWindowsTest, TheFirmwareWindowReadsOnlyTheInformationOfTheStoredFile) {
+  const QString path = PathOf("Firmware/huge.bin");
+  if (!MakeSparseFile(path, qint64(1) << 30)) GTEST_SKIP() << "no sparse file here";
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(515);
+    file.write(QByteArray("\x09KELM-H V6.70", 13));
+  }
+  transfer.LastFirmwarePathFile = path;
+  const qint64 before = BytesReadSoFar();
+  if (before < 0) GTEST_SKIP() << "the system does not count the bytes read";
+  TFormFirmware window(Context());
+  EXPECT_LT(BytesReadSoFar() - before, qint64(16) << 20) << "the window read the whole file";
+  EXPECT_EQ(window.FirmwareFileVersion, 9);
+  EXPECT_TRUE(window.Label2->text().contains("KELM-H"));
+}
+
 TEST_F(TransferWindowsTest, InDriveModeTheFirmwareGoesToTheDrive) {
   link->settings.LinkMode = 2;
   TFormFirmware window(Context());
@@ -240,13 +294,45 @@ TEST_F(TransferWindowsTest, TheFileListWindowListsTicksAndDeletes) {
   Click(window.sbDelFile);
   EXPECT_EQ(sim.storedFiles.count("a.img"), 0u);
   EXPECT_EQ(sim.storedFiles.size(), 2u);
+  // The lines are the board's list after the delete.
+  ASSERT_EQ(window.CheckListBoxFile->count(), 2);
+  EXPECT_EQ(window.CheckListBoxFile->item(0)->text(), "b.img");
+  EXPECT_TRUE(window.sbSendFile->isEnabled());
 
   // A listing that fails keeps the lines, and the other buttons wait for a good one.
   sim.config.silent = true;
   Click(window.sbReadList);
-  EXPECT_EQ(window.CheckListBoxFile->count(), 3);
+  EXPECT_EQ(window.CheckListBoxFile->count(), 2);
   EXPECT_FALSE(window.sbSendFile->isEnabled());
   EXPECT_TRUE(window.sbReadList->isEnabled());
+}
+
+// Eighteen of twenty lines ticked: all eighteen go (in two requests; only the first 13 went, with
+// no message), and the window then lists the two the board still holds.
+TEST_F(TransferWindowsTest, TheFileListWindowDeletesEveryTickedFile) {
+  for (int i = 0; i < 20; ++i) sim.storedFiles[QString("f%1.img").arg(i, 2, 10, QChar('0'))] = QByteArray(10, 'x');
+  TFormKELMFileList window(Context());
+  window.show();
+  Click(window.sbReadList);
+  ASSERT_EQ(window.CheckListBoxFile->count(), 20);
+  Click(window.rbAll);
+  window.CheckListBoxFile->scrollToItem(window.CheckListBoxFile->item(19));
+  for (int row : {18, 19}) ClickLine(window.CheckListBoxFile, row, true);
+  ASSERT_EQ(window.TickedLines().size(), 18u);
+  sim.received.clear();
+  Click(window.sbDelFile);
+  EXPECT_EQ(sim.Received(0x64), 2);
+  ASSERT_EQ(sim.storedFiles.size(), 2u);
+  EXPECT_EQ(sim.storedFiles.begin()->first, "f18.img");
+  ASSERT_EQ(window.CheckListBoxFile->count(), 2);
+  EXPECT_EQ(window.CheckListBoxFile->item(0)->text(), "f18.img");
+  EXPECT_EQ(window.CheckListBoxFile->item(1)->text(), "f19.img");
+  EXPECT_EQ(window.Lines()[1].entry, 1);
+  EXPECT_FALSE(services.Logged("not deleted"));
+  const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(window.grab().save(dir + "/transfer-kelmfilelist-after-delete.png"));
+  }
 }
 
 // ---------------------------------------------------------------- screenshots
