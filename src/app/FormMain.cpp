@@ -130,13 +130,20 @@ QFrame* MakePanel(const char* name, QWidget* parent) {
   return f;
 }
 
+const char kTitlePixelSize[] = "titlePixelSize";
+
+void SetTitleText(QLabel* title, const QColor& text) {
+  title->setStyleSheet(QString("QLabel#%1 { color: %2; font-weight: bold; font-size: %3px; padding-left: 4px; }")
+                           .arg(title->objectName(), text.name())
+                           .arg(title->property(kTitlePixelSize).toInt()));
+}
+
 QLabel* MakeTitle(const char* name, QWidget* parent, int height, int pixelSize) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setFixedHeight(height);
-  l->setStyleSheet(QString("QLabel#%1 { color: white; font-weight: bold; font-size: %2px; padding-left: 4px; }")
-                       .arg(name)
-                       .arg(pixelSize));
+  l->setProperty(kTitlePixelSize, pixelSize);
+  SetTitleText(l, Qt::white);
   return l;
 }
 
@@ -175,6 +182,7 @@ TFormMain::TFormMain(QWidget* owner)
   SystemLanguage = SystemLanguageFromLocale(QLocale::system());
 
   BuildFrame();
+  BuildPopupMenu();  // over the grid, built with the frame
   ApplyFrameColours();
   schedule_ = std::make_unique<TMainSchedule>(*this, *StringGrid);
   bench_.TakeTexts();
@@ -230,9 +238,6 @@ void TFormMain::BuildFrame() {
   BReset->setGeometry(4, 34, 118, 26);
   BReset->hide();  // a service button: F3 shows it
   ConnectCommand(BReset);
-  Label2 = new QLabel(PanelBitBtn);
-  Label2->setObjectName("Label2");
-  Label2->setGeometry(0, 580, 126, 8);
   Splitter1->addWidget(PanelSG);
   Splitter1->addWidget(PanelBitBtn);
   Splitter1->setStretchFactor(0, 1);
@@ -333,6 +338,12 @@ void TFormMain::BuildMainButtons() {
   BitBtnPClose = make("BitBtnPClose", QStyle::SP_DialogCloseButton, 72);
   commandButtons_.pop_back();  // placed from the right by the resize layout
   ConnectCommand(BitBtnPClose);
+  // The exit panel holds the exit button and, along its bottom, the empty strip that shows or
+  // hides the generation-3 console's menu item.
+  PanelEdit = MakePanel("PanelEdit", pnMainButton);
+  BitBtnPClose->setParent(PanelEdit);
+  Label2 = new QLabel(PanelEdit);
+  Label2->setObjectName("Label2");
   SpeedButtonSchTransfer->setCheckable(true);  // down while an upload runs
   // Every other button of the bar runs the command-table row of its name.
   for (QPushButton* b : commandButtons_) ConnectCommand(b);
@@ -465,8 +476,13 @@ void TFormMain::BuildLogPanel() {
   v->addWidget(RichEditLog, 1);
 }
 
+void TFormMain::ColourTitle(QLabel* title, const QColor& text, const QColor& bar) {
+  SetTitleText(title, text);
+  SetBackground(title, bar);
+}
+
 void TFormMain::ApplyFrameColours() {
-  const QColor dark(65, 86, 85), title(125, 154, 158), buttons(23, 55, 94);
+  const QColor dark(65, 86, 85), title = kTitleBarColour, buttons(23, 55, 94);
   SetBackground(pKELMInfor, dark);
   for (QWidget* w : std::initializer_list<QWidget*>{PanelShowName, PanelSchName, pnLog, pnLogButton, pnSchButton, pVerInfor})
     SetBackground(w, title);
@@ -724,7 +740,9 @@ void TFormMain::PlaceButtonBar() {
   BitBtnPClose->resize(qMax(72, BitBtnPClose->sizeHint().width()), 26);
   // 66 pixels stay free right of it, as the bar was designed for the 72 pixel button.
   const int closeLeft = qMax(pnMainButton->width() - BitBtnPClose->width() - 66, buttonsRight + 2);
-  BitBtnPClose->move(closeLeft, 2);
+  PanelEdit->setGeometry(closeLeft, 0, BitBtnPClose->width(), pnMainButton->height());
+  BitBtnPClose->move(0, 2);
+  Label2->setGeometry(0, 28, PanelEdit->width(), PanelEdit->height() - 28);
   cbKELMAddress->setGeometry(closeLeft - 100, 4, 96, 22);
   cbSign->setGeometry(closeLeft - 160, 4, 156, 22);
   int selectorLeft = closeLeft;
@@ -759,7 +777,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::MouseButtonPress:
       if (watched == Image1) LogoImageMouseDown();
-      if (watched == Label2) Label2Click();
+      if (watched == Label2 && Label2->isEnabled()) Label2Click();  // not while the exit panel is locked
       break;
     case QEvent::KeyPress:
       // Every key-down of every window of the program reaches its window first, once (the focused
@@ -792,6 +810,7 @@ void TFormMain::ApplyMainWindowTexts() {
   state.versionParts = VersionParts;
   const QStringList groups(GroupNames.begin(), GroupNames.end());
   const lang::TAppliedWindowTexts applied = lang::ApplyMainWindowTexts(this, UserSetForm, UiTexts, state, groups);
+  ApplyPopupMenuTexts();
   KindNames = applied.names.kinds;
   EffectNames = applied.names.effects;
   DirectionNames = applied.names.directions;

@@ -5,6 +5,7 @@
 // command table, and runs the start-up and the shutdown. Other windows and services reach it as
 // TAppServices; the schedule upload, the drive commands and the unattended sending as TUploadHost.
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -308,7 +309,8 @@ class TFormMain : public QMainWindow,
   QPushButton *sbAdd, *sbDelete, *sbDupe, *sbModify, *sbUp, *sbDown, *sbQSchdule;
   // The right-hand button panel (hidden by the start-up) and its service buttons.
   QPushButton *BtnGrapic, *BReset;
-  QLabel* Label2;  // the empty strip along the bottom of the exit panel: shows or hides NEnt
+  QFrame* PanelEdit;  // the exit panel: the exit button in the button bar
+  QLabel* Label2;     // the empty strip along the bottom of the exit panel: shows or hides NEnt
   QLabel* Label25;
   QComboBox* cbKELMAddress;
   QComboBox* cbSign;
@@ -352,6 +354,12 @@ class TFormMain : public QMainWindow,
   QTimer* NowTimer = nullptr;
   QTimer* GolfTimer = nullptr;
 
+  // The grey-blue of the title bars (board, schedule, log) and the caption colours of a title.
+  static constexpr QColor kTitleBarColour{125, 154, 158};
+  void ColourTitle(QLabel* title, const QColor& text, const QColor& bar);
+  // The pop-up menu of the list's row and file commands (PAdd .. PClose): the grid's right click
+  // and a right click on a playing clip show it.
+  QMenu* PopupMenu = nullptr;
   // A menu item by its name (mmNew, NPort, ...); null when there is none.
   QAction* MenuItem(const QString& name) const;
 
@@ -390,6 +398,8 @@ class TFormMain : public QMainWindow,
   void ShowBoardImage();
   void FillItemPreviewSettings();
   void ApplyFrameColours();
+  void BuildPopupMenu();
+  void ApplyPopupMenuTexts();
   void FormCloseQuery(bool& canClose);
   void CloseQuerySilent();
   void RunExitSequence();

@@ -71,7 +71,20 @@ const TMenuSetupVisibility kMenuSetupVisibility[] = {
 const char* const kEditingControls[] = {"sbNew",  "sbOpen",     "sbSave",     "sbSaveAs",          "sbAdd",
                                         "sbDelete", "sbDupe",   "sbModify",   "sbUp",              "sbDown",
                                         "sbQSchdule", "sbLogClear", "BitBtnQualityText", "BtnGrapic", "BtnInfor",
-                                        "BtnFrame", "BitBtnPClose", "sbAddOpen", "sbServer"};
+                                        "BtnFrame", "BitBtnPClose", "sbAddOpen", "sbServer", "PopupMenu"};
+
+// The pop-up menu's items: the command-table row each runs (none: the list's close, which has
+// no button here) and the key of its caption.
+struct TPopupItem {
+  const char* name;
+  const char* row;
+  const char* captionKey;
+};
+const TPopupItem kPopupItems[] = {
+    {"PAdd", "sbAdd", "BtnAdd"},          {"PUp", "sbUp", "BtnUp"},       {"PDown", "sbDown", "BtnDown"},
+    {"PDelete", "sbDelete", "BtnDelete"}, {"PSave", "sbSave", "BtnSave"}, {"PSaveAs", "sbSaveAs", "BtnSaveAs"},
+    {"PClose", nullptr, "AppPopupClose"},
+};
 
 }  // namespace
 
@@ -123,6 +136,31 @@ void TFormMain::BuildMenus() {
   MenuItem("mmBaseball")->setText(UiText("AppMenuBaseball"));
   // Service items the function keys and the hidden switch show.
   for (const char* hidden : {"NPLCSet", "mmKELMFileList", "NEnt", "mmBaseball"}) MenuItem(hidden)->setVisible(false);
+}
+
+void TFormMain::BuildPopupMenu() {
+  PopupMenu = new QMenu(this);
+  PopupMenu->setObjectName("PopupMenu");
+  for (const TPopupItem& item : kPopupItems) {
+    if (QString(item.name) == "PSave") PopupMenu->addSeparator();
+    QAction* action = PopupMenu->addAction(QString());
+    action->setObjectName(item.name);
+    if (item.row) {
+      const QString row = QString::fromLatin1(item.row);
+      connect(action, &QAction::triggered, this, [this, row] { bench_.Commands.Run(row); });
+    } else {
+      connect(action, &QAction::triggered, this, [this] { RunGridCommand(TGridCommand::Close); });
+    }
+  }
+  StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(StringGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenu->popup(StringGrid->viewport()->mapToGlobal(pos)); });
+  ApplyPopupMenuTexts();
+}
+
+void TFormMain::ApplyPopupMenuTexts() {
+  if (!PopupMenu) return;
+  for (const TPopupItem& item : kPopupItems) MenuItem(item.name)->setText(UiText(item.captionKey).trimmed());
 }
 
 void TFormMain::ConnectCommand(QAbstractButton* button) { commandControls_.Bind(button); }

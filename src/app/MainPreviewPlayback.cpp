@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 #include "app/FormMain.h"
@@ -29,7 +30,7 @@ const char* const kLockedControls[] = {"ToolbarMain", "StringGrid",  "pnSchButto
 // ... and those the board view locks.
 const char* const kBoardViewControls[] = {"ToolbarMain", "StringGrid", "pnSchButton",           "PanelEdit",
                                           "mmPreview",   "mmKELMShow", "Panel3",                "SpeedButtonSchTransfer",
-                                          "BitBtnKELMSetup", "SpeedButtonPreview"};
+                                          "BitBtnKELMSetup", "SpeedButtonPreview", "PopupMenu"};
 
 constexpr quint8 kShowStatus = 0x61;
 constexpr quint8 kShowStart = 0xF0;
@@ -113,6 +114,7 @@ class TConsolePreviewWindow : public TConsolePreview, public preview::TPreviewHo
   void LogLine(const QString& detail) override { playback_.LogLine(detail); }
   void ShowRefusal(const QString& text) override { playback_.ShowRefusal(text); }
   preview::TMessageSources MessageSources() override { return playback_.MessageSources(); }
+  void PopUpMenu(const QPoint& screenPos) override { playback_.PopUpMenu(screenPos); }
 
  private:
   TMainPreviewPlayback& playback_;
@@ -222,6 +224,8 @@ void TMainPreviewPlayback::InstallCommands(TCommandTable& table) {
     table.Install(wrapped);
   }
 }
+
+void TMainPreviewPlayback::PopUpMenu(const QPoint& screenPos) { form_.PopupMenu->popup(screenPos); }
 
 preview::TMessageSources TMainPreviewPlayback::MessageSources() {
   preview::TMessageSources m;
@@ -336,9 +340,12 @@ void TMainPreviewPlayback::ForcedRelease() {
 }
 
 void TMainPreviewPlayback::SetBoardViewCaption(bool on) {
-  const QString text = form_.UiText("BtnSpeedButtonLEDScreen") + BoardSizeText();
-  form_.PanelShowName->setText(on ? text : form_.UiText("PanelName2") + text);
-  form_.PanelShowName->setStyleSheet(on ? "color: rgb(255, 0, 0);" : "color: rgb(125, 154, 158);");
+  // Off, the bar reads as it did before the view, not as the two captions run together.
+  form_.PanelShowName->setText(form_.UiText(on ? "BtnSpeedButtonLEDScreen" : "PanelName2") + BoardSizeText());
+  // Grey-blue letters would vanish on the grey-blue bar, and red on it is hard to read: the view
+  // shows its red caption on black, like the board under it; off, the bar is a title as before.
+  if (on) form_.ColourTitle(form_.PanelShowName, QColor(255, 0, 0), Qt::black);
+  else form_.ColourTitle(form_.PanelShowName, Qt::white, TFormMain::kTitleBarColour);
 }
 
 void TMainPreviewPlayback::LockForBoardView(bool locked) {

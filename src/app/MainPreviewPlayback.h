@@ -55,6 +55,7 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
   QString GridCell(int column, int row) const override;
   void PreviewCloseRequested() override { launch_->CloseRequested(); }
   preview::TMessageSources MessageSources() override;
+  void PopUpMenu(const QPoint& screenPos) override;
   // The consoles' preview: a preview window of its own docked in panel, playing the section's
   // one-item record; its passes and its end go to the console.
   std::unique_ptr<TConsolePreview> MakeConsolePreview(QWidget* panel, TConsolePreviewEvents events);

@@ -33,6 +33,10 @@ const TCommandRows kCommandRows[] = {
     {TListCommand::Delete, "sbDelete", "mmDelete"},  {TListCommand::Preview, "SpeedButtonPreview", "mmPreview"},
     {TListCommand::SchTransfer, "SpeedButtonSchTransfer", "mmTransfer"},
     {TListCommand::SignMulti, nullptr, "NSignMulti"},
+    {TListCommand::PopupAdd, nullptr, "PAdd"},       {TListCommand::PopupDelete, nullptr, "PDelete"},
+    {TListCommand::PopupUp, nullptr, "PUp"},         {TListCommand::PopupDown, nullptr, "PDown"},
+    {TListCommand::PopupSave, nullptr, "PSave"},     {TListCommand::PopupSaveAs, nullptr, "PSaveAs"},
+    {TListCommand::PopupClose, nullptr, "PClose"},
 };
 
 void CopySection(const TConsoleMessageParams& from, TNormalMessageSection& to) {

@@ -974,12 +974,33 @@ TEST_F(FormMainCommandsTest, TheLogoOpensTheHomePageOnlyAsAWebAddress) {
 }
 
 TEST_F(FormMainCommandsTest, TheHiddenStripShowsAndHidesTheOldConsole) {
+  // The strip along the bottom of the exit panel is on screen beside the exit button, and a
+  // click on it shows and hides the generation-3 console's menu item, which then opens it.
   Start();
-  EXPECT_FALSE(form_->MenuItem("NEnt")->isVisible());
-  form_->Label2Click();
-  EXPECT_TRUE(form_->MenuItem("NEnt")->isVisible());
-  form_->Label2Click();
-  EXPECT_FALSE(form_->MenuItem("NEnt")->isVisible());
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  QLabel* strip = form_->Label2;
+  ASSERT_TRUE(strip->isVisible());
+  EXPECT_EQ(strip->parentWidget(), form_->PanelEdit);
+  EXPECT_EQ(form_->BitBtnPClose->parentWidget(), form_->PanelEdit);
+  const QRect onScreen(strip->mapTo(form_.get(), QPoint(0, 0)), strip->size());
+  EXPECT_TRUE(form_->rect().contains(onScreen));
+  EXPECT_GT(strip->width() * strip->height(), 0);
+  const QPoint middle = strip->rect().center();
+  EXPECT_EQ(form_->childAt(strip->mapTo(form_.get(), middle)), strip);  // nothing lies over it
+  QAction* ent = form_->MenuItem("NEnt");
+  EXPECT_FALSE(ent->isVisible());
+  QTest::mouseClick(strip, Qt::LeftButton, {}, middle);
+  EXPECT_TRUE(ent->isVisible());
+  dialogs_.clear();
+  Choose("NEnt");
+  EXPECT_EQ(dialogs_, QStringList{"TFormEntSet"});
+  QTest::mouseClick(strip, Qt::LeftButton, {}, middle);
+  EXPECT_FALSE(ent->isVisible());
+  // Locked with the exit panel (the preview, the board view), the strip does nothing.
+  form_->PanelEdit->setEnabled(false);
+  QTest::mouseClick(strip, Qt::LeftButton, {}, middle);
+  EXPECT_FALSE(ent->isVisible());
 }
 
 TEST_F(FormMainCommandsTest, AddingAListThatIsEmptyOrCancelledChangesNothing) {
@@ -1420,7 +1441,9 @@ TEST_F(FormMainCommandsTest, TheButtonBarKeepsItsControlsApartAtEveryWidth) {
           EXPECT_LE(right, b->x()) << b->objectName().toStdString();  // left to right, closed up
           right = b->geometry().right() + 1;
         }
-        EXPECT_FALSE(form_->BitBtnPClose->geometry().intersects(selector->geometry()));
+        const QRect exit(form_->BitBtnPClose->mapTo(form_->pnMainButton, QPoint(0, 0)), form_->BitBtnPClose->size());
+        EXPECT_FALSE(exit.intersects(selector->geometry()));
+        EXPECT_FALSE(clock.intersects(exit));
         EXPECT_GE(form_->BitBtnPClose->width(), form_->BitBtnPClose->sizeHint().width());
         EXPECT_GE(form_->sbLogClear->width(), form_->sbLogClear->sizeHint().width());
         if (!folder.isEmpty())

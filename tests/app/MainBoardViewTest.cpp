@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "app/MainWindowFixture.h"
 #include "app/StringGrid.h"
 #include "app/Workbench.h"
+#include "preview/ui/FormMovie.h"
 #include "preview/ui/FormPreview.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignList.h"
@@ -170,6 +172,72 @@ QByteArray ThreePageFile() {
 
 }  // namespace
 
+namespace {
+
+// The caption's letters: the pixels of the bar that stand out from its own colour, and the one
+// that stands out most.
+struct TCaptionInk {
+  int pixels = 0;
+  QColor strongest;
+};
+
+TCaptionInk InkOf(QLabel& caption) {
+  const QImage image = caption.grab().toImage();
+  const QColor bar = caption.palette().color(QPalette::Window);
+  TCaptionInk ink;
+  int best = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const int distance = std::abs(c.red() - bar.red()) + std::abs(c.green() - bar.green()) + std::abs(c.blue() - bar.blue());
+      if (distance > 150) ++ink.pixels;
+      if (distance > best) best = distance, ink.strongest = c;
+    }
+  return ink;
+}
+
+}  // namespace
+
+// The caption over the board reads on its bar, the view off (white on the grey-blue title bar)
+// and on (red on black), in both languages.
+TEST_F(MainBoardViewTest, TheCaptionReadsOnItsBarOffAndOn) {
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=1500\r\nSvrCommOpenDly=1500\r\nShowKelmView=1\r\n",
+                  "Lang=" + language.toLatin1() + "\r\nKelmAddress=3\r\nProgramType=24\r\n");
+    Start();
+    ThreePictures();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    QLabel& caption = *form_->PanelShowName;
+    const QFont titleFont = caption.font();
+    const QString offCaption = caption.text();
+    ASSERT_EQ(offCaption, T("PanelName2") + " (2" + T("FormUserSetGrid12") + " x 6" + T("FormUserSetGrid13") + ")");
+    const auto expectReadable = [&](const QColor& bar, const QColor& letters, const char* shot) {
+      EXPECT_EQ(caption.palette().color(QPalette::Window), bar);
+      const TCaptionInk ink = InkOf(caption);
+      EXPECT_GT(ink.pixels, 40);
+      EXPECT_LT(std::abs(ink.strongest.red() - letters.red()) + std::abs(ink.strongest.green() - letters.green()) +
+                    std::abs(ink.strongest.blue() - letters.blue()),
+                60)
+          << ink.strongest.name().toStdString();
+      EXPECT_EQ(caption.font(), titleFont);  // still the bold title lettering
+      SaveShot(*form_, QString("boardview-caption-%1-%2.png").arg(shot, language));
+    };
+    const QColor greyBlue(125, 154, 158);
+    expectReadable(greyBlue, Qt::white, "off");
+    Press(form_->SpeedButtonLEDScreen);
+    ASSERT_TRUE(form_->SpeedButtonLEDScreen->isChecked());
+    EXPECT_TRUE(caption.text().startsWith(T("BtnSpeedButtonLEDScreen")));
+    expectReadable(Qt::black, Qt::red, "on");
+    Press(form_->SpeedButtonLEDScreen);
+    ASSERT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
+    EXPECT_EQ(caption.text(), offCaption);
+    expectReadable(greyBlue, Qt::white, "released");
+    form_.reset();
+  }
+}
+
 // The pop-up preview on a paged text item and on a picture under an animated background, and
 // the docked board view, in both languages.
 TEST_F(MainBoardViewTest, ScreenshotsOfThePreviewWindowAndTheBoardView) {
@@ -278,4 +346,75 @@ TEST_F(MainBoardViewTest, SignListGroupsAndBadBoardNumbers) {
   EXPECT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(sim.Received(0x61), 0);
   EXPECT_TRUE(form_->PanelShowName->text().startsWith(T("PanelName2")));
+}
+
+// The main window's pop-up menu holds the list's commands, switched with their buttons; the
+// grid's right click shows it at the cell, and so does a right click on a movie window over the
+// pop-up preview (a left click there does nothing). The program loads no movie library here, so
+// the movie window plays no clip: its clicks are the same.
+TEST_F(MainBoardViewTest, ThePopUpMenuOnTheGridAndOverTheMovieWindow) {
+  QDir().mkpath(PathOf("Data/Image"));
+  QImage picture(96, 32, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/p.bmp")));
+  for (const QString language : {"korea", "english"}) {
+  SCOPED_TRACE(language.toStdString());
+  WriteBoardIni(sim.TcpPort(), "ShowKelmView=1\r\n",
+                "Lang=" + language.toLatin1() + "\r\nLastSchName=Test.pla\r\nKelmAddress=3\r\nProgramType=24\r\n");
+  WriteFile("Data/Playlist/Test.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "p.bmp")}));
+  Start();
+  form_->BootTimerTimer();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  form_->ScheduleState().ScheduleSaved = true;
+  QMenu& menu = *form_->PopupMenu;
+  const QStringList expected = {T("BtnAdd").trimmed(), T("BtnUp").trimmed(),     T("BtnDown").trimmed(),
+                                T("BtnDelete").trimmed(), T("BtnSave").trimmed(), T("BtnSaveAs").trimmed(),
+                                T("AppPopupClose")};
+  EXPECT_FALSE(T("AppPopupClose").isEmpty());
+  QStringList captions;
+  for (QAction* a : menu.actions())
+    if (!a->isSeparator()) captions << a->text();
+  EXPECT_EQ(captions, expected);
+  // One row: adding, saving and closing go, moving and deleting do not, as with the buttons.
+  ASSERT_EQ(form_->StringGrid->rowCount(), 1);
+  for (const char* name : {"PAdd", "PSave", "PSaveAs", "PClose"}) EXPECT_TRUE(form_->MenuItem(name)->isEnabled()) << name;
+  for (const char* name : {"PUp", "PDown", "PDelete"}) EXPECT_FALSE(form_->MenuItem(name)->isEnabled()) << name;
+
+  QWidget* cells = form_->StringGrid->viewport();
+  const QPoint cell = form_->StringGrid->visualRect(form_->StringGrid->model()->index(0, 1)).center();
+  // Through the window, as the platform delivers it, so the right button gives its context menu event.
+  QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, cells->mapTo(form_.get(), cell));
+  ASSERT_TRUE(RunUntil([&] { return menu.isVisible(); }, 3000));
+  EXPECT_LE((menu.pos() - cells->mapToGlobal(cell)).manhattanLength(), 2);
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(form_->MenuItem("PAdd")).center());
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_EQ(form_->StringGrid->rowCount(), 2);
+  EXPECT_TRUE(form_->MenuItem("PDelete")->isEnabled());
+  form_->Bench().Schedule().Grid.BDeleteClick();
+  form_->StringGrid->setCurrentCell(0, 1);
+  form_->ScheduleState().ScheduleSaved = true;
+
+  Press(form_->SpeedButtonPreview);
+  auto* window = static_cast<preview::TFormPreview*>(form_->findChild<QWidget*>("FormPreview"));
+  ASSERT_NE(window, nullptr);
+  auto* clip = new preview::TFormMovie(*window);  // the preview owns its movie window
+  clip->setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->Paint.size()));
+  clip->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(clip));
+  const QPoint place(20, 12);
+  QTest::mouseClick(clip, Qt::LeftButton, {}, place);
+  EXPECT_FALSE(menu.isVisible());
+  QTest::mouseClick(clip, Qt::RightButton, {}, place);
+  ASSERT_TRUE(RunUntil([&] { return menu.isVisible(); }, 3000));
+  EXPECT_LE((menu.pos() - clip->mapToGlobal(place)).manhattanLength(), 2);
+  SaveShot(menu, "popupmenu-" + language + ".png");
+  // While the preview plays, the list's commands are locked as their buttons are.
+  EXPECT_FALSE(menu.isEnabled());
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(form_->MenuItem("PAdd")).center());
+  EXPECT_EQ(form_->StringGrid->rowCount(), 1);
+  menu.hide();
+  Press(form_->SpeedButtonPreview);
+  form_.reset();
+  }
 }

@@ -100,6 +100,25 @@ TEST(ConsolePreviewRecordTest, GenerationThreeRecordFromTheStoredValues) {
 
 class MainConsolePreviewTest : public TMainWindowTest {
  protected:
+  // The main window in that language on a board of 12 x 2 modules, with the emergency page's
+  // first section set to show in one colour and hold for the delay text.
+  TConsoleMessageParams& StartWithEmergency(const QString& language, const QString& delay) {
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language.toLatin1() + "\r\nProgramType=24\r\nModuleWidth=12\r\nModuleHeight=2\r\n");
+    Start();
+    form_->Settings.Transfer.FontCheck[0] = form_->Settings.Transfer.FontCheck[1] = true;
+    form_->Settings.Transfer.FontNames[0][0] = "DejaVu Sans Mono";
+    form_->Settings.Transfer.FontNames[0][1] = "NanumGothic";
+    TProtocolSettings& protocol = form_->Display.Protocol;
+    protocol.TabKind = 0;
+    protocol.BlockNo = 0;
+    TConsoleMessageParams& m = protocol.Emergency(0);
+    m.DispControl = 2;
+    m.FontSize = 1;
+    m.Color = "1";
+    m.BGColor = "0";
+    m.Delay = delay;
+    return m;
+  }
   // How many pixels of the picture show each colour; a colour no board colour code gives counts
   // under "other".
   static std::map<QString, int> Colours(const QImage& picture) {
@@ -236,6 +255,45 @@ TEST_F(MainConsolePreviewTest, ScreenshotOfTheConsolePreviewingAKoreanSection) {
     Choose("NProtocol");
     EXPECT_TRUE(played);
     EXPECT_EQ(form_->ProtocolForm, nullptr);
+    onDialog_ = nullptr;
+    form_.reset();
+  }
+}
+
+// A section of two pages or more: the last page, too, stays on the board picture for the hold
+// (Under Xvfb into VT_SCREENSHOT_DIR: console-preview-lastpage-<language>.png).
+TEST_F(MainConsolePreviewTest, TheLastPageOfASectionIsHeld) {
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    StartWithEmergency(language, "1");
+    bool held = false;
+    onDialog_ = [&](QDialog& dialog) {
+      auto* console = dynamic_cast<TFormProtocol*>(&dialog);
+      if (!console) return 0;
+      console->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(console));
+      console->Env.eData->setPlainText(QString::fromUtf8("안내 KELM ").repeated(12));
+      Click(console->SpeedButtonPreview);
+      auto* docked = console->PanelBoard->findChild<preview::TFormPreview*>("FormPreview");
+      EXPECT_NE(docked, nullptr);
+      if (!docked) return 0;
+      EXPECT_GE(int(docked->State.Item.PageCount), 2);
+      const int last = int(docked->State.Item.PageCount) - 1;
+      // The timers' own events drive the pages; look after each until the last page is held.
+      QElapsedTimer clock;
+      clock.start();
+      const auto lastHeld = [&] {
+        return docked->State.PageIndex >= last && docked->DisplayTimer.isActive() && docked->DisplayTimer.interval() >= 1000;
+      };
+      while (!lastHeld() && clock.elapsed() < 8000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+      held = lastHeld();
+      const std::map<QString, int> colours = Colours(docked->Paint);
+      EXPECT_GT(colours.count("red") ? colours.at("red") : 0, 100) << "the last page's text in colour 1";
+      Save(*console, "console-preview-lastpage-" + language);
+      return 0;
+    };
+    Choose("NProtocol");
+    EXPECT_TRUE(held) << "the last page is held";
     onDialog_ = nullptr;
     form_.reset();
   }

@@ -7,10 +7,12 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "BoardSim.h"
 #include "MainWindowFixture.h"
+#include "app/FormMenuSetup.h"
 #include "control/ui/FormTotSetup.h"
 #include "link/ui/FormTransfer.h"
 #include "registry/BoardCommandLoop.h"
@@ -107,6 +109,72 @@ TEST_F(TotSetupHubTest, TheServiceKeysAndTheMenuSetupReachTheOpenHub) {
   EXPECT_TRUE(macShown);
   EXPECT_TRUE(delayShown);
   EXPECT_TRUE(addressShown);
+}
+
+// The menu set-up run from the open hub's own button switches the link mode and the sign list:
+// the hub's port buttons take the captions the hub opens with in that mode (connections for a
+// sign list of LAN boards, ports for the single board on a serial link) at once.
+TEST_F(TotSetupHubTest, TheMenuSetupCaptionsTheOpenHubsPortButtons) {
+  Start();
+  TSignRecord lan;
+  SetFieldText(lan.SignName, "Hall");
+  lan.ComKind = 1;  // a TCP client
+  SetFieldText(lan.ComOrIp, "127.0.0.1");
+  SetFieldText(lan.BaudOrPort, "5000");
+  SetFieldText(lan.BoardNumber, "01");
+  form_->UserSetForm->SignRecords() = {lan};
+  form_->MenuSetup.LinkMode = 0;
+  form_->MenuSetup.SignListMode = 0;
+  form_->ApplyMenuSetup();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  // A radio button takes the click on its mark; a push button anywhere.
+  const auto click = [](QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, qobject_cast<QRadioButton*>(b) ? QPoint(6, b->height() / 2) : b->rect().center());
+  };
+  struct TSwitch {
+    const char* name;
+    QRadioButton* TFormMenuSetup::*link;
+    QRadioButton* TFormMenuSetup::*boards;
+    const char *connect, *close;
+  };
+  const TSwitch switches[] = {
+      {"LAN sign list", &TFormMenuSetup::rbLAN, &TFormMenuSetup::rbMulti, "FormComportButton5", "FormComportButton4"},
+      {"serial single board", &TFormMenuSetup::rbSerial, &TFormMenuSetup::rbSingle, "FormComportButton2", "FormComportButton1"},
+  };
+  std::vector<std::pair<QString, QString>> captions;
+  const TSwitch* current = nullptr;
+  onDialog_ = [&](QDialog& dialog) {
+    if (auto* setup = qobject_cast<TFormMenuSetup*>(&dialog)) {
+      setup->show();
+      if (!QTest::qWaitForWindowExposed(setup)) return 0;
+      click(setup->*current->link);
+      click(setup->*current->boards);
+      click(setup->BApply);
+      setup->hide();
+      return 1;
+    }
+    auto* hub = qobject_cast<TFormTotSetup*>(&dialog);
+    if (!hub) return 0;
+    hub->show();
+    if (!QTest::qWaitForWindowExposed(hub)) return 0;
+    EXPECT_EQ(hub->BPortCon->text(), T("FormComportButton2"));  // opened on the serial single board
+    for (const TSwitch& s : switches) {
+      current = &s;
+      click(hub->BMenuSetup);
+      captions.push_back({hub->BPortCon->text(), hub->BPortClose->text()});
+    }
+    hub->hide();
+    return 0;
+  };
+  Press(form_->BitBtnKELMSetup);
+  onDialog_ = nullptr;
+  ASSERT_EQ(captions.size(), std::size(switches));
+  for (size_t i = 0; i < captions.size(); ++i) {
+    SCOPED_TRACE(switches[i].name);
+    EXPECT_EQ(captions[i].first.toStdString(), T(switches[i].connect).toStdString());
+    EXPECT_EQ(captions[i].second.toStdString(), T(switches[i].close).toStdString());
+  }
 }
 
 // The hub's upload on the main window to a simulated board: the hub's list goes out, the progress

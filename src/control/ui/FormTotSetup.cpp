@@ -283,6 +283,9 @@ void TFormTotSetup::ApplyTexts() {
   CaptionPortButtons(SignListMode() ? FirstSignIsSerial() : c_.control.link.settings.ComKind == 0);
 }
 
+// A sign list's buttons follow its first sign's link kind, the single board's the link mode.
+void TFormTotSetup::CaptionPortButtonsByMode() { CaptionPortButtons(SignListMode() ? FirstSignIsSerial() : LinkMode() == 0); }
+
 void TFormTotSetup::CaptionPortButtons(bool linkKindIsSerial) {
   BPortCon->setText(UiText(linkKindIsSerial ? "FormComportButton2" : "FormComportButton5"));
   BPortClose->setText(UiText(linkKindIsSerial ? "FormComportButton1" : "FormComportButton4"));
@@ -314,7 +317,6 @@ void TFormTotSetup::FormCreate() {
   }
   Label3->setText(QDateTime::currentDateTime().toString("yy-MM-dd '('ddd')' hh:mm:ss"));
   ApplyModes();
-  if (SignListMode()) CaptionPortButtons(FirstSignIsSerial());
 
   // The pauses show the signed low 16 bits of the settings, as they are stored back.
   const qint16 delay1 = static_cast<qint16>(c_.values.AutoSendingDelayTime1 & 0xFFFF);
@@ -352,9 +354,9 @@ void TFormTotSetup::ApplyModes() {
     const bool address = c_.options.showAddress && LinkMode() == 0;
     laAddress->setVisible(address);
     cbKELM->setVisible(address);
-    CaptionPortButtons(LinkMode() == 0);
     BKELMSize->show();
   }
+  CaptionPortButtonsByMode();
   const int mode = LinkMode();
   if (mode == 2) {
     // The removable drive: no link, no commands; the upload writes the drive.
@@ -376,20 +378,13 @@ void TFormTotSetup::ApplyModes() {
 void TFormTotSetup::ApplyMenuSetup(const TTotSetupOptions& options) {
   c_.options = options;
   ApplyTexts();
-  ApplyModes();
-  // The menu set-up captions a sign list's port buttons by the link mode: connections on a
-  // serial link mode, ports otherwise.
-  if (SignListMode()) CaptionPortButtons(LinkMode() != 0);
+  ApplyModes();  // the port buttons as the window opens with them in the new mode
   adjustSize();
 }
 
 void TFormTotSetup::RefreshTargets() {
-  if (SignListMode()) {
-    FillTargetCombo();
-    CaptionPortButtons(FirstSignIsSerial());
-  } else {
-    CaptionPortButtons(LinkMode() == 0);
-  }
+  if (SignListMode()) FillTargetCombo();
+  CaptionPortButtonsByMode();
   FillAddressCombo();
 }
 
@@ -483,12 +478,11 @@ void TFormTotSetup::BComPortClick() {
     RunRow("NSignMulti");  // the sign list window: its file from Sys, or one default board
     // The list may have changed: a target left from before would name another board.
     FillTargetCombo();
-    CaptionPortButtons(FirstSignIsSerial());
   } else {
     RunRow("NPort");
-    CaptionPortButtons(LinkMode() == 0);
     FillAddressCombo();
   }
+  CaptionPortButtonsByMode();
   raise();
 }
 

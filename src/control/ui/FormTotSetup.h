@@ -154,6 +154,7 @@ class TFormTotSetup : public QDialog {
   void FormCreate();
   void ApplyModes();  // what the sign-list mode, the link mode and the controller kind show
   void CaptionPortButtons(bool linkKindIsSerial);
+  void CaptionPortButtonsByMode();
   void FillAddressCombo();
   void FillTargetCombo();
   // The sign record the port buttons act on in sign-list mode: the chosen sign, or record 0 when a

@@ -298,6 +298,11 @@ const TTextRow kProgramTexts[] = {
      "%1: a background of this kind cannot be drawn in the preview"},
 
     // messages
+    {"MessagesMeasureNone",
+     "설정된 측정 정보가 없습니다 (MeasFileCount 0). 프로그램을 종료한 후 Vantoric.ini 파일의 [USER] 항목에 "
+     "MeasFileCount=측정 정보 수(1~8)를 적고 다시 시작해 주세요.",
+     "No measurement info is set up (MeasFileCount is 0). Close the program, write the number of infos, 1 to 8, "
+     "as MeasFileCount in section [USER] of Vantoric.ini, and start it again."},
     {"ConsoleOutputNotListed", "출력 %1: \"%2\" 값은 목록에 없습니다. 전송하지 않았습니다.",
      "Output %1: \"%2\" is not one of the list's values; nothing was sent"},
 
@@ -403,6 +408,7 @@ const TTextRow kProgramTexts[] = {
     {"AppMenuBaseball", "야구", "Baseball"},
     {"AppImageEditorDefault", "기본 이미지 프로그램", "Default image application"},
     {"AppTemplateNotWritten", "빈 그림 파일을 저장할 수 없습니다: %1", "The blank picture could not be written: %1"},
+    {"AppPopupClose", "표시목록 닫기", "Close Playlist"},
     {"AppSideFileDamaged", "%1 파일이 손상되었습니다(위치 %2). 기본값을 사용하며, 설정을 바꾸어 저장할 때까지 파일은 그대로 둡니다.",
      "%1 is damaged (at byte %2): the defaults are used, and the file stays as it is until these settings are changed and saved"},
     {"AppSideFileNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않습니다. 이 표시 설정은 저장되지 않았습니다.",

@@ -1,5 +1,7 @@
 #include "messages/ui/FormMessageInfo.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,6 +25,7 @@ constexpr int kGroupTop = 8, kGroupWidth = 132, kGroupGap = 4;
 constexpr int kControlWidth = 120;
 constexpr int kFieldsPerLine = 5;  // font, x, y, colour, text
 constexpr int kRows = TFormMessageInfo::kLines * kFieldsPerLine;
+constexpr int kNoInfoHeight = 64;
 
 int GroupLeft(int i) { return kLabelLeft + kLabelWidth + i * (kGroupWidth + kGroupGap); }
 int GroupHeight() { return kRowsTop + kRows * kRowHeight + 6; }
@@ -43,6 +46,13 @@ TFormMessageInfo::TFormMessageInfo(TMessageInfoContext context, QWidget* parent)
     laInfo[size_t(k)]->setGeometry(kLabelLeft, kGroupTop + kRowsTop + k * kRowHeight, kLabelWidth - 4, kRowHeight - 2);
   }
   for (int i = 0; i < kInfos; ++i) BuildInfo(i, GroupLeft(i));
+  // Without a measurement info the window says so and how to set one up, in place of the rows.
+  laNoInfo = new QLabel(s.UiText("MessagesMeasureNone"), this);
+  laNoInfo->setObjectName("laNoInfo");
+  laNoInfo->setWordWrap(true);
+  laNoInfo->setGeometry(kLabelLeft, kGroupTop, kLabelWidth + 2 * kGroupWidth, kNoInfoHeight);
+  laNoInfo->setVisible(c_.measFileCount <= 0);
+  for (QLabel* label : laInfo) label->setVisible(c_.measFileCount > 0);
   Label1 = new QLabel(s.UiText("CBSignBoard"), this);
   Label1->setObjectName("Label1");
   ComboBox1 = new QComboBox(this);
@@ -110,15 +120,18 @@ void TFormMessageInfo::BuildInfo(int i, int left) {
 }
 
 void TFormMessageInfo::LayOutButtons() {
-  const int bottom = kGroupTop + GroupHeight() + 10;
   const int count = c_.measFileCount;
-  const int right = count >= 1 && count <= kInfos ? GroupLeft(count - 1) + kGroupWidth : GroupLeft(0) + kGroupWidth;
-  const int h = 28;
-  BitBtnCancel->setGeometry(right - 90, bottom, 90, h);
-  btnCon->setGeometry(BitBtnCancel->x() - 5 - 90, bottom, 90, h);
-  const int comboWidth = 180;
-  ComboBox1->setGeometry(btnCon->x() - 5 - comboWidth, bottom, comboWidth, h);
+  const int bottom = kGroupTop + (count > 0 ? GroupHeight() : kNoInfoHeight) + 10;
+  const int h = 28, buttonWidth = 90, comboWidth = 180, gap = 5;
   const int labelWidth = Label1->sizeHint().width();
+  // The row of the board choice and the buttons ends under the last info, or under the note,
+  // but never starts left of the window.
+  const int contentRight = count >= 1 && count <= kInfos ? GroupLeft(count - 1) + kGroupWidth
+                                                         : laNoInfo->geometry().right() + 1;
+  const int right = std::max(contentRight, kLabelLeft + labelWidth + 1 + comboWidth + 2 * (gap + buttonWidth));
+  BitBtnCancel->setGeometry(right - buttonWidth, bottom, buttonWidth, h);
+  btnCon->setGeometry(BitBtnCancel->x() - gap - buttonWidth, bottom, buttonWidth, h);
+  ComboBox1->setGeometry(btnCon->x() - gap - comboWidth, bottom, comboWidth, h);
   Label1->setGeometry(ComboBox1->x() - 1 - labelWidth, bottom, labelWidth, h);
   setFixedSize(std::max(BitBtnCancel->x() + BitBtnCancel->width(), Label1->x() + Label1->width()) + 20, bottom + h + 12);
 }
@@ -202,7 +215,12 @@ void TFormMessageInfo::btnConClick() {
   BitBtnCancel->setEnabled(false);
   c_.link.SetCancelRequested(false);
   const int n = c_.measFileCount;
-  if (n > 0) {
+  if (n <= 0) {
+    // Nothing to send: say why rather than do nothing.
+    TAppServices& s = c_.services;
+    s.WriteLog("", s.UiText("FormServerDataTimergKindItem3") + " : " + s.UiText("MessagesMeasureNone"), clRed);
+    ShowNotice(s, s.UiText("MessagesMeasureNone"));
+  } else {
     // The records of the ticked infos, packed; every info with controls is in use.
     TMeasureInfos sent = c_.infos;
     for (int i = 0; i < n && i < kInfos; ++i) {

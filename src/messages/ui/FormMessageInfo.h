@@ -48,6 +48,7 @@ class TFormMessageInfo : public QDialog {
   std::array<std::array<QSpinBox*, kLines>, kInfos> udX{}, udY{};
   std::array<std::array<QLineEdit*, kLines>, kInfos> eData{};
   std::array<QLabel*, 20> laInfo{};
+  QLabel* laNoInfo = nullptr;  // in place of the infos when none is set up
   QLabel* Label1 = nullptr;
   QComboBox* ComboBox1 = nullptr;
   QPushButton *btnCon = nullptr, *BitBtnCancel = nullptr;

@@ -15,6 +15,8 @@ enum class TStepOutcome : int {
   HoldFirst,  // a multi-page item's first page is held: frames off, hold timer on (10 ms when
               // Phase is not 0), the background timer untouched
   TestEnd,    // a Test effect ended: hold timer at 10 ms on, nothing else touched
+  HoldPage,   // a later page of a console message is held: frames off, hold timer on at the
+              // hold time; its end brings the next page in, or ends the phase after the last
   Stopped,    // a page could not be read: both timers off
 };
 

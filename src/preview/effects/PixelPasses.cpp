@@ -17,6 +17,9 @@ namespace {
 constexpr quint32 kRgbMask = 0x00FFFFFFu;
 constexpr int kWeightBits = 8;  // shares in 1/256: a weighted sum of channels fits 16 bits
 constexpr quint32 kWeightOne = 1u << kWeightBits;
+// The weights of an output pixel sum to exactly kWeightOne, so a channel sum with its rounding
+// half stays within 16 bits (the 16-bit lanes, and the two lanes of the packed 0xFF00FF sums).
+static_assert(255 * kWeightOne + kWeightOne / 2 <= 0xFFFF);
 
 inline int Red(QRgb p) { return static_cast<int>((p >> 16) & 0xFF); }
 inline int Green(QRgb p) { return static_cast<int>((p >> 8) & 0xFF); }
@@ -36,7 +39,7 @@ inline int CeilToInt(double v) {
 struct TAxisTaps {
   std::vector<int> start;  // per output pixel: its first tap; count = start[i + 1] - start[i]
   std::vector<int> src;
-  std::vector<quint32> weight;  // in 1/4096, summing to 4096 per output pixel
+  std::vector<quint32> weight;  // in 1/256, summing to exactly 256 per output pixel
   bool single = true;           // no output pixel has more than one tap
   int lowest = 0;
   int highest = -1;
@@ -57,6 +60,14 @@ TAxisTaps AxisTaps(int dstPos, int dstLen, int visBegin, int visEnd, int srcPos,
   const double lo = std::max(srcPos, 0);
   const double hi = std::min(srcPos + srcLen, srcSize);
   taps.lowest = srcSize;
+  // Each output pixel takes about `scale` source pixels, plus one where it straddles two.
+  const size_t outputs = static_cast<size_t>(std::max(visEnd - visBegin, 0));
+  const size_t expected = outputs + static_cast<size_t>(std::ceil(scale * static_cast<double>(outputs))) + 1;
+  taps.start.reserve(outputs + 1);
+  taps.src.reserve(expected);
+  taps.weight.reserve(expected);
+  taps.pick.reserve(outputs);
+  taps.mix.reserve(outputs);
   std::vector<double> share;
   std::vector<quint32> w;
   for (int i = visBegin; i < visEnd; ++i) {
@@ -69,16 +80,21 @@ TAxisTaps AxisTaps(int dstPos, int dstLen, int visBegin, int visEnd, int srcPos,
     const int first = static_cast<int>(std::floor(a));
     const int last = std::min(static_cast<int>(std::ceil(b)), srcSize) - 1;
     for (int s = first; s <= last; ++s) share.push_back((std::min(b, s + 1.0) - std::max(a, double(s))) / (b - a));
-    // Whole-number weights; the rounding rest goes to the largest share, and slivers vanish.
+    // Whole-number weights that sum to exactly kWeightOne: each tap takes the rounded running
+    // total at its end less the one at its start, so no rounding rest is left over to place
+    // (rounding each share alone sums past the scale once there are many small shares) and no
+    // weight goes below zero. Slivers vanish.
     w.assign(share.size(), 0);
-    int sum = 0;
-    size_t largest = 0;
+    double running = 0;
+    quint32 taken = 0;
     for (size_t t = 0; t < share.size(); ++t) {
-      w[t] = static_cast<quint32>(std::lround(share[t] * kWeightOne));
-      sum += static_cast<int>(w[t]);
-      if (share[t] > share[largest]) largest = t;
+      running += share[t];
+      const quint32 end = t + 1 == share.size()
+                              ? kWeightOne
+                              : std::min(kWeightOne, static_cast<quint32>(std::lround(running * kWeightOne)));
+      w[t] = end - taken;  // the running total only grows
+      taken = end;
     }
-    w[largest] = static_cast<quint32>(std::max(0, static_cast<int>(w[largest]) + static_cast<int>(kWeightOne) - sum));
     const size_t before = taps.src.size();
     for (size_t t = 0; t < share.size(); ++t) {
       if (w[t] == 0) continue;

@@ -1,5 +1,6 @@
 #include "preview/ui/FormMovie.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "preview/ui/FormPreview.h"
@@ -50,6 +51,11 @@ void TFormMovie::EndOfStream() {
   preview_.DisplayTimer.stop();
   preview_.DisplayTimer.setInterval(50);
   preview_.DisplayTimer.start();
+}
+
+void TFormMovie::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) preview_.Host.PopUpMenu(event->globalPosition().toPoint());
+  event->accept();  // other buttons do nothing, and no click reaches the preview under the clip
 }
 
 void TFormMovie::paintEvent(QPaintEvent*) {

@@ -25,6 +25,8 @@ class TFormMovie : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // MSMediaPlayer1MouseDown: the right button pops up the main window's menu where it was pressed.
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void Tick();

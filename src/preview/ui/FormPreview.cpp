@@ -206,6 +206,7 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
   const TPreviewSettings& set = Host.PreviewSettings();
   TScheduleItem& it = State.Item;
   RunMode = runMode;
+  pageHold_ = TPageHold::None;
   State.SplitKind = 0;
   State.Zoom = std::max(set.PreviewZoom, 1);
   State.Phase = 0;
@@ -281,6 +282,21 @@ void TFormPreview::LogOnce(const QString& line) {
 
 void TFormPreview::EndUnplayable(const QString& why) {
   LogOnce(lang::TextInForce("PreviewUnplayable").arg(Host.ItemName(FileName), why));
+  SkipItem();
+}
+
+void TFormPreview::RefuseItem(const QString& boxText) {
+  // The box comes first: it may wait for the operator, and the next item must not start under it.
+  if (!refusalsShown_.contains(FileName + boxText)) {
+    refusalsShown_.insert(FileName + boxText);
+    Host.ShowRefusal(boxText);
+  }
+  const QString said = boxText.simplified();
+  LogOnce(said.contains(FileName) ? said : FileName + " : " + said);
+  SkipItem();
+}
+
+void TFormPreview::SkipItem() {
   ImageTimer.stop();
   State.Phase = 1;
   DisplayTimer.setInterval(10);
@@ -294,10 +310,12 @@ void TFormPreview::StopTimers() {
   BGImageTimer.stop();
 }
 
+int TFormPreview::HoldInterval() const { return State.HoldSeconds == 0 ? 10 : State.HoldSeconds * 1000; }
+
 void TFormPreview::StartTimers() {
   const bool again = StepFrame();
   DisplayTimer.stop();
-  DisplayTimer.setInterval(State.HoldSeconds == 0 ? 10 : State.HoldSeconds * 1000);
+  DisplayTimer.setInterval(HoldInterval());
   ImageTimer.setInterval(std::max(FrameInterval, 1));
   if (again) ImageTimer.start();
   else DisplayTimer.start();
@@ -329,6 +347,12 @@ void TFormPreview::ApplyOutcome(TStepOutcome outcome) {
       return;
     case TStepOutcome::TestEnd:
       DisplayTimer.setInterval(10);
+      DisplayTimer.start();
+      return;
+    case TStepOutcome::HoldPage:
+      pageHold_ = TPageHold::Running;
+      ImageTimer.stop();
+      DisplayTimer.setInterval(HoldInterval());
       DisplayTimer.start();
       return;
     case TStepOutcome::Stopped:
@@ -407,6 +431,12 @@ void TFormPreview::DisplayTimerTimer() {
     StopMovie();
     MoviePlaying = false;
     Host.PreviewItemDone(lParam);
+    return;
+  }
+  if (pageHold_ == TPageHold::Running) {
+    // A held page: the frames go on, and the next tick turns the page (or ends the phase).
+    pageHold_ = TPageHold::Done;
+    ImageTimer.start(std::max(FrameInterval, 1));
     return;
   }
   State.MainStep = State.SplitStep = State.FixedStep = 0;

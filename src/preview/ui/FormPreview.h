@@ -115,6 +115,8 @@ class TPreviewHost {
   // The window's close box: the host releases its preview button as a click would.
   virtual void PreviewCloseRequested() {}
   virtual TMessageSources MessageSources() { return {}; }
+  // A right click on a playing clip: the main window's pop-up menu at that screen place.
+  virtual void PopUpMenu(const QPoint& /*screenPos*/) {}
 };
 
 // The values the message-item set-up hands to the kind builders, and the section the layout
@@ -196,6 +198,9 @@ class TFormPreview : public QWidget {
   void LogOnce(const QString& line);
   // A new playback logs its lines again.
   void BeginPlayback() { logged_.clear(); }
+  // The same for a file the item refuses: its box (once a file in this window, so a schedule
+  // that comes round to it again does not stack boxes), a log line, then the next item.
+  void RefuseItem(const QString& boxText);
 
   // Built-in sources.
   static void PrepareImageItem(TFormPreview& p, bool start);
@@ -265,6 +270,8 @@ class TFormPreview : public QWidget {
 
  private:
   QSet<QString> logged_;
+  void SkipItem();
+  int HoldInterval() const;
   void ReplaceRandomEffects(bool smallBoard);
   void BuildRandomDots();
   void SwitchToExit();
@@ -276,6 +283,9 @@ class TFormPreview : public QWidget {
   std::function<QDateTime()> clock_;
   std::unique_ptr<render::TBoardFonts> infoFonts_;
   std::unique_ptr<render::TInfoFieldRenderer> infoFields_;
+  QSet<QString> refusalsShown_;  // file name and box text of the boxes this window has shown
+  // The hold of the console message page on show: not yet, running (the hold timer ends it), done.
+  enum class TPageHold { None, Running, Done } pageHold_ = TPageHold::None;
   quint32 random_ = 1;
 };
 

@@ -93,7 +93,7 @@ TBackgroundResult LoadInfoBackground(TFormPreview& p, const QString& path) {
     render::TFirstPages pages;
     if (!render::ReadFirstPages(path, pages, &error)) return TBackgroundResult::Unreadable;
     if (DepthMismatch(pages.depth, set.ProgramType)) {
-      p.Host.ShowRefusal(OtherDepthText(set));
+      p.RefuseItem(OtherDepthText(set));
       return TBackgroundResult::Refused;
     }
     p.State.SplitKind = pages.layout.FormKind;
@@ -178,7 +178,7 @@ void TFormPreview::PrepareClockItem(TFormPreview& p, bool start) {
       if (p.DatBackground) p.FileName = backgroundName;
       switch (LoadInfoBackground(p, path)) {
         case TBackgroundResult::Drawn: break;
-        case TBackgroundResult::Refused: return;  // neither frames nor hold: the box tells why
+        case TBackgroundResult::Refused: return;  // the box tells why; the next item follows
         case TBackgroundResult::Unreadable: p.EndUnplayable(lang::TextInForce("PreviewWhyBackground").arg(backgroundName)); return;
       }
     }

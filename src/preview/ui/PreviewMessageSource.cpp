@@ -451,15 +451,15 @@ bool TMessageBuilder::LoadMeasurePicture(QImage& led) {
   render::TFirstPages pages;
   QString error;
   if (!render::ReadFirstPages(path, pages, &error)) {
-    p_.Host.ShowRefusal(CannotReadText(set_, name));
+    p_.RefuseItem(CannotReadText(set_, name));
     return false;
   }
   if (pages.layout.BoardWidth > set_.ModuleWidth || pages.layout.BoardHeight > set_.ModuleHeight) {
-    p_.Host.ShowRefusal(PageTooLargeText(set_, name));
+    p_.RefuseItem(PageTooLargeText(set_, name));
     return false;
   }
   if (DepthMismatch(pages.depth, set_.ProgramType)) {
-    p_.Host.ShowRefusal(OtherDepthText(set_));
+    p_.RefuseItem(OtherDepthText(set_));
     return false;
   }
   s_.SplitKind = pages.layout.FormKind;
@@ -571,7 +571,7 @@ void TFormPreview::PrepareMessageItem(TFormPreview& p, bool start) {
   QImage led = BlackImage(p.Paint.width() / p.State.Zoom, p.Paint.height() / p.State.Zoom);
   if (builder.Mode() == TMessageMode::Measure) {
     builder.BuildMeasureLines(led);
-    if (p.State.MainDone) return;  // refused: its box told why, the preview rests on the item
+    if (p.State.MainDone) return;  // refused: its box told why, and the next item is on its way
   } else {
     builder.BuildPages(led);
   }
@@ -580,14 +580,20 @@ void TFormPreview::PrepareMessageItem(TFormPreview& p, bool start) {
 
 TStepOutcome TFormPreview::TurnMessagePage() {
   TPreviewState& s = State;
+  // A console message holds every page once it is in, the last one too, as the board does; the
+  // first page's hold is the one before the exit phase.
+  const bool console = s.Kind == kindConsoleMessage;
+  if (console && s.ExitStarted && pageHold_ == TPageHold::None) return TStepOutcome::HoldPage;
   if (s.PageIndex >= int(quint32(s.Item.PageCount))) {
     s.MainStep = 1;
     return TStepOutcome::PhaseEnd;
   }
   if (!s.ExitStarted) {
     s.ExitStarted = 1;  // the first page is held; the next tick after the hold turns it
+    pageHold_ = TPageHold::Done;
     return TStepOutcome::HoldFirst;
   }
+  pageHold_ = TPageHold::None;
   if (s.PageIndex > 1) s.SrcPImage2 = s.SrcPImage.copy();
   s.SrcPImage = SourcePicture.copy();
   s.PagesFlag = 0;

@@ -34,6 +34,8 @@ class TPreviewWindowHost {
   virtual void PreviewCloseRequested() {}
   // What message items read of the main window (the consoles, the grid row's page, the selector).
   virtual TMessageSources MessageSources() { return {}; }
+  // The main window's pop-up menu at that screen place (a right click on a clip).
+  virtual void PopUpMenu(const QPoint& /*screenPos*/) {}
 };
 
 // The texts the grid row source compares with.
@@ -93,6 +95,7 @@ class TPreviewMessages : public TPreviewHost {
   void ShowRefusal(const QString& text) override { window_.ShowRefusal(text); }
   void PreviewCloseRequested() override { window_.PreviewCloseRequested(); }
   TMessageSources MessageSources() override { return window_.MessageSources(); }
+  void PopUpMenu(const QPoint& screenPos) override { window_.PopUpMenu(screenPos); }
 
  private:
   bool StatusItem(int wParam, TScheduleItem& item);

@@ -164,7 +164,7 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
     if (!render::LoadPicture(path, picture, &error)) {
       if (ext == "jpg") {
         // A JPEG that does not decode is refused like any unreadable file.
-        p.Host.ShowRefusal(CannotReadText(set, p.FileName));
+        p.RefuseItem(CannotReadText(set, p.FileName));
         return;
       }
       picture = BlackImage(W, H);  // a bitmap that does not load plays black
@@ -200,7 +200,7 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
     }
     p.SourceDepth = file.header.ColorDepth;
     if (DepthMismatch(p.SourceDepth, set.ProgramType)) {
-      p.Host.ShowRefusal(OtherDepthText(set));
+      p.RefuseItem(OtherDepthText(set));
       return;
     }
     frame = file.frame;
@@ -246,11 +246,11 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
   if (r[11] == 0) r[11] = 1;
   s.MainSourceHeight *= r[11];
   if (r[13] > set.ModuleWidth || r[14] > set.ModuleHeight) {
-    p.Host.ShowRefusal(PageTooLargeText(set, name));
+    p.RefuseItem(PageTooLargeText(set, name));
     return;
   }
   if (DepthMismatch(p.PageFileHeader[8], set.ProgramType)) {
-    p.Host.ShowRefusal(OtherDepthText(set));
+    p.RefuseItem(OtherDepthText(set));
     return;
   }
   s.SplitKind = r[9];

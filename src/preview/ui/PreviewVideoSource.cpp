@@ -47,7 +47,7 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
   const QString ext = QFileInfo(p.FileName).suffix().toLower();
   QFile file(path);
   if (!file.exists() || file.size() == 0) {
-    p.Host.ShowRefusal(CannotReadText(set, p.FileName));
+    p.RefuseItem(CannotReadText(set, p.FileName));
     return;
   }
   if (ext != "ani" && ext != "frm") {
@@ -80,7 +80,7 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
     std::copy_n(reinterpret_cast<const quint8*>(record.constData()), 256, s.LayoutRecord.begin());
     if (s.LayoutRecord[15] != header.ColorDepth) s.LayoutRecord[15] = header.ColorDepth;
     if (s.LayoutRecord[13] > set.ModuleWidth || s.LayoutRecord[14] > set.ModuleHeight) {
-      p.Host.ShowRefusal(PageTooLargeText(set, p.FileName));
+      p.RefuseItem(PageTooLargeText(set, p.FileName));
       return;
     }
   }

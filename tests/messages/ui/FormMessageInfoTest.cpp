@@ -17,6 +17,7 @@
 #include "BoardSim.h"
 #include "BoardSimUpload.h"
 #include "lang/KeyLists.h"
+#include "lang/ProgramTexts.h"
 #include "link/BoardLink.h"
 #include "messages/MeasureTexts.h"
 #include "messages/ui/FormMessageInfo.h"
@@ -81,8 +82,11 @@ class FormMessageInfoTest : public TProgramFolderTest {
   }
   void UseLanguage(const QString& language) {
     services_.texts.clear();
-    for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
+    const lang::TUiBranch branch = lang::BranchOfLanguage(language);
+    for (const lang::TKeyRef& k : lang::LoaderKeys(branch))
       services_.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
+    for (const lang::TTextRow& row : lang::ProgramTextRows())
+      services_.texts.insert(QString::fromLatin1(row.key), lang::ProgramText(QString::fromLatin1(row.key), branch));
   }
   static void Click(QWidget* w) {
     ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
@@ -235,14 +239,59 @@ TEST_F(FormMessageInfoTest, TheRemovableDriveTakesNothingButTheValuesAreStored) 
   EXPECT_EQ(services_.log[0].message, "FormServerDataTimergKindItem3 [USB Save OK]");
 }
 
-TEST_F(FormMessageInfoTest, NoInfosSendNothing) {
+TEST_F(FormMessageInfoTest, NoInfosSayWhyAndSendNothing) {
+  // With no measurement info set up the window says so and how to set one up, and Send tells it
+  // again in a box and the log; nothing goes to the board.
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim);
-  TFormMessageInfo window(Context(0));
-  window.show();
-  Click(window.btnCon);
+  const QString why = services_.UiText("MessagesMeasureNone");
+  ASSERT_TRUE(why.contains("MeasFileCount"));
+  for (const int count : {0, -1}) {
+    SCOPED_TRACE(count);
+    services_.log.clear();
+    services_.boxes.clear();
+    TFormMessageInfo window(Context(count));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.laNoInfo->isVisible());
+    EXPECT_EQ(window.laNoInfo->text(), why);
+    for (QGroupBox* group : window.TntGroupBox) EXPECT_FALSE(group->isVisible());
+    for (QLabel* label : window.laInfo) EXPECT_FALSE(label->isVisible());
+    EXPECT_TRUE(window.rect().contains(window.laNoInfo->geometry()));
+    EXPECT_FALSE(window.laNoInfo->geometry().intersects(window.btnCon->geometry()));
+    Click(window.btnCon);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_TRUE(services_.boxes[0].message.contains(why));
+    ASSERT_EQ(services_.log.size(), 1u);
+    EXPECT_TRUE(services_.log[0].message.contains(why));
+    EXPECT_EQ(services_.log[0].colour, clRed);
+    EXPECT_TRUE(window.btnCon->isEnabled());
+    EXPECT_TRUE(window.BitBtnCancel->isEnabled());
+  }
   EXPECT_TRUE(sim.received.empty());
-  EXPECT_TRUE(services_.log.empty());
+  // With an info the note is not there.
+  TFormMessageInfo one(Context(1));
+  one.show();
+  EXPECT_FALSE(one.laNoInfo->isVisible());
+}
+
+TEST_F(FormMessageInfoTest, TheBoardChoiceAndTheButtonsStayInsideTheWindow) {
+  // Few infos (or none) are narrower than the row under them: the row widens the window rather
+  // than start left of it, in both languages.
+  for (const char* language : {"korea", "english"})
+    for (const int count : {0, 1, 3}) {
+      SCOPED_TRACE(std::string(language) + " " + std::to_string(count));
+      UseLanguage(language);
+      UseSigns({Sign("S1", "Hall", 1, "01")});
+      TFormMessageInfo window(Context(count));
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      for (QWidget* w : std::initializer_list<QWidget*>{window.Label1, window.ComboBox1, window.btnCon, window.BitBtnCancel}) {
+        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(window.rect().contains(w->geometry())) << w->objectName().toStdString();
+      }
+      EXPECT_GE(window.Label1->width(), window.Label1->sizeHint().width());
+    }
 }
 
 TEST_F(FormMessageInfoTest, TypingStopsAtTenBytesAndDeletingStillWorks) {
@@ -282,16 +331,18 @@ TEST_F(FormMessageInfoTest, TheMeasureRowSavesAfterTheWindowAndTheOthersDoNot) {
 }
 
 TEST_F(FormMessageInfoTest, Screenshot) {
-  for (const char* language : {"korea", "english"}) {
-    UseLanguage(language);
-    UseSigns({Sign("S1", "Hall", 1, "01")});
-    TFormMessageInfo window(Context(3));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
-    if (folder.isEmpty()) continue;
-    EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(folder) + "/measurement-texts-" + language + ".png"));
-  }
+  for (const char* language : {"korea", "english"})
+    for (const int count : {3, 0}) {
+      UseLanguage(language);
+      UseSigns({Sign("S1", "Hall", 1, "01")});
+      TFormMessageInfo window(Context(count));
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+      if (folder.isEmpty()) continue;
+      const QString name = QString("/measurement-texts-%1%2.png").arg(language, count == 0 ? "-none" : "");
+      EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(folder) + name));
+    }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFont>
 #include <QPainter>
+#include <vector>
 
 #include "EffectTestSupport.h"
+#include "preview/effects/PixelPasses.h"
 #include "preview/effects/RecordingCanvas.h"
 
 using namespace preview;
@@ -330,6 +332,99 @@ TEST(EffectGoldenTest, ZoomAgainstASmoothScale) {
     QString where;
     EXPECT_TRUE(MatchesWithinOnePixel(board.Draw(c.k), reference, 2, &where)) << c.group << " " << where.toStdString();
   }
+}
+
+namespace {
+
+// The stretches a frame asks for, written down instead of drawn.
+class TStretchRecorder : public TRecordingCanvas {
+ public:
+  using TRecordingCanvas::TRecordingCanvas;
+  void Stretch(TSurface dst, const QRect& to, TSurface src, const QRect& from) override {
+    TRecordingCanvas::Stretch(dst, to, src, from);
+    stretches.push_back({to, from});
+  }
+  std::vector<std::pair<QRect, QRect>> stretches;
+};
+
+// The stretches of one zoom frame on a board of modules at a zoom (no pictures are made).
+std::vector<std::pair<QRect, QRect>> ZoomStretches(int moduleWidth, int moduleHeight, int zoom, int group, int direction,
+                                                   bool exit, int k) {
+  TPreviewState state = BoardState(moduleWidth, moduleHeight, zoom);
+  state.EffectGroup = static_cast<qint8>(group);
+  state.EffectDirection = static_cast<qint8>(direction);
+  state.Phase = exit ? 2 : 0;
+  state.MainStep = k;
+  const QSize size(state.MainWidth, state.MainHeight);
+  TStretchRecorder canvas(size, size, size, size);
+  RenderEffectFrame(state, canvas, state.MainWidth, state.MainHeight, k * zoom, 0);
+  return canvas.stretches;
+}
+
+// Whether the covered part of `to` comes out white when a white picture of srcLength pixels
+// is stretched along one axis (a row, or a column).
+bool StretchKeepsWhite(int srcLength, int to, int toLength, int from, int fromLength, bool across, QString* where) {
+  const QSize size = across ? QSize(srcLength, 1) : QSize(1, srcLength);
+  QImage source(size, QImage::Format_RGB32), target(size, QImage::Format_RGB32);
+  source.fill(Qt::white);
+  target.fill(Qt::black);
+  const QRect toRect = across ? QRect(to, 0, toLength, 1) : QRect(0, to, 1, toLength);
+  const QRect fromRect = across ? QRect(from, 0, fromLength, 1) : QRect(0, from, 1, fromLength);
+  StretchPixels(target, toRect, source, fromRect);
+  const QRect shown = toRect.intersected(target.rect());
+  for (int i = 0; i < (across ? shown.width() : shown.height()); ++i) {
+    const QPoint at = across ? QPoint(shown.left() + i, 0) : QPoint(0, shown.top() + i);
+    if (target.pixel(at) != 0xFFFFFFFFu) {
+      *where = QStringLiteral("%1 of %2 -> %3: pixel %4 is %5")
+                   .arg(fromLength).arg(srcLength).arg(toLength).arg(i).arg(target.pixel(at) & 0xFFFFFF, 6, 16, QChar('0'));
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(EffectGoldenTest, ZoomShrinksKeepWhiteWhiteOnEveryBoard) {
+  // The first ZoomIn frame and the last ZoomOut exit frames shrink the board up to fifty times
+  // along each axis; an average of white stays white, whatever the size and the zoom.
+  struct TFrame {
+    int group, direction;
+    bool exit;
+    int k;
+  };
+  const TFrame frames[] = {{effZoomIn, dirRightDown, false, 1}, {effZoomOut, dirLeftUp, true, 49}};
+  int checked = 0;
+  for (int zoom = 1; zoom <= 4; ++zoom)
+    for (const TFrame& f : frames) {
+      // Every board width (one module high), then every board height (one module wide).
+      for (int modules = 1; modules <= 240; ++modules)
+        for (const bool across : {true, false}) {
+          if (!across && modules > 32) continue;
+          const int w = across ? modules : 1, h = across ? 1 : modules;
+          for (const auto& [to, from] : ZoomStretches(w, h, zoom, f.group, f.direction, f.exit, f.k)) {
+            QString where;
+            const bool white = across ? StretchKeepsWhite(w * 16 * zoom, to.x(), to.width(), from.x(), from.width(), true, &where)
+                                      : StretchKeepsWhite(h * 16 * zoom, to.y(), to.height(), from.y(), from.height(), false, &where);
+            ASSERT_TRUE(white) << "zoom " << zoom << " group " << f.group << " k " << f.k << ": " << where.toStdString();
+            ++checked;
+          }
+        }
+    }
+  EXPECT_GT(checked, 2000);  // the frames do stretch
+
+  // Both axes at once, as the frame draws it, on the boards of the faulty sizes.
+  for (const QSize board : {QSize(6, 2), QSize(7, 2), QSize(9, 2), QSize(10, 4), QSize(14, 2), QSize(23, 2), QSize(30, 4), QSize(37, 8)})
+    for (int zoom : {1, 2}) {
+      TEffectBoard b(board.width(), board.height(), zoom);
+      b.source.fill(Qt::white);
+      b.Effect(effZoomIn, dirRightDown);
+      const QRect drawn = ZoomStretches(board.width(), board.height(), zoom, effZoomIn, dirRightDown, false, 1).at(0).first;
+      const QImage& paint = b.Draw(1);
+      for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+        for (int x = drawn.left(); x <= drawn.right(); ++x)
+          ASSERT_EQ(paint.pixel(x, y), 0xFFFFFFFFu) << board.width() << "x" << board.height() << " zoom " << zoom << " at " << x << "," << y;
+    }
 }
 
 TEST(EffectGoldenTest, RotateAgainstATurnedPicture) {

@@ -8,13 +8,19 @@
 
 using namespace preview;
 
-TEffectBoard::TEffectBoard(int moduleWidth, int moduleHeight, int zoom) {
+TPreviewState BoardState(int moduleWidth, int moduleHeight, int zoom) {
+  TPreviewState state;
   state.ModuleWidth = moduleWidth;
   state.ModuleHeight = moduleHeight;
   state.Zoom = zoom;
   state.MainWidth = moduleWidth * 16 * zoom;
   state.MainHeight = moduleHeight * 16 * zoom;
   state.MainSourceHeight = state.MainHeight;
+  return state;
+}
+
+TEffectBoard::TEffectBoard(int moduleWidth, int moduleHeight, int zoom) {
+  state = BoardState(moduleWidth, moduleHeight, zoom);
   state.Item.Kind = 0;
   source = PositionPicture(state.MainWidth, state.MainHeight);
   paint = QImage(state.MainWidth, state.MainHeight, QImage::Format_RGB32);

@@ -8,6 +8,9 @@
 #include "preview/PreviewState.h"
 #include "preview/effects/EffectRenderer.h"
 
+// The preview's state for a board of modules at a zoom, the main area the whole board.
+preview::TPreviewState BoardState(int moduleWidth, int moduleHeight, int zoom);
+
 struct TEffectBoard {
   TEffectBoard(int moduleWidth, int moduleHeight, int zoom);
 

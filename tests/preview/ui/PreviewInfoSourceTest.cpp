@@ -187,7 +187,7 @@ TEST_F(PreviewInfoSourceTest, MissingClockIsToldAndTheLinesStillShow) {
 
 TEST_F(PreviewInfoSourceTest, Backgrounds) {
   // A picture lies under the hands (ORed over it); a page file of the other colour family is
-  // refused and the item does not start.
+  // refused and the item ends, so the schedule goes on.
   SavePicture("back.bmp", 96, 32, Qt::blue);
   host.settings.TimeSet.BGImageFileName32 = "D:/pictures/back.bmp";
   Start(22);
@@ -201,7 +201,7 @@ TEST_F(PreviewInfoSourceTest, Backgrounds) {
   ASSERT_EQ(host.refusals.size(), 1u);
   EXPECT_EQ(host.refusals[0], preview::OtherDepthText(host.settings));
   EXPECT_FALSE(window->ImageTimer.isActive());
-  EXPECT_FALSE(window->DisplayTimer.isActive());
+  EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 2000));
   window->StartItem(false, 0, 0);
 
   // A page file of the board's family is its first page; the first set never has a background.

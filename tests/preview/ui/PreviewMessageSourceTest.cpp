@@ -310,31 +310,47 @@ TEST_F(PreviewMessageSourceTest, GenerationThreeConsoleSection) {
   EXPECT_EQ(host.repeat, 1);
 }
 
-TEST_F(PreviewMessageSourceTest, TwoPageConsoleMessageThroughItsTimers) {
-  // Page 0 red, page 1 green, page 2 yellow: page 0 is held, the later pages follow at once and
-  // the last one ends the item.
+TEST_F(PreviewMessageSourceTest, EveryPageOfAConsoleMessageIsHeld) {
+  // Page 0 red, page 1 green, page 2 yellow: each page, the last one too, stays for the hold
+  // once it is in, as on the board; the item ends 10 ms after the last hold. The timers are
+  // fired by hand in the order they are due, so the test does not wait the holds out.
   WriteSection("EnvData0.dat", kSyllable.repeated(25));
   display.Protocol.Emergency(0).Color = QString("1").repeated(12) + QString("2").repeated(12) + "3";
-  Start(kindConsoleMessage);
+  TScheduleItem item = Item(kindConsoleMessage, "x");
+  item.RepeatCount = 1;
+  item.HoldTime = 3;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
   EXPECT_EQ(int(window->State.Item.PageCount), 3);
-  EXPECT_EQ(SourceAt(0, 0), kRed);
-  std::vector<QRgb> seen{SourceAt(0, 0)};
-  int holds = 0;
-  bool displayBefore = false;
-  ASSERT_TRUE(RunUntil([&] {
-    if (SourceAt(0, 0) != seen.back()) seen.push_back(SourceAt(0, 0));
-    const bool display = window->DisplayTimer.isActive();
-    if (display && !displayBefore) ++holds;
-    displayBefore = display;
-    return !host.done.empty();
-  }));
-  EXPECT_EQ(seen, (std::vector<QRgb>{kRed, kGreen, kYellow}));
-  EXPECT_EQ(holds, 2) << "the hold of page 0 and the end";
+  std::vector<std::pair<QRgb, int>> holds;  // the page on show and the hold armed over it
+  for (int tick = 0; tick < 2000 && host.done.empty(); ++tick) {
+    if (window->ImageTimer.isActive()) {
+      window->ImageTimerTimer();
+    } else {
+      ASSERT_TRUE(window->DisplayTimer.isActive()) << "neither timer runs at tick " << tick;
+      holds.push_back({SourceAt(0, 0), window->DisplayTimer.interval()});
+      window->DisplayTimerTimer();
+    }
+  }
+  ASSERT_FALSE(host.done.empty());
+  EXPECT_EQ(holds, (std::vector<std::pair<QRgb, int>>{{kRed, 3000}, {kGreen, 3000}, {kYellow, 3000}, {kYellow, 10}}));
   EXPECT_EQ(window->State.PageIndex, 3);
   window->StartItem(false, 0, 0);
   EXPECT_FALSE(window->ImageTimer.isActive());
   EXPECT_FALSE(window->DisplayTimer.isActive());
   EXPECT_TRUE(window->BGFrames.isEmpty());
+
+  // Played through its real timers with no hold, the pages still come in order and the item ends.
+  item.HoldTime = 0;
+  host.done.clear();
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  std::vector<QRgb> seen{SourceAt(0, 0)};
+  ASSERT_TRUE(RunUntil([&] {
+    if (SourceAt(0, 0) != seen.back()) seen.push_back(SourceAt(0, 0));
+    return !host.done.empty();
+  }));
+  EXPECT_EQ(seen, (std::vector<QRgb>{kRed, kGreen, kYellow}));
 }
 
 TEST_F(PreviewMessageSourceTest, PageTurnEffectsOfShiftAnd3D) {
@@ -354,10 +370,19 @@ TEST_F(PreviewMessageSourceTest, PageTurnEffectsOfShiftAnd3D) {
     int page;
     quint8 direction;
   };
+  // The page on show is held first; the turn after the hold brings the next page in.
+  const auto turnAfterHold = [&] {
+    const preview::TStepOutcome hold = window->TurnMessagePage();
+    EXPECT_EQ(hold, preview::TStepOutcome::HoldPage);
+    window->ApplyOutcome(hold);
+    window->DisplayTimerTimer();
+    window->StopTimers();
+    return window->TurnMessagePage();
+  };
   for (const TCase c : {TCase{1, 36}, TCase{2, 35}}) {
     s.PageIndex = c.page;
     s.PagesFlag = 1;
-    EXPECT_EQ(window->TurnMessagePage(), preview::TStepOutcome::Continue);
+    EXPECT_EQ(turnAfterHold(), preview::TStepOutcome::Continue);
     EXPECT_EQ(s.Item.MainEntryDirection, c.direction) << c.page;
     EXPECT_EQ(s.EffectDirection, c.direction) << c.page;
     EXPECT_EQ(s.MainDone, 0);
@@ -369,7 +394,7 @@ TEST_F(PreviewMessageSourceTest, PageTurnEffectsOfShiftAnd3D) {
 
   s.Item.MainEntryEffect = eff3D;
   s.PageIndex = 2;
-  window->TurnMessagePage();
+  turnAfterHold();
   EXPECT_EQ(s.ThreeDMargin, 96 + 72);
   EXPECT_EQ(s.SplitWidth, 96 + 168 / 2);
   EXPECT_EQ(s.Item.SplitEntryEffect, eff3D);
@@ -527,7 +552,7 @@ TEST_F(PreviewMessageSourceTest, MeasurementDataFiles) {
 
 TEST_F(PreviewMessageSourceTest, MeasurementPageFilePictures) {
   // A divided page file puts its first area on the left; one a module wider than the board is
-  // refused and the item does not start.
+  // refused and the item ends, so the schedule goes on.
   WriteFile("split.dat", PageFileBytes(PageLayout(1, 6, 2, 2)));
   Start(25, "Kind25-split.dat");
   EXPECT_EQ(SourceAt(0, 0), kRed);
@@ -541,7 +566,7 @@ TEST_F(PreviewMessageSourceTest, MeasurementPageFilePictures) {
   ASSERT_EQ(host.refusals.size(), 1u);
   EXPECT_EQ(host.refusals[0], preview::PageTooLargeText(host.settings, "wide.dat"));
   EXPECT_FALSE(window->ImageTimer.isActive());
-  EXPECT_FALSE(window->DisplayTimer.isActive());
+  EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 2000));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTest>
 #include <QTextDocument>
 
 #include "render/BoardFileHeader.h"
@@ -91,22 +92,6 @@ TEST_F(PreviewWindowTest, BoardPictureDrawsAtZoom) {
   EXPECT_EQ(PaintAt(63, 32), 0u);
 }
 
-TEST_F(PreviewWindowTest, RefusedPicturesShowTheirBoxAndDoNotStart) {
-  WriteFile("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0") + " not a picture");
-  WriteFile("two.img", BoardPictureBytes(16, 16, 2, Qt::red));  // two-colour file on a full-colour board
-  const std::pair<const char*, QString> cases[] = {{"broken.jpg", "\r\nbroken.jpg Can't read file.\r\n"},
-                                                   {"two.img", host.settings.OtherDepth}};
-  for (const auto& [name, text] : cases) {
-    host.refusals.clear();
-    window->LoadItemRecord(0, Item(3, name));
-    window->StartItem(true, 0, 0);
-    ASSERT_EQ(host.refusals.size(), 1u) << name;
-    EXPECT_TRUE(host.refusals[0].contains(text)) << name;
-    EXPECT_FALSE(window->ImageTimer.isActive()) << name;
-    EXPECT_FALSE(window->DisplayTimer.isActive()) << name;
-  }
-}
-
 TEST_F(PreviewWindowTest, BitmapThatDoesNotLoadPlaysBlack) {
   WriteFile("bad.bmp", "BM nothing");
   window->LoadItemRecord(0, Item(3, "bad.bmp"));
@@ -123,19 +108,6 @@ TEST_F(PreviewWindowTest, TextPageFileDrawsItsFirstPage) {
   EXPECT_EQ(PaintAt(50, 20), kRed);
   EXPECT_EQ(window->State.LayoutRecord[10], 2);
   EXPECT_TRUE(window->ImageTimer.isActive());
-}
-
-TEST_F(PreviewWindowTest, TextPageFilesThatDoNotFitAreRefused) {
-  WriteFile("wide.dat", PagedFile({Qt::red}, 7, 2));
-  render::TTextLayoutRecord two = PageLayout(0, 6, 2, 0, 2);
-  WriteFile("two.dat", PageFileBytes(two));
-  for (const char* name : {"wide.dat", "two.dat"}) {
-    host.refusals.clear();
-    window->LoadItemRecord(0, Item(0, name));
-    window->StartItem(true, 0, 0);
-    EXPECT_EQ(host.refusals.size(), 1u) << name;
-    EXPECT_FALSE(window->ImageTimer.isActive()) << name;
-  }
 }
 
 TEST_F(PreviewWindowTest, CutShortPageFileIsReadAsFarAsItGoes) {
@@ -215,19 +187,60 @@ TEST_F(PreviewWindowTest, AnimationPlaysEachFrameOnceAndEnds) {
   EXPECT_EQ(window->State.Phase, 2);
 }
 
-TEST_F(PreviewWindowTest, VideoFilesThatCannotPlay) {
+TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
+  // Each refused file: its box, a red log line naming it, and the item ends so the schedule goes
+  // on; when the schedule comes round to it again only the log line repeats.
   QDir().mkpath(host.settings.VideoFolder);
-  QFile empty(host.settings.VideoFolder + "/empty.ani");
-  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-  empty.close();
-  // A missing or empty file gets its box and does not start.
-  for (const char* name : {"gone.ani", "empty.ani"}) {
+  const auto writeVideo = [this](const QString& name, const QByteArray& bytes) {
+    QFile file(host.settings.VideoFolder + '/' + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  writeVideo("empty.ani", {});
+  QByteArray wide = AnimationBytes({Qt::red}, 96, 32, 10);
+  render::TTextLayoutRecord record = PageLayout(0, 7, 2, 0, 24);  // seven modules on a six-module board
+  wide += record.Serialize();
+  writeVideo("wide.ani", wide);
+  WriteFile("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0") + " not a picture");
+  WriteFile("two.img", BoardPictureBytes(16, 16, 2, Qt::red));  // two-colour file on a full-colour board
+  WriteFile("wide.dat", PagedFile({Qt::red}, 7, 2));
+  WriteFile("two.dat", PageFileBytes(PageLayout(0, 6, 2, 0, 2)));
+  struct TCase {
+    qint8 kind;
+    const char* name;
+    QString box;
+  };
+  const TCase cases[] = {
+      {4, "gone.frm", "\r\ngone.frm Can't read file.\r\n"},
+      {4, "gone.avi", "\r\ngone.avi Can't read file.\r\n"},
+      {4, "empty.ani", "\r\nempty.ani Can't read file.\r\n"},
+      {4, "wide.ani", preview::PageTooLargeText(host.settings, "wide.ani")},
+      {3, "broken.jpg", "\r\nbroken.jpg Can't read file.\r\n"},
+      {3, "two.img", preview::OtherDepthText(host.settings)},
+      {0, "wide.dat", preview::PageTooLargeText(host.settings, "wide.dat")},
+      {0, "two.dat", preview::OtherDepthText(host.settings)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
     host.refusals.clear();
-    window->LoadItemRecord(0, Item(4, name));
-    window->StartItem(true, 0, 0);
-    EXPECT_EQ(host.refusals.size(), 1u) << name;
-    EXPECT_FALSE(window->ImageTimer.isActive()) << name;
+    host.log.clear();
+    host.done.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+      window->LoadItemRecord(0, Item(c.kind, c.name));
+      window->StartItem(true, 0, 0);
+      EXPECT_FALSE(window->ImageTimer.isActive());
+      ASSERT_TRUE(RunUntil([&] { return host.done.size() == size_t(pass + 1); }, 2000)) << "the preview rests on the item";
+      window->StartItem(false, 0, 0);
+    }
+    ASSERT_EQ(host.refusals.size(), 1u);
+    EXPECT_EQ(host.refusals[0], c.box);
+    ASSERT_EQ(host.log.size(), 2u);
+    EXPECT_TRUE(host.log[0].contains(c.name)) << host.log[0].toStdString();
   }
+}
+
+TEST_F(PreviewWindowTest, ClipThatCannotPlayEndsSoon) {
+  QDir().mkpath(host.settings.VideoFolder);
   // A clip for the media player ends soon, so the schedule goes on.
   QFile clip(host.settings.VideoFolder + "/clip.avi");
   ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
@@ -352,6 +365,16 @@ TEST_F(PreviewWindowTest, ClipPlaysInTheMovieWindowOverThePreviewAndEnds) {
   window->move(window->pos() + QPoint(30, 20));  // the movie window comes along
   QCoreApplication::processEvents();
   EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(QPoint(0, 0)));
+  // A right click on the clip pops up the main window's menu where it was made; the other
+  // buttons do nothing.
+  const QPoint place(25, 11);
+  QTest::mouseClick(window->MovieForm.get(), Qt::LeftButton, {}, place);
+  QTest::mouseClick(window->MovieForm.get(), Qt::MiddleButton, {}, place);
+  EXPECT_TRUE(host.popups.empty());
+  QTest::mouseClick(window->MovieForm.get(), Qt::RightButton, {}, place);
+  ASSERT_EQ(host.popups.size(), 1u);
+  EXPECT_EQ(host.popups[0], window->MovieForm->mapToGlobal(place));
+  EXPECT_TRUE(window->MovieForm->Playing());
   ASSERT_TRUE(RunUntil([&] { return !host.done.empty(); }, 5000));
   EXPECT_FALSE(window->MoviePlaying);
   EXPECT_TRUE(host.shows.empty());  // a clip does not repeat

@@ -25,12 +25,14 @@ class TRecordingPreviewHost : public preview::TPreviewHost {
   void LogLine(const QString& detail) override { log.push_back(detail); }
   void ShowRefusal(const QString& text) override { refusals.push_back(text); }
   preview::TMessageSources MessageSources() override { return sources; }
+  void PopUpMenu(const QPoint& screenPos) override { popups.push_back(screenPos); }
 
   preview::TPreviewSettings settings;
   std::array<quint8, 11> status{};
   std::vector<std::pair<int, int>> shows;
   std::vector<int> done;
   std::vector<QString> log, refusals;
+  std::vector<QPoint> popups;  // screen places of the pop-up menu asked for
   std::function<void(int, int)> onShow;
   preview::TMessageSources sources;
   int repeat = 1, pass = 1;
