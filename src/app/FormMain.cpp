@@ -45,7 +45,6 @@
 #include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
-#include "link/RetryCount.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
 #include "lang/NameTables.h"
@@ -172,7 +171,6 @@ TFormMain::TFormMain(QWidget* owner)
       Settings(bench_.Settings),
       MenuSetup(bench_.MenuSetup),
       GroupNames(bench_.GroupNames),
-      ServerCommFail(bench_.ServerCommFail),
       VersionParts(bench_.VersionParts),
       HoldTimeTexts(bench_.HoldTimeTexts),
       UiTexts(bench_.UiTexts),
@@ -549,10 +547,8 @@ bool TFormMain::SaveGroupNames() {
   return false;
 }
 
-void TFormMain::LoadRetryCount() { ServerCommFail = ::LoadRetryCount(RetryFilePath()); }
-
 bool TFormMain::SaveRetryCount() {
-  if (::SaveRetryCount(RetryFilePath(), ServerCommFail)) return true;
+  if (Link().Retries.Reset()) return true;
   ReportSaveFailure(RetryFilePath());
   return false;
 }

@@ -103,8 +103,7 @@ class TFormMain : public QMainWindow,
   bool SaveSettings();  // false (and reported) when the file could not be written
   void LoadGroupNames();
   bool SaveGroupNames();
-  void LoadRetryCount();
-  bool SaveRetryCount();
+  bool SaveRetryCount();  // the count back to 0
   QString SettingsFilePath() const { return bench_.SettingsPath; }
   QString GroupFilePath() const { return bench_.GroupFilePath(); }
   QString RetryFilePath() const { return bench_.RetryFilePath(); }
@@ -235,7 +234,6 @@ class TFormMain : public QMainWindow,
   TMainSettings& Settings;
   TMenuSetupBlock& MenuSetup;
   TGroupNames& GroupNames;
-  int& ServerCommFail;
   QStringList& VersionParts;
   QStringList& HoldTimeTexts;
   lang::TUiTextTable& UiTexts;  // filled by LoadUiTexts

@@ -20,6 +20,7 @@
 #include "lang/NameTables.h"
 #include "lang/UiTextTable.h"
 #include "link/BoardParams.h"
+#include "link/RetryCount.h"
 #include "messages/DisplaySettings.h"
 #include "registry/GroupFiles.h"
 #include "registry/SignList.h"
@@ -55,14 +56,13 @@ class TWorkbench {
   TProgramFolders Folders;
   QString SettingsPath;  // <program>.ini
   QString GroupFilePath() const { return AppDir + Folders.SysFolder + "/group.ini"; }
-  QString RetryFilePath() const { return AppDir + Folders.SysFolder + "/RetryRun.ini"; }
+  QString RetryFilePath() const { return RetryCountPath(AppDir + Folders.SysFolder); }
 
   // ---- Settings
   TMainSettings Settings;   // the areas' sections are Settings.Board, .Link, .SignList, .Schedule, .Upload, .Transfer
   TMenuSetupBlock MenuSetup;
   TDisplaySettings Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
   TGroupNames GroupNames;
-  int ServerCommFail = 0;
   QStringList VersionParts;  // the program's file version, split at the dots
 
   // ---- Texts and the name lists of the pickers (position is the code)

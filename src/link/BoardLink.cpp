@@ -551,10 +551,7 @@ void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int 
 }
 
 void TBoardLink::CountServerFailure() {
-  if (settings.retryRunFile.isEmpty()) return;
-  ServerCommFail = LoadRetryCount(settings.retryRunFile) + 1;
-  if (!SaveRetryCount(settings.retryRunFile, ServerCommFail))
-    services_.WriteLog("", settings.retryRunFile + " : write [FAIL]", clRed);
+  if (!Retries.CountFailure()) services_.WriteLog("", Retries.path + " : write [FAIL]", clRed);
 }
 
 bool TBoardLink::LinkOpen(int linkKind) const {

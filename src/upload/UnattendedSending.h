@@ -64,7 +64,6 @@ class TUnattendedSending : public QObject {
   bool RunItems(const TBoardContext& board, int signIndex, TWalk walk);
   bool SendItem(const TBoardContext& board, int signIndex, int item);
   void ReleaseBuffers();
-  QString RetryFile() const;
 
   TUploadContext c_;
   TServerDataLoader loader_;
