@@ -334,8 +334,6 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TComm
     const TBoardModules modules = SignBoardModules(c_.signs[static_cast<size_t>(b.recordIndex)]);
     size.height = static_cast<uint8_t>(modules.height);
     size.width = static_cast<uint8_t>(modules.width);
-    link.board.ModuleHeight = modules.height;
-    link.board.ModuleWidth = modules.width;
   }
   const bool sent = link.SendDataCommand(b.linkKind, b.frameAddress, box, command, 0, 0, size.Bytes()).good;
   c_.services.WriteLog(b.logPrefix, SizeText(size, sent) + link.PacketText(), sent ? clBlack : clRed);
@@ -347,8 +345,6 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TComm
 
 void THardwareCommands::StoreBoardSizeBytes(const TBoardSizeSettings& values) {
   TBoardData& board = c_.link.board;
-  board.ModuleWidth = values.ModuleWidth;
-  board.ModuleHeight = values.ModuleHeight;
   board.paramSettings.ModuleWidth = values.ModuleWidth;
   board.paramSettings.ModuleHeight = values.ModuleHeight;
   board.paramSettings.KELMType2 = values.KELMType2;

@@ -316,7 +316,7 @@ TEST_F(BoardSizeTest, ASignGetsItsRecordsSize) {
   EXPECT_EQ(Requests(sim, kSize), QStringList{"18 04 0C 00 00 F1"});
   ASSERT_EQ(host_.applied.size(), 1u);
   EXPECT_EQ(host_.applied[0].ModuleHeight, 3);
-  EXPECT_EQ(link_.board.ModuleHeight, 3);
+  EXPECT_EQ(link_.board.CurrentParamSettings().ModuleHeight, 3);
   EXPECT_EQ(host_.copiedChoices, std::vector<int>{1});
 }
 
