@@ -410,7 +410,7 @@ void TFormMain::BuildScheduleArea() {
     TGridLook look;
     look.noEffectText = UiText("NoEffect");
     look.formWidth = Settings.Schedule.FormWidth;
-    look.bgEffect = MenuSetup.BgEffect != 0;
+    look.bgEffect = Settings.Schedule.BackgroundColumn;
     look.backgroundListExists = !Settings.Schedule.BackgroundListPath.isEmpty() && QFileInfo::exists(Settings.Schedule.BackgroundListPath);
     for (int kind = 50; kind <= 99; ++kind) look.generalKindNames << UiText(QString("FileType%1").arg(kind + 1));
     return look;
@@ -576,7 +576,7 @@ void TFormMain::FormCreate() {
   WriteLog("", UiText("Message71"));
   WriteLog("", QString(122, '-'));
   WriteLog("", Settings.ShowTitleLeft + " " + UiText("LogMessage02"));
-  const int linkMode = MenuSetup.LinkMode;
+  const int linkMode = Settings.Link.LinkMode;
   WriteLog("", UiText(linkMode == 0 ? "FormComportrbSerial" : linkMode == 2 ? "FormMenuSetupLabel24" : "FormMenuSetupLabel23"));
 
   MenuSetup.ReplaceZeroZooms();
@@ -703,7 +703,7 @@ void TFormMain::FormResize() {
 
   if (StringGrid->isVisible() || StringGrid->isVisibleTo(this)) {
     const std::vector<int> widths = GridColumnWidths(StringGrid->width(), StringGrid->ColCount(), StringGrid->ColWidth(0),
-                                                     MenuSetup.DivEffect != 0, MenuSetup.BgEffect != 0, Settings.Schedule.FormWidth);
+                                                     MenuSetup.DivEffect != 0, Settings.Schedule.BackgroundColumn, Settings.Schedule.FormWidth);
     for (int c = 1; c < static_cast<int>(widths.size()); ++c) StringGrid->SetColWidth(c, widths[static_cast<size_t>(c)]);
     // The shares are even; a caption longer than its share ("Stay Time(S)" once the background
     // column shows) widens its column, and the grid scrolls.
@@ -789,7 +789,7 @@ void TFormMain::ApplyMainWindowTexts() {
   lang::TMainWindowTextState state;
   state.programType = Settings.Board.ProgramType;
   state.multiComm = Settings.Link.MultiComm;
-  state.linkMode = MenuSetup.LinkMode;
+  state.linkMode = Settings.Link.LinkMode;
   state.moduleWidth = Settings.Board.ModuleWidth;
   state.moduleHeight = Settings.Board.ModuleHeight;
   state.verInfo1 = Settings.Reported.VerInfo1;

@@ -225,7 +225,7 @@ void TFormMain::ApplyMenuSetup() {
     cbKELMAddress->hide();
   } else {
     cbKELMAddress->setCurrentIndex(Settings.Link.KelmAddress >= 0 && Settings.Link.KelmAddress < 16 ? Settings.Link.KelmAddress : -1);
-    cbKELMAddress->setVisible(MenuSetup.ShowAddress != 0);
+    cbKELMAddress->setVisible(Settings.Link.ShowAddress);
     cbSign->hide();
     SetControlVisible("NPort", true);
     SetControlVisible("NSignMulti", false);
@@ -260,7 +260,7 @@ void TFormMain::ApplyMenuSetup() {
   if (TFormTotSetup* hub = OpenTotSetupWindow()) hub->ApplyMenuSetup(TotSetupOptions());
   ApplyMenuSetupToSignList();
 
-  const int linkMode = MenuSetup.LinkMode;
+  const int linkMode = Settings.Link.LinkMode;
   if (linkMode == 2) {
     SetControlVisible("NPort", false);
     SetControlVisible("NTempSetup", false);
@@ -281,16 +281,16 @@ void TFormMain::ApplyMenuSetupToSignList() {
   if (!UserSetForm) return;
   UserSetForm->ApplyTexts();   // connect buttons: ports for a serial link, connections otherwise
   UserSetForm->RefreshGrid();  // COM / Baud or IP / Port headers
-  UserSetForm->BKELMNet->setVisible(MenuSetup.LinkMode != 0);
+  UserSetForm->BKELMNet->setVisible(Settings.Link.LinkMode != 0);
 }
 
 void TFormMain::ApplyStoredMenuSetup() {
   LayOutBoardView();
   FormResize();
   ApplyMenuSetup();
-  const bool hdmi = MenuSetup.LinkMode == 3;
+  const bool hdmi = Settings.Link.LinkMode == 3;
   for (bool& check : Settings.Transfer.FontCheck) check = hdmi;
-  const int linkMode = MenuSetup.LinkMode;
+  const int linkMode = Settings.Link.LinkMode;
   WriteLog("", UiText(linkMode == 0 ? "FormComportrbSerial" : linkMode == 2 ? "FormMenuSetupLabel24" : "FormMenuSetupLabel23"));
   if (linkMode != 0) Settings.Link.KelmAddress = 0;
 }
@@ -454,7 +454,7 @@ void TFormMain::SignListClosing() {
 
 void TFormMain::RunSignListWindow() {
   UserSetForm->PrepareToShow();  // the current file from Sys, or a saved one-sign list
-  UserSetForm->BKELMNet->setVisible(MenuSetup.LinkMode != 0);
+  UserSetForm->BKELMNet->setVisible(Settings.Link.LinkMode != 0);
   RunDialog(*UserSetForm);
 }
 
@@ -580,7 +580,7 @@ void TFormMain::RunTextEditorCommand(bool textImageCommand) {
   s.TextImageCommand = textImageCommand;
   s.LimitSchCnt = Settings.Schedule.LimitSchCnt;
   s.FormWidth = Settings.Schedule.FormWidth;
-  s.BackgroundEffectColumn = MenuSetup.BgEffect != 0;
+  s.BackgroundEffectColumn = Settings.Schedule.BackgroundColumn;
   s.EffectNames = EffectNames.Names();
   s.DirectionNames = DirectionNames.Names();
   s.NoEffect = UiText("NoEffect");

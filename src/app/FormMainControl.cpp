@@ -99,7 +99,7 @@ TConsoleSettings TFormMain::ConsoleSettings() const {
   s.SmlBoardWidth = SmlBoardWidth;
   s.SmlBoardHeight = SmlBoardHeight;
   s.PreviewZoom = MenuSetup.PreviewZoom;
-  s.LinkMode = MenuSetup.LinkMode;
+  s.LinkMode = Settings.Link.LinkMode;
   s.ShowKelmProtoclTest = Settings.Link.ShowKelmProtoclTest;
   s.SendingDelay = Settings.SendingDelay;
   s.SendingCycle = Settings.SendingCycle;

@@ -50,7 +50,7 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
     w.ProgramType = s.Board.ProgramType;
     w.KELMType = s.KELMType;
     w.InforCount = MenuSetup.InforCount;
-    w.LinkMode = MenuSetup.LinkMode;
+    w.LinkMode = s.Link.LinkMode;
     w.PreviewZoom = std::max<int>(MenuSetup.PreviewZoom, 1);
     w.ShowAnalogClock = s.ShowAnalogClock;
     w.FlagRedGrnReverse = s.Board.FlagRedGrnReverse;
@@ -58,7 +58,7 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
     w.SysFolder = AppDir + Folders.SysFolder;
     w.ImageFolder = AppDir + Folders.ImageFolder;
     w.VideoFolder = AppDir + Folders.VideoFolder;
-    TInfoSendSettings send{s.Upload, s.Board.ProgramType, s.InfoStayTime, MenuSetup.LinkMode, bench_.VersionParts};
+    TInfoSendSettings send{s.Upload, s.Board.ProgramType, s.InfoStayTime, s.Link.LinkMode, bench_.VersionParts};
     TControlContext control = bench_.ControlContext(*this);
     return {control.services, control.link, control.signs, w, send, *host};
   };

@@ -43,7 +43,7 @@ void TFormMain::FillItemPreviewSettings() {
   s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse;
   s.ChangeColor = Settings.Board.ChangeColor;
   s.Zoom = MenuSetup.PreviewContentsZoom;
-  s.BackgroundLayer = MenuSetup.BgEffect != 0;
+  s.BackgroundLayer = Settings.Schedule.BackgroundColumn;
   s.FormWidth = Settings.Schedule.FormWidth;
   s.ShowFormServerCtl = Settings.Upload.ShowFormServerCtl;
   s.MultiComm = Settings.Link.MultiComm;

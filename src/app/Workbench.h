@@ -111,7 +111,8 @@ class TWorkbench {
   TUploadContext UploadContext(TUploadHost& host);
 
   // The menu set-up's bytes that other areas read (link mode, shown address, background column),
-  // put into their sections: after every read or change of the block.
+  // put into their sections: after every read or change of the block. Those bytes are read there
+  // only, by the frame too; the block's other bytes are read from the block.
   void TakeMenuSetup();
   // The schedule's name tables from the texts: after every change of the texts.
   void TakeTexts();
