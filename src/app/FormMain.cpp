@@ -211,6 +211,8 @@ TFormMain::TFormMain(QWidget* owner)
 
 TFormMain::~TFormMain() {
   if (qApp) qApp->removeEventFilter(this);
+  // The child windows go after the workbench: the combo's last signals must not reach its target.
+  if (cbSign) cbSign->disconnect(this);
 }
 
 void TFormMain::BuildFrame() {
@@ -362,7 +364,12 @@ void TFormMain::BuildMainButtons() {
   connect(cbKELMAddress, &QComboBox::activated, this, &TFormMain::cbKELMAddressClick);
   cbSign = new TDropDownCombo([this] { cbSignDropDown(); }, pnMainButton);
   cbSign->setObjectName("cbSign");
+  // cbSign is a view of the workbench's target: the operator's pick goes there first, then runs
+  // the choice; a window's Choose of the target runs it likewise.
+  connect(cbSign, &QComboBox::currentIndexChanged, this, [this](int index) { bench_.Target.Select(index); });
   connect(cbSign, &QComboBox::activated, this, &TFormMain::cbSignClick);
+  connect(&bench_.Target, &TTargetSelection::changed, this, &TFormMain::ShowTarget);
+  connect(&bench_.Target, &TTargetSelection::chosen, this, &TFormMain::cbSignClick);
   cbSign->hide();
 }
 

@@ -182,7 +182,6 @@ class TFormMain : public QMainWindow,
   TTransferContext TransferContext();
 
   // TTransferHost
-  void SelectSignComboIndex(int index) override;
   QString ChooseOpenFile(const TOpenFileRequest& request) override;
   bool AskBeforeScheduleGoes() override;
   void ShowStatusText(const QString& text) override;
@@ -192,8 +191,6 @@ class TFormMain : public QMainWindow,
   void LockMainWindow(bool locked) override;
   void LeaveBoardView() override;
   void SetWatchTimerEnabled(bool enabled) override;
-  int SignComboIndex() const override;
-  QString SignComboText() const override;
   bool SaveSignFile(const QString& path) override;  // the sign list's file (it reports its own failures)
   int RunDialog(QDialog& dialog) override;
   QWidget* DialogParent() override { return this; }
@@ -205,10 +202,7 @@ class TFormMain : public QMainWindow,
   void SelectFirstScheduleRow() override;
   void SetUploadCommandEnabled(bool enabled) override;
 
-  // TControlHost (SignComboIndex, SignComboText, ChangeLanguage, RunDialog and DialogParent serve
-  // both hosts)
-  QStringList SignComboEntries() const override;
-  void SetSignComboIndex(int index) override;
+  // TControlHost (ChangeLanguage, RunDialog and DialogParent serve both hosts)
   void EndBoardViewAndPreview() override;
   void ShowMemoryUsage() override;
   bool ChooseColour(QColor* colour) override;
@@ -366,6 +360,8 @@ class TFormMain : public QMainWindow,
   void Splitter3Moved();
   void cbKELMAddressClick(int index);
   void cbSignDropDown();
+  // cbSign shows the workbench's target, entries and choice.
+  void ShowTarget();
   void cbSignClick();
   void LogoImageMouseDown();
   void Label2Click();
@@ -424,7 +420,6 @@ class TFormMain : public QMainWindow,
   TFormTotSetup* OpenTotSetupWindow() const;
   void RunAutoTransfer(TFormTotSetup& hub);
   TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
-  TTargetChoice SignComboChoice() const;
   void InstallTransferRows();
   // The commands the frame's rows run.
   TFormComPortHooks LinkWindowHooks();

@@ -28,29 +28,15 @@ TControlCommandContext TFormMain::ControlCommandContext() {
   };
   return {bench_.ControlContext(*this),
           *bench_.OnlineCommands(),
-          [this] { return SignComboChoice(); },
+          [this] { return bench_.Target.Choice(); },
           walkControls,
           [this] { return UserSetForm != nullptr; },  // the sign list has been read
           [this](const QString& row, QDialog* window) { (row == "NEtcSeting" ? EtcSettingForm : AboutForm) = window; },
           [this] { SaveSettings(); }};
 }
 
-TTargetChoice TFormMain::SignComboChoice() const { return {cbSign->currentIndex(), cbSign->currentText()}; }
-
 // ---------------------------------------------------------------------------------------------
 // TControlHost
-
-QStringList TFormMain::SignComboEntries() const {
-  QStringList entries;
-  for (int i = 0; i < cbSign->count(); ++i) entries << cbSign->itemText(i);
-  return entries;
-}
-
-void TFormMain::SetSignComboIndex(int index) {
-  const QString before = cbSign->currentText();
-  cbSign->setCurrentIndex(index >= 0 && index < cbSign->count() ? index : -1);
-  if (cbSign->currentText() != before) cbSignClick();  // as the operator's choice would
-}
 
 void TFormMain::EndBoardViewAndPreview() {
   LeaveBoardView();

@@ -75,7 +75,7 @@ void TFormMain::RunTotSetupWindow() {
                              const QSignalBlocker quiet(cbKELMAddress);  // the main combo's handler does not run
                              cbKELMAddress->setCurrentIndex(index >= 0 && index < cbKELMAddress->count() ? index : -1);
                            },
-                           [this](int index) { SelectSignComboIndex(index); },
+                           [this](int index) { bench_.Target.Select(index); },
                            upload,
                            chooseList,
                            [this](TFormTotSetup& hub) { RunAutoTransfer(hub); }};

@@ -85,7 +85,8 @@ TUploadSections TWorkbench::UploadSections() {
 
 TUploadContext TWorkbench::UploadContext(TUploadHost& host) {
   return {services_,      *link_,         Signs.Records(),  *schedule_,      Settings.Upload,
-          host,           Settings.Board, Settings.SignList, Display.TimeSet, VersionParts};
+          host,           Settings.Board, Settings.SignList, Display.TimeSet, VersionParts,
+          Target};
 }
 
 void TWorkbench::TakeMenuSetup() {

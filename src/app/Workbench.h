@@ -16,6 +16,7 @@
 #include "app/MenuSetup.h"
 #include "app/ProgramFolders.h"
 #include "appcore/CommandTable.h"
+#include "appcore/TargetSelection.h"
 #include "control/ControlContext.h"
 #include "lang/NameTables.h"
 #include "lang/UiTextTable.h"
@@ -77,6 +78,9 @@ class TWorkbench {
   // ---- The board link and the sign list
   TBoardLink& Link() { return *link_; }
   TSignList Signs;
+  // The main window's target (cbSign shows it): every command and window that starts on the
+  // main window's target reads it here.
+  TTargetSelection Target;
 
   // ---- The schedule workspace, on the frame's grid, and the compile every save runs.
   void CreateSchedule(TScheduleHost& host, TScheduleEditors& editors, TMessageConsoleState& console, QTableWidget& grid);
@@ -102,7 +106,7 @@ class TWorkbench {
                                    Folders.LogFolder,          Settings.HomePage,     Settings.DivPort[0],
                                    Settings.KELMType,          AppDir + Folders.SysFolder};
   TControlContext ControlContext(TControlHost& host) {
-    return {services_, *link_, Signs.Records(), ControlSettings, host};
+    return {services_, *link_, Signs.Records(), ControlSettings, host, Target};
   }
 
   // ---- The areas' contexts: references into this object.

@@ -260,9 +260,9 @@ void THardwareCommands::Temperature(const TTargetChoice& choice, TTemperatureExc
 
 TCommandLoopOptions THardwareCommands::CopiedChoice(const TTargetChoice& choice) const {
   TCommandLoopOptions o;
-  TControlHost* host = &c_.host;
+  TTargetSelection* target = &c_.target;
   const int index = choice.index;
-  o.copyChoiceToMainCombo = [host, index] { host->SetSignComboIndex(index); };
+  o.copyChoiceToMainCombo = [target, index] { target->Choose(index); };
   return o;
 }
 
@@ -364,7 +364,7 @@ bool THardwareCommands::ApplyBoardSize(const TTargetChoice& choice, const TBoard
   link.board.BoardTypeKnown = 0;
   if (controls.disable) controls.disable();
   c_.settings.ProgramType = values.ProgramType;
-  c_.host.SetSignComboIndex(choice.index);
+  c_.target.Choose(choice.index);
   bool ended = false;
   if (link.settings.LinkMode == 2) {
     c_.services.WriteLog("", Text("LogMessage26") + " [USB Save OK]", clBlack);

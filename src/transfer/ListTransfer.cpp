@@ -50,7 +50,7 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
   c_.settings.SendInforImage = 1;
   lock.Disable();
   link.SetCancelRequested(false);
-  c_.host.SelectSignComboIndex(comboIndex);
+  c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
   TImageCompressionHold compression(link);
   compression.OffForOldFirmware();
   const TSpecQuery query = PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts);

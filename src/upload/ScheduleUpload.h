@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "appcore/TargetSelection.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignListSettings.h"
 #include "registry/SignRecord.h"
@@ -36,6 +37,7 @@ struct TUploadContext {
   const TSignListSettings& signList;
   const TTimeSetSettings& timeSet;
   const QStringList& versionParts;
+  TTargetSelection& target;  // the main window's target
 
   TUploadSections Sections() const { return {settings, board, workspace.Settings, timeSet}; }
 };

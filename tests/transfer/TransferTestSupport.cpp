@@ -44,8 +44,9 @@ void TTransferTest::UseGroup(int boards) {
     SetFieldText(r.BoardNumber, "KELM 01");
   }
   link->settings.MultiComm = 1;
-  host.comboIndex = 0;
-  host.comboText = "G1";
+  comboIndex = 0;
+  comboText = "G1";
+  target.SetEntries({"G1"}, 0);
 }
 
 QByteArray TTransferTest::StoredPrefix(const TBoardSim& board, const QString& name, qsizetype size) {

@@ -41,6 +41,7 @@ TEST(SignalOutputsTest, EachComboGivesItsValueAndMode) {
 // Records what the page asks; runs the controls as a command would.
 class TRecordingCommands : public TConsoleCommands {
  public:
+  TRecordingCommands() { target.SetEntries({"Hall", "S1"}, 1); }
   void PowerOn(const TTargetChoice& t, const TWalkControls& c) override { Run("power on", t, c); }
   void PowerOff(const TTargetChoice& t, const TWalkControls& c) override { Run("power off", t, c); }
   void SetClock(const TTargetChoice& t, const TWalkControls& c) override { Run("clock", t, c); }
@@ -54,16 +55,13 @@ class TRecordingCommands : public TConsoleCommands {
   }
   void OpenLinkSetup(QWidget*) override {
     calls << "link setup";
-    entries = {"Hall", "S1", "S2"};
-    index = 2;
+    target.SetEntries({"Hall", "S1", "S2"}, 2);  // the sign list changed the main window's target
   }
   void OpenBoardSize(QWidget*, TConsoleSettings& s) override {
     calls << "board size";
     s.ModuleWidth = 8;
     s.PreviewZoom = 2;
   }
-  QStringList SignComboEntries() const override { return entries; }
-  int SignComboIndex() const override { return index; }
 
   void Run(const QString& what, const TTargetChoice& t, const TWalkControls& c) {
     calls << what;
@@ -76,15 +74,14 @@ class TRecordingCommands : public TConsoleCommands {
   QStringList calls;
   std::vector<TTargetChoice> targets;
   std::array<uint8_t, 4> payload{};
-  QStringList entries = {"Hall", "S1"};
-  int index = 1;
+  TTargetSelection target;  // the main window's: {"Hall", "S1"}, S1 chosen
   std::function<void()> whileRunning;
 };
 
 class FormProtocolTest : public ::testing::Test {
  protected:
   std::unique_ptr<TFormProtocol> Open() {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, nullptr, protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, commands_.target, nullptr, protocol_);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;
