@@ -10,7 +10,7 @@
 
 #include "control/OnlineCommands.h"
 #include "link/BoardLink.h"
-#include "messages/ui/ConsoleCommands.h"
+#include "messages/ConsoleCommands.h"
 #include "upload/TextRecord.h"
 
 // The record of a console section: the builder with the console's options (the stay code of

@@ -11,7 +11,7 @@
 #include "appcore/AppServices.h"
 #include "appcore/TargetSelection.h"
 #include "control/HardwareSettings.h"
-#include "messages/ui/ConsoleCommands.h"
+#include "messages/ConsoleCommands.h"
 #include "registry/SignRecord.h"
 
 class TBoardLink;

@@ -8,8 +8,9 @@
 #include <array>
 
 #include "appcore/AppServices.h"
+#include "appcore/TargetSelection.h"
+#include "messages/ConsoleCommands.h"
 #include "messages/DisplaySettings.h"
-#include "messages/ui/ConsoleCommands.h"
 #include "messages/ui/ConsolePreview.h"
 
 #include <memory>

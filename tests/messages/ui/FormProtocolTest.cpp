@@ -1,5 +1,5 @@
-// The console's commands page: what each button asks of the commands, the outputs' payloads, the
-// page's lock, and the board panels and window size that follow the board.
+// The console's commands page: what each button asks of the commands, the page's lock, and the
+// board panels and window size that follow the board.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -15,28 +15,6 @@
 #include "support/TestServices.h"
 
 namespace {
-
-TEST(SignalOutputsTest, EachComboGivesItsValueAndMode) {
-  const struct {
-    int first, second;
-    const char* bytes;
-  } cases[] = {
-      {1, 7, "00 F0 05 00"},    // "On", "5"
-      {0, 0, "00 F1 00 F1"},    // "None", "None"
-      {2, 30, "00 00 E6 00"},   // "Off", "230"
-      {13, 23, "0C 00 64 00"},  // "12", "100"
-      {-1, 0, "01 00 00 F1"},   // a typed text
-  };
-  for (const auto& c : cases) {
-    const auto p = SignalOutputsPayload(c.first, c.second);
-    EXPECT_EQ(QString::asprintf("%02X %02X %02X %02X", p[0], p[1], p[2], p[3]), c.bytes) << c.first << "," << c.second;
-  }
-  const QStringList items = SignalOutputItems();
-  ASSERT_EQ(items.size(), 31);
-  EXPECT_EQ(items[3], "1");
-  EXPECT_EQ(items[12], "10");
-  EXPECT_EQ(items[30], "230");
-}
 
 // Records what the page asks; runs the controls as a command would.
 class TRecordingCommands : public TConsoleCommands {

@@ -6,9 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "appcore/TargetSelection.h"
+#include "appcore/TargetChoice.h"
 #include "messages/DisplaySettings.h"
-#include "registry/BoardCommandLoop.h"
 
 class QWidget;
 
