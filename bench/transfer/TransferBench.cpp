@@ -44,6 +44,7 @@ struct TBench {
   std::vector<TSignRecord> signs;
   TSignListSettings signList;
   TTimeSetSettings timeSet;
+  TDisplaySettings display;
   QStringList versionParts{"1", "0", "0", "0"};
   std::unique_ptr<TBoardLink> link;
   std::unique_ptr<TBoardFileSetCompiler> compiler;
@@ -66,7 +67,7 @@ struct TBench {
   bool Open() { return link->OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), false, ""); }
   TTransferContext Context() {
     const TUploadContext upload{services,       *link,    signs,   workspace,   settings,
-                                uploadHost,     workspace.Board, signList, timeSet, versionParts,
+                                uploadHost,     workspace.Board, signList, timeSet, versionParts, display,
                                 target};
     return TTransferContext{upload, *compiler, transfer, transferHost, {}, nullptr};
   }

@@ -40,6 +40,7 @@
 #include "lang/MainWindowTexts.h"
 #include "lang/UiTextLoader.h"
 #include "link/BoardLink.h"
+#include "link/SerialPorts.h"
 #include "link/ui/CountdownNote.h"
 #include "link/BoardParams.h"
 #include "appcore/ui/CaptionFit.h"
@@ -527,7 +528,7 @@ QString TFormMain::GetVersionValue(const QString& name) const {
 TScheduleState& TFormMain::ScheduleState() { return bench_.Schedule().State; }
 
 void TFormMain::LoadSettings() {
-  TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage};
+  TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage, DefaultSerialPort(MachineSerialPorts())};
   for (const QString& line : LoadMainSettings(SettingsFilePath(), context, Settings))
     WriteLog("", platform::FileNamePart(SettingsFilePath()) + ": " + line, clRed);
 }

@@ -23,6 +23,7 @@ enum class TDefaultRule : quint8 {
   NowStamp,         // the current time as yyyyMMddhhmmss
   Today,            // the current date as yyyyMMdd
   PortUse1,         // the value just read for PortUse1
+  FirstSerialPort,  // the machine's first serial port ("COM1" where it has none)
   SvrMsgMaxCnt,     // the value just read for SvrMsgMaxCnt
   CurrentValue,     // the field's value before the load
   BoardReader,      // read with the board's keys by the reader the movie converter shares
@@ -129,7 +130,8 @@ std::vector<TSettingsKey> BuildKeyTable() {
 
   t.Section("Main");
   t.Int("MultiComm", FIELD(Link.MultiComm), 0);
-  t.Text("PortUse1", FIELD(Link.PortUse1), "COM1");
+  // "COM1" names no port on Linux: a new install starts with the machine's first one.
+  t.Text("PortUse1", FIELD(Link.PortUse1), "COM1").rule = TDefaultRule::FirstSerialPort;
   t.Int("BaudRate1", FIELD(Link.BaudRate1), 6);
   t.Int("DTR1", FIELD(Link.DTR1), 0);
   t.Int("RTS1", FIELD(Link.RTS1), 0);
@@ -173,10 +175,10 @@ std::vector<TSettingsKey> BuildKeyTable() {
     k.folder = TPathFolder::Playlist;
     k.use = kRead;
   }
-  t.Text("DataFile", FIELD(DataFile), "").rule = TDefaultRule::SysTextDat;
+  t.Text("DataFile", FIELD(Upload.DataFile), "").rule = TDefaultRule::SysTextDat;
   t.Text("OldDataFile", FIELD(OldDataFile), "").rule = TDefaultRule::SysTextDat;
   for (int n = 0; n < 10; ++n)
-    t.Text(n == 0 ? QString("DataTime") : QString("DataTime%1").arg(n + 1), FIELD(DataTimes[i]), "", n).rule =
+    t.Text(n == 0 ? QString("DataTime") : QString("DataTime%1").arg(n + 1), FIELD(Upload.DataTimes[i]), "", n).rule =
         TDefaultRule::NowStamp;
   t.Int("LogLife", FIELD(LogLife), 3);
   t.Int("LogAutoSave", FIELD(LogAutoSave), 0);
@@ -326,6 +328,7 @@ QString TextDefault(const TSettingsKey& k, const TSettingsContext& ctx, const TM
     case TDefaultRule::NowStamp: return ctx.now.toString("yyyyMMddhhmmss");
     case TDefaultRule::Today: return ctx.now.toString("yyyyMMdd");
     case TDefaultRule::PortUse1: return s.Link.PortUse1;
+    case TDefaultRule::FirstSerialPort: return ctx.firstSerialPort;
     default: return k.textDefault;
   }
 }

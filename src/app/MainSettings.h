@@ -76,9 +76,7 @@ struct TMainSettings {
   QString LastInfoPathFile;
   QString LastMenuPathFile;
   QString LastTotSchName;
-  QString DataFile;
   QString OldDataFile;
-  QString DataTimes[10];  // keys DataTime, DataTime2 ... DataTime10
   int LogLife = 0;
   bool LogAutoSave = false;
   int LogFileCnt = 0;
@@ -131,12 +129,13 @@ struct TMainSettings {
   int GridFontCharset = 0;      // character set of the schedule grid's font, from the system language
 };
 
-// What a load needs besides the file: the program folder (ending with '/'), the clock and the
-// language the system suggests.
+// What a load needs besides the file: the program folder (ending with '/'), the clock, the
+// language the system suggests and the serial port a new install starts with.
 struct TSettingsContext {
   QString appDir;
   QDateTime now;
   TSystemLanguage systemLanguage;
+  QString firstSerialPort = QStringLiteral("COM1");
 };
 
 // The path of the main settings file: <program folder>/<program base name>.ini.

@@ -86,7 +86,7 @@ TUploadSections TWorkbench::UploadSections() {
 TUploadContext TWorkbench::UploadContext(TUploadHost& host) {
   return {services_,      *link_,         Signs.Records(),  *schedule_,      Settings.Upload,
           host,           Settings.Board, Settings.SignList, Display.TimeSet, VersionParts,
-          Target};
+          Display,        Target};
 }
 
 void TWorkbench::TakeMenuSetup() {

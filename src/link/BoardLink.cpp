@@ -527,7 +527,8 @@ void TBoardLink::LogOpen(const QString& prefix, const QString& line, bool logAlw
   LinkOpenLogged = true;
 }
 
-void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName) {
+void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName,
+                                const QString& reason) {
   if (!settings.SvrCommErrMsg) return;
   services_.WriteLog(prefix, line, clRed);
   if (settings.MultiComm == 1 || settings.ReceiveAuto) return;
@@ -540,7 +541,7 @@ void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int 
     return;
   }
   // The port box is four characters wider than the others.
-  const QString t = services_.UiText("Message46");
+  const QString t = reason.isEmpty() ? services_.UiText("Message46") : reason;
   TMessageBoxArgs args;
   args.firstCaption = services_.UiText("MessageButton04");
   args.buttonCount = 1;
@@ -703,7 +704,9 @@ bool TBoardLink::OpenSerial(const TOpenRequest& r) {
   if (serial_.IsOpen()) return true;
   QString error;
   if (!serial_.Open(&error)) {
-    LogOpenFailure(prefix, line + " [FAIL]", 3, name);
+    // A name this machine has no device for ("COM1" of a Windows install) is said to be so.
+    const QString missing = serial_.DeviceMissing() ? services_.UiText("LinkPortMissing").arg(name) : QString();
+    LogOpenFailure(prefix, line + " [FAIL]" + (missing.isEmpty() ? QString() : " " + missing), 3, name, missing);
     return false;
   }
   LogOpen(prefix, line + " [OK]", r.logAlways);

@@ -212,7 +212,9 @@ class TBoardLink : public QObject {
   void ApplyParserOptions();
   void SyncBoardSettings();
   void LogOpen(const QString& prefix, const QString& line, bool logAlways);
-  void LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName = {});
+  // reason (the port box only) takes the place of the general port message.
+  void LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName = {},
+                      const QString& reason = {});
   void CountServerFailure();
   bool ClosingAllowed() const;
   bool CloseKind(int linkKind);

@@ -61,6 +61,8 @@ class TSerialTransport : public TLinkTransport {
   // Settings for the next open (port name as typed: "COM1", "/dev/ttyUSB0", a pseudo-terminal).
   void Configure(const QString& portName, int baudRate, int dtrControl, int rtsControl);
   bool Open(QString* error);
+  // The last open failed because no device of the port's name exists.
+  bool DeviceMissing() const { return port_.error() == QSerialPort::DeviceNotFoundError; }
   const QString& PortName() const { return portName_; }
   int BaudRate() const { return baudRate_; }
   // RS-485 direction control: RTS raised around each write, lowered when the bytes are out.

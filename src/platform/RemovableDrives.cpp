@@ -56,9 +56,12 @@ std::vector<TDriveInfo> RemovableDrives(const QString& sysBlock, const QString& 
   std::vector<TDriveInfo> drives;
   QFile table(mountInfo);
   if (table.open(QIODevice::ReadOnly)) {
+    // Files under /proc say they are empty (size 0): read lines until none comes, never up to a
+    // size or an end the file claims.
     QTextStream in(&table);
-    while (!in.atEnd()) {
-      const QStringList f = in.readLine().split(' ');
+    QString line;
+    while (in.readLineInto(&line)) {
+      const QStringList f = line.split(' ');
       if (f.size() < 5 || !removable.contains(f[2])) continue;
       const QString root = DecodeMountField(f[4]);
       bool seen = false;

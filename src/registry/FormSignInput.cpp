@@ -11,9 +11,9 @@
 #include <QNetworkInterface>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QVBoxLayout>
 
+#include "link/ui/SerialPortCombo.h"
 #include "registry/UpDown.h"
 
 namespace {
@@ -26,20 +26,6 @@ const char* const kNotANumber = "'%1' is not a valid integer value.";
 bool BlankCell(const QString& text) { return text.isEmpty() || text == " "; }
 
 }  // namespace
-
-QStringList SerialPortChoices(const QStringList& machinePorts) {
-  QStringList ports = machinePorts;
-  if (ports.isEmpty())
-    for (int i = 1; i <= 10; ++i) ports << "COM" + QString::number(i);
-  ports.sort();
-  return ports;
-}
-
-QStringList MachineSerialPorts() {
-  QStringList names;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << info.portName();
-  return names;
-}
 
 QString LocalAdapterIp() {
   for (const QHostAddress& a : QNetworkInterface::allAddresses())
@@ -58,6 +44,12 @@ TFormSignInput::TFormSignInput(TAppServices& services, TSignList& list, int row,
       link_(context.link) {
   BuildControls();
   FormCreate(row);
+}
+
+TFormSignInput::~TFormSignInput() {
+  // A number box that has the focus when a shown editor goes reports its editing finished while
+  // the dialog hides itself, after this part of it is gone: its handlers must not run then.
+  for (QLineEdit* box : {Edit4, Edit5, Edit7}) disconnect(box, nullptr, this, nullptr);
 }
 
 void TFormSignInput::BuildControls() {
@@ -93,8 +85,7 @@ void TFormSignInput::BuildControls() {
   };
   QGridLayout* serial = group(rbSerial, gbSerial, ui("FormComportrbSerial"));
   gbSerial->setTitle(ui("FormComportrbSerial"));
-  ComBox1 = new QComboBox(gbSerial);
-  ComBox1->setEditable(true);
+  ComBox1 = new TSerialPortCombo(gbSerial);
   BaudBox1 = new QComboBox(gbSerial);
   BaudBox1->addItems(kBaudRates);
   serial->addWidget(new QLabel(ui("FormComportLabel1"), gbSerial), 0, 0);
@@ -222,12 +213,7 @@ void TFormSignInput::FormCreate(int row) {
   setFixedSize(sizeHint());
 }
 
-void TFormSignInput::FillComPorts() {
-  QString shown = ComBox1->currentText();
-  ComBox1->clear();
-  ComBox1->addItems(SerialPortChoices(machinePorts ? machinePorts() : QStringList{}));
-  if (!shown.isEmpty()) ComBox1->setCurrentText(shown);
-}
+void TFormSignInput::FillComPorts() { ComBox1->Refill(); }
 
 void TFormSignInput::ShowRecord(int row) {
   if (row < 0 || row >= list_.Count()) {
@@ -256,14 +242,14 @@ void TFormSignInput::ShowRecord(int row) {
   Edit10->setText(TrimRight(FieldText(r.SignName)));
   for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit11, Edit12}) e->clear();
   cbDDNS->setChecked(false);
-  ComBox1->setCurrentIndex(0);
   BaudBox1->setCurrentIndex(kDefaultBaudIndex);
 
   QString address = FieldText(r.ComOrIp);
   QString port = TrimRight(FieldText(r.BaudOrPort));
   if (rbSerial->isChecked()) {
     bool given = !BlankCell(address);
-    ComBox1->setCurrentText(given ? TrimRight(address) : QString("COM1"));
+    // A stored name ("COM3" of a list made on Windows) is shown as stored; none, the first port.
+    ComBox1->ShowPort(given ? TrimRight(address) : ComBox1->DefaultPort());
     int baud = given ? kBaudRates.indexOf(port) : -1;
     BaudBox1->setCurrentIndex(baud >= 0 ? baud : kDefaultBaudIndex);
   } else if (!rbCDMA->isChecked()) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "appcore/AppServices.h"
+#include "link/ui/SerialPortCombo.h"
 #include "registry/SignList.h"
 #include "registry/SignListSettings.h"
 
@@ -19,11 +20,6 @@ class QLabel;
 class QCheckBox;
 class TUpDown;
 
-// The serial ports offered: the machine's ports, or COM1 to COM10 when it lists none; sorted as
-// text, so COM10 follows COM1.
-QStringList SerialPortChoices(const QStringList& machinePorts);
-// The machine's serial port names.
-QStringList MachineSerialPorts();
 // This PC's first IPv4 adapter address that is not loopback, or "127.0.0.1".
 QString LocalAdapterIp();
 
@@ -32,6 +28,7 @@ class TFormSignInput : public QDialog {
  public:
   TFormSignInput(TAppServices& services, TSignList& list, int row, const QStringList& groupNameList,
                  TSignListContext context, QWidget* parent = nullptr);
+  ~TFormSignInput() override;
 
   int CurrentRow() const { return row_; }  // 0-based index of the sign shown
   void ShowRecord(int row);
@@ -45,7 +42,7 @@ class TFormSignInput : public QDialog {
   QComboBox* cbGroupName = nullptr;
   QRadioButton* rbSerial = nullptr;
   QGroupBox* gbSerial = nullptr;
-  QComboBox* ComBox1 = nullptr;
+  TSerialPortCombo* ComBox1 = nullptr;  // the machine's ports, then the stored name as stored
   QComboBox* BaudBox1 = nullptr;
   QRadioButton* rbLAN = nullptr;
   QGroupBox* gbLAN = nullptr;
@@ -71,9 +68,6 @@ class TFormSignInput : public QDialog {
   QPushButton* BLast = nullptr;
   QPushButton* BApply = nullptr;
   QPushButton* BCancel = nullptr;
-
-  // Where the serial port names come from (the machine's list; tests give their own).
-  std::function<QStringList()> machinePorts = MachineSerialPorts;
 
  signals:
   void Applied(int row);

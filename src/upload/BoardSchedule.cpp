@@ -55,6 +55,10 @@ QString DeviceFileName(const QString& name) {
   return name.size() > kDeviceNameLimit ? FitDeviceFileName(name) : name;
 }
 
+int GeneralMessagePage(int kind, int messagesBefore, int svrMsgMaxCnt) {
+  return kind - kindMessageFirst + std::min(messagesBefore, std::max(0, svrMsgMaxCnt - 1));
+}
+
 QString WithoutKindPrefix(const TScheduleItem& item, const QStringList& kindNames) {
   const QString name = TrimRight(ItemName(item));
   const QString own = TScheduleNames::At(kindNames, item.Kind);
@@ -193,8 +197,7 @@ TBoardEntries BuildBoardEntries(const std::vector<TScheduleItem>& items, const T
       e.pageCount = rowSplit ? 1 : Low(item.PageCount);
       e.itemClass = ItemClass(item, file);
       if (IsGeneralMessageKind(item.Kind)) {
-        const int g = std::min(messagesBefore, std::max(0, s.svrMsgMaxCnt - 1));
-        e.subIndex = static_cast<quint8>((item.Kind - kindMessageFirst + g) & 0xFF);
+        e.subIndex = static_cast<quint8>(GeneralMessagePage(item.Kind, messagesBefore, s.svrMsgMaxCnt) & 0xFF);
         ++messagesBefore;
       } else if (IsInfoKind(item.Kind)) {
         e.subIndex = static_cast<quint8>(item.Kind - kindInfoFirst);

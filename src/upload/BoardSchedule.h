@@ -29,6 +29,11 @@ inline constexpr int kDeviceNameLimit = 35;  // UTF-16 code units a board keeps 
 // extension.
 QString DeviceFileName(const QString& name);
 
+// The normal message page a general-message item (kind 50 to 99) shows on the board: its kind's
+// number from 50 on, advanced by the general messages before it in the schedule (at most
+// svrMsgMaxCnt - 1 of them count).
+int GeneralMessagePage(int kind, int messagesBefore, int svrMsgMaxCnt);
+
 // What an item leaves in the board file set.
 enum class TBoardFileKind {
   None,        // no file (empty rows, general messages, information items without a picture)

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStorageInfo>
 
 #include "appcore/BoardGeometry.h"
 #include "appcore/ui/FormMessage.h"
@@ -25,7 +26,7 @@ const QStringList kBoardSetExtensions = {".pla", ".bgp", ".set", ".fnt"};
 const QStringList kImageExtensions = {".dat", ".img", ".bmp", ".jpg", ".gif"};
 constexpr int kEmptyBackgroundListSize = 60;
 
-// Copies source over target (target first removed); false when it could not be done.
+// Copies source over target through the writer; false when it could not be done.
 bool CopyOver(const QString& source, const QString& target) {
   return platform::CopyWholeFile(source, target);
 }
@@ -95,35 +96,113 @@ bool TRemovableDriveExport::FileUsedBySchedule(const QString& name, const std::v
   return false;
 }
 
-int TRemovableDriveExport::CopyFileSetToDrive(const QString& root, const std::vector<TScheduleItem>& items, bool copy) {
-  if (root.trimmed().isEmpty()) return 0;
+QStringList TRemovableDriveExport::DriveFileSet(const std::vector<TScheduleItem>& items) const {
   const QDir folder(c_.settings.folders.write);
-  int count = 0;
+  QStringList itemFiles, boardFiles, schedules;
   for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
     const QString ext = LowerExt(name);
-    const bool qualifies = IsBoardSetExtension(ext) || (IsItemFileExtension(ext) && FileUsedBySchedule(name, items));
-    if (!qualifies) continue;
-    ++count;
-    if (!copy) continue;
+    if (ext == ".pla" || ext == ".bgp") schedules << name;
+    else if (IsBoardSetExtension(ext)) boardFiles << name;
+    else if (IsItemFileExtension(ext) && FileUsedBySchedule(name, items)) itemFiles << name;
+  }
+  return itemFiles + boardFiles + schedules;
+}
+
+int TRemovableDriveExport::CopyFileSetToDrive(const QString& root, const std::vector<TScheduleItem>& items, bool copy) {
+  if (root.trimmed().isEmpty()) return 0;
+  const QStringList names = DriveFileSet(items);
+  if (copy) CopyNamesToDrive(root, names);
+  return static_cast<int>(names.size());
+}
+
+bool TRemovableDriveExport::CopyNamesToDrive(const QString& root, const QStringList& names) {
+  const QString write = c_.settings.folders.write;
+  for (const QString& name : names) {
     ++copied_;
-    if (!CopyOver(folder.filePath(name), root + "/" + name)) {
-      ++failed_;
-      c_.services.WriteLog("", root + "/" + name + " [USB COPY FAIL]", clRed);
+    QString error;
+    if (!platform::CopyWholeFile(write + "/" + name, root + "/" + name, &error)) {
+      // The first file that does not go ends the copying: the board schedules come last, so the
+      // drive never gets one that names a file it lacks.
+      c_.services.WriteLog("", root + "/" + name + " [USB COPY FAIL] " + error, clRed);
+      failedName_ = name;
+      failedReason_ = error;
+      return false;
     }
     progress_.Step(name, copied_, total_);
   }
-  return count;
+  return true;
+}
+
+QString TRemovableDriveExport::FirstFileWithoutRoom(const QString& root, const QStringList& names) const {
+  const QStorageInfo drive(root);
+  if (!drive.isValid() || drive.blockSize() <= 0) return {};  // nothing known: the copy itself will tell
+  const qint64 block = drive.blockSize();
+  auto blocks = [block](qint64 bytes) { return (bytes + block - 1) / block * block; };
+  qint64 room = drive.bytesAvailable();
+  for (const QString& name : names) {
+    // The writer puts the whole copy beside the old file before the old one goes.
+    const qint64 needed = blocks(QFileInfo(c_.settings.folders.write + "/" + name).size());
+    if (needed > room) return name;
+    room -= needed;
+    const QFileInfo old(root + "/" + name);
+    if (old.isFile()) room += blocks(old.size());
+  }
+  return {};
+}
+
+void TRemovableDriveExport::ShowCopyFailure() {
+  const QString text = failedReason_.isEmpty() ? UploadText(c_.services, "UploadDriveNoRoom").arg(failedName_)
+                                               : UploadText(c_.services, "UploadDriveCopyStopped").arg(failedName_, failedReason_);
+  ShowNotice(c_.services, text, clRed);
+}
+
+std::vector<TScheduleItem> TRemovableDriveExport::ItemsOfLists(const QString& mainPath, const QString& backgroundPath) {
+  // The items of both lists make one set, so that the schedules follow every item file.
+  std::vector<TScheduleItem> items;
+  for (const QString& path : {backgroundPath, mainPath}) {
+    bool read = false;
+    if (path.isEmpty()) continue;
+    const std::vector<TScheduleItem> listed = ReadItems(path, &read);
+    if (read) items.insert(items.end(), listed.begin(), listed.end());
+  }
+  return items;
+}
+
+bool TRemovableDriveExport::CopyToDrive(const QString& root, const QStringList& names) {
+  total_ = static_cast<int>(names.size());
+  copied_ = 0;
+  failedReason_.clear();
+  failedName_ = FirstFileWithoutRoom(root, names);
+  if (!failedName_.isEmpty()) {
+    // Nothing is copied: the drive keeps the set it held.
+    c_.services.WriteLog("", root + "/" + failedName_ + " [USB COPY FAIL] " +
+                                 UploadText(c_.services, "UploadDriveNoRoom").arg(failedName_), clRed);
+    return false;
+  }
+  progress_.Open(c_.services, c_.host.DialogParent(), "Message82", total_);
+  const bool copiedAll = CopyNamesToDrive(root, names);
+  progress_.Finish(total_);
+  progress_.Close();
+  return copiedAll;
 }
 
 bool TRemovableDriveExport::Run() {
   TScheduleState& state = c_.workspace.State;
+  // A drive goes to a board that keeps its files on an SD memory: the compile the save runs writes
+  // the board schedule in that form, with the files' names, from the first export on. A save or a
+  // drive choice that comes to nothing leaves the setting as it was.
+  const bool sdBefore = c_.settings.UseSD;
+  c_.settings.UseSD = true;
   state.SaveRequest = 2;
   c_.workspace.FileCommands.BSaveClick();
-  if (state.SaveRequest != 1) return false;
+  if (state.SaveRequest != 1) {
+    c_.settings.UseSD = sdBefore;
+    return false;
+  }
   const bool backgroundOpen = LowerExt(state.OpenListPath) == ".bgp";
   const bool ok = CopyLists(c_.workspace.Settings.ScheduleFilePath,
                             backgroundOpen ? c_.workspace.Settings.BackgroundListPath : QString(),
-                            platform::FileNamePart(state.OpenListPath));
+                            platform::FileNamePart(state.OpenListPath), sdBefore);
   state.SaveRequest = 0;
   return ok;
 }
@@ -131,45 +210,37 @@ bool TRemovableDriveExport::Run() {
 bool TRemovableDriveExport::RunCompiledList(const QString& listPath) {
   // The list was compiled by its caller: nothing is saved, so no schedule file is written over.
   const bool background = LowerExt(listPath) == ".bgp";
-  return CopyLists(background ? QString() : listPath, background ? listPath : QString(), platform::FileNamePart(listPath));
+  return CopyLists(background ? QString() : listPath, background ? listPath : QString(), platform::FileNamePart(listPath),
+                   c_.settings.UseSD);
 }
 
-bool TRemovableDriveExport::CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName) {
+bool TRemovableDriveExport::CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName,
+                                      bool sdBefore) {
   const QString root = ChooseDrive(c_.services, c_.host, lister_, false);
-  if (root.isEmpty()) return false;
+  if (root.isEmpty()) {
+    c_.settings.UseSD = sdBefore;
+    return false;
+  }
   c_.host.SetDriveCommandsEnabled(false);
   c_.host.LockMainWindow(true);
   c_.settings.UseSD = true;
 
-  bool backgroundRead = false;
-  std::vector<TScheduleItem> background, main;
-  int n = 0;
-  if (!backgroundPath.isEmpty()) {
-    background = ReadItems(backgroundPath, &backgroundRead);
-    if (backgroundRead) n += CopyFileSetToDrive(root, background, false);
-  } else if (!QFileInfo::exists(root + "/book_000.bgp")) {
+  if (backgroundPath.isEmpty() && !QFileInfo::exists(root + "/book_000.bgp")) {
     // A board wants a background list beside its schedule: an empty one.
-    platform::WriteWholeFile(c_.settings.folders.write + "/book_000.bgp", QByteArray(kEmptyBackgroundListSize, '\0'));
-    ++n;
+    const QString empty = c_.settings.folders.write + "/book_000.bgp";
+    QString error;
+    if (!platform::WriteWholeFile(empty, QByteArray(kEmptyBackgroundListSize, '\0'), &error))
+      c_.services.WriteLog("", empty + " : write [FAIL] " + error, clRed);
   }
-  bool mainRead = false;
-  if (!mainPath.isEmpty()) main = ReadItems(mainPath, &mainRead);
-  if (mainRead) n += CopyFileSetToDrive(root, main, false);
-
-  total_ = n;
-  copied_ = failed_ = 0;
-  progress_.Open(c_.services, c_.host.DialogParent(), "Message82", n);
-  if (backgroundRead) CopyFileSetToDrive(root, background, true);
-  if (mainRead) CopyFileSetToDrive(root, main, true);
-  progress_.Finish(n);
-  progress_.Close();
+  const bool copiedAll = CopyToDrive(root, DriveFileSet(ItemsOfLists(mainPath, backgroundPath)));
   const QString list = c_.services.UiText("Message43") + " (" + listName + ")";
   // A copy that failed is not reported as done: the board would read an incomplete set.
-  if (failed_ > 0) c_.services.WriteLog("", list + " [USB COPY FAIL]", clRed);
+  if (!copiedAll) c_.services.WriteLog("", list + " [USB COPY FAIL]", clRed);
   else c_.services.WriteLog("", list + " [USB COPY OK]", clBlack);
   c_.host.SetDriveCommandsEnabled(true);
   c_.host.LockMainWindow(false);
-  return failed_ == 0;
+  if (!copiedAll) ShowCopyFailure();
+  return copiedAll;
 }
 
 // ---------------------------------------------------------------- read-back

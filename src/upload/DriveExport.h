@@ -1,8 +1,8 @@
 #pragma once
 // Boards that keep their files on an SD memory can be loaded from a drive: the export copies the
 // board file set (the schedules' item files, the board schedules, the parameter block and the
-// font) flat into the drive's root; the read-back takes such a drive's files into the program's
-// folders and opens its board schedule as "ReadSch.pla".
+// font) flat into the drive's root, each file whole and the schedules last; the read-back takes
+// such a drive's files into the program's folders and opens its board schedule as "ReadSch.pla".
 #include <QString>
 #include <memory>
 #include <vector>
@@ -42,19 +42,34 @@ class TRemovableDriveExport {
   // A list its caller has just compiled (the set-up window's upload in drive mode): the drive gets
   // that list's file set; nothing is saved first, so the main window's grid overwrites no file.
   bool RunCompiledList(const QString& listPath);
-  // The files of the write folder that go to a drive for these items; copied into root when copy.
+  // The files of the write folder that go to a drive for these items; copied into root when copy
+  // (the copying stops at the first file that fails).
   int CopyFileSetToDrive(const QString& root, const std::vector<TScheduleItem>& items, bool copy);
+  // Those files in the order they are copied: the item files, the parameter block and the font,
+  // the board schedules last, so that a schedule reaches the drive only after what it names.
+  QStringList DriveFileSet(const std::vector<TScheduleItem>& items) const;
   // Whether name is the board file of one of the items (exact letter case).
   bool FileUsedBySchedule(const QString& name, const std::vector<TScheduleItem>& items) const;
+  // The first of names (files of the write folder) the drive at root has no room for, each copy
+  // written whole beside the file it replaces; empty when all fit or the drive tells nothing.
+  QString FirstFileWithoutRoom(const QString& root, const QStringList& names) const;
 
  private:
-  // Chooses the drive and copies the file sets of the two lists (either may be empty).
-  bool CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName);
+  // Chooses the drive and copies the file sets of the two lists (either may be empty). A file
+  // that does not fit copies nothing; one that fails ends the copying. Both end in a red box
+  // naming the file. Without a drive chosen, UseSD goes back to sdBefore.
+  bool CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName, bool sdBefore);
+  std::vector<TScheduleItem> ItemsOfLists(const QString& mainPath, const QString& backgroundPath);
+  // The room check, then the copy under the progress window; false when a file did not go.
+  bool CopyToDrive(const QString& root, const QStringList& names);
+  bool CopyNamesToDrive(const QString& root, const QStringList& names);
+  void ShowCopyFailure();
 
   TUploadContext c_;
   TDriveLister lister_;
   TDriveCopyProgress progress_;
-  int copied_ = 0, total_ = 0, failed_ = 0;
+  int copied_ = 0, total_ = 0;
+  QString failedName_, failedReason_;  // the file that did not go and why ("" when it had no room)
 };
 
 class TRemovableDriveRead {

@@ -37,7 +37,8 @@ struct TUploadContext {
   const TSignListSettings& signList;
   const TTimeSetSettings& timeSet;
   const QStringList& versionParts;
-  TTargetSelection& target;  // the main window's target
+  const TDisplaySettings& display;  // the measurement settings the unattended sending's records take
+  TTargetSelection& target;         // the main window's target
 
   TUploadSections Sections() const { return {settings, board, workspace.Settings, timeSet}; }
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "link/BoardLink.h"
+#include "messages/MeasureTexts.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
@@ -160,12 +161,19 @@ bool TServerDataLoader::LoadServerDataFile(const QString& fileName, int kind, in
     EmptyTextReset(itemIndex);
     return true;
   }
+  if (kind == rkMeasure) return BuildMeasureRecords(text);
+  BuildMessageRecord(text, kind, itemIndex, n);
+  return true;
+}
+
+void TServerDataLoader::BuildMessageRecord(const QString& text, int kind, int itemIndex, int n) {
   const TServerMessage m = ParseServerText(text, n);
   ServerTextLength = n;
   QByteArray r(2 * n + 16, '\0');
   const TScheduleItem item = itemIndex >= 0 && itemIndex < kMaxScheduleItems ? schedule_.Items[static_cast<size_t>(itemIndex)]
                                                                                : ZeroScheduleItem();
-  r[0] = static_cast<char>(ServerPageCounter++ & 0xFF);
+  // The emergency message has one page of one section.
+  if (kind != rkEmergency) r[0] = static_cast<char>(ServerPageCounter++ & 0xFF);
   r[2] = 0x63;
   r[5] = 3;
   r[6] = static_cast<char>(m.effect >= 0 ? m.effect & 0xFF : EncodeEffect(item.MainEntryEffect, item.MainEntryDirection));
@@ -179,7 +187,24 @@ bool TServerDataLoader::LoadServerDataFile(const QString& fileName, int kind, in
   for (int i = 0; i < digits; ++i) r[16 + i] = static_cast<char>(swapped(m.colours[static_cast<size_t>(i)]));
   const QByteArray bytes = platform::TruncateAnsi(platform::UnicodeToAnsi(TrimRight(m.text).left(n)), n);
   r.replace(16 + n, bytes.size(), bytes);
-  (void)kind;  // every kind reads the same message record; measurement records are not built
   ServerDataRecords = r;
-  return true;
+}
+
+bool TServerDataLoader::BuildMeasureRecords(const QString& text) {
+  const TMeasureColourRules rules{board_.ProgramType, board_.FlagRedGrnReverse};
+  const QStringList pieces = text.split(QStringLiteral("/|"));
+  const int count = std::min<int>(static_cast<int>(pieces.size()), kMeasureWindowInfos);
+  QByteArray records;
+  for (int p = 0; p < count; ++p) {
+    // The piece's lines go to the info's four lines; a line beyond them is left out.
+    const QStringList lines = QString(pieces[p]).remove('\r').split('\n');
+    for (int l = 0; l < 4; ++l) {
+      TMeasureLine line = measureInfos_ ? (*measureInfos_)[size_t(p)].Lines[size_t(l)] : TMeasureLine{};
+      line.Data = lines.value(l);
+      records += MeasureLineBytes(line, rules);
+    }
+  }
+  ServerDataRecords = records;
+  ServerDataCount = count;
+  return count > 0;
 }

@@ -13,12 +13,16 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "messages/DisplaySettings.h"
 #include "registry/SignRecord.h"
 #include "schedule/ScheduleModel.h"
 #include "upload/TextRecord.h"
 #include "upload/UploadSettings.h"
 
 class TBoardLink;
+
+// The kinds of server data (ReceiveKind).
+enum TReceiveKind : int { rkEmergency = 0, rkNormal = 1, rkMeasure = 2 };
 
 // The bytes of a file up to its first zero byte or its end, at most maxBytes of them, as text
 // (code page 949); empty when it cannot be read.
@@ -53,11 +57,17 @@ class TServerDataLoader {
                     const std::vector<TSignRecord>& signs, const TUploadSettings& settings,
                     const TBoardGeometry& board);
 
-  // LoadServerDataFile: true when a record was built (or the empty-text reset made).
+  // LoadServerDataFile: true when a record was built (or the empty-text reset made). Kind 1
+  // (normal message) builds the message record; kind 0 (emergency) the same with page and section
+  // 0; kind 2 (measurement) one 56-byte measurement record for each piece of the text between
+  // "/|" (ServerDataCount of them, at most one a measurement info), each piece's lines on the
+  // info's four lines in the font, place and colour its settings give.
   bool LoadServerDataFile(const QString& fileName, int kind, int itemIndex, int boardPosition);
+  // The measurement settings kind 2 takes; without them its lines have no font, place or colour.
+  void UseMeasureInfos(const TMeasureInfos* infos) { measureInfos_ = infos; }
   void Release() { ServerDataRecords.clear(); }
 
-  QByteArray ServerDataRecords;  // one record of 2N + 16 bytes; empty when none
+  QByteArray ServerDataRecords;  // one record of 2N + 16 bytes (kind 2: ServerDataCount of 56); empty when none
   // The V3 message records of the consoles and the server data record.
   TTextMessageRecordV3 EmergencyMessageV3 = TextRecordOf('T');
   TTextMessageRecordV3 NormalMessageV3 = TextRecordOf('S');
@@ -69,6 +79,8 @@ class TServerDataLoader {
  private:
   int Capacity(int boardPosition) const;
   void EmptyTextReset(int itemIndex);
+  void BuildMessageRecord(const QString& text, int kind, int itemIndex, int capacity);
+  bool BuildMeasureRecords(const QString& text);
 
   TAppServices& services_;
   TBoardLink& link_;
@@ -76,6 +88,7 @@ class TServerDataLoader {
   const std::vector<TSignRecord>& signs_;
   const TUploadSettings& settings_;
   const TBoardGeometry& board_;
+  const TMeasureInfos* measureInfos_ = nullptr;
 };
 
 // The parsed message of a server data text for a capacity of n characters.

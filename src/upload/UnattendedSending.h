@@ -1,9 +1,22 @@
 #pragma once
 // Unattended mode (ReceiveAuto): the main window walks the boards at start-up, once more from its
 // start timer and on every check of the data-file watch timer, opening and closing each board's
-// link, offering each server data item of the board to the loader and counting failed
-// connections in Sys/RetryRun.ini; the clock timer sets the boards' clocks once a day at 09:00.
-// Nothing here stops at a modal question: an unattended program has no operator.
+// link and counting failed connections in Sys/RetryRun.ini; the clock timer sets the boards'
+// clocks once a day at 09:00. Nothing here stops at a modal question: an unattended program has
+// no operator.
+//
+// The watch check sends what changed. Its files (ServerFileTable, made anew at every check):
+// - ReceiveKind 0 (emergency) and 2 (measurement): the DataFile setting, item 0 of every board,
+//   whose stamp last sent to every board is kept as DataTime;
+// - ReceiveKind 1 (normal message): item j of every board is the server data text file of the
+//   j-th general-message item of the open schedule, as the data-file mode (ShowFormServerCtl)
+//   adds them: the file's folder kept as the item's second name, its name after the kind name.
+// A file whose last-write time ("yyyymmddhhnnss") differs from the stamp of the version the
+// board last took (or every file, with FlagChangeServerData) is loaded and sent: 0x95 with the
+// message record on the page the board shows the item's message (kind 1), 0x94 with it (kind 0),
+// 0x55 with the measurement records (kind 2); each item is logged, and its stamp stored once the
+// board took it. A board that is not reached keeps its old stamps and gets the files at a later
+// check. The start walks name no files and send nothing.
 //
 // TFormMain owns one, calls OnFormCreate() at the end of its creation handler and
 // SetReceiveAuto() when the menu set-up changes the mode; the timers are this object's.
@@ -17,11 +30,18 @@
 #include "upload/ServerData.h"
 
 // One server data item of a board (TServerFileEntry): the file to watch and the last-write time
-// stamp ("yyyymmddhhnnss") of the version last sent.
+// stamp ("yyyymmddhhnnss") of the version the board last took.
 struct TServerFileEntry {
   QString name;
   QString timeStamp;
+  int item = 0;  // the schedule item whose effects, speed and hold the message takes
+  int page = 0;  // the normal message page the board shows it on (kind 1)
 };
+
+// The server data file of each general-message item of items in data-file mode, in schedule
+// order, at most maxItems: its path, its schedule position and its page.
+std::vector<TServerFileEntry> ScheduleServerFiles(const std::vector<TScheduleItem>& items, const QStringList& kindNames,
+                                                  int maxItems);
 
 class TUnattendedSending : public QObject {
   Q_OBJECT
@@ -39,9 +59,10 @@ class TUnattendedSending : public QObject {
   void Walk(TWalk walk);
 
   QTimer BootTimer, GolfTimer, NowTimer;
-  // Entry s * SvrMsgMaxCnt + j: item j of sign s (j of the single board). Nothing fills the names
-  // yet; a name with a changed file is sent by the watch check.
+  // Entry s * SvrMsgMaxCnt + j: item j of sign s (j of the single board, s = 0), made anew by
+  // every watch check (RefreshServerFileTable); an entry whose name stays keeps its stamp.
   std::vector<TServerFileEntry> ServerFileTable;
+  void RefreshServerFileTable();
   TServerDataLoader& Loader() { return loader_; }
 
   // State of the timers.
@@ -62,7 +83,14 @@ class TUnattendedSending : public QObject {
 
  private:
   bool RunItems(const TBoardContext& board, int signIndex, TWalk walk);
-  bool SendItem(const TBoardContext& board, int signIndex, int item);
+  TServerFileEntry* Entry(int signIndex, int item);
+  // Loads and sends the entry's file when it changed; false when the board did not take it.
+  bool SendChangedFile(const TBoardContext& board, int signIndex, int item, TServerFileEntry& entry);
+  bool SendItem(const TBoardContext& board, int item, const TServerFileEntry& entry);
+  // Kinds 0 and 2: whether a board has not taken the DataFile's present version; and DataTime
+  // once every board has.
+  bool DataFileChanged() const;
+  void StoreDataTime();
   void ReleaseBuffers();
 
   TUploadContext c_;
@@ -72,3 +100,6 @@ class TUnattendedSending : public QObject {
 
 // "yyyymmddhhnnss" of a file's last write, local time (FileTimeText).
 QString FileTimeText(const QDateTime& time);
+// The stamp the watch check compares a file by: FileTimeText of its last write, "-" while it is not
+// there (so a file that goes is loaded once, and its loss logged once).
+QString ServerFileStamp(const QString& path);

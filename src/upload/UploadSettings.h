@@ -42,6 +42,9 @@ struct TUploadSettings {
   int SvrMsgChkTime = 20;
   int SvrCommReset = 216000;
   bool FlagChangeServerData = false;
+  QString DataFile;        // the server data file of ReceiveKind 0 and 2
+  QString DataTimes[10];   // keys DataTime, DataTime2 ... DataTime10: [0] is the DataFile's stamp
+                           // ("yyyymmddhhnnss") last sent to every board; the others stay as stored
 };
 
 // The sections the compile and the file set upload read, by reference: their own, the board's, the

@@ -41,8 +41,8 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
   EXPECT_FALSE(s.LogAutoSave);
   EXPECT_EQ(s.LogFileCnt, 1);
   EXPECT_EQ(s.OldLogDate, "20240514");
-  EXPECT_EQ(s.DataTimes[0], "20240514090307");
-  EXPECT_EQ(s.DataTimes[9], "20240514090307");
+  EXPECT_EQ(s.Upload.DataTimes[0], "20240514090307");
+  EXPECT_EQ(s.Upload.DataTimes[9], "20240514090307");
   EXPECT_TRUE(s.Link.FlagPacketLogView);
   EXPECT_EQ(s.TextYPos[5], 80);
   EXPECT_EQ(s.Transfer.FontIndex[2], 6);
@@ -58,6 +58,21 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
   EXPECT_EQ(s.Reported.BoardReportedDepth, 2);
 }
 
+// A new install starts with the machine's first serial port, not "COM1", which names none on
+// Linux; a stored name stays as stored, a "COM3" from Windows too.
+TEST_F(MainSettingsTest, TheSerialPortOfANewInstallIsTheMachinesFirst) {
+  TSettingsContext context = Context();
+  context.firstSerialPort = "/dev/ttyUSB0";
+  TMainSettings fresh;
+  LoadMainSettings(IniPath(), context, fresh);
+  EXPECT_EQ(fresh.Link.PortUse1, "/dev/ttyUSB0");
+  EXPECT_EQ(fresh.DivPort[0], "/dev/ttyUSB0");
+  WriteFile("Vantoric.ini", "[Main]\r\nPortUse1=COM3\r\n");
+  TMainSettings stored;
+  LoadMainSettings(IniPath(), context, stored);
+  EXPECT_EQ(stored.Link.PortUse1, "COM3");
+}
+
 TEST_F(MainSettingsTest, PathKeysAreRebuiltInTheirProgramFolders) {
   const TMainSettings s = Load("[Main]\r\nLastSchName=D:\\old\\Show.pla\r\nLastMultiFile=C:list.ssf\r\n");
   EXPECT_EQ(s.Schedule.ScheduleFilePath, folder_ + "/Data/Playlist/Show.pla");
@@ -67,7 +82,7 @@ TEST_F(MainSettingsTest, PathKeysAreRebuiltInTheirProgramFolders) {
   EXPECT_EQ(s.Transfer.FontFileNames[0][0], folder_ + "/Sys/Font/QKZ-ENG08x16-Gothic.fnt");
   EXPECT_EQ(s.Transfer.FontFileNames[1][0], folder_ + "/Sys/Font/");  // no default: the folder itself
   EXPECT_EQ(s.LastPathServerFile, folder_ + "/Sys/");
-  EXPECT_EQ(s.DataFile, folder_ + "/Sys/text.dat");
+  EXPECT_EQ(s.Upload.DataFile, folder_ + "/Sys/text.dat");
 
   ASSERT_TRUE(SaveMainSettings(IniPath(), s));
   platform::TIniFile ini(IniPath());

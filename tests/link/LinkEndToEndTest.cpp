@@ -583,12 +583,17 @@ TEST_F(LinkEndToEndTest, OpenFailuresAreLoggedBoxedAndCounted) {
   link.settings.ReceiveAuto = true;
   EXPECT_FALSE(link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", FreeTcpPort(), false, ""));
   EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadInteger("Server", "ServerCommFail", 0), 11);
-  // A serial port that is not there.
+  // A serial port this machine has no device for says so; a device that is no serial port gets
+  // the general port message.
   link.settings.MultiComm = 0;
   link.settings.ReceiveAuto = false;
   EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "COM1", 9, 0, 0, "", 0, false, ""));
-  EXPECT_EQ(services.log.back().message, "COM1 : 115,200bps, 8, 1, N - LogMessage44 [FAIL]");
-  EXPECT_EQ(services.boxes.back().message, "\r\nCOM1 Message72\r\n\r\nMessage46\r\n");
+  EXPECT_EQ(services.log.back().message,
+            "COM1 : 115,200bps, 8, 1, N - LogMessage44 [FAIL] There is no port COM1 on this computer.");
+  EXPECT_EQ(services.boxes.back().message, "\r\nCOM1 Message72\r\n\r\nThere is no port COM1 on this computer.\r\n");
+  EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "/dev/null", 9, 0, 0, "", 0, false, ""));
+  EXPECT_EQ(services.log.back().message, "/dev/null : 115,200bps, 8, 1, N - LogMessage44 [FAIL]");
+  EXPECT_EQ(services.boxes.back().message, "\r\n/dev/null Message72\r\n\r\nMessage46\r\n");
   // With failure messages off, the failure is neither logged nor shown (close lines still are).
   link.settings.SvrCommErrMsg = false;
   services.log.clear();

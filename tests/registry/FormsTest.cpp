@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "link/SerialPorts.h"
+#include "link/ui/SerialPortCombo.h"
 #include "registry/FormGroupName.h"
 #include "registry/FormSignInput.h"
 #include "registry/FormUserSet.h"
@@ -19,6 +21,7 @@
 #include "lang/KeyLists.h"
 #include "support/CaptionChecks.h"
 #include "support/ProgramFolderTest.h"
+#include "support/Screenshots.h"
 #include "support/Faults.h"
 #include "support/TestServices.h"
 
@@ -355,7 +358,9 @@ TEST_F(SignEditorTest, ApplyWritesWhatTheBoxesShow) {
   SetFieldText(list_.At(0).BoardSize, "03012");
   SetFieldText(list_.At(0).BoardNumber, "7");
   auto e = Edit(0);
-  EXPECT_EQ(e->ComBox1->currentText(), "COM1");  // an empty address shows COM1 and 115200
+  e->ComBox1->machinePorts = [] { return QStringList{}; };
+  e->ShowRecord(0);
+  EXPECT_EQ(e->ComBox1->currentText(), "COM1");  // an empty address on a machine without ports: COM1, 115200
   EXPECT_EQ(e->BaudBox1->currentText(), "115200");
   EXPECT_EQ(e->Edit7->text(), "07");
   EXPECT_EQ(e->Edit4->text(), "03");
@@ -490,18 +495,50 @@ TEST_F(SignEditorTest, NavigationDropsUnappliedEditsAndFollowsTheRow) {
   for (QPushButton* b : {single->BFirst, single->BRev, single->BNext, single->BLast}) EXPECT_FALSE(b->isEnabled());
 }
 
-TEST_F(SignEditorTest, SerialPortsComeFromTheMachine) {
-  EXPECT_EQ(SerialPortChoices({"COM4", "COM3"}), (QStringList{"COM3", "COM4"}));
-  QStringList fallback = SerialPortChoices({});
-  ASSERT_EQ(fallback.size(), 10);
-  EXPECT_EQ(fallback[0], "COM1");
-  EXPECT_EQ(fallback[1], "COM10");
-  list_.Records() = {Sign("A", ckSerialPort, "COM1", "115200")};
+// The sign's port list is the link window's: the machine's devices by their paths first, then a
+// stored name as stored (a "COM2" of a list made on Windows stays readable and is kept on apply);
+// a sign without a port shows the machine's first.
+TEST_F(SignEditorTest, SerialPortsComeFromTheMachineAsInTheLinkWindow) {
+  const QStringList machine{"/dev/ttyS0", "/dev/ttyUSB0"};
+  EXPECT_EQ(SerialPortChoices(machine, {"COM2"}), machine + QStringList{"COM2"});
+  EXPECT_EQ(SerialPortChoices(machine, {"/dev/ttyUSB0"}), machine);
+  EXPECT_EQ(SerialPortChoices({}, {""}), QStringList{});
+  EXPECT_EQ(DefaultSerialPort(machine), "/dev/ttyS0");
+  EXPECT_EQ(DefaultSerialPort({}), "COM1");
+
+  list_.Records() = {Sign("A", ckSerialPort, "COM2", "115200"), Sign("B", ckSerialPort, "", "")};
   auto e = Edit(0);
-  e->machinePorts = [] { return QStringList{"ttyUSB0", "ttyS0"}; };
-  e->FillComPorts();
-  ASSERT_EQ(e->ComBox1->count(), 2);
-  EXPECT_EQ(e->ComBox1->itemText(0), "ttyS0");
+  e->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+  e->ComBox1->machinePorts = [&machine] { return machine; };
+  e->ShowRecord(0);
+  EXPECT_EQ(e->ComBox1->currentText(), "COM2");
+  QStringList offered;
+  for (int i = 0; i < e->ComBox1->count(); ++i) offered << e->ComBox1->itemText(i);
+  EXPECT_EQ(offered, machine + QStringList{"COM2"});
+  QTest::mouseClick(e->BApply, Qt::LeftButton);
+  EXPECT_EQ(FieldText(list_.At(0).ComOrIp), "COM2");
+  QTest::mouseClick(e->BNext, Qt::LeftButton);
+  EXPECT_EQ(e->ComBox1->currentText(), "/dev/ttyS0");
+  EXPECT_EQ(e->ComBox1->count(), 2);
+  QTest::mouseClick(e->BApply, Qt::LeftButton);
+  EXPECT_EQ(FieldText(list_.At(1).ComOrIp), "/dev/ttyS0");
+}
+
+// The sign editor in English and Korean with the machine's ports listed (VT_SCREENSHOT_DIR, under
+// Xvfb); its port box shows a device path whole.
+TEST_F(SignEditorTest, Screenshot) {
+  list_.Records() = {Sign("A", ckSerialPort, "COM2", "115200")};
+  for (const QString& language : {QString("english"), QString("korea")}) {
+    services_.UseLanguage(language);
+    auto e = Edit(0);
+    e->ComBox1->machinePorts = [] { return QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}; };
+    e->ShowRecord(0);
+    e->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+    EXPECT_EQ(CutComboBoxText(*e->ComBox1, "/dev/ttyUSB0"), QString());
+    SaveScreenshot(*e, "signinput-" + language, e->ComBox1);
+  }
 }
 
 TEST_F(SignEditorTest, ABaudRateNotInTheListShows115200) {

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/WholeFileWriter.h"
@@ -22,6 +24,7 @@ namespace {
 
 const char kFolderVariable[] = "VT_SMALL_FS_FOLDER";
 const char kSizeVariable[] = "VT_SMALL_FS_KB";
+const char kRemovableVariable[] = "VT_SMALL_FS_REMOVABLE";
 const char kUnprivilegedVariable[] = "VT_CHILD_UNPRIVILEGED";
 const char kNoRoutesVariable[] = "VT_CHILD_NO_ROUTES";
 const char kStarted[] = "VT-CHILD-STARTED";
@@ -82,38 +85,77 @@ TChildTest Outcome(const TChildRun& run) {
   return {};
 }
 
+// In the child: says why it cannot go on, for the parent to skip with.
+TChildTest RefusedInside(const QString& why) {
+  std::printf("%s %s\n", kRefused, why.toLocal8Bit().constData());
+  std::fflush(stdout);
+  return Refused(why);
+}
+
+bool WriteSmallFile(const QString& path, const QByteArray& content) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+// In the child: a block device "sdv" that says it is removable, with the device number of the
+// file system mounted on folder, put in place of /sys/block.
+bool ShowAsRemovable(const QString& folder, QString* why) {
+  struct stat mounted {};
+  if (::stat(QFile::encodeName(folder).constData(), &mounted) != 0) {
+    *why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  // The table lives beside the mount point; the parent removes it.
+  const QString blocks = folder + ".sys-block";
+  const QString number = QString("%1:%2").arg(major(mounted.st_dev)).arg(minor(mounted.st_dev));
+  if (!QDir().mkpath(blocks + "/sdv") || !WriteSmallFile(blocks + "/sdv/removable", "1\n") ||
+      !WriteSmallFile(blocks + "/sdv/dev", number.toLatin1() + "\n") || !WriteSmallFile(blocks + "/sdv/size", "96\n")) {
+    *why = "cannot write the block table";
+    return false;
+  }
+  if (::mount(QFile::encodeName(blocks).constData(), "/sys/block", nullptr, MS_BIND, nullptr) != 0) {
+    *why = "/sys/block: " + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
 // In the child: mounts the file system the parent asked for.
 TChildTest MountInside() {
   TChildTest child;
   child.folder = qEnvironmentVariable(kFolderVariable);
   const QByteArray options = "size=" + qgetenv(kSizeVariable) + "k";
   SayStarted();
-  if (::mount("tmpfs", QFile::encodeName(child.folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
-    const QString why = QString::fromLocal8Bit(std::strerror(errno));
-    std::printf("%s %s\n", kRefused, why.toLocal8Bit().constData());
-    std::fflush(stdout);
-    return Refused(why);
-  }
+  if (::mount("tmpfs", QFile::encodeName(child.folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0)
+    return RefusedInside(QString::fromLocal8Bit(std::strerror(errno)));
+  QString why;
+  if (qEnvironmentVariableIsSet(kRemovableVariable) && !ShowAsRemovable(child.folder, &why)) return RefusedInside(why);
   child.inside = true;
   return child;
 }
 
-}  // namespace
-
-TChildTest EnterSmallFileSystem(int kilobytes) {
+TChildTest EnterMountNamespace(int kilobytes, bool removable) {
   if (qEnvironmentVariableIsSet(kFolderVariable)) return MountInside();
 
   const QString unshare = QStandardPaths::findExecutable("unshare");
   if (unshare.isEmpty()) return Refused("no unshare program");
   QTemporaryDir folder;
   if (!folder.isValid()) return Refused("no temporary folder");
-  const QStringList environment{QString(kFolderVariable) + "=" + folder.path(),
-                                QString(kSizeVariable) + "=" + QString::number(kilobytes)};
+  QStringList environment{QString(kFolderVariable) + "=" + folder.path(),
+                          QString(kSizeVariable) + "=" + QString::number(kilobytes)};
+  if (removable) environment << QString(kRemovableVariable) + "=1";
   // A user namespace lets anyone mount; root may do without one where user namespaces are off.
   TChildRun run = RunChild(unshare, {"-r", "-m"}, environment);
   if (!run.started && ::geteuid() == 0) run = RunChild(unshare, {"-m"}, environment);
+  QDir(folder.path() + ".sys-block").removeRecursively();  // what the child wrote for /sys/block
   return Outcome(run);
 }
+
+}  // namespace
+
+TChildTest EnterSmallFileSystem(int kilobytes) { return EnterMountNamespace(kilobytes, false); }
+
+TChildTest EnterRemovableDrive(int kilobytes) { return EnterMountNamespace(kilobytes, true); }
 
 TChildTest EnterUnprivileged() {
   if (qEnvironmentVariableIsSet(kUnprivilegedVariable) || ::geteuid() != 0) {

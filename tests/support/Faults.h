@@ -4,7 +4,8 @@
 //
 // Some need a process set up differently from the test's own: EnterSmallFileSystem,
 // EnterUnprivileged and EnterNetworkWithoutRoutes run the calling test again in a child process
-// (inside a private mount namespace with a small tmpfs, as a user without root's right to read
+// (inside a private mount namespace with a small tmpfs, EnterRemovableDrive with it shown as a
+// removable drive, as a user without root's right to read
 // every file, or inside a network namespace whose only interface is down). In the
 // child they return inside=true and the test does its work there; in the parent they check that
 // the child passed. Machines that cannot set the child up skip the test with the reason.
@@ -26,6 +27,11 @@ struct TChildTest {
 };
 
 TChildTest EnterSmallFileSystem(int kilobytes);
+// A removable drive as the kernel's tables show it: the small tmpfs of EnterSmallFileSystem, and
+// over /sys/block (bind-mounted, in the child's namespace only) a block device that says it is
+// removable and carries the tmpfs's device number, so /proc/self/mountinfo names the drive.
+// child.folder is where the drive is mounted.
+TChildTest EnterRemovableDrive(int kilobytes);
 
 // Enters the child; in the parent the test ends here, having checked the child's outcome (or is
 // skipped with the reason the child cannot be set up).

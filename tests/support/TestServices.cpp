@@ -1,5 +1,6 @@
 #include "support/TestServices.h"
 
+#include "lang/KeyLists.h"
 #include "lang/ProgramTexts.h"
 
 void TTestServices::WriteLog(const QString& prefix, const QString& message, TColor colour) {
@@ -11,10 +12,11 @@ int TTestServices::ShowMessageBox(const TMessageBoxArgs& args) {
   return answers.isEmpty() ? mrNone : answers.dequeue();
 }
 
-// A key of the program's own texts gives its English form, as the English branch would.
+// A key of the program's own texts gives its form in the language in use (English unless
+// UseLanguage chose another), as the loader would.
 QString TTestServices::UiText(const QString& key) const {
   if (const auto it = texts.find(key); it != texts.end()) return *it;
-  const QString own = lang::ProgramText(key, lang::TUiBranch::English);
+  const QString own = lang::ProgramText(key, branch);
   return own.isEmpty() ? key : own;
 }
 
@@ -28,4 +30,11 @@ bool TTestServices::LoggedIn(const QString& text, TColor colour) const {
   for (const TLoggedLine& l : log)
     if (l.colour == colour && (l.message.contains(text) || l.prefix.contains(text))) return true;
   return false;
+}
+
+void TTestServices::UseLanguage(const QString& language) {
+  texts.clear();
+  branch = lang::BranchOfLanguage(language);
+  for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
+    texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
 }

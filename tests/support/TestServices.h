@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "lang/KeyLists.h"
 
 struct TLoggedLine {
   QString prefix;
@@ -25,9 +26,12 @@ class TTestServices : public TAppServices {
   bool Logged(const QString& text) const;
   // ... and that line is in colour.
   bool LoggedIn(const QString& text, TColor colour) const;
+  // The texts of a language's language file ("english", "korea"), as the loader fills the table.
+  void UseLanguage(const QString& language);
 
   std::vector<TLoggedLine> log;
   std::vector<TMessageBoxArgs> boxes;
   QQueue<int> answers;  // results for the next message boxes; mrNone when empty
   QMap<QString, QString> texts;
+  lang::TUiBranch branch = lang::TUiBranch::English;  // the form of the program's own texts
 };

@@ -18,31 +18,13 @@ void TTransferTest::SetUp() {
   UseTcpBoard();
 }
 
-void TTransferTest::TearDown() {
-  for (auto& board : others) board->CloseAll();
-  others.clear();
-  TUploadTest::TearDown();
-}
-
 TTransferContext TTransferTest::Context() {
   return TTransferContext{TUploadTest::Context(), *compiler, transfer, transferHost, {}, nullptr};
 }
 
 void TTransferTest::UseGroup(int boards) {
-  signs.assign(static_cast<size_t>(boards), TSignRecord{});
-  for (int i = 0; i < boards; ++i) {
-    if (i > 0) {
-      others.push_back(std::make_unique<TBoardSim>());
-      ASSERT_TRUE(others.back()->ListenTcp());
-    }
-    TSignRecord& r = signs[static_cast<size_t>(i)];
-    SetFieldText(r.SignName, QString("Board%1").arg(i + 1));
-    SetFieldText(r.GroupName, "G1");
-    r.ComKind = ckTcpClient;
-    SetFieldText(r.ComOrIp, "127.0.0.1");
-    SetFieldText(r.BaudOrPort, QString::number(Board(i).TcpPort()));
-    SetFieldText(r.BoardNumber, "KELM 01");
-  }
+  UseSimulatedSigns(boards);
+  for (TSignRecord& r : signs) SetFieldText(r.GroupName, "G1");
   link->settings.MultiComm = 1;
   comboIndex = 0;
   comboText = "G1";

@@ -32,13 +32,11 @@ class TFakeTransferHost : public TTransferHost {
 class TTransferTest : public TUploadTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   TTransferContext Context();
   // Signs of one group "G1", each a board of its own on loopback TCP (board 0 is sim); sign-list
   // mode, the group chosen in the window and in the main window.
   void UseGroup(int boards);
-  TBoardSim& Board(int i) { return i == 0 ? sim : *others[static_cast<size_t>(i - 1)]; }
   // The board's stored file, without the zeros that fill its last block.
   static QByteArray StoredPrefix(const TBoardSim& board, const QString& name, qsizetype size);
   // The requests of a command the board got, in order.
@@ -52,5 +50,4 @@ class TTransferTest : public TUploadTest {
   QString comboText;
   TTransferSettings transfer;
   TFakeTransferHost transferHost;
-  std::vector<std::unique_ptr<TBoardSim>> others;
 };

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
+
 #include "UploadTestSupport.h"
 #include "link/RetryCount.h"
 #include "registry/GroupFiles.h"
@@ -12,6 +14,8 @@
 #include "support/Faults.h"
 #include "support/GarbageInput.h"
 #include "upload/UnattendedSending.h"
+#include "BoardSimUpload.h"
+#include "messages/MeasureTexts.h"
 #include "registry/BoardCommandLoop.h"
 #include "link/BoardLink.h"
 
@@ -89,9 +93,16 @@ TEST_F(DriveExportTest, CopiesTheFilesTheScheduleUsesAndLogsTheOutcome) {
 TEST_F(DriveExportTest, WholeExportThroughTheSaveCommand) {
   // The save writes the grid (an empty grid here) as main.pla: the set then holds the board files.
   workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
+  // No drive: the setting stays as it was.
+  TRemovableDriveExport noDrive(Context(), [] { return std::vector<platform::TDriveInfo>{}; });
+  EXPECT_FALSE(noDrive.Run());
+  EXPECT_FALSE(settings.UseSD);
   TRemovableDriveExport exportCommand(Context(), lister);
   EXPECT_TRUE(exportCommand.Run());
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/main_000.pla")));
+  // Written in the form of a board with an SD memory (names with the entries) by the first export.
+  ASSERT_GE(ReadFile("stick/main_000.pla").size(), 14);
+  EXPECT_TRUE(ReadFile("stick/main_000.pla")[10] & 4);
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/param000.set")));
   EXPECT_EQ(ReadFile("stick/book_000.bgp"), QByteArray(60, '\0'));
   EXPECT_TRUE(services.Logged("Playlist (main.pla) [USB COPY OK]"));
@@ -107,6 +118,98 @@ TEST_F(DriveExportTest, AFailedCopyIsLoggedAsFailed) {
   TRemovableDriveExport exportCommand(Context(), lister);
   EXPECT_FALSE(exportCommand.Run());
   EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
+  EXPECT_FALSE(services.Logged("[USB COPY OK]"));
+}
+
+// The whole drive road on this machine's own tables: /proc/self/mountinfo (a file that says it is
+// empty) and /sys/block, where the test's drive says it is removable. The export, with the drive
+// list of the machine, writes the file set; the read-back takes it into the grid again.
+TEST_F(DriveExportTest, TheKernelTablesGiveTheDriveForTheExportAndTheReadBack) {
+  VT_CONTINUE_IN_CHILD(child, EnterRemovableDrive(4096));
+  const std::vector<platform::TDriveInfo> drives = platform::RemovableDrives();
+  ASSERT_EQ(drives.size(), 1u);
+  EXPECT_EQ(drives[0].root, child.folder);
+  EXPECT_EQ(drives[0].device, "/dev/sdv");
+  EXPECT_TRUE(drives[0].hasMedium);
+
+  // The list as the set-up window's drive upload gives it: compiled, then copied.
+  ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->Settings.ScheduleFilePath));
+  TRemovableDriveExport exportCommand(Context());
+  ASSERT_TRUE(exportCommand.RunCompiledList(workspace->Settings.ScheduleFilePath));
+  ExpectNoBoxes();
+  const QStringList set = QDir(settings.folders.write).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(QDir(child.folder).entryList(QDir::Files, QDir::Name), set);
+  EXPECT_EQ(set.size(), 6);  // photo.img, text.dat, clip.frm, param000.set, main_000.pla, book_000.bgp
+  for (const QString& name : set) {
+    QFile written(child.folder + "/" + name);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << name.toStdString();
+    EXPECT_EQ(written.readAll(), WriteFolderFile(name)) << name.toStdString();
+  }
+
+  TRemovableDriveRead read(Context());
+  ASSERT_TRUE(read.Run());
+  EXPECT_EQ(workspace->State.OpenListPath, PathOf("Data/Playlist/ReadSch.pla"));
+  EXPECT_EQ(workspace->Schedule.ScheduleCount, 3);
+  EXPECT_EQ(ReadFile("Data/Video/clip.frm"), ReadFile("Memory/Write/clip.frm"));
+}
+
+// A drive too small for the movie keeps the complete set it held, byte for byte, and the operator
+// is told in a box which file did not fit.
+TEST_F(DriveExportTest, ADriveTooSmallKeepsTheSetItHeld) {
+  VT_CONTINUE_IN_CHILD(child, EnterRemovableDrive(48));
+  WriteFile("Data/Video/clip.frm", MovieFile(2, 57616));
+  // The older set: a schedule of one picture, with its picture and the board's blocks.
+  const std::map<QString, QByteArray> older = {{"main_000.pla", QByteArray(60, '\1')},
+                                               {"book_000.bgp", QByteArray(60, '\0')},
+                                               {"param000.set", QByteArray(510, '\2')},
+                                               {"photo.img", QByteArray(9000, '\3')}};
+  for (const auto& [name, bytes] : older) {
+    QFile f(child.folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->Settings.ScheduleFilePath));
+  TRemovableDriveExport exportCommand(Context());
+  EXPECT_FALSE(exportCommand.RunCompiledList(workspace->Settings.ScheduleFilePath));
+
+  QStringList names;
+  for (const auto& [name, bytes] : older) {
+    names << name;
+    QFile f(child.folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes) << name.toStdString();
+  }
+  names.sort();
+  EXPECT_EQ(QDir(child.folder).entryList(QDir::Files, QDir::Name), names);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("clip.frm does not fit on the removable disk"));
+  EXPECT_EQ(services.boxes[0].colour, clRed);
+  EXPECT_TRUE(services.Logged("clip.frm [USB COPY FAIL]"));
+  EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
+  EXPECT_FALSE(services.Logged("[USB COPY OK]"));
+}
+
+// A file that fails although the drive had room for it ends the copying there: what would come
+// after it, the board schedule above all, does not reach the drive.
+TEST_F(DriveExportTest, AFileThatFailsEndsTheCopyingBeforeTheSchedule) {
+  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
+  ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->Settings.ScheduleFilePath));
+  TRemovableDriveExport exportCommand(Context(), lister);
+  const std::vector<TScheduleItem> items(workspace->Schedule.Items.begin(), workspace->Schedule.Items.begin() + 3);
+  const QStringList order = exportCommand.DriveFileSet(items);
+  ASSERT_EQ(order.size(), 5);
+  EXPECT_EQ(order.mid(3), (QStringList{"param000.set", "main_000.pla"}));
+  const qint64 first = QFileInfo(settings.folders.write + "/" + order[0]).size();
+  {
+    // The empty background list (60 bytes) and the first item file are written, the second fails.
+    TInjectedWriteFailure full(TInjectedWriteFailure::TCall::Write, ENOSPC, 60 + first);
+    EXPECT_FALSE(exportCommand.RunCompiledList(workspace->Settings.ScheduleFilePath));
+  }
+  EXPECT_TRUE(QFileInfo::exists(PathOf("stick/" + order[0])));
+  for (const QString& name : order.mid(1)) EXPECT_FALSE(QFileInfo::exists(PathOf("stick/" + name))) << name.toStdString();
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains(order[1] + " could not be copied to the removable disk"));
+  EXPECT_TRUE(services.Logged(order[1] + " [USB COPY FAIL]"));
   EXPECT_FALSE(services.Logged("[USB COPY OK]"));
 }
 
@@ -292,13 +395,54 @@ class UnattendedTest : public TUploadTest {
     SetFieldText(signs[0].BaudOrPort, QString::number(sim.TcpPort()));
     SetFieldText(signs[1].BaudOrPort, "1");  // nobody listens there
     unattended = std::make_unique<TUnattendedSending>(Context());
+    unattended->tickCount = [this] { return tick; };
+    settings.SvrMsgChkTime = 20;
   }
   int FailedConnectLines() const {
     int n = 0;
-    for (const TLoggedLine& l : services.log) n += l.message == "LogMessage06";
+    for (const TLoggedLine& l : services.log) n += l.message.endsWith("LogMessage06");
     return n;
   }
+  // The open schedule: a picture, then a general message in data-file mode for each file (in
+  // Data/News, written with its text).
+  void UseNewsItems(const std::vector<std::pair<QString, QByteArray>>& files) {
+    settings.ShowFormServerCtl = true;
+    std::vector<TScheduleItem> items{MakeItem(1, kindGraphic, "photo.jpg")};
+    for (const auto& [name, text] : files) {
+      WriteNews(name, text, QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
+      TScheduleItem item = MakeItem(static_cast<int>(items.size()) + 1, kindMessageFirst, "Message-" + name);
+      SetNameField(item.SecondFileName, PathOf("Data/News") + "/");
+      items.push_back(item);
+    }
+    SetSchedule(items, "news.pla");
+  }
+  // A file of Data/News with its text and last-write time (a stamp counts whole seconds).
+  void WriteNews(const QString& name, const QByteArray& text, const QDateTime& written) {
+    WriteFile("Data/News/" + name, text);
+    QFile file(PathOf("Data/News/" + name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+  }
+  // One watch check: the first tick schedules it, the tick SvrMsgChkTime seconds on runs it.
+  void RunCheck() {
+    unattended->GolfTimerTimer();
+    tick += static_cast<uint32_t>(settings.SvrMsgChkTime) * 1000u;
+    unattended->GolfTimerTimer();
+    EXPECT_FALSE(unattended->WatchBusy);
+  }
+  // Boards of the sign list on simulators, each 2 x 6 modules (messages of 24 characters).
+  void UseBoards(int count) {
+    UseSimulatedSigns(count);
+    for (TSignRecord& r : signs) SetFieldText(r.BoardSize, "02006");
+  }
+  // The text bytes of a message record of n characters.
+  static QByteArray RecordText(const QByteArray& record, int n) {
+    QByteArray text = record.mid(16 + n, n);
+    return text.left(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'));
+  }
+
   std::unique_ptr<TUnattendedSending> unattended;
+  uint32_t tick = 1000;
 };
 
 TEST_F(UnattendedTest, WalksCountFailuresAndAskNothing) {
@@ -315,26 +459,155 @@ TEST_F(UnattendedTest, WalksCountFailuresAndAskNothing) {
   EXPECT_TRUE(unattended->Loader().NormalMessageV3.text.empty());
 }
 
-TEST_F(UnattendedTest, WatchCheckSendsAChangedFile) {
-  WriteFile("feed.txt", "News");
-  unattended->ServerFileTable.assign(20, {});
-  unattended->ServerFileTable[0].name = PathOf("feed.txt");
-  uint32_t tick = 1000;
-  unattended->tickCount = [&] { return tick; };
-  settings.SvrMsgChkTime = 20;
-  unattended->GolfTimerTimer();  // schedules the check 20 s on
-  EXPECT_EQ(sim.Received(0x95), 0);
-  tick += 20000;
-  unattended->GolfTimerTimer();
-  EXPECT_EQ(sim.Received(0x95), 1);
-  EXPECT_FALSE(unattended->WatchBusy);
-  EXPECT_EQ(unattended->WatchDueTick, 0u);
-  // Unchanged file: not sent again.
-  unattended->GolfTimerTimer();
-  tick += 20000;
-  unattended->GolfTimerTimer();
-  EXPECT_EQ(sim.Received(0x95), 1);
+// The unattended road as an operator leaves it running: three boards, two general messages whose
+// server data files another program rewrites. Each check sends every board what changed on the
+// page the board shows the item's message on, and nothing unchanged; a board that was away gets
+// what it missed once it is back, the others nothing again.
+TEST_F(UnattendedTest, TheWatchCheckSendsChangedServerFilesToEveryBoard) {
+  UseBoards(3);
+  UseNewsItems({{"first.txt", "Hello"}, {"second.txt", "/RRed"}});
+  const auto text = [this](int board, int page) {
+    return RecordText(Board(board).files[SimTextRecordName(0x95, page)], 24);
+  };
+  RunCheck();
+  for (int b = 0; b < 3; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_EQ(Board(b).Received(0x95), 2);
+    EXPECT_EQ(text(b, 0), "Hello");
+    EXPECT_EQ(text(b, 1), "Red");
+    const QByteArray second = Board(b).files[SimTextRecordName(0x95, 1)];
+    ASSERT_EQ(second.size(), 16 + 2 * 24);
+    EXPECT_EQ(quint8(second[1]), 0);
+    EXPECT_EQ(quint8(second[16]), 1);  // red
+  }
+  EXPECT_TRUE(services.Logged("FormEntSetcbEnt2 1 LogMessage04"));
+  EXPECT_TRUE(services.Logged("FormEntSetcbEnt2 2 LogMessage04"));
+
+  // Unchanged: a check sends nothing.
+  services.log.clear();
+  RunCheck();
+  for (int b = 0; b < 3; ++b) EXPECT_EQ(Board(b).Received(0x95), 2) << b;
+  EXPECT_FALSE(services.Logged("LogMessage04"));
+
+  // The second file rewritten: only it goes, to every board.
+  WriteNews("second.txt", "/GGreen", QDateTime(QDate(2024, 5, 1), QTime(8, 1)));
+  RunCheck();
+  for (int b = 0; b < 3; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_EQ(Board(b).Received(0x95), 3);
+    EXPECT_EQ(text(b, 1), "Green");
+  }
+
+  // The third board away while the first file changes: it is retried and logged, the others take it.
+  const quint16 port = Board(2).TcpPort();
+  Board(2).CloseAll();
+  services.log.clear();
+  WriteNews("first.txt", "News", QDateTime(QDate(2024, 5, 1), QTime(8, 2)));
+  RunCheck();
+  EXPECT_EQ(Board(0).Received(0x95), 4);
+  EXPECT_EQ(Board(1).Received(0x95), 4);
+  EXPECT_EQ(text(0, 0), "News");
+  EXPECT_EQ(FailedConnectLines(), 3);  // SvrCommRepeat attempts
+  EXPECT_TRUE(services.Logged("Board3 : "));
+
+  // Back again: it gets what it missed, the others nothing more.
+  ASSERT_TRUE(Board(2).ListenTcp(port));
+  RunCheck();
+  EXPECT_EQ(Board(2).Received(0x95), 4);
+  EXPECT_EQ(text(2, 0), "News");
+  EXPECT_EQ(Board(0).Received(0x95), 4);
+  EXPECT_EQ(Board(1).Received(0x95), 4);
+
+  // FlagChangeServerData: every check sends every file again.
+  settings.FlagChangeServerData = true;
+  RunCheck();
+  for (int b = 0; b < 3; ++b) EXPECT_EQ(Board(b).Received(0x95), 6) << b;
   EXPECT_TRUE(services.boxes.empty());
+}
+
+// Kinds 0 and 2 watch the DataFile setting: a version newer than DataTime goes to every board
+// (0x94 with the message record, 0x55 with the measurement records) and becomes DataTime once
+// every board took it; unchanged, no link is opened.
+TEST_F(UnattendedTest, TheDataFileGoesToEveryBoardForTheEmergencyAndMeasurementKinds) {
+  struct TCase {
+    int kind;
+    uint8_t command;
+    QString kept;
+  };
+  for (const TCase& c : {TCase{0, 0x94, SimTextRecordName(0x94, 0)}, TCase{2, 0x55, kSimServerMeasureName}}) {
+    SCOPED_TRACE(c.kind);
+    others.clear();
+    sim.received.clear();
+    sim.files.clear();
+    UseBoards(2);
+    unattended = std::make_unique<TUnattendedSending>(Context());
+    unattended->tickCount = [this] { return tick; };
+    settings.ReceiveKind = c.kind;
+    settings.FlagChangeServerData = false;
+    settings.DataFile = PathOf("Sys/text.dat");
+    settings.DataTimes[0] = "20240501070000";
+    display.MeasureInfos[0].Lines[0] = {1, 2, 3, 1, QString()};
+    display.MeasureInfos[1].Lines[0] = {2, 4, 5, 2, QString()};
+    WriteFile("Sys/text.dat", c.kind == 0 ? QByteArray("Fire") : QByteArray("12.5\r\nC/|33%"));
+    QFile data(settings.DataFile);
+    ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(data.setFileTime(QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QFileDevice::FileModificationTime));
+    data.close();
+    RunCheck();
+    for (int b = 0; b < 2; ++b) EXPECT_EQ(Board(b).Received(c.command), 1) << b;
+    EXPECT_EQ(settings.DataTimes[0], "20240501080000");
+    const QByteArray kept = sim.files[c.kept];
+    if (c.kind == 0) {
+      ASSERT_EQ(kept.size(), 16 + 2 * 24);
+      EXPECT_EQ(quint8(kept[0]), 0);
+      EXPECT_EQ(RecordText(kept, 24), "Fire");
+      EXPECT_TRUE(services.Logged("FormEntSetcbEnt LogMessage04"));
+    } else {
+      ASSERT_EQ(kept.size(), 2 * kMeasureRecordSize);
+      EXPECT_EQ(kept.mid(0, 14), QByteArray::fromHex("03020301") + "12.5      ");
+      EXPECT_EQ(kept.mid(14, 14), QByteArray::fromHex("00000000") + "C         ");
+      EXPECT_EQ(kept.mid(56, 14), QByteArray::fromHex("07040502") + "33%       ");
+      EXPECT_TRUE(services.Logged("FormServerDataTimergKindItem3 LogMessage04"));
+    }
+    // Unchanged: no board hears from the check.
+    const size_t heard = sim.received.size();
+    RunCheck();
+    EXPECT_EQ(sim.received.size(), heard);
+    // FlagChangeServerData: sent at every check.
+    settings.FlagChangeServerData = true;
+    RunCheck();
+    for (int b = 0; b < 2; ++b) EXPECT_EQ(Board(b).Received(c.command), 2) << b;
+  }
+}
+
+// Item j of a board is the j-th general-message item: its file where the data-file mode put it
+// (folder kept as the second name, name after the kind name), none for an item of the message-text
+// mode, and the page the board shows it on as the board schedule gives it.
+TEST(ScheduleServerFilesTest, TheGeneralMessagesOfTheScheduleInOrder) {
+  auto message = [](int number, int kind, const QString& name, const QString& folder) {
+    TScheduleItem item = MakeItem(number, qint8(kind), name);
+    SetNameField(item.SecondFileName, folder);
+    return item;
+  };
+  const std::vector<TScheduleItem> items = {MakeItem(1, kindGraphic, "photo.jpg"),
+                                            message(2, kindMessageFirst, "Message-a.txt", "/srv/feed/"),
+                                            message(3, kindMessageFirst, "Message", ""),
+                                            message(4, kindMessageFirst + 3, "Message03-b.txt", "/srv/other/"),
+                                            message(5, kindMessageFirst, "Message-c.txt", "")};
+  const std::vector<TServerFileEntry> files = ScheduleServerFiles(items, EnglishScheduleNames().KindNames, 10);
+  ASSERT_EQ(files.size(), 4u);
+  struct TExpected {
+    QString name;
+    int item, page;
+  };
+  const TExpected expected[] = {{"/srv/feed/a.txt", 1, 0}, {"", 2, 1}, {"/srv/other/b.txt", 3, 5}, {"", 4, 3}};
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(files[i].name, expected[i].name);
+    EXPECT_EQ(files[i].item, expected[i].item);
+    EXPECT_EQ(files[i].page, expected[i].page);
+  }
+  EXPECT_EQ(ScheduleServerFiles(items, EnglishScheduleNames().KindNames, 2).size(), 2u);
 }
 
 TEST_F(UnattendedTest, DailyJobRunsOnceEvenWithoutATickAtNine) {
@@ -370,14 +643,9 @@ TEST_F(UnattendedTest, DailyJobRunsOnceEvenWithoutATickAtNine) {
 // the watch check back: neither opens a link of its own meanwhile, and the walk's cancel flag is
 // left as it is. Both run at their first tick after the walk.
 TEST_F(UnattendedTest, TheDailyJobAndTheWatchCheckWaitForACommandWalk) {
-  WriteFile("feed.txt", "News");
-  unattended->ServerFileTable.assign(20, {});
-  unattended->ServerFileTable[0].name = PathOf("feed.txt");
+  UseNewsItems({{"feed.txt", "News"}});
   QDateTime t(QDate(2024, 5, 1), QTime(8, 59, 59));
   unattended->now = [&] { return t; };
-  uint32_t tick = 1000;
-  unattended->tickCount = [&] { return tick; };
-  settings.SvrMsgChkTime = 20;
   unattended->NowTimerTimer();
   unattended->GolfTimerTimer();  // the check is due 20 s on
   t = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0));

@@ -58,6 +58,8 @@ void TUploadTest::SetUp() {
 }
 
 void TUploadTest::TearDown() {
+  for (auto& board : others) board->CloseAll();
+  others.clear();
   sim.CloseAll();
   compiler.reset();
   link.reset();
@@ -92,6 +94,22 @@ void TUploadTest::WriteImage(const QString& relative, int w, int h, QColor colou
 void TUploadTest::UseTcpBoard() {
   link->settings.ComKind = ckTcpClient;
   link->settings.IPPort = sim.TcpPort();
+}
+
+void TUploadTest::UseSimulatedSigns(int count) {
+  signs.assign(static_cast<size_t>(count), TSignRecord{});
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && static_cast<int>(others.size()) < i) {
+      others.push_back(std::make_unique<TBoardSim>());
+      ASSERT_TRUE(others.back()->ListenTcp());
+    }
+    TSignRecord& r = signs[static_cast<size_t>(i)];
+    SetFieldText(r.SignName, QString("Board%1").arg(i + 1));
+    r.ComKind = ckTcpClient;
+    SetFieldText(r.ComOrIp, "127.0.0.1");
+    SetFieldText(r.BaudOrPort, QString::number(Board(i).TcpPort()));
+    SetFieldText(r.BoardNumber, "KELM 01");
+  }
 }
 
 void TUploadTest::ExpectNoBoxes() const {

@@ -53,12 +53,16 @@ class TUploadTest : public TProgramFolderTest {
   QByteArray WriteFolderFile(const QString& name) const { return ReadFile("Memory/Write/" + name); }
   // The single board's link points at the simulator's TCP port.
   void UseTcpBoard();
+  // count signs, each a board of its own on loopback TCP (board 0 is sim, the others new
+  // simulators in others), named Board1, Board2, ...
+  void UseSimulatedSigns(int count);
+  TBoardSim& Board(int i) { return i == 0 ? sim : *others[static_cast<size_t>(i - 1)]; }
   void ExpectNoBoxes() const;
   // The sections and the context of the upload commands, as the workbench gives them.
   TUploadSections Sections() { return {settings, workspace->Board, workspace->Settings, timeSet}; }
   TUploadContext Context() {
     return {services, *link, signs, *workspace, settings, host, workspace->Board, signList, timeSet, versionParts,
-            target};
+            display, target};
   }
 
   TTestServices services;
@@ -70,6 +74,7 @@ class TUploadTest : public TProgramFolderTest {
   TUploadSettings settings;
   TSignListSettings signList;
   TTimeSetSettings timeSet;
+  TDisplaySettings display;
   QStringList versionParts{"1", "0", "0", "0"};
   std::unique_ptr<QTableWidget> table;
   std::unique_ptr<TScheduleWorkspace> workspace;
@@ -77,4 +82,5 @@ class TUploadTest : public TProgramFolderTest {
   std::unique_ptr<TBoardFileSetCompiler> compiler;
   std::vector<TSignRecord> signs;
   TBoardSim sim;
+  std::vector<std::unique_ptr<TBoardSim>> others;
 };

@@ -34,6 +34,7 @@ const TBoardSimRegistrar kRegistrars[] = {
     {0x96, KeepData(kSimInfoFormatName)},
     {0x43, KeepData(kSimDDayName)},
     {0x97, KeepData(kSimMeasureTextsName)},  // the measurement texts: the last frame's records
+    {0x55, KeepData(kSimServerMeasureName)},  // the unattended sending's measurement records
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // What the simulator does for the schedule upload beyond the block commands: it keeps the text
-// message records (0x95, 0x94), the information format (0x96), the D-Day date (0x43) and the measurement texts (0x97)
-// it receives, and it can fail a chosen block of a block command once or every time: refuse it,
-// stay silent, spoil the reply's CRC or drop the connection.
+// message records (0x95, 0x94), the information format (0x96), the D-Day date (0x43), the
+// measurement texts (0x97) and the unattended sending's measurement records (0x55) it receives,
+// and it can fail a chosen block of a block command once or every time: refuse it, stay silent,
+// spoil the reply's CRC or drop the connection.
 #include <QString>
 #include <cstdint>
 
@@ -22,4 +23,5 @@ uint32_t SimBlockIndex(const TSimRequest& request);
 QString SimTextRecordName(uint8_t command, int page);  // "text95_00"
 inline const char* const kSimInfoFormatName = "info96";
 inline const char* const kSimMeasureTextsName = "measure97";
+inline const char* const kSimServerMeasureName = "measure55";
 inline const char* const kSimDDayName = "dday43";  // the D-Day date (0x43): year, month, day

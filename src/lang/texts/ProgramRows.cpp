@@ -11,6 +11,7 @@ const TTextRow kProgramTexts[] = {
 
     // link
     {"LinkReplyNotAsked", "요청하지 않은 응답 (0x%1, 주소 %2) : 버림", "Reply 0x%1 from address %2 came outside an exchange : dropped"},
+    {"LinkPortMissing", "이 컴퓨터에는 %1 포트가 없습니다.", "There is no port %1 on this computer."},
 
     // lansearch
 
@@ -23,6 +24,10 @@ const TTextRow kProgramTexts[] = {
     // render, editor
 
     // upload
+    {"UploadDriveNoRoom", "%1 파일이 이동식 디스크에 들어가지 않습니다. 이동식 디스크의 파일은 그대로 두었습니다.",
+     "%1 does not fit on the removable disk. The files on the disk were left as they were."},
+    {"UploadDriveCopyStopped", "%1 파일을 이동식 디스크에 복사하지 못했습니다. (%2) 복사를 멈추었으며 이동식 디스크의 표시목록은 바꾸지 않았습니다.",
+     "%1 could not be copied to the removable disk (%2). The copying stopped there: the disk's playlist was not replaced."},
 
     // preview
     {"PreviewBackgroundNotDrawn", "%1: 이 종류의 배경은 미리보기에 표시할 수 없습니다.",

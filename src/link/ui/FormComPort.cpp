@@ -9,12 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "appcore/AppServices.h"
 #include "link/BoardLink.h"
+#include "link/ui/SerialPortCombo.h"
 #include "platform/Programs.h"
 
 namespace {
@@ -23,21 +23,6 @@ QString TrimRight(QString s) {
   while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
   return s;
 }
-
-// A combo box that refills itself each time its list drops down.
-class TDropDownCombo : public QComboBox {
- public:
-  TDropDownCombo(std::function<void()> onDropDown, QWidget* parent) : QComboBox(parent), onDropDown_(std::move(onDropDown)) {}
-  void showPopup() override {
-    const QString text = currentText();
-    if (onDropDown_) onDropDown_();
-    setEditText(text);
-    QComboBox::showPopup();
-  }
-
- private:
-  std::function<void()> onDropDown_;
-};
 
 void SetIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
 
@@ -66,8 +51,7 @@ void TFormComPort::BuildWindow() {
   rbCDMA = new QRadioButton("CDMA", this);
 
   gbSerial = new QGroupBox(t("FormComportrbSerial"), this);
-  ComBox1 = new TDropDownCombo([this] { ComBox1DropDown(); }, gbSerial);
-  ComBox1->setEditable(true);
+  ComBox1 = new TSerialPortCombo(gbSerial);
   BaudBox1 = new QComboBox(gbSerial);
   BaudBox1->addItems({"2400", "4800", "9600", "19200", "38400", "57600", "115200"});
   cbDTR = new QComboBox(gbSerial);
@@ -125,8 +109,7 @@ void TFormComPort::BuildWindow() {
   rbMulti = new QRadioButton(QString::fromUtf8("Multi통신"), rgOption);
   rgOption->hide();
   GroupBox1 = new QGroupBox(this);
-  CDMAComBox = new TDropDownCombo([this] { FillPortLists(); }, GroupBox1);
-  CDMAComBox->setEditable(true);
+  CDMAComBox = new TSerialPortCombo(GroupBox1);
   CDMABaudBox = new QComboBox(GroupBox1);
   CDMABaudBox->addItems({"2400", "4800", "9600", "19200", "38400", "57600", "115200"});
   eModemNum = new QLineEdit(GroupBox1);
@@ -174,17 +157,7 @@ void TFormComPort::BuildWindow() {
 }
 
 void TFormComPort::FillPortLists() {
-  // The fifty names older installs store, then this machine's own ports by their device paths.
-  QStringList names;
-  for (int i = 1; i <= 50; ++i) names << QString("COM%1").arg(i);
-  for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-    if (!names.contains(port.systemLocation())) names << port.systemLocation();
-  for (QComboBox* box : {ComBox1, CDMAComBox}) {
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(names);
-    box->setEditText(text);
-  }
+  for (TSerialPortCombo* box : {ComBox1, CDMAComBox}) box->Refill();
 }
 
 void TFormComPort::ComBox1DropDown() { FillPortLists(); }
@@ -196,12 +169,13 @@ void TFormComPort::SelectKindRadio(QRadioButton* radio) {
 
 void TFormComPort::FormCreate() {
   const TLinkSettings& s = link_.settings;
-  FillPortLists();
-  ComBox1->setEditText(s.PortUse1);  // a stored device path stays as typed
+  if (hooks_.machinePorts) ComBox1->machinePorts = CDMAComBox->machinePorts = hooks_.machinePorts;
+  // A stored name ("COM3" from Windows, a device path) is shown as stored; none, the first port.
+  ComBox1->ShowPort(s.PortUse1.trimmed().isEmpty() ? ComBox1->DefaultPort() : s.PortUse1);
+  CDMAComBox->ShowPort(s.CdmaPort);
   SetIndex(BaudBox1, s.BaudRate1);
   SetIndex(cbDTR, s.DTR1);
   SetIndex(cbRTS, s.RTS1);
-  CDMAComBox->setEditText(s.CdmaPort);
   SetIndex(CDMABaudBox, s.CdmaBaudRate);
   cbDDNS->setChecked(s.DDNS != 0);
   const int kind = s.ComKind;

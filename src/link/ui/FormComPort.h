@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "link/ui/SerialPortCombo.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -25,6 +27,7 @@ struct TFormComPortHooks {
   std::function<void(QWidget* owner)> openLanSearch;  // creates, shows modally and frees the LAN search window
   TFormComPort** linkSettingsWindow = nullptr;    // points at the window while it exists
   QString deviceManagerProgram;                   // the device manager to start; looked up when empty
+  std::function<QStringList()> machinePorts;      // the machine's serial ports; MachineSerialPorts when empty
 };
 
 class TFormComPort : public QDialog {
@@ -39,7 +42,8 @@ class TFormComPort : public QDialog {
   QRadioButton *rbSerial, *rbLAN, *rbServer, *rbUDP, *rbCDMA;
   QGroupBox *gbSerial, *gbLAN, *gbServer, *gbUDP, *GroupBox1, *rgOption;
   QRadioButton *rbSingle, *rbMulti;
-  QComboBox *ComBox1, *BaudBox1, *cbDTR, *cbRTS, *cbKELM, *CDMAComBox, *CDMABaudBox;
+  TSerialPortCombo *ComBox1, *CDMAComBox;
+  QComboBox *BaudBox1, *cbDTR, *cbRTS, *cbKELM, *CDMABaudBox;
   QCheckBox *cbRS485, *cbDDNS;
   QLineEdit *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *eModemNum, *eSendNum;
   QLabel *laAddress, *Label13;

@@ -18,7 +18,9 @@
 #include "link/ui/FormComPort.h"
 #include "link/ui/FormTransfer.h"
 #include "platform/EventWait.h"
+#include "support/CaptionChecks.h"
 #include "support/ProgramFolderTest.h"
+#include "support/Screenshots.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -63,15 +65,73 @@ TEST_F(FormComPortTest, LinkModesChooseWhatIsShown) {
   }
 }
 
-TEST_F(FormComPortTest, PortListsOfferStoredNamesAndTheMachinesPorts) {
-  link.settings.PortUse1 = "/dev/ttyUSB7";
+QStringList Entries(const QComboBox& box) {
+  QStringList entries;
+  for (int i = 0; i < box.count(); ++i) entries << box.itemText(i);
+  return entries;
+}
+
+// The port list offers this machine's serial devices by their paths first. A stored name (a
+// "COM3" of a Windows install, a pseudo-terminal) is shown as stored and offered after them;
+// with none stored, the machine's first port is shown. OK stores what the box shows.
+TEST_F(FormComPortTest, PortListsOfferTheMachinesPortsFirstAndKeepAStoredName) {
+  QStringList machine{"/dev/ttyS0", "/dev/ttyUSB0"};
+  hooks.machinePorts = [&machine] { return machine; };
+  struct TCase {
+    QString stored, shown;
+    QStringList offered;
+  };
+  const QStringList ports{"/dev/ttyS0", "/dev/ttyUSB0"};
+  for (const TCase& c : {TCase{"COM3", "COM3", ports + QStringList{"COM3"}}, TCase{"/dev/ttyUSB0", "/dev/ttyUSB0", ports},
+                         TCase{"/dev/pts/7", "/dev/pts/7", ports + QStringList{"/dev/pts/7"}},
+                         TCase{"", "/dev/ttyS0", ports}}) {
+    SCOPED_TRACE(c.stored.toStdString());
+    link.settings.PortUse1 = c.stored;
+    auto w = Window();
+    EXPECT_EQ(w->ComBox1->currentText(), c.shown);
+    EXPECT_EQ(Entries(*w->ComBox1), c.offered);
+    QTest::mouseClick(w->BSave, Qt::LeftButton);
+    EXPECT_EQ(link.settings.PortUse1, c.shown);
+  }
+  // A device plugged in while the window is open is offered when the list drops down.
+  link.settings.PortUse1 = "COM3";
   auto w = Window();
-  EXPECT_EQ(w->ComBox1->currentText(), "/dev/ttyUSB7");  // kept as typed
-  ASSERT_GE(w->ComBox1->count(), 50);
-  EXPECT_EQ(w->ComBox1->itemText(0), "COM1");
-  EXPECT_EQ(w->ComBox1->itemText(49), "COM50");
-  w->ComBox1DropDown();
-  EXPECT_EQ(w->ComBox1->currentText(), "/dev/ttyUSB7");
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  machine << "/dev/ttyACM0";
+  QTest::keyClick(w->ComBox1, Qt::Key_F4);
+  EXPECT_EQ(Entries(*w->ComBox1), (QStringList{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyACM0", "COM3"}));
+  EXPECT_EQ(w->ComBox1->currentText(), "COM3");
+  w->ComBox1->hidePopup();
+}
+
+// Opening a port this machine has no device for says that it has none, by the name stored.
+TEST_F(FormComPortTest, OpeningAPortThatIsNotThereSaysSo) {
+  hooks.machinePorts = [] { return QStringList{}; };
+  link.settings.PortUse1 = "COM3";
+  auto w = Window();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  QTest::mouseClick(w->BPortCon, Qt::LeftButton);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\nCOM3 Message72\r\n\r\nThere is no port COM3 on this computer.\r\n");
+  EXPECT_TRUE(services.Logged("COM3 : 115,200bps, 8, 1, N - LogMessage44 [FAIL] There is no port COM3 on this computer."));
+  EXPECT_TRUE(w->BPortCon->isEnabled());
+}
+
+// The window in English and Korean (VT_SCREENSHOT_DIR, under Xvfb), the machine's ports listed
+// and a device path shown whole.
+TEST_F(FormComPortTest, Screenshot) {
+  hooks.machinePorts = [] { return QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}; };
+  link.settings.PortUse1 = "COM3";
+  for (const QString& language : {QString("english"), QString("korea")}) {
+    services.UseLanguage(language);
+    auto w = Window();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(CutComboBoxText(*w->ComBox1, "/dev/ttyUSB0"), QString());
+    SaveScreenshot(*w, "comport-" + language, w->ComBox1);
+  }
 }
 
 TEST_F(FormComPortTest, ConnectionTestSendsTheDigitsToTheChosenAddress) {

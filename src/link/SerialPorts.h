@@ -1,0 +1,18 @@
+#pragma once
+// The serial ports a board link can be set to, as the link window and the sign record editor
+// offer them alike: this machine's serial devices by their device paths ("/dev/ttyUSB0") first,
+// in name order, then any name shown that is none of them ("COM3" of a list made on Windows, a
+// pseudo-terminal typed in) as it stands, so that a stored name is shown and kept as stored.
+#include <QString>
+#include <QStringList>
+
+// The device paths of this machine's serial ports, in name order ("/dev/ttyS2" before
+// "/dev/ttyS10").
+QStringList MachineSerialPorts();
+
+// What a port list offers: the machine's ports, then each of shown that is not among them.
+QStringList SerialPortChoices(const QStringList& machinePorts, const QStringList& shown = {});
+
+// The port a link without a stored one starts with: the machine's first, or "COM1" (the name the
+// settings and sign lists have always defaulted to) when the machine has none.
+QString DefaultSerialPort(const QStringList& machinePorts);
