@@ -33,7 +33,6 @@ class THost : public preview::TItemPreviewHost {
  public:
   QString GridCell(int column, int row) const override { return cells.value(qMakePair(column, row)); }
   void SetStatusText(const QString&) override {}
-  int SignComboIndex() const override { return 0; }
   int SelectedSignIndex() const override { return 0; }
   QMap<QPair<int, int>, QString> cells;
 };
@@ -75,6 +74,7 @@ struct TFixture {
   QTemporaryDir dir;
   TNullServices services;
   THost host;
+  TTargetSelection target;
   preview::TItemPreviewSettings settings;
   TDisplaySettings display;
   QStringList kindNames;
@@ -135,7 +135,7 @@ struct TFixture {
     upload.folders.SetUnder(root);
     loader = std::make_unique<TServerDataLoader>(services, link, schedule, signs, upload, board);
     itemPreview = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{
-        services, host, settings, kindNames, schedule, *capacity, display, *loader});
+        services, host, target, settings, kindNames, schedule, *capacity, display, *loader});
   }
 };
 

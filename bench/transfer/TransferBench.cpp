@@ -39,6 +39,7 @@ struct TBench {
   TUploadSettings settings;
   TTransferSettings transfer;
   TUploadHost uploadHost;
+  TTargetSelection target;
   TTransferHost transferHost;
   std::vector<TSignRecord> signs;
   TSignListSettings signList;
@@ -66,7 +67,8 @@ struct TBench {
   bool Open() { return link->OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), false, ""); }
   TTransferContext Context() {
     const TUploadContext upload{services,       *link,    signs,   workspace,   settings,
-                                uploadHost,     workspace.Board, signList, timeSet, versionParts, display};
+                                uploadHost,     workspace.Board, signList, timeSet, versionParts, display,
+                                target};
     return TTransferContext{upload, *compiler, transfer, transferHost, {}, nullptr};
   }
 };

@@ -46,7 +46,6 @@
 #include "appcore/ui/DropDownCombo.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
-#include "link/RetryCount.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
 #include "lang/NameTables.h"
@@ -167,7 +166,6 @@ TFormMain::TFormMain(QWidget* owner)
       Settings(bench_.Settings),
       MenuSetup(bench_.MenuSetup),
       GroupNames(bench_.GroupNames),
-      ServerCommFail(bench_.ServerCommFail),
       VersionParts(bench_.VersionParts),
       HoldTimeTexts(bench_.HoldTimeTexts),
       UiTexts(bench_.UiTexts),
@@ -207,6 +205,8 @@ TFormMain::TFormMain(QWidget* owner)
 
 TFormMain::~TFormMain() {
   if (qApp) qApp->removeEventFilter(this);
+  // The child windows go after the workbench: the combo's last signals must not reach its target.
+  if (cbSign) cbSign->disconnect(this);
 }
 
 void TFormMain::BuildFrame() {
@@ -361,7 +361,12 @@ void TFormMain::BuildMainButtons() {
   connect(cbKELMAddress, &QComboBox::activated, this, &TFormMain::cbKELMAddressClick);
   cbSign = new TDropDownCombo(pnMainButton, [this] { cbSignDropDown(); });
   cbSign->setObjectName("cbSign");
+  // cbSign is a view of the workbench's target: the operator's pick goes there first, then runs
+  // the choice; a window's Choose of the target runs it likewise.
+  connect(cbSign, &QComboBox::currentIndexChanged, this, [this](int index) { bench_.Target.Select(index); });
   connect(cbSign, &QComboBox::activated, this, &TFormMain::cbSignClick);
+  connect(&bench_.Target, &TTargetSelection::changed, this, &TFormMain::ShowTarget);
+  connect(&bench_.Target, &TTargetSelection::chosen, this, &TFormMain::cbSignClick);
   cbSign->hide();
 }
 
@@ -409,7 +414,7 @@ void TFormMain::BuildScheduleArea() {
     TGridLook look;
     look.noEffectText = UiText("NoEffect");
     look.formWidth = Settings.Schedule.FormWidth;
-    look.bgEffect = MenuSetup.BgEffect != 0;
+    look.bgEffect = Settings.Schedule.BackgroundColumn;
     look.backgroundListExists = !Settings.Schedule.BackgroundListPath.isEmpty() && QFileInfo::exists(Settings.Schedule.BackgroundListPath);
     for (int kind = 50; kind <= 99; ++kind) look.generalKindNames << UiText(QString("FileType%1").arg(kind + 1));
     return look;
@@ -558,7 +563,7 @@ bool TFormMain::SaveGroupNames() {
 }
 
 bool TFormMain::SaveRetryCount() {
-  if (::SaveRetryCount(RetryFilePath(), ServerCommFail)) return true;
+  if (Link().Retries.Reset()) return true;
   ReportSaveFailure(RetryFilePath());
   return false;
 }
@@ -587,7 +592,7 @@ void TFormMain::FormCreate() {
   WriteLog("", UiText("Message71"));
   WriteLog("", QString(122, '-'));
   WriteLog("", Settings.ShowTitleLeft + " " + UiText("LogMessage02"));
-  const int linkMode = MenuSetup.LinkMode;
+  const int linkMode = Settings.Link.LinkMode;
   WriteLog("", UiText(linkMode == 0 ? "FormComportrbSerial" : linkMode == 2 ? "FormMenuSetupLabel24" : "FormMenuSetupLabel23"));
 
   MenuSetup.ReplaceZeroZooms();
@@ -712,7 +717,7 @@ void TFormMain::FormResize() {
 
   if (StringGrid->isVisible() || StringGrid->isVisibleTo(this)) {
     const std::vector<int> widths = GridColumnWidths(StringGrid->width(), StringGrid->ColCount(), StringGrid->ColWidth(0),
-                                                     MenuSetup.DivEffect != 0, MenuSetup.BgEffect != 0, Settings.Schedule.FormWidth);
+                                                     MenuSetup.DivEffect != 0, Settings.Schedule.BackgroundColumn, Settings.Schedule.FormWidth);
     for (int c = 1; c < static_cast<int>(widths.size()); ++c) StringGrid->SetColWidth(c, widths[static_cast<size_t>(c)]);
     // The shares are even; a caption longer than its share ("Stay Time(S)" once the background
     // column shows) widens its column, and the grid scrolls.
@@ -800,7 +805,7 @@ void TFormMain::ApplyMainWindowTexts() {
   lang::TMainWindowTextState state;
   state.programType = Settings.Board.ProgramType;
   state.multiComm = Settings.Link.MultiComm;
-  state.linkMode = MenuSetup.LinkMode;
+  state.linkMode = Settings.Link.LinkMode;
   state.moduleWidth = Settings.Board.ModuleWidth;
   state.moduleHeight = Settings.Board.ModuleHeight;
   state.verInfo1 = Settings.Reported.VerInfo1;

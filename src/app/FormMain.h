@@ -106,7 +106,7 @@ class TFormMain : public QMainWindow,
   bool SaveSettings();  // false (and reported) when the file could not be written
   void LoadGroupNames();
   bool SaveGroupNames();
-  bool SaveRetryCount();
+  bool SaveRetryCount();  // the count back to 0
   QString SettingsFilePath() const { return bench_.SettingsPath; }
   QString GroupFilePath() const { return bench_.GroupFilePath(); }
   QString RetryFilePath() const { return bench_.RetryFilePath(); }
@@ -188,7 +188,6 @@ class TFormMain : public QMainWindow,
   TTransferContext TransferContext();
 
   // TTransferHost
-  void SelectSignComboIndex(int index) override;
   QString ChooseOpenFile(const TOpenFileRequest& request) override;
   bool AskBeforeScheduleGoes() override;
   void ShowStatusText(const QString& text) override;
@@ -198,8 +197,6 @@ class TFormMain : public QMainWindow,
   void LockMainWindow(bool locked) override;
   void LeaveBoardView() override;
   void SetWatchTimerEnabled(bool enabled) override;
-  int SignComboIndex() const override;
-  QString SignComboText() const override;
   bool SaveSignFile(const QString& path) override;  // the sign list's file (it reports its own failures)
   int RunDialog(QDialog& dialog) override;
   QWidget* DialogParent() override { return this; }
@@ -211,10 +208,7 @@ class TFormMain : public QMainWindow,
   void SelectFirstScheduleRow() override;
   void SetUploadCommandEnabled(bool enabled) override;
 
-  // TControlHost (SignComboIndex, SignComboText, ChangeLanguage, RunDialog and DialogParent serve
-  // both hosts)
-  QStringList SignComboEntries() const override;
-  void SetSignComboIndex(int index) override;
+  // TControlHost (ChangeLanguage, RunDialog and DialogParent serve both hosts)
   void EndBoardViewAndPreview() override;
   void ShowMemoryUsage() override;
   bool ChooseColour(QColor* colour) override;
@@ -240,7 +234,6 @@ class TFormMain : public QMainWindow,
   TMainSettings& Settings;
   TMenuSetupBlock& MenuSetup;
   TGroupNames& GroupNames;
-  int& ServerCommFail;
   QStringList& VersionParts;
   QStringList& HoldTimeTexts;
   lang::TUiTextTable& UiTexts;  // filled by LoadUiTexts
@@ -375,6 +368,8 @@ class TFormMain : public QMainWindow,
   void Splitter3Moved();
   void cbKELMAddressClick(int index);
   void cbSignDropDown();
+  // cbSign shows the workbench's target, entries and choice.
+  void ShowTarget();
   void cbSignClick();
   void LogoImageMouseDown();
   void Label2Click();
@@ -435,7 +430,6 @@ class TFormMain : public QMainWindow,
   TFormTotSetup* OpenTotSetupWindow() const;
   void RunAutoTransfer(TFormTotSetup& hub);
   TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
-  TTargetChoice SignComboChoice() const;
   void InstallTransferRows();
   // The commands the frame's rows run.
   TFormComPortHooks LinkWindowHooks();

@@ -257,16 +257,15 @@ void TFormMain::ApplyMenuSetup() {
 
   if (Settings.Link.MultiComm == 1) {
     cbSign->show();
-    cbSign->clear();
-    if (UserSetForm) cbSign->addItems(BoardSelectorEntries(UserSetForm->SignRecords()));
-    cbSign->setCurrentIndex(cbSign->count() > 0 ? 0 : -1);
+    const QStringList entries = UserSetForm ? BoardSelectorEntries(UserSetForm->SignRecords()) : QStringList();
+    bench_.Target.SetEntries(entries, entries.isEmpty() ? -1 : 0);
     SetControlVisible("NPort", false);
     SetControlVisible("NSignMulti", true);
     SetControlVisible("NProgramSeting", false);
     cbKELMAddress->hide();
   } else {
     cbKELMAddress->setCurrentIndex(Settings.Link.KelmAddress >= 0 && Settings.Link.KelmAddress < 16 ? Settings.Link.KelmAddress : -1);
-    cbKELMAddress->setVisible(MenuSetup.ShowAddress != 0);
+    cbKELMAddress->setVisible(Settings.Link.ShowAddress);
     cbSign->hide();
     SetControlVisible("NPort", true);
     SetControlVisible("NSignMulti", false);
@@ -301,7 +300,7 @@ void TFormMain::ApplyMenuSetup() {
   if (TFormTotSetup* hub = OpenTotSetupWindow()) hub->ApplyMenuSetup(TotSetupOptions());
   ApplyMenuSetupToSignList();
 
-  const int linkMode = MenuSetup.LinkMode;
+  const int linkMode = Settings.Link.LinkMode;
   if (linkMode == 2) {
     SetControlVisible("NPort", false);
     SetControlVisible("NTempSetup", false);
@@ -322,16 +321,16 @@ void TFormMain::ApplyMenuSetupToSignList() {
   if (!UserSetForm) return;
   UserSetForm->ApplyTexts();   // connect buttons: ports for a serial link, connections otherwise
   UserSetForm->RefreshGrid();  // COM / Baud or IP / Port headers
-  UserSetForm->BKELMNet->setVisible(MenuSetup.LinkMode != 0);
+  UserSetForm->BKELMNet->setVisible(Settings.Link.LinkMode != 0);
 }
 
 void TFormMain::ApplyStoredMenuSetup() {
   LayOutBoardView();
   FormResize();
   ApplyMenuSetup();
-  const bool hdmi = MenuSetup.LinkMode == 3;
+  const bool hdmi = Settings.Link.LinkMode == 3;
   for (bool& check : Settings.Transfer.FontCheck) check = hdmi;
-  const int linkMode = MenuSetup.LinkMode;
+  const int linkMode = Settings.Link.LinkMode;
   WriteLog("", UiText(linkMode == 0 ? "FormComportrbSerial" : linkMode == 2 ? "FormMenuSetupLabel24" : "FormMenuSetupLabel23"));
   if (linkMode != 0) Settings.Link.KelmAddress = 0;
 }
@@ -419,22 +418,33 @@ int TFormMain::CountSignGroups() const { return UserSetForm ? ::CountSignGroups(
 
 int TFormMain::SelectedSignIndex() const {
   if (!UserSetForm) return -1;
-  return ::SelectedSignIndex(UserSetForm->SignRecords(), cbSign->currentIndex(), cbSign->currentText());
+  return ::SelectedSignIndex(UserSetForm->SignRecords(), bench_.Target.Index(), bench_.Target.Text());
 }
 
 void TFormMain::cbSignDropDown() {
-  const QString shown = cbSign->currentText();
-  cbSign->clear();
-  if (UserSetForm) cbSign->addItems(BoardSelectorEntries(UserSetForm->SignRecords()));
-  cbSign->setCurrentIndex(cbSign->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  const QString shown = bench_.Target.Text();
+  const QStringList entries = UserSetForm ? BoardSelectorEntries(UserSetForm->SignRecords()) : QStringList();
+  bench_.Target.SetEntries(entries, static_cast<int>(entries.indexOf(shown)));
+}
+
+void TFormMain::ShowTarget() {
+  const QSignalBlocker quiet(cbSign);  // showing the target is no choice of the operator's
+  const QStringList& entries = bench_.Target.Entries();
+  QStringList shown;
+  for (int i = 0; i < cbSign->count(); ++i) shown << cbSign->itemText(i);
+  if (shown != entries) {
+    cbSign->clear();
+    cbSign->addItems(entries);
+  }
+  cbSign->setCurrentIndex(bench_.Target.Index());
 }
 
 void TFormMain::cbSignClick() {
   if (!UserSetForm) return;
   TBoardChoice choice;
   // No entry chosen, or one that stands for no sign: the working board stays as it is.
-  if (!ChooseBoard(UserSetForm->SignRecords(), cbSign->currentIndex(), cbSign->currentText(), &choice)) return;
-  Settings.SignList.LastSignBoardName = cbSign->currentText();
+  if (!ChooseBoard(UserSetForm->SignRecords(), bench_.Target.Index(), bench_.Target.Text(), &choice)) return;
+  Settings.SignList.LastSignBoardName = bench_.Target.Text();
   const QString path = AppDir + Folders.PlaylistFolder + "/" + choice.listName;
   if (!choice.listName.isEmpty() && QFileInfo(path).isFile()) {
     QFile f(path);
@@ -483,19 +493,20 @@ void TFormMain::SelectLastSignBoard() {
   // In sign-list mode the board chosen last is chosen again, without opening its schedule.
   if (Settings.Link.MultiComm != 1) return;
   cbSignDropDown();
-  const int last = cbSign->findText(Settings.SignList.LastSignBoardName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  cbSign->setCurrentIndex(last >= 0 ? last : (cbSign->count() > 0 ? 0 : -1));
+  TTargetSelection& target = bench_.Target;
+  const int last = static_cast<int>(target.Entries().indexOf(Settings.SignList.LastSignBoardName));
+  target.Select(last >= 0 ? last : (target.Entries().isEmpty() ? -1 : 0));
 }
 
 void TFormMain::SignListClosing() {
   cbSignDropDown();
-  if (cbSign->currentIndex() < 0 && cbSign->count() > 0) cbSign->setCurrentIndex(0);
+  if (bench_.Target.Index() < 0 && !bench_.Target.Entries().isEmpty()) bench_.Target.Select(0);
   cbSignClick();
 }
 
 void TFormMain::RunSignListWindow() {
   UserSetForm->PrepareToShow();  // the current file from Sys, or a saved one-sign list
-  UserSetForm->BKELMNet->setVisible(MenuSetup.LinkMode != 0);
+  UserSetForm->BKELMNet->setVisible(Settings.Link.LinkMode != 0);
   RunDialog(*UserSetForm);
 }
 
@@ -621,7 +632,7 @@ void TFormMain::RunTextEditorCommand(bool textImageCommand) {
   s.TextImageCommand = textImageCommand;
   s.LimitSchCnt = Settings.Schedule.LimitSchCnt;
   s.FormWidth = Settings.Schedule.FormWidth;
-  s.BackgroundEffectColumn = MenuSetup.BgEffect != 0;
+  s.BackgroundEffectColumn = Settings.Schedule.BackgroundColumn;
   s.EffectNames = EffectNames.Names();
   s.DirectionNames = DirectionNames.Names();
   s.NoEffect = UiText("NoEffect");

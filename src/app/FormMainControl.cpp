@@ -26,7 +26,7 @@ TControlCommandContext TFormMain::ControlCommandContext() {
   };
   return {bench_.ControlContext(*this),
           *bench_.OnlineCommands(),
-          [this] { return SignComboChoice(); },
+          [this] { return bench_.Target.Choice(); },
           walkControls,
           [this] { return UserSetForm != nullptr; },  // the sign list has been read
           [this](const QString& row, QDialog* window) {
@@ -35,22 +35,8 @@ TControlCommandContext TFormMain::ControlCommandContext() {
           [this] { SaveSettings(); }};
 }
 
-TTargetChoice TFormMain::SignComboChoice() const { return {cbSign->currentIndex(), cbSign->currentText()}; }
-
 // ---------------------------------------------------------------------------------------------
 // TControlHost
-
-QStringList TFormMain::SignComboEntries() const {
-  QStringList entries;
-  for (int i = 0; i < cbSign->count(); ++i) entries << cbSign->itemText(i);
-  return entries;
-}
-
-void TFormMain::SetSignComboIndex(int index) {
-  const QString before = cbSign->currentText();
-  cbSign->setCurrentIndex(index >= 0 && index < cbSign->count() ? index : -1);
-  if (cbSign->currentText() != before) cbSignClick();  // as the operator's choice would
-}
 
 void TFormMain::EndBoardViewAndPreview() {
   LeaveBoardView();
@@ -99,7 +85,7 @@ TConsoleSettings TFormMain::ConsoleSettings() const {
   s.SmlBoardWidth = SmlBoardWidth;
   s.SmlBoardHeight = SmlBoardHeight;
   s.PreviewZoom = MenuSetup.PreviewZoom;
-  s.LinkMode = MenuSetup.LinkMode;
+  s.LinkMode = Settings.Link.LinkMode;
   s.ShowKelmProtoclTest = Settings.Link.ShowKelmProtoclTest;
   s.SendingDelay = Settings.SendingDelay;
   s.SendingCycle = Settings.SendingCycle;

@@ -51,8 +51,6 @@ void TFormMain::ApplyBoardSize(const TBoardSizeSettings& v) {
   Settings.Board.MessageDirection = static_cast<qint8>(v.MessageDirection);
   Settings.KELMType2 = v.KELMType2;
   Settings.Upload.UseSD = v.UseSD;
-  Link().board.ModuleWidth = v.ModuleWidth;
-  Link().board.ModuleHeight = v.ModuleHeight;
   // The console's sections 1 and 2 were laid out for the old board.
   for (auto& slot : Display.Protocol.ConsoleMessages) slot[1] = slot[2] = TConsoleMessageParams{};
   // The operator was asked before the command began: the new size starts a new, empty schedule.

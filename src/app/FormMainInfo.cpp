@@ -13,13 +13,6 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
   class THost : public TInfoWindowHost {
    public:
     explicit THost(TFormMain& form) : form_(form) {}
-    QStringList SignComboEntries() const override {
-      QStringList entries;
-      for (int i = 0; i < form_.cbSign->count(); ++i) entries << form_.cbSign->itemText(i);
-      return entries;
-    }
-    int SignComboIndex() const override { return form_.cbSign->currentIndex(); }
-    void SetSignComboIndex(int index) override { form_.cbSign->setCurrentIndex(index); }
     QString ChooseFile(const TInfoFileRequest& r) override {
       TOpenFileRequest open{r.title, r.folder, r.filter, r.defaultSuffix, r.proposed};
       if (form_.OpenFileHook || !r.save) return form_.ChooseOpenFile(open);
@@ -50,7 +43,7 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
     w.ProgramType = s.Board.ProgramType;
     w.KELMType = s.KELMType;
     w.InforCount = MenuSetup.InforCount;
-    w.LinkMode = MenuSetup.LinkMode;
+    w.LinkMode = s.Link.LinkMode;
     w.PreviewZoom = std::max<int>(MenuSetup.PreviewZoom, 1);
     w.ShowAnalogClock = s.ShowAnalogClock;
     w.FlagRedGrnReverse = s.Board.FlagRedGrnReverse;
@@ -58,9 +51,9 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
     w.SysFolder = AppDir + Folders.SysFolder;
     w.ImageFolder = AppDir + Folders.ImageFolder;
     w.VideoFolder = AppDir + Folders.VideoFolder;
-    TInfoSendSettings send{s.Upload, s.Board.ProgramType, s.InfoStayTime, MenuSetup.LinkMode, bench_.VersionParts};
+    TInfoSendSettings send{s.Upload, s.Board.ProgramType, s.InfoStayTime, s.Link.LinkMode, bench_.VersionParts};
     TControlContext control = bench_.ControlContext(*this);
-    return {control.services, control.link, control.signs, w, send, *host};
+    return {control.services, control.link, control.signs, w, send, *host, control.target};
   };
   c.parent = [this] { return static_cast<QWidget*>(this); };
   c.runDialog = [this](QDialog& d) { return RunDialog(d); };

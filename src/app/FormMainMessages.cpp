@@ -21,8 +21,7 @@ TMessageInfoCommandContext TFormMain::MessageInfoCommandContext() {
                                Settings.MeasFileCount,
                                Settings.Board.ProgramType,
                                Settings.Board.FlagRedGrnReverse,
-                               SignComboEntries(),
-                               [this](int index) { SetSignComboIndex(index); }};
+                               &bench_.Target};
   };
   c.runDialog = [this](QDialog& d) { return RunDialog(d); };
   c.dialogParent = [this]() -> QWidget* { return this; };

@@ -43,7 +43,7 @@ void TFormMain::FillItemPreviewSettings() {
   s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse;
   s.ChangeColor = Settings.Board.ChangeColor;
   s.Zoom = MenuSetup.PreviewContentsZoom;
-  s.BackgroundLayer = MenuSetup.BgEffect != 0;
+  s.BackgroundLayer = Settings.Schedule.BackgroundColumn;
   s.FormWidth = Settings.Schedule.FormWidth;
   s.ShowFormServerCtl = Settings.Upload.ShowFormServerCtl;
   s.MultiComm = Settings.Link.MultiComm;
@@ -77,7 +77,7 @@ bool TFormMain::DrawItemOnBoardImage(int row) {
     previewHost_ = std::make_unique<TMainItemPreviewHost>(*this);
     TScheduleWorkspace& w = bench_.Schedule();
     itemPreview_ = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{
-        *this, *previewHost_, previewSettings_, KindNames.Names(), w.Schedule, w.Grid.Capacity(), Display,
+        *this, *previewHost_, bench_.Target, previewSettings_, KindNames.Names(), w.Schedule, w.Grid.Capacity(), Display,
         bench_.Unattended()->Loader()});
   }
   const bool drawn = itemPreview_->DrawItemOnBoardImage(row, BoardImage);

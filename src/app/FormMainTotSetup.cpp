@@ -28,7 +28,7 @@ TTotSetupOptions TFormMain::TotSetupOptions() const {
   o.playlistFolder = AppDir + Folders.PlaylistFolder;
   for (int i = 0; i < cbKELMAddress->count(); ++i) o.addressEntries << cbKELMAddress->itemText(i);
   o.showClockRead = MenuSetup.ReadTime != 0;
-  o.showAddress = MenuSetup.ShowAddress != 0;
+  o.showAddress = Settings.Link.ShowAddress;
   o.infoTexts = Settings.InforForm;
   o.showMacKey = Settings.ShowMacaddress;
   o.showDelayKey = Settings.ShowAutoUpGrade;
@@ -75,7 +75,7 @@ void TFormMain::RunTotSetupWindow() {
                              const QSignalBlocker quiet(cbKELMAddress);  // the main combo's handler does not run
                              cbKELMAddress->setCurrentIndex(index >= 0 && index < cbKELMAddress->count() ? index : -1);
                            },
-                           [this](int index) { SelectSignComboIndex(index); },
+                           [this](int index) { bench_.Target.Select(index); },
                            upload,
                            chooseList,
                            [this](TFormTotSetup& hub) { RunAutoTransfer(hub); }};

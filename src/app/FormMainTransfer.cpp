@@ -37,8 +37,6 @@ void TFormMain::InstallTransferRows() {
 // ---------------------------------------------------------------------------------------------
 // TTransferHost
 
-void TFormMain::SelectSignComboIndex(int index) { cbSign->setCurrentIndex(index); }
-
 QString TFormMain::ChooseOpenFile(const TOpenFileRequest& request) {
   if (OpenFileHook) return OpenFileHook(request);
   QDir().mkpath(request.folder);

@@ -95,9 +95,6 @@ void TFormMain::SetWatchTimerEnabled(bool enabled) {
   else GolfTimer->stop();
 }
 
-int TFormMain::SignComboIndex() const { return cbSign->currentIndex(); }
-QString TFormMain::SignComboText() const { return cbSign->currentText(); }
-
 void TFormMain::TakeBoardParamSettings(const TBoardParamSettings& s) {
   Settings.Board.ModuleWidth = s.ModuleWidth;
   Settings.Board.ModuleHeight = s.ModuleHeight;

@@ -1,7 +1,6 @@
 #pragma once
 // What the item preview asks of the main window: the grid's cells, the status bar's panel 1 and
-// the board selector.
-#include <QComboBox>
+// the sign the target stands for.
 #include <QLabel>
 
 #include "app/FormMain.h"
@@ -12,7 +11,6 @@ class TMainItemPreviewHost : public preview::TItemPreviewHost {
   explicit TMainItemPreviewHost(TFormMain& form) : form_(form) {}
   QString GridCell(int column, int row) const override { return form_.StringGrid->Cells(column, row); }
   void SetStatusText(const QString& text) override { form_.StatusPanels[1]->setText(text); }
-  int SignComboIndex() const override { return form_.cbSign->currentIndex(); }
   int SelectedSignIndex() const override { return form_.SelectedSignIndex(); }
 
  private:

@@ -233,7 +233,7 @@ preview::TMessageSources TMainPreviewPlayback::MessageSources() {
   m.entSetOpen = form_.EntSetForm != nullptr;
   m.protocolOpen = form_.ProtocolForm != nullptr;
   m.generalSlot = form_.Bench().Schedule().Grid.Capacity().GeneralMessageSlot(GridCurrentRow(), kindMessageFirst);
-  m.signComboIndex = form_.cbSign->currentIndex();
+  m.target = &form_.Bench().Target;
   if (TUnattendedSending* unattended = form_.Bench().Unattended()) m.serverData = &unattended->Loader();
   m.serverSign = form_.Settings.Link.MultiComm == 1 ? form_.SelectedSignIndex() : 0;
   return m;
@@ -393,8 +393,8 @@ void TMainPreviewPlayback::FreeDockedPreviews() {
 bool TMainPreviewPlayback::SendShowRequest(quint8 data, bool keepLinkOpen) {
   TCommandTarget target;
   const std::vector<TSignRecord>& records = form_.Bench().Signs.Records();
-  if (!ResolveCommandTarget(form_, form_.Settings.Link.MultiComm, records, form_.cbSign->currentIndex(),
-                            form_.cbSign->currentText(), &target)) {
+  if (!ResolveCommandTarget(form_, form_.Settings.Link.MultiComm, records, form_.Bench().Target.Index(),
+                            form_.Bench().Target.Text(), &target)) {
     targetRefused_ = true;  // its box is shown once: the release sends nothing either
     return false;
   }

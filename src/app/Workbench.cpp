@@ -20,6 +20,7 @@ TWorkbench::TWorkbench(TAppServices& services, const QString& appDir) : AppDir(a
   HoldTimeTexts = lang::HoldTimeTexts();
   SetSectionFolders();
   link_ = std::make_unique<TBoardLink>(services_, Settings.Link, Settings.Reported);
+  link_->Retries.path = RetryFilePath();
   // A block is built from the settings as they are at that moment.
   link_->board.paramSettingsFromSettings = [this](TBoardParamSettings& p) { FillBoardParamSettings(Settings, p); };
 }
@@ -32,7 +33,6 @@ TWorkbench::~TWorkbench() {
 void TWorkbench::SetSectionFolders() {
   TLinkSettings& l = Settings.Link;
   l.memoryWriteFolder = AppDir + Folders.MemoryWriteFolder;
-  l.retryRunFile = RetryFilePath();
   TScheduleSettings& s = Settings.Schedule;
   s.ImageFolder = AppDir + Folders.ImageFolder;
   s.VideoFolder = AppDir + Folders.VideoFolder;
@@ -86,7 +86,7 @@ TUploadSections TWorkbench::UploadSections() {
 TUploadContext TWorkbench::UploadContext(TUploadHost& host) {
   return {services_,      *link_,         Signs.Records(),  *schedule_,      Settings.Upload,
           host,           Settings.Board, Settings.SignList, Display.TimeSet, VersionParts,
-          Display};
+          Display,        Target};
 }
 
 void TWorkbench::TakeMenuSetup() {

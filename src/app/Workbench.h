@@ -16,11 +16,13 @@
 #include "app/MenuSetup.h"
 #include "app/ProgramFolders.h"
 #include "appcore/CommandTable.h"
+#include "appcore/TargetSelection.h"
 #include "control/ControlContext.h"
 #include "lang/NameTables.h"
 #include "lang/ProgramTexts.h"
 #include "lang/UiTextTable.h"
 #include "link/BoardParams.h"
+#include "link/RetryCount.h"
 #include "messages/DisplaySettings.h"
 #include "registry/GroupFiles.h"
 #include "registry/SignList.h"
@@ -56,14 +58,13 @@ class TWorkbench {
   TProgramFolders Folders;
   QString SettingsPath;  // <program>.ini
   QString GroupFilePath() const { return AppDir + Folders.SysFolder + "/group.ini"; }
-  QString RetryFilePath() const { return AppDir + Folders.SysFolder + "/RetryRun.ini"; }
+  QString RetryFilePath() const { return RetryCountPath(AppDir + Folders.SysFolder); }
 
   // ---- Settings
   TMainSettings Settings;   // the areas' sections are Settings.Board, .Link, .SignList, .Schedule, .Upload, .Transfer
   TMenuSetupBlock MenuSetup;
   TDisplaySettings Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
   TGroupNames GroupNames;
-  int ServerCommFail = 0;
   QStringList VersionParts;  // the program's file version, split at the dots
 
   // ---- Texts and the name lists of the pickers (position is the code)
@@ -79,6 +80,9 @@ class TWorkbench {
   // ---- The board link and the sign list
   TBoardLink& Link() { return *link_; }
   TSignList Signs;
+  // The main window's target (cbSign shows it): every command and window that starts on the
+  // main window's target reads it here.
+  TTargetSelection Target;
 
   // ---- The schedule workspace, on the frame's grid, and the compile every save runs.
   void CreateSchedule(TScheduleHost& host, TScheduleEditors& editors, TMessageConsoleState& console, QTableWidget& grid);
@@ -104,7 +108,7 @@ class TWorkbench {
                                    Folders.LogFolder,          Settings.HomePage,     Settings.DivPort[0],
                                    Settings.KELMType,          AppDir + Folders.SysFolder};
   TControlContext ControlContext(TControlHost& host) {
-    return {services_, *link_, Signs.Records(), ControlSettings, host};
+    return {services_, *link_, Signs.Records(), ControlSettings, host, Target};
   }
 
   // ---- The areas' contexts: references into this object.
@@ -113,7 +117,8 @@ class TWorkbench {
   TUploadContext UploadContext(TUploadHost& host);
 
   // The menu set-up's bytes that other areas read (link mode, shown address, background column),
-  // put into their sections: after every read or change of the block.
+  // put into their sections: after every read or change of the block. Those bytes are read there
+  // only, by the frame too; the block's other bytes are read from the block.
   void TakeMenuSetup();
   // The schedule's name tables from the texts: after every change of the texts.
   void TakeTexts();

@@ -10,7 +10,7 @@
 
 #include "control/OnlineCommands.h"
 #include "link/BoardLink.h"
-#include "messages/ui/ConsoleCommands.h"
+#include "messages/ConsoleCommands.h"
 #include "upload/TextRecord.h"
 
 // The record of a console section: the builder with the console's options (the stay code of
@@ -36,8 +36,6 @@ class TConsoleControl : public TConsoleCommands {
                   const TWalkControls& controls) override;
   void OpenLinkSetup(QWidget* owner) override { c_.host.OpenLinkSetup(owner); }
   void OpenBoardSize(QWidget* owner, TConsoleSettings& settings) override;
-  QStringList SignComboEntries() const override { return c_.host.SignComboEntries(); }
-  int SignComboIndex() const override { return c_.host.SignComboIndex(); }
 
   void BeginSend() override { walking_ = std::make_unique<TBoardLink::TWalkScope>(c_.link); }
   void EndSend() override {

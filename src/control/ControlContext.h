@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "appcore/TargetSelection.h"
 #include "control/HardwareSettings.h"
-#include "messages/ui/ConsoleCommands.h"
+#include "messages/ConsoleCommands.h"
 #include "registry/SignRecord.h"
 
 class TBoardLink;
@@ -42,12 +43,6 @@ struct TControlSettings {
 class TControlHost {
  public:
   virtual ~TControlHost() = default;
-  // The main window's sign combo cbSign: its entries, selection and text; setting the index runs
-  // its change handler as an operator's choice would.
-  virtual QStringList SignComboEntries() const { return {}; }
-  virtual int SignComboIndex() const { return -1; }
-  virtual QString SignComboText() const { return {}; }
-  virtual void SetSignComboIndex(int index) {}
   // The end of a reset: the board screen view and the preview end, the edit panel is enabled.
   virtual void EndBoardViewAndPreview() {}
   // The program's language, switched now through the main window (which asks before an unsaved
@@ -84,4 +79,7 @@ struct TControlContext {
   std::vector<TSignRecord>& signs;
   TControlSettings& settings;
   TControlHost& host;
+  // The main window's target: the windows copy its entries and choice, and a command's Choose
+  // of it is taken as the operator's own choice in the main window.
+  TTargetSelection& target;
 };

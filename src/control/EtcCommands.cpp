@@ -64,10 +64,10 @@ uint8_t BoardAddressFromText(const QString& text) {
 
 TCommandLoopOptions TEtcCommands::CopiedChoice(const TTargetChoice& choice) const {
   TCommandLoopOptions o;
-  TControlHost* host = &c_.host;
+  TTargetSelection* target = &c_.target;
   const int index = choice.index;
   // The main window shows the same target afterwards.
-  o.copyChoiceToMainCombo = [host, index] { host->SetSignComboIndex(index); };
+  o.copyChoiceToMainCombo = [target, index] { target->Choose(index); };
   return o;
 }
 

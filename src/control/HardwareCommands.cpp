@@ -260,9 +260,9 @@ void THardwareCommands::Temperature(const TTargetChoice& choice, TTemperatureExc
 
 TCommandLoopOptions THardwareCommands::CopiedChoice(const TTargetChoice& choice) const {
   TCommandLoopOptions o;
-  TControlHost* host = &c_.host;
+  TTargetSelection* target = &c_.target;
   const int index = choice.index;
-  o.copyChoiceToMainCombo = [host, index] { host->SetSignComboIndex(index); };
+  o.copyChoiceToMainCombo = [target, index] { target->Choose(index); };
   return o;
 }
 
@@ -335,8 +335,6 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TComm
     const TBoardModules modules = SignBoardModules(c_.signs[static_cast<size_t>(b.recordIndex)]);
     size.height = static_cast<uint8_t>(modules.height);
     size.width = static_cast<uint8_t>(modules.width);
-    link.board.ModuleHeight = modules.height;
-    link.board.ModuleWidth = modules.width;
   }
   const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, box, command, 0, 0, size.Bytes());
   c_.services.WriteLog(b.logPrefix, SizeText(size, sent.good) + sent.packetText, sent ? clBlack : clRed);
@@ -348,8 +346,6 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TComm
 
 void THardwareCommands::StoreBoardSizeBytes(const TBoardSizeSettings& values) {
   TBoardData& board = c_.link.board;
-  board.ModuleWidth = values.ModuleWidth;
-  board.ModuleHeight = values.ModuleHeight;
   board.paramSettings.ModuleWidth = values.ModuleWidth;
   board.paramSettings.ModuleHeight = values.ModuleHeight;
   board.paramSettings.KELMType2 = values.KELMType2;
@@ -369,7 +365,7 @@ bool THardwareCommands::ApplyBoardSize(const TTargetChoice& choice, const TBoard
   link.board.BoardTypeKnown = 0;
   if (controls.disable) controls.disable();
   c_.settings.ProgramType = values.ProgramType;
-  c_.host.SetSignComboIndex(choice.index);
+  c_.target.Choose(choice.index);
   bool ended = false;
   if (link.settings.LinkMode == 2) {
     c_.services.WriteLog("", Text("LogMessage26") + " [USB Save OK]", clBlack);

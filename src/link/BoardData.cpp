@@ -144,12 +144,16 @@ void TBoardData::TakeBoardType(const TReplyView& r) {
   if (BoardTypeCode == 3) BoardTypeKnown = 1;
 }
 
+void TBoardData::NoteScreenSizeAsked(uint8_t command, std::span<const uint8_t> data) {
+  if ((command != 0x40 && command != 0x4A) || data.size() < 3) return;
+  askedHeight_ = data[1];
+  askedWidth_ = data[2];
+}
+
 void TBoardData::TakeScreenLimit(const TReplyView& r) {
   if (r.At(0) != 0xF1) return;
   const int maxHeight = r.At(1), maxWidth = r.At(2);
-  if (ModuleHeight <= maxHeight && ModuleWidth <= maxWidth) return;
-  ModuleHeight = std::min(ModuleHeight, maxHeight);
-  ModuleWidth = std::min(ModuleWidth, maxWidth);
+  if (askedHeight_ <= maxHeight && askedWidth_ <= maxWidth) return;
   const QString last = services_.UiText("Message107");
   ShowBoxLater("\r\n" + services_.UiText("Message106") + "\r\n\r\n" + last + "\r\n", clRed, 5, last.size() - 2);
 }

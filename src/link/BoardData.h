@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "link/BoardEvents.h"
@@ -70,7 +71,6 @@ class TBoardData : public TReplyHandler {
   int UseSD = 0;
   int ImageSendingBlockCount = 0;  // the configured blocks per window
   int WindowBlockCount = 0;        // the working value a spec reply may lower
-  int ModuleWidth = 6, ModuleHeight = 2;
   std::array<uint8_t, 11> BoardShowStatus{};
   // The item whose preview is stopped when a new status arrives: the schedule's one, where the
   // owner points this (none: a status changes nothing there).
@@ -100,6 +100,9 @@ class TBoardData : public TReplyHandler {
   // TReplyHandler
   bool OnReplyComplete(const TReplyView& reply, TReplyFlags& flags) override;
   void OnReplyRefused(const TReplyView& reply, TReplyRefusal why) override;
+  // A screen-size frame (0x40, 0x4A: depth, height, width, ...) is going out: its size is what a
+  // limit reply to it is compared with (a sign of a walk is asked its own size, not the program's).
+  void NoteScreenSizeAsked(uint8_t command, std::span<const uint8_t> data);
   // The replies whose data the board data take (a refused one of them is named in the log).
   static bool CarriesBoardData(uint8_t command);
   // The replies whose first byte is the board's type code (taken also from a failed result).
@@ -131,6 +134,7 @@ class TBoardData : public TReplyHandler {
   void ShowBoxLater(const QString& text, TColor colour, int extraLines, int widthChars);
 
   TAppServices& services_;
+  int askedHeight_ = 0, askedWidth_ = 0;  // of the last screen-size frame
 };
 
 // Single-byte text of the reply data from an offset up to its first zero byte, at most max chars.

@@ -463,6 +463,7 @@ TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, uin
 TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
                                             int blockCount, std::span<const uint8_t> data) {
   const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm != 1;
+  board.NoteScreenSizeAsked(command, data);
   auto afterWrite = [&] {
     if (!settings.ShowKelmProtoclTest || (command != 0x94 && command != 0x95)) return;
     services_.WriteLog("", services_.UiText(command == 0x95 ? "LogMessage55" : "LogMessage56") + " " +
@@ -620,10 +621,7 @@ void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int 
 }
 
 void TBoardLink::CountServerFailure() {
-  if (settings.retryRunFile.isEmpty()) return;
-  ServerCommFail = LoadRetryCount(settings.retryRunFile) + 1;
-  if (!SaveRetryCount(settings.retryRunFile, ServerCommFail))
-    services_.WriteLog("", services_.UiText("CommonWriteFailed").arg(settings.retryRunFile), clRed);
+  if (!Retries.CountFailure()) services_.WriteLog("", services_.UiText("CommonWriteFailed").arg(Retries.path), clRed);
 }
 
 bool TBoardLink::LinkOpen(int linkKind) const {

@@ -25,6 +25,7 @@
 #include "link/ExchangeResult.h"
 #include "link/LinkSettings.h"
 #include "link/ReplyParser.h"
+#include "link/RetryCount.h"
 #include "link/Transports.h"
 
 // The outcome of a host-name look-up.
@@ -45,13 +46,13 @@ class TBoardLink : public QObject {
 
   TLinkSettings& settings;
   TBoardData board;  // what the replies told about the board
+  TRetryCount Retries;  // failed connections of the unattended sending (Sys/RetryRun.ini)
 
   // ---- Link state
   bool Connected = false;
   bool PeerDisconnected = false;
   QString ResolvedAddress;
   bool LinkOpenLogged = false;
-  int ServerCommFail = 0;
   int ModemMatchState = 0;
   // Windowed block transfer running: file, image, font and firmware blocks carry "QKZ" and no CRC.
   bool WindowedTransfer = false;

@@ -49,7 +49,6 @@ struct TLinkSettings {
 
   // ... where the link keeps its files (absolute paths, set once with the program folder) ...
   QString memoryWriteFolder;  // param000.set lies here
-  QString retryRunFile;       // Sys/RetryRun.ini, section Server, key ServerCommFail
 
   // ... and the host look-up: the resolver configuration that names the DNS server, the DNS port, and whether
   // the ICMP echo is tried first.

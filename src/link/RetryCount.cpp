@@ -27,3 +27,16 @@ bool SaveRetryCount(const QString& given, int serverCommFail) {
   ini.WriteInteger("Server", "ServerCommFail", serverCommFail);
   return ini.UpdateFile();
 }
+
+QString RetryCountPath(const QString& sysFolder) { return sysFolder + "/RetryRun.ini"; }
+
+bool TRetryCount::Reset() {
+  value_ = 0;
+  return path.isEmpty() || SaveRetryCount(path, value_);
+}
+
+bool TRetryCount::CountFailure() {
+  if (path.isEmpty()) return true;
+  value_ = LoadRetryCount(path) + 1;
+  return SaveRetryCount(path, value_);
+}

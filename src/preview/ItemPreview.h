@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "appcore/TargetSelection.h"
 #include "messages/DisplaySettings.h"
 #include "registry/SignRecord.h"
 #include "render/BoardFont.h"
@@ -54,8 +55,7 @@ class TItemPreviewHost {
   virtual QString GridCell(int column, int row) const = 0;
   // Panel 1 of the status bar.
   virtual void SetStatusText(const QString& text) = 0;
-  // The board selector: its index, and the sign record its entry stands for (-1 none).
-  virtual int SignComboIndex() const = 0;
+  // The sign record the main window's target stands for (-1 none).
   virtual int SelectedSignIndex() const = 0;
 };
 
@@ -63,6 +63,7 @@ class TItemPreviewHost {
 struct TItemPreviewContext {
   TAppServices& services;
   TItemPreviewHost& host;
+  const TTargetSelection& target;  // the main window's target (the board selector)
   const TItemPreviewSettings& settings;
   const QStringList& kindNames;  // FileType1 .. FileType100
   const TSchedule& schedule;

@@ -198,7 +198,7 @@ void TItemPreview::DrawMeasureLines(const TPreviewItem& item, QImage& led) {
   const int k = item.kind - kindMeasureFirst;
   if (k < 0 || k >= kMeasureInfos) return;
   TMeasureInfo& info = c_.display.MeasureInfos[size_t(k)];
-  RefreshMeasureTexts(info, c_.settings.SysFolder, c_.host.SignComboIndex());
+  RefreshMeasureTexts(info, c_.settings.SysFolder, c_.target.Index());
   render::TGlyphWalkOptions options;
   options.palette = ColourCodePalette(c_.settings.ProgramType);
   DrawMeasureInfo(led, info, fonts_, options);

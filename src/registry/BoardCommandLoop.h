@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "appcore/TargetChoice.h"
 #include "link/ExchangeResult.h"
 #include "registry/SignRecord.h"
 #include "registry/SpecQuery.h"
@@ -24,19 +25,6 @@ struct TCommandTarget {
   int recordIndex = -1;  // Sign: the record
   QString group;         // Group: the group name, trailing blanks removed
   int groupEntry = -1;   // Group: the combo entry chosen (0 the first group)
-};
-
-// A target combo's choice as a command takes it: its selected index (-1 for none) and its text.
-struct TTargetChoice {
-  int index = -1;
-  QString text;
-};
-
-// The caller's own controls around a command: disable runs once the target is resolved, enable
-// when the command is over. A target box that ends the command first runs neither.
-struct TWalkControls {
-  std::function<void()> disable;
-  std::function<void()> enable;
 };
 
 // A target combo's entries: the distinct group names first, then every sign's name (cut to 20

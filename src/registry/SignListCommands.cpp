@@ -153,8 +153,6 @@ void TSignListCommands::SettingsSend() {
   board_.ProgramType = ColorDepthOfChoice(window_.cbProgramType->currentIndex());
   TSpecQuery query = PrepareSpecQuery(link_, board_.ProgramType, versionParts_, CompressionOf(link_.settings.ImageComp));
   const std::array<quint8, 6> spec = query.Bytes();
-  const int savedHeight = link_.board.ModuleHeight;
-  const int savedWidth = link_.board.ModuleWidth;
 
   const QString specText = services_.UiText("Message60") + " ";
   const QString sizeText = services_.UiText("LogMessage26");
@@ -185,8 +183,6 @@ void TSignListCommands::SettingsSend() {
     BoardTypeFollowUp(link_, services_, b.logPrefix, follow);
     if (!CheckBoard(b.logPrefix)) return TStepResult::StopWalk;
 
-    link_.board.ModuleHeight = size.height;
-    link_.board.ModuleWidth = size.width;
     const std::array<quint8, 6> screen = {static_cast<quint8>(board_.ProgramType), static_cast<quint8>(size.height),
                                           static_cast<quint8>(size.width), 0, 1, kSpecMarker};
     const TExchangeResult sizeSent = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kScreenSize, 0, 0, screen);
@@ -196,8 +192,6 @@ void TSignListCommands::SettingsSend() {
   TCommandLoopResult r = RunCommandLoop(link_, services_, window_.SignRecords(), ticked, step, o);
   if (r.lastLinkKind >= 0) LastComKind = r.lastLinkKind;
 
-  link_.board.ModuleHeight = savedHeight;
-  link_.board.ModuleWidth = savedWidth;
   window_.btnKELMSet->setEnabled(true);
   window_.setEnabled(true);
   window_.raise();

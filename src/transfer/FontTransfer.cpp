@@ -349,7 +349,7 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   outcome.started = true;
   lock.Disable();
   link.SetCancelRequested(false);
-  c_.host.SelectSignComboIndex(comboIndex);
+  c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
   int tickedCount = 0;
   for (bool t : ticked) tickedCount += t ? 1 : 0;
   if (!link.board.VerInfo1.contains("KELM-G")) tickedCount = 0;

@@ -50,7 +50,7 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
   c_.settings.SendInforImage = 1;
   lock.Disable();
   link.SetCancelRequested(false);
-  c_.host.SelectSignComboIndex(comboIndex);
+  c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
   TRunCompression compression(link.settings.ImageComp);
   compression.OffForOldFirmware(link.board.FirmwareVersion_);
   const TSpecQuery query =

@@ -26,8 +26,6 @@ struct TOpenFileRequest {
 class TTransferHost {
  public:
   virtual ~TTransferHost() = default;
-  // The main window's sign combo takes a window's choice (when a send starts).
-  virtual void SelectSignComboIndex(int index) {}
   // The file-open dialog; the chosen path, or "" when cancelled.
   virtual QString ChooseOpenFile(const TOpenFileRequest& request) { return {}; }
   // Asks before the open schedule is given up when it was changed (the main window's

@@ -229,7 +229,7 @@ bool TRemovableDriveExport::CopyLists(const QString& mainPath, const QString& ba
     const QString empty = c_.settings.folders.write + "/book_000.bgp";
     QString error;
     if (!platform::WriteWholeFile(empty, QByteArray(kEmptyBackgroundListSize, '\0'), &error))
-      c_.services.WriteLog("", empty + " : write [FAIL] " + error, clRed);
+      c_.services.WriteLog("", c_.services.UiText("CommonWriteFailedWhy").arg(empty, error), clRed);
   }
   const bool copiedAll = CopyToDrive(root, DriveFileSet(ItemsOfLists(mainPath, backgroundPath)));
   const QString list = c_.services.UiText("Message43") + " (" + listName + ")";

@@ -142,8 +142,8 @@ TUploadOutcome TScheduleUpload::Run() {
 
   const bool signListMode = c_.link.settings.MultiComm == 1;
   TCommandTarget target;
-  if (!ResolveCommandTarget(c_.services, c_.link.settings.MultiComm, c_.signs, c_.host.SignComboIndex(),
-                            c_.host.SignComboText(), &target)) {
+  if (!ResolveCommandTarget(c_.services, c_.link.settings.MultiComm, c_.signs, c_.target.Index(),
+                            c_.target.Text(), &target)) {
     Unlock();
     return outcome;
   }

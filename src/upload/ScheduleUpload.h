@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "appcore/TargetSelection.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignListSettings.h"
 #include "registry/SignRecord.h"
@@ -37,6 +38,7 @@ struct TUploadContext {
   const TTimeSetSettings& timeSet;
   const QStringList& versionParts;
   const TDisplaySettings& display;  // the measurement settings the unattended sending's records take
+  TTargetSelection& target;         // the main window's target
 
   TUploadSections Sections() const { return {settings, board, workspace.Settings, timeSet}; }
 };

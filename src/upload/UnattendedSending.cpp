@@ -68,11 +68,9 @@ TUnattendedSending::TUnattendedSending(TUploadContext context, QObject* parent)
   NowTimer.start();
 }
 
-QString TUnattendedSending::RetryFile() const { return c_.settings.folders.sys + "/RetryRun.ini"; }
-
 void TUnattendedSending::OnFormCreate() {
-  c_.link.ServerCommFail = 0;
-  if (!SaveRetryCount(RetryFile(), 0)) c_.services.WriteLog("", c_.services.UiText("CommonWriteFailed").arg(RetryFile()), clRed);
+  TRetryCount& retries = c_.link.Retries;
+  if (!retries.Reset()) c_.services.WriteLog("", c_.services.UiText("CommonWriteFailed").arg(retries.path), clRed);
   if (c_.link.settings.ReceiveAuto) {
     SendServerDataToBoards();
     WatchDueTick = 0;
@@ -252,9 +250,8 @@ void TUnattendedSending::GolfTimerTimer() {
   const uint32_t tick = tickCount();
   if (WatchDueTick == 0) WatchDueTick = tick + static_cast<uint32_t>(c_.settings.SvrMsgChkTime) * 1000u;
   if (WatchTickCount > c_.settings.SvrCommReset) {
-    c_.link.ServerCommFail = 0;
     WatchTickCount = 0;
-    SaveRetryCount(RetryFile(), 0);
+    c_.link.Retries.Reset();
   }
   if (static_cast<int32_t>(WatchDueTick - tick) > 0) {
     ++WatchTickCount;

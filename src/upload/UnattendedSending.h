@@ -92,7 +92,6 @@ class TUnattendedSending : public QObject {
   bool DataFileChanged() const;
   void StoreDataTime();
   void ReleaseBuffers();
-  QString RetryFile() const;
 
   TUploadContext c_;
   TServerDataLoader loader_;

@@ -1,6 +1,6 @@
 #pragma once
-// What the upload commands ask of the main window: locking it while they run, the sign combo's
-// choice, the sign list's file, modal dialogs and the few main-window actions they trigger.
+// What the upload commands ask of the main window: locking it while they run, the sign list's
+// file, modal dialogs and the few main-window actions they trigger.
 // TFormMain implements it; every member has a harmless default, so tests override what they look at.
 #include <QDialog>
 #include <QString>
@@ -17,9 +17,6 @@ class TUploadHost {
   virtual void LeaveBoardView() {}
   // The data-file watch timer (GolfTimer) on or off.
   virtual void SetWatchTimerEnabled(bool enabled) {}
-  // The sign combo cbSign: selected index and text.
-  virtual int SignComboIndex() const { return 0; }
-  virtual QString SignComboText() const { return {}; }
   // TFormUserSet::SaveSignFile of the sign list window.
   virtual bool SaveSignFile(const QString& path) { return false; }
   // Runs a modal dialog and returns its result (tests answer without showing it).

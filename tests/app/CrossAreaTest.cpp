@@ -97,7 +97,7 @@ TEST_F(CrossAreaTest, ANewBoardSizeClearsTheConsolesLaidOutSections) {
   EXPECT_EQ(form_->Settings.Board.ModuleWidth, 10);
   EXPECT_EQ(form_->Settings.Board.ModuleHeight, 3);
   EXPECT_EQ(form_->Settings.Board.ProgramType, 8);
-  EXPECT_EQ(form_->Link().board.ModuleWidth, 10);
+  EXPECT_EQ(form_->Link().board.CurrentParamSettings().ModuleWidth, 10);  // the link builds with it
   for (const auto& slot : form_->Display.Protocol.ConsoleMessages) {
     EXPECT_EQ(slot[0].Data, "laid out");
     EXPECT_TRUE(slot[1].Data.isEmpty());

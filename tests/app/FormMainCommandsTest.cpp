@@ -1067,6 +1067,34 @@ TEST_F(FormMainCommandsTest, ThreeGroupsAndFiveSigns) {
   EXPECT_EQ(form_->Settings.Board.ModuleWidth, 7);
 }
 
+// cbSign shows the workbench's target; the operator's pick in it is the target's choice and runs
+// it, and a window's Choose of the target runs it alike. Showing a selection runs nothing.
+TEST_F(FormMainCommandsTest, TheSignComboShowsTheTargetAndChoosesIt) {
+  WriteSignList({Sign("A", "G1", "03010"), Sign("B", "G2", "02006")});
+  Start();
+  form_->show();
+  TTargetSelection& target = form_->Bench().Target;
+  EXPECT_EQ(SignEntries(), target.Entries());
+  EXPECT_EQ(SignEntries(), (QStringList{"G1", "G2", "A", "B"}));
+  form_->Settings.Board.ModuleWidth = 7;
+  target.Select(2);
+  EXPECT_EQ(form_->cbSign->currentText(), "A");
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 7);
+
+  form_->cbSign->setFocus();
+  QTest::keyClick(form_->cbSign, Qt::Key_Down);  // the operator picks B
+  EXPECT_EQ(target.Index(), 3);
+  EXPECT_EQ(target.Text(), "B");
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 6);
+  EXPECT_EQ(form_->Settings.SignList.LastSignBoardName, "B");
+
+  target.Choose(2);  // a window's choice of sign A
+  EXPECT_EQ(form_->cbSign->currentText(), "A");
+  EXPECT_EQ(form_->Settings.Board.ModuleHeight, 3);
+  EXPECT_EQ(form_->Settings.Board.ModuleWidth, 10);
+  EXPECT_EQ(form_->Settings.SignList.LastSignBoardName, "A");
+}
+
 TEST_F(FormMainCommandsTest, TheBoardChosenLastIsChosenAgainAtStart) {
   WriteSignList({Sign("G1", "G1"), Sign("S2", "G1")});
   WriteFile("Vantoric.ini", "[Main]\r\nLastSignBoardName=S2\r\n");

@@ -366,6 +366,20 @@ TEST_F(FormMainTest, AFailedSettingsSaveAtAnyOtherCloseIsReportedToTheOperator) 
   }
 }
 
+// The start resets the one counter the link counts its failed connections on, in the file the
+// start wrote.
+TEST_F(FormMainTest, TheStartResetsTheLinksRetryCount) {
+  ASSERT_TRUE(QDir().mkpath(PathOf("Sys")));
+  WriteFile("Sys/RetryRun.ini", "[Server]\r\nServerCommFail=7\r\n");
+  Start();
+  TRetryCount& retries = form_->Link().Retries;
+  EXPECT_EQ(retries.path, PathOf("Sys/RetryRun.ini"));
+  EXPECT_EQ(retries.Value(), 0);
+  EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadRaw("Server", "ServerCommFail"), "0");
+  ASSERT_TRUE(retries.CountFailure());
+  EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadRaw("Server", "ServerCommFail"), "1");
+}
+
 TEST_F(FormMainTest, AFailedRetryCounterWriteAtStartIsLogged) {
   ASSERT_TRUE(QDir().mkpath(PathOf("Sys/RetryRun.ini/blocked")));
   Start();

@@ -325,9 +325,8 @@ TEST_F(MainBoardViewTest, SignListGroupsAndBadBoardNumbers) {
   std::vector<TSignRecord>& records = form_->Bench().Signs.Records();
   records = {SimSign("East", "Hall", sim.TcpPort(), "01"), SimSign("West", "Hall", second.TcpPort(), "02"),
              SimSign("Odd", "Yard", sim.TcpPort(), "XY")};
-  form_->cbSign->clear();
-  form_->cbSign->addItems(CommandTargetEntries(records));
-  form_->cbSign->setCurrentIndex(int(form_->cbSign->findText("Hall")));
+  const QStringList entries = CommandTargetEntries(records);
+  form_->Bench().Target.SetEntries(entries, int(entries.indexOf("Hall")));
   Press(form_->SpeedButtonLEDScreen);
   EXPECT_FALSE(form_->SpeedButtonLEDScreen->isChecked());
   for (TBoardSim* s : {&sim, &second}) {

@@ -256,8 +256,7 @@ TEST_F(TotSetupHubTest, TheAutomaticTransferTakesTheHubsSignPathAndPrelude) {
   };
   std::vector<TSignRecord>& records = form_->UserSetForm->SignRecords();
   records = {sign("East", first.TcpPort(), "01"), sign("West", second.TcpPort(), "KELM 02")};
-  form_->cbSign->clear();
-  form_->cbSign->addItems(CommandTargetEntries(records));
+  form_->Bench().Target.SetEntries(CommandTargetEntries(records), 0);
   std::vector<bool> progressUsable;
   QObject::connect(&second, &TBoardSim::RequestReceived, [&] {
     const int command = second.received.back().command;

@@ -27,6 +27,7 @@ void TControlTest::SetUp() {
   s.memoryWriteFolder = folder_ + "/Memory/Write";
   settings_.ProgramType = 24;
   settings_.ProgramVersionParts = {"6", "7", "6", "0"};
+  QObject::connect(&target_, &TTargetSelection::chosen, [this] { copiedChoices_.push_back(target_.Index()); });
 }
 
 TBoardSim& TControlTest::NewSim() {
@@ -50,8 +51,7 @@ TSignRecord TControlTest::Sign(const QString& name, const QString& group, int po
 void TControlTest::UseSigns(const std::vector<TSignRecord>& records) {
   signs_ = records;
   link_.settings.MultiComm = 1;
-  host_.entries = CommandTargetEntries(signs_);
-  host_.comboIndex = 0;
+  target_.SetEntries(CommandTargetEntries(signs_), 0);
 }
 
 void TControlTest::UseSingleBoard(TBoardSim& sim, int address) {
@@ -68,7 +68,7 @@ void TControlTest::PointLinkAt(TBoardSim& sim) {
 }
 
 TTargetChoice TControlTest::Choice(const QString& entry) const {
-  const int index = static_cast<int>(host_.entries.indexOf(entry));
+  const int index = static_cast<int>(target_.Entries().indexOf(entry));
   return {index, entry};
 }
 

@@ -15,13 +15,6 @@
 
 class TRecordingControlHost : public TControlHost {
  public:
-  QStringList SignComboEntries() const override { return entries; }
-  int SignComboIndex() const override { return comboIndex; }
-  QString SignComboText() const override { return entries.value(comboIndex); }
-  void SetSignComboIndex(int index) override {
-    comboIndex = index;
-    copiedChoices.push_back(index);
-  }
   void EndBoardViewAndPreview() override { ++viewsEnded; }
   bool ChangeLanguage(const QString& name) override {
     languages << name;
@@ -50,9 +43,6 @@ class TRecordingControlHost : public TControlHost {
 
   QStringList dialogs;                      // class names of the modal windows run
   std::function<int(QDialog&)> onDialog;    // what a modal window does (default: its result)
-  QStringList entries;
-  int comboIndex = -1;
-  std::vector<int> copiedChoices;
   int viewsEnded = 0;
   QStringList languages;
   bool languageAccepted = true;
@@ -76,7 +66,7 @@ class TControlTest : public TProgramFolderTest {
   // A sign record of a board on 127.0.0.1.
   static TSignRecord Sign(const QString& name, const QString& group, int port, const QString& number = "01",
                           int linkKind = ckTcpClient);
-  // Sign-list mode over these records; the host's combo holds their entries.
+  // Sign-list mode over these records; the main window's target holds their entries, the first chosen.
   void UseSigns(const std::vector<TSignRecord>& records);
   // Single-board mode on the simulator's TCP port.
   void UseSingleBoard(TBoardSim& sim, int address = 1);
@@ -84,7 +74,7 @@ class TControlTest : public TProgramFolderTest {
   void PointLinkAt(TBoardSim& sim);
   // The combo choice of an entry by its text (a group or a sign name).
   TTargetChoice Choice(const QString& entry) const;
-  TControlContext Context() { return {services_, link_, signs_, settings_, host_}; }
+  TControlContext Context() { return {services_, link_, signs_, settings_, host_, target_}; }
 
   // Lines about one board whose message starts with start.
   std::vector<TLoggedLine> LinesOf(const QString& prefix, const QString& start) const;
@@ -112,6 +102,8 @@ class TControlTest : public TProgramFolderTest {
                              stored_.logFolder,    stored_.homePage,          stored_.divPort1,
                              stored_.kelmType,     QString()};
   TRecordingControlHost host_;
+  TTargetSelection target_;         // the main window's target
+  std::vector<int> copiedChoices_;  // its entry each time a command's Choose changed it
   std::vector<std::unique_ptr<TBoardSim>> sims_;
 };
 

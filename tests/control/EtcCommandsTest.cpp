@@ -52,11 +52,11 @@ class EtcCommandsTest : public TControlTest {
 TEST_F(EtcCommandsTest, TheModuleTypeGoesOutAndIntoTheBlock) {
   TBoardSim& sim = NewSim();
   UseSigns({Sign("A", "G", sim.TcpPort())});
-  host_.comboIndex = 0;
+  target_.Select(0);
   settings_.ProgramType = 8;
   EXPECT_TRUE(Commands().SendDisplayType(Choice("A"), 1, 5, Counted()));
   EXPECT_EQ(Requests(sim, kLedModule), QStringList{"00 10 01 10 06 02"});
-  EXPECT_EQ(host_.copiedChoices, std::vector<int>{1});
+  EXPECT_EQ(copiedChoices_, std::vector<int>{1});
   EXPECT_EQ(LinesOf("A : ", "LogMessage31").size(), 1u);
   QByteArray block = ParamBlock();
   ASSERT_EQ(block.size(), 510);
@@ -94,7 +94,7 @@ TEST_F(EtcCommandsTest, TheRemovableDriveModeOnlyWritesTheBlock) {
   EXPECT_EQ(LinesOf("", "LogMessage31 [USB Save OK]")[0].colour, clBlack);
   const QByteArray block = ParamBlock();
   EXPECT_EQ(HexBytes(std::span(reinterpret_cast<const uint8_t*>(block.constData()) + 33, 6)), "00 01 02 31 01 01");
-  EXPECT_TRUE(host_.copiedChoices.empty());
+  EXPECT_TRUE(copiedChoices_.empty());
 }
 
 // Each one-byte command and the system information display to one sign: frame, line, copied
@@ -127,6 +127,7 @@ TEST_F(EtcCommandsTest, TheOneShotCommandsReachTheSign) {
     SCOPED_TRACE(c.what);
     sim.received.clear();
     services_.log.clear();
+    target_.Select(0);  // the main window shows the group: each command's choice of A reaches it
     TEtcCommands commands = Commands();
     c.run(commands);
     EXPECT_EQ(Requests(sim, c.command), QStringList{c.data});
@@ -134,7 +135,7 @@ TEST_F(EtcCommandsTest, TheOneShotCommandsReachTheSign) {
   }
   EXPECT_EQ(crcLabel, "FormEtcSetingItem2");  // the board reported 1: not shown
   EXPECT_EQ(static_cast<uint8_t>(ParamBlock()[24]), 1);
-  EXPECT_EQ(host_.copiedChoices.size(), 5u);
+  EXPECT_EQ(copiedChoices_.size(), 5u);
   EXPECT_EQ(enabled_, 5);
 }
 

@@ -265,10 +265,11 @@ TEST_F(HardwareCommandsTest, ATemperatureGroupSkipsServerSigns) {
   TBoardSim& sim = NewSim();
   UseSigns({Sign("A", "G", sim.TcpPort()), Sign("S", "G", FreeTcpPort(), "02", ckTcpServer)});
   link_.settings.SvrCommOpenDly = 100;
+  target_.Select(1);  // the main window shows sign A
   Commands().Temperature(Choice("G"), THardwareCommands::TTemperatureExchange::ReadTemperature, Counted());
   EXPECT_EQ(Requests(sim, kTemperature).size(), 1u);
   EXPECT_TRUE(LinesOf("S : ", "LogMessage62").empty());
-  EXPECT_EQ(host_.copiedChoices, std::vector<int>{0});
+  EXPECT_EQ(copiedChoices_, std::vector<int>{0});
 }
 
 class BoardSizeTest : public HardwareCommandsTest {
@@ -316,8 +317,8 @@ TEST_F(BoardSizeTest, ASignGetsItsRecordsSize) {
   EXPECT_EQ(Requests(sim, kSize), QStringList{"18 04 0C 00 00 F1"});
   ASSERT_EQ(host_.applied.size(), 1u);
   EXPECT_EQ(host_.applied[0].ModuleHeight, 3);
-  EXPECT_EQ(link_.board.ModuleHeight, 3);
-  EXPECT_EQ(host_.copiedChoices, std::vector<int>{1});
+  EXPECT_EQ(link_.board.CurrentParamSettings().ModuleHeight, 3);
+  EXPECT_EQ(copiedChoices_, std::vector<int>{1});
 }
 
 // A depth that does not match stops a group walk at that sign; firmware below 5.0 stops it too.

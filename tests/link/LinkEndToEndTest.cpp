@@ -54,7 +54,7 @@ class LinkEndToEndTest : public TProgramFolderTest {
     link.settings.SvrCommOpenDly = 1500;
     link.settings.IPAddress = "127.0.0.1";
     link.settings.UDPIPAddress = "127.0.0.1";
-    link.settings.retryRunFile = PathOf("Sys/RetryRun.ini");
+    link.Retries.path = PathOf("Sys/RetryRun.ini");
     link.settings.pingBeforeDns = false;
     link.settings.resolvConfPath = PathOf("resolv.conf");
     ASSERT_TRUE(sim.ListenTcp());

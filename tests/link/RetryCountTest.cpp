@@ -35,4 +35,37 @@ TEST_F(RetryCountTest, AFailedWriteIsReported) {
   EXPECT_FALSE(SaveRetryCount(Retry(), 0));
 }
 
+// One owner for the count and its file: a failure counts on from the file, a reset writes 0, and
+// both are what the owner then holds.
+TEST_F(RetryCountTest, TheCounterKeepsTheCountItWrites) {
+  EXPECT_EQ(RetryCountPath(PathOf("Sys")), Retry());
+  TRetryCount retries;
+  retries.path = Retry();
+  WriteFile("Sys/RetryRun.ini", "[Server]\r\nServerCommFail=4\r\n");
+  ASSERT_TRUE(retries.CountFailure());
+  EXPECT_EQ(retries.Value(), 5);
+  EXPECT_EQ(LoadRetryCount(Retry()), 5);
+  ASSERT_TRUE(retries.Reset());
+  EXPECT_EQ(retries.Value(), 0);
+  EXPECT_EQ(platform::TIniFile(Retry()).ReadRaw("Server", "ServerCommFail"), "0");
+  ASSERT_TRUE(retries.CountFailure());
+  EXPECT_EQ(retries.Value(), 1);
+}
+
+TEST_F(RetryCountTest, ACounterWithoutAFileWritesNothing) {
+  TRetryCount retries;
+  EXPECT_TRUE(retries.CountFailure());
+  EXPECT_TRUE(retries.Reset());
+  EXPECT_EQ(retries.Value(), 0);
+  EXPECT_FALSE(QFile::exists(Retry()));
+}
+
+TEST_F(RetryCountTest, AFailedResetIsReported) {
+  ASSERT_TRUE(QDir().mkpath(PathOf("Sys/RetryRun.ini/x")));
+  TRetryCount retries;
+  retries.path = Retry();
+  EXPECT_FALSE(retries.Reset());
+  EXPECT_FALSE(retries.CountFailure());
+}
+
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(ItemPreviewTextsTest, MeasurementTextsFromTheServerDataFile) {
     QFile::remove(settings.SysFolder + "/BackupData.dat");
     QFile::remove(settings.SysFolder + "/BackupData2.dat");
     WriteTo(settings.SysFolder + "/" + c.file, c.text.toLatin1());
-    previewHost->comboIndex = c.combo;
+    target.SetEntries({"First", "Second"}, c.combo);
     Row(1, 26, "Measure02-");
     ASSERT_TRUE(Draw(1)) << c.what;
     for (int j = 0; j < 4; ++j)
@@ -177,7 +177,7 @@ TEST_F(ItemPreviewTextsTest, MeasurementTextsFromTheServerDataFile) {
   EXPECT_EQ(display.MeasureInfos[2].Lines[0].Data, "stored");
   // Kinds 33 to 49 have no settings: no lines are drawn.
   WriteTo(settings.SysFolder + "/BackupData.dat", "111111");
-  previewHost->comboIndex = 0;
+  target.Select(0);
   Row(1, 33, "Measure09-");
   ASSERT_TRUE(Draw(1));
   EXPECT_EQ(Count(kBlack), 96 * 32);

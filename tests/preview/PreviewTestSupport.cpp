@@ -78,7 +78,7 @@ void ItemPreviewTest::Background(int row, const QString& name) {
 preview::TItemPreview& ItemPreviewTest::Preview() {
   if (!itemPreview) {
     itemPreview = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{
-        services, *previewHost, preview, names.KindNames, Workspace().Schedule, Workspace().Grid.Capacity(), display,
+        services, *previewHost, target, preview, names.KindNames, Workspace().Schedule, Workspace().Grid.Capacity(), display,
         *loader});
     itemPreview->SetClock([this] { return now; });
   }

@@ -16,11 +16,9 @@ class TFakePreviewHost : public preview::TItemPreviewHost {
   explicit TFakePreviewHost(const QTableWidget& table) : table_(table) {}
   QString GridCell(int column, int row) const override { return GridCellText(table_, row - 1, column); }
   void SetStatusText(const QString& text) override { status = text; }
-  int SignComboIndex() const override { return comboIndex; }
   int SelectedSignIndex() const override { return selectedSign; }
 
   QString status;
-  int comboIndex = 0;
   int selectedSign = 0;
 
  private:
@@ -65,6 +63,7 @@ class ItemPreviewTest : public TScheduleTest {
   std::unique_ptr<TBoardLink> link;
   std::unique_ptr<TServerDataLoader> loader;
   std::unique_ptr<TFakePreviewHost> previewHost;
+  TTargetSelection target;  // the main window's target, as the workbench holds it
   std::unique_ptr<preview::TItemPreview> itemPreview;
   QDateTime now = QDateTime(QDate(2024, 5, 6), QTime(12, 47, 30));
   QImage image;

@@ -181,8 +181,8 @@ TEST_F(SignListCommandsTest, SettingsSendSetsEachBoardsSizeAndStopsAtOldFirmware
   AddBoard("Old", TSimKind::OldFirmware);
   AddBoard("After", TSimKind::Good);
   OpenWindow();
-  link_.board.ModuleHeight = 2;
-  link_.board.ModuleWidth = 7;
+  board_.ModuleHeight = 2;
+  board_.ModuleWidth = 7;
   link_.board.FirmwareVersion_ = 6.3f;  // left by an earlier exchange: window blocks are asked for
   link_.settings.ImageSendingBlockCount = 4;
   services_.answers.enqueue(mrYes);
@@ -210,8 +210,8 @@ TEST_F(SignListCommandsTest, SettingsSendSetsEachBoardsSizeAndStopsAtOldFirmware
   EXPECT_TRUE(last.message.contains("Message101"));
   EXPECT_TRUE(last.message.contains(" V04.90 BPP:08Bit"));
   EXPECT_EQ(last.colour, clRed);
-  EXPECT_EQ(link_.board.ModuleHeight, 2);  // restored after the walk
-  EXPECT_EQ(link_.board.ModuleWidth, 7);
+  EXPECT_EQ(board_.ModuleHeight, 2);  // the program's size is not a sign's
+  EXPECT_EQ(board_.ModuleWidth, 7);
   EXPECT_EQ(board_.ProgramType, 8);
   EXPECT_TRUE(window_->btnKELMSet->isEnabled());
 

@@ -47,7 +47,7 @@ class FirmwareTransferTest : public TTransferTest {
     p[513] = static_cast<char>(n >> 8);
     return p;
   }
-  TFirmwareOutcome Upgrade() { return TFirmwareTransfer(Context()).Upgrade(host.comboIndex, host.comboText); }
+  TFirmwareOutcome Upgrade() { return TFirmwareTransfer(Context()).Upgrade(comboIndex, comboText); }
   QByteArray image;
 };
 
@@ -322,7 +322,7 @@ TEST_F(FirmwareTransferTest, TheVersionCheckAsksTheBoardAndOnlyAGroupsFirstSign)
 
   UseGroup(2);
   sim.received.clear();
-  EXPECT_TRUE(TFirmwareTransfer(Context()).VersionCheck(host.comboIndex, host.comboText));
+  EXPECT_TRUE(TFirmwareTransfer(Context()).VersionCheck(comboIndex, comboText));
   EXPECT_EQ(sim.Received(0x6F), 1);
   EXPECT_EQ(Board(1).Received(0x6F), 0);
   // A group no sign carries any more: nothing is sent.

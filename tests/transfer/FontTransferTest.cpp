@@ -170,7 +170,7 @@ class FontSendTest : public FontTransferTest {
   }
   QByteArray Expected() const { return eng.mid(16) + johab.mid(16) + QByteArray(5 * 1024 - 5000, '\0'); }
   TFontSendOutcome Send(const std::array<bool, 3>& ticked = {}) {
-    return TFontSend(Context()).Run(rows, {"Gothic", "Batang", ""}, ticked, host.comboIndex, host.comboText);
+    return TFontSend(Context()).Run(rows, {"Gothic", "Batang", ""}, ticked, comboIndex, comboText);
   }
   QByteArray eng, johab;
   TFontRows rows;

@@ -22,7 +22,7 @@ class ListTransferTest : public TTransferTest {
     sim.config.specDepth = 24;
   }
   TListSendOutcome Send(TListKind kind = TListKind::Background, quint8 cycle = 0) {
-    return TListTransfer(Context()).Run(kind, host.comboIndex, host.comboText, cycle);
+    return TListTransfer(Context()).Run(kind, comboIndex, comboText, cycle);
   }
   std::vector<uint8_t> DisplayBytes(const TBoardSim& board) const {
     std::vector<uint8_t> bytes;
@@ -169,13 +169,14 @@ TEST_F(ListTransferTest, ASilentBoardIsNotJudgedOnWhatAnotherLeft) {
   Board(1).config.silent = true;
   Board(2).config.specDepth = 24;
   link->board.BoardReportedDepth = 2;  // left by an earlier board of another depth
+  target.Select(-1);                   // the main window shows no target yet
   const TListSendOutcome outcome = Send();
   EXPECT_EQ(outcome.boardsSent, 2);
   EXPECT_EQ(outcome.boardsFailed, 1);
   EXPECT_TRUE(services.boxes.empty());
   EXPECT_EQ(Board(1).Received(0x45), 0);
   EXPECT_EQ(DisplayBytes(Board(2)), (std::vector<uint8_t>{0, 1}));
-  EXPECT_EQ(transferHost.selectedSign, 0);
+  EXPECT_EQ(target.Index(), 0);  // the main window's target took the window's choice
 }
 
 TEST_F(ListTransferTest, CancelStartsTheBoardAgainAndEndsTheWalk) {

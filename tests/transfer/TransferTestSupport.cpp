@@ -26,8 +26,9 @@ void TTransferTest::UseGroup(int boards) {
   UseSimulatedSigns(boards);
   for (TSignRecord& r : signs) SetFieldText(r.GroupName, "G1");
   link->settings.MultiComm = 1;
-  host.comboIndex = 0;
-  host.comboText = "G1";
+  comboIndex = 0;
+  comboText = "G1";
+  target.SetEntries({"G1"}, 0);
 }
 
 QByteArray TTransferTest::StoredPrefix(const TBoardSim& board, const QString& name, qsizetype size) {

@@ -12,7 +12,6 @@
 
 class TFakeTransferHost : public TTransferHost {
  public:
-  void SelectSignComboIndex(int index) override { selectedSign = index; }
   QString ChooseOpenFile(const TOpenFileRequest& request) override {
     requests.push_back(request);
     return chosenFile;
@@ -23,7 +22,6 @@ class TFakeTransferHost : public TTransferHost {
   }
   void ShowStatusText(const QString& text) override { statusTexts << text; }
 
-  int selectedSign = -2;
   QString chosenFile;
   std::vector<TOpenFileRequest> requests;
   int scheduleQuestions = 0;
@@ -37,7 +35,7 @@ class TTransferTest : public TUploadTest {
 
   TTransferContext Context();
   // Signs of one group "G1", each a board of its own on loopback TCP (board 0 is sim); sign-list
-  // mode, the group chosen.
+  // mode, the group chosen in the window and in the main window.
   void UseGroup(int boards);
   // The board's stored file, without the zeros that fill its last block.
   static QByteArray StoredPrefix(const TBoardSim& board, const QString& name, qsizetype size);
@@ -47,6 +45,9 @@ class TTransferTest : public TUploadTest {
   // The font kinds of rows 1 to 3 (the first three FontIndex keys).
   void SetFontKinds(const std::array<int, 3>& kinds) { std::copy(kinds.begin(), kinds.end(), transfer.FontIndex.begin()); }
 
+  // The transfer window's target combo: its choice, which a run is given.
+  int comboIndex = 0;
+  QString comboText;
   TTransferSettings transfer;
   TFakeTransferHost transferHost;
 };

@@ -145,8 +145,7 @@ TEST_F(UploadEndToEndTest, GroupOfThreeWithASilentBoard) {
     SetFieldText(r.LastListName, "Old.pla");
   }
   link->settings.MultiComm = 1;
-  host.comboIndex = 0;
-  host.comboText = "G1";
+  target.SetEntries({"G1"}, 0);
   const TUploadOutcome outcome = MakeUpload().Run();
   EXPECT_EQ(outcome.boardsSent, 2);
   EXPECT_EQ(outcome.boardsFailed, 1);

@@ -51,7 +51,7 @@ void TUploadTest::SetUp() {
   link->settings.UDPIPAddress = "127.0.0.1";
   link->settings.pingBeforeDns = false;
   link->settings.memoryWriteFolder = settings.folders.write;
-  link->settings.retryRunFile = PathOf("Sys/RetryRun.ini");
+  link->Retries.path = PathOf("Sys/RetryRun.ini");
   compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace->Schedule, workspace->Names, Sections());
   editors.SetCompiler(compiler.get());
   ASSERT_TRUE(sim.ListenTcp());

@@ -17,8 +17,6 @@ class TFakeUploadHost : public TUploadHost {
  public:
   void LockMainWindow(bool locked) override { lockEvents.push_back(locked); }
   void SetWatchTimerEnabled(bool enabled) override { watchTimer = enabled; }
-  int SignComboIndex() const override { return comboIndex; }
-  QString SignComboText() const override { return comboText; }
   bool SaveSignFile(const QString& path) override {
     savedSignFiles << path;
     return saveSucceeds;
@@ -30,8 +28,6 @@ class TFakeUploadHost : public TUploadHost {
 
   std::vector<bool> lockEvents;
   bool watchTimer = false;
-  int comboIndex = 0;
-  QString comboText;
   QStringList savedSignFiles;
   bool saveSucceeds = true;
   std::function<int(QDialog&)> runDialog;
@@ -65,7 +61,8 @@ class TUploadTest : public TProgramFolderTest {
   // The sections and the context of the upload commands, as the workbench gives them.
   TUploadSections Sections() { return {settings, workspace->Board, workspace->Settings, timeSet}; }
   TUploadContext Context() {
-    return {services, *link, signs, *workspace, settings, host, workspace->Board, signList, timeSet, versionParts, display};
+    return {services, *link, signs, *workspace, settings, host, workspace->Board, signList, timeSet, versionParts,
+            display, target};
   }
 
   TTestServices services;
@@ -73,6 +70,7 @@ class TUploadTest : public TProgramFolderTest {
   TFakeConsole console;
   TUploadEditors editors;
   TFakeUploadHost host;
+  TTargetSelection target;  // the main window's target
   TUploadSettings settings;
   TSignListSettings signList;
   TTimeSetSettings timeSet;

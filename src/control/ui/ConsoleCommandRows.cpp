@@ -24,7 +24,7 @@ std::function<void()> ConsoleRow(const TContextPtr& c, const QString& row) {
   return [c, row] {
     TControlContext control = c->control;
     TConsoleControl commands(control);
-    TFormProtocol window(control.services, control.host.ConsoleSettings(), commands, &control.link.board,
+    TFormProtocol window(control.services, control.host.ConsoleSettings(), commands, control.target, &control.link.board,
                          c->protocol, control.host.DialogParent());
     window.SetPreviewMaker(c->makePreview);
     RunConsole(*c, control.host, row, window);
@@ -35,7 +35,7 @@ std::function<void()> EntRow(const TContextPtr& c) {
   return [c] {
     TControlContext control = c->control;
     TConsoleControl commands(control);
-    TFormEntSet window(control.services, control.host.ConsoleSettings(), commands, c->entInfo,
+    TFormEntSet window(control.services, control.host.ConsoleSettings(), commands, control.target, c->entInfo,
                        control.host.DialogParent());
     window.SetPreviewMaker(c->makePreview);
     RunConsole(*c, control.host, "NEnt", window);

@@ -137,9 +137,9 @@ void TFormAbout::FormCreate() {
   Label14->setVisible(signList);
   CBDisplay->setVisible(signList);
   if (signList) {
-    CBDisplay->addItems(c_.host.SignComboEntries());
+    CBDisplay->addItems(c_.target.Entries());
     CBDisplay->setCurrentIndex(CBDisplay->count() > 0 ? 0 : -1);
-    const int index = c_.host.SignComboIndex();
+    const int index = c_.target.Index();
     if (index < CBDisplay->count()) CBDisplay->setCurrentIndex(index);
   }
   connect(&c_.link.board.events, &TBoardEvents::aboutText, Label5, &QLabel::setText, Qt::UniqueConnection);

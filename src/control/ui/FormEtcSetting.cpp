@@ -376,13 +376,13 @@ void TFormEtcSetting::CopySignCombos() {
   Label6->setVisible(signList);
   CBDisplay2->setVisible(signList);
   if (signList) {
-    const QStringList entries = c_.host.SignComboEntries();
+    const QStringList entries = c_.target.Entries();
     for (QComboBox* combo : {CBDisplay2, CBDisplay3, CBDisplay4}) {
       combo->addItems(entries);
       combo->setCurrentIndex(entries.isEmpty() ? -1 : 0);
     }
   }
-  const int index = c_.host.SignComboIndex();
+  const int index = c_.target.Index();
   CBDisplay2->setCurrentIndex(index < CBDisplay2->count() ? index : -1);
 }
 

@@ -525,10 +525,10 @@ void TFormTimeSet::FormCreate() {
   if (c_.link.settings.MultiComm == 1) {
     Label25->setVisible(true);
     CBDisplay->setVisible(true);
-    CBDisplay->addItems(c_.host.SignComboEntries());
+    CBDisplay->addItems(c_.target.Entries());
     CBDisplay->setCurrentIndex(0);
   }
-  CBDisplay->setCurrentIndex(c_.host.SignComboIndex());
+  CBDisplay->setCurrentIndex(c_.target.Index());
 
   // Board panels at the board's size and zoom; the small and middle boards hidden.
   const int zoom = std::max(w.PreviewZoom, 1);
@@ -760,7 +760,7 @@ TTargetChoice TFormTimeSet::Choice() const { return {CBDisplay->currentIndex(), 
 
 void TFormTimeSet::CopyChoiceToMainCombo() {
   // Outside sign-list mode the window's list is empty: the main window keeps its own choice.
-  if (c_.link.settings.MultiComm == 1) c_.host.SetSignComboIndex(CBDisplay->currentIndex());
+  if (c_.link.settings.MultiComm == 1) c_.target.Select(CBDisplay->currentIndex());
 }
 
 TWalkControls TFormTimeSet::SendLock(QPushButton* button, bool& disabled) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "appcore/TargetSelection.h"
 #include "control/InfoTextSend.h"
 #include "messages/InfoSettings.h"
 #include "preview/ui/FormPreview.h"
@@ -76,10 +77,6 @@ struct TInfoFileRequest {
 class TInfoWindowHost {
  public:
   virtual ~TInfoWindowHost() = default;
-  // The main window's sign combo: its entries and choice; a send copies the window's choice in.
-  virtual QStringList SignComboEntries() const { return {}; }
-  virtual int SignComboIndex() const { return -1; }
-  virtual void SetSignComboIndex(int) {}
   // The shared file dialogs: the chosen path, "" when cancelled.
   virtual QString ChooseFile(const TInfoFileRequest&) { return {}; }
   virtual QDate Today() const { return QDate::currentDate(); }
@@ -101,6 +98,8 @@ struct TInfoWindowContext {
   TInfoWindowSettings settings;
   TInfoSendSettings send;
   TInfoWindowHost& host;
+  // The main window's target: copied when the window opens; a send copies the window's choice in.
+  TTargetSelection& target;
 };
 
 class TFormTimeSet : public QDialog, private preview::TPreviewHost {

@@ -301,8 +301,8 @@ void TFormTotSetup::FillAddressCombo() {
 
 void TFormTotSetup::FillTargetCombo() {
   CBDisplay->clear();
-  CBDisplay->addItems(c_.control.host.SignComboEntries());
-  const int index = c_.control.host.SignComboIndex();
+  CBDisplay->addItems(c_.control.target.Entries());
+  const int index = c_.control.target.Index();
   CBDisplay->setCurrentIndex(index < CBDisplay->count() ? index : -1);
 }
 

@@ -22,12 +22,12 @@ void THardwareWindow::PrepareTargetCombo(bool followMain) {
   if (c_.link.settings.MultiComm == 1) {
     Label14->setVisible(true);
     CBDisplay->setVisible(true);
-    const QStringList entries = c_.host.SignComboEntries();
+    const QStringList entries = c_.target.Entries();
     CBDisplay->addItems(entries);
     CBDisplay->setCurrentIndex(entries.isEmpty() ? -1 : 0);
   }
   if (!followMain) return;
-  const int index = c_.host.SignComboIndex();
+  const int index = c_.target.Index();
   CBDisplay->setCurrentIndex(index < CBDisplay->count() ? index : -1);
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "messages/ui/ConsoleCommands.h"
+#include "messages/ConsoleCommands.h"
 
 class QWidget;
 

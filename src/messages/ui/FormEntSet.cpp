@@ -74,8 +74,8 @@ int Index(const QComboBox* c) { return c->currentIndex(); }
 }  // namespace
 
 TFormEntSet::TFormEntSet(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-                         TEntInfoSettings& info, QWidget* parent)
-    : QDialog(parent), services_(services), settings_(settings), commands_(commands), info_(info) {
+                         const TTargetSelection& target, TEntInfoSettings& info, QWidget* parent)
+    : QDialog(parent), services_(services), settings_(settings), commands_(commands), target_(target), info_(info) {
   setObjectName("TFormEntSet");
   setWindowTitle(services_.UiText("FormEntSetCaption"));
   for (int i = 1; i <= 24; ++i) effectTexts_ << services_.UiText(QString("FormEntEffect%1").arg(i));
@@ -286,8 +286,8 @@ void TFormEntSet::FormCreate() {
   Label20->setVisible(signList);
   CBDisplay->setVisible(signList);
   if (signList) {
-    CBDisplay->addItems(commands_.SignComboEntries());
-    const int index = commands_.SignComboIndex();
+    CBDisplay->addItems(target_.Entries());
+    const int index = target_.Index();
     CBDisplay->setCurrentIndex(index >= 0 && index < CBDisplay->count() ? index : -1);
   }
   BuildSymbolMenu();

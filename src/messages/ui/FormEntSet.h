@@ -8,8 +8,9 @@
 #include <array>
 
 #include "appcore/AppServices.h"
+#include "appcore/TargetSelection.h"
+#include "messages/ConsoleCommands.h"
 #include "messages/DisplaySettings.h"
-#include "messages/ui/ConsoleCommands.h"
 #include "messages/ui/ConsolePreview.h"
 
 #include <memory>
@@ -30,8 +31,9 @@ class QWidget;
 class TFormEntSet : public QDialog {
   Q_OBJECT
  public:
+  // target: the main window's target, whose entries and choice the target combo copies.
   TFormEntSet(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-              TEntInfoSettings& info, QWidget* parent = nullptr);
+              const TTargetSelection& target, TEntInfoSettings& info, QWidget* parent = nullptr);
   ~TFormEntSet() override;
   // The preview button works once a maker is installed (none: it stays up and unusable).
   void SetPreviewMaker(TConsolePreviewMaker maker);
@@ -102,6 +104,7 @@ class TFormEntSet : public QDialog {
   TAppServices& services_;
   TConsoleSettings settings_;
   TConsoleCommands& commands_;
+  const TTargetSelection& target_;
   TEntInfoSettings& info_;
   QStringList effectTexts_;  // FormEntEffect1 .. FormEntEffect24
   TConsolePreviewMaker previewMaker_;

@@ -141,7 +141,7 @@ void TFormMessageInfo::FormCreate() {
   if (c_.link.settings.MultiComm == 1) {
     Label1->show();
     ComboBox1->show();
-    ComboBox1->addItems(c_.signEntries);
+    if (c_.target) ComboBox1->addItems(c_.target->Entries());
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
   }
   QStringList colours;
@@ -251,8 +251,8 @@ void TFormMessageInfo::SendPayload(const QByteArray& payload) {
   o.stepLogs = true;
   o.successText = label;  // the removable-drive line: "Measurement [USB Save OK]"
   o.removableDriveBranch = true;
-  if (link.settings.MultiComm == 1 && c_.setSignIndex)
-    o.copyChoiceToMainCombo = [this] { c_.setSignIndex(ComboBox1->currentIndex()); };
+  if (link.settings.MultiComm == 1 && c_.target)
+    o.copyChoiceToMainCombo = [this] { c_.target->Choose(ComboBox1->currentIndex()); };
   const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(payload.constData()), size_t(payload.size()));
   RunCommandLoop(link, s, c_.signs, target,
                  [&](const TBoardContext& b) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "appcore/TargetSelection.h"
 #include "messages/DisplaySettings.h"
 #include "registry/SignRecord.h"
 
@@ -30,8 +31,9 @@ struct TMessageInfoContext {
   int measFileCount = 0;
   int programType = 2;
   bool flagRedGrnReverse = false;
-  QStringList signEntries;                      // the main window's target list cbSign
-  std::function<void(int index)> setSignIndex;  // cbSign takes the window's choice before a send
+  // The main window's target: its entries are copied when the window opens, and it takes the
+  // window's choice before a send (null: none).
+  TTargetSelection* target = nullptr;
 };
 
 class TFormMessageInfo : public QDialog {

@@ -73,11 +73,12 @@ int SelectText(QComboBox* combo, const QString& text) {
 }  // namespace
 
 TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-                             TBoardData* boardData, TProtocolSettings& protocol, QWidget* parent)
+                             const TTargetSelection& target, TBoardData* boardData, TProtocolSettings& protocol, QWidget* parent)
     : QDialog(parent),
       services_(services),
       settings_(settings),
       commands_(commands),
+      target_(target),
       boardData_(boardData),
       protocol_(protocol) {
   setObjectName("TFormProtocol");
@@ -262,8 +263,8 @@ void TFormProtocol::FormCreate() {
 
 void TFormProtocol::CopySignCombo() {
   CBDisplay->clear();
-  CBDisplay->addItems(commands_.SignComboEntries());
-  const int index = commands_.SignComboIndex();
+  CBDisplay->addItems(target_.Entries());
+  const int index = target_.Index();
   CBDisplay->setCurrentIndex(index >= 0 && index < CBDisplay->count() ? index : -1);
 }
 

@@ -11,8 +11,9 @@
 #include <array>
 
 #include "appcore/AppServices.h"
+#include "appcore/TargetSelection.h"
+#include "messages/ConsoleCommands.h"
 #include "messages/DisplaySettings.h"
-#include "messages/ui/ConsoleCommands.h"
 #include "messages/ui/ConsolePreview.h"
 
 class QCheckBox;
@@ -34,8 +35,9 @@ class TFormProtocol : public QDialog {
   // boardData: the board link's data, whose clock replies the page shows while the console is
   // open (null: none).
   // protocol: the main window's block, changed in place.
+  // target: the main window's target, whose entries and choice the page's target combo copies.
   TFormProtocol(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-                TBoardData* boardData, TProtocolSettings& protocol, QWidget* parent = nullptr);
+                const TTargetSelection& target, TBoardData* boardData, TProtocolSettings& protocol, QWidget* parent = nullptr);
   ~TFormProtocol() override;
 
   // The page's command buttons and the whole console on or off, then the console to the front.
@@ -160,6 +162,7 @@ class TFormProtocol : public QDialog {
   TAppServices& services_;
   TConsoleSettings settings_;
   TConsoleCommands& commands_;
+  const TTargetSelection& target_;
   TBoardData* boardData_;
   TProtocolSettings& protocol_;
   bool sending_ = false;

@@ -29,6 +29,7 @@
 
 #include <QTextDocument>
 
+#include "appcore/TargetSelection.h"
 #include "messages/DisplaySettings.h"
 #include "preview/PreviewState.h"
 #include "preview/effects/FrameStep.h"
@@ -79,7 +80,7 @@ struct TMessageSources {
   bool entSetOpen = false;              // EntSetForm: the generation-3 console
   bool protocolOpen = false;            // ProtocolForm: the later console
   int generalSlot = 0;                  // GeneralMessageSlot of the grid's current row
-  int signComboIndex = -1;              // cbSign
+  const TTargetSelection* target = nullptr;  // the main window's target (null: none chosen)
   TServerDataLoader* serverData = nullptr;
   int serverSign = 0;  // the sign record server data is read for; -1: a group no record has
 };

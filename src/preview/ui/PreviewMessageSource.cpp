@@ -473,7 +473,7 @@ void TMessageBuilder::BuildMeasureLines(QImage& led) {
   const int info = s_.Kind - kindMeasureFirst;
   if (src_.display && info < int(src_.display->MeasureInfos.size())) {
     TMeasureInfo& m = src_.display->MeasureInfos[size_t(info)];
-    RefreshMeasureTexts(m, set_.SysFolder, src_.signComboIndex);
+    RefreshMeasureTexts(m, set_.SysFolder, src_.target ? src_.target->Index() : -1);
     render::TGlyphWalkOptions o;
     o.palette = ColourCodePalette(set_.ProgramType);
     o.measureCells = true;

@@ -12,7 +12,7 @@ void FillTargetCombo(const TTransferContext& context, QLabel* label, QComboBox* 
   combo->setVisible(signList);
   combo->clear();
   if (signList) combo->addItems(CommandTargetEntries(context.upload.signs));
-  combo->setCurrentIndex(context.upload.host.SignComboIndex());
+  combo->setCurrentIndex(context.upload.target.Index());
 }
 
 TWindowLock BodyLock(QDialog* window, QWidget* body) {

@@ -56,7 +56,7 @@ TEST_F(ControlWindowsTest, TheVersionReadFillsTheControllerLabel) {
   TBoardSim& a = NewSim();
   a.config.versionText = "KELM-G_02x12 V6.76\r2025-01-01";
   UseSigns({Sign("A", "G", a.TcpPort())});
-  host_.comboIndex = 1;
+  target_.Select(1);
   settings_.ShowHomePage = true;
   TFormAbout window(Context());
   window.show();
@@ -205,7 +205,7 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
       console.SaveControl = true;
       TProtocolSettings block;
       block.TabKind = 2;
-      TFormProtocol protocol(services_, console, commands, &link_.board, block);
+      TFormProtocol protocol(services_, console, commands, target_, &link_.board, block);
       Shot(protocol, QString("protocol-commands-%1").arg(language));
     }
     {
@@ -226,7 +226,7 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
       SetDefaultConsoleMessages(block.ConsoleMessages);
       block.Emergency(0).EntEffect = console.EffectNames[2];
       block.Emergency(0).EntDirect = console.DirectionNames[5];
-      TFormProtocol protocol(services_, console, commands, &link_.board, block);
+      TFormProtocol protocol(services_, console, commands, target_, &link_.board, block);
       Shot(protocol, QString("protocol-emergency-%1").arg(language));
       protocol.pcMessage->setCurrentWidget(protocol.tsNomarl);
       Shot(protocol, QString("protocol-normal-%1").arg(language));
@@ -237,7 +237,7 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
       console.MultiComm = 1;
       TEntInfoSettings info;
       info.SaveControl = true;
-      TFormEntSet ent(services_, console, commands, info);
+      TFormEntSet ent(services_, console, commands, target_, info);
       Shot(ent, QString("entset-normal-%1").arg(language));
       ent.pcMessage->setCurrentWidget(ent.tsEnv);
       Shot(ent, QString("entset-emergency-%1").arg(language));
@@ -255,7 +255,7 @@ TEST_F(ControlWindowsTest, TheConsolesButtonsReachTheBoards) {
   });
   services_.texts["FormOnOffTimecbDateItem5"] = "Fri";
   UseSigns({Sign("A", "G", a.TcpPort()), Sign("B", "G", b.TcpPort())});
-  host_.comboIndex = 1;  // the sign A
+  target_.Select(1);  // the sign A
   TConsoleControl commands(Context());
   commands.now = [] { return QDateTime(QDate(2024, 10, 7), QTime(9, 5, 3)); };
   TConsoleSettings console;
@@ -263,7 +263,7 @@ TEST_F(ControlWindowsTest, TheConsolesButtonsReachTheBoards) {
   console.SaveControl = true;
   TProtocolSettings block;
   block.TabKind = 2;  // the commands page
-  TFormProtocol window(services_, console, commands, &link_.board, block);
+  TFormProtocol window(services_, console, commands, target_, &link_.board, block);
   window.show();
   EXPECT_EQ(window.CBDisplay->currentText(), "A");
   Click(window.BitBtnPowerLEDOn);

@@ -20,9 +20,6 @@ namespace {
 
 class TTestInfoHost : public TInfoWindowHost {
  public:
-  QStringList SignComboEntries() const override { return entries; }
-  int SignComboIndex() const override { return comboIndex; }
-  void SetSignComboIndex(int index) override { comboIndex = index; }
   QString ChooseFile(const TInfoFileRequest& r) override {
     requests.push_back(r);
     return files.isEmpty() ? QString() : files.takeFirst();
@@ -32,8 +29,6 @@ class TTestInfoHost : public TInfoWindowHost {
   void SetPreviewMain(preview::TFormPreview* w) override { previewMain = w; }
   void ReleaseMainPreviews() override { ++released; }
 
-  QStringList entries;
-  int comboIndex = 0;
   QStringList files;
   std::vector<TInfoFileRequest> requests;
   preview::TPreviewSettings base;
@@ -65,7 +60,7 @@ class FormTimeSetTest : public TControlWindowTest {
     w.ImageFolder = folder_ + "/Data/Image";
     w.VideoFolder = folder_ + "/Data/Video";
     TInfoSendSettings send{upload_, programType_, 90, linkMode_, {"6", "7", "6", "0"}};
-    auto window = std::make_unique<TFormTimeSet>(TInfoWindowContext{services_, link_, signs_, w, send, infoHost_});
+    auto window = std::make_unique<TFormTimeSet>(TInfoWindowContext{services_, link_, signs_, w, send, infoHost_, target_});
     window->show();  // clicks go to shown controls
     return window;
   }
@@ -185,12 +180,11 @@ TEST_F(FormTimeSetTest, PagesSignChoiceAndAnalogPage) {
   }
   TBoardSim& sim = NewSim();
   UseSigns({Sign("A", "G1", sim.TcpPort()), Sign("B", "G2", sim.TcpPort(), "02")});
-  infoHost_.entries = CommandTargetEntries(signs_);
-  infoHost_.comboIndex = 3;
+  target_.SetEntries(CommandTargetEntries(signs_), 3);
   showAnalog_ = true;
   auto w = Open();
   EXPECT_FALSE(w->CBDisplay->isHidden());
-  EXPECT_EQ(Items(w->CBDisplay), infoHost_.entries);
+  EXPECT_EQ(Items(w->CBDisplay), target_.Entries());
   EXPECT_EQ(w->CBDisplay->currentIndex(), 3);
   EXPECT_FALSE(w->TntPageControl2->isHidden());
 }
@@ -213,6 +207,7 @@ TEST_F(FormTimeSetTest, SendBuildsTheBlockAndKeepsIt) {
   swap_ = true;
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim);
+  target_.SetEntries({"G1", "A"}, 1);  // left from sign-list mode
   auto w = Open();
   w->Font(1, 1)->SetItemIndex(14);   // "64" goes as 15
   w->Color(1, 1, 1)->SetItemIndex(1);  // red goes as green
@@ -240,7 +235,7 @@ TEST_F(FormTimeSetTest, SendBuildsTheBlockAndKeepsIt) {
   // The parameter file keeps the same block at 213-465.
   EXPECT_EQ(ParamBlock().mid(213, 253), block);
   EXPECT_TRUE(w->isEnabled());
-  EXPECT_EQ(infoHost_.comboIndex, 0);  // the single board leaves the main window's choice alone
+  EXPECT_EQ(target_.Index(), 1);  // the single board leaves the main window's choice alone
 }
 
 TEST_F(FormTimeSetTest, RemovableDriveSendsNothingButKeepsTheBlock) {
@@ -389,8 +384,7 @@ TEST_F(FormTimeSetTest, PreviewDocksAndPlaysTheChosenSignsSize) {
   TSignRecord sign = Sign("A", "G1", sim.TcpPort());
   SetFieldText(sign.BoardSize, "0210A");
   UseSigns({sign});
-  infoHost_.entries = CommandTargetEntries(signs_);
-  infoHost_.comboIndex = 1;
+  target_.SetEntries(CommandTargetEntries(signs_), 1);
   moduleWidth_ = 12;
   moduleHeight_ = 4;
   auto w = Open();
@@ -423,7 +417,6 @@ TEST_F(FormTimeSetTest, TargetSizeOfTheChosenSign) {
   TSignRecord sign = Sign("A", "G1", sim.TcpPort());
   SetFieldText(sign.BoardSize, "02006");
   UseSigns({sign});
-  infoHost_.entries = CommandTargetEntries(signs_);
   auto w = Open();
   w->CBDisplay->setCurrentIndex(1);
   w->CBDisplayClick();

@@ -119,7 +119,7 @@ TEST_F(TotSetupTest, CreationShowsWhatTheModeAllows) {
 
 TEST_F(TotSetupTest, CreationTakesThePathTheTargetsAndTheAutomaticTransferChoices) {
   UseSigns({Sign("A", "G1", 1), Sign("B", "G2", 2, "x", ckTcpServer)});
-  host_.comboIndex = 3;
+  target_.Select(3);
   WriteFile("Data/Playlist/Last.pla", QByteArray(288, '\0'));
   scheduleFilePath_ = "C:/old/Last.pla";
   delay1_ = 40000;  // above 32767: the edit shows the signed low 16 bits
@@ -151,7 +151,7 @@ TEST_F(TotSetupTest, ClosingStoresWhatTheWindowShows) {
   EXPECT_EQ(delay2_, 2500);
   EXPECT_TRUE(checks_[1]);
   EXPECT_EQ(signEntries_, std::vector<int>{2});
-  EXPECT_TRUE(host_.copiedChoices.empty());  // the entry only: its list is not opened
+  EXPECT_TRUE(copiedChoices_.empty());  // the entry only: its list is not opened
   EXPECT_EQ(w->result(), QDialog::Accepted);
 }
 
@@ -210,7 +210,7 @@ TEST_F(TotSetupTest, APowerReplyAnnouncedSecondIsWaitedForAndJudged) {
   TBoardSim& sim = NewSim();
   ASSERT_TRUE(AnnounceSecondReply(sim.config, "0x41:4"));
   UseSigns({Sign("A", "G", sim.TcpPort())});
-  host_.comboIndex = 1;  // the sign
+  target_.Select(1);  // the sign
   auto w = Open();
   w->show();
   Click(w->BitBtnPowerLEDOn);
@@ -250,7 +250,7 @@ TEST_F(TotSetupTest, InDriveModeTheDirectCommandsSendAndLogNothing) {
 TEST_F(TotSetupTest, ASignWithoutABoardNumberGetsTheBoxAndNothingIsSent) {
   TBoardSim& sim = NewSim();
   UseSigns({Sign("A", "G", sim.TcpPort(), "")});
-  host_.comboIndex = 1;
+  target_.Select(1);
   auto w = Open();
   w->show();
   Click(w->BitBtnPowerLEDOn);
@@ -358,7 +358,7 @@ TEST_F(TotSetupTest, EveryButtonReachesItsWindowOrRow) {
 TEST_F(TotSetupTest, TheSignListButtonRunsTheSignListAndRefillsTheTarget) {
   UseSigns({Sign("A", "G", 1)});
   auto w = Open();
-  host_.entries = {"G", "H", "A", "B"};  // the list changed while its window was open
+  target_.SetEntries({"G", "H", "A", "B"}, target_.Index());  // the list changed while its window was open
   w->BComPortClick();
   EXPECT_EQ(rows_, QStringList{"NSignMulti"});
   EXPECT_EQ(w->CBDisplay->count(), 4);

@@ -58,7 +58,7 @@ class ConsolePreviewTest : public ::testing::Test {
     SetDefaultConsoleMessages(protocol_.ConsoleMessages);
   }
   std::unique_ptr<TFormProtocol> Open(bool withPreview = true) {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, nullptr, protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, target_, nullptr, protocol_);
     if (withPreview) w->SetPreviewMaker(Maker(log_));
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -70,6 +70,7 @@ class ConsolePreviewTest : public ::testing::Test {
   TTestServices services_;
   TConsoleSettings settings_;
   TConsoleCommands commands_;
+  TTargetSelection target_;  // the main window's
   TProtocolSettings protocol_;
   TPreviewLog log_;
 };
@@ -160,7 +161,7 @@ TEST_F(ConsolePreviewTest, WithoutAPreviewTheButtonIsUnusable) {
 TEST_F(ConsolePreviewTest, GenerationThreeConsolePlaysTheTabInFront) {
   TEntInfoSettings info;
   info.TabKind = 0;
-  TFormEntSet w(services_, settings_, commands_, info);
+  TFormEntSet w(services_, settings_, commands_, target_, info);
   w.SetPreviewMaker(Maker(log_));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

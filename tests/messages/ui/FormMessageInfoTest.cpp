@@ -34,6 +34,7 @@ class FormMessageInfoTest : public TProgramFolderTest {
  protected:
   void SetUp() override {
     TProgramFolderTest::SetUp();
+    QObject::connect(&target_, &TTargetSelection::chosen, [this] { mainIndex_.push_back(target_.Index()); });
     TLinkSettings& s = link_.settings;
     s.ReplyPacket0_DelayTime = 400;
     s.SvrCommOpenDly = 1000;
@@ -77,8 +78,9 @@ class FormMessageInfoTest : public TProgramFolderTest {
     link_.settings.MultiComm = 1;
   }
   TMessageInfoContext Context(int count) {
-    return {services_, link_, signs_, infos_, count, programType_, false, CommandTargetEntries(signs_),
-            [this](int index) { mainIndex_.push_back(index); }};
+    // No entry chosen in the main window, so that taking the window's choice shows.
+    target_.SetEntries(CommandTargetEntries(signs_), -1);
+    return {services_, link_, signs_, infos_, count, programType_, false, &target_};
   }
   void UseLanguage(const QString& language) {
     services_.texts.clear();
@@ -104,7 +106,8 @@ class FormMessageInfoTest : public TProgramFolderTest {
   std::vector<TSignRecord> signs_;
   TMeasureInfos infos_{};
   int programType_ = 24;
-  std::vector<int> mainIndex_;
+  TTargetSelection target_;
+  std::vector<int> mainIndex_;  // the main window's target as each choice reached it
   std::vector<std::unique_ptr<TBoardSim>> sims_;
 };
 

@@ -97,7 +97,7 @@ class FormProtocolMessagesTest : public ::testing::Test {
     SetDefaultConsoleMessages(protocol_.ConsoleMessages);
   }
   std::unique_ptr<TFormProtocol> Open() {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, nullptr, protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, target_, nullptr, protocol_);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;
@@ -115,6 +115,7 @@ class FormProtocolMessagesTest : public ::testing::Test {
   TTestServices services_;
   TConsoleSettings settings_;
   TSendRecorder commands_;
+  TTargetSelection target_;  // the main window's
   TProtocolSettings protocol_;
 };
 

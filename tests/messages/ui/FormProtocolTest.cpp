@@ -1,5 +1,5 @@
-// The console's commands page: what each button asks of the commands, the outputs' payloads, the
-// page's lock, and the board panels and window size that follow the board.
+// The console's commands page: what each button asks of the commands, the page's lock, and the
+// board panels and window size that follow the board.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -16,31 +16,10 @@
 
 namespace {
 
-TEST(SignalOutputsTest, EachComboGivesItsValueAndMode) {
-  const struct {
-    int first, second;
-    const char* bytes;
-  } cases[] = {
-      {1, 7, "00 F0 05 00"},    // "On", "5"
-      {0, 0, "00 F1 00 F1"},    // "None", "None"
-      {2, 30, "00 00 E6 00"},   // "Off", "230"
-      {13, 23, "0C 00 64 00"},  // "12", "100"
-      {-1, 0, "01 00 00 F1"},   // a typed text
-  };
-  for (const auto& c : cases) {
-    const auto p = SignalOutputsPayload(c.first, c.second);
-    EXPECT_EQ(QString::asprintf("%02X %02X %02X %02X", p[0], p[1], p[2], p[3]), c.bytes) << c.first << "," << c.second;
-  }
-  const QStringList items = SignalOutputItems();
-  ASSERT_EQ(items.size(), 31);
-  EXPECT_EQ(items[3], "1");
-  EXPECT_EQ(items[12], "10");
-  EXPECT_EQ(items[30], "230");
-}
-
 // Records what the page asks; runs the controls as a command would.
 class TRecordingCommands : public TConsoleCommands {
  public:
+  TRecordingCommands() { target.SetEntries({"Hall", "S1"}, 1); }
   void PowerOn(const TTargetChoice& t, const TWalkControls& c) override { Run("power on", t, c); }
   void PowerOff(const TTargetChoice& t, const TWalkControls& c) override { Run("power off", t, c); }
   void SetClock(const TTargetChoice& t, const TWalkControls& c) override { Run("clock", t, c); }
@@ -54,16 +33,13 @@ class TRecordingCommands : public TConsoleCommands {
   }
   void OpenLinkSetup(QWidget*) override {
     calls << "link setup";
-    entries = {"Hall", "S1", "S2"};
-    index = 2;
+    target.SetEntries({"Hall", "S1", "S2"}, 2);  // the sign list changed the main window's target
   }
   void OpenBoardSize(QWidget*, TConsoleSettings& s) override {
     calls << "board size";
     s.ModuleWidth = 8;
     s.PreviewZoom = 2;
   }
-  QStringList SignComboEntries() const override { return entries; }
-  int SignComboIndex() const override { return index; }
 
   void Run(const QString& what, const TTargetChoice& t, const TWalkControls& c) {
     calls << what;
@@ -76,15 +52,14 @@ class TRecordingCommands : public TConsoleCommands {
   QStringList calls;
   std::vector<TTargetChoice> targets;
   std::array<uint8_t, 4> payload{};
-  QStringList entries = {"Hall", "S1"};
-  int index = 1;
+  TTargetSelection target;  // the main window's: {"Hall", "S1"}, S1 chosen
   std::function<void()> whileRunning;
 };
 
 class FormProtocolTest : public ::testing::Test {
  protected:
   std::unique_ptr<TFormProtocol> Open() {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, nullptr, protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, commands_.target, nullptr, protocol_);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;

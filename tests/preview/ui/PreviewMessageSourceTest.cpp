@@ -527,6 +527,7 @@ TEST_F(PreviewMessageSourceTest, MeasurementLines) {
 }
 
 TEST_F(PreviewMessageSourceTest, MeasurementDataFiles) {
+  TTargetSelection target;  // the main window's
   struct TCase {
     int signIndex;
     const char* file;
@@ -535,7 +536,8 @@ TEST_F(PreviewMessageSourceTest, MeasurementDataFiles) {
     QFile::remove(host.settings.SysFolder + "/BackupData.dat");
     QFile::remove(host.settings.SysFolder + "/BackupData2.dat");
     WriteSys(c.file, "012.34 012.35 012.36 012.37  \r\n");
-    host.sources.signComboIndex = c.signIndex;
+    target.SetEntries({"First", "Second"}, c.signIndex);
+    host.sources.target = &target;
     Start(27);
     const TMeasureInfo& info = display.MeasureInfos[2];
     EXPECT_EQ(info.Lines[0].Data, "012.34") << c.file;

@@ -1,4 +1,4 @@
-#include "messages/ui/ConsoleCommands.h"
+#include "messages/ConsoleCommands.h"
 
 namespace {
 

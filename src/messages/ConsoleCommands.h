@@ -1,13 +1,13 @@
 #pragma once
 // What the console's commands page asks of the rest of the program: the controller commands (the
-// controller commands area implements them), the link set-up and board size windows, and the main
-// window's sign combo that the page's target combo copies. Every member has a harmless default.
+// controller commands area implements them) and the link set-up and board size windows. Every
+// member has a harmless default.
 #include <QStringList>
 #include <array>
 #include <cstdint>
 
+#include "appcore/TargetChoice.h"
 #include "messages/DisplaySettings.h"
-#include "registry/BoardCommandLoop.h"
 
 class QWidget;
 
@@ -72,9 +72,6 @@ class TConsoleCommands {
   // The board size and colour depth window, modal over owner; settings takes the board size it
   // leaves.
   virtual void OpenBoardSize(QWidget* owner, TConsoleSettings& settings) {}
-  // The main window's sign combo: its entries and selected index.
-  virtual QStringList SignComboEntries() const { return {}; }
-  virtual int SignComboIndex() const { return -1; }
 
   // ---- The message sends
   // A whole send (every pass of a repeat, its pauses included) holds the walk-busy state, so the
