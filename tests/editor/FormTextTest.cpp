@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -27,8 +28,10 @@
 
 #include "TextEditorFixture.h"
 #include "platform/Rtf.h"
+#include "platform/WholeFileWriter.h"
 #include "render/TextDataFile.h"
 #include "support/CaptionChecks.h"
+#include "support/Faults.h"
 #include "editor/FormFullColor.h"
 
 using namespace render;
@@ -722,6 +725,36 @@ TEST_F(TTextEditorTest, PainterOpensABoardSizeBitmap) {
   EXPECT_EQ(bitmap.size(), QSize(96, 96));
   EXPECT_EQ(bitmap.pixelColor(50, 50), QColor(Qt::black));
   EXPECT_TRUE(QFileInfo::exists(settings_.SysDir + "/Template.bmp"));
+}
+
+// A picture that cannot be written (a full disk) leaves the old files as they were.
+TEST_F(TTextEditorTest, PainterKeepsTheOldPicturesWhenTheyCannotBeWritten) {
+  using TCall = TInjectedWriteFailure::TCall;
+  const struct {
+    TCall call;
+    long long bytesFirst;  // the blank 96 x 32 template takes 9270 bytes
+  } failures[] = {{TCall::Write, 0}, {TCall::Write, 9270}, {TCall::Fsync, 0}, {TCall::Rename, 0}};
+  const QString picture = settings_.ImageDir + "/NoTitle.bmp";
+  const QString templatePath = settings_.SysDir + "/Template.bmp";
+  auto editor = MakeEditor(6, 2, 8);
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(static_cast<int>(failure.call) * 100000 + failure.bytesFirst);
+    QDir().mkpath(settings_.SysDir);
+    ASSERT_TRUE(platform::WriteWholeFile(picture, "drawn by the operator"));
+    ASSERT_TRUE(platform::WriteWholeFile(templatePath, "old template"));
+    services_.log.clear();
+    editedBitmaps_.clear();
+    {
+      TInjectedWriteFailure full(failure.call, ENOSPC, failure.bytesFirst);
+      editor->SBPainterClick();
+    }
+    QFile kept(picture);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "drawn by the operator");
+    EXPECT_TRUE(QFileInfo::exists(templatePath));
+    EXPECT_TRUE(editedBitmaps_.empty());
+    EXPECT_TRUE(services_.LoggedIn("cannot be written", clRed));
+  }
 }
 
 TEST_F(TTextEditorTest, PictureFitsShowOnThePreview) {
