@@ -28,6 +28,10 @@ const TTextRow kProgramTexts[] = {
      "%1 does not fit on the removable disk. The files on the disk were left as they were."},
     {"UploadDriveCopyStopped", "%1 파일을 이동식 디스크에 복사하지 못했습니다. (%2) 복사를 멈추었으며 이동식 디스크의 표시목록은 바꾸지 않았습니다.",
      "%1 could not be copied to the removable disk (%2). The copying stopped there: the disk's playlist was not replaced."},
+    {"UploadServerDataUnreadable", "%1 서버 데이터 파일을 읽을 수 없습니다. 전송하지 않았습니다.",
+     "The server data file %1 cannot be read: nothing was sent"},
+    {"UploadServerBackupNotWritten", "서버 데이터의 백업 파일 %1을(를) 저장하지 못했습니다. (%2) 이전 백업 파일은 그대로 둡니다.",
+     "The backup copy %1 of the server data could not be written (%2): the backups before it are kept"},
 
     // preview
     {"PreviewBackgroundNotDrawn", "%1: 이 종류의 배경은 미리보기에 표시할 수 없습니다.",
