@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "movie/FramePictures.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 
 using namespace movie;
@@ -48,6 +49,30 @@ TEST_F(FramePicturesTest, AFifoInAPicturesPlaceGivesNoFrameWithoutWaiting) {
   TFifoRescue rescue({folder_ + "00000.bmp"}, std::chrono::seconds(3));
   EXPECT_TRUE(LoadFramePicture(folder_, 0, 96, 32).isNull());
   EXPECT_FALSE(rescue.Rescued()) << "the picture reader waited for a writer to the FIFO";
+}
+
+// A picture is stored whole or not at all: a FIFO in its place does not hold the capture up, and a
+// full disk leaves no part of a picture to be counted as a frame.
+TEST_F(FramePicturesTest, APictureIsStoredWholeOrNotAtAll) {
+  ASSERT_TRUE(MakeFifo(folder_ + "00000.bmp"));
+  {
+    TFifoRescue rescue({folder_ + "00000.bmp"}, std::chrono::seconds(3));
+    EXPECT_TRUE(StoreFramePicture(folder_, 0, Marked(40)));
+    EXPECT_FALSE(rescue.Rescued()) << "the picture writer waited for a reader of the FIFO";
+  }
+  EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 0, 96, 32)), 40);
+
+  using TCall = TInjectedWriteFailure::TCall;
+  for (const TCall call : {TCall::Write, TCall::Fsync, TCall::Close, TCall::Rename}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    ASSERT_TRUE(StoreFramePicture(folder_, 1, Marked(50)));
+    {
+      TInjectedWriteFailure full(call, ENOSPC, call == TCall::Write ? 4000 : 0);
+      EXPECT_FALSE(StoreFramePicture(folder_, 1, Marked(60)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder_ + "00001.bmp"));
+    EXPECT_EQ(CountFramePictures(folder_), 1);
+  }
 }
 
 TEST_F(FramePicturesTest, CountsBitmapsInAnyLetterCase) {
