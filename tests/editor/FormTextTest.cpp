@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -27,6 +28,7 @@
 #include <functional>
 
 #include "TextEditorFixture.h"
+#include "platform/FontSubstitution.h"
 #include "platform/Rtf.h"
 #include "platform/WholeFileWriter.h"
 #include "render/TextDataFile.h"
@@ -303,6 +305,29 @@ TEST_F(TTextEditorTest, FontListCarriesCharsets) {
   editor->ApplyFontName();
   EXPECT_EQ(FormatAt(edit, 0).property(CharsetProperty).toInt(), 129);
   EXPECT_EQ(FormatAt(edit, 0).fontFamilies().toStringList().value(0), "NanumGothic");
+}
+
+// The face list names each installed family once, by its bare name, as the font window does: a
+// family that several foundries supply ("C059 [UKWN]" and "C059 [urw]") is the one entry "C059",
+// and that name is what a chosen face stores with the text.
+TEST_F(TTextEditorTest, TheFaceListNamesFamiliesWithoutFoundryTags) {
+  auto editor = MakeEditor(6, 2, 8);
+  const auto listed = [&] {
+    QStringList faces;
+    for (int i = 0; i < editor->FontName->count(); ++i) faces << editor->FontName->itemText(i);
+    return faces;
+  };
+  EXPECT_EQ(listed(), platform::InstalledFaceNames());
+  editor->fontFamilies = [] { return QStringList{"NanumGothic", "C059 [UKWN]", "C059 [urw]", "DejaVu Sans"}; };
+  editor->FillFontNames();
+  EXPECT_EQ(listed(), (QStringList{"C059", "DejaVu Sans", "NanumGothic"}));
+  EXPECT_EQ(editor->FontName->itemData(2).toInt(), 129);
+  QTextEdit* edit = editor->RichEdit(1);
+  QTest::keyClicks(edit, "ab");
+  SelectAll(edit);
+  editor->FontName->setCurrentIndex(0);
+  editor->ApplyFontName();
+  EXPECT_EQ(FormatAt(edit, 0).fontFamilies().toStringList().value(0), "C059");
 }
 
 TEST_F(TTextEditorTest, ColourLabelsColourTheSelection) {
