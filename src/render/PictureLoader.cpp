@@ -222,7 +222,13 @@ bool ReadPictureFile(const QString& path, QByteArray& bytes, QString* error) {
   if (!file.exists()) return Refuse(error, QStringLiteral("the picture %1 does not exist").arg(path));
   if (!platform::OpenStoredFile(file))
     return Refuse(error, QStringLiteral("the picture %1 cannot be read (not a file, or not readable)").arg(path));
-  bytes = file.readAll();
+  const qint64 size = file.size();
+  if (size > MaxPictureFileBytes)
+    return Refuse(error, QStringLiteral("the picture %1 is %2 bytes; picture files of more than %3 bytes are not read")
+                             .arg(path)
+                             .arg(size)
+                             .arg(MaxPictureFileBytes));
+  bytes = file.read(size);  // as far as its size said: a file growing meanwhile is not followed
   if (file.error() != QFileDevice::NoError) return Refuse(error, QStringLiteral("the picture %1 cannot be read").arg(path));
   return true;
 }
