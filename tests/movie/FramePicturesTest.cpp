@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "movie/FramePictures.h"
 #include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
@@ -51,15 +54,16 @@ TEST_F(FramePicturesTest, AFifoInAPicturesPlaceGivesNoFrameWithoutWaiting) {
   EXPECT_FALSE(rescue.Rescued()) << "the picture reader waited for a writer to the FIFO";
 }
 
-// A picture is stored whole or not at all: a FIFO in its place does not hold the capture up, and a
-// full disk leaves no part of a picture to be counted as a frame.
+// A picture is stored whole or not at all: a FIFO in its place takes none of it, and a full disk leaves no part of a picture to be counted as a frame.
 TEST_F(FramePicturesTest, APictureIsStoredWholeOrNotAtAll) {
   ASSERT_TRUE(MakeFifo(folder_ + "00000.bmp"));
-  {
-    TFifoRescue rescue({folder_ + "00000.bmp"}, std::chrono::seconds(3));
-    EXPECT_TRUE(StoreFramePicture(folder_, 0, Marked(40)));
-    EXPECT_FALSE(rescue.Rescued()) << "the picture writer waited for a reader of the FIFO";
-  }
+  // A reader holds the FIFO open, so a writer that opens it is not held up but writes into it.
+  const int reader = ::open(QFile::encodeName(folder_ + "00000.bmp").constData(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(StoreFramePicture(folder_, 0, Marked(40)));
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "the picture went into the FIFO";
+  ::close(reader);
   EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 0, 96, 32)), 40);
 
   using TCall = TInjectedWriteFailure::TCall;
