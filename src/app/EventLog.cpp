@@ -7,6 +7,7 @@
 #include "app/MainSettings.h"
 #include "platform/FileNames.h"
 #include "platform/CodePage.h"
+#include "platform/StoredFile.h"
 
 namespace {
 // The first character of a regional format that is neither a letter nor a blank.
@@ -78,8 +79,9 @@ bool TEventLog::AppendToFile(const QString& line, const QDateTime& now) {
     PruneLogFiles(logFolder_);
     path = LogFilePath(today, settings_.LogFileCnt);
   }
+  // Something other than a plain file in the log's place (a FIFO) is refused, never waited on.
   QFile f(path);
-  if (!f.open(QIODevice::ReadWrite | QIODevice::Append) || f.write(fileLine) != fileLine.size() || !f.flush()) {
+  if (!platform::OpenStoredFileForAppend(f) || f.write(fileLine) != fileLine.size() || !f.flush()) {
     ReportFileFailure(path, now);
     return false;
   }

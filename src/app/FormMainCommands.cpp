@@ -708,15 +708,15 @@ void TFormMain::StartMovieConverter() {
 
 void TFormMain::BtnGrapicClick() {
   // A black board-size picture, 24 bits a pixel, to draw a new picture on.
+  // Both files are replaced through the writer, never deleted first: a failed write keeps them.
   const QString templatePath = AppDir + Folders.SysFolder + "/Template.bmp";
-  QFile::remove(templatePath);
-  if (!WriteBlankBoardPicture(templatePath, Settings.Board.ModuleWidth * 16, Settings.Board.ModuleHeight * 16))
-    WriteLog("", UiText("AppTemplateNotWritten").arg(templatePath), clRed);
   const QString pictureFolder = AppDir + Folders.ImageFolder;
   QDir().mkpath(pictureFolder);
   const QString picture = pictureFolder + "/NoTile.bmp";
-  QFile::remove(picture);
-  platform::CopyWholeFile(templatePath, picture);
+  if (!WriteBlankBoardPicture(templatePath, Settings.Board.ModuleWidth * 16, Settings.Board.ModuleHeight * 16))
+    WriteLog("", UiText("AppTemplateNotWritten").arg(templatePath), clRed);
+  else if (!platform::CopyWholeFile(templatePath, picture))
+    WriteLog("", UiText("AppTemplateNotWritten").arg(picture), clRed);
 
   StartImageEditor(picture);
 }

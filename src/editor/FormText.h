@@ -13,6 +13,7 @@
 #include <QTextCharFormat>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "appcore/AppServices.h"
@@ -44,6 +45,9 @@ inline constexpr int CharsetProperty = QTextFormat::UserProperty + 1;
 // The character set number the font list gives a face (129 Hangul, 128 Japanese, 134 and 136
 // Chinese, 0 otherwise).
 int CharsetOfFamily(const QString& family);
+// The font families of the font database, as it names them (a family several foundries supply
+// carries a " [foundry]" tag).
+QStringList DatabaseFontFamilies();
 
 // A pair of arrow buttons over a position, as the edits' spinners are; it reports only the
 // operator's clicks, never a position set from code.
@@ -159,7 +163,9 @@ class TFormText : public QDialog {
   // True when the text is named (saved or opened under CaptionFileName).
   bool Named() const { return CaptionFileName == FileName; }
 
-  // Formatting.
+  // Formatting. The face list holds the installed families (fontFamilies, the font database's by
+  // default) by their bare names.
+  std::function<QStringList()> fontFamilies = DatabaseFontFamilies;
   void FillFontNames();
   QTextEdit* CurrentTextAttributes() const;  // the active block's editor (RichEdit1 when none)
   void ApplyToSelection(const QTextCharFormat& format);

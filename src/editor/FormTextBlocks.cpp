@@ -510,14 +510,13 @@ void TFormText::SpeedButtonPathClick() {
 }
 
 void TFormText::SBPainterClick() {
+  // Both files are replaced through the writer, never deleted first: a failed write keeps them.
   const QString templatePath = SysFile(QStringLiteral("Template.bmp"));
-  QFile::remove(templatePath);
   QImage bitmap(board_.ModuleWidth * ModulePixels, board_.ModuleHeight * ModulePixels * UpDownCnt2->value(),
                 QImage::Format_RGB888);
   bitmap.fill(Qt::black);
   QDir().mkpath(settings_.SysDir);
   const QString target = settings_.ImageDir + QStringLiteral("/NoTitle.bmp");
-  QFile::remove(target);
   if (!platform::WriteImageWhole(templatePath, bitmap, "bmp") || !platform::CopyWholeFile(templatePath, target)) {
     WriteEditorLog(services_.UiText("EditorPainterNotWritten").arg(target), clRed);
     return;

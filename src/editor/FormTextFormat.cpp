@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "editor/FormText.h"
+#include "platform/FontSubstitution.h"
 
 namespace render {
 namespace {
@@ -39,12 +40,13 @@ int CharsetOfFamily(const QString& family) {
   return 0;
 }
 
+QStringList DatabaseFontFamilies() { return QFontDatabase::families(); }
+
 void TFormText::FillFontNames() {
-  // Every installed face with the character set it serves, in name order.
+  // Every installed face with the character set it serves, in name order, by its bare family name
+  // as a Windows face list shows it: a foundry tag ("C059 [UKWN]") would be stored with the text.
   FontName->clear();
-  QStringList families = QFontDatabase::families();
-  families.sort(Qt::CaseInsensitive);
-  for (const QString& family : families) FontName->addItem(family, CharsetOfFamily(family));
+  for (const QString& face : platform::BareFaceNames(fontFamilies())) FontName->addItem(face, CharsetOfFamily(face));
 }
 
 QTextEdit* TFormText::CurrentTextAttributes() const {

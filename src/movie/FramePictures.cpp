@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 
 namespace movie {
 namespace {
@@ -80,8 +81,10 @@ bool StoreFramePicture(const QString& folder, int number, const QImage& frame) {
   if (frame.isNull()) return false;
   const QString name = FramePictureName(folder, number);
   const QImage rgb = frame.format() == QImage::Format_RGB888 ? frame : frame.convertToFormat(QImage::Format_RGB888);
-  if (rgb.save(name, "BMP")) return true;
-  QFile::remove(name);  // a picture half written on a full disk must not be counted later
+  // Through the writer: a FIFO in the picture's place cannot hold the capture up, and a full disk
+  // leaves no part of a picture behind.
+  if (platform::WriteImageWhole(name, rgb, "bmp")) return true;
+  QFile::remove(name);  // an older picture of this number must not be counted with the new ones
   return false;
 }
 

@@ -48,6 +48,25 @@ bool OpenStoredFile(QFile& file) {
   return true;
 }
 
+bool OpenStoredFileForAppend(QFile& file) {
+  if (file.isOpen()) file.close();
+  const QByteArray name = QFile::encodeName(file.fileName());
+  if (name.isEmpty()) return false;
+  struct stat st {};
+  if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return false;  // a device is never opened
+  // Non-blocking, so that a FIFO put in the file's place meanwhile is not waited on, and looked at
+  // again once open.
+  const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+      !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
 bool StoredFileUnreadable(const QString& path) {
   if (!QFileInfo::exists(path)) return false;
   QFile file(path);

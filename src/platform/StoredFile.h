@@ -13,6 +13,12 @@ namespace platform {
 // the file's place meanwhile is refused too, without waiting.
 bool OpenStoredFile(QFile& file);
 
+// Opens file (its file name set) to append to it, making it when nothing is there: for the files
+// the program only ever adds lines to (the event log). False, with the file left closed, when
+// something other than a plain file is in its place (a FIFO would hold every write up once its
+// buffer is full; it is not opened for writing at all) or when it cannot be opened.
+bool OpenStoredFileForAppend(QFile& file);
+
 // True when something is at path that OpenStoredFile refuses: a file without read permission, a
 // FIFO, a folder, a device. What it holds cannot be known, so a save never puts a file in its place.
 bool StoredFileUnreadable(const QString& path);

@@ -15,6 +15,7 @@
 
 #include "appcore/ui/CaptionFit.h"
 #include "platform/DialogFilter.h"
+#include "link/SerialPorts.h"
 #include "platform/FileNames.h"
 #include "registry/FormGroupName.h"
 #include "registry/FormSignInput.h"
@@ -180,6 +181,7 @@ TNewSignContext TFormUserSet::NewSignContext() const {
   c.multiAddrStartNo = settings_.MultiAddrStartNo;
   c.showControler = settings_.ShowControler;
   c.firstGroupName = groupNames_.isEmpty() ? QString("Group1") : groupNames_.first();
+  c.serialPort = DefaultSerialPort(hooks.machinePorts ? hooks.machinePorts() : MachineSerialPorts());
   return c;
 }
 

@@ -43,6 +43,8 @@ struct TSignListHooks {
   std::function<QString(const TFileDialogArgs&)> chooseFile;
   // Runs a modal sub-window (record editor, group names). Default: exec().
   std::function<int(QDialog&)> runDialog;
+  // The machine's serial ports, the first of which a new serial sign takes. Default: MachineSerialPorts.
+  std::function<QStringList()> machinePorts;
 };
 
 class TFormUserSet : public QDialog {

@@ -38,10 +38,10 @@ TSignRecord NewSignRecord(const TNewSignContext& context, const TSignRecord* pre
   const bool followsPrevious = previous && (previous->ComKind == ckSerialPort) == serial;
   if (!followsPrevious) {
     r.ComKind = serial ? ckSerialPort : ckTcpClient;
-    SetFieldText(r.ComOrIp, serial ? QString("COM1") : QString("192.168.0.1"));
+    SetFieldText(r.ComOrIp, serial ? context.serialPort : QString("192.168.0.1"));
   } else {
     r.ComKind = previous->ComKind;
-    SetFieldText(r.ComOrIp, serial ? QString("COM1") : NextIpAddress(FieldText(previous->ComOrIp)));
+    SetFieldText(r.ComOrIp, serial ? context.serialPort : NextIpAddress(FieldText(previous->ComOrIp)));
   }
   SetFieldText(r.BaudOrPort, serial ? QString("115200") : QString("5000"));
   SetFieldText(r.BoardSize, QString("02006"));

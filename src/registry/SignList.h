@@ -15,6 +15,9 @@ struct TNewSignContext {
   int multiAddrStartNo = 1;   // first board number of the list
   QString showControler = "KELM";
   QString firstGroupName = "Group1";
+  // The port of a new serial sign, as a new install's link settings take it: the machine's first
+  // (DefaultSerialPort), "COM1" where it has none.
+  QString serialPort = "COM1";
 };
 
 // A number with a leading "0" when it is below 10 ("7" -> "07", "12" -> "12").

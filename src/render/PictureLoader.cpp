@@ -223,7 +223,10 @@ bool ReadPictureFile(const QString& path, QByteArray& bytes, QString* error) {
   if (!file.exists()) return Refuse(error, lang::TextInForce("RenderPictureMissing").arg(path));
   if (!platform::OpenStoredFile(file))
     return Refuse(error, lang::TextInForce("RenderPictureNotReadable").arg(path));
-  bytes = file.readAll();
+  const qint64 size = file.size();
+  if (size > MaxPictureFileBytes)
+    return Refuse(error, lang::TextInForce("RenderPictureFileTooLarge").arg(path).arg(size).arg(MaxPictureFileBytes));
+  bytes = file.read(size);  // as far as its size said: a file growing meanwhile is not followed
   if (file.error() != QFileDevice::NoError) return Refuse(error, lang::TextInForce("RenderPictureUnreadable").arg(path));
   return true;
 }

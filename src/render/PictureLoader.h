@@ -23,6 +23,12 @@ namespace render {
 inline constexpr qint64 MaxPicturePixels = qint64(1) << 26;
 static_assert(MaxPicturePixels >= 16 * qint64(MaxBoardModulesWide * ModulePixels) * MaxBoardModulesHigh * ModulePixels);
 
+// The largest picture file read: sixteen bytes a pixel of the largest picture, twice what the least
+// compact file of one takes (a 16-bit PNG with alpha stored without compression, 8 bytes a pixel
+// and its framing), with room left for what files carry besides their pixels. A larger file is
+// refused by its size, unread.
+inline constexpr qint64 MaxPictureFileBytes = MaxPicturePixels * 16;
+
 // The most frames taken from a GIF: a board animation file holds at most 65535 frames.
 inline constexpr int MaxGifFrames = 65535;
 

@@ -13,6 +13,7 @@
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleFiles.h"
+#include "upload/UploadTexts.h"
 
 namespace {
 
@@ -28,15 +29,20 @@ QString FirstPair(const QString& text, qsizetype* at) {
   return *at < 0 ? QString() : text.mid(*at, 2);
 }
 
+// The text of a file's bytes: up to the first zero byte, in code page 949.
+QString TextOfBytes(QByteArray bytes) {
+  const qsizetype zero = bytes.indexOf('\0');
+  if (zero >= 0) bytes.truncate(zero);
+  return platform::AnsiToUnicode(bytes);
+}
+
 }  // namespace
 
 QString ReadTextFile(const QString& path, qsizetype maxBytes) {
   QByteArray bytes;
   qint64 size = 0;
   if (!platform::ReadStoredFileStart(path, maxBytes, &bytes, &size)) return {};
-  const qsizetype zero = bytes.indexOf('\0');
-  if (zero >= 0) bytes.truncate(zero);
-  return platform::AnsiToUnicode(bytes);
+  return TextOfBytes(std::move(bytes));
 }
 
 QString ServerBackupName(int boardPosition, int itemIndex) {
@@ -139,24 +145,21 @@ bool TServerDataLoader::LoadServerDataFile(const QString& fileName, int kind, in
   ServerTextLength = 0;
   const int n = Capacity(boardPosition);
   if (fileName.isEmpty() || fileName == " ") return false;
-  QDir().mkpath(settings_.folders.backup);
-  const QString backup = settings_.folders.backup + "/" + ServerBackupName(boardPosition, itemIndex);
-  const QString older = ScheduleBackupPath(backup);
-  if (QFileInfo::exists(backup)) {
-    QFile::remove(older);
-    QFile::rename(backup, older);
-  }
-  if (QFileInfo::exists(fileName)) {
-    QFile::remove(backup);
-    platform::CopyWholeFile(fileName, backup);
-  }
-  if (!QFileInfo::exists(backup)) {
+  if (!QFileInfo::exists(fileName)) {
     services_.WriteLog("", platform::FileNamePart(fileName) + " " + services_.UiText("Message06"), clRed);
     return false;
   }
-  const QString text = TrimRight(ReadTextFile(backup, ServerTextBytes(n)));
+  // Only the part a board of this size can show is read: another program's file may be of any size.
+  QByteArray bytes;
+  qint64 size = 0;
+  if (!platform::ReadStoredFileStart(fileName, ServerTextBytes(n), &bytes, &size)) {
+    services_.WriteLog("", UploadText(services_, "UploadServerDataUnreadable").arg(fileName), clRed);
+    return false;
+  }
+  KeepServerBackup(bytes, boardPosition, itemIndex);
+  const QString text = TrimRight(TextOfBytes(bytes));
   ServerDataCount = 0;
-  if (text.isEmpty() || text == " " || !QFileInfo::exists(fileName)) {
+  if (text.isEmpty() || text == " ") {
     if (link_.settings.ReceiveAuto) return false;
     EmptyTextReset(itemIndex);
     return true;
@@ -164,6 +167,15 @@ bool TServerDataLoader::LoadServerDataFile(const QString& fileName, int kind, in
   if (kind == rkMeasure) return BuildMeasureRecords(text);
   BuildMessageRecord(text, kind, itemIndex, n);
   return true;
+}
+
+void TServerDataLoader::KeepServerBackup(const QByteArray& bytes, int boardPosition, int itemIndex) {
+  QDir().mkpath(settings_.folders.backup);
+  const QString backup = settings_.folders.backup + "/" + ServerBackupName(boardPosition, itemIndex);
+  // The copy before becomes the older one only once the new copy is whole: a full disk keeps both.
+  platform::TWholeFileWriter writer(backup);
+  if (writer.Open() && writer.Write(bytes) && writer.Commit(ScheduleBackupPath(backup))) return;
+  services_.WriteLog("", UploadText(services_, "UploadServerBackupNotWritten").arg(backup, writer.ErrorString()), clRed);
 }
 
 void TServerDataLoader::BuildMessageRecord(const QString& text, int kind, int itemIndex, int n) {

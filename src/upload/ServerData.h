@@ -1,7 +1,8 @@
 #pragma once
 // Server data files: plain texts another program writes, one message for a board, with codes for
 // the effect (/Cnn), the hold time (/Tnn), colours (/R /G /Y), page breaks (/N) and a literal
-// slash (//). A load keeps a backup of the file (and the one before it) in Sys/Backup and turns
+// slash (//). A load reads only as much of the file as a board of its size can show, keeps that
+// as a backup (and the one before it) in Sys/Backup and turns
 // the text into one message record laid out like the text message record (16-byte head, N colour
 // bytes, N text bytes), which the previews of general-message items draw and the unattended
 // sending sends.
@@ -79,6 +80,8 @@ class TServerDataLoader {
  private:
   int Capacity(int boardPosition) const;
   void EmptyTextReset(int itemIndex);
+  // The backup copy of what a load read; the copy before it becomes the older copy.
+  void KeepServerBackup(const QByteArray& bytes, int boardPosition, int itemIndex);
   void BuildMessageRecord(const QString& text, int kind, int itemIndex, int capacity);
   bool BuildMeasureRecords(const QString& text);
 

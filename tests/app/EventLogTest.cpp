@@ -9,7 +9,51 @@
 #include "platform/CodePage.h"
 #include "support/ProgramFolderTest.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
+
+// The reading end of a FIFO, open from the start (so a writer can open it too), read only after
+// a while: a writer held up by the FIFO's full buffer then goes on, and Finish tells how much
+// reached the FIFO.
+class TFifoReader {
+ public:
+  explicit TFifoReader(const QString& fifo)
+      : fd_(::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK)), thread_([this] { Run(); }) {}
+  ~TFifoReader() { Finish(); }
+  bool Opened() const { return fd_ >= 0; }
+  // Stops the reading and returns every byte written to the FIFO.
+  qint64 Finish() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    Drain();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return bytes_;
+  }
+
+ private:
+  void Run() {
+    for (int i = 0; i < 60 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!stop_) {
+      Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  void Drain() {
+    char buffer[4096];
+    for (ssize_t n; fd_ >= 0 && (n = ::read(fd_, buffer, sizeof buffer)) > 0;) bytes_ += n;
+  }
+  int fd_;
+  std::atomic<bool> stop_{false};
+  std::atomic<qint64> bytes_{0};
+  std::thread thread_;
+};
 
 // A log view that records its lines and can be told to refuse the next one.
 class TRecordingView : public TLogView {
@@ -205,6 +249,26 @@ TEST_F(EventLogTest, PruningRunsWhenANewFileStartsAndNeverWithoutALife) {
   settings_.LogLife = 3;
   log_->WriteLog("", "starts a new file", clBlack);
   EXPECT_FALSE(QFile::exists(PathOf("Log/20240101_1.log")));
+}
+
+// A FIFO in the log file's place is no file to write to: the log reports it and goes on, never
+// held up by the FIFO's full buffer.
+TEST_F(EventLogTest, AFifoInTheFilesPlaceIsReportedAndNeverWaitedOn) {
+  settings_.LogAutoSave = true;
+  ASSERT_TRUE(MakeFifo(PathOf("Log/20240514_1.log")));
+  TFifoReader reader(PathOf("Log/20240514_1.log"));
+  ASSERT_TRUE(reader.Opened());
+  const auto logLine = [&](int i) { log_->WriteLog("KELM 00", QString("line %1 ").arg(i) + QString(60, 'x'), clBlack); };
+  logLine(0);
+  ASSERT_EQ(view_.LineCount(), 2);
+  EXPECT_TRUE(view_.lines[1].first.contains("Can't save file."));
+  EXPECT_EQ(view_.lines[1].second, clRed);
+  view_.Clear();
+  // Far more than a FIFO's buffer holds.
+  for (int i = 1; i < 1000; ++i) logLine(i);
+  EXPECT_EQ(reader.Finish(), 0) << "lines were written into the FIFO";
+  for (const auto& line : view_.lines) EXPECT_FALSE(line.first.contains("Can't save file.")) << "reported again";
+  EXPECT_TRUE(view_.lines.back().first.contains("line 999 "));
 }
 
 TEST_F(EventLogTest, AnUnwritableFileIsReportedOnceAndTheLinesStayInTheView) {

@@ -32,6 +32,7 @@
 #include "link/ui/FormComPort.h"
 #include "platform/IniFile.h"
 #include "support/CaptionChecks.h"
+#include "support/Faults.h"
 #include "registry/FormUserSet.h"
 #include "registry/SignListCommands.h"
 #include "schedule/ScheduleTestSupport.h"
@@ -920,6 +921,34 @@ TEST_F(FormMainCommandsTest, PictureEditingOpensABlackBoardSizePicture) {
   form_->BtnGrapicClick();
   EXPECT_EQ(started_.size(), 1u);
   EXPECT_TRUE(Logged("could not be started"));
+}
+
+// A picture that cannot be written (a full disk) leaves the old files as they were; the editor
+// opens all the same.
+TEST_F(FormMainCommandsTest, PictureEditingKeepsTheOldPicturesWhenTheyCannotBeWritten) {
+  using TCall = TInjectedWriteFailure::TCall;
+  const struct {
+    TCall call;
+    long long bytesFirst;  // the blank 96 x 32 template takes 9270 bytes
+  } failures[] = {{TCall::Write, 0}, {TCall::Write, 9270}, {TCall::Fsync, 0}, {TCall::Rename, 0}};
+  Start();
+  form_->Settings.Board.ModuleWidth = 6;
+  form_->Settings.Board.ModuleHeight = 2;
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(static_cast<int>(failure.call) * 100000 + failure.bytesFirst);
+    WriteFile("Data/Image/NoTile.bmp", "drawn by the operator");
+    WriteFile("Sys/Template.bmp", "old template");
+    form_->BLogClearClick();
+    opened_.clear();
+    {
+      TInjectedWriteFailure full(failure.call, ENOSPC, failure.bytesFirst);
+      form_->BtnGrapicClick();
+    }
+    EXPECT_EQ(ReadFile("Data/Image/NoTile.bmp"), "drawn by the operator");
+    EXPECT_TRUE(QFileInfo::exists(PathOf("Sys/Template.bmp")));
+    EXPECT_TRUE(Logged("could not be written"));
+    EXPECT_EQ(opened_, QStringList{PathOf("Data/Image/NoTile.bmp")});
+  }
 }
 
 TEST_F(FormMainCommandsTest, TheServerManagerTakesOverOnlyWhereItIsInstalled) {

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -26,9 +28,12 @@
 #include <functional>
 
 #include "TextEditorFixture.h"
+#include "platform/FontSubstitution.h"
 #include "platform/Rtf.h"
+#include "platform/WholeFileWriter.h"
 #include "render/TextDataFile.h"
 #include "support/CaptionChecks.h"
+#include "support/Faults.h"
 #include "editor/FormFullColor.h"
 
 using namespace render;
@@ -300,6 +305,29 @@ TEST_F(TTextEditorTest, FontListCarriesCharsets) {
   editor->ApplyFontName();
   EXPECT_EQ(FormatAt(edit, 0).property(CharsetProperty).toInt(), 129);
   EXPECT_EQ(FormatAt(edit, 0).fontFamilies().toStringList().value(0), "NanumGothic");
+}
+
+// The face list names each installed family once, by its bare name, as the font window does: a
+// family that several foundries supply ("C059 [UKWN]" and "C059 [urw]") is the one entry "C059",
+// and that name is what a chosen face stores with the text.
+TEST_F(TTextEditorTest, TheFaceListNamesFamiliesWithoutFoundryTags) {
+  auto editor = MakeEditor(6, 2, 8);
+  const auto listed = [&] {
+    QStringList faces;
+    for (int i = 0; i < editor->FontName->count(); ++i) faces << editor->FontName->itemText(i);
+    return faces;
+  };
+  EXPECT_EQ(listed(), platform::InstalledFaceNames());
+  editor->fontFamilies = [] { return QStringList{"NanumGothic", "C059 [UKWN]", "C059 [urw]", "DejaVu Sans"}; };
+  editor->FillFontNames();
+  EXPECT_EQ(listed(), (QStringList{"C059", "DejaVu Sans", "NanumGothic"}));
+  EXPECT_EQ(editor->FontName->itemData(2).toInt(), 129);
+  QTextEdit* edit = editor->RichEdit(1);
+  QTest::keyClicks(edit, "ab");
+  SelectAll(edit);
+  editor->FontName->setCurrentIndex(0);
+  editor->ApplyFontName();
+  EXPECT_EQ(FormatAt(edit, 0).fontFamilies().toStringList().value(0), "C059");
 }
 
 TEST_F(TTextEditorTest, ColourLabelsColourTheSelection) {
@@ -722,6 +750,36 @@ TEST_F(TTextEditorTest, PainterOpensABoardSizeBitmap) {
   EXPECT_EQ(bitmap.size(), QSize(96, 96));
   EXPECT_EQ(bitmap.pixelColor(50, 50), QColor(Qt::black));
   EXPECT_TRUE(QFileInfo::exists(settings_.SysDir + "/Template.bmp"));
+}
+
+// A picture that cannot be written (a full disk) leaves the old files as they were.
+TEST_F(TTextEditorTest, PainterKeepsTheOldPicturesWhenTheyCannotBeWritten) {
+  using TCall = TInjectedWriteFailure::TCall;
+  const struct {
+    TCall call;
+    long long bytesFirst;  // the blank 96 x 32 template takes 9270 bytes
+  } failures[] = {{TCall::Write, 0}, {TCall::Write, 9270}, {TCall::Fsync, 0}, {TCall::Rename, 0}};
+  const QString picture = settings_.ImageDir + "/NoTitle.bmp";
+  const QString templatePath = settings_.SysDir + "/Template.bmp";
+  auto editor = MakeEditor(6, 2, 8);
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(static_cast<int>(failure.call) * 100000 + failure.bytesFirst);
+    QDir().mkpath(settings_.SysDir);
+    ASSERT_TRUE(platform::WriteWholeFile(picture, "drawn by the operator"));
+    ASSERT_TRUE(platform::WriteWholeFile(templatePath, "old template"));
+    services_.log.clear();
+    editedBitmaps_.clear();
+    {
+      TInjectedWriteFailure full(failure.call, ENOSPC, failure.bytesFirst);
+      editor->SBPainterClick();
+    }
+    QFile kept(picture);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "drawn by the operator");
+    EXPECT_TRUE(QFileInfo::exists(templatePath));
+    EXPECT_TRUE(editedBitmaps_.empty());
+    EXPECT_TRUE(services_.LoggedIn("cannot be written", clRed));
+  }
 }
 
 TEST_F(TTextEditorTest, PictureFitsShowOnThePreview) {

@@ -914,6 +914,54 @@ TEST_F(LinkEndToEndTest, TheSimulatorFreesTheConnectionsThatEnded) {
   link.CloseBoardLink(ckTcpClient);
 }
 
+// What a simulator keeps of the transfers under way goes with it: one made where another was
+// before (at the same address) knows none of its file names and fetches.
+TEST(BoardSimStateTest, TransfersUnderWayEndWithTheirSimulator) {
+  const auto feed = [](TBoardSim& sim, uint8_t command, const std::vector<uint8_t>& data) {
+    const TFrame f = BuildDataFrame(TFrameOptions{}, 0, command, 0, 0, data);
+    QByteArray reply;
+    sim.Feed(SpanBytes(f.bytes), [&reply](const QByteArray& bytes) { reply += bytes; });
+    return reply;
+  };
+  // A file block (0x92): block count, block index and file index, the name with block 0, the bytes.
+  const auto fileBlock = [](uint8_t index, const QString& name, const QByteArray& bytes) {
+    std::vector<uint8_t> data = {0, 0, 0, 0, 2, 0, index, 0, 0};
+    if (index == 0) {
+      const TDeviceText text = ToDeviceText(name);
+      data.insert(data.end(), text.begin(), text.end());
+    }
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    return data;
+  };
+  // A fetch (0x63) of block `block`; block 0 names the file.
+  const auto fetch = [](uint8_t block, const QString& name) {
+    std::vector<uint8_t> data = {0, 0, 0, 0, block, 0, 0, 0};
+    if (block == 0) {
+      const TDeviceText text = ToDeviceText(name);
+      data.insert(data.end(), text.begin(), text.end());
+    }
+    return data;
+  };
+  const QByteArray stored(2048, 'b');
+  alignas(TBoardSim) unsigned char place[sizeof(TBoardSim)];
+  auto* sim = new (place) TBoardSim;
+  sim->storedFiles["stored.bin"] = stored;
+  feed(*sim, 0x92, fileBlock(0, "sent.img", "abcd"));
+  EXPECT_TRUE(feed(*sim, 0x63, fetch(0, "stored.bin")).contains(stored.left(1000)));
+  EXPECT_EQ(sim->files.count("sent.img"), 1u);
+  sim->~TBoardSim();
+
+  sim = new (place) TBoardSim;
+  sim->storedFiles["stored.bin"] = stored;
+  // Later blocks of transfers this simulator never saw begin.
+  feed(*sim, 0x92, fileBlock(1, {}, "efgh"));
+  EXPECT_EQ(sim->files.count("sent.img"), 0u);
+  EXPECT_EQ(sim->files.count("file0"), 1u);
+  EXPECT_FALSE(feed(*sim, 0x63, fetch(1, {})).contains(stored.left(1000)));
+  EXPECT_EQ(sim->storedFiles.size(), 1u);  // asking for no file stores none
+  sim->~TBoardSim();
+}
+
 TEST(BoardSimReaderTest, FramesOfEveryKindAreReadWhateverTheReads) {
   // A stuffed clock frame, a windowed block frame without CRC and an STX frame, after some noise.
   TFrameOptions o;

@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "movie/FramePictures.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 
 using namespace movie;
@@ -48,6 +52,31 @@ TEST_F(FramePicturesTest, AFifoInAPicturesPlaceGivesNoFrameWithoutWaiting) {
   TFifoRescue rescue({folder_ + "00000.bmp"}, std::chrono::seconds(3));
   EXPECT_TRUE(LoadFramePicture(folder_, 0, 96, 32).isNull());
   EXPECT_FALSE(rescue.Rescued()) << "the picture reader waited for a writer to the FIFO";
+}
+
+// A picture is stored whole or not at all: a FIFO in its place takes none of it, and a full disk leaves no part of a picture to be counted as a frame.
+TEST_F(FramePicturesTest, APictureIsStoredWholeOrNotAtAll) {
+  ASSERT_TRUE(MakeFifo(folder_ + "00000.bmp"));
+  // A reader holds the FIFO open, so a writer that opens it is not held up but writes into it.
+  const int reader = ::open(QFile::encodeName(folder_ + "00000.bmp").constData(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(StoreFramePicture(folder_, 0, Marked(40)));
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "the picture went into the FIFO";
+  ::close(reader);
+  EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 0, 96, 32)), 40);
+
+  using TCall = TInjectedWriteFailure::TCall;
+  for (const TCall call : {TCall::Write, TCall::Fsync, TCall::Close, TCall::Rename}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    ASSERT_TRUE(StoreFramePicture(folder_, 1, Marked(50)));
+    {
+      TInjectedWriteFailure full(call, ENOSPC, call == TCall::Write ? 4000 : 0);
+      EXPECT_FALSE(StoreFramePicture(folder_, 1, Marked(60)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder_ + "00001.bmp"));
+    EXPECT_EQ(CountFramePictures(folder_), 1);
+  }
 }
 
 TEST_F(FramePicturesTest, CountsBitmapsInAnyLetterCase) {

@@ -223,4 +223,19 @@ TEST_F(ItemPreviewTextsTest, TheBoardLookOfTexts) {
   EXPECT_EQ(Count(kRed), 16 * 32);
 }
 
+// A fresh program folder has no board font files: the texts still show, in the Windows-font
+// settings' faces, in their colours.
+TEST_F(ItemPreviewTextsTest, TextsShowWithoutTheBoardsFontFiles) {
+  preview.FontSlots.FontFileNames = {settings.SysFolder + "/Font/ascii.fnt", settings.SysFolder + "/Font/johab.fnt",
+                                     settings.SysFolder + "/Font/user.fnt"};
+  Show(0, 0, "AB", "1");
+  Show(0, 1, QString::fromUtf8("가"), "2").StartYPos = 4;
+  Row(1, 50, "Message-a.mtf");
+  ASSERT_TRUE(Draw(1));
+  const int red = Count(kRed), green = Count(kGreen);
+  EXPECT_GT(red, 20) << "the Latin letters were not drawn";
+  EXPECT_LT(red, 2 * 16 * 16) << "the Latin letters are no glyphs";
+  EXPECT_GT(green, 20) << "the syllable was not drawn";
+}
+
 }  // namespace

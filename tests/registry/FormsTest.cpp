@@ -82,7 +82,7 @@ TEST_F(SignListWindowTest, StartsWithOneDefaultSignWhenThereIsNoList) {
   ASSERT_EQ(w->SignCount(), 1);
   EXPECT_EQ(Cell(*w, 0, 2), "KELM01");
   EXPECT_EQ(Cell(*w, 0, 4), "DisConnect");
-  EXPECT_EQ(Cell(*w, 0, 5), "COM1");
+  EXPECT_EQ(Cell(*w, 0, 5), DefaultSerialPort(MachineSerialPorts()));  // "COM1" where the machine has none
   EXPECT_EQ(Cell(*w, 0, 7), "02x006");
   EXPECT_EQ(w->UserGrid->columnCount(), 10);
   EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), 300);
@@ -153,6 +153,25 @@ TEST_F(SignListWindowTest, RowCommandsKeepGridAndRecordsInStep) {
   EXPECT_EQ(Cell(*w, 0, 5), "192.168.0.10");
   EXPECT_EQ(Cell(*w, 1, 5), "192.168.0.9");
   EXPECT_EQ(Cell(*w, 1, 0), "2");
+}
+
+// A new serial sign takes the machine's first port, as a new install's link settings do ("COM1"
+// where it has none); the signs of the list keep the ports they hold.
+TEST_F(SignListWindowTest, NewSerialSignsTakeTheMachinesFirstPort) {
+  WriteList({Sign("A", ckSerialPort, "COM3", "115200")});
+  auto w = Open();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  for (const QStringList& machine : {QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1"}, QStringList{}}) {
+    w->hooks.machinePorts = [machine] { return machine; };
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+  }
+  ASSERT_EQ(w->SignCount(), 3);
+  EXPECT_EQ(Cell(*w, 0, 5), "COM3");
+  EXPECT_EQ(Cell(*w, 1, 5), "/dev/ttyUSB0");
+  EXPECT_EQ(Cell(*w, 2, 5), "COM1");
+  EXPECT_EQ(FieldText(w->SignRecords()[0].ComOrIp), "COM3");
+  EXPECT_EQ(FieldText(w->SignRecords()[1].ComOrIp), "/dev/ttyUSB0");
 }
 
 TEST_F(SignListWindowTest, TheCheckBoxColumnTicksOneSignAndSelectTicksAll) {

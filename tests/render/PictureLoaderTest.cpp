@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QtEndian>
 #include <QImageWriter>
 
@@ -10,6 +11,7 @@
 #include "PictureFixtures.h"
 #include "RenderFixtures.h"
 #include "render/PictureLoader.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 
 using namespace render;
@@ -483,6 +485,27 @@ TEST_F(PictureLoaderTest, PicturesPastTheSizeBoundAreRefusedBeforeDecoding) {
   // The largest board's picture, many times over, is read.
   const QImage large = Load("large.png", MakePng({.width = 3840 * 2, .height = 512 * 4, .bitDepth = 1, .colorType = PNG_COLOR_TYPE_GRAY}));
   EXPECT_EQ(large.size(), QSize(7680, 2048));
+}
+
+// A picture file larger than any picture the loader takes could be is refused by its size, before
+// it is read: neither a picture nor a GIF's frames read it whole.
+TEST_F(PictureLoaderTest, AFileLargerThanAnyPictureIsRefusedUnread) {
+  const qint64 size = MaxPictureFileBytes + 1;
+  for (const char* name : {"huge.png", "huge.bmp", "huge.gif"}) {
+    SCOPED_TRACE(name);
+    if (!MakeSparseFile(PathOf(name), size)) GTEST_SKIP() << "no sparse files here";
+    const qint64 before = BytesReadSoFar();
+    QImage picture;
+    QString error;
+    EXPECT_FALSE(LoadPicture(PathOf(name), picture, &error));
+    EXPECT_TRUE(error.contains(name)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::number(size))) << error.toStdString();
+    std::vector<TGifFrame> frames;
+    EXPECT_FALSE(LoadGifFrames(PathOf(name), frames, &error));
+    EXPECT_TRUE(error.contains(QString::number(MaxPictureFileBytes))) << error.toStdString();
+    if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the file was read";
+    QFile::remove(PathOf(name));
+  }
 }
 
 TEST_F(PictureLoaderTest, GifFramesTogetherAreBounded) {

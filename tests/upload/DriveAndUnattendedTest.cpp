@@ -1,8 +1,10 @@
 // Removable drives, the drive export and read-back, the server data file and the unattended timers.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <map>
+#include <optional>
 
 #include "UploadTestSupport.h"
 #include "link/RetryCount.h"
@@ -326,6 +328,56 @@ TEST_F(ServerDataTest, BackupsAndEmptyNames) {
   EXPECT_EQ(loader.NormalMessageV3.text, std::vector<uint8_t>{0x20});
   link->settings.ReceiveAuto = true;
   EXPECT_FALSE(loader.LoadServerDataFile(PathOf("in.txt"), 1, 3, 0));
+}
+
+// A server data file another program wrote is read only as far as a board can show it, and its
+// backups change only when the new copy is whole: a file that is missing or cannot be read, or a
+// full disk, leaves both copies as they were.
+TEST_F(ServerDataTest, ALoadReadsWhatABoardCanShowAndKeepsTheBackupsOnFailure) {
+  workspace->Board.ModuleWidth = 4;  // N = 16
+  TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings, workspace->Board);
+  const QString backup = "Sys/Backup/BackupData01_01.dat", older = "Sys/Backup/BackupData01_01.~dat";
+
+  // A file far larger than any text: only its start is read and kept.
+  WriteFile("big.txt", "Hello");
+  {
+    QFile big(PathOf("big.txt"));
+    ASSERT_TRUE(big.resize(qint64(64) << 20));
+  }
+  const qint64 before = BytesReadSoFar();
+  ASSERT_TRUE(loader.LoadServerDataFile(PathOf("big.txt"), 1, 0, 0));
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the whole file was read";
+  EXPECT_EQ(loader.ServerDataRecords.mid(32, 5), "Hello");
+  EXPECT_LE(QFileInfo(PathOf(backup)).size(), ServerTextBytes(16));
+  EXPECT_TRUE(ReadFile(backup).startsWith("Hello"));
+
+  WriteFile(backup, "last");
+  WriteFile(older, "before last");
+  ASSERT_TRUE(MakeFifo(PathOf("fifo.txt")));
+  using TCall = TInjectedWriteFailure::TCall;
+  const struct {
+    const char* name;
+    TCall failing;  // the backup's write fails at this call (Close: it does not fail)
+    bool built;
+    const char* logged;
+  } cases[] = {{"missing.txt", TCall::Close, false, "No file found"},
+               {"fifo.txt", TCall::Close, false, "cannot be read"},
+               {"in.txt", TCall::Write, true, "could not be written"},
+               {"in.txt", TCall::Rename, true, "could not be written"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(int(c.failing)));
+    WriteFile("in.txt", "new text");
+    services.log.clear();
+    std::optional<TInjectedWriteFailure> full;
+    if (c.failing != TCall::Close) full.emplace(c.failing);
+    TFifoRescue rescue({PathOf("fifo.txt")}, std::chrono::seconds(3));
+    EXPECT_EQ(loader.LoadServerDataFile(PathOf(c.name), 1, 0, 0), c.built);
+    EXPECT_FALSE(rescue.Rescued()) << "the load waited for a writer to the FIFO";
+    EXPECT_TRUE(services.LoggedIn(c.logged, clRed));
+    EXPECT_EQ(ReadFile(backup), "last");
+    EXPECT_EQ(ReadFile(older), "before last");
+    if (c.built) EXPECT_EQ(loader.ServerDataRecords.mid(32, 8), "new text");
+  }
 }
 
 // Texts another program left half written or in another encoding, and codes cut at the end:

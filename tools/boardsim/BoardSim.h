@@ -152,6 +152,10 @@ class TBoardSim : public QObject {
   // Files the board "stores" for the file list (0x62) and the fetch (0x63) commands.
   std::map<QString, QByteArray> storedFiles;
   int Received(uint8_t command) const;
+  // The transfers under way, which later blocks continue: the names block 0 of the file blocks
+  // announced, by file index, and the file the fetch (0x63) reads. They end with the simulator.
+  std::map<uint32_t, QString> pendingNames;
+  QString fetchingName;
   // How many TCP connections the program made to this board.
   int tcpConnections = 0;
 

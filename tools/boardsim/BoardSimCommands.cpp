@@ -50,12 +50,6 @@ void Store(TBoardSim& sim, const QString& name, uint32_t blockIndex, size_t bloc
   file.replace(at, block.size(), block);
 }
 
-// Names of the files block 0 announced, by file index, while their later blocks arrive.
-std::map<std::pair<TBoardSim*, uint32_t>, QString>& PendingNames() {
-  static std::map<std::pair<TBoardSim*, uint32_t>, QString> names;
-  return names;
-}
-
 std::optional<TSimReply> FileBlock(TBoardSim& sim, const TSimRequest& r) {
   const bool image = r.command == 0x93 || r.command == 0x9B || r.command == 0xA3;
   const int countBytes = image ? 4 : 2;
@@ -64,7 +58,7 @@ std::optional<TSimReply> FileBlock(TBoardSim& sim, const TSimRequest& r) {
   const uint32_t fileIndex = Le(r.data, fileIndexAt, 1);
   const bool named = image || r.command == 0x57 || r.command == 0x92 || r.command == 0x9A || r.command == 0xA2;
   size_t at = fileIndexAt + 1;
-  QString& name = PendingNames()[{&sim, fileIndex}];
+  QString& name = sim.pendingNames[fileIndex];
   if (named && index == 0) {
     name = FromDeviceText(std::span<const uint8_t>(r.data).subspan(std::min(at, r.data.size())), 70);
     at += 70;
@@ -167,10 +161,10 @@ std::optional<TSimReply> FileList(TBoardSim& sim, const TSimRequest& r) {
 }
 
 std::optional<TSimReply> FetchBlock(TBoardSim& sim, const TSimRequest& r) {
-  static std::map<TBoardSim*, QString> fetching;
   const uint32_t block = Le(r.data, 4, 4);
-  if (block == 0) fetching[&sim] = FromDeviceText(std::span<const uint8_t>(r.data).subspan(std::min<size_t>(8, r.data.size())), 70);
-  const QByteArray& file = sim.storedFiles[fetching[&sim]];
+  if (block == 0) sim.fetchingName = FromDeviceText(std::span<const uint8_t>(r.data).subspan(std::min<size_t>(8, r.data.size())), 70);
+  const auto stored = sim.storedFiles.find(sim.fetchingName);  // asking stores nothing
+  const QByteArray file = stored == sim.storedFiles.end() ? QByteArray() : stored->second;
   const QByteArray part = file.mid(static_cast<qsizetype>(block) * 1024, 1024);
   TSimReply reply{r.command, {}};
   PutLe(reply.data, block, 4);

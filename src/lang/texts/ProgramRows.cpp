@@ -183,6 +183,8 @@ const TTextRow kProgramTexts[] = {
     {"RenderPictureNotReadable", "그림 %1을(를) 읽을 수 없습니다 (파일이 아니거나 읽기 권한이 없음)",
      "the picture %1 cannot be read (not a file, or not readable)"},
     {"RenderPictureUnreadable", "그림 %1을(를) 읽을 수 없습니다", "the picture %1 cannot be read"},
+    {"RenderPictureFileTooLarge", "그림 %1은(는) %2 바이트입니다. %3 바이트를 넘는 그림 파일은 읽지 않습니다",
+     "the picture %1 is %2 bytes; picture files of more than %3 bytes are not read"},
     {"RenderSecondHeaderOutside", "%1: %2 위치의 두 번째 부분 헤더가 파일 밖에 있습니다",
      "%1: the second part header at %2 lies outside the file"},
     {"RenderNoLayoutRecord", "%1 파일이 레이아웃 레코드 앞에서 잘렸습니다", "%1 is cut short before its layout record"},
@@ -292,6 +294,10 @@ const TTextRow kProgramTexts[] = {
      "%1 does not fit on the removable disk. The files on the disk were left as they were."},
     {"UploadDriveCopyStopped", "%1 파일을 이동식 디스크에 복사하지 못했습니다. (%2) 복사를 멈추었으며 이동식 디스크의 표시목록은 바꾸지 않았습니다.",
      "%1 could not be copied to the removable disk (%2). The copying stopped there: the disk's playlist was not replaced."},
+    {"UploadServerDataUnreadable", "%1 서버 데이터 파일을 읽을 수 없습니다. 전송하지 않았습니다.",
+     "The server data file %1 cannot be read: nothing was sent"},
+    {"UploadServerBackupNotWritten", "서버 데이터의 백업 파일 %1을(를) 저장하지 못했습니다. (%2) 이전 백업 파일은 그대로 둡니다.",
+     "The backup copy %1 of the server data could not be written (%2): the backups before it are kept"},
 
     // preview
     {"PreviewBackgroundNotDrawn", "%1: 이 종류의 배경은 미리보기에 표시할 수 없습니다.",
