@@ -13,7 +13,6 @@
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleFiles.h"
-#include "upload/UploadTexts.h"
 
 namespace {
 
@@ -153,7 +152,7 @@ bool TServerDataLoader::LoadServerDataFile(const QString& fileName, int kind, in
   QByteArray bytes;
   qint64 size = 0;
   if (!platform::ReadStoredFileStart(fileName, ServerTextBytes(n), &bytes, &size)) {
-    services_.WriteLog("", UploadText(services_, "UploadServerDataUnreadable").arg(fileName), clRed);
+    services_.WriteLog("", services_.UiText("UploadServerDataUnreadable").arg(fileName), clRed);
     return false;
   }
   KeepServerBackup(bytes, boardPosition, itemIndex);
@@ -175,7 +174,7 @@ void TServerDataLoader::KeepServerBackup(const QByteArray& bytes, int boardPosit
   // The copy before becomes the older one only once the new copy is whole: a full disk keeps both.
   platform::TWholeFileWriter writer(backup);
   if (writer.Open() && writer.Write(bytes) && writer.Commit(ScheduleBackupPath(backup))) return;
-  services_.WriteLog("", UploadText(services_, "UploadServerBackupNotWritten").arg(backup, writer.ErrorString()), clRed);
+  services_.WriteLog("", services_.UiText("UploadServerBackupNotWritten").arg(backup, writer.ErrorString()), clRed);
 }
 
 void TServerDataLoader::BuildMessageRecord(const QString& text, int kind, int itemIndex, int n) {
