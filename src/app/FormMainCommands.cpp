@@ -145,12 +145,13 @@ void TFormMain::BuildPopupMenu() {
     if (QString(item.name) == "PSave") PopupMenu->addSeparator();
     QAction* action = PopupMenu->addAction(QString());
     action->setObjectName(item.name);
-    if (item.row) {
-      const QString row = QString::fromLatin1(item.row);
-      connect(action, &QAction::triggered, this, [this, row] { bench_.Commands.Run(row); });
-    } else {
-      connect(action, &QAction::triggered, this, [this] { RunGridCommand(TGridCommand::Close); });
-    }
+    // A row of its own, so the item is switched with its button through the table.
+    const QString row = item.row ? QString::fromLatin1(item.row) : QString();
+    bench_.Commands.Install(TCommandRow{item.name, QString(), [this, row] {
+                                          if (row.isEmpty()) RunGridCommand(TGridCommand::Close);
+                                          else bench_.Commands.Run(row);
+                                        }, {}});
+    commandControls_.Bind(action);
   }
   StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(StringGrid, &QWidget::customContextMenuRequested, this,

@@ -24,7 +24,7 @@ QString NameAt(const QStringList& names, int i) { return i >= 0 && i < names.siz
 bool Blank(const QString& text) { return text.isEmpty() || text == QStringLiteral(" "); }
 
 void WriteItemLog(TAppServices& services, const QString& message, TColor colour = clBlack) {
-  WriteItemLog(services, message, colour);
+  services.WriteLog(services.UiText(QStringLiteral("TextItemLogPrefix")), message, colour);
 }
 
 void ShowLimitReached(TAppServices& services) { ShowNotice(services, services.UiText(QStringLiteral("Message34"))); }

@@ -126,6 +126,16 @@ const TTextRow kProgramTexts[] = {
      "%1 items not shown are saved behind the list."},
 
     // render, editor
+    {"RenderTextDataPrefix", "텍스트 데이터", "Text data"},
+    {"EditorLogPrefix", "텍스트 편집기", "Text editor"},
+    {"EditorSaved", "%1 저장", "%1 saved"},
+    {"EditorOpened", "%1 열기", "%1 opened"},
+    {"EditorPreviewFailed", "미리보기 [FAIL] %1", "preview [FAIL] %1"},
+    {"EditorPreviewNotWritten", "%1 폴더에 미리보기 파일을 저장할 수 없습니다", "preview files in %1 cannot be written"},
+    {"EditorPainterNotWritten", "Painter [FAIL] %1 파일을 저장할 수 없습니다", "Painter [FAIL] %1 cannot be written"},
+    {"TextItemLogPrefix", "텍스트 항목", "Text item"},
+    {"TextItemPageLimit", "%1 [FAIL] 페이지 한도 %2에 도달했습니다", "%1 [FAIL] page limit %2 reached"},
+    {"TextItemAdded", "%1 항목을 %2행에 추가했습니다", "%1 added as row %2"},
     {"RenderGifCut", "GIF 파일이 블럭 도중에 끝납니다", "the GIF file ends inside a block"},
     {"RenderGifColour", "GIF가 색상 %2개인 색상표의 %1번 색상을 씁니다", "the GIF uses colour %1 of a colour table of %2"},
     {"RenderGifCodeSize", "GIF의 코드 크기 %1은(는) 올바르지 않습니다", "the GIF's code size %1 is not valid"},

@@ -234,7 +234,8 @@ TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
     }
     ASSERT_EQ(host.refusals.size(), 1u);
     EXPECT_EQ(host.refusals[0], c.box);
-    ASSERT_EQ(host.log.size(), 2u);
+    // Logged once a playback, however often the schedule comes round to it.
+    ASSERT_EQ(host.log.size(), 1u);
     EXPECT_TRUE(host.log[0].contains(c.name)) << host.log[0].toStdString();
   }
 }
