@@ -7,6 +7,7 @@
 #include "../schedule/QuietSchedule.h"
 
 #include <QDir>
+#include <chrono>
 #include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@ constexpr int kFirmwareBlocks = kFirmwareBytes / 1024;
 constexpr int kFontFrameBytes = 6 + 9 + 1024 + 2;       // DLE frame of a font block, no CRC in windows
 constexpr int kFirmwareFrameBytes = 6 + 4 + 1024 + 2 + 2;  // firmware blocks always carry the CRC
 constexpr int kReplyBytes = 9;
+constexpr double kClosingPauseMs = 100;  // the transfer window stays this long on its last figures
 
 struct TBench {
   QTemporaryDir dir;
@@ -97,15 +99,22 @@ void BM_FontTransfer(benchmark::State& state) {
   }
   TBoardContext board;
   board.linkKind = ckTcpClient;
+  std::chrono::duration<double, std::milli> spent{0};
   for (auto _ : state) {
     b.sim.received.clear();
     b.sim.files.clear();
-    if (!TFontFileTransfer(b.Context()).SendFontFiles(board, rows, TCompression::Off, false)) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool sent = TFontFileTransfer(b.Context()).SendFontFiles(board, rows, TCompression::Off, false);
+    spent += std::chrono::steady_clock::now() - start;
+    if (!sent) {
       state.SkipWithError("font transfer failed");
       break;
     }
   }
   state.counters["blocks"] = kFontBlocks;
+  // The blocks' own time, to set beside BM_BlockPingPong: the closing pause is the window's.
+  if (state.iterations() > 0)
+    state.counters["ms_less_pause"] = spent.count() / double(state.iterations()) - kClosingPauseMs;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFontBlocks * 1024);
 }
 BENCHMARK(BM_FontTransfer)->UseRealTime()->Unit(benchmark::kMillisecond);
