@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/StoredFile.h"
+#include "render/PictureLoader.h"
 #include "platform/WholeFileWriter.h"
 
 namespace movie {
@@ -89,11 +89,10 @@ bool StoreFramePicture(const QString& folder, int number, const QImage& frame) {
 }
 
 QImage LoadFramePicture(const QString& folder, int number, int boardWidth, int boardHeight) {
-  QFile file(FramePictureName(folder, number));
-  // Read as a stored file: something other than a picture in its place (a FIFO) gives no frame.
-  if (!platform::OpenStoredFile(file)) return {};
-  QImage picture = QImage::fromData(file.readAll(), "BMP");
-  if (picture.isNull()) return {};
+  // The picture loader opens it as a stored file (a FIFO in its place gives no frame) and bounds
+  // what it reads by the picture's size.
+  QImage picture;
+  if (!render::LoadPicture(FramePictureName(folder, number), picture)) return {};
   if (picture.width() != boardWidth || picture.height() != boardHeight)
     picture = picture.scaled(boardWidth, boardHeight);
   return picture.convertToFormat(QImage::Format_RGB888);

@@ -210,20 +210,7 @@ TEST_F(MainConsolePreviewTest, TheConsoleAndInformationPreviewsDrawWithoutTheBoa
 TEST_F(MainConsolePreviewTest, ScreenshotOfTheConsolePreviewingAKoreanSection) {
   for (const QString language : {"korea", "english"}) {
     SCOPED_TRACE(language.toStdString());
-    WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language.toLatin1() + "\r\nProgramType=24\r\nModuleWidth=12\r\nModuleHeight=2\r\n");
-    Start();
-    form_->Settings.Transfer.FontCheck[0] = form_->Settings.Transfer.FontCheck[1] = true;
-    form_->Settings.Transfer.FontNames[0][0] = "DejaVu Sans Mono";
-    form_->Settings.Transfer.FontNames[0][1] = "NanumGothic";
-    TProtocolSettings& protocol = form_->Display.Protocol;
-    protocol.TabKind = 0;
-    protocol.BlockNo = 0;
-    TConsoleMessageParams& m = protocol.Emergency(0);
-    m.DispControl = 2;
-    m.FontSize = 1;
-    m.Color = "1";
-    m.BGColor = "0";
-    m.Delay = "180(3Min)";
+    StartWithEmergency(language, "180(3Min)");
     bool played = false;
     onDialog_ = [&](QDialog& dialog) {
       auto* console = dynamic_cast<TFormProtocol*>(&dialog);
