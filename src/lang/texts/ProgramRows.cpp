@@ -95,7 +95,6 @@ const TTextRow kProgramTexts[] = {
     // schedule
     {"SchedulePictureFormat", "이 형식의 그림은 표시목록에 넣을 수 없습니다. BMP, JPG 또는 IMG 파일로 저장해 주세요.",
      "Pictures of this format cannot go into a playlist. Please save it as a BMP, JPG or IMG file."},
-    {"EffectRecordsNotShown", "목록의 항목 %2개 중 %1개는 보이지 않습니다.", "%1 of the %2 items of the list are not shown."},
     {"EffectNumberCell", "%1행: \"%2\"은(는) 숫자가 아닙니다. 저장하지 않았습니다.",
      "Row %1: \"%2\" is not a number. Nothing was saved."},
     {"EffectNameTooLong", "%1: 파일 이름이 100 바이트보다 깁니다. 저장하지 않았습니다.",
