@@ -393,14 +393,9 @@ void TFormEffect::BSaveAsClick() {
     bool background = chosen.filterIndex == 2;
     QString path = ChangeFileExt(chosen.path, background ? ".bgp" : ".pla");
     if (background) context_.Settings.BackgroundListPath = path;
-    QString name = platform::FileNamePart(path);
-    if (platform::UnicodeToAnsi(name).size() > kItemNameSize) {
-      QString text = context_.Services.UiText("EffectNameTooLong").arg(name);
-      context_.Services.WriteLog(QString(), text, clRed);
-      ShowNotice(context_.Services, text, clRed);
-    } else {
+    if (!ListNameTooLong(context_.Services, path)) {
       // Always into the playlist folder, whatever folder the dialog was in.
-      state.ListFilePath = PlaylistPath(name);
+      state.ListFilePath = PlaylistPath(platform::FileNamePart(path));
       if (SaveScheduleFile(state.ListFilePath)) SaveFinished();
     }
   }
