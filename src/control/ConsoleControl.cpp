@@ -129,7 +129,8 @@ TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, con
   const TCommandRun run = RunCommand(
       c_, target, {},
       [&](const TBoardContext& board, const TCommandTarget& t) {
-        const TExchangeResult sent = c_.link.SendDataCommand(board.linkKind, board.frameAddress, WantsErrorBox(t), command, 0, 0, data);
+        const TExchangeResult sent = c_.link.SendDataCommand(board.linkKind, board.frameAddress, WantsErrorBox(t), command, 0, 0,
+                                                             data, TextRecordSentLine(c_.services, c_.link.settings, command));
         const bool ok = sent.good;
         LogLabelled(c_, board.logPrefix, title, sent);
         return ok ? TStepResult::Ok : TStepResult::Failed;
