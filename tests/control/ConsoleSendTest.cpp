@@ -311,7 +311,7 @@ TEST_F(ConsoleSendTest, ARepeatEndsByItsButtonAndByAFailureReply) {
   console.ShowKelmProtoclTest = 1;
   TProtocolSettings protocol;
   SetDefaultConsoleMessages(protocol.ConsoleMessages);
-  TFormProtocol window(services_, console, commands, target_, &link_.board, protocol);
+  TFormProtocol window(services_, console, host_.consoleValues.Values(), commands, target_, &link_.board, protocol);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.Edit5->setText("10");
@@ -355,7 +355,7 @@ class ConsoleRepeatTest : public ConsoleSendTest {
     SetDefaultConsoleMessages(protocol_.ConsoleMessages);
   }
   std::unique_ptr<TFormProtocol> Window(const QString& sectionPause, const QString& cyclePause) {
-    auto window = std::make_unique<TFormProtocol>(services_, console_, commands_, target_, &link_.board, protocol_);
+    auto window = std::make_unique<TFormProtocol>(services_, console_, host_.consoleValues.Values(), commands_, target_, &link_.board, protocol_);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->pcMessage->setCurrentWidget(window->tsEnv);
