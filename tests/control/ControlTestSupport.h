@@ -10,7 +10,7 @@
 #include "BoardSim.h"
 #include "control/ControlContext.h"
 #include "link/BoardLink.h"
-#include "support/ConsoleValuesHome.h"
+#include "messages/ConsoleValuesHome.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 

@@ -14,9 +14,9 @@
 #include <QTextEdit>
 
 #include "messages/ConsoleSections.h"
+#include "messages/ConsoleValuesHome.h"
 #include "messages/ui/FormEntSet.h"
 #include "messages/ui/FormProtocol.h"
-#include "support/ConsoleValuesHome.h"
 #include "support/TestServices.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "messages/ConsoleValuesHome.h"
 #include "messages/ConsoleSections.h"
 #include "messages/ui/FormProtocol.h"
-#include "support/ConsoleValuesHome.h"
 #include "support/TestServices.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "messages/ConsoleValuesHome.h"
 #include "messages/ui/FormProtocol.h"
-#include "support/ConsoleValuesHome.h"
 #include "support/TestServices.h"
 
 namespace {
