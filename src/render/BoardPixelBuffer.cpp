@@ -28,31 +28,33 @@ bool SizeFits(int width, int height) {
 // 24-bit pixels (bytes R, G, B) to 0x00RRGGBB words. Uses SSSE3 byte shuffles where the
 // processor has them: decoded pictures and movie frames arrive as 24-bit pictures, and this is
 // the step that decides how fast a large board's picture converts.
-void Rgb888ToRgb32Scalar(const uchar* src, quint32* dst, int n) {
-  for (int i = 0; i < n; ++i, src += 3) dst[i] = (quint32(src[0]) << 16) | (quint32(src[1]) << 8) | src[2];
+void Rgb888ToRgb32Scalar(const uchar* src, quint32* dst, int n, quint32 alpha) {
+  for (int i = 0; i < n; ++i, src += 3) dst[i] = alpha | (quint32(src[0]) << 16) | (quint32(src[1]) << 8) | src[2];
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("ssse3"))) void Rgb888ToRgb32Ssse3(const uchar* src, quint32* dst, int n) {
+__attribute__((target("ssse3"))) void Rgb888ToRgb32Ssse3(const uchar* src, quint32* dst, int n, quint32 alpha) {
   const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  const __m128i top = _mm_set1_epi32(static_cast<int>(alpha));
   int i = 0;
   // Each step reads 16 bytes for 4 pixels (12 bytes): stop while 16 bytes remain readable.
   for (; i + 6 <= n; i += 4)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * i)), order));
-  Rgb888ToRgb32Scalar(src + 3 * i, dst + i, n - i);
+                     _mm_or_si128(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * i)), order), top));
+  Rgb888ToRgb32Scalar(src + 3 * i, dst + i, n - i, alpha);
 }
 
-void Rgb888ToRgb32(const uchar* src, quint32* dst, int n) {
+// alpha is OR-ed into every word (0xFF000000 gives opaque QRgb values).
+void Rgb888ToRgb32(const uchar* src, quint32* dst, int n, quint32 alpha = 0) {
   static const bool ssse3 = __builtin_cpu_supports("ssse3");
   if (ssse3) {
-    Rgb888ToRgb32Ssse3(src, dst, n);
+    Rgb888ToRgb32Ssse3(src, dst, n, alpha);
   } else {
-    Rgb888ToRgb32Scalar(src, dst, n);
+    Rgb888ToRgb32Scalar(src, dst, n, alpha);
   }
 }
 #else
-void Rgb888ToRgb32(const uchar* src, quint32* dst, int n) { Rgb888ToRgb32Scalar(src, dst, n); }
+void Rgb888ToRgb32(const uchar* src, quint32* dst, int n, quint32 alpha = 0) { Rgb888ToRgb32Scalar(src, dst, n, alpha); }
 #endif
 
 // One row of the region as 0xRRGGBB values, black where the region leaves the picture.
@@ -301,40 +303,61 @@ qsizetype BytesUpTo(qsizetype first, int count, int depth) {
   return 3 * end;
 }
 
-// Colours of `count` LEDs from LED `first`, and whether each is painted. Returns whether any is.
-bool DecodeLedRow(const uchar* bytes, qsizetype available, qsizetype first, int count, int depth, bool swap,
-                  bool keepUnderBlack, QRgb* colours, char* painted) {
+// Bytes before LED first of a frame of depth 3, 8 or 24.
+qsizetype BytesBefore(qsizetype first, int depth) { return depth == 3 || depth == 8 ? first : 3 * first; }
+
+bool AllZero(const uchar* p, qsizetype n) {
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    quint64 word;
+    std::memcpy(&word, p + i, sizeof word);
+    if (word != 0) return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] != 0) return false;
+  return true;
+}
+
+// How many LEDs of a decoded row are painted.
+enum class TRowPaint { None, Some, All };
+
+TRowPaint PaintOf(int paintedCount, int count) {
+  return paintedCount == 0 ? TRowPaint::None : paintedCount == count ? TRowPaint::All : TRowPaint::Some;
+}
+
+// Colours of `count` LEDs from LED `first`, and whether each is painted.
+TRowPaint DecodeLedRow(const uchar* bytes, qsizetype available, qsizetype first, int count, int depth, bool swap,
+                       bool keepUnderBlack, QRgb* colours, char* painted) {
+  int paintedCount = 0;
   if (BytesUpTo(first, count, depth) > available) {  // the frame ends inside this row
-    bool any = false;
     for (int i = 0; i < count; ++i) {
       const TLed led = LedAt(bytes, available, first + i, depth, swap);
       painted[i] = led.painted && !(keepUnderBlack && (led.rgb & 0xFFFFFFu) == 0);
       colours[i] = led.rgb | 0xFF000000u;
-      any |= painted[i] != 0;
+      paintedCount += painted[i];
     }
-    return any;
+    return PaintOf(paintedCount, count);
+  }
+  // A dark LED is all zero bytes on these depths: a dark row over a picture is passed by whole.
+  if (keepUnderBlack && depth != 2) {
+    const qsizetype from = BytesBefore(first, depth);
+    if (AllZero(bytes + from, BytesUpTo(first, count, depth) - from)) return TRowPaint::None;
   }
   if (depth == 3 || depth == 8) {
     const uchar* p = bytes + first;
     for (int i = 0; i < count; ++i) colours[i] = qRgb((p[i] & 7) << 5, ((p[i] >> 3) & 7) << 5, p[i] & 0xC0);
   } else if (depth != 2) {
-    const uchar* p = bytes + 3 * first;
-    for (int i = 0; i < count; ++i, p += 3) colours[i] = qRgb(p[0], p[1], p[2]);
+    Rgb888ToRgb32(bytes + 3 * first, colours, count, 0xFF000000u);
   }
   if (depth != 2) {
-    if (!keepUnderBlack) {
-      std::memset(painted, 1, static_cast<size_t>(count));
-      return count > 0;
-    }
-    bool any = false;
+    if (!keepUnderBlack) return count > 0 ? TRowPaint::All : TRowPaint::None;
     for (int i = 0; i < count; ++i) {
       painted[i] = (colours[i] & 0xFFFFFFu) != 0;
-      any |= painted[i] != 0;
+      paintedCount += painted[i];
     }
-    return any;
+    return PaintOf(paintedCount, count);
   }
   // Two colours: only lit LEDs are painted.
-  bool any = false;
   for (int i = 0; i < count; ++i) {
     const qsizetype index = first + i;
     const int k = static_cast<int>(index & 3);
@@ -343,9 +366,61 @@ bool DecodeLedRow(const uchar* bytes, qsizetype available, qsizetype first, int 
     const bool red = swap ? high : low, green = swap ? low : high;
     painted[i] = red || green;
     colours[i] = qRgb(red ? 255 : 0, green ? 255 : 0, 0);
-    any |= painted[i] != 0;
+    paintedCount += painted[i];
   }
-  return any;
+  return PaintOf(paintedCount, count);
+}
+
+// One target line of a decoded row whose blocks lie whole in the target: each LED z pixels.
+void ExpandRow(QRgb* out, const QRgb* colours, int count, int z) {
+  if (z == 1) {
+    std::memcpy(out, colours, sizeof(QRgb) * static_cast<size_t>(count));
+  } else if (z == 2) {
+    for (int i = 0; i < count; ++i) out[2 * i] = out[2 * i + 1] = colours[i];
+  } else {
+    for (int i = 0; i < count; ++i, out += z) std::fill(out, out + z, colours[i]);
+  }
+}
+
+// The z x z blocks of one decoded LED row, on target lines rowFirst .. rowEnd - 1.
+void PaintLedRow(QImage& target, int rowFirst, int rowEnd, int left0, int z, int count, const QRgb* colours,
+                 const char* painted, TRowPaint paint) {
+  const int tw = target.width();
+  const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
+  QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(rowFirst));
+  const bool inside = left0 >= 0 && left0 + qsizetype(z) * count <= tw;
+  if (inside && paint == TRowPaint::All) {
+    ExpandRow(line + left0, colours, count, z);
+  } else if (inside) {
+    // Mostly dark rows (a background over a picture): only the lit blocks are written, on every line.
+    for (int i = 0; i < count; ++i) {
+      if (!painted[i]) continue;
+      QRgb* block = line + left0 + z * i;
+      for (int py = rowFirst; py < rowEnd; ++py, block += stride) std::fill(block, block + z, colours[i]);
+    }
+    return;
+  } else {
+    for (int i = 0; i < count; ++i) {
+      if (paint != TRowPaint::All && !painted[i]) continue;
+      const int left = left0 + z * i;
+      const QRgb c = colours[i];
+      for (int px = std::max(left, 0); px < std::min(left + z, tw); ++px) line[px] = c;
+    }
+  }
+  // The block's other pixel rows are the same, where they are painted.
+  const int from = std::max(left0, 0), to = std::min(left0 + z * count, tw);
+  for (int py = rowFirst + 1; py < rowEnd; ++py) {
+    QRgb* other = line + (py - rowFirst) * stride;
+    if (paint == TRowPaint::All) {
+      std::memcpy(other + from, line + from, sizeof(QRgb) * static_cast<size_t>(std::max(to - from, 0)));
+      continue;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (!painted[i]) continue;
+      const int left = left0 + z * i;
+      for (int px = std::max(left, 0); px < std::min(left + z, tw); ++px) other[px] = line[px];
+    }
+  }
 }
 
 }  // namespace
@@ -372,32 +447,10 @@ void PaintBoardFrame(QImage& target, const QByteArray& buffer, qsizetype offset,
     if (top >= th) break;
     if (top + z <= 0) continue;
     // One row of LEDs, decoded once and written into each of its z pixel rows.
-    if (!DecodeLedRow(bytes, available, qsizetype(row) * width + firstCol, count, depth, swapRedGreen, keepUnderBlack,
-                      colours.data(), painted.data()))
-      continue;
-    const int rowFirst = std::max(top, 0), rowEnd = std::min(top + z, th);
-    QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(rowFirst));
-    for (int i = 0; i < count; ++i) {
-      if (!painted[size_t(i)]) continue;
-      const int left = left0 + z * i;
-      const QRgb c = colours[size_t(i)];
-      for (int px = std::max(left, 0); px < std::min(left + z, tw); ++px) line[px] = c;
-    }
-    // The block's other pixel rows are the same, where they are painted.
-    const int from = std::max(left0, 0), to = std::min(left0 + z * count, tw);
-    const bool allPainted = std::all_of(painted.begin(), painted.end(), [](char p) { return p != 0; });
-    for (int py = rowFirst + 1; py < rowEnd; ++py) {
-      QRgb* other = reinterpret_cast<QRgb*>(target.scanLine(py));
-      if (allPainted) {
-        std::memcpy(other + from, line + from, sizeof(QRgb) * static_cast<size_t>(std::max(to - from, 0)));
-        continue;
-      }
-      for (int i = 0; i < count; ++i) {
-        if (!painted[size_t(i)]) continue;
-        const int left = left0 + z * i;
-        for (int px = std::max(left, 0); px < std::min(left + z, tw); ++px) other[px] = line[px];
-      }
-    }
+    const TRowPaint paint = DecodeLedRow(bytes, available, qsizetype(row) * width + firstCol, count, depth,
+                                         swapRedGreen, keepUnderBlack, colours.data(), painted.data());
+    if (paint == TRowPaint::None) continue;
+    PaintLedRow(target, std::max(top, 0), std::min(top + z, th), left0, z, count, colours.data(), painted.data(), paint);
   }
 }
 

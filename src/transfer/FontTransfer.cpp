@@ -166,11 +166,11 @@ TFontDataResult BuildFontData(const TFontRows& rows, const QString& fontFolder, 
       };
       if (!platform::OpenStoredFile(file)) return unreadable();
       // A file that ends before the row's glyphs leaves the rest of its blocks zero.
+      // The glyphs are read straight into their blocks: a whole-Unicode font is 1.7 MB.
       if (wanted > 0 && from < file.size()) {
         if (!file.seek(from)) return unreadable();
-        const QByteArray glyphs = file.read(wanted);
-        if (file.error() != QFileDevice::NoError) return unreadable();
-        d.buffer.replace(rowStart + lead, glyphs.size(), glyphs);
+        if (file.read(d.buffer.data() + rowStart + lead, wanted) < 0 || file.error() != QFileDevice::NoError)
+          return unreadable();
       }
       rowStart += span;
     }

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <optional>
+
 #include "render/BoardPixelBuffer.h"
 
 using namespace render;
@@ -138,6 +140,79 @@ TEST(BoardPixelDrawing, ZoomedBlocksClippedAndOverWhatIsThere) {
   PaintBoardFrame(target, QByteArray::fromHex("ff0000"), 0, 4, 1, 24, false, 0, 0, 1);
   EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
   EXPECT_EQ(target.pixel(1, 0), qRgb(50, 50, 50));
+}
+
+// What one LED of a frame looks like, read byte by byte: its colour, or nothing where the frame
+// leaves it unpainted (an unlit two-colour LED, the bytes ran out, or dark over a picture).
+std::optional<QRgb> ReferenceLed(const QByteArray& frame, qsizetype index, int depth, bool swap, bool keepUnderBlack) {
+  const auto byte = [&](qsizetype at) { return static_cast<uchar>(frame[at]); };
+  QRgb rgb = 0;
+  if (depth == 2) {
+    if (index / 4 >= frame.size()) return std::nullopt;
+    const int bits = (byte(index / 4) >> (2 * (index % 4))) & 3;
+    const bool red = swap ? bits & 2 : bits & 1, green = swap ? bits & 1 : bits & 2;
+    if (!red && !green) return std::nullopt;
+    rgb = qRgb(red ? 255 : 0, green ? 255 : 0, 0);
+  } else if (depth == 8) {
+    if (index >= frame.size()) return std::nullopt;
+    const uchar b = byte(index);
+    rgb = qRgb((b & 7) << 5, ((b >> 3) & 7) << 5, b & 0xC0);
+  } else {
+    if (3 * index + 2 >= frame.size()) return std::nullopt;
+    rgb = qRgb(byte(3 * index), byte(3 * index + 1), byte(3 * index + 2));
+  }
+  if (keepUnderBlack && (rgb & 0xFFFFFFu) == 0) return std::nullopt;
+  return rgb;
+}
+
+// Every LED's block painted one pixel at a time, clipped to the target.
+QImage ReferencePaint(QImage target, const QByteArray& frame, int width, int height, int depth, bool swap, int x,
+                      int y, int zoom, bool keepUnderBlack) {
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      const std::optional<QRgb> led = ReferenceLed(frame, qsizetype(row) * width + col, depth, swap, keepUnderBlack);
+      if (!led) continue;
+      for (int py = zoom * (y + row); py < zoom * (y + row + 1); ++py)
+        for (int px = zoom * (x + col); px < zoom * (x + col + 1); ++px)
+          if (target.rect().contains(px, py)) target.setPixel(px, py, *led);
+    }
+  return target;
+}
+
+TEST(BoardPixelDrawing, PaintsAsLedByLedAtEveryZoomPlaceAndDepth) {
+  // 37 x 9 LEDs: dark rows, half-lit rows and fully lit rows, drawn inside, across each edge and
+  // from a frame cut short, over a grey target.
+  constexpr int kWidth = 37, kHeight = 9;
+  struct TCase {
+    int depth, x, y, zoom;
+    bool keepUnderBlack, swap;
+    int cutBytes;  // bytes missing from the end of the frame
+  };
+  const TCase cases[] = {
+      {24, 0, 0, 1, false, false, 0}, {24, 1, 1, 2, false, false, 0}, {24, 2, 0, 3, true, false, 0},
+      {24, -3, -2, 2, false, false, 0}, {24, 20, 3, 2, true, false, 0}, {24, 0, 0, 2, false, false, 50},
+      {24, 0, 0, 2, true, false, 50},   {8, 1, 0, 2, false, false, 0},  {8, -5, 2, 1, true, false, 0},
+      {8, 0, 0, 3, true, false, 7},     {2, 0, 0, 2, false, false, 0},  {2, 3, -1, 2, false, true, 0},
+      {2, -1, 0, 1, true, false, 3},    {24, 0, 0, 4, true, false, 0},  {8, 0, 0, 2, false, false, 0},
+  };
+  for (const TCase& c : cases) {
+    QByteArray frame(BoardFrameSize(kWidth, kHeight, c.depth), '\0');
+    const qsizetype rowBytes = std::max<qsizetype>(1, frame.size() / kHeight);
+    for (qsizetype i = 0; i < frame.size(); ++i) {
+      const qsizetype row = i / rowBytes;
+      if (row % 3 == 0 && !(row == 3 && i % rowBytes == rowBytes - 1)) continue;  // dark, row 3 but its last byte
+      if (row % 3 == 1 && (i / 5) % 2 == 0) continue;                              // a row lit in runs
+      frame[i] = static_cast<char>(1 + (i * 37) % 255);
+    }
+    frame.chop(c.cutBytes);
+    QImage target(2 * kWidth + 7, 2 * kHeight + 5, QImage::Format_RGB32);
+    target.fill(qRgb(50, 60, 70));
+    const QImage expected =
+        ReferencePaint(target, frame, kWidth, kHeight, c.depth, c.swap, c.x, c.y, c.zoom, c.keepUnderBlack);
+    PaintBoardFrame(target, frame, 0, kWidth, kHeight, c.depth, c.swap, c.x, c.y, c.zoom, c.keepUnderBlack);
+    EXPECT_EQ(target, expected) << "depth " << c.depth << " at " << c.x << "," << c.y << " zoom " << c.zoom
+                                << " keep " << c.keepUnderBlack << " cut " << c.cutBytes;
+  }
 }
 
 class BoardBufferTest : public ::testing::Test {

@@ -40,12 +40,16 @@ QByteArray BlockBytes(const std::vector<uint8_t>& d, size_t at) {
   return QByteArray(reinterpret_cast<const char*>(plain.data()), static_cast<qsizetype>(plain.size()));
 }
 
-void Store(TBoardSim& sim, const QString& name, uint32_t blockIndex, size_t blockSize, const QByteArray& block) {
+// blocks: how many the frames say the file has (0: not known).
+void Store(TBoardSim& sim, const QString& name, uint32_t blockIndex, size_t blockSize, const QByteArray& block,
+           size_t blocks = 0) {
   QByteArray& file = sim.files[name];
   const qsizetype at = static_cast<qsizetype>(blockIndex * blockSize);
   const qsizetype end = at + block.size();
-  // A file grows block by block: room for twice as much, not a new copy a block.
-  if (file.capacity() < end) file.reserve(std::max(end, 2 * file.capacity()));
+  // A file grows block by block: room for all its blocks where the frames tell them, else for
+  // twice as much, not a new copy a block.
+  const qsizetype whole = blockIndex < blocks ? static_cast<qsizetype>(blocks * blockSize) : 0;
+  if (file.capacity() < end) file.reserve(std::max({end, whole, 2 * file.capacity()}));
   if (file.size() < end) file.resize(end);
   file.replace(at, block.size(), block);
 }
@@ -84,8 +88,8 @@ QByteArray DataFrom(const std::vector<uint8_t>& d, size_t at) {
 std::optional<TSimReply> FontBlock(TBoardSim& sim, const TSimRequest& r) {
   const size_t size = static_cast<size_t>(std::max(1, sim.config.fontBlockSize));
   const QByteArray block = BlockBytes(r.data, 9).left(static_cast<qsizetype>(size));
-  Store(sim, QString("font%1").arg(Le(r.data, 8, 1)), Le(r.data, 6, 2), size, block);
-  Store(sim, "font", Le(r.data, 2, 2), size, block);
+  Store(sim, QString("font%1").arg(Le(r.data, 8, 1)), Le(r.data, 6, 2), size, block, Le(r.data, 4, 2));
+  Store(sim, "font", Le(r.data, 2, 2), size, block, Le(r.data, 0, 2));
   return sim.Ack(r);
 }
 

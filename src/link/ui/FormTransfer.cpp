@@ -123,9 +123,13 @@ void TFormTransfer::Update(int position, int count, const QString& name, double 
   ProgressBar1->setValue(file);
   LabelTotPercent->setText(QString("%1%").arg(total));
   LabelTotalPacket->setText(QString("%1%").arg(file));
+  // In front again with the painted figures, not at every block: each raise is a request to the
+  // window system. A window a Cancel hid comes back at once.
   if (!paused) {
     PaintFigures(false);
     paintPause_.start();
+    ShowInFront();
+  } else if (!isVisible()) {
+    ShowInFront();
   }
-  ShowInFront();
 }

@@ -22,8 +22,9 @@ class TFormTransfer : public QDialog {
   // only), "Total : first / count", the name, bars at 0.
   void Begin(const QString& signName, bool signListMode, int first, int count, const QString& name);
   // After each file or block: position, name, both percentages; shows the window again in front
-  // (also after a Cancel has hidden it while the transfer still runs). The figures are set at
-  // once; a change within kPaintPauseMs of the last painted one is painted when the pause ends.
+  // with the figures it paints (at once after a Cancel has hidden it while the transfer still
+  // runs). The figures are set at once; a change within kPaintPauseMs of the last painted one is
+  // painted when the pause ends.
   static constexpr int kPaintPauseMs = 40;
   void Update(int position, int count, const QString& name, double totalPercent, double filePercent);
 

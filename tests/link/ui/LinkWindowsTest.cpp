@@ -257,6 +257,34 @@ TEST(FormTransferTest, FiguresChangedInAPaintPauseArePaintedWhenItEnds) {
     EXPECT_TRUE(figure->updatesEnabled()) << figure->metaObject()->className();
 }
 
+// Counts the times a window is brought in front (each raise is a request to the window system).
+class TRaiseCounter : public QObject {
+ public:
+  int raises = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    raises += event->type() == QEvent::ZOrderChange;
+    return false;
+  }
+};
+
+TEST(FormTransferTest, ComesInFrontWithItsPaintedFiguresNotAtEveryBlock) {
+  TTestServices services;
+  TFormTransfer w(services, {});
+  w.Begin("x", false, 1, 1, "font");
+  TRaiseCounter counter;
+  w.installEventFilter(&counter);
+  for (int block = 1; block <= 20; ++block) w.Update(1, 1, "font", 0, block * 5);
+  EXPECT_EQ(counter.raises, 1);  // the first block's figures were painted at once
+  EXPECT_EQ(w.ProgressBar1->value(), 100);
+  w.hide();  // as a Cancel does
+  w.Update(1, 1, "font", 0, 100);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(counter.raises, 2);
+  platform::PumpFor(2 * TFormTransfer::kPaintPauseMs);
+  w.Update(1, 1, "other", 0, 100);  // the pause is over: painted and in front again
+  EXPECT_EQ(counter.raises, 3);
+}
+
 TEST(CountdownNoteTest, CancelHidesTheNoteAndTellsTheWait) {
   TTestServices services;
   int cancels = 0;
