@@ -579,8 +579,9 @@ void TFormMain::ReadMenuSetup() {
 // Start-up.
 
 QStringList TFormMain::MachinePorts() {
-  if (!starting_) return MachineSerialPorts();
-  if (!startPorts_) startPorts_ = MachineSerialPorts();
+  const auto lookUp = [this] { return SerialPortLister ? SerialPortLister() : MachineSerialPorts(); };
+  if (!starting_) return lookUp();
+  if (!startPorts_) startPorts_ = lookUp();
   return *startPorts_;
 }
 

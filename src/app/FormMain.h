@@ -270,6 +270,8 @@ class TFormMain : public QMainWindow,
   std::function<QString(const TLogFileDialogArgs&)> LogFileDialogHook;
   // The drive commands' list of removable drives when set (tests name a folder of their own).
   std::function<std::vector<platform::TDriveInfo>()> DriveLister;
+  // The look-up of the machine's serial ports when set (tests count the look-ups of a start).
+  std::function<QStringList()> SerialPortLister;
   // The transfer windows' file dialog when set; empty means cancelled.
   std::function<QString(const TOpenFileRequest&)> OpenFileHook;
   // The file dialog of the add-to-list command when set; empty means cancelled.
