@@ -529,7 +529,8 @@ QString TFormMain::GetVersionValue(const QString& name) const {
 TScheduleState& TFormMain::ScheduleState() { return bench_.Schedule().State; }
 
 void TFormMain::LoadSettings() {
-  TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage, DefaultSerialPort(MachineSerialPorts())};
+  TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage,
+                           [this] { return DefaultSerialPort(MachinePorts()); }};
   boardSizeRefusals_ = LoadMainSettings(SettingsFilePath(), context, Settings);
 }
 
@@ -577,7 +578,15 @@ void TFormMain::ReadMenuSetup() {
 // ---------------------------------------------------------------------------------------------
 // Start-up.
 
+QStringList TFormMain::MachinePorts() {
+  const auto lookUp = [this] { return SerialPortLister ? SerialPortLister() : MachineSerialPorts(); };
+  if (!starting_) return lookUp();
+  if (!startPorts_) startPorts_ = lookUp();
+  return *startPorts_;
+}
+
 void TFormMain::FormCreate() {
+  starting_ = true;
   PanelBitBtn->hide();  // its splitter handle goes with it
   VersionParts = GetVersionValue("FileVersion").split('.', Qt::SkipEmptyParts).mid(0, 4);
   LoadSettings();
@@ -614,6 +623,8 @@ void TFormMain::FormCreate() {
   heightFixed_ = false;
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, 682 / 2));
+  starting_ = false;
+  startPorts_.reset();
   // Last: the first unattended walk (its counter from 0 again) and the start timer.
   Unattended().OnFormCreate();
 }

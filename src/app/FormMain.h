@@ -102,6 +102,10 @@ class TFormMain : public QMainWindow,
 
   // Settings files.
   void LoadSettings();
+  // The machine's serial ports: looked up once while the window starts (the settings and the
+  // sign list of a new install both take the first, and each look-up walks every tty device),
+  // anew on every ask after that.
+  QStringList MachinePorts();
   void LogSettingsNotes();
   bool SaveSettings();  // false (and reported) when the file could not be written
   void LoadGroupNames();
@@ -265,6 +269,8 @@ class TFormMain : public QMainWindow,
   std::function<QString(const TLogFileDialogArgs&)> LogFileDialogHook;
   // The drive commands' list of removable drives when set (tests name a folder of their own).
   std::function<std::vector<platform::TDriveInfo>()> DriveLister;
+  // The look-up of the machine's serial ports when set (tests count the look-ups of a start).
+  std::function<QStringList()> SerialPortLister;
   // The transfer windows' file dialog when set; empty means cancelled.
   std::function<QString(const TOpenFileRequest&)> OpenFileHook;
   // The file dialog of the add-to-list command when set; empty means cancelled.
@@ -467,6 +473,8 @@ class TFormMain : public QMainWindow,
   std::vector<QPushButton*> commandButtons_;  // the button bar left to right, the exit button apart
   int clockLeft_ = 0, clockRoom_ = 0;         // where the clock may go: after the buttons, before the selector
   bool heightFixed_ = false;
+  bool starting_ = false;                  // FormCreate is running
+  std::optional<QStringList> startPorts_;  // the serial ports found while starting
   std::unique_ptr<TMainSchedule> schedule_;
   std::unique_ptr<TSignListCommands> signListCommands_;
   // The item preview, made by the first drawing once the sign list and the unattended sending

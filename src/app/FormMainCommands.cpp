@@ -472,7 +472,8 @@ void TFormMain::cbSignClick() {
 
 void TFormMain::CreateSignListWindow() {
   if (UserSetForm) return;
-  UserSetForm = new TFormUserSet(*this, bench_.SignListContext(), bench_.Signs, GroupNameList, this);
+  UserSetForm = new TFormUserSet(*this, bench_.SignListContext(), bench_.Signs, GroupNameList, this,
+                                 [this] { return MachinePorts(); });
   TSignListHooks& h = UserSetForm->hooks;
   h.signListChanged = [this] { cbSignDropDown(); };
   h.saveGroupNames = [this] {

@@ -328,7 +328,7 @@ QString TextDefault(const TSettingsKey& k, const TSettingsContext& ctx, const TM
     case TDefaultRule::NowStamp: return ctx.now.toString("yyyyMMddhhmmss");
     case TDefaultRule::Today: return ctx.now.toString("yyyyMMdd");
     case TDefaultRule::PortUse1: return s.Link.PortUse1;
-    case TDefaultRule::FirstSerialPort: return ctx.firstSerialPort;
+    case TDefaultRule::FirstSerialPort: return ctx.firstSerialPort ? ctx.firstSerialPort() : QStringLiteral("COM1");
     default: return k.textDefault;
   }
 }
@@ -350,7 +350,9 @@ int IntDefault(const TSettingsKey& k, TMainSettings& s) {
 void ReadKey(const platform::TIniFile& ini, const TSettingsKey& k, const TSettingsContext& ctx, TMainSettings& s) {
   TFieldRef ref = k.field(s, k.index);
   if (QString** text = std::get_if<QString*>(&ref)) {
-    QString value = ini.ReadString(k.section, k.key, TextDefault(k, ctx, s));
+    // The first serial port is looked up only for a missing key.
+    const bool stored = k.rule == TDefaultRule::FirstSerialPort && ini.ValueExists(k.section, k.key);
+    QString value = ini.ReadString(k.section, k.key, stored ? QString() : TextDefault(k, ctx, s));
     if (k.folder != TPathFolder::None) value = ctx.appDir + FolderOf(k.folder) + "/" + platform::FileNamePart(value);
     **text = value;
     return;

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 #include "appcore/BoardGeometry.h"
@@ -130,12 +131,13 @@ struct TMainSettings {
 };
 
 // What a load needs besides the file: the program folder (ending with '/'), the clock, the
-// language the system suggests and the serial port a new install starts with.
+// language the system suggests and the serial port a new install starts with (asked only when
+// the file holds none: the look-up walks every serial device of the machine).
 struct TSettingsContext {
   QString appDir;
   QDateTime now;
   TSystemLanguage systemLanguage;
-  QString firstSerialPort = QStringLiteral("COM1");
+  std::function<QString()> firstSerialPort = [] { return QStringLiteral("COM1"); };
 };
 
 // The path of the main settings file: <program folder>/<program base name>.ini.

@@ -36,7 +36,7 @@ const int kLanWidths[] = {4, 6, 16, 10, 10, 14, 10, 8, 24};
 }  // namespace
 
 TFormUserSet::TFormUserSet(TAppServices& services, TSignListContext context, TSignList& list, QStringList& groupNameList,
-                           QWidget* parent)
+                           QWidget* parent, std::function<QStringList()> machinePorts)
     : QDialog(parent),
       services_(services),
       context_(context),
@@ -45,6 +45,7 @@ TFormUserSet::TFormUserSet(TAppServices& services, TSignListContext context, TSi
       board_(context.board),
       groupNames_(groupNameList),
       list_(list) {
+  hooks.machinePorts = std::move(machinePorts);
   BuildControls();
   ApplyTexts();
   FormCreate();

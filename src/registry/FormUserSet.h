@@ -51,8 +51,10 @@ class TFormUserSet : public QDialog {
   Q_OBJECT
  public:
   // The window shows and edits list (the workbench's sign list) with the sections of context.
+  // machinePorts, when given, is hooks.machinePorts from the start on (the list the window starts
+  // with may need a new sign's port).
   TFormUserSet(TAppServices& services, TSignListContext context, TSignList& list, QStringList& groupNameList,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, std::function<QStringList()> machinePorts = {});
 
   // The signs every multi-board command walks, in list order.
   TSignList& Signs() { return list_; }

@@ -19,6 +19,7 @@
 #include "appcore/ui/CaptionFit.h"
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
+#include "registry/FormUserSet.h"
 #include "support/ProgramFolderTest.h"
 
 namespace {
@@ -130,6 +131,27 @@ TEST_F(FormMainTest, StartsWithoutTheMovieLibraries) {
   const QByteArray mapped = maps.readAll();
   for (const char* library : {"libavcodec.so", "libavformat.so", "libswscale.so"})
     EXPECT_FALSE(mapped.contains(library)) << library;
+}
+
+// A new install's settings and its sign list both take the machine's first serial port: one
+// look-up serves the whole start (each walks every tty device of the machine); once started,
+// every ask looks again, as a port may have come or gone.
+TEST_F(FormMainTest, AStartLooksUpTheSerialPortsOnce) {
+  Build();
+  int lookUps = 0;
+  form_->SerialPortLister = [&lookUps] {
+    ++lookUps;
+    return QStringList{"/dev/ttyUSB3", "/dev/ttyUSB4"};
+  };
+  form_->FormCreate();
+  EXPECT_EQ(lookUps, 1);
+  EXPECT_EQ(form_->Settings.Link.PortUse1, "/dev/ttyUSB3");
+  ASSERT_NE(form_->UserSetForm, nullptr);
+  ASSERT_EQ(form_->UserSetForm->SignCount(), 1);
+  EXPECT_EQ(FieldText(form_->UserSetForm->SignRecords()[0].ComOrIp), "/dev/ttyUSB3");
+  ASSERT_TRUE(form_->UserSetForm->hooks.machinePorts);
+  EXPECT_EQ(form_->UserSetForm->hooks.machinePorts().value(0), "/dev/ttyUSB3");
+  EXPECT_EQ(lookUps, 2);
 }
 
 TEST_F(FormMainTest, WindowTitleShowsTheVersionAndColourDepth) {

@@ -62,7 +62,11 @@ TEST_F(MainSettingsTest, NoFileGivesDefaultsAndAnEmptyFile) {
 // Linux; a stored name stays as stored, a "COM3" from Windows too.
 TEST_F(MainSettingsTest, TheSerialPortOfANewInstallIsTheMachinesFirst) {
   TSettingsContext context = Context();
-  context.firstSerialPort = "/dev/ttyUSB0";
+  int lookUps = 0;
+  context.firstSerialPort = [&lookUps] {
+    ++lookUps;
+    return QStringLiteral("/dev/ttyUSB0");
+  };
   TMainSettings fresh;
   LoadMainSettings(IniPath(), context, fresh);
   EXPECT_EQ(fresh.Link.PortUse1, "/dev/ttyUSB0");
@@ -71,6 +75,7 @@ TEST_F(MainSettingsTest, TheSerialPortOfANewInstallIsTheMachinesFirst) {
   TMainSettings stored;
   LoadMainSettings(IniPath(), context, stored);
   EXPECT_EQ(stored.Link.PortUse1, "COM3");
+  EXPECT_EQ(lookUps, 1) << "a stored port needs no look-up of the machine's ports";
 }
 
 TEST_F(MainSettingsTest, PathKeysAreRebuiltInTheirProgramFolders) {
