@@ -203,14 +203,13 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   }
   outcome_.started = true;
 
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  options.logSingleOpenFailure = true;
-  options.stopOnCancel = true;
+  TBoardJob job;
+  job.policy = TWalkPolicy::Transfer;
+  job.target = request.target;
+  job.step = [this](const TBoardContext& board) { return ServeBoard(board); };
   TCommandLoopResult walk;
   try {
-    walk = RunCommandLoop(link, services, upload.signs, request.target,
-                          [this](const TBoardContext& board) { return ServeBoard(board); }, options);
+    walk = RunBoardJob(link, services, upload.signs, job);
   } catch (...) {
     // Whatever went wrong in a step ends the run as a stop does; the release below still runs.
     services.WriteLog("", services.UiText("AutoTransferAborted"), clRed);

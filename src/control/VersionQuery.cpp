@@ -45,20 +45,15 @@ QString EditionLine(int boardReportedDepth, const QStringList& versionParts) {
 
 void ReadControllerVersions(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls) {
   if (controls.disable) controls.disable();
-  const TSpecQuery query = PrepareSpecQuery(c.link, c.settings.ProgramType, c.settings.ProgramVersionParts,
-                                           CompressionOf(c.link.settings.ImageComp));
-  const std::array<quint8, 6> spec = query.Bytes();
   c.link.board.SpecReplyReceived = 0;
   c.link.SetCancelRequested(false);
   c.link.board.BoardTypeKnown = 0;
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.groupServesEverySign = true;
-  o.logSingleOpenFailure = true;
-  RunCommand(c, choice, {},
-             [&](const TBoardContext& b, const TCommandTarget& target) {
-               return QueryBoard(c, b, WantsErrorBox(target), spec);
-             },
-             o);
+  TBoardJob job;
+  job.policy = TWalkPolicy::Query;
+  job.choice = choice;
+  job.groups = TGroupReach::EverySign;
+  job.spec = TSpecInputs{c.settings.ProgramType, c.settings.ProgramVersionParts, TSpecCompression::Setting};
+  job.step = [&](const TBoardContext& b) { return QueryBoard(c, b, b.wantsErrorBox(), b.run->query.Bytes()); };
+  RunCommand(c, job);
   if (controls.enable) controls.enable();
 }

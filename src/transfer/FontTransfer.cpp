@@ -13,6 +13,7 @@
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
+#include "registry/BoardJob.h"
 #include "transfer/TransferSteps.h"
 #include "upload/BlockTransfer.h"
 #include "upload/BoardFileSet.h"
@@ -354,33 +355,25 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   for (bool t : ticked) tickedCount += t ? 1 : 0;
   if (!link.board.VerInfo1.contains("KELM-G")) tickedCount = 0;
 
-  if (link.settings.LinkMode == 2) {
+  TBoardJob job;
+  job.target = target;
+  // The drive gets the font files as the single board would, nothing is sent.
+  job.onDrive = [&] {
     TBoardContext single;
     single.linkKind = link.settings.ComKind;
     single.frameAddress = static_cast<quint8>(link.settings.KelmAddress & 0xFF);
     TFontFileTransfer(c_).SendFontFiles(single, rows, CompressionOf(link.settings.ImageComp), true);
-    services.WriteLog("", services.UiText("LogMessage63") + " [USB Save OK]", clBlack);
-    outcome.driveSaved = true;
-    lock.Enable();
-    return outcome;
-  }
-
-  TRunCompression compression(link.settings.ImageComp);
-  compression.OffForOldFirmware(link.board.FirmwareVersion_);
-  const TSpecQuery query =
-      PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts, compression.Blocks());
-  const bool groupWalk = target.kind == TCommandTarget::Group;
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  const TCommandLoopResult walk = RunCommandLoop(
-      link, services, c_.upload.signs, target,
-      [&](const TBoardContext& board) {
-        const TStepResult r =
-            SendToBoard(board, groupWalk, query, compression.Blocks(), rows, *faceNames, tickedCount, outcome);
-        ++outcome.boardsServed;
-        return r;
-      },
-      options);
+  };
+  job.driveLine = DriveSavedLine(services.UiText("LogMessage63"));
+  job.spec = TSpecInputs{c_.upload.board.ProgramType, c_.upload.versionParts, TSpecCompression::OffForOldFirmware};
+  job.step = [&](const TBoardContext& board) {
+    const TStepResult r = SendToBoard(board, board.targetKind == TCommandTarget::Group, board.run->query,
+                                      board.run->compression.Blocks(), rows, *faceNames, tickedCount, outcome);
+    ++outcome.boardsServed;
+    return r;
+  };
+  const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
+  outcome.driveSaved = walk.driveSaved;
   outcome.stopped = walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(services, services.UiText("LogMessage53"), c_.upload.signs, walk);
   lock.Enable();
