@@ -409,7 +409,7 @@ bool TMainPreviewPlayback::SendShowRequest(quint8 data, bool keepLinkOpen) {
   job.keepLinkOpen = keepLinkOpen;  // the board's show reports come back over the open link
   TBoardLink& link = form_.Link();
   job.step = [&](const TBoardContext& b) {
-    return StepOutcomeOf(link.SendShortCommand(b.linkKind, b.frameAddress, kShowStatus, data));
+    return StepOutcomeOf(link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kShowStatus), kShowStatus, data));
   };
   const TCommandLoopResult result = RunBoardJob(link, form_, records, job);
   return result.served > 0 && result.failed == 0;

@@ -56,7 +56,7 @@ bool RunSetupExchange(TControlContext& c, uint8_t command, const QString& labelK
   const QString label = c.services.UiText(labelKey);
   bool answered = false;
   job.step = [&](const TBoardContext& b) {
-    const TExchangeResult sent = c.link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, data);
+    const TExchangeResult sent = c.link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, command, 0, 0, data);
     answered = sent.good;
     LogLabelled(c, b.logPrefix, label, sent);
     return answered ? TStepResult::Ok : TStepResult::Failed;

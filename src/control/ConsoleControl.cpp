@@ -126,7 +126,7 @@ TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, con
   }
   job.step = [&](const TBoardContext& board) {
     const TExchangeResult sent =
-        c_.link.SendDataCommand(board.linkKind, board.frameAddress, board.wantsErrorBox(), command, 0, 0, data);
+        c_.link.SendDataCommand(board.linkKind, board.frameAddress, board.Box(board.wantsErrorBox()), command, 0, 0, data);
     LogLabelled(c_, board.logPrefix, title, sent);
     return sent.good ? TStepResult::Ok : TStepResult::Failed;
   };
@@ -150,7 +150,7 @@ int TConsoleControl::SendMemoryCommand(const TTargetChoice& target, uint8_t comm
   job.choice = target;
   job.controls = controls;
   job.step = [&](const TBoardContext& board) {
-    const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+    const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(command), command, data);
     LogLabelled(c_, board.logPrefix, label, sent);
     if (sent.good) ++acknowledged;
     return sent.good ? TStepResult::Ok : TStepResult::Failed;
@@ -180,7 +180,7 @@ TConsoleSendResult TConsoleControl::SendEntMessage(const TTargetChoice& target, 
   job.driveLine = DriveSavedLine(title);
   job.step = [&](const TBoardContext& board) {
     const TExchangeResult sent =
-        c_.link.SendTextRecord(board.linkKind, board.frameAddress, board.wantsErrorBox(), record.Frame(), n);
+        c_.link.SendTextRecord(board.linkKind, board.frameAddress, board.RecordBox(board.wantsErrorBox()), record.Frame(), n);
     LogLabelled(c_, board.logPrefix, title, sent);
     return sent.good ? TStepResult::Ok : TStepResult::Failed;
   };
@@ -201,7 +201,7 @@ void TConsoleControl::SendCommCheckTime(uint8_t seconds) {
   TBoardLink::TWalkScope walking(c_.link);
   const QString label = c_.services.UiText("ControlCommCheckTime");
   if (!ServiceLinkOpen(label)) return;
-  const TExchangeResult sent = c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, 0xA6, seconds);
+  const TExchangeResult sent = c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, ShortCommandNoReplyBox(c_.link.settings, 0xA6), 0xA6, seconds);
   LogLabelled(c_, "", label, sent);
 }
 
@@ -209,7 +209,7 @@ void TConsoleControl::SendFndText(const std::array<uint8_t, 4>& bytes) {
   TBoardLink::TWalkScope walking(c_.link);
   const QString label = c_.services.UiText("ControlFndText");
   if (!ServiceLinkOpen(label)) return;
-  const TExchangeResult sent = c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, true, 0x57, 0, 0, bytes);
+  const TExchangeResult sent = c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, CommandNoReplyBox(c_.link.settings), 0x57, 0, 0, bytes);
   LogLabelled(c_, "", label, sent);
 }
 

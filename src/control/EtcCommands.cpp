@@ -79,7 +79,7 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
   const QString ok = Text("LogMessage31"), fail = Text("LogMessage30");
   job.step = [&](const TBoardContext& b) {
     const TExchangeResult sent =
-        c_.link.SendDataCommand(b.linkKind, b.frameAddress, true, kSetLedModule, 0, 0, payload);
+        c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kSetLedModule, 0, 0, payload);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     if (!sent) return TStepResult::Failed;
     return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
@@ -98,7 +98,7 @@ void TEtcCommands::ShortCommand(const TTargetChoice& choice, uint8_t command, ui
   // A board's failure reply cancels the wait that runs; the next board gets its own wait.
   if (clearCancel) job.policy = TWalkPolicy::FreshCancel;
   job.step = [&](const TBoardContext& b) {
-    const TExchangeResult sent = c_.link.SendShortCommand(b.linkKind, b.frameAddress, command, data);
+    const TExchangeResult sent = c_.link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(command), command, data);
     LogLabelled(c_, b.logPrefix, label, sent);
     return Outcome(sent.good);
   };
@@ -117,7 +117,7 @@ void TEtcCommands::SystemInfoDisplay(const TTargetChoice& choice, bool read, int
   TBoardJob job = ChoiceShownJob(c_, choice, controls);
   job.step = [&](const TBoardContext& b) {
     const TExchangeResult sent =
-        c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.wantsErrorBox(), kSystemInfoDisplay, 0, 0, data);
+        c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(b.wantsErrorBox()), kSystemInfoDisplay, 0, 0, data);
     LogLabelled(c_, b.logPrefix, Text("LogMessage67"), sent);
     return Outcome(sent.good);
   };
@@ -148,7 +148,7 @@ bool TEtcCommands::DeferredCheck(const TBoardContext& b, bool group, bool lastCo
 TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill,
                                     bool endOfFill) {
   TBoardLink& link = c_.link;
-  const TExchangeResult stop = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStop);
+  const TExchangeResult stop = link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kDisplayControl), kDisplayControl, kDisplayStop);
   const bool stopped = stop.good;
   const QString stopLabel = Text("LogMessage47");
   if (!stopped && group) {
@@ -165,17 +165,17 @@ TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const st
   if (endOfFill) {
     if (IsKelmGModel(link.board.VerInfo1)) {
       const TExchangeResult filled =
-          link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, kKelmGEndOfFill);
+          link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kFillScreen, 0, 0, kKelmGEndOfFill);
       LogResult(c_, b.logPrefix, fillOk, fillFail, filled);
       DeferredCheck(b, group, false, fillOk, fillFail);
     }
     // The display is started again whatever the fill gave: a failed end of a fill must not leave
     // the board dark.
-    const TExchangeResult started = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStart);
+    const TExchangeResult started = link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kDisplayControl), kDisplayControl, kDisplayStart);
     lastOk = started.good;
     LogLabelled(c_, b.logPrefix, startLabel, started);
   } else {
-    const TExchangeResult filled = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, fill);
+    const TExchangeResult filled = link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kFillScreen, 0, 0, fill);
     lastOk = filled.good;
     LogResult(c_, b.logPrefix, fillOk, fillFail, filled);
   }

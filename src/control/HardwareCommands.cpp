@@ -144,7 +144,7 @@ void THardwareCommands::SendBrightness(const TTargetChoice& choice, const TWalkC
   // The drive line names the mode with its bracket: "<mode>[USB Save OK]".
   job.driveLine = mark + "USB Save OK]";
   job.step = [&](const TBoardContext& b) {
-    const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, true, kSetBrightness, 0, 0, schedule);
+    const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kSetBrightness, 0, 0, schedule);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     if (!sent) return TStepResult::Failed;
     return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
@@ -164,7 +164,7 @@ void THardwareCommands::ReadLightSensor(const TTargetChoice& choice, const TWalk
   job.choice = choice;
   job.controls = controls;
   job.step = [&](const TBoardContext& b) {
-    const TExchangeResult read = link.SendShortCommand(b.linkKind, b.frameAddress, kReadLightSensor, 0);
+    const TExchangeResult read = link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kReadLightSensor), kReadLightSensor, 0);
     LogResult(c_, b.logPrefix, ok, fail, read);
     if (!read) return TStepResult::Failed;
     TFollowUpTexts t = StandardFollowUp(b, ok, fail);
@@ -189,7 +189,7 @@ void THardwareCommands::SendPowerTimes(const TTargetChoice& choice, uint8_t offD
   job.driveLine = DriveSavedLine(ok);
   job.step = [&](const TBoardContext& b) {
     const TExchangeResult sent =
-        link.SendDataCommand(b.linkKind, b.frameAddress, b.wantsErrorBox(), kSetPowerTimes, 0, 0, schedule);
+        link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(b.wantsErrorBox()), kSetPowerTimes, 0, 0, schedule);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     return Outcome(sent.good);
   };
@@ -232,8 +232,8 @@ void THardwareCommands::Temperature(const TTargetChoice& choice, TTemperatureExc
   job.dividedScreenPort = c_.settings.DivPort1;
   job.step = [&](const TBoardContext& b) {
     const TExchangeResult sent =
-        readTemperature ? link.SendShortCommand(b.linkKind, b.frameAddress, command, payload[0])
-                        : link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), command, 0, 0, payload);
+        readTemperature ? link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(command), command, payload[0])
+                        : link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(b.singleBoard()), command, 0, 0, payload);
     LogLabelled(c_, b.logPrefix, label, sent);
     return Outcome(sent.good);
   };
@@ -257,7 +257,7 @@ bool THardwareCommands::VersionQuery(const TBoardContext& b, bool box, const TSc
   const QString label = Text("Message60");
   const quint8 marker = kSpecMarker;
   const TExchangeResult sent =
-      c_.link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1));
+      c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kVersionQuery, 0, 0, std::span(&marker, 1));
   LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", sent);
   if (!sent) return false;
   if (b.singleBoard()) SizeFollowUp(b, label + " OK]", label + " FAIL]");
@@ -297,7 +297,7 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, TScreenSize
   const bool box = b.wantsErrorBox();
   const QString label = Text("Message60");
   link.board.SpecReplyReceived = 0;
-  const TExchangeResult spec = link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, specBytes);
+  const TExchangeResult spec = link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kSpecRequest, 0, 0, specBytes);
   if (!spec || b.targetKind != TCommandTarget::Sign) LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", spec);
   if (!spec) return TStepResult::Failed;
   if (!VersionQuery(b, box, size)) return TStepResult::Failed;
@@ -310,7 +310,7 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, TScreenSize
     size.height = static_cast<uint8_t>(modules.height);
     size.width = static_cast<uint8_t>(modules.width);
   }
-  const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, box, command, 0, 0, size.Bytes());
+  const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), command, 0, 0, size.Bytes());
   c_.services.WriteLog(b.logPrefix, SizeText(size, sent.good) + sent.packetText, sent ? clBlack : clRed);
   if (!sent) return TStepResult::Failed;
   SizeFollowUp(b, SizeText(size, true), SizeText(size, false));
@@ -390,7 +390,7 @@ void THardwareCommands::ResetBoards(const TTargetChoice& choice, bool factory, c
   job.controls = controls;
   int acknowledged = 0;
   job.step = [&](const TBoardContext& b) {
-    const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, payload);
+    const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, command, 0, 0, payload);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     if (!sent) return TStepResult::Failed;
     const bool confirmed = BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail));

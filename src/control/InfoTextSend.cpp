@@ -140,7 +140,7 @@ TStepResult TInfoTextSender::FormatToBoard(const TBoardContext& board, const QBy
   TBoardLink& link = c_.link;
   if (!StopDisplay(c_.services, link, board, 0)) return TStepResult::Failed;
   const TExchangeResult format =
-      link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdInfoTextFormat, 0, 0, ByteSpan(block));
+      link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, kCmdInfoTextFormat, 0, 0, ByteSpan(block));
   const bool formatOk = format.good;
   c_.services.WriteLog(board.logPrefix,
                        T("LogMessage36") + " : " + " " + T("LogMessage45") + (formatOk ? "OK]" : "FAIL]") + format.packetText,
@@ -148,7 +148,7 @@ TStepResult TInfoTextSender::FormatToBoard(const TBoardContext& board, const QBy
   bool ok = formatOk;
   if (ok) {
     link.Delay(30);
-    const TExchangeResult date = link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdSetDDay, 0, 0,
+    const TExchangeResult date = link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, kCmdSetDDay, 0, 0,
                                                       std::span<const uint8_t>(dDay.data(), dDay.size()));
     ok = date.good;
     c_.services.WriteLog(board.logPrefix, T(ok ? "LogMessage41" : "LogMessage40") + date.packetText, ok ? clBlack : clRed);

@@ -23,7 +23,7 @@ void TMeasureTextsSend::SendMeasureTexts(const TTargetChoice& choice, const QByt
       return TStepResult::StopWalk;
     }
     const TExchangeResult sent =
-        link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), kMeasureTextsCommand, 0, 0, data);
+        link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(b.singleBoard()), kMeasureTextsCommand, 0, 0, data);
     s.WriteLog(b.logPrefix, label + " " + s.UiText(sent.good ? "LogMessage04" : "LogMessage03") + sent.packetText,
                sent.good ? clBlack : clRed);
     return sent.good ? TStepResult::Ok : TStepResult::Failed;

@@ -45,7 +45,7 @@ void TOnlineCommands::Power(bool on, const TTargetChoice& choice, const TWalkCon
     job.failText = fail;
   }
   job.step = [&](const TBoardContext& b) -> TStepOutcome {
-    const TExchangeResult sent = c_.link.SendShortCommand(b.linkKind, b.frameAddress, kSetPower, on ? 1 : 0);
+    const TExchangeResult sent = c_.link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kSetPower), kSetPower, on ? 1 : 0);
     if (!variant_.powerFollowUp) return StepOutcomeOf(sent);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     if (!sent) return TStepResult::Failed;
@@ -62,7 +62,7 @@ void TOnlineCommands::SetClock(const TTargetChoice& choice, const QDateTime& now
   job.failText = Text("LogMessage13");
   job.step = [&](const TBoardContext& b) {
     return StepOutcomeOf(
-        c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.wantsErrorBox(), kSetClock, 0, 0, payload));
+        c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(b.wantsErrorBox()), kSetClock, 0, 0, payload));
   };
   RunCommand(c_, job);
 }
@@ -73,7 +73,7 @@ void TOnlineCommands::ReadClock(const TTargetChoice& choice, const TWalkControls
   job.okText = ResultMark(c_.services, Text("LogMessage52"), true);
   job.failText = ResultMark(c_.services, Text("LogMessage52"), false);
   job.step = [&](const TBoardContext& b) {
-    return StepOutcomeOf(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kReadClock, 0));
+    return StepOutcomeOf(c_.link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kReadClock), kReadClock, 0));
   };
   RunCommand(c_, job);
 }
@@ -105,7 +105,7 @@ void TOnlineCommands::MemoryControl(const TTargetChoice& choice, bool ramToRom, 
   job.okText = ResultMark(c_.services, Text("Message14"), true);
   job.failText = ResultMark(c_.services, Text("Message14"), false);
   job.step = [&](const TBoardContext& b) {
-    return StepOutcomeOf(c_.link.SendShortCommand(b.linkKind, b.frameAddress, kMemoryControl, data));
+    return StepOutcomeOf(c_.link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kMemoryControl), kMemoryControl, data));
   };
   RunCommand(c_, job);
 }
@@ -124,7 +124,7 @@ void TOnlineCommands::SetOutputs(const TTargetChoice& choice, const std::array<u
   const QString ok = Text("LogMessage15"), fail = Text("LogMessage16");
   job.step = [&](const TBoardContext& b) {
     const TExchangeResult sent =
-        c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), kSetOutputs, 0, 0, payload);
+        c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(b.singleBoard()), kSetOutputs, 0, 0, payload);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     if (!sent) return TStepResult::Failed;
     return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));

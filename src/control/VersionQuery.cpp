@@ -12,13 +12,13 @@ TStepResult QueryBoard(TControlContext& c, const TBoardContext& b, bool box, con
   const QString okText = label + " OK]", failText = label + " FAIL]";
   // A board of the walk is judged on its own reply, not on the form the board before it used.
   link.board.SpecReplyReceived = 0;
-  const TExchangeResult asked = link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, spec);
+  const TExchangeResult asked = link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kSpecRequest, 0, 0, spec);
   LogResult(c, name, okText, failText, asked);
   if (!asked) return TStepResult::Failed;
   if (!link.board.SpecReplyReceived) return TStepResult::Ok;
   const quint8 marker = kSpecMarker;
   const TExchangeResult read =
-      link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1));
+      link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kVersionQuery, 0, 0, std::span(&marker, 1));
   LogResult(c, name, okText, failText, read);
   if (!read) return TStepResult::Failed;
   TFollowUpTexts follow;

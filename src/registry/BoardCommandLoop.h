@@ -12,6 +12,7 @@
 #include "appcore/AppServices.h"
 #include "appcore/TargetChoice.h"
 #include "link/ExchangeResult.h"
+#include "link/NoReplyBox.h"
 #include "registry/SignRecord.h"
 #include "registry/SpecQuery.h"
 
@@ -53,9 +54,16 @@ struct TBoardContext {
   int recordIndex = -1;  // -1 for the single board
   TCommandTarget::TKind targetKind = TCommandTarget::SingleBoard;  // what the walk serves
   TSpecRun* run = nullptr;  // the run's spec query and compression, when the job asked for them
+  // What a send to this board shows when no reply comes, as the walk took it from the settings:
+  // the command's red box and the text record's black one (none outside a walk).
+  TNoReplyBox noReplyBox = TNoReplyBox::None;
+  TNoReplyBox recordBox = TNoReplyBox::None;
   bool singleBoard() const { return recordIndex < 0; }
   // The senders' error box: the single board and a chosen sign get it, a group member never does.
   bool wantsErrorBox() const { return targetKind != TCommandTarget::Group; }
+  TNoReplyBox Box(bool wanted) const { return wanted ? noReplyBox : TNoReplyBox::None; }
+  TNoReplyBox ShortBox(uint8_t command) const { return ShortCommandBox(noReplyBox, command); }
+  TNoReplyBox RecordBox(bool wanted) const { return wanted ? recordBox : TNoReplyBox::None; }
 };
 
 // The sign name of a board of the sign list (trailing blanks removed); empty for the single board

@@ -98,6 +98,12 @@ void ConversionFailed(TWalk& w, const QString& prefix) {
   w.services.WriteLog(prefix, w.services.UiText("Message33"), clRed);
 }
 
+// The boxes a send to the board shows when no reply comes, decided once for the walk's boards.
+void WithBoxes(const TWalk& w, TBoardContext& c) {
+  c.noReplyBox = CommandNoReplyBox(w.link.settings);
+  c.recordBox = RecordNoReplyBox(w.link.settings);
+}
+
 TBoardContext SignContext(const TWalk& w, const TSignRecord& r, int index) {
   TBoardContext c;
   c.linkKind = r.ComKind;
@@ -105,6 +111,7 @@ TBoardContext SignContext(const TWalk& w, const TSignRecord& r, int index) {
   c.recordIndex = index;
   c.targetKind = w.target.kind;
   c.run = w.run;
+  WithBoxes(w, c);
   SignFrameAddress(r, &c.frameAddress);
   return c;
 }
@@ -151,6 +158,7 @@ void ServeSingleBoard(TWalk& w) {
   board.linkKind = link.settings.ComKind;
   board.frameAddress = divided ? kDividedScreenAddress : static_cast<quint8>(link.settings.KelmAddress & 0xFF);
   board.run = w.run;
+  WithBoxes(w, board);
   const TStepOutcome done = w.job.step(board);
   ++result.served;
   if (done.result != TStepResult::Ok) ++result.failed;

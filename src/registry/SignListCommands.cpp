@@ -77,7 +77,7 @@ void TSignListCommands::ConnectionTest() {
   const QString testText = services_.UiText("LogMessage66") + " " + services_.UiText("LogMessage45");
   job.step = [&](const TBoardContext& b) {
     const TExchangeResult sent =
-        link_.SendDataCommand(b.linkKind, b.frameAddress, false, kConnectionTest, 0, 0, Span(kConnectionTestText));
+        link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, kConnectionTest, 0, 0, Span(kConnectionTestText));
     const bool ok = sent.good;
     window_.SetConnectionCell(b.recordIndex, ok ? kConnectText : kDisconnectText);
     window_.SignRecords()[static_cast<size_t>(b.recordIndex)].Connected = ok ? 1 : 0;
@@ -163,12 +163,12 @@ void TSignListCommands::SettingsSend() {
   job.step = [&](const TBoardContext& b) {
     const TSignRecord& r = window_.SignRecords()[static_cast<size_t>(b.recordIndex)];
     const std::array<quint8, 6> spec = b.run->query.Bytes();
-    const TExchangeResult specSent = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kSpecRequest, 0, 0, spec);
+    const TExchangeResult specSent = link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, kSpecRequest, 0, 0, spec);
     LogExchange(b.logPrefix, specText, specSent);
     if (!specSent) return TStepResult::Failed;
     const quint8 version = kSpecMarker;
     const TExchangeResult versionSent =
-        link_.SendDataCommand(b.linkKind, b.frameAddress, true, kVersionQuery, 0, 0, std::span(&version, 1));
+        link_.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kVersionQuery, 0, 0, std::span(&version, 1));
     LogExchange(b.logPrefix, specText, versionSent);
     if (!versionSent) return TStepResult::Failed;
 
@@ -184,7 +184,7 @@ void TSignListCommands::SettingsSend() {
 
     const std::array<quint8, 6> screen = {static_cast<quint8>(board_.ProgramType), static_cast<quint8>(size.height),
                                           static_cast<quint8>(size.width), 0, 1, kSpecMarker};
-    const TExchangeResult sizeSent = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kScreenSize, 0, 0, screen);
+    const TExchangeResult sizeSent = link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, kScreenSize, 0, 0, screen);
     LogExchange(b.logPrefix, sizeLine, sizeSent);
     return sizeSent ? TStepResult::Ok : TStepResult::Failed;
   };

@@ -74,7 +74,7 @@ void TControllerFiles::OnSingleBoard(Step step) {
 namespace {
 
 TExchangeResult SendFileRequest(TBoardLink& link, const TBoardContext& board, quint8 command, const QByteArray& data) {
-  return link.SendDataCommand(board.linkKind, board.frameAddress, true, command, 0, 0, ByteSpan(data));
+  return link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, command, 0, 0, ByteSpan(data));
 }
 
 void LogFileRequest(TAppServices& services, const TBoardContext& board, bool ok, const QString& packetText) {

@@ -234,7 +234,7 @@ bool TFontFileTransfer::SendSummary(const TBoardContext& board, const TFontData&
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
   const TExchangeResult sent =
-      link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdFontSummary, 0, 0, ByteSpan(data.summary));
+      link.SendDataCommand(board.linkKind, board.frameAddress, TNoReplyBox::None, kCmdFontSummary, 0, 0, ByteSpan(data.summary));
   const bool ok = sent.good;
   const QString label = services.UiText("LogMessage63") + " " + services.UiText("LogMessage45");
   if (!ok && !link.CancelRequested() && link.settings.MultiComm != 1 && !link.settings.ReceiveAuto)
@@ -400,7 +400,7 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
     if (tickedCount < 3) ok = TFontFileTransfer(c_).SendFontFiles(board, rows, compress, false);
     if (link.board.VerInfo1.contains("KELM-G")) {
       const TExchangeResult faceSent =
-          link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdWindowFonts, 0, 0, ByteSpan(faces));
+          link.SendDataCommand(board.linkKind, board.frameAddress, TNoReplyBox::None, kCmdWindowFonts, 0, 0, ByteSpan(faces));
       const bool faceOk = faceSent.good;
       services.WriteLog(board.logPrefix, "Window Font " + services.UiText("LogMessage45") + (faceOk ? "OK]" : "FAIL]") +
                                              faceSent.packetText,

@@ -213,7 +213,7 @@ bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad, TRunC
 
 bool TScheduleUpload::ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey,
                                    bool waitAfter) {
-  const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+  const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(command), command, data);
   const bool ok = sent.good;
   c_.services.WriteLog(board.logPrefix, c_.services.UiText(labelKey) + " " + c_.services.UiText("LogMessage45") +
                                             (ok ? "OK]" : "FAIL]") + sent.packetText,
@@ -256,7 +256,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
 
 bool TScheduleUpload::AskSpec(const TBoardContext& board, const QString& prefix, bool groupRoad,
                               const TSpecQuery& query) {
-  const TExchangeResult spec = c_.link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0,
+  const TExchangeResult spec = c_.link.SendDataCommand(board.linkKind, board.frameAddress, board.Box(!groupRoad), kSpecRequest, 0,
                                                        0, Bytes(query.Bytes()));
   c_.services.WriteLog(prefix, c_.services.UiText("Message60") + (spec.good ? " OK]" : " FAIL]") + spec.packetText,
                        spec.good ? clBlack : clRed);

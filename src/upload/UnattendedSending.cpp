@@ -154,7 +154,7 @@ bool TUnattendedSending::SendItem(const TBoardContext& board, int item, const TS
     record[1] = 0;
   }
   const TExchangeResult sent = c_.link.SendDataCommand(
-      board.linkKind, board.frameAddress, false, kKindCommands[kind], 0, 0,
+      board.linkKind, board.frameAddress, TNoReplyBox::None, kKindCommands[kind], 0, 0,
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(record.constData()), static_cast<size_t>(record.size())));
   const bool ok = sent.good;
   const QString number = kind == rkNormal ? QString::number(item + 1) + " " : QString();

@@ -76,7 +76,7 @@ class CommandLoopTest : public ::testing::Test {
     return [this](const TBoardContext& b) {
       served_.push_back(b);
       const uint8_t on = 1;
-      return link_.SendDataCommand(b.linkKind, b.frameAddress, false, kPower, 0, 0, std::span(&on, 1))
+      return link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, kPower, 0, 0, std::span(&on, 1))
                  ? TStepResult::Ok
                  : TStepResult::Failed;
     };
@@ -232,7 +232,7 @@ TEST_P(SecondReplyTest, TheAnnouncedReplyDecidesTheLine) {
   TBoardJob o;
   auto step = [&](const TBoardContext& b) {
     const uint8_t marker = 0xF1;
-    if (!link_.SendDataCommand(b.linkKind, b.frameAddress, false, 0x6F, 0, 0, std::span(&marker, 1)))
+    if (!link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, 0x6F, 0, 0, std::span(&marker, 1)))
       return TStepResult::Failed;
     EXPECT_EQ(link_.board.BoardTypeKnown, 1);
     followed = BoardTypeFollowUp(link_, services_, b.logPrefix, StandardFollowUp(b, "Set [OK]", "Set [FAIL]"));
@@ -287,7 +287,7 @@ TEST_F(CommandLoopTest, TheSingleBoardsSecondReplyFailsWhenTheParserJudgedItFail
     TBoardJob o;
     Walk({}, TCommandTarget{}, [&](const TBoardContext& b) {
       const uint8_t manual = 0;
-      if (!link_.SendDataCommand(b.linkKind, b.frameAddress, false, c.command, 0, 0, std::span(&manual, 1)))
+      if (!link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, c.command, 0, 0, std::span(&manual, 1)))
         return TStepResult::Failed;
       link_.board.BoardTypeKnown = 1;  // as the announcing reply (or an earlier one) left it
       TFollowUpTexts t = StandardFollowUp(b, "Set [OK]", "Set [FAIL]");
@@ -411,7 +411,7 @@ class BoardJobTest : public CommandLoopTest {
     job.step = [this](const TBoardContext& b) {
       servedIndex_.push_back(b.recordIndex);
       const uint8_t on = 1;
-      return StepOutcomeOf(link_.SendDataCommand(b.linkKind, b.frameAddress, false, kPower, 0, 0, std::span(&on, 1)));
+      return StepOutcomeOf(link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, kPower, 0, 0, std::span(&on, 1)));
     };
     return job;
   }
@@ -714,5 +714,46 @@ TEST_F(BoardJobTest, TheRunsSpecQueryIsBuiltOnceForEveryBoard) {
     EXPECT_EQ(on, std::vector<bool>(2, c.on));
     EXPECT_EQ(link_.board.WindowBlockCount, 8);
     EXPECT_EQ(link_.settings.ImageComp, c.setting);  // the setting stays
+  }
+}
+
+// The boxes a walk's boards get for a send nobody answers, from the settings once a board: the
+// command's red one and the text record's black one for the single board of the plain link, the
+// red one only on the divided screen, none in sign-list mode or while replies come automatically.
+TEST_F(BoardJobTest, TheWalkDecidesTheNoReplyBoxesOfItsBoards) {
+  TBoardSim& sim = NewSim();
+  signs_ = {Sign("A", "Hall", sim.TcpPort())};
+  const struct {
+    int multiComm;
+    bool receiveAuto;
+    TNoReplyBox command, record;
+  } cases[] = {
+      {0, false, TNoReplyBox::Red, TNoReplyBox::Black},
+      {2, false, TNoReplyBox::Red, TNoReplyBox::None},
+      {0, true, TNoReplyBox::None, TNoReplyBox::None},
+      {1, false, TNoReplyBox::None, TNoReplyBox::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.multiComm * 10 + c.receiveAuto);
+    SingleBoard(sim);
+    link_.settings.MultiComm = c.multiComm;
+    link_.settings.ReceiveAuto = c.receiveAuto;
+    std::vector<TBoardContext> boards;
+    TBoardJob job;
+    if (c.multiComm == 1) {
+      job.target.kind = TCommandTarget::Sign;
+      job.target.recordIndex = 0;
+    }
+    job.step = [&](const TBoardContext& b) {
+      boards.push_back(b);
+      return TStepResult::Ok;
+    };
+    Run(job);
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].noReplyBox, c.command);
+    EXPECT_EQ(boards[0].recordBox, c.record);
+    EXPECT_EQ(boards[0].Box(false), TNoReplyBox::None);
+    EXPECT_EQ(boards[0].ShortBox(0x8E), TNoReplyBox::None);
+    EXPECT_EQ(boards[0].ShortBox(0x41), c.command);
   }
 }
