@@ -216,7 +216,6 @@ class TFormMain : public QMainWindow,
   void OpenLinkSetup(QWidget* owner) override;
   void OpenBoardSizeWindow(QWidget* owner) override;
   TConsoleSettings ConsoleSettings() const override;
-  void StoreConsoleValues(const TConsoleSettings& settings) override;
   TBoardSizeSettings BoardSize() const override;
   bool ConfirmScheduleReplace() override;
   void ApplyBoardSize(const TBoardSizeSettings& values) override;

@@ -87,10 +87,6 @@ TConsoleSettings TFormMain::ConsoleSettings() const {
   s.PreviewZoom = MenuSetup.PreviewZoom;
   s.LinkMode = Settings.Link.LinkMode;
   s.ShowKelmProtoclTest = Settings.Link.ShowKelmProtoclTest;
-  s.SendingDelay = Settings.SendingDelay;
-  s.SendingCycle = Settings.SendingCycle;
-  s.SvrMsgMaxCnt = Settings.Schedule.SvrMsgMaxCnt;
-  s.MessageCount = Settings.MessageCount;
   s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse;
   s.EffectNames = bench_.EffectNames.Names();
   s.DirectionNames = bench_.DirectionNames.Names();
@@ -101,15 +97,9 @@ TConsoleSettings TFormMain::ConsoleSettings() const {
   return s;
 }
 
-void TFormMain::StoreConsoleValues(const TConsoleSettings& s) {
-  Settings.SendingDelay = s.SendingDelay;
-  Settings.SendingCycle = s.SendingCycle;
-  Settings.Schedule.SvrMsgMaxCnt = s.SvrMsgMaxCnt;
-  Settings.MessageCount = s.MessageCount;
-}
-
 TConsoleCommandContext TFormMain::ConsoleCommandContext() {
   return {bench_.ControlContext(*this), Display.ProtocolInfo(), Display.EntInfo,
+          {Settings.SendingDelay, Settings.SendingCycle, Settings.Schedule.SvrMsgMaxCnt, Settings.MessageCount},
           [this] { return UserSetForm != nullptr; },
           [this](const QString& row, QDialog* window) { (row == "NEnt" ? EntSetForm : ProtocolForm) = window; },
           [this](const QString& row) { SaveDisplaySettings(row == "NEnt" ? dkEntInfo : dkProtocol); },

@@ -501,9 +501,9 @@ bool TAutoTransfer::SendMessageSection(const TBoardContext& board, bool normal, 
   const TTextRecordOptions options =
       AutoMessageOptions(normal ? page : 0, c_.transfer.upload.board, c_.transfer.upload.workspace.Names, services);
   const QByteArray record = BuildTextRecord(section, options);
-  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox,
-                                                    normal ? kCmdNormalMessage : kCmdEmergencyMessage, 0, 0,
-                                                    ByteSpan(record));
+  const uint8_t command = normal ? kCmdNormalMessage : kCmdEmergencyMessage;
+  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, command, 0, 0,
+                                                    ByteSpan(record), TextRecordSentLine(services, link.settings, command));
   LogMarked(board, Text(normal ? "LogMessage55" : "LogMessage56"), sent.good, sent.packetText);
   return sent.good;
 }

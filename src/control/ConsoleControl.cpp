@@ -31,14 +31,9 @@ void TConsoleControl::SetOutputs(const TTargetChoice& target, const std::array<u
   online_.SetOutputs(target, payload, controls);
 }
 
-void TConsoleControl::OpenBoardSize(QWidget* owner, TConsoleSettings& settings) {
+std::optional<TConsoleSettings> TConsoleControl::OpenBoardSize(QWidget* owner) {
   c_.host.OpenBoardSizeWindow(owner);
-  const TConsoleSettings now = c_.host.ConsoleSettings();
-  settings.ModuleWidth = now.ModuleWidth;
-  settings.ModuleHeight = now.ModuleHeight;
-  settings.SmlBoardWidth = now.SmlBoardWidth;
-  settings.SmlBoardHeight = now.SmlBoardHeight;
-  settings.PreviewZoom = now.PreviewZoom;
+  return c_.host.ConsoleSettings();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -126,7 +121,8 @@ TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, con
   }
   job.step = [&](const TBoardContext& board) {
     const TExchangeResult sent =
-        c_.link.SendDataCommand(board.linkKind, board.frameAddress, board.Box(board.wantsErrorBox()), command, 0, 0, data);
+        c_.link.SendDataCommand(board.linkKind, board.frameAddress, board.Box(board.wantsErrorBox()), command, 0, 0,
+                                data, TextRecordSentLine(c_.services, c_.link.settings, command));
     LogLabelled(c_, board.logPrefix, title, sent);
     return sent.good ? TStepResult::Ok : TStepResult::Failed;
   };

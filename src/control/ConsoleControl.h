@@ -35,7 +35,7 @@ class TConsoleControl : public TConsoleCommands {
   void SetOutputs(const TTargetChoice& target, const std::array<uint8_t, 4>& payload,
                   const TWalkControls& controls) override;
   void OpenLinkSetup(QWidget* owner) override { c_.host.OpenLinkSetup(owner); }
-  void OpenBoardSize(QWidget* owner, TConsoleSettings& settings) override;
+  std::optional<TConsoleSettings> OpenBoardSize(QWidget* owner) override;
 
   void BeginSend() override { walking_ = std::make_unique<TBoardLink::TWalkScope>(c_.link); }
   void EndSend() override {
@@ -50,7 +50,6 @@ class TConsoleControl : public TConsoleCommands {
   void EndPage() override;
   int SendMemoryCommand(const TTargetChoice& target, uint8_t command, uint8_t data, const QString& labelKey,
                         const TWalkControls& controls) override;
-  void StoreConsoleValues(const TConsoleSettings& settings) override { c_.host.StoreConsoleValues(settings); }
   TConsoleSendResult SendEntMessage(const TTargetChoice& target, const TEntInfoSettings& info, bool emergency) override;
   void SendCommCheckTime(uint8_t seconds) override;
   void SendFndText(const std::array<uint8_t, 4>& bytes) override;

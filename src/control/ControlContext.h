@@ -67,10 +67,9 @@ class TControlHost {
   virtual TBoardSizeSettings BoardSize() const { return {}; }
   virtual bool ConfirmScheduleReplace() { return true; }
   virtual void ApplyBoardSize(const TBoardSizeSettings& values) {}
-  // What the console is laid out from (the board size after that window, among others).
+  // What the console is laid out from (the board size after that window, among others), read
+  // from the settings' homes at each call.
   virtual TConsoleSettings ConsoleSettings() const { return {}; }
-  // The values the console changed (its pauses and page counts) back into the settings.
-  virtual void StoreConsoleValues(const TConsoleSettings& settings) {}
 };
 
 struct TControlContext {

@@ -461,13 +461,9 @@ TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, TNo
 }
 
 TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, TNoReplyBox box, uint8_t command, int blockIndex,
-                                            int blockCount, std::span<const uint8_t> data) {
+                                            int blockCount, std::span<const uint8_t> data,
+                                            const std::function<void()>& afterWrite) {
   board.NoteScreenSizeAsked(command, data);
-  auto afterWrite = [&] {
-    if (!settings.ShowKelmProtoclTest || (command != 0x94 && command != 0x95)) return;
-    services_.WriteLog("", services_.UiText(command == 0x95 ? "LogMessage55" : "LogMessage56") + " " +
-                               services_.UiText("LogMessage45") + "SEND]", clBlack);
-  };
   return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     return BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, blockIndex, blockCount, data);
   }, box, false, afterWrite);

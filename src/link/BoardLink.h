@@ -104,8 +104,11 @@ class TBoardLink : public QObject {
   // boards do not answer). box: what a send with no reply shows, as the sender decided
   // (link/NoReplyBox.h).
   TExchangeResult SendShortCommand(int linkKind, int boardAddress, TNoReplyBox box, uint8_t command, uint8_t dataByte);
+  // afterWrite (when given) runs once the frame is written, before the wait: the caller's own line
+  // of the send goes there.
   TExchangeResult SendDataCommand(int linkKind, int boardAddress, TNoReplyBox box, uint8_t command, int blockIndex,
-                                  int blockCount, std::span<const uint8_t> data);
+                                  int blockCount, std::span<const uint8_t> data,
+                                  const std::function<void()>& afterWrite = {});
   // deviceName: the 70-byte device text of the file's name, carried by block 0 (none: zeros).
   // The block sends take their compression (fonts go compressed only to firmware 5.5 and up).
   TExchangeResult SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "appcore/TargetChoice.h"
 #include "messages/DisplaySettings.h"
@@ -18,7 +19,9 @@ std::array<uint8_t, 2> SignalOutputBytes(int comboIndex);
 // SetOutputs' 4 bytes from the two combos.
 std::array<uint8_t, 4> SignalOutputsPayload(int output1Index, int output2Index);
 
-// What the console reads of the settings when it opens.
+// What the console reads of the settings: read-only, taken from their homes when the console opens
+// (the board size and zoom again when the board size window closes). The values a console changes
+// are TConsoleValues.
 struct TConsoleSettings {
   int MultiComm = 0;        // 1 sign-list mode, 2 divided screen
   bool SaveControl = false;  // EntInfo: the storage control group is shown
@@ -28,15 +31,21 @@ struct TConsoleSettings {
   // The message pages and their sending.
   int LinkMode = 0;             // 2: removable-drive mode, nothing is sent
   int ShowKelmProtoclTest = 0;  // not 0: the repeat controls; 2: the repeat sends every normal page
-  int SendingDelay = 300;       // ms between the sections of a repeat (written back after a send)
-  int SendingCycle = 50;        // x 100 ms between the passes of a repeat (written back likewise)
-  int SvrMsgMaxCnt = 10;        // normal pages listed (written back by the page count command)
-  int MessageCount = 10;        // page count last registered (written back likewise)
   bool FlagRedGrnReverse = false;
   QStringList EffectNames, DirectionNames;  // the main window's name tables
   QString NoEffect;                          // the "no effect" text of the exit lists
   QStringList SpeedChoiceTexts, StayChoiceTexts;
   QString SysFolder;  // where the section text files are (no trailing '/')
+};
+
+// The values a console changes, by reference to their one home in the program's settings (USER
+// SendingDelay and SendingCycle, the schedule's SvrMsgMaxCnt, MessageCount): the console writes
+// them there as it takes them, nothing is handed back.
+struct TConsoleValues {
+  int& SendingDelay;  // ms between the sections of a repeat (taken from its edit at each send)
+  int& SendingCycle;  // x 100 ms between the passes of a repeat (likewise)
+  int& SvrMsgMaxCnt;  // normal pages listed (set by the page count command)
+  int& MessageCount;  // page count last registered (likewise)
 };
 
 // One section as the console sends it: the message kind, its page and section, its stored
@@ -69,9 +78,9 @@ class TConsoleCommands {
                           const TWalkControls& controls) {}
   // The sign list (sign-list mode) or the link settings window, modal over owner.
   virtual void OpenLinkSetup(QWidget* owner) {}
-  // The board size and colour depth window, modal over owner; settings takes the board size it
-  // leaves.
-  virtual void OpenBoardSize(QWidget* owner, TConsoleSettings& settings) {}
+  // The board size and colour depth window, modal over owner; then the settings the console is
+  // laid out from, read anew (none: nothing to lay out again).
+  virtual std::optional<TConsoleSettings> OpenBoardSize(QWidget* owner) { return std::nullopt; }
 
   // ---- The message sends
   // A whole send (every pass of a repeat, its pauses included) holds the walk-busy state, so the
@@ -97,10 +106,6 @@ class TConsoleCommands {
                                 const TWalkControls& controls) {
     return 0;
   }
-  // The values the console changes (SendingDelay, SendingCycle, SvrMsgMaxCnt, MessageCount) back
-  // into the program's settings.
-  virtual void StoreConsoleValues(const TConsoleSettings& settings) {}
-
   // ---- The generation-3 console
   // The tab's record ('T' or 'S') from its stored values, to the target, one board at a time.
   virtual TConsoleSendResult SendEntMessage(const TTargetChoice& target, const TEntInfoSettings& info,

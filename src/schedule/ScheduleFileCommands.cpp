@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "schedule/ScheduleFiles.h"
 
@@ -51,6 +52,17 @@ void ReportRowWithoutItem(TAppServices& services, const QString& listPath, int r
   const QString list = platform::FileNamePart(listPath);
   services.WriteLog(QString(), list + ": " + QString(text).replace("\r\n", " "), clRed);
   ShowLinesNotice(services, list, text, clRed);
+}
+
+bool ListNameTooLong(TAppServices& services, const QString& listPath) {
+  const QString name = platform::FileNamePart(listPath);
+  const qsizetype bytes = platform::UnicodeToAnsi(name).size();
+  if (bytes <= kItemNameSize) return false;
+  // The log names the file; the box, whose width such a name would overrun, says why.
+  const QString text = services.UiText("ScheduleListNameTooLong").arg(bytes);
+  services.WriteLog(QString(), name + ": " + text, clRed);
+  ShowNotice(services, text, clRed);
+  return true;
 }
 
 int TScheduleFileCommands::FirstRowWithoutItem() const {
@@ -136,8 +148,9 @@ void TScheduleFileCommands::BSaveAsClick() {
       host_.RunSaveDialog(TOpenDialogArgs::One("Save As", kListFilter, settings_.PlaylistFolder, ProposedSaveName()));
   if (!chosen.accepted || chosen.path.isEmpty()) return;
   QString path = ChangeFileExt(chosen.path, chosen.filterIndex == 2 ? ".bgp" : ".pla");
+  // Refused before anything changes: the background list stays the one it was.
+  if (ListNameTooLong(services_, path)) return;
   if (chosen.filterIndex == 2) settings_.BackgroundListPath = path;
-  if (platform::FileNamePart(path).size() > kItemNameSize) return;
   // Written where the operator chose (the dialog starts in the playlist folder).
   state_.ListFilePath = path;
   state_.PreviewStopIndex = 0;

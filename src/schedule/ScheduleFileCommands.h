@@ -15,6 +15,11 @@ QString ProposedScheduleName(const TBoardGeometry& board);
 // it names none, or its kind is not one a list shows).
 void ReportRowWithoutItem(TAppServices& services, const QString& listPath, int rowNumber, const TScheduleItem& record);
 
+// True, with a red log line naming the file and a red box saying why, when a list's file name
+// takes more bytes in the boards' code page than a record's name field holds: such a list is not
+// saved.
+bool ListNameTooLong(TAppServices& services, const QString& listPath);
+
 class TScheduleFileCommands {
  public:
   TScheduleFileCommands(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors, TScheduleGrid& grid,

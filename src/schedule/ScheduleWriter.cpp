@@ -102,13 +102,16 @@ void TScheduleWriter::CheckBoardSize(const QString& path, const QByteArray& layo
   ShowLeadNotice(services_, platform::FileNamePart(path), services_.UiText("Message105"), clRed);
 }
 
+bool ReadItemFileLayout(TAppServices& services, const QString& path, bool animation, QByteArray* layout,
+                        QStringList& unreadable) {
+  if (animation ? ReadAniLayoutRecord(path, layout) : ReadDatLayoutRecord(path, layout)) return true;
+  services.WriteLog(QString(), platform::FileNamePart(path) + " " + services.UiText("Message31"), clRed);
+  unreadable << platform::FileNamePart(path);
+  return false;
+}
+
 bool TScheduleWriter::ReadLayout(const QString& path, bool animation, TScheduleItem& record, QByteArray* layout) {
-  bool read = animation ? ReadAniLayoutRecord(path, layout) : ReadDatLayoutRecord(path, layout);
-  if (!read) {
-    services_.WriteLog(QString(), platform::FileNamePart(path) + " " + services_.UiText("Message31"), clRed);
-    unreadable_ << platform::FileNamePart(path);
-    return false;
-  }
+  if (!ReadItemFileLayout(services_, path, animation, layout, unreadable_)) return false;
   record.FormKind = quint8(layout->at(9));
   record.SplitSize = quint8(layout->at(12));
   return true;
@@ -259,14 +262,16 @@ void TScheduleWriter::CountMoviePages() {
   }
 }
 
-// The list is written, but an item file it had to read could not be: the list is not ready to
-// send, and the box says so with the files (the log has every one).
-void TScheduleWriter::ReportUnreadableItems(const QString& path) {
-  constexpr int kNamesShown = 5;
-  QString names = unreadable_.mid(0, kNamesShown).join("\r\n");
-  if (unreadable_.size() > kNamesShown) names += "\r\n...";
-  ShowLinesNotice(services_, platform::FileNamePart(path), services_.UiText("ScheduleItemFilesUnreadable").arg(names),
-                  clRed);
+void ReportListSaved(TAppServices& services, const QString& listPath, const QStringList& unreadable, bool ok) {
+  const QString list = platform::FileNamePart(listPath);
+  if (!unreadable.isEmpty()) {
+    constexpr int kNamesShown = 5;
+    QString names = unreadable.mid(0, kNamesShown).join("\r\n");
+    if (unreadable.size() > kNamesShown) names += "\r\n...";
+    ShowLinesNotice(services, list, services.UiText("ScheduleItemFilesUnreadable").arg(names), clRed);
+    ok = false;
+  }
+  services.WriteLog(QString(), list + (ok ? " [OK]" : " [FAIL]"), ok ? clBlack : clRed);
 }
 
 bool TScheduleWriter::SaveScheduleFile(const QString& path) {
@@ -289,7 +294,6 @@ bool TScheduleWriter::SaveScheduleFile(const QString& path) {
   CountMoviePages();
   if (counters.message > 0) console_.SaveDisplaySettings(0);
   grid_.ShowMemoryUsage();
-  if (!unreadable_.isEmpty()) ReportUnreadableItems(path);
-  services_.WriteLog(QString(), platform::FileNamePart(path) + (result ? " [OK]" : " [FAIL]"), result ? clBlack : clRed);
+  ReportListSaved(services_, path, unreadable_, result);
   return result;
 }

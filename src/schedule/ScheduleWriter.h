@@ -39,7 +39,6 @@ class TScheduleWriter {
   void CheckBoardSize(const QString& path, const QByteArray& layout, bool& result);
   void ApplyPageRule(TScheduleItem& record, TCounters& counters);
   void CountMoviePages();
-  void ReportUnreadableItems(const QString& path);
 
   TAppServices& services_;
   TScheduleGrid& grid_;
@@ -55,6 +54,14 @@ class TScheduleWriter {
   TCellValues values_;
   QStringList unreadable_;  // item files of this save that could not be read
 };
+
+// The layout record inside an item file (a text data file, or an animation when animation is set).
+// A file that cannot be read gets a red line naming it and goes into unreadable.
+bool ReadItemFileLayout(TAppServices& services, const QString& path, bool animation, QByteArray* layout,
+                        QStringList& unreadable);
+// A list written whose item files (unreadable) could not be read is not ready to send: a red box
+// names them (the log has every one) and the list's line is [FAIL], never [OK].
+void ReportListSaved(TAppServices& services, const QString& listPath, const QStringList& unreadable, bool ok);
 
 // An item's place in the board memory: a vertically split text (forms 4 and 5) takes one page of
 // the main sequence and its pages of the split one; any other its pages of the main sequence.

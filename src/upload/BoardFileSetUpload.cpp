@@ -89,7 +89,8 @@ QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGre
 bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& board, int page,
                   const TTextRecordSection& section, const TTextRecordOptions& options) {
   const QByteArray record = BuildTextRecord(section, options);
-  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.address, TNoReplyBox::None, kCmdTextRecord, 0, 0, Bytes(record));
+  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.address, TNoReplyBox::None, kCmdTextRecord, 0, 0,
+                                                    Bytes(record), TextRecordSentLine(services, link.settings, kCmdTextRecord));
   const bool ok = sent.good;
   services.WriteLog(board.logPrefix, services.UiText("LogMessage55") + " " + services.UiText("LogMessage45") +
                                          (ok ? "OK]" : "FAIL]") + sent.packetText,

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "appcore/AppServices.h"
 #include "appcore/TextNumbers.h"
+#include "link/LinkSettings.h"
 #include "platform/CodePage.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCodes.h"
@@ -273,4 +275,12 @@ QByteArray BuildTextRecord(const TTextRecordSection& s, const TTextRecordOptions
   put(14, s.yEnd);
   put(15, TextRecordBackgroundByte(s.background));
   return record + colours + text;
+}
+
+std::function<void()> TextRecordSentLine(TAppServices& services, const TLinkSettings& settings, uint8_t command) {
+  if (!settings.ShowKelmProtoclTest || (command != 0x94 && command != 0x95)) return {};
+  return [&services, command] {
+    services.WriteLog("", services.UiText(command == 0x95 ? "LogMessage55" : "LogMessage56") + " " +
+                              services.UiText("LogMessage45") + "SEND]", clBlack);
+  };
 }

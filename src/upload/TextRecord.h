@@ -10,9 +10,13 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "link/BlockFrames.h"
+
+class TAppServices;
+struct TLinkSettings;
 
 // One section of a message as the console stores it.
 struct TTextRecordSection {
@@ -55,6 +59,11 @@ struct TTextRecordOptions {
   // Text used when an escape is malformed (the console's rich edit); empty: the section's text.
   QString fallbackText;
 };
+
+// The line a sender of text message records logs once the record's frame has gone out, before
+// its reply, when the protocol test setting (ShowKelmProtoclTest) is on: the after-write hook of
+// TBoardLink::SendDataCommand. Empty for commands other than 0x94 and 0x95 and with the setting off.
+std::function<void()> TextRecordSentLine(TAppServices& services, const TLinkSettings& settings, uint8_t command);
 
 // The whole record: 16 + 2N bytes.
 QByteArray BuildTextRecord(const TTextRecordSection& section, const TTextRecordOptions& options);

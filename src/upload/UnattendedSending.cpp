@@ -12,6 +12,7 @@
 #include "registry/BoardJob.h"
 #include "schedule/ScheduleCapacity.h"
 #include "upload/BoardSchedule.h"
+#include "upload/TextRecord.h"
 #include "messages/MeasureTexts.h"
 
 namespace {
@@ -155,7 +156,8 @@ bool TUnattendedSending::SendItem(const TBoardContext& board, int item, const TS
   }
   const TExchangeResult sent = c_.link.SendDataCommand(
       board.linkKind, board.frameAddress, TNoReplyBox::None, kKindCommands[kind], 0, 0,
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(record.constData()), static_cast<size_t>(record.size())));
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(record.constData()), static_cast<size_t>(record.size())),
+      TextRecordSentLine(c_.services, c_.link.settings, kKindCommands[kind]));
   const bool ok = sent.good;
   const QString number = kind == rkNormal ? QString::number(item + 1) + " " : QString();
   c_.services.WriteLog(board.logPrefix,

@@ -2,13 +2,19 @@
 // works in, the block count a board's reply lowers, and the hold-time texts every list shows.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include "BoardSim.h"
 #include "MainWindowFixture.h"
 #include "app/MainSchedule.h"
 #include "lang/NameTables.h"
 #include "link/BoardLink.h"
+#include "messages/ui/FormProtocol.h"
 #include "platform/IniFile.h"
 #include "schedule/ScheduleCodes.h"
 
@@ -81,6 +87,58 @@ TEST_F(CrossAreaTest, TheModelABoardReportsIsWhatTheSettingsKeep) {
   EXPECT_EQ(link.board.CurrentParamSettings().VerInfo1, "[KELM-G]-04x");
   ASSERT_TRUE(form_->SaveSettings());
   EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadRaw("Main", "VerInfo1"), "[KELM-G]-04x");
+}
+
+// The message console over the main window's settings: it shows the pauses they hold, and what
+// it takes (the pause edits at a send, the page count a board acknowledged) is in the settings
+// while it is still open, and in the settings file under the keys it was read from. With the
+// protocol test setting on, the record's own line comes between its write and its result.
+TEST_F(CrossAreaTest, TheConsoleWritesItsPausesAndPageCountIntoTheSettings) {
+  ASSERT_TRUE(sim.ListenTcp());
+  WriteBoardIni(sim.TcpPort(), "SendingDelay=450\r\nSendingCycle=20\r\nShowKelmProtoclTest=1\r\nSvrMsgMaxCnt=10\r\n",
+                "MessageCount=10\r\n");
+  Start();
+  form_->Display.Protocol.TabKind = 0;  // the emergency page
+  bool ran = false;
+  onDialog_ = [&](QDialog& dialog) {
+    auto* console = dynamic_cast<TFormProtocol*>(&dialog);
+    if (!console) return 0;
+    ran = true;
+    console->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(console));
+    EXPECT_EQ(console->Edit5->text(), "450");
+    EXPECT_EQ(console->Edit6->text(), "20");
+    console->Edit5->setText("120");
+    console->Edit6->setText("7");
+    QTest::mouseClick(console->DataSend, Qt::LeftButton, {}, console->DataSend->rect().center());
+    EXPECT_EQ(form_->Settings.SendingDelay, 120);
+    EXPECT_EQ(form_->Settings.SendingCycle, 7);
+    console->pcMessage->setCurrentWidget(console->tsETC);
+    console->cbMsgInput->setCurrentIndex(4);  // 5 pages
+    QTest::mouseClick(console->BInput, Qt::LeftButton, {}, console->BInput->rect().center());
+    EXPECT_EQ(form_->Settings.Schedule.SvrMsgMaxCnt, 5);
+    EXPECT_EQ(form_->Settings.MessageCount, 5);
+    return 0;
+  };
+  Choose("NProtocol");
+  ASSERT_TRUE(ran);
+  std::vector<int> commands;
+  for (const TSimRequest& r : sim.received) commands.push_back(r.command);
+  EXPECT_EQ(commands, (std::vector<int>{0x94, 0x4C}));
+  const QStringList lines = LogLines();
+  int send = -1, result = -1;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (send < 0 && lines[i].endsWith(T("LogMessage56") + " " + T("LogMessage45") + "SEND]")) send = i;
+    if (result < 0 && lines[i].contains(T("LogMessage56") + " " + T("LogMessage45") + "OK]")) result = i;
+  }
+  EXPECT_GE(send, 0) << lines.join('|').toStdString();
+  EXPECT_LT(send, result);
+  ASSERT_TRUE(form_->SaveSettings());
+  const platform::TIniFile ini(PathOf("Vantoric.ini"));
+  EXPECT_EQ(ini.ReadRaw("USER", "SendingDelay"), "120");
+  EXPECT_EQ(ini.ReadRaw("USER", "SendingCycle"), "7");
+  EXPECT_EQ(ini.ReadRaw("USER", "SvrMsgMaxCnt"), "5");
+  EXPECT_EQ(ini.ReadRaw("USER", "MessageCount"), "5");
 }
 
 // A board size taken from the size window: settings, link and a new schedule at the new size;

@@ -20,6 +20,9 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -691,6 +694,65 @@ TEST_F(FormMainCommandsTest, SavesStoppedByARowWithoutAnItemSayWhichRow) {
   EXPECT_EQ(boxes_[0].buttonCount, 3);
   stopped("the menu set-up's Apply");
   EXPECT_EQ(form_->MenuSetup.ToBytes(), menu);
+}
+
+// Save As under a name whose bytes in the boards' code page do not fit a record's name field (100
+// bytes; a Hangul syllable takes two): the Save As button's click says why in a red line naming
+// the file and in a red box, in the operator's language, and nothing is written or changed, the
+// background list named before included. (Save As once returned without a word.)
+TEST_F(FormMainCommandsTest, SaveAsUnderANameLongerThanARecordHoldsSaysWhyAndWritesNothing) {
+  const struct {
+    const char* language;
+    const char* why;
+  } languages[] = {{"english", "The file name is longer than 100 bytes (%1 bytes). Nothing was saved."},
+                   {"korea", "파일 이름이 100 바이트보다 깁니다(%1 바이트). 저장하지 않았습니다."}};
+  const struct {
+    const char* name;
+    QString file;
+    int filter, bytes;
+  } cases[] = {
+      {"101 bytes", QString(97, 'n') + ".pla", 1, 101},
+      {"53 characters of 102 bytes", QString(49, QChar(0xAC00)) + ".pla", 1, 102},
+      {"a background list of 101 bytes", QString(97, 'b') + ".bgp", 2, 101},
+  };
+  for (const auto& l : languages) {
+    SCOPED_TRACE(l.language);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + l.language + "\r\n");
+    Start();
+    WriteFile("Data/Image/a.bmp", "bmp");
+    WriteFile("Data/Playlist/one.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp")}));
+    openChoice_ = PathOf("Data/Playlist/one.pla");
+    Choose("mmOpen");
+    ASSERT_EQ(form_->StringGrid->Cells(1, 1), "a.bmp");
+    const QString scheduleFile = form_->Settings.Schedule.ScheduleFilePath;
+    const QString backgroundList = form_->Settings.Schedule.BackgroundListPath;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      boxes_.clear();
+      saveDialogs_.clear();
+      form_->BLogClearClick();
+      saveChoice_ = {true, PathOf("Data/Playlist/" + c.file), c.filter};
+      Press(form_->sbSaveAs);
+      ASSERT_EQ(saveDialogs_.size(), 1u);
+      const QString text = QString::fromUtf8(l.why).arg(c.bytes);
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0].message, "\r\n" + text + "\r\n");
+      EXPECT_EQ(boxes_[0].colour, clRed);
+      // The log's line, in red.
+      bool redLine = false;
+      for (QTextBlock b = form_->RichEditLog->document()->begin(); b.isValid(); b = b.next())
+        if (b.text().contains(c.file + ": " + text) && b.begin() != b.end())
+          redLine = b.begin().fragment().charFormat().foreground().color() == QColor(255, 0, 0);
+      EXPECT_TRUE(redLine) << LogLines().join('|').toStdString();
+      EXPECT_FALSE(Logged("[OK]"));
+      const QStringList written = QDir(PathOf("Data/Playlist")).entryList(QDir::Files);
+      EXPECT_EQ(written, QStringList{"one.pla"});
+      EXPECT_EQ(form_->Settings.Schedule.ScheduleFilePath, scheduleFile);
+      EXPECT_EQ(form_->Settings.Schedule.BackgroundListPath, backgroundList);
+      EXPECT_TRUE(form_->isEnabled());
+    }
+    form_.reset();
+  }
 }
 
 // Spare texts added on the main window's grid as the operator adds them (Enter on the item cell,

@@ -54,7 +54,11 @@ TEST_F(MainListNoticesTest, TheNoticesFitTheirBoxesInBothLanguages) {
     OpenList("news.pla", ScheduleFileBytes({MakeItem(1, kindPicture, "news.dat")}));
     QFile::remove(PathOf("Data/Image/news.dat"));
     Save();
-    ASSERT_EQ(boxes_.size(), 4u);
+    // Save As under a name longer than a record holds.
+    WriteFile("Data/Image/news.dat", TextDataFile(0, 1));
+    saveChoice_ = {true, PathOf("Data/Playlist/" + QString(97, 'n') + ".pla"), 1};
+    Workspace().FileCommands.BSaveAsClick();
+    ASSERT_EQ(boxes_.size(), 5u);
     EXPECT_TRUE(boxes_[0].message.contains("1400")) << boxes_[0].message.toStdString();  // both findings
 
     for (size_t i = 0; i < boxes_.size(); ++i) {

@@ -306,6 +306,20 @@ TEST_F(AutoTransferTest, OneSignGetsAllNineStepsAtItsAddress) {
   EXPECT_EQ(host.savedSignFiles, QStringList{PathOf("Sys/list.ssf")});
 }
 
+// The protocol test setting on: each message record's own line comes after its frame went out and
+// before its result line; off, there is none.
+TEST_F(AutoTransferTest, EachMessageRecordsSendLineComesBeforeItsResult) {
+  values.MessageCount = 1;
+  for (const int setting : {1, 0}) {
+    SCOPED_TRACE(setting);
+    link->settings.ShowKelmProtoclTest = setting;
+    services.log.clear();
+    EXPECT_EQ(Run(Only({TStep::NormalMessage, TStep::UrgentMessage})).boardsServed, 1);
+    for (const QString title : {"LogMessage55", "LogMessage56"})
+      EXPECT_TRUE(services.SendLineBeforeResult(title + " [SEND]", title + " [OK]", setting)) << title.toStdString();
+  }
+}
+
 TEST_F(AutoTransferTest, NoStepTickedOpensAndClosesEveryBoard) {
   const TCommandTarget target = Group(2);
   const TAutoTransferOutcome out = Run({}, target);

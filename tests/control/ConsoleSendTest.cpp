@@ -216,6 +216,32 @@ TEST_F(ConsoleSendTest, TheSingleBoardGetsTheRecordWhileTheWalkIsBusy) {
   EXPECT_EQ(LinesOf("", "LogMessage56 LogMessage45OK]").size(), 1u);
 }
 
+// The protocol test setting on: each record's own line, in black, between the record going out and
+// its result line; off: no such line. The memory commands never have one.
+TEST_F(ConsoleSendTest, ARecordsOwnSendLineComesBetweenTheWriteAndItsResult) {
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  TConsoleControl commands(Context());
+  for (const int setting : {0, 1, 2}) {
+    for (const bool emergency : {true, false}) {
+      SCOPED_TRACE(testing::Message() << setting << " " << emergency);
+      link_.settings.ShowKelmProtoclTest = setting;
+      services_.log.clear();
+      TConsoleMessage m = Emergency("AB");
+      m.emergency = emergency;
+      EXPECT_EQ(commands.SendMessage({}, m), TConsoleSendResult::Sent);
+      commands.EndPage();
+      const QString title = emergency ? "LogMessage56" : "LogMessage55";
+      EXPECT_TRUE(services_.SendLineBeforeResult(title + " LogMessage45SEND]", title + " LogMessage45OK]", setting != 0));
+      EXPECT_EQ(LinesOf("", title + " LogMessage45SEND]").size(), setting != 0 ? 1u : 0u);  // in black, no prefix
+    }
+  }
+  services_.log.clear();
+  link_.settings.ShowKelmProtoclTest = 1;
+  EXPECT_EQ(commands.SendMemoryCommand({}, 'K', 0, "LogMessage55", {}), 1);
+  EXPECT_FALSE(services_.Logged("SEND]"));
+}
+
 TEST_F(ConsoleSendTest, AGroupServesItsSignsAndASignWithoutNumberGetsARedLine) {
   TBoardSim& a = NewSim();
   TBoardSim& b = NewSim();
@@ -285,7 +311,7 @@ TEST_F(ConsoleSendTest, ARepeatEndsByItsButtonAndByAFailureReply) {
   console.ShowKelmProtoclTest = 1;
   TProtocolSettings protocol;
   SetDefaultConsoleMessages(protocol.ConsoleMessages);
-  TFormProtocol window(services_, console, commands, target_, &link_.board, protocol);
+  TFormProtocol window(services_, console, host_.consoleValues.Values(), commands, target_, &link_.board, protocol);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.Edit5->setText("10");
@@ -329,7 +355,7 @@ class ConsoleRepeatTest : public ConsoleSendTest {
     SetDefaultConsoleMessages(protocol_.ConsoleMessages);
   }
   std::unique_ptr<TFormProtocol> Window(const QString& sectionPause, const QString& cyclePause) {
-    auto window = std::make_unique<TFormProtocol>(services_, console_, commands_, target_, &link_.board, protocol_);
+    auto window = std::make_unique<TFormProtocol>(services_, console_, host_.consoleValues.Values(), commands_, target_, &link_.board, protocol_);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->pcMessage->setCurrentWidget(window->tsEnv);

@@ -10,6 +10,7 @@
 #include "BoardSim.h"
 #include "control/ControlContext.h"
 #include "link/BoardLink.h"
+#include "messages/ConsoleValuesHome.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
@@ -51,6 +52,7 @@ class TRecordingControlHost : public TControlHost {
   QStringList webAddresses;
   int linkSetups = 0, boardSizeWindows = 0;
   TConsoleSettings console;
+  TConsoleValuesHome consoleValues;  // the settings the consoles write their pauses and page counts to
   TBoardSizeSettings boardSize;
   bool replaceSchedule = true;
   int scheduleQuestions = 0;

@@ -330,6 +330,29 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   EXPECT_FLOAT_EQ(link.board.FirmwareVersion_, 6.52f);
 }
 
+// The link writes no line of a sender's own, whatever the protocol test setting holds: the line
+// a sender wants once its frame is out is its after-write hook, run once, after the frame was
+// written and before the reply was taken. (The link once wrote the text records' own line.)
+TEST_F(LinkEndToEndTest, ASendersOwnLineIsItsAfterWriteHook) {
+  link.settings.ShowKelmProtoclTest = 1;
+  ASSERT_TRUE(OpenTcp());
+  for (const uint8_t command : {uint8_t(0x94), uint8_t(0x95), uint8_t(0x6A)}) {
+    SCOPED_TRACE(int(command));
+    services.log.clear();
+    EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, command, 0, 0, kTestData));
+    EXPECT_TRUE(services.log.empty()) << services.log.front().message.toStdString();
+    int runs = 0;
+    bool repliedBefore = true;
+    const TExchangeResult sent = link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, command, 0, 0, kTestData, [&] {
+      ++runs;
+      repliedBefore = link.ReplyReceived();
+    });
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(repliedBefore);
+  }
+}
+
 // Only the answer of the frame sent ends its wait: a reply of another board or command is dropped
 // and the wait goes on.
 TEST_F(LinkEndToEndTest, AReplyThatIsNotTheAnswerIsDropped) {

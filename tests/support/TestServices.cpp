@@ -32,6 +32,25 @@ bool TTestServices::LoggedIn(const QString& text, TColor colour) const {
   return false;
 }
 
+testing::AssertionResult TTestServices::SendLineBeforeResult(const QString& sendLine, const QString& resultStart,
+                                                             bool shown) const {
+  int send = -1, result = -1;
+  for (int i = 0; i < int(log.size()); ++i) {
+    const TLoggedLine& l = log[size_t(i)];
+    if (send < 0 && l.message == sendLine) send = i;
+    if (result < 0 && l.message.startsWith(resultStart)) result = i;
+  }
+  if (result < 0) return testing::AssertionFailure() << "no line starts with " << resultStart.toStdString();
+  if (!shown) {
+    if (send < 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "line " << send << " is " << sendLine.toStdString();
+  }
+  if (send < 0) return testing::AssertionFailure() << "no line is " << sendLine.toStdString();
+  if (log[size_t(send)].colour != clBlack) return testing::AssertionFailure() << sendLine.toStdString() << " is not black";
+  if (send > result) return testing::AssertionFailure() << "line " << send << " comes after the result line " << result;
+  return testing::AssertionSuccess();
+}
+
 void TTestServices::UseLanguage(const QString& language) {
   texts.clear();
   branch = lang::BranchOfLanguage(language);

@@ -2,6 +2,8 @@
 // A TAppServices for tests: records log lines and message boxes, answers message boxes from a
 // queue of scripted results, and returns UI texts from a map (when absent, the program's own
 // text in the branch set, English unless a test sets Korean, else the key itself).
+#include <gtest/gtest.h>
+
 #include <QMap>
 #include <QQueue>
 #include <QString>
@@ -26,6 +28,9 @@ class TTestServices : public TAppServices {
   bool Logged(const QString& text) const;
   // ... and that line is in colour.
   bool LoggedIn(const QString& text, TColor colour) const;
+  // shown: a line that is sendLine, in black, comes before the first line that starts with
+  // resultStart; not shown: there is that result line and no such line.
+  testing::AssertionResult SendLineBeforeResult(const QString& sendLine, const QString& resultStart, bool shown) const;
   // The texts of a language's language file ("english", "korea"), as the loader fills the table.
   void UseLanguage(const QString& language);
 

@@ -512,6 +512,22 @@ TEST_F(UnattendedTest, WalksCountFailuresAndAskNothing) {
   EXPECT_TRUE(unattended->Loader().NormalMessageV3.text.empty());
 }
 
+// The protocol test setting on: each message record's own line comes after its frame went out and
+// before the item's result line; off, there is none.
+TEST_F(UnattendedTest, AMessageRecordsSendLineComesBeforeItsResult) {
+  UseBoards(1);
+  UseNewsItems({{"first.txt", "Hello"}});
+  int minute = 0;
+  for (const int setting : {1, 0}) {
+    SCOPED_TRACE(setting);
+    link->settings.ShowKelmProtoclTest = setting;
+    services.log.clear();
+    WriteNews("first.txt", setting ? "One" : "Two", QDateTime(QDate(2024, 5, 1), QTime(8, ++minute)));
+    RunCheck();
+    EXPECT_TRUE(services.SendLineBeforeResult("LogMessage55 LogMessage45SEND]", "FormEntSetcbEnt2 1 LogMessage04", setting));
+  }
+}
+
 // The unattended road as an operator leaves it running: three boards, two general messages whose
 // server data files another program rewrites. Each check sends every board what changed on the
 // page the board shows the item's message on, and nothing unchanged; a board that was away gets

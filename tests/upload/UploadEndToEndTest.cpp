@@ -79,6 +79,19 @@ class UploadEndToEndTest : public TUploadTest {
   TTextRecordSection section;
 };
 
+// The protocol test setting on: the message record's own line comes after its frame went out and
+// before the record's result line; off, there is none.
+TEST_F(UploadEndToEndTest, TheMessageRecordsSendLineComesBeforeItsResult) {
+  UseTcpBoard();
+  for (const int setting : {1, 0}) {
+    SCOPED_TRACE(setting);
+    link->settings.ShowKelmProtoclTest = setting;
+    services.log.clear();
+    EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+    EXPECT_TRUE(services.SendLineBeforeResult("LogMessage55 LogMessage45SEND]", "LogMessage55 LogMessage45OK]", setting));
+  }
+}
+
 class UploadLinkTest : public UploadEndToEndTest, public ::testing::WithParamInterface<std::tuple<TLink, bool>> {};
 
 TEST_P(UploadLinkTest, WholeFileSetArrivesByteForByte) {

@@ -24,8 +24,8 @@ std::function<void()> ConsoleRow(const TContextPtr& c, const QString& row) {
   return [c, row] {
     TControlContext control = c->control;
     TConsoleControl commands(control);
-    TFormProtocol window(control.services, control.host.ConsoleSettings(), commands, control.target, &control.link.board,
-                         c->protocol, control.host.DialogParent());
+    TFormProtocol window(control.services, control.host.ConsoleSettings(), c->values, commands, control.target,
+                         &control.link.board, c->protocol, control.host.DialogParent());
     window.SetPreviewMaker(c->makePreview);
     RunConsole(*c, control.host, row, window);
   };

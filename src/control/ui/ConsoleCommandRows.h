@@ -17,6 +17,7 @@ struct TConsoleCommandContext {
   TControlContext control;
   TProtocolSettings& protocol;
   TEntInfoSettings& entInfo;
+  TConsoleValues values;  // what the message console changes, in its homes
   std::function<bool()> enabled;                                        // empty: always
   std::function<void(const QString& row, QDialog* window)> windowOpen;  // the console, then null
   std::function<void(const QString& row)> closed;                       // after the console closed

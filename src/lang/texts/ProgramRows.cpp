@@ -97,8 +97,8 @@ const TTextRow kProgramTexts[] = {
      "Pictures of this format cannot go into a playlist. Please save it as a BMP, JPG or IMG file."},
     {"EffectNumberCell", "%1행: \"%2\"은(는) 숫자가 아닙니다. 저장하지 않았습니다.",
      "Row %1: \"%2\" is not a number. Nothing was saved."},
-    {"EffectNameTooLong", "%1: 파일 이름이 100 바이트보다 깁니다. 저장하지 않았습니다.",
-     "%1: the file name is longer than 100 bytes. Nothing was saved."},
+    {"ScheduleListNameTooLong", "파일 이름이 100 바이트보다 깁니다(%1 바이트). 저장하지 않았습니다.",
+     "The file name is longer than 100 bytes (%1 bytes). Nothing was saved."},
     {"ScheduleItemsNotShown",
      "표시목록의 항목 %2개 중 %1개는 표시되지 않습니다.\r\n(표시목록은 최대 %3페이지, 1024개 항목까지 표시합니다.)\r\n"
      "표시되지 않은 항목은 그대로 남아\r\n저장할 때 표시된 항목 뒤에 함께 저장됩니다.",

@@ -32,6 +32,7 @@ class TFormEntSet : public QDialog {
   Q_OBJECT
  public:
   // target: the main window's target, whose entries and choice the target combo copies.
+  // settings: read at open; this console changes none of them (its records live in info).
   TFormEntSet(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
               const TTargetSelection& target, TEntInfoSettings& info, QWidget* parent = nullptr);
   ~TFormEntSet() override;
@@ -102,7 +103,7 @@ class TFormEntSet : public QDialog {
   TTargetChoice Target() const;
 
   TAppServices& services_;
-  TConsoleSettings settings_;
+  const TConsoleSettings settings_;
   TConsoleCommands& commands_;
   const TTargetSelection& target_;
   TEntInfoSettings& info_;

@@ -72,11 +72,13 @@ int SelectText(QComboBox* combo, const QString& text) {
 
 }  // namespace
 
-TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-                             const TTargetSelection& target, TBoardData* boardData, TProtocolSettings& protocol, QWidget* parent)
+TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleSettings& settings, const TConsoleValues& values,
+                             TConsoleCommands& commands, const TTargetSelection& target, TBoardData* boardData,
+                             TProtocolSettings& protocol, QWidget* parent)
     : QDialog(parent),
       services_(services),
       settings_(settings),
+      values_(values),
       commands_(commands),
       target_(target),
       boardData_(boardData),
@@ -138,7 +140,7 @@ void TFormProtocol::BuildCommandsPage() {
   gbMemClear = group("gbMemClear", "FormProtocolLabel20", cbMsgMemClear, "cbMsgMemClear", BMemClear, "BMemClear");
   gbMemInput = group("gbMemInput", "FormProtocolLabel21", cbMsgInput, "cbMsgInput", BInput, "BInput");
   gbBGImage = group("gbBGImage", "FormProtocolLabel22", cbBGISelect, "cbBGISelect", BBGImage, "BBGImage");
-  Fill(cbMsgInput, NumberItems(1, kConsolePages), ConsolePageCount(settings_.MessageCount) - 1);
+  Fill(cbMsgInput, NumberItems(1, kConsolePages), ConsolePageCount(values_.MessageCount) - 1);
   Fill(cbBGISelect, QStringList{services_.UiText("FormEntEffect15")} + NumberItems(1, 255), 0);
   connect(BMemClear, &QPushButton::clicked, this, [this] { BMemClearClick(BMemClear); });
   connect(BInput, &QPushButton::clicked, this, [this] { BMemClearClick(BInput); });
@@ -243,8 +245,8 @@ void TFormProtocol::FormCreate() {
   FillPageCombos();
   Nomarl.rbNo[protocol_.BlockNo2 == 1 ? 1 : protocol_.BlockNo2 == 2 ? 2 : 0]->setChecked(true);
   rbTextNoRoad2Click();
-  Edit5->setText(QString::number(settings_.SendingDelay));
-  Edit6->setText(QString::number(settings_.SendingCycle));
+  Edit5->setText(QString::number(values_.SendingDelay));
+  Edit6->setText(QString::number(values_.SendingCycle));
   Edit5->setAlignment(Qt::AlignRight);
   Edit6->setAlignment(Qt::AlignRight);
   const bool signList = settings_.MultiComm == 1;
@@ -364,8 +366,7 @@ void TFormProtocol::BComPortClick() {
 }
 
 void TFormProtocol::BKELMSizeClick() {
-  commands_.OpenBoardSize(this, settings_);
-  LayOutBoard(settings_);
+  if (const std::optional<TConsoleSettings> now = commands_.OpenBoardSize(this)) LayOutBoard(*now);
   raise();
   activateWindow();
 }
@@ -398,7 +399,7 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
     grid->addWidget(c, row, column, 1, span);
     return c;
   };
-  const int pages = ConsolePageCount(settings_.SvrMsgMaxCnt);
+  const int pages = ConsolePageCount(values_.SvrMsgMaxCnt);
   label("FormProtocolLabel1", false, 0, 0);
   t.cbPageNo = combo("cbPageNo", false, 0, 1, 2);
   t.cbPageNo->setEnabled(!emergency);
@@ -569,7 +570,7 @@ void TFormProtocol::BuildBelowPages() {
 }
 
 void TFormProtocol::FillPageCombos() {
-  const int pages = ConsolePageCount(settings_.SvrMsgMaxCnt);
+  const int pages = ConsolePageCount(values_.SvrMsgMaxCnt);
   const int page = Nomarl.cbPageNo->currentIndex() >= 0 ? Nomarl.cbPageNo->currentIndex() : protocol_.PageNo2;
   Fill(Nomarl.cbPageNo, NumberItems(0, pages - 1), std::min(page, pages - 1));
   const int clear = cbMsgMemClear->currentIndex();
@@ -783,7 +784,7 @@ TFormProtocol::TPassEnd TFormProtocol::RunPass(bool repeat) {
   const bool allPages = repeat && !emergencyTab && settings_.ShowKelmProtoclTest == 2;
   std::vector<int> pages, sections;
   if (emergencyTab) pages = {0};
-  else if (allPages) for (int p = 0; p < ConsolePageCount(settings_.SvrMsgMaxCnt); ++p) pages.push_back(p);
+  else if (allPages) for (int p = 0; p < ConsolePageCount(values_.SvrMsgMaxCnt); ++p) pages.push_back(p);
   else pages = {std::max(0, Nomarl.cbPageNo->currentIndex())};
   if (repeat) {
     sections = {0, 1, 2};
@@ -878,9 +879,8 @@ void TFormProtocol::DataSendClick(QPushButton* sender) {
   TotDataSend->setText(whole);
   DataSend->setEnabled(true);
   SendSaveControl->setEnabled(true);
-  settings_.SendingDelay = EditNumber(Edit5, 300);
-  settings_.SendingCycle = EditNumber(Edit6, 50);
-  commands_.StoreConsoleValues(settings_);
+  values_.SendingDelay = EditNumber(Edit5, 300);
+  values_.SendingCycle = EditNumber(Edit6, 50);
   raise();
   activateWindow();
 }
@@ -910,8 +910,8 @@ void TFormProtocol::BMemClearClick(QPushButton* sender) {
   // Only a page count a board took changes the pages: the count the list shows, and the pages
   // within it back to their first content.
   if (sender == BInput && acknowledged > 0) {
-    settings_.SvrMsgMaxCnt = count;
-    if (settings_.MessageCount != count) {
+    values_.SvrMsgMaxCnt = count;
+    if (values_.MessageCount != count) {
       const TNormalPageTexts texts{settings_.EffectNames.value(0), settings_.DirectionNames.value(0), settings_.NoEffect,
                                    services_.UiText("FormEntSetcbEnt2")};
       for (int p = 0; p < ConsolePageCount(count); ++p) {
@@ -919,11 +919,10 @@ void TFormProtocol::BMemClearClick(QPushButton* sender) {
         for (int s = 0; s < kConsoleSections; ++s) QFile::remove(SectionPath(false, p, s));
       }
     }
-    settings_.MessageCount = count;
+    values_.MessageCount = count;
     FillPageCombos();
     rbTextNoRoad2Click();
-    commands_.StoreConsoleValues(settings_);
-  }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,7 +36,10 @@ class TFormProtocol : public QDialog {
   // open (null: none).
   // protocol: the main window's block, changed in place.
   // target: the main window's target, whose entries and choice the page's target combo copies.
-  TFormProtocol(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
+  // settings: read at open (see TConsoleSettings); values: the pauses and page counts the console
+  // writes, in their homes.
+  TFormProtocol(TAppServices& services, const TConsoleSettings& settings, const TConsoleValues& values,
+                TConsoleCommands& commands,
                 const TTargetSelection& target, TBoardData* boardData, TProtocolSettings& protocol, QWidget* parent = nullptr);
   ~TFormProtocol() override;
 
@@ -121,7 +124,7 @@ class TFormProtocol : public QDialog {
   void DirectionDropDown(QComboBox* effect, QComboBox* direction, bool exitSide);
   void EffectDropDown(QComboBox* effect);
 
-  // The console's values as they stand (the pause edits and page counts after a send).
+  // What the console was laid out from.
   const TConsoleSettings& Settings() const { return settings_; }
 
  public:
@@ -160,7 +163,8 @@ class TFormProtocol : public QDialog {
   int OutputIndex(const QComboBox* combo) const;
 
   TAppServices& services_;
-  TConsoleSettings settings_;
+  TConsoleSettings settings_;  // read-only but for the board size the board size window changes
+  TConsoleValues values_;
   TConsoleCommands& commands_;
   const TTargetSelection& target_;
   TBoardData* boardData_;

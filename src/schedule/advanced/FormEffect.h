@@ -10,6 +10,7 @@
 // operations run them; the operator sees the grid, BSave2 and BApply.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -211,6 +212,7 @@ class TFormEffect : public QDialog {
   TAdvancedEditorContext context_;
   std::unique_ptr<TScheduleCapacity> capacity_;
   TCellValues values_;
+  QStringList unreadable_;  // item files of the running save whose layout could not be read
   bool inCloseEvent_ = false;
   bool inResize_ = false;
 };

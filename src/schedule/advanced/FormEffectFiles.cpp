@@ -210,12 +210,7 @@ void TFormEffect::Place(TScheduleItem& record, TPlacement& placement) {
 
 bool TFormEffect::ReadItemLayout(const QString& path, bool animation, TScheduleItem& record) {
   QByteArray layout;
-  bool read = animation ? ReadAniLayoutRecord(path, &layout) : ReadDatLayoutRecord(path, &layout);
-  if (!read) {
-    context_.Services.WriteLog(QString(), platform::FileNamePart(path) + " " + context_.Services.UiText("Message31"),
-                               clRed);
-    return false;
-  }
+  if (!ReadItemFileLayout(context_.Services, path, animation, &layout, unreadable_)) return false;
   record.FormKind = quint8(layout.at(9));
   record.PageCount = quint8(layout.at(10));
   record.SplitSize = quint8(layout.at(12));
@@ -322,6 +317,7 @@ TScheduleItem TFormEffect::BuildRecord(int row, const std::vector<TScheduleItem>
 bool TFormEffect::SaveScheduleFile(const QString& path) {
   TItemFileCache::TBatch batch(context_.Files);
   if (!CheckNumberCells()) return false;
+  unreadable_.clear();
   TSchedule& schedule = context_.Schedule;
   // The background names are read before the old file moves (it may be the background list).
   const std::vector<TScheduleItem> backgrounds = context_.MainGrid.ReadBackgroundList();
@@ -339,8 +335,9 @@ bool TFormEffect::SaveScheduleFile(const QString& path) {
   schedule.ListPageCount = placement.page;
   schedule.MoviePageCount = int(capacity_->CountRows({}).moviePages);
   ShowMemoryUsage();
-  context_.Services.WriteLog(QString(), platform::FileNamePart(path) + " [OK]");
-  return true;
+  // Written, but an item whose layout could not be read makes a list that is not ready to send.
+  ReportListSaved(context_.Services, path, unreadable_, true);
+  return unreadable_.isEmpty();
 }
 
 QString TFormEffect::PlaylistPath(const QString& fileName) const {
@@ -396,14 +393,9 @@ void TFormEffect::BSaveAsClick() {
     bool background = chosen.filterIndex == 2;
     QString path = ChangeFileExt(chosen.path, background ? ".bgp" : ".pla");
     if (background) context_.Settings.BackgroundListPath = path;
-    QString name = platform::FileNamePart(path);
-    if (platform::UnicodeToAnsi(name).size() > kItemNameSize) {
-      QString text = context_.Services.UiText("EffectNameTooLong").arg(name);
-      context_.Services.WriteLog(QString(), text, clRed);
-      ShowNotice(context_.Services, text, clRed);
-    } else {
+    if (!ListNameTooLong(context_.Services, path)) {
       // Always into the playlist folder, whatever folder the dialog was in.
-      state.ListFilePath = PlaylistPath(name);
+      state.ListFilePath = PlaylistPath(platform::FileNamePart(path));
       if (SaveScheduleFile(state.ListFilePath)) SaveFinished();
     }
   }

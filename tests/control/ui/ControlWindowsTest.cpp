@@ -205,7 +205,7 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
       console.SaveControl = true;
       TProtocolSettings block;
       block.TabKind = 2;
-      TFormProtocol protocol(services_, console, commands, target_, &link_.board, block);
+      TFormProtocol protocol(services_, console, host_.consoleValues.Values(), commands, target_, &link_.board, block);
       Shot(protocol, QString("protocol-commands-%1").arg(language));
     }
     {
@@ -226,7 +226,7 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
       SetDefaultConsoleMessages(block.ConsoleMessages);
       block.Emergency(0).EntEffect = console.EffectNames[2];
       block.Emergency(0).EntDirect = console.DirectionNames[5];
-      TFormProtocol protocol(services_, console, commands, target_, &link_.board, block);
+      TFormProtocol protocol(services_, console, host_.consoleValues.Values(), commands, target_, &link_.board, block);
       Shot(protocol, QString("protocol-emergency-%1").arg(language));
       protocol.pcMessage->setCurrentWidget(protocol.tsNomarl);
       Shot(protocol, QString("protocol-normal-%1").arg(language));
@@ -263,7 +263,7 @@ TEST_F(ControlWindowsTest, TheConsolesButtonsReachTheBoards) {
   console.SaveControl = true;
   TProtocolSettings block;
   block.TabKind = 2;  // the commands page
-  TFormProtocol window(services_, console, commands, target_, &link_.board, block);
+  TFormProtocol window(services_, console, host_.consoleValues.Values(), commands, target_, &link_.board, block);
   window.show();
   EXPECT_EQ(window.CBDisplay->currentText(), "A");
   Click(window.BitBtnPowerLEDOn);

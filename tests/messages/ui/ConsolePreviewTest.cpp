@@ -14,6 +14,7 @@
 #include <QTextEdit>
 
 #include "messages/ConsoleSections.h"
+#include "messages/ConsoleValuesHome.h"
 #include "messages/ui/FormEntSet.h"
 #include "messages/ui/FormProtocol.h"
 #include "support/TestServices.h"
@@ -58,7 +59,7 @@ class ConsolePreviewTest : public ::testing::Test {
     SetDefaultConsoleMessages(protocol_.ConsoleMessages);
   }
   std::unique_ptr<TFormProtocol> Open(bool withPreview = true) {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, target_, nullptr, protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, settings_, home_.Values(), commands_, target_, nullptr, protocol_);
     if (withPreview) w->SetPreviewMaker(Maker(log_));
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -69,6 +70,7 @@ class ConsolePreviewTest : public ::testing::Test {
   QTemporaryDir dir_;
   TTestServices services_;
   TConsoleSettings settings_;
+  TConsoleValuesHome home_;
   TConsoleCommands commands_;
   TTargetSelection target_;  // the main window's
   TProtocolSettings protocol_;

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "messages/ConsoleValuesHome.h"
 #include "messages/ConsoleSections.h"
 #include "messages/ui/FormProtocol.h"
 #include "support/TestServices.h"
@@ -68,7 +69,6 @@ class TSendRecorder : public TConsoleCommands {
     if (c.enable) c.enable();
     return acknowledged;
   }
-  void StoreConsoleValues(const TConsoleSettings& s) override { stored = s; }
 
   struct TMemory {
     uint8_t command, data;
@@ -81,7 +81,6 @@ class TSendRecorder : public TConsoleCommands {
   std::vector<TMemory> memory;
   TConsoleSendResult result = TConsoleSendResult::Sent;
   int acknowledged = 1;
-  TConsoleSettings stored;
   std::function<void()> duringDelay, duringWait;
 };
 
@@ -97,7 +96,7 @@ class FormProtocolMessagesTest : public ::testing::Test {
     SetDefaultConsoleMessages(protocol_.ConsoleMessages);
   }
   std::unique_ptr<TFormProtocol> Open() {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, target_, nullptr, protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, settings_, home_.Values(), commands_, target_, nullptr, protocol_);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;
@@ -114,6 +113,7 @@ class FormProtocolMessagesTest : public ::testing::Test {
   QTemporaryDir dir_;
   TTestServices services_;
   TConsoleSettings settings_;
+  TConsoleValuesHome home_;  // the program's settings where the console writes its values
   TSendRecorder commands_;
   TTargetSelection target_;  // the main window's
   TProtocolSettings protocol_;
@@ -142,7 +142,7 @@ TEST_F(FormProtocolMessagesTest, CreationRestoresTabSectionsAndPages) {
   protocol_.PageNo2 = 3;
   protocol_.Normal(3, 1).Data = "page three";
   protocol_.Emergency(2).Data = "third";
-  settings_.SvrMsgMaxCnt = 10;
+  home_.SvrMsgMaxCnt = 10;
   auto w = Open();
   EXPECT_EQ(w->pcMessage->currentWidget(), w->tsNomarl);
   EXPECT_TRUE(w->Env.rbNo[2]->isChecked());
@@ -166,7 +166,7 @@ TEST_F(FormProtocolMessagesTest, CreationRestoresTabSectionsAndPages) {
 }
 
 TEST_F(FormProtocolMessagesTest, PageCountsAbove50AreClamped) {
-  settings_.SvrMsgMaxCnt = 80;
+  home_.SvrMsgMaxCnt = 80;
   protocol_.PageNo2 = 70;
   auto w = Open();
   EXPECT_EQ(w->Nomarl.cbPageNo->count(), 50);
@@ -262,6 +262,8 @@ TEST_F(FormProtocolMessagesTest, ASingleSendTakesTheChosenSectionAndSavesItsFile
   auto w = Open();
   ClickRadio(w->Env.rbNo[1]);
   w->Env.eData->setPlainText("typed");
+  w->Edit5->setText("120");
+  w->Edit6->setText("7");
   Click(w->DataSend);
   ASSERT_EQ(commands_.sent.size(), 1u);
   EXPECT_TRUE(commands_.sent[0].emergency);
@@ -273,7 +275,9 @@ TEST_F(FormProtocolMessagesTest, ASingleSendTakesTheChosenSectionAndSavesItsFile
   EXPECT_EQ(commands_.ended, 1);
   EXPECT_TRUE(commands_.waits.empty());
   EXPECT_TRUE(w->DataSend->isEnabled());
-  EXPECT_EQ(commands_.stored.SendingDelay, 300);
+  // The pauses as the edits hold them are in the settings, the window still open.
+  EXPECT_EQ(home_.SendingDelay, 120);
+  EXPECT_EQ(home_.SendingCycle, 7);
 }
 
 TEST_F(FormProtocolMessagesTest, BadInputIsRefusedBeforeAnythingIsSent) {
@@ -381,8 +385,8 @@ TEST_F(FormProtocolMessagesTest, MemoryCommandsSendTheirBytes) {
 
 // Only a page count a board took resets the pages; 'K' and 'O' never do.
 TEST_F(FormProtocolMessagesTest, OnlyAnAcknowledgedPageCountResetsThePages) {
-  settings_.SvrMsgMaxCnt = 10;
-  settings_.MessageCount = 10;
+  home_.SvrMsgMaxCnt = 10;
+  home_.MessageCount = 10;
   protocol_.PageNo2 = 7;
   protocol_.Normal(0, 2).Data = "kept";
   WriteFile("MessageData02.dat", "{\\rtf1 x\\par}");
@@ -403,8 +407,8 @@ TEST_F(FormProtocolMessagesTest, OnlyAnAcknowledgedPageCountResetsThePages) {
   EXPECT_FALSE(QFile::exists(Path("MessageData02.dat")));
   EXPECT_EQ(w->Nomarl.cbPageNo->count(), 5);
   EXPECT_EQ(protocol_.PageNo2, 4);  // page 7 is no longer listed
-  EXPECT_EQ(commands_.stored.MessageCount, 5);
-  EXPECT_EQ(commands_.stored.SvrMsgMaxCnt, 5);
+  EXPECT_EQ(home_.MessageCount, 5);
+  EXPECT_EQ(home_.SvrMsgMaxCnt, 5);
   // The same count again resets nothing.
   protocol_.Normal(0, 2).Data = "again";
   Click(w->BInput);

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "messages/ConsoleValuesHome.h"
 #include "messages/ui/FormProtocol.h"
 #include "support/TestServices.h"
 
@@ -35,10 +36,12 @@ class TRecordingCommands : public TConsoleCommands {
     calls << "link setup";
     target.SetEntries({"Hall", "S1", "S2"}, 2);  // the sign list changed the main window's target
   }
-  void OpenBoardSize(QWidget*, TConsoleSettings& s) override {
+  std::optional<TConsoleSettings> OpenBoardSize(QWidget*) override {
     calls << "board size";
+    TConsoleSettings s = afterBoardSize;
     s.ModuleWidth = 8;
     s.PreviewZoom = 2;
+    return s;
   }
 
   void Run(const QString& what, const TTargetChoice& t, const TWalkControls& c) {
@@ -54,12 +57,14 @@ class TRecordingCommands : public TConsoleCommands {
   std::array<uint8_t, 4> payload{};
   TTargetSelection target;  // the main window's: {"Hall", "S1"}, S1 chosen
   std::function<void()> whileRunning;
+  TConsoleSettings afterBoardSize;  // the settings as the board size window leaves them, but the size
 };
 
 class FormProtocolTest : public ::testing::Test {
  protected:
   std::unique_ptr<TFormProtocol> Open() {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, commands_, commands_.target, nullptr, protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, settings_, home_.Values(), commands_, commands_.target, nullptr,
+                                             protocol_);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;
@@ -67,6 +72,7 @@ class FormProtocolTest : public ::testing::Test {
   static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
   TTestServices services_;
   TConsoleSettings settings_;
+  TConsoleValuesHome home_;
   TRecordingCommands commands_;
   TProtocolSettings protocol_ = CommandsPage();
   static TProtocolSettings CommandsPage() {

@@ -553,6 +553,42 @@ TEST_F(FormEffectFilesTest, AnItemLargerThanTheBoardIsNamedAndWrittenAllTheSame)
   EXPECT_EQ(Saved("wide.pla").size(), 1u);
 }
 
+// An item file whose layout record cannot be read (gone since the row was filled): the list is
+// written all the same, a red line names the file and why, the box says the list is not ready
+// to send, the list's line is [FAIL] in red and nothing says [OK]. (The save once logged [OK].)
+TEST_F(FormEffectFilesTest, AnItemFileThatCannotBeReadIsNamedAndTheSaveIsNoSuccess) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  const struct {
+    const char* name;
+    const char* cell;
+    const char* file;
+  } cases[] = {
+      {"a text page", "gone.dat", "gone.dat"},
+      {"an animation", "gone.ani", "gone.ani"},
+      {"the text page under an information item", "Info.02-gone.dat", "gone.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.reset();
+    services.boxes.clear();
+    services.log.clear();
+    CellRows({"a.bmp", c.cell});
+    host.saveChoice = {true, Playlist("unread.pla"), 1};
+    Editor().BSaveClick();
+    EXPECT_EQ(Saved("unread.pla").size(), 2u);
+    EXPECT_TRUE(services.LoggedIn(QString(c.file) + " Message31", clRed));
+    EXPECT_TRUE(services.LoggedIn("unread.pla [FAIL]", clRed));
+    EXPECT_FALSE(services.Logged("[OK]"));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].message,
+              "\r\nunread.pla\r\n\r\nThe list was written, but it is not ready to send:\r\nthese item files cannot be "
+              "read.\r\n" + QString(c.file) + "\r\n");
+    EXPECT_EQ(services.boxes[0].colour, clRed);
+    EXPECT_FALSE(Editor().ListSaved);
+    EXPECT_TRUE(Editor().isEnabled());
+  }
+}
+
 TEST_F(FormEffectFilesTest, TheMovieCountAfterASaveStopsAtAMissingMovie) {
   WriteFile("Data/Video/one.frm", QByteArray(6 * 2 * 64 * 2, '\0'));
   WriteFile("Data/Video/three.frm", QByteArray(6 * 2 * 64 * 5, '\0'));
