@@ -51,7 +51,7 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
     w.SysFolder = AppDir + Folders.SysFolder;
     w.ImageFolder = AppDir + Folders.ImageFolder;
     w.VideoFolder = AppDir + Folders.VideoFolder;
-    TInfoSendSettings send{s.Upload, s.Board.ProgramType, s.InfoStayTime, s.Link.LinkMode, bench_.VersionParts};
+    TInfoSendSettings send{s.Upload, s.Board.ProgramType, s.InfoStayTime, bench_.VersionParts};
     TControlContext control = bench_.ControlContext(*this);
     return {control.services, control.link, control.signs, w, send, *host, control.target};
   };

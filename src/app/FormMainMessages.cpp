@@ -6,8 +6,10 @@
 
 #include "app/FormMain.h"
 #include "app/MainSchedule.h"
+#include "control/MeasureTextsSend.h"
 #include "messages/ui/MessageInfoRows.h"
 #include "platform/FileNames.h"
+#include "registry/BoardJob.h"
 #include "preview/ui/FormMessageText.h"
 #include "registry/FormUserSet.h"
 
@@ -15,8 +17,9 @@ TMessageInfoCommandContext TFormMain::MessageInfoCommandContext() {
   TMessageInfoCommandContext c;
   c.window = [this] {
     return TMessageInfoContext{*this,
-                               Link(),
-                               bench_.Signs.Records(),
+                               *bench_.MeasureTexts(),
+                               Settings.Link.MultiComm,
+                               DriveMode(Link()),
                                Display.MeasureInfos,
                                Settings.MeasFileCount,
                                Settings.Board.ProgramType,

@@ -12,6 +12,7 @@
 #include "appcore/TextNumbers.h"
 #include "link/BoardLink.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/BoardJob.h"
 #include "registry/SignList.h"
 #include "registry/SignRecord.h"
 #include "platform/TextTrim.h"
@@ -400,15 +401,17 @@ bool TMainPreviewPlayback::SendShowRequest(quint8 data, bool keepLinkOpen) {
   }
   if (data == kShowStart && target.kind == TCommandTarget::Group) return false;  // a group is not followed
   if (data == kShowStop && target.kind == TCommandTarget::SingleBoard && BoardViewNoStop) return true;
-  TCommandLoopOptions o;
-  o.successText = form_.UiText("LogMessage42") + " OK]";
-  o.failureText = form_.UiText("LogMessage42") + " FAIL]";
-  o.alwaysLogOpen = target.kind != TCommandTarget::SingleBoard;
-  o.closeLink = !keepLinkOpen;  // the board's show reports come back over the open link
+  TBoardJob job;
+  job.policy = TWalkPolicy::OpensLogged;
+  job.target = target;
+  job.okText = form_.UiText("LogMessage42") + " OK]";
+  job.failText = form_.UiText("LogMessage42") + " FAIL]";
+  job.keepLinkOpen = keepLinkOpen;  // the board's show reports come back over the open link
   TBoardLink& link = form_.Link();
-  const TCommandLoopResult result = RunCommandLoop(link, form_, records, target, [&](const TBoardContext& b) {
-    return StepOutcomeOf(link.SendShortCommand(b.linkKind, b.frameAddress, kShowStatus, data));
-  }, o);
+  job.step = [&](const TBoardContext& b) {
+    return StepOutcomeOf(link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kShowStatus), kShowStatus, data));
+  };
+  const TCommandLoopResult result = RunBoardJob(link, form_, records, job);
   return result.served > 0 && result.failed == 0;
 }
 

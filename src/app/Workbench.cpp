@@ -5,6 +5,7 @@
 
 #include "appcore/AppServices.h"
 #include "control/LedModules.h"
+#include "control/MeasureTextsSend.h"
 #include "control/OnlineCommands.h"
 #include "lang/NameTables.h"
 #include "link/BoardLink.h"
@@ -75,6 +76,7 @@ void TWorkbench::CreateUpload(TUploadHost& host, TNormalSectionSource sections, 
 void TWorkbench::CreateControl(TControlHost& host) {
   if (onlineCommands_) return;
   onlineCommands_ = std::make_unique<TOnlineCommands>(ControlContext(host));
+  measureTexts_ = std::make_unique<TMeasureTextsSend>(services_, *link_, Signs.Records(), &Target);
 }
 
 TSignListContext TWorkbench::SignListContext() { return {Settings.SignList, Settings.Link, Settings.Board}; }

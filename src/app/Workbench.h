@@ -35,6 +35,7 @@ class QTableWidget;
 class TAppServices;
 class TBoardLink;
 class TBoardFileSetCompiler;
+class TMeasureTextsSend;
 class TOnlineCommands;
 class TRemovableDriveExport;
 class TRemovableDriveRead;
@@ -100,6 +101,7 @@ class TWorkbench {
   // ---- The controller commands, on the main window's sign choice and dialogs (host); made once.
   void CreateControl(TControlHost& host);
   TOnlineCommands* OnlineCommands() { return onlineCommands_.get(); }
+  TMeasureTextsSend* MeasureTexts() { return measureTexts_.get(); }
   int InfoDisplayChoice = 0;  // the other-settings window's display choice, kept while the program runs
   // What the controller commands read and write of the settings, as references into them.
   TControlSettings ControlSettings{Settings.Board.ProgramType, VersionParts,        Settings.DisplayType,
@@ -136,6 +138,7 @@ class TWorkbench {
   std::unique_ptr<TScheduleUpload> upload_;
   std::unique_ptr<TUnattendedSending> unattended_;
   std::unique_ptr<TOnlineCommands> onlineCommands_;
+  std::unique_ptr<TMeasureTextsSend> measureTexts_;
 };
 
 // The fields a built parameter block takes from the main settings.

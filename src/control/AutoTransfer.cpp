@@ -203,14 +203,13 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   }
   outcome_.started = true;
 
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  options.logSingleOpenFailure = true;
-  options.stopOnCancel = true;
+  TBoardJob job;
+  job.policy = TWalkPolicy::Transfer;
+  job.target = request.target;
+  job.step = [this](const TBoardContext& board) { return ServeBoard(board); };
   TCommandLoopResult walk;
   try {
-    walk = RunCommandLoop(link, services, upload.signs, request.target,
-                          [this](const TBoardContext& board) { return ServeBoard(board); }, options);
+    walk = RunBoardJob(link, services, upload.signs, job);
   } catch (...) {
     // Whatever went wrong in a step ends the run as a stop does; the release below still runs.
     services.WriteLog("", services.UiText("AutoTransferAborted"), clRed);
@@ -325,7 +324,7 @@ bool TAutoTransfer::Prelude(const TBoardContext& board) {
   TBoardLink& link = c_.transfer.link();
   const QByteArray word(kPreludeWord);
   const TExchangeResult sent =
-      link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdAutoSetupStart, 0, 0, ByteSpan(word));
+      link.SendDataCommand(board.linkKind, board.frameAddress, TNoReplyBox::None, kCmdAutoSetupStart, 0, 0, ByteSpan(word));
   LogMarked(board, QStringLiteral("Auto Setup"), sent.good, sent.packetText);
   if (!sent.good) return false;
   link.CloseBoardLink(board.linkKind);
@@ -338,7 +337,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScreenSize(const TBoardContext& board) {
   TBoardLink& link = c_.transfer.link();
   const TBoardGeometry& geometry = c_.transfer.upload.board;
   const std::array<uint8_t, 6> bytes = AutoScreenSizeBytes(geometry, c_.values.KELMType2);
-  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdScreenSize, 0, 0,
+  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, kCmdScreenSize, 0, 0,
                                                     {bytes.data(), bytes.size()});
   // The height goes before the width, as the board's size is spoken of.
   const QString label = Text("LogMessage26") + "(" + QString::number(geometry.ModuleHeight) + " X " +
@@ -362,7 +361,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::DisplayType(const TBoardContext& board) {
   }
   const auto length = static_cast<size_t>(LedModulePayloadLength(model));
   const TExchangeResult sent =
-      link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdLedModule, 0, 0, {params->data(), length});
+      link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, kCmdLedModule, 0, 0, {params->data(), length});
   services.WriteLog(board.logPrefix, Text(sent.good ? "LogMessage31" : "LogMessage30") + sent.packetText,
                     sent.good ? clBlack : clRed);
   return sent.good && Confirmed(board, Text("LogMessage31"), Text("LogMessage30")) ? TStepEnd::Ok : TStepEnd::Skip;
@@ -373,18 +372,18 @@ TAutoTransfer::TStepEnd TAutoTransfer::TimeSet(const TBoardContext& board) {
   TBoardLink& link = c_.transfer.link();
   const std::array<uint8_t, 7> clock = ClockPayload(c_.now());
   const TExchangeResult set =
-      link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdSetClock, 0, 0, {clock.data(), clock.size()});
+      link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, kCmdSetClock, 0, 0, {clock.data(), clock.size()});
   services.WriteLog(board.logPrefix, Text(set.good ? "LogMessage14" : "LogMessage13") + set.packetText,
                     set.good ? clBlack : clRed);
   if (!set.good) return TStepEnd::Stop;
   if (c_.transfer.upload.workspace.Grid.Capacity().CountGeneralMessages(kindMessageFirst) != 0) {
     const TExchangeResult cleared =
-        link.SendShortCommand(board.linkKind, board.frameAddress, kCmdClearMessages, kClearAllMessages);
+        link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(kCmdClearMessages), kCmdClearMessages, kClearAllMessages);
     LogMarked(board, Text("LogMessage71"), cleared.good, cleared.packetText);
     if (!cleared.good) return TStepEnd::Stop;
     link.Delay(kClearMessagesPauseMs);
   }
-  const TExchangeResult read = link.SendShortCommand(board.linkKind, board.frameAddress, kCmdReadClock, 0);
+  const TExchangeResult read = link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(kCmdReadClock), kCmdReadClock, 0);
   LogMarked(board, Text("LogMessage52"), read.good, read.packetText);
   return read.good ? TStepEnd::Ok : TStepEnd::Skip;
 }
@@ -406,7 +405,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::TotalPage(const TBoardContext& board) {
   TBoardLink& link = c_.transfer.link();
   const std::array<uint8_t, 1> pages{static_cast<uint8_t>(c_.values.MessageCount & 0xFF)};
   const TExchangeResult sent =
-      link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdMessagePages, 0, 0, {pages.data(), 1});
+      link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, kCmdMessagePages, 0, 0, {pages.data(), 1});
   LogMarked(board, Text("LogMessage72"), sent.good, sent.packetText);
   return sent.good ? TStepEnd::Ok : TStepEnd::Stop;
 }
@@ -503,7 +502,7 @@ bool TAutoTransfer::SendMessageSection(const TBoardContext& board, bool normal, 
       AutoMessageOptions(normal ? page : 0, c_.transfer.upload.board, c_.transfer.upload.workspace.Names, services);
   const QByteArray record = BuildTextRecord(section, options);
   const uint8_t command = normal ? kCmdNormalMessage : kCmdEmergencyMessage;
-  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, true, command, 0, 0,
+  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, command, 0, 0,
                                                     ByteSpan(record), TextRecordSentLine(services, link.settings, command));
   LogMarked(board, Text(normal ? "LogMessage55" : "LogMessage56"), sent.good, sent.packetText);
   return sent.good;

@@ -4,21 +4,18 @@
 
 #include "link/BoardLink.h"
 
-TCommandRun RunCommand(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls,
-                       const std::function<TStepOutcome(const TBoardContext&, const TCommandTarget&)>& step,
-                       const TCommandLoopOptions& options, const QString& boxKey) {
-  // The daily clock job and the data-file watch wait from here to the end, boxes included.
-  TBoardLink::TWalkScope walking(c.link);
-  TCommandRun run;
-  run.resolved = ResolveCommandTarget(c.services, c.link.settings.MultiComm, c.signs, choice.index, choice.text,
-                                      &run.target, boxKey);
-  if (!run.resolved) return run;
-  if (controls.disable) controls.disable();
-  const TCommandTarget target = run.target;
-  run.loop = RunCommandLoop(c.link, c.services, c.signs, target,
-                            [&](const TBoardContext& board) { return step(board, target); }, options);
-  if (controls.enable) controls.enable();
-  return run;
+TCommandLoopResult RunCommand(TControlContext& c, const TBoardJob& job) {
+  return RunBoardJob(c.link, c.services, c.signs, job);
+}
+
+TBoardJob ChoiceShownJob(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls) {
+  TBoardJob job;
+  job.choice = choice;
+  job.controls = controls;
+  TTargetSelection* target = &c.target;
+  const int index = choice.index;
+  job.showChoice = [target, index] { target->Choose(index); };
+  return job;
 }
 
 QString ResultMark(const TAppServices& services, const QString& label, bool ok) {
@@ -51,23 +48,19 @@ bool StoreBoardParamBytes(TBoardLink& link, const std::function<void(TBoardParam
 
 bool RunSetupExchange(TControlContext& c, uint8_t command, const QString& labelKey, std::span<const uint8_t> data,
                       const TWalkControls& controls) {
-  TBoardLink::TWalkScope walking(c.link);
-  if (controls.disable) controls.disable();
+  // A cancel left from before must not end this exchange.
   c.link.SetCancelRequested(false);
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.dividedScreenSingleBoard = true;
-  o.dividedScreenPort = c.settings.DivPort1;
+  TBoardJob job;
+  job.dividedScreenPort = c.settings.DivPort1;
+  job.controls = controls;
   const QString label = c.services.UiText(labelKey);
   bool answered = false;
-  RunCommandLoop(c.link, c.services, c.signs, TCommandTarget{},
-                 [&](const TBoardContext& b) {
-                   const TExchangeResult sent = c.link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, data);
-                   answered = sent.good;
-                   LogLabelled(c, b.logPrefix, label, sent);
-                   return answered ? TStepResult::Ok : TStepResult::Failed;
-                 },
-                 o);
-  if (controls.enable) controls.enable();
+  job.step = [&](const TBoardContext& b) {
+    const TExchangeResult sent = c.link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, command, 0, 0, data);
+    answered = sent.good;
+    LogLabelled(c, b.logPrefix, label, sent);
+    return answered ? TStepResult::Ok : TStepResult::Failed;
+  };
+  RunCommand(c, job);
   return answered;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The frame every controller command shares: the walk-busy state for the whole command, the
-// target from the caller's combo (the Message33 box when a chosen sign is not set up), the caller's
-// controls off and on around the per-board loop, and the labelled result lines.
+// What every controller command shares: its board job on the context, and the labelled result
+// lines.
 #include <functional>
 #include <span>
 
@@ -9,17 +8,12 @@
 #include "link/BoardParams.h"
 #include "link/ExchangeResult.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/BoardJob.h"
 
-// Resolves the target, then disables, walks and enables. Returns the loop's result; nothing ran
-// when resolved is false.
-struct TCommandRun {
-  bool resolved = false;
-  TCommandTarget target;
-  TCommandLoopResult loop;
-};
-TCommandRun RunCommand(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls,
-                       const std::function<TStepOutcome(const TBoardContext&, const TCommandTarget&)>& step,
-                       const TCommandLoopOptions& options, const QString& boxKey = QStringLiteral("Message33"));
+// The job on the context's link, log and signs.
+TCommandLoopResult RunCommand(TControlContext& c, const TBoardJob& job);
+// A job on the choice that the main window's target shows as well, before the walk.
+TBoardJob ChoiceShownJob(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls);
 
 // "label [OK]" / "label [FAIL]": the label, a blank, LogMessage45 ("["), "OK]" or "FAIL]".
 QString ResultMark(const TAppServices& services, const QString& label, bool ok);
@@ -38,9 +32,6 @@ void LogResult(TControlContext& c, const QString& prefix, const QString& okText,
 // one labelled line. True when the board answered.
 bool RunSetupExchange(TControlContext& c, uint8_t command, const QString& labelKey, std::span<const uint8_t> data,
                       const TWalkControls& controls);
-
-// The single board of the link settings gets the senders' error box; a group member never does.
-inline bool WantsErrorBox(const TCommandTarget& target) { return target.kind != TCommandTarget::Group; }
 
 // param000.set with a change: built from the settings first when it does not exist, then the
 // changed block written over it. False when a file operation failed (the link logged it).

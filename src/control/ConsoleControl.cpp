@@ -111,29 +111,25 @@ TConsoleSendResult TConsoleControl::SendMessage(const TTargetChoice& target, con
   // The single board (every mode but the sign list) keeps its link over the page.
   const bool singleBoard = c_.link.settings.MultiComm != 1;
   if (singleBoard && pageLink_ == TPageLink::Failed) return TConsoleSendResult::Sent;
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.successText = title;
-  o.removableDriveBranch = true;  // taken when the link settings say LinkMode 2
-  o.dividedScreenSingleBoard = true;
-  o.dividedScreenPort = c_.settings.DivPort1;
+  TBoardJob job;
+  job.choice = target;
+  job.driveLine = DriveSavedLine(title);
+  job.dividedScreenPort = c_.settings.DivPort1;
   if (singleBoard) {
-    o.closeLink = false;
-    o.singleBoardLinkOpen = pageLink_ == TPageLink::Open;
+    job.keepLinkOpen = true;
+    job.linkOpen = pageLink_ == TPageLink::Open;
   }
-  const TCommandRun run = RunCommand(
-      c_, target, {},
-      [&](const TBoardContext& board, const TCommandTarget& t) {
-        const TExchangeResult sent = c_.link.SendDataCommand(board.linkKind, board.frameAddress, WantsErrorBox(t), command, 0, 0,
-                                                             data, TextRecordSentLine(c_.services, c_.link.settings, command));
-        const bool ok = sent.good;
-        LogLabelled(c_, board.logPrefix, title, sent);
-        return ok ? TStepResult::Ok : TStepResult::Failed;
-      },
-      o);
+  job.step = [&](const TBoardContext& board) {
+    const TExchangeResult sent =
+        c_.link.SendDataCommand(board.linkKind, board.frameAddress, board.Box(board.wantsErrorBox()), command, 0, 0,
+                                data, TextRecordSentLine(c_.services, c_.link.settings, command));
+    LogLabelled(c_, board.logPrefix, title, sent);
+    return sent.good ? TStepResult::Ok : TStepResult::Failed;
+  };
+  const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved) return TConsoleSendResult::TargetRefused;
-  if (run.loop.driveSaved) return TConsoleSendResult::DriveSaved;
-  if (singleBoard && pageLink_ == TPageLink::None) pageLink_ = run.loop.notOpened > 0 ? TPageLink::Failed : TPageLink::Open;
+  if (run.driveSaved) return TConsoleSendResult::DriveSaved;
+  if (singleBoard && pageLink_ == TPageLink::None) pageLink_ = run.notOpened > 0 ? TPageLink::Failed : TPageLink::Open;
   return TConsoleSendResult::Sent;
 }
 
@@ -146,18 +142,16 @@ int TConsoleControl::SendMemoryCommand(const TTargetChoice& target, uint8_t comm
                                        const QString& labelKey, const TWalkControls& controls) {
   const QString label = c_.services.UiText(labelKey);
   int acknowledged = 0;
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  const TCommandRun run = RunCommand(
-      c_, target, controls,
-      [&](const TBoardContext& board, const TCommandTarget&) {
-        const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
-        const bool ok = sent.good;
-        LogLabelled(c_, board.logPrefix, label, sent);
-        if (ok) ++acknowledged;
-        return ok ? TStepResult::Ok : TStepResult::Failed;
-      },
-      o);
+  TBoardJob job;
+  job.choice = target;
+  job.controls = controls;
+  job.step = [&](const TBoardContext& board) {
+    const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(command), command, data);
+    LogLabelled(c_, board.logPrefix, label, sent);
+    if (sent.good) ++acknowledged;
+    return sent.good ? TStepResult::Ok : TStepResult::Failed;
+  };
+  const TCommandLoopResult run = RunCommand(c_, job);
   return run.resolved ? acknowledged : -1;
 }
 
@@ -177,21 +171,18 @@ TConsoleSendResult TConsoleControl::SendEntMessage(const TTargetChoice& target, 
     return TConsoleSendResult::TooLong;
   }
   const QString title = c_.services.UiText(emergency ? "LogMessage56" : "LogMessage55");
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.successText = title;
-  o.removableDriveBranch = true;
-  const TCommandRun run = RunCommand(
-      c_, target, {},
-      [&](const TBoardContext& board, const TCommandTarget& t) {
-        const TExchangeResult sent = c_.link.SendTextRecord(board.linkKind, board.frameAddress, WantsErrorBox(t), record.Frame(), n);
-        const bool ok = sent.good;
-        LogLabelled(c_, board.logPrefix, title, sent);
-        return ok ? TStepResult::Ok : TStepResult::Failed;
-      },
-      o);
+  TBoardJob job;
+  job.choice = target;
+  job.driveLine = DriveSavedLine(title);
+  job.step = [&](const TBoardContext& board) {
+    const TExchangeResult sent =
+        c_.link.SendTextRecord(board.linkKind, board.frameAddress, board.RecordBox(board.wantsErrorBox()), record.Frame(), n);
+    LogLabelled(c_, board.logPrefix, title, sent);
+    return sent.good ? TStepResult::Ok : TStepResult::Failed;
+  };
+  const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved) return TConsoleSendResult::TargetRefused;
-  return run.loop.driveSaved ? TConsoleSendResult::DriveSaved : TConsoleSendResult::Sent;
+  return run.driveSaved ? TConsoleSendResult::DriveSaved : TConsoleSendResult::Sent;
 }
 
 bool TConsoleControl::ServiceLinkOpen(const QString& label) {
@@ -206,7 +197,7 @@ void TConsoleControl::SendCommCheckTime(uint8_t seconds) {
   TBoardLink::TWalkScope walking(c_.link);
   const QString label = c_.services.UiText("ControlCommCheckTime");
   if (!ServiceLinkOpen(label)) return;
-  const TExchangeResult sent = c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, 0xA6, seconds);
+  const TExchangeResult sent = c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, ShortCommandNoReplyBox(c_.link.settings, 0xA6), 0xA6, seconds);
   LogLabelled(c_, "", label, sent);
 }
 
@@ -214,7 +205,7 @@ void TConsoleControl::SendFndText(const std::array<uint8_t, 4>& bytes) {
   TBoardLink::TWalkScope walking(c_.link);
   const QString label = c_.services.UiText("ControlFndText");
   if (!ServiceLinkOpen(label)) return;
-  const TExchangeResult sent = c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, true, 0x57, 0, 0, bytes);
+  const TExchangeResult sent = c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, CommandNoReplyBox(c_.link.settings), 0x57, 0, 0, bytes);
   LogLabelled(c_, "", label, sent);
 }
 

@@ -62,15 +62,6 @@ uint8_t BoardAddressFromText(const QString& text) {
   return static_cast<uint8_t>(digits.toUInt(nullptr, 16) & 0xFF);
 }
 
-TCommandLoopOptions TEtcCommands::CopiedChoice(const TTargetChoice& choice) const {
-  TCommandLoopOptions o;
-  TTargetSelection* target = &c_.target;
-  const int index = choice.index;
-  // The main window shows the same target afterwards.
-  o.copyChoiceToMainCombo = [target, index] { target->Choose(index); };
-  return o;
-}
-
 bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType, int colourOrder,
                                    const TWalkControls& controls) {
   const QString verInfo1 = c_.link.board.VerInfo1;
@@ -83,21 +74,17 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
   const std::span<const uint8_t> payload(module->data(), static_cast<size_t>(LedModulePayloadLength(verInfo1)));
   c_.link.SetCancelRequested(false);
   c_.link.board.BoardTypeKnown = 0;
-  TCommandLoopOptions o = CopiedChoice(choice);
-  o.stepLogs = true;
-  o.removableDriveBranch = true;
-  o.successText = Text("LogMessage31");
+  TBoardJob job = ChoiceShownJob(c_, choice, controls);
+  job.driveLine = DriveSavedLine(Text("LogMessage31"));
   const QString ok = Text("LogMessage31"), fail = Text("LogMessage30");
-  const TCommandRun run = RunCommand(c_, choice, controls,
-                                     [&](const TBoardContext& b, const TCommandTarget&) {
-                                       const TExchangeResult sent = c_.link.SendDataCommand(
-                                           b.linkKind, b.frameAddress, true, kSetLedModule, 0, 0, payload);
-                                       LogResult(c_, b.logPrefix, ok, fail, sent);
-                                       if (!sent) return TStepResult::Failed;
-                                       return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix,
-                                                                        StandardFollowUp(b, ok, fail)));
-                                     },
-                                     o);
+  job.step = [&](const TBoardContext& b) {
+    const TExchangeResult sent =
+        c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kSetLedModule, 0, 0, payload);
+    LogResult(c_, b.logPrefix, ok, fail, sent);
+    if (!sent) return TStepResult::Failed;
+    return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
+  };
+  const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved) return true;
   const bool kelmG = IsKelmGModel(verInfo1);
   StoreBoardParamBytes(c_.link, [&](TBoardParams& params) { StoreLedModuleBytes(params, *module, kelmG); });
@@ -107,17 +94,15 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
 void TEtcCommands::ShortCommand(const TTargetChoice& choice, uint8_t command, uint8_t data, const QString& label,
                                 bool clearCancel, const TWalkControls& controls) {
   if (clearCancel) c_.link.SetCancelRequested(false);
-  TCommandLoopOptions o = CopiedChoice(choice);
-  o.stepLogs = true;
+  TBoardJob job = ChoiceShownJob(c_, choice, controls);
   // A board's failure reply cancels the wait that runs; the next board gets its own wait.
-  o.clearCancelPerBoard = clearCancel;
-  RunCommand(c_, choice, controls,
-             [&](const TBoardContext& b, const TCommandTarget&) {
-               const TExchangeResult sent = c_.link.SendShortCommand(b.linkKind, b.frameAddress, command, data);
-               LogLabelled(c_, b.logPrefix, label, sent);
-               return Outcome(sent.good);
-             },
-             o);
+  if (clearCancel) job.policy = TWalkPolicy::FreshCancel;
+  job.step = [&](const TBoardContext& b) {
+    const TExchangeResult sent = c_.link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(command), command, data);
+    LogLabelled(c_, b.logPrefix, label, sent);
+    return Outcome(sent.good);
+  };
+  RunCommand(c_, job);
 }
 
 void TEtcCommands::SetAddress(const TTargetChoice& choice, const QString& addressText, const TWalkControls& controls) {
@@ -129,16 +114,14 @@ void TEtcCommands::SystemInfoDisplay(const TTargetChoice& choice, bool read, int
   const std::array<uint8_t, 2> data = read ? std::array<uint8_t, 2>{0x01, 0x00}
                                            : std::array<uint8_t, 2>{0x00, static_cast<uint8_t>(cbCrcIndex)};
   c_.link.SetCancelRequested(false);
-  TCommandLoopOptions o = CopiedChoice(choice);
-  o.stepLogs = true;
-  const TCommandRun run = RunCommand(c_, choice, controls,
-                                     [&](const TBoardContext& b, const TCommandTarget& target) {
-                                       const TExchangeResult sent = c_.link.SendDataCommand(
-                                           b.linkKind, b.frameAddress, WantsErrorBox(target), kSystemInfoDisplay, 0, 0, data);
-                                       LogLabelled(c_, b.logPrefix, Text("LogMessage67"), sent);
-                                       return Outcome(sent.good);
-                                     },
-                                     o);
+  TBoardJob job = ChoiceShownJob(c_, choice, controls);
+  job.step = [&](const TBoardContext& b) {
+    const TExchangeResult sent =
+        c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(b.wantsErrorBox()), kSystemInfoDisplay, 0, 0, data);
+    LogLabelled(c_, b.logPrefix, Text("LogMessage67"), sent);
+    return Outcome(sent.good);
+  };
+  const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved) return;
   StoreBoardParamBytes(c_.link, [&](TBoardParams& params) { params.bytes[kSystemInfoByte] = static_cast<uint8_t>(cbCrcIndex); });
 }
@@ -165,7 +148,7 @@ bool TEtcCommands::DeferredCheck(const TBoardContext& b, bool group, bool lastCo
 TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill,
                                     bool endOfFill) {
   TBoardLink& link = c_.link;
-  const TExchangeResult stop = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStop);
+  const TExchangeResult stop = link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kDisplayControl), kDisplayControl, kDisplayStop);
   const bool stopped = stop.good;
   const QString stopLabel = Text("LogMessage47");
   if (!stopped && group) {
@@ -182,17 +165,17 @@ TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const st
   if (endOfFill) {
     if (IsKelmGModel(link.board.VerInfo1)) {
       const TExchangeResult filled =
-          link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, kKelmGEndOfFill);
+          link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kFillScreen, 0, 0, kKelmGEndOfFill);
       LogResult(c_, b.logPrefix, fillOk, fillFail, filled);
       DeferredCheck(b, group, false, fillOk, fillFail);
     }
     // The display is started again whatever the fill gave: a failed end of a fill must not leave
     // the board dark.
-    const TExchangeResult started = link.SendShortCommand(b.linkKind, b.frameAddress, kDisplayControl, kDisplayStart);
+    const TExchangeResult started = link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kDisplayControl), kDisplayControl, kDisplayStart);
     lastOk = started.good;
     LogLabelled(c_, b.logPrefix, startLabel, started);
   } else {
-    const TExchangeResult filled = link.SendDataCommand(b.linkKind, b.frameAddress, true, kFillScreen, 0, 0, fill);
+    const TExchangeResult filled = link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kFillScreen, 0, 0, fill);
     lastOk = filled.good;
     LogResult(c_, b.logPrefix, fillOk, fillFail, filled);
   }
@@ -207,11 +190,7 @@ void TEtcCommands::FillScreen(const TTargetChoice& choice, const std::array<uint
                               const TWalkControls& controls) {
   c_.link.SetCancelRequested(false);
   c_.link.board.BoardTypeKnown = 0;
-  TCommandLoopOptions o = CopiedChoice(choice);
-  o.stepLogs = true;
-  RunCommand(c_, choice, controls,
-             [&](const TBoardContext& b, const TCommandTarget& target) {
-               return FillBoard(b, target.kind == TCommandTarget::Group, fill, endOfFill);
-             },
-             o);
+  TBoardJob job = ChoiceShownJob(c_, choice, controls);
+  job.step = [&](const TBoardContext& b) { return FillBoard(b, b.targetKind == TCommandTarget::Group, fill, endOfFill); };
+  RunCommand(c_, job);
 }

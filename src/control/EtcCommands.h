@@ -40,7 +40,6 @@ class TEtcCommands {
                   const TWalkControls& controls);
 
  private:
-  TCommandLoopOptions CopiedChoice(const TTargetChoice& choice) const;
   // A one-byte command to the chosen boards with its labelled line; clearCancel: the cancel flag
   // is cleared before the walk and before every board.
   void ShortCommand(const TTargetChoice& choice, uint8_t command, uint8_t data, const QString& label, bool clearCancel,

@@ -137,29 +137,20 @@ void THardwareCommands::SendBrightness(const TTargetChoice& choice, const TWalkC
   link.board.BoardTypeKnown = 0;
   const QString mark = Text(s_.brightness.BrightnessAuto ? "LogMessage21" : "LogMessage20") + Text("LogMessage45");
   const QString ok = mark + "OK]", fail = mark + "FAIL]";
-  if (link.settings.LinkMode == 2) {
-    TCommandTarget target;
-    if (!ResolveCommandTarget(c_.services, link.settings.MultiComm, c_.signs, choice.index, choice.text, &target))
-      return;
-    c_.services.WriteLog("", mark + "USB Save OK]", clBlack);
-  } else {
-    TCommandLoopOptions o;
-    o.stepLogs = true;
-    o.wholeCommandGuarded = true;
-    // A board's failure reply cancels its own wait, not the next board's.
-    o.clearCancelPerBoard = true;
-    const TCommandRun run = RunCommand(
-        c_, choice, controls,
-        [&](const TBoardContext& b, const TCommandTarget&) {
-          const TExchangeResult sent =
-              link.SendDataCommand(b.linkKind, b.frameAddress, true, kSetBrightness, 0, 0, schedule);
-          LogResult(c_, b.logPrefix, ok, fail, sent);
-          if (!sent) return TStepResult::Failed;
-          return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
-        },
-        o);
-    if (!run.resolved || run.loop.guardFailed) return;
-  }
+  TBoardJob job;
+  job.policy = TWalkPolicy::Guarded;
+  job.choice = choice;
+  job.controls = controls;
+  // The drive line names the mode with its bracket: "<mode>[USB Save OK]".
+  job.driveLine = mark + "USB Save OK]";
+  job.step = [&](const TBoardContext& b) {
+    const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kSetBrightness, 0, 0, schedule);
+    LogResult(c_, b.logPrefix, ok, fail, sent);
+    if (!sent) return TStepResult::Failed;
+    return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
+  };
+  const TCommandLoopResult run = RunCommand(c_, job);
+  if (!run.resolved || run.guardFailed) return;
   StoreBoardParamBytes(link, [&](TBoardParams& params) { StoreBrightnessBytes(params, schedule); });
 }
 
@@ -168,20 +159,19 @@ void THardwareCommands::ReadLightSensor(const TTargetChoice& choice, const TWalk
   link.SetCancelRequested(false);
   link.board.BoardTypeKnown = 0;
   const QString ok = Text("LogMessage29"), fail = Text("LogMessage28");
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.wholeCommandGuarded = true;
-  o.clearCancelPerBoard = true;
-  RunCommand(c_, choice, controls,
-             [&](const TBoardContext& b, const TCommandTarget& target) {
-               const TExchangeResult read = link.SendShortCommand(b.linkKind, b.frameAddress, kReadLightSensor, 0);
-               LogResult(c_, b.logPrefix, ok, fail, read);
-               if (!read) return TStepResult::Failed;
-               TFollowUpTexts t = StandardFollowUp(b, ok, fail);
-               if (target.kind == TCommandTarget::Sign) t.waitMs = link.settings.ReplyPacket0_DelayTime;
-               return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, t));
-             },
-             o);
+  TBoardJob job;
+  job.policy = TWalkPolicy::Guarded;
+  job.choice = choice;
+  job.controls = controls;
+  job.step = [&](const TBoardContext& b) {
+    const TExchangeResult read = link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kReadLightSensor), kReadLightSensor, 0);
+    LogResult(c_, b.logPrefix, ok, fail, read);
+    if (!read) return TStepResult::Failed;
+    TFollowUpTexts t = StandardFollowUp(b, ok, fail);
+    if (b.targetKind == TCommandTarget::Sign) t.waitMs = link.settings.ReplyPacket0_DelayTime;
+    return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, t));
+  };
+  RunCommand(c_, job);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -193,19 +183,17 @@ void THardwareCommands::SendPowerTimes(const TTargetChoice& choice, uint8_t offD
   TBoardLink& link = c_.link;
   link.SetCancelRequested(false);
   const QString ok = Text("LogMessage25"), fail = Text("LogMessage24");
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.removableDriveBranch = true;
-  o.successText = ok;
-  const TCommandRun run = RunCommand(
-      c_, choice, controls,
-      [&](const TBoardContext& b, const TCommandTarget& target) {
-        const TExchangeResult sent =
-            link.SendDataCommand(b.linkKind, b.frameAddress, WantsErrorBox(target), kSetPowerTimes, 0, 0, schedule);
-        LogResult(c_, b.logPrefix, ok, fail, sent);
-        return Outcome(sent.good);
-      },
-      o);
+  TBoardJob job;
+  job.choice = choice;
+  job.controls = controls;
+  job.driveLine = DriveSavedLine(ok);
+  job.step = [&](const TBoardContext& b) {
+    const TExchangeResult sent =
+        link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(b.wantsErrorBox()), kSetPowerTimes, 0, 0, schedule);
+    LogResult(c_, b.logPrefix, ok, fail, sent);
+    return Outcome(sent.good);
+  };
+  const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved) return;
   StoreBoardParamBytes(link, [&](TBoardParams& params) {
     std::copy(schedule.begin(), schedule.end(), params.bytes.begin() + kPowerBlockByte);
@@ -239,31 +227,17 @@ void THardwareCommands::Temperature(const TTargetChoice& choice, TTemperatureExc
   const QString label = Text(readTemperature ? "LogMessage62" : "LogMessage61");
   TBoardLink& link = c_.link;
   link.SetCancelRequested(false);
-  TCommandLoopOptions o = CopiedChoice(choice);
-  o.stepLogs = true;
-  o.skipServerSigns = true;
-  o.closeSkippedServerLink = true;
-  o.dividedScreenSingleBoard = true;
-  o.dividedScreenPort = c_.settings.DivPort1;
-  o.wholeCommandGuarded = true;
-  RunCommand(c_, choice, controls,
-             [&](const TBoardContext& b, const TCommandTarget&) {
-               const TExchangeResult sent =
-                   readTemperature ? link.SendShortCommand(b.linkKind, b.frameAddress, command, payload[0])
-                                   : link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), command, 0, 0,
-                                                          payload);
-               LogLabelled(c_, b.logPrefix, label, sent);
-               return Outcome(sent.good);
-             },
-             o);
-}
-
-TCommandLoopOptions THardwareCommands::CopiedChoice(const TTargetChoice& choice) const {
-  TCommandLoopOptions o;
-  TTargetSelection* target = &c_.target;
-  const int index = choice.index;
-  o.copyChoiceToMainCombo = [target, index] { target->Choose(index); };
-  return o;
+  TBoardJob job = ChoiceShownJob(c_, choice, controls);
+  job.policy = TWalkPolicy::ServerSkipped;
+  job.dividedScreenPort = c_.settings.DivPort1;
+  job.step = [&](const TBoardContext& b) {
+    const TExchangeResult sent =
+        readTemperature ? link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(command), command, payload[0])
+                        : link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(b.singleBoard()), command, 0, 0, payload);
+    LogLabelled(c_, b.logPrefix, label, sent);
+    return Outcome(sent.good);
+  };
+  RunCommand(c_, job);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -283,7 +257,7 @@ bool THardwareCommands::VersionQuery(const TBoardContext& b, bool box, const TSc
   const QString label = Text("Message60");
   const quint8 marker = kSpecMarker;
   const TExchangeResult sent =
-      c_.link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1));
+      c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kVersionQuery, 0, 0, std::span(&marker, 1));
   LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", sent);
   if (!sent) return false;
   if (b.singleBoard()) SizeFollowUp(b, label + " OK]", label + " FAIL]");
@@ -317,18 +291,18 @@ bool THardwareCommands::VersionChecksPass(const TBoardContext& b, bool group) {
   return false;
 }
 
-TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TCommandTarget& target,
-                                             TScreenSizeParams& size, const std::array<quint8, 6>& specBytes) {
+TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, TScreenSizeParams& size,
+                                             const std::array<quint8, 6>& specBytes) {
   TBoardLink& link = c_.link;
-  const bool box = WantsErrorBox(target);
+  const bool box = b.wantsErrorBox();
   const QString label = Text("Message60");
   link.board.SpecReplyReceived = 0;
-  const TExchangeResult spec = link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, specBytes);
-  if (!spec || target.kind != TCommandTarget::Sign) LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", spec);
+  const TExchangeResult spec = link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kSpecRequest, 0, 0, specBytes);
+  if (!spec || b.targetKind != TCommandTarget::Sign) LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", spec);
   if (!spec) return TStepResult::Failed;
   if (!VersionQuery(b, box, size)) return TStepResult::Failed;
   const uint8_t command = ScreenSizeCommand(link.board.FirmwareVersion());
-  if (!c_.link.settings.FlagVersionCheck && !VersionChecksPass(b, target.kind == TCommandTarget::Group))
+  if (!c_.link.settings.FlagVersionCheck && !VersionChecksPass(b, b.targetKind == TCommandTarget::Group))
     return TStepResult::StopWalk;
   if (!b.singleBoard()) {
     // A sign keeps its own size; the window's size is the program's only.
@@ -336,7 +310,7 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, const TComm
     size.height = static_cast<uint8_t>(modules.height);
     size.width = static_cast<uint8_t>(modules.width);
   }
-  const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, box, command, 0, 0, size.Bytes());
+  const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), command, 0, 0, size.Bytes());
   c_.services.WriteLog(b.logPrefix, SizeText(size, sent.good) + sent.packetText, sent ? clBlack : clRed);
   if (!sent) return TStepResult::Failed;
   SizeFollowUp(b, SizeText(size, true), SizeText(size, false));
@@ -367,25 +341,21 @@ bool THardwareCommands::ApplyBoardSize(const TTargetChoice& choice, const TBoard
   c_.settings.ProgramType = values.ProgramType;
   c_.target.Choose(choice.index);
   bool ended = false;
-  if (link.settings.LinkMode == 2) {
-    c_.services.WriteLog("", Text("LogMessage26") + " [USB Save OK]", clBlack);
-  } else if (!programOnly) {
+  // The program alone changes; on the drive the line says the size was kept.
+  if (!programOnly || DriveMode(link)) {
+    TBoardJob job;
+    job.policy = TWalkPolicy::Query;
+    job.choice = choice;
+    job.driveLine = DriveSavedLine(Text("LogMessage26"));
+    job.driveBeforeTarget = true;
     // Older firmware takes no compressed images; only this run goes without them.
-    TRunCompression compression(link.settings.ImageComp);
-    compression.OffForOldFirmware(link.board.FirmwareVersion());
-    const std::array<quint8, 6> spec =
-        PrepareSpecQuery(link, values.ProgramType, c_.settings.ProgramVersionParts, compression.Blocks()).Bytes();
+    job.spec = TSpecInputs{values.ProgramType, c_.settings.ProgramVersionParts, TSpecCompression::OffForOldFirmware};
     TScreenSizeParams size;
     size.depth = static_cast<uint8_t>(values.ProgramType);
     size.height = static_cast<uint8_t>(values.ModuleHeight);
     size.width = static_cast<uint8_t>(values.ModuleWidth);
-    TCommandLoopOptions o;
-    o.stepLogs = true;
-    o.logSingleOpenFailure = true;
-    const TCommandRun run = RunCommand(
-        c_, choice, {},
-        [&](const TBoardContext& b, const TCommandTarget& target) { return BoardSizeStep(b, target, size, spec); }, o);
-    ended = !run.resolved;
+    job.step = [&](const TBoardContext& b) { return BoardSizeStep(b, size, b.run->query.Bytes()); };
+    ended = !RunCommand(c_, job).resolved;
   }
   if (!ended) {
     StoreBoardSizeBytes(values);
@@ -398,7 +368,7 @@ bool THardwareCommands::ApplyBoardSize(const TTargetChoice& choice, const TBoard
 void THardwareCommands::ResetBoards(const TTargetChoice& choice, bool factory, const TBoardSizeSettings& values,
                                     const TWalkControls& controls) {
   TBoardLink& link = c_.link;
-  if (link.settings.LinkMode == 2) return;  // a drive carries no reset
+  if (DriveMode(link)) return;  // a drive carries no reset
   // A factory reset brings a new board size: the open schedule goes afterwards.
   if (factory && !c_.host.ConfirmScheduleReplace()) return;
   TScreenSizeParams size;
@@ -414,20 +384,20 @@ void THardwareCommands::ResetBoards(const TTargetChoice& choice, bool factory, c
   const QString ok = text + " [OK] ", fail = text + " [FAIL] ";
   link.SetCancelRequested(false);
   link.board.BoardTypeKnown = 0;
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.logSingleOpenFailure = true;
+  TBoardJob job;
+  job.policy = TWalkPolicy::Query;
+  job.choice = choice;
+  job.controls = controls;
   int acknowledged = 0;
-  RunCommand(c_, choice, controls,
-             [&](const TBoardContext& b, const TCommandTarget&) {
-               const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, true, command, 0, 0, payload);
-               LogResult(c_, b.logPrefix, ok, fail, sent);
-               if (!sent) return TStepResult::Failed;
-               const bool confirmed = BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail));
-               if (confirmed) ++acknowledged;
-               return Outcome(confirmed);
-             },
-             o);
+  job.step = [&](const TBoardContext& b) {
+    const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, command, 0, 0, payload);
+    LogResult(c_, b.logPrefix, ok, fail, sent);
+    if (!sent) return TStepResult::Failed;
+    const bool confirmed = BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail));
+    if (confirmed) ++acknowledged;
+    return Outcome(confirmed);
+  };
+  RunCommand(c_, job);
   if (!factory || acknowledged == 0) return;
   // The boards now have the new size and depth: the program follows as after a size change.
   c_.settings.ProgramType = values.ProgramType;

@@ -89,13 +89,12 @@ class THardwareCommands {
                    const TWalkControls& controls);
 
  private:
-  TStepResult BoardSizeStep(const TBoardContext& b, const TCommandTarget& target, TScreenSizeParams& size,
+  TStepResult BoardSizeStep(const TBoardContext& b, TScreenSizeParams& size,
                             const std::array<quint8, 6>& spec);
   bool VersionQuery(const TBoardContext& b, bool box, const TScreenSizeParams& size);
   void SizeFollowUp(const TBoardContext& b, const QString& okText, const QString& failText);
   bool VersionChecksPass(const TBoardContext& b, bool group);
   void StoreBoardSizeBytes(const TBoardSizeSettings& values);
-  TCommandLoopOptions CopiedChoice(const TTargetChoice& choice) const;
   QString SizeText(const TScreenSizeParams& size, bool ok) const;
   QString Text(const char* key) const { return c_.services.UiText(key); }
 

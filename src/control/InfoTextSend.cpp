@@ -9,6 +9,7 @@
 #include "link/Firmware.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
+#include "registry/BoardJob.h"
 #include "transfer/TransferSteps.h"
 #include "upload/BlockTransfer.h"
 #include "upload/BoardSchedule.h"
@@ -31,6 +32,15 @@ bool VersionNamesCard(const QString& verInfo2) { return verInfo2.contains("SD") 
 bool StartDisplayClean(TAppServices& services, TBoardLink& link, const TBoardContext& board) {
   const TBoardLink::TCancelSuspension clean(link);
   return StartDisplay(services, link, board);
+}
+
+TInfoSendOutcome OutcomeOf(const TCommandLoopResult& walk) {
+  TInfoSendOutcome outcome;
+  outcome.refused = !walk.resolved;
+  outcome.driveSaved = walk.driveSaved;
+  outcome.boardsServed = walk.served;
+  outcome.boardsFailed = walk.failed;
+  return outcome;
 }
 
 }  // namespace
@@ -115,28 +125,14 @@ void TInfoTextSender::Box(const QString& text, TColor colour, int widthChars) {
 
 TInfoSendOutcome TInfoTextSender::SendFormat(const TTargetChoice& choice, const QByteArray& block,
                                              const std::array<quint8, 3>& dDay, int set, const TWalkControls& lock) {
-  TInfoSendOutcome outcome;
-  if (c_.settings.linkMode == 2) {
-    c_.services.WriteLog("", T("LogMessage36") + " : " + " [USB Save OK]", clBlack);
-    outcome.driveSaved = true;
-    return outcome;
-  }
-  TCommandTarget target;
-  if (!ResolveCommandTarget(c_.services, c_.link.settings.MultiComm, c_.signs, choice.index, choice.text, &target)) {
-    outcome.refused = true;
-    return outcome;
-  }
-  if (lock.disable) lock.disable();
+  TBoardJob job;
+  job.choice = choice;
+  job.driveLine = DriveSavedLine(T("LogMessage36") + " : ");
+  job.driveBeforeTarget = true;
+  job.controls = lock;
   c_.link.SetCancelRequested(false);
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  const TCommandLoopResult walk = RunCommandLoop(
-      c_.link, c_.services, c_.signs, target,
-      [&](const TBoardContext& board) { return FormatToBoard(board, block, dDay, set, choice.index); }, options);
-  outcome.boardsServed = walk.served;
-  outcome.boardsFailed = walk.failed;
-  if (lock.enable) lock.enable();
-  return outcome;
+  job.step = [&](const TBoardContext& board) { return FormatToBoard(board, block, dDay, set, choice.index); };
+  return OutcomeOf(RunBoardJob(c_.link, c_.services, c_.signs, job));
 }
 
 TStepResult TInfoTextSender::FormatToBoard(const TBoardContext& board, const QByteArray& block,
@@ -144,7 +140,7 @@ TStepResult TInfoTextSender::FormatToBoard(const TBoardContext& board, const QBy
   TBoardLink& link = c_.link;
   if (!StopDisplay(c_.services, link, board, 0)) return TStepResult::Failed;
   const TExchangeResult format =
-      link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdInfoTextFormat, 0, 0, ByteSpan(block));
+      link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, kCmdInfoTextFormat, 0, 0, ByteSpan(block));
   const bool formatOk = format.good;
   c_.services.WriteLog(board.logPrefix,
                        T("LogMessage36") + " : " + " " + T("LogMessage45") + (formatOk ? "OK]" : "FAIL]") + format.packetText,
@@ -152,7 +148,7 @@ TStepResult TInfoTextSender::FormatToBoard(const TBoardContext& board, const QBy
   bool ok = formatOk;
   if (ok) {
     link.Delay(30);
-    const TExchangeResult date = link.SendDataCommand(board.linkKind, board.frameAddress, true, kCmdSetDDay, 0, 0,
+    const TExchangeResult date = link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, kCmdSetDDay, 0, 0,
                                                       std::span<const uint8_t>(dDay.data(), dDay.size()));
     ok = date.good;
     c_.services.WriteLog(board.logPrefix, T(ok ? "LogMessage41" : "LogMessage40") + date.packetText, ok ? clBlack : clRed);
@@ -197,39 +193,25 @@ bool TInfoTextSender::SendSch(const TBoardContext& board, int set, int comboInde
 
 TInfoSendOutcome TInfoTextSender::SendClockPicture(const TTargetChoice& choice, const QString& path,
                                                    const TWalkControls& lock) {
-  TInfoSendOutcome outcome;
   TBoardLink& link = c_.link;
-  TCommandTarget target;
-  if (!ResolveCommandTarget(c_.services, link.settings.MultiComm, c_.signs, choice.index, choice.text, &target)) {
-    outcome.refused = true;
-    return outcome;
-  }
-  if (lock.disable) lock.disable();
+  TBoardJob job;
+  job.choice = choice;
+  job.controls = lock;
+  job.spec = TSpecInputs{c_.settings.programType, c_.settings.versionParts, TSpecCompression::Setting};
   link.SetCancelRequested(false);
-  const TSpecQuery query =
-      PrepareSpecQuery(link, c_.settings.programType, c_.settings.versionParts, CompressionOf(link.settings.ImageComp));
-  const bool groupWalk = target.kind == TCommandTarget::Group;
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  const TCommandLoopResult walk = RunCommandLoop(
-      link, c_.services, c_.signs, target,
-      [&](const TBoardContext& board) {
-        SendSpecRequest(c_.services, link, board, query, !groupWalk);
-        if (!StopDisplay(c_.services, link, board, 0)) {
-          // The single board gets nothing more; a sign is started again.
-          if (!board.singleBoard()) StartDisplayClean(c_.services, link, board);
-          return TStepResult::Failed;
-        }
-        if (board.singleBoard()) link.WaitForReply(30);
-        const bool ok = SendImageFileSch(board, path, choice.index);
-        StartDisplayClean(c_.services, link, board);
-        return ok ? TStepResult::Ok : TStepResult::Failed;
-      },
-      options);
-  outcome.boardsServed = walk.served;
-  outcome.boardsFailed = walk.failed;
-  if (lock.enable) lock.enable();
-  return outcome;
+  job.step = [&](const TBoardContext& board) {
+    SendSpecRequest(c_.services, link, board, board.run->query, board.targetKind != TCommandTarget::Group);
+    if (!StopDisplay(c_.services, link, board, 0)) {
+      // The single board gets nothing more; a sign is started again.
+      if (!board.singleBoard()) StartDisplayClean(c_.services, link, board);
+      return TStepResult::Failed;
+    }
+    if (board.singleBoard()) link.WaitForReply(30);
+    const bool ok = SendImageFileSch(board, path, choice.index);
+    StartDisplayClean(c_.services, link, board);
+    return ok ? TStepResult::Ok : TStepResult::Failed;
+  };
+  return OutcomeOf(RunBoardJob(link, c_.services, c_.signs, job));
 }
 
 bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString& path, int comboIndex) {

@@ -54,7 +54,6 @@ struct TInfoSendSettings {
   TUploadSettings& upload;      // PacketKind, SvrCommRepeat, LanDelayTime, FlagViewSchTime, UseSD (written)
   int programType = 24;
   int infoStayTime = 90;
-  int linkMode = 0;             // 2: removable drive, nothing is sent
   QStringList versionParts;     // the program's file version, for the spec query
 };
 

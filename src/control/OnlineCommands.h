@@ -48,8 +48,8 @@ class TOnlineCommands {
   void Power(bool on, const TTargetChoice& choice, const TWalkControls& controls);
   QString Text(const char* key) const { return c_.services.UiText(key); }
 
-  // The loop options every command starts from (the variant's walk rule).
-  TCommandLoopOptions BaseOptions() const;
+  // The job every command starts from: the choice and the variant's reach of the first group entry.
+  TBoardJob BaseJob(const TTargetChoice& choice, const TWalkControls& controls) const;
 
   TControlContext c_;
   TOnlineCommandVariant variant_;

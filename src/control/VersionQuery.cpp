@@ -12,13 +12,13 @@ TStepResult QueryBoard(TControlContext& c, const TBoardContext& b, bool box, con
   const QString okText = label + " OK]", failText = label + " FAIL]";
   // A board of the walk is judged on its own reply, not on the form the board before it used.
   link.board.SpecReplyReceived = 0;
-  const TExchangeResult asked = link.SendDataCommand(b.linkKind, b.frameAddress, box, kSpecRequest, 0, 0, spec);
+  const TExchangeResult asked = link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kSpecRequest, 0, 0, spec);
   LogResult(c, name, okText, failText, asked);
   if (!asked) return TStepResult::Failed;
   if (!link.board.SpecReplyReceived) return TStepResult::Ok;
   const quint8 marker = kSpecMarker;
   const TExchangeResult read =
-      link.SendDataCommand(b.linkKind, b.frameAddress, box, kVersionQuery, 0, 0, std::span(&marker, 1));
+      link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kVersionQuery, 0, 0, std::span(&marker, 1));
   LogResult(c, name, okText, failText, read);
   if (!read) return TStepResult::Failed;
   TFollowUpTexts follow;
@@ -45,20 +45,15 @@ QString EditionLine(int boardReportedDepth, const QStringList& versionParts) {
 
 void ReadControllerVersions(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls) {
   if (controls.disable) controls.disable();
-  const TSpecQuery query = PrepareSpecQuery(c.link, c.settings.ProgramType, c.settings.ProgramVersionParts,
-                                           CompressionOf(c.link.settings.ImageComp));
-  const std::array<quint8, 6> spec = query.Bytes();
   c.link.board.SpecReplyReceived = 0;
   c.link.SetCancelRequested(false);
   c.link.board.BoardTypeKnown = 0;
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.groupServesEverySign = true;
-  o.logSingleOpenFailure = true;
-  RunCommand(c, choice, {},
-             [&](const TBoardContext& b, const TCommandTarget& target) {
-               return QueryBoard(c, b, WantsErrorBox(target), spec);
-             },
-             o);
+  TBoardJob job;
+  job.policy = TWalkPolicy::Query;
+  job.choice = choice;
+  job.groups = TGroupReach::EverySign;
+  job.spec = TSpecInputs{c.settings.ProgramType, c.settings.ProgramVersionParts, TSpecCompression::Setting};
+  job.step = [&](const TBoardContext& b) { return QueryBoard(c, b, b.wantsErrorBox(), b.run->query.Bytes()); };
+  RunCommand(c, job);
   if (controls.enable) controls.enable();
 }

@@ -453,21 +453,20 @@ const TLinkTransport* TBoardLink::TransportOf(int linkKind) const {
   return nullptr;
 }
 
-TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte) {
-  const bool box = !settings.ReceiveAuto && settings.MultiComm != 1 && command != 0x8E;
+TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, TNoReplyBox box, uint8_t command,
+                                             uint8_t dataByte) {
   NoteShowFollow({linkKind, boardAddress, command}, dataByte);
   return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] { return BuildShortFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, dataByte); },
-                     box ? TNoReplyBox::Red : TNoReplyBox::None, true);
+                     box, true);
 }
 
-TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
+TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, TNoReplyBox box, uint8_t command, int blockIndex,
                                             int blockCount, std::span<const uint8_t> data,
                                             const std::function<void()>& afterWrite) {
-  const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm != 1;
   board.NoteScreenSizeAsked(command, data);
   return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     return BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, blockIndex, blockCount, data);
-  }, box ? TNoReplyBox::Red : TNoReplyBox::None, false, afterWrite);
+  }, box, false, afterWrite);
 }
 
 TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
@@ -502,19 +501,17 @@ TExchangeResult TBoardLink::SendScheduleBlock(int linkKind, int boardAddress, in
   }, TNoReplyBox::None, false);
 }
 
-TExchangeResult TBoardLink::SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, const TTextRecordFrame& record,
+TExchangeResult TBoardLink::SendTextRecord(int linkKind, int boardAddress, TNoReplyBox box, const TTextRecordFrame& record,
                                            int textLength) {
-  const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
   return SendAndWait({linkKind, boardAddress, record.opcode}, "LinkExchangeSend",
                      [&] { return TextRecordFrame(FrameOptions(), boardAddress, record, textLength); },
-                     box ? TNoReplyBox::Black : TNoReplyBox::None, false);
+                     box, false);
 }
 
-TExchangeResult TBoardLink::SendServerData(int linkKind, int boardAddress, bool showErrorBox, const TServerDataFrame& data) {
-  const bool box = showErrorBox && !settings.ReceiveAuto && settings.MultiComm == 0;
+TExchangeResult TBoardLink::SendServerData(int linkKind, int boardAddress, TNoReplyBox box, const TServerDataFrame& data) {
   return SendAndWait({linkKind, boardAddress, kServerDataCommand}, "LinkExchangeSend",
                      [&] { return ServerDataFrame(FrameOptions(), boardAddress, data); },
-                     box ? TNoReplyBox::Black : TNoReplyBox::None, false);
+                     box, false);
 }
 
 TExchangeResult TBoardLink::WaitForSecondReply(int milliseconds) {

@@ -24,6 +24,7 @@
 #include "link/DeviceText.h"
 #include "link/ExchangeResult.h"
 #include "link/LinkSettings.h"
+#include "link/NoReplyBox.h"
 #include "link/ReplyParser.h"
 #include "link/RetryCount.h"
 #include "link/Transports.h"
@@ -100,11 +101,12 @@ class TBoardLink : public QObject {
   void SetCountdownNoteFactory(TCountdownNoteFactory factory) { noteFactory_ = std::move(factory); }
 
   // ---- Send and wait: what the exchange came to; good when a good reply came (always when the
-  // boards do not answer).
-  TExchangeResult SendShortCommand(int linkKind, int boardAddress, uint8_t command, uint8_t dataByte);
+  // boards do not answer). box: what a send with no reply shows, as the sender decided
+  // (link/NoReplyBox.h).
+  TExchangeResult SendShortCommand(int linkKind, int boardAddress, TNoReplyBox box, uint8_t command, uint8_t dataByte);
   // afterWrite (when given) runs once the frame is written, before the wait: the caller's own line
   // of the send goes there.
-  TExchangeResult SendDataCommand(int linkKind, int boardAddress, bool showErrorBox, uint8_t command, int blockIndex,
+  TExchangeResult SendDataCommand(int linkKind, int boardAddress, TNoReplyBox box, uint8_t command, int blockIndex,
                                   int blockCount, std::span<const uint8_t> data,
                                   const std::function<void()>& afterWrite = {});
   // deviceName: the 70-byte device text of the file's name, carried by block 0 (none: zeros).
@@ -116,8 +118,9 @@ class TBoardLink : public QObject {
                                 int sequenceNumber, int totalBlocks, std::span<const uint8_t> data, TCompression compress);
   TExchangeResult SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
                                     std::span<const uint8_t> data, uint8_t command, TCompression compress);
-  TExchangeResult SendTextRecord(int linkKind, int boardAddress, bool showErrorBox, const TTextRecordFrame& record, int textLength);
-  TExchangeResult SendServerData(int linkKind, int boardAddress, bool showErrorBox, const TServerDataFrame& data);
+  TExchangeResult SendTextRecord(int linkKind, int boardAddress, TNoReplyBox box, const TTextRecordFrame& record,
+                                 int textLength);
+  TExchangeResult SendServerData(int linkKind, int boardAddress, TNoReplyBox box, const TServerDataFrame& data);
   // A second reply: the board answered with 3 and sends the outcome later, or a pause that a reply
   // or the cancel ends early. Waits from a clean reply state and hands back what came (its text
   // holds only what this wait heard).
@@ -215,7 +218,6 @@ class TBoardLink : public QObject {
     uint8_t command = 0;
   };
   TExchangeResult WriteFrame(const TFrameTarget& target, const TFrame& frame);
-  enum class TNoReplyBox { None, Red, Black };
   TExchangeResult SendAndWait(const TFrameTarget& target, const char* what, const std::function<TFrame()>& build,
                               TNoReplyBox box, bool blankBeforeCrcNote, const std::function<void()>& afterWrite = {});
   // The answer of the frame last written: only a reply from its board with its command ends a wait.

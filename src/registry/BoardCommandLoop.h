@@ -1,10 +1,9 @@
 #pragma once
-// The road every command to the boards takes: which boards a target means (the single board of
-// the link settings, one sign, a group of signs, or the signs ticked in the sign list), and the
-// per-board loop that opens a board's link, runs the command's own exchange, writes the result
-// line and closes the link before the next board is opened. Also the wait for the second reply
-// that some boards announce (a first data byte of 3). Written once; every command window and the
-// upload walk their boards with it.
+// The pieces every walk over the boards shares (the walk itself is registry/BoardJob): which
+// boards a target means (the single board of the link settings, one sign, a group of signs, or the
+// signs ticked in the sign list), a board as a step sees it, the opening of a board's link, the
+// wait for the second reply that some boards announce (a first data byte of 3), and a run's image
+// compression.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "appcore/AppServices.h"
 #include "appcore/TargetChoice.h"
 #include "link/ExchangeResult.h"
+#include "link/NoReplyBox.h"
 #include "registry/SignRecord.h"
 #include "registry/SpecQuery.h"
 
@@ -44,13 +44,26 @@ bool ResolveCommandTarget(TAppServices& services, int multiComm, const std::vect
 // whose port would be 0 is never opened).
 bool SignLinkValuesConvert(const TSignRecord& record);
 
+struct TSpecRun;
+
 // One board as the step sees it.
 struct TBoardContext {
   int linkKind = 0;
   quint8 frameAddress = 0;
   QString logPrefix;     // "name : " of a sign, empty for the single board
   int recordIndex = -1;  // -1 for the single board
+  TCommandTarget::TKind targetKind = TCommandTarget::SingleBoard;  // what the walk serves
+  TSpecRun* run = nullptr;  // the run's spec query and compression, when the job asked for them
+  // What a send to this board shows when no reply comes, as the walk took it from the settings:
+  // the command's red box and the text record's black one (none outside a walk).
+  TNoReplyBox noReplyBox = TNoReplyBox::None;
+  TNoReplyBox recordBox = TNoReplyBox::None;
   bool singleBoard() const { return recordIndex < 0; }
+  // The senders' error box: the single board and a chosen sign get it, a group member never does.
+  bool wantsErrorBox() const { return targetKind != TCommandTarget::Group; }
+  TNoReplyBox Box(bool wanted) const { return wanted ? noReplyBox : TNoReplyBox::None; }
+  TNoReplyBox ShortBox(uint8_t command) const { return ShortCommandBox(noReplyBox, command); }
+  TNoReplyBox RecordBox(bool wanted) const { return wanted ? recordBox : TNoReplyBox::None; }
 };
 
 // The sign name of a board of the sign list (trailing blanks removed); empty for the single board
@@ -71,52 +84,10 @@ inline TStepOutcome StepOutcomeOf(const TExchangeResult& sent) {
   return {sent.good ? TStepResult::Ok : TStepResult::Failed, sent.packetText};
 }
 
-// The variants the commands take of the loop; defaults give the normal shape.
-struct TCommandLoopOptions {
-  QString successText;              // result line after a good step (the step's packet text follows)
-  QString failureText;              // result line after a failed one
-  bool stepLogs = false;            // the step writes its own lines
-  bool alwaysLogOpen = false;       // every open is logged
-  bool logOpenFailure = true;       // a sign that does not open gets the red LogMessage06 line
-  bool logSingleOpenFailure = false;  // ... and so does the single board
-  bool closeLink = true;            // close each board's link after its step
-  // The single board's link is open already (a console keeps it over a page's sections): the
-  // step runs on it without a new open.
-  bool singleBoardLinkOpen = false;
-  bool openFirstGroupWalk = false;  // open every record's link before the membership test
-  bool groupServesEverySign = false;  // a group target serves every record
-  // The first group entry of the combo serves every record, whatever its group; the other group
-  // entries serve their groups (the set-up window's direct commands).
-  bool firstGroupServesEverySign = false;
-  bool skipServerSigns = false;     // a sign of link kind 2 gets no command (its link stays open)
-  bool stopOnCancel = false;        // a cancel ends the walk before the next board and after a failed open
-  // A skipped TCP-server sign waits this long for nothing (the power commands: 1000 ms), and its
-  // link is closed only when asked (the power commands leave it listening).
-  int skippedServerWaitMs = 0;
-  bool closeSkippedServerLink = false;
-  // The single board while the CDMA modem link is chosen: no link is opened, the command waits
-  // 1 s instead and logs nothing (the power commands).
-  bool cdmaSingleBoardWait = false;
-  // MultiComm 2 (divided screen): the single board's link takes dividedScreenPort as its serial
-  // port name and its address text, and the frame address 0xF0.
-  bool dividedScreenSingleBoard = false;
-  QString dividedScreenPort;
-  // Every conversion failure of the walk (a board number or a baud/port text that is no number)
-  // shows the Message33 box and ends the command; its link is closed. Otherwise such a sign gets
-  // a red line and the walk goes on.
-  bool wholeCommandGuarded = false;
-  // LinkMode 2 (removable drive): no link, nothing sent; one black line with the empty prefix, the
-  // success text and " [USB Save OK]"; the result says driveSaved.
-  bool removableDriveBranch = false;
-  // A cancel that one board's failure reply set is cleared before the next board is served.
-  bool clearCancelPerBoard = false;
-  // The window's choice copied into the main window's sign combo, just before the walk.
-  std::function<void()> copyChoiceToMainCombo;
-  std::function<void(const TBoardContext&)> beforeOpen;    // e.g. the sign list blanks its state cell
-  std::function<void(const TBoardContext&)> onOpenFailed;
-};
-
+// What a walk came to.
 struct TCommandLoopResult {
+  bool resolved = true;  // false: the target box ended the job before anything ran
+  TCommandTarget target; // the target walked
   int served = 0;       // boards whose step ran
   int failed = 0;       // steps that failed
   int notOpened = 0;    // boards whose link did not open
@@ -135,10 +106,6 @@ struct TCommandLoopResult {
 bool OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog);
 // Opens the single board's link from the link settings.
 bool OpenSettingsLink(TBoardLink& link, bool alwaysLog);
-
-TCommandLoopResult RunCommandLoop(TBoardLink& link, TAppServices& services, const std::vector<TSignRecord>& records,
-                                  const TCommandTarget& target, const TCommandStep& step,
-                                  const TCommandLoopOptions& options = {});
 
 // The red line of a walk the operator cancelled: what was cancelled and the boards left without
 // it (by sign name; the single board as such). Nothing when every board had been served.

@@ -1,5 +1,7 @@
 #include "registry/SignListCommands.h"
 
+#include "registry/BoardJob.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include "appcore/ui/FormMessage.h"
 #include "link/BoardLink.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/BoardJob.h"
 #include "registry/FormUserSet.h"
 #include "registry/RegistryTexts.h"
 
@@ -63,27 +66,25 @@ void TSignListCommands::ConnectionTest() {
   window_.setEnabled(false);
   link_.SetCancelRequested(false);
 
-  TCommandTarget ticked;
-  ticked.kind = TCommandTarget::TickedSigns;
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.stopOnCancel = true;
-  o.beforeOpen = [this](const TBoardContext& b) { window_.SetConnectionCell(b.recordIndex, ""); };
-  o.onOpenFailed = [this](const TBoardContext& b) {
+  TBoardJob job;
+  job.policy = TWalkPolicy::Transfer;  // a cancel ends the test before the next sign
+  job.target.kind = TCommandTarget::TickedSigns;
+  job.beforeOpen = [this](const TBoardContext& b) { window_.SetConnectionCell(b.recordIndex, ""); };
+  job.onOpenFailed = [this](const TBoardContext& b) {
     window_.SetConnectionCell(b.recordIndex, kDisconnectText);
     window_.SignRecords()[static_cast<size_t>(b.recordIndex)].Connected = 0;
   };
   const QString testText = services_.UiText("LogMessage66") + " " + services_.UiText("LogMessage45");
-  auto step = [&](const TBoardContext& b) {
+  job.step = [&](const TBoardContext& b) {
     const TExchangeResult sent =
-        link_.SendDataCommand(b.linkKind, b.frameAddress, false, kConnectionTest, 0, 0, Span(kConnectionTestText));
+        link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, kConnectionTest, 0, 0, Span(kConnectionTestText));
     const bool ok = sent.good;
     window_.SetConnectionCell(b.recordIndex, ok ? kConnectText : kDisconnectText);
     window_.SignRecords()[static_cast<size_t>(b.recordIndex)].Connected = ok ? 1 : 0;
     LogExchange(b.logPrefix, testText, sent, clBlue);
     return ok ? TStepResult::Ok : TStepResult::Failed;
   };
-  TCommandLoopResult r = RunCommandLoop(link_, services_, window_.SignRecords(), ticked, step, o);
+  TCommandLoopResult r = RunBoardJob(link_, services_, window_.SignRecords(), job);
   if (r.lastLinkKind >= 0) LastComKind = r.lastLinkKind;
 
   delete WaitMessage;
@@ -151,25 +152,23 @@ void TSignListCommands::SettingsSend() {
   window_.btnKELMSet->setEnabled(false);
   window_.setEnabled(false);
   board_.ProgramType = ColorDepthOfChoice(window_.cbProgramType->currentIndex());
-  TSpecQuery query = PrepareSpecQuery(link_, board_.ProgramType, versionParts_, CompressionOf(link_.settings.ImageComp));
-  const std::array<quint8, 6> spec = query.Bytes();
 
   const QString specText = services_.UiText("Message60") + " ";
   const QString sizeText = services_.UiText("LogMessage26");
   const QString bracket = services_.UiText("LogMessage45");
-  TCommandTarget ticked;
-  ticked.kind = TCommandTarget::TickedSigns;
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.alwaysLogOpen = true;
-  auto step = [&](const TBoardContext& b) {
+  TBoardJob job;
+  job.policy = TWalkPolicy::OpensLogged;
+  job.target.kind = TCommandTarget::TickedSigns;
+  job.spec = TSpecInputs{board_.ProgramType, versionParts_, TSpecCompression::Setting};
+  job.step = [&](const TBoardContext& b) {
     const TSignRecord& r = window_.SignRecords()[static_cast<size_t>(b.recordIndex)];
-    const TExchangeResult specSent = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kSpecRequest, 0, 0, spec);
+    const std::array<quint8, 6> spec = b.run->query.Bytes();
+    const TExchangeResult specSent = link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, kSpecRequest, 0, 0, spec);
     LogExchange(b.logPrefix, specText, specSent);
     if (!specSent) return TStepResult::Failed;
     const quint8 version = kSpecMarker;
     const TExchangeResult versionSent =
-        link_.SendDataCommand(b.linkKind, b.frameAddress, true, kVersionQuery, 0, 0, std::span(&version, 1));
+        link_.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kVersionQuery, 0, 0, std::span(&version, 1));
     LogExchange(b.logPrefix, specText, versionSent);
     if (!versionSent) return TStepResult::Failed;
 
@@ -185,11 +184,11 @@ void TSignListCommands::SettingsSend() {
 
     const std::array<quint8, 6> screen = {static_cast<quint8>(board_.ProgramType), static_cast<quint8>(size.height),
                                           static_cast<quint8>(size.width), 0, 1, kSpecMarker};
-    const TExchangeResult sizeSent = link_.SendDataCommand(b.linkKind, b.frameAddress, false, kScreenSize, 0, 0, screen);
+    const TExchangeResult sizeSent = link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, kScreenSize, 0, 0, screen);
     LogExchange(b.logPrefix, sizeLine, sizeSent);
     return sizeSent ? TStepResult::Ok : TStepResult::Failed;
   };
-  TCommandLoopResult r = RunCommandLoop(link_, services_, window_.SignRecords(), ticked, step, o);
+  TCommandLoopResult r = RunBoardJob(link_, services_, window_.SignRecords(), job);
   if (r.lastLinkKind >= 0) LastComKind = r.lastLinkKind;
 
   window_.btnKELMSet->setEnabled(true);

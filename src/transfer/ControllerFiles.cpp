@@ -11,6 +11,7 @@
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
 #include "schedule/ScheduleCodes.h"
+#include "registry/BoardJob.h"
 #include "transfer/TransferSteps.h"
 #include "upload/BoardSchedule.h"
 
@@ -65,17 +66,15 @@ TControllerFiles::TControllerFiles(TTransferContext context) : c_(context) {}
 template <typename Step>
 void TControllerFiles::OnSingleBoard(Step step) {
   // The file list always talks to the single board of the link settings, also in sign-list mode.
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  RunCommandLoop(c_.link(), c_.services(), c_.upload.signs, TCommandTarget{},
-                 [&](const TBoardContext& board) { return step(board) ? TStepResult::Ok : TStepResult::Failed; },
-                 options);
+  TBoardJob job;
+  job.step = [&](const TBoardContext& board) { return step(board) ? TStepResult::Ok : TStepResult::Failed; };
+  RunBoardJob(c_.link(), c_.services(), c_.upload.signs, job);
 }
 
 namespace {
 
 TExchangeResult SendFileRequest(TBoardLink& link, const TBoardContext& board, quint8 command, const QByteArray& data) {
-  return link.SendDataCommand(board.linkKind, board.frameAddress, true, command, 0, 0, ByteSpan(data));
+  return link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, command, 0, 0, ByteSpan(data));
 }
 
 void LogFileRequest(TAppServices& services, const TBoardContext& board, bool ok, const QString& packetText) {

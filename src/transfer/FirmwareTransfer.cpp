@@ -15,6 +15,7 @@
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
 #include "registry/SignList.h"
+#include "registry/BoardJob.h"
 #include "transfer/TransferSteps.h"
 #include "upload/DriveExport.h"
 
@@ -151,16 +152,15 @@ bool TFirmwareTransfer::VersionCheck(int comboIndex, const QString& comboText) {
     target.recordIndex = first;
   }
   bool success = false;
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  options.logSingleOpenFailure = true;
-  RunCommandLoop(link, services, c_.upload.signs, target,
-                 [&](const TBoardContext& board) {
-                   // A group's sign shows its version, not the box of a failed second reply.
-                   success = QueryVersion(board, !groupEntry);
-                   return success ? TStepResult::Ok : TStepResult::Failed;
-                 },
-                 options);
+  TBoardJob job;
+  job.policy = TWalkPolicy::Query;
+  job.target = target;
+  job.step = [&](const TBoardContext& board) {
+    // A group's sign shows its version, not the box of a failed second reply.
+    success = QueryVersion(board, !groupEntry);
+    return success ? TStepResult::Ok : TStepResult::Failed;
+  };
+  RunBoardJob(link, services, c_.upload.signs, job);
   return success;
 }
 
@@ -245,9 +245,6 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
   if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
     return outcome;
   outcome.started = true;
-  // Firmware never goes compressed, and the boards are told so.
-  const TSpecQuery query =
-      PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts, TCompression::Off, true);
   lock.Disable();
   link.SetCancelRequested(false);
   link.WindowedTransfer = false;
@@ -259,14 +256,15 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
                  signListMode, 1, name);
   progress_.Form()->LabelCount->hide();
 
-  const bool groupWalk = target.kind == TCommandTarget::Group;
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  options.logSingleOpenFailure = true;
-  options.stopOnCancel = true;
-  const TCommandLoopResult walk = RunCommandLoop(
-      link, services, c_.upload.signs, target,
-      [&](const TBoardContext& board) { return UpgradeBoard(board, groupWalk, query, image, label, outcome); }, options);
+  TBoardJob job;
+  job.policy = TWalkPolicy::Transfer;
+  job.target = target;
+  // Firmware never goes compressed, and the boards are told so.
+  job.spec = TSpecInputs{c_.upload.board.ProgramType, c_.upload.versionParts, TSpecCompression::Never};
+  job.step = [&](const TBoardContext& board) {
+    return UpgradeBoard(board, board.targetKind == TCommandTarget::Group, board.run->query, image, label, outcome);
+  };
+  const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
   // The cancel flag set between two boards ends the walk before the next one.
   outcome.cancelled = outcome.cancelled || OperatorCancelled(link);
 

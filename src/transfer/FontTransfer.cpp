@@ -13,6 +13,7 @@
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
+#include "registry/BoardJob.h"
 #include "transfer/TransferSteps.h"
 #include "upload/BlockTransfer.h"
 #include "upload/BoardFileSet.h"
@@ -233,7 +234,7 @@ bool TFontFileTransfer::SendSummary(const TBoardContext& board, const TFontData&
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
   const TExchangeResult sent =
-      link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdFontSummary, 0, 0, ByteSpan(data.summary));
+      link.SendDataCommand(board.linkKind, board.frameAddress, TNoReplyBox::None, kCmdFontSummary, 0, 0, ByteSpan(data.summary));
   const bool ok = sent.good;
   const QString label = services.UiText("LogMessage63") + " " + services.UiText("LogMessage45");
   if (!ok && !link.CancelRequested() && link.settings.MultiComm != 1 && !link.settings.ReceiveAuto)
@@ -354,33 +355,25 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   for (bool t : ticked) tickedCount += t ? 1 : 0;
   if (!link.board.VerInfo1.contains("KELM-G")) tickedCount = 0;
 
-  if (link.settings.LinkMode == 2) {
+  TBoardJob job;
+  job.target = target;
+  // The drive gets the font files as the single board would, nothing is sent.
+  job.onDrive = [&] {
     TBoardContext single;
     single.linkKind = link.settings.ComKind;
     single.frameAddress = static_cast<quint8>(link.settings.KelmAddress & 0xFF);
     TFontFileTransfer(c_).SendFontFiles(single, rows, CompressionOf(link.settings.ImageComp), true);
-    services.WriteLog("", services.UiText("LogMessage63") + " [USB Save OK]", clBlack);
-    outcome.driveSaved = true;
-    lock.Enable();
-    return outcome;
-  }
-
-  TRunCompression compression(link.settings.ImageComp);
-  compression.OffForOldFirmware(link.board.FirmwareVersion_);
-  const TSpecQuery query =
-      PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts, compression.Blocks());
-  const bool groupWalk = target.kind == TCommandTarget::Group;
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  const TCommandLoopResult walk = RunCommandLoop(
-      link, services, c_.upload.signs, target,
-      [&](const TBoardContext& board) {
-        const TStepResult r =
-            SendToBoard(board, groupWalk, query, compression.Blocks(), rows, *faceNames, tickedCount, outcome);
-        ++outcome.boardsServed;
-        return r;
-      },
-      options);
+  };
+  job.driveLine = DriveSavedLine(services.UiText("LogMessage63"));
+  job.spec = TSpecInputs{c_.upload.board.ProgramType, c_.upload.versionParts, TSpecCompression::OffForOldFirmware};
+  job.step = [&](const TBoardContext& board) {
+    const TStepResult r = SendToBoard(board, board.targetKind == TCommandTarget::Group, board.run->query,
+                                      board.run->compression.Blocks(), rows, *faceNames, tickedCount, outcome);
+    ++outcome.boardsServed;
+    return r;
+  };
+  const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
+  outcome.driveSaved = walk.driveSaved;
   outcome.stopped = walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(services, services.UiText("LogMessage53"), c_.upload.signs, walk);
   lock.Enable();
@@ -407,7 +400,7 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
     if (tickedCount < 3) ok = TFontFileTransfer(c_).SendFontFiles(board, rows, compress, false);
     if (link.board.VerInfo1.contains("KELM-G")) {
       const TExchangeResult faceSent =
-          link.SendDataCommand(board.linkKind, board.frameAddress, false, kCmdWindowFonts, 0, 0, ByteSpan(faces));
+          link.SendDataCommand(board.linkKind, board.frameAddress, TNoReplyBox::None, kCmdWindowFonts, 0, 0, ByteSpan(faces));
       const bool faceOk = faceSent.good;
       services.WriteLog(board.logPrefix, "Window Font " + services.UiText("LogMessage45") + (faceOk ? "OK]" : "FAIL]") +
                                              faceSent.packetText,

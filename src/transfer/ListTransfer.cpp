@@ -3,6 +3,7 @@
 #include "link/BoardLink.h"
 #include "link/Firmware.h"
 #include "platform/FileNames.h"
+#include "registry/BoardJob.h"
 #include "transfer/TransferSteps.h"
 #include "upload/BoardFileSet.h"
 #include "upload/FormTransferOption.h"
@@ -51,20 +52,14 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
   lock.Disable();
   link.SetCancelRequested(false);
   c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
-  TRunCompression compression(link.settings.ImageComp);
-  compression.OffForOldFirmware(link.board.FirmwareVersion_);
-  const TSpecQuery query =
-      PrepareSpecQuery(link, c_.upload.board.ProgramType, c_.upload.versionParts, compression.Blocks());
-
-  const bool groupWalk = target.kind == TCommandTarget::Group;
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  const TCommandLoopResult walk = RunCommandLoop(
-      link, services, c_.upload.signs, target,
-      [&](const TBoardContext& board) {
-        return SendToBoard(board, kind, groupWalk, listPath, query, cycleByte, compression, outcome);
-      },
-      options);
+  TBoardJob job;
+  job.target = target;
+  job.spec = TSpecInputs{c_.upload.board.ProgramType, c_.upload.versionParts, TSpecCompression::OffForOldFirmware};
+  job.step = [&](const TBoardContext& board) {
+    return SendToBoard(board, kind, board.targetKind == TCommandTarget::Group, listPath, board.run->query, cycleByte,
+                       board.run->compression, outcome);
+  };
+  const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
   outcome.stopped = outcome.stopped || walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(services, platform::FileNamePart(listPath), c_.upload.signs, walk);
 

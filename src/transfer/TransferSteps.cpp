@@ -7,7 +7,7 @@
 bool SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, const TSpecQuery& query,
                      bool showErrorBox) {
   const auto bytes = query.Bytes();
-  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, showErrorBox, kSpecRequest, 0,
+  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, board.Box(showErrorBox), kSpecRequest, 0,
                                                     0, std::span<const uint8_t>(bytes.data(), bytes.size()));
   const bool ok = sent.good;
   services.WriteLog(board.logPrefix, services.UiText("Message60") + (ok ? " OK]" : " FAIL]") + sent.packetText,
@@ -17,7 +17,7 @@ bool SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardConte
 
 bool SendLoggedCommand(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
                        quint8 data, const QString& labelText) {
-  const TExchangeResult sent = link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+  const TExchangeResult sent = link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(command), command, data);
   const bool ok = sent.good;
   services.WriteLog(board.logPrefix, labelText + " " + services.UiText("LogMessage45") + (ok ? "OK]" : "FAIL]") +
                                          sent.packetText,

@@ -126,7 +126,7 @@ TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t numbe
       return link_.SendFontBlock(job.linkKind, job.address, job.fileIndex, index, count, job.firstBlock + index,
                                  job.totalBlocks, Bytes(block), settings_.compress);
     case TFileInstance::Firmware:
-      return link_.SendDataCommand(job.linkKind, job.address, job.showErrorBox, kCmdFirmwareBlock, index,
+      return link_.SendDataCommand(job.linkKind, job.address, CommandNoReplyBox(link_.settings, job.showErrorBox), kCmdFirmwareBlock, index,
                                    job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
     default:
       return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count, number, Bytes(block),

@@ -89,8 +89,8 @@ QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGre
 bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& board, int page,
                   const TTextRecordSection& section, const TTextRecordOptions& options) {
   const QByteArray record = BuildTextRecord(section, options);
-  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.address, false, kCmdTextRecord, 0, 0, Bytes(record),
-                                                    TextRecordSentLine(services, link.settings, kCmdTextRecord));
+  const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.address, TNoReplyBox::None, kCmdTextRecord, 0, 0,
+                                                    Bytes(record), TextRecordSentLine(services, link.settings, kCmdTextRecord));
   const bool ok = sent.good;
   services.WriteLog(board.logPrefix, services.UiText("LogMessage55") + " " + services.UiText("LogMessage45") +
                                          (ok ? "OK]" : "FAIL]") + sent.packetText,
@@ -183,7 +183,7 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
 
 void TBoardFileSetUpload::SendInfoFormat(const TUploadBoard& board) {
   const QByteArray block = BuildInfoFormatBlock(settingsSections_.timeSet, board_.FlagRedGrnReverse);
-  const TExchangeResult sent = link_.SendDataCommand(board.linkKind, board.address, true, kCmdInfoFormat, 0, 0, Bytes(block));
+  const TExchangeResult sent = link_.SendDataCommand(board.linkKind, board.address, CommandNoReplyBox(link_.settings), kCmdInfoFormat, 0, 0, Bytes(block));
   const bool ok = sent.good;
   services_.WriteLog(board.logPrefix, services_.UiText("LogMessage36") + " " + services_.UiText("LogMessage45") +
                                           (ok ? "OK]" : "FAIL]") + sent.packetText,

@@ -4,6 +4,7 @@
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/BoardJob.h"
 #include "registry/SpecQuery.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
@@ -115,14 +116,13 @@ void TScheduleUpload::Unlock() {
 
 TUploadOutcome TScheduleUpload::Run() {
   TUploadOutcome outcome;
-  compression_ = TRunCompression(c_.link.settings.ImageComp);
   const bool backgroundList = LowerExt(c_.workspace.State.OpenListPath) == ".bgp";
   QString listPath;
   if (!SaveFirst(backgroundList, &listPath)) {
     c_.host.LockMainWindow(false);
     return outcome;
   }
-  if (c_.link.settings.LinkMode == 2) {
+  if (DriveMode(c_.link)) {
     if (driveExport_) driveExport_();
     c_.host.LockMainWindow(false);
     return outcome;
@@ -132,7 +132,6 @@ TUploadOutcome TScheduleUpload::Run() {
   c_.host.LeaveBoardView();
   c_.host.SetWatchTimerEnabled(false);
   c_.link.SetCancelRequested(false);
-  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.board.ProgramType, c_.versionParts, compression_.Blocks());
 
   if (!compiler_.BuildBoardFileSet(listPath) || !ChooseMovies()) {
     Unlock();
@@ -149,16 +148,15 @@ TUploadOutcome TScheduleUpload::Run() {
   }
   const bool groupRoad = target.kind == TCommandTarget::Group;
   bool versionRefused = false;
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  const TCommandLoopResult walk = RunCommandLoop(
-      c_.link, c_.services, c_.signs, target,
-      [&](const TBoardContext& board) {
-        const TStepResult r = UploadToBoard(board, listPath, backgroundList, groupRoad, query, outcome);
-        if (r == TStepResult::StopWalk && !outcome.stopped) versionRefused = true;
-        return r;
-      },
-      options);
+  TBoardJob job;
+  job.target = target;
+  job.spec = TSpecInputs{c_.board.ProgramType, c_.versionParts, TSpecCompression::Setting};
+  job.step = [&](const TBoardContext& board) {
+    const TStepResult r = UploadToBoard(board, listPath, backgroundList, groupRoad, board.run->query, outcome);
+    if (r == TStepResult::StopWalk && !outcome.stopped) versionRefused = true;
+    return r;
+  };
+  const TCommandLoopResult walk = RunBoardJob(c_.link, c_.services, c_.signs, job);
   outcome.stopped = outcome.stopped || walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
   // A version box ends the upload before the sign list is written; every other end writes it.
@@ -200,7 +198,7 @@ void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const T
   services.ShowMessageBox(box);
 }
 
-bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
+bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad, TRunCompression& compression) {
   const TBoardData& board = c_.link.board;
   const TVersionVerdict verdict = JudgeBoardVersion(board, c_.board.ProgramType);
   if (verdict != TVersionVerdict::Fits) {
@@ -209,13 +207,13 @@ bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad) {
   }
   const float firmware = board.FirmwareVersion_;
   // Old firmware cannot unpack compressed blocks: off for this and every later board.
-  if (groupRoad ? FirmwareBelow(firmware, 5.5) : FirmwareAtMost(firmware, 6.24)) compression_.Off();
+  if (groupRoad ? FirmwareBelow(firmware, 5.5) : FirmwareAtMost(firmware, 6.24)) compression.Off();
   return true;
 }
 
 bool TScheduleUpload::ShortCommand(const TBoardContext& board, uint8_t command, uint8_t data, const QString& labelKey,
                                    bool waitAfter) {
-  const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, command, data);
+  const TExchangeResult sent = c_.link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(command), command, data);
   const bool ok = sent.good;
   c_.services.WriteLog(board.logPrefix, c_.services.UiText(labelKey) + " " + c_.services.UiText("LogMessage45") +
                                             (ok ? "OK]" : "FAIL]") + sent.packetText,
@@ -229,7 +227,8 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   TBoardLink& link = c_.link;
   const QString prefix = groupRoad ? board.logPrefix : QString();
   if (!AskSpec(board, prefix, groupRoad, query)) return SpecFailed(outcome);
-  if (!c_.link.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad)) return TStepResult::StopWalk;
+  if (!c_.link.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad, board.run->compression))
+    return TStepResult::StopWalk;
 
   TBoardContext logged = board;
   logged.logPrefix = prefix;
@@ -257,7 +256,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
 
 bool TScheduleUpload::AskSpec(const TBoardContext& board, const QString& prefix, bool groupRoad,
                               const TSpecQuery& query) {
-  const TExchangeResult spec = c_.link.SendDataCommand(board.linkKind, board.frameAddress, !groupRoad, kSpecRequest, 0,
+  const TExchangeResult spec = c_.link.SendDataCommand(board.linkKind, board.frameAddress, board.Box(!groupRoad), kSpecRequest, 0,
                                                        0, Bytes(query.Bytes()));
   c_.services.WriteLog(prefix, c_.services.UiText("Message60") + (spec.good ? " OK]" : " FAIL]") + spec.packetText,
                        spec.good ? clBlack : clRed);
@@ -277,7 +276,7 @@ TUploadBoard TScheduleUpload::UploadTarget(const TBoardContext& board, const QSt
   target.address = board.frameAddress;
   target.logPrefix = prefix;
   target.signName = BoardSignName(board, c_.signs);
-  target.compress = compression_.Blocks();
+  target.compress = board.run->compression.Blocks();
   return target;
 }
 
@@ -325,16 +324,12 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   c_.host.SetWatchTimerEnabled(false);
   c_.link.SetCancelRequested(false);
   if (request.controls.disable) request.controls.disable();
-  compression_ = TRunCompression(c_.link.settings.ImageComp);
-  // One query for the whole run: the same six bytes go to every board.
-  compression_.OffForOldFirmware(c_.link.board.FirmwareVersion_);
-  const TSpecQuery query = PrepareSpecQuery(c_.link, c_.board.ProgramType, c_.versionParts, compression_.Blocks());
 
   if (!compiler_.BuildBoardFileSet(listPath)) {
     EndSetupRun(request);
     return outcome;
   }
-  if (c_.link.settings.LinkMode == 2) {
+  if (DriveMode(c_.link)) {
     if (request.driveExport) request.driveExport(listPath);
     EndSetupRun(request);
     return outcome;
@@ -352,17 +347,17 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
     return outcome;
   }
   bool refused = false;
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  const TCommandLoopResult walk = RunCommandLoop(
-      c_.link, c_.services, c_.signs, target,
-      [&](const TBoardContext& board) {
-        const TStepResult r =
-            SetupWindowBoard(board, request, backgroundList, target.kind == TCommandTarget::Group, query, outcome);
-        if (r == TStepResult::StopWalk && !outcome.stopped) refused = true;
-        return r;
-      },
-      options);
+  TBoardJob job;
+  job.target = target;
+  // One query for the whole run: the same six bytes go to every board.
+  job.spec = TSpecInputs{c_.board.ProgramType, c_.versionParts, TSpecCompression::OffForOldFirmware};
+  job.step = [&](const TBoardContext& board) {
+    const TStepResult r = SetupWindowBoard(board, request, backgroundList, target.kind == TCommandTarget::Group,
+                                           board.run->query, outcome);
+    if (r == TStepResult::StopWalk && !outcome.stopped) refused = true;
+    return r;
+  };
+  const TCommandLoopResult walk = RunBoardJob(c_.link, c_.services, c_.signs, job);
   outcome.stopped = outcome.stopped || walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
   // A refusal ends the run before the sign list is written; every other end of a sign-list walk writes it.
@@ -387,7 +382,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
                          !board.singleBoard());
       return TStepResult::StopWalk;
     }
-    compression_.OffForOldFirmware(link.board.FirmwareVersion_);
+    board.run->compression.OffForOldFirmware(link.board.FirmwareVersion_);
   }
   // Every board of this walk gets its pause after the stop and the clear.
   ShortCommand(board, kCmdDisplay, kDisplayStop, "LogMessage47", true);

@@ -121,7 +121,7 @@ class TScheduleUpload {
   bool ChooseMovies();
   TStepResult UploadToBoard(const TBoardContext& board, const QString& listPath, bool backgroundList,
                             bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome);
-  bool VersionChecks(const QString& prefix, bool groupRoad);
+  bool VersionChecks(const QString& prefix, bool groupRoad, TRunCompression& compression);
   // The steps both uploads take on each board: the spec request and its line (true when the board
   // answered); a silent board failed, or the walk ends when it was cancelled; the file set's target;
   // the board's end, a failure counted and logged, a cancel ending the walk.
@@ -140,6 +140,5 @@ class TScheduleUpload {
   TBoardFileSetCompiler& compiler_;
   TBoardFileSetUpload upload_;
   // The running upload's compression: off for this and every later board once one cannot take it.
-  TRunCompression compression_{false};
   std::function<void()> driveExport_;
 };

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/FileNames.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/BoardJob.h"
 #include "schedule/ScheduleCapacity.h"
 #include "upload/BoardSchedule.h"
 #include "upload/TextRecord.h"
@@ -154,7 +155,7 @@ bool TUnattendedSending::SendItem(const TBoardContext& board, int item, const TS
     record[1] = 0;
   }
   const TExchangeResult sent = c_.link.SendDataCommand(
-      board.linkKind, board.frameAddress, false, kKindCommands[kind], 0, 0,
+      board.linkKind, board.frameAddress, TNoReplyBox::None, kKindCommands[kind], 0, 0,
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(record.constData()), static_cast<size_t>(record.size())),
       TextRecordSentLine(c_.services, c_.link.settings, kKindCommands[kind]));
   const bool ok = sent.good;
@@ -205,25 +206,23 @@ void TUnattendedSending::Walk(TWalk walk) {
   TBoardLink& link = c_.link;
   const bool testsCancel = walk != TWalk::Boot;
   const int attempts = walk == TWalk::Boot ? 1 : std::max(1, c_.settings.SvrCommRepeat);
-  TCommandLoopOptions options;
-  options.stepLogs = true;
-  options.logOpenFailure = walk == TWalk::Create || (walk == TWalk::Watch && link.settings.SvrCommErrMsg);
-  auto step = [&](const TBoardContext& board) {
+  TBoardJob job;
+  job.quietOpenFailures = !(walk == TWalk::Create || (walk == TWalk::Watch && link.settings.SvrCommErrMsg));
+  job.step = [&](const TBoardContext& board) {
     return RunItems(board, board.singleBoard() ? 0 : board.recordIndex, walk) ? TStepResult::Ok : TStepResult::Failed;
   };
   if (link.settings.MultiComm == 1) {
     for (int s = 0; s < static_cast<int>(c_.signs.size()); ++s) {
       if (testsCancel && link.CancelRequested()) break;
-      TCommandTarget target;
-      target.kind = TCommandTarget::Sign;
-      target.recordIndex = s;
+      job.target.kind = TCommandTarget::Sign;
+      job.target.recordIndex = s;
       for (int a = 0; a < attempts; ++a) {
         if (testsCancel && link.CancelRequested()) break;
-        if (RunCommandLoop(link, c_.services, c_.signs, target, step, options).notOpened == 0) break;
+        if (RunBoardJob(link, c_.services, c_.signs, job).notOpened == 0) break;
       }
     }
   } else {
-    RunCommandLoop(link, c_.services, c_.signs, TCommandTarget{}, step, options);
+    RunBoardJob(link, c_.services, c_.signs, job);
   }
   ReleaseBuffers();
 }

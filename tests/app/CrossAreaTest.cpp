@@ -27,7 +27,7 @@ class CrossAreaTest : public TMainWindowTest {
   void AskSpec(TBoardLink& link) {
     ASSERT_TRUE(link.OpenSingleBoardLink());
     const uint8_t marker = 0xF1;
-    EXPECT_TRUE(link.SendDataCommand(link.settings.ComKind, link.settings.KelmAddress & 0xFF, false, 0x6B, 0, 0,
+    EXPECT_TRUE(link.SendDataCommand(link.settings.ComKind, link.settings.KelmAddress & 0xFF, TNoReplyBox::None, 0x6B, 0, 0,
                                      std::span(&marker, 1)).good);
     link.CloseBoardLink(link.settings.ComKind);
   }

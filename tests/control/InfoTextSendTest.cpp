@@ -76,7 +76,8 @@ class InfoTextSendTest : public TControlTest {
     upload_.SvrCommRepeat = 1;
   }
   TInfoTextSender Sender() {
-    TInfoSendSettings s{upload_, 24, 90, linkMode_, {"6", "7", "6", "0"}};
+    link_.settings.LinkMode = linkMode_;
+    TInfoSendSettings s{upload_, 24, 90, {"6", "7", "6", "0"}};
     return TInfoTextSender({services_, link_, signs_, s, nullptr});
   }
   static QByteArray Block() {

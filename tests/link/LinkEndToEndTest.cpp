@@ -129,7 +129,7 @@ TEST_P(LinkKindTest, OpenSendReplyClose) {
   EXPECT_EQ(services.log.back().message, openLine);
   EXPECT_EQ(services.log.back().colour, clBlack);
 
-  const TExchangeResult sent = link.SendDataCommand(kind, 3, true, 0x6A, 0, 0, kTestData);
+  const TExchangeResult sent = link.SendDataCommand(kind, 3, CommandNoReplyBox(link.settings), 0x6A, 0, 0, kTestData);
   EXPECT_TRUE(sent);
   ASSERT_EQ(sim.received.size(), 1u);
   EXPECT_EQ(sim.received[0].command, 0x6A);
@@ -140,7 +140,7 @@ TEST_P(LinkKindTest, OpenSendReplyClose) {
       << sent.packetText.toStdString();
 
   // A spec query fills the board data through the same road.
-  EXPECT_TRUE(link.SendDataCommand(kind, 3, true, 0x6B, 0, 0, Hex("F1 08 06 76 4E 00")));
+  EXPECT_TRUE(link.SendDataCommand(kind, 3, CommandNoReplyBox(link.settings), 0x6B, 0, 0, Hex("F1 08 06 76 4E 00")));
   EXPECT_FLOAT_EQ(link.board.FirmwareVersion(), 6.52f);
 
   EXPECT_TRUE(link.CloseBoardLink(kind));
@@ -179,15 +179,19 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   ASSERT_TRUE(OpenTcp());
   struct TCase { const char* name; int multi; bool autoSend; std::function<TExchangeResult()> send; bool box; TColor colour; };
   const std::vector<TCase> cases = {
-      {"short command, single board", 0, false, [&] { return link.SendShortCommand(1, 0, 0x41, 1); }, true, clRed},
-      {"short command, sign list", 1, false, [&] { return link.SendShortCommand(1, 0, 0x41, 1); }, false, clRed},
-      {"short command, unattended", 0, true, [&] { return link.SendShortCommand(1, 0, 0x41, 1); }, false, clRed},
-      {"system information 0x8E", 0, false, [&] { return link.SendShortCommand(1, 0, 0x8E, 1); }, false, clRed},
-      {"data command with box", 0, false, [&] { return link.SendDataCommand(1, 0, true, 0x6A, 0, 0, kTestData); }, true, clRed},
-      {"data command without box", 0, false, [&] { return link.SendDataCommand(1, 0, false, 0x6A, 0, 0, kTestData); }, false, clRed},
-      {"text record, single board", 0, false, [&] { return link.SendTextRecord(1, 0, true, TTextRecordFrame{}, 1); }, true, clBlack},
-      {"text record, MultiComm 2", 2, false, [&] { return link.SendTextRecord(1, 0, true, TTextRecordFrame{}, 1); }, false, clBlack},
+      {"short command, single board", 0, false, [&] { return link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1); }, true, clRed},
+      {"short command, sign list", 1, false, [&] { return link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1); }, false, clRed},
+      {"short command, unattended", 0, true, [&] { return link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1); }, false, clRed},
+      {"system information 0x8E", 0, false, [&] { return link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x8E), 0x8E, 1); }, false, clRed},
+      {"data command with box", 0, false, [&] { return link.SendDataCommand(1, 0, CommandNoReplyBox(link.settings), 0x6A, 0, 0, kTestData); }, true, clRed},
+      {"data command without box", 0, false, [&] { return link.SendDataCommand(1, 0, TNoReplyBox::None, 0x6A, 0, 0, kTestData); }, false, clRed},
+      {"text record, single board", 0, false, [&] { return link.SendTextRecord(1, 0, RecordNoReplyBox(link.settings), TTextRecordFrame{}, 1); }, true, clBlack},
+      {"text record, MultiComm 2", 2, false, [&] { return link.SendTextRecord(1, 0, RecordNoReplyBox(link.settings), TTextRecordFrame{}, 1); }, false, clBlack},
       {"file block", 0, false, [&] { return link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off); }, false, clRed},
+      // The link shows the box it is told, whatever the settings say.
+      {"told red, sign list", 1, true, [&] { return link.SendShortCommand(1, 0, TNoReplyBox::Red, 0x41, 1); }, true, clRed},
+      {"told black, sign list", 1, true, [&] { return link.SendDataCommand(1, 0, TNoReplyBox::Black, 0x6A, 0, 0, kTestData); }, true, clBlack},
+      {"told none, single board", 0, false, [&] { return link.SendTextRecord(1, 0, TNoReplyBox::None, TTextRecordFrame{}, 1); }, false, clBlack},
   };
   for (const TCase& c : cases) {
     services.boxes.clear();
@@ -209,7 +213,7 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   // Boards set not to answer: every send counts after the pause.
   link.settings.FlagReplyPacket = true;
   link.settings.ReplyPacket1_DelayTime = 50;
-  const TExchangeResult unanswered = link.SendShortCommand(1, 0, 0x41, 1);
+  const TExchangeResult unanswered = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
   EXPECT_TRUE(unanswered.good && unanswered.sent);
   EXPECT_FALSE(unanswered.answered || unanswered.timedOut);
   EXPECT_EQ(sim.received.back().flags & 0x20, 0x20);
@@ -219,7 +223,7 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   link.settings.ReceiveAuto = false;
   services.boxes.clear();
   link.SetCancelRequested(true);
-  const TExchangeResult cancelled = link.SendShortCommand(1, 0, 0x41, 1);
+  const TExchangeResult cancelled = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
   EXPECT_FALSE(cancelled);
   EXPECT_TRUE(cancelled.cancelled);
   EXPECT_FALSE(cancelled.timedOut);
@@ -229,7 +233,7 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
 TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
   ASSERT_TRUE(OpenTcp());
   sim.config.wrongCrc = true;
-  const TExchangeResult spoiled = link.SendShortCommand(1, 0, 0x41, 1);
+  const TExchangeResult spoiled = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
   EXPECT_FALSE(spoiled);
   EXPECT_TRUE(spoiled.answered && spoiled.crcFailed);
   EXPECT_TRUE(spoiled.packetText.endsWith(" [CRC FAIL]"));
@@ -243,7 +247,7 @@ TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
   for (const TCase& c : {TCase{0x10, " [LogMessage77]\r\n"}, TCase{0x20, " [LogMessage78]\r\n"},
                          TCase{0x40, " [LogMessage79]\r\n"}, TCase{0x05, " 0x05 [Data FAIL]\r\n"}}) {
     sim.config.resultCode = c.code;
-    const TExchangeResult refused = link.SendShortCommand(1, 0, 0x41, 1);
+    const TExchangeResult refused = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
     EXPECT_FALSE(refused);
     EXPECT_TRUE(refused.answered && refused.dataFailed);
     EXPECT_EQ(refused.resultCode, c.code);
@@ -253,7 +257,7 @@ TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
   }
   EXPECT_TRUE(services.boxes.empty());  // a bad reply is no missing reply
   sim.config.resultCode = 0;
-  const TExchangeResult good = link.SendShortCommand(1, 0, 0x41, 1);
+  const TExchangeResult good = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
   EXPECT_TRUE(good.good && good.sent && good.answered);
   EXPECT_FALSE(good.crcFailed || good.dataFailed || good.timedOut);
   EXPECT_EQ(good.resultCode, 0);
@@ -267,9 +271,9 @@ TEST_F(LinkEndToEndTest, ARefusedReplyIsLoggedInKoreanWithTheSignsName) {
   sim.config.resultCode = 0x40;
   {
     const TBoardLogPrefix named(link.board, "KELM01 : ");
-    EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x44, 1));
+    EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x44), 0x44, 1));
   }
-  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x44, 1));
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x44), 0x44, 1));
   std::vector<TLoggedLine> refusals;
   for (const TLoggedLine& l : services.log)
     if (l.message.contains("0x44")) refusals.push_back(l);
@@ -300,12 +304,12 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
   const uint8_t version = 0;
   sim.config.specDepth = 24;
   sim.config.wrongCrc = true;
-  const TExchangeResult spoiled = link.SendShortCommand(ckTcpClient, 0, 'e', 0);
+  const TExchangeResult spoiled = link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 'e'), 'e', 0);
   EXPECT_FALSE(spoiled);
   EXPECT_TRUE(spoiled.packetText.contains(" [CRC FAIL]"));
-  EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x63, 0, 0, fetch));
-  EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x6B, 0, 0, kTestData));
-  EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, false, 0x6F, 0, 0, std::span(&version, 1)));
+  EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x63, 0, 0, fetch));
+  EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, kTestData));
+  EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6F, 0, 0, std::span(&version, 1)));
   EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'z'));
   EXPECT_EQ(link.board.BoardParams.bytes[0], 0);
   EXPECT_FALSE(link.board.FetchedBlock.came);
@@ -316,12 +320,12 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
     EXPECT_TRUE(services.Logged(QString("Reply %1 : CRC FAIL, its data are not taken").arg(command))) << command;
   // The same replies with good CRCs are taken.
   sim.config.wrongCrc = false;
-  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 'e', 0));  // a whole block fails the one-byte result rule
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 'e'), 'e', 0));  // a whole block fails the one-byte result rule
   EXPECT_EQ(ReadFile("Memory/Write/param000.set"), QByteArray(510, 'p'));
-  EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, 0x63, 0, 0, fetch));
+  EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x63, 0, 0, fetch));
   EXPECT_TRUE(link.board.FetchedBlock.came);
   EXPECT_EQ(link.board.FetchedBlock.bytes, "fetched");
-  EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, 0x6B, 0, 0, kTestData));
+  EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, kTestData));
   EXPECT_EQ(link.board.BoardReportedDepth, 24);
   EXPECT_FLOAT_EQ(link.board.FirmwareVersion_, 6.52f);
 }
@@ -335,11 +339,11 @@ TEST_F(LinkEndToEndTest, ASendersOwnLineIsItsAfterWriteHook) {
   for (const uint8_t command : {uint8_t(0x94), uint8_t(0x95), uint8_t(0x6A)}) {
     SCOPED_TRACE(int(command));
     services.log.clear();
-    EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, false, command, 0, 0, kTestData));
+    EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, command, 0, 0, kTestData));
     EXPECT_TRUE(services.log.empty()) << services.log.front().message.toStdString();
     int runs = 0;
     bool repliedBefore = true;
-    const TExchangeResult sent = link.SendDataCommand(ckTcpClient, 0, false, command, 0, 0, kTestData, [&] {
+    const TExchangeResult sent = link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, command, 0, 0, kTestData, [&] {
       ++runs;
       repliedBefore = link.ReplyReceived();
     });
@@ -366,17 +370,17 @@ TEST_F(LinkEndToEndTest, AReplyThatIsNotTheAnswerIsDropped) {
     services.log.clear();
     sim.config.replyAddress = c.replyAddress;
     sim.SetHandler(0x45, [&](TBoardSim&, const TSimRequest&) { return std::optional(TSimReply{c.replyCommand, {0x00}}); });
-    EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 3, 0x45, 1)) << c.name;
+    EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 3, ShortCommandNoReplyBox(link.settings, 0x45), 0x45, 1)) << c.name;
     EXPECT_FALSE(link.ReplyReceived()) << c.name;
     EXPECT_TRUE(services.Logged(QString(c.logged) + " : dropped")) << c.name;
   }
   // The answer itself, from the board asked.
   sim.config.replyAddress = -1;
   sim.SetHandler(0x45, {});
-  EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 3, 0x45, 1));
+  EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 3, ShortCommandNoReplyBox(link.settings, 0x45), 0x45, 1));
   // The spec request is answered in either form.
   sim.SetHandler(0x6B, [](TBoardSim&, const TSimRequest&) { return std::optional(TSimReply{'g', {0xF1, 8, 6, 0x52, 0, 8}}); });
-  EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 3, false, 0x6B, 0, 0, kTestData));
+  EXPECT_TRUE(link.SendDataCommand(ckTcpClient, 3, TNoReplyBox::None, 0x6B, 0, 0, kTestData));
 }
 
 // After a Cancel the block's reply comes late, during the wait for the display start: it is not
@@ -388,14 +392,14 @@ TEST_F(LinkEndToEndTest, AReplyLeftFromACancelledExchangeIsNotTheNextAnswer) {
   QTimer::singleShot(50, [&] { link.SetCancelRequested(true); });
   EXPECT_FALSE(link.SendFileBlock(ckTcpClient, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off));
   link.SetCancelRequested(false);
-  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x45, 1));
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x45), 0x45, 1));
   EXPECT_TRUE(link.DataFailed());
   EXPECT_EQ(link.DataFailCode(), 0x40);
   EXPECT_TRUE(services.Logged("Reply 0x92 from address 0 is not the answer to 0x45 for address 0 : dropped"));
   // A reply of a given-up wait that comes while the link is idle is dropped too.
   sim.config.resultFor.erase(0x45);
   QTimer::singleShot(50, [&] { link.SetCancelRequested(true); });
-  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1));
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
   link.SetCancelRequested(false);
   services.log.clear();
   ASSERT_TRUE(WaitFor([&] { return services.Logged("came after its exchange was given up"); }));
@@ -426,7 +430,7 @@ TEST_F(LinkEndToEndTest, RepliesNobodyAskedForAreDroppedOutsideAWait) {
     link.board.BoardParams.bytes.fill(0);
     sim.config.delayMs = c.answerDelayMs;
     if (c.cancelAfterMs >= 0) QTimer::singleShot(c.cancelAfterMs, [&] { link.SetCancelRequested(true); });
-    const bool answered = link.SendShortCommand(ckTcpClient, 1, 0x41, 1).good;
+    const bool answered = link.SendShortCommand(ckTcpClient, 1, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1).good;
     link.SetCancelRequested(false);
     EXPECT_EQ(answered, c.cancelAfterMs < 0) << c.name;
     const auto dropped = [&](int address) {
@@ -450,9 +454,9 @@ TEST_F(LinkEndToEndTest, ShowReportsOfAFollowedBoardAreTakenBetweenExchanges) {
   link.board.followShowStatus = true;
   int reports = 0;
   QObject::connect(&link.board.events, &TBoardEvents::showStatus, [&](int) { ++reports; });
-  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 2, 0x61, 0xF0));
+  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 2, ShortCommandNoReplyBox(link.settings, 0x61), 0x61, 0xF0));
   EXPECT_TRUE(WaitFor([&] { return reports >= 3; }));
-  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 2, 0x61, 0x00));
+  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 2, ShortCommandNoReplyBox(link.settings, 0x61), 0x61, 0x00));
   EXPECT_FALSE(services.Logged("came outside an exchange"));
 }
 
@@ -480,12 +484,12 @@ TEST_F(LinkEndToEndTest, BytesLeftFromAGivenUpExchangeAreDiscardedBeforeTheNextS
   link.settings.MultiComm = 1;
   ASSERT_TRUE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", board.serverPort(), false, ""));
   ASSERT_TRUE(WaitFor([&] { return peer != nullptr; }));
-  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x45, 1));
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x45), 0x45, 1));
   // The late answer reaches the link's socket while nothing reads it.
   peer->write(SpanBytes(BuildFrame(TFrameLayout{}, 0, 0x45, std::vector<uint8_t>{0x00}).bytes));
   ASSERT_TRUE(peer->waitForBytesWritten(1000));
   QThread::msleep(50);
-  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x45, 1));
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x45), 0x45, 1));
   EXPECT_TRUE(link.DataFailed());
   EXPECT_EQ(link.DataFailCode(), 0x40);
   EXPECT_TRUE(services.Logged("TCP : 11 bytes left from a given-up exchange discarded"));
@@ -497,18 +501,18 @@ TEST_F(LinkEndToEndTest, TruncatedReplyAndDisconnectMidReply) {
   link.settings.MultiComm = 1;
   ASSERT_TRUE(OpenTcp());
   sim.config.truncateAfter = 6;
-  EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_FALSE(link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
   EXPECT_FALSE(link.ReplyReceived());
   sim.config.truncateAfter = -1;
   // The next reply is read cleanly after the cut one.
-  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_TRUE(link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
 
   sim.config.disconnectMidReply = true;
-  EXPECT_FALSE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_FALSE(link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
   sim.config.disconnectMidReply = false;
   ASSERT_TRUE(WaitFor([&] { return !link.ClientModule()->IsConnected(); }));
   // The writer connects again once before the next frame goes out.
-  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_TRUE(link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
   EXPECT_TRUE(link.ClientModule()->IsConnected());
 }
 
@@ -520,14 +524,14 @@ TEST_F(LinkEndToEndTest, FrameThatCannotBeSentIsReportedNotSucceeded) {
   ASSERT_TRUE(WaitFor([&] { return !link.ServerSocket1().HasBoard(); }));
   services.log.clear();
   link.settings.FlagReplyPacket = true;  // even when the boards never answer, nothing sent is no success
-  const TExchangeResult r = link.SendShortCommand(ckTcpServer, 0, 0x41, 1);
+  const TExchangeResult r = link.SendShortCommand(ckTcpServer, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
   EXPECT_FALSE(r);
   EXPECT_FALSE(r.sent || r.answered || r.timedOut);
   EXPECT_TRUE(services.Logged("frame not sent [FAIL]"));
   EXPECT_TRUE(r.packetText.startsWith(" 10 02 00 60 04 41 01"));  // the frame still shows
   // UDP never opened, TCP client never opened: nothing goes out, and never on the serial port.
-  EXPECT_FALSE(link.SendShortCommand(ckUdp, 0, 0x41, 1));
-  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1));
+  EXPECT_FALSE(link.SendShortCommand(ckUdp, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
   EXPECT_FALSE(link.ComPort1().IsOpen());
 }
 
@@ -548,15 +552,15 @@ TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
   bool nestedResult = true;
   std::vector<std::string> order;
   QTimer::singleShot(30, [&] {
-    const TExchangeResult nested = link.SendShortCommand(1, 0, 0x66, 0);  // a click during the wait
+    const TExchangeResult nested = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x66), 0x66, 0);  // a click during the wait
     nestedResult = nested.good || nested.sent;
     link.RunWhenIdle([&] {
       order.push_back("job");
-      link.SendShortCommand(1, 0, 0x66, 0);
+      link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x66), 0x66, 0);
       order.push_back(link.ReplyReceived() ? "job reply" : "job none");
     });
   });
-  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_TRUE(link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
   order.push_back("first done");
   EXPECT_FALSE(nestedResult);
   EXPECT_TRUE(services.Logged("busy with another exchange"));
@@ -571,7 +575,7 @@ TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
 TEST_F(LinkEndToEndTest, WaitsAfterASendReturnWhatTheyHeard) {
   ASSERT_TRUE(OpenTcp());
   sim.config.secondReplyFor[0x6F] = TSimReply{0x6F, {0x00}};
-  const TExchangeResult first = link.SendShortCommand(1, 0, 0x6F, 0);
+  const TExchangeResult first = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x6F), 0x6F, 0);
   ASSERT_TRUE(first);
   const TExchangeResult second = link.WaitForSecondReply(3000);
   EXPECT_TRUE(second.answered && second.good);
@@ -580,7 +584,7 @@ TEST_F(LinkEndToEndTest, WaitsAfterASendReturnWhatTheyHeard) {
   EXPECT_FALSE(second.packetText.contains(first.packetText));
   // No second reply: the good first reply does not answer the wait.
   sim.config.secondReplyFor.clear();
-  ASSERT_TRUE(link.SendShortCommand(1, 0, 0x6F, 0));
+  ASSERT_TRUE(link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x6F), 0x6F, 0));
   const TExchangeResult none = link.WaitForSecondReply(200);
   EXPECT_FALSE(none.answered || none.good);
   EXPECT_TRUE(none.timedOut);
@@ -769,7 +773,7 @@ TEST_F(LinkEndToEndTest, Rs485RaisesRtsAroundWritesAndStillTalks) {
   link.settings.RS485 = true;
   sim.config.crc = true;
   ASSERT_TRUE(link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 6, 1, 0, "", 0, false, ""));
-  EXPECT_TRUE(link.SendShortCommand(ckSerialPort, 0, 0x41, 1));
+  EXPECT_TRUE(link.SendShortCommand(ckSerialPort, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
   EXPECT_EQ(sim.received.back().raw.back(), 0x05);  // RS-485 frames end 10 05
 }
 
@@ -827,7 +831,7 @@ TEST_F(LinkEndToEndTest, HostNamesAreLookedUpAndUnknownNamesFailTheOpen) {
   ASSERT_TRUE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "myboard", sim.TcpPort(), false, ""));
   EXPECT_EQ(link.settings.DDNS, 1);
   EXPECT_EQ(services.log.back().message, QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [OK]").arg(sim.TcpPort()));
-  EXPECT_TRUE(link.SendShortCommand(1, 0, 0x41, 1));
+  EXPECT_TRUE(link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
   link.CloseBoardLink(1);
 
   // A name the server does not know fails the open; it never falls back to this machine.
@@ -919,19 +923,19 @@ TEST_F(LinkEndToEndTest, TheSimulatorFreesTheConnectionsThatEnded) {
   auto connections = [&] { return sim.findChildren<QTcpSocket*>().size(); };
   for (int i = 0; i < 40; ++i) {
     ASSERT_TRUE(OpenTcp()) << i;
-    ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good) << i;
+    ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1).good) << i;
     EXPECT_TRUE(link.CloseBoardLink(ckTcpClient));
   }
   EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000)) << connections() << " connections kept";
   // A connection that is open is kept, and still answered after the others went.
   ASSERT_TRUE(OpenTcp());
-  EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good);
+  EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1).good);
   EXPECT_EQ(connections(), 1);
   EXPECT_TRUE(link.CloseBoardLink(ckTcpClient));
   EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000));
   // Closing the simulator with a connection open frees it at once.
   ASSERT_TRUE(OpenTcp());
-  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 0, 0x41, 1).good);
+  ASSERT_TRUE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1).good);
   sim.CloseAll();
   EXPECT_TRUE(WaitFor([&] { return connections() == 0; }, 5000));
   link.CloseBoardLink(ckTcpClient);

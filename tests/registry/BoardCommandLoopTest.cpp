@@ -1,4 +1,4 @@
-// The per-board command loop against simulated boards on 127.0.0.1.
+// The board job runner and the pieces of its walk against simulated boards on 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,6 +6,7 @@
 #include "BoardSim.h"
 #include "link/BoardLink.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/BoardJob.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -75,16 +76,23 @@ class CommandLoopTest : public ::testing::Test {
     return [this](const TBoardContext& b) {
       served_.push_back(b);
       const uint8_t on = 1;
-      return link_.SendDataCommand(b.linkKind, b.frameAddress, false, kPower, 0, 0, std::span(&on, 1))
+      return link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, kPower, 0, 0, std::span(&on, 1))
                  ? TStepResult::Ok
                  : TStepResult::Failed;
     };
   }
-  TCommandLoopOptions Texts() {
-    TCommandLoopOptions o;
-    o.successText = "Power [OK]";
-    o.failureText = "Power [FAIL]";
+  TBoardJob Texts() {
+    TBoardJob o;
+    o.okText = "Power [OK]";
+    o.failText = "Power [FAIL]";
     return o;
+  }
+  // A walk of the plain command policy over records, the job's own parts from job.
+  TCommandLoopResult Walk(const std::vector<TSignRecord>& records, const TCommandTarget& target, TCommandStep step,
+                          TBoardJob job = {}) {
+    job.target = target;
+    job.step = std::move(step);
+    return RunBoardJob(link_, services_, records, job);
   }
   TTestServices services_;
   TBoardLink link_{services_};
@@ -104,7 +112,7 @@ TEST_F(CommandLoopTest, AGroupWalkServesItsMembersAndGoesOnAfterAFailedOpen) {
   TCommandTarget hall;
   hall.kind = TCommandTarget::Group;
   hall.group = "Hall";
-  TCommandLoopResult r = RunCommandLoop(link_, services_, records, hall, PowerStep(), Texts());
+  TCommandLoopResult r = Walk(records, hall, PowerStep(), Texts());
 
   EXPECT_EQ(a.Received(kPower), 1);
   EXPECT_EQ(other.Received(kPower), 0);
@@ -149,9 +157,9 @@ TEST_F(CommandLoopTest, TheFirstGroupEntryServesEverySignWhenAsked) {
     TCommandTarget target;
     const QStringList entries = CommandTargetEntries(records);
     ASSERT_TRUE(ResolveCommandTarget(services_, 1, records, k.entry, entries.value(k.entry), &target));
-    TCommandLoopOptions o = Texts();
-    o.firstGroupServesEverySign = k.option;
-    RunCommandLoop(link_, services_, records, target, PowerStep(), o);
+    TBoardJob o = Texts();
+    o.groups = k.option ? TGroupReach::FirstEntryEverySign : TGroupReach::Members;
+    Walk(records, target, PowerStep(), o);
     EXPECT_EQ((std::vector<int>{a.Received(kPower), b.Received(kPower), c.Received(kPower)}), k.expected);
   }
 }
@@ -164,7 +172,7 @@ TEST_F(CommandLoopTest, OneSignAndTheSingleBoard) {
   TCommandTarget one;
   one.kind = TCommandTarget::Sign;
   one.recordIndex = 1;
-  TCommandLoopResult r = RunCommandLoop(link_, services_, records, one, PowerStep(), Texts());
+  TCommandLoopResult r = Walk(records, one, PowerStep(), Texts());
   EXPECT_EQ(a.Received(kPower), 0);
   EXPECT_EQ(b.Received(kPower), 1);
   EXPECT_EQ(r.failed, 1);
@@ -178,7 +186,7 @@ TEST_F(CommandLoopTest, OneSignAndTheSingleBoard) {
   link_.settings.IPPort = a.TcpPort();
   link_.settings.KelmAddress = 0x103;
   served_.clear();
-  RunCommandLoop(link_, services_, records, TCommandTarget{}, PowerStep(), Texts());
+  Walk(records, TCommandTarget{}, PowerStep(), Texts());
   EXPECT_EQ(a.Received(kPower), 1);
   ASSERT_EQ(served_.size(), 1u);
   EXPECT_EQ(served_[0].frameAddress, 3);  // the low byte of the address setting
@@ -194,7 +202,7 @@ TEST_F(CommandLoopTest, ACheckThatFailsEndsTheWalk) {
   g.kind = TCommandTarget::Group;
   g.group = "G";
   TCommandLoopResult r =
-      RunCommandLoop(link_, services_, records, g, [](const TBoardContext&) { return TStepResult::StopWalk; }, Texts());
+      Walk(records, g, [](const TBoardContext&) { return TStepResult::StopWalk; }, Texts());
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.served, 1);
   EXPECT_EQ(b.received.size(), 0u);
@@ -221,17 +229,16 @@ TEST_P(SecondReplyTest, TheAnnouncedReplyDecidesTheLine) {
   one.kind = TCommandTarget::Sign;
   one.recordIndex = 0;
   bool followed = true;
-  TCommandLoopOptions o;
-  o.stepLogs = true;
+  TBoardJob o;
   auto step = [&](const TBoardContext& b) {
     const uint8_t marker = 0xF1;
-    if (!link_.SendDataCommand(b.linkKind, b.frameAddress, false, 0x6F, 0, 0, std::span(&marker, 1)))
+    if (!link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, 0x6F, 0, 0, std::span(&marker, 1)))
       return TStepResult::Failed;
     EXPECT_EQ(link_.board.BoardTypeKnown, 1);
     followed = BoardTypeFollowUp(link_, services_, b.logPrefix, StandardFollowUp(b, "Set [OK]", "Set [FAIL]"));
     return TStepResult::Ok;
   };
-  RunCommandLoop(link_, services_, records, one, step, o);
+  Walk(records, one, step, o);
   EXPECT_EQ(link_.board.BoardTypeKnown, 0);
   const TLoggedLine line = LastLineOf(services_, "A : ", "DVI ");
   if (second == 4) {
@@ -277,11 +284,10 @@ TEST_F(CommandLoopTest, TheSingleBoardsSecondReplyFailsWhenTheParserJudgedItFail
     link_.settings.IPAddress = "127.0.0.1";
     link_.settings.IPPort = sim.TcpPort();
     bool confirmed = !c.confirmed;
-    TCommandLoopOptions o;
-    o.stepLogs = true;
-    RunCommandLoop(link_, services_, {}, TCommandTarget{}, [&](const TBoardContext& b) {
+    TBoardJob o;
+    Walk({}, TCommandTarget{}, [&](const TBoardContext& b) {
       const uint8_t manual = 0;
-      if (!link_.SendDataCommand(b.linkKind, b.frameAddress, false, c.command, 0, 0, std::span(&manual, 1)))
+      if (!link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, c.command, 0, 0, std::span(&manual, 1)))
         return TStepResult::Failed;
       link_.board.BoardTypeKnown = 1;  // as the announcing reply (or an earlier one) left it
       TFollowUpTexts t = StandardFollowUp(b, "Set [OK]", "Set [FAIL]");
@@ -321,10 +327,9 @@ TEST_F(CommandLoopTest, TheDividedScreenBoardTakesItsOwnPortAndAddress) {
   link_.settings.ComKind = ckTcpClient;
   link_.settings.IPAddress.clear();  // the single board's own address is not used
   link_.settings.IPPort = sim.TcpPort();
-  TCommandLoopOptions o = Texts();
-  o.dividedScreenSingleBoard = true;
+  TBoardJob o = Texts();
   o.dividedScreenPort = "127.0.0.1";
-  RunCommandLoop(link_, services_, {}, TCommandTarget{}, PowerStep(), o);
+  Walk({}, TCommandTarget{}, PowerStep(), o);
   ASSERT_EQ(served_.size(), 1u);
   EXPECT_EQ(served_[0].frameAddress, 0xF0);
   ASSERT_EQ(sim.Received(kPower), 1);
@@ -375,4 +380,380 @@ TEST_F(CommandLoopTest, ARunsCompressionGoesOffForOldFirmwareAndLeavesTheSetting
   TRunCompression never(true);
   never.Off();
   EXPECT_EQ(never.Blocks(), TCompression::Off);
+}
+
+// The runner's policies, targets, drive and spec run, over the same simulated boards.
+class BoardJobTest : public CommandLoopTest {
+ protected:
+  // Signs A, B (group Hall), Gone (Hall, no board behind it) and Other (Yard).
+  void HallAndYard() {
+    TBoardSim& a = NewSim();
+    TBoardSim& b = NewSim();
+    TBoardSim& gone = NewSim();
+    TBoardSim& other = NewSim();
+    const quint16 gonePort = gone.TcpPort();
+    gone.CloseAll();
+    signs_ = {Sign("A", "Hall", a.TcpPort()), Sign("B", "Hall", b.TcpPort()), Sign("Gone", "Hall", gonePort),
+              Sign("Other", "Yard", other.TcpPort())};
+  }
+  void SingleBoard(TBoardSim& sim) {
+    link_.settings.MultiComm = 0;
+    link_.settings.ComKind = ckTcpClient;
+    link_.settings.IPAddress = "127.0.0.1";
+    link_.settings.IPPort = sim.TcpPort();
+  }
+  // The power command as the step; the boards it served in order (-1 the single board).
+  TBoardJob PowerJob(TWalkPolicy policy) {
+    TBoardJob job;
+    job.policy = policy;
+    job.okText = "Power [OK]";
+    job.failText = "Power [FAIL]";
+    job.step = [this](const TBoardContext& b) {
+      servedIndex_.push_back(b.recordIndex);
+      const uint8_t on = 1;
+      return StepOutcomeOf(link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, kPower, 0, 0, std::span(&on, 1)));
+    };
+    return job;
+  }
+  std::vector<int> PowerFrames() const {
+    std::vector<int> frames;
+    for (const auto& sim : sims_) frames.push_back(sim->Received(kPower));
+    return frames;
+  }
+  int LinesWith(const QString& text, TColor colour) const {
+    int n = 0;
+    for (const TLoggedLine& l : services_.log) n += l.message.contains(text) && l.colour == colour ? 1 : 0;
+    return n;
+  }
+  TCommandLoopResult Run(const TBoardJob& job) { return RunBoardJob(link_, services_, signs_, job); }
+
+  std::vector<TSignRecord> signs_;
+  std::vector<int> servedIndex_;
+};
+
+// Each policy over a group, one sign and the ticked signs: the boards served, the red lines of the
+// board that did not open, and the opens logged.
+TEST_F(BoardJobTest, EachPolicyServesTheTargetsBoards) {
+  struct TCase {
+    const char* what;
+    TWalkPolicy policy;
+    TCommandTarget::TKind kind;
+    std::vector<int> served;   // record indices
+    int redOpenLines;          // LogMessage06 lines (Gone did not open)
+    int openLines;             // "TCP Open [OK]" lines
+  };
+  const TCase cases[] = {
+      {"command, group", TWalkPolicy::Command, TCommandTarget::Group, {0, 1}, 1, 1},
+      {"query, group", TWalkPolicy::Query, TCommandTarget::Group, {0, 1}, 1, 1},
+      {"guarded, group", TWalkPolicy::Guarded, TCommandTarget::Group, {0, 1}, 1, 1},
+      {"power, group", TWalkPolicy::Power, TCommandTarget::Group, {0, 1}, 1, 1},
+      // The reset opens every record, Other too, logs each open and no failed one.
+      {"reset, group", TWalkPolicy::Reset, TCommandTarget::Group, {0, 1}, 0, 3},
+      {"opens logged, group", TWalkPolicy::OpensLogged, TCommandTarget::Group, {0, 1}, 1, 2},
+      {"command, one sign", TWalkPolicy::Command, TCommandTarget::Sign, {1}, 0, 1},
+      {"transfer, ticked", TWalkPolicy::Transfer, TCommandTarget::TickedSigns, {1, 3}, 0, 1},
+      {"opens logged, ticked", TWalkPolicy::OpensLogged, TCommandTarget::TickedSigns, {1, 3}, 0, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    sims_.clear();
+    services_.log.clear();
+    servedIndex_.clear();
+    link_.LinkOpenLogged = false;
+    HallAndYard();
+    signs_[1].Selected = signs_[3].Selected = 1;
+    TBoardJob job = PowerJob(c.policy);
+    job.target.kind = c.kind;
+    job.target.group = "Hall";
+    job.target.recordIndex = 1;
+    const TCommandLoopResult r = Run(job);
+    EXPECT_EQ(servedIndex_, c.served);
+    EXPECT_EQ(r.served, static_cast<int>(c.served.size()));
+    EXPECT_EQ(LinesWith("LogMessage06", clRed), c.redOpenLines);
+    EXPECT_EQ(LinesWith("TCP Open [OK]", clBlack), c.openLines);
+    EXPECT_EQ(LinesWith("Power [OK]", clBlack), static_cast<int>(c.served.size()));
+    EXPECT_TRUE(services_.boxes.empty());  // no board of a sign walk brings up a box here
+  }
+}
+
+// The group entries' reach: the members, every sign from the first entry, every sign from any.
+TEST_F(BoardJobTest, TheGroupReachDecidesWhichSignsAGroupEntryServes) {
+  HallAndYard();
+  signs_.erase(signs_.begin() + 2);  // without Gone
+  const QStringList entries = CommandTargetEntries(signs_);  // Hall, Yard, then the signs
+  const struct {
+    const char* what;
+    TGroupReach reach;
+    int entry;
+    std::vector<int> served;
+  } cases[] = {
+      {"members, first entry", TGroupReach::Members, 0, {0, 1}},
+      {"first entry every sign", TGroupReach::FirstEntryEverySign, 0, {0, 1, 2}},
+      {"first entry every sign, second entry", TGroupReach::FirstEntryEverySign, 1, {2}},
+      {"every sign, second entry", TGroupReach::EverySign, 1, {0, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    servedIndex_.clear();
+    TBoardJob job = PowerJob(TWalkPolicy::Command);
+    job.choice = TTargetChoice{c.entry, entries.value(c.entry)};
+    job.groups = c.reach;
+    Run(job);
+    EXPECT_EQ(servedIndex_, c.served);
+  }
+}
+
+// A sign whose port text is no number: the guarded policies end the whole job with the box, the
+// others give it a red line and go on.
+TEST_F(BoardJobTest, AConversionFailureEndsAGuardedJobOnly) {
+  const struct {
+    TWalkPolicy policy;
+    bool guarded;
+  } cases[] = {{TWalkPolicy::Command, false}, {TWalkPolicy::Guarded, true}, {TWalkPolicy::ServerSkipped, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.policy));
+    sims_.clear();
+    services_.log.clear();
+    services_.boxes.clear();
+    servedIndex_.clear();
+    HallAndYard();
+    SetFieldText(signs_[0].BaudOrPort, "x");
+    TBoardJob job = PowerJob(c.policy);
+    job.target.kind = TCommandTarget::Group;
+    job.target.group = "Hall";
+    const TCommandLoopResult r = Run(job);
+    EXPECT_EQ(r.guardFailed, c.guarded);
+    EXPECT_EQ(servedIndex_, c.guarded ? std::vector<int>{} : std::vector<int>{1});
+    EXPECT_EQ(services_.boxes.size(), c.guarded ? 1u : 0u);
+    EXPECT_EQ(LinesWith("Message33", clRed), c.guarded ? 0 : 1);
+  }
+}
+
+// The single board that does not open: a red line for the query and transfer policies only; the
+// modem link's single board gets no power command and no line.
+TEST_F(BoardJobTest, TheSingleBoardThatDoesNotOpen) {
+  TBoardSim& gone = NewSim();
+  SingleBoard(gone);
+  gone.CloseAll();
+  const struct {
+    TWalkPolicy policy;
+    int redLines;
+  } cases[] = {{TWalkPolicy::Command, 0}, {TWalkPolicy::Query, 1}, {TWalkPolicy::Transfer, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.policy));
+    services_.log.clear();
+    const TCommandLoopResult r = Run(PowerJob(c.policy));
+    EXPECT_EQ(r.notOpened, 1);
+    EXPECT_EQ(r.notServed, std::vector<int>{-1});
+    EXPECT_EQ(LinesWith("LogMessage06", clRed), c.redLines);
+  }
+  TBoardSim& modem = NewSim();
+  SingleBoard(modem);
+  link_.settings.CdmaLink = true;
+  services_.log.clear();
+  const TCommandLoopResult r = Run(PowerJob(TWalkPolicy::Power));
+  EXPECT_EQ(r.served, 0);
+  EXPECT_EQ(modem.Received(kPower), 0);
+  EXPECT_TRUE(services_.log.empty());
+}
+
+// A cancel: the transfer policy ends the walk before the next board; the fresh-cancel policy
+// clears it before each board; the plain command leaves it as it is, so the next board's open
+// gives up at once.
+TEST_F(BoardJobTest, ACancelDuringTheWalk) {
+  const struct {
+    TWalkPolicy policy;
+    std::vector<int> served;
+    std::vector<bool> cancelSeen;  // the cancel as each step found it
+    bool stopped;
+    int notOpened;
+  } cases[] = {
+      {TWalkPolicy::Command, {0}, {false}, false, 1},
+      {TWalkPolicy::FreshCancel, {0, 1}, {false, false}, false, 0},
+      {TWalkPolicy::Transfer, {0}, {false}, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.policy));
+    sims_.clear();
+    HallAndYard();
+    signs_.resize(2);
+    link_.SetCancelRequested(false);
+    std::vector<int> served;
+    std::vector<bool> seen;
+    TBoardJob job;
+    job.policy = c.policy;
+    job.target.kind = TCommandTarget::Group;
+    job.target.group = "Hall";
+    job.step = [&](const TBoardContext& b) {
+      served.push_back(b.recordIndex);
+      seen.push_back(link_.CancelRequested());
+      link_.SetCancelRequested(true);  // as the operator's cancel in this board's wait
+      return TStepResult::Ok;
+    };
+    const TCommandLoopResult r = Run(job);
+    EXPECT_EQ(served, c.served);
+    EXPECT_EQ(seen, c.cancelSeen);
+    EXPECT_EQ(r.stopped, c.stopped);
+    EXPECT_EQ(r.notOpened, c.notOpened);
+    EXPECT_EQ(r.boards, 2);
+  }
+  link_.SetCancelRequested(false);
+}
+
+// The removable drive takes the job: its one line, nothing sent, the controls untouched when the
+// drive is looked at first; a chosen sign that is not set up shows its box first otherwise.
+TEST_F(BoardJobTest, TheRemovableDriveTakesTheJob) {
+  HallAndYard();
+  SetFieldText(signs_[3].BoardNumber, "zz");  // Other's board number is no address
+  link_.settings.LinkMode = 2;
+  const QStringList entries = CommandTargetEntries(signs_);
+  const TTargetChoice other{static_cast<int>(entries.indexOf("Other")), "Other"};
+  const struct {
+    const char* what;
+    TTargetChoice choice;
+    bool driveFirst;
+    bool driveSaved;
+    size_t boxes;
+  } cases[] = {
+      {"group, target first", {0, "Hall"}, false, true, 0},
+      {"sign not set up, target first", other, false, false, 1},
+      {"sign not set up, drive first", other, true, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    services_.log.clear();
+    services_.boxes.clear();
+    servedIndex_.clear();
+    int controlsOff = 0, drives = 0;
+    TBoardJob job = PowerJob(TWalkPolicy::Command);
+    job.choice = c.choice;
+    job.driveLine = DriveSavedLine("Power");
+    job.driveBeforeTarget = c.driveFirst;
+    job.onDrive = [&] { ++drives; };
+    job.controls.disable = [&] { ++controlsOff; };
+    const TCommandLoopResult r = Run(job);
+    EXPECT_EQ(r.driveSaved, c.driveSaved);
+    EXPECT_EQ(r.resolved, c.driveSaved);
+    EXPECT_EQ(services_.boxes.size(), c.boxes);
+    EXPECT_EQ(drives, c.driveSaved ? 1 : 0);
+    EXPECT_EQ(LinesWith("Power [USB Save OK]", clBlack), c.driveSaved ? 1 : 0);
+    EXPECT_EQ(services_.log.size(), c.driveSaved ? 1u : 0u);
+    EXPECT_EQ(controlsOff, c.driveSaved && !c.driveFirst ? 1 : 0);
+    EXPECT_TRUE(servedIndex_.empty());
+    EXPECT_EQ(PowerFrames(), std::vector<int>(4, 0));
+  }
+  // A job that says nothing of the drive is walked as always.
+  link_.settings.LinkMode = 0;
+  TBoardJob job = PowerJob(TWalkPolicy::Command);
+  job.target.kind = TCommandTarget::Sign;
+  job.target.recordIndex = 0;
+  EXPECT_FALSE(Run(job).driveSaved);
+  EXPECT_EQ(servedIndex_, std::vector<int>{0});
+}
+
+// The controls go off after the target resolved and on at the end; the main window's target takes
+// the choice before the first board; a refused target touches neither.
+TEST_F(BoardJobTest, ControlsAndTheShownChoiceFrameTheWalk) {
+  HallAndYard();
+  SetFieldText(signs_[3].BoardNumber, "zz");
+  const QStringList entries = CommandTargetEntries(signs_);
+  std::vector<QString> events;
+  TBoardJob job = PowerJob(TWalkPolicy::Command);
+  job.controls = {[&] { events.push_back("off"); }, [&] { events.push_back("on"); }};
+  job.showChoice = [&] { events.push_back("shown"); };
+  job.beforeOpen = [&](const TBoardContext& b) { events.push_back("open " + QString::number(b.recordIndex)); };
+  job.choice = TTargetChoice{static_cast<int>(entries.indexOf("A")), "A"};
+  EXPECT_TRUE(Run(job).resolved);
+  EXPECT_EQ(events, (std::vector<QString>{"off", "shown", "open 0", "on"}));
+  events.clear();
+  job.choice = TTargetChoice{static_cast<int>(entries.indexOf("Other")), "Other"};
+  job.boxKey = "Message04";
+  EXPECT_FALSE(Run(job).resolved);
+  EXPECT_TRUE(events.empty());
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_TRUE(services_.boxes[0].message.contains("Message04"));
+}
+
+// The run's spec query: one for the whole walk, every board sees the same; the compression starts
+// from the setting, goes off for old firmware when asked and never goes on for firmware images.
+TEST_F(BoardJobTest, TheRunsSpecQueryIsBuiltOnceForEveryBoard) {
+  HallAndYard();
+  const struct {
+    TSpecCompression mode;
+    bool setting;
+    float firmware;
+    bool on;
+  } cases[] = {
+      {TSpecCompression::Setting, true, 6.2f, true},
+      {TSpecCompression::OffForOldFirmware, true, 6.2f, false},
+      {TSpecCompression::OffForOldFirmware, true, 6.3f, true},
+      {TSpecCompression::OffForOldFirmware, false, 6.3f, false},
+      {TSpecCompression::Never, true, 6.3f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    link_.settings.ImageComp = c.setting;
+    link_.settings.ImageSendingBlockCount = 8;
+    link_.board.WindowBlockCount = 2;  // lowered by an earlier reply
+    link_.board.FirmwareVersion_ = c.firmware;
+    std::vector<const TSpecRun*> runs;
+    std::vector<bool> on;
+    TBoardJob job;
+    job.target.kind = TCommandTarget::Group;
+    job.target.group = "Hall";
+    job.spec = TSpecInputs{24, {"6", "7", "6", "0"}, c.mode};
+    job.step = [&](const TBoardContext& b) {
+      runs.push_back(b.run);
+      on.push_back(b.run && b.run->compression.On());
+      return TStepResult::Ok;
+    };
+    Run(job);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NE(runs[0], nullptr);
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(on, std::vector<bool>(2, c.on));
+    EXPECT_EQ(link_.board.WindowBlockCount, 8);
+    EXPECT_EQ(link_.settings.ImageComp, c.setting);  // the setting stays
+  }
+}
+
+// The boxes a walk's boards get for a send nobody answers, from the settings once a board: the
+// command's red one and the text record's black one for the single board of the plain link, the
+// red one only on the divided screen, none in sign-list mode or while replies come automatically.
+TEST_F(BoardJobTest, TheWalkDecidesTheNoReplyBoxesOfItsBoards) {
+  TBoardSim& sim = NewSim();
+  signs_ = {Sign("A", "Hall", sim.TcpPort())};
+  const struct {
+    int multiComm;
+    bool receiveAuto;
+    TNoReplyBox command, record;
+  } cases[] = {
+      {0, false, TNoReplyBox::Red, TNoReplyBox::Black},
+      {2, false, TNoReplyBox::Red, TNoReplyBox::None},
+      {0, true, TNoReplyBox::None, TNoReplyBox::None},
+      {1, false, TNoReplyBox::None, TNoReplyBox::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.multiComm * 10 + c.receiveAuto);
+    SingleBoard(sim);
+    link_.settings.MultiComm = c.multiComm;
+    link_.settings.ReceiveAuto = c.receiveAuto;
+    std::vector<TBoardContext> boards;
+    TBoardJob job;
+    if (c.multiComm == 1) {
+      job.target.kind = TCommandTarget::Sign;
+      job.target.recordIndex = 0;
+    }
+    job.step = [&](const TBoardContext& b) {
+      boards.push_back(b);
+      return TStepResult::Ok;
+    };
+    Run(job);
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].noReplyBox, c.command);
+    EXPECT_EQ(boards[0].recordBox, c.record);
+    EXPECT_EQ(boards[0].Box(false), TNoReplyBox::None);
+    EXPECT_EQ(boards[0].ShortBox(0x8E), TNoReplyBox::None);
+    EXPECT_EQ(boards[0].ShortBox(0x41), c.command);
+  }
 }

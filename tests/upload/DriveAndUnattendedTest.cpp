@@ -8,6 +8,7 @@
 
 #include "UploadTestSupport.h"
 #include "link/RetryCount.h"
+#include "registry/BoardJob.h"
 #include "registry/GroupFiles.h"
 #include "platform/RemovableDrives.h"
 #include "upload/DriveExport.h"
@@ -718,11 +719,11 @@ TEST_F(UnattendedTest, TheDailyJobAndTheWatchCheckWaitForACommandWalk) {
   unattended->GolfTimerTimer();  // the check is due 20 s on
   t = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0));
   tick += 20000;
-  TCommandTarget first;
-  first.kind = TCommandTarget::Sign;
-  first.recordIndex = 0;
+  TBoardJob job;
+  job.target.kind = TCommandTarget::Sign;
+  job.target.recordIndex = 0;
   int stepsRun = 0;
-  RunCommandLoop(*link, services, signs, first, [&](const TBoardContext&) {
+  job.step = [&](const TBoardContext&) {
     ++stepsRun;
     link->SetCancelRequested(true);  // as a failure reply of the walk's board would
     unattended->NowTimerTimer();
@@ -731,7 +732,8 @@ TEST_F(UnattendedTest, TheDailyJobAndTheWatchCheckWaitForACommandWalk) {
     EXPECT_EQ(sim.Received(0x95), 0);
     EXPECT_TRUE(link->CancelRequested());
     return TStepResult::Ok;
-  });
+  };
+  RunBoardJob(*link, services, signs, job);
   ASSERT_EQ(stepsRun, 1);
   unattended->NowTimerTimer();
   EXPECT_EQ(host.clockSyncs, 1);

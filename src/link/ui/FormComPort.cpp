@@ -336,7 +336,7 @@ void TFormComPort::BConnectClick() {
   const int address = std::max(0, cbKELM->currentIndex());
   if (link_.OpenBoardLink(s.ComKind, TrimRight(ComBox1->currentText()), BaudBox1->currentIndex(), cbDTR->currentIndex(),
                           cbRTS->currentIndex(), TrimRight(Edit3->text()), port, false, QString())) {
-    const TExchangeResult sent = link_.SendDataCommand(s.ComKind, address, true, 0x6A, 0, 0, kTestData);
+    const TExchangeResult sent = link_.SendDataCommand(s.ComKind, address, CommandNoReplyBox(link_.settings), 0x6A, 0, 0, kTestData);
     const QString head = services_.UiText("LogMessage54") + " " + services_.UiText("LogMessage45");
     services_.WriteLog("", head + (sent ? "OK]" : "FAIL]") + sent.packetText, sent ? clBlack : clRed);
     link_.CloseBoardLink(s.ComKind);

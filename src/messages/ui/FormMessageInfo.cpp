@@ -10,11 +10,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "link/BoardLink.h"
 #include "messages/MeasureTexts.h"
 #include "platform/CodePage.h"
 #include "platform/TextTrim.h"
-#include "registry/BoardCommandLoop.h"
 
 namespace {
 
@@ -59,7 +57,7 @@ TFormMessageInfo::TFormMessageInfo(TMessageInfoContext context, QWidget* parent)
   ComboBox1->setObjectName("ComboBox1");
   Label1->hide();
   ComboBox1->hide();
-  btnCon = new QPushButton(s.UiText(c_.link.settings.LinkMode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
+  btnCon = new QPushButton(s.UiText(c_.driveMode ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
   btnCon->setObjectName("btnCon");
   BitBtnCancel = new QPushButton(s.UiText("MessageButton10"), this);
   BitBtnCancel->setObjectName("BitBtnCancel");
@@ -138,7 +136,7 @@ void TFormMessageInfo::LayOutButtons() {
 
 void TFormMessageInfo::FormCreate() {
   TAppServices& s = c_.services;
-  if (c_.link.settings.MultiComm == 1) {
+  if (c_.multiComm == 1) {
     Label1->show();
     ComboBox1->show();
     if (c_.target) ComboBox1->addItems(c_.target->Entries());
@@ -213,7 +211,6 @@ void TFormMessageInfo::StoreInfo(int i) {
 void TFormMessageInfo::btnConClick() {
   btnCon->setEnabled(false);
   BitBtnCancel->setEnabled(false);
-  c_.link.SetCancelRequested(false);
   const int n = c_.measFileCount;
   if (n <= 0) {
     // Nothing to send: say why rather than do nothing.
@@ -239,34 +236,5 @@ void TFormMessageInfo::btnConClick() {
 }
 
 void TFormMessageInfo::SendPayload(const QByteArray& payload) {
-  TAppServices& s = c_.services;
-  TBoardLink& link = c_.link;
-  const QString label = s.UiText("FormServerDataTimergKindItem3");
-  // The removable drive takes nothing: the loop logs its line before any target is looked at.
-  TCommandTarget target;
-  if (link.settings.LinkMode != 2 && !ResolveCommandTarget(s, link.settings.MultiComm, c_.signs,
-                                                           ComboBox1->currentIndex(), ComboBox1->currentText(), &target))
-    return;
-  TCommandLoopOptions o;
-  o.stepLogs = true;
-  o.successText = label;  // the removable-drive line: "Measurement [USB Save OK]"
-  o.removableDriveBranch = true;
-  if (link.settings.MultiComm == 1 && c_.target)
-    o.copyChoiceToMainCombo = [this] { c_.target->Choose(ComboBox1->currentIndex()); };
-  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(payload.constData()), size_t(payload.size()));
-  RunCommandLoop(link, s, c_.signs, target,
-                 [&](const TBoardContext& b) {
-                   // A cancel of the connection wait ends the send; the loop closes the link it opened.
-                   if (link.CancelRequested()) {
-                     s.WriteLog(b.logPrefix, s.UiText("LogMessage05"));
-                     return TStepResult::StopWalk;
-                   }
-                   const TExchangeResult sent =
-                       link.SendDataCommand(b.linkKind, b.frameAddress, b.singleBoard(), kMeasureTextsCommand, 0, 0, data);
-                   const bool ok = sent.good;
-                   s.WriteLog(b.logPrefix, label + " " + s.UiText(ok ? "LogMessage04" : "LogMessage03") + sent.packetText,
-                              ok ? clBlack : clRed);
-                   return ok ? TStepResult::Ok : TStepResult::Failed;
-                 },
-                 o);
+  c_.commands.SendMeasureTexts({ComboBox1->currentIndex(), ComboBox1->currentText()}, payload);
 }

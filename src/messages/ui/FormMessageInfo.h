@@ -12,6 +12,7 @@
 #include "appcore/AppServices.h"
 #include "appcore/TargetSelection.h"
 #include "messages/DisplaySettings.h"
+#include "messages/MeasureCommands.h"
 #include "registry/SignRecord.h"
 
 class QCheckBox;
@@ -21,12 +22,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TBoardLink;
-
 struct TMessageInfoContext {
   TAppServices& services;
-  TBoardLink& link;  // its settings give MultiComm, LinkMode and the single board
-  const std::vector<TSignRecord>& signs;
+  TMeasureCommands& commands;  // the send of the window's frame to its target choice
+  int multiComm = 0;           // 1: sign-list mode, the window shows its target choice
+  bool driveMode = false;      // removable-drive mode: the button stores, nothing is sent
   TMeasureInfos& infos;  // MeasureInfoOn, MeasureFont, MeasureX, MeasureY, MeasureColor, MeasureText
   int measFileCount = 0;
   int programType = 2;

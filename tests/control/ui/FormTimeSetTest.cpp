@@ -59,7 +59,8 @@ class FormTimeSetTest : public TControlWindowTest {
     w.SysFolder = folder_ + "/Sys";
     w.ImageFolder = folder_ + "/Data/Image";
     w.VideoFolder = folder_ + "/Data/Video";
-    TInfoSendSettings send{upload_, programType_, 90, linkMode_, {"6", "7", "6", "0"}};
+    link_.settings.LinkMode = linkMode_;
+    TInfoSendSettings send{upload_, programType_, 90, {"6", "7", "6", "0"}};
     auto window = std::make_unique<TFormTimeSet>(TInfoWindowContext{services_, link_, signs_, w, send, infoHost_, target_});
     window->show();  // clicks go to shown controls
     return window;

@@ -16,6 +16,7 @@
 
 #include "BoardSim.h"
 #include "BoardSimUpload.h"
+#include "control/MeasureTextsSend.h"
 #include "lang/KeyLists.h"
 #include "lang/ProgramTexts.h"
 #include "link/BoardLink.h"
@@ -25,6 +26,7 @@
 #include "appcore/CommandTable.h"
 #include "platform/CodePage.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/BoardJob.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
@@ -80,7 +82,7 @@ class FormMessageInfoTest : public TProgramFolderTest {
   TMessageInfoContext Context(int count) {
     // No entry chosen in the main window, so that taking the window's choice shows.
     target_.SetEntries(CommandTargetEntries(signs_), -1);
-    return {services_, link_, signs_, infos_, count, programType_, false, &target_};
+    return {services_, send_, link_.settings.MultiComm, DriveMode(link_), infos_, count, programType_, false, &target_};
   }
   void UseLanguage(const QString& language) {
     services_.texts.clear();
@@ -107,6 +109,7 @@ class FormMessageInfoTest : public TProgramFolderTest {
   TMeasureInfos infos_{};
   int programType_ = 24;
   TTargetSelection target_;
+  TMeasureTextsSend send_{services_, link_, signs_, &target_};  // the send the window asks for
   std::vector<int> mainIndex_;  // the main window's target as each choice reached it
   std::vector<std::unique_ptr<TBoardSim>> sims_;
 };
