@@ -4,6 +4,8 @@
 #   target <name> <area>|-      every target with sources; the area is the src/ folder of a vt_library
 #   links <name> <target> ...   the targets it links directly (Qt and system libraries left out)
 #   source <name> <file>        its sources, relative to the source tree
+#   windows <name>              a library that holds windows (vt_library WINDOWS)
+#   widgets <name>              a target that links Qt Widgets itself
 # Written at every configure, so the check cannot drift from the CMakeLists.
 
 function(vt_collect_targets dir out)
@@ -42,6 +44,13 @@ function(vt_write_layers path)
     endforeach()
     list(JOIN own " " own)
     string(APPEND text "links ${t} ${own}\n")
+    get_target_property(windows ${t} VT_WINDOWS)
+    if(windows)
+      string(APPEND text "windows ${t}\n")
+    endif()
+    if("Qt6::Widgets" IN_LIST links)
+      string(APPEND text "widgets ${t}\n")
+    endif()
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(sources ${t} SOURCES)
     foreach(s IN LISTS sources)

@@ -1,12 +1,14 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
-# vt_library(name SOURCES ... LIBS ...): a static library of one area folder (src/<area>, or a
-# sublibrary such as src/link/ui). It publishes only its own folder: its include root in the build
+# vt_library(name [WINDOWS] SOURCES ... LIBS ...): a static library of one area folder (src/<area>, or a
+# sublibrary such as src/link/ui). WINDOWS marks a library that holds windows (and may link
+# Qt Widgets); every other library stays free of them, through its links as well (the layering
+# check holds it). It publishes only its own folder: its include root in the build
 # tree holds one link, <area> -> the folder, so a target finds an area's headers only when it links
 # that area's library (the layering check covers what this cannot: sublibrary folders inside an
 # area's folder, and header-only use).
 function(vt_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WINDOWS" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   file(RELATIVE_PATH area ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   set(root ${CMAKE_BINARY_DIR}/include/${name})
@@ -14,7 +16,7 @@ function(vt_library name)
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${area} SYMBOLIC)
   target_include_directories(${name} PUBLIC ${root})
-  set_target_properties(${name} PROPERTIES VT_AREA ${area})
+  set_target_properties(${name} PROPERTIES VT_AREA ${area} VT_WINDOWS ${A_WINDOWS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 

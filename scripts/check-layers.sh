@@ -3,7 +3,9 @@
 # the areas its library links, directly or through its links; tests, tools and benchmarks only
 # those of the libraries their target links. The links themselves form no cycle and go downwards
 # in the order of VT_AREAS (CMakeLists.txt); an area's sublibraries (link/ui, preview/effects)
-# sit above it, its ui/ sublibrary on top.
+# sit above it, its ui/ sublibrary on top. Only the libraries that hold windows (vt_library
+# WINDOWS: the ui/ sublibraries, the editor, the programs' windows) reach Qt Widgets; every other
+# library is free of them, through its links as well.
 #
 # The link graph is the one CMake holds: layers.txt, written into the build folder at every
 # configure (cmake/Layers.cmake). Usage: scripts/check-layers.sh [build folder]; without a
@@ -70,6 +72,19 @@ function findCycle(t,   n, i, list, d) {
   return 0
 }
 function fail(text) { print "layering: " text; ++failures }
+# The first way from t to a library with windows or to Qt Widgets, as "t -> ... -> x"; "" when none.
+function windowPath(t,   n, i, list, d, p) {
+  if (t in walked) return walked[t]
+  walked[t] = ""
+  if (t in windows) return walked[t] = t
+  if (t in widgets) return walked[t] = t " -> Qt6::Widgets"
+  n = split(deps[t], list, " ")
+  for (i = 1; i <= n; i++) {
+    p = windowPath(list[i])
+    if (p != "") return walked[t] = t " -> " p
+  }
+  return ""
+}
 BEGIN {
   if ((getline line < graphFile) <= 0) { print "layering: cannot read " graphFile; failures = 1; exit 1 }
   close(graphFile)
@@ -82,6 +97,10 @@ BEGIN {
     } else if (f[1] == "links") {
       deps[f[2]] = ""
       for (i = 3; i <= n; i++) deps[f[2]] = deps[f[2]] " " f[i]
+    } else if (f[1] == "windows") {
+      windows[f[2]] = 1
+    } else if (f[1] == "widgets") {
+      widgets[f[2]] = 1
     } else if (f[1] == "source") {
       sourceOf[f[3]] = sourceOf[f[3]] " " f[2]
       folderOf[dirOf(f[3])] = folderOf[dirOf(f[3])] " " f[2]
@@ -115,6 +134,13 @@ BEGIN {
       if (a == ta) fail(t " (" a ") links " d " (" b "): an area sits below its own sublibraries")
       else if (b ~ /\/ui$/ && a !~ /\/ui$/ && !(a in overUi)) fail(t " (" a ") links " d " (" b "): an area'"'"'s ui library sits on top of it")
     }
+  }
+  for (t in areaOf) {
+    if (t in windows) continue
+    n = split(deps[t], list, " ")
+    p = (t in widgets) ? "Qt6::Widgets" : ""
+    for (i = 1; i <= n && p == ""; i++) p = windowPath(list[i])
+    if (p != "") fail(t " (" areaOf[t] ") holds no windows but reaches them: " t " -> " p)
   }
 }
 {
