@@ -36,7 +36,7 @@
 #include "app/MainItemPreviewHost.h"
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
-#include "lang/MainWindowTexts.h"
+#include "lang/ui/MainWindowTexts.h"
 #include "lang/UiTextLoader.h"
 #include "link/BoardLink.h"
 #include "link/SerialPorts.h"

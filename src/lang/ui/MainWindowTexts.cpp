@@ -1,4 +1,4 @@
-#include "lang/MainWindowTexts.h"
+#include "lang/ui/MainWindowTexts.h"
 
 #include <QAbstractButton>
 #include <QAction>

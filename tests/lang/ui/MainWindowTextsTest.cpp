@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QSet>
 
-#include "lang/MainWindowTexts.h"
+#include "lang/ui/MainWindowTexts.h"
 #include "lang/UiTextLoader.h"
 #include "support/ProgramFolderTest.h"
 
