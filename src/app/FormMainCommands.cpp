@@ -33,7 +33,7 @@
 #include "control/ui/ControlCommands.h"
 #include "control/ui/FormTotSetup.h"
 #include "lang/KeyLists.h"
-#include "lansearch/FormKELMNet.h"
+#include "lansearch/ui/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
 #include "link/BoardLink.h"
 #include "link/ui/FormComPort.h"

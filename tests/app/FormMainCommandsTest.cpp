@@ -30,7 +30,7 @@
 #include "app/FormMenuSetup.h"
 #include "app/StringGrid.h"
 #include "schedule/advanced/FormEffect.h"
-#include "lansearch/FormKELMNet.h"
+#include "lansearch/ui/FormKELMNet.h"
 #include "link/BoardLink.h"
 #include "link/ui/FormComPort.h"
 #include "platform/IniFile.h"

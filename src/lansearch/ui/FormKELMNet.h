@@ -5,7 +5,7 @@
 // menu, the link settings dialog and the sign list window.
 #include <functional>
 
-#include "lansearch/LanSearchWindow.h"
+#include "lansearch/ui/LanSearchWindow.h"
 
 // What the main program gives the window besides the search settings.
 struct TKelmNetMainOptions {

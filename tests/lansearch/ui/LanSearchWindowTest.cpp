@@ -15,9 +15,9 @@
 
 #include "BoardSim.h"
 #include "LanSearchResponder.h"
-#include "lansearch/FormKELMNet.h"
+#include "lansearch/ui/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
-#include "lansearch/KelmNetForm.h"
+#include "lansearch/ui/KelmNetForm.h"
 #include "lang/ProgramTexts.h"
 #include "lansearch/LanSearchTexts.h"
 #include "platform/EventWait.h"

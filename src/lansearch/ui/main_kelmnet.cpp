@@ -2,10 +2,10 @@
 #include <QApplication>
 
 #include "lansearch/HostResolver.h"
-#include "lansearch/KelmNetForm.h"
+#include "lansearch/ui/KelmNetForm.h"
 #include "lansearch/LanSearchSettings.h"
 #include "lansearch/LanSearchTexts.h"
-#include "lansearch/ToolServices.h"
+#include "lansearch/ui/ToolServices.h"
 #include "appcore/ui/InstanceStart.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "lansearch/FormKELMNet.h"
+#include "lansearch/ui/FormKELMNet.h"
 
 #include <QToolButton>
 

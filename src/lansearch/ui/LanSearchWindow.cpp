@@ -1,4 +1,4 @@
-#include "lansearch/LanSearchWindow.h"
+#include "lansearch/ui/LanSearchWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

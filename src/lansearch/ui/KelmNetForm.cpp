@@ -1,4 +1,4 @@
-#include "lansearch/KelmNetForm.h"
+#include "lansearch/ui/KelmNetForm.h"
 
 #include <QGuiApplication>
 #include <QScreen>

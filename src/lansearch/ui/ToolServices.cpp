@@ -1,4 +1,4 @@
-#include "lansearch/ToolServices.h"
+#include "lansearch/ui/ToolServices.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #pragma once
 // The LAN search tool's main window: the LAN search window on the tool's own settings file.
 // Closing it ends the program.
-#include "lansearch/LanSearchWindow.h"
+#include "lansearch/ui/LanSearchWindow.h"
 
 namespace kelmnet {
 
