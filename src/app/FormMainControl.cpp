@@ -14,7 +14,7 @@
 #include "control/ui/ControlCommands.h"
 #include "control/ui/FormTotSetup.h"
 #include "link/BoardLink.h"
-#include "registry/FormUserSet.h"
+#include "registry/ui/FormUserSet.h"
 
 // ---------------------------------------------------------------------------------------------
 // The rows of the commands.

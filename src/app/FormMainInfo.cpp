@@ -6,7 +6,7 @@
 #include "app/MainPreviewPlayback.h"
 #include "app/MainSchedule.h"
 #include "control/ui/InfoCommandRows.h"
-#include "registry/FormUserSet.h"
+#include "registry/ui/FormUserSet.h"
 
 TInfoCommandContext TFormMain::InfoCommandContext() {
   // What the window asks of the main window; a local class reaches the main window's parts.

@@ -11,7 +11,7 @@
 #include "platform/FileNames.h"
 #include "registry/BoardJob.h"
 #include "preview/ui/FormMessageText.h"
-#include "registry/FormUserSet.h"
+#include "registry/ui/FormUserSet.h"
 
 TMessageInfoCommandContext TFormMain::MessageInfoCommandContext() {
   TMessageInfoCommandContext c;

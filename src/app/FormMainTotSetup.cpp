@@ -10,7 +10,7 @@
 #include "appcore/CommandTable.h"
 #include "control/AutoTransfer.h"
 #include "control/ui/FormTotSetup.h"
-#include "registry/FormUserSet.h"
+#include "registry/ui/FormUserSet.h"
 #include "control/ui/HardwareCommandRows.h"
 #include "link/BoardLink.h"
 #include "upload/DriveExport.h"

@@ -8,7 +8,7 @@
 #include "app/MainSchedule.h"
 #include "link/BoardLink.h"
 #include "platform/DialogFilter.h"
-#include "registry/FormUserSet.h"
+#include "registry/ui/FormUserSet.h"
 #include "transfer/ui/TransferCommands.h"
 
 TTransferContext TFormMain::TransferContext() {

@@ -13,7 +13,7 @@
 #include "control/ConsoleControl.h"
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
-#include "registry/FormUserSet.h"
+#include "registry/ui/FormUserSet.h"
 #include "upload/BoardFileSet.h"
 #include "upload/DriveExport.h"
 #include "upload/ScheduleUpload.h"

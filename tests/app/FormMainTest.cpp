@@ -19,7 +19,7 @@
 #include "appcore/ui/CaptionFit.h"
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
-#include "registry/FormUserSet.h"
+#include "registry/ui/FormUserSet.h"
 #include "support/ProgramFolderTest.h"
 
 namespace {

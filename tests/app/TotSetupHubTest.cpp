@@ -16,7 +16,7 @@
 #include "control/ui/FormTotSetup.h"
 #include "link/ui/FormTransfer.h"
 #include "registry/BoardCommandLoop.h"
-#include "registry/FormUserSet.h"
+#include "registry/ui/FormUserSet.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "registry/UpDown.h"
+#include "registry/ui/UpDown.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "GridEditTestSupport.h"
-#include "registry/UpDown.h"
+#include "registry/ui/UpDown.h"
 #include "schedule/ui/FormScheduleTime.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "registry/SignListCommands.h"
+#include "registry/ui/SignListCommands.h"
 
 #include "registry/BoardJob.h"
 
@@ -12,7 +12,7 @@
 #include "link/BoardLink.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/BoardJob.h"
-#include "registry/FormUserSet.h"
+#include "registry/ui/FormUserSet.h"
 #include "registry/RegistryTexts.h"
 
 namespace {

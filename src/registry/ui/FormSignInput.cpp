@@ -1,4 +1,4 @@
-#include "registry/FormSignInput.h"
+#include "registry/ui/FormSignInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "link/ui/SerialPortCombo.h"
-#include "registry/UpDown.h"
+#include "registry/ui/UpDown.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "registry/FormGroupName.h"
+#include "registry/ui/FormGroupName.h"
 
 #include <QComboBox>
 #include <QGridLayout>

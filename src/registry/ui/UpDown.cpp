@@ -1,4 +1,4 @@
-#include "registry/UpDown.h"
+#include "registry/ui/UpDown.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "registry/FormUserSet.h"
+#include "registry/ui/FormUserSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,8 +17,8 @@
 #include "platform/DialogFilter.h"
 #include "link/SerialPorts.h"
 #include "platform/FileNames.h"
-#include "registry/FormGroupName.h"
-#include "registry/FormSignInput.h"
+#include "registry/ui/FormGroupName.h"
+#include "registry/ui/FormSignInput.h"
 #include "registry/FoundBoards.h"
 #include "registry/RegistryTexts.h"
 #include "registry/SignListFile.h"
