@@ -392,8 +392,9 @@ void TFormEffect::BSaveAsClick() {
   if (chosen.accepted && !chosen.path.isEmpty()) {
     bool background = chosen.filterIndex == 2;
     QString path = ChangeFileExt(chosen.path, background ? ".bgp" : ".pla");
-    if (background) context_.Settings.BackgroundListPath = path;
+    // Refused before anything changes: the background list stays the one it was.
     if (!ListNameTooLong(context_.Services, path)) {
+      if (background) context_.Settings.BackgroundListPath = path;
       // Always into the playlist folder, whatever folder the dialog was in.
       state.ListFilePath = PlaylistPath(platform::FileNamePart(path));
       if (SaveScheduleFile(state.ListFilePath)) SaveFinished();

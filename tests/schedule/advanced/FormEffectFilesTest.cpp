@@ -752,9 +752,11 @@ TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {
     QString chosen;
     bool emptyRow, readOnly;
     int boxes;
+    int filter = 1;
   } cases[] = {
       {"a row without an item", "x.pla", true, false, 1},
       {"a name of 101 bytes", QString(97, 'n') + ".pla", false, false, 1},
+      {"a background list's name of 101 bytes", QString(97, 'n') + ".bgp", false, false, 1, 2},
       {"a playlist folder that takes no file", "x.pla", false, true, 1},
   };
   for (const TCase& c : cases) {
@@ -762,8 +764,9 @@ TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {
     editor.reset();
     services.boxes.clear();
     host.saveDialogs.clear();
+    Workspace().Settings.BackgroundListPath = Playlist("bg.bgp");
     CellRows({"a.bmp", c.emptyRow ? " " : "a.bmp"});
-    host.saveChoice = {true, Playlist(c.chosen), 1};
+    host.saveChoice = {true, Playlist(c.chosen), c.filter};
     if (c.readOnly && !MakeFolderReadOnly(settings.PlaylistFolder)) GTEST_SKIP() << "the folder cannot be made read-only here";
     Editor().BSaveAsClick();
     if (c.readOnly) RestoreFolder(settings.PlaylistFolder);
@@ -774,6 +777,7 @@ TEST_F(FormEffectFilesTest, SavesThatCannotGoAheadChangeNothing) {
     EXPECT_EQ(Editor().Tag, 0);
     EXPECT_FALSE(Editor().ListSaved);
     EXPECT_TRUE(Editor().isEnabled());
+    EXPECT_EQ(Workspace().Settings.BackgroundListPath, Playlist("bg.bgp"));
   }
 }
 
