@@ -160,6 +160,7 @@ void SetBackground(QWidget* w, const QColor& c) {
 
 TFormMain::TFormMain(QWidget* owner)
     : QMainWindow(owner),
+      TUploadWindowHost(static_cast<TAppServices&>(*this)),
       bench_(*this, platform::ProgramFolder() + "/"),
       AppDir(bench_.AppDir),
       Folders(bench_.Folders),

@@ -3,7 +3,8 @@
 // set-up, the folders, the texts, the link, the sign list, the schedule and the upload). It lays out
 // the schedule grid, the board view and the event log, builds its menus and buttons from the
 // command table, and runs the start-up and the shutdown. Other windows and services reach it as
-// TAppServices; the schedule upload, the drive commands and the unattended sending as TUploadHost.
+// TAppServices; the schedule upload, the drive commands and the unattended sending as TUploadHost
+// (with the upload's windows, TUploadWindowHost).
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
@@ -24,7 +25,7 @@
 #include "preview/ItemPreview.h"
 #include "editor/TextEditorSettings.h"
 #include "transfer/TransferContext.h"
-#include "upload/UploadHost.h"
+#include "upload/ui/UploadWindowHost.h"
 #include "control/ControlContext.h"
 
 class QAbstractButton;
@@ -80,7 +81,7 @@ struct TInfoCommandContext;
 
 class TFormMain : public QMainWindow,
                   public TAppServices,
-                  public TUploadHost,
+                  public TUploadWindowHost,
                   public TControlHost,
                   public TTransferHost {
   Q_OBJECT
@@ -197,7 +198,7 @@ class TFormMain : public QMainWindow,
   void ShowStatusText(const QString& text) override;
   void RunScheduleCommand(const std::function<void()>& command) override;
 
-  // TUploadHost
+  // TUploadHost, TUploadWindowHost
   void LockMainWindow(bool locked) override;
   void LeaveBoardView() override;
   void SetWatchTimerEnabled(bool enabled) override;

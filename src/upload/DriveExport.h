@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "upload/FormDriveView.h"
+#include "upload/DriveChoice.h"
 #include "upload/ScheduleUpload.h"
 #include "upload/UploadProgress.h"
 
