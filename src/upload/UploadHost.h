@@ -1,9 +1,10 @@
 #pragma once
 // What the upload commands ask of the main window: locking it while they run, the sign list's
-// file, the choices its windows offer (upload/ui's TUploadWindowHost) and the few main-window
-// actions they trigger.
+// file, the choices and notes its windows show (upload/ui's TUploadWindowHost) and the few
+// main-window actions they trigger.
 // TFormMain implements it; every member has a harmless default, so tests override what they look at.
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "link/BoardParams.h"
@@ -11,6 +12,12 @@
 
 class QWidget;
 struct TScheduleItem;
+
+// The "please wait" note of a drive copy: shown while it is held.
+class TWaitNote {
+ public:
+  virtual ~TWaitNote() = default;
+};
 
 class TUploadHost {
  public:
@@ -33,6 +40,9 @@ class TUploadHost {
   // The drive the operator picks among drives (TFormDriveView; readTexts: the read-back's
   // captions): its index, or -1 when cancelled or without a window.
   virtual int PickDrive(const std::vector<platform::TDriveInfo>& drives, bool readTexts) { return -1; }
+  // The drive copy's note (text in red, no buttons) in front of owner, shown until it is let go;
+  // none without a window.
+  virtual std::unique_ptr<TWaitNote> ShowWaitNote(const QString& text, QWidget* owner) { return nullptr; }
   // The main window's settings take what a drive's parameter block says (module size, brightness).
   virtual void TakeBoardParamSettings(const TBoardParamSettings& settings) {}
   // The schedule name panel and the menu commands of the drive export and read-back.

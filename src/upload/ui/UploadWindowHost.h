@@ -1,6 +1,7 @@
 #pragma once
-// The upload host with the upload's windows: the movie choice (TFormTransferOption) and the drive
-// chooser (TFormDriveView), each run through RunDialog in front of DialogParent. The main window derives from it; tests' hosts do too and answer the dialogs in
+// The upload host with the upload's windows: the movie choice (TFormTransferOption), the drive
+// chooser (TFormDriveView) and the drive copy's note, each run through RunDialog or shown in front
+// of DialogParent. The main window derives from it; tests' hosts do too and answer the dialogs in
 // RunDialog without showing them.
 #include <QDialog>
 
@@ -17,6 +18,7 @@ class TUploadWindowHost : public TUploadHost {
 
   bool ChooseMovies(TScheduleItem* items, int count, const QString& listName) override;
   int PickDrive(const std::vector<platform::TDriveInfo>& drives, bool readTexts) override;
+  std::unique_ptr<TWaitNote> ShowWaitNote(const QString& text, QWidget* owner) override;
 
  private:
   TAppServices& services_;
