@@ -4,7 +4,8 @@
 // the schedule grid, the board view and the event log, builds its menus and buttons from the
 // command table, and runs the start-up and the shutdown. Other windows and services reach it as
 // TAppServices; the schedule upload, the drive commands and the unattended sending as TUploadHost
-// (with the upload's windows, TUploadWindowHost).
+// (with the upload's windows, TUploadWindowHost); the controller commands as TControlHost (with
+// their windows, TControlWindowHost).
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
@@ -26,7 +27,7 @@
 #include "editor/TextEditorSettings.h"
 #include "transfer/TransferContext.h"
 #include "upload/ui/UploadWindowHost.h"
-#include "control/ControlContext.h"
+#include "control/ui/ControlWindowHost.h"
 
 class QAbstractButton;
 struct TFormComPortHooks;
@@ -82,7 +83,7 @@ struct TInfoCommandContext;
 class TFormMain : public QMainWindow,
                   public TAppServices,
                   public TUploadWindowHost,
-                  public TControlHost,
+                  public TControlWindowHost,
                   public TTransferHost {
   Q_OBJECT
  public:
@@ -213,7 +214,7 @@ class TFormMain : public QMainWindow,
   void SelectFirstScheduleRow() override;
   void SetUploadCommandEnabled(bool enabled) override;
 
-  // TControlHost (ChangeLanguage, RunDialog and DialogParent serve both hosts)
+  // TControlHost, TControlWindowHost (ChangeLanguage, RunDialog and DialogParent serve both hosts)
   void EndBoardViewAndPreview() override;
   void ShowMemoryUsage() override;
   bool ChooseColour(QColor* colour) override;
