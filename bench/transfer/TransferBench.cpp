@@ -14,6 +14,7 @@
 
 #include "BoardSim.h"
 #include "link/BoardLink.h"
+#include "link/ui/FormTransfer.h"
 #include "platform/FileNames.h"
 #include "schedule/ScheduleWorkspace.h"
 #include "transfer/FirmwareTransfer.h"
@@ -59,6 +60,7 @@ struct TBench {
     for (const QString& f : {settings.folders.write, settings.folders.sys, transfer.fontFolder}) QDir().mkpath(f);
     settings.LanDelayTime = 0;
     link = std::make_unique<TBoardLink>(services);
+    link->SetTransferProgressFactory(DefaultTransferProgressFactory(services));  // the window the transfers show
     link->settings.FlagPacketLogView = false;
     link->settings.SvrCommErrMsg = false;
     link->settings.memoryWriteFolder = settings.folders.write;

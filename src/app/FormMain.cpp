@@ -41,6 +41,7 @@
 #include "link/BoardLink.h"
 #include "link/SerialPorts.h"
 #include "link/ui/CountdownNote.h"
+#include "link/ui/FormTransfer.h"
 #include "link/BoardParams.h"
 #include "appcore/ui/CaptionFit.h"
 #include "appcore/ui/DropDownCombo.h"
@@ -160,6 +161,7 @@ void SetBackground(QWidget* w, const QColor& c) {
 
 TFormMain::TFormMain(QWidget* owner)
     : QMainWindow(owner),
+      TUploadWindowHost(static_cast<TAppServices&>(*this)),
       bench_(*this, platform::ProgramFolder() + "/"),
       AppDir(bench_.AppDir),
       Folders(bench_.Folders),
@@ -195,6 +197,7 @@ TFormMain::TFormMain(QWidget* owner)
       [this](const QString& key) { return UiText(key); });
 
   Link().SetCountdownNoteFactory(DefaultCountdownNoteFactory(*this));
+  Link().SetTransferProgressFactory(DefaultTransferProgressFactory(*this));
   schedule_->UploadEditors().SetCompiler(&bench_.Compiler());
   TerminateHook = [] { QCoreApplication::exit(0); };
   // The function keys reach the main window from every window of the program.

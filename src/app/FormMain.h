@@ -3,7 +3,9 @@
 // set-up, the folders, the texts, the link, the sign list, the schedule and the upload). It lays out
 // the schedule grid, the board view and the event log, builds its menus and buttons from the
 // command table, and runs the start-up and the shutdown. Other windows and services reach it as
-// TAppServices; the schedule upload, the drive commands and the unattended sending as TUploadHost.
+// TAppServices; the schedule upload, the drive commands and the unattended sending as TUploadHost
+// (with the upload's windows, TUploadWindowHost); the controller commands as TControlHost (with
+// their windows, TControlWindowHost).
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
@@ -24,8 +26,8 @@
 #include "preview/ItemPreview.h"
 #include "editor/TextEditorSettings.h"
 #include "transfer/TransferContext.h"
-#include "upload/UploadHost.h"
-#include "control/ControlContext.h"
+#include "upload/ui/UploadWindowHost.h"
+#include "control/ui/ControlWindowHost.h"
 
 class QAbstractButton;
 struct TFormComPortHooks;
@@ -80,8 +82,8 @@ struct TInfoCommandContext;
 
 class TFormMain : public QMainWindow,
                   public TAppServices,
-                  public TUploadHost,
-                  public TControlHost,
+                  public TUploadWindowHost,
+                  public TControlWindowHost,
                   public TTransferHost {
   Q_OBJECT
  public:
@@ -197,7 +199,7 @@ class TFormMain : public QMainWindow,
   void ShowStatusText(const QString& text) override;
   void RunScheduleCommand(const std::function<void()>& command) override;
 
-  // TUploadHost
+  // TUploadHost, TUploadWindowHost
   void LockMainWindow(bool locked) override;
   void LeaveBoardView() override;
   void SetWatchTimerEnabled(bool enabled) override;
@@ -212,7 +214,7 @@ class TFormMain : public QMainWindow,
   void SelectFirstScheduleRow() override;
   void SetUploadCommandEnabled(bool enabled) override;
 
-  // TControlHost (ChangeLanguage, RunDialog and DialogParent serve both hosts)
+  // TControlHost, TControlWindowHost (ChangeLanguage, RunDialog and DialogParent serve both hosts)
   void EndBoardViewAndPreview() override;
   void ShowMemoryUsage() override;
   bool ChooseColour(QColor* colour) override;

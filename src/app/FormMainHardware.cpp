@@ -21,6 +21,7 @@ THardwareCommandContext TFormMain::HardwareCommandContext() {
     if (row == "NControl" || row == "NPowerOnOff" || row == "NProgramSeting") SaveSettings();
   };
   return {bench_.ControlContext(*this),
+          *this,
           {Settings.Brightness, Settings.Power, Settings.Temperature, Settings.Mac},
           [this] { return UserSetForm != nullptr; },
           windowOpen,

@@ -60,6 +60,7 @@ void TFormMain::RunTotSetupWindow() {
     return ChooseOpenFile(request);
   };
   TTotSetupContext context{std::move(hardware.control),
+                           hardware.windows,
                            hardware.sections,
                            {Settings.Schedule.ScheduleFilePath, Settings.LastTotSchName, Settings.AutoSendingDelayTime1,
                             Settings.AutoSendingDelayTime2, Settings.AutoChecked},

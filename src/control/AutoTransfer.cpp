@@ -184,8 +184,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   TUploadProgress& progress = firmware_.Progress();
   QString firstSign;
   if (signListMode && !upload.signs.empty()) firstSign = SignNameText(upload.signs[0]);
-  progress.Open(services, [&link] { link.SetCancelRequested(true); }, c_.transfer.ProgressOwner(), firstSign,
-                signListMode, 1, firmwareName);
+  progress.Open(link, c_.transfer.ProgressOwner(), firstSign, signListMode, 1, firmwareName);
 
   if (scheduleCondition_) {
     bool built = false;
@@ -244,11 +243,10 @@ void TAutoTransfer::ShowBoardProgress(const TBoardContext& board) {
   // A group gets a new window for every board; a sign keeps the one of the start (relabelled).
   if (request_.target.kind == TCommandTarget::Group || !progress.IsOpen()) {
     progress.Close();
-    progress.Open(c_.transfer.services(), [&link] { link.SetCancelRequested(true); }, c_.transfer.ProgressOwner(),
-                  SignName(board), true, 1, firmwareName);
+    progress.Open(link, c_.transfer.ProgressOwner(), SignName(board), true, 1, firmwareName);
     return;
   }
-  progress.Form()->Begin(SignName(board), true, 1, 1, firmwareName);
+  progress.BeginAgain(SignName(board), true, 1, 1, firmwareName);
 }
 
 TStepResult TAutoTransfer::ServeBoard(const TBoardContext& board) {

@@ -3,7 +3,6 @@
 // settings hold the link and frame options the windows change), the sign records, the settings of
 // this area and the few main-window actions they trigger (TControlHost).
 #include <QColor>
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "messages/ConsoleCommands.h"
 #include "registry/SignRecord.h"
 
+class QWidget;
 class TBoardLink;
 
 // The main program's settings these commands and windows read, and the ones they write (marked):
@@ -38,8 +38,9 @@ struct TControlSettings {
   QString SysFolderPath;  // the program's Sys folder (LEDModuleNoticeData.dat)
 };
 
-// What the commands ask of the main window. TFormMain implements it; every member has a harmless
-// default, so tests override what they look at.
+// What the commands ask of the main window (its windows' modal runs are control/ui's
+// TControlWindowHost). TFormMain implements it; every member has a harmless default, so tests
+// override what they look at. An owner is the window a command runs from, passed through.
 class TControlHost {
  public:
   virtual ~TControlHost() = default;
@@ -50,9 +51,7 @@ class TControlHost {
   virtual bool ChangeLanguage(const QString& languageName) { return false; }
   // The main window's board memory panel, in the present language.
   virtual void ShowMemoryUsage() {}
-  // Modal windows, and the colour dialog (false when cancelled).
-  virtual int RunDialog(QDialog& dialog) { return dialog.exec(); }
-  virtual QWidget* DialogParent() { return nullptr; }
+  // The colour dialog (false when cancelled).
   virtual bool ChooseColour(QColor* colour) { return false; }
   // Opens a web address with the desktop's program for it.
   virtual void OpenWebAddress(const QString& address) {}

@@ -242,8 +242,7 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
 
   TUploadProgress progress;
   const QString signName = BoardSignName(board, c_.signs);
-  progress.Open(c_.services, [&link] { link.SetCancelRequested(true); }, c_.progressOwner, signName,
-                link.settings.MultiComm == 1, 1, "Analog File Data");
+  progress.Open(link, c_.progressOwner, signName, link.settings.MultiComm == 1, 1, "Analog File Data");
   if (VersionNamesCard(link.board.VerInfo2)) upload.UseSD = true;
   const bool useSd = upload.UseSD || link.board.UseSD != 0;
   const QByteArray listBlock = BuildClockListBlock(blocks, useSd, upload.FlagViewSchTime, deviceName);

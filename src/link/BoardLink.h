@@ -27,6 +27,7 @@
 #include "link/NoReplyBox.h"
 #include "link/ReplyParser.h"
 #include "link/RetryCount.h"
+#include "link/TransferProgressView.h"
 #include "link/Transports.h"
 
 // The outcome of a host-name look-up.
@@ -99,6 +100,12 @@ class TBoardLink : public QObject {
   // waits when the owner has given a factory for it (the main program gives the link window's).
   void WaitForConnect(int timeoutMs);
   void SetCountdownNoteFactory(TCountdownNoteFactory factory) { noteFactory_ = std::move(factory); }
+  // The progress window of the transfers over the link, when the owner has given a factory for it
+  // (the main program gives link/ui's); none without one.
+  void SetTransferProgressFactory(TTransferProgressFactory factory) { progressFactory_ = std::move(factory); }
+  std::unique_ptr<TTransferProgressView> NewTransferProgress(std::function<void()> onCancel, QWidget* owner) const {
+    return progressFactory_ ? progressFactory_(std::move(onCancel), owner) : nullptr;
+  }
 
   // ---- Send and wait: what the exchange came to; good when a good reply came (always when the
   // boards do not answer). box: what a send with no reply shows, as the sender decided
@@ -278,6 +285,7 @@ class TBoardLink : public QObject {
   TUdpTransport udp_;
   bool udpBound_ = false;
   TCountdownNoteFactory noteFactory_;
+  TTransferProgressFactory progressFactory_;
   TFrameTarget awaited_;
   bool awaitedSet_ = false;  // a frame has been written since the link was made
   TAwaitState awaitState_ = TAwaitState::None;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "appcore/ui/FormMessage.h"
 #include "link/BoardLink.h"
 #include "link/DeviceText.h"
 #include "platform/FileNames.h"
@@ -371,7 +370,7 @@ bool TControllerFiles::OpenDisplayList() {
   const bool fetched = !DisplayRecords.empty();
   const int total = static_cast<int>(DisplayRecords.size());
   CopiedFileCount = 0;
-  progress_.Open(c_.services(), c_.ProgressOwner(), "Message97", total, "KELM Data");
+  progress_.Open(c_.upload, c_.ProgressOwner(), "Message97", total, "KELM Data");
   const int copied = CopyFetchedFiles(c_.settings.kelmFolder);
   progress_.Finish(total);
   progress_.Close();

@@ -3,10 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
 
-#include "appcore/ui/FormMessage.h"
 #include "link/BoardLink.h"
 #include "platform/CodePage.h"
 #include "platform/EventWait.h"
@@ -197,7 +194,7 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
   TBoardLink& link = c_.link();
   if (!board.singleBoard() && progress_.IsOpen()) {
     const QString name = BoardSignName(board, c_.upload.signs);
-    progress_.Form()->LabelSign->setText(services.UiText("FormSignInputLabel3") + " " + TrimRight(name.left(20)));
+    progress_.SetSignLine(services.UiText("FormSignInputLabel3") + " " + TrimRight(name.left(20)));
   }
   progress_.SetFilePercent(0);
   if (!SendSpecRequest(services, link, board, query, false)) {
@@ -252,9 +249,8 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
   const QString name = platform::FileNamePart(path);
   const QString label = name + " " + services.UiText("Message30");
   const bool signListMode = link.settings.MultiComm == 1;
-  progress_.Open(services, [&link] { link.SetCancelRequested(true); }, c_.ProgressOwner(), QString(),
-                 signListMode, 1, name);
-  progress_.Form()->LabelCount->hide();
+  progress_.Open(link, c_.ProgressOwner(), QString(), signListMode, 1, name);
+  progress_.HideCountLine();
 
   TBoardJob job;
   job.policy = TWalkPolicy::Transfer;
@@ -295,7 +291,7 @@ bool TFirmwareTransfer::ExportToDrive(const TDriveLister& lister, const TWindowL
   const QString path = c_.settings.LastFirmwarePathFile;
   const QString name = platform::FileNamePart(path);
   TDriveCopyProgress progress;
-  progress.Open(services, c_.ProgressOwner(), "Message82", 1, "Firmware SD Memory Data");
+  progress.Open(c_.upload, c_.ProgressOwner(), "Message82", 1, "Firmware SD Memory Data");
   auto fail = [&](const QString& text) {
     progress.Close();
     ShowNotice(services, text);

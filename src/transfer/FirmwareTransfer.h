@@ -9,7 +9,7 @@
 #include "registry/BoardCommandLoop.h"
 #include "transfer/TransferContext.h"
 #include "upload/BlockTransfer.h"
-#include "upload/FormDriveView.h"
+#include "upload/DriveChoice.h"
 #include "upload/UploadProgress.h"
 
 inline constexpr int kFirmwareInfoSize = 48;  // count 2, spare 1, version 1, model 17, description 27

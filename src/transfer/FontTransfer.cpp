@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
 
 #include "link/BoardLink.h"
 #include "link/Firmware.h"
@@ -282,12 +280,8 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
   }
   const TFontData& data = built.data;
   if (!driveMode) {
-    progress_.Open(services, [&link] { link.SetCancelRequested(true); }, c_.ProgressOwner(), QString(), false,
-                   data.totalBlocks, "Font File Data");
-    TFormTransfer* form = progress_.Form();
-    form->Label6->hide();
-    form->ProgressBar->hide();
-    form->LabelTotPercent->hide();
+    progress_.Open(link, c_.ProgressOwner(), QString(), false, data.totalBlocks, "Font File Data");
+    progress_.HideTotalBar();
   }
   link.WindowedTransfer = false;
   link.board.FirmwareVersion_ = FirmwareVersionFromText(link.board.VerInfo2, kTransferFirmwareFallback);
@@ -312,8 +306,7 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
   link.WindowedTransfer = false;
   StoreFiles(data);
   if (progress_.IsOpen()) {
-    TFormTransfer* form = progress_.Form();
-    form->Update(data.totalBlocks, data.totalBlocks, form->LabelName->text(), 100, result ? 100 : form->ProgressBar1->value());
+    progress_.ShowEnd(result);
     platform::PumpFor(100);
     progress_.Close();
   }

@@ -6,7 +6,7 @@
 #include "registry/BoardJob.h"
 #include "transfer/TransferSteps.h"
 #include "upload/BoardFileSet.h"
-#include "upload/FormTransferOption.h"
+#include "upload/MovieChoice.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
     return outcome;
   TSchedule& schedule = c_.upload.workspace.Schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
-  if (!ChooseMoviesToSend(services, c_.upload.host, schedule.Items.data(), count, platform::FileNamePart(listPath)))
+  if (!ChooseMoviesToSend(c_.upload.host, schedule.Items.data(), count, platform::FileNamePart(listPath)))
     return outcome;
   outcome.started = true;
 

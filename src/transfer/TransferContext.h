@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "transfer/TransferSettings.h"
-#include "upload/FormDriveView.h"
+#include "upload/DriveChoice.h"
 #include "upload/ScheduleUpload.h"
 
 class QWidget;

@@ -246,8 +246,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
   const int total = static_cast<int>(entries.entries.size()) + 1;
 
   if (showProgress)
-    progress_.Open(services_, [this] { link_.SetCancelRequested(true); }, progressParent, board.signName,
-                   link_.settings.MultiComm == 1, total, "ScheduleFile Data");
+    progress_.Open(link_, progressParent, board.signName, link_.settings.MultiComm == 1, total, "ScheduleFile Data");
   link_.WindowedTransfer = data.WindowBlockCount > 0 && FirmwareAbove(firmware, 6.6);
   // The list window's boards read date windows only from SD memory: without it the records stay
   // 25 bytes, as such a board counts them.

@@ -3,13 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QStorageInfo>
 
 #include "appcore/BoardGeometry.h"
-#include "appcore/ui/FormMessage.h"
 #include "link/BoardLink.h"
 #include "platform/EventWait.h"
 #include "platform/FileNames.h"
@@ -43,39 +39,33 @@ bool IsBoardSetExtension(const QString& lowerExt) { return kBoardSetExtensions.c
 
 // ---------------------------------------------------------------- progress
 
-void TDriveCopyProgress::Open(TAppServices& services, QWidget* parent, const QString& messageKey, int total,
+void TDriveCopyProgress::Open(const TUploadContext& c, QWidget* parent, const QString& messageKey, int total,
                               const QString& name) {
-  form_ = std::make_unique<TFormTransfer>(services, [] {}, parent);
-  form_->LabelSign->hide();
-  form_->LabelTotalPacket->hide();
-  form_->Label1->hide();
-  form_->ProgressBar1->hide();
-  form_->Begin(QString(), false, 0, total, name);
-  note_ = std::make_unique<TFormMessage>(parent);
-  TMessageBoxArgs args;
-  args.message = "\r\n" + services.UiText(messageKey) + "\r\n\r\n" + services.UiText("Message83") + "\r\n";
-  args.colour = clRed;
-  args.buttonCount = 0;
-  note_->Arrange(args, services.UiText("MessageCaption"), LayOutMessageBox(16, 4, 0));
-  note_->btnYes->hide();
-  note_->btnNo->hide();
-  note_->btnCancel->hide();
-  note_->show();
+  name_ = name;
+  view_ = c.link.NewTransferProgress([] {}, parent);
+  if (view_) {
+    view_->HideFileBar();
+    view_->Begin(QString(), false, 0, total, name);
+  }
+  note_ = c.host.ShowWaitNote(
+      "\r\n" + c.services.UiText(messageKey) + "\r\n\r\n" + c.services.UiText("Message83") + "\r\n", parent);
 }
 
 void TDriveCopyProgress::Step(const QString& name, int copied, int total) {
-  if (form_) form_->Update(copied, total, name, total > 0 ? copied * 100 / total : 100, 0);
+  if (!view_) return;
+  name_ = name;
+  view_->Update(copied, total, name, total > 0 ? copied * 100 / total : 100, 0);
 }
 
 void TDriveCopyProgress::Finish(int total) {
-  if (!form_) return;
-  form_->Update(total, total, form_->LabelName->text(), 100, 100);
+  if (!view_) return;
+  view_->Update(total, total, name_, 100, 100);
   platform::PumpFor(500);
 }
 
 void TDriveCopyProgress::Close() {
   note_.reset();
-  form_.reset();
+  view_.reset();
 }
 
 TDriveCopyProgress::~TDriveCopyProgress() = default;
@@ -178,7 +168,7 @@ bool TRemovableDriveExport::CopyToDrive(const QString& root, const QStringList& 
                                  c_.services.UiText("UploadDriveNoRoom").arg(failedName_), clRed);
     return false;
   }
-  progress_.Open(c_.services, c_.host.DialogParent(), "Message82", total_);
+  progress_.Open(c_, c_.host.DialogParent(), "Message82", total_);
   const bool copiedAll = CopyNamesToDrive(root, names);
   progress_.Finish(total_);
   progress_.Close();
@@ -405,7 +395,7 @@ bool TRemovableDriveRead::Run() {
   }
   total_ = CopyDriveToReadFolder(root, false, overwrite);
   copied_ = 0;
-  progress_.Open(c_.services, c_.host.DialogParent(), "Message97", total_);
+  progress_.Open(c_, c_.host.DialogParent(), "Message97", total_);
   CopyDriveToReadFolder(root, true, overwrite);
   progress_.Finish(total_);
   progress_.Close();

@@ -7,21 +7,21 @@
 #include <memory>
 #include <vector>
 
-#include "upload/FormDriveView.h"
+#include "link/TransferProgressView.h"
+#include "upload/DriveChoice.h"
 #include "upload/ScheduleUpload.h"
-#include "upload/UploadProgress.h"
-
-class TFormMessage;
+#include "upload/UploadHost.h"
 
 // Extensions of item files (".dat", ".img", ... ".wmv") and of the files every export carries
 // (".pla", ".bgp", ".set", ".fnt"), compared in lower case.
 bool IsItemFileExtension(const QString& lowerExt);
 bool IsBoardSetExtension(const QString& lowerExt);
 
-// The transfer window and the "please wait" note of a drive copy.
+// The transfer window (the link's, with the total bar only) and the "please wait" note (the
+// host's) of a drive copy.
 class TDriveCopyProgress {
  public:
-  void Open(TAppServices& services, QWidget* parent, const QString& messageKey, int total,
+  void Open(const TUploadContext& context, QWidget* parent, const QString& messageKey, int total,
             const QString& name = QStringLiteral("SD Memory Data"));
   void Step(const QString& name, int copied, int total);
   void Finish(int total);
@@ -29,8 +29,9 @@ class TDriveCopyProgress {
   ~TDriveCopyProgress();
 
  private:
-  std::unique_ptr<TFormTransfer> form_;
-  std::unique_ptr<TFormMessage> note_;
+  std::unique_ptr<TTransferProgressView> view_;
+  std::unique_ptr<TWaitNote> note_;
+  QString name_;  // the name the window shows
 };
 
 class TRemovableDriveExport {

@@ -8,7 +8,7 @@
 #include "registry/SpecQuery.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
-#include "upload/FormTransferOption.h"
+#include "upload/MovieChoice.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
 bool TScheduleUpload::ChooseMovies() {
   TSchedule& schedule = c_.workspace.Schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
-  return ChooseMoviesToSend(c_.services, c_.host, schedule.Items.data(), count,
+  return ChooseMoviesToSend(c_.host, schedule.Items.data(), count,
                             platform::FileNamePart(c_.workspace.State.OpenListPath));
 }
 

@@ -2,20 +2,24 @@
 
 #include <cmath>
 
-void TUploadProgress::Open(TAppServices& services, std::function<void()> onCancel, QWidget* parent,
-                           const QString& signName, bool signListMode, int count, const QString& firstName) {
-  form_ = std::make_unique<TFormTransfer>(services, std::move(onCancel), parent);
+#include "link/BoardLink.h"
+
+void TUploadProgress::Open(TBoardLink& link, QWidget* parent, const QString& signName, bool signListMode, int count,
+                           const QString& firstName) {
+  view_ = link.NewTransferProgress([&link] { link.SetCancelRequested(true); }, parent);
+  open_ = true;
   position_ = 1;
   count_ = count;
   name_ = firstName;
   total_ = file_ = 0;
-  form_->Begin(signName, signListMode, 1, count, firstName);
+  if (view_) view_->Begin(signName, signListMode, 1, count, firstName);
 }
 
 void TUploadProgress::Close() {
-  if (!form_) return;
-  form_->hide();
-  form_.reset();
+  if (!open_) return;
+  open_ = false;
+  if (view_) view_->Hide();
+  view_.reset();
 }
 
 void TUploadProgress::StartItem(int position, int count, const QString& name) {
@@ -37,6 +41,30 @@ void TUploadProgress::SetTotalPercent(double percent) {
   Refresh();
 }
 
+void TUploadProgress::ShowEnd(bool complete) {
+  position_ = count_;
+  total_ = 100;
+  if (complete) file_ = 100;
+  Refresh();
+}
+
+void TUploadProgress::BeginAgain(const QString& signName, bool signListMode, int first, int count,
+                                 const QString& name) {
+  if (view_) view_->Begin(signName, signListMode, first, count, name);
+}
+
+void TUploadProgress::SetSignLine(const QString& text) {
+  if (view_) view_->SetSignLine(text);
+}
+
+void TUploadProgress::HideCountLine() {
+  if (view_) view_->HideCountLine();
+}
+
+void TUploadProgress::HideTotalBar() {
+  if (view_) view_->HideTotalBar();
+}
+
 void TUploadProgress::Refresh() {
-  if (form_) form_->Update(position_, count_, name_, total_, file_);
+  if (view_) view_->Update(position_, count_, name_, total_, file_);
 }

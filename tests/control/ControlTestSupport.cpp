@@ -2,6 +2,7 @@
 
 #include <QTcpServer>
 
+#include "link/ui/FormTransfer.h"
 #include "registry/BoardCommandLoop.h"
 
 quint16 FreeTcpPort() {
@@ -25,6 +26,7 @@ void TControlTest::SetUp() {
   s.SvrCommErrMsg = false;
   s.FlagPacketLogView = false;
   s.memoryWriteFolder = folder_ + "/Memory/Write";
+  link_.SetTransferProgressFactory(DefaultTransferProgressFactory(services_));
   settings_.ProgramType = 24;
   settings_.ProgramVersionParts = {"6", "7", "6", "0"};
   QObject::connect(&target_, &TTargetSelection::chosen, [this] { copiedChoices_.push_back(target_.Index()); });

@@ -9,12 +9,13 @@
 
 #include "BoardSim.h"
 #include "control/ControlContext.h"
+#include "control/ui/ControlWindowHost.h"
 #include "link/BoardLink.h"
 #include "messages/ConsoleValuesHome.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
-class TRecordingControlHost : public TControlHost {
+class TRecordingControlHost : public TControlWindowHost {
  public:
   void EndBoardViewAndPreview() override { ++viewsEnded; }
   bool ChangeLanguage(const QString& name) override {

@@ -12,7 +12,6 @@
 #include "registry/GroupFiles.h"
 #include "platform/RemovableDrives.h"
 #include "upload/DriveExport.h"
-#include "upload/FormDriveView.h"
 #include "upload/ServerData.h"
 #include "support/Faults.h"
 #include "support/GarbageInput.h"
@@ -39,30 +38,6 @@ TEST_F(TUploadTest, RemovableDrivesFromTheKernelTables) {
   EXPECT_TRUE(drives[0].hasMedium);
   EXPECT_EQ(drives[1].device, "/dev/sdc");
   EXPECT_FALSE(drives[1].hasMedium);
-}
-
-TEST_F(TUploadTest, DriveChoice) {
-  services.texts["Message80"] = "There is no removable disk.";
-  const QString stick = PathOf("stick");
-  // A drive with a medium is taken at once.
-  EXPECT_EQ(ChooseDrive(services, host, [&] { return std::vector<platform::TDriveInfo>{{"", "/dev/sdc", false}, {stick, "/dev/sdb1", true}}; }, false),
-            stick);
-  // None at all: the message, nothing chosen.
-  EXPECT_EQ(ChooseDrive(services, host, [] { return std::vector<platform::TDriveInfo>{}; }, false), "");
-  ASSERT_EQ(services.boxes.size(), 1u);
-  EXPECT_EQ(services.boxes[0].message, "\r\nThere is no removable disk.\r\n");
-  // Only drives without a medium: the dialog lists them; its choice has nothing to write to.
-  int shown = 0;
-  host.runDialog = [&](QDialog& d) {
-    auto& view = static_cast<TFormDriveView&>(d);
-    EXPECT_EQ(view.sgSchGrid->rowCount(), 2);
-    view.MarkDriveRow(1);
-    EXPECT_EQ(view.sgSchGrid->item(1, 1)->text(), "O");
-    ++shown;
-    return 1;
-  };
-  EXPECT_EQ(ChooseDrive(services, host, [] { return std::vector<platform::TDriveInfo>{{"", "/dev/sdc", false}}; }, true), "");
-  EXPECT_EQ(shown, 1);
 }
 
 class DriveExportTest : public TUploadTest {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "link/ui/FormTransfer.h"
 #include "render/BoardFileHeader.h"
 #include "render/TextDataFile.h"
 
@@ -45,6 +46,7 @@ void TUploadTest::SetUp() {
   workspace->Board.ProgramType = 24;
   workspace->Names = EnglishScheduleNames();
   link = std::make_unique<TBoardLink>(services);
+  link->SetTransferProgressFactory(DefaultTransferProgressFactory(services));
   link->settings.ReplyPacket0_DelayTime = 400;
   link->settings.SvrCommOpenDly = 1500;
   link->settings.IPAddress = "127.0.0.1";

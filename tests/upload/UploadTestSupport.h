@@ -11,10 +11,11 @@
 #include "schedule/ScheduleTestSupport.h"
 #include "upload/BoardFileSet.h"
 #include "upload/ScheduleUpload.h"
-#include "upload/UploadHost.h"
+#include "upload/ui/UploadWindowHost.h"
 
-class TFakeUploadHost : public TUploadHost {
+class TFakeUploadHost : public TUploadWindowHost {
  public:
+  using TUploadWindowHost::TUploadWindowHost;
   void LockMainWindow(bool locked) override { lockEvents.push_back(locked); }
   void SetWatchTimerEnabled(bool enabled) override { watchTimer = enabled; }
   bool SaveSignFile(const QString& path) override {
@@ -69,7 +70,7 @@ class TUploadTest : public TProgramFolderTest {
   TFakeScheduleHost scheduleHost;
   TFakeConsole console;
   TUploadEditors editors;
-  TFakeUploadHost host;
+  TFakeUploadHost host{services};
   TTargetSelection target;  // the main window's target
   TUploadSettings settings;
   TSignListSettings signList;

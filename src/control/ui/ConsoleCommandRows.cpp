@@ -13,9 +13,9 @@ namespace {
 using TContextPtr = std::shared_ptr<const TConsoleCommandContext>;
 
 // A console runs modally; the owner learns it while it is open and hears when it closed.
-void RunConsole(const TConsoleCommandContext& c, TControlHost& host, const QString& row, QDialog& window) {
+void RunConsole(const TConsoleCommandContext& c, const QString& row, QDialog& window) {
   if (c.windowOpen) c.windowOpen(row, &window);
-  host.RunDialog(window);
+  c.windows.RunDialog(window);
   if (c.windowOpen) c.windowOpen(row, nullptr);
   if (c.closed) c.closed(row);
 }
@@ -25,9 +25,9 @@ std::function<void()> ConsoleRow(const TContextPtr& c, const QString& row) {
     TControlContext control = c->control;
     TConsoleControl commands(control);
     TFormProtocol window(control.services, control.host.ConsoleSettings(), c->values, commands, control.target,
-                         &control.link.board, c->protocol, control.host.DialogParent());
+                         &control.link.board, c->protocol, c->windows.DialogParent());
     window.SetPreviewMaker(c->makePreview);
-    RunConsole(*c, control.host, row, window);
+    RunConsole(*c, row, window);
   };
 }
 
@@ -36,9 +36,9 @@ std::function<void()> EntRow(const TContextPtr& c) {
     TControlContext control = c->control;
     TConsoleControl commands(control);
     TFormEntSet window(control.services, control.host.ConsoleSettings(), commands, control.target, c->entInfo,
-                       control.host.DialogParent());
+                       c->windows.DialogParent());
     window.SetPreviewMaker(c->makePreview);
-    RunConsole(*c, control.host, "NEnt", window);
+    RunConsole(*c, "NEnt", window);
   };
 }
 

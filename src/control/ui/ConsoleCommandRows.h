@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "control/ControlContext.h"
+#include "control/ui/ControlWindowHost.h"
 #include "messages/DisplaySettings.h"
 #include "messages/ui/ConsolePreview.h"
 
@@ -15,6 +16,7 @@ class TCommandTable;
 
 struct TConsoleCommandContext {
   TControlContext control;
+  TControlWindowHost& windows;  // runs the consoles
   TProtocolSettings& protocol;
   TEntInfoSettings& entInfo;
   TConsoleValues values;  // what the message console changes, in its homes

@@ -21,9 +21,9 @@ TTargetChoice ChoiceOf(const TControlCommandContext& c) { return c.choice ? c.ch
 // A window of the rows, run modally through the host; the owner learns it while it is open.
 template <typename TWindow>
 void RunWindow(const TControlCommandContext& c, const QString& row) {
-  TWindow window(c.control, c.control.host.DialogParent());
+  TWindow window(c.control, c.windows.DialogParent());
   if (c.windowOpen) c.windowOpen(row, &window);
-  c.control.host.RunDialog(window);
+  c.windows.RunDialog(window);
   if (c.windowOpen) c.windowOpen(row, nullptr);
 }
 

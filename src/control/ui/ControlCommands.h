@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "control/ControlContext.h"
+#include "control/ui/ControlWindowHost.h"
 #include "registry/BoardCommandLoop.h"
 
 class QDialog;
@@ -14,6 +15,7 @@ class TOnlineCommands;
 
 struct TControlCommandContext {
   TControlContext control;                                   // what the windows work with
+  TControlWindowHost& windows;                               // runs them
   TOnlineCommands& commands;                                 // the per-board commands of the rows
   std::function<TTargetChoice()> choice;                     // the main window's sign choice, when a row runs
   std::function<TWalkControls(const QString& row)> controls;  // the row's own controls, off during its walk

@@ -540,7 +540,7 @@ void TFormTotSetup::BitBtnCancelClick() {
 
 int TFormTotSetup::RunKnownWindow(const QString& row, QDialog& window) {
   if (c_.windowOpen) c_.windowOpen(row, &window);
-  const int result = c_.control.host.RunDialog(window);
+  const int result = c_.windows.RunDialog(window);
   if (c_.windowOpen) c_.windowOpen(row, nullptr);
   return result;
 }

@@ -11,6 +11,7 @@
 #include "control/ControlContext.h"
 #include "control/HardwareCommands.h"
 #include "control/OnlineCommands.h"
+#include "control/ui/ControlWindowHost.h"
 #include "upload/ScheduleUpload.h"
 
 class QComboBox;
@@ -47,7 +48,8 @@ struct TTotSetupOptions {
 };
 
 struct TTotSetupContext {
-  TControlContext control;      // services, link, signs, settings, host (sign combo, dialogs)
+  TControlContext control;      // services, link, signs, settings, host (sign combo)
+  TControlWindowHost& windows;  // runs the windows the hub opens
   THardwareSections hardware;   // the sections the hardware windows change
   TTotSetupValues values;
   TTotSetupOptions options;

@@ -18,9 +18,9 @@ using TContextPtr = std::shared_ptr<const THardwareCommandContext>;
 template <typename TWindow>
 std::function<void()> WindowRow(const TContextPtr& c, const QString& row) {
   return [c, row] {
-    TWindow window(c->control, c->sections, c->control.host.DialogParent());
+    TWindow window(c->control, c->sections, c->windows.DialogParent());
     if (c->windowOpen) c->windowOpen(row, &window);
-    c->control.host.RunDialog(window);
+    c->windows.RunDialog(window);
     if (c->windowOpen) c->windowOpen(row, nullptr);
     if (c->closed) c->closed(row);
   };

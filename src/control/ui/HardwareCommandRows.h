@@ -8,12 +8,14 @@
 #include <functional>
 
 #include "control/ControlContext.h"
+#include "control/ui/ControlWindowHost.h"
 
 class QDialog;
 class TCommandTable;
 
 struct THardwareCommandContext {
   TControlContext control;
+  TControlWindowHost& windows;  // runs the windows
   THardwareSections sections;
   std::function<bool()> enabled;                                        // empty: always
   std::function<void(const QString& row, QDialog* window)> windowOpen;  // the row's window, then null

@@ -133,3 +133,27 @@ void TFormTransfer::Update(int position, int count, const QString& name, double 
     ShowInFront();
   }
 }
+
+void TFormTransfer::SetSignLine(const QString& text) { LabelSign->setText(text); }
+
+void TFormTransfer::HideCountLine() { LabelCount->hide(); }
+
+void TFormTransfer::HideTotalBar() {
+  Label6->hide();
+  ProgressBar->hide();
+  LabelTotPercent->hide();
+}
+
+void TFormTransfer::HideFileBar() {
+  LabelTotalPacket->hide();
+  Label1->hide();
+  ProgressBar1->hide();
+}
+
+void TFormTransfer::Hide() { hide(); }
+
+TTransferProgressFactory DefaultTransferProgressFactory(TAppServices& services) {
+  return [&services](std::function<void()> onCancel, QWidget* owner) -> std::unique_ptr<TTransferProgressView> {
+    return std::make_unique<TFormTransfer>(services, std::move(onCancel), owner);
+  };
+}

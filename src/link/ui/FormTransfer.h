@@ -1,18 +1,21 @@
 #pragma once
 // The transfer progress window: which board, which item of how many, the file being sent, and two
 // bars (all files, the current file), with a Cancel button that stops the transfer after the
-// current block. Modeless; the transfers create, fill and replace it.
+// current block. Modeless; the transfers create, fill and replace it through the link's factory
+// (link/TransferProgressView.h).
 #include <QDialog>
 #include <QTimer>
 #include <array>
 #include <functional>
+
+#include "link/TransferProgressView.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class TAppServices;
 
-class TFormTransfer : public QDialog {
+class TFormTransfer : public QDialog, public TTransferProgressView {
   Q_OBJECT
  public:
   // onCancel sets the transfers' cancel flag (TBoardLink::SetCancelRequested(true)).
@@ -20,13 +23,18 @@ class TFormTransfer : public QDialog {
 
   // Fills the window at the start of a transfer and shows it in front: the board (sign-list mode
   // only), "Total : first / count", the name, bars at 0.
-  void Begin(const QString& signName, bool signListMode, int first, int count, const QString& name);
+  void Begin(const QString& signName, bool signListMode, int first, int count, const QString& name) override;
   // After each file or block: position, name, both percentages; shows the window again in front
   // with the figures it paints (at once after a Cancel has hidden it while the transfer still
   // runs). The figures are set at once; a change within kPaintPauseMs of the last painted one is
   // painted when the pause ends.
   static constexpr int kPaintPauseMs = 40;
-  void Update(int position, int count, const QString& name, double totalPercent, double filePercent);
+  void Update(int position, int count, const QString& name, double totalPercent, double filePercent) override;
+  void SetSignLine(const QString& text) override;
+  void HideCountLine() override;
+  void HideTotalBar() override;  // Label6, ProgressBar, LabelTotPercent
+  void HideFileBar() override;   // Label1, ProgressBar1, LabelTotalPacket
+  void Hide() override;
 
   QProgressBar* AnimateTransfer = nullptr;
   QLabel* LabelSign = nullptr;
@@ -58,3 +66,6 @@ class TFormTransfer : public QDialog {
   QTimer paintPause_;
   std::function<void()> onCancel_;
 };
+
+// The factory the main program gives the link: this window, owned by the transfer's owner.
+TTransferProgressFactory DefaultTransferProgressFactory(TAppServices& services);

@@ -26,6 +26,7 @@ class TotSetupTest : public TControlWindowTest {
 
   TTotSetupContext Hub() {
     TTotSetupContext c{Context(),
+                       host_,
                        {brightness_, power_, temperature_, mac_},
                        {scheduleFilePath_, lastTotSchName_, delay1_, delay2_, checks_},
                        options_,

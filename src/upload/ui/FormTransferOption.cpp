@@ -1,4 +1,4 @@
-#include "upload/FormTransferOption.h"
+#include "upload/ui/FormTransferOption.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -10,21 +10,6 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppServices.h"
-#include "upload/UploadHost.h"
-
-bool ScheduleHasMovie(const TScheduleItem* items, int count) {
-  for (int i = 0; i < count; ++i)
-    if (items[i].Kind == kindMovie) return true;
-  return false;
-}
-
-bool ChooseMoviesToSend(TAppServices& services, TUploadHost& host, TScheduleItem* items, int count,
-                        const QString& listName) {
-  if (!ScheduleHasMovie(items, count)) return true;
-  TFormTransferOption dialog(services, listName, host.DialogParent());
-  dialog.SetScheduleItems(items, count);
-  return host.RunDialog(dialog) != 2;
-}
 
 TFormTransferOption::TFormTransferOption(TAppServices& services, const QString& scheduleName, QWidget* parent)
     : QDialog(parent), services_(services) {

@@ -1,9 +1,7 @@
 #pragma once
-// The drive chooser: a removable drive with a medium is taken at once; only when there is none
-// does the operator pick one of the removable drives in TFormDriveView. Fixed disks are never
-// offered, so a board file set never lands on the machine's own disks by mistake.
+// The drive chooser: the operator picks one of the removable drives when none has a medium
+// (upload/DriveChoice.h asks for it through the host, TUploadWindowHost).
 #include <QDialog>
-#include <functional>
 #include <vector>
 
 #include "platform/RemovableDrives.h"
@@ -12,9 +10,6 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class TAppServices;
-class TUploadHost;
-
-using TDriveLister = std::function<std::vector<platform::TDriveInfo>()>;
 
 class TFormDriveView : public QDialog {
   Q_OBJECT
@@ -40,7 +35,3 @@ class TFormDriveView : public QDialog {
   std::vector<quint8> marks_;
   int chosen_ = 0;
 };
-
-// The drive a drive command works on (its root folder), or an empty text when there is none or
-// the operator cancelled; "There is no removable disk." is shown when there is none.
-QString ChooseDrive(TAppServices& services, TUploadHost& host, const TDriveLister& lister, bool readTexts);

@@ -4,6 +4,7 @@
 // item's tick into its valid byte; the upload sends only the movies of items whose byte is set.
 // Cancel stops the whole transfer. A click on a row's box ticks it once; a click on the row's text
 // ticks it as well; every movie left unticked is named in the log when the choice is confirmed.
+// upload/MovieChoice.h asks for it through the host (TUploadWindowHost).
 #include <QDialog>
 #include <vector>
 
@@ -15,7 +16,6 @@ class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class TAppServices;
-class TUploadHost;
 
 class TFormTransferOption : public QDialog {
   Q_OBJECT
@@ -60,11 +60,3 @@ class TFormTransferOption : public QDialog {
   int count_ = 0;
   std::vector<int> rowToItem_;
 };
-
-// True when some of the first count items is a movie: the dialog is shown before the transfer.
-bool ScheduleHasMovie(const TScheduleItem* items, int count);
-
-// The choice before a transfer: when some of the first count items is a movie, the dialog is run
-// (through the host) for the list named listName. False when the operator cancelled it.
-bool ChooseMoviesToSend(TAppServices& services, TUploadHost& host, TScheduleItem* items, int count,
-                        const QString& listName);

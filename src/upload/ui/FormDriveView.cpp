@@ -1,4 +1,4 @@
-#include "upload/FormDriveView.h"
+#include "upload/ui/FormDriveView.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,13 +8,8 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppServices.h"
-#include "upload/UploadHost.h"
 
 namespace {
-
-void NoDriveBox(TAppServices& services) {
-  ShowNotice(services, services.UiText("Message80"));
-}
 
 QString DriveText(const platform::TDriveInfo& d) { return d.root.isEmpty() ? d.device : d.root; }
 
@@ -85,24 +80,3 @@ void TFormDriveView::btnSaveClick() {
 }
 
 void TFormDriveView::btnConClick() { done(2); }
-
-QString ChooseDrive(TAppServices& services, TUploadHost& host, const TDriveLister& lister, bool readTexts) {
-  const std::vector<platform::TDriveInfo> drives = lister ? lister() : platform::RemovableDrives();
-  for (const platform::TDriveInfo& d : drives)
-    if (d.hasMedium && !d.root.isEmpty()) return d.root;
-  if (drives.empty()) {
-    NoDriveBox(services);
-    return {};
-  }
-  TFormDriveView dialog(services, readTexts, host.DialogParent());
-  dialog.Candidates = drives;
-  dialog.FillDriveList();
-  if (host.RunDialog(dialog) != 1) return {};
-  const platform::TDriveInfo& chosen = drives[static_cast<size_t>(dialog.ChosenIndex())];
-  // A card reader without its card cannot be written to or read.
-  if (!chosen.hasMedium || chosen.root.isEmpty()) {
-    NoDriveBox(services);
-    return {};
-  }
-  return chosen.root;
-}

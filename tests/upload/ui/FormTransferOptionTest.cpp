@@ -10,7 +10,7 @@
 
 #include "schedule/ScheduleTestSupport.h"
 #include "support/TestServices.h"
-#include "upload/FormTransferOption.h"
+#include "upload/ui/FormTransferOption.h"
 
 namespace {
 
