@@ -15,7 +15,7 @@
 #include "BoardSim.h"
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
-#include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/ScheduleWorkspace.h"
 #include "transfer/FirmwareTransfer.h"
 #include "transfer/FontTransfer.h"
 #include "upload/BoardFileSet.h"

@@ -1,4 +1,4 @@
-#include "schedule/GridCells.h"
+#include "schedule/ui/GridCells.h"
 
 #include "platform/TextTrim.h"
 

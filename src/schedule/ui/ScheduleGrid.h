@@ -10,11 +10,11 @@
 
 #include "appcore/AppServices.h"
 #include "schedule/CellTexts.h"
-#include "schedule/GridCells.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleModel.h"
+#include "schedule/ui/GridCells.h"
 
 class TScheduleGrid : public TCellTexts {
  public:

@@ -4,7 +4,7 @@
 
 #include "platform/FileNames.h"
 #include "schedule/ScheduleFiles.h"
-#include "schedule/ScheduleGrid.h"
+#include "schedule/ui/ScheduleGrid.h"
 
 TScheduleGrid::TRowFill TScheduleGrid::FillRow(int row, const TScheduleItem& record,
                                                const std::vector<TScheduleItem>& backgrounds, bool appended,

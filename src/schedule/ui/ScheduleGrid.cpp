@@ -1,5 +1,5 @@
 // The grid's row commands: new, add, close, delete, move, duplicate.
-#include "schedule/ScheduleGrid.h"
+#include "schedule/ui/ScheduleGrid.h"
 
 #include <QFileInfo>
 #include <QHeaderView>

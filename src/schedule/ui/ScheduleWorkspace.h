@@ -9,10 +9,10 @@
 
 #include "schedule/MessageConversion.h"
 #include "schedule/OpenSchedule.h"
-#include "schedule/ScheduleFileCommands.h"
-#include "schedule/ScheduleGrid.h"
-#include "schedule/ScheduleModify.h"
-#include "schedule/ScheduleWriter.h"
+#include "schedule/ui/ScheduleFileCommands.h"
+#include "schedule/ui/ScheduleGrid.h"
+#include "schedule/ui/ScheduleModify.h"
+#include "schedule/ui/ScheduleWriter.h"
 
 class TScheduleWorkspace : public TOpenSchedule {
  public:
