@@ -131,7 +131,7 @@ struct TFixture {
       m.StartYPos = 4 * 10 * s;  // lines 160 pixels apart
     }
 
-    capacity = std::make_unique<TScheduleCapacity>(schedule, table, scheduleSettings, board, files);
+    capacity = std::make_unique<TScheduleCapacity>(schedule, *table.selectionModel(), scheduleSettings, board, files);
     upload.folders.SetUnder(root);
     loader = std::make_unique<TServerDataLoader>(services, link, schedule, signs, upload, board);
     itemPreview = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{

@@ -14,10 +14,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "schedule/ScheduleWorkspace.h"
+#include "schedule/advanced/FormEffect.h"
 #include "schedule/ui/KindChoice.h"
 #include "schedule/ui/MainGridEditing.h"
-#include "schedule/advanced/FormEffect.h"
+#include "schedule/ui/ScheduleWorkspace.h"
 
 namespace {
 

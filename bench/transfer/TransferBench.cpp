@@ -16,7 +16,7 @@
 #include "link/BoardLink.h"
 #include "link/ui/FormTransfer.h"
 #include "platform/FileNames.h"
-#include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/ScheduleWorkspace.h"
 #include "transfer/FirmwareTransfer.h"
 #include "transfer/FontTransfer.h"
 #include "upload/BoardFileSet.h"

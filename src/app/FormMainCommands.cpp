@@ -45,7 +45,7 @@
 #include "registry/ui/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/ui/SignListCommands.h"
-#include "schedule/ScheduleCommands.h"
+#include "schedule/ui/ScheduleCommands.h"
 #include "schedule/ui/GridKeys.h"
 #include "schedule/advanced/AdvancedEditorCommand.h"
 #include "editor/FormText.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "schedule/ScheduleWorkspace.h"
 #include "schedule/ui/GridEditSettings.h"
+#include "schedule/ui/ScheduleWorkspace.h"
 #include "upload/BoardFileSet.h"
 
 class TMainGridEditing;

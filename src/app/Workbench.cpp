@@ -9,7 +9,7 @@
 #include "control/OnlineCommands.h"
 #include "lang/NameTables.h"
 #include "link/BoardLink.h"
-#include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/ScheduleWorkspace.h"
 #include "upload/BoardFileSet.h"
 #include "upload/UnattendedSending.h"
 #include "upload/UploadCommands.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "editor/FormText.h"
-#include "schedule/ScheduleCapacity.h"
+#include "schedule/ui/GridCells.h"
 
 namespace render {
 

@@ -2,8 +2,8 @@
 // The text item command and the item-modify command over the schedule's own grid and table:
 // the main window passes its TScheduleWorkspace's grid and schedule.
 #include "editor/TextItemCommand.h"
-#include "schedule/ScheduleGrid.h"
 #include "schedule/ScheduleModel.h"
+#include "schedule/ui/ScheduleGrid.h"
 
 namespace render {
 

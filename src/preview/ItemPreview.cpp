@@ -13,9 +13,9 @@
 #include "render/ClockHands.h"
 #include "render/PictureFit.h"
 #include "render/PictureLoader.h"
+#include "schedule/CellTexts.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
-#include "schedule/ScheduleGrid.h"
 #include "platform/StoredFile.h"
 
 namespace preview {

@@ -23,8 +23,8 @@ int FindNameIndex(const QString& text, const QStringList& table, int count) {
   return -1;
 }
 
-TCellValues::TCellValues(const TScheduleGrid& grid, const TScheduleNames& names, const TCellRules& rules)
-    : grid_(grid), names_(names), rules_(rules) {}
+TCellValues::TCellValues(const TCellTexts& texts, const TScheduleNames& names, const TCellRules& rules)
+    : texts_(texts), names_(names), rules_(rules) {}
 
 bool TCellValues::IsNoEffect(const QString& cell) const {
   return cell.compare(names_.NoEffect, rules_.labelsAnyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
@@ -37,19 +37,19 @@ bool TCellValues::BeginsWith(const QString& text, const QString& label) const {
 // The not-used text is "not used" (0xFF) before it is any name: in English direction 33 is
 // "None" as well, and a list must store the same code whatever language wrote it.
 quint8 TCellValues::EffectCode(const QString& cell, quint8 kept) const {
-  if (cell == kOutOfRange || cell == grid_.EffectCellText(kept, rules_)) return kept;
+  if (cell == kOutOfRange || cell == texts_.EffectCellText(kept, rules_)) return kept;
   if (IsNoEffect(cell)) return kEffectNotUsed;
   return IndexByte(FindNameIndex(cell, names_.EffectNames, kEffectGroupCount));
 }
 
 quint8 TCellValues::DirectionCode(const QString& cell, quint8 kept) const {
-  if (cell == kOutOfRange || cell == grid_.DirectionCellText(kept, rules_)) return kept;
+  if (cell == kOutOfRange || cell == texts_.DirectionCellText(kept, rules_)) return kept;
   if (IsNoEffect(cell)) return kEffectNotUsed;
   return IndexByte(FindNameIndex(cell, names_.DirectionNames, kDirectionCount));
 }
 
 std::optional<qint32> TCellValues::SpeedValue(const QString& cell, const TScheduleItem& kept) const {
-  if (cell == grid_.SpeedCellText(kept, false)) return qint32{kept.Speed};
+  if (cell == texts_.SpeedCellText(kept, false)) return qint32{kept.Speed};
   QString text = IsNoEffect(cell) ? QStringLiteral("0") : cell;
   QString label = text.mid(text.indexOf('(') + 1);  // the whole text when there is no "("
   if (BeginsWith(label, names_.Message76)) return 0;
@@ -58,7 +58,7 @@ std::optional<qint32> TCellValues::SpeedValue(const QString& cell, const TSchedu
 }
 
 std::optional<qint32> TCellValues::HoldValue(const QString& cell, const TScheduleItem& kept) const {
-  if (cell == grid_.HoldCellText(kept)) return qint32{kept.HoldTime};
+  if (cell == texts_.HoldCellText(kept)) return qint32{kept.HoldTime};
   QString text = IsNoEffect(cell) ? QStringLiteral("0") : cell;
   qsizetype bracket = text.indexOf('(');
   return CellInteger(bracket >= 0 ? text.left(bracket) : text);
@@ -67,7 +67,7 @@ std::optional<qint32> TCellValues::HoldValue(const QString& cell, const TSchedul
 qint32 TCellValues::BackgroundValue(const QString& cell, const std::vector<TScheduleItem>& backgrounds,
                                     qint32 kept) const {
   // Two backgrounds may have one name: the number the cell was shown from stays.
-  if (cell == grid_.BackgroundCellText(kept, backgrounds, rules_)) return kept;
+  if (cell == texts_.BackgroundCellText(kept, backgrounds, rules_)) return kept;
   if (IsNoEffect(cell)) return 0;
   if (cell == kOutOfRange) return kept;
   qint32 number = 0;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "schedule/ScheduleGrid.h"
+#include "schedule/CellTexts.h"
 
 // The whole number a cell holds (blanks around it allowed); nothing when it holds none.
 std::optional<qint32> CellInteger(const QString& text);
@@ -19,7 +19,7 @@ int FindNameIndex(const QString& text, const QStringList& table, int count);
 
 class TCellValues {
  public:
-  TCellValues(const TScheduleGrid& grid, const TScheduleNames& names, const TCellRules& rules = {});
+  TCellValues(const TCellTexts& texts, const TScheduleNames& names, const TCellRules& rules = {});
 
   // An effect group or direction cell; 0xFF (not used) for a text no entry has.
   quint8 EffectCode(const QString& cell, quint8 kept) const;
@@ -36,7 +36,7 @@ class TCellValues {
   bool IsNoEffect(const QString& cell) const;
   bool BeginsWith(const QString& text, const QString& label) const;
 
-  const TScheduleGrid& grid_;
+  const TCellTexts& texts_;
   const TScheduleNames& names_;
   TCellRules rules_;
 };

@@ -1,35 +1,7 @@
 #include "schedule/ScheduleCapacity.h"
 
 #include "platform/FileNames.h"
-
-QString GridCellText(const QTableWidget& grid, int row, int column) {
-  const QTableWidgetItem* cell = grid.item(row, column);
-  return cell ? cell->text() : QString();
-}
-
-void SetGridCellText(QTableWidget& grid, int row, int column, const QString& text) {
-  QTableWidgetItem* cell = grid.item(row, column);
-  if (cell) cell->setText(text);
-  else grid.setItem(row, column, new QTableWidgetItem(text));
-}
-
-TGridCellBatch::TGridCellBatch(QTableWidget& grid) : grid_(grid), wasBlocked_(grid.model()->blockSignals(true)) {}
-
-TGridCellBatch::~TGridCellBatch() {
-  QAbstractItemModel* model = grid_.model();
-  model->blockSignals(wasBlocked_);
-  if (wasBlocked_ || model->rowCount() == 0 || model->columnCount() == 0) return;  // an outer batch tells
-  emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
-}
-
-void ExchangeRowTexts(QTableWidget& grid, int current, int other) {
-  for (int c = 1; c < grid.columnCount(); ++c) {
-    QString intoCurrent = TrimRight(GridCellText(grid, other, c));
-    QString intoOther = GridCellText(grid, current, c);
-    SetGridCellText(grid, current, c, intoCurrent);
-    SetGridCellText(grid, other, c, intoOther);
-  }
-}
+#include "schedule/CellTexts.h"
 
 QString ChangeFileExt(const QString& path, const QString& ext) {
   qsizetype cut = qMax(qMax(path.lastIndexOf('/'), path.lastIndexOf('\\')), path.lastIndexOf(':'));
@@ -43,11 +15,12 @@ QString LowerExt(const QString& path) {
   return dot > cut ? path.mid(dot).toLower() : QString();
 }
 
-TScheduleCapacity::TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, const TScheduleSettings& settings,
-                                     const TBoardGeometry& board, TItemFileCache& files)
+TScheduleCapacity::TScheduleCapacity(TSchedule& schedule, const QItemSelectionModel& grid,
+                                     const TScheduleSettings& settings, const TBoardGeometry& board,
+                                     TItemFileCache& files)
     : schedule_(schedule), grid_(grid), settings_(settings), board_(board), files_(files) {}
 
-QString TScheduleCapacity::FileCell(int item) const { return GridCellText(grid_, item, 1); }
+QString TScheduleCapacity::FileCell(int item) const { return grid_.model()->index(item, colFile).data().toString(); }
 
 int TScheduleCapacity::TextItemPages(const QString& fileCell) {
   // Counts ask for the same cell row after row (a new row's blank one while a list opens).
@@ -94,22 +67,22 @@ void TScheduleCapacity::AddRecord(const TScheduleItem& record, const QString& fi
 
 TCountResult TScheduleCapacity::CountRows(const TCountRules& rules) {
   TCountResult count;
-  const int rows = grid_.rowCount();
+  const int rows = RowCount();
   for (int item = 0; item < rows && !count.stopped; ++item) AddRow(item, rules, count);
   return count;
 }
 
 TCountResult TScheduleCapacity::CountSchedulePages() {
   TCountRules rules;
-  rules.skipItem = grid_.currentRow();
+  rules.skipItem = CurrentRow();
   rules.infoTextRule = true;
   return CountRows(rules);
 }
 
 int TScheduleCapacity::CountGeneralMessages(quint8 kind) {
   if (kind != kindMessageFirst) return 0;
-  int current = grid_.currentRow(), messages = 0;
-  for (int item = 0; item < grid_.rowCount() && item < kMaxScheduleItems; ++item)
+  int current = CurrentRow(), messages = 0;
+  for (int item = 0; item < RowCount() && item < kMaxScheduleItems; ++item)
     if (item != current && IsGeneralMessageKind(schedule_.Items[size_t(item)].Kind)) ++messages;
   return messages;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // How much of the board's memory a schedule takes: display pages per item, board pages of its
-// movie files, the general-message count and slot, and the board memory panel's text.
+// movie files, the general-message count and slot, and the board memory panel's text. It reads a
+// grid through the grid's selection model, without the widget: the rows and file cells of its
+// model, and its current row.
+#include <QItemSelectionModel>
 #include <QLocale>
 #include <QString>
-#include <QTableWidget>
 #include <array>
 #include <optional>
 
@@ -27,7 +29,7 @@ struct TCountRules {
 
 class TScheduleCapacity {
  public:
-  TScheduleCapacity(TSchedule& schedule, QTableWidget& grid, const TScheduleSettings& settings,
+  TScheduleCapacity(TSchedule& schedule, const QItemSelectionModel& grid, const TScheduleSettings& settings,
                     const TBoardGeometry& board, TItemFileCache& files);
 
   // Adds item's row to a running count (rows are counted in grid order).
@@ -65,10 +67,12 @@ class TScheduleCapacity {
     QString text;
   };
   static QString MakeMemoryUsageText(const TPanelInputs& inputs);
+  int RowCount() const { return grid_.model()->rowCount(); }
+  int CurrentRow() const { return grid_.currentIndex().row(); }
   QString FileCell(int item) const;
 
   TSchedule& schedule_;
-  QTableWidget& grid_;
+  const QItemSelectionModel& grid_;
   const TScheduleSettings& settings_;
   const TBoardGeometry& board_;
   TItemFileCache& files_;
@@ -79,28 +83,6 @@ class TScheduleCapacity {
     std::optional<int> pages;  // what its probe under that generation of the file cache found
   } textCell_;  // the .dat path of the file cell last counted
 };
-
-// A cell text as the schedule reads it ("" for a cell without an item).
-QString GridCellText(const QTableWidget& grid, int row, int column);
-void SetGridCellText(QTableWidget& grid, int row, int column, const QString& text);
-
-// Texts written into many cells at once: the grid's views hear of every cell in one change when
-// the batch ends, not of each cell as it is written (a list fills ten cells in a thousand rows).
-// Only cell texts may change while it lasts; rows are inserted or removed outside it.
-class TGridCellBatch {
- public:
-  explicit TGridCellBatch(QTableWidget& grid);
-  ~TGridCellBatch();
-  TGridCellBatch(const TGridCellBatch&) = delete;
-  TGridCellBatch& operator=(const TGridCellBatch&) = delete;
-
- private:
-  QTableWidget& grid_;
-  bool wasBlocked_;
-};
-// Exchanges the texts of two table rows from column 1 on (the numbers stay); those moving into
-// the row that was current lose their trailing blanks.
-void ExchangeRowTexts(QTableWidget& grid, int current, int other);
 
 // path with its extension (the text after the last dot of the file name) replaced by ext.
 QString ChangeFileExt(const QString& path, const QString& ext);

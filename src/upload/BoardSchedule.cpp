@@ -7,10 +7,10 @@
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
+#include "schedule/CellTexts.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleCodes.h"
-#include "schedule/ScheduleGrid.h"
 
 namespace {
 

@@ -183,7 +183,7 @@ bool TRemovableDriveExport::Run() {
   const bool sdBefore = c_.settings.UseSD;
   c_.settings.UseSD = true;
   state.SaveRequest = 2;
-  c_.workspace.FileCommands.BSaveClick();
+  c_.workspace.SaveList();
   if (state.SaveRequest != 1) {
     c_.settings.UseSD = sdBefore;
     return false;
@@ -361,9 +361,9 @@ bool OpenReadSchedule(TUploadContext& c, const std::vector<TScheduleItem>& items
   }
   TScheduleState& state = c.workspace.State;
   state.SkipSaveQuestion = true;
-  c.workspace.Grid.BNewClick();
+  c.workspace.NewList();
   state.OpenListPath = state.ListFilePath = path;
-  const bool opened = c.workspace.Grid.OpenScheduleFile(path);
+  const bool opened = c.workspace.OpenListFile(path);
   if (opened) {
     c.workspace.Settings.ScheduleFilePath = path;
     c.host.SetScheduleCaption(c.services.UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");

@@ -87,14 +87,14 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
   const int answer = c_.services.ShowMessageBox(box);
   if (answer == mrYes) {
     state.SaveRequest = 0;
-    c_.workspace.FileCommands.BSaveClick();
+    c_.workspace.SaveList();
     *listPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
     return state.SaveRequest != 0;
   }
   if (answer == mrNo) {
     *listPath = c_.settings.folders.playlist + "/" +
                 (backgroundList ? QString("Delfault.bgp") : c_.workspace.Settings.DefaultScheduleName);
-    if (!c_.workspace.Writer.SaveScheduleFile(*listPath)) return false;
+    if (!c_.workspace.SaveListFile(*listPath)) return false;
     state.ScheduleSaved = true;
     return true;
   }
@@ -233,7 +233,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   TBoardContext logged = board;
   logged.logPrefix = prefix;
   ShortCommand(logged, kCmdDisplay, kDisplayStop, "LogMessage47", board.singleBoard());
-  if (c_.workspace.Grid.Capacity().CountGeneralMessages(kindMessageFirst) > 0)
+  if (c_.workspace.CountGeneralMessages(kindMessageFirst) > 0)
     ShortCommand(logged, kCmdClearMessages, kClearAllMessages, "LogMessage71", board.singleBoard());
 
   const bool sent = upload_.UploadBoardFileSet(UploadTarget(board, prefix), backgroundList, true, c_.host.DialogParent());
@@ -386,7 +386,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   }
   // Every board of this walk gets its pause after the stop and the clear.
   ShortCommand(board, kCmdDisplay, kDisplayStop, "LogMessage47", true);
-  if (c_.workspace.Grid.Capacity().CountGeneralMessages(kindMessageFirst) > 0)
+  if (c_.workspace.CountGeneralMessages(kindMessageFirst) > 0)
     ShortCommand(board, kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
 
   TUploadBoard target = UploadTarget(board, board.logPrefix);

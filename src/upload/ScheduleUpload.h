@@ -13,7 +13,7 @@
 #include "registry/BoardCommandLoop.h"
 #include "registry/SignListSettings.h"
 #include "registry/SignRecord.h"
-#include "schedule/ScheduleWorkspace.h"
+#include "schedule/OpenSchedule.h"
 #include "upload/BoardFileSet.h"
 #include "upload/BoardFileSetUpload.h"
 #include "upload/UploadHost.h"
@@ -30,7 +30,7 @@ struct TUploadContext {
   TAppServices& services;
   TBoardLink& link;
   std::vector<TSignRecord>& signs;
-  TScheduleWorkspace& workspace;
+  TOpenSchedule& workspace;
   TUploadSettings& settings;
   TUploadHost& host;
   TBoardGeometry& board;

@@ -30,7 +30,7 @@
 #include "render/RenderFixtures.h"
 #include "render/TextDataFile.h"
 #include "schedule/ScheduleTestSupport.h"
-#include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/ScheduleWorkspace.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/ScheduleWorkspace.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 

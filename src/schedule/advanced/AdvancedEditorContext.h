@@ -3,8 +3,8 @@
 // reference: it has no schedule of its own, so grid row r of the editor is record r - 1 of the
 // main window's item table, and its opens and saves change the main window's list paths.
 #include "appcore/AppServices.h"
-#include "schedule/ScheduleWorkspace.h"
 #include "schedule/ui/GridEditSettings.h"
+#include "schedule/ui/ScheduleWorkspace.h"
 
 // Settings the editor reads besides the schedule's own.
 struct TAdvancedEditorSettings {

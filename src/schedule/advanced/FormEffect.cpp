@@ -56,7 +56,8 @@ TFormEffect::TFormEffect(const TAdvancedEditorContext& context, QWidget* owner)
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   AskOnNew = false;
   BuildControls();
-  capacity_ = std::make_unique<TScheduleCapacity>(context_.Schedule, *StringGrid, context_.Settings, context_.Board, context_.Files);
+  capacity_ = std::make_unique<TScheduleCapacity>(context_.Schedule, *StringGrid->selectionModel(), context_.Settings,
+                                                  context_.Board, context_.Files);
   SetTexts();
   resize(kClientWidth, kClientHeight);
   FormCreate();

@@ -9,10 +9,10 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
-#include "schedule/ScheduleFileCommands.h"
 #include "schedule/ScheduleFiles.h"
-#include "schedule/ScheduleWriter.h"
 #include "schedule/advanced/FormEffect.h"
+#include "schedule/ui/ScheduleFileCommands.h"
+#include "schedule/ui/ScheduleWriter.h"
 #include "platform/StoredFile.h"
 
 namespace {

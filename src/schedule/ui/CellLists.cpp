@@ -6,7 +6,7 @@
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
-#include "schedule/ScheduleGrid.h"
+#include "schedule/ui/ScheduleGrid.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QByteArray>
 #include <QTableWidget>
 
-#include "schedule/ScheduleGrid.h"
 #include "schedule/ui/DefaultDirections.h"
 #include "schedule/ui/MainGridEditors.h"
+#include "schedule/ui/ScheduleGrid.h"
 
 // The chosen entry of the editor as the choice steps take it.
 struct TEditorChoice {

@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <functional>
 
-#include "schedule/ScheduleWorkspace.h"
 #include "schedule/ui/CellComboEditor.h"
 #include "schedule/ui/GridKeys.h"
 #include "schedule/ui/KindChoice.h"
 #include "schedule/ui/MainGridChoices.h"
+#include "schedule/ui/ScheduleWorkspace.h"
 
 // The main window's grid as a kind choice fills it: its columns by the layout, its rows and
 // records, its page counts, its memory panel and its board image.

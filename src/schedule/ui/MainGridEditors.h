@@ -4,9 +4,9 @@
 // chooses at first. Nothing here writes a cell or a record.
 #include <QTableWidget>
 
-#include "schedule/ScheduleGrid.h"
 #include "schedule/ui/CellLists.h"
 #include "schedule/ui/GridKeys.h"
+#include "schedule/ui/ScheduleGrid.h"
 
 struct TEditorOpening {
   enum TOutcome {

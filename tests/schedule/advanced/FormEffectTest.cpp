@@ -19,7 +19,7 @@
 #include "support/WindowMouse.h"
 #include "schedule/ui/FormScheduleTime.h"
 #include "appcore/CommandTable.h"
-#include "schedule/ScheduleCommands.h"
+#include "schedule/ui/ScheduleCommands.h"
 #include "schedule/advanced/AdvancedEditorCommand.h"
 #include "lang/UiTextLoader.h"
 #include "schedule/EffectCodes.h"

@@ -1,4 +1,4 @@
-#include "schedule/ScheduleModify.h"
+#include "schedule/ui/ScheduleModify.h"
 
 #include <QFile>
 #include <QFileInfo>

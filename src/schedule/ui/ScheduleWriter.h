@@ -8,7 +8,7 @@
 #include "appcore/AppServices.h"
 #include "schedule/CellValues.h"
 #include "schedule/MessageConversion.h"
-#include "schedule/ScheduleGrid.h"
+#include "schedule/ui/ScheduleGrid.h"
 
 // The running places of one save in the board memory: the main and the split page sequences, the
 // middle texts and the movies.

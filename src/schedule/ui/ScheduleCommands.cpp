@@ -1,7 +1,7 @@
-#include "schedule/ScheduleCommands.h"
+#include "schedule/ui/ScheduleCommands.h"
 
 #include "appcore/CommandTable.h"
-#include "schedule/ScheduleWorkspace.h"
+#include "schedule/ui/ScheduleWorkspace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "ScheduleTestSupport.h"
+#include "../ScheduleTestSupport.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleFiles.h"
 

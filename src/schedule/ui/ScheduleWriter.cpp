@@ -1,4 +1,4 @@
-#include "schedule/ScheduleWriter.h"
+#include "schedule/ui/ScheduleWriter.h"
 
 #include <QFileInfo>
 

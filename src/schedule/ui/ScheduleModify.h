@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "appcore/AppServices.h"
-#include "schedule/ScheduleGrid.h"
+#include "schedule/ui/ScheduleGrid.h"
 
 class TScheduleModify {
  public:

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "ScheduleTestSupport.h"
+#include "../ScheduleTestSupport.h"
 #include "render/MessageTextFile.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleFiles.h"

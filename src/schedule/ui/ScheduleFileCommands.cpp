@@ -1,4 +1,4 @@
-#include "schedule/ScheduleFileCommands.h"
+#include "schedule/ui/ScheduleFileCommands.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // The grid's row commands: new, add, close, delete, move, duplicate.
-#include "schedule/ScheduleGrid.h"
+#include "schedule/ui/ScheduleGrid.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -8,63 +8,15 @@
 #include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
 
-TGridColumns TGridColumns::From(const TScheduleSettings& settings) {
-  TGridColumns columns;
-  columns.formWidth = qBound(1, settings.FormWidth, 3);
-  columns.background = settings.BackgroundColumn;
-  return columns;
-}
-
-int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash,
-                   int shownKind) {
-  int found = -1;
-  qsizetype longest = -1;
-  for (int kind = first; kind <= last && kind < kindNames.size(); ++kind) {
-    const QString& name = kindNames.at(kind);
-    if (name.isEmpty()) continue;
-    QString prefix = withDash ? name + "-" : name;
-    if (text.startsWith(prefix) && (prefix.size() > longest || (prefix.size() == longest && kind == shownKind))) {
-      found = kind;
-      longest = prefix.size();
-    }
-  }
-  return found;
-}
-
-QString KindNameInForce(const QString& name, int kind, const QStringList& kindNames) {
-  const QString own = TScheduleNames::At(kindNames, kind);
-  if (!IsTaggedKind(kind) || own.isEmpty()) return name;
-  const bool dashed = !IsGeneralMessageKind(kind);  // "Info.01-x.dat"; "Message" or "Message01-x.mtf"
-  if (name.startsWith(dashed ? own + "-" : own)) return name;
-  const qsizetype dash = name.indexOf('-');
-  if (dash < 0) return dashed ? name : own;
-  return own + name.mid(dash);
-}
-
-int PrefixedKindOfCell(const QString& cell, const QStringList& kindNames, int shownKind, qsizetype* fileFrom) {
-  const int kind = FindKindByName(cell, kindNames, kindSpareFirst, kindMeasureLast, true, shownKind);
-  if (fileFrom) *fileFrom = kind < 0 ? 0 : kindNames.at(kind).size() + 1;
-  return kind;
-}
-
-int GeneralMessageLimit(const TScheduleSettings& settings) {
-  constexpr int kFixedLimit = 50;
-  return qMin(settings.SvrMsgMaxCnt, kFixedLimit);
-}
-
 TScheduleGrid::TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
                              TScheduleSettings& settings, const TBoardGeometry& board, const TScheduleNames& names,
                              QTableWidget& grid, TItemFileCache& files)
-    : services_(services),
+    : TCellTexts(services, settings, board, names, files),
       host_(host),
       schedule_(schedule),
       state_(state),
-      settings_(settings),
-      board_(board),
-      names_(names),
       grid_(grid),
-      files_(files),
-      capacity_(schedule, grid, settings, board, files),
+      capacity_(schedule, *grid.selectionModel(), settings, board, files),
       columns_(TGridColumns::From(settings)) {
   // Whatever moves the grid's current row (a command, a click, a key) keeps the model in step.
   currentRowTracking_ = QObject::connect(&grid_, &QTableWidget::currentCellChanged, &grid_,

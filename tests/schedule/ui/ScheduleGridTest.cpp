@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "ScheduleTestSupport.h"
+#include "../ScheduleTestSupport.h"
 #include "lang/KeyLists.h"
 #include "support/CaptionChecks.h"
 

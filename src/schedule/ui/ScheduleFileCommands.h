@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "appcore/AppServices.h"
-#include "schedule/ScheduleGrid.h"
-#include "schedule/ScheduleWriter.h"
+#include "schedule/ui/ScheduleGrid.h"
+#include "schedule/ui/ScheduleWriter.h"
 
 // The name Save As proposes for a list: height "x" width "-" colour depth as two digits "B-".
 QString ProposedScheduleName(const TBoardGeometry& board);

@@ -1,25 +1,25 @@
 #pragma once
 // Everything of the schedule the main program works on, in one object: the item table, the
-// schedule-side state, the name tables, and the commands working on its grid. It works on the
-// schedule's section of the settings and the board section it is given by reference (the
-// workbench's, so that a timer path and a window path see the same values), or on sections of its
-// own (tests, tools).
+// schedule-side state, the name tables (its TOpenSchedule, what the areas above read), and the
+// commands working on its grid. It works on the schedule's section of the settings and the board
+// section it is given by reference (the workbench's, so that a timer path and a window path see
+// the same values), or on sections of its own (tests, tools).
 #include <QTableWidget>
 #include <memory>
 
 #include "schedule/MessageConversion.h"
-#include "schedule/ScheduleFileCommands.h"
-#include "schedule/ScheduleGrid.h"
-#include "schedule/ScheduleModify.h"
-#include "schedule/ScheduleWriter.h"
+#include "schedule/OpenSchedule.h"
+#include "schedule/ui/ScheduleFileCommands.h"
+#include "schedule/ui/ScheduleGrid.h"
+#include "schedule/ui/ScheduleModify.h"
+#include "schedule/ui/ScheduleWriter.h"
 
-class TScheduleWorkspace {
+class TScheduleWorkspace : public TOpenSchedule {
  public:
   TScheduleWorkspace(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors,
                      TMessageConsoleState& console, QTableWidget& grid, TScheduleSettings& settings,
                      TBoardGeometry& board)
-      : Settings(settings),
-        Board(board),
+      : TOpenSchedule(settings, board),
         Grid(services, host, Schedule, State, Settings, Board, Names, grid, Files),
         Writer(services, Grid, Schedule, State, Settings, Board, Names, Files, console, RichText, editors),
         FileCommands(services, host, editors, Grid, Writer, Schedule, State, Settings, Board),
@@ -41,13 +41,12 @@ class TScheduleWorkspace {
   std::unique_ptr<TOwnSections> own_;
 
  public:
-  TScheduleSettings& Settings;
-  TBoardGeometry& Board;
-  TSchedule Schedule;
-  TScheduleState State;
-  TScheduleNames Names;
-  TItemFileCache Files;
-  TRichTextBlocks RichText;
+  // TOpenSchedule
+  void SaveList() override { FileCommands.BSaveClick(); }
+  bool SaveListFile(const QString& path) override { return Writer.SaveScheduleFile(path); }
+  int CountGeneralMessages(quint8 kind) override { return Grid.Capacity().CountGeneralMessages(kind); }
+  void NewList() override { Grid.BNewClick(); }
+  bool OpenListFile(const QString& path) override { return Grid.OpenScheduleFile(path); }
 
   TScheduleGrid Grid;                  // row commands, open, append, counts
   TScheduleWriter Writer;              // SaveScheduleFile

@@ -1,0 +1,169 @@
+// A record's values as the grids show them, and the kind names in their content cells.
+#include "schedule/CellTexts.h"
+
+#include "platform/FileNames.h"
+#include "schedule/EffectCodes.h"
+#include "schedule/ScheduleCapacity.h"
+#include "schedule/ScheduleCodes.h"
+#include "schedule/ScheduleFiles.h"
+
+namespace {
+
+constexpr int kMaxBackgroundNumber = 21;
+constexpr int kMaxHoldSeconds = 32400;
+const QString kOutOfRange = QStringLiteral("XXXX");
+
+bool IsPlayerMovieExt(const QString& ext) { return ext == ".avi" || ext == ".mpg" || ext == ".mpeg" || ext == ".wmv"; }
+
+}  // namespace
+
+TGridColumns TGridColumns::From(const TScheduleSettings& settings) {
+  TGridColumns columns;
+  columns.formWidth = qBound(1, settings.FormWidth, 3);
+  columns.background = settings.BackgroundColumn;
+  return columns;
+}
+
+int FindKindByName(const QString& text, const QStringList& kindNames, int first, int last, bool withDash,
+                   int shownKind) {
+  int found = -1;
+  qsizetype longest = -1;
+  for (int kind = first; kind <= last && kind < kindNames.size(); ++kind) {
+    const QString& name = kindNames.at(kind);
+    if (name.isEmpty()) continue;
+    QString prefix = withDash ? name + "-" : name;
+    if (text.startsWith(prefix) && (prefix.size() > longest || (prefix.size() == longest && kind == shownKind))) {
+      found = kind;
+      longest = prefix.size();
+    }
+  }
+  return found;
+}
+
+QString KindNameInForce(const QString& name, int kind, const QStringList& kindNames) {
+  const QString own = TScheduleNames::At(kindNames, kind);
+  if (!IsTaggedKind(kind) || own.isEmpty()) return name;
+  const bool dashed = !IsGeneralMessageKind(kind);  // "Info.01-x.dat"; "Message" or "Message01-x.mtf"
+  if (name.startsWith(dashed ? own + "-" : own)) return name;
+  const qsizetype dash = name.indexOf('-');
+  if (dash < 0) return dashed ? name : own;
+  return own + name.mid(dash);
+}
+
+int PrefixedKindOfCell(const QString& cell, const QStringList& kindNames, int shownKind, qsizetype* fileFrom) {
+  const int kind = FindKindByName(cell, kindNames, kindSpareFirst, kindMeasureLast, true, shownKind);
+  if (fileFrom) *fileFrom = kind < 0 ? 0 : kindNames.at(kind).size() + 1;
+  return kind;
+}
+
+int GeneralMessageLimit(const TScheduleSettings& settings) {
+  constexpr int kFixedLimit = 50;
+  return qMin(settings.SvrMsgMaxCnt, kFixedLimit);
+}
+
+TCellTexts::TCellTexts(TAppServices& services, const TScheduleSettings& settings, const TBoardGeometry& board,
+                       const TScheduleNames& names, TItemFileCache& files)
+    : services_(services), settings_(settings), board_(board), names_(names), files_(files) {}
+
+QString TCellTexts::EffectCellText(quint8 group, const TCellRules& rules) const {
+  qint8 g = qint8(group);
+  if (g < 0) return names_.NoEffect;
+  if (g < kEffectGroupCount) return TScheduleNames::At(names_.EffectNames, g);
+  return rules.codesPastTableNotUsed ? names_.NoEffect : kOutOfRange;
+}
+
+QString TCellTexts::DirectionCellText(quint8 direction, const TCellRules& rules) const {
+  qint8 d = qint8(direction);
+  if (d < 0) return names_.NoEffect;
+  if (d < kDirectionCount) return TScheduleNames::At(names_.DirectionNames, d);
+  return rules.codesPastTableNotUsed ? names_.NoEffect : kOutOfRange;
+}
+
+QString TCellTexts::SpeedCellText(const TScheduleItem& item, bool appended) const {
+  qint32 speed = item.Speed;
+  if (speed < 0 || speed > 255) return kOutOfRange;
+  if (speed == 0) {
+    if (item.Kind != kindMovie) return "0(" + names_.Message76 + ")";
+    // Clips the media player plays have no speed; board movies show 0 (an append always does).
+    if (!appended && IsPlayerMovieExt(LowerExt(TrimRight(ItemName(item))))) return names_.NoEffect;
+    return "0";
+  }
+  if (speed == 255) return "255(" + names_.Message77 + ")";
+  return QString::number(speed);
+}
+
+QString TCellTexts::HoldCellText(const TScheduleItem& item) const {
+  qint32 hold = item.HoldTime;
+  if (hold < 0 || hold > kMaxHoldSeconds) return kOutOfRange;
+  if (item.Kind == kindMovie && hold == 0) return names_.NoEffect;
+  return HoldTimeText(hold);
+}
+
+QString TCellTexts::BackgroundCellText(qint32 number, const std::vector<TScheduleItem>& backgrounds,
+                                          const TCellRules& rules) const {
+  if (number == 0) return names_.NoEffect;
+  if (number < 0 || number > kMaxBackgroundNumber) return kOutOfRange;
+  // A number the open background list does not hold names nothing; nothing past the list is read.
+  if (size_t(number) > backgrounds.size()) return rules.unlistedBackgroundEmpty ? QString() : kOutOfRange;
+  return ItemName(backgrounds[size_t(number) - 1]);
+}
+
+std::vector<TScheduleItem> TCellTexts::ReadBackgroundList() const {
+  if (settings_.BackgroundListPath.isEmpty()) return {};
+  return ReadScheduleRecords(platform::FindPathNoCase(settings_.BackgroundListPath)).items;
+}
+
+QString TCellTexts::SpareKindPrefix(int kind) const {
+  return TrimRight(TScheduleNames::At(names_.KindNames, kind)) + "-";
+}
+
+void TCellTexts::LogMissingFile(const QString& path) {
+  services_.WriteLog(QString(), platform::FileNamePart(path) + " " + services_.UiText("Message31") + " (" + path + ")",
+                     clRed);
+}
+
+QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill, const TCellRules& rules) {
+  int kind = record.Kind;
+  QString name = TrimRight(ItemName(record));
+  if (IsTaggedKind(kind)) {
+    if (rules.taggedItemsTakePage && !IsGeneralMessageKind(kind)) fill.pages += 1;
+    return KindNameInForce(name, kind, names_.KindNames);
+  }
+  if (kind == kindGraphic || IsSpareKind(kind)) {
+    // A missing picture is named in the log but fails nothing: it still takes its page. A spare
+    // row's record names its file; its cell carries the kind as it was added.
+    fill.pages += 1;
+    QString path = settings_.ImageFolder + "/" + name;
+    if (files_.Probe(path).exists)
+      return (IsSpareKind(kind) ? SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
+    LogMissingFile(path);
+    return {};
+  }
+  if (kind == kindPicture || kind == kindMiddleText) {
+    QString path = settings_.ImageFolder + "/" + name;
+    const TItemFileInfo& file = files_.Probe(path);
+    if (!file.exists) {
+      fill.missing = true;
+      LogMissingFile(path);
+      return {};
+    }
+    QString ext = LowerExt(name);
+    if (ext != ".dat" && ext != ".mid") return name;
+    const TItemFileInfo& pages =
+        ext == ".mid" && rules.middleTextPagesFromDat ? files_.Probe(ChangeFileExt(path, ".dat")) : file;
+    fill.pages += pages.readable ? LayoutRecordPages(pages.layout) : 1;
+    return platform::FileNamePart(name);
+  }
+  if (kind == kindMovie) {
+    QString path = settings_.VideoFolder + "/" + name;
+    const TItemFileInfo& file = files_.Probe(path);
+    if (!file.exists) {
+      fill.missing = true;
+      LogMissingFile(path);
+      return {};
+    }
+    fill.moviePages += MoviePages(file.size, board_.ModuleWidth, board_.ModuleHeight);
+    return platform::FileNamePart(name);
+  }
+  return {};  // small texts, console messages and empty items show nothing
+}
