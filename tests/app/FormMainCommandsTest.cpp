@@ -764,6 +764,9 @@ TEST_F(FormMainCommandsTest, SpareRowsAddedOnTheGridComeBackAsTheyWereAdded) {
   // The spare kinds in the kind list; a board of 24-bit colour for the picture.
   WriteFile("Vantoric.ini", "[USER]\r\nFileTypeCount=7\r\n[Main]\r\nProgramType=24\r\n");
   Start();
+  // The start's timed step chooses the first row; run it now, not half a second into the rows
+  // being added (the list's waits below take that long).
+  form_->BootTimerTimer();
   WriteFile("Data/Image/text1.dat", TextDataFile(0, 1));
   QImage picture(96, 32, QImage::Format_RGB32);
   picture.fill(Qt::red);
