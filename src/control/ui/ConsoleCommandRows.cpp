@@ -14,9 +14,7 @@ using TContextPtr = std::shared_ptr<const TConsoleCommandContext>;
 
 // A console runs modally; the owner learns it while it is open and hears when it closed.
 void RunConsole(const TConsoleCommandContext& c, const QString& row, QDialog& window) {
-  if (c.windowOpen) c.windowOpen(row, &window);
-  c.windows.RunDialog(window);
-  if (c.windowOpen) c.windowOpen(row, nullptr);
+  RunRowWindow(c.windows, c.windowOpen, row, window);
   if (c.closed) c.closed(row);
 }
 

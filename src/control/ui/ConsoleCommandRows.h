@@ -21,7 +21,7 @@ struct TConsoleCommandContext {
   TEntInfoSettings& entInfo;
   TConsoleValues values;  // what the message console changes, in its homes
   std::function<bool()> enabled;                                        // empty: always
-  std::function<void(const QString& row, QDialog* window)> windowOpen;  // the console, then null
+  TWindowOpenHook windowOpen;  // the console, then null
   std::function<void(const QString& row)> closed;                       // after the console closed
   TConsolePreviewMaker makePreview;  // the consoles' preview windows; empty: no preview
 };

@@ -22,9 +22,7 @@ TTargetChoice ChoiceOf(const TControlCommandContext& c) { return c.choice ? c.ch
 template <typename TWindow>
 void RunWindow(const TControlCommandContext& c, const QString& row) {
   TWindow window(c.control, c.windows.DialogParent());
-  if (c.windowOpen) c.windowOpen(row, &window);
-  c.windows.RunDialog(window);
-  if (c.windowOpen) c.windowOpen(row, nullptr);
+  RunRowWindow(c.windows, c.windowOpen, row, window);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct TControlCommandContext {
   std::function<TTargetChoice()> choice;                     // the main window's sign choice, when a row runs
   std::function<TWalkControls(const QString& row)> controls;  // the row's own controls, off during its walk
   std::function<bool()> enabled;                             // empty: always; no: the rows are off
-  std::function<void(const QString& row, QDialog* window)> windowOpen;  // the row's window, then null
+  TWindowOpenHook windowOpen;  // the row's window, then null
   std::function<void()> etcSettingClosed;                    // after the other-settings window (saves)
 };
 

@@ -539,10 +539,7 @@ void TFormTotSetup::BitBtnCancelClick() {
 // The windows the hub opens.
 
 int TFormTotSetup::RunKnownWindow(const QString& row, QDialog& window) {
-  if (c_.windowOpen) c_.windowOpen(row, &window);
-  const int result = c_.windows.RunDialog(window);
-  if (c_.windowOpen) c_.windowOpen(row, nullptr);
-  return result;
+  return RunRowWindow(c_.windows, c_.windowOpen, row, window);
 }
 
 template <typename TWindow>

@@ -58,7 +58,7 @@ struct TTotSetupContext {
   std::function<bool(const QString& row)> runRow;
   // The hardware and other-settings windows the hub opens itself, while each is open (then null),
   // under the row name the main window keeps their reference by.
-  std::function<void(const QString& row, QDialog* window)> windowOpen;
+  TWindowOpenHook windowOpen;
   std::function<void()> saveSettings;    // SaveSettings, then SaveGroupNames
   std::function<void(int index)> selectAddress;  // KelmAddress and the main window's address combo
   // The main window's sign combo takes the hub's choice at its close (the entry only: the list of

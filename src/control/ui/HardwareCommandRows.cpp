@@ -19,9 +19,7 @@ template <typename TWindow>
 std::function<void()> WindowRow(const TContextPtr& c, const QString& row) {
   return [c, row] {
     TWindow window(c->control, c->sections, c->windows.DialogParent());
-    if (c->windowOpen) c->windowOpen(row, &window);
-    c->windows.RunDialog(window);
-    if (c->windowOpen) c->windowOpen(row, nullptr);
+    RunRowWindow(c->windows, c->windowOpen, row, window);
     if (c->closed) c->closed(row);
   };
 }

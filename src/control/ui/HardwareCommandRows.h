@@ -18,7 +18,7 @@ struct THardwareCommandContext {
   TControlWindowHost& windows;  // runs the windows
   THardwareSections sections;
   std::function<bool()> enabled;                                        // empty: always
-  std::function<void(const QString& row, QDialog* window)> windowOpen;  // the row's window, then null
+  TWindowOpenHook windowOpen;  // the row's window, then null
   std::function<void(const QString& row)> closed;                       // after the row's window closed
 };
 
