@@ -5,6 +5,7 @@
 #include <QUdpSocket>
 
 #include "BoardSim.h"
+#include "platform/EventWait.h"
 
 namespace boardsim {
 namespace {
@@ -76,6 +77,8 @@ void TLanSearchResponder::ReadUdp() {
     for (const QByteArray& reply : network_.HandleRecord(datagram.data()))
       udp_->writeDatagram(reply, datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
   }
+  // A test waiting for what the controllers took looks again now, not at its deadline.
+  platform::NotifyWaiters();
 }
 
 namespace {

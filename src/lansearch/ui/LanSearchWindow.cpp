@@ -244,6 +244,9 @@ void TLanSearchWindow::BuildControls() {
   connect(btnSetting, &QToolButton::clicked, this, &TLanSearchWindow::btnSettingClick);
   connect(BtnReset, &QToolButton::clicked, this, &TLanSearchWindow::BtnResetClick);
   connect(btnClose, &QToolButton::clicked, this, &TLanSearchWindow::btnCloseClick);
+  // The fields follow the current entry however it moves (mouse, keys, a new reply); a click on
+  // the entry already shown shows it again.
+  connect(mMACAddr, &QListWidget::currentRowChanged, this, &TLanSearchWindow::mMACAddrClick);
   connect(mMACAddr, &QListWidget::itemClicked, this, &TLanSearchWindow::mMACAddrClick);
   connect(rgComMode, &TRadioGroup::Clicked, this, &TLanSearchWindow::rgComModeClick);
   connect(rgOperationMode, &TRadioGroup::Clicked, this, &TLanSearchWindow::rgOperationModeClick);
@@ -295,7 +298,7 @@ bool TLanSearchWindow::UdpBound() const { return IdUDPServer->state() == QAbstra
 
 quint16 TLanSearchWindow::UdpPort() const { return IdUDPServer->localPort(); }
 
-int TLanSearchWindow::ChosenIndex() const {
+int TLanSearchWindow::CurrentEntry() const {
   const int row = mMACAddr->currentRow();
   return row >= 0 && row < ReplyCount() ? row : -1;
 }
@@ -318,6 +321,7 @@ void TLanSearchWindow::ClearListAndFields(bool clearOperationMode) {
   rgComMode->SetItemIndex(-1);
   if (clearOperationMode) rgOperationMode->SetItemIndex(-1);
   replySlots_.clear();
+  shownIndex_ = -1;
   fieldsEdited_ = false;
 }
 
@@ -386,10 +390,7 @@ void TLanSearchWindow::ParseSearchReply(const QByteArray& data) {
     replySlots_.push_back(ReadSearchReply(record, layout));
     mMACAddr->addItem(replySlots_.back().macAddress);
     // A new entry is chosen and shown unless the operator is editing the board shown now.
-    if (!fieldsEdited_) {
-      mMACAddr->setCurrentRow(ReplyCount() - 1);
-      mMACAddrClick();
-    }
+    if (!fieldsEdited_) mMACAddr->setCurrentRow(ReplyCount() - 1);
     replyArrived_ = true;
     platform::NotifyWaiters();
   }
@@ -405,12 +406,14 @@ void TLanSearchWindow::LogReceived(const QByteArray& data) {
 
 void TLanSearchWindow::mMACAddrClick() {
   mMACAddr->viewport()->update();
-  const int chosen = ChosenIndex();
+  const int chosen = CurrentEntry();
   if (chosen < 0) return;
-  ShowBoardFields(replySlots_[chosen]);
+  ShowBoardFields(chosen);
 }
 
-void TLanSearchWindow::ShowBoardFields(const TLanSearchBoard& board) {
+void TLanSearchWindow::ShowBoardFields(int index) {
+  const TLanSearchBoard& board = replySlots_[static_cast<size_t>(index)];
+  shownIndex_ = index;
   eMACAddr->setText(board.macAddress);
   eIPAddr->setText(board.ipAddress);
   eSubnetMask->setText(board.subnetMask);

@@ -68,7 +68,8 @@ class TLanSearchWindow : public QDialog {
   const std::vector<TLanSearchBoard>& ReplySlots() const { return replySlots_; }
   int ReplyCount() const { return static_cast<int>(replySlots_.size()); }
   TReplyLayout ReplyLayout() const { return replyLayout_; }
-  int ChosenIndex() const;
+  // The board whose fields the window shows, -1 none: Setting, Reset and Add act on it.
+  int ChosenIndex() const { return shownIndex_; }
   bool UdpBound() const;
   quint16 UdpPort() const;  // the local port actually bound (SRC_PORT, or a free one for 0)
 
@@ -143,7 +144,8 @@ class TLanSearchWindow : public QDialog {
  private:
   void BuildControls();
   void ClearListAndFields(bool clearOperationMode);
-  void ShowBoardFields(const TLanSearchBoard& board);
+  int CurrentEntry() const;  // the list's current entry, -1 none
+  void ShowBoardFields(int index);
   void IdUDPServerUDPRead();
   bool SendUdpRecord(const QByteArray& record);
   bool PrepareDirectAddress(QString& address);
@@ -159,6 +161,7 @@ class TLanSearchWindow : public QDialog {
   std::vector<TLanSearchBoard> replySlots_;
   TReplyLayout replyLayout_ = TReplyLayout::None;
   bool replyArrived_ = false;
+  int shownIndex_ = -1;        // the board whose fields are shown
   bool fieldsEdited_ = false;  // the operator changed the chosen board's fields since they were shown
 
  public:

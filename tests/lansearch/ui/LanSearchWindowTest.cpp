@@ -11,6 +11,7 @@
 #include <QUdpSocket>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QToolButton>
 
 #include "BoardSim.h"
@@ -66,6 +67,11 @@ boardsim::TSimulatedLanController Controller(const char* mac, const char* ip, bo
   c.longForm = longForm;
   c.name = name;
   return c;
+}
+
+// Clicks a list entry where it is drawn.
+void ClickEntry(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
 }  // namespace
@@ -285,6 +291,47 @@ TEST_F(LanSearchWindowTest, RepliesDoNotOverwriteTheBoardBeingEdited) {
   EXPECT_EQ(window_->ChosenIndex(), 0);
   EXPECT_EQ(window_->eIPAddr->text(), "192.168.1.50");
   EXPECT_EQ(window_->eMACAddr->text(), "00-11-22-33-44-01");
+}
+
+// The fields follow the entry chosen however it was chosen, and Setting and Reset go to the board
+// the fields show: a board reached with the keys gets its own settings back, not those of the
+// board shown before it.
+TEST_F(LanSearchWindowTest, ABoardChosenWithTheKeysGetsItsOwnSettings) {
+  network_.controllers[1].dhcp = true;
+  SearchBoth();
+  window_->show();
+  window_->resize(760, 420);
+  QListWidget* list = window_->mMACAddr;
+  ClickEntry(list, 0);
+  ASSERT_EQ(window_->eIPAddr->text(), "192.168.1.10");
+  const struct {
+    Qt::Key key;
+    const char* mac;
+    const char* ip;
+    int comMode;
+  } moves[] = {{Qt::Key_Down, "00-11-22-33-44-02", "192.168.1.11", 1},
+               {Qt::Key_Up, "00-11-22-33-44-01", "192.168.1.10", 0},
+               {Qt::Key_End, "00-11-22-33-44-02", "192.168.1.11", 1},
+               {Qt::Key_Home, "00-11-22-33-44-01", "192.168.1.10", 0},
+               {Qt::Key_Down, "00-11-22-33-44-02", "192.168.1.11", 1}};
+  for (const auto& m : moves) {
+    QTest::keyClick(list, m.key);
+    EXPECT_EQ(window_->eMACAddr->text().toStdString(), m.mac) << m.key;
+    EXPECT_EQ(window_->eIPAddr->text().toStdString(), m.ip) << m.key;
+    EXPECT_EQ(window_->rgComMode->ItemIndex(), m.comMode) << m.key;
+  }
+
+  QTest::mouseClick(window_->BtnReset, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return network_.controllers[1].resets == 1; }));
+  QTest::mouseClick(window_->btnSetting, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !network_.controllers[1].lastSetting.isEmpty(); }));
+  // The board keeps its own address and stays on DHCP: no two controllers end up on one address.
+  EXPECT_EQ(network_.controllers[1].lastSetting.mid(6, 17), "00-11-22-33-44-02");
+  EXPECT_EQ(network_.controllers[1].ip, "192.168.001.011");
+  EXPECT_TRUE(network_.controllers[1].dhcp);
+  EXPECT_TRUE(network_.controllers[0].lastSetting.isEmpty());
+  EXPECT_EQ(network_.controllers[0].resets, 0);
+  EXPECT_TRUE(services_.boxes.empty());
 }
 
 TEST_F(LanSearchWindowTest, SettingReachesTheChosenControllerAndEndsTheList) {
@@ -709,6 +756,25 @@ TEST_F(FormKELMNetTest, AddHandsOverTheBoardsAndCloses) {
   EXPECT_FALSE(window_->isVisible());
   EXPECT_EQ(saved, 1);
   EXPECT_EQ(settings_.IPPort, sim_.TcpPort());  // the direct port field is stored back
+}
+
+// Add hands over the board whose fields are shown, also when the keys chose it.
+TEST_F(FormKELMNetTest, AddTakesTheBoardChosenWithTheKeys) {
+  SearchBoth();
+  std::vector<TLanSearchAddition> taken;
+  window_->onAddBoards = [&](const TLanSearchAddition& a) {
+    taken.push_back(a);
+    return true;
+  };
+  window_->show();
+  ClickEntry(window_->mMACAddr, 0);
+  QTest::keyClick(window_->mMACAddr, Qt::Key_Down);
+  QTest::mouseClick(window_->btnAddKELM, Qt::LeftButton);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].chosenIndex, 1);
+  EXPECT_EQ(taken[0].chosen.macAddress, "00-11-22-33-44-02");
+  EXPECT_EQ(taken[0].chosen.ipAddress, "192.168.1.11");
+  EXPECT_EQ(taken[0].chosen.name, "Gate");
 }
 
 TEST_F(FormKELMNetTest, RefusedAddKeepsTheWindowOpen) {
