@@ -36,10 +36,11 @@ QString HexText(const QByteArray& bytes) {
       HexBytes({reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())}));
 }
 
-// The text of received bytes up to the first zero byte.
+// The text of record bytes up to the first zero byte, in the program's code page as the list reads
+// the board names.
 QString TextUpToZero(const QByteArray& bytes) {
   const int zero = bytes.indexOf('\0');
-  return QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero));
+  return platform::AnsiToUnicode(zero < 0 ? bytes : bytes.left(zero));
 }
 
 // Draws the chosen entry in red and bold, the others in black, 2 pixels from the left edge.
@@ -368,7 +369,7 @@ bool TLanSearchWindow::SendUdpRecord(const QByteArray& record) {
 }
 
 void TLanSearchWindow::LogUdpSent(const QByteArray& record) {
-  services_.WriteLog("", "UDP Send Data : " + HexText(record) + "\r\n" + QString::fromLatin1(record), clBlue);
+  services_.WriteLog("", "UDP Send Data : " + HexText(record) + "\r\n" + TextUpToZero(record), clBlue);
 }
 
 void TLanSearchWindow::IdUDPServerUDPRead() {

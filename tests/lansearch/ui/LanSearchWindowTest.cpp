@@ -21,6 +21,7 @@
 #include "lansearch/ui/KelmNetForm.h"
 #include "lang/ProgramTexts.h"
 #include "lansearch/LanSearchTexts.h"
+#include "platform/CodePage.h"
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
 #include "support/Faults.h"
@@ -673,6 +674,25 @@ TEST_F(FormKELMNetTest, PacketsGoToTheEventLog) {
   EXPECT_EQ(services_.log.size(), lines);
   window_->ParseSearchReply("KELM  00-11-22-33-44-01  RESET");
   EXPECT_EQ(services_.log.back().message, "UDP Recieve Data : \r\nKELM  00-11-22-33-44-01  RESET");
+}
+
+// The packet log reads board names in the program's code page, as the list does.
+TEST_F(FormKELMNetTest, PacketLogShowsKoreanBoardNames) {
+  const QString name = QString::fromUtf8("한글보드");
+  network_.controllers[1].name = platform::UnicodeToAnsi(name);
+  SearchBoth();
+  EXPECT_EQ(window_->ReplySlots()[1].name, name);
+  EXPECT_TRUE(services_.Logged("\r\nKELM  00-11-22-33-44-02  192.168.001.011"));
+  EXPECT_TRUE(services_.Logged("30  " + name + "            \r\n"));  // the received record's name field
+  window_->show();
+  ClickEntry(window_->mMACAddr, 1);
+  services_.log.clear();
+  QTest::mouseClick(window_->btnSetting, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return network_.settings == 1; }));
+  ASSERT_FALSE(services_.log.empty());
+  EXPECT_TRUE(services_.log[0].message.startsWith("UDP Send Data : 53 45 54 54 "));
+  EXPECT_TRUE(services_.log[0].message.contains(name)) << services_.log[0].message.toStdString();
+  EXPECT_EQ(network_.controllers[1].name, platform::UnicodeToAnsi(name));
 }
 
 TEST_F(FormKELMNetTest, NoPacketLogWhenSwitchedOff) {
