@@ -374,7 +374,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::TimeSet(const TBoardContext& board) {
   services.WriteLog(board.logPrefix, Text(set.good ? "LogMessage14" : "LogMessage13") + set.packetText,
                     set.good ? clBlack : clRed);
   if (!set.good) return TStepEnd::Stop;
-  if (c_.transfer.upload.workspace.CountGeneralMessages(kindMessageFirst) != 0) {
+  if (CountListGeneralMessages(c_.transfer.upload.workspace.Schedule) != 0) {
     const TExchangeResult cleared =
         link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(kCmdClearMessages), kCmdClearMessages, kClearAllMessages);
     LogMarked(board, Text("LogMessage71"), cleared.good, cleared.packetText);

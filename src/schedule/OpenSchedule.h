@@ -21,8 +21,6 @@ class TOpenSchedule {
   virtual void SaveList() = 0;
   // The list written to path; false when it could not be (reported).
   virtual bool SaveListFile(const QString& path) = 0;
-  // The general-message items of the list but the current row's (0 for a kind other than 50).
-  virtual int CountGeneralMessages(quint8 kind) = 0;
   // The new button: an empty list.
   virtual void NewList() = 0;
   // The list file at path into the list; false when it could not be read or an item file is missing.

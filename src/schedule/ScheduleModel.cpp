@@ -1,8 +1,15 @@
 #include "schedule/ScheduleModel.h"
 
 #include <QProcess>
+#include <algorithm>
 
 #include "platform/EventWait.h"
+
+int CountListGeneralMessages(const TSchedule& schedule) {
+  const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
+  return static_cast<int>(std::count_if(schedule.Items.begin(), schedule.Items.begin() + count,
+                                        [](const TScheduleItem& item) { return IsGeneralMessageKind(item.Kind); }));
+}
 
 void TScheduleSettings::SetFoldersUnder(const QString& programFolder) {
   ImageFolder = programFolder + "/Data/Image";

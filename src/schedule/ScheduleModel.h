@@ -27,6 +27,10 @@ struct TSchedule {
   void Clear() { Items.fill(ZeroScheduleItem()); }
 };
 
+// The general-message items (kinds 50 to 99) of the list's ScheduleCount items: the messages a
+// board gets with the list, wherever the grid's cursor stands.
+int CountListGeneralMessages(const TSchedule& schedule);
+
 // Schedule-side state of the main window (TFormMain owns one and keeps it between commands).
 struct TScheduleState {
   QString ListFilePath;        // the list being opened or saved

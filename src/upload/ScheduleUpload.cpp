@@ -233,7 +233,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   TBoardContext logged = board;
   logged.logPrefix = prefix;
   ShortCommand(logged, kCmdDisplay, kDisplayStop, "LogMessage47", board.singleBoard());
-  if (c_.workspace.CountGeneralMessages(kindMessageFirst) > 0)
+  if (CountListGeneralMessages(c_.workspace.Schedule) > 0)
     ShortCommand(logged, kCmdClearMessages, kClearAllMessages, "LogMessage71", board.singleBoard());
 
   const bool sent = upload_.UploadBoardFileSet(UploadTarget(board, prefix), backgroundList, true, c_.host.DialogParent());
@@ -386,7 +386,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   }
   // Every board of this walk gets its pause after the stop and the clear.
   ShortCommand(board, kCmdDisplay, kDisplayStop, "LogMessage47", true);
-  if (c_.workspace.CountGeneralMessages(kindMessageFirst) > 0)
+  if (CountListGeneralMessages(c_.workspace.Schedule) > 0)
     ShortCommand(board, kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
 
   TUploadBoard target = UploadTarget(board, board.logPrefix);

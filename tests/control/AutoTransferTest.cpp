@@ -566,13 +566,20 @@ TEST_F(AutoTransferTest, ATcpServerSignIsReachedAfterThePrelude) {
   board.CloseAll();
 }
 
-// The clock step clears the board's messages only when the schedule holds general messages.
+// The clock step clears the board's messages only when the schedule holds general messages,
+// wherever the grid's cursor stands.
 TEST_F(AutoTransferTest, TheClockStepClearsMessagesOnlyForAScheduleWithMessages) {
-  for (const bool messages : {false, true}) {
-    SCOPED_TRACE(messages);
+  const struct {
+    bool messages;
+    int currentRow;
+  } cases[] = {{false, -1}, {true, -1}, {true, 1}};
+  for (const auto [messages, currentRow] : cases) {
+    SCOPED_TRACE(testing::Message() << messages << " " << currentRow);
     sim.received.clear();
     schedulePath = SetSchedule({MakeItem(1, kindGraphic, "pic.png"), MakeItem(2, messages ? 50 : kindGraphic, "pic.png")});
     table->setRowCount(2);
+    table->setColumnCount(std::max(table->columnCount(), 1));
+    table->setCurrentCell(currentRow, 0);
     EXPECT_FALSE(Run(Only({TStep::TimeSet})).stopped);
     const std::vector<int> expected = messages ? std::vector<int>{0x47, 0x4B, 0x66} : std::vector<int>{0x47, 0x66};
     EXPECT_EQ(CommandRuns(sim), expected);

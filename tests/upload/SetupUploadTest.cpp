@@ -240,6 +240,35 @@ TEST_F(SetupUploadTest, ACancelEndsTheRunAfterTheCancelledBoardShowsAgain) {
   EXPECT_TRUE(services.LoggedIn(") : cancelled [FAIL], not served : Board1, Board2, Board3", clRed));
 }
 
+// The board's messages are cleared when the hub's list holds general messages, wherever they lie
+// against the main window's grid: beyond its rows, or on its current row.
+TEST_F(SetupUploadTest, TheHubsListDecidesWhetherTheBoardsMessagesAreCleared) {
+  UseTcpBoard();
+  TScheduleItem message = MakeItem(3, 50, "Message");
+  message.HoldTime = 4;
+  const struct {
+    const char* what;
+    bool message;
+    int gridRows, currentRow;
+  } cases[] = {{"message beyond the grid's rows", true, 1, -1},
+               {"message on the grid's current row", true, 3, 2},
+               {"no message", false, 3, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.received.clear();
+    std::vector<TScheduleItem> hub = {MakeItem(1, kindPicture, "text.dat"), MakeItem(2, kindGraphic, "pic.png")};
+    if (c.message) hub.push_back(message);
+    hubPath = SetSchedule(hub, "Hub.pla");
+    SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Main.pla");
+    table->setRowCount(c.gridRows);
+    table->setColumnCount(std::max(table->columnCount(), 1));
+    table->setCurrentCell(c.currentRow, 0);
+    ASSERT_EQ(table->currentRow(), c.currentRow);
+    EXPECT_EQ(MakeUpload().RunFromSetupWindow(Request()).boardsSent, 1);
+    EXPECT_TRUE(MessagesCleared(sim, c.message, 0x91));  // before the schedule data
+  }
+}
+
 TEST_F(SetupUploadTest, DriveModeExportsTheHubsListAndOverwritesNoScheduleFile) {
   link->settings.LinkMode = 2;
   const QByteArray hubBytes = ReadFile("Data/Playlist/Hub.pla"), mainBytes = ReadFile("Data/Playlist/Main.pla");

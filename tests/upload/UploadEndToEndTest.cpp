@@ -295,6 +295,32 @@ TEST_F(UploadEndToEndTest, AMovieMadeForAnotherBoardFailsTheUpload) {
   EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
 }
 
+// The board's message memory is cleared before it gets the list's general messages, wherever the
+// grid's cursor stands: also when the list's only message is on the current row.
+TEST_F(UploadEndToEndTest, MessagesAreClearedWhereverTheCursorStands) {
+  UseTcpBoard();
+  const std::vector<TScheduleItem> withoutMessage(items.begin(), items.end() - 1);
+  const struct {
+    const char* what;
+    bool message;
+    int currentRow;
+  } cases[] = {{"message on the current row", true, 4},
+               {"message on another row", true, 0},
+               {"no current row", true, -1},
+               {"no message", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.received.clear();
+    SetSchedule(c.message ? items : withoutMessage);
+    table->setRowCount(c.message ? int(items.size()) : int(withoutMessage.size()));
+    table->setColumnCount(std::max(table->columnCount(), 1));
+    table->setCurrentCell(c.currentRow, 0);
+    ASSERT_EQ(table->currentRow(), c.currentRow);
+    EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+    EXPECT_TRUE(MessagesCleared(sim, c.message, 0x95));  // before the message page
+  }
+}
+
 TEST(VersionTextTest, ComparisonText) {
   EXPECT_EQ(VersionComparisonText("[KELM-H] 02x12", 6.52f, 8, {"3", "1", "5", "0"}, 24),
             "[KELM-H] V06.52 BPP:08Bit\r\n[Vantoric] V03.15 BPP:24Bit");

@@ -23,6 +23,19 @@ QByteArray PageFile(int depth, int pages, quint8 form, quint8 count) {
   return bytes;
 }
 
+testing::AssertionResult MessagesCleared(const TBoardSim& board, bool cleared, uint8_t before) {
+  std::vector<int> commands;
+  for (const TSimRequest& r : board.received) commands.push_back(r.command);
+  const auto first = [&](int command) { return std::find(commands.begin(), commands.end(), command) - commands.begin(); };
+  const auto clears = std::count(commands.begin(), commands.end(), 0x4B);
+  if (!cleared) return clears == 0 ? testing::AssertionSuccess() : testing::AssertionFailure() << "cleared";
+  if (clears != 1) return testing::AssertionFailure() << clears << " clears";
+  const auto at = first(0x4B);
+  if (board.received[size_t(at)].data != std::vector<uint8_t>{0x80}) return testing::AssertionFailure() << "not all messages";
+  if (first(0x45) > at || at > first(before)) return testing::AssertionFailure() << "out of order";
+  return testing::AssertionSuccess();
+}
+
 QByteArray MovieFile(int frames, int size, int width, int height, int depth) {
   render::TBoardFileHeader header = render::TBoardFileHeader::ForFrames(frames, width, height, depth);
   QByteArray bytes = header.Serialize();

@@ -42,6 +42,9 @@ QByteArray PageFile(int depth, int pages = 1, quint8 form = 0, quint8 count = 1)
 // width x height pixels at depth (by default the tests' board: 6 x 2 modules, full colour).
 QByteArray MovieFile(int frames, int size, int width = 96, int height = 32, int depth = 24);
 std::span<const uint8_t> SpanOf(const QByteArray& bytes);
+// Whether the board got one Clear Message Memory (0x4B, data 0x80) after its display stop and
+// before the first command before, or (cleared false) none at all.
+testing::AssertionResult MessagesCleared(const TBoardSim& board, bool cleared, uint8_t before);
 
 class TUploadTest : public TProgramFolderTest {
  protected:

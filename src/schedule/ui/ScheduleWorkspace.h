@@ -44,7 +44,6 @@ class TScheduleWorkspace : public TOpenSchedule {
   // TOpenSchedule
   void SaveList() override { FileCommands.BSaveClick(); }
   bool SaveListFile(const QString& path) override { return Writer.SaveScheduleFile(path); }
-  int CountGeneralMessages(quint8 kind) override { return Grid.Capacity().CountGeneralMessages(kind); }
   void NewList() override { Grid.BNewClick(); }
   bool OpenListFile(const QString& path) override { return Grid.OpenScheduleFile(path); }
 
