@@ -37,7 +37,7 @@ QString AbsoluteUnder(const QString& folder, const QString& path) {
   return folder + "/" + p;
 }
 
-quint8 ItemClass(const TScheduleItem& item, const TItemBoardFile& file) {
+quint8 ItemClass(const TScheduleItem& item) {
   const int kind = item.Kind;
   quint8 c = 4;
   if (IsGeneralMessageKind(kind)) c = 0x40;
@@ -45,7 +45,8 @@ quint8 ItemClass(const TScheduleItem& item, const TItemBoardFile& file) {
   else if (IsMeasureKind(kind)) c = 0x20;
   else if (kind == kindGraphic) c = 2;
   if (item.MainEntryEffect == effTest) c = 8;
-  if (kind >= 21 && kind <= kindMeasureLast && file.kind == TBoardFileKind::PageFile) c |= 4;
+  // The board reads bit 2 from the item's own file name, whatever file the item leaves in the set.
+  if (kind >= 21 && kind <= kindMeasureLast && LowerExt(TrimRight(ItemName(item))) == ".dat") c |= 4;
   return c;
 }
 
@@ -195,7 +196,7 @@ TBoardEntries BuildBoardEntries(const std::vector<TScheduleItem>& items, const T
       e.offsetHigh = static_cast<quint8>((item.MemoryOffset >> 8) & 0xFF);
       e.offsetLow = Low(item.MemoryOffset);
       e.pageCount = rowSplit ? 1 : Low(item.PageCount);
-      e.itemClass = ItemClass(item, file);
+      e.itemClass = ItemClass(item);
       if (IsGeneralMessageKind(item.Kind)) {
         e.subIndex = static_cast<quint8>(GeneralMessagePage(item.Kind, messagesBefore, s.svrMsgMaxCnt) & 0xFF);
         ++messagesBefore;

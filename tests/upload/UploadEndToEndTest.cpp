@@ -7,6 +7,7 @@
 #include "UploadTestSupport.h"
 #include "platform/EventWait.h"
 #include "registry/SignRecord.h"
+#include "upload/BoardSchedule.h"
 
 namespace {
 
@@ -319,6 +320,42 @@ TEST_F(UploadEndToEndTest, MessagesAreClearedWhereverTheCursorStands) {
     EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
     EXPECT_TRUE(MessagesCleared(sim, c.message, 0x95));  // before the message page
   }
+}
+
+// The class byte of information and measurement items (kinds 21 to 49) carries bit 2 when the
+// item's data file name ends in ".dat", whatever file the item leaves in the set.
+TEST_F(UploadEndToEndTest, ClassBytesOfInformationAndMeasurementItemsFollowTheirFileName) {
+  UseTcpBoard();
+  WriteImage("Data/Image/temp.png", 96, 32, Qt::green);
+  WriteFile("Data/Image/level.DAT", PageFile(24, 1));
+  const struct {
+    qint8 kind;
+    const char* name;
+    quint8 itemClass;
+  } cases[] = {
+      {23, "Info.04-x.dat", 0x14},         // a clock leaves no file
+      {25, "Measure01-gone.dat", 0x24},    // its .dat is missing: a black frame goes instead
+      {26, "Measure02-level.DAT", 0x24},   // a page file, the extension in capitals
+      {27, "Measure03-temp.png", 0x20},    // a picture
+      {21, "Info.02", 0x10},               // its background (a picture here) named by the settings
+      {kindGraphic, "pic.png", 0x02},
+  };
+  std::vector<TScheduleItem> list;
+  for (const auto& c : cases) {
+    list.push_back(MakeItem(int(list.size()) + 1, c.kind, c.name));
+    list.back().HoldTime = 3;  // an item that shows, so its class is not cleared
+  }
+  SetSchedule(list);
+  ASSERT_EQ(MakeUpload().Run().boardsSent, 1);
+  ExpectNoBoxes();
+  ASSERT_TRUE(sim.files.count("schedule91"));
+  const QByteArray schedule = sim.files.at("schedule91");
+  ASSERT_GE(schedule.size(), kBoardScheduleHeaderSize);
+  const quint8 flags = quint8(schedule[10]);
+  const int r = kBoardRecordBaseSize + (flags & 2 ? kBoardDateWindowSize : 0) + (flags & 4 ? kBoardLongNameSize : 0);
+  ASSERT_GE(schedule.size(), kBoardScheduleHeaderSize + int(std::size(cases)) * r);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(int(quint8(schedule[kBoardScheduleHeaderSize + int(i) * r + 5])), int(cases[i].itemClass)) << cases[i].name;
 }
 
 TEST(VersionTextTest, ComparisonText) {
