@@ -70,6 +70,12 @@ boardsim::TSimulatedLanController Controller(const char* mac, const char* ip, bo
   return c;
 }
 
+// A picture of the window for a look by eye, when asked for.
+void SaveScreenshot(QWidget* window, const QString& name) {
+  const QString folder = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) window->grab().save(folder + "/" + name);
+}
+
 // Clicks a list entry where it is drawn.
 void ClickEntry(QListWidget* list, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
@@ -321,6 +327,7 @@ TEST_F(LanSearchWindowTest, ABoardChosenWithTheKeysGetsItsOwnSettings) {
     EXPECT_EQ(window_->eIPAddr->text().toStdString(), m.ip) << m.key;
     EXPECT_EQ(window_->rgComMode->ItemIndex(), m.comMode) << m.key;
   }
+  SaveScreenshot(window_.get(), "kelmnet-chosen-by-keys.png");
 
   QTest::mouseClick(window_->BtnReset, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return network_.controllers[1].resets == 1; }));
@@ -458,9 +465,7 @@ TEST_F(LanSearchWindowTest, ChosenEntryIsDrawnInRed) {
   };
   EXPECT_TRUE(hasRed(chosen));
   EXPECT_FALSE(hasRed(other));
-  // A picture of the whole window for a look by eye, when asked for.
-  const QString folder = qEnvironmentVariable("VT_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) window_->grab().save(folder + "/kelmnet-window.png");
+  SaveScreenshot(window_.get(), "kelmnet-window.png");
 }
 
 TEST_F(LanSearchWindowTest, F11ShowsAndHidesTheServerFields) {
@@ -686,6 +691,7 @@ TEST_F(FormKELMNetTest, PacketLogShowsKoreanBoardNames) {
   EXPECT_TRUE(services_.Logged("30  " + name + "            \r\n"));  // the received record's name field
   window_->show();
   ClickEntry(window_->mMACAddr, 1);
+  SaveScreenshot(window_.get(), "formkelmnet-korean-name.png");
   services_.log.clear();
   QTest::mouseClick(window_->btnSetting, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return network_.settings == 1; }));
