@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "platform/SafeFile.h"
 #include "platform/FileNames.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 
 namespace {
 
@@ -178,19 +178,24 @@ void HoldImage(std::vector<TSideFileProblem>& problems, const QString& path, con
     if (p.path == path) p.heldImage = image;
 }
 
-// Writes a side file whole, unless held keeps it: a file the load found unusable stays while its
-// group packs to the image the load left.
-bool WriteSideFile(const QString& path, const QByteArray& image, std::vector<TSideFileProblem>* held) {
-  if (held) {
-    const auto hold = std::find_if(held->begin(), held->end(), [&](const TSideFileProblem& p) { return p.path == path; });
-    if (hold != held->end()) {
-      if (hold->heldImage == image) return true;
-      if (!WriteFileWhole(path, image)) return false;
-      held->erase(hold);
-      return true;
-    }
+// Writes a group: its settings file (null: none) and its side file (empty: none) as one save, so
+// a failure leaves both as they were. A side file the load found unusable stays, and is not
+// written, while the group packs to the image the load left; once written it leaves held.
+bool WriteGroup(const platform::TIniFile* ini, const QString& side, const QByteArray& image,
+                std::vector<TSideFileProblem>* held) {
+  std::vector<platform::TWholeFile> files;
+  std::vector<TSideFileProblem>::iterator hold;
+  bool writeSide = !side.isEmpty();
+  if (writeSide && held) {
+    hold = std::find_if(held->begin(), held->end(), [&](const TSideFileProblem& p) { return p.path == side; });
+    if (hold == held->end()) held = nullptr;
+    else writeSide = hold->heldImage != image;
   }
-  return WriteFileWhole(path, image);
+  if (writeSide) files.push_back({side, image});
+  if (ini) files.push_back({ini->FileName(), ini->ToBytes()});
+  if (!platform::WriteWholeFiles(files)) return false;
+  if (writeSide && held) held->erase(hold);
+  return true;
 }
 
 }  // namespace
@@ -446,16 +451,14 @@ bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySetti
       ini.WriteString("TimeSet", "AnalogFileName", time.AnalogFileName);
       ini.WriteString("TimeSet", "BGImageFileName2", time.BGImageFileName2);
       ini.WriteString("TimeSet", "BGImageFileName32", time.BGImageFileName32);
-      const bool keys = ini.UpdateFile();
-      return WriteSideFile(side, TimeSetImage(time.InfoSets), held) && keys;
+      return WriteGroup(&ini, side, TimeSetImage(time.InfoSets), held);
     }
     case dkMsgInfo: {
       for (int i = 0; i < 8; ++i)
         for (int l = 0; l < 4; ++l)
           ini.WriteString("MsgInfo", MeasureKey(i, l),
                           settings.MeasureInfos[static_cast<size_t>(i)].Lines[static_cast<size_t>(l)].Data);
-      const bool keys = ini.UpdateFile();
-      return WriteSideFile(side, MsgInforImage(settings.MeasureInfos), held) && keys;
+      return WriteGroup(&ini, side, MsgInforImage(settings.MeasureInfos), held);
     }
     case dkEntInfo: {
       for (const TEntKey& k : kEntKeys) {
@@ -466,18 +469,17 @@ bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySetti
           ini.WriteString("EntInfo", k.key, k.trimmed ? TrimRightControls(value) : value);
         }
       }
-      return ini.UpdateFile();
+      return WriteGroup(&ini, {}, {}, held);
     }
     case dkDirectIp:
-      return WriteSideFile(side, DirectIpImage(settings.DirectIPAddress), held);
+      return WriteGroup(nullptr, side, DirectIpImage(settings.DirectIPAddress), held);
     default: {
       const TProtocolSettings& protocol = settings.Protocol;
       ini.WriteInteger("ProtocolInfo", "TabKind", protocol.TabKind);
       ini.WriteInteger("ProtocolInfo", "BlockNo", protocol.BlockNo);
       ini.WriteInteger("ProtocolInfo", "BlockNo2", protocol.BlockNo2);
       ini.WriteInteger("ProtocolInfo", "PageNo2", protocol.PageNo2);
-      const bool keys = ini.UpdateFile();
-      return WriteSideFile(side, ProtocolImage(protocol.ConsoleMessages), held) && keys;
+      return WriteGroup(&ini, side, ProtocolImage(protocol.ConsoleMessages), held);
     }
   }
 }

@@ -185,8 +185,9 @@ struct TSideFileProblem {
 // hand to the saves. Bytes beyond the image are not read.
 std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& files, TDisplaySettings& settings);
 
-// Writes the group kind names: its INI keys first, then its side file whole (written beside the
-// file and then put in its place). False when a part could not be written; the old file stays.
+// Writes the group kind names, its INI keys and its side file, as one save: both are written
+// whole beside their files before either takes its place, so a group is saved whole or not at
+// all. False when a part could not be written; both files then stay as they were.
 // A settings file that exists but cannot be read is left alone and nothing of the group is
 // written (false); so is a side file that is there but cannot be read (false, its path in
 // notReplaced). held are the problems of the load: a side file among them stays as it is while

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 #include "messages/DisplaySettings.h"
 #include "platform/CodePage.h"
@@ -182,6 +183,147 @@ TEST_F(DisplaySettingsTest, GroupsSurviveASaveAndALoad) {
   EXPECT_EQ(back.DirectIPAddress[2], " board.example ");  // kept whole
   EXPECT_EQ(back.DirectIPAddress[3], "");
   EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").mid(300, 700), QByteArray(700, '\0'));
+}
+
+// The groups with keys in the settings file and a side file, each with a change to both.
+struct TGroupCase {
+  quint8 kind;
+  const char* file;
+  std::function<void(TDisplaySettings&)> change;
+};
+const TGroupCase kTwoFileGroups[] = {
+    {dkTimeSet, "Sys/TimeSetData.dat",
+     [](TDisplaySettings& s) {
+       s.TimeSet.TimeType = 2;
+       s.TimeSet.InfoSets[1].Lines[0].Font = 4;
+     }},
+    {dkMsgInfo, "Sys/MsgInforData.dat",
+     [](TDisplaySettings& s) {
+       s.MeasureInfos[2].Lines[1].Data = "new text";
+       s.MeasureInfos[2].Lines[1].X = 9;
+     }},
+    {dkProtocol, "Sys/ProtocolData.dat",
+     [](TDisplaySettings& s) {
+       s.Protocol.PageNo2 = 7;
+       s.Protocol.ConsoleMessages[3][1].Data = QString::fromUtf8("바뀐 문구");
+     }},
+};
+
+// What a group's two files hold.
+struct TGroupFiles {
+  QByteArray ini, side;
+  bool operator==(const TGroupFiles&) const = default;
+};
+
+// A group is saved whole or not at all: with every call of the writer failed in turn, a save
+// that reports a failure leaves the settings file and the side file as they were, and leaves
+// nothing of its own beside them.
+TEST_F(DisplaySettingsTest, AGroupIsSavedWholeOrNotAtAll) {
+  for (const TGroupCase& c : kTwoFileGroups) {
+    SCOPED_TRACE(c.file);
+    TDisplaySettings s;
+    Load(s);
+    ASSERT_TRUE(SaveDisplaySettings(files_, s, c.kind));
+    const TGroupFiles before{ReadFile("Vantoric.ini"), ReadFile(c.file)};
+    c.change(s);
+    auto restore = [&] {
+      WriteFile("Vantoric.ini", before.ini);
+      WriteFile(c.file, before.side);
+    };
+    auto now = [&] { return TGroupFiles{ReadFile("Vantoric.ini"), ReadFile(c.file)}; };
+    int calls = 0;
+    TGroupFiles after;
+    {
+      TInjectedCallFailure count(0);
+      ASSERT_TRUE(SaveDisplaySettings(files_, s, c.kind));
+      calls = TInjectedCallFailure::Calls();
+      after = now();
+    }
+    ASSERT_NE(after.ini, before.ini);
+    ASSERT_NE(after.side, before.side);
+    ASSERT_GE(calls, 8);  // both files written, flushed, closed and put in place
+    for (int n = 1; n <= calls; ++n) {
+      SCOPED_TRACE(n);
+      restore();
+      bool saved = true;
+      {
+        TInjectedCallFailure fail(n);
+        saved = SaveDisplaySettings(files_, s, c.kind);
+      }
+      EXPECT_FALSE(saved) << "a failed call of the writer was not reported";
+      EXPECT_TRUE(now() == before) << "a failed save changed a file of the group";
+      EXPECT_EQ(QDir(PathOf("Sys")).entryList(QDir::Files).size(), 1) << QDir(PathOf("Sys")).entryList().join(",").toStdString();
+      EXPECT_EQ(QDir(PathOf("")).entryList(QDir::Files).size(), 1) << QDir(PathOf("")).entryList().join(",").toStdString();
+    }
+    // The writer's own failures of a kind, each from the first call of its kind on.
+    using TCall = TInjectedWriteFailure::TCall;
+    const long long sideBytes = before.side.size();
+    for (const auto& [call, bytes] : {std::pair{TCall::Write, 0LL}, std::pair{TCall::Write, 10LL},
+                                      std::pair{TCall::Write, sideBytes}, std::pair{TCall::Write, sideBytes + 10},
+                                      std::pair{TCall::Fsync, 0LL}, std::pair{TCall::Close, 0LL},
+                                      std::pair{TCall::Rename, 0LL}}) {
+      SCOPED_TRACE(static_cast<int>(call) * 1000000 + bytes);
+      restore();
+      bool saved = true;
+      {
+        TInjectedWriteFailure fail(call, ENOSPC, bytes);
+        saved = SaveDisplaySettings(files_, s, c.kind);
+      }
+      EXPECT_TRUE(saved ? now() == after : now() == before) << (saved ? "saved" : "failed");
+    }
+    QFile::remove(PathOf(c.file));
+  }
+}
+
+// The same on a disk that is full: with room for a little more each time, a save either writes
+// both files of the group or reports that it failed and leaves both as they were.
+TEST_F(DisplaySettingsTest, AGroupOnAFullDiskIsSavedWholeOrNotAtAll) {
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(1024));
+  const TDisplaySettingsFiles files{child.folder + "/Vantoric.ini", child.folder + "/Sys"};
+  auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+  };
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  const QString filler = child.folder + "/filler";
+  for (const TGroupCase& c : kTwoFileGroups) {
+    SCOPED_TRACE(c.file);
+    const QString side = child.folder + "/" + c.file;
+    QFile::remove(side);
+    write(files.iniPath, "[Main]\r\nLang=english\r\n");
+    TDisplaySettings s;
+    LoadDisplaySettings(files, s);
+    ASSERT_TRUE(SaveDisplaySettings(files, s, c.kind));
+    const TGroupFiles before{read(files.iniPath), read(side)};
+    c.change(s);
+    const qint64 sidePages = (before.side.size() + 4095) / 4096;
+    int failures = 0, saves = 0;
+    for (qint64 room = 0; room <= sidePages + 3; ++room) {
+      SCOPED_TRACE(room);
+      QFile::remove(filler);
+      write(files.iniPath, before.ini);
+      write(side, before.side);
+      ASSERT_TRUE(FillFileSystem(child.folder));
+      ASSERT_TRUE(QFile::resize(filler, std::max<qint64>(0, QFileInfo(filler).size() - room * 4096)));
+      const bool saved = SaveDisplaySettings(files, s, c.kind);
+      (saved ? saves : failures) += 1;
+      const TGroupFiles now{read(files.iniPath), read(side)};
+      if (saved) {
+        EXPECT_NE(now.ini, before.ini);
+        EXPECT_NE(now.side, before.side);
+      } else {
+        EXPECT_TRUE(now == before) << "a failed save changed a file of the group";
+      }
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(saves, 0);
+    QFile::remove(filler);
+    QFile::remove(side);
+  }
 }
 
 TEST_F(DisplaySettingsTest, AShortSideFileGivesItsDefaultsAndIsReported) {
