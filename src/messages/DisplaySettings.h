@@ -175,14 +175,15 @@ struct TSideFileProblem {
   qint64 size = 0;      // bytes read
   int expected = 0;     // bytes of its image
   bool unreadable = false;
-  int damagedAt = -1;   // a whole image: the first byte of a field that holds no text
+  int damagedAt = -1;   // a whole image: the first byte of a field that holds no value of its list or no text
   QByteArray heldImage; // the image of the group as the load left it
 };
 
-// Reads all five groups. A side file shorter than its image, a ProtocolData.dat whose texts are
-// no code page 949 texts, or a file that cannot be read gives its group's defaults like a missing
-// one (the old reader took zeros or the garbage) and is returned, for the caller to log and to
-// hand to the saves. Bytes beyond the image are not read.
+// Reads all five groups. A side file shorter than its image, one holding a byte no list of its
+// window holds, a ProtocolData.dat whose texts are no code page 949 texts, or a file that cannot
+// be read gives its group's defaults like a missing one (the old reader took zeros or the
+// garbage) and is returned, for the caller to log and to hand to the saves. Bytes beyond the
+// image are not read.
 std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& files, TDisplaySettings& settings);
 
 // Writes the group kind names, its INI keys and its side file, as one save: both are written
