@@ -22,6 +22,7 @@
 #include "messages/ui/FormProtocol.h"
 #include "platform/Rtf.h"
 #include "support/Faults.h"
+#include "support/Screenshots.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -497,6 +498,22 @@ TEST_F(FormProtocolMessagesTest, APageResetDropsTheEditsOfTheResetSection) {
   EXPECT_EQ(w->Nomarl.eData->toPlainText(), "FormEntSetcbEnt201-01");
   EXPECT_EQ(protocol_.Normal(0, 0).Data, "FormEntSetcbEnt201-01");
   EXPECT_FALSE(QFile::exists(Path("MessageData00.dat")));
+}
+
+// The console after a section switch and back, in both languages (saved with VT_SCREENSHOT_DIR).
+TEST_F(FormProtocolMessagesTest, Screenshot) {
+  for (const char* language : {"korea", "english"}) {
+    services_.UseLanguage(language);
+    protocol_.TabKind = 1;
+    SetDefaultConsoleMessages(protocol_.ConsoleMessages);
+    QFile::remove(Path("MessageData00.dat"));  // the text the other language's run kept
+    auto w = Open();
+    TypeAtEnd(w->Nomarl.eData, " +typed");
+    ClickRadio(w->Nomarl.rbNo[1]);
+    ClickRadio(w->Nomarl.rbNo[0]);
+    EXPECT_TRUE(w->Nomarl.eData->toPlainText().endsWith(" +typed"));
+    SaveScreenshot(*w, QString("message-console-") + language);
+  }
 }
 
 }  // namespace
