@@ -6,11 +6,12 @@
 
 #include <algorithm>
 
-#include "platform/SafeFile.h"
 #include "platform/FileNames.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
+#include "messages/InfoSettings.h"
 
 namespace {
 
@@ -86,6 +87,60 @@ const TConsoleText kConsoleTexts[] = {
     {kData, 500, &TConsoleMessageParams::Data},
 };
 
+// ---- the values the windows' lists hold ---------------------------------------------------------
+// A run of byte fields of a side file and the item indexes the list that edits them holds. The
+// files have no checksum: a byte no list holds is what tells a damaged one. Positions are left
+// out (every byte is a position on some board), and 255, the low byte of the -1 a list gives
+// with nothing chosen, is taken where a list can be left so.
+struct TByteRange {
+  int offset;
+  int count;
+  int high;
+  bool noneTaken = true;  // 255 is "nothing chosen"
+  bool repeatBit = false; // bit 7 is the emergency sections' repeat-count tick
+};
+
+const TByteRange kTimeSetRanges[] = {
+    {0, 3, 3},                // type: Type-1 to Type-4
+    {3, 3, 1},                // analog clock: not used, used
+    {12, 12, 1, false},       // line used
+    {24, 12, 14},             // font: not used, 12 to 64
+    {60, 72, kInfoFieldFormats - 1},  // field format
+    {132, 72, 15},            // colour
+    {204, 72, 10},            // blank count
+};
+
+const TByteRange kMsgInforRanges[] = {
+    {0, 8, 1, false},  // info selected
+    {8, 32, 2},        // font size: off, 16, 32
+    {40, 32, 99, false}, {72, 32, 99, false},  // position spins
+    {104, 32, 7},      // colour
+};
+
+const TByteRange kProtocolRanges[] = {
+    {kDispControl, kConsoleSections, 99, false, true},  // emergency: "Off", "On", "1" to "98"
+    {kDispControl + kConsoleSections, kConsolePages * kConsoleSections, 1, false},  // normal: "Off", "On"
+    {kDispType, 153, 1, false},
+    {kCodeKind, 153, 1, false},
+    {kFontSize, 153, 13},  // 12 to 64; a message item without a size chosen gives none
+    {kBGImage, 153, 10, false},
+    {kAssistEffect, 153, 0, false},
+};
+
+// The first byte of image outside its range (-1: none).
+template <size_t N>
+int ByteRangeDamage(const QByteArray& image, const TByteRange (&ranges)[N]) {
+  int first = -1;
+  for (const TByteRange& r : ranges)
+    for (int at = r.offset; at < r.offset + r.count; ++at) {
+      int v = GetByte(image, at);
+      if (r.noneTaken && v == 0xFF) continue;
+      if (r.repeatBit) v &= 0x7F;
+      if (v > r.high && (first < 0 || at < first)) first = at;
+    }
+  return first;
+}
+
 // ---- section EntInfo, in the order its keys are written -------------------------------------------
 struct TEntKey {
   const char* key;
@@ -160,16 +215,32 @@ QString SideFileOf(const TDisplaySettingsFiles& files, quint8 kind) {
   }
 }
 
-// The first byte of a text field of a ProtocolData.dat image that holds no text (-1: none). The
-// file has no checksum; its texts are what tells a damaged one, since every writer puts code
-// page 949 text there.
+// The first byte of a ProtocolData.dat image that holds no value the console does (-1: none): a
+// byte outside its list or a text field that holds no text, since every writer puts code page
+// 949 text there.
 int ProtocolImageDamage(const QByteArray& image) {
+  int first = ByteRangeDamage(image, kProtocolRanges);
   for (int n = 0; n < kConsoleSlots * kConsoleSections; ++n)
     for (const TConsoleText& t : kConsoleTexts) {
       const int at = t.offset + t.width * n;
-      if (!platform::IsAnsiText(image.mid(at, t.width))) return at;
+      if (first >= 0 && at >= first) break;
+      if (!platform::IsAnsiText(image.mid(at, t.width))) {
+        first = at;
+        break;
+      }
     }
-  return -1;
+  return first;
+}
+
+// A whole image in which damage (the first damaged byte, -1 for none) finds a byte is reported
+// and taken as no image.
+TSideFile CheckedImage(const QString& path, const QByteArray& image, TSideFile read, std::vector<TSideFileProblem>& problems,
+                       int (*damage)(const QByteArray&)) {
+  if (read != TSideFile::Whole) return read;
+  const int damagedAt = damage(image);
+  if (damagedAt < 0) return read;
+  problems.push_back({path, image.size(), static_cast<int>(image.size()), false, damagedAt, {}});
+  return TSideFile::Bad;
 }
 
 // Notes in the problem of path (if any) the image its group took.
@@ -178,19 +249,24 @@ void HoldImage(std::vector<TSideFileProblem>& problems, const QString& path, con
     if (p.path == path) p.heldImage = image;
 }
 
-// Writes a side file whole, unless held keeps it: a file the load found unusable stays while its
-// group packs to the image the load left.
-bool WriteSideFile(const QString& path, const QByteArray& image, std::vector<TSideFileProblem>* held) {
-  if (held) {
-    const auto hold = std::find_if(held->begin(), held->end(), [&](const TSideFileProblem& p) { return p.path == path; });
-    if (hold != held->end()) {
-      if (hold->heldImage == image) return true;
-      if (!WriteFileWhole(path, image)) return false;
-      held->erase(hold);
-      return true;
-    }
+// Writes a group: its settings file (null: none) and its side file (empty: none) as one save, so
+// a failure leaves both as they were. A side file the load found unusable stays, and is not
+// written, while the group packs to the image the load left; once written it leaves held.
+bool WriteGroup(const platform::TIniFile* ini, const QString& side, const QByteArray& image,
+                std::vector<TSideFileProblem>* held) {
+  std::vector<platform::TWholeFile> files;
+  std::vector<TSideFileProblem>::iterator hold;
+  bool writeSide = !side.isEmpty();
+  if (writeSide && held) {
+    hold = std::find_if(held->begin(), held->end(), [&](const TSideFileProblem& p) { return p.path == side; });
+    if (hold == held->end()) held = nullptr;
+    else writeSide = hold->heldImage != image;
   }
-  return WriteFileWhole(path, image);
+  if (writeSide) files.push_back({side, image});
+  if (ini) files.push_back({ini->FileName(), ini->ToBytes()});
+  if (!platform::WriteWholeFiles(files)) return false;
+  if (writeSide && held) held->erase(hold);
+  return true;
 }
 
 }  // namespace
@@ -376,6 +452,7 @@ std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& f
   time.BGImageFileName32 = ini.ReadString("TimeSet", "BGImageFileName32");
   QString path = SidePath(files, kTimeSetFile);
   TSideFile read = ReadSideFile(path, kTimeSetDataSize, image, problems);
+  read = CheckedImage(path, image, read, problems, [](const QByteArray& i) { return ByteRangeDamage(i, kTimeSetRanges); });
   if (read == TSideFile::Whole) UnpackTimeSetImage(image, time.InfoSets);
   else SetDefaultInfoSets(time.InfoSets);
   HoldImage(problems, path, TimeSetImage(time.InfoSets));
@@ -383,6 +460,7 @@ std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& f
   // Measurement texts: the line values from the side file, their texts from the settings file.
   path = SidePath(files, kMsgInforFile);
   read = ReadSideFile(path, kMsgInforDataSize, image, problems);
+  read = CheckedImage(path, image, read, problems, [](const QByteArray& i) { return ByteRangeDamage(i, kMsgInforRanges); });
   if (read == TSideFile::Whole) UnpackMsgInforImage(image, settings.MeasureInfos);
   else SetDefaultMeasureInfos(settings.MeasureInfos);
   HoldImage(problems, path, MsgInforImage(settings.MeasureInfos));
@@ -399,7 +477,7 @@ std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& f
     if (k.flag) settings.EntInfo.*k.flag = ini.ReadBool("EntInfo", k.key, defaults.*k.flag);
   }
 
-  // V6 console: a whole image whose texts are no texts is damaged, and is not shown either.
+  // V6 console: a whole image whose texts are no texts is damaged too, and is not shown either.
   TProtocolSettings& protocol = settings.Protocol;
   protocol.TabKind = ini.ReadInteger("ProtocolInfo", "TabKind", 0);
   protocol.BlockNo = ini.ReadInteger("ProtocolInfo", "BlockNo", 0);
@@ -407,13 +485,7 @@ std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& f
   protocol.PageNo2 = ini.ReadInteger("ProtocolInfo", "PageNo2", 0);
   path = SidePath(files, kProtocolFile);
   read = ReadSideFile(path, kProtocolDataSize, image, problems);
-  if (read == TSideFile::Whole) {
-    const int damagedAt = ProtocolImageDamage(image);
-    if (damagedAt >= 0) {
-      problems.push_back({path, kProtocolDataSize, kProtocolDataSize, false, damagedAt, {}});
-      read = TSideFile::Bad;
-    }
-  }
+  read = CheckedImage(path, image, read, problems, ProtocolImageDamage);
   if (read == TSideFile::Whole) UnpackProtocolImage(image, protocol.ConsoleMessages);
   else SetDefaultConsoleMessages(protocol.ConsoleMessages);
   HoldImage(problems, path, ProtocolImage(protocol.ConsoleMessages));
@@ -446,16 +518,14 @@ bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySetti
       ini.WriteString("TimeSet", "AnalogFileName", time.AnalogFileName);
       ini.WriteString("TimeSet", "BGImageFileName2", time.BGImageFileName2);
       ini.WriteString("TimeSet", "BGImageFileName32", time.BGImageFileName32);
-      const bool keys = ini.UpdateFile();
-      return WriteSideFile(side, TimeSetImage(time.InfoSets), held) && keys;
+      return WriteGroup(&ini, side, TimeSetImage(time.InfoSets), held);
     }
     case dkMsgInfo: {
       for (int i = 0; i < 8; ++i)
         for (int l = 0; l < 4; ++l)
           ini.WriteString("MsgInfo", MeasureKey(i, l),
                           settings.MeasureInfos[static_cast<size_t>(i)].Lines[static_cast<size_t>(l)].Data);
-      const bool keys = ini.UpdateFile();
-      return WriteSideFile(side, MsgInforImage(settings.MeasureInfos), held) && keys;
+      return WriteGroup(&ini, side, MsgInforImage(settings.MeasureInfos), held);
     }
     case dkEntInfo: {
       for (const TEntKey& k : kEntKeys) {
@@ -466,18 +536,17 @@ bool SaveDisplaySettings(const TDisplaySettingsFiles& files, const TDisplaySetti
           ini.WriteString("EntInfo", k.key, k.trimmed ? TrimRightControls(value) : value);
         }
       }
-      return ini.UpdateFile();
+      return WriteGroup(&ini, {}, {}, held);
     }
     case dkDirectIp:
-      return WriteSideFile(side, DirectIpImage(settings.DirectIPAddress), held);
+      return WriteGroup(nullptr, side, DirectIpImage(settings.DirectIPAddress), held);
     default: {
       const TProtocolSettings& protocol = settings.Protocol;
       ini.WriteInteger("ProtocolInfo", "TabKind", protocol.TabKind);
       ini.WriteInteger("ProtocolInfo", "BlockNo", protocol.BlockNo);
       ini.WriteInteger("ProtocolInfo", "BlockNo2", protocol.BlockNo2);
       ini.WriteInteger("ProtocolInfo", "PageNo2", protocol.PageNo2);
-      const bool keys = ini.UpdateFile();
-      return WriteSideFile(side, ProtocolImage(protocol.ConsoleMessages), held) && keys;
+      return WriteGroup(&ini, side, ProtocolImage(protocol.ConsoleMessages), held);
     }
   }
 }

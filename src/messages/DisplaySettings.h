@@ -175,18 +175,20 @@ struct TSideFileProblem {
   qint64 size = 0;      // bytes read
   int expected = 0;     // bytes of its image
   bool unreadable = false;
-  int damagedAt = -1;   // a whole image: the first byte of a field that holds no text
+  int damagedAt = -1;   // a whole image: the first byte of a field that holds no value of its list or no text
   QByteArray heldImage; // the image of the group as the load left it
 };
 
-// Reads all five groups. A side file shorter than its image, a ProtocolData.dat whose texts are
-// no code page 949 texts, or a file that cannot be read gives its group's defaults like a missing
-// one (the old reader took zeros or the garbage) and is returned, for the caller to log and to
-// hand to the saves. Bytes beyond the image are not read.
+// Reads all five groups. A side file shorter than its image, one holding a byte no list of its
+// window holds, a ProtocolData.dat whose texts are no code page 949 texts, or a file that cannot
+// be read gives its group's defaults like a missing one (the old reader took zeros or the
+// garbage) and is returned, for the caller to log and to hand to the saves. Bytes beyond the
+// image are not read.
 std::vector<TSideFileProblem> LoadDisplaySettings(const TDisplaySettingsFiles& files, TDisplaySettings& settings);
 
-// Writes the group kind names: its INI keys first, then its side file whole (written beside the
-// file and then put in its place). False when a part could not be written; the old file stays.
+// Writes the group kind names, its INI keys and its side file, as one save: both are written
+// whole beside their files before either takes its place, so a group is saved whole or not at
+// all. False when a part could not be written; both files then stay as they were.
 // A settings file that exists but cannot be read is left alone and nothing of the group is
 // written (false); so is a side file that is there but cannot be read (false, its path in
 // notReplaced). held are the problems of the load: a side file among them stays as it is while

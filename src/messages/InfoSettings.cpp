@@ -191,8 +191,8 @@ TInfoFileRead ReadInfoSettingsFile(const QString& path, TInfoSettings& record, i
   return TInfoFileRead::Loaded;
 }
 
-bool WriteInfoSettingsFile(const QString& path, const TInfoSettings& record) {
-  return WriteFileWithBackup(path, SerializeInfoSettings(record));
+bool WriteInfoSettingsFile(const QString& path, const TInfoSettings& record, QString* error) {
+  return WriteFileWithBackup(path, SerializeInfoSettings(record), error);
 }
 
 QString InfoTypeSummary(const TInfoSettings& record, int s, int t) {

@@ -65,9 +65,9 @@ enum class TInfoFileRead { Loaded, Missing, Unreadable, Damaged };
 // damagedAt) leaves the record as it was.
 TInfoFileRead ReadInfoSettingsFile(const QString& path, TInfoSettings& record, int* damagedAt = nullptr);
 // Writes the record whole, then puts it in place; the file that was there becomes the backup
-// (BackupPathOf: ".isf" gives ".~isf"). False when it could not be written: the old file then
-// stays as it was.
-bool WriteInfoSettingsFile(const QString& path, const TInfoSettings& record);
+// (BackupPathOf: ".isf" gives ".~isf"). False (with the reason in error) when it could not be
+// written: the old file then stays as it was.
+bool WriteInfoSettingsFile(const QString& path, const TInfoSettings& record, QString* error = nullptr);
 
 // The type list's text of type t of set s: line 1's names, a blank when there were any, line 2's
 // names; "None" for nothing. Numbers outside the table add nothing.

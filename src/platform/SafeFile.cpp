@@ -18,7 +18,9 @@ bool EnsureFileExists(const QString& path) {
   return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);  // O_EXCL: never through a link, never over a file
 }
 
-bool WriteFileWithBackup(const QString& path, const QByteArray& bytes) {
+bool WriteFileWithBackup(const QString& path, const QByteArray& bytes, QString* error) {
   platform::TWholeFileWriter writer(path);
-  return writer.Open() && writer.Write(bytes) && writer.Commit(BackupPathOf(path));
+  if (writer.Open() && writer.Write(bytes) && writer.Commit(BackupPathOf(path))) return true;
+  if (error) *error = writer.ErrorString();
+  return false;
 }

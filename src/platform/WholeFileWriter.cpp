@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,7 +94,9 @@ bool TWholeFileWriter::Write(const char* data, qint64 size) {
   return true;
 }
 
-bool TWholeFileWriter::Commit(const QString& backupPath) {
+bool TWholeFileWriter::Commit(const QString& backupPath) { return Finish() && Place(backupPath); }
+
+bool TWholeFileWriter::Finish() {
   if (failed_ || fd_ < 0) {
     if (error_.isEmpty()) error_ = path_ + QStringLiteral(": ") + SourceText("PlatformWriteNotOpen");
     Discard();
@@ -105,7 +108,17 @@ bool TWholeFileWriter::Commit(const QString& backupPath) {
   const int fd = fd_;
   fd_ = -1;
   if (Calls().close(fd) != 0) return Fail("PlatformWriteCloseFailed", errno);
+  finished_ = true;
+  return true;
+}
 
+bool TWholeFileWriter::Place(const QString& backupPath) {
+  if (!finished_ || temporary_.isEmpty()) {
+    if (error_.isEmpty()) error_ = path_ + QStringLiteral(": ") + SourceText("PlatformWriteNotOpen");
+    Discard();
+    return false;
+  }
+  finished_ = false;
   const QByteArray from = Native(temporary_), to = Native(path_);
   const bool hadTarget = QFileInfo::exists(path_);
   const bool keepBackup = !backupPath.isEmpty() && hadTarget;
@@ -122,6 +135,7 @@ bool TWholeFileWriter::Commit(const QString& backupPath) {
 }
 
 void TWholeFileWriter::Discard() {
+  finished_ = false;
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
@@ -137,6 +151,53 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error
   const bool ok = writer.Open() && writer.Write(bytes) && writer.Commit();
   if (!ok && error) *error = writer.ErrorString();
   return ok;
+}
+
+namespace {
+
+// True when the plain file at path holds exactly bytes.
+bool FileHolds(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!OpenStoredFile(file) || file.size() != bytes.size()) return false;
+  return file.readAll() == bytes;
+}
+
+// Where a target waits while the files placed with it may still have to be put back.
+QString KeptNameFor(const QString& path) { return path + QStringLiteral(".old~"); }
+
+}  // namespace
+
+bool WriteWholeFiles(const std::vector<TWholeFile>& files, QString* error) {
+  std::vector<const TWholeFile*> changed;
+  for (const TWholeFile& f : files)
+    if (!FileHolds(f.path, f.bytes)) changed.push_back(&f);
+  // Every new content is on the disk before any target is touched.
+  std::vector<std::unique_ptr<TWholeFileWriter>> writers;
+  for (const TWholeFile* f : changed) {
+    writers.push_back(std::make_unique<TWholeFileWriter>(f->path));
+    TWholeFileWriter& w = *writers.back();
+    if (!(w.Open() && w.Write(f->bytes) && w.Finish())) {
+      if (error) *error = w.ErrorString();
+      return false;
+    }
+  }
+  std::vector<bool> had(changed.size());
+  for (size_t i = 0; i < changed.size(); ++i) {
+    const QString& path = changed[i]->path;
+    had[i] = QFileInfo::exists(path);
+    if (writers[i]->Place(KeptNameFor(path))) continue;
+    if (error) *error = writers[i]->ErrorString();
+    // The files placed so far go back to what they were.
+    for (size_t j = i; j-- > 0;) {
+      const QString& placed = changed[j]->path;
+      if (had[j]) Calls().rename(Native(KeptNameFor(placed)).constData(), Native(placed).constData());
+      else ::unlink(Native(placed).constData());
+    }
+    return false;
+  }
+  for (size_t i = 0; i < changed.size(); ++i)
+    if (had[i]) ::unlink(Native(KeptNameFor(changed[i]->path)).constData());
+  return true;
 }
 
 bool CopyWholeFile(const QString& source, const QString& target, QString* error) {

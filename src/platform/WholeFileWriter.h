@@ -10,6 +10,8 @@
 
 #include <sys/types.h>
 
+#include <vector>
+
 namespace platform {
 
 class TWholeFileWriter {
@@ -29,6 +31,10 @@ class TWholeFileWriter {
   // at the target becomes the backup first (an older backup goes) and is put back when the new
   // file cannot take its place. False when anything failed; the target is then unchanged.
   bool Commit(const QString& backupPath = {});
+  // Commit in two steps, for files that are saved together: Finish flushes and closes the new
+  // contents beside the target, Place then puts them in its place as Commit does.
+  bool Finish();
+  bool Place(const QString& backupPath = {});
   // Drops the temporary file; the target is left alone.
   void Discard();
 
@@ -45,11 +51,22 @@ class TWholeFileWriter {
   QString error_;
   int fd_ = -1;
   bool failed_ = false;
+  bool finished_ = false;
 };
 
 // Writes bytes to path whole, then replaces the old file. False (with the reason in error) when
 // it could not be written; the old file is then unchanged.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Files that belong together (a settings group's keys and its side file): every one is written
+// and flushed beside its target before any takes its place, and when one cannot be put in place
+// those placed before it are put back, so a failure leaves every target as it was. A target that
+// already holds its bytes is left alone.
+struct TWholeFile {
+  QString path;
+  QByteArray bytes;
+};
+bool WriteWholeFiles(const std::vector<TWholeFile>& files, QString* error = nullptr);
 
 // Copies source to target through the writer: the target is replaced only by a complete copy.
 bool CopyWholeFile(const QString& source, const QString& target, QString* error = nullptr);

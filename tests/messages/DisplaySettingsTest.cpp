@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 #include "messages/DisplaySettings.h"
 #include "platform/CodePage.h"
@@ -184,6 +185,222 @@ TEST_F(DisplaySettingsTest, GroupsSurviveASaveAndALoad) {
   EXPECT_EQ(ReadFile("Sys/DirectIPData.dat").mid(300, 700), QByteArray(700, '\0'));
 }
 
+// The groups with keys in the settings file and a side file, each with a change to both.
+struct TGroupCase {
+  quint8 kind;
+  const char* file;
+  std::function<void(TDisplaySettings&)> change;
+};
+const TGroupCase kTwoFileGroups[] = {
+    {dkTimeSet, "Sys/TimeSetData.dat",
+     [](TDisplaySettings& s) {
+       s.TimeSet.TimeType = 2;
+       s.TimeSet.InfoSets[1].Lines[0].Font = 4;
+     }},
+    {dkMsgInfo, "Sys/MsgInforData.dat",
+     [](TDisplaySettings& s) {
+       s.MeasureInfos[2].Lines[1].Data = "new text";
+       s.MeasureInfos[2].Lines[1].X = 9;
+     }},
+    {dkProtocol, "Sys/ProtocolData.dat",
+     [](TDisplaySettings& s) {
+       s.Protocol.PageNo2 = 7;
+       s.Protocol.ConsoleMessages[3][1].Data = QString::fromUtf8("바뀐 문구");
+     }},
+};
+
+// What a group's two files hold.
+struct TGroupFiles {
+  QByteArray ini, side;
+  bool operator==(const TGroupFiles&) const = default;
+};
+
+// A group is saved whole or not at all: with every call of the writer failed in turn, a save
+// that reports a failure leaves the settings file and the side file as they were, and leaves
+// nothing of its own beside them.
+TEST_F(DisplaySettingsTest, AGroupIsSavedWholeOrNotAtAll) {
+  for (const TGroupCase& c : kTwoFileGroups) {
+    SCOPED_TRACE(c.file);
+    TDisplaySettings s;
+    Load(s);
+    ASSERT_TRUE(SaveDisplaySettings(files_, s, c.kind));
+    const TGroupFiles before{ReadFile("Vantoric.ini"), ReadFile(c.file)};
+    c.change(s);
+    auto restore = [&] {
+      WriteFile("Vantoric.ini", before.ini);
+      WriteFile(c.file, before.side);
+    };
+    auto now = [&] { return TGroupFiles{ReadFile("Vantoric.ini"), ReadFile(c.file)}; };
+    int calls = 0;
+    TGroupFiles after;
+    {
+      TInjectedCallFailure count(0);
+      ASSERT_TRUE(SaveDisplaySettings(files_, s, c.kind));
+      calls = TInjectedCallFailure::Calls();
+      after = now();
+    }
+    ASSERT_NE(after.ini, before.ini);
+    ASSERT_NE(after.side, before.side);
+    ASSERT_GE(calls, 8);  // both files written, flushed, closed and put in place
+    for (int n = 1; n <= calls; ++n) {
+      SCOPED_TRACE(n);
+      restore();
+      bool saved = true;
+      {
+        TInjectedCallFailure fail(n);
+        saved = SaveDisplaySettings(files_, s, c.kind);
+      }
+      EXPECT_FALSE(saved) << "a failed call of the writer was not reported";
+      EXPECT_TRUE(now() == before) << "a failed save changed a file of the group";
+      EXPECT_EQ(QDir(PathOf("Sys")).entryList(QDir::Files).size(), 1) << QDir(PathOf("Sys")).entryList().join(",").toStdString();
+      EXPECT_EQ(QDir(PathOf("")).entryList(QDir::Files).size(), 1) << QDir(PathOf("")).entryList().join(",").toStdString();
+    }
+    // The writer's own failures of a kind, each from the first call of its kind on.
+    using TCall = TInjectedWriteFailure::TCall;
+    const long long sideBytes = before.side.size();
+    for (const auto& [call, bytes] : {std::pair{TCall::Write, 0LL}, std::pair{TCall::Write, 10LL},
+                                      std::pair{TCall::Write, sideBytes}, std::pair{TCall::Write, sideBytes + 10},
+                                      std::pair{TCall::Fsync, 0LL}, std::pair{TCall::Close, 0LL},
+                                      std::pair{TCall::Rename, 0LL}}) {
+      SCOPED_TRACE(static_cast<int>(call) * 1000000 + bytes);
+      restore();
+      bool saved = true;
+      {
+        TInjectedWriteFailure fail(call, ENOSPC, bytes);
+        saved = SaveDisplaySettings(files_, s, c.kind);
+      }
+      EXPECT_TRUE(saved ? now() == after : now() == before) << (saved ? "saved" : "failed");
+    }
+    QFile::remove(PathOf(c.file));
+  }
+}
+
+// The same on a disk that is full: with room for a little more each time, a save either writes
+// both files of the group or reports that it failed and leaves both as they were.
+TEST_F(DisplaySettingsTest, AGroupOnAFullDiskIsSavedWholeOrNotAtAll) {
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(1024));
+  const TDisplaySettingsFiles files{child.folder + "/Vantoric.ini", child.folder + "/Sys"};
+  auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+  };
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  const QString filler = child.folder + "/filler";
+  for (const TGroupCase& c : kTwoFileGroups) {
+    SCOPED_TRACE(c.file);
+    const QString side = child.folder + "/" + c.file;
+    QFile::remove(side);
+    write(files.iniPath, "[Main]\r\nLang=english\r\n");
+    TDisplaySettings s;
+    LoadDisplaySettings(files, s);
+    ASSERT_TRUE(SaveDisplaySettings(files, s, c.kind));
+    const TGroupFiles before{read(files.iniPath), read(side)};
+    c.change(s);
+    const qint64 sidePages = (before.side.size() + 4095) / 4096;
+    int failures = 0, saves = 0;
+    for (qint64 room = 0; room <= sidePages + 3; ++room) {
+      SCOPED_TRACE(room);
+      QFile::remove(filler);
+      write(files.iniPath, before.ini);
+      write(side, before.side);
+      ASSERT_TRUE(FillFileSystem(child.folder));
+      ASSERT_TRUE(QFile::resize(filler, std::max<qint64>(0, QFileInfo(filler).size() - room * 4096)));
+      const bool saved = SaveDisplaySettings(files, s, c.kind);
+      (saved ? saves : failures) += 1;
+      const TGroupFiles now{read(files.iniPath), read(side)};
+      if (saved) {
+        EXPECT_NE(now.ini, before.ini);
+        EXPECT_NE(now.side, before.side);
+      } else {
+        EXPECT_TRUE(now == before) << "a failed save changed a file of the group";
+      }
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(saves, 0);
+    QFile::remove(filler);
+    QFile::remove(side);
+  }
+}
+
+// A whole side file whose bytes hold values no list of its window holds is damaged like a short
+// one: named with the first such byte, its group's defaults shown, the file kept as it is by a
+// save without a change. The values the windows do hold, "nothing chosen" (the low byte of -1)
+// among them, load as they are.
+TEST_F(DisplaySettingsTest, SideFileBytesOutsideTheirListsAreDamage) {
+  TDisplaySettings defaults;
+  Load(defaults);
+  const QByteArray timeSet = TimeSetImage(defaults.TimeSet.InfoSets);
+  const QByteArray msgInfor = MsgInforImage(defaults.MeasureInfos);
+  const QByteArray protocol = ProtocolImage(defaults.Protocol.ConsoleMessages);
+  auto with = [](QByteArray image, int at, int value) {
+    image[at] = static_cast<char>(value);
+    return image;
+  };
+  const int n = 3 * 4 + 2;  // normal page 3, section 2
+  const struct {
+    const char* name;
+    const char* file;
+    QByteArray bytes;
+    int damagedAt;  // -1: sound
+  } cases[] = {
+      {"5,000 bytes 0xFF", "Sys/MsgInforData.dat", QByteArray(5000, '\xFF'), 0},
+      {"selection flag 2", "Sys/MsgInforData.dat", with(msgInfor, 5, 2), 5},
+      {"font size 3", "Sys/MsgInforData.dat", with(msgInfor, 8 + 4 * 2 + 1, 3), 8 + 4 * 2 + 1},
+      {"x 100", "Sys/MsgInforData.dat", with(msgInfor, 40 + 4 * 7 + 3, 100), 40 + 4 * 7 + 3},
+      {"y 120", "Sys/MsgInforData.dat", with(msgInfor, 72, 120), 72},
+      {"colour 8", "Sys/MsgInforData.dat", with(msgInfor, 104 + 4 * 3, 8), 104 + 4 * 3},
+      {"x 99, no font chosen", "Sys/MsgInforData.dat", with(with(msgInfor, 40, 99), 8, 0xFF), -1},
+      {"all 0xFF", "Sys/TimeSetData.dat", QByteArray(kTimeSetDataSize, '\xFF'), 12},
+      {"type 4", "Sys/TimeSetData.dat", with(timeSet, 2, 4), 2},
+      {"analog clock 2", "Sys/TimeSetData.dat", with(timeSet, 3 + 1, 2), 4},
+      {"line flag 7", "Sys/TimeSetData.dat", with(timeSet, 12 + 4 * 2 + 3, 7), 12 + 4 * 2 + 3},
+      {"font 15", "Sys/TimeSetData.dat", with(timeSet, 24 + 5, 15), 24 + 5},
+      {"field code 44", "Sys/TimeSetData.dat", with(timeSet, 60 + 24 * 1 + 6 * 2 + 3, 44), 60 + 24 + 12 + 3},
+      {"colour 16", "Sys/TimeSetData.dat", with(timeSet, 132 + 71, 16), 132 + 71},
+      {"count 11", "Sys/TimeSetData.dat", with(timeSet, 204, 11), 204},
+      {"positions, font 14, code 43, nothing chosen", "Sys/TimeSetData.dat",
+       with(with(with(with(with(timeSet, 36 + 3, 250), 6, 200), 24, 14), 60 + 71, 43), 204 + 5, 0xFF), -1},
+      {"normal display control 2", "Sys/ProtocolData.dat", with(protocol, n, 2), n},
+      {"emergency display control 100", "Sys/ProtocolData.dat", with(protocol, 1, 100), 1},
+      {"emergency display control 0x80 + 100", "Sys/ProtocolData.dat", with(protocol, 2, 0x80 + 100), 2},
+      {"display method 2", "Sys/ProtocolData.dat", with(protocol, 153 + n, 2), 153 + n},
+      {"text code 2", "Sys/ProtocolData.dat", with(protocol, 306 + n, 2), 306 + n},
+      {"font size 14", "Sys/ProtocolData.dat", with(protocol, 459 + n, 14), 459 + n},
+      {"background image 11", "Sys/ProtocolData.dat", with(protocol, 19584 + n, 11), 19584 + n},
+      {"assistant effect 1", "Sys/ProtocolData.dat", with(protocol, 19737 + n, 1), 19737 + n},
+      {"a byte field and a text field: the first", "Sys/ProtocolData.dat",
+       with(with(protocol, 19737 + n, 1), 612 + 20 * n, 7), 612 + 20 * n},
+      {"repeat 0x80 + 99, font size 13 and none, positions 255", "Sys/ProtocolData.dat",
+       with(with(with(with(with(protocol, 0, 0x80 + 99), 459, 13), 459 + n, 0xFF), 18972 + n, 255), 19431, 255), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(c.file, c.bytes);
+    TDisplaySettings s;
+    std::vector<TSideFileProblem> held = Load(s);
+    if (c.damagedAt < 0) {
+      EXPECT_TRUE(held.empty());
+      QFile::remove(PathOf(c.file));
+      continue;
+    }
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].path, PathOf(c.file));
+    EXPECT_EQ(held[0].damagedAt, c.damagedAt);
+    EXPECT_FALSE(held[0].unreadable);
+    // The defaults, none of the file's values.
+    EXPECT_EQ(TimeSetImage(s.TimeSet.InfoSets), timeSet);
+    EXPECT_EQ(MsgInforImage(s.MeasureInfos), msgInfor);
+    EXPECT_EQ(ProtocolImage(s.Protocol.ConsoleMessages), protocol);
+    for (quint8 kind : {dkTimeSet, dkMsgInfo, dkProtocol}) ASSERT_TRUE(SaveDisplaySettings(files_, s, kind, &held));
+    EXPECT_EQ(ReadFile(c.file), c.bytes) << "a save without a change replaced the damaged file";
+    QFile::remove(PathOf(c.file));
+  }
+}
+
 TEST_F(DisplaySettingsTest, AShortSideFileGivesItsDefaultsAndIsReported) {
   struct {
     const char* file;
@@ -348,26 +565,30 @@ TEST_F(DisplaySettingsTest, AnUnreadableSettingsFileIsLeftAloneBySaves) {
 }
 
 // Whole images of random bytes (texts without terminators, bytes that are no code-page 949
-// text): every group loads, packs again to its exact size, and no file is written by the load.
-// The console's file, whose fields are texts, is told to be damaged.
+// text, numbers no list holds): every group loads, packs again to its exact size, and no file is
+// written by the load. The files whose fields are list choices or texts are told to be damaged
+// and show their defaults; the direct addresses take any bytes.
 TEST_F(DisplaySettingsTest, GarbageImagesLoadAndPackAgainWithoutTouchingTheFiles) {
   struct {
     const char* file;
     int bytes;
   } images[] = {{"Sys/TimeSetData.dat", kTimeSetDataSize}, {"Sys/MsgInforData.dat", kMsgInforDataSize},
                 {"Sys/ProtocolData.dat", kProtocolDataSize}, {"Sys/DirectIPData.dat", kDirectIpDataSize}};
+  TDisplaySettings defaults;
+  Load(defaults);
   for (unsigned seed : {1u, 2u}) {
     SCOPED_TRACE(seed);
     for (const auto& image : images) WriteFile(image.file, RandomBytes(seed * 100 + image.bytes, image.bytes));
     TDisplaySettings s;
-    // The console's texts are no texts: that file is reported damaged and its defaults are shown.
     const std::vector<TSideFileProblem> problems = Load(s);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].path, PathOf("Sys/ProtocolData.dat"));
-    EXPECT_GE(problems[0].damagedAt, 612);
+    ASSERT_EQ(problems.size(), 3u);
+    for (size_t i = 0; i < problems.size(); ++i) {
+      EXPECT_EQ(problems[i].path, PathOf(images[i].file));
+      EXPECT_GE(problems[i].damagedAt, 0);
+    }
     EXPECT_EQ(s.Protocol.ConsoleMessages[0][0].Data, QString::fromUtf8("긴급문구01"));
-    EXPECT_EQ(TimeSetImage(s.TimeSet.InfoSets).size(), kTimeSetDataSize);
-    EXPECT_EQ(MsgInforImage(s.MeasureInfos).size(), kMsgInforDataSize);
+    EXPECT_EQ(TimeSetImage(s.TimeSet.InfoSets), TimeSetImage(defaults.TimeSet.InfoSets));
+    EXPECT_EQ(MsgInforImage(s.MeasureInfos), MsgInforImage(defaults.MeasureInfos));
     EXPECT_EQ(ProtocolImage(s.Protocol.ConsoleMessages).size(), kProtocolDataSize);
     EXPECT_EQ(DirectIpImage(s.DirectIPAddress).size(), kDirectIpDataSize);
     for (const auto& image : images)

@@ -180,3 +180,43 @@ TEST(WholeFileWriterFullDiskTest, AFullFileSystemKeepsTheOldFile) {
   EXPECT_TRUE(platform::WriteWholeFile(target, kNewContents));
   EXPECT_EQ(ReadAll(target), kNewContents);
 }
+
+// Files saved together stand or fall together: with each call of the writer failed in turn, the
+// save says so and every target is as it was, a target that was not there still missing; a
+// target that already holds its bytes is not written at all.
+TEST_F(WholeFileWriterTest, FilesSavedTogetherStandOrFallTogether) {
+  WriteFile("Sys/a.dat", "old a");
+  WriteFile("Sys/same.dat", "same");
+  const std::vector<platform::TWholeFile> files{{Target(), kNewContents},
+                                                {PathOf("Sys/a.dat"), "new a"},
+                                                {PathOf("Sys/new.dat"), "new file"},
+                                                {PathOf("Sys/same.dat"), "same"}};
+  const QStringList known{"Vantoric.ini", "Vantoric.ini.bak", "a.dat", "same.dat"};
+  int calls = 0;
+  {
+    // Every call once: three files written, flushed, closed, put in place, two of them kept aside.
+    TInjectedCallFailure count(0);
+    ASSERT_TRUE(platform::WriteWholeFiles(files));
+    calls = TInjectedCallFailure::Calls();
+  }
+  EXPECT_EQ(calls, 3 * 4 + 2);
+  EXPECT_EQ(ReadAll(Target()), kNewContents);
+  EXPECT_EQ(ReadAll(PathOf("Sys/new.dat")), "new file");
+  EXPECT_EQ(OtherFiles(PathOf("Sys"), known + QStringList{"new.dat"}), QStringList());
+  for (int n = 1; n <= calls; ++n) {
+    SCOPED_TRACE(n);
+    WriteFile("Sys/Vantoric.ini", OldSettings());
+    WriteFile("Sys/a.dat", "old a");
+    QFile::remove(PathOf("Sys/new.dat"));
+    QString error;
+    {
+      TInjectedCallFailure fail(n);
+      EXPECT_FALSE(platform::WriteWholeFiles(files, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadAll(Target()), OldSettings());
+    EXPECT_EQ(ReadAll(PathOf("Sys/a.dat")), "old a");
+    EXPECT_EQ(ReadAll(PathOf("Sys/same.dat")), "same");
+    EXPECT_EQ(OtherFiles(PathOf("Sys"), known), QStringList());
+  }
+}

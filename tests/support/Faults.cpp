@@ -274,3 +274,53 @@ TInjectedWriteFailure::TInjectedWriteFailure(TCall call, int error, long long by
 TInjectedWriteFailure::~TInjectedWriteFailure() { platform::SetFileWriteCalls(Injection().system); }
 
 int TInjectedWriteFailure::Failures() { return Injection().failures; }
+
+// ---- one injected failure among the calls --------------------------------------------------------
+
+namespace {
+
+struct TCallInjection {
+  int failing = 0;
+  int error = ENOSPC;
+  int calls = 0;
+  platform::TFileWriteCalls system{};
+};
+TCallInjection& CallInjection() {
+  static TCallInjection injection;
+  return injection;
+}
+
+// True when this call is the one to fail (errno is then set).
+bool FailsNow() {
+  TCallInjection& in = CallInjection();
+  if (++in.calls != in.failing) return false;
+  errno = in.error;
+  return true;
+}
+
+ssize_t CountedWrite(int fd, const void* data, size_t size) {
+  return FailsNow() ? -1 : CallInjection().system.write(fd, data, size);
+}
+int CountedFsync(int fd) { return FailsNow() ? -1 : CallInjection().system.fsync(fd); }
+int CountedClose(int fd) {
+  if (!FailsNow()) return CallInjection().system.close(fd);
+  const int error = errno;
+  CallInjection().system.close(fd);  // the descriptor goes all the same, as close(2) does
+  errno = error;
+  return -1;
+}
+int CountedRename(const char* from, const char* to) { return FailsNow() ? -1 : CallInjection().system.rename(from, to); }
+
+}  // namespace
+
+TInjectedCallFailure::TInjectedCallFailure(int n, int error) {
+  TCallInjection& in = CallInjection();
+  in.failing = n;
+  in.error = error;
+  in.calls = 0;
+  in.system = platform::SetFileWriteCalls({CountedWrite, CountedFsync, CountedClose, CountedRename});
+}
+
+TInjectedCallFailure::~TInjectedCallFailure() { platform::SetFileWriteCalls(CallInjection().system); }
+
+int TInjectedCallFailure::Calls() { return CallInjection().calls; }

@@ -70,3 +70,18 @@ class TInjectedWriteFailure {
   // How often the failing call was made.
   static int Failures();
 };
+
+// By injection, one call at a time: while a TInjectedCallFailure lives, the n-th call the
+// whole-file writer makes (write, flush, close and rename counted together from 1) fails with the
+// chosen error and every other call goes through; n = 0 fails none and only counts them. A save
+// run once with n = 0 tells how many calls it makes, so each can be failed in turn.
+class TInjectedCallFailure {
+ public:
+  explicit TInjectedCallFailure(int n, int error = ENOSPC);
+  ~TInjectedCallFailure();
+  TInjectedCallFailure(const TInjectedCallFailure&) = delete;
+  TInjectedCallFailure& operator=(const TInjectedCallFailure&) = delete;
+
+  // The calls made so far, the failed one included.
+  static int Calls();
+};

@@ -517,8 +517,7 @@ void TFormTimeSet::FormCreate() {
     auto* type = InforType(s);
     connect(type, &QComboBox::activated, this, [this, s](int index) {
       const int left = shownType_[size_t(s - 1)];
-      cbInforTypeListBoxClick(s, left);
-      if (index != left) cbInforTypeChange();
+      if (cbInforTypeListBoxClick(s, left) && index != left) cbInforTypeChange();
     });
   }
 
@@ -694,13 +693,16 @@ void TFormTimeSet::cbInforTypeChange() {
   TogglePreview();
 }
 
-void TFormTimeSet::cbInforTypeListBoxClick(int set, int leftType) {
-  // The edits of the type being left are saved before the new one is shown.
+bool TFormTimeSet::cbInforTypeListBoxClick(int set, int leftType) {
+  // The edits of the type being left are saved before the new one is shown. A store refused
+  // (a name too long) kept none of them: the list stays on that type, so they stay shown.
   const int chosen = InforType(set)->ItemIndex();
   const QSignalBlocker block(InforType(set));
   InforType(set)->SetItemIndex(leftType);
   BSaveClick(BSave);
+  if (storeRefused_) return false;
   InforType(set)->SetItemIndex(chosen);
+  return true;
 }
 
 void TFormTimeSet::LoadInitialValues() {
@@ -800,7 +802,8 @@ void TFormTimeSet::DataSendClick() {
 
 void TFormTimeSet::BitBtnOkClick() {
   CopyLinesToFields(true, true);
-  BSaveClick(BSave);
+  // A save that failed keeps the window open with its edits; a refused name is stored nowhere.
+  if (!BSaveClick(BSave)) return;
   StoreTail();
   StoreBackgroundPaths();
   c_.settings.TimeSet.AnalogFileName = Trimmed(eAnalogFile->text());
@@ -917,24 +920,34 @@ void TFormTimeSet::HoldUnusableFile() {
   if (!heldPath_.isEmpty()) heldState_ = EditState();
 }
 
-bool TFormTimeSet::WriteSettingFile(const QString& path, bool store) {
+void TFormTimeSet::SaySaveFailed(const QString& text) {
+  LogLine(text);
+  ShowNotice(c_.services, text, clRed);
+}
+
+TFormTimeSet::TSettingWrite TFormTimeSet::WriteSettingFile(const QString& path, bool store) {
   // A file that is there but cannot be read is never replaced. One that was damaged when it was
   // loaded stays while nothing was changed: the window's saves (Close among them) put no defaults
   // in the place of what the operator may still want to look at.
   if (platform::StoredFileUnreadable(path)) {
-    LogLine(c_.services.UiText("ControlInfoFileNotReplaced").arg(path));
-    return false;
+    SaySaveFailed(c_.services.UiText("ControlInfoFileNotReplaced").arg(path));
+    return TSettingWrite::Failed;
   }
-  if (path == heldPath_ && EditState() == heldState_) return false;
-  if (store && !StoreInfoSettings()) return false;
-  if (!WriteInfoSettingsFile(path, record_)) return false;
+  if (path == heldPath_ && EditState() == heldState_) return TSettingWrite::Kept;
+  if (store && !StoreInfoSettings()) return TSettingWrite::Failed;  // the box is shown
+  QString why;
+  if (!WriteInfoSettingsFile(path, record_, &why)) {
+    SaySaveFailed(c_.services.UiText("ControlInfoFileNotSaved").arg(why));
+    return TSettingWrite::Failed;
+  }
   if (path == heldPath_) heldPath_.clear();
-  return true;
+  return TSettingWrite::Written;
 }
 
-void TFormTimeSet::BSaveClick(QObject* sender) {
+bool TFormTimeSet::BSaveClick(QObject* sender) {
   QString& current = c_.settings.LastInfoPathFile;
   storeRefused_ = false;
+  bool saved = true;
   if (sender == BSaveAs) {
     QDir().mkpath(c_.settings.SysFolder);
     TInfoFileRequest request;
@@ -948,19 +961,21 @@ void TFormTimeSet::BSaveClick(QObject* sender) {
       const QFileInfo info(chosen);
       chosen = info.path() + "/" + info.completeBaseName() + ".isf";
       if (info.suffix().isEmpty()) chosen = info.path() + "/" + info.fileName() + ".isf";
-      WriteSettingFile(chosen, true);
-      if (storeRefused_) return;
+      // The current file becomes the new one only once it is written.
+      saved = WriteSettingFile(chosen, true) != TSettingWrite::Failed;
+      if (!saved) return false;
       current = chosen;
       eFilePath->setText(current);
     }
   } else {
-    WriteSettingFile(current, true);
+    saved = WriteSettingFile(current, true) != TSettingWrite::Failed;
     eFilePath->setText(current);
   }
-  if (storeRefused_) return;
+  if (storeRefused_) return false;
   StoreBackgroundPaths();
   const int s = ActiveSet();
   RebuildTypeCaption(s, ListedType(s));
+  return saved;
 }
 
 void TFormTimeSet::BOpenClick() {
@@ -1058,7 +1073,7 @@ void TFormTimeSet::sbBGImgePathClick(QObject* sender) {
 
 void TFormTimeSet::DefaultSettings() {
   record_ = DefaultInfoSettings();
-  if (WriteSettingFile(c_.settings.LastInfoPathFile, false)) {
+  if (WriteSettingFile(c_.settings.LastInfoPathFile, false) == TSettingWrite::Written) {
     eFilePath->setText(c_.settings.LastInfoPathFile);
     StoreBackgroundPaths();
   }

@@ -139,7 +139,8 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   void cbFourthlineClick(QCheckBox* sender);
   void LoadInfoControls();
   void cbInforTypeChange();
-  void cbInforTypeListBoxClick(int set, int leftType);
+  // Saves the type being left; false (the list back on it) when the save stored nothing.
+  bool cbInforTypeListBoxClick(int set, int leftType);
   void LoadInitialValues();
   void cbMonthChange(QObject* sender);
   void DataSendClick();
@@ -149,7 +150,8 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   bool LoadInfoSettings(const QString& path);
   void ApplyInfoSettings();
   bool StoreInfoSettings();  // false: a name too long for the file, nothing stored
-  void BSaveClick(QObject* sender);
+  // False when the save failed (said in red and in a box); a cancelled Save As fails nothing.
+  bool BSaveClick(QObject* sender);
   void BOpenClick();
   void BClearClick();
   void BTypeClearClick();
@@ -216,9 +218,13 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   int ListedType(int s) const;  // the set's chosen type 0-3, -1 for none or another
   QString ProgramPath(const QString& folder, const QString& name) const;
   bool Ask(const char* key);
-  // Writes the record to path (after the store from the controls). False when nothing was
-  // written: the store refused, the file cannot be read or was held, the write failed.
-  bool WriteSettingFile(const QString& path, bool store);
+  // Writes the record to path (after the store from the controls): written, kept (a held file
+  // nothing was changed for) or failed (the store refused, the file cannot be read, the write
+  // failed), every failure said in red and in a box.
+  enum class TSettingWrite { Written, Kept, Failed };
+  TSettingWrite WriteSettingFile(const QString& path, bool store);
+  // A failure of a save: the red line and the box.
+  void SaySaveFailed(const QString& text);
   // What the operator can change: the record and every control's value.
   QByteArray EditState() const;
   // Notes the state a held file (damaged or unreadable at its load) is kept in.

@@ -334,6 +334,7 @@ const TTextRow kProgramTexts[] = {
      "%1 cannot be read, so it is not loaded, and it is not replaced"},
     {"ControlInfoFileNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않습니다. 정보문구 서식은 저장되지 않았습니다.",
      "%1 cannot be read, so it is not replaced: the information text formats are not saved"},
+    {"ControlInfoFileNotSaved", "정보문구 서식을 저장하지 못했습니다. %1", "The information text formats are not saved: %1"},
     {"ControlNotesNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않습니다. 메모는 저장되지 않았습니다.",
      "%1 cannot be read, so it is not replaced: the note is not saved"},
 

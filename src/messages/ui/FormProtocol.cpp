@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -234,6 +235,8 @@ void TFormProtocol::BuildCommandsPage() {
 }
 
 void TFormProtocol::FormCreate() {
+  // The lists were built: nothing is edited before the first sections are shown.
+  Env.edited = Env.textEdited = Nomarl.edited = Nomarl.textEdited = false;
   // The last state: the tab, the emergency section, the normal page and section.
   const int tab = protocol_.TabKind == 0 ? 0 : protocol_.TabKind == 2 ? 2 : 1;
   {
@@ -521,6 +524,33 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
     connect(t.rbTextNo, &QGroupBox::clicked, this, &TFormProtocol::rbTextNo2Click);
     connect(t.cbFontSize, &QComboBox::currentIndexChanged, this, &TFormProtocol::cbFontSize2Click);
   }
+  WatchEdits(t);
+}
+
+void TFormProtocol::WatchEdits(TMessageTab& t) {
+  auto mark = [this, &t](bool text) {
+    if (showing_) return;
+    t.edited = true;
+    t.textEdited = t.textEdited || text;
+  };
+  for (QComboBox* c : {t.cbDispControl, t.cbDispType, t.cbCodeKind, t.cbFontSize, t.cbEntEffect, t.cbEntDirect,
+                       t.cbLasEffect, t.cbLasDirect, t.cbAssistEffect, t.cbSpeed, t.cbDelay, t.cbStartXPos,
+                       t.cbStartYPos, t.cbEndXPos, t.cbEndYPos, t.cbBGImage}) {
+    connect(c, &QComboBox::currentIndexChanged, this, [mark] { mark(false); });
+    connect(c, &QComboBox::editTextChanged, this, [mark] { mark(false); });
+  }
+  if (t.cbRevRefeat) connect(t.cbRevRefeat, &QCheckBox::toggled, this, [mark] { mark(false); });
+  for (QLineEdit* e : {t.eColor, t.eBGColor}) connect(e, &QLineEdit::textChanged, this, [mark] { mark(false); });
+  connect(t.eData, &QTextEdit::textChanged, this, [mark] { mark(true); });
+}
+
+void TFormProtocol::KeepEdits(TMessageTab& t) {
+  if (!t.edited) return;
+  const int page = t.emergency ? 0 : protocol_.PageNo2;
+  const int section = t.emergency ? protocol_.BlockNo : protocol_.BlockNo2;
+  StoreTab(t, t.emergency ? protocol_.Emergency(section) : protocol_.Normal(page, section));
+  if (t.textEdited) SaveSectionFile(t.emergency, page, section, t.eData);  // a failure is logged
+  t.edited = t.textEdited = false;
 }
 
 void TFormProtocol::BuildBelowPages() {
@@ -636,13 +666,25 @@ bool TFormProtocol::LoadSectionFile(const QString& path, QTextEdit* edit) const 
   return true;
 }
 
-bool TFormProtocol::SaveSectionFile(bool emergency, int page, int section, const QTextEdit* edit) const {
+bool TFormProtocol::SaveSectionFile(bool emergency, int page, int section, const QTextEdit* edit) {
   QTextDocument document;
   document.setPlainText(edit->toPlainText());
   const QByteArray rtf = platform::WriteRtf(document);
-  if (platform::WriteWholeFile(SectionPath(emergency, page, section), rtf)) return true;
+  // Every caller has just stored the text into the block: a file that could not take it is
+  // older than the block from now on.
+  const QString path = SectionPath(emergency, page, section);
+  if (platform::WriteWholeFile(path, rtf)) {
+    staleFiles_.remove(path);
+    return true;
+  }
+  staleFiles_.insert(path);
   services_.WriteLog("", services_.UiText("ConsoleSectionFileFailed").arg(SectionFileName(emergency, page, section)), clRed);
   return false;
+}
+
+void TFormProtocol::ShowSectionText(TMessageTab& t, const QString& path, const QString& stored) {
+  t.eData->clear();
+  if (staleFiles_.contains(path) || !LoadSectionFile(path, t.eData)) t.eData->setPlainText(stored);
 }
 
 void TFormProtocol::ShowTab(TMessageTab& t, const TConsoleMessageParams& m, const TConsoleMessageParams& first) {
@@ -692,25 +734,27 @@ void TFormProtocol::ShowTab(TMessageTab& t, const TConsoleMessageParams& m, cons
 }
 
 void TFormProtocol::rbTextNoRoadClick() {
+  KeepEdits(Env);
   TakeSection(Env, protocol_.BlockNo);
   protocol_.BlockNo = std::clamp(protocol_.BlockNo, 0, 2);
   const TConsoleMessageParams& m = protocol_.Emergency(protocol_.BlockNo);
+  const QScopedValueRollback showing(showing_, true);
   ShowTab(Env, m, protocol_.Emergency(0));
-  Env.eData->clear();
-  if (!LoadSectionFile(SectionPath(true, 0, protocol_.BlockNo), Env.eData)) Env.eData->setPlainText(m.Data);
+  ShowSectionText(Env, SectionPath(true, 0, protocol_.BlockNo), m.Data);
 }
 
 void TFormProtocol::rbTextNoRoad2Click() {
+  // The section on show is the one of the block's numbers until they change here.
+  KeepEdits(Nomarl);
   TakeSection(Nomarl, protocol_.BlockNo2);
   // A page list being refilled has no page: the block stays untouched.
   if (Nomarl.cbPageNo->currentIndex() < 0) return;
   protocol_.BlockNo2 = std::clamp(protocol_.BlockNo2, 0, 2);
   protocol_.PageNo2 = Nomarl.cbPageNo->currentIndex();
   const TConsoleMessageParams& m = protocol_.Normal(protocol_.PageNo2, protocol_.BlockNo2);
+  const QScopedValueRollback showing(showing_, true);
   ShowTab(Nomarl, m, protocol_.Normal(protocol_.PageNo2, 0));
-  Nomarl.eData->clear();
-  if (!LoadSectionFile(SectionPath(false, protocol_.PageNo2, protocol_.BlockNo2), Nomarl.eData))
-    Nomarl.eData->setPlainText(m.Data);
+  ShowSectionText(Nomarl, SectionPath(false, protocol_.PageNo2, protocol_.BlockNo2), m.Data);
 }
 
 void TFormProtocol::cbFontSizeClick() {
@@ -820,6 +864,7 @@ TFormProtocol::TPassEnd TFormProtocol::RunPass(bool repeat) {
         if (!emergency) protocol_.PageNo2 = std::max(0, Nomarl.cbPageNo->currentIndex());
         StoreTab(tab, m);
         SaveSectionFile(emergency, page, s, tab.eData);  // a failure is logged; the send goes on
+        if (shown) tab.edited = tab.textEdited = false;
       }
       if (!SpeedAccepted(m.Speed)) return TPassEnd::Refused;
       TConsoleMessage message;
@@ -912,6 +957,8 @@ void TFormProtocol::BMemClearClick(QPushButton* sender) {
   if (sender == BInput && acknowledged > 0) {
     values_.SvrMsgMaxCnt = count;
     if (values_.MessageCount != count) {
+      // The section on show is reset with its page: what was typed there goes with it.
+      if (protocol_.PageNo2 < ConsolePageCount(count)) Nomarl.edited = Nomarl.textEdited = false;
       const TNormalPageTexts texts{settings_.EffectNames.value(0), settings_.DirectionNames.value(0), settings_.NoEffect,
                                    services_.UiText("FormEntSetcbEnt2")};
       for (int p = 0; p < ConsolePageCount(count); ++p) {
@@ -978,6 +1025,7 @@ void TFormProtocol::UpdatePreview() {
   for (int s = 1; s < 3; ++s) (emergency ? protocol_.Emergency(s) : protocol_.Normal(page, s)).Delay = first.Delay;
   // Nothing is started from a section that could not be written.
   if (!SaveSectionFile(emergency, page, section, tab.eData)) return;
+  tab.edited = tab.textEdited = false;
   if (PreviewOn && preview_) {
     TConsoleMessage message;
     message.emergency = emergency;
@@ -998,6 +1046,8 @@ void TFormProtocol::UpdatePreview() {
 
 void TFormProtocol::EndForClose() {
   StoreTabKind();
+  KeepEdits(Env);
+  KeepEdits(Nomarl);
   if (sending_) commands_.SetCancelRequested(true);  // a running send ends at its next test
 }
 

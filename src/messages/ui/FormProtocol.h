@@ -7,6 +7,7 @@
 // (sign-list mode); the board panels and the window size that follows the board, where the preview
 // button plays the section on show (through the preview maker its owner installs).
 #include <QDialog>
+#include <QSet>
 #include <QStringList>
 #include <array>
 
@@ -65,6 +66,8 @@ class TFormProtocol : public QDialog {
     QLabel* bgColorLabel = nullptr;  // Label18 / TeLabel18
     QTextEdit* eData = nullptr;
     bool emergency = false;
+    // The operator changed the section on show since it was shown (its text among the rest).
+    bool edited = false, textEdited = false;
   };
 
   QTabWidget* pcMessage = nullptr;
@@ -147,7 +150,14 @@ class TFormProtocol : public QDialog {
   QString SectionPath(bool emergency, int page, int section) const;
   bool LoadSectionFile(const QString& path, QTextEdit* edit) const;
   // Writes the section's text file (SectionPath); a failure is logged and gives false.
-  bool SaveSectionFile(bool emergency, int page, int section, const QTextEdit* edit) const;
+  bool SaveSectionFile(bool emergency, int page, int section, const QTextEdit* edit);
+  // The operator's changes of the tab's controls mark the section on show as edited.
+  void WatchEdits(TMessageTab& tab);
+  // The edits of the section on show go into the block, its text into its file too, before
+  // another section is shown or the console closes.
+  void KeepEdits(TMessageTab& tab);
+  // Shows the section's text: its file, or the block's text where the file is missing or older.
+  void ShowSectionText(TMessageTab& tab, const QString& path, const QString& stored);
   TPassEnd RunPass(bool repeat);
   bool SpeedAccepted(const QString& speed);
   int EditNumber(const QLineEdit* edit, int fallback) const;
@@ -170,6 +180,9 @@ class TFormProtocol : public QDialog {
   TBoardData* boardData_;
   TProtocolSettings& protocol_;
   bool sending_ = false;
+  bool showing_ = false;  // a section is being shown: its control changes are no edits
+  // Section files that could not take the text kept in the block: the block's text is newer.
+  QSet<QString> staleFiles_;
   TConsolePreviewMaker previewMaker_;
   std::unique_ptr<TConsolePreview> preview_;  // the docked window: kept, stopped, after its last pass
 };

@@ -781,22 +781,24 @@ void TFormMessageText::ToolButtonOpenClick() {
   RichEdit(1)->document()->setModified(false);
 }
 
-void TFormMessageText::ToolButtonSaveClick() {
-  if (DocumentPath != OpenedPath) {
-    ToolButtonSaveAsClick();
-    return;
-  }
+void TFormMessageText::ToolButtonSaveClick() { Save(); }
+
+void TFormMessageText::ToolButtonSaveAsClick() { SaveAs(); }
+
+bool TFormMessageText::Save() {
+  if (DocumentPath != OpenedPath) return SaveAs();
   FillBackgroundLayer();
   QString why;
   if (!WriteMessageFile(DocumentPath, &why)) {
     ReportFailure(DocumentPath, why);
-    return;
+    return false;
   }
   RichEdit(1)->document()->setModified(false);
   RichEdit(2)->document()->setModified(false);
+  return true;
 }
 
-void TFormMessageText::ToolButtonSaveAsClick() {
+bool TFormMessageText::SaveAs() {
   const QString proposed = QString("%1x%2-%3B-N%2F-")
                                .arg(settings_.ModuleHeight)
                                .arg(settings_.ModuleWidth)
@@ -812,18 +814,21 @@ void TFormMessageText::ToolButtonSaveAsClick() {
                                                      platform::DialogNameFilters(choice.filter).join(";;"));
   if (path.isEmpty()) {
     ApplyTag = 0;
-    return;
+    return false;
   }
   path = ChangeFileExt(path, render::MessageFileExt);
   FillBackgroundLayer();
+  // The document takes the new name only once its file is there: after a failed write it keeps
+  // the one it had, so neither Save nor Apply hands on a file that was never written.
+  QString why;
+  if (!WriteMessageFile(path, &why)) {
+    ReportFailure(path, why);
+    return false;
+  }
   SetDocument(path, false);
   OpenedPath = path;
-  QString why;
-  if (!WriteMessageFile(OpenedPath, &why)) {
-    ReportFailure(OpenedPath, why);
-    return;
-  }
   RichEdit(1)->document()->setModified(false);
+  return true;
 }
 
 bool TFormMessageText::AskToSave() {
@@ -845,8 +850,8 @@ bool TFormMessageText::AskToSave() {
     return false;
   }
   if (answer != mrYes) return true;
-  ToolButtonSaveClick();
-  return ApplyTag == 1;
+  // A save that failed keeps the window open with the edits, whatever Apply asked.
+  return Save() && ApplyTag == 1;
 }
 
 void TFormMessageText::SBCheckClick() {

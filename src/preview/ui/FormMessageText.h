@@ -177,6 +177,9 @@ class TFormMessageText : public QDialog {
   // A file that could not be read or written: a red log line and the notice.
   void ReportFailure(const QString& path, const QString& why);
   QTextEdit* CurrentEditor() const;
+  // Save and Save As; true when the document was written.
+  bool Save();
+  bool SaveAs();
 
   TAppServices& services_;
   TMessageTextSettings settings_;

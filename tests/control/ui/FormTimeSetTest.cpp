@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "BoardSimUpload.h"
@@ -333,6 +334,117 @@ TEST_F(FormTimeSetTest, OkStoresTheWindowAndSavesTheFile) {
   EXPECT_EQ(timeSet_.InfoSets[0].Lines[0].Fields[0].Count, 3);
   EXPECT_EQ(timeSet_.TimeType, 2);
   EXPECT_EQ(QFileInfo(lastInfo_).size(), 6696);
+}
+
+// A setting file that cannot be written (a full disk, a path that cannot be made) is said in red
+// and in a box, whichever save it was: Close, Send or a type switch. Close keeps the window open
+// with its edits, so that nothing is dropped unasked; once the disk takes it, Close saves and
+// closes.
+TEST_F(FormTimeSetTest, ASettingFileThatCannotBeWrittenIsSaidAndCloseStaysOpen) {
+  linkMode_ = 2;  // the send keeps its block on the drive side: no board needed
+  auto w = Open();
+  const QByteArray before = ReadFile("Sys/Default.isf");
+  ASSERT_FALSE(before.isEmpty());
+  QTest::keyClick(w->Code(1, 1, 1), Qt::Key_Down);  // an edit of type 0 of set 1
+  const int edited = w->Code(1, 1, 1)->ItemIndex();
+  using TCall = TInjectedWriteFailure::TCall;
+  const struct {
+    const char* save;
+    std::function<void()> run;
+  } saves[] = {
+      {"Close", [&] { Click(w->BitBtnOk); }},
+      {"Send", [&] { Click(w->DataSend); }},
+      {"type switch", [&] { QTest::keyClick(w->InforType(1), Qt::Key_Down); }},
+  };
+  for (const auto& save : saves) {
+    for (const TCall call : {TCall::Write, TCall::Rename}) {
+      SCOPED_TRACE(std::string(save.save) + (call == TCall::Write ? " / write" : " / rename"));
+      services_.boxes.clear();
+      services_.log.clear();
+      {
+        TInjectedWriteFailure full(call, ENOSPC);
+        save.run();
+      }
+      EXPECT_TRUE(services_.LoggedIn("information text formats are not saved", clRed));
+      EXPECT_TRUE(services_.Logged(lastInfo_));
+      ASSERT_FALSE(services_.boxes.empty());
+      EXPECT_TRUE(services_.boxes.back().message.contains("information text formats are not saved"));
+      EXPECT_EQ(ReadFile("Sys/Default.isf"), before);
+      EXPECT_TRUE(w->isVisible()) << "the window closed though its save failed";
+    }
+  }
+  // The type switch with its failed save went on; the edit stays in the window's record.
+  w->InforType(1)->SetItemIndex(0);
+  w->cbInforTypeChange();
+  w->TogglePreview();  // off: the type change switched it on
+  EXPECT_EQ(w->Code(1, 1, 1)->ItemIndex(), edited);
+  services_.boxes.clear();
+  Click(w->BitBtnOk);
+  EXPECT_TRUE(services_.boxes.empty());
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  TInfoSettings file;
+  ASSERT_EQ(ReadInfoSettingsFile(lastInfo_, file), TInfoFileRead::Loaded);
+  EXPECT_EQ(file.Type(0, 0)->SlotCode[0][0], edited);
+}
+
+// The same for a path that cannot be written at all: the first start cannot write the preset
+// file, and Close says so and stays.
+TEST_F(FormTimeSetTest, ASettingFilePathThatCannotBeMadeIsSaid) {
+  lastInfo_ = folder_ + "/no such folder/Default.isf";
+  auto w = Open();
+  EXPECT_TRUE(services_.LoggedIn(lastInfo_, clRed));
+  services_.boxes.clear();
+  Click(w->BitBtnOk);
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_TRUE(services_.boxes[0].message.contains("information text formats are not saved"));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_NE(w->result(), QDialog::Accepted);
+}
+
+// Close after the "name too long" box: the window stays open with every edit, and nothing of the
+// refused name reaches the main window's fields (nor so the settings file), nor the record.
+TEST_F(FormTimeSetTest, CloseAfterANameTooLongStaysOpenAndStoresNothingOfIt) {
+  auto w = Open();
+  QTest::mouseClick(w->pcInfor->tabBar(), Qt::LeftButton, {}, w->pcInfor->tabBar()->tabRect(1).center());
+  ASSERT_EQ(w->ActiveSet(), 1);
+  w->TogglePreview();  // off: the page change switched it on
+  QTest::keyClick(w->Code(1, 2, 1), Qt::Key_Down);
+  const int edited = w->Code(1, 2, 1)->ItemIndex();
+  const QString tooLong = folder_ + "/" + QString(201, 'x');
+  w->eBGImagePath2->clear();
+  QTest::keyClicks(w->eBGImagePath2, tooLong);
+  const QByteArray file = ReadFile("Sys/Default.isf");
+  const QByteArray record = SerializeInfoSettings(w->Settings());
+  const QString name = timeSet_.BGImageFileName2;
+  services_.boxes.clear();
+  Click(w->BitBtnOk);
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_TRUE(services_.boxes[0].message.contains("Message38"));
+  EXPECT_TRUE(w->isVisible()) << "Close closed the window after the name was refused";
+  EXPECT_NE(w->result(), QDialog::Accepted);
+  EXPECT_EQ(timeSet_.BGImageFileName2.toStdString(), name.toStdString());
+  EXPECT_EQ(SerializeInfoSettings(w->Settings()), record);
+  EXPECT_EQ(ReadFile("Sys/Default.isf"), file);
+  EXPECT_EQ(w->eBGImagePath2->text(), tooLong);
+  EXPECT_EQ(w->Code(1, 2, 1)->ItemIndex(), edited);
+  // A type switch is refused too: the type with the edits stays shown.
+  services_.boxes.clear();
+  QTest::keyClick(w->InforType(2), Qt::Key_Down);
+  ASSERT_EQ(services_.boxes.size(), 1u);
+  EXPECT_EQ(w->InforType(2)->ItemIndex(), 0);
+  EXPECT_EQ(w->Code(1, 2, 1)->ItemIndex(), edited);
+  // A name that fits: Close saves every edit and closes.
+  w->eBGImagePath2->clear();
+  QTest::keyClicks(w->eBGImagePath2, folder_ + "/Data/Image/new.dat");
+  services_.boxes.clear();
+  Click(w->BitBtnOk);
+  EXPECT_TRUE(services_.boxes.empty());
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(timeSet_.BGImageFileName2.toStdString(), (folder_ + "/Data/Image/new.dat").toStdString());
+  TInfoSettings saved;
+  ASSERT_EQ(ReadInfoSettingsFile(lastInfo_, saved), TInfoFileRead::Loaded);
+  EXPECT_EQ(saved.Type(1, 0)->SlotCode[0][0], edited);
+  EXPECT_EQ(saved.BackgroundFile2, folder_ + "/Data/Image/new.dat");
 }
 
 // A damaged setting file (numbers no list holds) is named in red and not shown: the window keeps

@@ -14,11 +14,15 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "messages/ConsoleValuesHome.h"
 #include "messages/ConsoleSections.h"
 #include "messages/ui/FormProtocol.h"
+#include "platform/Rtf.h"
+#include "support/Faults.h"
+#include "support/Screenshots.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -108,6 +112,20 @@ class FormProtocolMessagesTest : public ::testing::Test {
     QFile f(Path(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+  }
+  // The plain text of a section text file, as every reader takes it ("(none)" without a file).
+  QString SectionText(const QString& name) const {
+    QFile f(Path(name));
+    if (!f.open(QIODevice::ReadOnly)) return "(none)";
+    QTextDocument document;
+    platform::ReadRtf(f.readAll(), document);
+    return document.toPlainText();
+  }
+  // Types text at the end of a section's text, as the operator does.
+  static void TypeAtEnd(QTextEdit* edit, const QString& text) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
   }
 
   QTemporaryDir dir_;
@@ -413,6 +431,89 @@ TEST_F(FormProtocolMessagesTest, OnlyAnAcknowledgedPageCountResetsThePages) {
   protocol_.Normal(0, 2).Data = "again";
   Click(w->BInput);
   EXPECT_EQ(protocol_.Normal(0, 2).Data, "again");
+}
+
+// What the operator typed or chose in a section goes with it when another section or page is
+// shown, or the console closes: into the block, and the text into the section's file as well,
+// since the file is what a section shows first. A section left unchanged is stored nowhere.
+TEST_F(FormProtocolMessagesTest, EditsStayWithTheirSectionAcrossSwitches) {
+  WriteFile("EnvData0.dat", "{\\rtf1\\ansi from the file\\par}");
+  protocol_.Emergency(1).EntEffect = "Unlisted";
+  auto w = Open();
+  ASSERT_EQ(w->Env.eData->toPlainText(), "from the file");
+  // Emergency section 0: a typed text and a font size chosen by key.
+  TypeAtEnd(w->Env.eData, " typed");
+  QTest::keyClick(w->Env.cbFontSize, Qt::Key_Down);
+  ClickRadio(w->Env.rbNo[1]);
+  EXPECT_EQ(w->Env.eData->toPlainText(), QString::fromUtf8("긴급문구02"));
+  EXPECT_EQ(protocol_.Emergency(1).EntEffect, "Unlisted") << "a section shown and left unchanged was stored";
+  EXPECT_FALSE(QFile::exists(Path("EnvData1.dat")));
+  ClickRadio(w->Env.rbNo[0]);
+  EXPECT_EQ(w->Env.eData->toPlainText(), "from the file typed");
+  EXPECT_EQ(w->Env.cbFontSize->currentIndex(), 2);
+  EXPECT_EQ(protocol_.Emergency(0).Data, "from the file typed");
+  EXPECT_EQ(protocol_.Emergency(0).FontSize, 2);
+  EXPECT_EQ(SectionText("EnvData0.dat"), "from the file typed");
+
+  // Normal page 0, section 0, then page 1 by key and back.
+  w->pcMessage->setCurrentWidget(w->tsNomarl);
+  TypeAtEnd(w->Nomarl.eData, "+");
+  QTest::keyClick(w->Nomarl.cbPageNo, Qt::Key_Down);
+  ASSERT_EQ(protocol_.PageNo2, 1);
+  EXPECT_EQ(w->Nomarl.eData->toPlainText(), QString::fromUtf8("일반문구02-01"));
+  QTest::keyClick(w->Nomarl.cbPageNo, Qt::Key_Up);
+  EXPECT_EQ(w->Nomarl.eData->toPlainText(), QString::fromUtf8("일반문구01-01+"));
+  EXPECT_EQ(SectionText("MessageData00.dat"), QString::fromUtf8("일반문구01-01+"));
+
+  // A section file that cannot be written is said in red; the typed text is still the section's.
+  WriteFile("MessageData01.dat", "{\\rtf1\\ansi old\\par}");
+  ClickRadio(w->Nomarl.rbNo[1]);
+  ASSERT_EQ(w->Nomarl.eData->toPlainText(), "old");
+  TypeAtEnd(w->Nomarl.eData, " new");
+  {
+    TInjectedWriteFailure full(TInjectedWriteFailure::TCall::Write, ENOSPC);
+    ClickRadio(w->Nomarl.rbNo[2]);
+  }
+  EXPECT_TRUE(services_.LoggedIn("MessageData01.dat", clRed));
+  EXPECT_EQ(SectionText("MessageData01.dat"), "old");
+  ClickRadio(w->Nomarl.rbNo[1]);
+  EXPECT_EQ(w->Nomarl.eData->toPlainText(), "old new");
+
+  // Close keeps the section on show too.
+  TypeAtEnd(w->Nomarl.eData, "!");
+  Click(w->BitBtnOk);
+  EXPECT_EQ(protocol_.Normal(0, 1).Data, "old new!");
+  EXPECT_EQ(SectionText("MessageData01.dat"), "old new!");
+}
+
+// A page reset by the memory command is not filled again from the edits it replaced.
+TEST_F(FormProtocolMessagesTest, APageResetDropsTheEditsOfTheResetSection) {
+  home_.SvrMsgMaxCnt = 10;
+  home_.MessageCount = 10;
+  protocol_.TabKind = 1;
+  auto w = Open();
+  TypeAtEnd(w->Nomarl.eData, " typed");
+  w->cbMsgInput->setCurrentIndex(4);
+  Click(w->BInput);
+  EXPECT_EQ(w->Nomarl.eData->toPlainText(), "FormEntSetcbEnt201-01");
+  EXPECT_EQ(protocol_.Normal(0, 0).Data, "FormEntSetcbEnt201-01");
+  EXPECT_FALSE(QFile::exists(Path("MessageData00.dat")));
+}
+
+// The console after a section switch and back, in both languages (saved with VT_SCREENSHOT_DIR).
+TEST_F(FormProtocolMessagesTest, Screenshot) {
+  for (const char* language : {"korea", "english"}) {
+    services_.UseLanguage(language);
+    protocol_.TabKind = 1;
+    SetDefaultConsoleMessages(protocol_.ConsoleMessages);
+    QFile::remove(Path("MessageData00.dat"));  // the text the other language's run kept
+    auto w = Open();
+    TypeAtEnd(w->Nomarl.eData, " +typed");
+    ClickRadio(w->Nomarl.rbNo[1]);
+    ClickRadio(w->Nomarl.rbNo[0]);
+    EXPECT_TRUE(w->Nomarl.eData->toPlainText().endsWith(" +typed"));
+    SaveScreenshot(*w, QString("message-console-") + language);
+  }
 }
 
 }  // namespace

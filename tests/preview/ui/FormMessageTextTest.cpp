@@ -332,6 +332,68 @@ TEST_F(FormMessageTextTest, ApplyClosesAndTheRunnerGivesTheFile) {
   EXPECT_EQ(r.currentFile, PathOf("Data/Image/new.mtf"));
 }
 
+// Save As takes the new name only once its file is written: after a failed write the document
+// keeps the file it had, so the next Save and Apply hand on that one; and a save the question
+// starts that fails keeps the window open with the edits.
+TEST_F(FormMessageTextTest, ASaveAsThatFailsKeepsTheFileTheDocumentHad) {
+  const QString kept = PathOf("Data/Image/kept.mtf");
+  const QString lost = PathOf("Data/Image/no such folder/lost.mtf");
+  {
+    auto e = Editor();
+    Compose(*e, "AB", "11");
+    savePath_ = kept;
+    Click(e->ToolButtonSaveAs);
+    ASSERT_TRUE(QFile::exists(kept));
+    const QString caption = e->windowTitle();
+    Compose(*e, "C", "2");
+    savePath_ = lost;
+    Click(e->ToolButtonSaveAs);
+    EXPECT_TRUE(services_.Logged("lost.mtf [FAIL]"));
+    EXPECT_EQ(e->DocumentPath, kept);
+    EXPECT_EQ(e->OpenedPath, kept);
+    EXPECT_EQ(e->windowTitle(), caption);
+    EXPECT_TRUE(e->RichEdit(1)->document()->isModified());
+    // Save writes the document's own file, not the one that failed.
+    choices_.clear();
+    Click(e->ToolButtonSave);
+    EXPECT_TRUE(choices_.empty());
+    EXPECT_FALSE(e->RichEdit(1)->document()->isModified());
+    EXPECT_FALSE(QFile::exists(lost));
+  }
+  // Apply after a failed Save As on the item's file: the caller gets that file.
+  savePath_ = lost;
+  services_.answers.enqueue(mrNo);  // the question at Apply: the edits go unsaved
+  TEditorResult r = preview::RunMessageTextEditorOnFile(services_, settings_, kept, nullptr, [](TFormMessageText& e) {
+    QTimer::singleShot(0, &e, [&e] {
+      Compose(e, "D", "3");
+      Click(e.ToolButtonSaveAs);
+      Click(e.SBCheck);
+    });
+  });
+  EXPECT_TRUE(r.applied);
+  EXPECT_EQ(r.currentFile, kept);
+  // Apply on a new message whose save fails: the window stays until a save succeeds.
+  const QString good = PathOf("Data/Image/good.mtf");
+  bool stayed = false;
+  r = preview::RunMessageTextEditorOnFile(services_, settings_, QString(), nullptr, [&](TFormMessageText& e) {
+    QTimer::singleShot(0, &e, [&] {
+      Compose(e, "E", "1");
+      savePath_ = lost;
+      services_.answers.enqueue(mrYes);
+      Click(e.SBCheck);
+      stayed = e.isVisible();
+      savePath_ = good;
+      services_.answers.enqueue(mrYes);
+      if (e.isVisible()) Click(e.SBCheck);
+    });
+  });
+  EXPECT_TRUE(stayed) << "Apply closed the window after its save failed";
+  EXPECT_TRUE(r.applied);
+  EXPECT_EQ(r.currentFile, good);
+  EXPECT_TRUE(QFile::exists(good));
+  EXPECT_FALSE(QFile::exists(lost));
+}
+
 TEST_F(FormMessageTextTest, Screenshot) {
   for (const char* language : {"korea", "english"}) {
     UseLanguage(language);
