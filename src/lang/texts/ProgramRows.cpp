@@ -123,6 +123,7 @@ const TTextRow kProgramTexts[] = {
      "The list was written, but it is not ready to send:\r\nthese item files cannot be read.\r\n%1"},
     {"ScheduleNotShownSaved", "표시되지 않은 항목 %1개를 표시목록 뒤에 함께 저장했습니다.",
      "%1 items not shown are saved behind the list."},
+    {"EffectNotOpened", "%1: 표시목록이 저장되지 않아 열지 않았습니다.", "%1: not opened, the list was not saved."},
 
     // render, editor
     {"RenderTextDataPrefix", "텍스트 데이터", "Text data"},
