@@ -106,8 +106,10 @@ void TFormLEDSet::PaintTypes() {
 
 void TFormLEDSet::lbDispTypeClick() {
   const int type = lbDispType->currentRow();
-  eNotice->setPlainText(TFormEtcSetting::NoticeText(c_.services, ProgramType(), type) + "\r\n" +
-                        TFormEtcSetting::ModelText(c_.services, ProgramType(), type));
+  // Under its "Notice :" label: the duty heading, where the type's notice has one, then the models.
+  const QString heading = TFormEtcSetting::NoticeText(c_.services, ProgramType(), type);
+  const QString models = TFormEtcSetting::ModelText(c_.services, ProgramType(), type);
+  eNotice->setPlainText(heading.isEmpty() ? models : heading + "\r\n" + models);
   eUserNotice->setPlainText(notices_.Note(ProgramType(), type));
   cbDispColor->setCurrentIndex(notices_.ColourOrder(ProgramType(), type));
   PaintTypes();

@@ -69,6 +69,43 @@ TEST_F(LedModuleTypeTest, TheListsOfEachDepth) {
   EXPECT_FALSE(window.cbDispColor->isVisible());
 }
 
+// The built-in notice of a type, clicked in the list: its duty heading by the table of the depth
+// (not by the scan number in the name: 02D and 32D types are static, the general list's last
+// type has no heading, only its model line), under the "Notice :" label and not after it again.
+TEST_F(LedModuleTypeTest, TheNoticeNamesTheDutyOfTheDepthsTable) {
+  const struct {
+    int depth;
+    int index;
+    const char* heading;  // nullptr: no heading line
+  } cases[] = {
+      {2, 0, "1/16 duty modules for two-colour boards"}, {2, 11, "1/8 duty modules for two-colour boards"},
+      {2, 12, "1/4 duty modules for two-colour boards"}, {2, 16, "static modules for two-colour boards"},
+      {24, 1, "1/16 duty modules for full-colour boards"}, {24, 2, "1/8 duty modules for full-colour boards"},
+      {24, 12, "1/4 duty modules for full-colour boards"}, {24, 13, "static modules for full-colour boards"},
+      {24, 16, "static modules for full-colour boards"}, {8, 14, "1/8 duty modules for boards"},
+      {8, 20, "1/4 duty modules for boards"}, {8, 21, "static modules for boards"},
+      {3, 22, "static modules for boards"}, {8, 25, "static modules for boards"}, {8, 26, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("depth %1, type %2").arg(c.depth).arg(c.index).toStdString());
+    settings_.ProgramType = c.depth;
+    TFormLEDSet window(Context(), Sections());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QListWidgetItem* item = window.lbDispType->item(c.index);
+    ASSERT_NE(item, nullptr);
+    window.lbDispType->scrollToItem(item);
+    QTest::mouseClick(window.lbDispType->viewport(), Qt::LeftButton, {},
+                      window.lbDispType->visualItemRect(item).center());
+    ASSERT_EQ(window.lbDispType->currentRow(), c.index);
+    EXPECT_EQ(window.laNotice->text(), "Notice :");
+    const QStringList lines = window.eNotice->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), c.heading ? 2 : 1) << window.eNotice->toPlainText().toStdString();
+    if (c.heading) EXPECT_EQ(lines[0].trimmed().toStdString(), c.heading);
+    EXPECT_TRUE(lines.back().startsWith("Model : ")) << lines.back().toStdString();
+  }
+}
+
 TEST_F(LedModuleTypeTest, NotesAndColourOrdersArKeptPerType) {
   settings_.ProgramType = 24;
   settings_.ColorOder = 4;
