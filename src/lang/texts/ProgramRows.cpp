@@ -260,6 +260,8 @@ const TTextRow kProgramTexts[] = {
     // control
     {"ControlLedTypeRefused", "LED 모듈 타입 %1은(는) 이 전광판의 색 깊이 목록에 없습니다: 보내지 않았습니다",
      "LED module type %1 is not in the list of this board's colour depth: nothing sent"},
+    {"ControlColourOrderRefused", "색 순서 %1은(는) 목록(RGB ~ BGR)에 없습니다: 보내지 않았습니다",
+     "Colour order %1 is not in the list (RGB to BGR): nothing sent"},
     {"ControlFieldRefused", "%1 : \"%2\"은(는) 올바른 값(%3 ~ %4)이 아닙니다. 저장하거나 보내지 않았습니다",
      "%1 : \"%2\" is not a valid value (%3 to %4); nothing was stored or sent"},
     {"ControlLanDefaultServer", "전광판에서 서버 주소를 읽지 못했습니다. 기본 서버 주소 %1, 포트 %2를 보내시겠습니까?",
@@ -275,6 +277,11 @@ const TTextRow kProgramTexts[] = {
     {"AutoTransferTooManyPages", "%1 페이지: 최대 %2 페이지", "%1 pages: at most %2"},
     {"ControlNotesShort", "%1 : 짧은 파일(%3 바이트 중 %2 바이트)이라 나머지는 비워 둡니다",
      "%1 : short file (%2 of %3 bytes), the rest left empty"},
+    {"ControlNotesDamaged",
+     "%1 파일이 손상되었습니다(위치 %2): 색 순서 값 %3은(는) 목록에 없어 RGB로 표시합니다. 메모나 색 순서를 바꾸어 "
+     "저장할 때까지 파일은 그대로 둡니다.",
+     "%1 is damaged (at byte %2): colour order %3 is not in the list, so RGB is shown; the file stays as it is until a "
+     "note or colour order is changed and saved"},
     // The built-in notices of the LED module types.
     {"ControlNoticeModules", "%2용 %1 모듈", "%1 modules for %2"},
     {"ControlNoticeDuty", "%1 듀티", "%1 duty"},
