@@ -63,10 +63,19 @@ class TInjectedWriteFailure {
   enum class TCall { Write, Fsync, Close, Rename };
   // The call fails once bytesFirst bytes have been written (for Write), or at once (the others).
   explicit TInjectedWriteFailure(TCall call, int error = ENOSPC, long long bytesFirst = 0);
+  // Only the n-th of the writer's calls fails (counted from 1 over its writes, flushes, closes and
+  // renames together, whichever writer makes them); every other call goes through. With n 0 none
+  // fails: the calls are only counted, so that a test can then fail each of them in turn.
+  struct TNthCall {
+    int n;
+  };
+  explicit TInjectedWriteFailure(TNthCall nth, int error = ENOSPC);
   ~TInjectedWriteFailure();
   TInjectedWriteFailure(const TInjectedWriteFailure&) = delete;
   TInjectedWriteFailure& operator=(const TInjectedWriteFailure&) = delete;
 
   // How often the failing call was made.
   static int Failures();
+  // The writer's calls made so far while this lives (counted in the n-th call mode).
+  static int CallsMade();
 };
