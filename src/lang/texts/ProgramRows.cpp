@@ -123,6 +123,9 @@ const TTextRow kProgramTexts[] = {
      "The list was written, but it is not ready to send:\r\nthese item files cannot be read.\r\n%1"},
     {"ScheduleNotShownSaved", "표시되지 않은 항목 %1개를 표시목록 뒤에 함께 저장했습니다.",
      "%1 items not shown are saved behind the list."},
+    {"ScheduleBackupNotWritten",
+     "%1 파일은 저장했지만 백업 파일 %2을(를) 만들지 못했습니다 (%3). 백업 파일에는 저장하기 전의 표시목록이 없습니다.",
+     "%1 was saved, but its backup %2 could not be written (%3): the backup does not hold the list as it was before this save."},
     {"EffectNotOpened", "%1: 표시목록이 저장되지 않아 열지 않았습니다.", "%1: not opened, the list was not saved."},
 
     // render, editor
