@@ -126,6 +126,9 @@ const TTextRow kProgramTexts[] = {
     {"ScheduleBackupNotWritten",
      "%1 파일은 저장했지만 백업 파일 %2을(를) 만들지 못했습니다 (%3). 백업 파일에는 저장하기 전의 표시목록이 없습니다.",
      "%1 was saved, but its backup %2 could not be written (%3): the backup does not hold the list as it was before this save."},
+    {"ScheduleRenameRefused", "%1의 이름을 %2(으)로 바꿀 수 없어 그대로 둡니다 (%3).",
+     "%1 cannot be renamed %2 (%3): it keeps its name."},
+    {"ScheduleRenameTaken", "그 이름의 파일이 이미 있습니다", "a file of that name is there already"},
     {"EffectNotOpened", "%1: 표시목록이 저장되지 않아 열지 않았습니다.", "%1: not opened, the list was not saved."},
 
     // render, editor
