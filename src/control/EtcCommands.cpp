@@ -65,6 +65,11 @@ uint8_t BoardAddressFromText(const QString& text) {
 bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType, int colourOrder,
                                    const TWalkControls& controls) {
   const QString verInfo1 = c_.link.board.VerInfo1;
+  // A colour order the list does not hold would go as a code the board does not know.
+  if (colourOrder < 0 || colourOrder >= ColourOrderNames().size()) {
+    c_.services.WriteLog("", c_.services.UiText("ControlColourOrderRefused").arg(colourOrder), clRed);
+    return false;
+  }
   const std::optional<TLedModuleParams> module =
       ScanTypeNames(displayType, colourOrder, c_.settings.ProgramType, verInfo1);
   if (!module) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "appcore/AppServices.h"
+#include "control/LedModules.h"
 #include "platform/CodePage.h"
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
@@ -19,6 +20,23 @@ size_t NoteOffset(int programType, int index) {
 
 size_t ColourOffset(int programType, int index) {
   return static_cast<size_t>(TLedModuleNotices::ListOf(programType) * TLedModuleNotices::kNotesPerList + index);
+}
+
+// Colour orders the list does not hold become RGB; the first is named in the log. True when
+// there was one.
+bool TakeOutUnlistedColourOrders(TLedModuleNotices& notices, const QString& path, TAppServices& services) {
+  const qsizetype listed = ColourOrderNames().size();
+  int first = -1;
+  for (size_t i = 0; i < notices.colourOrders.size(); ++i) {
+    if (notices.colourOrders[i] < listed) continue;
+    if (first < 0) {
+      first = static_cast<int>(i);
+      services.WriteLog("", services.UiText("ControlNotesDamaged").arg(path).arg(TLedModuleNotices::kNotesBytes + first)
+                                .arg(notices.colourOrders[i]), clRed);
+    }
+    notices.colourOrders[i] = 0;
+  }
+  return first >= 0;
 }
 
 }  // namespace
@@ -61,8 +79,9 @@ void TLedModuleNotices::Take(const QByteArray& bytes) {
   std::copy_n(bytes.constData() + kNotesBytes, colourBytes, colourOrders.begin());
 }
 
-bool ReadLedModuleNotices(const QString& path, TLedModuleNotices* notices, TAppServices& services) {
+bool ReadLedModuleNotices(const QString& path, TLedModuleNotices* notices, TAppServices& services, bool* damaged) {
   notices->Take({});
+  if (damaged) *damaged = false;
   QFile file(path);
   if (!file.exists()) return true;
   if (!platform::OpenStoredFile(file)) {
@@ -70,10 +89,13 @@ bool ReadLedModuleNotices(const QString& path, TLedModuleNotices* notices, TAppS
     return false;
   }
   const QByteArray bytes = file.read(TLedModuleNotices::kFileBytes);
-  if (bytes.size() < TLedModuleNotices::kFileBytes)
+  const bool shortFile = bytes.size() < TLedModuleNotices::kFileBytes;
+  if (shortFile)
     services.WriteLog("", services.UiText("ControlNotesShort").arg(path).arg(bytes.size()).arg(TLedModuleNotices::kFileBytes),
                       clRed);
   notices->Take(bytes);
+  const bool unlisted = TakeOutUnlistedColourOrders(*notices, path, services);
+  if (damaged) *damaged = shortFile || unlisted;
   return true;
 }
 

@@ -32,9 +32,12 @@ struct TLedModuleNotices {
   void Take(const QByteArray& bytes);
 };
 
-// The file's contents; a missing file gives empty notes. A short file is taken as far as it goes
-// and logged; false only when an existing file could not be read.
-bool ReadLedModuleNotices(const QString& path, TLedModuleNotices* notices, TAppServices& services);
+// The file's contents; a missing file gives empty notes. A short file is taken as far as it goes,
+// and a colour order outside the list (RGB to BGR) is taken as RGB; both are logged, and damaged
+// is set so that the caller keeps the file until a change is saved. False only when an existing
+// file could not be read.
+bool ReadLedModuleNotices(const QString& path, TLedModuleNotices* notices, TAppServices& services,
+                          bool* damaged = nullptr);
 // Writes the whole image, then replaces the file; a failure is logged in red and the old file stays.
 // A file that is there but cannot be read is never replaced (logged, false).
 bool WriteLedModuleNotices(const QString& path, const TLedModuleNotices& notices, TAppServices& services);

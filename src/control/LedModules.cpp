@@ -3,6 +3,8 @@
 #include "appcore/TextNumbers.h"
 #include "link/Firmware.h"
 
+#include <span>
+
 namespace {
 
 const QStringList& TwoColourNames() {
@@ -31,6 +33,11 @@ constexpr int kFullColourCount = 17;
 const char* const kFullColourLastShown = "32D-P16D1S11";
 
 enum class TList { TwoColour, General, FullColour };
+
+// The duty each list's notices name, by position (1 static, 0 no heading).
+constexpr int kTwoColourDuties[] = {16, 16, 16, 8, 8, 8, 8, 8, 8, 8, 8, 8, 4, 4, 4, 4, 1, 1};
+constexpr int kGeneralDuties[] = {16, 16, 16, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 4, 4, 4, 4, 4, 4, 1, 1, 1, 1, 1, 0};
+constexpr int kFullColourDuties[] = {16, 16, 8, 8, 8, 8, 8, 8, 4, 4, 4, 4, 4, 1, 1, 1, 1};
 
 TList ListOf(int programType) {
   if (programType == 2) return TList::TwoColour;
@@ -179,6 +186,8 @@ void ApplyKelmG(TList list, int index, uint8_t o, TLedModuleParams& b) {
 
 static_assert(std::size(kKelmGGeneral) == 27);
 static_assert(std::size(kKelmGFullColour) == kFullColourCount);
+static_assert(std::size(kTwoColourDuties) == 18 && std::size(kGeneralDuties) == 27 &&
+              std::size(kFullColourDuties) == kFullColourCount);
 
 }  // namespace
 
@@ -207,6 +216,14 @@ std::optional<TLedModuleParams> ScanTypeNames(int displayType, int colourOrder, 
   else OtherCorrections(list, index, o, b);
   if (IsKelmGModel(verInfo1)) ApplyKelmG(list, index, o, b);
   return b;
+}
+
+int ScanTypeDuty(int programType, int displayType) {
+  const TList list = ListOf(programType);
+  const std::span<const int> duties = list == TList::TwoColour ? std::span<const int>(kTwoColourDuties)
+                                      : list == TList::General ? std::span<const int>(kGeneralDuties)
+                                                               : std::span<const int>(kFullColourDuties);
+  return displayType >= 0 && displayType < static_cast<int>(duties.size()) ? duties[static_cast<size_t>(displayType)] : -1;
 }
 
 int LedModulePayloadLength(const QString& verInfo1) { return IsKelmGModel(verInfo1) ? 7 : 6; }

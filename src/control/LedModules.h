@@ -29,5 +29,11 @@ QStringList ColourOrderNames();
 std::optional<TLedModuleParams> ScanTypeNames(int displayType, int colourOrder, int programType,
                                               const QString& verInfo1);
 
+// The duty the built-in notice of a type names, by the depth's list and the type's position:
+// 16, 8 or 4 for 1/16, 1/8 or 1/4 duty, 1 for static, 0 for a notice without a duty heading (one
+// module designation); -1 for a position the list does not have. It is the list's, not the scan
+// number in the type's name.
+int ScanTypeDuty(int programType, int displayType);
+
 // Bytes of the 0x49 payload: seven on a KELM-G controller, six on any other.
 int LedModulePayloadLength(const QString& verInfo1);

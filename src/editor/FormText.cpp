@@ -56,7 +56,8 @@ QSpinBox* MakeSpin(QWidget* parent, const QString& name, int minimum, int maximu
   s->setValue(value);
   // Only Enter, focus loss and the arrows change the value, as the edit and its spinner did.
   s->setKeyboardTracking(false);
-  s->setFixedWidth(54);
+  // As wide as the widest number of its range needs in the window's font.
+  s->setFixedWidth(std::max(54, s->sizeHint().width()));
   return s;
 }
 
@@ -492,10 +493,13 @@ void TFormText::BuildPictureBar() {
   int column = 0;
   for (auto [name, spin] : {std::pair{"TntLabel2", udXPos}, std::pair{"TntLabel3", udYPos},
                             std::pair{"TntLabel4", udWidth}, std::pair{"TntLabel5", udHeight}}) {
-    info->addWidget(MakeLabel(gbBlockInfo, QString::fromLatin1(name)), 1, column++);
+    QLabel* label = MakeLabel(gbBlockInfo, QString::fromLatin1(name));
+    info->addWidget(label, 1, column++);
     info->addWidget(spin, 1, column++);
+    blockPlaceRow_.insert(blockPlaceRow_.end(), {label, spin});
   }
   info->addWidget(SBTextCheck, 1, column);
+  blockPlaceRow_.push_back(SBTextCheck);
   connect(udXPos, &QSpinBox::valueChanged, this, &TFormText::udPosUpDownClick);
   connect(udYPos, &QSpinBox::valueChanged, this, &TFormText::udPosUpDownClick);
   connect(udWidth, &QSpinBox::valueChanged, this, &TFormText::udHWUpDownClick);
@@ -837,6 +841,8 @@ void TFormText::LayoutPanels(int width, int height) {
   height *= UpDownCnt2->value();
   const int zoom = Zoom();
   LayoutWidth = ComputeLayoutWidth(width, Layout.WidthMultiple, zoom, board_.ProgramType);
+  // The tool bars show whole in the language shown: the window grows where its texts need more.
+  LayoutWidth = std::max({LayoutWidth, ToolBar->sizeHint().width(), ToolBar1->sizeHint().width()});
 
   const bool quality = cbQuality->isChecked(), gif = cbGifEdit->isChecked();
   int top = 2 * BarHeight;
@@ -882,11 +888,20 @@ void TFormText::LayoutPanels(int width, int height) {
       left += w + 2;
     }
     gbBGImageOpen->setGeometry(2, std::max(groupTop, 0) + extra, barWidth - 6, groupHeight);
-    const int barHeight = extra + (pictures ? groupHeight + (blockInput ? 110 : 80) : (blockInput ? 105 : 75));
-    const int infoTop = (pictures ? gbBGImageOpen->geometry().bottom() + 1 : 37 + extra) + 2;
-    gbBlockInfo->setGeometry(2, infoTop, blockInput ? 590 : 430, blockInput ? 65 : 35);
+    // The block places and sizes show with block input only; the group takes what its captions
+    // and numbers need in the language shown, at least its designed size.
     sbBlockCnt->setVisible(blockInput);
     eBlockCnt->setVisible(blockInput);
+    for (QWidget* w : blockPlaceRow_) w->setVisible(blockInput);
+    gbBlockInfo->layout()->activate();
+    const QSize infoNeeds = gbBlockInfo->sizeHint();
+    const int infoWidth = blockInput ? std::max(590, infoNeeds.width()) : infoNeeds.width();
+    const int infoHeight = std::max(blockInput ? 65 : 35, infoNeeds.height());
+    const int infoTop = (pictures ? gbBGImageOpen->geometry().bottom() + 1 : 37 + extra) + 2;
+    gbBlockInfo->setGeometry(2, infoTop, infoWidth, infoHeight);
+    const int barHeight =
+        std::max(extra + (pictures ? groupHeight + (blockInput ? 110 : 80) : (blockInput ? 105 : 75)),
+                 infoTop + infoHeight + 1);
     SBPainter->setGeometry(gbBlockInfo->geometry().right() + 8, infoTop + 3, 90, 26);
     SBPainter->setVisible(!gif);
     ToolBarBGImage->setGeometry(0, top, barWidth, barHeight);

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "appcore/AppServices.h"
 #include "render/BoardFont.h"
@@ -157,7 +158,9 @@ class TFormText : public QDialog {
   bool NSaveAsClick();
   bool ConfirmSave();
   // True when the text or the layout (block places and sizes, pictures, multiples, block count,
-  // edit mode) changed since the text was last opened, saved or started anew.
+  // edit mode) changed since the text was last opened, saved or started anew. A layout changed
+  // on a new text that holds nothing (no text, no picture) counts for nothing: there is nothing
+  // to lose.
   bool HasUnsavedChanges() const;
   QString ProposedSaveName() const;
   // True when the text is named (saved or opened under CaptionFileName).
@@ -368,6 +371,7 @@ class TFormText : public QDialog {
   void WriteEditorLog(const QString& message, TColor colour = clBlack);  // under the editor's prefix
   void MarkLayoutChanged();  // an operator's change of the layout (not one made while restoring)
   void ClearChangeMarks();   // the text as stored: nothing to ask about
+  bool HoldsAnything() const;  // a block's text or a picture
 
   bool layoutChanged_ = false;
 
@@ -383,6 +387,7 @@ class TFormText : public QDialog {
   std::array<TOutlineImage*, MaxTextBlocks> outlines_{};
   QWidget* mainPictureRow_ = nullptr;
   QWidget* divisionPictureRow_ = nullptr;
+  std::vector<QWidget*> blockPlaceRow_;  // the block's place and size, shown with block input
   QImage preview_;    // the bitmap of ImagePreview
   QImage imagetemp_;  // the composed page after a preview
   QImage divisionImage_;

@@ -385,9 +385,17 @@ void TFormText::ClearChangeMarks() {
 }
 
 bool TFormText::HasUnsavedChanges() const {
-  if (layoutChanged_) return true;
   for (int n = 1; n <= Layout.EffectiveBlockCount(); ++n)
     if (RichEdit(n)->document()->isModified()) return true;
+  return layoutChanged_ && (Named() || HoldsAnything());
+}
+
+bool TFormText::HoldsAnything() const {
+  if (!eBGImage->text().isEmpty() || !Edit5->text().isEmpty()) return true;
+  for (int n = 1; n <= MaxTextBlocks; ++n) {
+    const QString text = RichEdit(n)->toPlainText();
+    if (!text.isEmpty() && text != QStringLiteral(" ")) return true;
+  }
   return false;
 }
 

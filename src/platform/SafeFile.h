@@ -19,6 +19,6 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes);
 bool EnsureFileExists(const QString& path);
 
 // As WriteFileWhole, and the file that was at path becomes its backup (an older backup goes).
-// When the new file cannot be put in place, the old one is put back under its own name. False
-// (with the writer's reason in error) when it could not be written.
+// When the new file cannot be put in place, the old one and the older backup are put back under
+// their own names. False (with the writer's reason in error) when it could not be written.
 bool WriteFileWithBackup(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -32,6 +32,9 @@ QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 // one thread, so the name is its own; what a crash left there is simply written over.
 QString TemporaryNameFor(const QString& path) { return path + QStringLiteral(".new~"); }
 
+// Where the older backup waits while a save with a backup puts its files in place.
+QString OlderBackupNameFor(const QString& backupPath) { return backupPath + QStringLiteral(".old~"); }
+
 // The folder the target lies in, flushed so that the rename itself survives a power cut.
 void SyncFolderOf(const QString& path) {
   const int dir = ::open(Native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -122,13 +125,26 @@ bool TWholeFileWriter::Place(const QString& backupPath) {
   const QByteArray from = Native(temporary_), to = Native(path_);
   const bool hadTarget = QFileInfo::exists(path_);
   const bool keepBackup = !backupPath.isEmpty() && hadTarget;
-  if (keepBackup && Calls().rename(to.constData(), Native(backupPath).constData()) != 0)
-    return Fail("PlatformWriteNoBackup", errno);
+  // The older backup steps aside rather than going at once: a save that fails puts the old file
+  // and it back in their places.
+  const QByteArray backup = Native(backupPath), older = Native(OlderBackupNameFor(backupPath));
+  const bool hadOlder = keepBackup && QFileInfo::exists(backupPath);
+  if (hadOlder && Calls().rename(backup.constData(), older.constData()) != 0) return Fail("PlatformWriteNoBackup", errno);
+  auto putOlderBack = [&] {
+    if (hadOlder) Calls().rename(older.constData(), backup.constData());
+  };
+  if (keepBackup && Calls().rename(to.constData(), backup.constData()) != 0) {
+    const int error = errno;
+    putOlderBack();
+    return Fail("PlatformWriteNoBackup", error);
+  }
   if (Calls().rename(from.constData(), to.constData()) != 0) {
     const int error = errno;
-    if (keepBackup) Calls().rename(Native(backupPath).constData(), to.constData());
+    if (keepBackup) Calls().rename(backup.constData(), to.constData());
+    putOlderBack();
     return Fail("PlatformWriteNotReplaced", error);
   }
+  if (hadOlder) ::unlink(older.constData());
   temporary_.clear();
   SyncFolderOf(path_);
   return true;

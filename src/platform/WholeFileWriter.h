@@ -28,8 +28,9 @@ class TWholeFileWriter {
   bool Write(const QByteArray& bytes);
   bool Write(const char* data, qint64 size);
   // Flushes to the disk, closes and puts the file in place. With a backup path, the file that was
-  // at the target becomes the backup first (an older backup goes) and is put back when the new
-  // file cannot take its place. False when anything failed; the target is then unchanged.
+  // at the target becomes the backup first (an older backup goes once the new file is in place)
+  // and is put back, with the older backup, when the new file cannot take its place. False when
+  // anything failed; the target and the backup are then unchanged.
   bool Commit(const QString& backupPath = {});
   // Commit in two steps, for files that are saved together: Finish flushes and closes the new
   // contents beside the target, Place then puts them in its place as Commit does.

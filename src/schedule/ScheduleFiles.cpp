@@ -91,10 +91,22 @@ bool CopyTail(const TListTail& tail, platform::TWholeFileWriter& to, QString* er
   return true;
 }
 
+// The file at path copied whole into the backup's writer, not yet committed.
+bool CopyForBackup(const QString& path, platform::TWholeFileWriter& backup, QString* why) {
+  QFile old(path);
+  if (!platform::OpenStoredFile(old)) {
+    *why = path + ": " + old.errorString();
+    return false;
+  }
+  if (!backup.Open()) return false;
+  const TListTail whole{path, 0, old.size(), old.size(), {}};
+  return CopyTail(whole, backup, why);
+}
+
 }  // namespace
 
 bool WriteScheduleRecords(const QString& path, const std::vector<TScheduleItem>& items, QString* error,
-                          const TListTail& tail) {
+                          const TListTail& tail, QString* backupError) {
   platform::TWholeFileWriter file(path);
   auto fail = [&] {
     if (error && !file.ErrorString().isEmpty()) *error = file.ErrorString();
@@ -104,13 +116,17 @@ bool WriteScheduleRecords(const QString& path, const std::vector<TScheduleItem>&
   for (const TScheduleItem& item : items)
     if (!file.Write(reinterpret_cast<const char*>(&item), kScheduleItemSize)) return fail();
   if (!CopyTail(tail, file, error)) return fail();
-  // The old file goes to the backup name only once the new one is complete; a failed backup does
-  // not stop the save (and leaves the older backup as it was).
-  QFile old(path);
-  if (platform::OpenStoredFile(old)) {
-    const QByteArray before = old.readAll();
-    if (old.error() == QFileDevice::NoError) platform::WriteWholeFile(ScheduleBackupPath(path), before);
-  }
+  // The old file is copied beside its backup name and takes that name only once the new file is in
+  // place: a save that fails leaves the older backup as it was, and a backup that cannot be made
+  // does not stop the save; the caller is told.
+  platform::TWholeFileWriter backup(ScheduleBackupPath(path));
+  QString backupWhy;
+  const bool hadOld = QFileInfo::exists(path);
+  const bool copied = hadOld && CopyForBackup(path, backup, &backupWhy);
   if (!file.Commit()) return fail();
+  if (hadOld && !(copied && backup.Commit()) && backupError) {
+    if (backupWhy.isEmpty()) backupWhy = backup.ErrorString();
+    *backupError = backupWhy.isEmpty() ? ScheduleBackupPath(path) : backupWhy;
+  }
   return true;
 }

@@ -55,9 +55,11 @@ bool TailUnchanged(const TListTail& tail);
 // The tail as it lies in the file just written at path, behind records whole records.
 TListTail TailWrittenTo(const QString& path, qint64 records, qint64 size);
 
-// Writes records, then the tail copied from its file, as a schedule file. The new file is written
-// completely beside the target first; only then is the existing file copied to its backup name
-// (an older backup is replaced) and the new one put in its place. On failure the old file is
-// left as it was and error tells why.
+// Writes records, then the tail copied from its file, as a schedule file. The new file and a copy
+// of the existing one are written completely beside the target first; the new file takes the
+// target's place, and only then does the copy become the backup (an older backup is replaced).
+// On failure the old file and the older backup are left as they were and error tells why. A
+// backup that cannot be made does not stop the save: it returns true with backupError telling
+// why, and the older backup stays whole.
 bool WriteScheduleRecords(const QString& path, const std::vector<TScheduleItem>& items, QString* error = nullptr,
-                          const TListTail& tail = {});
+                          const TListTail& tail = {}, QString* backupError = nullptr);

@@ -123,6 +123,54 @@ TEST_F(MainScheduleGridTest, EveryNameTypedInThePictureKindsDialogIsTaken) {
   EXPECT_EQ(Grid().Cells(1, 3), "wide.jpg");
 }
 
+// Modify on a picture whose name has blanks gives the picture editor the name with "_" for them:
+// the file, the item and the cell take the new name. When a picture of that name (in any letter
+// case) is there already, or the rename fails, nothing is renamed: the row keeps its name and
+// picture, a box and a red line say why, and no editor starts (the row once named the other
+// picture, which the next save and upload took). The row chosen by a click, Modify pressed.
+TEST_F(MainScheduleGridTest, ModifyRenamesAPictureWithBlanksOnlyWhereTheNameIsFree) {
+  const struct {
+    const char* what;
+    const char* other;  // a picture already there, or nullptr
+    bool renamed;
+  } cases[] = {
+      {"a free name", nullptr, true},
+      {"the new name is another picture", "my_logo.bmp", false},
+      {"... in other letters", "MY_LOGO.BMP", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    QDir(PathOf("Data/Image")).removeRecursively();
+    QDir().mkpath(PathOf("Data/Image"));
+    WriteFile("Data/Image/my logo.bmp", "the picture of the row");
+    if (c.other) WriteFile(QString("Data/Image/") + c.other, "another picture");
+    StartWithList("english", {MakeItem(1, kindGraphic, "my logo.bmp")});
+    ASSERT_EQ(Grid().Cells(1, 1), "my logo.bmp");
+    form_->Bench().Schedule().State.ScheduleSaved = true;
+    started_.clear();
+    opened_.clear();
+    boxes_.clear();
+    ClickCell(1, 1);
+    Press(form_->sbModify);
+    const QString name = c.renamed ? "my_logo.bmp" : "my logo.bmp";
+    EXPECT_EQ(Grid().Cells(1, 1), name);
+    EXPECT_EQ(ItemName(form_->Bench().Schedule().Schedule.Items[0]), name);
+    EXPECT_EQ(ReadFile("Data/Image/" + name), "the picture of the row");
+    if (c.other) EXPECT_EQ(ReadFile(QString("Data/Image/") + c.other), "another picture");
+    EXPECT_EQ(started_.size() + size_t(opened_.size()), c.renamed ? 1u : 0u);
+    EXPECT_EQ(form_->Bench().Schedule().State.ScheduleSaved, !c.renamed);
+    if (c.renamed) {
+      EXPECT_FALSE(QFile::exists(PathOf("Data/Image/my logo.bmp")));
+      continue;
+    }
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_TRUE(boxes_[0].message.contains("my logo.bmp cannot be renamed my_logo.bmp")) << boxes_[0].message.toStdString();
+    EXPECT_TRUE(boxes_[0].message.contains("a file of that name is there already"));
+    EXPECT_TRUE(Logged("my logo.bmp cannot be renamed my_logo.bmp"));
+  }
+}
+
 // Hold times a list holds that are none of the picker's presets (1 and 3 seconds) show as their
 // numbers, and the preview plays the row with that hold.
 TEST_F(MainScheduleGridTest, StoredHoldTimesShowAndPlayAsStored) {

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +110,42 @@ TEST_F(TotSetupHubTest, TheServiceKeysAndTheMenuSetupReachTheOpenHub) {
   EXPECT_TRUE(macShown);
   EXPECT_TRUE(delayShown);
   EXPECT_TRUE(addressShown);
+}
+
+// The hub's button opens the menu's own menu set-up window, with the same captions, at the first
+// start (the built-in texts) and at the next one (the texts of the language file the first start
+// wrote, which differ for some of this window's keys), clicked at the button's place.
+TEST_F(TotSetupHubTest, TheHubOpensTheMenusMenuSetupWindowWithItsCaptions) {
+  WriteFile("Vantoric.ini", "[Main]\r\nLang=korea\r\n");
+  const QStringList expected[] = {{"메뉴 표시 설정 창", "메뉴 그룹 선택", "멀티통신설정"},
+                                  {"메뉴 설정 창", "전체 표시 선택", "다중통신설정"}};
+  for (const QStringList& captions : expected) {
+    SCOPED_TRACE(captions.first().toStdString());
+    form_.reset();
+    Start();
+    auto captionsOf = [](QDialog& d) {
+      auto& w = static_cast<TFormMenuSetup&>(d);
+      return QStringList{w.windowTitle(), w.rgDisplayForm->title(), w.rbMulti->text()};
+    };
+    QStringList fromMenu, fromHub;
+    onDialog_ = [&](QDialog& d) {
+      if (qobject_cast<TFormMenuSetup*>(&d)) fromMenu = captionsOf(d);
+      return 0;
+    };
+    Choose("mmMenuSetup");
+    WithHub([&](TFormTotSetup& hub) {
+      onDialog_ = [&](QDialog& d) {
+        if (qobject_cast<TFormMenuSetup*>(&d)) fromHub = captionsOf(d);
+        return 0;
+      };
+      hub.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&hub));
+      ASSERT_TRUE(hub.BMenuSetup->isVisible());
+      QTest::mouseClick(hub.BMenuSetup, Qt::LeftButton, {}, hub.BMenuSetup->rect().center());
+    });
+    EXPECT_EQ(fromMenu, captions);
+    EXPECT_EQ(fromHub, fromMenu);
+  }
 }
 
 // The menu set-up run from the open hub's own button switches the link mode and the sign list:

@@ -70,16 +70,25 @@ TEST_F(EtcCommandsTest, TheModuleTypeGoesOutAndIntoTheBlock) {
   EXPECT_EQ(enabled_, 2);
 }
 
-TEST_F(EtcCommandsTest, ATypeOutsideTheListIsRefused) {
-  TBoardSim& sim = NewSim();
-  UseSingleBoard(sim);
-  settings_.ProgramType = 2;
-  EXPECT_FALSE(Commands().SendDisplayType({}, 18, 0, Counted()));
-  EXPECT_TRUE(sim.received.empty());
-  EXPECT_FALSE(QFile::exists(PathOf("Memory/Write/param000.set")));
-  ASSERT_EQ(services_.log.size(), 1u);
-  EXPECT_EQ(services_.log[0].colour, clRed);
-  EXPECT_EQ(disabled_, 0);
+// A type or a colour order outside its list (RGB to BGR, 0 to 5) names no module: nothing goes
+// to the board or into the block, and the refusal is logged in red.
+TEST_F(EtcCommandsTest, ATypeOrColourOrderOutsideTheListIsRefused) {
+  const struct {
+    int depth, type, colour;
+  } cases[] = {{2, 18, 0}, {8, 1, 6}, {8, 1, -1}, {24, 1, 0xFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("depth %1, type %2, colour %3").arg(c.depth).arg(c.type).arg(c.colour).toStdString());
+    services_.log.clear();
+    TBoardSim& sim = NewSim();
+    UseSingleBoard(sim);
+    settings_.ProgramType = c.depth;
+    EXPECT_FALSE(Commands().SendDisplayType({}, c.type, c.colour, Counted()));
+    EXPECT_TRUE(sim.received.empty());
+    EXPECT_FALSE(QFile::exists(PathOf("Memory/Write/param000.set")));
+    ASSERT_EQ(services_.log.size(), 1u);
+    EXPECT_EQ(services_.log[0].colour, clRed);
+    EXPECT_EQ(disabled_, 0);
+  }
 }
 
 // In the removable-drive mode nothing is sent: one line, and the block gets the bytes.

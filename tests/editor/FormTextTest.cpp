@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -520,6 +521,82 @@ TEST_F(TTextEditorTest, OpeningAfterALayoutChangeAsksAndOpenedTextAsksNothing) {
   editor->close();
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(services_.boxes.size(), 1u);
+}
+
+// A new text nobody typed into asks nothing, whatever mode the operator looked at it in; once
+// it holds text, or is a file of its own, a change asks as before. Ticks at the box's place.
+TEST_F(TTextEditorTest, AnUntouchedNewTextAsksNothingInAdvancedEdit) {
+  auto tick = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+  {
+    auto editor = MakeEditor(6, 2, 8);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    tick(editor->cbQuality);
+    ASSERT_TRUE(editor->cbQuality->isChecked());
+    tick(editor->cbBlockCnt);
+    ASSERT_TRUE(editor->cbBlockCnt->isChecked());
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(services_.boxes.empty()) << services_.boxes.size();
+  }
+  {
+    auto editor = MakeEditor(6, 2, 8);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    tick(editor->cbQuality);
+    QTest::keyClicks(editor->RichEdit(1), "typed");
+    services_.answers.enqueue(mrNo);
+    editor->close();
+    EXPECT_EQ(services_.boxes.size(), 1u) << "typed text asks";
+  }
+  services_.boxes.clear();
+  {
+    auto editor = MakeEditor(6, 2, 8);
+    saveAnswers_.enqueue(settings_.ImageDir + "/empty.dat");
+    ASSERT_TRUE(editor->NSaveAsClick());
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    tick(editor->cbQuality);
+    services_.answers.enqueue(mrNo);
+    editor->close();
+    EXPECT_EQ(services_.boxes.size(), 1u) << "the mode of a file of its own is part of it";
+  }
+}
+
+// With Advanced Edit on, every caption and number box of the block panel and the format bar
+// shows whole, in both languages, with and without block input: none is narrower than its text,
+// and none lies partly outside the panel that holds it.
+TEST_F(TTextEditorTest, AdvancedEditShowsEveryCaptionAndNumberWhole) {
+  auto tick = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+  const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+  for (const char* language : {"korea", "english"}) {
+    for (const bool blocks : {false, true}) {
+      SCOPED_TRACE(std::string(language) + (blocks ? ", block input" : ""));
+      UseLanguage(language);
+      auto editor = MakeEditor(12, 4, 8);
+      editor->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+      tick(editor->cbQuality);
+      if (blocks) tick(editor->cbBlockCnt);
+      ASSERT_EQ(editor->cbBlockCnt->isChecked(), blocks);
+      QApplication::processEvents();
+      QStringList cut;
+      for (QWidget* w : editor->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(editor.get()) || w->isWindow()) continue;
+        for (QWidget* p = w; p->parentWidget() && p != editor.get(); p = p->parentWidget())
+          if (!p->parentWidget()->rect().contains(p->geometry()))
+            cut << w->objectName() + " outside " + p->parentWidget()->objectName();
+        if (auto* label = qobject_cast<QLabel*>(w); label && !CutLabelCaption(*label).isEmpty())
+          cut << label->objectName() + " " + CutLabelCaption(*label);
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(w); spin && spin->width() < spin->sizeHint().width())
+          cut << QString("%1: needs %2, has %3").arg(spin->objectName()).arg(spin->sizeHint().width()).arg(spin->width());
+      }
+      cut.removeDuplicates();
+      EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();
+      if (!dir.isEmpty())
+        EXPECT_TRUE(editor->grab().save(QString("%1/texteditor-advanced-%2%3.png").arg(dir, language, blocks ? "-blocks" : "")));
+    }
+  }
 }
 
 // --- File commands ---

@@ -234,9 +234,9 @@ TEST_F(DisplaySettingsTest, AGroupIsSavedWholeOrNotAtAll) {
     int calls = 0;
     TGroupFiles after;
     {
-      TInjectedCallFailure count(0);
+      TInjectedWriteFailure count(TInjectedWriteFailure::TNthCall{0});
       ASSERT_TRUE(SaveDisplaySettings(files_, s, c.kind));
-      calls = TInjectedCallFailure::Calls();
+      calls = TInjectedWriteFailure::CallsMade();
       after = now();
     }
     ASSERT_NE(after.ini, before.ini);
@@ -247,7 +247,7 @@ TEST_F(DisplaySettingsTest, AGroupIsSavedWholeOrNotAtAll) {
       restore();
       bool saved = true;
       {
-        TInjectedCallFailure fail(n);
+        TInjectedWriteFailure fail(TInjectedWriteFailure::TNthCall{n});
         saved = SaveDisplaySettings(files_, s, c.kind);
       }
       EXPECT_FALSE(saved) << "a failed call of the writer was not reported";

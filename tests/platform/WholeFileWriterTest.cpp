@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 #include "platform/WholeFileWriter.h"
 #include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
@@ -135,6 +136,42 @@ TEST_F(WholeFileWriterTest, AnInjectedFailureAtAnyStepLeavesTheOldFile) {
   }
 }
 
+// The saves that keep a backup, with each call of the writer failed in turn (a write, the flush,
+// the close, each rename): a save that fails leaves the old file and the older backup as they
+// were (a failed last rename once put the old file back but lost the older backup), and leaves
+// nothing behind; with no call failed the old file becomes the backup.
+TEST_F(WholeFileWriterTest, EachCallFailedInTurnKeepsTheOldFileAndTheOlderBackup) {
+  const std::vector<TSaver> savers = {
+      {"Commit with backup",
+       [](const QString& path) {
+         TWholeFileWriter writer(path);
+         return writer.Open() && writer.Write(kNewContents) && writer.Commit(BackupPathOf(path));
+       }},
+      {"WriteFileWithBackup", [](const QString& path) { return WriteFileWithBackup(path, kNewContents); }},
+  };
+  const QString backup = PathOf("Sys/Vantoric.~ini");
+  for (const TSaver& saver : savers) {
+    SCOPED_TRACE(saver.name);
+    int calls = 0;
+    for (int n = 0; n == 0 || n <= calls; ++n) {
+      SCOPED_TRACE(n);
+      WriteFile("Sys/Vantoric.ini", OldSettings());
+      WriteFile("Sys/Vantoric.~ini", "older backup");
+      bool saved = false;
+      {
+        TInjectedWriteFailure inject(TInjectedWriteFailure::TNthCall{n});
+        saved = saver.save(Target());
+        if (n == 0) calls = TInjectedWriteFailure::CallsMade();
+      }
+      EXPECT_EQ(saved, n == 0);
+      EXPECT_EQ(ReadAll(Target()), saved ? kNewContents : OldSettings());
+      EXPECT_EQ(ReadAll(backup), saved ? OldSettings() : QByteArray("older backup"));
+      EXPECT_EQ(OtherFiles(PathOf("Sys"), {"Vantoric.ini", "Vantoric.~ini", "Vantoric.ini.bak"}), QStringList());
+    }
+    EXPECT_GE(calls, 5) << "a write, the flush, the close and two renames at least";
+  }
+}
+
 TEST_F(WholeFileWriterTest, TheReasonIsGiven) {
   QString error;
   {
@@ -195,9 +232,9 @@ TEST_F(WholeFileWriterTest, FilesSavedTogetherStandOrFallTogether) {
   int calls = 0;
   {
     // Every call once: three files written, flushed, closed, put in place, two of them kept aside.
-    TInjectedCallFailure count(0);
+    TInjectedWriteFailure count(TInjectedWriteFailure::TNthCall{0});
     ASSERT_TRUE(platform::WriteWholeFiles(files));
-    calls = TInjectedCallFailure::Calls();
+    calls = TInjectedWriteFailure::CallsMade();
   }
   EXPECT_EQ(calls, 3 * 4 + 2);
   EXPECT_EQ(ReadAll(Target()), kNewContents);
@@ -210,7 +247,7 @@ TEST_F(WholeFileWriterTest, FilesSavedTogetherStandOrFallTogether) {
     QFile::remove(PathOf("Sys/new.dat"));
     QString error;
     {
-      TInjectedCallFailure fail(n);
+      TInjectedWriteFailure fail(TInjectedWriteFailure::TNthCall{n});
       EXPECT_FALSE(platform::WriteWholeFiles(files, &error));
     }
     EXPECT_FALSE(error.isEmpty());

@@ -226,6 +226,8 @@ struct TInjection {
   int error = ENOSPC;
   long long bytesLeft = 0;
   int failures = 0;
+  int nth = -1;  // the n-th call mode when 0 or more
+  int calls = 0;
   platform::TFileWriteCalls system{};
 };
 TInjection& Injection() {
@@ -239,8 +241,12 @@ int Failed() {
   return -1;
 }
 
+// In the n-th call mode: counts the call and says whether it is the one to fail.
+bool NthCallFails() { return ++Injection().calls == Injection().nth; }
+
 ssize_t FailingWrite(int fd, const void* data, size_t size) {
   TInjection& in = Injection();
+  if (in.nth >= 0) return NthCallFails() ? Failed() : in.system.write(fd, data, size);
   if (in.call != TInjectedWriteFailure::TCall::Write) return in.system.write(fd, data, size);
   if (in.bytesLeft <= 0) return Failed();
   const size_t now = std::min<size_t>(size, static_cast<size_t>(in.bytesLeft));
@@ -248,16 +254,21 @@ ssize_t FailingWrite(int fd, const void* data, size_t size) {
   if (n > 0) in.bytesLeft -= n;
   return n;
 }
+// Whether this call of the kind fails, in either mode.
+bool Fails(TInjectedWriteFailure::TCall call) {
+  return Injection().nth >= 0 ? NthCallFails() : Injection().call == call;
+}
+
 int FailingFsync(int fd) {
-  return Injection().call == TInjectedWriteFailure::TCall::Fsync ? Failed() : Injection().system.fsync(fd);
+  return Fails(TInjectedWriteFailure::TCall::Fsync) ? Failed() : Injection().system.fsync(fd);
 }
 int FailingClose(int fd) {
-  if (Injection().call != TInjectedWriteFailure::TCall::Close) return Injection().system.close(fd);
+  if (!Fails(TInjectedWriteFailure::TCall::Close)) return Injection().system.close(fd);
   Injection().system.close(fd);  // the descriptor goes all the same, as close(2) does
   return Failed();
 }
 int FailingRename(const char* from, const char* to) {
-  return Injection().call == TInjectedWriteFailure::TCall::Rename ? Failed() : Injection().system.rename(from, to);
+  return Fails(TInjectedWriteFailure::TCall::Rename) ? Failed() : Injection().system.rename(from, to);
 }
 
 }  // namespace
@@ -268,59 +279,17 @@ TInjectedWriteFailure::TInjectedWriteFailure(TCall call, int error, long long by
   in.error = error;
   in.bytesLeft = bytesFirst;
   in.failures = 0;
+  in.nth = -1;
+  in.calls = 0;
   in.system = platform::SetFileWriteCalls({FailingWrite, FailingFsync, FailingClose, FailingRename});
+}
+
+TInjectedWriteFailure::TInjectedWriteFailure(TNthCall nth, int error) : TInjectedWriteFailure(TCall::Write, error) {
+  Injection().nth = nth.n;
 }
 
 TInjectedWriteFailure::~TInjectedWriteFailure() { platform::SetFileWriteCalls(Injection().system); }
 
 int TInjectedWriteFailure::Failures() { return Injection().failures; }
 
-// ---- one injected failure among the calls --------------------------------------------------------
-
-namespace {
-
-struct TCallInjection {
-  int failing = 0;
-  int error = ENOSPC;
-  int calls = 0;
-  platform::TFileWriteCalls system{};
-};
-TCallInjection& CallInjection() {
-  static TCallInjection injection;
-  return injection;
-}
-
-// True when this call is the one to fail (errno is then set).
-bool FailsNow() {
-  TCallInjection& in = CallInjection();
-  if (++in.calls != in.failing) return false;
-  errno = in.error;
-  return true;
-}
-
-ssize_t CountedWrite(int fd, const void* data, size_t size) {
-  return FailsNow() ? -1 : CallInjection().system.write(fd, data, size);
-}
-int CountedFsync(int fd) { return FailsNow() ? -1 : CallInjection().system.fsync(fd); }
-int CountedClose(int fd) {
-  if (!FailsNow()) return CallInjection().system.close(fd);
-  const int error = errno;
-  CallInjection().system.close(fd);  // the descriptor goes all the same, as close(2) does
-  errno = error;
-  return -1;
-}
-int CountedRename(const char* from, const char* to) { return FailsNow() ? -1 : CallInjection().system.rename(from, to); }
-
-}  // namespace
-
-TInjectedCallFailure::TInjectedCallFailure(int n, int error) {
-  TCallInjection& in = CallInjection();
-  in.failing = n;
-  in.error = error;
-  in.calls = 0;
-  in.system = platform::SetFileWriteCalls({CountedWrite, CountedFsync, CountedClose, CountedRename});
-}
-
-TInjectedCallFailure::~TInjectedCallFailure() { platform::SetFileWriteCalls(CallInjection().system); }
-
-int TInjectedCallFailure::Calls() { return CallInjection().calls; }
+int TInjectedWriteFailure::CallsMade() { return Injection().calls; }

@@ -63,25 +63,20 @@ class TInjectedWriteFailure {
   enum class TCall { Write, Fsync, Close, Rename };
   // The call fails once bytesFirst bytes have been written (for Write), or at once (the others).
   explicit TInjectedWriteFailure(TCall call, int error = ENOSPC, long long bytesFirst = 0);
+  // Only the n-th of the writer's calls fails (counted from 1 over its writes, flushes, closes and
+  // renames together, whichever writer makes them); every other call goes through. With n 0 none
+  // fails: the calls are only counted, so that a test can then fail each of them in turn.
+  struct TNthCall {
+    int n;
+  };
+  explicit TInjectedWriteFailure(TNthCall nth, int error = ENOSPC);
   ~TInjectedWriteFailure();
   TInjectedWriteFailure(const TInjectedWriteFailure&) = delete;
   TInjectedWriteFailure& operator=(const TInjectedWriteFailure&) = delete;
 
   // How often the failing call was made.
   static int Failures();
+  // The writer's calls made so far while this lives (counted in the n-th call mode).
+  static int CallsMade();
 };
 
-// By injection, one call at a time: while a TInjectedCallFailure lives, the n-th call the
-// whole-file writer makes (write, flush, close and rename counted together from 1) fails with the
-// chosen error and every other call goes through; n = 0 fails none and only counts them. A save
-// run once with n = 0 tells how many calls it makes, so each can be failed in turn.
-class TInjectedCallFailure {
- public:
-  explicit TInjectedCallFailure(int n, int error = ENOSPC);
-  ~TInjectedCallFailure();
-  TInjectedCallFailure(const TInjectedCallFailure&) = delete;
-  TInjectedCallFailure& operator=(const TInjectedCallFailure&) = delete;
-
-  // The calls made so far, the failed one included.
-  static int Calls();
-};

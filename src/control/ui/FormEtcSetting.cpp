@@ -55,15 +55,13 @@ int TFormEtcSetting::LanguageIndexOf(const QString& name) {
   return 1;
 }
 
-// The built-in notice of a scan type: its duty and the boards and modules it is for.
+// The heading of a scan type's built-in notice: the duty its depth's list gives it and the boards
+// it is for; empty where the notice has no heading.
 QString TFormEtcSetting::NoticeText(const TAppServices& services, int programType, int displayType) {
-  const QStringList names = ScanTypeDisplayNames(programType);
-  if (displayType < 0 || displayType >= names.size()) return "Notice : ";
-  const QString name = names[displayType];
-  bool ok = false;
-  const int scan = name.section('D', 0, 0).toInt(&ok);
+  const int duty = ScanTypeDuty(programType, displayType);
+  if (duty <= 0) return {};
   const char* boards = programType == 2 ? "ControlNoticeTwoColour" : programType == 24 ? "ControlNoticeFullColour" : "ControlNoticeBoards";
-  return "Notice : " + services.UiText("ControlNoticeModules").arg(DutyText(services, ok ? scan : 16), services.UiText(boards));
+  return services.UiText("ControlNoticeModules").arg(DutyText(services, duty), services.UiText(boards));
 }
 
 QString TFormEtcSetting::ModelText(const TAppServices& services, int programType, int displayType) {
@@ -391,7 +389,8 @@ int TFormEtcSetting::LanguageChoice() const {
 }
 
 void TFormEtcSetting::cbDispTypeClick() {
-  laNotice->setText(NoticeText(c_.services, c_.settings.ProgramType, cbDispType->currentIndex()));
+  laNotice->setText(c_.services.UiText("ControlNotice") + " " +
+                    NoticeText(c_.services, c_.settings.ProgramType, cbDispType->currentIndex()));
   laModel->setText(ModelText(c_.services, c_.settings.ProgramType, cbDispType->currentIndex()));
 }
 

@@ -28,7 +28,8 @@ class TFormEtcSetting : public QDialog {
   // The language name of a combo position: 0 korea, 1 english, 2 japan, 3 china, 4 arap, else english.
   static QString LanguageNameOf(int index);
   static int LanguageIndexOf(const QString& name);
-  // The notes of a display type: "Notice : ..." and "Model : ...".
+  // The notes of a display type: the heading of its built-in notice (empty when it has none) and
+  // "Model : ...".
   static QString NoticeText(const TAppServices& services, int programType, int displayType);
   static QString ModelText(const TAppServices& services, int programType, int displayType);
   // The colour a fill sends (laScreenColor's).

@@ -85,7 +85,8 @@ void TFormLEDSet::FormCreate() {
   TntLabel2->setVisible(!twoColour);
   cbDispColor->setVisible(!twoColour);
   cbDispColor->setCurrentIndex(twoColour ? 0 : std::clamp(c_.settings.ColorOder, 0, cbDispColor->count() - 1));
-  notesUnreadable_ = !ReadLedModuleNotices(NoticeFilePath(), &notices_, c_.services);
+  notesUnreadable_ = !ReadLedModuleNotices(NoticeFilePath(), &notices_, c_.services, &notesDamaged_);
+  notesAsRead_ = notices_.Bytes();
   eUserNotice->setPlainText(notices_.Note(ProgramType(), lbDispType->currentRow()));
   PaintTypes();
   PrepareTargetCombo(true);
@@ -106,8 +107,10 @@ void TFormLEDSet::PaintTypes() {
 
 void TFormLEDSet::lbDispTypeClick() {
   const int type = lbDispType->currentRow();
-  eNotice->setPlainText(TFormEtcSetting::NoticeText(c_.services, ProgramType(), type) + "\r\n" +
-                        TFormEtcSetting::ModelText(c_.services, ProgramType(), type));
+  // Under its "Notice :" label: the duty heading, where the type's notice has one, then the models.
+  const QString heading = TFormEtcSetting::NoticeText(c_.services, ProgramType(), type);
+  const QString models = TFormEtcSetting::ModelText(c_.services, ProgramType(), type);
+  eNotice->setPlainText(heading.isEmpty() ? models : heading + "\r\n" + models);
   eUserNotice->setPlainText(notices_.Note(ProgramType(), type));
   cbDispColor->setCurrentIndex(notices_.ColourOrder(ProgramType(), type));
   PaintTypes();
@@ -118,10 +121,11 @@ void TFormLEDSet::BSaveClick() {
   notices_.SetNote(ProgramType(), type, eUserNotice->toPlainText());
   notices_.SetColourOrder(ProgramType(), type, cbDispColor->currentIndex());
   // Notes read from a file that could not be read are empty, not the file's: they never replace it.
+  // A damaged file stays as it is until the operator saves a change.
   if (notesUnreadable_)
     c_.services.WriteLog("", c_.services.UiText("ControlNotesNotReplaced").arg(NoticeFilePath()), clRed);
-  else
-    WriteLedModuleNotices(NoticeFilePath(), notices_, c_.services);
+  else if ((!notesDamaged_ || notices_.Bytes() != notesAsRead_) && WriteLedModuleNotices(NoticeFilePath(), notices_, c_.services))
+    notesDamaged_ = false;
   PaintTypes();
 }
 

@@ -39,5 +39,7 @@ class TFormLEDSet : public THardwareWindow {
 
   TLedModuleNotices notices_;
   bool notesUnreadable_ = false;  // the notes file was there but could not be read
+  bool notesDamaged_ = false;     // ... or was damaged: it stays until a change is saved
+  QByteArray notesAsRead_;        // the notes as the window took them from the file
   TEtcCommands etc_;
 };

@@ -123,6 +123,13 @@ const TTextRow kProgramTexts[] = {
      "The list was written, but it is not ready to send:\r\nthese item files cannot be read.\r\n%1"},
     {"ScheduleNotShownSaved", "표시되지 않은 항목 %1개를 표시목록 뒤에 함께 저장했습니다.",
      "%1 items not shown are saved behind the list."},
+    {"ScheduleBackupNotWritten",
+     "%1 파일은 저장했지만 백업 파일 %2을(를) 만들지 못했습니다 (%3). 백업 파일에는 저장하기 전의 표시목록이 없습니다.",
+     "%1 was saved, but its backup %2 could not be written (%3): the backup does not hold the list as it was before this save."},
+    {"ScheduleRenameRefused", "%1의 이름을 %2(으)로 바꿀 수 없어 그대로 둡니다 (%3).",
+     "%1 cannot be renamed %2 (%3): it keeps its name."},
+    {"ScheduleRenameTaken", "그 이름의 파일이 이미 있습니다", "a file of that name is there already"},
+    {"EffectNotOpened", "%1: 표시목록이 저장되지 않아 열지 않았습니다.", "%1: not opened, the list was not saved."},
 
     // render, editor
     {"RenderTextDataPrefix", "텍스트 데이터", "Text data"},
@@ -259,6 +266,8 @@ const TTextRow kProgramTexts[] = {
     // control
     {"ControlLedTypeRefused", "LED 모듈 타입 %1은(는) 이 전광판의 색 깊이 목록에 없습니다: 보내지 않았습니다",
      "LED module type %1 is not in the list of this board's colour depth: nothing sent"},
+    {"ControlColourOrderRefused", "색 순서 %1은(는) 목록(RGB ~ BGR)에 없습니다: 보내지 않았습니다",
+     "Colour order %1 is not in the list (RGB to BGR): nothing sent"},
     {"ControlFieldRefused", "%1 : \"%2\"은(는) 올바른 값(%3 ~ %4)이 아닙니다. 저장하거나 보내지 않았습니다",
      "%1 : \"%2\" is not a valid value (%3 to %4); nothing was stored or sent"},
     {"ControlLanDefaultServer", "전광판에서 서버 주소를 읽지 못했습니다. 기본 서버 주소 %1, 포트 %2를 보내시겠습니까?",
@@ -274,6 +283,11 @@ const TTextRow kProgramTexts[] = {
     {"AutoTransferTooManyPages", "%1 페이지: 최대 %2 페이지", "%1 pages: at most %2"},
     {"ControlNotesShort", "%1 : 짧은 파일(%3 바이트 중 %2 바이트)이라 나머지는 비워 둡니다",
      "%1 : short file (%2 of %3 bytes), the rest left empty"},
+    {"ControlNotesDamaged",
+     "%1 파일이 손상되었습니다(위치 %2): 색 순서 값 %3은(는) 목록에 없어 RGB로 표시합니다. 메모나 색 순서를 바꾸어 "
+     "저장할 때까지 파일은 그대로 둡니다.",
+     "%1 is damaged (at byte %2): colour order %3 is not in the list, so RGB is shown; the file stays as it is until a "
+     "note or colour order is changed and saved"},
     // The built-in notices of the LED module types.
     {"ControlNoticeModules", "%2용 %1 모듈", "%1 modules for %2"},
     {"ControlNoticeDuty", "%1 듀티", "%1 duty"},

@@ -33,12 +33,12 @@ void ReopenEditedList(const TAdvancedEditorCommandContext& c) {
   // A background-type list shown is the open background list, as after the main window's open:
   // a transfer sends the list on show.
   if (IsBackgroundTypeList(path)) w.Settings.BackgroundListPath = path;
-  c.services.WriteLog("", QString("TFormEffect: %1 %2").arg(path, opened ? "[OPEN]" : "[FAIL]"), opened ? clBlack : clRed);
+  // The open has logged the list's outcome by its name.
 }
 
 void BQSchduleClick(const TCommandTable& table, const TAdvancedEditorCommandContext& c) {
   if (!SaveBeforeOpening(table, c)) {
-    c.services.WriteLog("", "TFormEffect [NOT OPENED]");
+    c.services.WriteLog("", c.services.UiText("EffectNotOpened").arg(c.services.UiText("FormEffectCaption")), clRed);
     return;
   }
   const TAdvancedEditorSettings settings = c.editor();
@@ -46,7 +46,6 @@ void BQSchduleClick(const TCommandTable& table, const TAdvancedEditorCommandCont
   c.openEditor = editor.get();
   c.runDialog(*editor);
   const int tag = editor->Tag;
-  c.services.WriteLog("", QString("TFormEffect [CLOSE] %1").arg(tag));
   // Whatever the editor did to the records, the main list starts anew without a question.
   c.workspace.State.SkipSaveQuestion = true;
   table.Run("sbNew");

@@ -95,16 +95,34 @@ void TScheduleModify::PaintBranch(int row, QString name) {
     ShowCannotRead(name);
     return;
   }
-  // The picture editor is given a name without blanks: the file, the item and the cell follow.
+  // The picture editor is given a name without blanks: the file, the item and the cell follow,
+  // and only once the file has it.
   if (name.contains(' ')) {
     QString renamed = QString(name).replace(' ', '_');
-    QFile::rename(platform::FindPathNoCase(path), settings_.ImageFolder + "/" + renamed);
+    if (!RenamePicture(name, renamed)) return;
     SetNameField(schedule_.Items[size_t(row)].FileName, renamed);
     SetGridCellText(grid_.Grid(), row, colFile, renamed);
     name = renamed;
   }
   editors_.RunPaint(settings_.ImageFolder + "/" + name);
   state_.ScheduleSaved = false;
+}
+
+bool TScheduleModify::RenamePicture(const QString& name, const QString& renamed) {
+  const QString target = settings_.ImageFolder + "/" + renamed;
+  QString why;
+  // Another picture of that name is never replaced, nor one that differs only in its letters.
+  if (QFileInfo::exists(platform::FindPathNoCase(target))) {
+    why = services_.UiText("ScheduleRenameTaken");
+  } else {
+    QFile file(platform::FindPathNoCase(settings_.ImageFolder + "/" + name));
+    if (file.rename(target)) return true;
+    why = file.errorString();
+  }
+  const QString text = services_.UiText("ScheduleRenameRefused").arg(name, renamed, why);
+  services_.WriteLog(QString(), text, clRed);
+  ShowNotice(services_, text, clRed);
+  return false;
 }
 
 bool TScheduleModify::MessageBranch(int row, const QString& name, int kind) {

@@ -17,6 +17,9 @@ class TScheduleModify {
 
  private:
   void PaintBranch(int row, QString name);
+  // The picture name renamed in the image folder; false, said in a box and in red, when a file
+  // of the new name (in any letter case) is there or the rename fails.
+  bool RenamePicture(const QString& name, const QString& renamed);
   bool MessageBranch(int row, const QString& name, int kind);
   void TextEditorBranch(int row, const QString& name, const QString& ext);
   void ApplyTextDefaults(int row, const QByteArray& layout, bool animation);

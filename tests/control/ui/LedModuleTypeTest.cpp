@@ -69,6 +69,43 @@ TEST_F(LedModuleTypeTest, TheListsOfEachDepth) {
   EXPECT_FALSE(window.cbDispColor->isVisible());
 }
 
+// The built-in notice of a type, clicked in the list: its duty heading by the table of the depth
+// (not by the scan number in the name: 02D and 32D types are static, the general list's last
+// type has no heading, only its model line), under the "Notice :" label and not after it again.
+TEST_F(LedModuleTypeTest, TheNoticeNamesTheDutyOfTheDepthsTable) {
+  const struct {
+    int depth;
+    int index;
+    const char* heading;  // nullptr: no heading line
+  } cases[] = {
+      {2, 0, "1/16 duty modules for two-colour boards"}, {2, 11, "1/8 duty modules for two-colour boards"},
+      {2, 12, "1/4 duty modules for two-colour boards"}, {2, 16, "static modules for two-colour boards"},
+      {24, 1, "1/16 duty modules for full-colour boards"}, {24, 2, "1/8 duty modules for full-colour boards"},
+      {24, 12, "1/4 duty modules for full-colour boards"}, {24, 13, "static modules for full-colour boards"},
+      {24, 16, "static modules for full-colour boards"}, {8, 14, "1/8 duty modules for boards"},
+      {8, 20, "1/4 duty modules for boards"}, {8, 21, "static modules for boards"},
+      {3, 22, "static modules for boards"}, {8, 25, "static modules for boards"}, {8, 26, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("depth %1, type %2").arg(c.depth).arg(c.index).toStdString());
+    settings_.ProgramType = c.depth;
+    TFormLEDSet window(Context(), Sections());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QListWidgetItem* item = window.lbDispType->item(c.index);
+    ASSERT_NE(item, nullptr);
+    window.lbDispType->scrollToItem(item);
+    QTest::mouseClick(window.lbDispType->viewport(), Qt::LeftButton, {},
+                      window.lbDispType->visualItemRect(item).center());
+    ASSERT_EQ(window.lbDispType->currentRow(), c.index);
+    EXPECT_EQ(window.laNotice->text(), "Notice :");
+    const QStringList lines = window.eNotice->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), c.heading ? 2 : 1) << window.eNotice->toPlainText().toStdString();
+    if (c.heading) EXPECT_EQ(lines[0].trimmed().toStdString(), c.heading);
+    EXPECT_TRUE(lines.back().startsWith("Model : ")) << lines.back().toStdString();
+  }
+}
+
 TEST_F(LedModuleTypeTest, NotesAndColourOrdersArKeptPerType) {
   settings_.ProgramType = 24;
   settings_.ColorOder = 4;
@@ -105,6 +142,59 @@ TEST_F(LedModuleTypeTest, AShortNotesFileIsTakenAsFarAsItGoes) {
   EXPECT_EQ(window.Notices().Note(24, 1), "kept");
   EXPECT_EQ(window.Notices().ColourOrder(24, 1), 0);
   EXPECT_TRUE(services_.Logged("short file"));
+}
+
+// Colour orders outside the list in the notes file (7 for type 1, 0xFF for type 2 of the other
+// list): the file is named as damaged, those types show RGB (the combo is never empty), the send
+// carries RGB's code 1 (never 0), and the file stays as it is until the operator saves a change;
+// that save writes only values of the list. Clicks at the controls' places.
+TEST_F(LedModuleTypeTest, AColourOrderOutsideTheListIsNamedShownAsRgbAndNeverSent) {
+  TLedModuleNotices n;
+  n.SetNote(24, 1, "kept");
+  QByteArray damaged = n.Bytes();
+  damaged[12030 + 1] = 7;
+  damaged[12030 + 2] = char(0xFF);
+  WriteFile("Sys/LEDModuleNoticeData.dat", damaged);
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  settings_.ProgramType = 24;
+  TFormLEDSet window(Context(), Sections());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(services_.LoggedIn(NotesPath() + " is damaged (at byte 12031)", clRed));
+  auto clickType = [&](int index) {
+    QListWidgetItem* item = window.lbDispType->item(index);
+    window.lbDispType->scrollToItem(item);
+    QTest::mouseClick(window.lbDispType->viewport(), Qt::LeftButton, {}, window.lbDispType->visualItemRect(item).center());
+    ASSERT_EQ(window.lbDispType->currentRow(), index);
+  };
+  for (int type : {1, 2}) {
+    clickType(type);
+    EXPECT_EQ(window.cbDispColor->currentIndex(), 0) << type;
+    EXPECT_EQ(window.cbDispColor->currentText(), "RGB") << type;
+  }
+  clickType(1);
+  Click(window.DataSend);
+  const QStringList sent = Requests(sim, 0x49);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].split(' ').value(4), "01") << sent[0].toStdString();
+  EXPECT_EQ(ReadFile("Sys/LEDModuleNoticeData.dat"), damaged) << "nothing changed: the file stays";
+  Click(window.BitBtnOk);
+  EXPECT_EQ(settings_.ColorOder, 0);
+  EXPECT_EQ(ReadFile("Sys/LEDModuleNoticeData.dat"), damaged) << "closed unchanged: the file stays";
+
+  TFormLEDSet again(Context(), Sections());
+  again.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+  again.lbDispType->setCurrentRow(1);
+  again.cbDispColor->setCurrentIndex(3);
+  Click(again.BSave);
+  const QByteArray saved = ReadFile("Sys/LEDModuleNoticeData.dat");
+  ASSERT_EQ(saved.size(), 12060);
+  EXPECT_EQ(saved[12030 + 1], 3);
+  EXPECT_EQ(saved[12030 + 2], 0) << "written as the RGB it showed";
+  EXPECT_EQ(saved.left(12000), damaged.left(12000)) << "the notes as they were";
+  for (int i = 12000; i < 12060; ++i) EXPECT_LE(quint8(saved[i]), 5) << i;
 }
 
 TEST_F(LedModuleTypeTest, TheSendGoesOutAndCloseTakesTheChoice) {

@@ -73,8 +73,9 @@ class FormEffectCommandTest : public TFormEffectTest {
 };
 
 // The question while the main list is unsaved: Cancel, and Yes with a save that does not end
-// saved, keep the editor shut; No, a box closed otherwise and a saved Yes open it. Whenever it
-// ran, the main list starts anew without a question; the default list is not reopened.
+// saved, keep the editor shut, which the log says in red in the operator's words; No, a box
+// closed otherwise and a saved Yes open it. Whenever it ran, the main list starts anew without a
+// question; the default list is not reopened. No line of the log is a developer's.
 TEST_F(FormEffectCommandTest, TheSaveQuestionBeforeTheEditor) {
   struct TCase {
     const char* what;
@@ -96,6 +97,7 @@ TEST_F(FormEffectCommandTest, TheSaveQuestionBeforeTheEditor) {
     SCOPED_TRACE(c.what);
     services.boxes.clear();
     services.answers.clear();
+    services.log.clear();
     saves = runs = 0;
     NameMainList(Playlist("Default.pla"));
     NewList();
@@ -117,11 +119,16 @@ TEST_F(FormEffectCommandTest, TheSaveQuestionBeforeTheEditor) {
     EXPECT_EQ(host.confirmations, 0);  // the new list asked nothing
     EXPECT_EQ(openEditor, nullptr);
     if (c.opens) EXPECT_TRUE(heldWhileOpen);
+    EXPECT_EQ(services.LoggedIn(services.UiText("FormEffectCaption") + ": not opened, the list was not saved.", clRed),
+              !c.opens);
+    EXPECT_FALSE(services.Logged("TFormEffect"));
   }
 }
 
 // An editor that closes on a named list (Tag 1) has the main window reopen ScheduleFilePath:
 // its rows and records, the caption with the file name, saved as the open ended, both list paths.
+// The log names the list opened, and nothing of the editor's closing (it once logged
+// "TFormEffect [CLOSE] 1" and "TFormEffect: <path> [OPEN]").
 TEST_F(FormEffectCommandTest, ANamedListIsReopenedAfterTheEditor) {
   WriteFile("Data/Image/a.bmp", "bmp");
   WriteFile("Data/Image/b.bmp", "bmp");
@@ -139,7 +146,8 @@ TEST_F(FormEffectCommandTest, ANamedListIsReopenedAfterTheEditor) {
   EXPECT_TRUE(State().ScheduleSaved);
   EXPECT_EQ(State().ListFilePath, Playlist("Main.pla"));
   EXPECT_EQ(State().OpenListPath, Playlist("Main.pla"));
-  EXPECT_TRUE(services.Logged("TFormEffect [CLOSE] 1"));
+  EXPECT_TRUE(services.LoggedIn("Main.pla [OK]", clBlack));
+  EXPECT_FALSE(services.Logged("TFormEffect"));
 }
 
 // A background-type list opened in the editor, saved there or not: a save in the editor writes it

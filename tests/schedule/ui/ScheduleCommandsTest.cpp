@@ -350,6 +350,28 @@ TEST_F(ScheduleModifyTest, PaintGetsANameWithoutBlanks) {
   EXPECT_EQ(LastBox(), "\r\ngone.isf Message31\r\n");
 }
 
+// A rename the folder refuses: the row, its item and the file keep their name, the box and a red
+// line give the system's reason, and the picture editor does not start.
+TEST_F(ScheduleModifyTest, ARenameThatFailsKeepsTheNameAndSaysWhy) {
+  WriteFile("Data/Image/my logo.bmp", "bmp");
+  OneRow(kindGraphic, "my logo.bmp");
+  Workspace().State.ScheduleSaved = true;
+  if (!MakeFolderReadOnly(PathOf("Data/Image"))) {
+    RestoreFolder(PathOf("Data/Image"));
+    GTEST_SKIP() << "no way to make a folder read-only here";
+  }
+  Modify();
+  RestoreFolder(PathOf("Data/Image"));
+  EXPECT_TRUE(QFile::exists(PathOf("Data/Image/my logo.bmp")));
+  EXPECT_FALSE(QFile::exists(PathOf("Data/Image/my_logo.bmp")));
+  EXPECT_EQ(ItemName(Item(0)), "my logo.bmp");
+  EXPECT_EQ(Cell(0, colFile), "my logo.bmp");
+  EXPECT_TRUE(editors.paintPaths.isEmpty());
+  EXPECT_TRUE(Workspace().State.ScheduleSaved);
+  EXPECT_TRUE(LastBox().contains("my logo.bmp cannot be renamed my_logo.bmp (")) << LastBox().toStdString();
+  EXPECT_TRUE(services.LoggedIn("my logo.bmp cannot be renamed my_logo.bmp (", clRed));
+}
+
 TEST_F(ScheduleModifyTest, AnAppliedMessageTextTakesItsEffectsIntoTheRow) {
   QByteArray message(32 + 256, '\0');
   message[32 + 89] = 3;

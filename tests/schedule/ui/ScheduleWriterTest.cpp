@@ -388,6 +388,54 @@ TEST_F(ScheduleWriterTest, AFailureOnTheDiskLeavesTheListAndItsBackup) {
   }
 }
 
+// Each call of the writer failed in turn (the list's writes, the copy for its backup, each flush,
+// close and rename): a save that fails says so and leaves the list and the older backup as they
+// were; a save whose backup cannot be made writes the list, keeps the older backup whole and says
+// in red that the backup does not hold the list as it was (once it said nothing). Nothing is left
+// behind either way.
+TEST_F(ScheduleWriterTest, EachCallOfTheWriterFailedInTurnIsToldAndLosesNoBackup) {
+  services.texts["Message32"] = "Can't save file.";
+  const QByteArray old = ScheduleFileBytes({MakeItem(1, kindGraphic, "old.bmp"), MakeItem(2, kindGraphic, "two.bmp")});
+  for (int i = 1; i <= 3; ++i) WriteFile(QString("Data/Image/p%1.bmp").arg(i), "bmp");
+  Rows(3);
+  const QString backupLine = "list.pla was saved, but its backup list.~pla could not be written";
+  QByteArray written;
+  int calls = 0, backupsNotMade = 0;
+  for (int n = 0; n == 0 || n <= calls; ++n) {
+    SCOPED_TRACE(n);
+    WriteFile("Data/Playlist/list.pla", old);
+    WriteFile("Data/Playlist/list.~pla", "older backup");
+    services.boxes.clear();
+    services.log.clear();
+    bool saved = false;
+    {
+      TInjectedWriteFailure fail(TInjectedWriteFailure::TNthCall{n});
+      saved = Workspace().Writer.SaveScheduleFile(Playlist("list.pla"));
+      if (n == 0) calls = TInjectedWriteFailure::CallsMade();
+    }
+    if (n == 0) written = ReadFile("Data/Playlist/list.pla");
+    const QByteArray backup = ReadFile("Data/Playlist/list.~pla");
+    const bool backupMade = backup == old;
+    if (saved) {
+      EXPECT_EQ(ReadFile("Data/Playlist/list.pla"), written);
+      EXPECT_TRUE(backupMade || backup == "older backup") << backup.toStdString();
+      EXPECT_EQ(services.LoggedIn(backupLine, clRed), !backupMade);
+      EXPECT_TRUE(services.boxes.empty());
+      if (!backupMade) ++backupsNotMade;
+    } else {
+      EXPECT_EQ(ReadFile("Data/Playlist/list.pla"), old);
+      EXPECT_EQ(backup, "older backup");
+      ASSERT_EQ(services.boxes.size(), 1u);
+      EXPECT_TRUE(services.boxes[0].message.contains("Can't save file."));
+      EXPECT_FALSE(services.Logged(backupLine));
+    }
+    EXPECT_EQ(QDir(PathOf("Data/Playlist")).entryList(QDir::Files), (QStringList{"list.pla", "list.~pla"}));
+  }
+  EXPECT_EQ(ScheduleFileBytes(ReadScheduleRecords(Playlist("list.pla")).items), written);
+  EXPECT_EQ(written.size(), 3 * kScheduleItemSize);
+  EXPECT_GE(backupsNotMade, 4) << "the backup's write, flush, close and rename each";
+}
+
 TEST(ScheduleFullDiskTest, AFullDiskKeepsTheList) {
   VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));
   const QString path = child.folder + "/list.pla";
@@ -407,6 +455,35 @@ TEST(ScheduleFullDiskTest, AFullDiskKeepsTheList) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
+}
+
+// A disk with room for the new list but not for the copy its backup takes: the list is saved, the
+// older backup stays whole, and the save says the backup could not be written.
+TEST(ScheduleFullDiskTest, NoRoomForTheBackupIsToldAndKeepsTheOlderOne) {
+  VT_CONTINUE_IN_CHILD(child, EnterSmallFileSystem(64));
+  const QString path = child.folder + "/list.pla", backup = child.folder + "/list.~pla";
+  std::vector<TScheduleItem> items;
+  for (int i = 1; i <= 10; ++i) items.push_back(MakeItem(i, kindGraphic, QString("p%1.bmp").arg(i)));
+  auto write = [](const QString& to, const QByteArray& bytes) {
+    QFile f(to);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  };
+  const QByteArray before = ScheduleFileBytes(items);  // 2880 bytes: one page of the file system
+  ASSERT_TRUE(write(path, before));
+  ASSERT_TRUE(write(backup, "older backup"));
+  ASSERT_TRUE(FillFileSystem(child.folder));
+  QFile filler(child.folder + "/filler");
+  ASSERT_TRUE(filler.resize(filler.size() - 4096));  // room for one page: the new list, not its backup
+  items[0] = MakeItem(1, kindGraphic, "new.bmp");
+  QString error, backupError;
+  ASSERT_TRUE(WriteScheduleRecords(path, items, &error, {}, &backupError)) << error.toStdString();
+  EXPECT_FALSE(backupError.isEmpty());
+  EXPECT_EQ(ReadScheduleRecords(path).items.size(), 10u);
+  EXPECT_EQ(ItemName(ReadScheduleRecords(path).items[0]), "new.bmp");
+  QFile kept(backup);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "older backup");
+  EXPECT_EQ(QDir(child.folder).entryList(QDir::Files), (QStringList{"filler", "list.pla", "list.~pla"}));
 }
 
 // A message text file of a one-module board as the message editor stores it, with the effect,
