@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "app/FormLog.h"
 #include "app/FormMenuSetup.h"
 #include "app/StringGrid.h"
 #include "schedule/advanced/FormEffect.h"
@@ -36,6 +38,7 @@
 #include "platform/IniFile.h"
 #include "support/CaptionChecks.h"
 #include "support/Faults.h"
+#include "support/KoreanTexts.h"
 #include "registry/ui/FormUserSet.h"
 #include "registry/ui/SignListCommands.h"
 #include "schedule/ScheduleTestSupport.h"
@@ -1356,6 +1359,37 @@ TEST_F(FormMainCommandsTest, TheTransferWindowsChangeTheSettingsWhileOpen) {
   };
   Choose("mmKELMImage");
   EXPECT_EQ(form_->Settings.Schedule.BackgroundListPath, chosen);
+}
+
+// The log window's Open Log button shows Qt's file dialog: Korean in the Korean program, English
+// in the English one, and it follows a change of language.
+TEST_F(FormMainCommandsTest, QtsOwnFileDialogSpeaksTheProgramsLanguage) {
+  WriteFile("Vantoric.ini", "[Main]\r\nLang=korea\r\n");
+  Start();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  auto openLogFileDialog = [this] {
+    QStringList texts;
+    onDialog_ = [&texts](QDialog& dialog) {
+      auto* log = qobject_cast<TFormLog*>(&dialog);
+      EXPECT_NE(log, nullptr);
+      if (!log) return 0;
+      dialog.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      texts = FileDialogTextsOnceShown([log] { QTest::mouseClick(log->btnLogOpen, Qt::LeftButton); });
+      return 0;
+    };
+    Choose("NLogFile");
+    onDialog_ = nullptr;
+    return texts;
+  };
+  const QStringList korean = openLogFileDialog();
+  ASSERT_EQ(korean.size(), 4);
+  for (const QString& text : korean) EXPECT_TRUE(HasHangul(text)) << text.toStdString();
+
+  answers_ = {mrNo};
+  ASSERT_TRUE(form_->ChangeLanguage("english"));
+  EXPECT_EQ(openLogFileDialog(), (QStringList{"Look in:", "File &name:", "Files of type:", "Cancel"}));
 }
 
 TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow) {

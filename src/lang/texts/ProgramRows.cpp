@@ -20,6 +20,8 @@ const TTextRow kProgramTexts[] = {
     {"AppcoreBoardSizeOutOfRange", "%1=%2 : 범위(1 ~ %3 모듈)를 벗어나 기본값 %4 을(를) 사용합니다",
      "%1=%2 is out of range (1 to %3 modules); %4 is used"},
     {"AppcoreFolderNotWritable", "프로그램 폴더에 쓸 수 없습니다: %1", "The program folder is not writable: %1"},
+    {"AppcoreQtKoreanMissing", "Qt의 한국어 번역(qtbase_ko.qm)이 %1 에 없어 파일 대화상자와 표준 버튼은 영어로 표시됩니다",
+     "Qt's Korean translation (qtbase_ko.qm) is not in %1: the file dialogs and standard buttons stay English"},
     {"LangFolderNotMade", "폴더를 만들 수 없습니다: %1", "cannot create the folder %1"},
     {"CommonWriteFailed", "%1 : 저장 [FAIL]", "%1 : write [FAIL]"},
     {"CommonWriteFailedWhy", "%1 : 저장 [FAIL] %2", "%1 : write [FAIL] %2"},

@@ -7,6 +7,7 @@
 #include "lansearch/LanSearchTexts.h"
 #include "lansearch/ui/ToolServices.h"
 #include "appcore/ui/InstanceStart.h"
+#include "appcore/ui/QtLanguage.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     case platform::TLockOutcome::HeldElsewhere: return 0;
     case platform::TLockOutcome::CannotCreate: return 1;
   }
+
+  // The tool's own texts are English; Qt's boxes and buttons speak the suite's language, as the
+  // system's message box did.
+  UseQtLanguage(SuiteLanguage());
 
   kelmnet::TToolServices services;
   lansearch::TPingDnsResolver resolver;
