@@ -1361,6 +1361,39 @@ TEST_F(FormMainCommandsTest, TheTransferWindowsChangeTheSettingsWhileOpen) {
   EXPECT_EQ(form_->Settings.Schedule.BackgroundListPath, chosen);
 }
 
+// The communication log opened again later shows the lines logged since its first opening wrote
+// today's file (automatic saving off), and follows the lines logged while it is open.
+TEST_F(FormMainCommandsTest, TheLogWindowShowsTheWholeLogAndFollowsIt) {
+  Start();
+  ASSERT_FALSE(form_->Settings.LogAutoSave);
+  form_->WriteLog("", "before the first opening");
+  QString shown;
+  onDialog_ = [&shown](QDialog& dialog) {
+    shown = dynamic_cast<TFormLog&>(dialog).RichEditLog->toPlainText();
+    return 0;
+  };
+  Choose("NLogFile");
+  EXPECT_TRUE(shown.contains("before the first opening"));
+
+  form_->WriteLog("", "after the first opening");
+  QString whileOpen;
+  onDialog_ = [this, &shown, &whileOpen](QDialog& dialog) {
+    auto& log = dynamic_cast<TFormLog&>(dialog);
+    shown = log.RichEditLog->toPlainText();
+    form_->WriteLog("", "while it is open");
+    whileOpen = log.RichEditLog->toPlainText();
+    return 0;
+  };
+  Choose("NSchShow");
+  EXPECT_TRUE(shown.contains("before the first opening"));
+  EXPECT_TRUE(shown.contains("after the first opening")) << shown.toStdString();
+  EXPECT_TRUE(whileOpen.endsWith("while it is open\n")) << whileOpen.toStdString();
+  EXPECT_EQ(whileOpen.count("after the first opening"), 1);
+
+  form_->WriteLog("", "once it closed");  // nothing follows a closed window
+  EXPECT_TRUE(Logged("once it closed"));
+}
+
 // The log window's Open Log button shows Qt's file dialog: Korean in the Korean program, English
 // in the English one, and it follows a change of language.
 TEST_F(FormMainCommandsTest, QtsOwnFileDialogSpeaksTheProgramsLanguage) {
