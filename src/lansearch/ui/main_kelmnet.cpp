@@ -22,11 +22,11 @@ int main(int argc, char** argv) {
     case platform::TLockOutcome::CannotCreate: return 1;
   }
 
+  kelmnet::TToolServices services;
   // The tool's own texts are English; Qt's boxes and buttons speak the suite's language, as the
   // system's message box did.
-  UseQtLanguage(SuiteLanguage());
-
-  kelmnet::TToolServices services;
+  if (UseQtLanguage(SuiteLanguage()) == TQtLanguage::KoreanMissing)
+    services.WriteLog("", services.UiText("AppcoreQtKoreanMissing").arg(QtTranslationsFolder()));
   lansearch::TPingDnsResolver resolver;
   kelmnet::TFormMain window(services, resolver, lansearch::SettingsFilePath(), QApplication::applicationVersion());
   window.FormCreate();
