@@ -45,9 +45,11 @@ QString TEventLog::LogFilePath(const QString& date, int number) const { return D
 
 void TEventLog::AddToView(const QString& line, TColor colour) {
   if (view_.LineCount() > kMaxViewLines) view_.Clear();
-  if (view_.AppendLine(line, colour)) return;
-  view_.Clear();  // a view that refuses a line is emptied and given the line once more
-  view_.AppendLine(line, colour);
+  if (!view_.AppendLine(line, colour)) {
+    view_.Clear();  // a view that refuses a line is emptied and given the line once more
+    view_.AppendLine(line, colour);
+  }
+  if (observer_) observer_(line);
 }
 
 void TEventLog::WriteLog(const QString& prefix, const QString& message, TColor colour) {

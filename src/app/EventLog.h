@@ -39,6 +39,10 @@ class TEventLog {
   // Deletes the .log files of folder (not its subfolders) last written LogLife days ago or earlier.
   void PruneLogFiles(const QString& folder);
 
+  // Who follows the log while it is open (the log window): every line the view takes, as it
+  // takes it. An empty function ends it.
+  void SetLineObserver(std::function<void(const QString& line)> observer) { observer_ = std::move(observer); }
+
   // Seams for tests: the clock and the regional settings that give the stamp's separators.
   void SetClock(std::function<QDateTime()> now) { now_ = std::move(now); }
   void SetLocale(const QLocale& locale) { locale_ = locale; }
@@ -63,6 +67,7 @@ class TEventLog {
   std::function<bool()> saveSettings_;
   std::function<QString(const QString&)> uiText_;
   std::function<QDateTime()> now_;
+  std::function<void(const QString&)> observer_;
   QLocale locale_ = QLocale::system();
   bool fileFailureShown_ = false;  // a failing file is reported once, until a write succeeds again
   bool inFileWrite_ = false;       // lines logged while a file write runs (a failed save) wait here

@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QScrollBar>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "app/EventLog.h"
@@ -19,16 +23,35 @@
 
 namespace {
 const QString kLogFilter = "Log File (*.log)|*.log|All Files (*.*)|*.*";
-}
 
-bool WriteLogText(const QString& path, const QString& text) {
+// A text's lines without their CR LF and without the empty ones it ends in.
+QStringList TextLines(const QString& text) {
   QStringList lines = text.split('\n');
   for (QString& line : lines)
     if (line.endsWith('\r')) line.chop(1);
   while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+}  // namespace
+
+bool WriteLogText(const QString& path, const QString& text) {
   QByteArray bytes;
-  for (const QString& line : lines) bytes += platform::UnicodeToAnsi(line) + "\r\n";
+  for (const QString& line : TextLines(text)) bytes += platform::UnicodeToAnsi(line) + "\r\n";
   return WriteFileWhole(path, bytes);
+}
+
+QStringList LinesAfterFile(const QString& fileText, const QString& mainLogText) {
+  const QStringList file = TextLines(fileText);
+  const QStringList main = TextLines(mainLogText);
+  if (file.isEmpty()) return main;
+  const qsizetype last = main.lastIndexOf(file.back());
+  if (last >= 0) return main.mid(last + 1);
+  // The file goes on past the view's lines (or holds other ones): only the lines it lacks.
+  const QSet<QString> held(file.begin(), file.end());
+  QStringList missing;
+  for (const QString& line : main)
+    if (!held.contains(line)) missing << line;
+  return missing;
 }
 
 TFormLog::TFormLog(TAppServices& services, TFormLogContext context, QWidget* owner)
@@ -83,13 +106,32 @@ void TFormLog::FormCreate() {
   EditLogLife->setText(QString::number(context_.settings->LogLife));
   if (context_.pruneLogFiles) context_.pruneLogFiles(context_.logFolder);
   const QString today = TodayLogFile();
+  showingToday_ = true;
   // Without a file for today the main window's lines become it, in the form the log appends.
   if (!QFileInfo::exists(today) && context_.mainLogText && !WriteLogText(today, context_.mainLogText())) {
     services_.WriteLog("", services_.UiText("Message32") + " " + today, clRed);
     RichEditLog->setPlainText(context_.mainLogText());
     return;
   }
-  LoadLogFile(today);
+  if (!LoadLogFile(today) || !context_.mainLogText) return;
+  // What was logged after the file's last line is part of today's log too.
+  AppendLines(LinesAfterFile(RichEditLog->toPlainText(), context_.mainLogText()));
+}
+
+void TFormLog::AppendLines(const QStringList& lines) {
+  if (lines.isEmpty()) return;
+  QTextCursor end(RichEditLog->document());
+  end.movePosition(QTextCursor::End);
+  // The view ends in a line break when a file was loaded; a view without one gets it first.
+  const QString shown = RichEditLog->toPlainText();
+  // Plain lines, in the look of the loaded file's (no format of the text before them).
+  end.insertText((shown.isEmpty() || shown.endsWith('\n') ? QString() : QString("\n")) + lines.join('\n') + "\n",
+                 QTextCharFormat());
+  RichEditLog->verticalScrollBar()->setValue(RichEditLog->verticalScrollBar()->maximum());
+}
+
+void TFormLog::FollowLogLine(const QString& line) {
+  if (showingToday_) AppendLines({line});
 }
 
 bool TFormLog::LoadLogFile(const QString& path) {
@@ -145,7 +187,8 @@ void TFormLog::btnLogOpenClick() {
   args.defaultSuffix = "log";
   const QString path = ChooseFile(args);
   if (path.isEmpty()) return;
-  LoadLogFile(path);
+  // Another day's file is shown as it stands; today's again follows the log.
+  if (LoadLogFile(path)) showingToday_ = QFileInfo(path) == QFileInfo(TodayLogFile());
 }
 
 void TFormLog::BitBtnOkClick() {

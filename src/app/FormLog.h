@@ -2,7 +2,10 @@
 // The event log window: today's log file, saving the shown log under another name, opening any
 // other log file, and the two log settings (automatic saving, days log files are kept). Log files
 // are plain text lines in code page 949, the same form the event log appends to them, so a file
-// this window writes and the lines added to it later stay one format.
+// this window writes and the lines added to it later stay one format. Today's log shows what the
+// log holds when the window opens: the file, then the main window's lines it does not hold yet
+// (with automatic saving off the file stops where it was first written); while it shows today's
+// log it follows the lines logged meanwhile.
 #include <QDate>
 #include <QDialog>
 #include <functional>
@@ -43,6 +46,8 @@ class TFormLog : public QDialog {
   QString TodayLogFile() const;
   // Reads a log file into the view; false when it cannot be read (the view then stays as it was).
   bool LoadLogFile(const QString& path);
+  // A line the event log took while the window is open.
+  void FollowLogLine(const QString& line);
 
   static constexpr int kMinLogLife = 1;
   static constexpr int kMaxLogLife = 365;
@@ -63,9 +68,16 @@ class TFormLog : public QDialog {
 
  private:
   QString ChooseFile(const TLogFileDialogArgs& args);
+  void AppendLines(const QStringList& lines);
   TAppServices& services_;
   TFormLogContext context_;
+  bool showingToday_ = false;
 };
 
 // Writes text as log file lines (code page 949, CR LF), replacing the file whole.
 bool WriteLogText(const QString& path, const QString& text);
+
+// The lines of the main window's log that come after the last line of a log file's text; when
+// that line is not among them (the view was emptied since, or the file holds lines it does not),
+// those the file does not hold.
+QStringList LinesAfterFile(const QString& fileText, const QString& mainLogText);

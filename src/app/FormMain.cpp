@@ -45,6 +45,7 @@
 #include "link/BoardParams.h"
 #include "appcore/ui/CaptionFit.h"
 #include "appcore/ui/DropDownCombo.h"
+#include "appcore/ui/QtLanguage.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "registry/ui/FormUserSet.h"
@@ -976,6 +977,8 @@ void TFormMain::LoadUiTexts(const QString& languageName) {
   // Whatever the language file holds is read, the rest is built in; a missing Korean or English
   // file is written for the next start. Neither a damaged file nor a failed write stops the start.
   lang::LoadUiTexts(UiTexts, {QDir(AppDir).absolutePath(), languageName, Settings.ShowTitleLeft, VersionParts});
+  if (UseQtLanguage(languageName) == TQtLanguage::KoreanMissing)
+    WriteLog("", UiText("AppcoreQtKoreanMissing").arg(QtTranslationsFolder()), clRed);
   ApplyMainWindowTexts();
 }
 

@@ -689,7 +689,9 @@ void TFormMain::OpenLogWindow() {
   context.chooseFile = LogFileDialogHook;
   TFormLog window(*this, context, this);
   LogForm = &window;
+  EventLog().SetLineObserver([&window](const QString& line) { window.FollowLogLine(line); });
   RunDialog(window);
+  EventLog().SetLineObserver(nullptr);
   LogForm = nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "platform/SystemErrors.h"
+
 namespace {
 
 int ShowFramedNotice(TAppServices& services, const QString& message, const QString& widest, TColor colour,
@@ -21,6 +23,11 @@ int ShowFramedNotice(TAppServices& services, const QString& message, const QStri
 QString UiTextOr(const TAppServices& services, const QString& key, const QString& fallback) {
   const QString text = services.UiText(key);
   return text.isEmpty() || text == key ? fallback : text;
+}
+
+QString SystemErrorText(const TAppServices& services, const platform::TSystemError& error) {
+  const char* key = platform::ErrorNameKey(error.name);
+  return key ? UiTextOr(services, QString::fromLatin1(key), error.systemText) : error.systemText;
 }
 
 int ShowNotice(TAppServices& services, const QString& text, TColor colour, int extraLines) {

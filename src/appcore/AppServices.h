@@ -5,6 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace platform {
+struct TSystemError;
+}
+
 // A 24-bit colour value with red in the low byte, as the log and message colours are given.
 using TColor = quint32;
 inline constexpr TColor clBlack = 0x000000;
@@ -43,6 +47,10 @@ class TAppServices {
 // The UI text of key, or fallback when the language file has none (the table then gives the key
 // itself): the areas' own wording for keys older language files do not carry.
 QString UiTextOr(const TAppServices& services, const QString& key, const QString& fallback);
+
+// A failure the system reported, in the services' language: the program's words for the named
+// ones (address in use, refused, ...), the system's text for the others.
+QString SystemErrorText(const TAppServices& services, const platform::TSystemError& error);
 
 // The one-button notice every area shows: the text framed by line breaks, as wide as the text
 // (less two characters), captioned "Confirm" (MessageButton04). Returns the box's result.

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "lang/ProgramTexts.h"
+#include "platform/SystemErrors.h"
 
 namespace lansearch {
 
@@ -44,6 +45,16 @@ TLanMessage DesignedMessage(const QString& text) { return {text, text}; }
 
 TLanMessage AddedMessage(const TAppServices& services, const char* key, const QString& detail) {
   return {lang::ProgramText(QString::fromLatin1(key), lang::TUiBranch::English) + detail, services.UiText(key) + detail};
+}
+
+TLanMessage AddedMessage(const TAppServices& services, const char* key, const QString& detail,
+                         const platform::TSystemError& why) {
+  const char* whyKey = platform::ErrorNameKey(why.name);
+  const QString englishWhy = whyKey ? lang::ProgramText(QString::fromLatin1(whyKey), lang::TUiBranch::English) : why.systemText;
+  TLanMessage message = AddedMessage(services, key, detail);
+  message.box += englishWhy;
+  message.log += SystemErrorText(services, why);
+  return message;
 }
 
 namespace {

@@ -56,6 +56,10 @@ TLanMessage DesignedMessage(const QString& text);
 // A message the program added (a row of its own texts), with what follows it.
 TLanMessage AddedMessage(const TAppServices& services, const char* key, const QString& detail = {});
 
+// The same with the system's failure after the detail, each in its side's language.
+TLanMessage AddedMessage(const TAppServices& services, const char* key, const QString& detail,
+                         const platform::TSystemError& why);
+
 // The message for a refused setting field.
 TLanMessage FieldErrorMessage(const TAppServices& services, TLanFieldError error);
 QString FieldErrorText(TLanFieldError error);  // its box text

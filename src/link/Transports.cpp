@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QNetworkDatagram>
 
+#include "platform/SystemErrors.h"
+
 namespace {
 constexpr int kBaudTable[7] = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
@@ -26,6 +28,16 @@ qint64 DropPending(QIODevice& device, qintptr descriptor) {
     total += n;
   }
   return total;
+}
+
+// A port the operator may not open, or one that does not answer, is named as the other links'
+// failures are; the rest keep the port's own text.
+QString SerialErrorText(const QSerialPort& port) {
+  using platform::TErrorName;
+  const TErrorName name = port.error() == QSerialPort::PermissionError ? TErrorName::Permission
+                          : port.error() == QSerialPort::TimeoutError  ? TErrorName::TimedOut
+                                                                       : TErrorName::None;
+  return platform::ErrorText({name, port.errorString()});
 }
 }  // namespace
 
@@ -72,7 +84,7 @@ void TSerialTransport::ApplyLines() {
 bool TSerialTransport::Open(QString* error) {
   if (port_.isOpen()) return true;
   if (!port_.open(QIODevice::ReadWrite)) {
-    if (error) *error = port_.errorString();
+    if (error) *error = SerialErrorText(port_);
     return false;
   }
   ApplyLines();
@@ -147,7 +159,7 @@ bool TServerTransport::Listen(int port, QString* error) {
   Close();
   port_ = port;
   if (!ServerSocket1.listen(QHostAddress::Any, static_cast<quint16>(port))) {
-    if (error) *error = ServerSocket1.errorString();
+    if (error) *error = platform::SocketErrorText(ServerSocket1.serverError(), ServerSocket1.errorString());
     return false;
   }
   return true;
@@ -197,7 +209,7 @@ bool TUdpTransport::Bind(int localPort, QString* error) {
   socket_.close();
   localPort_ = localPort;
   if (!socket_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(localPort))) {
-    if (error) *error = socket_.errorString();
+    if (error) *error = platform::SocketErrorText(socket_);
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include "lang/UiTextLoader.h"
 #include "appcore/ui/FormMessage.h"
+#include "appcore/ui/QtLanguage.h"
 #include "platform/FileNames.h"
 
 namespace movie {
@@ -14,6 +15,8 @@ void TConverterServices::LoadUiTexts(const QString& language) {
   settings.languageName = language;
   const lang::TUiLoadResult result = lang::LoadConverterUiTexts(texts_, settings);
   WriteLog("Vantoric_Movie", UiText("MovieTextsLoaded").arg(result.fileName).arg(result.keysFromFile).arg(result.keysRead));
+  if (UseQtLanguage(language) == TQtLanguage::KoreanMissing)
+    WriteLog("Vantoric_Movie", UiText("AppcoreQtKoreanMissing").arg(QtTranslationsFolder()));
 }
 
 void TConverterServices::WriteLog(const QString& prefix, const QString& message, TColor) {

@@ -7,13 +7,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/StoredFile.h"
+#include "platform/SystemErrors.h"
 #include "platform/TextSource.h"
 
 namespace platform {
@@ -25,8 +25,6 @@ TFileWriteCalls& Calls() {
 }
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-
-QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // The new contents are written beside the target as "<name>.new~". One program writes a file, on
 // one thread, so the name is its own; what a crash left there is simply written over.
@@ -59,7 +57,7 @@ TWholeFileWriter::~TWholeFileWriter() { Discard(); }
 
 bool TWholeFileWriter::Fail(const char* stepKey, int error) {
   failed_ = true;
-  error_ = QStringLiteral("%1: %2 %3").arg(path_, SourceText(stepKey), ErrorText(error));
+  error_ = QStringLiteral("%1: %2 %3").arg(path_, SourceText(stepKey), ErrnoText(error));
   Discard();
   return false;
 }
@@ -219,7 +217,7 @@ bool WriteWholeFiles(const std::vector<TWholeFile>& files, QString* error) {
 bool CopyWholeFile(const QString& source, const QString& target, QString* error) {
   QFile in(source);
   if (!OpenStoredFile(in)) {
-    if (error) *error = source + QStringLiteral(": ") + in.errorString();
+    if (error) *error = source + QStringLiteral(": ") + FileErrorText(in);
     return false;
   }
   TWholeFileWriter writer(target);
@@ -231,7 +229,7 @@ bool CopyWholeFile(const QString& source, const QString& target, QString* error)
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(kChunk);
     if (in.error() != QFileDevice::NoError) {
-      if (error) *error = source + QStringLiteral(": ") + in.errorString();
+      if (error) *error = source + QStringLiteral(": ") + FileErrorText(in);
       return false;
     }
     if (chunk.isEmpty()) break;

@@ -5,6 +5,7 @@
 
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
+#include "platform/SystemErrors.h"
 #include "platform/WholeFileWriter.h"
 
 namespace {
@@ -75,14 +76,14 @@ bool CopyTail(const TListTail& tail, platform::TWholeFileWriter& to, QString* er
   if (tail.size <= 0) return true;
   QFile from(tail.path);
   if (!platform::OpenStoredFile(from) || !from.seek(tail.offset)) {
-    if (error) *error = from.errorString();
+    if (error) *error = platform::FileErrorText(from);
     return false;
   }
   constexpr qint64 kPiece = 1 << 20;
   for (qint64 left = tail.size; left > 0;) {
     const QByteArray piece = from.read(qMin(left, kPiece));
     if (piece.isEmpty()) {
-      if (error) *error = from.errorString();
+      if (error) *error = platform::FileErrorText(from);
       return false;
     }
     if (!to.Write(piece)) return false;

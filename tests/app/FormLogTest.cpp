@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 #include "app/FormLog.h"
 #include "app/MainSettings.h"
 #include "platform/CodePage.h"
 #include "support/ProgramFolderTest.h"
+#include "support/Screenshots.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -56,8 +58,10 @@ TEST_F(FormLogTest, WithoutTodaysFileTheMainViewBecomesItAsPlainLines) {
   EXPECT_EQ(w->windowTitle(), services_.UiText("FormLogCaption"));
 }
 
+// With automatic saving the file holds every line of the main window's log, an earlier run's too.
 TEST_F(FormLogTest, TodaysFileShowsWhatTheLogAppendedSince) {
   WriteFile(Today(), "line one\r\n");
+  mainView_ = "line one";
   {
     auto w = Window();
     EXPECT_EQ(w->RichEditLog->toPlainText(), "line one\n");
@@ -66,8 +70,55 @@ TEST_F(FormLogTest, TodaysFileShowsWhatTheLogAppendedSince) {
   ASSERT_TRUE(f.open(QIODevice::Append));
   f.write("line two\r\n");
   f.close();
+  mainView_ = "line one\nline two";
   auto w = Window();
   EXPECT_EQ(w->RichEditLog->toPlainText(), "line one\nline two\n");
+}
+
+// Today's log is the file and then what the main window logged after the file's last line: a file
+// written at an earlier opening with automatic saving off is not the whole log.
+TEST_F(FormLogTest, TodaysLogShowsTheLinesTheFileDoesNotHoldYet) {
+  const struct {
+    const char* name;
+    QByteArray file;
+    QString main;
+    QString shown;
+  } cases[] = {
+      {"written at 19:38, shown at 20:01", "[19:37] a\r\n[19:38] b\r\n", "[19:37] a\n[19:38] b\n[19:50] c\n[20:01] d",
+       "[19:37] a\n[19:38] b\n[19:50] c\n[20:01] d\n"},
+      {"saved all along", "[09:00] earlier run\r\n[10:00] a\r\n[10:01] b\r\n", "[10:00] a\n[10:01] b",
+       "[09:00] earlier run\n[10:00] a\n[10:01] b\n"},
+      {"the view emptied since", "[10:00] a\r\n", "[11:00] x\n[11:01] y", "[10:00] a\n[11:00] x\n[11:01] y\n"},
+      {"the file past the view", "[10:00] a\r\n[10:01] b\r\n[10:02] c\r\n", "[10:00] a\n[10:01] b\n[10:03] d",
+       "[10:00] a\n[10:01] b\n[10:02] c\n[10:03] d\n"},
+      {"an empty file", "", "[10:00] a", "[10:00] a\n"},
+      {"a line logged twice", "[10:00] a\r\n", "[10:00] a\n[10:01] b\n[10:00] a\n[10:02] c", "[10:00] a\n[10:02] c\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Today(), c.file);
+    mainView_ = c.main;
+    auto w = Window();
+    EXPECT_EQ(w->RichEditLog->toPlainText().toStdString(), c.shown.toStdString());
+    EXPECT_EQ(ReadFile(Today()), c.file);  // the file stays as the log wrote it
+  }
+}
+
+// While it shows today's log the window follows the log's new lines; another file it opened stays
+// as it is, until today's is opened again.
+TEST_F(FormLogTest, TodaysLogFollowsNewLinesAndAnotherFileDoesNot) {
+  auto w = Window();
+  w->FollowLogLine("[03/04 10:00:02]\t new");
+  EXPECT_EQ(w->RichEditLog->toPlainText(), mainView_ + "\n[03/04 10:00:02]\t new\n");
+  WriteFile("Log/old.log", "old line\r\n");
+  chosen_ = PathOf("Log/old.log");
+  w->btnLogOpen->click();
+  w->FollowLogLine("[03/04 10:00:03]\t not here");
+  EXPECT_EQ(w->RichEditLog->toPlainText(), "old line\n");
+  chosen_ = PathOf(Today());
+  w->btnLogOpen->click();
+  w->FollowLogLine("[03/04 10:00:04]\t here again");
+  EXPECT_TRUE(w->RichEditLog->toPlainText().endsWith("[03/04 10:00:04]\t here again\n"));
 }
 
 TEST_F(FormLogTest, SaveForcesTheLogExtensionAndOpenShowsAnotherFile) {
@@ -116,6 +167,25 @@ TEST_F(FormLogTest, OkStoresTheSettingsOnlyForOneTo365Days) {
     EXPECT_EQ(settings_.LogAutoSave, c.stored);
     EXPECT_EQ(services_.boxes.size(), c.stored ? 0u : 1u);
     EXPECT_EQ(w->result(), c.stored ? QDialog::Accepted : 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The log window in English and Korean on a file written earlier and the lines logged since
+// (VT_SCREENSHOT_DIR, under Xvfb).
+TEST_F(FormLogTest, Screenshot) {
+  WriteFile(Today(), platform::UnicodeToAnsi(QString::fromUtf8("[03/04 10:00:00]\t 시작\r\n")));
+  mainView_ = QString::fromUtf8("[03/04 10:00:00]\t 시작\n[03/04 10:05:00]\t KELM01 : 연결 [OK]");
+  for (const QString& language : {QString("english"), QString("korea")}) {
+    services_.UseLanguage(language);
+    auto w = Window();
+    w->FollowLogLine("[03/04 10:06:00]\t KELM01 : Send [OK]");
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    SaveScreenshot(*w, "formlog-" + language);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "app/FormLog.h"
 #include "app/FormMenuSetup.h"
 #include "app/StringGrid.h"
 #include "schedule/advanced/FormEffect.h"
@@ -36,6 +38,7 @@
 #include "platform/IniFile.h"
 #include "support/CaptionChecks.h"
 #include "support/Faults.h"
+#include "support/KoreanTexts.h"
 #include "registry/ui/FormUserSet.h"
 #include "registry/ui/SignListCommands.h"
 #include "schedule/ScheduleTestSupport.h"
@@ -1356,6 +1359,70 @@ TEST_F(FormMainCommandsTest, TheTransferWindowsChangeTheSettingsWhileOpen) {
   };
   Choose("mmKELMImage");
   EXPECT_EQ(form_->Settings.Schedule.BackgroundListPath, chosen);
+}
+
+// The communication log opened again later shows the lines logged since its first opening wrote
+// today's file (automatic saving off), and follows the lines logged while it is open.
+TEST_F(FormMainCommandsTest, TheLogWindowShowsTheWholeLogAndFollowsIt) {
+  Start();
+  ASSERT_FALSE(form_->Settings.LogAutoSave);
+  form_->WriteLog("", "before the first opening");
+  QString shown;
+  onDialog_ = [&shown](QDialog& dialog) {
+    shown = dynamic_cast<TFormLog&>(dialog).RichEditLog->toPlainText();
+    return 0;
+  };
+  Choose("NLogFile");
+  EXPECT_TRUE(shown.contains("before the first opening"));
+
+  form_->WriteLog("", "after the first opening");
+  QString whileOpen;
+  onDialog_ = [this, &shown, &whileOpen](QDialog& dialog) {
+    auto& log = dynamic_cast<TFormLog&>(dialog);
+    shown = log.RichEditLog->toPlainText();
+    form_->WriteLog("", "while it is open");
+    whileOpen = log.RichEditLog->toPlainText();
+    return 0;
+  };
+  Choose("NSchShow");
+  EXPECT_TRUE(shown.contains("before the first opening"));
+  EXPECT_TRUE(shown.contains("after the first opening")) << shown.toStdString();
+  EXPECT_TRUE(whileOpen.endsWith("while it is open\n")) << whileOpen.toStdString();
+  EXPECT_EQ(whileOpen.count("after the first opening"), 1);
+
+  form_->WriteLog("", "once it closed");  // nothing follows a closed window
+  EXPECT_TRUE(Logged("once it closed"));
+}
+
+// The log window's Open Log button shows Qt's file dialog: Korean in the Korean program, English
+// in the English one, and it follows a change of language.
+TEST_F(FormMainCommandsTest, QtsOwnFileDialogSpeaksTheProgramsLanguage) {
+  WriteFile("Vantoric.ini", "[Main]\r\nLang=korea\r\n");
+  Start();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  auto openLogFileDialog = [this] {
+    QStringList texts;
+    onDialog_ = [&texts](QDialog& dialog) {
+      auto* log = qobject_cast<TFormLog*>(&dialog);
+      EXPECT_NE(log, nullptr);
+      if (!log) return 0;
+      dialog.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      texts = FileDialogTextsOnceShown([log] { QTest::mouseClick(log->btnLogOpen, Qt::LeftButton); });
+      return 0;
+    };
+    Choose("NLogFile");
+    onDialog_ = nullptr;
+    return texts;
+  };
+  const QStringList korean = openLogFileDialog();
+  ASSERT_EQ(korean.size(), 4);
+  for (const QString& text : korean) EXPECT_TRUE(HasHangul(text)) << text.toStdString();
+
+  answers_ = {mrNo};
+  ASSERT_TRUE(form_->ChangeLanguage("english"));
+  EXPECT_EQ(openLogFileDialog(), (QStringList{"Look in:", "File &name:", "Files of type:", "Cancel"}));
 }
 
 TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow) {

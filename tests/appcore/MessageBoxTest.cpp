@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "appcore/ui/FormMessage.h"
+#include "lang/ProgramTexts.h"
+#include "support/CaptionChecks.h"
+#include "support/Screenshots.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -139,6 +143,93 @@ TEST(MessageBoxTest, TheLeadNoticeIsAsWideAsItsTextNotItsLead) {
   EXPECT_EQ(box.colour, clRed);
   EXPECT_EQ(box.buttonCount, 1);
   EXPECT_EQ(box.firstCaption, "Confirm");
+}
+
+}  // namespace
+
+namespace {
+
+// What a box shows that it does not show whole: lines cut at its sides or its foot, text behind
+// its buttons, buttons outside it.
+QStringList CutInBox(const TFormMessage& box) {
+  QStringList cut = CutLabelLines(*box.laMessage);
+  for (const QPushButton* b : {box.btnYes, box.btnNo, box.btnCancel})
+    if (!b->isHidden() && !box.rect().contains(b->geometry())) cut << b->objectName() + " outside the box";
+  return cut;
+}
+
+struct TWrapCase {
+  const char* name;
+  QString text;
+  int buttons;
+};
+
+// A text longer than the box at its widest wraps, between words or, in a word longer than a line
+// (a path, a script written without blanks), anywhere; the box grows as high as its lines and its
+// buttons stay below them, centred. Short texts keep the layout the caller gave.
+TEST(MessageBoxTest, ATextWiderThanTheBoxWrapsInEveryScriptAndTheButtonsStayBelowIt) {
+  const QString english = lang::ProgramText("MessagesMeasureNone", lang::TUiBranch::English);
+  const QString korean = lang::ProgramText("MessagesMeasureNone", lang::TUiBranch::Korean);
+  const TWrapCase cases[] = {
+      {"the Send box, English", english, 1},
+      {"the Send box, Korean", korean, 1},
+      {"a path without blanks", "/home/operator/Vantoric/Data/Playlist/" + QString(120, 'x') + ".pla", 2},
+      {"Chinese without blanks", QString::fromUtf8("这是一个没有空格的很长的句子用来检查消息框是否能够正确换行显示全部内容").repeated(3), 3},
+      {"Japanese", QString::fromUtf8("ファイルを保存できませんでした。ディスクの空き容量を確認してください。").repeated(3), 2},
+      {"Arabic", QString::fromUtf8("لا يمكن حفظ الملف لأن القرص ممتلئ يرجى التحقق من المساحة المتاحة ").repeated(4), 1},
+      {"Thai", QString::fromUtf8("ไม่สามารถบันทึกไฟล์ได้เนื่องจากดิสก์เต็มโปรดตรวจสอบพื้นที่ว่าง").repeated(3), 1},
+      {"more lines than the caller counted", "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix", 2},
+  };
+  for (const TWrapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMessageBoxArgs args;
+    args.message = "\r\n" + c.text + "\r\n";
+    args.firstCaption = "Yes";
+    args.secondCaption = "No";
+    args.thirdCaption = "Cancel";
+    args.widthChars = static_cast<int>(c.text.size()) - 2;
+    args.buttonCount = c.buttons;
+    for (const int widest : {kMessageBoxMaxWidth, 600}) {
+      TFormMessage box(nullptr);
+      box.Arrange(args, "Message Window", LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount, widest));
+      box.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+      EXPECT_EQ(CutInBox(box), QStringList()) << widest;
+      EXPECT_LE(box.width(), widest);
+      EXPECT_EQ(box.btnYes->y(), box.laMessage->geometry().bottom() + 1 + 12);
+      const int row = c.buttons * 92 - 10;  // the buttons and the gaps between them
+      EXPECT_NEAR(box.btnYes->x(), (box.width() - row - 10) / 2, 1);
+    }
+  }
+  // A text that fits keeps the caller's layout and its text as given.
+  TFormMessage box(nullptr);
+  TMessageBoxArgs args;
+  args.message = "\r\nSaved.\r\n";
+  args.widthChars = 4;
+  box.Arrange(args, "Message Window", LayOutMessageBox(4, 3, 1));
+  EXPECT_EQ(box.laMessage->text(), args.message);
+  EXPECT_EQ(box.size(), QSize(300, 167));
+}
+
+// The measurement window's Send box in both languages, and a path box (VT_SCREENSHOT_DIR, Xvfb).
+TEST(MessageBoxTest, Screenshot) {
+  const struct {
+    const char* name;
+    QString text;
+  } shots[] = {{"english", lang::ProgramText("MessagesMeasureNone", lang::TUiBranch::English)},
+               {"korea", lang::ProgramText("MessagesMeasureNone", lang::TUiBranch::Korean)},
+               {"path", "/home/operator/Vantoric/Data/Playlist/" + QString(90, 'x') + ".pla : write [FAIL]"}};
+  for (const auto& shot : shots) {
+    TMessageBoxArgs args;
+    args.message = "\r\n" + shot.text + "\r\n";
+    args.firstCaption = "Confirm";
+    args.widthChars = static_cast<int>(shot.text.size()) - 2;
+    TFormMessage box(nullptr);
+    box.Arrange(args, "Message Window", LayOutMessageBox(args.widthChars, args.extraLines, 1));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    SaveScreenshot(box, QString("messagebox-wrap-") + shot.name);
+  }
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QTcpServer>
+#include <cstring>
 
 #include "lang/ProgramTexts.h"
 #include "lang/UiTextLoader.h"
 #include "platform/CodePage.h"
+#include "platform/SystemErrors.h"
+#include "platform/WholeFileWriter.h"
+#include "support/Faults.h"
 #include "support/KoreanTexts.h"
 #include "support/ProgramFolderTest.h"
 
@@ -53,6 +58,30 @@ TEST_F(ProgramTextsLoadTest, TheDefaultFilesHoldNoneOfThem) {
   Load("english");
   for (const char* name : {"Sys/lang/vt_korea.ini", "Sys/lang/vt_english.ini"})
     EXPECT_FALSE(ReadFile(name).contains(kProgramTextsSection)) << name;
+}
+
+// The system's failures an operator can act on read in the language in force, a save's reason
+// too; any other keeps the system's own text.
+TEST_F(ProgramTextsLoadTest, TheSystemsCommonFailuresAreNamedInTheLanguageInForce) {
+  QTcpServer listening, again;
+  ASSERT_TRUE(listening.listen(QHostAddress::LocalHost, 0));
+  ASSERT_FALSE(again.listen(QHostAddress::LocalHost, listening.serverPort()));
+  for (const TUiBranch branch : {TUiBranch::Korean, TUiBranch::English}) {
+    const TUiTextTable table = Load(branch == TUiBranch::Korean ? "korea" : "english");
+    const TTextsInForce inForce(table);
+    SCOPED_TRACE(branch == TUiBranch::Korean ? "korea" : "english");
+    EXPECT_EQ(platform::SocketErrorText(again.serverError(), again.errorString()),
+              ProgramText("PlatformErrorAddressInUse", branch));
+    QString error;
+    {
+      TInjectedWriteFailure full(TInjectedWriteFailure::TCall::Write, ENOSPC);
+      EXPECT_FALSE(platform::WriteWholeFile(PathOf("Vantoric.ini"), "new", &error));
+    }
+    EXPECT_TRUE(error.endsWith(ProgramText("PlatformErrorNoRoom", branch))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << error.toStdString();
+    EXPECT_EQ(platform::ErrnoText(EACCES), ProgramText("PlatformErrorPermission", branch));
+    EXPECT_EQ(platform::ErrnoText(EIO), QString::fromLocal8Bit(std::strerror(EIO)));
+  }
 }
 
 // The check the Korean runs of the windows and commands use: it finds a run of words of an English

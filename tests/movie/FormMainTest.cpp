@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
 #include "support/Faults.h"
+#include "support/KoreanTexts.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
@@ -612,6 +614,29 @@ TEST_F(ConverterWindowTest, ClosingDeletesTheFramesAndSavesTheSettings) {
 }
 
 // ---------------------------------------------------------------- what the window shows
+
+// The open button shows Qt's file dialog in the converter's language: Korean for a Korean suite.
+TEST_F(ConverterWindowTest, QtsOwnFileDialogSpeaksTheConvertersLanguage) {
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + language + "\r\n");
+    TConverterServices services;
+    form_ = std::make_unique<TFormMain>(services, [&services](const QString& l) { services.LoadUiTexts(l); });
+    services.SetOwner(form_.get());
+    form_->FormCreate();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    const QStringList texts = FileDialogTextsOnceShown([this] { QTest::mouseClick(form_->sbOpen, Qt::LeftButton); });
+    ASSERT_EQ(texts.size(), 4);
+    if (QString(language) == "english") {
+      EXPECT_EQ(texts, (QStringList{"Look in:", "File &name:", "Files of type:", "Cancel"}));
+    } else {
+      for (const QString& text : texts) EXPECT_TRUE(HasHangul(text)) << text.toStdString();
+    }
+    form_.reset();
+  }
+}
+
 
 TEST_F(ConverterWindowTest, ScreenshotWithAClipLoaded) {
   // The program's own services, so the window shows its built-in English texts.

@@ -33,6 +33,34 @@ QString CutLabelCaption(const QLabel& label) {
   return Cut(label.text(), label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
 }
 
+QStringList CutLabelLines(const QLabel& label) {
+  QString text = label.text();
+  text.remove('\r');
+  const QRect area = label.contentsRect().intersected(label.rect().intersected(
+      QRect(label.mapFromParent(QPoint(0, 0)), label.parentWidget() ? label.parentWidget()->size() : label.size())));
+  QStringList cut;
+  for (const QString& line : text.split('\n')) {
+    const QString wide = Cut(line, label.fontMetrics().horizontalAdvance(line), area.width());
+    if (!wide.isEmpty()) cut << wide;
+  }
+  // The lines' bottom: the last line with any text on it.
+  QStringList lines = text.split('\n');
+  while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();
+  const int bottom = label.fontMetrics()
+                         .boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignHCenter | Qt::AlignTop, lines.join('\n'))
+                         .height();
+  int room = area.height();
+  if (const QWidget* window = label.parentWidget())
+    for (const QWidget* other : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other == &label || other->isHidden()) continue;
+      const QRect below = other->geometry().translated(-label.geometry().topLeft());
+      if (below.top() >= 0 && below.left() < area.right() && below.right() > area.left()) room = qMin(room, below.top());
+    }
+  const QString high = Cut("(height)", bottom, room);
+  if (!high.isEmpty()) cut << high;
+  return cut;
+}
+
 QString CutComboBoxText(const QComboBox& box, const QString& text) {
   const QLineEdit* edit = box.lineEdit();
   if (!edit) return Cut(text, box.fontMetrics().horizontalAdvance(text), box.width());

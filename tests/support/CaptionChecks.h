@@ -15,6 +15,11 @@ QStringList CutHeaderCaptions(const QTableWidget& grid);
 // Empty when label shows its text whole, else "<text>: needs N, has M".
 QString CutLabelCaption(const QLabel& label);
 
+// Every line of a label of several lines that it does not show whole: "<line>: needs N, has M"
+// for one wider than the label (within the window that holds it), and "(height)" when the lines
+// reach below the label or behind a control of the window under it (a button).
+QStringList CutLabelLines(const QLabel& label);
+
 // Empty when the edit field of box shows text whole, else "<text>: needs N, has M".
 QString CutComboBoxText(const QComboBox& box, const QString& text);
 

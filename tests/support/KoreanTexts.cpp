@@ -1,7 +1,9 @@
 #include "support/KoreanTexts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <vector>
 
 #include "lang/LanguageFile.h"
@@ -112,4 +115,24 @@ QStringList EnglishProgramTextsShownBy(const QWidget& window) {
   }
   found.removeDuplicates();
   return found;
+}
+
+bool HasHangul(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3) return true;
+  return false;
+}
+
+QStringList FileDialogTextsOnceShown(const std::function<void()>& open) {
+  QStringList texts;
+  QTimer::singleShot(0, [&texts] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+        for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Reject})
+          texts << dialog->labelText(label);
+        dialog->reject();
+      }
+  });
+  open();
+  return texts;
 }

@@ -6,6 +6,7 @@
 // forms are alike (captions the windows were designed with) never count.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <ostream>
 
 #include "lang/ProgramTexts.h"
@@ -34,3 +35,9 @@ QStringList EnglishProgramTextsIn(const QString& text);
 QStringList EnglishProgramTextsLogged(const TTestServices& services);
 // The same over what window and its child controls show: captions, titles, list items, tool tips.
 QStringList EnglishProgramTextsShownBy(const QWidget& window);
+
+// Whether text holds a Hangul syllable.
+bool HasHangul(const QString& text);
+// What Qt's own file dialog that open shows says: its look-in, file-name, file-type labels and its
+// cancel button, read as soon as it is shown, then the dialog is cancelled. Empty when none showed.
+QStringList FileDialogTextsOnceShown(const std::function<void()>& open);

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace {
 constexpr int kButtonWidth = 82;
@@ -11,16 +13,15 @@ constexpr int kButtonGap = 10;
 QString ColourName(TColor c) {
   return QString("#%1%2%3").arg(c & 0xFF, 2, 16, QChar('0')).arg((c >> 8) & 0xFF, 2, 16, QChar('0')).arg((c >> 16) & 0xFF, 2, 16, QChar('0'));
 }
-}  // namespace
 
-TMessageBoxLayout LayOutMessageBox(int widthChars, int extraLines, int buttonCount, int maxWidth) {
+// The box's parts for a window w pixels wide and a label labelHeight high.
+TMessageBoxLayout LayOutPixels(int w, int labelHeight, int buttonCount, int maxWidth) {
   TMessageBoxLayout l;
-  int w = 20 * widthChars;
-  if (w <= 300) w = 300;
-  if (w > maxWidth) w = maxWidth;
+  l.buttonCount = buttonCount;
+  l.widestWidth = maxWidth;
   l.windowWidth = w;
   l.labelTop = 18;
-  l.labelHeight = 18 + 13 * extraLines;
+  l.labelHeight = labelHeight;
   l.windowHeight = l.labelHeight + 110;
   l.buttonTop = l.labelTop + l.labelHeight + 12;
   l.buttonVisible[0] = true;
@@ -31,6 +32,81 @@ TMessageBoxLayout LayOutMessageBox(int widthChars, int extraLines, int buttonCou
   l.buttonLeft[1] = l.buttonLeft[0] + kButtonWidth + kButtonGap;
   l.buttonLeft[2] = l.buttonLeft[1] + kButtonWidth + kButtonGap;
   return l;
+}
+
+// The text keeps this much free at each side of the window.
+constexpr int kTextMargin = 10;
+
+QTextOption WrappingOption() {
+  QTextOption option(Qt::AlignHCenter);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  return option;
+}
+
+qreal NaturalWidth(const QString& line, const QFont& font) {
+  QTextLayout layout(line, font);
+  layout.beginLayout();
+  QTextLine l = layout.createLine();
+  if (l.isValid()) l.setLineWidth(1e6);  // one line, never broken
+  layout.endLayout();
+  return l.isValid() ? l.naturalTextWidth() : 0;
+}
+
+// line broken into pieces no wider than width; *height gets their height.
+QStringList WrapLine(const QString& line, const QFont& font, qreal width, qreal* height) {
+  *height = 0;
+  if (line.isEmpty()) {
+    *height = QFontMetricsF(font).height();
+    return {line};
+  }
+  QTextLayout layout(line, font);
+  layout.setTextOption(WrappingOption());
+  layout.beginLayout();
+  QStringList pieces;
+  for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+    l.setLineWidth(width);
+    QString piece = line.mid(l.textStart(), l.textLength());
+    while (piece.size() > 1 && piece.back().isSpace()) piece.chop(1);  // the blank a line breaks at
+    pieces << piece;
+    *height += l.height();
+  }
+  layout.endLayout();
+  return pieces;
+}
+
+}  // namespace
+
+TMessageBoxLayout LayOutMessageBox(int widthChars, int extraLines, int buttonCount, int maxWidth) {
+  int w = 20 * widthChars;
+  if (w <= 300) w = 300;
+  if (w > maxWidth) w = maxWidth;
+  return LayOutPixels(w, 18 + 13 * extraLines, buttonCount, maxWidth);
+}
+
+TMessageBoxLayout FitMessageBox(const TMessageBoxLayout& given, const QString& message, const QFont& font,
+                                QString* shown) {
+  QStringList lines = message.split('\n');
+  for (QString& line : lines)
+    if (line.endsWith('\r')) line.chop(1);
+  qreal widest = 0;
+  for (const QString& line : lines) widest = qMax(widest, NaturalWidth(line, font));
+  int width = given.windowWidth;
+  const int wanted = qCeil(widest) + 2 * kTextMargin;
+  if (wanted > width) width = qMax(width, qMin(wanted, given.widestWidth));
+
+  QStringList pieces;
+  qreal textHeight = 0, upToLastText = 0;
+  for (const QString& line : lines) {
+    qreal height = 0;
+    pieces << WrapLine(line, font, width - 2 * kTextMargin, &height);
+    textHeight += height;
+    if (!line.trimmed().isEmpty()) upToLastText = textHeight;  // blank lines below the text need no room
+  }
+  const bool wrapped = pieces.size() > lines.size();
+  *shown = wrapped ? pieces.join("\r\n") : message;
+  const int labelHeight = qMax(given.labelHeight, qCeil(upToLastText) + 2);
+  if (width == given.windowWidth && labelHeight == given.labelHeight) return given;
+  return LayOutPixels(width, labelHeight, given.buttonCount, given.widestWidth);
 }
 
 TFormMessage::TFormMessage(QWidget* owner) : QDialog(owner) {
@@ -74,10 +150,12 @@ void TFormMessage::btnCancelClick() {
   close();
 }
 
-void TFormMessage::Arrange(const TMessageBoxArgs& args, const QString& caption, const TMessageBoxLayout& l) {
+void TFormMessage::Arrange(const TMessageBoxArgs& args, const QString& caption, const TMessageBoxLayout& given) {
   setWindowTitle(caption);
   laMessage->setStyleSheet("color: " + ColourName(args.colour) + ";");
-  laMessage->setText(args.message);
+  QString shown;
+  const TMessageBoxLayout l = FitMessageBox(given, args.message, laMessage->font(), &shown);
+  laMessage->setText(shown);
   laMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   laMessage->setGeometry(0, l.labelTop, l.windowWidth, l.labelHeight);
   setFixedSize(l.windowWidth, l.windowHeight);

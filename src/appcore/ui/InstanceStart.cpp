@@ -15,11 +15,15 @@ namespace {
 // Read only when the lock fails, so a normal start reads the settings file once, as before.
 lang::TUiBranch StartBranch(TStartLanguage language) {
   if (language == TStartLanguage::English) return lang::TUiBranch::English;
-  const platform::TIniFile ini(platform::FindPathNoCase(platform::ProgramFile("Vantoric.ini")));
-  return lang::BranchOfLanguage(ReadMainBoardSettings(ini, SystemLanguageFromLocale(QLocale::system())).LanguageName);
+  return lang::BranchOfLanguage(SuiteLanguage());
 }
 
 }  // namespace
+
+QString SuiteLanguage() {
+  const platform::TIniFile ini(platform::FindPathNoCase(platform::ProgramFile("Vantoric.ini")));
+  return ReadMainBoardSettings(ini, SystemLanguageFromLocale(QLocale::system())).LanguageName;
+}
 
 platform::TLockOutcome TakeInstanceLock(platform::TInstanceLock& lock, const QString& program, const QString& caption,
                                         const QString& runningText, TStartLanguage language) {

@@ -24,6 +24,7 @@
 #include "link/HexText.h"
 #include "platform/CodePage.h"
 #include "platform/EventWait.h"
+#include "platform/SystemErrors.h"
 
 namespace lansearch {
 namespace {
@@ -271,7 +272,7 @@ void TLanSearchWindow::PrepareSocketAndDirectControls() {
   IdUDPServer->close();
   if (!IdUDPServer->bind(QHostAddress::AnyIPv4, static_cast<quint16>(settings_.SRC_PORT)))
     LogFailure(services_.UiText("LanSocketNotBound") + QString::number(settings_.SRC_PORT) + " : " +
-               IdUDPServer->errorString());
+               SystemErrorText(services_, platform::SocketError(IdUDPServer->error(), IdUDPServer->errorString())));
 
   cbDirectIPAddr->clear();
   for (const QString& entry : settings_.DirectIPAddress)
@@ -361,8 +362,8 @@ bool TLanSearchWindow::SendUdpRecord(const QByteArray& record) {
   if (sent != record.size()) {
     // No route, no network: the operator would otherwise wait for answers that cannot come.
     ShowMessage(AddedMessage(services_, "LanNotSent",
-                             settings_.BroadcastAddress + ":" + QString::number(settings_.DST_PORT) + " : " +
-                                 IdUDPServer->errorString()));
+                             settings_.BroadcastAddress + ":" + QString::number(settings_.DST_PORT) + " : ",
+                             platform::SocketError(IdUDPServer->error(), IdUDPServer->errorString())));
     return false;
   }
   return true;

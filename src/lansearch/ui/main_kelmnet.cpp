@@ -7,6 +7,7 @@
 #include "lansearch/LanSearchTexts.h"
 #include "lansearch/ui/ToolServices.h"
 #include "appcore/ui/InstanceStart.h"
+#include "appcore/ui/QtLanguage.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
   }
 
   kelmnet::TToolServices services;
+  // The tool's own texts are English; Qt's boxes and buttons speak the suite's language, as the
+  // system's message box did.
+  if (UseQtLanguage(SuiteLanguage()) == TQtLanguage::KoreanMissing)
+    services.WriteLog("", services.UiText("AppcoreQtKoreanMissing").arg(QtTranslationsFolder()));
   lansearch::TPingDnsResolver resolver;
   kelmnet::TFormMain window(services, resolver, lansearch::SettingsFilePath(), QApplication::applicationVersion());
   window.FormCreate();

@@ -21,6 +21,7 @@
 #include "platform/FileNames.h"
 #include "platform/Rtf.h"
 #include "platform/StoredFile.h"
+#include "platform/SystemErrors.h"
 #include "platform/TextTrim.h"
 #include "preview/BoardImage.h"
 #include "preview/ItemPreview.h"
@@ -188,7 +189,7 @@ QString TMessageBuilder::SectionFileText(const QString& path) {
   QFile file(path);
   QTextDocument document;
   QString error;
-  if (!platform::OpenStoredFile(file)) error = file.errorString();
+  if (!platform::OpenStoredFile(file)) error = platform::FileErrorText(file);
   else if (!platform::ReadRtf(file.readAll(), document, &error)) document.clear();
   if (!error.isEmpty()) {
     p_.LogOnce(QFileInfo(path).fileName() + " " + set_.CannotRead + " (" + error + ")");

@@ -23,6 +23,28 @@ constexpr int kDefaultBaudIndex = 6;  // 115200
 
 bool BlankCell(const QString& text) { return text.isEmpty() || text == " "; }
 
+// The link kinds the editor offers: those of the link mode in force, and every kind a sign of
+// the list holds, so that each sign opens on its own link and its address.
+struct TKindsShown {
+  bool serial = false, lan = false, server = false, udp = false;
+};
+
+TKindsShown KindsShown(const TSignList& list, int linkMode) {
+  TKindsShown shown;
+  shown.serial = linkMode == 0;
+  shown.lan = shown.server = shown.udp = linkMode != 0;
+  for (const TSignRecord& r : list.Records()) {
+    switch (r.ComKind) {
+      case ckSerialPort: shown.serial = true; break;
+      case ckTcpServer: shown.server = true; break;
+      case ckUdp: shown.udp = true; break;
+      case kModemComKind: break;  // never offered
+      default: shown.lan = true; break;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 QString LocalAdapterIp() {
@@ -186,19 +208,23 @@ void TFormSignInput::BuildControls() {
 }
 
 void TFormSignInput::FormCreate(int row) {
-  bool serialMode = link_.LinkMode == 0;
+  const bool serialMode = link_.LinkMode == 0;
   if (!serialMode) {
     laSignNo->hide();
     Edit7->hide();
     UpDownSignNo->hide();
-    rbSerial->hide();
-    gbSerial->hide();
-    rbLAN->setChecked(true);
-  } else {
-    rbSerial->setChecked(true);
-    rbSerial->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{rbLAN, gbLAN, rbServer, gbServer, rbUDP, gbUDP}) w->hide();
   }
+  (serialMode ? rbSerial : rbLAN)->setChecked(true);
+  const TKindsShown shown = KindsShown(list_, link_.LinkMode);
+  const std::pair<QWidget*, bool> groups[] = {
+      {gbSerial, shown.serial}, {gbLAN, shown.lan}, {gbServer, shown.server}, {gbUDP, shown.udp}};
+  for (const auto& [group, visible] : groups) group->setVisible(visible);
+  // A radio is shown where there is a choice: the serial one alone, as the serial mode has it, is not.
+  const bool choice = shown.lan || shown.server || shown.udp;
+  const std::pair<QWidget*, bool> radios[] = {
+      {rbSerial, shown.serial && choice}, {rbLAN, shown.lan}, {rbServer, shown.server}, {rbUDP, shown.udp}};
+  for (const auto& [radio, visible] : radios) radio->setVisible(visible);
+  if (rbSerial->isVisibleTo(this)) gbSerial->setTitle({});  // its radio names it right above
   FillComPorts();
   cbGroupName->clear();
   cbGroupName->addItems(groupNames_);

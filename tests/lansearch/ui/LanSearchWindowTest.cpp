@@ -207,6 +207,28 @@ TEST_F(LanSearchWindowTest, ASearchWithoutItsSocketIsToldInBothPrograms) {
   ExpectSearchFailureTold(windows.mainServices, *windows.main, text);
 }
 
+// The main program's window on a port another program holds: its log line names the failure in
+// the program's language ("UDP 포트를 열 수 없습니다: 5109 : ..."), not in Qt's English.
+TEST_F(LanSearchWindowTest, APortInUseIsNamedInTheProgramsLanguage) {
+  QUdpSocket blocker;
+  ASSERT_TRUE(blocker.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+  QUdpSocket qtSays;
+  ASSERT_FALSE(qtSays.bind(QHostAddress::AnyIPv4, blocker.localPort(), QAbstractSocket::DontShareAddress));
+  for (const lang::TUiBranch branch : {lang::TUiBranch::Korean, lang::TUiBranch::English}) {
+    TTestServices services;
+    services.branch = branch;
+    TLanSearchSettings settings;
+    settings.SRC_PORT = blocker.localPort();
+    settings.BroadcastAddress = "127.0.0.1";
+    TFormKELMNet window(services, settings, resolver_, TKelmNetMainOptions{});
+    const QString line = lang::ProgramText("LanSocketNotBound", branch) + QString::number(blocker.localPort()) +
+                         " : " + lang::ProgramText("PlatformErrorAddressInUse", branch) + " [FAIL]";
+    ASSERT_EQ(services.log.size(), 1u);
+    EXPECT_EQ(services.log[0].message.toStdString(), line.toStdString());
+    EXPECT_FALSE(services.Logged(qtSays.errorString()));
+  }
+}
+
 TEST(LanSearchNoRouteTest, ASearchWithNoRouteIsToldInBothPrograms) {
   VT_CONTINUE_IN_CHILD(child, EnterNetworkWithoutRoutes());
   QTemporaryDir folder;

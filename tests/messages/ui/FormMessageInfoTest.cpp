@@ -27,7 +27,10 @@
 #include "platform/CodePage.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/BoardJob.h"
+#include "appcore/ui/FormMessage.h"
+#include "support/CaptionChecks.h"
 #include "support/ProgramFolderTest.h"
+#include "support/Screenshots.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -279,6 +282,30 @@ TEST_F(FormMessageInfoTest, NoInfosSayWhyAndSendNothing) {
   TFormMessageInfo one(Context(1));
   one.show();
   EXPECT_FALSE(one.laNoInfo->isVisible());
+}
+
+// The box Send shows without infos holds one long line: it wraps inside the box, in both
+// languages, and its button stays below it.
+TEST_F(FormMessageInfoTest, TheSendBoxShowsItsWholeText) {
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    UseLanguage(language);
+    services_.boxes.clear();
+    TFormMessageInfo window(Context(0));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Click(window.btnCon);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    const TMessageBoxArgs& args = services_.boxes[0];
+    TFormMessage box(&window);
+    box.Arrange(args, "Message Window", LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(CutLabelLines(*box.laMessage), QStringList());
+    EXPECT_GT(box.btnYes->y(), box.laMessage->geometry().bottom());
+    EXPECT_TRUE(box.rect().contains(box.btnYes->geometry()));
+    SaveScreenshot(box, QString("measure-send-box-") + language);
+  }
 }
 
 TEST_F(FormMessageInfoTest, TheBoardChoiceAndTheButtonsStayInsideTheWindow) {

@@ -490,6 +490,79 @@ TEST_F(SignEditorTest, ALanSignInSerialModeKeepsItsLanLink) {
   EXPECT_EQ(FieldText(list_.At(0).ComOrIp), "127.0.0.3");
 }
 
+// Every sign opens on its own link, whatever the link mode: a serial sign of a list in a LAN
+// mode shows its kind and its port, a LAN sign in the serial mode its address; the operator can
+// move it to another kind and back, and Apply keeps what is shown.
+TEST_F(SignEditorTest, EverySignOpensOnItsOwnLinkWhateverTheLinkMode) {
+  const struct {
+    const char* name;
+    int linkMode;
+    TSignRecord sign;
+    bool serial;  // the sign's kind: serial, else TCP client
+  } cases[] = {
+      {"serial sign, LAN mode", 1, Sign("S", ckSerialPort, "/dev/ttyS0", "57600"), true},
+      {"serial sign, drive mode", 2, Sign("S", ckSerialPort, "/dev/ttyS0", "57600"), true},
+      {"LAN sign, serial mode", 0, Sign("L", ckTcpClient, "127.0.0.3", "5000"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    linkSettings_.LinkMode = c.linkMode;
+    list_.Records() = {c.sign};
+    auto e = Edit(0);
+    e->ComBox1->machinePorts = [] { return QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}; };
+    e->ShowRecord(0);
+    e->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+    QRadioButton* own = c.serial ? e->rbSerial : e->rbLAN;
+    QRadioButton* other = c.serial ? e->rbLAN : e->rbSerial;
+    QGroupBox* ownGroup = c.serial ? e->gbSerial : e->gbLAN;
+    EXPECT_TRUE(own->isVisible());
+    EXPECT_TRUE(own->isChecked());
+    EXPECT_TRUE(ownGroup->isVisible());
+    EXPECT_TRUE(ownGroup->isEnabled());
+    if (c.serial) {
+      EXPECT_EQ(e->ComBox1->currentText(), "/dev/ttyS0");
+      EXPECT_EQ(e->BaudBox1->currentText(), "57600");
+    } else {
+      EXPECT_TRUE(e->Edit2->isVisible());
+      EXPECT_EQ(e->Edit2->text(), "127.0.0.3");
+      EXPECT_EQ(e->Edit3->text(), "5000");
+    }
+    ASSERT_TRUE(other->isVisible());
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(8, other->height() / 2));
+    EXPECT_TRUE(other->isChecked());
+    EXPECT_FALSE(ownGroup->isEnabled());
+    QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(8, own->height() / 2));
+    EXPECT_TRUE(ownGroup->isEnabled());
+    QTest::mouseClick(e->BApply, Qt::LeftButton);
+    const TSignRecord& r = list_.At(0);
+    EXPECT_EQ(r.ComKind, c.serial ? ckSerialPort : ckTcpClient);
+    EXPECT_EQ(FieldText(r.ComOrIp), c.serial ? "/dev/ttyS0" : "127.0.0.3");
+    EXPECT_EQ(FieldText(r.BaudOrPort), c.serial ? "57600" : "5000");
+  }
+}
+
+// A list of the link mode's own kinds shows only those, as the modes were designed: the serial
+// mode its port with no kind to choose, the LAN modes their three kinds.
+TEST_F(SignEditorTest, AListOfTheModesOwnKindsShowsOnlyThose) {
+  list_.Records() = {Sign("S", ckSerialPort, "/dev/ttyS0", "115200")};
+  linkSettings_.LinkMode = 0;
+  auto serial = Edit(0);
+  for (QWidget* w : std::initializer_list<QWidget*>{serial->rbSerial, serial->rbLAN, serial->gbLAN, serial->rbServer,
+                                                    serial->gbServer, serial->rbUDP, serial->gbUDP})
+    EXPECT_TRUE(w->isHidden());
+  EXPECT_FALSE(serial->gbSerial->isHidden());
+
+  list_.Records() = {Sign("T", ckTcpClient, "127.0.0.3", "5000"), Sign("U", ckUdp, "127.0.0.4", "5300")};
+  linkSettings_.LinkMode = 1;
+  auto lan = Edit(0);
+  EXPECT_TRUE(lan->rbSerial->isHidden());
+  EXPECT_TRUE(lan->gbSerial->isHidden());
+  for (QWidget* w : std::initializer_list<QWidget*>{lan->rbLAN, lan->gbLAN, lan->rbServer, lan->gbServer, lan->rbUDP,
+                                                    lan->gbUDP})
+    EXPECT_FALSE(w->isHidden());
+}
+
 TEST_F(SignEditorTest, NavigationDropsUnappliedEditsAndFollowsTheRow) {
   list_.Records() = {Sign("A", ckSerialPort, "COM1", "115200"), Sign("B", ckSerialPort, "COM2", "115200"),
                      Sign("C", ckSerialPort, "COM3", "115200")};
@@ -557,6 +630,16 @@ TEST_F(SignEditorTest, Screenshot) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
     EXPECT_EQ(CutComboBoxText(*e->ComBox1, "/dev/ttyUSB0"), QString());
     SaveScreenshot(*e, "signinput-" + language, e->ComBox1);
+  }
+  // A LAN link mode over a list that holds a serial sign: every kind is offered.
+  linkSettings_.LinkMode = 1;
+  list_.Records() = {Sign("A", ckSerialPort, "/dev/ttyS0", "115200"), Sign("B", ckTcpClient, "127.0.0.3", "5000")};
+  for (const QString& language : {QString("english"), QString("korea")}) {
+    services_.UseLanguage(language);
+    auto e = Edit(0);
+    e->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+    SaveScreenshot(*e, "signinput-lanmode-" + language);
   }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// The failures the system reports that an operator can act on (a port another program holds, a
+// board that refuses, a host not found, no answer in time, a full disk, no permission) are named
+// in the program's own words, a row of its text table in both languages; any other keeps the
+// system's text as it stands. Qt's error strings reach log lines and boxes only through here.
+#include <QAbstractSocket>
+#include <QString>
+
+class QFileDevice;
+
+namespace platform {
+
+enum class TErrorName { None, AddressInUse, Refused, HostNotFound, TimedOut, NoRoom, Permission };
+
+struct TSystemError {
+  TErrorName name = TErrorName::None;
+  QString systemText;  // what the system (Qt, the C library) said
+};
+
+// The key of the program's text for a named failure; nullptr for None.
+const char* ErrorNameKey(TErrorName name);
+
+TSystemError SocketError(QAbstractSocket::SocketError error, const QString& systemText);
+TSystemError ErrnoError(int error);
+// A file's failure: Qt gives the C library's text for it, which tells which one it was.
+TSystemError FileError(const QFileDevice& file);
+
+// The failure in the language in force (the texts this layer is given); the system's text when
+// it is none of the named ones or no texts are given.
+QString ErrorText(const TSystemError& error);
+
+QString SocketErrorText(const QAbstractSocket& socket);
+QString SocketErrorText(QAbstractSocket::SocketError error, const QString& systemText);
+QString ErrnoText(int error);
+QString FileErrorText(const QFileDevice& file);
+
+}  // namespace platform
