@@ -404,7 +404,14 @@ class TFormMain : public QMainWindow,
   void ApplyPopupMenuTexts();
   void FormCloseQuery(bool& canClose);
   void CloseQuerySilent();
+  // The exit's question: true to go on (the list saved if the operator said so).
+  bool AskToLeave();
   void RunExitSequence();
+  // The exit's saves (sign list in sign-list mode, settings, group names), each failure told;
+  // true when all were written.
+  bool SaveForExit();
+  // The rest of the exit: links closed, the list closed, the exit logged.
+  void EndForExit();
   void CloseBoardLinks();
   void FreeBoardEntryBuffers();
   void ReadMenuSetup();
@@ -451,6 +458,12 @@ class TFormMain : public QMainWindow,
   void RunUploadCommand(bool fromMenu);
   void CreateSignListWindow();
   void SelectLastSignBoard();
+  // The chosen entry of the board selector becomes the working board (its last list, its size);
+  // askFirst: the open list's save question comes before its list replaces the open one, and
+  // Cancel shows the working board again.
+  void ChooseWorkingBoard(bool askFirst);
+  void TakeWorkingBoard();
+  void ShowWorkingBoard();
   void SignListClosing();
   QString MainLogText() const;
 
@@ -487,4 +500,5 @@ class TFormMain : public QMainWindow,
   std::unique_ptr<TMainPreviewPlayback> playback_;  // the preview windows and the preview button
   TCommandControls commandControls_{bench_.Commands};  // the menus and buttons of the rows
   QString boardClock_;  // the board clock read last; the clock label shows it from then on
+  TTargetChoice workingBoard_;  // the selector's entry the working board was last taken from
 };
