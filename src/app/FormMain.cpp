@@ -814,9 +814,7 @@ void TFormMain::Splitter1Moved() { FormResize(); }
 void TFormMain::Splitter2Moved() { FormResize(); }
 void TFormMain::Splitter3Moved() { FormResize(); }
 
-void TFormMain::ApplyMainWindowTexts() {
-  // Captions, hints, panels and title from the text table (a row naming a control this window
-  // does not have is passed over), then the pickers' name lists.
+lang::TMainWindowTextState TFormMain::MainWindowTextState() const {
   lang::TMainWindowTextState state;
   state.programType = Settings.Board.ProgramType;
   state.multiComm = Settings.Link.MultiComm;
@@ -828,8 +826,19 @@ void TFormMain::ApplyMainWindowTexts() {
   state.showTitleLeft = Settings.ShowTitleLeft;
   state.showTitleRight = Settings.ShowTitleRight;
   state.versionParts = VersionParts;
+  return state;
+}
+
+void TFormMain::ShowWindowTitle() {
+  if (const std::optional<QString> title = lang::MainWindowTitle(MainWindowTextState())) setWindowTitle(*title);
+}
+
+void TFormMain::ApplyMainWindowTexts() {
+  // Captions, hints, panels and title from the text table (a row naming a control this window
+  // does not have is passed over), then the pickers' name lists.
   const QStringList groups(GroupNames.begin(), GroupNames.end());
-  const lang::TAppliedWindowTexts applied = lang::ApplyMainWindowTexts(this, UserSetForm, UiTexts, state, groups);
+  const lang::TAppliedWindowTexts applied =
+      lang::ApplyMainWindowTexts(this, UserSetForm, UiTexts, MainWindowTextState(), groups);
   ApplyPopupMenuTexts();
   KindNames = applied.names.kinds;
   EffectNames = applied.names.effects;

@@ -66,6 +66,9 @@ struct TEditorResult;
 namespace render {
 class TFormText;
 }
+namespace lang {
+struct TMainWindowTextState;
+}
 
 class TOnlineCommands;
 class TFormTotSetup;
@@ -126,6 +129,8 @@ class TFormMain : public QMainWindow,
   void DrawBoardGrid();
   bool DrawItemOnBoardImage(int row);
   void ApplyMainWindowTexts();
+  // The title again, with the colour depth in force.
+  void ShowWindowTitle();
 
   // Shutdown.
   bool ConfirmSaveShowList();
@@ -423,6 +428,7 @@ class TFormMain : public QMainWindow,
   void ConnectBoardData();
   void PlaceButtonBar();
   void BuildMenus();
+  lang::TMainWindowTextState MainWindowTextState() const;
   // The button runs the command-table row of its object name and shows the row's state.
   void ConnectCommand(QAbstractButton* button);
   // The rows of the command table: the areas', then the frame's own.

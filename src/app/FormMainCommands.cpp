@@ -511,6 +511,7 @@ void TFormMain::CreateSignListWindow() {
   };
   h.openLanSearch = [this] { OpenLanSearch(UserSetForm); };
   h.closing = [this] { SignListClosing(); };
+  h.depthChanged = [this] { ShowWindowTitle(); };
   signListCommands_ = std::make_unique<TSignListCommands>(*this, Link(), *UserSetForm, Settings.Board, VersionParts);
   signListCommands_->Attach();
   bench_.Commands.Refresh();  // the rows that work on the sign list may run from now on

@@ -175,8 +175,9 @@ TEST_F(MainListKeptTest, TheBoardSelectorAsksNothingWhenNothingIsLost) {
 // On a new list the operator inserts a row below the empty first one and picks a picture for it,
 // then chooses 8BPP in the board size window and applies it to the program alone. The question
 // comes before the list goes, whichever row holds the item (the first row's text alone once
-// decided, and an empty first row let the list go without a word).
-TEST_F(MainListKeptTest, ANewColourDepthAsksBeforeTheListGoes) {
+// decided, and an empty first row let the list go without a word); the title follows the depth
+// that is in force after the answer.
+TEST_F(MainListKeptTest, ANewColourDepthAsksBeforeTheListGoesAndTheTitleFollowsIt) {
   const struct {
     const char* name;
     int answer;
@@ -187,6 +188,7 @@ TEST_F(MainListKeptTest, ANewColourDepthAsksBeforeTheListGoes) {
     WriteFile("Vantoric.ini", "[Main]\r\nLang=english\r\nProgramType=24\r\n");
     boxes_.clear();
     StartShown();
+    EXPECT_TRUE(form_->windowTitle().contains(" - FullColor [Ver "));
     KeyOnCell(1, 1, Qt::Key_Insert);
     ASSERT_EQ(Grid().rowCount(), 2);
     openChoice_ = PathOf("Data/Image/a.bmp");
@@ -211,13 +213,38 @@ TEST_F(MainListKeptTest, ANewColourDepthAsksBeforeTheListGoes) {
     if (c.applied) {
       EXPECT_EQ(Rows(), QStringList{" "});
       EXPECT_EQ(form_->Settings.Board.ProgramType, 8);
+      EXPECT_TRUE(form_->windowTitle().contains(" - 256Color [Ver ")) << form_->windowTitle().toStdString();
     } else {
       EXPECT_EQ(Rows(), (QStringList{" ", "a.bmp"}));
       EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
       EXPECT_EQ(form_->Settings.Board.ProgramType, 24);
+      EXPECT_TRUE(form_->windowTitle().contains(" - FullColor [Ver "));
     }
     form_.reset();
   }
+}
+
+// In sign-list mode the sign list window's depth combo sets the program's depth at once: the
+// title shows it at once, not after a restart.
+TEST_F(MainListKeptTest, TheSignListsDepthComboChangesTheTitleAtOnce) {
+  WriteSignList({Sign("A", "G1", "02006")});
+  WriteFile("Vantoric.ini", "[Main]\r\nProgramType=2\r\n");
+  StartShown();
+  EXPECT_TRUE(form_->windowTitle().contains(" - 3Color [Ver "));
+  QString titleWhileOpen;
+  onDialog_ = [&](QDialog& dialog) {
+    auto& window = static_cast<TFormUserSet&>(dialog);
+    window.show();
+    window.cbProgramType->setFocus();
+    QTest::keyClick(window.cbProgramType, Qt::Key_Down);
+    QTest::keyClick(window.cbProgramType, Qt::Key_Down);  // 8BPP
+    titleWhileOpen = form_->windowTitle();
+    return 0;
+  };
+  Choose("NSignMulti");
+  EXPECT_EQ(form_->Settings.Board.ProgramType, 8);
+  EXPECT_TRUE(titleWhileOpen.contains(" - 256Color [Ver ")) << titleWhileOpen.toStdString();
+  EXPECT_TRUE(form_->windowTitle().contains(" - 256Color [Ver "));
 }
 
 // ---- the hand-over to the server manager ------------------------------------------------------------
