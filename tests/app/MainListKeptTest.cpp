@@ -332,6 +332,47 @@ TEST_F(MainListKeptTest, AHandOverWhoseSavesFailKeepsTheProgram) {
   }
 }
 
+// The notice of a hand-over that did not happen fits its box in both languages, and the clock
+// beside the selector shows its weekday; with VT_SCREENSHOT_DIR set (run under Xvfb) both are
+// written there to be looked at.
+TEST_F(MainListKeptTest, TheHandOverNoticeFitsItsBoxInBothLanguages) {
+  const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    WriteSignList({Sign("S1", "G1", "02006")});
+    WriteFile("Vantoric.ini", QByteArray("[USER]\r\nShowFormServerCtl=1\r\n[Main]\r\nLang=") + language + "\r\n");
+    WriteFile("KELMServerManager", "#!/bin/sh\n");
+    boxes_.clear();
+    StartShown();
+    form_->resize(1000, form_->height());
+    form_->NowTimerTimer();
+    answers_ = {mrYes};
+    {
+      TInjectedWriteFailure full(TInjectedWriteFailure::TCall::Rename, ENOSPC);
+      Press(form_->sbServer);
+    }
+    ASSERT_FALSE(boxes_.empty());
+    const TMessageBoxArgs notice = boxes_.back();
+    ASSERT_TRUE(notice.message.contains(T("AppServerManagerNotSaved")));
+    const QString dir = QString::fromLocal8Bit(folder);
+    {
+      TFormMessage box(form_.get());
+      box.Arrange(notice, form_->UiText("MessageCaption"),
+                  LayOutMessageBox(notice.widthChars, notice.extraLines, notice.buttonCount));
+      box.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+      const QRect needed = QFontMetrics(box.laMessage->font())
+                               .boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignHCenter | Qt::AlignTop,
+                                             QString(notice.message).replace("\r\n", "\n"));
+      EXPECT_LE(needed.width(), box.laMessage->width());
+      EXPECT_LE(needed.height(), box.laMessage->height());
+      if (!dir.isEmpty()) EXPECT_TRUE(box.grab().save(QString("%1/handover-notice-%2.png").arg(dir, language)));
+    }
+    if (!dir.isEmpty()) EXPECT_TRUE(form_->grab().save(QString("%1/mainwindow-clock-%2.png").arg(dir, language)));
+    form_.reset();
+  }
+}
+
 // ---- a list that did not change asks nothing --------------------------------------------------------
 
 // On an opened list: the kind list opened, its picture kind taken, the file dialog cancelled and
@@ -423,5 +464,20 @@ TEST_F(MainListKeptTest, TheAdvancedEditorAsksNothingOfAListThatDidNotChange) {
 }
 
 // ---- texts --------------------------------------------------------------------------------------------
+
+// The clock beside the board selector names the weekday in the operator's language, as the board
+// clock and the console's clock do: "(수)" in Korean, not "(Wed)".
+TEST_F(MainListKeptTest, TheClockNamesTheWeekdayInTheOperatorsLanguage) {
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + language + "\r\n");
+    StartShown();
+    form_->NowTimerTimer();
+    const QString shown = form_->Label25->text();
+    const QString today = form_->UiText(QString("FormOnOffTimecbDateItem%1").arg(QDate::currentDate().dayOfWeek()));
+    EXPECT_TRUE(shown.contains(" (" + today + ") ")) << shown.toStdString();
+    form_.reset();
+  }
+}
 
 }  // namespace
