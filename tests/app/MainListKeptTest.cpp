@@ -480,4 +480,22 @@ TEST_F(MainListKeptTest, TheClockNamesTheWeekdayInTheOperatorsLanguage) {
   }
 }
 
+// A server port that opened is logged as open in English as in Korean ("Data ServerPort OPEN -
+// [OK]"), never as "is not open. - [OK]"; a language file on disk keeps the text it holds.
+TEST_F(MainListKeptTest, TheServerPortLineSaysWhatHappened) {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 port = probe.serverPort();
+  probe.close();
+  WriteFile("Vantoric.ini", QString("[Main]\r\nLang=english\r\nReceiveData=2\r\nServerPort=%1\r\n").arg(port).toLatin1());
+  Start();
+  EXPECT_TRUE(Logged("Data ServerPort OPEN - [OK]"));
+  EXPECT_FALSE(Logged("not open"));
+  form_.reset();
+
+  WriteFile("Sys/lang/vt_english.ini", "[Message]\r\nMessage03=Port of the operator's own file\r\n");
+  Start();
+  EXPECT_TRUE(Logged("Port of the operator's own file - [OK]"));
+}
+
 }  // namespace
