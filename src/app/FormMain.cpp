@@ -370,7 +370,8 @@ void TFormMain::BuildMainButtons() {
   connect(cbSign, &QComboBox::currentIndexChanged, this, [this](int index) { bench_.Target.Select(index); });
   connect(cbSign, &QComboBox::activated, this, &TFormMain::cbSignClick);
   connect(&bench_.Target, &TTargetSelection::changed, this, &TFormMain::ShowTarget);
-  connect(&bench_.Target, &TTargetSelection::chosen, this, &TFormMain::cbSignClick);
+  // A window chooses after its own question about the open list (the board size window's).
+  connect(&bench_.Target, &TTargetSelection::chosen, this, [this] { ChooseWorkingBoard(false); });
   cbSign->hide();
 }
 
@@ -657,11 +658,17 @@ void TFormMain::ConnectBoardData() {
   });
 }
 
+QStringList TFormMain::WeekdayNames() const {
+  QStringList names;
+  for (int day = 1; day <= 7; ++day) names << UiText(QString("FormOnOffTimecbDateItem%1").arg(day));
+  return names;
+}
+
 void TFormMain::UpdateClockLabel() {
   const QFontMetrics metrics(Label25->font());
   // Once a board's clock was read, the label shows it until the next one.
   Label25->setText(boardClock_.isEmpty()
-                       ? ClockText(QDateTime::currentDateTime(), clockRoom_,
+                       ? ClockText(QDateTime::currentDateTime(), WeekdayNames(), clockRoom_,
                                    [&metrics](const QString& text) { return metrics.horizontalAdvance(text); })
                        : boardClock_);
   Label25->adjustSize();
@@ -772,7 +779,7 @@ void TFormMain::PlaceButtonBar() {
   clockRoom_ = qMax(0, selectorLeft - 8 - clockLeft_);
   // The bar keeps room for the clock with its date beside the selector in view (sign-list mode
   // shows the wider one), so the window cannot be made narrower than that.
-  const int clockWidth = QFontMetrics(Label25->font()).horizontalAdvance(FullClockText(QDateTime::currentDateTime()));
+  const int clockWidth = QFontMetrics(Label25->font()).horizontalAdvance(FullClockText(QDateTime::currentDateTime(), WeekdayNames()));
   pnMainButton->setMinimumWidth(clockLeft_ + clockWidth + 8 + (closeLeft - selectorLeft) + BitBtnPClose->width() + 66);
   UpdateClockLabel();
 }
@@ -814,9 +821,7 @@ void TFormMain::Splitter1Moved() { FormResize(); }
 void TFormMain::Splitter2Moved() { FormResize(); }
 void TFormMain::Splitter3Moved() { FormResize(); }
 
-void TFormMain::ApplyMainWindowTexts() {
-  // Captions, hints, panels and title from the text table (a row naming a control this window
-  // does not have is passed over), then the pickers' name lists.
+lang::TMainWindowTextState TFormMain::MainWindowTextState() const {
   lang::TMainWindowTextState state;
   state.programType = Settings.Board.ProgramType;
   state.multiComm = Settings.Link.MultiComm;
@@ -828,8 +833,19 @@ void TFormMain::ApplyMainWindowTexts() {
   state.showTitleLeft = Settings.ShowTitleLeft;
   state.showTitleRight = Settings.ShowTitleRight;
   state.versionParts = VersionParts;
+  return state;
+}
+
+void TFormMain::ShowWindowTitle() {
+  if (const std::optional<QString> title = lang::MainWindowTitle(MainWindowTextState())) setWindowTitle(*title);
+}
+
+void TFormMain::ApplyMainWindowTexts() {
+  // Captions, hints, panels and title from the text table (a row naming a control this window
+  // does not have is passed over), then the pickers' name lists.
   const QStringList groups(GroupNames.begin(), GroupNames.end());
-  const lang::TAppliedWindowTexts applied = lang::ApplyMainWindowTexts(this, UserSetForm, UiTexts, state, groups);
+  const lang::TAppliedWindowTexts applied =
+      lang::ApplyMainWindowTexts(this, UserSetForm, UiTexts, MainWindowTextState(), groups);
   ApplyPopupMenuTexts();
   KindNames = applied.names.kinds;
   EffectNames = applied.names.effects;
@@ -869,32 +885,30 @@ void TFormMain::FormCloseQuery(bool& canClose) {
     CloseQuerySilent();
     return;
   }
-  const bool saved = ScheduleState().ScheduleSaved;
-  const QString text = UiText(saved ? "Message02" : "Message01");
+  canClose = AskToLeave();
+  if (canClose) RunExitSequence();
+}
+
+bool TFormMain::AskToLeave() {
+  // A list with nothing unsaved asks only whether to go; one with unsaved items asks to save it.
+  const bool toSave = bench_.Schedule().Grid.HoldsUnsavedItems();
+  const QString text = UiText(toSave ? "Message01" : "Message02");
   TMessageBoxArgs box;
   box.message = "\r\n" + text + "\r\n";
   box.firstCaption = UiText("MessageButton01");
   box.secondCaption = UiText("MessageButton02");
-  box.thirdCaption = saved ? QString() : UiText("MessageButton03");
-  box.widthChars = static_cast<int>(text.size()) + (saved ? -2 : 4);
+  box.thirdCaption = toSave ? UiText("MessageButton03") : QString();
+  box.widthChars = static_cast<int>(text.size()) + (toSave ? 4 : -2);
   box.extraLines = 3;
-  box.buttonCount = saved ? 2 : 3;
+  box.buttonCount = toSave ? 3 : 2;
   box.colour = clBlack;
   const int answer = ShowMessageBox(box);
-  if (saved) {
-    if (answer == mrYes) RunExitSequence();
-    else canClose = false;
-    return;
-  }
+  if (!toSave) return answer == mrYes;
   if (answer == mrYes) {
     BSaveClick();
-    if (ScheduleState().ScheduleSaved) RunExitSequence();
-    else canClose = false;
-  } else if (answer == mrNo) {
-    RunExitSequence();
-  } else {
-    canClose = false;
+    return ScheduleState().ScheduleSaved;  // a cancelled or failed save keeps the program
   }
+  return answer == mrNo;
 }
 
 void TFormMain::CloseQuerySilent() {
@@ -906,13 +920,31 @@ void TFormMain::CloseQuerySilent() {
 }
 
 void TFormMain::RunExitSequence() {
+  SaveForExit();  // what failed is told; the exit goes on
+  EndForExit();
+}
+
+bool TFormMain::SaveForExit() {
+  bool saved = true;
+  // The sign list says itself why it was not saved (an incomplete sign, a failed write).
+  if (Settings.Link.MultiComm == 1)
+    saved = SaveSignFile(AppDir + Folders.SysFolder + "/" + platform::FileNamePart(Settings.SignList.SignFilePath));
+  // A failed save is logged by the save itself; the operator leaving the program is told as well.
+  if (!SaveSettings()) {
+    ShowSaveFailure(SettingsFilePath());
+    saved = false;
+  }
+  if (!SaveGroupNames()) {
+    ShowSaveFailure(GroupFilePath());
+    saved = false;
+  }
+  return saved;
+}
+
+void TFormMain::EndForExit() {
   ScheduleState().SkipSaveQuestion = true;
   CloseBoardLinks();
   FreeBoardEntryBuffers();
-  if (Settings.Link.MultiComm == 1) SaveSignFile(AppDir + Folders.SysFolder + "/" + platform::FileNamePart(Settings.SignList.SignFilePath));
-  // A failed save is logged by the save itself; the operator leaving the program is told as well.
-  if (!SaveSettings()) ShowSaveFailure(SettingsFilePath());
-  if (!SaveGroupNames()) ShowSaveFailure(GroupFilePath());
   BCloseClick();
   WriteLog("", Settings.ShowTitleLeft + " " + UiText("LogMessage01"));
 }
@@ -931,9 +963,8 @@ void TFormMain::FreeBoardEntryBuffers() {
 }
 
 bool TFormMain::ConfirmSaveShowList() {
-  const QString first = StringGrid->Cells(1, 1);
-  if (first.isEmpty() || first == " ") return true;
-  if (ScheduleState().ScheduleSaved) return true;
+  // Any row counts, not only the first: rows added below an empty first row are edits too.
+  if (!bench_.Schedule().Grid.HoldsUnsavedItems()) return true;
   const QString text = UiText("Message01");
   TMessageBoxArgs box;
   box.message = "\r\n" + text + "\r\n";

@@ -66,6 +66,9 @@ struct TEditorResult;
 namespace render {
 class TFormText;
 }
+namespace lang {
+struct TMainWindowTextState;
+}
 
 class TOnlineCommands;
 class TFormTotSetup;
@@ -126,6 +129,8 @@ class TFormMain : public QMainWindow,
   void DrawBoardGrid();
   bool DrawItemOnBoardImage(int row);
   void ApplyMainWindowTexts();
+  // The title again, with the colour depth in force.
+  void ShowWindowTitle();
 
   // Shutdown.
   bool ConfirmSaveShowList();
@@ -404,7 +409,14 @@ class TFormMain : public QMainWindow,
   void ApplyPopupMenuTexts();
   void FormCloseQuery(bool& canClose);
   void CloseQuerySilent();
+  // The exit's question: true to go on (the list saved if the operator said so).
+  bool AskToLeave();
   void RunExitSequence();
+  // The exit's saves (sign list in sign-list mode, settings, group names), each failure told;
+  // true when all were written.
+  bool SaveForExit();
+  // The rest of the exit: links closed, the list closed, the exit logged.
+  void EndForExit();
   void CloseBoardLinks();
   void FreeBoardEntryBuffers();
   void ReadMenuSetup();
@@ -413,9 +425,11 @@ class TFormMain : public QMainWindow,
   void ReportSaveFailure(const QString& path);  // in the log
   void ShowSaveFailure(const QString& path);    // in a message box
   void UpdateClockLabel();
+  QStringList WeekdayNames() const;  // Monday .. Sunday, in the texts in force
   void ConnectBoardData();
   void PlaceButtonBar();
   void BuildMenus();
+  lang::TMainWindowTextState MainWindowTextState() const;
   // The button runs the command-table row of its object name and shows the row's state.
   void ConnectCommand(QAbstractButton* button);
   // The rows of the command table: the areas', then the frame's own.
@@ -451,6 +465,12 @@ class TFormMain : public QMainWindow,
   void RunUploadCommand(bool fromMenu);
   void CreateSignListWindow();
   void SelectLastSignBoard();
+  // The chosen entry of the board selector becomes the working board (its last list, its size);
+  // askFirst: the open list's save question comes before its list replaces the open one, and
+  // Cancel shows the working board again.
+  void ChooseWorkingBoard(bool askFirst);
+  void TakeWorkingBoard();
+  void ShowWorkingBoard();
   void SignListClosing();
   QString MainLogText() const;
 
@@ -487,4 +507,5 @@ class TFormMain : public QMainWindow,
   std::unique_ptr<TMainPreviewPlayback> playback_;  // the preview windows and the preview button
   TCommandControls commandControls_{bench_.Commands};  // the menus and buttons of the rows
   QString boardClock_;  // the board clock read last; the clock label shows it from then on
+  TTargetChoice workingBoard_;  // the selector's entry the working board was last taken from
 };

@@ -440,18 +440,31 @@ void TFormMain::ShowTarget() {
   cbSign->setCurrentIndex(bench_.Target.Index());
 }
 
-void TFormMain::cbSignClick() {
+void TFormMain::cbSignClick() { ChooseWorkingBoard(true); }
+
+void TFormMain::ChooseWorkingBoard(bool askFirst) {
   if (!UserSetForm) return;
   TBoardChoice choice;
   // No entry chosen, or one that stands for no sign: the working board stays as it is.
   if (!ChooseBoard(UserSetForm->SignRecords(), bench_.Target.Index(), bench_.Target.Text(), &choice)) return;
-  Settings.SignList.LastSignBoardName = bench_.Target.Text();
   const QString path = AppDir + Folders.PlaylistFolder + "/" + choice.listName;
-  if (!choice.listName.isEmpty() && QFileInfo(path).isFile()) {
+  const bool listOpens = !choice.listName.isEmpty() && QFileInfo(path).isFile();
+  if (listOpens) {
     QFile f(path);
-    if (!platform::OpenStoredFile(f) || f.size() == 0) return;  // nothing else changes
+    if (!platform::OpenStoredFile(f) || f.size() == 0) {
+      TakeWorkingBoard();  // the name alone: nothing else changes
+      return;
+    }
     f.close();
-    ScheduleState().SkipSaveQuestion = true;
+    // The board's list takes the grid's place: what is not saved goes only when the operator says so.
+    if (askFirst && !ConfirmSaveShowList()) {
+      ShowWorkingBoard();
+      return;
+    }
+  }
+  TakeWorkingBoard();
+  if (listOpens) {
+    ScheduleState().SkipSaveQuestion = true;  // asked above
     BNewClick();
     const bool opened = OpenScheduleFile(path);
     if (opened) {
@@ -465,6 +478,18 @@ void TFormMain::cbSignClick() {
   Settings.Board.ModuleWidth = choice.moduleWidth;
   LayOutBoardView();
   FormResize();
+}
+
+void TFormMain::TakeWorkingBoard() {
+  workingBoard_ = bench_.Target.Choice();
+  Settings.SignList.LastSignBoardName = workingBoard_.text;
+}
+
+void TFormMain::ShowWorkingBoard() {
+  // The entry of the working board again; the entries may have been rebuilt since it was chosen.
+  const QStringList& entries = bench_.Target.Entries();
+  const int index = workingBoard_.index;
+  bench_.Target.Select(entries.value(index) == workingBoard_.text ? index : static_cast<int>(entries.indexOf(workingBoard_.text)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -486,6 +511,7 @@ void TFormMain::CreateSignListWindow() {
   };
   h.openLanSearch = [this] { OpenLanSearch(UserSetForm); };
   h.closing = [this] { SignListClosing(); };
+  h.depthChanged = [this] { ShowWindowTitle(); };
   signListCommands_ = std::make_unique<TSignListCommands>(*this, Link(), *UserSetForm, Settings.Board, VersionParts);
   signListCommands_->Attach();
   bench_.Commands.Refresh();  // the rows that work on the sign list may run from now on
@@ -498,6 +524,7 @@ void TFormMain::SelectLastSignBoard() {
   TTargetSelection& target = bench_.Target;
   const int last = static_cast<int>(target.Entries().indexOf(Settings.SignList.LastSignBoardName));
   target.Select(last >= 0 ? last : (target.Entries().isEmpty() ? -1 : 0));
+  workingBoard_ = target.Choice();
 }
 
 void TFormMain::SignListClosing() {
@@ -741,16 +768,14 @@ bool TFormMain::StartImageEditor(const QString& picture) {
 }
 
 void TFormMain::StartServerManager() {
-  const QString text = UiText("Message02");
-  TMessageBoxArgs box;
-  box.message = "\r\n" + text + "\r\n";
-  box.firstCaption = UiText("MessageButton01");
-  box.secondCaption = UiText("MessageButton02");
-  box.widthChars = static_cast<int>(text.size()) - 2;
-  box.extraLines = 3;
-  box.buttonCount = 2;
-  if (ShowMessageBox(box) != mrYes) return;
-  SaveSettings();
+  // The manager takes over and the program ends: it asks and saves as the exit does first.
+  if (!AskToLeave()) return;
+  if (!SaveForExit()) {
+    const QString notStarted = UiText("AppServerManagerNotStarted"), why = UiText("AppServerManagerNotSaved");
+    WriteLog("", notStarted + " " + why, clRed);
+    ShowLinesNotice(*this, notStarted, why, clRed);
+    return;
+  }
   const QString folder = AppDir;
   const QString program = platform::ProgramFile("KELMServerManager");
   if (!QFileInfo(program).isFile()) {
@@ -760,7 +785,8 @@ void TFormMain::StartServerManager() {
   }
   if (Programs.start && Programs.start(program, folder, folder)) {
     WriteLog("", UiText("AppProgramStarted").arg(program));
-    if (TerminateHook) TerminateHook();  // the server manager takes over; no exit questions
+    EndForExit();
+    if (TerminateHook) TerminateHook();  // asked and saved above
     return;
   }
   WriteLog("", UiText("AppProgramNotStarted").arg(program), clRed);

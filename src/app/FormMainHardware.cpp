@@ -19,6 +19,7 @@ THardwareCommandContext TFormMain::HardwareCommandContext() {
   };
   auto closed = [this](const QString& row) {
     if (row == "NControl" || row == "NPowerOnOff" || row == "NProgramSeting") SaveSettings();
+    if (row == "NProgramSeting") ShowWindowTitle();  // the depth stays as chosen also when no board took it
   };
   return {bench_.ControlContext(*this),
           *this,
@@ -58,4 +59,5 @@ void TFormMain::ApplyBoardSize(const TBoardSizeSettings& v) {
   ScheduleState().SkipSaveQuestion = true;
   BNewClick();
   ApplyBoardSizeChange();
+  ShowWindowTitle();
 }

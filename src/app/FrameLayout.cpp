@@ -1,5 +1,7 @@
 #include "app/FrameLayout.h"
 
+#include "appcore/Weekdays.h"
+
 std::vector<int> GridColumnWidths(int gridWidth, int colCount, int col0Width, bool divEffect, bool bgEffect,
                                   int formWidth) {
   std::vector<int> w(static_cast<size_t>(qMax(colCount, 1)), 0);
@@ -68,16 +70,15 @@ TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look) {
   return fill;
 }
 
-namespace {
-const char kFullClockFormat[] = "yy-MM-dd '('ddd')' HH:mm:ss";
-}  // namespace
+QString FullClockText(const QDateTime& now, const QStringList& weekdayNames) {
+  return now.toString(QStringLiteral("yy-MM-dd")) + QStringLiteral(" (") +
+         WeekdayText(unsigned(now.date().dayOfWeek()), weekdayNames) + QStringLiteral(") ") +
+         now.toString(QStringLiteral("HH:mm:ss"));
+}
 
-QString FullClockText(const QDateTime& now) { return now.toString(QString::fromLatin1(kFullClockFormat)); }
-
-QString ClockText(const QDateTime& now, int room, const std::function<int(const QString&)>& textWidth) {
-  for (const char* format : {kFullClockFormat, "HH:mm:ss"}) {
-    const QString text = now.toString(QString::fromLatin1(format));
+QString ClockText(const QDateTime& now, const QStringList& weekdayNames, int room,
+                  const std::function<int(const QString&)>& textWidth) {
+  for (const QString& text : {FullClockText(now, weekdayNames), now.toString(QStringLiteral("HH:mm:ss"))})
     if (textWidth(text) <= room) return text;
-  }
   return {};
 }

@@ -46,8 +46,10 @@ struct TGridLook {
 TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look);
 
 // The clock of the button bar in a room of `room` pixels (textWidth measures a text): the date
-// and the time, the time alone where a narrow window leaves less room, nothing where even that
-// does not fit.
-QString ClockText(const QDateTime& now, int room, const std::function<int(const QString&)>& textWidth);
-// The clock with its date, as ClockText shows it where there is room.
-QString FullClockText(const QDateTime& now);
+// with its weekday and the time, the time alone where a narrow window leaves less room, nothing
+// where even that does not fit. weekdayNames: Monday .. Sunday in the operator's language, as the
+// board clock and the console's clock name them.
+QString ClockText(const QDateTime& now, const QStringList& weekdayNames, int room,
+                  const std::function<int(const QString&)>& textWidth);
+// The clock with its date, as ClockText shows it where there is room: "26-03-07 (Sat) 09:05:04".
+QString FullClockText(const QDateTime& now, const QStringList& weekdayNames);

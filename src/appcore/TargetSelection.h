@@ -22,7 +22,8 @@ class TTargetSelection : public QObject {
   // The entry chosen (outside the entries: none).
   void Select(int index);
   // A window's choice taken as the operator's own in the main window: selected, and chosen
-  // emitted when the chosen text is another one.
+  // emitted when the chosen text is another one. The window has asked about the open list
+  // first: the main window follows without a question of its own.
   void Choose(int index);
 
  signals:

@@ -52,32 +52,11 @@ namespace {
 
 TSignRecord Sign(const QString& name, const QString& group, const QString& size = "02006", const QString& list = {},
                  const QString& groupList = {}) {
-  TSignRecord r;
-  r.Selected = 1;
-  SetFieldText(r.SignName, name);
-  SetFieldText(r.GroupName, group);
-  SetFieldText(r.ComOrIp, "127.0.0.1");
-  SetFieldText(r.BaudOrPort, "5000");
-  SetFieldText(r.BoardSize, size);
-  SetFieldText(r.Notice, "KELM Board");
-  SetFieldText(r.BoardNumber, "01");
-  SetFieldText(r.LastListName, list);
-  SetFieldText(r.LastListName2, groupList);
-  return r;
+  return TestSign(name, group, size, list, groupList);
 }
 
 class FormMainCommandsTest : public TMainWindowTest {
  protected:
-  // A sign-list installation: the menu set-up in sign-list mode and a sign-list file.
-  void WriteSignList(const std::vector<TSignRecord>& signs, quint8 linkMode = 1) {
-    TMenuSetupBlock block = TMenuSetupBlock::Defaults();
-    block.SignListMode = 1;
-    block.LinkMode = linkMode;
-    WriteFile("Sys/Default.msf", block.ToBytes());
-    QByteArray bytes;
-    for (const TSignRecord& r : signs) bytes += SignRecordToBytes(r);
-    WriteFile("Sys/Default.ssf", bytes);
-  }
   QStringList SignEntries() const {
     QStringList entries;
     for (int i = 0; i < form_->cbSign->count(); ++i) entries << form_->cbSign->itemText(i);
@@ -627,8 +606,8 @@ TEST_F(FormMainCommandsTest, TheScheduleGridEditsInPlaceOnTheMainWindow) {
   form_->ScheduleState().ScheduleSaved = true;
   grid.setCurrentCell(1, 0);
   grid.setFocus();
-  QTest::keyClick(&grid, Qt::Key_Return);  // column 0: no editor, but the list counts as changed
-  EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
+  QTest::keyClick(&grid, Qt::Key_Return);  // column 0: no editor, and nothing changed
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
   EXPECT_EQ(form_->Schedule().Editing().CellComboEditor(), nullptr);
 
   form_->ScheduleState().ScheduleSaved = true;
@@ -636,8 +615,8 @@ TEST_F(FormMainCommandsTest, TheScheduleGridEditsInPlaceOnTheMainWindow) {
   grid.SetCells(4, 2, "30");
   grid.setCurrentCell(1, 4);
   grid.setFocus();
-  QTest::keyClick(&grid, Qt::Key_Return);  // the speed list opens over the cell
-  EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
+  QTest::keyClick(&grid, Qt::Key_Return);  // the speed list opens over the cell; nothing chosen yet
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
   TCellComboEditor* editor = form_->Schedule().Editing().CellComboEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->parentWidget(), form_.get());

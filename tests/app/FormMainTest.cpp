@@ -286,6 +286,7 @@ struct TExitCase {
   bool closes;
   bool groupsSaved;
   bool saveStopped = false;  // a box after the question says which row stopped the save
+  bool emptyList = false;    // the start's new list as it is: nothing in it to save
 };
 
 TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
@@ -296,6 +297,9 @@ TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
       {"unsaved, no", 0, false, true, mrNo, 3, true, true},
       {"unsaved, cancel", 0, false, true, mrCancel, 3, false, false},
       {"unsaved, yes but not saved", 0, false, true, mrYes, 3, false, false, true},
+      // A list with no item asks only whether to go (the save question once came for it too).
+      {"new list, yes", 0, false, true, mrYes, 2, true, true, false, true},
+      {"new list, no", 0, false, true, mrNo, 2, false, false, false, true},
       {"unattended sending", 0, true, true, mrNone, 0, true, false},
       {"not the Exit command", 0, false, false, mrNone, 0, true, false},
   };
@@ -308,6 +312,11 @@ TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
     answers_ = {c.answer};
     Start();
     form_->show();
+    if (!c.emptyList) {
+      // The second row shows an item; the first, empty, stops a save.
+      form_->StringGrid->SetRowCount(3);
+      form_->StringGrid->SetCells(1, 2, "a.bmp");
+    }
     form_->ScheduleState().ScheduleSaved = c.scheduleSaved;
     form_->Settings.Board.ModuleWidth = 33;  // shows whether the settings were saved
     if (c.exitCommand) form_->BitBtnPCloseClick();
@@ -334,7 +343,7 @@ TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
 }
 
 TEST_F(FormMainTest, AfterACancelledExitEveryCloseAsksLikeTheExitCommand) {
-  answers_ = {mrCancel, mrNo};
+  answers_ = {mrNo, mrYes};  // the new list has nothing to save: the exit asks whether to go
   Start();
   form_->show();
   form_->BitBtnPCloseClick();

@@ -70,6 +70,7 @@ TEST(FrameLayoutTest, CellFillGreysEmptyEffectsAndGeneralTextRows) {
 
 TEST(FrameLayoutTest, TheClockShowsWhatItsRoomHolds) {
   const QDateTime now(QDate(2026, 3, 7), QTime(9, 5, 4));
+  const QStringList english{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
   const auto tenPerCharacter = [](const QString& text) { return static_cast<int>(text.size()) * 10; };
   const struct {
     int room;
@@ -78,5 +79,24 @@ TEST(FrameLayoutTest, TheClockShowsWhatItsRoomHolds) {
       {400, "26-03-07 (Sat) 09:05:04"}, {230, "26-03-07 (Sat) 09:05:04"}, {229, "09:05:04"},
       {80, "09:05:04"},                 {79, ""},                         {0, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(ClockText(now, c.room, tenPerCharacter), c.shown) << c.room;
+  for (const auto& c : cases) EXPECT_EQ(ClockText(now, english, c.room, tenPerCharacter), c.shown) << c.room;
+}
+
+// The weekday is the operator's, from the names given (the board clock's and the console's), not
+// the system's: a Korean window shows "(수)" on a Wednesday, and Sunday is the last name.
+TEST(FrameLayoutTest, TheClockNamesTheWeekdayInTheNamesGiven) {
+  const QStringList korean{"월", "화", "수", "목", "금", "토", "일"};
+  const struct {
+    QDate date;
+    const char* shown;
+  } cases[] = {
+      {QDate(2026, 3, 4), "26-03-04 (수) 09:05:04"},
+      {QDate(2026, 3, 8), "26-03-08 (일) 09:05:04"},
+      {QDate(2026, 3, 9), "26-03-09 (월) 09:05:04"},
+  };
+  for (const auto& c : cases) {
+    const QDateTime now(c.date, QTime(9, 5, 4));
+    EXPECT_EQ(FullClockText(now, korean), QString::fromUtf8(c.shown));
+    EXPECT_EQ(ClockText(now, korean, 1000, [](const QString& t) { return int(t.size()); }), QString::fromUtf8(c.shown));
+  }
 }

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/MainSchedule.h"
+#include "app/MenuSetup.h"
 
 #include <QAction>
 #include <QTest>
@@ -89,4 +90,30 @@ void TMainWindowTest::Choose(const char* item) {
   QAction* action = form_->MenuItem(item);
   ASSERT_NE(action, nullptr) << item;
   action->trigger();
+}
+
+TSignRecord TestSign(const QString& name, const QString& group, const QString& size, const QString& list,
+                     const QString& groupList) {
+  TSignRecord r;
+  r.Selected = 1;
+  SetFieldText(r.SignName, name);
+  SetFieldText(r.GroupName, group);
+  SetFieldText(r.ComOrIp, "127.0.0.1");
+  SetFieldText(r.BaudOrPort, "5000");
+  SetFieldText(r.BoardSize, size);
+  SetFieldText(r.Notice, "KELM Board");
+  SetFieldText(r.BoardNumber, "01");
+  SetFieldText(r.LastListName, list);
+  SetFieldText(r.LastListName2, groupList);
+  return r;
+}
+
+void TMainWindowTest::WriteSignList(const std::vector<TSignRecord>& signs, quint8 linkMode) const {
+  TMenuSetupBlock block = TMenuSetupBlock::Defaults();
+  block.SignListMode = 1;
+  block.LinkMode = linkMode;
+  WriteFile("Sys/Default.msf", block.ToBytes());
+  QByteArray bytes;
+  for (const TSignRecord& r : signs) bytes += SignRecordToBytes(r);
+  WriteFile("Sys/Default.ssf", bytes);
 }

@@ -11,8 +11,14 @@
 
 #include "app/FormMain.h"
 #include "editor/FormText.h"
+#include "registry/SignRecord.h"
 #include "schedule/ScheduleModel.h"
 #include "support/ProgramFolderTest.h"
+
+// A sign of a sign list reached on 127.0.0.1:5000: its name, group, size text ("02006": 2 x 6
+// modules), the list last sent to it and the list last sent to it as a group member.
+TSignRecord TestSign(const QString& name, const QString& group, const QString& size = "02006", const QString& list = {},
+                     const QString& groupList = {});
 
 struct TStartedProgram {
   QString program;
@@ -34,6 +40,8 @@ class TMainWindowTest : public TProgramFolderTest {
   // Vantoric.ini naming one board reached by TCP on 127.0.0.1 at that port: the [USER] lines
   // given, then [Main] with the address and the further lines given.
   void WriteBoardIni(quint16 port, const QByteArray& user, const QByteArray& main) const;
+  // A sign-list installation: the menu set-up in sign-list mode and the signs as the sign-list file.
+  void WriteSignList(const std::vector<TSignRecord>& signs, quint8 linkMode = 1) const;
 
   std::unique_ptr<TFormMain> form_;
   std::vector<TMessageBoxArgs> boxes_;

@@ -30,7 +30,8 @@ const TTextRow kMessage[] = {
     {"MessageButton20", "정지", "Stop"},
     {"Message01", "저장하겠습니까?", "Will you save?"},
     {"Message02", "프로그램을 종료 하시겠습니까?", "Are you sure you want to exit the program?"},
-    {"Message03", "데이터 서버포트 OPEN", "Data ServerPort is not open."},
+    // Logged with " - [OK]" or " - [FAIL]" after it: it names the port's opening, as the Korean one does.
+    {"Message03", "데이터 서버포트 OPEN", "Data ServerPort OPEN"},
     {"Message04", "전광판 설정 값이 올바르지 않습니다.", "Sign has been wrongly setup!"},
     {"Message05", "서버에 연결할 수 없습니다.", "Can't connect to the server"},
     {"Message06", "파일이 없습니다.", "No file found."},

@@ -511,7 +511,10 @@ void TFormUserSet::BGroupModifyClick() {
   raise();
 }
 
-void TFormUserSet::cbProgramTypeClick() { board_.ProgramType = ColorDepthOfChoice(cbProgramType->currentIndex()); }
+void TFormUserSet::cbProgramTypeClick() {
+  board_.ProgramType = ColorDepthOfChoice(cbProgramType->currentIndex());
+  if (hooks.depthChanged) hooks.depthChanged();
+}
 
 void TFormUserSet::cbKELMClick() {
   link_.KelmAddress = cbKELM->currentIndex();

@@ -35,6 +35,7 @@ struct TSignListHooks {
   std::function<void(int)> kelmAddressChanged; // the address combo chose another board address
   std::function<void()> openLanSearch;         // the LAN search window; its Add calls AddFoundBoards
   std::function<void()> closing;               // the close button: refresh the other sign combos
+  std::function<void()> depthChanged;          // the colour depth combo chose the program's depth
   std::function<void()> connectSigns;          // open the link of every ticked sign by hand
   std::function<void()> disconnectSigns;       // close the link opened by hand
   std::function<void()> connectionTest;        // test every ticked sign (the list is saved first)

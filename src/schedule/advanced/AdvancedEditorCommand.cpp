@@ -12,7 +12,7 @@ namespace {
 // still unsaved (the save was cancelled or failed).
 bool SaveBeforeOpening(const TCommandTable& table, const TAdvancedEditorCommandContext& c) {
   TScheduleState& state = c.workspace.State;
-  if (state.ScheduleSaved) return true;
+  if (!c.workspace.Grid.HoldsUnsavedItems()) return true;  // a new list, or one unchanged, has nothing to save
   const int answer = AskSaveChanges(c.services, 4);
   if (answer == mrCancel) return false;
   if (answer != mrYes) return true;  // the second button, or the box closed otherwise

@@ -173,6 +173,9 @@ class TFormEffect : public QDialog {
   void FreeCellCombo();
   void CellComboKey(int& key, const std::function<void()>& commit);
   bool OpenColumnEditor(int column);
+  // Runs an edit of the current row; the list counts as changed only when the row's cells or
+  // record did (a list closed without a choice, or a file choice cancelled, changes nothing).
+  void EditRow(const std::function<void()>& edit);
   void RunGridCommand(TGridCommand command);
   void ApplyKindChoice();
   void ApplyEffectChoice(int column);

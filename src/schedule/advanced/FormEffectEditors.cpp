@@ -169,10 +169,9 @@ void TFormEffect::StringGridKeyDown(int& key, Qt::KeyboardModifiers shift) {
     const int column = StringGrid->currentColumn();
     if (column <= effectcol::Number || column > effectcol::ShowPeriod) {
       key = 0;
-    } else if (!OpenColumnEditor(column)) {
-      return;  // no editor for this row: nothing changed
+      return;
     }
-    ListSaved = false;  // an opened editor counts as a change before anything is chosen
+    EditRow([&] { OpenColumnEditor(column); });  // the show period's dialog changes the row at once
     return;
   }
   for (TGridCommand command : plan.commands) RunGridCommand(command);
@@ -365,17 +364,32 @@ void TFormEffect::OnEditorCommand(int code) {
     default:
       return;
   }
-  ListSaved = false;
   const int column = Col();
-  if (column == effectcol::File) return ApplyKindChoice();
+  if (column == effectcol::File) return EditRow([&] { ApplyKindChoice(); });
   if (column > effectcol::ShowPeriod || column == effectcol::Number) return;
-  if (column == effectcol::MainEntryEffect || column == effectcol::MainExitEffect ||
-      column == effectcol::SplitEntryEffect || column == effectcol::SplitExitEffect) {
-    ApplyEffectChoice(column);
-  } else if (column != effectcol::ShowPeriod && CellCombo->ChosenIsEntry()) {
-    SetCells(column, Row(), TrimRight(CellCombo->ChosenCaption()));
-  }
+  EditRow([&] {
+    if (column == effectcol::MainEntryEffect || column == effectcol::MainExitEffect ||
+        column == effectcol::SplitEntryEffect || column == effectcol::SplitExitEffect) {
+      ApplyEffectChoice(column);
+    } else if (column != effectcol::ShowPeriod && CellCombo->ChosenIsEntry()) {
+      SetCells(column, Row(), TrimRight(CellCombo->ChosenCaption()));
+    }
+  });
   StringGrid->setFocus();
+}
+
+void TFormEffect::EditRow(const std::function<void()>& edit) {
+  // What an edit can change of the current row: its cells and its record.
+  const int row = Row();
+  auto state = [this, row] {
+    QStringList cells;
+    for (int column = 0; column < StringGrid->columnCount(); ++column) cells << Cells(column, row);
+    const TScheduleItem& item = context_.Schedule.Items[size_t(qBound(1, row, kMaxScheduleItems) - 1)];
+    return std::make_pair(cells, QByteArray(reinterpret_cast<const char*>(&item), sizeof(TScheduleItem)));
+  };
+  const auto before = state();
+  edit();
+  if (state() != before) ListSaved = false;
 }
 
 // A picked effect also resets the direction beside it to the effect's own, found by its name.

@@ -76,6 +76,27 @@ void TMainGridKindTarget::FocusGrid() { w_.Grid.Grid().setFocus(); }
 // ---------------------------------------------------------------------------------------------
 // The editing.
 
+namespace {
+
+// What an edit can change of a row: its cells and its record.
+std::pair<QStringList, QByteArray> RowState(const TScheduleWorkspace& w, int row) {
+  QStringList cells;
+  const QTableWidget& grid = w.Grid.Grid();
+  for (int column = 0; column < grid.columnCount(); ++column) cells << GridCellText(grid, row, column);
+  QByteArray record;
+  if (row >= 0 && row < kMaxScheduleItems)
+    record = QByteArray(reinterpret_cast<const char*>(&w.Schedule.Items[size_t(row)]), sizeof(TScheduleItem));
+  return {cells, record};
+}
+
+}  // namespace
+
+void TMainGridEditing::EditRow(int row, const std::function<void()>& edit) {
+  const auto before = RowState(w_, row);
+  edit();
+  if (RowState(w_, row) != before) w_.State.ScheduleSaved = false;
+}
+
 TMainGridEditing::TMainGridEditing(QWidget& window, TScheduleWorkspace& workspace, const TGridEditContext& context)
     : window_(window), w_(workspace), c_(context), kindTarget_(workspace, context.host) {}
 
@@ -97,7 +118,6 @@ bool TMainGridEditing::StringGridKeyDown(int& key, Qt::KeyboardModifiers shift) 
       if (opening.outcome == TEditorOpening::Refused) return false;
       if (opening.outcome == TEditorOpening::Opens) OpenEditor(column, row, opening);
     }
-    w_.State.ScheduleSaved = false;  // an opened editor counts as a change before anything is chosen
   }
   for (TGridCommand command : plan.commands)
     if (runCommand) runCommand(command);
@@ -173,7 +193,7 @@ void TMainGridEditing::EditorKey(int key, TKeySet keys) {
       editor_->hidePopup();
       return RunKindChoice(Choice());
     }
-    CommitMainGridEnter(column, row, Choice(), keys, Target());
+    EditRow(row, [&] { CommitMainGridEnter(column, row, Choice(), keys, Target()); });
     RedrawBackground(column, row);
   });
   if (close) CloseEditor();
@@ -220,7 +240,7 @@ void TMainGridEditing::RunKindChoice(const TEditorChoice& choice) {
   if (!choice.isEntry) return;
   if (beforeEditing) beforeEditing();
   w_.Schedule.MoviePageCount = 0;
-  TKindChoice(c_, kindTarget_, w_.Files).Run(choice.code);
+  EditRow(w_.Grid.CurrentItem(), [&] { TKindChoice(c_, kindTarget_, w_.Files).Run(choice.code); });
 }
 
 void TMainGridEditing::ApplyChoice() {
@@ -230,7 +250,9 @@ void TMainGridEditing::ApplyChoice() {
   if (column == colFile) return RunKindChoice(choice);
   if (beforeEditing) beforeEditing();
   if (column < colEffect || column > 10) return;
-  if (!ApplyMainGridChoice(column, row, choice, Target())) return;
+  bool applied = false;
+  EditRow(row, [&] { applied = ApplyMainGridChoice(column, row, choice, Target()); });
+  if (!applied) return;
   RedrawBackground(column, row);
   grid.setFocus();
 }

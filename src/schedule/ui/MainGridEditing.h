@@ -79,6 +79,9 @@ class TMainGridEditing : public QObject {
   void ApplyChoice();
   void RunKindChoice(const TEditorChoice& choice);
   void RedrawBackground(int column, int row);
+  // Runs an edit of the row; the list counts as changed only when the row's cells or record did
+  // (a list opened and closed again, or a file choice cancelled, changes nothing).
+  void EditRow(int row, const std::function<void()>& edit);
   TEditorChoice Choice() const;
   TMainGridTarget Target();
 

@@ -31,6 +31,13 @@ int TScheduleGrid::CurrentItem() const {
   return row;
 }
 
+bool TScheduleGrid::HoldsUnsavedItems() const {
+  if (state_.ScheduleSaved) return false;
+  for (int row = 0; row < grid_.rowCount(); ++row)
+    if (!GridCellText(grid_, row, colFile).trimmed().isEmpty()) return true;
+  return false;
+}
+
 void TScheduleGrid::SetCurrentItem(int item) {
   if (grid_.rowCount() == 0) return;
   item = qBound(0, item, grid_.rowCount() - 1);

@@ -32,6 +32,9 @@ class TScheduleGrid : public TCellTexts {
   int RowCount() const { return grid_.rowCount(); }
   int CurrentItem() const;
   void SetCurrentItem(int item);
+  // The list changed since it was opened or saved and a row shows an item: the one case in which
+  // a question before the list goes has something to save.
+  bool HoldsUnsavedItems() const;
 
   // Row commands.
   void BNewClick();

@@ -593,9 +593,9 @@ TEST_F(FormEffectCellsTest, EffectAndDirectionEditors) {
     if (direction) form.SetCells(c.col, 1, "");
     const L opened = Enter(c.col, 1);
     EXPECT_EQ(opened, c.entries);
-    // An opened editor, and a picture refused by its check, count as a change.
+    // Neither an opened editor nor a picture refused by its check changes the list.
     const bool refusedPicture = QString(c.item) == "full.img";
-    EXPECT_EQ(form.ListSaved, !c.entries && !refusedPicture);
+    EXPECT_TRUE(form.ListSaved);
     EXPECT_EQ(services.boxes.size(), refusedPicture ? 1u : 0u);
     // An empty cell shows the first entry, any other its own text.
     if (opened) EXPECT_EQ(form.CellCombo->currentText(), direction || c.effect.isEmpty() ? opened->at(0) : c.effect);
@@ -618,8 +618,8 @@ TEST_F(FormEffectCellsTest, SplitEffectListsAreWideEnoughForTheirEntries) {
 }
 
 // A pick with the mouse: effect columns write the effect and its default direction by name,
-// the other columns the pick alone; a pick that is no entry writes nothing. Every pick counts as
-// a change.
+// the other columns the pick alone; a pick that is no entry writes nothing. A pick that changed a
+// cell counts as a change, one that changed nothing does not.
 TEST_F(FormEffectCellsTest, PicksFromTheList) {
   struct TCase {
     const char* what;
@@ -658,7 +658,8 @@ TEST_F(FormEffectCellsTest, PicksFromTheList) {
     form.OnEditorCommand(TCellComboEditor::SelEndOk);
     EXPECT_EQ(EditorCell(c.col, 1), c.cell);
     if (c.col < effectcol::ShowPeriod) EXPECT_EQ(EditorCell(c.col + 1, 1), c.right);
-    EXPECT_FALSE(form.ListSaved);
+    const bool changed = c.cell != "old" || (c.col < effectcol::ShowPeriod && c.right != "old");
+    EXPECT_EQ(form.ListSaved, !changed);
     // Closing the list hides the editor and changes nothing more.
     form.ListSaved = true;
     form.OnEditorCommand(TCellComboEditor::CloseUp);
@@ -708,7 +709,7 @@ TEST_F(FormEffectCellsTest, SpeedHoldAndBackgroundEditors) {
     form.SetCells(c.col, 1, c.cell);
     const L opened = Enter(c.col, 1);
     ASSERT_EQ(opened.has_value(), c.first.has_value());
-    EXPECT_EQ(form.ListSaved, !opened);
+    EXPECT_TRUE(form.ListSaved);  // an editor opened, or none, changes nothing
     if (!opened) continue;
     EXPECT_EQ(opened->size(), c.count);
     EXPECT_EQ(opened->at(0), *c.first);
@@ -782,7 +783,9 @@ TEST_F(FormEffectCellsTest, ShowPeriodDialog) {
     const TShowPeriod& p = Schedule().Items[0].Period;
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p), 9), QByteArray(reinterpret_cast<const char*>(&c.stored), 9));
     EXPECT_EQ(form.ShowPeriodDialog, nullptr);
-    EXPECT_FALSE(form.ListSaved);
+    // OK changes the record (and the cell where the dialog reads it otherwise); Cancel nothing.
+    const bool changed = c.cellAfter != c.cell || QByteArray(reinterpret_cast<const char*>(&c.stored), 9) != QByteArray(9, '\0');
+    EXPECT_EQ(form.ListSaved, !changed);
     EXPECT_EQ(Boxes("Message109"), c.boxes);
   }
 }
@@ -818,7 +821,7 @@ TEST_F(FormEffectCellsTest, GridKeys) {
       {"Delete removes the row", Qt::Key_Delete, Qt::NoModifier, 1, 2, 2, false},
       {"Ctrl+Page Down to the end", Qt::Key_PageDown, Qt::ControlModifier, 1, 3, 3, false},
       {"Ctrl+Shift+S does nothing", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 1, 3, 2, true},
-      {"Enter on the number column", Qt::Key_Return, Qt::NoModifier, 0, 3, 2, false},
+      {"Enter on the number column", Qt::Key_Return, Qt::NoModifier, 0, 3, 2, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -841,7 +844,7 @@ TEST_F(FormEffectCellsTest, GridKeys) {
 TEST_F(FormEffectCellsTest, KindEditor) {
   EXPECT_EQ(Enter(effectcol::File, 1), (QStringList{"Image", "Video", "Info.01", "Info.02", "Info.03", "Message"}));
   EXPECT_EQ(Editor().CellCombo->currentText(), "Image");  // an empty row: the first kind
-  EXPECT_FALSE(Editor().ListSaved);
+  EXPECT_TRUE(Editor().ListSaved);  // nothing chosen yet
   editor.reset();
   editorSettings.Edit.FileTypeCount = 0;
   editorSettings.Edit.InfoFileCount = 0;

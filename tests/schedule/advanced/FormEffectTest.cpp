@@ -675,9 +675,10 @@ TEST_F(FormEffectGridTest, ADoubleClickLeavesTheEditorOpen) {
     ASSERT_NE(form.CellCombo, nullptr);
     EXPECT_TRUE(form.CellCombo->isVisible());
     EXPECT_TRUE(form.CellCombo->view()->isVisible());
-    EXPECT_FALSE(form.ListSaved);  // an opened editor counts as a change
+    EXPECT_TRUE(form.ListSaved);  // nothing picked yet
     if (col == effectcol::File) {
       QTest::keyClick(form.CellCombo->view(), Qt::Key_Escape);
+      EXPECT_TRUE(form.ListSaved);
       continue;
     }
     QAbstractItemView* list = form.CellCombo->view();
@@ -685,6 +686,7 @@ TEST_F(FormEffectGridTest, ADoubleClickLeavesTheEditorOpen) {
     testmouse::Click(list->viewport(), list->visualRect(list->model()->index(3, 0)).center());  // "Shift"
     EXPECT_EQ(form.Cells(effectcol::MainExitEffect, 1), names.EffectNames.at(effShift));
     EXPECT_EQ(form.Cells(effectcol::MainExitDirection, 1), names.DirectionNames.at(dirLeft));
+    EXPECT_FALSE(form.ListSaved);  // the pick changed the row
   }
 }
 

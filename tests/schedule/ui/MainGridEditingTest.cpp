@@ -52,7 +52,7 @@ TEST_F(MainGridEditingTest, EnterOpensTheListOverTheCell) {
   // It keeps that width while it is open: no later size adjustment shrinks it to its entries.
   QTest::qWait(100);
   EXPECT_EQ(editor->width(), table->columnWidth(colEffect));
-  EXPECT_FALSE(Workspace().State.ScheduleSaved);  // opening counts as a change
+  EXPECT_TRUE(Workspace().State.ScheduleSaved);  // opening alone changes nothing
 
   // The kind list starts on its first kind whatever the cell holds; a new opening replaces the editor.
   QPointer<TCellComboEditor> first = editor;
@@ -69,9 +69,9 @@ TEST_F(MainGridEditingTest, RefusedEnterAndColumnZero) {
   OpenOn(0, colEffect);  // a movie has no entry effect
   EXPECT_EQ(Editor(), nullptr);
   EXPECT_TRUE(Workspace().State.ScheduleSaved);
-  OpenOn(0, colNumber);  // nothing opens, but the list counts as changed
+  OpenOn(0, colNumber);  // nothing opens, and nothing changed
   EXPECT_EQ(Editor(), nullptr);
-  EXPECT_FALSE(Workspace().State.ScheduleSaved);
+  EXPECT_TRUE(Workspace().State.ScheduleSaved);
 }
 
 TEST_F(MainGridEditingTest, EditorKeys) {
@@ -277,7 +277,7 @@ TEST_F(MainGridEditingTest, ADoubleClickLeavesTheEditorOpen) {
     EXPECT_TRUE(Editor()->isVisible());
     EXPECT_TRUE(Editor()->view()->isVisible());
     EXPECT_TRUE(Editing().CellEditorByDblClick());  // the list had the release
-    EXPECT_FALSE(Workspace().State.ScheduleSaved);
+    EXPECT_TRUE(Workspace().State.ScheduleSaved);    // nothing picked yet
 
     // The list is the operator's: an entry picked with the mouse is written; Escape closes it.
     if (column == colEffect) {
@@ -286,6 +286,7 @@ TEST_F(MainGridEditingTest, ADoubleClickLeavesTheEditorOpen) {
     } else {
       PressOnEditor(Qt::Key_Escape);
     }
+    EXPECT_EQ(Workspace().State.ScheduleSaved, column != colEffect);  // the pick changed the row
     // The next release on the grid is the grid's.
     const QPoint other = table->visualRect(table->model()->index(0, colSpeed)).center();
     testmouse::Click(table->viewport(), other);
@@ -433,7 +434,7 @@ TEST_F(MainGridEditingTest, WorkedExamples) {
            Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
            OpenOn(0, 6);
            EXPECT_EQ(Editor() != nullptr, width == 32) << width;
-           EXPECT_EQ(Workspace().State.ScheduleSaved, width == 33) << width;
+           EXPECT_TRUE(Workspace().State.ScheduleSaved) << width;  // an editor open or not, nothing changed
          }
        }},
       {"a message text of Shift Left, no exit, speed 3 and hold 11",
