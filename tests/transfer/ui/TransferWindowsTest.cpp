@@ -269,6 +269,67 @@ TEST_F(TransferWindowsTest, InDriveModeTheFirmwareGoesToTheDrive) {
   EXPECT_FALSE(window.DataTransfer->isVisible());
 }
 
+// ---------------------------------------------------------------- newer firmware
+
+// A board whose spec reply reports firmware above 6.6 takes the font and the background list in
+// windows of blocks, through the windows' own buttons; at 6.60 every block waits for its reply.
+// The firmware image always goes block by block.
+TEST_F(TransferWindowsTest, ABoardAbove66TakesFontsAndListsInWindows) {
+  WriteFile("Sys/Font/eng.fnt", FontFile(16 + 2048));
+  transfer.FontFileNames[0][0] = PathOf("Sys/Font/eng.fnt");
+  SetFontKinds({fkEnglish, fkDisabled, fkDisabled});
+  WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
+  workspace->Settings.BackgroundListPath = SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Back.bgp");
+  QByteArray image(3000, '\x11');
+  image.replace(516, 4, "KELM");
+  WriteFile("Firmware/new.bin", image);
+  transfer.LastFirmwarePathFile = PathOf("Firmware/new.bin");
+  link->settings.ImageSendingBlockCount = 4;
+  sim.config.windowSize = 4;
+  sim.config.specTextForm = true;
+  for (const char* version : {"6.70", "6.60"}) {
+    SCOPED_TRACE(version);
+    ASSERT_TRUE(SetSimFirmware(sim.config, version));
+    const bool windows = QString(version) == "6.70";
+    const auto windowed = [&](uint8_t command) {
+      int n = 0, all = 0;
+      for (const TSimRequest& r : RequestsOf(sim, command)) {
+        n += r.windowed;
+        ++all;
+      }
+      EXPECT_GT(all, 0) << std::hex << int(command);
+      return n == all;
+    };
+    sim.received.clear();
+    {
+      TFormFont window(Context());
+      window.show();
+      Click(window.BtnSend);
+    }
+    EXPECT_TRUE(link->board.VerInfo2.contains(QString(" V") + version)) << link->board.VerInfo2.toStdString();
+    EXPECT_EQ(windowed(0x98), windows);
+    EXPECT_EQ(sim.Received(0x4D), 1);
+    sim.received.clear();
+    {
+      TFormKELMImage window(Context());
+      window.show();
+      Click(window.BtnSend);
+    }
+    EXPECT_EQ(windowed(0x9A), windows);
+    EXPECT_GT(sim.Received(0x99), 0);
+    sim.received.clear();
+    {
+      TFormFirmware window(Context());
+      window.show();
+      Click(window.BVerCheck);
+      EXPECT_TRUE(window.Label1->text().contains(QString(" V") + version)) << window.Label1->text().toStdString();
+      Click(window.DataTransfer);
+    }
+    EXPECT_EQ(sim.Received(0x9F), 3);
+    for (const TSimRequest& r : RequestsOf(sim, 0x9F)) EXPECT_FALSE(r.windowed);
+  }
+}
+
 // ---------------------------------------------------------------- the controller's files
 
 TEST_F(TransferWindowsTest, TheFileListWindowListsTicksAndDeletes) {
