@@ -33,10 +33,14 @@ TListTransfer::TListTransfer(TTransferContext context)
 
 TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QString& comboText, quint8 cycleByte,
                                     const TWindowLock& lock) {
+  return Run(kind, ListPathOf(c_, kind), comboIndex, comboText, cycleByte, lock);
+}
+
+TListSendOutcome TListTransfer::Run(TListKind kind, const QString& listPath, int comboIndex, const QString& comboText,
+                                    quint8 cycleByte, const TWindowLock& lock) {
   TListSendOutcome outcome;
   TBoardLink& link = c_.link();
   TAppServices& services = c_.services();
-  const QString listPath = ListPathOf(c_, kind);
   // The compile names what failed in a box of its own.
   if (!c_.compiler.BuildBoardFileSet(listPath)) return outcome;
   TCommandTarget target;

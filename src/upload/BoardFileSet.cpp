@@ -71,6 +71,15 @@ void TBoardFileSetCompiler::NotFoundBox(const QString& fileName) {
   services_.ShowMessageBox(box);
 }
 
+void TBoardFileSetCompiler::ListNotReadBox(const QString& listPath) {
+  if (!QFileInfo::exists(listPath)) return NotFoundBox(platform::FileNamePart(listPath));
+  TMessageBoxArgs box;
+  box.message = "\r\n" + platform::FileNamePart(listPath) + " " + services_.UiText("Message31") + "\r\n";
+  box.firstCaption = services_.UiText("MessageButton04");
+  box.widthChars = static_cast<int>(box.message.size());
+  services_.ShowMessageBox(box);
+}
+
 void TBoardFileSetCompiler::DepthBox() {
   const QString first = services_.UiText("Message87");
   TMessageBoxArgs box;
@@ -83,11 +92,14 @@ void TBoardFileSetCompiler::DepthBox() {
 
 bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& schedulePath) {
   const TScheduleFileRead read = ReadScheduleRecords(schedulePath);
-  if (read.opened) {
-    schedule_.Clear();
-    std::copy(read.items.begin(), read.items.end(), schedule_.Items.begin());
-    schedule_.ScheduleCount = static_cast<int>(read.items.size());
+  if (!read.opened) {
+    // The schedule held in memory is some other list: it never goes in the place of this one.
+    ListNotReadBox(schedulePath);
+    return false;
   }
+  schedule_.Clear();
+  std::copy(read.items.begin(), read.items.end(), schedule_.Items.begin());
+  schedule_.ScheduleCount = static_cast<int>(read.items.size());
   const bool backgroundList = LowerExt(schedulePath) == ".bgp";
 
   // Files of an earlier compile are never mixed in.

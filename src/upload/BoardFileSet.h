@@ -36,8 +36,8 @@ class TBoardFileSetCompiler {
                         TUploadSections sections);
 
   // Compiles the schedule file at path (its items are reloaded into the schedule first). False
-  // after a failure the operator has been told about in a message box (a schedule file that
-  // cannot be read fails silently).
+  // after a failure the operator has been told about in a message box, a list that is not there
+  // or cannot be read among them.
   bool BuildBoardFileSet(const QString& schedulePath);
 
   // The entries and files of the last compile.
@@ -57,6 +57,7 @@ class TBoardFileSetCompiler {
   bool WriteBoardSchedule(bool backgroundList);
   void CopyBoardFont();
   void NotFoundBox(const QString& fileName);
+  void ListNotReadBox(const QString& listPath);
   void DepthBox();
 
   TAppServices& services_;

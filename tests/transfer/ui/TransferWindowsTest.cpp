@@ -93,6 +93,44 @@ TEST_F(TransferWindowsTest, TheListWindowShowsTheStoredListAndSendsIt) {
   EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
+// Send takes the list the window shows: one typed into the field goes, not the stored one; a
+// list that is not there (the stored default missing, so the field is empty, or a typed name
+// that names nothing) gets a box naming it, and the board gets nothing, not the open schedule.
+TEST_F(TransferWindowsTest, TheListWindowSendsTheListItShowsAndNamesOneThatIsNotThere) {
+  WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
+  WriteImage("Data/Image/open.png", 96, 32, Qt::blue);
+  SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Typed.bgp");
+  SetSchedule({MakeItem(1, kindGraphic, "open.png")}, "Open.pla");  // the main window's list
+  workspace->Settings.BackgroundListPath = "BlockImg.bgp";         // the stored default, not there
+  {
+    TFormKELMImage window(Context());
+    window.show();
+    EXPECT_TRUE(window.eBlockImg->text().isEmpty());
+    Click(window.BtnSend);
+    EXPECT_TRUE(sim.received.empty());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].message, "\r\nBlockImg.bgp No file found.\r\n");
+    EXPECT_FALSE(services.Logged("[OK]"));
+    EXPECT_TRUE(window.body->isEnabled());
+
+    services.boxes.clear();
+    window.eBlockImg->setFocus();
+    QTest::keyClicks(window.eBlockImg, PathOf("Data/Playlist/Nothing.bgp"));
+    Click(window.BtnSend);
+    EXPECT_TRUE(sim.received.empty());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].message, "\r\nNothing.bgp No file found.\r\n");
+
+    services.boxes.clear();
+    window.eBlockImg->clear();
+    QTest::keyClicks(window.eBlockImg, PathOf("Data/Playlist/Typed.bgp"));
+    Click(window.BtnSend);
+    ExpectNoBoxes();
+    EXPECT_EQ(sim.files.count("pic.img"), 1u);
+    EXPECT_EQ(sim.files.count("open.img"), 0u);
+  }
+}
+
 TEST_F(TransferWindowsTest, InSignListModeTheTargetComboIsShown) {
   UseSignList();
   TFormKELMImage window(Context());
