@@ -376,6 +376,10 @@ const TTextRow kProgramTexts[] = {
      "%1 : not copied, it did not come whole from the board"},
     {"TransferCopyFailed", "%1 : 복사 [FAIL] %2", "%1 : copy [FAIL] %2"},
     {"TransferDeleteLeft", "선택한 파일 %1개 중 %2개를 삭제하지 못했습니다.", "%2 of the %1 ticked files were not deleted"},
+    {"TransferNoFontChosen", "보낼 폰트가 없습니다. 폰트 파일을 고르거나 윈도우 폰트를 체크하십시오.",
+     "There is no font to send. Choose a font file or tick a Windows font."},
+    {"TransferNoFontForBoard", "%1 : 이 전광판에 보낼 폰트가 없습니다 (폰트 파일 없음, 윈도우 폰트는 KELM-G만) [FAIL]",
+     "%1 : nothing to send to this board (no font file; Windows fonts go to KELM-G boards only) [FAIL]"},
 
     // movie converter
     {"MovieTextsLoaded", "%1의 문구: %3개 키 중 %2개를 파일에서 읽음", "texts of %1: %2 of %3 keys from the file"},

@@ -229,6 +229,35 @@ TEST_F(FontWindowTest, ChoosingJohabBesideAUnicodeRowClearsTheOther) {
   EXPECT_EQ(window.cbFontKind[1]->currentIndex(), fkDisabled);
 }
 
+// Nothing chosen to send (no row names a font file, no face ticked): Send refuses at once with a
+// box, before any board is walked.
+TEST_F(FontWindowTest, SendWithNothingChosenRefusesAtOnce) {
+  UseSignList();
+  transfer.FontFileNames = {};
+  TFormFont window(Context());
+  window.show();
+  ASSERT_TRUE(window.eFont[0][0]->text().isEmpty());
+  Click(window.BtnSend);
+  EXPECT_TRUE(sim.received.empty());
+  EXPECT_EQ(sim.tcpConnections, 0);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\n" + services.UiText("TransferNoFontChosen") + "\r\n");
+  EXPECT_NE(services.UiText("TransferNoFontChosen"), "TransferNoFontChosen");
+  EXPECT_TRUE(window.body->isEnabled());
+  // A face ticked for a KELM-G board is something to send.
+  services.boxes.clear();
+  link->board.VerInfo1 = "[KELM-G]";
+  sim.config.specTextForm = true;
+  SetSimModel(sim.config, "KELM-G");
+  TFormFont faces(Context());
+  faces.show();
+  Click(faces.cWFont[0]);
+  Click(faces.BtnSend);
+  EXPECT_TRUE(services.boxes.empty());
+  EXPECT_EQ(sim.Received(0x81), 1);
+  EXPECT_EQ(sim.Received(0x98), 0);
+}
+
 TEST_F(FontWindowTest, SendAndTheFileChoice) {
   SetFontKinds({fkEnglish, fkDisabled, fkDisabled});
   TFormFont window(Context());
