@@ -195,6 +195,7 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
   if (!board.singleBoard() && progress_.IsOpen()) {
     const QString name = BoardSignName(board, c_.upload.signs);
     progress_.SetSignLine(services.UiText("FormSignInputLabel3") + " " + TrimRight(name.left(20)));
+    progress_.SetBoardCount(board.position, board.boards);
   }
   progress_.SetFilePercent(0);
   if (!SendSpecRequest(services, link, board, query, false)) {

@@ -288,7 +288,10 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
   }
   const TFontData& data = built.data;
   if (!driveMode) {
-    progress_.Open(link, c_.ProgressOwner(), QString(), false, data.totalBlocks, "Font File Data");
+    // In sign-list mode the window names the board and its place in the walk.
+    progress_.SetBoardCount(board.position, board.boards);
+    progress_.Open(link, c_.ProgressOwner(), BoardSignName(board, c_.upload.signs), link.settings.MultiComm == 1,
+                   data.totalBlocks, "Font File Data");
     progress_.HideTotalBar();
   }
   link.WindowedTransfer = false;
@@ -384,6 +387,7 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   outcome.driveSaved = walk.driveSaved;
   outcome.stopped = walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(services, services.UiText("LogMessage53"), c_.upload.signs, walk);
+  LogWalkSummary(services, services.UiText("LogMessage53"), walk);
   lock.Enable();
   return outcome;
 }

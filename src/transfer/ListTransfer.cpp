@@ -66,6 +66,7 @@ TListSendOutcome TListTransfer::Run(TListKind kind, const QString& listPath, int
   const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
   outcome.stopped = outcome.stopped || walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(services, platform::FileNamePart(listPath), c_.upload.signs, walk);
+  LogWalkSummary(services, platform::FileNamePart(listPath), walk);
 
   upload_.Progress().Close();
   c_.settings.SendInforImage = 0;
@@ -107,6 +108,8 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   target.logPrefix = board.logPrefix;
   target.signName = BoardSignName(board, c_.upload.signs);
   target.compress = compression.Blocks();
+  target.boardPosition = board.position;
+  target.boardCount = board.boards;
   TFileSetSendOptions send;
   send.list = kind == TListKind::Reserve ? TBoardList::Reserve : TBoardList::Background;
   send.listWindow = true;

@@ -428,6 +428,23 @@ TEST_F(AutoTransferTest, AGroupGoesOnPastASilentBoardAndStopsAtAFailedSchedule) 
   EXPECT_FALSE(link->CancelRequested());
 }
 
+// A group of three, the second sign not there: the progress windows name each board with its
+// place among the three, and the run ends with one red line counting them.
+TEST_F(AutoTransferTest, AGroupRunCountsItsBoardsInTheProgressAndAtTheEnd) {
+  TProgressShown shown;
+  link->SetTransferProgressFactory(RecordingProgressFactory(services, shown));
+  const TCommandTarget group = Group(3);
+  Board(1).CloseAll();
+  const TAutoTransferOutcome out = Run(Only({TStep::FirmwareUpgrade, TStep::ScheduleImage, TStep::Font}), group);
+  EXPECT_EQ(out.boardsServed, 2);
+  const QString sign = services.UiText("FormSignInputLabel3");
+  for (const QString& line : {sign + " Board1 (board 1 of 3)", sign + " Board3 (board 3 of 3)"})
+    EXPECT_TRUE(shown.signs.contains(line)) << shown.signs.join(" | ").toStdString();
+  ASSERT_FALSE(services.log.empty());
+  EXPECT_EQ(services.log.back().message, "Automatic transfer : 2 of 3 boards done");
+  EXPECT_EQ(services.log.back().colour, clRed);
+}
+
 TEST_F(AutoTransferTest, ASpoiledFirmwareReplyGoesAgainAndThenFailsTheBoard) {
   InjectBlockFault(sim, 0x9F, 1, TSimBlockFault::WrongCrc, 1);
   EXPECT_FALSE(Run(Only({TStep::FirmwareUpgrade, TStep::ScreenSize})).stopped);
@@ -506,11 +523,13 @@ TEST_F(AutoTransferTest, CancelInTheFirmwareStepStopsTheRun) {
   EXPECT_FALSE(link->CancelRequested());
   EXPECT_EQ(unlocks, 1);
   ExpectNoBoxes();
-  // Its last line says what was cancelled, not the link's close.
+  // Its last lines say what was cancelled, not the link's close, and count the boards.
   EXPECT_TRUE(out.cancelled);
-  ASSERT_FALSE(services.log.empty());
-  EXPECT_EQ(services.log.back().message,
-            "Automatic transfer (Firmware Upgrade) : cancelled [FAIL], the board was not served");
+  ASSERT_GE(services.log.size(), 2u);
+  const TLoggedLine& cancelled = services.log[services.log.size() - 2];
+  EXPECT_EQ(cancelled.message, "Automatic transfer (Firmware Upgrade) : cancelled [FAIL], the board was not served");
+  EXPECT_EQ(cancelled.colour, clRed);
+  EXPECT_EQ(services.log.back().message, "Automatic transfer : 0 of 1 boards done");
   EXPECT_EQ(services.log.back().colour, clRed);
 }
 

@@ -363,8 +363,11 @@ TEST_F(FontSendTest, CancelStopsTheBlocksAndTheWalkButTheBoardShowsAgain) {
   EXPECT_EQ(Board(1).received.size(), 0u);  // the walk ended
   // The log ends with what was cancelled and the boards left without it, not with the start's OK.
   EXPECT_TRUE(outcome.cancelled);
-  ASSERT_FALSE(services.log.empty());
-  EXPECT_EQ(services.log.back().message, "LogMessage53 : cancelled [FAIL], not served : Board1, Board2");
+  ASSERT_GE(services.log.size(), 2u);
+  const TLoggedLine& cancelled = services.log[services.log.size() - 2];
+  EXPECT_EQ(cancelled.message, "LogMessage53 : cancelled [FAIL], not served : Board1, Board2");
+  EXPECT_EQ(cancelled.colour, clRed);
+  EXPECT_EQ(services.log.back().message, "LogMessage53 : 0 of 2 boards done");
   EXPECT_EQ(services.log.back().colour, clRed);
 }
 

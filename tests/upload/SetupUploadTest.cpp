@@ -186,6 +186,10 @@ TEST_F(SetupUploadTest, AGroupOfThreeWithASilentBoard) {
   EXPECT_TRUE(LoggedAbout("Board2 : ", "Message60 FAIL]"));
   EXPECT_TRUE(services.boxes.empty());  // a group walk shows no box
   ASSERT_EQ(host.savedSignFiles.size(), 1);
+  // The run ends with one line counting the boards, red for the one that failed.
+  ASSERT_FALSE(services.log.empty());
+  EXPECT_EQ(services.log.back().message, "Playlist (Hub.pla) : 2 of 3 boards done");
+  EXPECT_EQ(services.log.back().colour, clRed);
 }
 
 TEST_F(SetupUploadTest, ARefusalAtTheThirdBoardEndsTheRunWithoutSavingAndClosesItsLink) {

@@ -43,6 +43,14 @@ QByteArray PageFile(int depth, int pages = 1, quint8 form = 0, quint8 count = 1)
 QByteArray MovieFile(int frames, int size, int width = 96, int height = 32, int depth = 24);
 std::span<const uint8_t> SpanOf(const QByteArray& bytes);
 
+// What the transfer progress windows showed, in order: each new text of the count line and of the
+// sign line (the real windows, recorded as they change).
+struct TProgressShown {
+  QStringList counts, signs;
+};
+// A factory of real progress windows that notes what they show.
+TTransferProgressFactory RecordingProgressFactory(TAppServices& services, TProgressShown& shown);
+
 class TUploadTest : public TProgramFolderTest {
  protected:
   void SetUp() override;

@@ -58,6 +58,7 @@ const TTextRow kProgramTexts[] = {
     {"LinkParamMode", "모드", "mode"},
     {"LinkReplyNotAsked", "요청하지 않은 응답 (0x%1, 주소 %2) : 버림", "Reply 0x%1 from address %2 came outside an exchange : dropped"},
     {"LinkPortMissing", "이 컴퓨터에는 %1 포트가 없습니다.", "There is no port %1 on this computer."},
+    {"LinkBoardOfBoards", "(전광판 %2개 중 %1번째)", "(board %1 of %2)"},
 
     // lansearch
     {"LanWrongDirectPort", "직접 연결 포트 번호가 잘못되었습니다 (1 ~ 65535)", "Wrong Direct Port Number (1 to 65535)"},
@@ -91,6 +92,7 @@ const TTextRow kProgramTexts[] = {
     {"RegistryNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않았습니다", "%1 cannot be read, so it is not replaced"},
     {"RegistryCancelledSigns", "%1 : 취소 [FAIL], 보내지 못한 전광판 : %2", "%1 : cancelled [FAIL], not served : %2"},
     {"RegistryCancelledBoard", "%1 : 취소 [FAIL], 전광판에 보내지 못했습니다", "%1 : cancelled [FAIL], the board was not served"},
+    {"RegistryWalkSummary", "%1 : 전광판 %3개 중 %2개 완료", "%1 : %2 of %3 boards done"},
 
     // schedule
     {"SchedulePictureFormat", "이 형식의 그림은 표시목록에 넣을 수 없습니다. BMP, JPG 또는 IMG 파일로 저장해 주세요.",

@@ -336,6 +336,63 @@ TEST_F(TransferWindowsTest, InDriveModeTheFirmwareGoesToTheDrive) {
   EXPECT_FALSE(window.DataTransfer->isVisible());
 }
 
+// ---------------------------------------------------------------- walks over a group
+
+// Font, list and firmware to a group of three signs, the second not there: each progress window
+// names the board it serves with its place among the three, and each walk ends with one red line
+// counting them (the firmware's its own).
+TEST_F(TransferWindowsTest, GroupWalksCountTheirBoardsInTheProgressAndAtTheEnd) {
+  UseGroup(3);
+  for (int i : {0, 2}) Board(i).config.specDepth = 24;
+  Board(1).CloseAll();
+  TProgressShown shown;
+  link->SetTransferProgressFactory(RecordingProgressFactory(services, shown));
+  WriteFile("Sys/Font/eng.fnt", FontFile(16 + 2048));
+  transfer.FontFileNames[0][0] = PathOf("Sys/Font/eng.fnt");
+  SetFontKinds({fkEnglish, fkDisabled, fkDisabled});
+  WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
+  workspace->Settings.BackgroundListPath = SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Back.bgp");
+  QByteArray image(3000, '\x11');
+  image.replace(516, 4, "KELM");
+  WriteFile("Firmware/new.bin", image);
+  transfer.LastFirmwarePathFile = PathOf("Firmware/new.bin");
+  const QString sign = services.UiText("FormSignInputLabel3");
+  const auto expectCounted = [&](const char* what, const QString& summary) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(shown.signs.contains(sign + " Board1 (board 1 of 3)")) << shown.signs.join(" | ").toStdString();
+    EXPECT_TRUE(shown.signs.contains(sign + " Board3 (board 3 of 3)")) << shown.signs.join(" | ").toStdString();
+    ASSERT_FALSE(services.log.empty());
+    EXPECT_EQ(services.log.back().message, summary);
+    EXPECT_EQ(services.log.back().colour, clRed);
+    shown = {};
+    services.log.clear();
+  };
+  {
+    TFormFont window(Context());
+    window.show();
+    Click(window.BtnSend);
+  }
+  expectCounted("font", services.UiText("LogMessage53") + " : 2 of 3 boards done");
+  {
+    TFormKELMImage window(Context());
+    window.show();
+    Click(window.BtnSend);
+  }
+  expectCounted("list", "Back.bgp : 2 of 3 boards done");
+  {
+    TFormFirmware window(Context());
+    window.show();
+    Click(window.BVerCheck);  // the group's first sign is asked
+    ASSERT_TRUE(window.DataTransfer->isEnabled());
+    services.log.clear();
+    Click(window.DataTransfer);
+  }
+  expectCounted("firmware", services.UiText("TransferFirmwareEnd")
+                                .arg("new.bin " + services.UiText("Message30"))
+                                .arg(2)
+                                .arg(3));
+}
+
 // ---------------------------------------------------------------- newer firmware
 
 // A board whose spec reply reports firmware above 6.6 takes the font and the background list in
