@@ -155,7 +155,7 @@ TEST_F(BoardFileSetTest, FailuresAreReportedAndStopTheCompile) {
   const TCase cases[] = {
       {"missing picture", [] {}, "\r\ngone.png No file found.\r\n"},
       {"two-bit page on a full-colour board", [this] { WriteFile("Data/Image/gone.dat", PageFile(2)); },
-       "\r\nBPP differs.\r\n\r\nRemove them.\r\n"},
+       "\r\nBPP differs.\r\n\r\nrow 1, gone.dat: made for depth 2; the board has depth 24\r\n\r\nRemove them.\r\n"},
       {"not a picture", [this] { WriteFile("Data/Image/gone.png", "not a picture"); }, "\r\ngone.png No file found.\r\n"},
   };
   for (const TCase& c : cases) {

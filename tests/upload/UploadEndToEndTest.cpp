@@ -318,7 +318,7 @@ TEST_F(UploadEndToEndTest, AMovieMadeForAnotherBoardFailsTheUpload) {
     const TUploadOutcome outcome = MakeUpload().Run();
     EXPECT_EQ(outcome.boardsSent, 0);
     EXPECT_TRUE(sim.received.empty());
-    const QString line = QString("clip.frm : %1 x %2 pixels at depth %3, the board is 96 x 32 pixels at depth 2 [FAIL]")
+    const QString line = QString("row 2, clip.frm: %1 x %2 pixels at depth %3; the board is 96 x 32 pixels at depth 2 [FAIL]")
                              .arg(c.width)
                              .arg(c.height)
                              .arg(c.depth);

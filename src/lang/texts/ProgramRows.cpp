@@ -232,8 +232,11 @@ const TTextRow kProgramTexts[] = {
      "The sign list %1 was not saved: the names of the lists just sent are not in it"},
     {"UploadMovieMadeFor", "%1 x %2 픽셀, 색 깊이 %3", "%1 x %2 pixels at depth %3"},
     {"UploadMovieNoHeader", "동영상 헤더가 없습니다", "no movie header"},
-    {"UploadMovieNotForBoard", "%1 : %2, 전광판은 %3 x %4 픽셀, 색 깊이 %5입니다 [FAIL]",
-     "%1 : %2, the board is %3 x %4 pixels at depth %5 [FAIL]"},
+    {"UploadMovieNotForBoard", "%1행 %2: %3, 전광판은 %4 x %5 픽셀, 색 깊이 %6입니다",
+     "row %1, %2: %3; the board is %4 x %5 pixels at depth %6"},
+    {"UploadFileDepthNotForBoard", "%1행 %2: 색 깊이 %3용 파일, 전광판은 색 깊이 %4입니다",
+     "row %1, %2: made for depth %3; the board has depth %4"},
+    {"UploadFileNoDepth", "%1행 %2: 헤더에 색 깊이가 없습니다", "row %1, %2: its header gives no colour depth"},
 
     // preview
     {"PreviewUnplayable", "미리보기: %1 항목은 재생할 수 없습니다 (%2)", "Preview: %1 cannot be played (%2)"},
