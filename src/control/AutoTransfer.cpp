@@ -264,7 +264,10 @@ TStepResult TAutoTransfer::ServeBoard(const TBoardContext& board) {
   for (int i = 0; i < kAutoTransferSteps; ++i) {
     const auto step = static_cast<TAutoTransferStep>(i);
     if (!request_.checks[static_cast<size_t>(i)]) continue;
-    if (step == TAutoTransferStep::ScheduleImage && !scheduleCondition_) continue;
+    if (step == TAutoTransferStep::ScheduleImage && !scheduleCondition_) {
+      ScheduleSkipped(board);
+      continue;
+    }
     const TStepEnd end = RunStep(step, board);
     if (end == TStepEnd::Ok) continue;
     ++outcome_.boardsFailed;
@@ -273,6 +276,17 @@ TStepResult TAutoTransfer::ServeBoard(const TBoardContext& board) {
   }
   ++outcome_.boardsServed;
   return TStepResult::Ok;
+}
+
+void TAutoTransfer::ScheduleSkipped(const TBoardContext& board) {
+  const QString& path = request_.schedulePath;
+  const QString name = platform::FileNamePart(path);
+  QString why;
+  if (path.trimmed().isEmpty()) why = Text("AutoTransferNoSchedule");
+  else if (!QFileInfo(path).isFile()) why = Text("AutoTransferScheduleGone").arg(name);
+  else why = Text("AutoTransferScheduleDefault").arg(name);
+  const QString step = AutoTransferStepTexts()[static_cast<size_t>(TAutoTransferStep::ScheduleImage)];
+  c_.transfer.services().WriteLog(board.logPrefix, Text("AutoTransferStepSkipped").arg(step, why), clRed);
 }
 
 void TAutoTransfer::NoteCancel(const QString& step) {

@@ -330,19 +330,33 @@ TEST_F(AutoTransferTest, NoStepTickedOpensAndClosesEveryBoard) {
   EXPECT_EQ(unlocks, 1);
 }
 
+// The ticked schedule step is passed over for a path that names no list to send, and the log
+// says so in red: which step, and why.
 TEST_F(AutoTransferTest, AMissingOrDefaultScheduleNeverUploads) {
   WriteFile("Data/Playlist/Default.pla", QByteArray(288, '\0'));
-  for (const QString& path : {QString(), PathOf("Data/Playlist/none.pla"), PathOf("Data/Playlist/Default.pla"),
-                              PathOf("Data/Playlist/DEFAULT.PLA")}) {
-    if (path.endsWith("DEFAULT.PLA")) QFile::rename(PathOf("Data/Playlist/Default.pla"), path);
-    schedulePath = path;
+  const struct {
+    QString path;
+    QString why;
+  } cases[] = {
+      {QString(), services.UiText("AutoTransferNoSchedule")},
+      {PathOf("Data/Playlist/none.pla"), services.UiText("AutoTransferScheduleGone").arg("none.pla")},
+      {PathOf("Data/Playlist/Default.pla"), services.UiText("AutoTransferScheduleDefault").arg("Default.pla")},
+      {PathOf("Data/Playlist/DEFAULT.PLA"), services.UiText("AutoTransferScheduleDefault").arg("DEFAULT.PLA")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    if (c.path.endsWith("DEFAULT.PLA")) QFile::rename(PathOf("Data/Playlist/Default.pla"), c.path);
+    schedulePath = c.path;
     sim.received.clear();
+    services.log.clear();
     QFile::remove(PathOf("Memory/Write/main_000.pla"));
     const TAutoTransferOutcome out = Run(Only({TStep::ScheduleImage, TStep::TotalPage}));
-    EXPECT_FALSE(out.stopped) << path.toStdString();
-    EXPECT_TRUE(RequestsOf(sim, 0x91).empty()) << path.toStdString();
-    EXPECT_EQ(RequestsOf(sim, 0x4C).size(), 1u) << path.toStdString();
-    EXPECT_FALSE(QFile::exists(PathOf("Memory/Write/main_000.pla"))) << path.toStdString();
+    EXPECT_FALSE(out.stopped);
+    EXPECT_TRUE(RequestsOf(sim, 0x91).empty());
+    EXPECT_EQ(RequestsOf(sim, 0x4C).size(), 1u);
+    EXPECT_FALSE(QFile::exists(PathOf("Memory/Write/main_000.pla")));
+    EXPECT_TRUE(services.LoggedIn(services.UiText("AutoTransferStepSkipped").arg("Schedule & Image", c.why), clRed))
+        << services.UiText("AutoTransferStepSkipped").arg("Schedule & Image", c.why).toStdString();
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "TransferTestSupport.h"
@@ -308,6 +309,40 @@ TEST_F(TransferWindowsTest, TheFirmwareWindowReadsTheFileChecksTheBoardAndSends)
   EXPECT_EQ(transfer.LastFirmwarePathFile, PathOf("Firmware/new.bin"));
 }
 
+// A firmware path typed into the field is the one Send takes (it used to send the stored one, or
+// say "No file found." for a typed file that is there); a typed path that names nothing is named.
+TEST_F(TransferWindowsTest, TheFirmwareWindowSendsThePathTypedIntoItsField) {
+  QByteArray stored(3000, '\x11');
+  stored.replace(516, 4, "KELM");
+  WriteFile("Firmware/stored.bin", stored);
+  QByteArray typed(2000, '\x22');
+  typed.replace(516, 4, "KELM");
+  WriteFile("Firmware/typed.bin", typed);
+  transfer.LastFirmwarePathFile = PathOf("Firmware/stored.bin");
+  TFormFirmware window(Context());
+  window.show();
+  Click(window.BVerCheck);
+  ASSERT_TRUE(window.DataTransfer->isEnabled());
+  window.ePath->selectAll();
+  QTest::keyClicks(window.ePath, PathOf("Firmware/typed.bin"));
+  ASSERT_EQ(window.ePath->text(), PathOf("Firmware/typed.bin"));
+  Click(window.DataTransfer);
+  ExpectNoBoxes();
+  const std::vector<TSimRequest> blocks = RequestsOf(sim, 0x9F);
+  ASSERT_EQ(blocks.size(), 2u);  // 2000 bytes, not the stored 3000
+  EXPECT_GT(std::count(blocks[0].data.begin(), blocks[0].data.end(), 0x22), 500);
+  EXPECT_TRUE(services.Logged("typed.bin"));
+
+  sim.received.clear();
+  window.ePath->selectAll();
+  QTest::keyClicks(window.ePath, PathOf("Firmware/nothing.bin"));
+  Click(window.DataTransfer);
+  EXPECT_TRUE(RequestsOf(sim, 0x9F).empty());
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("nothing.bin " + services.UiText("Message06")))
+      << services.boxes[0].message.toStdString();
+}
+
 // The window shows the stored firmware's information when it opens: only that block is read,
 // not the whole file (1 GiB here, too large to send, as its send then says).
 TEST_F(TransferWindowsTest, TheFirmwareWindowReadsOnlyTheInformationOfTheStoredFile) {
@@ -490,6 +525,79 @@ TEST_F(TransferWindowsTest, TheFileListWindowListsTicksAndDeletes) {
   EXPECT_EQ(window.CheckListBoxFile->count(), 2);
   EXPECT_FALSE(window.sbSendFile->isEnabled());
   EXPECT_TRUE(window.sbReadList->isEnabled());
+}
+
+// A delete whose list read afterwards does not come keeps the lines, and every button comes back.
+TEST_F(TransferWindowsTest, TheFileListWindowsButtonsComeBackAfterADeleteWhoseListFails) {
+  for (const char* name : {"a.img", "b.img"}) sim.storedFiles[name] = QByteArray(100, 'x');
+  TFormKELMFileList window(Context());
+  window.show();
+  Click(window.sbReadList);
+  ASSERT_EQ(window.CheckListBoxFile->count(), 2);
+  ClickLine(window.CheckListBoxFile, 0, false);
+  sim.config.muted.insert(0x62);  // the list after the delete never comes
+  Click(window.sbDelFile);
+  EXPECT_EQ(sim.storedFiles.count("a.img"), 0u);
+  EXPECT_EQ(window.CheckListBoxFile->count(), 2);
+  for (QPushButton* b : {window.sbReadList, window.sbSendFile, window.sbDelFile, window.sbKELMDown, window.sbKELMOpen})
+    EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+  EXPECT_TRUE(window.body->isEnabled());
+}
+
+// Escape while a fetch runs stops the fetch as the progress window's Cancel does (the board shows
+// again) and then closes the window; the fetched file is not taken half.
+TEST_F(TransferWindowsTest, EscapeDuringAFetchCancelsItThenClosesTheWindow) {
+  sim.storedFiles["big.img"] = QByteArray(8 * 1024, 'b');
+  TFormKELMFileList window(Context());
+  window.show();
+  Click(window.sbReadList);
+  ASSERT_EQ(window.CheckListBoxFile->count(), 1);
+  ClickLine(window.CheckListBoxFile, 0, false);
+  int asked = 0;
+  sim.SetHandler(0x63, [&](TBoardSim& board, const TSimRequest& r) {
+    if (++asked == 2) QTimer::singleShot(0, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+    return BoardSimCommandTable().at(0x63)(board, r);
+  });
+  Click(window.sbSendFile);
+  EXPECT_LT(sim.Received(0x63), 8);  // cancelled before the last block
+  const std::vector<TSimRequest> display = RequestsOf(sim, 0x45);
+  ASSERT_FALSE(display.empty());
+  EXPECT_EQ(display.back().data, std::vector<uint8_t>{1});
+  EXPECT_FALSE(QFileInfo::exists(PathOf("KELM/big.img")));
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+  // Escape when nothing runs closes it at once, as before.
+  window.show();
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+}
+
+// "Open KELM Playlist" on a board list written without file names (a board without SD memory
+// keeps none): nothing can be matched to it, and a box says so instead of nothing happening.
+TEST_F(TransferWindowsTest, OpeningABoardListWithoutFileNamesSaysWhy) {
+  QByteArray list(14, '\0');
+  list[8] = 2;
+  list[10] = 0x01;
+  for (int i = 0; i < 2; ++i) {
+    QByteArray record(25, '\0');
+    record[5] = 0x02;
+    record[14] = 20;
+    list += record;
+  }
+  sim.storedFiles["main_000.pla"] = list;
+  sim.storedFiles["pic.img"] = QByteArray(100, 'p');
+  TFormKELMFileList window(Context());
+  window.show();
+  Click(window.sbReadList);
+  Click(window.sbKELMDown);
+  ASSERT_EQ(window.Files().DisplayRecords.size(), 2u);
+  services.boxes.clear();
+  Click(window.sbKELMOpen);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\n" + services.UiText("TransferListWithoutNames").arg("main_000.pla") + "\r\n");
+  EXPECT_NE(services.UiText("TransferListWithoutNames"), "TransferListWithoutNames");
+  EXPECT_FALSE(QFileInfo::exists(PathOf("Data/Playlist/ReadSch.pla")));
+  EXPECT_EQ(transferHost.scheduleQuestions, 0);
 }
 
 // Eighteen of twenty lines ticked: all eighteen go (in two requests; only the first 13 went, with
