@@ -195,7 +195,7 @@ void TBoardFileSetCompiler::NotForBoard(const QString& named, const QString& lea
   box.message = "\r\n" + (lead.isEmpty() ? QString() : lead + "\r\n\r\n") + named + "\r\n\r\n" + last + "\r\n";
   box.firstCaption = services_.UiText("MessageButton04");
   box.colour = clRed;
-  box.extraLines = lead.isEmpty() ? 4 : 6;
+  box.extraLines = lead.isEmpty() ? 5 : 8;
   box.widthChars = static_cast<int>(std::max(named.size(), lead.size()));
   services_.ShowMessageBox(box);
 }
