@@ -59,6 +59,19 @@ class TransferWindowsTest : public TTransferTest {
     UseGroup(1);
     SetFieldText(signs[0].SignName, "Lobby");
   }
+  // Something for each of the font, list and firmware windows to send: one English font row, a
+  // background list of one picture, a firmware image of three blocks.
+  void SetUpFontListAndFirmware() {
+    WriteFile("Sys/Font/eng.fnt", FontFile(16 + 2048));
+    transfer.FontFileNames[0][0] = PathOf("Sys/Font/eng.fnt");
+    SetFontKinds({fkEnglish, fkDisabled, fkDisabled});
+    WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
+    workspace->Settings.BackgroundListPath = SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Back.bgp");
+    QByteArray image(3000, '\x11');
+    image.replace(516, 4, "KELM");
+    WriteFile("Firmware/new.bin", image);
+    transfer.LastFirmwarePathFile = PathOf("Firmware/new.bin");
+  }
 };
 
 // ---------------------------------------------------------------- background lists
@@ -382,15 +395,7 @@ TEST_F(TransferWindowsTest, GroupWalksCountTheirBoardsInTheProgressAndAtTheEnd) 
   Board(1).CloseAll();
   TProgressShown shown;
   link->SetTransferProgressFactory(RecordingProgressFactory(services, shown));
-  WriteFile("Sys/Font/eng.fnt", FontFile(16 + 2048));
-  transfer.FontFileNames[0][0] = PathOf("Sys/Font/eng.fnt");
-  SetFontKinds({fkEnglish, fkDisabled, fkDisabled});
-  WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
-  workspace->Settings.BackgroundListPath = SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Back.bgp");
-  QByteArray image(3000, '\x11');
-  image.replace(516, 4, "KELM");
-  WriteFile("Firmware/new.bin", image);
-  transfer.LastFirmwarePathFile = PathOf("Firmware/new.bin");
+  SetUpFontListAndFirmware();
   const QString sign = services.UiText("FormSignInputLabel3");
   const auto expectCounted = [&](const char* what, const QString& summary) {
     SCOPED_TRACE(what);
@@ -434,15 +439,7 @@ TEST_F(TransferWindowsTest, GroupWalksCountTheirBoardsInTheProgressAndAtTheEnd) 
 // windows of blocks, through the windows' own buttons; at 6.60 every block waits for its reply.
 // The firmware image always goes block by block.
 TEST_F(TransferWindowsTest, ABoardAbove66TakesFontsAndListsInWindows) {
-  WriteFile("Sys/Font/eng.fnt", FontFile(16 + 2048));
-  transfer.FontFileNames[0][0] = PathOf("Sys/Font/eng.fnt");
-  SetFontKinds({fkEnglish, fkDisabled, fkDisabled});
-  WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
-  workspace->Settings.BackgroundListPath = SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Back.bgp");
-  QByteArray image(3000, '\x11');
-  image.replace(516, 4, "KELM");
-  WriteFile("Firmware/new.bin", image);
-  transfer.LastFirmwarePathFile = PathOf("Firmware/new.bin");
+  SetUpFontListAndFirmware();
   link->settings.ImageSendingBlockCount = 4;
   sim.config.windowSize = 4;
   sim.config.specTextForm = true;
