@@ -207,11 +207,13 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   job.target = request.target;
   job.step = [this](const TBoardContext& board) { return ServeBoard(board); };
   TCommandLoopResult walk;
+  bool aborted = false;
   try {
     walk = RunBoardJob(link, services, upload.signs, job);
   } catch (...) {
     // Whatever went wrong in a step ends the run as a stop does; the release below still runs.
     services.WriteLog("", services.UiText("AutoTransferAborted"), clRed);
+    aborted = true;
     walk.stopped = true;
     link.CloseBoardLink(link.settings.ComKind);
   }
@@ -223,6 +225,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
     const QString what = Text("ControlAutoTransfer") + (cancelledStep_.isEmpty() ? QString() : " (" + cancelledStep_ + ")");
     LogWalkCancelled(services, what, upload.signs, walk);
   }
+  if (!aborted) LogWalkSummary(services, Text("ControlAutoTransfer"), walk);
 
   // A stop of a group still records what its boards got; a sign's stop does only after its firmware.
   const bool group = request.target.kind == TCommandTarget::Group;
@@ -240,6 +243,7 @@ void TAutoTransfer::ShowBoardProgress(const TBoardContext& board) {
   TUploadProgress& progress = firmware_.Progress();
   const QString firmwareName = platform::FileNamePart(c_.transfer.settings.LastFirmwarePathFile);
   TBoardLink& link = c_.transfer.link();
+  progress.SetBoardCount(board.position, board.boards);
   // A group gets a new window for every board; a sign keeps the one of the start (relabelled).
   if (request_.target.kind == TCommandTarget::Group || !progress.IsOpen()) {
     progress.Close();
@@ -260,7 +264,10 @@ TStepResult TAutoTransfer::ServeBoard(const TBoardContext& board) {
   for (int i = 0; i < kAutoTransferSteps; ++i) {
     const auto step = static_cast<TAutoTransferStep>(i);
     if (!request_.checks[static_cast<size_t>(i)]) continue;
-    if (step == TAutoTransferStep::ScheduleImage && !scheduleCondition_) continue;
+    if (step == TAutoTransferStep::ScheduleImage && !scheduleCondition_) {
+      ScheduleSkipped(board);
+      continue;
+    }
     const TStepEnd end = RunStep(step, board);
     if (end == TStepEnd::Ok) continue;
     ++outcome_.boardsFailed;
@@ -269,6 +276,17 @@ TStepResult TAutoTransfer::ServeBoard(const TBoardContext& board) {
   }
   ++outcome_.boardsServed;
   return TStepResult::Ok;
+}
+
+void TAutoTransfer::ScheduleSkipped(const TBoardContext& board) {
+  const QString& path = request_.schedulePath;
+  const QString name = platform::FileNamePart(path);
+  QString why;
+  if (path.trimmed().isEmpty()) why = Text("AutoTransferNoSchedule");
+  else if (!QFileInfo(path).isFile()) why = Text("AutoTransferScheduleGone").arg(name);
+  else why = Text("AutoTransferScheduleDefault").arg(name);
+  const QString step = AutoTransferStepTexts()[static_cast<size_t>(TAutoTransferStep::ScheduleImage)];
+  c_.transfer.services().WriteLog(board.logPrefix, Text("AutoTransferStepSkipped").arg(step, why), clRed);
 }
 
 void TAutoTransfer::NoteCancel(const QString& step) {
@@ -453,6 +471,8 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
   target.logPrefix = board.logPrefix;
   target.signName = SignName(board);
   target.compress = compress_;
+  target.boardPosition = board.position;
+  target.boardCount = board.boards;
   // The upload shows its own progress window; the run's gives way to it.
   firmware_.Progress().Close();
   const bool sent = c_.fileSetUpload.UploadBoardFileSet(target, backgroundList_, true, c_.transfer.ProgressOwner());

@@ -99,6 +99,8 @@ class TAutoTransfer {
   TStepResult ServeBoard(const TBoardContext& board);
   // A step that did not end well: was it the operator's cancel? Then the run names the step.
   void NoteCancel(const QString& step);
+  // The ticked schedule step passed over: its red line says why (no list, or not one to send).
+  void ScheduleSkipped(const TBoardContext& board);
   TStepEnd RunStep(TAutoTransferStep step, const TBoardContext& board);
   bool ReopenIfClosed(const TBoardContext& board);
   void ShowBoardProgress(const TBoardContext& board);

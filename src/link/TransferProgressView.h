@@ -18,6 +18,8 @@ class TTransferProgressView {
   virtual void Update(int position, int count, const QString& name, double totalPercent, double filePercent) = 0;
   // The sign line's text (a group's next board), its visibility as it is.
   virtual void SetSignLine(const QString& text) = 0;
+  // Which of how many boards of a walk the sign line's board is (0 of 0: none said).
+  virtual void SetBoardCount(int position, int count) = 0;
   // The lines a transfer does without: the count (one file), the first bar with its caption and
   // figure (the font's blocks), the second bar with its caption and figure (a drive copy).
   virtual void HideCountLine() = 0;

@@ -1,5 +1,7 @@
 #include "registry/BoardCommandLoop.h"
 
+#include <algorithm>
+
 #include "link/BoardLink.h"
 #include "link/Firmware.h"
 #include "link/Transports.h"
@@ -68,6 +70,17 @@ void LogWalkCancelled(TAppServices& services, const QString& what, const std::ve
   for (const int index : walk.notServed)
     if (index < static_cast<int>(records.size())) names << SignNameText(records[static_cast<size_t>(index)]);
   services.WriteLog("", services.UiText("RegistryCancelledSigns").arg(what, names.join(", ")), clRed);
+}
+
+int BoardsServedWell(const TCommandLoopResult& walk) {
+  return std::max(0, walk.boards - static_cast<int>(walk.notServed.size()));
+}
+
+void LogWalkSummary(TAppServices& services, const QString& what, const TCommandLoopResult& walk) {
+  if (!walk.resolved || walk.driveSaved) return;
+  const int served = BoardsServedWell(walk);
+  services.WriteLog("", services.UiText("RegistryWalkSummary").arg(what).arg(served).arg(walk.boards),
+                    served == walk.boards ? clBlack : clRed);
 }
 
 TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& successText, const QString& failureText) {

@@ -53,6 +53,10 @@ struct TBoardContext {
   QString logPrefix;     // "name : " of a sign, empty for the single board
   int recordIndex = -1;  // -1 for the single board
   TCommandTarget::TKind targetKind = TCommandTarget::SingleBoard;  // what the walk serves
+  // This board's place among the boards the walk is to serve (1-based), and how many there are:
+  // the progress windows show it.
+  int position = 1;
+  int boards = 1;
   TSpecRun* run = nullptr;  // the run's spec query and compression, when the job asked for them
   // What a send to this board shows when no reply comes, as the walk took it from the settings:
   // the command's red box and the text record's black one (none outside a walk).
@@ -111,6 +115,13 @@ bool OpenSettingsLink(TBoardLink& link, bool alwaysLog);
 // it (by sign name; the single board as such). Nothing when every board had been served.
 void LogWalkCancelled(TAppServices& services, const QString& what, const std::vector<TSignRecord>& records,
                       const TCommandLoopResult& walk);
+
+// The one line a walk over the boards ends with: what it was, and how many of the boards it was to
+// serve got it, those it never reached counted too; red when one did not. Nothing for a walk the
+// target box ended or that the removable drive took.
+void LogWalkSummary(TAppServices& services, const QString& what, const TCommandLoopResult& walk);
+// How many boards of the walk were served well.
+int BoardsServedWell(const TCommandLoopResult& walk);
 
 // The wait for a second reply that a board announced (first data byte 3), and its log line.
 struct TFollowUpTexts {

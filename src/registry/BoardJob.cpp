@@ -1,5 +1,7 @@
 #include "registry/BoardJob.h"
 
+#include <algorithm>
+
 #include "link/BoardLink.h"
 #include "link/Transports.h"
 #include "registry/SignList.h"
@@ -70,6 +72,7 @@ struct TWalk {
   TCommandTarget target;
   TSpecRun* run = nullptr;
   TCommandLoopResult result;
+  std::vector<int> members;  // the records the walk is to serve, in record order
 };
 
 void ResultLine(TWalk& w, const QString& prefix, const TStepOutcome& done) {
@@ -110,6 +113,9 @@ TBoardContext SignContext(const TWalk& w, const TSignRecord& r, int index) {
   c.logPrefix = SignLogPrefix(r);
   c.recordIndex = index;
   c.targetKind = w.target.kind;
+  const auto place = std::find(w.members.begin(), w.members.end(), index);
+  c.position = static_cast<int>(place - w.members.begin()) + 1;
+  c.boards = static_cast<int>(w.members.size());
   c.run = w.run;
   WithBoxes(w, c);
   SignFrameAddress(r, &c.frameAddress);
@@ -225,6 +231,7 @@ void ServeSigns(TWalk& w) {
                                                               : IsMember(w, w.records[static_cast<size_t>(index)]);
     if (member) w.result.notServed.push_back(index);
   }
+  w.members = w.result.notServed;
   w.result.boards = static_cast<int>(w.result.notServed.size());
   for (int index = 0; index < static_cast<int>(w.records.size()); ++index)
     if (!ServeRecord(w, index)) break;

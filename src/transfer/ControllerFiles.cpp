@@ -248,6 +248,7 @@ TDisplayListRead TControllerFiles::ReadDisplayList() {
   bool sd = false;
   if (!ParseBoardSchedule(bytes, c_.upload.workspace.Names.KindNames, &DisplayRecords, &sd)) return shortList();
   c_.upload.settings.UseSD = sd;
+  DisplayListNamed = o.longNames;
   return TDisplayListRead::Read;
 }
 
@@ -378,7 +379,13 @@ bool TControllerFiles::OpenDisplayList() {
   bool namesFiles = false;
   for (const TScheduleItem& item : DisplayRecords)
     namesFiles = namesFiles || (item.Kind != kindEmpty && !IsGeneralMessageKind(item.Kind));
-  if (!fetched || !QFileInfo::exists(KelmPath(kBoardScheduleName)) || (copied == 0 && namesFiles)) return false;
+  if (!fetched || !QFileInfo::exists(KelmPath(kBoardScheduleName))) return false;
+  if (copied == 0 && namesFiles) {
+    // Nothing happened: the operator is told why.
+    const char* why = DisplayListNamed ? "TransferListFilesNotFetched" : "TransferListWithoutNames";
+    ShowNotice(c_.services(), c_.services().UiText(why).arg(kBoardScheduleName));
+    return false;
+  }
   if (ReadDisplayList() != TDisplayListRead::Read) return false;
   if (!c_.host.AskBeforeScheduleGoes()) return false;
   return OpenReadSchedule(c_.upload, DisplayRecords, true);

@@ -63,6 +63,7 @@ class TControllerFiles {
   // The display list read back from the KELM folder (kept until the window closes).
   TDisplayListRead ReadDisplayList();
   std::vector<TScheduleItem> DisplayRecords;
+  bool DisplayListNamed = false;  // its records carry file names (written for SD memory)
   int CopiedFileCount = 0;
   // The item files of folder that the display list names go to the picture and movie folders,
   // .set and .fnt files to the system folder (asking before the program's own are replaced),

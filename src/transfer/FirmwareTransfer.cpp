@@ -195,6 +195,7 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
   if (!board.singleBoard() && progress_.IsOpen()) {
     const QString name = BoardSignName(board, c_.upload.signs);
     progress_.SetSignLine(services.UiText("FormSignInputLabel3") + " " + TrimRight(name.left(20)));
+    progress_.SetBoardCount(board.position, board.boards);
   }
   progress_.SetFilePercent(0);
   if (!SendSpecRequest(services, link, board, query, false)) {
@@ -227,10 +228,14 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
 }
 
 TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& comboText, const TWindowLock& lock) {
+  return Upgrade(c_.settings.LastFirmwarePathFile, comboIndex, comboText, lock);
+}
+
+TFirmwareOutcome TFirmwareTransfer::Upgrade(const QString& path, int comboIndex, const QString& comboText,
+                                            const TWindowLock& lock) {
   TFirmwareOutcome outcome;
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  const QString path = c_.settings.LastFirmwarePathFile;
   const int blockSize = c_.upload.settings.PacketKind == 0 ? 512 : 1024;
   TFirmwareImage image;
   const TFirmwareImageError error = LoadFirmwareImage(path, blockSize, &image);
@@ -283,12 +288,12 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(int comboIndex, const QString& combo
 
 // ---------------------------------------------------------------- removable drive
 
-bool TFirmwareTransfer::ExportToDrive(const TDriveLister& lister, const TWindowLock& lock) {
+bool TFirmwareTransfer::ExportToDrive(const TDriveLister& lister, const TWindowLock& lock, const QString& chosen) {
   TAppServices& services = c_.services();
   const QString root = ChooseDrive(services, c_.upload.host, lister ? lister : c_.driveLister, false);
   if (root.isEmpty()) return false;
   lock.Disable();
-  const QString path = c_.settings.LastFirmwarePathFile;
+  const QString path = chosen.isEmpty() ? c_.settings.LastFirmwarePathFile : chosen;
   const QString name = platform::FileNamePart(path);
   TDriveCopyProgress progress;
   progress.Open(c_.upload, c_.ProgressOwner(), "Message82", 1, "Firmware SD Memory Data");

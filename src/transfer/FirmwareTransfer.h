@@ -72,11 +72,14 @@ class TFirmwareTransfer {
   bool VersionCheck(int comboIndex, const QString& comboText);
   // DataTransferClick: the image of LastFirmwarePathFile to every target board.
   TFirmwareOutcome Upgrade(int comboIndex, const QString& comboText, const TWindowLock& lock = {});
+  // The same for the image at path (the one the window's field shows).
+  TFirmwareOutcome Upgrade(const QString& path, int comboIndex, const QString& comboText, const TWindowLock& lock = {});
   // One board whose link is open and which took the spec request: the image in blocks. The
   // automatic transfer calls it too (frame block total 0).
   TBlockResult SendImage(const TBoardContext& board, const TFirmwareImage& image, const TFirmwareSendOptions& options);
-  // BUSBDriveClick: binary00.bin into the write folder and onto the chosen drive.
-  bool ExportToDrive(const TDriveLister& lister, const TWindowLock& lock = {});
+  // BUSBDriveClick: binary00.bin into the write folder and onto the chosen drive, from path
+  // (LastFirmwarePathFile when empty).
+  bool ExportToDrive(const TDriveLister& lister, const TWindowLock& lock = {}, const QString& path = {});
 
   TUploadProgress& Progress() { return progress_; }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "link/BoardLink.h"
 #include "link/Firmware.h"
@@ -83,6 +84,13 @@ int CompatibleOtherRow(int changedKind, int otherKind, bool otherIsRow3) {
 }
 
 bool TFontRow::Used() const { return kind != fkDisabled && !Blank(platform::FileNamePart(path)); }
+
+bool AnyRowUsed(const TFontRows& rows) {
+  for (const TFontSet& set : rows)
+    for (const TFontRow& row : set)
+      if (row.Used()) return true;
+  return false;
+}
 
 TFontRows FontRowsFromSettings(const TTransferSettings& settings) {
   TFontRows rows;
@@ -280,7 +288,10 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
   }
   const TFontData& data = built.data;
   if (!driveMode) {
-    progress_.Open(link, c_.ProgressOwner(), QString(), false, data.totalBlocks, "Font File Data");
+    // In sign-list mode the window names the board and its place in the walk.
+    progress_.SetBoardCount(board.position, board.boards);
+    progress_.Open(link, c_.ProgressOwner(), BoardSignName(board, c_.upload.signs), link.settings.MultiComm == 1,
+                   data.totalBlocks, "Font File Data");
     progress_.HideTotalBar();
   }
   link.WindowedTransfer = false;
@@ -334,6 +345,14 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   TCommandTarget target;
   if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
     return outcome;
+  const bool anyRow = AnyRowUsed(rows);
+  const bool anyFace = std::find(ticked.begin(), ticked.end(), true) != ticked.end();
+  // The drive takes font files only: the faces go to a board over its link.
+  if (!anyRow && (!anyFace || DriveMode(link))) {
+    // Nothing to send: no board is walked for it.
+    ShowNotice(services, services.UiText("TransferNoFontChosen"));
+    return outcome;
+  }
   QString tooLong;
   const std::optional<QByteArray> faceNames = BuildWindowFontNames(faces, ticked, &tooLong);
   if (!faceNames) {
@@ -346,7 +365,6 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
   int tickedCount = 0;
   for (bool t : ticked) tickedCount += t ? 1 : 0;
-  if (!link.board.VerInfo1.contains("KELM-G")) tickedCount = 0;
 
   TBoardJob job;
   job.target = target;
@@ -369,6 +387,7 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   outcome.driveSaved = walk.driveSaved;
   outcome.stopped = walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(services, services.UiText("LogMessage53"), c_.upload.signs, walk);
+  LogWalkSummary(services, services.UiText("LogMessage53"), walk);
   lock.Enable();
   return outcome;
 }
@@ -387,11 +406,20 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
                        c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard(), link.board.VerInfo2.left(5));
     return TStepResult::StopWalk;
   }
+  // Each board is judged by what its own reply said: the ticks count on a KELM-G board only.
+  const bool kelmG = link.board.VerInfo1.contains("KELM-G");
+  const int facesTicked = kelmG ? tickedCount : 0;
+  const bool files = facesTicked < 3 && AnyRowUsed(rows);
+  if (!files && !kelmG) {
+    services.WriteLog(board.logPrefix, services.UiText("TransferNoFontForBoard").arg(services.UiText("LogMessage53")),
+                      clRed);
+    return TStepResult::Failed;
+  }
   bool ok = StopDisplay(services, link, board, kFontDisplayStop);
   if (ok) {
     services.WriteLog(board.logPrefix, FontListText(services, rows), clBlack);
-    if (tickedCount < 3) ok = TFontFileTransfer(c_).SendFontFiles(board, rows, compress, false);
-    if (link.board.VerInfo1.contains("KELM-G")) {
+    if (files) ok = TFontFileTransfer(c_).SendFontFiles(board, rows, compress, false);
+    if (kelmG) {
       const TExchangeResult faceSent =
           link.SendDataCommand(board.linkKind, board.frameAddress, TNoReplyBox::None, kCmdWindowFonts, 0, 0, ByteSpan(faces));
       const bool faceOk = faceSent.good;

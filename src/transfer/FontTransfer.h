@@ -58,6 +58,8 @@ struct TFontRow {
 };
 using TFontSet = std::array<TFontRow, 3>;
 using TFontRows = std::array<TFontSet, 2>;
+// Some row of either set names a font file to send.
+bool AnyRowUsed(const TFontRows& rows);
 
 // The rows the settings hold (sets 1 and 2, the kinds of rows 1 to 3): the automatic transfer's.
 TFontRows FontRowsFromSettings(const TTransferSettings& settings);
@@ -129,7 +131,8 @@ struct TFontSendOutcome {
 
 // The font window's send: per target board the spec request, the firmware check, the display
 // stop, the font files (unless all three rows use Windows faces), the faces of a KELM-G board and
-// the display start. In drive mode (LinkMode 2) only the two files are written.
+// the display start; whether a board is a KELM-G board its own spec reply says. In drive mode
+// (LinkMode 2) only the two files are written. Nothing to send refuses at once with a box.
 class TFontSend {
  public:
   explicit TFontSend(TTransferContext context);

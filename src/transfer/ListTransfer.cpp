@@ -33,10 +33,14 @@ TListTransfer::TListTransfer(TTransferContext context)
 
 TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QString& comboText, quint8 cycleByte,
                                     const TWindowLock& lock) {
+  return Run(kind, ListPathOf(c_, kind), comboIndex, comboText, cycleByte, lock);
+}
+
+TListSendOutcome TListTransfer::Run(TListKind kind, const QString& listPath, int comboIndex, const QString& comboText,
+                                    quint8 cycleByte, const TWindowLock& lock) {
   TListSendOutcome outcome;
   TBoardLink& link = c_.link();
   TAppServices& services = c_.services();
-  const QString listPath = ListPathOf(c_, kind);
   // The compile names what failed in a box of its own.
   if (!c_.compiler.BuildBoardFileSet(listPath)) return outcome;
   TCommandTarget target;
@@ -62,6 +66,7 @@ TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QStrin
   const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
   outcome.stopped = outcome.stopped || walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(services, platform::FileNamePart(listPath), c_.upload.signs, walk);
+  LogWalkSummary(services, platform::FileNamePart(listPath), walk);
 
   upload_.Progress().Close();
   c_.settings.SendInforImage = 0;
@@ -103,6 +108,8 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   target.logPrefix = board.logPrefix;
   target.signName = BoardSignName(board, c_.upload.signs);
   target.compress = compression.Blocks();
+  target.boardPosition = board.position;
+  target.boardCount = board.boards;
   TFileSetSendOptions send;
   send.list = kind == TListKind::Reserve ? TBoardList::Reserve : TBoardList::Background;
   send.listWindow = true;

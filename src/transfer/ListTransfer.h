@@ -34,6 +34,10 @@ class TListTransfer {
   // the reserve list; lock disables the window once the send has passed its checks.
   TListSendOutcome Run(TListKind kind, int comboIndex, const QString& comboText, quint8 cycleByte,
                        const TWindowLock& lock = {});
+  // The same for the list at listPath (the one the window shows); a list that is not there gets a
+  // box naming it and nothing is sent.
+  TListSendOutcome Run(TListKind kind, const QString& listPath, int comboIndex, const QString& comboText,
+                       quint8 cycleByte, const TWindowLock& lock = {});
 
   TBoardFileSetUpload& FileSetUpload() { return upload_; }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "link/BoardLink.h"
 #include "link/BoardParams.h"
@@ -71,23 +72,25 @@ void TBoardFileSetCompiler::NotFoundBox(const QString& fileName) {
   services_.ShowMessageBox(box);
 }
 
-void TBoardFileSetCompiler::DepthBox() {
-  const QString first = services_.UiText("Message87");
+void TBoardFileSetCompiler::ListNotReadBox(const QString& listPath) {
+  if (!QFileInfo::exists(listPath)) return NotFoundBox(platform::FileNamePart(listPath));
   TMessageBoxArgs box;
-  box.message = "\r\n" + first + "\r\n\r\n" + services_.UiText("Message89") + "\r\n";
+  box.message = "\r\n" + platform::FileNamePart(listPath) + " " + services_.UiText("Message31") + "\r\n";
   box.firstCaption = services_.UiText("MessageButton04");
-  box.extraLines = 5;
-  box.widthChars = static_cast<int>(first.size()) - 2;
+  box.widthChars = static_cast<int>(box.message.size());
   services_.ShowMessageBox(box);
 }
 
 bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& schedulePath) {
   const TScheduleFileRead read = ReadScheduleRecords(schedulePath);
-  if (read.opened) {
-    schedule_.Clear();
-    std::copy(read.items.begin(), read.items.end(), schedule_.Items.begin());
-    schedule_.ScheduleCount = static_cast<int>(read.items.size());
+  if (!read.opened) {
+    // The schedule held in memory is some other list: it never goes in the place of this one.
+    ListNotReadBox(schedulePath);
+    return false;
   }
+  schedule_.Clear();
+  std::copy(read.items.begin(), read.items.end(), schedule_.Items.begin());
+  schedule_.ScheduleCount = static_cast<int>(read.items.size());
   const bool backgroundList = LowerExt(schedulePath) == ".bgp";
 
   // Files of an earlier compile are never mixed in.
@@ -129,10 +132,10 @@ bool TBoardFileSetCompiler::CompileItem(int index, bool backgroundList) {
     case TBoardFileKind::BlackFrame:
       return WriteBlackFrame(target);
     case TBoardFileKind::Movie:
-      return CopyChecked(file, target, TCopyCheck::MovieFormat);
+      return CopyChecked(index, file, target, TCopyCheck::MovieFormat);
     case TBoardFileKind::PageFile:
     case TBoardFileKind::PictureCopy:
-      return CopyChecked(file, target, TCopyCheck::Depth);
+      return CopyChecked(index, file, target, TCopyCheck::Depth);
     case TBoardFileKind::Picture:
       return ConvertPicture(index, file, target, backgroundList);
   }
@@ -150,27 +153,54 @@ bool TBoardFileSetCompiler::WriteOutput(const QString& target, const QByteArray&
   return true;
 }
 
-bool TBoardFileSetCompiler::MovieFits(const QString& sourceName, const QByteArray& bytes) {
-  // A converted movie is made for one board: a board of another size or depth would show it
-  // garbled, so it is not sent.
+bool TBoardFileSetCompiler::MovieFits(int index, const QString& sourceName, const QByteArray& bytes) {
+  // A converted movie is made for one depth: another would show garbled. Frames larger than the
+  // board do not fit it; smaller ones show at its top left.
   if (LowerExt(sourceName) != ".frm") return true;
   const int w = board_.ModuleWidth * render::ModulePixels, h = board_.ModuleHeight * render::ModulePixels;
   render::TBoardFileHeader header;
   const bool parsed = render::TBoardFileHeader::Parse(bytes, header) && header.HasMagic();
-  if (parsed && header.Width == w && header.Height == h && header.ColorDepth == board_.ProgramType) return true;
+  if (parsed && header.Width <= w && header.Height <= h && header.ColorDepth == board_.ProgramType) return true;
   const QString made =
       parsed ? services_.UiText("UploadMovieMadeFor").arg(header.Width).arg(header.Height).arg(header.ColorDepth)
              : services_.UiText("UploadMovieNoHeader");
-  services_.WriteLog("", services_.UiText("UploadMovieNotForBoard")
-                             .arg(sourceName, made)
-                             .arg(w)
-                             .arg(h)
-                             .arg(board_.ProgramType),
-                     clRed);
+  const QString named = services_.UiText("UploadMovieNotForBoard")
+                            .arg(index + 1)
+                            .arg(sourceName, made)
+                            .arg(w)
+                            .arg(h)
+                            .arg(board_.ProgramType);
+  NotForBoard(named, {});
   return false;
 }
 
-bool TBoardFileSetCompiler::CopyChecked(const TItemBoardFile& file, const QString& target, TCopyCheck check) {
+bool TBoardFileSetCompiler::DepthFits(int index, const QString& sourceName, const QByteArray& bytes) {
+  const int depth = bytes.size() > 8 ? static_cast<quint8>(bytes.at(8)) : -1;
+  if (depth >= 0 && ColourDepthFits(depth, board_.ProgramType)) return true;
+  const QString named = depth < 0 ? services_.UiText("UploadFileNoDepth").arg(index + 1).arg(sourceName)
+                                  : services_.UiText("UploadFileDepthNotForBoard")
+                                        .arg(index + 1)
+                                        .arg(sourceName)
+                                        .arg(depth)
+                                        .arg(board_.ProgramType);
+  NotForBoard(named, services_.UiText("Message87"));
+  return false;
+}
+
+void TBoardFileSetCompiler::NotForBoard(const QString& named, const QString& lead) {
+  // Named at every compile, in the log and in a box: which row, which file, which boards.
+  services_.WriteLog("", named + " [FAIL]", clRed);
+  const QString last = services_.UiText("Message89");
+  TMessageBoxArgs box;
+  box.message = "\r\n" + (lead.isEmpty() ? QString() : lead + "\r\n\r\n") + named + "\r\n\r\n" + last + "\r\n";
+  box.firstCaption = services_.UiText("MessageButton04");
+  box.colour = clRed;
+  box.extraLines = lead.isEmpty() ? 5 : 8;
+  box.widthChars = static_cast<int>(std::max(named.size(), lead.size()));
+  services_.ShowMessageBox(box);
+}
+
+bool TBoardFileSetCompiler::CopyChecked(int index, const TItemBoardFile& file, const QString& target, TCopyCheck check) {
   const QString sourceName = platform::FileNamePart(file.source);
   if (!QFileInfo(file.source).isFile()) {
     NotFoundBox(sourceName);
@@ -181,14 +211,8 @@ bool TBoardFileSetCompiler::CopyChecked(const TItemBoardFile& file, const QStrin
     NotFoundBox(sourceName);
     return false;
   }
-  if (check == TCopyCheck::MovieFormat && !MovieFits(sourceName, bytes)) return false;
-  if (check == TCopyCheck::Depth) {
-    const int depth = bytes.size() > 8 ? static_cast<quint8>(bytes.at(8)) : -1;
-    if (depth < 0 || !ColourDepthFits(depth, board_.ProgramType)) {
-      DepthBox();
-      return false;
-    }
-  }
+  if (check == TCopyCheck::MovieFormat && !MovieFits(index, sourceName, bytes)) return false;
+  if (check == TCopyCheck::Depth && !DepthFits(index, sourceName, bytes)) return false;
   return WriteOutput(target, bytes, sourceName);
 }
 

@@ -36,8 +36,8 @@ class TBoardFileSetCompiler {
                         TUploadSections sections);
 
   // Compiles the schedule file at path (its items are reloaded into the schedule first). False
-  // after a failure the operator has been told about in a message box (a schedule file that
-  // cannot be read fails silently).
+  // after a failure the operator has been told about in a message box, a list that is not there
+  // or cannot be read among them.
   bool BuildBoardFileSet(const QString& schedulePath);
 
   // The entries and files of the last compile.
@@ -48,8 +48,12 @@ class TBoardFileSetCompiler {
   // What a copied file is checked for before it goes into the set.
   enum class TCopyCheck { None, Depth, MovieFormat };
   bool CompileItem(int index, bool backgroundList);
-  bool CopyChecked(const TItemBoardFile& file, const QString& target, TCopyCheck check);
-  bool MovieFits(const QString& sourceName, const QByteArray& bytes);
+  bool CopyChecked(int index, const TItemBoardFile& file, const QString& target, TCopyCheck check);
+  // The checks of a copied file against the board, item index first; a file that does not fit is
+  // named in a red line and a box.
+  bool MovieFits(int index, const QString& sourceName, const QByteArray& bytes);
+  bool DepthFits(int index, const QString& sourceName, const QByteArray& bytes);
+  void NotForBoard(const QString& named, const QString& lead);
   bool ConvertPicture(int index, const TItemBoardFile& file, const QString& target, bool backgroundList);
   bool WriteBlackFrame(const QString& target);
   bool WriteOutput(const QString& target, const QByteArray& bytes, const QString& reportName);
@@ -57,7 +61,7 @@ class TBoardFileSetCompiler {
   bool WriteBoardSchedule(bool backgroundList);
   void CopyBoardFont();
   void NotFoundBox(const QString& fileName);
-  void DepthBox();
+  void ListNotReadBox(const QString& listPath);
 
   TAppServices& services_;
   TBoardLink& link_;

@@ -245,6 +245,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
   }
   const int total = static_cast<int>(entries.entries.size()) + 1;
 
+  progress_.SetBoardCount(board.boardPosition, board.boardCount);
   if (showProgress)
     progress_.Open(link_, progressParent, board.signName, link_.settings.MultiComm == 1, total, "ScheduleFile Data");
   link_.WindowedTransfer = data.WindowBlockCount > 0 && FirmwareAbove(firmware, 6.6);
@@ -336,7 +337,8 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
     if (!transfer.SendFileInBlocks(job, itemBase).ok) return finish(false);
   }
   if (link_.CancelRequested()) return finish(false);
-  progress_.StartItem(position, total, "FrameFile Data");
+  // Every item has had its place: the count ends at the total, not past it.
+  progress_.StartItem(std::min(position, total), total, "FrameFile Data");
   link_.WaitForReply(10);
 
   if (!scheduleFirst) {

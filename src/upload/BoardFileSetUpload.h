@@ -51,6 +51,7 @@ struct TUploadBoard {
   QString logPrefix;  // "name : " in sign-list mode, else empty
   QString signName;   // shown in the progress window in sign-list mode
   TCompression compress = TCompression::Off;  // the run's image compression for this board
+  int boardPosition = 1, boardCount = 1;       // its place among the boards of the walk
 };
 
 // Normal message page p, section 0, as the text message console holds it; none when it has none.

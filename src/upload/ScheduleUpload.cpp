@@ -159,6 +159,7 @@ TUploadOutcome TScheduleUpload::Run() {
   const TCommandLoopResult walk = RunBoardJob(c_.link, c_.services, c_.signs, job);
   outcome.stopped = outcome.stopped || walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
+  LogWalkSummary(c_.services, ListText(listPath), walk);
   // A version box ends the upload before the sign list is written; every other end writes it.
   if (signListMode && !versionRefused)
     c_.host.SaveSignFile(c_.settings.folders.sys + "/" + platform::FileNamePart(c_.signList.SignFilePath));
@@ -277,6 +278,8 @@ TUploadBoard TScheduleUpload::UploadTarget(const TBoardContext& board, const QSt
   target.logPrefix = prefix;
   target.signName = BoardSignName(board, c_.signs);
   target.compress = board.run->compression.Blocks();
+  target.boardPosition = board.position;
+  target.boardCount = board.boards;
   return target;
 }
 
@@ -360,6 +363,7 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   const TCommandLoopResult walk = RunBoardJob(c_.link, c_.services, c_.signs, job);
   outcome.stopped = outcome.stopped || walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
+  LogWalkSummary(c_.services, ListText(listPath), walk);
   // A refusal ends the run before the sign list is written; every other end of a sign-list walk writes it.
   if (target.kind != TCommandTarget::SingleBoard && !refused) SaveSignList();
   EndSetupRun(request);

@@ -12,7 +12,9 @@ void TUploadProgress::Open(TBoardLink& link, QWidget* parent, const QString& sig
   count_ = count;
   name_ = firstName;
   total_ = file_ = 0;
-  if (view_) view_->Begin(signName, signListMode, 1, count, firstName);
+  if (!view_) return;
+  view_->Begin(signName, signListMode, 1, count, firstName);
+  if (boardCount_ > 0) view_->SetBoardCount(boardPosition_, boardCount_);
 }
 
 void TUploadProgress::Close() {
@@ -50,11 +52,19 @@ void TUploadProgress::ShowEnd(bool complete) {
 
 void TUploadProgress::BeginAgain(const QString& signName, bool signListMode, int first, int count,
                                  const QString& name) {
-  if (view_) view_->Begin(signName, signListMode, first, count, name);
+  if (!view_) return;
+  view_->Begin(signName, signListMode, first, count, name);
+  if (boardCount_ > 0) view_->SetBoardCount(boardPosition_, boardCount_);
 }
 
 void TUploadProgress::SetSignLine(const QString& text) {
   if (view_) view_->SetSignLine(text);
+}
+
+void TUploadProgress::SetBoardCount(int position, int count) {
+  boardPosition_ = position;
+  boardCount_ = count;
+  if (view_) view_->SetBoardCount(position, count);
 }
 
 void TUploadProgress::HideCountLine() {

@@ -32,6 +32,9 @@ class TUploadProgress {
   // The window filled anew as at its start (the figures kept here stay as they are).
   void BeginAgain(const QString& signName, bool signListMode, int first, int count, const QString& name);
   void SetSignLine(const QString& text);
+  // Which board of how many the walk serves now; kept for every window this progress opens
+  // until it is set again (0 of 0: none said).
+  void SetBoardCount(int position, int count);
   void HideCountLine();
   void HideTotalBar();
 
@@ -40,6 +43,7 @@ class TUploadProgress {
   std::unique_ptr<TTransferProgressView> view_;
   bool open_ = false;
   int position_ = 0, count_ = 0;
+  int boardPosition_ = 0, boardCount_ = 0;
   QString name_;
   double total_ = 0, file_ = 0;
 };

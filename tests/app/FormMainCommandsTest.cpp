@@ -36,6 +36,7 @@
 #include "link/BoardLink.h"
 #include "link/ui/FormComPort.h"
 #include "platform/IniFile.h"
+#include "render/BoardFileHeader.h"
 #include "support/CaptionChecks.h"
 #include "support/Faults.h"
 #include "support/KoreanTexts.h"
@@ -676,6 +677,83 @@ TEST_F(FormMainCommandsTest, SavesStoppedByARowWithoutAnItemSayWhichRow) {
   EXPECT_EQ(boxes_[0].buttonCount, 3);
   stopped("the menu set-up's Apply");
   EXPECT_EQ(form_->MenuSetup.ToBytes(), menu);
+}
+
+// Files made for another board: a movie of another colour depth or larger than the board, a text
+// page of another depth. Each Save names the row, the file and both boards in a red box and a
+// red line, every time; the list is saved all the same (it is not asked for again). A movie
+// smaller than the board at its depth goes. A save the writer fails leaves the list unsaved.
+TEST_F(FormMainCommandsTest, FilesMadeForAnotherBoardAreNamedAtEverySaveAndTheListIsSaved) {
+  WriteFile("Vantoric.ini", "[Main]\r\nProgramType=24\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
+  Start();
+  QByteArray page(32 + 256 + 96 * 32 / 4, '\0');
+  page[0] = 1;
+  page[1] = char(0xFD);
+  page[2] = 1;
+  page[8] = 2;
+  const struct {
+    const char* what;
+    int kind;
+    const char* file;
+    QByteArray bytes;
+    QString named;  // what the box and the line say of the file and the board
+  } cases[] = {
+      {"a movie of another depth", kindMovie, "Data/Video/clip.frm",
+       render::TBoardFileHeader::ForFrames(2, 96, 32, 2).Serialize() + QByteArray(2 * 768, 'm'),
+       "row 2, clip.frm: 96 x 32 pixels at depth 2; the board is 96 x 32 pixels at depth 24"},
+      {"a movie wider than the board", kindMovie, "Data/Video/clip.frm",
+       render::TBoardFileHeader::ForFrames(1, 192, 32, 24).Serialize() + QByteArray(192 * 32 * 3, 'm'),
+       "row 2, clip.frm: 192 x 32 pixels at depth 24; the board is 96 x 32 pixels at depth 24"},
+      {"a text page of another depth", kindPicture, "Data/Image/page.dat", page,
+       "row 2, page.dat: made for depth 2; the board has depth 24"},
+  };
+  WriteFile("Data/Image/a.bmp", "bmp");
+  QImage(96, 32, QImage::Format_RGB32).save(PathOf("Data/Image/a.bmp"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(c.file, c.bytes);
+    const QString name = QFileInfo(c.file).fileName();
+    WriteFile("Data/Playlist/board.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, c.kind, name)}));
+    openChoice_ = PathOf("Data/Playlist/board.pla");
+    Choose("mmOpen");
+    ASSERT_EQ(form_->StringGrid->rowCount(), 2);
+    for (int save = 0; save < 2; ++save) {
+      SCOPED_TRACE(save);
+      boxes_.clear();
+      form_->BLogClearClick();
+      form_->ScheduleState().ScheduleSaved = false;  // as after an edit
+      Press(form_->sbSave);
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_TRUE(boxes_[0].message.contains(c.named)) << boxes_[0].message.toStdString();
+      EXPECT_EQ(boxes_[0].colour, clRed);
+      EXPECT_TRUE(Logged(c.named + " [FAIL]")) << LogLines().join('|').toStdString();
+      EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
+    }
+  }
+  // Smaller than the board at its depth: it goes, with no box.
+  WriteFile("Data/Video/clip.frm", render::TBoardFileHeader::ForFrames(1, 48, 16, 24).Serialize() + QByteArray(48 * 16 * 3, 'm'));
+  WriteFile("Data/Playlist/board.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, kindMovie, "clip.frm")}));
+  Choose("mmOpen");
+  boxes_.clear();
+  form_->ScheduleState().ScheduleSaved = false;
+  Press(form_->sbSave);
+  EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_[0].message.toStdString());
+  EXPECT_EQ(ReadFile("Memory/Write/clip.frm"), ReadFile("Data/Video/clip.frm"));
+  EXPECT_TRUE(form_->ScheduleState().ScheduleSaved);
+  // The saved state follows the writer: each of its calls failed in turn leaves the list unsaved.
+  using TCall = TInjectedWriteFailure::TCall;
+  for (const TCall call : {TCall::Write, TCall::Fsync, TCall::Close, TCall::Rename}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    const QByteArray before = ReadFile("Data/Playlist/board.pla");
+    form_->ScheduleState().ScheduleSaved = false;
+    {
+      TInjectedWriteFailure failing(call);
+      Press(form_->sbSave);
+      EXPECT_GT(TInjectedWriteFailure::Failures(), 0);
+    }
+    EXPECT_FALSE(form_->ScheduleState().ScheduleSaved);
+    EXPECT_EQ(ReadFile("Data/Playlist/board.pla"), before);
+  }
 }
 
 // Save As under a name whose bytes in the boards' code page do not fit a record's name field (100

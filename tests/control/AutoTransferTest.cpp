@@ -330,19 +330,33 @@ TEST_F(AutoTransferTest, NoStepTickedOpensAndClosesEveryBoard) {
   EXPECT_EQ(unlocks, 1);
 }
 
+// The ticked schedule step is passed over for a path that names no list to send, and the log
+// says so in red: which step, and why.
 TEST_F(AutoTransferTest, AMissingOrDefaultScheduleNeverUploads) {
   WriteFile("Data/Playlist/Default.pla", QByteArray(288, '\0'));
-  for (const QString& path : {QString(), PathOf("Data/Playlist/none.pla"), PathOf("Data/Playlist/Default.pla"),
-                              PathOf("Data/Playlist/DEFAULT.PLA")}) {
-    if (path.endsWith("DEFAULT.PLA")) QFile::rename(PathOf("Data/Playlist/Default.pla"), path);
-    schedulePath = path;
+  const struct {
+    QString path;
+    QString why;
+  } cases[] = {
+      {QString(), services.UiText("AutoTransferNoSchedule")},
+      {PathOf("Data/Playlist/none.pla"), services.UiText("AutoTransferScheduleGone").arg("none.pla")},
+      {PathOf("Data/Playlist/Default.pla"), services.UiText("AutoTransferScheduleDefault").arg("Default.pla")},
+      {PathOf("Data/Playlist/DEFAULT.PLA"), services.UiText("AutoTransferScheduleDefault").arg("DEFAULT.PLA")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    if (c.path.endsWith("DEFAULT.PLA")) QFile::rename(PathOf("Data/Playlist/Default.pla"), c.path);
+    schedulePath = c.path;
     sim.received.clear();
+    services.log.clear();
     QFile::remove(PathOf("Memory/Write/main_000.pla"));
     const TAutoTransferOutcome out = Run(Only({TStep::ScheduleImage, TStep::TotalPage}));
-    EXPECT_FALSE(out.stopped) << path.toStdString();
-    EXPECT_TRUE(RequestsOf(sim, 0x91).empty()) << path.toStdString();
-    EXPECT_EQ(RequestsOf(sim, 0x4C).size(), 1u) << path.toStdString();
-    EXPECT_FALSE(QFile::exists(PathOf("Memory/Write/main_000.pla"))) << path.toStdString();
+    EXPECT_FALSE(out.stopped);
+    EXPECT_TRUE(RequestsOf(sim, 0x91).empty());
+    EXPECT_EQ(RequestsOf(sim, 0x4C).size(), 1u);
+    EXPECT_FALSE(QFile::exists(PathOf("Memory/Write/main_000.pla")));
+    EXPECT_TRUE(services.LoggedIn(services.UiText("AutoTransferStepSkipped").arg("Schedule & Image", c.why), clRed))
+        << services.UiText("AutoTransferStepSkipped").arg("Schedule & Image", c.why).toStdString();
   }
 }
 
@@ -428,6 +442,23 @@ TEST_F(AutoTransferTest, AGroupGoesOnPastASilentBoardAndStopsAtAFailedSchedule) 
   EXPECT_FALSE(link->CancelRequested());
 }
 
+// A group of three, the second sign not there: the progress windows name each board with its
+// place among the three, and the run ends with one red line counting them.
+TEST_F(AutoTransferTest, AGroupRunCountsItsBoardsInTheProgressAndAtTheEnd) {
+  TProgressShown shown;
+  link->SetTransferProgressFactory(RecordingProgressFactory(services, shown));
+  const TCommandTarget group = Group(3);
+  Board(1).CloseAll();
+  const TAutoTransferOutcome out = Run(Only({TStep::FirmwareUpgrade, TStep::ScheduleImage, TStep::Font}), group);
+  EXPECT_EQ(out.boardsServed, 2);
+  const QString sign = services.UiText("FormSignInputLabel3");
+  for (const QString& line : {sign + " Board1 (board 1 of 3)", sign + " Board3 (board 3 of 3)"})
+    EXPECT_TRUE(shown.signs.contains(line)) << shown.signs.join(" | ").toStdString();
+  ASSERT_FALSE(services.log.empty());
+  EXPECT_EQ(services.log.back().message, "Automatic transfer : 2 of 3 boards done");
+  EXPECT_EQ(services.log.back().colour, clRed);
+}
+
 TEST_F(AutoTransferTest, ASpoiledFirmwareReplyGoesAgainAndThenFailsTheBoard) {
   InjectBlockFault(sim, 0x9F, 1, TSimBlockFault::WrongCrc, 1);
   EXPECT_FALSE(Run(Only({TStep::FirmwareUpgrade, TStep::ScreenSize})).stopped);
@@ -506,11 +537,13 @@ TEST_F(AutoTransferTest, CancelInTheFirmwareStepStopsTheRun) {
   EXPECT_FALSE(link->CancelRequested());
   EXPECT_EQ(unlocks, 1);
   ExpectNoBoxes();
-  // Its last line says what was cancelled, not the link's close.
+  // Its last lines say what was cancelled, not the link's close, and count the boards.
   EXPECT_TRUE(out.cancelled);
-  ASSERT_FALSE(services.log.empty());
-  EXPECT_EQ(services.log.back().message,
-            "Automatic transfer (Firmware Upgrade) : cancelled [FAIL], the board was not served");
+  ASSERT_GE(services.log.size(), 2u);
+  const TLoggedLine& cancelled = services.log[services.log.size() - 2];
+  EXPECT_EQ(cancelled.message, "Automatic transfer (Firmware Upgrade) : cancelled [FAIL], the board was not served");
+  EXPECT_EQ(cancelled.colour, clRed);
+  EXPECT_EQ(services.log.back().message, "Automatic transfer : 0 of 1 boards done");
   EXPECT_EQ(services.log.back().colour, clRed);
 }
 

@@ -941,6 +941,77 @@ TEST_F(LinkEndToEndTest, TheSimulatorFreesTheConnectionsThatEnded) {
   link.CloseBoardLink(ckTcpClient);
 }
 
+// A reply the simulator holds back (a delay, a second reply, a stray one, the rest of a split or
+// cut reply) may fall due after the program gave up and closed the connection, whose socket is
+// freed by then: such a reply is dropped, and the simulator goes on serving the next connection.
+TEST_F(LinkEndToEndTest, AReplyDueAfterTheConnectionEndedIsDropped) {
+  struct TCase {
+    const char* name;
+    std::function<void(TSimConfig&)> configure;
+  } const cases[] = {
+      {"delayed", [](TSimConfig& c) { c.delayMs = 500; }},
+      {"delayed and split", [](TSimConfig& c) { c.delayMs = 500; c.splitReplyAt = 3; }},
+      {"delayed and cut off", [](TSimConfig& c) { c.delayMs = 500; c.disconnectMidReply = true; }},
+      {"second reply", [](TSimConfig& c) {
+         c.resultFor[0x41] = 3;
+         c.secondReplyFor[0x41] = TSimReply{0x41, {4}};
+         c.secondReplyDelayMs = 500;
+       }},
+      {"stray reply", [](TSimConfig& c) {
+         c.strayReplies.push_back({0x41, 0x22});
+         c.strayReplyDelayMs = 500;
+       }},
+  };
+  TChildWatch watch;
+  sim.installEventFilter(&watch);
+  link.settings.ReplyPacket0_DelayTime = 150;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.config = TSimConfig{};
+    c.configure(sim.config);
+    ASSERT_TRUE(OpenTcp());
+    link.SendShortCommand(ckTcpClient, 0, TNoReplyBox::None, 0x41, 1);
+    link.CloseBoardLink(ckTcpClient);
+    // The connection is gone (its socket freed) before the held-back reply falls due.
+    ASSERT_TRUE(WaitFor([&] { return sim.findChildren<QTcpSocket*>().empty(); }, 2000));
+    platform::PumpFor(700);
+    sim.config = TSimConfig{};
+    ASSERT_TRUE(OpenTcp());
+    EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 0, TNoReplyBox::None, 0x41, 1).good);
+    link.CloseBoardLink(ckTcpClient);
+  }
+}
+
+// The simulator's firmware mode: the version its spec replies (both forms) and its version reply
+// report, as the program reads them; it composes with the model, and a text of another form
+// changes nothing.
+TEST_F(LinkEndToEndTest, TheSimulatorReportsTheFirmwareVersionItIsGiven) {
+  ASSERT_TRUE(SetSimFirmware(sim.config, "6.70"));
+  SetSimModel(sim.config, "KELM-G");
+  ASSERT_TRUE(OpenTcp());
+  const std::vector<uint8_t> query = Hex("F1 18 06 76 4E 08");
+  ASSERT_TRUE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, query).good);
+  EXPECT_FLOAT_EQ(link.board.FirmwareVersion(), 6.70f);
+  EXPECT_TRUE(link.board.FirmwareIsAbove(6.6));
+  sim.config.specTextForm = true;
+  link.board.FirmwareVersion_ = 0.f;
+  ASSERT_TRUE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, query).good);
+  EXPECT_TRUE(link.board.VerInfo1.contains("KELM-G")) << link.board.VerInfo1.toStdString();
+  EXPECT_TRUE(link.board.VerInfo2.contains("V6.70")) << link.board.VerInfo2.toStdString();
+  EXPECT_FLOAT_EQ(link.board.FirmwareVersion(), 6.70f);
+  EXPECT_TRUE(sim.config.versionText.contains(" V6.70\r"));
+  link.CloseBoardLink(ckTcpClient);
+
+  ASSERT_TRUE(SetSimFirmware(sim.config, "10.05"));
+  EXPECT_EQ(sim.config.firmwareMajor, 0x10);
+  EXPECT_EQ(sim.config.firmwareMinor, 0x05);
+  EXPECT_TRUE(sim.config.specText.contains(" V10.05 "));
+  for (const char* bad : {"6.7", "6", "x.70", "6.700", "100.01", ""}) {
+    EXPECT_FALSE(SetSimFirmware(sim.config, bad)) << bad;
+    EXPECT_EQ(sim.config.firmwareText, "10.05") << bad;
+  }
+}
+
 // What a simulator keeps of the transfers under way goes with it: one made where another was
 // before (at the same address) knows none of its file names and fetches.
 TEST(BoardSimStateTest, TransfersUnderWayEndWithTheirSimulator) {

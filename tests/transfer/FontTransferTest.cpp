@@ -294,6 +294,46 @@ TEST_F(FontSendTest, AKelmGBoardTakesTheFacesAndNoFilesWhenEveryRowIsAFace) {
   EXPECT_EQ(sim.Received(0x81), 1);
 }
 
+// A group of a KELM-G and a KELM-H board, every row ticked for a face, in both orders: each board
+// is judged by its own spec reply. The KELM-G board takes the faces and no files; the KELM-H
+// board takes every file and no faces, also right after the KELM-G board (it got neither).
+TEST_F(FontSendTest, EachBoardOfAMixedGroupIsJudgedByItsOwnSpecReply) {
+  for (const bool kelmGFirst : {true, false}) {
+    SCOPED_TRACE(kelmGFirst ? "KELM-G first" : "KELM-H first");
+    UseGroup(2);
+    TBoardSim& g = Board(kelmGFirst ? 0 : 1);
+    TBoardSim& h = Board(kelmGFirst ? 1 : 0);
+    for (TBoardSim* b : {&g, &h}) {
+      b->config.specTextForm = true;
+      b->received.clear();
+      b->files.clear();
+    }
+    SetSimModel(g.config, "KELM-G");
+    SetSimModel(h.config, "KELM-H");
+    // What the board before this run left says KELM-H: it must not decide for the KELM-G board.
+    link->board.VerInfo1 = kelmGFirst ? "[KELM-H]" : "[KELM-G]";
+    Send({true, true, true});
+    EXPECT_EQ(g.Received(0x98), 0);
+    EXPECT_EQ(g.Received(0x81), 1);
+    EXPECT_EQ(h.Received(0x98), 7);
+    EXPECT_EQ(h.files.count("fontSummary"), 1u);
+    EXPECT_EQ(h.Received(0x81), 0);
+  }
+  // Faces alone, no font file: the KELM-G board takes them, the KELM-H board has nothing to take
+  // and is named in red, its display left alone.
+  for (TBoardSim* b : {&Board(0), &Board(1)}) b->received.clear();
+  rows = {};
+  services.log.clear();
+  Send({true, false, false});
+  EXPECT_EQ(Board(1).Received(0x81), 1);
+  EXPECT_TRUE(Board(0).received.size() == 1 && Board(0).received[0].command == 0x6B);
+  bool named = false;
+  for (const TLoggedLine& l : services.log)
+    named = named || (l.prefix == "Board1 : " && l.colour == clRed &&
+                      l.message == services.UiText("TransferNoFontForBoard").arg(services.UiText("LogMessage53")));
+  EXPECT_TRUE(named);
+}
+
 TEST_F(FontSendTest, AGroupWithASilentBoard) {
   UseGroup(3);
   Board(1).config.silent = true;
@@ -323,8 +363,11 @@ TEST_F(FontSendTest, CancelStopsTheBlocksAndTheWalkButTheBoardShowsAgain) {
   EXPECT_EQ(Board(1).received.size(), 0u);  // the walk ended
   // The log ends with what was cancelled and the boards left without it, not with the start's OK.
   EXPECT_TRUE(outcome.cancelled);
-  ASSERT_FALSE(services.log.empty());
-  EXPECT_EQ(services.log.back().message, "LogMessage53 : cancelled [FAIL], not served : Board1, Board2");
+  ASSERT_GE(services.log.size(), 2u);
+  const TLoggedLine& cancelled = services.log[services.log.size() - 2];
+  EXPECT_EQ(cancelled.message, "LogMessage53 : cancelled [FAIL], not served : Board1, Board2");
+  EXPECT_EQ(cancelled.colour, clRed);
+  EXPECT_EQ(services.log.back().message, "LogMessage53 : 0 of 2 boards done");
   EXPECT_EQ(services.log.back().colour, clRed);
 }
 

@@ -107,6 +107,29 @@ TEST_F(BoardFileSetTest, EveryKindLandsUnderTheNameTheScheduleLooksFor) {
   EXPECT_EQ(quint8(board[9]), 9);
 }
 
+// The list to compile is not there, or is there and cannot be read (a folder in its place): a box
+// names it and the compile fails; the schedule held in memory is never compiled in its place.
+TEST_F(BoardFileSetTest, AListThatIsNotThereOrCannotBeReadIsNamedAndNotReplacedByTheOpenOne) {
+  WriteImage("Data/Image/open.png", 96, 32);
+  SetSchedule({MakeItem(1, kindGraphic, "open.png")}, "Open.pla");
+  QDir().mkpath(settings.folders.playlist + "/Folder.bgp");
+  const struct {
+    const char* name;
+    const char* box;
+  } cases[] = {{"Gone.bgp", "\r\nGone.bgp No file found.\r\n"}, {"Folder.bgp", "\r\nFolder.bgp Can't read file.\r\n"}};
+  services.texts["Message31"] = "Can't read file.";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.boxes.clear();
+    EXPECT_FALSE(compiler->BuildBoardFileSet(settings.folders.playlist + "/" + c.name));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].message, c.box);
+    EXPECT_FALSE(QFileInfo::exists(PathOf("Memory/Write/open.img")));
+    EXPECT_FALSE(services.Logged("[OK]"));
+    EXPECT_EQ(workspace->Schedule.ScheduleCount, 1);
+  }
+}
+
 TEST_F(BoardFileSetTest, EmptyScheduleGivesHeaderParametersAndFont) {
   WriteFile("Sys/nfont_00.fnt", "font");
   const QString path = SetSchedule({});
@@ -132,7 +155,7 @@ TEST_F(BoardFileSetTest, FailuresAreReportedAndStopTheCompile) {
   const TCase cases[] = {
       {"missing picture", [] {}, "\r\ngone.png No file found.\r\n"},
       {"two-bit page on a full-colour board", [this] { WriteFile("Data/Image/gone.dat", PageFile(2)); },
-       "\r\nBPP differs.\r\n\r\nRemove them.\r\n"},
+       "\r\nBPP differs.\r\n\r\nrow 1, gone.dat: made for depth 2; the board has depth 24\r\n\r\nRemove them.\r\n"},
       {"not a picture", [this] { WriteFile("Data/Image/gone.png", "not a picture"); }, "\r\ngone.png No file found.\r\n"},
   };
   for (const TCase& c : cases) {

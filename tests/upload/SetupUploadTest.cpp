@@ -134,6 +134,24 @@ TEST_F(SetupUploadTest, TheSingleBoardGetsTheHubsListAndRecordZeroItsName) {
   EXPECT_TRUE(host.watchTimer);  // back on as ReceiveAuto says
 }
 
+// A hub path whose list is not there (deleted, or a name typed wrong): a box names it and nothing
+// is sent; the main window's schedule never goes in its place.
+TEST_F(SetupUploadTest, AListThatIsNotThereIsNamedAndNothingIsSent) {
+  UseTcpBoard();
+  const std::vector<TScheduleItem> shown(workspace->Schedule.Items.begin(), workspace->Schedule.Items.begin() + 1);
+  TSetupUploadRequest request = Request();
+  request.listPath = settings.folders.playlist + "/Gone.pla";
+  const TUploadOutcome outcome = MakeUpload().RunFromSetupWindow(request);
+  EXPECT_FALSE(outcome.started);
+  EXPECT_TRUE(sim.received.empty());
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\nGone.pla No file found.\r\n");
+  EXPECT_FALSE(services.Logged("[OK]"));
+  EXPECT_EQ(workspace->Schedule.ScheduleCount, 1);  // the main window's list as it was
+  EXPECT_EQ(FieldText(workspace->Schedule.Items[0].FileName), FieldText(shown[0].FileName));
+  EXPECT_EQ(locks, unlocks);
+}
+
 TEST_F(SetupUploadTest, OneSignWritesItsOwnNameAndSavesTheList) {
   TBoardSim* boards[3] = {&sim, &sim, &sim};
   UseGroupOfThree(boards);
@@ -168,6 +186,10 @@ TEST_F(SetupUploadTest, AGroupOfThreeWithASilentBoard) {
   EXPECT_TRUE(LoggedAbout("Board2 : ", "Message60 FAIL]"));
   EXPECT_TRUE(services.boxes.empty());  // a group walk shows no box
   ASSERT_EQ(host.savedSignFiles.size(), 1);
+  // The run ends with one line counting the boards, red for the one that failed.
+  ASSERT_FALSE(services.log.empty());
+  EXPECT_EQ(services.log.back().message, "Playlist (Hub.pla) : 2 of 3 boards done");
+  EXPECT_EQ(services.log.back().colour, clRed);
 }
 
 TEST_F(SetupUploadTest, ARefusalAtTheThirdBoardEndsTheRunWithoutSavingAndClosesItsLink) {

@@ -176,6 +176,42 @@ TEST_F(UploadEndToEndTest, GroupOfThreeWithASilentBoard) {
   EXPECT_TRUE(host.savedSignFiles[0].endsWith("/Sys/Default.ssf"));
 }
 
+// A group upload to three signs, the second not there: the progress window names each board with
+// its place among the three and never counts its items past their total; the upload ends with
+// one red line counting the boards. The single board's upload ends with its black count.
+TEST_F(UploadEndToEndTest, AGroupUploadCountsItsBoardsInTheProgressAndAtTheEnd) {
+  TProgressShown shown;
+  link->SetTransferProgressFactory(RecordingProgressFactory(services, shown));
+  UseSimulatedSigns(3);
+  for (TSignRecord& r : signs) SetFieldText(r.GroupName, "G1");
+  Board(2).config.specDepth = 24;
+  Board(1).CloseAll();  // not there: its link does not open
+  link->settings.MultiComm = 1;
+  target.SetEntries({"G1"}, 0);
+  const TUploadOutcome outcome = MakeUpload().Run();
+  EXPECT_EQ(outcome.boardsSent, 2);
+  const QString sign = services.UiText("FormSignInputLabel3");
+  EXPECT_TRUE(shown.signs.contains(sign + " Board1 (board 1 of 3)")) << shown.signs.join(" | ").toStdString();
+  EXPECT_TRUE(shown.signs.contains(sign + " Board3 (board 3 of 3)")) << shown.signs.join(" | ").toStdString();
+  ASSERT_FALSE(shown.counts.isEmpty());
+  for (const QString& count : shown.counts) {
+    const QStringList figures = count.section(':', 1).split('/');
+    ASSERT_EQ(figures.size(), 2) << count.toStdString();
+    EXPECT_LE(figures[0].trimmed().toInt(), figures[1].trimmed().toInt()) << count.toStdString();
+  }
+  ASSERT_FALSE(services.log.empty());
+  EXPECT_EQ(services.log.back().message, "Playlist (Test.pla) : 2 of 3 boards done");
+  EXPECT_EQ(services.log.back().colour, clRed);
+
+  signs.resize(1);
+  link->settings.MultiComm = 0;
+  UseTcpBoard();
+  services.log.clear();
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+  EXPECT_EQ(services.log.back().message, "Playlist (Test.pla) : 1 of 1 boards done");
+  EXPECT_EQ(services.log.back().colour, clBlack);
+}
+
 TEST_F(UploadEndToEndTest, FailedFileFailsTheUploadButTheBoardShowsAgain) {
   UseTcpBoard();
   InjectBlockFault(sim, 0x92, 0, TSimBlockFault::WrongCrc, -1);
@@ -224,10 +260,12 @@ TEST_F(UploadEndToEndTest, CancelStopsTheUploadAndTheDisplayStillStarts) {
   EXPECT_EQ(sim.Received(0x92), 0);
   EXPECT_EQ(DisplayCommands(sim), (std::vector<int>{2, 1}));
   EXPECT_TRUE(outcome.cancelled);
-  ASSERT_FALSE(services.log.empty());
-  EXPECT_TRUE(services.log.back().message.endsWith(") : cancelled [FAIL], the board was not served"))
-      << services.log.back().message.toStdString();
-  EXPECT_TRUE(services.log.back().message.startsWith("Playlist ("));
+  ASSERT_GE(services.log.size(), 2u);
+  const TLoggedLine& cancelled = services.log[services.log.size() - 2];
+  EXPECT_TRUE(cancelled.message.endsWith(") : cancelled [FAIL], the board was not served")) << cancelled.message.toStdString();
+  EXPECT_TRUE(cancelled.message.startsWith("Playlist ("));
+  EXPECT_EQ(cancelled.colour, clRed);
+  EXPECT_TRUE(services.log.back().message.endsWith(") : 0 of 1 boards done")) << services.log.back().message.toStdString();
   EXPECT_EQ(services.log.back().colour, clRed);
 }
 
@@ -281,7 +319,7 @@ TEST_F(UploadEndToEndTest, AMovieMadeForAnotherBoardFailsTheUpload) {
     const TUploadOutcome outcome = MakeUpload().Run();
     EXPECT_EQ(outcome.boardsSent, 0);
     EXPECT_TRUE(sim.received.empty());
-    const QString line = QString("clip.frm : %1 x %2 pixels at depth %3, the board is 96 x 32 pixels at depth 2 [FAIL]")
+    const QString line = QString("row 2, clip.frm: %1 x %2 pixels at depth %3; the board is 96 x 32 pixels at depth 2 [FAIL]")
                              .arg(c.width)
                              .arg(c.height)
                              .arg(c.depth);

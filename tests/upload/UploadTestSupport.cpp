@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 
 #include "link/ui/FormTransfer.h"
 #include "render/BoardFileHeader.h"
@@ -41,6 +42,54 @@ QByteArray MovieFile(int frames, int size, int width, int height, int depth) {
   QByteArray bytes = header.Serialize();
   while (bytes.size() < size) bytes.append(char(bytes.size() * 13));
   return bytes.left(std::max<int>(size, 16));
+}
+
+namespace {
+
+class TRecordingProgress : public TTransferProgressView {
+ public:
+  TRecordingProgress(TAppServices& services, std::function<void()> onCancel, QWidget* owner, TProgressShown& shown)
+      : window_(services, std::move(onCancel), owner), shown_(shown) {}
+  void Begin(const QString& signName, bool signListMode, int first, int count, const QString& name) override {
+    window_.Begin(signName, signListMode, first, count, name);
+    Note();
+  }
+  void Update(int position, int count, const QString& name, double totalPercent, double filePercent) override {
+    window_.Update(position, count, name, totalPercent, filePercent);
+    Note();
+  }
+  void SetSignLine(const QString& text) override {
+    window_.SetSignLine(text);
+    Note();
+  }
+  void SetBoardCount(int position, int count) override {
+    window_.SetBoardCount(position, count);
+    Note();
+  }
+  void HideCountLine() override { window_.HideCountLine(); }
+  void HideTotalBar() override { window_.HideTotalBar(); }
+  void HideFileBar() override { window_.HideFileBar(); }
+  void Hide() override { window_.Hide(); }
+
+ private:
+  static void Add(QStringList& list, const QLabel* label) {
+    const QString text = label->isHidden() ? QString() : label->text();
+    if (!text.isEmpty() && (list.isEmpty() || list.last() != text)) list << text;
+  }
+  void Note() {
+    Add(shown_.counts, window_.LabelCount);
+    Add(shown_.signs, window_.LabelSign);
+  }
+  TFormTransfer window_;
+  TProgressShown& shown_;
+};
+
+}  // namespace
+
+TTransferProgressFactory RecordingProgressFactory(TAppServices& services, TProgressShown& shown) {
+  return [&services, &shown](std::function<void()> onCancel, QWidget* owner) -> std::unique_ptr<TTransferProgressView> {
+    return std::make_unique<TRecordingProgress>(services, std::move(onCancel), owner, shown);
+  };
 }
 
 void TUploadTest::SetUp() {

@@ -46,6 +46,14 @@ std::span<const uint8_t> SpanOf(const QByteArray& bytes);
 // before the first command before, or (cleared false) none at all.
 testing::AssertionResult MessagesCleared(const TBoardSim& board, bool cleared, uint8_t before);
 
+// What the transfer progress windows showed, in order: each new text of the count line and of the
+// sign line (the real windows, recorded as they change).
+struct TProgressShown {
+  QStringList counts, signs;
+};
+// A factory of real progress windows that notes what they show.
+TTransferProgressFactory RecordingProgressFactory(TAppServices& services, TProgressShown& shown);
+
 class TUploadTest : public TProgramFolderTest {
  protected:
   void SetUp() override;

@@ -211,11 +211,15 @@ void TBoardSim::AttachSocket(QTcpSocket* socket) {
   socket->setParent(this);
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   sockets_.push_back(socket);
-  connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-    Feed(socket->readAll(), [socket](const QByteArray& reply) {
-      socket->write(reply);
-      socket->flush();
-    }, [socket] { socket->abort(); }, socket);
+  // Replies held back (a delay, a second or stray reply, the rest of a split one) may fall due
+  // after the connection ended and its socket was freed: those are dropped.
+  const QPointer<QTcpSocket> guarded(socket);
+  connect(socket, &QTcpSocket::readyRead, this, [this, socket, guarded] {
+    Feed(socket->readAll(), [guarded](const QByteArray& reply) {
+      if (!guarded || guarded->state() != QAbstractSocket::ConnectedState) return;
+      guarded->write(reply);
+      guarded->flush();
+    }, [guarded] { if (guarded) guarded->abort(); }, socket);
   });
   // A connection that ended is freed, so a simulator serving connection after connection stays
   // as small as the connections still open.
@@ -250,7 +254,8 @@ bool TBoardSim::OpenPseudoTerminal() {
     char buffer[4096];
     const ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n <= 0) return;
-    Feed(QByteArray(buffer, static_cast<qsizetype>(n)), [master](const QByteArray& reply) {
+    Feed(QByteArray(buffer, static_cast<qsizetype>(n)), [this, master](const QByteArray& reply) {
+      if (ptyMaster_ != master) return;  // the terminal was closed (its number may name another file now)
       qsizetype done = 0;
       while (done < reply.size()) {
         const ssize_t w = ::write(master, reply.constData() + done, static_cast<size_t>(reply.size() - done));
@@ -340,7 +345,8 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     auto send = stream.send;
     const QByteArray frame = BuildReply(second->second, request.address);
     QTimer::singleShot(config.secondReplyDelayMs, this, [send, frame] { if (send) send(frame); });
-  }  SendStrayReplies(stream.send);
+  }
+  SendStrayReplies(stream.send);
 }
 
 TSimReply TBoardSim::NextShowStatus() {

@@ -79,6 +79,7 @@ struct TSimConfig {
   bool specTextForm = false;    // answer with the text form instead
   QByteArray specText = "[KELM-H]-02x12  V6.52 2024-01-01";
   QByteArray versionText = "KELM-H_02x12 V6.52\r2024-01-01";
+  QByteArray firmwareText = "6.52";  // the version the texts carry (SetSimFirmware sets all three)
   // The block size of the running font transfer (PacketKind 0: 512): a font frame carries 1024
   // data bytes whatever it is, and the simulator keeps the first fontBlockSize of them.
   int fontBlockSize = 1024;
@@ -213,6 +214,10 @@ class TSimRequestReader {
 // The controller model the spec (text form) and version replies report: "KELM-G" gives
 // "[KELM-G]-02x12 ..." and "KELM-G_02x12 ...", so the program takes it for that model.
 void SetSimModel(TSimConfig& config, const QString& model);
+// The firmware version the spec and version replies report, "6.70" (one or two digits, a dot,
+// two digits): the bytes of the long spec reply (0x06 0x70) and the " V6.70" of the spec and
+// version texts. False for a text of another form (nothing changes).
+bool SetSimFirmware(TSimConfig& config, const QString& version);
 // "CMD:CODE" (decimal or 0x hexadecimal): CMD is answered with 3, which announces a second reply,
 // and CODE follows as that reply. False for a text of another form.
 bool AnnounceSecondReply(TSimConfig& config, const QString& commandAndCode);

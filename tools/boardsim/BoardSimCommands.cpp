@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
 
@@ -188,8 +189,23 @@ std::optional<TSimReply> ReadParams(TBoardSim& sim, const TSimRequest& r) {
 
 void SetSimModel(TSimConfig& config, const QString& model) {
   const QByteArray name = model.toLatin1();
-  config.specText = "[" + name + "]-02x12  V6.52 2024-01-01";
-  config.versionText = name + "_02x12 V6.52\r2024-01-01";
+  config.specText = "[" + name + "]-02x12  V" + config.firmwareText + " 2024-01-01";
+  config.versionText = name + "_02x12 V" + config.firmwareText + "\r2024-01-01";
+}
+
+bool SetSimFirmware(TSimConfig& config, const QString& version) {
+  static const QRegularExpression form(QStringLiteral("^(\\d{1,2})\\.(\\d{2})$"));
+  const QRegularExpressionMatch m = form.match(version.trimmed());
+  if (!m.hasMatch()) return false;
+  // The long reply carries the digits as hexadecimal digits: 6.70 is 0x06 0x70.
+  config.firmwareMajor = static_cast<uint8_t>(m.captured(1).toUInt(nullptr, 16));
+  config.firmwareMinor = static_cast<uint8_t>(m.captured(2).toUInt(nullptr, 16));
+  const QByteArray text = version.trimmed().toLatin1();
+  static const QRegularExpression shown(QStringLiteral(" V\\d{1,2}\\.\\d{2}"));
+  for (QByteArray* t : {&config.specText, &config.versionText})
+    *t = QString::fromLatin1(*t).replace(shown, QStringLiteral(" V") + QString::fromLatin1(text)).toLatin1();
+  config.firmwareText = text;
+  return true;
 }
 
 namespace {

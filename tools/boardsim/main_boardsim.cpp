@@ -2,14 +2,15 @@
 //   boardsim [--tcp PORT] [--udp PORT] [--connect HOST:PORT] [--pty] [--stx] [--nocrc]
 //            [--result CODE] [--delay MS] [--silent] [--wrongcrc] [--lan UDPPORT]
 //            [--model TEXT] [--second CMD:CODE]... [--fail CMD:CODE]... [--mute CMD]...
-//            [--fetchfault BLOCK:FAULT] [--stray CMD:ADDR]...
+//            [--fetchfault BLOCK:FAULT] [--stray CMD:ADDR]... [--firmware VERSION]
 // It listens on 127.0.0.1 only and prints where it can be reached. --model names the controller
 // model its spec and version replies report (KELM-G takes the longer payloads); --second makes
 // it answer CMD with 3, announcing a second reply, and send CODE as that reply 100 ms later;
 // --fail answers CMD with the result byte CODE; --mute never answers CMD; --fetchfault answers
 // the fetch (0x63) of block BLOCK of every file wrongly: FAULT "short" (half its bytes), "silent"
 // (no reply) or a number (the block index the reply claims); --stray sends, 50 ms after every
-// answer, a reply of CMD from ADDR that nobody asked for.
+// answer, a reply of CMD from ADDR that nobody asked for; --firmware sets the version its spec and
+// version replies report (e.g. 6.70: above 6.6 the program sends blocks in windows).
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     else if (a == "--wrongcrc") { sim.config.wrongCrc = true; }
     else if (a == "--lan") { lan.Listen(static_cast<quint16>(next.toUInt())); ++i; }
     else if (a == "--model") { SetSimModel(sim.config, next); ++i; }
+    else if (a == "--firmware") {
+      if (!SetSimFirmware(sim.config, next)) { std::fprintf(stderr, "--firmware wants a version, e.g. 6.70\n"); return 2; }
+      ++i;
+    }
     else if (a == "--second") {
       if (!AnnounceSecondReply(sim.config, next)) { std::fprintf(stderr, "--second wants CMD:CODE, e.g. 0x4E:4\n"); return 2; }
       ++i;

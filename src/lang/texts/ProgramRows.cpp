@@ -67,6 +67,7 @@ const TTextRow kProgramTexts[] = {
     {"LinkParamMode", "모드", "mode"},
     {"LinkReplyNotAsked", "요청하지 않은 응답 (0x%1, 주소 %2) : 버림", "Reply 0x%1 from address %2 came outside an exchange : dropped"},
     {"LinkPortMissing", "이 컴퓨터에는 %1 포트가 없습니다.", "There is no port %1 on this computer."},
+    {"LinkBoardOfBoards", "(전광판 %2개 중 %1번째)", "(board %1 of %2)"},
 
     // lansearch
     {"LanWrongDirectPort", "직접 연결 포트 번호가 잘못되었습니다 (1 ~ 65535)", "Wrong Direct Port Number (1 to 65535)"},
@@ -100,6 +101,7 @@ const TTextRow kProgramTexts[] = {
     {"RegistryNotReplaced", "%1 파일을 읽을 수 없어 바꾸지 않았습니다", "%1 cannot be read, so it is not replaced"},
     {"RegistryCancelledSigns", "%1 : 취소 [FAIL], 보내지 못한 전광판 : %2", "%1 : cancelled [FAIL], not served : %2"},
     {"RegistryCancelledBoard", "%1 : 취소 [FAIL], 전광판에 보내지 못했습니다", "%1 : cancelled [FAIL], the board was not served"},
+    {"RegistryWalkSummary", "%1 : 전광판 %3개 중 %2개 완료", "%1 : %2 of %3 boards done"},
 
     // schedule
     {"SchedulePictureFormat", "이 형식의 그림은 표시목록에 넣을 수 없습니다. BMP, JPG 또는 IMG 파일로 저장해 주세요.",
@@ -246,8 +248,11 @@ const TTextRow kProgramTexts[] = {
      "The sign list %1 was not saved: the names of the lists just sent are not in it"},
     {"UploadMovieMadeFor", "%1 x %2 픽셀, 색 깊이 %3", "%1 x %2 pixels at depth %3"},
     {"UploadMovieNoHeader", "동영상 헤더가 없습니다", "no movie header"},
-    {"UploadMovieNotForBoard", "%1 : %2, 전광판은 %3 x %4 픽셀, 색 깊이 %5입니다 [FAIL]",
-     "%1 : %2, the board is %3 x %4 pixels at depth %5 [FAIL]"},
+    {"UploadMovieNotForBoard", "%1행 %2: %3, 전광판은 %4 x %5 픽셀, 색 깊이 %6입니다",
+     "row %1, %2: %3; the board is %4 x %5 pixels at depth %6"},
+    {"UploadFileDepthNotForBoard", "%1행 %2: 색 깊이 %3용 파일, 전광판은 색 깊이 %4입니다",
+     "row %1, %2: made for depth %3; the board has depth %4"},
+    {"UploadFileNoDepth", "%1행 %2: 헤더에 색 깊이가 없습니다", "row %1, %2: its header gives no colour depth"},
 
     // preview
     {"PreviewUnplayable", "미리보기: %1 항목은 재생할 수 없습니다 (%2)", "Preview: %1 cannot be played (%2)"},
@@ -290,6 +295,10 @@ const TTextRow kProgramTexts[] = {
      "The board file set could not be built: nothing was sent"},
     {"AutoTransferAborted", "오류로 자동 전송이 끝났습니다", "The automatic transfer was ended by an error"},
     {"AutoTransferTooManyPages", "%1 페이지: 최대 %2 페이지", "%1 pages: at most %2"},
+    {"AutoTransferStepSkipped", "%1 : 건너뜀, %2 [FAIL]", "%1 : skipped, %2 [FAIL]"},
+    {"AutoTransferNoSchedule", "고른 목록 파일이 없습니다", "no list file is chosen"},
+    {"AutoTransferScheduleGone", "%1 파일이 없습니다", "%1 is not there"},
+    {"AutoTransferScheduleDefault", "%1은(는) 기본 목록이라 보내지 않습니다", "%1 is the default list, which is not sent"},
     {"ControlNotesShort", "%1 : 짧은 파일(%3 바이트 중 %2 바이트)이라 나머지는 비워 둡니다",
      "%1 : short file (%2 of %3 bytes), the rest left empty"},
     {"ControlNotesDamaged",
@@ -400,6 +409,15 @@ const TTextRow kProgramTexts[] = {
      "%1 : not copied, it did not come whole from the board"},
     {"TransferCopyFailed", "%1 : 복사 [FAIL] %2", "%1 : copy [FAIL] %2"},
     {"TransferDeleteLeft", "선택한 파일 %1개 중 %2개를 삭제하지 못했습니다.", "%2 of the %1 ticked files were not deleted"},
+    {"TransferListWithoutNames",
+     "%1 목록은 파일 이름 없이 저장되어 있어(SD 메모리가 없는 전광판) 받아온 파일과 맞출 수 없습니다. 열지 않았습니다.",
+     "%1 was written without file names (a board without SD memory keeps none), so no fetched file can be matched to it. It was not opened."},
+    {"TransferListFilesNotFetched", "%1 목록이 가리키는 파일을 하나도 받아오지 않았습니다. 열지 않았습니다.",
+     "None of the files %1 names has been fetched. It was not opened."},
+    {"TransferNoFontChosen", "보낼 폰트가 없습니다. 폰트 파일을 고르거나 윈도우 폰트를 체크하십시오.",
+     "There is no font to send. Choose a font file or tick a Windows font."},
+    {"TransferNoFontForBoard", "%1 : 이 전광판에 보낼 폰트가 없습니다 (폰트 파일 없음, 윈도우 폰트는 KELM-G만) [FAIL]",
+     "%1 : nothing to send to this board (no font file; Windows fonts go to KELM-G boards only) [FAIL]"},
 
     // movie converter
     {"MovieTextsLoaded", "%1의 문구: %3개 키 중 %2개를 파일에서 읽음", "texts of %1: %2 of %3 keys from the file"},

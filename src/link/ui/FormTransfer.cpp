@@ -95,7 +95,8 @@ void TFormTransfer::Begin(const QString& signName, bool signListMode, int first,
   if (signListMode) {
     QString board = signName.left(20);
     while (board.endsWith(' ')) board.chop(1);
-    LabelSign->setText(services_.UiText("FormSignInputLabel3") + " " + board);
+    signText_ = services_.UiText("FormSignInputLabel3") + " " + board;
+    ShowSignLine();
   }
   LabelCount->setText(QString("Total : %1 / %2").arg(first).arg(count));
   LabelCount->show();
@@ -134,7 +135,23 @@ void TFormTransfer::Update(int position, int count, const QString& name, double 
   }
 }
 
-void TFormTransfer::SetSignLine(const QString& text) { LabelSign->setText(text); }
+void TFormTransfer::SetSignLine(const QString& text) {
+  signText_ = text;
+  ShowSignLine();
+}
+
+void TFormTransfer::SetBoardCount(int position, int count) {
+  boardPosition_ = position;
+  boardCount_ = count;
+  ShowSignLine();
+}
+
+void TFormTransfer::ShowSignLine() {
+  // One board needs no count.
+  const bool counted = boardCount_ > 1 && boardPosition_ > 0;
+  LabelSign->setText(counted ? signText_ + " " + services_.UiText("LinkBoardOfBoards").arg(boardPosition_).arg(boardCount_)
+                             : signText_);
+}
 
 void TFormTransfer::HideCountLine() { LabelCount->hide(); }
 

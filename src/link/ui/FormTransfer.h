@@ -31,6 +31,8 @@ class TFormTransfer : public QDialog, public TTransferProgressView {
   static constexpr int kPaintPauseMs = 40;
   void Update(int position, int count, const QString& name, double totalPercent, double filePercent) override;
   void SetSignLine(const QString& text) override;
+  // The sign line ends with "(board 2 of 3)" while a walk over several boards runs.
+  void SetBoardCount(int position, int count) override;
   void HideCountLine() override;
   void HideTotalBar() override;  // Label6, ProgressBar, LabelTotPercent
   void HideFileBar() override;   // Label1, ProgressBar1, LabelTotalPacket
@@ -59,10 +61,13 @@ class TFormTransfer : public QDialog, public TTransferProgressView {
 
  private:
   void ShowInFront();
+  void ShowSignLine();
   std::array<QWidget*, 6> Figures() const;
   void PaintFigures(bool paint);
 
   TAppServices& services_;
+  QString signText_;
+  int boardPosition_ = 0, boardCount_ = 0;
   QTimer paintPause_;
   std::function<void()> onCancel_;
 };

@@ -128,10 +128,10 @@ void TScheduleFileCommands::BSaveClick() {
   state_.ListFilePath = target;
   if (background) settings_.BackgroundListPath = target;
   if (!writer_.SaveScheduleFile(state_.ListFilePath)) return;
-  if (editors_.BuildBoardFileSet(state_.ListFilePath)) {
-    state_.ScheduleSaved = true;
-    state_.SaveRequest = 1;
-  }
+  // The list is saved once its file is written; a compile that refuses a file (and says so) only
+  // keeps the save's request from going on.
+  state_.ScheduleSaved = true;
+  if (editors_.BuildBoardFileSet(state_.ListFilePath)) state_.SaveRequest = 1;
   settings_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
   SetListCaption();
@@ -158,10 +158,8 @@ void TScheduleFileCommands::BSaveAsClick() {
   if (IsBackgroundTypeList(state_.ListFilePath)) settings_.BackgroundListPath = state_.ListFilePath;
   else settings_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
-  if (editors_.BuildBoardFileSet(state_.ListFilePath)) {
-    state_.ScheduleSaved = true;
-    state_.SaveRequest = 1;
-  }
+  state_.ScheduleSaved = true;
+  if (editors_.BuildBoardFileSet(state_.ListFilePath)) state_.SaveRequest = 1;
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, state_.ScheduleSaved);
 }

@@ -130,11 +130,24 @@ void TFormFirmware::BVerCheckClick() {
   raise();
 }
 
-void TFormFirmware::DataTransferClick() {
-  transfer_.Upgrade(CBDisplay->currentIndex(), CBDisplay->currentText(), BodyLock(this, body));
+QString TFormFirmware::FieldPath() {
+  // The path the field shows is the one the operator means, typed or chosen; a file that is there
+  // becomes the stored one, as a choice in the dialog does.
+  const QString path = ePath->text();
+  if (path != c_.settings.LastFirmwarePathFile && QFileInfo(path).isFile() && ReadFileInformation(path))
+    c_.settings.LastFirmwarePathFile = path;
+  return path;
 }
 
-void TFormFirmware::BUSBDriveClick() { transfer_.ExportToDrive(c_.driveLister, BodyLock(this, body)); }
+void TFormFirmware::DataTransferClick() {
+  const QString path = FieldPath();
+  transfer_.Upgrade(path, CBDisplay->currentIndex(), CBDisplay->currentText(), BodyLock(this, body));
+}
+
+void TFormFirmware::BUSBDriveClick() {
+  const QString path = FieldPath();
+  transfer_.ExportToDrive(c_.driveLister, BodyLock(this, body), path);
+}
 
 void TFormFirmware::BitBtnOkClick() {
   if (QFileInfo(ePath->text()).isFile()) c_.settings.LastFirmwarePathFile = ePath->text();

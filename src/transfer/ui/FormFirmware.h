@@ -50,6 +50,8 @@ class TFormFirmware : public QDialog {
   // Reads the file's information into Label2; false (with the status text) when it is empty or
   // cannot be read.
   bool ReadFileInformation(const QString& path);
+  // The firmware path the field shows, for Send and the drive copy.
+  QString FieldPath();
 
   TTransferContext c_;
   TFirmwareTransfer transfer_;

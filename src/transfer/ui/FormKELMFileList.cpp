@@ -1,5 +1,6 @@
 #include "transfer/ui/FormKELMFileList.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "link/BoardLink.h"
 
 TFormKELMFileList::TFormKELMFileList(TTransferContext context, QWidget* parent)
     : QDialog(parent), c_(OwnedBy(context, this)), files_(c_) {
@@ -67,15 +70,34 @@ std::vector<TListedFile> TFormKELMFileList::TickedLines() const {
 }
 
 void TFormKELMFileList::Begin() {
+  running_ = true;
   body->setEnabled(false);
   for (QPushButton* b : {sbReadList, sbSendFile, sbDelFile, sbKELMDown, sbKELMOpen}) b->setEnabled(false);
 }
 
 void TFormKELMFileList::End(bool allButtons) {
+  running_ = false;
   body->setEnabled(true);
   sbReadList->setEnabled(true);
   for (QPushButton* b : {sbSendFile, sbDelFile, sbKELMDown, sbKELMOpen}) b->setEnabled(allButtons);
+  if (closeWhenDone_) {
+    closeWhenDone_ = false;
+    QDialog::reject();
+    return;
+  }
   raise();
+}
+
+void TFormKELMFileList::reject() {
+  if (!running_) return QDialog::reject();
+  c_.link().SetCancelRequested(true);
+  closeWhenDone_ = true;
+}
+
+void TFormKELMFileList::closeEvent(QCloseEvent* event) {
+  if (!running_) return QDialog::closeEvent(event);
+  event->ignore();
+  reject();
 }
 
 bool TFormKELMFileList::ShowBoardList() {
@@ -108,8 +130,10 @@ void TFormKELMFileList::sbDelFileClick() {
   if (CheckListBoxFile->count() == 0) return;
   Begin();
   files_.DeleteFiles(TickedLines());
-  // The lines show what the board holds now, not what was ticked away.
-  End(ShowBoardList());
+  // The lines show what the board holds now, not what was ticked away; a list that does not come
+  // leaves the lines as they were, their buttons usable.
+  ShowBoardList();
+  End(true);
 }
 
 void TFormKELMFileList::sbKELMDownClick() {

@@ -47,6 +47,12 @@ class TFormKELMFileList : public QDialog {
   void rgDisplayFormClick();
   void CheckListBoxFileClick(QListWidgetItem* item);
   void CheckListBoxFileClickCheck(QListWidgetItem* item);
+  // Escape (and the window's close) while a list, fetch or delete runs stops it as the progress
+  // window's Cancel does; the window closes once it has ended.
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void Begin();
@@ -58,4 +64,6 @@ class TFormKELMFileList : public QDialog {
   TControllerFiles files_;
   std::vector<TListedFile> lines_;
   bool tickChanged_ = false;  // since the last press on a line its tick changed (its box was hit)
+  bool running_ = false;      // a command of the window talks to the board
+  bool closeWhenDone_ = false;
 };

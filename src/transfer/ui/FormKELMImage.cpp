@@ -153,8 +153,11 @@ void TFormKELMImage::BtnSendClick() {
   const quint8 cycle = kind == TListKind::Reserve ? AdCycleByte(cbADCycle->currentIndex()) : 0;
   const int index = CBDisplay->currentIndex();
   const QString text = CBDisplay->currentText();
+  // The list the field shows goes; an empty field names the stored list, which is not there.
+  const QString shown = (kind == TListKind::Reserve ? eBlockAni : eBlockImg)->text();
+  const QString path = shown.trimmed().isEmpty() ? ListPathOf(c_, kind) : shown;
   const TWindowLock lock = BodyLock(this, body);
-  c_.host.RunScheduleCommand([&] { transfer_.Run(kind, index, text, cycle, lock); });
+  c_.host.RunScheduleCommand([&] { transfer_.Run(kind, path, index, text, cycle, lock); });
 }
 
 void TFormKELMImage::BitBtnOkClick() {

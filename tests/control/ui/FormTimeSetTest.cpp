@@ -4,6 +4,7 @@
 // parameter file, the type change that saves the type being left, Save, Save As, Clear and the
 // initial values, the docked preview and the screenshots.
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -238,6 +239,43 @@ TEST_F(FormTimeSetTest, SendBuildsTheBlockAndKeepsIt) {
   EXPECT_EQ(ParamBlock().mid(213, 253), block);
   EXPECT_TRUE(w->isEnabled());
   EXPECT_EQ(target_.Index(), 1);  // the single board leaves the main window's choice alone
+}
+
+// The analog clock picture through the window's Send: a board whose spec reply reports firmware
+// above 6.6 takes it in windows of blocks, one at 6.60 block by block.
+TEST_F(FormTimeSetTest, TheClockPictureGoesInWindowsToABoardAbove66) {
+  showAnalog_ = true;
+  TBoardSim& sim = NewSim();
+  UseSingleBoard(sim);
+  sim.config.specTextForm = true;
+  sim.config.specDepth = 8;
+  sim.config.windowSize = 4;
+  link_.settings.ImageSendingBlockCount = 4;
+  QByteArray clock(6 * 1024, '\x21');
+  clock[8] = 8;
+  const QString path = folder_ + "/Data/Video/clock.frm";
+  QDir().mkpath(folder_ + "/Data/Video");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(clock);
+  file.close();
+  for (const char* version : {"6.70", "6.60"}) {
+    SCOPED_TRACE(version);
+    ASSERT_TRUE(SetSimFirmware(sim.config, version));
+    sim.received.clear();
+    auto w = Open();
+    w->eAnalogFile->setText(path);
+    Click(w->BtnSend);
+    int blocks = 0, windowed = 0;
+    for (const TSimRequest& r : sim.received)
+      if (r.command == 0x9B) {
+        ++blocks;
+        windowed += r.windowed;
+      }
+    EXPECT_EQ(blocks, 6);
+    EXPECT_EQ(windowed, QString(version) == "6.70" ? 6 : 0);
+    EXPECT_EQ(sim.files.at("clock.frm").left(clock.size()), clock);
+  }
 }
 
 TEST_F(FormTimeSetTest, RemovableDriveSendsNothingButKeepsTheBlock) {

@@ -242,6 +242,34 @@ TEST(FormTransferTest, CancelAndEscStopTheTransferAndHideTheWindow) {
   EXPECT_EQ(single.LabelCount->text(), "Total : 0 / 2");
 }
 
+// A walk over several signs: the sign line says which board of how many it serves, in the
+// operator's language, through a new board's window too; one board needs no count. The count
+// line and the data names stay the system's own texts in both languages.
+TEST(FormTransferTest, TheSignLineCountsTheBoardsOfAWalk) {
+  for (const QString& language : {QString("english"), QString("korea")}) {
+    SCOPED_TRACE(language.toStdString());
+    TTestServices services;
+    services.UseLanguage(language);
+    TFormTransfer w(services, {});
+    w.Begin("Lobby", true, 1, 3, "ScheduleFile Data");
+    const QString sign = services.UiText("FormSignInputLabel3") + " Lobby";
+    EXPECT_EQ(w.LabelSign->text(), sign);
+    w.SetBoardCount(2, 3);
+    const QString counted = sign + " " + services.UiText("LinkBoardOfBoards").arg(2).arg(3);
+    EXPECT_EQ(w.LabelSign->text(), counted);
+    EXPECT_EQ(counted.endsWith("(board 2 of 3)"), language == "english");
+    w.SetSignLine(services.UiText("FormSignInputLabel3") + " Hall");
+    EXPECT_TRUE(w.LabelSign->text().endsWith(services.UiText("LinkBoardOfBoards").arg(2).arg(3)));
+    w.Update(3, 3, "FrameFile Data", 66, 0);
+    EXPECT_EQ(w.LabelCount->text(), "Total : 3 / 3");
+    EXPECT_GE(w.LabelSign->width(), w.LabelSign->fontMetrics().horizontalAdvance(w.LabelSign->text()));
+    platform::PumpFor(2 * TFormTransfer::kPaintPauseMs);  // the figures painted
+    SaveScreenshot(w, "transfer-progress-" + language);
+    w.SetBoardCount(1, 1);
+    EXPECT_EQ(w.LabelSign->text(), services.UiText("FormSignInputLabel3") + " Hall");
+  }
+}
+
 TEST(FormTransferTest, FiguresChangedInAPaintPauseArePaintedWhenItEnds) {
   TTestServices services;
   TFormTransfer w(services, {});

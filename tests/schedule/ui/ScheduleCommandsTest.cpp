@@ -174,13 +174,16 @@ TEST_F(ScheduleCommandsTest, SaveWritesBackToTheFolderTheListCameFrom) {
   EXPECT_TRUE(host.Enabled(TListCommand::FileTransfer));
 }
 
-TEST_F(ScheduleCommandsTest, AFailedBoardFileSetLeavesTheListUnsaved) {
+// The list file written is the list saved, whatever the board file set said of its files (the
+// compile names them itself): the save is not asked for again. Only the request that waited for
+// the save (an upload, a drive copy) does not go on.
+TEST_F(ScheduleCommandsTest, AFailedBoardFileSetStillSavesTheListButStopsItsRequest) {
   WriteList("Data/Playlist/Pool.pla", 1);
   OpenList("Data/Playlist/Pool.pla");
   State().ScheduleSaved = false;
   editors.buildResult = false;
   Commands().BSaveClick();
-  EXPECT_FALSE(State().ScheduleSaved);
+  EXPECT_TRUE(State().ScheduleSaved);
   EXPECT_EQ(State().SaveRequest, 0);
   EXPECT_TRUE(QFile::exists(Playlist("Pool.~pla")));  // the list file is written
 }

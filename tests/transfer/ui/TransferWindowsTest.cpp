@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "TransferTestSupport.h"
@@ -58,6 +59,19 @@ class TransferWindowsTest : public TTransferTest {
     UseGroup(1);
     SetFieldText(signs[0].SignName, "Lobby");
   }
+  // Something for each of the font, list and firmware windows to send: one English font row, a
+  // background list of one picture, a firmware image of three blocks.
+  void SetUpFontListAndFirmware() {
+    WriteFile("Sys/Font/eng.fnt", FontFile(16 + 2048));
+    transfer.FontFileNames[0][0] = PathOf("Sys/Font/eng.fnt");
+    SetFontKinds({fkEnglish, fkDisabled, fkDisabled});
+    WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
+    workspace->Settings.BackgroundListPath = SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Back.bgp");
+    QByteArray image(3000, '\x11');
+    image.replace(516, 4, "KELM");
+    WriteFile("Firmware/new.bin", image);
+    transfer.LastFirmwarePathFile = PathOf("Firmware/new.bin");
+  }
 };
 
 // ---------------------------------------------------------------- background lists
@@ -91,6 +105,44 @@ TEST_F(TransferWindowsTest, TheListWindowShowsTheStoredListAndSendsIt) {
   EXPECT_EQ(workspace->Settings.BackgroundListPath, transferHost.chosenFile);
   Click(window.BitBtnOk);
   EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+// Send takes the list the window shows: one typed into the field goes, not the stored one; a
+// list that is not there (the stored default missing, so the field is empty, or a typed name
+// that names nothing) gets a box naming it, and the board gets nothing, not the open schedule.
+TEST_F(TransferWindowsTest, TheListWindowSendsTheListItShowsAndNamesOneThatIsNotThere) {
+  WriteImage("Data/Image/pic.png", 96, 32, Qt::green);
+  WriteImage("Data/Image/open.png", 96, 32, Qt::blue);
+  SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Typed.bgp");
+  SetSchedule({MakeItem(1, kindGraphic, "open.png")}, "Open.pla");  // the main window's list
+  workspace->Settings.BackgroundListPath = "BlockImg.bgp";         // the stored default, not there
+  {
+    TFormKELMImage window(Context());
+    window.show();
+    EXPECT_TRUE(window.eBlockImg->text().isEmpty());
+    Click(window.BtnSend);
+    EXPECT_TRUE(sim.received.empty());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].message, "\r\nBlockImg.bgp No file found.\r\n");
+    EXPECT_FALSE(services.Logged("[OK]"));
+    EXPECT_TRUE(window.body->isEnabled());
+
+    services.boxes.clear();
+    window.eBlockImg->setFocus();
+    QTest::keyClicks(window.eBlockImg, PathOf("Data/Playlist/Nothing.bgp"));
+    Click(window.BtnSend);
+    EXPECT_TRUE(sim.received.empty());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].message, "\r\nNothing.bgp No file found.\r\n");
+
+    services.boxes.clear();
+    window.eBlockImg->clear();
+    QTest::keyClicks(window.eBlockImg, PathOf("Data/Playlist/Typed.bgp"));
+    Click(window.BtnSend);
+    ExpectNoBoxes();
+    EXPECT_EQ(sim.files.count("pic.img"), 1u);
+    EXPECT_EQ(sim.files.count("open.img"), 0u);
+  }
 }
 
 TEST_F(TransferWindowsTest, InSignListModeTheTargetComboIsShown) {
@@ -191,6 +243,35 @@ TEST_F(FontWindowTest, ChoosingJohabBesideAUnicodeRowClearsTheOther) {
   EXPECT_EQ(window.cbFontKind[1]->currentIndex(), fkDisabled);
 }
 
+// Nothing chosen to send (no row names a font file, no face ticked): Send refuses at once with a
+// box, before any board is walked.
+TEST_F(FontWindowTest, SendWithNothingChosenRefusesAtOnce) {
+  UseSignList();
+  transfer.FontFileNames = {};
+  TFormFont window(Context());
+  window.show();
+  ASSERT_TRUE(window.eFont[0][0]->text().isEmpty());
+  Click(window.BtnSend);
+  EXPECT_TRUE(sim.received.empty());
+  EXPECT_EQ(sim.tcpConnections, 0);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\n" + services.UiText("TransferNoFontChosen") + "\r\n");
+  EXPECT_NE(services.UiText("TransferNoFontChosen"), "TransferNoFontChosen");
+  EXPECT_TRUE(window.body->isEnabled());
+  // A face ticked for a KELM-G board is something to send.
+  services.boxes.clear();
+  link->board.VerInfo1 = "[KELM-G]";
+  sim.config.specTextForm = true;
+  SetSimModel(sim.config, "KELM-G");
+  TFormFont faces(Context());
+  faces.show();
+  Click(faces.cWFont[0]);
+  Click(faces.BtnSend);
+  EXPECT_TRUE(services.boxes.empty());
+  EXPECT_EQ(sim.Received(0x81), 1);
+  EXPECT_EQ(sim.Received(0x98), 0);
+}
+
 TEST_F(FontWindowTest, SendAndTheFileChoice) {
   SetFontKinds({fkEnglish, fkDisabled, fkDisabled});
   TFormFont window(Context());
@@ -241,6 +322,40 @@ TEST_F(TransferWindowsTest, TheFirmwareWindowReadsTheFileChecksTheBoardAndSends)
   EXPECT_EQ(transfer.LastFirmwarePathFile, PathOf("Firmware/new.bin"));
 }
 
+// A firmware path typed into the field is the one Send takes (it used to send the stored one, or
+// say "No file found." for a typed file that is there); a typed path that names nothing is named.
+TEST_F(TransferWindowsTest, TheFirmwareWindowSendsThePathTypedIntoItsField) {
+  QByteArray stored(3000, '\x11');
+  stored.replace(516, 4, "KELM");
+  WriteFile("Firmware/stored.bin", stored);
+  QByteArray typed(2000, '\x22');
+  typed.replace(516, 4, "KELM");
+  WriteFile("Firmware/typed.bin", typed);
+  transfer.LastFirmwarePathFile = PathOf("Firmware/stored.bin");
+  TFormFirmware window(Context());
+  window.show();
+  Click(window.BVerCheck);
+  ASSERT_TRUE(window.DataTransfer->isEnabled());
+  window.ePath->selectAll();
+  QTest::keyClicks(window.ePath, PathOf("Firmware/typed.bin"));
+  ASSERT_EQ(window.ePath->text(), PathOf("Firmware/typed.bin"));
+  Click(window.DataTransfer);
+  ExpectNoBoxes();
+  const std::vector<TSimRequest> blocks = RequestsOf(sim, 0x9F);
+  ASSERT_EQ(blocks.size(), 2u);  // 2000 bytes, not the stored 3000
+  EXPECT_GT(std::count(blocks[0].data.begin(), blocks[0].data.end(), 0x22), 500);
+  EXPECT_TRUE(services.Logged("typed.bin"));
+
+  sim.received.clear();
+  window.ePath->selectAll();
+  QTest::keyClicks(window.ePath, PathOf("Firmware/nothing.bin"));
+  Click(window.DataTransfer);
+  EXPECT_TRUE(RequestsOf(sim, 0x9F).empty());
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("nothing.bin " + services.UiText("Message06")))
+      << services.boxes[0].message.toStdString();
+}
+
 // The window shows the stored firmware's information when it opens: only that block is read,
 // not the whole file (1 GiB here, too large to send, as its send then says).
 TEST_F(TransferWindowsTest, TheFirmwareWindowReadsOnlyTheInformationOfTheStoredFile) {
@@ -267,6 +382,108 @@ TEST_F(TransferWindowsTest, InDriveModeTheFirmwareGoesToTheDrive) {
   window.show();
   EXPECT_TRUE(window.BUSBDrive->isVisible());
   EXPECT_FALSE(window.DataTransfer->isVisible());
+}
+
+// ---------------------------------------------------------------- walks over a group
+
+// Font, list and firmware to a group of three signs, the second not there: each progress window
+// names the board it serves with its place among the three, and each walk ends with one red line
+// counting them (the firmware's its own).
+TEST_F(TransferWindowsTest, GroupWalksCountTheirBoardsInTheProgressAndAtTheEnd) {
+  UseGroup(3);
+  for (int i : {0, 2}) Board(i).config.specDepth = 24;
+  Board(1).CloseAll();
+  TProgressShown shown;
+  link->SetTransferProgressFactory(RecordingProgressFactory(services, shown));
+  SetUpFontListAndFirmware();
+  const QString sign = services.UiText("FormSignInputLabel3");
+  const auto expectCounted = [&](const char* what, const QString& summary) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(shown.signs.contains(sign + " Board1 (board 1 of 3)")) << shown.signs.join(" | ").toStdString();
+    EXPECT_TRUE(shown.signs.contains(sign + " Board3 (board 3 of 3)")) << shown.signs.join(" | ").toStdString();
+    ASSERT_FALSE(services.log.empty());
+    EXPECT_EQ(services.log.back().message, summary);
+    EXPECT_EQ(services.log.back().colour, clRed);
+    shown = {};
+    services.log.clear();
+  };
+  {
+    TFormFont window(Context());
+    window.show();
+    Click(window.BtnSend);
+  }
+  expectCounted("font", services.UiText("LogMessage53") + " : 2 of 3 boards done");
+  {
+    TFormKELMImage window(Context());
+    window.show();
+    Click(window.BtnSend);
+  }
+  expectCounted("list", "Back.bgp : 2 of 3 boards done");
+  {
+    TFormFirmware window(Context());
+    window.show();
+    Click(window.BVerCheck);  // the group's first sign is asked
+    ASSERT_TRUE(window.DataTransfer->isEnabled());
+    services.log.clear();
+    Click(window.DataTransfer);
+  }
+  expectCounted("firmware", services.UiText("TransferFirmwareEnd")
+                                .arg("new.bin " + services.UiText("Message30"))
+                                .arg(2)
+                                .arg(3));
+}
+
+// ---------------------------------------------------------------- newer firmware
+
+// A board whose spec reply reports firmware above 6.6 takes the font and the background list in
+// windows of blocks, through the windows' own buttons; at 6.60 every block waits for its reply.
+// The firmware image always goes block by block.
+TEST_F(TransferWindowsTest, ABoardAbove66TakesFontsAndListsInWindows) {
+  SetUpFontListAndFirmware();
+  link->settings.ImageSendingBlockCount = 4;
+  sim.config.windowSize = 4;
+  sim.config.specTextForm = true;
+  for (const char* version : {"6.70", "6.60"}) {
+    SCOPED_TRACE(version);
+    ASSERT_TRUE(SetSimFirmware(sim.config, version));
+    const bool windows = QString(version) == "6.70";
+    const auto windowed = [&](uint8_t command) {
+      int n = 0, all = 0;
+      for (const TSimRequest& r : RequestsOf(sim, command)) {
+        n += r.windowed;
+        ++all;
+      }
+      EXPECT_GT(all, 0) << std::hex << int(command);
+      return n == all;
+    };
+    sim.received.clear();
+    {
+      TFormFont window(Context());
+      window.show();
+      Click(window.BtnSend);
+    }
+    EXPECT_TRUE(link->board.VerInfo2.contains(QString(" V") + version)) << link->board.VerInfo2.toStdString();
+    EXPECT_EQ(windowed(0x98), windows);
+    EXPECT_EQ(sim.Received(0x4D), 1);
+    sim.received.clear();
+    {
+      TFormKELMImage window(Context());
+      window.show();
+      Click(window.BtnSend);
+    }
+    EXPECT_EQ(windowed(0x9A), windows);
+    EXPECT_GT(sim.Received(0x99), 0);
+    sim.received.clear();
+    {
+      TFormFirmware window(Context());
+      window.show();
+      Click(window.BVerCheck);
+      EXPECT_TRUE(window.Label1->text().contains(QString(" V") + version)) << window.Label1->text().toStdString();
+      Click(window.DataTransfer);
+    }
+    EXPECT_EQ(sim.Received(0x9F), 3);
+    for (const TSimRequest& r : RequestsOf(sim, 0x9F)) EXPECT_FALSE(r.windowed);
+  }
 }
 
 // ---------------------------------------------------------------- the controller's files
@@ -305,6 +522,79 @@ TEST_F(TransferWindowsTest, TheFileListWindowListsTicksAndDeletes) {
   EXPECT_EQ(window.CheckListBoxFile->count(), 2);
   EXPECT_FALSE(window.sbSendFile->isEnabled());
   EXPECT_TRUE(window.sbReadList->isEnabled());
+}
+
+// A delete whose list read afterwards does not come keeps the lines, and every button comes back.
+TEST_F(TransferWindowsTest, TheFileListWindowsButtonsComeBackAfterADeleteWhoseListFails) {
+  for (const char* name : {"a.img", "b.img"}) sim.storedFiles[name] = QByteArray(100, 'x');
+  TFormKELMFileList window(Context());
+  window.show();
+  Click(window.sbReadList);
+  ASSERT_EQ(window.CheckListBoxFile->count(), 2);
+  ClickLine(window.CheckListBoxFile, 0, false);
+  sim.config.muted.insert(0x62);  // the list after the delete never comes
+  Click(window.sbDelFile);
+  EXPECT_EQ(sim.storedFiles.count("a.img"), 0u);
+  EXPECT_EQ(window.CheckListBoxFile->count(), 2);
+  for (QPushButton* b : {window.sbReadList, window.sbSendFile, window.sbDelFile, window.sbKELMDown, window.sbKELMOpen})
+    EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+  EXPECT_TRUE(window.body->isEnabled());
+}
+
+// Escape while a fetch runs stops the fetch as the progress window's Cancel does (the board shows
+// again) and then closes the window; the fetched file is not taken half.
+TEST_F(TransferWindowsTest, EscapeDuringAFetchCancelsItThenClosesTheWindow) {
+  sim.storedFiles["big.img"] = QByteArray(8 * 1024, 'b');
+  TFormKELMFileList window(Context());
+  window.show();
+  Click(window.sbReadList);
+  ASSERT_EQ(window.CheckListBoxFile->count(), 1);
+  ClickLine(window.CheckListBoxFile, 0, false);
+  int asked = 0;
+  sim.SetHandler(0x63, [&](TBoardSim& board, const TSimRequest& r) {
+    if (++asked == 2) QTimer::singleShot(0, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+    return BoardSimCommandTable().at(0x63)(board, r);
+  });
+  Click(window.sbSendFile);
+  EXPECT_LT(sim.Received(0x63), 8);  // cancelled before the last block
+  const std::vector<TSimRequest> display = RequestsOf(sim, 0x45);
+  ASSERT_FALSE(display.empty());
+  EXPECT_EQ(display.back().data, std::vector<uint8_t>{1});
+  EXPECT_FALSE(QFileInfo::exists(PathOf("KELM/big.img")));
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+  // Escape when nothing runs closes it at once, as before.
+  window.show();
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+}
+
+// "Open KELM Playlist" on a board list written without file names (a board without SD memory
+// keeps none): nothing can be matched to it, and a box says so instead of nothing happening.
+TEST_F(TransferWindowsTest, OpeningABoardListWithoutFileNamesSaysWhy) {
+  QByteArray list(14, '\0');
+  list[8] = 2;
+  list[10] = 0x01;
+  for (int i = 0; i < 2; ++i) {
+    QByteArray record(25, '\0');
+    record[5] = 0x02;
+    record[14] = 20;
+    list += record;
+  }
+  sim.storedFiles["main_000.pla"] = list;
+  sim.storedFiles["pic.img"] = QByteArray(100, 'p');
+  TFormKELMFileList window(Context());
+  window.show();
+  Click(window.sbReadList);
+  Click(window.sbKELMDown);
+  ASSERT_EQ(window.Files().DisplayRecords.size(), 2u);
+  services.boxes.clear();
+  Click(window.sbKELMOpen);
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].message, "\r\n" + services.UiText("TransferListWithoutNames").arg("main_000.pla") + "\r\n");
+  EXPECT_NE(services.UiText("TransferListWithoutNames"), "TransferListWithoutNames");
+  EXPECT_FALSE(QFileInfo::exists(PathOf("Data/Playlist/ReadSch.pla")));
+  EXPECT_EQ(transferHost.scheduleQuestions, 0);
 }
 
 // Eighteen of twenty lines ticked: all eighteen go (in two requests; only the first 13 went, with
