@@ -194,8 +194,9 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
   } else {
     render::TBoardFileFrame file;
     QString error;
-    if (!render::ReadBoardFileFrame(path, 0, false, file, &error)) {
-      p.EndUnplayable(error);
+    bool damaged = false;
+    if (!render::ReadBoardFileFrame(path, 0, false, file, &error, &damaged)) {
+      p.EndUnplayable(damaged ? lang::TextInForce("PreviewWhyDamaged").arg(error) : error);
       return;
     }
     p.SourceDepth = file.header.ColorDepth;

@@ -17,6 +17,7 @@
 #include "preview/ui/FormMovie.h"
 #include "preview/ui/PreviewWindowFixture.h"
 #include "render/RenderFixtures.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 
 namespace {
@@ -240,6 +241,69 @@ TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
   }
 }
 
+namespace {
+
+// A header of frames (or a board picture) claiming the given size, and only `present` bytes after it.
+QByteArray HostileHeader(int frames, int w, int h, int depth, int present, int headerSize = 16) {
+  render::TBoardFileHeader header = render::TBoardFileHeader::ForFrames(frames, w, h, depth);
+  return header.Serialize().leftJustified(headerSize, '\0') + QByteArray(present, '\x11');
+}
+
+}  // namespace
+
+// Item files whose headers claim frames larger than any board, or more than the file holds: each
+// is refused as damaged in one log line, nothing of what it claims is reserved, and the schedule
+// goes on with the next item at once.
+TEST_F(PreviewWindowTest, HostileFrameHeadersAreRefusedAsDamagedAndPlaybackGoesOn) {
+  QDir().mkpath(host.settings.VideoFolder);
+  const auto writeVideo = [this](const QString& name, const QByteArray& bytes) {
+    QFile file(host.settings.VideoFolder + '/' + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  writeVideo("huge.frm", HostileHeader(65535, 65535, 10922, 24, 100));  // 116 bytes
+  writeVideo("huge.ani", HostileHeader(65535, 65535, 10922, 24, 100));
+  writeVideo("square.frm", HostileHeader(65535, 65535, 65535, 3, 100));  // each frame over 4 GB
+  writeVideo("long.frm", AnimationBytes({Qt::red}, 96, 32, 24).replace(2, 2, "\xFF\xFF"));  // 65535 frames, one held
+  writeVideo("wide.frm", HostileHeader(1, 3856, 16, 24, 3856 * 16 * 3));  // one module wider than any board
+  WriteFile("square3.img", HostileHeader(1, 65535, 65535, 3, 100, 32));
+  WriteFile("square8.img", HostileHeader(1, 65535, 65535, 8, 100, 32));
+  WriteFile("tall.img", HostileHeader(1, 96, 3 * 512 + 16, 24, 96 * (3 * 512 + 16) * 3, 32));  // taller than any picture
+  struct TCase {
+    qint8 kind;
+    const char* name;
+  };
+  const TCase cases[] = {{4, "huge.frm"},    {4, "huge.ani"},    {4, "square.frm"}, {4, "long.frm"},
+                         {4, "wide.frm"},    {3, "square3.img"}, {3, "square8.img"}, {3, "tall.img"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.refusals.clear();
+    host.log.clear();
+    host.done.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+      window->LoadItemRecord(0, Item(c.kind, c.name));
+      const qint64 largest = LargestAllocationDuring([&] { window->StartItem(true, 0, 0); });
+      if (largest >= 0) {
+        EXPECT_LT(largest, qint64(64) << 20) << "the preview reserved what the header claims";
+      }
+      EXPECT_FALSE(window->ImageTimer.isActive());
+      ASSERT_TRUE(RunUntil([&] { return host.done.size() == size_t(pass + 1); }, 2000)) << "the preview rests on the item";
+      window->StartItem(false, 0, 0);
+    }
+    EXPECT_TRUE(host.refusals.empty());
+    ASSERT_EQ(host.log.size(), 1u);  // once a playback
+    EXPECT_TRUE(host.log[0].contains(c.name)) << host.log[0].toStdString();
+    EXPECT_TRUE(host.log[0].contains("damaged")) << host.log[0].toStdString();
+  }
+  // A file that holds what its header says plays.
+  writeVideo("fine.frm", AnimationBytes({Qt::red, Qt::green}, 96, 32, 24));
+  window->LoadItemRecord(0, Item(4, "fine.frm"));
+  window->StartItem(true, 0, 0);
+  EXPECT_TRUE(window->ImageTimer.isActive());
+  EXPECT_EQ(PaintAt(5, 5), kRed);
+  window->StartItem(false, 0, 0);
+}
+
 TEST_F(PreviewWindowTest, ClipThatCannotPlayEndsSoon) {
   QDir().mkpath(host.settings.VideoFolder);
   // A clip for the media player ends soon, so the schedule goes on.
@@ -300,6 +364,39 @@ TEST_F(PreviewWindowTest, AnimatedBackgroundLiesOverTheHeldPicture) {
   for (int i = 0; i < 10; ++i) window->BGImageTimerTimer();
   EXPECT_LT(window->BGFrameIndex, 10);  // the frames wrap
   window->StartItem(false, 0, 0);
+}
+
+// An animated background whose header claims more than the file holds is named damaged in the
+// log and left out; the item plays without it.
+TEST_F(PreviewWindowTest, AHostileAnimatedBackgroundIsLeftOutAndTheItemPlays) {
+  QDir().mkpath(host.settings.VideoFolder);
+  QFile anim(host.settings.VideoFolder + "/bg.frm");
+  ASSERT_TRUE(anim.open(QIODevice::WriteOnly));
+  anim.write(HostileHeader(65535, 65535, 10922, 24, 100));
+  anim.close();
+  host.settings.BackgroundListPath = dir.filePath("back.bgp");
+  QFile list(host.settings.BackgroundListPath);
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(BackgroundList({{4, "bg.frm"}}));
+  list.close();
+  SavePicture("red.bmp", 96, 32, Qt::red);
+  TScheduleItem item = Item(3, "red.bmp");
+  item.BackgroundNumber = 1;
+  for (int pass = 0; pass < 2; ++pass) {
+    window->LoadItemRecord(0, item);
+    const qint64 largest = LargestAllocationDuring([&] { window->StartItem(true, 0, 0); });
+    if (largest >= 0) {
+      EXPECT_LT(largest, qint64(64) << 20);
+    }
+    EXPECT_EQ(window->BGKind, 0);
+    EXPECT_FALSE(window->BGImageTimer.isActive());
+    EXPECT_TRUE(window->ImageTimer.isActive());
+    EXPECT_EQ(PaintAt(50, 20), kRed);
+    window->StartItem(false, 0, 0);
+  }
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_TRUE(host.log[0].contains("bg.frm")) << host.log[0].toStdString();
+  EXPECT_TRUE(host.log[0].contains("damaged")) << host.log[0].toStdString();
 }
 
 TEST_F(PreviewWindowTest, BackgroundsThatGiveNothing) {
