@@ -527,6 +527,7 @@ int TFormPreview::LayoutMessageSection(QImage& target, bool drawn, int onlyPage)
   section.textCode = m.TextCode;
   TTextRecordOptions options;
   options.messageDirection = m.UnitRebuilding ? set.MessageDirection : 0;
+  options.previewEscapes = true;
   render::TBoardTextLine line;
   TextRecordTextBytes(section, options, &line.Codes, &line.CodeFlags);
   line.CodeCount = int(line.Codes.size());
