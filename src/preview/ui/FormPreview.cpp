@@ -46,11 +46,12 @@ void PairOrNone(quint8& group, quint8& direction) {
 
 }  // namespace
 
-QString CannotReadText(const TPreviewSettings& s, const QString& fileName) {
-  return "\r\n" + fileName + " " + s.CannotRead + "\r\n";
+QString CannotReadText(const TPreviewSettings& s, const QString& fileName, const QString& why) {
+  return "\r\n" + fileName + " " + s.CannotRead + "\r\n" + why + "\r\n";
 }
-QString OtherDepthText(const TPreviewSettings& s) {
-  return "\r\n" + s.OtherDepth + "\r\n\r\n" + s.RemoveFromList + "\r\n";
+QString OtherDepthText(const TPreviewSettings& s, const QString& fileName, int fileDepth) {
+  const QString why = lang::TextInForce("PreviewBoxOtherFamily").arg(fileName).arg(fileDepth).arg(s.ProgramType);
+  return "\r\n" + s.OtherDepth + "\r\n" + why + "\r\n\r\n" + s.RemoveFromList + "\r\n";
 }
 QString PageTooLargeText(const TPreviewSettings& s, const QString& fileName) {
   return "\r\n" + fileName + "\r\n\r\n" + s.PageTooLarge + "\r\n";
@@ -286,13 +287,14 @@ void TFormPreview::EndUnplayable(const QString& why) {
 }
 
 void TFormPreview::RefuseItem(const QString& boxText) {
-  // The box comes first: it may wait for the operator, and the next item must not start under it.
-  if (!refusalsShown_.contains(FileName + boxText)) {
-    refusalsShown_.insert(FileName + boxText);
-    Host.ShowRefusal(boxText);
-  }
+  // The log line carries the time of the refusal; the box may then wait for the operator, in
+  // front of this window, and the next item must not start under it.
   const QString said = boxText.simplified();
   LogOnce(said.contains(FileName) ? said : FileName + " : " + said);
+  if (!refusalsShown_.contains(FileName + boxText)) {
+    refusalsShown_.insert(FileName + boxText);
+    Host.ShowRefusal(boxText, this);
+  }
   SkipItem();
 }
 

@@ -49,7 +49,9 @@ bool TFormPreview::LoadBackground() {
     QString error;
     if (!render::ReadFirstPages(path, pages, &error)) return false;
     if ((pages.depth == 2) != (set.ProgramType == 2)) {
-      Host.ShowRefusal(OtherDepthText(set));
+      const QString box = OtherDepthText(set, QFileInfo(path).fileName(), pages.depth);
+      LogOnce(box.simplified());
+      Host.ShowRefusal(box, this);
       return false;
     }
     BGKind = 1;

@@ -451,7 +451,7 @@ bool TMessageBuilder::LoadMeasurePicture(QImage& led) {
   render::TFirstPages pages;
   QString error;
   if (!render::ReadFirstPages(path, pages, &error)) {
-    p_.RefuseItem(CannotReadText(set_, name));
+    p_.RefuseItem(CannotReadText(set_, name, error));
     return false;
   }
   if (pages.layout.BoardWidth > set_.ModuleWidth || pages.layout.BoardHeight > set_.ModuleHeight) {
@@ -459,7 +459,7 @@ bool TMessageBuilder::LoadMeasurePicture(QImage& led) {
     return false;
   }
   if (DepthMismatch(pages.depth, set_.ProgramType)) {
-    p_.RefuseItem(OtherDepthText(set_));
+    p_.RefuseItem(OtherDepthText(set_, name, pages.depth));
     return false;
   }
   s_.SplitKind = pages.layout.FormKind;

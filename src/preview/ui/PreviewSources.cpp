@@ -164,7 +164,7 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
     if (!render::LoadPicture(path, picture, &error)) {
       if (ext == "jpg") {
         // A JPEG that does not decode is refused like any unreadable file.
-        p.RefuseItem(CannotReadText(set, p.FileName));
+        p.RefuseItem(CannotReadText(set, p.FileName, lang::TextInForce("PreviewBoxNotJpeg")));
         return;
       }
       picture = BlackImage(W, H);  // a bitmap that does not load plays black
@@ -201,7 +201,7 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
     }
     p.SourceDepth = file.header.ColorDepth;
     if (DepthMismatch(p.SourceDepth, set.ProgramType)) {
-      p.RefuseItem(OtherDepthText(set));
+      p.RefuseItem(OtherDepthText(set, p.FileName, p.SourceDepth));
       return;
     }
     frame = file.frame;
@@ -251,7 +251,7 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
     return;
   }
   if (DepthMismatch(p.PageFileHeader[8], set.ProgramType)) {
-    p.RefuseItem(OtherDepthText(set));
+    p.RefuseItem(OtherDepthText(set, name, p.PageFileHeader[8]));
     return;
   }
   s.SplitKind = r[9];

@@ -48,7 +48,7 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
   const QString ext = QFileInfo(p.FileName).suffix().toLower();
   QFile file(path);
   if (!file.exists() || file.size() == 0) {
-    p.RefuseItem(CannotReadText(set, p.FileName));
+    p.RefuseItem(CannotReadText(set, p.FileName, lang::TextInForce(file.exists() ? "PreviewBoxEmptyClip" : "PreviewBoxMissing")));
     return;
   }
   if (ext != "ani" && ext != "frm") {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "lang/ProgramTexts.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextDataFile.h"
@@ -189,8 +190,10 @@ TEST_F(PreviewWindowTest, AnimationPlaysEachFrameOnceAndEnds) {
 }
 
 TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
-  // Each refused file: its box, a red log line naming it, and the item ends so the schedule goes
-  // on; when the schedule comes round to it again only the log line repeats.
+  // Each refused file: its box, in front of the preview, naming the file and why; a red log line
+  // naming it, written when the file was refused (before the box waits for the operator); and
+  // the item ends so the schedule goes on. When the schedule comes round to it again only the
+  // log line repeats.
   QDir().mkpath(host.settings.VideoFolder);
   const auto writeVideo = [this](const QString& name, const QByteArray& bytes) {
     QFile file(host.settings.VideoFolder + '/' + name);
@@ -209,17 +212,22 @@ TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
   struct TCase {
     qint8 kind;
     const char* name;
-    QString box;
+    QStringList box;  // what the box says, line by line
+  };
+  const QString cannotRead = host.settings.CannotRead, otherDepth = host.settings.OtherDepth;
+  const QString remove = host.settings.RemoveFromList;
+  const auto otherFamily = [](const char* name, int depth) {
+    return lang::TextInForce("PreviewBoxOtherFamily").arg(name).arg(depth).arg(24);
   };
   const TCase cases[] = {
-      {4, "gone.frm", "\r\ngone.frm Can't read file.\r\n"},
-      {4, "gone.avi", "\r\ngone.avi Can't read file.\r\n"},
-      {4, "empty.ani", "\r\nempty.ani Can't read file.\r\n"},
-      {4, "wide.ani", preview::PageTooLargeText(host.settings, "wide.ani")},
-      {3, "broken.jpg", "\r\nbroken.jpg Can't read file.\r\n"},
-      {3, "two.img", preview::OtherDepthText(host.settings)},
-      {0, "wide.dat", preview::PageTooLargeText(host.settings, "wide.dat")},
-      {0, "two.dat", preview::OtherDepthText(host.settings)},
+      {4, "gone.frm", {"", "gone.frm " + cannotRead, lang::TextInForce("PreviewBoxMissing"), ""}},
+      {4, "gone.avi", {"", "gone.avi " + cannotRead, lang::TextInForce("PreviewBoxMissing"), ""}},
+      {4, "empty.ani", {"", "empty.ani " + cannotRead, lang::TextInForce("PreviewBoxEmptyClip"), ""}},
+      {4, "wide.ani", preview::PageTooLargeText(host.settings, "wide.ani").split("\r\n")},
+      {3, "broken.jpg", {"", "broken.jpg " + cannotRead, lang::TextInForce("PreviewBoxNotJpeg"), ""}},
+      {3, "two.img", {"", otherDepth, otherFamily("two.img", 2), "", remove, ""}},
+      {0, "wide.dat", preview::PageTooLargeText(host.settings, "wide.dat").split("\r\n")},
+      {0, "two.dat", {"", otherDepth, otherFamily("two.dat", 2), "", remove, ""}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,7 +242,9 @@ TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
       window->StartItem(false, 0, 0);
     }
     ASSERT_EQ(host.refusals.size(), 1u);
-    EXPECT_EQ(host.refusals[0], c.box);
+    EXPECT_EQ(host.refusals[0].split("\r\n"), c.box);
+    EXPECT_EQ(host.refusalOwners[0], window.get());
+    EXPECT_EQ(host.loggedBeforeBox[0], 1u);
     // Logged once a playback, however often the schedule comes round to it.
     ASSERT_EQ(host.log.size(), 1u);
     EXPECT_TRUE(host.log[0].contains(c.name)) << host.log[0].toStdString();
