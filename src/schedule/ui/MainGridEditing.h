@@ -79,6 +79,8 @@ class TMainGridEditing : public QObject {
   void ApplyChoice();
   void RunKindChoice(const TEditorChoice& choice);
   void RedrawBackground(int column, int row);
+  void WatchCurrentRow();
+  void RedrawCurrentRow();
   TEditorChoice Choice() const;
   TMainGridTarget Target();
 
@@ -88,4 +90,5 @@ class TMainGridEditing : public QObject {
   TMainGridKindTarget kindTarget_;
   QPointer<TCellComboEditor> editor_;
   bool byDoubleClick_ = false;
+  bool redrawPending_ = false;  // a redraw of the current row waits for the event loop
 };
