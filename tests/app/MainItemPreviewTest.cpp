@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -167,6 +168,44 @@ TEST_F(MainItemPreviewTest, ScreenshotOfAPictureWithItsBackgroundAndOfAKoreanMes
       for (int x = 0; x < 320; ++x) lit += At(x, y) != 0 ? 1 : 0;
     EXPECT_GT(lit, 500) << language.toStdString();
     SaveShot("mainwindow-preview-message-" + language + ".png");
+    form_.reset();
+  }
+}
+
+// The pop-up preview of a small board is wide enough for its caption in both languages (the
+// title bar's bold letters and its close button): the board's picture stays at its size in the
+// middle, black on either side.
+TEST_F(MainItemPreviewTest, ThePopUpPreviewShowsItsWholeCaption) {
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    QImage picture(96, 32, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(PathOf("Data/Image/red.bmp")));
+    StartWith(language, [] { return std::vector<TScheduleItem>{MakeItem(1, kindGraphic, "red.bmp")}; });
+    form_->Settings.Board.ModuleWidth = 6;  // the smallest boards cut the caption most
+    form_->ScheduleState().ScheduleSaved = true;
+    Press(form_->SpeedButtonPreview);
+    QWidget* window = form_->findChild<QWidget*>("FormPreview");
+    ASSERT_NE(window, nullptr);
+    const QString caption = window->windowTitle();
+    EXPECT_EQ(caption, T("PanelName1") + " (2" + T("FormUserSetGrid12") + " x 6" + T("FormUserSetGrid13") + ")");
+    QFont bold = window->font();
+    bold.setBold(true);
+    // The bar's icon and close button, each about as wide as the bar is high, and its margins.
+    const int buttons = 3 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    EXPECT_GE(window->width(), QFontMetrics(bold).horizontalAdvance(caption) + buttons) << window->width();
+    const int zoom = std::max<int>(form_->MenuSetup.PreviewZoom, 1);
+    const QImage shown = window->grab().toImage();
+    int red = 0, firstRed = -1;
+    for (int x = 0; x < shown.width(); ++x)
+      if ((shown.pixel(x, 16) & 0xFFFFFF) == 0xFF0000u) {
+        if (firstRed < 0) firstRed = x;
+        ++red;
+      }
+    EXPECT_EQ(red, 96 * zoom) << "the board's picture at its size";
+    EXPECT_LE(std::abs(firstRed - (shown.width() - 96 * zoom) / 2), 1) << "in the middle";
+    SaveShot("preview-caption-" + language + ".png", window);
+    Press(form_->SpeedButtonPreview);
     form_.reset();
   }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "appcore/ui/CaptionFit.h"
 #include "lang/ProgramTexts.h"
 #include "preview/effects/EffectRenderer.h"
 #include "preview/ui/FormMovie.h"
@@ -108,8 +109,15 @@ bool TFormPreview::StopMovie() {
 }
 
 void TFormPreview::FollowMovieWindow() {
-  if (MovieForm) MovieForm->move(mapToGlobal(QPoint(0, 0)));
+  if (MovieForm) MovieForm->move(mapToGlobal(BoardOrigin()));
 }
+
+QSize TFormPreview::WindowSizeFor(const QSize& board) const {
+  if (!isWindow()) return board;
+  return {std::max(board.width(), WindowCaptionRoom(*this, windowTitle())), board.height()};
+}
+
+QPoint TFormPreview::BoardOrigin() const { return {std::max(width() - Paint.width(), 0) / 2, 0}; }
 
 void TFormPreview::FreeMovie() {
   if (!MovieForm) return;
@@ -239,7 +247,7 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
     Paint = QImage(box, QImage::Format_RGB32);
     Paint.fill(Qt::black);
   }
-  setFixedSize(box);
+  setFixedSize(WindowSizeFor(box));
   State.Kind = small ? it.SecondKind : it.Kind;
   State.Speed = quint32(small ? it.MainExtra : it.Speed);
   State.HoldSeconds = small ? it.SplitHoldTime : it.HoldTime;
@@ -473,7 +481,7 @@ void TFormPreview::RePlayTimerTimer() {
 void TFormPreview::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
-  p.drawImage(0, 0, Paint);
+  p.drawImage(BoardOrigin(), Paint);
 }
 
 void TFormPreview::closeEvent(QCloseEvent* event) {

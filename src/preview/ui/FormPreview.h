@@ -193,6 +193,11 @@ class TFormPreview : public QWidget {
 
   // Paint box size in screen pixels.
   QSize PaintBoxSize() const { return Paint.size(); }
+  // The window's size for a board picture of that size: a window of its own (the pop-up
+  // preview) is at least as wide as its caption needs, a docked one is the board's size.
+  QSize WindowSizeFor(const QSize& board) const;
+  // Where the board picture lies in the window: in the middle of a wider window.
+  QPoint BoardOrigin() const;
   // Ends an item no source can play after 10 ms, so playback goes on; the log says which item
   // and why, once.
   void EndUnplayable(const QString& why);

@@ -469,10 +469,11 @@ TEST_F(PreviewWindowTest, ClipPlaysInTheMovieWindowOverThePreviewAndEnds) {
   EXPECT_TRUE(window->MoviePlaying);
   EXPECT_TRUE(window->MovieForm->Playing());
   EXPECT_EQ(window->MovieForm->size(), window->Paint.size());
-  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(QPoint(0, 0)));
+  // Over the board's picture (in the middle of a window widened for its caption).
+  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(window->BoardOrigin()));
   window->move(window->pos() + QPoint(30, 20));  // the movie window comes along
   QCoreApplication::processEvents();
-  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(QPoint(0, 0)));
+  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(window->BoardOrigin()));
   // A right click on the clip pops up the main window's menu where it was made; the other
   // buttons do nothing.
   const QPoint place(25, 11);
