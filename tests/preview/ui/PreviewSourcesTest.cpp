@@ -231,16 +231,7 @@ TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    host.refusals.clear();
-    host.log.clear();
-    host.done.clear();
-    for (int pass = 0; pass < 2; ++pass) {
-      window->LoadItemRecord(0, Item(c.kind, c.name));
-      window->StartItem(true, 0, 0);
-      EXPECT_FALSE(window->ImageTimer.isActive());
-      ASSERT_TRUE(RunUntil([&] { return host.done.size() == size_t(pass + 1); }, 2000)) << "the preview rests on the item";
-      window->StartItem(false, 0, 0);
-    }
+    PlayTwiceEndingAtOnce(c.kind, c.name);
     ASSERT_EQ(host.refusals.size(), 1u);
     EXPECT_EQ(host.refusals[0].split("\r\n"), c.box);
     EXPECT_EQ(host.refusalOwners[0], window.get());
@@ -287,18 +278,9 @@ TEST_F(PreviewWindowTest, HostileFrameHeadersAreRefusedAsDamagedAndPlaybackGoesO
                          {4, "wide.frm"},    {3, "square3.img"}, {3, "square8.img"}, {3, "tall.img"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    host.refusals.clear();
-    host.log.clear();
-    host.done.clear();
-    for (int pass = 0; pass < 2; ++pass) {
-      window->LoadItemRecord(0, Item(c.kind, c.name));
-      const qint64 largest = LargestAllocationDuring([&] { window->StartItem(true, 0, 0); });
-      if (largest >= 0) {
-        EXPECT_LT(largest, qint64(64) << 20) << "the preview reserved what the header claims";
-      }
-      EXPECT_FALSE(window->ImageTimer.isActive());
-      ASSERT_TRUE(RunUntil([&] { return host.done.size() == size_t(pass + 1); }, 2000)) << "the preview rests on the item";
-      window->StartItem(false, 0, 0);
+    const qint64 largest = PlayTwiceEndingAtOnce(c.kind, c.name);
+    if (largest >= 0) {
+      EXPECT_LT(largest, qint64(64) << 20) << "the preview reserved what the header claims";
     }
     EXPECT_TRUE(host.refusals.empty());
     ASSERT_EQ(host.log.size(), 1u);  // once a playback

@@ -55,6 +55,10 @@ class PreviewWindowTest : public ::testing::Test {
   // A one-colour picture file in the picture folder, by the name's extension.
   void SavePicture(const QString& name, int w, int h, QColor colour) const;
   QRgb PaintAt(int x, int y) const { return window->Paint.pixel(x, y) & 0xFFFFFF; }
+  // Plays the item twice from a clean host record, as a schedule that comes round to it again:
+  // each pass must end at once, its frame timer never started, so the schedule goes on. Returns
+  // the largest allocation a start made (-1 where the build cannot say).
+  qint64 PlayTwiceEndingAtOnce(qint8 kind, const QString& file);
 
   QTemporaryDir dir;
   TRecordingPreviewHost host;
