@@ -34,7 +34,7 @@ class TBenchHost : public TPreviewHost {
   int& PreviewRepeatCount() override { return repeat; }
   int& PreviewPassCount() override { return pass; }
   void LogLine(const QString&) override {}
-  void ShowRefusal(const QString&) override {}
+  void ShowRefusal(const QString&, QWidget*) override {}
   TMessageSources MessageSources() override { return sources; }
   TPreviewSettings settings;
   TMessageSources sources;

@@ -514,7 +514,7 @@ void TFormMain::WriteLog(const QString& prefix, const QString& message, TColor c
 
 int TFormMain::ShowMessageBox(const TMessageBoxArgs& args) {
   if (MessageBoxHook) return MessageBoxHook(args);
-  return RunMessageBox(this, args, UiText("MessageCaption"));
+  return RunMessageBox(args.owner ? args.owner : this, args, UiText("MessageCaption"));
 }
 
 QString TFormMain::UiText(const QString& key) const { return UiTexts.Text(key); }

@@ -113,7 +113,7 @@ class TConsolePreviewWindow : public TConsolePreview, public preview::TPreviewHo
   int& PreviewRepeatCount() override { return repeat_; }
   int& PreviewPassCount() override { return pass_; }
   void LogLine(const QString& detail) override { playback_.LogLine(detail); }
-  void ShowRefusal(const QString& text) override { playback_.ShowRefusal(text); }
+  void ShowRefusal(const QString& text, QWidget* over) override { playback_.ShowRefusal(text, over); }
   preview::TMessageSources MessageSources() override { return playback_.MessageSources(); }
   void PopUpMenu(const QPoint& screenPos) override { playback_.PopUpMenu(screenPos); }
 
@@ -244,13 +244,8 @@ bool TMainPreviewPlayback::PreviewButtonDown() const { return form_.SpeedButtonP
 void TMainPreviewPlayback::SetPreviewButtonDown(bool down) { form_.SpeedButtonPreview->setChecked(down); }
 void TMainPreviewPlayback::LogLine(const QString& detail) { form_.WriteLog(QString(), detail, clRed); }
 
-void TMainPreviewPlayback::ShowRefusal(const QString& text) {
-  TMessageBoxArgs args;
-  args.message = text;  // the source's text, framed as its box has it
-  args.firstCaption = form_.UiText("MessageButton04");
-  args.colour = clRed;
-  args.extraLines = 5;
-  form_.ShowMessageBox(args);
+void TMainPreviewPlayback::ShowRefusal(const QString& text, QWidget* over) {
+  ShowFramedMessage(form_, text, clRed, over);  // the source's text, framed as its box has it
 }
 
 bool TMainPreviewPlayback::GridVisible() const { return form_.StringGrid->isVisible(); }

@@ -39,7 +39,7 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
   // Both hosts
   bool PreviewButtonDown() const override;
   void LogLine(const QString& detail) override;
-  void ShowRefusal(const QString& text) override;
+  void ShowRefusal(const QString& text, QWidget* over) override;
   // The board view (SpeedButtonLEDScreen, mmKELMShow): the docked preview follows the board.
   void SpeedButtonLEDScreenClick(bool fromMenu);
   // Leaves the board view as a release of its button would (an upload takes the link).

@@ -7,8 +7,9 @@
 namespace {
 
 int ShowFramedNotice(TAppServices& services, const QString& message, const QString& widest, TColor colour,
-                     int extraLines) {
+                     int extraLines, QWidget* owner = nullptr) {
   TMessageBoxArgs box;
+  box.owner = owner;
   box.message = message;
   box.firstCaption = services.UiText("MessageButton04");
   box.widthChars = static_cast<int>(widest.size()) - 2;
@@ -16,6 +17,12 @@ int ShowFramedNotice(TAppServices& services, const QString& message, const QStri
   box.buttonCount = 1;
   box.colour = colour;
   return services.ShowMessageBox(box);
+}
+
+// The box grows 13 px an extra line from 18; a line of its text takes up to 20.
+int ExtraLinesFor(const QString& message) {
+  const int lines = int(message.count("\r\n")) + 1;
+  return (20 * lines - 18 + 12) / 13;
 }
 
 }  // namespace
@@ -43,7 +50,12 @@ int ShowLinesNotice(TAppServices& services, const QString& lead, const QString& 
   QString widest = lead;
   for (const QString& line : text.split("\r\n"))
     if (line.size() > widest.size()) widest = line;
-  // The box grows 13 px an extra line from 18; a line of its text takes up to 20.
-  const int lines = int(message.count("\r\n")) + 1;
-  return ShowFramedNotice(services, message, widest, colour, (20 * lines - 18 + 12) / 13);
+  return ShowFramedNotice(services, message, widest, colour, ExtraLinesFor(message));
+}
+
+int ShowFramedMessage(TAppServices& services, const QString& message, TColor colour, QWidget* owner) {
+  QString widest;
+  for (const QString& line : message.split("\r\n"))
+    if (line.size() > widest.size()) widest = line;
+  return ShowFramedNotice(services, message, widest, colour, ExtraLinesFor(message), owner);
 }

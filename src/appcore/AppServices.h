@@ -8,6 +8,7 @@
 namespace platform {
 struct TSystemError;
 }
+class QWidget;
 
 // A 24-bit colour value with red in the low byte, as the log and message colours are given.
 using TColor = quint32;
@@ -28,6 +29,7 @@ struct TMessageBoxArgs {
   int extraLines = 3;
   int buttonCount = 1;
   TColor colour = clBlack;
+  QWidget* owner = nullptr;  // the window the box stops, which it stands in front of; null: the main window
 };
 
 class TAppServices {
@@ -61,3 +63,6 @@ int ShowLeadNotice(TAppServices& services, const QString& lead, const QString& t
 // The same for a text of several lines (split at CR LF): as wide as its longest line, as high as
 // its lines.
 int ShowLinesNotice(TAppServices& services, const QString& lead, const QString& text, TColor colour = clBlack);
+// A message already framed by its line breaks (CR LF), shown in front of owner: as wide as its
+// longest line, as high as its lines.
+int ShowFramedMessage(TAppServices& services, const QString& message, TColor colour, QWidget* owner);

@@ -24,7 +24,8 @@ void TConverterServices::WriteLog(const QString& prefix, const QString& message,
 }
 
 int TConverterServices::ShowMessageBox(const TMessageBoxArgs& args) {
-  return RunMessageBox(owner_, args, UiText("MessageCaption"), kConverterMessageBoxWidth);
+  QWidget* owner = args.owner ? args.owner : owner_.data();
+  return RunMessageBox(owner, args, UiText("MessageCaption"), kConverterMessageBoxWidth);
 }
 
 QString TConverterServices::UiText(const QString& key) const { return texts_.Text(key); }

@@ -1239,8 +1239,6 @@ TFrameFormat TFormMain::FrameFormat() const {
   f.darkRed = ConverterColorR;
   f.darkGreen = ConverterColorG;
   f.darkBlue = ConverterColorB;
-  // The header states the rate the capture really stored pictures at.
-  f.framesPerSecond = CapturedFramesPerSecond(CaptureFps);
   return f;
 }
 

@@ -27,10 +27,8 @@ QByteArray ConvertFramePixels(const QImage& source, const TFrameFormat& format) 
 }
 
 QByteArray FrameFileHeader(int frameCount, const TFrameFormat& format) {
-  render::TBoardFileHeader header =
-      render::TBoardFileHeader::ForFrames(frameCount, format.PixelWidth(), format.PixelHeight(), format.colorDepth);
-  header.FrameRate = static_cast<quint8>(format.framesPerSecond);
-  return header.Serialize();
+  return render::TBoardFileHeader::ForFrames(frameCount, format.PixelWidth(), format.PixelHeight(), format.colorDepth)
+      .Serialize();
 }
 
 TWriteResult WriteFrameFile(const QString& frameFolder, int frameCount, const QString& outputFile,

@@ -19,7 +19,6 @@ struct TFrameFormat {
   int darkRed = 0;            // full colour: a channel at or below its threshold is written as 0
   int darkGreen = 0;
   int darkBlue = 0;
-  int framesPerSecond = 24;   // what the header states
 
   int PixelWidth() const { return moduleWidth * 16; }
   int PixelHeight() const { return moduleHeight * 16; }
@@ -29,7 +28,8 @@ struct TFrameFormat {
 // the board's size, a smaller one filled black).
 QByteArray ConvertFramePixels(const QImage& picture, const TFrameFormat& format);
 
-// The 16-byte header of a file of frameCount frames.
+// The 16-byte header of a file of frameCount frames. It states 24 frames a second whatever rate
+// the capture used: boards take the file as it is.
 QByteArray FrameFileHeader(int frameCount, const TFrameFormat& format);
 
 enum class TWriteResult { Written, NoFrames, Cancelled, PictureMissing, WriteFailed };

@@ -59,16 +59,34 @@ bool TBoardFileHeader::Parse(const QByteArray& bytes, TBoardFileHeader& header) 
   return true;
 }
 
-int TBoardFileHeader::FrameSize() const { return BoardFrameSize(Width, Height, ColorDepth); }
+qint64 TBoardFileHeader::FrameSize() const { return BoardFrameBytes(Width, Height, ColorDepth); }
 
-bool CheckFramesFit(const TBoardFileHeader& header, qint64 framesOffset, qint64 fileLength, QString* error) {
-  auto fail = [error](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (!header.HasMagic()) return fail(lang::TextInForce("RenderBoardFileMark"));
+namespace {
+bool Fail(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+}  // namespace
+
+bool CheckFrameSize(const TBoardFileHeader& header, int boardHeights, QString* error) {
+  const auto fail = [error](const QString& why) { return Fail(error, why); };
   if (header.Width == 0 || header.Height == 0)
     return fail(lang::TextInForce("RenderBoardFileSize").arg(header.Width).arg(header.Height));
+  const int tallest = MaxFrameHeight * boardHeights;
+  if (header.Width > MaxFrameWidth || header.Height > tallest)
+    return fail(lang::TextInForce("RenderFrameLargerThanBoards")
+                    .arg(header.Width)
+                    .arg(header.Height)
+                    .arg(MaxFrameWidth)
+                    .arg(tallest));
+  return true;
+}
+
+bool CheckFrameSizes(const TBoardFileHeader& header, qint64 framesOffset, qint64 fileLength, int boardHeights,
+                     QString* error) {
+  const auto fail = [error](const QString& why) { return Fail(error, why); };
+  if (!CheckFrameSize(header, boardHeights, error)) return false;
+  // Within the largest board a frame is at most 5.9 MB, so 65535 of them stay far inside 64 bits.
   const qint64 needed = framesOffset + qint64(header.FrameTotal) * header.FrameSize();
   if (needed > fileLength)
     return fail(lang::TextInForce("RenderBoardFileCut")
@@ -77,6 +95,11 @@ bool CheckFramesFit(const TBoardFileHeader& header, qint64 framesOffset, qint64 
                     .arg(needed)
                     .arg(fileLength));
   return true;
+}
+
+bool CheckFramesFit(const TBoardFileHeader& header, qint64 framesOffset, qint64 fileLength, QString* error) {
+  if (!header.HasMagic()) return Fail(error, lang::TextInForce("RenderBoardFileMark"));
+  return CheckFrameSizes(header, framesOffset, fileLength, 1, error);
 }
 
 }  // namespace render

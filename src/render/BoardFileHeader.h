@@ -10,6 +10,8 @@
 
 #include <array>
 
+#include "appcore/BoardGeometry.h"
+
 namespace render {
 
 struct TBoardFileHeader {
@@ -38,13 +40,26 @@ struct TBoardFileHeader {
   static bool Parse(const QByteArray& bytes, TBoardFileHeader& header);
 
   bool HasMagic() const { return Magic[0] == Magic0 && Magic[1] == Magic1; }
-  // Bytes of one frame of this header's size and depth.
-  int FrameSize() const;
+  // Bytes of one frame of this header's size and depth (up to 12 GB for what 16-bit sizes claim).
+  qint64 FrameSize() const;
 };
 
-// Checks a header read from a file of fileLength bytes whose frames start at framesOffset:
-// the magic, a non-zero size, and that FrameTotal frames fit inside the file. On failure the
-// reason goes to error (for the operator) and the result is false.
+// The largest frame a board shows is the largest board: 3840 x 512 pixels. A board picture may
+// be up to three board heights high, as pictures taller than the board scroll.
+inline constexpr int MaxFrameWidth = MaxBoardModulesWide * 16;
+inline constexpr int MaxFrameHeight = MaxBoardModulesHigh * 16;
+inline constexpr int MaxPictureBoardHeights = 3;
+
+// Checks the frame size a header gives: not zero, and no larger than the largest board
+// (boardHeights of its height). On failure the reason goes to error (for the operator).
+bool CheckFrameSize(const TBoardFileHeader& header, int boardHeights, QString* error);
+
+// The same, and that FrameTotal frames lie inside a file of fileLength bytes whose frames start
+// at framesOffset.
+bool CheckFrameSizes(const TBoardFileHeader& header, qint64 framesOffset, qint64 fileLength, int boardHeights,
+                     QString* error);
+
+// The same with the magic first, for the files that must carry it.
 bool CheckFramesFit(const TBoardFileHeader& header, qint64 framesOffset, qint64 fileLength, QString* error);
 
 // Little-endian helpers every record serializer of this folder uses.

@@ -17,16 +17,19 @@ bool Fail(QString* error, const QString& why) {
 
 }  // namespace
 
-bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoardFileFrame& out, QString* error) {
+bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoardFileFrame& out, QString* error,
+                        bool* damaged) {
   out = TBoardFileFrame{};
+  if (damaged) *damaged = false;
   const QString name = QFileInfo(path).fileName();
   QFile file(path);
   if (!platform::OpenStoredFile(file)) return Fail(error, lang::TextInForce("RenderCannotOpen").arg(name));
+  if (damaged) *damaged = true;
   if (!TBoardFileHeader::Parse(file.read(TBoardFileHeader::Size), out.header))
     return Fail(error, lang::TextInForce("RenderNoHeader").arg(name));
   const TBoardFileHeader& h = out.header;
-  if (h.Width == 0 || h.Height == 0)
-    return Fail(error, lang::TextInForce("RenderFileFrameSize").arg(name).arg(h.Width).arg(h.Height));
+  QString why;
+  if (!CheckFrameSize(h, countedFrames ? 1 : MaxPictureBoardHeights, &why)) return Fail(error, name + ": " + why);
   if (index < 0 || (countedFrames && index >= h.FrameTotal))
     return Fail(error, lang::TextInForce("RenderNoSuchFrame").arg(name).arg(h.FrameTotal).arg(index + 1));
   const qint64 size = h.FrameSize();
@@ -39,6 +42,22 @@ bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoa
                            .arg(file.size()));
   out.frame = file.read(size);
   if (out.frame.size() != size) return Fail(error, lang::TextInForce("RenderCannotRead").arg(name));
+  if (damaged) *damaged = false;
+  return true;
+}
+
+bool ReadBoardFileFrames(QFile& file, TBoardFileHeader& header, QByteArray& frames, QString* error) {
+  frames.clear();
+  const QString name = QFileInfo(file.fileName()).fileName();
+  if (!TBoardFileHeader::Parse(file.read(TBoardFileHeader::Size), header))
+    return Fail(error, lang::TextInForce("RenderNoHeader").arg(name));
+  QString why;
+  if (!CheckFrameSizes(header, TBoardFileHeader::Size, file.size(), 1, &why)) return Fail(error, name + ": " + why);
+  frames = file.read(qint64(header.FrameTotal) * header.FrameSize());
+  if (frames.size() != qint64(header.FrameTotal) * header.FrameSize()) {
+    frames.clear();
+    return Fail(error, lang::TextInForce("RenderCannotRead").arg(name));
+  }
   return true;
 }
 

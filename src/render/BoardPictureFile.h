@@ -6,6 +6,7 @@
 //   page file ".dat": the first page of each area, placed where the board shows it.
 // Files are only opened for reading.
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -24,10 +25,17 @@ struct TBoardFileFrame {
 };
 
 // Reads the header and frame `index` (from 0), and only that frame. countedFrames: the header's
-// frame count must hold the frame (movies and animations); a board picture is read by its size
-// alone. False with a reason for the operator when the file cannot be opened, is shorter than its
-// header, gives a size of zero or does not hold the whole frame.
-bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoardFileFrame& out, QString* error);
+// frame count must hold the frame (movies and animations, frames of at most the largest board); a
+// board picture is read by its size alone (at most three board heights high). False with a reason
+// for the operator when the file cannot be opened, or (damaged, when given, set) is shorter than
+// its header, gives a size of zero or larger than any board, or does not hold the whole frame.
+bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoardFileFrame& out, QString* error,
+                        bool* damaged = nullptr);
+
+// Reads the header and every frame it counts from an open animation or movie file, and nothing
+// behind them. False with a reason when the header is short, gives frames of no size or larger
+// than any board, or counts more frames than the file holds: nothing is read then.
+bool ReadBoardFileFrames(QFile& file, TBoardFileHeader& header, QByteArray& frames, QString* error);
 
 // One area of a page file with its first page and where the area lies on the board (in LEDs).
 struct TPageArea {

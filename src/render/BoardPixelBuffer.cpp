@@ -241,17 +241,16 @@ TLed LedAt(const uchar* bytes, qsizetype available, qsizetype index, int depth, 
 
 }  // namespace
 
-int BoardFrameSize(int width, int height, int depth) {
+qint64 BoardFrameBytes(qint64 width, qint64 height, int depth) {
   if (width <= 0 || height <= 0) return 0;
-  const qint64 pixels = qint64(width) * height;
-  qint64 bytes = 0;
-  if (depth == 2) {
-    bytes = (pixels + 3) / 4;
-  } else if (depth == 3 || depth == 8) {
-    bytes = pixels;
-  } else {
-    bytes = pixels * 3;
-  }
+  const qint64 pixels = width * height;
+  if (depth == 2) return (pixels + 3) / 4;
+  if (depth == 3 || depth == 8) return pixels;
+  return pixels * 3;
+}
+
+int BoardFrameSize(int width, int height, int depth) {
+  const qint64 bytes = BoardFrameBytes(width, height, depth);
   return bytes > std::numeric_limits<int>::max() ? 0 : static_cast<int>(bytes);
 }
 

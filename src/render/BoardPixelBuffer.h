@@ -22,7 +22,10 @@ inline constexpr int ModulePixels = 16;
 using ::MaxBoardModulesWide;
 using ::MaxBoardModulesHigh;
 
-// Bytes of one frame of width x height pixels at the colour depth (0 for a negative size).
+// Bytes of one frame of width x height pixels at the colour depth (0 for a negative size), in 64
+// bits: a header's sizes can ask for more than 2 GB.
+qint64 BoardFrameBytes(qint64 width, qint64 height, int depth);
+// The same for frames a board can have; 0 past 2 GB.
 int BoardFrameSize(int width, int height, int depth);
 
 // How a picture's colours become LED states.

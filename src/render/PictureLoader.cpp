@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -145,6 +147,61 @@ int Reduce16(quint32 sample, quint32 alpha) {
   return int((laid * 255 + 32767) / 65535);
 }
 
+// The most libpng reserves for the data of one chunk it reads whole (the usual default of its
+// builds; the simplified reader keeps the library's default, which reads text chunks whole).
+constexpr png_alloc_size_t kPngChunkMemory = 8000000;
+
+struct TByteSpan {
+  qsizetype from = 0, to = 0;
+};
+
+// Walks the chunks as the file lays them out, up to IEND: a chunk whose length passes the PNG
+// limit or runs past the end of the data is refused here, as libpng would first reserve what the
+// chunk claims (a file of a few dozen bytes can claim a gigabyte). Ancillary chunks larger than
+// kPngChunkMemory (text, private data: nothing the picture's pixels need) go to unused.
+bool WalkPngChunks(const QByteArray& bytes, std::vector<TByteSpan>& unused, QString* error) {
+  static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+  constexpr quint32 kMaxChunkLength = 0x7FFFFFFF;  // 2^31 - 1, as the format defines it
+  constexpr qsizetype kFraming = 12;               // length, type and CRC
+  unused.clear();
+  if (!bytes.startsWith(signature)) return true;   // not a PNG: libpng says so
+  const auto* data = reinterpret_cast<const png_byte*>(bytes.constData());
+  qsizetype at = signature.size();
+  while (bytes.size() - at >= 8) {
+    const quint32 length = png_get_uint_32(data + at);
+    QByteArray type = bytes.mid(at + 4, 4);
+    for (char& c : type)
+      if (!std::isalpha(static_cast<unsigned char>(c))) c = '?';  // a damaged type is shown, not printed raw
+    const QString name = QString::fromLatin1(type);
+    if (length > kMaxChunkLength)
+      return Refuse(error, lang::TextInForce("RenderPngChunkTooLong").arg(name).arg(length).arg(kMaxChunkLength));
+    const qsizetype left = bytes.size() - at - kFraming;
+    if (qint64(length) > left)
+      return Refuse(error, lang::TextInForce("RenderPngChunkPastEnd").arg(name).arg(length).arg(std::max<qsizetype>(left, 0)));
+    if (type == "IEND") break;
+    const qsizetype next = at + kFraming + qsizetype(length);
+    const bool ancillary = (type[0] & 0x20) != 0;  // a lower-case first letter
+    if (ancillary && length > kPngChunkMemory) unused.push_back({at, next});
+    at = next;
+  }
+  return true;
+}
+
+// The bytes without the given spans (in file order).
+QByteArray WithoutSpans(const QByteArray& bytes, const std::vector<TByteSpan>& spans) {
+  qsizetype size = bytes.size();
+  for (const TByteSpan& span : spans) size -= span.to - span.from;
+  QByteArray kept;
+  kept.reserve(size);
+  qsizetype at = 0;
+  for (const TByteSpan& span : spans) {
+    kept.append(bytes.constData() + at, span.from - at);
+    at = span.to;
+  }
+  kept.append(bytes.constData() + at, bytes.size() - at);
+  return kept;
+}
+
 // 16-bit PNGs are read through libpng's own transforms at 16 bits and reduced here: Debian's
 // libpng 1.6.39 scrambles interlaced 16-bit pictures on its way to 8 bits. Samples are taken as
 // sRGB unless the file gives its gamma, as 8-bit ones are.
@@ -164,6 +221,9 @@ bool DecodePng16(const QByteArray& bytes, QImage& picture, QString* error) {
   }
   if (!info) png_error(png, "RenderPngNoMemory");
   png_set_read_fn(png, &source, PngRead);
+  // What libpng reserves for one chunk's data (text, colour profiles) stays bounded whatever a
+  // chunk holds.
+  png_set_chunk_malloc_max(png, kPngChunkMemory);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   if (!SizeAllowed(width, height, &why)) {
@@ -278,7 +338,11 @@ bool DecodeJpeg(const QByteArray& bytes, QImage& picture, QString* error) {
   return true;
 }
 
-bool DecodePng(const QByteArray& bytes, QImage& picture, QString* error) {
+bool DecodePng(const QByteArray& file, QImage& picture, QString* error) {
+  std::vector<TByteSpan> unused;
+  if (!WalkPngChunks(file, unused, error)) return false;
+  // libpng reads the large chunks the picture does not use whole: they are left out of what it gets.
+  const QByteArray bytes = unused.empty() ? file : WithoutSpans(file, unused);
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.constData(), static_cast<size_t>(bytes.size())))

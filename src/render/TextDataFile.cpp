@@ -28,7 +28,7 @@ void GetBytes(const QByteArray& b, int at, std::array<quint8, N>& bytes) {
   for (size_t i = 0; i < N; ++i) bytes[i] = quint8(b[at + static_cast<int>(i)]);
 }
 
-bool ReadAt(QFile& file, qint64 offset, int size, QByteArray& bytes) {
+bool ReadAt(QFile& file, qint64 offset, qint64 size, QByteArray& bytes) {
   if (offset < 0 || offset + size > file.size() || !file.seek(offset)) return false;
   bytes = file.read(size);
   return bytes.size() == size;

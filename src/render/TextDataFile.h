@@ -143,7 +143,7 @@ struct TTextDataFileInfo {
   qint64 RecordOffset = 0;
   std::vector<qint64> FramesOffsets;  // per part
   std::vector<int> FrameCounts;
-  std::vector<int> FrameSizes;
+  std::vector<qint64> FrameSizes;
   qint64 FileLength = 0;
 };
 

@@ -43,14 +43,16 @@ struct TMarkedBytes {
 };
 
 // Replaces every "^[hex;hex^]" escape by its raw bytes. False for a malformed item; an escape
-// without its closing mark is left as plain text.
-bool ReplaceEscapes(QByteArray text, TMarkedBytes& b) {
+// without its closing mark is left as plain text. emptyRemoved: "^[^]" gives no byte (else it
+// holds one empty item, which is malformed).
+bool ReplaceEscapes(QByteArray text, TMarkedBytes& b, bool emptyRemoved) {
   const int limit = static_cast<int>(b.bytes.size());
   for (int pass = 0; pass < limit && text.contains("^["); ++pass) {
     const qsizetype s = text.indexOf("^[");
     const qsizetype e = text.indexOf("^]", s + 2);
     if (e < 0) break;
-    const QList<QByteArray> items = text.mid(s + 2, e - s - 2).split(';');
+    const QByteArray body = text.mid(s + 2, e - s - 2);
+    const QList<QByteArray> items = body.isEmpty() && emptyRemoved ? QList<QByteArray>{} : body.split(';');
     std::vector<quint8> raw;
     for (const QByteArray& item : items) {
       // Hexadecimal digits only: the item is read as "0x" and the item, so one written with its
@@ -205,9 +207,11 @@ bool TextRecordTextBytes(const TTextRecordSection& s, const TTextRecordOptions& 
   std::copy(ansi.begin(), ansi.end(), b.bytes.begin());
   b.convert.assign(b.bytes.size(), true);
   b.count = budget;
-  if (!ReplaceEscapes(ansi, b)) {
-    // A malformed escape: the plain text goes instead, trailing blanks removed.
-    QByteArray plain = platform::UnicodeToAnsi(TrimRight(o.fallbackText.isEmpty() ? s.text : o.fallbackText));
+  if (!ReplaceEscapes(ansi, b, o.previewEscapes)) {
+    // A malformed escape: the plain text goes instead, trailing blanks removed (the preview draws
+    // the section's text as read).
+    const QByteArray plain = o.previewEscapes ? ansi
+                                              : platform::UnicodeToAnsi(TrimRight(o.fallbackText.isEmpty() ? s.text : o.fallbackText));
     *out = plain.left(budget).leftJustified(budget, '\0');
     if (marks) *marks = QByteArray(out->size(), textMark);
     return false;

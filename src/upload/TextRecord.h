@@ -58,6 +58,10 @@ struct TTextRecordOptions {
   QString slowestText = "Slowest";  // Message77
   // Text used when an escape is malformed (the console's rich edit); empty: the section's text.
   QString fallbackText;
+  // The preview window's reading of escapes: an empty one ("^[^]") is removed, and a malformed one
+  // makes the section's own text go as typed, trailing blanks and all (fallbackText unused). The
+  // consoles' records give up on an empty escape too and send the trimmed text.
+  bool previewEscapes = false;
 };
 
 // The line a sender of text message records logs once the record's frame has gone out, before

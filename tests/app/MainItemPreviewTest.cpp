@@ -2,15 +2,20 @@
 // clicks, with its background, or the grid and a note in the hidden status bar.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 #include "MainWindowFixture.h"
+#include "appcore/ui/FormMessage.h"
 #include "app/StringGrid.h"
 #include "platform/CodePage.h"
 #include "preview/BoardImage.h"
@@ -81,10 +86,10 @@ class MainItemPreviewTest : public TMainWindowTest {
     return preview::BoardGridImage(form_->PanelBoard->width(), form_->PanelBoard->height(),
                                    form_->MenuSetup.PreviewContentsZoom);
   }
-  void SaveShot(const QString& name) {
+  void SaveShot(const QString& name, QWidget* widget = nullptr) {
     const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR");
     if (folder.isEmpty()) return;
-    EXPECT_TRUE(form_->grab().save(QString::fromLocal8Bit(folder) + "/" + name));
+    EXPECT_TRUE((widget ? widget : form_.get())->grab().save(QString::fromLocal8Bit(folder) + "/" + name));
   }
 };
 
@@ -163,6 +168,104 @@ TEST_F(MainItemPreviewTest, ScreenshotOfAPictureWithItsBackgroundAndOfAKoreanMes
       for (int x = 0; x < 320; ++x) lit += At(x, y) != 0 ? 1 : 0;
     EXPECT_GT(lit, 500) << language.toStdString();
     SaveShot("mainwindow-preview-message-" + language + ".png");
+    form_.reset();
+  }
+}
+
+// The pop-up preview of a small board is wide enough for its caption in both languages (the
+// title bar's bold letters and its close button): the board's picture stays at its size in the
+// middle, black on either side.
+TEST_F(MainItemPreviewTest, ThePopUpPreviewShowsItsWholeCaption) {
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    QImage picture(96, 32, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(PathOf("Data/Image/red.bmp")));
+    StartWith(language, [] { return std::vector<TScheduleItem>{MakeItem(1, kindGraphic, "red.bmp")}; });
+    form_->Settings.Board.ModuleWidth = 6;  // the smallest boards cut the caption most
+    form_->ScheduleState().ScheduleSaved = true;
+    Press(form_->SpeedButtonPreview);
+    QWidget* window = form_->findChild<QWidget*>("FormPreview");
+    ASSERT_NE(window, nullptr);
+    const QString caption = window->windowTitle();
+    EXPECT_EQ(caption, T("PanelName1") + " (2" + T("FormUserSetGrid12") + " x 6" + T("FormUserSetGrid13") + ")");
+    QFont bold = window->font();
+    bold.setBold(true);
+    // The bar's icon and close button, each about as wide as the bar is high, and its margins.
+    const int buttons = 3 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    EXPECT_GE(window->width(), QFontMetrics(bold).horizontalAdvance(caption) + buttons) << window->width();
+    const int zoom = std::max<int>(form_->MenuSetup.PreviewZoom, 1);
+    const QImage shown = window->grab().toImage();
+    int red = 0, firstRed = -1;
+    for (int x = 0; x < shown.width(); ++x)
+      if ((shown.pixel(x, 16) & 0xFFFFFF) == 0xFF0000u) {
+        if (firstRed < 0) firstRed = x;
+        ++red;
+      }
+    EXPECT_EQ(red, 96 * zoom) << "the board's picture at its size";
+    EXPECT_LE(std::abs(firstRed - (shown.width() - 96 * zoom) / 2), 1) << "in the middle";
+    SaveShot("preview-caption-" + language + ".png", window);
+    Press(form_->SpeedButtonPreview);
+    form_.reset();
+  }
+}
+
+// The pop-up preview stays on top of the other windows: a file it refuses is told in a box that
+// stands in front of it (the playback waits on the box), says why the file was refused, and
+// comes after the log line of the refusal. The box is answered by a click on its button.
+TEST_F(MainItemPreviewTest, ARefusalBoxStandsInFrontOfThePopUpPreviewAndSaysWhy) {
+  for (const QString language : {"korea", "english"}) {
+    SCOPED_TRACE(language.toStdString());
+    WriteFile("Data/Video/gone.frm", QByteArray("there when the list opens"));
+    WriteFile("Data/Video/empty.frm", QByteArray());
+    WriteFile("Data/Image/broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not a picture"));
+    StartWith(language, [] {
+      return std::vector<TScheduleItem>{MakeItem(1, kindMovie, "gone.frm"), MakeItem(2, kindMovie, "empty.frm"),
+                                        MakeItem(3, kindGraphic, "broken.jpg")};
+    });
+    ASSERT_TRUE(QFile::remove(PathOf("Data/Video/gone.frm")));
+    ClickRow(1);
+    form_->ScheduleState().ScheduleSaved = true;
+    form_->MessageBoxHook = nullptr;  // the real boxes
+    struct TSeenBox {
+      QWidget* parent = nullptr;
+      bool onTop = false;
+      QString text;
+      bool logged = false;  // the refusal's log line was there when the box showed
+    };
+    std::vector<TSeenBox> seen;
+    const QString names[] = {"gone.frm", "empty.frm", "broken.jpg"};
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<TFormMessage*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible() || seen.size() >= std::size(names)) return;
+      const QString name = names[seen.size()];
+      seen.push_back({box->parentWidget(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                      box->laMessage->text(), Logged(name)});
+      SaveShot(QString("preview-refusal-%1-%2.png").arg(seen.size()).arg(language), box);
+      QTest::mouseClick(box->btnYes, Qt::LeftButton, {}, box->btnYes->rect().center());
+    });
+    answer.start();
+    Press(form_->SpeedButtonPreview);
+    QWidget* preview = form_->findChild<QWidget*>("FormPreview");
+    ASSERT_NE(preview, nullptr);
+    const QString reasons[] = {T("PreviewBoxMissing"), T("PreviewBoxEmptyClip"), T("PreviewBoxNotJpeg")};
+    QElapsedTimer clock;
+    clock.start();
+    while (seen.size() < std::size(names) && clock.elapsed() < 8000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    ASSERT_EQ(seen.size(), std::size(names));
+    for (size_t i = 0; i < seen.size(); ++i) {
+      SCOPED_TRACE(names[i].toStdString());
+      EXPECT_EQ(seen[i].parent, preview);
+      EXPECT_TRUE(seen[i].onTop);
+      EXPECT_TRUE(seen[i].text.contains(names[i])) << seen[i].text.toStdString();
+      EXPECT_TRUE(seen[i].text.contains(reasons[i])) << seen[i].text.toStdString();
+      EXPECT_TRUE(seen[i].logged);
+    }
+    answer.stop();
+    Press(form_->SpeedButtonPreview);
     form_.reset();
   }
 }

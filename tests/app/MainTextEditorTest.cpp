@@ -2,6 +2,7 @@
 // driven the way an operator would: typing, saving under a name the file dialog gives, applying.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -79,6 +80,39 @@ TEST_F(MainTextEditorTest, AnAppliedTextBecomesARowOfTheList) {
   EXPECT_EQ(Items().ListPageCount, 2);
   EXPECT_TRUE(form_->laKELMInfor->text().contains(QRegularExpression(" 2(\r|\n|$)"))) << form_->laKELMInfor->text().toStdString();
   EXPECT_FALSE(Logged("not part of this build"));
+}
+
+// The board image shows the current row: the row the editor's Apply filled is drawn, whether
+// the empty list's row took the text or a new row was inserted for it.
+TEST_F(MainTextEditorTest, TheBoardImageShowsTheRowTheEditorFilled) {
+  Start();
+  form_->ScheduleState().ScheduleSaved = true;
+  const QImage grid = form_->BoardImage;
+  // The editor's text is red; the module grid's lines are grey.
+  const auto redLeds = [this] {
+    int count = 0;
+    const QImage shown = form_->ImageLattice->pixmap().toImage();
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) count += qRed(shown.pixel(x, y)) > 128 && qGreen(shown.pixel(x, y)) < 64 ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(redLeds(), 0);
+  TypeAndApply("First");
+  textSaveAnswers_ << Image("first.dat");
+  Choose("mmText");
+  QCoreApplication::processEvents();
+  EXPECT_NE(form_->BoardImage, grid);
+  EXPECT_GT(redLeds(), 20) << "the text's LEDs";
+  const QImage first = form_->BoardImage;
+
+  form_->ScheduleState().ScheduleSaved = true;
+  TypeAndApply("Second!!");
+  textSaveAnswers_ << Image("second.dat");
+  Press(form_->BitBtnQualityText);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form_->StringGrid->currentRow(), 1);
+  EXPECT_NE(form_->BoardImage, first);
+  EXPECT_GT(redLeds(), 20);
 }
 
 TEST_F(MainTextEditorTest, AClosedEditorLeavesTheListAsItWas) {

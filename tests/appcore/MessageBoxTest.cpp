@@ -80,6 +80,32 @@ TEST(MessageBoxTest, ReturnsTheCodeOfTheButtonPressed) {
   }
 }
 
+// A box stops the window it is shown over: over a window that stays on top of the others (the
+// pop-up preview) it stays on top too, in front of it, and its button is there to be clicked.
+TEST(MessageBoxTest, ABoxStandsInFrontOfTheStayOnTopWindowItStops) {
+  for (const bool onTop : {true, false}) {
+    SCOPED_TRACE(onTop);
+    QWidget owner(nullptr, onTop ? Qt::Tool | Qt::WindowStaysOnTopHint : Qt::Window);
+    owner.resize(96, 32);
+    owner.show();
+    TMessageBoxArgs args;
+    args.message = "\r\ngone.frm Can't read file.\r\n";
+    args.firstCaption = "Confirm";
+    QWidget* parent = nullptr;
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<TFormMessage*>(QApplication::activeModalWidget());
+      if (!box) return;
+      parent = box->parentWidget();
+      flags = box->windowFlags();
+      QTest::mouseClick(box->btnYes, Qt::LeftButton, {}, box->btnYes->rect().center());
+    });
+    EXPECT_EQ(RunMessageBox(&owner, args, "Message Window"), mrYes);
+    EXPECT_EQ(parent, &owner);
+    EXPECT_EQ(bool(flags & Qt::WindowStaysOnTopHint), onTop);
+  }
+}
+
 TEST(MessageBoxTest, ArrangePutsTextsColourAndButtonsInPlace) {
   TFormMessage box(nullptr);
   TMessageBoxArgs args;

@@ -498,8 +498,8 @@ TEST_F(ConverterWindowTest, SaveAsWritesTheFrameFileAndClearsTheFrames) {
   form_->sbSaveAsClick();
   const QByteArray file = ReadFile("Data/Video/clip.frm");
   ASSERT_EQ(file.size(), 16 + 5 * 9216);
-  // Five frames of 96 x 32 at depth 24, and the rate the capture really stored: 25 a second.
-  EXPECT_EQ(file.left(16).toHex(), "01fd050060002000181901" "4e00000000");
+  // Five frames of 96 x 32 at depth 24, stated as 24 a second as every board file is.
+  EXPECT_EQ(file.left(16).toHex(), "01fd050060002000181801" "4e00000000");
   // The frames in capture order: the red of frame n is the clip picture's n * 10.
   for (int n = 0; n < 5; ++n) EXPECT_NEAR(static_cast<unsigned char>(file[16 + n * 9216]), n * 10, 4) << "frame " << n;
   EXPECT_FALSE(QFileInfo::exists(Frames()));
@@ -513,6 +513,26 @@ TEST_F(ConverterWindowTest, SaveAsWritesTheFrameFileAndClearsTheFrames) {
   form_->sbSaveClick();
   EXPECT_EQ(saveDialogs_, 1);
   EXPECT_EQ(ReadFile("Data/Video/clip.frm").size(), 16 + 2 * 9216);
+}
+
+// Boards take the file as it is: its header says 24 frames a second whatever rate the list
+// chose for the capture (the capture itself keeps its own schedule).
+TEST_F(ConverterWindowTest, TheHeaderStatesTwentyFourFramesASecondAtEveryCaptureRate) {
+  for (int index = 0; index < int(std::size(CaptureRates)); ++index) {
+    SCOPED_TRACE(CaptureRates[index]);
+    WriteFile("Vantoric.ini", "[Main]\r\nProgramType=24\r\n");
+    WriteFile("Vantoric_Movie.ini", "[Main]\r\nFrameCount=" + QByteArray::number(index) + "\r\n");
+    Start();
+    ASSERT_EQ(form_->CaptureFps, CaptureRates[index]);
+    Open(Clip("clip.avi"));
+    Capture(9);
+    SaveAnswer(PathOf("Data/Video/clip.frm"));
+    form_->sbSaveAsClick();
+    const QByteArray file = ReadFile("Data/Video/clip.frm");
+    ASSERT_GE(file.size(), 16);
+    EXPECT_EQ(quint8(file[9]), 0x18);
+    form_.reset();
+  }
 }
 
 TEST_F(ConverterWindowTest, SaveRightAfterOpeningAsksForAName) {

@@ -32,12 +32,11 @@ TEST(FrameFileHeaderTest, TenFramesOfASixByTwoBoard) {
   EXPECT_EQ(FrameFileHeader(10, Board6x2(24)), Hex("01FD0A00600020001818014E00000000"));
 }
 
-TEST(FrameFileHeaderTest, StatesDepthAndRateGiven) {
+TEST(FrameFileHeaderTest, StatesTheDepthGivenAndTwentyFourFramesASecond) {
   TFrameFormat f = Board6x2(2);
   f.moduleWidth = 12;
   f.moduleHeight = 4;
-  f.framesPerSecond = 17;
-  EXPECT_EQ(FrameFileHeader(300, f), Hex("01FD2C01C00040000211014E00000000"));
+  EXPECT_EQ(FrameFileHeader(300, f), Hex("01FD2C01C00040000218014E00000000"));
 }
 
 struct TPixelCase {

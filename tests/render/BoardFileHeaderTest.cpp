@@ -40,3 +40,23 @@ TEST(BoardFileHeader, FramesMustFitTheFile) {
   TBoardFileHeader empty = TBoardFileHeader::ForFrames(1, 0, 32, 2);
   EXPECT_FALSE(CheckFramesFit(empty, 16, 1 << 20, &error));
 }
+
+// Sizes a header's 16-bit fields can claim are counted in 64 bits; frames larger than any board
+// are refused whatever the file's length.
+TEST(BoardFileHeader, FrameSizesPastAnyBoardAreCountedAndRefused) {
+  const TBoardFileHeader square = TBoardFileHeader::ForFrames(1, 65535, 65535, 3);
+  EXPECT_EQ(square.FrameSize(), qint64(65535) * 65535);  // past 4 GB, not 0
+  const struct {
+    int width, height, boardHeights;
+    bool ok;
+  } cases[] = {{3840, 512, 1, true}, {3856, 512, 1, false}, {3840, 528, 1, false},
+               {3840, 1536, 3, true}, {3840, 1552, 3, false}, {65535, 65535, 3, false}};
+  for (const auto& c : cases) {
+    const TBoardFileHeader h = TBoardFileHeader::ForFrames(1, c.width, c.height, 3);
+    QString error;
+    EXPECT_EQ(CheckFrameSizes(h, 16, qint64(1) << 40, c.boardHeights, &error), c.ok) << c.width << " x " << c.height;
+    EXPECT_EQ(error.isEmpty(), c.ok) << error.toStdString();
+  }
+  QString error;
+  EXPECT_FALSE(CheckFramesFit(square, 16, qint64(1) << 40, &error));
+}

@@ -161,6 +161,94 @@ TEST_F(PictureLoaderTest, Untagged16BitPngIsTakenAsSrgbLikeAn8BitOne) {
   EXPECT_GT(qRed(linear.pixel(0, 0)), 170);
 }
 
+// ---- PNG: chunks that claim more than the file holds ----
+
+namespace {
+
+QByteArray Be32(quint32 v) {
+  QByteArray b(4, '\0');
+  qToBigEndian(v, b.data());
+  return b;
+}
+
+// A chunk header claiming `length` bytes of `type`, then only `present` bytes of data.
+QByteArray ChunkClaiming(const char* type, quint32 length, int present) {
+  return Be32(length) + QByteArray(type, 4) + QByteArray(present, 'A');
+}
+
+// The chunk as the format frames it: length, type, data and the CRC of type and data.
+QByteArray Chunk(const char* type, const QByteArray& data) {
+  QByteArray body = QByteArray(type, 4) + data;
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char byte : body) {
+    crc ^= quint8(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return Be32(quint32(data.size())) + body + Be32(~crc);
+}
+
+}  // namespace
+
+// The crasher pictures of libpng's own collection, made here byte by byte: a valid signature and
+// header, then a chunk whose length runs far past the end of the file. Each is refused as damaged,
+// naming the chunk, before the decoder reserves what the chunk claims.
+TEST_F(PictureLoaderTest, PngChunksThatRunPastTheEndAreRefusedBeforeDecoding) {
+  const QByteArray onePixel = MakePng({});
+  const QByteArray head = onePixel.left(33);  // signature and IHDR
+  const QByteArray beforeEnd = onePixel.left(onePixel.size() - 12);  // all but IEND
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* chunk;
+  } cases[] = {
+      {"huge_zTXt.png", head + ChunkClaiming("zTXt", 0x3FFFFFFF, 16), "zTXt"},
+      {"huge_tEXt.png", head + ChunkClaiming("tEXt", 0x3FFFFFFF, 16), "tEXt"},
+      {"huge_iTXt.png", head + ChunkClaiming("iTXt", 0x3FFFFFFF, 16), "iTXt"},
+      {"huge_sPLT.png", head + ChunkClaiming("sPLT", 0x3FFFFFFF, 16), "sPLT"},
+      {"huge_IDAT.png", head + ChunkClaiming("IDAT", 0x00100000, 10), "IDAT"},
+      {"past_limit.png", head + ChunkClaiming("tEXt", 0xFFFFFFF0, 16), "tEXt"},
+      {"after_IDAT.png", beforeEnd + ChunkClaiming("zTXt", 0x3FFFFFFF, 4), "zTXt"},
+      {"cut_IHDR.png", onePixel.left(20), "IHDR"},
+  };
+  EXPECT_EQ(cases[0].bytes.size(), 57);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(c.name, c.bytes);
+    QImage picture;
+    QString error;
+    bool loaded = true;
+    const qint64 largest = LargestAllocationDuring([&] { loaded = LoadPicture(PathOf(c.name), picture, &error); });
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(error.contains(c.name)) << error.toStdString();
+    EXPECT_TRUE(error.contains(c.chunk)) << error.toStdString();
+    if (largest >= 0) {
+      EXPECT_LT(largest, qint64(16) << 20) << "the decoder reserved what the chunk claims";
+    }
+  }
+  // A chunk that ends exactly where the file ends is whole.
+  EXPECT_EQ(Load("whole.png", onePixel).size(), QSize(1, 1));
+}
+
+// Chunks the file really holds are bounded too: a picture carrying 20 MB of text and profile
+// data decodes without the decoder reserving them.
+TEST_F(PictureLoaderTest, LargeChunksAPngHoldsDoNotBecomeLargeAllocations) {
+  const QByteArray onePixel = MakePng({});
+  const QByteArray filler(20 << 20, 'x');
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "juNk"}) {
+    SCOPED_TRACE(type);
+    const QByteArray bytes = onePixel.left(33) + Chunk(type, "key" + QByteArray(1, '\0') + filler) + onePixel.mid(33);
+    QImage picture;
+    QString error;
+    bool decoded = false;
+    const qint64 largest = LargestAllocationDuring([&] { decoded = DecodePng(bytes, picture, &error); });
+    EXPECT_TRUE(decoded) << error.toStdString();
+    EXPECT_EQ(picture.size(), QSize(1, 1));
+    if (largest >= 0) {
+      EXPECT_LT(largest, qint64(16) << 20);
+    }
+  }
+}
+
 // ---- BMP: pixels the file does not give, and files cut short ----
 
 const QRgb Blue = qRgb(0, 0, 255), Red = qRgb(255, 0, 0), Green = qRgb(0, 255, 0), Black = qRgb(0, 0, 0);

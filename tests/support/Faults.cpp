@@ -11,12 +11,18 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own hook (not every compiler ships its header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
 
 #include "platform/WholeFileWriter.h"
 
@@ -204,6 +210,36 @@ qint64 BytesReadSoFar() {
     if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
   return -1;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+std::atomic<bool> watchingAllocations{false};
+std::atomic<qint64> largestAllocation{0};
+
+void NoteAllocation(const volatile void*, size_t size) {
+  if (!watchingAllocations.load(std::memory_order_relaxed)) return;
+  qint64 seen = largestAllocation.load(std::memory_order_relaxed);
+  while (qint64(size) > seen && !largestAllocation.compare_exchange_weak(seen, qint64(size))) {
+  }
+}
+void NoteFree(const volatile void*) {}
+}  // namespace
+
+qint64 LargestAllocationDuring(const std::function<void()>& work) {
+  // The sanitizer keeps a few hook slots and none can be given back: this one is installed once.
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree) != 0;
+  largestAllocation = 0;
+  watchingAllocations = true;
+  work();
+  watchingAllocations = false;
+  return hooked ? largestAllocation.load() : -1;
+}
+#else
+qint64 LargestAllocationDuring(const std::function<void()>& work) {
+  work();
+  return -1;
+}
+#endif
 
 bool FillFileSystem(const QString& folder) {
   QFile filler(folder + "/filler");

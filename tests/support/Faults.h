@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <functional>
 
 struct TChildTest {
   bool inside = false;   // this process is the child
@@ -57,6 +58,11 @@ bool MakeSparseFile(const QString& path, qint64 size);
 // reader that takes a whole file from one that takes only what it uses; -1 where the system does
 // not say.
 qint64 BytesReadSoFar();
+
+// The largest single block asked of the allocator while work ran (the sanitizer builds see every
+// allocation): a decoder that reserves what a tiny file claims shows here. -1 where the build
+// cannot say.
+qint64 LargestAllocationDuring(const std::function<void()>& work);
 
 class TInjectedWriteFailure {
  public:

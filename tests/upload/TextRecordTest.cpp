@@ -78,6 +78,29 @@ TEST(TextRecordTest, TextBytesWithTheirMarks) {
   }
 }
 
+// The preview's reading: an empty escape gives no byte, and a malformed one keeps the section's
+// text as read (the fallback text is the consoles', and the blanks stay); the records' reading of
+// the same texts gives up on both.
+TEST(TextRecordTest, ThePreviewsReadingOfEmptyAndMalformedEscapes) {
+  struct TCase { const char* what; QString text; bool preview; bool ok; QByteArray bytes; };
+  const TCase cases[] = {
+      {"an empty escape, preview", "A^[^]B", true, true, QByteArray("AB")},
+      {"an empty escape, record", "A^[^]B", false, false, QByteArray("EntDat")},  // cut to the text's length
+      {"an empty item, preview", "A^[41;^] ", true, false, QByteArray("A^[41;^] ")},
+      {"an empty item, record", "A^[41;^] ", false, false, QByteArray("EntData\0\0", 9)},
+  };
+  for (const TCase& c : cases) {
+    TTextRecordSection s;
+    s.text = c.text;
+    TTextRecordOptions o;
+    o.fallbackText = "EntData  ";
+    o.previewEscapes = c.preview;
+    QByteArray bytes;
+    EXPECT_EQ(TextRecordTextBytes(s, o, &bytes), c.ok) << c.what;
+    EXPECT_EQ(bytes.toHex(), c.bytes.toHex()) << c.what;
+  }
+}
+
 TEST(TextRecordTest, ColourBytes) {
   struct TCase { const char* what; QString text; int code; QString colours, background; bool swap, decimal; QByteArray bytes; };
   const QString ga = QString(QChar(0xAC00)), na = QString(QChar(0xB098));

@@ -11,6 +11,15 @@ int CaptionTextWidth(const QWidget& control, const QString& text) {
   return control.fontMetrics().horizontalAdvance(text);
 }
 
+int WindowCaptionRoom(const QWidget& window, const QString& caption) {
+  QFont bold = window.font();
+  bold.setBold(true);
+  // The icon and up to three buttons (close, and on some desktops minimise and maximise) are each
+  // about as wide as the bar is high.
+  const int buttons = 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  return QFontMetrics(bold).horizontalAdvance(caption) + buttons;
+}
+
 int HeaderCaptionRoom(const QTableWidget& grid, int column) {
   const QHeaderView* header = grid.horizontalHeader();
   const QTableWidgetItem* item = grid.horizontalHeaderItem(column);

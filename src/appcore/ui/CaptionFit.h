@@ -11,6 +11,10 @@ class QWidget;
 // Pixels text takes in control's font.
 int CaptionTextWidth(const QWidget& control, const QString& text);
 
+// The width a window needs for its title bar to show caption whole: the caption in the bold
+// letters title bars use, and room for the bar's icon and its buttons.
+int WindowCaptionRoom(const QWidget& window, const QString& caption);
+
 // The width a header section of grid needs to show its caption whole.
 int HeaderCaptionRoom(const QTableWidget& grid, int column);
 

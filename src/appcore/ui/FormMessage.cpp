@@ -171,6 +171,10 @@ void TFormMessage::Arrange(const TMessageBoxArgs& args, const QString& caption, 
 
 int RunMessageBox(QWidget* owner, const TMessageBoxArgs& args, const QString& caption, int maxWidth) {
   TFormMessage box(owner);
+  // A box over a window that stays on top of the others (the pop-up preview) would open behind it:
+  // it stays on top too, in front of the window it stops.
+  if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
   box.Arrange(args, caption, LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount, maxWidth));
   box.exec();
   return box.Tag;

@@ -17,11 +17,12 @@
 #include <utility>
 
 #include "appcore/TextNumbers.h"
+#include "control/ui/SliderScale.h"
 #include "link/BoardLink.h"
 
 namespace {
 
-const char* const kScale = "0   10   20  30  40  50  60  70  80   90  100";
+const char* const kScaleNames[4] = {"Label3", "Label21", "Label25", "Label29"};
 const char* const kDefaultHours[4] = {"6", "12", "18", "0"};
 
 QSpinBox* PercentSpin(const char* name, QWidget* parent) {
@@ -121,7 +122,9 @@ void TFormControl::BuildPeriods() {
     TrackBarR[k]->setObjectName(QString("TrackBarR%1").arg(k + 1));
     TrackBarR[k]->setRange(0, 100);
     TrackBarR[k]->setMinimumWidth(240);
-    scaleLabels[k] = new QLabel(kScale, TeGroupBox1);
+    // The scale's numbers stand under the bar's ticks; the ends may reach past the bar.
+    scaleLabels[k] = new TSliderScale(*TrackBarR[k], 10, TeGroupBox1);
+    scaleLabels[k]->setObjectName(kScaleNames[k]);
     brightLabels[k] = new QLabel(UiText("FormControlrgbLanbel6"), TeGroupBox1);
     eBrightR[k] = new QLineEdit(TeGroupBox1);
     eBrightR[k]->setObjectName(QString("eBrightR%1").arg(k + 1));
@@ -134,7 +137,7 @@ void TFormControl::BuildPeriods() {
     grid->addWidget(TrackBarR[k], row, 3);
     grid->addWidget(brightLabels[k], row, 4);
     grid->addWidget(eBrightR[k], row, 5);
-    grid->addWidget(scaleLabels[k], row + 1, 3);
+    grid->addWidget(scaleLabels[k], row + 1, 2, 1, 3);
     connect(TrackBarR[k], &QSlider::valueChanged, this, [this, k] { TrackBarChange(k); });
     connect(cbTime[k], qOverload<int>(&QComboBox::activated), this, [this, k] { cbTimeClick(k); });
   }

@@ -11,6 +11,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QSpinBox;
+class TSliderScale;
 
 class TFormControl : public THardwareWindow {
   Q_OBJECT
@@ -21,7 +22,8 @@ class TFormControl : public THardwareWindow {
   QGroupBox *GroupBox1 = nullptr, *TeGroupBox1 = nullptr, *TeGroupBox2 = nullptr, *gbCDSRange = nullptr,
             *gbBrightRange = nullptr, *gbBrightness = nullptr;
   QRadioButton *rbBMenual = nullptr, *rbBAuto = nullptr;
-  std::array<QLabel*, 4> periodLabels{}, timeLabels{}, brightLabels{}, scaleLabels{};
+  std::array<QLabel*, 4> periodLabels{}, timeLabels{}, brightLabels{};
+  std::array<TSliderScale*, 4> scaleLabels{};  // Label3, Label21, Label25, Label29: the numbers under each bar
   std::array<QComboBox*, 4> cbTime{};
   std::array<QSlider*, 4> TrackBarR{};
   std::array<QLineEdit*, 4> eBrightR{};

@@ -1171,4 +1171,4 @@ void TFormTimeSet::closeEvent(QCloseEvent* event) {
 
 void TFormTimeSet::LogLine(const QString& detail) { c_.services.WriteLog(QString(), detail, clRed); }
 
-void TFormTimeSet::ShowRefusal(const QString& text) { ShowNotice(c_.services, text, clRed, 5); }
+void TFormTimeSet::ShowRefusal(const QString& text, QWidget* over) { ShowFramedMessage(c_.services, text, clRed, over); }

@@ -245,7 +245,7 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   int& PreviewRepeatCount() override { return repeatCount_; }
   int& PreviewPassCount() override { return passCount_; }
   void LogLine(const QString& detail) override;
-  void ShowRefusal(const QString& text) override;
+  void ShowRefusal(const QString& text, QWidget* over) override;
 
   TInfoWindowContext c_;
   TInfoTextSender sender_;

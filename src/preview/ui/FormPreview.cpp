@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "appcore/ui/CaptionFit.h"
 #include "lang/ProgramTexts.h"
 #include "preview/effects/EffectRenderer.h"
 #include "preview/ui/FormMovie.h"
@@ -46,11 +47,12 @@ void PairOrNone(quint8& group, quint8& direction) {
 
 }  // namespace
 
-QString CannotReadText(const TPreviewSettings& s, const QString& fileName) {
-  return "\r\n" + fileName + " " + s.CannotRead + "\r\n";
+QString CannotReadText(const TPreviewSettings& s, const QString& fileName, const QString& why) {
+  return "\r\n" + fileName + " " + s.CannotRead + "\r\n" + why + "\r\n";
 }
-QString OtherDepthText(const TPreviewSettings& s) {
-  return "\r\n" + s.OtherDepth + "\r\n\r\n" + s.RemoveFromList + "\r\n";
+QString OtherDepthText(const TPreviewSettings& s, const QString& fileName, int fileDepth) {
+  const QString why = lang::TextInForce("PreviewBoxOtherFamily").arg(fileName).arg(fileDepth).arg(s.ProgramType);
+  return "\r\n" + s.OtherDepth + "\r\n" + why + "\r\n\r\n" + s.RemoveFromList + "\r\n";
 }
 QString PageTooLargeText(const TPreviewSettings& s, const QString& fileName) {
   return "\r\n" + fileName + "\r\n\r\n" + s.PageTooLarge + "\r\n";
@@ -107,8 +109,15 @@ bool TFormPreview::StopMovie() {
 }
 
 void TFormPreview::FollowMovieWindow() {
-  if (MovieForm) MovieForm->move(mapToGlobal(QPoint(0, 0)));
+  if (MovieForm) MovieForm->move(mapToGlobal(BoardOrigin()));
 }
+
+QSize TFormPreview::WindowSizeFor(const QSize& board) const {
+  if (!isWindow()) return board;
+  return {std::max(board.width(), WindowCaptionRoom(*this, windowTitle())), board.height()};
+}
+
+QPoint TFormPreview::BoardOrigin() const { return {std::max(width() - Paint.width(), 0) / 2, 0}; }
 
 void TFormPreview::FreeMovie() {
   if (!MovieForm) return;
@@ -238,7 +247,7 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
     Paint = QImage(box, QImage::Format_RGB32);
     Paint.fill(Qt::black);
   }
-  setFixedSize(box);
+  setFixedSize(WindowSizeFor(box));
   State.Kind = small ? it.SecondKind : it.Kind;
   State.Speed = quint32(small ? it.MainExtra : it.Speed);
   State.HoldSeconds = small ? it.SplitHoldTime : it.HoldTime;
@@ -286,13 +295,14 @@ void TFormPreview::EndUnplayable(const QString& why) {
 }
 
 void TFormPreview::RefuseItem(const QString& boxText) {
-  // The box comes first: it may wait for the operator, and the next item must not start under it.
-  if (!refusalsShown_.contains(FileName + boxText)) {
-    refusalsShown_.insert(FileName + boxText);
-    Host.ShowRefusal(boxText);
-  }
+  // The log line carries the time of the refusal; the box may then wait for the operator, in
+  // front of this window, and the next item must not start under it.
   const QString said = boxText.simplified();
   LogOnce(said.contains(FileName) ? said : FileName + " : " + said);
+  if (!refusalsShown_.contains(FileName + boxText)) {
+    refusalsShown_.insert(FileName + boxText);
+    Host.ShowRefusal(boxText, this);
+  }
   SkipItem();
 }
 
@@ -471,7 +481,7 @@ void TFormPreview::RePlayTimerTimer() {
 void TFormPreview::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
-  p.drawImage(0, 0, Paint);
+  p.drawImage(BoardOrigin(), Paint);
 }
 
 void TFormPreview::closeEvent(QCloseEvent* event) {

@@ -85,9 +85,10 @@ struct TMessageSources {
   int serverSign = 0;  // the sign record server data is read for; -1: a group no record has
 };
 
-// The box texts of refused files, as the sources show them.
-QString CannotReadText(const TPreviewSettings& s, const QString& fileName);
-QString OtherDepthText(const TPreviewSettings& s);
+// The box texts of refused files, as the sources show them, each with the line that says why
+// (the file is missing, the clip empty, the picture no JPEG; the colour depth the file is made for).
+QString CannotReadText(const TPreviewSettings& s, const QString& fileName, const QString& why);
+QString OtherDepthText(const TPreviewSettings& s, const QString& fileName, int fileDepth);
 QString PageTooLargeText(const TPreviewSettings& s, const QString& fileName);
 QString ClockMissingText(const TPreviewSettings& s, const QString& fileName);
 
@@ -108,11 +109,12 @@ class TPreviewHost {
   // Passes per item and the pass on show.
   virtual int& PreviewRepeatCount() = 0;
   virtual int& PreviewPassCount() = 0;
-  // A red event-log line (file name and reason), and a message box for refused files.
+  // A red event-log line (file name and reason), and a message box for refused files shown in
+  // front of the preview window it stops (over).
   virtual void LogLine(const QString& detail) = 0;
   // How the log names the item of a file the preview plays (the grid names its row too).
   virtual QString ItemName(const QString& fileName) const { return fileName; }
-  virtual void ShowRefusal(const QString& text) = 0;
+  virtual void ShowRefusal(const QString& text, QWidget* over) = 0;
   // The window's close box: the host releases its preview button as a click would.
   virtual void PreviewCloseRequested() {}
   virtual TMessageSources MessageSources() { return {}; }
@@ -191,6 +193,11 @@ class TFormPreview : public QWidget {
 
   // Paint box size in screen pixels.
   QSize PaintBoxSize() const { return Paint.size(); }
+  // The window's size for a board picture of that size: a window of its own (the pop-up
+  // preview) is at least as wide as its caption needs, a docked one is the board's size.
+  QSize WindowSizeFor(const QSize& board) const;
+  // Where the board picture lies in the window: in the middle of a wider window.
+  QPoint BoardOrigin() const;
   // Ends an item no source can play after 10 ms, so playback goes on; the log says which item
   // and why, once.
   void EndUnplayable(const QString& why);

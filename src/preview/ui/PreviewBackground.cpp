@@ -49,7 +49,9 @@ bool TFormPreview::LoadBackground() {
     QString error;
     if (!render::ReadFirstPages(path, pages, &error)) return false;
     if ((pages.depth == 2) != (set.ProgramType == 2)) {
-      Host.ShowRefusal(OtherDepthText(set));
+      const QString box = OtherDepthText(set, QFileInfo(path).fileName(), pages.depth);
+      LogOnce(box.simplified());
+      Host.ShowRefusal(box, this);
       return false;
     }
     BGKind = 1;
@@ -59,15 +61,19 @@ bool TFormPreview::LoadBackground() {
   }
   if (ext == "frm" || ext == "ani") {
     QFile file(path);
+    if (!platform::OpenStoredFile(file)) return false;
     render::TBoardFileHeader header;
-    if (!platform::OpenStoredFile(file) || !render::TBoardFileHeader::Parse(file.read(16), header)) return false;
+    QString damage;
+    if (!render::ReadBoardFileFrames(file, header, BGFrames, &damage)) {
+      LogOnce(lang::TextInForce("PreviewBackgroundDamaged").arg(QFileInfo(path).fileName(), damage));
+      return false;
+    }
     BGKind = 2;
-    BGFrames = file.read(qint64(header.FrameTotal) * header.FrameSize());  // the frames, nothing behind them
     BGFrameCount = header.FrameTotal;
     BGWidth = header.Width;
     BGHeight = header.Height;
     BGDepth = header.ColorDepth;
-    BGFrameSize = header.FrameSize();
+    BGFrameSize = int(header.FrameSize());  // within the largest board
     BGFrameIndex = 0;
     BGImageTimer.setInterval(1000 / std::max<int>(header.FrameRate, 1));  // a rate of 0: one a second
     BGImageTimerTimer();  // the first frame at once

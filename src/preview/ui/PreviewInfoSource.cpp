@@ -68,8 +68,8 @@ void TFormPreview::ComposeInfoPicture(bool fromStart) {
   if (!ClockPath.isEmpty()) {
     if (!QFileInfo(ClockPath).isFile()) {
       const QString name = QFileInfo(ClockPath).fileName();
-      if (fromStart) Host.ShowRefusal(ClockMissingText(set, name));
-      else LogOnce(name + " " + set.FileMissing);
+      LogOnce(name + " " + set.FileMissing);
+      if (fromStart) Host.ShowRefusal(ClockMissingText(set, name), this);
     } else if (ClockUsable) {
       // The hands lie under the lines, so fields stay readable over the clock.
       render::DrawClockHands(led, ClockPath, InfoSet.AnalogXPos * 4, InfoSet.AnalogYPos * 4, Now().time(), nullptr);
@@ -93,7 +93,7 @@ TBackgroundResult LoadInfoBackground(TFormPreview& p, const QString& path) {
     render::TFirstPages pages;
     if (!render::ReadFirstPages(path, pages, &error)) return TBackgroundResult::Unreadable;
     if (DepthMismatch(pages.depth, set.ProgramType)) {
-      p.RefuseItem(OtherDepthText(set));
+      p.RefuseItem(OtherDepthText(set, QFileInfo(path).fileName(), pages.depth));
       return TBackgroundResult::Refused;
     }
     p.State.SplitKind = pages.layout.FormKind;

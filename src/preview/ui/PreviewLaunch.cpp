@@ -96,10 +96,12 @@ void TPreviewLaunch::Open() {
   window_->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
   window_->setAttribute(Qt::WA_ShowWithoutActivating);
   const TPreviewSettings& set = messages_.PreviewSettings();
-  const QSize outer = PreviewWindowSize(set.ModuleWidth, set.ModuleHeight, std::max(set.PreviewZoom, 1));
-  window_->setFixedSize(outer.width() - 6, outer.height() - 26);
   window_->setObjectName("FormPreview");
   window_->setWindowTitle(host_.PreviewCaption());
+  // The board at the zoom, widened where the caption needs it.
+  const QSize board = PreviewWindowSize(set.ModuleWidth, set.ModuleHeight, std::max(set.PreviewZoom, 1)) - QSize(6, 26);
+  window_->setFixedSize(window_->WindowSizeFor(board));
+  const QSize outer = window_->size() + QSize(6, 26);
   if (QWidget* owner = host_.PreviewOwner()) {
     const QRect frame = owner->frameGeometry();
     window_->move(frame.center() - QPoint(outer.width() / 2, outer.height() / 2));

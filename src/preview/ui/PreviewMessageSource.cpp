@@ -452,7 +452,7 @@ bool TMessageBuilder::LoadMeasurePicture(QImage& led) {
   render::TFirstPages pages;
   QString error;
   if (!render::ReadFirstPages(path, pages, &error)) {
-    p_.RefuseItem(CannotReadText(set_, name));
+    p_.RefuseItem(CannotReadText(set_, name, error));
     return false;
   }
   if (pages.layout.BoardWidth > set_.ModuleWidth || pages.layout.BoardHeight > set_.ModuleHeight) {
@@ -460,7 +460,7 @@ bool TMessageBuilder::LoadMeasurePicture(QImage& led) {
     return false;
   }
   if (DepthMismatch(pages.depth, set_.ProgramType)) {
-    p_.RefuseItem(OtherDepthText(set_));
+    p_.RefuseItem(OtherDepthText(set_, name, pages.depth));
     return false;
   }
   s_.SplitKind = pages.layout.FormKind;
@@ -528,6 +528,7 @@ int TFormPreview::LayoutMessageSection(QImage& target, bool drawn, int onlyPage)
   section.textCode = m.TextCode;
   TTextRecordOptions options;
   options.messageDirection = m.UnitRebuilding ? set.MessageDirection : 0;
+  options.previewEscapes = true;
   render::TBoardTextLine line;
   TextRecordTextBytes(section, options, &line.Codes, &line.CodeFlags);
   line.CodeCount = int(line.Codes.size());

@@ -27,7 +27,7 @@ class TPreviewWindowHost {
   virtual void SelectGridRow(int row) = 0;
   virtual QString GridCell(int column, int row) const = 0;
   virtual void LogLine(const QString& detail) = 0;
-  virtual void ShowRefusal(const QString& text) = 0;
+  virtual void ShowRefusal(const QString& text, QWidget* over) = 0;
   // The board view's start request (show status on), after an item ended.
   virtual void RequestShowStatus() {}
   // The window's close box: the preview button is released as a click would.
@@ -92,7 +92,7 @@ class TPreviewMessages : public TPreviewHost {
   int& PreviewPassCount() override { return PassCount; }
   void LogLine(const QString& detail) override { window_.LogLine(detail); }
   QString ItemName(const QString& fileName) const override;
-  void ShowRefusal(const QString& text) override { window_.ShowRefusal(text); }
+  void ShowRefusal(const QString& text, QWidget* over) override { window_.ShowRefusal(text, over); }
   void PreviewCloseRequested() override { window_.PreviewCloseRequested(); }
   TMessageSources MessageSources() override { return window_.MessageSources(); }
   void PopUpMenu(const QPoint& screenPos) override { window_.PopUpMenu(screenPos); }

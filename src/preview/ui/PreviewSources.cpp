@@ -164,7 +164,7 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
     if (!render::LoadPicture(path, picture, &error)) {
       if (ext == "jpg") {
         // A JPEG that does not decode is refused like any unreadable file.
-        p.RefuseItem(CannotReadText(set, p.FileName));
+        p.RefuseItem(CannotReadText(set, p.FileName, lang::TextInForce("PreviewBoxNotJpeg")));
         return;
       }
       picture = BlackImage(W, H);  // a bitmap that does not load plays black
@@ -194,13 +194,14 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
   } else {
     render::TBoardFileFrame file;
     QString error;
-    if (!render::ReadBoardFileFrame(path, 0, false, file, &error)) {
-      p.EndUnplayable(error);
+    bool damaged = false;
+    if (!render::ReadBoardFileFrame(path, 0, false, file, &error, &damaged)) {
+      p.EndUnplayable(damaged ? lang::TextInForce("PreviewWhyDamaged").arg(error) : error);
       return;
     }
     p.SourceDepth = file.header.ColorDepth;
     if (DepthMismatch(p.SourceDepth, set.ProgramType)) {
-      p.RefuseItem(OtherDepthText(set));
+      p.RefuseItem(OtherDepthText(set, p.FileName, p.SourceDepth));
       return;
     }
     frame = file.frame;
@@ -250,7 +251,7 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
     return;
   }
   if (DepthMismatch(p.PageFileHeader[8], set.ProgramType)) {
-    p.RefuseItem(OtherDepthText(set));
+    p.RefuseItem(OtherDepthText(set, name, p.PageFileHeader[8]));
     return;
   }
   s.SplitKind = r[9];

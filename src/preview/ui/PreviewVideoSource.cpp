@@ -10,6 +10,7 @@
 #include "preview/ui/FormMovie.h"
 #include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFileHeader.h"
+#include "render/BoardPictureFile.h"
 #include "render/BoardPixelBuffer.h"
 #include "platform/StoredFile.h"
 
@@ -47,7 +48,7 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
   const QString ext = QFileInfo(p.FileName).suffix().toLower();
   QFile file(path);
   if (!file.exists() || file.size() == 0) {
-    p.RefuseItem(CannotReadText(set, p.FileName));
+    p.RefuseItem(CannotReadText(set, p.FileName, lang::TextInForce(file.exists() ? "PreviewBoxEmptyClip" : "PreviewBoxMissing")));
     return;
   }
   if (ext != "ani" && ext != "frm") {
@@ -62,21 +63,28 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
     p.MovieForm->OpenAndPlay(path);
     return;
   }
-  render::TBoardFileHeader header;
-  if (!platform::OpenStoredFile(file) || !render::TBoardFileHeader::Parse(file.read(16), header)) {
+  if (!platform::OpenStoredFile(file)) {
     p.EndUnplayable(lang::TextInForce("PreviewWhyUnreadable"));
+    return;
+  }
+  // The frames the header counts, sized by the file's own length: a header claiming frames no
+  // board has, or more than the file holds, is damaged.
+  render::TBoardFileHeader header;
+  QString damage;
+  if (!render::ReadBoardFileFrames(file, header, p.AnimationData, &damage)) {
+    p.EndUnplayable(lang::TextInForce("PreviewWhyDamaged").arg(damage));
     return;
   }
   p.FrameCount = header.FrameTotal;
   p.FrameWidth = header.Width;
   p.FrameHeight = header.Height;
   p.SourceDepth = header.ColorDepth;
-  p.FrameSize = header.FrameSize();
-  // The frames, and a .ani file's layout record after them: nothing else of the file is used.
-  p.AnimationData = file.read(qint64(p.FrameSize) * p.FrameCount + (ext == "ani" ? 256 : 0));
+  p.FrameSize = int(header.FrameSize());  // within the largest board
+  // A .ani file's layout record follows its frames; nothing else of the file is used.
+  const QByteArray layout = ext == "ani" ? file.read(256) : QByteArray();
   file.close();
   if (ext == "ani") {
-    const QByteArray record = p.AnimationData.mid(qsizetype(p.FrameSize) * p.FrameCount, 256).leftJustified(256, '\0');
+    const QByteArray record = layout.leftJustified(256, '\0');
     std::copy_n(reinterpret_cast<const quint8*>(record.constData()), 256, s.LayoutRecord.begin());
     if (s.LayoutRecord[15] != header.ColorDepth) s.LayoutRecord[15] = header.ColorDepth;
     if (s.LayoutRecord[13] > set.ModuleWidth || s.LayoutRecord[14] > set.ModuleHeight) {

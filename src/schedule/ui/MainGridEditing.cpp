@@ -98,7 +98,29 @@ void TMainGridEditing::EditRow(int row, const std::function<void()>& edit) {
 }
 
 TMainGridEditing::TMainGridEditing(QWidget& window, TScheduleWorkspace& workspace, const TGridEditContext& context)
-    : window_(window), w_(workspace), c_(context), kindTarget_(workspace, context.host) {}
+    : window_(window), w_(workspace), c_(context), kindTarget_(workspace, context.host) {
+  WatchCurrentRow();
+}
+
+void TMainGridEditing::WatchCurrentRow() {
+  // The board image shows the current row: a change of its cells, whoever made it (an edit, a
+  // command, the text editor's Apply), draws it again once the change is complete, at the next
+  // turn of the event loop, when the row's record is written too.
+  QTableWidget& grid = w_.Grid.Grid();
+  connect(grid.model(), &QAbstractItemModel::dataChanged, this, [this, &grid](const QModelIndex& top, const QModelIndex& bottom) {
+    const int row = grid.currentRow();
+    if (row < top.row() || row > bottom.row() || redrawPending_) return;
+    redrawPending_ = true;
+    QMetaObject::invokeMethod(this, &TMainGridEditing::RedrawCurrentRow, Qt::QueuedConnection);
+  });
+}
+
+void TMainGridEditing::RedrawCurrentRow() {
+  redrawPending_ = false;
+  if (previewRunning && previewRunning()) return;  // the preview owns the board image meanwhile
+  const int row = w_.Grid.Grid().currentRow();
+  if (row >= 0) c_.host.DrawItemOnBoardImage(row + 1);
+}
 
 TMainGridEditing::~TMainGridEditing() { FreeCellEditors(); }
 

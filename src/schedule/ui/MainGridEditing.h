@@ -82,6 +82,8 @@ class TMainGridEditing : public QObject {
   // Runs an edit of the row; the list counts as changed only when the row's cells or record did
   // (a list opened and closed again, or a file choice cancelled, changes nothing).
   void EditRow(int row, const std::function<void()>& edit);
+  void WatchCurrentRow();
+  void RedrawCurrentRow();
   TEditorChoice Choice() const;
   TMainGridTarget Target();
 
@@ -91,4 +93,5 @@ class TMainGridEditing : public QObject {
   TMainGridKindTarget kindTarget_;
   QPointer<TCellComboEditor> editor_;
   bool byDoubleClick_ = false;
+  bool redrawPending_ = false;  // a redraw of the current row waits for the event loop
 };

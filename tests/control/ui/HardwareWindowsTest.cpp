@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -79,6 +80,40 @@ TEST_F(HardwareWindowsTest, TheBrightnessWindowEditsAndSendsTheSchedule) {
   Click(window.btnCDSRead);
   EXPECT_EQ(window.PanelCDSRead->text(), "12");
   EXPECT_EQ(window.PanelCDS2Read->text(), "80");
+}
+
+// Each number of a bar's scale stands under the place the bar's handle takes at that value: a
+// middle click (the style's click that sets the bar where it lands) right above a number sets
+// the bar to it, in both languages.
+TEST_F(HardwareWindowsTest, TheBrightnessScalesStandUnderTheirValues) {
+  const char* const scaleNames[4] = {"Label3", "Label21", "Label25", "Label29"};
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    UseLanguage(language);
+    TFormControl window(Context(), Sections());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      QSlider* bar = window.TrackBarR[k];
+      QWidget* scale = window.findChild<QWidget*>(scaleNames[k]);
+      ASSERT_NE(scale, nullptr);
+      for (int value = 0; value <= 100; value += 10) {
+        SCOPED_TRACE(value);
+        QLabel* number = nullptr;
+        for (QLabel* label : scale->findChildren<QLabel*>())
+          if (label->text() == QString::number(value)) number = label;
+        ASSERT_NE(number, nullptr);
+        EXPECT_TRUE(number->isVisible());
+        EXPECT_GE(number->width(), number->sizeHint().width()) << "the number is cut";
+        const QPoint under = bar->mapFromGlobal(number->mapToGlobal(number->rect().center()));
+        EXPECT_GE(under.y(), bar->height()) << "the scale lies below its bar";
+        bar->setValue(value == 50 ? 0 : 50);
+        QTest::mouseClick(bar, Qt::MiddleButton, {}, QPoint(under.x(), bar->height() / 2));
+        EXPECT_NEAR(bar->value(), value, 1);
+      }
+    }
+  }
 }
 
 TEST_F(HardwareWindowsTest, TheAutomaticPanelNeedsALightSensor) {

@@ -11,6 +11,7 @@
 
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
+#include "lang/ProgramTexts.h"
 #include "preview/ui/PreviewWindowFixture.h"
 #include "render/RenderFixtures.h"
 #include "schedule/EffectCodes.h"
@@ -199,7 +200,9 @@ TEST_F(PreviewInfoSourceTest, Backgrounds) {
   host.settings.TimeSet.BGImageFileName2 = "two.dat";
   Start(21);
   ASSERT_EQ(host.refusals.size(), 1u);
-  EXPECT_EQ(host.refusals[0], preview::OtherDepthText(host.settings));
+  EXPECT_TRUE(host.refusals[0].contains(lang::TextInForce("PreviewBoxOtherFamily").arg("two.dat").arg(2).arg(24)))
+      << host.refusals[0].toStdString();
+  EXPECT_EQ(host.refusalOwners[0], window.get());
   EXPECT_FALSE(window->ImageTimer.isActive());
   EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 2000));
   window->StartItem(false, 0, 0);

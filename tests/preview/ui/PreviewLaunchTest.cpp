@@ -14,7 +14,7 @@ class TFakeLaunchMain : public preview::TPreviewWindowHost, public preview::TPre
   // Both hosts
   bool PreviewButtonDown() const override { return down; }
   void LogLine(const QString& detail) override { log.push_back(detail); }
-  void ShowRefusal(const QString&) override {}
+  void ShowRefusal(const QString&, QWidget*) override {}
   // Window host
   bool BoardViewDown() const override { return false; }
   bool GridVisible() const override { return true; }

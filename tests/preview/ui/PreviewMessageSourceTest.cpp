@@ -166,6 +166,8 @@ TEST_F(PreviewMessageSourceTest, EscapesColoursAndUnpairedMarksLayOutAsTheEncode
       {"raw bytes between the letters, colour digits past the end repeat", "A^[41;42^]B", "12",
        {{0, kRed}, {8, kGreen}, {16, kGreen}, {24, kGreen}, {32, kBlack}}},
       {"an unpaired opening mark is typed text", "A^[4", "3", {{0, kYellow}, {24, kYellow}, {32, kBlack}}},
+      {"an empty escape is removed", "A^[^]B", "12", {{0, kRed}, {8, kGreen}, {16, kBlack}}},
+      {"an empty escape among others", "^[41^]^[^]^[42^]", "12", {{0, kRed}, {8, kGreen}, {16, kBlack}}},
       {"an empty colour text is black", "AB", "", {{0, kBlack}, {8, kBlack}}},
       {"digits are hexadecimal: a is code 10, no digit 0", "ABC", "2a\u00e9", {{0, kGreen}, {16, kBlack}}},
   };
@@ -180,6 +182,27 @@ TEST_F(PreviewMessageSourceTest, EscapesColoursAndUnpairedMarksLayOutAsTheEncode
     EXPECT_EQ(window->LayoutMessageSection(led, true), 0) << c.what;
     for (auto [x, colour] : c.cells) EXPECT_EQ(led.pixel(x + 3, 5) & 0xFFFFFF, colour) << c.what << " x " << x;
   }
+}
+
+// An escape that cannot be read draws the section's text as it was read, its trailing blanks
+// too: their cells take the background colour.
+TEST_F(PreviewMessageSourceTest, AMalformedEscapeDrawsTheTextAsReadWithItsTrailingBlanks) {
+  QByteArray ascii = LitFont(16, 256);
+  ascii.replace(16 + 16 * ' ', 16, QByteArray(16, '\0'));  // the blank is dark: its cell shows the background
+  WriteSys("ascii.fnt", ascii);
+  QImage led(96, 32, QImage::Format_RGB32);
+  led.fill(Qt::black);
+  window->MessageSetup.MessageText = "A^[zz^]  ";
+  window->MessageSetup.TextColours = "1";
+  window->MessageSetup.BackColours = "2";
+  window->MessageSetup.SizeIndex = 2;
+  window->MsgRight = 96;
+  window->MsgBottom = 32;
+  EXPECT_EQ(window->LayoutMessageSection(led, true), 0);
+  // Nine half-width cells: A ^ [ z z ^ ] lit red, and two blanks on their green background.
+  for (int cell = 0; cell < 7; ++cell) EXPECT_EQ(led.pixel(cell * 8 + 3, 5) & 0xFFFFFF, kRed) << "cell " << cell;
+  for (int cell = 7; cell < 9; ++cell) EXPECT_EQ(led.pixel(cell * 8 + 3, 5) & 0xFFFFFF, kGreen) << "cell " << cell;
+  EXPECT_EQ(led.pixel(9 * 8 + 3, 5) & 0xFFFFFF, kBlack);
 }
 
 TEST_F(PreviewMessageSourceTest, PagesLieSideBySide) {

@@ -27,7 +27,7 @@ class TFakeMainWindow : public preview::TPreviewWindowHost {
     return rows[size_t(row - 1)][column];
   }
   void LogLine(const QString& detail) override { log.push_back(detail); }
-  void ShowRefusal(const QString& text) override { refusals.push_back(text); }
+  void ShowRefusal(const QString& text, QWidget*) override { refusals.push_back(text); }
   void RequestShowStatus() override { ++requests; }
 
   bool button = true, boardView = false;

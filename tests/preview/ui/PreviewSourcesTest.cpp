@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "lang/ProgramTexts.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextDataFile.h"
@@ -17,6 +18,7 @@
 #include "preview/ui/FormMovie.h"
 #include "preview/ui/PreviewWindowFixture.h"
 #include "render/RenderFixtures.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 
 namespace {
@@ -188,8 +190,10 @@ TEST_F(PreviewWindowTest, AnimationPlaysEachFrameOnceAndEnds) {
 }
 
 TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
-  // Each refused file: its box, a red log line naming it, and the item ends so the schedule goes
-  // on; when the schedule comes round to it again only the log line repeats.
+  // Each refused file: its box, in front of the preview, naming the file and why; a red log line
+  // naming it, written when the file was refused (before the box waits for the operator); and
+  // the item ends so the schedule goes on. When the schedule comes round to it again only the
+  // log line repeats.
   QDir().mkpath(host.settings.VideoFolder);
   const auto writeVideo = [this](const QString& name, const QByteArray& bytes) {
     QFile file(host.settings.VideoFolder + '/' + name);
@@ -208,36 +212,88 @@ TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
   struct TCase {
     qint8 kind;
     const char* name;
-    QString box;
+    QStringList box;  // what the box says, line by line
+  };
+  const QString cannotRead = host.settings.CannotRead, otherDepth = host.settings.OtherDepth;
+  const QString remove = host.settings.RemoveFromList;
+  const auto otherFamily = [](const char* name, int depth) {
+    return lang::TextInForce("PreviewBoxOtherFamily").arg(name).arg(depth).arg(24);
   };
   const TCase cases[] = {
-      {4, "gone.frm", "\r\ngone.frm Can't read file.\r\n"},
-      {4, "gone.avi", "\r\ngone.avi Can't read file.\r\n"},
-      {4, "empty.ani", "\r\nempty.ani Can't read file.\r\n"},
-      {4, "wide.ani", preview::PageTooLargeText(host.settings, "wide.ani")},
-      {3, "broken.jpg", "\r\nbroken.jpg Can't read file.\r\n"},
-      {3, "two.img", preview::OtherDepthText(host.settings)},
-      {0, "wide.dat", preview::PageTooLargeText(host.settings, "wide.dat")},
-      {0, "two.dat", preview::OtherDepthText(host.settings)},
+      {4, "gone.frm", {"", "gone.frm " + cannotRead, lang::TextInForce("PreviewBoxMissing"), ""}},
+      {4, "gone.avi", {"", "gone.avi " + cannotRead, lang::TextInForce("PreviewBoxMissing"), ""}},
+      {4, "empty.ani", {"", "empty.ani " + cannotRead, lang::TextInForce("PreviewBoxEmptyClip"), ""}},
+      {4, "wide.ani", preview::PageTooLargeText(host.settings, "wide.ani").split("\r\n")},
+      {3, "broken.jpg", {"", "broken.jpg " + cannotRead, lang::TextInForce("PreviewBoxNotJpeg"), ""}},
+      {3, "two.img", {"", otherDepth, otherFamily("two.img", 2), "", remove, ""}},
+      {0, "wide.dat", preview::PageTooLargeText(host.settings, "wide.dat").split("\r\n")},
+      {0, "two.dat", {"", otherDepth, otherFamily("two.dat", 2), "", remove, ""}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    host.refusals.clear();
-    host.log.clear();
-    host.done.clear();
-    for (int pass = 0; pass < 2; ++pass) {
-      window->LoadItemRecord(0, Item(c.kind, c.name));
-      window->StartItem(true, 0, 0);
-      EXPECT_FALSE(window->ImageTimer.isActive());
-      ASSERT_TRUE(RunUntil([&] { return host.done.size() == size_t(pass + 1); }, 2000)) << "the preview rests on the item";
-      window->StartItem(false, 0, 0);
-    }
+    PlayTwiceEndingAtOnce(c.kind, c.name);
     ASSERT_EQ(host.refusals.size(), 1u);
-    EXPECT_EQ(host.refusals[0], c.box);
+    EXPECT_EQ(host.refusals[0].split("\r\n"), c.box);
+    EXPECT_EQ(host.refusalOwners[0], window.get());
+    EXPECT_EQ(host.loggedBeforeBox[0], 1u);
     // Logged once a playback, however often the schedule comes round to it.
     ASSERT_EQ(host.log.size(), 1u);
     EXPECT_TRUE(host.log[0].contains(c.name)) << host.log[0].toStdString();
   }
+}
+
+namespace {
+
+// A header of frames (or a board picture) claiming the given size, and only `present` bytes after it.
+QByteArray HostileHeader(int frames, int w, int h, int depth, int present, int headerSize = 16) {
+  render::TBoardFileHeader header = render::TBoardFileHeader::ForFrames(frames, w, h, depth);
+  return header.Serialize().leftJustified(headerSize, '\0') + QByteArray(present, '\x11');
+}
+
+}  // namespace
+
+// Item files whose headers claim frames larger than any board, or more than the file holds: each
+// is refused as damaged in one log line, nothing of what it claims is reserved, and the schedule
+// goes on with the next item at once.
+TEST_F(PreviewWindowTest, HostileFrameHeadersAreRefusedAsDamagedAndPlaybackGoesOn) {
+  QDir().mkpath(host.settings.VideoFolder);
+  const auto writeVideo = [this](const QString& name, const QByteArray& bytes) {
+    QFile file(host.settings.VideoFolder + '/' + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  writeVideo("huge.frm", HostileHeader(65535, 65535, 10922, 24, 100));  // 116 bytes
+  writeVideo("huge.ani", HostileHeader(65535, 65535, 10922, 24, 100));
+  writeVideo("square.frm", HostileHeader(65535, 65535, 65535, 3, 100));  // each frame over 4 GB
+  writeVideo("long.frm", AnimationBytes({Qt::red}, 96, 32, 24).replace(2, 2, "\xFF\xFF"));  // 65535 frames, one held
+  writeVideo("wide.frm", HostileHeader(1, 3856, 16, 24, 3856 * 16 * 3));  // one module wider than any board
+  WriteFile("square3.img", HostileHeader(1, 65535, 65535, 3, 100, 32));
+  WriteFile("square8.img", HostileHeader(1, 65535, 65535, 8, 100, 32));
+  WriteFile("tall.img", HostileHeader(1, 96, 3 * 512 + 16, 24, 96 * (3 * 512 + 16) * 3, 32));  // taller than any picture
+  struct TCase {
+    qint8 kind;
+    const char* name;
+  };
+  const TCase cases[] = {{4, "huge.frm"},    {4, "huge.ani"},    {4, "square.frm"}, {4, "long.frm"},
+                         {4, "wide.frm"},    {3, "square3.img"}, {3, "square8.img"}, {3, "tall.img"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qint64 largest = PlayTwiceEndingAtOnce(c.kind, c.name);
+    if (largest >= 0) {
+      EXPECT_LT(largest, qint64(64) << 20) << "the preview reserved what the header claims";
+    }
+    EXPECT_TRUE(host.refusals.empty());
+    ASSERT_EQ(host.log.size(), 1u);  // once a playback
+    EXPECT_TRUE(host.log[0].contains(c.name)) << host.log[0].toStdString();
+    EXPECT_TRUE(host.log[0].contains("damaged")) << host.log[0].toStdString();
+  }
+  // A file that holds what its header says plays.
+  writeVideo("fine.frm", AnimationBytes({Qt::red, Qt::green}, 96, 32, 24));
+  window->LoadItemRecord(0, Item(4, "fine.frm"));
+  window->StartItem(true, 0, 0);
+  EXPECT_TRUE(window->ImageTimer.isActive());
+  EXPECT_EQ(PaintAt(5, 5), kRed);
+  window->StartItem(false, 0, 0);
 }
 
 TEST_F(PreviewWindowTest, ClipThatCannotPlayEndsSoon) {
@@ -302,6 +358,39 @@ TEST_F(PreviewWindowTest, AnimatedBackgroundLiesOverTheHeldPicture) {
   window->StartItem(false, 0, 0);
 }
 
+// An animated background whose header claims more than the file holds is named damaged in the
+// log and left out; the item plays without it.
+TEST_F(PreviewWindowTest, AHostileAnimatedBackgroundIsLeftOutAndTheItemPlays) {
+  QDir().mkpath(host.settings.VideoFolder);
+  QFile anim(host.settings.VideoFolder + "/bg.frm");
+  ASSERT_TRUE(anim.open(QIODevice::WriteOnly));
+  anim.write(HostileHeader(65535, 65535, 10922, 24, 100));
+  anim.close();
+  host.settings.BackgroundListPath = dir.filePath("back.bgp");
+  QFile list(host.settings.BackgroundListPath);
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(BackgroundList({{4, "bg.frm"}}));
+  list.close();
+  SavePicture("red.bmp", 96, 32, Qt::red);
+  TScheduleItem item = Item(3, "red.bmp");
+  item.BackgroundNumber = 1;
+  for (int pass = 0; pass < 2; ++pass) {
+    window->LoadItemRecord(0, item);
+    const qint64 largest = LargestAllocationDuring([&] { window->StartItem(true, 0, 0); });
+    if (largest >= 0) {
+      EXPECT_LT(largest, qint64(64) << 20);
+    }
+    EXPECT_EQ(window->BGKind, 0);
+    EXPECT_FALSE(window->BGImageTimer.isActive());
+    EXPECT_TRUE(window->ImageTimer.isActive());
+    EXPECT_EQ(PaintAt(50, 20), kRed);
+    window->StartItem(false, 0, 0);
+  }
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_TRUE(host.log[0].contains("bg.frm")) << host.log[0].toStdString();
+  EXPECT_TRUE(host.log[0].contains("damaged")) << host.log[0].toStdString();
+}
+
 TEST_F(PreviewWindowTest, BackgroundsThatGiveNothing) {
   host.settings.BackgroundListPath = dir.filePath("back.bgp");
   QFile list(host.settings.BackgroundListPath);
@@ -362,10 +451,11 @@ TEST_F(PreviewWindowTest, ClipPlaysInTheMovieWindowOverThePreviewAndEnds) {
   EXPECT_TRUE(window->MoviePlaying);
   EXPECT_TRUE(window->MovieForm->Playing());
   EXPECT_EQ(window->MovieForm->size(), window->Paint.size());
-  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(QPoint(0, 0)));
+  // Over the board's picture (in the middle of a window widened for its caption).
+  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(window->BoardOrigin()));
   window->move(window->pos() + QPoint(30, 20));  // the movie window comes along
   QCoreApplication::processEvents();
-  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(QPoint(0, 0)));
+  EXPECT_EQ(window->MovieForm->pos(), window->mapToGlobal(window->BoardOrigin()));
   // A right click on the clip pops up the main window's menu where it was made; the other
   // buttons do nothing.
   const QPoint place(25, 11);

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "schedule/ScheduleItem.h"
+#include "support/Faults.h"
 
 void PreviewWindowTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
@@ -41,6 +42,23 @@ bool PreviewWindowTest::RunUntil(const std::function<bool()>& done, int timeoutM
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   }
   return true;
+}
+
+qint64 PreviewWindowTest::PlayTwiceEndingAtOnce(qint8 kind, const QString& file) {
+  host.refusals.clear();
+  host.refusalOwners.clear();
+  host.loggedBeforeBox.clear();
+  host.log.clear();
+  host.done.clear();
+  qint64 largest = -1;
+  for (int pass = 0; pass < 2; ++pass) {
+    window->LoadItemRecord(0, Item(kind, file));
+    largest = std::max(largest, LargestAllocationDuring([this] { window->StartItem(true, 0, 0); }));
+    EXPECT_FALSE(window->ImageTimer.isActive());
+    EXPECT_TRUE(RunUntil([&] { return host.done.size() == size_t(pass + 1); }, 2000)) << "the preview rests on the item";
+    window->StartItem(false, 0, 0);
+  }
+  return largest;
 }
 
 void PreviewWindowTest::WriteFile(const QString& name, const QByteArray& bytes) const {

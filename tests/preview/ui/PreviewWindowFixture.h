@@ -23,7 +23,11 @@ class TRecordingPreviewHost : public preview::TPreviewHost {
   int& PreviewRepeatCount() override { return repeat; }
   int& PreviewPassCount() override { return pass; }
   void LogLine(const QString& detail) override { log.push_back(detail); }
-  void ShowRefusal(const QString& text) override { refusals.push_back(text); }
+  void ShowRefusal(const QString& text, QWidget* over) override {
+    refusals.push_back(text);
+    refusalOwners.push_back(over);
+    loggedBeforeBox.push_back(log.size());
+  }
   preview::TMessageSources MessageSources() override { return sources; }
   void PopUpMenu(const QPoint& screenPos) override { popups.push_back(screenPos); }
 
@@ -32,6 +36,8 @@ class TRecordingPreviewHost : public preview::TPreviewHost {
   std::vector<std::pair<int, int>> shows;
   std::vector<int> done;
   std::vector<QString> log, refusals;
+  std::vector<QWidget*> refusalOwners;  // the window each box was shown in front of
+  std::vector<size_t> loggedBeforeBox;  // log lines written when each box was shown
   std::vector<QPoint> popups;  // screen places of the pop-up menu asked for
   std::function<void(int, int)> onShow;
   preview::TMessageSources sources;
@@ -49,6 +55,10 @@ class PreviewWindowTest : public ::testing::Test {
   // A one-colour picture file in the picture folder, by the name's extension.
   void SavePicture(const QString& name, int w, int h, QColor colour) const;
   QRgb PaintAt(int x, int y) const { return window->Paint.pixel(x, y) & 0xFFFFFF; }
+  // Plays the item twice from a clean host record, as a schedule that comes round to it again:
+  // each pass must end at once, its frame timer never started, so the schedule goes on. Returns
+  // the largest allocation a start made (-1 where the build cannot say).
+  qint64 PlayTwiceEndingAtOnce(qint8 kind, const QString& file);
 
   QTemporaryDir dir;
   TRecordingPreviewHost host;
