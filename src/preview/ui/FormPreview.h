@@ -33,6 +33,7 @@
 #include "messages/DisplaySettings.h"
 #include "preview/PreviewState.h"
 #include "preview/effects/FrameStep.h"
+#include "preview/effects/ImageCanvas.h"
 #include "render/BoardFont.h"
 #include "render/InfoField.h"
 #include "schedule/ScheduleItem.h"
@@ -288,6 +289,9 @@ class TFormPreview : public QWidget {
   // The hold of the console message page on show: not yet, running (the hold timer ends it), done.
   enum class TPageHold { None, Running, Done } pageHold_ = TPageHold::None;
   quint32 random_ = 1;
+  // The frames' canvas, kept for the window's life: its work pictures keep their memory from
+  // frame to frame (31 MB each on the largest board at zoom 2).
+  TImageCanvas canvas_;
 };
 
 // The frame timer's interval of an item (EffectSpeed the main setting).

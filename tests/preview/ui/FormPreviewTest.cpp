@@ -1,5 +1,7 @@
 // The preview window's start of an item: frame intervals, board choice, effect codes, random
 // effects, the text-class override, and its timers through hold, exit and repeats.
+#include <sys/resource.h>
+
 #include <set>
 
 #include "preview/effects/StepLimits.h"
@@ -212,6 +214,38 @@ TEST_F(PreviewWindowTest, ItemPlaysEntryHoldExitAndEnds) {
   EXPECT_EQ(host.done, std::vector<int>{2});  // board view: lParam 2
   EXPECT_FALSE(window->ImageTimer.isActive());
   EXPECT_FALSE(window->DisplayTimer.isActive());
+}
+
+// The pages of fresh memory the process has faulted in so far.
+long FaultedPages() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A playback keeps the pictures its frames draw with: on a board of 40 x 8 modules at zoom 2 a
+// picture is 320 pages, and once each picture an entry takes has been made, a dozen frames more
+// fault in less than one picture between them, however many work pictures each frame takes.
+TEST_F(PreviewWindowTest, FramesOfAPlaybackKeepTheirPictures) {
+  host.settings.ModuleWidth = 40;
+  host.settings.ModuleHeight = 8;
+  host.settings.PreviewZoom = 2;
+  SavePicture("red.bmp", 640, 128, Qt::red);
+  const int picturePages = 1280 * 256 * 4 / 4096;
+  struct TCase {
+    quint8 group, direction;
+  } cases[] = {{effRotate, dirClockwise}, {effRotate, dirCounter2}, {effZoomIn, dirRightDown},
+               {eff3D, dirLeft}, {effBlinkText, dirRed}};
+  for (const TCase& c : cases) {
+    window->LoadItemRecord(0, Item(3, "red.bmp", c.group, c.direction));
+    window->StartItem(true, 0, 0);
+    window->StopTimers();
+    for (int warm = 0; warm < 12; ++warm) window->StepFrame();  // every picture the entry takes
+    const long before = FaultedPages();
+    for (int frame = 0; frame < 12; ++frame) window->StepFrame();
+    EXPECT_LT(FaultedPages() - before, picturePages) << "group " << int(c.group) << " direction " << int(c.direction);
+    window->StartItem(false, 0, 0);
+  }
 }
 
 TEST_F(PreviewWindowTest, MultiPageItemOfAnotherKindExitsByTheShift) {
