@@ -253,6 +253,7 @@ class TFormPreview : public QWidget {
   render::TBoardFonts& BoardFonts();
   TMessageSetup MessageSetup;
   int MsgLeft = 0, MsgTop = 0, MsgRight = 0, MsgBottom = 0;
+  QImage PageWork, PageScratch;  // a page turn's pictures, kept from turn to turn
 
   // The movie window of a clip the decoder plays (null otherwise); it follows the window.
   std::unique_ptr<TFormMovie> MovieForm;

@@ -1,7 +1,5 @@
 // The preview window's start of an item: frame intervals, board choice, effect codes, random
 // effects, the text-class override, and its timers through hold, exit and repeats.
-#include <sys/resource.h>
-
 #include <set>
 
 #include "preview/effects/StepLimits.h"
@@ -214,13 +212,6 @@ TEST_F(PreviewWindowTest, ItemPlaysEntryHoldExitAndEnds) {
   EXPECT_EQ(host.done, std::vector<int>{2});  // board view: lParam 2
   EXPECT_FALSE(window->ImageTimer.isActive());
   EXPECT_FALSE(window->DisplayTimer.isActive());
-}
-
-// The pages of fresh memory the process has faulted in so far.
-long FaultedPages() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt + usage.ru_majflt;
 }
 
 // A playback keeps the pictures its frames draw with: on a board of 40 x 8 modules at zoom 2 a
