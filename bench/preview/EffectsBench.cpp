@@ -9,7 +9,9 @@
 #include <QImage>
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "preview/effects/EffectRenderer.h"
@@ -46,6 +48,15 @@ QImage SampleBackground(int zoom = 1) {
       if (x / zoom % 16 == 0 || y / zoom % 16 == 0) line[x] = qRgb(0, 80, 160);
   }
   return image;
+}
+
+// The pictures, made once for the whole run (a zoom-2 picture is 7.8 million pixels) and shared
+// by the cases: the renderer only reads them.
+const QImage& SharedPicture(int seed, int zoom) {
+  static std::map<std::pair<int, int>, QImage> made;
+  QImage& picture = made[{seed, zoom}];
+  if (picture.isNull()) picture = seed < 0 ? SampleBackground(zoom) : SamplePicture(seed, zoom);
+  return picture;
 }
 
 struct TCase {
@@ -85,7 +96,7 @@ struct TFixture {
   int frames = 1;
 
   TFixture(const TCase& c, bool background, int zoomed = 1)
-      : zoom(zoomed), W(kWidth * zoomed), H(kHeight * zoomed), source(SamplePicture(0, zoomed)), paint(W, H, QImage::Format_RGB32) {
+      : zoom(zoomed), W(kWidth * zoomed), H(kHeight * zoomed), source(SharedPicture(0, zoomed)), paint(W, H, QImage::Format_RGB32) {
     state.ModuleWidth = kModulesWide;
     state.ModuleHeight = kModulesHigh;
     state.Zoom = zoom;
@@ -100,11 +111,11 @@ struct TFixture {
     state.DotRows.assign(2 * kModulesWide, 0);
     for (size_t i = 0; i < state.DotRows.size(); ++i) state.DotRows[i] = static_cast<int>(i * 7 % (2 * (kModulesHigh - 4)));
     state.DotStates.assign(2 * kModulesWide, 0);
-    state.SrcPImage = SamplePicture(90, zoom);
-    state.SrcPImage2 = SamplePicture(180, zoom);
+    state.SrcPImage = SharedPicture(90, zoom);
+    state.SrcPImage2 = SharedPicture(180, zoom);
     if (background) {
       state.Item.BackgroundNumber = 1;
-      state.BGImage = SampleBackground(zoom);
+      state.BGImage = SharedPicture(-1, zoom);
     }
     paint.fill(Qt::black);
     canvas.SetPictures(&source, &state.SrcPImage, &state.SrcPImage2, &paint);
@@ -150,7 +161,7 @@ void RunEffect(benchmark::State& bench, const TCase& c, bool background, int zoo
 
 // The yardstick: one frame copied onto the paint box.
 void CopyFrames(benchmark::State& bench, int zoom) {
-  const QImage source = SamplePicture(0, zoom);
+  const QImage& source = SharedPicture(0, zoom);
   QImage paint(source.size(), QImage::Format_RGB32);
   paint.fill(Qt::black);
   for (auto _ : bench) {
