@@ -46,14 +46,14 @@ __attribute__((target("ssse3"))) void Rgb888ToRgb32Ssse3(const uchar* src, quint
   Rgb888ToRgb32Scalar(src + 3 * i, dst + i, n - i, alpha);
 }
 
+bool HasSsse3() {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  return ssse3;
+}
+
 // alpha is OR-ed into every word (0xFF000000 gives opaque QRgb values).
 void Rgb888ToRgb32(const uchar* src, quint32* dst, int n, quint32 alpha = 0) {
-  static const bool ssse3 = __builtin_cpu_supports("ssse3");
-  if (ssse3) {
-    Rgb888ToRgb32Ssse3(src, dst, n, alpha);
-  } else {
-    Rgb888ToRgb32Scalar(src, dst, n, alpha);
-  }
+  HasSsse3() ? Rgb888ToRgb32Ssse3(src, dst, n, alpha) : Rgb888ToRgb32Scalar(src, dst, n, alpha);
 }
 #else
 void Rgb888ToRgb32(const uchar* src, quint32* dst, int n, quint32 alpha = 0) { Rgb888ToRgb32Scalar(src, dst, n, alpha); }
@@ -313,21 +313,11 @@ __attribute__((target("ssse3"))) void PackRgb888Depth2RowSsse3(const uchar* src,
 }
 
 void PackRgb888Depth8Row(const uchar* src, int n, uchar* out) {
-  static const bool ssse3 = __builtin_cpu_supports("ssse3");
-  if (ssse3) {
-    PackRgb888Depth8RowSsse3(src, n, out);
-  } else {
-    PackRgb888Depth8RowScalar(src, n, out);
-  }
+  HasSsse3() ? PackRgb888Depth8RowSsse3(src, n, out) : PackRgb888Depth8RowScalar(src, n, out);
 }
 
 void PackRgb888Depth2Row(const uchar* src, int n, bool swap, uchar* out) {
-  static const bool ssse3 = __builtin_cpu_supports("ssse3");
-  if (ssse3) {
-    PackRgb888Depth2RowSsse3(src, n, swap, out);
-  } else {
-    PackRgb888Depth2RowScalar(src, n, swap, out);
-  }
+  HasSsse3() ? PackRgb888Depth2RowSsse3(src, n, swap, out) : PackRgb888Depth2RowScalar(src, n, swap, out);
 }
 #else
 void PackRgb888Depth8Row(const uchar* src, int n, uchar* out) { PackRgb888Depth8RowScalar(src, n, out); }
