@@ -1,45 +1,62 @@
 // Every effect group and direction drawn frame by frame on the largest board (240 x 32 modules,
-// 3840 x 512 pixels at zoom 1), beside a plain copy of one such frame. Each case draws the
-// frames of a whole entry, spread evenly over it; items_per_second counts frames.
+// 3840 x 512 pixels at zoom 1), beside a plain copy of one such frame; and again at the preview's
+// zoom 2 (7680 x 1024 pixels), without and with a background, beside a copy of one zoomed frame
+// (target: every zoom-2 case within 12 times that copy, about 60 frames a second). Each case
+// draws the frames of a whole entry, spread evenly over it, on one canvas kept across its frames
+// as the preview window keeps its own; items_per_second counts frames.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "preview/effects/EffectRenderer.h"
 #include "preview/effects/ImageCanvas.h"
-#include "render/TextPageComposer.h"
 
 using namespace preview;
 
 namespace {
 
 constexpr int kModulesWide = 240, kModulesHigh = 32;
-constexpr int kWidth = kModulesWide * 16, kHeight = kModulesHigh * 16;
+constexpr int kWidth = kModulesWide * 16, kHeight = kModulesHigh * 16;  // in LEDs
 
-// A 24-bit picture as the composer makes it, held as 32-bit pixels.
-QImage SamplePicture(int seed) {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  for (int y = 0; y < kHeight; ++y) {
+// A 24-bit picture as the composer makes it, held as 32-bit pixels, each LED zoom x zoom pixels.
+QImage SamplePicture(int seed, int zoom = 1) {
+  QImage image(kWidth * zoom, kHeight * zoom, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < kWidth; ++x) line[x] = qRgb((x * 7 + seed) & 0xFF, (y * 3) & 0xFF, ((x + y) / 16 % 2) * 255);
+    const int ly = y / zoom;
+    for (int x = 0; x < image.width(); ++x) {
+      const int lx = x / zoom;
+      line[x] = qRgb((lx * 7 + seed) & 0xFF, (ly * 3) & 0xFF, ((lx + ly) / 16 % 2) * 255);
+    }
   }
   return image;
 }
 
 // A background that is black but for a frame of lines every module.
-QImage SampleBackground() {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+QImage SampleBackground(int zoom = 1) {
+  QImage image(kWidth * zoom, kHeight * zoom, QImage::Format_RGB32);
   image.fill(Qt::black);
-  for (int y = 0; y < kHeight; ++y) {
+  for (int y = 0; y < image.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < kWidth; ++x)
-      if (x % 16 == 0 || y % 16 == 0) line[x] = qRgb(0, 80, 160);
+    for (int x = 0; x < image.width(); ++x)
+      if (x / zoom % 16 == 0 || y / zoom % 16 == 0) line[x] = qRgb(0, 80, 160);
   }
   return image;
+}
+
+// The pictures, made once for the whole run (a zoom-2 picture is 7.8 million pixels) and shared
+// by the cases: the renderer only reads them.
+const QImage& SharedPicture(int seed, int zoom) {
+  static std::map<std::pair<int, int>, QImage> made;
+  QImage& picture = made[{seed, zoom}];
+  if (picture.isNull()) picture = seed < 0 ? SampleBackground(zoom) : SamplePicture(seed, zoom);
+  return picture;
 }
 
 struct TCase {
@@ -69,20 +86,24 @@ std::vector<TCase> Cases() {
 }
 
 struct TFixture {
+  const int zoom;
+  const int W, H;  // the paint box, in screen pixels
   TPreviewState state;
-  QImage source = SamplePicture(0);
-  QImage paint{kWidth, kHeight, QImage::Format_RGB32};
+  QImage source;
+  QImage paint;
   TImageCanvas canvas;
   TStepRule rule;
   int frames = 1;
 
-  TFixture(const TCase& c, bool background) {
+  TFixture(const TCase& c, bool background, int zoomed = 1)
+      : zoom(zoomed), W(kWidth * zoomed), H(kHeight * zoomed), source(SharedPicture(0, zoomed)), paint(W, H, QImage::Format_RGB32) {
     state.ModuleWidth = kModulesWide;
     state.ModuleHeight = kModulesHigh;
-    state.Zoom = 1;
-    state.MainWidth = kWidth;
-    state.MainHeight = kHeight;
-    state.MainSourceHeight = kHeight;
+    state.Zoom = zoom;
+    // While a frame is drawn the sizes are in screen pixels, as the frame step leaves them.
+    state.MainWidth = W;
+    state.MainHeight = H;
+    state.MainSourceHeight = H;
     state.EffectGroup = static_cast<qint8>(c.group);
     state.EffectDirection = static_cast<qint8>(c.direction);
     state.HoldSeconds = 10;
@@ -90,16 +111,15 @@ struct TFixture {
     state.DotRows.assign(2 * kModulesWide, 0);
     for (size_t i = 0; i < state.DotRows.size(); ++i) state.DotRows[i] = static_cast<int>(i * 7 % (2 * (kModulesHigh - 4)));
     state.DotStates.assign(2 * kModulesWide, 0);
-    state.SrcPImage = SamplePicture(90);
-    state.SrcPImage2 = SamplePicture(180);
+    state.SrcPImage = SharedPicture(90, zoom);
+    state.SrcPImage2 = SharedPicture(180, zoom);
     if (background) {
       state.Item.BackgroundNumber = 1;
-      state.BGImage = SampleBackground();
+      state.BGImage = SharedPicture(-1, zoom);
     }
     paint.fill(Qt::black);
     canvas.SetPictures(&source, &state.SrcPImage, &state.SrcPImage2, &paint);
-    const QImage& bg = state.BGImage;
-    canvas.SetBackgroundMerge([&bg](QImage& image) { render::OverlayNonBlack(image, bg, 0, 0); });
+    canvas.SetBackground(&state.BGImage);
     // The 3D scroll runs over the picture's width and the strip.
     const int scroll = c.group == eff3D ? kWidth + state.ThreeDMargin : kWidth;
     const TStepSizes leds{kWidth, kHeight, kHeight, scroll, kHeight, 0, 0};
@@ -117,7 +137,7 @@ struct TFixture {
       state.MainBounceBack = sweep % 2 == 1;
     }
     state.MainStep = k;
-    RenderEffectFrame(state, canvas, kWidth, kHeight, k, 0);
+    RenderEffectFrame(state, canvas, W, H, k * zoom, 0);
   }
 };
 
@@ -127,8 +147,8 @@ int SpreadFrame(long long i, int frames) {
   return static_cast<int>((i * stride) % frames);
 }
 
-void RunEffect(benchmark::State& bench, const TCase& c, bool background) {
-  TFixture fixture(c, background);
+void RunEffect(benchmark::State& bench, const TCase& c, bool background, int zoom = 1) {
+  TFixture fixture(c, background, zoom);
   long long i = 0;
   for (auto _ : bench) {
     fixture.Draw(SpreadFrame(i++, fixture.frames));
@@ -140,9 +160,9 @@ void RunEffect(benchmark::State& bench, const TCase& c, bool background) {
 }
 
 // The yardstick: one frame copied onto the paint box.
-void BM_FrameCopy(benchmark::State& bench) {
-  const QImage source = SamplePicture(0);
-  QImage paint(kWidth, kHeight, QImage::Format_RGB32);
+void CopyFrames(benchmark::State& bench, int zoom) {
+  const QImage& source = SharedPicture(0, zoom);
+  QImage paint(source.size(), QImage::Format_RGB32);
   paint.fill(Qt::black);
   for (auto _ : bench) {
     std::memcpy(paint.bits(), source.constBits(), static_cast<size_t>(source.sizeInBytes()));
@@ -151,7 +171,10 @@ void BM_FrameCopy(benchmark::State& bench) {
   }
   bench.SetItemsProcessed(bench.iterations());
 }
+void BM_FrameCopy(benchmark::State& bench) { CopyFrames(bench, 1); }
+void BM_FrameCopyZoom2(benchmark::State& bench) { CopyFrames(bench, 2); }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCopyZoom2)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const TCase& c : Cases())
@@ -160,6 +183,11 @@ BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
   for (const TCase& c : {TCase{"Shift/5", effShift, 5}, TCase{"Stop/1", effStop, 1}, TCase{"Rotate/22", effRotate, 22}})
     benchmark::RegisterBenchmark(("BM_EffectWithBackground/" + c.name).c_str(), [c](benchmark::State& s) { RunEffect(s, c, true); })
         ->Unit(benchmark::kMillisecond);
+  for (const bool background : {false, true})
+    for (const TCase& c : Cases())
+      benchmark::RegisterBenchmark(((background ? "BM_EffectZoom2WithBackground/" : "BM_EffectZoom2/") + c.name).c_str(),
+                                   [c, background](benchmark::State& s) { RunEffect(s, c, background, 2); })
+          ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -1,9 +1,10 @@
 // The preview window on the largest board (240 x 32 modules, 3840 x 512 pixels at zoom 1): a
 // three-page text item from its file to its first frame beside reading the file and decoding its
 // first page (target: at most 3x), one frame step of a held item beside a plain copy of one
-// frame (target: at most 2x), and a page turn of a 20-page general message of three sections in
-// 16-LED cells beside drawing that page's glyphs once (target: at most 3x: a turn lays every
-// section out but draws only the page it brings in).
+// frame (target: at most 2x, at zoom 1 and at the preview's zoom 2, 7680 x 1024 pixels), and a
+// page turn of a 20-page general message of three sections in 16-LED cells beside drawing that
+// page's glyphs once (target: at most 3x: a turn lays every section out but draws only the page
+// it brings in).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -65,9 +66,10 @@ QByteArray ThreePageFile() {
 }
 
 struct TFixture {
-  TFixture() {
+  explicit TFixture(int zoom = 1) {
     host.settings.ModuleWidth = kModulesWide;
     host.settings.ModuleHeight = kModulesHigh;
+    host.settings.PreviewZoom = zoom;
     host.settings.ImageFolder = dir.path();
     path = dir.filePath("pages.dat");
     QFile file(path);
@@ -114,8 +116,9 @@ void BM_ReadDecodeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDecodeFrame)->Unit(benchmark::kMillisecond);
 
-void BM_PreviewTick(benchmark::State& state) {
-  TFixture f;
+// One frame step of a held page through the window's own frame path.
+void PreviewTick(benchmark::State& state, int zoom) {
+  TFixture f(zoom);
   TFormPreview window(f.host);
   window.LoadItemRecord(0, f.PageItem());
   window.StartItem(true, 0, 0);
@@ -131,7 +134,10 @@ void BM_PreviewTick(benchmark::State& state) {
   }
   window.StartItem(false, 0, 0);
 }
+void BM_PreviewTick(benchmark::State& state) { PreviewTick(state, 1); }
+void BM_PreviewTickZoom2(benchmark::State& state) { PreviewTick(state, 2); }
 BENCHMARK(BM_PreviewTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreviewTickZoom2)->Unit(benchmark::kMicrosecond);
 
 // Three sections one above the other (160, 160 and 192 LEDs high) of letters in 16-LED cells, 20
 // pages each, as the console keeps them, with fonts whose every glyph is lit.
@@ -221,14 +227,17 @@ void BM_DrawPageGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPageGlyphs)->Unit(benchmark::kMillisecond);
 
-void BM_FrameCopy(benchmark::State& state) {
-  QImage from(kWidth, kHeight, QImage::Format_RGB32), to(kWidth, kHeight, QImage::Format_RGB32);
+void CopyFrames(benchmark::State& state, int zoom) {
+  QImage from(kWidth * zoom, kHeight * zoom, QImage::Format_RGB32), to(kWidth * zoom, kHeight * zoom, QImage::Format_RGB32);
   from.fill(Qt::red);
   for (auto _ : state) {
     std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
     benchmark::DoNotOptimize(to.constBits());
   }
 }
+void BM_FrameCopy(benchmark::State& state) { CopyFrames(state, 1); }
+void BM_FrameCopyZoom2(benchmark::State& state) { CopyFrames(state, 2); }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCopyZoom2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -586,6 +586,7 @@ void TFormMain::NOpenClick() {
     MSMediaPlayer1->clear();
     OutputFileName.clear();
     DeleteFolderTree(FrameFolder);
+    frameMemory_.Clear();
     CapturedFrameCount = 0;
     CaptureTrack->setMaximum(1);
     CaptureTrack->setValue(0);
@@ -618,6 +619,7 @@ void TFormMain::NOpenClick() {
   StopPlaybackAndReview();
   OutputFileName.clear();
   DeleteFolderTree(FrameFolder);
+  frameMemory_.Clear();
   Busy = true;
   frameFileChosen_ = false;
   MovieFileName = name;
@@ -866,7 +868,7 @@ void TFormMain::GrabFrame() {
 void TFormMain::StoreCapturedFrame() {
   if (!Capturing()) return;
   // A picture that cannot be saved (disk full) is not counted; the next one takes its number.
-  if (!StoreFramePicture(FrameFolder, CapturedFrameCount, frameView_)) return;
+  if (!StoreFramePicture(FrameFolder, CapturedFrameCount, frameView_, &frameMemory_)) return;
   ++CapturedFrameCount;
   CaptureTrack->setMaximum(CapturedFrameCount);
   lbl_EndPos2->setText(Text("FormFrameLabel3") + " " + QString::number(CaptureTrack->maximum()) + " " + Text("FormFrameLabel6"));
@@ -875,6 +877,7 @@ void TFormMain::StoreCapturedFrame() {
 void TFormMain::sbRectDeleteClick() {
   CapturedFrameCount = 1;
   DeleteFolderTree(FrameFolder);
+  frameMemory_.Clear();
   CaptureTrack->setMaximum(1);
   lbl_EndPos2->setText("1 " + Text("FormFrameLabel6"));
 }
@@ -1090,7 +1093,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- review
 
 bool TFormMain::LoadFrameIntoView(int number) {
-  const QImage picture = LoadFramePicture(FrameFolder, number, BoardPixelWidth, BoardPixelHeight);
+  const QImage picture = LoadFramePicture(FrameFolder, number, BoardPixelWidth, BoardPixelHeight, &frameMemory_);
   if (picture.isNull()) return false;
   frameView_ = picture;
   ShowFrameView();
@@ -1189,6 +1192,7 @@ void TFormMain::ShowCapturedFrameAtTrack() {
 }
 
 void TFormMain::sbDeleteClick() {
+  frameMemory_.Forget(FramePictureName(FrameFolder, ReviewIndex));
   QFile::remove(FramePictureName(FrameFolder, ReviewIndex));
   if (QFileInfo::exists(FrameFolder)) {
     RenumberFramePictures(FrameFolder);
@@ -1197,6 +1201,7 @@ void TFormMain::sbDeleteClick() {
   if (CapturedFrameCount == 0) {
     CapturedFrameCount = 1;
     DeleteFolderTree(FrameFolder);
+    frameMemory_.Clear();
   }
   const QSignalBlocker block(CaptureTrack);  // the picture on show stays until the next step
   CaptureTrack->setMaximum(CapturedFrameCount);
@@ -1258,7 +1263,8 @@ TWriteResult TFormMain::WriteFrameFile() {
     QCoreApplication::processEvents();  // this is when a Cancel click arrives
   };
   callbacks.cancelled = [this] { return CancelRequested; };
-  const TWriteResult result = movie::WriteFrameFile(FrameFolder, CapturedFrameCount, OutputFileName, FrameFormat(), callbacks);
+  const TWriteResult result =
+      movie::WriteFrameFile(FrameFolder, CapturedFrameCount, OutputFileName, FrameFormat(), callbacks, &frameMemory_);
   ConverterWindow->hide();
   centralWidget()->setEnabled(true);
   CancelRequested = false;
@@ -1418,6 +1424,7 @@ void TFormMain::FormCloseQuery() {
   MMPlayTimer.stop();
   MMCapturePlayTimer.stop();
   DeleteFolderTree(FrameFolder);
+  frameMemory_.Clear();
   SaveConverterSettings();
 }
 

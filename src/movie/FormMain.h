@@ -283,6 +283,7 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<TMovieDecoder> decoder_;
   TCaptureCounter captureTick_;
   QImage frameView_;
+  TFrameMemory frameMemory_;  // the captured frames, beside their pictures in the frame folder
   bool playerPlaying_ = false;
   int64_t shownSerial_ = -1;  // the decoder picture the player shows
   bool frameFileChosen_ = false;

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -77,22 +80,70 @@ void DeleteFolderTree(const QString& folder) {
   dir.rmdir(dir.absolutePath());
 }
 
-bool StoreFramePicture(const QString& folder, int number, const QImage& frame) {
+bool TFrameMemory::TKey::operator<(const TKey& o) const {
+  return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds) <
+         std::tie(o.device, o.inode, o.size, o.modifiedSeconds, o.modifiedNanoseconds);
+}
+
+bool TFrameMemory::KeyOf(const QString& path, TKey& key) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  key = {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
+  return true;
+}
+
+void TFrameMemory::Keep(const QString& path, const QImage& frame) {
+  TKey key{};
+  if (frame.isNull() || !KeyOf(path, key)) return;
+  auto [at, added] = frames_.try_emplace(key);
+  if (!added) bytes_ -= at->second.sizeInBytes();
+  if (bytes_ + frame.sizeInBytes() > budget_) {
+    frames_.erase(at);
+    return;
+  }
+  at->second = frame;
+  bytes_ += frame.sizeInBytes();
+}
+
+void TFrameMemory::Forget(const QString& path) {
+  TKey key{};
+  if (!KeyOf(path, key)) return;
+  if (auto at = frames_.find(key); at != frames_.end()) {
+    bytes_ -= at->second.sizeInBytes();
+    frames_.erase(at);
+  }
+}
+
+QImage TFrameMemory::Find(const QString& path) const {
+  TKey key{};
+  if (frames_.empty() || !KeyOf(path, key)) return {};
+  const auto at = frames_.find(key);
+  return at == frames_.end() ? QImage() : at->second;
+}
+
+void TFrameMemory::Clear() {
+  frames_.clear();
+  bytes_ = 0;
+}
+
+bool StoreFramePicture(const QString& folder, int number, const QImage& frame, TFrameMemory* memory) {
   if (frame.isNull()) return false;
   const QString name = FramePictureName(folder, number);
   const QImage rgb = frame.format() == QImage::Format_RGB888 ? frame : frame.convertToFormat(QImage::Format_RGB888);
-  // Through the writer: a FIFO in the picture's place cannot hold the capture up, and a full disk
-  // leaves no part of a picture behind.
-  if (platform::WriteImageWhole(name, rgb, "bmp")) return true;
-  QFile::remove(name);  // an older picture of this number must not be counted with the new ones
-  return false;
+  // A working store: written plainly, with no flush to the disk (the movie file made from it is
+  // written whole). A FIFO in the picture's place is replaced, not waited on, and a full disk
+  // leaves no part of a picture (nor an older one of this number) to be counted.
+  if (!platform::WritePlainImage(name, rgb, "bmp")) return false;
+  if (memory) memory->Keep(name, rgb);
+  return true;
 }
 
-QImage LoadFramePicture(const QString& folder, int number, int boardWidth, int boardHeight) {
+QImage LoadFramePicture(const QString& folder, int number, int boardWidth, int boardHeight, const TFrameMemory* memory) {
+  const QString name = FramePictureName(folder, number);
+  QImage picture = memory ? memory->Find(name) : QImage();
   // The picture loader opens it as a stored file (a FIFO in its place gives no frame) and bounds
   // what it reads by the picture's size.
-  QImage picture;
-  if (!render::LoadPicture(FramePictureName(folder, number), picture)) return {};
+  if (picture.isNull() && !render::LoadPicture(name, picture)) return {};
   if (picture.width() != boardWidth || picture.height() != boardHeight)
     picture = picture.scaled(boardWidth, boardHeight);
   return picture.convertToFormat(QImage::Format_RGB888);

@@ -1,9 +1,12 @@
 #pragma once
 // The captured frame pictures: 24-bit bitmaps 00000.bmp, 00001.bmp, ... of the board's pixel size
 // in the frame folder (Sys/Temp), numbered without gaps in capture order. Stored while a capture
-// runs, reviewed and pruned by the operator, and read back by the movie file writer.
+// runs, reviewed and pruned by the operator, and read back by the movie file writer (unless
+// still held in memory).
 #include <QImage>
 #include <QString>
+
+#include <map>
 
 namespace movie {
 
@@ -20,11 +23,42 @@ void RenumberFramePictures(const QString& folder);
 // Removes the folder with everything in it; nothing for an empty or " " name.
 void DeleteFolderTree(const QString& folder);
 
-// Saves a frame as picture number n (24 bits a pixel); false when it could not be written.
-bool StoreFramePicture(const QString& folder, int number, const QImage& frame);
+// The frames of a capture still held in memory, each beside the picture file it was stored in,
+// so that the movie file writer and the review need not read them back: a frame is taken from
+// here while its file is the one that was written (the same file however renumbered; a file
+// replaced or changed since is read again). Up to a budget of bytes; frames past it are read
+// back from their files.
+class TFrameMemory {
+ public:
+  explicit TFrameMemory(qint64 budgetBytes = qint64(256) << 20) : budget_(budgetBytes) {}
+  void Keep(const QString& path, const QImage& frame);
+  void Forget(const QString& path);
+  // The frame kept for the file at path, while it is that file; null otherwise.
+  QImage Find(const QString& path) const;
+  void Clear();
+
+ private:
+  struct TKey {
+    quint64 device, inode;
+    qint64 size, modifiedSeconds, modifiedNanoseconds;
+    bool operator<(const TKey& o) const;
+  };
+  static bool KeyOf(const QString& path, TKey& key);
+
+  std::map<TKey, QImage> frames_;
+  qint64 bytes_ = 0;
+  qint64 budget_;
+};
+
+// Saves a frame as picture number n (24 bits a pixel), plainly: the frame folder is a working
+// store, and the movie file made from it at the end is what is written whole. False when it
+// could not be written (no part of it is left). With memory, the frame is kept there too.
+bool StoreFramePicture(const QString& folder, int number, const QImage& frame, TFrameMemory* memory = nullptr);
 
 // Loads picture n as a 24-bit image of the board's size (a picture of another size is scaled);
-// a null image when the picture is missing or unreadable.
-QImage LoadFramePicture(const QString& folder, int number, int boardWidth, int boardHeight);
+// a null image when the picture is missing or unreadable. With memory, a frame kept for the
+// picture's file is taken in place of reading it.
+QImage LoadFramePicture(const QString& folder, int number, int boardWidth, int boardHeight,
+                        const TFrameMemory* memory = nullptr);
 
 }  // namespace movie

@@ -32,19 +32,19 @@ QByteArray FrameFileHeader(int frameCount, const TFrameFormat& format) {
 }
 
 TWriteResult WriteFrameFile(const QString& frameFolder, int frameCount, const QString& outputFile,
-                            const TFrameFormat& format, const TWriteCallbacks& callbacks) {
+                            const TFrameFormat& format, const TWriteCallbacks& callbacks, const TFrameMemory* memory) {
   auto progress = [&](int percent) {
     if (callbacks.progress) callbacks.progress(percent);
   };
   const int w = format.PixelWidth(), h = format.PixelHeight();
-  if (frameCount <= 0 || LoadFramePicture(frameFolder, 0, w, h).isNull()) return TWriteResult::NoFrames;
+  if (frameCount <= 0 || LoadFramePicture(frameFolder, 0, w, h, memory).isNull()) return TWriteResult::NoFrames;
   // The header stores the count in 16 bits; more pictures than that are not written.
   if (frameCount > 0xFFFF) frameCount = 0xFFFF;
   platform::TWholeFileWriter file(outputFile);
   if (!file.Open() || !file.Write(FrameFileHeader(frameCount, format))) return TWriteResult::WriteFailed;
   for (int i = 0; i < frameCount; ++i) {
     if (callbacks.cancelled && callbacks.cancelled()) return TWriteResult::Cancelled;
-    const QImage picture = LoadFramePicture(frameFolder, i, w, h);
+    const QImage picture = LoadFramePicture(frameFolder, i, w, h, memory);
     if (picture.isNull()) return TWriteResult::PictureMissing;
     const QByteArray frame = ConvertFramePixels(picture, format);
     if (!file.Write(frame)) return TWriteResult::WriteFailed;

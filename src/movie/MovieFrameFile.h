@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "movie/FramePictures.h"
+
 namespace movie {
 
 // What the frames are converted for: the board of the main program's settings and the
@@ -39,10 +41,12 @@ struct TWriteCallbacks {
   std::function<bool()> cancelled;            // tested before each frame
 };
 
-// Writes outputFile from the pictures 0 .. frameCount - 1 of the frame folder. The file is built
-// beside the target and replaces it only when complete, so a cancelled or failed writing leaves
-// whatever was there before, and the header's count always equals the frames in the file.
+// Writes outputFile from the pictures 0 .. frameCount - 1 of the frame folder (a picture still
+// held in memory is taken from there). The file is built beside the target and replaces it only
+// when complete, so a cancelled or failed writing leaves whatever was there before, and the
+// header's count always equals the frames in the file.
 TWriteResult WriteFrameFile(const QString& frameFolder, int frameCount, const QString& outputFile,
-                            const TFrameFormat& format, const TWriteCallbacks& callbacks = {});
+                            const TFrameFormat& format, const TWriteCallbacks& callbacks = {},
+                            const TFrameMemory* memory = nullptr);
 
 }  // namespace movie

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 #include "lang/ProgramTexts.h"
 #include "moviedecoder/FfmpegLibraries.h"
 
@@ -40,6 +42,7 @@ void TMovieDecoder::Close() {
   currentTimeMs_ = -1;
   haveNext_ = streamEnded_ = ended_ = flushing_ = false;
   shown_ = QImage();
+  spareShown_ = QImage();
   shownValid_ = false;
 }
 
@@ -182,7 +185,11 @@ const QImage& TMovieDecoder::Picture(TSize shown) {
   static const QImage none;
   if (!IsOpen() || currentTimeMs_ < 0 || current_->width <= 0 || shown.width <= 0 || shown.height <= 0) return none;
   if (shownValid_ && shown_.width() == shown.width && shown_.height() == shown.height) return shown_;
-  if (shown_.width() != shown.width || shown_.height() != shown.height)
+  // A viewer showing the last picture shares its pixels: the new one goes into the other picture
+  // of the two (taken anew only when that one is held as well), so the old pixels are not copied
+  // just to be written over.
+  if (!shown_.isDetached()) std::swap(shown_, spareShown_);
+  if (shown_.width() != shown.width || shown_.height() != shown.height || !shown_.isDetached())
     shown_ = QImage(shown.width, shown.height, QImage::Format_RGB32);
   scaler_ = ff_->sws_getCachedContext(scaler_, current_->width, current_->height, static_cast<AVPixelFormat>(current_->format),
                                  shown.width, shown.height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);

@@ -83,6 +83,7 @@ class TMovieDecoder {
   bool ended_ = false;
   int64_t serial_ = 0;
   QImage shown_;
+  QImage spareShown_;  // the other picture of two: a viewer may still hold the one shown before
   bool shownValid_ = false;
 };
 

@@ -243,15 +243,58 @@ bool CopyWholeFile(const QString& source, const QString& target, QString* error)
   return false;
 }
 
-bool WriteImageWhole(const QString& path, const QImage& image, const char* format, QString* error) {
-  QBuffer buffer;
+namespace {
+
+// The image in format, in memory; false (with the reason) when it cannot be encoded.
+bool EncodeImage(const QString& path, const QImage& image, const char* format, QByteArray& bytes, QString* error) {
+  QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter encoder(&buffer, format);
-  if (!encoder.write(image)) {
-    if (error) *error = path + QStringLiteral(": ") + encoder.errorString();
+  if (encoder.write(image)) return true;
+  if (error) *error = path + QStringLiteral(": ") + encoder.errorString();
+  return false;
+}
+
+}  // namespace
+
+bool WriteImageWhole(const QString& path, const QImage& image, const char* format, QString* error) {
+  QByteArray bytes;
+  return EncodeImage(path, image, format, bytes, error) && WriteWholeFile(path, bytes, error);
+}
+
+bool WritePlainFile(const QString& path, const QByteArray& bytes, QString* error) {
+  const QByteArray name = Native(path);
+  const auto fail = [&](const char* stepKey, int code) {
+    if (error) *error = QStringLiteral("%1: %2 %3").arg(path, SourceText(stepKey), ErrorText(code));
     return false;
+  };
+  // A new file of our own: what was at the name goes, so a FIFO or a link there is not opened.
+  ::unlink(name.constData());
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return fail("PlatformWriteCannotCreate", errno);
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = Calls().write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {  // a write that takes nothing makes no progress: the disk is full
+      const int code = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ::unlink(name.constData());
+      return fail("PlatformWriteFailed", code);
+    }
+    done += n;
   }
-  return WriteWholeFile(path, buffer.data(), error);
+  if (Calls().close(fd) != 0) {
+    const int code = errno;
+    ::unlink(name.constData());
+    return fail("PlatformWriteCloseFailed", code);
+  }
+  return true;
+}
+
+bool WritePlainImage(const QString& path, const QImage& image, const char* format, QString* error) {
+  QByteArray bytes;
+  return EncodeImage(path, image, format, bytes, error) && WritePlainFile(path, bytes, error);
 }
 
 }  // namespace platform

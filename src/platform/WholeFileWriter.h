@@ -75,6 +75,15 @@ bool CopyWholeFile(const QString& source, const QString& target, QString* error 
 // Encodes image in format ("bmp", "png" ...) and writes the result whole.
 bool WriteImageWhole(const QString& path, const QImage& image, const char* format, QString* error = nullptr);
 
+// A working store's file (captured frames, temporary pictures), written plainly so that a
+// capture runs at the speed of the clip: in place, with no flush to the disk and no rename.
+// Whatever is at the name (an older file, a FIFO, a link) is removed first and never written
+// through; every write and the close are checked, and a file not written whole is removed. False
+// (with the reason in error) when it could not be written.
+bool WritePlainFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Encodes image in format and writes the result plainly.
+bool WritePlainImage(const QString& path, const QImage& image, const char* format, QString* error = nullptr);
+
 // The system calls the writer makes, replaceable so that tests can make one of them fail the way
 // a full or failing disk does (set errno and return -1).
 struct TFileWriteCalls {

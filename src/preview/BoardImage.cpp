@@ -41,7 +41,9 @@ void BoardLook(const QImage& ledPicture, int moduleWidth, int moduleHeight, int 
   if (depth == 24 && moduleWidth > 0 && moduleHeight > 0 && zoom > 0) {
     // A 24-bit board shows every colour as it is: its look is the board's region itself, each
     // LED a zoom x zoom square (the round trip through its pixel format changes nothing).
+    // The blocks are written straight into the board image, whose memory is kept from call to call.
     const QSize board(moduleWidth * render::ModulePixels, moduleHeight * render::ModulePixels);
+    if (ledPicture.format() == QImage::Format_RGB32) return render::ZoomPictureInto(image, ledPicture, board.width(), board.height(), zoom);
     QImage region(board, QImage::Format_RGB32);
     region.fill(Qt::black);  // beyond the picture nothing lights
     {
@@ -49,7 +51,7 @@ void BoardLook(const QImage& ledPicture, int moduleWidth, int moduleHeight, int 
       painter.setCompositionMode(QPainter::CompositionMode_Source);
       painter.drawImage(QPoint(0, 0), ledPicture, QRect(QPoint(0, 0), board));
     }
-    image = zoom == 1 ? region : region.scaled(board * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    render::ZoomPictureInto(image, region, board.width(), board.height(), zoom);
     return;
   }
   ClearBoardImage(image, moduleWidth, moduleHeight, zoom);

@@ -18,6 +18,8 @@ namespace {
 // A two-colour LED is on from this channel value up.
 constexpr int LedOnThreshold = 120;
 
+constexpr QRgb kBlackPixel = 0xFF000000u;
+
 // A text page may be a few boards wide, so allow some room beyond the largest board.
 constexpr int MaxFramePixelsSide = MaxBoardModulesWide * ModulePixels * 16;
 
@@ -44,14 +46,14 @@ __attribute__((target("ssse3"))) void Rgb888ToRgb32Ssse3(const uchar* src, quint
   Rgb888ToRgb32Scalar(src + 3 * i, dst + i, n - i, alpha);
 }
 
+bool HasSsse3() {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  return ssse3;
+}
+
 // alpha is OR-ed into every word (0xFF000000 gives opaque QRgb values).
 void Rgb888ToRgb32(const uchar* src, quint32* dst, int n, quint32 alpha = 0) {
-  static const bool ssse3 = __builtin_cpu_supports("ssse3");
-  if (ssse3) {
-    Rgb888ToRgb32Ssse3(src, dst, n, alpha);
-  } else {
-    Rgb888ToRgb32Scalar(src, dst, n, alpha);
-  }
+  HasSsse3() ? Rgb888ToRgb32Ssse3(src, dst, n, alpha) : Rgb888ToRgb32Scalar(src, dst, n, alpha);
 }
 #else
 void Rgb888ToRgb32(const uchar* src, quint32* dst, int n, quint32 alpha = 0) { Rgb888ToRgb32Scalar(src, dst, n, alpha); }
@@ -211,6 +213,133 @@ void EncodeDepth24(TRowReader& reader, int width, int height, quint8 changeColor
   }
 }
 
+// Rows of a 24-bit picture packed straight into depths 2 and 8, with no 32-bit row between:
+// decoded pictures and movie frames arrive as 24-bit pictures, and widening each row first took
+// as long as the packing itself.
+inline uchar Depth8Byte(const uchar* p) {
+  return static_cast<uchar>((p[0] >> 5) | ((p[1] >> 5) << 3) | ((p[2] >> 6) << 6));
+}
+
+void PackRgb888Depth8RowScalar(const uchar* src, int n, uchar* out) {
+  for (int i = 0; i < n; ++i, src += 3) out[i] = Depth8Byte(src);
+}
+
+// The two LED bits of a 24-bit pixel, red in the low bit (green there on swapped boards).
+inline quint32 LedBits888(const uchar* p, bool swap) {
+  const quint32 r = p[0] >= LedOnThreshold, g = p[1] >= LedOnThreshold;
+  return swap ? (g | (r << 1)) : (r | (g << 1));
+}
+
+// n a multiple of 4: four pixels a byte.
+void PackRgb888Depth2RowScalar(const uchar* src, int n, bool swap, uchar* out) {
+  for (int i = 0; i < n; i += 4, src += 12)
+    *out++ = static_cast<uchar>(LedBits888(src, swap) | (LedBits888(src + 3, swap) << 2) |
+                                (LedBits888(src + 6, swap) << 4) | (LedBits888(src + 9, swap) << 6));
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Shuffle masks that gather channel c of 16 pixels (48 bytes) from their register k of three:
+// channel c of pixel i sits at byte 3i + c, -1 leaves a lane zero for the others to fill.
+struct TSplitMasks {
+  alignas(16) signed char lane[3][3][16];
+};
+constexpr TSplitMasks SplitMasks = [] {
+  TSplitMasks m{};
+  for (int c = 0; c < 3; ++c)
+    for (int k = 0; k < 3; ++k)
+      for (int i = 0; i < 16; ++i) {
+        const int at = 3 * i + c - 16 * k;
+        m.lane[c][k][i] = at >= 0 && at < 16 ? static_cast<signed char>(at) : -1;
+      }
+  return m;
+}();
+
+// Channel c of the 16 pixels held in a0, a1, a2.
+__attribute__((target("ssse3"))) inline __m128i Channel16(__m128i a0, __m128i a1, __m128i a2, int c) {
+  const auto* m = SplitMasks.lane[c];
+  return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a0, _mm_load_si128(reinterpret_cast<const __m128i*>(m[0]))),
+                                   _mm_shuffle_epi8(a1, _mm_load_si128(reinterpret_cast<const __m128i*>(m[1])))),
+                      _mm_shuffle_epi8(a2, _mm_load_si128(reinterpret_cast<const __m128i*>(m[2]))));
+}
+
+// The red, green and blue bytes of 16 pixels in three registers.
+__attribute__((target("ssse3"))) inline void Split16Rgb888(const uchar* src, __m128i& r, __m128i& g, __m128i& b) {
+  const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+  const __m128i a2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
+  r = Channel16(a0, a1, a2, 0);
+  g = Channel16(a0, a1, a2, 1);
+  b = Channel16(a0, a1, a2, 2);
+}
+
+__attribute__((target("ssse3"))) void PackRgb888Depth8RowSsse3(const uchar* src, int n, uchar* out) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m128i r, g, b;
+    Split16Rgb888(src + 3 * i, r, g, b);
+    // Byte-wise: r >> 5, (g >> 5) << 3 = (g >> 2) & 0x38, (b >> 6) << 6 = b & 0xC0.
+    const __m128i red = _mm_and_si128(_mm_srli_epi16(r, 5), _mm_set1_epi8(0x07));
+    const __m128i green = _mm_and_si128(_mm_srli_epi16(g, 2), _mm_set1_epi8(0x38));
+    const __m128i blue = _mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xC0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_or_si128(red, green), blue));
+  }
+  PackRgb888Depth8RowScalar(src + 3 * i, n - i, out + i);
+}
+
+// Eight bits spread to the even bit positions of 16.
+constexpr std::array<quint16, 256> SpreadByte = [] {
+  std::array<quint16, 256> t{};
+  for (int v = 0; v < 256; ++v)
+    for (int bit = 0; bit < 8; ++bit)
+      if (v & (1 << bit)) t[v] = static_cast<quint16>(t[v] | (1 << (2 * bit)));
+  return t;
+}();
+
+__attribute__((target("ssse3"))) void PackRgb888Depth2RowSsse3(const uchar* src, int n, bool swap, uchar* out) {
+  const __m128i threshold = _mm_set1_epi8(static_cast<char>(LedOnThreshold));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m128i r, g, b;
+    Split16Rgb888(src + 3 * i, r, g, b);
+    // Unsigned r >= 120 where max(r, 120) == r.
+    const int red = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(r, threshold), r));
+    const int green = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(g, threshold), g));
+    const int low = swap ? green : red, high = swap ? red : green;
+    const quint32 bits = (quint32(SpreadByte[low & 0xFF]) | (quint32(SpreadByte[low >> 8]) << 16)) |
+                         ((quint32(SpreadByte[high & 0xFF]) | (quint32(SpreadByte[high >> 8]) << 16)) << 1);
+    std::memcpy(out + i / 4, &bits, 4);  // pixel k of a byte in bits 2k and 2k + 1, little-endian
+  }
+  PackRgb888Depth2RowScalar(src + 3 * i, n - i, swap, out + i / 4);
+}
+
+void PackRgb888Depth8Row(const uchar* src, int n, uchar* out) {
+  HasSsse3() ? PackRgb888Depth8RowSsse3(src, n, out) : PackRgb888Depth8RowScalar(src, n, out);
+}
+
+void PackRgb888Depth2Row(const uchar* src, int n, bool swap, uchar* out) {
+  HasSsse3() ? PackRgb888Depth2RowSsse3(src, n, swap, out) : PackRgb888Depth2RowScalar(src, n, swap, out);
+}
+#else
+void PackRgb888Depth8Row(const uchar* src, int n, uchar* out) { PackRgb888Depth8RowScalar(src, n, out); }
+void PackRgb888Depth2Row(const uchar* src, int n, bool swap, uchar* out) { PackRgb888Depth2RowScalar(src, n, swap, out); }
+#endif
+
+// The region lies inside a 24-bit picture: every row packs from the picture's own bytes. Depth 2
+// takes rows that start on a byte (a width of a multiple of 4); false for anything else.
+bool PackRgb888Rows(const QImage& picture, int x, int y, int width, int height, int depth, bool swap, uchar* out) {
+  const bool packed = depth == 2, byteEach = depth == 3 || depth == 8;
+  if (!byteEach && !(packed && width % 4 == 0)) return false;
+  for (int row = 0; row < height; ++row) {
+    const uchar* line = picture.constScanLine(y + row) + 3 * qsizetype(x);
+    if (packed) {
+      PackRgb888Depth2Row(line, width, swap, out + qsizetype(row) * (width / 4));
+    } else {
+      PackRgb888Depth8Row(line, width, out + qsizetype(row) * width);
+    }
+  }
+  return true;
+}
+
 // The colour of LED `index` of the frame, or no colour for a dark two-colour LED.
 struct TLed {
   bool painted;
@@ -273,6 +402,9 @@ bool EncodeBoardFrameInto(QByteArray& frame, const QImage& picture, int x, int y
                   static_cast<size_t>(width) * 3);
     return true;
   }
+  if (inside && picture.format() == QImage::Format_RGB888 &&
+      PackRgb888Rows(picture, x, y, width, height, depth, options.swapRedGreen, out))
+    return true;
   TRowReader reader(picture, x, y, width);
   if (depth == 2) {
     if (width % 4 != 0) std::memset(out, 0, static_cast<size_t>(size));  // packed across rows with OR
@@ -450,6 +582,30 @@ void PaintBoardFrame(QImage& target, const QByteArray& buffer, qsizetype offset,
                                          swapRedGreen, keepUnderBlack, colours.data(), painted.data());
     if (paint == TRowPaint::None) continue;
     PaintLedRow(target, std::max(top, 0), std::min(top + z, th), left0, z, count, colours.data(), painted.data(), paint);
+  }
+}
+
+void ZoomPictureInto(QImage& target, const QImage& picture, int width, int height, int zoom) {
+  if (&target == &picture) {
+    const QImage original = picture;  // shared, and kept as it is while target is written
+    return ZoomPictureInto(target, original, width, height, zoom);
+  }
+  const int z = std::max(zoom, 1);
+  if (!SizeFits(width, height)) return;
+  const QSize size(width * z, height * z);
+  if (target.size() != size || target.format() != QImage::Format_RGB32) target = QImage(size, QImage::Format_RGB32);
+  const int count = std::clamp(picture.width(), 0, width);  // the columns the picture has
+  const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
+  for (int row = 0; row < height; ++row) {
+    QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(row * z));
+    if (row >= picture.height() || count == 0) {
+      std::fill(line, line + size.width(), kBlackPixel);
+    } else {
+      ExpandRow(line, reinterpret_cast<const QRgb*>(picture.constScanLine(row)), count, z);
+      std::fill(line + qsizetype(count) * z, line + size.width(), kBlackPixel);
+    }
+    // The block's other pixel rows are the same.
+    for (int k = 1; k < z; ++k) std::memcpy(line + k * stride, line, sizeof(QRgb) * static_cast<size_t>(size.width()));
   }
 }
 

@@ -57,6 +57,11 @@ QImage DecodeBoardFrame(const QByteArray& frame, int width, int height, int dept
 void PaintBoardFrame(QImage& target, const QByteArray& buffer, qsizetype offset, int width, int height,
                      int depth, bool swapRedGreen, int x, int y, int zoom, bool keepUnderBlack = false);
 
+// Each pixel of the width x height region at the top left of a 32-bit picture as a zoom x zoom
+// block of target, which becomes a 32-bit picture of the zoomed size (its memory kept when it
+// has that size already); the part of the region beyond the picture is black.
+void ZoomPictureInto(QImage& target, const QImage& picture, int width, int height, int zoom);
+
 // Settings of the main program the conversions read.
 struct TBoardPixelSettings {
   int ModuleWidth = 6;

@@ -54,8 +54,10 @@ TEST_F(FramePicturesTest, AFifoInAPicturesPlaceGivesNoFrameWithoutWaiting) {
   EXPECT_FALSE(rescue.Rescued()) << "the picture reader waited for a writer to the FIFO";
 }
 
-// A picture is stored whole or not at all: a FIFO in its place takes none of it, and a full disk leaves no part of a picture to be counted as a frame.
-TEST_F(FramePicturesTest, APictureIsStoredWholeOrNotAtAll) {
+// A picture is stored whole or not at all: a FIFO in its place takes none of it, and a full disk
+// leaves no part of a picture to be counted as a frame. The frame folder is a working store: its
+// pictures are written plainly, with no flush to the disk and no rename.
+TEST_F(FramePicturesTest, APictureIsStoredPlainlyWholeOrNotAtAll) {
   ASSERT_TRUE(MakeFifo(folder_ + "00000.bmp"));
   // A reader holds the FIFO open, so a writer that opens it is not held up but writes into it.
   const int reader = ::open(QFile::encodeName(folder_ + "00000.bmp").constData(), O_RDONLY | O_NONBLOCK);
@@ -67,7 +69,7 @@ TEST_F(FramePicturesTest, APictureIsStoredWholeOrNotAtAll) {
   EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 0, 96, 32)), 40);
 
   using TCall = TInjectedWriteFailure::TCall;
-  for (const TCall call : {TCall::Write, TCall::Fsync, TCall::Close, TCall::Rename}) {
+  for (const TCall call : {TCall::Write, TCall::Close}) {
     SCOPED_TRACE(static_cast<int>(call));
     ASSERT_TRUE(StoreFramePicture(folder_, 1, Marked(50)));
     {
@@ -77,6 +79,32 @@ TEST_F(FramePicturesTest, APictureIsStoredWholeOrNotAtAll) {
     EXPECT_FALSE(QFileInfo::exists(folder_ + "00001.bmp"));
     EXPECT_EQ(CountFramePictures(folder_), 1);
   }
+  for (const TCall call : {TCall::Fsync, TCall::Rename}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    TInjectedWriteFailure failing(call);
+    EXPECT_TRUE(StoreFramePicture(folder_, 1, Marked(70)));
+    EXPECT_EQ(TInjectedWriteFailure::Failures(), 0) << "a frame picture was flushed to the disk or renamed";
+    EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 1, 96, 32)), 70);
+  }
+}
+
+// Frames held in memory are not read back from their pictures while those are the files stored
+// (renumbered or not); a picture replaced since is read from its file.
+TEST_F(FramePicturesTest, FramesHeldInMemoryAreNotReadBack) {
+  TFrameMemory memory;
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(StoreFramePicture(folder_, i, Marked(10 + i), &memory));
+  const qint64 before = BytesReadSoFar();
+  if (before < 0) GTEST_SKIP() << "the system does not count the bytes read";
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(MarkOf(LoadFramePicture(folder_, i, 96, 32, &memory)), 10 + i);
+  ASSERT_TRUE(QFile::remove(FramePictureName(folder_, 2)));
+  RenumberFramePictures(folder_);
+  EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 2, 96, 32, &memory)), 13);
+  EXPECT_LT(BytesReadSoFar() - before, 96 * 32 * 3) << "a frame held in memory was read from its picture";
+
+  ASSERT_TRUE(StoreFramePicture(folder_, 3, Marked(99)));  // replaced behind the memory's back
+  EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 3, 96, 32, &memory)), 99);
+  memory.Clear();
+  EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 4, 96, 32, &memory)), 15);
 }
 
 TEST_F(FramePicturesTest, CountsBitmapsInAnyLetterCase) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "movie/FramePictures.h"
+#include "support/Faults.h"
 #include "movie/MovieFrameFile.h"
 
 using namespace movie;
@@ -122,6 +123,19 @@ TEST_F(WriteFrameFileTest, TenFramesAtDepth24) {
   ASSERT_EQ(file.size(), 92176);
   EXPECT_EQ(file.left(16), Hex("01FD0A00600020001818014E00000000"));
   // Frames in picture order: the first pixel of frame i is (i, 2, 3).
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(file.mid(16 + i * 9216, 3), QByteArray::fromHex(QByteArray::number(i, 16).rightJustified(2, '0') + "0203")) << "frame " << i;
+}
+
+// The frames still held in memory go into the movie file without their pictures being read back.
+TEST_F(WriteFrameFileTest, FramesHeldInMemoryAreNotReadBack) {
+  TFrameMemory memory;
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(StoreFramePicture(frames_, i, PixelsPicture({qRgb(i, 2, 3)}), &memory));
+  const qint64 before = BytesReadSoFar();
+  if (before < 0) GTEST_SKIP() << "the system does not count the bytes read";
+  EXPECT_EQ(WriteFrameFile(frames_, 10, out_, Board6x2(24), {}, &memory), TWriteResult::Written);
+  EXPECT_LT(BytesReadSoFar() - before, 9216) << "the pictures were read back";
+  const QByteArray file = Output();
+  ASSERT_EQ(file.size(), 92176);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(file.mid(16 + i * 9216, 3), QByteArray::fromHex(QByteArray::number(i, 16).rightJustified(2, '0') + "0203")) << "frame " << i;
 }
 

@@ -194,6 +194,34 @@ TEST_F(WholeFileWriterTest, AnUncommittedWriteIsDropped) {
   EXPECT_EQ(OtherFiles(PathOf("Sys"), {"Vantoric.ini", "Vantoric.ini.bak"}), QStringList());
 }
 
+// A working store's file is written in place and plainly: no flush to the disk, no rename, and a
+// link at its name is replaced rather than written through. A write or close that fails is
+// reported and leaves no file.
+TEST_F(WholeFileWriterTest, APlainFileIsWrittenInPlaceAndCheckedWithoutAFlush) {
+  using TCall = TInjectedWriteFailure::TCall;
+  const QString frame = PathOf("Sys/frame.bmp");
+  for (const TCall call : {TCall::Fsync, TCall::Rename}) {
+    TInjectedWriteFailure inject(call);
+    EXPECT_TRUE(platform::WritePlainFile(frame, kNewContents));
+    EXPECT_EQ(TInjectedWriteFailure::Failures(), 0);
+    EXPECT_EQ(ReadAll(frame), kNewContents);
+  }
+  ASSERT_TRUE(QFile::remove(frame));
+  ASSERT_TRUE(QFile::link(Target(), frame));
+  EXPECT_TRUE(platform::WritePlainFile(frame, "frame"));
+  EXPECT_FALSE(QFileInfo(frame).isSymLink());
+  EXPECT_EQ(ReadAll(Target()), OldSettings());
+  for (const TCall call : {TCall::Write, TCall::Close}) {
+    QString error;
+    {
+      TInjectedWriteFailure inject(call, ENOSPC, call == TCall::Write ? 1000 : 0);
+      EXPECT_FALSE(platform::WritePlainFile(frame, kNewContents, &error));
+    }
+    EXPECT_TRUE(error.contains("frame.bmp")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(frame));
+  }
+}
+
 // The disk really full: a small tmpfs that a filler file has filled. Every saver fails and the
 // 3000-byte file keeps its bytes; once there is room again the same save goes through.
 TEST(WholeFileWriterFullDiskTest, AFullFileSystemKeepsTheOldFile) {

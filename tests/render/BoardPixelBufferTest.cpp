@@ -312,7 +312,7 @@ TEST(BoardPixelPacking, PictureFormatsGiveTheSameFrames) {
   const QImage rgb888 = rgb32.convertToFormat(QImage::Format_RGB888);
   struct Region {
     int x, y, w, h;
-  } regions[] = {{0, 0, 96, 6}, {3, 1, 64, 4}, {-5, -1, 96, 8}, {10, 2, 90, 4}, {0, 0, 6, 6}};
+  } regions[] = {{0, 0, 96, 6}, {3, 1, 64, 4}, {-5, -1, 96, 8}, {10, 2, 90, 4}, {0, 0, 6, 6}, {0, 0, 100, 6}, {1, 1, 99, 5}};
   for (int depth : {2, 3, 8, 24})
     for (bool swap : {false, true})
       for (const Region& r : regions)

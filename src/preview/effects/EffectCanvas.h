@@ -75,12 +75,17 @@ class TEffectCanvas {
   virtual void Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) = 0;
   // The whole of dst <- src turned by angle degrees about dst's centre (RotateBitmap).
   virtual void Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle) = 0;
+  // The rectangle of src's size at `at` of dst <- src turned by angle degrees about its own
+  // centre, as Rotate into a picture of that size would turn it; cut to dst.
+  virtual void RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle) = 0;
   // The blink-text rule over area of s, in place.
   virtual void BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) = 0;
   // A one-pixel line from from up to, not including, to.
   virtual void Line(TSurface s, QPoint from, QPoint to, QRgb colour) = 0;
   // Lays the current background picture over s, its black pixels transparent.
   virtual void MergeBackground(TSurface s) = 0;
+  // The end of a frame: whatever the canvas held back is drawn, the pictures stand as drawn.
+  virtual void EndFrame() {}
 };
 
 }  // namespace preview

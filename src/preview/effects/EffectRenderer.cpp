@@ -225,24 +225,27 @@ void RenderEffectFrame(TPreviewState& state, TEffectCanvas& canvas, int W, int H
   if (state.Kind == kindMovie) {
     // A clip draws its own frames; with a background the background timer shows them.
     if (!HasBackground(state)) canvas.Copy(TSurface::Paint, QRect(0, 0, W, H), TSurface::Source, QPoint(0, 0));
-    return;
+    return canvas.EndFrame();
   }
   if (state.Kind == kindSmallText && static_cast<quint32>(state.Item.Reserved1) > 1) {
     // Rich-text pages of the small board: the frame step pages them, this only scrolls them in.
     canvas.Copy(TSurface::Paint, QRect(0, 0, W - StepPx, H), TSurface::Outgoing, QPoint(1, 0));
     canvas.Copy(TSurface::Paint, QRect(W - StepPx, 0, StepPx, H), TSurface::Source, QPoint(0, 0));
-    return;
+    return canvas.EndFrame();
   }
-  if (state.Item.FormKind == 0) return WholeBoardPass(state, canvas, W, H, StepPx, zoom);
-  AreaPasses(state, canvas, W, H, StepPx, zoom);
+  if (state.Item.FormKind == 0) {
+    WholeBoardPass(state, canvas, W, H, StepPx, zoom);
+  } else {
+    AreaPasses(state, canvas, W, H, StepPx, zoom);
+  }
+  canvas.EndFrame();
 }
 
 void RenderEffectFrame(TPreviewState& state, const QImage* sourceDC, QImage* targetDC, int W, int H, int StepPx,
                        int Step2Px) {
   TImageCanvas canvas;
   canvas.SetPictures(sourceDC, &state.SrcPImage, &state.SrcPImage2, targetDC);
-  const QImage& background = state.BGImage;
-  canvas.SetBackgroundMerge([&background](QImage& image) { render::OverlayNonBlack(image, background, 0, 0); });
+  canvas.SetBackground(&state.BGImage);
   RenderEffectFrame(state, canvas, W, H, StepPx, Step2Px);
 }
 

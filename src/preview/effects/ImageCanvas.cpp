@@ -1,5 +1,9 @@
 #include "preview/effects/ImageCanvas.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 #include "preview/effects/PixelPasses.h"
 
 namespace preview {
@@ -12,9 +16,19 @@ bool IsRgb32(const QImage& image) {
   return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
 }
 
+// Black everywhere but in the rectangle (cut to the picture) that is about to be drawn.
+void FillAround(QImage& image, const QRect& drawn) {
+  const QRect reached = drawn.intersected(image.rect());
+  FillPixels(image, QRect(0, 0, image.width(), reached.top()), kBlack);
+  FillPixels(image, QRect(0, reached.bottom() + 1, image.width(), image.height() - reached.bottom() - 1), kBlack);
+  FillPixels(image, QRect(0, reached.top(), reached.left(), reached.height()), kBlack);
+  FillPixels(image, QRect(reached.right() + 1, reached.top(), image.width() - reached.right() - 1, reached.height()), kBlack);
+}
+
 }  // namespace
 
 void TImageCanvas::SetPictures(const QImage* source, const QImage* outgoing, const QImage* previous, QImage* paint) {
+  EndFrame();  // nothing held back belongs to the next frame's pictures
   const std::array<const QImage*, 3> pictures{source, outgoing, previous};
   for (size_t i = 0; i < pictures.size(); ++i) {
     converted_[i] = QImage();
@@ -25,38 +39,75 @@ void TImageCanvas::SetPictures(const QImage* source, const QImage* outgoing, con
     }
   }
   paint_ = paint;
+  unfilled_[Index(TSurface::Paint)] = false;
+  paintIsGiven_ = paint && std::find(pictures.begin(), pictures.end(), paint) != pictures.end();
   if (paint_ && !paint_->isNull() && !IsRgb32(*paint_)) *paint_ = paint_->convertToFormat(QImage::Format_RGB32);
+}
+
+QImage* TImageCanvas::Held(TSurface s) {
+  if (IsGiven(s)) return nullptr;
+  if (s == TSurface::Paint) return paint_;
+  return &own_[Index(s)];
 }
 
 void TImageCanvas::Settle(TSurface s) {
   if (!unfilled_[Index(s)]) return;
   unfilled_[Index(s)] = false;
-  own_[Index(s)].fill(kBlack);
+  if (QImage* image = Held(s)) image->fill(kBlack);
 }
 
 void TImageCanvas::Covered(TSurface s, const QRect& r) {
-  if (unfilled_[Index(s)] && r == own_[Index(s)].rect()) unfilled_[Index(s)] = false;
+  const QImage* image = Held(s);
+  if (!image || r != image->rect()) return;
+  if (s != TSurface::Paint) Own(s, false);
+  unfilled_[Index(s)] = false;
+  handedTo_[Index(s)] = -1;  // whatever it handed over is replaced whole
+}
+
+void TImageCanvas::TakeBack(TSurface s) {
+  const int target = handedTo_[Index(s)];
+  if (target < 0) return;
+  handedTo_[Index(s)] = -1;
+  const QImage* from = Held(static_cast<TSurface>(target));
+  QImage& image = own_[Index(s)];
+  if (from && from->size() == image.size())
+    for (int y = 0; y < image.height(); ++y)
+      std::memcpy(image.scanLine(y), from->constScanLine(y), static_cast<size_t>(image.width()) * sizeof(QRgb));
+}
+
+bool TImageCanvas::HandedOver() const {
+  return std::any_of(handedTo_.begin(), handedTo_.end(), [](int t) { return t >= 0; });
+}
+
+void TImageCanvas::TakeBackFrom(TSurface target) {
+  if (!HandedOver()) return;
+  for (int i = 0; i < kSurfaceCount; ++i)
+    if (handedTo_[i] == Index(target)) TakeBack(static_cast<TSurface>(i));
 }
 
 const QImage* TImageCanvas::Readable(TSurface s) {
   if (IsGiven(s)) return given_[Index(s)];
-  if (s == TSurface::Paint) return paint_;
+  if (s != TSurface::Paint) TakeBack(s);
   Settle(s);
-  return &own_[Index(s)];
+  return Held(s);
 }
 
 QImage* TImageCanvas::Writable(TSurface s) {
   if (IsGiven(s)) return nullptr;  // the caller's pictures are only read
-  if (s != TSurface::Paint) Settle(s);
-  QImage* image = s == TSurface::Paint ? paint_ : &own_[Index(s)];
+  if (s != TSurface::Paint) Own(s, true);
+  if (s != TSurface::Paint) TakeBack(s);
+  TakeBackFrom(s);
+  Settle(s);
+  QImage* image = Held(s);
   return image && !image->isNull() ? image : nullptr;
 }
 
 const QImage& TImageCanvas::Picture(TSurface s) const {
   if (IsGiven(s)) return given_[Index(s)] ? *given_[Index(s)] : empty_;
-  if (s == TSurface::Paint) return paint_ ? *paint_ : empty_;
-  if (unfilled_[Index(s)]) const_cast<TImageCanvas*>(this)->Settle(s);
-  return own_[Index(s)];
+  auto* self = const_cast<TImageCanvas*>(this);
+  self->FlushCopies();
+  const QImage* image = self->Readable(s);
+  return image ? *image : empty_;
 }
 
 QSize TImageCanvas::Size(TSurface s) const {
@@ -67,9 +118,14 @@ QSize TImageCanvas::Size(TSurface s) const {
 
 void TImageCanvas::Create(TSurface s, QSize size) {
   if (IsGiven(s) || s == TSurface::Paint) return;
+  FlushCopies();
+  TakeBackFrom(s);
+  handedTo_[Index(s)] = -1;
+  view_[Index(s)] = false;  // the memory it set aside waits in its spare
   QImage& image = own_[Index(s)];
   if (size.width() <= 0 || size.height() <= 0) {
     image = QImage();
+    unfilled_[Index(s)] = false;
     return;
   }
   QImage& spare = spare_[Index(s)];
@@ -80,41 +136,150 @@ void TImageCanvas::Create(TSurface s, QSize size) {
 
 void TImageCanvas::Release(TSurface s) {
   if (IsGiven(s) || s == TSurface::Paint) return;
+  FlushCopies();
+  TakeBackFrom(s);
+  handedTo_[Index(s)] = -1;
   unfilled_[Index(s)] = false;
-  spare_[Index(s)] = std::move(own_[Index(s)]);
+  if (view_[Index(s)]) {
+    view_[Index(s)] = false;
+  } else {
+    spare_[Index(s)] = std::move(own_[Index(s)]);
+  }
   own_[Index(s)] = QImage();
 }
 
 void TImageCanvas::Fill(TSurface s, const QRect& r, QRgb colour) {
-  if (!IsGiven(s) && s != TSurface::Paint && r.contains(own_[Index(s)].rect())) unfilled_[Index(s)] = false;
+  FlushCopies();
+  const QImage* image = Held(s);
+  if (image && !image->isNull() && r.contains(image->rect())) {
+    if (s != TSurface::Paint) Own(s, false);
+    TakeBackFrom(s);
+    handedTo_[Index(s)] = -1;
+    unfilled_[Index(s)] = colour == kBlack;  // black is drawn once it is needed
+    if (colour == kBlack) return;
+  }
   if (QImage* d = Writable(s)) FillPixels(*d, r, colour);
 }
 
+bool TImageCanvas::HandOver(TSurface dst, const QRect& to, TSurface src, QPoint from) {
+  if (IsGiven(src) || src == TSurface::Paint || IsGiven(dst) || dst == src || HandedOver() || from != QPoint(0, 0) ||
+      view_[Index(src)])
+    return false;
+  if (dst == TSurface::Paint && paintIsGiven_) return false;
+  QImage* d = Held(dst);
+  QImage& s = own_[Index(src)];
+  if (!d || d->isNull() || s.isNull() || to != d->rect() || s.size() != d->size() || s.format() != d->format() ||
+      s.bytesPerLine() != d->bytesPerLine())
+    return false;
+  FlushCopies();
+  if (dst != TSurface::Paint) Own(dst, false);  // replaced whole
+  d = Held(dst);
+  if (unfilled_[Index(src)]) {  // a black picture: the target is black too, once that is needed
+    unfilled_[Index(dst)] = true;
+    handedTo_[Index(dst)] = -1;
+    return true;
+  }
+  std::swap(*d, s);
+  unfilled_[Index(dst)] = false;
+  handedTo_[Index(dst)] = -1;
+  handedTo_[Index(src)] = Index(dst);
+  return true;
+}
+
+bool TImageCanvas::View(TSurface dst, const QRect& to, TSurface src, QPoint from) {
+  if (!IsGiven(src) || IsGiven(dst) || dst == TSurface::Paint) return false;
+  const QImage* s = given_[Index(src)];
+  QImage& image = own_[Index(dst)];
+  if (!s || s->format() != QImage::Format_RGB32 || image.isNull() || to != image.rect() ||
+      !s->rect().contains(QRect(from, to.size())))
+    return false;
+  FlushCopies();
+  TakeBackFrom(dst);
+  handedTo_[Index(dst)] = -1;
+  unfilled_[Index(dst)] = false;
+  if (!view_[Index(dst)]) spare_[Index(dst)] = std::move(image);  // its memory, for when it is written
+  image = QImage(s->constScanLine(from.y()) + qsizetype(from.x()) * qsizetype(sizeof(QRgb)), to.width(), to.height(),
+                 s->bytesPerLine(), QImage::Format_RGB32);
+  view_[Index(dst)] = true;
+  return true;
+}
+
+void TImageCanvas::Own(TSurface s, bool keepPixels) {
+  const int i = Index(s);
+  if (!view_[i]) return;
+  view_[i] = false;
+  const QImage view = std::move(own_[i]);
+  QImage& spare = spare_[i];
+  own_[i] = spare.size() == view.size() ? std::move(spare) : QImage(view.size(), QImage::Format_RGB32);
+  spare = QImage();
+  if (!keepPixels) return;
+  for (int y = 0; y < view.height(); ++y)
+    std::memcpy(own_[i].scanLine(y), view.constScanLine(y), static_cast<size_t>(view.width()) * sizeof(QRgb));
+}
+
 void TImageCanvas::Copy(TSurface dst, const QRect& to, TSurface src, QPoint from) {
+  if (HandOver(dst, to, src, from) || View(dst, to, src, from)) return;
+  if (!queue_.empty() && (queueDst_ != dst || queueSrc_ != src)) FlushCopies();
   const QImage* s = Readable(src);
   if (!s || s->isNull()) return;
-  if (!IsGiven(dst) && dst != TSurface::Paint && dst != src) {
-    QRect cut = to;
-    QPoint at = from;
-    if (ClipCopy(cut, at, own_[Index(dst)].rect(), s->rect()) && cut.size() == to.size()) Covered(dst, to);
+  if (dst == src) {
+    FlushCopies();
+    if (QImage* d = Writable(dst)) CopyWithin(*d, to, from);
+    return;
   }
-  QImage* d = Writable(dst);
-  if (!d) return;
-  if (dst == src) return CopyWithin(*d, to, from);
-  CopyPixels(*d, to, *s, from);
+  const QImage* target = Held(dst);
+  if (!target) return;
+  QRect cut = to;
+  QPoint at = from;
+  if (!ClipCopy(cut, at, target->rect(), s->rect())) return;
+  if (cut.size() == to.size()) Covered(dst, to);
+  if (unfilled_[Index(dst)] && queue_.empty() && HandedOver() == false) {
+    // A black picture with one copy coming: only the rest needs its black.
+    FillAround(*Held(dst), cut);
+    unfilled_[Index(dst)] = false;
+  }
+  if (!Writable(dst)) return;
+  // Held back: a run of copies between the same two pictures is drawn line by line.
+  queueDst_ = dst;
+  queueSrc_ = src;
+  queue_.push_back({cut, at});
+}
+
+void TImageCanvas::FlushCopies() {
+  if (queue_.empty()) return;
+  QImage* d = Held(queueDst_);
+  const QImage* s = IsGiven(queueSrc_) ? given_[Index(queueSrc_)] : Held(queueSrc_);
+  std::vector<TQueuedCopy> copies;
+  copies.swap(queue_);
+  if (!d || !s) return;
+  if (copies.size() == 1) return CopyPixels(*d, copies[0].to, *s, copies[0].from);
+  // Column bands drawn one after the other would walk the whole height for each; line by line
+  // each line is read and written once. Later copies still land over earlier ones.
+  int top = copies[0].to.top(), bottom = copies[0].to.bottom();
+  for (const TQueuedCopy& c : copies) {
+    top = std::min(top, c.to.top());
+    bottom = std::max(bottom, c.to.bottom());
+  }
+  uchar* to = d->bits();
+  const uchar* from = s->constBits();
+  const qsizetype toLine = d->bytesPerLine(), fromLine = s->bytesPerLine();
+  for (int y = top; y <= bottom; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(to + y * toLine);
+    for (const TQueuedCopy& c : copies) {
+      if (y < c.to.top() || y > c.to.bottom()) continue;
+      const auto* in = reinterpret_cast<const QRgb*>(from + (c.from.y() + y - c.to.top()) * fromLine) + c.from.x();
+      std::memcpy(line + c.to.left(), in, sizeof(QRgb) * static_cast<size_t>(c.to.width()));
+    }
+  }
 }
 
 void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QRect& from) {
+  FlushCopies();
   const QImage* s = Readable(src);
-  if (s && !IsGiven(dst) && dst != TSurface::Paint && dst != src && unfilled_[Index(dst)] && s->rect().contains(from) &&
-      to.width() > 0 && to.height() > 0) {
+  QImage* image = Held(dst);
+  if (s && image && dst != src && unfilled_[Index(dst)] && s->rect().contains(from) && to.width() > 0 && to.height() > 0) {
     // Every pixel the stretch reaches is written: only the rest needs its black.
-    QImage& image = own_[Index(dst)];
-    const QRect reached = to.intersected(image.rect());
-    FillPixels(image, QRect(0, 0, image.width(), reached.top()), kBlack);
-    FillPixels(image, QRect(0, reached.bottom() + 1, image.width(), image.height() - reached.bottom() - 1), kBlack);
-    FillPixels(image, QRect(0, reached.top(), reached.left(), reached.height()), kBlack);
-    FillPixels(image, QRect(reached.right() + 1, reached.top(), image.width() - reached.right() - 1, reached.height()), kBlack);
+    FillAround(*image, to);
     unfilled_[Index(dst)] = false;
   }
   QImage* d = Writable(dst);
@@ -122,41 +287,92 @@ void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QR
 }
 
 void TImageCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint from) {
-  QImage* d = Writable(dst);
+  FlushCopies();
   const QImage* s = Readable(src);
+  QImage* d = Writable(dst);
   if (d && s && !s->isNull() && dst != src) XorPixels(*d, to, *s, from);
 }
 
 void TImageCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) {
-  QImage* d = Writable(dst);
+  FlushCopies();
   const QImage* s = Readable(src);
+  QImage* d = Writable(dst);
   if (d && s && !s->isNull() && dst != src) FadePixels(*d, to, *s, from, table);
 }
 
 void TImageCanvas::Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) {
-  QImage* d = Writable(dst);
+  FlushCopies();
   const QImage* s = Readable(src);
+  QImage* d = Writable(dst);
   if (d && s && !s->isNull() && dst != src) MirrorPixels(*d, area, *s, horizontal);
 }
 
 void TImageCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle) {
+  FlushCopies();
   const QImage* s = Readable(src);
-  if (!IsGiven(dst) && dst != TSurface::Paint && dst != src) Covered(dst, own_[Index(dst)].rect());  // every pixel is written
+  if (const QImage* target = Held(dst); target && dst != src) Covered(dst, target->rect());  // every pixel is written
   QImage* d = Writable(dst);
   if (d && s && dst != src) RotateBitmap(*s, *d, counterClockwise, angle);
 }
 
+void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle) {
+  FlushCopies();
+  const QImage* s = Readable(src);
+  const QImage* target = Held(dst);
+  if (!s || s->isNull() || !target || dst == src) return;
+  const QRect area(at, s->size());
+  if (!target->rect().contains(area)) {
+    // Cut by the target: turned whole on the side, then copied as far as it reaches.
+    QImage turned(s->size(), QImage::Format_RGB32);
+    RotateBitmap(*s, turned, counterClockwise, angle);
+    if (QImage* d = Writable(dst)) CopyPixels(*d, area, turned, QPoint(0, 0));
+    return;
+  }
+  if (area == target->rect()) Covered(dst, area);
+  if (unfilled_[Index(dst)]) {  // only the rest of a black picture needs its black
+    FillAround(*Held(dst), area);
+    unfilled_[Index(dst)] = false;
+  }
+  QImage* d = Writable(dst);
+  if (!d) return;
+  // The turn is written in place, through a picture over that part of the target's memory.
+  QImage part(d->scanLine(at.y()) + qsizetype(at.x()) * qsizetype(sizeof(QRgb)), area.width(), area.height(),
+              d->bytesPerLine(), d->format());
+  RotateBitmap(*s, part, counterClockwise, angle);
+}
+
 void TImageCanvas::BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) {
+  FlushCopies();
   if (QImage* d = Writable(s)) BlinkTextPixels(*d, area, rule);
 }
 
 void TImageCanvas::Line(TSurface s, QPoint from, QPoint to, QRgb colour) {
+  FlushCopies();
   if (QImage* d = Writable(s)) DrawLinePixels(*d, from, to, colour);
 }
 
 void TImageCanvas::MergeBackground(TSurface s) {
-  QImage* d = Writable(s);
-  if (d && merge_) merge_(*d);
+  FlushCopies();
+  if (!background_) return;
+  if (!IsGiven(s) && s != TSurface::Paint && view_[Index(s)]) {
+    // A copy of the caller's picture not yet made: made and laid over in one pass.
+    const QImage under = own_[Index(s)];
+    Own(s, false);
+    backgroundRuns_.OverlayOnto(own_[Index(s)], under, *background_);
+    return;
+  }
+  if (QImage* d = Writable(s)) backgroundRuns_.Overlay(*d, *background_);
+}
+
+void TImageCanvas::EndFrame() {
+  FlushCopies();
+  // A work picture kept past the frame gets its pixels back: the paint box is the caller's.
+  for (int i = 0; i < kSurfaceCount; ++i) {
+    TakeBack(static_cast<TSurface>(i));
+    // A work picture kept past the frame no longer reads the caller's picture in place.
+    if (!IsGiven(static_cast<TSurface>(i)) && static_cast<TSurface>(i) != TSurface::Paint) Own(static_cast<TSurface>(i), true);
+  }
+  Settle(TSurface::Paint);
 }
 
 }  // namespace preview

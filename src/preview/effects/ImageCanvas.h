@@ -2,25 +2,36 @@
 // The effect canvas over real pictures: the composer picture, the two stored pictures and the
 // paint box belong to the caller; the work pictures are the canvas's own. A canvas can serve
 // many frames: released work pictures keep their memory for the next frame of the same size.
+//
+// On the largest board at zoom 2 a picture is 31 MB, and every pass over one costs about as
+// much as a frame copy, so the canvas saves the passes that change no pixel: a picture filled
+// black whole is filled only once something needs its black, a work picture copied whole onto
+// another picture of its size hands its memory over in place of its pixels (and takes them
+// back only if it is read again), a work picture that is a whole copy of a part of one of the
+// caller's pictures reads that part in place until it is written (and a background laid over
+// it is laid in the same pass as the copy), and runs of narrow copies (a blind's bands, the
+// random dots' columns) are carried out line by line. EndFrame draws what was held back.
 #include <QImage>
 
 #include <array>
-#include <functional>
+#include <vector>
 
 #include "preview/effects/EffectCanvas.h"
+#include "render/LayerRuns.h"
 
 namespace preview {
 
 class TImageCanvas : public TEffectCanvas {
  public:
-  // Lays the current background over a picture in place (the preview's DrawBackground).
-  using TBackgroundMerge = std::function<void(QImage&)>;
-
-  TImageCanvas() = default;
+  TImageCanvas() { handedTo_.fill(-1); }
+  TImageCanvas(const TImageCanvas&) = delete;
+  TImageCanvas& operator=(const TImageCanvas&) = delete;
   // The pictures of the next frame; pictures in another format than 32-bit RGB are converted
   // once here (the paint box in place). Null pictures read as empty.
   void SetPictures(const QImage* source, const QImage* outgoing, const QImage* previous, QImage* paint);
-  void SetBackgroundMerge(TBackgroundMerge merge) { merge_ = std::move(merge); }
+  // The background MergeBackground lays over a picture, its black pixels transparent (the
+  // preview's DrawBackground); none: nothing is laid. It is read at each merge.
+  void SetBackground(const QImage* background) { background_ = background; }
 
   // A picture as it stands (an empty image for one that does not exist).
   const QImage& Picture(TSurface s) const;
@@ -35,17 +46,39 @@ class TImageCanvas : public TEffectCanvas {
   void Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) override;
   void Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) override;
   void Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle) override;
+  void RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle) override;
   void BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) override;
   void Line(TSurface s, QPoint from, QPoint to, QRgb colour) override;
   void MergeBackground(TSurface s) override;
+  void EndFrame() override;
 
  private:
+  // A copy held back: the rectangle `to` of the queue's target from `from` of its source.
+  struct TQueuedCopy {
+    QRect to;
+    QPoint from;
+  };
+
   const QImage* Readable(TSurface s);
   QImage* Writable(TSurface s);
-  // A new work picture is filled black only once something needs its black: not at all when
-  // the first operation covers it whole.
+  // The picture of the paint box or of a work picture, as it is held (null for the caller's
+  // read-only pictures and a missing paint box).
+  QImage* Held(TSurface s);
+  // A picture filled black whole is filled only once something needs its black: not at all
+  // when the next operation covers it whole.
   void Settle(TSurface s);
   void Covered(TSurface s, const QRect& r);
+  // Whole-picture copies that hand memory over: s takes back the pixels it handed over.
+  void TakeBack(TSurface s);
+  void TakeBackFrom(TSurface target);
+  bool HandedOver() const;
+  bool HandOver(TSurface dst, const QRect& to, TSurface src, QPoint from);
+  // A work picture that reads a part of a caller's picture in place: it takes memory of its
+  // own (and the part's pixels, with keepPixels) before anything writes to it.
+  bool View(TSurface dst, const QRect& to, TSurface src, QPoint from);
+  void Own(TSurface s, bool keepPixels);
+  // The held-back narrow copies, drawn line by line.
+  void FlushCopies();
   static int Index(TSurface s) { return static_cast<int>(s); }
 
   std::array<const QImage*, 3> given_{};  // Source, Outgoing, Previous
@@ -54,7 +87,14 @@ class TImageCanvas : public TEffectCanvas {
   std::array<QImage, kSurfaceCount> own_;
   std::array<QImage, kSurfaceCount> spare_;
   std::array<bool, kSurfaceCount> unfilled_{};
-  TBackgroundMerge merge_;
+  std::array<bool, kSurfaceCount> view_{};
+  // A work picture whose pixels were handed over: the surface that holds them now (-1: none).
+  std::array<int, kSurfaceCount> handedTo_;
+  std::vector<TQueuedCopy> queue_;
+  TSurface queueDst_ = TSurface::Paint, queueSrc_ = TSurface::Source;
+  const QImage* background_ = nullptr;
+  render::TLayerRuns backgroundRuns_;
+  bool paintIsGiven_ = false;  // the paint box is also one of the pictures read
   QImage empty_;
 };
 

@@ -9,6 +9,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace preview {
 
@@ -54,8 +57,13 @@ struct TAxisTaps {
   int Count(int i) const { return start[i + 1] - start[i]; }
 };
 
-TAxisTaps AxisTaps(int dstPos, int dstLen, int visBegin, int visEnd, int srcPos, int srcLen, int srcSize) {
-  TAxisTaps taps;
+// Fills taps anew (its memory kept from call to call).
+void AxisTaps(TAxisTaps& taps, int dstPos, int dstLen, int visBegin, int visEnd, int srcPos, int srcLen, int srcSize) {
+  for (std::vector<int>* v : {&taps.start, &taps.src, &taps.pick}) v->clear();
+  taps.weight.clear();
+  taps.mix.clear();
+  taps.single = taps.pairs = taps.identity = taps.whole = true;
+  taps.highest = -1;
   const double scale = static_cast<double>(srcLen) / dstLen;
   const double lo = std::max(srcPos, 0);
   const double hi = std::min(srcPos + srcLen, srcSize);
@@ -68,8 +76,8 @@ TAxisTaps AxisTaps(int dstPos, int dstLen, int visBegin, int visEnd, int srcPos,
   taps.weight.reserve(expected);
   taps.pick.reserve(outputs);
   taps.mix.reserve(outputs);
-  std::vector<double> share;
-  std::vector<quint32> w;
+  static std::vector<double> share;  // the one thread's, kept
+  static std::vector<quint32> w;
   for (int i = visBegin; i < visEnd; ++i) {
     taps.start.push_back(static_cast<int>(taps.src.size()));
     const double u0 = srcPos + (i - dstPos) * scale;
@@ -115,7 +123,6 @@ TAxisTaps AxisTaps(int dstPos, int dstLen, int visBegin, int visEnd, int srcPos,
     taps.mix.push_back(pair ? taps.weight[first + 1] : 0);
     if (count != 1 || (i > 0 && taps.pick[i] != taps.pick[i - 1] + 1)) taps.identity = false;
   }
-  return taps;
 }
 
 // p0 and p1 mixed, p1 taking a share of a / 256.
@@ -167,10 +174,132 @@ inline QRgb SummedPixel(const quint16* sum) {
   return 0xFF000000u | (channel(2) << 16) | (channel(1) << 8) | channel(0);
 }
 
+#ifdef __SSE2__
+// Four output pixels a step, each from the pixel it picks and the next, the next taking a share
+// of mix / 256 (none: the picked pixel as it is). Returns how many pixels were done.
+int BlendPairsAcross(const QRgb* s, const int* pick, const quint32* mix, int width, QRgb* d) {
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i all = _mm_set1_epi16(256);
+  int i = 0;
+  for (; i + 4 <= width; i += 4) {
+    const int c0 = pick[i], c1 = pick[i + 1], c2 = pick[i + 2], c3 = pick[i + 3];
+    if ((mix[i] | mix[i + 1] | mix[i + 2] | mix[i + 3]) == 0) {  // whole multiples: picks alone
+      d[i] = s[c0];
+      d[i + 1] = s[c1];
+      d[i + 2] = s[c2];
+      d[i + 3] = s[c3];
+      continue;
+    }
+    const __m128i p0 = _mm_setr_epi32(int(s[c0]), int(s[c1]), int(s[c2]), int(s[c3]));
+    const __m128i p1 = _mm_setr_epi32(int(s[c0 + (mix[i] != 0)]), int(s[c1 + (mix[i + 1] != 0)]),
+                                      int(s[c2 + (mix[i + 2] != 0)]), int(s[c3 + (mix[i + 3] != 0)]));
+    // Each pixel's share in the four 16-bit lanes of its channels.
+    const __m128i a01 = _mm_setr_epi16(short(mix[i]), short(mix[i]), short(mix[i]), short(mix[i]), short(mix[i + 1]),
+                                       short(mix[i + 1]), short(mix[i + 1]), short(mix[i + 1]));
+    const __m128i a23 = _mm_setr_epi16(short(mix[i + 2]), short(mix[i + 2]), short(mix[i + 2]), short(mix[i + 2]),
+                                       short(mix[i + 3]), short(mix[i + 3]), short(mix[i + 3]), short(mix[i + 3]));
+    const auto mixed = [&](__m128i x0, __m128i x1, __m128i a) {
+      const __m128i b = _mm_sub_epi16(all, a);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x0, b), _mm_mullo_epi16(x1, a)), half), 8);
+    };
+    const __m128i lo = mixed(_mm_unpacklo_epi8(p0, zero), _mm_unpacklo_epi8(p1, zero), a01);
+    const __m128i hi = mixed(_mm_unpackhi_epi8(p0, zero), _mm_unpackhi_epi8(p1, zero), a23);
+    const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+    // A pixel without a share is the picked pixel itself, its top byte included.
+    const __m128i none = _mm_cmpeq_epi32(_mm_setr_epi32(int(mix[i]), int(mix[i + 1]), int(mix[i + 2]), int(mix[i + 3])), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(none, p0), _mm_andnot_si128(none, blended)));
+  }
+  return i;
+}
+
+// The groups of four output pixels of a magnifying stretch, laid out once for all its rows:
+// the four take their pixels (and the next ones) from a window of four source pixels at base,
+// picked out with a byte shuffle, and their shares stand in 16-bit lanes.
+struct TPairGroups {
+  struct alignas(16) TLanes {
+    quint8 bytes[16];
+  };
+  struct TGroup {
+    int base;
+    TLanes pick;        // the shuffle of the window's pixels into the four
+    TLanes share[2];    // each pixel's share in the lanes of its channels, two pixels a lane set
+    TLanes plain;       // all ones where a pixel takes no share of the next
+  };
+  std::vector<TGroup> groups;  // for output pixels 0 .. 4 x size - 1
+};
+
+void BuildPairGroups(TPairGroups& plan, const TAxisTaps& h, int width, int sourceWidth) {
+  plan.groups.clear();
+  if (!h.whole) return;
+  for (int i = 0; i + 4 <= width; i += 4) {
+    const int base = h.pick[i];
+    // The window and the one after it must lie in the row, and the four within the window.
+    if (base < 0 || base + 4 >= sourceWidth || h.pick[i + 3] - base > 3) break;
+    TPairGroups::TGroup g{};
+    g.base = base;
+    for (int k = 0; k < 4; ++k) {
+      const int offset = h.pick[i + k] - base;
+      const quint32 m = h.mix[i + k];
+      for (int b = 0; b < 4; ++b) {
+        g.pick.bytes[4 * k + b] = static_cast<quint8>(4 * offset + b);
+        g.plain.bytes[4 * k + b] = m == 0 ? 0xFF : 0;
+        // Lanes of 16 bits, little-endian: pixel k's four channels in set k / 2.
+        g.share[k / 2].bytes[8 * (k % 2) + 2 * b] = static_cast<quint8>(m & 0xFF);
+        g.share[k / 2].bytes[8 * (k % 2) + 2 * b + 1] = static_cast<quint8>(m >> 8);
+      }
+    }
+    plan.groups.push_back(g);
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The planned groups of one row; the pixels as BlendPairsAcross makes them.
+__attribute__((target("ssse3"))) void BlendPairGroups(const QRgb* s, const TPairGroups& plan, QRgb* d) {
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i all = _mm_set1_epi16(256);
+  const auto lanes = [](const TPairGroups::TLanes& l) { return _mm_load_si128(reinterpret_cast<const __m128i*>(l.bytes)); };
+  for (size_t g = 0; g < plan.groups.size(); ++g, d += 4) {
+    const TPairGroups::TGroup& group = plan.groups[g];
+    const __m128i pick = lanes(group.pick);
+    const __m128i p0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)), pick);
+    const __m128i p1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base + 1)), pick);
+    const __m128i a01 = lanes(group.share[0]), a23 = lanes(group.share[1]);
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), _mm_sub_epi16(all, a01)),
+                                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(p1, zero), a01)),
+                                                    half),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p0, zero), _mm_sub_epi16(all, a23)),
+                                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(p1, zero), a23)),
+                                                    half),
+                                      8);
+    const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+    const __m128i plain = lanes(group.plain);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(plain, p0), _mm_andnot_si128(plain, blended)));
+  }
+}
+#endif
+
+// Sums of four 16-bit channels (rounded in 1/256) back to pixels, four a step.
+void SummedRow(const quint16* sum, int n, QRgb* d) {
+  const __m128i half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + 4 * i)), half), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + 4 * i + 8)), half), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+  for (; i < n; ++i) d[i] = SummedPixel(sum + 4 * i);
+}
+#else
+void SummedRow(const quint16* sum, int n, QRgb* d) {
+  for (int i = 0; i < n; ++i) d[i] = SummedPixel(sum + 4 * i);
+}
+#endif
+
 // An output row where every pixel takes at most two neighbouring pixels of each of two source
 // rows (the second row's share a / 256).
-void StretchPairsRow(const QRgb* s0, const QRgb* s1, quint32 a, const TAxisTaps& h, int width, QRgb* d,
-                     std::vector<QRgb>& row, int sourceWidth) {
+void StretchPairsRow(const QRgb* s0, const QRgb* s1, quint32 a, const TAxisTaps& h, const TPairGroups& plan, int width,
+                     QRgb* d, std::vector<QRgb>& row, int sourceWidth) {
   if (h.identity) {
     const QRgb* r0 = s0 + h.pick[0];
     if (a == 0) return void(std::memcpy(d, r0, sizeof(QRgb) * width));
@@ -184,6 +313,15 @@ void StretchPairsRow(const QRgb* s0, const QRgb* s1, quint32 a, const TAxisTaps&
     s0 = row.data();
   }
   int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (!plan.groups.empty()) {
+    BlendPairGroups(s0, plan, d);
+    i = 4 * static_cast<int>(plan.groups.size());
+  }
+#endif
+#ifdef __SSE2__
+  if (h.whole) i += BlendPairsAcross(s0, h.pick.data() + i, h.mix.data() + i, width - i, d + i);
+#endif
   for (; i < width; ++i) {
     const int c = h.pick[i];
     if (c < 0) continue;
@@ -194,6 +332,35 @@ void StretchPairsRow(const QRgb* s0, const QRgb* s1, quint32 a, const TAxisTaps&
 
 // One output row across: each output pixel from its taps of the source row.
 void StretchRow(const QRgb* s, const TAxisTaps& h, int width, QRgb* out) {
+#ifdef __SSE2__
+  // Two taps a step: their channels side by side in 16-bit lanes, multiplied by their shares
+  // and added in one go; the sums and their rounding are those of the plain loop below.
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(128), opaque = _mm_set1_epi32(int(0xFF000000u));
+  const int* src = h.src.data();
+  const quint32* weight = h.weight.data();
+  for (int i = 0; i < width; ++i) {
+    const int first = h.start[i], last = h.start[i + 1];
+    if (last - first < 2) {
+      out[i] = first == last ? kBlack : s[src[first]];
+      continue;
+    }
+    __m128i acc = half;
+    int t = first;
+    for (; t + 2 <= last; t += 2) {
+      const __m128i p0 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s[src[t]])), zero);
+      const __m128i p1 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s[src[t + 1]])), zero);
+      const __m128i w = _mm_set1_epi32(int(weight[t] | (weight[t + 1] << 16)));
+      acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi16(p0, p1), w));
+    }
+    if (t < last) {
+      const __m128i p = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s[src[t]])), zero), zero);
+      acc = _mm_add_epi32(acc, _mm_madd_epi16(p, _mm_set1_epi32(int(weight[t]))));
+    }
+    const __m128i channels = _mm_srli_epi32(acc, 8);
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(channels, zero), zero);
+    out[i] = QRgb(_mm_cvtsi128_si32(_mm_or_si128(packed, opaque)));
+  }
+#else
   for (int i = 0; i < width; ++i) {
     const int first = h.start[i], last = h.start[i + 1];
     if (first == last) {
@@ -212,6 +379,7 @@ void StretchRow(const QRgb* s, const TAxisTaps& h, int width, QRgb* out) {
     }
     out[i] = 0xFF000000u | ((rb >> 8) & 0xFF00FFu) | ((g >> 8) & 0xFF00u);
   }
+#endif
 }
 
 }  // namespace
@@ -360,21 +528,34 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
   }
   const QRect vis = to.intersected(dst.rect());
   if (vis.isEmpty()) return;
-  const TAxisTaps h = AxisTaps(to.left(), to.width(), vis.left(), vis.right() + 1, from.left(), from.width(), src.width());
-  const TAxisTaps v = AxisTaps(to.top(), to.height(), vis.top(), vis.bottom() + 1, from.top(), from.height(), src.height());
+  // The work buffers are the one thread's, kept from call to call: a frame of the 3D drum
+  // stretches dozens of columns, and each would take its buffers anew.
+  static TAxisTaps h, v;
+  static std::vector<QRgb> row, acrossRow;
+  static std::vector<quint16> sum;
+  static TPairGroups plan;
+  AxisTaps(h, to.left(), to.width(), vis.left(), vis.right() + 1, from.left(), from.width(), src.width());
+  AxisTaps(v, to.top(), to.height(), vis.top(), vis.bottom() + 1, from.top(), from.height(), src.height());
   if (h.highest < 0 || v.highest < 0) return;
   const int width = vis.width();
   const auto covered = [&](int i) { return h.Count(i) != 0; };
 
-  std::vector<QRgb> row(std::max(width, src.width()));
-  std::vector<QRgb> acrossRow(width);
+  row.resize(static_cast<size_t>(std::max(width, src.width())));
+  acrossRow.resize(static_cast<size_t>(width));
   if (h.pairs && v.pairs) {  // magnifying, or shrinking by less than half: straight to the target
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    plan.groups.clear();
+    if (ssse3 && !h.identity) BuildPairGroups(plan, h, width, src.width());
+#else
+    plan.groups.clear();
+#endif
     for (int j = 0; j < vis.height(); ++j) {
       const int r = v.pick[j];
       if (r < 0) continue;
       const quint32 a = v.mix[j];
-      StretchPairsRow(Line(src, r), a ? Line(src, r + 1) : nullptr, a, h, width, Line(dst, vis.top() + j) + vis.left(), row,
-                      src.width());
+      StretchPairsRow(Line(src, r), a ? Line(src, r + 1) : nullptr, a, h, plan, width, Line(dst, vis.top() + j) + vis.left(),
+                      row, src.width());
     }
     return;
   }
@@ -397,23 +578,57 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
   // Down first, over the source columns the row needs, then across (fewer rows are left to mix
   // across than the source has).
   const int lo = h.lowest, span = h.highest - h.lowest + 1;
-  std::vector<quint16> sum(4 * static_cast<size_t>(span));
+  sum.resize(4 * static_cast<size_t>(span));
   for (int j = 0; j < vis.height(); ++j) {
     if (v.Count(j) == 0) continue;
     std::fill(sum.begin(), sum.end(), 0);
     for (int t = v.start[j]; t < v.start[j + 1]; ++t) AccumulateRow(sum.data(), Line(src, v.src[t]) + lo, v.weight[t], span);
     QRgb* d = Line(dst, vis.top() + j) + vis.left();
     if (h.identity) {
-      for (int i = 0; i < width; ++i) d[i] = SummedPixel(sum.data() + 4 * i);
+      SummedRow(sum.data(), width, d);
       continue;
     }
-    for (int i = 0; i < span; ++i) row[lo + i] = SummedPixel(sum.data() + 4 * i);
+    SummedRow(sum.data(), span, row.data() + lo);
     StretchRow(row.data(), h, width, h.whole ? d : acrossRow.data());
     if (h.whole) continue;
     for (int i = 0; i < width; ++i)
       if (covered(i)) d[i] = acrossRow[i];
   }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// n target pixels of one line of a turn, four positions a step: the same sums of the same
+// products as the plain loop, whose ceiling is the rounding up here. A pixel whose position
+// falls outside the source's sw x sh is black.
+__attribute__((target("avx2"))) void TurnLineAvx2(const double* pc, const double* ps, int n, double ys, double yc,
+                                                  bool counterClockwise, int cx, int cy, const QRgb* source,
+                                                  int stride, int sw, int sh, QRgb* d) {
+  const __m256d vys = _mm256_set1_pd(ys), vyc = _mm256_set1_pd(yc);
+  const __m128i vcx = _mm_set1_epi32(cx), vcy = _mm_set1_epi32(cy), vstride = _mm_set1_epi32(stride);
+  const __m128i lastX = _mm_set1_epi32(sw - 1), lastY = _mm_set1_epi32(sh - 1);
+  alignas(16) int at[4];
+  static const QRgb black = kBlack;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256d c = _mm256_loadu_pd(pc + i), s = _mm256_loadu_pd(ps + i);
+    const __m256d fx = counterClockwise ? _mm256_add_pd(c, vys) : _mm256_sub_pd(c, vys);
+    const __m256d fy = counterClockwise ? _mm256_sub_pd(vyc, s) : _mm256_add_pd(s, vyc);
+    const __m128i sx = _mm_add_epi32(_mm256_cvtpd_epi32(_mm256_ceil_pd(fx)), vcx);
+    const __m128i sy = _mm_add_epi32(_mm256_cvtpd_epi32(_mm256_ceil_pd(fy)), vcy);
+    // Inside when the value taken unsigned is at most the last index; outside: -1.
+    const __m128i inside =
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_min_epu32(sx, lastX), sx), _mm_cmpeq_epi32(_mm_min_epu32(sy, lastY), sy));
+    const __m128i index = _mm_add_epi32(_mm_mullo_epi32(sy, vstride), sx);
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_and_si128(inside, index), _mm_andnot_si128(inside, _mm_set1_epi32(-1))));
+    for (int k = 0; k < 4; ++k) d[i + k] = *(at[k] >= 0 ? source + at[k] : &black);
+  }
+  for (; i < n; ++i) {
+    const int sx = CeilToInt(counterClockwise ? pc[i] + ys : pc[i] - ys) + cx;
+    const int sy = CeilToInt(counterClockwise ? yc - ps[i] : ps[i] + yc) + cy;
+    d[i] = (unsigned(sx) < unsigned(sw) && unsigned(sy) < unsigned(sh)) ? source[qsizetype(sy) * stride + sx] : kBlack;
+  }
+}
+#endif
 
 void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle) {
   const int W = dest.width(), H = dest.height();
@@ -423,10 +638,13 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   const double c = std::cos(r), s = std::sin(r);
   const int cx = W / 2, cy = H / 2;
   const int sw = std::min(W, source.width()), sh = std::min(H, source.height());
-  std::vector<const QRgb*> rows(std::max(sh, 0));
+  static std::vector<const QRgb*> rows;  // the one thread's, kept
+  static std::vector<double> xc, xs;
+  rows.resize(static_cast<size_t>(std::max(sh, 0)));
   for (int y = 0; y < sh; ++y) rows[y] = Line(source, y);
   // The products of each column, once: the sums below are the same sums of the same products.
-  std::vector<double> xc(W), xs(W);
+  xc.resize(static_cast<size_t>(W));
+  xs.resize(static_cast<size_t>(W));
   for (int x = 0; x < W; ++x) {
     xc[x] = (x - cx) * c;
     xs[x] = (x - cx) * s;
@@ -435,6 +653,13 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   // computed on its own, so the order does not change the result.
   constexpr int kTile = 32;
   int sxs[kTile], sys[kTile];
+#if defined(__x86_64__) || defined(__i386__)
+  // Whole positions fit 32 bits when the source's rows do.
+  const qsizetype stride = source.bytesPerLine() / qsizetype(sizeof(QRgb));
+  static const bool avx2Here = __builtin_cpu_supports("avx2");
+  const bool avx2 = avx2Here && sw > 0 && sh > 0 && qsizetype(sh) * stride < (qsizetype(1) << 31);
+  const QRgb* pixels = reinterpret_cast<const QRgb*>(source.constBits());
+#endif
   for (int ty = 0; ty < H; ty += kTile)
     for (int tx = 0; tx < W; tx += kTile) {
       const int n = std::min(kTile, W - tx);
@@ -442,6 +667,12 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
         const double dy = y - cy, ys = dy * s, yc = dy * c;
         const double* pc = xc.data() + tx;
         const double* ps = xs.data() + tx;
+#if defined(__x86_64__) || defined(__i386__)
+        if (avx2) {
+          TurnLineAvx2(pc, ps, n, ys, yc, counterClockwise, cx, cy, pixels, int(stride), sw, sh, Line(dest, y) + tx);
+          continue;
+        }
+#endif
         if (!counterClockwise) {
           for (int i = 0; i < n; ++i) {
             sxs[i] = CeilToInt(pc[i] - ys) + cx;

@@ -76,6 +76,13 @@ void TRecordingCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise,
               .arg(SurfaceName(src), SurfaceName(dst));
 }
 
+void TRecordingCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle) {
+  ops_ << QStringLiteral("rotate %1 %2 %3 -> %4 %5")
+              .arg(counterClockwise ? QStringLiteral("ccw") : QStringLiteral("cw"))
+              .arg(angle)
+              .arg(SurfaceName(src), SurfaceName(dst), PointText(at));
+}
+
 void TRecordingCanvas::BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) {
   if (Draws(area)) ops_ << QStringLiteral("blink-text %1 %2 %3").arg(BlinkTextRuleName(rule), SurfaceName(s), RectText(area));
 }

@@ -125,23 +125,18 @@ void RotateStep(const TEffectPass& p) {
     t.Finish();
     return;
   }
-  // Each half turns about its own centre.
+  // Each half turns about its own centre, straight into its place (the halves lie inside the
+  // area).
   const int half = r.width() / 2;
   const QRect halfRect(0, 0, half, r.height());
   c.Create(TSurface::RotateA, halfRect.size());
-  c.Create(TSurface::RotateB, halfRect.size());
   for (int side = 0; side < 2; ++side) {
     const QPoint at(r.x() + side * half, r.y());
-    if (side == 1) {
-      c.Fill(TSurface::RotateA, halfRect, kBlack);
-      c.Fill(TSurface::RotateB, halfRect, kBlack);
-    }
+    if (side == 1) c.Fill(TSurface::RotateA, halfRect, kBlack);
     c.Copy(TSurface::RotateA, halfRect, TSurface::Source, at);
-    c.Rotate(TSurface::RotateB, TSurface::RotateA, ccw, angle);
-    AreaCopy(p, t.surface, QRect(at, halfRect.size()), TSurface::RotateB, QPoint(0, 0));
+    c.RotateInto(t.surface, at, TSurface::RotateA, ccw, angle);
   }
   c.Release(TSurface::RotateA);
-  c.Release(TSurface::RotateB);
   t.Finish();
 }
 

@@ -87,6 +87,7 @@ TFormPreview::TFormPreview(TPreviewHost& host, QWidget* parent) : QWidget(parent
   connect(&RePlayTimer, &QTimer::timeout, this, [this] { RePlayTimerTimer(); });
   connect(&BGImageTimer, &QTimer::timeout, this, [this] { BGImageTimerTimer(); });
   BGImageTimer.setInterval(1000);
+  canvas_.SetBackground(&State.BGImage);
   seedSource_ = [] { return quint32(QDateTime::currentSecsSinceEpoch()); };
   SetSource(0, 2, &TFormPreview::PrepareTextItem);
   SetSource(3, 3, &TFormPreview::PrepareImageItem);
@@ -333,7 +334,8 @@ void TFormPreview::StartTimers() {
 
 bool TFormPreview::StepFrame() {
   Hooks.render = [this] {
-    RenderEffectFrame(State, &SourcePicture, &Paint, State.MainWidth, State.MainHeight, State.MainStep * State.Zoom,
+    canvas_.SetPictures(&SourcePicture, &State.SrcPImage, &State.SrcPImage2, &Paint);
+    RenderEffectFrame(State, canvas_, State.MainWidth, State.MainHeight, State.MainStep * State.Zoom,
                       State.MainOffset * State.Zoom);
   };
   State.SourceDC = &SourcePicture;

@@ -33,6 +33,7 @@
 #include "messages/DisplaySettings.h"
 #include "preview/PreviewState.h"
 #include "preview/effects/FrameStep.h"
+#include "preview/effects/ImageCanvas.h"
 #include "render/BoardFont.h"
 #include "render/InfoField.h"
 #include "schedule/ScheduleItem.h"
@@ -259,6 +260,7 @@ class TFormPreview : public QWidget {
   render::TBoardFonts& BoardFonts();
   TMessageSetup MessageSetup;
   int MsgLeft = 0, MsgTop = 0, MsgRight = 0, MsgBottom = 0;
+  QImage PageWork, PageScratch;  // a page turn's pictures, kept from turn to turn
 
   // The movie window of a clip the decoder plays (null otherwise); it follows the window.
   std::unique_ptr<TFormMovie> MovieForm;
@@ -295,6 +297,9 @@ class TFormPreview : public QWidget {
   // The hold of the console message page on show: not yet, running (the hold timer ends it), done.
   enum class TPageHold { None, Running, Done } pageHold_ = TPageHold::None;
   quint32 random_ = 1;
+  // The frames' canvas, kept for the window's life: its work pictures keep their memory from
+  // frame to frame (31 MB each on the largest board at zoom 2).
+  TImageCanvas canvas_;
 };
 
 // The frame timer's interval of an item (EffectSpeed the main setting).

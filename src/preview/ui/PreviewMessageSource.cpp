@@ -13,6 +13,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "appcore/TextNumbers.h"
 #include "messages/ConsoleSections.h"
@@ -173,7 +175,7 @@ class TMessageBuilder {
   void Take(int s, const TSectionSource& sec);
   void LookUpEffects(int s, const TConsoleMessageParams& m);
   void TurnEffects(int s, bool running, int& width);
-  int LayoutPage(QImage& scratch, bool drawn, int page);
+  int LayoutPage(QImage& scratch, bool drawn, int page, const QRect& area);
   void Bookkeeping(int s, int lastPage, int& maxPage);
   bool LoadMeasurePicture(QImage& led);
   QString SysPath(const QString& name) const { return set_.SysFolder + '/' + name; }
@@ -330,12 +332,13 @@ bool TMessageBuilder::SetUp() {
   return true;
 }
 
-int TMessageBuilder::LayoutPage(QImage& scratch, bool drawn, int page) {
-  scratch.fill(Qt::black);
+// The section's page in its area of scratch (only that area is taken from it).
+int TMessageBuilder::LayoutPage(QImage& scratch, bool drawn, int page, const QRect& area) {
+  QPainter(&scratch).fillRect(area, Qt::black);
   const int last = p_.LayoutMessageSection(scratch, drawn, page);
   if (last >= page) return last;
   // Run out of pages: the section shows its last one.
-  scratch.fill(Qt::black);
+  QPainter(&scratch).fillRect(area, Qt::black);
   p_.LayoutMessageSection(scratch, drawn, last);
   return last;
 }
@@ -411,7 +414,14 @@ void TMessageBuilder::TurnEffects(int s, bool running, int& width) {
 void TMessageBuilder::TurnPage() {
   const int z = s_.Zoom;
   const int pageW = p_.Paint.width() / z, pageH = p_.Paint.height() / z;
-  QImage work = BlackImage(pageW, pageH), scratch = BlackImage(pageW, pageH);
+  // The turn's pictures are the window's, kept from turn to turn (7.8 MB each on the largest
+  // board): the page is black but for the sections, each laid out in its area of the scratch.
+  QImage& work = p_.PageWork;
+  QImage& scratch = p_.PageScratch;
+  for (QImage* picture : {&work, &scratch})
+    if (picture->size() != QSize(std::max(pageW, 1), std::max(pageH, 1)) || picture->format() != QImage::Format_RGB32)
+      *picture = QImage(std::max(pageW, 1), std::max(pageH, 1), QImage::Format_RGB32);
+  work.fill(Qt::black);
   if (src_.display) {
     p_.MessageSetup.WholeUnicodeFont = WholeUnicodeFont();
     p_.MsgLeft = p_.MsgTop = p_.MsgRight = p_.MsgBottom = 0;
@@ -425,16 +435,22 @@ void TMessageBuilder::TurnPage() {
       TArea area = AreaOf(s_, s);
       area.width = sec.right - sec.left;
       area.height = sec.bottom - sec.top;
-      const int last = LayoutPage(scratch, sec.shown != 0, s_.PageIndex);
+      const QRect rect(sec.left, sec.top, sec.right - sec.left, sec.bottom - sec.top);
+      const int last = LayoutPage(scratch, sec.shown != 0, s_.PageIndex, rect);
       const bool running = last >= s_.PageIndex;
       TurnEffects(s, running, area.width);
-      const QRect rect(sec.left, sec.top, sec.right - sec.left, sec.bottom - sec.top);
       QPainter(&work).drawImage(rect.topLeft(), scratch, rect);
       if (running) {
         area.done = 0;
         area.step = 1;
       }
     }
+  }
+  if (set_.ProgramType == 24 && z == 1 && pageW > 0 && pageH > 0 && pageW % 16 == 0 && pageH % 16 == 0) {
+    // A 24-bit board at zoom 1 shows the page as it is: it becomes the source picture, whose
+    // memory the next turn takes.
+    std::swap(work, p_.SourcePicture);
+    return;
   }
   BoardLook(work, pageW / 16, pageH / 16, set_.ProgramType, z, p_.SourcePicture);
 }
@@ -517,6 +533,16 @@ void FinishMessageItem(TFormPreview& p, const QImage& led) {
   p.StartTimers();
 }
 
+// target <- a copy of source, in target's memory when it has the size and is its own.
+void CopyPicture(const QImage& source, QImage& target) {
+  if (target.size() != source.size() || target.format() != source.format() || !target.isDetached()) {
+    target = source.copy();
+    return;
+  }
+  for (int y = 0; y < source.height(); ++y)
+    std::memcpy(target.scanLine(y), source.constScanLine(y), static_cast<size_t>(source.bytesPerLine()));
+}
+
 }  // namespace
 
 int TFormPreview::LayoutMessageSection(QImage& target, bool drawn, int onlyPage) {
@@ -596,8 +622,9 @@ TStepOutcome TFormPreview::TurnMessagePage() {
     return TStepOutcome::HoldFirst;
   }
   pageHold_ = TPageHold::None;
-  if (s.PageIndex > 1) s.SrcPImage2 = s.SrcPImage.copy();
-  s.SrcPImage = SourcePicture.copy();
+  // The pages on show move down a place; their pictures keep their memory from turn to turn.
+  if (s.PageIndex > 1) std::swap(s.SrcPImage2, s.SrcPImage);
+  CopyPicture(SourcePicture, s.SrcPImage);
   s.PagesFlag = 0;
   TMessageBuilder(*this).TurnPage();
   return TStepOutcome::Continue;

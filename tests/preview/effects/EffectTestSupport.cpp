@@ -60,6 +60,20 @@ const QImage& TEffectBoard::Draw(int k) {
   return paint;
 }
 
+// A picture whose every pixel differs from its neighbours in every channel.
+QImage NoisePicture(int w, int h, quint32 seed) {
+  QImage image(w, h, QImage::Format_RGB32);
+  quint32 v = seed;
+  for (int y = 0; y < h; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      v = v * 1664525u + 1013904223u;
+      line[x] = 0xFF000000u | (v >> 8);
+    }
+  }
+  return image;
+}
+
 QImage PositionPicture(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y)

@@ -31,6 +31,9 @@ struct TEffectBoard {
   QImage paint;   // the paint box, black at first
 };
 
+// A picture whose every pixel differs from its neighbours in every channel (the same for a seed).
+QImage NoisePicture(int w, int h, quint32 seed);
+
 // A picture whose every pixel tells where it came from: red = x, green = y (both below 256),
 // blue 0x40.
 QImage PositionPicture(int width, int height);

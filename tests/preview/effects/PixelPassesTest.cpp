@@ -214,3 +214,67 @@ TEST(RotateBitmapTest, OnlyDestSizeOfTheSourceCounts) {
   RotateBitmap(source, dest, false, 180);
   for (int x = 0; x < 40; x += 7) EXPECT_NE(dest.pixel(x, 10), qRgb(255, 0, 0)) << x;
 }
+
+namespace {
+
+// FNV-1a over the pixels.
+quint32 PixelHash(const QImage& image) {
+  quint32 h = 2166136261u;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* line = image.constScanLine(y);
+    for (int i = 0; i < image.width() * 4; ++i) h = (h ^ line[i]) * 16777619u;
+  }
+  return h;
+}
+
+}  // namespace
+
+// The stretches and turns the effects draw, pinned pixel for pixel: whichever road a stretch
+// takes (magnifying, shrinking a little or much, one axis or both, cut at either picture's
+// edge) and however the turn is computed, the pixels stay these.
+TEST(StretchTest, PinnedPixelsOfEveryRoad) {
+  struct TCase {
+    QSize dst;
+    QRect to, from;
+    quint32 hash;
+  } cases[] = {
+      {{64, 24}, {0, 0, 64, 24}, {0, 0, 37, 11}, 403512192u},      // magnify both
+      {{64, 24}, {0, 0, 64, 24}, {0, 0, 64, 11}, 279158038u},      // magnify down only
+      {{64, 24}, {0, 0, 50, 24}, {0, 0, 64, 24}, 1022519053u},      // shrink across a little
+      {{64, 24}, {0, 0, 23, 24}, {0, 0, 64, 24}, 413139691u},      // shrink across much
+      {{64, 24}, {0, 0, 64, 17}, {0, 0, 64, 24}, 4050861895u},      // shrink down a little
+      {{64, 24}, {0, 0, 3, 2}, {0, 0, 64, 24}, 1436954489u},        // shrink both much
+      {{64, 24}, {0, 0, 41, 13}, {0, 0, 64, 24}, 1825608483u},      // shrink both
+      {{64, 24}, {0, 0, 128, 9}, {0, 0, 64, 24}, 3561183323u},      // magnify across, shrink down
+      {{64, 24}, {-7, -3, 90, 40}, {5, 2, 50, 20}, 2326372515u},    // cut at the target's edges
+      {{64, 24}, {0, 0, 64, 24}, {-10, -4, 70, 30}, 739958345u},   // cut at the source's edges
+      {{64, 24}, {3, 1, 47, 19}, {9, 4, 13, 7}, 342011583u},       // inside both
+      {{64, 24}, {0, 0, 127, 47}, {0, 0, 64, 24}, 2950101748u},     // almost twice
+  };
+  const QImage source = NoisePicture(64, 24, 7);
+  for (const TCase& c : cases) {
+    QImage target = NoisePicture(c.dst.width(), c.dst.height(), 99);
+    StretchPixels(target, c.to, source, c.from);
+    EXPECT_EQ(PixelHash(target), c.hash) << "to " << c.to.x() << "," << c.to.y() << " " << c.to.width() << "x" << c.to.height()
+                                         << " from " << c.from.x() << "," << c.from.y() << " " << c.from.width() << "x" << c.from.height();
+  }
+}
+
+TEST(RotateBitmapTest, PinnedPixelsOfEveryTurn) {
+  struct TCase {
+    QSize dst, src;
+    bool ccw;
+    double angle;
+    quint32 hash;
+  } cases[] = {
+      {{61, 23}, {61, 23}, false, 30, 3091798910u},  {{61, 23}, {61, 23}, true, 60, 3323558727u},   {{60, 24}, {60, 24}, false, 150, 556321294u},
+      {{60, 24}, {60, 24}, true, 210, 3035801339u},  {{33, 33}, {40, 20}, false, 90, 1736475079u},  {{45, 17}, {30, 30}, true, 330, 1682983437u},
+      {{100, 7}, {100, 7}, false, 17.5, 2546837822u}, {{7, 100}, {7, 100}, true, 300, 3218513079u}, {{64, 24}, {64, 24}, false, 390, 2883666080u},
+  };
+  for (const TCase& c : cases) {
+    const QImage source = NoisePicture(c.src.width(), c.src.height(), 5);
+    QImage dest = NoisePicture(c.dst.width(), c.dst.height(), 11);
+    RotateBitmap(source, dest, c.ccw, c.angle);
+    EXPECT_EQ(PixelHash(dest), c.hash) << c.dst.width() << "x" << c.dst.height() << (c.ccw ? " ccw " : " cw ") << c.angle;
+  }
+}

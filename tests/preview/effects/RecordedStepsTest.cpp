@@ -187,10 +187,9 @@ TEST(RecordedRotateTest, FormsOfEachDirection) {
       {effRotate, dirClockwise, false, 1,
        {"create RotateB 192x64", "rotate cw 30 Source -> RotateB", "copy RotateB 0,0,192,64 -> Paint 0,0", "release RotateB"}},
       {effRotate, dirCounter2, true, 2,
-       {"create RotateA 96x64", "create RotateB 96x64", "copy Source 0,0,96,64 -> RotateA 0,0", "rotate ccw 60 RotateA -> RotateB",
-        "copy RotateB 0,0,96,64 -> Paint 0,0", "fill RotateA 0,0,96,64 #000000", "fill RotateB 0,0,96,64 #000000",
-        "copy Source 96,0,96,64 -> RotateA 0,0", "rotate ccw 60 RotateA -> RotateB", "copy RotateB 0,0,96,64 -> Paint 96,0",
-        "release RotateA", "release RotateB"}},
+       {"create RotateA 96x64", "copy Source 0,0,96,64 -> RotateA 0,0", "rotate ccw 60 RotateA -> Paint 0,0",
+        "fill RotateA 0,0,96,64 #000000", "copy Source 96,0,96,64 -> RotateA 0,0", "rotate ccw 60 RotateA -> Paint 96,0",
+        "release RotateA"}},
       {effRotate, dirLeft, false, 3, {}},
   });
 }

@@ -214,6 +214,31 @@ TEST_F(PreviewWindowTest, ItemPlaysEntryHoldExitAndEnds) {
   EXPECT_FALSE(window->DisplayTimer.isActive());
 }
 
+// A playback keeps the pictures its frames draw with: on a board of 40 x 8 modules at zoom 2 a
+// picture is 320 pages, and once each picture an entry takes has been made, a dozen frames more
+// fault in less than one picture between them, however many work pictures each frame takes.
+TEST_F(PreviewWindowTest, FramesOfAPlaybackKeepTheirPictures) {
+  host.settings.ModuleWidth = 40;
+  host.settings.ModuleHeight = 8;
+  host.settings.PreviewZoom = 2;
+  SavePicture("red.bmp", 640, 128, Qt::red);
+  const int picturePages = 1280 * 256 * 4 / 4096;
+  struct TCase {
+    quint8 group, direction;
+  } cases[] = {{effRotate, dirClockwise}, {effRotate, dirCounter2}, {effZoomIn, dirRightDown},
+               {eff3D, dirLeft}, {effBlinkText, dirRed}};
+  for (const TCase& c : cases) {
+    window->LoadItemRecord(0, Item(3, "red.bmp", c.group, c.direction));
+    window->StartItem(true, 0, 0);
+    window->StopTimers();
+    for (int warm = 0; warm < 12; ++warm) window->StepFrame();  // every picture the entry takes
+    const long before = FaultedPages();
+    for (int frame = 0; frame < 12; ++frame) window->StepFrame();
+    EXPECT_LT(FaultedPages() - before, picturePages) << "group " << int(c.group) << " direction " << int(c.direction);
+    window->StartItem(false, 0, 0);
+  }
+}
+
 TEST_F(PreviewWindowTest, MultiPageItemOfAnotherKindExitsByTheShift) {
   struct Case {
     qint8 kind;

@@ -423,6 +423,35 @@ TEST_F(PreviewMessageSourceTest, PageTurnEffectsOfShiftAnd3D) {
   EXPECT_EQ(s.Item.SplitEntryEffect, eff3D);
 }
 
+// A page turn keeps its pictures from turn to turn: on a board of 40 x 8 modules a picture of
+// the page is 80 pages of memory, and a turn that made its five pictures anew would fault in
+// five of them (and the layout's own small buffers, about two more under the address sanitizer).
+TEST_F(PreviewMessageSourceTest, PageTurnsKeepTheirPictures) {
+  host.settings.ModuleWidth = 40;
+  host.settings.ModuleHeight = 8;
+  TConsoleMessageParams& m = display.Protocol.Normal(0, 0);
+  m = OneSection();
+  m.DispControl = 1;
+  m.Data = QString("A").repeated(80 * 8 * 5);  // the turns lay out the console's own text
+  WriteSection("MessageData00.dat", m.Data);
+  Start(kindMessageFirst, "message");
+  window->StopTimers();
+  preview::TPreviewState& s = window->State;
+  ASSERT_EQ(int(s.Item.PageCount), 5);
+  const auto turn = [&](int page) {
+    s.PageIndex = page;
+    s.PagesFlag = 1;
+    s.ExitStarted = 1;
+    window->TurnMessagePage();
+  };
+  turn(1);
+  const long before = FaultedPages();
+  const int turns = 5, picturePages = 640 * 128 * 4 / 4096;
+  for (int page : {2, 3, 4, 1, 2}) turn(page);
+  EXPECT_LT(FaultedPages() - before, turns * 3 * picturePages);
+  EXPECT_EQ(SourceAt(3, 3), kRed) << "the page was not drawn";
+}
+
 TEST_F(PreviewMessageSourceTest, UnreadableSectionIsEmptyAndLogged) {
   WriteSection("EnvData0.dat", "AAAA");
   WriteSys("EnvData1.dat", "{\\rtf1 {\\b BB");  // the groups never close

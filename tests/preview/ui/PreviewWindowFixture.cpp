@@ -6,8 +6,16 @@
 #include <QFile>
 #include <QImage>
 
+#include <sys/resource.h>
+
 #include "schedule/ScheduleItem.h"
 #include "support/Faults.h"
+
+long FaultedPages() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
 
 void PreviewWindowTest::SetUp() {
   ASSERT_TRUE(dir.isValid());

@@ -44,6 +44,10 @@ class TRecordingPreviewHost : public preview::TPreviewHost {
   int repeat = 1, pass = 1;
 };
 
+// The pages of fresh memory the process has faulted in so far: a playback that makes its
+// pictures anew for every frame faults each of them in again.
+long FaultedPages();
+
 class PreviewWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;

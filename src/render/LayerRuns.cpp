@@ -1,0 +1,68 @@
+#include "render/LayerRuns.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace render {
+
+void TLayerRuns::Find(const QImage& layer) {
+  key_ = layer.cacheKey();
+  found_ = true;
+  const QImage rgb = layer.convertToFormat(QImage::Format_RGB32);
+  height_ = rgb.height();
+  runs_.clear();
+  pixels_.clear();
+  rowStart_.assign(static_cast<size_t>(height_) + 1, 0);
+  for (int y = 0; y < height_; ++y) {
+    rowStart_[size_t(y)] = static_cast<int>(runs_.size());
+    const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width();) {
+      if ((line[x] & 0xFFFFFFu) == 0) {
+        ++x;
+        continue;
+      }
+      const int first = x;
+      while (x < rgb.width() && (line[x] & 0xFFFFFFu) != 0) pixels_.push_back(line[x++] | 0xFF000000u);
+      runs_.push_back({first, x - first, qsizetype(pixels_.size()) - (x - first)});
+    }
+  }
+  rowStart_.back() = static_cast<int>(runs_.size());
+}
+
+void TLayerRuns::LayRow(QRgb* line, int y, int width) const {
+  // The pixels are read one after another from a buffer of the lit ones alone.
+  for (int r = rowStart_[size_t(y)]; r < rowStart_[size_t(y) + 1]; ++r) {
+    const TRun run = runs_[size_t(r)];
+    const int length = std::min(run.length, width - run.x);
+    if (length > 0) std::copy_n(pixels_.data() + run.at, length, line + run.x);
+  }
+}
+
+void TLayerRuns::Overlay(QImage& target, const QImage& layer) {
+  if (target.isNull() || layer.isNull()) return;
+  if (!found_ || layer.cacheKey() != key_) Find(layer);
+  const int width = target.width(), rows = std::min(target.height(), height_);
+  uchar* bits = target.bits();
+  const qsizetype bytesPerLine = target.bytesPerLine();
+  for (int y = 0; y < rows; ++y)
+    if (rowStart_[size_t(y)] != rowStart_[size_t(y) + 1]) LayRow(reinterpret_cast<QRgb*>(bits + y * bytesPerLine), y, width);
+}
+
+void TLayerRuns::OverlayOnto(QImage& target, const QImage& under, const QImage& layer) {
+  if (target.size() != under.size() || target.format() != QImage::Format_RGB32)
+    target = QImage(under.size(), QImage::Format_RGB32);
+  if (target.isNull()) return;
+  if (!layer.isNull() && (!found_ || layer.cacheKey() != key_)) Find(layer);
+  const int width = target.width(), layered = layer.isNull() ? 0 : std::min(target.height(), height_);
+  const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
+  uchar* bits = target.bits();
+  const qsizetype bytesPerLine = target.bytesPerLine();
+  // Each line copied and laid over while it is at hand.
+  for (int y = 0; y < target.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+    std::memcpy(line, under.constScanLine(y), rowBytes);
+    if (y < layered) LayRow(line, y, width);
+  }
+}
+
+}  // namespace render

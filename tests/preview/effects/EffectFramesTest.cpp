@@ -1,0 +1,143 @@
+// Every effect group and direction drawn frame by frame over a whole entry and exit, with and
+// without a background, at zoom 1 and 2: the frames are pinned, so drawing them with fewer passes
+// over the pictures changes none of their pixels; and a canvas kept from frame to frame (as the
+// preview window keeps its own) draws the same frames as a new canvas for each.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EffectTestSupport.h"
+#include "preview/effects/ImageCanvas.h"
+#include "preview/effects/StepLimits.h"
+
+using namespace preview;
+
+namespace {
+
+struct TCase {
+  const char* name;
+  int group, direction;
+  quint32 pinned;  // the hash of all its frames, in every set-up
+};
+
+// A background black but for lines every module and a patch of noise.
+QImage Background(int w, int h, int zoom) {
+  QImage image = NoisePicture(w, h, 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool line = x / zoom % 16 == 0 || y / zoom % 16 == 0;
+      const bool patch = x >= w / 3 && x < w / 2 && y >= h / 4 && y < h / 2;
+      if (!line && !patch) image.setPixel(x, y, qRgb(0, 0, 0));
+    }
+  return image;
+}
+
+// FNV-1a over the pixels' words.
+void Fold(quint32& h, const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) h = (h ^ line[x]) * 16777619u;
+  }
+}
+
+// One set-up of a case: its board, and its frames in order, each given to `frame`.
+struct TRun {
+  int zoom;
+  bool background, exit;
+};
+
+void DrawEntry(const TCase& c, const TRun& run, const std::function<void(TEffectBoard&, int k)>& draw) {
+  TEffectBoard board(6, 2, run.zoom);
+  board.source = NoisePicture(board.W(), board.H(), 1);
+  board.state.SrcPImage = NoisePicture(board.W(), board.H(), 2);
+  board.state.SrcPImage2 = NoisePicture(board.W(), board.H(), 4);
+  board.state.HoldSeconds = 3;
+  board.state.ThreeDMargin = 96 + 72;
+  board.state.DotRows.assign(12, 0);
+  for (size_t i = 0; i < board.state.DotRows.size(); ++i) board.state.DotRows[i] = static_cast<int>(i * 7 % 4);
+  board.state.DotStates.assign(12, 0);
+  board.Effect(c.group, c.direction, run.exit);
+  if (run.background) {
+    board.WithBackground();
+    board.state.BGImage = Background(board.W(), board.H(), run.zoom);
+  }
+  const int scroll = c.group == eff3D ? 96 + board.state.ThreeDMargin : 96;
+  const TStepSizes leds{96, 32, 32, scroll, 32, 0, 0};
+  const TStepRule rule = StepRule(TDisplayArea::Main, c.group, c.direction, 0, leds, board.state.HoldSeconds);
+  const int frames = FramesOfPhase(rule, 1);
+  for (int f = 0; f < frames; ++f) {
+    int k = f + 1;
+    if (rule.Advance == TStepAdvance::Bounce) {
+      const int limit = std::max(rule.Limit, 1);
+      board.state.MainBounceCount = f / limit;
+      board.state.MainBounceBack = f / limit % 2 == 1;
+      k = 1 + f % limit;
+    }
+    draw(board, k);
+  }
+}
+
+const std::vector<TRun>& Runs() {
+  static const std::vector<TRun> runs = {{1, false, false}, {1, true, false}, {2, false, false}, {2, true, false},
+                                         {1, false, true},  {1, true, true},  {2, false, true},  {2, true, true}};
+  return runs;
+}
+
+std::vector<TCase> Cases() {
+  return {
+      {"Stop/0", effStop, 0, 318701349u},           {"Stop/1", effStop, 1, 1477714825u},           {"Stop/2", effStop, 2, 571787593u},
+      {"Stop/3", effStop, 3, 3403334157u},           {"Stop/4", effStop, 4, 2578836525u},           {"Shift/5", effShift, 5, 3031354875u},
+      {"Shift/6", effShift, 6, 315113322u},         {"Shift/7", effShift, 7, 2644195601u},         {"Shift/8", effShift, 8, 1133819331u},
+      {"Shift/9", effShift, 9, 2644195601u},         {"Shift/10", effShift, 10, 2212875317u},       {"Shift/35", effShift, 35, 2664657873u},
+      {"Shift/36", effShift, 36, 809835949u},       {"Shift/37", effShift, 37, 2644195601u},       {"Shift/38", effShift, 38, 2644195601u},
+      {"Wipe/5", effWipe, 5, 507776600u},           {"Wipe/6", effWipe, 6, 3004019422u},           {"Wipe/7", effWipe, 7, 736338175u},
+      {"Wipe/8", effWipe, 8, 4202030657u},           {"Blind/5", effBlind, 5, 2427469544u},         {"Blind/6", effBlind, 6, 3191000738u},
+      {"Blind/7", effBlind, 7, 2070083963u},         {"Blind/8", effBlind, 8, 1671323477u},         {"Curtain/16", effCurtain, 16, 2001557946u},
+      {"Curtain/17", effCurtain, 17, 1805897921u},   {"Curtain/18", effCurtain, 18, 1921269025u},   {"Curtain/19", effCurtain, 19, 2315771887u},
+      {"ZoomOut/5", effZoomOut, 5, 3363451032u},     {"ZoomOut/6", effZoomOut, 6, 4281895673u},     {"ZoomOut/7", effZoomOut, 7, 644029975u},
+      {"ZoomOut/8", effZoomOut, 8, 1036215096u},     {"ZoomOut/9", effZoomOut, 9, 3393896360u},     {"ZoomIn/5", effZoomIn, 5, 1754841328u},
+      {"ZoomIn/6", effZoomIn, 6, 2191984530u},       {"ZoomIn/7", effZoomIn, 7, 3950471211u},       {"ZoomIn/8", effZoomIn, 8, 1219314984u},
+      {"ZoomIn/14", effZoomIn, 14, 298425859u},     {"Rotate/22", effRotate, 22, 2732368617u},     {"Rotate/23", effRotate, 23, 3389530013u},
+      {"Rotate/24", effRotate, 24, 3067627149u},     {"Rotate/25", effRotate, 25, 3981182945u},     {"BlinkBackground/26", effBlinkBackground, 26, 2777603917u},
+      {"BlinkBackground/27", effBlinkBackground, 27, 3086551885u}, {"BlinkBackground/28", effBlinkBackground, 28, 2298995469u},
+      {"BlinkBackground/29", effBlinkBackground, 29, 2156858189u}, {"BlinkBackground/30", effBlinkBackground, 30, 3943635493u},
+      {"BlinkText/26", effBlinkText, 26, 2493701965u}, {"BlinkText/27", effBlinkText, 27, 3628364109u}, {"BlinkText/28", effBlinkText, 28, 3612125965u},
+      {"BlinkText/29", effBlinkText, 29, 3277222221u}, {"BlinkText/30", effBlinkText, 30, 2105879493u}, {"3D/5", eff3D, 5, 3929521322u},
+      {"Test/0", effTest, 0, 1952406981u},           {"RandomDots/0", kGroupRandomDots, 0, 3345346373u},
+  };
+}
+
+}  // namespace
+
+TEST(EffectFramesTest, EveryEffectsFramesArePinned) {
+  for (const TCase& c : Cases()) {
+    quint32 h = 2166136261u;
+    for (const TRun& run : Runs())
+      DrawEntry(c, run, [&h](TEffectBoard& board, int k) { Fold(h, board.Draw(k)); });
+    EXPECT_EQ(h, c.pinned) << c.name;
+  }
+}
+
+TEST(EffectFramesTest, AKeptCanvasDrawsTheFramesOfANewOne) {
+  for (const TCase& c : Cases())
+    for (const TRun& run : Runs()) {
+      if (run.zoom != 2) continue;  // the preview's zoom; zoom 1 takes the same roads
+      // The same entry twice: on one canvas for all its frames, and on a new canvas each frame.
+      std::vector<QImage> fresh;
+      DrawEntry(c, run, [&fresh](TEffectBoard& board, int k) { fresh.push_back(board.Draw(k).copy()); });
+      TImageCanvas canvas;
+      size_t frame = 0;
+      DrawEntry(c, run, [&](TEffectBoard& board, int k) {
+        canvas.SetPictures(&board.source, &board.state.SrcPImage, &board.state.SrcPImage2, &board.paint);
+        canvas.SetBackground(&board.state.BGImage);
+        board.state.MainStep = k;
+        RenderEffectFrame(board.state, canvas, board.W(), board.H(), k * board.state.Zoom, 0);
+        ASSERT_LT(frame, fresh.size());
+        ASSERT_EQ(board.paint, fresh[frame]) << c.name << " zoom " << run.zoom << (run.background ? " background" : "")
+                                             << (run.exit ? " exit" : " entry") << " frame " << frame;
+        ++frame;
+      });
+    }
+}
