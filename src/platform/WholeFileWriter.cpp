@@ -265,7 +265,7 @@ bool WriteImageWhole(const QString& path, const QImage& image, const char* forma
 bool WritePlainFile(const QString& path, const QByteArray& bytes, QString* error) {
   const QByteArray name = Native(path);
   const auto fail = [&](const char* stepKey, int code) {
-    if (error) *error = QStringLiteral("%1: %2 %3").arg(path, SourceText(stepKey), ErrorText(code));
+    if (error) *error = QStringLiteral("%1: %2 %3").arg(path, SourceText(stepKey), ErrnoText(code));
     return false;
   };
   // A new file of our own: what was at the name goes, so a FIFO or a link there is not opened.
