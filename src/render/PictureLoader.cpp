@@ -266,6 +266,9 @@ bool DecodePng16(const QByteArray& bytes, QImage& picture, QString* error) {
 // ---- Other formats --------------------------------------------------------------------------
 
 bool DecodeWithQt(const QByteArray& bytes, QImage& picture, QString* error) {
+  // A PNG under another name is read as a PNG is: Qt's reader would hand its chunks to libpng
+  // unchecked.
+  if (bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"))) return DecodePng(bytes, picture, error);
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);

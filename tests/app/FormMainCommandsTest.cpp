@@ -1644,6 +1644,64 @@ TEST_F(FormMainCommandsTest, SideFilesDamagedOrUnreadableAreNamedAndKept) {
   EXPECT_FALSE(rescue.Rescued()) << "a side file's reader waited for a writer to the FIFO";
 }
 
+// Side files whose bytes hold values no window's list holds (a MsgInforData.dat of 5,000 bytes
+// 0xFF, a TimeSetData.dat whose clock type is 9, a ProtocolData.dat whose font size is 40): each
+// is named in red at the start with the byte where the damage begins, its defaults are shown,
+// and a save without a change (the window closed as it was) writes nothing back; the file is
+// replaced once its settings change. (Such files once loaded without a word and a save wrote the
+// garbage back.)
+TEST_F(FormMainCommandsTest, SideFilesHoldingValuesNoListHoldsAreNamedAndKept) {
+  const QByteArray msgInfor(5000, '\xFF');
+  QByteArray timeSet(kTimeSetDataSize, '\0');
+  timeSet[1] = 9;
+  QByteArray protocol(kProtocolDataSize, '\0');
+  protocol[459 + 7] = 40;  // the font size of a console slot
+  WriteFile("Sys/MsgInforData.dat", msgInfor);
+  WriteFile("Sys/TimeSetData.dat", timeSet);
+  WriteFile("Sys/ProtocolData.dat", protocol);
+  WriteFile("Vantoric.ini", "[Main]\r\nLang=english\r\n");
+  Start();
+  form_->BootTimerTimer();
+  const struct {
+    const char* file;
+    int at;
+    quint8 kind;
+    QByteArray bytes;
+  } files[] = {{"Sys/MsgInforData.dat", 0, dkMsgInfo, msgInfor},
+               {"Sys/TimeSetData.dat", 1, dkTimeSet, timeSet},
+               {"Sys/ProtocolData.dat", 459 + 7, dkProtocol, protocol}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    const QString line = QDir::toNativeSeparators(PathOf(f.file)) +
+                         QString(" is damaged (at byte %1): the defaults are used, and the file stays as it is").arg(f.at);
+    EXPECT_TRUE(LoggedInRed(line)) << LogLines().join('|').toStdString();
+  }
+  TDisplaySettings defaults;
+  ::LoadDisplaySettings(TDisplaySettingsFiles{PathOf("none.ini"), PathOf("none")}, defaults);
+  EXPECT_EQ(MsgInforImage(form_->Display.MeasureInfos), MsgInforImage(defaults.MeasureInfos));
+  EXPECT_EQ(TimeSetImage(form_->Display.TimeSet.InfoSets), TimeSetImage(defaults.TimeSet.InfoSets));
+  EXPECT_EQ(ProtocolImage(form_->Display.Protocol.ConsoleMessages), ProtocolImage(defaults.Protocol.ConsoleMessages));
+
+  for (const auto& f : files) form_->SaveDisplaySettings(f.kind);
+  for (const auto& f : files) EXPECT_EQ(ReadFile(f.file), f.bytes) << f.file << ": a save without a change wrote it";
+
+  form_->Display.MeasureInfos[1].Lines[0].X = 12;
+  form_->Display.TimeSet.InfoSets[0].Lines[0].Font = 3;
+  form_->Display.Protocol.ConsoleMessages[0][0].Data = "changed";
+  for (const auto& f : files) form_->SaveDisplaySettings(f.kind);
+  EXPECT_EQ(ReadFile("Sys/MsgInforData.dat"), MsgInforImage(form_->Display.MeasureInfos));
+  EXPECT_EQ(ReadFile("Sys/TimeSetData.dat"), TimeSetImage(form_->Display.TimeSet.InfoSets));
+  EXPECT_EQ(ReadFile("Sys/ProtocolData.dat"), ProtocolImage(form_->Display.Protocol.ConsoleMessages));
+  EXPECT_EQ(ReadFile("Sys/MsgInforData.dat").size(), kMsgInforDataSize);
+
+  // Loaded again, the files the program wrote are whole: nothing is named.
+  form_.reset();
+  Start();
+  form_->BootTimerTimer();
+  EXPECT_FALSE(Logged("is damaged")) << LogLines().join('|').toStdString();
+  EXPECT_EQ(form_->Display.MeasureInfos[1].Lines[0].X, 12);
+}
+
 }  // namespace
 
 namespace {

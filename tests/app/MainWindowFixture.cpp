@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -69,6 +71,14 @@ QStringList TMainWindowTest::LogLines() const {
 bool TMainWindowTest::Logged(const QString& text) const {
   for (const QString& l : LogLines())
     if (l.contains(text)) return true;
+  return false;
+}
+
+bool TMainWindowTest::LoggedInRed(const QString& text) const {
+  for (QTextBlock b = form_->RichEditLog->document()->begin(); b.isValid(); b = b.next())
+    if (b.text().contains(text) && b.begin() != b.end() &&
+        b.begin().fragment().charFormat().foreground().color() == QColor(255, 0, 0))
+      return true;
   return false;
 }
 

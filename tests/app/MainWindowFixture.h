@@ -32,6 +32,8 @@ class TMainWindowTest : public TProgramFolderTest {
   void Start();
   QStringList LogLines() const;
   bool Logged(const QString& text) const;
+  // A line of the log holds text and begins in red.
+  bool LoggedInRed(const QString& text) const;
   QString T(const char* key) const { return form_->UiText(key); }
   // Triggers the menu item of that name (it must exist).
   void Choose(const char* item);

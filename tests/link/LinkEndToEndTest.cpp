@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QFile>
 #include <QNetworkDatagram>
@@ -980,6 +982,53 @@ TEST_F(LinkEndToEndTest, AReplyDueAfterTheConnectionEndedIsDropped) {
     EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 0, TNoReplyBox::None, 0x41, 1).good);
     link.CloseBoardLink(ckTcpClient);
   }
+}
+
+// The same against the simulator program as an operator runs it ("boardsim --tcp 0 --delay
+// 1200"): one short command whose link gives up before the delayed reply is due, the link closed;
+// when the reply falls due the program is still running (it once died of SIGSEGV then), and it
+// answers the next connection.
+TEST_F(LinkEndToEndTest, TheSimulatorProgramDropsADelayedReplyToAnEndedConnection) {
+  QProcess board;
+  board.setProcessChannelMode(QProcess::SeparateChannels);
+  // What the program prints, and its end, wake the waits below.
+  QObject::connect(&board, &QProcess::readyReadStandardOutput, [] { platform::NotifyWaiters(); });
+  QObject::connect(&board, &QProcess::stateChanged, [] { platform::NotifyWaiters(); });
+  board.start(QStringLiteral(VT_BOARDSIM_BINARY), {"--tcp", "0", "--delay", "1200"});
+  ASSERT_TRUE(board.waitForStarted(10000)) << board.errorString().toStdString();
+  QByteArray out;
+  ASSERT_TRUE(WaitFor([&] {
+    out += board.readAllStandardOutput();
+    return out.contains('\n');
+  }, 20000)) << "the simulator said nothing";
+  const QRegularExpressionMatch ports = QRegularExpression("^tcp (\\d+) ").match(QString::fromLatin1(out));
+  ASSERT_TRUE(ports.hasMatch()) << out.toStdString();
+  const quint16 port = static_cast<quint16>(ports.captured(1).toUInt());
+  ASSERT_GT(port, 0);
+  auto open = [&] { return link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", port, false, ""); };
+
+  link.settings.ReplyPacket0_DelayTime = 300;
+  ASSERT_TRUE(open());
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, TNoReplyBox::None, 0x41, 1).good);
+  link.CloseBoardLink(ckTcpClient);
+  ASSERT_TRUE(WaitFor([&] {
+    out += board.readAllStandardOutput();
+    return out.contains("command 0x41");
+  }, 5000)) << out.toStdString();
+  // Past the moment the held-back reply fell due.
+  platform::PumpFor(1600);
+  EXPECT_EQ(board.state(), QProcess::Running) << "the simulator ended: " << board.readAllStandardError().toStdString();
+  ASSERT_EQ(board.state(), QProcess::Running);
+
+  link.settings.ReplyPacket0_DelayTime = 3000;
+  ASSERT_TRUE(open());
+  EXPECT_TRUE(link.SendShortCommand(ckTcpClient, 0, TNoReplyBox::None, 0x41, 1).good);
+  link.CloseBoardLink(ckTcpClient);
+  platform::PumpFor(300);
+  EXPECT_EQ(board.state(), QProcess::Running);
+  board.terminate();
+  if (!board.waitForFinished(5000)) board.kill();
+  board.waitForFinished(5000);
 }
 
 // The simulator's firmware mode: the version its spec replies (both forms) and its version reply

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtEndian>
 #include <QImageWriter>
@@ -189,35 +190,42 @@ QByteArray Chunk(const char* type, const QByteArray& data) {
 
 }  // namespace
 
-// The crasher pictures of libpng's own collection, made here byte by byte: a valid signature and
-// header, then a chunk whose length runs far past the end of the file. Each is refused as damaged,
-// naming the chunk, before the decoder reserves what the chunk claims.
+// The crasher pictures of libpng's own collection (contrib/testpngs/crashers), made here byte by
+// byte: a valid signature and header, then one chunk whose length runs far past the end of the
+// 57-byte file, for every chunk type the collection has. Each is refused as damaged, naming the
+// file and the chunk, within a fraction of a second and before the decoder reserves what the
+// chunk claims (such a file once held the loader for 8 to 10 s and about 1 GB). A PNG under
+// another name is refused alike.
 TEST_F(PictureLoaderTest, PngChunksThatRunPastTheEndAreRefusedBeforeDecoding) {
   const QByteArray onePixel = MakePng({});
   const QByteArray head = onePixel.left(33);  // signature and IHDR
   const QByteArray beforeEnd = onePixel.left(onePixel.size() - 12);  // all but IEND
-  const struct {
-    const char* name;
+  struct TCase {
+    QString name;
     QByteArray bytes;
-    const char* chunk;
-  } cases[] = {
-      {"huge_zTXt.png", head + ChunkClaiming("zTXt", 0x3FFFFFFF, 16), "zTXt"},
-      {"huge_tEXt.png", head + ChunkClaiming("tEXt", 0x3FFFFFFF, 16), "tEXt"},
-      {"huge_iTXt.png", head + ChunkClaiming("iTXt", 0x3FFFFFFF, 16), "iTXt"},
-      {"huge_sPLT.png", head + ChunkClaiming("sPLT", 0x3FFFFFFF, 16), "sPLT"},
-      {"huge_IDAT.png", head + ChunkClaiming("IDAT", 0x00100000, 10), "IDAT"},
-      {"past_limit.png", head + ChunkClaiming("tEXt", 0xFFFFFFF0, 16), "tEXt"},
-      {"after_IDAT.png", beforeEnd + ChunkClaiming("zTXt", 0x3FFFFFFF, 4), "zTXt"},
-      {"cut_IHDR.png", onePixel.left(20), "IHDR"},
+    QString chunk;
   };
-  EXPECT_EQ(cases[0].bytes.size(), 57);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  std::vector<TCase> cases;
+  for (const char* type : {"bKGD", "cHRM", "eXIf", "gAMA", "hIST", "iCCP", "iTXt", "juNK", "juNk", "pCAL", "pHYs",
+                           "sCAL", "sPLT", "sRGB", "sTER", "tEXt", "tIME", "zTXt", "IDAT", "PLTE"}) {
+    cases.push_back({QString("huge_%1_chunk.png").arg(type), head + ChunkClaiming(type, 0x3FFFFFFF, 16), type});
+    EXPECT_EQ(cases.back().bytes.size(), 57);
+  }
+  cases.push_back({"huge_IDAT.png", head + ChunkClaiming("IDAT", 0x00100000, 10), "IDAT"});
+  cases.push_back({"past_limit.png", head + ChunkClaiming("tEXt", 0xFFFFFFF0, 16), "tEXt"});
+  cases.push_back({"after_IDAT.png", beforeEnd + ChunkClaiming("zTXt", 0x3FFFFFFF, 4), "zTXt"});
+  cases.push_back({"cut_IHDR.png", onePixel.left(20), "IHDR"});
+  cases.push_back({"renamed.tif", head + ChunkClaiming("zTXt", 0x3FFFFFFF, 16), "zTXt"});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
     WriteFile(c.name, c.bytes);
     QImage picture;
     QString error;
     bool loaded = true;
+    QElapsedTimer clock;
+    clock.start();
     const qint64 largest = LargestAllocationDuring([&] { loaded = LoadPicture(PathOf(c.name), picture, &error); });
+    EXPECT_LT(clock.elapsed(), 1000) << "the refusal took its time";
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(error.contains(c.name)) << error.toStdString();
     EXPECT_TRUE(error.contains(c.chunk)) << error.toStdString();
@@ -225,8 +233,9 @@ TEST_F(PictureLoaderTest, PngChunksThatRunPastTheEndAreRefusedBeforeDecoding) {
       EXPECT_LT(largest, qint64(16) << 20) << "the decoder reserved what the chunk claims";
     }
   }
-  // A chunk that ends exactly where the file ends is whole.
+  // A chunk that ends exactly where the file ends is whole, under its name or another.
   EXPECT_EQ(Load("whole.png", onePixel).size(), QSize(1, 1));
+  EXPECT_EQ(Load("whole.tif", onePixel).size(), QSize(1, 1));
 }
 
 // Chunks the file really holds are bounded too: a picture carrying 20 MB of text and profile
@@ -245,6 +254,55 @@ TEST_F(PictureLoaderTest, LargeChunksAPngHoldsDoNotBecomeLargeAllocations) {
     EXPECT_EQ(picture.size(), QSize(1, 1));
     if (largest >= 0) {
       EXPECT_LT(largest, qint64(16) << 20);
+    }
+  }
+}
+
+// What libpng is left to read stays bounded as well: chunks a few kilobytes long that unpack to
+// 64 MB (a compressed text, a colour profile, an international text), and thousands of small
+// text chunks, in 8-bit and 16-bit pictures. Each picture is decoded or refused within a second,
+// without the decoder reserving what the chunks unpack to.
+TEST_F(PictureLoaderTest, ChunksThatUnpackLargeOrComeInThousandsStayBounded) {
+  const QByteArray bomb = qCompress(QByteArray(64 << 20, '\0'), 9).mid(4);  // a zlib stream, without Qt's size
+  ASSERT_LT(bomb.size(), 128 << 10);
+  QByteArray manyTexts;
+  for (int i = 0; i < 5000; ++i) manyTexts += Chunk("tEXt", "key" + QByteArray(1, '\0') + QByteArray::number(i));
+  const QByteArray key = "key" + QByteArray(1, '\0');
+  const struct {
+    const char* what;
+    QByteArray chunks;
+  } cases[] = {
+      {"zTXt bomb", Chunk("zTXt", key + QByteArray(1, '\0') + bomb)},
+      {"iCCP bomb", Chunk("iCCP", key + QByteArray(1, '\0') + bomb)},
+      {"iTXt bomb", Chunk("iTXt", key + QByteArray(1, '\1') + QByteArray(1, '\0') + QByteArray(1, '\0') + QByteArray(1, '\0') + bomb)},
+      {"5000 text chunks", manyTexts},
+  };
+  for (const bool sixteen : {false, true}) {
+    QImage source(2, 2, sixteen ? QImage::Format_RGBA64 : QImage::Format_RGB32);
+    source.fill(Qt::red);
+    QByteArray plain;
+    QBuffer buffer(&plain);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(source.save(&buffer, "PNG"));
+    ASSERT_EQ(quint8(plain[24]), sixteen ? 16 : 8);  // the IHDR's bit depth
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (sixteen ? ", 16-bit" : ", 8-bit"));
+      const QByteArray bytes = plain.left(33) + c.chunks + plain.mid(33);
+      QImage picture;
+      QString error;
+      bool decoded = false;
+      QElapsedTimer clock;
+      clock.start();
+      const qint64 largest = LargestAllocationDuring([&] { decoded = DecodePng(bytes, picture, &error); });
+      EXPECT_LT(clock.elapsed(), 1000);
+      if (decoded) {
+        EXPECT_EQ(picture.size(), QSize(2, 2));
+      } else {
+        EXPECT_FALSE(error.isEmpty());
+      }
+      if (largest >= 0) {
+        EXPECT_LT(largest, qint64(16) << 20) << "the decoder reserved what the chunk unpacks to";
+      }
     }
   }
 }

@@ -172,8 +172,21 @@ TEST_F(SetupUploadTest, AGroupOfThreeWithASilentBoard) {
   third.config.specDepth = 24;
   TBoardSim* boards[3] = {&sim, &second, &third};
   UseGroupOfThree(boards);
+  TProgressShown shown;
+  link->SetTransferProgressFactory(RecordingProgressFactory(services, shown));
   // The silent board's spec request fails: it is not judged on the first board's reply.
   const TUploadOutcome outcome = MakeUpload().RunFromSetupWindow(Request(0, "G"));
+  // The progress names each board it serves with its place among the three, and never counts its
+  // items past their total.
+  const QString sign = services.UiText("FormSignInputLabel3");
+  EXPECT_TRUE(shown.signs.contains(sign + " Board1 (board 1 of 3)")) << shown.signs.join(" | ").toStdString();
+  EXPECT_TRUE(shown.signs.contains(sign + " Board3 (board 3 of 3)")) << shown.signs.join(" | ").toStdString();
+  ASSERT_FALSE(shown.counts.isEmpty());
+  for (const QString& count : shown.counts) {
+    const QStringList figures = count.section(':', 1).split('/');
+    ASSERT_EQ(figures.size(), 2) << count.toStdString();
+    EXPECT_LE(figures[0].trimmed().toInt(), figures[1].trimmed().toInt()) << count.toStdString();
+  }
   EXPECT_EQ(outcome.boardsSent, 2);
   EXPECT_EQ(outcome.boardsFailed, 1);
   EXPECT_EQ(second.Received(0x45), 0);

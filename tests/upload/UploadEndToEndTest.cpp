@@ -1,12 +1,14 @@
 // The upload command end to end: a schedule of every kind of item, compiled and sent to simulated
 // boards over each link kind, block by block and in windows.
 #include <QFile>
+#include <QFileInfo>
 #include <QUdpSocket>
 
 #include "BoardSimUpload.h"
 #include "UploadTestSupport.h"
 #include "platform/EventWait.h"
 #include "registry/SignRecord.h"
+#include "render/BoardFileHeader.h"
 #include "upload/BoardSchedule.h"
 
 namespace {
@@ -332,6 +334,62 @@ TEST_F(UploadEndToEndTest, AMovieMadeForAnotherBoardFailsTheUpload) {
   // Made for this board, it goes.
   WriteFile("Data/Video/clip.frm", MovieFile(4, 5000, 96, 32, 2));
   EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+}
+
+// Files made for another board, uploaded twice each: a board picture (.img) and a text page
+// (.dat) of another colour depth, a movie of another depth and one taller than the board. Every
+// upload names the row, the file and both boards in a red box and in a red line, and sends the
+// board nothing (the depth refusal once gave a box naming neither row nor file, and logged
+// nothing the second time). A movie smaller than the board at its depth goes as it is.
+TEST_F(UploadEndToEndTest, FilesMadeForAnotherBoardAreNamedAtEveryUpload) {
+  workspace->Board.ProgramType = 2;
+  sim.config.specDepth = 2;
+  UseTcpBoard();
+  const QByteArray picture = render::TBoardFileHeader::ForFrames(1, 96, 32, 24).Serialize() + QByteArray(96 * 32 * 3, 'p');
+  const struct {
+    const char* what;
+    int kind;
+    const char* file;
+    QByteArray bytes;
+    QString named;
+  } cases[] = {
+      {"a board picture of another depth", kindGraphic, "Data/Image/logo.img", picture,
+       "row 2, logo.img: made for depth 24; the board has depth 2"},
+      {"a text page of another depth", kindPicture, "Data/Image/page.dat", PageFile(8),
+       "row 2, page.dat: made for depth 8; the board has depth 2"},
+      {"a movie of another depth", kindMovie, "Data/Video/clip.frm", MovieFile(2, 5000, 96, 32, 24),
+       "row 2, clip.frm: 96 x 32 pixels at depth 24; the board is 96 x 32 pixels at depth 2"},
+      {"a movie taller than the board", kindMovie, "Data/Video/clip.frm", MovieFile(2, 5000, 96, 48, 2),
+       "row 2, clip.frm: 96 x 48 pixels at depth 2; the board is 96 x 32 pixels at depth 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(c.file, c.bytes);
+    SetSchedule({MakeItem(1, kindGraphic, "pic.png"), MakeItem(2, c.kind, QFileInfo(c.file).fileName())});
+    for (int upload = 1; upload <= 2; ++upload) {
+      SCOPED_TRACE(upload);
+      services.log.clear();
+      services.boxes.clear();
+      sim.received.clear();
+      EXPECT_EQ(MakeUpload().Run().boardsSent, 0);
+      EXPECT_TRUE(sim.received.empty());
+      ASSERT_EQ(services.boxes.size(), 1u);
+      EXPECT_TRUE(services.boxes[0].message.contains(c.named)) << services.boxes[0].message.toStdString();
+      EXPECT_EQ(services.boxes[0].colour, clRed);
+      EXPECT_TRUE(services.LoggedIn(c.named + " [FAIL]", clRed)) << c.named.toStdString();
+    }
+  }
+  // Smaller than the board at its depth: it goes as it is (the board shows it at its top left).
+  services.boxes.clear();
+  const QByteArray small = MovieFile(3, 3 * 48 * 16 / 4 + 16, 48, 16, 2);
+  WriteFile("Data/Video/small.frm", small);
+  SetSchedule({MakeItem(1, kindGraphic, "pic.png"), MakeItem(2, kindMovie, "small.frm")});
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+  ExpectNoBoxes();
+  bool sent = false;
+  for (const auto& [name, bytes] : sim.files)
+    if (name.contains("small.frm")) sent = bytes.left(small.size()) == small;
+  EXPECT_TRUE(sent) << "the board did not get the smaller movie as it is";
 }
 
 // The board's message memory is cleared before it gets the list's general messages, wherever the

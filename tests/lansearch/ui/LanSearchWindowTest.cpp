@@ -364,6 +364,60 @@ TEST_F(LanSearchWindowTest, ABoardChosenWithTheKeysGetsItsOwnSettings) {
   EXPECT_TRUE(services_.boxes.empty());
 }
 
+// The rule that a reply does not overwrite fields being edited holds for a board reached with the
+// keys: the operator moves to the second board with Down, types a new address into its field, and
+// a late controller answers over the network meanwhile. The fields still show the second board
+// with the typed address, and Setting gives that board the typed address under its own MAC. Keys
+// move the fields again afterwards, to the late board too.
+TEST_F(LanSearchWindowTest, ALateReplyKeepsTheFieldsTypedForABoardChosenWithTheKeys) {
+  SearchBoth();
+  window_->show();
+  window_->resize(760, 420);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  QListWidget* list = window_->mMACAddr;
+  ClickEntry(list, 0);
+  QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_EQ(window_->eMACAddr->text(), "00-11-22-33-44-02");
+  QTest::mouseClick(window_->eIPAddr, Qt::LeftButton);
+  QTest::keyClick(window_->eIPAddr, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(window_->eIPAddr, "192.168.1.77");
+  ASSERT_EQ(window_->eIPAddr->text(), "192.168.1.77");
+
+  // A controller that answers late, from the network.
+  QUdpSocket late;
+  const QByteArray reply = boardsim::BuildControllerReply(Controller("00-11-22-33-44-03", "192.168.001.012", true, "Late"));
+  ASSERT_EQ(late.writeDatagram(reply, QHostAddress::LocalHost, window_->UdpPort()), reply.size());
+  ASSERT_TRUE(WaitFor([&] { return window_->ReplyCount() == 3; }));
+  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_EQ(window_->ChosenIndex(), 1);
+  EXPECT_EQ(window_->eMACAddr->text(), "00-11-22-33-44-02");
+  EXPECT_EQ(window_->eIPAddr->text(), "192.168.1.77");
+
+  // The keys still move the fields, to the late board as to the others.
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(window_->eMACAddr->text(), "00-11-22-33-44-03");
+  EXPECT_EQ(window_->eMemo->text(), "Late");
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(window_->eMACAddr->text(), "00-11-22-33-44-02");
+  EXPECT_EQ(window_->eIPAddr->text(), "192.168.1.11");
+
+  // Typed again, and set: the board shown gets what was typed, under its own MAC.
+  QTest::mouseClick(window_->eIPAddr, Qt::LeftButton);
+  QTest::keyClick(window_->eIPAddr, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(window_->eIPAddr, "192.168.1.77");
+  ASSERT_TRUE(late.writeDatagram(boardsim::BuildControllerReply(Controller("00-11-22-33-44-04", "192.168.001.013", false)),
+                                 QHostAddress::LocalHost, window_->UdpPort()) > 0);
+  ASSERT_TRUE(WaitFor([&] { return window_->ReplyCount() == 4; }));
+  EXPECT_EQ(window_->eIPAddr->text(), "192.168.1.77");
+  QTest::mouseClick(window_->btnSetting, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !network_.controllers[1].lastSetting.isEmpty(); }));
+  EXPECT_EQ(network_.controllers[1].lastSetting.mid(6, 17), "00-11-22-33-44-02");
+  EXPECT_EQ(network_.controllers[1].ip, "192.168.001.077");
+  EXPECT_TRUE(network_.controllers[0].lastSetting.isEmpty());
+  EXPECT_TRUE(services_.boxes.empty());
+}
+
 TEST_F(LanSearchWindowTest, SettingReachesTheChosenControllerAndEndsTheList) {
   SearchBoth();
   ChooseBoard(0);
