@@ -14,6 +14,7 @@
 #include "BoardSim.h"
 #include "MainWindowFixture.h"
 #include "app/FormMenuSetup.h"
+#include "app/MainSchedule.h"
 #include "control/ui/FormTotSetup.h"
 #include "link/ui/FormTransfer.h"
 #include "registry/BoardCommandLoop.h"
@@ -242,6 +243,36 @@ TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) 
   EXPECT_TRUE(progressUsable);
   EXPECT_TRUE(sim.files.count("pic.img"));
   EXPECT_EQ(FieldText(form_->UserSetForm->SignRecords()[0].LastListName), "Hub.pla");
+}
+
+// The hub's path names a list that is not there while the main window shows a list of its own:
+// Send names the missing list in a box and the board gets nothing, not the main window's list.
+TEST_F(TotSetupHubTest, TheHubsUploadOfAListThatIsNotThereSendsNothing) {
+  TBoardSim sim;
+  ASSERT_TRUE(sim.ListenTcp());
+  sim.config.specDepth = 24;
+  WriteBoardIni(sim.TcpPort(), "", "ProgramType=24\r\n");
+  QImage picture(96, 32, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QDir().mkpath(PathOf("Data/Image"));
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/shown.bmp")));
+  WriteFile("Data/Playlist/Shown.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "shown.bmp")}));
+  Start();
+  openChoice_ = PathOf("Data/Playlist/Shown.pla");
+  form_->ScheduleState().ScheduleSaved = true;
+  Choose("mmOpen");
+  ASSERT_EQ(form_->Schedule().Workspace().Schedule.ScheduleCount, 1);
+  boxes_.clear();
+  const qsizetype linesBefore = LogLines().size();
+  WithHub([&](TFormTotSetup& hub) {
+    hub.eSchPath->setText(PathOf("Data/Playlist/Gone.pla"));
+    QTest::mouseClick(hub.BSchSend, Qt::LeftButton, {}, hub.BSchSend->rect().center());
+  });
+  EXPECT_TRUE(sim.received.empty());
+  EXPECT_FALSE(sim.files.count("shown.img"));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(boxes_[0].message.contains("Gone.pla")) << boxes_[0].message.toStdString();
+  for (const QString& line : LogLines().mid(linesBefore)) EXPECT_FALSE(line.contains("[OK]")) << line.toStdString();
 }
 
 // The hub's automatic transfer on the main window: the ticked steps go to the board in the list's
