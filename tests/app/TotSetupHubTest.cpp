@@ -38,6 +38,17 @@ class TotSetupHubTest : public TMainWindowTest {
     Press(form_->BitBtnKELMSetup);
     onDialog_ = nullptr;
   }
+  // A full-colour board simulated on TCP that Vantoric.ini names (with the [USER] lines given),
+  // and a red picture the size of the board in the picture folder under name.
+  void BoardAndPicture(TBoardSim& sim, const QByteArray& user, const QString& name) {
+    ASSERT_TRUE(sim.ListenTcp());
+    sim.config.specDepth = 24;
+    WriteBoardIni(sim.TcpPort(), user, "ProgramType=24\r\n");
+    QImage picture(96, 32, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(PathOf("Data/Image"));
+    ASSERT_TRUE(picture.save(PathOf("Data/Image/" + name)));
+  }
   bool heldWhileOpen_ = false;
 };
 
@@ -219,13 +230,7 @@ TEST_F(TotSetupHubTest, TheMenuSetupCaptionsTheOpenHubsPortButtons) {
 // window belongs to the hub and takes clicks while the hub is locked.
 TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) {
   TBoardSim sim;
-  ASSERT_TRUE(sim.ListenTcp());
-  sim.config.specDepth = 24;
-  WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=400\r\n", "ProgramType=24\r\n");
-  QImage picture(96, 32, QImage::Format_RGB32);
-  picture.fill(Qt::red);
-  QDir().mkpath(PathOf("Data/Image"));
-  ASSERT_TRUE(picture.save(PathOf("Data/Image/pic.bmp")));
+  BoardAndPicture(sim, "ReplyPacket0_DelayTime=400\r\n", "pic.bmp");
   TScheduleItem item = MakeItem(1, kindGraphic, "pic.bmp");
   item.HoldTime = 4;
   WriteFile("Data/Playlist/Hub.pla", ScheduleFileBytes({item}));
@@ -249,13 +254,7 @@ TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) 
 // Send names the missing list in a box and the board gets nothing, not the main window's list.
 TEST_F(TotSetupHubTest, TheHubsUploadOfAListThatIsNotThereSendsNothing) {
   TBoardSim sim;
-  ASSERT_TRUE(sim.ListenTcp());
-  sim.config.specDepth = 24;
-  WriteBoardIni(sim.TcpPort(), "", "ProgramType=24\r\n");
-  QImage picture(96, 32, QImage::Format_RGB32);
-  picture.fill(Qt::red);
-  QDir().mkpath(PathOf("Data/Image"));
-  ASSERT_TRUE(picture.save(PathOf("Data/Image/shown.bmp")));
+  BoardAndPicture(sim, "", "shown.bmp");
   WriteFile("Data/Playlist/Shown.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "shown.bmp")}));
   Start();
   openChoice_ = PathOf("Data/Playlist/Shown.pla");
