@@ -14,6 +14,7 @@
 #include "BoardSim.h"
 #include "MainWindowFixture.h"
 #include "app/FormMenuSetup.h"
+#include "app/MainSchedule.h"
 #include "control/ui/FormTotSetup.h"
 #include "link/ui/FormTransfer.h"
 #include "registry/BoardCommandLoop.h"
@@ -36,6 +37,17 @@ class TotSetupHubTest : public TMainWindowTest {
     };
     Press(form_->BitBtnKELMSetup);
     onDialog_ = nullptr;
+  }
+  // A full-colour board simulated on TCP that Vantoric.ini names (with the [USER] lines given),
+  // and a red picture the size of the board in the picture folder under name.
+  void BoardAndPicture(TBoardSim& sim, const QByteArray& user, const QString& name) {
+    ASSERT_TRUE(sim.ListenTcp());
+    sim.config.specDepth = 24;
+    WriteBoardIni(sim.TcpPort(), user, "ProgramType=24\r\n");
+    QImage picture(96, 32, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(PathOf("Data/Image"));
+    ASSERT_TRUE(picture.save(PathOf("Data/Image/" + name)));
   }
   bool heldWhileOpen_ = false;
 };
@@ -218,13 +230,7 @@ TEST_F(TotSetupHubTest, TheMenuSetupCaptionsTheOpenHubsPortButtons) {
 // window belongs to the hub and takes clicks while the hub is locked.
 TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) {
   TBoardSim sim;
-  ASSERT_TRUE(sim.ListenTcp());
-  sim.config.specDepth = 24;
-  WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=400\r\n", "ProgramType=24\r\n");
-  QImage picture(96, 32, QImage::Format_RGB32);
-  picture.fill(Qt::red);
-  QDir().mkpath(PathOf("Data/Image"));
-  ASSERT_TRUE(picture.save(PathOf("Data/Image/pic.bmp")));
+  BoardAndPicture(sim, "ReplyPacket0_DelayTime=400\r\n", "pic.bmp");
   TScheduleItem item = MakeItem(1, kindGraphic, "pic.bmp");
   item.HoldTime = 4;
   WriteFile("Data/Playlist/Hub.pla", ScheduleFileBytes({item}));
@@ -242,6 +248,30 @@ TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) 
   EXPECT_TRUE(progressUsable);
   EXPECT_TRUE(sim.files.count("pic.img"));
   EXPECT_EQ(FieldText(form_->UserSetForm->SignRecords()[0].LastListName), "Hub.pla");
+}
+
+// The hub's path names a list that is not there while the main window shows a list of its own:
+// Send names the missing list in a box and the board gets nothing, not the main window's list.
+TEST_F(TotSetupHubTest, TheHubsUploadOfAListThatIsNotThereSendsNothing) {
+  TBoardSim sim;
+  BoardAndPicture(sim, "", "shown.bmp");
+  WriteFile("Data/Playlist/Shown.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "shown.bmp")}));
+  Start();
+  openChoice_ = PathOf("Data/Playlist/Shown.pla");
+  form_->ScheduleState().ScheduleSaved = true;
+  Choose("mmOpen");
+  ASSERT_EQ(form_->Schedule().Workspace().Schedule.ScheduleCount, 1);
+  boxes_.clear();
+  const qsizetype linesBefore = LogLines().size();
+  WithHub([&](TFormTotSetup& hub) {
+    hub.eSchPath->setText(PathOf("Data/Playlist/Gone.pla"));
+    QTest::mouseClick(hub.BSchSend, Qt::LeftButton, {}, hub.BSchSend->rect().center());
+  });
+  EXPECT_TRUE(sim.received.empty());
+  EXPECT_FALSE(sim.files.count("shown.img"));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(boxes_[0].message.contains("Gone.pla")) << boxes_[0].message.toStdString();
+  for (const QString& line : LogLines().mid(linesBefore)) EXPECT_FALSE(line.contains("[OK]")) << line.toStdString();
 }
 
 // The hub's automatic transfer on the main window: the ticked steps go to the board in the list's

@@ -675,8 +675,12 @@ void TFormTimeSet::CopyAnalogChoices(TTimeSetSettings& t) const {
 }
 
 void TFormTimeSet::StoreBackgroundPaths() {
-  c_.settings.TimeSet.BGImageFileName2 = Trimmed(eBGImagePath2->text());
-  c_.settings.TimeSet.BGImageFileName32 = Trimmed(eBGImagePath3->text());
+  StoreNameThatFits(c_.settings.TimeSet.BGImageFileName2, Trimmed(eBGImagePath2->text()));
+  StoreNameThatFits(c_.settings.TimeSet.BGImageFileName32, Trimmed(eBGImagePath3->text()));
+}
+
+void TFormTimeSet::StoreNameThatFits(QString& field, const QString& name) {
+  if (!InfoNameTooLong(name)) field = name;
 }
 
 // ---- types ---------------------------------------------------------------------------------------
@@ -1054,7 +1058,7 @@ void TFormTimeSet::sbBIPathClick() {
   const QString chosen = c_.host.ChooseFile(request);
   if (chosen.isEmpty()) return;
   eAnalogFile->setText(chosen);
-  c_.settings.TimeSet.AnalogFileName = chosen;
+  StoreNameThatFits(c_.settings.TimeSet.AnalogFileName, chosen);
 }
 
 void TFormTimeSet::sbBGImgePathClick(QObject* sender) {
@@ -1067,8 +1071,8 @@ void TFormTimeSet::sbBGImgePathClick(QObject* sender) {
   if (chosen.isEmpty()) return;
   const bool second = sender == sbBGImgePath2;
   (second ? eBGImagePath2 : eBGImagePath3)->setText(chosen);
-  (second ? c_.settings.TimeSet.BGImageFileName2 : c_.settings.TimeSet.BGImageFileName32) =
-      ProgramPath(c_.settings.ImageFolder, platform::FileNamePart(chosen));
+  StoreNameThatFits(second ? c_.settings.TimeSet.BGImageFileName2 : c_.settings.TimeSet.BGImageFileName32,
+                    ProgramPath(c_.settings.ImageFolder, platform::FileNamePart(chosen)));
 }
 
 void TFormTimeSet::DefaultSettings() {

@@ -213,6 +213,10 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   void CopyAnalogChoices(TTimeSetSettings& t) const;
   // The background picture edits of sets 2 and 3 into the main window's fields.
   void StoreBackgroundPaths();
+  // A file name into a main window's field, unless the setting file cannot hold it: the save
+  // refuses that name with its box, and the field (with the settings file behind it) keeps the
+  // name it had.
+  static void StoreNameThatFits(QString& field, const QString& name);
   void StoreDDay(int fallbackYear, bool fallbackToday);
   void SizeToBoard(int width, int height);
   int ListedType(int s) const;  // the set's chosen type 0-3, -1 for none or another

@@ -485,6 +485,66 @@ TEST_F(FormTimeSetTest, CloseAfterANameTooLongStaysOpenAndStoresNothingOfIt) {
   EXPECT_EQ(saved.BackgroundFile2, folder_ + "/Data/Image/new.dat");
 }
 
+// However a name too long for the setting file reaches the window (typed and sent, typed and left
+// by a page switch, or picked in either file dialog), the main window's fields never take it, so
+// neither does Vantoric.ini when the window closes: Close refuses it with the box and stays, and
+// Escape leaves every name as it was.
+TEST_F(FormTimeSetTest, ANameTooLongReachesNoMainWindowField) {
+  linkMode_ = 2;  // the send keeps its block on the drive side: no board needed
+  showAnalog_ = true;
+  const QString longName = QString(210, 'x') + ".dat";
+  const auto tabClick = [](TFormTimeSet& w, int page) {
+    QTest::mouseClick(w.pcInfor->tabBar(), Qt::LeftButton, {}, w.pcInfor->tabBar()->tabRect(page).center());
+  };
+  const auto type = [](QLineEdit* edit, const QString& text) {
+    edit->clear();
+    QTest::keyClicks(edit, text);
+  };
+  const struct {
+    const char* route;
+    std::function<void(TFormTimeSet&)> bring;
+  } routes[] = {
+      {"typed, then Send",
+       [&](TFormTimeSet& w) {
+         tabClick(w, 1);
+         type(w.eBGImagePath2, folder_ + "/Data/Image/" + longName);
+         Click(w.DataSend);
+       }},
+      {"typed, then another page",
+       [&](TFormTimeSet& w) {
+         tabClick(w, 2);
+         type(w.eBGImagePath3, folder_ + "/Data/Image/" + longName);
+         tabClick(w, 0);
+       }},
+      {"the background picture dialog",
+       [&](TFormTimeSet& w) {
+         tabClick(w, 1);
+         infoHost_.files = {folder_ + "/Data/Image/" + longName};
+         Click(w.sbBGImgePath2);
+       }},
+      {"the analog clock dialog",
+       [&](TFormTimeSet& w) {
+         tabClick(w, 0);
+         infoHost_.files = {folder_ + "/Data/Video/" + longName};
+         Click(w.sbBIPath);
+       }},
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.route);
+    auto w = Open();
+    r.bring(*w);
+    services_.boxes.clear();
+    Click(w->BitBtnOk);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_TRUE(services_.boxes[0].message.contains("Message38"));
+    EXPECT_TRUE(w->isVisible());
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    for (const QString* name : {&timeSet_.AnalogFileName, &timeSet_.BGImageFileName2, &timeSet_.BGImageFileName32})
+      EXPECT_FALSE(name->contains(longName)) << name->toStdString();
+  }
+}
+
 // A damaged setting file (numbers no list holds) is named in red and not shown: the window keeps
 // the main window's fields and the preset types. Close, the window's save, leaves the file as it
 // is while nothing was changed; the first close after a change writes the file, and the damaged

@@ -2,10 +2,13 @@
 // loading message files through the window, the save question, wide boards, and its picture.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include "lang/KeyLists.h"
 #include "preview/ui/FormMessageText.h"
 #include "render/MessageTextFile.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
@@ -338,7 +342,10 @@ TEST_F(FormMessageTextTest, ApplyClosesAndTheRunnerGivesTheFile) {
 TEST_F(FormMessageTextTest, ASaveAsThatFailsKeepsTheFileTheDocumentHad) {
   const QString kept = PathOf("Data/Image/kept.mtf");
   const QString lost = PathOf("Data/Image/no such folder/lost.mtf");
-  {
+  // The new file cannot be made (its folder is not there), or the disk is full while it is written.
+  for (const bool fullDisk : {false, true}) {
+    SCOPED_TRACE(fullDisk ? "a full disk" : "a folder that is not there");
+    const QString failing = fullDisk ? PathOf("Data/Image/full.mtf") : lost;
     auto e = Editor();
     Compose(*e, "AB", "11");
     savePath_ = kept;
@@ -346,9 +353,13 @@ TEST_F(FormMessageTextTest, ASaveAsThatFailsKeepsTheFileTheDocumentHad) {
     ASSERT_TRUE(QFile::exists(kept));
     const QString caption = e->windowTitle();
     Compose(*e, "C", "2");
-    savePath_ = lost;
-    Click(e->ToolButtonSaveAs);
-    EXPECT_TRUE(services_.Logged("lost.mtf [FAIL]"));
+    savePath_ = failing;
+    {
+      std::optional<TInjectedWriteFailure> full;
+      if (fullDisk) full.emplace(TInjectedWriteFailure::TCall::Write, ENOSPC);
+      Click(e->ToolButtonSaveAs);
+    }
+    EXPECT_TRUE(services_.Logged(QFileInfo(failing).fileName() + " [FAIL]"));
     EXPECT_EQ(e->DocumentPath, kept);
     EXPECT_EQ(e->OpenedPath, kept);
     EXPECT_EQ(e->windowTitle(), caption);
@@ -358,7 +369,7 @@ TEST_F(FormMessageTextTest, ASaveAsThatFailsKeepsTheFileTheDocumentHad) {
     Click(e->ToolButtonSave);
     EXPECT_TRUE(choices_.empty());
     EXPECT_FALSE(e->RichEdit(1)->document()->isModified());
-    EXPECT_FALSE(QFile::exists(lost));
+    EXPECT_FALSE(QFile::exists(failing));
   }
   // Apply after a failed Save As on the item's file: the caller gets that file.
   savePath_ = lost;

@@ -21,6 +21,7 @@
 #include "schedule/ui/FormScheduleTime.h"
 #include "schedule/ui/ItemPictureCheck.h"
 #include "support/TestServices.h"
+#include "support/WindowMouse.h"
 
 namespace {
 
@@ -913,6 +914,52 @@ TEST_F(FormEffectCellsTest, EveryWrittenRecordHasTheBackgroundEffectAndUnusedSpl
     EXPECT_EQ(saved[i].Int(263), 1) << i;
     EXPECT_EQ(saved[i].Byte(229), 0xFF) << i;
     EXPECT_EQ(saved[i].Byte(230), 0xFF) << i;
+  }
+}
+
+// A picture row a kind choice fills on a new list (a double click on its file cell, Image picked
+// in the list, Save As), read back from the file: each effect and direction byte is what its cell
+// shows, the exit Stop and NoDir too; a cell of any of the eight columns that shows the not-used
+// text, in any letter case, or a name no table has, is written 0xFF.
+TEST_F(FormEffectCellsTest, AKindChoiceRowOnANewListWritesEachEffectCellAsItShows) {
+  WriteFile("Data/Image/p.bmp", BmpFile(96, 32));
+  Choose({"Data/Image/p.bmp"});
+  TFormEffect& form = ShownEditor();
+  DoubleClickCell(effectcol::File, 1);
+  ASSERT_NE(form.CellCombo, nullptr);
+  QAbstractItemView* list = form.CellCombo->view();
+  const int image = form.CellCombo->findText(names.KindNames.at(kindPicture));
+  ASSERT_GE(image, 0);
+  QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a release right after it opens
+  testmouse::Click(list->viewport(), list->visualRect(list->model()->index(image, 0)).center());
+  ASSERT_EQ(Row(1).mid(0, 9), (QStringList{"p.bmp", "Stop", "NoDir", "Stop", "NoDir", "None", "None", "None", "None"}));
+  const QString path = Playlist("chosen.pla");
+  host.saveChoice = {true, path, 1};
+  const auto saveAndRead = [&] {
+    QTest::mouseClick(form.BSaveAs, Qt::LeftButton);
+    const std::vector<TRawRecord> saved = RawRecords(path);
+    EXPECT_EQ(saved.size(), 1u);
+    return saved.empty() ? TRawRecord{QByteArray(kScheduleItemSize, '\0')} : saved[0];
+  };
+  const struct {
+    int column, offset, chosen;  // chosen: the byte the kind choice's cell gives
+  } columns[] = {
+      {effectcol::MainEntryEffect, 223, effStop},   {effectcol::MainEntryDirection, 224, dirNoDir},
+      {effectcol::MainExitEffect, 227, effStop},    {effectcol::MainExitDirection, 228, dirNoDir},
+      {effectcol::SplitEntryEffect, 229, 0xFF},     {effectcol::SplitEntryDirection, 230, 0xFF},
+      {effectcol::SplitExitEffect, 233, 0xFF},      {effectcol::SplitExitDirection, 234, 0xFF},
+  };
+  const TRawRecord chosen = saveAndRead();
+  for (const auto& c : columns) EXPECT_EQ(chosen.Byte(c.offset), c.chosen) << c.offset;
+  for (const auto& c : columns) {
+    const QString shown = form.Cells(c.column, 1);
+    for (const char* text : {"NONE", "none", "Nowhere", ""}) {
+      SCOPED_TRACE(QString("column %1: \"%2\"").arg(c.column).arg(text).toStdString());
+      form.SetCells(c.column, 1, text);
+      const TRawRecord record = saveAndRead();
+      for (const auto& other : columns) EXPECT_EQ(record.Byte(other.offset), &other == &c ? 0xFF : other.chosen) << other.offset;
+    }
+    form.SetCells(c.column, 1, shown);
   }
 }
 

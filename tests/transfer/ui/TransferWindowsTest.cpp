@@ -437,9 +437,18 @@ TEST_F(TransferWindowsTest, GroupWalksCountTheirBoardsInTheProgressAndAtTheEnd) 
 
 // A board whose spec reply reports firmware above 6.6 takes the font and the background list in
 // windows of blocks, through the windows' own buttons; at 6.60 every block waits for its reply.
-// The firmware image always goes block by block.
+// The firmware image always goes block by block. Whichever way, what the board put together is
+// the font data, the list's picture and the image as sent; once the board has told its version,
+// the spec requests name the window of 4 blocks (both versions are above 6.3).
 TEST_F(TransferWindowsTest, ABoardAbove66TakesFontsAndListsInWindows) {
   SetUpFontListAndFirmware();
+  const QByteArray font = ReadFile("Sys/Font/eng.fnt");
+  const QByteArray image = ReadFile("Firmware/new.bin");
+  const auto specWindows = [&] {
+    const std::vector<TSimRequest> specs = RequestsOf(sim, 0x6B);
+    EXPECT_FALSE(specs.empty());
+    for (const TSimRequest& r : specs) EXPECT_TRUE(r.data.size() == 6 && r.data[5] == 4);
+  };
   link->settings.ImageSendingBlockCount = 4;
   sim.config.windowSize = 4;
   sim.config.specTextForm = true;
@@ -465,7 +474,9 @@ TEST_F(TransferWindowsTest, ABoardAbove66TakesFontsAndListsInWindows) {
     EXPECT_TRUE(link->board.VerInfo2.contains(QString(" V") + version)) << link->board.VerInfo2.toStdString();
     EXPECT_EQ(windowed(0x98), windows);
     EXPECT_EQ(sim.Received(0x4D), 1);
+    EXPECT_EQ(StoredPrefix(sim, "font", font.size() - 16), font.mid(16));
     sim.received.clear();
+    sim.files.clear();
     {
       TFormKELMImage window(Context());
       window.show();
@@ -473,7 +484,13 @@ TEST_F(TransferWindowsTest, ABoardAbove66TakesFontsAndListsInWindows) {
     }
     EXPECT_EQ(windowed(0x9A), windows);
     EXPECT_GT(sim.Received(0x99), 0);
+    const QByteArray picture = ReadFile("Memory/Write/pic.img");
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_EQ(StoredPrefix(sim, "pic.img", picture.size()), picture);
+    EXPECT_EQ(quint8(sim.files.at("schedule99").at(9)), 1);  // the one picture in the board's list
+    specWindows();
     sim.received.clear();
+    sim.files.clear();
     {
       TFormFirmware window(Context());
       window.show();
@@ -483,6 +500,12 @@ TEST_F(TransferWindowsTest, ABoardAbove66TakesFontsAndListsInWindows) {
     }
     EXPECT_EQ(sim.Received(0x9F), 3);
     for (const TSimRequest& r : RequestsOf(sim, 0x9F)) EXPECT_FALSE(r.windowed);
+    // The block count is written into the information block's first two bytes; the rest as read.
+    const QByteArray stored = StoredPrefix(sim, "firmware", image.size());
+    EXPECT_EQ(stored.left(512), image.left(512));
+    EXPECT_EQ(stored.mid(512, 2), QByteArray::fromHex("0300"));
+    EXPECT_EQ(stored.mid(514), image.mid(514));
+    specWindows();
   }
 }
 
