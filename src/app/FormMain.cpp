@@ -1018,7 +1018,8 @@ void TFormMain::OpenServerSocket() {
     WriteLog("", text + " - [OK]", clBlack);
     return;
   }
-  WriteLog("", text + " - [FAIL]", clRed);
+  // The line says why (a port another program holds, ...), in the operator's words.
+  WriteLog("", text + " - [FAIL] " + QString::number(Settings.Link.ServerPort) + " : " + error, clRed);
   ShowNotice(*this, text);
 }
 
