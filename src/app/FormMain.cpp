@@ -32,6 +32,7 @@
 #include "control/OnlineCommands.h"
 #include "appcore/ui/FormMessage.h"
 #include "appcore/ui/StandardIcon.h"
+#include "appcore/Weekdays.h"
 #include "app/FrameLayout.h"
 #include "app/MainItemPreviewHost.h"
 #include "app/MainSchedule.h"
@@ -658,17 +659,11 @@ void TFormMain::ConnectBoardData() {
   });
 }
 
-QStringList TFormMain::WeekdayNames() const {
-  QStringList names;
-  for (int day = 1; day <= 7; ++day) names << UiText(QString("FormOnOffTimecbDateItem%1").arg(day));
-  return names;
-}
-
 void TFormMain::UpdateClockLabel() {
   const QFontMetrics metrics(Label25->font());
   // Once a board's clock was read, the label shows it until the next one.
   Label25->setText(boardClock_.isEmpty()
-                       ? ClockText(QDateTime::currentDateTime(), WeekdayNames(), clockRoom_,
+                       ? ClockText(QDateTime::currentDateTime(), ::WeekdayNames(*this), clockRoom_,
                                    [&metrics](const QString& text) { return metrics.horizontalAdvance(text); })
                        : boardClock_);
   Label25->adjustSize();
@@ -779,7 +774,7 @@ void TFormMain::PlaceButtonBar() {
   clockRoom_ = qMax(0, selectorLeft - 8 - clockLeft_);
   // The bar keeps room for the clock with its date beside the selector in view (sign-list mode
   // shows the wider one), so the window cannot be made narrower than that.
-  const int clockWidth = QFontMetrics(Label25->font()).horizontalAdvance(FullClockText(QDateTime::currentDateTime(), WeekdayNames()));
+  const int clockWidth = QFontMetrics(Label25->font()).horizontalAdvance(FullClockText(QDateTime::currentDateTime(), ::WeekdayNames(*this)));
   pnMainButton->setMinimumWidth(clockLeft_ + clockWidth + 8 + (closeLeft - selectorLeft) + BitBtnPClose->width() + 66);
   UpdateClockLabel();
 }
@@ -1023,7 +1018,8 @@ void TFormMain::OpenServerSocket() {
     WriteLog("", text + " - [OK]", clBlack);
     return;
   }
-  WriteLog("", text + " - [FAIL]", clRed);
+  // The line says why (a port another program holds, ...), in the operator's words.
+  WriteLog("", text + " - [FAIL] " + QString::number(Settings.Link.ServerPort) + " : " + error, clRed);
   ShowNotice(*this, text);
 }
 

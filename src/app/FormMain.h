@@ -425,7 +425,6 @@ class TFormMain : public QMainWindow,
   void ReportSaveFailure(const QString& path);  // in the log
   void ShowSaveFailure(const QString& path);    // in a message box
   void UpdateClockLabel();
-  QStringList WeekdayNames() const;  // Monday .. Sunday, in the texts in force
   void ConnectBoardData();
   void PlaceButtonBar();
   void BuildMenus();

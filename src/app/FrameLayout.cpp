@@ -71,9 +71,7 @@ TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look) {
 }
 
 QString FullClockText(const QDateTime& now, const QStringList& weekdayNames) {
-  return now.toString(QStringLiteral("yy-MM-dd")) + QStringLiteral(" (") +
-         WeekdayText(unsigned(now.date().dayOfWeek()), weekdayNames) + QStringLiteral(") ") +
-         now.toString(QStringLiteral("HH:mm:ss"));
+  return ClockWithWeekday(now, weekdayNames);
 }
 
 QString ClockText(const QDateTime& now, const QStringList& weekdayNames, int room,

@@ -271,9 +271,7 @@ void TBoardData::TakeFetchedBlock(const TReplyView& r) {
 }
 
 void TBoardData::TakeClock(const TReplyView& r) {
-  QStringList names;
-  for (int day = 1; day <= 7; ++day) names << services_.UiText(QString("FormOnOffTimecbDateItem%1").arg(day));
-  const QString weekday = WeekdayText(r.At(3), names);
+  const QString weekday = WeekdayText(r.At(3), WeekdayNames(services_));
   const QString text = Bcd(r.At(0)) + "-" + Bcd(r.At(1)) + "-" + Bcd(r.At(2)) + " (" + weekday + ") " + Bcd(r.At(4)) +
                        ":" + Bcd(r.At(5)) + ":" + Bcd(r.At(6));
   emit events.clock(text);

@@ -57,8 +57,11 @@ TSystemError ErrnoError(int error) {
 TSystemError FileError(const QFileDevice& file) {
   const QString text = file.errorString();
   if (file.error() == QFileDevice::NoError) return {TErrorName::None, text};
-  for (const TNamedErrno& named : kNamedErrnos)
-    if (text == qt_error_string(named.error)) return {named.name, text};
+  // Qt gives the C library's text alone, or after its own words ("Cannot open destination file: ").
+  for (const TNamedErrno& named : kNamedErrnos) {
+    const QString system = qt_error_string(named.error);
+    if (text == system || text.endsWith(QStringLiteral(": ") + system)) return {named.name, text};
+  }
   return {TErrorName::None, text};
 }
 

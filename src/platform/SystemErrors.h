@@ -22,7 +22,8 @@ const char* ErrorNameKey(TErrorName name);
 
 TSystemError SocketError(QAbstractSocket::SocketError error, const QString& systemText);
 TSystemError ErrnoError(int error);
-// A file's failure: Qt gives the C library's text for it, which tells which one it was.
+// A file's failure: Qt gives the C library's text for it, alone or at the end of its own, which
+// tells which one it was.
 TSystemError FileError(const QFileDevice& file);
 
 // The failure in the language in force (the texts this layer is given); the system's text when

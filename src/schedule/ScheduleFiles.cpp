@@ -96,7 +96,7 @@ bool CopyTail(const TListTail& tail, platform::TWholeFileWriter& to, QString* er
 bool CopyForBackup(const QString& path, platform::TWholeFileWriter& backup, QString* why) {
   QFile old(path);
   if (!platform::OpenStoredFile(old)) {
-    *why = path + ": " + old.errorString();
+    *why = path + ": " + platform::FileErrorText(old);
     return false;
   }
   if (!backup.Open()) return false;

@@ -172,9 +172,10 @@ TEST_F(MainItemPreviewTest, ScreenshotOfAPictureWithItsBackgroundAndOfAKoreanMes
   }
 }
 
-// The pop-up preview of a small board is wide enough for its caption in both languages (the
-// title bar's bold letters and its close button): the board's picture stays at its size in the
-// middle, black on either side.
+// The pop-up preview of a small board is wide enough for its caption in both languages: the
+// title bar's bold letters, a fifth wider as a window manager draws them, and its icon and three
+// buttons (a window manager cut the caption of a window only four bar heights wider than its
+// letters). The board's picture stays at its size in the middle, black on either side.
 TEST_F(MainItemPreviewTest, ThePopUpPreviewShowsItsWholeCaption) {
   for (const QString language : {"korea", "english"}) {
     SCOPED_TRACE(language.toStdString());
@@ -191,9 +192,8 @@ TEST_F(MainItemPreviewTest, ThePopUpPreviewShowsItsWholeCaption) {
     EXPECT_EQ(caption, T("PanelName1") + " (2" + T("FormUserSetGrid12") + " x 6" + T("FormUserSetGrid13") + ")");
     QFont bold = window->font();
     bold.setBold(true);
-    // The bar's icon and close button, each about as wide as the bar is high, and its margins.
-    const int buttons = 3 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    EXPECT_GE(window->width(), QFontMetrics(bold).horizontalAdvance(caption) + buttons) << window->width();
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    EXPECT_GE(window->width(), QFontMetrics(bold).horizontalAdvance(caption) * 6 / 5 + 5 * bar) << window->width();
     const int zoom = std::max<int>(form_->MenuSetup.PreviewZoom, 1);
     const QImage shown = window->grab().toImage();
     int red = 0, firstRed = -1;

@@ -481,19 +481,43 @@ TEST_F(MainListKeptTest, TheClockNamesTheWeekdayInTheOperatorsLanguage) {
 }
 
 // A server port that opened is logged as open in English as in Korean ("Data ServerPort OPEN -
-// [OK]"), never as "is not open. - [OK]"; a language file on disk keeps the text it holds.
+// [OK]"), never as "is not open. - [OK]"; one another program holds is logged in red with the port
+// and why, in the operator's words. A language file on disk keeps the text it holds.
 TEST_F(MainListKeptTest, TheServerPortLineSaysWhatHappened) {
+  QTcpServer holder;
+  ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+  const quint16 held = holder.serverPort();
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  const quint16 port = probe.serverPort();
+  const quint16 free = probe.serverPort();
   probe.close();
-  WriteFile("Vantoric.ini", QString("[Main]\r\nLang=english\r\nReceiveData=2\r\nServerPort=%1\r\n").arg(port).toLatin1());
-  Start();
-  EXPECT_TRUE(Logged("Data ServerPort OPEN - [OK]"));
-  EXPECT_FALSE(Logged("not open"));
-  form_.reset();
+  const struct {
+    const char* language;
+    bool opens;
+    const char* line;
+  } cases[] = {
+      {"english", true, "Data ServerPort OPEN - [OK]"},
+      {"korea", true, "데이터 서버포트 OPEN - [OK]"},
+      {"english", false, "Data ServerPort OPEN - [FAIL] %1 : the address (port) is already in use by another program"},
+      {"korea", false, "데이터 서버포트 OPEN - [FAIL] %1 : 다른 프로그램이 이미 사용하고 있는 주소(포트)입니다"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + (c.opens ? " opens" : " held"));
+    const quint16 port = c.opens ? free : held;
+    WriteFile("Vantoric.ini",
+              QString("[Main]\r\nLang=%1\r\nReceiveData=2\r\nServerPort=%2\r\n").arg(c.language).arg(port).toLatin1());
+    boxes_.clear();
+    Start();
+    const QString line = QString::fromUtf8(c.line).arg(port);
+    EXPECT_TRUE(Logged(line)) << LogLines().join("\n").toStdString();
+    EXPECT_FALSE(Logged("not open"));
+    EXPECT_FALSE(Logged("bound address")) << "Qt's own words";
+    EXPECT_EQ(boxes_.size(), c.opens ? 0u : 1u);
+    form_.reset();
+  }
 
   WriteFile("Sys/lang/vt_english.ini", "[Message]\r\nMessage03=Port of the operator's own file\r\n");
+  WriteFile("Vantoric.ini", QString("[Main]\r\nLang=english\r\nReceiveData=2\r\nServerPort=%1\r\n").arg(free).toLatin1());
   Start();
   EXPECT_TRUE(Logged("Port of the operator's own file - [OK]"));
 }

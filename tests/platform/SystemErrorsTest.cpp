@@ -66,8 +66,9 @@ TEST(SystemErrorsTest, ASocketsOwnFailureIsNamed) {
 
 class SystemFileErrorsTest : public TProgramFolderTest {};
 
-// A file Qt could not open tells by its text which failure it was.
-TEST_F(SystemFileErrorsTest, AFileThatMayNotBeOpenedIsNamed) {
+// A file Qt could not open or rename tells by its text which failure it was (a rename says it after
+// Qt's own words).
+TEST_F(SystemFileErrorsTest, AFileThatMayNotBeOpenedOrRenamedIsNamed) {
   VT_CONTINUE_IN_CHILD(child, EnterUnprivileged());
   WriteFile("locked.dat", "x");
   ASSERT_TRUE(MakeUnreadable(PathOf("locked.dat")));
@@ -81,6 +82,13 @@ TEST_F(SystemFileErrorsTest, AFileThatMayNotBeOpenedIsNamed) {
   EXPECT_EQ(platform::FileError(missing).name, TErrorName::None);
   QFile fine(PathOf("locked.dat"));
   EXPECT_EQ(platform::FileError(fine).name, TErrorName::None);
+
+  WriteFile("shut/a.bmp", "x");
+  ASSERT_TRUE(QFile::setPermissions(PathOf("shut"), QFile::ReadOwner | QFile::ExeOwner));
+  QFile renamed(PathOf("shut/a.bmp"));
+  ASSERT_FALSE(renamed.rename(PathOf("shut/b.bmp")));
+  EXPECT_EQ(platform::FileError(renamed).name, TErrorName::Permission) << renamed.errorString().toStdString();
+  EXPECT_EQ(platform::FileErrorText(renamed), renamed.errorString());
 }
 
 }  // namespace

@@ -14,10 +14,12 @@ int CaptionTextWidth(const QWidget& control, const QString& text) {
 int WindowCaptionRoom(const QWidget& window, const QString& caption) {
   QFont bold = window.font();
   bold.setBold(true);
-  // The icon and up to three buttons (close, and on some desktops minimise and maximise) are each
-  // about as wide as the bar is high.
-  const int buttons = 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-  return QFontMetrics(bold).horizontalAdvance(caption) + buttons;
+  // The window manager draws the bar in letters of its own, often larger than the window's: a
+  // fifth more is kept for them. The icon, the three buttons (minimise, maximise, close) and the
+  // margins between them take about five bar heights (a caption was cut with four).
+  const int text = (QFontMetrics(bold).horizontalAdvance(caption) * 6 + 4) / 5;
+  const int buttons = 5 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  return text + buttons;
 }
 
 int HeaderCaptionRoom(const QTableWidget& grid, int column) {

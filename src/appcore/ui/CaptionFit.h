@@ -12,7 +12,8 @@ class QWidget;
 int CaptionTextWidth(const QWidget& control, const QString& text);
 
 // The width a window needs for its title bar to show caption whole: the caption in the bold
-// letters title bars use, and room for the bar's icon and its buttons.
+// letters title bars use, with room for a window manager's larger ones, and for the bar's icon and
+// its buttons.
 int WindowCaptionRoom(const QWidget& window, const QString& caption);
 
 // The width a header section of grid needs to show its caption whole.

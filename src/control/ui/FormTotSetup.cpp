@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "appcore/Weekdays.h"
 #include "control/AutoTransfer.h"
 #include "control/ui/FormControl.h"
 #include "control/ui/FormEtcSetting.h"
@@ -315,7 +316,8 @@ void TFormTotSetup::FormCreate() {
     eSchPath->setText(path);
     eSchPath->setCursorPosition(static_cast<int>(path.size()));
   }
-  Label3->setText(QDateTime::currentDateTime().toString("yy-MM-dd '('ddd')' hh:mm:ss"));
+  // The PC clock until a board's arrives, its weekday named as the board's is.
+  Label3->setText(ClockWithWeekday(QDateTime::currentDateTime(), WeekdayNames(c_.control.services)));
   ApplyModes();
 
   // The pauses show the signed low 16 bits of the settings, as they are stored back.

@@ -141,6 +141,7 @@ const TTextRow kProgramTexts[] = {
      "%1 cannot be renamed %2 (%3): it keeps its name."},
     {"ScheduleRenameTaken", "그 이름의 파일이 이미 있습니다", "a file of that name is there already"},
     {"EffectNotOpened", "%1: 표시목록이 저장되지 않아 열지 않았습니다.", "%1: not opened, the list was not saved."},
+    {"ScheduleEditorNotOpened", "%1: 창을 열 수 없어 행을 추가하지 않았습니다.", "%1: the window could not be opened, no row was added."},
 
     // render, editor
     {"RenderTextDataPrefix", "텍스트 데이터", "Text data"},

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/TextNumbers.h"
+#include "appcore/Weekdays.h"
 #include "appcore/ui/DropDownCombo.h"
 #include "link/BoardData.h"
 #include "messages/ConsoleSections.h"
@@ -258,9 +259,7 @@ void TFormProtocol::FormCreate() {
   if (signList) CopySignCombo();
   RGSaveControl->setVisible(settings_.SaveControl);
   // The PC clock until a board's clock arrives, its weekday in the UI language as the board's is.
-  const QDateTime now = QDateTime::currentDateTime();
-  const QString weekday = services_.UiText(QString("FormOnOffTimecbDateItem%1").arg(now.date().dayOfWeek()));
-  Label25->setText(now.toString("yy-MM-dd") + " (" + weekday + ") " + now.toString("HH:mm:ss"));
+  Label25->setText(ClockWithWeekday(QDateTime::currentDateTime(), WeekdayNames(services_)));
   if (boardData_) connect(&boardData_->events, &TBoardEvents::clock, Label25, &QLabel::setText, Qt::UniqueConnection);
   LayOutBoard(settings_);
   tsShow(pcMessage->currentIndex());

@@ -489,7 +489,10 @@ void TKindChoice::MessageTextFiles(int kind, int messages) {
 void TKindChoice::MessageTextEditor(int kind) {
   const TEditorResult edited = c_.editors.RunMessageTextEditor(QString());
   if (!edited.loaded) {
-    c_.services.WriteLog(QString(), QStringLiteral("TFormMessageText [FAIL]"), clRed);
+    c_.services.WriteLog(QString(),
+                         c_.services.UiText(QStringLiteral("ScheduleEditorNotOpened"))
+                             .arg(c_.services.UiText(QStringLiteral("FormAdvTextCaption"))),
+                         clRed);
     return;
   }
   if (!edited.applied) return;  // closed without its check button: nothing changes

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/FileNames.h"
+#include "platform/SystemErrors.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ bool TScheduleModify::RenamePicture(const QString& name, const QString& renamed)
   } else {
     QFile file(platform::FindPathNoCase(settings_.ImageFolder + "/" + name));
     if (file.rename(target)) return true;
-    why = file.errorString();
+    why = platform::FileErrorText(file);
   }
   const QString text = services_.UiText("ScheduleRenameRefused").arg(name, renamed, why);
   services_.WriteLog(QString(), text, clRed);

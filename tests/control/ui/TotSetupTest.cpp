@@ -2,10 +2,12 @@
 // lock, the direct commands against simulated boards over loopback TCP, the windows and rows its
 // buttons open, what closing stores, and screenshots in Korean and English.
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTime>
 
 #include "WindowTestSupport.h"
 #include "control/ui/FormTotSetup.h"
@@ -233,6 +235,22 @@ TEST_F(TotSetupTest, TheClockReadShowsTheBoardClockInLabel3) {
   Click(w->BKELMTime);
   EXPECT_EQ(w->Label3->text(), "26-03-09 (Mon) 14:05:07");
   EXPECT_EQ(LinesOf("", "LogMessage52 LogMessage45OK]").size(), 1u);
+}
+
+// Until a board's clock is read the label shows the PC clock, its weekday named in the operator's
+// language as the board's clock names it: "(수)" in a Korean hub, not the system's "(Wed)".
+TEST_F(TotSetupTest, ThePcClockNamesItsWeekdayInTheOperatorsLanguage) {
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    UseLanguage(language);
+    auto w = Open();
+    const QString shown = w->Label3->text();
+    const QDate date = QDate::fromString(shown.left(8), "yy-MM-dd").addYears(100);
+    ASSERT_TRUE(date.isValid()) << shown.toStdString();
+    const QString weekday = services_.UiText(QString("FormOnOffTimecbDateItem%1").arg(date.dayOfWeek()));
+    EXPECT_EQ(shown.mid(8, weekday.size() + 4), " (" + weekday + ") ") << shown.toStdString();
+    EXPECT_TRUE(QTime::fromString(shown.right(8), "HH:mm:ss").isValid()) << shown.toStdString();
+  }
 }
 
 TEST_F(TotSetupTest, InDriveModeTheDirectCommandsSendAndLogNothing) {

@@ -532,7 +532,9 @@ TEST_F(MessageKindTest, CancelledOpenAndUnbuiltEditorChangeNothing) {
     EXPECT_EQ(+Item(0).Kind, kindGraphic) << answer;
   }
   ASSERT_EQ(editors.messageEditorPaths.size(), 1u);  // the message text editor did not load
-  EXPECT_TRUE(tableServices.Logged("TFormMessageText [FAIL]"));
+  // Said in the operator's words, not by the window's class name.
+  EXPECT_TRUE(tableServices.LoggedIn(T("ScheduleEditorNotOpened").arg(T("FormAdvTextCaption")), clRed));
+  EXPECT_FALSE(tableServices.Logged("TFormMessageText"));
 
   // When it is, its applied file becomes the row.
   MessageFile("made.mtf", {3, 5, 255, 255, 0, 0, 1});

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "../ScheduleTestSupport.h"
+#include "lang/ProgramTexts.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleFiles.h"
 
@@ -354,7 +355,8 @@ TEST_F(ScheduleModifyTest, PaintGetsANameWithoutBlanks) {
 }
 
 // A rename the folder refuses: the row, its item and the file keep their name, the box and a red
-// line give the system's reason, and the picture editor does not start.
+// line give the reason in the program's words (not the system's English), and the picture editor
+// does not start.
 TEST_F(ScheduleModifyTest, ARenameThatFailsKeepsTheNameAndSaysWhy) {
   WriteFile("Data/Image/my logo.bmp", "bmp");
   OneRow(kindGraphic, "my logo.bmp");
@@ -373,6 +375,8 @@ TEST_F(ScheduleModifyTest, ARenameThatFailsKeepsTheNameAndSaysWhy) {
   EXPECT_TRUE(Workspace().State.ScheduleSaved);
   EXPECT_TRUE(LastBox().contains("my logo.bmp cannot be renamed my_logo.bmp (")) << LastBox().toStdString();
   EXPECT_TRUE(services.LoggedIn("my logo.bmp cannot be renamed my_logo.bmp (", clRed));
+  const QString why = lang::ProgramText("PlatformErrorPermission", lang::TUiBranch::English);
+  EXPECT_TRUE(LastBox().contains("(" + why + ")")) << LastBox().toStdString();
 }
 
 TEST_F(ScheduleModifyTest, AnAppliedMessageTextTakesItsEffectsIntoTheRow) {
