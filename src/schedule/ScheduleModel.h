@@ -166,8 +166,9 @@ class TScheduleEditors {
   virtual bool ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) { return false; }
   // The picture editor on path; returns when it has ended.
   virtual bool RunPaint(const QString& path);
-  // The board file set of the list at path (upload area); true when built.
-  virtual bool BuildBoardFileSet(const QString& path) { return false; }
+  // The board file set of schedule, the open list just saved at path (upload area), compiled as it
+  // is in memory; true when built.
+  virtual bool BuildBoardFileSet(TSchedule& schedule, const QString& path) { return false; }
   // The size of the picture (.jpg, .bmp) at path once decoded; false when it cannot be decoded.
   virtual bool LoadPicture(const QString& path, QSize* size) { return false; }
   // The size a picture takes in the board's frame (scaled to the board width, one to three board

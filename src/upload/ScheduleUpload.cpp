@@ -65,8 +65,7 @@ TScheduleUpload::TScheduleUpload(TUploadContext context, TBoardFileSetCompiler& 
                                  TNormalSectionSource sections, std::function<void()> driveExport)
     : c_(context),
       compiler_(compiler),
-      upload_(context.services, context.link, context.workspace.Schedule, context.workspace.State,
-              context.workspace.Names, context.Sections(), std::move(sections)),
+      upload_(context.services, context.link, context.workspace.Names, context.Sections(), std::move(sections)),
       driveExport_(std::move(driveExport)) {}
 
 bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
@@ -102,10 +101,9 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
 }
 
 bool TScheduleUpload::ChooseMovies() {
-  TSchedule& schedule = c_.workspace.Schedule;
-  const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
-  return ChooseMoviesToSend(c_.host, schedule.Items.data(), count,
-                            platform::FileNamePart(c_.workspace.State.OpenListPath));
+  TCompiledList& list = compiler_.List();
+  const int count = std::clamp(list.schedule.ScheduleCount, 0, kMaxScheduleItems);
+  return ChooseMoviesToSend(c_.host, list.schedule.Items.data(), count, platform::FileNamePart(list.path));
 }
 
 void TScheduleUpload::Unlock() {
@@ -133,7 +131,8 @@ TUploadOutcome TScheduleUpload::Run() {
   c_.host.SetWatchTimerEnabled(false);
   c_.link.SetCancelRequested(false);
 
-  if (!compiler_.BuildBoardFileSet(listPath) || !ChooseMovies()) {
+  // The open list as it is in memory: the save (or the list as opened) wrote just that.
+  if (!compiler_.BuildBoardFileSet(c_.workspace.Schedule, listPath) || !ChooseMovies()) {
     Unlock();
     return outcome;
   }
@@ -234,10 +233,11 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   TBoardContext logged = board;
   logged.logPrefix = prefix;
   ShortCommand(logged, kCmdDisplay, kDisplayStop, "LogMessage47", board.singleBoard());
-  if (CountListGeneralMessages(c_.workspace.Schedule) > 0)
+  if (CountListGeneralMessages(compiler_.List().schedule) > 0)
     ShortCommand(logged, kCmdClearMessages, kClearAllMessages, "LogMessage71", board.singleBoard());
 
-  const bool sent = upload_.UploadBoardFileSet(UploadTarget(board, prefix), backgroundList, true, c_.host.DialogParent());
+  const bool sent = upload_.UploadBoardFileSet(compiler_.List(), UploadTarget(board, prefix), backgroundList, true,
+                                               c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
   link.SetCancelRequested(false);
@@ -390,16 +390,14 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   }
   // Every board of this walk gets its pause after the stop and the clear.
   ShortCommand(board, kCmdDisplay, kDisplayStop, "LogMessage47", true);
-  if (CountListGeneralMessages(c_.workspace.Schedule) > 0)
+  if (CountListGeneralMessages(compiler_.List().schedule) > 0)
     ShortCommand(board, kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
 
   TUploadBoard target = UploadTarget(board, board.logPrefix);
   // On the main link the file set takes the address combo's entry.
   if (board.singleBoard()) target.address = request.addressEntry;
-  TFileSetSendOptions send;
-  send.list = backgroundList ? TBoardList::Background : TBoardList::Schedule;
-  send.listPath = request.listPath;  // the log names the hub's list, not the main window's
-  const bool sent = upload_.UploadBoardFileSet(target, send, true,
+  // The hub's list, compiled from its file: the log names it, not the main window's.
+  const bool sent = upload_.UploadBoardFileSet(compiler_.List(), target, backgroundList, true,
                                                request.progressParent ? request.progressParent : c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
   link.SetCancelRequested(false);  // the cancelled board still shows again

@@ -73,7 +73,7 @@ class TFakeEditors : public TScheduleEditors {
     paintPaths << path;
     return true;
   }
-  bool BuildBoardFileSet(const QString& path) override {
+  bool BuildBoardFileSet(TSchedule& schedule, const QString& path) override {
     builtPaths << path;
     return buildResult;
   }

@@ -1,6 +1,8 @@
 // The upload command end to end: a schedule of every kind of item, compiled and sent to simulated
 // boards over each link kind, block by block and in windows.
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QUdpSocket>
 
 #include "BoardSimUpload.h"
@@ -8,6 +10,7 @@
 #include "platform/EventWait.h"
 #include "registry/SignRecord.h"
 #include "upload/BoardSchedule.h"
+#include "upload/ui/FormTransferOption.h"
 
 namespace {
 
@@ -297,6 +300,28 @@ TEST_F(UploadEndToEndTest, CompressionForOldFirmwareIsOffOnlyDuringTheUpload) {
   EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
   EXPECT_TRUE(link->settings.ImageComp);
   ExpectWholeSet(sim);
+}
+
+// The movie choice marks the compiled list, not the open one: a movie left out of one upload is
+// offered again by the next, and the open list keeps it.
+TEST_F(UploadEndToEndTest, AMovieLeftOutIsOfferedAgainAndTheOpenListKeepsIt) {
+  UseTcpBoard();
+  QStringList offered;
+  host.runDialog = [&](QDialog& dialog) {
+    auto& choice = dynamic_cast<TFormTransferOption&>(dialog);
+    offered << QString("%1 %2").arg(choice.LabelSchedule->text()).arg(choice.RowCount());
+    choice.BitBtnOk->click();  // its one row left unticked
+    return dialog.result();
+  };
+  for (int upload = 0; upload < 2; ++upload) {
+    SCOPED_TRACE(upload);
+    sim.files.clear();
+    EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+    EXPECT_TRUE(sim.files.count("text.dat"));
+    EXPECT_FALSE(sim.files.count("clip.frm"));
+    EXPECT_EQ(workspace->Schedule.Items[2].Valid, 1);
+  }
+  EXPECT_EQ(offered, (QStringList{"Test.pla 1", "Test.pla 1"}));
 }
 
 // A movie converted for another board (a fresh install's converter made it full colour, the board

@@ -116,7 +116,7 @@ void TUploadTest::SetUp() {
   link->settings.pingBeforeDns = false;
   link->settings.memoryWriteFolder = settings.folders.write;
   link->Retries.path = PathOf("Sys/RetryRun.ini");
-  compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace->Schedule, workspace->Names, Sections());
+  compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace->Names, Sections());
   editors.SetCompiler(compiler.get());
   ASSERT_TRUE(sim.ListenTcp());
 }

@@ -22,7 +22,7 @@ class TWindowDisabled {
 }  // namespace
 
 TScheduleFileCommands::TScheduleFileCommands(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors,
-                                             TScheduleGrid& grid, TScheduleWriter& writer, const TSchedule& schedule,
+                                             TScheduleGrid& grid, TScheduleWriter& writer, TSchedule& schedule,
                                              TScheduleState& state, TScheduleSettings& settings,
                                              const TBoardGeometry& board)
     : services_(services),
@@ -131,7 +131,7 @@ void TScheduleFileCommands::BSaveClick() {
   // The list is saved once its file is written; a compile that refuses a file (and says so) only
   // keeps the save's request from going on.
   state_.ScheduleSaved = true;
-  if (editors_.BuildBoardFileSet(state_.ListFilePath)) state_.SaveRequest = 1;
+  if (editors_.BuildBoardFileSet(schedule_, state_.ListFilePath)) state_.SaveRequest = 1;
   settings_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
   SetListCaption();
@@ -159,7 +159,7 @@ void TScheduleFileCommands::BSaveAsClick() {
   else settings_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
   state_.ScheduleSaved = true;
-  if (editors_.BuildBoardFileSet(state_.ListFilePath)) state_.SaveRequest = 1;
+  if (editors_.BuildBoardFileSet(schedule_, state_.ListFilePath)) state_.SaveRequest = 1;
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, state_.ScheduleSaved);
 }

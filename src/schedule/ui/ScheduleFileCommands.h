@@ -23,7 +23,7 @@ bool ListNameTooLong(TAppServices& services, const QString& listPath);
 class TScheduleFileCommands {
  public:
   TScheduleFileCommands(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors, TScheduleGrid& grid,
-                        TScheduleWriter& writer, const TSchedule& schedule, TScheduleState& state,
+                        TScheduleWriter& writer, TSchedule& schedule, TScheduleState& state,
                         TScheduleSettings& settings, const TBoardGeometry& board);
 
   void BOpenClick();
@@ -45,7 +45,7 @@ class TScheduleFileCommands {
   TScheduleEditors& editors_;
   TScheduleGrid& grid_;
   TScheduleWriter& writer_;
-  const TSchedule& schedule_;
+  TSchedule& schedule_;
   TScheduleState& state_;
   TScheduleSettings& settings_;
   const TBoardGeometry& board_;
