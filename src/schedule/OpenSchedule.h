@@ -18,7 +18,7 @@ class TOpenSchedule {
 
   // The save button: the list under its own name (a new one asks for a name), and its board file
   // set built.
-  virtual void SaveList() = 0;
+  virtual TSaveOutcome SaveList() = 0;
   // The list written to path; false when it could not be (reported).
   virtual bool SaveListFile(const QString& path) = 0;
   // The new button: an empty list.

@@ -37,10 +37,13 @@ struct TScheduleState {
   QString OpenListPath;        // the list shown in the grid
   bool SkipSaveQuestion = false;  // one-shot: New and Close do not ask to save
   bool ScheduleSaved = false;     // cleared by every edit
-  int SaveRequest = 0;  // who asked for a save and how it ended: 1 saved and board file set built, 2 drive export asking
   bool PreviewAllowed = false;
   int PreviewStopIndex = 0;
 };
+
+// How a save ended: nothing written (refused, cancelled or failed), the list written, or the list
+// written and its board file set built, which is what a command that saved first goes on with.
+enum class TSaveOutcome { NotSaved, Saved, SavedAndBuilt };
 
 // The schedule's section of the main settings; the board it is made for is the board section
 // (TBoardGeometry), which the schedule holds by reference beside this one.

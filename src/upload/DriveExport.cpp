@@ -182,9 +182,7 @@ bool TRemovableDriveExport::Run() {
   // drive choice that comes to nothing leaves the setting as it was.
   const bool sdBefore = c_.settings.UseSD;
   c_.settings.UseSD = true;
-  state.SaveRequest = 2;
-  c_.workspace.SaveList();
-  if (state.SaveRequest != 1) {
+  if (c_.workspace.SaveList() != TSaveOutcome::SavedAndBuilt) {
     c_.settings.UseSD = sdBefore;
     return false;
   }
@@ -192,7 +190,6 @@ bool TRemovableDriveExport::Run() {
   const bool ok = CopyLists(c_.workspace.Settings.ScheduleFilePath,
                             backgroundOpen ? c_.workspace.Settings.BackgroundListPath : QString(),
                             platform::FileNamePart(state.OpenListPath), sdBefore);
-  state.SaveRequest = 0;
   return ok;
 }
 

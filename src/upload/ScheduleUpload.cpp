@@ -85,10 +85,10 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
   box.widthChars = static_cast<int>(question.size()) + 4;
   const int answer = c_.services.ShowMessageBox(box);
   if (answer == mrYes) {
-    state.SaveRequest = 0;
-    c_.workspace.SaveList();
+    // Only a list saved with its board file set goes on.
+    const TSaveOutcome saved = c_.workspace.SaveList();
     *listPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
-    return state.SaveRequest != 0;
+    return saved == TSaveOutcome::SavedAndBuilt;
   }
   if (answer == mrNo) {
     *listPath = c_.settings.folders.playlist + "/" +

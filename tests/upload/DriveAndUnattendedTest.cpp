@@ -84,7 +84,6 @@ TEST_F(DriveExportTest, WholeExportThroughTheSaveCommand) {
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/param000.set")));
   EXPECT_EQ(ReadFile("stick/book_000.bgp"), QByteArray(60, '\0'));
   EXPECT_TRUE(services.Logged("Playlist (main.pla) [USB COPY OK]"));
-  EXPECT_EQ(workspace->State.SaveRequest, 0);
   EXPECT_TRUE(settings.UseSD);
 }
 

@@ -109,57 +109,54 @@ void TScheduleFileCommands::BOpenClick() {
   if (grid_.RowCount() > 0) grid_.SetCurrentItem(0);
 }
 
-void TScheduleFileCommands::BSaveClick() {
-  if (RowWithoutItemStops()) return;
+TSaveOutcome TScheduleFileCommands::BSaveClick() {
+  if (RowWithoutItemStops()) return TSaveOutcome::NotSaved;
   TWindowDisabled disabled(host_);
   // A list that has no name of its own yet is saved under a new name.
-  if (TrimRight(platform::FileNamePart(state_.OpenListPath)) == TrimRight(settings_.DefaultScheduleName)) {
-    BSaveAsClick();
-    return;
-  }
+  if (TrimRight(platform::FileNamePart(state_.OpenListPath)) == TrimRight(settings_.DefaultScheduleName))
+    return BSaveAsClick();
   // The list goes back to the file it came from or was last saved to, in that file's folder: a
   // background-type list to the list shown, which is the open background list.
   const bool background = IsBackgroundTypeList(state_.ListFilePath);
   QString target = background ? state_.OpenListPath : settings_.ScheduleFilePath;
-  if (target.isEmpty()) {
-    BSaveAsClick();
-    return;
-  }
+  if (target.isEmpty()) return BSaveAsClick();
   state_.ListFilePath = target;
   if (background) settings_.BackgroundListPath = target;
-  if (!writer_.SaveScheduleFile(state_.ListFilePath)) return;
+  if (!writer_.SaveScheduleFile(state_.ListFilePath)) return TSaveOutcome::NotSaved;
   // The list is saved once its file is written; a compile that refuses a file (and says so) only
-  // keeps the save's request from going on.
+  // keeps the command that asked for the save from going on.
   state_.ScheduleSaved = true;
-  if (editors_.BuildBoardFileSet(schedule_, state_.ListFilePath)) state_.SaveRequest = 1;
+  const bool built = editors_.BuildBoardFileSet(schedule_, state_.ListFilePath);
   settings_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, true);
   host_.SetCommandEnabled(TListCommand::SignMulti, true);
   host_.SetCommandEnabled(TListCommand::FileTransfer, true);
+  return built ? TSaveOutcome::SavedAndBuilt : TSaveOutcome::Saved;
 }
 
-void TScheduleFileCommands::BSaveAsClick() {
-  if (RowWithoutItemStops()) return;
+TSaveOutcome TScheduleFileCommands::BSaveAsClick() {
+  if (RowWithoutItemStops()) return TSaveOutcome::NotSaved;
   TWindowDisabled disabled(host_);
   QDir().mkpath(settings_.PlaylistFolder);
   TSaveDialogResult chosen =
       host_.RunSaveDialog(TOpenDialogArgs::One("Save As", kListFilter, settings_.PlaylistFolder, ProposedSaveName()));
-  if (!chosen.accepted || chosen.path.isEmpty()) return;
+  if (!chosen.accepted || chosen.path.isEmpty()) return TSaveOutcome::NotSaved;
   QString path = ChangeFileExt(chosen.path, chosen.filterIndex == 2 ? ".bgp" : ".pla");
   // Refused before anything changes: the background list stays the one it was.
-  if (ListNameTooLong(services_, path)) return;
+  if (ListNameTooLong(services_, path)) return TSaveOutcome::NotSaved;
   if (chosen.filterIndex == 2) settings_.BackgroundListPath = path;
   // Written where the operator chose (the dialog starts in the playlist folder).
   state_.ListFilePath = path;
   state_.PreviewStopIndex = 0;
-  if (!writer_.SaveScheduleFile(state_.ListFilePath)) return;
+  if (!writer_.SaveScheduleFile(state_.ListFilePath)) return TSaveOutcome::NotSaved;
   if (IsBackgroundTypeList(state_.ListFilePath)) settings_.BackgroundListPath = state_.ListFilePath;
   else settings_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
   state_.ScheduleSaved = true;
-  if (editors_.BuildBoardFileSet(schedule_, state_.ListFilePath)) state_.SaveRequest = 1;
+  const bool built = editors_.BuildBoardFileSet(schedule_, state_.ListFilePath);
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, state_.ScheduleSaved);
+  return built ? TSaveOutcome::SavedAndBuilt : TSaveOutcome::Saved;
 }

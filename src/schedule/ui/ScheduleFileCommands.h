@@ -27,8 +27,8 @@ class TScheduleFileCommands {
                         TScheduleSettings& settings, const TBoardGeometry& board);
 
   void BOpenClick();
-  void BSaveClick();
-  void BSaveAsClick();
+  TSaveOutcome BSaveClick();
+  TSaveOutcome BSaveAsClick();
 
   QString ProposedSaveName() const { return ProposedScheduleName(board_); }
   // The first row that names no item (its file cell is "" or " "), -1 when there is none: such a

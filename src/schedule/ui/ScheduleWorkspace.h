@@ -42,7 +42,7 @@ class TScheduleWorkspace : public TOpenSchedule {
 
  public:
   // TOpenSchedule
-  void SaveList() override { FileCommands.BSaveClick(); }
+  TSaveOutcome SaveList() override { return FileCommands.BSaveClick(); }
   bool SaveListFile(const QString& path) override { return Writer.SaveScheduleFile(path); }
   void NewList() override { Grid.BNewClick(); }
   bool OpenListFile(const QString& path) override { return Grid.OpenScheduleFile(path); }
