@@ -17,8 +17,8 @@ class TOpenSchedule {
   TOpenSchedule& operator=(const TOpenSchedule&) = delete;
 
   // The save button: the list under its own name (a new one asks for a name), and its board file
-  // set built.
-  virtual TSaveOutcome SaveList() = 0;
+  // set built in the form the caller's run wants.
+  virtual TSaveOutcome SaveList(const TFileSetForm& form) = 0;
   // The list written to path; false when it could not be (reported).
   virtual bool SaveListFile(const QString& path) = 0;
   // The new button: an empty list.

@@ -45,6 +45,13 @@ struct TScheduleState {
 // written and its board file set built, which is what a command that saved first goes on with.
 enum class TSaveOutcome { NotSaved, Saved, SavedAndBuilt };
 
+// The form a run wants its board file set in, whatever the settings say: sdMemory writes the
+// board schedule as a board with an SD memory reads it (the files' names in its entries), as the
+// drive export's boards read their drive.
+struct TFileSetForm {
+  bool sdMemory = false;
+};
+
 // The schedule's section of the main settings; the board it is made for is the board section
 // (TBoardGeometry), which the schedule holds by reference beside this one.
 struct TScheduleSettings {
@@ -170,8 +177,8 @@ class TScheduleEditors {
   // The picture editor on path; returns when it has ended.
   virtual bool RunPaint(const QString& path);
   // The board file set of schedule, the open list just saved at path (upload area), compiled as it
-  // is in memory; true when built.
-  virtual bool BuildBoardFileSet(TSchedule& schedule, const QString& path) { return false; }
+  // is in memory in the form asked for; true when built.
+  virtual bool BuildBoardFileSet(TSchedule& schedule, const QString& path, const TFileSetForm& form) { return false; }
   // The size of the picture (.jpg, .bmp) at path once decoded; false when it cannot be decoded.
   virtual bool LoadPicture(const QString& path, QSize* size) { return false; }
   // The size a picture takes in the board's frame (scaled to the board width, one to three board

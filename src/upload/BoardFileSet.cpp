@@ -80,15 +80,15 @@ void TBoardFileSetCompiler::ListNotReadBox(const QString& listPath) {
   services_.ShowMessageBox(box);
 }
 
-bool TBoardFileSetCompiler::BuildBoardFileSet(TSchedule& schedule, const QString& listPath) {
-  const bool built = Compile(schedule, listPath);
+bool TBoardFileSetCompiler::BuildBoardFileSet(TSchedule& schedule, const QString& listPath, const TFileSetForm& form) {
+  const bool built = Compile(schedule, listPath, form);
   // The file set's own copy: what the movie choice marks stays out of the open list.
   list_.schedule = schedule;
   list_.path = listPath;
   return built;
 }
 
-bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& listPath) {
+bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& listPath, const TFileSetForm& form) {
   const TScheduleFileRead read = ReadScheduleRecords(listPath);
   if (!read.opened) {
     // The schedule held in memory is some other list: it never goes in the place of this one.
@@ -101,10 +101,10 @@ bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& listPath) {
   std::copy(read.items.begin(), read.items.end(), schedule.Items.begin());
   schedule.ScheduleCount = static_cast<int>(read.items.size());
   list_.path = listPath;
-  return Compile(schedule, listPath);
+  return Compile(schedule, listPath, form);
 }
 
-bool TBoardFileSetCompiler::Compile(TSchedule& schedule, const QString& schedulePath) {
+bool TBoardFileSetCompiler::Compile(TSchedule& schedule, const QString& schedulePath, const TFileSetForm& form) {
   const bool backgroundList = LowerExt(schedulePath) == ".bgp";
 
   // Files of an earlier compile are never mixed in.
@@ -117,7 +117,7 @@ bool TBoardFileSetCompiler::Compile(TSchedule& schedule, const QString& schedule
   for (int i = 0; i < schedule.ScheduleCount && i < kMaxScheduleItems; ++i)
     if (!CompileItem(schedule, i, backgroundList)) return false;
   if (!WriteParamBlock()) return false;
-  if (!WriteBoardSchedule(schedule, backgroundList)) return false;
+  if (!WriteBoardSchedule(schedule, backgroundList, form)) return false;
   CopyBoardFont();
   services_.WriteLog("", services_.UiText("Message43") + " (" + platform::FileNamePart(schedulePath) +
                              ") : " + folder + " [OK]", clBlack);
@@ -281,7 +281,8 @@ bool TBoardFileSetCompiler::WriteParamBlock() {
   return BoardParamFile(path, TParamFileMode::Store, board.BoardParams, params, services_);
 }
 
-bool TBoardFileSetCompiler::WriteBoardSchedule(const TSchedule& schedule, bool backgroundList) {
+bool TBoardFileSetCompiler::WriteBoardSchedule(const TSchedule& schedule, bool backgroundList,
+                                               const TFileSetForm& form) {
   const QString name = backgroundList ? kBackgroundBoardSchedule : kMainBoardSchedule;
   const QString path = settings_.folders.write + "/" + name;
   std::vector<TScheduleItem> items(schedule.Items.begin(),
@@ -296,7 +297,7 @@ bool TBoardFileSetCompiler::WriteBoardSchedule(const TSchedule& schedule, bool b
   }
   const QString& ver = link_.board.VerInfo2;
   if (ver.contains("SD") || ver.contains("USB")) settings_.UseSD = true;
-  TBoardScheduleOptions o{settings_.FlagViewSchTime, settings_.UseSD, settings_.ShowFormServerCtl};
+  TBoardScheduleOptions o{settings_.FlagViewSchTime, form.sdMemory || settings_.UseSD, settings_.ShowFormServerCtl};
   const QByteArray bytes = BuildBoardScheduleImage(entries, files, o);
   QString error;
   if (!platform::WriteWholeFile(path, bytes, &error)) {
@@ -330,6 +331,6 @@ QSize TUploadEditors::FitPictureToBoard(const QSize& picture, int moduleWidth, i
 bool TUploadEditors::RunPaint(const QString& path) {
   return inner_ ? inner_->RunPaint(path) : TScheduleEditors::RunPaint(path);
 }
-bool TUploadEditors::BuildBoardFileSet(TSchedule& schedule, const QString& path) {
-  return compiler_ ? compiler_->BuildBoardFileSet(schedule, path) : false;
+bool TUploadEditors::BuildBoardFileSet(TSchedule& schedule, const QString& path, const TFileSetForm& form) {
+  return compiler_ ? compiler_->BuildBoardFileSet(schedule, path, form) : false;
 }

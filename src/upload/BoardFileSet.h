@@ -43,18 +43,20 @@ class TBoardFileSetCompiler {
 
   // Compiles schedule as it is in memory (the open list), named by listPath; nothing is read from
   // the file. A converted picture's record takes the height it was fitted to, as the open list
-  // keeps it. False after a failure the operator has been told about in a message box.
-  bool BuildBoardFileSet(TSchedule& schedule, const QString& listPath);
+  // keeps it. The board schedule takes the SD form when form asks for it, the settings say so
+  // (UseSD) or the board's version text names SD or USB memory (which switches UseSD on for
+  // good). False after a failure the operator has been told about in a message box.
+  bool BuildBoardFileSet(TSchedule& schedule, const QString& listPath, const TFileSetForm& form = {});
   // Compiles the list file at listPath, a list that is not the open one: its records are read into
   // the compiled list, never into the open schedule. A list that is not there or cannot be read
   // is named in a box.
-  bool BuildBoardFileSet(const QString& listPath);
+  bool BuildBoardFileSet(const QString& listPath, const TFileSetForm& form = {});
 
   // The list of the last compile.
   TCompiledList& List() { return list_; }
 
  private:
-  bool Compile(TSchedule& schedule, const QString& listPath);
+  bool Compile(TSchedule& schedule, const QString& listPath, const TFileSetForm& form);
   // What a copied file is checked for before it goes into the set.
   enum class TCopyCheck { None, Depth, MovieFormat };
   bool CompileItem(TSchedule& schedule, int index, bool backgroundList);
@@ -69,7 +71,7 @@ class TBoardFileSetCompiler {
   bool WriteBlackFrame(const QString& target);
   bool WriteOutput(const QString& target, const QByteArray& bytes, const QString& reportName);
   bool WriteParamBlock();
-  bool WriteBoardSchedule(const TSchedule& schedule, bool backgroundList);
+  bool WriteBoardSchedule(const TSchedule& schedule, bool backgroundList, const TFileSetForm& form);
   void CopyBoardFont();
   void NotFoundBox(const QString& fileName);
   void ListNotReadBox(const QString& listPath);
@@ -94,7 +96,7 @@ class TUploadEditors : public TScheduleEditors {
   TEditorResult RunMessageTextEditor(const QString& path) override;
   bool ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) override;
   bool RunPaint(const QString& path) override;
-  bool BuildBoardFileSet(TSchedule& schedule, const QString& path) override;
+  bool BuildBoardFileSet(TSchedule& schedule, const QString& path, const TFileSetForm& form) override;
   bool LoadPicture(const QString& path, QSize* size) override;
   QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) override;
 

@@ -86,7 +86,7 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
   const int answer = c_.services.ShowMessageBox(box);
   if (answer == mrYes) {
     // Only a list saved with its board file set goes on.
-    const TSaveOutcome saved = c_.workspace.SaveList();
+    const TSaveOutcome saved = c_.workspace.SaveList({});
     *listPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
     return saved == TSaveOutcome::SavedAndBuilt;
   }
@@ -328,7 +328,8 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   c_.link.SetCancelRequested(false);
   if (request.controls.disable) request.controls.disable();
 
-  if (!compiler_.BuildBoardFileSet(listPath)) {
+  // A list for a drive is compiled as the drive export's boards read it.
+  if (!compiler_.BuildBoardFileSet(listPath, {.sdMemory = DriveMode(c_.link)})) {
     EndSetupRun(request);
     return outcome;
   }

@@ -185,7 +185,7 @@ TEST_F(BoardFileSetTest, SdBoardsGetLongNamesFromTheVersionText) {
 TEST_F(BoardFileSetTest, SaveCommandBuildsTheSetThroughTheEditorsCallPoint) {
   WriteFile("Data/Image/text.dat", PageFile(24));
   const QString path = SetSchedule({MakeItem(1, kindPicture, "text.dat")});
-  EXPECT_TRUE(editors.BuildBoardFileSet(workspace->Schedule, path));
+  EXPECT_TRUE(editors.BuildBoardFileSet(workspace->Schedule, path, {}));
   EXPECT_EQ(WriteFolderFile("text.dat"), PageFile(24));
 }
 
@@ -195,7 +195,7 @@ TEST_F(BoardFileSetTest, TheSavesCompileTakesTheOpenListAsItIsInMemory) {
   WriteImage("Data/Image/tall.png", 96, 64);
   const QString path = SetSchedule({MakeItem(1, kindGraphic, "tall.png")});
   WriteFile("Data/Playlist/Test.pla", ScheduleFileBytes({MakeItem(1, kindPicture, "gone.dat")}));
-  ASSERT_TRUE(editors.BuildBoardFileSet(workspace->Schedule, path));
+  ASSERT_TRUE(editors.BuildBoardFileSet(workspace->Schedule, path, {}));
   ExpectNoBoxes();
   EXPECT_TRUE(QFileInfo::exists(PathOf("Memory/Write/tall.img")));
   EXPECT_EQ(int(workspace->Schedule.Items[0].SplitSize), 64);

@@ -71,10 +71,12 @@ TEST_F(DriveExportTest, CopiesTheFilesTheScheduleUsesAndLogsTheOutcome) {
 TEST_F(DriveExportTest, WholeExportThroughTheSaveCommand) {
   // The save writes the grid (an empty grid here) as main.pla: the set then holds the board files.
   workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
-  // No drive: the setting stays as it was.
+  // No drive: the setting stays as it was; the save's compile took the SD form all the same.
   TRemovableDriveExport noDrive(Context(), [] { return std::vector<platform::TDriveInfo>{}; });
   EXPECT_FALSE(noDrive.Run());
   EXPECT_FALSE(settings.UseSD);
+  ASSERT_GE(WriteFolderFile("main_000.pla").size(), 14);
+  EXPECT_TRUE(WriteFolderFile("main_000.pla")[10] & 4);
   TRemovableDriveExport exportCommand(Context(), lister);
   EXPECT_TRUE(exportCommand.Run());
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/main_000.pla")));

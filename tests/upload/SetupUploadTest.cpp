@@ -323,10 +323,15 @@ TEST_F(SetupUploadTest, DriveModeExportsTheHubsListAndOverwritesNoScheduleFile) 
   EXPECT_EQ(exported, QStringList{hubPath});
   EXPECT_TRUE(sim.received.empty());
   EXPECT_EQ(unlocks, 1);
+  // Compiled in the form of a board with an SD memory (names with the entries), as a drive's
+  // boards read it, without the setting being changed for it.
+  ASSERT_GE(WriteFolderFile("main_000.pla").size(), 14);
+  EXPECT_TRUE(WriteFolderFile("main_000.pla")[10] & 4);
+  EXPECT_FALSE(settings.UseSD);
   // The drive itself: the hub's compiled list, nothing saved first.
   QDir().mkpath(PathOf("stick"));
   TRemovableDriveExport drive(Context(), [this] { return std::vector<platform::TDriveInfo>{{PathOf("stick"), "/dev/sdb1", true}}; });
-  ASSERT_TRUE(compiler->BuildBoardFileSet(hubPath));
+  ASSERT_TRUE(compiler->BuildBoardFileSet(hubPath, {.sdMemory = true}));
   EXPECT_TRUE(drive.RunCompiledList(hubPath));
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/text.dat")));
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/main_000.pla")));

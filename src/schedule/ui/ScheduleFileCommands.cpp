@@ -109,24 +109,24 @@ void TScheduleFileCommands::BOpenClick() {
   if (grid_.RowCount() > 0) grid_.SetCurrentItem(0);
 }
 
-TSaveOutcome TScheduleFileCommands::BSaveClick() {
+TSaveOutcome TScheduleFileCommands::BSaveClick(const TFileSetForm& form) {
   if (RowWithoutItemStops()) return TSaveOutcome::NotSaved;
   TWindowDisabled disabled(host_);
   // A list that has no name of its own yet is saved under a new name.
   if (TrimRight(platform::FileNamePart(state_.OpenListPath)) == TrimRight(settings_.DefaultScheduleName))
-    return BSaveAsClick();
+    return BSaveAsClick(form);
   // The list goes back to the file it came from or was last saved to, in that file's folder: a
   // background-type list to the list shown, which is the open background list.
   const bool background = IsBackgroundTypeList(state_.ListFilePath);
   QString target = background ? state_.OpenListPath : settings_.ScheduleFilePath;
-  if (target.isEmpty()) return BSaveAsClick();
+  if (target.isEmpty()) return BSaveAsClick(form);
   state_.ListFilePath = target;
   if (background) settings_.BackgroundListPath = target;
   if (!writer_.SaveScheduleFile(state_.ListFilePath)) return TSaveOutcome::NotSaved;
   // The list is saved once its file is written; a compile that refuses a file (and says so) only
   // keeps the command that asked for the save from going on.
   state_.ScheduleSaved = true;
-  const bool built = editors_.BuildBoardFileSet(schedule_, state_.ListFilePath);
+  const bool built = editors_.BuildBoardFileSet(schedule_, state_.ListFilePath, form);
   settings_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
   SetListCaption();
@@ -136,7 +136,7 @@ TSaveOutcome TScheduleFileCommands::BSaveClick() {
   return built ? TSaveOutcome::SavedAndBuilt : TSaveOutcome::Saved;
 }
 
-TSaveOutcome TScheduleFileCommands::BSaveAsClick() {
+TSaveOutcome TScheduleFileCommands::BSaveAsClick(const TFileSetForm& form) {
   if (RowWithoutItemStops()) return TSaveOutcome::NotSaved;
   TWindowDisabled disabled(host_);
   QDir().mkpath(settings_.PlaylistFolder);
@@ -155,7 +155,7 @@ TSaveOutcome TScheduleFileCommands::BSaveAsClick() {
   else settings_.ScheduleFilePath = state_.ListFilePath;
   state_.OpenListPath = state_.ListFilePath;
   state_.ScheduleSaved = true;
-  const bool built = editors_.BuildBoardFileSet(schedule_, state_.ListFilePath);
+  const bool built = editors_.BuildBoardFileSet(schedule_, state_.ListFilePath, form);
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, state_.ScheduleSaved);
   return built ? TSaveOutcome::SavedAndBuilt : TSaveOutcome::Saved;

@@ -27,8 +27,9 @@ class TScheduleFileCommands {
                         TScheduleSettings& settings, const TBoardGeometry& board);
 
   void BOpenClick();
-  TSaveOutcome BSaveClick();
-  TSaveOutcome BSaveAsClick();
+  // The save commands; form is the board file set's the caller's run wants (the buttons': none).
+  TSaveOutcome BSaveClick(const TFileSetForm& form = {});
+  TSaveOutcome BSaveAsClick(const TFileSetForm& form = {});
 
   QString ProposedSaveName() const { return ProposedScheduleName(board_); }
   // The first row that names no item (its file cell is "" or " "), -1 when there is none: such a

@@ -42,7 +42,7 @@ class TScheduleWorkspace : public TOpenSchedule {
 
  public:
   // TOpenSchedule
-  TSaveOutcome SaveList() override { return FileCommands.BSaveClick(); }
+  TSaveOutcome SaveList(const TFileSetForm& form) override { return FileCommands.BSaveClick(form); }
   bool SaveListFile(const QString& path) override { return Writer.SaveScheduleFile(path); }
   void NewList() override { Grid.BNewClick(); }
   bool OpenListFile(const QString& path) override { return Grid.OpenScheduleFile(path); }

@@ -186,6 +186,20 @@ TEST_F(ScheduleCommandsTest, AFailedBoardFileSetStillSavesTheListButStopsItsRequ
   EXPECT_TRUE(QFile::exists(Playlist("Pool.~pla")));  // the list file is written
 }
 
+// The board file set a save builds takes the form its caller asks for, through Save As too.
+TEST_F(ScheduleCommandsTest, TheSaveHandsItsCallersFormToTheCompile) {
+  WriteList("Data/Playlist/Pool.pla", 1);
+  OpenList("Data/Playlist/Pool.pla");
+  Commands().BSaveClick();
+  Commands().BSaveClick({.sdMemory = true});
+  NewList();
+  PutItem(0, kindGraphic, "a.bmp");
+  host.saveChoice = {true, Playlist("New"), 1};
+  EXPECT_EQ(Commands().BSaveClick({.sdMemory = true}), TSaveOutcome::SavedAndBuilt);
+  EXPECT_EQ(editors.builtPaths, (QStringList{Playlist("Pool.pla"), Playlist("Pool.pla"), Playlist("New.pla")}));
+  EXPECT_EQ(editors.builtSdForms, (std::vector<bool>{false, true, true}));
+}
+
 TEST_F(ScheduleCommandsTest, AListNamedLikeTheDefaultIsSavedAs) {
   WriteList("Data/Playlist/Default.pla", 1);
   OpenList("Data/Playlist/Default.pla");
