@@ -23,7 +23,8 @@ class TOpenSchedule {
   virtual bool SaveListFile(const QString& path) = 0;
   // The new button: an empty list.
   virtual void NewList() = 0;
-  // The list file at path into the list; false when it could not be read or an item file is missing.
+  // The list file at path into the list, which takes its path; false when it could not be read or
+  // an item file is missing.
   virtual bool OpenListFile(const QString& path) = 0;
 
   TScheduleSettings& Settings;

@@ -33,8 +33,10 @@ int CountListGeneralMessages(const TSchedule& schedule);
 
 // Schedule-side state of the main window (TFormMain owns one and keeps it between commands).
 struct TScheduleState {
-  QString ListFilePath;        // the list being opened or saved
-  QString OpenListPath;        // the list shown in the grid
+  // The open list's path, its one home: the list the grid shows, as opened, started new (the
+  // default name in the playlist folder) or last saved. The settings' last-path fields
+  // (ScheduleFilePath, BackgroundListPath) take it at a save and an open.
+  QString OpenListPath;
   bool SkipSaveQuestion = false;  // one-shot: New and Close do not ask to save
   bool ScheduleSaved = false;     // cleared by every edit
   bool PreviewAllowed = false;

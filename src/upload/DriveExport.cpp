@@ -347,7 +347,6 @@ bool OpenReadSchedule(TUploadContext& c, const std::vector<TScheduleItem>& items
   TScheduleState& state = c.workspace.State;
   state.SkipSaveQuestion = true;
   c.workspace.NewList();
-  state.OpenListPath = state.ListFilePath = path;
   const bool opened = c.workspace.OpenListFile(path);
   if (opened) {
     c.workspace.Settings.ScheduleFilePath = path;

@@ -69,10 +69,10 @@ TScheduleUpload::TScheduleUpload(TUploadContext context, TBoardFileSetCompiler& 
       driveExport_(std::move(driveExport)) {}
 
 bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
+  // The open list goes under its own path (as the save left it); "No" sends it as the default list.
   TScheduleState& state = c_.workspace.State;
-  const QString savedPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
   if (state.ScheduleSaved) {
-    *listPath = savedPath;
+    *listPath = state.OpenListPath;
     return true;
   }
   const QString question = c_.services.UiText("Message01");
@@ -87,7 +87,7 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
   if (answer == mrYes) {
     // Only a list saved with its board file set goes on.
     const TSaveOutcome saved = c_.workspace.SaveList({});
-    *listPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
+    *listPath = state.OpenListPath;
     return saved == TSaveOutcome::SavedAndBuilt;
   }
   if (answer == mrNo) {

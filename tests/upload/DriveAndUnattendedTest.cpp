@@ -70,7 +70,7 @@ TEST_F(DriveExportTest, CopiesTheFilesTheScheduleUsesAndLogsTheOutcome) {
 
 TEST_F(DriveExportTest, WholeExportThroughTheSaveCommand) {
   // The save writes the grid (an empty grid here) as main.pla: the set then holds the board files.
-  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
+  workspace->State.OpenListPath = workspace->Settings.ScheduleFilePath;
   // No drive: the setting stays as it was; the save's compile took the SD form all the same.
   TRemovableDriveExport noDrive(Context(), [] { return std::vector<platform::TDriveInfo>{}; });
   EXPECT_FALSE(noDrive.Run());
@@ -93,7 +93,7 @@ TEST_F(DriveExportTest, AFailedCopyIsLoggedAsFailed) {
   WriteFile("stick/main_000.pla", "");  // a folder where the file should go cannot take it
   QFile::remove(PathOf("stick/main_000.pla"));
   QDir().mkpath(PathOf("stick/main_000.pla"));
-  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
+  workspace->State.OpenListPath = workspace->Settings.ScheduleFilePath;
   TRemovableDriveExport exportCommand(Context(), lister);
   EXPECT_FALSE(exportCommand.Run());
   EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
@@ -171,7 +171,7 @@ TEST_F(DriveExportTest, ADriveTooSmallKeepsTheSetItHeld) {
 // A file that fails although the drive had room for it ends the copying there: what would come
 // after it, the board schedule above all, does not reach the drive.
 TEST_F(DriveExportTest, AFileThatFailsEndsTheCopyingBeforeTheSchedule) {
-  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
+  workspace->State.OpenListPath = workspace->Settings.ScheduleFilePath;
   ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->Settings.ScheduleFilePath));
   TRemovableDriveExport exportCommand(Context(), lister);
   const std::vector<TScheduleItem> items(workspace->Schedule.Items.begin(), workspace->Schedule.Items.begin() + 3);

@@ -302,6 +302,20 @@ TEST_F(UploadEndToEndTest, CompressionForOldFirmwareIsOffOnlyDuringTheUpload) {
   ExpectWholeSet(sim);
 }
 
+// The upload sends the open list under its own path, also when the last main list saved is another
+// one (a new list sent as the default list, a background list the list window renamed): the list
+// on show goes, and the record and the log name it.
+TEST_F(UploadEndToEndTest, TheOpenListGoesUnderItsOwnPath) {
+  UseTcpBoard();
+  WriteFile("Data/Playlist/Older.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "pic.png")}));
+  workspace->Settings.ScheduleFilePath = PathOf("Data/Playlist/Older.pla");
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+  ExpectWholeSet(sim);
+  EXPECT_EQ(FieldText(signs[0].LastListName), "Test.pla");
+  EXPECT_TRUE(services.Logged("Playlist (Test.pla) [OK]"));
+  EXPECT_FALSE(services.Logged("Older.pla"));
+}
+
 // The movie choice marks the compiled list, not the open one: a movie left out of one upload is
 // offered again by the next, and the open list keeps it.
 TEST_F(UploadEndToEndTest, AMovieLeftOutIsOfferedAgainAndTheOpenListKeepsIt) {

@@ -140,7 +140,7 @@ QString TUploadTest::SetSchedule(const std::vector<TScheduleItem>& items, const 
   std::copy(items.begin(), items.end(), s.Items.begin());
   s.ScheduleCount = static_cast<int>(items.size());
   TScheduleState& st = workspace->State;
-  st.OpenListPath = st.ListFilePath = path;
+  st.OpenListPath = path;
   if (name.endsWith(".bgp")) workspace->Settings.BackgroundListPath = path;
   else workspace->Settings.ScheduleFilePath = path;
   st.ScheduleSaved = true;

@@ -96,12 +96,11 @@ void TScheduleFileCommands::BOpenClick() {
 
   state_.SkipSaveQuestion = true;
   grid_.BNewClick();
-  state_.ListFilePath = chosen;
+  state_.OpenListPath = chosen;
   state_.PreviewStopIndex = 0;
-  bool result = grid_.OpenScheduleFile(state_.ListFilePath);
+  bool result = grid_.OpenScheduleFile(chosen);
   if (IsBackgroundTypeList(chosen)) settings_.BackgroundListPath = chosen;
   else settings_.ScheduleFilePath = chosen;
-  state_.OpenListPath = state_.ListFilePath;
   SetListCaption();
   state_.ScheduleSaved = result;
   host_.SetCommandEnabled(TListCommand::SchTransfer, true);
@@ -115,20 +114,17 @@ TSaveOutcome TScheduleFileCommands::BSaveClick(const TFileSetForm& form) {
   // A list that has no name of its own yet is saved under a new name.
   if (TrimRight(platform::FileNamePart(state_.OpenListPath)) == TrimRight(settings_.DefaultScheduleName))
     return BSaveAsClick(form);
-  // The list goes back to the file it came from or was last saved to, in that file's folder: a
-  // background-type list to the list shown, which is the open background list.
-  const bool background = IsBackgroundTypeList(state_.ListFilePath);
-  QString target = background ? state_.OpenListPath : settings_.ScheduleFilePath;
+  // The list goes back to the file it came from or was last saved to, in that file's folder; a
+  // background-type list is the open background list.
+  const QString target = state_.OpenListPath;
   if (target.isEmpty()) return BSaveAsClick(form);
-  state_.ListFilePath = target;
-  if (background) settings_.BackgroundListPath = target;
-  if (!writer_.SaveScheduleFile(state_.ListFilePath)) return TSaveOutcome::NotSaved;
+  if (IsBackgroundTypeList(target)) settings_.BackgroundListPath = target;
+  if (!writer_.SaveScheduleFile(target)) return TSaveOutcome::NotSaved;
   // The list is saved once its file is written; a compile that refuses a file (and says so) only
   // keeps the command that asked for the save from going on.
   state_.ScheduleSaved = true;
-  const bool built = editors_.BuildBoardFileSet(schedule_, state_.ListFilePath, form);
-  settings_.ScheduleFilePath = state_.ListFilePath;
-  state_.OpenListPath = state_.ListFilePath;
+  const bool built = editors_.BuildBoardFileSet(schedule_, target, form);
+  settings_.ScheduleFilePath = target;
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, true);
   host_.SetCommandEnabled(TListCommand::SignMulti, true);
@@ -147,15 +143,15 @@ TSaveOutcome TScheduleFileCommands::BSaveAsClick(const TFileSetForm& form) {
   // Refused before anything changes: the background list stays the one it was.
   if (ListNameTooLong(services_, path)) return TSaveOutcome::NotSaved;
   if (chosen.filterIndex == 2) settings_.BackgroundListPath = path;
-  // Written where the operator chose (the dialog starts in the playlist folder).
-  state_.ListFilePath = path;
+  // Written where the operator chose (the dialog starts in the playlist folder); the list takes
+  // that name once it is written there.
   state_.PreviewStopIndex = 0;
-  if (!writer_.SaveScheduleFile(state_.ListFilePath)) return TSaveOutcome::NotSaved;
-  if (IsBackgroundTypeList(state_.ListFilePath)) settings_.BackgroundListPath = state_.ListFilePath;
-  else settings_.ScheduleFilePath = state_.ListFilePath;
-  state_.OpenListPath = state_.ListFilePath;
+  if (!writer_.SaveScheduleFile(path)) return TSaveOutcome::NotSaved;
+  if (IsBackgroundTypeList(path)) settings_.BackgroundListPath = path;
+  else settings_.ScheduleFilePath = path;
+  state_.OpenListPath = path;
   state_.ScheduleSaved = true;
-  const bool built = editors_.BuildBoardFileSet(schedule_, state_.ListFilePath, form);
+  const bool built = editors_.BuildBoardFileSet(schedule_, path, form);
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, state_.ScheduleSaved);
   return built ? TSaveOutcome::SavedAndBuilt : TSaveOutcome::Saved;
