@@ -53,7 +53,6 @@ TListSendOutcome TListTransfer::Run(TListKind kind, const QString& listPath, int
     return outcome;
   outcome.started = true;
 
-  c_.settings.SendInforImage = 1;
   lock.Disable();
   link.SetCancelRequested(false);
   c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
@@ -70,7 +69,6 @@ TListSendOutcome TListTransfer::Run(TListKind kind, const QString& listPath, int
   LogWalkSummary(services, platform::FileNamePart(listPath), walk);
 
   upload_.Progress().Close();
-  c_.settings.SendInforImage = 0;
   lock.Enable();
   return outcome;
 }
