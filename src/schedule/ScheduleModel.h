@@ -1,7 +1,9 @@
 #pragma once
 // The open schedule as the main window holds it: the item table and its counts, the schedule-side
-// state of the main window (paths and flags), the settings and name tables the schedule commands
-// read, and the calls the commands make into the main window and into other areas' editors.
+// state of the main window (the open list's path, its one home, and flags), how a save ended and
+// the board file set's form a run asks of it, the settings and name tables the schedule commands
+// read, and the calls the commands make into the main window and into other areas' editors (the
+// board file set of the open list is compiled from the table as it is, never from its file).
 #include <QByteArray>
 #include <QLocale>
 #include <QSize>
