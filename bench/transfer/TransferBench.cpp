@@ -64,7 +64,7 @@ struct TBench {
     link->settings.FlagPacketLogView = false;
     link->settings.SvrCommErrMsg = false;
     link->settings.memoryWriteFolder = settings.folders.write;
-    compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace.Schedule, workspace.Names,
+    compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace.Names,
                                                        TUploadSections{settings, workspace.Board, workspace.Settings, timeSet});
     sim.ListenTcp();
   }

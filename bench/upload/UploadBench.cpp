@@ -43,9 +43,9 @@ struct TBench {
   TScheduleSettings scheduleSettings;
   TTimeSetSettings timeSet;
   TSchedule schedule;
-  TScheduleState state;
   TScheduleNames names;
   std::unique_ptr<TBoardLink> link;
+  std::unique_ptr<TBoardFileSetCompiler> compiler;
 
   TBench() {
     platform::SetProgramFolder(dir.path());
@@ -57,14 +57,18 @@ struct TBench {
     link->settings.FlagPacketLogView = false;
     link->settings.SvrCommErrMsg = false;
     link->settings.memoryWriteFolder = settings.folders.write;
+    compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, names, Sections());
   }
   TUploadSections Sections() { return {settings, board, scheduleSettings, timeSet}; }
+  // The list saved, then compiled as the save leaves it in memory.
   bool Compile(const std::vector<TScheduleItem>& items) {
     const QString path = settings.folders.playlist + "/Bench.pla";
     if (!WriteScheduleRecords(path, items)) return false;
     scheduleSettings.ScheduleFilePath = path;
-    TBoardFileSetCompiler compiler(services, *link, schedule, names, Sections());
-    return compiler.BuildBoardFileSet(path);
+    schedule.Clear();
+    std::copy(items.begin(), items.end(), schedule.Items.begin());
+    schedule.ScheduleCount = static_cast<int>(items.size());
+    return compiler->BuildBoardFileSet(schedule, path);
   }
 };
 
@@ -90,12 +94,12 @@ void BM_UploadSchedule(benchmark::State& state) {
     state.SkipWithError("link did not open");
     return;
   }
-  TBoardFileSetUpload upload(b.services, *b.link, b.schedule, b.state, b.names, b.Sections(), {});
+  TBoardFileSetUpload upload(b.services, *b.link, b.names, b.Sections(), {});
   TUploadBoard board{ckTcpClient, 0, {}, {}};
   for (auto _ : state) {
     sim.received.clear();
     sim.files.clear();
-    if (!upload.UploadBoardFileSet(board, false, false)) {
+    if (!upload.UploadBoardFileSet(b.compiler->List(), board, false, false)) {
       state.SkipWithError("upload failed");
       break;
     }

@@ -1044,7 +1044,7 @@ bool TFormMain::AppendScheduleFile(const QString& path) {
 
 bool TFormMain::OpenScheduleFile(const QString& path) {
   bool opened = false;
-  schedule_->Run([&](TScheduleWorkspace& w) { opened = w.Grid.OpenScheduleFile(path); });
+  schedule_->Run([&](TScheduleWorkspace& w) { opened = w.OpenListFile(path); });
   return opened;
 }
 

@@ -481,7 +481,7 @@ class TFormMain : public QMainWindow,
   void BNewClick();                                       // schedule: new list
   void BSaveClick();                                      // schedule: save list and board files
   void BCloseClick();                                     // schedule: close list
-  bool OpenScheduleFile(const QString& path);             // schedule: open a list
+  bool OpenScheduleFile(const QString& path);             // schedule: open a list, which takes its path
   bool AppendScheduleFile(const QString& path);           // schedule: append a list
 
   std::unique_ptr<TLogView> logView_;

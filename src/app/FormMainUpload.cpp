@@ -129,10 +129,7 @@ bool TFormMain::ReopenLastSchedule() {
   const QString name = platform::FileNamePart(Settings.Schedule.ScheduleFilePath);
   const QString path = AppDir + Folders.PlaylistFolder + "/" + name;
   if (name.isEmpty() || !QFileInfo(platform::FindPathNoCase(path)).isFile()) return false;
-  schedule_->Run([&](TScheduleWorkspace& w) {
-    w.State.ListFilePath = w.State.OpenListPath = path;
-    w.State.ScheduleSaved = w.Grid.OpenScheduleFile(path);
-  });
+  schedule_->Run([&](TScheduleWorkspace& w) { w.State.ScheduleSaved = w.OpenListFile(path); });
   PanelSchName->setText(UiText("PanelName6") + " (" + name + ")");
   return true;
 }

@@ -59,8 +59,7 @@ void TWorkbench::CreateSchedule(TScheduleHost& host, TScheduleEditors& editors, 
   schedule_ = std::make_unique<TScheduleWorkspace>(services_, host, editors, console, grid, Settings.Schedule,
                                                    Settings.Board);
   link_->board.previewStopIndex = &schedule_->State.PreviewStopIndex;
-  compiler_ = std::make_unique<TBoardFileSetCompiler>(services_, *link_, schedule_->Schedule, schedule_->Names,
-                                                      UploadSections());
+  compiler_ = std::make_unique<TBoardFileSetCompiler>(services_, *link_, schedule_->Names, UploadSections());
 }
 
 void TWorkbench::CreateUpload(TUploadHost& host, TNormalSectionSource sections, TDriveLister drives) {

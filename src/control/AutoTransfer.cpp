@@ -383,6 +383,10 @@ TAutoTransfer::TStepEnd TAutoTransfer::DisplayType(const TBoardContext& board) {
   return sent.good && Confirmed(board, Text("LogMessage31"), Text("LogMessage30")) ? TStepEnd::Ok : TStepEnd::Skip;
 }
 
+const TSchedule& TAutoTransfer::ListOfRun() const {
+  return scheduleCondition_ ? c_.transfer.compiler.List().schedule : c_.transfer.upload.workspace.Schedule;
+}
+
 TAutoTransfer::TStepEnd TAutoTransfer::TimeSet(const TBoardContext& board) {
   TAppServices& services = c_.transfer.services();
   TBoardLink& link = c_.transfer.link();
@@ -392,7 +396,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::TimeSet(const TBoardContext& board) {
   services.WriteLog(board.logPrefix, Text(set.good ? "LogMessage14" : "LogMessage13") + set.packetText,
                     set.good ? clBlack : clRed);
   if (!set.good) return TStepEnd::Stop;
-  if (CountListGeneralMessages(c_.transfer.upload.workspace.Schedule) != 0) {
+  if (CountListGeneralMessages(ListOfRun()) != 0) {
     const TExchangeResult cleared =
         link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(kCmdClearMessages), kCmdClearMessages, kClearAllMessages);
     LogMarked(board, Text("LogMessage71"), cleared.good, cleared.packetText);
@@ -475,7 +479,8 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
   target.boardCount = board.boards;
   // The upload shows its own progress window; the run's gives way to it.
   firmware_.Progress().Close();
-  const bool sent = c_.fileSetUpload.UploadBoardFileSet(target, backgroundList_, true, c_.transfer.ProgressOwner());
+  const bool sent = c_.fileSetUpload.UploadBoardFileSet(c_.transfer.compiler.List(), target, backgroundList_, true,
+                                                        c_.transfer.ProgressOwner());
   c_.fileSetUpload.Progress().Close();
   if (!sent) return TStepEnd::Stop;
   auto& signs = c_.transfer.upload.signs;

@@ -119,6 +119,8 @@ class TAutoTransfer {
   void LogMarked(const TBoardContext& board, const QString& label, bool ok, const QString& packetText);
   QString SignName(const TBoardContext& board) const;
   QString Text(const char* key) const;
+  // The list the run compiled, else the main window's open list.
+  const TSchedule& ListOfRun() const;
 
   TAutoTransferContext c_;
   TFirmwareTransfer firmware_;

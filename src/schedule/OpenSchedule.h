@@ -17,13 +17,14 @@ class TOpenSchedule {
   TOpenSchedule& operator=(const TOpenSchedule&) = delete;
 
   // The save button: the list under its own name (a new one asks for a name), and its board file
-  // set built.
-  virtual void SaveList() = 0;
+  // set built in the form the caller's run wants.
+  virtual TSaveOutcome SaveList(const TFileSetForm& form) = 0;
   // The list written to path; false when it could not be (reported).
   virtual bool SaveListFile(const QString& path) = 0;
   // The new button: an empty list.
   virtual void NewList() = 0;
-  // The list file at path into the list; false when it could not be read or an item file is missing.
+  // The list file at path into the list, which takes its path; false when it could not be read or
+  // an item file is missing.
   virtual bool OpenListFile(const QString& path) = 0;
 
   TScheduleSettings& Settings;

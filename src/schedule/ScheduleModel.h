@@ -1,7 +1,9 @@
 #pragma once
 // The open schedule as the main window holds it: the item table and its counts, the schedule-side
-// state of the main window (paths and flags), the settings and name tables the schedule commands
-// read, and the calls the commands make into the main window and into other areas' editors.
+// state of the main window (the open list's path, its one home, and flags), how a save ended and
+// the board file set's form a run asks of it, the settings and name tables the schedule commands
+// read, and the calls the commands make into the main window and into other areas' editors (the
+// board file set of the open list is compiled from the table as it is, never from its file).
 #include <QByteArray>
 #include <QLocale>
 #include <QSize>
@@ -33,13 +35,25 @@ int CountListGeneralMessages(const TSchedule& schedule);
 
 // Schedule-side state of the main window (TFormMain owns one and keeps it between commands).
 struct TScheduleState {
-  QString ListFilePath;        // the list being opened or saved
-  QString OpenListPath;        // the list shown in the grid
+  // The open list's path, its one home: the list the grid shows, as opened, started new (the
+  // default name in the playlist folder) or last saved. The settings' last-path fields
+  // (ScheduleFilePath, BackgroundListPath) take it at a save and an open.
+  QString OpenListPath;
   bool SkipSaveQuestion = false;  // one-shot: New and Close do not ask to save
   bool ScheduleSaved = false;     // cleared by every edit
-  int SaveRequest = 0;  // who asked for a save and how it ended: 1 saved and board file set built, 2 drive export asking
   bool PreviewAllowed = false;
   int PreviewStopIndex = 0;
+};
+
+// How a save ended: nothing written (refused, cancelled or failed), the list written, or the list
+// written and its board file set built, which is what a command that saved first goes on with.
+enum class TSaveOutcome { NotSaved, Saved, SavedAndBuilt };
+
+// The form a run wants its board file set in, whatever the settings say: sdMemory writes the
+// board schedule as a board with an SD memory reads it (the files' names in its entries), as the
+// drive export's boards read their drive.
+struct TFileSetForm {
+  bool sdMemory = false;
 };
 
 // The schedule's section of the main settings; the board it is made for is the board section
@@ -166,8 +180,9 @@ class TScheduleEditors {
   virtual bool ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) { return false; }
   // The picture editor on path; returns when it has ended.
   virtual bool RunPaint(const QString& path);
-  // The board file set of the list at path (upload area); true when built.
-  virtual bool BuildBoardFileSet(const QString& path) { return false; }
+  // The board file set of schedule, the open list just saved at path (upload area), compiled as it
+  // is in memory in the form asked for; true when built.
+  virtual bool BuildBoardFileSet(TSchedule& schedule, const QString& path, const TFileSetForm& form) { return false; }
   // The size of the picture (.jpg, .bmp) at path once decoded; false when it cannot be decoded.
   virtual bool LoadPicture(const QString& path, QSize* size) { return false; }
   // The size a picture takes in the board's frame (scaled to the board width, one to three board

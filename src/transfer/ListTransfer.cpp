@@ -28,8 +28,8 @@ QString ListPathOf(const TTransferContext& c, TListKind kind) {
 
 TListTransfer::TListTransfer(TTransferContext context)
     : c_(context),
-      upload_(context.upload.services, context.upload.link, context.upload.workspace.Schedule,
-              context.upload.workspace.State, context.upload.workspace.Names, context.upload.Sections(), {}) {}
+      upload_(context.upload.services, context.upload.link, context.upload.workspace.Names, context.upload.Sections(),
+              {}) {}
 
 TListSendOutcome TListTransfer::Run(TListKind kind, int comboIndex, const QString& comboText, quint8 cycleByte,
                                     const TWindowLock& lock) {
@@ -46,13 +46,13 @@ TListSendOutcome TListTransfer::Run(TListKind kind, const QString& listPath, int
   TCommandTarget target;
   if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
     return outcome;
-  TSchedule& schedule = c_.upload.workspace.Schedule;
+  // The list's own records: the open list in the main window stays as it is.
+  TSchedule& schedule = c_.compiler.List().schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
   if (!ChooseMoviesToSend(c_.upload.host, schedule.Items.data(), count, platform::FileNamePart(listPath)))
     return outcome;
   outcome.started = true;
 
-  c_.settings.SendInforImage = 1;
   lock.Disable();
   link.SetCancelRequested(false);
   c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
@@ -69,7 +69,6 @@ TListSendOutcome TListTransfer::Run(TListKind kind, const QString& listPath, int
   LogWalkSummary(services, platform::FileNamePart(listPath), walk);
 
   upload_.Progress().Close();
-  c_.settings.SendInforImage = 0;
   lock.Enable();
   return outcome;
 }
@@ -113,8 +112,7 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   TFileSetSendOptions send;
   send.list = kind == TListKind::Reserve ? TBoardList::Reserve : TBoardList::Background;
   send.listWindow = true;
-  send.listPath = listPath;
-  const bool sent = upload_.UploadBoardFileSet(target, send, true, c_.ProgressOwner());
+  const bool sent = upload_.UploadBoardFileSet(c_.compiler.List(), target, send, true, c_.ProgressOwner());
   const bool cancelled = OperatorCancelled(link);
   // A cancel left by a refused block belongs to this board only.
   if (!cancelled) link.SetCancelRequested(false);

@@ -18,7 +18,7 @@
 struct TTransferSettings {
   QString BlockAniFileName;    // the reserve list (sent with an advertising cycle)
   QString InforImageFileName;  // the special list
-  int SendInforImage = 0;      // 1 while a list is being sent (read, never written)
+  int SendInforImage = 0;      // 1 or more limits the kind lists to kinds below 5 (read, never written)
   // Fonts: each set's file per row (FontFileName11 ... FontFileName43), each row's Windows face
   // (FontName11 ... FontName43) and whether the row uses it (FontCheck1 ... FontCheck3).
   std::array<std::array<QString, 3>, 4> FontFileNames;

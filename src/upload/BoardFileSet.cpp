@@ -54,11 +54,10 @@ QByteArray BoardPictureFile(const QByteArray& frame, int width, int height, int 
 
 bool ColourDepthFits(int fileDepth, int programType) { return (fileDepth == 2) == (programType == 2); }
 
-TBoardFileSetCompiler::TBoardFileSetCompiler(TAppServices& services, TBoardLink& link, TSchedule& schedule,
-                                             const TScheduleNames& names, TUploadSections sections)
+TBoardFileSetCompiler::TBoardFileSetCompiler(TAppServices& services, TBoardLink& link, const TScheduleNames& names,
+                                             TUploadSections sections)
     : services_(services),
       link_(link),
-      schedule_(schedule),
       names_(names),
       sections_(sections),
       settings_(sections.settings),
@@ -81,16 +80,31 @@ void TBoardFileSetCompiler::ListNotReadBox(const QString& listPath) {
   services_.ShowMessageBox(box);
 }
 
-bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& schedulePath) {
-  const TScheduleFileRead read = ReadScheduleRecords(schedulePath);
+bool TBoardFileSetCompiler::BuildBoardFileSet(TSchedule& schedule, const QString& listPath, const TFileSetForm& form) {
+  const bool built = Compile(schedule, listPath, form);
+  // The file set's own copy: what the movie choice marks stays out of the open list.
+  list_.schedule = schedule;
+  list_.path = listPath;
+  return built;
+}
+
+bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& listPath, const TFileSetForm& form) {
+  const TScheduleFileRead read = ReadScheduleRecords(listPath);
   if (!read.opened) {
     // The schedule held in memory is some other list: it never goes in the place of this one.
-    ListNotReadBox(schedulePath);
+    ListNotReadBox(listPath);
     return false;
   }
-  schedule_.Clear();
-  std::copy(read.items.begin(), read.items.end(), schedule_.Items.begin());
-  schedule_.ScheduleCount = static_cast<int>(read.items.size());
+  TSchedule& schedule = list_.schedule;
+  schedule = TSchedule{};
+  schedule.Clear();
+  std::copy(read.items.begin(), read.items.end(), schedule.Items.begin());
+  schedule.ScheduleCount = static_cast<int>(read.items.size());
+  list_.path = listPath;
+  return Compile(schedule, listPath, form);
+}
+
+bool TBoardFileSetCompiler::Compile(TSchedule& schedule, const QString& schedulePath, const TFileSetForm& form) {
   const bool backgroundList = LowerExt(schedulePath) == ".bgp";
 
   // Files of an earlier compile are never mixed in.
@@ -100,18 +114,18 @@ bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& schedulePath) {
     services_.WriteLog("", folder + " : [FAIL]", clRed);
     return false;
   }
-  for (int i = 0; i < schedule_.ScheduleCount && i < kMaxScheduleItems; ++i)
-    if (!CompileItem(i, backgroundList)) return false;
+  for (int i = 0; i < schedule.ScheduleCount && i < kMaxScheduleItems; ++i)
+    if (!CompileItem(schedule, i, backgroundList)) return false;
   if (!WriteParamBlock()) return false;
-  if (!WriteBoardSchedule(backgroundList)) return false;
+  if (!WriteBoardSchedule(schedule, backgroundList, form)) return false;
   CopyBoardFont();
   services_.WriteLog("", services_.UiText("Message43") + " (" + platform::FileNamePart(schedulePath) +
                              ") : " + folder + " [OK]", clBlack);
   return true;
 }
 
-bool TBoardFileSetCompiler::CompileItem(int index, bool backgroundList) {
-  const TScheduleItem& item = schedule_.Items[static_cast<size_t>(index)];
+bool TBoardFileSetCompiler::CompileItem(TSchedule& schedule, int index, bool backgroundList) {
+  TScheduleItem& item = schedule.Items[static_cast<size_t>(index)];
   const TItemBoardFile file = ResolveItemBoardFile(item, BoardFileContextOf(sections_, names_.KindNames));
   if (file.unsafeName) {
     // A name with a folder part would put the compiled file outside the write folder.
@@ -137,7 +151,7 @@ bool TBoardFileSetCompiler::CompileItem(int index, bool backgroundList) {
     case TBoardFileKind::PictureCopy:
       return CopyChecked(index, file, target, TCopyCheck::Depth);
     case TBoardFileKind::Picture:
-      return ConvertPicture(index, file, target, backgroundList);
+      return ConvertPicture(item, file, target, backgroundList);
   }
   return true;
 }
@@ -216,7 +230,7 @@ bool TBoardFileSetCompiler::CopyChecked(int index, const TItemBoardFile& file, c
   return WriteOutput(target, bytes, sourceName);
 }
 
-bool TBoardFileSetCompiler::ConvertPicture(int index, const TItemBoardFile& file, const QString& target,
+bool TBoardFileSetCompiler::ConvertPicture(TScheduleItem& record, const TItemBoardFile& file, const QString& target,
                                            bool backgroundList) {
   const QString sourceName = platform::FileNamePart(file.source);
   if (!QFileInfo(file.source).isFile()) {
@@ -239,7 +253,7 @@ bool TBoardFileSetCompiler::ConvertPicture(int index, const TItemBoardFile& file
     NotFoundBox(sourceName);
     return false;
   }
-  schedule_.Items[static_cast<size_t>(index)].SplitSize = fit.height;
+  record.SplitSize = fit.height;
   return WriteOutput(target, BoardPictureFile(buffer.BoardBuffer(), fit.width, fit.height, board_.ProgramType,
                                               kPictureFormatCode),
                      sourceName);
@@ -267,14 +281,15 @@ bool TBoardFileSetCompiler::WriteParamBlock() {
   return BoardParamFile(path, TParamFileMode::Store, board.BoardParams, params, services_);
 }
 
-bool TBoardFileSetCompiler::WriteBoardSchedule(bool backgroundList) {
+bool TBoardFileSetCompiler::WriteBoardSchedule(const TSchedule& schedule, bool backgroundList,
+                                               const TFileSetForm& form) {
   const QString name = backgroundList ? kBackgroundBoardSchedule : kMainBoardSchedule;
   const QString path = settings_.folders.write + "/" + name;
-  std::vector<TScheduleItem> items(schedule_.Items.begin(),
-                                   schedule_.Items.begin() + std::clamp(schedule_.ScheduleCount, 0, kMaxScheduleItems));
+  std::vector<TScheduleItem> items(schedule.Items.begin(),
+                                   schedule.Items.begin() + std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems));
   TBoardEntrySettings es{board_.ProgramType, board_.ModuleHeight, sections_.schedule.SvrMsgMaxCnt, settings_.FlagViewSchTime};
-  entries_ = BuildBoardEntries(items, BoardFileContextOf(sections_, names_.KindNames), es);
-  const TMeasuredFiles files = MeasureItemFiles(items, entries_, settings_.folders.write,
+  TBoardEntries entries = BuildBoardEntries(items, BoardFileContextOf(sections_, names_.KindNames), es);
+  const TMeasuredFiles files = MeasureItemFiles(items, entries, settings_.folders.write,
                                                 settings_.PacketKind == 0 ? 512 : 1024);
   if (!files.missing.isEmpty()) {
     NotFoundBox(files.missing);
@@ -282,8 +297,8 @@ bool TBoardFileSetCompiler::WriteBoardSchedule(bool backgroundList) {
   }
   const QString& ver = link_.board.VerInfo2;
   if (ver.contains("SD") || ver.contains("USB")) settings_.UseSD = true;
-  TBoardScheduleOptions o{settings_.FlagViewSchTime, settings_.UseSD, settings_.ShowFormServerCtl};
-  const QByteArray bytes = BuildBoardScheduleImage(entries_, files, o);
+  TBoardScheduleOptions o{settings_.FlagViewSchTime, form.sdMemory || settings_.UseSD, settings_.ShowFormServerCtl};
+  const QByteArray bytes = BuildBoardScheduleImage(entries, files, o);
   QString error;
   if (!platform::WriteWholeFile(path, bytes, &error)) {
     services_.WriteLog("", services_.UiText("CommonWriteFailedWhy").arg(path, error), clRed);
@@ -316,6 +331,6 @@ QSize TUploadEditors::FitPictureToBoard(const QSize& picture, int moduleWidth, i
 bool TUploadEditors::RunPaint(const QString& path) {
   return inner_ ? inner_->RunPaint(path) : TScheduleEditors::RunPaint(path);
 }
-bool TUploadEditors::BuildBoardFileSet(const QString& path) {
-  return compiler_ ? compiler_->BuildBoardFileSet(path) : false;
+bool TUploadEditors::BuildBoardFileSet(TSchedule& schedule, const QString& path, const TFileSetForm& form) {
+  return compiler_ ? compiler_->BuildBoardFileSet(schedule, path, form) : false;
 }

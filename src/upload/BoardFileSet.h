@@ -1,9 +1,9 @@
 #pragma once
-// The board file set: the open schedule compiled into the files a board plays, in Memory/Write
-// below the program folder (rebuilt from scratch every time): converted pictures (.img), copied
-// text pages (.dat) and movies, the parameter block param000.set, the board schedule
-// main_000.pla or book_000.bgp and the board font nfont_00.fnt. The upload, the drive export and
-// the other transfers work from this folder.
+// The board file set: a schedule compiled into the files a board plays, in Memory/Write below the
+// program folder (rebuilt from scratch every time): converted pictures (.img), copied text pages
+// (.dat) and movies, the parameter block param000.set, the board schedule main_000.pla or
+// book_000.bgp and the board font nfont_00.fnt. The compiler keeps the list it compiled; the
+// upload, the drive export and the other transfers work from it and from this folder.
 #include <QImage>
 #include <QString>
 
@@ -30,47 +30,59 @@ QByteArray BoardPictureFile(const QByteArray& frame, int width, int height, int 
 // files only to two-bit boards, the others (3, 8, 24 are not told apart) only to the others.
 bool ColourDepthFits(int fileDepth, int programType);
 
+// The list a compile made the file set of: its own copy of the records (the movie choice marks in
+// it which movies go), and the path that names it in the log and in the sign records.
+struct TCompiledList {
+  TSchedule schedule;
+  QString path;
+};
+
 class TBoardFileSetCompiler {
  public:
-  TBoardFileSetCompiler(TAppServices& services, TBoardLink& link, TSchedule& schedule, const TScheduleNames& names,
-                        TUploadSections sections);
+  TBoardFileSetCompiler(TAppServices& services, TBoardLink& link, const TScheduleNames& names, TUploadSections sections);
 
-  // Compiles the schedule file at path (its items are reloaded into the schedule first). False
-  // after a failure the operator has been told about in a message box, a list that is not there
-  // or cannot be read among them.
-  bool BuildBoardFileSet(const QString& schedulePath);
+  // Compiles schedule as it is in memory (the open list), named by listPath; nothing is read from
+  // the file. A converted picture's record takes the height it was fitted to, as the open list
+  // keeps it. The board schedule takes the SD form when form asks for it, the settings say so
+  // (UseSD) or the board's version text names SD or USB memory (which switches UseSD on for
+  // good). False after a failure the operator has been told about in a message box.
+  bool BuildBoardFileSet(TSchedule& schedule, const QString& listPath, const TFileSetForm& form = {});
+  // Compiles the list file at listPath, a list that is not the open one: its records are read into
+  // the compiled list, never into the open schedule. A list that is not there or cannot be read
+  // is named in a box.
+  bool BuildBoardFileSet(const QString& listPath, const TFileSetForm& form = {});
 
-  // The entries and files of the last compile.
-  const TBoardEntries& Entries() const { return entries_; }
-  QString WriteFolder() const { return settings_.folders.write; }
+  // The list of the last compile.
+  TCompiledList& List() { return list_; }
 
  private:
+  bool Compile(TSchedule& schedule, const QString& listPath, const TFileSetForm& form);
   // What a copied file is checked for before it goes into the set.
   enum class TCopyCheck { None, Depth, MovieFormat };
-  bool CompileItem(int index, bool backgroundList);
+  bool CompileItem(TSchedule& schedule, int index, bool backgroundList);
   bool CopyChecked(int index, const TItemBoardFile& file, const QString& target, TCopyCheck check);
   // The checks of a copied file against the board, item index first; a file that does not fit is
   // named in a red line and a box.
   bool MovieFits(int index, const QString& sourceName, const QByteArray& bytes);
   bool DepthFits(int index, const QString& sourceName, const QByteArray& bytes);
   void NotForBoard(const QString& named, const QString& lead);
-  bool ConvertPicture(int index, const TItemBoardFile& file, const QString& target, bool backgroundList);
+  // The fitted height goes into record's split size.
+  bool ConvertPicture(TScheduleItem& record, const TItemBoardFile& file, const QString& target, bool backgroundList);
   bool WriteBlackFrame(const QString& target);
   bool WriteOutput(const QString& target, const QByteArray& bytes, const QString& reportName);
   bool WriteParamBlock();
-  bool WriteBoardSchedule(bool backgroundList);
+  bool WriteBoardSchedule(const TSchedule& schedule, bool backgroundList, const TFileSetForm& form);
   void CopyBoardFont();
   void NotFoundBox(const QString& fileName);
   void ListNotReadBox(const QString& listPath);
 
   TAppServices& services_;
   TBoardLink& link_;
-  TSchedule& schedule_;
   const TScheduleNames& names_;
   TUploadSections sections_;
   TUploadSettings& settings_;
   const TBoardGeometry& board_;
-  TBoardEntries entries_;
+  TCompiledList list_;
 };
 
 // The schedule's call point for the board file set: the other editors of the main window are
@@ -84,7 +96,7 @@ class TUploadEditors : public TScheduleEditors {
   TEditorResult RunMessageTextEditor(const QString& path) override;
   bool ReadMessageFile(const QString& path, TMessageFileBlocks* blocks) override;
   bool RunPaint(const QString& path) override;
-  bool BuildBoardFileSet(const QString& path) override;
+  bool BuildBoardFileSet(TSchedule& schedule, const QString& path, const TFileSetForm& form) override;
   bool LoadPicture(const QString& path, QSize* size) override;
   QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) override;
 

@@ -106,13 +106,10 @@ TBoardListCommands CommandsOfList(TBoardList list) {
   }
 }
 
-TBoardFileSetUpload::TBoardFileSetUpload(TAppServices& services, TBoardLink& link, TSchedule& schedule,
-                                         const TScheduleState& state, const TScheduleNames& names,
+TBoardFileSetUpload::TBoardFileSetUpload(TAppServices& services, TBoardLink& link, const TScheduleNames& names,
                                          TUploadSections settingsSections, TNormalSectionSource sections)
     : services_(services),
       link_(link),
-      schedule_(schedule),
-      state_(state),
       names_(names),
       settingsSections_(settingsSections),
       settings_(settingsSections.settings),
@@ -140,13 +137,11 @@ void TBoardFileSetUpload::NotFoundBox(const QString& name) {
 }
 
 bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArray& image, int unit,
-                                       const TFileSetSendOptions& options, TScheduleSend variant) {
+                                       const TFileSetSendOptions& options, const QString& listPath,
+                                       TScheduleSend variant) {
   const bool listOfBlocks = options.list != TBoardList::Schedule;
   const uint8_t command = CommandsOfList(options.list).schedule;
   const int blocks = std::max(1, static_cast<int>((image.size() + unit - 1) / unit));
-  QString listPath = options.listPath;
-  if (listPath.isEmpty())
-    listPath = listOfBlocks ? settingsSections_.schedule.BackgroundListPath : settingsSections_.schedule.ScheduleFilePath;
   const QString label = services_.UiText(listOfBlocks ? "LogMessage65" : "Message43") + " (" +
                         platform::FileNamePart(listPath) + ")";
   // Sent last (SD-memory boards), a block that is not answered goes again, as the file blocks do.
@@ -190,15 +185,16 @@ void TBoardFileSetUpload::SendInfoFormat(const TUploadBoard& board) {
                      ok ? clBlack : clRed);
 }
 
-bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, bool backgroundList, bool showProgress,
-                                             QWidget* progressParent) {
+bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TUploadBoard& board, bool backgroundList,
+                                             bool showProgress, QWidget* progressParent) {
   TFileSetSendOptions options;
   options.list = backgroundList ? TBoardList::Background : TBoardList::Schedule;
-  return UploadBoardFileSet(board, options, showProgress, progressParent);
+  return UploadBoardFileSet(list, board, options, showProgress, progressParent);
 }
 
-bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TFileSetSendOptions& options,
-                                             bool showProgress, QWidget* progressParent) {
+bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TUploadBoard& board,
+                                             const TFileSetSendOptions& options, bool showProgress,
+                                             QWidget* progressParent) {
   const bool backgroundList = options.list != TBoardList::Schedule;
   const TBoardListCommands commands = CommandsOfList(options.list);
   TBoardData& data = link_.board;
@@ -218,8 +214,9 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
   if (data.VerInfo2.contains("SD") || data.VerInfo2.contains("USB")) settings_.UseSD = true;
   const bool useSd = settings_.UseSD || data.UseSD != 0;
 
-  const int count = std::clamp(schedule_.ScheduleCount, 0, kMaxScheduleItems);
-  std::vector<TScheduleItem> items(schedule_.Items.begin(), schedule_.Items.begin() + count);
+  const TSchedule& schedule = list.schedule;
+  const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
+  std::vector<TScheduleItem> items(schedule.Items.begin(), schedule.Items.begin() + count);
   const TBoardFileContext context = BoardFileContextOf(settingsSections_, names_.KindNames);
   TBoardEntries entries = BuildBoardEntries(
       items, context, {board_.ProgramType, board_.ModuleHeight, settingsSections_.schedule.SvrMsgMaxCnt, settings_.FlagViewSchTime});
@@ -271,7 +268,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
   int position = 1;
   if (scheduleFirst) {
     progress_.StartItem(position, total, "ScheduleFile Data");
-    if (!SendSchedule(board, image, unit, options,
+    if (!SendSchedule(board, image, unit, options, list.path,
                       options.listWindow ? TScheduleSend::SharedRetries : TScheduleSend::First))
       return finish(false);
     ++position;
@@ -343,7 +340,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
 
   if (!scheduleFirst) {
     progress_.StartItem(total, total, "ScheduleFile Data");
-    if (!SendSchedule(board, image, unit, options, TScheduleSend::Last)) return finish(false);
+    if (!SendSchedule(board, image, unit, options, list.path, TScheduleSend::Last)) return finish(false);
   }
   progress_.SetTotalPercent(100);
   progress_.SetFilePercent(100);

@@ -1,9 +1,9 @@
 #pragma once
 // The compiled board file set sent to one board whose link is open, whose specification has been
-// asked and whose display is stopped: the general-message items as normal messages, the board
-// schedule (rebuilt in memory for this board), the chosen movie files, the picture and text page
-// files, and the information format when the schedule has information items. Every block is
-// logged; the progress window follows; its Cancel stops the upload between blocks.
+// asked and whose display is stopped: the compiled list's general-message items as normal
+// messages, its board schedule (rebuilt in memory for this board), the chosen movie files, the
+// picture and text page files, and the information format when the list has information items.
+// Every block is logged; the progress window follows; its Cancel stops the upload between blocks.
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "appcore/AppServices.h"
 #include "link/ExchangeResult.h"
 #include "schedule/ScheduleModel.h"
+#include "upload/BoardFileSet.h"
 #include "upload/TextRecord.h"
 #include "upload/UploadProgress.h"
 #include "upload/UploadSettings.h"
@@ -41,7 +42,6 @@ TBoardListCommands CommandsOfList(TBoardList list);
 struct TFileSetSendOptions {
   TBoardList list = TBoardList::Schedule;
   bool listWindow = false;
-  QString listPath;  // named in the schedule data's log lines ("": the state's list)
 };
 
 // One board as the upload addresses it.
@@ -63,14 +63,15 @@ bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& 
 
 class TBoardFileSetUpload {
  public:
-  TBoardFileSetUpload(TAppServices& services, TBoardLink& link, TSchedule& schedule, const TScheduleState& state,
-                      const TScheduleNames& names, TUploadSections settingsSections, TNormalSectionSource sections);
+  TBoardFileSetUpload(TAppServices& services, TBoardLink& link, const TScheduleNames& names,
+                      TUploadSections settingsSections, TNormalSectionSource sections);
 
-  // The progress window is shown when showProgress; it stays open after the call (Progress()).
-  bool UploadBoardFileSet(const TUploadBoard& board, bool backgroundList, bool showProgress,
+  // The file set of list, the one last compiled (its schedule data's log lines name its path). The
+  // progress window is shown when showProgress; it stays open after the call (Progress()).
+  bool UploadBoardFileSet(const TCompiledList& list, const TUploadBoard& board, bool backgroundList, bool showProgress,
                           QWidget* progressParent = nullptr);
-  bool UploadBoardFileSet(const TUploadBoard& board, const TFileSetSendOptions& options, bool showProgress,
-                          QWidget* progressParent = nullptr);
+  bool UploadBoardFileSet(const TCompiledList& list, const TUploadBoard& board, const TFileSetSendOptions& options,
+                          bool showProgress, QWidget* progressParent = nullptr);
   TUploadProgress& Progress() { return progress_; }
   // Options of the text records the upload sends (names and texts of the tables).
   TTextRecordOptions TextOptions(int page) const;
@@ -80,14 +81,12 @@ class TBoardFileSetUpload {
   // one budget of retries for all its blocks.
   enum class TScheduleSend { First, Last, SharedRetries };
   bool SendSchedule(const TUploadBoard& board, const QByteArray& image, int unit, const TFileSetSendOptions& options,
-                    TScheduleSend variant);
+                    const QString& listPath, TScheduleSend variant);
   void SendInfoFormat(const TUploadBoard& board);
   void NotFoundBox(const QString& name);
 
   TAppServices& services_;
   TBoardLink& link_;
-  TSchedule& schedule_;
-  const TScheduleState& state_;
   const TScheduleNames& names_;
   TUploadSections settingsSections_;
   TUploadSettings& settings_;

@@ -178,40 +178,25 @@ bool TRemovableDriveExport::CopyToDrive(const QString& root, const QStringList& 
 bool TRemovableDriveExport::Run() {
   TScheduleState& state = c_.workspace.State;
   // A drive goes to a board that keeps its files on an SD memory: the compile the save runs writes
-  // the board schedule in that form, with the files' names, from the first export on. A save or a
-  // drive choice that comes to nothing leaves the setting as it was.
-  const bool sdBefore = c_.settings.UseSD;
-  c_.settings.UseSD = true;
-  state.SaveRequest = 2;
-  c_.workspace.SaveList();
-  if (state.SaveRequest != 1) {
-    c_.settings.UseSD = sdBefore;
-    return false;
-  }
+  // the board schedule in that form, with the files' names.
+  if (c_.workspace.SaveList({.sdMemory = true}) != TSaveOutcome::SavedAndBuilt) return false;
   const bool backgroundOpen = LowerExt(state.OpenListPath) == ".bgp";
-  const bool ok = CopyLists(c_.workspace.Settings.ScheduleFilePath,
-                            backgroundOpen ? c_.workspace.Settings.BackgroundListPath : QString(),
-                            platform::FileNamePart(state.OpenListPath), sdBefore);
-  state.SaveRequest = 0;
-  return ok;
+  return CopyLists(c_.workspace.Settings.ScheduleFilePath, backgroundOpen ? c_.workspace.Settings.BackgroundListPath : QString(),
+                   platform::FileNamePart(state.OpenListPath));
 }
 
 bool TRemovableDriveExport::RunCompiledList(const QString& listPath) {
   // The list was compiled by its caller: nothing is saved, so no schedule file is written over.
   const bool background = LowerExt(listPath) == ".bgp";
-  return CopyLists(background ? QString() : listPath, background ? listPath : QString(), platform::FileNamePart(listPath),
-                   c_.settings.UseSD);
+  return CopyLists(background ? QString() : listPath, background ? listPath : QString(), platform::FileNamePart(listPath));
 }
 
-bool TRemovableDriveExport::CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName,
-                                      bool sdBefore) {
+bool TRemovableDriveExport::CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName) {
   const QString root = ChooseDrive(c_.services, c_.host, lister_, false);
-  if (root.isEmpty()) {
-    c_.settings.UseSD = sdBefore;
-    return false;
-  }
+  if (root.isEmpty()) return false;
   c_.host.SetDriveCommandsEnabled(false);
   c_.host.LockMainWindow(true);
+  // The boards are SD-memory boards from the first export on: later compiles take that form too.
   c_.settings.UseSD = true;
 
   if (backgroundPath.isEmpty() && !QFileInfo::exists(root + "/book_000.bgp")) {
@@ -362,7 +347,6 @@ bool OpenReadSchedule(TUploadContext& c, const std::vector<TScheduleItem>& items
   TScheduleState& state = c.workspace.State;
   state.SkipSaveQuestion = true;
   c.workspace.NewList();
-  state.OpenListPath = state.ListFilePath = path;
   const bool opened = c.workspace.OpenListFile(path);
   if (opened) {
     c.workspace.Settings.ScheduleFilePath = path;

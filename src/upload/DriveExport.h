@@ -38,10 +38,12 @@ class TRemovableDriveExport {
  public:
   TRemovableDriveExport(TUploadContext context, TDriveLister lister = {});
 
-  // mmUSBDriveClick: save (and so compile), choose the drive, copy. True when every file copied.
+  // mmUSBDriveClick: save (and so compile, in the SD form), choose the drive, copy. True when every
+  // file copied.
   bool Run();
-  // A list its caller has just compiled (the set-up window's upload in drive mode): the drive gets
-  // that list's file set; nothing is saved first, so the main window's grid overwrites no file.
+  // A list its caller has just compiled in the SD form (the set-up window's upload in drive mode):
+  // the drive gets that list's file set; nothing is saved first, so the main window's grid
+  // overwrites no file.
   bool RunCompiledList(const QString& listPath);
   // The files of the write folder that go to a drive for these items; copied into root when copy
   // (the copying stops at the first file that fails).
@@ -58,8 +60,8 @@ class TRemovableDriveExport {
  private:
   // Chooses the drive and copies the file sets of the two lists (either may be empty). A file
   // that does not fit copies nothing; one that fails ends the copying. Both end in a red box
-  // naming the file. Without a drive chosen, UseSD goes back to sdBefore.
-  bool CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName, bool sdBefore);
+  // naming the file. Once a drive is chosen, UseSD is on for good.
+  bool CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName);
   std::vector<TScheduleItem> ItemsOfLists(const QString& mainPath, const QString& backgroundPath);
   // The room check, then the copy under the progress window; false when a file did not go.
   bool CopyToDrive(const QString& root, const QStringList& names);

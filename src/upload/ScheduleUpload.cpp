@@ -65,15 +65,14 @@ TScheduleUpload::TScheduleUpload(TUploadContext context, TBoardFileSetCompiler& 
                                  TNormalSectionSource sections, std::function<void()> driveExport)
     : c_(context),
       compiler_(compiler),
-      upload_(context.services, context.link, context.workspace.Schedule, context.workspace.State,
-              context.workspace.Names, context.Sections(), std::move(sections)),
+      upload_(context.services, context.link, context.workspace.Names, context.Sections(), std::move(sections)),
       driveExport_(std::move(driveExport)) {}
 
 bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
+  // The open list goes under its own path (as the save left it); "No" sends it as the default list.
   TScheduleState& state = c_.workspace.State;
-  const QString savedPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
   if (state.ScheduleSaved) {
-    *listPath = savedPath;
+    *listPath = state.OpenListPath;
     return true;
   }
   const QString question = c_.services.UiText("Message01");
@@ -86,10 +85,10 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
   box.widthChars = static_cast<int>(question.size()) + 4;
   const int answer = c_.services.ShowMessageBox(box);
   if (answer == mrYes) {
-    state.SaveRequest = 0;
-    c_.workspace.SaveList();
-    *listPath = backgroundList ? c_.workspace.Settings.BackgroundListPath : c_.workspace.Settings.ScheduleFilePath;
-    return state.SaveRequest != 0;
+    // Only a list saved with its board file set goes on.
+    const TSaveOutcome saved = c_.workspace.SaveList({});
+    *listPath = state.OpenListPath;
+    return saved == TSaveOutcome::SavedAndBuilt;
   }
   if (answer == mrNo) {
     *listPath = c_.settings.folders.playlist + "/" +
@@ -102,10 +101,9 @@ bool TScheduleUpload::SaveFirst(bool backgroundList, QString* listPath) {
 }
 
 bool TScheduleUpload::ChooseMovies() {
-  TSchedule& schedule = c_.workspace.Schedule;
-  const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
-  return ChooseMoviesToSend(c_.host, schedule.Items.data(), count,
-                            platform::FileNamePart(c_.workspace.State.OpenListPath));
+  TCompiledList& list = compiler_.List();
+  const int count = std::clamp(list.schedule.ScheduleCount, 0, kMaxScheduleItems);
+  return ChooseMoviesToSend(c_.host, list.schedule.Items.data(), count, platform::FileNamePart(list.path));
 }
 
 void TScheduleUpload::Unlock() {
@@ -133,7 +131,8 @@ TUploadOutcome TScheduleUpload::Run() {
   c_.host.SetWatchTimerEnabled(false);
   c_.link.SetCancelRequested(false);
 
-  if (!compiler_.BuildBoardFileSet(listPath) || !ChooseMovies()) {
+  // The open list as it is in memory: the save (or the list as opened) wrote just that.
+  if (!compiler_.BuildBoardFileSet(c_.workspace.Schedule, listPath) || !ChooseMovies()) {
     Unlock();
     return outcome;
   }
@@ -234,10 +233,11 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   TBoardContext logged = board;
   logged.logPrefix = prefix;
   ShortCommand(logged, kCmdDisplay, kDisplayStop, "LogMessage47", board.singleBoard());
-  if (CountListGeneralMessages(c_.workspace.Schedule) > 0)
+  if (CountListGeneralMessages(compiler_.List().schedule) > 0)
     ShortCommand(logged, kCmdClearMessages, kClearAllMessages, "LogMessage71", board.singleBoard());
 
-  const bool sent = upload_.UploadBoardFileSet(UploadTarget(board, prefix), backgroundList, true, c_.host.DialogParent());
+  const bool sent = upload_.UploadBoardFileSet(compiler_.List(), UploadTarget(board, prefix), backgroundList, true,
+                                               c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
   link.SetCancelRequested(false);
@@ -328,7 +328,8 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   c_.link.SetCancelRequested(false);
   if (request.controls.disable) request.controls.disable();
 
-  if (!compiler_.BuildBoardFileSet(listPath)) {
+  // A list for a drive is compiled as the drive export's boards read it.
+  if (!compiler_.BuildBoardFileSet(listPath, {.sdMemory = DriveMode(c_.link)})) {
     EndSetupRun(request);
     return outcome;
   }
@@ -390,16 +391,14 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   }
   // Every board of this walk gets its pause after the stop and the clear.
   ShortCommand(board, kCmdDisplay, kDisplayStop, "LogMessage47", true);
-  if (CountListGeneralMessages(c_.workspace.Schedule) > 0)
+  if (CountListGeneralMessages(compiler_.List().schedule) > 0)
     ShortCommand(board, kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
 
   TUploadBoard target = UploadTarget(board, board.logPrefix);
   // On the main link the file set takes the address combo's entry.
   if (board.singleBoard()) target.address = request.addressEntry;
-  TFileSetSendOptions send;
-  send.list = backgroundList ? TBoardList::Background : TBoardList::Schedule;
-  send.listPath = request.listPath;  // the log names the hub's list, not the main window's
-  const bool sent = upload_.UploadBoardFileSet(target, send, true,
+  // The hub's list, compiled from its file: the log names it, not the main window's.
+  const bool sent = upload_.UploadBoardFileSet(compiler_.List(), target, backgroundList, true,
                                                request.progressParent ? request.progressParent : c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
   link.SetCancelRequested(false);  // the cancelled board still shows again

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QImage>
 #include <QPushButton>
@@ -168,6 +169,26 @@ TEST_F(MainListKeptTest, TheBoardSelectorAsksNothingWhenNothingIsLost) {
   QTest::keyClick(form_->cbSign, Qt::Key_Up);  // back to A: its list opens at once
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(Rows(), QStringList{"c.bmp"});
+}
+
+// The list a board's choice opens is the open list from then on: the caption names it, and Save
+// writes it back over its file without asking for a name (it once kept the new list's name, so
+// Save turned into Save As).
+TEST_F(MainListKeptTest, TheListABoardsChoiceOpensIsTheOpenList) {
+  WriteSignList({Sign("A", "G1", "03010", "a.pla"), Sign("B", "G2", "02006")});
+  WriteFile("Data/Playlist/a.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "c.bmp")}));
+  WriteFile("Vantoric.ini", "[Main]\r\nLastSignBoardName=B\r\n");
+  StartShown();
+  form_->cbSign->setFocus();
+  QTest::keyClick(form_->cbSign, Qt::Key_Up);  // from B to A
+  ASSERT_EQ(Rows(), QStringList{"c.bmp"});
+  EXPECT_EQ(form_->ScheduleState().OpenListPath, PathOf("Data/Playlist/a.pla"));
+  EXPECT_EQ(form_->PanelSchName->text(), T("PanelName6") + " (a.pla)");
+  Press(form_->sbSave);
+  EXPECT_TRUE(saveDialogs_.empty());
+  EXPECT_TRUE(QFileInfo::exists(PathOf("Data/Playlist/a.~pla")));  // written over, the old one its backup
+  EXPECT_EQ(form_->ScheduleState().OpenListPath, PathOf("Data/Playlist/a.pla"));
+  EXPECT_EQ(form_->Settings.Schedule.ScheduleFilePath, PathOf("Data/Playlist/a.pla"));
 }
 
 // ---- a new colour depth ---------------------------------------------------------------------------

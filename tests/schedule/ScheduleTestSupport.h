@@ -73,8 +73,9 @@ class TFakeEditors : public TScheduleEditors {
     paintPaths << path;
     return true;
   }
-  bool BuildBoardFileSet(const QString& path) override {
+  bool BuildBoardFileSet(TSchedule& schedule, const QString& path, const TFileSetForm& form) override {
     builtPaths << path;
+    builtSdForms.push_back(form.sdMemory);
     return buildResult;
   }
   // The picture loader and fit of the program (render's).
@@ -86,6 +87,7 @@ class TFakeEditors : public TScheduleEditors {
   TEditorResult messageEditorResult;
   bool buildResult = true;
   QStringList textEditorPaths, messageEditorPaths, paintPaths, builtPaths;
+  std::vector<bool> builtSdForms;  // of each board file set built
 };
 
 class TFakeConsole : public TMessageConsoleState {

@@ -181,6 +181,7 @@ TEST_F(ListTransferTest, ASilentBoardIsNotJudgedOnWhatAnotherLeft) {
 
 TEST_F(ListTransferTest, CancelStartsTheBoardAgainAndEndsTheWalk) {
   UseGroup(2);
+  transfer.SendInforImage = 1;
   sim.SetHandler(0x9A, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
     link->SetCancelRequested(true);
     return s.Ack(r);
@@ -189,7 +190,7 @@ TEST_F(ListTransferTest, CancelStartsTheBoardAgainAndEndsTheWalk) {
   EXPECT_TRUE(outcome.stopped);
   EXPECT_EQ(DisplayBytes(sim), (std::vector<uint8_t>{0, 1}));
   EXPECT_TRUE(Board(1).received.empty());
-  EXPECT_EQ(transfer.SendInforImage, 0);
+  EXPECT_EQ(transfer.SendInforImage, 1);  // the stored setting stays the operator's, whatever the end
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_TRUE(services.LoggedIn(" : cancelled [FAIL], not served : Board1, Board2", clRed));
 }

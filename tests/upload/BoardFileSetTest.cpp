@@ -90,7 +90,7 @@ TEST_F(BoardFileSetTest, EveryKindLandsUnderTheNameTheScheduleLooksFor) {
   EXPECT_EQ(img[11], 'N');
   EXPECT_EQ(img.mid(12, 4), QByteArray(4, '\0'));
   EXPECT_EQ(quint8(img[16]), 0xFF);  // red
-  EXPECT_EQ(int(workspace->Schedule.Items[4].SplitSize), 32);
+  EXPECT_EQ(int(compiler->List().schedule.Items[4].SplitSize), 32);
   // A missing measurement picture becomes a black board frame, marked 11.
   const QByteArray black = WriteFolderFile("missing.img");
   EXPECT_EQ(quint8(black[10]), 11);
@@ -184,8 +184,23 @@ TEST_F(BoardFileSetTest, SdBoardsGetLongNamesFromTheVersionText) {
 
 TEST_F(BoardFileSetTest, SaveCommandBuildsTheSetThroughTheEditorsCallPoint) {
   WriteFile("Data/Image/text.dat", PageFile(24));
-  EXPECT_TRUE(editors.BuildBoardFileSet(SetSchedule({MakeItem(1, kindPicture, "text.dat")})));
+  const QString path = SetSchedule({MakeItem(1, kindPicture, "text.dat")});
+  EXPECT_TRUE(editors.BuildBoardFileSet(workspace->Schedule, path, {}));
   EXPECT_EQ(WriteFolderFile("text.dat"), PageFile(24));
+}
+
+// The save's compile takes the open list as it is in memory, where the save left the records it
+// wrote (the file is not read again): a converted picture's record keeps the height it was fitted to.
+TEST_F(BoardFileSetTest, TheSavesCompileTakesTheOpenListAsItIsInMemory) {
+  WriteImage("Data/Image/tall.png", 96, 64);
+  const QString path = SetSchedule({MakeItem(1, kindGraphic, "tall.png")});
+  WriteFile("Data/Playlist/Test.pla", ScheduleFileBytes({MakeItem(1, kindPicture, "gone.dat")}));
+  ASSERT_TRUE(editors.BuildBoardFileSet(workspace->Schedule, path, {}));
+  ExpectNoBoxes();
+  EXPECT_TRUE(QFileInfo::exists(PathOf("Memory/Write/tall.img")));
+  EXPECT_EQ(int(workspace->Schedule.Items[0].SplitSize), 64);
+  EXPECT_EQ(compiler->List().path, path);
+  EXPECT_EQ(ScheduleItemToBytes(compiler->List().schedule.Items[0]), ScheduleItemToBytes(workspace->Schedule.Items[0]));
 }
 
 // The schedule's windows and its save reach the main window's readers through this call point:

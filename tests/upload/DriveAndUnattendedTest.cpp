@@ -70,11 +70,13 @@ TEST_F(DriveExportTest, CopiesTheFilesTheScheduleUsesAndLogsTheOutcome) {
 
 TEST_F(DriveExportTest, WholeExportThroughTheSaveCommand) {
   // The save writes the grid (an empty grid here) as main.pla: the set then holds the board files.
-  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
-  // No drive: the setting stays as it was.
+  workspace->State.OpenListPath = workspace->Settings.ScheduleFilePath;
+  // No drive: the setting stays as it was; the save's compile took the SD form all the same.
   TRemovableDriveExport noDrive(Context(), [] { return std::vector<platform::TDriveInfo>{}; });
   EXPECT_FALSE(noDrive.Run());
   EXPECT_FALSE(settings.UseSD);
+  ASSERT_GE(WriteFolderFile("main_000.pla").size(), 14);
+  EXPECT_TRUE(WriteFolderFile("main_000.pla")[10] & 4);
   TRemovableDriveExport exportCommand(Context(), lister);
   EXPECT_TRUE(exportCommand.Run());
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/main_000.pla")));
@@ -84,7 +86,6 @@ TEST_F(DriveExportTest, WholeExportThroughTheSaveCommand) {
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/param000.set")));
   EXPECT_EQ(ReadFile("stick/book_000.bgp"), QByteArray(60, '\0'));
   EXPECT_TRUE(services.Logged("Playlist (main.pla) [USB COPY OK]"));
-  EXPECT_EQ(workspace->State.SaveRequest, 0);
   EXPECT_TRUE(settings.UseSD);
 }
 
@@ -92,7 +93,7 @@ TEST_F(DriveExportTest, AFailedCopyIsLoggedAsFailed) {
   WriteFile("stick/main_000.pla", "");  // a folder where the file should go cannot take it
   QFile::remove(PathOf("stick/main_000.pla"));
   QDir().mkpath(PathOf("stick/main_000.pla"));
-  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
+  workspace->State.OpenListPath = workspace->Settings.ScheduleFilePath;
   TRemovableDriveExport exportCommand(Context(), lister);
   EXPECT_FALSE(exportCommand.Run());
   EXPECT_TRUE(services.Logged("[USB COPY FAIL]"));
@@ -170,7 +171,7 @@ TEST_F(DriveExportTest, ADriveTooSmallKeepsTheSetItHeld) {
 // A file that fails although the drive had room for it ends the copying there: what would come
 // after it, the board schedule above all, does not reach the drive.
 TEST_F(DriveExportTest, AFileThatFailsEndsTheCopyingBeforeTheSchedule) {
-  workspace->State.OpenListPath = workspace->State.ListFilePath = workspace->Settings.ScheduleFilePath;
+  workspace->State.OpenListPath = workspace->Settings.ScheduleFilePath;
   ASSERT_TRUE(compiler->BuildBoardFileSet(workspace->Settings.ScheduleFilePath));
   TRemovableDriveExport exportCommand(Context(), lister);
   const std::vector<TScheduleItem> items(workspace->Schedule.Items.begin(), workspace->Schedule.Items.begin() + 3);

@@ -3,11 +3,13 @@
 // the list names each writer records.
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 
 #include "BoardSimUpload.h"
 #include "UploadTestSupport.h"
 #include "registry/SignRecord.h"
 #include "upload/DriveExport.h"
+#include "upload/ui/FormTransferOption.h"
 
 namespace {
 
@@ -132,6 +134,28 @@ TEST_F(SetupUploadTest, TheSingleBoardGetsTheHubsListAndRecordZeroItsName) {
   EXPECT_EQ(locks, 1);
   EXPECT_EQ(unlocks, 1);
   EXPECT_TRUE(host.watchTimer);  // back on as ReceiveAuto says
+}
+
+// The hub's list is compiled and sent from its own file: the movie choice names it, and the main
+// window's list stays as it was, record for record.
+TEST_F(SetupUploadTest, TheHubsListIsCompiledFromItsFileAndTheMainWindowsListStays) {
+  UseTcpBoard();
+  WriteFile("Data/Video/clip.frm", MovieFile(2, 3000));
+  WriteFile("Data/Playlist/Hub.pla", ScheduleFileBytes({MakeItem(1, kindPicture, "text.dat"), MakeItem(2, kindMovie, "clip.frm")}));
+  const TSchedule shown = workspace->Schedule;
+  QStringList offered;
+  host.runDialog = [&](QDialog& dialog) {
+    offered << dynamic_cast<TFormTransferOption&>(dialog).LabelSchedule->text();
+    return 6;
+  };
+  const TUploadOutcome outcome = MakeUpload().RunFromSetupWindow(Request());
+  EXPECT_EQ(outcome.boardsSent, 1);
+  EXPECT_EQ(offered, QStringList{"Hub.pla"});
+  EXPECT_TRUE(sim.files.count("text.dat"));
+  EXPECT_TRUE(sim.files.count("clip.frm"));
+  EXPECT_EQ(workspace->Schedule.ScheduleCount, shown.ScheduleCount);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(ScheduleItemToBytes(workspace->Schedule.Items[size_t(i)]), ScheduleItemToBytes(shown.Items[size_t(i)])) << i;
 }
 
 // A hub path whose list is not there (deleted, or a name typed wrong): a box names it and nothing
@@ -312,10 +336,15 @@ TEST_F(SetupUploadTest, DriveModeExportsTheHubsListAndOverwritesNoScheduleFile) 
   EXPECT_EQ(exported, QStringList{hubPath});
   EXPECT_TRUE(sim.received.empty());
   EXPECT_EQ(unlocks, 1);
+  // Compiled in the form of a board with an SD memory (names with the entries), as a drive's
+  // boards read it, without the setting being changed for it.
+  ASSERT_GE(WriteFolderFile("main_000.pla").size(), 14);
+  EXPECT_TRUE(WriteFolderFile("main_000.pla")[10] & 4);
+  EXPECT_FALSE(settings.UseSD);
   // The drive itself: the hub's compiled list, nothing saved first.
   QDir().mkpath(PathOf("stick"));
   TRemovableDriveExport drive(Context(), [this] { return std::vector<platform::TDriveInfo>{{PathOf("stick"), "/dev/sdb1", true}}; });
-  ASSERT_TRUE(compiler->BuildBoardFileSet(hubPath));
+  ASSERT_TRUE(compiler->BuildBoardFileSet(hubPath, {.sdMemory = true}));
   EXPECT_TRUE(drive.RunCompiledList(hubPath));
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/text.dat")));
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/main_000.pla")));

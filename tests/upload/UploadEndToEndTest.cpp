@@ -2,6 +2,8 @@
 // boards over each link kind, block by block and in windows.
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QUdpSocket>
 
 #include "BoardSimUpload.h"
@@ -10,6 +12,7 @@
 #include "registry/SignRecord.h"
 #include "render/BoardFileHeader.h"
 #include "upload/BoardSchedule.h"
+#include "upload/ui/FormTransferOption.h"
 
 namespace {
 
@@ -299,6 +302,42 @@ TEST_F(UploadEndToEndTest, CompressionForOldFirmwareIsOffOnlyDuringTheUpload) {
   EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
   EXPECT_TRUE(link->settings.ImageComp);
   ExpectWholeSet(sim);
+}
+
+// The upload sends the open list under its own path, also when the last main list saved is another
+// one (a new list sent as the default list, a background list the list window renamed): the list
+// on show goes, and the record and the log name it.
+TEST_F(UploadEndToEndTest, TheOpenListGoesUnderItsOwnPath) {
+  UseTcpBoard();
+  WriteFile("Data/Playlist/Older.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "pic.png")}));
+  workspace->Settings.ScheduleFilePath = PathOf("Data/Playlist/Older.pla");
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+  ExpectWholeSet(sim);
+  EXPECT_EQ(FieldText(signs[0].LastListName), "Test.pla");
+  EXPECT_TRUE(services.Logged("Playlist (Test.pla) [OK]"));
+  EXPECT_FALSE(services.Logged("Older.pla"));
+}
+
+// The movie choice marks the compiled list, not the open one: a movie left out of one upload is
+// offered again by the next, and the open list keeps it.
+TEST_F(UploadEndToEndTest, AMovieLeftOutIsOfferedAgainAndTheOpenListKeepsIt) {
+  UseTcpBoard();
+  QStringList offered;
+  host.runDialog = [&](QDialog& dialog) {
+    auto& choice = dynamic_cast<TFormTransferOption&>(dialog);
+    offered << QString("%1 %2").arg(choice.LabelSchedule->text()).arg(choice.RowCount());
+    choice.BitBtnOk->click();  // its one row left unticked
+    return dialog.result();
+  };
+  for (int upload = 0; upload < 2; ++upload) {
+    SCOPED_TRACE(upload);
+    sim.files.clear();
+    EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+    EXPECT_TRUE(sim.files.count("text.dat"));
+    EXPECT_FALSE(sim.files.count("clip.frm"));
+    EXPECT_EQ(workspace->Schedule.Items[2].Valid, 1);
+  }
+  EXPECT_EQ(offered, (QStringList{"Test.pla 1", "Test.pla 1"}));
 }
 
 // A movie converted for another board (a fresh install's converter made it full colour, the board

@@ -116,7 +116,7 @@ void TUploadTest::SetUp() {
   link->settings.pingBeforeDns = false;
   link->settings.memoryWriteFolder = settings.folders.write;
   link->Retries.path = PathOf("Sys/RetryRun.ini");
-  compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace->Schedule, workspace->Names, Sections());
+  compiler = std::make_unique<TBoardFileSetCompiler>(services, *link, workspace->Names, Sections());
   editors.SetCompiler(compiler.get());
   ASSERT_TRUE(sim.ListenTcp());
 }
@@ -140,7 +140,7 @@ QString TUploadTest::SetSchedule(const std::vector<TScheduleItem>& items, const 
   std::copy(items.begin(), items.end(), s.Items.begin());
   s.ScheduleCount = static_cast<int>(items.size());
   TScheduleState& st = workspace->State;
-  st.OpenListPath = st.ListFilePath = path;
+  st.OpenListPath = path;
   if (name.endsWith(".bgp")) workspace->Settings.BackgroundListPath = path;
   else workspace->Settings.ScheduleFilePath = path;
   st.ScheduleSaved = true;

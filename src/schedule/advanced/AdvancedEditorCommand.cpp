@@ -23,13 +23,11 @@ bool SaveBeforeOpening(const TCommandTable& table, const TAdvancedEditorCommandC
 void ReopenEditedList(const TAdvancedEditorCommandContext& c) {
   TScheduleWorkspace& w = c.workspace;
   const QString path = w.Settings.ScheduleFilePath;
-  w.State.ListFilePath = path;
-  const bool opened = w.Grid.OpenScheduleFile(path);
+  const bool opened = w.OpenListFile(path);
   // The caption names the list whether or not it opened.
   c.host.SetListCaption(c.services.UiText("PanelName6") + " (" + platform::FileNamePart(path) + ")");
   w.State.ScheduleSaved = opened;
   w.Grid.ReadScheduleFile(path);
-  w.State.OpenListPath = path;
   // A background-type list shown is the open background list, as after the main window's open:
   // a transfer sends the list on show.
   if (IsBackgroundTypeList(path)) w.Settings.BackgroundListPath = path;

@@ -18,7 +18,7 @@ struct TAdvancedEditorContext {
   TScheduleHost& Host;                // the file dialogs and the main window's memory panel
   TScheduleEditors& Editors;          // the picture loader and fit of the picture check
   TSchedule& Schedule;                // the item table and its page counts, edited in place
-  TScheduleState& State;              // ListFilePath, OpenListPath
+  TScheduleState& State;              // OpenListPath
   TScheduleSettings& Settings;        // folders, limits, default texts; ScheduleFilePath, BackgroundListPath
   const TBoardGeometry& Board;        // the board's modules and colour depth
   const TScheduleNames& Names;

@@ -253,7 +253,7 @@ void TFormEffect::SetHeaders() {
 
 void TFormEffect::ListCaption() {
   PanelSchName->setText(context_.Services.UiText("PanelName6") + " (" +
-                        platform::FileNamePart(context_.State.ListFilePath) + ")");
+                        platform::FileNamePart(context_.State.OpenListPath) + ")");
 }
 
 bool TFormEffect::IsDefaultListName(const QString& path) const {
@@ -279,11 +279,10 @@ void TFormEffect::FormCreate() {
   BNewClick();
   QString file = platform::FindPathNoCase(context_.Settings.ScheduleFilePath);
   if (named && !context_.Settings.ScheduleFilePath.isEmpty() && QFileInfo::exists(file)) {
-    state.ListFilePath = context_.Settings.ScheduleFilePath;
-    OpenScheduleFile(state.ListFilePath);
+    state.OpenListPath = context_.Settings.ScheduleFilePath;
+    OpenScheduleFile(state.OpenListPath);
     ListCaption();
-    context_.MainGrid.ReadScheduleFile(state.ListFilePath);
-    state.OpenListPath = state.ListFilePath;
+    context_.MainGrid.ReadScheduleFile(state.OpenListPath);
   }
   // The list counts as unchanged after creation, whatever the reader found.
   ListSaved = true;
@@ -303,8 +302,7 @@ void TFormEffect::BNewClick() {
   context_.Schedule.Clear();
   context_.Schedule.NotShown = {};
   TScheduleState& state = context_.State;
-  state.ListFilePath = context_.Settings.PlaylistFolder + "/" + context_.Settings.DefaultScheduleName;
-  state.OpenListPath = state.ListFilePath;
+  state.OpenListPath = context_.Settings.PlaylistFolder + "/" + context_.Settings.DefaultScheduleName;
   ListCaption();
   SetRow(1);
   BUp->setEnabled(false);

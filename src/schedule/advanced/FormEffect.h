@@ -206,7 +206,7 @@ class TFormEffect : public QDialog {
                        TKindsBack& kindsBack);
   static void Place(TScheduleItem& record, TPlacement& placement);
   bool ReadItemLayout(const QString& path, bool animation, TScheduleItem& record);
-  void SaveFinished();
+  void SaveFinished(const QString& path);
   QString PlaylistPath(const QString& fileName) const;
   void SetSaving(bool saving);
 

@@ -160,12 +160,11 @@ void TFormEffect::BOpenClick() {
 
   AskOnNew = false;  // asked already
   BNewClick();
-  state.ListFilePath = chosen;
-  bool result = OpenScheduleFile(state.ListFilePath);
+  state.OpenListPath = chosen;
+  bool result = OpenScheduleFile(chosen);
   // The records behind the rows, as the editor's creation loads them.
-  context_.MainGrid.ReadScheduleFile(state.ListFilePath);
-  context_.Settings.ScheduleFilePath = state.ListFilePath;
-  state.OpenListPath = state.ListFilePath;
+  context_.MainGrid.ReadScheduleFile(chosen);
+  context_.Settings.ScheduleFilePath = chosen;
   ListCaption();
   ListSaved = result;
 }
@@ -351,10 +350,9 @@ void TFormEffect::SetSaving(bool saving) {
   activateWindow();
 }
 
-void TFormEffect::SaveFinished() {
-  TScheduleState& state = context_.State;
-  context_.Settings.ScheduleFilePath = state.ListFilePath;
-  state.OpenListPath = state.ListFilePath;
+void TFormEffect::SaveFinished(const QString& path) {
+  context_.Settings.ScheduleFilePath = path;
+  context_.State.OpenListPath = path;
   ListCaption();
   ListSaved = true;
   Tag = 1;
@@ -375,15 +373,13 @@ void TFormEffect::BSaveClick() {
   // list from then on.
   const QString target = PlaylistPath(platform::FileNamePart(state.OpenListPath));
   if (IsBackgroundTypeList(target)) context_.Settings.BackgroundListPath = target;
-  state.ListFilePath = target;
-  if (SaveScheduleFile(state.ListFilePath)) SaveFinished();
+  if (SaveScheduleFile(target)) SaveFinished(target);
   SetSaving(false);
 }
 
 void TFormEffect::BSaveAsClick() {
   if (RowWithoutItemStops()) return;
   SetSaving(true);
-  TScheduleState& state = context_.State;
   const QString folder = context_.Settings.PlaylistFolder;
   QDir().mkpath(folder);
   TSaveDialogResult chosen =
@@ -396,8 +392,8 @@ void TFormEffect::BSaveAsClick() {
     if (!ListNameTooLong(context_.Services, path)) {
       if (background) context_.Settings.BackgroundListPath = path;
       // Always into the playlist folder, whatever folder the dialog was in.
-      state.ListFilePath = PlaylistPath(platform::FileNamePart(path));
-      if (SaveScheduleFile(state.ListFilePath)) SaveFinished();
+      const QString target = PlaylistPath(platform::FileNamePart(path));
+      if (SaveScheduleFile(target)) SaveFinished(target);
     }
   }
   SetSaving(false);

@@ -22,7 +22,7 @@ class TWindowDisabled {
 }  // namespace
 
 TScheduleFileCommands::TScheduleFileCommands(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors,
-                                             TScheduleGrid& grid, TScheduleWriter& writer, const TSchedule& schedule,
+                                             TScheduleGrid& grid, TScheduleWriter& writer, TSchedule& schedule,
                                              TScheduleState& state, TScheduleSettings& settings,
                                              const TBoardGeometry& board)
     : services_(services),
@@ -96,12 +96,11 @@ void TScheduleFileCommands::BOpenClick() {
 
   state_.SkipSaveQuestion = true;
   grid_.BNewClick();
-  state_.ListFilePath = chosen;
+  state_.OpenListPath = chosen;
   state_.PreviewStopIndex = 0;
-  bool result = grid_.OpenScheduleFile(state_.ListFilePath);
+  bool result = grid_.OpenScheduleFile(chosen);
   if (IsBackgroundTypeList(chosen)) settings_.BackgroundListPath = chosen;
   else settings_.ScheduleFilePath = chosen;
-  state_.OpenListPath = state_.ListFilePath;
   SetListCaption();
   state_.ScheduleSaved = result;
   host_.SetCommandEnabled(TListCommand::SchTransfer, true);
@@ -109,57 +108,51 @@ void TScheduleFileCommands::BOpenClick() {
   if (grid_.RowCount() > 0) grid_.SetCurrentItem(0);
 }
 
-void TScheduleFileCommands::BSaveClick() {
-  if (RowWithoutItemStops()) return;
+TSaveOutcome TScheduleFileCommands::BSaveClick(const TFileSetForm& form) {
+  if (RowWithoutItemStops()) return TSaveOutcome::NotSaved;
   TWindowDisabled disabled(host_);
   // A list that has no name of its own yet is saved under a new name.
-  if (TrimRight(platform::FileNamePart(state_.OpenListPath)) == TrimRight(settings_.DefaultScheduleName)) {
-    BSaveAsClick();
-    return;
-  }
-  // The list goes back to the file it came from or was last saved to, in that file's folder: a
-  // background-type list to the list shown, which is the open background list.
-  const bool background = IsBackgroundTypeList(state_.ListFilePath);
-  QString target = background ? state_.OpenListPath : settings_.ScheduleFilePath;
-  if (target.isEmpty()) {
-    BSaveAsClick();
-    return;
-  }
-  state_.ListFilePath = target;
-  if (background) settings_.BackgroundListPath = target;
-  if (!writer_.SaveScheduleFile(state_.ListFilePath)) return;
+  if (TrimRight(platform::FileNamePart(state_.OpenListPath)) == TrimRight(settings_.DefaultScheduleName))
+    return BSaveAsClick(form);
+  // The list goes back to the file it came from or was last saved to, in that file's folder; a
+  // background-type list is the open background list.
+  const QString target = state_.OpenListPath;
+  if (target.isEmpty()) return BSaveAsClick(form);
+  if (IsBackgroundTypeList(target)) settings_.BackgroundListPath = target;
+  if (!writer_.SaveScheduleFile(target)) return TSaveOutcome::NotSaved;
   // The list is saved once its file is written; a compile that refuses a file (and says so) only
-  // keeps the save's request from going on.
+  // keeps the command that asked for the save from going on.
   state_.ScheduleSaved = true;
-  if (editors_.BuildBoardFileSet(state_.ListFilePath)) state_.SaveRequest = 1;
-  settings_.ScheduleFilePath = state_.ListFilePath;
-  state_.OpenListPath = state_.ListFilePath;
+  const bool built = editors_.BuildBoardFileSet(schedule_, target, form);
+  settings_.ScheduleFilePath = target;
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, true);
   host_.SetCommandEnabled(TListCommand::SignMulti, true);
   host_.SetCommandEnabled(TListCommand::FileTransfer, true);
+  return built ? TSaveOutcome::SavedAndBuilt : TSaveOutcome::Saved;
 }
 
-void TScheduleFileCommands::BSaveAsClick() {
-  if (RowWithoutItemStops()) return;
+TSaveOutcome TScheduleFileCommands::BSaveAsClick(const TFileSetForm& form) {
+  if (RowWithoutItemStops()) return TSaveOutcome::NotSaved;
   TWindowDisabled disabled(host_);
   QDir().mkpath(settings_.PlaylistFolder);
   TSaveDialogResult chosen =
       host_.RunSaveDialog(TOpenDialogArgs::One("Save As", kListFilter, settings_.PlaylistFolder, ProposedSaveName()));
-  if (!chosen.accepted || chosen.path.isEmpty()) return;
+  if (!chosen.accepted || chosen.path.isEmpty()) return TSaveOutcome::NotSaved;
   QString path = ChangeFileExt(chosen.path, chosen.filterIndex == 2 ? ".bgp" : ".pla");
   // Refused before anything changes: the background list stays the one it was.
-  if (ListNameTooLong(services_, path)) return;
+  if (ListNameTooLong(services_, path)) return TSaveOutcome::NotSaved;
   if (chosen.filterIndex == 2) settings_.BackgroundListPath = path;
-  // Written where the operator chose (the dialog starts in the playlist folder).
-  state_.ListFilePath = path;
+  // Written where the operator chose (the dialog starts in the playlist folder); the list takes
+  // that name once it is written there.
   state_.PreviewStopIndex = 0;
-  if (!writer_.SaveScheduleFile(state_.ListFilePath)) return;
-  if (IsBackgroundTypeList(state_.ListFilePath)) settings_.BackgroundListPath = state_.ListFilePath;
-  else settings_.ScheduleFilePath = state_.ListFilePath;
-  state_.OpenListPath = state_.ListFilePath;
+  if (!writer_.SaveScheduleFile(path)) return TSaveOutcome::NotSaved;
+  if (IsBackgroundTypeList(path)) settings_.BackgroundListPath = path;
+  else settings_.ScheduleFilePath = path;
+  state_.OpenListPath = path;
   state_.ScheduleSaved = true;
-  if (editors_.BuildBoardFileSet(state_.ListFilePath)) state_.SaveRequest = 1;
+  const bool built = editors_.BuildBoardFileSet(schedule_, path, form);
   SetListCaption();
   host_.SetCommandEnabled(TListCommand::SchTransfer, state_.ScheduleSaved);
+  return built ? TSaveOutcome::SavedAndBuilt : TSaveOutcome::Saved;
 }

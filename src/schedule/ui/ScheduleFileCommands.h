@@ -23,12 +23,13 @@ bool ListNameTooLong(TAppServices& services, const QString& listPath);
 class TScheduleFileCommands {
  public:
   TScheduleFileCommands(TAppServices& services, TScheduleHost& host, TScheduleEditors& editors, TScheduleGrid& grid,
-                        TScheduleWriter& writer, const TSchedule& schedule, TScheduleState& state,
+                        TScheduleWriter& writer, TSchedule& schedule, TScheduleState& state,
                         TScheduleSettings& settings, const TBoardGeometry& board);
 
   void BOpenClick();
-  void BSaveClick();
-  void BSaveAsClick();
+  // The save commands; form is the board file set's the caller's run wants (the buttons': none).
+  TSaveOutcome BSaveClick(const TFileSetForm& form = {});
+  TSaveOutcome BSaveAsClick(const TFileSetForm& form = {});
 
   QString ProposedSaveName() const { return ProposedScheduleName(board_); }
   // The first row that names no item (its file cell is "" or " "), -1 when there is none: such a
@@ -45,7 +46,7 @@ class TScheduleFileCommands {
   TScheduleEditors& editors_;
   TScheduleGrid& grid_;
   TScheduleWriter& writer_;
-  const TSchedule& schedule_;
+  TSchedule& schedule_;
   TScheduleState& state_;
   TScheduleSettings& settings_;
   const TBoardGeometry& board_;

@@ -47,7 +47,7 @@ void TScheduleGrid::SetCurrentItem(int item) {
 }
 
 QString TScheduleGrid::ListCaption() const {
-  return services_.UiText("PanelName6") + " (" + platform::FileNamePart(state_.ListFilePath) + ")";
+  return services_.UiText("PanelName6") + " (" + platform::FileNamePart(state_.OpenListPath) + ")";
 }
 
 void TScheduleGrid::ShowMemoryUsage() { host_.SetMemoryPanelText(capacity_.MemoryUsageText(services_)); }
@@ -117,8 +117,7 @@ void TScheduleGrid::BNewClick() {
   schedule_.Clear();
   SetGridCellText(grid_, 0, colNumber, "1");
   WriteNewRowTexts(0);
-  state_.ListFilePath = settings_.PlaylistFolder + "/" + settings_.DefaultScheduleName;
-  state_.OpenListPath = state_.ListFilePath;
+  state_.OpenListPath = settings_.PlaylistFolder + "/" + settings_.DefaultScheduleName;
   host_.SetListCaption(ListCaption());
   state_.ScheduleSaved = false;
   host_.SetCommandEnabled(TListCommand::SchTransfer, true);

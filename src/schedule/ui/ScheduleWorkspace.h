@@ -42,10 +42,13 @@ class TScheduleWorkspace : public TOpenSchedule {
 
  public:
   // TOpenSchedule
-  void SaveList() override { FileCommands.BSaveClick(); }
+  TSaveOutcome SaveList(const TFileSetForm& form) override { return FileCommands.BSaveClick(form); }
   bool SaveListFile(const QString& path) override { return Writer.SaveScheduleFile(path); }
   void NewList() override { Grid.BNewClick(); }
-  bool OpenListFile(const QString& path) override { return Grid.OpenScheduleFile(path); }
+  bool OpenListFile(const QString& path) override {
+    State.OpenListPath = path;
+    return Grid.OpenScheduleFile(path);
+  }
 
   TScheduleGrid Grid;                  // row commands, open, append, counts
   TScheduleWriter Writer;              // SaveScheduleFile

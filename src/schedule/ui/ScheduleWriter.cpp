@@ -294,6 +294,8 @@ bool TScheduleWriter::SaveScheduleFile(const QString& path) {
 
   // The new file is complete before the old one is replaced; a failure leaves the old file.
   if (!WriteListFile(services_, path, records, schedule_, counters)) return false;
+  // The rows' records as written, as the file now holds them: the compile after the save takes them.
+  std::copy(records.begin(), records.end(), schedule_.Items.begin());
   schedule_.ListPageCount = counters.page;
   CountMoviePages();
   if (counters.message > 0) console_.SaveDisplaySettings(0);

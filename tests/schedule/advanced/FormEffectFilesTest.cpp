@@ -662,7 +662,6 @@ TEST_F(FormEffectFilesTest, SaveAsPutsTheListIntoThePlaylistFolder) {
     EXPECT_EQ(host.saveDialogs[0].fileName, "2x6-02B-");
     EXPECT_EQ(host.saveDialogs[0].title, "Save As");
     EXPECT_EQ(Saved(c.written).size(), 1u);
-    EXPECT_EQ(State().ListFilePath, Playlist(c.written));
     EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist(c.written));
     EXPECT_EQ(State().OpenListPath, Playlist(c.written));
     EXPECT_EQ(Workspace().Settings.BackgroundListPath, c.background);

@@ -136,7 +136,6 @@ TEST_F(FormEffectCommandTest, ANamedListIsReopenedAfterTheEditor) {
   NewList();
   WriteMainList("Main.pla", {MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, kindGraphic, "b.bmp")});
   State().ScheduleSaved = true;
-  State().ListFilePath.clear();
   ASSERT_TRUE(table.Run("sbQSchdule"));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(Rows(), 2);
@@ -144,7 +143,6 @@ TEST_F(FormEffectCommandTest, ANamedListIsReopenedAfterTheEditor) {
   EXPECT_EQ(Workspace().Schedule.Items[1].Kind, kindGraphic);
   EXPECT_EQ(host.caption, "PanelName6 (Main.pla)");
   EXPECT_TRUE(State().ScheduleSaved);
-  EXPECT_EQ(State().ListFilePath, Playlist("Main.pla"));
   EXPECT_EQ(State().OpenListPath, Playlist("Main.pla"));
   EXPECT_TRUE(services.LoggedIn("Main.pla [OK]", clBlack));
   EXPECT_FALSE(services.Logged("TFormEffect"));
@@ -219,7 +217,6 @@ TEST_F(FormEffectWindowTest, OpensOnANewListWhenThereIsNoFileToShow) {
     EXPECT_EQ(RowTexts(1), DefaultRow("1", c.showPeriod));
     EXPECT_TRUE(AllRecordsZero(Schedule()));
     EXPECT_EQ(form.PanelSchName->text(), "PanelName6 (Default.pla)");
-    EXPECT_EQ(State().ListFilePath, Playlist("Default.pla"));
     EXPECT_EQ(State().OpenListPath, Playlist("Default.pla"));
     EXPECT_EQ(Schedule().ListPageCount, 1);
     EXPECT_EQ(Schedule().MoviePageCount, 0);

@@ -90,7 +90,7 @@ TEST_F(ScheduleCommandsTest, SavingANewListAsksForANameAndProposesTheBoard) {
     host.saveDialogs.clear();
     NewList();
     PutItem(0, kindGraphic, "a.bmp");
-    Commands().BSaveClick();
+    EXPECT_EQ(Commands().BSaveClick(), TSaveOutcome::NotSaved);  // its name dialog cancelled
     ASSERT_EQ(host.saveDialogs.size(), 1u);
     EXPECT_EQ(host.saveDialogs[0].fileName, c.proposed);
     EXPECT_EQ(host.saveDialogs[0].title, "Save As");
@@ -103,12 +103,11 @@ TEST_F(ScheduleCommandsTest, SaveAsTakesTheExtensionOfTheChosenFilter) {
   PutItem(0, kindGraphic, "a.bmp");
   QDir().mkpath(PathOf("Elsewhere"));
   host.saveChoice = {true, PathOf("Elsewhere/Pool"), 2};
-  Commands().BSaveAsClick();
+  EXPECT_EQ(Commands().BSaveAsClick(), TSaveOutcome::SavedAndBuilt);
   EXPECT_TRUE(QFile::exists(PathOf("Elsewhere/Pool.bgp")));
   EXPECT_EQ(Workspace().Settings.BackgroundListPath, PathOf("Elsewhere/Pool.bgp"));
   EXPECT_EQ(State().OpenListPath, PathOf("Elsewhere/Pool.bgp"));
   EXPECT_TRUE(State().ScheduleSaved);
-  EXPECT_EQ(State().SaveRequest, 1);
   EXPECT_EQ(editors.builtPaths, QStringList{PathOf("Elsewhere/Pool.bgp")});
 
   host.saveChoice = {true, Playlist("Pool.bgp"), 1};
@@ -117,7 +116,7 @@ TEST_F(ScheduleCommandsTest, SaveAsTakesTheExtensionOfTheChosenFilter) {
   EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("Pool.pla"));
 
   host.saveChoice = {true, Playlist(QString(101, 'n') + ".pla"), 1};
-  Commands().BSaveAsClick();
+  EXPECT_EQ(Commands().BSaveAsClick(), TSaveOutcome::NotSaved);
   EXPECT_EQ(Workspace().Settings.ScheduleFilePath, Playlist("Pool.pla"));  // a name over 100 characters is refused
   EXPECT_TRUE(host.windowEnabled);
 }
@@ -147,8 +146,8 @@ TEST_F(ScheduleCommandsTest, AListWithARowWithoutAnItemIsNotSavedAndSaysWhichRow
     ASSERT_EQ(Rows(), 3);
     ASSERT_EQ(Cell(1, colFile), "");
     const QByteArray before = ReadFile("Data/Playlist/Pool.pla");
-    Commands().BSaveClick();
-    Commands().BSaveAsClick();
+    EXPECT_EQ(Commands().BSaveClick(), TSaveOutcome::NotSaved);
+    EXPECT_EQ(Commands().BSaveAsClick(), TSaveOutcome::NotSaved);
     EXPECT_EQ(ReadFile("Data/Playlist/Pool.pla"), before);
     EXPECT_TRUE(host.saveDialogs.empty());
     EXPECT_TRUE(editors.builtPaths.isEmpty());
@@ -183,10 +182,23 @@ TEST_F(ScheduleCommandsTest, AFailedBoardFileSetStillSavesTheListButStopsItsRequ
   OpenList("Data/Playlist/Pool.pla");
   State().ScheduleSaved = false;
   editors.buildResult = false;
-  Commands().BSaveClick();
+  EXPECT_EQ(Commands().BSaveClick(), TSaveOutcome::Saved);
   EXPECT_TRUE(State().ScheduleSaved);
-  EXPECT_EQ(State().SaveRequest, 0);
   EXPECT_TRUE(QFile::exists(Playlist("Pool.~pla")));  // the list file is written
+}
+
+// The board file set a save builds takes the form its caller asks for, through Save As too.
+TEST_F(ScheduleCommandsTest, TheSaveHandsItsCallersFormToTheCompile) {
+  WriteList("Data/Playlist/Pool.pla", 1);
+  OpenList("Data/Playlist/Pool.pla");
+  Commands().BSaveClick();
+  Commands().BSaveClick({.sdMemory = true});
+  NewList();
+  PutItem(0, kindGraphic, "a.bmp");
+  host.saveChoice = {true, Playlist("New"), 1};
+  EXPECT_EQ(Commands().BSaveClick({.sdMemory = true}), TSaveOutcome::SavedAndBuilt);
+  EXPECT_EQ(editors.builtPaths, (QStringList{Playlist("Pool.pla"), Playlist("Pool.pla"), Playlist("New.pla")}));
+  EXPECT_EQ(editors.builtSdForms, (std::vector<bool>{false, true, true}));
 }
 
 TEST_F(ScheduleCommandsTest, AListNamedLikeTheDefaultIsSavedAs) {

@@ -83,7 +83,6 @@ TEST_F(ScheduleGridTest, NewStartsAnEmptyNamedList) {
   NewList();
   EXPECT_EQ(Rows(), 1);
   EXPECT_EQ(+Item(5).Kind, 0);
-  EXPECT_EQ(Workspace().State.ListFilePath, Playlist("Default.pla"));
   EXPECT_EQ(Workspace().State.OpenListPath, Playlist("Default.pla"));
   EXPECT_EQ(host.caption, "PanelName6 (Default.pla)");
   EXPECT_FALSE(Workspace().State.SkipSaveQuestion);
