@@ -247,7 +247,6 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   const bool useSd = upload.UseSD || link.board.UseSD != 0;
   const QByteArray listBlock = BuildClockListBlock(blocks, useSd, upload.FlagViewSchTime, deviceName);
   auto finish = [&](bool ok) {
-    link.WindowedTransfer = false;
     link.board.CurrentItemIndex = 0;
     progress.Close();
     return ok && !link.CancelRequested();
@@ -255,11 +254,11 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   const TExchangeResult list = SendClockList(board, listBlock, comboIndex, compression.Blocks());
   if (!list) return finish(false);
 
-  link.FileBlockMode = 0;
-  link.WindowedTransfer = link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6);
-  if (link.WindowedTransfer) c_.services.WriteLog(board.logPrefix, T("LogMessage74") + " [OK]" + list.packetText, clBlack);
+  const bool windowed = link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6);
+  if (windowed) c_.services.WriteLog(board.logPrefix, T("LogMessage74") + " [OK]" + list.packetText, clBlack);
   TBlockTransfer transfer(c_.services, link,
-                          {upload.SvrCommRepeat, upload.LanDelayTime, upload.PacketKind, false, compression.Blocks()},
+                          {upload.SvrCommRepeat, upload.LanDelayTime, upload.PacketKind, false,
+                           {compression.Blocks(), windowed, 0}},
                           &progress);
   TBlockJob job;
   job.instance = TFileInstance::Movie;
@@ -272,7 +271,7 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   job.backgroundList = true;
   job.logPrefix = board.logPrefix;
   // A window that fails again names the list in its box; a block that used up its tries does not.
-  job.boxText = link.WindowedTransfer ? T("Message43") + " " + T("Message44") : T("Message44");
+  job.boxText = windowed ? T("Message43") + " " + T("Message44") : T("Message44");
   job.resendLine = TResendLine::MarkedOwn;
   uint32_t base = 0;
   const TBlockResult result = transfer.SendFileInBlocks(job, base);

@@ -80,14 +80,14 @@ void TBoardLink::ConnectTransports() {
 
 TBoardLink::~TBoardLink() = default;
 
-TFrameOptions TBoardLink::FrameOptions() const {
+TFrameOptions TBoardLink::FrameOptions(bool windowed) const {
   TFrameOptions o;
   o.protocolKind = settings.ProtocolKind;
   o.crcCheck = settings.CrcCheck;
   o.flagReplyPacket = settings.FlagReplyPacket;
   o.flagDlePacket = settings.FlagDlePacket;
   o.rs485 = settings.RS485;
-  o.windowedTransfer = WindowedTransfer;
+  o.windowedTransfer = windowed;
   o.windowBlockCount = board.WindowBlockCount;
   return o;
 }
@@ -234,20 +234,21 @@ TExchangeResult TBoardLink::WriteScheduleFrame(int linkKind, int boardAddress, u
 }
 
 TExchangeResult TBoardLink::WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                                     int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                                     TCompression compress, std::span<const uint8_t> deviceName) {
+                                                int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                                const TBlockModes& modes, std::span<const uint8_t> deviceName) {
   return WriteFrame({linkKind, boardAddress, command},
-                    BuildFileBlockFrame(FrameOptions(), compress == TCompression::On, static_cast<uint8_t>(boardAddress), command,
-                                        fileIndex, blockIndex, blockCount, sequenceNumber, data, deviceName));
+                    BuildFileBlockFrame(FrameOptions(modes.windowed), modes.compress == TCompression::On,
+                                        static_cast<uint8_t>(boardAddress), command, fileIndex, blockIndex, blockCount,
+                                        sequenceNumber, data, deviceName));
 }
 
 TExchangeResult TBoardLink::WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                                      TCompression compress, std::span<const uint8_t> deviceName) {
+                                                 int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                                 const TBlockModes& modes, std::span<const uint8_t> deviceName) {
   return WriteFrame({linkKind, boardAddress, command},
-                    BuildImageBlockFrame(FrameOptions(), compress == TCompression::On, FileBlockMode,
-                                         static_cast<uint8_t>(boardAddress), command, fileIndex, blockIndex, blockCount,
-                                         sequenceNumber, data, deviceName));
+                    BuildImageBlockFrame(FrameOptions(modes.windowed), modes.compress == TCompression::On,
+                                         modes.imageBlockMode, static_cast<uint8_t>(boardAddress), command, fileIndex,
+                                         blockIndex, blockCount, sequenceNumber, data, deviceName));
 }
 
 namespace {
@@ -260,10 +261,10 @@ bool FontCompression(TCompression compress, float firmware) {
 }  // namespace
 
 TExchangeResult TBoardLink::WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                                     int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
-                                     TCompression compress) {
+                                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
+                                                const TBlockModes& modes) {
   return WriteFrame({linkKind, boardAddress, kFontBlockCommand},
-                    BuildFontBlockFrame(FrameOptions(), FontCompression(compress, board.FirmwareVersion()),
+                    BuildFontBlockFrame(FrameOptions(modes.windowed), FontCompression(modes.compress, board.FirmwareVersion()),
                                         static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount,
                                         sequenceNumber, totalBlocks, data));
 }
@@ -471,23 +472,24 @@ TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, TNoR
 
 TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
                                           uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
-                                          TCompression compress, std::span<const uint8_t> deviceName) {
-  const bool on = compress == TCompression::On;
+                                          const TBlockModes& modes, std::span<const uint8_t> deviceName) {
+  const bool on = modes.compress == TCompression::On;
   return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     const uint8_t address = static_cast<uint8_t>(boardAddress);
+    const TFrameOptions options = FrameOptions(modes.windowed);
     if (command == 0x93 || command == 0x9B || command == 0xA3)
-      return BuildImageBlockFrame(FrameOptions(), on, FileBlockMode, address, command, fileIndex,
-                                  blockIndex, blockCount, sequenceNumber, data, deviceName);
-    return BuildFileBlockFrame(FrameOptions(), on, address, command, fileIndex, blockIndex, blockCount,
-                               sequenceNumber, data, deviceName);
+      return BuildImageBlockFrame(options, on, modes.imageBlockMode, address, command, fileIndex, blockIndex,
+                                  blockCount, sequenceNumber, data, deviceName);
+    return BuildFileBlockFrame(options, on, address, command, fileIndex, blockIndex, blockCount, sequenceNumber, data,
+                               deviceName);
   }, TNoReplyBox::None, false);
 }
 
 TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
                                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
-                                          TCompression compress) {
+                                          const TBlockModes& modes) {
   return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "LinkExchangeSend", [&] {
-    return BuildFontBlockFrame(FrameOptions(), FontCompression(compress, board.FirmwareVersion()),
+    return BuildFontBlockFrame(FrameOptions(modes.windowed), FontCompression(modes.compress, board.FirmwareVersion()),
                                static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount, sequenceNumber,
                                totalBlocks, data);
   }, TNoReplyBox::None, false);

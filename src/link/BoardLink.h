@@ -19,6 +19,7 @@
 
 #include "appcore/AppServices.h"
 #include "link/BlockFrames.h"
+#include "link/BlockModes.h"
 #include "link/BoardData.h"
 #include "link/CountdownNoteFactory.h"
 #include "link/DeviceText.h"
@@ -56,9 +57,6 @@ class TBoardLink : public QObject {
   QString ResolvedAddress;
   bool LinkOpenLogged = false;
   int ModemMatchState = 0;
-  // Windowed block transfer running: file, image, font and firmware blocks carry "QKZ" and no CRC.
-  bool WindowedTransfer = false;
-  int FileBlockMode = 0;  // image blocks of 1024 (0), 2048 (1) or 4096 (2) bytes
 
   // What the last exchange left; callers read what their own exchange came to from its result.
   bool ReplyReceived() const { return flags_.replyReceived; }
@@ -117,12 +115,14 @@ class TBoardLink : public QObject {
                                   int blockCount, std::span<const uint8_t> data,
                                   const std::function<void()>& afterWrite = {});
   // deviceName: the 70-byte device text of the file's name, carried by block 0 (none: zeros).
-  // The block sends take their compression (fonts go compressed only to firmware 5.5 and up).
+  // The block sends take their modes: compression (fonts go compressed only to firmware 5.5 and
+  // up), windows and the image block size (link/BlockModes.h).
   TExchangeResult SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
                                 uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
-                                TCompression compress, std::span<const uint8_t> deviceName = {});
+                                const TBlockModes& modes, std::span<const uint8_t> deviceName = {});
   TExchangeResult SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data, TCompression compress);
+                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
+                                const TBlockModes& modes);
   TExchangeResult SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
                                     std::span<const uint8_t> data, uint8_t command, TCompression compress);
   TExchangeResult SendTextRecord(int linkKind, int boardAddress, TNoReplyBox box, const TTextRecordFrame& record,
@@ -152,13 +152,14 @@ class TBoardLink : public QObject {
   TExchangeResult WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                           std::span<const uint8_t> data, TCompression compress);
   TExchangeResult WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                           int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                           TCompression compress, std::span<const uint8_t> deviceName = {});
+                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                      const TBlockModes& modes, std::span<const uint8_t> deviceName = {});
   TExchangeResult WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                            int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                            TCompression compress, std::span<const uint8_t> deviceName = {});
+                                       int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                       const TBlockModes& modes, std::span<const uint8_t> deviceName = {});
   TExchangeResult WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data, TCompression compress);
+                                      int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
+                                      const TBlockModes& modes);
   TExchangeResult WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength);
   TExchangeResult WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data);
 
@@ -208,7 +209,8 @@ class TBoardLink : public QObject {
   TServerTransport& ServerSocket1() { return server_; }
   TUdpTransport* UdpBinding() { return udpBound_ ? &udp_ : nullptr; }
 
-  TFrameOptions FrameOptions() const;
+  // The frame options of the settings; windowed: the frame is one of a window of blocks.
+  TFrameOptions FrameOptions(bool windowed = false) const;
 
  private:
   class TExchange;

@@ -180,8 +180,7 @@ TBlockResult TFirmwareTransfer::SendImage(const TBoardContext& board, const TFir
   job.failText = o.label + " [FAIL]";
   job.boxText = o.label + " " + services.UiText("Message44");
   const TUploadSettings& u = c_.upload.settings;
-  // Every block waits for its reply: a windowed frame would carry no CRC.
-  c_.link().WindowedTransfer = false;
+  // Every block waits for its reply (never in windows): a windowed frame would carry no CRC.
   TBlockTransfer transfer(services, c_.link(), {u.SvrCommRepeat, u.LanDelayTime, 1, true}, &progress_);
   uint32_t base = 0;
   return transfer.SendFileInBlocks(job, base);
@@ -249,7 +248,6 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(const QString& path, int comboIndex,
   outcome.started = true;
   lock.Disable();
   link.SetCancelRequested(false);
-  link.WindowedTransfer = false;
 
   const QString name = platform::FileNamePart(path);
   const QString label = name + " " + services.UiText("Message30");

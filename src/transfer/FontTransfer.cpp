@@ -205,7 +205,7 @@ std::optional<QByteArray> BuildWindowFontNames(const std::array<QString, 3>& fac
 TFontFileTransfer::TFontFileTransfer(TTransferContext context) : c_(context) {}
 
 bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& data, int set, int before,
-                                TCompression compress, bool* lastOk) {
+                                const TBlockModes& modes, bool* lastOk) {
   TAppServices& services = c_.services();
   const int v = data.setBlocks[static_cast<size_t>(set)];
   if (v == 0) return true;
@@ -228,7 +228,7 @@ bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& dat
   job.progressBefore = before;
   job.progressTotal = data.totalBlocks;
   const TUploadSettings& u = c_.upload.settings;
-  TBlockTransfer transfer(services, c_.link(), {u.SvrCommRepeat, u.LanDelayTime, u.PacketKind, true, compress},
+  TBlockTransfer transfer(services, c_.link(), {u.SvrCommRepeat, u.LanDelayTime, u.PacketKind, true, modes},
                           &progress_);
   uint32_t base = 0;
   const TBlockResult r = transfer.SendFileInBlocks(job, base);
@@ -294,9 +294,8 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
                    data.totalBlocks, "Font File Data");
     progress_.HideTotalBar();
   }
-  link.WindowedTransfer = false;
   link.board.FirmwareVersion_ = FirmwareVersionFromText(link.board.VerInfo2, kTransferFirmwareFallback);
-  link.WindowedTransfer = link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6);
+  const TBlockModes modes(compress, link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6), 0);
 
   bool result = false;
   bool sentAll = !driveMode && data.totalBlocks > 0;
@@ -308,13 +307,12 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
     }
     bool lastOk = false;
     // A set that fails ends the transfer: the board never gets a font with a block missing.
-    if (!SendSet(board, data, set, before, compress, &lastOk)) sentAll = false;
+    if (!SendSet(board, data, set, before, modes, &lastOk)) sentAll = false;
     if (data.setBlocks[static_cast<size_t>(set)] > 0) result = lastOk;
     before += data.setBlocks[static_cast<size_t>(set)];
   }
   if (sentAll && result) result = SendSummary(board, data);
   else if (!sentAll) result = false;
-  link.WindowedTransfer = false;
   StoreFiles(data);
   if (progress_.IsOpen()) {
     progress_.ShowEnd(result);

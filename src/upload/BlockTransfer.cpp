@@ -124,13 +124,13 @@ TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t numbe
   switch (job.instance) {
     case TFileInstance::Font:
       return link_.SendFontBlock(job.linkKind, job.address, job.fileIndex, index, count, job.firstBlock + index,
-                                 job.totalBlocks, Bytes(block), settings_.compress);
+                                 job.totalBlocks, Bytes(block), settings_.modes);
     case TFileInstance::Firmware:
       return link_.SendDataCommand(job.linkKind, job.address, CommandNoReplyBox(link_.settings, job.showErrorBox), kCmdFirmwareBlock, index,
                                    job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
     default:
       return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count, number, Bytes(block),
-                                 job.command, settings_.compress, job.deviceName);
+                                 job.command, settings_.modes, job.deviceName);
   }
 }
 
@@ -139,22 +139,22 @@ TExchangeResult TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t numbe
   switch (job.instance) {
     case TFileInstance::Movie:
       return link_.WriteImageBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
-                                        Bytes(block), settings_.compress, job.deviceName);
+                                        Bytes(block), settings_.modes, job.deviceName);
     case TFileInstance::Font:
       return link_.WriteFontBlockFrame(job.linkKind, job.address, job.fileIndex, index, count, job.firstBlock + index,
-                                       job.totalBlocks, Bytes(block), settings_.compress);
+                                       job.totalBlocks, Bytes(block), settings_.modes);
     case TFileInstance::Firmware:
       return link_.WriteDataFrame(job.linkKind, job.address, kCmdFirmwareBlock, index,
                                   job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
     default:
       return link_.WriteFileBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
-                                       Bytes(block), settings_.compress, job.deviceName);
+                                       Bytes(block), settings_.modes, job.deviceName);
   }
 }
 
 TBlockResult TBlockTransfer::SendFileInBlocks(const TBlockJob& job, uint32_t& base) {
   const int count = BlockCount(job);
-  const TBlockResult result = link_.WindowedTransfer ? Windowed(job, base, count) : BlockByBlock(job, base, count);
+  const TBlockResult result = settings_.modes.windowed ? Windowed(job, base, count) : BlockByBlock(job, base, count);
   base += static_cast<uint32_t>(count);
   return result;
 }

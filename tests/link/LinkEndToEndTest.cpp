@@ -645,12 +645,11 @@ TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
     EXPECT_EQ(sim.files["clip.frm"].left(3000), file) << "compressed " << compress;
   }
   // A window of four blocks: three written directly, the last one awaited; "QKZ" acknowledges it.
-  link.WindowedTransfer = true;
+  const TBlockModes windows(TCompression::Off, true, 0);
   link.board.WindowBlockCount = 4;
   sim.files.clear();
-  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024)), TCompression::Off, name).sent);
-  const TExchangeResult last =
-      link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92, TCompression::Off, name);
+  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024)), windows, name).sent);
+  const TExchangeResult last = link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92, windows, name);
   EXPECT_TRUE(last);
   EXPECT_TRUE(last.packetText.endsWith("Reply : 51 4B 5A "));
   EXPECT_TRUE(sim.received.back().windowed);

@@ -18,7 +18,7 @@ class BlockTransferTest : public TUploadTest {
     job.linkKind = ckTcpClient;
   }
   TBlockResult Send(int repeat = 3) {
-    TBlockTransfer transfer(services, *link, {repeat, 0, 1}, nullptr);
+    TBlockTransfer transfer(services, *link, {repeat, 0, 1, false, modes}, nullptr);
     return transfer.SendFileInBlocks(job, base);
   }
   int BlocksWithIndex(uint32_t index) const {
@@ -30,6 +30,7 @@ class BlockTransferTest : public TUploadTest {
 
   QByteArray file;
   TBlockJob job;
+  TBlockModes modes;  // the run's: block by block unless a case sends in windows
   uint32_t base = 7;
 };
 
@@ -84,7 +85,7 @@ TEST_F(BlockTransferTest, PacketKindZeroSendsEvenPairsOfHalfBlocks) {
 }
 
 TEST_F(BlockTransferTest, WindowsAreAcknowledgedWholeAndResentOnce) {
-  link->WindowedTransfer = true;
+  modes.windowed = true;
   link->board.WindowBlockCount = 2;
   EXPECT_TRUE(Send().ok);
   EXPECT_EQ(Stored(), file);
@@ -110,7 +111,7 @@ TEST_F(BlockTransferTest, WindowsAreAcknowledgedWholeAndResentOnce) {
 }
 
 TEST_F(BlockTransferTest, ASpoiledWindowAcknowledgementIsNoAcknowledgement) {
-  link->WindowedTransfer = true;
+  modes.windowed = true;
   link->board.WindowBlockCount = 2;
   // The waiting block of the first window gets a reply with a wrong CRC: the window goes again
   // instead of the transfer going on as if it had been taken.
@@ -124,7 +125,7 @@ TEST_F(BlockTransferTest, ASpoiledWindowAcknowledgementIsNoAcknowledgement) {
 TEST_F(BlockTransferTest, RefusedBlocksGoAgainWhenAsked) {
   // The list transfer sends a refused block again within its tries; the reply's cancel is taken back.
   InjectBlockFault(sim, 0x92, 2, TSimBlockFault::Refuse, 1);
-  TBlockTransfer transfer(services, *link, {3, 0, 1, true}, nullptr);
+  TBlockTransfer transfer(services, *link, {3, 0, 1, true, modes}, nullptr);
   EXPECT_TRUE(transfer.SendFileInBlocks(job, base).ok);
   EXPECT_EQ(BlocksWithIndex(2), 2);
   EXPECT_EQ(Stored(), file);
@@ -149,10 +150,10 @@ TEST_F(BlockTransferTest, RefusedBlocksGoAgainWhenAsked) {
 
 TEST_F(BlockTransferTest, AWindowRefusedAgainFailsTheFileWithItsBox) {
   // The refusal of the window sent once more is the file's failure, not an operator's cancel.
-  link->WindowedTransfer = true;
+  modes.windowed = true;
   link->board.WindowBlockCount = 2;
   InjectBlockFault(sim, 0x92, 1, TSimBlockFault::Refuse, -1);
-  TBlockTransfer transfer(services, *link, {3, 0, 1, true}, nullptr);
+  TBlockTransfer transfer(services, *link, {3, 0, 1, true, modes}, nullptr);
   const TBlockResult r = transfer.SendFileInBlocks(job, base);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.cancelled);
@@ -164,7 +165,7 @@ TEST_F(BlockTransferTest, AWindowRefusedAgainFailsTheFileWithItsBox) {
 
 TEST_F(BlockTransferTest, AWindowTheBoardRefusesFailsTheFileNotAsACancel) {
   // Refusals that are not sent again: the file failed, said in red and in its box.
-  link->WindowedTransfer = true;
+  modes.windowed = true;
   link->board.WindowBlockCount = 2;
   InjectBlockFault(sim, 0x92, 1, TSimBlockFault::Refuse, -1);
   const TBlockResult r = Send();

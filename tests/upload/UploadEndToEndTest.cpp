@@ -290,6 +290,39 @@ TEST_F(UploadEndToEndTest, VersionChecksRefuseWrongDepthAndOldFirmware) {
   EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
 }
 
+// FlagSendFileSize asks for larger movie blocks: a board on a network link takes them, one on the
+// serial port keeps 1024-byte blocks.
+TEST_F(UploadEndToEndTest, MovieBlocksTakeTheSizeTheBoardAndItsLinkAllow) {
+  struct TCase {
+    TLink link;
+    int setting;
+    int blockBytes;
+  };
+  for (const TCase& c : {TCase{TLink::Tcp, 1, 2048}, TCase{TLink::Tcp, 2, 4096}, TCase{TLink::Serial, 2, 1024}}) {
+    SCOPED_TRACE(c.setting);
+    sim.received.clear();
+    sim.files.clear();
+    if (c.link == TLink::Tcp) {
+      UseTcpBoard();
+    } else {
+      ASSERT_TRUE(sim.OpenPseudoTerminal());
+      link->settings.ComKind = ckSerialPort;
+      link->settings.PortUse1 = sim.SerialPath();
+    }
+    settings.FlagSendFileSize = c.setting;
+    EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+    ExpectStored(sim, "clip.frm", ReadFile("Data/Video/clip.frm"));
+    int movieBlocks = 0;
+    for (const TSimRequest& r : sim.received) {
+      if (r.command != 0x93 || SimBlockIndex(r) == 0) continue;
+      ++movieBlocks;
+      // Sequence, count and index (4 bytes each), the file's index, then the block.
+      EXPECT_EQ(static_cast<int>(r.data.size()) - 13, c.blockBytes);
+    }
+    EXPECT_GT(movieBlocks, 0);
+  }
+}
+
 TEST_F(UploadEndToEndTest, CompressionForOldFirmwareIsOffOnlyDuringTheUpload) {
   UseTcpBoard();
   link->settings.ImageComp = true;
