@@ -157,9 +157,6 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   TRunRelease release(link, c_.unlock);
   link.SetCancelRequested(false);
   link.board.BoardTypeKnown = 0;
-  TRunCompression compression(link.settings.ImageComp);
-  compression.OffForOldFirmware(link.board.FirmwareVersion_);
-  compress_ = compression.Blocks();
   link.ResetWindowBlockCount();
 
   const QString firmwarePath = c_.transfer.settings.LastFirmwarePathFile;
@@ -205,6 +202,8 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   TBoardJob job;
   job.policy = TWalkPolicy::Transfer;
   job.target = request.target;
+  // The run's compression: from the setting, off for the run when the board heard of first is old.
+  job.compression = TSpecCompression::OffForOldFirmware;
   job.step = [this](const TBoardContext& board) { return ServeBoard(board); };
   TCommandLoopResult walk;
   bool aborted = false;
@@ -470,7 +469,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
   target.address = board.frameAddress;
   target.logPrefix = board.logPrefix;
   target.signName = SignName(board);
-  target.compress = compress_;
+  target.compress = board.run->compression.Blocks();
   target.boardPosition = board.position;
   target.boardCount = board.boards;
   // The upload shows its own progress window; the run's gives way to it.
@@ -495,13 +494,13 @@ TAutoTransfer::TStepEnd TAutoTransfer::Font(const TBoardContext& board) {
   // transfer, and nothing goes to the board, not even the display stop.
   const TFontDataResult built = fonts_.BuildData(FontRowsFromSettings(c_.transfer.settings));
   if (built.error != TFontDataError::None) {
-    fonts_.SendFontData(board, built, compress_, false);
+    fonts_.SendFontData(board, built, board.run->compression.Blocks(), false);
     return TStepEnd::Stop;
   }
   StopDisplay(services, link, board, 0);
   // The font transfer shows its own progress window; the board's later steps show none.
   firmware_.Progress().Close();
-  const bool sent = fonts_.SendFontData(board, built, compress_, false);
+  const bool sent = fonts_.SendFontData(board, built, board.run->compression.Blocks(), false);
   if (!sent) return TStepEnd::Stop;
   StartDisplay(services, link, board);
   return TStepEnd::Ok;

@@ -129,7 +129,6 @@ class TAutoTransfer {
   QString uploadText_;
   bool scheduleCondition_ = false;
   bool backgroundList_ = false;
-  TCompression compress_ = TCompression::Off;  // the run's, from the setting and the board heard of first
   bool linkClosed_ = false;      // the prelude or the firmware step closed the board's link
   bool saveSignsAtStop_ = false; // a stop that still ends with the sign list saved
   QString cancelledStep_;        // the step the operator's cancel cut short ("" none, or between boards)

@@ -62,6 +62,8 @@ class TConsoleControl : public TConsoleCommands {
  private:
   // True when the link of the settings is open; else a red line names the command.
   bool ServiceLinkOpen(const QString& label);
+  // A service command's exchanges, one job on the single board over the open link.
+  void RunServiceJob(const std::function<void(const TBoardContext&)>& step);
 
   TControlContext c_;
   TOnlineCommands online_;

@@ -130,6 +130,7 @@ TInfoSendOutcome TInfoTextSender::SendFormat(const TTargetChoice& choice, const 
   job.driveLine = DriveSavedLine(T("LogMessage36") + " : ");
   job.driveBeforeTarget = true;
   job.controls = lock;
+  job.compression = TSpecCompression::Setting;
   c_.link.SetCancelRequested(false);
   job.step = [&](const TBoardContext& board) { return FormatToBoard(board, block, dDay, set, choice.index); };
   return OutcomeOf(RunBoardJob(c_.link, c_.services, c_.signs, job));
@@ -174,7 +175,7 @@ bool TInfoTextSender::SendSch(const TBoardContext& board, int set, int comboInde
     // A cancelled schedule is no schedule the board took.
     if (link.CancelRequested()) return false;
     sent = link.SendScheduleBlock(board.linkKind, board.frameAddress, 0, 1, ByteSpan(payload), kCmdScheduleBlock,
-                                  CompressionOf(link.settings.ImageComp));
+                                  board.run->compression.Blocks());
     if (sent.good) {
       c_.services.WriteLog(board.logPrefix, label + ") [OK]" + sent.packetText, clBlack);
       return true;
@@ -235,7 +236,8 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   }
   const float firmware = FirmwareVersionFromText(link.board.VerInfo2, kKeepFirmware);
   if (firmware != kKeepFirmware) link.board.FirmwareVersion_ = firmware;
-  TRunCompression compression(link.settings.ImageComp);
+  // This board's own: the run's compression, off for its picture alone when its firmware is old.
+  TRunCompression compression = board.run->compression;
   compression.OffForOldFirmware(link.board.FirmwareVersion_);
   const QString deviceName = DeviceFileName(name);
   const int blocks = FileBlockCount(data.size(), kClockBlockSize, upload.PacketKind);

@@ -116,6 +116,10 @@ void TRunCompression::OffForOldFirmware(float firmware) {
   if (FirmwareAtMost(firmware, 6.24)) on_ = false;
 }
 
+void TRunCompression::OffForOldGroupFirmware(float firmware) {
+  if (FirmwareBelow(firmware, 5.5)) on_ = false;
+}
+
 TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts, TCompression compress,
                             bool neverCompress) {
   link.board.WindowBlockCount = link.settings.ImageSendingBlockCount;

@@ -153,6 +153,8 @@ class TRunCompression {
   void Off() { on_ = false; }
   // Off when the firmware (what the link last heard of the board) is 6.24 or older.
   void OffForOldFirmware(float firmware);
+  // The upload to a group: off when a board's firmware is older than 5.5.
+  void OffForOldGroupFirmware(float firmware);
   bool On() const { return on_; }
   TCompression Blocks() const { return CompressionOf(on_); }
 

@@ -253,10 +253,15 @@ bool DriveMode(const TBoardLink& link) { return link.settings.LinkMode == 2; }
 
 QString DriveSavedLine(const QString& text) { return text + " [USB Save OK]"; }
 
+TRunCompression RunCompressionOf(const TBoardLink& link, TSpecCompression rule) {
+  TRunCompression compression(rule != TSpecCompression::Never && link.settings.ImageComp);
+  if (rule == TSpecCompression::OffForOldFirmware) compression.OffForOldFirmware(link.board.FirmwareVersion_);
+  return compression;
+}
+
 TSpecRun BeginSpecRun(TBoardLink& link, const TSpecInputs& in) {
   TSpecRun run;
-  run.compression = TRunCompression(in.compression != TSpecCompression::Never && link.settings.ImageComp);
-  if (in.compression == TSpecCompression::OffForOldFirmware) run.compression.OffForOldFirmware(link.board.FirmwareVersion_);
+  run.compression = RunCompressionOf(link, in.compression);
   run.query = PrepareSpecQuery(link, in.programType, in.versionParts, run.compression.Blocks(),
                                in.compression == TSpecCompression::Never);
   return run;
@@ -279,6 +284,7 @@ TCommandLoopResult RunBoardJob(TBoardLink& link, TAppServices& services, const s
     if (job.showChoice) job.showChoice();
     std::optional<TSpecRun> run;
     if (job.spec) run = BeginSpecRun(link, *job.spec);
+    else if (job.compression) run = TSpecRun{RunCompressionOf(link, *job.compression), {}};
     w.run = run ? &*run : nullptr;
     if (w.target.kind == TCommandTarget::SingleBoard) ServeSingleBoard(w);
     else ServeSigns(w);

@@ -63,8 +63,10 @@ struct TSpecInputs {
 // The spec query of one run and the compression its block sends take.
 struct TSpecRun {
   TRunCompression compression{false};
-  TSpecQuery query;
+  TSpecQuery query;  // empty for a run that asks no spec
 };
+// The compression a run starts with: from the setting, and from the firmware the link last heard.
+TRunCompression RunCompressionOf(const TBoardLink& link, TSpecCompression rule);
 // Written once for every run that asks the boards for their spec: the compression from the
 // setting (and the firmware), then the query from the link's state.
 TSpecRun BeginSpecRun(TBoardLink& link, const TSpecInputs& inputs);
@@ -90,6 +92,8 @@ struct TBoardJob {
   bool driveBeforeTarget = false;
 
   std::optional<TSpecInputs> spec;  // the run asks its boards for their spec (TBoardContext::run)
+  // A run that asks no spec and sends blocks: its compression (TBoardContext::run, no query).
+  std::optional<TSpecCompression> compression;
 
   TWalkControls controls;             // off once the target is resolved, on at the end
   std::function<void()> showChoice;   // the window's choice into the main window, before the walk

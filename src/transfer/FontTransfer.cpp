@@ -371,7 +371,8 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
     TBoardContext single;
     single.linkKind = link.settings.ComKind;
     single.frameAddress = static_cast<quint8>(link.settings.KelmAddress & 0xFF);
-    TFontFileTransfer(c_).SendFontFiles(single, rows, CompressionOf(link.settings.ImageComp), true);
+    // Nothing goes over a link, so nothing is compressed.
+    TFontFileTransfer(c_).SendFontFiles(single, rows, TCompression::Off, true);
   };
   job.driveLine = DriveSavedLine(services.UiText("LogMessage63"));
   job.spec = TSpecInputs{c_.upload.board.ProgramType, c_.upload.versionParts, TSpecCompression::OffForOldFirmware};

@@ -206,9 +206,9 @@ bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad, TRunC
     ShowVersionRefusal(c_.services, verdict, board, c_.versionParts, c_.board.ProgramType, prefix, true);
     return false;
   }
-  const float firmware = board.FirmwareVersion_;
   // Old firmware cannot unpack compressed blocks: off for this and every later board.
-  if (groupRoad ? FirmwareBelow(firmware, 5.5) : FirmwareAtMost(firmware, 6.24)) compression.Off();
+  if (groupRoad) compression.OffForOldGroupFirmware(board.FirmwareVersion_);
+  else compression.OffForOldFirmware(board.FirmwareVersion_);
   return true;
 }
 

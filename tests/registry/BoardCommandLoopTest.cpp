@@ -380,6 +380,12 @@ TEST_F(CommandLoopTest, ARunsCompressionGoesOffForOldFirmwareAndLeavesTheSetting
   TRunCompression never(true);
   never.Off();
   EXPECT_EQ(never.Blocks(), TCompression::Off);
+  // An upload to a group keeps it down to firmware 5.5.
+  for (const TCase& c : {TCase{true, 5.5f, true}, TCase{true, 5.49f, false}}) {
+    TRunCompression group(c.setting);
+    group.OffForOldGroupFirmware(c.firmware);
+    EXPECT_EQ(group.On(), c.on) << c.firmware;
+  }
 }
 
 // The runner's policies, targets, drive and spec run, over the same simulated boards.
@@ -675,7 +681,8 @@ TEST_F(BoardJobTest, ControlsAndTheShownChoiceFrameTheWalk) {
 }
 
 // The run's spec query: one for the whole walk, every board sees the same; the compression starts
-// from the setting, goes off for old firmware when asked and never goes on for firmware images.
+// from the setting, goes off for old firmware when asked and never goes on for firmware images. A
+// run that asks no spec gets its compression by the same rule, and no query.
 TEST_F(BoardJobTest, TheRunsSpecQueryIsBuiltOnceForEveryBoard) {
   HallAndYard();
   const struct {
@@ -691,29 +698,33 @@ TEST_F(BoardJobTest, TheRunsSpecQueryIsBuiltOnceForEveryBoard) {
       {TSpecCompression::Never, true, 6.3f, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.mode));
-    link_.settings.ImageComp = c.setting;
-    link_.settings.ImageSendingBlockCount = 8;
-    link_.board.WindowBlockCount = 2;  // lowered by an earlier reply
-    link_.board.FirmwareVersion_ = c.firmware;
-    std::vector<const TSpecRun*> runs;
-    std::vector<bool> on;
-    TBoardJob job;
-    job.target.kind = TCommandTarget::Group;
-    job.target.group = "Hall";
-    job.spec = TSpecInputs{24, {"6", "7", "6", "0"}, c.mode};
-    job.step = [&](const TBoardContext& b) {
-      runs.push_back(b.run);
-      on.push_back(b.run && b.run->compression.On());
-      return TStepResult::Ok;
-    };
-    Run(job);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_NE(runs[0], nullptr);
-    EXPECT_EQ(runs[0], runs[1]);
-    EXPECT_EQ(on, std::vector<bool>(2, c.on));
-    EXPECT_EQ(link_.board.WindowBlockCount, 8);
-    EXPECT_EQ(link_.settings.ImageComp, c.setting);  // the setting stays
+    for (const bool asksSpec : {true, false}) {
+      SCOPED_TRACE(static_cast<int>(c.mode) * 10 + asksSpec);
+      link_.settings.ImageComp = c.setting;
+      link_.settings.ImageSendingBlockCount = 8;
+      link_.board.WindowBlockCount = 2;  // lowered by an earlier reply
+      link_.board.FirmwareVersion_ = c.firmware;
+      std::vector<const TSpecRun*> runs;
+      std::vector<bool> on;
+      TBoardJob job;
+      job.target.kind = TCommandTarget::Group;
+      job.target.group = "Hall";
+      if (asksSpec) job.spec = TSpecInputs{24, {"6", "7", "6", "0"}, c.mode};
+      else job.compression = c.mode;
+      job.step = [&](const TBoardContext& b) {
+        runs.push_back(b.run);
+        on.push_back(b.run && b.run->compression.On());
+        return TStepResult::Ok;
+      };
+      Run(job);
+      ASSERT_EQ(runs.size(), 2u);
+      EXPECT_NE(runs[0], nullptr);
+      EXPECT_EQ(runs[0], runs[1]);
+      EXPECT_EQ(on, std::vector<bool>(2, c.on));
+      // Only the spec query sets the working block count back to its setting.
+      EXPECT_EQ(link_.board.WindowBlockCount, asksSpec ? 8 : 2);
+      EXPECT_EQ(link_.settings.ImageComp, c.setting);  // the setting stays
+    }
   }
 }
 
