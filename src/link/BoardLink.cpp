@@ -72,7 +72,7 @@ void TBoardLink::ConnectTransports() {
   server_.SetReceiver(receive);
   udp_.SetReceiver(receive);
   server_.SetConnectedCallback([this] {
-    Connected = true;
+    connected_ = true;
     platform::NotifyWaiters();
   });
   modem_.SetReceiver([this](int, const QByteArray& bytes) { MatchModemReply(bytes); });
@@ -190,9 +190,9 @@ bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
   if (transport) {
     if (!transport->IsOpen() && transport->Reconnect()) {
       // A dropped connection is made again once before the frame goes out.
-      Connected = false;
+      connected_ = false;
       WaitForConnectImpl(settings.SvrCommOpenDly);
-      Connected = false;
+      connected_ = false;
     }
     sent = transport->Write(frame.bytes);
   }
@@ -666,37 +666,37 @@ bool TBoardLink::OpenTcpClient(const TOpenRequest& r) {
                                                         static_cast<size_t>(bytes.size())));
   });
   client_->SetConnectedCallback([this] {
-    Connected = true;
+    connected_ = true;
     platform::NotifyWaiters();
   });
+  // The address text decides whether a name is looked up; the stored DDNS is the link window's.
   const bool hostName = IsHostName(address);
-  settings.DDNS = hostName ? 1 : 0;
   if (hostName) {
     flags_.replyReceived = false;
     const TLookupResult lookup = ResolveHostName(address);
     // A name nobody answers for fails the open; it never falls back to this machine.
     if (lookup != TLookupResult::Found) {
       LogOpenFailure(prefix, "TCP IP:" + ResolvedAddress + ", PORT:" + QString::number(client_->Port()) + " TCP Open [FAIL]", 1);
-      Connected = false;
+      connected_ = false;
       ResolvedAddress.clear();
       return false;
     }
     client_->SetTarget(ResolvedAddress, r.port);
-    Connected = false;
+    connected_ = false;
   } else {
     client_->SetTarget(TrimRight(address), r.port);
   }
   const QString where = "TCP IP:" + client_->Address() + ", PORT:" + QString::number(client_->Port());
-  Connected = false;
+  connected_ = false;
   client_->Connect();
   WaitForConnectImpl(settings.SvrCommOpenDly);
-  if (!Connected || !client_->IsConnected()) {
-    Connected = false;
+  if (!connected_ || !client_->IsConnected()) {
+    connected_ = false;
     if (settings.ReceiveAuto) CountServerFailure();
     LogOpenFailure(prefix, where + " TCP Open [FAIL]", 2);
     return false;
   }
-  Connected = false;
+  connected_ = false;
   LogOpen(prefix, where + " TCP Open [OK]", r.logAlways);
   return true;
 }
@@ -705,19 +705,19 @@ bool TBoardLink::OpenTcpServer(const TOpenRequest& r) {
   const QString& prefix = r.prefix;
   const QString where = "PORT:" + QString::number(r.port);
   flags_.replyReceived = false;
-  Connected = false;
+  connected_ = false;
   QString error;
   if (!server_.Listen(r.port, &error)) {
     LogOpenFailure(prefix, where + " Open [FAIL]", 2);
     return false;
   }
   WaitForConnectImpl(settings.SvrCommOpenDly);
-  if (!Connected) {
+  if (!connected_) {
     if (settings.ReceiveAuto) CountServerFailure();
     LogOpenFailure(prefix, where + " Open [FAIL]", 2);
     return false;
   }
-  Connected = false;
+  connected_ = false;
   LogOpen(prefix, where + " Open [OK]", r.logAlways);
   return true;
 }
@@ -727,25 +727,24 @@ bool TBoardLink::OpenUdp(const TOpenRequest& r) {
   const QString text = TrimRight(settings.MultiComm == 1 ? r.address : settings.UDPIPAddress);
   const QString localPort = QString::number(settings.Main_SRC_PORT);
   const bool hostName = IsHostName(text);
-  settings.DDNS = hostName ? 1 : 0;
   QString remote = text;
   if (hostName) {
     flags_.replyReceived = false;
     if (ResolveHostName(text) != TLookupResult::Found) {
       LogOpenFailure(prefix, "UDP IP:" + ResolvedAddress + ", PORT:" + localPort + " Open [FAIL]", 1);
-      Connected = false;
+      connected_ = false;
       ResolvedAddress.clear();
       return false;
     }
     remote = ResolvedAddress;
-    Connected = false;
+    connected_ = false;
   }
   if (QHostAddress(remote).isNull()) {
     LogOpenFailure(prefix, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", 1);
     return false;
   }
   flags_.replyReceived = false;
-  Connected = false;
+  connected_ = false;
   udp_.SetRemote(remote, settings.Main_DSP_PORT);
   QString error;
   // A local port taken by another program fails the open: nothing would be heard on it.
@@ -813,10 +812,10 @@ void TBoardLink::WaitForConnectImpl(int timeoutMs) {
       note->SetText("\r\n" + services_.UiText("Message90") + "\r\n\r\n" + services_.UiText("FormOnOffTimeLabel2") + " : " +
                     QString::number(r + 1) + services_.UiText("FormServerDataTimeLabel4"));
     }
-    if (Connected || flags_.cancelRequested || remaining <= 0) break;
+    if (connected_ || flags_.cancelRequested || remaining <= 0) break;
     // Wake at the connection, the cancel, or when the seconds shown change.
     const int untilNextSecond = remaining - r * 1000;
-    platform::WaitUntil([this] { return Connected; }, std::max(1, untilNextSecond), &flags_.cancelRequested);
+    platform::WaitUntil([this] { return connected_; }, std::max(1, untilNextSecond), &flags_.cancelRequested);
   }
 }
 
@@ -826,7 +825,7 @@ void TBoardLink::DelayImpl(int milliseconds) { platform::WaitUntil([] { return f
 
 TLookupResult TBoardLink::ResolveHostName(const QString& name) {
   ResolvedAddress.clear();
-  Connected = false;
+  connected_ = false;
   // The echo goes first where the system allows it; a name that answers it is never sent to the DNS server.
   if (settings.pingBeforeDns && platform::IcmpEchoAllowed()) {
     const QString target = SystemLookupIpv4(name, kLookupTimeoutMs, &flags_.cancelRequested);
@@ -834,7 +833,7 @@ TLookupResult TBoardLink::ResolveHostName(const QString& name) {
       const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, kLookupTimeoutMs, &flags_.cancelRequested);
       if (echo.status == platform::TIcmpEchoStatus::Reply && !echo.source.trimmed().isEmpty()) {
         ResolvedAddress = echo.source;
-        Connected = true;
+        connected_ = true;
         return TLookupResult::Found;
       }
     }
@@ -843,7 +842,7 @@ TLookupResult TBoardLink::ResolveHostName(const QString& name) {
   TLookupResult result = DnsQuery(name, &raised);
   if (raised) result = DnsQuery(name, &raised);  // a query that raised is tried once more
   if (raised) {
-    Connected = false;
+    connected_ = false;
     ResolvedAddress.clear();
     return TLookupResult::Failed;
   }
@@ -857,7 +856,7 @@ TLookupResult TBoardLink::DnsQuery(const QString& name, bool* raised) {
   *raised = answer.raised;
   if (answer.address.isEmpty()) return answer.raised ? TLookupResult::Failed : TLookupResult::NotFound;
   ResolvedAddress = answer.address;
-  Connected = true;
+  connected_ = true;
   return TLookupResult::Found;
 }
 

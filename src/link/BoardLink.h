@@ -52,8 +52,6 @@ class TBoardLink : public QObject {
   TRetryCount Retries;  // failed connections of the unattended sending (Sys/RetryRun.ini)
 
   // ---- Link state
-  bool Connected = false;
-  bool PeerDisconnected = false;
   QString ResolvedAddress;
   bool LinkOpenLogged = false;
   int ModemMatchState = 0;
@@ -294,6 +292,8 @@ class TBoardLink : public QObject {
   int followedBoard_ = -1;  // the board whose show reports were asked for (-1: none)
   int exchangeDepth_ = 0;
   int walkDepth_ = 0;
+  // A board connection was made (or a host name found) during the open's wait: the link's own.
+  bool connected_ = false;
   std::deque<std::function<void()>> idleJobs_;
   bool idleRunPosted_ = false;
 };

@@ -828,7 +828,7 @@ TEST_F(LinkEndToEndTest, HostNamesAreLookedUpAndUnknownNamesFailTheOpen) {
   WriteFile("resolv.conf", "nameserver 127.0.0.1\n");
   link.settings.dnsPort = dns.Port();
   ASSERT_TRUE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "myboard", sim.TcpPort(), false, ""));
-  EXPECT_EQ(link.settings.DDNS, 1);
+  EXPECT_FALSE(link.settings.DDNS);  // the address text decided: the open writes no stored setting
   EXPECT_EQ(services.log.back().message, QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [OK]").arg(sim.TcpPort()));
   EXPECT_TRUE(link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
   link.CloseBoardLink(1);
@@ -841,6 +841,7 @@ TEST_F(LinkEndToEndTest, HostNamesAreLookedUpAndUnknownNamesFailTheOpen) {
   link.settings.UDPIPAddress = "nosuch";
   EXPECT_FALSE(link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, ""));
   EXPECT_TRUE(services.log.back().message.startsWith("UDP IP:, PORT:"));
+  EXPECT_FALSE(link.settings.DDNS);
   // No DNS server at all: the query is tried twice, then the look-up fails.
   WriteFile("resolv.conf", "search lan\n");
   EXPECT_EQ(link.ResolveHostName("myboard"), TLookupResult::Failed);

@@ -495,7 +495,6 @@ int TFormTotSetup::PortRecord() const {
 
 void TFormTotSetup::BPortConClick() {
   TBoardLink& link = c_.control.link;
-  link.Connected = false;
   link.SetCancelRequested(false);
   if (SignListMode()) {
     const int record = PortRecord();

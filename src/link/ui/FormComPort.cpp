@@ -294,7 +294,6 @@ bool TFormComPort::OpenLink() {
   if (!StoreSelectedKindFields(&port)) return false;
   const int kind = SelectedKind();
   link_.settings.ComKind = kind;
-  link_.Connected = false;
   link_.SetCancelRequested(false);
   return link_.OpenBoardLink(kind, TrimRight(ComBox1->currentText()), BaudBox1->currentIndex(), cbDTR->currentIndex(),
                              cbRTS->currentIndex(), TrimRight(Edit3->text()), port, false, QString());
