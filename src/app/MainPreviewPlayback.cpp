@@ -427,7 +427,6 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
   messages_->CurrentItemIndex = 0;
   messages_->ShowStatus[0] = 0;
   form_.Link().board.BoardShowStatus[0] = 0;
-  form_.Link().SetCancelRequested(false);
   form_.Bench().Commands.SetEnabled("SpeedButtonSchTransfer", false);
   LockForBoardView(true);
   SetBoardViewCaption(true);
@@ -453,7 +452,6 @@ void TMainPreviewPlayback::ReleaseBoardView() {
   messages_->CurrentItemIndex = 0;
   messages_->ShowStatus[0] = 0;
   form_.Link().board.followShowStatus = false;
-  form_.Link().SetCancelRequested(false);
   form_.Bench().Commands.SetEnabled("SpeedButtonLEDScreen", false);
   // A board number that gives no address shows its box and gets no stop request; the window
   // is restored all the same.

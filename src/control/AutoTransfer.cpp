@@ -55,19 +55,17 @@ std::optional<QString> SectionFileText(const QString& path) {
   return platform::RichEditText(document);
 }
 
-// Releases what a run holds at every way out: the cancel flag, the caller's lock.
+// Releases the caller's lock at every way out of a run (its cancel ends with its walk).
 class TRunRelease {
  public:
-  TRunRelease(TBoardLink& link, std::function<void()> unlock) : link_(link), unlock_(std::move(unlock)) {}
+  explicit TRunRelease(std::function<void()> unlock) : unlock_(std::move(unlock)) {}
   ~TRunRelease() {
-    link_.SetCancelRequested(false);
     if (unlock_) unlock_();
   }
   TRunRelease(const TRunRelease&) = delete;
   TRunRelease& operator=(const TRunRelease&) = delete;
 
  private:
-  TBoardLink& link_;
   std::function<void()> unlock_;
 };
 
@@ -154,8 +152,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
                        !IsDefaultSchedule(path, upload.workspace.Settings.DefaultScheduleName);
   backgroundList_ = path.endsWith(QStringLiteral(".bgp"), Qt::CaseInsensitive);
 
-  TRunRelease release(link, c_.unlock);
-  link.SetCancelRequested(false);
+  TRunRelease release(c_.unlock);
   link.board.BoardTypeKnown = 0;
   link.ResetWindowBlockCount();
 
@@ -219,7 +216,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   outcome_.stopped = walk.stopped;
   if (request.target.kind == TCommandTarget::SingleBoard && walk.notOpened > 0) outcome_.stopped = true;
   // A cancel between two boards ends the walk before the next one.
-  outcome_.cancelled = outcome_.cancelled || OperatorCancelled(link);
+  outcome_.cancelled = outcome_.cancelled || walk.cancelledBy == TCancelSource::Operator;
   if (outcome_.cancelled) {
     const QString what = Text("ControlAutoTransfer") + (cancelledStep_.isEmpty() ? QString() : " (" + cancelledStep_ + ")");
     LogWalkCancelled(services, what, upload.signs, walk);
@@ -462,7 +459,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::Firmware(const TBoardContext& board) {
 
 TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board) {
   TBoardLink& link = c_.transfer.link();
-  // The upload clears the cancel flag when it starts: a cancel given before it stops the run here.
+  // The upload takes back what a board refused before it: a cancel given before it stops the run here.
   if (link.CancelRequested()) return TStepEnd::Stop;
   TUploadBoard target;
   target.linkKind = board.linkKind;

@@ -3,8 +3,8 @@
 // to a known state by running the ticked steps of a fixed check list, board after board, in the
 // list's order: firmware, screen size, display type, clock, schedule and pictures, fonts, message
 // page count, normal and urgent messages. Each step's failure either skips the board's remaining
-// steps or stops the whole run; every end of the run puts back what it changed (the image
-// compression, the cancel flag, the progress window) and unlocks the caller's window.
+// steps or stops the whole run; every end of the run closes its progress window and unlocks the
+// caller's window (its compression and its cancel are the walk's own and end with it).
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>

@@ -243,7 +243,6 @@ void TConsoleControl::SendUserFonts() {
   const int total = static_cast<int>(glyphs.size());
   const int blocks = (total + 1023) / 1024;
   const int fileNumber = (total / boardBytes) & 0xFF;
-  c_.link.SetCancelRequested(false);
   RunServiceJob([&](const TBoardContext& board) {
     for (int j = 0; j < blocks; ++j) {
       std::vector<uint8_t> block(1024, 0);

@@ -43,7 +43,7 @@ class TConsoleControl : public TConsoleCommands {
     walking_.reset();
   }
   bool CancelRequested() const override { return c_.link.CancelRequested(); }
-  void SetCancelRequested(bool on) override { c_.link.SetCancelRequested(on); }
+  void CancelSend() override { c_.link.CancelByOperator(); }
   void Delay(int milliseconds) override { c_.link.Delay(milliseconds); }
   void WaitForReply(int milliseconds) override { c_.link.WaitForSecondReply(milliseconds); }
   TConsoleSendResult SendMessage(const TTargetChoice& target, const TConsoleMessage& message) override;

@@ -107,7 +107,7 @@ QString TInfoTextSender::T(const char* key) const { return c_.services.UiText(ke
 
 bool TInfoTextSender::FailureBoxAllowed(int comboIndex) const {
   // A cancel a refusing reply left is the failure the box tells of.
-  const bool operatorCancelled = c_.link.CancelRequested() && !c_.link.CancelledByReply();
+  const bool operatorCancelled = c_.link.RunCancel().ByOperator();
   return !operatorCancelled &&
          (c_.link.settings.MultiComm != 1 || comboIndex < static_cast<int>(c_.signs.size()));
 }
@@ -131,7 +131,6 @@ TInfoSendOutcome TInfoTextSender::SendFormat(const TTargetChoice& choice, const 
   job.driveBeforeTarget = true;
   job.controls = lock;
   job.compression = TSpecCompression::Setting;
-  c_.link.SetCancelRequested(false);
   job.step = [&](const TBoardContext& board) { return FormatToBoard(board, block, dDay, set, choice.index); };
   return OutcomeOf(RunBoardJob(c_.link, c_.services, c_.signs, job));
 }
@@ -199,7 +198,6 @@ TInfoSendOutcome TInfoTextSender::SendClockPicture(const TTargetChoice& choice, 
   job.choice = choice;
   job.controls = lock;
   job.spec = TSpecInputs{c_.settings.programType, c_.settings.versionParts, TSpecCompression::Setting};
-  link.SetCancelRequested(false);
   job.step = [&](const TBoardContext& board) {
     SendSpecRequest(c_.services, link, board, board.run->query, board.targetKind != TCommandTarget::Group);
     if (!StopDisplay(c_.services, link, board, 0)) {

@@ -122,21 +122,40 @@ void TBoardLink::ApplyParserOptions() {
   parser_.SetOptions(o);
 }
 
-void TBoardLink::SetCancelRequested(bool on) {
-  flags_.cancelRequested = on;
-  flags_.cancelledByReply = false;
+void TBoardLink::ApplyCancel(TCancelSource by) {
+  cancel_->Cancel(by);
+  if (TCancelToken* run = RunToken(); run != cancel_) run->Cancel(by);
+}
+
+void TBoardLink::CancelByOperator() {
+  ApplyCancel(TCancelSource::Operator);
   platform::NotifyWaiters();
 }
 
-TBoardLink::TCancelSuspension::TCancelSuspension(TBoardLink& link)
-    : link_(link), requested_(link.flags_.cancelRequested), byReply_(link.flags_.cancelledByReply) {
-  if (requested_) link_.SetCancelRequested(false);
+void TBoardLink::TakeCancel(TExchangeResult& result) const {
+  result.cancelled = cancel_->Cancelled();
+  result.cancelledBy = cancel_->Source();
 }
 
-TBoardLink::TCancelSuspension::~TCancelSuspension() {
-  if (!requested_) return;
-  link_.SetCancelRequested(true);
-  link_.flags_.cancelledByReply = byReply_;
+TBoardLink::TCancelSuspension::TCancelSuspension(TBoardLink& link) : link_(link), previous_(link.cancel_) {
+  link_.cancel_ = &own_;
+}
+
+TBoardLink::TCancelSuspension::~TCancelSuspension() { link_.cancel_ = previous_; }
+
+TBoardLink::TWalkScope::TWalkScope(TBoardLink& link)
+    : link_(link), outermost_(link.walkCancel_ == nullptr), previous_(link.cancel_) {
+  ++link_.walkDepth_;
+  if (!outermost_) return;
+  link_.walkCancel_ = &own_;
+  link_.cancel_ = &own_;
+}
+
+TBoardLink::TWalkScope::~TWalkScope() {
+  --link_.walkDepth_;
+  if (!outermost_) return;
+  link_.walkCancel_ = nullptr;
+  link_.cancel_ = previous_;
 }
 
 // ---------------------------------------------------------------- one exchange at a time
@@ -147,6 +166,8 @@ bool TBoardLink::BeginExchange(const char* whatKey) {
     return false;
   }
   ++exchangeDepth_;
+  // Outside a run an exchange is a run of its own: what cancelled the one before is not its cancel.
+  if (cancel_ == &idleCancel_) idleCancel_.Clear();
   return true;
 }
 
@@ -298,6 +319,11 @@ TExchangeResult TBoardLink::WriteServerDataFrame(int linkKind, int boardAddress,
 void TBoardLink::ProcessReceivedBytes(int, std::span<const uint8_t> bytes) {
   ApplyParserOptions();
   parser_.ProcessReceivedBytes(bytes);
+  // A reply that refused a block (or a firmware image) cancels the transfer it answers.
+  if (flags_.cancels.Cancelled()) {
+    ApplyCancel(flags_.cancels.Source());
+    flags_.cancels.Clear();
+  }
   if (!parserText_.empty()) {
     packetText_ += QString::fromLatin1(parserText_);
     parserText_.clear();
@@ -341,7 +367,7 @@ TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const char* 
   if (afterWrite) afterWrite();
   if (result.sent && settings.FlagReplyPacket) {
     // The boards are set not to answer: a pause, then success; a reply meanwhile is parsed only.
-    platform::WaitUntil([] { return false; }, settings.ReplyPacket1_DelayTime, &flags_.cancelRequested);
+    platform::WaitUntil([] { return false; }, settings.ReplyPacket1_DelayTime, cancel_->Flag());
     awaitState_ = TAwaitState::None;
     result.good = true;
   } else {
@@ -349,7 +375,7 @@ TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const char* 
     else awaitState_ = TAwaitState::None;  // nothing went out, so nothing can come late
     if (flags_.replyReceived) {
       result.good = !flags_.crcFailed && !flags_.dataFailed;
-    } else if (!flags_.cancelRequested && box != TNoReplyBox::None) {
+    } else if (!cancel_->Cancelled() && box != TNoReplyBox::None) {
       ShowNoReplyBox(box == TNoReplyBox::Red ? clRed : clBlack);
     }
   }
@@ -358,8 +384,8 @@ TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const char* 
   result.crcFailed = flags_.crcFailed;
   result.dataFailed = flags_.dataFailed;
   result.resultCode = flags_.dataFailed ? flags_.dataFailCode : 0;
-  result.cancelled = flags_.cancelRequested;
-  result.timedOut = result.sent && !flags_.replyReceived && !flags_.cancelRequested && !settings.FlagReplyPacket;
+  TakeCancel(result);
+  result.timedOut = result.sent && !flags_.replyReceived && !result.cancelled && !settings.FlagReplyPacket;
   result.packetText = packetText_;
   EndExchange();
   return result;
@@ -375,7 +401,7 @@ void TBoardLink::BeginAwait(const TFrameTarget& target) {
 
 void TBoardLink::WaitForAnswer(int milliseconds) {
   if (awaitedSet_) awaitState_ = TAwaitState::Waiting;
-  platform::WaitUntil([this] { return flags_.replyReceived; }, milliseconds, &flags_.cancelRequested);
+  platform::WaitUntil([this] { return flags_.replyReceived; }, milliseconds, cancel_->Flag());
   if (!awaitedSet_) return;
   awaitState_ = flags_.replyReceived ? TAwaitState::None : TAwaitState::Abandoned;
 }
@@ -547,6 +573,7 @@ TExchangeResult TBoardLink::PauseForAnswer(int milliseconds) {
   platform::WaitUntil([] { return false; }, milliseconds);
   result.answered = flags_.replyReceived;
   result.good = result.answered;
+  TakeCancel(result);
   result.packetText = packetText_;
   EndExchange();
   return result;
@@ -557,8 +584,8 @@ void TBoardLink::TakeWaitResult(TExchangeResult& result) const {
   result.crcFailed = flags_.replyReceived && flags_.crcFailed;
   result.dataFailed = flags_.replyReceived && flags_.dataFailed;
   result.resultCode = result.dataFailed ? flags_.dataFailCode : 0;
-  result.cancelled = flags_.cancelRequested;
-  result.timedOut = !flags_.replyReceived && !flags_.cancelRequested;
+  TakeCancel(result);
+  result.timedOut = !flags_.replyReceived && !result.cancelled;
   result.good = result.answered && !result.crcFailed && !result.dataFailed;
   result.packetText = packetText_;
 }
@@ -806,16 +833,16 @@ void TBoardLink::WaitForConnectImpl(int timeoutMs) {
     const int remaining = timeoutMs - elapsed;
     const int r = remaining > 0 ? (remaining - 1) / 1000 : 0;
     if (!note && timeoutMs / 1000 - r > 4 && noteFactory_) {
-      note = noteFactory_([this] { SetCancelRequested(true); });
+      note = noteFactory_([this] { CancelByOperator(); });
     }
     if (note) {
       note->SetText("\r\n" + services_.UiText("Message90") + "\r\n\r\n" + services_.UiText("FormOnOffTimeLabel2") + " : " +
                     QString::number(r + 1) + services_.UiText("FormServerDataTimeLabel4"));
     }
-    if (connected_ || flags_.cancelRequested || remaining <= 0) break;
+    if (connected_ || cancel_->Cancelled() || remaining <= 0) break;
     // Wake at the connection, the cancel, or when the seconds shown change.
     const int untilNextSecond = remaining - r * 1000;
-    platform::WaitUntil([this] { return connected_; }, std::max(1, untilNextSecond), &flags_.cancelRequested);
+    platform::WaitUntil([this] { return connected_; }, std::max(1, untilNextSecond), cancel_->Flag());
   }
 }
 
@@ -828,9 +855,9 @@ TLookupResult TBoardLink::ResolveHostName(const QString& name) {
   connected_ = false;
   // The echo goes first where the system allows it; a name that answers it is never sent to the DNS server.
   if (settings.pingBeforeDns && platform::IcmpEchoAllowed()) {
-    const QString target = SystemLookupIpv4(name, kLookupTimeoutMs, &flags_.cancelRequested);
+    const QString target = SystemLookupIpv4(name, kLookupTimeoutMs, cancel_->Flag());
     if (!target.isEmpty()) {
-      const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, kLookupTimeoutMs, &flags_.cancelRequested);
+      const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, kLookupTimeoutMs, cancel_->Flag());
       if (echo.status == platform::TIcmpEchoStatus::Reply && !echo.source.trimmed().isEmpty()) {
         ResolvedAddress = echo.source;
         connected_ = true;
@@ -852,7 +879,7 @@ TLookupResult TBoardLink::ResolveHostName(const QString& name) {
 TLookupResult TBoardLink::DnsQuery(const QString& name, bool* raised) {
   const TDnsQueryResult answer =
       DnsQueryIpv4(name, platform::FirstDnsServer(settings.resolvConfPath), kLookupTimeoutMs,
-                   static_cast<quint16>(settings.dnsPort), &flags_.cancelRequested);
+                   static_cast<quint16>(settings.dnsPort), cancel_->Flag());
   *raised = answer.raised;
   if (answer.address.isEmpty()) return answer.raised ? TLookupResult::Failed : TLookupResult::NotFound;
   ResolvedAddress = answer.address;

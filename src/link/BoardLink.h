@@ -21,6 +21,7 @@
 #include "link/BlockFrames.h"
 #include "link/BlockModes.h"
 #include "link/BoardData.h"
+#include "link/CancelToken.h"
 #include "link/CountdownNoteFactory.h"
 #include "link/DeviceText.h"
 #include "link/ExchangeResult.h"
@@ -61,14 +62,22 @@ class TBoardLink : public QObject {
   bool CrcFailed() const { return flags_.crcFailed; }
   bool DataFailed() const { return flags_.dataFailed; }
   int DataFailCode() const { return flags_.dataFailCode; }
-  bool CancelRequested() const { return flags_.cancelRequested; }
-  // The cancel came from a reply that refused a block, not from the operator.
-  bool CancelledByReply() const { return flags_.cancelledByReply; }
-  // Sets or clears the cancel flag (the progress window's Cancel, the transfers before they start)
-  // and wakes the waits.
-  void SetCancelRequested(bool on);
-  // Clears the cancel for its lifetime and puts it back as it was (who raised it included): a
-  // board's restart goes out whatever cancelled its transfer.
+
+  // ---- The cancel. Every run (a board job, a console's send: a walk, TWalkScope) owns its cancel
+  // token (link/CancelToken.h), which every send and wait of the run is handed; between runs each
+  // exchange starts from a clean one, so no cancel outlives its run and none is reset by hand. The
+  // exchange results say who cancelled (TExchangeResult::cancelledBy).
+  bool CancelRequested() const { return cancel_->Cancelled(); }
+  // The token the sends take now: the running walk's (the link's own between walks). Its steps
+  // read who cancelled there, and a transfer that sends refused blocks again takes back a reply's.
+  TCancelToken& RunCancel() { return *cancel_; }
+  const TCancelToken& RunCancel() const { return *cancel_; }
+  // The operator's cancel (a progress window's Cancel, the connection note's, a console's stop):
+  // the running walk's token, a suspension's too; the waits wake.
+  void CancelByOperator();
+  // For its lifetime the sends take a fresh token of their own and the walk's stays as it is: a
+  // board's restart goes out whatever cancelled its transfer. What cancels meanwhile (the
+  // operator's click) cancels the walk as well, and stands after.
   class TCancelSuspension {
    public:
     explicit TCancelSuspension(TBoardLink& link);
@@ -78,8 +87,8 @@ class TBoardLink : public QObject {
 
    private:
     TBoardLink& link_;
-    bool requested_;
-    bool byReply_;
+    TCancelToken own_;
+    TCancelToken* previous_;
   };
 
   // ---- Opening and closing
@@ -178,16 +187,23 @@ class TBoardLink : public QObject {
   // A command walk is running: from its start to its end, between its boards and while one of its
   // boxes is up. The daily clock job and the data-file watch wait for its end, so they never open
   // a link of their own in the middle of a walk. Walks nest (a window's command around the loop).
+  // A walk is a run: the outermost one brings the cancel token of the run, a walk inside it (a
+  // window's command around the loop) shares that one.
   bool WalkActive() const { return walkDepth_ > 0; }
   class TWalkScope {
    public:
-    explicit TWalkScope(TBoardLink& link) : link_(link) { ++link_.walkDepth_; }
-    ~TWalkScope() { --link_.walkDepth_; }
+    explicit TWalkScope(TBoardLink& link);
+    ~TWalkScope();
     TWalkScope(const TWalkScope&) = delete;
     TWalkScope& operator=(const TWalkScope&) = delete;
+    // The run's cancel: this walk's own, or the one of the walk it runs inside.
+    TCancelToken& Cancel() { return *link_.walkCancel_; }
 
    private:
     TBoardLink& link_;
+    TCancelToken own_;
+    bool outermost_;
+    TCancelToken* previous_;
   };
   // Runs job now when no exchange is running, else once the running one has ended.
   void RunWhenIdle(std::function<void()> job);
@@ -247,6 +263,10 @@ class TBoardLink : public QObject {
   void DelayImpl(int milliseconds);
   void ClearReplyState();
   void TakeWaitResult(TExchangeResult& result) const;
+  void TakeCancel(TExchangeResult& result) const;
+  // A cancel goes to the token the sends take and to the run's (the walk's, or the link's own).
+  void ApplyCancel(TCancelSource by);
+  TCancelToken* RunToken() { return walkCancel_ ? walkCancel_ : &idleCancel_; }
   void AppendNotes(bool blankBeforeCrcNote);
   void ShowNoReplyBox(TColor colour);
   void ApplyParserOptions();
@@ -275,6 +295,9 @@ class TBoardLink : public QObject {
 
   TAppServices& services_;
   TReplyFlags flags_;
+  TCancelToken idleCancel_;              // between walks
+  TCancelToken* walkCancel_ = nullptr;   // the running walk's
+  TCancelToken* cancel_ = &idleCancel_;  // what the sends take now
   TReplyParser parser_;
   std::string parserText_;
   QString packetText_;

@@ -87,8 +87,10 @@ class TConsoleCommands {
   // data-file watch and the daily job wait for its end.
   virtual void BeginSend() {}
   virtual void EndSend() {}
+  // A send is a run with a cancel of its own, fresh at BeginSend: the operator's stop (a repeat's
+  // stop, the console closing) cancels it, and the running send ends at its next test.
   virtual bool CancelRequested() const { return false; }
-  virtual void SetCancelRequested(bool on) {}
+  virtual void CancelSend() {}
   virtual void Delay(int milliseconds) {}
   // A pause that a new reply or the cancel flag ends early (the last send's reply does not count).
   virtual void WaitForReply(int milliseconds) {}

@@ -68,6 +68,7 @@ struct TWalk {
   TAppServices& services;
   const std::vector<TSignRecord>& records;
   const TBoardJob& job;
+  TCancelToken& cancel;  // the run's
   TWalkRules rules;
   TCommandTarget target;
   TSpecRun* run = nullptr;
@@ -176,7 +177,7 @@ void ServeSingleBoard(TWalk& w) {
 }
 
 bool CancelStops(TWalk& w) {
-  if (!w.rules.stopOnCancel || !w.link.CancelRequested()) return false;
+  if (!w.rules.stopOnCancel || !w.cancel.Cancelled()) return false;
   w.result.stopped = true;
   return true;
 }
@@ -191,7 +192,7 @@ bool ServeRecord(TWalk& w, int index) {
   const bool member = one || IsMember(w, r);
   if (!member && !w.rules.openEveryRecord) return true;
   if (CancelStops(w)) return false;
-  if (w.rules.freshCancel) link.SetCancelRequested(false);
+  if (w.rules.freshCancel) w.cancel.Clear();
   const TBoardContext board = SignContext(w, r, index);
   const TBoardLogPrefix named(link.board, board.logPrefix);  // the link's own lines name the sign
   if (!SignLinkValuesConvert(r)) {
@@ -269,9 +270,10 @@ TSpecRun BeginSpecRun(TBoardLink& link, const TSpecInputs& in) {
 
 TCommandLoopResult RunBoardJob(TBoardLink& link, TAppServices& services, const std::vector<TSignRecord>& records,
                                const TBoardJob& job) {
-  // The daily clock job and the data-file watch wait from here to the end, boxes included.
+  // The daily clock job and the data-file watch wait from here to the end, boxes included; the
+  // walk brings the run's cancel (or shares the one of the walk it runs inside).
   TBoardLink::TWalkScope walking(link);
-  TWalk w{link, services, records, job, RulesOf(job.policy), job.target};
+  TWalk w{link, services, records, job, walking.Cancel(), RulesOf(job.policy), job.target};
   if (job.driveBeforeTarget && DriveTakes(w)) return w.result;
   if (job.choice && !ResolveCommandTarget(services, link.settings.MultiComm, records, job.choice->index,
                                           job.choice->text, &w.target, job.boxKey)) {
@@ -290,5 +292,6 @@ TCommandLoopResult RunBoardJob(TBoardLink& link, TAppServices& services, const s
     else ServeSigns(w);
   }
   if (job.controls.enable) job.controls.enable();
+  w.result.cancelledBy = walking.Cancel().Source();
   return w.result;
 }

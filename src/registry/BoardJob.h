@@ -1,7 +1,8 @@
 #pragma once
-// One job over the boards of a target: the walk-busy state for the whole job, the target from the
-// caller's combo, the removable drive, the spec query and image compression of a run, the caller's
-// controls off and on, and the per-board walk with its result lines. Every command, transfer and
+// One job over the boards of a target: the walk-busy state and the run's cancel token for the whole
+// job, the target from the caller's combo, the removable drive, the spec query and image
+// compression of a run, the caller's controls off and on, and the per-board walk with its result
+// lines. Every command, transfer and
 // upload names how its boards are walked (a TWalkPolicy) and gives only what is its own: texts,
 // the step and its hooks.
 #include <QString>
@@ -21,10 +22,10 @@ class TBoardLink;
 enum class TWalkPolicy {
   // One exchange a board; a sign that does not open gets its red line and the walk goes on.
   Command,
-  // Command, and a cancel that one board's failure reply set is cleared before the next board.
+  // Command, and the run's cancel (one board's failure reply set it) is cleared before the next board.
   FreshCancel,
-  // A board number or port text that is no number shows the Message33 box and ends the job; a
-  // cancel is cleared before each board (brightness, light sensor).
+  // A board number or port text that is no number shows the Message33 box and ends the job; the
+  // run's cancel is cleared before each board (brightness, light sensor).
   Guarded,
   // Guarded's conversion rule; a sign that connects to the program's server socket gets nothing
   // and its link is closed (signal outputs, temperature).

@@ -131,7 +131,6 @@ bool TFirmwareTransfer::QueryVersion(const TBoardContext& board, bool failureBox
 bool TFirmwareTransfer::VersionCheck(int comboIndex, const QString& comboText) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  link.SetCancelRequested(false);
   link.board.BoardTypeKnown = 0;
   TCommandTarget target;
   if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
@@ -211,7 +210,7 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
   // A KELM-G board stops its display for the image: an image that did not get through (cancelled,
   // refused, or a block that used up its tries) must not leave it dark.
   if (link.board.VerInfo1.contains("KELM-G") && (cancelled || !r.ok)) {
-    link.SetCancelRequested(false);
+    const TBoardLink::TCancelSuspension clean(link);
     StartDisplay(services, link, board);
   }
   if (r.ok) {
@@ -247,7 +246,6 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(const QString& path, int comboIndex,
     return outcome;
   outcome.started = true;
   lock.Disable();
-  link.SetCancelRequested(false);
 
   const QString name = platform::FileNamePart(path);
   const QString label = name + " " + services.UiText("Message30");
@@ -264,8 +262,8 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(const QString& path, int comboIndex,
     return UpgradeBoard(board, board.targetKind == TCommandTarget::Group, board.run->query, image, label, outcome);
   };
   const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
-  // The cancel flag set between two boards ends the walk before the next one.
-  outcome.cancelled = outcome.cancelled || OperatorCancelled(link);
+  // A cancel between two boards ends the walk before the next one.
+  outcome.cancelled = outcome.cancelled || walk.cancelledBy == TCancelSource::Operator;
 
   // The end shows what became of the boards, not a full bar after a failure: every board the walk
   // was to serve counts, also those it never reached.
@@ -279,7 +277,6 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(const QString& path, int comboIndex,
                     allUpgraded ? clBlack : clRed);
   platform::PumpFor(100);
   progress_.Close();
-  link.SetCancelRequested(false);
   lock.Enable();
   return outcome;
 }

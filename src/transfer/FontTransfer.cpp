@@ -359,7 +359,6 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   }
   outcome.started = true;
   lock.Disable();
-  link.SetCancelRequested(false);
   c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
   int tickedCount = 0;
   for (bool t : ticked) tickedCount += t ? 1 : 0;
@@ -428,10 +427,14 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
       ok = ok && faceOk;
     }
   }
-  // The board shows again whatever became of the fonts, also after a cancel.
+  // The board shows again whatever became of the fonts, also after a cancel; a cancel left by a
+  // refused block belongs to this board only.
   const bool cancelled = OperatorCancelled(link);
-  link.SetCancelRequested(false);
-  StartDisplay(services, link, board);
+  link.RunCancel().TakeBackReply();
+  {
+    const TBoardLink::TCancelSuspension clean(link);
+    StartDisplay(services, link, board);
+  }
   if (cancelled) {
     outcome.cancelled = true;
     return TStepResult::StopWalk;

@@ -54,7 +54,6 @@ TListSendOutcome TListTransfer::Run(TListKind kind, const QString& listPath, int
 
   c_.settings.SendInforImage = 1;
   lock.Disable();
-  link.SetCancelRequested(false);
   c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
   TBoardJob job;
   job.target = target;
@@ -117,14 +116,14 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   const bool sent = upload_.UploadBoardFileSet(target, send, true, c_.ProgressOwner());
   const bool cancelled = OperatorCancelled(link);
   // A cancel left by a refused block belongs to this board only.
-  if (!cancelled) link.SetCancelRequested(false);
+  link.RunCancel().TakeBackReply();
 
   if (sent && kind == TListKind::Reserve)
     SendLoggedCommand(services, link, board, kCmdAdCycle, cycleByte, services.UiText("FormKELMImageLabel4"));
   // A board that got its list shows it; one the operator stopped shows again what it had. A board
   // whose list failed stays stopped: it holds part of the new list.
   if (sent || cancelled) {
-    link.SetCancelRequested(false);
+    const TBoardLink::TCancelSuspension clean(link);
     StartDisplay(services, link, board);
   }
   if (sent) ++outcome.boardsSent;

@@ -72,7 +72,7 @@ void TBlockTransfer::LogBlock(const TBlockJob& job, bool ok, const QString& pack
 
 void TBlockTransfer::FailureBox(const TBlockJob& job) {
   // The cancel a refusing reply left is the failure itself, not the operator's.
-  const bool operatorCancelled = link_.CancelRequested() && !link_.CancelledByReply();
+  const bool operatorCancelled = link_.RunCancel().ByOperator();
   if (operatorCancelled || link_.settings.MultiComm == 1 || link_.settings.ReceiveAuto) return;
   if (!job.boxText.isEmpty()) ShowTransferFailureText(services_, job.boxText);
   else ShowTransferFailureBox(services_, job.backgroundList);
@@ -85,16 +85,14 @@ void TBlockTransfer::Advance(const TBlockJob& job, int done, int count) {
 }
 
 TBlockResult TBlockTransfer::Stopped(const TBlockJob& job, bool lastAcknowledged, const QString& packetText) {
-  if (!link_.CancelledByReply()) return {false, true, lastAcknowledged};
+  if (!link_.RunCancel().ByReply()) return {false, true, lastAcknowledged};
   LogBlock(job, false, packetText);
   FailureBox(job);
   return {};
 }
 
 bool TBlockTransfer::TakeBackReplyCancel() {
-  if (!settings_.resendRefused || !link_.CancelRequested() || !link_.CancelledByReply()) return false;
-  link_.SetCancelRequested(false);
-  return true;
+  return settings_.resendRefused && link_.RunCancel().TakeBackReply();
 }
 
 void TBlockTransfer::LogResent(const TBlockJob& job, bool ok, const QString& packetText) {
@@ -219,9 +217,10 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
         text = sent.packetText;
       } else {
         const TExchangeResult written = WriteDirect(job, number, i, count);
-        text = written.packetText + link_.PauseForAnswer(settings_.lanDelayTime).packetText;
+        const TExchangeResult pause = link_.PauseForAnswer(settings_.lanDelayTime);
+        text = written.packetText + pause.packetText;
         // The board refused what it got so far: this block is not taken for written.
-        ok = written.sent && !(link_.CancelRequested() && link_.CancelledByReply());
+        ok = written.sent && pause.cancelledBy != TCancelSource::Reply;
       }
       if (!ok) {
         windowFailed = true;

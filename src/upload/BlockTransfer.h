@@ -104,7 +104,7 @@ class TBlockTransfer {
   void FailureBox(const TBlockJob& job);
   void Advance(const TBlockJob& job, int done, int count);
   bool TakeBackReplyCancel();
-  // The way out while the cancel flag stands: a refusal that is not sent again fails the file,
+  // The way out while the run's cancel stands: a refusal that is not sent again fails the file,
   // with its line and box; any other cancel is the operator's.
   TBlockResult Stopped(const TBlockJob& job, bool lastAcknowledged, const QString& packetText);
 

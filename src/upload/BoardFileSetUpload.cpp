@@ -203,7 +203,9 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TUploadBoard& board, const TF
   const TBoardListCommands commands = CommandsOfList(options.list);
   TBoardData& data = link_.board;
   data.CurrentItemIndex = 0;
-  link_.SetCancelRequested(false);
+  // What the board refused before its file set (the message clear) does not stop the set; the
+  // operator's cancel does.
+  link_.RunCancel().TakeBackReply();
 
   // What this board can take: the firmware of its version text, bigger movie blocks on network
   // links, long names on SD-memory boards, windows on newer firmware.

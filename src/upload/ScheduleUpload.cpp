@@ -131,7 +131,6 @@ TUploadOutcome TScheduleUpload::Run() {
   c_.host.LockMainWindow(true);
   c_.host.LeaveBoardView();
   c_.host.SetWatchTimerEnabled(false);
-  c_.link.SetCancelRequested(false);
 
   if (!compiler_.BuildBoardFileSet(listPath) || !ChooseMovies()) {
     Unlock();
@@ -240,9 +239,10 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   const bool sent = upload_.UploadBoardFileSet(UploadTarget(board, prefix), backgroundList, true, c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
-  link.SetCancelRequested(false);
-  if (!(link.board.VerInfo1.contains("KELM-G") && backgroundList))
+  if (!(link.board.VerInfo1.contains("KELM-G") && backgroundList)) {
+    const TBoardLink::TCancelSuspension clean(link);
     ShortCommand(logged, kCmdDisplay, kDisplayStart, "LogMessage46", board.singleBoard());
+  }
 
   // Only a board that took the whole file set is recorded as having the list.
   if (sent) {
@@ -313,7 +313,6 @@ void TScheduleUpload::SaveSignList() {
 
 void TScheduleUpload::EndSetupRun(const TSetupUploadRequest& request) {
   upload_.Progress().Close();
-  c_.link.SetCancelRequested(false);
   if (request.controls.enable) request.controls.enable();
   c_.host.SetWatchTimerEnabled(c_.link.settings.ReceiveAuto);
   if (request.bringToFront) request.bringToFront();
@@ -325,7 +324,6 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   const QString listPath = request.listPath;
   const bool backgroundList = LowerExt(listPath) == ".bgp";
   c_.host.SetWatchTimerEnabled(false);
-  c_.link.SetCancelRequested(false);
   if (request.controls.disable) request.controls.disable();
 
   if (!compiler_.BuildBoardFileSet(listPath)) {
@@ -402,8 +400,10 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   const bool sent = upload_.UploadBoardFileSet(target, send, true,
                                                request.progressParent ? request.progressParent : c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
-  link.SetCancelRequested(false);  // the cancelled board still shows again
-  ShortCommand(board, kCmdDisplay, kDisplayStart, "LogMessage46", false);
+  {
+    const TBoardLink::TCancelSuspension clean(link);  // the cancelled board still shows again
+    ShortCommand(board, kCmdDisplay, kDisplayStart, "LogMessage46", false);
+  }
 
   // Only a board that took the whole file set is recorded as having the list.
   if (sent) {

@@ -275,7 +275,6 @@ TEST_F(ConsoleSendTest, ARecordTooLongForOneFrameIsRefused) {
     SCOPED_TRACE(c.n);
     link_.settings.CrcCheck = c.crc;
     sim.config.crc = c.crc;
-    link_.SetCancelRequested(false);  // as every send of the window starts
     services_.boxes.clear();
     sim.received.clear();
     EXPECT_EQ(commands.SendMessage({}, Emergency(QString(c.n, 'A'))),
@@ -385,7 +384,7 @@ class ConsoleRepeatTest : public ConsoleSendTest {
           Click(window.TotDataSend);
         });
       }
-      if (records == 30) link_.SetCancelRequested(true);  // a repeat that never pauses still ends
+      if (records == 30) link_.CancelByOperator();  // a repeat that never pauses still ends
       return std::optional<TSimReply>(s.Ack(r));
     });
     Click(window.TotDataSend);  // returns when the repeat has ended
@@ -453,7 +452,7 @@ TEST_F(ConsoleRepeatTest, EveryWayOfClosingStopsTheRepeat) {
           c.close(w);
         });
       }
-      if (records == 20) link_.SetCancelRequested(true);  // a hidden repeat still ends the test
+      if (records == 20) link_.CancelByOperator();  // a hidden repeat still ends the test
       return std::optional<TSimReply>(s.Ack(r));
     });
     Click(w.TotDataSend);

@@ -217,17 +217,25 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   EXPECT_TRUE(unanswered.good && unanswered.sent);
   EXPECT_FALSE(unanswered.answered || unanswered.timedOut);
   EXPECT_EQ(sim.received.back().flags & 0x20, 0x20);
-  // Cancel already set: no wait, no box.
+  // The run's cancel already set: no wait, no box, and the result says who cancelled.
   link.settings.FlagReplyPacket = false;
   link.settings.MultiComm = 0;
   link.settings.ReceiveAuto = false;
   services.boxes.clear();
-  link.SetCancelRequested(true);
-  const TExchangeResult cancelled = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
-  EXPECT_FALSE(cancelled);
-  EXPECT_TRUE(cancelled.cancelled);
-  EXPECT_FALSE(cancelled.timedOut);
-  EXPECT_TRUE(services.boxes.empty());
+  {
+    const TBoardLink::TWalkScope run(link);
+    link.CancelByOperator();
+    const TExchangeResult cancelled = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(cancelled.cancelledBy, TCancelSource::Operator);
+    EXPECT_FALSE(cancelled.timedOut);
+    EXPECT_TRUE(services.boxes.empty());
+  }
+  // The cancel ended with its run: the next send waits for its answer (which never comes).
+  const TExchangeResult next = link.SendShortCommand(1, 0, TNoReplyBox::None, 0x41, 1);
+  EXPECT_FALSE(next.cancelled);
+  EXPECT_TRUE(next.timedOut);
 }
 
 TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
@@ -256,6 +264,21 @@ TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
     EXPECT_EQ(link.DataFailCode(), c.code);
   }
   EXPECT_TRUE(services.boxes.empty());  // a bad reply is no missing reply
+  // A refused block cancels the run it belongs to, as the board's: the result says so, and the
+  // operator's cancel after it replaces it; a refused short command cancels nothing.
+  {
+    const TBoardLink::TWalkScope run(link);
+    sim.config.resultCode = 0x40;
+    EXPECT_FALSE(link.SendShortCommand(1, 0, TNoReplyBox::None, 0x41, 1).cancelled);
+    const TExchangeResult refusedBlock = link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off);
+    EXPECT_TRUE(refusedBlock.dataFailed && refusedBlock.cancelled);
+    EXPECT_EQ(refusedBlock.cancelledBy, TCancelSource::Reply);
+    EXPECT_TRUE(link.RunCancel().ByReply());
+    link.CancelByOperator();
+    EXPECT_TRUE(link.RunCancel().ByOperator());
+    EXPECT_FALSE(link.RunCancel().TakeBackReply());  // the operator's stands
+    EXPECT_TRUE(link.CancelRequested());
+  }
   sim.config.resultCode = 0;
   const TExchangeResult good = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
   EXPECT_TRUE(good.good && good.sent && good.answered);
@@ -389,18 +412,16 @@ TEST_F(LinkEndToEndTest, AReplyLeftFromACancelledExchangeIsNotTheNextAnswer) {
   ASSERT_TRUE(OpenTcp());
   sim.config.delayMs = 200;
   sim.config.resultFor[0x45] = 0x40;
-  QTimer::singleShot(50, [&] { link.SetCancelRequested(true); });
+  QTimer::singleShot(50, [&] { link.CancelByOperator(); });
   EXPECT_FALSE(link.SendFileBlock(ckTcpClient, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off));
-  link.SetCancelRequested(false);
   EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x45), 0x45, 1));
   EXPECT_TRUE(link.DataFailed());
   EXPECT_EQ(link.DataFailCode(), 0x40);
   EXPECT_TRUE(services.Logged("Reply 0x92 from address 0 is not the answer to 0x45 for address 0 : dropped"));
   // A reply of a given-up wait that comes while the link is idle is dropped too.
   sim.config.resultFor.erase(0x45);
-  QTimer::singleShot(50, [&] { link.SetCancelRequested(true); });
+  QTimer::singleShot(50, [&] { link.CancelByOperator(); });
   EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
-  link.SetCancelRequested(false);
   services.log.clear();
   ASSERT_TRUE(WaitFor([&] { return services.Logged("came after its exchange was given up"); }));
   EXPECT_FALSE(link.ReplyReceived());
@@ -429,9 +450,8 @@ TEST_F(LinkEndToEndTest, RepliesNobodyAskedForAreDroppedOutsideAWait) {
     WriteFile("Memory/Write/param000.set", QByteArray(510, 'z'));
     link.board.BoardParams.bytes.fill(0);
     sim.config.delayMs = c.answerDelayMs;
-    if (c.cancelAfterMs >= 0) QTimer::singleShot(c.cancelAfterMs, [&] { link.SetCancelRequested(true); });
+    if (c.cancelAfterMs >= 0) QTimer::singleShot(c.cancelAfterMs, [&] { link.CancelByOperator(); });
     const bool answered = link.SendShortCommand(ckTcpClient, 1, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1).good;
-    link.SetCancelRequested(false);
     EXPECT_EQ(answered, c.cancelAfterMs < 0) << c.name;
     const auto dropped = [&](int address) {
       return services.Logged(QString("Reply 0x65 from address %1 came outside an exchange : dropped").arg(address));
@@ -609,21 +629,33 @@ TEST_F(LinkEndToEndTest, WaitsAfterASendReturnWhatTheyHeard) {
   EXPECT_TRUE(answered.packetText.startsWith(" 10 02 00 ") && answered.packetText.contains("Reply : "));
 }
 
-// A suspended cancel comes back as it was, with who raised it.
+// A suspended cancel comes back as it was, with who raised it; a run's cancel ends with its run,
+// and a walk inside a run shares the run's.
 TEST_F(LinkEndToEndTest, ACancelSuspendedForARestartComesBackAsItWas) {
-  link.SetCancelRequested(true);
   {
-    const TBoardLink::TCancelSuspension clean(link);
-    EXPECT_FALSE(link.CancelRequested());
+    const TBoardLink::TWalkScope run(link);
+    link.CancelByOperator();
+    {
+      const TBoardLink::TCancelSuspension clean(link);
+      EXPECT_FALSE(link.CancelRequested());
+    }
+    EXPECT_TRUE(link.CancelRequested());
+    EXPECT_TRUE(link.RunCancel().ByOperator());
+    {
+      const TBoardLink::TWalkScope inner(link);
+      EXPECT_TRUE(link.CancelRequested());
+    }
   }
-  EXPECT_TRUE(link.CancelRequested());
-  EXPECT_FALSE(link.CancelledByReply());
-  link.SetCancelRequested(false);
+  EXPECT_FALSE(link.CancelRequested());
   {
-    const TBoardLink::TCancelSuspension clean(link);
-    link.SetCancelRequested(true);  // raised meanwhile (the operator's click): it stands
+    const TBoardLink::TWalkScope run(link);
+    {
+      const TBoardLink::TCancelSuspension clean(link);
+      link.CancelByOperator();  // raised meanwhile (the operator's click): it stands
+    }
+    EXPECT_TRUE(link.CancelRequested());
+    EXPECT_TRUE(link.RunCancel().ByOperator());
   }
-  EXPECT_TRUE(link.CancelRequested());
 }
 
 TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
@@ -891,17 +923,18 @@ TEST_F(LinkEndToEndTest, CountdownNoteShowsOnLongWaitsAndCancels) {
     return note;
   });
   link.settings.SvrCommOpenDly = 4999;
-  link.SetCancelRequested(false);
   QElapsedTimer t;
   t.start();
-  link.WaitForConnect(1000);
-  EXPECT_TRUE(texts.empty());  // short waits show no note
-  link.WaitForConnect(5000);
-  ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts[0], "\r\nMessage90\r\n\r\nFormOnOffTimeLabel2 : 1FormServerDataTimeLabel4");
-  EXPECT_TRUE(link.CancelRequested());
+  {
+    const TBoardLink::TWalkScope run(link);
+    link.WaitForConnect(1000);
+    EXPECT_TRUE(texts.empty());  // short waits show no note
+    link.WaitForConnect(5000);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "\r\nMessage90\r\n\r\nFormOnOffTimeLabel2 : 1FormServerDataTimeLabel4");
+    EXPECT_TRUE(link.CancelRequested());
+  }
   // Nothing of the note is left queued to press Cancel again after the wait.
-  link.SetCancelRequested(false);
   platform::PumpFor(20);
   EXPECT_FALSE(link.CancelRequested());
 }

@@ -583,7 +583,6 @@ TEST_F(BoardJobTest, ACancelDuringTheWalk) {
     sims_.clear();
     HallAndYard();
     signs_.resize(2);
-    link_.SetCancelRequested(false);
     std::vector<int> served;
     std::vector<bool> seen;
     TBoardJob job;
@@ -593,7 +592,7 @@ TEST_F(BoardJobTest, ACancelDuringTheWalk) {
     job.step = [&](const TBoardContext& b) {
       served.push_back(b.recordIndex);
       seen.push_back(link_.CancelRequested());
-      link_.SetCancelRequested(true);  // as the operator's cancel in this board's wait
+      link_.CancelByOperator();  // as the operator's cancel in this board's wait
       return TStepResult::Ok;
     };
     const TCommandLoopResult r = Run(job);
@@ -602,8 +601,9 @@ TEST_F(BoardJobTest, ACancelDuringTheWalk) {
     EXPECT_EQ(r.stopped, c.stopped);
     EXPECT_EQ(r.notOpened, c.notOpened);
     EXPECT_EQ(r.boards, 2);
+    EXPECT_EQ(r.cancelledBy, TCancelSource::Operator);  // the run's cancel, as it stood at its end
   }
-  link_.SetCancelRequested(false);
+  EXPECT_FALSE(link_.CancelRequested());  // it ended with its run
 }
 
 // The removable drive takes the job: its one line, nothing sent, the controls untouched when the

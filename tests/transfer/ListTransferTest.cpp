@@ -182,7 +182,7 @@ TEST_F(ListTransferTest, ASilentBoardIsNotJudgedOnWhatAnotherLeft) {
 TEST_F(ListTransferTest, CancelStartsTheBoardAgainAndEndsTheWalk) {
   UseGroup(2);
   sim.SetHandler(0x9A, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
-    link->SetCancelRequested(true);
+    link->CancelByOperator();
     return s.Ack(r);
   });
   const TListSendOutcome outcome = Send();

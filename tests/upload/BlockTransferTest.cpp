@@ -17,7 +17,9 @@ class BlockTransferTest : public TUploadTest {
     job.data = file;
     job.linkKind = ckTcpClient;
   }
+  // One transfer, a run of its own as in a walk.
   TBlockResult Send(int repeat = 3) {
+    const TBoardLink::TWalkScope run(*link);
     TBlockTransfer transfer(services, *link, {repeat, 0, 1, false, modes}, nullptr);
     return transfer.SendFileInBlocks(job, base);
   }
@@ -72,7 +74,6 @@ TEST_F(BlockTransferTest, OneTryWhenRepeatIsOneAndARefusalFailsAtOnce) {
   EXPECT_EQ(BlocksWithIndex(0), 1);
   sim.received.clear();
   InjectBlockFault(sim, 0x92, 3, TSimBlockFault::Refuse, 1);
-  link->SetCancelRequested(false);
   EXPECT_FALSE(Send(3).ok);
   EXPECT_EQ(BlocksWithIndex(3), 1);  // a refusal is not sent again
 }
@@ -126,17 +127,20 @@ TEST_F(BlockTransferTest, RefusedBlocksGoAgainWhenAsked) {
   // The list transfer sends a refused block again within its tries; the reply's cancel is taken back.
   InjectBlockFault(sim, 0x92, 2, TSimBlockFault::Refuse, 1);
   TBlockTransfer transfer(services, *link, {3, 0, 1, true, modes}, nullptr);
-  EXPECT_TRUE(transfer.SendFileInBlocks(job, base).ok);
-  EXPECT_EQ(BlocksWithIndex(2), 2);
-  EXPECT_EQ(Stored(), file);
-  EXPECT_FALSE(link->CancelRequested());
+  {
+    const TBoardLink::TWalkScope run(*link);
+    EXPECT_TRUE(transfer.SendFileInBlocks(job, base).ok);
+    EXPECT_EQ(BlocksWithIndex(2), 2);
+    EXPECT_EQ(Stored(), file);
+    EXPECT_FALSE(link->CancelRequested());
+  }
   // The operator's cancel is not taken back.
   sim.received.clear();
-  link->SetCancelRequested(false);
+  const TBoardLink::TWalkScope run(*link);
   TBlockJob cancelled = job;
   auto refuseAndCancel = [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
     if (SimBlockIndex(r) == 1) {
-      link->SetCancelRequested(true);
+      link->CancelByOperator();
       return TSimReply{r.command, {0x40}};
     }
     return s.Ack(r);
@@ -145,6 +149,7 @@ TEST_F(BlockTransferTest, RefusedBlocksGoAgainWhenAsked) {
   const TBlockResult r = transfer.SendFileInBlocks(cancelled, base);
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.cancelled);
+  EXPECT_TRUE(link->RunCancel().ByOperator());
   EXPECT_EQ(BlocksWithIndex(1), 1);
 }
 
@@ -154,6 +159,7 @@ TEST_F(BlockTransferTest, AWindowRefusedAgainFailsTheFileWithItsBox) {
   link->board.WindowBlockCount = 2;
   InjectBlockFault(sim, 0x92, 1, TSimBlockFault::Refuse, -1);
   TBlockTransfer transfer(services, *link, {3, 0, 1, true, modes}, nullptr);
+  const TBoardLink::TWalkScope run(*link);
   const TBlockResult r = transfer.SendFileInBlocks(job, base);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.cancelled);

@@ -495,7 +495,6 @@ int TFormTotSetup::PortRecord() const {
 
 void TFormTotSetup::BPortConClick() {
   TBoardLink& link = c_.control.link;
-  link.SetCancelRequested(false);
   if (SignListMode()) {
     const int record = PortRecord();
     if (record >= 0) OpenSignLink(link, c_.control.signs[static_cast<size_t>(record)], false);

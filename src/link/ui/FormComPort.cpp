@@ -294,7 +294,6 @@ bool TFormComPort::OpenLink() {
   if (!StoreSelectedKindFields(&port)) return false;
   const int kind = SelectedKind();
   link_.settings.ComKind = kind;
-  link_.SetCancelRequested(false);
   return link_.OpenBoardLink(kind, TrimRight(ComBox1->currentText()), BaudBox1->currentIndex(), cbDTR->currentIndex(),
                              cbRTS->currentIndex(), TrimRight(Edit3->text()), port, false, QString());
 }
@@ -331,7 +330,6 @@ void TFormComPort::BConnectClick() {
   s.ComKind = SelectedKind();
   SetLinkButtons(false);
   static const std::vector<uint8_t> kTestData = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
-  link_.SetCancelRequested(false);
   const int address = std::max(0, cbKELM->currentIndex());
   if (link_.OpenBoardLink(s.ComKind, TrimRight(ComBox1->currentText()), BaudBox1->currentIndex(), cbDTR->currentIndex(),
                           cbRTS->currentIndex(), TrimRight(Edit3->text()), port, false, QString())) {

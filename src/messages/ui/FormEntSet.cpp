@@ -416,7 +416,6 @@ TTargetChoice TFormEntSet::Target() const { return {CBDisplay->currentIndex(), C
 void TFormEntSet::DataSendClick() {
   DataSend->setEnabled(false);
   SendSaveControl->setEnabled(false);
-  commands_.SetCancelRequested(false);
   info_.EntUserFont = TrimRight(eUserFont->text());
   // The kind holds for the whole send, whichever tab comes to front meanwhile.
   const bool emergency = pcMessage->currentWidget() == tsEnv;

@@ -193,7 +193,7 @@ TEST_F(FormMessageInfoTest, ACancelEndsTheSendAndClosesTheLinkItOpened) {
   // without a wait) is opened with the cancel set: nothing is sent and the link is closed again.
   TBoardSim& first = NewSim();
   first.SetHandler(kMeasureTextsCommand, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
-    link_.SetCancelRequested(true);
+    link_.CancelByOperator();
     return s.Ack(r);
   });
   TBoardSim second;
