@@ -298,8 +298,9 @@ bool TAutoTransfer::ReopenIfClosed(const TBoardContext& board) {
   if (!linkClosed_) return true;
   TBoardLink& link = c_.transfer.link();
   const auto& signs = c_.transfer.upload.signs;
-  const bool opened = board.singleBoard() ? OpenSettingsLink(link, false)
-                                          : OpenSignLink(link, signs[static_cast<size_t>(board.recordIndex)], false);
+  const bool opened = (board.singleBoard() ? OpenSettingsLink(link, false)
+                                           : OpenSignLink(link, signs[static_cast<size_t>(board.recordIndex)], false))
+                          .opened;
   if (!opened) c_.transfer.services().WriteLog(board.logPrefix, Text("LogMessage06"), clRed);
   linkClosed_ = !opened;
   return opened;

@@ -611,32 +611,50 @@ bool TBoardLink::IsHostName(const QString& address) {
   return !ok || value < 0;
 }
 
-void TBoardLink::LogOpen(const QString& prefix, const QString& line, bool logAlways) {
-  if (LinkOpenLogged && !settings.SvrCommErrMsg && !logAlways) return;
-  services_.WriteLog(prefix, line, clBlack);
-  LinkOpenLogged = true;
+TLinkEndpoint LinkEndpointOf(const TLinkSettings& s, int kind, const QString& portName, int baudIndex, int dtrControl,
+                             int rtsControl, const QString& address, int port) {
+  TLinkEndpoint e;
+  e.kind = NormalKind(kind);
+  e.serial = {portName, baudIndex, dtrControl, rtsControl};
+  e.tcp = {address, port};
+  e.udp = {s.MultiComm == 1 ? address : s.UDPIPAddress, s.Main_SRC_PORT, s.Main_DSP_PORT};
+  return e;
 }
 
-void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName,
-                                const QString& reason) {
-  if (!settings.SvrCommErrMsg) return;
-  services_.WriteLog(prefix, line, clRed);
-  if (settings.MultiComm == 1 || settings.ReceiveAuto) return;
-  if (box == 1) {
-    ShowNotice(services_, services_.UiText("LogMessage11"));
-    return;
+TLinkEndpoint SettingsEndpoint(const TLinkSettings& s) {
+  return LinkEndpointOf(s, s.ComKind, s.PortUse1, s.BaudRate1, s.DTR1, s.RTS1, s.IPAddress, s.IPPort);
+}
+
+TOpenResult TBoardLink::Opened(const TOpenLog& log, const QString& line) {
+  if (!LinkOpenLogged || settings.SvrCommErrMsg || log.always) {
+    services_.WriteLog(log.prefix, line, clBlack);
+    LinkOpenLogged = true;
   }
-  if (box == 2) {
-    ShowLeadNotice(services_, services_.UiText("Message47"), services_.UiText("Message48"));
-    return;
+  return {true};
+}
+
+TOpenResult TBoardLink::OpenFailed(const TOpenLog& log, const QString& line, TOpenFailure failure,
+                                   const QString& portName, const QString& reason) {
+  if (settings.SvrCommErrMsg) services_.WriteLog(log.prefix, line, clRed);
+  return {false, failure, portName, reason};
+}
+
+void TBoardLink::ShowOpenFailureBox(const TOpenResult& result) {
+  switch (result.failure) {
+    case TOpenFailure::None: return;
+    case TOpenFailure::Address: ShowNotice(services_, services_.UiText("LogMessage11")); return;
+    case TOpenFailure::Connection:
+      ShowLeadNotice(services_, services_.UiText("Message47"), services_.UiText("Message48"));
+      return;
+    case TOpenFailure::Port: break;
   }
   // The port box is four characters wider than the others.
-  const QString t = reason.isEmpty() ? services_.UiText("Message46") : reason;
+  const QString t = result.reason.isEmpty() ? services_.UiText("Message46") : result.reason;
   TMessageBoxArgs args;
   args.firstCaption = services_.UiText("MessageButton04");
   args.buttonCount = 1;
   args.colour = clBlack;
-  args.message = "\r\n" + portName + " " + services_.UiText("Message72") + "\r\n\r\n" + t + "\r\n";
+  args.message = "\r\n" + result.portName + " " + services_.UiText("Message72") + "\r\n\r\n" + t + "\r\n";
   args.extraLines = 5;
   args.widthChars = t.size() + 2;
   services_.ShowMessageBox(args);
@@ -651,17 +669,21 @@ bool TBoardLink::LinkOpen(int linkKind) const {
   return transport && transport->IsOpen();
 }
 
-bool TBoardLink::OpenSingleBoardLink(bool logAlways) {
-  return OpenBoardLink(settings.ComKind, settings.PortUse1, settings.BaudRate1, settings.DTR1, settings.RTS1,
-                       settings.IPAddress, settings.IPPort, logAlways, QString());
+TOpenResult TBoardLink::OpenSingleBoardLink(bool logAlways) {
+  return OpenBoardLink(SettingsEndpoint(settings), logAlways, QString());
 }
 
-bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
-                               const QString& address, int port, bool logAlways, const QString& logPrefix) {
-  if (!BeginExchange("LinkExchangeOpen")) return false;
-  const int kind = NormalKind(linkKind);
-  const TOpenRequest request{portName, baudIndex, dtrControl, rtsControl, address, port, logAlways,
-                             settings.MultiComm == 1 ? logPrefix : QString()};
+TOpenResult TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl,
+                                      int rtsControl, const QString& address, int port, bool logAlways,
+                                      const QString& logPrefix) {
+  return OpenBoardLink(LinkEndpointOf(settings, linkKind, portName, baudIndex, dtrControl, rtsControl, address, port),
+                       logAlways, logPrefix);
+}
+
+TOpenResult TBoardLink::OpenBoardLink(const TLinkEndpoint& endpoint, bool logAlways, const QString& logPrefix) {
+  if (!BeginExchange("LinkExchangeOpen")) return {};
+  const int kind = NormalKind(endpoint.kind);
+  const TOpenLog log{logAlways, settings.MultiComm == 1 ? logPrefix : QString()};
   // Only the transport of the kind asked for is closed first, whichever one was found open.
   const TLinkTransport* const all[] = {&serial_, client_.get(), &server_, &udp_};
   if (std::any_of(std::begin(all), std::end(all), [](const TLinkTransport* t) { return t && t->IsOpen(); }))
@@ -670,17 +692,16 @@ bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIn
   // and feed its bytes into the replies of the link being opened, so another kind closes it.
   if (kind != ckSerialPort && serial_.IsOpen()) CloseKind(ckSerialPort);
   // The openers by link kind (TComKindCode order).
-  using TOpener = bool (TBoardLink::*)(const TOpenRequest&);
+  using TOpener = TOpenResult (TBoardLink::*)(const TLinkEndpoint&, const TOpenLog&);
   static constexpr TOpener kOpeners[] = {&TBoardLink::OpenSerial, &TBoardLink::OpenTcpClient, &TBoardLink::OpenTcpServer,
                                          &TBoardLink::OpenUdp};
-  const bool opened = (this->*kOpeners[kind])(request);
+  const TOpenResult opened = (this->*kOpeners[kind])(endpoint, log);
   EndExchange();
   return opened;
 }
 
-bool TBoardLink::OpenTcpClient(const TOpenRequest& r) {
-  const QString& address = r.address;
-  const QString& prefix = r.prefix;
+TOpenResult TBoardLink::OpenTcpClient(const TLinkEndpoint& endpoint, const TOpenLog& log) {
+  const QString& address = endpoint.tcp.address;
   // The old module goes once the event loop is back, in case its own socket event led here.
   if (client_) {
     client_->Close();
@@ -696,110 +717,98 @@ bool TBoardLink::OpenTcpClient(const TOpenRequest& r) {
     connected_ = true;
     platform::NotifyWaiters();
   });
+  TLinkEndpoint target = endpoint;
   // The address text decides whether a name is looked up; the stored DDNS is the link window's.
-  const bool hostName = IsHostName(address);
-  if (hostName) {
+  if (IsHostName(address)) {
     flags_.replyReceived = false;
     const TLookupResult lookup = ResolveHostName(address);
     // A name nobody answers for fails the open; it never falls back to this machine.
     if (lookup != TLookupResult::Found) {
-      LogOpenFailure(prefix, "TCP IP:" + ResolvedAddress + ", PORT:" + QString::number(client_->Port()) + " TCP Open [FAIL]", 1);
+      // The module has no target yet: the line names none.
+      const TOpenResult failed = OpenFailed(log, client_->Describe() + " Open [FAIL]", TOpenFailure::Address);
       connected_ = false;
       ResolvedAddress.clear();
-      return false;
+      return failed;
     }
-    client_->SetTarget(ResolvedAddress, r.port);
-    connected_ = false;
+    target.tcp.address = ResolvedAddress;
   } else {
-    client_->SetTarget(TrimRight(address), r.port);
+    target.tcp.address = TrimRight(address);
   }
-  const QString where = "TCP IP:" + client_->Address() + ", PORT:" + QString::number(client_->Port());
   connected_ = false;
-  client_->Connect();
+  QString error;
+  client_->Open(target, &error);
   WaitForConnectImpl(settings.SvrCommOpenDly);
   if (!connected_ || !client_->IsConnected()) {
     connected_ = false;
     if (settings.ReceiveAuto) CountServerFailure();
-    LogOpenFailure(prefix, where + " TCP Open [FAIL]", 2);
-    return false;
+    return OpenFailed(log, client_->Describe() + " Open [FAIL]", TOpenFailure::Connection);
   }
   connected_ = false;
-  LogOpen(prefix, where + " TCP Open [OK]", r.logAlways);
-  return true;
+  return Opened(log, client_->Describe() + " Open [OK]");
 }
 
-bool TBoardLink::OpenTcpServer(const TOpenRequest& r) {
-  const QString& prefix = r.prefix;
-  const QString where = "PORT:" + QString::number(r.port);
+TOpenResult TBoardLink::OpenTcpServer(const TLinkEndpoint& endpoint, const TOpenLog& log) {
   flags_.replyReceived = false;
   connected_ = false;
   QString error;
-  if (!server_.Listen(r.port, &error)) {
-    LogOpenFailure(prefix, where + " Open [FAIL]", 2);
-    return false;
-  }
+  if (!server_.Open(endpoint, &error)) return OpenFailed(log, server_.Describe() + " Open [FAIL]", TOpenFailure::Connection);
   WaitForConnectImpl(settings.SvrCommOpenDly);
   if (!connected_) {
     if (settings.ReceiveAuto) CountServerFailure();
-    LogOpenFailure(prefix, where + " Open [FAIL]", 2);
-    return false;
+    return OpenFailed(log, server_.Describe() + " Open [FAIL]", TOpenFailure::Connection);
   }
   connected_ = false;
-  LogOpen(prefix, where + " Open [OK]", r.logAlways);
-  return true;
+  return Opened(log, server_.Describe() + " Open [OK]");
 }
 
-bool TBoardLink::OpenUdp(const TOpenRequest& r) {
-  const QString& prefix = r.prefix;
-  const QString text = TrimRight(settings.MultiComm == 1 ? r.address : settings.UDPIPAddress);
-  const QString localPort = QString::number(settings.Main_SRC_PORT);
-  const bool hostName = IsHostName(text);
-  QString remote = text;
-  if (hostName) {
+TOpenResult TBoardLink::OpenUdp(const TLinkEndpoint& endpoint, const TOpenLog& log) {
+  TLinkEndpoint target = endpoint;
+  const QString text = TrimRight(endpoint.udp.address);
+  const QString localPort = QString::number(endpoint.udp.localPort);
+  target.udp.address = text;
+  if (IsHostName(text)) {
     flags_.replyReceived = false;
     if (ResolveHostName(text) != TLookupResult::Found) {
-      LogOpenFailure(prefix, "UDP IP:" + ResolvedAddress + ", PORT:" + localPort + " Open [FAIL]", 1);
+      const TOpenResult failed =
+          OpenFailed(log, "UDP IP:" + ResolvedAddress + ", PORT:" + localPort + " Open [FAIL]", TOpenFailure::Address);
       connected_ = false;
       ResolvedAddress.clear();
-      return false;
+      return failed;
     }
-    remote = ResolvedAddress;
+    target.udp.address = ResolvedAddress;
     connected_ = false;
   }
-  if (QHostAddress(remote).isNull()) {
-    LogOpenFailure(prefix, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", 1);
-    return false;
-  }
+  const QString& remote = target.udp.address;
+  if (QHostAddress(remote).isNull())
+    return OpenFailed(log, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", TOpenFailure::Address);
   flags_.replyReceived = false;
   connected_ = false;
-  udp_.SetRemote(remote, settings.Main_DSP_PORT);
   QString error;
   // A local port taken by another program fails the open: nothing would be heard on it.
-  if (!udp_.Bind(settings.Main_SRC_PORT, &error)) {
-    LogOpenFailure(prefix, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", 1);
-    return false;
-  }
+  if (!udp_.Open(target, &error))
+    return OpenFailed(log, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", TOpenFailure::Address);
   udpBound_ = true;
-  LogOpen(prefix, "UDP IP:" + remote + ", PORT:" + QString::number(udp_.LocalPort()) + " UDP Open [OK]", r.logAlways);
-  return true;
+  return Opened(log, udp_.Describe() + " Open [OK]");
 }
 
-bool TBoardLink::OpenSerial(const TOpenRequest& r) {
-  const QString& prefix = r.prefix;
-  const QString name = TrimRight(r.portName);
-  const int rate = BaudRateOf(r.baudIndex, 115200);
+TOpenResult TBoardLink::OpenSerial(const TLinkEndpoint& endpoint, const TOpenLog& log) {
+  TLinkEndpoint target = endpoint;
+  target.serial.portName = TrimRight(endpoint.serial.portName);
+  const QString& name = target.serial.portName;
+  const int rate = BaudRateOf(target.serial.baudIndex, 115200);
   const QString line = name + " " + BaudText(rate) + ", 8, 1, N - " + services_.UiText("LogMessage44");
-  serial_.Configure(name, rate, r.dtrControl, r.rtsControl);
-  if (serial_.IsOpen()) return true;
+  // A port that is open already is taken as it is, its settings the new ones.
+  const bool wasOpen = serial_.IsOpen();
   QString error;
-  if (!serial_.Open(&error)) {
+  const bool opened = serial_.Open(target, &error);
+  if (wasOpen) return {true};
+  if (!opened) {
     // A name this machine has no device for ("COM1" of a Windows install) is said to be so.
     const QString missing = serial_.DeviceMissing() ? services_.UiText("LinkPortMissing").arg(name) : QString();
-    LogOpenFailure(prefix, line + " [FAIL]" + (missing.isEmpty() ? QString() : " " + missing), 3, name, missing);
-    return false;
+    return OpenFailed(log, line + " [FAIL]" + (missing.isEmpty() ? QString() : " " + missing), TOpenFailure::Port, name,
+                      missing);
   }
-  LogOpen(prefix, line + " [OK]", r.logAlways);
-  return true;
+  return Opened(log, line + " [OK]");
 }
 
 bool TBoardLink::CloseBoardLink(int linkKind) {

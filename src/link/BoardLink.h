@@ -27,6 +27,7 @@
 #include "link/ExchangeResult.h"
 #include "link/LinkSettings.h"
 #include "link/NoReplyBox.h"
+#include "link/OpenResult.h"
 #include "link/ReplyParser.h"
 #include "link/RetryCount.h"
 #include "link/TransferProgressView.h"
@@ -34,6 +35,15 @@
 
 // The outcome of a host-name look-up.
 enum class TLookupResult { Found, NotFound, Failed };
+
+// The endpoint of a link kind from the fields the link window and a sign record hold: the serial
+// port's name, baud index, DTR and RTS; the TCP board's address and port (the server's port); the
+// UDP board's address (the sign's in sign-list mode, else the settings' UDPIPAddress) and the
+// settings' UDP ports.
+TLinkEndpoint LinkEndpointOf(const TLinkSettings& s, int kind, const QString& portName, int baudIndex, int dtrControl,
+                             int rtsControl, const QString& address, int port);
+// The single board of the link settings.
+TLinkEndpoint SettingsEndpoint(const TLinkSettings& s);
 
 class TBoardLink : public QObject {
   Q_OBJECT
@@ -91,16 +101,22 @@ class TBoardLink : public QObject {
     TCancelToken* previous_;
   };
 
-  // ---- Opening and closing
-  bool OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
-                     const QString& address, int port, bool logAlways, const QString& logPrefix);
+  // ---- Opening and closing. An open returns what it came to (link/OpenResult.h) and logs it; it
+  // shows no box: the caller decides (OpenFailureBoxShown) and asks ShowOpenFailureBox. Each kind's
+  // transport opens itself from its part of the endpoint, a host name looked up first.
+  TOpenResult OpenBoardLink(const TLinkEndpoint& endpoint, bool logAlways, const QString& logPrefix);
+  // The same from the fields the link window and a sign record hold (LinkEndpointOf).
+  TOpenResult OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
+                            const QString& address, int port, bool logAlways, const QString& logPrefix);
   bool CloseBoardLink(int linkKind);
   // The link of the kind is open now (a dropped or closed one is not made again by asking).
   bool LinkOpen(int linkKind) const;
-  // Opens the link of the single board of the settings (the link settings' fields). The port is
-  // IPPort for every kind, so a single board's server link listens on IPPort; ServerPort is the
-  // port of the server started with the program and of the link window's port test.
-  bool OpenSingleBoardLink(bool logAlways = false);
+  // Opens the link of the single board of the settings (SettingsEndpoint). The port is IPPort for
+  // every kind, so a single board's server link listens on IPPort; ServerPort is the port of the
+  // server started with the program and of the link window's port test.
+  TOpenResult OpenSingleBoardLink(bool logAlways = false);
+  // The box of a failed open, as the caller decided (nothing for an open that did not fail).
+  void ShowOpenFailureBox(const TOpenResult& result);
   // Waits until Connected or CancelRequested, or the time is up; shows the countdown note on long
   // waits when the owner has given a factory for it (the main program gives the link window's).
   void WaitForConnect(int timeoutMs);
@@ -271,26 +287,25 @@ class TBoardLink : public QObject {
   void ShowNoReplyBox(TColor colour);
   void ApplyParserOptions();
   void SyncBoardSettings();
-  void LogOpen(const QString& prefix, const QString& line, bool logAlways);
-  // reason (the port box only) takes the place of the general port message.
-  void LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName = {},
-                      const QString& reason = {});
+  // How an open is logged: every time or as SvrCommErrMsg says, and the prefix (sign-list mode).
+  struct TOpenLog {
+    bool always = false;
+    QString prefix;
+  };
+  TOpenResult Opened(const TOpenLog& log, const QString& line);
+  // A failure's red line (while SvrCommErrMsg is on) and the result that names its box; reason
+  // (the port box only) takes the place of the general port message.
+  TOpenResult OpenFailed(const TOpenLog& log, const QString& line, TOpenFailure failure, const QString& portName = {},
+                         const QString& reason = {});
   void CountServerFailure();
   bool ClosingAllowed() const;
   bool CloseKind(int linkKind);
-  // What an open was asked with; each kind's opener takes the fields it needs.
-  struct TOpenRequest {
-    QString portName;
-    int baudIndex = 0, dtrControl = 0, rtsControl = 0;
-    QString address;
-    int port = 0;
-    bool logAlways = false;
-    QString prefix;  // the log prefix (sign-list mode only)
-  };
-  bool OpenTcpClient(const TOpenRequest& request);
-  bool OpenTcpServer(const TOpenRequest& request);
-  bool OpenUdp(const TOpenRequest& request);
-  bool OpenSerial(const TOpenRequest& request);
+  // The openers by kind: each looks up what its transport needs, has it open itself, waits for
+  // what comes later and logs the outcome.
+  TOpenResult OpenTcpClient(const TLinkEndpoint& endpoint, const TOpenLog& log);
+  TOpenResult OpenTcpServer(const TLinkEndpoint& endpoint, const TOpenLog& log);
+  TOpenResult OpenUdp(const TLinkEndpoint& endpoint, const TOpenLog& log);
+  TOpenResult OpenSerial(const TLinkEndpoint& endpoint, const TOpenLog& log);
   TLookupResult DnsQuery(const QString& name, bool* raised);
 
   TAppServices& services_;

@@ -48,16 +48,25 @@ bool SignLinkValuesConvert(const TSignRecord& record) {
   return ParseDecimal(TrimRight(FieldText(record.BaudOrPort)), &port);
 }
 
-bool OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog) {
+TOpenResult OpenWalkLink(TBoardLink& link, const TLinkEndpoint& endpoint, bool alwaysLog, const QString& prefix) {
+  const TOpenResult opened = link.OpenBoardLink(endpoint, alwaysLog, prefix);
+  if (!opened && OpenFailureBoxShown(link.settings)) link.ShowOpenFailureBox(opened);
+  return opened;
+}
+
+TOpenResult OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog) {
   QString address = TrimRight(FieldText(record.ComOrIp));
   QString baudOrPort = TrimRight(FieldText(record.BaudOrPort));
   int port = 0;
-  if (!ParseDecimal(baudOrPort, &port)) return false;  // no port 0: the record is not set up
-  return link.OpenBoardLink(record.ComKind, address, BaudIndexOf(baudOrPort), link.settings.DTR1, link.settings.RTS1,
-                            address, port, alwaysLog, SignLogPrefix(record));
+  if (!ParseDecimal(baudOrPort, &port)) return {};  // no port 0: the record is not set up
+  const TLinkSettings& s = link.settings;
+  return OpenWalkLink(link, LinkEndpointOf(s, record.ComKind, address, BaudIndexOf(baudOrPort), s.DTR1, s.RTS1, address, port),
+                      alwaysLog, SignLogPrefix(record));
 }
 
-bool OpenSettingsLink(TBoardLink& link, bool alwaysLog) { return link.OpenSingleBoardLink(alwaysLog); }
+TOpenResult OpenSettingsLink(TBoardLink& link, bool alwaysLog) {
+  return OpenWalkLink(link, SettingsEndpoint(link.settings), alwaysLog);
+}
 
 void LogWalkCancelled(TAppServices& services, const QString& what, const std::vector<TSignRecord>& records,
                       const TCommandLoopResult& walk) {

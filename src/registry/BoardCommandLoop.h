@@ -13,6 +13,8 @@
 #include "appcore/TargetChoice.h"
 #include "link/ExchangeResult.h"
 #include "link/NoReplyBox.h"
+#include "link/OpenResult.h"
+#include "link/Transports.h"
 #include "registry/SignRecord.h"
 #include "registry/SpecQuery.h"
 
@@ -106,11 +108,15 @@ struct TCommandLoopResult {
   std::vector<int> notServed;
 };
 
-// Opens a sign's link from its record (link kind, address, port or baud, the link settings'
-// DTR and RTS) with its log prefix.
-bool OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog);
-// Opens the single board's link from the link settings.
-bool OpenSettingsLink(TBoardLink& link, bool alwaysLog);
+// The opens of the walks: a failed one shows its box by the one rule of the failure boxes
+// (OpenFailureBoxShown, link/NoReplyBox.h), the link only logs it.
+// A link of an endpoint, with the log prefix of its sign.
+TOpenResult OpenWalkLink(TBoardLink& link, const TLinkEndpoint& endpoint, bool alwaysLog, const QString& prefix = {});
+// A sign's link from its record (link kind, address, port or baud, the link settings' DTR and
+// RTS) with its log prefix; a record whose port is no number is not opened (no line, no box).
+TOpenResult OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog);
+// The single board's link from the link settings.
+TOpenResult OpenSettingsLink(TBoardLink& link, bool alwaysLog);
 
 // The red line of a walk the operator cancelled: what was cancelled and the boards left without
 // it (by sign name; the single board as such). Nothing when every board had been served.

@@ -137,9 +137,9 @@ TStepResult ServeOpenSign(TWalk& w, const TSignRecord& r, int index) {
   return done.result;
 }
 
-bool OpenDividedScreenLink(TBoardLink& link, const QString& port, bool alwaysLog) {
+TOpenResult OpenDividedScreenLink(TBoardLink& link, const QString& port, bool alwaysLog) {
   const TLinkSettings& s = link.settings;
-  return link.OpenBoardLink(s.ComKind, port, s.BaudRate1, s.DTR1, s.RTS1, port, s.IPPort, alwaysLog, QString());
+  return OpenWalkLink(link, LinkEndpointOf(s, s.ComKind, port, s.BaudRate1, s.DTR1, s.RTS1, port, s.IPPort), alwaysLog);
 }
 
 void ServeSingleBoard(TWalk& w) {
@@ -155,7 +155,8 @@ void ServeSingleBoard(TWalk& w) {
   const bool divided = w.job.dividedScreenPort && link.settings.MultiComm == 2;
   const bool logOpen = w.rules.logEveryOpen;
   const bool opened = w.job.linkOpen || (divided ? OpenDividedScreenLink(link, *w.job.dividedScreenPort, logOpen)
-                                                 : OpenSettingsLink(link, logOpen));
+                                                 : OpenSettingsLink(link, logOpen))
+                                            .opened;
   if (!opened) {
     if (w.rules.logSingleOpenFailure) w.services.WriteLog("", w.services.UiText("LogMessage06"), clRed);
     ++result.notOpened;

@@ -59,7 +59,14 @@ class LinkEndToEndTest : public TProgramFolderTest {
     link.settings.resolvConfPath = PathOf("resolv.conf");
     ASSERT_TRUE(sim.ListenTcp());
   }
-  bool OpenTcp() { return link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), false, ""); }
+  bool OpenTcp() { return link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), false, "").opened; }
+  // An open as the walks make it: the link logs a failure, the box comes up by the one rule.
+  TOpenResult OpenBoxed(int kind, const QString& portName, const QString& address, int port,
+                        const QString& prefix = QString()) {
+    const TOpenResult opened = link.OpenBoardLink(kind, portName, 9, 0, 0, address, port, false, prefix);
+    if (!opened && OpenFailureBoxShown(link.settings)) link.ShowOpenFailureBox(opened);
+    return opened;
+  }
   bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
     return platform::WaitUntil(done, ms) == platform::TWaitResult::Done;
   }
@@ -88,7 +95,7 @@ class LinkKindTest : public LinkEndToEndTest, public ::testing::WithParamInterfa
       case TKind::TcpServer: {
         const quint16 port = FreeTcpPort();
         QTimer::singleShot(50, [&, port] { sim.ConnectTo("127.0.0.1", port); });
-        *opened = link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", port, false, "");
+        *opened = link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", port, false, "").opened;
         *openLine = QString("PORT:%1 Open [OK]").arg(port);
         return ckTcpServer;
       }
@@ -96,13 +103,13 @@ class LinkKindTest : public LinkEndToEndTest, public ::testing::WithParamInterfa
         EXPECT_TRUE(sim.ListenUdp());
         link.settings.Main_SRC_PORT = FreeUdpPort();
         link.settings.Main_DSP_PORT = sim.UdpPort();
-        *opened = link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, "");
+        *opened = link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, "").opened;
         *openLine = QString("UDP IP:127.0.0.1, PORT:%1 UDP Open [OK]").arg(link.settings.Main_SRC_PORT);
         return ckUdp;
       }
       case TKind::Serial:
         EXPECT_TRUE(sim.OpenPseudoTerminal());
-        *opened = link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 2, 0, 0, "", 0, false, "");
+        *opened = link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 2, 0, 0, "", 0, false, "").opened;
         *openLine = sim.SerialPath() + " : 9,600bps, 8, 1, N - LogMessage44 [OK]";
         return ckSerialPort;
     }
@@ -706,38 +713,46 @@ TEST_F(LinkEndToEndTest, TcpLinksWriteEachFrameAtOnce) {
 TEST_F(LinkEndToEndTest, OpenFailuresAreLoggedBoxedAndCounted) {
   link.settings.SvrCommOpenDly = 200;
   const quint16 closed = FreeTcpPort();
-  // No board listening: no connection.
-  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, "sign : "));
+  // No board listening: no connection. The link logs it and shows no box of its own.
+  const TOpenResult unboxed = link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, "sign : ");
+  EXPECT_FALSE(unboxed);
+  EXPECT_EQ(unboxed.failure, TOpenFailure::Connection);
   EXPECT_EQ(services.log.back().message, QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [FAIL]").arg(closed));
   EXPECT_EQ(services.log.back().prefix, "");  // the prefix belongs to sign-list mode
+  EXPECT_TRUE(services.boxes.empty());
+  // As a walk opens it: the connection box.
+  EXPECT_FALSE(OpenBoxed(ckTcpClient, "", "127.0.0.1", closed, "sign : "));
   ASSERT_EQ(services.boxes.size(), 1u);
   EXPECT_EQ(services.boxes[0].message, "\r\nMessage47\r\n\r\nMessage48\r\n");
   // Sign-list mode: the prefix, no box.
   link.settings.MultiComm = 1;
-  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, "sign : "));
+  EXPECT_FALSE(OpenBoxed(ckTcpClient, "", "127.0.0.1", closed, "sign : "));
   EXPECT_EQ(services.log.back().prefix, "sign : ");
   EXPECT_EQ(services.boxes.size(), 1u);
-  // Unattended: counted in RetryRun.ini.
+  // Unattended: counted in RetryRun.ini, no box.
   QDir(folder_).mkpath("Sys");
+  link.settings.MultiComm = 0;
   link.settings.ReceiveAuto = true;
-  EXPECT_FALSE(link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", FreeTcpPort(), false, ""));
+  const TOpenResult server = OpenBoxed(ckTcpServer, "", "", FreeTcpPort());
+  EXPECT_EQ(server.failure, TOpenFailure::Connection);
   EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadInteger("Server", "ServerCommFail", 0), 11);
+  EXPECT_EQ(services.boxes.size(), 1u);
   // A serial port this machine has no device for says so; a device that is no serial port gets
   // the general port message.
-  link.settings.MultiComm = 0;
   link.settings.ReceiveAuto = false;
-  EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "COM1", 9, 0, 0, "", 0, false, ""));
+  const TOpenResult missing = OpenBoxed(ckSerialPort, "COM1", "", 0);
+  EXPECT_EQ(missing.failure, TOpenFailure::Port);
   EXPECT_EQ(services.log.back().message,
             "COM1 : 115,200bps, 8, 1, N - LogMessage44 [FAIL] There is no port COM1 on this computer.");
   EXPECT_EQ(services.boxes.back().message, "\r\nCOM1 Message72\r\n\r\nThere is no port COM1 on this computer.\r\n");
-  EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "/dev/null", 9, 0, 0, "", 0, false, ""));
+  EXPECT_FALSE(OpenBoxed(ckSerialPort, "/dev/null", "", 0));
   EXPECT_EQ(services.log.back().message, "/dev/null : 115,200bps, 8, 1, N - LogMessage44 [FAIL]");
   EXPECT_EQ(services.boxes.back().message, "\r\n/dev/null Message72\r\n\r\nMessage46\r\n");
   // With failure messages off, the failure is neither logged nor shown (close lines still are).
   link.settings.SvrCommErrMsg = false;
   services.log.clear();
   const size_t boxes = services.boxes.size();
-  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, ""));
+  EXPECT_FALSE(OpenBoxed(ckTcpClient, "", "127.0.0.1", closed));
   EXPECT_FALSE(services.Logged("Open [FAIL]"));
   EXPECT_EQ(services.boxes.size(), boxes);
 }
@@ -867,11 +882,11 @@ TEST_F(LinkEndToEndTest, HostNamesAreLookedUpAndUnknownNamesFailTheOpen) {
 
   // A name the server does not know fails the open; it never falls back to this machine.
   link.settings.SvrCommOpenDly = 200;
-  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "nosuch", sim.TcpPort(), false, ""));
+  EXPECT_EQ(OpenBoxed(ckTcpClient, "", "nosuch", sim.TcpPort()).failure, TOpenFailure::Address);
   EXPECT_EQ(services.log.back().message, "TCP IP:, PORT:0 TCP Open [FAIL]");
   EXPECT_EQ(services.boxes.back().message, "\r\nLogMessage11\r\n");
   link.settings.UDPIPAddress = "nosuch";
-  EXPECT_FALSE(link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, ""));
+  EXPECT_EQ(OpenBoxed(ckUdp, "", "", 0).failure, TOpenFailure::Address);
   EXPECT_TRUE(services.log.back().message.startsWith("UDP IP:, PORT:"));
   EXPECT_FALSE(link.settings.DDNS);
   // No DNS server at all: the query is tried twice, then the look-up fails.

@@ -535,8 +535,9 @@ TEST_F(BoardJobTest, AConversionFailureEndsAGuardedJobOnly) {
   }
 }
 
-// The single board that does not open: a red line for the query and transfer policies only; the
-// modem link's single board gets no power command and no line.
+// The single board that does not open: a red line for the query and transfer policies only, and
+// the connection box the runner decides for every one (none while unattended); the modem link's
+// single board gets no power command and no line.
 TEST_F(BoardJobTest, TheSingleBoardThatDoesNotOpen) {
   TBoardSim& gone = NewSim();
   SingleBoard(gone);
@@ -545,14 +546,24 @@ TEST_F(BoardJobTest, TheSingleBoardThatDoesNotOpen) {
     TWalkPolicy policy;
     int redLines;
   } cases[] = {{TWalkPolicy::Command, 0}, {TWalkPolicy::Query, 1}, {TWalkPolicy::Transfer, 1}};
+  link_.settings.SvrCommErrMsg = true;  // the link's failures logged: their boxes may come up
+  link_.settings.SvrCommOpenDly = 200;
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.policy));
-    services_.log.clear();
-    const TCommandLoopResult r = Run(PowerJob(c.policy));
-    EXPECT_EQ(r.notOpened, 1);
-    EXPECT_EQ(r.notServed, std::vector<int>{-1});
-    EXPECT_EQ(LinesWith("LogMessage06", clRed), c.redLines);
+    for (const bool unattended : {false, true}) {
+      SCOPED_TRACE(static_cast<int>(c.policy) * 10 + unattended);
+      link_.settings.ReceiveAuto = unattended;
+      services_.log.clear();
+      services_.boxes.clear();
+      const TCommandLoopResult r = Run(PowerJob(c.policy));
+      EXPECT_EQ(r.notOpened, 1);
+      EXPECT_EQ(r.notServed, std::vector<int>{-1});
+      EXPECT_EQ(LinesWith("LogMessage06", clRed), c.redLines);
+      ASSERT_EQ(services_.boxes.size(), unattended ? 0u : 1u);
+      if (!unattended) EXPECT_EQ(services_.boxes[0].message, "\r\nMessage47\r\n\r\nMessage48\r\n");
+    }
   }
+  link_.settings.ReceiveAuto = false;
+  link_.settings.SvrCommErrMsg = false;
   TBoardSim& modem = NewSim();
   SingleBoard(modem);
   link_.settings.CdmaLink = true;
