@@ -243,8 +243,7 @@ bool TFontFileTransfer::SendSummary(const TBoardContext& board, const TFontData&
       link.SendDataCommand(board.linkKind, board.frameAddress, TNoReplyBox::None, kCmdFontSummary, 0, 0, ByteSpan(data.summary));
   const bool ok = sent.good;
   const QString label = services.UiText("LogMessage63") + " " + services.UiText("LogMessage45");
-  if (!ok && !link.CancelRequested() && link.settings.MultiComm != 1 && !link.settings.ReceiveAuto)
-    ShowNotice(services, services.UiText("Message44"));
+  if (!ok && !link.CancelRequested() && FailureBoxesShown(link.settings)) ShowNotice(services, services.UiText("Message44"));
   services.WriteLog(board.logPrefix, label + (ok ? "OK]" : "FAIL]") + sent.packetText, ok ? clBlack : clRed);
   if (ok) progress_.SetFilePercent(100);
   return ok;

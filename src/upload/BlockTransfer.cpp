@@ -73,7 +73,7 @@ void TBlockTransfer::LogBlock(const TBlockJob& job, bool ok, const QString& pack
 void TBlockTransfer::FailureBox(const TBlockJob& job) {
   // The cancel a refusing reply left is the failure itself, not the operator's.
   const bool operatorCancelled = link_.RunCancel().ByOperator();
-  if (operatorCancelled || link_.settings.MultiComm == 1 || link_.settings.ReceiveAuto) return;
+  if (operatorCancelled || !FailureBoxesShown(link_.settings)) return;
   if (!job.boxText.isEmpty()) ShowTransferFailureText(services_, job.boxText);
   else ShowTransferFailureBox(services_, job.backgroundList);
 }

@@ -174,8 +174,7 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
       continue;
     }
     services_.WriteLog(board.logPrefix, label + " [FAIL]" + sent.packetText, clRed);
-    if (!link_.CancelRequested() && link_.settings.MultiComm != 1 && !link_.settings.ReceiveAuto)
-      ShowTransferFailureBox(services_, listOfBlocks);
+    if (!link_.CancelRequested() && FailureBoxesShown(link_.settings)) ShowTransferFailureBox(services_, listOfBlocks);
     return false;
   }
   return true;
