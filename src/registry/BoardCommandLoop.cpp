@@ -86,7 +86,7 @@ int BoardsServedWell(const TCommandLoopResult& walk) {
 }
 
 void LogWalkSummary(TAppServices& services, const QString& what, const TCommandLoopResult& walk) {
-  if (!walk.resolved || walk.driveSaved) return;
+  if (!walk.resolved || walk.declined || walk.driveSaved) return;
   const int served = BoardsServedWell(walk);
   services.WriteLog("", services.UiText("RegistryWalkSummary").arg(what).arg(served).arg(walk.boards),
                     served == walk.boards ? clBlack : clRed);

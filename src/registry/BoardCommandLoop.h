@@ -93,6 +93,7 @@ inline TStepOutcome StepOutcomeOf(const TExchangeResult& sent) {
 // What a walk came to.
 struct TCommandLoopResult {
   bool resolved = true;  // false: the target box ended the job before anything ran
+  bool declined = false; // one of the job's own checks ended it before anything was walked
   TCommandTarget target; // the target walked
   int served = 0;       // boards whose step ran
   int failed = 0;       // steps that failed
@@ -125,7 +126,7 @@ void LogWalkCancelled(TAppServices& services, const QString& what, const std::ve
 
 // The one line a walk over the boards ends with: what it was, and how many of the boards it was to
 // serve got it, those it never reached counted too; red when one did not. Nothing for a walk the
-// target box ended or that the removable drive took.
+// target box or one of its checks ended, or that the removable drive took.
 void LogWalkSummary(TAppServices& services, const QString& what, const TCommandLoopResult& walk);
 // How many boards of the walk were served well.
 int BoardsServedWell(const TCommandLoopResult& walk);

@@ -269,21 +269,59 @@ TSpecRun BeginSpecRun(TBoardLink& link, const TSpecInputs& in) {
   return run;
 }
 
+namespace {
+
+std::vector<TJobStep> StepsOf(const TBoardJob& job) {
+  if (!job.steps.empty()) return job.steps;
+  std::vector<TJobStep> steps;
+  if (job.driveBeforeTarget) steps.push_back(TJobStep::Of(TJobStep::Drive));
+  for (TJobStep::TKind kind : {TJobStep::Target, TJobStep::Start, TJobStep::Drive}) steps.push_back(TJobStep::Of(kind));
+  return steps;
+}
+
+// The steps before the walk; false when one ended the job (its result says which).
+bool RunSteps(TWalk& w, bool* started) {
+  const TBoardJob& job = w.job;
+  for (const TJobStep& step : StepsOf(job)) {
+    switch (step.kind) {
+      case TJobStep::Check:
+        if (step.check && !step.check(w.target)) {
+          w.result.declined = true;
+          return false;
+        }
+        break;
+      case TJobStep::Drive:
+        if (DriveTakes(w)) return false;
+        break;
+      case TJobStep::Target:
+        if (job.choice && !ResolveCommandTarget(w.services, w.link.settings.MultiComm, w.records, job.choice->index,
+                                                job.choice->text, &w.target, job.boxKey)) {
+          w.result.resolved = false;
+          return false;
+        }
+        break;
+      case TJobStep::Start:
+        if (*started) break;
+        *started = true;
+        if (job.controls.disable) job.controls.disable();
+        if (job.begin) job.begin();
+        break;
+    }
+    w.result.target = w.target;
+  }
+  return true;
+}
+
+}  // namespace
+
 TCommandLoopResult RunBoardJob(TBoardLink& link, TAppServices& services, const std::vector<TSignRecord>& records,
                                const TBoardJob& job) {
   // The daily clock job and the data-file watch wait from here to the end, boxes included; the
   // walk brings the run's cancel (or shares the one of the walk it runs inside).
   TBoardLink::TWalkScope walking(link);
   TWalk w{link, services, records, job, walking.Cancel(), RulesOf(job.policy), job.target};
-  if (job.driveBeforeTarget && DriveTakes(w)) return w.result;
-  if (job.choice && !ResolveCommandTarget(services, link.settings.MultiComm, records, job.choice->index,
-                                          job.choice->text, &w.target, job.boxKey)) {
-    w.result.resolved = false;
-    return w.result;
-  }
-  w.result.target = w.target;
-  if (job.controls.disable) job.controls.disable();
-  if (!DriveTakes(w)) {
+  bool started = false;
+  if (RunSteps(w, &started)) {
     if (job.showChoice) job.showChoice();
     std::optional<TSpecRun> run;
     if (job.spec) run = BeginSpecRun(link, *job.spec);
@@ -292,7 +330,7 @@ TCommandLoopResult RunBoardJob(TBoardLink& link, TAppServices& services, const s
     if (w.target.kind == TCommandTarget::SingleBoard) ServeSingleBoard(w);
     else ServeSigns(w);
   }
-  if (job.controls.enable) job.controls.enable();
+  if (started && job.controls.enable) job.controls.enable();
   w.result.cancelledBy = walking.Cancel().Source();
   return w.result;
 }

@@ -72,6 +72,22 @@ TRunCompression RunCompressionOf(const TBoardLink& link, TSpecCompression rule);
 // setting (and the firmware), then the query from the link's state.
 TSpecRun BeginSpecRun(TBoardLink& link, const TSpecInputs& inputs);
 
+// A step of a job before its walk, in the order the job needs them: one of its own questions and
+// checks (a save question, the compile, the movie choice, the files it sends: false ends the job
+// with nothing walked; it sees the target as resolved so far and may narrow it), or one of the
+// runner's: the removable drive (LinkMode 2 takes the job there), the target (its box ends the
+// job), and the start (the caller's controls off, its begin hook).
+struct TJobStep {
+  enum TKind { Check, Drive, Target, Start };
+  TKind kind = Check;
+  std::function<bool(TCommandTarget& target)> check;
+  static TJobStep Checked(std::function<bool(TCommandTarget&)> check) { return {Check, std::move(check)}; }
+  static TJobStep Checked(std::function<bool()> check) {
+    return {Check, [check = std::move(check)](TCommandTarget&) { return check(); }};
+  }
+  static TJobStep Of(TKind kind) { return {kind, {}}; }
+};
+
 struct TBoardJob {
   TWalkPolicy policy = TWalkPolicy::Command;
   // The target: the caller's combo choice, resolved by the runner (the boxKey box when a chosen
@@ -96,8 +112,12 @@ struct TBoardJob {
   // A run that asks no spec and sends blocks: its compression (TBoardContext::run, no query).
   std::optional<TSpecCompression> compression;
 
-  TWalkControls controls;             // off once the target is resolved, on at the end
+  TWalkControls controls;             // off at the start (once the target is resolved), on at the end
+  std::function<void()> begin;        // at the start, after the controls went off (outcome, progress)
   std::function<void()> showChoice;   // the window's choice into the main window, before the walk
+  // The steps before the walk in the job's order; none: the drive when it is looked at first, the
+  // target, the start, the drive.
+  std::vector<TJobStep> steps;
   std::function<void(const TBoardContext&)> beforeOpen;  // e.g. the sign list blanks its state cell
   std::function<void(const TBoardContext&)> onOpenFailed;
 

@@ -339,31 +339,34 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   TFontSendOutcome outcome;
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  TCommandTarget target;
-  if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
-    return outcome;
-  const bool anyRow = AnyRowUsed(rows);
-  const bool anyFace = std::find(ticked.begin(), ticked.end(), true) != ticked.end();
-  // The drive takes font files only: the faces go to a board over its link.
-  if (!anyRow && (!anyFace || DriveMode(link))) {
-    // Nothing to send: no board is walked for it.
-    ShowNotice(services, services.UiText("TransferNoFontChosen"));
-    return outcome;
-  }
-  QString tooLong;
-  const std::optional<QByteArray> faceNames = BuildWindowFontNames(faces, ticked, &tooLong);
-  if (!faceNames) {
-    ShowNotice(services, services.UiText("TransferFaceTooLong").arg(tooLong).arg(kFaceNameLimit));
-    return outcome;
-  }
-  outcome.started = true;
-  lock.Disable();
-  c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
   int tickedCount = 0;
   for (bool t : ticked) tickedCount += t ? 1 : 0;
+  std::optional<QByteArray> faceNames;
 
   TBoardJob job;
-  job.target = target;
+  job.choice = TTargetChoice{comboIndex, comboText};
+  job.steps = {TJobStep::Of(TJobStep::Target), TJobStep::Checked([&] {
+                 const bool anyRow = AnyRowUsed(rows);
+                 const bool anyFace = tickedCount > 0;
+                 // The drive takes font files only: the faces go to a board over its link.
+                 if (anyRow || (anyFace && !DriveMode(link))) return true;
+                 // Nothing to send: no board is walked for it.
+                 ShowNotice(services, services.UiText("TransferNoFontChosen"));
+                 return false;
+               }),
+               TJobStep::Checked([&] {
+                 QString tooLong;
+                 faceNames = BuildWindowFontNames(faces, ticked, &tooLong);
+                 if (faceNames) return true;
+                 ShowNotice(services, services.UiText("TransferFaceTooLong").arg(tooLong).arg(kFaceNameLimit));
+                 return false;
+               }),
+               TJobStep::Of(TJobStep::Start), TJobStep::Of(TJobStep::Drive)};
+  job.begin = [&] {
+    outcome.started = true;
+    lock.Disable();
+    c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
+  };
   // The drive gets the font files as the single board would, nothing is sent.
   job.onDrive = [&] {
     TBoardContext single;
@@ -381,6 +384,7 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
     return r;
   };
   const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
+  if (!outcome.started) return outcome;
   outcome.driveSaved = walk.driveSaved;
   outcome.stopped = walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(services, services.UiText("LogMessage53"), c_.upload.signs, walk);

@@ -668,6 +668,67 @@ TEST_F(BoardJobTest, TheRemovableDriveTakesTheJob) {
   EXPECT_EQ(servedIndex_, std::vector<int>{0});
 }
 
+// A job's own questions and checks run as steps in the order it gives them among the runner's:
+// one that says no ends the job with nothing walked (the controls it had switched off come on
+// again), a check after the target sees it and may narrow it, and the drive takes the job where
+// the job put it.
+TEST_F(BoardJobTest, TheJobsOwnStepsRunInItsOrder) {
+  HallAndYard();
+  SetFieldText(signs_[3].BoardNumber, "zz");  // Other's board number is no address
+  const QStringList entries = CommandTargetEntries(signs_);
+  const TTargetChoice other{static_cast<int>(entries.indexOf("Other")), "Other"};
+  const TTargetChoice hall{0, "Hall"};
+  struct TCase {
+    const char* what;
+    TTargetChoice choice;
+    bool firstSays, secondSays;
+    int driveMode;
+    std::vector<QString> events;
+    bool resolved, declined, driveSaved;
+    std::vector<int> served;
+  };
+  const TCase cases[] = {
+      {"all pass", hall, true, true, 0, {"first", "off", "second", "narrowed", "on"}, true, false, false, {1}},
+      {"the first says no", hall, false, true, 0, {"first"}, true, true, false, {}},
+      {"the second says no", hall, true, false, 0, {"first", "off", "second", "on"}, true, true, false, {}},
+      {"the target box", other, true, true, 0, {"first", "off", "second", "on"}, false, false, false, {}},
+      {"the drive", hall, true, true, 2, {"first", "drive"}, true, false, true, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    servedIndex_.clear();
+    link_.settings.LinkMode = c.driveMode;
+    std::vector<QString> events;
+    TBoardJob job = PowerJob(TWalkPolicy::Command);
+    job.choice = c.choice;
+    job.onDrive = [&] { events.push_back("drive"); };
+    job.controls = {[&] { events.push_back("off"); }, [&] { events.push_back("on"); }};
+    job.steps = {TJobStep::Checked([&] {
+                   events.push_back("first");
+                   return c.firstSays;
+                 }),
+                 TJobStep::Of(TJobStep::Drive), TJobStep::Of(TJobStep::Start), TJobStep::Checked([&] {
+                   events.push_back("second");
+                   return c.secondSays;
+                 }),
+                 TJobStep::Of(TJobStep::Target), TJobStep::Checked([&](TCommandTarget& target) {
+                   // The group comes down to its second sign.
+                   events.push_back("narrowed");
+                   target.kind = TCommandTarget::Sign;
+                   target.recordIndex = 1;
+                   return true;
+                 })};
+    const TCommandLoopResult r = Run(job);
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(r.resolved, c.resolved);
+    EXPECT_EQ(r.declined, c.declined);
+    EXPECT_EQ(r.driveSaved, c.driveSaved);
+    EXPECT_EQ(servedIndex_, c.served);
+    if (!c.served.empty()) EXPECT_EQ(r.target.kind, TCommandTarget::Sign);
+  }
+  link_.settings.LinkMode = 0;
+}
+
 // The controls go off after the target resolved and on at the end; the main window's target takes
 // the choice before the first board; a refused target touches neither.
 TEST_F(BoardJobTest, ControlsAndTheShownChoiceFrameTheWalk) {
