@@ -11,6 +11,7 @@
 #include "control/OnlineCommands.h"
 #include "link/BoardLink.h"
 #include "messages/ConsoleCommands.h"
+#include "registry/BoardJob.h"
 #include "upload/TextRecord.h"
 
 // The record of a console section: the builder with the console's options (the stay code of
@@ -42,6 +43,7 @@ class TConsoleControl : public TConsoleCommands {
     EndPage();  // a send that ended inside a page leaves no link open
     walking_.reset();
   }
+  bool DriveMode() const override { return ::DriveMode(c_.link); }
   bool CancelRequested() const override { return c_.link.CancelRequested(); }
   void CancelSend() override { c_.link.CancelByOperator(); }
   void Delay(int milliseconds) override { c_.link.Delay(milliseconds); }

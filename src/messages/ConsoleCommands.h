@@ -29,7 +29,6 @@ struct TConsoleSettings {
   int SmlBoardWidth = 0, SmlBoardHeight = 0;
   int PreviewZoom = 1;
   // The message pages and their sending.
-  int LinkMode = 0;             // 2: removable-drive mode, nothing is sent
   int ShowKelmProtoclTest = 0;  // not 0: the repeat controls; 2: the repeat sends every normal page
   bool FlagRedGrnReverse = false;
   QStringList EffectNames, DirectionNames;  // the main window's name tables
@@ -81,6 +80,9 @@ class TConsoleCommands {
   // The board size and colour depth window, modal over owner; then the settings the console is
   // laid out from, read anew (none: nothing to lay out again).
   virtual std::optional<TConsoleSettings> OpenBoardSize(QWidget* owner) { return std::nullopt; }
+
+  // LinkMode 2: the removable drive takes the sends, nothing goes to a board.
+  virtual bool DriveMode() const { return false; }
 
   // ---- The message sends
   // A whole send (every pass of a repeat, its pauses included) holds the walk-busy state, so the

@@ -14,6 +14,7 @@
 
 #include "control/ConsoleControl.h"
 #include "control/ControlTestSupport.h"
+#include "messages/ui/FormEntSet.h"
 #include "messages/ui/FormProtocol.h"
 #include "platform/CodePage.h"
 #include "support/KoreanTexts.h"
@@ -299,6 +300,18 @@ TEST_F(ConsoleSendTest, TheDriveModeLogsAndSendsNothing) {
   EXPECT_EQ(commands.SendMessage({}, Emergency("A")), TConsoleSendResult::DriveSaved);
   EXPECT_TRUE(sim.received.empty());
   EXPECT_TRUE(services_.Logged("[USB Save OK]"));
+  // Both consoles ask the commands for the drive: their send button says it applies.
+  TProtocolSettings protocol;
+  SetDefaultConsoleMessages(protocol.ConsoleMessages);
+  TEntInfoSettings info;
+  for (const int mode : {2, 0}) {
+    link_.settings.LinkMode = mode;
+    const QString send = mode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend";
+    TFormProtocol console(services_, host_.console, host_.consoleValues.Values(), commands, target_, &link_.board, protocol);
+    EXPECT_EQ(console.DataSend->text(), send);
+    TFormEntSet ent(services_, host_.console, commands, target_, info);
+    EXPECT_EQ(ent.DataSend->text(), send);
+  }
 }
 
 // The window's repeat over real boards: stopped by its button, and ended by a failure reply.

@@ -94,7 +94,7 @@ TFormEntSet::TFormEntSet(TAppServices& services, const TConsoleSettings& setting
   Label20->setObjectName("Label20");
   CBDisplay = new QComboBox(this);
   CBDisplay->setObjectName("CBDisplay");
-  DataSend = new QPushButton(services_.UiText(settings_.LinkMode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
+  DataSend = new QPushButton(services_.UiText(commands_.DriveMode() ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
   DataSend->setObjectName("DataSend");
   BitBtnOk = new QPushButton(services_.UiText("MessageButton10"), this);
   BitBtnOk->setObjectName("BitBtnOk");

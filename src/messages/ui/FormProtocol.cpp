@@ -581,7 +581,7 @@ void TFormProtocol::BuildBelowPages() {
   laAutoDelay->setGeometry(417, kPreviewRowTop + 4, 20, 20);
   Edit6->setGeometry(440, kPreviewRowTop + 2, 45, 24);
   laAutoCycle->setGeometry(487, kPreviewRowTop + 4, 50, 20);
-  DataSend = new QPushButton(services_.UiText(settings_.LinkMode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
+  DataSend = new QPushButton(services_.UiText(commands_.DriveMode() ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
   TotDataSend = new QPushButton(services_.UiText("MessageButton06"), this);
   BitBtnOk = new QPushButton(services_.UiText("MessageButton10"), this);
   DataSend->setObjectName("DataSend");
