@@ -117,7 +117,7 @@ class TBoardLink : public QObject {
   TOpenResult OpenSingleBoardLink(bool logAlways = false);
   // The box of a failed open, as the caller decided (nothing for an open that did not fail).
   void ShowOpenFailureBox(const TOpenResult& result);
-  // Waits until Connected or CancelRequested, or the time is up; shows the countdown note on long
+  // Waits until a connection is made or the run is cancelled, or the time is up; shows the countdown note on long
   // waits when the owner has given a factory for it (the main program gives the link window's).
   void WaitForConnect(int timeoutMs);
   void SetCountdownNoteFactory(TCountdownNoteFactory factory) { noteFactory_ = std::move(factory); }

@@ -1,10 +1,10 @@
 #pragma once
 // One job over the boards of a target: the walk-busy state and the run's cancel token for the whole
-// job, the target from the caller's combo, the removable drive, the spec query and image
-// compression of a run, the caller's controls off and on, and the per-board walk with its result
-// lines. Every command, transfer and
+// job, the job's own questions and checks as steps among the runner's, the target from the
+// caller's combo, the removable drive, the spec query and image compression of a run, the caller's
+// controls off and on, and the per-board walk with its result lines. Every command, transfer and
 // upload names how its boards are walked (a TWalkPolicy) and gives only what is its own: texts,
-// the step and its hooks.
+// its checks, the step and its hooks; none resolves its target or looks at the drive itself.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -112,7 +112,7 @@ struct TBoardJob {
   // A run that asks no spec and sends blocks: its compression (TBoardContext::run, no query).
   std::optional<TSpecCompression> compression;
 
-  TWalkControls controls;             // off at the start (once the target is resolved), on at the end
+  TWalkControls controls;             // off at the start (by default once the target is resolved), on at the end
   std::function<void()> begin;        // at the start, after the controls went off (outcome, progress)
   std::function<void()> showChoice;   // the window's choice into the main window, before the walk
   // The steps before the walk in the job's order; none: the drive when it is looked at first, the
@@ -137,7 +137,7 @@ bool DriveMode(const TBoardLink& link);
 // The removable-drive line of a job: the text and " [USB Save OK]".
 QString DriveSavedLine(const QString& text);
 
-// Runs the job. The result's resolved is false when the target box ended it before anything ran;
-// driveSaved when the removable drive took the job.
+// Runs the job. The result's resolved is false when the target box ended it before anything ran,
+// declined when one of the job's own checks did; driveSaved when the removable drive took the job.
 TCommandLoopResult RunBoardJob(TBoardLink& link, TAppServices& services, const std::vector<TSignRecord>& records,
                                const TBoardJob& job);
