@@ -68,7 +68,7 @@ struct TBench {
                                                        TUploadSections{settings, workspace.Board, workspace.Settings, timeSet});
     sim.ListenTcp();
   }
-  bool Open() { return link->OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), false, ""); }
+  bool Open() { return link->OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), false, "").opened; }
   TTransferContext Context() {
     const TUploadContext upload{services,       *link,    signs,   workspace,   settings,
                                 uploadHost,     workspace.Board, signList, timeSet, versionParts, display,

@@ -86,7 +86,6 @@ TConsoleSettings TFormMain::ConsoleSettings() const {
   s.SmlBoardWidth = SmlBoardWidth;
   s.SmlBoardHeight = SmlBoardHeight;
   s.PreviewZoom = MenuSetup.PreviewZoom;
-  s.LinkMode = Settings.Link.LinkMode;
   s.ShowKelmProtoclTest = Settings.Link.ShowKelmProtoclTest;
   s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse;
   s.EffectNames = bench_.EffectNames.Names();

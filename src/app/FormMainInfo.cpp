@@ -43,7 +43,6 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
     w.ProgramType = s.Board.ProgramType;
     w.KELMType = s.KELMType;
     w.InforCount = MenuSetup.InforCount;
-    w.LinkMode = s.Link.LinkMode;
     w.PreviewZoom = std::max<int>(MenuSetup.PreviewZoom, 1);
     w.ShowAnalogClock = s.ShowAnalogClock;
     w.FlagRedGrnReverse = s.Board.FlagRedGrnReverse;

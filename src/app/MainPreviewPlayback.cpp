@@ -387,18 +387,15 @@ void TMainPreviewPlayback::FreeDockedPreviews() {
 }
 
 bool TMainPreviewPlayback::SendShowRequest(quint8 data, bool keepLinkOpen) {
-  TCommandTarget target;
   const std::vector<TSignRecord>& records = form_.Bench().Signs.Records();
-  if (!ResolveCommandTarget(form_, form_.Settings.Link.MultiComm, records, form_.Bench().Target.Index(),
-                            form_.Bench().Target.Text(), &target)) {
-    targetRefused_ = true;  // its box is shown once: the release sends nothing either
-    return false;
-  }
-  if (data == kShowStart && target.kind == TCommandTarget::Group) return false;  // a group is not followed
-  if (data == kShowStop && target.kind == TCommandTarget::SingleBoard && BoardViewNoStop) return true;
   TBoardJob job;
   job.policy = TWalkPolicy::OpensLogged;
-  job.target = target;
+  job.choice = TTargetChoice{form_.Bench().Target.Index(), form_.Bench().Target.Text()};
+  // A group is not followed; a single board asked to keep showing gets no stop.
+  job.steps = {TJobStep::Of(TJobStep::Target), TJobStep::Checked([data, this](TCommandTarget& target) {
+                 if (data == kShowStart) return target.kind != TCommandTarget::Group;
+                 return !(target.kind == TCommandTarget::SingleBoard && BoardViewNoStop);
+               })};
   job.okText = form_.UiText("LogMessage42") + " OK]";
   job.failText = form_.UiText("LogMessage42") + " FAIL]";
   job.keepLinkOpen = keepLinkOpen;  // the board's show reports come back over the open link
@@ -407,6 +404,11 @@ bool TMainPreviewPlayback::SendShowRequest(quint8 data, bool keepLinkOpen) {
     return StepOutcomeOf(link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kShowStatus), kShowStatus, data));
   };
   const TCommandLoopResult result = RunBoardJob(link, form_, records, job);
+  if (!result.resolved) {
+    targetRefused_ = true;  // its box is shown once: the release sends nothing either
+    return false;
+  }
+  if (result.declined) return data == kShowStop;
   return result.served > 0 && result.failed == 0;
 }
 
@@ -427,7 +429,6 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
   messages_->CurrentItemIndex = 0;
   messages_->ShowStatus[0] = 0;
   form_.Link().board.BoardShowStatus[0] = 0;
-  form_.Link().SetCancelRequested(false);
   form_.Bench().Commands.SetEnabled("SpeedButtonSchTransfer", false);
   LockForBoardView(true);
   SetBoardViewCaption(true);
@@ -453,7 +454,6 @@ void TMainPreviewPlayback::ReleaseBoardView() {
   messages_->CurrentItemIndex = 0;
   messages_->ShowStatus[0] = 0;
   form_.Link().board.followShowStatus = false;
-  form_.Link().SetCancelRequested(false);
   form_.Bench().Commands.SetEnabled("SpeedButtonLEDScreen", false);
   // A board number that gives no address shows its box and gets no stop request; the window
   // is restored all the same.

@@ -55,19 +55,17 @@ std::optional<QString> SectionFileText(const QString& path) {
   return platform::RichEditText(document);
 }
 
-// Releases what a run holds at every way out: the cancel flag, the caller's lock.
+// Releases the caller's lock at every way out of a run (its cancel ends with its walk).
 class TRunRelease {
  public:
-  TRunRelease(TBoardLink& link, std::function<void()> unlock) : link_(link), unlock_(std::move(unlock)) {}
+  explicit TRunRelease(std::function<void()> unlock) : unlock_(std::move(unlock)) {}
   ~TRunRelease() {
-    link_.SetCancelRequested(false);
     if (unlock_) unlock_();
   }
   TRunRelease(const TRunRelease&) = delete;
   TRunRelease& operator=(const TRunRelease&) = delete;
 
  private:
-  TBoardLink& link_;
   std::function<void()> unlock_;
 };
 
@@ -154,12 +152,8 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
                        !IsDefaultSchedule(path, upload.workspace.Settings.DefaultScheduleName);
   backgroundList_ = path.endsWith(QStringLiteral(".bgp"), Qt::CaseInsensitive);
 
-  TRunRelease release(link, c_.unlock);
-  link.SetCancelRequested(false);
+  TRunRelease release(c_.unlock);
   link.board.BoardTypeKnown = 0;
-  TRunCompression compression(link.settings.ImageComp);
-  compression.OffForOldFirmware(link.board.FirmwareVersion_);
-  compress_ = compression.Blocks();
   link.ResetWindowBlockCount();
 
   const QString firmwarePath = c_.transfer.settings.LastFirmwarePathFile;
@@ -205,6 +199,8 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   TBoardJob job;
   job.policy = TWalkPolicy::Transfer;
   job.target = request.target;
+  // The run's compression: from the setting, off for the run when the board heard of first is old.
+  job.compression = TSpecCompression::OffForOldFirmware;
   job.step = [this](const TBoardContext& board) { return ServeBoard(board); };
   TCommandLoopResult walk;
   bool aborted = false;
@@ -220,7 +216,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   outcome_.stopped = walk.stopped;
   if (request.target.kind == TCommandTarget::SingleBoard && walk.notOpened > 0) outcome_.stopped = true;
   // A cancel between two boards ends the walk before the next one.
-  outcome_.cancelled = outcome_.cancelled || OperatorCancelled(link);
+  outcome_.cancelled = outcome_.cancelled || walk.cancelledBy == TCancelSource::Operator;
   if (outcome_.cancelled) {
     const QString what = Text("ControlAutoTransfer") + (cancelledStep_.isEmpty() ? QString() : " (" + cancelledStep_ + ")");
     LogWalkCancelled(services, what, upload.signs, walk);
@@ -302,8 +298,9 @@ bool TAutoTransfer::ReopenIfClosed(const TBoardContext& board) {
   if (!linkClosed_) return true;
   TBoardLink& link = c_.transfer.link();
   const auto& signs = c_.transfer.upload.signs;
-  const bool opened = board.singleBoard() ? OpenSettingsLink(link, false)
-                                          : OpenSignLink(link, signs[static_cast<size_t>(board.recordIndex)], false);
+  const bool opened = (board.singleBoard() ? OpenSettingsLink(link, false)
+                                           : OpenSignLink(link, signs[static_cast<size_t>(board.recordIndex)], false))
+                          .opened;
   if (!opened) c_.transfer.services().WriteLog(board.logPrefix, Text("LogMessage06"), clRed);
   linkClosed_ = !opened;
   return opened;
@@ -467,14 +464,14 @@ TAutoTransfer::TStepEnd TAutoTransfer::Firmware(const TBoardContext& board) {
 
 TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board) {
   TBoardLink& link = c_.transfer.link();
-  // The upload clears the cancel flag when it starts: a cancel given before it stops the run here.
+  // The upload takes back what a board refused before it: a cancel given before it stops the run here.
   if (link.CancelRequested()) return TStepEnd::Stop;
   TUploadBoard target;
   target.linkKind = board.linkKind;
   target.address = board.frameAddress;
   target.logPrefix = board.logPrefix;
   target.signName = SignName(board);
-  target.compress = compress_;
+  target.compress = board.run->compression.Blocks();
   target.boardPosition = board.position;
   target.boardCount = board.boards;
   // The upload shows its own progress window; the run's gives way to it.
@@ -500,13 +497,13 @@ TAutoTransfer::TStepEnd TAutoTransfer::Font(const TBoardContext& board) {
   // transfer, and nothing goes to the board, not even the display stop.
   const TFontDataResult built = fonts_.BuildData(FontRowsFromSettings(c_.transfer.settings));
   if (built.error != TFontDataError::None) {
-    fonts_.SendFontData(board, built, compress_, false);
+    fonts_.SendFontData(board, built, board.run->compression.Blocks(), false);
     return TStepEnd::Stop;
   }
   StopDisplay(services, link, board, 0);
   // The font transfer shows its own progress window; the board's later steps show none.
   firmware_.Progress().Close();
-  const bool sent = fonts_.SendFontData(board, built, compress_, false);
+  const bool sent = fonts_.SendFontData(board, built, board.run->compression.Blocks(), false);
   if (!sent) return TStepEnd::Stop;
   StartDisplay(services, link, board);
   return TStepEnd::Ok;

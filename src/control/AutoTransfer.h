@@ -3,8 +3,8 @@
 // to a known state by running the ticked steps of a fixed check list, board after board, in the
 // list's order: firmware, screen size, display type, clock, schedule and pictures, fonts, message
 // page count, normal and urgent messages. Each step's failure either skips the board's remaining
-// steps or stops the whole run; every end of the run puts back what it changed (the image
-// compression, the cancel flag, the progress window) and unlocks the caller's window.
+// steps or stops the whole run; every end of the run closes its progress window and unlocks the
+// caller's window (its compression and its cancel are the walk's own and end with it).
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -131,7 +131,6 @@ class TAutoTransfer {
   QString uploadText_;
   bool scheduleCondition_ = false;
   bool backgroundList_ = false;
-  TCompression compress_ = TCompression::Off;  // the run's, from the setting and the board heard of first
   bool linkClosed_ = false;      // the prelude or the firmware step closed the board's link
   bool saveSignsAtStop_ = false; // a stop that still ends with the sign list saved
   QString cancelledStep_;        // the step the operator's cancel cut short ("" none, or between boards)

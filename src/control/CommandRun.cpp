@@ -48,8 +48,6 @@ bool StoreBoardParamBytes(TBoardLink& link, const std::function<void(TBoardParam
 
 bool RunSetupExchange(TControlContext& c, uint8_t command, const QString& labelKey, std::span<const uint8_t> data,
                       const TWalkControls& controls) {
-  // A cancel left from before must not end this exchange.
-  c.link.SetCancelRequested(false);
   TBoardJob job;
   job.dividedScreenPort = c.settings.DivPort1;
   job.controls = controls;

@@ -193,25 +193,36 @@ bool TConsoleControl::ServiceLinkOpen(const QString& label) {
   return false;
 }
 
+void TConsoleControl::RunServiceJob(const std::function<void(const TBoardContext&)>& step) {
+  TBoardJob job;
+  job.linkOpen = true;  // the single board over the link that is open, never opened or closed here
+  job.keepLinkOpen = true;
+  job.compression = TSpecCompression::Setting;
+  job.step = [&](const TBoardContext& board) {
+    step(board);
+    return TStepResult::Ok;
+  };
+  RunCommand(c_, job);
+}
+
 void TConsoleControl::SendCommCheckTime(uint8_t seconds) {
-  TBoardLink::TWalkScope walking(c_.link);
   const QString label = c_.services.UiText("ControlCommCheckTime");
   if (!ServiceLinkOpen(label)) return;
-  const TExchangeResult sent = c_.link.SendShortCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, ShortCommandNoReplyBox(c_.link.settings, 0xA6), 0xA6, seconds);
-  LogLabelled(c_, "", label, sent);
+  RunServiceJob([&](const TBoardContext& board) {
+    LogLabelled(c_, "", label,
+                c_.link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(0xA6), 0xA6, seconds));
+  });
 }
 
 void TConsoleControl::SendFndText(const std::array<uint8_t, 4>& bytes) {
-  TBoardLink::TWalkScope walking(c_.link);
   const QString label = c_.services.UiText("ControlFndText");
   if (!ServiceLinkOpen(label)) return;
-  const TExchangeResult sent = c_.link.SendDataCommand(c_.link.settings.ComKind, c_.link.settings.KelmAddress, CommandNoReplyBox(c_.link.settings), 0x57, 0, 0, bytes);
-  LogLabelled(c_, "", label, sent);
+  RunServiceJob([&](const TBoardContext& board) {
+    LogLabelled(c_, "", label, c_.link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, 0x57, 0, 0, bytes));
+  });
 }
 
 void TConsoleControl::SendUserFonts() {
-  TBoardLink::TWalkScope walking(c_.link);
-  c_.link.SetCancelRequested(false);
   const TConsoleSettings settings = c_.host.ConsoleSettings();
   const int boardBytes = settings.ModuleWidth * settings.ModuleHeight * 64;
   const QString label = c_.services.UiText("ConsoleUserFont");
@@ -232,12 +243,15 @@ void TConsoleControl::SendUserFonts() {
   const int total = static_cast<int>(glyphs.size());
   const int blocks = (total + 1023) / 1024;
   const int fileNumber = (total / boardBytes) & 0xFF;
-  for (int j = 0; j < blocks; ++j) {
-    std::vector<uint8_t> block(1024, 0);
-    const int length = std::min(1024, total - j * 1024);
-    std::copy(glyphs.begin() + j * 1024, glyphs.begin() + j * 1024 + length, block.begin());
-    const TExchangeResult sent = c_.link.SendFileBlock(c_.link.settings.ComKind, c_.link.settings.KelmAddress, fileNumber, j, 0,
-                                          static_cast<uint32_t>(j), block, 0x58, CompressionOf(c_.link.settings.ImageComp));
-    LogLabelled(c_, "", label + QString(" %1/%2").arg(j + 1).arg(blocks), sent);
-  }
+  RunServiceJob([&](const TBoardContext& board) {
+    for (int j = 0; j < blocks; ++j) {
+      std::vector<uint8_t> block(1024, 0);
+      const int length = std::min(1024, total - j * 1024);
+      std::copy(glyphs.begin() + j * 1024, glyphs.begin() + j * 1024 + length, block.begin());
+      const TExchangeResult sent = c_.link.SendFileBlock(board.linkKind, board.frameAddress, fileNumber, j, 0,
+                                                         static_cast<uint32_t>(j), block, 0x58,
+                                                         board.run->compression.Blocks());
+      LogLabelled(c_, "", label + QString(" %1/%2").arg(j + 1).arg(blocks), sent);
+    }
+  });
 }

@@ -11,6 +11,7 @@
 #include "control/OnlineCommands.h"
 #include "link/BoardLink.h"
 #include "messages/ConsoleCommands.h"
+#include "registry/BoardJob.h"
 #include "upload/TextRecord.h"
 
 // The record of a console section: the builder with the console's options (the stay code of
@@ -42,8 +43,9 @@ class TConsoleControl : public TConsoleCommands {
     EndPage();  // a send that ended inside a page leaves no link open
     walking_.reset();
   }
+  bool DriveMode() const override { return ::DriveMode(c_.link); }
   bool CancelRequested() const override { return c_.link.CancelRequested(); }
-  void SetCancelRequested(bool on) override { c_.link.SetCancelRequested(on); }
+  void CancelSend() override { c_.link.CancelByOperator(); }
   void Delay(int milliseconds) override { c_.link.Delay(milliseconds); }
   void WaitForReply(int milliseconds) override { c_.link.WaitForSecondReply(milliseconds); }
   TConsoleSendResult SendMessage(const TTargetChoice& target, const TConsoleMessage& message) override;
@@ -62,6 +64,8 @@ class TConsoleControl : public TConsoleCommands {
  private:
   // True when the link of the settings is open; else a red line names the command.
   bool ServiceLinkOpen(const QString& label);
+  // A service command's exchanges, one job on the single board over the open link.
+  void RunServiceJob(const std::function<void(const TBoardContext&)>& step);
 
   TControlContext c_;
   TOnlineCommands online_;

@@ -77,7 +77,6 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
     return false;
   }
   const std::span<const uint8_t> payload(module->data(), static_cast<size_t>(LedModulePayloadLength(verInfo1)));
-  c_.link.SetCancelRequested(false);
   c_.link.board.BoardTypeKnown = 0;
   TBoardJob job = ChoiceShownJob(c_, choice, controls);
   job.driveLine = DriveSavedLine(Text("LogMessage31"));
@@ -98,7 +97,6 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
 
 void TEtcCommands::ShortCommand(const TTargetChoice& choice, uint8_t command, uint8_t data, const QString& label,
                                 bool clearCancel, const TWalkControls& controls) {
-  if (clearCancel) c_.link.SetCancelRequested(false);
   TBoardJob job = ChoiceShownJob(c_, choice, controls);
   // A board's failure reply cancels the wait that runs; the next board gets its own wait.
   if (clearCancel) job.policy = TWalkPolicy::FreshCancel;
@@ -118,7 +116,6 @@ void TEtcCommands::SystemInfoDisplay(const TTargetChoice& choice, bool read, int
                                      const TWalkControls& controls) {
   const std::array<uint8_t, 2> data = read ? std::array<uint8_t, 2>{0x01, 0x00}
                                            : std::array<uint8_t, 2>{0x00, static_cast<uint8_t>(cbCrcIndex)};
-  c_.link.SetCancelRequested(false);
   TBoardJob job = ChoiceShownJob(c_, choice, controls);
   job.step = [&](const TBoardContext& b) {
     const TExchangeResult sent =
@@ -193,7 +190,6 @@ TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const st
 
 void TEtcCommands::FillScreen(const TTargetChoice& choice, const std::array<uint8_t, 5>& fill, bool endOfFill,
                               const TWalkControls& controls) {
-  c_.link.SetCancelRequested(false);
   c_.link.board.BoardTypeKnown = 0;
   TBoardJob job = ChoiceShownJob(c_, choice, controls);
   job.step = [&](const TBoardContext& b) { return FillBoard(b, b.targetKind == TCommandTarget::Group, fill, endOfFill); };

@@ -40,8 +40,8 @@ class TEtcCommands {
                   const TWalkControls& controls);
 
  private:
-  // A one-byte command to the chosen boards with its labelled line; clearCancel: the cancel flag
-  // is cleared before the walk and before every board.
+  // A one-byte command to the chosen boards with its labelled line; clearCancel: the run's cancel
+  // is cleared before every board.
   void ShortCommand(const TTargetChoice& choice, uint8_t command, uint8_t data, const QString& label, bool clearCancel,
                     const TWalkControls& controls);
   TStepResult FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill, bool endOfFill);

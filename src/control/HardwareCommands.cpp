@@ -133,7 +133,6 @@ std::optional<int> CheckedField(TAppServices& services, const QString& field, co
 void THardwareCommands::SendBrightness(const TTargetChoice& choice, const TWalkControls& controls) {
   const TBrightnessSchedule schedule = BrightnessSchedule(s_.brightness);
   TBoardLink& link = c_.link;
-  link.SetCancelRequested(false);
   link.board.BoardTypeKnown = 0;
   const QString mark = Text(s_.brightness.BrightnessAuto ? "LogMessage21" : "LogMessage20") + Text("LogMessage45");
   const QString ok = mark + "OK]", fail = mark + "FAIL]";
@@ -156,7 +155,6 @@ void THardwareCommands::SendBrightness(const TTargetChoice& choice, const TWalkC
 
 void THardwareCommands::ReadLightSensor(const TTargetChoice& choice, const TWalkControls& controls) {
   TBoardLink& link = c_.link;
-  link.SetCancelRequested(false);
   link.board.BoardTypeKnown = 0;
   const QString ok = Text("LogMessage29"), fail = Text("LogMessage28");
   TBoardJob job;
@@ -181,7 +179,6 @@ void THardwareCommands::SendPowerTimes(const TTargetChoice& choice, uint8_t offD
   s_.power.Day = offDays;
   const TPowerSchedule schedule = PowerSchedule(offDays, s_.power);
   TBoardLink& link = c_.link;
-  link.SetCancelRequested(false);
   const QString ok = Text("LogMessage25"), fail = Text("LogMessage24");
   TBoardJob job;
   job.choice = choice;
@@ -226,7 +223,6 @@ void THardwareCommands::Temperature(const TTargetChoice& choice, TTemperatureExc
                               : kTemperatureSwitch;
   const QString label = Text(readTemperature ? "LogMessage62" : "LogMessage61");
   TBoardLink& link = c_.link;
-  link.SetCancelRequested(false);
   TBoardJob job = ChoiceShownJob(c_, choice, controls);
   job.policy = TWalkPolicy::ServerSkipped;
   job.dividedScreenPort = c_.settings.DivPort1;
@@ -335,7 +331,6 @@ bool THardwareCommands::ApplyBoardSize(const TTargetChoice& choice, const TBoard
   // The open schedule makes way for a new one at the end: the operator decides before anything changes.
   if (!c_.host.ConfirmScheduleReplace()) return false;
   TBoardLink& link = c_.link;
-  link.SetCancelRequested(false);
   link.board.BoardTypeKnown = 0;
   if (controls.disable) controls.disable();
   c_.settings.ProgramType = values.ProgramType;
@@ -382,7 +377,6 @@ void THardwareCommands::ResetBoards(const TTargetChoice& choice, bool factory, c
   const uint8_t command = factory ? kScreenSizeOld : kResetController;
   const QString text = Text(factory ? "FormSignSetingFactoryReset" : "Message19");
   const QString ok = text + " [OK] ", fail = text + " [FAIL] ";
-  link.SetCancelRequested(false);
   link.board.BoardTypeKnown = 0;
   TBoardJob job;
   job.policy = TWalkPolicy::Query;

@@ -107,7 +107,7 @@ QString TInfoTextSender::T(const char* key) const { return c_.services.UiText(ke
 
 bool TInfoTextSender::FailureBoxAllowed(int comboIndex) const {
   // A cancel a refusing reply left is the failure the box tells of.
-  const bool operatorCancelled = c_.link.CancelRequested() && !c_.link.CancelledByReply();
+  const bool operatorCancelled = c_.link.RunCancel().ByOperator();
   return !operatorCancelled &&
          (c_.link.settings.MultiComm != 1 || comboIndex < static_cast<int>(c_.signs.size()));
 }
@@ -130,7 +130,7 @@ TInfoSendOutcome TInfoTextSender::SendFormat(const TTargetChoice& choice, const 
   job.driveLine = DriveSavedLine(T("LogMessage36") + " : ");
   job.driveBeforeTarget = true;
   job.controls = lock;
-  c_.link.SetCancelRequested(false);
+  job.compression = TSpecCompression::Setting;
   job.step = [&](const TBoardContext& board) { return FormatToBoard(board, block, dDay, set, choice.index); };
   return OutcomeOf(RunBoardJob(c_.link, c_.services, c_.signs, job));
 }
@@ -174,7 +174,7 @@ bool TInfoTextSender::SendSch(const TBoardContext& board, int set, int comboInde
     // A cancelled schedule is no schedule the board took.
     if (link.CancelRequested()) return false;
     sent = link.SendScheduleBlock(board.linkKind, board.frameAddress, 0, 1, ByteSpan(payload), kCmdScheduleBlock,
-                                  CompressionOf(link.settings.ImageComp));
+                                  board.run->compression.Blocks());
     if (sent.good) {
       c_.services.WriteLog(board.logPrefix, label + ") [OK]" + sent.packetText, clBlack);
       return true;
@@ -198,7 +198,6 @@ TInfoSendOutcome TInfoTextSender::SendClockPicture(const TTargetChoice& choice, 
   job.choice = choice;
   job.controls = lock;
   job.spec = TSpecInputs{c_.settings.programType, c_.settings.versionParts, TSpecCompression::Setting};
-  link.SetCancelRequested(false);
   job.step = [&](const TBoardContext& board) {
     SendSpecRequest(c_.services, link, board, board.run->query, board.targetKind != TCommandTarget::Group);
     if (!StopDisplay(c_.services, link, board, 0)) {
@@ -235,7 +234,8 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   }
   const float firmware = FirmwareVersionFromText(link.board.VerInfo2, kKeepFirmware);
   if (firmware != kKeepFirmware) link.board.FirmwareVersion_ = firmware;
-  TRunCompression compression(link.settings.ImageComp);
+  // This board's own: the run's compression, off for its picture alone when its firmware is old.
+  TRunCompression compression = board.run->compression;
   compression.OffForOldFirmware(link.board.FirmwareVersion_);
   const QString deviceName = DeviceFileName(name);
   const int blocks = FileBlockCount(data.size(), kClockBlockSize, upload.PacketKind);
@@ -247,7 +247,6 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   const bool useSd = upload.UseSD || link.board.UseSD != 0;
   const QByteArray listBlock = BuildClockListBlock(blocks, useSd, upload.FlagViewSchTime, deviceName);
   auto finish = [&](bool ok) {
-    link.WindowedTransfer = false;
     link.board.CurrentItemIndex = 0;
     progress.Close();
     return ok && !link.CancelRequested();
@@ -255,11 +254,11 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   const TExchangeResult list = SendClockList(board, listBlock, comboIndex, compression.Blocks());
   if (!list) return finish(false);
 
-  link.FileBlockMode = 0;
-  link.WindowedTransfer = link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6);
-  if (link.WindowedTransfer) c_.services.WriteLog(board.logPrefix, T("LogMessage74") + " [OK]" + list.packetText, clBlack);
+  const bool windowed = link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6);
+  if (windowed) c_.services.WriteLog(board.logPrefix, T("LogMessage74") + " [OK]" + list.packetText, clBlack);
   TBlockTransfer transfer(c_.services, link,
-                          {upload.SvrCommRepeat, upload.LanDelayTime, upload.PacketKind, false, compression.Blocks()},
+                          {upload.SvrCommRepeat, upload.LanDelayTime, upload.PacketKind, false,
+                           {compression.Blocks(), windowed, 0}},
                           &progress);
   TBlockJob job;
   job.instance = TFileInstance::Movie;
@@ -272,7 +271,7 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   job.backgroundList = true;
   job.logPrefix = board.logPrefix;
   // A window that fails again names the list in its box; a block that used up its tries does not.
-  job.boxText = link.WindowedTransfer ? T("Message43") + " " + T("Message44") : T("Message44");
+  job.boxText = windowed ? T("Message43") + " " + T("Message44") : T("Message44");
   job.resendLine = TResendLine::MarkedOwn;
   uint32_t base = 0;
   const TBlockResult result = transfer.SendFileInBlocks(job, base);

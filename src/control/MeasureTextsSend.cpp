@@ -7,7 +7,6 @@
 void TMeasureTextsSend::SendMeasureTexts(const TTargetChoice& choice, const QByteArray& payload) {
   TAppServices& s = services_;
   TBoardLink& link = link_;
-  link.SetCancelRequested(false);
   const QString label = s.UiText("FormServerDataTimergKindItem3");
   TBoardJob job;
   job.choice = choice;

@@ -33,7 +33,6 @@ TBoardJob TOnlineCommands::BaseJob(const TTargetChoice& choice, const TWalkContr
 }
 
 void TOnlineCommands::Power(bool on, const TTargetChoice& choice, const TWalkControls& controls) {
-  c_.link.SetCancelRequested(false);
   c_.link.board.BoardTypeKnown = 0;
   TBoardJob job = BaseJob(choice, controls);
   const QString ok = Text(on ? "LogMessage07" : "LogMessage09"), fail = Text(on ? "LogMessage08" : "LogMessage10");
@@ -56,7 +55,6 @@ void TOnlineCommands::Power(bool on, const TTargetChoice& choice, const TWalkCon
 
 void TOnlineCommands::SetClock(const TTargetChoice& choice, const QDateTime& now, const TWalkControls& controls) {
   const std::array<uint8_t, 7> payload = ClockPayload(now);
-  c_.link.SetCancelRequested(false);
   TBoardJob job = BaseJob(choice, controls);
   job.okText = Text("LogMessage14");
   job.failText = Text("LogMessage13");
@@ -68,7 +66,6 @@ void TOnlineCommands::SetClock(const TTargetChoice& choice, const QDateTime& now
 }
 
 void TOnlineCommands::ReadClock(const TTargetChoice& choice, const TWalkControls& controls) {
-  c_.link.SetCancelRequested(false);
   TBoardJob job = BaseJob(choice, controls);
   job.okText = ResultMark(c_.services, Text("LogMessage52"), true);
   job.failText = ResultMark(c_.services, Text("LogMessage52"), false);
@@ -79,7 +76,6 @@ void TOnlineCommands::ReadClock(const TTargetChoice& choice, const TWalkControls
 }
 
 void TOnlineCommands::Reset(const TTargetChoice& choice) {
-  c_.link.SetCancelRequested(false);
   TBoardJob job;
   job.policy = TWalkPolicy::Reset;
   job.choice = choice;
@@ -87,8 +83,8 @@ void TOnlineCommands::Reset(const TTargetChoice& choice) {
   // The reset's line is black whatever happened: the board restarts and need not answer.
   job.okText = job.failText = Text("LogMessage27") + " ";
   job.step = [&](const TBoardContext& b) {
-    // A cancel left from before must not cut the wait for the restarting board short.
-    c_.link.SetCancelRequested(false);
+    // A cancel that stands must not cut the wait for the restarting board short.
+    const TBoardLink::TCancelSuspension clean(c_.link);
     const TExchangeResult reset =
         c_.link.WriteShortThenWait(b.linkKind, b.frameAddress, kResetBoard, 0, kResetReplyWaitMs);
     return TStepOutcome(TStepResult::Ok, reset.packetText);
@@ -97,7 +93,6 @@ void TOnlineCommands::Reset(const TTargetChoice& choice) {
 }
 
 void TOnlineCommands::MemoryControl(const TTargetChoice& choice, bool ramToRom, const TWalkControls& controls) {
-  c_.link.SetCancelRequested(false);
   const uint8_t data = ramToRom ? 1 : 2;
   TBoardJob job;
   job.choice = choice;
@@ -112,7 +107,6 @@ void TOnlineCommands::MemoryControl(const TTargetChoice& choice, bool ramToRom, 
 
 void TOnlineCommands::SetOutputs(const TTargetChoice& choice, const std::array<uint8_t, 4>& payload,
                                  const TWalkControls& controls) {
-  c_.link.SetCancelRequested(false);
   c_.link.board.BoardTypeKnown = 0;
   // The controls go off before the target is resolved: the box of a sign that is not set up
   // comes with them off and they come back on after it.

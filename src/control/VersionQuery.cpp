@@ -46,7 +46,6 @@ QString EditionLine(int boardReportedDepth, const QStringList& versionParts) {
 void ReadControllerVersions(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls) {
   if (controls.disable) controls.disable();
   c.link.board.SpecReplyReceived = 0;
-  c.link.SetCancelRequested(false);
   c.link.board.BoardTypeKnown = 0;
   TBoardJob job;
   job.policy = TWalkPolicy::Query;

@@ -317,9 +317,8 @@ void TBoardData::TakeFirmwareBlock(const TReplyView& r, TReplyFlags& flags) {
   const bool refused = (result == 1 && FirmwareAtMost(FirmwareVersion_, 6.1)) ||
                        (result == 0x80 && FirmwareAbove(FirmwareVersion_, 6.1));
   if (!refused) return;
-  // A refused image ends the transfer for good: no resend takes this cancel back.
-  flags.cancelRequested = true;
-  flags.cancelledByReply = false;
+  // A refused image ends the transfer for good, as the operator's cancel does: no resend takes it back.
+  flags.cancels.Cancel(TCancelSource::Operator);
   const QString text = services_.UiText("Message93");
   ShowBoxLater("\r\n" + text + "\r\n", clBlack, 3, text.size() - 2);
 }

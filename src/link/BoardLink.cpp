@@ -72,7 +72,7 @@ void TBoardLink::ConnectTransports() {
   server_.SetReceiver(receive);
   udp_.SetReceiver(receive);
   server_.SetConnectedCallback([this] {
-    Connected = true;
+    connected_ = true;
     platform::NotifyWaiters();
   });
   modem_.SetReceiver([this](int, const QByteArray& bytes) { MatchModemReply(bytes); });
@@ -80,14 +80,14 @@ void TBoardLink::ConnectTransports() {
 
 TBoardLink::~TBoardLink() = default;
 
-TFrameOptions TBoardLink::FrameOptions() const {
+TFrameOptions TBoardLink::FrameOptions(bool windowed) const {
   TFrameOptions o;
   o.protocolKind = settings.ProtocolKind;
   o.crcCheck = settings.CrcCheck;
   o.flagReplyPacket = settings.FlagReplyPacket;
   o.flagDlePacket = settings.FlagDlePacket;
   o.rs485 = settings.RS485;
-  o.windowedTransfer = WindowedTransfer;
+  o.windowedTransfer = windowed;
   o.windowBlockCount = board.WindowBlockCount;
   return o;
 }
@@ -122,21 +122,40 @@ void TBoardLink::ApplyParserOptions() {
   parser_.SetOptions(o);
 }
 
-void TBoardLink::SetCancelRequested(bool on) {
-  flags_.cancelRequested = on;
-  flags_.cancelledByReply = false;
+void TBoardLink::ApplyCancel(TCancelSource by) {
+  cancel_->Cancel(by);
+  if (TCancelToken* run = RunToken(); run != cancel_) run->Cancel(by);
+}
+
+void TBoardLink::CancelByOperator() {
+  ApplyCancel(TCancelSource::Operator);
   platform::NotifyWaiters();
 }
 
-TBoardLink::TCancelSuspension::TCancelSuspension(TBoardLink& link)
-    : link_(link), requested_(link.flags_.cancelRequested), byReply_(link.flags_.cancelledByReply) {
-  if (requested_) link_.SetCancelRequested(false);
+void TBoardLink::TakeCancel(TExchangeResult& result) const {
+  result.cancelled = cancel_->Cancelled();
+  result.cancelledBy = cancel_->Source();
 }
 
-TBoardLink::TCancelSuspension::~TCancelSuspension() {
-  if (!requested_) return;
-  link_.SetCancelRequested(true);
-  link_.flags_.cancelledByReply = byReply_;
+TBoardLink::TCancelSuspension::TCancelSuspension(TBoardLink& link) : link_(link), previous_(link.cancel_) {
+  link_.cancel_ = &own_;
+}
+
+TBoardLink::TCancelSuspension::~TCancelSuspension() { link_.cancel_ = previous_; }
+
+TBoardLink::TWalkScope::TWalkScope(TBoardLink& link)
+    : link_(link), outermost_(link.walkCancel_ == nullptr), previous_(link.cancel_) {
+  ++link_.walkDepth_;
+  if (!outermost_) return;
+  link_.walkCancel_ = &own_;
+  link_.cancel_ = &own_;
+}
+
+TBoardLink::TWalkScope::~TWalkScope() {
+  --link_.walkDepth_;
+  if (!outermost_) return;
+  link_.walkCancel_ = nullptr;
+  link_.cancel_ = previous_;
 }
 
 // ---------------------------------------------------------------- one exchange at a time
@@ -147,6 +166,8 @@ bool TBoardLink::BeginExchange(const char* whatKey) {
     return false;
   }
   ++exchangeDepth_;
+  // Outside a run an exchange is a run of its own: what cancelled the one before is not its cancel.
+  if (cancel_ == &idleCancel_) idleCancel_.Clear();
   return true;
 }
 
@@ -190,9 +211,9 @@ bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
   if (transport) {
     if (!transport->IsOpen() && transport->Reconnect()) {
       // A dropped connection is made again once before the frame goes out.
-      Connected = false;
+      connected_ = false;
       WaitForConnectImpl(settings.SvrCommOpenDly);
-      Connected = false;
+      connected_ = false;
     }
     sent = transport->Write(frame.bytes);
   }
@@ -234,20 +255,21 @@ TExchangeResult TBoardLink::WriteScheduleFrame(int linkKind, int boardAddress, u
 }
 
 TExchangeResult TBoardLink::WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                                     int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                                     TCompression compress, std::span<const uint8_t> deviceName) {
+                                                int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                                const TBlockModes& modes, std::span<const uint8_t> deviceName) {
   return WriteFrame({linkKind, boardAddress, command},
-                    BuildFileBlockFrame(FrameOptions(), compress == TCompression::On, static_cast<uint8_t>(boardAddress), command,
-                                        fileIndex, blockIndex, blockCount, sequenceNumber, data, deviceName));
+                    BuildFileBlockFrame(FrameOptions(modes.windowed), modes.compress == TCompression::On,
+                                        static_cast<uint8_t>(boardAddress), command, fileIndex, blockIndex, blockCount,
+                                        sequenceNumber, data, deviceName));
 }
 
 TExchangeResult TBoardLink::WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                                      TCompression compress, std::span<const uint8_t> deviceName) {
+                                                 int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                                 const TBlockModes& modes, std::span<const uint8_t> deviceName) {
   return WriteFrame({linkKind, boardAddress, command},
-                    BuildImageBlockFrame(FrameOptions(), compress == TCompression::On, FileBlockMode,
-                                         static_cast<uint8_t>(boardAddress), command, fileIndex, blockIndex, blockCount,
-                                         sequenceNumber, data, deviceName));
+                    BuildImageBlockFrame(FrameOptions(modes.windowed), modes.compress == TCompression::On,
+                                         modes.imageBlockMode, static_cast<uint8_t>(boardAddress), command, fileIndex,
+                                         blockIndex, blockCount, sequenceNumber, data, deviceName));
 }
 
 namespace {
@@ -260,10 +282,10 @@ bool FontCompression(TCompression compress, float firmware) {
 }  // namespace
 
 TExchangeResult TBoardLink::WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                                     int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
-                                     TCompression compress) {
+                                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
+                                                const TBlockModes& modes) {
   return WriteFrame({linkKind, boardAddress, kFontBlockCommand},
-                    BuildFontBlockFrame(FrameOptions(), FontCompression(compress, board.FirmwareVersion()),
+                    BuildFontBlockFrame(FrameOptions(modes.windowed), FontCompression(modes.compress, board.FirmwareVersion()),
                                         static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount,
                                         sequenceNumber, totalBlocks, data));
 }
@@ -297,6 +319,11 @@ TExchangeResult TBoardLink::WriteServerDataFrame(int linkKind, int boardAddress,
 void TBoardLink::ProcessReceivedBytes(int, std::span<const uint8_t> bytes) {
   ApplyParserOptions();
   parser_.ProcessReceivedBytes(bytes);
+  // A reply that refused a block (or a firmware image) cancels the transfer it answers.
+  if (flags_.cancels.Cancelled()) {
+    ApplyCancel(flags_.cancels.Source());
+    flags_.cancels.Clear();
+  }
   if (!parserText_.empty()) {
     packetText_ += QString::fromLatin1(parserText_);
     parserText_.clear();
@@ -340,7 +367,7 @@ TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const char* 
   if (afterWrite) afterWrite();
   if (result.sent && settings.FlagReplyPacket) {
     // The boards are set not to answer: a pause, then success; a reply meanwhile is parsed only.
-    platform::WaitUntil([] { return false; }, settings.ReplyPacket1_DelayTime, &flags_.cancelRequested);
+    platform::WaitUntil([] { return false; }, settings.ReplyPacket1_DelayTime, cancel_->Flag());
     awaitState_ = TAwaitState::None;
     result.good = true;
   } else {
@@ -348,7 +375,7 @@ TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const char* 
     else awaitState_ = TAwaitState::None;  // nothing went out, so nothing can come late
     if (flags_.replyReceived) {
       result.good = !flags_.crcFailed && !flags_.dataFailed;
-    } else if (!flags_.cancelRequested && box != TNoReplyBox::None) {
+    } else if (!cancel_->Cancelled() && box != TNoReplyBox::None) {
       ShowNoReplyBox(box == TNoReplyBox::Red ? clRed : clBlack);
     }
   }
@@ -357,8 +384,8 @@ TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const char* 
   result.crcFailed = flags_.crcFailed;
   result.dataFailed = flags_.dataFailed;
   result.resultCode = flags_.dataFailed ? flags_.dataFailCode : 0;
-  result.cancelled = flags_.cancelRequested;
-  result.timedOut = result.sent && !flags_.replyReceived && !flags_.cancelRequested && !settings.FlagReplyPacket;
+  TakeCancel(result);
+  result.timedOut = result.sent && !flags_.replyReceived && !result.cancelled && !settings.FlagReplyPacket;
   result.packetText = packetText_;
   EndExchange();
   return result;
@@ -374,7 +401,7 @@ void TBoardLink::BeginAwait(const TFrameTarget& target) {
 
 void TBoardLink::WaitForAnswer(int milliseconds) {
   if (awaitedSet_) awaitState_ = TAwaitState::Waiting;
-  platform::WaitUntil([this] { return flags_.replyReceived; }, milliseconds, &flags_.cancelRequested);
+  platform::WaitUntil([this] { return flags_.replyReceived; }, milliseconds, cancel_->Flag());
   if (!awaitedSet_) return;
   awaitState_ = flags_.replyReceived ? TAwaitState::None : TAwaitState::Abandoned;
 }
@@ -471,23 +498,24 @@ TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, TNoR
 
 TExchangeResult TBoardLink::SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
                                           uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
-                                          TCompression compress, std::span<const uint8_t> deviceName) {
-  const bool on = compress == TCompression::On;
+                                          const TBlockModes& modes, std::span<const uint8_t> deviceName) {
+  const bool on = modes.compress == TCompression::On;
   return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     const uint8_t address = static_cast<uint8_t>(boardAddress);
+    const TFrameOptions options = FrameOptions(modes.windowed);
     if (command == 0x93 || command == 0x9B || command == 0xA3)
-      return BuildImageBlockFrame(FrameOptions(), on, FileBlockMode, address, command, fileIndex,
-                                  blockIndex, blockCount, sequenceNumber, data, deviceName);
-    return BuildFileBlockFrame(FrameOptions(), on, address, command, fileIndex, blockIndex, blockCount,
-                               sequenceNumber, data, deviceName);
+      return BuildImageBlockFrame(options, on, modes.imageBlockMode, address, command, fileIndex, blockIndex,
+                                  blockCount, sequenceNumber, data, deviceName);
+    return BuildFileBlockFrame(options, on, address, command, fileIndex, blockIndex, blockCount, sequenceNumber, data,
+                               deviceName);
   }, TNoReplyBox::None, false);
 }
 
 TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
                                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
-                                          TCompression compress) {
+                                          const TBlockModes& modes) {
   return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "LinkExchangeSend", [&] {
-    return BuildFontBlockFrame(FrameOptions(), FontCompression(compress, board.FirmwareVersion()),
+    return BuildFontBlockFrame(FrameOptions(modes.windowed), FontCompression(modes.compress, board.FirmwareVersion()),
                                static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount, sequenceNumber,
                                totalBlocks, data);
   }, TNoReplyBox::None, false);
@@ -545,6 +573,7 @@ TExchangeResult TBoardLink::PauseForAnswer(int milliseconds) {
   platform::WaitUntil([] { return false; }, milliseconds);
   result.answered = flags_.replyReceived;
   result.good = result.answered;
+  TakeCancel(result);
   result.packetText = packetText_;
   EndExchange();
   return result;
@@ -555,8 +584,8 @@ void TBoardLink::TakeWaitResult(TExchangeResult& result) const {
   result.crcFailed = flags_.replyReceived && flags_.crcFailed;
   result.dataFailed = flags_.replyReceived && flags_.dataFailed;
   result.resultCode = result.dataFailed ? flags_.dataFailCode : 0;
-  result.cancelled = flags_.cancelRequested;
-  result.timedOut = !flags_.replyReceived && !flags_.cancelRequested;
+  TakeCancel(result);
+  result.timedOut = !flags_.replyReceived && !result.cancelled;
   result.good = result.answered && !result.crcFailed && !result.dataFailed;
   result.packetText = packetText_;
 }
@@ -582,32 +611,50 @@ bool TBoardLink::IsHostName(const QString& address) {
   return !ok || value < 0;
 }
 
-void TBoardLink::LogOpen(const QString& prefix, const QString& line, bool logAlways) {
-  if (LinkOpenLogged && !settings.SvrCommErrMsg && !logAlways) return;
-  services_.WriteLog(prefix, line, clBlack);
-  LinkOpenLogged = true;
+TLinkEndpoint LinkEndpointOf(const TLinkSettings& s, int kind, const QString& portName, int baudIndex, int dtrControl,
+                             int rtsControl, const QString& address, int port) {
+  TLinkEndpoint e;
+  e.kind = NormalKind(kind);
+  e.serial = {portName, baudIndex, dtrControl, rtsControl};
+  e.tcp = {address, port};
+  e.udp = {s.MultiComm == 1 ? address : s.UDPIPAddress, s.Main_SRC_PORT, s.Main_DSP_PORT};
+  return e;
 }
 
-void TBoardLink::LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName,
-                                const QString& reason) {
-  if (!settings.SvrCommErrMsg) return;
-  services_.WriteLog(prefix, line, clRed);
-  if (settings.MultiComm == 1 || settings.ReceiveAuto) return;
-  if (box == 1) {
-    ShowNotice(services_, services_.UiText("LogMessage11"));
-    return;
+TLinkEndpoint SettingsEndpoint(const TLinkSettings& s) {
+  return LinkEndpointOf(s, s.ComKind, s.PortUse1, s.BaudRate1, s.DTR1, s.RTS1, s.IPAddress, s.IPPort);
+}
+
+TOpenResult TBoardLink::Opened(const TOpenLog& log, const QString& line) {
+  if (!LinkOpenLogged || settings.SvrCommErrMsg || log.always) {
+    services_.WriteLog(log.prefix, line, clBlack);
+    LinkOpenLogged = true;
   }
-  if (box == 2) {
-    ShowLeadNotice(services_, services_.UiText("Message47"), services_.UiText("Message48"));
-    return;
+  return {true};
+}
+
+TOpenResult TBoardLink::OpenFailed(const TOpenLog& log, const QString& line, TOpenFailure failure,
+                                   const QString& portName, const QString& reason) {
+  if (settings.SvrCommErrMsg) services_.WriteLog(log.prefix, line, clRed);
+  return {false, failure, portName, reason};
+}
+
+void TBoardLink::ShowOpenFailureBox(const TOpenResult& result) {
+  switch (result.failure) {
+    case TOpenFailure::None: return;
+    case TOpenFailure::Address: ShowNotice(services_, services_.UiText("LogMessage11")); return;
+    case TOpenFailure::Connection:
+      ShowLeadNotice(services_, services_.UiText("Message47"), services_.UiText("Message48"));
+      return;
+    case TOpenFailure::Port: break;
   }
   // The port box is four characters wider than the others.
-  const QString t = reason.isEmpty() ? services_.UiText("Message46") : reason;
+  const QString t = result.reason.isEmpty() ? services_.UiText("Message46") : result.reason;
   TMessageBoxArgs args;
   args.firstCaption = services_.UiText("MessageButton04");
   args.buttonCount = 1;
   args.colour = clBlack;
-  args.message = "\r\n" + portName + " " + services_.UiText("Message72") + "\r\n\r\n" + t + "\r\n";
+  args.message = "\r\n" + result.portName + " " + services_.UiText("Message72") + "\r\n\r\n" + t + "\r\n";
   args.extraLines = 5;
   args.widthChars = t.size() + 2;
   services_.ShowMessageBox(args);
@@ -622,17 +669,21 @@ bool TBoardLink::LinkOpen(int linkKind) const {
   return transport && transport->IsOpen();
 }
 
-bool TBoardLink::OpenSingleBoardLink(bool logAlways) {
-  return OpenBoardLink(settings.ComKind, settings.PortUse1, settings.BaudRate1, settings.DTR1, settings.RTS1,
-                       settings.IPAddress, settings.IPPort, logAlways, QString());
+TOpenResult TBoardLink::OpenSingleBoardLink(bool logAlways) {
+  return OpenBoardLink(SettingsEndpoint(settings), logAlways, QString());
 }
 
-bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
-                               const QString& address, int port, bool logAlways, const QString& logPrefix) {
-  if (!BeginExchange("LinkExchangeOpen")) return false;
-  const int kind = NormalKind(linkKind);
-  const TOpenRequest request{portName, baudIndex, dtrControl, rtsControl, address, port, logAlways,
-                             settings.MultiComm == 1 ? logPrefix : QString()};
+TOpenResult TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl,
+                                      int rtsControl, const QString& address, int port, bool logAlways,
+                                      const QString& logPrefix) {
+  return OpenBoardLink(LinkEndpointOf(settings, linkKind, portName, baudIndex, dtrControl, rtsControl, address, port),
+                       logAlways, logPrefix);
+}
+
+TOpenResult TBoardLink::OpenBoardLink(const TLinkEndpoint& endpoint, bool logAlways, const QString& logPrefix) {
+  if (!BeginExchange("LinkExchangeOpen")) return {};
+  const int kind = NormalKind(endpoint.kind);
+  const TOpenLog log{logAlways, settings.MultiComm == 1 ? logPrefix : QString()};
   // Only the transport of the kind asked for is closed first, whichever one was found open.
   const TLinkTransport* const all[] = {&serial_, client_.get(), &server_, &udp_};
   if (std::any_of(std::begin(all), std::end(all), [](const TLinkTransport* t) { return t && t->IsOpen(); }))
@@ -641,17 +692,16 @@ bool TBoardLink::OpenBoardLink(int linkKind, const QString& portName, int baudIn
   // and feed its bytes into the replies of the link being opened, so another kind closes it.
   if (kind != ckSerialPort && serial_.IsOpen()) CloseKind(ckSerialPort);
   // The openers by link kind (TComKindCode order).
-  using TOpener = bool (TBoardLink::*)(const TOpenRequest&);
+  using TOpener = TOpenResult (TBoardLink::*)(const TLinkEndpoint&, const TOpenLog&);
   static constexpr TOpener kOpeners[] = {&TBoardLink::OpenSerial, &TBoardLink::OpenTcpClient, &TBoardLink::OpenTcpServer,
                                          &TBoardLink::OpenUdp};
-  const bool opened = (this->*kOpeners[kind])(request);
+  const TOpenResult opened = (this->*kOpeners[kind])(endpoint, log);
   EndExchange();
   return opened;
 }
 
-bool TBoardLink::OpenTcpClient(const TOpenRequest& r) {
-  const QString& address = r.address;
-  const QString& prefix = r.prefix;
+TOpenResult TBoardLink::OpenTcpClient(const TLinkEndpoint& endpoint, const TOpenLog& log) {
+  const QString& address = endpoint.tcp.address;
   // The old module goes once the event loop is back, in case its own socket event led here.
   if (client_) {
     client_->Close();
@@ -664,114 +714,101 @@ bool TBoardLink::OpenTcpClient(const TOpenRequest& r) {
                                                         static_cast<size_t>(bytes.size())));
   });
   client_->SetConnectedCallback([this] {
-    Connected = true;
+    connected_ = true;
     platform::NotifyWaiters();
   });
-  const bool hostName = IsHostName(address);
-  settings.DDNS = hostName ? 1 : 0;
-  if (hostName) {
+  TLinkEndpoint target = endpoint;
+  // The address text decides whether a name is looked up; the stored DDNS is the link window's.
+  if (IsHostName(address)) {
     flags_.replyReceived = false;
     const TLookupResult lookup = ResolveHostName(address);
     // A name nobody answers for fails the open; it never falls back to this machine.
     if (lookup != TLookupResult::Found) {
-      LogOpenFailure(prefix, "TCP IP:" + ResolvedAddress + ", PORT:" + QString::number(client_->Port()) + " TCP Open [FAIL]", 1);
-      Connected = false;
+      // The module has no target yet: the line names none.
+      const TOpenResult failed = OpenFailed(log, client_->Describe() + " Open [FAIL]", TOpenFailure::Address);
+      connected_ = false;
       ResolvedAddress.clear();
-      return false;
+      return failed;
     }
-    client_->SetTarget(ResolvedAddress, r.port);
-    Connected = false;
+    target.tcp.address = ResolvedAddress;
   } else {
-    client_->SetTarget(TrimRight(address), r.port);
+    target.tcp.address = TrimRight(address);
   }
-  const QString where = "TCP IP:" + client_->Address() + ", PORT:" + QString::number(client_->Port());
-  Connected = false;
-  client_->Connect();
-  WaitForConnectImpl(settings.SvrCommOpenDly);
-  if (!Connected || !client_->IsConnected()) {
-    Connected = false;
-    if (settings.ReceiveAuto) CountServerFailure();
-    LogOpenFailure(prefix, where + " TCP Open [FAIL]", 2);
-    return false;
-  }
-  Connected = false;
-  LogOpen(prefix, where + " TCP Open [OK]", r.logAlways);
-  return true;
-}
-
-bool TBoardLink::OpenTcpServer(const TOpenRequest& r) {
-  const QString& prefix = r.prefix;
-  const QString where = "PORT:" + QString::number(r.port);
-  flags_.replyReceived = false;
-  Connected = false;
+  connected_ = false;
   QString error;
-  if (!server_.Listen(r.port, &error)) {
-    LogOpenFailure(prefix, where + " Open [FAIL]", 2);
-    return false;
-  }
+  client_->Open(target, &error);
   WaitForConnectImpl(settings.SvrCommOpenDly);
-  if (!Connected) {
+  if (!connected_ || !client_->IsConnected()) {
+    connected_ = false;
     if (settings.ReceiveAuto) CountServerFailure();
-    LogOpenFailure(prefix, where + " Open [FAIL]", 2);
-    return false;
+    return OpenFailed(log, client_->Describe() + " Open [FAIL]", TOpenFailure::Connection);
   }
-  Connected = false;
-  LogOpen(prefix, where + " Open [OK]", r.logAlways);
-  return true;
+  connected_ = false;
+  return Opened(log, client_->Describe() + " Open [OK]");
 }
 
-bool TBoardLink::OpenUdp(const TOpenRequest& r) {
-  const QString& prefix = r.prefix;
-  const QString text = TrimRight(settings.MultiComm == 1 ? r.address : settings.UDPIPAddress);
-  const QString localPort = QString::number(settings.Main_SRC_PORT);
-  const bool hostName = IsHostName(text);
-  settings.DDNS = hostName ? 1 : 0;
-  QString remote = text;
-  if (hostName) {
+TOpenResult TBoardLink::OpenTcpServer(const TLinkEndpoint& endpoint, const TOpenLog& log) {
+  flags_.replyReceived = false;
+  connected_ = false;
+  QString error;
+  if (!server_.Open(endpoint, &error)) return OpenFailed(log, server_.Describe() + " Open [FAIL]", TOpenFailure::Connection);
+  WaitForConnectImpl(settings.SvrCommOpenDly);
+  if (!connected_) {
+    if (settings.ReceiveAuto) CountServerFailure();
+    return OpenFailed(log, server_.Describe() + " Open [FAIL]", TOpenFailure::Connection);
+  }
+  connected_ = false;
+  return Opened(log, server_.Describe() + " Open [OK]");
+}
+
+TOpenResult TBoardLink::OpenUdp(const TLinkEndpoint& endpoint, const TOpenLog& log) {
+  TLinkEndpoint target = endpoint;
+  const QString text = TrimRight(endpoint.udp.address);
+  const QString localPort = QString::number(endpoint.udp.localPort);
+  target.udp.address = text;
+  if (IsHostName(text)) {
     flags_.replyReceived = false;
     if (ResolveHostName(text) != TLookupResult::Found) {
-      LogOpenFailure(prefix, "UDP IP:" + ResolvedAddress + ", PORT:" + localPort + " Open [FAIL]", 1);
-      Connected = false;
+      const TOpenResult failed =
+          OpenFailed(log, "UDP IP:" + ResolvedAddress + ", PORT:" + localPort + " Open [FAIL]", TOpenFailure::Address);
+      connected_ = false;
       ResolvedAddress.clear();
-      return false;
+      return failed;
     }
-    remote = ResolvedAddress;
-    Connected = false;
+    target.udp.address = ResolvedAddress;
+    connected_ = false;
   }
-  if (QHostAddress(remote).isNull()) {
-    LogOpenFailure(prefix, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", 1);
-    return false;
-  }
+  const QString& remote = target.udp.address;
+  if (QHostAddress(remote).isNull())
+    return OpenFailed(log, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", TOpenFailure::Address);
   flags_.replyReceived = false;
-  Connected = false;
-  udp_.SetRemote(remote, settings.Main_DSP_PORT);
+  connected_ = false;
   QString error;
   // A local port taken by another program fails the open: nothing would be heard on it.
-  if (!udp_.Bind(settings.Main_SRC_PORT, &error)) {
-    LogOpenFailure(prefix, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", 1);
-    return false;
-  }
+  if (!udp_.Open(target, &error))
+    return OpenFailed(log, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", TOpenFailure::Address);
   udpBound_ = true;
-  LogOpen(prefix, "UDP IP:" + remote + ", PORT:" + QString::number(udp_.LocalPort()) + " UDP Open [OK]", r.logAlways);
-  return true;
+  return Opened(log, udp_.Describe() + " Open [OK]");
 }
 
-bool TBoardLink::OpenSerial(const TOpenRequest& r) {
-  const QString& prefix = r.prefix;
-  const QString name = TrimRight(r.portName);
-  const int rate = BaudRateOf(r.baudIndex, 115200);
+TOpenResult TBoardLink::OpenSerial(const TLinkEndpoint& endpoint, const TOpenLog& log) {
+  TLinkEndpoint target = endpoint;
+  target.serial.portName = TrimRight(endpoint.serial.portName);
+  const QString& name = target.serial.portName;
+  const int rate = BaudRateOf(target.serial.baudIndex, 115200);
   const QString line = name + " " + BaudText(rate) + ", 8, 1, N - " + services_.UiText("LogMessage44");
-  serial_.Configure(name, rate, r.dtrControl, r.rtsControl);
-  if (serial_.IsOpen()) return true;
+  // A port that is open already is taken as it is, its settings the new ones.
+  const bool wasOpen = serial_.IsOpen();
   QString error;
-  if (!serial_.Open(&error)) {
+  const bool opened = serial_.Open(target, &error);
+  if (wasOpen) return {true};
+  if (!opened) {
     // A name this machine has no device for ("COM1" of a Windows install) is said to be so.
     const QString missing = serial_.DeviceMissing() ? services_.UiText("LinkPortMissing").arg(name) : QString();
-    LogOpenFailure(prefix, line + " [FAIL]" + (missing.isEmpty() ? QString() : " " + missing), 3, name, missing);
-    return false;
+    return OpenFailed(log, line + " [FAIL]" + (missing.isEmpty() ? QString() : " " + missing), TOpenFailure::Port, name,
+                      missing);
   }
-  LogOpen(prefix, line + " [OK]", r.logAlways);
-  return true;
+  return Opened(log, line + " [OK]");
 }
 
 bool TBoardLink::CloseBoardLink(int linkKind) {
@@ -805,16 +842,16 @@ void TBoardLink::WaitForConnectImpl(int timeoutMs) {
     const int remaining = timeoutMs - elapsed;
     const int r = remaining > 0 ? (remaining - 1) / 1000 : 0;
     if (!note && timeoutMs / 1000 - r > 4 && noteFactory_) {
-      note = noteFactory_([this] { SetCancelRequested(true); });
+      note = noteFactory_([this] { CancelByOperator(); });
     }
     if (note) {
       note->SetText("\r\n" + services_.UiText("Message90") + "\r\n\r\n" + services_.UiText("FormOnOffTimeLabel2") + " : " +
                     QString::number(r + 1) + services_.UiText("FormServerDataTimeLabel4"));
     }
-    if (Connected || flags_.cancelRequested || remaining <= 0) break;
+    if (connected_ || cancel_->Cancelled() || remaining <= 0) break;
     // Wake at the connection, the cancel, or when the seconds shown change.
     const int untilNextSecond = remaining - r * 1000;
-    platform::WaitUntil([this] { return Connected; }, std::max(1, untilNextSecond), &flags_.cancelRequested);
+    platform::WaitUntil([this] { return connected_; }, std::max(1, untilNextSecond), cancel_->Flag());
   }
 }
 
@@ -824,15 +861,15 @@ void TBoardLink::DelayImpl(int milliseconds) { platform::WaitUntil([] { return f
 
 TLookupResult TBoardLink::ResolveHostName(const QString& name) {
   ResolvedAddress.clear();
-  Connected = false;
+  connected_ = false;
   // The echo goes first where the system allows it; a name that answers it is never sent to the DNS server.
   if (settings.pingBeforeDns && platform::IcmpEchoAllowed()) {
-    const QString target = SystemLookupIpv4(name, kLookupTimeoutMs, &flags_.cancelRequested);
+    const QString target = SystemLookupIpv4(name, kLookupTimeoutMs, cancel_->Flag());
     if (!target.isEmpty()) {
-      const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, kLookupTimeoutMs, &flags_.cancelRequested);
+      const platform::TIcmpEchoResult echo = platform::IcmpEcho(target, kLookupTimeoutMs, cancel_->Flag());
       if (echo.status == platform::TIcmpEchoStatus::Reply && !echo.source.trimmed().isEmpty()) {
         ResolvedAddress = echo.source;
-        Connected = true;
+        connected_ = true;
         return TLookupResult::Found;
       }
     }
@@ -841,7 +878,7 @@ TLookupResult TBoardLink::ResolveHostName(const QString& name) {
   TLookupResult result = DnsQuery(name, &raised);
   if (raised) result = DnsQuery(name, &raised);  // a query that raised is tried once more
   if (raised) {
-    Connected = false;
+    connected_ = false;
     ResolvedAddress.clear();
     return TLookupResult::Failed;
   }
@@ -851,11 +888,11 @@ TLookupResult TBoardLink::ResolveHostName(const QString& name) {
 TLookupResult TBoardLink::DnsQuery(const QString& name, bool* raised) {
   const TDnsQueryResult answer =
       DnsQueryIpv4(name, platform::FirstDnsServer(settings.resolvConfPath), kLookupTimeoutMs,
-                   static_cast<quint16>(settings.dnsPort), &flags_.cancelRequested);
+                   static_cast<quint16>(settings.dnsPort), cancel_->Flag());
   *raised = answer.raised;
   if (answer.address.isEmpty()) return answer.raised ? TLookupResult::Failed : TLookupResult::NotFound;
   ResolvedAddress = answer.address;
-  Connected = true;
+  connected_ = true;
   return TLookupResult::Found;
 }
 

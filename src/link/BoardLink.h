@@ -19,12 +19,15 @@
 
 #include "appcore/AppServices.h"
 #include "link/BlockFrames.h"
+#include "link/BlockModes.h"
 #include "link/BoardData.h"
+#include "link/CancelToken.h"
 #include "link/CountdownNoteFactory.h"
 #include "link/DeviceText.h"
 #include "link/ExchangeResult.h"
 #include "link/LinkSettings.h"
 #include "link/NoReplyBox.h"
+#include "link/OpenResult.h"
 #include "link/ReplyParser.h"
 #include "link/RetryCount.h"
 #include "link/TransferProgressView.h"
@@ -32,6 +35,15 @@
 
 // The outcome of a host-name look-up.
 enum class TLookupResult { Found, NotFound, Failed };
+
+// The endpoint of a link kind from the fields the link window and a sign record hold: the serial
+// port's name, baud index, DTR and RTS; the TCP board's address and port (the server's port); the
+// UDP board's address (the sign's in sign-list mode, else the settings' UDPIPAddress) and the
+// settings' UDP ports.
+TLinkEndpoint LinkEndpointOf(const TLinkSettings& s, int kind, const QString& portName, int baudIndex, int dtrControl,
+                             int rtsControl, const QString& address, int port);
+// The single board of the link settings.
+TLinkEndpoint SettingsEndpoint(const TLinkSettings& s);
 
 class TBoardLink : public QObject {
   Q_OBJECT
@@ -51,28 +63,31 @@ class TBoardLink : public QObject {
   TRetryCount Retries;  // failed connections of the unattended sending (Sys/RetryRun.ini)
 
   // ---- Link state
-  bool Connected = false;
-  bool PeerDisconnected = false;
   QString ResolvedAddress;
   bool LinkOpenLogged = false;
   int ModemMatchState = 0;
-  // Windowed block transfer running: file, image, font and firmware blocks carry "QKZ" and no CRC.
-  bool WindowedTransfer = false;
-  int FileBlockMode = 0;  // image blocks of 1024 (0), 2048 (1) or 4096 (2) bytes
 
   // What the last exchange left; callers read what their own exchange came to from its result.
   bool ReplyReceived() const { return flags_.replyReceived; }
   bool CrcFailed() const { return flags_.crcFailed; }
   bool DataFailed() const { return flags_.dataFailed; }
   int DataFailCode() const { return flags_.dataFailCode; }
-  bool CancelRequested() const { return flags_.cancelRequested; }
-  // The cancel came from a reply that refused a block, not from the operator.
-  bool CancelledByReply() const { return flags_.cancelledByReply; }
-  // Sets or clears the cancel flag (the progress window's Cancel, the transfers before they start)
-  // and wakes the waits.
-  void SetCancelRequested(bool on);
-  // Clears the cancel for its lifetime and puts it back as it was (who raised it included): a
-  // board's restart goes out whatever cancelled its transfer.
+
+  // ---- The cancel. Every run (a board job, a console's send: a walk, TWalkScope) owns its cancel
+  // token (link/CancelToken.h), which every send and wait of the run is handed; between runs each
+  // exchange starts from a clean one, so no cancel outlives its run and none is reset by hand. The
+  // exchange results say who cancelled (TExchangeResult::cancelledBy).
+  bool CancelRequested() const { return cancel_->Cancelled(); }
+  // The token the sends take now: the running walk's (the link's own between walks). Its steps
+  // read who cancelled there, and a transfer that sends refused blocks again takes back a reply's.
+  TCancelToken& RunCancel() { return *cancel_; }
+  const TCancelToken& RunCancel() const { return *cancel_; }
+  // The operator's cancel (a progress window's Cancel, the connection note's, a console's stop):
+  // the running walk's token, a suspension's too; the waits wake.
+  void CancelByOperator();
+  // For its lifetime the sends take a fresh token of their own and the walk's stays as it is: a
+  // board's restart goes out whatever cancelled its transfer. What cancels meanwhile (the
+  // operator's click) cancels the walk as well, and stands after.
   class TCancelSuspension {
    public:
     explicit TCancelSuspension(TBoardLink& link);
@@ -82,21 +97,27 @@ class TBoardLink : public QObject {
 
    private:
     TBoardLink& link_;
-    bool requested_;
-    bool byReply_;
+    TCancelToken own_;
+    TCancelToken* previous_;
   };
 
-  // ---- Opening and closing
-  bool OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
-                     const QString& address, int port, bool logAlways, const QString& logPrefix);
+  // ---- Opening and closing. An open returns what it came to (link/OpenResult.h) and logs it; it
+  // shows no box: the caller decides (OpenFailureBoxShown) and asks ShowOpenFailureBox. Each kind's
+  // transport opens itself from its part of the endpoint, a host name looked up first.
+  TOpenResult OpenBoardLink(const TLinkEndpoint& endpoint, bool logAlways, const QString& logPrefix);
+  // The same from the fields the link window and a sign record hold (LinkEndpointOf).
+  TOpenResult OpenBoardLink(int linkKind, const QString& portName, int baudIndex, int dtrControl, int rtsControl,
+                            const QString& address, int port, bool logAlways, const QString& logPrefix);
   bool CloseBoardLink(int linkKind);
   // The link of the kind is open now (a dropped or closed one is not made again by asking).
   bool LinkOpen(int linkKind) const;
-  // Opens the link of the single board of the settings (the link settings' fields). The port is
-  // IPPort for every kind, so a single board's server link listens on IPPort; ServerPort is the
-  // port of the server started with the program and of the link window's port test.
-  bool OpenSingleBoardLink(bool logAlways = false);
-  // Waits until Connected or CancelRequested, or the time is up; shows the countdown note on long
+  // Opens the link of the single board of the settings (SettingsEndpoint). The port is IPPort for
+  // every kind, so a single board's server link listens on IPPort; ServerPort is the port of the
+  // server started with the program and of the link window's port test.
+  TOpenResult OpenSingleBoardLink(bool logAlways = false);
+  // The box of a failed open, as the caller decided (nothing for an open that did not fail).
+  void ShowOpenFailureBox(const TOpenResult& result);
+  // Waits until a connection is made or the run is cancelled, or the time is up; shows the countdown note on long
   // waits when the owner has given a factory for it (the main program gives the link window's).
   void WaitForConnect(int timeoutMs);
   void SetCountdownNoteFactory(TCountdownNoteFactory factory) { noteFactory_ = std::move(factory); }
@@ -117,12 +138,14 @@ class TBoardLink : public QObject {
                                   int blockCount, std::span<const uint8_t> data,
                                   const std::function<void()>& afterWrite = {});
   // deviceName: the 70-byte device text of the file's name, carried by block 0 (none: zeros).
-  // The block sends take their compression (fonts go compressed only to firmware 5.5 and up).
+  // The block sends take their modes: compression (fonts go compressed only to firmware 5.5 and
+  // up), windows and the image block size (link/BlockModes.h).
   TExchangeResult SendFileBlock(int linkKind, int boardAddress, int fileIndex, int blockIndex, int blockCount,
                                 uint32_t sequenceNumber, std::span<const uint8_t> data, uint8_t command,
-                                TCompression compress, std::span<const uint8_t> deviceName = {});
+                                const TBlockModes& modes, std::span<const uint8_t> deviceName = {});
   TExchangeResult SendFontBlock(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data, TCompression compress);
+                                int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
+                                const TBlockModes& modes);
   TExchangeResult SendScheduleBlock(int linkKind, int boardAddress, int blockIndex, int blockCount,
                                     std::span<const uint8_t> data, uint8_t command, TCompression compress);
   TExchangeResult SendTextRecord(int linkKind, int boardAddress, TNoReplyBox box, const TTextRecordFrame& record,
@@ -152,13 +175,14 @@ class TBoardLink : public QObject {
   TExchangeResult WriteScheduleFrame(int linkKind, int boardAddress, uint8_t command, int blockIndex, int blockCount,
                           std::span<const uint8_t> data, TCompression compress);
   TExchangeResult WriteFileBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                           int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                           TCompression compress, std::span<const uint8_t> deviceName = {});
+                                      int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                      const TBlockModes& modes, std::span<const uint8_t> deviceName = {});
   TExchangeResult WriteImageBlockFrame(int linkKind, int boardAddress, uint8_t command, int fileIndex, int blockIndex,
-                            int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
-                            TCompression compress, std::span<const uint8_t> deviceName = {});
+                                       int blockCount, uint32_t sequenceNumber, std::span<const uint8_t> data,
+                                       const TBlockModes& modes, std::span<const uint8_t> deviceName = {});
   TExchangeResult WriteFontBlockFrame(int linkKind, int boardAddress, int fontNumber, int blockIndex, int blockCount,
-                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data, TCompression compress);
+                                      int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
+                                      const TBlockModes& modes);
   TExchangeResult WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength);
   TExchangeResult WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data);
 
@@ -179,16 +203,23 @@ class TBoardLink : public QObject {
   // A command walk is running: from its start to its end, between its boards and while one of its
   // boxes is up. The daily clock job and the data-file watch wait for its end, so they never open
   // a link of their own in the middle of a walk. Walks nest (a window's command around the loop).
+  // A walk is a run: the outermost one brings the cancel token of the run, a walk inside it (a
+  // window's command around the loop) shares that one.
   bool WalkActive() const { return walkDepth_ > 0; }
   class TWalkScope {
    public:
-    explicit TWalkScope(TBoardLink& link) : link_(link) { ++link_.walkDepth_; }
-    ~TWalkScope() { --link_.walkDepth_; }
+    explicit TWalkScope(TBoardLink& link);
+    ~TWalkScope();
     TWalkScope(const TWalkScope&) = delete;
     TWalkScope& operator=(const TWalkScope&) = delete;
+    // The run's cancel: this walk's own, or the one of the walk it runs inside.
+    TCancelToken& Cancel() { return *link_.walkCancel_; }
 
    private:
     TBoardLink& link_;
+    TCancelToken own_;
+    bool outermost_;
+    TCancelToken* previous_;
   };
   // Runs job now when no exchange is running, else once the running one has ended.
   void RunWhenIdle(std::function<void()> job);
@@ -208,7 +239,8 @@ class TBoardLink : public QObject {
   TServerTransport& ServerSocket1() { return server_; }
   TUdpTransport* UdpBinding() { return udpBound_ ? &udp_ : nullptr; }
 
-  TFrameOptions FrameOptions() const;
+  // The frame options of the settings; windowed: the frame is one of a window of blocks.
+  TFrameOptions FrameOptions(bool windowed = false) const;
 
  private:
   class TExchange;
@@ -247,34 +279,40 @@ class TBoardLink : public QObject {
   void DelayImpl(int milliseconds);
   void ClearReplyState();
   void TakeWaitResult(TExchangeResult& result) const;
+  void TakeCancel(TExchangeResult& result) const;
+  // A cancel goes to the token the sends take and to the run's (the walk's, or the link's own).
+  void ApplyCancel(TCancelSource by);
+  TCancelToken* RunToken() { return walkCancel_ ? walkCancel_ : &idleCancel_; }
   void AppendNotes(bool blankBeforeCrcNote);
   void ShowNoReplyBox(TColor colour);
   void ApplyParserOptions();
   void SyncBoardSettings();
-  void LogOpen(const QString& prefix, const QString& line, bool logAlways);
-  // reason (the port box only) takes the place of the general port message.
-  void LogOpenFailure(const QString& prefix, const QString& line, int box, const QString& portName = {},
-                      const QString& reason = {});
+  // How an open is logged: every time or as SvrCommErrMsg says, and the prefix (sign-list mode).
+  struct TOpenLog {
+    bool always = false;
+    QString prefix;
+  };
+  TOpenResult Opened(const TOpenLog& log, const QString& line);
+  // A failure's red line (while SvrCommErrMsg is on) and the result that names its box; reason
+  // (the port box only) takes the place of the general port message.
+  TOpenResult OpenFailed(const TOpenLog& log, const QString& line, TOpenFailure failure, const QString& portName = {},
+                         const QString& reason = {});
   void CountServerFailure();
   bool ClosingAllowed() const;
   bool CloseKind(int linkKind);
-  // What an open was asked with; each kind's opener takes the fields it needs.
-  struct TOpenRequest {
-    QString portName;
-    int baudIndex = 0, dtrControl = 0, rtsControl = 0;
-    QString address;
-    int port = 0;
-    bool logAlways = false;
-    QString prefix;  // the log prefix (sign-list mode only)
-  };
-  bool OpenTcpClient(const TOpenRequest& request);
-  bool OpenTcpServer(const TOpenRequest& request);
-  bool OpenUdp(const TOpenRequest& request);
-  bool OpenSerial(const TOpenRequest& request);
+  // The openers by kind: each looks up what its transport needs, has it open itself, waits for
+  // what comes later and logs the outcome.
+  TOpenResult OpenTcpClient(const TLinkEndpoint& endpoint, const TOpenLog& log);
+  TOpenResult OpenTcpServer(const TLinkEndpoint& endpoint, const TOpenLog& log);
+  TOpenResult OpenUdp(const TLinkEndpoint& endpoint, const TOpenLog& log);
+  TOpenResult OpenSerial(const TLinkEndpoint& endpoint, const TOpenLog& log);
   TLookupResult DnsQuery(const QString& name, bool* raised);
 
   TAppServices& services_;
   TReplyFlags flags_;
+  TCancelToken idleCancel_;              // between walks
+  TCancelToken* walkCancel_ = nullptr;   // the running walk's
+  TCancelToken* cancel_ = &idleCancel_;  // what the sends take now
   TReplyParser parser_;
   std::string parserText_;
   QString packetText_;
@@ -292,6 +330,8 @@ class TBoardLink : public QObject {
   int followedBoard_ = -1;  // the board whose show reports were asked for (-1: none)
   int exchangeDepth_ = 0;
   int walkDepth_ = 0;
+  // A board connection was made (or a host name found) during the open's wait: the link's own.
+  bool connected_ = false;
   std::deque<std::function<void()>> idleJobs_;
   bool idleRunPosted_ = false;
 };

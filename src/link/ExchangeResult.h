@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "link/CancelToken.h"
+
 // Whether the blocks of one send go compressed. The run that sends them decides it from the
 // operator's ImageComp and the boards it serves; the stored setting itself is never switched.
 enum class TCompression { Off, On };
@@ -16,7 +18,8 @@ struct TExchangeResult {
   bool dataFailed = false; // ... with a failure result
   quint8 resultCode = 0;   // the failure result code (0x10, 0x20, 0x40 or another) when dataFailed
   bool timedOut = false;   // sent, and no reply before the wait ran out (not cancelled)
-  bool cancelled = false;  // the cancel flag ended the wait
+  bool cancelled = false;  // the run's cancel ended the wait (or stood when it ended)
+  TCancelSource cancelledBy = TCancelSource::None;  // who cancelled: the operator or a refusing reply
   bool good = false;       // a good reply came, or the boards are set not to answer and the pause passed
   QString packetText;      // hex text of the frame and the reply, and the notes on them, as logged
 

@@ -336,11 +336,8 @@ void TReplyParser::Complete() {
   if (!succeeded) {
     flags_.dataFailed = true;
     flags_.dataFailCode = r;
-    if (cancels) {
-      // A cancel already standing (the operator's) stays the operator's.
-      if (!flags_.cancelRequested) flags_.cancelledByReply = true;
-      flags_.cancelRequested = true;
-    }
+    // A cancel already standing (the operator's) stays the operator's.
+    if (cancels) flags_.cancels.Cancel(TCancelSource::Reply);
   }
   if (handler_) {
     if (flags_.crcFailed) {

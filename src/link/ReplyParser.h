@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "link/CancelToken.h"
+
 // The flags a complete reply sets (held by the link service, read by the sender).
 struct TReplyFlags {
   bool replyReceived = false;
   bool crcFailed = false;
   bool dataFailed = false;
   uint8_t dataFailCode = 0;
-  bool cancelRequested = false;
-  // The cancel came from a reply that refused a block (not from the operator or a transfer that
-  // gave up): a transfer that sends refused blocks again may take it back.
-  bool cancelledByReply = false;
+  // What the replies asked of the running transfer (a refused block, a refused firmware image):
+  // the link hands it to the cancel of the exchange and clears it.
+  TCancelToken cancels;
   bool windowAckPending = false;
 };
 

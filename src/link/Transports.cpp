@@ -91,6 +91,12 @@ bool TSerialTransport::Open(QString* error) {
   return true;
 }
 
+bool TSerialTransport::Open(const TLinkEndpoint& endpoint, QString* error) {
+  const TSerialEndpoint& e = endpoint.serial;
+  Configure(e.portName, BaudRateOf(e.baudIndex, 115200), e.dtrControl, e.rtsControl);
+  return Open(error);
+}
+
 bool TSerialTransport::Write(std::span<const uint8_t> bytes) {
   const bool raise = rs485_ || rtsControl_ == 3;
   if (!port_.isOpen() && !Open(nullptr)) return false;
@@ -136,6 +142,12 @@ TDataModuleClient::TDataModuleClient(QObject* parent) : TLinkTransport(ckTcpClie
 void TDataModuleClient::Connect() {
   ClientSocket1.abort();
   ClientSocket1.connectToHost(address_, static_cast<quint16>(port_));
+}
+
+bool TDataModuleClient::Open(const TLinkEndpoint& endpoint, QString*) {
+  SetTarget(endpoint.tcp.address, endpoint.tcp.port);
+  Connect();
+  return true;
 }
 
 bool TDataModuleClient::Write(std::span<const uint8_t> bytes) {

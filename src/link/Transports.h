@@ -18,6 +18,27 @@
 // Link kinds (ComKind).
 enum TComKindCode : int { ckSerialPort = 0, ckTcpClient = 1, ckTcpServer = 2, ckUdp = 3 };
 
+// Where a board is reached, as the link settings or a sign record give it: each transport opens
+// itself from its own part.
+struct TSerialEndpoint {
+  QString portName;  // as typed: "COM1", "/dev/ttyUSB0", a pseudo-terminal
+  int baudIndex = 6, dtrControl = 0, rtsControl = 0;
+};
+struct TNetworkEndpoint {
+  QString address;  // the board's address or host name (the TCP server takes any board)
+  int port = 0;     // the board's port; the TCP server's: the port listened on
+};
+struct TUdpEndpoint {
+  QString address;  // the board's address or host name
+  int localPort = 5109, remotePort = 5108;
+};
+struct TLinkEndpoint {
+  int kind = ckSerialPort;
+  TSerialEndpoint serial;
+  TNetworkEndpoint tcp;  // the TCP client and the TCP server
+  TUdpEndpoint udp;
+};
+
 using TReceiveCallback = std::function<void(int linkKind, const QByteArray& bytes)>;
 
 class TLinkTransport : public QObject {
@@ -26,6 +47,10 @@ class TLinkTransport : public QObject {
   explicit TLinkTransport(int kind, QObject* parent = nullptr) : QObject(parent), kind_(kind) {}
   int Kind() const { return kind_; }
   void SetReceiver(TReceiveCallback receiver) { receiver_ = std::move(receiver); }
+  // Opens the link from the endpoint's part of this kind (its address already looked up): the
+  // serial port and the UDP socket at once, the TCP client starts its connect, the server listens
+  // (a board connects later); false, and why, when it cannot.
+  virtual bool Open(const TLinkEndpoint& endpoint, QString* error) = 0;
   // Hands the whole frame to the system; false when nothing could be sent.
   virtual bool Write(std::span<const uint8_t> bytes) = 0;
   virtual bool IsOpen() const = 0;
@@ -61,6 +86,8 @@ class TSerialTransport : public TLinkTransport {
   // Settings for the next open (port name as typed: "COM1", "/dev/ttyUSB0", a pseudo-terminal).
   void Configure(const QString& portName, int baudRate, int dtrControl, int rtsControl);
   bool Open(QString* error);
+  // The endpoint's port, at its baud rate (115,200 for an index outside the table) and lines.
+  bool Open(const TLinkEndpoint& endpoint, QString* error) override;
   // The last open failed because no device of the port's name exists.
   bool DeviceMissing() const { return port_.error() == QSerialPort::DeviceNotFoundError; }
   const QString& PortName() const { return portName_; }
@@ -93,6 +120,8 @@ class TDataModuleClient : public TLinkTransport {
   int Port() const { return port_; }
   // Starts a non-blocking connect; onConnected runs when it is made.
   void Connect();
+  // The endpoint's board: its target set and the connect started.
+  bool Open(const TLinkEndpoint& endpoint, QString* error) override;
   void SetConnectedCallback(std::function<void()> onConnected) { onConnected_ = std::move(onConnected); }
   bool IsConnected() const { return ClientSocket1.state() == QAbstractSocket::ConnectedState; }
   bool Write(std::span<const uint8_t> bytes) override;
@@ -120,6 +149,8 @@ class TServerTransport : public TLinkTransport {
  public:
   explicit TServerTransport(QObject* parent = nullptr);
   bool Listen(int port, QString* error);
+  // Listens on the endpoint's port.
+  bool Open(const TLinkEndpoint& endpoint, QString* error) override { return Listen(endpoint.tcp.port, error); }
   bool IsListening() const { return ServerSocket1.isListening(); }
   int Port() const { return port_; }
   void SetConnectedCallback(std::function<void()> onConnected) { onConnected_ = std::move(onConnected); }
@@ -145,6 +176,11 @@ class TUdpTransport : public TLinkTransport {
  public:
   explicit TUdpTransport(QObject* parent = nullptr);
   bool Bind(int localPort, QString* error);
+  // Frames to the endpoint's board and port, heard on its local port.
+  bool Open(const TLinkEndpoint& endpoint, QString* error) override {
+    SetRemote(endpoint.udp.address, endpoint.udp.remotePort);
+    return Bind(endpoint.udp.localPort, error);
+  }
   void SetRemote(const QString& host, int port) { remoteHost_ = host; remotePort_ = port; }
   const QString& RemoteHost() const { return remoteHost_; }
   int LocalPort() const { return localPort_; }

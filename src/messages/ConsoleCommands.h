@@ -29,7 +29,6 @@ struct TConsoleSettings {
   int SmlBoardWidth = 0, SmlBoardHeight = 0;
   int PreviewZoom = 1;
   // The message pages and their sending.
-  int LinkMode = 0;             // 2: removable-drive mode, nothing is sent
   int ShowKelmProtoclTest = 0;  // not 0: the repeat controls; 2: the repeat sends every normal page
   bool FlagRedGrnReverse = false;
   QStringList EffectNames, DirectionNames;  // the main window's name tables
@@ -82,13 +81,18 @@ class TConsoleCommands {
   // laid out from, read anew (none: nothing to lay out again).
   virtual std::optional<TConsoleSettings> OpenBoardSize(QWidget* owner) { return std::nullopt; }
 
+  // LinkMode 2: the removable drive takes the sends, nothing goes to a board.
+  virtual bool DriveMode() const { return false; }
+
   // ---- The message sends
   // A whole send (every pass of a repeat, its pauses included) holds the walk-busy state, so the
   // data-file watch and the daily job wait for its end.
   virtual void BeginSend() {}
   virtual void EndSend() {}
+  // A send is a run with a cancel of its own, fresh at BeginSend: the operator's stop (a repeat's
+  // stop, the console closing) cancels it, and the running send ends at its next test.
   virtual bool CancelRequested() const { return false; }
-  virtual void SetCancelRequested(bool on) {}
+  virtual void CancelSend() {}
   virtual void Delay(int milliseconds) {}
   // A pause that a new reply or the cancel flag ends early (the last send's reply does not count).
   virtual void WaitForReply(int milliseconds) {}

@@ -48,16 +48,25 @@ bool SignLinkValuesConvert(const TSignRecord& record) {
   return ParseDecimal(TrimRight(FieldText(record.BaudOrPort)), &port);
 }
 
-bool OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog) {
+TOpenResult OpenWalkLink(TBoardLink& link, const TLinkEndpoint& endpoint, bool alwaysLog, const QString& prefix) {
+  const TOpenResult opened = link.OpenBoardLink(endpoint, alwaysLog, prefix);
+  if (!opened && OpenFailureBoxShown(link.settings)) link.ShowOpenFailureBox(opened);
+  return opened;
+}
+
+TOpenResult OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog) {
   QString address = TrimRight(FieldText(record.ComOrIp));
   QString baudOrPort = TrimRight(FieldText(record.BaudOrPort));
   int port = 0;
-  if (!ParseDecimal(baudOrPort, &port)) return false;  // no port 0: the record is not set up
-  return link.OpenBoardLink(record.ComKind, address, BaudIndexOf(baudOrPort), link.settings.DTR1, link.settings.RTS1,
-                            address, port, alwaysLog, SignLogPrefix(record));
+  if (!ParseDecimal(baudOrPort, &port)) return {};  // no port 0: the record is not set up
+  const TLinkSettings& s = link.settings;
+  return OpenWalkLink(link, LinkEndpointOf(s, record.ComKind, address, BaudIndexOf(baudOrPort), s.DTR1, s.RTS1, address, port),
+                      alwaysLog, SignLogPrefix(record));
 }
 
-bool OpenSettingsLink(TBoardLink& link, bool alwaysLog) { return link.OpenSingleBoardLink(alwaysLog); }
+TOpenResult OpenSettingsLink(TBoardLink& link, bool alwaysLog) {
+  return OpenWalkLink(link, SettingsEndpoint(link.settings), alwaysLog);
+}
 
 void LogWalkCancelled(TAppServices& services, const QString& what, const std::vector<TSignRecord>& records,
                       const TCommandLoopResult& walk) {
@@ -77,7 +86,7 @@ int BoardsServedWell(const TCommandLoopResult& walk) {
 }
 
 void LogWalkSummary(TAppServices& services, const QString& what, const TCommandLoopResult& walk) {
-  if (!walk.resolved || walk.driveSaved) return;
+  if (!walk.resolved || walk.declined || walk.driveSaved) return;
   const int served = BoardsServedWell(walk);
   services.WriteLog("", services.UiText("RegistryWalkSummary").arg(what).arg(served).arg(walk.boards),
                     served == walk.boards ? clBlack : clRed);
@@ -114,6 +123,10 @@ bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& 
 
 void TRunCompression::OffForOldFirmware(float firmware) {
   if (FirmwareAtMost(firmware, 6.24)) on_ = false;
+}
+
+void TRunCompression::OffForOldGroupFirmware(float firmware) {
+  if (FirmwareBelow(firmware, 5.5)) on_ = false;
 }
 
 TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts, TCompression compress,

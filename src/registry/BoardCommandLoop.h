@@ -13,6 +13,8 @@
 #include "appcore/TargetChoice.h"
 #include "link/ExchangeResult.h"
 #include "link/NoReplyBox.h"
+#include "link/OpenResult.h"
+#include "link/Transports.h"
 #include "registry/SignRecord.h"
 #include "registry/SpecQuery.h"
 
@@ -91,6 +93,7 @@ inline TStepOutcome StepOutcomeOf(const TExchangeResult& sent) {
 // What a walk came to.
 struct TCommandLoopResult {
   bool resolved = true;  // false: the target box ended the job before anything ran
+  bool declined = false; // one of the job's own checks ended it before anything was walked
   TCommandTarget target; // the target walked
   int served = 0;       // boards whose step ran
   int failed = 0;       // steps that failed
@@ -99,17 +102,22 @@ struct TCommandLoopResult {
   bool guardFailed = false;  // the Message33 box of a guarded command ended it
   bool driveSaved = false;   // LinkMode 2 took the removable-drive branch: nothing was sent
   int lastLinkKind = -1;  // kind of the last link the loop opened
+  TCancelSource cancelledBy = TCancelSource::None;  // who cancelled the run, as it stood at the end
   int boards = 0;         // every board the target means, reached or not
   // The boards of the target that did not get the command: a failed open or step, and those a
   // stop kept the walk from (record indices in record order; -1 the single board).
   std::vector<int> notServed;
 };
 
-// Opens a sign's link from its record (link kind, address, port or baud, the link settings'
-// DTR and RTS) with its log prefix.
-bool OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog);
-// Opens the single board's link from the link settings.
-bool OpenSettingsLink(TBoardLink& link, bool alwaysLog);
+// The opens of the walks: a failed one shows its box by the one rule of the failure boxes
+// (OpenFailureBoxShown, link/NoReplyBox.h), the link only logs it.
+// A link of an endpoint, with the log prefix of its sign.
+TOpenResult OpenWalkLink(TBoardLink& link, const TLinkEndpoint& endpoint, bool alwaysLog, const QString& prefix = {});
+// A sign's link from its record (link kind, address, port or baud, the link settings' DTR and
+// RTS) with its log prefix; a record whose port is no number is not opened (no line, no box).
+TOpenResult OpenSignLink(TBoardLink& link, const TSignRecord& record, bool alwaysLog);
+// The single board's link from the link settings.
+TOpenResult OpenSettingsLink(TBoardLink& link, bool alwaysLog);
 
 // The red line of a walk the operator cancelled: what was cancelled and the boards left without
 // it (by sign name; the single board as such). Nothing when every board had been served.
@@ -118,7 +126,7 @@ void LogWalkCancelled(TAppServices& services, const QString& what, const std::ve
 
 // The one line a walk over the boards ends with: what it was, and how many of the boards it was to
 // serve got it, those it never reached counted too; red when one did not. Nothing for a walk the
-// target box ended or that the removable drive took.
+// target box or one of its checks ended, or that the removable drive took.
 void LogWalkSummary(TAppServices& services, const QString& what, const TCommandLoopResult& walk);
 // How many boards of the walk were served well.
 int BoardsServedWell(const TCommandLoopResult& walk);
@@ -153,6 +161,8 @@ class TRunCompression {
   void Off() { on_ = false; }
   // Off when the firmware (what the link last heard of the board) is 6.24 or older.
   void OffForOldFirmware(float firmware);
+  // The upload to a group: off when a board's firmware is older than 5.5.
+  void OffForOldGroupFirmware(float firmware);
   bool On() const { return on_; }
   TCompression Blocks() const { return CompressionOf(on_); }
 

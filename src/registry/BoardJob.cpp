@@ -68,6 +68,7 @@ struct TWalk {
   TAppServices& services;
   const std::vector<TSignRecord>& records;
   const TBoardJob& job;
+  TCancelToken& cancel;  // the run's
   TWalkRules rules;
   TCommandTarget target;
   TSpecRun* run = nullptr;
@@ -136,9 +137,9 @@ TStepResult ServeOpenSign(TWalk& w, const TSignRecord& r, int index) {
   return done.result;
 }
 
-bool OpenDividedScreenLink(TBoardLink& link, const QString& port, bool alwaysLog) {
+TOpenResult OpenDividedScreenLink(TBoardLink& link, const QString& port, bool alwaysLog) {
   const TLinkSettings& s = link.settings;
-  return link.OpenBoardLink(s.ComKind, port, s.BaudRate1, s.DTR1, s.RTS1, port, s.IPPort, alwaysLog, QString());
+  return OpenWalkLink(link, LinkEndpointOf(s, s.ComKind, port, s.BaudRate1, s.DTR1, s.RTS1, port, s.IPPort), alwaysLog);
 }
 
 void ServeSingleBoard(TWalk& w) {
@@ -154,7 +155,8 @@ void ServeSingleBoard(TWalk& w) {
   const bool divided = w.job.dividedScreenPort && link.settings.MultiComm == 2;
   const bool logOpen = w.rules.logEveryOpen;
   const bool opened = w.job.linkOpen || (divided ? OpenDividedScreenLink(link, *w.job.dividedScreenPort, logOpen)
-                                                 : OpenSettingsLink(link, logOpen));
+                                                 : OpenSettingsLink(link, logOpen))
+                                            .opened;
   if (!opened) {
     if (w.rules.logSingleOpenFailure) w.services.WriteLog("", w.services.UiText("LogMessage06"), clRed);
     ++result.notOpened;
@@ -176,7 +178,7 @@ void ServeSingleBoard(TWalk& w) {
 }
 
 bool CancelStops(TWalk& w) {
-  if (!w.rules.stopOnCancel || !w.link.CancelRequested()) return false;
+  if (!w.rules.stopOnCancel || !w.cancel.Cancelled()) return false;
   w.result.stopped = true;
   return true;
 }
@@ -191,7 +193,7 @@ bool ServeRecord(TWalk& w, int index) {
   const bool member = one || IsMember(w, r);
   if (!member && !w.rules.openEveryRecord) return true;
   if (CancelStops(w)) return false;
-  if (w.rules.freshCancel) link.SetCancelRequested(false);
+  if (w.rules.freshCancel) w.cancel.Clear();
   const TBoardContext board = SignContext(w, r, index);
   const TBoardLogPrefix named(link.board, board.logPrefix);  // the link's own lines name the sign
   if (!SignLinkValuesConvert(r)) {
@@ -253,36 +255,82 @@ bool DriveMode(const TBoardLink& link) { return link.settings.LinkMode == 2; }
 
 QString DriveSavedLine(const QString& text) { return text + " [USB Save OK]"; }
 
+TRunCompression RunCompressionOf(const TBoardLink& link, TSpecCompression rule) {
+  TRunCompression compression(rule != TSpecCompression::Never && link.settings.ImageComp);
+  if (rule == TSpecCompression::OffForOldFirmware) compression.OffForOldFirmware(link.board.FirmwareVersion_);
+  return compression;
+}
+
 TSpecRun BeginSpecRun(TBoardLink& link, const TSpecInputs& in) {
   TSpecRun run;
-  run.compression = TRunCompression(in.compression != TSpecCompression::Never && link.settings.ImageComp);
-  if (in.compression == TSpecCompression::OffForOldFirmware) run.compression.OffForOldFirmware(link.board.FirmwareVersion_);
+  run.compression = RunCompressionOf(link, in.compression);
   run.query = PrepareSpecQuery(link, in.programType, in.versionParts, run.compression.Blocks(),
                                in.compression == TSpecCompression::Never);
   return run;
 }
 
+namespace {
+
+std::vector<TJobStep> StepsOf(const TBoardJob& job) {
+  if (!job.steps.empty()) return job.steps;
+  std::vector<TJobStep> steps;
+  if (job.driveBeforeTarget) steps.push_back(TJobStep::Of(TJobStep::Drive));
+  for (TJobStep::TKind kind : {TJobStep::Target, TJobStep::Start, TJobStep::Drive}) steps.push_back(TJobStep::Of(kind));
+  return steps;
+}
+
+// The steps before the walk; false when one ended the job (its result says which).
+bool RunSteps(TWalk& w, bool* started) {
+  const TBoardJob& job = w.job;
+  for (const TJobStep& step : StepsOf(job)) {
+    switch (step.kind) {
+      case TJobStep::Check:
+        if (step.check && !step.check(w.target)) {
+          w.result.declined = true;
+          return false;
+        }
+        break;
+      case TJobStep::Drive:
+        if (DriveTakes(w)) return false;
+        break;
+      case TJobStep::Target:
+        if (job.choice && !ResolveCommandTarget(w.services, w.link.settings.MultiComm, w.records, job.choice->index,
+                                                job.choice->text, &w.target, job.boxKey)) {
+          w.result.resolved = false;
+          return false;
+        }
+        break;
+      case TJobStep::Start:
+        if (*started) break;
+        *started = true;
+        if (job.controls.disable) job.controls.disable();
+        if (job.begin) job.begin();
+        break;
+    }
+    w.result.target = w.target;
+  }
+  return true;
+}
+
+}  // namespace
+
 TCommandLoopResult RunBoardJob(TBoardLink& link, TAppServices& services, const std::vector<TSignRecord>& records,
                                const TBoardJob& job) {
-  // The daily clock job and the data-file watch wait from here to the end, boxes included.
+  // The daily clock job and the data-file watch wait from here to the end, boxes included; the
+  // walk brings the run's cancel (or shares the one of the walk it runs inside).
   TBoardLink::TWalkScope walking(link);
-  TWalk w{link, services, records, job, RulesOf(job.policy), job.target};
-  if (job.driveBeforeTarget && DriveTakes(w)) return w.result;
-  if (job.choice && !ResolveCommandTarget(services, link.settings.MultiComm, records, job.choice->index,
-                                          job.choice->text, &w.target, job.boxKey)) {
-    w.result.resolved = false;
-    return w.result;
-  }
-  w.result.target = w.target;
-  if (job.controls.disable) job.controls.disable();
-  if (!DriveTakes(w)) {
+  TWalk w{link, services, records, job, walking.Cancel(), RulesOf(job.policy), job.target};
+  bool started = false;
+  if (RunSteps(w, &started)) {
     if (job.showChoice) job.showChoice();
     std::optional<TSpecRun> run;
     if (job.spec) run = BeginSpecRun(link, *job.spec);
+    else if (job.compression) run = TSpecRun{RunCompressionOf(link, *job.compression), {}};
     w.run = run ? &*run : nullptr;
     if (w.target.kind == TCommandTarget::SingleBoard) ServeSingleBoard(w);
     else ServeSigns(w);
   }
-  if (job.controls.enable) job.controls.enable();
+  if (started && job.controls.enable) job.controls.enable();
+  w.result.cancelledBy = walking.Cancel().Source();
   return w.result;
 }

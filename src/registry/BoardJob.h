@@ -1,9 +1,10 @@
 #pragma once
-// One job over the boards of a target: the walk-busy state for the whole job, the target from the
+// One job over the boards of a target: the walk-busy state and the run's cancel token for the whole
+// job, the job's own questions and checks as steps among the runner's, the target from the
 // caller's combo, the removable drive, the spec query and image compression of a run, the caller's
 // controls off and on, and the per-board walk with its result lines. Every command, transfer and
 // upload names how its boards are walked (a TWalkPolicy) and gives only what is its own: texts,
-// the step and its hooks.
+// its checks, the step and its hooks; none resolves its target or looks at the drive itself.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -21,10 +22,10 @@ class TBoardLink;
 enum class TWalkPolicy {
   // One exchange a board; a sign that does not open gets its red line and the walk goes on.
   Command,
-  // Command, and a cancel that one board's failure reply set is cleared before the next board.
+  // Command, and the run's cancel (one board's failure reply set it) is cleared before the next board.
   FreshCancel,
-  // A board number or port text that is no number shows the Message33 box and ends the job; a
-  // cancel is cleared before each board (brightness, light sensor).
+  // A board number or port text that is no number shows the Message33 box and ends the job; the
+  // run's cancel is cleared before each board (brightness, light sensor).
   Guarded,
   // Guarded's conversion rule; a sign that connects to the program's server socket gets nothing
   // and its link is closed (signal outputs, temperature).
@@ -63,11 +64,29 @@ struct TSpecInputs {
 // The spec query of one run and the compression its block sends take.
 struct TSpecRun {
   TRunCompression compression{false};
-  TSpecQuery query;
+  TSpecQuery query;  // empty for a run that asks no spec
 };
+// The compression a run starts with: from the setting, and from the firmware the link last heard.
+TRunCompression RunCompressionOf(const TBoardLink& link, TSpecCompression rule);
 // Written once for every run that asks the boards for their spec: the compression from the
 // setting (and the firmware), then the query from the link's state.
 TSpecRun BeginSpecRun(TBoardLink& link, const TSpecInputs& inputs);
+
+// A step of a job before its walk, in the order the job needs them: one of its own questions and
+// checks (a save question, the compile, the movie choice, the files it sends: false ends the job
+// with nothing walked; it sees the target as resolved so far and may narrow it), or one of the
+// runner's: the removable drive (LinkMode 2 takes the job there), the target (its box ends the
+// job), and the start (the caller's controls off, its begin hook).
+struct TJobStep {
+  enum TKind { Check, Drive, Target, Start };
+  TKind kind = Check;
+  std::function<bool(TCommandTarget& target)> check;
+  static TJobStep Checked(std::function<bool(TCommandTarget&)> check) { return {Check, std::move(check)}; }
+  static TJobStep Checked(std::function<bool()> check) {
+    return {Check, [check = std::move(check)](TCommandTarget&) { return check(); }};
+  }
+  static TJobStep Of(TKind kind) { return {kind, {}}; }
+};
 
 struct TBoardJob {
   TWalkPolicy policy = TWalkPolicy::Command;
@@ -90,9 +109,15 @@ struct TBoardJob {
   bool driveBeforeTarget = false;
 
   std::optional<TSpecInputs> spec;  // the run asks its boards for their spec (TBoardContext::run)
+  // A run that asks no spec and sends blocks: its compression (TBoardContext::run, no query).
+  std::optional<TSpecCompression> compression;
 
-  TWalkControls controls;             // off once the target is resolved, on at the end
+  TWalkControls controls;             // off at the start (by default once the target is resolved), on at the end
+  std::function<void()> begin;        // at the start, after the controls went off (outcome, progress)
   std::function<void()> showChoice;   // the window's choice into the main window, before the walk
+  // The steps before the walk in the job's order; none: the drive when it is looked at first, the
+  // target, the start, the drive.
+  std::vector<TJobStep> steps;
   std::function<void(const TBoardContext&)> beforeOpen;  // e.g. the sign list blanks its state cell
   std::function<void(const TBoardContext&)> onOpenFailed;
 
@@ -112,7 +137,7 @@ bool DriveMode(const TBoardLink& link);
 // The removable-drive line of a job: the text and " [USB Save OK]".
 QString DriveSavedLine(const QString& text);
 
-// Runs the job. The result's resolved is false when the target box ended it before anything ran;
-// driveSaved when the removable drive took the job.
+// Runs the job. The result's resolved is false when the target box ended it before anything ran,
+// declined when one of the job's own checks did; driveSaved when the removable drive took the job.
 TCommandLoopResult RunBoardJob(TBoardLink& link, TAppServices& services, const std::vector<TSignRecord>& records,
                                const TBoardJob& job);

@@ -102,7 +102,6 @@ qint64 FetchBlockLength(quint32 size, quint32 index) {
 bool TControllerFiles::ReadList(std::vector<TListedFile>* lines) {
   TBoardLink& link = c_.link();
   TBoardData& board = link.board;
-  link.SetCancelRequested(false);
   board.BoardFileCursor = 0;
   bool lastOk = false;
   OnSingleBoard([&](const TBoardContext& b) {
@@ -185,7 +184,6 @@ bool TControllerFiles::FetchOne(const TBoardContext& b, const TListedFile& file)
 
 void TControllerFiles::FetchFiles(const std::vector<TListedFile>& files) {
   TBoardLink& link = c_.link();
-  link.SetCancelRequested(false);
   link.board.BoardFileCursor = 0;
   QDir().mkpath(c_.settings.kelmFolder);
   OnSingleBoard([&](const TBoardContext& b) {
@@ -197,7 +195,7 @@ void TControllerFiles::FetchFiles(const std::vector<TListedFile>& files) {
       }
     }
     // The board shows again also after a failed block or a cancel.
-    link.SetCancelRequested(false);
+    const TBoardLink::TCancelSuspension clean(link);
     StartDisplay(c_.services(), link, b);
     return true;
   });
@@ -208,7 +206,6 @@ bool TControllerFiles::DeleteFiles(const std::vector<TListedFile>& files) {
   TBoardLink& link = c_.link();
   QStringList names;
   for (const TListedFile& f : files) names << f.name;
-  link.SetCancelRequested(false);
   qsizetype deleted = 0;
   bool ok = false;
   OnSingleBoard([&](const TBoardContext& b) {
@@ -254,7 +251,6 @@ TDisplayListRead TControllerFiles::ReadDisplayList() {
 
 void TControllerFiles::FetchDisplayList(const std::vector<TListedFile>& lines) {
   TBoardLink& link = c_.link();
-  link.SetCancelRequested(false);
   link.board.BoardFileCursor = 0;
   QDir().mkpath(c_.settings.kelmFolder);
   auto lineNamed = [&](const QString& name) -> const TListedFile* {
@@ -280,7 +276,7 @@ void TControllerFiles::FetchDisplayList(const std::vector<TListedFile>& lines) {
         }
       }
     }
-    link.SetCancelRequested(false);
+    const TBoardLink::TCancelSuspension clean(link);
     StartDisplay(c_.services(), link, b);
     return true;
   });

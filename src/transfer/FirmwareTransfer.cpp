@@ -131,27 +131,25 @@ bool TFirmwareTransfer::QueryVersion(const TBoardContext& board, bool failureBox
 bool TFirmwareTransfer::VersionCheck(int comboIndex, const QString& comboText) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  link.SetCancelRequested(false);
   link.board.BoardTypeKnown = 0;
-  TCommandTarget target;
-  if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
-    return false;
   bool groupEntry = false;
-  if (target.kind == TCommandTarget::Group) {
-    // A group is asked through its first sign only.
-    groupEntry = true;
-    const auto& signs = c_.upload.signs;
-    int first = -1;
-    for (int i = 0; i < static_cast<int>(signs.size()) && first < 0; ++i)
-      if (SignGroupText(signs[static_cast<size_t>(i)]) == target.group) first = i;
-    if (first < 0) return false;
-    target.kind = TCommandTarget::Sign;
-    target.recordIndex = first;
-  }
   bool success = false;
   TBoardJob job;
   job.policy = TWalkPolicy::Query;
-  job.target = target;
+  job.choice = TTargetChoice{comboIndex, comboText};
+  job.steps = {TJobStep::Of(TJobStep::Target), TJobStep::Checked([&](TCommandTarget& target) {
+                 if (target.kind != TCommandTarget::Group) return true;
+                 // A group is asked through its first sign only.
+                 groupEntry = true;
+                 const auto& signs = c_.upload.signs;
+                 int first = -1;
+                 for (int i = 0; i < static_cast<int>(signs.size()) && first < 0; ++i)
+                   if (SignGroupText(signs[static_cast<size_t>(i)]) == target.group) first = i;
+                 if (first < 0) return false;
+                 target.kind = TCommandTarget::Sign;
+                 target.recordIndex = first;
+                 return true;
+               })};
   job.step = [&](const TBoardContext& board) {
     // A group's sign shows its version, not the box of a failed second reply.
     success = QueryVersion(board, !groupEntry);
@@ -180,8 +178,7 @@ TBlockResult TFirmwareTransfer::SendImage(const TBoardContext& board, const TFir
   job.failText = o.label + " [FAIL]";
   job.boxText = o.label + " " + services.UiText("Message44");
   const TUploadSettings& u = c_.upload.settings;
-  // Every block waits for its reply: a windowed frame would carry no CRC.
-  c_.link().WindowedTransfer = false;
+  // Every block waits for its reply (never in windows): a windowed frame would carry no CRC.
   TBlockTransfer transfer(services, c_.link(), {u.SvrCommRepeat, u.LanDelayTime, 1, true}, &progress_);
   uint32_t base = 0;
   return transfer.SendFileInBlocks(job, base);
@@ -212,7 +209,7 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
   // A KELM-G board stops its display for the image: an image that did not get through (cancelled,
   // refused, or a block that used up its tries) must not leave it dark.
   if (link.board.VerInfo1.contains("KELM-G") && (cancelled || !r.ok)) {
-    link.SetCancelRequested(false);
+    const TBoardLink::TCancelSuspension clean(link);
     StartDisplay(services, link, board);
   }
   if (r.ok) {
@@ -238,36 +235,34 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(const QString& path, int comboIndex,
   TBoardLink& link = c_.link();
   const int blockSize = c_.upload.settings.PacketKind == 0 ? 512 : 1024;
   TFirmwareImage image;
-  const TFirmwareImageError error = LoadFirmwareImage(path, blockSize, &image);
-  if (error != TFirmwareImageError::None) {
-    ShowFirmwareImageError(services, path, error);
-    return outcome;
-  }
-  TCommandTarget target;
-  if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
-    return outcome;
-  outcome.started = true;
-  lock.Disable();
-  link.SetCancelRequested(false);
-  link.WindowedTransfer = false;
-
   const QString name = platform::FileNamePart(path);
   const QString label = name + " " + services.UiText("Message30");
-  const bool signListMode = link.settings.MultiComm == 1;
-  progress_.Open(link, c_.ProgressOwner(), QString(), signListMode, 1, name);
-  progress_.HideCountLine();
 
   TBoardJob job;
   job.policy = TWalkPolicy::Transfer;
-  job.target = target;
+  job.choice = TTargetChoice{comboIndex, comboText};
+  job.steps = {TJobStep::Checked([&] {
+                 const TFirmwareImageError error = LoadFirmwareImage(path, blockSize, &image);
+                 if (error == TFirmwareImageError::None) return true;
+                 ShowFirmwareImageError(services, path, error);
+                 return false;
+               }),
+               TJobStep::Of(TJobStep::Target), TJobStep::Of(TJobStep::Start)};
+  job.begin = [&] {
+    outcome.started = true;
+    lock.Disable();
+    progress_.Open(link, c_.ProgressOwner(), QString(), link.settings.MultiComm == 1, 1, name);
+    progress_.HideCountLine();
+  };
   // Firmware never goes compressed, and the boards are told so.
   job.spec = TSpecInputs{c_.upload.board.ProgramType, c_.upload.versionParts, TSpecCompression::Never};
   job.step = [&](const TBoardContext& board) {
     return UpgradeBoard(board, board.targetKind == TCommandTarget::Group, board.run->query, image, label, outcome);
   };
   const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
-  // The cancel flag set between two boards ends the walk before the next one.
-  outcome.cancelled = outcome.cancelled || OperatorCancelled(link);
+  if (!outcome.started) return outcome;
+  // A cancel between two boards ends the walk before the next one.
+  outcome.cancelled = outcome.cancelled || walk.cancelledBy == TCancelSource::Operator;
 
   // The end shows what became of the boards, not a full bar after a failure: every board the walk
   // was to serve counts, also those it never reached.
@@ -281,7 +276,6 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(const QString& path, int comboIndex,
                     allUpgraded ? clBlack : clRed);
   platform::PumpFor(100);
   progress_.Close();
-  link.SetCancelRequested(false);
   lock.Enable();
   return outcome;
 }

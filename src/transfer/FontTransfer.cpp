@@ -205,7 +205,7 @@ std::optional<QByteArray> BuildWindowFontNames(const std::array<QString, 3>& fac
 TFontFileTransfer::TFontFileTransfer(TTransferContext context) : c_(context) {}
 
 bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& data, int set, int before,
-                                TCompression compress, bool* lastOk) {
+                                const TBlockModes& modes, bool* lastOk) {
   TAppServices& services = c_.services();
   const int v = data.setBlocks[static_cast<size_t>(set)];
   if (v == 0) return true;
@@ -228,7 +228,7 @@ bool TFontFileTransfer::SendSet(const TBoardContext& board, const TFontData& dat
   job.progressBefore = before;
   job.progressTotal = data.totalBlocks;
   const TUploadSettings& u = c_.upload.settings;
-  TBlockTransfer transfer(services, c_.link(), {u.SvrCommRepeat, u.LanDelayTime, u.PacketKind, true, compress},
+  TBlockTransfer transfer(services, c_.link(), {u.SvrCommRepeat, u.LanDelayTime, u.PacketKind, true, modes},
                           &progress_);
   uint32_t base = 0;
   const TBlockResult r = transfer.SendFileInBlocks(job, base);
@@ -243,8 +243,7 @@ bool TFontFileTransfer::SendSummary(const TBoardContext& board, const TFontData&
       link.SendDataCommand(board.linkKind, board.frameAddress, TNoReplyBox::None, kCmdFontSummary, 0, 0, ByteSpan(data.summary));
   const bool ok = sent.good;
   const QString label = services.UiText("LogMessage63") + " " + services.UiText("LogMessage45");
-  if (!ok && !link.CancelRequested() && link.settings.MultiComm != 1 && !link.settings.ReceiveAuto)
-    ShowNotice(services, services.UiText("Message44"));
+  if (!ok && !link.CancelRequested() && FailureBoxesShown(link.settings)) ShowNotice(services, services.UiText("Message44"));
   services.WriteLog(board.logPrefix, label + (ok ? "OK]" : "FAIL]") + sent.packetText, ok ? clBlack : clRed);
   if (ok) progress_.SetFilePercent(100);
   return ok;
@@ -294,9 +293,8 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
                    data.totalBlocks, "Font File Data");
     progress_.HideTotalBar();
   }
-  link.WindowedTransfer = false;
   link.board.FirmwareVersion_ = FirmwareVersionFromText(link.board.VerInfo2, kTransferFirmwareFallback);
-  link.WindowedTransfer = link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6);
+  const TBlockModes modes(compress, link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6), 0);
 
   bool result = false;
   bool sentAll = !driveMode && data.totalBlocks > 0;
@@ -308,13 +306,12 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
     }
     bool lastOk = false;
     // A set that fails ends the transfer: the board never gets a font with a block missing.
-    if (!SendSet(board, data, set, before, compress, &lastOk)) sentAll = false;
+    if (!SendSet(board, data, set, before, modes, &lastOk)) sentAll = false;
     if (data.setBlocks[static_cast<size_t>(set)] > 0) result = lastOk;
     before += data.setBlocks[static_cast<size_t>(set)];
   }
   if (sentAll && result) result = SendSummary(board, data);
   else if (!sentAll) result = false;
-  link.WindowedTransfer = false;
   StoreFiles(data);
   if (progress_.IsOpen()) {
     progress_.ShowEnd(result);
@@ -342,38 +339,41 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   TFontSendOutcome outcome;
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  TCommandTarget target;
-  if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
-    return outcome;
-  const bool anyRow = AnyRowUsed(rows);
-  const bool anyFace = std::find(ticked.begin(), ticked.end(), true) != ticked.end();
-  // The drive takes font files only: the faces go to a board over its link.
-  if (!anyRow && (!anyFace || DriveMode(link))) {
-    // Nothing to send: no board is walked for it.
-    ShowNotice(services, services.UiText("TransferNoFontChosen"));
-    return outcome;
-  }
-  QString tooLong;
-  const std::optional<QByteArray> faceNames = BuildWindowFontNames(faces, ticked, &tooLong);
-  if (!faceNames) {
-    ShowNotice(services, services.UiText("TransferFaceTooLong").arg(tooLong).arg(kFaceNameLimit));
-    return outcome;
-  }
-  outcome.started = true;
-  lock.Disable();
-  link.SetCancelRequested(false);
-  c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
   int tickedCount = 0;
   for (bool t : ticked) tickedCount += t ? 1 : 0;
+  std::optional<QByteArray> faceNames;
 
   TBoardJob job;
-  job.target = target;
+  job.choice = TTargetChoice{comboIndex, comboText};
+  job.steps = {TJobStep::Of(TJobStep::Target), TJobStep::Checked([&] {
+                 const bool anyRow = AnyRowUsed(rows);
+                 const bool anyFace = tickedCount > 0;
+                 // The drive takes font files only: the faces go to a board over its link.
+                 if (anyRow || (anyFace && !DriveMode(link))) return true;
+                 // Nothing to send: no board is walked for it.
+                 ShowNotice(services, services.UiText("TransferNoFontChosen"));
+                 return false;
+               }),
+               TJobStep::Checked([&] {
+                 QString tooLong;
+                 faceNames = BuildWindowFontNames(faces, ticked, &tooLong);
+                 if (faceNames) return true;
+                 ShowNotice(services, services.UiText("TransferFaceTooLong").arg(tooLong).arg(kFaceNameLimit));
+                 return false;
+               }),
+               TJobStep::Of(TJobStep::Start), TJobStep::Of(TJobStep::Drive)};
+  job.begin = [&] {
+    outcome.started = true;
+    lock.Disable();
+    c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
+  };
   // The drive gets the font files as the single board would, nothing is sent.
   job.onDrive = [&] {
     TBoardContext single;
     single.linkKind = link.settings.ComKind;
     single.frameAddress = static_cast<quint8>(link.settings.KelmAddress & 0xFF);
-    TFontFileTransfer(c_).SendFontFiles(single, rows, CompressionOf(link.settings.ImageComp), true);
+    // Nothing goes over a link, so nothing is compressed.
+    TFontFileTransfer(c_).SendFontFiles(single, rows, TCompression::Off, true);
   };
   job.driveLine = DriveSavedLine(services.UiText("LogMessage63"));
   job.spec = TSpecInputs{c_.upload.board.ProgramType, c_.upload.versionParts, TSpecCompression::OffForOldFirmware};
@@ -384,6 +384,7 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
     return r;
   };
   const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
+  if (!outcome.started) return outcome;
   outcome.driveSaved = walk.driveSaved;
   outcome.stopped = walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(services, services.UiText("LogMessage53"), c_.upload.signs, walk);
@@ -429,10 +430,14 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
       ok = ok && faceOk;
     }
   }
-  // The board shows again whatever became of the fonts, also after a cancel.
+  // The board shows again whatever became of the fonts, also after a cancel; a cancel left by a
+  // refused block belongs to this board only.
   const bool cancelled = OperatorCancelled(link);
-  link.SetCancelRequested(false);
-  StartDisplay(services, link, board);
+  link.RunCancel().TakeBackReply();
+  {
+    const TBoardLink::TCancelSuspension clean(link);
+    StartDisplay(services, link, board);
+  }
   if (cancelled) {
     outcome.cancelled = true;
     return TStepResult::StopWalk;

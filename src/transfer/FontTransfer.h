@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+#include "link/BlockModes.h"
 #include "registry/BoardCommandLoop.h"
 #include "transfer/TransferContext.h"
 #include "upload/UploadProgress.h"
@@ -111,7 +112,7 @@ class TFontFileTransfer {
   bool SendFontData(const TBoardContext& board, const TFontDataResult& built, TCompression compress, bool driveMode);
 
  private:
-  bool SendSet(const TBoardContext& board, const TFontData& data, int set, int before, TCompression compress,
+  bool SendSet(const TBoardContext& board, const TFontData& data, int set, int before, const TBlockModes& modes,
                bool* lastOk);
   bool SendSummary(const TBoardContext& board, const TFontData& data);
   void StoreFiles(const TFontData& data);

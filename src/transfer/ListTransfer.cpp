@@ -41,29 +41,30 @@ TListSendOutcome TListTransfer::Run(TListKind kind, const QString& listPath, int
   TListSendOutcome outcome;
   TBoardLink& link = c_.link();
   TAppServices& services = c_.services();
-  // The compile names what failed in a box of its own.
-  if (!c_.compiler.BuildBoardFileSet(listPath)) return outcome;
-  TCommandTarget target;
-  if (!ResolveCommandTarget(services, link.settings.MultiComm, c_.upload.signs, comboIndex, comboText, &target))
-    return outcome;
-  // The list's own records: the open list in the main window stays as it is.
-  TSchedule& schedule = c_.compiler.List().schedule;
-  const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
-  if (!ChooseMoviesToSend(c_.upload.host, schedule.Items.data(), count, platform::FileNamePart(listPath)))
-    return outcome;
-  outcome.started = true;
-
-  lock.Disable();
-  link.SetCancelRequested(false);
-  c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
   TBoardJob job;
-  job.target = target;
+  job.choice = TTargetChoice{comboIndex, comboText};
+  job.steps = {
+      // The compile names what failed in a box of its own.
+      TJobStep::Checked([&] { return c_.compiler.BuildBoardFileSet(listPath); }), TJobStep::Of(TJobStep::Target),
+      TJobStep::Checked([&] {
+        // The list's own records: the open list in the main window stays as it is.
+        TSchedule& schedule = c_.compiler.List().schedule;
+        const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
+        return ChooseMoviesToSend(c_.upload.host, schedule.Items.data(), count, platform::FileNamePart(listPath));
+      }),
+      TJobStep::Of(TJobStep::Start)};
+  job.begin = [&] {
+    outcome.started = true;
+    lock.Disable();
+    c_.upload.target.Select(comboIndex);  // the main window's target takes the window's choice
+  };
   job.spec = TSpecInputs{c_.upload.board.ProgramType, c_.upload.versionParts, TSpecCompression::OffForOldFirmware};
   job.step = [&](const TBoardContext& board) {
     return SendToBoard(board, kind, board.targetKind == TCommandTarget::Group, listPath, board.run->query, cycleByte,
                        board.run->compression, outcome);
   };
   const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
+  if (!outcome.started) return outcome;
   outcome.stopped = outcome.stopped || walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(services, platform::FileNamePart(listPath), c_.upload.signs, walk);
   LogWalkSummary(services, platform::FileNamePart(listPath), walk);
@@ -115,14 +116,14 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   const bool sent = upload_.UploadBoardFileSet(c_.compiler.List(), target, send, true, c_.ProgressOwner());
   const bool cancelled = OperatorCancelled(link);
   // A cancel left by a refused block belongs to this board only.
-  if (!cancelled) link.SetCancelRequested(false);
+  link.RunCancel().TakeBackReply();
 
   if (sent && kind == TListKind::Reserve)
     SendLoggedCommand(services, link, board, kCmdAdCycle, cycleByte, services.UiText("FormKELMImageLabel4"));
   // A board that got its list shows it; one the operator stopped shows again what it had. A board
   // whose list failed stays stopped: it holds part of the new list.
   if (sent || cancelled) {
-    link.SetCancelRequested(false);
+    const TBoardLink::TCancelSuspension clean(link);
     StartDisplay(services, link, board);
   }
   if (sent) ++outcome.boardsSent;

@@ -33,5 +33,5 @@ bool StartDisplay(TAppServices& services, TBoardLink& link, const TBoardContext&
   return SendLoggedCommand(services, link, board, kCmdDisplayControl, 1, services.UiText("LogMessage46"));
 }
 
-bool OperatorCancelled(const TBoardLink& link) { return link.CancelRequested() && !link.CancelledByReply(); }
+bool OperatorCancelled(const TBoardLink& link) { return link.RunCancel().ByOperator(); }
 

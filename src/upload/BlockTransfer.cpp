@@ -72,8 +72,8 @@ void TBlockTransfer::LogBlock(const TBlockJob& job, bool ok, const QString& pack
 
 void TBlockTransfer::FailureBox(const TBlockJob& job) {
   // The cancel a refusing reply left is the failure itself, not the operator's.
-  const bool operatorCancelled = link_.CancelRequested() && !link_.CancelledByReply();
-  if (operatorCancelled || link_.settings.MultiComm == 1 || link_.settings.ReceiveAuto) return;
+  const bool operatorCancelled = link_.RunCancel().ByOperator();
+  if (operatorCancelled || !FailureBoxesShown(link_.settings)) return;
   if (!job.boxText.isEmpty()) ShowTransferFailureText(services_, job.boxText);
   else ShowTransferFailureBox(services_, job.backgroundList);
 }
@@ -85,16 +85,14 @@ void TBlockTransfer::Advance(const TBlockJob& job, int done, int count) {
 }
 
 TBlockResult TBlockTransfer::Stopped(const TBlockJob& job, bool lastAcknowledged, const QString& packetText) {
-  if (!link_.CancelledByReply()) return {false, true, lastAcknowledged};
+  if (!link_.RunCancel().ByReply()) return {false, true, lastAcknowledged};
   LogBlock(job, false, packetText);
   FailureBox(job);
   return {};
 }
 
 bool TBlockTransfer::TakeBackReplyCancel() {
-  if (!settings_.resendRefused || !link_.CancelRequested() || !link_.CancelledByReply()) return false;
-  link_.SetCancelRequested(false);
-  return true;
+  return settings_.resendRefused && link_.RunCancel().TakeBackReply();
 }
 
 void TBlockTransfer::LogResent(const TBlockJob& job, bool ok, const QString& packetText) {
@@ -124,13 +122,13 @@ TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t numbe
   switch (job.instance) {
     case TFileInstance::Font:
       return link_.SendFontBlock(job.linkKind, job.address, job.fileIndex, index, count, job.firstBlock + index,
-                                 job.totalBlocks, Bytes(block), settings_.compress);
+                                 job.totalBlocks, Bytes(block), settings_.modes);
     case TFileInstance::Firmware:
       return link_.SendDataCommand(job.linkKind, job.address, CommandNoReplyBox(link_.settings, job.showErrorBox), kCmdFirmwareBlock, index,
                                    job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
     default:
       return link_.SendFileBlock(job.linkKind, job.address, job.fileIndex, index, count, number, Bytes(block),
-                                 job.command, settings_.compress, job.deviceName);
+                                 job.command, settings_.modes, job.deviceName);
   }
 }
 
@@ -139,22 +137,22 @@ TExchangeResult TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t numbe
   switch (job.instance) {
     case TFileInstance::Movie:
       return link_.WriteImageBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
-                                        Bytes(block), settings_.compress, job.deviceName);
+                                        Bytes(block), settings_.modes, job.deviceName);
     case TFileInstance::Font:
       return link_.WriteFontBlockFrame(job.linkKind, job.address, job.fileIndex, index, count, job.firstBlock + index,
-                                       job.totalBlocks, Bytes(block), settings_.compress);
+                                       job.totalBlocks, Bytes(block), settings_.modes);
     case TFileInstance::Firmware:
       return link_.WriteDataFrame(job.linkKind, job.address, kCmdFirmwareBlock, index,
                                   job.frameBlockTotal < 0 ? count : job.frameBlockTotal, Bytes(block));
     default:
       return link_.WriteFileBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
-                                       Bytes(block), settings_.compress, job.deviceName);
+                                       Bytes(block), settings_.modes, job.deviceName);
   }
 }
 
 TBlockResult TBlockTransfer::SendFileInBlocks(const TBlockJob& job, uint32_t& base) {
   const int count = BlockCount(job);
-  const TBlockResult result = link_.WindowedTransfer ? Windowed(job, base, count) : BlockByBlock(job, base, count);
+  const TBlockResult result = settings_.modes.windowed ? Windowed(job, base, count) : BlockByBlock(job, base, count);
   base += static_cast<uint32_t>(count);
   return result;
 }
@@ -219,9 +217,10 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
         text = sent.packetText;
       } else {
         const TExchangeResult written = WriteDirect(job, number, i, count);
-        text = written.packetText + link_.PauseForAnswer(settings_.lanDelayTime).packetText;
+        const TExchangeResult pause = link_.PauseForAnswer(settings_.lanDelayTime);
+        text = written.packetText + pause.packetText;
         // The board refused what it got so far: this block is not taken for written.
-        ok = written.sent && !(link_.CancelRequested() && link_.CancelledByReply());
+        ok = written.sent && pause.cancelledBy != TCancelSource::Reply;
       }
       if (!ok) {
         windowFailed = true;

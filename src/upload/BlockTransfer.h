@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "appcore/AppServices.h"
+#include "link/BlockModes.h"
 #include "link/DeviceText.h"
 #include "link/ExchangeResult.h"
 
@@ -73,7 +74,8 @@ struct TBlockSettings {
   // A block the board refused (a failure result) is sent again like one without a reply, within
   // the same tries, instead of failing the file at once.
   bool resendRefused = false;
-  TCompression compress = TCompression::Off;  // the run's: images, files and fonts
+  // The run's for this board: compression of images, files and fonts, windows, image block size.
+  TBlockModes modes;
 };
 
 // The block count of a file of size bytes (PacketKind 0 makes it even).
@@ -102,7 +104,7 @@ class TBlockTransfer {
   void FailureBox(const TBlockJob& job);
   void Advance(const TBlockJob& job, int done, int count);
   bool TakeBackReplyCancel();
-  // The way out while the cancel flag stands: a refusal that is not sent again fails the file,
+  // The way out while the run's cancel stands: a refusal that is not sent again fails the file,
   // with its line and box; any other cancel is the operator's.
   TBlockResult Stopped(const TBlockJob& job, bool lastAcknowledged, const QString& packetText);
 

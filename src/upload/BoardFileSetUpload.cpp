@@ -169,8 +169,7 @@ bool TBoardFileSetUpload::SendSchedule(const TUploadBoard& board, const QByteArr
       continue;
     }
     services_.WriteLog(board.logPrefix, label + " [FAIL]" + sent.packetText, clRed);
-    if (!link_.CancelRequested() && link_.settings.MultiComm != 1 && !link_.settings.ReceiveAuto)
-      ShowTransferFailureBox(services_, listOfBlocks);
+    if (!link_.CancelRequested() && FailureBoxesShown(link_.settings)) ShowTransferFailureBox(services_, listOfBlocks);
     return false;
   }
   return true;
@@ -199,17 +198,18 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   const TBoardListCommands commands = CommandsOfList(options.list);
   TBoardData& data = link_.board;
   data.CurrentItemIndex = 0;
-  link_.FileBlockMode = 0;
-  link_.WindowedTransfer = false;
-  link_.SetCancelRequested(false);
+  // What the board refused before its file set (the message clear) does not stop the set; the
+  // operator's cancel does.
+  link_.RunCancel().TakeBackReply();
 
   // What this board can take: the firmware of its version text, bigger movie blocks on network
   // links, long names on SD-memory boards, windows on newer firmware.
   const float firmware = FirmwareVersionFromText(data.VerInfo2, kTransferFirmwareFallback);
   data.FirmwareVersion_ = firmware;
+  int imageBlockMode = 0;
   if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) &&
       data.BoardReportedDepth != 2 && board.linkKind != 0)
-    link_.FileBlockMode = settings_.FlagSendFileSize;
+    imageBlockMode = settings_.FlagSendFileSize;
   const int unit = settings_.PacketKind == 0 ? 512 : 1024;
   if (data.VerInfo2.contains("SD") || data.VerInfo2.contains("USB")) settings_.UseSD = true;
   const bool useSd = settings_.UseSD || data.UseSD != 0;
@@ -245,14 +245,13 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   progress_.SetBoardCount(board.boardPosition, board.boardCount);
   if (showProgress)
     progress_.Open(link_, progressParent, board.signName, link_.settings.MultiComm == 1, total, "ScheduleFile Data");
-  link_.WindowedTransfer = data.WindowBlockCount > 0 && FirmwareAbove(firmware, 6.6);
+  const bool windowed = data.WindowBlockCount > 0 && FirmwareAbove(firmware, 6.6);
   // The list window's boards read date windows only from SD memory: without it the records stay
   // 25 bytes, as such a board counts them.
   const bool dateWindows = settings_.FlagViewSchTime && (!options.listWindow || useSd);
   const QByteArray image = BuildBoardScheduleImage(entries, files, {dateWindows, useSd, settings_.ShowFormServerCtl});
 
   auto finish = [&](bool ok) {
-    link_.WindowedTransfer = false;
     data.CurrentItemIndex = 0;
     return ok;
   };
@@ -276,7 +275,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
 
   TBlockTransfer transfer(services_, link_,
                           {settings_.SvrCommRepeat, settings_.LanDelayTime, settings_.PacketKind, options.listWindow,
-                           board.compress},
+                           {board.compress, windowed, imageBlockMode}},
                           &progress_);
   uint32_t movieBase = 0;
   bool lastMovieAcked = true;
@@ -295,7 +294,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
     job.fileIndex = i;
     job.deviceName = deviceNames[static_cast<size_t>(i)];
     job.command = commands.movie;
-    job.blockSize = link_.FileBlockMode == 1 ? 2048 : link_.FileBlockMode == 2 ? 4096 : unit;
+    job.blockSize = imageBlockMode == 1 ? 2048 : imageBlockMode == 2 ? 4096 : unit;
     job.linkKind = board.linkKind;
     job.address = board.address;
     job.backgroundList = backgroundList;

@@ -116,46 +116,47 @@ TUploadOutcome TScheduleUpload::Run() {
   TUploadOutcome outcome;
   const bool backgroundList = LowerExt(c_.workspace.State.OpenListPath) == ".bgp";
   QString listPath;
-  if (!SaveFirst(backgroundList, &listPath)) {
-    c_.host.LockMainWindow(false);
-    return outcome;
-  }
-  if (DriveMode(c_.link)) {
-    if (driveExport_) driveExport_();
-    c_.host.LockMainWindow(false);
-    return outcome;
-  }
-
-  c_.host.LockMainWindow(true);
-  c_.host.LeaveBoardView();
-  c_.host.SetWatchTimerEnabled(false);
-  c_.link.SetCancelRequested(false);
-
-  // The open list as it is in memory: the save (or the list as opened) wrote just that.
-  if (!compiler_.BuildBoardFileSet(c_.workspace.Schedule, listPath) || !ChooseMovies()) {
-    Unlock();
-    return outcome;
-  }
-  outcome.started = true;
-
-  const bool signListMode = c_.link.settings.MultiComm == 1;
-  TCommandTarget target;
-  if (!ResolveCommandTarget(c_.services, c_.link.settings.MultiComm, c_.signs, c_.target.Index(),
-                            c_.target.Text(), &target)) {
-    Unlock();
-    return outcome;
-  }
-  const bool groupRoad = target.kind == TCommandTarget::Group;
+  bool locked = false;
   bool versionRefused = false;
   TBoardJob job;
-  job.target = target;
+  job.choice = TTargetChoice{c_.target.Index(), c_.target.Text()};
+  // The save question, then the removable drive (it takes the saved list), the main window's lock,
+  // the compile and the movies, then the target.
+  job.steps = {TJobStep::Checked([&] { return SaveFirst(backgroundList, &listPath); }), TJobStep::Of(TJobStep::Drive),
+               TJobStep::Of(TJobStep::Start), TJobStep::Checked([&] {
+                 // The open list as it is in memory: the save (or the list as opened) wrote just that.
+                 if (!compiler_.BuildBoardFileSet(c_.workspace.Schedule, listPath) || !ChooseMovies()) return false;
+                 outcome.started = true;
+                 return true;
+               }),
+               TJobStep::Of(TJobStep::Target)};
+  job.onDrive = [this] {
+    if (driveExport_) driveExport_();
+  };
+  job.controls.disable = [&] {
+    locked = true;
+    c_.host.LockMainWindow(true);
+    c_.host.LeaveBoardView();
+    c_.host.SetWatchTimerEnabled(false);
+  };
   job.spec = TSpecInputs{c_.board.ProgramType, c_.versionParts, TSpecCompression::Setting};
   job.step = [&](const TBoardContext& board) {
+    const bool groupRoad = board.targetKind == TCommandTarget::Group;
     const TStepResult r = UploadToBoard(board, listPath, backgroundList, groupRoad, board.run->query, outcome);
     if (r == TStepResult::StopWalk && !outcome.stopped) versionRefused = true;
     return r;
   };
   const TCommandLoopResult walk = RunBoardJob(c_.link, c_.services, c_.signs, job);
+  // The save question said no, or the drive took the list: the main window was never locked.
+  if (!locked) {
+    c_.host.LockMainWindow(false);
+    return outcome;
+  }
+  if (!outcome.started || !walk.resolved) {
+    Unlock();
+    return outcome;
+  }
+  const bool signListMode = c_.link.settings.MultiComm == 1;
   outcome.stopped = outcome.stopped || walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
   LogWalkSummary(c_.services, ListText(listPath), walk);
@@ -205,9 +206,9 @@ bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad, TRunC
     ShowVersionRefusal(c_.services, verdict, board, c_.versionParts, c_.board.ProgramType, prefix, true);
     return false;
   }
-  const float firmware = board.FirmwareVersion_;
   // Old firmware cannot unpack compressed blocks: off for this and every later board.
-  if (groupRoad ? FirmwareBelow(firmware, 5.5) : FirmwareAtMost(firmware, 6.24)) compression.Off();
+  if (groupRoad) compression.OffForOldGroupFirmware(board.FirmwareVersion_);
+  else compression.OffForOldFirmware(board.FirmwareVersion_);
   return true;
 }
 
@@ -240,9 +241,10 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
                                                c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
-  link.SetCancelRequested(false);
-  if (!(link.board.VerInfo1.contains("KELM-G") && backgroundList))
+  if (!(link.board.VerInfo1.contains("KELM-G") && backgroundList)) {
+    const TBoardLink::TCancelSuspension clean(link);
     ShortCommand(logged, kCmdDisplay, kDisplayStart, "LogMessage46", board.singleBoard());
+  }
 
   // Only a board that took the whole file set is recorded as having the list.
   if (sent) {
@@ -313,7 +315,6 @@ void TScheduleUpload::SaveSignList() {
 
 void TScheduleUpload::EndSetupRun(const TSetupUploadRequest& request) {
   upload_.Progress().Close();
-  c_.link.SetCancelRequested(false);
   if (request.controls.enable) request.controls.enable();
   c_.host.SetWatchTimerEnabled(c_.link.settings.ReceiveAuto);
   if (request.bringToFront) request.bringToFront();
@@ -324,49 +325,46 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   TBoardLink::TWalkScope walking(c_.link);
   const QString listPath = request.listPath;
   const bool backgroundList = LowerExt(listPath) == ".bgp";
-  c_.host.SetWatchTimerEnabled(false);
-  c_.link.SetCancelRequested(false);
-  if (request.controls.disable) request.controls.disable();
-
-  // A list for a drive is compiled as the drive export's boards read it.
-  if (!compiler_.BuildBoardFileSet(listPath, {.sdMemory = DriveMode(c_.link)})) {
-    EndSetupRun(request);
-    return outcome;
-  }
-  if (DriveMode(c_.link)) {
-    if (request.driveExport) request.driveExport(listPath);
-    EndSetupRun(request);
-    return outcome;
-  }
-  if (!ChooseMovies()) {
-    EndSetupRun(request);
-    return outcome;
-  }
-  outcome.started = true;
-
-  TCommandTarget target;
-  if (!ResolveCommandTarget(c_.services, c_.link.settings.MultiComm, c_.signs, request.choice.index,
-                            request.choice.text, &target)) {
-    EndSetupRun(request);
-    return outcome;
-  }
   bool refused = false;
   TBoardJob job;
-  job.target = target;
+  job.choice = request.choice;
+  // The window's lock, the compile, then the removable drive (it takes the compiled list), the
+  // movies and the target.
+  job.steps = {TJobStep::Of(TJobStep::Start), TJobStep::Checked([&] {
+                 // A list for a drive is compiled as the drive export's boards read it.
+                 return compiler_.BuildBoardFileSet(listPath, {.sdMemory = DriveMode(c_.link)});
+               }),
+               TJobStep::Of(TJobStep::Drive), TJobStep::Checked([&] {
+                 if (!ChooseMovies()) return false;
+                 outcome.started = true;
+                 return true;
+               }),
+               TJobStep::Of(TJobStep::Target)};
+  job.controls.disable = [&] {
+    c_.host.SetWatchTimerEnabled(false);
+    if (request.controls.disable) request.controls.disable();
+  };
+  job.onDrive = [&] {
+    if (request.driveExport) request.driveExport(listPath);
+  };
   // One query for the whole run: the same six bytes go to every board.
   job.spec = TSpecInputs{c_.board.ProgramType, c_.versionParts, TSpecCompression::OffForOldFirmware};
   job.step = [&](const TBoardContext& board) {
-    const TStepResult r = SetupWindowBoard(board, request, backgroundList, target.kind == TCommandTarget::Group,
+    const TStepResult r = SetupWindowBoard(board, request, backgroundList, board.targetKind == TCommandTarget::Group,
                                            board.run->query, outcome);
     if (r == TStepResult::StopWalk && !outcome.stopped) refused = true;
     return r;
   };
   const TCommandLoopResult walk = RunBoardJob(c_.link, c_.services, c_.signs, job);
+  if (!outcome.started || !walk.resolved) {
+    EndSetupRun(request);
+    return outcome;
+  }
   outcome.stopped = outcome.stopped || walk.stopped;
   if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
   LogWalkSummary(c_.services, ListText(listPath), walk);
   // A refusal ends the run before the sign list is written; every other end of a sign-list walk writes it.
-  if (target.kind != TCommandTarget::SingleBoard && !refused) SaveSignList();
+  if (walk.target.kind != TCommandTarget::SingleBoard && !refused) SaveSignList();
   EndSetupRun(request);
   return outcome;
 }
@@ -401,8 +399,10 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   const bool sent = upload_.UploadBoardFileSet(compiler_.List(), target, backgroundList, true,
                                                request.progressParent ? request.progressParent : c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
-  link.SetCancelRequested(false);  // the cancelled board still shows again
-  ShortCommand(board, kCmdDisplay, kDisplayStart, "LogMessage46", false);
+  {
+    const TBoardLink::TCancelSuspension clean(link);  // the cancelled board still shows again
+    ShortCommand(board, kCmdDisplay, kDisplayStart, "LogMessage46", false);
+  }
 
   // Only a board that took the whole file set is recorded as having the list.
   if (sent) {

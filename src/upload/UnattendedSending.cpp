@@ -204,6 +204,8 @@ bool TUnattendedSending::RunItems(const TBoardContext& board, int signIndex, TWa
 
 void TUnattendedSending::Walk(TWalk walk) {
   TBoardLink& link = c_.link;
+  // One run over every sign and attempt: a cancel ends the rest of it.
+  const TBoardLink::TWalkScope run(link);
   const bool testsCancel = walk != TWalk::Boot;
   const int attempts = walk == TWalk::Boot ? 1 : std::max(1, c_.settings.SvrCommRepeat);
   TBoardJob job;
@@ -259,11 +261,10 @@ void TUnattendedSending::GolfTimerTimer() {
     return;
   }
   // Due while a command walks its boards (or waits in one of its boxes): the check waits for the
-  // walk's end, and the walk's cancel flag is left alone.
+  // walk's end.
   if (c_.link.WalkActive() || c_.link.ExchangeActive()) return;
   WatchBusy = true;
   GolfTimer.stop();
-  c_.link.SetCancelRequested(false);
   RefreshServerFileTable();
   if (KnownKind(c_.settings.ReceiveKind) != rkNormal) {
     // Kinds 0 and 2 watch entry 0 only; without its name there is nothing to check.

@@ -6,7 +6,7 @@
 
 void TUploadProgress::Open(TBoardLink& link, QWidget* parent, const QString& signName, bool signListMode, int count,
                            const QString& firstName) {
-  view_ = link.NewTransferProgress([&link] { link.SetCancelRequested(true); }, parent);
+  view_ = link.NewTransferProgress([&link] { link.CancelByOperator(); }, parent);
   open_ = true;
   position_ = 1;
   count_ = count;

@@ -13,7 +13,8 @@ class QWidget;
 class TUploadProgress {
  public:
   TUploadProgress() = default;
-  // Creates the window (owned here) in front of parent; its Cancel stops the link's transfer.
+  // Creates the window (owned here) in front of parent; its Cancel is the operator's cancel of the
+  // running transfer.
   void Open(TBoardLink& link, QWidget* parent, const QString& signName, bool signListMode, int count,
             const QString& firstName);
   void Close();

@@ -528,7 +528,7 @@ TEST_F(AutoTransferTest, MoreThanFiftyPagesFailWithARedLine) {
 
 TEST_F(AutoTransferTest, CancelInTheFirmwareStepStopsTheRun) {
   QObject::connect(&sim, &TBoardSim::RequestReceived, [this] {
-    if (sim.Received(0x9F) == 1) link->SetCancelRequested(true);
+    if (sim.Received(0x9F) == 1) link->CancelByOperator();
   });
   const TAutoTransferOutcome out = Run(All());
   EXPECT_TRUE(out.stopped);
@@ -551,7 +551,7 @@ TEST_F(AutoTransferTest, CancelBeforeAndDuringTheScheduleStepStopsTheRun) {
   // Given during the prelude's pause, before the upload would clear it.
   firstPause = 300;
   QObject::connect(&sim, &TBoardSim::RequestReceived, [this] {
-    if (sim.Received(0x3F) == 1) QTimer::singleShot(150, [this] { link->SetCancelRequested(true); });
+    if (sim.Received(0x3F) == 1) QTimer::singleShot(150, [this] { link->CancelByOperator(); });
   });
   EXPECT_TRUE(Run(Only({TStep::ScheduleImage, TStep::TotalPage}), {}, true).stopped);
   EXPECT_TRUE(RequestsOf(sim, 0x91).empty());
@@ -562,7 +562,7 @@ TEST_F(AutoTransferTest, CancelBeforeAndDuringTheScheduleStepStopsTheRun) {
   sim.disconnect();
   sim.received.clear();
   QObject::connect(&sim, &TBoardSim::RequestReceived, [this] {
-    if (sim.Received(0x91) == 1) link->SetCancelRequested(true);
+    if (sim.Received(0x91) == 1) link->CancelByOperator();
   });
   EXPECT_TRUE(Run(Only({TStep::ScheduleImage, TStep::TotalPage})).stopped);
   EXPECT_TRUE(RequestsOf(sim, 0x4C).empty());

@@ -14,6 +14,7 @@
 
 #include "control/ConsoleControl.h"
 #include "control/ControlTestSupport.h"
+#include "messages/ui/FormEntSet.h"
 #include "messages/ui/FormProtocol.h"
 #include "platform/CodePage.h"
 #include "support/KoreanTexts.h"
@@ -275,7 +276,6 @@ TEST_F(ConsoleSendTest, ARecordTooLongForOneFrameIsRefused) {
     SCOPED_TRACE(c.n);
     link_.settings.CrcCheck = c.crc;
     sim.config.crc = c.crc;
-    link_.SetCancelRequested(false);  // as every send of the window starts
     services_.boxes.clear();
     sim.received.clear();
     EXPECT_EQ(commands.SendMessage({}, Emergency(QString(c.n, 'A'))),
@@ -300,6 +300,18 @@ TEST_F(ConsoleSendTest, TheDriveModeLogsAndSendsNothing) {
   EXPECT_EQ(commands.SendMessage({}, Emergency("A")), TConsoleSendResult::DriveSaved);
   EXPECT_TRUE(sim.received.empty());
   EXPECT_TRUE(services_.Logged("[USB Save OK]"));
+  // Both consoles ask the commands for the drive: their send button says it applies.
+  TProtocolSettings protocol;
+  SetDefaultConsoleMessages(protocol.ConsoleMessages);
+  TEntInfoSettings info;
+  for (const int mode : {2, 0}) {
+    link_.settings.LinkMode = mode;
+    const QString send = mode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend";
+    TFormProtocol console(services_, host_.console, host_.consoleValues.Values(), commands, target_, &link_.board, protocol);
+    EXPECT_EQ(console.DataSend->text(), send);
+    TFormEntSet ent(services_, host_.console, commands, target_, info);
+    EXPECT_EQ(ent.DataSend->text(), send);
+  }
 }
 
 // The window's repeat over real boards: stopped by its button, and ended by a failure reply.
@@ -385,7 +397,7 @@ class ConsoleRepeatTest : public ConsoleSendTest {
           Click(window.TotDataSend);
         });
       }
-      if (records == 30) link_.SetCancelRequested(true);  // a repeat that never pauses still ends
+      if (records == 30) link_.CancelByOperator();  // a repeat that never pauses still ends
       return std::optional<TSimReply>(s.Ack(r));
     });
     Click(window.TotDataSend);  // returns when the repeat has ended
@@ -453,7 +465,7 @@ TEST_F(ConsoleRepeatTest, EveryWayOfClosingStopsTheRepeat) {
           c.close(w);
         });
       }
-      if (records == 20) link_.SetCancelRequested(true);  // a hidden repeat still ends the test
+      if (records == 20) link_.CancelByOperator();  // a hidden repeat still ends the test
       return std::optional<TSimReply>(s.Ack(r));
     });
     Click(w.TotDataSend);

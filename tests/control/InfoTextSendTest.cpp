@@ -10,6 +10,7 @@
 #include "BoardSimUpload.h"
 #include "control/ControlTestSupport.h"
 #include "control/InfoTextSend.h"
+#include "registry/BoardJob.h"
 #include "link/DeviceText.h"
 
 namespace {
@@ -158,10 +159,13 @@ TEST_F(InfoTextSendTest, CancelledScheduleIsAFailure) {
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim);
   ASSERT_TRUE(link_.OpenSingleBoardLink());
-  link_.SetCancelRequested(true);
+  const TBoardLink::TWalkScope run(link_);
+  link_.CancelByOperator();
+  TSpecRun spec;
   TBoardContext board;
   board.linkKind = link_.settings.ComKind;
   board.frameAddress = 1;
+  board.run = &spec;
   EXPECT_FALSE(Sender().SendSch(board, 0, 0));
   EXPECT_EQ(sim.Received(0x91), 0);
   EXPECT_TRUE(services_.boxes.empty());

@@ -197,10 +197,11 @@ TEST_F(BoardDataTest, ClockFirmwareRefusalAndScreenLimit) {
 
   board.FirmwareVersion_ = 6.2f;
   Reply(0x9F, {0x01});
-  EXPECT_FALSE(flags.cancelRequested);
+  EXPECT_FALSE(flags.cancels.Cancelled());
   board.FirmwareVersion_ = 6.1f;
   Reply(0x9F, {0x01});
-  EXPECT_TRUE(flags.cancelRequested);
+  EXPECT_TRUE(flags.cancels.Cancelled());
+  EXPECT_TRUE(flags.cancels.ByOperator());  // for good: no resend takes it back
 
   // A limit reply is compared with the size its frame asked for: 2 x 12 fits a 4 x 16 board,
   // 2 x 20 does not.

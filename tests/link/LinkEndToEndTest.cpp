@@ -61,7 +61,14 @@ class LinkEndToEndTest : public TProgramFolderTest {
     link.settings.resolvConfPath = PathOf("resolv.conf");
     ASSERT_TRUE(sim.ListenTcp());
   }
-  bool OpenTcp() { return link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), false, ""); }
+  bool OpenTcp() { return link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", sim.TcpPort(), false, "").opened; }
+  // An open as the walks make it: the link logs a failure, the box comes up by the one rule.
+  TOpenResult OpenBoxed(int kind, const QString& portName, const QString& address, int port,
+                        const QString& prefix = QString()) {
+    const TOpenResult opened = link.OpenBoardLink(kind, portName, 9, 0, 0, address, port, false, prefix);
+    if (!opened && OpenFailureBoxShown(link.settings)) link.ShowOpenFailureBox(opened);
+    return opened;
+  }
   bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
     return platform::WaitUntil(done, ms) == platform::TWaitResult::Done;
   }
@@ -90,7 +97,7 @@ class LinkKindTest : public LinkEndToEndTest, public ::testing::WithParamInterfa
       case TKind::TcpServer: {
         const quint16 port = FreeTcpPort();
         QTimer::singleShot(50, [&, port] { sim.ConnectTo("127.0.0.1", port); });
-        *opened = link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", port, false, "");
+        *opened = link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", port, false, "").opened;
         *openLine = QString("PORT:%1 Open [OK]").arg(port);
         return ckTcpServer;
       }
@@ -98,13 +105,13 @@ class LinkKindTest : public LinkEndToEndTest, public ::testing::WithParamInterfa
         EXPECT_TRUE(sim.ListenUdp());
         link.settings.Main_SRC_PORT = FreeUdpPort();
         link.settings.Main_DSP_PORT = sim.UdpPort();
-        *opened = link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, "");
+        *opened = link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, "").opened;
         *openLine = QString("UDP IP:127.0.0.1, PORT:%1 UDP Open [OK]").arg(link.settings.Main_SRC_PORT);
         return ckUdp;
       }
       case TKind::Serial:
         EXPECT_TRUE(sim.OpenPseudoTerminal());
-        *opened = link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 2, 0, 0, "", 0, false, "");
+        *opened = link.OpenBoardLink(ckSerialPort, sim.SerialPath(), 2, 0, 0, "", 0, false, "").opened;
         *openLine = sim.SerialPath() + " : 9,600bps, 8, 1, N - LogMessage44 [OK]";
         return ckSerialPort;
     }
@@ -219,17 +226,25 @@ TEST_F(LinkEndToEndTest, SilentBoardAndTheNoReplyBoxRules) {
   EXPECT_TRUE(unanswered.good && unanswered.sent);
   EXPECT_FALSE(unanswered.answered || unanswered.timedOut);
   EXPECT_EQ(sim.received.back().flags & 0x20, 0x20);
-  // Cancel already set: no wait, no box.
+  // The run's cancel already set: no wait, no box, and the result says who cancelled.
   link.settings.FlagReplyPacket = false;
   link.settings.MultiComm = 0;
   link.settings.ReceiveAuto = false;
   services.boxes.clear();
-  link.SetCancelRequested(true);
-  const TExchangeResult cancelled = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
-  EXPECT_FALSE(cancelled);
-  EXPECT_TRUE(cancelled.cancelled);
-  EXPECT_FALSE(cancelled.timedOut);
-  EXPECT_TRUE(services.boxes.empty());
+  {
+    const TBoardLink::TWalkScope run(link);
+    link.CancelByOperator();
+    const TExchangeResult cancelled = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(cancelled.cancelledBy, TCancelSource::Operator);
+    EXPECT_FALSE(cancelled.timedOut);
+    EXPECT_TRUE(services.boxes.empty());
+  }
+  // The cancel ended with its run: the next send waits for its answer (which never comes).
+  const TExchangeResult next = link.SendShortCommand(1, 0, TNoReplyBox::None, 0x41, 1);
+  EXPECT_FALSE(next.cancelled);
+  EXPECT_TRUE(next.timedOut);
 }
 
 TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
@@ -258,6 +273,21 @@ TEST_F(LinkEndToEndTest, BadRepliesGiveTheirNotes) {
     EXPECT_EQ(link.DataFailCode(), c.code);
   }
   EXPECT_TRUE(services.boxes.empty());  // a bad reply is no missing reply
+  // A refused block cancels the run it belongs to, as the board's: the result says so, and the
+  // operator's cancel after it replaces it; a refused short command cancels nothing.
+  {
+    const TBoardLink::TWalkScope run(link);
+    sim.config.resultCode = 0x40;
+    EXPECT_FALSE(link.SendShortCommand(1, 0, TNoReplyBox::None, 0x41, 1).cancelled);
+    const TExchangeResult refusedBlock = link.SendFileBlock(1, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off);
+    EXPECT_TRUE(refusedBlock.dataFailed && refusedBlock.cancelled);
+    EXPECT_EQ(refusedBlock.cancelledBy, TCancelSource::Reply);
+    EXPECT_TRUE(link.RunCancel().ByReply());
+    link.CancelByOperator();
+    EXPECT_TRUE(link.RunCancel().ByOperator());
+    EXPECT_FALSE(link.RunCancel().TakeBackReply());  // the operator's stands
+    EXPECT_TRUE(link.CancelRequested());
+  }
   sim.config.resultCode = 0;
   const TExchangeResult good = link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1);
   EXPECT_TRUE(good.good && good.sent && good.answered);
@@ -391,18 +421,16 @@ TEST_F(LinkEndToEndTest, AReplyLeftFromACancelledExchangeIsNotTheNextAnswer) {
   ASSERT_TRUE(OpenTcp());
   sim.config.delayMs = 200;
   sim.config.resultFor[0x45] = 0x40;
-  QTimer::singleShot(50, [&] { link.SetCancelRequested(true); });
+  QTimer::singleShot(50, [&] { link.CancelByOperator(); });
   EXPECT_FALSE(link.SendFileBlock(ckTcpClient, 0, 0, 0, 1, 0, kTestData, 0x92, TCompression::Off));
-  link.SetCancelRequested(false);
   EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x45), 0x45, 1));
   EXPECT_TRUE(link.DataFailed());
   EXPECT_EQ(link.DataFailCode(), 0x40);
   EXPECT_TRUE(services.Logged("Reply 0x92 from address 0 is not the answer to 0x45 for address 0 : dropped"));
   // A reply of a given-up wait that comes while the link is idle is dropped too.
   sim.config.resultFor.erase(0x45);
-  QTimer::singleShot(50, [&] { link.SetCancelRequested(true); });
+  QTimer::singleShot(50, [&] { link.CancelByOperator(); });
   EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
-  link.SetCancelRequested(false);
   services.log.clear();
   ASSERT_TRUE(WaitFor([&] { return services.Logged("came after its exchange was given up"); }));
   EXPECT_FALSE(link.ReplyReceived());
@@ -431,9 +459,8 @@ TEST_F(LinkEndToEndTest, RepliesNobodyAskedForAreDroppedOutsideAWait) {
     WriteFile("Memory/Write/param000.set", QByteArray(510, 'z'));
     link.board.BoardParams.bytes.fill(0);
     sim.config.delayMs = c.answerDelayMs;
-    if (c.cancelAfterMs >= 0) QTimer::singleShot(c.cancelAfterMs, [&] { link.SetCancelRequested(true); });
+    if (c.cancelAfterMs >= 0) QTimer::singleShot(c.cancelAfterMs, [&] { link.CancelByOperator(); });
     const bool answered = link.SendShortCommand(ckTcpClient, 1, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1).good;
-    link.SetCancelRequested(false);
     EXPECT_EQ(answered, c.cancelAfterMs < 0) << c.name;
     const auto dropped = [&](int address) {
       return services.Logged(QString("Reply 0x65 from address %1 came outside an exchange : dropped").arg(address));
@@ -611,21 +638,33 @@ TEST_F(LinkEndToEndTest, WaitsAfterASendReturnWhatTheyHeard) {
   EXPECT_TRUE(answered.packetText.startsWith(" 10 02 00 ") && answered.packetText.contains("Reply : "));
 }
 
-// A suspended cancel comes back as it was, with who raised it.
+// A suspended cancel comes back as it was, with who raised it; a run's cancel ends with its run,
+// and a walk inside a run shares the run's.
 TEST_F(LinkEndToEndTest, ACancelSuspendedForARestartComesBackAsItWas) {
-  link.SetCancelRequested(true);
   {
-    const TBoardLink::TCancelSuspension clean(link);
-    EXPECT_FALSE(link.CancelRequested());
+    const TBoardLink::TWalkScope run(link);
+    link.CancelByOperator();
+    {
+      const TBoardLink::TCancelSuspension clean(link);
+      EXPECT_FALSE(link.CancelRequested());
+    }
+    EXPECT_TRUE(link.CancelRequested());
+    EXPECT_TRUE(link.RunCancel().ByOperator());
+    {
+      const TBoardLink::TWalkScope inner(link);
+      EXPECT_TRUE(link.CancelRequested());
+    }
   }
-  EXPECT_TRUE(link.CancelRequested());
-  EXPECT_FALSE(link.CancelledByReply());
-  link.SetCancelRequested(false);
+  EXPECT_FALSE(link.CancelRequested());
   {
-    const TBoardLink::TCancelSuspension clean(link);
-    link.SetCancelRequested(true);  // raised meanwhile (the operator's click): it stands
+    const TBoardLink::TWalkScope run(link);
+    {
+      const TBoardLink::TCancelSuspension clean(link);
+      link.CancelByOperator();  // raised meanwhile (the operator's click): it stands
+    }
+    EXPECT_TRUE(link.CancelRequested());
+    EXPECT_TRUE(link.RunCancel().ByOperator());
   }
-  EXPECT_TRUE(link.CancelRequested());
 }
 
 TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
@@ -647,12 +686,11 @@ TEST_F(LinkEndToEndTest, BlocksAndWindowsReachTheBoardWhole) {
     EXPECT_EQ(sim.files["clip.frm"].left(3000), file) << "compressed " << compress;
   }
   // A window of four blocks: three written directly, the last one awaited; "QKZ" acknowledges it.
-  link.WindowedTransfer = true;
+  const TBlockModes windows(TCompression::Off, true, 0);
   link.board.WindowBlockCount = 4;
   sim.files.clear();
-  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024)), TCompression::Off, name).sent);
-  const TExchangeResult last =
-      link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92, TCompression::Off, name);
+  for (int b = 0; b < 3; ++b) ASSERT_TRUE(link.WriteFileBlockFrame(1, 0, 0x92, 0, b, 4, static_cast<uint32_t>(b), SpanOf(file.mid(0, 1024)), windows, name).sent);
+  const TExchangeResult last = link.SendFileBlock(1, 0, 0, 3, 4, 3, SpanOf(file.mid(0, 1024)), 0x92, windows, name);
   EXPECT_TRUE(last);
   EXPECT_TRUE(last.packetText.endsWith("Reply : 51 4B 5A "));
   EXPECT_TRUE(sim.received.back().windowed);
@@ -677,38 +715,46 @@ TEST_F(LinkEndToEndTest, TcpLinksWriteEachFrameAtOnce) {
 TEST_F(LinkEndToEndTest, OpenFailuresAreLoggedBoxedAndCounted) {
   link.settings.SvrCommOpenDly = 200;
   const quint16 closed = FreeTcpPort();
-  // No board listening: no connection.
-  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, "sign : "));
+  // No board listening: no connection. The link logs it and shows no box of its own.
+  const TOpenResult unboxed = link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, "sign : ");
+  EXPECT_FALSE(unboxed);
+  EXPECT_EQ(unboxed.failure, TOpenFailure::Connection);
   EXPECT_EQ(services.log.back().message, QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [FAIL]").arg(closed));
   EXPECT_EQ(services.log.back().prefix, "");  // the prefix belongs to sign-list mode
+  EXPECT_TRUE(services.boxes.empty());
+  // As a walk opens it: the connection box.
+  EXPECT_FALSE(OpenBoxed(ckTcpClient, "", "127.0.0.1", closed, "sign : "));
   ASSERT_EQ(services.boxes.size(), 1u);
   EXPECT_EQ(services.boxes[0].message, "\r\nMessage47\r\n\r\nMessage48\r\n");
   // Sign-list mode: the prefix, no box.
   link.settings.MultiComm = 1;
-  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, "sign : "));
+  EXPECT_FALSE(OpenBoxed(ckTcpClient, "", "127.0.0.1", closed, "sign : "));
   EXPECT_EQ(services.log.back().prefix, "sign : ");
   EXPECT_EQ(services.boxes.size(), 1u);
-  // Unattended: counted in RetryRun.ini.
+  // Unattended: counted in RetryRun.ini, no box.
   QDir(folder_).mkpath("Sys");
+  link.settings.MultiComm = 0;
   link.settings.ReceiveAuto = true;
-  EXPECT_FALSE(link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", FreeTcpPort(), false, ""));
+  const TOpenResult server = OpenBoxed(ckTcpServer, "", "", FreeTcpPort());
+  EXPECT_EQ(server.failure, TOpenFailure::Connection);
   EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadInteger("Server", "ServerCommFail", 0), 11);
+  EXPECT_EQ(services.boxes.size(), 1u);
   // A serial port this machine has no device for says so; a device that is no serial port gets
   // the general port message.
-  link.settings.MultiComm = 0;
   link.settings.ReceiveAuto = false;
-  EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "COM1", 9, 0, 0, "", 0, false, ""));
+  const TOpenResult missing = OpenBoxed(ckSerialPort, "COM1", "", 0);
+  EXPECT_EQ(missing.failure, TOpenFailure::Port);
   EXPECT_EQ(services.log.back().message,
             "COM1 : 115,200bps, 8, 1, N - LogMessage44 [FAIL] There is no port COM1 on this computer.");
   EXPECT_EQ(services.boxes.back().message, "\r\nCOM1 Message72\r\n\r\nThere is no port COM1 on this computer.\r\n");
-  EXPECT_FALSE(link.OpenBoardLink(ckSerialPort, "/dev/null", 9, 0, 0, "", 0, false, ""));
+  EXPECT_FALSE(OpenBoxed(ckSerialPort, "/dev/null", "", 0));
   EXPECT_EQ(services.log.back().message, "/dev/null : 115,200bps, 8, 1, N - LogMessage44 [FAIL]");
   EXPECT_EQ(services.boxes.back().message, "\r\n/dev/null Message72\r\n\r\nMessage46\r\n");
   // With failure messages off, the failure is neither logged nor shown (close lines still are).
   link.settings.SvrCommErrMsg = false;
   services.log.clear();
   const size_t boxes = services.boxes.size();
-  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, ""));
+  EXPECT_FALSE(OpenBoxed(ckTcpClient, "", "127.0.0.1", closed));
   EXPECT_FALSE(services.Logged("Open [FAIL]"));
   EXPECT_EQ(services.boxes.size(), boxes);
 }
@@ -831,19 +877,20 @@ TEST_F(LinkEndToEndTest, HostNamesAreLookedUpAndUnknownNamesFailTheOpen) {
   WriteFile("resolv.conf", "nameserver 127.0.0.1\n");
   link.settings.dnsPort = dns.Port();
   ASSERT_TRUE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "myboard", sim.TcpPort(), false, ""));
-  EXPECT_EQ(link.settings.DDNS, 1);
+  EXPECT_FALSE(link.settings.DDNS);  // the address text decided: the open writes no stored setting
   EXPECT_EQ(services.log.back().message, QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [OK]").arg(sim.TcpPort()));
   EXPECT_TRUE(link.SendShortCommand(1, 0, ShortCommandNoReplyBox(link.settings, 0x41), 0x41, 1));
   link.CloseBoardLink(1);
 
   // A name the server does not know fails the open; it never falls back to this machine.
   link.settings.SvrCommOpenDly = 200;
-  EXPECT_FALSE(link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "nosuch", sim.TcpPort(), false, ""));
+  EXPECT_EQ(OpenBoxed(ckTcpClient, "", "nosuch", sim.TcpPort()).failure, TOpenFailure::Address);
   EXPECT_EQ(services.log.back().message, "TCP IP:, PORT:0 TCP Open [FAIL]");
   EXPECT_EQ(services.boxes.back().message, "\r\nLogMessage11\r\n");
   link.settings.UDPIPAddress = "nosuch";
-  EXPECT_FALSE(link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, ""));
+  EXPECT_EQ(OpenBoxed(ckUdp, "", "", 0).failure, TOpenFailure::Address);
   EXPECT_TRUE(services.log.back().message.startsWith("UDP IP:, PORT:"));
+  EXPECT_FALSE(link.settings.DDNS);
   // No DNS server at all: the query is tried twice, then the look-up fails.
   WriteFile("resolv.conf", "search lan\n");
   EXPECT_EQ(link.ResolveHostName("myboard"), TLookupResult::Failed);
@@ -893,17 +940,18 @@ TEST_F(LinkEndToEndTest, CountdownNoteShowsOnLongWaitsAndCancels) {
     return note;
   });
   link.settings.SvrCommOpenDly = 4999;
-  link.SetCancelRequested(false);
   QElapsedTimer t;
   t.start();
-  link.WaitForConnect(1000);
-  EXPECT_TRUE(texts.empty());  // short waits show no note
-  link.WaitForConnect(5000);
-  ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts[0], "\r\nMessage90\r\n\r\nFormOnOffTimeLabel2 : 1FormServerDataTimeLabel4");
-  EXPECT_TRUE(link.CancelRequested());
+  {
+    const TBoardLink::TWalkScope run(link);
+    link.WaitForConnect(1000);
+    EXPECT_TRUE(texts.empty());  // short waits show no note
+    link.WaitForConnect(5000);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "\r\nMessage90\r\n\r\nFormOnOffTimeLabel2 : 1FormServerDataTimeLabel4");
+    EXPECT_TRUE(link.CancelRequested());
+  }
   // Nothing of the note is left queued to press Cancel again after the wait.
-  link.SetCancelRequested(false);
   platform::PumpFor(20);
   EXPECT_FALSE(link.CancelRequested());
 }

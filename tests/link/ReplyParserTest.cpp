@@ -274,7 +274,8 @@ TEST_F(ReplyParserTest, ResultRulesPerCommandGroup) {
     Feed(Reply(0, true, c.command, c.data));
     ASSERT_TRUE(flags.replyReceived) << int(c.command);
     EXPECT_EQ(flags.dataFailed, c.failed) << int(c.command) << " R " << int(c.data[0]);
-    EXPECT_EQ(flags.cancelRequested, c.cancels) << int(c.command);
+    EXPECT_EQ(flags.cancels.Cancelled(), c.cancels) << int(c.command);
+    EXPECT_EQ(flags.cancels.ByReply(), c.cancels) << int(c.command);
     if (c.failed) {
       EXPECT_EQ(flags.dataFailCode, c.data[0]);
     }

@@ -380,6 +380,12 @@ TEST_F(CommandLoopTest, ARunsCompressionGoesOffForOldFirmwareAndLeavesTheSetting
   TRunCompression never(true);
   never.Off();
   EXPECT_EQ(never.Blocks(), TCompression::Off);
+  // An upload to a group keeps it down to firmware 5.5.
+  for (const TCase& c : {TCase{true, 5.5f, true}, TCase{true, 5.49f, false}}) {
+    TRunCompression group(c.setting);
+    group.OffForOldGroupFirmware(c.firmware);
+    EXPECT_EQ(group.On(), c.on) << c.firmware;
+  }
 }
 
 // The runner's policies, targets, drive and spec run, over the same simulated boards.
@@ -529,8 +535,9 @@ TEST_F(BoardJobTest, AConversionFailureEndsAGuardedJobOnly) {
   }
 }
 
-// The single board that does not open: a red line for the query and transfer policies only; the
-// modem link's single board gets no power command and no line.
+// The single board that does not open: a red line for the query and transfer policies only, and
+// the connection box the runner decides for every one (none while unattended); the modem link's
+// single board gets no power command and no line.
 TEST_F(BoardJobTest, TheSingleBoardThatDoesNotOpen) {
   TBoardSim& gone = NewSim();
   SingleBoard(gone);
@@ -539,14 +546,24 @@ TEST_F(BoardJobTest, TheSingleBoardThatDoesNotOpen) {
     TWalkPolicy policy;
     int redLines;
   } cases[] = {{TWalkPolicy::Command, 0}, {TWalkPolicy::Query, 1}, {TWalkPolicy::Transfer, 1}};
+  link_.settings.SvrCommErrMsg = true;  // the link's failures logged: their boxes may come up
+  link_.settings.SvrCommOpenDly = 200;
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.policy));
-    services_.log.clear();
-    const TCommandLoopResult r = Run(PowerJob(c.policy));
-    EXPECT_EQ(r.notOpened, 1);
-    EXPECT_EQ(r.notServed, std::vector<int>{-1});
-    EXPECT_EQ(LinesWith("LogMessage06", clRed), c.redLines);
+    for (const bool unattended : {false, true}) {
+      SCOPED_TRACE(static_cast<int>(c.policy) * 10 + unattended);
+      link_.settings.ReceiveAuto = unattended;
+      services_.log.clear();
+      services_.boxes.clear();
+      const TCommandLoopResult r = Run(PowerJob(c.policy));
+      EXPECT_EQ(r.notOpened, 1);
+      EXPECT_EQ(r.notServed, std::vector<int>{-1});
+      EXPECT_EQ(LinesWith("LogMessage06", clRed), c.redLines);
+      ASSERT_EQ(services_.boxes.size(), unattended ? 0u : 1u);
+      if (!unattended) EXPECT_EQ(services_.boxes[0].message, "\r\nMessage47\r\n\r\nMessage48\r\n");
+    }
   }
+  link_.settings.ReceiveAuto = false;
+  link_.settings.SvrCommErrMsg = false;
   TBoardSim& modem = NewSim();
   SingleBoard(modem);
   link_.settings.CdmaLink = true;
@@ -577,7 +594,6 @@ TEST_F(BoardJobTest, ACancelDuringTheWalk) {
     sims_.clear();
     HallAndYard();
     signs_.resize(2);
-    link_.SetCancelRequested(false);
     std::vector<int> served;
     std::vector<bool> seen;
     TBoardJob job;
@@ -587,7 +603,7 @@ TEST_F(BoardJobTest, ACancelDuringTheWalk) {
     job.step = [&](const TBoardContext& b) {
       served.push_back(b.recordIndex);
       seen.push_back(link_.CancelRequested());
-      link_.SetCancelRequested(true);  // as the operator's cancel in this board's wait
+      link_.CancelByOperator();  // as the operator's cancel in this board's wait
       return TStepResult::Ok;
     };
     const TCommandLoopResult r = Run(job);
@@ -596,8 +612,9 @@ TEST_F(BoardJobTest, ACancelDuringTheWalk) {
     EXPECT_EQ(r.stopped, c.stopped);
     EXPECT_EQ(r.notOpened, c.notOpened);
     EXPECT_EQ(r.boards, 2);
+    EXPECT_EQ(r.cancelledBy, TCancelSource::Operator);  // the run's cancel, as it stood at its end
   }
-  link_.SetCancelRequested(false);
+  EXPECT_FALSE(link_.CancelRequested());  // it ended with its run
 }
 
 // The removable drive takes the job: its one line, nothing sent, the controls untouched when the
@@ -651,6 +668,67 @@ TEST_F(BoardJobTest, TheRemovableDriveTakesTheJob) {
   EXPECT_EQ(servedIndex_, std::vector<int>{0});
 }
 
+// A job's own questions and checks run as steps in the order it gives them among the runner's:
+// one that says no ends the job with nothing walked (the controls it had switched off come on
+// again), a check after the target sees it and may narrow it, and the drive takes the job where
+// the job put it.
+TEST_F(BoardJobTest, TheJobsOwnStepsRunInItsOrder) {
+  HallAndYard();
+  SetFieldText(signs_[3].BoardNumber, "zz");  // Other's board number is no address
+  const QStringList entries = CommandTargetEntries(signs_);
+  const TTargetChoice other{static_cast<int>(entries.indexOf("Other")), "Other"};
+  const TTargetChoice hall{0, "Hall"};
+  struct TCase {
+    const char* what;
+    TTargetChoice choice;
+    bool firstSays, secondSays;
+    int driveMode;
+    std::vector<QString> events;
+    bool resolved, declined, driveSaved;
+    std::vector<int> served;
+  };
+  const TCase cases[] = {
+      {"all pass", hall, true, true, 0, {"first", "off", "second", "narrowed", "on"}, true, false, false, {1}},
+      {"the first says no", hall, false, true, 0, {"first"}, true, true, false, {}},
+      {"the second says no", hall, true, false, 0, {"first", "off", "second", "on"}, true, true, false, {}},
+      {"the target box", other, true, true, 0, {"first", "off", "second", "on"}, false, false, false, {}},
+      {"the drive", hall, true, true, 2, {"first", "drive"}, true, false, true, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    servedIndex_.clear();
+    link_.settings.LinkMode = c.driveMode;
+    std::vector<QString> events;
+    TBoardJob job = PowerJob(TWalkPolicy::Command);
+    job.choice = c.choice;
+    job.onDrive = [&] { events.push_back("drive"); };
+    job.controls = {[&] { events.push_back("off"); }, [&] { events.push_back("on"); }};
+    job.steps = {TJobStep::Checked([&] {
+                   events.push_back("first");
+                   return c.firstSays;
+                 }),
+                 TJobStep::Of(TJobStep::Drive), TJobStep::Of(TJobStep::Start), TJobStep::Checked([&] {
+                   events.push_back("second");
+                   return c.secondSays;
+                 }),
+                 TJobStep::Of(TJobStep::Target), TJobStep::Checked([&](TCommandTarget& target) {
+                   // The group comes down to its second sign.
+                   events.push_back("narrowed");
+                   target.kind = TCommandTarget::Sign;
+                   target.recordIndex = 1;
+                   return true;
+                 })};
+    const TCommandLoopResult r = Run(job);
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(r.resolved, c.resolved);
+    EXPECT_EQ(r.declined, c.declined);
+    EXPECT_EQ(r.driveSaved, c.driveSaved);
+    EXPECT_EQ(servedIndex_, c.served);
+    if (!c.served.empty()) EXPECT_EQ(r.target.kind, TCommandTarget::Sign);
+  }
+  link_.settings.LinkMode = 0;
+}
+
 // The controls go off after the target resolved and on at the end; the main window's target takes
 // the choice before the first board; a refused target touches neither.
 TEST_F(BoardJobTest, ControlsAndTheShownChoiceFrameTheWalk) {
@@ -675,7 +753,8 @@ TEST_F(BoardJobTest, ControlsAndTheShownChoiceFrameTheWalk) {
 }
 
 // The run's spec query: one for the whole walk, every board sees the same; the compression starts
-// from the setting, goes off for old firmware when asked and never goes on for firmware images.
+// from the setting, goes off for old firmware when asked and never goes on for firmware images. A
+// run that asks no spec gets its compression by the same rule, and no query.
 TEST_F(BoardJobTest, TheRunsSpecQueryIsBuiltOnceForEveryBoard) {
   HallAndYard();
   const struct {
@@ -691,29 +770,33 @@ TEST_F(BoardJobTest, TheRunsSpecQueryIsBuiltOnceForEveryBoard) {
       {TSpecCompression::Never, true, 6.3f, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.mode));
-    link_.settings.ImageComp = c.setting;
-    link_.settings.ImageSendingBlockCount = 8;
-    link_.board.WindowBlockCount = 2;  // lowered by an earlier reply
-    link_.board.FirmwareVersion_ = c.firmware;
-    std::vector<const TSpecRun*> runs;
-    std::vector<bool> on;
-    TBoardJob job;
-    job.target.kind = TCommandTarget::Group;
-    job.target.group = "Hall";
-    job.spec = TSpecInputs{24, {"6", "7", "6", "0"}, c.mode};
-    job.step = [&](const TBoardContext& b) {
-      runs.push_back(b.run);
-      on.push_back(b.run && b.run->compression.On());
-      return TStepResult::Ok;
-    };
-    Run(job);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_NE(runs[0], nullptr);
-    EXPECT_EQ(runs[0], runs[1]);
-    EXPECT_EQ(on, std::vector<bool>(2, c.on));
-    EXPECT_EQ(link_.board.WindowBlockCount, 8);
-    EXPECT_EQ(link_.settings.ImageComp, c.setting);  // the setting stays
+    for (const bool asksSpec : {true, false}) {
+      SCOPED_TRACE(static_cast<int>(c.mode) * 10 + asksSpec);
+      link_.settings.ImageComp = c.setting;
+      link_.settings.ImageSendingBlockCount = 8;
+      link_.board.WindowBlockCount = 2;  // lowered by an earlier reply
+      link_.board.FirmwareVersion_ = c.firmware;
+      std::vector<const TSpecRun*> runs;
+      std::vector<bool> on;
+      TBoardJob job;
+      job.target.kind = TCommandTarget::Group;
+      job.target.group = "Hall";
+      if (asksSpec) job.spec = TSpecInputs{24, {"6", "7", "6", "0"}, c.mode};
+      else job.compression = c.mode;
+      job.step = [&](const TBoardContext& b) {
+        runs.push_back(b.run);
+        on.push_back(b.run && b.run->compression.On());
+        return TStepResult::Ok;
+      };
+      Run(job);
+      ASSERT_EQ(runs.size(), 2u);
+      EXPECT_NE(runs[0], nullptr);
+      EXPECT_EQ(runs[0], runs[1]);
+      EXPECT_EQ(on, std::vector<bool>(2, c.on));
+      // Only the spec query sets the working block count back to its setting.
+      EXPECT_EQ(link_.board.WindowBlockCount, asksSpec ? 8 : 2);
+      EXPECT_EQ(link_.settings.ImageComp, c.setting);  // the setting stays
+    }
   }
 }
 

@@ -226,7 +226,7 @@ TEST_F(FirmwareTransferTest, CancelEndsTheWalkAndAKelmGBoardShowsAgain) {
   sim.config.specTextForm = true;
   sim.config.specText = "[KELM-G]-02x12  V6.52 2024-01-01";
   sim.SetHandler(0x9F, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
-    if (SimBlockIndex(r) == 1) link->SetCancelRequested(true);
+    if (SimBlockIndex(r) == 1) link->CancelByOperator();
     return s.Ack(r);
   });
   const TFirmwareOutcome outcome = Upgrade();

@@ -350,7 +350,7 @@ TEST_F(FontSendTest, AGroupWithASilentBoard) {
 TEST_F(FontSendTest, CancelStopsTheBlocksAndTheWalkButTheBoardShowsAgain) {
   UseGroup(2);
   sim.SetHandler(0x98, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
-    if (SimBlockIndex(r) == 2) link->SetCancelRequested(true);  // the progress window's Cancel
+    if (SimBlockIndex(r) == 2) link->CancelByOperator();  // the progress window's Cancel
     return s.Ack(r);
   });
   const TFontSendOutcome outcome = Send();

@@ -183,7 +183,7 @@ TEST_F(ListTransferTest, CancelStartsTheBoardAgainAndEndsTheWalk) {
   UseGroup(2);
   transfer.SendInforImage = 1;
   sim.SetHandler(0x9A, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
-    link->SetCancelRequested(true);
+    link->CancelByOperator();
     return s.Ack(r);
   });
   const TListSendOutcome outcome = Send();

@@ -17,8 +17,10 @@ class BlockTransferTest : public TUploadTest {
     job.data = file;
     job.linkKind = ckTcpClient;
   }
+  // One transfer, a run of its own as in a walk.
   TBlockResult Send(int repeat = 3) {
-    TBlockTransfer transfer(services, *link, {repeat, 0, 1}, nullptr);
+    const TBoardLink::TWalkScope run(*link);
+    TBlockTransfer transfer(services, *link, {repeat, 0, 1, false, modes}, nullptr);
     return transfer.SendFileInBlocks(job, base);
   }
   int BlocksWithIndex(uint32_t index) const {
@@ -30,6 +32,7 @@ class BlockTransferTest : public TUploadTest {
 
   QByteArray file;
   TBlockJob job;
+  TBlockModes modes;  // the run's: block by block unless a case sends in windows
   uint32_t base = 7;
 };
 
@@ -71,7 +74,6 @@ TEST_F(BlockTransferTest, OneTryWhenRepeatIsOneAndARefusalFailsAtOnce) {
   EXPECT_EQ(BlocksWithIndex(0), 1);
   sim.received.clear();
   InjectBlockFault(sim, 0x92, 3, TSimBlockFault::Refuse, 1);
-  link->SetCancelRequested(false);
   EXPECT_FALSE(Send(3).ok);
   EXPECT_EQ(BlocksWithIndex(3), 1);  // a refusal is not sent again
 }
@@ -84,7 +86,7 @@ TEST_F(BlockTransferTest, PacketKindZeroSendsEvenPairsOfHalfBlocks) {
 }
 
 TEST_F(BlockTransferTest, WindowsAreAcknowledgedWholeAndResentOnce) {
-  link->WindowedTransfer = true;
+  modes.windowed = true;
   link->board.WindowBlockCount = 2;
   EXPECT_TRUE(Send().ok);
   EXPECT_EQ(Stored(), file);
@@ -110,7 +112,7 @@ TEST_F(BlockTransferTest, WindowsAreAcknowledgedWholeAndResentOnce) {
 }
 
 TEST_F(BlockTransferTest, ASpoiledWindowAcknowledgementIsNoAcknowledgement) {
-  link->WindowedTransfer = true;
+  modes.windowed = true;
   link->board.WindowBlockCount = 2;
   // The waiting block of the first window gets a reply with a wrong CRC: the window goes again
   // instead of the transfer going on as if it had been taken.
@@ -124,18 +126,21 @@ TEST_F(BlockTransferTest, ASpoiledWindowAcknowledgementIsNoAcknowledgement) {
 TEST_F(BlockTransferTest, RefusedBlocksGoAgainWhenAsked) {
   // The list transfer sends a refused block again within its tries; the reply's cancel is taken back.
   InjectBlockFault(sim, 0x92, 2, TSimBlockFault::Refuse, 1);
-  TBlockTransfer transfer(services, *link, {3, 0, 1, true}, nullptr);
-  EXPECT_TRUE(transfer.SendFileInBlocks(job, base).ok);
-  EXPECT_EQ(BlocksWithIndex(2), 2);
-  EXPECT_EQ(Stored(), file);
-  EXPECT_FALSE(link->CancelRequested());
+  TBlockTransfer transfer(services, *link, {3, 0, 1, true, modes}, nullptr);
+  {
+    const TBoardLink::TWalkScope run(*link);
+    EXPECT_TRUE(transfer.SendFileInBlocks(job, base).ok);
+    EXPECT_EQ(BlocksWithIndex(2), 2);
+    EXPECT_EQ(Stored(), file);
+    EXPECT_FALSE(link->CancelRequested());
+  }
   // The operator's cancel is not taken back.
   sim.received.clear();
-  link->SetCancelRequested(false);
+  const TBoardLink::TWalkScope run(*link);
   TBlockJob cancelled = job;
   auto refuseAndCancel = [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
     if (SimBlockIndex(r) == 1) {
-      link->SetCancelRequested(true);
+      link->CancelByOperator();
       return TSimReply{r.command, {0x40}};
     }
     return s.Ack(r);
@@ -144,15 +149,17 @@ TEST_F(BlockTransferTest, RefusedBlocksGoAgainWhenAsked) {
   const TBlockResult r = transfer.SendFileInBlocks(cancelled, base);
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.cancelled);
+  EXPECT_TRUE(link->RunCancel().ByOperator());
   EXPECT_EQ(BlocksWithIndex(1), 1);
 }
 
 TEST_F(BlockTransferTest, AWindowRefusedAgainFailsTheFileWithItsBox) {
   // The refusal of the window sent once more is the file's failure, not an operator's cancel.
-  link->WindowedTransfer = true;
+  modes.windowed = true;
   link->board.WindowBlockCount = 2;
   InjectBlockFault(sim, 0x92, 1, TSimBlockFault::Refuse, -1);
-  TBlockTransfer transfer(services, *link, {3, 0, 1, true}, nullptr);
+  TBlockTransfer transfer(services, *link, {3, 0, 1, true, modes}, nullptr);
+  const TBoardLink::TWalkScope run(*link);
   const TBlockResult r = transfer.SendFileInBlocks(job, base);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.cancelled);
@@ -164,7 +171,7 @@ TEST_F(BlockTransferTest, AWindowRefusedAgainFailsTheFileWithItsBox) {
 
 TEST_F(BlockTransferTest, AWindowTheBoardRefusesFailsTheFileNotAsACancel) {
   // Refusals that are not sent again: the file failed, said in red and in its box.
-  link->WindowedTransfer = true;
+  modes.windowed = true;
   link->board.WindowBlockCount = 2;
   InjectBlockFault(sim, 0x92, 1, TSimBlockFault::Refuse, -1);
   const TBlockResult r = Send();

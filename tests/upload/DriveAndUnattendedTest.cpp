@@ -701,7 +701,7 @@ TEST_F(UnattendedTest, TheDailyJobAndTheWatchCheckWaitForACommandWalk) {
   int stepsRun = 0;
   job.step = [&](const TBoardContext&) {
     ++stepsRun;
-    link->SetCancelRequested(true);  // as a failure reply of the walk's board would
+    link->CancelByOperator();  // as a failure reply of the walk's board would
     unattended->NowTimerTimer();
     unattended->GolfTimerTimer();
     EXPECT_EQ(host.clockSyncs, 0);

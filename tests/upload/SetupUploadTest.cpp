@@ -286,7 +286,7 @@ TEST_F(SetupUploadTest, ACancelEndsTheRunAfterTheCancelledBoardShowsAgain) {
   TBoardSim* boards[3] = {&sim, &second, &second};
   UseGroupOfThree(boards);
   QObject::connect(&sim, &TBoardSim::RequestReceived, [&] {
-    if (sim.received.back().command == 0x92) link->SetCancelRequested(true);
+    if (sim.received.back().command == 0x92) link->CancelByOperator();
   });
   const TUploadOutcome outcome = MakeUpload().RunFromSetupWindow(Request(0, "G"));
   EXPECT_TRUE(outcome.stopped);

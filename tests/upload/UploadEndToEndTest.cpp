@@ -257,7 +257,7 @@ TEST_F(UploadEndToEndTest, CancelStopsTheUploadAndTheDisplayStillStarts) {
   UseTcpBoard();
   int blocks = 0;
   QObject::connect(&sim, &TBoardSim::RequestReceived, [&] {
-    if (sim.received.back().command == 0x93 && ++blocks == 2) link->SetCancelRequested(true);
+    if (sim.received.back().command == 0x93 && ++blocks == 2) link->CancelByOperator();
   });
   const TUploadOutcome outcome = MakeUpload().Run();
   EXPECT_EQ(outcome.boardsSent, 0);
@@ -272,6 +272,36 @@ TEST_F(UploadEndToEndTest, CancelStopsTheUploadAndTheDisplayStillStarts) {
   EXPECT_EQ(cancelled.colour, clRed);
   EXPECT_TRUE(services.log.back().message.endsWith(") : 0 of 1 boards done")) << services.log.back().message.toStdString();
   EXPECT_EQ(services.log.back().colour, clRed);
+}
+
+// A board that refuses the message clear still gets its whole file set: the refusal belongs to
+// the clear, not to the set.
+TEST_F(UploadEndToEndTest, ARefusedMessageClearDoesNotStopTheFileSet) {
+  UseTcpBoard();
+  sim.config.resultFor[0x4B] = 0x40;
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+  EXPECT_TRUE(services.Logged("LogMessage71 LogMessage45FAIL]"));
+  ExpectWholeSet(sim);
+}
+
+// The first board's progress window stays up while the next board is stopped: a Cancel pressed
+// then is the run's, and the second board gets none of its file set (it shows again).
+TEST_F(UploadEndToEndTest, ACancelBetweenTwoBoardsEndsTheUploadThere) {
+  UseSimulatedSigns(2);
+  for (TSignRecord& r : signs) SetFieldText(r.GroupName, "G1");
+  Board(1).config.specDepth = 24;
+  QObject::connect(&Board(1), &TBoardSim::RequestReceived, [&] {
+    const TSimRequest& r = Board(1).received.back();
+    if (r.command == 0x45 && r.data == std::vector<uint8_t>{2}) link->CancelByOperator();
+  });
+  link->settings.MultiComm = 1;
+  target.SetEntries({"G1"}, 0);
+  const TUploadOutcome outcome = MakeUpload().Run();
+  EXPECT_EQ(outcome.boardsSent, 1);
+  EXPECT_TRUE(outcome.cancelled);
+  ExpectWholeSet(sim);
+  for (const uint8_t command : {0x91, 0x92, 0x93}) EXPECT_EQ(Board(1).Received(command), 0) << int(command);
+  EXPECT_EQ(DisplayCommands(Board(1)), (std::vector<int>{2, 1}));
 }
 
 TEST_F(UploadEndToEndTest, VersionChecksRefuseWrongDepthAndOldFirmware) {
@@ -293,6 +323,39 @@ TEST_F(UploadEndToEndTest, VersionChecksRefuseWrongDepthAndOldFirmware) {
   services.boxes.clear();
   link->settings.FlagVersionCheck = true;
   EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+}
+
+// FlagSendFileSize asks for larger movie blocks: a board on a network link takes them, one on the
+// serial port keeps 1024-byte blocks.
+TEST_F(UploadEndToEndTest, MovieBlocksTakeTheSizeTheBoardAndItsLinkAllow) {
+  struct TCase {
+    TLink link;
+    int setting;
+    int blockBytes;
+  };
+  for (const TCase& c : {TCase{TLink::Tcp, 1, 2048}, TCase{TLink::Tcp, 2, 4096}, TCase{TLink::Serial, 2, 1024}}) {
+    SCOPED_TRACE(c.setting);
+    sim.received.clear();
+    sim.files.clear();
+    if (c.link == TLink::Tcp) {
+      UseTcpBoard();
+    } else {
+      ASSERT_TRUE(sim.OpenPseudoTerminal());
+      link->settings.ComKind = ckSerialPort;
+      link->settings.PortUse1 = sim.SerialPath();
+    }
+    settings.FlagSendFileSize = c.setting;
+    EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+    ExpectStored(sim, "clip.frm", ReadFile("Data/Video/clip.frm"));
+    int movieBlocks = 0;
+    for (const TSimRequest& r : sim.received) {
+      if (r.command != 0x93 || SimBlockIndex(r) == 0) continue;
+      ++movieBlocks;
+      // Sequence, count and index (4 bytes each), the file's index, then the block.
+      EXPECT_EQ(static_cast<int>(r.data.size()) - 13, c.blockBytes);
+    }
+    EXPECT_GT(movieBlocks, 0);
+  }
 }
 
 TEST_F(UploadEndToEndTest, CompressionForOldFirmwareIsOffOnlyDuringTheUpload) {

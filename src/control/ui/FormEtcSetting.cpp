@@ -14,6 +14,7 @@
 
 #include "control/LedModules.h"
 #include "link/BoardLink.h"
+#include "registry/BoardJob.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TFormEtcSetting::TFormEtcSetting(TControlContext context, QWidget* parent)
   column->addWidget(BitBtnOk, 0, Qt::AlignHCenter);
 
   // The removable-drive mode keeps only the language and the display type.
-  const bool drive = c_.link.settings.LinkMode == 2;
+  const bool drive = DriveMode(c_.link);
   for (QGroupBox* g : {gbKELMMemory, gbScreen, gbCRCCheck, gbDSC}) g->setVisible(!drive);
   gbDispType->hide();
   TntPanel1->hide();
@@ -315,7 +316,7 @@ void TFormEtcSetting::ApplyTexts() {
   Label6->setText(t.UiText("CBSignBoard"));
   Label8->setText(t.UiText("CBSignBoard"));
   Label9->setText(t.UiText("CBSignBoard"));
-  const QString send = t.UiText(c_.link.settings.LinkMode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend");
+  const QString send = t.UiText(DriveMode(c_.link) ? "BtnApply" : "FormServerDataTimeBtnSend");
   for (QPushButton* b : {BtnDispType, BtnKELMMemory, BtnSignAddr, BClearCon}) b->setText(send);
   for (QPushButton* b : {BtnLangType, BCRCCon, BDRCCon}) b->setText(t.UiText("BtnApply"));
   BtnCRC->setText(t.UiText("FormServerDataTimeBtnSend"));

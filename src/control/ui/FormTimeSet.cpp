@@ -17,6 +17,7 @@
 
 #include "appcore/TextNumbers.h"
 #include "link/BoardLink.h"
+#include "registry/BoardJob.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
 #include "platform/TextTrim.h"
@@ -401,7 +402,7 @@ void TFormTimeSet::ApplyTexts() {
   TntPageControl3->setTabText(1, T("FormTimeSetLabel16"));
   TntPageControl6->setTabText(0, T("FormTimeSetLabel17"));
   Label25->setText(T("CBSignBoard"));
-  DataSend->setText(T(c_.settings.LinkMode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend"));
+  DataSend->setText(T(DriveMode(c_.link) ? "BtnApply" : "FormServerDataTimeBtnSend"));
   BtnSend->setText(T("FormServerDataTimeBtnSend"));
   BitBtnOk->setText(T("MessageButton10"));
   findChild<QLabel*>("laYear")->setText(T("FormDDaySetingLabel1"));

@@ -59,7 +59,6 @@ struct TInfoWindowSettings {
   int ProgramType = 24;
   int KELMType = 1;
   int InforCount = 3;  // information sets the menu set-up offers
-  int LinkMode = 0;
   int PreviewZoom = 1;
   bool ShowAnalogClock = false;
   bool FlagRedGrnReverse = false;

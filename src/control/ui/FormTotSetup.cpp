@@ -24,6 +24,7 @@
 #include "control/ui/FormTempSetup.h"
 #include "lang/KeyLists.h"
 #include "link/BoardLink.h"
+#include "registry/BoardJob.h"
 #include "platform/FileNames.h"
 #include "registry/SignList.h"
 
@@ -268,7 +269,7 @@ void TFormTotSetup::ApplyTexts() {
     if (b.key) (this->*b.button)->setText(UiText(b.key));
   // The upload's key ends in a blank in the language files; a table that trimmed it has the bare key.
   const QString uploadKey = QString::fromLatin1(lang::kSchTransferKey);
-  BSchSend->setText(LinkMode() == 2 ? UiText("MenuCopyUSBDrive")
+  BSchSend->setText(DriveMode(c_.control.link) ? UiText("MenuCopyUSBDrive")
                                     : UiTextOr(c_.control.services, uploadKey, UiText(uploadKey.trimmed())));
   BComPort->setText(UiText(SignListMode() ? "MenuSignMulti" : "MenuPort"));
   BKELMSize->setText(UiText(c_.control.link.settings.MultiComm == 2 ? "MenuProgramSeting2" : "MenuProgramSeting"));
@@ -360,7 +361,7 @@ void TFormTotSetup::ApplyModes() {
   }
   CaptionPortButtonsByMode();
   const int mode = LinkMode();
-  if (mode == 2) {
+  if (DriveMode(c_.control.link)) {
     // The removable drive: no link, no commands; the upload writes the drive.
     for (QWidget* w : std::initializer_list<QWidget*>{BPortCon, BPortClose, Label14, CBDisplay, BComPort, BTemp, BEnt,
                                                        BFirmwreUpdate, BKELMTime, BitBtnSyncLED, BitBtnPowerLEDOff,
@@ -411,7 +412,7 @@ TTargetChoice TFormTotSetup::Choice() const {
 }
 
 void TFormTotSetup::RunDirect(const std::function<void(const TTargetChoice&, const TWalkControls&)>& command) {
-  if (LinkMode() == 2) return;  // nothing goes to a drive
+  if (DriveMode(c_.control.link)) return;  // nothing goes to a drive
   command(Choice(), Lock());
 }
 
@@ -497,8 +498,6 @@ int TFormTotSetup::PortRecord() const {
 
 void TFormTotSetup::BPortConClick() {
   TBoardLink& link = c_.control.link;
-  link.Connected = false;
-  link.SetCancelRequested(false);
   if (SignListMode()) {
     const int record = PortRecord();
     if (record >= 0) OpenSignLink(link, c_.control.signs[static_cast<size_t>(record)], false);

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "link/BoardLink.h"
+#include "registry/BoardJob.h"
 
 THardwareWindow::THardwareWindow(TControlContext context, THardwareSections sections, QWidget* parent)
     : QDialog(parent), c_(context), s_(sections), commands_(context, sections) {
@@ -52,7 +53,7 @@ void THardwareWindow::FixSize() {
 }
 
 QString THardwareWindow::SendCaption() const {
-  return UiText(c_.link.settings.LinkMode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend");
+  return UiText(DriveMode(c_.link) ? "BtnApply" : "FormServerDataTimeBtnSend");
 }
 
 QScrollBar* THardwareWindow::MakeUpDown(const char* name, int lowest, int highest, QLineEdit* edit, QWidget* parent,

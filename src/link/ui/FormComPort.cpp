@@ -294,10 +294,15 @@ bool TFormComPort::OpenLink() {
   if (!StoreSelectedKindFields(&port)) return false;
   const int kind = SelectedKind();
   link_.settings.ComKind = kind;
-  link_.Connected = false;
-  link_.SetCancelRequested(false);
-  return link_.OpenBoardLink(kind, TrimRight(ComBox1->currentText()), BaudBox1->currentIndex(), cbDTR->currentIndex(),
-                             cbRTS->currentIndex(), TrimRight(Edit3->text()), port, false, QString());
+  return OpenShown(kind, port);
+}
+
+bool TFormComPort::OpenShown(int kind, int port) {
+  const TOpenResult opened = link_.OpenBoardLink(kind, TrimRight(ComBox1->currentText()), BaudBox1->currentIndex(),
+                                                 cbDTR->currentIndex(), cbRTS->currentIndex(), TrimRight(Edit3->text()),
+                                                 port, false, QString());
+  if (!opened && OpenFailureBoxShown(link_.settings)) link_.ShowOpenFailureBox(opened);
+  return opened.opened;
 }
 
 void TFormComPort::SetLinkButtons(bool enabled) {
@@ -332,10 +337,8 @@ void TFormComPort::BConnectClick() {
   s.ComKind = SelectedKind();
   SetLinkButtons(false);
   static const std::vector<uint8_t> kTestData = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
-  link_.SetCancelRequested(false);
   const int address = std::max(0, cbKELM->currentIndex());
-  if (link_.OpenBoardLink(s.ComKind, TrimRight(ComBox1->currentText()), BaudBox1->currentIndex(), cbDTR->currentIndex(),
-                          cbRTS->currentIndex(), TrimRight(Edit3->text()), port, false, QString())) {
+  if (OpenShown(s.ComKind, port)) {
     const TExchangeResult sent = link_.SendDataCommand(s.ComKind, address, CommandNoReplyBox(link_.settings), 0x6A, 0, 0, kTestData);
     const QString head = services_.UiText("LogMessage54") + " " + services_.UiText("LogMessage45");
     services_.WriteLog("", head + (sent ? "OK]" : "FAIL]") + sent.packetText, sent ? clBlack : clRed);

@@ -67,6 +67,8 @@ class TFormComPort : public QDialog {
   void SelectKindRadio(QRadioButton* radio);
   bool ReadNumber(QLineEdit* edit, int* value);
   bool StoreSelectedKindFields(int* port);
+  // Opens the link of the fields shown; a failure's box by the rule of the failure boxes.
+  bool OpenShown(int kind, int port);
   void SetLinkButtons(bool enabled);
   void BuildWindow();
 

@@ -18,7 +18,7 @@ class TAppServices;
 class TFormTransfer : public QDialog, public TTransferProgressView {
   Q_OBJECT
  public:
-  // onCancel sets the transfers' cancel flag (TBoardLink::SetCancelRequested(true)).
+  // onCancel is the operator's cancel of the running transfer (TBoardLink::CancelByOperator).
   TFormTransfer(TAppServices& services, std::function<void()> onCancel, QWidget* parent = nullptr);
 
   // Fills the window at the start of a transfer and shows it in front: the board (sign-list mode

@@ -94,7 +94,7 @@ TFormEntSet::TFormEntSet(TAppServices& services, const TConsoleSettings& setting
   Label20->setObjectName("Label20");
   CBDisplay = new QComboBox(this);
   CBDisplay->setObjectName("CBDisplay");
-  DataSend = new QPushButton(services_.UiText(settings_.LinkMode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
+  DataSend = new QPushButton(services_.UiText(commands_.DriveMode() ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
   DataSend->setObjectName("DataSend");
   BitBtnOk = new QPushButton(services_.UiText("MessageButton10"), this);
   BitBtnOk->setObjectName("BitBtnOk");
@@ -416,7 +416,6 @@ TTargetChoice TFormEntSet::Target() const { return {CBDisplay->currentIndex(), C
 void TFormEntSet::DataSendClick() {
   DataSend->setEnabled(false);
   SendSaveControl->setEnabled(false);
-  commands_.SetCancelRequested(false);
   info_.EntUserFont = TrimRight(eUserFont->text());
   // The kind holds for the whole send, whichever tab comes to front meanwhile.
   const bool emergency = pcMessage->currentWidget() == tsEnv;

@@ -580,7 +580,7 @@ void TFormProtocol::BuildBelowPages() {
   laAutoDelay->setGeometry(417, kPreviewRowTop + 4, 20, 20);
   Edit6->setGeometry(440, kPreviewRowTop + 2, 45, 24);
   laAutoCycle->setGeometry(487, kPreviewRowTop + 4, 50, 20);
-  DataSend = new QPushButton(services_.UiText(settings_.LinkMode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
+  DataSend = new QPushButton(services_.UiText(commands_.DriveMode() ? "BtnApply" : "FormServerDataTimeBtnSend"), this);
   TotDataSend = new QPushButton(services_.UiText("MessageButton06"), this);
   BitBtnOk = new QPushButton(services_.UiText("MessageButton10"), this);
   DataSend->setObjectName("DataSend");
@@ -896,24 +896,20 @@ void TFormProtocol::DataSendClick(QPushButton* sender) {
     TotDataSend->setText(whole);
     DataSend->setEnabled(true);
     SendSaveControl->setEnabled(true);
-    commands_.SetCancelRequested(true);
+    commands_.CancelSend();
     return;
   }
   if (sending_) return;
   if (repeat) TotDataSend->setText(services_.UiText("MessageButton20"));
   DataSend->setEnabled(false);
   SendSaveControl->setEnabled(false);
-  commands_.SetCancelRequested(false);
   sending_ = true;
   commands_.BeginSend();
   while (!commands_.CancelRequested()) {
     const TPassEnd end = RunPass(repeat);
     // A refused section and the removable-drive mode end the send (nothing more can be sent).
     if (end != TPassEnd::Done) break;
-    if (!RepeatRuns()) {
-      commands_.SetCancelRequested(true);  // a single send, or a repeat whose stop was pressed
-      break;
-    }
+    if (!RepeatRuns()) break;  // a single send, or a repeat whose stop was pressed
     // The pause between passes ends early on a reply or the stop, not on the last pass's reply.
     commands_.WaitForReply(EditNumber(Edit6, 50) * 100);
   }
@@ -933,7 +929,6 @@ void TFormProtocol::DataSendClick(QPushButton* sender) {
 // The memory commands
 
 void TFormProtocol::BMemClearClick(QPushButton* sender) {
-  commands_.SetCancelRequested(false);
   uint8_t command = 0x4B, data = 0;
   QString label = "LogMessage71";
   const int count = std::max(0, cbMsgInput->currentIndex()) + 1;
@@ -1047,7 +1042,7 @@ void TFormProtocol::EndForClose() {
   StoreTabKind();
   KeepEdits(Env);
   KeepEdits(Nomarl);
-  if (sending_) commands_.SetCancelRequested(true);  // a running send ends at its next test
+  if (sending_) commands_.CancelSend();  // a running send ends at its next test
 }
 
 void TFormProtocol::done(int result) {

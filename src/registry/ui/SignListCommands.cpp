@@ -64,7 +64,6 @@ void TSignListCommands::ConnectionTest() {
   if (!window_.SaveCurrentSignFile()) return;
   WaitMessage = CreateWaitNote(services_, &window_);
   window_.setEnabled(false);
-  link_.SetCancelRequested(false);
 
   TBoardJob job;
   job.policy = TWalkPolicy::Transfer;  // a cancel ends the test before the next sign
@@ -148,7 +147,6 @@ void TSignListCommands::SettingsSend() {
   if (services_.ShowMessageBox(ask) != mrYes) return;
   if (!window_.SaveCurrentSignFile()) return;
 
-  link_.SetCancelRequested(false);
   window_.btnKELMSet->setEnabled(false);
   window_.setEnabled(false);
   board_.ProgramType = ColorDepthOfChoice(window_.cbProgramType->currentIndex());
@@ -198,7 +196,8 @@ void TSignListCommands::SettingsSend() {
 
 void TSignListCommands::ConnectSigns() {
   window_.BConnect->setEnabled(false);
-  link_.SetCancelRequested(false);
+  // One run: the connection note's Cancel ends the opens of the signs after it too.
+  const TBoardLink::TWalkScope run(link_);
   const QString openFailed = services_.UiText("LogMessage06");
   for (const TSignRecord& r : window_.SignRecords()) {
     if (r.Selected != 1) continue;

@@ -12,6 +12,7 @@
 
 #include "link/BoardEvents.h"
 #include "link/BoardLink.h"
+#include "registry/BoardJob.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
 #include "transfer/ui/TransferWindowShared.h"
@@ -82,7 +83,7 @@ void TFormFirmware::FormCreate() {
   FillTargetCombo(c_, Label14, CBDisplay);
   const QString last = c_.settings.LastFirmwarePathFile;
   if (!last.isEmpty() && QFileInfo(last).isFile()) ReadFileInformation(last);
-  const bool drive = c_.link().settings.LinkMode == 2;
+  const bool drive = DriveMode(c_.link());
   DataTransfer->setVisible(!drive);
   BUSBDrive->setVisible(drive);
   adjustSize();

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "link/BoardLink.h"
+#include "registry/BoardJob.h"
 #include "platform/FileNames.h"
 #include "platform/FontSubstitution.h"
 #include "transfer/ui/TransferWindowShared.h"
@@ -59,7 +60,7 @@ TFormFont::TFormFont(TTransferContext context, QWidget* parent) : QDialog(parent
   connect(cbFontKind[2], &QComboBox::activated, this, &TFormFont::cbFontKind3Click);
   Label14 = new QLabel(t.UiText("CBSignBoard"), body);
   CBDisplay = new QComboBox(body);
-  const bool drive = c_.link().settings.LinkMode == 2;
+  const bool drive = DriveMode(c_.link());
   BtnSend = new QPushButton(t.UiText(drive ? "BtnApply" : "FormServerDataTimeBtnSend"), body);
   BitBtnOk = new QPushButton(t.UiText("MessageButton10"), body);
   auto* target = new QHBoxLayout;

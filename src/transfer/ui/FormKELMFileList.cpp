@@ -90,7 +90,7 @@ void TFormKELMFileList::End(bool allButtons) {
 
 void TFormKELMFileList::reject() {
   if (!running_) return QDialog::reject();
-  c_.link().SetCancelRequested(true);
+  c_.link().CancelByOperator();
   closeWhenDone_ = true;
 }
 

@@ -53,7 +53,6 @@ class FormTimeSetTest : public TControlWindowTest {
     w.ProgramType = programType_;
     w.KELMType = kelmType_;
     w.InforCount = inforCount_;
-    w.LinkMode = linkMode_;
     w.ShowAnalogClock = showAnalog_;
     w.PreviewZoom = previewZoom_;
     w.FlagRedGrnReverse = swap_;

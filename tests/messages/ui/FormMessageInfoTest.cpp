@@ -180,7 +180,7 @@ TEST_F(FormMessageInfoTest, AGroupGetsTheSameFrameAtEachSignsAddress) {
     EXPECT_EQ(frames[0].data.size(), 112u);
   }
   EXPECT_TRUE(Frames(other).empty());
-  EXPECT_FALSE(link_.Connected);  // each link closed after its frame
+  EXPECT_FALSE(link_.LinkOpen(ckTcpClient));  // each link closed after its frame
   EXPECT_EQ(mainIndex_, std::vector<int>{window.ComboBox1->currentIndex()});
   int lines = 0;
   for (const TLoggedLine& l : services_.log)
@@ -193,7 +193,7 @@ TEST_F(FormMessageInfoTest, ACancelEndsTheSendAndClosesTheLinkItOpened) {
   // without a wait) is opened with the cancel set: nothing is sent and the link is closed again.
   TBoardSim& first = NewSim();
   first.SetHandler(kMeasureTextsCommand, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
-    link_.SetCancelRequested(true);
+    link_.CancelByOperator();
     return s.Ack(r);
   });
   TBoardSim second;

@@ -50,10 +50,13 @@ QStringList DirectionNames() {
 // Records the sends and memory commands; the hooks play the operator during the waits.
 class TSendRecorder : public TConsoleCommands {
  public:
-  void BeginSend() override { ++begun; }
+  void BeginSend() override {
+    ++begun;
+    cancel = false;  // every send brings a cancel of its own
+  }
   void EndSend() override { ++ended; }
   bool CancelRequested() const override { return cancel; }
-  void SetCancelRequested(bool on) override { cancel = on; }
+  void CancelSend() override { cancel = true; }
   void Delay(int ms) override {
     delays.push_back(ms);
     if (duringDelay) duringDelay();
