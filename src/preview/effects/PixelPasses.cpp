@@ -1,6 +1,7 @@
 #include "preview/effects/PixelPasses.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -53,12 +54,20 @@ struct TAxisTaps {
   bool whole = true;     // every output pixel has a source pixel
   std::vector<int> pick;
   std::vector<quint32> mix;
+  // What the taps were made for: the 3D drum stretches dozens of columns a frame, each down the
+  // same rows.
+  std::array<int, 7> madeFor{};
+  bool made = false;
 
   int Count(int i) const { return start[i + 1] - start[i]; }
 };
 
-// Fills taps anew (its memory kept from call to call).
+// Fills taps anew (its memory kept from call to call), unless they were made for the same.
 void AxisTaps(TAxisTaps& taps, int dstPos, int dstLen, int visBegin, int visEnd, int srcPos, int srcLen, int srcSize) {
+  const std::array<int, 7> key{dstPos, dstLen, visBegin, visEnd, srcPos, srcLen, srcSize};
+  if (taps.made && taps.madeFor == key) return;
+  taps.made = true;
+  taps.madeFor = key;
   for (std::vector<int>* v : {&taps.start, &taps.src, &taps.pick}) v->clear();
   taps.weight.clear();
   taps.mix.clear();
@@ -224,6 +233,7 @@ struct TPairGroups {
     TLanes pick;        // the shuffle of the window's pixels into the four
     TLanes share[2];    // each pixel's share in the lanes of its channels, two pixels a lane set
     TLanes plain;       // all ones where a pixel takes no share of the next
+    bool picksAlone;    // no pixel of the four takes a share of the next (a whole magnification)
   };
   std::vector<TGroup> groups;  // for output pixels 0 .. 4 x size - 1
 };
@@ -237,6 +247,7 @@ void BuildPairGroups(TPairGroups& plan, const TAxisTaps& h, int width, int sourc
     if (base < 0 || base + 4 >= sourceWidth || h.pick[i + 3] - base > 3) break;
     TPairGroups::TGroup g{};
     g.base = base;
+    g.picksAlone = (h.mix[i] | h.mix[i + 1] | h.mix[i + 2] | h.mix[i + 3]) == 0;
     for (int k = 0; k < 4; ++k) {
       const int offset = h.pick[i + k] - base;
       const quint32 m = h.mix[i + k];
@@ -262,6 +273,10 @@ __attribute__((target("ssse3"))) void BlendPairGroups(const QRgb* s, const TPair
     const TPairGroups::TGroup& group = plan.groups[g];
     const __m128i pick = lanes(group.pick);
     const __m128i p0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)), pick);
+    if (group.picksAlone) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), p0);
+      continue;
+    }
     const __m128i p1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base + 1)), pick);
     const __m128i a01 = lanes(group.share[0]), a23 = lanes(group.share[1]);
     const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), _mm_sub_epi16(all, a01)),
