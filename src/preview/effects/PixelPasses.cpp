@@ -614,12 +614,27 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
   QRect t = to;
   if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
   const quint8* level = table.Level.data();
+  const auto faded = [level](QRgb p) {
+    return 0xFF000000u | (quint32(level[Red(p)]) << 16) | (quint32(level[Green(p)]) << 8) | level[Blue(p)];
+  };
+  const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(t.width());
+  // A board's pictures repeat: each LED is a block of equal pixels at the preview's zoom, and
+  // texts lie on plain ground. A line like the one above it is faded as that one was, and a
+  // pixel like the one before it too.
   for (int y = 0; y < t.height(); ++y) {
     QRgb* d = Line(dst, t.top() + y) + t.left();
     const QRgb* s = Line(src, from.y() + y) + from.x();
+    if (y > 0 && std::memcmp(s, s - src.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes) == 0) {
+      std::memcpy(d, d - dst.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes);
+      continue;
+    }
+    QRgb before = s[0], made = faded(before);
     for (int x = 0; x < t.width(); ++x) {
-      const QRgb p = s[x];
-      d[x] = 0xFF000000u | (quint32(level[Red(p)]) << 16) | (quint32(level[Green(p)]) << 8) | level[Blue(p)];
+      if (s[x] != before) {
+        before = s[x];
+        made = faded(before);
+      }
+      d[x] = made;
     }
   }
 }

@@ -132,6 +132,30 @@ TEST(PixelPassTest, MirrorsMatchThePixelByPixelRuleAtEveryEdge) {
     }
 }
 
+TEST(PixelPassTest, FadesMatchThePixelByPixelRuleOnRepeatingPictures) {
+  // Blocks of equal pixels and equal lines (a picture at the preview's zoom), with a patch of
+  // noise: every pixel of the cut rectangle through the table, whatever repeats.
+  QImage source = BlockPicture(64, 24);
+  const QImage noise = NoisePicture(10, 5, 4);
+  QPainter(&source).drawImage(QPoint(30, 9), noise);
+  const TFadeTable table = BuildFadeTable(30);
+  const QRect areas[] = {{0, 0, 64, 24}, {5, 3, 40, 17}, {-4, -2, 30, 12}, {50, 20, 30, 30}};
+  for (const QRect& area : areas) {
+    QImage target = NoisePicture(64, 24, 9), expected = target;
+    FadePixels(target, area, source, area.topLeft() + QPoint(1, 0), table);
+    QRect to = area;
+    QPoint from = area.topLeft() + QPoint(1, 0);
+    ASSERT_TRUE(ClipCopy(to, from, expected.rect(), source.rect()));
+    for (int y = 0; y < to.height(); ++y)
+      for (int x = 0; x < to.width(); ++x) {
+        const QRgb p = source.pixel(from.x() + x, from.y() + y);
+        expected.setPixel(to.x() + x, to.y() + y,
+                          qRgb(table.Level[size_t(qRed(p))], table.Level[size_t(qGreen(p))], table.Level[size_t(qBlue(p))]));
+      }
+    EXPECT_EQ(target, expected) << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+  }
+}
+
 TEST(PixelPassTest, BlinkTextRules) {
   struct TCase {
     TBlinkTextRule rule;
