@@ -233,13 +233,14 @@ struct TPairGroups {
     TLanes pick;        // the shuffle of the window's pixels into the four
     TLanes share[2];    // each pixel's share in the lanes of its channels, two pixels a lane set
     TLanes plain;       // all ones where a pixel takes no share of the next
-    bool picksAlone;    // no pixel of the four takes a share of the next (a whole magnification)
   };
   std::vector<TGroup> groups;  // for output pixels 0 .. 4 x size - 1
+  bool picksAlone = true;      // no pixel takes a share of the next (a whole magnification)
 };
 
 void BuildPairGroups(TPairGroups& plan, const TAxisTaps& h, int width, int sourceWidth) {
   plan.groups.clear();
+  plan.picksAlone = true;
   if (!h.whole) return;
   for (int i = 0; i + 4 <= width; i += 4) {
     const int base = h.pick[i];
@@ -247,7 +248,7 @@ void BuildPairGroups(TPairGroups& plan, const TAxisTaps& h, int width, int sourc
     if (base < 0 || base + 4 >= sourceWidth || h.pick[i + 3] - base > 3) break;
     TPairGroups::TGroup g{};
     g.base = base;
-    g.picksAlone = (h.mix[i] | h.mix[i + 1] | h.mix[i + 2] | h.mix[i + 3]) == 0;
+    plan.picksAlone = plan.picksAlone && (h.mix[i] | h.mix[i + 1] | h.mix[i + 2] | h.mix[i + 3]) == 0;
     for (int k = 0; k < 4; ++k) {
       const int offset = h.pick[i + k] - base;
       const quint32 m = h.mix[i + k];
@@ -269,14 +270,18 @@ __attribute__((target("ssse3"))) void BlendPairGroups(const QRgb* s, const TPair
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(0xFF000000u));
   const __m128i all = _mm_set1_epi16(256);
   const auto lanes = [](const TPairGroups::TLanes& l) { return _mm_load_si128(reinterpret_cast<const __m128i*>(l.bytes)); };
+  if (plan.picksAlone) {  // each pixel one of the source's, as it is
+    for (const TPairGroups::TGroup& group : plan.groups) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                       _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)), lanes(group.pick)));
+      d += 4;
+    }
+    return;
+  }
   for (size_t g = 0; g < plan.groups.size(); ++g, d += 4) {
     const TPairGroups::TGroup& group = plan.groups[g];
     const __m128i pick = lanes(group.pick);
     const __m128i p0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)), pick);
-    if (group.picksAlone) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), p0);
-      continue;
-    }
     const __m128i p1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base + 1)), pick);
     const __m128i a01 = lanes(group.share[0]), a23 = lanes(group.share[1]);
     const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), _mm_sub_epi16(all, a01)),
