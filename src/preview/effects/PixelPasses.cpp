@@ -633,6 +633,13 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
       std::memcpy(d, d - dst.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes);
       continue;
     }
+    // A line whose start shows no runs is faded pixel by pixel, without looking back.
+    int alike = 0;
+    for (int x = 1; x < std::min(t.width(), 17); ++x) alike += s[x] == s[x - 1];
+    if (alike < 4) {
+      for (int x = 0; x < t.width(); ++x) d[x] = faded(s[x]);
+      continue;
+    }
     QRgb before = s[0], made = faded(before);
     for (int x = 0; x < t.width(); ++x) {
       if (s[x] != before) {

@@ -133,11 +133,12 @@ TEST(PixelPassTest, MirrorsMatchThePixelByPixelRuleAtEveryEdge) {
 }
 
 TEST(PixelPassTest, FadesMatchThePixelByPixelRuleOnRepeatingPictures) {
-  // Blocks of equal pixels and equal lines (a picture at the preview's zoom), with a patch of
-  // noise: every pixel of the cut rectangle through the table, whatever repeats.
+  // Blocks of equal pixels and equal lines (a picture at the preview's zoom), with patches of
+  // noise inside lines and at their start: every pixel of the cut rectangle through the table,
+  // whatever repeats.
   QImage source = BlockPicture(64, 24);
-  const QImage noise = NoisePicture(10, 5, 4);
-  QPainter(&source).drawImage(QPoint(30, 9), noise);
+  QPainter(&source).drawImage(QPoint(30, 9), NoisePicture(10, 5, 4));
+  QPainter(&source).drawImage(QPoint(0, 15), NoisePicture(24, 4, 6));
   const TFadeTable table = BuildFadeTable(30);
   const QRect areas[] = {{0, 0, 64, 24}, {5, 3, 40, 17}, {-4, -2, 30, 12}, {50, 20, 30, 30}};
   for (const QRect& area : areas) {
