@@ -121,6 +121,8 @@ struct TFixture {
 
 void RunEffect(benchmark::State& bench, const TCase& c, bool background, int zoom = 1) {
   TFixture fixture(c, background, zoom);
+  // A playback's first frame makes the canvas's pictures; the frames timed are those after it.
+  fixture.Draw(0);
   long long i = 0;
   for (auto _ : bench) {
     fixture.Draw(SpreadFrame(i++, fixture.frames));
