@@ -35,6 +35,8 @@ bench_preview       ^BM_PreviewTick$                    ^BM_FrameCopy$          
 bench_preview       ^BM_PreviewTickZoom2$               ^BM_FrameCopyZoom2$      2
 bench_preview       ^BM_GeneralMessagePageTurn$         ^BM_DrawPageGlyphs$      3
 bench_preview       ^BM_PreviewStartPageItem$           ^BM_ReadDecodeFrame$     3
+bench_preview       ^BM_PreviewEffectZoom2/             ^BM_FrameCopyZoom2$      12
+bench_preview       ^BM_PreviewEffectZoom2WithBackground/ ^BM_FrameCopyZoom2$    12
 bench_effects       ^BM_Effect/                         ^BM_FrameCopy$           25
 bench_effects       ^BM_EffectWithBackground/           ^BM_FrameCopy$           25
 bench_effects       ^BM_EffectZoom2/                    ^BM_FrameCopyZoom2$      12
@@ -72,10 +74,12 @@ for bin in "${bins[@]}"; do
   [[ -n "${filters[$bin]:-}" ]] || continue
   extra=()
   # The effects have many short cases: shorter runs keep the whole pass to a few minutes.
-  [[ "$bin" == bench_effects ]] && extra=(--benchmark_min_time=0.2)
+  [[ "$bin" == bench_effects || "$bin" == bench_preview ]] && extra=(--benchmark_min_time=0.2)
   echo "running $bin ($reps repetitions)" >&2
+  # Repetitions in a random order of the cases: a load that comes and goes on a shared machine
+  # then falls on a path and its yardstick alike.
   (cd "$build/bench" && ./"$bin" --benchmark_filter="${filters[$bin]}" --benchmark_repetitions="$reps" \
-      --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$out/$bin.json" \
+      --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$out/$bin.json" \
       "${extra[@]}" >/dev/null 2>"$out/$bin.err") || echo "$bin did not finish: $(tail -1 "$out/$bin.err")" >&2
 done
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "EffectCases.h"
 #include "preview/effects/EffectRenderer.h"
 #include "preview/effects/ImageCanvas.h"
 
@@ -59,31 +60,8 @@ const QImage& SharedPicture(int seed, int zoom) {
   return picture;
 }
 
-struct TCase {
-  std::string name;
-  int group, direction;
-};
-
-std::vector<TCase> Cases() {
-  std::vector<TCase> cases;
-  const auto add = [&](const char* name, int group, std::initializer_list<int> directions) {
-    for (int d : directions) cases.push_back({std::string(name) + "/" + std::to_string(d), group, d});
-  };
-  add("Stop", effStop, {0, 1, 2, 3, 4});
-  add("Shift", effShift, {5, 6, 7, 8, 9, 10, 35, 36, 37, 38});
-  add("Wipe", effWipe, {5, 6, 7, 8});
-  add("Blind", effBlind, {5, 6, 7, 8});
-  add("Curtain", effCurtain, {16, 17, 18, 19});
-  add("ZoomOut", effZoomOut, {5, 6, 7, 8, 9});
-  add("ZoomIn", effZoomIn, {5, 6, 7, 8, 14});
-  add("Rotate", effRotate, {22, 23, 24, 25});
-  add("BlinkBackground", effBlinkBackground, {26, 27, 28, 29, 30});
-  add("BlinkText", effBlinkText, {26, 27, 28, 29, 30});
-  add("3D", eff3D, {5});
-  add("Test", effTest, {0});
-  add("RandomDots", kGroupRandomDots, {0});
-  return cases;
-}
+using benchcases::SpreadFrame;
+using TCase = benchcases::TEffectCase;
 
 struct TFixture {
   const int zoom;
@@ -141,14 +119,10 @@ struct TFixture {
   }
 };
 
-// Frames in an order that visits the whole entry evenly, however few are drawn.
-int SpreadFrame(long long i, int frames) {
-  const long long stride = frames % 7919 != 0 ? 7919 : 7907;
-  return static_cast<int>((i * stride) % frames);
-}
-
 void RunEffect(benchmark::State& bench, const TCase& c, bool background, int zoom = 1) {
   TFixture fixture(c, background, zoom);
+  // A playback's first frame makes the canvas's pictures; the frames timed are those after it.
+  fixture.Draw(0);
   long long i = 0;
   for (auto _ : bench) {
     fixture.Draw(SpreadFrame(i++, fixture.frames));
@@ -177,14 +151,14 @@ BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameCopyZoom2)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool kRegistered = [] {
-  for (const TCase& c : Cases())
+  for (const TCase& c : benchcases::EffectCases())
     benchmark::RegisterBenchmark(("BM_Effect/" + c.name).c_str(), [c](benchmark::State& s) { RunEffect(s, c, false); })
         ->Unit(benchmark::kMillisecond);
   for (const TCase& c : {TCase{"Shift/5", effShift, 5}, TCase{"Stop/1", effStop, 1}, TCase{"Rotate/22", effRotate, 22}})
     benchmark::RegisterBenchmark(("BM_EffectWithBackground/" + c.name).c_str(), [c](benchmark::State& s) { RunEffect(s, c, true); })
         ->Unit(benchmark::kMillisecond);
   for (const bool background : {false, true})
-    for (const TCase& c : Cases())
+    for (const TCase& c : benchcases::EffectCases())
       benchmark::RegisterBenchmark(((background ? "BM_EffectZoom2WithBackground/" : "BM_EffectZoom2/") + c.name).c_str(),
                                    [c, background](benchmark::State& s) { RunEffect(s, c, background, 2); })
           ->Unit(benchmark::kMillisecond);

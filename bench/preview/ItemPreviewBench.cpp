@@ -4,6 +4,7 @@
 // with 16-pixel glyphs.
 #include <benchmark/benchmark.h>
 
+#include "BenchPageFiles.h"
 #include "BenchSupport.h"
 
 #include <QDir>
@@ -52,16 +53,10 @@ QImage Pattern(int w, int h) {
 
 // A whole-board page file whose page is black except for a frame, as backgrounds often are.
 QByteArray BackgroundPage() {
-  render::TTextLayoutRecord r;
-  r.BoardWidth = kModulesWide;
-  r.BoardHeight = kModulesHigh;
-  r.ColorDepth = 24;
-  const render::TTextPagePlan plan = render::PlanTextPages(r);
-  r.DataSize = plan.DataSize;
   QImage page(kWidth, kHeight, QImage::Format_RGB32);
   page.fill(Qt::black);
   for (int x = 0; x < kWidth; ++x) page.setPixel(x, 0, qRgb(255, 0, 0));
-  return plan.Parts[0].Header.Serialize() + r.Serialize() + render::EncodeBoardFrame(page, 0, 0, kWidth, kHeight, 24);
+  return benchpages::BoardPageFile({page}, kModulesWide, kModulesHigh);
 }
 
 QByteArray Font(int glyphBytes, int count) {

@@ -4,7 +4,9 @@
 // frame (target: at most 2x, at zoom 1 and at the preview's zoom 2, 7680 x 1024 pixels), and a
 // page turn of a 20-page general message of three sections in 16-LED cells beside drawing that
 // page's glyphs once (target: at most 3x: a turn lays every section out but draws only the page
-// it brings in).
+// it brings in). And every effect's entry through the window's own frame step on that board at
+// zoom 2, without and with a background (target: within 12 times the copy of one zoomed frame,
+// about 60 frames a second): the window keeps its canvas and pictures across the frames.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -14,10 +16,13 @@
 
 #include <cstring>
 
+#include "BenchPageFiles.h"
+#include "EffectCases.h"
 #include "platform/Rtf.h"
 #include "preview/ui/FormPreview.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextDataFile.h"
+#include "schedule/ScheduleItem.h"
 
 using namespace preview;
 
@@ -42,45 +47,57 @@ class TBenchHost : public TPreviewHost {
   int repeat = 1, pass = 1;
 };
 
-// A page file of three board-wide pages, as the text editor writes it.
-QByteArray ThreePageFile() {
-  render::TTextLayoutRecord record;
-  record.FormKind = 0;
-  record.WidthMultiple = 3;
-  record.BoardWidth = kModulesWide;
-  record.BoardHeight = kModulesHigh;
-  record.ColorDepth = 24;
-  const render::TTextPagePlan plan = render::PlanTextPages(record);
-  record.DataSize = plan.DataSize;
-  const render::TTextPagePart& part = plan.Parts.at(0);
-  QByteArray bytes = part.Header.Serialize() + record.Serialize();
-  QImage page(kWidth, kHeight, QImage::Format_RGB32);
-  for (int k = 0; k < 3; ++k) {
+// A page file of board-wide pages (three, or one).
+QByteArray PageFile(int pages = 3) {
+  std::vector<QImage> images;
+  for (int k = 0; k < pages; ++k) {
+    QImage page(kWidth, kHeight, QImage::Format_RGB32);
     for (int y = 0; y < kHeight; ++y) {
       QRgb* line = reinterpret_cast<QRgb*>(page.scanLine(y));
       for (int x = 0; x < kWidth; ++x) line[x] = qRgb((x * 7 + k * 40) & 0xFF, (y * 3) & 0xFF, ((x + y) / 16 % 2) * 255);
     }
-    bytes += render::EncodeBoardFrame(page, 0, 0, kWidth, kHeight, 24);
+    images.push_back(page);
   }
-  return bytes;
+  return benchpages::BoardPageFile(images, kModulesWide, kModulesHigh);
+}
+
+// A whole-board page file black but for a frame of lines round every module.
+QByteArray ModuleLinesFile() {
+  QImage page(kWidth, kHeight, QImage::Format_RGB32);
+  page.fill(Qt::black);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (x % 16 == 0 || y % 16 == 0) page.setPixel(x, y, qRgb(0, 80, 160));
+  return benchpages::BoardPageFile({page}, kModulesWide, kModulesHigh);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(bytes);
 }
 
 struct TFixture {
-  explicit TFixture(int zoom = 1) {
+  // pages: of the item's page file; background: the item has one, record 1 of the list.
+  explicit TFixture(int zoom = 1, int pages = 3, bool background = false) : pages(pages) {
     host.settings.ModuleWidth = kModulesWide;
     host.settings.ModuleHeight = kModulesHigh;
     host.settings.PreviewZoom = zoom;
     host.settings.ImageFolder = dir.path();
     path = dir.filePath("pages.dat");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(ThreePageFile());
+    WriteFile(path, PageFile(pages));
+    if (!background) return;
+    WriteFile(dir.filePath("lines.dat"), ModuleLinesFile());
+    TScheduleItem back = ZeroScheduleItem();
+    SetNameField(back.FileName, "lines.dat");
+    host.settings.BackgroundListPath = dir.filePath("Back.bgp");
+    WriteFile(host.settings.BackgroundListPath, ScheduleItemToBytes(back));
   }
   TScheduleItem PageItem() const {
     TScheduleItem item = ZeroScheduleItem();
     item.Kind = 0;
     std::memcpy(item.FileName, "pages.dat", 9);
-    item.PageCount = 3;
+    item.PageCount = pages;
     item.MainExitEffect = item.MainExitDirection = 0;
     item.SplitEntryEffect = item.SplitEntryDirection = 0;
     return item;
@@ -88,6 +105,7 @@ struct TFixture {
   QTemporaryDir dir;
   QString path;
   TBenchHost host;
+  int pages;
 };
 
 void BM_PreviewStartPageItem(benchmark::State& state) {
@@ -138,6 +156,61 @@ void BM_PreviewTick(benchmark::State& state) { PreviewTick(state, 1); }
 void BM_PreviewTickZoom2(benchmark::State& state) { PreviewTick(state, 2); }
 BENCHMARK(BM_PreviewTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreviewTickZoom2)->Unit(benchmark::kMicrosecond);
+
+// The frames of one effect's entry of a one-page item, spread evenly over the entry, each drawn
+// and counted by the window's frame step; items_per_second counts frames.
+void PreviewEffect(benchmark::State& state, const benchcases::TEffectCase& c, bool background) {
+  TFixture f(2, 1, background);
+  TFormPreview window(f.host);
+  TScheduleItem item = f.PageItem();
+  item.MainEntryEffect = quint8(c.group);
+  item.MainEntryDirection = quint8(c.direction);
+  item.HoldTime = 10;
+  item.BackgroundNumber = background ? 1 : 0;
+  window.LoadItemRecord(0, item);
+  window.StartItem(true, 0, 0);
+  window.StopTimers();
+  if (background && window.State.BGImage.isNull()) state.SkipWithError("no background");
+  TPreviewState& s = window.State;
+  // The 3D scroll runs over the picture's width and the strip.
+  const int scroll = c.group == eff3D ? kWidth + s.ThreeDMargin : kWidth;
+  const TStepRule rule =
+      StepRule(TDisplayArea::Main, c.group, c.direction, 0, {kWidth, kHeight, kHeight, scroll, kHeight, 0, 0}, item.HoldTime);
+  const int frames = FramesOfPhase(rule, 1);
+  long long i = 0;
+  for (auto _ : state) {
+    const int f = benchcases::SpreadFrame(i++, frames);
+    int k = f + 1;
+    s.MainBounceCount = 0;
+    s.MainBounceBack = false;
+    if (rule.Advance == TStepAdvance::Bounce) {
+      const int limit = std::max(rule.Limit, 1);
+      k = 1 + f % limit;
+      s.MainBounceCount = f / limit;
+      s.MainBounceBack = f / limit % 2 == 1;
+    }
+    s.Phase = 0;
+    s.MainStep = k;
+    s.MainDone = 0;
+    s.EffectGroup = qint8(c.group);
+    s.EffectDirection = qint8(c.direction);
+    benchmark::DoNotOptimize(window.StepFrame());
+    window.StopTimers();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["entry_frames"] = frames;
+  window.StartItem(false, 0, 0);
+}
+
+[[maybe_unused]] const bool kEffectsRegistered = [] {
+  for (const bool background : {false, true})
+    for (const benchcases::TEffectCase& c : benchcases::EffectCases())
+      benchmark::RegisterBenchmark(
+          ((background ? "BM_PreviewEffectZoom2WithBackground/" : "BM_PreviewEffectZoom2/") + c.name).c_str(),
+          [c, background](benchmark::State& s) { PreviewEffect(s, c, background); })
+          ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 // Three sections one above the other (160, 160 and 192 LEDs high) of letters in 16-LED cells, 20
 // pages each, as the console keeps them, with fonts whose every glyph is lit.

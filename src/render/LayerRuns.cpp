@@ -34,7 +34,12 @@ void TLayerRuns::LayRow(QRgb* line, int y, int width) const {
   for (int r = rowStart_[size_t(y)]; r < rowStart_[size_t(y) + 1]; ++r) {
     const TRun run = runs_[size_t(r)];
     const int length = std::min(run.length, width - run.x);
-    if (length > 0) std::copy_n(pixels_.data() + run.at, length, line + run.x);
+    const QRgb* from = pixels_.data() + run.at;
+    QRgb* to = line + run.x;
+    // Frames of lines give many runs of a pixel or two: not worth a call each.
+    if (length > 8) std::memcpy(to, from, sizeof(QRgb) * static_cast<size_t>(length));
+    else
+      for (int i = 0; i < length; ++i) to[i] = from[i];
   }
 }
 

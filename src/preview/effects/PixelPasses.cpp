@@ -1,6 +1,7 @@
 #include "preview/effects/PixelPasses.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -53,12 +54,20 @@ struct TAxisTaps {
   bool whole = true;     // every output pixel has a source pixel
   std::vector<int> pick;
   std::vector<quint32> mix;
+  // What the taps were made for: the 3D drum stretches dozens of columns a frame, each down the
+  // same rows.
+  std::array<int, 7> madeFor{};
+  bool made = false;
 
   int Count(int i) const { return start[i + 1] - start[i]; }
 };
 
-// Fills taps anew (its memory kept from call to call).
+// Fills taps anew (its memory kept from call to call), unless they were made for the same.
 void AxisTaps(TAxisTaps& taps, int dstPos, int dstLen, int visBegin, int visEnd, int srcPos, int srcLen, int srcSize) {
+  const std::array<int, 7> key{dstPos, dstLen, visBegin, visEnd, srcPos, srcLen, srcSize};
+  if (taps.made && taps.madeFor == key) return;
+  taps.made = true;
+  taps.madeFor = key;
   for (std::vector<int>* v : {&taps.start, &taps.src, &taps.pick}) v->clear();
   taps.weight.clear();
   taps.mix.clear();
@@ -226,10 +235,12 @@ struct TPairGroups {
     TLanes plain;       // all ones where a pixel takes no share of the next
   };
   std::vector<TGroup> groups;  // for output pixels 0 .. 4 x size - 1
+  bool picksAlone = true;      // no pixel takes a share of the next (a whole magnification)
 };
 
 void BuildPairGroups(TPairGroups& plan, const TAxisTaps& h, int width, int sourceWidth) {
   plan.groups.clear();
+  plan.picksAlone = true;
   if (!h.whole) return;
   for (int i = 0; i + 4 <= width; i += 4) {
     const int base = h.pick[i];
@@ -237,6 +248,7 @@ void BuildPairGroups(TPairGroups& plan, const TAxisTaps& h, int width, int sourc
     if (base < 0 || base + 4 >= sourceWidth || h.pick[i + 3] - base > 3) break;
     TPairGroups::TGroup g{};
     g.base = base;
+    plan.picksAlone = plan.picksAlone && (h.mix[i] | h.mix[i + 1] | h.mix[i + 2] | h.mix[i + 3]) == 0;
     for (int k = 0; k < 4; ++k) {
       const int offset = h.pick[i + k] - base;
       const quint32 m = h.mix[i + k];
@@ -258,6 +270,14 @@ __attribute__((target("ssse3"))) void BlendPairGroups(const QRgb* s, const TPair
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(0xFF000000u));
   const __m128i all = _mm_set1_epi16(256);
   const auto lanes = [](const TPairGroups::TLanes& l) { return _mm_load_si128(reinterpret_cast<const __m128i*>(l.bytes)); };
+  if (plan.picksAlone) {  // each pixel one of the source's, as it is
+    for (const TPairGroups::TGroup& group : plan.groups) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                       _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)), lanes(group.pick)));
+      d += 4;
+    }
+    return;
+  }
   for (size_t g = 0; g < plan.groups.size(); ++g, d += 4) {
     const TPairGroups::TGroup& group = plan.groups[g];
     const __m128i pick = lanes(group.pick);
@@ -382,6 +402,150 @@ void StretchRow(const QRgb* s, const TAxisTaps& h, int width, QRgb* out) {
 #endif
 }
 
+
+// The taps across of a stretch that shrinks (by more than half, or a little with three taps to
+// some pixels), laid out for vector steps. Four output pixels whose taps all lie in one window
+// of eight source pixels, at most three taps each, are a group: tap slot q picks each pixel's
+// window pixel at its first tap's offset plus q, for the four at once. Any other pixel reads a
+// window of 4 x steps source pixels from its base alone. Every pixel a slot or a window reads
+// has a share (0 where it is not one of the taps), so the sums are those of StretchRow: zero
+// shares add nothing; the shares of a pixel's taps sum to 256, so its channel sums fit 16 bits.
+// A pixel of one tap is that source pixel as it is, as in StretchRow.
+struct TWideTaps {
+  struct TGroup {
+    int base = -1;          // the window's first source pixel; -1: the four are not a group
+    int reach = 0;          // the slots any of the four takes (1 to 3)
+    quint8 offset[4]{};     // each pixel's first tap in the window
+    quint16 share[3][4]{};  // slot q: each pixel's share of its window pixel offset + q
+    quint32 plain[4]{};     // all ones for a pixel of one tap
+  };
+  std::vector<TGroup> groups;  // output pixels 4g .. 4g + 3
+  std::vector<int> base;   // -1: an output pixel without taps
+  std::vector<int> steps;  // 0: one tap, the pixel as it is
+  std::vector<int> at;     // the pixel's first step in lanes
+  std::vector<quint16> lanes;
+};
+
+// The four pixels from 4g as a group, when their taps fit one.
+TWideTaps::TGroup GroupOf(const TAxisTaps& h, int g, int sourceWidth) {
+  TWideTaps::TGroup group;
+  const int firstTap = h.start[4 * g], lastTap = h.start[4 * g + 4];
+  for (int k = 0; k < 4; ++k)
+    if (h.Count(4 * g + k) == 0 || h.Count(4 * g + k) > 3) return group;
+  const int base = std::min(h.src[firstTap], sourceWidth - 8);
+  if (base < 0 || h.src[lastTap - 1] - base > 7) return group;
+  for (int k = 0; k < 4; ++k) {
+    const int first = h.start[4 * g + k];
+    // A slot past the window's end wraps round to its start, with no share there.
+    group.offset[k] = static_cast<quint8>(h.src[first] - base);
+    group.plain[k] = h.Count(4 * g + k) == 1 ? 0xFFFFFFFFu : 0;
+    for (int t = first; t < h.start[4 * g + k + 1]; ++t) {
+      const int slot = h.src[t] - base - group.offset[k];
+      if (slot < 0 || slot > 2) return TWideTaps::TGroup{};
+      group.share[slot][k] = static_cast<quint16>(h.weight[t]);
+      group.reach = std::max(group.reach, slot + 1);
+    }
+  }
+  group.base = base;
+  return group;
+}
+
+// False when a window would not fit the source row (a source narrower than four pixels).
+bool BuildWideTaps(TWideTaps& wide, const TAxisTaps& h, int width, int sourceWidth) {
+  wide.groups.assign(size_t(width / 4), TWideTaps::TGroup{});
+  for (int g = 0; g < width / 4; ++g) wide.groups[g] = GroupOf(h, g, sourceWidth);
+  wide.base.assign(size_t(width), -1);
+  wide.steps.assign(size_t(width), 0);
+  wide.at.assign(size_t(width), 0);
+  wide.lanes.clear();
+  for (int i = 0; i < width; ++i) {
+    if (i / 4 < width / 4 && wide.groups[i / 4].base >= 0) continue;
+    const int first = h.start[i], last = h.start[i + 1];
+    if (first == last) continue;
+    if (last - first == 1) {
+      wide.base[i] = h.src[first];
+      continue;
+    }
+    const int steps = (h.src[last - 1] - h.src[first] + 4) / 4;
+    const int base = std::min(h.src[first], sourceWidth - 4 * steps);
+    if (base < 0) return false;
+    wide.base[i] = base;
+    wide.steps[i] = steps;
+    wide.at[i] = static_cast<int>(wide.lanes.size() / 16);
+    const size_t from = wide.lanes.size();
+    wide.lanes.resize(from + 16 * size_t(steps), 0);
+    for (int t = first; t < last; ++t)
+      std::fill_n(wide.lanes.begin() + qsizetype(from) + 4 * (h.src[t] - base), 4, quint16(h.weight[t]));
+  }
+  return true;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The four pixels of a slot, their channels widened to 16 bits, times their shares.
+__attribute__((target("avx2"), always_inline)) inline __m256i SlotProducts(__m128i four, const quint16* shares, __m256i spread) {
+  qint64 packed;
+  std::memcpy(&packed, shares, sizeof packed);
+  return _mm256_mullo_epi16(_mm256_cvtepu8_epi16(four), _mm256_shuffle_epi8(_mm256_set1_epi64x(packed), spread));
+}
+
+// One pixel of the wide taps alone.
+__attribute__((target("avx2"), always_inline)) inline QRgb WidePixel(const QRgb* s, const TWideTaps& wide, int i) {
+  const int steps = wide.steps[i], base = wide.base[i];
+  if (steps == 0) return base < 0 ? kBlack : s[base];
+  const QRgb* from = s + base;
+  const quint16* share = wide.lanes.data() + 16 * qsizetype(wide.at[i]);
+  __m256i acc = _mm256_setzero_si256();
+  for (int j = 0; j < steps; ++j, from += 4, share += 16) {
+    const __m256i pixels = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    acc = _mm256_add_epi16(acc, _mm256_mullo_epi16(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(share))));
+  }
+  __m128i sum = _mm_add_epi16(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+  sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+  const __m128i channels = _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+  return QRgb(_mm_cvtsi128_si32(_mm_or_si128(_mm_packus_epi16(channels, channels), _mm_set1_epi32(int(0xFF000000u)))));
+}
+
+// The four pixels of a group.
+__attribute__((target("avx2"), always_inline)) inline void GroupPixels(const QRgb* s, const TWideTaps::TGroup& g, QRgb* out) {
+  // Each pixel's share spread over the four lanes of its channels: pixels 0, 1 in the low half,
+  // 2, 3 in the high half.
+  const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
+                                          4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7);
+  const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + g.base));
+  quint32 offsets;
+  std::memcpy(&offsets, g.offset, sizeof offsets);
+  __m256i pick = _mm256_cvtepu8_epi32(_mm_cvtsi32_si128(int(offsets)));
+  const __m128i first = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(window, pick));
+  __m256i acc = SlotProducts(first, g.share[0], spread);
+  for (int q = 1; q < g.reach; ++q) {
+    pick = _mm256_add_epi32(pick, _mm256_set1_epi32(1));
+    acc = _mm256_add_epi16(acc, SlotProducts(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(window, pick)), g.share[q], spread));
+  }
+  const __m256i channels = _mm256_srli_epi16(_mm256_add_epi16(acc, _mm256_set1_epi16(128)), 8);
+  const __m128i blended = _mm_or_si128(_mm_packus_epi16(_mm256_castsi256_si128(channels), _mm256_extracti128_si256(channels, 1)),
+                                       _mm_set1_epi32(int(0xFF000000u)));
+  const __m128i plain = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.plain));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_and_si128(plain, first), _mm_andnot_si128(plain, blended)));
+}
+
+// StretchRow over the wide taps: the channels of four source pixels a step widened to 16 bits
+// and multiplied by their shares at once.
+__attribute__((target("avx2"))) void StretchRowWide(const QRgb* s, const TWideTaps& wide, int width, QRgb* out) {
+  const TWideTaps::TGroup* groups = wide.groups.data();
+  const int grouped = 4 * static_cast<int>(wide.groups.size());
+  int i = 0;
+  for (; i < grouped; i += 4) {
+    const TWideTaps::TGroup& g = groups[i / 4];
+    if (g.base >= 0) {
+      GroupPixels(s, g, out + i);
+      continue;
+    }
+    for (int k = 0; k < 4; ++k) out[i + k] = WidePixel(s, wide, i + k);
+  }
+  for (; i < width; ++i) out[i] = WidePixel(s, wide, i);
+}
+#endif
+
 }  // namespace
 
 int FadeLevel(int i, int percent) {
@@ -455,12 +619,34 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
   QRect t = to;
   if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
   const quint8* level = table.Level.data();
+  const auto faded = [level](QRgb p) {
+    return 0xFF000000u | (quint32(level[Red(p)]) << 16) | (quint32(level[Green(p)]) << 8) | level[Blue(p)];
+  };
+  const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(t.width());
+  // A board's pictures repeat: each LED is a block of equal pixels at the preview's zoom, and
+  // texts lie on plain ground. A line like the one above it is faded as that one was, and a
+  // pixel like the one before it too.
   for (int y = 0; y < t.height(); ++y) {
     QRgb* d = Line(dst, t.top() + y) + t.left();
     const QRgb* s = Line(src, from.y() + y) + from.x();
+    if (y > 0 && std::memcmp(s, s - src.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes) == 0) {
+      std::memcpy(d, d - dst.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes);
+      continue;
+    }
+    // A line whose start shows no runs is faded pixel by pixel, without looking back.
+    int alike = 0;
+    for (int x = 1; x < std::min(t.width(), 17); ++x) alike += s[x] == s[x - 1];
+    if (alike < 4) {
+      for (int x = 0; x < t.width(); ++x) d[x] = faded(s[x]);
+      continue;
+    }
+    QRgb before = s[0], made = faded(before);
     for (int x = 0; x < t.width(); ++x) {
-      const QRgb p = s[x];
-      d[x] = 0xFF000000u | (quint32(level[Red(p)]) << 16) | (quint32(level[Green(p)]) << 8) | level[Blue(p)];
+      if (s[x] != before) {
+        before = s[x];
+        made = faded(before);
+      }
+      d[x] = made;
     }
   }
 }
@@ -468,15 +654,22 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
 void MirrorPixels(QImage& dst, const QRect& area, const QImage& src, bool horizontal) {
   if (area.width() <= 0 || area.height() <= 0) return;
   const QRect c = area.intersected(dst.rect());
+  // Pixel x of a line shows pixel mirrorX - x of the source line (left to right), or line y
+  // shows line mirrorY - y as it is (top to bottom); only what lies in the source is drawn.
+  const int mirrorX = area.left() + area.right(), mirrorY = area.top() + area.bottom();
+  const int left = horizontal ? std::max(c.left(), mirrorX - src.width() + 1) : std::max(c.left(), 0);
+  const int right = horizontal ? std::min(c.right(), mirrorX) : std::min(c.right(), src.width() - 1);
+  if (left > right) return;
   for (int y = c.top(); y <= c.bottom(); ++y) {
-    const int sy = horizontal ? y : area.top() + area.height() - 1 - (y - area.top());
+    const int sy = horizontal ? y : mirrorY - y;
     if (sy < 0 || sy >= src.height()) continue;
     QRgb* d = Line(dst, y);
     const QRgb* s = Line(src, sy);
-    for (int x = c.left(); x <= c.right(); ++x) {
-      const int sx = horizontal ? area.left() + area.width() - 1 - (x - area.left()) : x;
-      if (sx >= 0 && sx < src.width()) d[x] = s[sx];
+    if (!horizontal) {
+      std::memcpy(d + left, s + left, sizeof(QRgb) * static_cast<size_t>(right - left + 1));
+      continue;
     }
+    for (int x = left; x <= right; ++x) d[x] = s[mirrorX - x];
   }
 }
 
@@ -534,6 +727,7 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
   static std::vector<QRgb> row, acrossRow;
   static std::vector<quint16> sum;
   static TPairGroups plan;
+  static TWideTaps wide;
   AxisTaps(h, to.left(), to.width(), vis.left(), vis.right() + 1, from.left(), from.width(), src.width());
   AxisTaps(v, to.top(), to.height(), vis.top(), vis.bottom() + 1, from.top(), from.height(), src.height());
   if (h.highest < 0 || v.highest < 0) return;
@@ -560,15 +754,26 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
     return;
   }
 
+  // Across, through the wide taps where the machine has the vector steps for them.
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool wideAcross = avx2 && !h.identity && BuildWideTaps(wide, h, width, src.width());
+  const auto across = [&](const QRgb* s, QRgb* out) {
+    if (wideAcross) StretchRowWide(s, wide, width, out);
+    else StretchRow(s, h, width, out);
+  };
+#else
+  const auto across = [&](const QRgb* s, QRgb* out) { StretchRow(s, h, width, out); };
+#endif
   if (v.single) {  // one source row each: across only
     for (int j = 0; j < vis.height(); ++j) {
       if (v.Count(j) == 0) continue;
       QRgb* d = Line(dst, vis.top() + j) + vis.left();
       if (h.whole) {
-        StretchRow(Line(src, v.src[v.start[j]]), h, width, d);
+        across(Line(src, v.src[v.start[j]]), d);
         continue;
       }
-      StretchRow(Line(src, v.src[v.start[j]]), h, width, row.data());
+      across(Line(src, v.src[v.start[j]]), row.data());
       for (int i = 0; i < width; ++i)
         if (covered(i)) d[i] = row[i];
     }
@@ -589,7 +794,7 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
       continue;
     }
     SummedRow(sum.data(), span, row.data() + lo);
-    StretchRow(row.data(), h, width, h.whole ? d : acrossRow.data());
+    across(row.data(), h.whole ? d : acrossRow.data());
     if (h.whole) continue;
     for (int i = 0; i < width; ++i)
       if (covered(i)) d[i] = acrossRow[i];
@@ -630,6 +835,35 @@ __attribute__((target("avx2"))) void TurnLineAvx2(const double* pc, const double
 }
 #endif
 
+namespace {
+
+// The first x of [lo, hi) at which pred holds, pred failing up to some x and holding from there
+// on (hi: nowhere).
+template <class TPred>
+int FirstHolding(int lo, int hi, TPred pred) {
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (pred(mid)) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
+// [from, to) of the x at which coordinate(x), moving one way only along [0, width), lies in
+// [0, size).
+template <class TCoordinate>
+void CutToSource(TCoordinate coordinate, int width, int size, int& from, int& to) {
+  if (coordinate(width - 1) >= coordinate(0)) {
+    from = std::max(from, FirstHolding(0, width, [&](int x) { return coordinate(x) >= 0; }));
+    to = std::min(to, FirstHolding(0, width, [&](int x) { return coordinate(x) >= size; }));
+  } else {
+    from = std::max(from, FirstHolding(0, width, [&](int x) { return coordinate(x) < size; }));
+    to = std::min(to, FirstHolding(0, width, [&](int x) { return coordinate(x) < 0; }));
+  }
+}
+
+}  // namespace
+
 void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle) {
   const int W = dest.width(), H = dest.height();
   if (W <= 0 || H <= 0) return;
@@ -640,6 +874,7 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   const int sw = std::min(W, source.width()), sh = std::min(H, source.height());
   static std::vector<const QRgb*> rows;  // the one thread's, kept
   static std::vector<double> xc, xs;
+  static std::vector<int> runFrom, runTo;
   rows.resize(static_cast<size_t>(std::max(sh, 0)));
   for (int y = 0; y < sh; ++y) rows[y] = Line(source, y);
   // The products of each column, once: the sums below are the same sums of the same products.
@@ -649,10 +884,33 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
     xc[x] = (x - cx) * c;
     xs[x] = (x - cx) * s;
   }
-  // Tiles of the target keep the reads of a turned picture close together; each pixel is
-  // computed on its own, so the order does not change the result.
+  const auto sourceX = [&](int x, double ys) { return CeilToInt(counterClockwise ? xc[x] + ys : xc[x] - ys) + cx; };
+  const auto sourceY = [&](int x, double yc) { return CeilToInt(counterClockwise ? yc - xs[x] : xs[x] + yc) + cy; };
+  // Along a target row each source position moves one way only (a product of x and a constant,
+  // rounded, shifted and rounded up), so the pixels that land inside the source form one run,
+  // found by halving: the rest of the row is black without a look at the source.
+  uchar* const target = dest.bits();
+  const qsizetype targetLine = dest.bytesPerLine();
+  const auto targetRow = [&](int y) { return reinterpret_cast<QRgb*>(target + y * targetLine); };
+  runFrom.resize(static_cast<size_t>(H));
+  runTo.resize(static_cast<size_t>(H));
+  for (int y = 0; y < H; ++y) {
+    const double dy = y - cy, ys = dy * s, yc = dy * c;
+    int from = 0, to = sw > 0 && sh > 0 ? W : 0;
+    if (to > 0) {
+      CutToSource([&](int x) { return sourceX(x, ys); }, W, sw, from, to);
+      CutToSource([&](int x) { return sourceY(x, yc); }, W, sh, from, to);
+    }
+    to = std::max(to, from);
+    runFrom[y] = from;
+    runTo[y] = to;
+    std::fill(targetRow(y), targetRow(y) + from, kBlack);
+    std::fill(targetRow(y) + to, targetRow(y) + W, kBlack);
+  }
+  // Tiles of the target keep the reads of a turned picture close together, and the source
+  // lines of the next tile are fetched while one is turned; each pixel is computed on its own,
+  // so the order does not change the result.
   constexpr int kTile = 32;
-  int sxs[kTile], sys[kTile];
 #if defined(__x86_64__) || defined(__i386__)
   // Whole positions fit 32 bits when the source's rows do.
   const qsizetype stride = source.bytesPerLine() / qsizetype(sizeof(QRgb));
@@ -660,34 +918,41 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   const bool avx2 = avx2Here && sw > 0 && sh > 0 && qsizetype(sh) * stride < (qsizetype(1) << 31);
   const QRgb* pixels = reinterpret_cast<const QRgb*>(source.constBits());
 #endif
+  const auto fetchTile = [&](int tx, int ty) {
+    const int x1 = std::min(tx + kTile, W) - 1, y1 = std::min(ty + kTile, H) - 1;
+    int lx = sw, hx = -1, ly = sh, hy = -1;
+    for (const int y : {ty, y1})
+      for (const int x : {tx, x1}) {
+        const double dy = y - cy;
+        const int px = sourceX(x, dy * s), py = sourceY(x, dy * c);
+        lx = std::min(lx, px);
+        hx = std::max(hx, px);
+        ly = std::min(ly, py);
+        hy = std::max(hy, py);
+      }
+    lx = std::max(lx, 0);
+    hx = std::min(hx, sw - 1);
+    for (int py = std::max(ly, 0); py <= std::min(hy, sh - 1); ++py)
+      for (int px = lx & ~15; px <= hx; px += 16) __builtin_prefetch(rows[py] + px);
+  };
   for (int ty = 0; ty < H; ty += kTile)
     for (int tx = 0; tx < W; tx += kTile) {
-      const int n = std::min(kTile, W - tx);
+      if (tx + kTile < W) fetchTile(tx + kTile, ty);
       for (int y = ty; y < std::min(ty + kTile, H); ++y) {
+        const int x0 = std::max(tx, runFrom[y]), x1 = std::min(tx + kTile, runTo[y]);
+        if (x0 >= x1) continue;
         const double dy = y - cy, ys = dy * s, yc = dy * c;
-        const double* pc = xc.data() + tx;
-        const double* ps = xs.data() + tx;
+        QRgb* d = targetRow(y);
 #if defined(__x86_64__) || defined(__i386__)
         if (avx2) {
-          TurnLineAvx2(pc, ps, n, ys, yc, counterClockwise, cx, cy, pixels, int(stride), sw, sh, Line(dest, y) + tx);
+          TurnLineAvx2(xc.data() + x0, xs.data() + x0, x1 - x0, ys, yc, counterClockwise, cx, cy, pixels, int(stride), sw,
+                       sh, d + x0);
           continue;
         }
 #endif
-        if (!counterClockwise) {
-          for (int i = 0; i < n; ++i) {
-            sxs[i] = CeilToInt(pc[i] - ys) + cx;
-            sys[i] = CeilToInt(ps[i] + yc) + cy;
-          }
-        } else {
-          for (int i = 0; i < n; ++i) {
-            sxs[i] = CeilToInt(pc[i] + ys) + cx;
-            sys[i] = CeilToInt(yc - ps[i]) + cy;
-          }
-        }
-        QRgb* d = Line(dest, y) + tx;
-        for (int i = 0; i < n; ++i) {
-          const int sx = sxs[i], sy = sys[i];
-          d[i] = (unsigned(sx) < unsigned(sw) && unsigned(sy) < unsigned(sh)) ? rows[sy][sx] : kBlack;
+        for (int x = x0; x < x1; ++x) {
+          const int sx = sourceX(x, ys), sy = sourceY(x, yc);
+          d[x] = (unsigned(sx) < unsigned(sw) && unsigned(sy) < unsigned(sh)) ? rows[sy][sx] : kBlack;
         }
       }
     }

@@ -98,6 +98,65 @@ TEST(PixelPassTest, MirrorsFlipTheArea) {
   EXPECT_EQ(target.pixel(2, 1), PositionColour(2, 3));
 }
 
+TEST(PixelPassTest, MirrorsMatchThePixelByPixelRuleAtEveryEdge) {
+  // Pixel (x, y) of the area shows the source pixel mirrored inside the area, where that lies
+  // in the source; target pixels outside the area, or mirrored outside the source, stay.
+  const auto byPixel = [](QImage& dst, const QRect& area, const QImage& src, bool horizontal) {
+    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), dst.height() - 1); ++y)
+      for (int x = std::max(area.left(), 0); x <= std::min(area.right(), dst.width() - 1); ++x) {
+        const QPoint from = horizontal ? QPoint(area.left() + area.right() - x, y) : QPoint(x, area.top() + area.bottom() - y);
+        if (src.rect().contains(from)) dst.setPixel(x, y, src.pixel(from));
+      }
+  };
+  struct TCase {
+    QSize dst, src;
+    QRect area;
+  } cases[] = {
+      {{40, 12}, {40, 12}, {0, 0, 40, 12}},     // the whole picture
+      {{40, 12}, {40, 12}, {3, 2, 17, 7}},      // inside
+      {{40, 12}, {40, 12}, {-5, -3, 30, 20}},   // past the target's top-left
+      {{40, 12}, {40, 12}, {25, 4, 30, 20}},    // past its bottom-right
+      {{40, 12}, {22, 9}, {0, 0, 40, 12}},      // a smaller source
+      {{20, 8}, {40, 12}, {0, 0, 40, 12}},      // a smaller target
+      {{40, 12}, {40, 12}, {10, 3, 1, 1}},      // one pixel
+  };
+  for (const TCase& c : cases)
+    for (const bool horizontal : {true, false}) {
+      const QImage source = NoisePicture(c.src.width(), c.src.height(), 3);
+      QImage target = NoisePicture(c.dst.width(), c.dst.height(), 8), expected = target;
+      MirrorPixels(target, c.area, source, horizontal);
+      byPixel(expected, c.area, source, horizontal);
+      EXPECT_EQ(target, expected) << c.area.x() << "," << c.area.y() << " " << c.area.width() << "x" << c.area.height()
+                                  << " in " << c.dst.width() << "x" << c.dst.height() << " from " << c.src.width() << "x"
+                                  << c.src.height() << (horizontal ? " left to right" : " top to bottom");
+    }
+}
+
+TEST(PixelPassTest, FadesMatchThePixelByPixelRuleOnRepeatingPictures) {
+  // Blocks of equal pixels and equal lines (a picture at the preview's zoom), with patches of
+  // noise inside lines and at their start: every pixel of the cut rectangle through the table,
+  // whatever repeats.
+  QImage source = BlockPicture(64, 24);
+  QPainter(&source).drawImage(QPoint(30, 9), NoisePicture(10, 5, 4));
+  QPainter(&source).drawImage(QPoint(0, 15), NoisePicture(24, 4, 6));
+  const TFadeTable table = BuildFadeTable(30);
+  const QRect areas[] = {{0, 0, 64, 24}, {5, 3, 40, 17}, {-4, -2, 30, 12}, {50, 20, 30, 30}};
+  for (const QRect& area : areas) {
+    QImage target = NoisePicture(64, 24, 9), expected = target;
+    FadePixels(target, area, source, area.topLeft() + QPoint(1, 0), table);
+    QRect to = area;
+    QPoint from = area.topLeft() + QPoint(1, 0);
+    ASSERT_TRUE(ClipCopy(to, from, expected.rect(), source.rect()));
+    for (int y = 0; y < to.height(); ++y)
+      for (int x = 0; x < to.width(); ++x) {
+        const QRgb p = source.pixel(from.x() + x, from.y() + y);
+        expected.setPixel(to.x() + x, to.y() + y,
+                          qRgb(table.Level[size_t(qRed(p))], table.Level[size_t(qGreen(p))], table.Level[size_t(qBlue(p))]));
+      }
+    EXPECT_EQ(target, expected) << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+  }
+}
+
 TEST(PixelPassTest, BlinkTextRules) {
   struct TCase {
     TBlinkTextRule rule;
@@ -258,6 +317,29 @@ TEST(StretchTest, PinnedPixelsOfEveryRoad) {
     EXPECT_EQ(PixelHash(target), c.hash) << "to " << c.to.x() << "," << c.to.y() << " " << c.to.width() << "x" << c.to.height()
                                          << " from " << c.from.x() << "," << c.from.y() << " " << c.from.width() << "x" << c.from.height();
   }
+  // Shrinks across of wide rows (the roads of the zoom effects on a large board), and of
+  // sources too narrow for them.
+  struct TWide {
+    QSize dst, src;
+    QRect to, from;
+    quint32 hash;
+  } wide[] = {
+      {{640, 24}, {640, 24}, {0, 0, 557, 24}, {0, 0, 640, 24}, 3861337284u},     // a little: two or three taps each
+      {{640, 24}, {640, 24}, {0, 0, 401, 24}, {0, 0, 640, 24}, 497615422u},      // by less than half
+      {{640, 24}, {640, 24}, {0, 0, 233, 24}, {0, 0, 640, 24}, 3331953343u},     // by more than half
+      {{640, 24}, {640, 24}, {0, 0, 3, 24}, {0, 0, 640, 24}, 2864966397u},       // so much that taps get no share
+      {{640, 24}, {640, 24}, {5, 2, 300, 7}, {17, 3, 600, 20}, 3747262896u},     // down too
+      {{640, 24}, {640, 24}, {-50, 1, 700, 20}, {0, 0, 1000, 24}, 2466848942u},  // cut at both pictures' edges
+      {{8, 4}, {3, 4}, {0, 0, 1, 4}, {0, 0, 3, 4}, 3979479403u},              // a source of three pixels
+      {{640, 24}, {9, 24}, {0, 0, 5, 24}, {0, 0, 9, 24}, 3378957488u},           // of nine
+  };
+  for (const TWide& c : wide) {
+    const QImage from = NoisePicture(c.src.width(), c.src.height(), 7);
+    QImage target = NoisePicture(c.dst.width(), c.dst.height(), 99);
+    StretchPixels(target, c.to, from, c.from);
+    EXPECT_EQ(PixelHash(target), c.hash) << "to " << c.to.x() << "," << c.to.y() << " " << c.to.width() << "x" << c.to.height()
+                                         << " from " << c.src.width() << " wide";
+  }
 }
 
 TEST(RotateBitmapTest, PinnedPixelsOfEveryTurn) {
@@ -270,6 +352,9 @@ TEST(RotateBitmapTest, PinnedPixelsOfEveryTurn) {
       {{61, 23}, {61, 23}, false, 30, 3091798910u},  {{61, 23}, {61, 23}, true, 60, 3323558727u},   {{60, 24}, {60, 24}, false, 150, 556321294u},
       {{60, 24}, {60, 24}, true, 210, 3035801339u},  {{33, 33}, {40, 20}, false, 90, 1736475079u},  {{45, 17}, {30, 30}, true, 330, 1682983437u},
       {{100, 7}, {100, 7}, false, 17.5, 2546837822u}, {{7, 100}, {7, 100}, true, 300, 3218513079u}, {{64, 24}, {64, 24}, false, 390, 2883666080u},
+      // Wider than many tiles of the turn, and taller.
+      {{480, 64}, {480, 64}, false, 30, 994601674u},  {{480, 64}, {480, 64}, true, 120, 3363403055u}, {{240, 64}, {480, 64}, false, 270, 3405506903u},
+      {{97, 301}, {97, 301}, true, 45, 1546273557u},
   };
   for (const TCase& c : cases) {
     const QImage source = NoisePicture(c.src.width(), c.src.height(), 5);
