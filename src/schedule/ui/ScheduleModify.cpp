@@ -5,6 +5,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/SystemErrors.h"
+#include "render/TextDataFile.h"
 
 namespace {
 
@@ -144,13 +145,14 @@ bool TScheduleModify::MessageBranch(int row, const QString& name, int kind) {
   }
   TScheduleItem& item = schedule_.Items[size_t(row)];
   ClearExitPairs(item);
-  SetPair(item.MainEntryEffect, item.MainEntryDirection, quint8(record.at(89)), quint8(record.at(90)));
-  SetPair(item.MainExitEffect, item.MainExitDirection, quint8(record.at(91)), quint8(record.at(92)));
-  SetGridCellText(grid, row, colEffect, grid_.EffectCellText(quint8(record.at(89))));
-  SetGridCellText(grid, row, colDirection, grid_.DirectionCellText(quint8(record.at(90))));
+  const render::TTextLayoutRecord message = render::TTextLayoutRecord::Parse(record);
+  SetPair(item.MainEntryEffect, item.MainEntryDirection, message.EntryEffect, message.EntryDirection);
+  SetPair(item.MainExitEffect, item.MainExitDirection, message.ExitEffect, message.ExitDirection);
+  SetGridCellText(grid, row, colEffect, grid_.EffectCellText(message.EntryEffect));
+  SetGridCellText(grid, row, colDirection, grid_.DirectionCellText(message.EntryDirection));
   // An index the picker does not have leaves the cell as it was.
-  QString speed = TScheduleNames::At(names_.SpeedTexts, quint8(record.at(94)));
-  QString hold = TScheduleNames::At(names_.HoldTimeTexts, quint8(record.at(95)));
+  QString speed = TScheduleNames::At(names_.SpeedTexts, message.SpeedIndex);
+  QString hold = TScheduleNames::At(names_.HoldTimeTexts, message.HoldTimeIndex);
   if (!speed.isEmpty()) SetGridCellText(grid, row, colSpeed, speed);
   if (!hold.isEmpty()) SetGridCellText(grid, row, colHold, hold);
   state_.ScheduleSaved = false;
