@@ -316,14 +316,17 @@ QString TFormEffect::ValueCellText(int col, const TScheduleItem& r) const {
 }
 
 // What the content column shows: the item's text, a single blank for a row with no item named
-// (as an appended empty text is kept), nothing for an item whose file is missing.
+// (as an appended empty text is kept), nothing for an item whose file is missing. Rows whose
+// files were just checked (a kind choice's) show their names without a second look at the files.
 QStringList TFormEffect::RowCellTexts(const TScheduleItem& record, TCellTexts& texts,
-                                      const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill) const {
+                                      const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill,
+                                      TItemShown shown) const {
   QStringList cells;
   const int columns = StringGrid->columnCount();
   for (int col = 0; col < columns; ++col) {
     if (col == effectcol::File) {
-      const QString item = texts.ContentCellText(record, fill, kEffectGridRules);
+      const QString item =
+          shown == TItemShown::ByName ? NamedItemText(record) : texts.ContentCellText(record, fill, kEffectGridRules);
       const bool noItemNamed = (record.Kind == kindEmpty || record.Kind == kindPicture) && TrimRight(ItemName(record)).isEmpty();
       cells << (item.isEmpty() && noItemNamed ? QStringLiteral(" ") : item);
     } else if (col == effectcol::Background) {
@@ -336,14 +339,15 @@ QStringList TFormEffect::RowCellTexts(const TScheduleItem& record, TCellTexts& t
 }
 
 void TFormEffect::WriteRowCells(int row, const TScheduleItem& record, TCellTexts& texts,
-                                const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill) {
-  const QStringList cells = RowCellTexts(record, texts, backgrounds, fill);
+                                const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill,
+                                TItemShown shown) {
+  const QStringList cells = RowCellTexts(record, texts, backgrounds, fill, shown);
   for (int col = 0; col < cells.size(); ++col) SetCells(col, row, cells.at(col));
 }
 
 void TFormEffect::ShowRow(int row) { ShowRows(row, row); }
 
-void TFormEffect::ShowRows(int first, int last) {
+void TFormEffect::ShowRows(int first, int last, TItemShown shown) {
   first = qMax(first, 1);
   last = qMin(last, RowCount() - 1);
   if (first > last) return;
@@ -351,17 +355,13 @@ void TFormEffect::ShowRows(int first, int last) {
   TGridCellBatch batch(*StringGrid);
   for (int row = first; row <= last; ++row) {
     TCellTexts::TRowFill fill;
-    WriteRowCells(row, RowRecord(row), *quietTexts_, backgrounds, fill);
+    WriteRowCells(row, RowRecord(row), *quietTexts_, backgrounds, fill, shown);
   }
 }
 
-QString TFormEffect::CellTextOf(int col, int row) {
+QStringList TFormEffect::RowTextsOf(int row) {
   TCellTexts::TRowFill fill;
-  const QStringList cells = RowCellTexts(RowRecord(row), *quietTexts_,
-                                         col == effectcol::Background ? context_.MainGrid.ReadBackgroundList()
-                                                                      : std::vector<TScheduleItem>{},
-                                         fill);
-  return col >= 0 && col < cells.size() ? cells.at(col) : QString();
+  return RowCellTexts(RowRecord(row), *quietTexts_, context_.MainGrid.ReadBackgroundList(), fill, TItemShown::ByFiles);
 }
 
 QString TFormEffect::ItemText(int row) {
@@ -372,8 +372,7 @@ QString TFormEffect::ItemText(int row) {
 // The text the row's record names as its item, as the row shows it while the item's file is
 // there: the save reads the item from this, so a file gone since the row was shown is still
 // written as the item it was (and found missing by the writer).
-QString TFormEffect::NamedItemText(int row) const {
-  const TScheduleItem& record = RowRecord(row);
+QString TFormEffect::NamedItemText(const TScheduleItem& record) const {
   const int kind = record.Kind;
   const QString name = TrimRight(ItemName(record));
   if (IsTaggedKind(kind)) return KindNameInForce(name, kind, context_.Names.KindNames);
@@ -747,14 +746,15 @@ bool TFormEffect::MayInsertRow(const TCountResult& count, int rows) {
   return true;
 }
 
-// The outcome of count insertions at the end (their records are the caller's, behind the grid's
-// last row): the rows shown from them at once, the last one current.
+// The outcome of count insertions at the end by a kind choice (their records are the caller's,
+// behind the grid's last row, their files just chosen and checked): the rows shown from them at
+// once, the last one current.
 void TFormEffect::AppendShownRows(int count) {
   if (count <= 0) return;
   const int first = RowCount();
   StringGrid->setRowCount(StringGrid->rowCount() + count);
   EnableRowMoves();
-  ShowRows(first, RowCount() - 1);
+  ShowRows(first, RowCount() - 1, TItemShown::ByName);
   SetRow(RowCount() - 1);
   ListSaved = false;
 }
@@ -892,7 +892,7 @@ void TFormEffect::StringGridDrawCell(QPainter& painter, const QRect& rect, int c
               col != effectcol::Background;
   if (!grey && context_.Board.ModuleWidth > 32 && col == effectcol::Background && row > 0) grey = true;
   if (!grey && col >= effectcol::MainEntryEffect && col <= effectcol::SplitExitDirection && row > 0) {
-    const QString item = NamedItemText(row);  // what the row's record names it by
+    const QString item = NamedItemText(RowRecord(row));  // what the row's record names it by
     grey = FindKindByName(item, context_.Names.KindNames, kindMessageFirst, kindMessageLast, false) >= 0;
   }
   if (grey) {

@@ -102,7 +102,10 @@ class TFormEffect : public QDialog {
   QString Cells(int col, int row) const;
   // Writes the cells of item row row from its record: the one writer of the item rows' texts.
   void ShowRow(int row);
-  void ShowRows(int first, int last);
+  // How a row's item is shown: by its file (missing: nothing), or by its name alone where its
+  // file has just been checked.
+  enum class TItemShown { ByFiles, ByName };
+  void ShowRows(int first, int last, TItemShown shown = TItemShown::ByFiles);
   // The record row row shows (row 1 = record 0). The first row of a new list stands for a new
   // item until something is put into it, while its record stays zero.
   const TScheduleItem& RowRecord(int row) const;
@@ -190,7 +193,7 @@ class TFormEffect : public QDialog {
   void SetCells(int col, int row, const QString& text);
   // Row row's cells from record, its item text counted into fill; the names by texts.
   void WriteRowCells(int row, const TScheduleItem& record, TCellTexts& texts,
-                     const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill);
+                     const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill, TItemShown shown);
   // The record of a new item row numbered number: the default texts' values.
   TScheduleItem NewRowRecord(const TScheduleItem& base, qint32 number) const;
   bool FirstRowUnfilled() const;
@@ -198,11 +201,11 @@ class TFormEffect : public QDialog {
   // The texts ShowRow writes: a value column's from the record alone; the row's every column.
   QString ValueCellText(int col, const TScheduleItem& record) const;
   QStringList RowCellTexts(const TScheduleItem& record, TCellTexts& texts, const std::vector<TScheduleItem>& backgrounds,
-                           TCellTexts::TRowFill& fill) const;
-  // The text cell (col, row) shows, made again from the row's record.
-  QString CellTextOf(int col, int row);
+                           TCellTexts::TRowFill& fill, TItemShown shown) const;
+  // The texts row shows, made again from its record.
+  QStringList RowTextsOf(int row);
   void ContentIntoRecord(const QString& text, TScheduleItem& record) const;
-  QString NamedItemText(int row) const;
+  QString NamedItemText(const TScheduleItem& record) const;
   static qint32 NextNumber(qint32 number);
   void ExchangeRecords(int upper, int lower);
   // A chosen text into record (the column's value read as the save once read it); false when

@@ -25,7 +25,7 @@ void TFormEffect::OpenCellCombo(const TCellList& list, TKeySet keys, int width, 
   combo->SetEntries(list);
   const QRect cell = StringGrid->visualRect(StringGrid->model()->index(StringGrid->currentRow(), Col()));
   const QPoint topLeft = StringGrid->viewport()->mapTo(this, cell.topLeft());
-  combo->Open(topLeft, width, CellTextOf(Col(), Row()), firstEntryChosen);
+  combo->Open(topLeft, width, RowTextsOf(Row()).value(Col()), firstEntryChosen);
 }
 
 void TFormEffect::CBEffectKeyDown(int& key, Qt::KeyboardModifiers) {

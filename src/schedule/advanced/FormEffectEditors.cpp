@@ -32,7 +32,7 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
     // A new list's first row shows a new item while its record is zero: the choice starts from
     // the zero record, and the values it leaves as they were are those the row showed.
     if (!f_.FirstRowUnfilled()) return;
-    for (int col = 0; col < f_.StringGrid->columnCount(); ++col) firstRowTexts_ << f_.CellTextOf(col, 1);
+    firstRowTexts_ = f_.RowTextsOf(1);
     numbers_[0] = f_.RowRecord(1).Number;
   }
   ~TFormEffectKindTarget() override { Flush(); }

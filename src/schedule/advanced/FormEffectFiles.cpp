@@ -71,7 +71,7 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
     TGridCellBatch cells(*StringGrid);
     for (int row = 1; row <= rows; ++row) {
       TCellTexts::TRowFill fill;
-      WriteRowCells(row, RowRecord(row), context_.MainGrid, backgrounds, fill);
+      WriteRowCells(row, RowRecord(row), context_.MainGrid, backgrounds, fill, TItemShown::ByFiles);
       pages += fill.pages;
       schedule.MoviePageCount += int(fill.moviePages);
       if (fill.missing) result = false;
@@ -254,7 +254,7 @@ TScheduleItem TFormEffect::BuildRecord(int row, TPlacement& placement, TKindsBac
   record.FormKind = 0;
   record.SplitSize = 0;
   record.PageCount = 1;
-  ResolveItemCell(item, NamedItemText(row), record, placement, kindsBack);
+  ResolveItemCell(item, NamedItemText(shown), record, placement, kindsBack);
   record.MainEntryEffect = shown.MainEntryEffect;
   record.MainEntryDirection = shown.MainEntryDirection;
   record.MainExitEffect = shown.MainExitEffect;
