@@ -399,6 +399,11 @@ bool TFormEffect::EnterCellText(int col, int row, const QString& text) {
 // A content text names the item: one that carries a spare kind's name keeps the kind in the
 // record and the file after the "-" in its name, as the save once read such a cell.
 void TFormEffect::ContentIntoRecord(const QString& text, TScheduleItem& record) const {
+  // A kind's name before a file always ends in "-": a text without one is a name alone.
+  if (!text.contains(QLatin1Char('-'))) {
+    SetNameField(record.FileName, text);
+    return;
+  }
   qsizetype fileFrom = 0;
   const int tagged = PrefixedKindOfCell(text, context_.Names.KindNames, record.Kind, &fileFrom);
   if (IsSpareKind(tagged)) {
