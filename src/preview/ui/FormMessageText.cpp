@@ -618,7 +618,7 @@ void TFormMessageText::laBackClick(int code) {
 
 void TFormMessageText::FillDirections(QComboBox* effect, QComboBox* direction, bool exit, bool keepText) {
   const QString before = direction->currentText();
-  const int code = FindNameIndex(effect->currentText(), settings_.EffectNames, 13);
+  const int code = FindNameIndex(effect->currentText(), settings_.EffectNames, kEffectGroupCount);
   const TEffectDirections d = EffectDirectionsOf(code);
   direction->clear();
   if (code < 0) {

@@ -6,6 +6,7 @@
 
 #include "platform/TextTrim.h"
 #include "schedule/CellValues.h"
+#include "schedule/EffectCodes.h"
 #include "schedule/ui/DefaultDirections.h"
 
 void TFormEffect::OpenCellCombo(const TCellList& list, TKeySet keys, int width, bool firstEntryChosen) {
@@ -33,7 +34,7 @@ void TFormEffect::CBEffectKeyDown(int& key, Qt::KeyboardModifiers) {
   CellComboKey(key, [&] {
     const QString caption = CellCombo->ChosenCaption();
     // The group by its name: an entry that names no group (the not-used text) writes no direction.
-    const int group = FindNameIndex(TrimRight(caption), context_.Names.EffectNames, 13);
+    const int group = FindNameIndex(TrimRight(caption), context_.Names.EffectNames, kEffectGroupCount);
     bool written = false;
     const QString direction = DefaultDirectionText(
         DefaultDirections(TDirectionRoad::EditorEnter, context_.Editor.Edit.FlagLimitHoriEffect), group, context_.Names,
@@ -58,7 +59,8 @@ void TFormEffect::CBDirKeyDown(int& key, Qt::KeyboardModifiers) {
 void TFormEffect::CellComboKey(int& key, const std::function<void()>& commit) {
   if (!CellCombo) return;
   const bool close = RunEditorKey(key, *CellCombo, *StringGrid, [&] {
-    if (CellCombo->ChosenIsEntry()) commit();
+    // A choice by keys is an edit as a pick with the mouse is: the list is no longer saved.
+    if (CellCombo->ChosenIsEntry()) EditRow(commit);
   });
   key = 0;  // the combo itself acts on no key
   if (!close || !CellCombo) return;

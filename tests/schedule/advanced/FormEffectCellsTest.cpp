@@ -1050,7 +1050,7 @@ TEST_F(FormEffectCellsTest, EveryInCellEditChangesTheRecordAtOnce) {
     }
     EXPECT_EQ(c.value(record), c.expected);
     EXPECT_EQ(EditorCell(c.col, 1), c.entry);
-    if (c.clicked) EXPECT_FALSE(form.ListSaved);
+    EXPECT_FALSE(form.ListSaved);  // by keys as by the mouse: the close asks
   }
   EXPECT_EQ(+record.MainEntryEffect, effStop);  // untouched
 
