@@ -5,12 +5,13 @@
 
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
+#include "render/TextDataFile.h"
 
 int LayoutRecordPages(const QByteArray& layout) {
   if (layout.size() < 11) return 0;
-  quint8 form = quint8(layout.at(9));
-  if (form == 4 || form == 5) return 1;
-  return quint8(layout.at(10));
+  const render::TTextLayoutRecord read = render::TTextLayoutRecord::Parse(layout);
+  if (render::IsTopBottomForm(read.FormKind)) return 1;
+  return read.WidthMultiple;
 }
 
 namespace {

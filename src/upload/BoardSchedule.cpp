@@ -7,26 +7,13 @@
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
+#include "render/TextDataFile.h"
 #include "schedule/CellTexts.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleCodes.h"
 
 namespace {
-
-// Layout record bytes the entries read.
-constexpr int kLayoutForm = 9;
-constexpr int kLayoutCount = 10;
-constexpr int kLayoutSplitSize = 12;
-
-quint8 LayoutByte(const QByteArray& layout, int at) {
-  return at < layout.size() ? static_cast<quint8>(layout.at(at)) : 0;
-}
-
-bool IsRowSplit(const QByteArray& layout) {
-  const quint8 form = LayoutByte(layout, kLayoutForm);
-  return form == 4 || form == 5;
-}
 
 quint8 Low(qint32 value) { return static_cast<quint8>(value & 0xFF); }
 
@@ -178,7 +165,7 @@ TBoardEntries BuildBoardEntries(const std::vector<TScheduleItem>& items, const T
     const TScheduleItem& item = items[i];
     if (item.Kind == kindEmpty) continue;
     const TItemBoardFile file = ResolveItemBoardFile(item, context);
-    const QByteArray layout = ReadEntryLayout(file);
+    const render::TTextLayoutRecord layout = render::TTextLayoutRecord::Parse(ReadEntryLayout(file));
     TBoardEntry e;
     if (item.Kind == kindMovie) {
       e.itemClass = 1;
@@ -190,9 +177,9 @@ TBoardEntries BuildBoardEntries(const std::vector<TScheduleItem>& items, const T
       e.speed = Low(item.Speed);
       e.extra = Low(item.Speed);
     } else {
-      const bool rowSplit = IsRowSplit(layout);
-      const quint8 form = LayoutByte(layout, kLayoutForm);
-      const quint8 splitSize = LayoutByte(layout, kLayoutSplitSize);
+      const bool rowSplit = render::IsTopBottomForm(layout.FormKind);
+      const quint8 form = layout.FormKind;
+      const quint8 splitSize = layout.SplitSize;
       e.offsetHigh = static_cast<quint8>((item.MemoryOffset >> 8) & 0xFF);
       e.offsetLow = Low(item.MemoryOffset);
       e.pageCount = rowSplit ? 1 : Low(item.PageCount);
@@ -227,7 +214,7 @@ TBoardEntries BuildBoardEntries(const std::vector<TScheduleItem>& items, const T
       e.rowSplitIndex = rowSplit ? static_cast<quint8>(rowSplitsBefore++) : 0xF0;
       e.layoutCode = (form == 1 || form == 2 || form == 4 || form == 5) ? 1 : form == 3 ? 2 : 0;
       // A repeating text shifts on instead of leaving: the exit of the moving area becomes a shift.
-      if (LayoutByte(layout, kLayoutCount) > 1) {
+      if (layout.WidthMultiple > 1) {
         if (form == 0) e.exit1 = e.entry1 == 0x36 ? 0x36 : 6;
         else e.exit2 = e.entry2 == 0x36 ? 0x36 : 6;
       }

@@ -9,6 +9,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/TextTrim.h"
+#include "render/TextDataFile.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/advanced/FormEffect.h"
 #include "schedule/ui/DefaultDirections.h"
@@ -280,8 +281,9 @@ bool TFormEffect::OpenEffectEditor(int column) {
   }
   const bool split = column == effectcol::SplitEntryEffect || column == effectcol::SplitExitEffect;
   if (split) FreeCellCombo();
-  const QByteArray layout = column == effectcol::SplitEntryEffect ? QByteArray(kLayoutRecordSize, '\0') : ItemLayout();
-  const quint8 form = quint8(layout.at(9)), wide = quint8(layout.at(10)), high = quint8(layout.at(11));
+  const render::TTextLayoutRecord layout = render::TTextLayoutRecord::Parse(
+      column == effectcol::SplitEntryEffect ? QByteArray(kLayoutRecordSize, '\0') : ItemLayout());
+  const quint8 form = layout.FormKind, wide = layout.WidthMultiple, high = layout.HeightMultiple;
   if (column == effectcol::MainExitEffect && form == 0 && (wide > 1 || high > 1)) return false;
   if (column == effectcol::SplitExitEffect && wide > 1) return false;
   // A picture that cannot be shown gets no exit effect; the key handling still goes on.
@@ -308,9 +310,9 @@ bool TFormEffect::OpenDirectionEditor(int column) {
   if (column == effectcol::MainExitDirection &&
       RowValueText(effectcol::MainEntryEffect) == TScheduleNames::At(names.EffectNames, eff3D))
     return false;
-  const QByteArray layout =
-      column == effectcol::SplitEntryDirection ? QByteArray(kLayoutRecordSize, '\0') : ItemLayout();
-  const quint8 form = quint8(layout.at(9)), wide = quint8(layout.at(10)), high = quint8(layout.at(11));
+  const render::TTextLayoutRecord layout = render::TTextLayoutRecord::Parse(
+      column == effectcol::SplitEntryDirection ? QByteArray(kLayoutRecordSize, '\0') : ItemLayout());
+  const quint8 form = layout.FormKind, wide = layout.WidthMultiple, high = layout.HeightMultiple;
   if (column == effectcol::MainExitDirection && form == 0 && wide >= 2) return false;
   if (column == effectcol::SplitExitDirection && wide >= 2) return false;
   if (column == effectcol::MainExitDirection && PictureRefused()) return true;

@@ -9,6 +9,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
+#include "render/TextDataFile.h"
 #include "schedule/ScheduleFiles.h"
 #include "schedule/advanced/FormEffect.h"
 #include "schedule/ui/ScheduleFileCommands.h"
@@ -172,10 +173,11 @@ void TFormEffect::Place(TScheduleItem& record, TPlacement& placement) {
 bool TFormEffect::ReadItemLayout(const QString& path, bool animation, TScheduleItem& record) {
   QByteArray layout;
   if (!ReadItemFileLayout(context_.Services, path, animation, &layout, unreadable_)) return false;
-  record.FormKind = quint8(layout.at(9));
-  record.PageCount = quint8(layout.at(10));
-  record.SplitSize = quint8(layout.at(12));
-  if (quint8(layout.at(13)) > context_.Board.ModuleWidth || quint8(layout.at(14)) > context_.Board.ModuleHeight)
+  const render::TTextLayoutRecord read = render::TTextLayoutRecord::Parse(layout);
+  record.FormKind = read.FormKind;
+  record.PageCount = read.WidthMultiple;
+  record.SplitSize = read.SplitSize;
+  if (read.BoardWidth > context_.Board.ModuleWidth || read.BoardHeight > context_.Board.ModuleHeight)
     ShowLeadNotice(context_.Services, platform::FileNamePart(path), context_.Services.UiText("Message105"), clRed);
   return true;
 }
