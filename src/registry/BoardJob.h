@@ -4,7 +4,10 @@
 // caller's combo, the removable drive, the spec query and image compression of a run, the caller's
 // controls off and on, and the per-board walk with its result lines. Every command, transfer and
 // upload names how its boards are walked (a TWalkPolicy) and gives only what is its own: texts,
-// its checks, the step and its hooks; none resolves its target or looks at the drive itself.
+// its checks, the step and its hooks; none resolves a combo choice or takes the drive branch
+// itself. A job asks DriveMode() only where what it makes differs for a drive (the compile's SD
+// form, a reset a drive cannot carry); the automatic transfer hands in its hub's target as given
+// (job.target), since its rule names no box for a sign that is not set up.
 #include <QString>
 #include <functional>
 #include <optional>
