@@ -265,37 +265,88 @@ void BuildPairGroups(TPairGroups& plan, const TAxisTaps& h, int width, int sourc
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The planned groups of one row; the pixels as BlendPairsAcross makes them.
-__attribute__((target("ssse3"))) void BlendPairGroups(const QRgb* s, const TPairGroups& plan, QRgb* d) {
+// One planned group of four pixels, as BlendPairsAcross makes them.
+__attribute__((target("ssse3"), always_inline)) inline void BlendPairGroup(const QRgb* s, const TPairGroups::TGroup& group,
+                                                                           QRgb* d) {
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(0xFF000000u));
   const __m128i all = _mm_set1_epi16(256);
   const auto lanes = [](const TPairGroups::TLanes& l) { return _mm_load_si128(reinterpret_cast<const __m128i*>(l.bytes)); };
+  const __m128i pick = lanes(group.pick);
+  const __m128i p0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)), pick);
+  const __m128i p1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base + 1)), pick);
+  const __m128i a01 = lanes(group.share[0]), a23 = lanes(group.share[1]);
+  const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), _mm_sub_epi16(all, a01)),
+                                                                _mm_mullo_epi16(_mm_unpacklo_epi8(p1, zero), a01)),
+                                                  half),
+                                    8);
+  const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p0, zero), _mm_sub_epi16(all, a23)),
+                                                                _mm_mullo_epi16(_mm_unpackhi_epi8(p1, zero), a23)),
+                                                  half),
+                                    8);
+  const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+  const __m128i plain = lanes(group.plain);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(plain, p0), _mm_andnot_si128(plain, blended)));
+}
+
+// The planned groups of one row; the pixels as BlendPairsAcross makes them.
+__attribute__((target("ssse3"))) void BlendPairGroups(const QRgb* s, const TPairGroups& plan, QRgb* d) {
   if (plan.picksAlone) {  // each pixel one of the source's, as it is
     for (const TPairGroups::TGroup& group : plan.groups) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                       _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)), lanes(group.pick)));
+                       _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)),
+                                        _mm_load_si128(reinterpret_cast<const __m128i*>(group.pick.bytes))));
       d += 4;
     }
     return;
   }
-  for (size_t g = 0; g < plan.groups.size(); ++g, d += 4) {
-    const TPairGroups::TGroup& group = plan.groups[g];
-    const __m128i pick = lanes(group.pick);
-    const __m128i p0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)), pick);
-    const __m128i p1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base + 1)), pick);
-    const __m128i a01 = lanes(group.share[0]), a23 = lanes(group.share[1]);
-    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), _mm_sub_epi16(all, a01)),
-                                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(p1, zero), a01)),
-                                                    half),
-                                      8);
-    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p0, zero), _mm_sub_epi16(all, a23)),
-                                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(p1, zero), a23)),
-                                                    half),
-                                      8);
-    const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
-    const __m128i plain = lanes(group.plain);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(plain, p0), _mm_andnot_si128(plain, blended)));
+  for (const TPairGroups::TGroup& group : plan.groups) {
+    BlendPairGroup(s, group, d);
+    d += 4;
   }
+}
+
+// Two groups' lanes, or two windows of four source pixels, side by side in one register.
+__attribute__((target("avx2"), always_inline)) inline __m256i TwoLanes(const TPairGroups::TLanes& a,
+                                                                       const TPairGroups::TLanes& b) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(a.bytes))),
+                                 _mm_load_si128(reinterpret_cast<const __m128i*>(b.bytes)), 1);
+}
+__attribute__((target("avx2"), always_inline)) inline __m256i TwoWindows(const QRgb* a, const QRgb* b) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+}
+
+// The same groups two at a time: each group keeps to its own 128-bit half, where every step
+// below works as its SSE form does, so the pixels are those of BlendPairGroups.
+__attribute__((target("avx2"))) void BlendPairGroupsAvx2(const QRgb* s, const TPairGroups& plan, QRgb* d) {
+  const size_t n = plan.groups.size();
+  if (plan.picksAlone || n < 2) return BlendPairGroups(s, plan, d);
+  const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u)), all = _mm256_set1_epi16(256);
+  size_t g = 0;
+  for (; g + 2 <= n; g += 2, d += 8) {
+    const TPairGroups::TGroup& g0 = plan.groups[g];
+    const TPairGroups::TGroup& g1 = plan.groups[g + 1];
+    const __m256i pick = TwoLanes(g0.pick, g1.pick);
+    const __m256i p0 = _mm256_shuffle_epi8(TwoWindows(s + g0.base, s + g1.base), pick);
+    const __m256i p1 = _mm256_shuffle_epi8(TwoWindows(s + g0.base + 1, s + g1.base + 1), pick);
+    const __m256i a01 = TwoLanes(g0.share[0], g1.share[0]), a23 = TwoLanes(g0.share[1], g1.share[1]);
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p0, zero), _mm256_sub_epi16(all, a01)),
+                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(p1, zero), a01)),
+                         half),
+        8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p0, zero), _mm256_sub_epi16(all, a23)),
+                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(p1, zero), a23)),
+                         half),
+        8);
+    const __m256i blended = _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque);
+    const __m256i plain = TwoLanes(g0.plain, g1.plain);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_or_si256(_mm256_and_si256(plain, p0), _mm256_andnot_si256(plain, blended)));
+  }
+  if (g < n) BlendPairGroup(s, plan.groups[g], d);  // the odd group last, by the SSE steps
 }
 #endif
 
@@ -335,7 +386,9 @@ void StretchPairsRow(const QRgb* s0, const QRgb* s1, quint32 a, const TAxisTaps&
   int i = 0;
 #if defined(__x86_64__) || defined(__i386__)
   if (!plan.groups.empty()) {
-    BlendPairGroups(s0, plan, d);
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) BlendPairGroupsAvx2(s0, plan, d);
+    else BlendPairGroups(s0, plan, d);
     i = 4 * static_cast<int>(plan.groups.size());
   }
 #endif
