@@ -17,7 +17,7 @@ class GridEditListsTest : public TGridEditTest {
  protected:
   TEditorOpening Open(int column) {
     TMainGridEditorInputs inputs{Context(), Workspace().Grid.Columns(), 77, Workspace().Settings.BackgroundListPath};
-    return MainGridEditor(column, *table, 0, inputs);
+    return MainGridEditor(column, Workspace().Grid.RowTexts(0), inputs);
   }
 };
 
@@ -112,6 +112,7 @@ TEST_F(GridEditListsTest, ColumnEditorsByLayout) {
     settings.BackgroundColumn = c.background;
     Fresh();
     Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
+    MakeItemFile(c.content);
     SetCell(0, colFile, c.content);
     if (c.column < table->columnCount()) SetCell(0, c.column, c.cell);
     if (!c.effect.isEmpty()) SetCell(0, c.column - 1, c.effect);
@@ -131,7 +132,7 @@ TEST_F(GridEditListsTest, ColumnEditorsByLayout) {
 
 TEST_F(GridEditListsTest, EffectLimitsColoursAndSpeeds) {
   Fresh();
-  PutItem(0, kindGraphic, "a.bmp");
+  PutFileItem(0, kindGraphic, "a.bmp");
   SetCell(0, colEffect, "Stop");
   SetCell(0, colSplitEffect, "Stop");  // a new row's split area is not used
   edit.FlagLimitHoriEffect = true;
@@ -161,7 +162,7 @@ TEST_F(GridEditListsTest, EditorWidths) {
   TScheduleItem named = MakeItem(1, kindPicture, QString::fromUtf8("긴배경그림이름.bmp"));  // 7 syllables: 18 bytes
   WriteData("Data/Image/bg.bgp", ScheduleFileBytes({named}));
   Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
-  PutItem(0, kindGraphic, "a.bmp");
+  PutFileItem(0, kindGraphic, "a.bmp");
   SetCell(0, colSplitEffect, "Stop");
   EXPECT_EQ(Open(8).width, 8 * 18);                   // longer than the column
   EXPECT_EQ(Open(colSplitEffect).width, 10 * 10 + 15);  // "Blink Text" and "Blink B.G." are 10 bytes
@@ -189,7 +190,7 @@ TEST_F(GridEditListsTest, BackgroundEditorGuards) {
     QFile::remove(PathOf("Data/Image/bg.bgp"));
     if (!c.list.isNull()) WriteData("Data/Image/bg.bgp", c.list);
     Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
-    PutItem(0, kindGraphic, "a.bmp");
+    PutFileItem(0, kindGraphic, "a.bmp");
     const TEditorOpening o = Open(6);
     EXPECT_EQ(o.outcome, c.outcome) << c.moduleWidth << " " << c.list.size();
     if (o.outcome == TEditorOpening::Opens) {

@@ -27,7 +27,7 @@ class MainGridEditingTest : public TGridEditTest {
   void Released() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
   // A row that every editor accepts: a picture with its split area in use.
   void PictureRow(int row) {
-    PutItem(row, kindGraphic, "a.bmp");
+    PutFileItem(row, kindGraphic, "a.bmp");
     const QStringList first = {"Stop", "NoDir", "30", "2"};
     for (int column = colEffect; column <= colHold; ++column) SetCell(row, column, first.at(column - colEffect));
     for (int column = colSplitEffect; column < table->columnCount(); ++column)
