@@ -32,10 +32,8 @@ constexpr int kWidth = kModulesWide * 16, kHeight = kModulesHigh * 16;
 
 class THost : public preview::TItemPreviewHost {
  public:
-  QString GridCell(int column, int row) const override { return cells.value(qMakePair(column, row)); }
   void SetStatusText(const QString&) override {}
   int SelectedSignIndex() const override { return 0; }
-  QMap<QPair<int, int>, QString> cells;
 };
 
 void WriteTo(const QString& path, const QByteArray& bytes) {
@@ -113,11 +111,11 @@ struct TFixture {
     for (int k = 0; k < 100; ++k) kindNames << QString("Kind%1").arg(k);
     kindNames[50] = "Message";
     schedule.Items[0].Kind = kindGraphic;
-    host.cells[{1, 1}] = "board.img";
-    host.cells[{8, 1}] = "back.dat";
+    SetNameField(schedule.Items[0].FileName, "board.img");
+    schedule.Items[0].BackgroundNumber = 1;  // back.dat
     schedule.Items[1].Kind = 50;
-    host.cells[{1, 2}] = "Message-news.mtf";
-    host.cells[{8, 2}] = "None";
+    SetNameField(schedule.Items[1].FileName, "Message-news.mtf");
+    schedule.Items[1].BackgroundNumber = 0;
     SetDefaultConsoleMessages(display.Protocol.ConsoleMessages);
     for (int s = 0; s < 3; ++s) {
       TConsoleMessageParams& m = display.Protocol.ConsoleMessages[1][size_t(s)];

@@ -51,6 +51,7 @@
 #include "platform/IniFile.h"
 #include "registry/ui/FormUserSet.h"
 #include "registry/ui/SignListCommands.h"
+#include "schedule/CellTexts.h"
 #include "lang/NameTables.h"
 #include "upload/BoardFileSet.h"
 #include "upload/DriveExport.h"
@@ -96,15 +97,15 @@ namespace {
 // rows, the current row highlighted, every text centred.
 class TGridCellDelegate : public QStyledItemDelegate {
  public:
-  TGridCellDelegate(TStringGrid* grid, std::function<TGridLook()> look)
-      : QStyledItemDelegate(grid), grid_(grid), look_(std::move(look)) {}
+  TGridCellDelegate(TStringGrid* grid, std::function<TGridLook()> look, std::function<int(int row)> itemKind)
+      : QStyledItemDelegate(grid), grid_(grid), look_(std::move(look)), itemKind_(std::move(itemKind)) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     TGridCell cell;
     cell.col = index.column();
     cell.row = index.row() + 1;
     cell.text = index.data().toString();
-    cell.itemText = grid_->Cells(1, cell.row);
+    cell.itemKind = itemKind_(cell.row);
     cell.currentAndSelected = cell.row == grid_->Row() && (option.state & QStyle::State_Selected);
     const TGridCellFill fill = GridCellFill(cell, look_());
     QColor background = option.palette.color(QPalette::Base), text = option.palette.color(QPalette::Text);
@@ -124,6 +125,7 @@ class TGridCellDelegate : public QStyledItemDelegate {
  private:
   TStringGrid* grid_;
   std::function<TGridLook()> look_;
+  std::function<int(int row)> itemKind_;
 };
 
 QFrame* MakePanel(const char* name, QWidget* parent) {
@@ -422,8 +424,10 @@ void TFormMain::BuildScheduleArea() {
     look.formWidth = Settings.Schedule.FormWidth;
     look.bgEffect = Settings.Schedule.BackgroundColumn;
     look.backgroundListExists = !Settings.Schedule.BackgroundListPath.isEmpty() && QFileInfo::exists(Settings.Schedule.BackgroundListPath);
-    for (int kind = 50; kind <= 99; ++kind) look.generalKindNames << UiText(QString("FileType%1").arg(kind + 1));
     return look;
+  }, [this](int row) {
+    const TSchedule& schedule = bench_.Schedule().Schedule;
+    return row >= 1 && row <= kMaxScheduleItems ? int(schedule.Items[size_t(row - 1)].Kind) : int(kindEmpty);
   }));
   v->addWidget(StringGrid, 1);
 }
@@ -884,9 +888,14 @@ void TFormMain::FormCloseQuery(bool& canClose) {
   if (canClose) RunExitSequence();
 }
 
+bool TFormMain::HoldsUnsavedItems() {
+  if (ScheduleState().ScheduleSaved) return false;
+  return HoldsNamedItems(bench_.Schedule().Schedule, StringGrid->RowCount() - 1, KindNames.Names());
+}
+
 bool TFormMain::AskToLeave() {
   // A list with nothing unsaved asks only whether to go; one with unsaved items asks to save it.
-  const bool toSave = bench_.Schedule().Grid.HoldsUnsavedItems();
+  const bool toSave = HoldsUnsavedItems();
   const QString text = UiText(toSave ? "Message01" : "Message02");
   TMessageBoxArgs box;
   box.message = "\r\n" + text + "\r\n";
@@ -959,7 +968,7 @@ void TFormMain::FreeBoardEntryBuffers() {
 
 bool TFormMain::ConfirmSaveShowList() {
   // Any row counts, not only the first: rows added below an empty first row are edits too.
-  if (!bench_.Schedule().Grid.HoldsUnsavedItems()) return true;
+  if (!HoldsUnsavedItems()) return true;
   const QString text = UiText("Message01");
   TMessageBoxArgs box;
   box.message = "\r\n" + text + "\r\n";

@@ -411,6 +411,9 @@ class TFormMain : public QMainWindow,
   void CloseQuerySilent();
   // The exit's question: true to go on (the list saved if the operator said so).
   bool AskToLeave();
+  // An edited list whose records name a file: the questions of the exit and of New and Open ask
+  // to save it.
+  bool HoldsUnsavedItems();
   void RunExitSequence();
   // The exit's saves (sign list in sign-list mode, settings, group names), each failure told;
   // true when all were written.

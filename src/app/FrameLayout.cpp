@@ -1,6 +1,7 @@
 #include "app/FrameLayout.h"
 
 #include "appcore/Weekdays.h"
+#include "schedule/ScheduleItem.h"
 
 std::vector<int> GridColumnWidths(int gridWidth, int colCount, int col0Width, bool divEffect, bool bgEffect,
                                   int formWidth) {
@@ -41,14 +42,6 @@ TGroupHeaderWidths GroupHeaderWidths(const std::function<int(int)>& colWidth) {
 
 int BackgroundEffectColumn(int formWidth) { return formWidth <= 1 ? 6 : formWidth == 2 ? 8 : 10; }
 
-namespace {
-QString TrimRight(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.left(n);
-}
-}  // namespace
-
 TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look) {
   TGridCellFill fill = TGridCellFill::Normal;
   if (cell.text == look.noEffectText) {
@@ -56,16 +49,9 @@ TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look) {
         cell.col == BackgroundEffectColumn(look.formWidth) && look.bgEffect && look.backgroundListExists;
     if (!backgroundColumnInUse) fill = TGridCellFill::Grey;
   }
-  if ((cell.col == 2 || cell.col == 3) && cell.row > 0) {
-    const QString item = TrimRight(cell.itemText);
-    for (const QString& name : look.generalKindNames) {
-      if (name.isEmpty()) continue;  // an empty name would grey every row
-      if (item.startsWith(name)) {
-        fill = TGridCellFill::Grey;
-        break;
-      }
-    }
-  }
+  // A general text's entry effect is the board's own: its effect cells are greyed.
+  if ((cell.col == 2 || cell.col == 3) && cell.row > 0 && IsGeneralMessageKind(cell.itemKind))
+    fill = TGridCellFill::Grey;
   if (cell.currentAndSelected && cell.col != 0) fill = TGridCellFill::Highlight;
   return fill;
 }

@@ -31,13 +31,12 @@ struct TGridCell {
   QString text;
   int col = 0;
   int row = 0;
-  QString itemText;  // the text of column 1 of the same row
+  int itemKind = -1;  // the kind of the row's record
   bool currentAndSelected = false;
 };
 
 struct TGridLook {
-  QString noEffectText;          // UI text NoEffect: an effect cell that shows no effect is greyed
-  QStringList generalKindNames;  // names of the general-text kinds 50 to 99
+  QString noEffectText;  // UI text NoEffect: an effect cell that shows no effect is greyed
   int formWidth = 2;
   bool bgEffect = false;
   bool backgroundListExists = false;

@@ -191,11 +191,6 @@ preview::TPreviewSettings TMainPreviewPlayback::Settings() const {
 preview::TPreviewNames TMainPreviewPlayback::Names() const {
   preview::TPreviewNames n;
   n.KindNames = form_.KindNames.Names();
-  n.EffectNames = form_.EffectNames.Names();
-  n.DirectionNames = form_.DirectionNames.Names();
-  n.Fastest = form_.UiText("Message76");
-  n.Slowest = form_.UiText("Message77");
-  n.NoEffect = form_.UiText("NoEffect");
   return n;
 }
 
@@ -254,7 +249,6 @@ int TMainPreviewPlayback::GridCurrentRow() const { return std::max(form_.StringG
 void TMainPreviewPlayback::SelectGridRow(int row) {
   form_.StringGrid->setCurrentCell(row - 1, std::max(form_.StringGrid->currentColumn(), 0));
 }
-QString TMainPreviewPlayback::GridCell(int column, int row) const { return form_.StringGrid->Cells(column, row); }
 
 bool TMainPreviewPlayback::ScheduleSaved() const { return form_.ScheduleState().ScheduleSaved; }
 bool TMainPreviewPlayback::SaveSchedule() {
@@ -275,7 +269,6 @@ void TMainPreviewPlayback::LockForPreview(bool locked) {
 preview::TPreviewListInput TMainPreviewPlayback::ListInput() const {
   preview::TPreviewListInput in;
   in.rowCount = form_.StringGrid->RowCount();
-  in.cell = [this](int c, int r) { return form_.StringGrid->Cells(c, r); };
   in.schedule = &form_.Bench().Schedule().Schedule;
   in.kindNames = form_.KindNames.Names();
   in.imageFolder = form_.AppDir + form_.Folders.ImageFolder;

@@ -52,7 +52,6 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
   int GridRowCount() const override;
   int GridCurrentRow() const override;
   void SelectGridRow(int row) override;
-  QString GridCell(int column, int row) const override;
   void PreviewCloseRequested() override { launch_->CloseRequested(); }
   preview::TMessageSources MessageSources() override;
   void PopUpMenu(const QPoint& screenPos) override;

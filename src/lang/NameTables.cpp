@@ -41,8 +41,8 @@ TNameTables BuildNameTables(const TUiTextTable& table, int programType, const QS
   for (int i = 1; i <= kKindCount; ++i)
     kinds << platform::AnsiToUnicode(table.Narrow(QStringLiteral("FileType") + QString::number(i)));
   t.kinds = TNameList(kinds);
-  t.effects = TNameList(Numbered(table, QStringLiteral("EffectType"), kEffectGroupCount));
-  QStringList directions = Numbered(table, QStringLiteral("DirType"), kDirectionCount);
+  t.effects = TNameList(Numbered(table, QStringLiteral("EffectType"), kEffectTypeKeys));
+  QStringList directions = Numbered(table, QStringLiteral("DirType"), kDirTypeKeys);
   // Boards of depth 2 have red and green LEDs only: their "yellow" has a name of its own.
   if (programType == 2) directions[29] = table.Text(QStringLiteral("DirType46"));
   t.directions = TNameList(directions);

@@ -35,8 +35,11 @@ class TNameList {
 };
 
 inline constexpr int kKindCount = 100;
-inline constexpr int kEffectGroupCount = 13;
-inline constexpr int kDirectionCount = 34;
+// The numbered name keys the effect and direction lists are read from (EffectType1 .., DirType1
+// ..). The codes they name are the effect table's (schedule/EffectCodes.h), which holds these
+// counts to its own.
+inline constexpr int kEffectTypeKeys = 13;
+inline constexpr int kDirTypeKeys = 34;
 inline constexpr int kGroupCount = 10;
 
 struct TNameTables {

@@ -21,17 +21,6 @@
 namespace preview {
 namespace {
 
-// Kinds the extension of a file gives when its cell names no kind.
-struct TExtensionKind {
-  const char* extension;
-  int kind;
-};
-constexpr TExtensionKind kExtensionKinds[] = {
-    {".bmp", kindGraphic}, {".jpg", kindGraphic}, {".img", kindGraphic},  {".dat", kindPicture},
-    {".bzp", kindPicture}, {".mid", kindMiddleText}, {".sml", kindSmallText}, {".nor", kindMovie},
-    {".norel", kindMovie}, {".frm", kindMovie},      {".ani", kindMovie},
-};
-
 // Pictures the loader decodes; the board file set converts each into one board frame.
 bool IsPictureFile(const QString& extension) {
   static const QStringList kPictures{".bmp", ".jpg", ".jpeg", ".png", ".gif"};
@@ -44,31 +33,21 @@ bool IsMovieBackground(const QString& extension) {
   return kMovies.contains(extension);
 }
 
-int KindOfExtension(const QString& extension) {
-  for (const TExtensionKind& e : kExtensionKinds)
-    if (extension == QLatin1String(e.extension)) return e.kind;
-  return kindEmpty;
-}
-
 // The information set of a kind: 21 the second, 22 the third, the others the first.
 int InfoSetOf(int kind) { return kind == 21 ? 1 : kind == 22 ? 2 : 0; }
 
 }  // namespace
 
-bool ResolvePreviewItem(const QString& cell, const QStringList& kindNames, int storedKind, TPreviewItem& item) {
+bool RecordPreviewItem(const TScheduleItem& record, const QStringList& kindNames, TPreviewItem& item) {
   item = TPreviewItem{};
-  item.name = TrimRight(cell);
-  if (item.name.isEmpty()) return false;
+  item.kind = record.Kind;
+  item.name = RecordFileName(record, kindNames);
   item.extension = LowerExt(item.name);
-  int kind = FindKindByName(item.name, kindNames, kindInfoFirst, kindMeasureLast, true, storedKind);
-  if (kind < 0) kind = FindKindByName(item.name, kindNames, kindMessageFirst, kindMessageLast, false, storedKind);
-  if (kind >= 0) {
-    item.kind = kind;
-    item.afterKind = item.name.mid(kindNames.at(kind).size() + 1);
-    return true;
+  if (IsTaggedKind(item.kind)) {
+    const QString own = TScheduleNames::At(kindNames, item.kind);
+    item.afterKind = !own.isEmpty() && item.name.startsWith(own) ? item.name.mid(own.size() + 1) : item.name;
   }
-  item.kind = KindOfExtension(item.extension);
-  return true;
+  return !item.name.isEmpty();
 }
 
 int BackgroundNumber(const std::vector<TScheduleItem>& records, const QString& name) {
@@ -161,21 +140,22 @@ bool TItemPreview::LayoutCheck(const QString& path, const QString& shownName, bo
 bool TItemPreview::DrawItemOnBoardImage(int row, QImage& image) {
   SyncFonts();
   const int index = row - 1;
-  const int storedKind =
-      index >= 0 && index < kMaxScheduleItems ? int(c_.schedule.Items[size_t(index)].Kind) : int(kindEmpty);
+  if (index < 0 || index >= kMaxScheduleItems) return ShowGrid(image);
+  const TScheduleItem& record = c_.schedule.Items[size_t(index)];
   TPreviewItem item;
   // A row without an item shows the bare board, not what was drawn before.
-  if (!ResolvePreviewItem(c_.host.GridCell(colFile, row), c_.kindNames, storedKind, item)) return ShowGrid(image);
+  if (!RecordPreviewItem(record, c_.kindNames, item)) return ShowGrid(image);
   const int kind = item.kind;
+  // A page file's small-text part (.sml) is a small text: nothing of it shows here.
+  if (kind == kindMiddleText || (kind == kindPicture && item.extension == ".sml")) return ShowGrid(image);
   if (IsInfoKind(kind)) {
     item.name = item.afterKind;
     if (item.extension == ".dat" && !LayoutCheck(ImagePath(item.name), item.name, true)) return ShowGrid(image);
-  } else if (IsGeneralMessageKind(kind) && c_.settings.ShowFormServerCtl && index >= 0 && index < kMaxScheduleItems) {
-    item.name = NameFieldText(c_.schedule.Items[size_t(index)].SecondFileName) + item.afterKind;
+  } else if (IsGeneralMessageKind(kind) && c_.settings.ShowFormServerCtl) {
+    item.name = NameFieldText(record.SecondFileName) + item.afterKind;
   } else if (kind == kindPicture && !LayoutCheck(ImagePath(item.name), item.name, false)) {
     return ShowGrid(image);
   }
-  if (kind == kindMiddleText) return ShowGrid(image);
 
   // Pictures are painted into the black board at the zoom; texts and information items are
   // composed at one pixel per LED and then shown in the board's colours.
@@ -310,9 +290,8 @@ bool TItemPreview::DrawInfoItem(const TPreviewItem& item, QImage& image) {
 bool TItemPreview::BackgroundStep(int row, QImage& image) {
   const TItemPreviewSettings& s = c_.settings;
   if (!s.BackgroundLayer) return true;
-  const int column = s.FormWidth == 1 ? 6 : s.FormWidth == 3 ? 10 : 8;
-  const QString name = TrimRight(c_.host.GridCell(column, row));
-  if (name == c_.services.UiText("NoEffect")) return true;
+  const qint32 number = c_.schedule.Items[size_t(row - 1)].BackgroundNumber;
+  if (number == 0) return true;
   const QString listPath = s.BackgroundListPath.isEmpty() ? QString() : platform::FindPathNoCase(s.BackgroundListPath);
   if (listPath.isEmpty() || !QFileInfo(listPath).isFile()) return false;
   const TScheduleFileRead list = ReadScheduleRecords(listPath);
@@ -320,9 +299,9 @@ bool TItemPreview::BackgroundStep(int row, QImage& image) {
     StatusCannotRead(platform::FileNamePart(listPath));
     return false;
   }
-  const int n = BackgroundNumber(list.items, name);
-  if (n == 0) return true;
-  if (!DrawBackgroundPicture(n, list.items, image)) return ShowGrid(image);
+  // A number the list does not hold (its cell shows "XXXX") lays nothing over the item.
+  if (number < 0 || number > kMaxBackgroundNumber || size_t(number) > list.items.size()) return true;
+  if (!DrawBackgroundPicture(number, list.items, image)) return ShowGrid(image);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's item preview: the item of a schedule row drawn on the board image as the
-// board shows its first picture, in the board's colours at the preview zoom, with the row's
+// The main window's item preview: the item of a schedule row (its record) drawn on the board
+// image as the board shows its first picture, in the board's colours at the preview zoom, with the row's
 // background picture laid over it (its black lets the item show through); the bare module grid
 // when there is nothing to draw. It draws into a QImage; the host shows the picture and the
 // status text. Item files are outside input: they are only read, never past their end, and a bad
@@ -51,8 +51,6 @@ struct TItemPreviewSettings {
 class TItemPreviewHost {
  public:
   virtual ~TItemPreviewHost() = default;
-  // The text of cell (column, row) of the schedule grid (row 1 is the first item).
-  virtual QString GridCell(int column, int row) const = 0;
   // Panel 1 of the status bar.
   virtual void SetStatusText(const QString& text) = 0;
   // The sign record the main window's target stands for (-1 none).
@@ -72,17 +70,18 @@ struct TItemPreviewContext {
   TServerDataLoader& serverData;
 };
 
-// The kind and file of a row, as the preview resolves them from the row's file cell.
+// The kind and file of a row's record, as the previews play it.
 struct TPreviewItem {
   int kind = -1;       // TItemKindCode, -1 none
   QString name;        // the file name the branch uses
-  QString extension;   // of the cell as written, lower case, with its dot
-  QString afterKind;   // the cell behind the kind name and the character after it
+  QString extension;   // of the name as shown, lower case, with its dot
+  QString afterKind;   // the name behind the kind name and the character after it
 };
-// Information and measurement kinds by their name and "-", then general messages by their name
-// (the longest name wins, the row's stored kind among equal ones); then the kind of the
-// extension. False for an empty cell.
-bool ResolvePreviewItem(const QString& cell, const QStringList& kindNames, int storedKind, TPreviewItem& item);
+// The record's kind, and its name as the grid's file cell shows it: information, measurement and
+// general-message items under the kind's name in force (afterKind the part behind it), other
+// items by their file name. False for a record the cell shows no file of: an empty item, a small
+// text, a console message, a kind outside the table, or an empty name.
+bool RecordPreviewItem(const TScheduleItem& record, const QStringList& kindNames, TPreviewItem& item);
 
 // The index of the last record named `name` plus 1 (a later record wins); 0 when none.
 int BackgroundNumber(const std::vector<TScheduleItem>& records, const QString& name);
@@ -115,9 +114,9 @@ class TItemPreview {
  public:
   explicit TItemPreview(TItemPreviewContext context);
 
-  // Draws the item of grid row `row` into image (the board at the zoom). True when it and its
-  // background were drawn; false when nothing or only part was drawn (image then shows the grid,
-  // or for an empty cell is left as it was).
+  // Draws the record of grid row `row` (1 the first item) into image (the board at the zoom).
+  // True when it and its background were drawn; false when nothing or only part was drawn (image
+  // then shows the grid).
   bool DrawItemOnBoardImage(int row, QImage& image);
 
   // The clock of information items (the local time when not set).

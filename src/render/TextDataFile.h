@@ -70,7 +70,16 @@ struct TTextLayoutRecord {
   quint8 TextImageEntry = 0;
   quint8 BlockCount = 1;
   quint8 Byte88 = 0;
-  std::array<quint8, 7> Reserved89{};
+  // A block message file's own item values (a text page file keeps whatever its editor held):
+  // the entry and exit pairs as effect group and direction codes (an exit group of 255 when none
+  // is chosen), then list positions of the font size, speed and hold-time pickers.
+  quint8 EntryEffect = 0;
+  quint8 EntryDirection = 0;
+  quint8 ExitEffect = 0;
+  quint8 ExitDirection = 0;
+  quint8 FontSizeIndex = 0;
+  quint8 SpeedIndex = 0;     // into the 19 speed texts
+  quint8 HoldTimeIndex = 0;  // into the 20 hold-time texts
   quint32 DataSize = 0;
   std::array<quint16, MaxTextBlocks> BlockSizes{};
   std::array<quint8, PictureNameBytes> BackgroundPictureName{};

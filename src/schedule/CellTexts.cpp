@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kMaxBackgroundNumber = 21;
-constexpr int kMaxHoldSeconds = 32400;
 const QString kOutOfRange = QStringLiteral("XXXX");
 
 bool IsPlayerMovieExt(const QString& ext) { return ext == ".avi" || ext == ".mpg" || ext == ".mpeg" || ext == ".wmv"; }
@@ -50,6 +48,25 @@ QString KindNameInForce(const QString& name, int kind, const QStringList& kindNa
   return own + name.mid(dash);
 }
 
+QString RecordFileName(const TScheduleItem& record, const QStringList& kindNames) {
+  const int kind = record.Kind;
+  const QString name = TrimRight(ItemName(record));
+  if (IsTaggedKind(kind)) return KindNameInForce(name, kind, kindNames);
+  if (kind == kindPicture || kind == kindMiddleText) {
+    const QString ext = LowerExt(name);
+    return ext == ".dat" || ext == ".mid" ? platform::FileNamePart(name) : name;
+  }
+  if (kind == kindGraphic || kind == kindMovie || IsSpareKind(kind)) return platform::FileNamePart(name);
+  return {};
+}
+
+bool HoldsNamedItems(const TSchedule& schedule, int itemCount, const QStringList& kindNames) {
+  const int count = qBound(0, itemCount, kMaxScheduleItems);
+  for (int i = 0; i < count; ++i)
+    if (!RecordFileName(schedule.Items[size_t(i)], kindNames).trimmed().isEmpty()) return true;
+  return false;
+}
+
 int PrefixedKindOfCell(const QString& cell, const QStringList& kindNames, int shownKind, qsizetype* fileFrom) {
   const int kind = FindKindByName(cell, kindNames, kindSpareFirst, kindMeasureLast, true, shownKind);
   if (fileFrom) *fileFrom = kind < 0 ? 0 : kindNames.at(kind).size() + 1;
@@ -81,7 +98,7 @@ QString TCellTexts::DirectionCellText(quint8 direction, const TCellRules& rules)
 
 QString TCellTexts::SpeedCellText(const TScheduleItem& item, bool appended) const {
   qint32 speed = item.Speed;
-  if (speed < 0 || speed > 255) return kOutOfRange;
+  if (speed < 0 || speed > kMaxSpeed) return kOutOfRange;
   if (speed == 0) {
     if (item.Kind != kindMovie) return "0(" + names_.Message76 + ")";
     // Clips the media player plays have no speed; board movies show 0 (an append always does).

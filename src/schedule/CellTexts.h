@@ -24,6 +24,12 @@ struct TGridColumns {
   bool HasMainExit() const { return formWidth >= 3; }  // columns 8 and 9: main exit pair
 };
 
+// The largest speed, hold time and background number a record's cells show; a value past them
+// (or below 0) shows "XXXX".
+inline constexpr int kMaxSpeed = 255;
+inline constexpr int kMaxHoldSeconds = 32400;
+inline constexpr int kMaxBackgroundNumber = 21;
+
 inline constexpr int colNumber = 0;
 inline constexpr int colFile = 1;
 inline constexpr int colEffect = 2;
@@ -59,6 +65,15 @@ int FindKindByName(const QString& text, const QStringList& kindNames, int first,
 // force. The written kind name is what comes before the first "-" (or the whole name); a name
 // that already begins with the kind's name in force stays as it is.
 QString KindNameInForce(const QString& name, int kind, const QStringList& kindNames);
+// The file cell of a record as the record alone gives it, no file looked at: an information,
+// measurement or general-message item under its kind's name in force, a page file (.dat, .mid),
+// picture or movie by its file name without a folder, another file under kinds 0 and 1 as it is
+// named; empty for a record whose cell shows no file (an empty item, a small text, a console
+// message, a kind outside the table). The grid shows it with a spare text's kind in front.
+QString RecordFileName(const TScheduleItem& record, const QStringList& kindNames);
+// Whether any of the first itemCount records of the schedule names a file in its file cell.
+bool HoldsNamedItems(const TSchedule& schedule, int itemCount, const QStringList& kindNames);
+
 // The general-message items a list may hold: the setting's number, and never more than 50.
 int GeneralMessageLimit(const TScheduleSettings& settings);
 

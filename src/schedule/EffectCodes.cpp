@@ -2,6 +2,12 @@
 
 #include <array>
 
+#include "lang/NameTables.h"
+
+// The name lists have one name per code of this table.
+static_assert(lang::kEffectTypeKeys == kEffectGroupCount);
+static_assert(lang::kDirTypeKeys == kDirectionCount);
+
 namespace {
 
 struct TListedDirection {

@@ -12,15 +12,12 @@
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
+#include "render/TextDataFile.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleCodes.h"
 
 namespace {
-
-// Bytes of the message file's layout record.
-constexpr int kEntryEffect = 89, kEntryDirection = 90, kExitEffect = 91, kExitDirection = 92, kFontSize = 93,
-              kSpeed = 94, kStay = 95;
 
 TColor ToColor(const QColor& c) { return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16); }
 
@@ -100,7 +97,7 @@ void ConvertMessageItem(const TMessageConversionContext& context, const QString&
   // The editor's reader checks the record's sizes against the file: a damaged file converts nothing.
   TMessageFileBlocks blocks;
   if (!context.editors.ReadMessageFile(path, &blocks) || blocks.layout.size() < kLayoutRecordSize) return;
-  const QByteArray& record = blocks.layout;
+  const render::TTextLayoutRecord record = render::TTextLayoutRecord::Parse(blocks.layout);
   QString workFolder = settings.ImageFolder + "/Temp";
 
   ExtractMessageBlock(path, 1, blocks.text, workFolder);
@@ -116,14 +113,14 @@ void ConvertMessageItem(const TMessageConversionContext& context, const QString&
   page->sections[0].displayControl = 1;
   page->sections[1].displayControl = 0;
   page->sections[2].displayControl = 0;
-  section.fontSizeIndex = quint8(record.at(kFontSize));
-  section.entryEffect = TScheduleNames::At(names.EffectNames, quint8(record.at(kEntryEffect)));
-  section.entryDirection = TScheduleNames::At(names.DirectionNames, quint8(record.at(kEntryDirection)));
-  quint8 exitEffect = quint8(record.at(kExitEffect)), exitDirection = quint8(record.at(kExitDirection));
+  section.fontSizeIndex = record.FontSizeIndex;
+  section.entryEffect = TScheduleNames::At(names.EffectNames, record.EntryEffect);
+  section.entryDirection = TScheduleNames::At(names.DirectionNames, record.EntryDirection);
+  const quint8 exitEffect = record.ExitEffect, exitDirection = record.ExitDirection;
   section.exitEffect = exitEffect == 0xFF ? names.NoEffect : TScheduleNames::At(names.EffectNames, exitEffect);
   section.exitDirection = exitDirection == 0xFF ? names.NoEffect : TScheduleNames::At(names.DirectionNames, exitDirection);
-  section.speed = TScheduleNames::At(names.SpeedTexts, quint8(record.at(kSpeed)));
-  section.stay = TScheduleNames::At(names.HoldTimeTexts, quint8(record.at(kStay)));
+  section.speed = TScheduleNames::At(names.SpeedTexts, record.SpeedIndex);
+  section.stay = TScheduleNames::At(names.HoldTimeTexts, record.HoldTimeIndex);
 
   section.backgroundColours = "0";
   if (!blocks.background.isEmpty()) {

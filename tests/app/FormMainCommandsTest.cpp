@@ -1485,7 +1485,7 @@ TEST_F(FormMainCommandsTest, QtsOwnFileDialogSpeaksTheProgramsLanguage) {
 TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow) {
   Start();
   form_->StringGrid->SetRowCount(2);
-  form_->StringGrid->SetCells(1, 1, "a.bmp");
+  PutFirstItem("a.bmp");
   form_->ScheduleState().ScheduleSaved = false;
   answers_ = {mrCancel};
   EXPECT_FALSE(form_->ChangeLanguage("korea"));
@@ -1519,7 +1519,7 @@ TEST_F(FormMainCommandsTest, ABoardSizeChangeGoesOnlyPastASavedOrDiscardedSchedu
     boxes_.clear();
     Start();
     form_->StringGrid->SetRowCount(2);
-    form_->StringGrid->SetCells(1, 1, "a.bmp");
+    PutFirstItem("a.bmp");
     form_->ScheduleState().ScheduleSaved = false;
     answers_ = {c.answer};
     EXPECT_EQ(form_->ApplyBoardSizeChange(), c.applied);

@@ -313,8 +313,12 @@ TEST_F(FormMainTest, ExitAsksAsTheListStandsAndEveryOtherCloseSavesSilently) {
     Start();
     form_->show();
     if (!c.emptyList) {
-      // The second row shows an item; the first, empty, stops a save.
+      // The second row holds an item (its record, and its cell as the grid shows it); the first,
+      // empty, stops a save.
       form_->StringGrid->SetRowCount(3);
+      TScheduleItem& second = form_->Bench().Schedule().Schedule.Items[1];
+      second.Kind = kindGraphic;
+      SetNameField(second.FileName, "a.bmp");
       form_->StringGrid->SetCells(1, 2, "a.bmp");
     }
     form_->ScheduleState().ScheduleSaved = c.scheduleSaved;
@@ -436,6 +440,10 @@ TEST_F(FormMainTest, SaveQuestionBeforeClosingTheList) {
     boxes_.clear();
     answers_ = {c.answer};
     form_->StringGrid->SetRowCount(2);
+    TScheduleItem& first = form_->Bench().Schedule().Schedule.Items[0];
+    first = ZeroScheduleItem();
+    first.Kind = kindGraphic;
+    SetNameField(first.FileName, c.firstCell);
     form_->StringGrid->SetCells(1, 1, c.firstCell);
     form_->ScheduleState().ScheduleSaved = c.saved;
     EXPECT_EQ(form_->ConfirmSaveShowList(), c.result) << c.firstCell << " " << c.answer;
@@ -444,6 +452,43 @@ TEST_F(FormMainTest, SaveQuestionBeforeClosingTheList) {
       EXPECT_EQ(boxes_[0].buttonCount, 3);
       EXPECT_EQ(boxes_[0].widthChars, AnsiLength("Message01") - 2);
     }
+  }
+}
+
+// The questions before a list goes ask the records: an unsaved list whose records name a file
+// asks to save it whatever its cells show, and one whose records name none only whether to go.
+TEST_F(FormMainTest, TheExitQuestionAsksTheRecordsNotTheCells) {
+  struct TCase {
+    const char* what;
+    qint8 kind;
+    const char* record;  // the name of the second row's record
+    const char* firstCell;
+    const char* question;
+  };
+  const TCase cases[] = {
+      {"an item below an empty first cell", kindGraphic, "a.bmp", "", "Message01"},
+      {"an item under a first cell left blank", kindMovie, "clip.frm", " ", "Message01"},
+      {"a general text without a file", 53, "", "", "Message01"},
+      {"a cell no record stands behind", kindEmpty, "", "a.bmp", "Message02"},
+      {"a small text shows no file", kindSmallText, "s.sml", "s.sml", "Message02"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.clear();
+    answers_ = {mrNo};
+    Start();
+    form_->show();
+    form_->StringGrid->SetRowCount(3);
+    TSchedule& schedule = form_->Bench().Schedule().Schedule;
+    schedule.Clear();
+    schedule.Items[1].Kind = c.kind;
+    SetNameField(schedule.Items[1].FileName, c.record);
+    form_->StringGrid->SetCells(1, 1, c.firstCell);
+    form_->ScheduleState().ScheduleSaved = false;
+    form_->BitBtnPCloseClick();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].message, "\r\n" + T(c.question) + "\r\n");
+    form_.reset();
   }
 }
 

@@ -239,7 +239,7 @@ TEST_F(FormMenuSetupTest, ApplyAsksBeforeItReplacesAnUnsavedSchedule) {
     saveDialogs_.clear();
     Start();
     form_->StringGrid->SetRowCount(2);
-    form_->StringGrid->SetCells(1, 1, "a.bmp");
+    PutFirstItem("a.bmp");
     form_->ScheduleState().ScheduleSaved = false;
     const QByteArray before = form_->MenuSetup.ToBytes();
     answers_ = {c.answer};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameLayout.h"
+#include "schedule/ScheduleItem.h"
 
 namespace {
 
@@ -39,23 +40,26 @@ TEST(FrameLayoutTest, GroupHeaderCountsMissingColumnsWithTheDefaultWidth) {
 TEST(FrameLayoutTest, CellFillGreysEmptyEffectsAndGeneralTextRows) {
   TGridLook look;
   look.noEffectText = "None";
-  look.generalKindNames = {"", "Notice", "Weather"};
   look.formWidth = 2;
   look.bgEffect = true;
   look.backgroundListExists = true;
+  // The row's record gives its kind: general texts are kinds 50 to 99.
   struct {
     TGridCell cell;
     bool listExists;
     TGridCellFill fill;
   } cases[] = {
-      {{"None", 3, 1, "Picture.bmp", false}, true, TGridCellFill::Grey},
-      {{"None", 8, 1, "Picture.bmp", false}, true, TGridCellFill::Normal},  // background column in use
-      {{"None", 8, 1, "Picture.bmp", false}, false, TGridCellFill::Grey},
-      {{"Fade", 2, 1, "Notice board  ", false}, true, TGridCellFill::Grey},
-      {{"Fade", 3, 2, "Weather", false}, true, TGridCellFill::Grey},
-      {{"Fade", 4, 1, "Notice board", false}, true, TGridCellFill::Normal},
-      {{"Fade", 2, 1, "Picture.bmp", false}, true, TGridCellFill::Normal},  // the empty name matches nothing
-      {{"None", 3, 1, "Picture.bmp", true}, true, TGridCellFill::Highlight},
+      {{"None", 3, 1, kindGraphic, false}, true, TGridCellFill::Grey},
+      {{"None", 8, 1, kindGraphic, false}, true, TGridCellFill::Normal},  // background column in use
+      {{"None", 8, 1, kindGraphic, false}, false, TGridCellFill::Grey},
+      {{"Fade", 2, 1, kindMessageFirst, false}, true, TGridCellFill::Grey},
+      {{"Fade", 3, 2, kindMessageLast, false}, true, TGridCellFill::Grey},
+      {{"Fade", 4, 1, 53, false}, true, TGridCellFill::Normal},
+      {{"Fade", 2, 1, kindGraphic, false}, true, TGridCellFill::Normal},
+      {{"Fade", 2, 1, kindMeasureLast, false}, true, TGridCellFill::Normal},
+      {{"Fade", 3, 1, kindConsoleMessage, false}, true, TGridCellFill::Normal},
+      {{"Fade", 2, 0, kindMessageFirst, false}, true, TGridCellFill::Normal},  // the title row
+      {{"None", 3, 1, kindGraphic, true}, true, TGridCellFill::Highlight},
   };
   for (const auto& c : cases) {
     look.backgroundListExists = c.listExists;

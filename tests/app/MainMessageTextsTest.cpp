@@ -41,7 +41,9 @@ TEST_F(MainMessageTextsTest, ModifyOpensTheMessageEditorOnTheRowsFile) {
   content.Layout.BoardWidth = quint8(form_->Settings.Board.ModuleWidth);
   content.Layout.BoardHeight = quint8(form_->Settings.Board.ModuleHeight);
   content.Layout.ColorDepth = quint8(form_->Settings.Board.ProgramType);
-  content.Layout.Reserved89 = {2, 5, 255, 0, 1, 3, 1};
+  content.Layout.EntryEffect = 2, content.Layout.EntryDirection = 5;
+  content.Layout.ExitEffect = 255, content.Layout.ExitDirection = 0;
+  content.Layout.FontSizeIndex = 1, content.Layout.SpeedIndex = 3, content.Layout.HoldTimeIndex = 1;
   content.TextPart = "{\\rtf1 Hi\\par}";
   ASSERT_TRUE(render::WriteMessageFile(Image("hello.mtf"), content));
   QString seenText, seenPath;
@@ -82,7 +84,9 @@ TEST_F(MainMessageTextsTest, ASavedScheduleTurnsTheMessageFileIntoANormalPage) {
   render::TMessageFileContent content;
   content.Layout.BoardWidth = quint8(form_->Settings.Board.ModuleWidth);
   content.Layout.BoardHeight = quint8(form_->Settings.Board.ModuleHeight);
-  content.Layout.Reserved89 = {2, 5, 255, 255, 1, 3, 1};
+  content.Layout.EntryEffect = 2, content.Layout.EntryDirection = 5;
+  content.Layout.ExitEffect = 255, content.Layout.ExitDirection = 255;
+  content.Layout.FontSizeIndex = 1, content.Layout.SpeedIndex = 3, content.Layout.HoldTimeIndex = 1;
   content.TextPart = "{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 Hi\\par}";
   ASSERT_TRUE(render::WriteMessageFile(Image("hello.mtf"), content));
   const QString kind = form_->Bench().KindNames.Names().value(50).trimmed();

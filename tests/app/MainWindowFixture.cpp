@@ -2,6 +2,7 @@
 
 #include "app/MainSchedule.h"
 #include "app/MenuSetup.h"
+#include "app/StringGrid.h"
 
 #include <QAction>
 #include <QTest>
@@ -80,6 +81,14 @@ bool TMainWindowTest::LoggedInRed(const QString& text) const {
         b.begin().fragment().charFormat().foreground().color() == QColor(255, 0, 0))
       return true;
   return false;
+}
+
+void TMainWindowTest::PutFirstItem(const QString& picture) {
+  TScheduleItem& first = form_->Bench().Schedule().Schedule.Items[0];
+  first = ZeroScheduleItem();
+  first.Kind = kindGraphic;
+  SetNameField(first.FileName, picture);
+  form_->StringGrid->SetCells(1, 1, picture);
 }
 
 void TMainWindowTest::Press(QAbstractButton* button) {

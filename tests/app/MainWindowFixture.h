@@ -39,6 +39,8 @@ class TMainWindowTest : public TProgramFolderTest {
   void Choose(const char* item);
   // A left click of the mouse in the middle of the button, the main window shown.
   void Press(QAbstractButton* button);
+  // A picture item in the grid's first row: its record, and its file cell as the grid shows it.
+  void PutFirstItem(const QString& picture);
   // Vantoric.ini naming one board reached by TCP on 127.0.0.1 at that port: the [USER] lines
   // given, then [Main] with the address and the further lines given.
   void WriteBoardIni(quint16 port, const QByteArray& user, const QByteArray& main) const;

@@ -214,8 +214,8 @@ TEST(BuiltInTextsTest, NamesWithinEachPickerDiffer) {
         }
       };
       distinct("FileType", kKindCount);
-      distinct("EffectType", kEffectGroupCount);
-      distinct("DirType", kDirectionCount);
+      distinct("EffectType", kEffectTypeKeys);
+      distinct("DirType", kDirTypeKeys);
     }
   }
 }

@@ -1,5 +1,5 @@
 // The item preview's frame and its picture, movie, information and background branches: what a
-// row's cell resolves to, what the board image shows, and what a bad file gives.
+// row's record resolves to, what the board image shows, and what a bad file gives.
 #include <QDir>
 
 #include "PreviewTestSupport.h"
@@ -44,33 +44,39 @@ TEST(BoardGridTest, ALineAlongEveryEdgeAndEveryModule) {
   }
 }
 
-TEST(ResolvePreviewItemTest, KindsByNameThenByExtension) {
+// A record's kind stands; its name is what its file cell shows.
+TEST(RecordPreviewItemTest, TheRecordsKindAndTheNameItsCellShows) {
   const QStringList names = EnglishScheduleNames().KindNames;
-  struct TCase { QString cell; int storedKind; bool ok; int kind; QString afterKind, extension; };
+  struct TCase { qint8 kind; QString name; bool ok; QString shown, afterKind, extension; };
   const TCase cases[] = {
-      {"Measure01-temp.bmp", 25, true, 25, "temp.bmp", ".bmp"},
-      {"Info.02-clock.DAT", 21, true, 21, "clock.DAT", ".dat"},
-      {"Message07-news.txt", 57, true, 57, "news.txt", ".txt"},  // the longest name: kind 57 as stored
-      {"Message-news.txt", 50, true, 50, "news.txt", ".txt"},
-      {"Measure12t.isf", -1, true, -1, "", ".isf"},  // a kind name without its "-"
-      {"CLIP.FRM", 4, true, 4, "", ".frm"},
-      {"walk.ani", 4, true, 4, "", ".ani"},
-      {"page.dat", 0, true, 0, "", ".dat"},
-      {"page.bzp", 0, true, 0, "", ".bzp"},
-      {"photo.JPG", 3, true, 3, "", ".jpg"},
-      {"board.img", 3, true, 3, "", ".img"},
-      {"mid.mid", 1, true, 1, "", ".mid"},
-      {"small.sml", 2, true, 2, "", ".sml"},
-      {"anim.gif", 0, true, -1, "", ".gif"},
-      {"noextension", 0, true, -1, "", ""},
-      {"  \t", 0, false, -1, "", ""},
+      {25, "Measure01-temp.bmp", true, "Measure01-temp.bmp", "temp.bmp", ".bmp"},
+      {21, "Info.02-clock.DAT", true, "Info.02-clock.DAT", "clock.DAT", ".dat"},
+      {57, "Message07-news.txt", true, "Message07-news.txt", "news.txt", ".txt"},
+      {50, "Message-news.txt", true, "Message-news.txt", "news.txt", ".txt"},
+      {53, "", true, "Message03", "", ""},  // a general text without a file shows its kind's name
+      // Written under the Korean kind names: shown under the names in force.
+      {21, QString::fromUtf8("정보02-clock.dat"), true, "Info.02-clock.dat", "clock.dat", ".dat"},
+      {kindMovie, "CLIP.FRM", true, "CLIP.FRM", "", ".frm"},
+      {kindMovie, "walk.ani", true, "walk.ani", "", ".ani"},
+      {kindPicture, "page.dat", true, "page.dat", "", ".dat"},
+      {kindPicture, "page.bzp", true, "page.bzp", "", ".bzp"},
+      {kindGraphic, "photo.JPG", true, "photo.JPG", "", ".jpg"},
+      {kindGraphic, "sub/board.img", true, "board.img", "", ".img"},
+      {kindMiddleText, "mid.mid", true, "mid.mid", "", ".mid"},
+      {kindPicture, "noextension", true, "noextension", "", ""},
+      {kindSmallText, "small.sml", false, "", "", ""},    // its cell shows no file
+      {kindConsoleMessage, "urgent", false, "", "", ""},
+      {kindEmpty, "Measure12t.isf", false, "", "", ""},
+      {kindGraphic, "  \t", false, "", "", ""},
   };
   for (const TCase& c : cases) {
+    TScheduleItem record = MakeItem(1, c.kind, c.name);
     preview::TPreviewItem item;
-    EXPECT_EQ(preview::ResolvePreviewItem(c.cell, names, c.storedKind, item), c.ok) << c.cell.toStdString();
-    EXPECT_EQ(item.kind, c.kind) << c.cell.toStdString();
-    EXPECT_EQ(item.afterKind, c.afterKind) << c.cell.toStdString();
-    EXPECT_EQ(item.extension, c.extension) << c.cell.toStdString();
+    EXPECT_EQ(preview::RecordPreviewItem(record, names, item), c.ok) << c.name.toStdString();
+    EXPECT_EQ(item.kind, c.kind) << c.name.toStdString();
+    EXPECT_EQ(item.name, c.shown) << c.name.toStdString();
+    EXPECT_EQ(item.afterKind, c.afterKind) << c.name.toStdString();
+    EXPECT_EQ(item.extension, c.extension) << c.name.toStdString();
   }
 }
 
@@ -89,6 +95,19 @@ TEST_F(ItemPreviewTest, AnEmptyCellShowsTheBareBoard) {
   image.fill(Qt::magenta);
   Row(1, kindEmpty, "   ");
   EXPECT_FALSE(Draw(1));
+  EXPECT_EQ(image, Grid());
+}
+
+// The row's record is drawn, whatever its file cell shows (an edit that left the cell behind).
+TEST_F(ItemPreviewTest, TheRowsRecordIsDrawnWhateverItsCellShows) {
+  SavePicture(Image("exact.bmp"), 96, 32, Qt::red, Qt::green);
+  Row(1, kindGraphic, "exact.bmp");
+  SetCell(0, colFile, "");
+  ASSERT_TRUE(Draw(1));
+  EXPECT_EQ(At(0, 0), kRed);
+  Row(2, kindEmpty, "");
+  SetCell(1, colFile, "exact.bmp");
+  EXPECT_FALSE(Draw(2));
   EXPECT_EQ(image, Grid());
 }
 
@@ -300,16 +319,17 @@ TEST_F(ItemPreviewTest, TheBackgroundLayer) {
                                                           MakeItem(5, 4, "lost.frm"), MakeItem(6, 0, "photo.png"),
                                                           MakeItem(7, 0, "notes.txt")}));
   Row(1, kindGraphic, "item.bmp");
-  struct TCase { const char* what; QString cell; bool ok; QRgb top, inside; };
+  struct TCase { const char* what; qint32 number; bool ok; QRgb top, inside; };
   const TCase cases[] = {
-      {"movie record from the video folder, the later one", "frame.frm", true, kRed, kGreen},
-      {"no background", "None", true, kGreen, kGreen},
-      {"a name no record has", "cloud.frm", true, kGreen, kGreen},
-      {"a BMP record: its lit pixels over the item", "photo.bmp", true, kBlue, kGreen},
-      {"a PNG record likewise", "photo.png", true, kBlue, kGreen},
+      {"movie record from the video folder", 2, true, kRed, kGreen},
+      {"no background", 0, true, kGreen, kGreen},
+      {"a number the list does not hold (\"XXXX\")", 8, true, kGreen, kGreen},
+      {"a number past every list (\"XXXX\")", 22, true, kGreen, kGreen},
+      {"a BMP record: its lit pixels over the item", 4, true, kBlue, kGreen},
+      {"a PNG record likewise", 6, true, kBlue, kGreen},
   };
   for (const TCase& c : cases) {
-    Background(1, c.cell);
+    Background(1, c.number);
     EXPECT_EQ(Draw(1), c.ok) << c.what;
     EXPECT_EQ(At(10, 0), c.top) << c.what;
     EXPECT_EQ(At(10, 10), c.inside) << c.what;
@@ -317,7 +337,7 @@ TEST_F(ItemPreviewTest, TheBackgroundLayer) {
   EXPECT_TRUE(services.boxes.empty());
 
   // A two-colour page on a full-colour board: the box, then the grid.
-  Background(1, "two.dat");
+  Background(1, 3);  // two.dat
   services.texts["Message87"] = "BPP(Bit Per Pixel) that contains the image is different.";
   services.texts["Message89"] = "Please remove them from the Playlist.";
   EXPECT_FALSE(Draw(1));
@@ -327,12 +347,12 @@ TEST_F(ItemPreviewTest, TheBackgroundLayer) {
   EXPECT_EQ(image, Grid());
 
   // A record whose picture is missing: the note and the grid.
-  Background(1, "lost.frm");
+  Background(1, 5);  // lost.frm
   EXPECT_FALSE(Draw(1));
   EXPECT_EQ(previewHost->status, "lost.frm Can't read file.");
   EXPECT_EQ(image, Grid());
   // A record of a kind nothing can draw is not taken as drawn: the note, the grid and a log line.
-  Background(1, "notes.txt");
+  Background(1, 7);  // notes.txt
   EXPECT_FALSE(Draw(1));
   EXPECT_EQ(previewHost->status, "notes.txt Can't read file.");
   EXPECT_EQ(image, Grid());
@@ -344,17 +364,16 @@ TEST_F(ItemPreviewTest, WhereTheBackgroundIsLookedUp) {
   WriteTo(Video("red.frm"), BoardMovie(1, 96, 32, 24, {Qt::red}));
   WriteTo(preview.BackgroundListPath, ScheduleFileBytes({MakeItem(1, 4, "red.frm")}));
   Row(1, kindGraphic, "item.bmp");
-  // The layer off: no cell is read.
-  Background(1, "red.frm");
+  // The layer off: the record's background is not drawn.
+  Background(1, 1);
   EXPECT_TRUE(Draw(1));
   EXPECT_EQ(At(0, 0), kGreen);
   preview.BackgroundLayer = true;
+  // Whichever column the grid shows it in, and whatever that column shows, the record's number.
   for (int formWidth : {1, 2, 3}) {
     preview.FormWidth = formWidth;
-    table->setItem(0, 6, nullptr);
-    table->setItem(0, 8, nullptr);
-    table->setItem(0, 10, nullptr);
-    Background(1, "red.frm");
+    for (int column : {6, 8, 10}) SetCell(0, column, "None");
+    Background(1, 1);
     EXPECT_TRUE(Draw(1)) << formWidth;
     EXPECT_EQ(At(0, 0), kRed) << formWidth;
   }
@@ -372,7 +391,7 @@ TEST_F(ItemPreviewTest, AMovieBackgroundAtZoomTwo) {
   WriteTo(preview.BackgroundListPath, ScheduleFileBytes({MakeItem(1, 4, "red.frm")}));
   SavePicture(Image("item.bmp"), 8, 8, Qt::green, Qt::green);
   Row(1, kindGraphic, "item.bmp");
-  Background(1, "red.frm");
+  Background(1, 1);  // red.frm
   ASSERT_TRUE(Draw(1));
   EXPECT_EQ(Count(kRed), 320 * 64);
   EXPECT_EQ(At(320, 0), kBlack);

@@ -58,7 +58,7 @@ void ItemPreviewTest::SetUp() {
   services.texts["NoEffect"] = "None";
   link = std::make_unique<TBoardLink>(services);
   loader = std::make_unique<TServerDataLoader>(services, *link, Workspace().Schedule, signs, upload, Workspace().Board);
-  previewHost = std::make_unique<TFakePreviewHost>(*table);
+  previewHost = std::make_unique<TFakePreviewHost>();
 }
 
 void ItemPreviewTest::TearDown() {
@@ -70,10 +70,7 @@ void ItemPreviewTest::TearDown() {
 
 void ItemPreviewTest::Row(int row, qint8 kind, const QString& cell) { PutItem(row - 1, kind, cell); }
 
-void ItemPreviewTest::Background(int row, const QString& name) {
-  const int column = preview.FormWidth == 1 ? 6 : preview.FormWidth == 3 ? 10 : 8;
-  SetCell(row - 1, column, name);
-}
+void ItemPreviewTest::Background(int row, qint32 number) { Item(row - 1).BackgroundNumber = number; }
 
 preview::TItemPreview& ItemPreviewTest::Preview() {
   if (!itemPreview) {

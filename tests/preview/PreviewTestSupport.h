@@ -13,16 +13,11 @@
 
 class TFakePreviewHost : public preview::TItemPreviewHost {
  public:
-  explicit TFakePreviewHost(const QTableWidget& table) : table_(table) {}
-  QString GridCell(int column, int row) const override { return GridCellText(table_, row - 1, column); }
   void SetStatusText(const QString& text) override { status = text; }
   int SelectedSignIndex() const override { return selectedSign; }
 
   QString status;
   int selectedSign = 0;
-
- private:
-  const QTableWidget& table_;
 };
 
 // A board picture (.img) of w x h pixels of one colour.
@@ -39,9 +34,10 @@ class ItemPreviewTest : public TScheduleTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Puts an item into grid row `row` (1 the first): its file cell and its record.
+  // Puts an item into grid row `row` (1 the first): its record, and its file cell as it shows.
   void Row(int row, qint8 kind, const QString& cell);
-  void Background(int row, const QString& name);
+  // The background number of the row's record (1-based in the background list, 0 none).
+  void Background(int row, qint32 number);
   // The preview of the current settings, made on first use.
   preview::TItemPreview& Preview();
   // Draws grid row `row`; image is the board image afterwards.

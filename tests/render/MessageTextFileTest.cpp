@@ -19,7 +19,8 @@ TTextLayoutRecord MessageRecord(int width, int height, int depth) {
   r.SplitSize = quint8(width);
   r.ColorDepth = quint8(depth);
   r.BlockCount = 1;
-  r.Reserved89 = {2, 5, 255, 0, 1, 3, 1};  // effects, directions, font size, speed, hold
+  r.EntryEffect = 2, r.EntryDirection = 5, r.ExitEffect = 255, r.ExitDirection = 0;
+  r.FontSizeIndex = 1, r.SpeedIndex = 3, r.HoldTimeIndex = 1;
   return r;
 }
 

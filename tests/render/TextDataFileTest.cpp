@@ -56,6 +56,31 @@ TEST(TextLayoutRecord, FieldsAtTheirOffsets) {
   EXPECT_EQ(PictureName(TTextLayoutRecord::Parse(bytes).BackgroundPictureName), QString::fromUtf8("배경.jpg"));
 }
 
+// The block message file's item values: bytes 89 to 95 in that order, read back as they were.
+TEST(TextLayoutRecord, ItemValuesOfAMessageFileAtBytes89To95) {
+  TTextLayoutRecord r = Record(6, 2, 2);
+  r.EntryEffect = 0x02, r.EntryDirection = 0x05, r.ExitEffect = 0xFF, r.ExitDirection = 0x21;
+  r.FontSizeIndex = 0x03, r.SpeedIndex = 0x12, r.HoldTimeIndex = 0x13;
+  const QByteArray bytes = r.Serialize();
+  EXPECT_EQ(bytes.mid(88, 8).toHex(), QByteArray("000205ff21031213"));
+  QByteArray known(256, '\0');
+  known.replace(89, 7, QByteArray::fromHex("0a1b2c3d4e5f60"));
+  const TTextLayoutRecord read = TTextLayoutRecord::Parse(known);
+  EXPECT_EQ(read.EntryEffect, 0x0A);
+  EXPECT_EQ(read.EntryDirection, 0x1B);
+  EXPECT_EQ(read.ExitEffect, 0x2C);
+  EXPECT_EQ(read.ExitDirection, 0x3D);
+  EXPECT_EQ(read.FontSizeIndex, 0x4E);
+  EXPECT_EQ(read.SpeedIndex, 0x5F);
+  EXPECT_EQ(read.HoldTimeIndex, 0x60);
+  EXPECT_EQ(read.Serialize(), known);
+  // A record cut before its item values reads them as zeros.
+  const TTextLayoutRecord cut = TTextLayoutRecord::Parse(known.left(92));
+  EXPECT_EQ(cut.ExitEffect, 0x2C);
+  EXPECT_EQ(cut.ExitDirection, 0);
+  EXPECT_EQ(cut.HoldTimeIndex, 0);
+}
+
 TEST(TextLayoutRecord, PictureNamesOfSeventyBytes) {
   std::array<quint8, PictureNameBytes> field{};
   const QString seventy(70, 'x');

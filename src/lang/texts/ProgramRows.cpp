@@ -106,8 +106,8 @@ const TTextRow kProgramTexts[] = {
     // schedule
     {"SchedulePictureFormat", "이 형식의 그림은 표시목록에 넣을 수 없습니다. BMP, JPG 또는 IMG 파일로 저장해 주세요.",
      "Pictures of this format cannot go into a playlist. Please save it as a BMP, JPG or IMG file."},
-    {"EffectNumberCell", "%1행: \"%2\"은(는) 숫자가 아닙니다. 저장하지 않았습니다.",
-     "Row %1: \"%2\" is not a number. Nothing was saved."},
+    {"EffectNumberEntry", "%1행: \"%2\"은(는) 숫자가 아닙니다. 값은 그대로입니다.",
+     "Row %1: \"%2\" is not a number. The value stays as it was."},
     {"ScheduleListNameTooLong", "파일 이름이 100 바이트보다 깁니다(%1 바이트). 저장하지 않았습니다.",
      "The file name is longer than 100 bytes (%1 bytes). Nothing was saved."},
     {"ScheduleItemsNotShown",

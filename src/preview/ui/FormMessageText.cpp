@@ -28,6 +28,7 @@
 #include "render/MessageTextFile.h"
 #include "render/TextDataWriter.h"
 #include "schedule/CellValues.h"
+#include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleCodes.h"
 
@@ -333,7 +334,6 @@ void TFormMessageText::SetDocument(const QString& path, bool reset) {
   DocumentPath = path;
   if (!reset) return;
   Layout = render::TTextLayoutRecord{};
-  std::fill(Layout.Reserved89.begin(), Layout.Reserved89.end(), 0);
   Layout.BlockCount = 0;
   cbBlockCnt->setEnabled(true);
   UpDownPreviewCnt->setEnabled(true);
@@ -660,13 +660,13 @@ void TFormMessageText::WriteLayoutRecord() {
     const int found = FindNameIndex(box->currentText(), table, count);
     return static_cast<quint8>(found >= 0 ? found : missing);
   };
-  Layout.Reserved89[0] = code(cbEntEffect2, settings_.EffectNames, 13, 0);
-  Layout.Reserved89[1] = code(cbEntDirect2, settings_.DirectionNames, 34, 0);
-  Layout.Reserved89[2] = code(cbLasEffect2, settings_.EffectNames, 13, kNoEffectCode);
-  Layout.Reserved89[3] = code(cbLasDirect2, settings_.DirectionNames, 34, 0);
-  Layout.Reserved89[4] = static_cast<quint8>(cbFontSize2->currentIndex() & 0xFF);
-  Layout.Reserved89[5] = static_cast<quint8>(cbSpeed2->currentIndex() & 0xFF);
-  Layout.Reserved89[6] = static_cast<quint8>(cbDelay2->currentIndex() & 0xFF);
+  Layout.EntryEffect = code(cbEntEffect2, settings_.EffectNames, kEffectGroupCount, 0);
+  Layout.EntryDirection = code(cbEntDirect2, settings_.DirectionNames, kDirectionCount, 0);
+  Layout.ExitEffect = code(cbLasEffect2, settings_.EffectNames, kEffectGroupCount, kNoEffectCode);
+  Layout.ExitDirection = code(cbLasDirect2, settings_.DirectionNames, kDirectionCount, 0);
+  Layout.FontSizeIndex = static_cast<quint8>(cbFontSize2->currentIndex() & 0xFF);
+  Layout.SpeedIndex = static_cast<quint8>(cbSpeed2->currentIndex() & 0xFF);
+  Layout.HoldTimeIndex = static_cast<quint8>(cbDelay2->currentIndex() & 0xFF);
   Layout.DivisionPictureName.fill(0);
   Layout.BackgroundPictureName.fill(0);
 }
@@ -721,17 +721,17 @@ bool TFormMessageText::LoadMessageFile(const QString& path, QString* error) {
   ShowZoom();
   cbBlockCnt->setChecked(Layout.BlockInput != 0);
   sbBlockCnt->setValue(Layout.EffectiveBlockCount());
-  SelectName(cbEntEffect2, settings_.EffectNames, Layout.Reserved89[0]);
+  SelectName(cbEntEffect2, settings_.EffectNames, Layout.EntryEffect);
   cbEntDirect2DropDown();
-  SelectName(cbEntDirect2, settings_.DirectionNames, Layout.Reserved89[1]);
-  if (Layout.Reserved89[2] == kNoEffectCode) cbLasEffect2->setCurrentIndex(0);
-  else SelectName(cbLasEffect2, settings_.EffectNames, Layout.Reserved89[2]);
+  SelectName(cbEntDirect2, settings_.DirectionNames, Layout.EntryDirection);
+  if (Layout.ExitEffect == kNoEffectCode) cbLasEffect2->setCurrentIndex(0);
+  else SelectName(cbLasEffect2, settings_.EffectNames, Layout.ExitEffect);
   cbLasDirect2DropDown();
-  SelectName(cbLasDirect2, settings_.DirectionNames, Layout.Reserved89[3]);
+  SelectName(cbLasDirect2, settings_.DirectionNames, Layout.ExitDirection);
   auto item = [](QComboBox* box, int index) { box->setCurrentIndex(index < box->count() ? index : -1); };
-  item(cbFontSize2, Layout.Reserved89[4]);
-  item(cbSpeed2, Layout.Reserved89[5]);
-  item(cbDelay2, Layout.Reserved89[6]);
+  item(cbFontSize2, Layout.FontSizeIndex);
+  item(cbSpeed2, Layout.SpeedIndex);
+  item(cbDelay2, Layout.HoldTimeIndex);
   ArrangeForBoard();
   CurrentBlock = 0;
   laFontClick(3);

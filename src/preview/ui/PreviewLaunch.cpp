@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "appcore/CommandTable.h"
-#include "schedule/CellValues.h"
+#include "preview/ItemPreview.h"
 #include "schedule/ScheduleItem.h"
 #include "platform/StoredFile.h"
 
@@ -29,22 +29,17 @@ QSize PreviewWindowSize(int moduleWidth, int moduleHeight, int zoom) {
 }
 
 QString WrongColourFile(const TPreviewListInput& in) {
-  const int kinds = int(in.kindNames.size());
-  for (int r = 1; r < in.rowCount; ++r) {
-    QString t = in.cell(1, r);
-    while (t.endsWith(' ')) t.chop(1);
-    if (FindNameIndex(t, in.kindNames, kinds) >= 0) continue;
-    if (t.isEmpty()) t = QStringLiteral("dummy");
-    const int dot = t.lastIndexOf('.');
-    const QString ext = dot >= 0 ? t.mid(dot).toLower() : QString();
-    QString rest;
-    const int kind = KindOfPrefixedName(t, in.kindNames, &rest);
-    if (kind >= 25) continue;
+  if (!in.schedule) return {};
+  const int rows = std::min(in.rowCount, kMaxScheduleItems + 1);
+  for (int r = 1; r < rows; ++r) {
+    const TScheduleItem& record = in.schedule->Items[size_t(r - 1)];
+    TPreviewItem shown;
+    if (!RecordPreviewItem(record, in.kindNames, shown) || shown.kind >= kindMeasureFirst) continue;
     QString path;
-    const QString stored = in.schedule ? ItemName(in.schedule->Items[size_t(std::min(r - 1, kMaxScheduleItems - 1))]) : QString();
-    if (kind >= 20 && ext == ".dat") path = in.imageFolder + '/' + rest;
-    else if (ext == ".img") path = in.imageFolder + '/' + stored;
-    else if (kind < 0 && (ext == ".dat" || ext == ".bzp")) path = in.imageFolder + '/' + t;
+    if (IsInfoKind(shown.kind) && shown.extension == ".dat") path = in.imageFolder + '/' + shown.afterKind;
+    else if (shown.extension == ".img") path = in.imageFolder + '/' + ItemName(record);
+    else if (!IsInfoKind(shown.kind) && (shown.extension == ".dat" || shown.extension == ".bzp"))
+      path = in.imageFolder + '/' + shown.name;
     if (path.isEmpty()) continue;
     const int format = ColourFormatOf(path);
     if (format < 0) continue;

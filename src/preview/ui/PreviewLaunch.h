@@ -21,16 +21,16 @@ QSize PreviewWindowSize(int moduleWidth, int moduleHeight, int zoom);
 
 // What the list check reads of the schedule.
 struct TPreviewListInput {
-  int rowCount = 0;                                      // grid rows with the title row
-  std::function<QString(int column, int row)> cell;
+  int rowCount = 0;  // grid rows with the title row
   const TSchedule* schedule = nullptr;
   QStringList kindNames;
   QString imageFolder;  // absolute
   int programType = 24;
 };
 
-// The first file of the grid made for the other colour family (two-colour boards against all
-// others); empty when there is none. Only .dat, .bzp and .img files are read, 32 bytes each.
+// The first file of the grid's records made for the other colour family (two-colour boards
+// against all others); empty when there is none. Only .dat, .bzp and .img files are read, 32
+// bytes each; measurement and general-message items are not.
 QString WrongColourFile(const TPreviewListInput& input);
 
 // What the launch asks of the main window.

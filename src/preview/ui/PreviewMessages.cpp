@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "lang/ProgramTexts.h"
-#include "schedule/CellValues.h"
+#include "preview/ItemPreview.h"
+#include "schedule/CellTexts.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleItem.h"
 #include "platform/StoredFile.h"
@@ -27,37 +28,6 @@ void ReadPageLayout(const QString& path, TScheduleItem& item, bool onePage) {
   item.PageCount = onePage ? 1 : quint8(record[10]);
 }
 
-// A speed cell: the two extremes by their texts, else the number.
-std::optional<qint32> SpeedOf(const QString& cell, const TPreviewNames& n) {
-  const int open = cell.indexOf('(');
-  const QString tail = cell.mid(open + 1);
-  if (!n.Fastest.isEmpty() && tail.left(n.Fastest.size()).compare(n.Fastest, Qt::CaseInsensitive) == 0) return 0;
-  if (cell == n.NoEffect) return 0;
-  if (!n.Slowest.isEmpty() && tail.left(n.Slowest.size()).compare(n.Slowest, Qt::CaseInsensitive) == 0) return 255;
-  return CellInteger(cell);
-}
-
-std::optional<qint32> HoldOf(const QString& cell, const TPreviewNames& n) {
-  const int open = cell.indexOf('(');
-  if (open >= 0) return CellInteger(cell.left(open));
-  if (cell == n.NoEffect) return 0;
-  return CellInteger(cell);
-}
-
-int KindOfExtension(const QString& ext, TScheduleItem& item) {
-  static const QStringList pictures{".bmp", ".jpg", ".img"};
-  static const QStringList movies{".nor", ".norel", ".frm", ".ani", ".avi", ".mpeg", ".mpg", ".wmv"};
-  if (pictures.contains(ext)) return 3;
-  if (ext == ".dat" || ext == ".bzp") return 0;
-  if (ext == ".mid") return 1;
-  if (ext == ".sml") {
-    item.SecondKind = 2;
-    return 0;
-  }
-  if (movies.contains(ext)) return 4;
-  return -1;
-}
-
 // What a played item always takes from the stored schedule: its exits and its background.
 void CopyExitsAndBackground(const TScheduleItem& stored, TScheduleItem& item) {
   item.MainExitEffect = stored.MainExitEffect;
@@ -70,19 +40,6 @@ void CopyExitsAndBackground(const TScheduleItem& stored, TScheduleItem& item) {
 
 }  // namespace
 
-int KindOfPrefixedName(const QString& name, const QStringList& kindNames, QString* file) {
-  const int kinds = int(kindNames.size());
-  for (int n = 20; n <= 49 && n < kinds; ++n) {
-    const QString prefix = kindNames[n] + '-';
-    if (kindNames[n].isEmpty() || !name.startsWith(prefix)) continue;
-    *file = name.mid(prefix.size());
-    return n;
-  }
-  for (int n = 50; n <= 99 && n < kinds; ++n)
-    if (!kindNames[n].isEmpty() && name.startsWith(kindNames[n])) return n;
-  return -1;
-}
-
 TPreviewMessages::TPreviewMessages(TPreviewWindowHost& window, const TSchedule& schedule, TPreviewSettings settings,
                                    TPreviewNames names)
     : window_(window), schedule_(schedule), settings_(std::move(settings)), names_(std::move(names)) {}
@@ -90,42 +47,37 @@ TPreviewMessages::TPreviewMessages(TPreviewWindowHost& window, const TSchedule& 
 bool TPreviewMessages::GridRowItem(int row, TScheduleItem& item) {
   item = ZeroScheduleItem();
   row = std::max(row, 1);
-  QString text = window_.GridCell(1, row);
-  while (text.endsWith(' ')) text.chop(1);
-  const int k = FindNameIndex(text, names_.KindNames, int(names_.KindNames.size()));
-  if (k >= 0) text = names_.KindNames[k];
-  else if (text.isEmpty()) text = QStringLiteral("dummy");
-  SetNameField(item.FileName, text);
-  const int dot = text.lastIndexOf('.');
-  const QString ext = dot >= 0 ? text.mid(dot).toLower() : QString();
-  int kind = k;
-  if (kind < 0) {
-    QString file;
-    kind = KindOfPrefixedName(text, names_.KindNames, &file);
-    if (kind >= 20 && kind <= 24 && ext == ".dat") ReadPageLayout(settings_.ImageFolder + '/' + file, item, true);
-  }
-  if (kind < 0) {
-    kind = KindOfExtension(ext, item);
-    if (kind == 0 && item.SecondKind != 2) ReadPageLayout(settings_.ImageFolder + '/' + text, item, false);
-  }
-  item.Kind = qint8(kind);
-  item.MainEntryEffect = quint8(FindNameIndex(window_.GridCell(2, row), names_.EffectNames, kEffectGroupCount));
-  item.MainEntryDirection = quint8(FindNameIndex(window_.GridCell(3, row), names_.DirectionNames, kDirectionCount));
-  const std::optional<qint32> speed = SpeedOf(window_.GridCell(4, row).trimmed(), names_);
-  const std::optional<qint32> hold = HoldOf(window_.GridCell(5, row).trimmed(), names_);
-  if (FormWidth >= 2) {
-    item.SplitEntryEffect = quint8(FindNameIndex(window_.GridCell(6, row), names_.EffectNames, kEffectGroupCount));
-    item.SplitEntryDirection = quint8(FindNameIndex(window_.GridCell(7, row), names_.DirectionNames, kDirectionCount));
-  }
   CurrentItemIndex = row - 1;
   const TScheduleItem& stored = schedule_.Items[size_t(std::clamp(row - 1, 0, kMaxScheduleItems - 1))];
+  TPreviewItem shown;
+  // A row that shows no file plays as the empty row; the name is the file cell's.
+  if (RecordPreviewItem(stored, names_.KindNames, shown)) {
+    SetNameField(item.FileName, shown.name);
+    item.Kind = qint8(shown.kind);
+  } else {
+    SetNameField(item.FileName, QStringLiteral("dummy"));
+    item.Kind = kindEmpty;
+  }
+  if (IsInfoKind(item.Kind) && shown.extension == ".dat")
+    ReadPageLayout(settings_.ImageFolder + '/' + shown.afterKind, item, true);
+  if (item.Kind == kindPicture && shown.extension == ".sml") item.SecondKind = 2;
+  else if (item.Kind == kindPicture) ReadPageLayout(settings_.ImageFolder + '/' + shown.name, item, false);
+  item.MainEntryEffect = stored.MainEntryEffect;
+  item.MainEntryDirection = stored.MainEntryDirection;
+  // A grid without the split columns plays no split entry.
+  if (FormWidth >= 2) {
+    item.SplitEntryEffect = stored.SplitEntryEffect;
+    item.SplitEntryDirection = stored.SplitEntryDirection;
+  }
   std::memcpy(item.SecondFileName, stored.SecondFileName, kItemNameSize);
   CopyExitsAndBackground(stored, item);
   item.RepeatCount = 1;
   RepeatCount = 1;
-  if (!speed || !hold) return false;
-  item.Speed = *speed;
-  item.HoldTime = *hold;
+  // A speed or hold the grid shows as "XXXX" is no value to play.
+  if (stored.Speed < 0 || stored.Speed > kMaxSpeed || stored.HoldTime < 0 || stored.HoldTime > kMaxHoldSeconds)
+    return false;
+  item.Speed = stored.Speed;
+  item.HoldTime = stored.HoldTime;
   return true;
 }
 

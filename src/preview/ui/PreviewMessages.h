@@ -1,7 +1,8 @@
 #pragma once
 // The main window's side of the preview: the two preview messages (show item, item done) that
 // drive the preview windows, and the preview windows' host. In preview-button mode it plays the
-// grid row by row and wraps to row 1; in board-view mode it plays the item the board reports.
+// schedule's records in the grid's row order and wraps to row 1; in board-view mode it plays the
+// item the board reports.
 // Messages run at once, nested inside the caller, as the windows' timers expect.
 #include <QSet>
 #include <QString>
@@ -25,7 +26,6 @@ class TPreviewWindowHost {
   virtual int GridRowCount() const = 0;  // with the title row
   virtual int GridCurrentRow() const = 0;
   virtual void SelectGridRow(int row) = 0;
-  virtual QString GridCell(int column, int row) const = 0;
   virtual void LogLine(const QString& detail) = 0;
   virtual void ShowRefusal(const QString& text, QWidget* over) = 0;
   // The board view's start request (show status on), after an item ended.
@@ -38,17 +38,11 @@ class TPreviewWindowHost {
   virtual void PopUpMenu(const QPoint& /*screenPos*/) {}
 };
 
-// The texts the grid row source compares with.
+// The names a played row takes: its kind's name in force goes in front of an information,
+// measurement or general-message item's file, as the grid shows it.
 struct TPreviewNames {
-  QStringList KindNames;       // 100
-  QStringList EffectNames;     // 13
-  QStringList DirectionNames;  // 34
-  QString Fastest, Slowest, NoEffect;  // Message76, Message77, NoEffect
+  QStringList KindNames;  // 100
 };
-
-// The kind a grid name gives by its prefix: kinds 20-49 as "<kind name>-<file>" (the file in
-// *file), kinds 50-99 by their name at its start; -1 for any other name.
-int KindOfPrefixedName(const QString& name, const QStringList& kindNames, QString* file);
 
 inline constexpr int kShowPreviewItem = 2026;
 inline constexpr int kPreviewItemDone = 2028;
@@ -80,7 +74,9 @@ class TPreviewMessages : public TPreviewHost {
   void SetSettings(const TPreviewSettings& settings) { settings_ = settings; }
   void SetNames(TPreviewNames names) { names_ = std::move(names); }
 
-  // The grid row's record (row 1 is item 0); false when its speed or hold is no number.
+  // The item grid row `row` plays, from its record (row 1 is item 0): the record's kind, codes,
+  // speed and hold, its name as the file cell shows it ("dummy" when it shows none) and a page
+  // file's layout; false when the speed or hold lies outside what a cell shows.
   bool GridRowItem(int row, TScheduleItem& item);
 
   // TPreviewHost

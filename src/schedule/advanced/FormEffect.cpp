@@ -19,6 +19,8 @@
 #include <cstring>
 
 #include "platform/FileNames.h"
+#include "platform/TextTrim.h"
+#include "schedule/EffectCodes.h"
 
 namespace {
 
@@ -41,6 +43,24 @@ class TEffectCellDelegate : public QStyledItemDelegate {
   TFormEffect& form_;
 };
 
+// The services with the event log left out: a row shown again names no missing file a second
+// time (the open has named it).
+class TQuietLogServices : public TAppServices {
+ public:
+  explicit TQuietLogServices(TAppServices& services) : services_(services) {}
+  void WriteLog(const QString&, const QString&, TColor) override {}
+  int ShowMessageBox(const TMessageBoxArgs& args) override { return services_.ShowMessageBox(args); }
+  QString UiText(const QString& key) const override { return services_.UiText(key); }
+
+ private:
+  TAppServices& services_;
+};
+
+bool IsZeroRecord(const TScheduleItem& item) {
+  static const TScheduleItem zero = ZeroScheduleItem();
+  return std::memcmp(&item, &zero, sizeof item) == 0;
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name) {
   auto* button = new QPushButton(parent);
   button->setObjectName(name);
@@ -51,7 +71,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name) {
 }  // namespace
 
 TFormEffect::TFormEffect(const TAdvancedEditorContext& context, QWidget* owner)
-    : QDialog(owner), context_(context), values_(context.MainGrid, context.Names, kEffectGridRules) {
+    : QDialog(owner),
+      context_(context),
+      values_(context.MainGrid, context.Names, kEffectGridRules),
+      quietServices_(std::make_unique<TQuietLogServices>(context.Services)),
+      quietTexts_(std::make_unique<TCellTexts>(*quietServices_, context.Settings, context.Board, context.Names,
+                                               context.Files)) {
   setObjectName("FormEffect");
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   AskOnNew = false;
@@ -208,6 +233,7 @@ QString TFormEffect::Cells(int col, int row) const {
   return GridCellText(*StringGrid, row - 1, col);
 }
 
+// The view's own writing of one cell; ShowRow and the close list's emptying are its callers.
 void TFormEffect::SetCells(int col, int row, const QString& text) {
   if (row < 1 || row >= RowCount() || col < 0 || col >= StringGrid->columnCount()) return;
   SetGridCellText(*StringGrid, row - 1, col, text);
@@ -231,14 +257,215 @@ void TFormEffect::EmptyRow(int row) {
   for (int c = 0; c < StringGrid->columnCount(); ++c) SetCells(c, row, QString());
 }
 
-// The cells of a new item row after its number.
-void TFormEffect::WriteNewRowTexts(int row) {
-  const TScheduleNames& n = context_.Names;
-  QString stop = TScheduleNames::At(n.EffectNames, 0), noDir = TScheduleNames::At(n.DirectionNames, 0);
-  QStringList texts{" ", stop, noDir, stop, noDir, n.NoEffect, n.NoEffect, n.NoEffect, n.NoEffect,
-                    context_.Settings.DefaultSpeedText, context_.Settings.DefaultHoldText, n.NoEffect};
-  if (context_.Editor.FlagViewSchTime) texts << kEmptyShowPeriodText;
-  for (int i = 0; i < texts.size() && i + 1 < StringGrid->columnCount(); ++i) SetCells(i + 1, row, texts.at(i));
+// ---------------------------------------------------------------------------------------------
+// The rows as views of their records.
+
+// The new list's first row while nothing has been put into its record.
+bool TFormEffect::FirstRowUnfilled() const { return firstRowUnfilled_ && IsZeroRecord(context_.Schedule.Items[0]); }
+
+const TScheduleItem& TFormEffect::RowRecord(int row) const {
+  if (row == 1 && FirstRowUnfilled()) return firstRowShown_;
+  return context_.Schedule.Items[size_t(qBound(1, row, kMaxScheduleItems) - 1)];
+}
+
+TScheduleItem& TFormEffect::EditedRecord(int row) {
+  if (row == 1) FillFirstRow();
+  return context_.Schedule.Items[size_t(qBound(1, row, kMaxScheduleItems) - 1)];
+}
+
+// The new list's first record takes the values its row shows, before anything changes or moves it.
+void TFormEffect::FillFirstRow() {
+  if (FirstRowUnfilled()) context_.Schedule.Items[0] = firstRowShown_;
+  firstRowUnfilled_ = false;
+}
+
+// A new item row: no item, the first effect and direction in the main area's entry and exit, the
+// split area's effects not used, the default speed and hold time, no background and no period.
+TScheduleItem TFormEffect::NewRowRecord(const TScheduleItem& base, qint32 number) const {
+  TScheduleItem record = base;
+  record.Number = number;
+  record.MainEntryEffect = record.MainExitEffect = effStop;
+  record.MainEntryDirection = record.MainExitDirection = dirNoDir;
+  record.SplitEntryEffect = record.SplitEntryDirection = kEffectNotUsed;
+  record.SplitExitEffect = record.SplitExitDirection = kEffectNotUsed;
+  record.Speed = values_.SpeedValue(context_.Settings.DefaultSpeedText, record).value_or(qint32{record.Speed});
+  record.HoldTime = values_.HoldValue(context_.Settings.DefaultHoldText, record).value_or(qint32{record.HoldTime});
+  record.BackgroundNumber = 0;
+  record.Period = TShowPeriod{};
+  return record;
+}
+
+QString TFormEffect::ValueCellText(int col, const TScheduleItem& r) const {
+  const TCellTexts& texts = *quietTexts_;
+  const TCellRules& rules = kEffectGridRules;
+  switch (col) {
+    case effectcol::Number: return QString::number(r.Number);
+    case effectcol::MainEntryEffect: return texts.EffectCellText(r.MainEntryEffect, rules);
+    case effectcol::MainEntryDirection: return texts.DirectionCellText(r.MainEntryDirection, rules);
+    case effectcol::MainExitEffect: return texts.EffectCellText(r.MainExitEffect, rules);
+    case effectcol::MainExitDirection: return texts.DirectionCellText(r.MainExitDirection, rules);
+    case effectcol::SplitEntryEffect: return texts.EffectCellText(r.SplitEntryEffect, rules);
+    case effectcol::SplitEntryDirection: return texts.DirectionCellText(r.SplitEntryDirection, rules);
+    case effectcol::SplitExitEffect: return texts.EffectCellText(r.SplitExitEffect, rules);
+    case effectcol::SplitExitDirection: return texts.DirectionCellText(r.SplitExitDirection, rules);
+    case effectcol::Speed: return texts.SpeedCellText(r, false);
+    case effectcol::Hold: return texts.HoldCellText(r);
+    case effectcol::ShowPeriod: return ShowPeriodCellText(r.Period);
+    default: return {};  // the content and the background need the files
+  }
+}
+
+// What the content column shows: the item's text, a single blank for a row with no item named
+// (as an appended empty text is kept), nothing for an item whose file is missing. Rows whose
+// files were just checked (a kind choice's) show their names without a second look at the files.
+QStringList TFormEffect::RowCellTexts(const TScheduleItem& record, TCellTexts& texts,
+                                      const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill,
+                                      TItemShown shown) const {
+  QStringList cells;
+  const int columns = StringGrid->columnCount();
+  for (int col = 0; col < columns; ++col) {
+    if (col == effectcol::File) {
+      const QString item =
+          shown == TItemShown::ByName ? NamedItemText(record) : texts.ContentCellText(record, fill, kEffectGridRules);
+      const bool noItemNamed = (record.Kind == kindEmpty || record.Kind == kindPicture) && TrimRight(ItemName(record)).isEmpty();
+      cells << (item.isEmpty() && noItemNamed ? QStringLiteral(" ") : item);
+    } else if (col == effectcol::Background) {
+      cells << texts.BackgroundCellText(record.BackgroundNumber, backgrounds, kEffectGridRules);
+    } else {
+      cells << ValueCellText(col, record);
+    }
+  }
+  return cells;
+}
+
+void TFormEffect::WriteRowCells(int row, const TScheduleItem& record, TCellTexts& texts,
+                                const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill,
+                                TItemShown shown) {
+  const QStringList cells = RowCellTexts(record, texts, backgrounds, fill, shown);
+  for (int col = 0; col < cells.size(); ++col) SetCells(col, row, cells.at(col));
+}
+
+void TFormEffect::ShowRow(int row) { ShowRows(row, row); }
+
+void TFormEffect::ShowRows(int first, int last, TItemShown shown) {
+  first = qMax(first, 1);
+  last = qMin(last, RowCount() - 1);
+  if (first > last) return;
+  const std::vector<TScheduleItem> backgrounds = context_.MainGrid.ReadBackgroundList();
+  TGridCellBatch batch(*StringGrid);
+  for (int row = first; row <= last; ++row) {
+    TCellTexts::TRowFill fill;
+    WriteRowCells(row, RowRecord(row), *quietTexts_, backgrounds, fill, shown);
+  }
+}
+
+QStringList TFormEffect::RowTextsOf(int row) {
+  TCellTexts::TRowFill fill;
+  return RowCellTexts(RowRecord(row), *quietTexts_, context_.MainGrid.ReadBackgroundList(), fill, TItemShown::ByFiles);
+}
+
+QString TFormEffect::ItemText(int row) {
+  TCellTexts::TRowFill fill;
+  return TrimRight(quietTexts_->ContentCellText(RowRecord(row), fill, kEffectGridRules));
+}
+
+// The text the row's record names as its item, as the row shows it while the item's file is
+// there: the save reads the item from this, so a file gone since the row was shown is still
+// written as the item it was (and found missing by the writer).
+QString TFormEffect::NamedItemText(const TScheduleItem& record) const {
+  const int kind = record.Kind;
+  const QString name = TrimRight(ItemName(record));
+  if (IsTaggedKind(kind)) return KindNameInForce(name, kind, context_.Names.KindNames);
+  if (kind == kindGraphic || IsSpareKind(kind))
+    return (IsSpareKind(kind) ? quietTexts_->SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
+  if (kind == kindPicture || kind == kindMiddleText) {
+    const QString ext = LowerExt(name);
+    return ext == ".dat" || ext == ".mid" ? platform::FileNamePart(name) : name;
+  }
+  if (kind == kindMovie) return platform::FileNamePart(name);
+  return {};
+}
+
+bool TFormEffect::EnterCellText(int col, int row, const QString& text) {
+  if (row < 1 || row >= RowCount()) return false;
+  if (!TextIntoRecord(col, text, EditedRecord(row))) {
+    ReportNoNumber(row, text);
+    return false;
+  }
+  ShowRow(row);
+  return true;
+}
+
+// A content text names the item: one that carries a spare kind's name keeps the kind in the
+// record and the file after the "-" in its name, as the save once read such a cell.
+void TFormEffect::ContentIntoRecord(const QString& text, TScheduleItem& record) const {
+  // A kind's name before a file always ends in "-": a text without one is a name alone.
+  if (!text.contains(QLatin1Char('-'))) {
+    SetNameField(record.FileName, text);
+    return;
+  }
+  qsizetype fileFrom = 0;
+  const int tagged = PrefixedKindOfCell(text, context_.Names.KindNames, record.Kind, &fileFrom);
+  if (IsSpareKind(tagged)) {
+    record.Kind = qint8(tagged);
+    SetNameField(record.FileName, text.mid(fileFrom));
+    return;
+  }
+  SetNameField(record.FileName, text);
+}
+
+bool TFormEffect::TextIntoRecord(int col, const QString& entered, TScheduleItem& r) {
+  const QString text = TrimRight(entered);
+  switch (col) {
+    case effectcol::Number: {
+      const std::optional<qint32> number = CellInteger(text);
+      if (!number) return false;
+      r.Number = *number;
+      return true;
+    }
+    case effectcol::File: ContentIntoRecord(text, r); return true;
+    case effectcol::MainEntryEffect: r.MainEntryEffect = values_.EffectCode(text, r.MainEntryEffect); return true;
+    case effectcol::MainEntryDirection: r.MainEntryDirection = values_.DirectionCode(text, r.MainEntryDirection); return true;
+    case effectcol::MainExitEffect: r.MainExitEffect = values_.EffectCode(text, r.MainExitEffect); return true;
+    case effectcol::MainExitDirection: r.MainExitDirection = values_.DirectionCode(text, r.MainExitDirection); return true;
+    case effectcol::SplitEntryEffect: r.SplitEntryEffect = values_.EffectCode(text, r.SplitEntryEffect); return true;
+    case effectcol::SplitEntryDirection: r.SplitEntryDirection = values_.DirectionCode(text, r.SplitEntryDirection); return true;
+    case effectcol::SplitExitEffect: r.SplitExitEffect = values_.EffectCode(text, r.SplitExitEffect); return true;
+    case effectcol::SplitExitDirection: r.SplitExitDirection = values_.DirectionCode(text, r.SplitExitDirection); return true;
+    case effectcol::Speed: {
+      const std::optional<qint32> speed = values_.SpeedValue(text, r);
+      if (!speed) return false;
+      r.Speed = *speed;
+      return true;
+    }
+    case effectcol::Hold: {
+      const std::optional<qint32> hold = values_.HoldValue(text, r);
+      if (!hold) return false;
+      r.HoldTime = *hold;
+      return true;
+    }
+    case effectcol::Background: {
+      // The list is read only for a name: no background needs none.
+      const bool none = r.BackgroundNumber == 0 && text.compare(context_.Names.NoEffect, Qt::CaseInsensitive) == 0;
+      const std::vector<TScheduleItem> backgrounds = none ? std::vector<TScheduleItem>{} : context_.MainGrid.ReadBackgroundList();
+      r.BackgroundNumber = values_.BackgroundValue(text, backgrounds, r.BackgroundNumber);
+      return true;
+    }
+    case effectcol::ShowPeriod: {
+      if (StringGrid->columnCount() <= effectcol::ShowPeriod || text == ShowPeriodCellText(r.Period)) return true;
+      TShowPeriod parsed{};
+      r.Period = ParseShowPeriodCell(text, &parsed) ? parsed : TShowPeriod{};
+      return true;
+    }
+    default: return true;
+  }
+}
+
+// A text that is no number never reaches the record; the operator is told which row refused it.
+void TFormEffect::ReportNoNumber(int row, const QString& text) {
+  const QString message = context_.Services.UiText("EffectNumberEntry").arg(row).arg(text);
+  context_.Services.WriteLog(QString(), message, clRed);
+  ShowNotice(context_.Services, message, clRed);
 }
 
 void TFormEffect::SetHeaders() {
@@ -296,11 +523,12 @@ void TFormEffect::BNewClick() {
   StringGrid->setColumnCount(context_.Editor.FlagViewSchTime ? 14 : 13);
   SetHeaders();
   StringGrid->setRowCount(1);
-  EmptyRow(1);
-  SetCells(effectcol::Number, 1, "1");
-  WriteNewRowTexts(1);
   context_.Schedule.Clear();
   context_.Schedule.NotShown = {};
+  // The first row shows a new item while its record stays zero, as a new list's records are.
+  firstRowShown_ = NewRowRecord(ZeroScheduleItem(), 1);
+  firstRowUnfilled_ = true;
+  ShowRow(1);
   TScheduleState& state = context_.State;
   state.OpenListPath = context_.Settings.PlaylistFolder + "/" + context_.Settings.DefaultScheduleName;
   ListCaption();
@@ -481,24 +709,27 @@ bool TFormEffect::InsertCountedRow(const TCountResult& count, bool newRowTexts) 
   bool atEnd = current == rows;
   if (!MayInsertRow(count, rows)) return false;
   int item = current;  // the new row's record: the one after the current row's
+  // At the end the new row is numbered by its place, inside the list one past the current row's.
+  const qint32 number = atEnd ? qint32(current + 1) : NextNumber(RowRecord(current).Number);
   StringGrid->insertRow(item);
   EnableRowMoves();
   if (!atEnd) {
     std::memmove(schedule.Items.data() + item + 1, schedule.Items.data() + item,
                  sizeof(TScheduleItem) * size_t(rows - item));
-    for (int r = item + 2; r < RowCount(); ++r)
-      SetCells(effectcol::Number, r, QString::number(Cells(effectcol::Number, r).toInt() + 1));
-    SetCells(effectcol::Number, item + 1, QString::number(Cells(effectcol::Number, current).toInt() + 1));
-  } else {
-    SetCells(effectcol::Number, item + 1, QString::number(current + 1));
+    for (int k = item + 1; k <= rows; ++k) schedule.Items[size_t(k)].Number = NextNumber(schedule.Items[size_t(k)].Number);
   }
   // A new row stands for a new item, not for the record that moved down.
-  schedule.Items[size_t(item)] = FreshScheduleItem();
+  const TScheduleItem fresh = FreshScheduleItem();
+  schedule.Items[size_t(item)] = newRowTexts ? NewRowRecord(fresh, number) : fresh;
+  schedule.Items[size_t(item)].Number = number;
+  ShowRows(item + 1, RowCount() - 1);
   SetRow(item + 1);
-  if (newRowTexts) WriteNewRowTexts(item + 1);
   ListSaved = false;
   return true;
 }
+
+// The number after number, as the list's numbers count (past the largest it wraps round).
+qint32 TFormEffect::NextNumber(qint32 number) { return qint32(quint32(number) + 1u); }
 
 // The row commands that need more than one row, once the grid has them.
 void TFormEffect::EnableRowMoves() {
@@ -520,22 +751,15 @@ bool TFormEffect::MayInsertRow(const TCountResult& count, int rows) {
   return true;
 }
 
-// The outcome of one insertion at the end a row (their records are the caller's): numbered, the
-// last one current. The rows exist before their cells are written, which are written as one change.
-void TFormEffect::AppendFilledRows(const std::vector<TRowCells>& cells) {
-  if (cells.empty()) return;
-  const int first = StringGrid->rowCount();
-  StringGrid->setRowCount(first + int(cells.size()));
+// The outcome of count insertions at the end by a kind choice (their records are the caller's,
+// behind the grid's last row, their files just chosen and checked): the rows shown from them at
+// once, the last one current.
+void TFormEffect::AppendShownRows(int count) {
+  if (count <= 0) return;
+  const int first = RowCount();
+  StringGrid->setRowCount(StringGrid->rowCount() + count);
   EnableRowMoves();
-  {
-    TGridCellBatch batch(*StringGrid);
-    for (size_t k = 0; k < cells.size(); ++k) {
-      const int row = first + int(k) + 1;
-      SetCells(effectcol::Number, row, QString::number(row));
-      for (size_t c = 0; c < cells[k].size(); ++c)
-        if (cells[k][c]) SetCells(int(c), row, *cells[k][c]);
-    }
-  }
+  ShowRows(first, RowCount() - 1, TItemShown::ByName);
   SetRow(RowCount() - 1);
   ListSaved = false;
 }
@@ -543,8 +767,7 @@ void TFormEffect::AppendFilledRows(const std::vector<TRowCells>& cells) {
 void TFormEffect::BUpClick() {
   int y = Row();
   if (y < 2) return;
-  ExchangeRowTexts(*StringGrid, y - 1, y - 2);
-  std::swap(context_.Schedule.Items[size_t(y) - 2], context_.Schedule.Items[size_t(y) - 1]);
+  ExchangeRecords(y - 1, y);
   SetRow(y - 1);
   ListSaved = false;
 }
@@ -552,10 +775,19 @@ void TFormEffect::BUpClick() {
 void TFormEffect::BDownClick() {
   int y = Row();
   if (y < 1 || y >= RowCount() - 1) return;
-  ExchangeRowTexts(*StringGrid, y - 1, y);
-  std::swap(context_.Schedule.Items[size_t(y) - 1], context_.Schedule.Items[size_t(y)]);
+  ExchangeRecords(y, y + 1);
   SetRow(y + 1);
   ListSaved = false;
+}
+
+// The items of rows upper and upper + 1 change places; each row keeps its number.
+void TFormEffect::ExchangeRecords(int upper, int lower) {
+  FillFirstRow();
+  TScheduleItem& a = context_.Schedule.Items[size_t(upper) - 1];
+  TScheduleItem& b = context_.Schedule.Items[size_t(lower) - 1];
+  std::swap(a, b);
+  std::swap(a.Number, b.Number);
+  ShowRows(upper, lower);
 }
 
 void TFormEffect::BDeleteClick() {
@@ -565,6 +797,9 @@ void TFormEffect::BDeleteClick() {
   int y = qMax(Row(), 1);
   if (rows > 2) {
     BAdd->setEnabled(true);
+    FillFirstRow();
+    // The rows below move up a row and count one less, as their numbers did.
+    for (int k = y; k < rows - 1; ++k) schedule.Items[size_t(k)].Number = qint32(quint32(schedule.Items[size_t(k)].Number) - 1u);
     std::memmove(schedule.Items.data() + y - 1, schedule.Items.data() + y, sizeof(TScheduleItem) * size_t(rows - 1 - y));
     // The slot that falls free at the end of the list holds no item.
     TScheduleItem& freed = schedule.Items[size_t(rows) - 2];
@@ -574,8 +809,7 @@ void TFormEffect::BDeleteClick() {
     SetEffectBytes(freed, unused);
     freed.Kind = kindEmpty;
     StringGrid->removeRow(y - 1);
-    for (int r = y; r < RowCount(); ++r)
-      SetCells(effectcol::Number, r, QString::number(Cells(effectcol::Number, r).toInt() - 1));
+    ShowRows(y, RowCount() - 1);
     SetRow(qMin(y, RowCount() - 1));
     if (RowCount() == 2) {
       BUp->setEnabled(false);
@@ -663,7 +897,7 @@ void TFormEffect::StringGridDrawCell(QPainter& painter, const QRect& rect, int c
               col != effectcol::Background;
   if (!grey && context_.Board.ModuleWidth > 32 && col == effectcol::Background && row > 0) grey = true;
   if (!grey && col >= effectcol::MainEntryEffect && col <= effectcol::SplitExitDirection && row > 0) {
-    QString item = TrimRight(Cells(effectcol::File, row));
+    const QString item = NamedItemText(RowRecord(row));  // what the row's record names it by
     grey = FindKindByName(item, context_.Names.KindNames, kindMessageFirst, kindMessageLast, false) >= 0;
   }
   if (grey) {

@@ -2,9 +2,13 @@
 // The advanced schedule editor: a modal window over the main window's schedule that shows one
 // item a row, chiefly the exit effects and directions of the main and split areas and the show
 // period (the other columns are there with no width). It has no schedule of its own: row r of
-// its grid is record r - 1 of the main window's item table, every row command moves, clears and
-// recounts the records in place, and its open and save change the main window's list paths. Its
-// Tag tells the main window afterwards whether to reopen ScheduleFilePath (1) or not (2).
+// its grid is record r - 1 of the main window's item table, and the grid is only a view of those
+// records. ShowRow writes a row's cells from its record and nothing else writes them; every edit
+// (the in-cell editors, the show-period dialog, the kind choice) changes the record first and the
+// row is shown again from it; the row commands move, clear and recount the records and show the
+// rows again; the open loads the records, then shows them; the save writes the records. No value
+// is read back out of a cell. Its open and save change the main window's list paths, and its Tag
+// tells the main window afterwards whether to reopen ScheduleFilePath (1) or not (2).
 //
 // The list buttons lie on a panel that is never shown: the grid's keys and the window's own
 // operations run them; the operator sees the grid, BSave2 and BApply.
@@ -93,9 +97,27 @@ class TFormEffect : public QDialog {
   int Row() const;
   void SetRow(int row);
   int Col() const;
-  // The text of cell (col, row), rows counted from the header row; empty outside the grid.
+  // The text of cell (col, row) as the grid shows it, rows counted from the header row; empty
+  // outside the grid.
   QString Cells(int col, int row) const;
-  void SetCells(int col, int row, const QString& text);
+  // Writes the cells of item row row from its record: the one writer of the item rows' texts.
+  void ShowRow(int row);
+  // How a row's item is shown: by its file (missing: nothing), or by its name alone where its
+  // file has just been checked.
+  enum class TItemShown { ByFiles, ByName };
+  void ShowRows(int first, int last, TItemShown shown = TItemShown::ByFiles);
+  // The record row row shows (row 1 = record 0). The first row of a new list stands for a new
+  // item until something is put into it, while its record stays zero.
+  const TScheduleItem& RowRecord(int row) const;
+  // What row row shows in its content column, from its record and the item files; empty when it
+  // shows no item.
+  QString ItemText(int row);
+  // The record of row row to change: a new list's first record gets the new item's values first.
+  TScheduleItem& EditedRecord(int row);
+  // A text chosen for cell (col, row) into the row's record, read as the save once read the cell;
+  // the row is shown again. False, with a message naming the row, when the record cannot hold it
+  // (a number, speed or hold time that is no number): the record keeps its value.
+  bool EnterCellText(int col, int row, const QString& text);
 
   // The reader and the writer of schedule files.
   bool OpenScheduleFile(const QString& path);
@@ -168,7 +190,28 @@ class TFormEffect : public QDialog {
   int NumberColumnWidth() const;
   int NumberWidth(const QString& text) const;
   void SizeHeaderPanels();
-  void WriteNewRowTexts(int row);
+  void SetCells(int col, int row, const QString& text);
+  // Row row's cells from record, its item text counted into fill; the names by texts.
+  void WriteRowCells(int row, const TScheduleItem& record, TCellTexts& texts,
+                     const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill, TItemShown shown);
+  // The record of a new item row numbered number: the default texts' values.
+  TScheduleItem NewRowRecord(const TScheduleItem& base, qint32 number) const;
+  bool FirstRowUnfilled() const;
+  void FillFirstRow();
+  // The texts ShowRow writes: a value column's from the record alone; the row's every column.
+  QString ValueCellText(int col, const TScheduleItem& record) const;
+  QStringList RowCellTexts(const TScheduleItem& record, TCellTexts& texts, const std::vector<TScheduleItem>& backgrounds,
+                           TCellTexts::TRowFill& fill, TItemShown shown) const;
+  // The texts row shows, made again from its record.
+  QStringList RowTextsOf(int row);
+  void ContentIntoRecord(const QString& text, TScheduleItem& record) const;
+  QString NamedItemText(const TScheduleItem& record) const;
+  static qint32 NextNumber(qint32 number);
+  void ExchangeRecords(int upper, int lower);
+  // A chosen text into record (the column's value read as the save once read it); false when
+  // it is no value the record can hold.
+  bool TextIntoRecord(int col, const QString& text, TScheduleItem& record);
+  void ReportNoNumber(int row, const QString& text);
   void EmptyRow(int row);
   void FreeCellCombo();
   void CellComboKey(int& key, const std::function<void()>& commit);
@@ -179,9 +222,9 @@ class TFormEffect : public QDialog {
   void RunGridCommand(TGridCommand command);
   void ApplyKindChoice();
   void ApplyEffectChoice(int column);
-  QByteArray ItemLayout() const;
+  QByteArray ItemLayout();
+  QString RowValueText(int column) const;
   bool PictureRefused();
-  TScheduleItem& RowItem();
   void ShowMemoryUsage();
   void ListCaption();
   bool IsDefaultListName(const QString& path) const;
@@ -190,18 +233,12 @@ class TFormEffect : public QDialog {
   bool MayInsertRow(const TCountResult& count, int rows);
   void EnableRowMoves();
   // Rows appended below the last one at once, each cell with a text given (by column) written.
-  using TRowCells = std::vector<std::optional<QString>>;
-  void AppendFilledRows(const std::vector<TRowCells>& rows);
+  void AppendShownRows(int count);
   int AppendOpenedRows(const std::vector<TScheduleItem>& records, int wanted, TCountResult& running);
-  // Reading.
-  void FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, int& pages,
-               bool& result);
   // Writing.
   // True, reported, when a row without an item stops the save.
   bool RowWithoutItemStops();
-  bool CheckNumberCells();
-  TScheduleItem BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds, TPlacement& placement,
-                            TKindsBack& kindsBack);
+  TScheduleItem BuildRecord(int row, TPlacement& placement, TKindsBack& kindsBack);
   void ResolveItemCell(int item, const QString& cell, TScheduleItem& record, TPlacement& placement,
                        TKindsBack& kindsBack);
   static void Place(TScheduleItem& record, TPlacement& placement);
@@ -215,6 +252,11 @@ class TFormEffect : public QDialog {
   TAdvancedEditorContext context_;
   std::unique_ptr<TScheduleCapacity> capacity_;
   TCellValues values_;
+  // The names of the rows shown again after an edit: the open has logged their missing files.
+  std::unique_ptr<TAppServices> quietServices_;
+  std::unique_ptr<TCellTexts> quietTexts_;
+  bool firstRowUnfilled_ = false;  // the new list's first row, its record still zero
+  TScheduleItem firstRowShown_{};  // what that row shows meanwhile
   QStringList unreadable_;  // item files of the running save whose layout could not be read
   bool inCloseEvent_ = false;
   bool inResize_ = false;

@@ -1,5 +1,5 @@
-// The advanced editor's in-cell editor and its keys. The editor only changes cell texts; the
-// records are built from the cells when the list is saved.
+// The advanced editor's in-cell editor and its keys. A choice goes into the row's record, and the
+// row is shown again from it.
 #include "schedule/advanced/FormEffect.h"
 
 #include <QTableWidget>
@@ -25,7 +25,7 @@ void TFormEffect::OpenCellCombo(const TCellList& list, TKeySet keys, int width, 
   combo->SetEntries(list);
   const QRect cell = StringGrid->visualRect(StringGrid->model()->index(StringGrid->currentRow(), Col()));
   const QPoint topLeft = StringGrid->viewport()->mapTo(this, cell.topLeft());
-  combo->Open(topLeft, width, Cells(Col(), Row()), firstEntryChosen);
+  combo->Open(topLeft, width, RowTextsOf(Row()).value(Col()), firstEntryChosen);
 }
 
 void TFormEffect::CBEffectKeyDown(int& key, Qt::KeyboardModifiers) {
@@ -38,8 +38,8 @@ void TFormEffect::CBEffectKeyDown(int& key, Qt::KeyboardModifiers) {
     const QString direction = DefaultDirectionText(
         DefaultDirections(TDirectionRoad::EditorEnter, context_.Editor.Edit.FlagLimitHoriEffect), group, context_.Names,
         &written);
-    if (written && col + 1 < StringGrid->columnCount()) SetCells(col + 1, row, direction);
-    SetCells(col, row, TrimRight(caption));
+    if (written && col + 1 < StringGrid->columnCount()) EnterCellText(col + 1, row, direction);
+    EnterCellText(col, row, TrimRight(caption));
   });
 }
 
@@ -51,7 +51,7 @@ void TFormEffect::CBDirKeyDown(int& key, Qt::KeyboardModifiers) {
       CellCombo->hidePopup();
       return ApplyKindChoice();
     }
-    SetCells(col, row, TrimRight(CellCombo->ChosenCaption()));
+    EnterCellText(col, row, TrimRight(CellCombo->ChosenCaption()));
   });
 }
 

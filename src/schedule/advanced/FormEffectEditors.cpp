@@ -4,6 +4,8 @@
 // editor's columns and its rules.
 #include <QFileInfo>
 #include <QTableWidget>
+#include <map>
+#include <set>
 
 #include "platform/FileNames.h"
 #include "platform/TextTrim.h"
@@ -15,41 +17,60 @@
 #include "schedule/ui/KindChoice.h"
 
 // ---------------------------------------------------------------------------------------------
-// The editor's grid as a kind choice fills it: every column, its own rows and page counts. One
-// choice counts the list once: each file's row is tested as one more row of the count so far, as
-// a file's row is written once its test passed and the choice ends at a refusal. Rows added at the
-// end of the list are held here and put into the grid at once when the choice asks the grid
-// anything or ends (a hundred single insertions, each moving the current row, cost more than the
-// files they show); the records behind them are in the list at once.
+// The editor's records as a kind choice fills them: every column, its own rows and page counts.
+// Each text the choice gives a row goes into the row's record at once, as an in-cell choice
+// does; the rows changed are shown again from their records when the choice asks the grid
+// anything or ends. One choice counts the list once: each file's row is tested as one more row
+// of the count so far, as a file's row is written once its test passed and the choice ends at a
+// refusal. Rows added at the end of the list are held here and put into the grid at once (a
+// hundred single insertions, each moving the current row, cost more than the files they show);
+// the records behind them are in the list at once.
 
 class TFormEffectKindTarget : public TKindChoiceTarget {
  public:
-  explicit TFormEffectKindTarget(TFormEffect& form) : f_(form) {}
+  explicit TFormEffectKindTarget(TFormEffect& form) : f_(form) {
+    // A new list's first row shows a new item while its record is zero: the choice starts from
+    // the zero record, and the values it leaves as they were are those the row showed.
+    if (!f_.FirstRowUnfilled()) return;
+    firstRowTexts_ = f_.RowTextsOf(1);
+    numbers_[0] = f_.RowRecord(1).Number;
+  }
   ~TFormEffectKindTarget() override { Flush(); }
 
-  int CurrentRow() const override { return held_.empty() ? f_.Row() - 1 : GridRows() + int(held_.size()) - 1; }
+  int CurrentRow() const override { return held_ == 0 ? f_.Row() - 1 : GridRows() + held_ - 1; }
   TScheduleItem& Item(int row) override {
     return f_.context_.Schedule.Items[size_t(qBound(0, row, kMaxScheduleItems - 1))];
   }
-  QString FileCell(int row) const override {
-    if (const TFormEffect::TRowCells* held = Held(row)) return (*held)[effectcol::File].value_or(QString());
-    return f_.Cells(effectcol::File, row + 1);
+  QString FileCell(int row) const override { return f_.ItemText(row + 1); }
+  void SetFileCell(int row, const QString& text) override {
+    TScheduleItem& record = Item(row);
+    if (row == 0 && !firstRowTexts_.isEmpty()) firstRowColumns_.emplace();
+    // A row inserted for a further file keeps the number it was given, whatever record it gets.
+    if (auto number = numbers_.find(row); number != numbers_.end()) {
+      record.Number = number->second;
+      numbers_.erase(number);
+    }
+    Write(row, effectcol::File, text);
   }
-  void SetFileCell(int row, const QString& text) override { Write(row, effectcol::File, text); }
   bool HasField(TCellField field) const override { return ColumnOf(field) < f_.StringGrid->columnCount(); }
   void SetCell(int row, TCellField field, const QString& text) override {
     if (HasField(field)) Write(row, ColumnOf(field), text);
   }
   bool InsertRow() override {
     TItemFileCache::TBatch batch(f_.context_.Files);
-    const int rows = GridRows() + int(held_.size());
+    const int rows = GridRows() + held_;
     if (CurrentRow() != rows - 1) {  // inside the list: the rows below move at once
       Flush();
-      return f_.InsertCountedRow(placed_, false);  // the chosen file's row writes every cell
+      if (!f_.InsertCountedRow(placed_, false)) return false;  // the chosen file's row gets every value
+      numbers_[f_.Row() - 1] = f_.RowRecord(f_.Row()).Number;
+      return true;
     }
     if (!f_.MayInsertRow(placed_, rows)) return false;
-    f_.context_.Schedule.Items[size_t(rows)] = FreshScheduleItem();  // a new row stands for a new item
-    held_.emplace_back(size_t(f_.StringGrid->columnCount()));
+    TScheduleItem& record = f_.context_.Schedule.Items[size_t(rows)];
+    record = FreshScheduleItem();  // a new row stands for a new item
+    record.Number = rows + 1;
+    numbers_[rows] = record.Number;
+    ++held_;
     return true;
   }
   TCountResult CountWith(int row, const TScheduleItem& record, const QString& fileCell) override {
@@ -84,24 +105,32 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
     Flush();
     f_.StringGrid->setFocus();
   }
-  // The held rows into the grid.
+  // The rows changed shown again, the held rows into the grid.
   void Flush() {
-    if (held_.empty()) return;
-    const std::vector<TFormEffect::TRowCells> rows = std::move(held_);
-    held_.clear();
-    f_.AppendFilledRows(rows);
+    KeepFirstRowValues();
+    for (int row : changed_) f_.ShowRow(row + 1);
+    changed_.clear();
+    const int held = held_;
+    held_ = 0;
+    f_.AppendShownRows(held);
   }
 
  private:
   int GridRows() const { return f_.StringGrid->rowCount(); }
-  const TFormEffect::TRowCells* Held(int row) const {
-    const int k = row - GridRows();
-    return k >= 0 && k < int(held_.size()) ? &held_[size_t(k)] : nullptr;
-  }
+  // The text into the row's record; a row of the grid is shown again when the choice next asks.
   void Write(int row, int column, const QString& text) {
-    const int k = row - GridRows();
-    if (k < 0 || k >= int(held_.size())) return f_.SetCells(column, row + 1, text);
-    if (column < int(held_[size_t(k)].size())) held_[size_t(k)][size_t(column)] = text;
+    if (!f_.TextIntoRecord(column, text, Item(row))) f_.ReportNoNumber(row + 1, text);
+    if (row == 0 && firstRowColumns_) firstRowColumns_->insert(column);
+    if (row < GridRows()) changed_.insert(row);
+  }
+  // The first row's columns the choice gave no text keep the texts the row showed.
+  void KeepFirstRowValues() {
+    if (!firstRowColumns_) return;
+    TScheduleItem& record = Item(0);
+    for (int col = effectcol::MainEntryEffect; col < firstRowTexts_.size(); ++col)
+      if (!firstRowColumns_->count(col)) f_.TextIntoRecord(col, firstRowTexts_.at(col), record);
+    firstRowColumns_.reset();
+    firstRowTexts_.clear();
   }
   static int ColumnOf(TCellField field) {
     switch (field) {
@@ -125,7 +154,11 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
   bool counted_ = false;
   TCountResult placed_;  // the list before the row under test
   TCountResult tested_;  // and with it
-  std::vector<TFormEffect::TRowCells> held_;  // rows after the grid's last, not yet in it
+  int held_ = 0;                     // rows after the grid's last, their records behind it, not yet in it
+  std::set<int> changed_;            // grid rows whose records changed since they were shown
+  std::map<int, qint32> numbers_;    // the numbers of the rows inserted, until their file's text comes
+  QStringList firstRowTexts_;        // what a new list's first row showed, while it may still take them
+  std::optional<std::set<int>> firstRowColumns_;  // its columns the choice wrote, once it wrote its file
 };
 
 namespace {
@@ -211,17 +244,17 @@ bool TFormEffect::OpenColumnEditor(int column) {
 // ---------------------------------------------------------------------------------------------
 // The column editors.
 
-TScheduleItem& TFormEffect::RowItem() { return context_.Schedule.Items[size_t(qBound(1, Row(), kMaxScheduleItems) - 1)]; }
-
 // The layout record of the row's text item, read from the .dat of its name.
-QByteArray TFormEffect::ItemLayout() const {
-  return ContentLayoutRecord(TrimRight(Cells(effectcol::File, Row())), context_.Names.KindNames,
-                             context_.Settings.ImageFolder, true);
+QByteArray TFormEffect::ItemLayout() {
+  return ContentLayoutRecord(ItemText(Row()), context_.Names.KindNames, context_.Settings.ImageFolder, true);
 }
+
+// What a value column of the current row shows, from its record.
+QString TFormEffect::RowValueText(int column) const { return ValueCellText(column, RowRecord(Row())); }
 
 // The picture check of a picture item before its exit is edited; true when it refused.
 bool TFormEffect::PictureRefused() {
-  const QString item = TrimRight(Cells(effectcol::File, Row()));
+  const QString item = ItemText(Row());
   if (!IsPictureFileName(item)) return false;
   const QString path = context_.Settings.ImageFolder + "/" + item;
   return !CheckItemPicture(path, ExtensionOf(item), context_.Board.ProgramType, context_.Services, context_.Editors)
@@ -232,18 +265,17 @@ bool TFormEffect::OpenKindEditor() {
   const TCellList list = KindList(context_.Editor.Edit, context_.Names.KindNames);
   if (list.IsEmpty()) return false;  // nothing the settings allow: no editor
   OpenCellCombo(list, TKeySet::Plain, StringGrid->columnWidth(effectcol::File),
-                IsBlankCell(Cells(effectcol::File, Row())));
+                IsBlankCell(ItemText(Row())));
   return true;
 }
 
 bool TFormEffect::OpenEffectEditor(int column) {
-  const QString itemCell = Cells(effectcol::File, Row());
-  const QString item = TrimRight(itemCell);
+  const QString item = ItemText(Row());
   const TScheduleNames& names = context_.Names;
-  if (IsBlankCell(itemCell) || IsMovieFileName(item) || IsGeneralMessageContent(item, names.KindNames)) return false;
+  if (IsBlankCell(item) || IsMovieFileName(item) || IsGeneralMessageContent(item, names.KindNames)) return false;
   if (column == effectcol::MainExitEffect) {
-    if (TrimRight(Cells(effectcol::MainEntryEffect, Row())) == TScheduleNames::At(names.EffectNames, eff3D)) return false;
-  } else if (TrimRight(Cells(column, Row())) == names.NoEffect) {
+    if (RowValueText(effectcol::MainEntryEffect) == TScheduleNames::At(names.EffectNames, eff3D)) return false;
+  } else if (RowValueText(column) == names.NoEffect) {
     return false;
   }
   const bool split = column == effectcol::SplitEntryEffect || column == effectcol::SplitExitEffect;
@@ -267,16 +299,14 @@ bool TFormEffect::OpenEffectEditor(int column) {
 }
 
 bool TFormEffect::OpenDirectionEditor(int column) {
-  const QString itemCell = Cells(effectcol::File, Row());
-  const QString item = TrimRight(itemCell);
+  const QString item = ItemText(Row());
   const TScheduleNames& names = context_.Names;
   const bool split = column == effectcol::SplitEntryDirection || column == effectcol::SplitExitDirection;
-  if (split && IsBlankCell(itemCell)) return false;
-  if (IsMovieFileName(item) || TrimRight(Cells(column, Row())) == names.NoEffect ||
-      IsGeneralMessageContent(item, names.KindNames))
+  if (split && IsBlankCell(item)) return false;
+  if (IsMovieFileName(item) || RowValueText(column) == names.NoEffect || IsGeneralMessageContent(item, names.KindNames))
     return false;
   if (column == effectcol::MainExitDirection &&
-      TrimRight(Cells(effectcol::MainEntryEffect, Row())) == TScheduleNames::At(names.EffectNames, eff3D))
+      RowValueText(effectcol::MainEntryEffect) == TScheduleNames::At(names.EffectNames, eff3D))
     return false;
   const QByteArray layout =
       column == effectcol::SplitEntryDirection ? QByteArray(kLayoutRecordSize, '\0') : ItemLayout();
@@ -288,24 +318,23 @@ bool TFormEffect::OpenDirectionEditor(int column) {
   rules.leftToAdd = column == effectcol::MainEntryDirection && (form == 0 || PrefixedKind(item, names.KindNames) >= 0);
   rules.noBlue = context_.Board.ProgramType == 2;
   const TCellList list =
-      DirectionList(Cells(EffectColumnOf(column), Row()), names, EditorDirectionRows(column, high >= 2), rules);
+      DirectionList(RowValueText(EffectColumnOf(column)), names, EditorDirectionRows(column, high >= 2), rules);
   if (list.IsEmpty()) return false;  // an effect without directions: no editor
   OpenCellCombo(list, TKeySet::Plain, StringGrid->columnWidth(column));
   return true;
 }
 
 bool TFormEffect::OpenSpeedEditor() {
-  const QString itemCell = Cells(effectcol::File, Row());
-  if (IsBlankCell(itemCell)) return false;
-  OpenCellCombo(SpeedList(context_.Names, IsMovieFileName(TrimRight(itemCell))), TKeySet::Plain,
+  const QString item = ItemText(Row());
+  if (IsBlankCell(item)) return false;
+  OpenCellCombo(SpeedList(context_.Names, IsMovieFileName(item)), TKeySet::Plain,
                 StringGrid->columnWidth(effectcol::Speed));
   return true;
 }
 
 bool TFormEffect::OpenHoldEditor() {
-  const QString itemCell = Cells(effectcol::File, Row());
-  if (IsBlankCell(itemCell) || IsMovieFileName(TrimRight(itemCell)) ||
-      TrimRight(Cells(effectcol::Hold, Row())) == context_.Names.NoEffect)
+  const QString item = ItemText(Row());
+  if (IsBlankCell(item) || IsMovieFileName(item) || RowValueText(effectcol::Hold) == context_.Names.NoEffect)
     return false;
   OpenCellCombo(HoldList(context_.Names), TKeySet::Plain, StringGrid->columnWidth(effectcol::Hold));
   return true;
@@ -314,7 +343,7 @@ bool TFormEffect::OpenHoldEditor() {
 // Only boards up to 32 modules wide have backgrounds; the list is read afresh every time.
 bool TFormEffect::OpenBackgroundEditor() {
   const QString listPath = context_.Settings.BackgroundListPath;
-  if (IsBlankCell(Cells(effectcol::File, Row())) || context_.Board.ModuleWidth > 32 || listPath.isEmpty() ||
+  if (IsBlankCell(ItemText(Row())) || context_.Board.ModuleWidth > 32 || listPath.isEmpty() ||
       !QFileInfo::exists(platform::FindPathNoCase(listPath)))
     return false;
   FreeCellCombo();
@@ -323,15 +352,17 @@ bool TFormEffect::OpenBackgroundEditor() {
   return true;
 }
 
-// The show period of the row's item through the dialog. The cell is read for the dialog only:
-// the item and the cell change on OK alone, from values the dialog has checked.
+// The show period of the row's item through the dialog, which starts from the period as the row
+// shows it; the item changes on OK alone, from values the dialog has checked, and the row is
+// shown again from it.
 bool TFormEffect::EditShowPeriod() {
   if (!context_.Editor.FlagViewSchTime || StringGrid->columnCount() <= effectcol::ShowPeriod) return true;
+  const QString shown = RowValueText(effectcol::ShowPeriod);
   TShowPeriod period{};
-  if (!ParseShowPeriodCell(TrimRight(Cells(effectcol::ShowPeriod, Row())), &period)) period = TShowPeriod{};
+  if (!ParseShowPeriodCell(shown, &period)) period = TShowPeriod{};
   if (!ShowPeriodInRange(period)) {
     const QString text = context_.Services.UiText(QStringLiteral("Message109"));
-    context_.Services.WriteLog(QString(), Cells(effectcol::ShowPeriod, Row()) + " " + text, clRed);
+    context_.Services.WriteLog(QString(), shown + " " + text, clRed);
     ShowNotice(context_.Services, text);
     period = TShowPeriod{};
   }
@@ -340,8 +371,8 @@ bool TFormEffect::EditShowPeriod() {
   dialog.SetShowPeriod(period);
   const int result = runShowPeriodDialog ? runShowPeriodDialog(dialog) : dialog.exec();
   if (result == TFormScheduleTime::ResultApply) {
-    RowItem().Period = dialog.ShowPeriod();
-    SetCells(effectcol::ShowPeriod, Row(), ShowPeriodCellText(RowItem().Period));
+    EditedRecord(Row()).Period = dialog.ShowPeriod();
+    ShowRow(Row());
   }
   ShowPeriodDialog = nullptr;
   return true;
@@ -372,20 +403,18 @@ void TFormEffect::OnEditorCommand(int code) {
         column == effectcol::SplitEntryEffect || column == effectcol::SplitExitEffect) {
       ApplyEffectChoice(column);
     } else if (column != effectcol::ShowPeriod && CellCombo->ChosenIsEntry()) {
-      SetCells(column, Row(), TrimRight(CellCombo->ChosenCaption()));
+      EnterCellText(column, Row(), TrimRight(CellCombo->ChosenCaption()));
     }
   });
   StringGrid->setFocus();
 }
 
 void TFormEffect::EditRow(const std::function<void()>& edit) {
-  // What an edit can change of the current row: its cells and its record.
+  // What an edit can change of the current row: its record, which the row shows.
   const int row = Row();
   auto state = [this, row] {
-    QStringList cells;
-    for (int column = 0; column < StringGrid->columnCount(); ++column) cells << Cells(column, row);
-    const TScheduleItem& item = context_.Schedule.Items[size_t(qBound(1, row, kMaxScheduleItems) - 1)];
-    return std::make_pair(cells, QByteArray(reinterpret_cast<const char*>(&item), sizeof(TScheduleItem)));
+    const TScheduleItem& item = RowRecord(row);
+    return QByteArray(reinterpret_cast<const char*>(&item), sizeof(TScheduleItem));
   };
   const auto before = state();
   edit();
@@ -401,8 +430,8 @@ void TFormEffect::ApplyEffectChoice(int column) {
   const QString direction = DefaultDirectionText(
       DefaultDirections(TDirectionRoad::EditorChoice, context_.Editor.Edit.FlagLimitHoriEffect), group, context_.Names,
       &written);
-  if (written) SetCells(column + 1, Row(), direction);
-  SetCells(column, Row(), TrimRight(caption));
+  if (written) EnterCellText(column + 1, Row(), direction);
+  EnterCellText(column, Row(), TrimRight(caption));
 }
 
 // A picked kind: its files become rows, within the limits, through the grid editing's kind choice.

@@ -25,32 +25,7 @@ bool IsZeroRecord(const TScheduleItem& item) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Reading.
-
-void TFormEffect::FillRow(int row, const TScheduleItem& r, const std::vector<TScheduleItem>& backgrounds, int& pages,
-                          bool& result) {
-  const TScheduleGrid& cells = context_.MainGrid;
-  const TCellRules& rules = kEffectGridRules;
-  SetCells(effectcol::Number, row, QString::number(r.Number));
-  TScheduleGrid::TRowFill fill;
-  SetCells(effectcol::File, row, context_.MainGrid.ContentCellText(r, fill, rules));
-  pages += fill.pages;
-  context_.Schedule.MoviePageCount += int(fill.moviePages);
-  if (fill.missing) result = false;
-  SetCells(effectcol::MainEntryEffect, row, cells.EffectCellText(r.MainEntryEffect, rules));
-  SetCells(effectcol::MainEntryDirection, row, cells.DirectionCellText(r.MainEntryDirection, rules));
-  SetCells(effectcol::MainExitEffect, row, cells.EffectCellText(r.MainExitEffect, rules));
-  SetCells(effectcol::MainExitDirection, row, cells.DirectionCellText(r.MainExitDirection, rules));
-  SetCells(effectcol::SplitEntryEffect, row, cells.EffectCellText(r.SplitEntryEffect, rules));
-  SetCells(effectcol::SplitEntryDirection, row, cells.DirectionCellText(r.SplitEntryDirection, rules));
-  SetCells(effectcol::SplitExitEffect, row, cells.EffectCellText(r.SplitExitEffect, rules));
-  SetCells(effectcol::SplitExitDirection, row, cells.DirectionCellText(r.SplitExitDirection, rules));
-  SetCells(effectcol::Speed, row, cells.SpeedCellText(r, false));
-  SetCells(effectcol::Hold, row, cells.HoldCellText(r));
-  SetCells(effectcol::Background, row, cells.BackgroundCellText(r.BackgroundNumber, backgrounds, rules));
-  if (StringGrid->columnCount() > effectcol::ShowPeriod)
-    SetCells(effectcol::ShowPeriod, row, ShowPeriodCellText(r.Period));
-}
+// Reading: the records first, then the rows shown from them.
 
 bool TFormEffect::OpenScheduleFile(const QString& path) {
   TItemFileCache::TBatch batch(context_.Files);
@@ -75,6 +50,7 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
   // as the row is there, so that every insertion counts the items before it. General messages past
   // their limit keep their rows: nothing is being added.
   schedule.Items[0] = records[0];
+  firstRowUnfilled_ = false;
   TCountResult running = capacity_->CountRows({});
   if (StringGrid->rowCount() == 1) {
     AppendOpenedRows(records, count - 1, running);
@@ -91,11 +67,15 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
   bool result = true;
   int pages = 0;
   {
+    // Shown once through the main grid's texts, which name every missing file in the log.
     TGridCellBatch cells(*StringGrid);
-    // The filling writes every column of the editor's grid; only columns past them are emptied first.
-    if (StringGrid->columnCount() > effectcol::ShowPeriod + 1)
-      for (int row = 1; row <= rows; ++row) EmptyRow(row);
-    for (int row = 1; row <= rows; ++row) FillRow(row, records[size_t(row) - 1], backgrounds, pages, result);
+    for (int row = 1; row <= rows; ++row) {
+      TCellTexts::TRowFill fill;
+      WriteRowCells(row, RowRecord(row), context_.MainGrid, backgrounds, fill, TItemShown::ByFiles);
+      pages += fill.pages;
+      schedule.MoviePageCount += int(fill.moviePages);
+      if (fill.missing) result = false;
+    }
   }
   schedule.ListPageCount = pages;
   // What the rows do not show is kept for the save, and told.
@@ -132,7 +112,7 @@ int TFormEffect::AppendOpenedRows(const std::vector<TScheduleItem>& records, int
 }
 
 bool TFormEffect::ConfirmSaveChanges() {
-  if (IsBlankCell(Cells(effectcol::File, 1))) return true;
+  if (IsBlankCell(ItemText(1))) return true;  // a list with no item has nothing to keep
   if (ListSaved) return true;
   int answer = AskSaveChanges(context_.Services, -2);
   if (answer == mrYes) {
@@ -174,30 +154,12 @@ void TFormEffect::BOpenClick() {
 
 bool TFormEffect::RowWithoutItemStops() {
   for (int row = 1; row < RowCount(); ++row) {
-    if (!IsBlankCell(Cells(effectcol::File, row))) continue;
+    if (!IsBlankCell(ItemText(row))) continue;
     ReportRowWithoutItem(context_.Services, context_.State.OpenListPath, row,
                          context_.Schedule.Items[size_t(qMin(row, kMaxScheduleItems) - 1)]);
     return true;
   }
   return false;
-}
-
-// Every number cell is read before anything is written: one that is no number (and does not
-// show the value its record holds) stops the save with a message naming its row.
-bool TFormEffect::CheckNumberCells() {
-  for (int row = 1; row < RowCount(); ++row) {
-    const TScheduleItem& memory = context_.Schedule.Items[size_t(row) - 1];
-    QString bad;
-    if (!CellInteger(Cells(effectcol::Number, row))) bad = Cells(effectcol::Number, row);
-    else if (!values_.SpeedValue(Cells(effectcol::Speed, row), memory)) bad = Cells(effectcol::Speed, row);
-    else if (!values_.HoldValue(Cells(effectcol::Hold, row), memory)) bad = Cells(effectcol::Hold, row);
-    else continue;
-    QString text = context_.Services.UiText("EffectNumberCell").arg(row).arg(bad);
-    context_.Services.WriteLog(QString(), text, clRed);
-    ShowNotice(context_.Services, text, clRed);
-    return false;
-  }
-  return true;
 }
 
 void TFormEffect::Place(TScheduleItem& record, TPlacement& placement) {
@@ -275,15 +237,16 @@ void TFormEffect::ResolveItemCell(int item, const QString& cell, TScheduleItem& 
   Place(record, placement);
 }
 
-TScheduleItem TFormEffect::BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds, TPlacement& placement,
-                                       TKindsBack& kindsBack) {
+// The record written for row: what the row's record holds, its item resolved from the text the
+// record names it by, with the places the list gives it.
+TScheduleItem TFormEffect::BuildRecord(int row, TPlacement& placement, TKindsBack& kindsBack) {
   const int item = row - 1;
   const TScheduleItem& memory = context_.Schedule.Items[size_t(item)];
+  const TScheduleItem& shown = RowRecord(row);
   // The fields without a column keep what the record holds (a record never filled gets what a
   // new item has).
   TScheduleItem record = IsZeroRecord(memory) ? FreshScheduleItem() : memory;
-  auto cell = [&](int column) { return TrimRight(Cells(column, row)); };
-  record.Number = CellInteger(cell(effectcol::Number)).value_or(qint32{memory.Number});
+  record.Number = shown.Number;
   record.RepeatCount = 1;  // the background effect of every written item, whatever the record held
   record.MemoryOffset = 0;
   record.SplitMemoryOffset = 0;
@@ -291,46 +254,43 @@ TScheduleItem TFormEffect::BuildRecord(int row, const std::vector<TScheduleItem>
   record.FormKind = 0;
   record.SplitSize = 0;
   record.PageCount = 1;
-  ResolveItemCell(item, cell(effectcol::File), record, placement, kindsBack);
-  record.MainEntryEffect = values_.EffectCode(cell(effectcol::MainEntryEffect), memory.MainEntryEffect);
-  record.MainEntryDirection = values_.DirectionCode(cell(effectcol::MainEntryDirection), memory.MainEntryDirection);
-  record.MainExitEffect = values_.EffectCode(cell(effectcol::MainExitEffect), memory.MainExitEffect);
-  record.MainExitDirection = values_.DirectionCode(cell(effectcol::MainExitDirection), memory.MainExitDirection);
-  record.SplitEntryEffect = values_.EffectCode(cell(effectcol::SplitEntryEffect), memory.SplitEntryEffect);
-  record.SplitEntryDirection = values_.DirectionCode(cell(effectcol::SplitEntryDirection), memory.SplitEntryDirection);
-  record.SplitExitEffect = values_.EffectCode(cell(effectcol::SplitExitEffect), memory.SplitExitEffect);
-  record.SplitExitDirection = values_.DirectionCode(cell(effectcol::SplitExitDirection), memory.SplitExitDirection);
-  record.Speed = values_.SpeedValue(cell(effectcol::Speed), memory).value_or(qint32{memory.Speed});
+  ResolveItemCell(item, NamedItemText(shown), record, placement, kindsBack);
+  record.MainEntryEffect = shown.MainEntryEffect;
+  record.MainEntryDirection = shown.MainEntryDirection;
+  record.MainExitEffect = shown.MainExitEffect;
+  record.MainExitDirection = shown.MainExitDirection;
+  record.SplitEntryEffect = shown.SplitEntryEffect;
+  record.SplitEntryDirection = shown.SplitEntryDirection;
+  record.SplitExitEffect = shown.SplitExitEffect;
+  record.SplitExitDirection = shown.SplitExitDirection;
+  record.Speed = shown.Speed;
   record.MainExtra = record.Speed;
-  record.HoldTime = values_.HoldValue(cell(effectcol::Hold), memory).value_or(qint32{memory.HoldTime});
-  record.BackgroundNumber = values_.BackgroundValue(cell(effectcol::Background), backgrounds, memory.BackgroundNumber);
-  if (StringGrid->columnCount() > effectcol::ShowPeriod) {
-    QString period = cell(effectcol::ShowPeriod);
-    TShowPeriod parsed{};
-    if (period == ShowPeriodCellText(memory.Period)) record.Period = memory.Period;
-    else record.Period = ParseShowPeriodCell(period, &parsed) ? parsed : TShowPeriod{};
-  }
+  record.HoldTime = shown.HoldTime;
+  record.BackgroundNumber = shown.BackgroundNumber;
+  if (StringGrid->columnCount() > effectcol::ShowPeriod) record.Period = shown.Period;
   return record;
 }
 
 bool TFormEffect::SaveScheduleFile(const QString& path) {
   TItemFileCache::TBatch batch(context_.Files);
-  if (!CheckNumberCells()) return false;
   unreadable_.clear();
   TSchedule& schedule = context_.Schedule;
-  // The background names are read before the old file moves (it may be the background list).
-  const std::vector<TScheduleItem> backgrounds = context_.MainGrid.ReadBackgroundList();
   TPlacement placement;
   TKindsBack kindsBack;
   std::vector<TScheduleItem> records;
   const int rows = qMin(RowCount() - 1, kMaxScheduleItems);
   records.reserve(size_t(rows));
-  for (int row = 1; row <= rows; ++row) records.push_back(BuildRecord(row, backgrounds, placement, kindsBack));
+  for (int row = 1; row <= rows; ++row) records.push_back(BuildRecord(row, placement, kindsBack));
 
   // Written whole beside the old file, which goes to its backup name only then; the records the
   // grid does not show go behind the rows.
   if (!WriteListFile(context_.Services, path, records, schedule, placement)) return false;
-  for (const auto& [item, kind] : kindsBack) schedule.Items[size_t(item)].Kind = kind;
+  // The kinds resolved go into the records; a row whose kind changed shows what it now holds.
+  for (const auto& [item, kind] : kindsBack) {
+    if (EditedRecord(item + 1).Kind == kind) continue;
+    schedule.Items[size_t(item)].Kind = kind;
+    ShowRow(item + 1);
+  }
   schedule.ListPageCount = placement.page;
   schedule.MoviePageCount = int(capacity_->CountRows({}).moviePages);
   ShowMemoryUsage();

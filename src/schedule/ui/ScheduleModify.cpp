@@ -5,6 +5,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/SystemErrors.h"
+#include "render/TextDataFile.h"
 
 namespace {
 
@@ -145,13 +146,14 @@ bool TScheduleModify::MessageBranch(int row, const QString& name, int kind) {
   }
   TScheduleItem& item = schedule_.Items[size_t(row)];
   ClearExitPairs(item);
-  SetPair(item.MainEntryEffect, item.MainEntryDirection, quint8(record.at(89)), quint8(record.at(90)));
-  SetPair(item.MainExitEffect, item.MainExitDirection, quint8(record.at(91)), quint8(record.at(92)));
-  texts[colEffect] = grid_.EffectCellText(quint8(record.at(89)));
-  texts[colDirection] = grid_.DirectionCellText(quint8(record.at(90)));
+  const render::TTextLayoutRecord message = render::TTextLayoutRecord::Parse(record);
+  SetPair(item.MainEntryEffect, item.MainEntryDirection, message.EntryEffect, message.EntryDirection);
+  SetPair(item.MainExitEffect, item.MainExitDirection, message.ExitEffect, message.ExitDirection);
+  texts[colEffect] = grid_.EffectCellText(message.EntryEffect);
+  texts[colDirection] = grid_.DirectionCellText(message.EntryDirection);
   // An index the picker does not have leaves the cell as it was.
-  QString speed = TScheduleNames::At(names_.SpeedTexts, quint8(record.at(94)));
-  QString hold = TScheduleNames::At(names_.HoldTimeTexts, quint8(record.at(95)));
+  QString speed = TScheduleNames::At(names_.SpeedTexts, message.SpeedIndex);
+  QString hold = TScheduleNames::At(names_.HoldTimeTexts, message.HoldTimeIndex);
   if (!speed.isEmpty()) texts[colSpeed] = speed;
   if (!hold.isEmpty()) texts[colHold] = hold;
   grid_.ApplyRowTexts(row, texts);

@@ -278,7 +278,10 @@ TEST_F(FormMessageTextTest, ALoadedRecordIsMadeSound) {
   content.Layout.BlockCount = 0;
   content.Layout.FormKind = 2;
   content.Layout.HeightMultiple = 3;
-  content.Layout.Reserved89 = {40, 99, 7, 99, 20, 20, 20};  // names and items the lists lack
+  // Names and items the lists lack.
+  content.Layout.EntryEffect = 40, content.Layout.EntryDirection = 99;
+  content.Layout.ExitEffect = 7, content.Layout.ExitDirection = 99;
+  content.Layout.FontSizeIndex = 20, content.Layout.SpeedIndex = 20, content.Layout.HoldTimeIndex = 20;
   ASSERT_TRUE(render::WriteMessageFile(PathOf("Data/Image/odd.mtf"), content));
   auto e = Editor();
   ASSERT_TRUE(e->LoadMessageFile(PathOf("Data/Image/odd.mtf")));

@@ -18,13 +18,9 @@ class TFakeLaunchMain : public preview::TPreviewWindowHost, public preview::TPre
   // Window host
   bool BoardViewDown() const override { return false; }
   bool GridVisible() const override { return true; }
-  int GridRowCount() const override { return int(rows.size()) + 1; }
+  int GridRowCount() const override { return rows + 1; }
   int GridCurrentRow() const override { return current; }
   void SelectGridRow(int row) override { current = row; }
-  QString GridCell(int column, int row) const override {
-    if (row < 1 || row > int(rows.size()) || column >= rows[size_t(row - 1)].size()) return {};
-    return rows[size_t(row - 1)][column];
-  }
   void PreviewCloseRequested() override { if (launch) launch->CloseRequested(); }
   // Launch host
   void SetPreviewButtonDown(bool d) override { down = d; }
@@ -38,7 +34,6 @@ class TFakeLaunchMain : public preview::TPreviewWindowHost, public preview::TPre
   preview::TPreviewListInput ListInput() const override {
     preview::TPreviewListInput in;
     in.rowCount = GridRowCount();
-    in.cell = [this](int c, int r) { return GridCell(c, r); };
     in.schedule = schedule;
     in.kindNames = kindNames;
     in.imageFolder = imageFolder;
@@ -52,7 +47,7 @@ class TFakeLaunchMain : public preview::TPreviewWindowHost, public preview::TPre
 
   bool down = false, saved = true, saveSucceeds = true, locked = false;
   int saves = 0, current = 1, programType = 24;
-  std::vector<QStringList> rows;
+  int rows = 0;  // the grid's item rows
   std::vector<QString> log, wrong;
   QStringList kindNames;
   QString imageFolder;
@@ -74,6 +69,15 @@ class PreviewLaunchTest : public PreviewWindowTest {
     messages = std::make_unique<preview::TPreviewMessages>(main, *schedule, host.settings, preview::TPreviewNames{});
     launch = std::make_unique<preview::TPreviewLaunch>(main, *messages);
     main.launch = launch.get();
+  }
+  // The grid's rows: their records, row 1 the first.
+  void Rows(const std::vector<std::pair<qint8, QString>>& records) {
+    schedule->Clear();
+    for (size_t i = 0; i < records.size(); ++i) {
+      schedule->Items[i].Kind = records[i].first;
+      SetNameField(schedule->Items[i].FileName, records[i].second);
+    }
+    main.rows = int(records.size());
   }
   void PageFile(const QString& name, int format) {
     QByteArray bytes(40, '\0');
@@ -104,27 +108,24 @@ TEST_F(PreviewLaunchTest, ListCheckFindsTheOtherColourFamily) {
   PageFile("three.img", 3);
   PageFile("two.bzp", 2);
   struct Case {
-    QString cell;
+    qint8 kind;
+    QString file;  // the row's record
     int programType;
-    QString stored;  // the row's file name in the schedule
     bool wrong;
   };
   const Case cases[] = {
-      {"two.dat", 24, "", true},        {"two.dat", 2, "", false},
-      {"eight.dat", 2, "", true},       {"eight.dat", 24, "", false},
-      {"three.img", 24, "three.img", false}, {"x.img", 2, "three.img", true},  // the stored name is read
-      {"two.bzp", 8, "", true},         {"Clock-two.dat", 24, "", true},
-      {"Kind30-two.dat", 24, "", false},  // measurement items are not read
-      {"two.bmp", 24, "", false},       {"gone.dat", 24, "", false},
-      {"Kind0", 24, "", false},
+      {kindPicture, "two.dat", 24, true},        {kindPicture, "two.dat", 2, false},
+      {kindPicture, "eight.dat", 2, true},       {kindPicture, "eight.dat", 24, false},
+      {kindGraphic, "three.img", 24, false},     {kindGraphic, "three.img", 2, true},
+      {kindPicture, "two.bzp", 8, true},         {20, "Clock-two.dat", 24, true},
+      {30, "Kind30-two.dat", 24, false},         // measurement items are not read
+      {kindGraphic, "two.bmp", 24, false},       {kindPicture, "gone.dat", 24, false},
+      {50, "", 24, false},                       {kindEmpty, "two.dat", 24, false},
   };
   for (const Case& c : cases) {
-    main.rows = {{"1", c.cell}};
+    Rows({{c.kind, c.file}});
     main.programType = c.programType;
-    schedule->Items[0] = ZeroScheduleItem();
-    const QByteArray stored = c.stored.toLatin1();
-    std::copy(stored.begin(), stored.end(), schedule->Items[0].FileName);
-    EXPECT_EQ(!preview::WrongColourFile(main.ListInput()).isEmpty(), c.wrong) << c.cell.toStdString() << " on " << c.programType;
+    EXPECT_EQ(!preview::WrongColourFile(main.ListInput()).isEmpty(), c.wrong) << c.file.toStdString() << " on " << c.programType;
   }
 }
 
@@ -134,7 +135,7 @@ TEST_F(PreviewLaunchTest, AFifoInAnItemFilesPlaceHoldsNothingUp) {
   const QString fifo = main.imageFolder + "/pipe.dat";
   ASSERT_TRUE(MakeFifo(fifo));
   TFifoRescue rescue({fifo}, std::chrono::seconds(3));
-  main.rows = {{"1", "pipe.dat", "Stop", "Dir0", "0", "0"}};
+  Rows({{kindPicture, "pipe.dat"}});
   EXPECT_TRUE(preview::WrongColourFile(main.ListInput()).isEmpty());
   TScheduleItem item;
   EXPECT_TRUE(messages->GridRowItem(1, item));
@@ -145,7 +146,7 @@ TEST_F(PreviewLaunchTest, AFifoInAnItemFilesPlaceHoldsNothingUp) {
 TEST_F(PreviewLaunchTest, FirstWrongFileIsTheOneReported) {
   PageFile("a.dat", 2);
   PageFile("b.dat", 2);
-  main.rows = {{"1", "ok.bmp"}, {"2", "a.dat"}, {"3", "b.dat"}};
+  Rows({{kindGraphic, "ok.bmp"}, {kindPicture, "a.dat"}, {kindPicture, "b.dat"}});
   Click();
   EXPECT_EQ(main.wrong, std::vector<QString>{"a.dat"});
   EXPECT_FALSE(main.down);
@@ -154,7 +155,7 @@ TEST_F(PreviewLaunchTest, FirstWrongFileIsTheOneReported) {
 }
 
 TEST_F(PreviewLaunchTest, UnsavedScheduleIsSavedFirst) {
-  main.rows = {{"1", ""}};
+  Rows({{kindEmpty, ""}});
   main.saved = false;
   main.saveSucceeds = false;
   Click();
@@ -170,7 +171,7 @@ TEST_F(PreviewLaunchTest, UnsavedScheduleIsSavedFirst) {
 
 TEST_F(PreviewLaunchTest, OpensPlaysAndClosesByButtonMenuAndCloseBox) {
   SavePicture("one.bmp", 96, 32, Qt::red);
-  main.rows = {{"1", "one.bmp", "", "", "0", "0"}};
+  Rows({{kindGraphic, "one.bmp"}});
   Click();
   ASSERT_NE(launch->Window(), nullptr);
   EXPECT_EQ(messages->PreviewMain, launch->Window());
@@ -199,7 +200,7 @@ TEST_F(PreviewLaunchTest, OpensPlaysAndClosesByButtonMenuAndCloseBox) {
 TEST_F(PreviewLaunchTest, CommandRowsRunTheClick) {
   TCommandTable table;
   preview::InstallPreviewCommands(table, *launch);
-  main.rows = {{"1", ""}};
+  Rows({{kindEmpty, ""}});
   ASSERT_NE(table.Find("mmPreview"), nullptr);
   table.Find("mmPreview")->handler();
   EXPECT_TRUE(main.down);

@@ -1,9 +1,11 @@
-// The main window's preview messages: the grid row an item is built from, and a schedule played
-// row by row through the windows' timers.
+// The main window's preview messages: the record of the grid row an item is built from, and a
+// schedule played row by row through the windows' timers.
 #include <QStringList>
 
 #include <map>
 
+#include "lang/NameTables.h"
+#include "lang/UiTextLoader.h"
 #include "preview/ui/PreviewMessages.h"
 #include "schedule/EffectCodes.h"
 #include "preview/ui/PreviewWindowFixture.h"
@@ -16,23 +18,19 @@ class TFakeMainWindow : public preview::TPreviewWindowHost {
   bool PreviewButtonDown() const override { return button; }
   bool BoardViewDown() const override { return boardView; }
   bool GridVisible() const override { return true; }
-  int GridRowCount() const override { return int(rows.size()) + 1; }
+  int GridRowCount() const override { return rows + 1; }
   int GridCurrentRow() const override { return current; }
   void SelectGridRow(int row) override {
     current = row;
     selected.push_back(row);
-  }
-  QString GridCell(int column, int row) const override {
-    if (row < 1 || row > int(rows.size()) || column >= rows[size_t(row - 1)].size()) return {};
-    return rows[size_t(row - 1)][column];
   }
   void LogLine(const QString& detail) override { log.push_back(detail); }
   void ShowRefusal(const QString& text, QWidget*) override { refusals.push_back(text); }
   void RequestShowStatus() override { ++requests; }
 
   bool button = true, boardView = false;
+  int rows = 0;  // the grid's item rows
   int current = 1, requests = 0;
-  std::vector<QStringList> rows;
   std::vector<int> selected;
   std::vector<QString> log, refusals;
 };
@@ -42,14 +40,17 @@ preview::TPreviewNames Names() {
   for (int k = 0; k < 100; ++k) n.KindNames << QStringLiteral("Kind%1").arg(k);
   n.KindNames[20] = "Clock";
   n.KindNames[53] = "General";
-  n.EffectNames = {"Stop", "Random", "Shift", "Wipe", "Blind", "Curtain", "ZoomOut", "ZoomIn", "Rotate",
-                   "BlinkBG", "BlinkText", "3D", "Test"};
-  for (int d = 0; d < 34; ++d) n.DirectionNames << QStringLiteral("Dir%1").arg(d);
-  n.Fastest = "Fastest";
-  n.Slowest = "Slowest";
-  n.NoEffect = "None";
   return n;
 }
+
+// A record as a row of the grid holds it: kind, file, entry pairs of both areas, speed and hold.
+struct TRow {
+  qint8 kind = kindGraphic;
+  QString file;
+  quint8 effect = effStop, direction = dirNoDir;
+  qint32 speed = 0, hold = 0;
+  quint8 splitEffect = effStop, splitDirection = dirNoDir;
+};
 
 class PreviewMessagesTest : public PreviewWindowTest {
  protected:
@@ -61,12 +62,26 @@ class PreviewMessagesTest : public PreviewWindowTest {
     preview = std::make_unique<preview::TFormPreview>(*messages);
     messages->PreviewMain = preview.get();
   }
-  void AddRow(const QStringList& cells, quint8 exitGroup = 0) {
-    main.rows.push_back(cells);
-    TScheduleItem& stored = schedule->Items[main.rows.size() - 1];
+  // Puts the record into the next grid row.
+  void AddRow(const TRow& row, quint8 exitGroup = 0) {
+    ++main.rows;
+    SetRow(main.rows, row);
+    schedule->Items[size_t(main.rows - 1)].MainExitEffect = exitGroup;
+    schedule->ScheduleCount = main.rows;
+  }
+  // The record of grid row `gridRow` (1 the first item).
+  void SetRow(int gridRow, const TRow& row) {
+    TScheduleItem& stored = schedule->Items[size_t(gridRow - 1)];
     stored = ZeroScheduleItem();
-    stored.MainExitEffect = exitGroup;
-    schedule->ScheduleCount = int(main.rows.size());
+    stored.Kind = row.kind;
+    SetNameField(stored.FileName, row.file);
+    stored.MainEntryEffect = row.effect;
+    stored.MainEntryDirection = row.direction;
+    stored.SplitEntryEffect = row.splitEffect;
+    stored.SplitEntryDirection = row.splitDirection;
+    stored.Speed = row.speed;
+    stored.HoldTime = row.hold;
+    main.rows = std::max(main.rows, gridRow);
   }
 
   TFakeMainWindow main;
@@ -79,41 +94,89 @@ class PreviewMessagesTest : public PreviewWindowTest {
 
 TEST_F(PreviewMessagesTest, GridRowBuildsTheItem) {
   struct Case {
-    QString file, speed, hold;
+    qint8 storedKind;
+    QString file;
+    qint32 speed, hold;  // as the cells show them: "0(Fastest)", "255(Slowest)", "120(2Min)", "None"
     qint8 kind;
-    qint32 speedValue, holdValue;
+    QString name;
   };
   const Case cases[] = {
-      {"a.bmp", "0(Fastest)", "3", 3, 0, 3},
-      {"a.JPG", "255(Slowest)", "120(2Min)", 3, 255, 120},
-      {"m.mid", " 7 ", "None", 1, 7, 0},
-      {"clip.avi", "5", "2", 4, 5, 2},
-      {"x.abc", "5", "2", -1, 5, 2},
-      {"", "5", "2", -1, 5, 2},
-      {"Clock-face.bmp", "5", "2", 20, 5, 2},
-      {"General news", "5", "2", 53, 5, 2},
-      {"Kind2", "5", "2", 2, 5, 2},
+      {kindGraphic, "a.bmp", 0, 3, 3, "a.bmp"},
+      {kindGraphic, "a.JPG", 255, 120, 3, "a.JPG"},
+      {kindMiddleText, "m.mid", 7, 0, 1, "m.mid"},
+      {kindMovie, "clip.avi", 5, 2, 4, "clip.avi"},
+      {kindEmpty, "x.abc", 5, 2, -1, "dummy"},
+      {kindEmpty, "", 5, 2, -1, "dummy"},
+      {20, "Clock-face.bmp", 5, 2, 20, "Clock-face.bmp"},
+      {53, "General news", 5, 2, 53, "General news"},
+      {57, "", 5, 2, 57, "Kind57"},  // a general text without a file of its own shows its kind's name
   };
   for (const Case& c : cases) {
-    main.rows = {{"1", c.file, "Wipe", "Dir7", c.speed, c.hold, "Blind", "Dir5"}};
+    SetRow(1, {c.storedKind, c.file, effWipe, dirUp, c.speed, c.hold, effBlind, dirLeft});
     TScheduleItem item;
     ASSERT_TRUE(messages->GridRowItem(1, item)) << c.file.toStdString();
     EXPECT_EQ(+item.Kind, c.kind) << c.file.toStdString();
-    EXPECT_EQ(+item.Speed, c.speedValue) << c.file.toStdString();
-    EXPECT_EQ(+item.HoldTime, c.holdValue) << c.file.toStdString();
+    EXPECT_EQ(NameFieldText(item.FileName), c.name) << c.file.toStdString();
+    EXPECT_EQ(+item.Speed, c.speed) << c.file.toStdString();
+    EXPECT_EQ(+item.HoldTime, c.hold) << c.file.toStdString();
     EXPECT_EQ(+item.MainEntryEffect, effWipe);
     EXPECT_EQ(+item.MainEntryDirection, dirUp);
     EXPECT_EQ(+item.SplitEntryEffect, effBlind);
+    EXPECT_EQ(+item.SplitEntryDirection, dirLeft);
     EXPECT_EQ(+item.RepeatCount, 1);
   }
-  main.rows = {{"1", "", "Stop", "Dir0", "0", "0"}};
+  // A grid of one area has no split columns: no split entry plays.
+  messages->FormWidth = 1;
   TScheduleItem item;
-  messages->GridRowItem(1, item);
-  EXPECT_STREQ(item.FileName, "dummy");
+  ASSERT_TRUE(messages->GridRowItem(1, item));
+  EXPECT_EQ(+item.SplitEntryEffect, 0);
+  EXPECT_EQ(+item.SplitEntryDirection, 0);
+}
+
+// The row's record is what plays, whichever language the grid shows it in: codes the cells show
+// as "XXXX", a pair that is not used (English shows it as "None", the name of direction 33), a
+// list written under the other language's kind names.
+TEST_F(PreviewMessagesTest, ARowPlaysItsRecordsCodesInEitherLanguage) {
+  auto kindNames = [&](const char* language) {
+    lang::TUiTextTable table;
+    lang::LoadUiTexts(table, {dir.path(), language, "Vantoric", {}});
+    return lang::BuildNameTables(table, 24, {}).kinds;
+  };
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    const lang::TNameList kinds = kindNames(language);
+    messages->SetNames({kinds.Names()});
+    struct Case {
+      quint8 effect, direction, splitEffect, splitDirection;
+    };
+    const Case cases[] = {
+        {kEffectGroupCount, kDirectionCount, 0x7F, 40},                     // past the tables: "XXXX"
+        {effStop, kEffectNotUsed, kEffectNotUsed, kEffectNotUsed},          // not used
+        {effBlinkText, dirNone, effShift, dirNone},                         // direction 33
+        {effTest, dirSequential, effRandom, dirRandom},
+    };
+    for (const Case& c : cases) {
+      SetRow(1, {kindGraphic, "a.bmp", c.effect, c.direction, 10, 2, c.splitEffect, c.splitDirection});
+      TScheduleItem item;
+      ASSERT_TRUE(messages->GridRowItem(1, item));
+      EXPECT_EQ(+item.MainEntryEffect, +c.effect);
+      EXPECT_EQ(+item.MainEntryDirection, +c.direction);
+      EXPECT_EQ(+item.SplitEntryEffect, +c.splitEffect);
+      EXPECT_EQ(+item.SplitEntryDirection, +c.splitDirection);
+    }
+    // An information item named under the other language plays under the kind's name in force.
+    const QString other = kindNames(QByteArray(language) == "english" ? "korea" : "english").NameOf(21);
+    ASSERT_NE(other, kinds.NameOf(21));
+    SetRow(1, {21, other + "-face.bmp"});
+    TScheduleItem item;
+    ASSERT_TRUE(messages->GridRowItem(1, item));
+    EXPECT_EQ(+item.Kind, 21);
+    EXPECT_EQ(NameFieldText(item.FileName), kinds.NameOf(21) + "-face.bmp");
+  }
 }
 
 TEST_F(PreviewMessagesTest, SmlRowIsAPageItemWithASmallPart) {
-  main.rows = {{"1", "part.sml", "Stop", "Dir0", "0", "0"}};
+  SetRow(1, {kindPicture, "part.sml"});
   TScheduleItem item;
   ASSERT_TRUE(messages->GridRowItem(1, item));
   EXPECT_EQ(+item.Kind, 0);
@@ -126,7 +189,10 @@ TEST_F(PreviewMessagesTest, PageFileRowTakesItsLayout) {
   file[32 + 10] = 3;
   file[32 + 12] = 2;
   WriteFile("page.dat", file);
-  main.rows = {{"1", "page.dat", "Stop", "Dir0", "0", "0"}, {"2", "gone.dat", "Stop", "Dir0", "0", "0"}};
+  WriteFile("clock.dat", file);
+  SetRow(1, {kindPicture, "page.dat"});
+  SetRow(2, {kindPicture, "gone.dat"});
+  SetRow(3, {20, "Clock-clock.dat"});
   TScheduleItem item;
   messages->GridRowItem(1, item);
   EXPECT_EQ(+item.FormKind, 1);
@@ -135,20 +201,29 @@ TEST_F(PreviewMessagesTest, PageFileRowTakesItsLayout) {
   messages->GridRowItem(2, item);
   EXPECT_EQ(+item.PageCount, 0);
   EXPECT_EQ(+item.FormKind, 0);
+  messages->GridRowItem(3, item);  // an information text takes one page
+  EXPECT_EQ(+item.FormKind, 1);
+  EXPECT_EQ(+item.PageCount, 1);
 }
 
+// A speed or hold the grid shows as "XXXX" is no number to play.
 TEST_F(PreviewMessagesTest, SpeedOrHoldThatIsNoNumberIsRefused) {
-  main.rows = {{"1", "a.bmp", "Stop", "Dir0", "fast", "0"}, {"2", "a.bmp", "Stop", "Dir0", "0", "long"}};
-  TScheduleItem item;
-  EXPECT_FALSE(messages->GridRowItem(1, item));
-  EXPECT_FALSE(messages->GridRowItem(2, item));
+  struct Case {
+    qint32 speed, hold;
+    bool playable;
+  };
+  const Case cases[] = {{256, 0, false}, {-1, 0, false}, {0, 32401, false}, {0, -1, false},
+                        {255, 32400, true}, {0, 0, true}};
+  for (const Case& c : cases) {
+    SetRow(1, {kindGraphic, "a.bmp", effStop, dirNoDir, c.speed, c.hold});
+    TScheduleItem item;
+    EXPECT_EQ(messages->GridRowItem(1, item), c.playable) << c.speed << " " << c.hold;
+  }
 }
 
 TEST_F(PreviewMessagesTest, ShowStatusItemTakesTheTextClass) {
-  AddRow({"1", "a.bmp"});
-  AddRow({"2", "b.bmp"});
-  std::copy_n("b.bmp", 5, schedule->Items[1].FileName);
-  schedule->Items[1].Kind = 3;
+  AddRow({kindGraphic, "a.bmp"});
+  AddRow({kindGraphic, "b.bmp"});
   main.button = false;
   messages->ShowStatus = {2, 0, 64, 3};  // index 2 is past the schedule: item 0
   messages->OnShowPreviewItem(1, 0);
@@ -165,10 +240,9 @@ TEST_F(PreviewMessagesTest, ShowStatusItemTakesTheTextClass) {
 // effects change the preview's copy only.
 TEST_F(PreviewMessagesTest, ScheduleOfThreeRowsPlaysInOrderAndWraps) {
   for (const char* name : {"one.bmp", "two.bmp", "three.bmp"}) SavePicture(name, 96, 32, Qt::red);
-  AddRow({"1", "one.bmp", "Random", "Dir0", "0", "0"});
-  AddRow({"2", "two.bmp", "Stop", "Dir0", "0", "0"});
-  AddRow({"3", "three.bmp", "Shift", "Dir5", "0", "0"});
-  schedule->Items[0].MainEntryEffect = effRandom;
+  AddRow({kindGraphic, "one.bmp", effRandom, dirNoDir});
+  AddRow({kindGraphic, "two.bmp"});
+  AddRow({kindGraphic, "three.bmp", effShift, dirLeft});
   std::vector<QString> played;
   main.current = 1;
   messages->OnShowPreviewItem(1, 0);
@@ -185,10 +259,10 @@ TEST_F(PreviewMessagesTest, ScheduleOfThreeRowsPlaysInOrderAndWraps) {
 
 TEST_F(PreviewMessagesTest, RowsNothingPlaysAreSkipped) {
   SavePicture("one.bmp", 96, 32, Qt::red);
-  AddRow({"1", "one.bmp", "Stop", "Dir0", "0", "0"});
-  AddRow({"2", "", "Stop", "Dir0", "0", "0"});           // empty cell
-  AddRow({"3", "m.mid", "Stop", "Dir0", "0", "0"});      // no middle-text window
-  AddRow({"4", "one.bmp", "Stop", "Dir0", "soon", "0"});  // speed no number
+  AddRow({kindGraphic, "one.bmp"});
+  AddRow({kindEmpty, ""});                                       // empty row
+  AddRow({kindMiddleText, "m.mid"});                             // no middle-text window
+  AddRow({kindGraphic, "one.bmp", effStop, dirNoDir, 300, 0});  // speed no number ("XXXX")
   main.current = 1;
   messages->OnShowPreviewItem(1, 0);
   ASSERT_TRUE(RunUntil([&] { return main.selected.size() >= 4; }, 20000));
@@ -201,9 +275,9 @@ TEST_F(PreviewMessagesTest, RowsNothingPlaysAreSkipped) {
 TEST_F(PreviewMessagesTest, AnUnplayableRowIsLoggedOnceAPlaybackInTheOperatorsLanguage) {
   const TKoreanTextsInForce korean;
   SavePicture("one.bmp", 96, 32, Qt::red);
-  AddRow({"1", "one.bmp", "Stop", "Dir0", "0", "0"});
-  AddRow({"2", "gone.bmp", "Stop", "Dir0", "0", "0"});   // no file
-  AddRow({"3", "m.mid", "Stop", "Dir0", "0", "0"});      // no middle-text window
+  AddRow({kindGraphic, "one.bmp"});
+  AddRow({kindGraphic, "gone.bmp"});  // no file
+  AddRow({kindMiddleText, "m.mid"});  // no middle-text window
   main.current = 1;
   messages->OnShowPreviewItem(1, 0);
   ASSERT_TRUE(RunUntil([&] { return main.selected.size() >= 9; }, 30000)) << "three passes";
@@ -224,12 +298,8 @@ TEST_F(PreviewMessagesTest, AnUnplayableRowIsLoggedOnceAPlaybackInTheOperatorsLa
 
 TEST_F(PreviewMessagesTest, BoardViewPlaysTheReportedItemAndAsksAgain) {
   SavePicture("one.bmp", 96, 32, Qt::red);
-  AddRow({"1", "one.bmp"});
-  AddRow({"2", "one.bmp"});
-  for (TScheduleItem* it : {&schedule->Items[0], &schedule->Items[1]}) {
-    it->Kind = 3;
-    std::copy_n("one.bmp", 7, it->FileName);
-  }
+  AddRow({kindGraphic, "one.bmp"});
+  AddRow({kindGraphic, "one.bmp"});
   int stopIndex = 0;
   messages->PreviewStopIndex = &stopIndex;
   main.button = false;

@@ -175,7 +175,9 @@ TEST_F(FormEffectCellsTest, EveryKindFillsItsRow) {
     EXPECT_EQ(form.RowCount(), 2);
     EXPECT_EQ(Row(1), c.row);
     EXPECT_EQ(Schedule().Items[0].Kind, c.recordKind);
-    EXPECT_EQ(ItemName(Schedule().Items[0]), c.row[0]);
+    // A spare row's record names its file alone, as the list stores it; its row shows the kind.
+    const QString recordName = IsSpareKind(c.recordKind) ? c.row[0].mid(c.row[0].indexOf('-') + 1) : c.row[0];
+    EXPECT_EQ(ItemName(Schedule().Items[0]), recordName);
     EXPECT_EQ(Schedule().ListPageCount, c.pages);
     EXPECT_EQ(Schedule().MoviePageCount, c.moviePages);
     EXPECT_FALSE(form.ListSaved);
@@ -199,7 +201,7 @@ TEST_F(FormEffectCellsTest, SeveralFilesBecomeRowsBelowTheEditedOne) {
   EXPECT_EQ(form.Row(), 3);
   // Every row gets its own name and kind.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Schedule().Items[size_t(i)].Kind, kindSpareFirst + 4);
-  EXPECT_EQ(ItemName(Schedule().Items[1]), "Spare05-b.bmp");
+  EXPECT_EQ(ItemName(Schedule().Items[1]), "b.bmp");
 }
 
 // Spare texts chosen in the editor as the operator chooses them (Enter on the item cell, a click on
@@ -258,7 +260,7 @@ TEST_F(FormEffectCellsTest, ChosenFilesRowsWhereverTheChoiceEnds) {
     EXPECT_EQ(Row(1).mid(1), Row(2).mid(1));  // the same cells as the edited row
     EXPECT_EQ(EditorCell(effectcol::File, 2), "Spare05-b.bmp");
     EXPECT_EQ(EditorCell(effectcol::Number, 2), "2");
-    EXPECT_EQ(ItemName(Schedule().Items[1]), "Spare05-b.bmp");
+    EXPECT_EQ(ItemName(Schedule().Items[1]), "b.bmp");
     EXPECT_EQ(Schedule().Items[1].Kind, kindSpareFirst + 4);
     EXPECT_EQ(ScheduleItemToBytes(Schedule().Items[2]), third);  // no record for the refused file
     EXPECT_EQ(Boxes("Message39"), 1);
@@ -276,16 +278,16 @@ TEST_F(FormEffectCellsTest, ChosenFilesRowsWhereverTheChoiceEnds) {
     TFormEffect& form = Editor();
     for (const char* name : {"x2.bmp", "x3.bmp"}) {
       ASSERT_TRUE(form.InsertScheduleRow());
-      form.SetCells(effectcol::File, form.Row(), name);
-      SetNameField(Schedule().Items[size_t(form.Row() - 1)].FileName, name);
+      PutEditorItem(form.Row(), name);
     }
     PickKind(1, "Spare05");
     ASSERT_EQ(form.RowCount(), 6);
     const QStringList files = {"Spare05-a.bmp", "Spare05-b.bmp", "Spare05-c.bmp", "x2.bmp", "x3.bmp"};
+    const QStringList records = {"a.bmp", "b.bmp", "c.bmp", "x2.bmp", "x3.bmp"};
     for (int row = 1; row <= 5; ++row) {
       EXPECT_EQ(EditorCell(effectcol::File, row), files[row - 1]);
       EXPECT_EQ(EditorCell(effectcol::Number, row), QString::number(row));
-      EXPECT_EQ(ItemName(Schedule().Items[size_t(row) - 1]), files[row - 1]);
+      EXPECT_EQ(ItemName(Schedule().Items[size_t(row) - 1]), records[row - 1]);
     }
     EXPECT_EQ(Row(3).mid(1), Row(1).mid(1));
     EXPECT_EQ(form.Row(), 3);
@@ -408,8 +410,7 @@ TEST_F(FormEffectCellsTest, ChoicesStayWithinTheLimits) {
     // Row 1 is edited; the general messages stand in the rows below it.
     for (int i = 0; i < c.messages; ++i) {
       form.InsertScheduleRow();
-      form.SetCells(effectcol::File, form.Row(), "Message");
-      Schedule().Items[size_t(form.Row() - 1)].Kind = qint8(kindMessageFirst);
+      PutEditorItem(form.Row(), qint8(kindMessageFirst), "Message");
     }
     PickKind(1, "Message02");
     EXPECT_EQ(host.openDialogs.size(), c.passes ? 1u : 0u);
@@ -446,8 +447,8 @@ TEST_F(FormEffectCellsTest, MovieDialogOffersClipsToTheClipModel) {
 TEST_F(FormEffectCellsTest, AnEmptyKindNameMatchesNoItem) {
   WriteFile("Data/Image/a.img", ImgFile(96, 32, 2));
   names.KindNames[60] = "";
-  TFormEffect& form = Editor();
-  form.SetCells(effectcol::File, 1, "a.img");
+  Editor();
+  PutEditorItem(1, "a.img");
   EXPECT_TRUE(Enter(effectcol::MainExitEffect, 1));
   EXPECT_TRUE(Enter(effectcol::MainExitDirection, 1));
 }
@@ -458,10 +459,13 @@ TEST_F(FormEffectCellsTest, LongKoreanNamesAreCutBetweenCharacters) {
   WriteFile("Data/Image/" + name, TextDataFile(0, 1));
   Choose({"Data/Image/" + name});
   PickKind(1, "Spare01");
-  EXPECT_EQ(EditorCell(effectcol::File, 1), "Spare01-" + name);
+  // The record names the file after the kind, cut at 100 bytes: 1 + 49 x 2, the next syllable
+  // would make 101. (The cut name names no file, so the row shows no item.)
   const TScheduleItem& item = Schedule().Items[0];
-  EXPECT_EQ(NameFieldText(item.FileName), "Spare01-a" + QString(45, QChar(0xD55C)));
+  EXPECT_EQ(+item.Kind, kindSpareFirst);
+  EXPECT_EQ(NameFieldText(item.FileName), "a" + QString(49, QChar(0xD55C)));
   EXPECT_EQ(item.FileName[99], '\0');
+  EXPECT_EQ(EditorCell(effectcol::File, 1), "");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -587,11 +591,13 @@ TEST_F(FormEffectCellsTest, EffectAndDirectionEditors) {
     editorSettings.Edit.FlagLimitHoriEffect = editorSettings.Edit.FlagLimitVertEffect = c.limits;
     services.boxes.clear();
     TFormEffect& form = Editor();
-    form.SetCells(effectcol::File, 1, c.item);
-    form.SetCells(effectcol::MainEntryEffect, 1, c.entryEffect);
+    if (!IsBlankCell(c.item)) PutEditorItem(1, c.item);
+    // No effect named: the new row's own, the first entry of the lists.
+    if (!c.entryEffect.isEmpty()) EnterText(effectcol::MainEntryEffect, 1, c.entryEffect);
     const bool direction = c.col % 2 == 1;
-    form.SetCells(direction ? c.col - 1 : c.col, 1, c.effect);
-    if (direction) form.SetCells(c.col, 1, "");
+    if (!c.effect.isEmpty()) EnterText(direction ? c.col - 1 : c.col, 1, c.effect);
+    // The row's direction is its list's first entry, which the list then shows.
+    if (direction && c.entries) EnterText(c.col, 1, c.entries->at(0));
     const L opened = Enter(c.col, 1);
     EXPECT_EQ(opened, c.entries);
     // Neither an opened editor nor a picture refused by its check changes the list.
@@ -609,8 +615,8 @@ TEST_F(FormEffectCellsTest, EffectAndDirectionEditors) {
 TEST_F(FormEffectCellsTest, SplitEffectListsAreWideEnoughForTheirEntries) {
   WriteFile("Data/Image/a.img", ImgFile(96, 32, 2));
   TFormEffect& form = Editor();
-  form.SetCells(effectcol::File, 1, "a.img");
-  form.SetCells(effectcol::SplitExitEffect, 1, "Stop");
+  PutEditorItem(1, "a.img");
+  EnterText(effectcol::SplitExitEffect, 1, "Stop");
   form.StringGrid->setColumnWidth(effectcol::SplitExitEffect, 20);
   ASSERT_TRUE(Enter(effectcol::SplitExitEffect, 1));
   EXPECT_EQ(form.CellCombo->width(), 10 * AnsiLength("Blink Text") + 15);
@@ -648,8 +654,8 @@ TEST_F(FormEffectCellsTest, PicksFromTheList) {
     editor.reset();
     editorSettings.Edit.FlagLimitHoriEffect = c.limitHori;
     TFormEffect& form = ShownEditor();
-    form.SetCells(c.col, 1, "old");
-    if (c.col < effectcol::ShowPeriod) form.SetCells(c.col + 1, 1, "old");
+    // "old": what the cell showed before (the new row's value).
+    const QString before = EditorCell(c.col, 1), rightBefore = EditorCell(c.col + 1, 1);
     form.StringGrid->setCurrentCell(0, c.col);
     TCellList list;
     for (const QString& e : c.entries) list.Add(e);
@@ -657,8 +663,8 @@ TEST_F(FormEffectCellsTest, PicksFromTheList) {
     form.CellCombo->Choose(c.chosen);
     form.ListSaved = true;
     form.OnEditorCommand(TCellComboEditor::SelEndOk);
-    EXPECT_EQ(EditorCell(c.col, 1), c.cell);
-    if (c.col < effectcol::ShowPeriod) EXPECT_EQ(EditorCell(c.col + 1, 1), c.right);
+    EXPECT_EQ(EditorCell(c.col, 1), c.cell == "old" ? before : c.cell);
+    if (c.col < effectcol::ShowPeriod) EXPECT_EQ(EditorCell(c.col + 1, 1), c.right == "old" ? rightBefore : c.right);
     const bool changed = c.cell != "old" || (c.col < effectcol::ShowPeriod && c.right != "old");
     EXPECT_EQ(form.ListSaved, !changed);
     // Closing the list hides the editor and changes nothing more.
@@ -706,8 +712,17 @@ TEST_F(FormEffectCellsTest, SpeedHoldAndBackgroundEditors) {
     board.ModuleWidth = c.moduleWidth;
     settings.BackgroundListPath = c.backgroundList.isEmpty() ? QString() : Playlist(c.backgroundList);
     TFormEffect& form = Editor();
-    form.SetCells(effectcol::File, 1, c.item);
-    form.SetCells(c.col, 1, c.cell);
+    if (c.col == effectcol::Hold && c.cell == "None") {
+      // A hold time that is not used shows as such only in a movie's record: here one named as a
+      // picture, so that only the hold's own test refuses it.
+      PutEditorItem(1, kindMovie, c.item);
+      form.EditedRecord(1).HoldTime = 0;
+      form.ShowRow(1);
+      ASSERT_EQ(EditorCell(c.col, 1), "None");
+    } else {
+      if (!IsBlankCell(c.item)) PutEditorItem(1, c.item);
+      EnterText(c.col, 1, c.cell);
+    }
     const L opened = Enter(c.col, 1);
     ASSERT_EQ(opened.has_value(), c.first.has_value());
     EXPECT_TRUE(form.ListSaved);  // an editor opened, or none, changes nothing
@@ -764,8 +779,13 @@ TEST_F(FormEffectCellsTest, ShowPeriodDialog) {
     workspace.reset();
     services.boxes.clear();
     TFormEffect& form = Editor();
-    form.SetCells(effectcol::File, 1, "a.bmp");
-    form.SetCells(effectcol::ShowPeriod, 1, c.cell);
+    PutEditorItem(1, "a.bmp");
+    // The record holds the period the cell text reads (none where it reads none).
+    TShowPeriod held{};
+    ParseShowPeriodCell(c.cell, &held);
+    form.EditedRecord(1).Period = held;
+    form.ShowRow(1);
+    ASSERT_EQ(EditorCell(effectcol::ShowPeriod, 1), c.cell);
     QString shownOn, shownOff;
     form.runShowPeriodDialog = [&](TFormScheduleTime& d) {
       EXPECT_EQ(form.ShowPeriodDialog, &d);
@@ -776,16 +796,18 @@ TEST_F(FormEffectCellsTest, ShowPeriodDialog) {
       shownOff = side(d.MaskEditOffMonth, d.MaskEditOffDate, d.ComboBoxOffAmPm, d.MaskEditOffHour, d.MaskEditOffMinute);
       return c.answer(d);
     };
-    Schedule().Items[0].Period = {};
     EXPECT_FALSE(Enter(effectcol::ShowPeriod, 1));
     EXPECT_TRUE(shownOn.startsWith(c.shownOn)) << shownOn.toStdString();
     EXPECT_TRUE(shownOff.startsWith(c.shownOff)) << shownOff.toStdString();
     EXPECT_EQ(EditorCell(effectcol::ShowPeriod, 1), c.cellAfter);
+    // OK changes the record, and the row shows it; Cancel changes nothing: c.stored none means
+    // the record keeps the period it held.
     const TShowPeriod& p = Schedule().Items[0].Period;
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p), 9), QByteArray(reinterpret_cast<const char*>(&c.stored), 9));
+    const TShowPeriod none{};
+    const TShowPeriod& stored = std::memcmp(&c.stored, &none, 9) == 0 ? held : c.stored;
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p), 9), QByteArray(reinterpret_cast<const char*>(&stored), 9));
     EXPECT_EQ(form.ShowPeriodDialog, nullptr);
-    // OK changes the record (and the cell where the dialog reads it otherwise); Cancel nothing.
-    const bool changed = c.cellAfter != c.cell || QByteArray(reinterpret_cast<const char*>(&c.stored), 9) != QByteArray(9, '\0');
+    const bool changed = c.cellAfter != c.cell || std::memcmp(&stored, &held, 9) != 0;
     EXPECT_EQ(form.ListSaved, !changed);
     EXPECT_EQ(Boxes("Message109"), c.boxes);
   }
@@ -905,7 +927,7 @@ TEST_F(FormEffectCellsTest, EveryWrittenRecordHasTheBackgroundEffectAndUnusedSpl
   form.InsertScheduleRow();
   PickKind(4, "Message");
   form.InsertScheduleRow();
-  form.SetCells(effectcol::File, 5, "t.dat");  // an inserted row of its own
+  PutEditorItem(5, "t.dat");  // an inserted row of its own
   ASSERT_EQ(form.RowCount(), 6);
   ASSERT_TRUE(form.SaveScheduleFile(Playlist("fresh.pla")));
   const std::vector<TRawRecord> saved = RawRecords(Playlist("fresh.pla"));
@@ -955,11 +977,11 @@ TEST_F(FormEffectCellsTest, AKindChoiceRowOnANewListWritesEachEffectCellAsItShow
     const QString shown = form.Cells(c.column, 1);
     for (const char* text : {"NONE", "none", "Nowhere", ""}) {
       SCOPED_TRACE(QString("column %1: \"%2\"").arg(c.column).arg(text).toStdString());
-      form.SetCells(c.column, 1, text);
+      ASSERT_TRUE(EnterText(c.column, 1, text));
       const TRawRecord record = saveAndRead();
       for (const auto& other : columns) EXPECT_EQ(record.Byte(other.offset), &other == &c ? 0xFF : other.chosen) << other.offset;
     }
-    form.SetCells(c.column, 1, shown);
+    ASSERT_TRUE(EnterText(c.column, 1, shown));
   }
 }
 
@@ -979,6 +1001,124 @@ TEST_F(FormEffectCellsTest, ASavedListReopensAsChosen) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The grid shows the records.
+
+// Every in-cell editor puts its choice into the row's record at once, and the row shows it: the
+// columns the operator sees by a click on the entry, those without width (as the grid's keys reach
+// them) by Enter in the list. Then a save writes what the records hold, whatever a cell shows.
+TEST_F(FormEffectCellsTest, EveryInCellEditChangesTheRecordAtOnce) {
+  WriteFile("Data/Image/news.dat", TextDataFile(0, 1));
+  WriteFile("Data/Playlist/bg.bgp",
+            ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp"), MakeItem(2, kindGraphic, "sea.bmp")}));
+  settings.BackgroundListPath = Playlist("bg.bgp");
+  editorSettings.DivisionEffect = true;
+  WriteMainList("edit.pla", {MakeItem(1, kindPicture, "news.dat")});
+  TFormEffect& form = ShownEditor();
+  const TScheduleItem& record = Schedule().Items[0];
+  using F = std::function<qint64(const TScheduleItem&)>;
+  const struct {
+    const char* what;
+    int col;
+    QString entry;
+    bool clicked;  // picked with the mouse, else Enter in the list
+    F value;
+    qint64 expected;
+  } cases[] = {
+      {"main exit effect", effectcol::MainExitEffect, "Wipe", true, [](const TScheduleItem& r) { return r.MainExitEffect; }, effWipe},
+      {"its direction", effectcol::MainExitDirection, "Right", true, [](const TScheduleItem& r) { return r.MainExitDirection; }, dirRight},
+      {"split exit effect", effectcol::SplitExitEffect, "Blind", true, [](const TScheduleItem& r) { return r.SplitExitEffect; }, effBlind},
+      {"split exit direction", effectcol::SplitExitDirection, "Up", true, [](const TScheduleItem& r) { return r.SplitExitDirection; }, dirUp},
+      {"speed", effectcol::Speed, "55", false, [](const TScheduleItem& r) { return r.Speed; }, 55},
+      {"hold time", effectcol::Hold, "120(2Min)", false, [](const TScheduleItem& r) { return r.HoldTime; }, 120},
+      {"background", effectcol::Background, "sea.bmp", false, [](const TScheduleItem& r) { return r.BackgroundNumber; }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.ListSaved = true;
+    if (c.clicked) {
+      ASSERT_TRUE(PickInCell(c.col, 1, c.entry));
+    } else {
+      ASSERT_EQ(form.StringGrid->columnWidth(c.col), 0);
+      form.StringGrid->setCurrentCell(0, c.col);
+      QTest::keyClick(form.StringGrid, Qt::Key_Return);
+      ASSERT_NE(form.CellCombo, nullptr);
+      const int at = form.CellCombo->findText(c.entry);
+      ASSERT_GE(at, 0);
+      form.CellCombo->Choose(at);
+      QTest::keyClick(form.CellCombo->view()->isVisible() ? static_cast<QWidget*>(form.CellCombo->view()) : form.CellCombo,
+                      Qt::Key_Return);
+    }
+    EXPECT_EQ(c.value(record), c.expected);
+    EXPECT_EQ(EditorCell(c.col, 1), c.entry);
+    if (c.clicked) EXPECT_FALSE(form.ListSaved);
+  }
+  EXPECT_EQ(+record.MainEntryEffect, effStop);  // untouched
+
+  // A text written into the view alone reaches no record and no file.
+  form.StringGrid->item(0, effectcol::MainExitEffect)->setText("Stop");
+  form.StringGrid->item(0, effectcol::Speed)->setText("fast");
+  QTest::mouseClick(form.BSave2, Qt::LeftButton, {}, form.BSave2->rect().center());
+  EXPECT_TRUE(form.ListSaved);
+  const std::vector<TScheduleItem> saved = ReadScheduleRecords(Playlist("edit.pla")).items;
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(+saved[0].MainExitEffect, effWipe);
+  EXPECT_EQ(+saved[0].MainExitDirection, dirRight);
+  EXPECT_EQ(+saved[0].SplitExitEffect, effBlind);
+  EXPECT_EQ(+saved[0].SplitExitDirection, dirUp);
+  EXPECT_EQ(+saved[0].Speed, 55);
+  EXPECT_EQ(+saved[0].MainExtra, 55);
+  EXPECT_EQ(+saved[0].HoldTime, 120);
+  EXPECT_EQ(+saved[0].BackgroundNumber, 2);
+  EXPECT_EQ(+saved[0].Kind, kindPicture);
+  EXPECT_EQ(ItemName(saved[0]), "news.dat");
+}
+
+// A list written under one language's names, edited and saved by the editor in the other: every
+// record keeps its kind and its codes, the edited value is the one picked. Direction 33, whose
+// English name is the not-used text, stays direction 33.
+TEST_F(FormEffectCellsTest, AListWrittenInOneLanguageAndEditedInTheOtherKeepsItsCodes) {
+  WriteFile("Data/Image/news.dat", TextDataFile(0, 1));
+  WriteFile("Data/Image/a.dat", TextDataFile(0, 1));
+  const std::pair<const char*, const char*> languages[] = {{"english", "korea"}, {"korea", "english"}};
+  for (const auto& [writtenIn, editedIn] : languages) {
+    SCOPED_TRACE(std::string(writtenIn) + " edited in " + editedIn);
+    const TScheduleNames written = LoadedScheduleNames(folder_, writtenIn);
+    LoadLanguage(editedIn);
+    std::vector<TScheduleItem> list = TaggedItems(written);
+    TScheduleItem picture = MakeItem(int(list.size()) + 1, kindPicture, "news.dat");
+    picture.MainExitEffect = effShift;
+    picture.MainExitDirection = dirUp;
+    picture.SplitEntryEffect = effStop;
+    picture.SplitEntryDirection = 33;
+    picture.SplitExitEffect = kEffectNotUsed;
+    picture.SplitExitDirection = kEffectNotUsed;
+    picture.Speed = 255;
+    picture.HoldTime = 120;
+    list.push_back(picture);
+    WriteMainList("other.pla", list);
+    TFormEffect& form = LanguageEditor();
+    const int row = int(list.size());
+    ASSERT_EQ(form.RowCount(), row + 1);
+    ASSERT_TRUE(PickInCell(effectcol::MainExitEffect, row, names.EffectNames.at(effWipe)));
+    EXPECT_EQ(+Schedule().Items[size_t(row) - 1].MainExitEffect, effWipe);
+    ASSERT_TRUE(form.SaveScheduleFile(Playlist("other.pla")));
+    const std::vector<TRawRecord> saved = RawRecords(Playlist("other.pla"));
+    ASSERT_EQ(saved.size(), list.size());
+    for (size_t i = 0; i + 1 < list.size(); ++i) EXPECT_EQ(saved[i].SignedByte(13), kTaggedKinds[i]) << i;
+    const TRawRecord& p = saved.back();
+    EXPECT_EQ(p.SignedByte(13), kindPicture);
+    EXPECT_EQ(p.Byte(227), effWipe);
+    EXPECT_EQ(p.Byte(228), dirLeft);  // Wipe's own direction came with the pick
+    EXPECT_EQ(p.Byte(229), effStop);
+    EXPECT_EQ(p.Byte(230), 33);
+    EXPECT_EQ(p.Byte(233), 0xFF);
+    EXPECT_EQ(p.Byte(234), 0xFF);
+    EXPECT_EQ(p.Int(239), 255);
+    EXPECT_EQ(p.Int(243), 120);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Screenshots (saved when VT_SCREENSHOT_DIR is set): an open direction list, and the show-period
 // dialog the Korean editor opens.
 
@@ -989,9 +1129,9 @@ TEST_F(FormEffectCellsTest, ScreenshotOfDirectionListAndShowPeriod) {
     SCOPED_TRACE(language);
     TTableServices& texts = LoadLanguage(language);
     TFormEffect& form = LanguageEditor();
-    form.SetCells(effectcol::File, 1, "a.img");
-    form.SetCells(effectcol::MainExitEffect, 1, names.EffectNames[effShift]);
-    form.SetCells(effectcol::MainExitDirection, 1, "");
+    PutEditorItem(1, "a.img");
+    form.EditedRecord(1).MainExitEffect = effShift;  // its direction (NoDir) is none of Shift's
+    form.ShowRow(1);
     ASSERT_TRUE(Enter(effectcol::MainExitDirection, 1));
     QTest::qWait(150);
     ASSERT_TRUE(form.CellCombo->view()->isVisible());
@@ -1004,7 +1144,8 @@ TEST_F(FormEffectCellsTest, ScreenshotOfDirectionListAndShowPeriod) {
       EXPECT_TRUE(shot.save(dir + "/advanced-direction-list-" + language + ".png"));
     }
     form.CellCombo->hidePopup();
-    form.SetCells(effectcol::ShowPeriod, 1, "05/01-09:30 ~ 05/31-18:00_096");
+    form.EditedRecord(1).Period = {96, 5, 1, 9, 30, 5, 31, 18, 0};
+    form.ShowRow(1);
     form.runShowPeriodDialog = [&](TFormScheduleTime& dialog) {
       dialog.show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -37,11 +37,11 @@ class FormEffectFilesTest : public TFormEffectTest {
     return Editor().OpenScheduleFile(Playlist("read.pla"));
   }
   std::vector<TScheduleItem> Saved(const QString& name) { return ReadScheduleRecords(Playlist(name)).items; }
-  // Fills the editor's rows with these file cells (the records stay as the new list left them).
+  // Rows of these items, each record as a kind choice leaves it, the other values a new row's.
   void CellRows(const QStringList& files) {
     TFormEffect& form = Editor();
     for (int i = 1; i < files.size(); ++i) form.InsertScheduleRow();
-    for (int i = 0; i < files.size(); ++i) form.SetCells(effectcol::File, i + 1, files[i]);
+    for (int i = 0; i < files.size(); ++i) PutEditorItem(i + 1, files[i]);
   }
 };
 
@@ -240,7 +240,7 @@ TEST_F(FormEffectFilesTest, SavesKeepTheRecordsTheEditorDoesNotShow) {
   // A new list (Ctrl+N) saves its own row and nothing of the list before.
   QTest::keyClick(form.StringGrid, Qt::Key_N, Qt::ControlModifier);
   ASSERT_EQ(form.RowCount(), 2);
-  form.SetCells(effectcol::File, 1, "g.bmp");
+  PutEditorItem(1, "g.bmp");
   host.saveChoice = {true, Playlist("fresh.pla"), 1};
   QTest::keyClick(form.StringGrid, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(Saved("fresh.pla").size(), 1u);
@@ -276,7 +276,7 @@ TEST_F(FormEffectFilesTest, TheSaveQuestionBeforeOpening) {
     host.saveDialogs.clear();
     host.openChoice.clear();
     TFormEffect& form = Editor();
-    form.SetCells(effectcol::File, 1, c.firstCell);
+    if (!IsBlankCell(c.firstCell)) PutEditorItem(1, c.firstCell);
     form.ListSaved = !c.changed;
     services.answers.enqueue(c.answer);
     host.saveChoice = {c.saveAccepted, Playlist("q.pla"), 1};
@@ -418,9 +418,14 @@ TEST_F(FormEffectFilesTest, AListOfEveryKindComesBackByteForByte) {
   EXPECT_EQ(Schedule().MoviePageCount, 3);
   EXPECT_EQ(Schedule().ScheduleCount, 9);
 
-  form.SetCells(effectcol::MainExitEffect, 1, "Blind");
-  form.SetCells(effectcol::SplitExitDirection, 3, "Left");
-  form.SetCells(effectcol::ShowPeriod, 2, "01/02-03:04 ~ 05/06-07:08_127");
+  ASSERT_TRUE(EnterText(effectcol::MainExitEffect, 1, "Blind"));
+  ASSERT_TRUE(EnterText(effectcol::SplitExitDirection, 3, "Left"));
+  ASSERT_TRUE(EnterText(effectcol::ShowPeriod, 2, "01/02-03:04 ~ 05/06-07:08_127"));
+  // Each edit is in its record at once.
+  EXPECT_EQ(+Schedule().Items[0].MainExitEffect, effBlind);
+  EXPECT_EQ(+Schedule().Items[2].SplitExitDirection, dirLeft);
+  EXPECT_EQ(+Schedule().Items[1].Period.WeekdayMask, 127);
+  EXPECT_EQ(EditorCell(effectcol::MainExitEffect, 1), "Blind");
   form.ListSaved = false;
   QTest::mouseClick(form.BSave2, Qt::LeftButton);
   std::vector<TScheduleItem> edited = list;
@@ -462,7 +467,8 @@ TEST_F(FormEffectFilesTest, CellsBecomeRecordValues) {
       {2, effectcol::Background, "None"},              {3, effectcol::Background, "moon.bmp"},
       {1, effectcol::ShowPeriod, "01/02-03:04 ~ 05/06-07:08_127"}, {2, effectcol::ShowPeriod, "01/02-03:04 ~ 05/06-07:xx_127"},
   };
-  for (const TCellCase& c : cells) form.SetCells(c.col, c.row, c.text);
+  // Each text enters its row's record as an in-cell choice does.
+  for (const TCellCase& c : cells) ASSERT_TRUE(EnterText(c.col, c.row, c.text));
   host.saveChoice = {true, Playlist("cells.pla"), 1};
   form.BSaveClick();
   std::vector<TScheduleItem> out = Saved("cells.pla");
@@ -490,7 +496,7 @@ TEST_F(FormEffectFilesTest, CellsBecomeRecordValues) {
   // The kinds told by the file cell go back into the records; a general message's does not.
   EXPECT_EQ(+Schedule().Items[0].Kind, kindPicture);
   EXPECT_EQ(+Schedule().Items[4].Kind, 20);
-  EXPECT_EQ(+Schedule().Items[3].Kind, kindEmpty);
+  EXPECT_EQ(+Schedule().Items[3].Kind, 55);  // as the row's record held it
   EXPECT_EQ(ItemName(out[4]), "Info.01-abc.dat");
 
   EXPECT_EQ(+out[0].MainExitEffect, 0xFF);
@@ -517,8 +523,8 @@ TEST_F(FormEffectFilesTest, CellsBecomeRecordValues) {
   EXPECT_EQ(std::memcmp(&out[2].Period, &none, sizeof none), 0);
 }
 
-// A cell that is no number stops the save before anything is written, with a message naming its
-// row; the old file and its backup stay as they were.
+// A text that is no number never reaches the record: refused where it is entered, with a message
+// naming its row, the record and the file as they were; a save then writes the record's value.
 TEST_F(FormEffectFilesTest, ANumberCellThatIsNoNumberWritesNothing) {
   WriteFile("Data/Image/a.bmp", "bmp");
   const QByteArray old = ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), MakeItem(2, kindGraphic, "a.bmp")});
@@ -528,16 +534,27 @@ TEST_F(FormEffectFilesTest, ANumberCellThatIsNoNumberWritesNothing) {
     SCOPED_TRACE(col);
     editor.reset();
     services.boxes.clear();
+    WriteFile("Data/Playlist/keep.pla", old);
+    QFile::remove(Playlist("keep.~pla"));
     TFormEffect& form = Editor();
-    form.SetCells(col, 2, "fast");
-    form.ListSaved = false;
-    form.BSaveClick();
+    const QByteArray record = ScheduleItemToBytes(Schedule().Items[1]);
+    const QString shown = EditorCell(col, 2);
+    EXPECT_FALSE(form.EnterCellText(col, 2, "fast"));
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_TRUE(services.boxes[0].message.contains("Row 2: \"fast\""));
+    EXPECT_EQ(ScheduleItemToBytes(Schedule().Items[1]), record);
+    EXPECT_EQ(EditorCell(col, 2), shown);
+    EXPECT_TRUE(form.ListSaved);
     EXPECT_EQ(ReadFile("Data/Playlist/keep.pla"), old);
     EXPECT_FALSE(QFileInfo::exists(Playlist("keep.~pla")));
-    EXPECT_FALSE(form.ListSaved);
     EXPECT_EQ(form.Tag, 0);
+    form.ListSaved = false;
+    form.BSaveClick();
+    const std::vector<TScheduleItem> saved = Saved("keep.pla");
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(+saved[1].Speed, 0);
+    EXPECT_EQ(+saved[1].HoldTime, 0);
+    EXPECT_EQ(+saved[1].Number, 2);
   }
 }
 
@@ -553,9 +570,10 @@ TEST_F(FormEffectFilesTest, AnItemLargerThanTheBoardIsNamedAndWrittenAllTheSame)
   EXPECT_EQ(Saved("wide.pla").size(), 1u);
 }
 
-// An item file whose layout record cannot be read (gone since the row was filled): the list is
-// written all the same, a red line names the file and why, the box says the list is not ready
-// to send, the list's line is [FAIL] in red and nothing says [OK]. (The save once logged [OK].)
+// An item file whose layout record cannot be read (a folder of its name where the file was, or
+// the text page of an information item gone): the list is written all the same, a red line names
+// the file and why, the box says the list is not ready to send, the list's line is [FAIL] in red
+// and nothing says [OK]. (The save once logged [OK].)
 TEST_F(FormEffectFilesTest, AnItemFileThatCannotBeReadIsNamedAndTheSaveIsNoSuccess) {
   WriteFile("Data/Image/a.bmp", "bmp");
   const struct {
@@ -573,6 +591,9 @@ TEST_F(FormEffectFilesTest, AnItemFileThatCannotBeReadIsNamedAndTheSaveIsNoSucce
     services.boxes.clear();
     services.log.clear();
     CellRows({"a.bmp", c.cell});
+    const QString item = folder_ + (QString(c.cell) == "gone.ani" ? "/Data/Video/" : "/Data/Image/") + c.file;
+    QFile::remove(item);
+    if (QString(c.cell) == c.file) QDir().mkpath(item);
     host.saveChoice = {true, Playlist("unread.pla"), 1};
     Editor().BSaveClick();
     EXPECT_EQ(Saved("unread.pla").size(), 2u);
@@ -593,10 +614,10 @@ TEST_F(FormEffectFilesTest, TheMovieCountAfterASaveStopsAtAMissingMovie) {
   WriteFile("Data/Video/one.frm", QByteArray(6 * 2 * 64 * 2, '\0'));
   WriteFile("Data/Video/three.frm", QByteArray(6 * 2 * 64 * 5, '\0'));
   CellRows({"one.frm", "two.frm", "three.frm"});
-  const char* names[] = {"one.frm", "two.frm", "three.frm"};
-  for (int i = 0; i < 3; ++i) Schedule().Items[size_t(i)] = MakeItem(i + 1, kindMovie, names[i]);
-  host.saveChoice = {true, Playlist("movies.pla"), 1};
-  Editor().BSaveClick();
+  // The second movie goes once its row shows it; the writer itself is asked (the save command
+  // refuses a row that shows no item before it writes).
+  QFile::remove(folder_ + "/Data/Video/two.frm");
+  ASSERT_TRUE(Editor().SaveScheduleFile(Playlist("movies.pla")));
   EXPECT_EQ(Saved("movies.pla").size(), 3u);
   EXPECT_EQ(Schedule().MoviePageCount, 2);
 }
@@ -700,7 +721,7 @@ TEST_F(FormEffectFilesTest, SaveWritesBackUnderTheListsName) {
     host.openChoice = Playlist("pics.vt3");
     form.BOpenClick();
     Workspace().Settings.BackgroundListPath = c.backgroundList;
-    form.SetCells(effectcol::MainExitEffect, 1, "Shift");
+    ASSERT_TRUE(EnterText(effectcol::MainExitEffect, 1, "Shift"));
     form.ListSaved = false;
     form.BSaveClick();
     ASSERT_EQ(Saved("pics.vt3").size(), 1u);
@@ -803,7 +824,8 @@ TEST_F(FormEffectFilesTest, ASaveOverTheBackgroundListLooksUpTheOldOne) {
   Workspace().Settings.BackgroundListPath = Playlist("bg.bgp");
   TFormEffect& form = Editor();
   ASSERT_EQ(form.RowCount(), 3);
-  form.SetCells(effectcol::Background, 1, "sky.bmp");
+  ASSERT_TRUE(EnterText(effectcol::Background, 1, "sky.bmp"));
+  EXPECT_EQ(+Schedule().Items[0].BackgroundNumber, 2);
   form.ListSaved = false;
   form.BSaveClick();
   std::vector<TScheduleItem> out = Saved("bg.bgp");

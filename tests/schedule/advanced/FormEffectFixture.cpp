@@ -2,9 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileInfo>
 #include <QTableWidget>
 
 #include "lang/UiTextLoader.h"
+#include "schedule/CellTexts.h"
+#include "schedule/ItemFiles.h"
+#include "schedule/ScheduleCapacity.h"
+#include "schedule/ui/CellLists.h"
 #include "support/WindowMouse.h"
 
 void TFormEffectTest::TearDown() {
@@ -33,6 +38,35 @@ QStringList TFormEffectTest::RowTexts(int row) {
   for (int c = 0; c < Editor().StringGrid->columnCount(); ++c) texts << EditorCell(c, row);
   return texts;
 }
+
+qint8 TFormEffectTest::KindOfItemName(const QString& name, const QStringList& kindNames) {
+  const int tagged = FindKindByName(name, kindNames, kindInfoFirst, kindMeasureLast, true, -1);
+  if (tagged >= 0) return qint8(tagged);
+  const int message = FindKindByName(name, kindNames, kindMessageFirst, kindMessageLast, false, -1);
+  if (message >= 0) return qint8(message);
+  const QString ext = LowerExt(name);
+  if (ext == ".bmp" || ext == ".jpg" || ext == ".img") return kindGraphic;
+  if (ext == ".mid") return kindMiddleText;
+  if (IsMovieFileName(name)) return kindMovie;
+  return kindPicture;
+}
+
+void TFormEffectTest::PutEditorItem(int row, const QString& name) {
+  PutEditorItem(row, KindOfItemName(name, Workspace().Names.KindNames), name);
+}
+
+void TFormEffectTest::PutEditorItem(int row, qint8 kind, const QString& name) {
+  TFormEffect& form = Editor();
+  const QString folder = kind == kindMovie ? "Data/Video/" : "Data/Image/";
+  const bool shownByFile = kind == kindPicture || kind == kindMiddleText || kind == kindGraphic || kind == kindMovie;
+  if (shownByFile && !name.isEmpty() && !QFileInfo::exists(folder_ + "/" + folder + name)) WriteFile(folder + name, "item");
+  TScheduleItem& record = form.EditedRecord(row);
+  record.Kind = kind;
+  SetNameField(record.FileName, name);
+  form.ShowRow(row);
+}
+
+void TFormEffectTest::ShowRecords() { Editor().ShowRows(1, Editor().RowCount() - 1); }
 
 void TFormEffectTest::NameMainList(const QString& path) {
   Workspace().Settings.ScheduleFilePath = path;

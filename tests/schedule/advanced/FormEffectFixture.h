@@ -31,6 +31,16 @@ class TFormEffectTest : public TScheduleTest {
   TSchedule& Schedule() { return Workspace().Schedule; }
   QString EditorCell(int col, int row) { return Editor().Cells(col, row); }
   QStringList RowTexts(int row);
+  // Puts the item called name into the record of editor row row, as a kind choice leaves it: the
+  // kind its name tells (a text page for a name no kind or extension tells), its name, and a file
+  // of that name in its folder where the kind shows one; the row is shown again.
+  void PutEditorItem(int row, const QString& name);
+  void PutEditorItem(int row, qint8 kind, const QString& name);
+  static qint8 KindOfItemName(const QString& name, const QStringList& kindNames);
+  // Every row shown again from its record, once a test has written records.
+  void ShowRecords();
+  // A text chosen for cell (col, row), as an in-cell editor's choice enters the row's record.
+  bool EnterText(int col, int row, const QString& text) { return Editor().EnterCellText(col, row, text); }
   // The main window's named list at path: the editor opens it when it is made.
   void NameMainList(const QString& path);
   // Writes the records as a schedule file in the playlist folder and names it the main list.

@@ -168,7 +168,8 @@ TEST_F(FormEffectCommandTest, ABackgroundListOpenedInTheEditorIsSavedBackToItsel
       host.openChoice = Playlist("back.bgp");
       form.BOpenClick();
       if (!savedInTheEditor) return;
-      form.SetCells(effectcol::MainExitEffect, 1, "Shift");
+      form.EditedRecord(1).MainExitEffect = effShift;
+      form.ShowRow(1);
       form.ListSaved = false;
       form.BSaveClick();
     };
@@ -327,9 +328,9 @@ TEST_F(FormEffectWindowTest, YesSavesBeforeClosingAndAFailedSaveKeepsTheWindow) 
     editor.reset();
     NameMainList(Playlist("Default.pla"));
     TFormEffect& form = ShownEditor();
-    form.SetCells(effectcol::File, 1, "a.bmp");
+    PutEditorItem(1, "a.bmp");
     form.BAddClick();
-    form.SetCells(effectcol::File, 2, "a.bmp");
+    PutEditorItem(2, "a.bmp");
     host.saveChoice = {saveAccepted, Playlist("Kept.pla"), 1};
     services.answers.enqueue(mrYes);
     QTest::mouseClick(form.BApply, Qt::LeftButton);
@@ -348,9 +349,9 @@ TEST_F(FormEffectWindowTest, YesThenASaveThatCannotBeWrittenKeepsTheWindow) {
   WriteFile("Data/Image/a.bmp", "bmp");
   NameMainList(Playlist("Default.pla"));
   TFormEffect& form = ShownEditor();
-  form.SetCells(effectcol::File, 1, "a.bmp");
+  PutEditorItem(1, "a.bmp");
   form.BAddClick();
-  form.SetCells(effectcol::File, 2, "a.bmp");
+  PutEditorItem(2, "a.bmp");
   const QString tooLong = Playlist(QString(97, 'n') + ".pla");
   host.saveChoice = {true, tooLong, 1};
   services.answers.enqueue(mrYes);
@@ -375,7 +376,7 @@ TEST_F(FormEffectWindowTest, ANewListOnAChangedListAsksFirst) {
   TFormEffect& form = Editor();
   EXPECT_TRUE(services.boxes.empty());
   EXPECT_TRUE(form.AskOnNew);
-  form.SetCells(effectcol::File, 1, "a.bmp");
+  PutEditorItem(1, "a.bmp");
   form.BAddClick();
   services.answers.enqueue(mrCancel);
   form.BNewClick();
@@ -397,9 +398,10 @@ class FormEffectRowsTest : public TFormEffectTest {
     TFormEffect& form = Editor();
     for (int i = 1; i < n; ++i) ASSERT_TRUE(form.InsertScheduleRow());
     for (int row = 1; row <= n; ++row) {
-      form.SetCells(effectcol::File, row, QString("p%1.bmp").arg(row));
+      WriteFile(QString("Data/Image/p%1.bmp").arg(row), "bmp");
       Schedule().Items[size_t(row) - 1] = MakeItem(row, kindGraphic, QString("p%1.bmp").arg(row));
     }
+    ShowRecords();
   }
   QStringList Files() {
     QStringList files;
@@ -478,6 +480,9 @@ TEST_F(FormEffectRowsTest, TheInsertionCountsEveryRowAsTheListStands) {
   board.ModuleHeight = 2;
   WriteFile("Data/Image/five.dat", TextDataFile(5, 9));
   WriteFile("Data/Image/three.dat", TextDataFile(0, 3));
+  // The pictures' own files, which their rows show; their pages come from the .dat beside them.
+  WriteFile("Data/Image/five.bmp", "bmp");
+  WriteFile("Data/Image/three.bmp", "bmp");
   WriteFile("Data/Video/clip.frm", QByteArray(1000000, '\0'));
   struct TCase {
     const char* name;
@@ -500,10 +505,8 @@ TEST_F(FormEffectRowsTest, TheInsertionCountsEveryRowAsTheListStands) {
       settings.LimitSchCnt = limit;
       TFormEffect& form = Editor();
       form.StringGrid->setRowCount(int(c.rows.size()));
-      for (size_t i = 0; i < c.rows.size(); ++i) {
-        Schedule().Items[i] = MakeItem(int(i) + 1, c.rows[i].first, c.rows[i].second);
-        form.SetCells(effectcol::File, int(i) + 1, c.rows[i].second);
-      }
+      for (size_t i = 0; i < c.rows.size(); ++i) Schedule().Items[i] = MakeItem(int(i) + 1, c.rows[i].first, c.rows[i].second);
+      ShowRecords();
       form.SetRow(int(c.rows.size()));
       EXPECT_EQ(form.InsertScheduleRow(), limit == c.limit) << "limit " << limit;
       EXPECT_EQ(Schedule().MoviePageCount, c.moviePages);
@@ -514,14 +517,20 @@ TEST_F(FormEffectRowsTest, TheInsertionCountsEveryRowAsTheListStands) {
 TEST_F(FormEffectRowsTest, UpAndDownExchangeRowsAndRecordsButNotNumbers) {
   Rows(3);
   TFormEffect& form = Editor();
-  form.SetCells(effectcol::Hold, 1, "hidden 1  ");
-  form.SetCells(effectcol::Hold, 2, "hidden 2  ");
+  // A column without width moves with its record as well.
+  Schedule().Items[0].HoldTime = 10;
+  Schedule().Items[1].HoldTime = 20;
+  ShowRecords();
   form.SetRow(2);
   form.BUpClick();
   EXPECT_EQ(Numbers(), QStringList({"1", "2", "3"}));
   EXPECT_EQ(Files(), QStringList({"p2.bmp", "p1.bmp", "p3.bmp"}));
-  EXPECT_EQ(EditorCell(effectcol::Hold, 1), "hidden 2  ");
-  EXPECT_EQ(EditorCell(effectcol::Hold, 2), "hidden 1");  // moved down: trailing blanks go
+  EXPECT_EQ(EditorCell(effectcol::Hold, 1), "20");
+  EXPECT_EQ(EditorCell(effectcol::Hold, 2), "10");
+  EXPECT_EQ(+Schedule().Items[0].HoldTime, 20);
+  EXPECT_EQ(+Schedule().Items[1].HoldTime, 10);
+  EXPECT_EQ(+Schedule().Items[0].Number, 1);  // each row keeps its number
+  EXPECT_EQ(+Schedule().Items[1].Number, 2);
   EXPECT_EQ(RecordName(0), "p2.bmp");
   EXPECT_EQ(RecordName(1), "p1.bmp");
   EXPECT_EQ(form.Row(), 1);
@@ -585,10 +594,8 @@ TEST_F(FormEffectRowsTest, DeleteRecountsUpToAMissingMovie) {
   TFormEffect& form = Editor();
   const std::pair<qint8, const char*> rows[] = {
       {kindPicture, "three.dat"}, {kindMovie, "m.frm"}, {kindPicture, "none.dat"}, {kindMovie, "gone.frm"}, {kindGraphic, "x.bmp"}};
-  for (int i = 0; i < 5; ++i) {
-    Schedule().Items[size_t(i)] = MakeItem(i + 1, rows[i].first, rows[i].second);
-    form.SetCells(effectcol::File, i + 1, rows[i].second);
-  }
+  for (int i = 0; i < 5; ++i) Schedule().Items[size_t(i)] = MakeItem(i + 1, rows[i].first, rows[i].second);
+  ShowRecords();
   form.SetRow(5);
   form.BDeleteClick();
   EXPECT_EQ(Schedule().ListPageCount, 3 + 1 + 0);
@@ -663,7 +670,7 @@ TEST_F(FormEffectGridTest, AReleaseHidesEditorsFromColumnTwoOn) {
 // its cell, on the file column and on an effect column alike, and the list is the operator's.
 TEST_F(FormEffectGridTest, ADoubleClickLeavesTheEditorOpen) {
   TFormEffect& form = ShownEditor();
-  form.SetCells(effectcol::File, 1, "a.dat");
+  PutEditorItem(1, "a.dat");
   for (int col : {effectcol::File, effectcol::MainExitEffect}) {
     SCOPED_TRACE(col);
     ClickCell(col, 1);
@@ -720,9 +727,10 @@ TEST_F(FormEffectGridTest, ArrowKeysPassTheColumnsWithoutWidth) {
     editorSettings.FlagViewSchTime = c.showPeriod;
     editor.reset();
     TFormEffect& form = ShownEditor();
-    form.SetCells(File, 1, "a.dat");
-    form.SetCells(SplitExitEffect, 1, "Stop");
-    form.SetCells(SplitExitDirection, 1, "NoDir");
+    PutEditorItem(1, "a.dat");
+    form.EditedRecord(1).SplitExitEffect = effStop;
+    form.EditedRecord(1).SplitExitDirection = dirNoDir;
+    form.ShowRow(1);
     ClickCell(c.from, 1);
     ASSERT_EQ(form.Col(), c.from);
     if (c.inEditor) {
@@ -852,8 +860,12 @@ TEST_F(FormEffectGridTest, InCellEditorKeys) {
     editorSettings.Edit.FlagLimitHoriEffect = c.limitHori;
     editor.reset();
     TFormEffect& form = ShownEditor();
-    form.SetCells(c.col, 1, c.cell);
-    if (c.col + 1 < form.StringGrid->columnCount()) form.SetCells(c.col + 1, 1, "old");
+    // The row holds the value named c.cell where there is one; "old" stands for what the cell to
+    // the right showed before, c.cellAfter equal to c.cell for what the cell itself showed.
+    if (c.col == effectcol::File) PutEditorItem(1, c.cell);
+    else EnterText(c.col, 1, c.cell);
+    const QString before = form.Cells(c.col, 1);
+    const QString rightBefore = form.Cells(c.col + 1, 1);
     form.StringGrid->setCurrentCell(0, c.col);
     TCellList list;
     for (const QString& entry : c.entries) list.Add(entry);
@@ -862,8 +874,9 @@ TEST_F(FormEffectGridTest, InCellEditorKeys) {
     ASSERT_TRUE(combo);
     for (int key : c.presses) QTest::keyClick(combo->view()->isVisible() ? static_cast<QWidget*>(combo->view()) : combo.data(), Qt::Key(key));
     QApplication::processEvents();
-    EXPECT_EQ(form.Cells(c.col, 1), c.cellAfter);
-    if (c.col + 1 < form.StringGrid->columnCount()) EXPECT_EQ(form.Cells(c.col + 1, 1), c.rightAfter);
+    EXPECT_EQ(form.Cells(c.col, 1), c.cellAfter == c.cell ? before : c.cellAfter);
+    if (c.col + 1 < form.StringGrid->columnCount())
+      EXPECT_EQ(form.Cells(c.col + 1, 1), c.rightAfter == "old" ? rightBefore : c.rightAfter);
     EXPECT_EQ(form.Col(), c.colAfter);
     EXPECT_EQ(form.CellCombo != nullptr, c.open);
     if (c.open) continue;
@@ -899,9 +912,12 @@ TEST_F(FormEffectGridTest, CellsAreGreyedWhereTheirValueIsNotUsed) {
     editor.reset();
     workspace.reset();
     board.ModuleWidth = c.moduleWidth;
+    WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp")}));
+    settings.BackgroundListPath = Playlist("bg.bgp");
     TFormEffect& form = Editor();
-    form.SetCells(effectcol::File, 1, c.file);
-    form.SetCells(c.col, 1, c.text);
+    PutEditorItem(1, c.file);
+    ASSERT_TRUE(EnterText(c.col, 1, c.text));
+    ASSERT_EQ(form.Cells(c.col, 1), c.text);
     QImage image(40, 20, QImage::Format_RGB32);
     QPainter painter(&image);
     form.StringGridDrawCell(painter, image.rect(), c.col, 1, false);
