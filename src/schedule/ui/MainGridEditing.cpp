@@ -16,20 +16,23 @@ TScheduleItem& TMainGridKindTarget::Item(int row) { return w_.Schedule.Items[siz
 
 QString TMainGridKindTarget::FileCell(int row) const { return w_.Grid.FileText(row); }
 
+// The cells the choice leaves show what the row showed before; the row's texts are worked out
+// once, when the choice's texts go into the record.
 void TMainGridKindTarget::BeginRow(int row) {
   writtenRow_ = row;
-  texts_ = w_.Grid.RowTexts(row);
+  before_ = Item(row);
+  texts_ = QStringList(w_.Grid.Columns().Count(), QString());
 }
 
 void TMainGridKindTarget::EndRow(int row) {
-  if (row == writtenRow_) w_.Grid.ApplyRowTexts(row, texts_);
+  if (row == writtenRow_) w_.Grid.ApplyRowTexts(row, texts_, &before_);
   writtenRow_ = -1;
   texts_.clear();
 }
 
 void TMainGridKindTarget::SetFileCell(int row, const QString& text) {
   if (row != writtenRow_) return w_.Grid.SetCellValue(row, colFile, text);
-  if (colFile < texts_.size()) texts_[colFile] = text;
+  if (colFile < texts_.size()) texts_[colFile] = text.isNull() ? QStringLiteral("") : text;  // null: not set
 }
 
 int TMainGridKindTarget::ColumnOf(TCellField field) const {
@@ -55,7 +58,7 @@ void TMainGridKindTarget::SetCell(int row, TCellField field, const QString& text
   const int column = ColumnOf(field);
   if (column < 0) return;
   if (row != writtenRow_) return w_.Grid.SetCellValue(row, column, text);
-  if (column < texts_.size()) texts_[column] = text;
+  if (column < texts_.size()) texts_[column] = text.isNull() ? QStringLiteral("") : text;
 }
 
 bool TMainGridKindTarget::InsertRow() { return w_.Grid.InsertScheduleRow(); }

@@ -40,9 +40,11 @@ class TMainGridKindTarget : public TKindChoiceTarget {
  private:
   TScheduleWorkspace& w_;
   TScheduleHost& host_;
-  // The texts of the row being written (from BeginRow to EndRow); they go into its record at the end.
+  // The texts of the row being written (from BeginRow to EndRow; null where the choice sets
+  // none) and the record it held; they go into its record at the end.
   int writtenRow_ = -1;
   QStringList texts_;
+  TScheduleItem before_{};
 };
 
 class TMainGridEditing : public QObject {

@@ -7,6 +7,7 @@
 
 #include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
+#include "platform/TextTrim.h"
 #include "schedule/CellValues.h"
 
 TScheduleGrid::TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
@@ -17,7 +18,7 @@ TScheduleGrid::TScheduleGrid(TAppServices& services, TScheduleHost& host, TSched
       schedule_(schedule),
       state_(state),
       grid_(grid),
-      capacity_(schedule, *grid.selectionModel(), settings, board, files),
+      capacity_(schedule, *grid.selectionModel(), settings, board, files, [this](int row) { return CountedFileText(row); }),
       columns_(TGridColumns::From(settings)) {
   // Whatever moves the grid's current row (a command, a click, a key) keeps the model in step.
   currentRowTracking_ = QObject::connect(&grid_, &QTableWidget::currentCellChanged, &grid_,
@@ -97,24 +98,42 @@ void TScheduleGrid::EmptyRow(int row) {
 // ---------------------------------------------------------------------------------------------
 // The view: the one writer of the grid's cells.
 
+QString TScheduleGrid::ValueCellText(const TScheduleItem& record, int column,
+                                    const std::vector<TScheduleItem>& backgrounds, bool appended) const {
+  if (column == columns_.BackgroundColumn()) return BackgroundCellText(record.BackgroundNumber, backgrounds);
+  switch (column) {
+    case colNumber: return QString::number(qint64(record.Number));
+    case colEffect: return EffectCellText(record.MainEntryEffect);
+    case colDirection: return DirectionCellText(record.MainEntryDirection);
+    case colSpeed: return SpeedCellText(record, appended);
+    case colHold: return HoldCellText(record);
+    case colSplitEffect: return EffectCellText(record.SplitEntryEffect);
+    case colSplitDirection: return DirectionCellText(record.SplitEntryDirection);
+    case colExitEffect: return EffectCellText(record.MainExitEffect);
+    case colExitDirection: return DirectionCellText(record.MainExitDirection);
+    default: return {};
+  }
+}
+
+QString TScheduleGrid::ContentText(const TScheduleItem& record, TRowFill* fill, bool logMissing) {
+  TRowFill own;
+  TCellRules rules;
+  rules.missingNotLogged = !logMissing;
+  QString content = ContentCellText(record, fill ? *fill : own, rules);
+  // A new row's content cell is a blank: it stays one, as a save writes it.
+  if (content.isEmpty() && ItemName(record) == QLatin1String(" ")) content = " ";
+  return content;
+}
+
 QStringList TScheduleGrid::RowTextsWith(int row, const std::vector<TScheduleItem>& backgrounds, TRowFill& fill,
                                         bool appended, bool logMissing) {
   const TScheduleItem& record = schedule_.Items[size_t(qBound(0, row, kMaxScheduleItems - 1))];
-  TCellRules rules;
-  rules.missingNotLogged = !logMissing;
   QStringList texts;
-  texts.reserve(columns_.Count());
-  texts << QString::number(qint64(record.Number));
-  QString content = ContentCellText(record, fill, rules);
-  // A new row's content cell is a blank: it stays one, as a save writes it.
-  if (content.isEmpty() && ItemName(record) == QLatin1String(" ")) content = " ";
-  texts << content << EffectCellText(record.MainEntryEffect) << DirectionCellText(record.MainEntryDirection)
-        << SpeedCellText(record, appended) << HoldCellText(record);
-  if (columns_.HasSplit())
-    texts << EffectCellText(record.SplitEntryEffect) << DirectionCellText(record.SplitEntryDirection);
-  if (columns_.HasMainExit())
-    texts << EffectCellText(record.MainExitEffect) << DirectionCellText(record.MainExitDirection);
-  if (columns_.background) texts << BackgroundCellText(record.BackgroundNumber, backgrounds);
+  const int columns = columns_.Count();
+  texts.reserve(columns);
+  for (int column = 0; column < columns; ++column)
+    texts << (column == colFile ? ContentText(record, &fill, logMissing)
+                                : ValueCellText(record, column, backgrounds, appended));
   return texts;
 }
 
@@ -152,15 +171,19 @@ TScheduleGrid::TRowFill TScheduleGrid::ShowRows(int first, int last, bool append
   return total;
 }
 
+// A text item without a name shows what it holds, a blank or nothing, whatever its folder
+// holds: the counts run over every row at each insertion and need not look.
+QString TScheduleGrid::CountedFileText(int row) {
+  if (row < 0 || row >= kMaxScheduleItems) return {};
+  const TScheduleItem& record = schedule_.Items[size_t(row)];
+  if (record.Kind == kindPicture && TrimRight(ItemName(record)).isEmpty())
+    return ItemName(record) == QLatin1String(" ") ? QStringLiteral(" ") : QString();
+  return ContentText(record);
+}
+
 QString TScheduleGrid::FileText(int row) {
   if (row < 0 || row >= kMaxScheduleItems) return {};
-  TRowFill fill;
-  TCellRules rules;
-  rules.missingNotLogged = true;
-  const TScheduleItem& record = schedule_.Items[size_t(row)];
-  QString content = ContentCellText(record, fill, rules);
-  if (content.isEmpty() && ItemName(record) == QLatin1String(" ")) content = " ";
-  return content;
+  return ContentText(schedule_.Items[size_t(row)]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,15 +217,29 @@ void TScheduleGrid::ApplyText(TScheduleItem& item, int column, const QString& te
   }
 }
 
-void TScheduleGrid::ApplyRowTexts(int row, const QStringList& texts) {
+// Every value cell's reader keeps the record's value while the cell still shows it, so those
+// cells go in as they are; the content cell is compared with what the record shows (a spare
+// kind's prefixed name reads back as the same item only this way). It goes in last: the speed and
+// hold texts are read against the kind the row showed.
+void TScheduleGrid::ApplyRowTexts(int row, const QStringList& texts, const TScheduleItem* before) {
   if (row < 0 || row >= kMaxScheduleItems) return;
   const std::vector<TScheduleItem> backgrounds = columns_.background ? ReadBackgroundList() : std::vector<TScheduleItem>{};
-  TRowFill fill;
-  const QStringList shown = RowTextsWith(row, backgrounds, fill, false, false);
   TScheduleItem& item = schedule_.Items[size_t(row)];
-  for (int column = 0; column < texts.size() && column < shown.size(); ++column)
-    if (texts.at(column) != shown.at(column)) ApplyText(item, column, texts.at(column), backgrounds);
-  ShowRow(row);
+  const int columns = qMin(int(texts.size()), columns_.Count());
+  for (int column = 0; column < columns; ++column) {
+    if (column == colFile) continue;
+    if (!texts.at(column).isNull()) ApplyText(item, column, texts.at(column), backgrounds);
+    else if (before) ApplyText(item, column, ValueCellText(*before, column, backgrounds), backgrounds);
+  }
+  if (colFile < columns) {
+    QString file = texts.at(colFile);
+    if (file.isNull() && before) file = ContentText(*before);
+    if (!file.isNull() && file != ContentText(item)) ApplyText(item, colFile, file, backgrounds);
+  }
+  if (row < grid_.rowCount()) {
+    TRowFill fill;
+    WriteRowTexts(row, RowTextsWith(row, backgrounds, fill, false, false));
+  }
 }
 
 void TScheduleGrid::SetCellValue(int row, int column, const QString& text) {

@@ -76,7 +76,9 @@ class TScheduleGrid : public TCellTexts {
   // values at once: a text that still shows the value the record holds keeps it (a code past its
   // table shown "XXXX", a name two entries share), any other is looked up; then the row is shown
   // again from the record. texts holds one text for each cell of the row (as RowTexts gives them).
-  void ApplyRowTexts(int row, const QStringList& texts);
+  // A null text stands for the text the cell showed from before, the record the row held before
+  // the caller changed it (none: the cell is left as the record has it).
+  void ApplyRowTexts(int row, const QStringList& texts, const TScheduleItem* before = nullptr);
   void SetCellValue(int row, int column, const QString& text);
 
   QString ListCaption() const;
@@ -95,6 +97,13 @@ class TScheduleGrid : public TCellTexts {
   // The record of a new row: what its slot held, with the values a new row shows.
   void MakeNewRowRecord(int row, int number);
   void EmptyRow(int row);
+  // The text record shows in a cell other than the content cell.
+  QString ValueCellText(const TScheduleItem& record, int column, const std::vector<TScheduleItem>& backgrounds,
+                        bool appended = false) const;
+  // The content cell of record (a missing file is logged only when logMissing).
+  QString ContentText(const TScheduleItem& record, TRowFill* fill = nullptr, bool logMissing = false);
+  // The file text the page counts read for row.
+  QString CountedFileText(int row);
   QStringList RowTextsWith(int row, const std::vector<TScheduleItem>& backgrounds, TRowFill& fill, bool appended,
                            bool logMissing);
   void WriteRowTexts(int row, const QStringList& texts);
