@@ -508,8 +508,8 @@ TEST_F(MessageKindTest, MessageTextFiles) {
   // value, so the row keeps (and a save writes) the record's own; every row of the choice is a
   // finished message item.
   EXPECT_EQ(RowCells(1), QStringList({"Message-odd.mtf", "XXXX", "XXXX", "0(Fastest)", "0", "None", "None"}));
-  EXPECT_EQ(Item(1).Speed, 0);
-  EXPECT_EQ(Item(1).HoldTime, 0);
+  EXPECT_EQ(qint32{Item(1).Speed}, 0);  // copies: the record's fields are packed
+  EXPECT_EQ(qint32{Item(1).HoldTime}, 0);
   for (int r = 0; r < 2; ++r) {
     EXPECT_EQ(+Item(r).Kind, kindMessageFirst) << r;
     EXPECT_EQ(NameFieldText(Item(r).SecondFileName), "") << r;

@@ -209,11 +209,12 @@ TEST_F(MainGridEditingTest, MousePickOfATextItemPresetsItsExits) {
   };
   for (const TCase& c : cases) {
     Fresh();
-    PutItem(0, kindPicture, c.file);
+    if (c.file.endsWith(".dat")) PutItem(0, kindPicture, c.file);
+    else PutFileItem(0, kindGraphic, c.file);  // a picture that is there
     SetCell(0, colSplitEffect, "Stop");
     Item(0).MainExitEffect = Item(0).MainExitDirection = Item(0).SplitExitEffect = Item(0).SplitExitDirection = 9;
     OpenOn(0, c.column);
-    ASSERT_NE(Editor(), nullptr);
+    ASSERT_NE(Editor(), nullptr) << c.file.toStdString() << " " << c.column;
     PickWithMouse(c.position);
     EXPECT_EQ(Item(0).MainExitEffect, c.mainExit[0]) << c.file.toStdString() << " " << c.column;
     EXPECT_EQ(Item(0).MainExitDirection, c.mainExit[1]);
