@@ -124,7 +124,9 @@ struct TFixture {
       m.StartYPos = 4 * 10 * s;  // lines 160 pixels apart
     }
 
-    capacity = std::make_unique<TScheduleCapacity>(schedule, *table.selectionModel(), scheduleSettings, board, files);
+    // The preview asks it for message slots only: no row's file text is counted.
+    capacity = std::make_unique<TScheduleCapacity>(schedule, *table.selectionModel(), scheduleSettings, board, files,
+                                                   [](int) { return QString(); });
     upload.folders.SetUnder(root);
     loader = std::make_unique<TServerDataLoader>(services, link, schedule, signs, upload, board);
     itemPreview = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{

@@ -7,14 +7,31 @@
 #include <cstring>
 
 #include "editor/FormText.h"
-#include "schedule/ui/GridCells.h"
 
 namespace render {
 
-QString TScheduleTextItems::Cell(int col, int row) const { return GridCellText(grid_.Grid(), row - 1, col); }
+QString TScheduleTextItems::Cell(int col, int row) const {
+  if (row - 1 == pendingRow_) return pending_.value(col);
+  if (col == colFile) return grid_.FileText(row - 1);
+  return grid_.RowTexts(row - 1).value(col);
+}
 
 void TScheduleTextItems::SetCell(int col, int row, const QString& text) {
-  SetGridCellText(grid_.Grid(), row - 1, col, text);
+  if (row - 1 != pendingRow_) {
+    ApplyPendingTexts();
+    if (row < 1 || row > kMaxScheduleItems) return;
+    pendingRow_ = row - 1;
+    pending_ = grid_.RowTexts(pendingRow_);
+  }
+  if (col >= 0 && col < pending_.size()) pending_[col] = text;
+}
+
+void TScheduleTextItems::ApplyPendingTexts() {
+  if (pendingRow_ < 0) return;
+  const int row = pendingRow_;
+  pendingRow_ = -1;
+  grid_.ApplyRowTexts(row, pending_);
+  pending_.clear();
 }
 
 int TScheduleTextItems::CountSchedulePages() {
@@ -49,6 +66,8 @@ void TScheduleTextItems::SetItemFields(int row, const TTextItemFields& f) {
   item.SplitExitEffect = f.SplitExitEffect, item.SplitExitDirection = f.SplitExitDirection;
   item.BackgroundNumber = f.BackgroundNumber;
   item.Reserved2 = f.Reserved2;
+  if (pendingRow_ == row - 1) ApplyPendingTexts();
+  else grid_.ShowRow(row - 1);
 }
 
 bool RunTextItemCommand(TAppServices& services, const TTextItemCommandSettings& settings, TScheduleGrid& grid,

@@ -8,10 +8,13 @@
 namespace render {
 
 // The schedule grid (table row i shows item i) seen with the title row counted, as the command
-// addresses it: grid row r is table row r - 1.
+// addresses it: grid row r is table row r - 1. The command sets a row's cells and then its item's
+// fields; the cells' texts are held until the fields are in and then go into the item (a text
+// wins for its cell, as the grid shows the item), so the row is shown from its item.
 class TScheduleTextItems : public TTextItemSchedule {
  public:
   TScheduleTextItems(TScheduleGrid& grid, TSchedule& schedule) : grid_(grid), schedule_(schedule) {}
+  ~TScheduleTextItems() override { ApplyPendingTexts(); }
   QString Cell(int col, int row) const override;
   void SetCell(int col, int row, const QString& text) override;
   int RowCount() const override { return grid_.RowCount() + 1; }
@@ -23,8 +26,12 @@ class TScheduleTextItems : public TTextItemSchedule {
   void SetListPageCount(int pages) override { schedule_.ListPageCount = pages; }
 
  private:
+  void ApplyPendingTexts();
+
   TScheduleGrid& grid_;
   TSchedule& schedule_;
+  int pendingRow_ = -1;  // table row whose texts wait for its fields
+  QStringList pending_;
 };
 
 // The main window's text-image command (BitBtnText, mmText; textImageCommand false for

@@ -153,7 +153,7 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
     QString path = settings_.ImageFolder + "/" + name;
     if (files_.Probe(path).exists)
       return (IsSpareKind(kind) ? SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
-    LogMissingFile(path);
+    if (!rules.missingNotLogged) LogMissingFile(path);
     return {};
   }
   if (kind == kindPicture || kind == kindMiddleText) {
@@ -161,7 +161,7 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
     const TItemFileInfo& file = files_.Probe(path);
     if (!file.exists) {
       fill.missing = true;
-      LogMissingFile(path);
+      if (!rules.missingNotLogged) LogMissingFile(path);
       return {};
     }
     QString ext = LowerExt(name);
@@ -176,7 +176,7 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
     const TItemFileInfo& file = files_.Probe(path);
     if (!file.exists) {
       fill.missing = true;
-      LogMissingFile(path);
+      if (!rules.missingNotLogged) LogMissingFile(path);
       return {};
     }
     fill.moviePages += MoviePages(file.size, board_.ModuleWidth, board_.ModuleHeight);

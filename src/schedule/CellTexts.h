@@ -49,6 +49,7 @@ struct TCellRules {
   bool taggedItemsTakePage = false;     // information and measurement items take one page when opened
   bool middleTextPagesFromDat = false;  // a middle text's pages are those of the .dat beside it, not its own
   bool labelsAnyCase = false;           // NoEffect and the speed labels read back in any letter case
+  bool missingNotLogged = false;        // a question about a row, not its showing: a missing file is not logged
 };
 
 // The kind whose name begins text (followed by "-" when withDash), among kinds first..last;

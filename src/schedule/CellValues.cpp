@@ -1,6 +1,7 @@
 #include "schedule/CellValues.h"
 
 #include "schedule/EffectCodes.h"
+#include "schedule/ScheduleCapacity.h"
 
 namespace {
 
@@ -21,6 +22,24 @@ int FindNameIndex(const QString& text, const QStringList& table, int count) {
   for (int i = 0; i < count && i < table.size(); ++i)
     if (table.at(i) == text) return i;
   return -1;
+}
+
+TFileValue FileCellValue(const QString& cell, const QStringList& kindNames, int shownKind) {
+  qsizetype fileFrom = 0;
+  const int tagged = PrefixedKindOfCell(cell, kindNames, shownKind, &fileFrom);
+  if (IsSpareKind(tagged)) return {qint8(tagged), cell.mid(fileFrom)};
+  if (IsMeasureKind(tagged) || IsInfoKind(tagged)) return {qint8(tagged), cell};
+  const int message = FindKindByName(cell, kindNames, kindMessageFirst, kindMessageLast, false, shownKind);
+  if (message >= 0) return {qint8(message), cell};
+  const QString ext = LowerExt(cell);
+  qint8 kind = kindEmpty;
+  if (ext == ".bmp" || ext == ".jpg" || ext == ".img") kind = kindGraphic;
+  else if (ext == ".dat") kind = kindPicture;
+  else if (ext == ".mid") kind = kindMiddleText;
+  else if (ext == ".ani" || ext == ".nor" || ext == ".norel" || ext == ".frm" || ext == ".avi" || ext == ".mpeg" ||
+           ext == ".mpg" || ext == ".wmv")
+    kind = kindMovie;
+  return {kind, cell};
 }
 
 TCellValues::TCellValues(const TCellTexts& texts, const TScheduleNames& names, const TCellRules& rules)

@@ -17,6 +17,16 @@ std::optional<qint32> CellInteger(const QString& text);
 // The position of the first of the first count names of table equal to text; -1 when none is.
 int FindNameIndex(const QString& text, const QStringList& table, int count);
 
+// The kind and the name a content cell gives its record: the kind's name in front of the file
+// names a tagged or spare kind (a spare record names its file alone), a general message is named
+// with its kind, any other kind goes by the file's extension. Among kinds of one name shownKind
+// (the record's kind before) wins.
+struct TFileValue {
+  qint8 kind = kindEmpty;
+  QString name;
+};
+TFileValue FileCellValue(const QString& cell, const QStringList& kindNames, int shownKind);
+
 class TCellValues {
  public:
   TCellValues(const TCellTexts& texts, const TScheduleNames& names, const TCellRules& rules = {});

@@ -17,10 +17,10 @@ QString LowerExt(const QString& path) {
 
 TScheduleCapacity::TScheduleCapacity(TSchedule& schedule, const QItemSelectionModel& grid,
                                      const TScheduleSettings& settings, const TBoardGeometry& board,
-                                     TItemFileCache& files)
-    : schedule_(schedule), grid_(grid), settings_(settings), board_(board), files_(files) {}
+                                     TItemFileCache& files, TFileText fileText)
+    : schedule_(schedule), grid_(grid), settings_(settings), board_(board), files_(files), fileText_(std::move(fileText)) {}
 
-QString TScheduleCapacity::FileCell(int item) const { return grid_.model()->index(item, colFile).data().toString(); }
+QString TScheduleCapacity::FileCell(int item) const { return fileText_ ? fileText_(item) : QString(); }
 
 int TScheduleCapacity::TextItemPages(const QString& fileCell) {
   // Counts ask for the same cell row after row (a new row's blank one while a list opens).

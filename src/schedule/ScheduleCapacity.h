@@ -1,12 +1,13 @@
 #pragma once
 // How much of the board's memory a schedule takes: display pages per item, board pages of its
 // movie files, the general-message count and slot, and the board memory panel's text. It reads a
-// grid through the grid's selection model, without the widget: the rows and file cells of its
-// model, and its current row.
+// grid through the grid's selection model, without the widget: the rows of its model and its
+// current row; a row's file text comes from its record, as the grid's owner works it out.
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "appcore/AppServices.h"
@@ -29,8 +30,11 @@ struct TCountRules {
 
 class TScheduleCapacity {
  public:
+  // The text a grid row's file cell shows, worked out from the row's record.
+  using TFileText = std::function<QString(int row)>;
+
   TScheduleCapacity(TSchedule& schedule, const QItemSelectionModel& grid, const TScheduleSettings& settings,
-                    const TBoardGeometry& board, TItemFileCache& files);
+                    const TBoardGeometry& board, TItemFileCache& files, TFileText fileText);
 
   // Adds item's row to a running count (rows are counted in grid order).
   void AddRow(int item, const TCountRules& rules, TCountResult& count);
@@ -76,6 +80,7 @@ class TScheduleCapacity {
   const TScheduleSettings& settings_;
   const TBoardGeometry& board_;
   TItemFileCache& files_;
+  TFileText fileText_;
   mutable std::optional<TPanel> panel_;  // the text last made
   struct {
     QString cell, folder, path;

@@ -15,7 +15,9 @@
 #include "schedule/ScheduleFiles.h"
 #include "schedule/ScheduleItem.h"
 
-// The item table: table row i of the grid shows Items[i] (the titles are the header).
+// The item table, the one home of every value a row of the main window's grid shows: table row i
+// of the grid shows Items[i] (the titles are the header). Edits and row commands change the items
+// and then show the rows again; the save, the previews and the questions read the items.
 struct TSchedule {
   std::array<TScheduleItem, kMaxScheduleItems> Items{};
   int ScheduleCount = 0;   // records read by the last open, or written by the last save

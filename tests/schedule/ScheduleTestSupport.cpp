@@ -170,13 +170,37 @@ void TScheduleTest::NewList() {
 }
 
 QString TScheduleTest::Cell(int row, int column) const { return GridCellText(*table, row, column); }
-void TScheduleTest::SetCell(int row, int column, const QString& text) { SetGridCellText(*table, row, column, text); }
+void TScheduleTest::SetCell(int row, int column, const QString& text) { Workspace().Grid.SetCellValue(row, column, text); }
 int TScheduleTest::Rows() const { return table->rowCount(); }
 
 void TScheduleTest::PutItem(int row, qint8 kind, const QString& cell) {
-  SetCell(row, colFile, cell);
   Item(row).Kind = kind;
   SetNameField(Item(row).FileName, cell);
+  Workspace().Grid.ShowRow(row);
+}
+
+namespace {
+void MakeEmptyFile(const QString& path) {
+  if (QFile::exists(path)) return;
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.close();
+}
+}  // namespace
+
+void TScheduleTest::PutFileItem(int row, qint8 kind, const QString& cell) {
+  const QString name = TrimRight(cell);
+  const QString folder = kind == kindMovie ? settings.VideoFolder : settings.ImageFolder;
+  if (!name.isEmpty()) MakeEmptyFile(folder + "/" + name);
+  Workspace().Files.Invalidate();
+  PutItem(row, kind, cell);
+}
+
+void TScheduleTest::MakeItemFile(const QString& name) {
+  const QString trimmed = TrimRight(name);
+  if (trimmed.isEmpty() || trimmed.contains('/')) return;
+  MakeEmptyFile(settings.ImageFolder + "/" + trimmed);
+  MakeEmptyFile(settings.VideoFolder + "/" + trimmed);
+  Workspace().Files.Invalidate();
 }
 
 void TScheduleTest::WriteData(const QString& folderAndName, const QByteArray& bytes) {

@@ -142,12 +142,21 @@ class TScheduleTest : public TProgramFolderTest {
   // A workspace made after the settings are final (the grid's columns are fixed by New).
   TScheduleWorkspace& Workspace();
   void NewList();
+  // The text a cell shows.
   QString Cell(int row, int column) const;
+  // The value the row's record gets for a cell's text, as a text chosen for the cell gives it (a
+  // text that still shows the record's value keeps it); the row is shown again.
   void SetCell(int row, int column, const QString& text);
   int Rows() const;
   TScheduleItem& Item(int index) { return Workspace().Schedule.Items[size_t(index)]; }
-  // Fills row and record as an item of the list: the file cell and the record's kind and name.
+  // Fills the record as an item of the list, its kind and name, and shows its row (a file the
+  // record names that is not there shows a blank, as an opened list shows it).
   void PutItem(int row, qint8 kind, const QString& cell);
+  // The same for an item whose file is there: an empty file of that name is made in its folder
+  // (the video folder for a movie, else the image folder) unless the test wrote one.
+  void PutFileItem(int row, qint8 kind, const QString& cell);
+  // An empty file of that name in the image and the video folder, unless one is there.
+  void MakeItemFile(const QString& name);
   QString Playlist(const QString& name) const { return settings.PlaylistFolder + "/" + name; }
   void WriteData(const QString& folderAndName, const QByteArray& bytes);  // relative to the program folder
 

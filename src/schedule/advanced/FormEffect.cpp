@@ -82,7 +82,8 @@ TFormEffect::TFormEffect(const TAdvancedEditorContext& context, QWidget* owner)
   AskOnNew = false;
   BuildControls();
   capacity_ = std::make_unique<TScheduleCapacity>(context_.Schedule, *StringGrid->selectionModel(), context_.Settings,
-                                                  context_.Board, context_.Files);
+                                                  context_.Board, context_.Files,
+                                                  [this](int gridRow) { return ContentText(gridRow + 1); });
   SetTexts();
   resize(kClientWidth, kClientHeight);
   FormCreate();
@@ -315,6 +316,14 @@ QString TFormEffect::ValueCellText(int col, const TScheduleItem& r) const {
   }
 }
 
+namespace {
+// The content cell of a record showing item: a row with no item named keeps a single blank.
+QString ContentCell(const TScheduleItem& record, const QString& item) {
+  const bool noItemNamed = (record.Kind == kindEmpty || record.Kind == kindPicture) && TrimRight(ItemName(record)).isEmpty();
+  return item.isEmpty() && noItemNamed ? QStringLiteral(" ") : item;
+}
+}  // namespace
+
 // What the content column shows: the item's text, a single blank for a row with no item named
 // (as an appended empty text is kept), nothing for an item whose file is missing. Rows whose
 // files were just checked (a kind choice's) show their names without a second look at the files.
@@ -327,8 +336,7 @@ QStringList TFormEffect::RowCellTexts(const TScheduleItem& record, TCellTexts& t
     if (col == effectcol::File) {
       const QString item =
           shown == TItemShown::ByName ? NamedItemText(record) : texts.ContentCellText(record, fill, kEffectGridRules);
-      const bool noItemNamed = (record.Kind == kindEmpty || record.Kind == kindPicture) && TrimRight(ItemName(record)).isEmpty();
-      cells << (item.isEmpty() && noItemNamed ? QStringLiteral(" ") : item);
+      cells << ContentCell(record, item);
     } else if (col == effectcol::Background) {
       cells << texts.BackgroundCellText(record.BackgroundNumber, backgrounds, kEffectGridRules);
     } else {
@@ -362,6 +370,13 @@ void TFormEffect::ShowRows(int first, int last, TItemShown shown) {
 QStringList TFormEffect::RowTextsOf(int row) {
   TCellTexts::TRowFill fill;
   return RowCellTexts(RowRecord(row), *quietTexts_, context_.MainGrid.ReadBackgroundList(), fill, TItemShown::ByFiles);
+}
+
+QString TFormEffect::ContentText(int row) {
+  if (row < 1 || row >= RowCount()) return {};
+  TCellTexts::TRowFill fill;
+  const TScheduleItem& record = RowRecord(row);
+  return ContentCell(record, quietTexts_->ContentCellText(record, fill, kEffectGridRules));
 }
 
 QString TFormEffect::ItemText(int row) {

@@ -112,6 +112,8 @@ class TFormEffect : public QDialog {
   // What row row shows in its content column, from its record and the item files; empty when it
   // shows no item.
   QString ItemText(int row);
+  // The whole text row's content cell shows (a single blank for a row with no item named).
+  QString ContentText(int row);
   // The record of row row to change: a new list's first record gets the new item's values first.
   TScheduleItem& EditedRecord(int row);
   // A text chosen for cell (col, row) into the row's record, read as the save once read the cell;

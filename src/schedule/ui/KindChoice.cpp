@@ -549,11 +549,13 @@ bool TKindChoice::AddFiles(const QStringList& files, const TRowBuilder& build, c
 }
 
 void TKindChoice::WriteRow(int row, const TFileRow& fileRow) {
+  target_.BeginRow(row);
   target_.Item(row) = fileRow.record;
   target_.SetFileCell(row, fileRow.fileCell);
   for (int f = 0; f < kCellFieldCount; ++f)
     if (fileRow.cells[size_t(f)] && target_.HasField(TCellField(f)))
       target_.SetCell(row, TCellField(f), *fileRow.cells[size_t(f)]);
+  target_.EndRow(row);
 }
 
 void TKindChoice::ClosingUpdate() { target_.ShowListPages(target_.CountList()); }

@@ -74,6 +74,10 @@ class TKindChoiceTarget {
   virtual void SetFileCell(int row, const QString& text) = 0;
   virtual bool HasField(TCellField field) const = 0;
   virtual void SetCell(int row, TCellField field, const QString& text) = 0;
+  // Around the writing of one row (its record, then its cells): a grid whose cells are a view of
+  // its records takes the cells' texts into the record when the row is written.
+  virtual void BeginRow(int row) {}
+  virtual void EndRow(int row) {}
   // Inserts an empty row below the current one and makes it current; false (and said so) when
   // the list takes no more.
   virtual bool InsertRow() = 0;

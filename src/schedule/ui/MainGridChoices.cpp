@@ -5,27 +5,30 @@
 
 namespace {
 
-void WriteCaption(const TMainGridTarget& t, int column, int row, const TEditorChoice& choice) {
-  SetGridCellText(t.grid, row, column, TrimRight(choice.caption));
+// The row's texts as the choice leaves them; they go into the item together when the choice ends.
+using TTexts = QStringList;
+
+void WriteCaption(TTexts& texts, int column, const TEditorChoice& choice) {
+  if (column < texts.size()) texts[column] = TrimRight(choice.caption);
 }
 
 // The direction of the chosen effect into the cell right of column.
-void WriteDefaultDirection(const TMainGridTarget& t, int column, int row, int group, TDirectionRoad road) {
+void WriteDefaultDirection(const TMainGridTarget& t, TTexts& texts, int column, int group, TDirectionRoad road) {
   const TGridEditContext& c = t.context;
   bool written = false;
   const QString text =
       DefaultDirectionText(DefaultDirections(road, c.edit.FlagLimitHoriEffect), group, c.names, &written);
-  if (written) SetGridCellText(t.grid, row, column + 1, text);
+  if (written && column + 1 < texts.size()) texts[column + 1] = text;
 }
 
 // The presets of a text item (.dat or .bzp) from the layout stored in its file.
-void ApplyPresets(const TMainGridTarget& t, int row, int group, bool splitColumn) {
+void ApplyPresets(const TMainGridTarget& t, TTexts& texts, int row, int group, bool splitColumn) {
   const TGridEditContext& c = t.context;
-  const QString content = TrimRight(GridCellText(t.grid, row, colFile));
+  const QString content = TrimRight(texts.value(colFile));
   if (!IsTextItemFileName(content) || row < 0 || row >= kMaxScheduleItems) return;
   const QByteArray layout = ContentLayoutRecord(content, c.names.KindNames, c.settings.ImageFolder);
-  if (ApplyTextItemPresets(t.schedule.Items[size_t(row)], layout, group, splitColumn))
-    SetGridCellText(t.grid, row, colHold, QStringLiteral("0"));
+  if (ApplyTextItemPresets(t.schedule.Items[size_t(row)], layout, group, splitColumn) && colHold < texts.size())
+    texts[colHold] = QStringLiteral("0");
 }
 
 }  // namespace
@@ -59,28 +62,32 @@ bool ApplyMainGridChoice(int column, int row, const TEditorChoice& choice, const
                      (column == colExitDirection && cols.HasMainExit());
   if (column != colEffect && !splitEffect && !exitEffect && !plain) return false;
   if (!choice.isEntry) return true;
+  TTexts texts = t.grid.RowTexts(row);
   if (column == colEffect) {
-    WriteDefaultDirection(t, column, row, choice.code, TDirectionRoad::GridChoice);
-    ApplyPresets(t, row, choice.code, false);
-    WriteCaption(t, column, row, choice);
+    WriteDefaultDirection(t, texts, column, choice.code, TDirectionRoad::GridChoice);
+    ApplyPresets(t, texts, row, choice.code, false);
+    WriteCaption(texts, column, choice);
   } else if (splitEffect) {
-    WriteDefaultDirection(t, column, row, choice.code, TDirectionRoad::GridChoice);
-    WriteCaption(t, column, row, choice);
-    ApplyPresets(t, row, choice.code, true);
+    WriteDefaultDirection(t, texts, column, choice.code, TDirectionRoad::GridChoice);
+    WriteCaption(texts, column, choice);
+    ApplyPresets(t, texts, row, choice.code, true);
   } else if (exitEffect) {
-    WriteDefaultDirection(t, column, row, choice.code, TDirectionRoad::GridChoice);
-    WriteCaption(t, column, row, choice);
+    WriteDefaultDirection(t, texts, column, choice.code, TDirectionRoad::GridChoice);
+    WriteCaption(texts, column, choice);
   } else {
-    WriteCaption(t, column, row, choice);
+    WriteCaption(texts, column, choice);
   }
+  t.grid.ApplyRowTexts(row, texts);
   return true;
 }
 
 void CommitMainGridEnter(int column, int row, const TEditorChoice& choice, TKeySet keys, const TMainGridTarget& t) {
   if (!choice.isEntry) return;
+  TTexts texts = t.grid.RowTexts(row);
   // The direction goes by the chosen entry's group, not by its place in a list that may leave
   // Shift or 3D Effect out.
   if (keys == TKeySet::Effect && column == colEffect)
-    WriteDefaultDirection(t, column, row, choice.code, TDirectionRoad::GridEnter);
-  WriteCaption(t, column, row, choice);
+    WriteDefaultDirection(t, texts, column, choice.code, TDirectionRoad::GridEnter);
+  WriteCaption(texts, column, choice);
+  t.grid.ApplyRowTexts(row, texts);
 }

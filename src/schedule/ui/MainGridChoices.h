@@ -1,8 +1,9 @@
 #pragma once
-// What a choice in the main grid's in-cell editor writes: a pick with the mouse in columns 2 to
-// 10 and Enter in any column. The cells are the working copy of the item (the schedule writer
-// turns them into record fields when the list is saved); only the exit pairs, which the grid does
-// not show in every layout, go into the item at once.
+// What a choice in the main grid's in-cell editor changes: a pick with the mouse in columns 2 to
+// 10 and Enter in any column. The chosen texts (the caption, the direction that goes with an
+// effect, a hold time of 0) become the item's values at once, the exit pairs a text item's layout
+// presets go into the item as fields, and the row is shown again from the item. A column the
+// choice gives no text keeps showing what it showed.
 #include <QByteArray>
 #include <QTableWidget>
 
@@ -18,7 +19,7 @@ struct TEditorChoice {
 };
 
 struct TMainGridTarget {
-  QTableWidget& grid;
+  TScheduleGrid& grid;
   TSchedule& schedule;
   const TGridColumns& columns;
   const TGridEditContext& context;

@@ -14,9 +14,26 @@ int TMainGridKindTarget::CurrentRow() const { return w_.Grid.CurrentItem(); }
 
 TScheduleItem& TMainGridKindTarget::Item(int row) { return w_.Schedule.Items[size_t(qBound(0, row, kMaxScheduleItems - 1))]; }
 
-QString TMainGridKindTarget::FileCell(int row) const { return GridCellText(w_.Grid.Grid(), row, colFile); }
+QString TMainGridKindTarget::FileCell(int row) const { return w_.Grid.FileText(row); }
 
-void TMainGridKindTarget::SetFileCell(int row, const QString& text) { SetGridCellText(w_.Grid.Grid(), row, colFile, text); }
+// The cells the choice leaves show what the row showed before; the row's texts are worked out
+// once, when the choice's texts go into the record.
+void TMainGridKindTarget::BeginRow(int row) {
+  writtenRow_ = row;
+  before_ = Item(row);
+  texts_ = QStringList(w_.Grid.Columns().Count(), QString());
+}
+
+void TMainGridKindTarget::EndRow(int row) {
+  if (row == writtenRow_) w_.Grid.ApplyRowTexts(row, texts_, &before_);
+  writtenRow_ = -1;
+  texts_.clear();
+}
+
+void TMainGridKindTarget::SetFileCell(int row, const QString& text) {
+  if (row != writtenRow_) return w_.Grid.SetCellValue(row, colFile, text);
+  if (colFile < texts_.size()) texts_[colFile] = text.isNull() ? QStringLiteral("") : text;  // null: not set
+}
 
 int TMainGridKindTarget::ColumnOf(TCellField field) const {
   const TGridColumns& cols = w_.Grid.Columns();
@@ -39,7 +56,9 @@ int TMainGridKindTarget::ColumnOf(TCellField field) const {
 
 void TMainGridKindTarget::SetCell(int row, TCellField field, const QString& text) {
   const int column = ColumnOf(field);
-  if (column >= 0) SetGridCellText(w_.Grid.Grid(), row, column, text);
+  if (column < 0) return;
+  if (row != writtenRow_) return w_.Grid.SetCellValue(row, column, text);
+  if (column < texts_.size()) texts_[column] = text.isNull() ? QStringLiteral("") : text;
 }
 
 bool TMainGridKindTarget::InsertRow() { return w_.Grid.InsertScheduleRow(); }
@@ -78,15 +97,10 @@ void TMainGridKindTarget::FocusGrid() { w_.Grid.Grid().setFocus(); }
 
 namespace {
 
-// What an edit can change of a row: its cells and its record.
-std::pair<QStringList, QByteArray> RowState(const TScheduleWorkspace& w, int row) {
-  QStringList cells;
-  const QTableWidget& grid = w.Grid.Grid();
-  for (int column = 0; column < grid.columnCount(); ++column) cells << GridCellText(grid, row, column);
-  QByteArray record;
-  if (row >= 0 && row < kMaxScheduleItems)
-    record = QByteArray(reinterpret_cast<const char*>(&w.Schedule.Items[size_t(row)]), sizeof(TScheduleItem));
-  return {cells, record};
+// What an edit can change of a row: its record (the cells only show it).
+QByteArray RowState(const TScheduleWorkspace& w, int row) {
+  if (row < 0 || row >= kMaxScheduleItems) return {};
+  return QByteArray(reinterpret_cast<const char*>(&w.Schedule.Items[size_t(row)]), sizeof(TScheduleItem));
 }
 
 }  // namespace
@@ -124,7 +138,7 @@ void TMainGridEditing::RedrawCurrentRow() {
 
 TMainGridEditing::~TMainGridEditing() { FreeCellEditors(); }
 
-TMainGridTarget TMainGridEditing::Target() { return {w_.Grid.Grid(), w_.Schedule, w_.Grid.Columns(), c_}; }
+TMainGridTarget TMainGridEditing::Target() { return {w_.Grid, w_.Schedule, w_.Grid.Columns(), c_}; }
 
 bool TMainGridEditing::StringGridKeyDown(int& key, Qt::KeyboardModifiers shift) {
   QTableWidget& grid = w_.Grid.Grid();
@@ -136,7 +150,8 @@ bool TMainGridEditing::StringGridKeyDown(int& key, Qt::KeyboardModifiers shift) 
       key = 0;
     } else {
       TMainGridEditorInputs inputs{c_, w_.Grid.Columns(), grid.columnWidth(column), w_.Settings.BackgroundListPath};
-      const TEditorOpening opening = MainGridEditor(column, grid, row, inputs);
+      const QStringList rowTexts = row >= 0 && row < grid.rowCount() ? w_.Grid.RowTexts(row) : QStringList();
+      const TEditorOpening opening = MainGridEditor(column, rowTexts, inputs);
       if (opening.outcome == TEditorOpening::Refused) return false;
       if (opening.outcome == TEditorOpening::Opens) OpenEditor(column, row, opening);
     }

@@ -25,6 +25,8 @@ class TMainGridKindTarget : public TKindChoiceTarget {
   void SetFileCell(int row, const QString& text) override;
   bool HasField(TCellField field) const override { return ColumnOf(field) >= 0; }
   void SetCell(int row, TCellField field, const QString& text) override;
+  void BeginRow(int row) override;
+  void EndRow(int row) override;
   bool InsertRow() override;
   TCountResult CountWith(int row, const TScheduleItem& record, const QString& fileCell) override;
   TCountResult CountList() override;
@@ -38,6 +40,11 @@ class TMainGridKindTarget : public TKindChoiceTarget {
  private:
   TScheduleWorkspace& w_;
   TScheduleHost& host_;
+  // The texts of the row being written (from BeginRow to EndRow; null where the choice sets
+  // none) and the record it held; they go into its record at the end.
+  int writtenRow_ = -1;
+  QStringList texts_;
+  TScheduleItem before_{};
 };
 
 class TMainGridEditing : public QObject {
@@ -79,7 +86,7 @@ class TMainGridEditing : public QObject {
   void ApplyChoice();
   void RunKindChoice(const TEditorChoice& choice);
   void RedrawBackground(int column, int row);
-  // Runs an edit of the row; the list counts as changed only when the row's cells or record did
+  // Runs an edit of the row; the list counts as changed only when the row's record did
   // (a list opened and closed again, or a file choice cancelled, changes nothing).
   void EditRow(int row, const std::function<void()>& edit);
   void WatchCurrentRow();

@@ -18,10 +18,10 @@ struct TRow {
   bool emptyContent;
 };
 
-TRow ReadRow(const QTableWidget& grid, int row, int column, const TScheduleNames& names) {
+TRow ReadRow(const QStringList& texts, int column, const TScheduleNames& names) {
   TRow r;
-  r.content = TrimRight(GridCellText(grid, row, colFile));
-  r.cell = GridCellText(grid, row, column);
+  r.content = TrimRight(texts.value(colFile));
+  r.cell = texts.value(column);
   r.noEffect = TrimRight(r.cell) == names.NoEffect;
   r.movie = IsMovieFileName(r.content);
   r.message = IsGeneralMessageContent(r.content, names.KindNames);
@@ -99,12 +99,12 @@ TEditorOpening BackgroundEditor(const TMainGridEditorInputs& in, TKeySet keys) {
 
 }  // namespace
 
-TEditorOpening MainGridEditor(int column, const QTableWidget& grid, int row, const TMainGridEditorInputs& in) {
+TEditorOpening MainGridEditor(int column, const QStringList& rowTexts, const TMainGridEditorInputs& in) {
   const TGridColumns& cols = in.columns;
-  if (column < colFile || column >= cols.Count() || row < 0 || row >= grid.rowCount()) return {};
+  if (column < colFile || column >= cols.Count() || rowTexts.isEmpty()) return {};
   const TGridEditContext& c = in.context;
-  const TRow r = ReadRow(grid, row, column, c.names);
-  auto cell = [&](int col) { return GridCellText(grid, row, col); };
+  const TRow r = ReadRow(rowTexts, column, c.names);
+  auto cell = [&](int col) { return rowTexts.value(col); };
   const bool background = column == cols.BackgroundColumn();
   if (background && column == 10) return BackgroundEditor(in, TKeySet::Effect);
   if (background) {

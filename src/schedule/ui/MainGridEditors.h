@@ -1,7 +1,7 @@
 #pragma once
 // Which in-cell editor Enter opens on a cell of the main window's schedule grid: for each column
 // and layout, when it refuses, the entries it lists, the key set it binds, its width and how it
-// chooses at first. Nothing here writes a cell or a record.
+// chooses at first, decided by what the row shows. Nothing here writes a cell or a record.
 #include <QTableWidget>
 
 #include "schedule/ui/CellLists.h"
@@ -28,5 +28,6 @@ struct TMainGridEditorInputs {
   QString backgroundListPath;
 };
 
-// The editor of cell (column, item row). A list that ends up empty opens nothing (Refused).
-TEditorOpening MainGridEditor(int column, const QTableWidget& grid, int row, const TMainGridEditorInputs& inputs);
+// The editor of a cell in column of a row that shows rowTexts (one text a cell, as the row's record
+// shows them; none for no row). A list that ends up empty opens nothing (Refused).
+TEditorOpening MainGridEditor(int column, const QStringList& rowTexts, const TMainGridEditorInputs& inputs);

@@ -67,7 +67,7 @@ bool ListNameTooLong(TAppServices& services, const QString& listPath) {
 
 int TScheduleFileCommands::FirstRowWithoutItem() const {
   for (int row = 0; row < grid_.RowCount(); ++row) {
-    QString cell = GridCellText(grid_.Grid(), row, colFile);
+    const QString cell = grid_.FileText(row);
     if (cell.isEmpty() || cell == " ") return row;
   }
   return -1;

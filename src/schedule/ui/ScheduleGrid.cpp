@@ -7,6 +7,8 @@
 
 #include "appcore/ui/CaptionFit.h"
 #include "platform/FileNames.h"
+#include "platform/TextTrim.h"
+#include "schedule/CellValues.h"
 
 TScheduleGrid::TScheduleGrid(TAppServices& services, TScheduleHost& host, TSchedule& schedule, TScheduleState& state,
                              TScheduleSettings& settings, const TBoardGeometry& board, const TScheduleNames& names,
@@ -16,7 +18,7 @@ TScheduleGrid::TScheduleGrid(TAppServices& services, TScheduleHost& host, TSched
       schedule_(schedule),
       state_(state),
       grid_(grid),
-      capacity_(schedule, *grid.selectionModel(), settings, board, files),
+      capacity_(schedule, *grid.selectionModel(), settings, board, files, [this](int row) { return CountedFileText(row); }),
       columns_(TGridColumns::From(settings)) {
   // Whatever moves the grid's current row (a command, a click, a key) keeps the model in step.
   currentRowTracking_ = QObject::connect(&grid_, &QTableWidget::currentCellChanged, &grid_,
@@ -33,8 +35,10 @@ int TScheduleGrid::CurrentItem() const {
 
 bool TScheduleGrid::HoldsUnsavedItems() const {
   if (state_.ScheduleSaved) return false;
+  // The question is about the records: a row whose record shows a file holds an item.
+  auto& self = const_cast<TScheduleGrid&>(*this);  // the file probes fill the shared cache
   for (int row = 0; row < grid_.rowCount(); ++row)
-    if (!GridCellText(grid_, row, colFile).trimmed().isEmpty()) return true;
+    if (self.RowShowsItem(row)) return true;
   return false;
 }
 
@@ -69,13 +73,198 @@ QStringList TScheduleGrid::NewRowTexts() const {
   return texts;
 }
 
-void TScheduleGrid::WriteNewRowTexts(int row) {
+// A new row's texts made the record's values; the fields without a column keep what the slot
+// held, its kind too (the limits count a new row by it; the row shows no item and is written as
+// none).
+void TScheduleGrid::MakeNewRowRecord(int row, int number) {
+  if (row < 0 || row >= kMaxScheduleItems) return;
+  TScheduleItem& item = schedule_.Items[size_t(row)];
   const QStringList texts = NewRowTexts();
-  for (int i = 0; i < texts.size(); ++i) SetGridCellText(grid_, row, colFile + i, texts.at(i));
+  SetNameField(item.FileName, texts.at(0));
+  item.Number = number;
+  const std::vector<TScheduleItem> none;
+  for (int i = 1; i < texts.size(); ++i) {
+    const int column = colFile + i;
+    if (column == columns_.BackgroundColumn()) item.BackgroundNumber = 0;  // the not-used text
+    else ApplyText(item, column, texts.at(i), none);
+  }
 }
 
+// A closed list's grid shows one row without texts.
 void TScheduleGrid::EmptyRow(int row) {
   for (int column = 0; column < grid_.columnCount(); ++column) SetGridCellText(grid_, row, column, QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view: the one writer of the grid's cells.
+
+QString TScheduleGrid::ValueCellText(const TScheduleItem& record, int column,
+                                    const std::vector<TScheduleItem>& backgrounds, bool appended) const {
+  if (column == columns_.BackgroundColumn()) return BackgroundCellText(record.BackgroundNumber, backgrounds);
+  switch (column) {
+    case colNumber: return QString::number(qint64(record.Number));
+    case colEffect: return EffectCellText(record.MainEntryEffect);
+    case colDirection: return DirectionCellText(record.MainEntryDirection);
+    case colSpeed: return SpeedCellText(record, appended);
+    case colHold: return HoldCellText(record);
+    case colSplitEffect: return EffectCellText(record.SplitEntryEffect);
+    case colSplitDirection: return DirectionCellText(record.SplitEntryDirection);
+    case colExitEffect: return EffectCellText(record.MainExitEffect);
+    case colExitDirection: return DirectionCellText(record.MainExitDirection);
+    default: return {};
+  }
+}
+
+QString TScheduleGrid::ContentText(const TScheduleItem& record, TRowFill* fill, bool logMissing) {
+  TRowFill own;
+  TCellRules rules;
+  rules.missingNotLogged = !logMissing;
+  QString content = ContentCellText(record, fill ? *fill : own, rules);
+  // A new row's content cell is a blank: it stays one, as a save writes it.
+  if (content.isEmpty() && ItemName(record) == QLatin1String(" ")) content = " ";
+  return content;
+}
+
+QStringList TScheduleGrid::RowTextsWith(int row, const std::vector<TScheduleItem>& backgrounds, TRowFill& fill,
+                                        bool appended, bool logMissing) {
+  const TScheduleItem& record = schedule_.Items[size_t(qBound(0, row, kMaxScheduleItems - 1))];
+  QStringList texts;
+  const int columns = columns_.Count();
+  texts.reserve(columns);
+  for (int column = 0; column < columns; ++column)
+    texts << (column == colFile ? ContentText(record, &fill, logMissing)
+                                : ValueCellText(record, column, backgrounds, appended));
+  return texts;
+}
+
+QStringList TScheduleGrid::RowTexts(int row, TRowFill* fill, bool appended, bool logMissing) {
+  TRowFill own;
+  const std::vector<TScheduleItem> backgrounds = columns_.background ? ReadBackgroundList() : std::vector<TScheduleItem>{};
+  return RowTextsWith(row, backgrounds, fill ? *fill : own, appended, logMissing);
+}
+
+void TScheduleGrid::WriteRowTexts(int row, const QStringList& texts) {
+  for (int column = 0; column < texts.size() && column < grid_.columnCount(); ++column)
+    SetGridCellText(grid_, row, column, texts.at(column));
+}
+
+TScheduleGrid::TRowFill TScheduleGrid::ShowRow(int row, bool appended, bool logMissing) {
+  TRowFill fill;
+  if (row < 0 || row >= grid_.rowCount() || row >= kMaxScheduleItems) return fill;
+  WriteRowTexts(row, RowTexts(row, &fill, appended, logMissing));
+  return fill;
+}
+
+TScheduleGrid::TRowFill TScheduleGrid::ShowRows(int first, int last, bool appended, bool logMissing) {
+  TRowFill total;
+  last = qMin(last, qMin(grid_.rowCount(), kMaxScheduleItems) - 1);
+  if (first < 0 || first > last) return total;
+  const std::vector<TScheduleItem> backgrounds = columns_.background ? ReadBackgroundList() : std::vector<TScheduleItem>{};
+  TGridCellBatch cells(grid_);
+  for (int row = first; row <= last; ++row) {
+    TRowFill fill;
+    WriteRowTexts(row, RowTextsWith(row, backgrounds, fill, appended, logMissing));
+    total.pages += fill.pages;
+    total.moviePages += fill.moviePages;
+    total.missing = total.missing || fill.missing;
+  }
+  return total;
+}
+
+// A text item without a name shows what it holds, a blank or nothing, whatever its folder
+// holds: the counts run over every row at each insertion and need not look.
+QString TScheduleGrid::CountedFileText(int row) {
+  if (row < 0 || row >= kMaxScheduleItems) return {};
+  const TScheduleItem& record = schedule_.Items[size_t(row)];
+  if (record.Kind == kindPicture && TrimRight(ItemName(record)).isEmpty())
+    return ItemName(record) == QLatin1String(" ") ? QStringLiteral(" ") : QString();
+  return ContentText(record);
+}
+
+QString TScheduleGrid::FileText(int row) {
+  if (row < 0 || row >= kMaxScheduleItems) return {};
+  return ContentText(schedule_.Items[size_t(row)]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edits: texts into the records.
+
+void TScheduleGrid::ApplyText(TScheduleItem& item, int column, const QString& text,
+                              const std::vector<TScheduleItem>& backgrounds) {
+  const TCellValues values(*this, names_);
+  if (column == columns_.BackgroundColumn()) {
+    item.BackgroundNumber = values.BackgroundValue(text, backgrounds, item.BackgroundNumber);
+    return;
+  }
+  const qint32 speed = item.Speed, hold = item.HoldTime;  // copies: the record's fields are packed
+  switch (column) {
+    case colNumber: item.Number = CellInteger(text).value_or(qint32{item.Number}); break;
+    case colFile: {
+      const TFileValue file = FileCellValue(text, names_.KindNames, item.Kind);
+      item.Kind = file.kind;
+      SetNameField(item.FileName, file.name);
+      break;
+    }
+    case colEffect: item.MainEntryEffect = values.EffectCode(text, item.MainEntryEffect); break;
+    case colDirection: item.MainEntryDirection = values.DirectionCode(text, item.MainEntryDirection); break;
+    case colSpeed: item.Speed = values.SpeedValue(text, item).value_or(speed); break;
+    case colHold: item.HoldTime = values.HoldValue(text, item).value_or(hold); break;
+    case colSplitEffect: item.SplitEntryEffect = values.EffectCode(text, item.SplitEntryEffect); break;
+    case colSplitDirection: item.SplitEntryDirection = values.DirectionCode(text, item.SplitEntryDirection); break;
+    case colExitEffect: item.MainExitEffect = values.EffectCode(text, item.MainExitEffect); break;
+    case colExitDirection: item.MainExitDirection = values.DirectionCode(text, item.MainExitDirection); break;
+    default: break;
+  }
+}
+
+// Every value cell's reader keeps the record's value while the cell still shows it, so those
+// cells go in as they are; the content cell is compared with what the record shows (a spare
+// kind's prefixed name reads back as the same item only this way). It goes in last: the speed and
+// hold texts are read against the kind the row showed.
+void TScheduleGrid::ApplyRowTexts(int row, const QStringList& texts, const TScheduleItem* before) {
+  if (row < 0 || row >= kMaxScheduleItems) return;
+  const std::vector<TScheduleItem> backgrounds = columns_.background ? ReadBackgroundList() : std::vector<TScheduleItem>{};
+  TScheduleItem& item = schedule_.Items[size_t(row)];
+  const int columns = qMin(int(texts.size()), columns_.Count());
+  for (int column = 0; column < columns; ++column) {
+    if (column == colFile) continue;
+    if (!texts.at(column).isNull()) ApplyText(item, column, texts.at(column), backgrounds);
+    else if (before) ApplyText(item, column, ValueCellText(*before, column, backgrounds), backgrounds);
+  }
+  if (colFile < columns) {
+    QString file = texts.at(colFile);
+    if (file.isNull() && before) file = ContentText(*before);
+    if (!file.isNull() && file != ContentText(item)) ApplyText(item, colFile, file, backgrounds);
+  }
+  if (row < grid_.rowCount()) {
+    TRowFill fill;
+    WriteRowTexts(row, RowTextsWith(row, backgrounds, fill, false, false));
+  }
+}
+
+void TScheduleGrid::SetCellValue(int row, int column, const QString& text) {
+  QStringList texts = RowTexts(row);
+  if (column < 0 || column >= texts.size()) return;
+  texts[column] = text;
+  ApplyRowTexts(row, texts);
+}
+
+void TScheduleGrid::RenumberFrom(int first, int delta) {
+  for (int r = qMax(first, 0); r < grid_.rowCount() && r < kMaxScheduleItems; ++r)
+    schedule_.Items[size_t(r)].Number += delta;
+}
+
+// Two rows exchange their records; the numbers stay with the rows.
+void TScheduleGrid::SwapRows(int current, int other) {
+  TScheduleItem& a = schedule_.Items[size_t(current)];
+  TScheduleItem& b = schedule_.Items[size_t(other)];
+  const qint32 numberA = a.Number, numberB = b.Number;
+  std::swap(a, b);
+  a.Number = numberA;
+  b.Number = numberB;
+  TGridCellBatch cells(grid_);
+  ShowRow(current);
+  ShowRow(other);
 }
 
 void TScheduleGrid::SetUpColumns() {
@@ -115,8 +304,8 @@ void TScheduleGrid::BNewClick() {
   grid_.setRowCount(1);
   EmptyRow(0);
   schedule_.Clear();
-  SetGridCellText(grid_, 0, colNumber, "1");
-  WriteNewRowTexts(0);
+  MakeNewRowRecord(0, 1);
+  ShowRow(0);
   state_.OpenListPath = settings_.PlaylistFolder + "/" + settings_.DefaultScheduleName;
   host_.SetListCaption(ListCaption());
   state_.ScheduleSaved = false;
@@ -181,24 +370,18 @@ bool TScheduleGrid::InsertRow(TCountResult* running) {
   int row = current + 1;
   grid_.insertRow(row);
   if (grid_.rowCount() > 1) EnableMoveCommands(true);
-  {
-    TGridCellBatch cells(grid_);
-    if (!atEnd) {
-      // The records below move down with their rows; the new row's slot keeps what it held.
-      std::memmove(schedule_.Items.data() + row + 1, schedule_.Items.data() + row,
-                   sizeof(TScheduleItem) * size_t(rows - row));
-      for (int r = row + 1; r < grid_.rowCount(); ++r)
-        SetGridCellText(grid_, r, colNumber, QString::number(GridCellText(grid_, r, colNumber).toInt() + 1));
-      SetGridCellText(grid_, row, colNumber, QString::number(GridCellText(grid_, current, colNumber).toInt() + 1));
-    } else {
-      SetGridCellText(grid_, row, colNumber, QString::number(row + 1));
-    }
+  if (!atEnd) {
+    // The records below move down with their rows; the new row's slot keeps what it held.
+    std::memmove(schedule_.Items.data() + row + 1, schedule_.Items.data() + row,
+                 sizeof(TScheduleItem) * size_t(rows - row));
+    RenumberFrom(row + 1, 1);
+    MakeNewRowRecord(row, schedule_.Items[size_t(current)].Number + 1);
+    ShowRows(row, grid_.rowCount() - 1);
+  } else {
+    MakeNewRowRecord(row, row + 1);
+    ShowRow(row);
   }
   SetCurrentItem(row);
-  {
-    TGridCellBatch cells(grid_);
-    WriteNewRowTexts(row);
-  }
   state_.ScheduleSaved = false;
   if (!running) ShowMemoryUsage();  // an open or append shows the panel once, at its end
   if (running) {
@@ -243,10 +426,8 @@ bool TScheduleGrid::AppendRows(int wanted, TCountResult& running, int filledRows
   if (added > 0) {
     grid_.setRowCount(rows + added);
     if (grid_.rowCount() > 1) EnableMoveCommands(true);
-    for (int row = qMax(rows, filledRows); row < grid_.rowCount(); ++row) {
-      SetGridCellText(grid_, row, colNumber, QString::number(row + 1));
-      WriteNewRowTexts(row);
-    }
+    for (int row = qMax(rows, filledRows); row < grid_.rowCount(); ++row) MakeNewRowRecord(row, row + 1);
+    ShowRows(qMax(rows, filledRows), grid_.rowCount() - 1);
     SetCurrentItem(rows + added - 1);
     state_.ScheduleSaved = false;
   }
@@ -270,8 +451,8 @@ void TScheduleGrid::BDeleteClick() {
     schedule_.Items[size_t(rows) - 1] = ZeroScheduleItem();
     ClearItemEffects(rows - 1);
     grid_.removeRow(current);
-    for (int r = current; r < grid_.rowCount(); ++r)
-      SetGridCellText(grid_, r, colNumber, QString::number(GridCellText(grid_, r, colNumber).toInt() - 1));
+    RenumberFrom(current, -1);
+    ShowRows(current, grid_.rowCount() - 1);
     if (grid_.rowCount() == 1) EnableMoveCommands(false);
     SetCurrentItem(qMin(current, grid_.rowCount() - 1));
   }
@@ -289,8 +470,7 @@ void TScheduleGrid::BDeleteClick() {
 void TScheduleGrid::BUpClick() {
   int current = CurrentItem();
   if (current < 1 || current >= grid_.rowCount()) return;
-  ExchangeRowTexts(grid_, current, current - 1);
-  std::swap(schedule_.Items[size_t(current)], schedule_.Items[size_t(current) - 1]);
+  SwapRows(current, current - 1);
   SetCurrentItem(current - 1);
   state_.ScheduleSaved = false;
 }
@@ -298,8 +478,7 @@ void TScheduleGrid::BUpClick() {
 void TScheduleGrid::BDownClick() {
   int current = CurrentItem();
   if (current < 0 || current >= grid_.rowCount() - 1) return;
-  ExchangeRowTexts(grid_, current, current + 1);
-  std::swap(schedule_.Items[size_t(current)], schedule_.Items[size_t(current) + 1]);
+  SwapRows(current, current + 1);
   SetCurrentItem(current + 1);
   state_.ScheduleSaved = false;
 }
@@ -339,10 +518,9 @@ void TScheduleGrid::BDupeClick() {
   EnableMoveCommands(true);
   std::memmove(schedule_.Items.data() + row + 1, schedule_.Items.data() + row, sizeof(TScheduleItem) * size_t(rows - row));
   schedule_.Items[size_t(row)] = schedule_.Items[size_t(current)];
-  for (int r = row + 1; r < grid_.rowCount(); ++r)
-    SetGridCellText(grid_, r, colNumber, QString::number(GridCellText(grid_, r, colNumber).toInt() + 1));
-  SetGridCellText(grid_, row, colNumber, QString::number(GridCellText(grid_, current, colNumber).toInt() + 1));
-  for (int c = colFile; c < grid_.columnCount(); ++c) SetGridCellText(grid_, row, c, GridCellText(grid_, current, c));
+  RenumberFrom(row + 1, 1);
+  schedule_.Items[size_t(row)].Number = schedule_.Items[size_t(current)].Number + 1;
+  ShowRows(row, grid_.rowCount() - 1);
   SetCurrentItem(row);
   state_.ScheduleSaved = false;
   TCountResult recount = capacity_.CountRows({});

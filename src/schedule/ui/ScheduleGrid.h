@@ -1,8 +1,9 @@
 #pragma once
-// The schedule grid and its row commands. The list lives twice while it is open: as texts in the
-// main window's grid (a QTableWidget whose row i shows item i; the titles are its header)
-// and as records in TSchedule::Items; every command keeps the two in step. Its cells show the
-// records' values as TCellTexts gives them.
+// The schedule grid and its row commands. The open list's one home is TSchedule::Items; the main
+// window's grid (a QTableWidget whose row i shows item i; the titles are its header) is a view of
+// it: ShowRow and ShowRows are the only writers of its cells, each cell the text TCellTexts gives
+// the record's value. A command or an edit changes the records first and then shows the rows it
+// changed; nothing reads a value back out of a cell.
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
@@ -58,6 +59,28 @@ class TScheduleGrid : public TCellTexts {
   // The cells a new row gets after its number.
   QStringList NewRowTexts() const;
 
+  // The view. Every cell of row as Items[row] shows it (a record's missing file is logged only
+  // when logMissing; the pages its file takes go into fill); appended shows a movie's speed as an
+  // append does.
+  QStringList RowTexts(int row, TRowFill* fill = nullptr, bool appended = false, bool logMissing = false);
+  // Writes every cell of row from Items[row]; the pages the row's file takes.
+  TRowFill ShowRow(int row, bool appended = false, bool logMissing = false);
+  // Rows first to last (inclusive) at once, in one cell batch; the pages of their files.
+  TRowFill ShowRows(int first, int last, bool appended = false, bool logMissing = false);
+  // The text the file cell of row shows, worked out from its record.
+  QString FileText(int row);
+  // Whether the row shows an item: its file cell is not blank.
+  bool RowShowsItem(int row) { return !FileText(row).trimmed().isEmpty(); }
+
+  // Edits of a row. Texts the operator chose (or a command set) for cells become the record's
+  // values at once: a text that still shows the value the record holds keeps it (a code past its
+  // table shown "XXXX", a name two entries share), any other is looked up; then the row is shown
+  // again from the record. texts holds one text for each cell of the row (as RowTexts gives them).
+  // A null text stands for the text the cell showed from before, the record the row held before
+  // the caller changed it (none: the cell is left as the record has it).
+  void ApplyRowTexts(int row, const QStringList& texts, const TScheduleItem* before = nullptr);
+  void SetCellValue(int row, int column, const QString& text);
+
   QString ListCaption() const;
 
   // After a list is opened into a grid that shows its first shown records: the records it does
@@ -71,10 +94,23 @@ class TScheduleGrid : public TCellTexts {
   bool InsertRows(int wanted, TCountResult& running, int filledRows, bool limitBox = true);
   bool AppendRows(int wanted, TCountResult& running, int filledRows, bool limitBox);
   void SetUpColumns();
-  void WriteNewRowTexts(int row);
+  // The record of a new row: what its slot held, with the values a new row shows.
+  void MakeNewRowRecord(int row, int number);
   void EmptyRow(int row);
-  TRowFill FillRow(int row, const TScheduleItem& record, const std::vector<TScheduleItem>& backgrounds, bool appended,
-                   int numberOffset);
+  // The text record shows in a cell other than the content cell.
+  QString ValueCellText(const TScheduleItem& record, int column, const std::vector<TScheduleItem>& backgrounds,
+                        bool appended = false) const;
+  // The content cell of record (a missing file is logged only when logMissing).
+  QString ContentText(const TScheduleItem& record, TRowFill* fill = nullptr, bool logMissing = false);
+  // The file text the page counts read for row.
+  QString CountedFileText(int row);
+  QStringList RowTextsWith(int row, const std::vector<TScheduleItem>& backgrounds, TRowFill& fill, bool appended,
+                           bool logMissing);
+  void WriteRowTexts(int row, const QStringList& texts);
+  void ApplyText(TScheduleItem& item, int column, const QString& text, const std::vector<TScheduleItem>& backgrounds);
+  // Numbers of rows first on shift by delta (rows below an insertion or a deletion).
+  void RenumberFrom(int first, int delta);
+  void SwapRows(int current, int other);
   void ShowLimitBox();
   void EnableMoveCommands(bool enabled);
   void LogOutcome(const QString& path, bool ok);

@@ -49,7 +49,7 @@ void TScheduleModify::ShowCannotRead(const QString& name) {
 void TScheduleModify::BModifyClick() {
   TItemFileCache::TBatch batch(files_);
   int row = grid_.CurrentItem();
-  QString cell = GridCellText(grid_.Grid(), row, colFile);
+  QString cell = grid_.FileText(row);
   QString name = TrimRight(cell);
   QString ext = LowerExt(cell);
   if (name.isEmpty()) {
@@ -103,7 +103,7 @@ void TScheduleModify::PaintBranch(int row, QString name) {
     QString renamed = QString(name).replace(' ', '_');
     if (!RenamePicture(name, renamed)) return;
     SetNameField(schedule_.Items[size_t(row)].FileName, renamed);
-    SetGridCellText(grid_.Grid(), row, colFile, renamed);
+    grid_.SetCellValue(row, colFile, renamed);
     name = renamed;
   }
   editors_.RunPaint(settings_.ImageFolder + "/" + name);
@@ -135,11 +135,12 @@ bool TScheduleModify::MessageBranch(int row, const QString& name, int kind) {
   }
   if (!edited.applied) return true;
   QString newName = platform::FileNamePart(edited.currentFile);
-  QTableWidget& grid = grid_.Grid();
-  SetGridCellText(grid, row, colFile,
-                  TrimRight(TScheduleNames::At(names_.KindNames, kind < 0 ? 0 : kind)) + "-" + TrimRight(newName));
+  // The row's texts as the edit leaves them go into the item when it ends.
+  QStringList texts = grid_.RowTexts(row);
+  texts[colFile] = TrimRight(TScheduleNames::At(names_.KindNames, kind < 0 ? 0 : kind)) + "-" + TrimRight(newName);
   QByteArray record;
   if (!ReadDatLayoutRecord(settings_.ImageFolder + "/" + newName, &record)) {
+    grid_.ApplyRowTexts(row, texts);
     ShowCannotRead(newName);
     return true;
   }
@@ -148,13 +149,14 @@ bool TScheduleModify::MessageBranch(int row, const QString& name, int kind) {
   const render::TTextLayoutRecord message = render::TTextLayoutRecord::Parse(record);
   SetPair(item.MainEntryEffect, item.MainEntryDirection, message.EntryEffect, message.EntryDirection);
   SetPair(item.MainExitEffect, item.MainExitDirection, message.ExitEffect, message.ExitDirection);
-  SetGridCellText(grid, row, colEffect, grid_.EffectCellText(message.EntryEffect));
-  SetGridCellText(grid, row, colDirection, grid_.DirectionCellText(message.EntryDirection));
+  texts[colEffect] = grid_.EffectCellText(message.EntryEffect);
+  texts[colDirection] = grid_.DirectionCellText(message.EntryDirection);
   // An index the picker does not have leaves the cell as it was.
   QString speed = TScheduleNames::At(names_.SpeedTexts, message.SpeedIndex);
   QString hold = TScheduleNames::At(names_.HoldTimeTexts, message.HoldTimeIndex);
-  if (!speed.isEmpty()) SetGridCellText(grid, row, colSpeed, speed);
-  if (!hold.isEmpty()) SetGridCellText(grid, row, colHold, hold);
+  if (!speed.isEmpty()) texts[colSpeed] = speed;
+  if (!hold.isEmpty()) texts[colHold] = hold;
+  grid_.ApplyRowTexts(row, texts);
   state_.ScheduleSaved = false;
   return true;
 }
@@ -193,26 +195,30 @@ void TScheduleModify::TextEditorBranch(int row, const QString& name, const QStri
   item.BackgroundNumber = 0;
   item.Reserved2 = 0;
   item.Kind = animation ? kindMovie : kindPicture;
-  SetGridCellText(grid_.Grid(), row, colFile, TrimRight(newName));
+  QStringList texts = grid_.RowTexts(row);
+  texts[colFile] = TrimRight(newName);
   SetNameField(item.FileName, TrimRight(newName));
-  ApplyTextDefaults(row, layout, animation);
+  ApplyTextDefaults(row, layout, animation, texts);
+  grid_.ApplyRowTexts(row, texts);
 }
 
-void TScheduleModify::ApplyTextDefaults(int row, const QByteArray& layout, bool animation) {
-  QTableWidget& grid = grid_.Grid();
+void TScheduleModify::ApplyTextDefaults(int row, const QByteArray& layout, bool animation, QStringList& texts) {
+  auto set = [&texts](int column, const QString& text) {
+    if (column >= 0 && column < texts.size()) texts[column] = text;
+  };
   TScheduleItem& item = schedule_.Items[size_t(row)];
   const QString stop = TScheduleNames::At(names_.EffectNames, 0);
   const QString noDir = TScheduleNames::At(names_.DirectionNames, 0);
   if (animation) {
-    SetGridCellText(grid, row, colEffect, names_.NoEffect);
-    SetGridCellText(grid, row, colDirection, names_.NoEffect);
-    SetGridCellText(grid, row, colSpeed, "0");
-    SetGridCellText(grid, row, colHold, names_.NoEffect);
+    set(colEffect, names_.NoEffect);
+    set(colDirection, names_.NoEffect);
+    set(colSpeed, "0");
+    set(colHold, names_.NoEffect);
   } else {
-    SetGridCellText(grid, row, colEffect, stop);
-    SetGridCellText(grid, row, colDirection, noDir);
-    SetGridCellText(grid, row, colSpeed, settings_.DefaultSpeedText);
-    SetGridCellText(grid, row, colHold, settings_.DefaultHoldText);
+    set(colEffect, stop);
+    set(colDirection, noDir);
+    set(colSpeed, settings_.DefaultSpeedText);
+    set(colHold, settings_.DefaultHoldText);
   }
   ClearExitPairs(item);
 
@@ -220,41 +226,41 @@ void TScheduleModify::ApplyTextDefaults(int row, const QByteArray& layout, bool 
   const TGridColumns& columns = grid_.Columns();
   if (columns.HasSplit()) {
     if (screenKind > 0) {
-      SetGridCellText(grid, row, colSplitEffect, stop);
-      SetGridCellText(grid, row, colSplitDirection, noDir);
+      set(colSplitEffect, stop);
+      set(colSplitDirection, noDir);
       SetPair(item.SplitEntryEffect, item.SplitEntryDirection, 0, 0);
       SetPair(item.SplitExitEffect, item.SplitExitDirection, 0, 0);
     } else {
-      SetGridCellText(grid, row, colSplitEffect, names_.NoEffect);
-      SetGridCellText(grid, row, colSplitDirection, names_.NoEffect);
+      set(colSplitEffect, names_.NoEffect);
+      set(colSplitDirection, names_.NoEffect);
       if (columns.HasMainExit()) SetPair(item.SplitEntryEffect, item.SplitEntryDirection, kEffectNotUsed, kEffectNotUsed);
     }
   }
   if (columns.HasMainExit()) {
-    SetGridCellText(grid, row, colExitEffect, stop);
-    SetGridCellText(grid, row, colExitDirection, noDir);
+    set(colExitEffect, stop);
+    set(colExitDirection, noDir);
   }
-  if (columns.background) SetGridCellText(grid, row, columns.BackgroundColumn(), names_.NoEffect);
+  if (columns.background) set(columns.BackgroundColumn(), names_.NoEffect);
 
   // Pages taller than the board scroll up; wider ones shift left, and neither waits.
   if (quint8(layout.at(kHighMultiple)) > 1) {
     SetPair(item.MainExitEffect, item.MainExitDirection, 2, 10);
-    SetGridCellText(grid, row, colHold, "0");
+    set(colHold, "0");
   }
   if (quint8(layout.at(kWideMultiple)) > 1) {
     const QString shift = TScheduleNames::At(names_.EffectNames, 2);
     const QString left = TScheduleNames::At(names_.DirectionNames, 5);
     if (screenKind == 0) {
-      SetGridCellText(grid, row, colEffect, shift);
-      SetGridCellText(grid, row, colDirection, left);
+      set(colEffect, shift);
+      set(colDirection, left);
       SetPair(item.MainExitEffect, item.MainExitDirection, 2, 5);
     } else {
       if (columns.HasSplit()) {
-        SetGridCellText(grid, row, colSplitEffect, shift);
-        SetGridCellText(grid, row, colSplitDirection, left);
+        set(colSplitEffect, shift);
+        set(colSplitDirection, left);
       }
       SetPair(item.SplitExitEffect, item.SplitExitDirection, 2, 5);
     }
-    SetGridCellText(grid, row, colHold, "0");
+    set(colHold, "0");
   }
 }

@@ -22,7 +22,8 @@ class TScheduleModify {
   bool RenamePicture(const QString& name, const QString& renamed);
   bool MessageBranch(int row, const QString& name, int kind);
   void TextEditorBranch(int row, const QString& name, const QString& ext);
-  void ApplyTextDefaults(int row, const QByteArray& layout, bool animation);
+  // The texts a text item's row gets by its layout go into texts; the exit pairs into its item.
+  void ApplyTextDefaults(int row, const QByteArray& layout, bool animation, QStringList& texts);
   void ShowCannotRead(const QString& name);
 
   TAppServices& services_;

@@ -6,29 +6,6 @@
 #include "schedule/ScheduleFiles.h"
 #include "schedule/ui/ScheduleGrid.h"
 
-TScheduleGrid::TRowFill TScheduleGrid::FillRow(int row, const TScheduleItem& record,
-                                               const std::vector<TScheduleItem>& backgrounds, bool appended,
-                                               int numberOffset) {
-  TRowFill fill;
-  SetGridCellText(grid_, row, colNumber, QString::number(qint64(record.Number) + numberOffset));
-  SetGridCellText(grid_, row, colFile, ContentCellText(record, fill));
-  SetGridCellText(grid_, row, colEffect, EffectCellText(record.MainEntryEffect));
-  SetGridCellText(grid_, row, colDirection, DirectionCellText(record.MainEntryDirection));
-  SetGridCellText(grid_, row, colSpeed, SpeedCellText(record, appended));
-  SetGridCellText(grid_, row, colHold, HoldCellText(record));
-  if (columns_.HasSplit()) {
-    SetGridCellText(grid_, row, colSplitEffect, EffectCellText(record.SplitEntryEffect));
-    SetGridCellText(grid_, row, colSplitDirection, DirectionCellText(record.SplitEntryDirection));
-  }
-  if (columns_.HasMainExit()) {
-    SetGridCellText(grid_, row, colExitEffect, EffectCellText(record.MainExitEffect));
-    SetGridCellText(grid_, row, colExitDirection, DirectionCellText(record.MainExitDirection));
-  }
-  if (columns_.background)
-    SetGridCellText(grid_, row, columns_.BackgroundColumn(), BackgroundCellText(record.BackgroundNumber, backgrounds));
-  return fill;
-}
-
 void TScheduleGrid::LogOutcome(const QString& path, bool ok) {
   services_.WriteLog(QString(), platform::FileNamePart(path) + (ok ? " [OK]" : " [FAIL]"), ok ? clBlack : clRed);
 }
@@ -66,22 +43,17 @@ bool TScheduleGrid::OpenScheduleFile(const QString& path) {
   TCountResult running = capacity_.CountRows({});
   InsertRows(qMax(count - 1, 0), running, count, false);
 
-  std::vector<TScheduleItem> backgrounds = ReadBackgroundList();
-  int rows = qMin(grid_.rowCount(), count);
-  {
-    TGridCellBatch cells(grid_);
-    for (int row = 0; row < rows; ++row) {
-      TRowFill fill = FillRow(row, records[size_t(row)], backgrounds, false, 0);
-      pages += fill.pages;
-      schedule_.MoviePageCount += int(fill.moviePages);
-      if (fill.missing) result = false;
-    }
-  }
-
   // Every record of the file goes into the table, also those that got no row, and what the rows
-  // do not show is kept for the save.
+  // do not show is kept for the save; then the rows show their records.
+  int rows = qMin(grid_.rowCount(), count);
   schedule_.Clear();
   std::copy(records.begin(), records.end(), schedule_.Items.begin());
+  if (rows > 0) {
+    const TRowFill fill = ShowRows(0, rows - 1, false, true);
+    pages += fill.pages;
+    schedule_.MoviePageCount += int(fill.moviePages);
+    if (fill.missing) result = false;
+  }
   schedule_.ScheduleCount = count;
   schedule_.NotShown = RecordsNotShown(file, rows);
   schedule_.ListPageCount = pages;
@@ -132,20 +104,23 @@ bool TScheduleGrid::AppendScheduleFile(const QString& path) {
   TCountResult running = capacity_.CountRows({});
   if (InsertRows(wanted, running, kMaxScheduleItems) && messageLimit) ShowLimitBox();
 
-  for (TScheduleItem& record : records) record.Valid = 1;
-  std::vector<TScheduleItem> backgrounds = ReadBackgroundList();
+  // The appended records go into the table numbered after the rows there, then show.
+  const std::vector<TScheduleItem> backgrounds = columns_.background ? ReadBackgroundList() : std::vector<TScheduleItem>{};
   {
     TGridCellBatch cells(grid_);
     for (int row = oldRows; row < grid_.rowCount(); ++row) {
-      TScheduleItem record = records[size_t(row - oldRows)];
-      TRowFill fill = FillRow(row, record, backgrounds, true, oldRows);
+      TScheduleItem& record = schedule_.Items[size_t(row)];
+      record = records[size_t(row - oldRows)];
+      record.Valid = 1;
+      record.Number = qint32(qint64(record.Number) + oldRows);
+      TRowFill fill;
+      WriteRowTexts(row, RowTextsWith(row, backgrounds, fill, true, true));
       if (fill.missing) {
         record.Valid = 0;
         result = false;
       }
       pages += fill.pages;
       schedule_.MoviePageCount += int(fill.moviePages);
-      schedule_.Items[size_t(row)] = record;
     }
   }
   schedule_.ListPageCount += pages;

@@ -11,9 +11,6 @@ namespace {
 // The grid shows every byte from 0x80 up as the not-used text.
 bool IsNotUsed(quint8 code) { return code >= 0x80; }
 
-// A decimal cell, or kept when the cell holds none.
-qint32 DecimalOr(const QString& text, qint32 kept) { return CellInteger(text).value_or(kept); }
-
 }  // namespace
 
 void ReportScheduleWriteFailure(TAppServices& services, const QString& path, const QString& error) {
@@ -97,8 +94,7 @@ TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TS
       files_(files),
       console_(console),
       richText_(richText),
-      editors_(editors),
-      values_(grid, names) {}
+      editors_(editors) {}
 
 void TScheduleWriter::CheckBoardSize(const QString& path, const QByteArray& layout, bool& result) {
   if (quint8(layout.at(13)) <= board_.ModuleWidth && quint8(layout.at(14)) <= board_.ModuleHeight) return;
@@ -136,71 +132,73 @@ void TScheduleWriter::ApplyPageRule(TScheduleItem& record, TCounters& counters) 
   PlaceByPageRule(record, counters.page, counters.splitPage);
 }
 
-void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, TScheduleItem& memory,
-                                    TCounters& counters, bool& result) {
-  SetNameField(record.FileName, cell);
-  record.PageCount = 1;
-  const QStringList& kinds = names_.KindNames;
+// The name a record is written with, as the list shows it: an information, measurement or
+// general-message item under the kind name in force, a spare item, a picture or a movie by its
+// file alone (a text page's other files by their whole name); any other kind has none.
+QString TScheduleWriter::WrittenName(const TScheduleItem& memory) const {
+  const int kind = memory.Kind;
+  const QString name = TrimRight(ItemName(memory));
+  if (IsTaggedKind(kind)) return KindNameInForce(name, kind, names_.KindNames);
+  if (kind == kindGraphic || IsSpareKind(kind) || kind == kindMovie) return platform::FileNamePart(name);
+  if (kind == kindPicture || kind == kindMiddleText) {
+    const QString ext = LowerExt(name);
+    return ext == ".dat" || ext == ".mid" ? platform::FileNamePart(name) : name;
+  }
+  return {};
+}
 
-  qsizetype fileFrom = 0;
-  int tagged = PrefixedKindOfCell(cell, kinds, memory.Kind, &fileFrom);
-  if (IsSpareKind(tagged)) {
-    // The record names the file chosen, which the board file set sends; the cell carries the kind.
-    record.Kind = memory.Kind = qint8(tagged);
-    SetNameField(record.FileName, cell.mid(fileFrom));
+void TScheduleWriter::ApplyFile(TScheduleItem& record, const TScheduleItem& memory, TCounters& counters,
+                                bool& result) {
+  record.PageCount = 1;
+  const int kind = memory.Kind;
+  const QString name = WrittenName(memory);
+  // A row without an item (a new row, a kind without a file of its own) is written as none, under
+  // the blank a new row shows.
+  if (name.trimmed().isEmpty()) {
+    record.Kind = kindEmpty;
+    SetNameField(record.FileName, ItemName(memory) == QLatin1String(" ") ? QStringLiteral(" ") : QString());
+    return;
+  }
+  SetNameField(record.FileName, name);
+  record.Kind = memory.Kind;
+  record.PageCount = 1;
+  if (IsSpareKind(kind) || IsMeasureKind(kind)) {
+    // A spare record names the file chosen, which the board file set sends.
     record.MemoryOffset = counters.page++;
     return;
   }
-  if (IsMeasureKind(tagged)) {
-    record.Kind = qint8(tagged);
-    record.MemoryOffset = counters.page++;
-    return;
-  }
-  if (IsInfoKind(tagged)) {
-    record.Kind = qint8(tagged);
-    memory.Kind = qint8(tagged);
-    if (LowerExt(cell) == ".dat") {
-      QString path = settings_.ImageFolder + "/" + cell.mid(fileFrom);
+  const QString ownName = TScheduleNames::At(names_.KindNames, kind);
+  if (IsInfoKind(kind)) {
+    if (LowerExt(name) == ".dat") {
+      const qsizetype fileFrom = name.startsWith(ownName + "-") ? ownName.size() + 1 : 0;
+      QString path = settings_.ImageFolder + "/" + name.mid(fileFrom);
       QByteArray layout;
       if (ReadLayout(path, false, record, &layout)) CheckBoardSize(path, layout, result);
       else result = false;
     }
-    if (tagged != kindInfoFirst) ApplyPageRule(record, counters);
+    if (kind != kindInfoFirst) ApplyPageRule(record, counters);
     return;
   }
-  int message = FindKindByName(cell, kinds, kindMessageFirst, kindMessageLast, false, memory.Kind);
-  if (message >= 0) {
-    record.Kind = qint8(message);
+  if (IsGeneralMessageKind(kind)) {
     std::memcpy(record.SecondFileName, memory.SecondFileName, kItemNameSize);
-    if (LowerExt(cell) == ".mtf")
-      ConvertMessageItem({settings_, names_, console_, richText_, editors_}, cell, kinds.at(message), counters.message);
+    if (LowerExt(name) == ".mtf") ConvertMessageItem({settings_, names_, console_, richText_, editors_}, name, ownName, counters.message);
     ++counters.message;
     return;
   }
 
-  QString ext = LowerExt(cell);
+  const QString ext = LowerExt(name);
   QString path;
   bool animation = false;
-  if (ext == ".bmp" || ext == ".jpg" || ext == ".img") {
-    record.Kind = kindGraphic;
+  if (kind == kindGraphic) {
     record.SplitSize = memory.SplitSize;
-  } else if (ext == ".dat") {
-    record.Kind = kindPicture;
-    path = settings_.ImageFolder + "/" + cell;
-  } else if (ext == ".ani") {
-    record.Kind = kindMovie;
-    path = settings_.VideoFolder + "/" + cell;
+  } else if (kind == kindPicture && ext == ".dat") {
+    path = settings_.ImageFolder + "/" + name;
+  } else if (kind == kindMovie && ext == ".ani") {
+    path = settings_.VideoFolder + "/" + name;
     animation = true;
-  } else if (ext == ".mid") {
-    record.Kind = kindMiddleText;
-    path = settings_.ImageFolder + "/" + ChangeFileExt(cell, ".dat");
-  } else if (ext == ".nor" || ext == ".norel" || ext == ".frm" || ext == ".avi" || ext == ".mpeg" || ext == ".mpg" ||
-             ext == ".wmv") {
-    record.Kind = kindMovie;
-  } else {
-    record.Kind = kindEmpty;
+  } else if (kind == kindMiddleText) {
+    path = settings_.ImageFolder + "/" + ChangeFileExt(name, ".dat");
   }
-  memory.Kind = record.Kind;
   if (!path.isEmpty()) {
     QByteArray layout;
     if (ReadLayout(path, animation, record, &layout)) {
@@ -210,45 +208,36 @@ void TScheduleWriter::ApplyFileCell(const QString& cell, TScheduleItem& record, 
       result = false;
     }
   }
-  if (record.Kind == kindGraphic || record.Kind == kindPicture) ApplyPageRule(record, counters);
-  else if (record.Kind == kindMiddleText) record.MemoryOffset = counters.middleText++;
-  else if (record.Kind == kindMovie) record.MemoryOffset = counters.movie++;
+  if (kind == kindGraphic || kind == kindPicture) ApplyPageRule(record, counters);
+  else if (kind == kindMiddleText) record.MemoryOffset = counters.middleText++;
+  else if (kind == kindMovie) record.MemoryOffset = counters.movie++;
 }
 
-TScheduleItem TScheduleWriter::BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds,
-                                           TCounters& counters, bool& result) {
-  QTableWidget& grid = grid_.Grid();
-  TScheduleItem& memory = schedule_.Items[size_t(row)];
+// The record a row is written as: the item's own values, with the places and pages worked out
+// from its file and the fields a layout's grid does not show as that layout writes them.
+TScheduleItem TScheduleWriter::BuildRecord(int row, TCounters& counters, bool& result) {
+  const TScheduleItem& memory = schedule_.Items[size_t(row)];
   const TGridColumns& columns = grid_.Columns();
-  auto cell = [&](int column) { return GridCellText(grid, row, column); };
-  auto effect = [&](int column, quint8 kept) { return values_.EffectCode(cell(column), kept); };
-  auto direction = [&](int column, quint8 kept) { return values_.DirectionCode(cell(column), kept); };
-
   TScheduleItem record = ZeroScheduleItem();
-  record.Number = DecimalOr(cell(colNumber), memory.Number);
+  record.Number = memory.Number;
   record.Valid = 1;
-  ApplyFileCell(cell(colFile), record, memory, counters, result);
-  record.MainEntryEffect = effect(colEffect, memory.MainEntryEffect);
+  ApplyFile(record, memory, counters, result);
+  record.MainEntryEffect = memory.MainEntryEffect;
   record.MainExitEffect = memory.MainExitEffect;
-  record.MainEntryDirection = direction(colDirection, memory.MainEntryDirection);
+  record.MainEntryDirection = memory.MainEntryDirection;
   record.MainExitDirection = memory.MainExitDirection;
-  record.Speed = values_.SpeedValue(cell(colSpeed), memory).value_or(qint32{memory.Speed});
+  record.Speed = memory.Speed;
   record.MainExtra = record.Speed;
-  record.HoldTime = values_.HoldValue(cell(colHold), memory).value_or(qint32{memory.HoldTime});
+  record.HoldTime = memory.HoldTime;
   if (columns.HasSplit()) {
-    record.SplitEntryEffect = effect(colSplitEffect, memory.SplitEntryEffect);
+    record.SplitEntryEffect = memory.SplitEntryEffect;
     record.SplitExitEffect = IsNotUsed(record.SplitEntryEffect) ? kEffectNotUsed : memory.SplitExitEffect;
-    record.SplitEntryDirection = direction(colSplitDirection, memory.SplitEntryDirection);
+    record.SplitEntryDirection = memory.SplitEntryDirection;
     record.SplitExitDirection = IsNotUsed(record.SplitEntryDirection) ? kEffectNotUsed : memory.SplitExitDirection;
   } else {
     record.SplitEntryDirection = kEffectNotUsed;
   }
-  if (columns.HasMainExit()) {
-    record.MainExitEffect = effect(colExitEffect, memory.MainExitEffect);
-    record.MainExitDirection = direction(colExitDirection, memory.MainExitDirection);
-  }
-  if (columns.background)
-    record.BackgroundNumber = values_.BackgroundValue(cell(columns.BackgroundColumn()), backgrounds, memory.BackgroundNumber);
+  if (columns.background) record.BackgroundNumber = memory.BackgroundNumber;
   record.RepeatCount = 1;
   record.Reserved2 = memory.Reserved2;
   record.Period = memory.Period;
@@ -283,14 +272,10 @@ bool TScheduleWriter::SaveScheduleFile(const QString& path) {
   unreadable_.clear();
   bool result = true;
   TCounters counters;
-  std::vector<TScheduleItem> backgrounds;
-  if (!settings_.BackgroundListPath.isEmpty())
-    backgrounds = ReadScheduleRecords(platform::FindPathNoCase(settings_.BackgroundListPath)).items;
-
   std::vector<TScheduleItem> records;
   int rows = qMin(grid_.RowCount(), kMaxScheduleItems);
   records.reserve(size_t(rows));
-  for (int row = 0; row < rows; ++row) records.push_back(BuildRecord(row, backgrounds, counters, result));
+  for (int row = 0; row < rows; ++row) records.push_back(BuildRecord(row, counters, result));
 
   // The new file is complete before the old one is replaced; a failure leaves the old file.
   if (!WriteListFile(services_, path, records, schedule_, counters)) return false;

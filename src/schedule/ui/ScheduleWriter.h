@@ -1,8 +1,8 @@
 #pragma once
-// Saving the grid as a schedule file. The grid is the master: every row becomes one record from
-// its cell texts, from the item in memory for the fields without a column, and from the layout
-// record inside the item's own file; on the way each item's kind, pages and place in the board
-// memory are worked out and general messages are handed to the text message console.
+// Saving the open list as a schedule file. The records are the master: every row's item becomes
+// one record, with its pages and place in the board memory worked out from the layout record
+// inside the item's own file; fields the grid's layout does not show are written as that layout
+// writes them, and general messages are handed to the text message console.
 #include <QString>
 
 #include "appcore/AppServices.h"
@@ -32,9 +32,9 @@ class TScheduleWriter {
   struct TCounters : TMemoryPlaces {
     int message = 0;
   };
-  TScheduleItem BuildRecord(int row, const std::vector<TScheduleItem>& backgrounds, TCounters& counters, bool& result);
-  void ApplyFileCell(const QString& cell, TScheduleItem& record, TScheduleItem& memory, TCounters& counters,
-                     bool& result);
+  TScheduleItem BuildRecord(int row, TCounters& counters, bool& result);
+  QString WrittenName(const TScheduleItem& memory) const;
+  void ApplyFile(TScheduleItem& record, const TScheduleItem& memory, TCounters& counters, bool& result);
   bool ReadLayout(const QString& path, bool animation, TScheduleItem& record, QByteArray* layout);
   void CheckBoardSize(const QString& path, const QByteArray& layout, bool& result);
   void ApplyPageRule(TScheduleItem& record, TCounters& counters);
@@ -51,7 +51,6 @@ class TScheduleWriter {
   TMessageConsoleState& console_;
   TRichTextBlocks& richText_;
   TScheduleEditors& editors_;
-  TCellValues values_;
   QStringList unreadable_;  // item files of this save that could not be read
 };
 

@@ -17,7 +17,7 @@ class GridEditListsTest : public TGridEditTest {
  protected:
   TEditorOpening Open(int column) {
     TMainGridEditorInputs inputs{Context(), Workspace().Grid.Columns(), 77, Workspace().Settings.BackgroundListPath};
-    return MainGridEditor(column, *table, 0, inputs);
+    return MainGridEditor(column, Workspace().Grid.RowTexts(0), inputs);
   }
 };
 
@@ -78,9 +78,9 @@ TEST_F(GridEditListsTest, ColumnEditorsByLayout) {
        {"Left", "Right", "Up", "Down"}, -1, TKeySet::Plain},
       {"Shift of a measurement", 2, false, 3, "Measure01-split.dat", "Left", "Shift", TEditorOpening::Opens, {}, 5,
        TKeySet::Plain},
-      {"ZoomIn", 2, false, 3, "a.bmp", "", "ZoomIn", TEditorOpening::Opens,
+      {"ZoomIn", 2, false, 3, "a.bmp", "Left", "ZoomIn", TEditorOpening::Opens,
        {"Left", "Right", "Up", "Down", "Right Down"}, -1, TKeySet::Plain},
-      {"direction: empty content", 2, false, 3, "", "", "Curtain", TEditorOpening::Opens,
+      {"direction: empty content", 2, false, 3, "", "Hori.Side", "Curtain", TEditorOpening::Opens,
        {"Hori.Side", "Hori.Center", "Vert.Side", "Vert.Center"}, -1, TKeySet::Plain},
       {"direction: message", 2, false, 3, "Message", "NoDir", "Stop", TEditorOpening::Refused, {}, -1, TKeySet::Plain},
       {"direction of no effect", 2, false, 3, "a.bmp", "", "Nonsense", TEditorOpening::Refused, {}, -1, TKeySet::Plain},
@@ -102,7 +102,7 @@ TEST_F(GridEditListsTest, ColumnEditorsByLayout) {
       {"background in layout 2", 2, true, 8, "a.bmp", kNone, "", TEditorOpening::Opens, {}, 4, TKeySet::Effect},
       {"no column 8 in layout 2", 2, false, 8, "a.bmp", "", "", TEditorOpening::NoEditor, {}, -1, TKeySet::Plain},
       {"exit effect in layout 3", 3, false, 8, "a.bmp", "Stop", "", TEditorOpening::Opens, kAllEffects, -1, TKeySet::Plain},
-      {"exit direction in layout 3", 3, false, 9, "a.bmp", "", "Rotate", TEditorOpening::Opens,
+      {"exit direction in layout 3", 3, false, 9, "a.bmp", "Clockwize", "Rotate", TEditorOpening::Opens,
        {"Clockwize", "Counter", "Clockwize2", "Counter2"}, -1, TKeySet::Plain},
       {"background column 10, empty content", 3, true, 10, "", kNone, "", TEditorOpening::Opens, {}, 4, TKeySet::Effect},
       {"no column 11", 3, true, 11, "a.bmp", "", "", TEditorOpening::NoEditor, {}, -1, TKeySet::Plain},
@@ -112,6 +112,7 @@ TEST_F(GridEditListsTest, ColumnEditorsByLayout) {
     settings.BackgroundColumn = c.background;
     Fresh();
     Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
+    MakeItemFile(c.content);
     SetCell(0, colFile, c.content);
     if (c.column < table->columnCount()) SetCell(0, c.column, c.cell);
     if (!c.effect.isEmpty()) SetCell(0, c.column - 1, c.effect);
@@ -131,7 +132,7 @@ TEST_F(GridEditListsTest, ColumnEditorsByLayout) {
 
 TEST_F(GridEditListsTest, EffectLimitsColoursAndSpeeds) {
   Fresh();
-  PutItem(0, kindGraphic, "a.bmp");
+  PutFileItem(0, kindGraphic, "a.bmp");
   SetCell(0, colEffect, "Stop");
   SetCell(0, colSplitEffect, "Stop");  // a new row's split area is not used
   edit.FlagLimitHoriEffect = true;
@@ -161,7 +162,7 @@ TEST_F(GridEditListsTest, EditorWidths) {
   TScheduleItem named = MakeItem(1, kindPicture, QString::fromUtf8("긴배경그림이름.bmp"));  // 7 syllables: 18 bytes
   WriteData("Data/Image/bg.bgp", ScheduleFileBytes({named}));
   Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
-  PutItem(0, kindGraphic, "a.bmp");
+  PutFileItem(0, kindGraphic, "a.bmp");
   SetCell(0, colSplitEffect, "Stop");
   EXPECT_EQ(Open(8).width, 8 * 18);                   // longer than the column
   EXPECT_EQ(Open(colSplitEffect).width, 10 * 10 + 15);  // "Blink Text" and "Blink B.G." are 10 bytes
@@ -189,7 +190,7 @@ TEST_F(GridEditListsTest, BackgroundEditorGuards) {
     QFile::remove(PathOf("Data/Image/bg.bgp"));
     if (!c.list.isNull()) WriteData("Data/Image/bg.bgp", c.list);
     Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
-    PutItem(0, kindGraphic, "a.bmp");
+    PutFileItem(0, kindGraphic, "a.bmp");
     const TEditorOpening o = Open(6);
     EXPECT_EQ(o.outcome, c.outcome) << c.moduleWidth << " " << c.list.size();
     if (o.outcome == TEditorOpening::Opens) {

@@ -73,7 +73,7 @@ void TGridEditTest::Fresh() {
 void TGridEditTest::ListOf(const QStringList& contents) {
   Fresh();
   for (int i = 1; i < contents.size(); ++i) ASSERT_TRUE(Workspace().Grid.InsertScheduleRow());
-  for (int i = 0; i < contents.size(); ++i) PutItem(i, kindGraphic, contents.at(i));
+  for (int i = 0; i < contents.size(); ++i) PutFileItem(i, kindGraphic, contents.at(i));
   Workspace().State.ScheduleSaved = true;
 }
 

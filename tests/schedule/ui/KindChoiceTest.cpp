@@ -174,17 +174,19 @@ TEST_F(KindChoiceTest, TextPagesByLayout) {
     int pages;
   } cases[] = {
       {1, 0, 3, 1, {"Shift", "Left", "30", "0"}, {2, 5}, {255, 255}, {7, 7}, 3},
-      {2, 0, 1, 2, {"Stop", "NoDir", "30", "0", "None", "None"}, {2, 10}, {255, 255}, {7, 7}, 1},
-      {2, 0, 2, 2, {"Shift", "Left", "30", "0", "None", "None"}, {2, 5}, {255, 255}, {7, 7}, 2},
-      {2, 4, 2, 1, {"Stop", "NoDir", "30", "0", "Shift", "Left"}, {255, 255}, {2, 5}, {0, 0}, 1},
-      {3, 0, 1, 1, {"Stop", "NoDir", "30", "2", "None", "None", "Stop", "NoDir"}, {255, 255}, {255, 255}, {255, 255}, 1},
-      {3, 1, 1, 1, {"Stop", "NoDir", "30", "2", "Stop", "NoDir", "Stop", "NoDir"}, {255, 255}, {255, 255}, {0, 0}, 1},
+      {2, 0, 1, 2, {"Stop", "NoDir", "30", "0", "None", "None"}, {2, 10}, {255, 255}, {255, 255}, 1},
+      {2, 0, 2, 2, {"Shift", "Left", "30", "0", "None", "None"}, {2, 5}, {255, 255}, {255, 255}, 2},
+      {2, 4, 2, 1, {"Stop", "NoDir", "30", "0", "Shift", "Left"}, {255, 255}, {2, 5}, {2, 5}, 1},
+      {3, 0, 1, 1, {"Stop", "NoDir", "30", "2", "None", "None", "Stop", "NoDir"}, {0, 0}, {255, 255}, {255, 255}, 1},
+      {3, 1, 1, 1, {"Stop", "NoDir", "30", "2", "Stop", "NoDir", "Stop", "NoDir"}, {0, 0}, {255, 255}, {0, 0}, 1},
   };
   for (const TCase& c : cases) {
     settings.FormWidth = c.formWidth;
     Fresh();
     WriteData("Data/Image/t.dat", TextDataFile(c.form, c.wide, c.high));
-    Item(0).SplitEntryEffect = Item(0).SplitEntryDirection = 7;  // the picture kind keeps them in layout 2, form 0
+    // The picture kind keeps them in layout 1 (no split column); where the layout has the split
+    // and exit cells the record holds what they show.
+    Item(0).SplitEntryEffect = Item(0).SplitEntryDirection = 7;
     ChooseFiles({"Data/Image/t.dat"});
     Choose(kindPicture);
     QStringList cells = RowCells(0).mid(1);
@@ -195,6 +197,7 @@ TEST_F(KindChoiceTest, TextPagesByLayout) {
     EXPECT_EQ(item.SplitExitEffect, c.splitExit[0]);
     EXPECT_EQ(item.SplitExitDirection, c.splitExit[1]);
     EXPECT_EQ(item.SplitEntryEffect, c.splitEntry[0]) << c.formWidth << " " << int(c.form);
+    EXPECT_EQ(item.SplitEntryDirection, c.splitEntry[1]) << c.formWidth << " " << int(c.form);
     EXPECT_EQ(Workspace().Schedule.ListPageCount, c.pages);
   }
 }
@@ -251,7 +254,8 @@ TEST_F(KindChoiceTest, NamesAreCutBetweenCharacters) {
   Fresh();
   ChooseFiles({"Data/Image/" + name});
   Choose(kindPicture);
-  EXPECT_EQ(Cell(0, colFile), name);
+  // The cut name names no file: the row shows no item, and the record keeps the cut name.
+  EXPECT_EQ(Cell(0, colFile), "");
   const QByteArray stored = NameFieldBytes(Item(0).FileName);
   EXPECT_EQ(stored.size(), 100);
   EXPECT_EQ(platform::AnsiToUnicode(stored), QString(49, QChar(0xAC00)) + ".b");
@@ -340,9 +344,9 @@ TEST_F(KindChoiceTest, SpareAndMeasurementKinds) {
   EXPECT_EQ(Cell(3, colFile), "Spare03-Text.DAT");  // the text page outside was left out, the next one came
   EXPECT_EQ(+Item(0).Kind, kSpare03);
   EXPECT_EQ(+Item(1).Kind, kSpare03);
-  EXPECT_EQ(+Item(2).Kind, kindMovie);   // a movie under a spare kind is a movie
-  EXPECT_EQ(+Item(3).Kind, kindPicture);  // and a text page a text item
-  EXPECT_EQ(ItemName(Item(1)), "Spare03-Photo.jpg");
+  EXPECT_EQ(+Item(2).Kind, kindMovie);  // a movie under a spare kind is a movie
+  EXPECT_EQ(+Item(3).Kind, kSpare03);   // a text page keeps the kind its cell carries
+  EXPECT_EQ(ItemName(Item(1)), "Photo.jpg");  // the record names the file chosen
   EXPECT_EQ(Boxes(), QStringList{FolderNotice("stray.dat", "Data/Image")});
 
   Fresh();
@@ -500,8 +504,12 @@ TEST_F(MessageKindTest, MessageTextFiles) {
   EXPECT_EQ(Item(0).MainEntryDirection, dirLeft);
   EXPECT_EQ(Item(0).MainExitEffect, kEffectNotUsed);
   EXPECT_EQ(Item(0).MainExitDirection, kEffectNotUsed);
-  // Bytes outside their tables show "XXXX"; every row of the choice is a finished message item.
-  EXPECT_EQ(RowCells(1), QStringList({"Message-odd.mtf", "XXXX", "XXXX", "XXXX", "XXXX", "None", "None"}));
+  // Effect bytes outside their tables show "XXXX"; a speed or hold byte outside its table names no
+  // value, so the row keeps (and a save writes) the record's own; every row of the choice is a
+  // finished message item.
+  EXPECT_EQ(RowCells(1), QStringList({"Message-odd.mtf", "XXXX", "XXXX", "0(Fastest)", "0", "None", "None"}));
+  EXPECT_EQ(qint32{Item(1).Speed}, 0);  // copies: the record's fields are packed
+  EXPECT_EQ(qint32{Item(1).HoldTime}, 0);
   for (int r = 0; r < 2; ++r) {
     EXPECT_EQ(+Item(r).Kind, kindMessageFirst) << r;
     EXPECT_EQ(NameFieldText(Item(r).SecondFileName), "") << r;

@@ -27,7 +27,7 @@ class MainGridEditingTest : public TGridEditTest {
   void Released() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
   // A row that every editor accepts: a picture with its split area in use.
   void PictureRow(int row) {
-    PutItem(row, kindGraphic, "a.bmp");
+    PutFileItem(row, kindGraphic, "a.bmp");
     const QStringList first = {"Stop", "NoDir", "30", "2"};
     for (int column = colEffect; column <= colHold; ++column) SetCell(row, column, first.at(column - colEffect));
     for (int column = colSplitEffect; column < table->columnCount(); ++column)
@@ -191,6 +191,57 @@ TEST_F(MainGridEditingTest, MousePicks) {
   }
 }
 
+// Each in-cell editor puts its choice into the row's record at once, before any save: by a
+// mouse pick and by keys (Down, Enter), in the layout with every column.
+TEST_F(MainGridEditingTest, EveryEditorChangesTheRecordAtOnce) {
+  settings.FormWidth = 3;
+  settings.BackgroundColumn = true;
+  Fresh();
+  WriteData("Data/Image/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp")}));
+  Workspace().Settings.BackgroundListPath = PathOf("Data/Image/bg.bgp");
+  const QStringList& directions = Workspace().Names.DirectionNames;
+  using TField = int (*)(const TScheduleItem&);
+  struct TCase {
+    int column;
+    int position;  // the mouse pick
+    TField field;
+    int picked;    // the record's value after the pick
+  } cases[] = {
+      {colEffect, 3, [](const TScheduleItem& r) { return int(r.MainEntryEffect); }, 3},
+      {colDirection, 1, [](const TScheduleItem& r) { return int(r.MainEntryDirection); }, -1},
+      {colSpeed, 5, [](const TScheduleItem& r) { return int(qint32{r.Speed}); }, -1},
+      {colHold, 11, [](const TScheduleItem& r) { return int(qint32{r.HoldTime}); }, 120},
+      {colSplitEffect, 8, [](const TScheduleItem& r) { return int(r.SplitEntryEffect); }, 8},
+      {colSplitDirection, 1, [](const TScheduleItem& r) { return int(r.SplitEntryDirection); }, -1},
+      {colExitEffect, 5, [](const TScheduleItem& r) { return int(r.MainExitEffect); }, 5},
+      {colExitDirection, 1, [](const TScheduleItem& r) { return int(r.MainExitDirection); }, -1},
+      {10, 1, [](const TScheduleItem& r) { return int(qint32{r.BackgroundNumber}); }, 1},
+  };
+  for (const TCase& c : cases) {
+    for (const bool byKeys : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "column " << c.column << (byKeys ? " keys" : " mouse"));
+      PictureRow(0);
+      Workspace().State.ScheduleSaved = true;
+      const int before = c.field(Item(0));
+      OpenOn(0, c.column);
+      ASSERT_NE(Editor(), nullptr);
+      if (byKeys) {
+        PressOnEditor(Qt::Key_Down);
+        PressOnEditor(Qt::Key_Return);
+      } else {
+        PickWithMouse(c.position);
+      }
+      const int after = c.field(Item(0));
+      EXPECT_NE(after, before);
+      if (!byKeys && c.picked >= 0) EXPECT_EQ(after, c.picked);
+      // The cell shows the record's new value: for a direction, its name.
+      if (c.column == colDirection || c.column == colSplitDirection || c.column == colExitDirection)
+        EXPECT_EQ(Cell(0, c.column), directions.value(after));
+      EXPECT_FALSE(Workspace().State.ScheduleSaved);
+    }
+  }
+}
+
 TEST_F(MainGridEditingTest, MousePickOfATextItemPresetsItsExits) {
   WriteData("Data/Image/wide.dat", TextDataFile(0, 3));
   WriteData("Data/Image/split.dat", TextDataFile(4, 2));
@@ -209,11 +260,12 @@ TEST_F(MainGridEditingTest, MousePickOfATextItemPresetsItsExits) {
   };
   for (const TCase& c : cases) {
     Fresh();
-    PutItem(0, kindPicture, c.file);
+    if (c.file.endsWith(".dat")) PutItem(0, kindPicture, c.file);
+    else PutFileItem(0, kindGraphic, c.file);  // a picture that is there
     SetCell(0, colSplitEffect, "Stop");
     Item(0).MainExitEffect = Item(0).MainExitDirection = Item(0).SplitExitEffect = Item(0).SplitExitDirection = 9;
     OpenOn(0, c.column);
-    ASSERT_NE(Editor(), nullptr);
+    ASSERT_NE(Editor(), nullptr) << c.file.toStdString() << " " << c.column;
     PickWithMouse(c.position);
     EXPECT_EQ(Item(0).MainExitEffect, c.mainExit[0]) << c.file.toStdString() << " " << c.column;
     EXPECT_EQ(Item(0).MainExitDirection, c.mainExit[1]);

@@ -89,7 +89,7 @@ TEST_F(ScheduleCommandsTest, SavingANewListAsksForANameAndProposesTheBoard) {
     workspace.reset();
     host.saveDialogs.clear();
     NewList();
-    PutItem(0, kindGraphic, "a.bmp");
+    PutFileItem(0, kindGraphic, "a.bmp");
     EXPECT_EQ(Commands().BSaveClick(), TSaveOutcome::NotSaved);  // its name dialog cancelled
     ASSERT_EQ(host.saveDialogs.size(), 1u);
     EXPECT_EQ(host.saveDialogs[0].fileName, c.proposed);
@@ -100,7 +100,7 @@ TEST_F(ScheduleCommandsTest, SavingANewListAsksForANameAndProposesTheBoard) {
 
 TEST_F(ScheduleCommandsTest, SaveAsTakesTheExtensionOfTheChosenFilter) {
   NewList();
-  PutItem(0, kindGraphic, "a.bmp");
+  PutFileItem(0, kindGraphic, "a.bmp");
   QDir().mkpath(PathOf("Elsewhere"));
   host.saveChoice = {true, PathOf("Elsewhere/Pool"), 2};
   EXPECT_EQ(Commands().BSaveAsClick(), TSaveOutcome::SavedAndBuilt);
@@ -194,7 +194,7 @@ TEST_F(ScheduleCommandsTest, TheSaveHandsItsCallersFormToTheCompile) {
   Commands().BSaveClick();
   Commands().BSaveClick({.sdMemory = true});
   NewList();
-  PutItem(0, kindGraphic, "a.bmp");
+  PutFileItem(0, kindGraphic, "a.bmp");
   host.saveChoice = {true, Playlist("New"), 1};
   EXPECT_EQ(Commands().BSaveClick({.sdMemory = true}), TSaveOutcome::SavedAndBuilt);
   EXPECT_EQ(editors.builtPaths, (QStringList{Playlist("Pool.pla"), Playlist("Pool.pla"), Playlist("New.pla")}));
@@ -307,7 +307,7 @@ class ScheduleModifyTest : public TScheduleTest {
  protected:
   void OneRow(qint8 kind, const QString& cell) {
     NewList();
-    PutItem(0, kind, cell);
+    PutFileItem(0, kind, cell);
   }
   void Modify() { Workspace().Modify.BModifyClick(); }
   QString LastBox() const { return services.boxes.empty() ? QString() : services.boxes.back().message; }
@@ -431,8 +431,10 @@ TEST_F(ScheduleModifyTest, WideAndTallTextsGetShiftingDefaults) {
   EXPECT_EQ(Cell(0, colHold), "0");
   EXPECT_EQ(Cell(0, colSplitEffect), "None");
   EXPECT_EQ(Cell(0, colExitEffect), "Stop");
-  EXPECT_EQ(+Item(0).MainExitEffect, effShift);
-  EXPECT_EQ(+Item(0).MainExitDirection, dirLeft);
+  // Layout 3 shows the main exit pair: the item holds the Stop its row shows, as the list is
+  // written (the shifting exit goes where the layout does not show it).
+  EXPECT_EQ(+Item(0).MainExitEffect, effStop);
+  EXPECT_EQ(+Item(0).MainExitDirection, dirNoDir);
   EXPECT_EQ(+Item(0).SplitEntryEffect, 0xFF);
   EXPECT_EQ(Workspace().Schedule.ListPageCount, 3);
 
@@ -440,6 +442,11 @@ TEST_F(ScheduleModifyTest, WideAndTallTextsGetShiftingDefaults) {
   Modify();
   EXPECT_EQ(Cell(0, colEffect), "Stop");
   EXPECT_EQ(Cell(0, colHold), "0");
+  EXPECT_EQ(+Item(0).MainExitDirection, dirNoDir);  // shown in layout 3, as above
+  Workspace().Settings.FormWidth = 2;  // a layout without the exit pair keeps the shifting one
+  OneRow(kindPicture, "old.dat");
+  Modify();
+  EXPECT_EQ(+Item(0).MainExitEffect, effShift);
   EXPECT_EQ(+Item(0).MainExitDirection, dirUpDown);
 }
 

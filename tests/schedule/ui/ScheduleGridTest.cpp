@@ -16,7 +16,7 @@ class ScheduleGridTest : public TScheduleTest {
     NewList();
     for (int i = 1; i < n; ++i) ASSERT_TRUE(Workspace().Grid.InsertScheduleRow());
     for (int i = 0; i < n; ++i) {
-      PutItem(i, kindGraphic, QString("p%1.bmp").arg(i + 1));
+      PutFileItem(i, kindGraphic, QString("p%1.bmp").arg(i + 1));
       Item(i).Number = i + 1;
     }
   }

@@ -19,7 +19,7 @@ class ScheduleWriterTest : public TScheduleTest {
   void Rows(int n) {
     NewList();
     for (int i = 1; i < n; ++i) ASSERT_TRUE(Workspace().Grid.InsertScheduleRow());
-    for (int i = 0; i < n; ++i) PutItem(i, kindGraphic, QString("p%1.bmp").arg(i + 1));
+    for (int i = 0; i < n; ++i) PutFileItem(i, kindGraphic, QString("p%1.bmp").arg(i + 1));
   }
   bool Save() { return Workspace().Writer.SaveScheduleFile(Playlist("out.pla")); }
   std::vector<TScheduleItem> Written() { return ReadScheduleRecords(Playlist("out.pla")).items; }
@@ -250,12 +250,14 @@ TEST_F(ScheduleWriterTest, KindsPagesAndMemoryOffsets) {
   WriteFile("Data/Image/v.dat", split);
   WriteFile("Data/Image/Info.01-x.dat", "short");
   WriteFile("Data/Image/x.dat", TextDataFile(0, 1));
+  WriteFile("Data/Image/p.jpg", "");
   Rows(5);
-  PutItem(0, kindEmpty, "v.dat");
-  PutItem(1, kindEmpty, "p.jpg");
-  PutItem(2, kindEmpty, "Info.01-x.dat");
-  PutItem(3, kindEmpty, "Measure01-y.isf");
-  PutItem(4, kindEmpty, "Message07-z.txt");
+  // The kind is worked out from the name when the file is put in the row.
+  SetCell(0, colFile, "v.dat");
+  SetCell(1, colFile, "p.jpg");
+  SetCell(2, colFile, "Info.01-x.dat");
+  SetCell(3, colFile, "Measure01-y.isf");
+  SetCell(4, colFile, "Message07-z.txt");
   EXPECT_TRUE(Save());
   std::vector<TScheduleItem> out = Written();
   EXPECT_EQ(+out[0].Kind, kindPicture);
@@ -281,8 +283,8 @@ TEST_F(ScheduleWriterTest, AMissingItemFileOrAnItemLargerThanTheBoardFails) {
   WriteFile("Data/Image/wide.dat", TextDataFile(0, 2, 1, 20, 1));
   services.texts["Message105"] = "Can not display images larger than the screen area signage.";
   Rows(2);
-  PutItem(0, kindEmpty, "wide.dat");
-  PutItem(1, kindEmpty, "gone.dat");
+  SetCell(0, colFile, "wide.dat");
+  SetCell(1, colFile, "gone.dat");
   EXPECT_FALSE(Save());
   std::vector<TScheduleItem> out = Written();
   ASSERT_EQ(out.size(), 2u);  // written all the same
