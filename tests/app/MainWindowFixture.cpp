@@ -88,7 +88,7 @@ void TMainWindowTest::PutFirstItem(const QString& picture) {
   first = ZeroScheduleItem();
   first.Kind = kindGraphic;
   SetNameField(first.FileName, picture);
-  form_->StringGrid->SetCells(1, 1, picture);
+  form_->Bench().Schedule().Grid.ShowRow(0);
 }
 
 void TMainWindowTest::Press(QAbstractButton* button) {
