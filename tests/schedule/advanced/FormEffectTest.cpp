@@ -101,7 +101,7 @@ TEST_F(FormEffectCommandTest, TheSaveQuestionBeforeTheEditor) {
     saves = runs = 0;
     NameMainList(Playlist("Default.pla"));
     NewList();
-    SetCell(0, colFile, "a.bmp");  // the main list's row, gone after the editor
+    PutFileItem(0, kindGraphic, "a.bmp");  // the main list's row, gone after the editor
     State().ScheduleSaved = c.saved;
     saveSucceeds = c.saveSucceeds;
     host.confirmations = 0;
