@@ -268,6 +268,7 @@ TEST_F(MainScheduleGridTest, TheBoardImageFollowsWhatItShows) {
   PressOnList(Qt::Key_Down);
   PressOnList(Qt::Key_Return);
   EXPECT_EQ(Grid().Cells(background, 2), "frame.frm");
+  EXPECT_EQ(+form_->Bench().Schedule().Schedule.Items[1].BackgroundNumber, 1) << "the row's record took it";
   EXPECT_EQ(BoardAt(0, 0), 0xFF0000u) << "the background's top line over the black picture";
 }
 
