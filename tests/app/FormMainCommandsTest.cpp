@@ -243,7 +243,7 @@ TEST_F(FormMainCommandsTest, ClosingTheMainWindowWhileThePreviewPlaysEndsTheProg
 // while it is open; afterwards the main list is a new one.
 TEST_F(FormMainCommandsTest, TheAdvancedEditorButtonRunsTheEditor) {
   Start();
-  form_->StringGrid->SetCells(1, 1, "a.bmp");
+  PutPictureItem(1, "a.bmp");
   form_->Bench().Schedule().State.ScheduleSaved = true;
   bool held = false;
   onDialog_ = [&](QDialog& dialog) {
@@ -272,8 +272,8 @@ TEST_F(FormMainCommandsTest, ScheduleEntriesRunTheScheduleCommands) {
   Choose("mmOpen");
   EXPECT_EQ(openDialogs_.size(), 1u);  // cancelled: the list stays
   EXPECT_EQ(form_->StringGrid->rowCount(), 2);
-  form_->StringGrid->SetCells(1, 1, "a.bmp");
-  form_->StringGrid->SetCells(1, 2, "b.bmp");
+  PutPictureItem(1, "a.bmp");
+  PutPictureItem(2, "b.bmp");
   Choose("mmSaveAs");
   EXPECT_EQ(saveDialogs_.size(), 1u);
   EXPECT_FALSE(Logged("not part of this build"));
@@ -612,8 +612,10 @@ TEST_F(FormMainCommandsTest, TheScheduleGridEditsInPlaceOnTheMainWindow) {
   EXPECT_EQ(form_->Schedule().Editing().CellComboEditor(), nullptr);
 
   form_->ScheduleState().ScheduleSaved = true;
-  grid.SetCells(1, 2, "a.bmp");
-  grid.SetCells(4, 2, "30");
+  PutPictureItem(2, "a.bmp");
+  form_->Bench().Schedule().Schedule.Items[1].Speed = 30;
+  form_->Bench().Schedule().Grid.ShowRow(1);
+  ASSERT_EQ(grid.Cells(4, 2), "30");
   grid.setCurrentCell(1, 4);
   grid.setFocus();
   QTest::keyClick(&grid, Qt::Key_Return);  // the speed list opens over the cell; nothing chosen yet

@@ -440,11 +440,15 @@ TEST_F(FormMainTest, SaveQuestionBeforeClosingTheList) {
     boxes_.clear();
     answers_ = {c.answer};
     form_->StringGrid->SetRowCount(2);
+    // The first row's record, its picture there when it names one, and the row shown from it.
+    if (!QString(c.firstCell).trimmed().isEmpty()) WriteFile(QString("Data/Image/") + c.firstCell, "bmp");
     TScheduleItem& first = form_->Bench().Schedule().Schedule.Items[0];
     first = ZeroScheduleItem();
     first.Kind = kindGraphic;
     SetNameField(first.FileName, c.firstCell);
-    form_->StringGrid->SetCells(1, 1, c.firstCell);
+    form_->Bench().Schedule().Files.Invalidate();
+    form_->Bench().Schedule().Grid.ShowRow(0);
+    ASSERT_EQ(form_->StringGrid->Cells(1, 1), c.firstCell);
     form_->ScheduleState().ScheduleSaved = c.saved;
     EXPECT_EQ(form_->ConfirmSaveShowList(), c.result) << c.firstCell << " " << c.answer;
     ASSERT_EQ(boxes_.size(), c.asked ? 1u : 0u);

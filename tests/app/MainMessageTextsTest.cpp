@@ -57,7 +57,7 @@ TEST_F(MainMessageTextsTest, ModifyOpensTheMessageEditorOnTheRowsFile) {
   };
   // A general message row: its kind's name, "-" and the file.
   const QString kind = form_->Bench().KindNames.Names().value(50).trimmed();
-  form_->StringGrid->SetCells(1, 1, kind + "-hello.mtf");
+  PutItem(1, 50, kind + "-hello.mtf");
   form_->StringGrid->setCurrentCell(0, 1);
   Press(form_->sbModify);
   EXPECT_EQ(dialogs_, QStringList{"TFormMessageText"});
@@ -69,7 +69,7 @@ TEST_F(MainMessageTextsTest, ModifyOpensTheMessageEditorOnTheRowsFile) {
   // A row whose message file is gone: the cannot-read message, no editor, nothing created.
   dialogs_.clear();
   boxes_.clear();
-  form_->StringGrid->SetCells(1, 1, kind + "-gone.mtf");
+  PutItem(1, 50, kind + "-gone.mtf");
   Press(form_->sbModify);
   EXPECT_TRUE(dialogs_.isEmpty());
   ASSERT_EQ(boxes_.size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(MainMessageTextsTest, ASavedScheduleTurnsTheMessageFileIntoANormalPage) {
   content.TextPart = "{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 Hi\\par}";
   ASSERT_TRUE(render::WriteMessageFile(Image("hello.mtf"), content));
   const QString kind = form_->Bench().KindNames.Names().value(50).trimmed();
-  form_->StringGrid->SetCells(1, 1, kind + "-hello.mtf");
+  PutItem(1, 50, kind + "-hello.mtf");
   bool saved = false;
   form_->Schedule().Run([&](TScheduleWorkspace& w) { saved = w.Writer.SaveScheduleFile(PathOf("out.pla")); });
   EXPECT_TRUE(saved);

@@ -263,12 +263,12 @@ TEST_F(MainScheduleGridTest, TheBoardImageFollowsWhatItShows) {
   const int background = Grid().columnCount() - 1;
   ClickCell(1, 2);
   ASSERT_EQ(BoardAt(0, 0), 0u);  // the black picture, no background yet
-  // The row's record takes the background (shown in its cell), and the row is drawn again.
-  form_->Bench().Schedule().Schedule.Items[1].BackgroundNumber = 1;
-  Grid().SetCells(background, 2, "frame.frm");
-  ClickCell(1, 1);
-  ClickCell(1, 2);
+  EnterOn(background, 2);
+  ASSERT_NE(Editor(), nullptr);
+  PressOnList(Qt::Key_Down);
+  PressOnList(Qt::Key_Return);
   EXPECT_EQ(Grid().Cells(background, 2), "frame.frm");
+  EXPECT_EQ(+form_->Bench().Schedule().Schedule.Items[1].BackgroundNumber, 1) << "the row's record took it";
   EXPECT_EQ(BoardAt(0, 0), 0xFF0000u) << "the background's top line over the black picture";
 }
 

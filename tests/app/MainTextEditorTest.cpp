@@ -117,7 +117,7 @@ TEST_F(MainTextEditorTest, TheBoardImageShowsTheRowTheEditorFilled) {
 
 TEST_F(MainTextEditorTest, AClosedEditorLeavesTheListAsItWas) {
   Start();
-  form_->StringGrid->SetCells(1, 1, "old.bmp");
+  PutPictureItem(1, "old.bmp");
   form_->ScheduleState().ScheduleSaved = true;
   Choose("mmQualityText");  // the fixture closes the editor at once
   EXPECT_EQ(dialogs_, QStringList{"TFormText"});
@@ -158,13 +158,19 @@ TEST_F(MainTextEditorTest, ModifyEditsTheRowsTextInTheEditor) {
   EXPECT_TRUE(boxes_.empty());
 
   // A row whose text file is gone: one message, no editor, and the row stays.
+  // (The row is shown while its file is there; the file goes afterwards.)
   dialogs_.clear();
-  form_->StringGrid->SetCells(1, 1, "gone.dat");
+  WriteFile("Data/Image/gone.dat", "");
+  PutItem(1, Items().Items[0].Kind, "gone.dat");
+  ASSERT_EQ(form_->StringGrid->Cells(1, 1), "gone.dat");
+  ASSERT_TRUE(QFile::remove(Image("gone.dat")));
+  form_->Bench().Schedule().Files.Invalidate();
   form_->sbModify->click();
   EXPECT_TRUE(dialogs_.isEmpty());
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_TRUE(boxes_[0].message.contains("gone.dat " + T("Message31")));
+  EXPECT_TRUE(boxes_[0].message.contains("gone.dat " + T("Message31"))) << boxes_[0].message.toStdString();
   EXPECT_EQ(form_->StringGrid->Cells(1, 1), "gone.dat");
+  EXPECT_EQ(QByteArray(Items().Items[0].FileName), "gone.dat");
 }
 
 TEST_F(MainTextEditorTest, TheEditorWorksOnTheMainWindowsBoardFoldersAndFonts) {

@@ -83,12 +83,21 @@ bool TMainWindowTest::LoggedInRed(const QString& text) const {
   return false;
 }
 
-void TMainWindowTest::PutFirstItem(const QString& picture) {
-  TScheduleItem& first = form_->Bench().Schedule().Schedule.Items[0];
-  first = ZeroScheduleItem();
-  first.Kind = kindGraphic;
-  SetNameField(first.FileName, picture);
-  form_->StringGrid->SetCells(1, 1, picture);
+void TMainWindowTest::PutFirstItem(const QString& picture) { PutPictureItem(1, picture); }
+
+void TMainWindowTest::PutPictureItem(int row, const QString& picture) {
+  WriteFile("Data/Image/" + picture, "bmp");
+  PutItem(row, kindGraphic, picture);
+}
+
+void TMainWindowTest::PutItem(int row, qint8 kind, const QString& name) {
+  TScheduleItem& item = form_->Bench().Schedule().Schedule.Items[size_t(row - 1)];
+  item = ZeroScheduleItem();
+  item.Number = row;
+  item.Kind = kind;
+  SetNameField(item.FileName, name);
+  form_->Bench().Schedule().Files.Invalidate();  // the files as they are now
+  form_->Bench().Schedule().Grid.ShowRow(row - 1);
 }
 
 void TMainWindowTest::Press(QAbstractButton* button) {

@@ -39,8 +39,13 @@ class TMainWindowTest : public TProgramFolderTest {
   void Choose(const char* item);
   // A left click of the mouse in the middle of the button, the main window shown.
   void Press(QAbstractButton* button);
-  // A picture item in the grid's first row: its record, and its file cell as the grid shows it.
+  // A picture item in the grid's first row: its file, its record, and the row shown from it.
   void PutFirstItem(const QString& picture);
+  // The same in the grid's row (1 the first, the row already there).
+  void PutPictureItem(int row, const QString& picture);
+  // The grid's row (1 the first) holds an item of that kind and name, its record written and the
+  // row shown from it; no file is made (a file the record names that is not there shows a blank).
+  void PutItem(int row, qint8 kind, const QString& name);
   // Vantoric.ini naming one board reached by TCP on 127.0.0.1 at that port: the [USER] lines
   // given, then [Main] with the address and the further lines given.
   void WriteBoardIni(quint16 port, const QByteArray& user, const QByteArray& main) const;

@@ -102,11 +102,11 @@ TEST_F(ItemPreviewTest, AnEmptyCellShowsTheBareBoard) {
 TEST_F(ItemPreviewTest, TheRowsRecordIsDrawnWhateverItsCellShows) {
   SavePicture(Image("exact.bmp"), 96, 32, Qt::red, Qt::green);
   Row(1, kindGraphic, "exact.bmp");
-  SetCell(0, colFile, "");
+  CellShows(1, colFile, "");
   ASSERT_TRUE(Draw(1));
   EXPECT_EQ(At(0, 0), kRed);
   Row(2, kindEmpty, "");
-  SetCell(1, colFile, "exact.bmp");
+  CellShows(2, colFile, "exact.bmp");
   EXPECT_FALSE(Draw(2));
   EXPECT_EQ(image, Grid());
 }
@@ -372,7 +372,7 @@ TEST_F(ItemPreviewTest, WhereTheBackgroundIsLookedUp) {
   // Whichever column the grid shows it in, and whatever that column shows, the record's number.
   for (int formWidth : {1, 2, 3}) {
     preview.FormWidth = formWidth;
-    for (int column : {6, 8, 10}) SetCell(0, column, "None");
+    for (int column : {6, 8, 10}) CellShows(1, column, "None");
     Background(1, 1);
     EXPECT_TRUE(Draw(1)) << formWidth;
     EXPECT_EQ(At(0, 0), kRed) << formWidth;

@@ -6,6 +6,7 @@
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 #include "preview/BoardImage.h"
+#include "schedule/ui/GridCells.h"
 #include "upload/BoardFileSet.h"
 
 namespace {
@@ -69,6 +70,10 @@ void ItemPreviewTest::TearDown() {
 }
 
 void ItemPreviewTest::Row(int row, qint8 kind, const QString& cell) { PutItem(row - 1, kind, cell); }
+
+void ItemPreviewTest::CellShows(int row, int column, const QString& text) {
+  SetGridCellText(*table, row - 1, column, text);
+}
 
 void ItemPreviewTest::Background(int row, qint32 number) { Item(row - 1).BackgroundNumber = number; }
 

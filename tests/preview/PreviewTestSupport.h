@@ -36,6 +36,8 @@ class ItemPreviewTest : public TScheduleTest {
 
   // Puts an item into grid row `row` (1 the first): its record, and its file cell as it shows.
   void Row(int row, qint8 kind, const QString& cell);
+  // Writes the text into the cell alone, the row's record untouched: a cell an edit left behind.
+  void CellShows(int row, int column, const QString& text);
   // The background number of the row's record (1-based in the background list, 0 none).
   void Background(int row, qint32 number);
   // The preview of the current settings, made on first use.
