@@ -6,6 +6,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/TextTrim.h"
+#include "render/TextDataFile.h"
 #include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ItemFiles.h"
@@ -202,9 +203,9 @@ TKindChoice::TFileRow TKindChoice::TextPageRow(const QString& path, const TSched
   TFileRow row;
   row.record = base;
   if (OutsideFolder(path, c_.settings.ImageFolder, c_.edit.ImageFolderName, TVerdict::Skip, row)) return row;
-  const QByteArray layout = DatLayoutOrZeros(path);
-  const quint8 form = quint8(layout.at(9)), wide = quint8(layout.at(10)), high = quint8(layout.at(11));
-  if (pictureKind && rules_.sizelessTextRefused && wide == 0 && layout.at(13) == 0 && layout.at(14) == 0) {
+  const render::TTextLayoutRecord layout = render::TTextLayoutRecord::Parse(DatLayoutOrZeros(path));
+  const quint8 form = layout.FormKind, wide = layout.WidthMultiple, high = layout.HeightMultiple;
+  if (pictureKind && rules_.sizelessTextRefused && wide == 0 && layout.BoardWidth == 0 && layout.BoardHeight == 0) {
     FileNotice(path, QStringLiteral("Message31"));
     row.verdict = TVerdict::End;
     return row;
@@ -260,17 +261,17 @@ TKindChoice::TFileRow TKindChoice::MessageFileRow(const QString& path, const TSc
   TFileRow row;
   row.record = base;
   FillRow(row, rules_.messageRow, cell);
-  const QByteArray layout = DatLayoutOrZeros(path);
+  const render::TTextLayoutRecord layout = render::TTextLayoutRecord::Parse(DatLayoutOrZeros(path));
   TScheduleItem& item = row.record;
-  const quint8 effect = quint8(layout.at(89)), direction = quint8(layout.at(90));
+  const quint8 effect = layout.EntryEffect, direction = layout.EntryDirection;
   item.MainEntryEffect = effect, item.MainEntryDirection = direction;
   Set(row, TCellField::Effect, TableText(c_.names.EffectNames, effect));
   Set(row, TCellField::Direction, TableText(c_.names.DirectionNames, direction));
-  const quint8 exitEffect = quint8(layout.at(91));
+  const quint8 exitEffect = layout.ExitEffect;
   item.MainExitEffect = exitEffect;
-  item.MainExitDirection = exitEffect >= 0x80 ? kEffectNotUsed : quint8(layout.at(92));
-  Set(row, TCellField::Speed, TableText(c_.names.SpeedTexts, quint8(layout.at(94))));
-  Set(row, TCellField::Hold, TableText(c_.names.HoldTimeTexts, quint8(layout.at(95))));
+  item.MainExitDirection = exitEffect >= 0x80 ? kEffectNotUsed : layout.ExitDirection;
+  Set(row, TCellField::Speed, TableText(c_.names.SpeedTexts, layout.SpeedIndex));
+  Set(row, TCellField::Hold, TableText(c_.names.HoldTimeTexts, layout.HoldTimeIndex));
   FinishMessageRow(row, kind);
   return row;
 }
@@ -371,10 +372,10 @@ TKindChoice::TFileRow TKindChoice::InfoBackgroundRow(const QString& path, const 
   if (IsPictureFileName(path)) {
     FillRow(row, graphic ? rules_.infoRow : kNamedOnlyRow, cell);
   } else if (ExtensionOf(path) == QLatin1String(".dat")) {
-    const QByteArray layout = DatLayoutOrZeros(path);
+    const render::TTextLayoutRecord layout = render::TTextLayoutRecord::Parse(DatLayoutOrZeros(path));
     FillRow(row, rules_.infoRow, cell);
-    if (quint8(layout.at(10)) >= 2) SetPair(row, TCellField::ExitEffect, effShift, dirLeft);
-    if (layout.at(9) != 0) {
+    if (layout.WidthMultiple >= 2) SetPair(row, TCellField::ExitEffect, effShift, dirLeft);
+    if (layout.FormKind != 0) {
       SetPair(row, TCellField::SplitEffect, effStop, dirNoDir);
       SetPair(row, TCellField::SplitExitEffect, effStop, dirNoDir);
     }

@@ -1,6 +1,7 @@
 #include "schedule/ui/MainGridChoices.h"
 
 #include "platform/TextTrim.h"
+#include "render/TextDataFile.h"
 #include "schedule/EffectCodes.h"
 
 namespace {
@@ -34,7 +35,8 @@ void ApplyPresets(const TMainGridTarget& t, TTexts& texts, int row, int group, b
 }  // namespace
 
 bool ApplyTextItemPresets(TScheduleItem& item, const QByteArray& layout, int group, bool splitColumn) {
-  const quint8 form = quint8(layout.at(9)), wide = quint8(layout.at(10)), high = quint8(layout.at(11));
+  const render::TTextLayoutRecord read = render::TTextLayoutRecord::Parse(layout);
+  const quint8 form = read.FormKind, wide = read.WidthMultiple, high = read.HeightMultiple;
   item.MainExitEffect = item.MainExitDirection = kEffectNotUsed;
   item.SplitExitEffect = item.SplitExitDirection = kEffectNotUsed;
   auto setMain = [&](quint8 e, quint8 d) { item.MainExitEffect = e, item.MainExitDirection = d; };

@@ -4,6 +4,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/TextTrim.h"
+#include "render/TextDataFile.h"
 #include "schedule/EffectCodes.h"
 
 namespace {
@@ -52,10 +53,10 @@ bool BothLimits(const TGridEditSettings& edit) { return edit.FlagLimitHoriEffect
 TEditorOpening EntryEffectEditor(const TRow& r, const TMainGridEditorInputs& in, TKeySet keys) {
   if (r.emptyContent || r.movie || r.noEffect) return Refused();
   const TGridEditContext& c = in.context;
-  const QByteArray layout = ContentLayoutRecord(r.content, c.names.KindNames, c.settings.ImageFolder);
+  const render::TTextLayoutRecord layout = render::TTextLayoutRecord::Parse(ContentLayoutRecord(r.content, c.names.KindNames, c.settings.ImageFolder));
   TEffectListRules rules;
   rules.shiftLimited = BothLimits(c.edit);
-  rules.threeD = layout.at(9) == 0 && quint8(layout.at(11)) <= 1;
+  rules.threeD = layout.FormKind == 0 && layout.HeightMultiple <= 1;
   return Opening(EffectList(c.names, rules), keys, in.columnWidth);
 }
 
@@ -63,9 +64,9 @@ TEditorOpening EntryEffectEditor(const TRow& r, const TMainGridEditorInputs& in,
 TEditorOpening EntryDirectionEditor(const TRow& r, const QString& effect, const TMainGridEditorInputs& in) {
   if (r.movie || r.noEffect || r.message) return Refused();
   const TGridEditContext& c = in.context;
-  const QByteArray layout = ContentLayoutRecord(r.content, c.names.KindNames, c.settings.ImageFolder);
+  const render::TTextLayoutRecord layout = render::TTextLayoutRecord::Parse(ContentLayoutRecord(r.content, c.names.KindNames, c.settings.ImageFolder));
   TDirectionListRules rules;
-  rules.leftToAdd = PrefixedKind(r.content, c.names.KindNames) >= 0 || layout.at(9) == 0;
+  rules.leftToAdd = PrefixedKind(r.content, c.names.KindNames) >= 0 || layout.FormKind == 0;
   rules.noBlue = c.board.ProgramType == 2;
   return Opening(DirectionList(effect, c.names, GridDirectionRows(), rules), TKeySet::Plain, in.columnWidth);
 }

@@ -24,7 +24,6 @@ void ClearExitPairs(TScheduleItem& item) {
 }
 
 // Layout record bytes of a text item.
-constexpr int kEditorMode = 0, kScreenKind = 9, kWideMultiple = 10, kHighMultiple = 11;
 constexpr quint8 kGifEditMode = 2;
 
 }  // namespace
@@ -53,6 +52,10 @@ void TScheduleModify::BModifyClick() {
   QString name = TrimRight(cell);
   QString ext = LowerExt(cell);
   if (name.isEmpty()) {
+    // A row shows no item when its record names a file that is not there (gone since the row was
+    // shown, say): that file is named, as the editors would find it unreadable.
+    const QString named = row >= 0 && row < kMaxScheduleItems ? TrimRight(ItemName(schedule_.Items[size_t(row)])) : QString();
+    if (!named.isEmpty()) return ShowCannotRead(named);
     ShowNotice(services_, services_.UiText("Message37"));
     return;
   }
@@ -178,7 +181,7 @@ void TScheduleModify::TextEditorBranch(int row, const QString& name, const QStri
     ShowCannotRead(newName);
     return;
   }
-  bool animation = quint8(layout.at(kEditorMode)) == kGifEditMode;
+  bool animation = render::TTextLayoutRecord::Parse(layout).EditMode == kGifEditMode;
   int pages = LayoutRecordPages(layout);
   qint64 ownMovie = animation ? MoviePages(QFileInfo(platform::FindPathNoCase(newPath)).size(), board_.ModuleWidth,
                                            board_.ModuleHeight)
@@ -222,7 +225,8 @@ void TScheduleModify::ApplyTextDefaults(int row, const QByteArray& layout, bool 
   }
   ClearExitPairs(item);
 
-  int screenKind = quint8(layout.at(kScreenKind));
+  const render::TTextLayoutRecord read = render::TTextLayoutRecord::Parse(layout);
+  int screenKind = read.FormKind;
   const TGridColumns& columns = grid_.Columns();
   if (columns.HasSplit()) {
     if (screenKind > 0) {
@@ -243,11 +247,11 @@ void TScheduleModify::ApplyTextDefaults(int row, const QByteArray& layout, bool 
   if (columns.background) set(columns.BackgroundColumn(), names_.NoEffect);
 
   // Pages taller than the board scroll up; wider ones shift left, and neither waits.
-  if (quint8(layout.at(kHighMultiple)) > 1) {
+  if (read.HeightMultiple > 1) {
     SetPair(item.MainExitEffect, item.MainExitDirection, 2, 10);
     set(colHold, "0");
   }
-  if (quint8(layout.at(kWideMultiple)) > 1) {
+  if (read.WidthMultiple > 1) {
     const QString shift = TScheduleNames::At(names_.EffectNames, 2);
     const QString left = TScheduleNames::At(names_.DirectionNames, 5);
     if (screenKind == 0) {

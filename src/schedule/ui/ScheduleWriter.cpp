@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/FileNames.h"
+#include "render/TextDataFile.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleFiles.h"
 
@@ -97,7 +98,8 @@ TScheduleWriter::TScheduleWriter(TAppServices& services, TScheduleGrid& grid, TS
       editors_(editors) {}
 
 void TScheduleWriter::CheckBoardSize(const QString& path, const QByteArray& layout, bool& result) {
-  if (quint8(layout.at(13)) <= board_.ModuleWidth && quint8(layout.at(14)) <= board_.ModuleHeight) return;
+  const render::TTextLayoutRecord read = render::TTextLayoutRecord::Parse(layout);
+  if (read.BoardWidth <= board_.ModuleWidth && read.BoardHeight <= board_.ModuleHeight) return;
   result = false;
   ShowLeadNotice(services_, platform::FileNamePart(path), services_.UiText("Message105"), clRed);
 }
@@ -112,8 +114,9 @@ bool ReadItemFileLayout(TAppServices& services, const QString& path, bool animat
 
 bool TScheduleWriter::ReadLayout(const QString& path, bool animation, TScheduleItem& record, QByteArray* layout) {
   if (!ReadItemFileLayout(services_, path, animation, layout, unreadable_)) return false;
-  record.FormKind = quint8(layout->at(9));
-  record.SplitSize = quint8(layout->at(12));
+  const render::TTextLayoutRecord read = render::TTextLayoutRecord::Parse(*layout);
+  record.FormKind = read.FormKind;
+  record.SplitSize = read.SplitSize;
   return true;
 }
 
@@ -202,7 +205,7 @@ void TScheduleWriter::ApplyFile(TScheduleItem& record, const TScheduleItem& memo
   if (!path.isEmpty()) {
     QByteArray layout;
     if (ReadLayout(path, animation, record, &layout)) {
-      record.PageCount = qMax<qint32>(quint8(layout.at(10)), 1);
+      record.PageCount = qMax<qint32>(render::TTextLayoutRecord::Parse(layout).WidthMultiple, 1);
       CheckBoardSize(path, layout, result);
     } else {
       result = false;

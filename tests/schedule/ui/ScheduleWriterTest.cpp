@@ -624,4 +624,64 @@ TEST_F(ScheduleWriterLanguageTest, TheNotUsedTextIsStoredAsNotUsedInEveryLanguag
   }
 }
 
+
+// The records are what a save writes, whatever language the grid shows them in: a list saved
+// under one language, opened and saved under the other, is written again byte for byte. Codes a
+// cell shows by a name that two tables share (direction 33, "None" as the not-used text in
+// English), codes past the tables (shown "XXXX") and speeds and holds a picker has no entry for
+// come back as they were.
+TEST_F(ScheduleWriterLanguageTest, ASavedListOpenedAndSavedUnderTheOtherLanguageIsWrittenAgainAsItWas) {
+  settings.FormWidth = 3;
+  struct TCodes {
+    quint8 entry, entryDir, exit, exitDir;
+    qint32 speed, hold;
+  };
+  const TCodes rows[] = {
+      {effWipe, dirRight, effBlind, dirUp, 37, 120},
+      {effStop, 33, kEffectNotUsed, kEffectNotUsed, 0, 0},
+      {50, 77, 40, 200, 255, 32400},  // past the tables: the cells show "XXXX"
+      {effShift, dirLeft, effStop, dirNoDir, 1, 7},
+  };
+  const int n = int(std::size(rows));
+  const auto fileBytes = [this] {
+    QFile file(Playlist("out.pla"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  for (const TLanguageCase& c : LanguageCases(folder_)) {
+    SCOPED_TRACE(c.what);
+    workspace.reset();
+    names = c.written;
+    Rows(n);
+    for (int i = 0; i < n; ++i) {
+      TScheduleItem& r = Item(i);
+      r.MainEntryEffect = rows[i].entry, r.MainEntryDirection = rows[i].entryDir;
+      r.MainExitEffect = rows[i].exit, r.MainExitDirection = rows[i].exitDir;
+      r.Speed = rows[i].speed, r.HoldTime = rows[i].hold;
+      Workspace().Grid.ShowRow(i);
+    }
+    ASSERT_TRUE(Save());
+    const QByteArray first = fileBytes();
+    ASSERT_FALSE(first.isEmpty());
+    const std::vector<TScheduleItem> written = Written();
+    ASSERT_EQ(written.size(), size_t(n));
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(+written[size_t(i)].MainEntryEffect, rows[i].entry);
+      EXPECT_EQ(+written[size_t(i)].MainEntryDirection, rows[i].entryDir);
+      EXPECT_EQ(+written[size_t(i)].MainExitEffect, rows[i].exit);
+      EXPECT_EQ(+written[size_t(i)].MainExitDirection, rows[i].exitDir);
+      EXPECT_EQ(+written[size_t(i)].Speed, rows[i].speed);
+      EXPECT_EQ(+written[size_t(i)].HoldTime, rows[i].hold);
+    }
+
+    workspace.reset();
+    names = c.read;
+    NewList();
+    ASSERT_TRUE(Workspace().Grid.OpenScheduleFile(Playlist("out.pla")));
+    EXPECT_EQ(Cell(2, colEffect), "XXXX");
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(fileBytes(), first);
+  }
+}
+
 }  // namespace
