@@ -66,12 +66,16 @@ void TScheduleTextItems::SetItemFields(int row, const TTextItemFields& f) {
   item.SplitExitEffect = f.SplitExitEffect, item.SplitExitDirection = f.SplitExitDirection;
   item.BackgroundNumber = f.BackgroundNumber;
   item.Reserved2 = f.Reserved2;
+  // The editor has just written the item's file: the row is shown from the files as they are.
+  grid_.Files().Invalidate();
   if (pendingRow_ == row - 1) ApplyPendingTexts();
   else grid_.ShowRow(row - 1);
 }
 
 bool RunTextItemCommand(TAppServices& services, const TTextItemCommandSettings& settings, TScheduleGrid& grid,
                         TSchedule& schedule, QWidget* owner) {
+  // The rows are read from the files as they are when the command starts, not as last probed.
+  grid.Files().Invalidate();
   TScheduleTextItems items(grid, schedule);
   return RunTextItemCommand(services, settings, items, owner);
 }

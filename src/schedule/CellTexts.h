@@ -88,6 +88,10 @@ class TCellTexts {
   TCellTexts(TAppServices& services, const TScheduleSettings& settings, const TBoardGeometry& board,
              const TScheduleNames& names, TItemFileCache& files);
 
+  // The probes of the item files the texts are made from (a command that writes item files
+  // drops them, so the rows it shows see the files as they now are).
+  TItemFileCache& Files() const { return files_; }
+
   QString EffectCellText(quint8 group, const TCellRules& rules = {}) const;
   QString DirectionCellText(quint8 direction, const TCellRules& rules = {}) const;
   QString SpeedCellText(const TScheduleItem& item, bool appended) const;
