@@ -677,7 +677,7 @@ void TFormMain::RunTextEditorCommand(bool textImageCommand) {
 TEditorResult TFormMain::RunTextEditor(const QString& path) {
   // A row whose file is gone is reported once, by the modify command; the editor would add a
   // message of its own.
-  if (!QFileInfo::exists(platform::FindPathNoCase(path))) return {};
+  if (!platform::ExistsNoCase(path)) return {};
   const TEditorResult result =
       render::RunTextEditorOnFile(*this, TextEditorSettings(), path, this, [this](render::TFormText& editor) {
         // A split form with a division picture keeps its text in the second block.

@@ -92,6 +92,11 @@ QString FindPathNoCase(const QString& path) {
   return current;
 }
 
+bool ExistsNoCase(const QString& path) {
+  const QString p = ToSlashes(path);
+  return QFileInfo::exists(p) || (!p.isEmpty() && QFileInfo::exists(FindPathNoCase(p)));
+}
+
 QString ProgramFile(const QString& relative) {
   QString r = ToSlashes(relative);
   while (r.startsWith('/')) r.remove(0, 1);

@@ -19,6 +19,8 @@ QString ToSlashes(QString path);
 // The path of an existing file or folder whose components match path without regard to letter
 // case; where a component does not exist, the rest is kept as given. Separators may be '\' or '/'.
 QString FindPathNoCase(const QString& path);
+// Whether something is at FindPathNoCase(path): one look when it is there as given.
+bool ExistsNoCase(const QString& path);
 
 // ProgramFolder() + "/" + relative, looked up without regard to letter case.
 QString ProgramFile(const QString& relative);

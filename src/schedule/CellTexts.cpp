@@ -151,23 +151,23 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
     // row's record names its file; its cell carries the kind as it was added.
     fill.pages += 1;
     QString path = settings_.ImageFolder + "/" + name;
-    if (files_.Probe(path).exists)
+    if (files_.Exists(path))
       return (IsSpareKind(kind) ? SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
     if (!rules.missingNotLogged) LogMissingFile(path);
     return {};
   }
   if (kind == kindPicture || kind == kindMiddleText) {
     QString path = settings_.ImageFolder + "/" + name;
-    const TItemFileInfo& file = files_.Probe(path);
-    if (!file.exists) {
+    QString ext = LowerExt(name);
+    const bool textPage = ext == ".dat" || ext == ".mid";  // only a text page's layout is read
+    if (!(textPage ? files_.Probe(path).exists : files_.Exists(path))) {
       fill.missing = true;
       if (!rules.missingNotLogged) LogMissingFile(path);
       return {};
     }
-    QString ext = LowerExt(name);
-    if (ext != ".dat" && ext != ".mid") return name;
+    if (!textPage) return name;
     const TItemFileInfo& pages =
-        ext == ".mid" && rules.middleTextPagesFromDat ? files_.Probe(ChangeFileExt(path, ".dat")) : file;
+        files_.Probe(ext == ".mid" && rules.middleTextPagesFromDat ? ChangeFileExt(path, ".dat") : path);
     fill.pages += pages.readable ? LayoutRecordPages(pages.layout) : 1;
     return platform::FileNamePart(name);
   }

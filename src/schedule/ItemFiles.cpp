@@ -84,8 +84,9 @@ const TItemFileInfo& TItemFileCache::Probe(const QString& path) {
   // One lookup, whether the file was probed or not: an entry is there only once it was.
   const qsizetype known = files_.size();
   TItemFileInfo& info = files_[path];
-  if (files_.size() == known) return info;
-  ++probes_;
+  if (files_.size() == known && info.read) return info;
+  if (files_.size() != known) ++probes_;
+  info.read = true;
   // Only the start of the file is needed, read at once: a list names up to a thousand files.
   // Names from older installs may differ in letter case; the folder is searched only then.
   QByteArray start;
@@ -104,4 +105,13 @@ const TItemFileInfo& TItemFileCache::Probe(const QString& path) {
     info.exists = QFileInfo::exists(name);
   }
   return info;
+}
+
+bool TItemFileCache::Exists(const QString& path) {
+  const qsizetype known = files_.size();
+  TItemFileInfo& info = files_[path];
+  if (files_.size() == known) return info.exists;
+  ++probes_;
+  info.exists = platform::ExistsNoCase(path);
+  return info.exists;
 }

@@ -18,6 +18,7 @@ struct TItemFileInfo {
   bool readable = false;  // opened and its layout area read
   qint64 size = 0;
   QByteArray layout;      // 256 bytes from offset 32, zero where the file is shorter
+  bool read = false;      // probed whole; else only exists is known (see TItemFileCache::Exists)
 };
 
 // Pages of a text item by its layout record: 1 for the vertical split forms 4 and 5, else the
@@ -62,6 +63,9 @@ class TItemFileCache {
 
   // The file at path (looked up without regard to letter case), probed once until Invalidate().
   const TItemFileInfo& Probe(const QString& path);
+  // Whether something is at path, as Probe finds it, without opening it: the cells of pictures
+  // and board pictures need no more (a list adds a hundred at once).
+  bool Exists(const QString& path);
   void Invalidate() {
     files_.clear();
     ++generation_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/FileNames.h"
 #include "support/ProgramFolderTest.h"
@@ -27,6 +28,17 @@ TEST_F(FileNamesTest, NamesThatDifferOnlyInCaseGoByTheSortedListing) {
   EXPECT_EQ(FindPathNoCase(PathOf("Data") + "/b.txt"), PathOf("Data/" + first));
   EXPECT_EQ(FindPathNoCase(PathOf("Data") + "/.hidden"), PathOf("Data/.Hidden"));
   EXPECT_EQ(FindPathNoCase(PathOf("Data") + "/none.txt"), PathOf("Data/none.txt"));
+}
+
+TEST_F(FileNamesTest, ExistsNoCaseFindsWhatFindPathNoCaseFinds) {
+  WriteFile("Data/Pic.BMP", "x");
+  for (const QString& path : {PathOf("Data/Pic.BMP"), PathOf("data/pic.bmp"), PathOf("Data") + "\\PIC.bmp",
+                              PathOf("Data"), PathOf("Data/none.bmp"), PathOf("none/Pic.BMP"), QString()}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(ExistsNoCase(path), QFileInfo::exists(FindPathNoCase(path)));
+  }
+  EXPECT_TRUE(ExistsNoCase(PathOf("DATA/pic.bmp")));
+  EXPECT_FALSE(ExistsNoCase(PathOf("Data/none.bmp")));
 }
 
 TEST(FileNamePartTest, TakesTheTextAfterTheLastSeparator) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,11 +20,15 @@ QString Cut(const QString& text, int needs, int has) {
 QStringList CutHeaderCaptions(const QTableWidget& grid) {
   const QHeaderView* header = grid.horizontalHeader();
   const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  // The column of the chosen cell shows its caption in bold where the header marks it.
+  QFont font = header->font();
+  if (header->highlightSections()) font.setBold(true);
+  const QFontMetrics metrics(font, header);
   QStringList cut;
   for (int c = 0; c < grid.columnCount(); ++c) {
     const QTableWidgetItem* item = grid.horizontalHeaderItem(c);
     if (!item || grid.isColumnHidden(c) || grid.columnWidth(c) == 0) continue;
-    const QString one = Cut(item->text(), header->fontMetrics().horizontalAdvance(item->text()) + margins, grid.columnWidth(c));
+    const QString one = Cut(item->text(), metrics.horizontalAdvance(item->text()) + margins, grid.columnWidth(c));
     if (!one.isEmpty()) cut << one;
   }
   return cut;

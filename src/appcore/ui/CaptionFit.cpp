@@ -22,26 +22,61 @@ int WindowCaptionRoom(const QWidget& window, const QString& caption) {
   return text + buttons;
 }
 
+namespace {
+
+QString HeaderCaption(const QTableWidget& grid, int column) {
+  const QTableWidgetItem* item = grid.horizontalHeaderItem(column);
+  return item ? item->text() : QString::number(column + 1);
+}
+
+// Widens every shown column narrower than room(column).
+template <class TRoom>
+void FitColumns(QTableWidget& grid, const TRoom& room) {
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    if (grid.isColumnHidden(c) || grid.columnWidth(c) == 0) continue;  // a column kept out of view stays so
+    const int wanted = room(c);
+    if (grid.columnWidth(c) < wanted) grid.setColumnWidth(c, wanted);
+  }
+}
+
+}  // namespace
+
 int HeaderCaptionRoom(const QTableWidget& grid, int column) {
   const QHeaderView* header = grid.horizontalHeader();
-  const QTableWidgetItem* item = grid.horizontalHeaderItem(column);
-  const QString text = item ? item->text() : QString::number(column + 1);
+  const QString text = HeaderCaption(grid, column);
   if (text.isEmpty()) return 0;
   QStyleOptionHeader option;
   option.initFrom(header);
+  // Where the header marks the column of the chosen cell, it shows that caption in bold letters.
+  QFont font = header->font();
+  if (header->highlightSections()) font.setBold(true);
+  option.fontMetrics = QFontMetrics(font, header);
   option.text = text;
   option.section = column;
-  const QSize textSize(CaptionTextWidth(*header, text), header->fontMetrics().height());
+  const QSize textSize(option.fontMetrics.horizontalAdvance(text), option.fontMetrics.height());
   // The style's margins around the text, and one pixel each side for the grid line.
   return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, textSize, header).width() + 2;
 }
 
 void FitColumnsToCaptions(QTableWidget& grid) {
-  for (int c = 0; c < grid.columnCount(); ++c) {
-    if (grid.isColumnHidden(c) || grid.columnWidth(c) == 0) continue;  // a column kept out of view stays so
-    const int room = HeaderCaptionRoom(grid, c);
-    if (grid.columnWidth(c) < room) grid.setColumnWidth(c, room);
+  FitColumns(grid, [&grid](int column) { return HeaderCaptionRoom(grid, column); });
+}
+
+void TCaptionRooms::Fit(QTableWidget& grid) {
+  const QHeaderView& header = *grid.horizontalHeader();
+  QStringList captions;
+  for (int c = 0; c < grid.columnCount(); ++c) captions << HeaderCaption(grid, c);
+  if (captions != captions_ || header.font() != font_ || header.highlightSections() != highlighted_ ||
+      header.style() != style_ || header.logicalDpiX() != dpi_) {
+    captions_ = captions;
+    font_ = header.font();
+    highlighted_ = header.highlightSections();
+    style_ = header.style();
+    dpi_ = header.logicalDpiX();
+    rooms_.clear();
+    for (int c = 0; c < grid.columnCount(); ++c) rooms_ << HeaderCaptionRoom(grid, c);
   }
+  FitColumns(grid, [this](int column) { return rooms_.value(column); });
 }
 
 int ComboBoxRoomFor(const QComboBox& box, const QStringList& texts) {

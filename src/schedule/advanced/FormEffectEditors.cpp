@@ -346,7 +346,7 @@ bool TFormEffect::OpenHoldEditor() {
 bool TFormEffect::OpenBackgroundEditor() {
   const QString listPath = context_.Settings.BackgroundListPath;
   if (IsBlankCell(ItemText(Row())) || context_.Board.ModuleWidth > 32 || listPath.isEmpty() ||
-      !QFileInfo::exists(platform::FindPathNoCase(listPath)))
+      !platform::ExistsNoCase(listPath))
     return false;
   FreeCellCombo();
   const TCellList list = BackgroundList(context_.Names, listPath);

@@ -129,7 +129,7 @@ void TFormEffect::BOpenClick() {
   TScheduleState& state = context_.State;
   const QString folder = context_.Settings.PlaylistFolder;
   QDir().mkpath(folder);
-  QString proposed = QFileInfo::exists(platform::FindPathNoCase(context_.Settings.ScheduleFilePath))
+  QString proposed = platform::ExistsNoCase(context_.Settings.ScheduleFilePath)
                          ? context_.Settings.ScheduleFilePath
                          : PlaylistPath(platform::FileNamePart(context_.Settings.ScheduleFilePath));
   const QStringList files = context_.Host.RunOpenDialog(TOpenDialogArgs::One("Open File", kListFilter, folder, proposed));

@@ -13,13 +13,15 @@ void SetGridCellText(QTableWidget& grid, int row, int column, const QString& tex
   else grid.setItem(row, column, new QTableWidgetItem(text));
 }
 
-TGridCellBatch::TGridCellBatch(QTableWidget& grid) : grid_(grid), wasBlocked_(grid.model()->blockSignals(true)) {}
+TGridCellBatch::TGridCellBatch(QTableWidget& grid, int first, int last)
+    : grid_(grid), first_(qMax(first, 0)), last_(last), wasBlocked_(grid.model()->blockSignals(true)) {}
 
 TGridCellBatch::~TGridCellBatch() {
   QAbstractItemModel* model = grid_.model();
   model->blockSignals(wasBlocked_);
-  if (wasBlocked_ || model->rowCount() == 0 || model->columnCount() == 0) return;  // an outer batch tells
-  emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+  const int last = last_ < 0 ? model->rowCount() - 1 : qMin(last_, model->rowCount() - 1);
+  if (wasBlocked_ || first_ > last || model->columnCount() == 0) return;  // an outer batch tells
+  emit model->dataChanged(model->index(first_, 0), model->index(last, model->columnCount() - 1));
 }
 
 void ExchangeRowTexts(QTableWidget& grid, int current, int other) {

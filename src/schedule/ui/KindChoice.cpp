@@ -526,7 +526,7 @@ bool TKindChoice::AddFiles(const QStringList& files, const TRowBuilder& build, c
     if (check && !check(placed)) return false;
     // A name typed in the dialog need not be there; it is named and the next file goes on. One
     // that is there but is no plain file is for the kind's reader to refuse as unreadable.
-    if (!QFileInfo::exists(platform::FindPathNoCase(TrimRight(path)))) {
+    if (!platform::ExistsNoCase(TrimRight(path))) {
       FileNotice(path, QStringLiteral("Message06"));
       continue;
     }
@@ -567,7 +567,14 @@ void TKindChoice::ClosingUpdate() { target_.ShowListPages(target_.CountList()); 
 QString TKindChoice::FolderOf(const QString& path) const { return QFileInfo(TrimRight(path)).absolutePath(); }
 
 bool TKindChoice::InFolder(const QString& path, const QString& folder) const {
-  return QDir::cleanPath(FolderOf(path)).compare(QDir::cleanPath(folder), Qt::CaseInsensitive) == 0;
+  // The dialog names files by absolute paths: such a file's folder is what comes before its name.
+  const QString name = TrimRight(path);
+  const qsizetype cut = name.lastIndexOf('/');
+  const QString last = name.mid(cut + 1);
+  const bool plain = QDir::isAbsolutePath(name) && cut > 0 && !last.isEmpty() && last != "." && last != "..";
+  const QString own = QDir::cleanPath(plain ? name.left(cut) : FolderOf(path));
+  const QString wanted = QDir::cleanPath(folder);
+  return own == wanted || own.compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 // A file outside its folder gets the folder notice and the verdict; true when it was outside.

@@ -78,8 +78,8 @@ class TKindChoiceTarget {
   // its records takes the cells' texts into the record when the row is written.
   virtual void BeginRow(int row) {}
   virtual void EndRow(int row) {}
-  // Inserts an empty row below the current one and makes it current; false (and said so) when
-  // the list takes no more.
+  // Inserts an empty row below the current one, for the choice to write next, and makes it
+  // current; false (and said so) when the list takes no more.
   virtual bool InsertRow() = 0;
   // The pages of the list with record, shown as fileCell, in place of row (-1: as one more row).
   virtual TCountResult CountWith(int row, const TScheduleItem& record, const QString& fileCell) = 0;

@@ -61,7 +61,8 @@ void TMainGridKindTarget::SetCell(int row, TCellField field, const QString& text
   if (column < texts_.size()) texts_[column] = text.isNull() ? QStringLiteral("") : text;
 }
 
-bool TMainGridKindTarget::InsertRow() { return w_.Grid.InsertScheduleRow(); }
+// The choice writes the new row's record next, and the row is shown from it then.
+bool TMainGridKindTarget::InsertRow() { return w_.Grid.InsertScheduleRow(TScheduleGrid::TNewRow::WrittenNext); }
 
 namespace {
 TCountRules ListRules(int skipItem) {

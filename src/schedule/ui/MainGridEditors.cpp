@@ -91,7 +91,7 @@ TEditorOpening SplitDirectionEditor(const TRow& r, const QString& effect, const 
 // Only boards up to 32 modules wide have backgrounds; the list is read afresh every time.
 TEditorOpening BackgroundEditor(const TMainGridEditorInputs& in, TKeySet keys) {
   if (in.context.board.ModuleWidth > 32) return Refused();
-  if (in.backgroundListPath.isEmpty() || !QFileInfo::exists(platform::FindPathNoCase(in.backgroundListPath)))
+  if (in.backgroundListPath.isEmpty() || !platform::ExistsNoCase(in.backgroundListPath))
     return Refused();
   TCellList list = BackgroundList(in.context.names, in.backgroundListPath);
   const int width = qMax(in.columnWidth, 8 * LongestEntry(list));  // font size 10 less 2, a byte

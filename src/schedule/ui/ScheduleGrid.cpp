@@ -126,14 +126,15 @@ QString TScheduleGrid::ContentText(const TScheduleItem& record, TRowFill* fill, 
 }
 
 QStringList TScheduleGrid::RowTextsWith(int row, const std::vector<TScheduleItem>& backgrounds, TRowFill& fill,
-                                        bool appended, bool logMissing) {
+                                        bool appended, bool logMissing, const QString* content) {
   const TScheduleItem& record = schedule_.Items[size_t(qBound(0, row, kMaxScheduleItems - 1))];
   QStringList texts;
   const int columns = columns_.Count();
   texts.reserve(columns);
   for (int column = 0; column < columns; ++column)
-    texts << (column == colFile ? ContentText(record, &fill, logMissing)
-                                : ValueCellText(record, column, backgrounds, appended));
+    texts << (column != colFile ? ValueCellText(record, column, backgrounds, appended)
+              : content         ? *content
+                                : ContentText(record, &fill, logMissing));
   return texts;
 }
 
@@ -144,6 +145,7 @@ QStringList TScheduleGrid::RowTexts(int row, TRowFill* fill, bool appended, bool
 }
 
 void TScheduleGrid::WriteRowTexts(int row, const QStringList& texts) {
+  TGridCellBatch cells(grid_, row, row);
   for (int column = 0; column < texts.size() && column < grid_.columnCount(); ++column)
     SetGridCellText(grid_, row, column, texts.at(column));
 }
@@ -231,14 +233,19 @@ void TScheduleGrid::ApplyRowTexts(int row, const QStringList& texts, const TSche
     if (!texts.at(column).isNull()) ApplyText(item, column, texts.at(column), backgrounds);
     else if (before) ApplyText(item, column, ValueCellText(*before, column, backgrounds), backgrounds);
   }
+  QString shown;  // the content cell of the record as it ends, when known
   if (colFile < columns) {
     QString file = texts.at(colFile);
     if (file.isNull() && before) file = ContentText(*before);
-    if (!file.isNull() && file != ContentText(item)) ApplyText(item, colFile, file, backgrounds);
+    shown = ContentText(item);
+    if (!file.isNull() && file != shown) {
+      ApplyText(item, colFile, file, backgrounds);
+      shown = QString();
+    }
   }
   if (row < grid_.rowCount()) {
     TRowFill fill;
-    WriteRowTexts(row, RowTextsWith(row, backgrounds, fill, false, false));
+    WriteRowTexts(row, RowTextsWith(row, backgrounds, fill, false, false, shown.isNull() ? nullptr : &shown));
   }
 }
 
@@ -283,7 +290,7 @@ void TScheduleGrid::SetUpColumns() {
   int rest = (grid_.viewport()->width() - numberWidth) / qMax(columns_.Count() - 1, 1);
   for (int c = 1; c < columns_.Count(); ++c) grid_.setColumnWidth(c, qMax(rest, 20));
   // With more columns the equal share gets narrower than some captions ("Stay Time(S)").
-  FitColumnsToCaptions(grid_);
+  captionRooms_.Fit(grid_);
 }
 
 void TScheduleGrid::ClearItemEffects(int index) {
@@ -346,12 +353,12 @@ void TScheduleGrid::BCloseClick() {
   state_.SkipSaveQuestion = true;
 }
 
-bool TScheduleGrid::InsertScheduleRow() {
+bool TScheduleGrid::InsertScheduleRow(TNewRow shown) {
   TItemFileCache::TBatch batch(files_);
-  return InsertRow(nullptr);
+  return InsertRow(nullptr, shown);
 }
 
-bool TScheduleGrid::InsertRow(TCountResult* running) {
+bool TScheduleGrid::InsertRow(TCountResult* running, TNewRow shown) {
   int rows = grid_.rowCount();
   int current = rows > 0 ? CurrentItem() : -1;
   bool atEnd = current == rows - 1;
@@ -376,10 +383,10 @@ bool TScheduleGrid::InsertRow(TCountResult* running) {
                  sizeof(TScheduleItem) * size_t(rows - row));
     RenumberFrom(row + 1, 1);
     MakeNewRowRecord(row, schedule_.Items[size_t(current)].Number + 1);
-    ShowRows(row, grid_.rowCount() - 1);
+    ShowRows(shown == TNewRow::Shown ? row : row + 1, grid_.rowCount() - 1);
   } else {
     MakeNewRowRecord(row, row + 1);
-    ShowRow(row);
+    if (shown == TNewRow::Shown) ShowRow(row);
   }
   SetCurrentItem(row);
   state_.ScheduleSaved = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "appcore/AppServices.h"
+#include "appcore/ui/CaptionFit.h"
 #include "schedule/CellTexts.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
@@ -40,7 +41,10 @@ class TScheduleGrid : public TCellTexts {
   // Row commands.
   void BNewClick();
   void BAddClick() { InsertScheduleRow(); }
-  bool InsertScheduleRow();
+  // A row after the current one, the limits allowing, shown from its new record; a caller that
+  // writes the row's record at once (a kind choice) has it shown then, once.
+  enum class TNewRow { Shown, WrittenNext };
+  bool InsertScheduleRow(TNewRow shown = TNewRow::Shown);
   void BCloseClick();
   void BDeleteClick();
   void BUpClick();
@@ -89,7 +93,7 @@ class TScheduleGrid : public TCellTexts {
   void ReportOpenedList(const QString& path, int shown, const TScheduleFileRead& file);
 
  private:
-  bool InsertRow(TCountResult* running);
+  bool InsertRow(TCountResult* running, TNewRow shown = TNewRow::Shown);
   // Rows appended at the end end at a limit with the refusal box unless limitBox is false.
   bool InsertRows(int wanted, TCountResult& running, int filledRows, bool limitBox = true);
   bool AppendRows(int wanted, TCountResult& running, int filledRows, bool limitBox);
@@ -104,8 +108,9 @@ class TScheduleGrid : public TCellTexts {
   QString ContentText(const TScheduleItem& record, TRowFill* fill = nullptr, bool logMissing = false);
   // The file text the page counts read for row.
   QString CountedFileText(int row);
+  // content: the content cell, when the caller worked it out already (its pages are not counted).
   QStringList RowTextsWith(int row, const std::vector<TScheduleItem>& backgrounds, TRowFill& fill, bool appended,
-                           bool logMissing);
+                           bool logMissing, const QString* content = nullptr);
   void WriteRowTexts(int row, const QStringList& texts);
   void ApplyText(TScheduleItem& item, int column, const QString& text, const std::vector<TScheduleItem>& backgrounds);
   // Numbers of rows first on shift by delta (rows below an insertion or a deletion).
@@ -121,5 +126,6 @@ class TScheduleGrid : public TCellTexts {
   QTableWidget& grid_;
   TScheduleCapacity capacity_;
   TGridColumns columns_;
+  TCaptionRooms captionRooms_;
   QMetaObject::Connection currentRowTracking_;
 };

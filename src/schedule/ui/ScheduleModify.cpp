@@ -96,7 +96,7 @@ void TScheduleModify::BModifyClick() {
 
 void TScheduleModify::PaintBranch(int row, QString name) {
   QString path = settings_.ImageFolder + "/" + name;
-  if (!QFileInfo::exists(platform::FindPathNoCase(path))) {
+  if (!platform::ExistsNoCase(path)) {
     ShowCannotRead(name);
     return;
   }
@@ -117,7 +117,7 @@ bool TScheduleModify::RenamePicture(const QString& name, const QString& renamed)
   const QString target = settings_.ImageFolder + "/" + renamed;
   QString why;
   // Another picture of that name is never replaced, nor one that differs only in its letters.
-  if (QFileInfo::exists(platform::FindPathNoCase(target))) {
+  if (platform::ExistsNoCase(target)) {
     why = services_.UiText("ScheduleRenameTaken");
   } else {
     QFile file(platform::FindPathNoCase(settings_.ImageFolder + "/" + name));

@@ -101,6 +101,7 @@ TEST_F(SignListWindowTest, HeaderCaptionsFitTheirColumns) {
       linkSettings_.LinkMode = linkMode;
       auto w = Open();
       EXPECT_EQ(CutHeaderCaptions(*w->UserGrid), QStringList());
+      SaveScreenshot(*w, QString("signlist-") + language + (linkMode ? "-lan" : ""));
     }
   }
 }

@@ -90,6 +90,21 @@ TEST_F(KindChoiceTest, PictureKindRows) {
        {kindGraphic},
        {"p.png " + T("SchedulePictureFormat"), "g.gif " + T("SchedulePictureFormat"),
         "png.txt " + T("SchedulePictureFormat")}},
+      {"a name in other letter cases is taken as the file it names",
+       {"data/IMAGE/A.BMP"},
+       {{"A.bmp", "Stop", "NoDir", "30", "2", "None", "None"}},
+       {kindGraphic},
+       {}},
+      {"a name through another folder that leads into the image folder is taken",
+       {"Data/Video/../Image/a.bmp"},
+       {{"a.bmp", "Stop", "NoDir", "30", "2", "None", "None"}},
+       {kindGraphic},
+       {}},
+      {"a folder whose name begins as the image folder's is outside it",
+       {"Data/Image2/a.bmp"},
+       {{" ", "Stop", "NoDir", "30", "2", "None", "None"}},
+       {kindGraphic},
+       {FolderNotice("a.bmp", "Data/Image")}},
       {"movies from the video folder",
        {"Data/Video/clip.frm", "Data/Video/clip.wmv"},
        {{"clip.frm", "None", "None", "0", "None", "None", "None"}, {"clip.wmv", "None", "None", "None", "None", "None", "None"}},
@@ -102,6 +117,7 @@ TEST_F(KindChoiceTest, PictureKindRows) {
        {FolderNotice("clip.frm", "Data/Video")}},
   };
   WriteData("Data/Image/clip.frm", "frm");
+  WriteData("Data/Image2/a.bmp", "BM");
   ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(PathOf("Data/Image/p.png")));
   WriteData("Data/Image/g.gif", QByteArray("GIF89a\x08\x00\x08\x00", 10));  // its signature and size
   ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(PathOf("Data/Image/png.txt"), "PNG"));
@@ -119,6 +135,31 @@ TEST_F(KindChoiceTest, PictureKindRows) {
     EXPECT_EQ(Boxes(), c.boxes) << c.what;
     EXPECT_EQ(Workspace().Grid.CurrentItem(), Rows() - 1) << c.what;
   }
+}
+
+// Pictures chosen on a row in the middle of the list: the first takes the row, the next go in
+// below it, and the rows after move down, numbered on.
+TEST_F(KindChoiceTest, PicturesChosenInTheMiddleGoInBelowTheRow) {
+  ListOf({"c.img", "Photo.JPG", "b.jpg"});
+  for (int r = 0; r < 3; ++r) Item(r).Number = r + 1;
+  Workspace().Grid.ShowRows(0, 2);
+  Workspace().Grid.SetCurrentItem(0);
+  ChooseFiles({"Data/Image/a.bmp", "Data/Image/b.jpg"});
+  Choose(kindPicture);
+  ASSERT_EQ(Rows(), 4);
+  const QStringList files{"a.bmp", "b.jpg", "Photo.JPG", "b.jpg"};
+  for (int r = 0; r < Rows(); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(Cell(r, colNumber), QString::number(r + 1));
+    EXPECT_EQ(+Item(r).Number, r + 1);
+    EXPECT_EQ(Cell(r, colFile), files.at(r));
+    EXPECT_EQ(Workspace().Grid.RowTexts(r), [&] {
+      QStringList shown;
+      for (int c = 0; c < table->columnCount(); ++c) shown << Cell(r, c);
+      return shown;
+    }());
+  }
+  EXPECT_EQ(Workspace().Grid.CurrentItem(), 1);
 }
 
 // The notice of a picture the list does not take, in each language.

@@ -1,11 +1,14 @@
 // The grid's row commands and the capacity counts.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QSignalSpy>
 #include <functional>
 
 #include "../ScheduleTestSupport.h"
 #include "lang/KeyLists.h"
 #include "support/CaptionChecks.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -75,6 +78,68 @@ TEST_F(ScheduleGridTest, HeaderCaptionsFitTheirColumns) {
       EXPECT_EQ(CutHeaderCaptions(*table), QStringList());
     }
   }
+}
+
+// The grid measures its captions once and again only when they or the header's letters change:
+// after a change of language, of a caption or of the letters, every caption still fits.
+TEST_F(ScheduleGridTest, CaptionsChangedBetweenListsStillFit) {
+  settings.FormWidth = 3;
+  settings.BackgroundColumn = true;
+  workspace.reset();
+  table->resize(520, 300);
+  auto fits = [this](const char* what) {
+    SCOPED_TRACE(what);
+    NewList();
+    EXPECT_EQ(CutHeaderCaptions(*table), QStringList());
+  };
+  for (const char* language : {"english", "korea"}) {
+    services.texts.clear();
+    for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
+      services.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
+    fits(language);
+    SaveScreenshot(*table, QString("schedule-grid-") + language);
+  }
+  services.texts.insert("FormMainGrid8", "A caption much longer than any of the others");
+  fits("a longer caption");
+  QFont larger = table->horizontalHeader()->font();
+  larger.setPointSize(larger.pointSize() * 2);
+  table->horizontalHeader()->setFont(larger);
+  fits("larger letters");
+}
+
+// A row shown from its record is one change for the grid's views, of that row's cells.
+TEST_F(ScheduleGridTest, ARowIsShownAsOneChangeOfItsCells) {
+  ListOfPictures(3);
+  QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+  Item(1).HoldTime = 5;
+  Grid().ShowRow(1);
+  ASSERT_EQ(changes.count(), 1);
+  const QModelIndex top = changes.at(0).at(0).value<QModelIndex>();
+  const QModelIndex bottom = changes.at(0).at(1).value<QModelIndex>();
+  EXPECT_EQ(std::make_pair(top.row(), top.column()), std::make_pair(1, 0));
+  EXPECT_EQ(std::make_pair(bottom.row(), bottom.column()), std::make_pair(1, table->columnCount() - 1));
+  EXPECT_EQ(Cell(1, colHold), "5");
+}
+
+// A board picture's cell needs only to know its file is there; a text page of the same file seen
+// that way first still has its layout read for its pages.
+TEST_F(ScheduleGridTest, AFileSeenOnlyToBeThereIsReadWhenItsPagesAreWanted) {
+  WriteFile("Data/Image/t.dat", TextDataFile(0, 3));
+  TItemFileCache files;
+  EXPECT_TRUE(files.Exists(PathOf("Data/Image/t.dat")));
+  EXPECT_TRUE(files.Exists(PathOf("data/IMAGE/T.DAT")));
+  EXPECT_FALSE(files.Exists(PathOf("Data/Image/none.dat")));
+  const TItemFileInfo& info = files.Probe(PathOf("Data/Image/t.dat"));
+  EXPECT_TRUE(info.readable);
+  EXPECT_EQ(LayoutRecordPages(info.layout), 3);
+
+  ListOfPictures(3);
+  PutItem(0, kindGraphic, "t.dat");
+  PutItem(1, kindPicture, "t.dat");
+  EXPECT_EQ(Cell(0, colFile), "t.dat");
+  EXPECT_EQ(Cell(1, colFile), "t.dat");
+  Grid().SetCurrentItem(2);
+  EXPECT_EQ(Grid().Capacity().CountSchedulePages().pages, 1 + 3);  // the rows before the current one
 }
 
 TEST_F(ScheduleGridTest, NewStartsAnEmptyNamedList) {
