@@ -1,5 +1,7 @@
 #include "render/TextDataFile.h"
 
+#include <cstring>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,7 +27,7 @@ void PutBytes(QByteArray& b, int at, const std::array<quint8, N>& bytes) {
 
 template <size_t N>
 void GetBytes(const QByteArray& b, int at, std::array<quint8, N>& bytes) {
-  for (size_t i = 0; i < N; ++i) bytes[i] = quint8(b[at + static_cast<int>(i)]);
+  std::memcpy(bytes.data(), b.constData() + at, N);
 }
 
 bool ReadAt(QFile& file, qint64 offset, qint64 size, QByteArray& bytes) {
@@ -101,8 +103,14 @@ QByteArray TTextLayoutRecord::Serialize() const {
 }
 
 TTextLayoutRecord TTextLayoutRecord::Parse(const QByteArray& bytes) {
-  QByteArray b = bytes.left(Size);
-  b.resize(Size, '\0');
+  // Read in place when whole (a list's counts read a record for each text row); a shorter record
+  // reads as zeros where it ends.
+  QByteArray padded;
+  if (bytes.size() < Size) {
+    padded = bytes;
+    padded.resize(Size, '\0');
+  }
+  const QByteArray& b = bytes.size() < Size ? padded : bytes;
   TTextLayoutRecord r;
   r.EditMode = quint8(b[0]);
   r.BackgroundOn = quint8(b[1]);

@@ -159,15 +159,17 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
   if (kind == kindPicture || kind == kindMiddleText) {
     QString path = settings_.ImageFolder + "/" + name;
     QString ext = LowerExt(name);
-    const bool textPage = ext == ".dat" || ext == ".mid";  // only a text page's layout is read
-    if (!(textPage ? files_.Probe(path).exists : files_.Exists(path))) {
+    // Only a text page's layout is read; of any other file it is enough to know it is there.
+    const bool textPage = ext == ".dat" || ext == ".mid";
+    const TItemFileInfo* file = textPage ? &files_.Probe(path) : nullptr;
+    if (!(file ? file->exists : files_.Exists(path))) {
       fill.missing = true;
       if (!rules.missingNotLogged) LogMissingFile(path);
       return {};
     }
     if (!textPage) return name;
     const TItemFileInfo& pages =
-        files_.Probe(ext == ".mid" && rules.middleTextPagesFromDat ? ChangeFileExt(path, ".dat") : path);
+        ext == ".mid" && rules.middleTextPagesFromDat ? files_.Probe(ChangeFileExt(path, ".dat")) : *file;
     fill.pages += pages.readable ? LayoutRecordPages(pages.layout) : 1;
     return platform::FileNamePart(name);
   }

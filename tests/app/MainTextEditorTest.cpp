@@ -20,6 +20,12 @@ namespace {
 
 class MainTextEditorTest : public TMainWindowTest {
  protected:
+  // The window as the operator finds it: its start-up step (half a second after the start, it
+  // selects the first row) has run, so it cannot come between a test's steps on a busy machine.
+  void Start() {
+    TMainWindowTest::Start();
+    form_->BootTimerTimer();
+  }
   // The editor types text into its first block and applies it; Apply saves under the name the
   // save dialog answers (a text already named is saved under its name).
   void TypeAndApply(const QString& text) {

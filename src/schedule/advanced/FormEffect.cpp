@@ -327,30 +327,34 @@ QString ContentCell(const TScheduleItem& record, const QString& item) {
 // What the content column shows: the item's text, a single blank for a row with no item named
 // (as an appended empty text is kept), nothing for an item whose file is missing. Rows whose
 // files were just checked (a kind choice's) show their names without a second look at the files.
+QString TFormEffect::RowCellText(int col, const TScheduleItem& record, TCellTexts& texts,
+                                 const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill,
+                                 TItemShown shown) const {
+  if (col == effectcol::File) {
+    const QString item =
+        shown == TItemShown::ByName ? NamedItemText(record) : texts.ContentCellText(record, fill, kEffectGridRules);
+    return ContentCell(record, item);
+  }
+  if (col == effectcol::Background) return texts.BackgroundCellText(record.BackgroundNumber, backgrounds, kEffectGridRules);
+  return ValueCellText(col, record);
+}
+
 QStringList TFormEffect::RowCellTexts(const TScheduleItem& record, TCellTexts& texts,
                                       const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill,
                                       TItemShown shown) const {
   QStringList cells;
   const int columns = StringGrid->columnCount();
-  for (int col = 0; col < columns; ++col) {
-    if (col == effectcol::File) {
-      const QString item =
-          shown == TItemShown::ByName ? NamedItemText(record) : texts.ContentCellText(record, fill, kEffectGridRules);
-      cells << ContentCell(record, item);
-    } else if (col == effectcol::Background) {
-      cells << texts.BackgroundCellText(record.BackgroundNumber, backgrounds, kEffectGridRules);
-    } else {
-      cells << ValueCellText(col, record);
-    }
-  }
+  cells.reserve(columns);
+  for (int col = 0; col < columns; ++col) cells << RowCellText(col, record, texts, backgrounds, fill, shown);
   return cells;
 }
 
+// Each cell goes in as it is worked out: a list writes a thousand rows at its open.
 void TFormEffect::WriteRowCells(int row, const TScheduleItem& record, TCellTexts& texts,
                                 const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill,
                                 TItemShown shown) {
-  const QStringList cells = RowCellTexts(record, texts, backgrounds, fill, shown);
-  for (int col = 0; col < cells.size(); ++col) SetCells(col, row, cells.at(col));
+  const int columns = StringGrid->columnCount();
+  for (int col = 0; col < columns; ++col) SetCells(col, row, RowCellText(col, record, texts, backgrounds, fill, shown));
 }
 
 void TFormEffect::ShowRow(int row) { ShowRows(row, row); }

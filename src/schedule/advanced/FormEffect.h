@@ -202,6 +202,8 @@ class TFormEffect : public QDialog {
   void FillFirstRow();
   // The texts ShowRow writes: a value column's from the record alone; the row's every column.
   QString ValueCellText(int col, const TScheduleItem& record) const;
+  QString RowCellText(int col, const TScheduleItem& record, TCellTexts& texts,
+                      const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill, TItemShown shown) const;
   QStringList RowCellTexts(const TScheduleItem& record, TCellTexts& texts, const std::vector<TScheduleItem>& backgrounds,
                            TCellTexts::TRowFill& fill, TItemShown shown) const;
   // The texts row shows, made again from its record.

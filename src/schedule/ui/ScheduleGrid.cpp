@@ -178,9 +178,22 @@ TScheduleGrid::TRowFill TScheduleGrid::ShowRows(int first, int last, bool append
 QString TScheduleGrid::CountedFileText(int row) {
   if (row < 0 || row >= kMaxScheduleItems) return {};
   const TScheduleItem& record = schedule_.Items[size_t(row)];
-  if (record.Kind == kindPicture && TrimRight(ItemName(record)).isEmpty())
-    return ItemName(record) == QLatin1String(" ") ? QStringLiteral(" ") : QString();
-  return ContentText(record);
+  if (record.Kind != kindPicture) return ContentText(record);
+  // A count runs over every row at each insertion: a text row's cell is worked out again only
+  // when the row names another file, the folder changed or the files are to be seen anew.
+  if (countedTexts_.size() <= size_t(row)) countedTexts_.resize(size_t(row) + 1);
+  TCountedText& known = countedTexts_[size_t(row)];
+  if (known.generation == files_.Generation() && known.folder == settings_.ImageFolder &&
+      std::memcmp(known.name.data(), record.FileName, sizeof record.FileName) == 0)
+    return known.text;
+  QString text;
+  if (TrimRight(ItemName(record)).isEmpty()) text = ItemName(record) == QLatin1String(" ") ? QStringLiteral(" ") : QString();
+  else text = ContentText(record);
+  known.generation = files_.Generation();
+  known.folder = settings_.ImageFolder;
+  std::memcpy(known.name.data(), record.FileName, sizeof record.FileName);
+  known.text = text;
+  return text;
 }
 
 QString TScheduleGrid::FileText(int row) {

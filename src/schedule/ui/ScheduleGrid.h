@@ -5,6 +5,7 @@
 // the record's value. A command or an edit changes the records first and then shows the rows it
 // changed; nothing reads a value back out of a cell.
 #include <QString>
+#include <array>
 #include <QStringList>
 #include <QTableWidget>
 #include <vector>
@@ -127,5 +128,13 @@ class TScheduleGrid : public TCellTexts {
   TScheduleCapacity capacity_;
   TGridColumns columns_;
   TCaptionRooms captionRooms_;
+  // The file text of each text row as the counts last read it, with what it was read under.
+  struct TCountedText {
+    quint64 generation = ~quint64{0};
+    QString folder;
+    std::array<char, kItemNameSize> name{};
+    QString text;
+  };
+  std::vector<TCountedText> countedTexts_;
   QMetaObject::Connection currentRowTracking_;
 };
