@@ -139,20 +139,38 @@ void TCellTexts::LogMissingFile(const QString& path) {
                      clRed);
 }
 
+namespace {
+// A picture kind's item: a text page by its file alone, any other file by its whole name.
+QString PictureItemName(const QString& name, const QString& ext) {
+  return ext == ".dat" || ext == ".mid" ? platform::FileNamePart(name) : name;
+}
+}  // namespace
+
+QString TCellTexts::NamedItemText(const TScheduleItem& record) const { return NamedText(record, TrimRight(ItemName(record))); }
+
+QString TCellTexts::NamedText(const TScheduleItem& record, const QString& name) const {
+  const int kind = record.Kind;
+  if (IsTaggedKind(kind)) return KindNameInForce(name, kind, names_.KindNames);
+  if (kind == kindGraphic || IsSpareKind(kind))
+    return (IsSpareKind(kind) ? SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
+  if (kind == kindPicture || kind == kindMiddleText) return PictureItemName(name, LowerExt(name));
+  if (kind == kindMovie) return platform::FileNamePart(name);
+  return {};  // small texts, console messages and empty items show nothing
+}
+
 QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill, const TCellRules& rules) {
   int kind = record.Kind;
   QString name = TrimRight(ItemName(record));
   if (IsTaggedKind(kind)) {
     if (rules.taggedItemsTakePage && !IsGeneralMessageKind(kind)) fill.pages += 1;
-    return KindNameInForce(name, kind, names_.KindNames);
+    return NamedText(record, name);
   }
   if (kind == kindGraphic || IsSpareKind(kind)) {
     // A missing picture is named in the log but fails nothing: it still takes its page. A spare
     // row's record names its file; its cell carries the kind as it was added.
     fill.pages += 1;
     QString path = settings_.ImageFolder + "/" + name;
-    if (files_.Exists(path))
-      return (IsSpareKind(kind) ? SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
+    if (files_.Exists(path)) return NamedText(record, name);
     if (!rules.missingNotLogged) LogMissingFile(path);
     return {};
   }
@@ -167,11 +185,11 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
       if (!rules.missingNotLogged) LogMissingFile(path);
       return {};
     }
-    if (!textPage) return name;
+    if (!textPage) return PictureItemName(name, ext);
     const TItemFileInfo& pages =
         ext == ".mid" && rules.middleTextPagesFromDat ? files_.Probe(ChangeFileExt(path, ".dat")) : *file;
     fill.pages += pages.readable ? LayoutRecordPages(pages.layout) : 1;
-    return platform::FileNamePart(name);
+    return PictureItemName(name, ext);
   }
   if (kind == kindMovie) {
     QString path = settings_.VideoFolder + "/" + name;
@@ -182,7 +200,7 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
       return {};
     }
     fill.moviePages += MoviePages(file.size, board_.ModuleWidth, board_.ModuleHeight);
-    return platform::FileNamePart(name);
+    return NamedText(record, name);
   }
   return {};  // small texts, console messages and empty items show nothing
 }

@@ -106,6 +106,10 @@ class TCellTexts {
     bool missing = false;
   };
   QString ContentCellText(const TScheduleItem& record, TRowFill& fill, const TCellRules& rules = {});
+  // The item record names, as its content cell shows it while its file is there (a spare kind's
+  // name before the file, an information or message item under the kind name in force); no file
+  // is looked at.
+  QString NamedItemText(const TScheduleItem& record) const;
   // "Spare01-": what a spare-text row's content cell carries before its file.
   QString SpareKindPrefix(int kind) const;
   // The records of the open background list (their names name the background numbers); none
@@ -113,6 +117,8 @@ class TCellTexts {
   std::vector<TScheduleItem> ReadBackgroundList() const;
 
  protected:
+  // NamedItemText of record, its name already read.
+  QString NamedText(const TScheduleItem& record, const QString& name) const;
   void LogMissingFile(const QString& path);
 
   TAppServices& services_;

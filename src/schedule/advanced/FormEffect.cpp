@@ -332,7 +332,7 @@ QString TFormEffect::RowCellText(int col, const TScheduleItem& record, TCellText
                                  TItemShown shown) const {
   if (col == effectcol::File) {
     const QString item =
-        shown == TItemShown::ByName ? NamedItemText(record) : texts.ContentCellText(record, fill, kEffectGridRules);
+        shown == TItemShown::ByName ? texts.NamedItemText(record) : texts.ContentCellText(record, fill, kEffectGridRules);
     return ContentCell(record, item);
   }
   if (col == effectcol::Background) return texts.BackgroundCellText(record.BackgroundNumber, backgrounds, kEffectGridRules);
@@ -386,23 +386,6 @@ QString TFormEffect::ContentText(int row) {
 QString TFormEffect::ItemText(int row) {
   TCellTexts::TRowFill fill;
   return TrimRight(quietTexts_->ContentCellText(RowRecord(row), fill, kEffectGridRules));
-}
-
-// The text the row's record names as its item, as the row shows it while the item's file is
-// there: the save reads the item from this, so a file gone since the row was shown is still
-// written as the item it was (and found missing by the writer).
-QString TFormEffect::NamedItemText(const TScheduleItem& record) const {
-  const int kind = record.Kind;
-  const QString name = TrimRight(ItemName(record));
-  if (IsTaggedKind(kind)) return KindNameInForce(name, kind, context_.Names.KindNames);
-  if (kind == kindGraphic || IsSpareKind(kind))
-    return (IsSpareKind(kind) ? quietTexts_->SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
-  if (kind == kindPicture || kind == kindMiddleText) {
-    const QString ext = LowerExt(name);
-    return ext == ".dat" || ext == ".mid" ? platform::FileNamePart(name) : name;
-  }
-  if (kind == kindMovie) return platform::FileNamePart(name);
-  return {};
 }
 
 bool TFormEffect::EnterCellText(int col, int row, const QString& text) {
@@ -916,7 +899,7 @@ void TFormEffect::StringGridDrawCell(QPainter& painter, const QRect& rect, int c
               col != effectcol::Background;
   if (!grey && context_.Board.ModuleWidth > 32 && col == effectcol::Background && row > 0) grey = true;
   if (!grey && col >= effectcol::MainEntryEffect && col <= effectcol::SplitExitDirection && row > 0) {
-    const QString item = NamedItemText(RowRecord(row));  // what the row's record names it by
+    const QString item = quietTexts_->NamedItemText(RowRecord(row));  // what the row's record names it by
     grey = FindKindByName(item, context_.Names.KindNames, kindMessageFirst, kindMessageLast, false) >= 0;
   }
   if (grey) {

@@ -209,7 +209,6 @@ class TFormEffect : public QDialog {
   // The texts row shows, made again from its record.
   QStringList RowTextsOf(int row);
   void ContentIntoRecord(const QString& text, TScheduleItem& record) const;
-  QString NamedItemText(const TScheduleItem& record) const;
   static qint32 NextNumber(qint32 number);
   void ExchangeRecords(int upper, int lower);
   // A chosen text into record (the column's value read as the save once read it); false when

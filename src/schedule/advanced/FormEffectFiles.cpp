@@ -256,7 +256,9 @@ TScheduleItem TFormEffect::BuildRecord(int row, TPlacement& placement, TKindsBac
   record.FormKind = 0;
   record.SplitSize = 0;
   record.PageCount = 1;
-  ResolveItemCell(item, NamedItemText(shown), record, placement, kindsBack);
+  // The item as the record names it, not as its file is found: a file gone since the row was
+  // shown is still written as that item (and found missing by the writer).
+  ResolveItemCell(item, quietTexts_->NamedItemText(shown), record, placement, kindsBack);
   record.MainEntryEffect = shown.MainEntryEffect;
   record.MainEntryDirection = shown.MainEntryDirection;
   record.MainExitEffect = shown.MainExitEffect;

@@ -138,9 +138,14 @@ QStringList TScheduleGrid::RowTextsWith(int row, const std::vector<TScheduleItem
   return texts;
 }
 
+// The background list's records when the grid shows the background column; none else.
+std::vector<TScheduleItem> TScheduleGrid::ShownBackgrounds() const {
+  return columns_.background ? ReadBackgroundList() : std::vector<TScheduleItem>{};
+}
+
 QStringList TScheduleGrid::RowTexts(int row, TRowFill* fill, bool appended, bool logMissing) {
   TRowFill own;
-  const std::vector<TScheduleItem> backgrounds = columns_.background ? ReadBackgroundList() : std::vector<TScheduleItem>{};
+  const std::vector<TScheduleItem> backgrounds = ShownBackgrounds();
   return RowTextsWith(row, backgrounds, fill ? *fill : own, appended, logMissing);
 }
 
@@ -161,7 +166,7 @@ TScheduleGrid::TRowFill TScheduleGrid::ShowRows(int first, int last, bool append
   TRowFill total;
   last = qMin(last, qMin(grid_.rowCount(), kMaxScheduleItems) - 1);
   if (first < 0 || first > last) return total;
-  const std::vector<TScheduleItem> backgrounds = columns_.background ? ReadBackgroundList() : std::vector<TScheduleItem>{};
+  const std::vector<TScheduleItem> backgrounds = ShownBackgrounds();
   TGridCellBatch cells(grid_);
   for (int row = first; row <= last; ++row) {
     TRowFill fill;
@@ -173,14 +178,13 @@ TScheduleGrid::TRowFill TScheduleGrid::ShowRows(int first, int last, bool append
   return total;
 }
 
-// A text item without a name shows what it holds, a blank or nothing, whatever its folder
-// holds: the counts run over every row at each insertion and need not look.
+// The counts run over every row at each insertion: a text row's cell is worked out again only
+// when the row names another file, the folder changed or the files are to be seen anew, and a
+// text item without a name shows what it holds, a blank or nothing, without a look at its folder.
 QString TScheduleGrid::CountedFileText(int row) {
   if (row < 0 || row >= kMaxScheduleItems) return {};
   const TScheduleItem& record = schedule_.Items[size_t(row)];
   if (record.Kind != kindPicture) return ContentText(record);
-  // A count runs over every row at each insertion: a text row's cell is worked out again only
-  // when the row names another file, the folder changed or the files are to be seen anew.
   if (countedTexts_.size() <= size_t(row)) countedTexts_.resize(size_t(row) + 1);
   TCountedText& known = countedTexts_[size_t(row)];
   if (known.generation == files_.Generation() && known.folder == settings_.ImageFolder &&
@@ -237,8 +241,12 @@ void TScheduleGrid::ApplyText(TScheduleItem& item, int column, const QString& te
 // kind's prefixed name reads back as the same item only this way). It goes in last: the speed and
 // hold texts are read against the kind the row showed.
 void TScheduleGrid::ApplyRowTexts(int row, const QStringList& texts, const TScheduleItem* before) {
+  ApplyRowTextsWith(row, texts, before, ShownBackgrounds());
+}
+
+void TScheduleGrid::ApplyRowTextsWith(int row, const QStringList& texts, const TScheduleItem* before,
+                                      const std::vector<TScheduleItem>& backgrounds) {
   if (row < 0 || row >= kMaxScheduleItems) return;
-  const std::vector<TScheduleItem> backgrounds = columns_.background ? ReadBackgroundList() : std::vector<TScheduleItem>{};
   TScheduleItem& item = schedule_.Items[size_t(row)];
   const int columns = qMin(int(texts.size()), columns_.Count());
   for (int column = 0; column < columns; ++column) {
@@ -263,10 +271,12 @@ void TScheduleGrid::ApplyRowTexts(int row, const QStringList& texts, const TSche
 }
 
 void TScheduleGrid::SetCellValue(int row, int column, const QString& text) {
-  QStringList texts = RowTexts(row);
+  const std::vector<TScheduleItem> backgrounds = ShownBackgrounds();  // read once for both ways
+  TRowFill fill;
+  QStringList texts = RowTextsWith(row, backgrounds, fill, false, false);
   if (column < 0 || column >= texts.size()) return;
   texts[column] = text;
-  ApplyRowTexts(row, texts);
+  ApplyRowTextsWith(row, texts, nullptr, backgrounds);
 }
 
 void TScheduleGrid::RenumberFrom(int first, int delta) {

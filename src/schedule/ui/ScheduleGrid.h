@@ -113,6 +113,9 @@ class TScheduleGrid : public TCellTexts {
   QStringList RowTextsWith(int row, const std::vector<TScheduleItem>& backgrounds, TRowFill& fill, bool appended,
                            bool logMissing, const QString* content = nullptr);
   void WriteRowTexts(int row, const QStringList& texts);
+  std::vector<TScheduleItem> ShownBackgrounds() const;
+  void ApplyRowTextsWith(int row, const QStringList& texts, const TScheduleItem* before,
+                         const std::vector<TScheduleItem>& backgrounds);
   void ApplyText(TScheduleItem& item, int column, const QString& text, const std::vector<TScheduleItem>& backgrounds);
   // Numbers of rows first on shift by delta (rows below an insertion or a deletion).
   void RenumberFrom(int first, int delta);

@@ -135,19 +135,11 @@ void TScheduleWriter::ApplyPageRule(TScheduleItem& record, TCounters& counters) 
   PlaceByPageRule(record, counters.page, counters.splitPage);
 }
 
-// The name a record is written with, as the list shows it: an information, measurement or
-// general-message item under the kind name in force, a spare item, a picture or a movie by its
-// file alone (a text page's other files by their whole name); any other kind has none.
+// The name a record is written with: the item as the list names it, a spare item by its file
+// alone (the record keeps the kind); any kind without a file of its own has none.
 QString TScheduleWriter::WrittenName(const TScheduleItem& memory) const {
-  const int kind = memory.Kind;
-  const QString name = TrimRight(ItemName(memory));
-  if (IsTaggedKind(kind)) return KindNameInForce(name, kind, names_.KindNames);
-  if (kind == kindGraphic || IsSpareKind(kind) || kind == kindMovie) return platform::FileNamePart(name);
-  if (kind == kindPicture || kind == kindMiddleText) {
-    const QString ext = LowerExt(name);
-    return ext == ".dat" || ext == ".mid" ? platform::FileNamePart(name) : name;
-  }
-  return {};
+  if (IsSpareKind(memory.Kind)) return platform::FileNamePart(TrimRight(ItemName(memory)));
+  return grid_.NamedItemText(memory);
 }
 
 void TScheduleWriter::ApplyFile(TScheduleItem& record, const TScheduleItem& memory, TCounters& counters,
