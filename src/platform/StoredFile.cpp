@@ -31,7 +31,7 @@ int OpenPlainFile(const QByteArray& name, struct stat* st) {
 
 }  // namespace
 
-bool OpenStoredFile(QFile& file) {
+bool OpenStoredFile(QFile& file, QIODevice::OpenMode extra) {
   if (file.isOpen()) file.close();
   struct stat st {};
   const int fd = OpenPlainFile(QFile::encodeName(file.fileName()), &st);
@@ -41,7 +41,7 @@ bool OpenStoredFile(QFile& file) {
     ::close(fd);
     return false;
   }
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+  if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
     return false;
   }

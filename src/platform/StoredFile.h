@@ -10,8 +10,10 @@ namespace platform {
 // Opens file (its file name set) for reading when it names a plain file. False, with the file
 // left closed, when nothing is there, when something other than a plain file is there (it is
 // not opened), or when it cannot be opened. The open file is looked at again, so a FIFO put in
-// the file's place meanwhile is refused too, without waiting.
-bool OpenStoredFile(QFile& file);
+// the file's place meanwhile is refused too, without waiting. extra is added to the read mode
+// (QIODevice::Unbuffered: each read asks the file for what it wants and no more, for readers that
+// look at a few bytes here and there).
+bool OpenStoredFile(QFile& file, QIODevice::OpenMode extra = {});
 
 // Opens file (its file name set) to append to it, making it when nothing is there: for the files
 // the program only ever adds lines to (the event log). False, with the file left closed, when

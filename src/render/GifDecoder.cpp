@@ -1,11 +1,15 @@
 // GIF pictures and animations. Images are drawn onto a canvas of the GIF's size in turn, with
 // their transparency and the disposal each one asks for; the canvas as it stands when an image
 // asks for a delay (and after the last image) is a frame. Damaged data (a code the table does not
-// hold yet, a colour the colour table does not have, a file cut inside a block) is refused.
+// hold yet, a colour the colour table does not have, a file cut inside a block) is refused, and so
+// is a file that asks for more images or more composing than any animation needs: the work is
+// counted before it is done.
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "lang/ProgramTexts.h"
@@ -78,16 +82,60 @@ int InterlacedRow(int r, int height) {
   return (r - pass3) * 2 + 1;
 }
 
+// The composing a decode has done, against MaxGifComposedPixels.
+bool TooMuchWork(const TGifWork& work, QString* error) {
+  return Refuse(error, lang::TextInForce("RenderGifWork").arg(work.images).arg(MaxGifComposedPixels));
+}
+
+// The rows of the canvas an image draws on, as they were before it: what a "restore previous"
+// disposal puts back. A row is saved as the image first draws on it, so an image that gives a few
+// pixels over a large area costs a few rows, not the area. Saving a row and putting it back
+// count as composed.
+class TRowsBefore {
+ public:
+  explicit TRowsBefore(const QRect& area) : area_(area), saved_(size_t(area.height()), false) {}
+
+  bool Save(const QImage& canvas, int y, TGifWork& work, QString* error) {
+    const size_t row = size_t(y - area_.top());
+    if (saved_[row]) return true;
+    const qint64 passes = 2 * qint64(area_.width());
+    if (passes > MaxGifComposedPixels - work.pixelsComposed) return TooMuchWork(work, error);
+    work.pixelsComposed += passes;
+    saved_[row] = true;
+    rows_.push_back(y);
+    const QRgb* from = reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + area_.left();
+    pixels_.insert(pixels_.end(), from, from + area_.width());
+    return true;
+  }
+
+  void PutBack(QImage& canvas) const {
+    for (size_t i = 0; i < rows_.size(); ++i)
+      std::copy_n(pixels_.data() + i * size_t(area_.width()), area_.width(),
+                  reinterpret_cast<QRgb*>(canvas.scanLine(rows_[i])) + area_.left());
+  }
+
+ private:
+  QRect area_;
+  std::vector<bool> saved_;
+  std::vector<int> rows_;
+  std::vector<QRgb> pixels_;
+};
+
 // Writes the image's pixels onto the canvas as the LZW data gives them; pixels outside the canvas
-// and beyond the image's size are dropped, pixels the data does not reach stay as they were.
+// and beyond the image's size are dropped, pixels the data does not reach stay as they were. Each
+// pixel the data gives counts as composed, on the canvas or not. With before, each row is saved
+// there before it is first drawn on.
 class TPixelSink {
  public:
-  TPixelSink(const TImage& image, QImage& canvas) : image_(image), canvas_(canvas), total_(qint64(image.width) * image.height) {}
+  TPixelSink(const TImage& image, QImage& canvas, TGifWork& work, TRowsBefore* before)
+      : image_(image), canvas_(canvas), total_(qint64(image.width) * image.height), work_(work), before_(before) {}
 
   bool Full() const { return count_ >= total_; }
 
   bool Put(int index, QString* error) {
     if (Full()) return true;
+    if (work_.pixelsComposed >= MaxGifComposedPixels) return TooMuchWork(work_, error);
+    ++work_.pixelsComposed;
     const qint64 k = count_++;
     if (index == image_.transparent) return true;
     if (image_.colours && index >= int(image_.colours->size()))
@@ -96,6 +144,7 @@ class TPixelSink {
     const int x = image_.left + int(k % image_.width);
     const int y = image_.top + (image_.interlaced ? InterlacedRow(r, image_.height) : r);
     if (x >= canvas_.width() || y >= canvas_.height()) return true;
+    if (before_ && !before_->Save(canvas_, y, work_, error)) return false;
     const QRgb colour = image_.colours ? (*image_.colours)[size_t(index)] : qRgb(0, 0, 0);
     reinterpret_cast<QRgb*>(canvas_.scanLine(y))[x] = colour;
     return true;
@@ -105,6 +154,8 @@ class TPixelSink {
   const TImage& image_;
   QImage& canvas_;
   qint64 total_;
+  TGifWork& work_;
+  TRowsBefore* before_;
   qint64 count_ = 0;
 };
 
@@ -157,8 +208,8 @@ bool DecodeLzw(const QByteArray& data, int minCodeSize, TPixelSink& sink, QStrin
 
 class TGifDecoder {
  public:
-  TGifDecoder(const QByteArray& bytes, std::vector<TGifFrame>& frames, int maxFrames)
-      : in_{reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()}, frames_(frames), maxFrames_(maxFrames) {}
+  TGifDecoder(const QByteArray& bytes, std::vector<TGifFrame>& frames, int maxFrames, TGifWork& work)
+      : in_{reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()}, frames_(frames), maxFrames_(maxFrames), work_(work) {}
 
   bool Decode(QString* error) {
     if (!ReadScreen(error)) return false;
@@ -219,11 +270,20 @@ class TGifDecoder {
     if (width_ == 0 || height_ == 0) width_ = image.left + image.width, height_ = image.top + image.height;
     QString why;
     if (!picture::SizeAllowed(width_, height_, &why)) return Refuse(error, why);
+    if (!Compose(qint64(width_) * height_, error)) return false;
     canvas_ = picture::FilledImage(width_, height_, QImage::Format_ARGB32, 0, error);
     return !canvas_.isNull();
   }
 
+  // Counts pixels about to be composed; false, with nothing done, once the work would pass the bound.
+  bool Compose(qint64 pixels, QString* error) {
+    if (pixels > MaxGifComposedPixels - work_.pixelsComposed) return TooMuchWork(work_, error);
+    work_.pixelsComposed += pixels;
+    return true;
+  }
+
   bool ReadImage(QString* error) {
+    if (++work_.images > MaxGifFrames) return Refuse(error, lang::TextInForce("RenderGifImages").arg(MaxGifFrames));
     if (!in_.Has(9)) return Cut(error);
     TImage image;
     image.left = in_.U16(), image.top = in_.U16(), image.width = in_.U16(), image.height = in_.U16();
@@ -242,37 +302,35 @@ class TGifDecoder {
     if (canvas_.isNull() && !MakeCanvas(image, error)) return false;
     if (image.width > 0 && image.height > 0) {
       const QRect area = QRect(image.left, image.top, image.width, image.height).intersected(canvas_.rect());
-      const QImage before = control.disposal == 3 ? canvas_.copy(area) : QImage();
-      TPixelSink sink(image, canvas_);
+      // Clearing the image's part of the canvas afterwards costs the whole part, whatever the data
+      // gives; putting it back costs the rows drawn on, counted as they are saved.
+      if (control.disposal == 2 && !Compose(qint64(area.width()) * area.height(), error)) return false;
+      std::optional<TRowsBefore> before;
+      if (control.disposal == 3 && !area.isEmpty()) before.emplace(area);
+      TPixelSink sink(image, canvas_, work_, before ? &*before : nullptr);
       if (!DecodeLzw(data, minCodeSize, sink, error)) return false;
       pending_ = true;
       if (control.delayMs > 0 && !AddFrame(control.delayMs, error)) return false;
-      Dispose(control.disposal, area, before);
+      if (before) before->PutBack(canvas_);
+      if (control.disposal == 2) Clear(area);
     }
     return true;
   }
 
-  void Dispose(int disposal, const QRect& area, const QImage& before) {
+  void Clear(const QRect& area) {
     if (area.isEmpty()) return;
-    if (disposal == 2) {
-      for (int y = area.top(); y <= area.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(canvas_.scanLine(y)) + area.left(), area.width(), QRgb(0));
-    } else if (disposal == 3) {
-      for (int y = 0; y < before.height(); ++y)
-        std::copy_n(reinterpret_cast<const QRgb*>(before.constScanLine(y)), area.width(),
-                    reinterpret_cast<QRgb*>(canvas_.scanLine(area.top() + y)) + area.left());
-    }
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      std::memset(reinterpret_cast<QRgb*>(canvas_.scanLine(y)) + area.left(), 0, size_t(area.width()) * sizeof(QRgb));  // transparent black
   }
 
   bool AddFrame(int delayMs, QString* error) {
-    if (static_cast<int>(frames_.size()) >= MaxGifFrames)
-      return Refuse(error, lang::TextInForce("RenderGifFrames").arg(MaxGifFrames));
     const qint64 pixels = qint64(frames_.size() + 1) * canvas_.width() * canvas_.height();
     if (pixels > MaxPicturePixels)
       return Refuse(error, lang::TextInForce("RenderGifPixels")
                                .arg(canvas_.width())
                                .arg(canvas_.height())
                                .arg(MaxPicturePixels));
+    if (!Compose(qint64(canvas_.width()) * canvas_.height(), error)) return false;
     frames_.push_back({canvas_.copy(), delayMs});
     pending_ = false;
     done_ = maxFrames_ > 0 && static_cast<int>(frames_.size()) >= maxFrames_;
@@ -282,6 +340,7 @@ class TGifDecoder {
   TGifReader in_;
   std::vector<TGifFrame>& frames_;
   int maxFrames_;
+  TGifWork& work_;
   int width_ = 0, height_ = 0;
   std::vector<QRgb> global_;
   bool hasGlobal_ = false;
@@ -293,9 +352,12 @@ class TGifDecoder {
 
 }  // namespace
 
-bool DecodeGif(const QByteArray& bytes, std::vector<TGifFrame>& frames, QString* error, int maxFrames) {
+bool DecodeGif(const QByteArray& bytes, std::vector<TGifFrame>& frames, QString* error, int maxFrames, TGifWork* work) {
   frames.clear();
-  TGifDecoder decoder(bytes, frames, std::max(maxFrames, 0));
+  TGifWork unasked;
+  TGifWork& counted = work ? *work : unasked;
+  counted = TGifWork{};
+  TGifDecoder decoder(bytes, frames, std::max(maxFrames, 0), counted);
   if (decoder.Decode(error)) return true;
   frames.clear();
   return false;

@@ -2,11 +2,9 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
-#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -65,10 +63,46 @@ QImage OntoBlack(const QImage& image) {
   return opaque;
 }
 
+bool StartsAsPng(const QByteArray& bytes) { return bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n")); }
+
+namespace {
+
+bool PngChunkTypeValid(const uchar* type) {
+  for (int i = 0; i < 4; ++i)
+    if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'))) return false;
+  return true;
+}
+
+QString PngChunkName(const uchar* type) { return QString::fromLatin1(reinterpret_cast<const char*>(type), 4); }
+
+}  // namespace
+
+// A chunk whose type is not four letters is no chunk: zeros, or bytes of something else, where the
+// file's chunks should be. Nothing is made of it.
+bool PngChunkFits(const uchar* data, qsizetype at, qint64 rest, QString* error) {
+  constexpr quint32 kMaxChunkLength = 0x7FFFFFFF;  // 2^31 - 1, as the format defines it
+  constexpr qsizetype kHeader = 8, kCrc = 4;
+  const uchar* type = data + at + 4;
+  if (!PngChunkTypeValid(type)) {
+    const QByteArray shown = QByteArray(reinterpret_cast<const char*>(type), 4).toHex(' ');
+    return Refuse(error, lang::TextInForce("RenderPngChunkType").arg(at).arg(QString::fromLatin1(shown)));
+  }
+  const quint32 length = png_get_uint_32(data + at);
+  if (length > kMaxChunkLength)
+    return Refuse(error, lang::TextInForce("RenderPngChunkTooLong").arg(PngChunkName(type)).arg(length).arg(kMaxChunkLength));
+  const qint64 after = rest - kHeader;
+  if (qint64(length) > after)
+    return Refuse(error, lang::TextInForce("RenderPngChunkPastEnd").arg(PngChunkName(type)).arg(length).arg(after));
+  if (qint64(length) + kCrc > after)
+    return Refuse(error, lang::TextInForce("RenderPngEndsInChunk").arg(PngChunkName(type)).arg(rest).arg(qint64(length) + kHeader + kCrc));
+  return true;
+}
+
 }  // namespace picture
 
 namespace {
 
+using picture::PngChunkFits;
 using picture::Refuse;
 using picture::SizeAllowed;
 
@@ -79,6 +113,7 @@ struct TJpegError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool tooManyScans;  // the jump came from the scan bound, not from libjpeg
 };
 
 [[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
@@ -95,6 +130,16 @@ bool HarmlessJpegWarning(int code) { return code == JWRN_JFIF_MAJOR || code == J
 void JpegMessage(j_common_ptr cinfo, int level) {
   if (level >= 0 || HarmlessJpegWarning(cinfo->err->msg_code)) return;
   JpegErrorExit(cinfo);
+}
+
+// libjpeg calls its progress monitor as it works through the file, scan after scan; a file with
+// more scans than MaxJpegScans is stopped there, as libjpeg-turbo advises for files from outside.
+void JpegProgress(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= MaxJpegScans) return;
+  auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
+  err->tooManyScans = true;
+  std::longjmp(err->jump, 1);
 }
 
 // Working memory libjpeg may take besides the picture (a progressive picture keeps all its
@@ -157,28 +202,22 @@ struct TByteSpan {
 
 // Walks the chunks as the file lays them out, up to IEND: a chunk whose length passes the PNG
 // limit or runs past the end of the data is refused here, as libpng would first reserve what the
-// chunk claims (a file of a few dozen bytes can claim a gigabyte). Ancillary chunks larger than
-// kPngChunkMemory (text, private data: nothing the picture's pixels need) go to unused.
+// chunk claims (a file of a few dozen bytes can claim a gigabyte), and so is the first chunk that
+// is none, before anything is made of it. Ancillary chunks larger than kPngChunkMemory (text,
+// private data: nothing the picture's pixels need) go to unused.
 bool WalkPngChunks(const QByteArray& bytes, std::vector<TByteSpan>& unused, QString* error) {
-  static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-  constexpr quint32 kMaxChunkLength = 0x7FFFFFFF;  // 2^31 - 1, as the format defines it
-  constexpr qsizetype kFraming = 12;               // length, type and CRC
+  constexpr qsizetype kSignature = 8, kHeader = 8, kFraming = 12;  // a chunk: length and type, data, CRC
   unused.clear();
-  if (!bytes.startsWith(signature)) return true;   // not a PNG: libpng says so
+  if (!picture::StartsAsPng(bytes)) return true;  // not a PNG: libpng says so
   const auto* data = reinterpret_cast<const png_byte*>(bytes.constData());
-  qsizetype at = signature.size();
-  while (bytes.size() - at >= 8) {
+  qsizetype at = kSignature;
+  while (at < bytes.size()) {
+    const qsizetype rest = bytes.size() - at;
+    if (rest < kHeader) return Refuse(error, lang::TextInForce("RenderPngEndsInChunkHeader").arg(rest));
+    if (!PngChunkFits(data, at, rest, error)) return false;
+    const png_byte* type = data + at + 4;
+    if (std::memcmp(type, "IEND", 4) == 0) break;
     const quint32 length = png_get_uint_32(data + at);
-    QByteArray type = bytes.mid(at + 4, 4);
-    for (char& c : type)
-      if (!std::isalpha(static_cast<unsigned char>(c))) c = '?';  // a damaged type is shown, not printed raw
-    const QString name = QString::fromLatin1(type);
-    if (length > kMaxChunkLength)
-      return Refuse(error, lang::TextInForce("RenderPngChunkTooLong").arg(name).arg(length).arg(kMaxChunkLength));
-    const qsizetype left = bytes.size() - at - kFraming;
-    if (qint64(length) > left)
-      return Refuse(error, lang::TextInForce("RenderPngChunkPastEnd").arg(name).arg(length).arg(std::max<qsizetype>(left, 0)));
-    if (type == "IEND") break;
     const qsizetype next = at + kFraming + qsizetype(length);
     const bool ancillary = (type[0] & 0x20) != 0;  // a lower-case first letter
     if (ancillary && length > kPngChunkMemory) unused.push_back({at, next});
@@ -268,7 +307,7 @@ bool DecodePng16(const QByteArray& bytes, QImage& picture, QString* error) {
 bool DecodeWithQt(const QByteArray& bytes, QImage& picture, QString* error) {
   // A PNG under another name is read as a PNG is: Qt's reader would hand its chunks to libpng
   // unchecked.
-  if (bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"))) return DecodePng(bytes, picture, error);
+  if (picture::StartsAsPng(bytes)) return DecodePng(bytes, picture, error);
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -281,16 +320,33 @@ bool DecodeWithQt(const QByteArray& bytes, QImage& picture, QString* error) {
   return true;
 }
 
-bool ReadPictureFile(const QString& path, QByteArray& bytes, QString* error) {
+// The header is looked at first: a picture the pixel bound refuses is refused before the rest of
+// its file (up to a gigabyte) is read.
+bool ReadPictureFile(const QString& path, picture::TPictureKind kind, QByteArray& bytes, QString* error) {
+  constexpr qint64 kHeadBytes = 64 << 10;
   QFile file(path);
   if (!file.exists()) return Refuse(error, lang::TextInForce("RenderPictureMissing").arg(path));
-  if (!platform::OpenStoredFile(file))
+  if (!platform::OpenStoredFile(file, QIODevice::Unbuffered))
     return Refuse(error, lang::TextInForce("RenderPictureNotReadable").arg(path));
   const qint64 size = file.size();
   if (size > MaxPictureFileBytes)
     return Refuse(error, lang::TextInForce("RenderPictureFileTooLarge").arg(path).arg(size).arg(MaxPictureFileBytes));
-  bytes = file.read(size);  // as far as its size said: a file growing meanwhile is not followed
+  bytes = file.read(std::min(size, kHeadBytes));
   if (file.error() != QFileDevice::NoError) return Refuse(error, lang::TextInForce("RenderPictureUnreadable").arg(path));
+  const picture::TReadAt readAt = [&file](qint64 offset, char* out, qint64 count) {
+    return file.seek(offset) ? file.read(out, count) : qint64(-1);
+  };
+  QString why;
+  if (!picture::PictureHeadAllowed(kind, bytes, size, readAt, &why)) return Refuse(error, QStringLiteral("%1: %2").arg(path, why));
+  // The rest, as far as its size said: a file growing meanwhile is not followed.
+  const qsizetype head = bytes.size();
+  if (size > head) {
+    if (!file.seek(head)) return Refuse(error, lang::TextInForce("RenderPictureUnreadable").arg(path));
+    bytes.resize(size);
+    const qint64 got = file.read(bytes.data() + head, size - head);
+    if (got < 0 || file.error() != QFileDevice::NoError) return Refuse(error, lang::TextInForce("RenderPictureUnreadable").arg(path));
+    bytes.resize(head + got);
+  }
   return true;
 }
 
@@ -302,15 +358,19 @@ bool DecodeJpeg(const QByteArray& bytes, QImage& picture, QString* error) {
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = JpegErrorExit;
   err.mgr.emit_message = JpegMessage;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = JpegProgress;
   // Declared before the jump point so a jump leaves them destructible.
   QImage image;
   std::vector<JSAMPLE> cmykRow;
   QString why;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
+    if (err.tooManyScans) return Refuse(error, lang::TextInForce("RenderJpegScans").arg(MaxJpegScans));
     return Refuse(error, lang::TextInForce("RenderJpegFailed").arg(QString::fromLocal8Bit(err.message)));
   }
   jpeg_create_decompress(&cinfo);
+  cinfo.progress = &progress;
   cinfo.mem->max_memory_to_use = MaxJpegWorkingBytes;
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
@@ -375,24 +435,32 @@ bool DecodePng(const QByteArray& file, QImage& picture, QString* error) {
 }
 
 bool LoadPicture(const QString& path, QImage& picture, QString* error) {
+  using picture::TPictureKind;
+  const TPictureKind kind = picture::KindOfPath(path);
   QByteArray bytes;
-  if (!ReadPictureFile(path, bytes, error)) return false;
-  const QString ext = QFileInfo(path).suffix().toLower();
+  if (!ReadPictureFile(path, kind, bytes, error)) return false;
   QString why;
   bool ok = false;
   QImage image;
-  if (ext == "jpg" || ext == "jpeg") {
-    ok = DecodeJpeg(bytes, image, &why);
-  } else if (ext == "png") {
-    ok = DecodePng(bytes, image, &why);
-  } else if (ext == "bmp") {
-    ok = DecodeBmp(bytes, image, &why);
-  } else if (ext == "gif") {
-    std::vector<TGifFrame> frames;
-    ok = DecodeGif(bytes, frames, &why, 1);
-    if (ok) image = picture::OntoBlack(frames.front().image);
-  } else {
-    ok = DecodeWithQt(bytes, image, &why);
+  switch (kind) {
+    case TPictureKind::Jpeg:
+      ok = DecodeJpeg(bytes, image, &why);
+      break;
+    case TPictureKind::Png:
+      ok = DecodePng(bytes, image, &why);
+      break;
+    case TPictureKind::Bmp:
+      ok = DecodeBmp(bytes, image, &why);
+      break;
+    case TPictureKind::Gif: {
+      std::vector<TGifFrame> frames;
+      ok = DecodeGif(bytes, frames, &why, 1);
+      if (ok) image = picture::OntoBlack(frames.front().image);
+      break;
+    }
+    case TPictureKind::Other:
+      ok = DecodeWithQt(bytes, image, &why);
+      break;
   }
   if (!ok) return Refuse(error, QStringLiteral("%1: %2").arg(path, why));
   picture = image.convertToFormat(QImage::Format_RGB32);
@@ -402,7 +470,7 @@ bool LoadPicture(const QString& path, QImage& picture, QString* error) {
 bool LoadGifFrames(const QString& path, std::vector<TGifFrame>& frames, QString* error) {
   frames.clear();
   QByteArray bytes;
-  if (!ReadPictureFile(path, bytes, error)) return false;
+  if (!ReadPictureFile(path, picture::TPictureKind::Gif, bytes, error)) return false;
   QString why;
   if (!DecodeGif(bytes, frames, &why)) return Refuse(error, QStringLiteral("%1: %2").arg(path, why));
   return true;

@@ -29,8 +29,26 @@ static_assert(MaxPicturePixels >= 16 * qint64(MaxBoardModulesWide * ModulePixels
 // refused by its size, unread.
 inline constexpr qint64 MaxPictureFileBytes = MaxPicturePixels * 16;
 
-// The most frames taken from a GIF: a board animation file holds at most 65535 frames.
+// The most frames taken from a GIF: a board animation file holds at most 65535 frames. Every image
+// of the GIF counts, whether it ends a frame or joins the next one: images without a delay make no
+// frame of their own but cost their walk all the same.
 inline constexpr int MaxGifFrames = 65535;
+
+// The most pixels one GIF decode composes: the canvas cleared, each pixel an image's data gives,
+// the rows an image draws on saved and put back, or its part of the canvas cleared, as its
+// disposal asks, and each frame copied out. An animation at the frame bound (its frames together
+// MaxPicturePixels) whose every frame is one full-screen image put back afterwards composes four
+// times MaxPicturePixels; twice that leaves room for frames made of several images. Without it a
+// file of a few kilobytes asks for thousands of full-screen clearings.
+inline constexpr qint64 MaxGifComposedPixels = MaxPicturePixels * 8;
+
+// The most scans read from a JPEG. Encoders write a handful: libjpeg's own progressions 6 for grey,
+// 10 for colour and 18 for CMYK, and optimising encoders pick scripts of about as many. Each scan
+// is a pass over the coefficients of the picture or of one of its colours, even a scan that only
+// skips them, so a file of a megabyte holding a few thousand valid scans keeps the decoder busy for
+// half a minute. The bound is ten times what encoders usually write (five times libjpeg's
+// largest) and keeps such a file to about ten times the work of an ordinary picture of its size.
+inline constexpr int MaxJpegScans = 100;
 
 // Decodes the picture at path into an RGB32 image. On failure returns false with the reason in
 // error, behind the path (the file is missing, is not a plain file, cannot be read, is damaged,
@@ -48,12 +66,19 @@ struct TGifFrame {
 // Every frame of a GIF. False with a reason when the file cannot be decoded.
 bool LoadGifFrames(const QString& path, std::vector<TGifFrame>& frames, QString* error = nullptr);
 
+// What a GIF decode did, whether it came to frames or was refused.
+struct TGifWork {
+  int images = 0;             // image blocks walked
+  qint64 pixelsComposed = 0;  // as MaxGifComposedPixels counts them; never more than it
+};
+
 // Decoders for bytes already read (the loaders above use them; tests feed them directly).
-// DecodeGif takes every frame (refusing more than MaxGifFrames), or stops after maxFrames.
+// DecodeGif takes every frame (refusing more than MaxGifFrames images or MaxGifComposedPixels),
+// or stops after maxFrames. DecodeJpeg refuses more than MaxJpegScans scans.
 bool DecodeJpeg(const QByteArray& bytes, QImage& picture, QString* error = nullptr);
 bool DecodePng(const QByteArray& bytes, QImage& picture, QString* error = nullptr);
 bool DecodeBmp(const QByteArray& bytes, QImage& picture, QString* error = nullptr);
 bool DecodeGif(const QByteArray& bytes, std::vector<TGifFrame>& frames, QString* error = nullptr,
-               int maxFrames = 0);
+               int maxFrames = 0, TGifWork* work = nullptr);
 
 }  // namespace render

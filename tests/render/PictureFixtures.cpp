@@ -61,6 +61,38 @@ QByteArray MakePng(const TPngSpec& spec) {
 
 // ---- JPEG ----
 
+namespace {
+
+// A progression of `count` scans: the DC coefficients (of every component in one scan), then each
+// AC coefficient of each component alone, each sent first at a reduced precision and refined a
+// bit at a time; the bits are spread so that the scans come to count.
+std::vector<jpeg_scan_info> ScanScript(int components, int count) {
+  constexpr int kMostPlanes = 11;  // the encoder sends at most Al 10 for 8-bit samples
+  const int units = 1 + components * 63;
+  std::vector<jpeg_scan_info> script;
+  if (count < units || count > units * kMostPlanes) return script;
+  for (int unit = 0; unit < units; ++unit) {
+    const int planes = count / units + (unit < count % units ? 1 : 0);
+    jpeg_scan_info scan{};
+    if (unit == 0) {
+      scan.comps_in_scan = components;
+      for (int c = 0; c < components; ++c) scan.component_index[c] = c;
+    } else {
+      scan.comps_in_scan = 1;
+      scan.component_index[0] = (unit - 1) / 63;
+      scan.Ss = scan.Se = (unit - 1) % 63 + 1;
+    }
+    for (int plane = planes - 1; plane >= 0; --plane) {
+      scan.Ah = plane == planes - 1 ? 0 : plane + 1;
+      scan.Al = plane;
+      script.push_back(scan);
+    }
+  }
+  return script;
+}
+
+}  // namespace
+
 QByteArray MakeJpeg(const TJpegSpec& spec) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr err{};
@@ -71,8 +103,8 @@ QByteArray MakeJpeg(const TJpegSpec& spec) {
   jpeg_mem_dest(&cinfo, &buffer, &size);
   cinfo.image_width = JDIMENSION(spec.width);
   cinfo.image_height = JDIMENSION(spec.height);
-  cinfo.input_components = spec.cmyk ? 4 : 3;
-  cinfo.in_color_space = spec.cmyk ? JCS_CMYK : JCS_RGB;
+  cinfo.input_components = spec.cmyk ? 4 : spec.grey ? 1 : 3;
+  cinfo.in_color_space = spec.cmyk ? JCS_CMYK : spec.grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   if (spec.cmyk) {
     jpeg_set_colorspace(&cinfo, spec.ycck ? JCS_YCCK : JCS_CMYK);  // writes an Adobe marker
@@ -80,6 +112,16 @@ QByteArray MakeJpeg(const TJpegSpec& spec) {
   }
   jpeg_set_quality(&cinfo, 100, TRUE);
   if (spec.progressive) jpeg_simple_progression(&cinfo);
+  const std::vector<jpeg_scan_info> script = ScanScript(cinfo.num_components, spec.scans);
+  if (spec.scans > 0) {
+    if (script.empty()) {
+      jpeg_destroy_compress(&cinfo);
+      std::free(buffer);
+      return {};
+    }
+    cinfo.scan_info = script.data();
+    cinfo.num_scans = int(script.size());
+  }
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<JSAMPLE> row(size_t(spec.width) * cinfo.input_components);
   while (cinfo.next_scanline < cinfo.image_height) {
@@ -292,4 +334,11 @@ QByteArray MakeGifFile(int width, int height, const std::vector<QRgb>& global, c
     gif += SubBlocks(image.rawData.isEmpty() ? LzwEncode(order, minCodeSize, image.clearWhenFull) : image.rawData);
   }
   return gif + ';';
+}
+
+QByteArray ScreenWideImages(int count, int disposal) {
+  // Two colours: clear code 4, end code 5, codes of 3 bits.
+  const TGifImageSpec image{.width = 8192, .height = 8192, .control = true, .disposal = disposal,
+                            .rawData = PackCodes({{4, 3}, {1, 3}, {5, 3}})};
+  return MakeGifFile(8192, 8192, {qRgb(255, 0, 0), qRgb(0, 255, 0)}, std::vector<TGifImageSpec>(size_t(count), image));
 }

@@ -29,6 +29,10 @@ struct TJpegSpec {
   bool ycck = false;      // cmyk input stored as YCCK
   bool progressive = false;
   std::function<std::array<int, 4>(int x, int y)> pixel{};  // RGB (fourth ignored) or CMYK samples
+  bool grey = false;  // one sample a pixel, the first of pixel's
+  // Above 0: a progression of exactly this many scans, each coefficient sent in one or more bit
+  // planes (at most 11 each: up to 704 scans for grey, 2090 for colour, whose DC scans are shared).
+  int scans = 0;
 };
 QByteArray MakeJpeg(const TJpegSpec& spec);
 // The offset of the first byte behind the start-of-scan segment, and the size fields of the frame.
@@ -65,3 +69,7 @@ QByteArray MakeGifFile(int width, int height, const std::vector<QRgb>& global, c
 
 // LZW codes packed as GIF stores them (least significant bit first), each of its width.
 QByteArray PackCodes(const std::vector<std::pair<int, int>>& codesAndWidths);
+
+// A GIF of an 8192 x 8192 screen whose images each span the whole screen, give one pixel and ask
+// for the disposal, without a delay: 23 bytes an image.
+QByteArray ScreenWideImages(int count, int disposal);

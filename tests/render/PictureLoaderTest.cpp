@@ -307,6 +307,72 @@ TEST_F(PictureLoaderTest, ChunksThatUnpackLargeOrComeInThousandsStayBounded) {
   }
 }
 
+// A chunk whose type is not four letters is no chunk: the walk ends there at once, however many
+// such "chunks" would follow (a gigabyte of zeros behind the signature reads as 89 million empty
+// ones), and says where.
+TEST_F(PictureLoaderTest, AChunkOfNoTypeEndsTheChunkWalkAtOnce) {
+  const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+  const QByteArray onePixel = MakePng({});
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* where;
+  } cases[] = {
+      {"the signature and zeros", signature + QByteArray(16 << 20, '\0'), "byte 8: its type (00 00 00 00)"},
+      {"a digit in a type behind the header", onePixel.left(33) + Chunk("tEX1", "key") + onePixel.mid(33),
+       "byte 33: its type (74 45 58 31)"},
+      {"the bytes of another file behind the header", onePixel.left(33) + QByteArray("GIF89a and the rest"),
+       "byte 33: its type (39 61 20 61)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage picture;
+    QString error;
+    EXPECT_FALSE(DecodePng(c.bytes, picture, &error));
+    EXPECT_TRUE(error.contains(c.where)) << error.toStdString();
+  }
+  // The signature and zeros to the file-size bound: refused from the start of the file, unread.
+  if (!MakeSparseFile(PathOf("zeros.png"), MaxPictureFileBytes)) GTEST_SKIP() << "no sparse files here";
+  QFile file(PathOf("zeros.png"));
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_EQ(file.write(signature), 8);
+  file.close();
+  const qint64 before = BytesReadSoFar();
+  QImage picture;
+  QString error;
+  EXPECT_FALSE(LoadPicture(PathOf("zeros.png"), picture, &error));
+  EXPECT_TRUE(error.contains("zeros.png")) << error.toStdString();
+  EXPECT_TRUE(error.contains("byte 8")) << error.toStdString();
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the file was read";
+  QFile::remove(PathOf("zeros.png"));
+}
+
+// A PNG cut inside its last chunk says so, whichever part of the chunk is missing.
+TEST_F(PictureLoaderTest, APngCutInsideItsLastChunkSaysSo) {
+  const QByteArray whole = MakePng({.width = 3, .height = 2});
+  const qsizetype iend = whole.size() - 12;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* said;
+  } cases[] = {
+      {"the end chunk cut by one byte", whole.chopped(1), "ends inside its last chunk, IEND: 11 of its 12 bytes"},
+      {"the end chunk without its check value", whole.chopped(4), "ends inside its last chunk, IEND: 8 of its 12 bytes"},
+      {"the end chunk's header cut", whole.chopped(6), "ends inside the header of its last chunk: 6 of its 8 bytes"},
+      {"the data chunk's check value cut, no end chunk", whole.left(iend - 1), "ends inside its last chunk, IDAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"cut.png", "cut.tif"}) {
+      QString error;
+      EXPECT_TRUE(Load(name, c.bytes, &error).isNull());
+      EXPECT_TRUE(error.contains(name)) << error.toStdString();
+      EXPECT_TRUE(error.contains(c.said)) << error.toStdString();
+    }
+  }
+  EXPECT_EQ(Load("whole.png", whole).size(), QSize(3, 2));
+}
+
 // ---- BMP: pixels the file does not give, and files cut short ----
 
 const QRgb Blue = qRgb(0, 0, 255), Red = qRgb(255, 0, 0), Green = qRgb(0, 255, 0), Black = qRgb(0, 0, 0);
@@ -683,4 +749,180 @@ TEST_F(PictureLoaderTest, AFifoOrFolderInAPicturesPlaceIsRefusedWithoutWaiting) 
     EXPECT_FALSE(LoadGifFrames(PathOf(name), frames, &error));
   }
   EXPECT_FALSE(rescue.Rescued()) << "the picture loader waited for a writer to the FIFO";
+}
+
+// ---- Work bounded: GIF images, JPEG scans ----
+
+// A few kilobytes asking for a hundred or two thousand images over the whole of an 8192 x 8192
+// screen, each giving one pixel. Put back after each, only the row drawn on is saved and put back
+// and the picture is shown; cleared after each, the decode stops at its bound a few images in.
+TEST_F(PictureLoaderTest, GifWorkStopsAtItsBound) {
+  const qint64 screen = qint64(8192) * 8192;
+  const struct {
+    const char* name;
+    int images, disposal;
+  } cases[] = {{"100 put back", 100, 3}, {"2000 put back", 2000, 3}, {"2000 cleared", 2000, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray gif = ScreenWideImages(c.images, c.disposal);
+    EXPECT_LT(gif.size(), 50 << 10);
+    std::vector<TGifFrame> frames;
+    QString error;
+    TGifWork work;
+    const bool shown = DecodeGif(gif, frames, &error, 0, &work);
+    EXPECT_LE(work.pixelsComposed, MaxGifComposedPixels);
+    if (c.disposal == 3) {
+      ASSERT_TRUE(shown) << error.toStdString();
+      EXPECT_EQ(frames.size(), 1u);
+      EXPECT_EQ(work.images, c.images);
+      // The canvas, the frame, and for each image its pixel and its row saved and put back.
+      EXPECT_EQ(work.pixelsComposed, 2 * screen + c.images * (1 + 2 * 8192));
+      EXPECT_EQ(frames[0].image.size(), QSize(8192, 8192));
+      EXPECT_EQ(qAlpha(frames[0].image.pixel(0, 0)), 0) << "the pixel was not put back";
+    } else {
+      EXPECT_FALSE(shown);
+      EXPECT_TRUE(error.contains(QString::number(MaxGifComposedPixels))) << error.toStdString();
+      EXPECT_LT(work.images, 10) << "the walk went on past the bound";
+      EXPECT_TRUE(Load("cleared.gif", gif, &error).isNull());
+      EXPECT_TRUE(error.contains("cleared.gif")) << error.toStdString();
+    }
+  }
+}
+
+// What a decode counts: the canvas, each pixel drawn, each pass of a disposal, each frame; and
+// every image, whether or not it ends a frame. The rows an interlaced image drew on are put back.
+TEST_F(PictureLoaderTest, GifWorkCountsEveryImage) {
+  const QByteArray animation = MakeGifFile(
+      2, 2, {Red, Green},
+      {{.width = 2, .height = 2, .pixels = {0, 1, 1, 0}, .control = true, .delayCs = 10},
+       {.width = 2, .height = 2, .pixels = {1, 0, 0, 1}, .interlaced = true, .control = true, .delayCs = 10, .disposal = 3},
+       {.pixels = {1}, .control = true, .delayCs = 10, .disposal = 2}});
+  std::vector<TGifFrame> frames;
+  QString error;
+  TGifWork work;
+  ASSERT_TRUE(DecodeGif(animation, frames, &error, 0, &work)) << error.toStdString();
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(Hex(frames[1].image.pixel(0, 1)), Hex(Red));
+  EXPECT_EQ(Hex(frames[2].image.pixel(1, 0)), Hex(Green));  // both rows as the first image left them
+  EXPECT_EQ(Hex(frames[2].image.pixel(0, 1)), Hex(Green));
+  EXPECT_EQ(Hex(frames[2].image.pixel(1, 1)), Hex(Red));
+  EXPECT_EQ(work.images, 3);
+  // Canvas 4; 4 drawn and a frame of 4; 4 saved, 4 drawn, 4 put back and a frame; 1 cleared, 1 drawn and a frame.
+  EXPECT_EQ(work.pixelsComposed, 4 + 8 + 16 + 6);
+
+  // Images without a delay make no frame of their own, yet each counts against the bound.
+  std::vector<TGifImageSpec> dots(size_t(MaxGifFrames) + 1, TGifImageSpec{.pixels = {1}});
+  EXPECT_FALSE(DecodeGif(MakeGifFile(1, 1, {Red, Green}, dots), frames, &error, 1, &work));
+  EXPECT_TRUE(error.contains(QString::number(MaxGifFrames))) << error.toStdString();
+  EXPECT_EQ(work.images, MaxGifFrames + 1);
+  dots.pop_back();
+  EXPECT_TRUE(DecodeGif(MakeGifFile(1, 1, {Red, Green}, dots), frames, &error, 1, &work)) << error.toStdString();
+  EXPECT_EQ(frames.size(), 1u);
+}
+
+namespace {
+
+// The scans of a JPEG: its start-of-scan segments, each followed by its coded data.
+int ScansIn(const QByteArray& jpeg) {
+  int scans = 0;
+  qsizetype at = 2;
+  while (at + 3 < jpeg.size() && quint8(jpeg[at]) == 0xFF && quint8(jpeg[at + 1]) != 0xD9) {
+    const bool scan = quint8(jpeg[at + 1]) == 0xDA;
+    at += 2 + ((quint8(jpeg[at + 2]) << 8) | quint8(jpeg[at + 3]));
+    if (!scan) continue;
+    ++scans;
+    while (at + 1 < jpeg.size() && !(quint8(jpeg[at]) == 0xFF && quint8(jpeg[at + 1]) != 0 && (quint8(jpeg[at + 1]) & 0xF8) != 0xD0)) ++at;
+  }
+  return scans;
+}
+
+}  // namespace
+
+// Progressive JPEGs of valid scans, each coefficient sent a bit plane at a time: 704 scans in grey
+// and 2090 in colour, the most the format gives 8-bit samples. Past MaxJpegScans the decoder stops;
+// a file at the bound is read.
+TEST_F(PictureLoaderTest, JpegScansPastTheBoundAreRefused) {
+  const struct {
+    const char* name;
+    bool grey;
+    int scans;
+  } cases[] = {
+      {"704 scans, grey", true, 704},
+      {"2090 scans, colour", false, 2090},
+      {"one scan past the bound", true, MaxJpegScans + 1},
+      {"at the bound", true, MaxJpegScans},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray jpeg = MakeJpeg({.width = 48, .height = 40, .pixel = Noise, .grey = c.grey, .scans = c.scans});
+    ASSERT_EQ(ScansIn(jpeg), c.scans);
+    QString error;
+    const QImage picture = Load("scans.jpg", jpeg, &error);
+    if (c.scans <= MaxJpegScans) {
+      ASSERT_EQ(picture.size(), QSize(48, 40)) << error.toStdString();
+      const int grey = Noise(9, 7)[0];
+      EXPECT_TRUE(Near(picture.pixel(9, 7), qRgb(grey, grey, grey))) << Hex(picture.pixel(9, 7));
+    } else {
+      EXPECT_TRUE(picture.isNull());
+      EXPECT_TRUE(error.contains("scans.jpg")) << error.toStdString();
+      EXPECT_TRUE(error.contains(QString("more than %1 scans").arg(MaxJpegScans))) << error.toStdString();
+    }
+  }
+}
+
+// ---- The header first ----
+
+namespace {
+
+// A file of size bytes, zeros but for the given bytes at their offsets (sparse where it can be).
+bool MakeFileWith(const QString& path, qint64 size, const std::vector<std::pair<qint64, QByteArray>>& parts) {
+  if (!MakeSparseFile(path, size)) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  for (const auto& [at, bytes] : parts)
+    if (!file.seek(at) || file.write(bytes) != bytes.size()) return false;
+  return true;
+}
+
+}  // namespace
+
+// Files at the file-size bound whose headers claim 9000 x 9000 pixels (past the pixel bound) are
+// refused from their start, without the rest being read: in every format, a JPEG whose frame
+// header lies behind a megabyte of metadata and a GIF whose screen takes its first image's size.
+TEST_F(PictureLoaderTest, APictureItsHeaderRefusesIsRefusedBeforeTheRestIsRead) {
+  const QByteArray small = MakeJpeg({.width = 16, .height = 16, .pixel = Noise});
+  std::vector<std::pair<qint64, QByteArray>> metadata = {{0, QByteArray("\xFF\xD8", 2)}};
+  constexpr int kSegments = 20;
+  for (int i = 0; i < kSegments; ++i) metadata.push_back({2 + qint64(i) * 65537, QByteArray("\xFF\xE1\xFF\xFF", 4)});
+  metadata.push_back({2 + qint64(kSegments) * 65537, WithJpegSize(small, 9000, 9000).mid(2)});
+  const QByteArray ihdr = Be32(9000) + Be32(9000) + QByteArray::fromHex("0800000000");
+  const struct {
+    const char* name;
+    std::vector<std::pair<qint64, QByteArray>> parts;
+  } cases[] = {
+      {"huge.png", {{0, MakePng({}).left(8) + Chunk("IHDR", ihdr)}}},
+      {"huge.jpg", {{0, WithJpegSize(small, 9000, 9000)}}},
+      {"metadata.jpg", metadata},
+      {"huge.bmp", {{0, MakeBmp({.width = 9000, .height = -9000})}}},
+      {"huge.gif", {{0, MakeGifFile(9000, 9000, {Red, Green}, {{.pixels = {1}}}).chopped(1)}}},
+      {"sizeless.gif", {{0, MakeGifFile(0, 0, {Red, Green}, {{.width = 9000, .height = 9000, .rawData = PackCodes({{4, 3}, {1, 3}, {5, 3}})}}).chopped(1)}}},
+      {"huge.ppm", {{0, QByteArray("P6\n9000 9000\n255\n")}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!MakeFileWith(PathOf(c.name), MaxPictureFileBytes, c.parts)) GTEST_SKIP() << "no sparse files here";
+    const qint64 before = BytesReadSoFar();
+    QImage picture;
+    QString error;
+    EXPECT_FALSE(LoadPicture(PathOf(c.name), picture, &error));
+    EXPECT_TRUE(error.contains(c.name)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::number(MaxPicturePixels))) << error.toStdString();
+    if (QString(c.name).endsWith(".gif")) {
+      std::vector<TGifFrame> frames;
+      EXPECT_FALSE(LoadGifFrames(PathOf(c.name), frames, &error));
+      EXPECT_TRUE(error.contains(QString::number(MaxPicturePixels))) << error.toStdString();
+    }
+    if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the file was read";
+    QFile::remove(PathOf(c.name));
+  }
 }
