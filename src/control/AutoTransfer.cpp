@@ -374,6 +374,11 @@ TAutoTransfer::TStepEnd TAutoTransfer::DisplayType(const TBoardContext& board) {
   TAppServices& services = c_.transfer.services();
   TBoardLink& link = c_.transfer.link();
   const QString& model = link.board.VerInfo1;
+  // A colour order the list does not hold would go as a code the board does not know.
+  if (!IsColourOrder(c_.values.ColorOder)) {
+    services.WriteLog(board.logPrefix, Text("ControlColourOrderRefused").arg(c_.values.ColorOder), clRed);
+    return TStepEnd::Skip;
+  }
   const auto params = ScanTypeNames(c_.values.DisplayType, c_.values.ColorOder, c_.transfer.upload.board.ProgramType, model);
   if (!params) {
     // A type index the board's list does not hold names no module: nothing is sent.

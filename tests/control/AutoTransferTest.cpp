@@ -401,6 +401,29 @@ TEST_F(AutoTransferTest, ABoardAStepPassedOverIsNotDone) {
   }
 }
 
+// The display type step sends the module type only with a colour order of the list: any other
+// would reach the board as a code it does not know, so nothing is sent, the step says why in red
+// and the board is skipped, as at a failed send.
+TEST_F(AutoTransferTest, TheDisplayTypeStepSendsNoColourOrderOutsideTheList) {
+  for (const int colourOrder : {6, 9, -1, 256}) {
+    SCOPED_TRACE(colourOrder);
+    values.ColorOder = colourOrder;
+    sim.received.clear();
+    services.log.clear();
+    const TAutoTransferOutcome out = Run(Only({TStep::DisplayType, TStep::TotalPage}));
+    EXPECT_EQ(sim.Received(0x49), 0);
+    EXPECT_EQ(sim.Received(0x4C), 0);
+    EXPECT_FALSE(out.stopped);
+    EXPECT_TRUE(services.LoggedIn(services.UiText("ControlColourOrderRefused").arg(colourOrder), clRed));
+    EXPECT_EQ(out.boardsServed, 0);
+  }
+  values.ColorOder = 5;
+  sim.received.clear();
+  EXPECT_EQ(Run(Only({TStep::DisplayType})).boardsServed, 1);
+  ASSERT_EQ(RequestsOf(sim, 0x49).size(), 1u);
+  EXPECT_EQ(RequestsOf(sim, 0x49)[0].data.at(4), 6);  // BGR
+}
+
 TEST_F(AutoTransferTest, ABackgroundListUploadsAsOne) {
   schedulePath = SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Back.BGP");
   EXPECT_FALSE(Run(Only({TStep::ScheduleImage})).stopped);
