@@ -541,14 +541,14 @@ TScheduleState& TFormMain::ScheduleState() { return bench_.Schedule().State; }
 void TFormMain::LoadSettings() {
   TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage,
                            [this] { return DefaultSerialPort(MachinePorts()); }};
-  boardSizeRefusals_ = LoadMainSettings(SettingsFilePath(), context, Settings);
+  settingsRefusals_ = LoadMainSettings(SettingsFilePath(), context, Settings);
 }
 
 // The settings are read before the texts, whose language they name: their notes wait for them.
 void TFormMain::LogSettingsNotes() {
-  for (const TBoardSizeRefusal& refusal : boardSizeRefusals_)
-    WriteLog("", platform::FileNamePart(SettingsFilePath()) + ": " + BoardSizeRefusalText(*this, refusal), clRed);
-  boardSizeRefusals_.clear();
+  for (const QString& line : SettingsRefusalLines(*this, settingsRefusals_))
+    WriteLog("", platform::FileNamePart(SettingsFilePath()) + ": " + line, clRed);
+  settingsRefusals_ = {};
 }
 
 QString TFormMain::SaveFailureText(const QString& path) const {

@@ -489,7 +489,7 @@ class TFormMain : public QMainWindow,
 
   std::unique_ptr<TLogView> logView_;
   std::unique_ptr<TEventLog> eventLog_;
-  std::vector<TBoardSizeRefusal> boardSizeRefusals_;  // read with the settings, logged once the texts are in
+  TSettingsRefusals settingsRefusals_;  // read with the settings, logged once the texts are in
   bool inResize_ = false;
   // The panels are laid out from the first show on: until then every shown or hidden button and
   // every size set while the window is built would lay it all out again, for nothing.

@@ -1,10 +1,12 @@
 #include "app/MainSettings.h"
 
 #include <QFile>
+#include <optional>
 #include <variant>
 
 #include "link/Firmware.h"
 #include "app/ProgramFolders.h"
+#include "control/LedModules.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -34,6 +36,12 @@ enum class TPathFolder : quint8 { None, Playlist, Sys, Font };
 
 enum TKeyUse : quint8 { kRead = 1, kWrite = 2, kBoth = 3 };
 
+// The values an integer key may hold; a stored value outside them is refused at load.
+struct TKeyRange {
+  int min = 0;
+  int max = 0;
+};
+
 struct TSettingsKey {
   QString section;
   QString key;
@@ -44,6 +52,7 @@ struct TSettingsKey {
   TDefaultRule rule = TDefaultRule::Fixed;
   TPathFolder folder = TPathFolder::None;
   quint8 use = kBoth;
+  std::optional<TKeyRange> range;
 };
 
 #define FIELD(expr) [](TMainSettings& s, int i) -> TFieldRef { (void)i; return &s.expr; }
@@ -142,7 +151,8 @@ std::vector<TSettingsKey> BuildKeyTable() {
   t.Int("ModuleHeight", FIELD(Board.ModuleHeight), kBoard.ModuleHeight).rule = TDefaultRule::BoardReader;
   t.Int("DivisionHeight", FIELD(DivisionHeight), 1);
   t.Int("DisplayType", FIELD(DisplayType), 0);
-  t.Int("ColorOder", FIELD(ColorOder), 0);
+  // A colour order outside the list would reach the boards as a code they do not know.
+  t.Int("ColorOder", FIELD(ColorOder), 0).range = TKeyRange{0, static_cast<int>(ColourOrderNames().size()) - 1};
   t.Text("IPAddress", FIELD(Link.IPAddress), "127.0.0.1");
   t.Int("IPPort", FIELD(Link.IPPort), 5000);
   t.Int("ServerPort", FIELD(Link.ServerPort), 5000);
@@ -347,7 +357,8 @@ int IntDefault(const TSettingsKey& k, TMainSettings& s) {
   }
 }
 
-void ReadKey(const platform::TIniFile& ini, const TSettingsKey& k, const TSettingsContext& ctx, TMainSettings& s) {
+void ReadKey(const platform::TIniFile& ini, const TSettingsKey& k, const TSettingsContext& ctx, TMainSettings& s,
+             std::vector<TSettingsRefusal>& refused) {
   TFieldRef ref = k.field(s, k.index);
   if (QString** text = std::get_if<QString*>(&ref)) {
     // The first serial port is looked up only for a missing key.
@@ -357,7 +368,12 @@ void ReadKey(const platform::TIniFile& ini, const TSettingsKey& k, const TSettin
     **text = value;
     return;
   }
-  const int v = ini.ReadInteger(k.section, k.key, IntDefault(k, s));
+  const int def = IntDefault(k, s);
+  int v = ini.ReadInteger(k.section, k.key, def);
+  if (k.range && (v < k.range->min || v > k.range->max)) {
+    refused.push_back({k.key, v, k.range->min, k.range->max, def});
+    v = def;
+  }
   std::visit(
       [v](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
@@ -384,12 +400,29 @@ void WriteKey(platform::TIniFile& ini, const TSettingsKey& k, const TMainSetting
 
 QString MainSettingsPath() { return platform::ProgramFile(platform::ProgramBaseName() + ".ini"); }
 
-std::vector<TBoardSizeRefusal> LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
+namespace {
+
+QString SettingsRefusalText(const TAppServices& services, const TSettingsRefusal& r) {
+  return services.UiText("AppSettingOutOfRange").arg(r.key).arg(r.stored).arg(r.min).arg(r.max).arg(r.used);
+}
+
+}  // namespace
+
+QStringList SettingsRefusalLines(const TAppServices& services, const TSettingsRefusals& refusals) {
+  QStringList lines;
+  for (const TBoardSizeRefusal& r : refusals.boardSize) lines << BoardSizeRefusalText(services, r);
+  for (const TSettingsRefusal& r : refusals.values) lines << SettingsRefusalText(services, r);
+  return lines;
+}
+
+TSettingsRefusals LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& s) {
   EnsureFileExists(iniPath);
   const platform::TIniFile ini(iniPath);
+  TSettingsRefusals refusals;
   for (const TSettingsKey& k : KeyTable())
-    if ((k.use & kRead) && k.rule != TDefaultRule::BoardReader) ReadKey(ini, k, context, s);
+    if ((k.use & kRead) && k.rule != TDefaultRule::BoardReader) ReadKey(ini, k, context, s, refusals.values);
   const TMainBoardSettings board = ReadMainBoardSettings(ini, context.systemLanguage);
+  refusals.boardSize = board.OutOfRange;
   s.Board.ModuleWidth = board.ModuleWidth;
   s.Board.ModuleHeight = board.ModuleHeight;
   s.Board.ProgramType = board.ProgramType;
@@ -400,7 +433,7 @@ std::vector<TBoardSizeRefusal> LoadMainSettings(const QString& iniPath, const TS
   s.Reported.FirmwareVersion_ = FirmwareVersionFromText(s.Reported.VerInfo2, 6.5f);
   s.Reported.BoardReportedDepth = s.Board.ProgramType;
   s.GridFontCharset = context.systemLanguage.charset;  // Lang replaces the name only
-  return board.OutOfRange;
+  return refusals;
 }
 
 bool SaveMainSettings(const QString& iniPath, const TMainSettings& s) {

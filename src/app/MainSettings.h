@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <vector>
@@ -143,13 +144,32 @@ struct TSettingsContext {
 // The path of the main settings file: <program folder>/<program base name>.ini.
 QString MainSettingsPath();
 
+// A stored integer the key's range refused at load: the key, the value stored, the range, the
+// default used instead.
+struct TSettingsRefusal {
+  QString key;
+  int stored = 0;
+  int min = 0;
+  int max = 0;
+  int used = 0;
+};
+
+// Every stored value a load refused: the board size the shared reader refused and the other keys.
+struct TSettingsRefusals {
+  std::vector<TBoardSizeRefusal> boardSize;
+  std::vector<TSettingsRefusal> values;
+};
+
+// The log lines of the refusals, in the language of the UI texts, one a refused key.
+QStringList SettingsRefusalLines(const TAppServices& services, const TSettingsRefusals& refusals);
+
 // Reads every key with its default (a missing key, or an integer key that holds no integer, takes
 // the default) and computes the derived values. A missing file is created empty. Never fails.
 // The board's keys (size, depth, red and green swap, language) are read by the reader the movie
 // converter shares (appcore/MainBoardSettings.h).
-// Returns a log line for each stored value that was out of range and replaced by its default.
-std::vector<TBoardSizeRefusal> LoadMainSettings(const QString& iniPath, const TSettingsContext& context,
-                                                TMainSettings& settings);
+// A stored value outside its key's range (the board size, the colour order) takes the default
+// and is returned for the log; the file is not written, so it keeps the value until a save.
+TSettingsRefusals LoadMainSettings(const QString& iniPath, const TSettingsContext& context, TMainSettings& settings);
 
 // Writes every written key from the fields, key by key into the file as it is now, then replaces
 // the file whole. False when the file could not be written; the old file is then unchanged.

@@ -130,8 +130,10 @@ void FillBoardParamSettings(const TMainSettings& settings, TBoardParamSettings& 
   p.DDayDay = settings.DDayDay;
   p.VerInfo1 = settings.Reported.VerInfo1;
   // The module bytes of the chosen type; a type outside the board's list builds the first one,
-  // as the other-settings window would choose it.
+  // as the other-settings window would choose it, and a colour order outside the list RGB, the
+  // default, so no code the board does not know is written.
   const int depth = settings.Board.ProgramType;
-  p.ledModule = ScanTypeNames(settings.DisplayType, settings.ColorOder, depth, settings.Reported.VerInfo1)
-                    .value_or(ScanTypeNames(0, settings.ColorOder, depth, settings.Reported.VerInfo1).value());
+  const int colourOrder = IsColourOrder(settings.ColorOder) ? settings.ColorOder : 0;
+  p.ledModule = ScanTypeNames(settings.DisplayType, colourOrder, depth, settings.Reported.VerInfo1)
+                    .value_or(ScanTypeNames(0, colourOrder, depth, settings.Reported.VerInfo1).value());
 }

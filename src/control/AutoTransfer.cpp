@@ -257,11 +257,15 @@ TStepResult TAutoTransfer::ServeBoard(const TBoardContext& board) {
     NoteCancel(QStringLiteral("Auto Setup"));
     return TStepResult::Failed;
   }
+  // A board is done only when every ticked step reached it; a passed-over step leaves it undone,
+  // though the steps after it still go.
+  bool everyStepReached = true;
   for (int i = 0; i < kAutoTransferSteps; ++i) {
     const auto step = static_cast<TAutoTransferStep>(i);
     if (!request_.checks[static_cast<size_t>(i)]) continue;
     if (step == TAutoTransferStep::ScheduleImage && !scheduleCondition_) {
       ScheduleSkipped(board);
+      everyStepReached = false;
       continue;
     }
     const TStepEnd end = RunStep(step, board);
@@ -269,6 +273,10 @@ TStepResult TAutoTransfer::ServeBoard(const TBoardContext& board) {
     ++outcome_.boardsFailed;
     NoteCancel(AutoTransferStepTexts()[static_cast<size_t>(i)]);
     return end == TStepEnd::Stop ? TStepResult::StopWalk : TStepResult::Failed;
+  }
+  if (!everyStepReached) {
+    ++outcome_.boardsFailed;
+    return TStepResult::Failed;
   }
   ++outcome_.boardsServed;
   return TStepResult::Ok;
@@ -366,6 +374,11 @@ TAutoTransfer::TStepEnd TAutoTransfer::DisplayType(const TBoardContext& board) {
   TAppServices& services = c_.transfer.services();
   TBoardLink& link = c_.transfer.link();
   const QString& model = link.board.VerInfo1;
+  // A colour order the list does not hold would go as a code the board does not know.
+  if (!IsColourOrder(c_.values.ColorOder)) {
+    services.WriteLog(board.logPrefix, Text("ControlColourOrderRefused").arg(c_.values.ColorOder), clRed);
+    return TStepEnd::Skip;
+  }
   const auto params = ScanTypeNames(c_.values.DisplayType, c_.values.ColorOder, c_.transfer.upload.board.ProgramType, model);
   if (!params) {
     // A type index the board's list does not hold names no module: nothing is sent.

@@ -77,8 +77,8 @@ TTextRecordOptions AutoMessageOptions(int page, const TBoardGeometry& board, con
                                       const TAppServices& services);
 struct TAutoTransferOutcome {
   bool started = false;   // past the firmware image and the board file set
-  int boardsServed = 0;   // boards whose steps ran to the end
-  int boardsFailed = 0;   // boards skipped or stopped by a failure
+  int boardsServed = 0;   // boards every ticked step reached
+  int boardsFailed = 0;   // boards skipped or stopped by a failure, or passed over by a step
   bool stopped = false;   // a stop ended the run
   bool cancelled = false; // the operator's cancel ended it
   bool signListSaved = false;

@@ -66,7 +66,7 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
                                    const TWalkControls& controls) {
   const QString verInfo1 = c_.link.board.VerInfo1;
   // A colour order the list does not hold would go as a code the board does not know.
-  if (colourOrder < 0 || colourOrder >= ColourOrderNames().size()) {
+  if (!IsColourOrder(colourOrder)) {
     c_.services.WriteLog("", c_.services.UiText("ControlColourOrderRefused").arg(colourOrder), clRed);
     return false;
   }

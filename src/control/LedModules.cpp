@@ -203,12 +203,14 @@ int ScanTypeCount(int programType) { return CountOf(ListOf(programType)); }
 
 QStringList ColourOrderNames() { return {"RGB", "RBG", "GRB", "GBR", "BRG", "BGR"}; }
 
+bool IsColourOrder(int colourOrder) { return colourOrder >= 0 && colourOrder < ColourOrderNames().size(); }
+
 std::optional<TLedModuleParams> ScanTypeNames(int displayType, int colourOrder, int programType,
                                               const QString& verInfo1) {
   const TList list = ListOf(programType);
   const int index = displayType & 0xFF;
-  if (index >= CountOf(list)) return std::nullopt;
-  const uint8_t o = static_cast<uint8_t>(((colourOrder & 0xFF) + 1) & 0xFF);
+  if (index >= CountOf(list) || !IsColourOrder(colourOrder)) return std::nullopt;
+  const auto o = static_cast<uint8_t>(colourOrder + 1);
   TLedModuleParams b{};
   b[0] = TypeCode(index);
   Parse(ParseName(list, index), list == TList::TwoColour, o, b);

@@ -22,10 +22,14 @@ int ScanTypeCount(int programType);
 
 // The six colour orders, position = ColorOder: RGB, RBG, GRB, GBR, BRG, BGR.
 QStringList ColourOrderNames();
+// Whether a colour order is a position of that list (0 to 5); the board knows only their codes,
+// 1 to 6.
+bool IsColourOrder(int colourOrder);
 
-// The module bytes of a display type and colour order (both taken as one unsigned byte, as the
-// settings hold them) for the board's colour depth and model. An index outside the depth's list
-// names no module and is refused (nullopt); callers send nothing for it.
+// The module bytes of a display type (taken as one unsigned byte, as the settings hold it) and a
+// colour order for the board's colour depth and model. A type outside the depth's list names no
+// module, and a colour order outside the list no code: either is refused (nullopt), and callers
+// send and write nothing for it.
 std::optional<TLedModuleParams> ScanTypeNames(int displayType, int colourOrder, int programType,
                                               const QString& verInfo1);
 

@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "support/ProgramFolderTest.h"
 #include "support/Faults.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -120,6 +121,37 @@ TEST_F(MainSettingsTest, IntegerKindsKeepTheirBitsAndBadNumbersTakeTheDefault) {
   for (const TIntegerCase& c : cases) {
     const TMainSettings s = Load(c.line);
     EXPECT_EQ(c.field(s), c.expected) << c.line;
+  }
+}
+
+// A colour order outside the six (0 RGB to 5 BGR) is refused at load: RGB is used and the key is
+// named for the log, after a board size refused beside it. The load writes nothing, so the file
+// keeps what it held. A text that is no number takes the default, as for every key, unnamed.
+TEST_F(MainSettingsTest, AColourOrderOutsideTheListTakesTheDefaultAndIsNamed) {
+  TTestServices services;
+  const struct {
+    const char* stored;
+    int expected;
+    QStringList named;
+  } cases[] = {
+      {"0", 0, {}},
+      {"5", 5, {}},
+      {"6", 0, {"ColorOder=6 is out of range (0 to 5); 0 is used"}},
+      {"9", 0, {"ColorOder=9 is out of range (0 to 5); 0 is used"}},
+      {"-1", 0, {"ColorOder=-1 is out of range (0 to 5); 0 is used"}},
+      {"256", 0, {"ColorOder=256 is out of range (0 to 5); 0 is used"}},
+      {"abc", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const QByteArray file = QByteArray("[Main]\r\nModuleWidth=0\r\nColorOder=") + c.stored + "\r\n";
+    WriteFile("Vantoric.ini", file);
+    TMainSettings s;
+    const TSettingsRefusals refusals = LoadMainSettings(IniPath(), Context(), s);
+    EXPECT_EQ(s.ColorOder, c.expected);
+    EXPECT_EQ(SettingsRefusalLines(services, refusals),
+              QStringList{"ModuleWidth=0 is out of range (1 to 240 modules); 6 is used"} + c.named);
+    EXPECT_EQ(ReadFile("Vantoric.ini"), file);
   }
 }
 

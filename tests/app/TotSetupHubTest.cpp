@@ -38,12 +38,13 @@ class TotSetupHubTest : public TMainWindowTest {
     Press(form_->BitBtnKELMSetup);
     onDialog_ = nullptr;
   }
-  // A full-colour board simulated on TCP that Vantoric.ini names (with the [USER] lines given),
-  // and a red picture the size of the board in the picture folder under name.
-  void BoardAndPicture(TBoardSim& sim, const QByteArray& user, const QString& name) {
+  // A full-colour board simulated on TCP that Vantoric.ini names (with the [USER] lines given and
+  // the further [Main] lines), and a red picture the size of the board in the picture folder
+  // under name.
+  void BoardAndPicture(TBoardSim& sim, const QByteArray& user, const QString& name, const QByteArray& main = {}) {
     ASSERT_TRUE(sim.ListenTcp());
     sim.config.specDepth = 24;
-    WriteBoardIni(sim.TcpPort(), user, "ProgramType=24\r\n");
+    WriteBoardIni(sim.TcpPort(), user, "ProgramType=24\r\n" + main);
     QImage picture(96, 32, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QDir().mkpath(PathOf("Data/Image"));
@@ -357,6 +358,45 @@ TEST_F(TotSetupHubTest, TheAutomaticTransferTakesTheHubsSignPathAndPrelude) {
   EXPECT_EQ(FieldText(records[1].LastListName2), "Hub.pla");
   EXPECT_EQ(FieldText(records[0].LastListName), "");
   EXPECT_EQ(form_->Settings.AutoSendingDelayTime1, 1500);
+}
+
+// A colour order outside the list in Vantoric.ini is named once in red at the start and RGB is
+// used in its place: the automatic transfer's module type frame and the parameter block the drive
+// export writes carry code 1, never a code the boards do not know (valid codes are 1 to 6). The
+// load leaves the file as it is.
+TEST_F(TotSetupHubTest, AStoredColourOrderOutsideTheListNeverReachesABoard) {
+  TBoardSim sim;
+  BoardAndPicture(sim, "ReplyPacket0_DelayTime=400\r\n", "pic.bmp", "DisplayType=0\r\nColorOder=9\r\nLastSchName=Test.pla\r\n");
+  WriteFile("Data/Playlist/Test.pla", ScheduleFileBytes({MakeItem(1, kindGraphic, "pic.bmp")}));
+  Start();
+  form_->BootTimerTimer();  // reopens the last list
+  const QString named = "Vantoric.ini: ColorOder=9 is out of range (0 to 5); 0 is used";
+  EXPECT_EQ(LogLines().filter(named).size(), 1) << LogLines().join("\n").toStdString();
+  EXPECT_TRUE(LoggedInRed(named));
+  EXPECT_EQ(form_->Settings.ColorOder, 0);
+  EXPECT_TRUE(ReadFile("Vantoric.ini").contains("ColorOder=9\r\n"));
+
+  // The hub's automatic transfer, the display type step alone.
+  WithHub([&](TFormTotSetup& hub) {
+    for (int step = 0; step < hub.CheckListBoxFile->count(); ++step)
+      hub.CheckListBoxFile->item(step)->setCheckState(step == 2 ? Qt::Checked : Qt::Unchecked);
+    QTest::mouseClick(hub.BAutoSetup, Qt::LeftButton);
+  });
+  ASSERT_EQ(sim.Received(0x49), 1);
+  for (const TSimRequest& r : sim.received)
+    if (r.command == 0x49) EXPECT_EQ(r.data.at(4), 1);
+  EXPECT_TRUE(Logged(T("LogMessage31")));
+
+  // The drive export: the parameter block's colour order byte (35 to 38 are module bytes 2 to 5).
+  const QString drive = PathOf("drive");
+  QDir().mkpath(drive);
+  form_->DriveLister = [drive] { return std::vector<platform::TDriveInfo>{{drive, "/dev/sdb1", true}}; };
+  Choose("mmUSBDrive");
+  ASSERT_TRUE(Logged("(Test.pla) [USB COPY OK]")) << LogLines().join("\n").toStdString();
+  const QByteArray params = ReadFile("drive/param000.set");
+  ASSERT_EQ(params.size(), 510);
+  EXPECT_EQ(params.at(37), 1);
+  EXPECT_EQ(LogLines().filter(named).size(), 1);
 }
 
 }  // namespace

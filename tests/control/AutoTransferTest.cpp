@@ -360,6 +360,70 @@ TEST_F(AutoTransferTest, AMissingOrDefaultScheduleNeverUploads) {
   }
 }
 
+// A board counts as done only when every ticked step reached it: a schedule step passed over
+// leaves it undone, whether it was the only step ticked or the others went; the run's last line
+// counts it so, in red, after the skipped step's own red line.
+TEST_F(AutoTransferTest, ABoardAStepPassedOverIsNotDone) {
+  const QString skipped =
+      services.UiText("AutoTransferStepSkipped").arg("Schedule & Image", services.UiText("AutoTransferNoSchedule"));
+  struct TCase {
+    const char* name;
+    TAutoTransferChecks checks;
+    int groupBoards;  // 0: the single board
+    QString summary;
+    std::vector<int> commands;  // what each board got
+  };
+  // The group last: it turns the sign list mode on.
+  const std::vector<TCase> cases = {
+      {"every ticked step went", Only({TStep::TotalPage}), 0, "Automatic transfer : 1 of 1 boards done", {0x4C}},
+      {"the skipped step alone", Only({TStep::ScheduleImage}), 0, "Automatic transfer : 0 of 1 boards done", {}},
+      {"beside steps that went", Only({TStep::TimeSet, TStep::ScheduleImage, TStep::TotalPage}), 0,
+       "Automatic transfer : 0 of 1 boards done", {0x47, 0x66, 0x4C}},
+      {"a group", Only({TStep::ScheduleImage, TStep::TotalPage}), 2, "Automatic transfer : 0 of 2 boards done", {0x4C}},
+  };
+  schedulePath.clear();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.received.clear();
+    services.log.clear();
+    const TCommandTarget target = c.groupBoards > 0 ? Group(c.groupBoards) : TCommandTarget{};
+    const TAutoTransferOutcome out = Run(c.checks, target);
+    const bool skips = c.checks[static_cast<size_t>(TStep::ScheduleImage)];
+    const int boards = std::max(c.groupBoards, 1);
+    EXPECT_FALSE(out.stopped);
+    EXPECT_EQ(out.boardsServed, skips ? 0 : boards);
+    EXPECT_EQ(out.boardsFailed, skips ? boards : 0);
+    for (int i = 0; i < boards; ++i) EXPECT_EQ(CommandRuns(c.groupBoards > 0 ? Board(i) : sim), c.commands) << i;
+    EXPECT_EQ(LinesWith(skipped), skips ? boards : 0);
+    ASSERT_FALSE(services.log.empty());
+    EXPECT_EQ(services.log.back().message, c.summary);
+    EXPECT_EQ(services.log.back().colour, skips ? clRed : clBlack);
+  }
+}
+
+// The display type step sends the module type only with a colour order of the list: any other
+// would reach the board as a code it does not know, so nothing is sent, the step says why in red
+// and the board is skipped, as at a failed send.
+TEST_F(AutoTransferTest, TheDisplayTypeStepSendsNoColourOrderOutsideTheList) {
+  for (const int colourOrder : {6, 9, -1, 256}) {
+    SCOPED_TRACE(colourOrder);
+    values.ColorOder = colourOrder;
+    sim.received.clear();
+    services.log.clear();
+    const TAutoTransferOutcome out = Run(Only({TStep::DisplayType, TStep::TotalPage}));
+    EXPECT_EQ(sim.Received(0x49), 0);
+    EXPECT_EQ(sim.Received(0x4C), 0);
+    EXPECT_FALSE(out.stopped);
+    EXPECT_TRUE(services.LoggedIn(services.UiText("ControlColourOrderRefused").arg(colourOrder), clRed));
+    EXPECT_EQ(out.boardsServed, 0);
+  }
+  values.ColorOder = 5;
+  sim.received.clear();
+  EXPECT_EQ(Run(Only({TStep::DisplayType})).boardsServed, 1);
+  ASSERT_EQ(RequestsOf(sim, 0x49).size(), 1u);
+  EXPECT_EQ(RequestsOf(sim, 0x49)[0].data.at(4), 6);  // BGR
+}
+
 TEST_F(AutoTransferTest, ABackgroundListUploadsAsOne) {
   schedulePath = SetSchedule({MakeItem(1, kindGraphic, "pic.png")}, "Back.BGP");
   EXPECT_FALSE(Run(Only({TStep::ScheduleImage})).stopped);

@@ -134,6 +134,24 @@ TEST(LedModuleTest, ColourOrderAndPayloadLength) {
   EXPECT_EQ(LedModulePayloadLength("KELM-G_02x12"), 7);
 }
 
+// The boards know the six colour orders' codes, 1 to 6, alone: a colour order outside the list
+// names no module on any list or model, whatever its low byte.
+TEST(LedModuleTest, AColourOrderOutsideTheListIsRefused) {
+  for (const int programType : {2, 8, 24}) {
+    for (const QString& model : {QString(), QString("KELM-G_02x12")}) {
+      for (const int colourOrder : {-1, 6, 9, 255, 256, 261}) {
+        SCOPED_TRACE(testing::Message() << programType << " " << model.toStdString() << " " << colourOrder);
+        EXPECT_FALSE(IsColourOrder(colourOrder));
+        EXPECT_FALSE(ScanTypeNames(0, colourOrder, programType, model));
+      }
+      for (int colourOrder = 0; colourOrder < 6; ++colourOrder) {
+        EXPECT_TRUE(IsColourOrder(colourOrder));
+        ASSERT_TRUE(ScanTypeNames(0, colourOrder, programType, model));
+      }
+    }
+  }
+}
+
 TEST(LedModuleTest, TheBlockTakesTheTypeCodeOnKelmGAndTheScanNumberElsewhere) {
   TBoardParams params;
   params.bytes.fill(0xEE);

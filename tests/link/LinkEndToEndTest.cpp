@@ -1157,6 +1157,35 @@ TEST(BoardSimStateTest, TransfersUnderWayEndWithTheirSimulator) {
   sim->~TBoardSim();
 }
 
+// A board that announces a second reply sends it after its first one, the pause between them
+// counted from the first's going out; a delay before each reply holds back both.
+TEST(BoardSimSecondReplyTest, TheSecondReplyFollowsTheFirstWhateverTheDelay) {
+  for (const int delayMs : {0, 150, 400}) {
+    SCOPED_TRACE(delayMs);
+    TBoardSim sim;
+    sim.config.delayMs = delayMs;
+    sim.config.resultFor[0x41] = 3;
+    sim.config.secondReplyFor[0x41] = TSimReply{0x41, {4}};
+    sim.config.secondReplyDelayMs = 100;
+    const QByteArray first = sim.BuildReply(TSimReply{0x41, {3}});
+    const QByteArray second = sim.BuildReply(sim.config.secondReplyFor[0x41]);
+    std::vector<std::pair<QByteArray, qint64>> heard;
+    QElapsedTimer clock;
+    clock.start();
+    const TFrame request = BuildShortFrame(TFrameOptions{}, 0, 0x41, 1);
+    sim.Feed(SpanBytes(request.bytes), [&](const QByteArray& bytes) {
+      heard.emplace_back(bytes, clock.elapsed());
+      platform::NotifyWaiters();
+    });
+    ASSERT_EQ(platform::WaitUntil([&] { return heard.size() >= 2; }, 5000), platform::TWaitResult::Done);
+    EXPECT_EQ(heard[0].first, first);
+    EXPECT_EQ(heard[1].first, second);
+    // Whole milliseconds on either side: a few of them are the clock's rounding.
+    EXPECT_GE(heard[0].second, delayMs - 5);
+    EXPECT_GE(heard[1].second - heard[0].second, 95);
+  }
+}
+
 TEST(BoardSimReaderTest, FramesOfEveryKindAreReadWhateverTheReads) {
   // A stuffed clock frame, a windowed block frame without CRC and an STX frame, after some noise.
   TFrameOptions o;

@@ -338,14 +338,20 @@ void TBoardSim::Answer(const TSimRequest& request, TStream& stream) {
     FollowShowStatus(request, stream);
     return;
   }
-  Deliver(reply->raw ? QByteArray(reinterpret_cast<const char*>(reply->data.data()), static_cast<qsizetype>(reply->data.size()))
-                     : BuildReply(*reply, request.address),
-          stream);
+  std::function<void()> afterReply;
   if (auto second = config.secondReplyFor.find(request.command); second != config.secondReplyFor.end()) {
+    // The second reply is timed from the first one's going out, so the delay holds back both and
+    // the second never overtakes the first.
     auto send = stream.send;
     const QByteArray frame = BuildReply(second->second, request.address);
-    QTimer::singleShot(config.secondReplyDelayMs, this, [send, frame] { if (send) send(frame); });
+    const int pause = config.secondReplyDelayMs;
+    afterReply = [this, send, frame, pause] {
+      QTimer::singleShot(pause, this, [send, frame] { if (send) send(frame); });
+    };
   }
+  Deliver(reply->raw ? QByteArray(reinterpret_cast<const char*>(reply->data.data()), static_cast<qsizetype>(reply->data.size()))
+                     : BuildReply(*reply, request.address),
+          stream, std::move(afterReply));
   SendStrayReplies(stream.send);
 }
 
@@ -376,7 +382,7 @@ void TBoardSim::FollowShowStatus(const TSimRequest& request, TStream& stream) {
   stream.showTimer->start(std::max(config.showStatusIntervalMs, 1));
 }
 
-void TBoardSim::Deliver(const QByteArray& frame, TStream& stream) {
+void TBoardSim::Deliver(const QByteArray& frame, TStream& stream, std::function<void()> then) {
   QByteArray bytes = frame;
   if (config.truncateAfter >= 0) bytes.truncate(config.truncateAfter);
   auto send = stream.send;
@@ -384,20 +390,19 @@ void TBoardSim::Deliver(const QByteArray& frame, TStream& stream) {
   const bool disconnect = config.disconnectMidReply;
   const int split = config.splitReplyAt;
   // The later halves are tied to the simulator: once it is gone (a test ended) they never run.
-  auto go = [this, send, drop, bytes, disconnect, split] {
+  auto go = [this, send, drop, bytes, disconnect, split, then] {
     if (!send) return;
     if (disconnect) {
       send(bytes.left(bytes.size() / 2));
       if (drop) QTimer::singleShot(20, this, drop);
-      return;
-    }
-    if (split > 0 && split < bytes.size()) {
+    } else if (split > 0 && split < bytes.size()) {
       send(bytes.left(split));
       const QByteArray rest = bytes.mid(split);
       QTimer::singleShot(10, this, [send, rest] { send(rest); });
-      return;
+    } else {
+      send(bytes);
     }
-    send(bytes);
+    if (then) then();
   };
   if (config.delayMs > 0) QTimer::singleShot(config.delayMs, this, go);
   else go();

@@ -101,7 +101,8 @@ struct TSimConfig {
   // The size command (0x40, or 0x4A with six bytes): a board that takes at most this height and
   // width answers a larger size with 0xF1 and its limits.
   std::optional<std::pair<uint8_t, uint8_t>> screenLimit;
-  // A second reply sent some time after the reply to a command (boards that announce one).
+  // A second reply sent secondReplyDelayMs after the reply to a command went out (boards that
+  // announce one); the delay before each reply holds both back.
   std::map<uint8_t, TSimReply> secondReplyFor;
   int secondReplyDelayMs = 100;
   // The show status (0x61): data 0xF0 is acknowledged, then the status follows at once and
@@ -178,7 +179,8 @@ class TBoardSim : public QObject {
  private:
   struct TStream;
   void Answer(const TSimRequest& request, TStream& stream);
-  void Deliver(const QByteArray& frame, TStream& stream);
+  // Sends a reply as the configuration shapes it (delayed, cut, split); then runs as it goes out.
+  void Deliver(const QByteArray& frame, TStream& stream, std::function<void()> then = {});
   TStream& StreamFor(void* key, std::function<void(const QByteArray&)> send, std::function<void()> drop);
   void AttachSocket(QTcpSocket* socket);
   void FollowShowStatus(const TSimRequest& request, TStream& stream);

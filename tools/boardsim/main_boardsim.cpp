@@ -5,7 +5,8 @@
 //            [--fetchfault BLOCK:FAULT] [--stray CMD:ADDR]... [--firmware VERSION]
 // It listens on 127.0.0.1 only and prints where it can be reached. --model names the controller
 // model its spec and version replies report (KELM-G takes the longer payloads); --second makes
-// it answer CMD with 3, announcing a second reply, and send CODE as that reply 100 ms later;
+// it answer CMD with 3, announcing a second reply, and send CODE as that reply 100 ms after the
+// first (--delay holds back the first, and so both);
 // --fail answers CMD with the result byte CODE; --mute never answers CMD; --fetchfault answers
 // the fetch (0x63) of block BLOCK of every file wrongly: FAULT "short" (half its bytes), "silent"
 // (no reply) or a number (the block index the reply claims); --stray sends, 50 ms after every

@@ -471,6 +471,8 @@ const TTextRow kProgramTexts[] = {
     {"MovieNothingToSave", "캡처한 프레임이 없어 저장할 것이 없습니다.", "No frames have been captured: there is nothing to save."},
 
     // app
+    {"AppSettingOutOfRange", "%1=%2 : 범위(%3 ~ %4)를 벗어나 기본값 %5 을(를) 사용합니다",
+     "%1=%2 is out of range (%3 to %4); %5 is used"},
     {"AppSideFileShort", "%1: %3 바이트가 아니라 %2 바이트입니다. 기본값을 사용합니다",
      "%1: %2 bytes instead of %3; the defaults are used"},
     {"AppSideFileUnreadable", "%1 파일을 읽을 수 없어 기본값을 사용합니다", "%1 cannot be read; the defaults are used"},
