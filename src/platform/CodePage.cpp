@@ -21,6 +21,41 @@ iconv_t Converter(TCodePage cp, bool toUnicode) {
   return slot;
 }
 
+// Decodes the one character that starts at bytes (left of them remain) onto out and returns how
+// many bytes it took. The converter is given only the bytes of that character, so it never reads
+// beyond the input whatever it does with them. A byte the converter finds incomplete on its own
+// leads a pair (both code pages have characters of one and two bytes). A pair it takes without
+// producing anything (code page 949's A2 E8 is one) is one replacement character for both bytes; a
+// pair it refuses gives one for its first byte, and the second starts the next character.
+qsizetype DecodeCharacter(iconv_t cd, const char* bytes, qsizetype left, QString& out, bool* ok) {
+  qsizetype length = 1;
+  for (;;) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(bytes);
+    size_t inLeft = static_cast<size_t>(length);
+    char16_t units[4];
+    char* outPtr = reinterpret_cast<char*>(units);
+    size_t outLeft = sizeof(units);
+    const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    const int error = errno;
+    const qsizetype produced = qsizetype(sizeof(units) - outLeft) / qsizetype(sizeof(char16_t));
+    if (inLeft == 0 && r != size_t(-1) && produced > 0) {
+      out.append(reinterpret_cast<const QChar*>(units), produced);
+      return length;
+    }
+    if (inLeft == 0) break;  // taken whole without a character
+    if (r == size_t(-1) && error == EINVAL && inLeft == size_t(length) && length == 1 && left > 1) {
+      length = 2;  // a lead byte: with its second byte
+      continue;
+    }
+    length = 1;  // refused, or a lead byte at the very end
+    break;
+  }
+  if (ok) *ok = false;
+  out.append(QChar(0xFFFD));
+  return length;
+}
+
 }  // namespace
 
 QString Decode(TCodePage cp, const QByteArray& bytes, bool* ok) {
@@ -30,30 +65,28 @@ QString Decode(TCodePage cp, const QByteArray& bytes, bool* ok) {
   if (cp == TCodePage::Ansi949 && std::all_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) < 0x80; }))
     return QString::fromLatin1(bytes);
   iconv_t cd = Converter(cp, true);
-  QString out;
   if (cd == (iconv_t)-1) {
     if (ok) *ok = false;
     return QString::fromLatin1(bytes);
   }
-  out.reserve(bytes.size());
-  char* in = const_cast<char*>(bytes.constData());
-  size_t inLeft = static_cast<size_t>(bytes.size());
-  std::vector<char16_t> buf(bytes.size() + 4);
-  while (inLeft > 0) {
+  // A text of whole characters converts in one call. One the converter finds fault with is done
+  // again a character at a time: where it says the fault lies cannot be trusted for every pair.
+  {
+    std::vector<char16_t> buf(static_cast<size_t>(bytes.size()) + 4);
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
     char* outPtr = reinterpret_cast<char*>(buf.data());
     size_t outLeft = buf.size() * sizeof(char16_t);
-    size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    size_t produced = (buf.size() * sizeof(char16_t) - outLeft) / sizeof(char16_t);
-    out.append(reinterpret_cast<const QChar*>(buf.data()), static_cast<qsizetype>(produced));
-    if (r == (size_t)-1 && errno != E2BIG) {
-      // An invalid or incomplete sequence: one replacement character, then go on after the byte.
-      if (ok) *ok = false;
-      out.append(QChar(0xFFFD));
-      ++in;
-      --inLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    if (r != size_t(-1) && inLeft == 0) {
+      const size_t produced = (buf.size() * sizeof(char16_t) - outLeft) / sizeof(char16_t);
+      return QString(reinterpret_cast<const QChar*>(buf.data()), static_cast<qsizetype>(produced));
     }
   }
+  QString out;
+  out.reserve(bytes.size());
+  for (qsizetype at = 0; at < bytes.size();)
+    at += DecodeCharacter(cd, bytes.constData() + at, bytes.size() - at, out, ok);
   return out;
 }
 

@@ -55,9 +55,11 @@ TWholeFileWriter::TWholeFileWriter(const QString& path) : path_(path) {}
 
 TWholeFileWriter::~TWholeFileWriter() { Discard(); }
 
-bool TWholeFileWriter::Fail(const char* stepKey, int error) {
+bool TWholeFileWriter::Fail(const char* stepKey, int error) { return Fail(stepKey, ErrnoText(error)); }
+
+bool TWholeFileWriter::Fail(const char* stepKey, const QString& why) {
   failed_ = true;
-  error_ = QStringLiteral("%1: %2 %3").arg(path_, SourceText(stepKey), ErrnoText(error));
+  error_ = QStringLiteral("%1: %2 %3").arg(path_, SourceText(stepKey), why);
   Discard();
   return false;
 }
@@ -69,13 +71,22 @@ bool TWholeFileWriter::Open() {
   // A file that is there keeps its permissions; a new one gets what the umask allows.
   struct stat target {};
   const bool exists = ::stat(Native(path_).constData(), &target) == 0;
-  temporary_ = TemporaryNameFor(path_);
-  fd_ = ::open(Native(temporary_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const QString temporary = TemporaryNameFor(path_);
+  const QByteArray name = Native(temporary);
+  // The temporary file is always a new one of our own: whatever stands at its name (what a crash
+  // left, a FIFO an open would wait on for ever, a link that would lead the save elsewhere, an
+  // empty folder) goes first. A folder that holds something is not ours to remove.
+  if (::unlink(name.constData()) != 0 && (errno == EISDIR || errno == EPERM)) ::rmdir(name.constData());
+  fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     const int error = errno;
-    temporary_.clear();
+    struct stat there {};
+    if (error == EEXIST && ::lstat(name.constData(), &there) == 0 && S_ISDIR(there.st_mode))
+      return Fail("PlatformWriteCannotCreate",
+                  temporary + QStringLiteral(": ") + SourceText("PlatformWriteFolderInTheWay"));
     return Fail("PlatformWriteCannotCreate", error);
   }
+  temporary_ = temporary;
   if (exists && S_ISREG(target.st_mode)) ::fchmod(fd_, target.st_mode & 07777);
   return true;
 }

@@ -21,7 +21,9 @@ class TWholeFileWriter {
   TWholeFileWriter(const TWholeFileWriter&) = delete;
   TWholeFileWriter& operator=(const TWholeFileWriter&) = delete;
 
-  // Creates the temporary file in the target's folder. False when it cannot be created.
+  // Creates the temporary file in the target's folder, in the place of whatever stands at its name
+  // (a FIFO, a link, an empty folder); a folder that holds anything is left, and the open fails.
+  // False when it cannot be created.
   bool Open();
   // Appends bytes; false when they were not all written. After a failure every later write and
   // the commit fail as well.
@@ -46,6 +48,7 @@ class TWholeFileWriter {
 
  private:
   bool Fail(const char* stepKey, int error);  // stepKey: the program text naming the step
+  bool Fail(const char* stepKey, const QString& why);
 
   QString path_;
   QString temporary_;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "appcore/AppServices.h"
+#include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
 #include "platform/SystemErrors.h"
@@ -130,4 +132,11 @@ bool WriteScheduleRecords(const QString& path, const std::vector<TScheduleItem>&
     *backupError = backupWhy.isEmpty() ? ScheduleBackupPath(path) : backupWhy;
   }
   return true;
+}
+
+void LogScheduleBackupNotWritten(TAppServices& services, const QString& path, const QString& backupError) {
+  const QString backup = platform::FileNamePart(ScheduleBackupPath(path));
+  services.WriteLog(QString(),
+                    services.UiText("ScheduleBackupNotWritten").arg(platform::FileNamePart(path), backup, backupError),
+                    clRed);
 }

@@ -7,6 +7,8 @@
 
 #include "schedule/ScheduleItem.h"
 
+class TAppServices;
+
 // The kind of a schedule file, told by its extension.
 enum class TScheduleFileKind { Main, Background, BlockAnimation, InfoPicture, Fourth };
 TScheduleFileKind ScheduleFileKindOf(const QString& path);
@@ -63,3 +65,8 @@ TListTail TailWrittenTo(const QString& path, qint64 records, qint64 size);
 // why, and the older backup stays whole.
 bool WriteScheduleRecords(const QString& path, const std::vector<TScheduleItem>& items, QString* error = nullptr,
                           const TListTail& tail = {}, QString* backupError = nullptr);
+
+// The red log line of a save that wrote the list at path but not its backup (backupError as
+// WriteScheduleRecords gave it): an operator who undoes a save from the backup must know that it
+// does not hold the list as it was.
+void LogScheduleBackupNotWritten(TAppServices& services, const QString& path, const QString& backupError);

@@ -32,6 +32,21 @@ std::vector<TScheduleItem> ReadItems(const QString& path, bool* ok) {
   return read.items;
 }
 
+// Writes a list the read-back made: a list that cannot be written, or its backup, is said in red
+// (the reason with it), as the grid's save says it.
+bool WriteReadList(TAppServices& services, const QString& path, const std::vector<TScheduleItem>& items) {
+  // The writer replaces the old list only with a whole new one: it is not removed first.
+  QString error, backupError;
+  if (!WriteScheduleRecords(path, items, &error, {}, &backupError)) {
+    const QString name = platform::FileNamePart(path);
+    services.WriteLog("", error.isEmpty() ? services.UiText("CommonWriteFailed").arg(name)
+                                          : services.UiText("CommonWriteFailedWhy").arg(name, error), clRed);
+    return false;
+  }
+  if (!backupError.isEmpty()) LogScheduleBackupNotWritten(services, path, backupError);
+  return true;
+}
+
 }  // namespace
 
 bool IsItemFileExtension(const QString& lowerExt) { return kItemExtensions.contains(lowerExt); }
@@ -329,9 +344,7 @@ void TRemovableDriveRead::TakeBoardSchedules() {
     return true;
   };
   std::vector<TScheduleItem> items;
-  if (readBoardSchedule("book_000.bgp", &items) &&
-      !WriteScheduleRecords(playlist + "/ResBackupSchdule.bgp", items))
-    c_.services.WriteLog("", c_.services.UiText("CommonWriteFailed").arg("ResBackupSchdule.bgp"), clRed);
+  if (readBoardSchedule("book_000.bgp", &items)) WriteReadList(c_.services, playlist + "/ResBackupSchdule.bgp", items);
   if (!readBoardSchedule("main_000.pla", &items)) return;
   OpenReadSchedule(c_, items, false);
 }
@@ -339,11 +352,7 @@ void TRemovableDriveRead::TakeBoardSchedules() {
 bool OpenReadSchedule(TUploadContext& c, const std::vector<TScheduleItem>& items, bool markSaved) {
   const QString path = c.settings.folders.playlist + "/" + kReadScheduleName;
   QDir().mkpath(c.settings.folders.playlist);
-  // The writer replaces the old list only with a whole new one: it is not removed first.
-  if (!WriteScheduleRecords(path, items)) {
-    c.services.WriteLog("", c.services.UiText("CommonWriteFailed").arg(kReadScheduleName), clRed);
-    return false;
-  }
+  if (!WriteReadList(c.services, path, items)) return false;
   TScheduleState& state = c.workspace.State;
   state.SkipSaveQuestion = true;
   c.workspace.NewList();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -370,6 +371,30 @@ TEST_F(FormMainTest, AFailedSettingsSaveAtExitIsReported) {
   EXPECT_TRUE(boxes_[1].message.contains("Vantoric.ini"));
   EXPECT_EQ(boxes_[1].colour, clRed);
   EXPECT_EQ(LogLines().filter(T("Message32")).size(), 1);
+}
+
+// A FIFO at a save's temporary name (the file's name and ".new~") once held the exit's save of the
+// group names for ever in its open. The exit button saves the settings and the group names in
+// their places and the window closes.
+TEST_F(FormMainTest, TheExitSavesPastAFifoAtTheTemporaryNames) {
+  Start();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  const QStringList fifos{PathOf("Vantoric.ini.new~"), PathOf("Sys/group.ini.new~")};
+  for (const QString& fifo : fifos) ASSERT_TRUE(MakeFifo(fifo));
+  TFifoRescue rescue(fifos, std::chrono::seconds(10), TFifoRescue::TFrees::Writers);
+  form_->GroupNames[0] = "Lobby";
+  form_->Settings.Board.ModuleWidth = 33;
+  form_->ScheduleState().ScheduleSaved = true;
+  answers_ = {mrYes};
+  ASSERT_TRUE(form_->BitBtnPClose->isVisible());
+  QTest::mouseClick(form_->BitBtnPClose, Qt::LeftButton, {}, form_->BitBtnPClose->rect().center());
+  EXPECT_FALSE(rescue.Rescued()) << "the exit's save waited for a reader of the FIFO";
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(boxes_.size(), 1u);  // the question to leave, no failure
+  EXPECT_EQ(platform::TIniFile(PathOf("Sys/group.ini")).ReadString("Group", "GroupName1", ""), "Lobby");
+  EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadInteger("Main", "ModuleWidth", 0), 33);
+  for (const QString& fifo : fifos) EXPECT_FALSE(QFileInfo::exists(fifo)) << fifo.toStdString();
 }
 
 TEST_F(FormMainTest, AFailedSettingsSaveAtAnyOtherCloseIsReportedToTheOperator) {

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
+
 #include "MainWindowFixture.h"
 #include "app/MainSchedule.h"
 #include "app/MenuSetup.h"
@@ -106,6 +108,31 @@ class MainScheduleGridTest : public TMainWindowTest {
     poll->start(20);
   }
 };
+
+// A list of two items whose second name ends in the code page 949 pair A2 E8 (no character: the
+// system converter takes the pair without producing one and reports a fault) once ended the program
+// as it was opened. The list opens; the pair shows as the replacement character, the first row as
+// it is, and the record keeps its bytes.
+TEST_F(MainScheduleGridTest, AListWhoseItemNameEndsInAPairWithoutACharacterOpens) {
+  StartIn("English");
+  QImage picture(96, 32, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(PathOf("Data/Image/a.bmp")));
+  TScheduleItem damaged = MakeItem(2, kindGraphic, "x");
+  const QByteArray name("photo\xA2\xE8");
+  std::memcpy(damaged.FileName, name.constData(), size_t(name.size()));
+  const QByteArray list = ScheduleFileBytes({MakeItem(1, kindGraphic, "a.bmp"), damaged});
+  ASSERT_EQ(list.size(), 576);
+  WriteFile("Data/Playlist/damaged.pla", list);
+  openChoice_ = PathOf("Data/Playlist/damaged.pla");
+  Choose("mmOpen");
+  EXPECT_EQ(form_->Settings.Schedule.ScheduleFilePath, PathOf("Data/Playlist/damaged.pla"));
+  ASSERT_EQ(Grid().RowCount(), 3);
+  EXPECT_EQ(Grid().Cells(1, 1), "a.bmp");
+  const TScheduleItem& second = form_->Bench().Schedule().Schedule.Items[1];
+  EXPECT_EQ(QByteArray(second.FileName, name.size() + 1), name + '\0');
+  EXPECT_EQ(ItemName(second), "photo" + QString(QChar(0xFFFD)));
+}
 
 // Several names typed into the picture kind's dialog are all taken, also those its first filter
 // (the text pages) does not list: the dialog's list holds only the one it highlights.

@@ -194,6 +194,58 @@ TEST_F(WholeFileWriterTest, AnUncommittedWriteIsDropped) {
   EXPECT_EQ(OtherFiles(PathOf("Sys"), {"Vantoric.ini", "Vantoric.ini.bak"}), QStringList());
 }
 
+// Whatever stands at the save's temporary name (the target's name and ".new~") neither holds the
+// save nor leads it elsewhere: a FIFO (whose open for writing once waited for ever), a file a crash
+// left, an empty folder, a link to a file, to a folder or to nothing give way to the new file; a
+// folder that holds a file is left as it is and the save fails, saying so, with the old file kept.
+TEST_F(WholeFileWriterTest, WhatStandsAtTheTemporaryNameNeitherHoldsNorLeadsTheSave) {
+  const QString temporary = Target() + ".new~";
+  WriteFile("elsewhere/file.ini", "not to be written");
+  ASSERT_TRUE(QDir().mkpath(PathOf("elsewhere/folder")));
+  const struct {
+    const char* name;
+    std::function<bool()> make;
+    bool saves;
+  } cases[] = {
+      {"a FIFO", [&] { return MakeFifo(temporary); }, true},
+      {"a file", [&] { WriteFile("Sys/Vantoric.ini.new~", "left by a crash"); return true; }, true},
+      {"an empty folder", [&] { return QDir().mkpath(temporary); }, true},
+      {"a link to a file", [&] { return QFile::link(PathOf("elsewhere/file.ini"), temporary); }, true},
+      {"a link to a folder", [&] { return QFile::link(PathOf("elsewhere/folder"), temporary); }, true},
+      {"a link to nothing", [&] { return QFile::link(PathOf("elsewhere/none.ini"), temporary); }, true},
+      {"a folder that holds a file",
+       [&] { WriteFile("Sys/Vantoric.ini.new~/kept.txt", "kept"); return true; }, false},
+  };
+  for (const auto& c : cases) {
+    for (const TSaver& saver : Savers()) {
+      SCOPED_TRACE(std::string(c.name) + " / " + saver.name);
+      WriteFile("Sys/Vantoric.ini", OldSettings());
+      if (!QFile::remove(temporary)) QDir(temporary).removeRecursively();  // what the case before left
+      ASSERT_TRUE(c.make());
+      TFifoRescue rescue({temporary}, std::chrono::seconds(5), TFifoRescue::TFrees::Writers);
+      const bool saved = saver.save(Target());
+      EXPECT_FALSE(rescue.Rescued()) << "the save waited for a reader of the FIFO";
+      EXPECT_EQ(saved, c.saves);
+      EXPECT_FALSE(QFileInfo(Target()).isSymLink());
+      EXPECT_EQ(ReadAll(Target()) == OldSettings(), !c.saves);
+      EXPECT_EQ(ReadAll(PathOf("elsewhere/file.ini")), "not to be written");
+      EXPECT_EQ(QDir(PathOf("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                (QStringList{"file.ini", "folder"}));
+      EXPECT_TRUE(QDir(PathOf("elsewhere/folder")).isEmpty());
+      if (c.saves) {
+        EXPECT_FALSE(QFileInfo(temporary).exists() || QFileInfo(temporary).isSymLink());
+      } else {
+        EXPECT_EQ(ReadAll(PathOf("Sys/Vantoric.ini.new~/kept.txt")), "kept");
+      }
+    }
+  }
+  // The reason names the folder in the way.
+  QString error;
+  EXPECT_FALSE(platform::WriteWholeFile(Target(), kNewContents, &error));
+  EXPECT_TRUE(error.startsWith(Target() + ": ")) << error.toStdString();
+  EXPECT_TRUE(error.contains(temporary + ": PlatformWriteFolderInTheWay")) << error.toStdString();
+}
+
 // A working store's file is written in place and plainly: no flush to the disk, no rename, and a
 // link at its name is replaced rather than written through. A write or close that fails is
 // reported and leaves no file.

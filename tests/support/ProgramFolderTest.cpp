@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,8 +39,8 @@ bool MakeFifo(const QString& path) {
   return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
-TFifoRescue::TFifoRescue(QStringList fifos, std::chrono::milliseconds after)
-    : fifos_(std::move(fifos)), after_(after), thread_([this] { Run(); }) {}
+TFifoRescue::TFifoRescue(QStringList fifos, std::chrono::milliseconds after, TFrees frees)
+    : fifos_(std::move(fifos)), after_(after), frees_(frees), thread_([this] { Run(); }) {}
 
 TFifoRescue::~TFifoRescue() {
   {
@@ -48,6 +49,7 @@ TFifoRescue::~TFifoRescue() {
   }
   wake_.notify_all();
   thread_.join();
+  for (const int fd : readEnds_) ::close(fd);
 }
 
 void TFifoRescue::Run() {
@@ -55,13 +57,37 @@ void TFifoRescue::Run() {
   if (wake_.wait_for(lock, after_, [this] { return stop_; })) return;
   // A program may open several of them in turn: keep freeing until the test ends.
   while (!stop_) {
-    for (const QString& fifo : fifos_) {
-      const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-      if (fd < 0) continue;  // nobody is reading it
-      ::close(fd);
-      rescued_ = true;
-    }
+    if (frees_ == TFrees::Readers) FreeReaders();
+    else FreeWriters();
     wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stop_; });
+  }
+}
+
+void TFifoRescue::FreeReaders() {
+  for (const QString& fifo : fifos_) {
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) continue;  // nobody is reading it
+    ::close(fd);
+    rescued_ = true;
+  }
+}
+
+void TFifoRescue::FreeWriters() {
+  if (readEnds_.empty()) {
+    for (const QString& fifo : fifos_) {
+      const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+      if (fd < 0) continue;
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) readEnds_.push_back(fd);
+      else ::close(fd);  // the FIFO is gone: a file of that name is none of the rescue's business
+    }
+  }
+  // A read end with a writer at the other end has data or none yet; without one it reads an end
+  // of file.
+  for (const int fd : readEnds_) {
+    char bytes[4096];
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    if (n > 0 || (n < 0 && errno == EAGAIN)) rescued_ = true;
   }
 }
 

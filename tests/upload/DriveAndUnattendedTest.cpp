@@ -246,6 +246,39 @@ TEST_F(DriveExportTest, ReadBackComparesWithoutWaitingOnAFifo) {
   EXPECT_FALSE(rescue.Rescued()) << "the comparison waited for a writer to the FIFO";
 }
 
+// The read-back's own lists keep a backup of what they held, as the grid's save does; a backup that
+// cannot be written (a folder that holds a file stands at its name) leaves the new list written and
+// is said in red for each list, as the grid's save says it (the read once said nothing).
+TEST_F(DriveExportTest, ReadBackSaysWhenItsListsBackupsCannotBeWritten) {
+  WriteFile("stick/main_000.pla", QByteArray::fromHex("0000000001000000000101000000") +
+                                      QByteArray::fromHex("00000000000200000100010000000600000000000000000000"));
+  WriteFile("stick/book_000.bgp", QByteArray(60, '\0'));
+  WriteFile("Data/Playlist/ReadSch.pla", "the list read before");
+  WriteFile("Data/Playlist/ResBackupSchdule.bgp", "the background list read before");
+  WriteFile("Data/Playlist/ReadSch.~pla/kept.txt", "kept");
+  WriteFile("Data/Playlist/ResBackupSchdule.~bgp/kept.txt", "kept");
+  TRemovableDriveRead read(Context(), lister);
+  EXPECT_TRUE(read.Run());
+  EXPECT_EQ(workspace->State.OpenListPath, PathOf("Data/Playlist/ReadSch.pla"));
+  EXPECT_EQ(ReadScheduleRecords(PathOf("Data/Playlist/ReadSch.pla")).items.size(), 1u);
+  EXPECT_EQ(ReadFile("Data/Playlist/ResBackupSchdule.bgp"), "");
+  for (const char* line : {"ReadSch.pla was saved, but its backup ReadSch.~pla could not be written",
+                           "ResBackupSchdule.bgp was saved, but its backup ResBackupSchdule.~bgp could not be written"})
+    EXPECT_TRUE(services.LoggedIn(line, clRed)) << line;
+  EXPECT_EQ(ReadFile("Data/Playlist/ReadSch.~pla/kept.txt"), "kept");
+
+  // With room for the backups they hold the lists as they were.
+  QDir(PathOf("Data/Playlist/ReadSch.~pla")).removeRecursively();
+  QDir(PathOf("Data/Playlist/ResBackupSchdule.~bgp")).removeRecursively();
+  WriteFile("Data/Playlist/ResBackupSchdule.bgp", "the background list read before");
+  const QByteArray list = ReadFile("Data/Playlist/ReadSch.pla");
+  services.log.clear();
+  EXPECT_TRUE(read.Run());
+  EXPECT_EQ(ReadFile("Data/Playlist/ReadSch.~pla"), list);
+  EXPECT_EQ(ReadFile("Data/Playlist/ResBackupSchdule.~bgp"), "the background list read before");
+  EXPECT_FALSE(services.Logged("could not be written"));
+}
+
 TEST(ParamSettingsTest, HoursAndPercentages) {
   QByteArray p(510, '\0');
   p[1] = 6; p[2] = 2; p[8] = char(255); p[12] = 0x09; p[13] = 0x23; p[15] = 1;

@@ -9,6 +9,7 @@ namespace {
 const TTextRow kProgramTexts[] = {
     // platform, lang, appcore
     {"PlatformWriteCannotCreate", "옆에 새 파일을 만들 수 없습니다:", "cannot create a file beside it:"},
+    {"PlatformWriteFolderInTheWay", "그 자리에 파일이 든 폴더가 있습니다", "a folder that holds files stands there"},
     {"PlatformWriteFailed", "쓰기 실패:", "write failed:"},
     {"PlatformWriteNotOpen", "열려 있지 않습니다", "not open"},
     {"PlatformWriteFlushFailed", "디스크에 기록하지 못했습니다:", "flush to the disk failed:"},

@@ -66,10 +66,7 @@ bool WriteListFile(TAppServices& services, const QString& path, const std::vecto
     ReportScheduleWriteFailure(services, path, error);
     return false;
   }
-  // The operator who undoes a save from the backup must know that it holds an older list.
-  if (!backupError.isEmpty())
-    services.WriteLog(QString(), services.UiText("ScheduleBackupNotWritten")
-                                     .arg(name, platform::FileNamePart(ScheduleBackupPath(path)), backupError), clRed);
+  if (!backupError.isEmpty()) LogScheduleBackupNotWritten(services, path, backupError);
   const size_t inTable = qMin(records.size(), size_t(kMaxScheduleItems));
   for (size_t i = rows.size(); i < inTable; ++i) schedule.Items[i] = records[i];
   schedule.ScheduleCount = int(inTable);
