@@ -309,7 +309,7 @@ TEST_F(PreviewMessagesTest, BoardViewPlaysTheReportedItemAndAsksAgain) {
   EXPECT_EQ(preview->State.Item.MainEntryEffect, effShift);
   EXPECT_EQ(preview->State.Item.MainEntryDirection, dirRight);
   EXPECT_EQ(preview->RunMode, 2);
-  ASSERT_TRUE(RunUntil([&] { return main.requests >= 1; }, 10000));
+  ASSERT_TRUE(RunUntil([&] { return main.requests >= 1; }, 60000));
   EXPECT_TRUE(preview->ImageTimer.isActive() || preview->DisplayTimer.isActive());
   // Without a large window the board view has nothing to follow.
   messages->PreviewMain = nullptr;

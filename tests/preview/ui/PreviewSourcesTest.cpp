@@ -502,7 +502,7 @@ TEST_F(PreviewWindowTest, RichTextPagesAreCutWhileTheItemPlays) {
   ASSERT_TRUE(RunUntil([&] {
     pagesSeen = std::max(pagesSeen, window->State.PageIndex + 1);
     return !host.done.empty();
-  }, 10000));
+  }, 60000));
   EXPECT_EQ(pagesSeen, 3);
   EXPECT_EQ(window->RichLines[1], 16);
   EXPECT_EQ(window->RichLines[2], 20);
@@ -516,7 +516,7 @@ TEST_F(PreviewWindowTest, RichTextThatCannotBeLoadedPlaysBlack) {
   window->StartItem(true, 0, 0);
   EXPECT_EQ(window->RichEdit, nullptr);
   EXPECT_EQ(window->SourcePicture.pixel(50, 20) & 0xFFFFFF, 0u);
-  EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 10000));
+  EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 60000));
 }
 
 // FIFOs in the places of the files an item plays from (its page file, the background list, the

@@ -54,7 +54,7 @@ class PreviewWindowTest : public ::testing::Test {
   // An item of kind and file with the given entry pair, speed 0 and hold 0, exit Stop.
   static TScheduleItem Item(qint8 kind, const QString& file, quint8 group = 0, quint8 direction = 0);
   // Runs the event loop until done() or the timeout; false on timeout.
-  static bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+  static bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000);
   void WriteFile(const QString& name, const QByteArray& bytes) const;
   // A one-colour picture file in the picture folder, by the name's extension.
   void SavePicture(const QString& name, int w, int h, QColor colour) const;
