@@ -312,29 +312,109 @@ __attribute__((target("ssse3"))) void PackRgb888Depth2RowSsse3(const uchar* src,
   PackRgb888Depth2RowScalar(src + 3 * i, n - i, swap, out + i / 4);
 }
 
-void PackRgb888Depth8Row(const uchar* src, int n, uchar* out) {
+// Thirty-two pixels a step where the processor has 256-bit steps: each half of a register holds
+// sixteen pixels (the first half pixels 0 to 15, the second 16 to 31), which the shuffles of the
+// 16-pixel step split alike, so the bytes come out in the pixels' order.
+__attribute__((target("avx2"), always_inline)) inline __m256i BothHalves(const signed char* mask) {
+  return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Channel32(__m256i a0, __m256i a1, __m256i a2, int c) {
+  const auto* m = SplitMasks.lane[c];
+  return _mm256_or_si256(
+      _mm256_or_si256(_mm256_shuffle_epi8(a0, BothHalves(m[0])), _mm256_shuffle_epi8(a1, BothHalves(m[1]))),
+      _mm256_shuffle_epi8(a2, BothHalves(m[2])));
+}
+
+// Bytes at..at + 15 of pixels 0 to 15 and of pixels 16 to 31.
+__attribute__((target("avx2"), always_inline)) inline __m256i Halves(const uchar* src, int at) {
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 48 + at));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+}
+
+__attribute__((target("avx2"), always_inline)) inline void Split32Rgb888(const uchar* src, __m256i& r, __m256i& g,
+                                                                         __m256i& b) {
+  const __m256i a0 = Halves(src, 0), a1 = Halves(src, 16), a2 = Halves(src, 32);
+  r = Channel32(a0, a1, a2, 0);
+  g = Channel32(a0, a1, a2, 1);
+  b = Channel32(a0, a1, a2, 2);
+}
+
+__attribute__((target("avx2"))) void PackRgb888Depth8RowAvx2(const uchar* src, int n, uchar* out) {
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256i r, g, b;
+    Split32Rgb888(src + 3 * i, r, g, b);
+    const __m256i red = _mm256_and_si256(_mm256_srli_epi16(r, 5), _mm256_set1_epi8(0x07));
+    const __m256i green = _mm256_and_si256(_mm256_srli_epi16(g, 2), _mm256_set1_epi8(0x38));
+    const __m256i blue = _mm256_and_si256(b, _mm256_set1_epi8(static_cast<char>(0xC0)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(_mm256_or_si256(red, green), blue));
+  }
+  PackRgb888Depth8RowSsse3(src + 3 * i, n - i, out + i);
+}
+
+// The LED bits of a pixel as a byte (low bit 1, high bit 2), four such bytes summed as
+// b0 + 4 b1 + 16 b2 + 64 b3 into one: the multiplies put pixel k's bits at 2k and 2k + 1.
+template <bool Swap>
+__attribute__((target("avx2"))) void PackRgb888Depth2RowAvx2(const uchar* src, int n, uchar* out) {
+  const __m256i threshold = _mm256_set1_epi8(static_cast<char>(LedOnThreshold));
+  const __m256i lowBit = _mm256_set1_epi8(1), highBit = _mm256_set1_epi8(2);
+  const __m256i byPairs = _mm256_set1_epi16(0x0401), byFours = _mm256_set1_epi32(0x00100001);
+  // Byte 0 of each 32-bit sum to the start of its half, then the two halves' four bytes together.
+  const __m256i sumBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                                            0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m256i halvesTogether = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256i r, g, b;
+    Split32Rgb888(src + 3 * i, r, g, b);
+    // Unsigned r >= 120 where max(r, 120) == r.
+    const __m256i red = _mm256_cmpeq_epi8(_mm256_max_epu8(r, threshold), r);
+    const __m256i green = _mm256_cmpeq_epi8(_mm256_max_epu8(g, threshold), g);
+    const __m256i bits = _mm256_or_si256(_mm256_and_si256(Swap ? green : red, lowBit),
+                                         _mm256_and_si256(Swap ? red : green, highBit));
+    const __m256i sums = _mm256_madd_epi16(_mm256_maddubs_epi16(bits, byPairs), byFours);
+    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(sums, sumBytes), halvesTogether);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i / 4), _mm256_castsi256_si128(packed));
+  }
+  PackRgb888Depth2RowSsse3(src + 3 * i, n - i, Swap, out + i / 4);
+}
+
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+void PackRgb888Depth8Row(const uchar* src, int n, bool wide, uchar* out) {
+  if (wide && HasAvx2()) return PackRgb888Depth8RowAvx2(src, n, out);
   HasSsse3() ? PackRgb888Depth8RowSsse3(src, n, out) : PackRgb888Depth8RowScalar(src, n, out);
 }
 
-void PackRgb888Depth2Row(const uchar* src, int n, bool swap, uchar* out) {
+void PackRgb888Depth2Row(const uchar* src, int n, bool swap, bool wide, uchar* out) {
+  if (wide && HasAvx2())
+    return swap ? PackRgb888Depth2RowAvx2<true>(src, n, out) : PackRgb888Depth2RowAvx2<false>(src, n, out);
   HasSsse3() ? PackRgb888Depth2RowSsse3(src, n, swap, out) : PackRgb888Depth2RowScalar(src, n, swap, out);
 }
 #else
-void PackRgb888Depth8Row(const uchar* src, int n, uchar* out) { PackRgb888Depth8RowScalar(src, n, out); }
-void PackRgb888Depth2Row(const uchar* src, int n, bool swap, uchar* out) { PackRgb888Depth2RowScalar(src, n, swap, out); }
+void PackRgb888Depth8Row(const uchar* src, int n, bool, uchar* out) { PackRgb888Depth8RowScalar(src, n, out); }
+void PackRgb888Depth2Row(const uchar* src, int n, bool swap, bool, uchar* out) {
+  PackRgb888Depth2RowScalar(src, n, swap, out);
+}
 #endif
 
 // The region lies inside a 24-bit picture: every row packs from the picture's own bytes. Depth 2
 // takes rows that start on a byte (a width of a multiple of 4); false for anything else.
-bool PackRgb888Rows(const QImage& picture, int x, int y, int width, int height, int depth, bool swap, uchar* out) {
+bool PackRgb888Rows(const QImage& picture, int x, int y, int width, int height, int depth, const TPixelOptions& options,
+                    uchar* out) {
   const bool packed = depth == 2, byteEach = depth == 3 || depth == 8;
   if (!byteEach && !(packed && width % 4 == 0)) return false;
   for (int row = 0; row < height; ++row) {
     const uchar* line = picture.constScanLine(y + row) + 3 * qsizetype(x);
     if (packed) {
-      PackRgb888Depth2Row(line, width, swap, out + qsizetype(row) * (width / 4));
+      PackRgb888Depth2Row(line, width, options.swapRedGreen, options.wideSteps, out + qsizetype(row) * (width / 4));
     } else {
-      PackRgb888Depth8Row(line, width, out + qsizetype(row) * width);
+      PackRgb888Depth8Row(line, width, options.wideSteps, out + qsizetype(row) * width);
     }
   }
   return true;
@@ -389,9 +469,10 @@ bool EncodeBoardFrameInto(QByteArray& frame, const QImage& picture, int x, int y
     frame.clear();
     return false;
   }
-  // Reuses the frame's memory when it already has the size: the encoders write every byte.
+  // The encoders write every byte: a new frame is not cleared first, and one of the size already
+  // is written over.
   const int size = BoardFrameSize(width, height, depth);
-  if (frame.size() != size) frame = QByteArray(size, '\0');
+  if (frame.size() != size) frame = QByteArray(size, Qt::Uninitialized);
   uchar* out = reinterpret_cast<uchar*>(frame.data());
   const bool inside = x >= 0 && y >= 0 && x + width <= picture.width() && y + height <= picture.height();
   if (inside && picture.format() == QImage::Format_RGB888 && depth != 2 && depth != 3 && depth != 8 &&
@@ -403,7 +484,7 @@ bool EncodeBoardFrameInto(QByteArray& frame, const QImage& picture, int x, int y
     return true;
   }
   if (inside && picture.format() == QImage::Format_RGB888 &&
-      PackRgb888Rows(picture, x, y, width, height, depth, options.swapRedGreen, out))
+      PackRgb888Rows(picture, x, y, width, height, depth, options, out))
     return true;
   TRowReader reader(picture, x, y, width);
   if (depth == 2) {

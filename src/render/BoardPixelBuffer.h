@@ -32,6 +32,9 @@ int BoardFrameSize(int width, int height, int depth);
 struct TPixelOptions {
   bool swapRedGreen = false;  // FlagRedGrnReverse: the board's red and green are exchanged
   quint8 changeColor = 0;     // ChangeColor: full-colour channels up to this value become 0
+  // 24-bit pictures pack 32 pixels a step where the processor has 256-bit steps; off, they take
+  // the plain steps (the same bytes: tests compare the two).
+  bool wideSteps = true;
 };
 
 // Packs the width x height region at (x, y) of the picture into one frame; pixels of the region

@@ -331,3 +331,28 @@ TEST(BoardPixelPacking, ReusedFramesAreWrittenWhole) {
   EXPECT_FALSE(EncodeBoardFrameInto(frame, QImage(), 0, 0, 0, 6, 2));
   EXPECT_TRUE(frame.isEmpty());
 }
+
+TEST(BoardPixelPacking, WideStepsGiveThePlainBytes) {
+  // A 24-bit picture of every channel value, 119 and 120 among them, packed with the 32-pixel
+  // steps where the processor has them and with the plain steps: widths with every length of a
+  // tail around the steps' ends, from places inside the picture, every depth, both colour orders.
+  QImage picture(320, 3, QImage::Format_RGB888);
+  quint32 seed = 12345;
+  for (int y = 0; y < picture.height(); ++y) {
+    uchar* line = picture.scanLine(y);
+    for (int i = 0; i < 3 * picture.width(); ++i) {
+      seed = seed * 1103515245u + 12345u;
+      line[i] = static_cast<uchar>(i % 7 == 0 ? 119 + (seed >> 31) : seed >> 24);
+    }
+  }
+  const int widths[] = {1, 3, 4, 8, 15, 16, 17, 20, 28, 31, 32, 33, 36, 44, 48, 60, 63, 64, 65, 68, 95, 96, 97, 100, 252, 255, 300};
+  for (int depth : {2, 3, 8, 24})
+    for (bool swap : {false, true})
+      for (int width : widths)
+        for (int x : {0, 1, 19}) {
+          const QByteArray wide = EncodeBoardFrame(picture, x, 0, width, 3, depth, {swap, 0, true});
+          const QByteArray plain = EncodeBoardFrame(picture, x, 0, width, 3, depth, {swap, 0, false});
+          ASSERT_EQ(wide.size(), BoardFrameSize(width, 3, depth));
+          EXPECT_EQ(wide, plain) << "depth " << depth << " swap " << swap << " width " << width << " at " << x;
+        }
+}

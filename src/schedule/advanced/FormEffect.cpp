@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -126,7 +125,9 @@ void TFormEffect::BuildControls() {
   pnKindName->hide();
   column->addWidget(pnKindName);
 
-  StringGrid = new QTableWidget(PanelSchedule);
+  // The view asks for a value cell as it shows it: the text comes from the row's record then.
+  StringGrid = new TEffectGrid([this](int row, int col) { return ValueCellText(col, RowRecord(row + 1)); },
+                               PanelSchedule);
   StringGrid->setObjectName("StringGrid");
   StringGrid->verticalHeader()->hide();
   StringGrid->verticalHeader()->setMinimumSectionSize(0);
@@ -150,8 +151,8 @@ void TFormEffect::BuildControls() {
   StringGrid->setItemDelegate(new TEffectCellDelegate(*this));
   StringGrid->installEventFilter(this);
   StringGrid->viewport()->installEventFilter(this);
-  connect(StringGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
-    if (row >= 0) StringGridSelectCell(column, row + 1);
+  connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (current.row() >= 0) StringGridSelectCell(current.column(), current.row() + 1);
   });
   connect(StringGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { SizeHeaderPanels(); });
   column->addWidget(StringGrid, 1);
@@ -227,35 +228,44 @@ void TFormEffect::SetRow(int row) {
 }
 
 QString TFormEffect::Cells(int col, int row) const {
-  if (row == 0) {
-    const QTableWidgetItem* header = StringGrid->horizontalHeaderItem(col);
-    return header ? header->text() : QString();
-  }
-  return GridCellText(*StringGrid, row - 1, col);
+  if (row == 0) return StringGrid->Model().Header(col);
+  return StringGrid->Model().Text(row - 1, col);
 }
 
-// The view's own writing of one cell; ShowRow and the close list's emptying are its callers.
-void TFormEffect::SetCells(int col, int row, const QString& text) {
-  if (row < 1 || row >= RowCount() || col < 0 || col >= StringGrid->columnCount()) return;
-  SetGridCellText(*StringGrid, row - 1, col, text);
-  // The number column grows with the widest number it shows (a list may number an item 2147483647).
-  if (col == effectcol::Number && NumberWidth(text) > StringGrid->columnWidth(col))
-    StringGrid->setColumnWidth(col, NumberWidth(text));
-}
-
-int TFormEffect::NumberWidth(const QString& text) const {
-  return StringGrid->fontMetrics().horizontalAdvance(text) + 6;  // a few pixels each side
+// The width a number's cell needs, a few pixels each side: a number's text is as wide as its
+// sign and its count of digits in the widest digit, so each count is shaped once, not each number
+// (a list shows a thousand).
+int TFormEffect::NumberWidth(qint32 number) const {
+  int digits = 1;
+  for (qint64 rest = qAbs(qint64(number)); rest >= 10; rest /= 10) ++digits;
+  int& width = numberWidths_[number < 0 ? 1 : 0][size_t(digits)];
+  if (width > 0) return width;
+  const QFontMetrics metrics = StringGrid->fontMetrics();
+  QChar widest = QLatin1Char('0');
+  for (char digit = '1'; digit <= '9'; ++digit)
+    if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest)) widest = QLatin1Char(digit);
+  width = metrics.horizontalAdvance(QString(number < 0 ? "-" : "") + QString(digits, widest)) + 6;
+  return width;
 }
 
 // 26 pixels, or as wide as the widest number shown.
 int TFormEffect::NumberColumnWidth() const {
   int width = 26;
-  for (int row = 1; row < RowCount(); ++row) width = qMax(width, NumberWidth(Cells(effectcol::Number, row)));
+  for (int row = 1; row < RowCount(); ++row)
+    if (StringGrid->Model().IsShown(row - 1)) width = qMax(width, NumberWidth(RowRecord(row).Number));
   return width;
 }
 
+// The number column grows with the widest number it shows (a list may number an item 2147483647).
+void TFormEffect::WidenNumberColumn(int first, int last) {
+  int width = 0;
+  for (int row = first; row <= last; ++row) width = qMax(width, NumberWidth(RowRecord(row).Number));
+  if (width > StringGrid->columnWidth(effectcol::Number)) StringGrid->setColumnWidth(effectcol::Number, width);
+}
+
 void TFormEffect::EmptyRow(int row) {
-  for (int c = 0; c < StringGrid->columnCount(); ++c) SetCells(c, row, QString());
+  StringGrid->Model().EmptyRow(row - 1);
+  StringGrid->Model().RowsShown(row - 1, row - 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -349,12 +359,16 @@ QStringList TFormEffect::RowCellTexts(const TScheduleItem& record, TCellTexts& t
   return cells;
 }
 
-// Each cell goes in as it is worked out: a list writes a thousand rows at its open.
-void TFormEffect::WriteRowCells(int row, const TScheduleItem& record, TCellTexts& texts,
-                                const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill,
-                                TItemShown shown) {
-  const int columns = StringGrid->columnCount();
-  for (int col = 0; col < columns; ++col) SetCells(col, row, RowCellText(col, record, texts, backgrounds, fill, shown));
+void TFormEffect::KeepRowFiles(int row, const TScheduleItem& record, TCellTexts& texts,
+                               const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill,
+                               TItemShown shown) {
+  StringGrid->Model().KeepRowFiles(row - 1, {RowCellText(effectcol::File, record, texts, backgrounds, fill, shown),
+                                             RowCellText(effectcol::Background, record, texts, backgrounds, fill, shown)});
+}
+
+void TFormEffect::RowsShown(int first, int last) {
+  StringGrid->Model().RowsShown(first - 1, last - 1);
+  WidenNumberColumn(first, last);
 }
 
 void TFormEffect::ShowRow(int row) { ShowRows(row, row); }
@@ -364,11 +378,11 @@ void TFormEffect::ShowRows(int first, int last, TItemShown shown) {
   last = qMin(last, RowCount() - 1);
   if (first > last) return;
   const std::vector<TScheduleItem> backgrounds = context_.MainGrid.ReadBackgroundList();
-  TGridCellBatch batch(*StringGrid);
   for (int row = first; row <= last; ++row) {
     TCellTexts::TRowFill fill;
-    WriteRowCells(row, RowRecord(row), *quietTexts_, backgrounds, fill, shown);
+    KeepRowFiles(row, RowRecord(row), *quietTexts_, backgrounds, fill, shown);
   }
+  RowsShown(first, last);
 }
 
 QStringList TFormEffect::RowTextsOf(int row) {
@@ -477,7 +491,7 @@ void TFormEffect::SetHeaders() {
                                             "FormMainGrid21", "FormMainGrid10"};
   QStringList headers;
   for (int c = 0; c < StringGrid->columnCount(); ++c) headers << context_.Services.UiText(kHeaderKeys[c]);
-  StringGrid->setHorizontalHeaderLabels(headers);
+  StringGrid->Model().SetHeaders(headers);
 }
 
 void TFormEffect::ListCaption() {

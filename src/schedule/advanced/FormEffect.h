@@ -3,18 +3,20 @@
 // item a row, chiefly the exit effects and directions of the main and split areas and the show
 // period (the other columns are there with no width). It has no schedule of its own: row r of
 // its grid is record r - 1 of the main window's item table, and the grid is only a view of those
-// records. ShowRow writes a row's cells from its record and nothing else writes them; every edit
-// (the in-cell editors, the show-period dialog, the kind choice) changes the record first and the
-// row is shown again from it; the row commands move, clear and recount the records and show the
-// rows again; the open loads the records, then shows them; the save writes the records. No value
-// is read back out of a cell. Its open and save change the main window's list paths, and its Tag
-// tells the main window afterwards whether to reopen ScheduleFilePath (1) or not (2).
+// records (a model that works each cell out from its row's record when the view shows it).
+// ShowRow shows a row from its record and nothing else does; every edit (the in-cell editors,
+// the show-period dialog, the kind choice) changes the record first and the row is shown again;
+// the row commands move, clear and recount the records and show the rows again; the open loads
+// the records, then shows them; the save writes the records. No value is read back out of a
+// cell. Its open and save change the main window's list paths, and its Tag tells the main window
+// afterwards whether to reopen ScheduleFilePath (1) or not (2).
 //
 // The list buttons lie on a panel that is never shown: the grid's keys and the window's own
 // operations run them; the operator sees the grid, BSave2 and BApply.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +24,7 @@
 
 #include "schedule/CellValues.h"
 #include "schedule/advanced/AdvancedEditorContext.h"
+#include "schedule/advanced/EffectGrid.h"
 #include "schedule/ui/CellComboEditor.h"
 #include "schedule/ui/GridKeys.h"
 
@@ -30,25 +33,6 @@ class TFormScheduleTime;
 class QLabel;
 class QPainter;
 class QPushButton;
-class QTableWidget;
-
-// The editor grid's columns (13 and up only with the show-period column).
-namespace effectcol {
-inline constexpr int Number = 0;
-inline constexpr int File = 1;
-inline constexpr int MainEntryEffect = 2;
-inline constexpr int MainEntryDirection = 3;
-inline constexpr int MainExitEffect = 4;
-inline constexpr int MainExitDirection = 5;
-inline constexpr int SplitEntryEffect = 6;
-inline constexpr int SplitEntryDirection = 7;
-inline constexpr int SplitExitEffect = 8;
-inline constexpr int SplitExitDirection = 9;
-inline constexpr int Speed = 10;
-inline constexpr int Hold = 11;
-inline constexpr int Background = 12;
-inline constexpr int ShowPeriod = 13;
-}  // namespace effectcol
 
 // The question whether to save the list first (Message01; Yes, No, Cancel), the box as wide as
 // the text plus widthExtra characters. Returns the box's result.
@@ -85,7 +69,7 @@ class TFormEffect : public QDialog {
   QLabel* PanelSchName;
   QFrame* pnKindName;
   QLabel *pnNo, *pnFileKind, *pnLarge, *pnSmall;
-  QTableWidget* StringGrid;
+  TEffectGrid* StringGrid;
   QFrame* PanelSchButton;
   QLabel* Panel16;
   QPushButton *BNew, *BOpen, *BUp, *BAdd, *BDelete, *BSave, *BSaveAs, *BDown, *BClose, *BModify, *BDupe;
@@ -100,7 +84,8 @@ class TFormEffect : public QDialog {
   // The text of cell (col, row) as the grid shows it, rows counted from the header row; empty
   // outside the grid.
   QString Cells(int col, int row) const;
-  // Writes the cells of item row row from its record: the one writer of the item rows' texts.
+  // Shows item row row from its record: what its files give is looked at again and kept with the
+  // row, the rest of its cells the view works out from the record as it shows them.
   void ShowRow(int row);
   // How a row's item is shown: by its file (missing: nothing), or by its name alone where its
   // file has just been checked.
@@ -190,12 +175,14 @@ class TFormEffect : public QDialog {
   void SetColumnWidths();
   int ShowPeriodColumnWidth() const;
   int NumberColumnWidth() const;
-  int NumberWidth(const QString& text) const;
+  int NumberWidth(qint32 number) const;
+  void WidenNumberColumn(int first, int last);
   void SizeHeaderPanels();
-  void SetCells(int col, int row, const QString& text);
-  // Row row's cells from record, its item text counted into fill; the names by texts.
-  void WriteRowCells(int row, const TScheduleItem& record, TCellTexts& texts,
-                     const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill, TItemShown shown);
+  // What row row's files give from record, its item text counted into fill; the names by texts.
+  void KeepRowFiles(int row, const TScheduleItem& record, TCellTexts& texts,
+                    const std::vector<TScheduleItem>& backgrounds, TCellTexts::TRowFill& fill, TItemShown shown);
+  // Rows first to last shown anew: the view told, the number column as wide as their numbers.
+  void RowsShown(int first, int last);
   // The record of a new item row numbered number: the default texts' values.
   TScheduleItem NewRowRecord(const TScheduleItem& base, qint32 number) const;
   bool FirstRowUnfilled() const;
@@ -263,4 +250,6 @@ class TFormEffect : public QDialog {
   QStringList unreadable_;  // item files of the running save whose layout could not be read
   bool inCloseEvent_ = false;
   bool inResize_ = false;
+  // The number column's width by a number's sign and digits, each shaped once.
+  mutable std::array<std::array<int, 11>, 2> numberWidths_{};
 };

@@ -2,8 +2,6 @@
 // row is shown again from it.
 #include "schedule/advanced/FormEffect.h"
 
-#include <QTableWidget>
-
 #include "platform/TextTrim.h"
 #include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"

@@ -3,7 +3,6 @@
 // default directions and the picture check are the grid editing's; this file gives them the
 // editor's columns and its rules.
 #include <QFileInfo>
-#include <QTableWidget>
 #include <map>
 #include <set>
 

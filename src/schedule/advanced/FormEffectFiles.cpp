@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTableWidget>
 #include <cstring>
 
 #include "platform/CodePage.h"
@@ -67,17 +66,15 @@ bool TFormEffect::OpenScheduleFile(const QString& path) {
   const std::vector<TScheduleItem> backgrounds = context_.MainGrid.ReadBackgroundList();
   bool result = true;
   int pages = 0;
-  {
-    // Shown once through the main grid's texts, which name every missing file in the log.
-    TGridCellBatch cells(*StringGrid);
-    for (int row = 1; row <= rows; ++row) {
-      TCellTexts::TRowFill fill;
-      WriteRowCells(row, RowRecord(row), context_.MainGrid, backgrounds, fill, TItemShown::ByFiles);
-      pages += fill.pages;
-      schedule.MoviePageCount += int(fill.moviePages);
-      if (fill.missing) result = false;
-    }
+  // Shown once through the main grid's texts, which name every missing file in the log.
+  for (int row = 1; row <= rows; ++row) {
+    TCellTexts::TRowFill fill;
+    KeepRowFiles(row, RowRecord(row), context_.MainGrid, backgrounds, fill, TItemShown::ByFiles);
+    pages += fill.pages;
+    schedule.MoviePageCount += int(fill.moviePages);
+    if (fill.missing) result = false;
   }
+  RowsShown(1, rows);
   schedule.ListPageCount = pages;
   // What the rows do not show is kept for the save, and told.
   schedule.NotShown = RecordsNotShown(file, rows);

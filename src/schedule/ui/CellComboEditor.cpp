@@ -134,16 +134,16 @@ namespace {
 
 // The next column from column in direction step that the operator sees (not left of column 1);
 // column itself when there is none.
-int NextShownColumn(const QTableWidget& grid, int column, int step) {
-  for (int c = column + step; c >= 1 && c < grid.columnCount(); c += step)
+int NextShownColumn(const QTableView& grid, int column, int step) {
+  for (int c = column + step; c >= 1 && c < grid.model()->columnCount(); c += step)
     if (!grid.isColumnHidden(c) && grid.columnWidth(c) > 0) return c;
   return column;
 }
 
 }  // namespace
 
-bool RunEditorKey(int key, TCellComboEditor& editor, QTableWidget& grid, const std::function<void()>& commit) {
-  const int column = grid.currentColumn(), row = grid.currentRow();
+bool RunEditorKey(int key, TCellComboEditor& editor, QTableView& grid, const std::function<void()>& commit) {
+  const int column = grid.currentIndex().column(), row = grid.currentIndex().row();
   const int chosen = editor.Chosen(), count = editor.count();
   switch (EditorKeyOf(key)) {
     case TEditorKey::Commit:
@@ -152,10 +152,10 @@ bool RunEditorKey(int key, TCellComboEditor& editor, QTableWidget& grid, const s
     case TEditorKey::Cancel:
       return true;
     case TEditorKey::Left:
-      grid.setCurrentCell(row, NextShownColumn(grid, column, -1));
+      grid.setCurrentIndex(grid.model()->index(row, NextShownColumn(grid, column, -1)));
       return true;
     case TEditorKey::Right:
-      grid.setCurrentCell(row, NextShownColumn(grid, column, +1));
+      grid.setCurrentIndex(grid.model()->index(row, NextShownColumn(grid, column, +1)));
       return true;
     case TEditorKey::Up:
       if (chosen > 0) editor.Choose(chosen - 1);

@@ -9,7 +9,7 @@
 
 #include "schedule/ui/CellLists.h"
 
-class QTableWidget;
+class QTableView;
 
 class TCellComboEditor : public QComboBox {
   Q_OBJECT
@@ -68,4 +68,4 @@ class TCellComboEditor : public QComboBox {
 // column the operator sees (not left of column 1, not past the last column), Up and Down choose the entry above or below, every other
 // key does nothing. True when the editor must now close (Enter, Escape, Left, Right); the caller
 // releases it once the key event is over. Both schedule grids' editors run their keys here.
-bool RunEditorKey(int key, TCellComboEditor& editor, QTableWidget& grid, const std::function<void()>& commit);
+bool RunEditorKey(int key, TCellComboEditor& editor, QTableView& grid, const std::function<void()>& commit);

@@ -1055,8 +1055,9 @@ TEST_F(FormEffectCellsTest, EveryInCellEditChangesTheRecordAtOnce) {
   EXPECT_EQ(+record.MainEntryEffect, effStop);  // untouched
 
   // A text written into the view alone reaches no record and no file.
-  form.StringGrid->item(0, effectcol::MainExitEffect)->setText("Stop");
-  form.StringGrid->item(0, effectcol::Speed)->setText("fast");
+  QAbstractItemModel& view = *form.StringGrid->model();
+  view.setData(view.index(0, effectcol::MainExitEffect), "Stop");
+  view.setData(view.index(0, effectcol::Speed), "fast");
   QTest::mouseClick(form.BSave2, Qt::LeftButton, {}, form.BSave2->rect().center());
   EXPECT_TRUE(form.ListSaved);
   const std::vector<TScheduleItem> saved = ReadScheduleRecords(Playlist("edit.pla")).items;

@@ -144,6 +144,27 @@ TEST_F(FormEffectFilesTest, OpeningCountsThePagesAndTellsMissingFiles) {
   }
 }
 
+// The view paints the opened rows without a look at their files: the values come from the
+// records, the items as the open found their files, which only showing a row again looks at anew.
+TEST_F(FormEffectFilesTest, PaintingLooksAtNoItemFile) {
+  WriteFile("Data/Image/a.bmp", "bmp");
+  WriteFile("Data/Image/b.bmp", "bmp");
+  TScheduleItem second = MakeItem(2, kindGraphic, "b.bmp");
+  second.MainExitEffect = effWipe;
+  ASSERT_TRUE(Read({MakeItem(1, kindGraphic, "a.bmp"), second}));
+  TFormEffect& form = ShownEditor();
+  ASSERT_TRUE(QFile::remove(folder_ + "/Data/Image/b.bmp"));
+  Workspace().Files.Invalidate();  // any look at a file from here on counts as a probe
+  const int probes = Workspace().Files.ProbeCount();
+  EXPECT_FALSE(form.grab().isNull());  // every cell of both rows painted
+  EXPECT_EQ(Workspace().Files.ProbeCount(), probes);
+  EXPECT_EQ(EditorCell(effectcol::File, 2), "b.bmp");
+  EXPECT_EQ(EditorCell(effectcol::MainExitEffect, 2), names.EffectNames[effWipe]);
+  form.ShowRow(2);
+  EXPECT_EQ(EditorCell(effectcol::File, 2), "");
+  EXPECT_EQ(EditorCell(effectcol::MainExitEffect, 2), names.EffectNames[effWipe]);
+}
+
 // Whole records only, and never beyond the grid: a file of 600 bytes gives two rows; a file
 // shorter than one record leaves the new list's row and reads as found.
 TEST_F(FormEffectFilesTest, OnlyWholeRecordsAreRead) {

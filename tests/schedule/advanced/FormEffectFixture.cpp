@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileInfo>
-#include <QTableWidget>
 
 #include "lang/UiTextLoader.h"
 #include "schedule/CellTexts.h"
@@ -79,7 +78,7 @@ void TFormEffectTest::WriteMainList(const QString& name, const std::vector<TSche
 }
 
 QPoint TFormEffectTest::CellPoint(int col, int row) {
-  QTableWidget& grid = *ShownEditor().StringGrid;
+  TEffectGrid& grid = *ShownEditor().StringGrid;
   return grid.visualRect(grid.model()->index(row - 1, col)).center();
 }
 
