@@ -222,12 +222,11 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
     Box("\r\n" + text + "\r\n", clBlack, static_cast<int>(text.size()) - 2);
     return false;
   }
-  // The picture is only read: nothing here writes to it.
-  QFile file(path);
-  if (!platform::OpenStoredFile(file)) return false;
-  const QByteArray data = file.readAll();
-  file.close();
-  const int depth = data.size() > 8 ? static_cast<quint8>(data[8]) : 0;
+  // The picture is only read, a block at a time as each goes: nothing here writes to it.
+  platform::TStoredFileReader file;
+  if (!file.Open(path)) return false;
+  QByteArray depthByte;
+  const int depth = file.Size() > 8 && file.ReadAt(8, 1, depthByte) ? static_cast<quint8>(depthByte[0]) : 0;
   if (depth != link.board.BoardReportedDepth) {
     Box("\r\n" + T("Message87") + "\r\n\r\n" + "\r\n", clRed, static_cast<int>(T("Message87").size()) - 2);
     return false;
@@ -238,7 +237,7 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   TRunCompression compression = board.run->compression;
   compression.OffForOldFirmware(link.board.FirmwareVersion_);
   const QString deviceName = DeviceFileName(name);
-  const int blocks = FileBlockCount(data.size(), kClockBlockSize, upload.PacketKind);
+  const int blocks = FileBlockCount(file.Size(), kClockBlockSize, upload.PacketKind);
 
   TUploadProgress progress;
   const QString signName = BoardSignName(board, c_.signs);
@@ -262,7 +261,7 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
                           &progress);
   TBlockJob job;
   job.instance = TFileInstance::Movie;
-  job.data = data;
+  job.file = &file;
   job.deviceName = ToDeviceText(deviceName);
   job.command = kCmdBgImageBlock;
   job.blockSize = kClockBlockSize;

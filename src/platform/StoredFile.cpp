@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include "platform/SystemErrors.h"
+#include "platform/TextSource.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +32,56 @@ int OpenPlainFile(const QByteArray& name, struct stat* st) {
   return fd;
 }
 
+// Reads length bytes at offset; the count read (short at the file's end), -1 with errno on failure.
+qsizetype ReadFully(int fd, char* data, qsizetype length, qint64 offset) {
+  qsizetype have = 0;
+  while (have < length) {
+    const ssize_t n = ::pread(fd, data + have, size_t(length - have), off_t(offset + have));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    have += n;
+  }
+  return have;
+}
+
 }  // namespace
+
+TStoredFileReader::~TStoredFileReader() { Close(); }
+
+bool TStoredFileReader::Open(const QString& path) {
+  Close();
+  struct stat st {};
+  fd_ = OpenPlainFile(QFile::encodeName(path), &st);
+  if (fd_ < 0) return false;
+  path_ = path;
+  size_ = qint64(st.st_size);
+  bytesRead_ = 0;
+  return true;
+}
+
+void TStoredFileReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  size_ = 0;
+  error_.clear();
+}
+
+bool TStoredFileReader::ReadAt(qint64 offset, qsizetype length, QByteArray& out) {
+  error_.clear();
+  if (fd_ < 0 || offset < 0 || length < 0) {
+    out.clear();
+    error_ = SourceText("PlatformWriteNotOpen");
+    return false;
+  }
+  if (out.size() != length) out = QByteArray(length, Qt::Uninitialized);
+  const qsizetype got = ReadFully(fd_, out.data(), length, offset);
+  if (got > 0) bytesRead_ += got;
+  if (got == length) return true;
+  error_ = got < 0 ? ErrnoText(errno) : SourceText("PlatformReadEnded").arg(offset + got);
+  out.clear();
+  return false;
+}
 
 bool OpenStoredFile(QFile& file, QIODevice::OpenMode extra) {
   if (file.isOpen()) file.close();
@@ -89,18 +141,10 @@ bool ReadStoredFileStart(const QString& path, qsizetype maxBytes, QByteArray* by
   const int fd = OpenPlainFile(QFile::encodeName(path), &st);
   if (fd < 0) return false;
   QByteArray got(qMax<qsizetype>(0, qMin<qint64>(maxBytes, st.st_size)), Qt::Uninitialized);
-  qsizetype have = 0;
-  while (have < got.size()) {
-    const ssize_t n = ::pread(fd, got.data() + have, size_t(got.size() - have), off_t(have));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;  // shorter than its status said: it was cut meanwhile
-    have += n;
-  }
+  // Shorter than its status said when it was cut meanwhile.
+  const qsizetype have = ReadFully(fd, got.data(), got.size(), 0);
   ::close(fd);
+  if (have < 0) return false;
   got.truncate(have);
   *bytes = std::move(got);
   *size = qint64(st.st_size);

@@ -29,6 +29,39 @@ bool StoredFileUnreadable(const QString& path);
 // the sizes are compared first, then a block at a time, so no file is read whole.
 bool SameStoredFileContents(const QString& a, const QString& b);
 
+// A stored file read at the offsets its reader asks for, opened as OpenStoredFile opens it: each
+// read takes exactly the bytes wanted from the file and holds no more, so a reader of a file of any
+// length (a movie sent or played a piece at a time) holds only its piece. A read that gets fewer
+// bytes than asked (the file was cut meanwhile) or fails is a failure with its reason.
+class TStoredFileReader {
+ public:
+  TStoredFileReader() = default;
+  ~TStoredFileReader();
+  TStoredFileReader(const TStoredFileReader&) = delete;
+  TStoredFileReader& operator=(const TStoredFileReader&) = delete;
+
+  // False, with nothing open, where OpenStoredFile would refuse the file.
+  bool Open(const QString& path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const QString& Path() const { return path_; }
+  // The file's size when it was opened.
+  qint64 Size() const { return size_; }
+  // Reads length bytes from offset into out (its memory kept when it has the size already). False,
+  // with the reason in ErrorString() and out emptied, when fewer bytes come or the read fails.
+  bool ReadAt(qint64 offset, qsizetype length, QByteArray& out);
+  // Every byte read since the open: what a reader took of the file.
+  qint64 BytesRead() const { return bytesRead_; }
+  const QString& ErrorString() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  QString path_;
+  qint64 size_ = 0;
+  qint64 bytesRead_ = 0;
+  QString error_;
+};
+
 // The first maxBytes bytes of the stored file at path (fewer when it is shorter) and its size,
 // with the checks of OpenStoredFile, read at once without a buffer: for probing many files.
 // False, with nothing read, where OpenStoredFile would refuse the file or a read fails.

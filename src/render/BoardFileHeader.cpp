@@ -82,6 +82,12 @@ bool CheckFrameSize(const TBoardFileHeader& header, int boardHeights, QString* e
   return true;
 }
 
+bool CheckFrameDepth(const TBoardFileHeader& header, QString* error) {
+  const int depth = header.ColorDepth;
+  if (depth == 2 || depth == 3 || depth == 8 || depth == 24) return true;
+  return Fail(error, lang::TextInForce("RenderBoardFileDepth").arg(depth));
+}
+
 bool CheckFrameSizes(const TBoardFileHeader& header, qint64 framesOffset, qint64 fileLength, int boardHeights,
                      QString* error) {
   const auto fail = [error](const QString& why) { return Fail(error, why); };

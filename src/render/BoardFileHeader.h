@@ -54,6 +54,10 @@ inline constexpr int MaxPictureBoardHeights = 3;
 // (boardHeights of its height). On failure the reason goes to error (for the operator).
 bool CheckFrameSize(const TBoardFileHeader& header, int boardHeights, QString* error);
 
+// Checks the colour depth a header gives: only 2, 3, 8 and 24 exist (any other byte would be read
+// as 24). On failure the reason goes to error (for the operator).
+bool CheckFrameDepth(const TBoardFileHeader& header, QString* error);
+
 // The same, and that FrameTotal frames lie inside a file of fileLength bytes whose frames start
 // at framesOffset.
 bool CheckFrameSizes(const TBoardFileHeader& header, qint64 framesOffset, qint64 fileLength, int boardHeights,

@@ -29,7 +29,8 @@ bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoa
     return Fail(error, lang::TextInForce("RenderNoHeader").arg(name));
   const TBoardFileHeader& h = out.header;
   QString why;
-  if (!CheckFrameSize(h, countedFrames ? 1 : MaxPictureBoardHeights, &why)) return Fail(error, name + ": " + why);
+  if (!CheckFrameDepth(h, &why) || !CheckFrameSize(h, countedFrames ? 1 : MaxPictureBoardHeights, &why))
+    return Fail(error, name + ": " + why);
   if (index < 0 || (countedFrames && index >= h.FrameTotal))
     return Fail(error, lang::TextInForce("RenderNoSuchFrame").arg(name).arg(h.FrameTotal).arg(index + 1));
   const qint64 size = h.FrameSize();
@@ -46,19 +47,57 @@ bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoa
   return true;
 }
 
-bool ReadBoardFileFrames(QFile& file, TBoardFileHeader& header, QByteArray& frames, QString* error) {
-  frames.clear();
-  const QString name = QFileInfo(file.fileName()).fileName();
-  if (!TBoardFileHeader::Parse(file.read(TBoardFileHeader::Size), header))
-    return Fail(error, lang::TextInForce("RenderNoHeader").arg(name));
-  QString why;
-  if (!CheckFrameSizes(header, TBoardFileHeader::Size, file.size(), 1, &why)) return Fail(error, name + ": " + why);
-  frames = file.read(qint64(header.FrameTotal) * header.FrameSize());
-  if (frames.size() != qint64(header.FrameTotal) * header.FrameSize()) {
-    frames.clear();
-    return Fail(error, lang::TextInForce("RenderCannotRead").arg(name));
+bool TBoardFrameFile::Open(const QString& path, QString* error, bool* damaged) {
+  Close();
+  if (damaged) *damaged = false;
+  // The log lines name the file by its path: the stored-file opener opens it by descriptor.
+  name_ = QFileInfo(path).fileName();
+  if (!file_.Open(path)) return Fail(error, lang::TextInForce("RenderCannotOpen").arg(name_));
+  if (damaged) *damaged = true;
+  QByteArray head;
+  if (!file_.ReadAt(0, qMin<qint64>(TBoardFileHeader::Size, file_.Size()), head) ||
+      !TBoardFileHeader::Parse(head, header_)) {
+    Close();
+    return Fail(error, lang::TextInForce("RenderNoHeader").arg(name_));
   }
+  QString why;
+  if (!CheckFrameDepth(header_, &why) || !CheckFrameSizes(header_, TBoardFileHeader::Size, file_.Size(), 1, &why)) {
+    Close();
+    return Fail(error, name_ + ": " + why);
+  }
+  if (damaged) *damaged = false;
   return true;
+}
+
+void TBoardFrameFile::Close() {
+  file_.Close();
+  header_ = TBoardFileHeader{};
+  frame_ = QByteArray();
+  held_ = -1;
+}
+
+const QByteArray* TBoardFrameFile::Frame(int index, QString* error) {
+  if (!IsOpen() || index < 0 || index >= header_.FrameTotal) {
+    Fail(error, lang::TextInForce("RenderNoSuchFrame").arg(name_).arg(header_.FrameTotal).arg(index + 1));
+    return nullptr;
+  }
+  if (index == held_) return &frame_;
+  held_ = -1;
+  const qint64 size = header_.FrameSize();  // within the largest board
+  if (!file_.ReadAt(TBoardFileHeader::Size + qint64(index) * size, qsizetype(size), frame_)) {
+    Fail(error, lang::TextInForce("RenderCannotRead").arg(name_) + ": " + file_.ErrorString());
+    return nullptr;
+  }
+  held_ = index;
+  return &frame_;
+}
+
+QByteArray TBoardFrameFile::ReadBehindFrames(qsizetype size) {
+  const qint64 at = TBoardFileHeader::Size + qint64(header_.FrameTotal) * header_.FrameSize();
+  QByteArray bytes;
+  if (!IsOpen() || at >= file_.Size() || !file_.ReadAt(at, qsizetype(qMin<qint64>(size, file_.Size() - at)), bytes))
+    return {};
+  return bytes;
 }
 
 bool ReadFirstPages(const QString& path, TFirstPages& pages, QString* error) {

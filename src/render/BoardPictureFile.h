@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "platform/StoredFile.h"
 #include "render/BoardFileHeader.h"
 #include "render/TextDataFile.h"
 
@@ -28,14 +29,39 @@ struct TBoardFileFrame {
 // frame count must hold the frame (movies and animations, frames of at most the largest board); a
 // board picture is read by its size alone (at most three board heights high). False with a reason
 // for the operator when the file cannot be opened, or (damaged, when given, set) is shorter than
-// its header, gives a size of zero or larger than any board, or does not hold the whole frame.
+// its header, gives a size of zero or larger than any board or a colour depth none has, or does
+// not hold the whole frame.
 bool ReadBoardFileFrame(const QString& path, int index, bool countedFrames, TBoardFileFrame& out, QString* error,
                         bool* damaged = nullptr);
 
-// Reads the header and every frame it counts from an open animation or movie file, and nothing
-// behind them. False with a reason when the header is short, gives frames of no size or larger
-// than any board, or counts more frames than the file holds: nothing is read then.
-bool ReadBoardFileFrames(QFile& file, TBoardFileHeader& header, QByteArray& frames, QString* error);
+// An animation or movie file played a frame at a time: the header is checked when it opens, and
+// a frame is read from the file only when it is asked for, so one frame is held whatever the
+// file's length and the first frame of a long file comes as soon as that of a short one.
+class TBoardFrameFile {
+ public:
+  // Opens path and checks its header. False with a reason naming the file when it cannot be
+  // opened, or (damaged, when given, set) is shorter than its header, gives frames of no size,
+  // larger than any board or of a colour depth none has, or counts more frames than it holds.
+  bool Open(const QString& path, QString* error, bool* damaged = nullptr);
+  void Close();
+  bool IsOpen() const { return file_.IsOpen(); }
+  const QString& Name() const { return name_; }  // the file's name, without its folder
+  const TBoardFileHeader& Header() const { return header_; }
+  // Frame index (0 to FrameTotal - 1), read from the file unless it is the one held. Null, with
+  // the reason, when it cannot be read (the file was cut after it was opened).
+  const QByteArray* Frame(int index, QString* error = nullptr);
+  // Up to size bytes behind the last frame (an animation's layout record); fewer where the file ends.
+  QByteArray ReadBehindFrames(qsizetype size);
+  // What has been read of the file since it was opened.
+  qint64 BytesRead() const { return file_.BytesRead(); }
+
+ private:
+  platform::TStoredFileReader file_;
+  TBoardFileHeader header_;
+  QString name_;
+  QByteArray frame_;
+  int held_ = -1;
+};
 
 // One area of a page file with its first page and where the area lies on the board (in LEDs).
 struct TPageArea {

@@ -1,5 +1,9 @@
 #include "upload/BlockTransfer.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+
 #include "link/BoardLink.h"
 #include "upload/UploadProgress.h"
 
@@ -45,19 +49,34 @@ TBlockTransfer::TBlockTransfer(TAppServices& services, TBoardLink& link, const T
 
 int TBlockTransfer::BlockCount(const TBlockJob& job) const {
   const bool pairs = job.instance == TFileInstance::Movie || job.instance == TFileInstance::ItemFile;
-  return FileBlockCount(job.data.size(), job.blockSize, pairs ? settings_.packetKind : 1);
+  return FileBlockCount(job.file ? job.file->Size() : job.data.size(), job.blockSize, pairs ? settings_.packetKind : 1);
 }
 
-QByteArray TBlockTransfer::Block(const TBlockJob& job, int index, int count) const {
+bool TBlockTransfer::Block(const TBlockJob& job, int index, int count, QByteArray& block) {
+  const qint64 at = qint64(index) * job.blockSize;
+  if (job.file) {
+    const qint64 size = job.file->Size();
+    const qsizetype length = at < size ? qsizetype(std::min<qint64>(job.blockSize, size - at)) : 0;
+    if (length > 0 && !job.file->ReadAt(at, length, block)) {
+      const QString name = QFileInfo(job.file->Path()).fileName();
+      services_.WriteLog(job.logPrefix, services_.UiText("CommonReadFailed").arg(name) + " " + job.file->ErrorString(),
+                         clRed);
+      FailureBox(job);
+      return false;
+    }
+    if (length == 0) block.clear();
+  } else {
+    block = job.data.mid(static_cast<qsizetype>(at), job.blockSize);
+  }
   // A block past the end of the file (the even pair of 512-byte blocks) is all zeros.
-  QByteArray block = job.data.mid(static_cast<qsizetype>(index) * job.blockSize, job.blockSize);
   if (block.size() < job.blockSize) block.append(job.blockSize - block.size(), '\0');
-  if (job.instance != TFileInstance::Firmware) return block;
+  if (job.instance != TFileInstance::Firmware) return true;
   // A firmware block carries the block count and its index before the image bytes.
   QByteArray payload;
   PutLe16(payload, count);
   PutLe16(payload, index);
-  return payload + block;
+  block = payload + block;
+  return true;
 }
 
 QString TBlockTransfer::Label(const TBlockJob& job) const {
@@ -117,8 +136,8 @@ uint32_t TBlockTransfer::WindowNumber(const TBlockJob& job, uint32_t base, int i
   return static_cast<uint32_t>(index - windowStart);
 }
 
-TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t number, int index, int count) {
-  const QByteArray block = Block(job, index, count);
+TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, const QByteArray& block, uint32_t number, int index,
+                                            int count) {
   switch (job.instance) {
     case TFileInstance::Font:
       return link_.SendFontBlock(job.linkKind, job.address, job.fileIndex, index, count, job.firstBlock + index,
@@ -132,8 +151,8 @@ TExchangeResult TBlockTransfer::SendWaiting(const TBlockJob& job, uint32_t numbe
   }
 }
 
-TExchangeResult TBlockTransfer::WriteDirect(const TBlockJob& job, uint32_t number, int index, int count) {
-  const QByteArray block = Block(job, index, count);
+TExchangeResult TBlockTransfer::WriteDirect(const TBlockJob& job, const QByteArray& block, uint32_t number, int index,
+                                            int count) {
   switch (job.instance) {
     case TFileInstance::Movie:
       return link_.WriteImageBlockFrame(job.linkKind, job.address, job.command, job.fileIndex, index, count, number,
@@ -161,9 +180,11 @@ TBlockResult TBlockTransfer::BlockByBlock(const TBlockJob& job, uint32_t base, i
   const int tries = std::max(1, settings_.svrCommRepeat);
   TBlockResult result;
   int retries = 0;
+  QByteArray block;
   for (int i = 0; i < count;) {
     if (link_.CancelRequested()) return {false, true, result.lastAcknowledged};
-    const TExchangeResult sent = SendWaiting(job, base + static_cast<uint32_t>(i), i, count);
+    if (!Block(job, i, count, block)) return {};
+    const TExchangeResult sent = SendWaiting(job, block, base + static_cast<uint32_t>(i), i, count);
     if (sent) {
       LogBlock(job, true, sent.packetText);
       Advance(job, i + 1, count);
@@ -202,6 +223,7 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
   const int w = std::max(1, link_.board.WindowBlockCount);
   TBlockResult result;
   QString text;  // what the last exchange and the pauses after it showed, for a refusal's line
+  QByteArray block;
   for (int s = 0; s < count; s += w) {
     if (link_.CancelRequested()) return Stopped(job, result.lastAcknowledged, text);
     bool windowFailed = false;
@@ -211,12 +233,13 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
       const bool waits = i == last;
       bool ok = false;
       const uint32_t number = WindowNumber(job, base, i, s, false);
+      if (!Block(job, i, count, block)) return {};
       if (waits) {
-        const TExchangeResult sent = SendWaiting(job, number, i, count);
+        const TExchangeResult sent = SendWaiting(job, block, number, i, count);
         ok = sent.good;
         text = sent.packetText;
       } else {
-        const TExchangeResult written = WriteDirect(job, number, i, count);
+        const TExchangeResult written = WriteDirect(job, block, number, i, count);
         const TExchangeResult pause = link_.PauseForAnswer(settings_.lanDelayTime);
         text = written.packetText + pause.packetText;
         // The board refused what it got so far: this block is not taken for written.
@@ -240,7 +263,9 @@ TBlockResult TBlockTransfer::Windowed(const TBlockJob& job, uint32_t base, int c
     // The window is sent once more, back to back; its last block waits for the acknowledgement.
     for (int i = s; i <= last; ++i) {
       const uint32_t number = WindowNumber(job, base, i, s, i == last);
-      const TExchangeResult sent = i == last ? SendWaiting(job, number, i, count) : WriteDirect(job, number, i, count);
+      if (!Block(job, i, count, block)) return {};
+      const TExchangeResult sent =
+          i == last ? SendWaiting(job, block, number, i, count) : WriteDirect(job, block, number, i, count);
       if (!sent.good) {
         LogResent(job, false, sent.packetText);
         TakeBackReplyCancel();

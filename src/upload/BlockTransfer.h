@@ -12,6 +12,7 @@
 #include "link/BlockModes.h"
 #include "link/DeviceText.h"
 #include "link/ExchangeResult.h"
+#include "platform/StoredFile.h"
 
 class TBoardLink;
 class TUploadProgress;
@@ -32,6 +33,9 @@ enum class TResendLine {
 struct TBlockJob {
   TFileInstance instance = TFileInstance::ItemFile;
   QByteArray data;          // the whole file (a font set's part of the font data)
+  // A movie: the open file its blocks are read from as each goes, in place of data, so the file
+  // is never held whole; a block the file no longer holds fails the file.
+  platform::TStoredFileReader* file = nullptr;
   int fileIndex = 0;        // the schedule item; fonts: the set 1 or 2
   TDeviceText deviceName{}; // the name its block 0 carries
   uint8_t command = 0x92;
@@ -94,11 +98,12 @@ class TBlockTransfer {
  private:
   TBlockResult BlockByBlock(const TBlockJob& job, uint32_t base, int count);
   TBlockResult Windowed(const TBlockJob& job, uint32_t base, int count);
-  TExchangeResult SendWaiting(const TBlockJob& job, uint32_t number, int index, int count);
-  TExchangeResult WriteDirect(const TBlockJob& job, uint32_t number, int index, int count);
+  TExchangeResult SendWaiting(const TBlockJob& job, const QByteArray& block, uint32_t number, int index, int count);
+  TExchangeResult WriteDirect(const TBlockJob& job, const QByteArray& block, uint32_t number, int index, int count);
   uint32_t WindowNumber(const TBlockJob& job, uint32_t base, int index, int windowStart, bool resentWaiting) const;
   void LogResent(const TBlockJob& job, bool ok, const QString& packetText);
-  QByteArray Block(const TBlockJob& job, int index, int count) const;
+  // Block index of the job (false when its file could not give it, logged and boxed: the file fails).
+  bool Block(const TBlockJob& job, int index, int count, QByteArray& block);
   QString Label(const TBlockJob& job) const;
   void LogBlock(const TBlockJob& job, bool ok, const QString& packetText);
   void FailureBox(const TBlockJob& job);

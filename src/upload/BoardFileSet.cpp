@@ -23,13 +23,6 @@ constexpr int kPictureFormatCode = 10;
 constexpr int kBlackFrameFormatCode = 11;
 constexpr int kPageFrameRate = 15;
 
-bool ReadWhole(const QString& path, QByteArray* bytes) {
-  QFile f(path);
-  if (!platform::OpenStoredFile(f)) return false;
-  *bytes = f.readAll();
-  return f.error() == QFileDevice::NoError;
-}
-
 }  // namespace
 
 TBoardFileContext BoardFileContextOf(const TUploadSections& sections, const QStringList& kindNames) {
@@ -220,14 +213,23 @@ bool TBoardFileSetCompiler::CopyChecked(int index, const TItemBoardFile& file, c
     NotFoundBox(sourceName);
     return false;
   }
-  QByteArray bytes;
-  if (!ReadWhole(file.source, &bytes)) {
+  // The header first: a file made for another board is refused before any more of it is read,
+  // and one that fits is copied a piece at a time (a movie can be larger than the memory).
+  QByteArray head;
+  qint64 size = 0;
+  if (!platform::ReadStoredFileStart(file.source, render::TBoardFileHeader::Size, &head, &size)) {
     NotFoundBox(sourceName);
     return false;
   }
-  if (check == TCopyCheck::MovieFormat && !MovieFits(index, sourceName, bytes)) return false;
-  if (check == TCopyCheck::Depth && !DepthFits(index, sourceName, bytes)) return false;
-  return WriteOutput(target, bytes, sourceName);
+  if (check == TCopyCheck::MovieFormat && !MovieFits(index, sourceName, head)) return false;
+  if (check == TCopyCheck::Depth && !DepthFits(index, sourceName, head)) return false;
+  QString error;
+  if (!platform::CopyWholeFile(file.source, target, &error)) {
+    services_.WriteLog("", services_.UiText("CommonWriteFailedWhy").arg(target, error), clRed);
+    NotFoundBox(sourceName);
+    return false;
+  }
+  return true;
 }
 
 bool TBoardFileSetCompiler::ConvertPicture(TScheduleItem& record, const TItemBoardFile& file, const QString& target,

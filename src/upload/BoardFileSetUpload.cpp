@@ -287,10 +287,13 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
     if (item.Valid == 0) continue;  // left unticked in the transfer file selection
     TBlockJob job;
     job.instance = TFileInstance::Movie;
-    if (!ReadWhole(file->source, &job.data)) {
+    // Each block is read from the movie as it goes: a movie can be larger than the memory.
+    platform::TStoredFileReader movie;
+    if (!movie.Open(file->source)) {
       NotFoundBox(platform::FileNamePart(file->source));
       return finish(false);
     }
+    job.file = &movie;
     job.fileIndex = i;
     job.deviceName = deviceNames[static_cast<size_t>(i)];
     job.command = commands.movie;

@@ -19,9 +19,11 @@
 #include "app/StringGrid.h"
 #include "platform/CodePage.h"
 #include "preview/BoardImage.h"
+#include "preview/ui/FormPreview.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
 #include "schedule/ScheduleTestSupport.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -268,6 +270,57 @@ TEST_F(MainItemPreviewTest, ARefusalBoxStandsInFrontOfThePopUpPreviewAndSaysWhy)
     Press(form_->SpeedButtonPreview);
     form_.reset();
   }
+}
+
+// The longest movie a header can count at the largest board, 65535 full-colour frames of 3840 x
+// 512 (386 GB, a sparse file: the frames after the first three are a hole), once ended the program
+// when Preview was pressed: it was read whole (std::bad_alloc). On the largest board it plays from
+// the Preview button, its first frames on show in turn, and what the press adds to the memory (the
+// heap's peak growth, every allocation and free as the sanitizer build sees them) is the window's
+// pictures and a frame, not the movie.
+TEST_F(MainItemPreviewTest, TheLongestMovieAtTheLargestBoardPlaysFromThePreviewButton) {
+  const int w = render::MaxFrameWidth, h = render::MaxFrameHeight;
+  const qint64 frame = render::BoardFrameBytes(w, h, 24);
+  QByteArray start = render::TBoardFileHeader::ForFrames(65535, w, h, 24).Serialize();
+  for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(colour);
+    start += render::EncodeBoardFrame(picture, 0, 0, w, h, 24);
+  }
+  WriteFile("Data/Video/longest.frm", start);
+  if (!QFile::resize(PathOf("Data/Video/longest.frm"), 16 + 65535 * frame)) GTEST_SKIP() << "no sparse file of 386 GB here";
+  WriteFile("Vantoric.ini", "[Main]\r\nLang=english\r\nLastSchName=Test.pla\r\nProgramType=24\r\n"
+                            "ModuleWidth=240\r\nModuleHeight=32\r\n");
+  Start();
+  WriteFile("Data/Playlist/Test.pla", ScheduleFileBytes({MakeItem(1, kindMovie, "longest.frm")}));
+  form_->BootTimerTimer();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  form_->ScheduleState().ScheduleSaved = true;
+  preview::TFormPreview* window = nullptr;
+  std::vector<QRgb> shown;
+  const qint64 added = PeakHeapGrowthDuring([&] {
+    Press(form_->SpeedButtonPreview);
+    window = form_->findChild<preview::TFormPreview*>("FormPreview");
+    ASSERT_NE(window, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    while (shown.size() < 3 && clock.elapsed() < 20000) {
+      const QRgb at = window->Paint.pixel(5, 5) & 0xFFFFFF;
+      if (shown.empty() || at != shown.back()) shown.push_back(at);
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+  });
+  EXPECT_EQ(shown, (std::vector<QRgb>{0xFF0000, 0x00FF00, 0x0000FF}));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Paint.size(), QSize(w, h) * std::max<int>(form_->MenuSetup.PreviewZoom, 1));
+  if (added >= 0) {
+    // The paint box, the source picture and the effects' work pictures, each of the board's size, and a frame.
+    const qint64 picture = qint64(window->Paint.width()) * window->Paint.height() * 4;
+    EXPECT_LT(added, 8 * picture + 2 * frame) << "the movie was read whole";
+  }
+  Press(form_->SpeedButtonPreview);
+  EXPECT_FALSE(Logged("longest.frm"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "render/ClockHands.h"
 #include "render/PictureFit.h"
 #include "render/TextDataFile.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 
 namespace {
@@ -35,6 +36,11 @@ QByteArray BoardFile(int frames, int w, int h, int fileBytes = -1) {
   QByteArray bytes = TBoardFileHeader::ForFrames(frames, w, h, 8).Serialize();
   for (int k = 0; k < frames; ++k) bytes += QByteArray(w * h, static_cast<char>(k + 1));
   return fileBytes < 0 ? bytes : bytes.left(fileBytes);
+}
+
+// A header of the given depth byte over frames of full-colour size (what a depth read as 24 needs).
+QByteArray FullColourSizedFile(int frames, int w, int h, int depth) {
+  return TBoardFileHeader::ForFrames(frames, w, h, depth).Serialize() + QByteArray(frames * w * h * 3, '\x21');
 }
 
 TEST(PictureFitTest, SizesOnABoardOfSixByTwoModules) {
@@ -74,6 +80,10 @@ TEST_F(BoardPicturesTest, ReadsOneFrameAndNeverPastTheFile) {
       {"shorter than the header", BoardFile(1, 32, 16, 10), 0, false, false, 0},
       {"empty", QByteArray(), 0, false, false, 0},
       {"no size", BoardFile(1, 0, 16), 0, false, false, 0},
+      // Only 2, 3, 8 and 24 exist: another depth byte is a damaged header, not full colour.
+      {"depth 0", FullColourSizedFile(1, 32, 16, 0), 0, true, false, 0},
+      {"depth 255", FullColourSizedFile(1, 32, 16, 255), 0, true, false, 0},
+      {"a picture of depth 0", FullColourSizedFile(1, 32, 16, 0), 0, false, false, 0},
   };
   for (const TCase& c : cases) {
     const QString path = Write("f.frm", c.bytes);
@@ -87,6 +97,92 @@ TEST_F(BoardPicturesTest, ReadsOneFrameAndNeverPastTheFile) {
   }
   TBoardFileFrame f;
   EXPECT_FALSE(ReadBoardFileFrame(dir_.filePath("missing.img"), 0, false, f, nullptr));
+}
+
+// A movie or animation played a frame at a time: the open reads the header alone, each frame is
+// read when asked for (once while it is the one held), and a header the file cannot hold, or of a
+// depth no board has, is refused as damaged by the file's name.
+TEST_F(BoardPicturesTest, AFrameFileIsReadAFrameAtATime) {
+  const int frame = 32 * 16;
+  TBoardFrameFile file;
+  QString error;
+  bool damaged = true;
+  ASSERT_TRUE(file.Open(Write("three.frm", BoardFile(3, 32, 16)), &error, &damaged)) << error.toStdString();
+  EXPECT_FALSE(damaged);
+  EXPECT_EQ(file.BytesRead(), TBoardFileHeader::Size);
+  for (const int k : {2, 2, 0}) {
+    const QByteArray* bytes = file.Frame(k, &error);
+    ASSERT_NE(bytes, nullptr) << error.toStdString();
+    EXPECT_EQ(bytes->count(static_cast<char>(k + 1)), frame);
+  }
+  EXPECT_EQ(file.BytesRead(), TBoardFileHeader::Size + 2 * frame);  // frame 2 once, then frame 0
+  EXPECT_EQ(file.Frame(3, &error), nullptr);
+  EXPECT_EQ(file.ReadBehindFrames(256), QByteArray());
+
+  // Cut after it was opened: the frames it no longer holds fail with the reason, the rest read.
+  ASSERT_TRUE(file.Open(Write("cut.frm", BoardFile(3, 32, 16)), &error));
+  ASSERT_TRUE(QFile::resize(dir_.filePath("cut.frm"), 16 + 2 * frame + 10));
+  EXPECT_NE(file.Frame(1, &error), nullptr);
+  EXPECT_EQ(file.Frame(2, &error), nullptr);
+  EXPECT_EQ(error, QString("cut.frm cannot be read: the file ends at byte %1").arg(16 + 2 * frame + 10));
+
+  struct TCase {
+    const char* what;
+    QByteArray bytes;
+    QString error;  // "" when it opens
+  };
+  const TCase cases[] = {
+      {"an animation with its layout record", BoardFile(2, 32, 16) + QByteArray(256, 'L'), ""},
+      {"depth 0", FullColourSizedFile(2, 32, 16, 0), "f.frm: the header gives a colour depth of 0 (only 2, 3, 8 and 24 exist)"},
+      {"depth 255", FullColourSizedFile(2, 32, 16, 255), "f.frm: the header gives a colour depth of 255 (only 2, 3, 8 and 24 exist)"},
+      {"more frames than it holds", BoardFile(3, 32, 16, 16 + 2 * frame),
+       QString("f.frm: the file is cut short: 3 frames of %1 bytes need %2 bytes, the file has %3")
+           .arg(frame).arg(16 + 3 * frame).arg(16 + 2 * frame)},
+      {"shorter than its header", BoardFile(1, 32, 16, 10), "f.frm is too short for a header"},
+      {"no size", BoardFile(1, 0, 16), "f.frm: the header gives a frame size of 0 x 16"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool opens = file.Open(Write("f.frm", c.bytes), &error, &damaged);
+    EXPECT_EQ(opens, c.error.isEmpty());
+    EXPECT_EQ(damaged, !opens);
+    if (!opens) {
+      EXPECT_EQ(error, c.error);
+      EXPECT_FALSE(file.IsOpen());
+      EXPECT_LE(file.BytesRead(), TBoardFileHeader::Size);  // refused by its header alone
+      continue;
+    }
+    EXPECT_EQ(file.ReadBehindFrames(256), QByteArray(256, 'L'));
+  }
+  EXPECT_FALSE(file.Open(dir_.filePath("missing.frm"), &error, &damaged));
+  EXPECT_FALSE(damaged);
+  EXPECT_EQ(error, "missing.frm cannot be opened");
+}
+
+// The longest movie the header can count at the largest board, 65535 full-colour frames of 3840 x
+// 512 (386 GB, a sparse file): its first and last frames are read like those of a short one,
+// and only one frame is held.
+TEST_F(BoardPicturesTest, TheLongestMovieAtTheLargestBoardHoldsOneFrame) {
+  const TBoardFileHeader header = TBoardFileHeader::ForFrames(65535, MaxFrameWidth, MaxFrameHeight, 24);
+  const qint64 frame = header.FrameSize();
+  const QString path = Write("longest.frm", header.Serialize() + QByteArray(int(frame), '\x42'));
+  // The rest is a hole: the file takes no room on the disk.
+  if (!QFile::resize(path, TBoardFileHeader::Size + 65535 * frame)) GTEST_SKIP() << "no sparse file of 386 GB here";
+  TBoardFrameFile file;
+  QString error;
+  const qint64 added = PeakHeapGrowthDuring([&] {
+    ASSERT_TRUE(file.Open(path, &error)) << error.toStdString();
+    const QByteArray* first = file.Frame(0, &error);
+    ASSERT_NE(first, nullptr) << error.toStdString();
+    EXPECT_EQ(first->count('\x42'), frame);
+    const QByteArray* last = file.Frame(65534, &error);
+    ASSERT_NE(last, nullptr) << error.toStdString();
+    EXPECT_EQ(last->count('\0'), frame);
+  });
+  EXPECT_EQ(file.BytesRead(), TBoardFileHeader::Size + 2 * frame);
+  if (added >= 0) {
+    EXPECT_LT(added, 2 * frame) << "more than one frame held";
+  }
 }
 
 // A FIFO in a board file's place is no board file: it is refused at once, not waited on.

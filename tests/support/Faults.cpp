@@ -22,6 +22,7 @@
 // The sanitizer runtime's own hook (not every compiler ships its header).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
 #endif
 
 #include "platform/WholeFileWriter.h"
@@ -215,27 +216,60 @@ qint64 BytesReadSoFar() {
 namespace {
 std::atomic<bool> watchingAllocations{false};
 std::atomic<qint64> largestAllocation{0};
+// The bytes allocated less those freed since the watch began, and the most they came to.
+std::atomic<qint64> heldGrowth{0};
+std::atomic<qint64> peakGrowth{0};
 
 void NoteAllocation(const volatile void*, size_t size) {
   if (!watchingAllocations.load(std::memory_order_relaxed)) return;
   qint64 seen = largestAllocation.load(std::memory_order_relaxed);
   while (qint64(size) > seen && !largestAllocation.compare_exchange_weak(seen, qint64(size))) {
   }
+  const qint64 held = heldGrowth.fetch_add(qint64(size), std::memory_order_relaxed) + qint64(size);
+  qint64 peak = peakGrowth.load(std::memory_order_relaxed);
+  while (held > peak && !peakGrowth.compare_exchange_weak(peak, held)) {
+  }
 }
-void NoteFree(const volatile void*) {}
-}  // namespace
+void NoteFree(const volatile void* p) {
+  // The free hook runs before the block goes, so its size can still be asked.
+  if (!watchingAllocations.load(std::memory_order_relaxed) || !p) return;
+  heldGrowth.fetch_sub(qint64(__sanitizer_get_allocated_size(p)), std::memory_order_relaxed);
+}
 
-qint64 LargestAllocationDuring(const std::function<void()>& work) {
+bool HookAllocations() {
   // The sanitizer keeps a few hook slots and none can be given back: this one is installed once.
   static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree) != 0;
+  return hooked;
+}
+
+void Watch(const std::function<void()>& work) {
   largestAllocation = 0;
+  heldGrowth = 0;
+  peakGrowth = 0;
   watchingAllocations = true;
   work();
   watchingAllocations = false;
+}
+}  // namespace
+
+qint64 LargestAllocationDuring(const std::function<void()>& work) {
+  const bool hooked = HookAllocations();
+  Watch(work);
   return hooked ? largestAllocation.load() : -1;
+}
+
+qint64 PeakHeapGrowthDuring(const std::function<void()>& work) {
+  const bool hooked = HookAllocations();
+  Watch(work);
+  return hooked ? peakGrowth.load() : -1;
 }
 #else
 qint64 LargestAllocationDuring(const std::function<void()>& work) {
+  work();
+  return -1;
+}
+
+qint64 PeakHeapGrowthDuring(const std::function<void()>& work) {
   work();
   return -1;
 }

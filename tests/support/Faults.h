@@ -64,6 +64,12 @@ qint64 BytesReadSoFar();
 // cannot say.
 qint64 LargestAllocationDuring(const std::function<void()>& work);
 
+// The most the heap grew while work ran: the bytes work allocated less those freed, at their
+// highest (the sanitizer builds see every allocation and free; its quarantine, which keeps freed
+// memory resident and so swells the resident size, does not count). What a reader adds to the
+// memory, whether in one block or many. -1 where the build cannot say.
+qint64 PeakHeapGrowthDuring(const std::function<void()>& work);
+
 class TInjectedWriteFailure {
  public:
   enum class TCall { Write, Fsync, Close, Rename };

@@ -6,6 +6,7 @@
 #include "upload/BoardFileSetUpload.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -172,6 +173,66 @@ TEST_F(BoardFileSetTest, FailuresAreReportedAndStopTheCompile) {
   // A page made for depth 8 goes to a full-colour board.
   WriteFile("Data/Image/ok.dat", PageFile(8));
   EXPECT_TRUE(compiler->BuildBoardFileSet(SetSchedule({MakeItem(1, kindPicture, "ok.dat")})));
+}
+
+// The compile looks at a movie's header before anything else of it: a movie made for another
+// board is refused having read its header alone, whatever its length, and one made for this board
+// is copied a piece at a time, so no movie is held whole (each was read whole first: 1 GiB only
+// to be refused, and a 386 GB one ended the program with std::bad_alloc). Measured: the heap's
+// peak growth while the compile ran (every allocation and free, as the sanitizer build sees
+// them) and the bytes the process read.
+TEST_F(BoardFileSetTest, AMovieIsJudgedByItsHeaderAndCopiedAPieceAtATime) {
+  const int w = 96, h = 32;  // the board: 6 x 2 modules, full colour
+  const qint64 frame = render::BoardFrameBytes(w, h, 24);
+  const qint64 largest = render::BoardFrameBytes(render::MaxFrameWidth, render::MaxFrameHeight, 24);
+  struct TCase {
+    const char* what;
+    render::TBoardFileHeader header;
+    qint64 size;
+    bool fits;
+  };
+  const TCase cases[] = {
+      {"1 GiB made for a board twice as wide", render::TBoardFileHeader::ForFrames(58000, 2 * w, h, 24), qint64(1) << 30,
+       false},
+      {"386 GB at the largest board", render::TBoardFileHeader::ForFrames(65535, render::MaxFrameWidth, render::MaxFrameHeight, 24),
+       16 + 65535 * largest, false},
+      {"64 MiB made for this board", render::TBoardFileHeader::ForFrames(7000, w, h, 24), 16 + 7000 * frame, true},
+  };
+  const QString source = PathOf("Data/Video/clip.frm"), copy = settings.folders.write + "/clip.frm";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    services.boxes.clear();
+    WriteFile("Data/Video/clip.frm", c.header.Serialize());
+    if (!QFile::resize(source, c.size)) GTEST_SKIP() << "no sparse file of that size here";  // a hole: no room taken
+    const QString list = SetSchedule({MakeItem(1, kindMovie, "clip.frm")});
+    const qint64 readBefore = BytesReadSoFar();
+    bool built = false;
+    const qint64 added = PeakHeapGrowthDuring([&] { built = compiler->BuildBoardFileSet(list); });
+    const qint64 read = BytesReadSoFar() - readBefore;
+    EXPECT_EQ(built, c.fits);
+    if (added >= 0) {
+      EXPECT_LT(added, 8 << 20);
+    }
+    if (!c.fits) {
+      if (readBefore >= 0) {
+        EXPECT_LT(read, 1 << 20);
+      }
+      ASSERT_EQ(services.boxes.size(), 1u);
+      EXPECT_TRUE(services.boxes[0].message.contains("row 1, clip.frm: " +
+                                                     QString("%1 x %2").arg(c.header.Width).arg(c.header.Height)))
+          << services.boxes[0].message.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(copy));
+      continue;
+    }
+    ExpectNoBoxes();
+    EXPECT_EQ(QFileInfo(copy).size(), c.size);
+    if (readBefore >= 0) {
+      EXPECT_LT(read, c.size + (4 << 20));  // once
+    }
+    QFile written(copy);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(16), c.header.Serialize());
+  }
 }
 
 TEST_F(BoardFileSetTest, SdBoardsGetLongNamesFromTheVersionText) {

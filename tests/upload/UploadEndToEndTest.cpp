@@ -11,6 +11,7 @@
 #include "platform/EventWait.h"
 #include "registry/SignRecord.h"
 #include "render/BoardFileHeader.h"
+#include "support/Faults.h"
 #include "upload/BoardSchedule.h"
 #include "upload/ui/FormTransferOption.h"
 
@@ -272,6 +273,47 @@ TEST_F(UploadEndToEndTest, CancelStopsTheUploadAndTheDisplayStillStarts) {
   EXPECT_EQ(cancelled.colour, clRed);
   EXPECT_TRUE(services.log.back().message.endsWith(") : 0 of 1 boards done")) << services.log.back().message.toStdString();
   EXPECT_EQ(services.log.back().colour, clRed);
+}
+
+// A movie goes to the board a block at a time, each block read from its file as it goes: the
+// movie is never held whole (it was read whole before its first block), and a block the file no
+// longer holds (it was cut while it went) fails the upload with a red line naming it and why;
+// nothing after it goes, and the board shows again. Measured: the largest allocation and the
+// heap's peak growth during the whole upload (its compile copies the movie a piece at a time).
+TEST_F(UploadEndToEndTest, AMovieGoesFromItsFileABlockAtATime) {
+  UseTcpBoard();
+  const QString movie = PathOf("Data/Video/clip.frm");
+  const qint64 size = qint64(32) << 20;
+  WriteFile("Data/Video/clip.frm", MovieFile(4, 5000));
+  ASSERT_TRUE(QFile::resize(movie, size));
+  int blocks = 0;
+  bool cut = false;
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [&] {
+    if (sim.received.back().command != 0x93 || ++blocks != 3) return;
+    if (cut) ASSERT_TRUE(QFile::resize(movie, 3 * 1024 + 500));  // inside the next block
+    else link->CancelByOperator();
+  });
+  qint64 largest = -1;
+  const qint64 added = PeakHeapGrowthDuring([&] { largest = LargestAllocationDuring([&] { MakeUpload().Run(); }); });
+  EXPECT_EQ(blocks, 3);
+  if (added >= 0) {
+    EXPECT_LT(largest, 4 << 20);
+    EXPECT_LT(added, 8 << 20);
+  }
+  ASSERT_TRUE(sim.files.count("clip.frm"));
+  EXPECT_EQ(sim.files.at("clip.frm").left(3 * 1024), ReadFile("Data/Video/clip.frm").left(3 * 1024));
+
+  cut = true;
+  blocks = 0;
+  sim.received.clear();
+  services.log.clear();
+  const TUploadOutcome outcome = MakeUpload().Run();
+  EXPECT_EQ(outcome.boardsSent, 0);
+  EXPECT_EQ(outcome.boardsFailed, 1);
+  EXPECT_EQ(sim.Received(0x93), 3);  // the block the file no longer holds did not go
+  EXPECT_EQ(DisplayCommands(sim), (std::vector<int>{2, 1}));
+  EXPECT_TRUE(services.LoggedIn("clip.frm : read [FAIL] the file ends at byte 3572", clRed));
+  EXPECT_TRUE(services.Logged("Playlist (Test.pla) Transmission failure"));
 }
 
 // A board that refuses the message clear still gets its whole file set: the refusal belongs to

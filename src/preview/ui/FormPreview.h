@@ -8,8 +8,8 @@
 // Beside the names of PreviewState.h, the window's own:
 //   TextImage's Image1 (ComposerForm)    SourcePicture (the sources build it directly)
 //   PaintBox                             Paint (drawn 1:1 by paintEvent)
-//   BoardBuffer (frames of a clip)       AnimationData; of a page file: SplitPageData, PageData
-//   BackgroundKind, BackgroundFrames     BGKind, BGFrames
+//   BoardBuffer (frames of a clip)       AnimationFile (a frame at a time); of a page file: SplitPageData, PageData
+//   BackgroundKind, BackgroundFrames     BGKind, BGFile (a frame at a time)
 //   BackgroundFrame, FrameColorFormat    BGFrameIndex, BGDepth
 //   PageLayoutRecord, PageSplitForm      State.LayoutRecord, State.SplitKind
 //   BGImage                              State.BGImage (merged in memory, no TempImage.bmp)
@@ -35,6 +35,7 @@
 #include "preview/effects/FrameStep.h"
 #include "preview/effects/ImageCanvas.h"
 #include "render/BoardFont.h"
+#include "render/BoardPictureFile.h"
 #include "render/InfoField.h"
 #include "schedule/ScheduleItem.h"
 
@@ -222,8 +223,8 @@ class TFormPreview : public QWidget {
   void DrawBackgroundFrame();
   void BGImageTimerTimer();
   int BGKind = 0;  // 0 none, 1 still picture, 2 animation
-  QByteArray BGFrames;
-  int BGFrameSize = 0, BGFrameCount = 0, BGWidth = 0, BGHeight = 0, BGDepth = 0, BGFrameIndex = 0;
+  render::TBoardFrameFile BGFile;  // the animation, open while it is the background
+  int BGFrameCount = 0, BGWidth = 0, BGHeight = 0, BGDepth = 0, BGFrameIndex = 0;
 
   // Rich-text pages of a small-text item: its text, and where each page cut ended.
   void StartRichTextPages();
@@ -268,9 +269,9 @@ class TFormPreview : public QWidget {
   void FollowMovieWindow();
   void FreeMovie();
 
-  // An animation or movie frame file on show.
-  QByteArray AnimationData;
-  int FrameCount = 0, FrameWidth = 0, FrameHeight = 0, FrameSize = 0;
+  // An animation or movie frame file on show, open while it plays.
+  render::TBoardFrameFile AnimationFile;
+  int FrameCount = 0, FrameWidth = 0, FrameHeight = 0;
   TStepOutcome TurnPage();
 
  protected:

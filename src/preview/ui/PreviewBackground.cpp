@@ -21,6 +21,7 @@ namespace preview {
 bool TFormPreview::LoadBackground() {
   const TPreviewSettings& set = Host.PreviewSettings();
   BGKind = 0;
+  BGFile.Close();
   const int n = State.Item.BackgroundNumber;
   if (n < 1) return false;
   QFile list(set.BackgroundListPath);
@@ -60,20 +61,19 @@ bool TFormPreview::LoadBackground() {
     return true;
   }
   if (ext == "frm" || ext == "ani") {
-    QFile file(path);
-    if (!platform::OpenStoredFile(file)) return false;
-    render::TBoardFileHeader header;
+    // Only the header is read now: each frame is read from the file when the timer shows it.
     QString damage;
-    if (!render::ReadBoardFileFrames(file, header, BGFrames, &damage)) {
-      LogOnce(lang::TextInForce("PreviewBackgroundDamaged").arg(QFileInfo(path).fileName(), damage));
+    bool damaged = false;
+    if (!BGFile.Open(path, &damage, &damaged)) {
+      if (damaged) LogOnce(lang::TextInForce("PreviewBackgroundDamaged").arg(QFileInfo(path).fileName(), damage));
       return false;
     }
+    const render::TBoardFileHeader& header = BGFile.Header();
     BGKind = 2;
     BGFrameCount = header.FrameTotal;
     BGWidth = header.Width;
     BGHeight = header.Height;
     BGDepth = header.ColorDepth;
-    BGFrameSize = int(header.FrameSize());  // within the largest board
     BGFrameIndex = 0;
     BGImageTimer.setInterval(1000 / std::max<int>(header.FrameRate, 1));  // a rate of 0: one a second
     BGImageTimerTimer();  // the first frame at once
@@ -85,12 +85,15 @@ bool TFormPreview::LoadBackground() {
 }
 
 void TFormPreview::DrawBackgroundFrame() {
-  if (BGKind != 2) return;
+  if (BGKind != 2 || !BGFile.IsOpen()) return;
   State.BGImage = BlackImage(BGWidth * State.Zoom, BGHeight * State.Zoom);
-  const qsizetype at = qsizetype(BGFrameSize) * BGFrameIndex;
-  if (at < BGFrames.size())
-    render::PaintBoardFrame(State.BGImage, BGFrames, at, BGWidth, BGHeight, BGDepth,
+  // A frame cut off the file since it was opened stays black.
+  QString why;
+  if (const QByteArray* frame = BGFile.Frame(BGFrameIndex, &why))
+    render::PaintBoardFrame(State.BGImage, *frame, 0, BGWidth, BGHeight, BGDepth,
                             Host.PreviewSettings().FlagRedGrnReverse, 0, 0, State.Zoom);
+  else
+    LogOnce(lang::TextInForce("PreviewBackgroundDamaged").arg(BGFile.Name(), why));
 }
 
 void TFormPreview::BGImageTimerTimer() {

@@ -586,7 +586,7 @@ void TFormPreview::PrepareMessageItem(TFormPreview& p, bool start) {
   if (!start) {
     // Every path frees what the start made.
     ReleaseItem(p);
-    p.BGFrames.clear();
+    p.BGFile.Close();
     p.MessageSetup = TMessageSetup{};
     return;
   }

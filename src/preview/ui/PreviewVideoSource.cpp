@@ -12,7 +12,6 @@
 #include "render/BoardFileHeader.h"
 #include "render/BoardPictureFile.h"
 #include "render/BoardPixelBuffer.h"
-#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -23,9 +22,14 @@ int AnimationInterval(quint32 speed, int framesPerSecond) {
 
 void TFormPreview::DrawAnimationFrame(int frame) {
   SourcePicture.fill(Qt::black);
-  const qsizetype at = qsizetype(FrameSize) * frame;
-  if (at >= AnimationData.size()) return;
-  render::PaintBoardFrame(SourcePicture, AnimationData, at, FrameWidth, FrameHeight, SourceDepth,
+  // Each frame is read from the file as it is shown; one cut off since the start shows black.
+  QString why;
+  const QByteArray* bytes = AnimationFile.Frame(frame, &why);
+  if (!bytes) {
+    LogOnce(lang::TextInForce("PreviewUnplayable").arg(Host.ItemName(FileName), lang::TextInForce("PreviewWhyDamaged").arg(why)));
+    return;
+  }
+  render::PaintBoardFrame(SourcePicture, *bytes, 0, FrameWidth, FrameHeight, SourceDepth,
                           Host.PreviewSettings().FlagRedGrnReverse, 0, 0, State.Zoom);
 }
 
@@ -34,7 +38,7 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
     p.StopTimers();
     p.MoviePlaying = false;
     p.FreeMovie();
-    p.AnimationData.clear();
+    p.AnimationFile.Close();
     return;
   }
   TPreviewState& s = p.State;
@@ -63,31 +67,26 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
     p.MovieForm->OpenAndPlay(path);
     return;
   }
-  if (!platform::OpenStoredFile(file)) {
-    p.EndUnplayable(lang::TextInForce("PreviewWhyUnreadable"));
-    return;
-  }
-  // The frames the header counts, sized by the file's own length: a header claiming frames no
-  // board has, or more than the file holds, is damaged.
-  render::TBoardFileHeader header;
+  // The header, checked against the file's own length: a header claiming frames no board has, or
+  // more than the file holds, is damaged. The frames stay in the file until each is shown.
   QString damage;
-  if (!render::ReadBoardFileFrames(file, header, p.AnimationData, &damage)) {
-    p.EndUnplayable(lang::TextInForce("PreviewWhyDamaged").arg(damage));
+  bool damaged = false;
+  if (!p.AnimationFile.Open(path, &damage, &damaged)) {
+    p.EndUnplayable(damaged ? lang::TextInForce("PreviewWhyDamaged").arg(damage) : lang::TextInForce("PreviewWhyUnreadable"));
     return;
   }
+  const render::TBoardFileHeader& header = p.AnimationFile.Header();
   p.FrameCount = header.FrameTotal;
   p.FrameWidth = header.Width;
   p.FrameHeight = header.Height;
   p.SourceDepth = header.ColorDepth;
-  p.FrameSize = int(header.FrameSize());  // within the largest board
-  // A .ani file's layout record follows its frames; nothing else of the file is used.
-  const QByteArray layout = ext == "ani" ? file.read(256) : QByteArray();
-  file.close();
   if (ext == "ani") {
-    const QByteArray record = layout.leftJustified(256, '\0');
+    // A .ani file's layout record follows its frames; nothing else of the file is used.
+    const QByteArray record = p.AnimationFile.ReadBehindFrames(256).leftJustified(256, '\0');
     std::copy_n(reinterpret_cast<const quint8*>(record.constData()), 256, s.LayoutRecord.begin());
     if (s.LayoutRecord[15] != header.ColorDepth) s.LayoutRecord[15] = header.ColorDepth;
     if (s.LayoutRecord[13] > set.ModuleWidth || s.LayoutRecord[14] > set.ModuleHeight) {
+      p.AnimationFile.Close();
       p.RefuseItem(PageTooLargeText(set, p.FileName));
       return;
     }

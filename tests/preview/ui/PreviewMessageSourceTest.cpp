@@ -361,7 +361,7 @@ TEST_F(PreviewMessageSourceTest, EveryPageOfAConsoleMessageIsHeld) {
   window->StartItem(false, 0, 0);
   EXPECT_FALSE(window->ImageTimer.isActive());
   EXPECT_FALSE(window->DisplayTimer.isActive());
-  EXPECT_TRUE(window->BGFrames.isEmpty());
+  EXPECT_FALSE(window->BGFile.IsOpen());
 
   // Played through its real timers with no hold, the pages still come in order and the item ends.
   item.HoldTime = 0;

@@ -267,6 +267,10 @@ TEST_F(PreviewWindowTest, HostileFrameHeadersAreRefusedAsDamagedAndPlaybackGoesO
   writeVideo("square.frm", HostileHeader(65535, 65535, 65535, 3, 100));  // each frame over 4 GB
   writeVideo("long.frm", AnimationBytes({Qt::red}, 96, 32, 24).replace(2, 2, "\xFF\xFF"));  // 65535 frames, one held
   writeVideo("wide.frm", HostileHeader(1, 3856, 16, 24, 3856 * 16 * 3));  // one module wider than any board
+  // Depths no board has, over frames of the full-colour size they were once read as.
+  writeVideo("depth0.frm", HostileHeader(2, 96, 32, 0, 2 * 96 * 32 * 3));
+  writeVideo("depth255.ani", HostileHeader(2, 96, 32, 255, 2 * 96 * 32 * 3));
+  WriteFile("depth0.img", HostileHeader(1, 96, 32, 0, 96 * 32 * 3, 32));
   WriteFile("square3.img", HostileHeader(1, 65535, 65535, 3, 100, 32));
   WriteFile("square8.img", HostileHeader(1, 65535, 65535, 8, 100, 32));
   WriteFile("tall.img", HostileHeader(1, 96, 3 * 512 + 16, 24, 96 * (3 * 512 + 16) * 3, 32));  // taller than any picture
@@ -274,8 +278,9 @@ TEST_F(PreviewWindowTest, HostileFrameHeadersAreRefusedAsDamagedAndPlaybackGoesO
     qint8 kind;
     const char* name;
   };
-  const TCase cases[] = {{4, "huge.frm"},    {4, "huge.ani"},    {4, "square.frm"}, {4, "long.frm"},
-                         {4, "wide.frm"},    {3, "square3.img"}, {3, "square8.img"}, {3, "tall.img"}};
+  const TCase cases[] = {{4, "huge.frm"},    {4, "huge.ani"},     {4, "square.frm"},   {4, "long.frm"},
+                         {4, "wide.frm"},    {4, "depth0.frm"},   {4, "depth255.ani"}, {3, "depth0.img"},
+                         {3, "square3.img"}, {3, "square8.img"},  {3, "tall.img"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     const qint64 largest = PlayTwiceEndingAtOnce(c.kind, c.name);
@@ -286,6 +291,10 @@ TEST_F(PreviewWindowTest, HostileFrameHeadersAreRefusedAsDamagedAndPlaybackGoesO
     ASSERT_EQ(host.log.size(), 1u);  // once a playback
     EXPECT_TRUE(host.log[0].contains(c.name)) << host.log[0].toStdString();
     EXPECT_TRUE(host.log[0].contains("damaged")) << host.log[0].toStdString();
+    // Why names the file too (the opener once left its name out: "a damaged file: : ...").
+    EXPECT_TRUE(host.log[0].contains(lang::TextInForce("PreviewWhyDamaged").arg(QString(c.name) + ": ")) ||
+                host.log[0].contains(lang::TextInForce("PreviewWhyDamaged").arg(QString(c.name) + " ")))
+        << host.log[0].toStdString();
   }
   // A file that holds what its header says plays.
   writeVideo("fine.frm", AnimationBytes({Qt::red, Qt::green}, 96, 32, 24));
@@ -294,6 +303,83 @@ TEST_F(PreviewWindowTest, HostileFrameHeadersAreRefusedAsDamagedAndPlaybackGoesO
   EXPECT_TRUE(window->ImageTimer.isActive());
   EXPECT_EQ(PaintAt(5, 5), kRed);
   window->StartItem(false, 0, 0);
+}
+
+namespace {
+
+// A frame file of `total` full-colour frames of w x h whose first frames have the given colours;
+// the rest is a hole (black frames in a sparse file, which take no room on the disk), then the
+// bytes behind the frames. False where such a file cannot be made.
+bool WriteLongFrameFile(const QString& path, int total, int w, int h, const std::vector<QColor>& first, int fps,
+                        const QByteArray& behind = {}) {
+  QByteArray bytes = AnimationBytes(first, w, h, fps);
+  render::PutU16(bytes, 2, quint16(total));
+  const qint64 end = render::TBoardFileHeader::Size + qint64(total) * render::BoardFrameBytes(w, h, 24);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.resize(end)) return false;
+  return behind.isEmpty() || (file.seek(end) && file.write(behind) == behind.size());
+}
+
+}  // namespace
+
+// A movie or animation plays a frame at a time from its file, whatever its length: the start
+// reads the header and the first frames, the same for a long file as for a short one, and each
+// later frame is read as it is shown, so the memory the window adds stays that of a frame or two.
+// The longest is the longest a header can count at the largest board: 65535 full-colour frames of
+// 3840 x 512, 386 GB (the window once read it whole and ended the program: std::bad_alloc).
+// Measured: the heap's peak growth (every allocation and free, as the sanitizer build sees them)
+// and the bytes the process read.
+TEST_F(PreviewWindowTest, AMovieOfAnyLengthPlaysAFrameAtATime) {
+  QDir().mkpath(host.settings.VideoFolder);
+  struct TCase {
+    const char* name;
+    int total, w, h;
+    QByteArray behind;  // an animation's layout record
+  };
+  const TCase cases[] = {
+      {"short.frm", 3, 96, 32, {}},
+      {"long.ani", 65535, 96, 32, PageLayout(0, 6, 2, 0, 24).Serialize()},
+      {"longest.frm", 65535, render::MaxFrameWidth, render::MaxFrameHeight, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.done.clear();
+    const QString path = host.settings.VideoFolder + '/' + c.name;
+    if (!WriteLongFrameFile(path, c.total, c.w, c.h, {Qt::red, Qt::green, Qt::blue}, 50, c.behind))
+      GTEST_SKIP() << "no sparse file of that size here";
+    const qint64 frame = render::BoardFrameBytes(c.w, c.h, 24);
+    window->LoadItemRecord(0, Item(4, c.name));
+    const qint64 readBefore = BytesReadSoFar();
+    const qint64 added = PeakHeapGrowthDuring([&] { window->StartItem(true, 0, 0); });
+    const qint64 read = BytesReadSoFar() - readBefore;
+    EXPECT_TRUE(window->ImageTimer.isActive());
+    EXPECT_EQ(PaintAt(5, 5), kRed);
+    // The header, the record, the frame on show and the one after it, for every length.
+    EXPECT_EQ(window->AnimationFile.BytesRead(), 16 + 2 * frame + c.behind.size());
+    if (readBefore >= 0) {
+      EXPECT_LT(read, 3 * frame + (1 << 20));
+    }
+    if (added >= 0) {
+      EXPECT_LT(added, 2 * frame + (4 << 20));
+    }
+    std::vector<QRgb> shown{kRed};
+    const qint64 playing = PeakHeapGrowthDuring([&] {
+      EXPECT_TRUE(RunUntil([&] {
+        if (PaintAt(5, 5) != shown.back()) shown.push_back(PaintAt(5, 5));
+        return shown.size() == 3;
+      }));
+    });
+    EXPECT_EQ(shown, (std::vector<QRgb>{kRed, kGreen, kBlue}));
+    // Each frame shown read once, and at most the one after it.
+    const qint64 frames = (window->AnimationFile.BytesRead() - 16 - c.behind.size()) / frame;
+    EXPECT_GE(frames, 3);
+    EXPECT_LE(frames, std::min(4, c.total));
+    if (playing >= 0) {
+      EXPECT_LT(playing, 2 * frame + (4 << 20));
+    }
+    window->StartItem(false, 0, 0);
+    EXPECT_FALSE(window->AnimationFile.IsOpen());
+  }
 }
 
 TEST_F(PreviewWindowTest, ClipThatCannotPlayEndsSoon) {
@@ -362,18 +448,25 @@ TEST_F(PreviewWindowTest, AnimatedBackgroundLiesOverTheHeldPicture) {
 // log and left out; the item plays without it.
 TEST_F(PreviewWindowTest, AHostileAnimatedBackgroundIsLeftOutAndTheItemPlays) {
   QDir().mkpath(host.settings.VideoFolder);
-  QFile anim(host.settings.VideoFolder + "/bg.frm");
-  ASSERT_TRUE(anim.open(QIODevice::WriteOnly));
-  anim.write(HostileHeader(65535, 65535, 10922, 24, 100));
-  anim.close();
+  const auto writeVideo = [this](const QString& name, const QByteArray& bytes) {
+    QFile file(host.settings.VideoFolder + '/' + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  writeVideo("bg.frm", HostileHeader(65535, 65535, 10922, 24, 100));
+  writeVideo("deep.ani", HostileHeader(2, 16, 16, 255, 2 * 16 * 16 * 3));  // a depth no board has
   host.settings.BackgroundListPath = dir.filePath("back.bgp");
   QFile list(host.settings.BackgroundListPath);
   ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-  list.write(BackgroundList({{4, "bg.frm"}}));
+  list.write(BackgroundList({{4, "bg.frm"}, {4, "deep.ani"}}));
   list.close();
   SavePicture("red.bmp", 96, 32, Qt::red);
+  for (const int number : {1, 2}) {
+  const QString name = number == 1 ? "bg.frm" : "deep.ani";
+  SCOPED_TRACE(name.toStdString());
+  host.log.clear();
   TScheduleItem item = Item(3, "red.bmp");
-  item.BackgroundNumber = 1;
+  item.BackgroundNumber = number;
   for (int pass = 0; pass < 2; ++pass) {
     window->LoadItemRecord(0, item);
     const qint64 largest = LargestAllocationDuring([&] { window->StartItem(true, 0, 0); });
@@ -387,8 +480,55 @@ TEST_F(PreviewWindowTest, AHostileAnimatedBackgroundIsLeftOutAndTheItemPlays) {
     window->StartItem(false, 0, 0);
   }
   ASSERT_EQ(host.log.size(), 1u);
-  EXPECT_TRUE(host.log[0].contains("bg.frm")) << host.log[0].toStdString();
+  EXPECT_TRUE(host.log[0].contains(name)) << host.log[0].toStdString();
   EXPECT_TRUE(host.log[0].contains("damaged")) << host.log[0].toStdString();
+  // Why names the file too, not "(: the header ...".
+  EXPECT_TRUE(host.log[0].contains("(" + name + ": ")) << host.log[0].toStdString();
+  }
+}
+
+// An animated background is read a frame at a time as well: the start reads its first frame, each
+// tick of the background timer the next, whatever the file's length (here the longest movie at
+// the largest board, 386 GB in a sparse file).
+TEST_F(PreviewWindowTest, AnAnimatedBackgroundOfAnyLengthIsReadAFrameAtATime) {
+  QDir().mkpath(host.settings.VideoFolder);
+  const int w = render::MaxFrameWidth, h = render::MaxFrameHeight;
+  if (!WriteLongFrameFile(host.settings.VideoFolder + "/bg.frm", 65535, w, h, {Qt::white, Qt::green, Qt::blue}, 5))
+    GTEST_SKIP() << "no sparse file of 386 GB here";
+  host.settings.BackgroundListPath = dir.filePath("back.bgp");
+  QFile list(host.settings.BackgroundListPath);
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(BackgroundList({{4, "bg.frm"}}));
+  list.close();
+  SavePicture("red.bmp", 96, 32, Qt::red);
+  TScheduleItem item = Item(3, "red.bmp");
+  item.BackgroundNumber = 1;
+  item.HoldTime = 1;
+  window->LoadItemRecord(0, item);
+  const qint64 frame = render::BoardFrameBytes(w, h, 24), picture = qint64(w) * h * 4;
+  const qint64 added = PeakHeapGrowthDuring([&] { window->StartItem(true, 0, 0); });
+  EXPECT_EQ(window->BGKind, 2);
+  EXPECT_EQ(window->BGFrameIndex, 1);
+  EXPECT_EQ(PaintAt(5, 5), 0xFFFFFFu);
+  EXPECT_EQ(window->BGFile.BytesRead(), 16 + frame);
+  // The frame, the background picture and the paint box's merge of it.
+  const qint64 bound = 2 * frame + 3 * picture + (4 << 20);
+  if (added >= 0) {
+    EXPECT_LT(added, bound);
+  }
+  std::vector<QRgb> drawn;
+  const qint64 ticking = PeakHeapGrowthDuring([&] {
+    for (int tick = 0; tick < 3; ++tick) {
+      window->BGImageTimerTimer();
+      drawn.push_back(window->State.BGImage.pixel(5, 5) & 0xFFFFFF);
+    }
+  });
+  EXPECT_EQ(drawn, (std::vector<QRgb>{kGreen, kBlue, 0}));
+  EXPECT_EQ(window->BGFile.BytesRead(), 16 + 4 * frame);
+  if (ticking >= 0) {
+    EXPECT_LT(ticking, bound);
+  }
+  window->StartItem(false, 0, 0);
 }
 
 TEST_F(PreviewWindowTest, BackgroundsThatGiveNothing) {
