@@ -25,6 +25,7 @@ const TTextRow kProgramTexts[] = {
     {"PlatformErrorTimedOut", "제한 시간 안에 응답이 없습니다", "no answer within the time allowed"},
     {"PlatformErrorNoRoom", "디스크에 남은 공간이 없습니다", "no room is left on the device"},
     {"PlatformErrorPermission", "권한이 없습니다", "permission denied"},
+    {"PlatformErrorUnnamed", "시스템이 오류를 알렸습니다", "the system reported a failure"},
     {"AppcoreBoardSizeOutOfRange", "%1=%2 : 범위(1 ~ %3 모듈)를 벗어나 기본값 %4 을(를) 사용합니다",
      "%1=%2 is out of range (1 to %3 modules); %4 is used"},
     {"AppcoreFolderNotWritable", "프로그램 폴더에 쓸 수 없습니다: %1", "The program folder is not writable: %1"},
