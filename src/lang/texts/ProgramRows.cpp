@@ -69,6 +69,11 @@ const TTextRow kProgramTexts[] = {
     {"LinkParamMode", "모드", "mode"},
     {"LinkReplyNotAsked", "요청하지 않은 응답 (0x%1, 주소 %2) : 버림", "Reply 0x%1 from address %2 came outside an exchange : dropped"},
     {"LinkPortMissing", "이 컴퓨터에는 %1 포트가 없습니다.", "There is no port %1 on this computer."},
+    {"LinkNoBoardConnected", "제한 시간 안에 접속한 전광판이 없습니다 (포트는 열려 있습니다)",
+     "no board connected within the time allowed (the port is listening)"},
+    {"LinkOpenCancelled", "연결을 기다리다 취소했습니다", "cancelled while waiting for the connection"},
+    {"LinkConnectionLost", "연결하자마자 끊어졌습니다", "the connection was dropped as soon as it was made"},
+    {"LinkNotAnAddress", "IP 주소가 아닙니다", "not an IP address"},
     {"LinkBoardOfBoards", "(전광판 %2개 중 %1번째)", "(board %1 of %2)"},
 
     // lansearch
