@@ -53,6 +53,18 @@ class ConverterWindowTest : public TProgramFolderTest {
     return *form_;
   }
 
+  // The window on the program's own services, its texts those of the suite's language, shown.
+  bool StartShownIn(const char* language, const QByteArray& mainKeys = {}) {
+    WriteFile("Vantoric.ini", "[Main]\r\n" + mainKeys + "Lang=" + language + "\r\n");
+    form_.reset();
+    programServices_ = std::make_unique<TConverterServices>();
+    form_ = std::make_unique<TFormMain>(*programServices_, [this](const QString& l) { programServices_->LoadUiTexts(l); });
+    programServices_->SetOwner(form_.get());
+    form_->FormCreate();
+    form_->show();
+    return QTest::qWaitForWindowExposed(form_.get());
+  }
+
   QString Clip(const QString& name, const movietest::TClipRecipe& recipe = {}) {
     const QString path = PathOf("Data/Video/" + name);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -94,6 +106,7 @@ class ConverterWindowTest : public TProgramFolderTest {
   TTestServices services_;
   QStringList languages_;
   std::unique_ptr<platform::TInstanceLock> mainProgram_;
+  std::unique_ptr<TConverterServices> programServices_;  // StartShownIn's
   std::unique_ptr<TFormMain> form_;
   int saveDialogs_ = 0;
 };
@@ -523,13 +536,7 @@ TEST_F(ConverterWindowTest, SaveAsWritesTheFrameFileAndClearsTheFrames) {
 TEST_F(ConverterWindowTest, SaveSaysInTheStatusLineWhatItCameTo) {
   for (const char* language : {"korea", "english"}) {
     SCOPED_TRACE(language);
-    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nProgramType=24\r\nLang=") + language + "\r\n");
-    TConverterServices services;
-    form_ = std::make_unique<TFormMain>(services, [&services](const QString& l) { services.LoadUiTexts(l); });
-    services.SetOwner(form_.get());
-    form_->FormCreate();
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(StartShownIn(language, "ProgramType=24\r\n"));
     QLabel* note = SaveNote();
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->text().isEmpty());
@@ -539,7 +546,7 @@ TEST_F(ConverterWindowTest, SaveSaysInTheStatusLineWhatItCameTo) {
     QTest::mouseClick(form_->sbSave, Qt::LeftButton);
     ASSERT_TRUE(QFileInfo::exists(PathOf("Data/Video/clip.frm")));
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->text(), services.UiText("MovieSaved").arg(PathOf("Data/Video/clip.frm")).arg(5));
+    EXPECT_EQ(note->text(), programServices_->UiText("MovieSaved").arg(PathOf("Data/Video/clip.frm")).arg(5));
     EXPECT_EQ(HasHangul(note->text()), QString(language) == "korea");
     const QString target = qEnvironmentVariable("VT_SCREENSHOT_DIR", folder_);
     EXPECT_TRUE(form_->grab().save(target + QString("/converter-saved-%1.png").arg(language)));
@@ -675,13 +682,7 @@ TEST_F(ConverterWindowTest, ClosingDeletesTheFramesAndSavesTheSettings) {
 TEST_F(ConverterWindowTest, QtsOwnFileDialogSpeaksTheConvertersLanguage) {
   for (const char* language : {"korea", "english"}) {
     SCOPED_TRACE(language);
-    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + language + "\r\n");
-    TConverterServices services;
-    form_ = std::make_unique<TFormMain>(services, [&services](const QString& l) { services.LoadUiTexts(l); });
-    services.SetOwner(form_.get());
-    form_->FormCreate();
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(StartShownIn(language));
     const QStringList texts = FileDialogTextsOnceShown([this] { QTest::mouseClick(form_->sbOpen, Qt::LeftButton); });
     ASSERT_EQ(texts.size(), 4);
     if (QString(language) == "english") {
