@@ -116,7 +116,8 @@ class TBoardLink : public QObject {
   // every kind, so a single board's server link listens on IPPort; ServerPort is the port of the
   // server started with the program and of the link window's port test.
   TOpenResult OpenSingleBoardLink(bool logAlways = false);
-  // The box of a failed open, as the caller decided (nothing for an open that did not fail).
+  // The box of a failed open, as the caller decided (nothing for an open that did not fail); it ends
+  // in the result's reason.
   void ShowOpenFailureBox(const TOpenResult& result);
   // Waits until a connection is made or the run is cancelled, or the time is up; shows the countdown note on long
   // waits when the owner has given a factory for it (the main program gives the link window's).
