@@ -1022,13 +1022,14 @@ bool TFormMain::BoardParamFile(TParamFileMode mode) { return Link().BoardParamFi
 void TFormMain::OpenServerSocket() {
   // The board link's server socket listens for a board; what a board sends is the link's.
   const QString text = UiText("Message03");
-  QString error;
-  if (Link().ServerSocket1().Listen(Settings.Link.ServerPort, &error)) {
+  platform::TSystemError why;
+  if (Link().ServerSocket1().Listen(Settings.Link.ServerPort, &why)) {
     WriteLog("", text + " - [OK]", clBlack);
     return;
   }
   // The line says why (a port another program holds, ...), in the operator's words.
-  WriteLog("", text + " - [FAIL] " + QString::number(Settings.Link.ServerPort) + " : " + error, clRed);
+  WriteLog("", text + " - [FAIL] " + QString::number(Settings.Link.ServerPort) + " : " + SystemErrorText(*this, why),
+           clRed);
   ShowNotice(*this, text);
 }
 

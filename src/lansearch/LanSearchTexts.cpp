@@ -43,16 +43,28 @@ QString LanText(TLanText id) {
 
 TLanMessage DesignedMessage(const QString& text) { return {text, text}; }
 
+namespace {
+
+QString EnglishText(const char* key) { return lang::ProgramText(QString::fromLatin1(key), lang::TUiBranch::English); }
+
+// The English box names the failure in English: the program's words for a named one, else the
+// system's own where it is English, else the program's general words.
+QString EnglishErrorText(const platform::TSystemError& why) {
+  if (const char* named = platform::ErrorNameKey(why.name)) return EnglishText(named);
+  const QString system = platform::EnglishSystemText(why);
+  return system.isEmpty() ? EnglishText("PlatformErrorUnnamed") : system;
+}
+
+}  // namespace
+
 TLanMessage AddedMessage(const TAppServices& services, const char* key, const QString& detail) {
-  return {lang::ProgramText(QString::fromLatin1(key), lang::TUiBranch::English) + detail, services.UiText(key) + detail};
+  return {EnglishText(key) + detail, services.UiText(key) + detail};
 }
 
 TLanMessage AddedMessage(const TAppServices& services, const char* key, const QString& detail,
                          const platform::TSystemError& why) {
-  const char* whyKey = platform::ErrorNameKey(why.name);
-  const QString englishWhy = whyKey ? lang::ProgramText(QString::fromLatin1(whyKey), lang::TUiBranch::English) : why.systemText;
   TLanMessage message = AddedMessage(services, key, detail);
-  message.box += englishWhy;
+  message.box += EnglishErrorText(why);
   message.log += SystemErrorText(services, why);
   return message;
 }

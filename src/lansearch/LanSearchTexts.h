@@ -56,7 +56,9 @@ TLanMessage DesignedMessage(const QString& text);
 // A message the program added (a row of its own texts), with what follows it.
 TLanMessage AddedMessage(const TAppServices& services, const char* key, const QString& detail = {});
 
-// The same with the system's failure after the detail, each in its side's language.
+// The same with the system's failure after the detail, each in its side's language: the box
+// names it in English (the program's words for a named failure, else the system's own text where
+// that is English, else the program's general words), never in the translation Qt gave.
 TLanMessage AddedMessage(const TAppServices& services, const char* key, const QString& detail,
                          const platform::TSystemError& why);
 

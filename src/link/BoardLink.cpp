@@ -105,9 +105,9 @@ bool TBoardLink::BoardParamFile(TParamFileMode mode) {
 }
 
 bool TBoardLink::ListenServerSocket(int port) {
-  QString error;
-  if (server_.Listen(port, &error)) return true;
-  services_.WriteLog("", "PORT:" + QString::number(port) + " Open [FAIL] " + error, clRed);
+  platform::TSystemError why;
+  if (server_.Listen(port, &why)) return true;
+  services_.WriteLog("", "PORT:" + QString::number(port) + " Open [FAIL] " + SystemErrorText(services_, why), clRed);
   return false;
 }
 
@@ -209,10 +209,10 @@ bool TBoardLink::SendFrame(int linkKind, const TFrame& frame) {
   serial_.SetRs485(settings.RS485);
   bool sent = false;
   if (transport) {
-    if (!transport->IsOpen() && transport->Reconnect()) {
+    if (!transport->IsOpen()) {
       // A dropped connection is made again once before the frame goes out.
-      connected_ = false;
-      WaitForConnectImpl(settings.SvrCommOpenDly);
+      BeginConnectWait();
+      if (transport->Reconnect()) WaitForConnectImpl(settings.SvrCommOpenDly);
       connected_ = false;
     }
     sent = transport->Write(frame.bytes);
@@ -634,17 +634,30 @@ TOpenResult TBoardLink::Opened(const TOpenLog& log, const QString& line) {
 }
 
 TOpenResult TBoardLink::OpenFailed(const TOpenLog& log, const QString& line, TOpenFailure failure,
-                                   const QString& portName, const QString& reason) {
+                                   const QString& reason, const QString& portName) {
   if (settings.SvrCommErrMsg) services_.WriteLog(log.prefix, line, clRed);
   return {false, failure, portName, reason};
 }
 
+TOpenResult TBoardLink::NetworkOpenFailed(const TOpenLog& log, const QString& line, TOpenFailure failure,
+                                          const QString& reason) {
+  return OpenFailed(log, line + " : " + reason, failure, reason);
+}
+
+QString TBoardLink::NamedReason(platform::TErrorName name) const { return SystemErrorText(services_, {name, {}}); }
+
 void TBoardLink::ShowOpenFailureBox(const TOpenResult& result) {
+  // Each box ends in why the open failed.
+  const QString& why = result.reason;
   switch (result.failure) {
     case TOpenFailure::None: return;
-    case TOpenFailure::Address: ShowNotice(services_, services_.UiText("LogMessage11")); return;
+    case TOpenFailure::Address:
+      if (why.isEmpty()) ShowNotice(services_, services_.UiText("LogMessage11"));
+      else ShowLeadNotice(services_, services_.UiText("LogMessage11"), why);
+      return;
     case TOpenFailure::Connection:
-      ShowLeadNotice(services_, services_.UiText("Message47"), services_.UiText("Message48"));
+      if (why.isEmpty()) ShowLeadNotice(services_, services_.UiText("Message47"), services_.UiText("Message48"));
+      else ShowLinesNotice(services_, services_.UiText("Message47"), services_.UiText("Message48") + "\r\n" + why);
       return;
     case TOpenFailure::Port: break;
   }
@@ -717,6 +730,10 @@ TOpenResult TBoardLink::OpenTcpClient(const TLinkEndpoint& endpoint, const TOpen
     connected_ = true;
     platform::NotifyWaiters();
   });
+  client_->SetFailedCallback([this](const platform::TSystemError& why) {
+    connectFailure_ = why;
+    platform::NotifyWaiters();
+  });
   TLinkEndpoint target = endpoint;
   // The address text decides whether a name is looked up; the stored DDNS is the link window's.
   if (IsHostName(address)) {
@@ -725,7 +742,8 @@ TOpenResult TBoardLink::OpenTcpClient(const TLinkEndpoint& endpoint, const TOpen
     // A name nobody answers for fails the open; it never falls back to this machine.
     if (lookup != TLookupResult::Found) {
       // The module has no target yet: the line names none.
-      const TOpenResult failed = OpenFailed(log, client_->Describe() + " Open [FAIL]", TOpenFailure::Address);
+      const TOpenResult failed = NetworkOpenFailed(log, client_->Describe() + " Open [FAIL]", TOpenFailure::Address,
+                                                   NamedReason(platform::TErrorName::HostNotFound));
       connected_ = false;
       ResolvedAddress.clear();
       return failed;
@@ -734,14 +752,18 @@ TOpenResult TBoardLink::OpenTcpClient(const TLinkEndpoint& endpoint, const TOpen
   } else {
     target.tcp.address = TrimRight(address);
   }
-  connected_ = false;
-  QString error;
-  client_->Open(target, &error);
-  WaitForConnectImpl(settings.SvrCommOpenDly);
-  if (!connected_ || !client_->IsConnected()) {
+  BeginConnectWait();
+  client_->Open(target, nullptr);
+  // A board slow to accept has the whole wait; a refusal ends it at once.
+  const TConnectWait wait = WaitForConnectImpl(settings.SvrCommOpenDly);
+  if (wait != TConnectWait::Connected || !client_->IsConnected()) {
     connected_ = false;
     if (settings.ReceiveAuto) CountServerFailure();
-    return OpenFailed(log, client_->Describe() + " Open [FAIL]", TOpenFailure::Connection);
+    // Connected yet gone: the board dropped the connection as soon as it took it.
+    const QString why = wait == TConnectWait::Connected
+                            ? services_.UiText("LinkConnectionLost")
+                            : ConnectWaitReason(wait, NamedReason(platform::TErrorName::TimedOut));
+    return NetworkOpenFailed(log, client_->Describe() + " Open [FAIL]", TOpenFailure::Connection, why);
   }
   connected_ = false;
   return Opened(log, client_->Describe() + " Open [OK]");
@@ -749,13 +771,17 @@ TOpenResult TBoardLink::OpenTcpClient(const TLinkEndpoint& endpoint, const TOpen
 
 TOpenResult TBoardLink::OpenTcpServer(const TLinkEndpoint& endpoint, const TOpenLog& log) {
   flags_.replyReceived = false;
-  connected_ = false;
-  QString error;
-  if (!server_.Open(endpoint, &error)) return OpenFailed(log, server_.Describe() + " Open [FAIL]", TOpenFailure::Connection);
-  WaitForConnectImpl(settings.SvrCommOpenDly);
-  if (!connected_) {
+  BeginConnectWait();
+  platform::TSystemError why;
+  if (!server_.Open(endpoint, &why))
+    return NetworkOpenFailed(log, server_.Describe() + " Open [FAIL]", TOpenFailure::Connection,
+                             SystemErrorText(services_, why));
+  const TConnectWait wait = WaitForConnectImpl(settings.SvrCommOpenDly);
+  if (wait != TConnectWait::Connected) {
     if (settings.ReceiveAuto) CountServerFailure();
-    return OpenFailed(log, server_.Describe() + " Open [FAIL]", TOpenFailure::Connection);
+    // The port listens on: it is the board that did not come.
+    return NetworkOpenFailed(log, server_.Describe() + " Open [FAIL]", TOpenFailure::Connection,
+                             ConnectWaitReason(wait, services_.UiText("LinkNoBoardConnected")));
   }
   connected_ = false;
   return Opened(log, server_.Describe() + " Open [OK]");
@@ -769,8 +795,8 @@ TOpenResult TBoardLink::OpenUdp(const TLinkEndpoint& endpoint, const TOpenLog& l
   if (IsHostName(text)) {
     flags_.replyReceived = false;
     if (ResolveHostName(text) != TLookupResult::Found) {
-      const TOpenResult failed =
-          OpenFailed(log, "UDP IP:" + ResolvedAddress + ", PORT:" + localPort + " Open [FAIL]", TOpenFailure::Address);
+      const TOpenResult failed = NetworkOpenFailed(log, "UDP IP:" + ResolvedAddress + ", PORT:" + localPort + " Open [FAIL]",
+                                                   TOpenFailure::Address, NamedReason(platform::TErrorName::HostNotFound));
       connected_ = false;
       ResolvedAddress.clear();
       return failed;
@@ -779,14 +805,15 @@ TOpenResult TBoardLink::OpenUdp(const TLinkEndpoint& endpoint, const TOpenLog& l
     connected_ = false;
   }
   const QString& remote = target.udp.address;
+  const QString failedLine = "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]";
   if (QHostAddress(remote).isNull())
-    return OpenFailed(log, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", TOpenFailure::Address);
+    return NetworkOpenFailed(log, failedLine, TOpenFailure::Address, services_.UiText("LinkNotAnAddress"));
   flags_.replyReceived = false;
   connected_ = false;
-  QString error;
+  platform::TSystemError why;
   // A local port taken by another program fails the open: nothing would be heard on it.
-  if (!udp_.Open(target, &error))
-    return OpenFailed(log, "UDP IP:" + remote + ", PORT:" + localPort + " UDP Open [FAIL]", TOpenFailure::Address);
+  if (!udp_.Open(target, &why))
+    return NetworkOpenFailed(log, failedLine, TOpenFailure::Address, SystemErrorText(services_, why));
   udpBound_ = true;
   return Opened(log, udp_.Describe() + " Open [OK]");
 }
@@ -799,14 +826,16 @@ TOpenResult TBoardLink::OpenSerial(const TLinkEndpoint& endpoint, const TOpenLog
   const QString line = name + " " + BaudText(rate) + ", 8, 1, N - " + services_.UiText("LogMessage44");
   // A port that is open already is taken as it is, its settings the new ones.
   const bool wasOpen = serial_.IsOpen();
-  QString error;
+  platform::TSystemError error;
   const bool opened = serial_.Open(target, &error);
   if (wasOpen) return {true};
   if (!opened) {
-    // A name this machine has no device for ("COM1" of a Windows install) is said to be so.
-    const QString missing = serial_.DeviceMissing() ? services_.UiText("LinkPortMissing").arg(name) : QString();
-    return OpenFailed(log, line + " [FAIL]" + (missing.isEmpty() ? QString() : " " + missing), TOpenFailure::Port, name,
-                      missing);
+    // A name this machine has no device for ("COM1" of a Windows install) is said to be so, and a
+    // port the operator may not open; other failures keep the port's general message.
+    const QString why = serial_.DeviceMissing()                    ? services_.UiText("LinkPortMissing").arg(name)
+                        : error.name != platform::TErrorName::None ? SystemErrorText(services_, error)
+                                                                   : QString();
+    return OpenFailed(log, line + " [FAIL]" + (why.isEmpty() ? QString() : " " + why), TOpenFailure::Port, why, name);
   }
   return Opened(log, line + " [OK]");
 }
@@ -833,8 +862,27 @@ void TBoardLink::WaitForConnect(int timeoutMs) {
   EndExchange();
 }
 
-void TBoardLink::WaitForConnectImpl(int timeoutMs) {
-  if (timeoutMs <= 0) return;
+void TBoardLink::BeginConnectWait() {
+  connected_ = false;
+  connectFailure_.reset();
+}
+
+TBoardLink::TConnectWait TBoardLink::ConnectWaitOutcome() const {
+  if (connected_) return TConnectWait::Connected;
+  if (connectFailure_) return TConnectWait::Failed;
+  return cancel_->Cancelled() ? TConnectWait::Cancelled : TConnectWait::TimedOut;
+}
+
+QString TBoardLink::ConnectWaitReason(TConnectWait wait, const QString& timedOut) const {
+  switch (wait) {
+    case TConnectWait::Failed: return SystemErrorText(services_, *connectFailure_);
+    case TConnectWait::Cancelled: return services_.UiText("LinkOpenCancelled");
+    default: return timedOut;
+  }
+}
+
+TBoardLink::TConnectWait TBoardLink::WaitForConnectImpl(int timeoutMs) {
+  if (timeoutMs <= 0) return ConnectWaitOutcome();
   const uint32_t start = platform::TickCount();
   std::unique_ptr<TCountdownNote> note;
   while (true) {
@@ -848,11 +896,13 @@ void TBoardLink::WaitForConnectImpl(int timeoutMs) {
       note->SetText("\r\n" + services_.UiText("Message90") + "\r\n\r\n" + services_.UiText("FormOnOffTimeLabel2") + " : " +
                     QString::number(r + 1) + services_.UiText("FormServerDataTimeLabel4"));
     }
-    if (connected_ || cancel_->Cancelled() || remaining <= 0) break;
-    // Wake at the connection, the cancel, or when the seconds shown change.
+    if (connected_ || connectFailure_ || cancel_->Cancelled() || remaining <= 0) break;
+    // Wake at the connection, its failure, the cancel, or when the seconds shown change.
     const int untilNextSecond = remaining - r * 1000;
-    platform::WaitUntil([this] { return connected_; }, std::max(1, untilNextSecond), cancel_->Flag());
+    platform::WaitUntil([this] { return connected_ || connectFailure_.has_value(); }, std::max(1, untilNextSecond),
+                        cancel_->Flag());
   }
+  return ConnectWaitOutcome();
 }
 
 void TBoardLink::DelayImpl(int milliseconds) { platform::WaitUntil([] { return false; }, milliseconds); }
@@ -917,8 +967,7 @@ void TBoardLink::OpenAuxPort(const QString& portName, int baudIndex, bool logOnF
   serial_.Close();
   modem_.Close();
   modem_.Configure(portName, BaudRateOf(baudIndex, 9600), 1, 1);
-  QString error;
-  if (modem_.Open(&error)) return;
+  if (modem_.Open(nullptr)) return;
   if (logOnFailure && settings.MultiComm == 1) services_.WriteLog(logPrefix, portName + " " + services_.UiText("Message46"), clRed);
 }
 

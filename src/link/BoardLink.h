@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,8 @@ class TBoardLink : public QObject {
   // every kind, so a single board's server link listens on IPPort; ServerPort is the port of the
   // server started with the program and of the link window's port test.
   TOpenResult OpenSingleBoardLink(bool logAlways = false);
-  // The box of a failed open, as the caller decided (nothing for an open that did not fail).
+  // The box of a failed open, as the caller decided (nothing for an open that did not fail); it ends
+  // in the result's reason.
   void ShowOpenFailureBox(const TOpenResult& result);
   // Waits until a connection is made or the run is cancelled, or the time is up; shows the countdown note on long
   // waits when the owner has given a factory for it (the main program gives the link window's).
@@ -275,7 +277,15 @@ class TBoardLink : public QObject {
   void DiscardLeftovers(int linkKind);
   TLinkTransport* TransportOf(int linkKind);
   const TLinkTransport* TransportOf(int linkKind) const;
-  void WaitForConnectImpl(int timeoutMs);
+  // What ended a connection wait: the connection, the system giving the connect up (refused,
+  // unreachable), the cancel, or the time.
+  enum class TConnectWait { Connected, Failed, Cancelled, TimedOut };
+  TConnectWait WaitForConnectImpl(int timeoutMs);
+  TConnectWait ConnectWaitOutcome() const;
+  // Why a connection wait that did not connect ended, in the operator's words; timedOut names the
+  // time running out for this link.
+  QString ConnectWaitReason(TConnectWait wait, const QString& timedOut) const;
+  void BeginConnectWait();
   void DelayImpl(int milliseconds);
   void ClearReplyState();
   void TakeWaitResult(TExchangeResult& result) const;
@@ -293,10 +303,12 @@ class TBoardLink : public QObject {
     QString prefix;
   };
   TOpenResult Opened(const TOpenLog& log, const QString& line);
-  // A failure's red line (while SvrCommErrMsg is on) and the result that names its box; reason
-  // (the port box only) takes the place of the general port message.
-  TOpenResult OpenFailed(const TOpenLog& log, const QString& line, TOpenFailure failure, const QString& portName = {},
-                         const QString& reason = {});
+  // A failure's red line (while SvrCommErrMsg is on) and the result that names its box and says why.
+  TOpenResult OpenFailed(const TOpenLog& log, const QString& line, TOpenFailure failure, const QString& reason,
+                         const QString& portName = {});
+  // The same for a network link: its line ends in the reason.
+  TOpenResult NetworkOpenFailed(const TOpenLog& log, const QString& line, TOpenFailure failure, const QString& reason);
+  QString NamedReason(platform::TErrorName name) const;
   void CountServerFailure();
   bool ClosingAllowed() const;
   bool CloseKind(int linkKind);
@@ -332,6 +344,8 @@ class TBoardLink : public QObject {
   int walkDepth_ = 0;
   // A board connection was made (or a host name found) during the open's wait: the link's own.
   bool connected_ = false;
+  // The system gave up the connect being waited for, and why.
+  std::optional<platform::TSystemError> connectFailure_;
   std::deque<std::function<void()>> idleJobs_;
   bool idleRunPosted_ = false;
 };

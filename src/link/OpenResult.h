@@ -16,7 +16,10 @@ struct TOpenResult {
   bool opened = false;
   TOpenFailure failure = TOpenFailure::None;
   QString portName;  // Port: the port's name
-  QString reason;    // Port: why, when the machine has no such port (else the box's general text)
+  // Why, in the operator's language, as the failure's line and box end: a refused connection, a
+  // port in use, no board in the time allowed... The port box shows it in place of its general
+  // text; empty for a port whose failure has no name.
+  QString reason;
 
   explicit operator bool() const { return opened; }
 };

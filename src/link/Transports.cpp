@@ -6,8 +6,7 @@
 
 #include <QLocale>
 #include <QNetworkDatagram>
-
-#include "platform/SystemErrors.h"
+#include <utility>
 
 namespace {
 constexpr int kBaudTable[7] = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
@@ -32,12 +31,12 @@ qint64 DropPending(QIODevice& device, qintptr descriptor) {
 
 // A port the operator may not open, or one that does not answer, is named as the other links'
 // failures are; the rest keep the port's own text.
-QString SerialErrorText(const QSerialPort& port) {
+platform::TSystemError SerialError(const QSerialPort& port) {
   using platform::TErrorName;
   const TErrorName name = port.error() == QSerialPort::PermissionError ? TErrorName::Permission
                           : port.error() == QSerialPort::TimeoutError  ? TErrorName::TimedOut
                                                                        : TErrorName::None;
-  return platform::ErrorText({name, port.errorString()});
+  return {name, port.errorString()};
 }
 }  // namespace
 
@@ -81,17 +80,17 @@ void TSerialTransport::ApplyLines() {
   port_.setRequestToSend(rtsControl_ == 1 || rtsControl_ == 2);
 }
 
-bool TSerialTransport::Open(QString* error) {
+bool TSerialTransport::Open(platform::TSystemError* error) {
   if (port_.isOpen()) return true;
   if (!port_.open(QIODevice::ReadWrite)) {
-    if (error) *error = SerialErrorText(port_);
+    if (error) *error = SerialError(port_);
     return false;
   }
   ApplyLines();
   return true;
 }
 
-bool TSerialTransport::Open(const TLinkEndpoint& endpoint, QString* error) {
+bool TSerialTransport::Open(const TLinkEndpoint& endpoint, platform::TSystemError* error) {
   const TSerialEndpoint& e = endpoint.serial;
   Configure(e.portName, BaudRateOf(e.baudIndex, 115200), e.dtrControl, e.rtsControl);
   return Open(error);
@@ -129,22 +128,29 @@ void SendFramesAtOnce(QTcpSocket& socket) { socket.setSocketOption(QAbstractSock
 
 TDataModuleClient::TDataModuleClient(QObject* parent) : TLinkTransport(ckTcpClient, parent) {
   connect(&ClientSocket1, &QTcpSocket::connected, this, [this] {
+    connecting_ = false;
     SendFramesAtOnce(ClientSocket1);
     if (onConnected_) onConnected_();
   });
   connect(&ClientSocket1, &QTcpSocket::readyRead, this, [this] { Deliver(ClientSocket1.readAll()); });
-  // A socket error raises nothing: the socket is dropped and the wait runs out.
-  connect(&ClientSocket1, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+  // A socket error raises nothing: the socket is dropped. A connect the system gave up is told at
+  // once, so that nobody waits for a connection that cannot come.
+  connect(&ClientSocket1, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+    const platform::TSystemError why = platform::SocketError(error, ClientSocket1.errorString());
     if (ClientSocket1.state() != QAbstractSocket::UnconnectedState) ClientSocket1.abort();
+    if (!std::exchange(connecting_, false)) return;
+    if (onFailed_) onFailed_(why);
   });
 }
 
 void TDataModuleClient::Connect() {
+  connecting_ = false;  // what the old attempt comes to is not this one's
   ClientSocket1.abort();
+  connecting_ = true;
   ClientSocket1.connectToHost(address_, static_cast<quint16>(port_));
 }
 
-bool TDataModuleClient::Open(const TLinkEndpoint& endpoint, QString*) {
+bool TDataModuleClient::Open(const TLinkEndpoint& endpoint, platform::TSystemError*) {
   SetTarget(endpoint.tcp.address, endpoint.tcp.port);
   Connect();
   return true;
@@ -167,11 +173,11 @@ TServerTransport::TServerTransport(QObject* parent) : TLinkTransport(ckTcpServer
   connect(&ServerSocket1, &QTcpServer::newConnection, this, [this] { ServerSocket1ClientConnect(); });
 }
 
-bool TServerTransport::Listen(int port, QString* error) {
+bool TServerTransport::Listen(int port, platform::TSystemError* error) {
   Close();
   port_ = port;
   if (!ServerSocket1.listen(QHostAddress::Any, static_cast<quint16>(port))) {
-    if (error) *error = platform::SocketErrorText(ServerSocket1.serverError(), ServerSocket1.errorString());
+    if (error) *error = platform::SocketError(ServerSocket1.serverError(), ServerSocket1.errorString());
     return false;
   }
   return true;
@@ -217,11 +223,11 @@ TUdpTransport::TUdpTransport(QObject* parent) : TLinkTransport(ckUdp, parent) {
   connect(&socket_, &QUdpSocket::readyRead, this, [this] { IdUDPServerUDPRead(); });
 }
 
-bool TUdpTransport::Bind(int localPort, QString* error) {
+bool TUdpTransport::Bind(int localPort, platform::TSystemError* error) {
   socket_.close();
   localPort_ = localPort;
   if (!socket_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(localPort))) {
-    if (error) *error = platform::SocketErrorText(socket_);
+    if (error) *error = platform::SocketError(socket_.error(), socket_.errorString());
     return false;
   }
   return true;

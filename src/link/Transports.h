@@ -15,6 +15,8 @@
 #include <functional>
 #include <span>
 
+#include "platform/SystemErrors.h"
+
 // Link kinds (ComKind).
 enum TComKindCode : int { ckSerialPort = 0, ckTcpClient = 1, ckTcpServer = 2, ckUdp = 3 };
 
@@ -50,7 +52,7 @@ class TLinkTransport : public QObject {
   // Opens the link from the endpoint's part of this kind (its address already looked up): the
   // serial port and the UDP socket at once, the TCP client starts its connect, the server listens
   // (a board connects later); false, and why, when it cannot.
-  virtual bool Open(const TLinkEndpoint& endpoint, QString* error) = 0;
+  virtual bool Open(const TLinkEndpoint& endpoint, platform::TSystemError* error) = 0;
   // Hands the whole frame to the system; false when nothing could be sent.
   virtual bool Write(std::span<const uint8_t> bytes) = 0;
   virtual bool IsOpen() const = 0;
@@ -85,9 +87,9 @@ class TSerialTransport : public TLinkTransport {
   explicit TSerialTransport(QObject* parent = nullptr);
   // Settings for the next open (port name as typed: "COM1", "/dev/ttyUSB0", a pseudo-terminal).
   void Configure(const QString& portName, int baudRate, int dtrControl, int rtsControl);
-  bool Open(QString* error);
+  bool Open(platform::TSystemError* error);
   // The endpoint's port, at its baud rate (115,200 for an index outside the table) and lines.
-  bool Open(const TLinkEndpoint& endpoint, QString* error) override;
+  bool Open(const TLinkEndpoint& endpoint, platform::TSystemError* error) override;
   // The last open failed because no device of the port's name exists.
   bool DeviceMissing() const { return port_.error() == QSerialPort::DeviceNotFoundError; }
   const QString& PortName() const { return portName_; }
@@ -118,15 +120,20 @@ class TDataModuleClient : public TLinkTransport {
   void SetTarget(const QString& address, int port) { address_ = address; port_ = port; }
   const QString& Address() const { return address_; }
   int Port() const { return port_; }
-  // Starts a non-blocking connect; onConnected runs when it is made.
+  // Starts a non-blocking connect; onConnected runs when it is made, onFailed when the system
+  // gave it up (refused, unreachable): no connection can come of it then.
   void Connect();
   // The endpoint's board: its target set and the connect started.
-  bool Open(const TLinkEndpoint& endpoint, QString* error) override;
+  bool Open(const TLinkEndpoint& endpoint, platform::TSystemError* error) override;
   void SetConnectedCallback(std::function<void()> onConnected) { onConnected_ = std::move(onConnected); }
+  void SetFailedCallback(std::function<void(const platform::TSystemError&)> onFailed) { onFailed_ = std::move(onFailed); }
   bool IsConnected() const { return ClientSocket1.state() == QAbstractSocket::ConnectedState; }
   bool Write(std::span<const uint8_t> bytes) override;
   bool IsOpen() const override { return IsConnected(); }
-  void Close() override { ClientSocket1.abort(); }
+  void Close() override {
+    connecting_ = false;  // a closed link reports nothing of its last attempt
+    ClientSocket1.abort();
+  }
   bool Reconnect() override {
     Connect();
     return true;
@@ -140,7 +147,9 @@ class TDataModuleClient : public TLinkTransport {
  private:
   QString address_;
   int port_ = 0;
+  bool connecting_ = false;  // a connect was started and has not come to anything yet
   std::function<void()> onConnected_;
+  std::function<void(const platform::TSystemError&)> onFailed_;
 };
 
 // The server socket a board connects to; the last board connection is the one frames go out on.
@@ -148,9 +157,11 @@ class TServerTransport : public TLinkTransport {
   Q_OBJECT
  public:
   explicit TServerTransport(QObject* parent = nullptr);
-  bool Listen(int port, QString* error);
+  bool Listen(int port, platform::TSystemError* error);
   // Listens on the endpoint's port.
-  bool Open(const TLinkEndpoint& endpoint, QString* error) override { return Listen(endpoint.tcp.port, error); }
+  bool Open(const TLinkEndpoint& endpoint, platform::TSystemError* error) override {
+    return Listen(endpoint.tcp.port, error);
+  }
   bool IsListening() const { return ServerSocket1.isListening(); }
   int Port() const { return port_; }
   void SetConnectedCallback(std::function<void()> onConnected) { onConnected_ = std::move(onConnected); }
@@ -175,9 +186,9 @@ class TUdpTransport : public TLinkTransport {
   Q_OBJECT
  public:
   explicit TUdpTransport(QObject* parent = nullptr);
-  bool Bind(int localPort, QString* error);
+  bool Bind(int localPort, platform::TSystemError* error);
   // Frames to the endpoint's board and port, heard on its local port.
-  bool Open(const TLinkEndpoint& endpoint, QString* error) override {
+  bool Open(const TLinkEndpoint& endpoint, platform::TSystemError* error) override {
     SetRemote(endpoint.udp.address, endpoint.udp.remotePort);
     return Bind(endpoint.udp.localPort, error);
   }

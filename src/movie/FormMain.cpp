@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -308,6 +309,13 @@ void TFormMain::BuildControls() {
   SplitterSouce->setStretchFactor(1, 0);
   connect(SplitterSouce, &QSplitter::splitterMoved, this, &TFormMain::SplitterSoucePosChanged);
   setCentralWidget(central);
+  // The converter keeps no log view: the status line says what the last save came to.
+  laSaveNote = new QLabel(statusBar());
+  laSaveNote->setObjectName("laSaveNote");
+  laSaveNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long path never widens the window
+  laSaveNote->setIndent(4);
+  statusBar()->addWidget(laSaveNote, 1);
+  statusBar()->setSizeGripEnabled(false);
   PanelSouce->installEventFilter(this);
   PanelDest->installEventFilter(this);
 }
@@ -691,7 +699,8 @@ void TFormMain::ResetMovieView() {
   MSMediaPlayer1->setGeometry(1, 1, PictureWidth, PictureHeight);
   PanelMedia->resize(PictureWidth + 6, PictureHeight + 6);
   // The window grows to hold the picture, the rows under it and the board half.
-  const int needHeight = kToolbarHeight + kMainButtonHeight + 2 + PanelMedia->height() + kInfoHeight + 8;
+  const int needHeight =
+      kToolbarHeight + kMainButtonHeight + 2 + PanelMedia->height() + kInfoHeight + 8 + statusBar()->sizeHint().height();
   const int pictureRoom = PictureWidth > MaxPictureWidth ? PanelMedia->width() : MaxPictureWidth;
   const int needWidth = 4 + pictureRoom + 16 + kDestinationWidth + 21;
   resize(std::max(width(), needWidth), std::max(height(), needHeight));
@@ -1271,26 +1280,31 @@ TWriteResult TFormMain::WriteFrameFile() {
   return result;
 }
 
+void TFormMain::NoteSave(const QString& text, TColor colour) {
+  services_.WriteLog("Vantoric_Movie", text, colour);
+  laSaveNote->setText(text);
+  laSaveNote->setStyleSheet(colour == clRed ? "color: red;" : QString());
+}
+
 bool TFormMain::FinishWriting(TWriteResult result) {
   const QString name = OutputFileName;
   switch (result) {
     case TWriteResult::Written:
-      services_.WriteLog("Vantoric_Movie", Text("MovieSaved").arg(name).arg(CapturedFrameCount));
+      NoteSave(Text("MovieSaved").arg(name).arg(CapturedFrameCount));
       return true;
     case TWriteResult::NoFrames:
-      services_.WriteLog("Vantoric_Movie", Text("MovieSaveNoFrames").arg(name));
+      NoteSave(Text("MovieSaveNoFrames").arg(name));
       ShowNotice(services_, Text("MovieNothingToSave"));
       return false;
     case TWriteResult::Cancelled:
-      services_.WriteLog("Vantoric_Movie", Text("MovieSaveCancelled").arg(name));
+      NoteSave(Text("MovieSaveCancelled").arg(name));
       return false;
     case TWriteResult::PictureMissing:
     case TWriteResult::WriteFailed:
       break;
   }
-  services_.WriteLog("Vantoric_Movie",
-                     Text(result == TWriteResult::PictureMissing ? "MovieSaveFrameUnreadable" : "MovieSaveNotWritten").arg(name),
-                     clRed);
+  NoteSave(Text(result == TWriteResult::PictureMissing ? "MovieSaveFrameUnreadable" : "MovieSaveNotWritten").arg(name),
+           clRed);
   ShowNotice(services_, Text("Message32"), clRed);
   return false;
 }
@@ -1304,12 +1318,12 @@ bool TFormMain::SaveAs() {
   const QString title = video + " Converter Save";
   QString name = SaveDialog ? SaveDialog(title, folder, proposed, filter) : DefaultDialog(true, title, folder, proposed, filter);
   if (name.isEmpty()) {
-    services_.WriteLog("Vantoric_Movie", Text("MovieSaveAsCancelled"));
+    NoteSave(Text("MovieSaveAsCancelled"));
     return false;
   }
   name = ChangeExtension(name, ".frm");
   if (platform::UnicodeToAnsi(platform::FileNamePart(name)).size() > 100) {
-    services_.WriteLog("Vantoric_Movie", Text("MovieSaveAsNameTooLong").arg(name), clRed);
+    NoteSave(Text("MovieSaveAsNameTooLong").arg(name), clRed);
     ShowNotice(services_, Text("Message53"), clRed);
     return false;
   }

@@ -185,6 +185,7 @@ class TFormMain : public QMainWindow {
   QToolButton* btnCaptureStep = nullptr;
   QToolButton* sbDelete = nullptr;
   QToolButton* sbRectDelete = nullptr;
+  QLabel* laSaveNote = nullptr;  // the status line: what the last save came to
   TFormConverter* ConverterWindow = nullptr;
   QTimer MMPlayTimer;
   QTimer MMCapturePlayTimer;
@@ -274,6 +275,8 @@ class TFormMain : public QMainWindow {
   int MovieLengthSeconds() const;
   bool SaveAs();  // true when a file was written
   bool FinishWriting(TWriteResult result);
+  // A save's outcome, logged and shown in the status line.
+  void NoteSave(const QString& text, TColor colour = clBlack);
   TFrameFormat FrameFormat() const;
   QString Text(const QString& key) const { return services_.UiText(key); }
   QString DefaultDialog(bool save, const QString& title, const QString& folder, const QString& proposed, const QString& filter);

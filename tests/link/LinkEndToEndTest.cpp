@@ -17,6 +17,7 @@
 #include <QUdpSocket>
 
 #include "BoardSim.h"
+#include "lang/ProgramTexts.h"
 #include "link/BoardLink.h"
 #include "link/DeviceText.h"
 #include "link/DnsMessage.h"
@@ -715,17 +716,20 @@ TEST_F(LinkEndToEndTest, TcpLinksWriteEachFrameAtOnce) {
 TEST_F(LinkEndToEndTest, OpenFailuresAreLoggedBoxedAndCounted) {
   link.settings.SvrCommOpenDly = 200;
   const quint16 closed = FreeTcpPort();
-  // No board listening: no connection. The link logs it and shows no box of its own.
+  const QString refused = lang::ProgramText("PlatformErrorRefused", lang::TUiBranch::English);
+  // No board listening: the connection is refused. The link logs it with why and shows no box of
+  // its own.
   const TOpenResult unboxed = link.OpenBoardLink(ckTcpClient, "", 0, 0, 0, "127.0.0.1", closed, false, "sign : ");
   EXPECT_FALSE(unboxed);
   EXPECT_EQ(unboxed.failure, TOpenFailure::Connection);
-  EXPECT_EQ(services.log.back().message, QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [FAIL]").arg(closed));
+  EXPECT_EQ(unboxed.reason, refused);
+  EXPECT_EQ(services.log.back().message, QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [FAIL] : ").arg(closed) + refused);
   EXPECT_EQ(services.log.back().prefix, "");  // the prefix belongs to sign-list mode
   EXPECT_TRUE(services.boxes.empty());
-  // As a walk opens it: the connection box.
+  // As a walk opens it: the connection box, ending in why.
   EXPECT_FALSE(OpenBoxed(ckTcpClient, "", "127.0.0.1", closed, "sign : "));
   ASSERT_EQ(services.boxes.size(), 1u);
-  EXPECT_EQ(services.boxes[0].message, "\r\nMessage47\r\n\r\nMessage48\r\n");
+  EXPECT_EQ(services.boxes[0].message, "\r\nMessage47\r\n\r\nMessage48\r\n" + refused + "\r\n");
   // Sign-list mode: the prefix, no box.
   link.settings.MultiComm = 1;
   EXPECT_FALSE(OpenBoxed(ckTcpClient, "", "127.0.0.1", closed, "sign : "));
@@ -737,6 +741,7 @@ TEST_F(LinkEndToEndTest, OpenFailuresAreLoggedBoxedAndCounted) {
   link.settings.ReceiveAuto = true;
   const TOpenResult server = OpenBoxed(ckTcpServer, "", "", FreeTcpPort());
   EXPECT_EQ(server.failure, TOpenFailure::Connection);
+  EXPECT_EQ(server.reason, lang::ProgramText("LinkNoBoardConnected", lang::TUiBranch::English));
   EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadInteger("Server", "ServerCommFail", 0), 11);
   EXPECT_EQ(services.boxes.size(), 1u);
   // A serial port this machine has no device for says so; a device that is no serial port gets
@@ -757,6 +762,18 @@ TEST_F(LinkEndToEndTest, OpenFailuresAreLoggedBoxedAndCounted) {
   EXPECT_FALSE(OpenBoxed(ckTcpClient, "", "127.0.0.1", closed));
   EXPECT_FALSE(services.Logged("Open [FAIL]"));
   EXPECT_EQ(services.boxes.size(), boxes);
+}
+
+// The operator's cancel ends a connection wait: the open fails saying so, whatever the time left.
+TEST_F(LinkEndToEndTest, AnOpenCancelledInItsWaitSaysSo) {
+  link.settings.SvrCommOpenDly = 60000;
+  const TBoardLink::TWalkScope run(link);
+  QTimer::singleShot(0, &link, [this] { link.CancelByOperator(); });
+  const quint16 port = FreeTcpPort();
+  const TOpenResult opened = link.OpenBoardLink(ckTcpServer, "", 0, 0, 0, "", port, false, "");
+  EXPECT_EQ(opened.failure, TOpenFailure::Connection);
+  EXPECT_EQ(opened.reason, lang::ProgramText("LinkOpenCancelled", lang::TUiBranch::English));
+  EXPECT_EQ(services.log.back().message, QString("PORT:%1 Open [FAIL] : ").arg(port) + opened.reason);
 }
 
 TEST_F(LinkEndToEndTest, SuccessLinesAfterTheFirstFollowTheLoggingRule) {
@@ -782,9 +799,14 @@ TEST_F(LinkEndToEndTest, UdpOpenOnATakenPortFails) {
   QUdpSocket taken;
   ASSERT_TRUE(taken.bind(QHostAddress::AnyIPv4, 0));
   link.settings.Main_SRC_PORT = taken.localPort();
-  EXPECT_FALSE(link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, ""));
-  EXPECT_EQ(services.log.back().message, QString("UDP IP:127.0.0.1, PORT:%1 UDP Open [FAIL]").arg(taken.localPort()));
+  const QString inUse = lang::ProgramText("PlatformErrorAddressInUse", lang::TUiBranch::English);
+  EXPECT_EQ(link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, "").reason, inUse);
+  EXPECT_EQ(services.log.back().message, QString("UDP IP:127.0.0.1, PORT:%1 UDP Open [FAIL] : ").arg(taken.localPort()) + inUse);
   EXPECT_EQ(services.log.back().colour, clRed);
+  // A text that is no address is said to be none.
+  link.settings.UDPIPAddress = "192.168.1.300";
+  EXPECT_EQ(link.OpenBoardLink(ckUdp, "", 0, 0, 0, "", 0, false, "").reason,
+            lang::ProgramText("LinkNotAnAddress", lang::TUiBranch::English));
 }
 
 TEST_F(LinkEndToEndTest, AnOpenClosesItsOwnKindAndAnOpenSerialPort) {
@@ -884,9 +906,10 @@ TEST_F(LinkEndToEndTest, HostNamesAreLookedUpAndUnknownNamesFailTheOpen) {
 
   // A name the server does not know fails the open; it never falls back to this machine.
   link.settings.SvrCommOpenDly = 200;
+  const QString notFound = lang::ProgramText("PlatformErrorHostNotFound", lang::TUiBranch::English);
   EXPECT_EQ(OpenBoxed(ckTcpClient, "", "nosuch", sim.TcpPort()).failure, TOpenFailure::Address);
-  EXPECT_EQ(services.log.back().message, "TCP IP:, PORT:0 TCP Open [FAIL]");
-  EXPECT_EQ(services.boxes.back().message, "\r\nLogMessage11\r\n");
+  EXPECT_EQ(services.log.back().message, "TCP IP:, PORT:0 TCP Open [FAIL] : " + notFound);
+  EXPECT_EQ(services.boxes.back().message, "\r\nLogMessage11\r\n\r\n" + notFound + "\r\n");
   link.settings.UDPIPAddress = "nosuch";
   EXPECT_EQ(OpenBoxed(ckUdp, "", "", 0).failure, TOpenFailure::Address);
   EXPECT_TRUE(services.log.back().message.startsWith("UDP IP:, PORT:"));

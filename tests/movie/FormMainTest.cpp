@@ -53,6 +53,18 @@ class ConverterWindowTest : public TProgramFolderTest {
     return *form_;
   }
 
+  // The window on the program's own services, its texts those of the suite's language, shown.
+  bool StartShownIn(const char* language, const QByteArray& mainKeys = {}) {
+    WriteFile("Vantoric.ini", "[Main]\r\n" + mainKeys + "Lang=" + language + "\r\n");
+    form_.reset();
+    programServices_ = std::make_unique<TConverterServices>();
+    form_ = std::make_unique<TFormMain>(*programServices_, [this](const QString& l) { programServices_->LoadUiTexts(l); });
+    programServices_->SetOwner(form_.get());
+    form_->FormCreate();
+    form_->show();
+    return QTest::qWaitForWindowExposed(form_.get());
+  }
+
   QString Clip(const QString& name, const movietest::TClipRecipe& recipe = {}) {
     const QString path = PathOf("Data/Video/" + name);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -71,6 +83,8 @@ class ConverterWindowTest : public TProgramFolderTest {
   }
 
   QString Frames() const { return form_->FrameFolder; }
+  // The status line, where the window says what a save came to.
+  QLabel* SaveNote() const { return form_->findChild<QLabel*>("laSaveNote"); }
   int Pictures() const { return CountFramePictures(Frames()); }
   QImage Picture(int n) const { return LoadFramePicture(Frames(), n, form_->BoardPixelWidth, form_->BoardPixelHeight); }
 
@@ -92,6 +106,7 @@ class ConverterWindowTest : public TProgramFolderTest {
   TTestServices services_;
   QStringList languages_;
   std::unique_ptr<platform::TInstanceLock> mainProgram_;
+  std::unique_ptr<TConverterServices> programServices_;  // StartShownIn's
   std::unique_ptr<TFormMain> form_;
   int saveDialogs_ = 0;
 };
@@ -515,6 +530,30 @@ TEST_F(ConverterWindowTest, SaveAsWritesTheFrameFileAndClearsTheFrames) {
   EXPECT_EQ(ReadFile("Data/Video/clip.frm").size(), 16 + 2 * 9216);
 }
 
+// Save says in the window's status line that the file was written, with its frames, in the
+// converter's language. Clicked as the operator clicks; the window after it is saved as a picture
+// (VT_SCREENSHOT_DIR, Xvfb).
+TEST_F(ConverterWindowTest, SaveSaysInTheStatusLineWhatItCameTo) {
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(StartShownIn(language, "ProgramType=24\r\n"));
+    QLabel* note = SaveNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().isEmpty());
+    Open(Clip("clip.avi"));
+    Capture(9);
+    SaveAnswer(PathOf("Data/Video/clip.frm"));
+    QTest::mouseClick(form_->sbSave, Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(PathOf("Data/Video/clip.frm")));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), programServices_->UiText("MovieSaved").arg(PathOf("Data/Video/clip.frm")).arg(5));
+    EXPECT_EQ(HasHangul(note->text()), QString(language) == "korea");
+    const QString target = qEnvironmentVariable("VT_SCREENSHOT_DIR", folder_);
+    EXPECT_TRUE(form_->grab().save(target + QString("/converter-saved-%1.png").arg(language)));
+    form_.reset();
+  }
+}
+
 // Boards take the file as it is: its header says 24 frames a second whatever rate the list
 // chose for the capture (the capture itself keeps its own schedule).
 TEST_F(ConverterWindowTest, TheHeaderStatesTwentyFourFramesASecondAtEveryCaptureRate) {
@@ -581,6 +620,10 @@ TEST_F(ConverterWindowTest, AFailedWritingSaysSoAndKeepsTheFrames) {
   ASSERT_EQ(services_.boxes.size(), 1u);
   EXPECT_EQ(services_.boxes[0].message, "\r\nCan't save file.\r\n");
   EXPECT_EQ(Pictures(), 3);
+  // The status line says it too, in red: it never goes on showing an earlier save's success.
+  ASSERT_NE(SaveNote(), nullptr);
+  EXPECT_EQ(SaveNote()->text(), services_.UiText("MovieSaveNotWritten").arg(PathOf("no such folder/show.frm")));
+  EXPECT_TRUE(SaveNote()->styleSheet().contains("red"));
 }
 
 TEST_F(ConverterWindowTest, NothingCapturedIsNothingToSaveAndSaysSo) {
@@ -639,13 +682,7 @@ TEST_F(ConverterWindowTest, ClosingDeletesTheFramesAndSavesTheSettings) {
 TEST_F(ConverterWindowTest, QtsOwnFileDialogSpeaksTheConvertersLanguage) {
   for (const char* language : {"korea", "english"}) {
     SCOPED_TRACE(language);
-    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + language + "\r\n");
-    TConverterServices services;
-    form_ = std::make_unique<TFormMain>(services, [&services](const QString& l) { services.LoadUiTexts(l); });
-    services.SetOwner(form_.get());
-    form_->FormCreate();
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(StartShownIn(language));
     const QStringList texts = FileDialogTextsOnceShown([this] { QTest::mouseClick(form_->sbOpen, Qt::LeftButton); });
     ASSERT_EQ(texts.size(), 4);
     if (QString(language) == "english") {

@@ -51,6 +51,17 @@ TEST(SystemErrorsTest, TheCommonFailuresAreNamedAndTheOthersKeepTheSystemsText) 
   EXPECT_STREQ(platform::ErrorNameKey(TErrorName::NoRoom), "PlatformErrorNoRoom");
 }
 
+// A window that speaks English takes the system's text in English: the C library's "C" text, Qt's
+// own words, a text that is plain English as it stands; nothing for a text in another language only.
+TEST(SystemErrorsTest, TheSystemsTextInEnglishWhereItIsKnown) {
+  EXPECT_EQ(platform::EnglishSystemText(platform::ErrnoError(ECONNRESET)), "Connection reset by peer");
+  EXPECT_EQ(platform::SocketError(QAbstractSocket::NetworkError, "Unable to send a message").englishText,
+            "Unable to send a message");
+  EXPECT_EQ(platform::EnglishSystemText(platform::SocketError(QAbstractSocket::UnknownSocketError, "Qt's words")),
+            "Qt's words");
+  EXPECT_EQ(platform::EnglishSystemText({TErrorName::None, QString::fromUtf8("알 수 없는 오류")}), QString());
+}
+
 TEST(SystemErrorsTest, ASocketsOwnFailureIsNamed) {
   QUdpSocket holder, second;
   ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));

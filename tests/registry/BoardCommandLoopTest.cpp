@@ -536,8 +536,8 @@ TEST_F(BoardJobTest, AConversionFailureEndsAGuardedJobOnly) {
 }
 
 // The single board that does not open: a red line for the query and transfer policies only, and
-// the connection box the runner decides for every one (none while unattended); the modem link's
-// single board gets no power command and no line.
+// the connection box the runner decides for every one (none while unattended), ending in why; the
+// modem link's single board gets no power command and no line.
 TEST_F(BoardJobTest, TheSingleBoardThatDoesNotOpen) {
   TBoardSim& gone = NewSim();
   SingleBoard(gone);
@@ -559,7 +559,10 @@ TEST_F(BoardJobTest, TheSingleBoardThatDoesNotOpen) {
       EXPECT_EQ(r.notServed, std::vector<int>{-1});
       EXPECT_EQ(LinesWith("LogMessage06", clRed), c.redLines);
       ASSERT_EQ(services_.boxes.size(), unattended ? 0u : 1u);
-      if (!unattended) EXPECT_EQ(services_.boxes[0].message, "\r\nMessage47\r\n\r\nMessage48\r\n");
+      // The box ends in why: nobody listens on the board's port any more.
+      if (!unattended)
+        EXPECT_EQ(services_.boxes[0].message, "\r\nMessage47\r\n\r\nMessage48\r\n" +
+                                                  services_.UiText("PlatformErrorRefused") + "\r\n");
     }
   }
   link_.settings.ReceiveAuto = false;

@@ -26,6 +26,7 @@ const TTextRow kProgramTexts[] = {
     {"PlatformErrorTimedOut", "제한 시간 안에 응답이 없습니다", "no answer within the time allowed"},
     {"PlatformErrorNoRoom", "디스크에 남은 공간이 없습니다", "no room is left on the device"},
     {"PlatformErrorPermission", "권한이 없습니다", "permission denied"},
+    {"PlatformErrorUnnamed", "시스템이 오류를 알렸습니다", "the system reported a failure"},
     {"AppcoreBoardSizeOutOfRange", "%1=%2 : 범위(1 ~ %3 모듈)를 벗어나 기본값 %4 을(를) 사용합니다",
      "%1=%2 is out of range (1 to %3 modules); %4 is used"},
     {"AppcoreFolderNotWritable", "프로그램 폴더에 쓸 수 없습니다: %1", "The program folder is not writable: %1"},
@@ -69,6 +70,11 @@ const TTextRow kProgramTexts[] = {
     {"LinkParamMode", "모드", "mode"},
     {"LinkReplyNotAsked", "요청하지 않은 응답 (0x%1, 주소 %2) : 버림", "Reply 0x%1 from address %2 came outside an exchange : dropped"},
     {"LinkPortMissing", "이 컴퓨터에는 %1 포트가 없습니다.", "There is no port %1 on this computer."},
+    {"LinkNoBoardConnected", "제한 시간 안에 접속한 전광판이 없습니다 (포트는 열려 있습니다)",
+     "no board connected within the time allowed (the port is listening)"},
+    {"LinkOpenCancelled", "연결을 기다리다 취소했습니다", "cancelled while waiting for the connection"},
+    {"LinkConnectionLost", "연결하자마자 끊어졌습니다", "the connection was dropped as soon as it was made"},
+    {"LinkNotAnAddress", "IP 주소가 아닙니다", "not an IP address"},
     {"LinkBoardOfBoards", "(전광판 %2개 중 %1번째)", "(board %1 of %2)"},
 
     // lansearch

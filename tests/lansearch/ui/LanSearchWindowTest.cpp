@@ -11,11 +11,13 @@
 #include <QUdpSocket>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
 
 #include "BoardSim.h"
 #include "LanSearchResponder.h"
+#include "appcore/ui/QtLanguage.h"
 #include "lansearch/ui/FormKELMNet.h"
 #include "lansearch/HostResolver.h"
 #include "lansearch/ui/KelmNetForm.h"
@@ -24,6 +26,7 @@
 #include "platform/CodePage.h"
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
+#include "platform/SystemErrors.h"
 #include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
@@ -238,6 +241,79 @@ TEST(LanSearchNoRouteTest, ASearchWithNoRouteIsToldInBothPrograms) {
   const QString text = English("LanNotSent") + "127.0.0.1:5108 : ";
   ExpectSearchFailureTold(windows.toolServices, *windows.tool, text);
   ExpectSearchFailureTold(windows.mainServices, *windows.main, text);
+}
+
+// One box, one language: the search window's boxes speak English, also while Qt speaks Korean. A
+// search that cannot go out (no route) names Qt's failure in the box in Qt's own English words,
+// clicked as the operator clicks; the log line of the main program in Korean keeps Qt's Korean.
+TEST(LanSearchNoRouteTest, TheBoxNamesTheFailureInEnglishWhileQtSpeaksKorean) {
+  VT_CONTINUE_IN_CHILD(child, EnterNetworkWithoutRoutes());
+  ASSERT_EQ(UseQtLanguage("korea"), TQtLanguage::Korean);
+  const QString qtKorean = QCoreApplication::translate("QNativeSocketEngine", "Unable to send a message");
+  ASSERT_NE(qtKorean, "Unable to send a message");
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  TSearchWindows windows(folder.path() + "/KELMNet.ini", 0);
+  windows.mainServices.UseLanguage("korea");
+  const QString box = English("LanNotSent") + "127.0.0.1:5108 : Unable to send a message";
+  for (TLanSearchWindow* window : {static_cast<TLanSearchWindow*>(windows.tool.get()),
+                                   static_cast<TLanSearchWindow*>(windows.main.get())}) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(window->btnSearching, Qt::LeftButton);
+    window->hide();
+  }
+  for (const TTestServices* services : {&windows.toolServices, &windows.mainServices}) {
+    ASSERT_EQ(services->boxes.size(), 1u);
+    EXPECT_EQ(services->boxes[0].message.toStdString(), box.toStdString());
+  }
+  const QString log = lang::ProgramText("LanNotSent", lang::TUiBranch::Korean) + "127.0.0.1:5108 : " + qtKorean;
+  EXPECT_TRUE(windows.mainServices.Logged(log)) << log.toStdString();
+  UseQtLanguage("english");
+}
+
+// The English box's words for a failure: the program's English name for a named one; else the
+// system's text untranslated (Qt's own words behind its Korean, the C library's "C" text) or as it
+// stands where it is plain English; else the program's general words, never a translation.
+TEST(LanSearchTextsTest, TheEnglishBoxNeverCarriesATranslation) {
+  ASSERT_EQ(UseQtLanguage("korea"), TQtLanguage::Korean);
+  const QString qtKorean = QCoreApplication::translate("QNativeSocketEngine", "Unable to send a message");
+  TTestServices services;
+  services.UseLanguage("korea");
+  const struct {
+    platform::TSystemError why;
+    QString box;
+  } cases[] = {
+      {platform::SocketError(QAbstractSocket::AddressInUseError, "지정한 주소가 이미 사용 중"),
+       English("PlatformErrorAddressInUse")},
+      {platform::SocketError(QAbstractSocket::NetworkError, qtKorean), "Unable to send a message"},
+      {platform::ErrnoError(ECONNRESET), "Connection reset by peer"},
+      {platform::SocketError(QAbstractSocket::UnknownSocketError, "Qt's untranslated words"), "Qt's untranslated words"},
+      {{platform::TErrorName::None, "번역만 있는 오류"}, English("PlatformErrorUnnamed")},
+  };
+  for (const auto& c : cases) {
+    const TLanMessage message = AddedMessage(services, "LanNotSent", "255.255.255.255:5108 : ", c.why);
+    EXPECT_EQ(message.box.toStdString(), (English("LanNotSent") + "255.255.255.255:5108 : " + c.box).toStdString());
+    EXPECT_EQ(message.log, services.UiText("LanNotSent") + "255.255.255.255:5108 : " + SystemErrorText(services, c.why));
+  }
+  UseQtLanguage("english");
+}
+
+// The tool's box of that failure as it shows with Qt in Korean and in English (VT_SCREENSHOT_DIR,
+// Xvfb): English words, Qt's own button in Qt's language.
+TEST(LanSearchTextsTest, ScreenshotOfTheSendFailureBox) {
+  for (const char* language : {"korea", "english"}) {
+    UseQtLanguage(language);
+    TTestServices services;
+    const platform::TSystemError why = platform::SocketError(
+        QAbstractSocket::NetworkError, QCoreApplication::translate("QNativeSocketEngine", "Unable to send a message"));
+    QMessageBox box(QMessageBox::Warning, "KELMNet", AddedMessage(services, "LanNotSent", "255.255.255.255:5108 : ", why).box,
+                    QMessageBox::Ok);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    SaveScreenshot(&box, QString("kelmnet-send-failure-qt-%1.png").arg(language));
+  }
+  UseQtLanguage("english");
 }
 
 // A KELMNet.ini that is there but cannot be read: the tool says so, works on the defaults and

@@ -10,9 +10,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTest>
+#include <QUdpSocket>
 
 #include "BoardSim.h"
+#include "appcore/ui/FormMessage.h"
 #include "link/BoardLink.h"
 #include "link/ui/CountdownNote.h"
 #include "link/ui/FormComPort.h"
@@ -117,6 +120,89 @@ TEST_F(FormComPortTest, OpeningAPortThatIsNotThereSaysSo) {
   EXPECT_EQ(services.boxes[0].message, "\r\nCOM3 Message72\r\n\r\nThere is no port COM3 on this computer.\r\n");
   EXPECT_TRUE(services.Logged("COM3 : 115,200bps, 8, 1, N - LogMessage44 [FAIL] There is no port COM3 on this computer."));
   EXPECT_TRUE(w->BPortCon->isEnabled());
+}
+
+// An open by hand that fails says why, in the operator's language, at the end of its line and of
+// its box: a refused connection (at once, though the wait allowed is long enough for the countdown
+// note), a UDP port another program holds, a server port no board connected to in the time
+// allowed (it goes on listening). The boxes are saved as pictures (VT_SCREENSHOT_DIR, Xvfb).
+TEST_F(FormComPortTest, AnOpenThatFailsSaysWhy) {
+  int notes = 0;
+  link.SetCountdownNoteFactory([&notes](std::function<void()>) -> std::unique_ptr<TCountdownNote> {
+    ++notes;
+    return nullptr;
+  });
+  const quint16 refused = [] {
+    QTcpServer gone;
+    gone.listen(QHostAddress::LocalHost, 0);
+    return gone.serverPort();
+  }();
+  QUdpSocket taken;
+  ASSERT_TRUE(taken.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::Any, 0));
+  const quint16 serverPort = probe.serverPort();
+  probe.close();
+  struct TCase {
+    const char* name;
+    int kind;
+    int waitMs;
+    QString line;
+    const char* reasonKey;
+    bool connectionBox;  // else the address box
+  };
+  const TCase cases[] = {
+      {"refused", ckTcpClient, 10000, QString("TCP IP:127.0.0.1, PORT:%1 TCP Open [FAIL]").arg(refused),
+       "PlatformErrorRefused", true},
+      {"udp-taken", ckUdp, 300, QString("UDP IP:127.0.0.1, PORT:%1 UDP Open [FAIL]").arg(taken.localPort()),
+       "PlatformErrorAddressInUse", false},
+      {"no-board", ckTcpServer, 300, QString("PORT:%1 Open [FAIL]").arg(serverPort), "LinkNoBoardConnected", true},
+  };
+  link.settings.LinkMode = 1;
+  for (const QString& language : {QString("english"), QString("korea")}) {
+    services.UseLanguage(language);
+    for (const TCase& c : cases) {
+      SCOPED_TRACE((language + " " + c.name).toStdString());
+      link.settings.ComKind = c.kind;
+      link.settings.SvrCommOpenDly = c.waitMs;
+      services.log.clear();
+      services.boxes.clear();
+      notes = 0;
+      auto w = Window();
+      w->Edit3->setText("127.0.0.1");
+      w->Edit4->setText(QString::number(refused));
+      w->Edit5->setText(QString::number(serverPort));
+      w->Edit6->setText("127.0.0.1");
+      w->Edit7->setText(QString::number(taken.localPort()));
+      w->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+      QTest::mouseClick(w->BPortCon, Qt::LeftButton);
+
+      const QString why = services.UiText(c.reasonKey);
+      EXPECT_NE(why, c.reasonKey);
+      ASSERT_FALSE(services.log.empty());
+      EXPECT_EQ(services.log.back().message.toStdString(), (c.line + " : " + why).toStdString());
+      EXPECT_EQ(services.log.back().colour, clRed);
+      ASSERT_EQ(services.boxes.size(), 1u);
+      const QString box = c.connectionBox ? "\r\n" + services.UiText("Message47") + "\r\n\r\n" +
+                                                services.UiText("Message48") + "\r\n" + why + "\r\n"
+                                          : "\r\n" + services.UiText("LogMessage11") + "\r\n\r\n" + why + "\r\n";
+      EXPECT_EQ(services.boxes[0].message.toStdString(), box.toStdString());
+      EXPECT_EQ(notes, 0);  // the refusal ended the wait before any note was due
+      EXPECT_TRUE(w->BPortCon->isEnabled());
+      if (c.kind == ckTcpServer) {
+        EXPECT_TRUE(link.ServerSocket1().IsListening());
+      }
+      link.CloseBoardLink(c.kind);
+
+      const TMessageBoxArgs& args = services.boxes[0];
+      TFormMessage shown(nullptr);
+      shown.Arrange(args, services.UiText("MessageCaption"), LayOutMessageBox(args.widthChars, args.extraLines, 1));
+      shown.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+      SaveScreenshot(shown, QString("open-failure-%1-%2").arg(c.name, language));
+    }
+  }
 }
 
 // The window in English and Korean (VT_SCREENSHOT_DIR, under Xvfb), the machine's ports listed
