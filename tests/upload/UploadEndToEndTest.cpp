@@ -145,6 +145,37 @@ INSTANTIATE_TEST_SUITE_P(Links, UploadLinkTest,
                          ::testing::Combine(::testing::Values(TLink::Tcp, TLink::Udp, TLink::Serial), ::testing::Bool()),
                          LinkTestName);
 
+// The single board's address, and behind it a board of one model, then one of the other, in both
+// orders, each sent a background list. The first names its model in its spec reply, the one after it
+// answers in the short form, which names none: it is asked its version, and only a board that said
+// it is a KELM-G keeps its display stopped after the list; the other is started again, whatever the
+// board before it said it was.
+TEST_F(UploadEndToEndTest, ABoardSwappedBehindTheAddressIsStartedByItsOwnModel) {
+  SetSchedule({MakeItem(1, kindPicture, "text.dat")}, "Back.bgp");
+  link->settings.ComKind = ckTcpClient;
+  for (const bool kelmGFirst : {true, false}) {
+    SCOPED_TRACE(kelmGFirst ? "KELM-G, then KELM-H" : "KELM-H, then KELM-G");
+    TBoardSim first, second;
+    ASSERT_TRUE(first.ListenTcp() && second.ListenTcp());
+    first.config.specTextForm = true;
+    SetSimModel(first.config, kelmGFirst ? "KELM-G" : "KELM-H");
+    SetSimModel(second.config, kelmGFirst ? "KELM-H" : "KELM-G");
+    TPortRelay relay;
+    ASSERT_TRUE(relay.Listen());
+    link->settings.IPPort = relay.Port();
+    for (TBoardSim* board : {&first, &second}) {
+      board->config.specDepth = 24;
+      relay.SwitchTo(*board);
+      EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+      const bool kelmG = (board == &first) == kelmGFirst;
+      const std::vector<int> display = kelmG ? std::vector<int>{2} : std::vector<int>{2, 1};
+      EXPECT_EQ(DisplayCommands(*board), display);
+    }
+    EXPECT_EQ(first.Received(0x6F), 0);  // its spec reply said it
+    EXPECT_EQ(second.Received(0x6F), 1);
+  }
+}
+
 TEST_F(UploadEndToEndTest, GroupOfThreeWithASilentBoard) {
   TBoardSim second, third;
   ASSERT_TRUE(second.ListenTcp());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BoardSim.h"
+#include "BoardSimRelay.h"
 #include "link/BoardLink.h"
 #include "schedule/ScheduleTestSupport.h"
 #include "upload/BoardFileSet.h"
