@@ -288,6 +288,7 @@ TUploadBoard TScheduleUpload::UploadTarget(const TBoardContext& board, const QSt
   target.compress = board.run->compression.Blocks();
   target.boardPosition = board.position;
   target.boardCount = board.boards;
+  target.identity = board.identity;
   return target;
 }
 
@@ -384,6 +385,8 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   if (board.singleBoard() && !c_.signs.empty()) SetFieldText(c_.signs[0].LastListName, QString());
   // What the board says decides the checks: without an answer there is nothing to judge it by.
   if (!spec) return SpecFailed(outcome);
+  TBoardContext served = board;
+  served.identity = spec.identity;
   if (!link.settings.FlagVersionCheck) {
     const TVersionVerdict verdict = JudgeBoardVersion(link.board, c_.board.ProgramType);
     if (verdict != TVersionVerdict::Fits) {
@@ -398,7 +401,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   if (CountListGeneralMessages(compiler_.List().schedule) > 0)
     ShortCommand(board, kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
 
-  TUploadBoard target = UploadTarget(board, board.logPrefix);
+  TUploadBoard target = UploadTarget(served, board.logPrefix);
   // On the main link the file set takes the address combo's entry.
   if (board.singleBoard()) target.address = request.addressEntry;
   // The hub's list, compiled from its file: the log names it, not the main window's.

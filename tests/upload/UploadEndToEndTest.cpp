@@ -176,6 +176,30 @@ TEST_F(UploadEndToEndTest, ABoardSwappedBehindTheAddressIsStartedByItsOwnModel) 
   }
 }
 
+// The single board's address, and behind it a board on firmware 6.70 whose spec reply says so in
+// its text, then one on 6.52 that answers in the short form (no version text): the second takes its
+// files block by block, as its own reply says, not in the windows the first board's text would give.
+TEST_F(UploadEndToEndTest, ABoardSwappedBehindTheAddressTakesItsFilesAsItsOwnFirmwareSays) {
+  link->settings.ComKind = ckTcpClient;
+  link->settings.ImageSendingBlockCount = 2;
+  TBoardSim first, second;
+  ASSERT_TRUE(first.ListenTcp() && second.ListenTcp());
+  first.config.specTextForm = true;
+  SetSimFirmware(first.config, "6.70");
+  TPortRelay relay;
+  ASSERT_TRUE(relay.Listen());
+  link->settings.IPPort = relay.Port();
+  for (TBoardSim* board : {&first, &second}) {
+    board->config.specDepth = 24;
+    relay.SwitchTo(*board);
+    EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+    bool anyWindowed = false;
+    for (const TSimRequest& r : board->received) anyWindowed = anyWindowed || r.windowed;
+    EXPECT_EQ(anyWindowed, board == &first);
+    ExpectWholeSet(*board);
+  }
+}
+
 TEST_F(UploadEndToEndTest, GroupOfThreeWithASilentBoard) {
   TBoardSim second, third;
   ASSERT_TRUE(second.ListenTcp());
