@@ -281,25 +281,18 @@ TEST_F(FirmwareTransferTest, ABoardSwappedBehindTheAddressShowsAgainByItsOwnMode
   settings.SvrCommRepeat = 1;
   for (const bool kelmGFirst : {true, false}) {
     SCOPED_TRACE(kelmGFirst ? "KELM-G, then KELM-H" : "KELM-H, then KELM-G");
-    TBoardSim first, second;
-    ASSERT_TRUE(first.ListenTcp() && second.ListenTcp());
-    first.config.specTextForm = true;
-    SetSimModel(first.config, kelmGFirst ? "KELM-G" : "KELM-H");
-    SetSimModel(second.config, kelmGFirst ? "KELM-H" : "KELM-G");
-    TPortRelay relay;
-    ASSERT_TRUE(relay.Listen());
-    link->settings.IPPort = relay.Port();
-    for (TBoardSim* board : {&first, &second}) {
+    const auto boards = SwappedBoards(kelmGFirst);
+    for (TBoardSim* board : {&boards->first, &boards->second}) {
       InjectBlockFault(*board, 0x9F, 1, TSimBlockFault::Silent, -1);
-      relay.SwitchTo(*board);
+      boards->relay.SwitchTo(*board);
       EXPECT_EQ(Upgrade().boardsFailed, 1);
-      const bool kelmG = (board == &first) == kelmGFirst;
+      const bool kelmG = boards->IsKelmG(*board);
       std::vector<std::vector<uint8_t>> display;
       for (const TSimRequest& r : RequestsOf(*board, 0x45)) display.push_back(r.data);
       EXPECT_EQ(display, kelmG ? std::vector<std::vector<uint8_t>>{{1}} : std::vector<std::vector<uint8_t>>{});
     }
-    EXPECT_EQ(first.Received(0x6F), 0);  // its spec reply said it
-    EXPECT_EQ(second.Received(0x6F), 1);
+    EXPECT_EQ(boards->first.Received(0x6F), 0);  // its spec reply said it
+    EXPECT_EQ(boards->second.Received(0x6F), 1);
   }
 }
 

@@ -340,27 +340,20 @@ TEST_F(FontSendTest, EachBoardOfAMixedGroupIsJudgedByItsOwnSpecReply) {
 TEST_F(FontSendTest, ABoardSwappedBehindTheAddressIsJudgedByItsOwnModel) {
   for (const bool kelmGFirst : {true, false}) {
     SCOPED_TRACE(kelmGFirst ? "KELM-G, then KELM-H" : "KELM-H, then KELM-G");
-    TBoardSim first, second;
-    ASSERT_TRUE(first.ListenTcp() && second.ListenTcp());
-    first.config.specTextForm = true;
-    SetSimModel(first.config, kelmGFirst ? "KELM-G" : "KELM-H");
-    SetSimModel(second.config, kelmGFirst ? "KELM-H" : "KELM-G");
-    TPortRelay relay;
-    ASSERT_TRUE(relay.Listen());
-    link->settings.IPPort = relay.Port();
-    for (TBoardSim* board : {&first, &second}) {
-      relay.SwitchTo(*board);
+    const auto boards = SwappedBoards(kelmGFirst);
+    for (TBoardSim* board : {&boards->first, &boards->second}) {
+      boards->relay.SwitchTo(*board);
       services.log.clear();
       Send({true, true, true});
-      const bool kelmG = (board == &first) == kelmGFirst;
+      const bool kelmG = boards->IsKelmG(*board);
       EXPECT_EQ(board->Received(0x81), kelmG ? 1 : 0);
       EXPECT_EQ(board->Received(0x98), kelmG ? 0 : 7);
       EXPECT_EQ(board->files.count("fontSummary"), kelmG ? 0u : 1u);
       EXPECT_EQ(services.Logged("Window Font [OK]"), kelmG);
       EXPECT_EQ(RequestsOf(*board, 0x45).size(), 2u);
     }
-    EXPECT_EQ(first.Received(0x6F), 0);  // its spec reply said it
-    EXPECT_EQ(second.Received(0x6F), 1);
+    EXPECT_EQ(boards->first.Received(0x6F), 0);  // its spec reply said it
+    EXPECT_EQ(boards->second.Received(0x6F), 1);
   }
 }
 

@@ -152,27 +152,19 @@ INSTANTIATE_TEST_SUITE_P(Links, UploadLinkTest,
 // board before it said it was.
 TEST_F(UploadEndToEndTest, ABoardSwappedBehindTheAddressIsStartedByItsOwnModel) {
   SetSchedule({MakeItem(1, kindPicture, "text.dat")}, "Back.bgp");
-  link->settings.ComKind = ckTcpClient;
   for (const bool kelmGFirst : {true, false}) {
     SCOPED_TRACE(kelmGFirst ? "KELM-G, then KELM-H" : "KELM-H, then KELM-G");
-    TBoardSim first, second;
-    ASSERT_TRUE(first.ListenTcp() && second.ListenTcp());
-    first.config.specTextForm = true;
-    SetSimModel(first.config, kelmGFirst ? "KELM-G" : "KELM-H");
-    SetSimModel(second.config, kelmGFirst ? "KELM-H" : "KELM-G");
-    TPortRelay relay;
-    ASSERT_TRUE(relay.Listen());
-    link->settings.IPPort = relay.Port();
-    for (TBoardSim* board : {&first, &second}) {
+    const auto boards = SwappedBoards(kelmGFirst);
+    for (TBoardSim* board : {&boards->first, &boards->second}) {
       board->config.specDepth = 24;
-      relay.SwitchTo(*board);
+      boards->relay.SwitchTo(*board);
       EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
-      const bool kelmG = (board == &first) == kelmGFirst;
+      const bool kelmG = boards->IsKelmG(*board);
       const std::vector<int> display = kelmG ? std::vector<int>{2} : std::vector<int>{2, 1};
       EXPECT_EQ(DisplayCommands(*board), display);
     }
-    EXPECT_EQ(first.Received(0x6F), 0);  // its spec reply said it
-    EXPECT_EQ(second.Received(0x6F), 1);
+    EXPECT_EQ(boards->first.Received(0x6F), 0);  // its spec reply said it
+    EXPECT_EQ(boards->second.Received(0x6F), 1);
   }
 }
 
@@ -180,22 +172,16 @@ TEST_F(UploadEndToEndTest, ABoardSwappedBehindTheAddressIsStartedByItsOwnModel) 
 // its text, then one on 6.52 that answers in the short form (no version text): the second takes its
 // files block by block, as its own reply says, not in the windows the first board's text would give.
 TEST_F(UploadEndToEndTest, ABoardSwappedBehindTheAddressTakesItsFilesAsItsOwnFirmwareSays) {
-  link->settings.ComKind = ckTcpClient;
   link->settings.ImageSendingBlockCount = 2;
-  TBoardSim first, second;
-  ASSERT_TRUE(first.ListenTcp() && second.ListenTcp());
-  first.config.specTextForm = true;
-  SetSimFirmware(first.config, "6.70");
-  TPortRelay relay;
-  ASSERT_TRUE(relay.Listen());
-  link->settings.IPPort = relay.Port();
-  for (TBoardSim* board : {&first, &second}) {
+  const auto boards = SwappedBoards(false);
+  SetSimFirmware(boards->first.config, "6.70");
+  for (TBoardSim* board : {&boards->first, &boards->second}) {
     board->config.specDepth = 24;
-    relay.SwitchTo(*board);
+    boards->relay.SwitchTo(*board);
     EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
     bool anyWindowed = false;
     for (const TSimRequest& r : board->received) anyWindowed = anyWindowed || r.windowed;
-    EXPECT_EQ(anyWindowed, board == &first);
+    EXPECT_EQ(anyWindowed, board == &boards->first);
     ExpectWholeSet(*board);
   }
 }
