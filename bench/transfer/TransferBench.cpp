@@ -94,13 +94,13 @@ void BM_FontTransfer(benchmark::State& state) {
   rows[0][2] = {fkUnicode, path};
   b.link->settings.ImageSendingBlockCount = 4;
   b.link->board.WindowBlockCount = 4;
-  b.link->board.VerInfo2 = " V6.70";
   if (!b.Open()) {
     state.SkipWithError("link did not open");
     return;
   }
   TBoardContext board;
   board.linkKind = ckTcpClient;
+  board.identity = TBoardIdentity{"[KELM-H]-02x", " V6.70"};  // what the board named of itself
   std::chrono::duration<double, std::milli> spent{0};
   for (auto _ : state) {
     b.sim.received.clear();

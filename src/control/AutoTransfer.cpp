@@ -69,6 +69,10 @@ class TRunRelease {
   std::function<void()> unlock_;
 };
 
+// The run asks the boards nothing of themselves (no spec request): a board is served as the link
+// last heard of it.
+TBoardIdentity LastHeard(const TBoardData& board) { return {board.VerInfo1, board.VerInfo2}; }
+
 }  // namespace
 
 const std::array<const char*, kAutoTransferSteps>& AutoTransferStepTexts() {
@@ -487,6 +491,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
   target.compress = board.run->compression.Blocks();
   target.boardPosition = board.position;
   target.boardCount = board.boards;
+  target.identity = LastHeard(link.board);
   // The upload shows its own progress window; the run's gives way to it.
   firmware_.Progress().Close();
   const bool sent = c_.fileSetUpload.UploadBoardFileSet(c_.transfer.compiler.List(), target, backgroundList_, true,
@@ -509,14 +514,16 @@ TAutoTransfer::TStepEnd TAutoTransfer::Font(const TBoardContext& board) {
   // The font files are read once a board: a missing or unreadable one gets its box from the
   // transfer, and nothing goes to the board, not even the display stop.
   const TFontDataResult built = fonts_.BuildData(FontRowsFromSettings(c_.transfer.settings));
+  TBoardContext heard = board;
+  heard.identity = LastHeard(link.board);
   if (built.error != TFontDataError::None) {
-    fonts_.SendFontData(board, built, board.run->compression.Blocks(), false);
+    fonts_.SendFontData(heard, built, board.run->compression.Blocks(), false);
     return TStepEnd::Stop;
   }
   StopDisplay(services, link, board, 0);
   // The font transfer shows its own progress window; the board's later steps show none.
   firmware_.Progress().Close();
-  const bool sent = fonts_.SendFontData(board, built, board.run->compression.Blocks(), false);
+  const bool sent = fonts_.SendFontData(heard, built, board.run->compression.Blocks(), false);
   if (!sent) return TStepEnd::Stop;
   StartDisplay(services, link, board);
   return TStepEnd::Ok;

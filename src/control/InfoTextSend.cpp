@@ -25,8 +25,6 @@ constexpr int kFlagsByte = 10;
 constexpr int kClockBlockSize = 1024;
 constexpr float kKeepFirmware = -1.f;
 
-bool VersionNamesCard(const QString& verInfo2) { return verInfo2.contains("SD") || verInfo2.contains("USB"); }
-
 // The display start goes out on a clean flag: a cancel (the operator's, or the one a refusing
 // reply left) ends the board's transfer, never its restart; it stands again for what follows.
 bool StartDisplayClean(TAppServices& services, TBoardLink& link, const TBoardContext& board) {
@@ -198,8 +196,10 @@ TInfoSendOutcome TInfoTextSender::SendClockPicture(const TTargetChoice& choice, 
   job.choice = choice;
   job.controls = lock;
   job.spec = TSpecInputs{c_.settings.programType, c_.settings.versionParts, TSpecCompression::Setting};
-  job.step = [&](const TBoardContext& board) {
-    SendSpecRequest(c_.services, link, board, board.run->query, board.targetKind != TCommandTarget::Group);
+  job.step = [&](const TBoardContext& asked) {
+    TBoardContext board = asked;
+    board.identity = SendSpecRequest(c_.services, link, board, board.run->query, board.targetKind != TCommandTarget::Group)
+                         .identity;
     if (!StopDisplay(c_.services, link, board, 0)) {
       // The single board gets nothing more; a sign is started again.
       if (!board.singleBoard()) StartDisplayClean(c_.services, link, board);
@@ -231,7 +231,8 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
     Box("\r\n" + T("Message87") + "\r\n\r\n" + "\r\n", clRed, static_cast<int>(T("Message87").size()) - 2);
     return false;
   }
-  const float firmware = FirmwareVersionFromText(link.board.VerInfo2, kKeepFirmware);
+  // The board's own version text, when its spec reply named one (the report's may be another board's).
+  const float firmware = board.identity ? FirmwareVersionFromText(board.identity->version, kKeepFirmware) : kKeepFirmware;
   if (firmware != kKeepFirmware) link.board.FirmwareVersion_ = firmware;
   // This board's own: the run's compression, off for its picture alone when its firmware is old.
   TRunCompression compression = board.run->compression;
@@ -242,7 +243,7 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   TUploadProgress progress;
   const QString signName = BoardSignName(board, c_.signs);
   progress.Open(link, c_.progressOwner, signName, link.settings.MultiComm == 1, 1, "Analog File Data");
-  if (VersionNamesCard(link.board.VerInfo2)) upload.UseSD = true;
+  if (board.identity && VersionNamesCard(board.identity->version)) upload.UseSD = true;
   const bool useSd = upload.UseSD || link.board.UseSD != 0;
   const QByteArray listBlock = BuildClockListBlock(blocks, useSd, upload.FlagViewSchTime, deviceName);
   auto finish = [&](bool ok) {

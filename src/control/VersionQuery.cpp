@@ -1,6 +1,7 @@
 #include "control/VersionQuery.h"
 
 #include "link/BoardLink.h"
+#include "registry/BoardIdentity.h"
 #include "registry/SpecQuery.h"
 
 namespace {
@@ -16,18 +17,8 @@ TStepResult QueryBoard(TControlContext& c, const TBoardContext& b, bool box, con
   LogResult(c, name, okText, failText, asked);
   if (!asked) return TStepResult::Failed;
   if (!link.board.SpecReplyReceived) return TStepResult::Ok;
-  const quint8 marker = kSpecMarker;
-  const TExchangeResult read =
-      link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kVersionQuery, 0, 0, std::span(&marker, 1));
-  LogResult(c, name, okText, failText, read);
-  if (!read) return TStepResult::Failed;
-  TFollowUpTexts follow;
-  follow.label = "KELM ";
-  follow.failCode = 0x80;
-  follow.successText = okText;
-  follow.failureText = failText;
-  follow.showBoxOnFailure = box;
-  return BoardTypeFollowUp(link, c.services, name, follow) ? TStepResult::Ok : TStepResult::Failed;
+  const TVersionAsked read = AskBoardVersion(link, c.services, b, name, box);
+  return read.confirmed ? TStepResult::Ok : TStepResult::Failed;
 }
 
 }  // namespace

@@ -114,10 +114,11 @@ bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
       if (FirmwareAtMost(FirmwareVersion_, kLastJDataFirmware)) TakeScreenLimit(r);
       return true;
     case 'g': case 'k':
+      flags.boardNamed = r.At(0) != 0xF1;  // the short form names no model
       return TakeSpec(r);
     case 'o':
       TakeBoardType(r);
-      TakeVersion(r);
+      flags.boardNamed = TakeVersion(r);
       return true;
     case 'a': TakeShowStatus(r); return true;
     case 'e': TakeParameterBlock(r); return true;
@@ -197,8 +198,10 @@ bool TBoardData::TakeSpec(const TReplyView& r) {
   return true;
 }
 
-void TBoardData::TakeVersion(const TReplyView& r) {
-  if (r.At(0) == 0xF1) {
+bool TBoardData::TakeVersion(const TReplyView& r) {
+  const bool full = r.At(0) == 0xF1;
+  const bool shown = !full && events.FirmwareTextShown();
+  if (full) {
     const QString t = ReplyText(r, 1, 201);
     SplitVersionText(t, '_', 0);
     const qsizetype cr = VerInfo2.indexOf('\r');
@@ -207,11 +210,12 @@ void TBoardData::TakeVersion(const TReplyView& r) {
     FirmwareVersion_ = FirmwareVersionFromText(VerInfo2, 0.0f);
     emit events.aboutText(t);
     emit events.firmwareText(t);
-  } else if (events.FirmwareTextShown()) {
+  } else if (shown) {
     SplitVersionText(ReplyText(r, 1, 43), '-', 11);
     emit events.firmwareText(ReplyText(r, 1, 17) + " " + ReplyText(r, 26, 24) + "\r\n" + ReplyText(r, 50, 21));
   }
   RefreshVersionCaption();
+  return full || shown;
 }
 
 QString TBoardData::VersionCaption() const {

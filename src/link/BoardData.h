@@ -117,7 +117,7 @@ class TBoardData : public TReplyHandler {
   void TakeBoardType(const TReplyView& r);
   void TakeScreenLimit(const TReplyView& r);
   bool TakeSpec(const TReplyView& r);
-  void TakeVersion(const TReplyView& r);
+  bool TakeVersion(const TReplyView& r);  // true when the reply named the model and version
   void TakeShowStatus(const TReplyView& r);
   void TakeParameterBlock(const TReplyView& r);
   void TakeFileList(const TReplyView& r);

@@ -334,6 +334,7 @@ void TBoardLink::ProcessReceivedBytes(int, std::span<const uint8_t> bytes) {
 // ---------------------------------------------------------------- send and wait
 
 void TBoardLink::ClearReplyState() {
+  flags_.boardNamed = false;
   flags_.crcFailed = false;
   flags_.dataFailed = false;
   packetText_.clear();
@@ -387,6 +388,8 @@ TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const char* 
   TakeCancel(result);
   result.timedOut = result.sent && !flags_.replyReceived && !result.cancelled && !settings.FlagReplyPacket;
   result.packetText = packetText_;
+  // What this board said it is comes back with its reply: the report's texts may be another board's.
+  if (flags_.replyReceived && flags_.boardNamed) result.identity = TBoardIdentity{board.VerInfo1, board.VerInfo2};
   EndExchange();
   return result;
 }
@@ -547,6 +550,7 @@ TExchangeResult TBoardLink::WaitForSecondReply(int milliseconds) {
   if (!BeginExchange("LinkExchangeWait")) return result;
   // The reply state of the exchange before is not this wait's: its reply would end the wait at once.
   flags_.replyReceived = false;
+  flags_.boardNamed = false;
   flags_.crcFailed = false;
   flags_.dataFailed = false;
   packetText_.clear();

@@ -4,6 +4,9 @@
 // write into that one record, so what a reply said reaches the parameter block, the windows and
 // the saved settings without a copy to bring into step.
 #include <QString>
+#include <optional>
+
+#include "link/Firmware.h"
 
 struct TBoardReport {
   int BoardReportedDepth = 0;    // the colour depth the board reports; the program's until then
@@ -11,3 +14,21 @@ struct TBoardReport {
   QString VerInfo1;              // model, e.g. "[KELM-H]-02x12"
   QString VerInfo2;              // version text, e.g. "-003 ML V06.00 2011-10-01"
 };
+
+// What one board said it is, in one reply: the model and version texts of a spec reply's text
+// form or of a version reply. The short spec reply names neither; a decision about a board rests on
+// its own identity, never on the texts another board's reply left in the report.
+struct TBoardIdentity {
+  QString model;    // as VerInfo1
+  QString version;  // as VerInfo2
+  bool IsKelmG() const { return IsKelmGModel(model); }
+};
+
+// A board is taken for a KELM-G only when it said so; one that named no model is of none.
+inline bool SaidKelmG(const std::optional<TBoardIdentity>& said) { return said && said->IsKelmG(); }
+
+// The firmware a board runs as its own reply told it: the number of the version text it named
+// (fallback when that holds none), else the number its short spec reply carried (reported).
+inline float FirmwareOfBoard(const std::optional<TBoardIdentity>& said, float reported, float fallback) {
+  return said ? FirmwareVersionFromText(said->version, fallback) : reported;
+}

@@ -3,7 +3,9 @@
 // from the link afterwards (where the next exchange may already have replaced it).
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
+#include "link/BoardReport.h"
 #include "link/CancelToken.h"
 
 // Whether the blocks of one send go compressed. The run that sends them decides it from the
@@ -22,6 +24,9 @@ struct TExchangeResult {
   TCancelSource cancelledBy = TCancelSource::None;  // who cancelled: the operator or a refusing reply
   bool good = false;       // a good reply came, or the boards are set not to answer and the pause passed
   QString packetText;      // hex text of the frame and the reply, and the notes on them, as logged
+  // The model and version texts the reply named (a spec reply's text form, a version reply); none
+  // when it named them not (the short spec reply) or no reply was taken.
+  std::optional<TBoardIdentity> identity;
 
   explicit operator bool() const { return good; }
 };

@@ -19,3 +19,8 @@ inline bool FirmwareAtMost(float version, double threshold) { return !FirmwareAb
 // The controller model KELM-G, known by its name in the model text of the last spec or version
 // reply; it takes longer payloads and other block bytes in several commands.
 inline bool IsKelmGModel(const QString& verInfo1) { return verInfo1.contains(QStringLiteral("KELM-G")); }
+
+// The board's version text names a memory card (SD or USB): the board keeps long file names.
+inline bool VersionNamesCard(const QString& verInfo2) {
+  return verInfo2.contains(QStringLiteral("SD")) || verInfo2.contains(QStringLiteral("USB"));
+}

@@ -23,6 +23,9 @@ struct TReplyFlags {
   // the link hands it to the cancel of the exchange and clears it.
   TCancelToken cancels;
   bool windowAckPending = false;
+  // The reply named the board's model and version texts (a spec reply's text form, a version
+  // reply); the short spec reply names neither.
+  bool boardNamed = false;
 };
 
 // The settings the parser reads.

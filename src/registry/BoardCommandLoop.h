@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "appcore/AppServices.h"
@@ -60,6 +61,9 @@ struct TBoardContext {
   int position = 1;
   int boards = 1;
   TSpecRun* run = nullptr;  // the run's spec query and compression, when the job asked for them
+  // What this board said it is in this walk (registry/BoardIdentity.h), once its step has asked it;
+  // none before, and for a board that named no model.
+  std::optional<TBoardIdentity> identity;
   // What a send to this board shows when no reply comes, as the walk took it from the settings:
   // the command's red box and the text record's black one (none outside a walk).
   TNoReplyBox noReplyBox = TNoReplyBox::None;

@@ -11,6 +11,7 @@
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
+#include "registry/BoardIdentity.h"
 #include "registry/SignList.h"
 #include "registry/BoardJob.h"
 #include "transfer/TransferSteps.h"
@@ -195,7 +196,12 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
     progress_.SetBoardCount(board.position, board.boards);
   }
   progress_.SetFilePercent(0);
-  if (!SendSpecRequest(services, link, board, query, false)) {
+  const TExchangeResult spec = SendSpecRequest(services, link, board, query, false);
+  // Whether the board stops its display for the image, it says itself: a spec reply that names no
+  // model is followed by the version query.
+  std::optional<TBoardIdentity> said;
+  if (spec) said = BoardIdentityOf(link, services, board, spec);
+  if (!spec || OperatorCancelled(link)) {
     ++outcome.boardsFailed;
     if (!OperatorCancelled(link)) return TStepResult::Failed;
     outcome.cancelled = true;
@@ -208,7 +214,7 @@ TStepResult TFirmwareTransfer::UpgradeBoard(const TBoardContext& board, bool gro
   const bool cancelled = link.CancelRequested();
   // A KELM-G board stops its display for the image: an image that did not get through (cancelled,
   // refused, or a block that used up its tries) must not leave it dark.
-  if (link.board.VerInfo1.contains("KELM-G") && (cancelled || !r.ok)) {
+  if (SaidKelmG(said) && (cancelled || !r.ok)) {
     const TBoardLink::TCancelSuspension clean(link);
     StartDisplay(services, link, board);
   }

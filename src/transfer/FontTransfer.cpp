@@ -12,6 +12,7 @@
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
+#include "registry/BoardIdentity.h"
 #include "registry/BoardJob.h"
 #include "transfer/TransferSteps.h"
 #include "upload/BlockTransfer.h"
@@ -293,7 +294,8 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
                    data.totalBlocks, "Font File Data");
     progress_.HideTotalBar();
   }
-  link.board.FirmwareVersion_ = FirmwareVersionFromText(link.board.VerInfo2, kTransferFirmwareFallback);
+  // The board's own firmware: the report's version text may be another board's.
+  link.board.FirmwareVersion_ = FirmwareOfBoard(board.identity, link.board.FirmwareVersion_, kTransferFirmwareFallback);
   const TBlockModes modes(compress, link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6), 0);
 
   bool result = false;
@@ -398,7 +400,12 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
                                    TFontSendOutcome& outcome) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  if (!SendSpecRequest(services, link, board, query, !groupWalk)) {
+  const TExchangeResult spec = SendSpecRequest(services, link, board, query, !groupWalk);
+  // Each board is judged by what it says itself: a spec reply that names no model is followed by
+  // the version query.
+  TBoardContext served = board;
+  if (spec) served.identity = BoardIdentityOf(link, services, board, spec);
+  if (!spec || OperatorCancelled(link)) {
     outcome.cancelled = OperatorCancelled(link);
     return outcome.cancelled ? TStepResult::StopWalk : TStepResult::Failed;
   }
@@ -407,8 +414,8 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
                        c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard(), link.board.VerInfo2.left(5));
     return TStepResult::StopWalk;
   }
-  // Each board is judged by what its own reply said: the ticks count on a KELM-G board only.
-  const bool kelmG = link.board.VerInfo1.contains("KELM-G");
+  // The ticks count on a board that said it is a KELM-G only.
+  const bool kelmG = SaidKelmG(served.identity);
   const int facesTicked = kelmG ? tickedCount : 0;
   const bool files = facesTicked < 3 && AnyRowUsed(rows);
   if (!files && !kelmG) {
@@ -419,7 +426,7 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
   bool ok = StopDisplay(services, link, board, kFontDisplayStop);
   if (ok) {
     services.WriteLog(board.logPrefix, FontListText(services, rows), clBlack);
-    if (files) ok = TFontFileTransfer(c_).SendFontFiles(board, rows, compress, false);
+    if (files) ok = TFontFileTransfer(c_).SendFontFiles(served, rows, compress, false);
     if (kelmG) {
       const TExchangeResult faceSent =
           link.SendDataCommand(board.linkKind, board.frameAddress, TNoReplyBox::None, kCmdWindowFonts, 0, 0, ByteSpan(faces));

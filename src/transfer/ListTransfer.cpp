@@ -80,7 +80,8 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   TBoardLink& link = c_.link();
   TAppServices& services = c_.services();
   // A board that does not answer is not judged on what another board (or an earlier reply) left.
-  if (!SendSpecRequest(services, link, board, query, !groupWalk)) {
+  const TExchangeResult spec = SendSpecRequest(services, link, board, query, !groupWalk);
+  if (!spec) {
     ++outcome.boardsFailed;
     if (!OperatorCancelled(link)) return TStepResult::Failed;
     outcome.stopped = outcome.cancelled = true;
@@ -110,6 +111,7 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   target.compress = compression.Blocks();
   target.boardPosition = board.position;
   target.boardCount = board.boards;
+  target.identity = spec.identity;
   TFileSetSendOptions send;
   send.list = kind == TListKind::Reserve ? TBoardList::Reserve : TBoardList::Background;
   send.listWindow = true;

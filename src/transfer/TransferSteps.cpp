@@ -4,15 +4,15 @@
 #include "link/BoardLink.h"
 #include "link/Firmware.h"
 
-bool SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, const TSpecQuery& query,
-                     bool showErrorBox) {
+TExchangeResult SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board,
+                                const TSpecQuery& query, bool showErrorBox) {
   const auto bytes = query.Bytes();
   const TExchangeResult sent = link.SendDataCommand(board.linkKind, board.frameAddress, board.Box(showErrorBox), kSpecRequest, 0,
                                                     0, std::span<const uint8_t>(bytes.data(), bytes.size()));
   const bool ok = sent.good;
   services.WriteLog(board.logPrefix, services.UiText("Message60") + (ok ? " OK]" : " FAIL]") + sent.packetText,
                     ok ? clBlack : clRed);
-  return ok;
+  return sent;
 }
 
 bool SendLoggedCommand(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,

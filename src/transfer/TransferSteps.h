@@ -19,9 +19,9 @@ inline std::span<const uint8_t> ByteSpan(const QByteArray& b) {
   return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size())};
 }
 
-// Sends the spec query; logs Message60 " OK]" or " FAIL]" with the exchange. True when the board
-// answered well.
-bool SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, const TSpecQuery& query,
+// Sends the spec query; logs Message60 " OK]" or " FAIL]" with the exchange. The exchange: good
+// when the board answered well, with the model and version texts its reply named.
+TExchangeResult SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, const TSpecQuery& query,
                      bool showErrorBox);
 
 // A one-byte command logged as labelText + " " + LogMessage45 + "OK]" (or "FAIL]").

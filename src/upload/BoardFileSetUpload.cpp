@@ -203,15 +203,16 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   link_.RunCancel().TakeBackReply();
 
   // What this board can take: the firmware of its version text, bigger movie blocks on network
-  // links, long names on SD-memory boards, windows on newer firmware.
-  const float firmware = FirmwareVersionFromText(data.VerInfo2, kTransferFirmwareFallback);
+  // links, long names on SD-memory boards, windows on newer firmware. Its own: the report's version
+  // text may be another board's.
+  const float firmware = FirmwareOfBoard(board.identity, data.FirmwareVersion_, kTransferFirmwareFallback);
   data.FirmwareVersion_ = firmware;
   int imageBlockMode = 0;
   if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) &&
       data.BoardReportedDepth != 2 && board.linkKind != 0)
     imageBlockMode = settings_.FlagSendFileSize;
   const int unit = settings_.PacketKind == 0 ? 512 : 1024;
-  if (data.VerInfo2.contains("SD") || data.VerInfo2.contains("USB")) settings_.UseSD = true;
+  if (board.identity && VersionNamesCard(board.identity->version)) settings_.UseSD = true;
   const bool useSd = settings_.UseSD || data.UseSD != 0;
 
   const TSchedule& schedule = list.schedule;

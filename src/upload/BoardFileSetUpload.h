@@ -52,6 +52,9 @@ struct TUploadBoard {
   QString signName;   // shown in the progress window in sign-list mode
   TCompression compress = TCompression::Off;  // the run's image compression for this board
   int boardPosition = 1, boardCount = 1;       // its place among the boards of the walk
+  // The model and version texts the board named in this walk; none when it named none (its short
+  // spec reply told its firmware and card alone).
+  std::optional<TBoardIdentity> identity;
 };
 
 // Normal message page p, section 0, as the text message console holds it; none when it has none.

@@ -3,6 +3,7 @@
 #include "link/Firmware.h"
 #include "link/BoardLink.h"
 #include "platform/FileNames.h"
+#include "registry/BoardIdentity.h"
 #include "registry/BoardCommandLoop.h"
 #include "registry/BoardJob.h"
 #include "registry/SpecQuery.h"
@@ -227,21 +228,26 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
                                            bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome) {
   TBoardLink& link = c_.link;
   const QString prefix = groupRoad ? board.logPrefix : QString();
-  if (!AskSpec(board, prefix, groupRoad, query)) return SpecFailed(outcome);
+  TBoardContext logged = board;
+  logged.logPrefix = prefix;
+  const TExchangeResult spec = AskSpec(board, prefix, groupRoad, query);
+  if (!spec) return SpecFailed(outcome);
+  // A background list leaves a KELM-G board's display stopped: whether the board is one, it says
+  // itself (a spec reply that names no model is followed by the version query).
+  logged.identity = backgroundList ? BoardIdentityOf(link, c_.services, logged, spec) : spec.identity;
+  if (link.CancelRequested()) return SpecFailed(outcome);
   if (!c_.link.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad, board.run->compression))
     return TStepResult::StopWalk;
 
-  TBoardContext logged = board;
-  logged.logPrefix = prefix;
   ShortCommand(logged, kCmdDisplay, kDisplayStop, "LogMessage47", board.singleBoard());
   if (CountListGeneralMessages(compiler_.List().schedule) > 0)
     ShortCommand(logged, kCmdClearMessages, kClearAllMessages, "LogMessage71", board.singleBoard());
 
-  const bool sent = upload_.UploadBoardFileSet(compiler_.List(), UploadTarget(board, prefix), backgroundList, true,
+  const bool sent = upload_.UploadBoardFileSet(compiler_.List(), UploadTarget(logged, prefix), backgroundList, true,
                                                c_.host.DialogParent());
   const bool cancelled = link.CancelRequested();
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
-  if (!(link.board.VerInfo1.contains("KELM-G") && backgroundList)) {
+  if (!(SaidKelmG(logged.identity) && backgroundList)) {
     const TBoardLink::TCancelSuspension clean(link);
     ShortCommand(logged, kCmdDisplay, kDisplayStart, "LogMessage46", board.singleBoard());
   }
@@ -257,13 +263,13 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   return BoardEnd(sent, cancelled, prefix, listPath, outcome);
 }
 
-bool TScheduleUpload::AskSpec(const TBoardContext& board, const QString& prefix, bool groupRoad,
-                              const TSpecQuery& query) {
+TExchangeResult TScheduleUpload::AskSpec(const TBoardContext& board, const QString& prefix, bool groupRoad,
+                                         const TSpecQuery& query) {
   const TExchangeResult spec = c_.link.SendDataCommand(board.linkKind, board.frameAddress, board.Box(!groupRoad), kSpecRequest, 0,
                                                        0, Bytes(query.Bytes()));
   c_.services.WriteLog(prefix, c_.services.UiText("Message60") + (spec.good ? " OK]" : " FAIL]") + spec.packetText,
                        spec.good ? clBlack : clRed);
-  return spec.good;
+  return spec;
 }
 
 TStepResult TScheduleUpload::SpecFailed(TUploadOutcome& outcome) {
@@ -282,6 +288,7 @@ TUploadBoard TScheduleUpload::UploadTarget(const TBoardContext& board, const QSt
   target.compress = board.run->compression.Blocks();
   target.boardPosition = board.position;
   target.boardCount = board.boards;
+  target.identity = board.identity;
   return target;
 }
 
@@ -373,11 +380,13 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
                                               bool backgroundList, bool groupRoad, const TSpecQuery& query,
                                               TUploadOutcome& outcome) {
   TBoardLink& link = c_.link;
-  const bool answered = AskSpec(board, board.logPrefix, groupRoad, query);
+  const TExchangeResult spec = AskSpec(board, board.logPrefix, groupRoad, query);
   // The name record 0 had no longer stands once its board is being loaded.
   if (board.singleBoard() && !c_.signs.empty()) SetFieldText(c_.signs[0].LastListName, QString());
   // What the board says decides the checks: without an answer there is nothing to judge it by.
-  if (!answered) return SpecFailed(outcome);
+  if (!spec) return SpecFailed(outcome);
+  TBoardContext served = board;
+  served.identity = spec.identity;
   if (!link.settings.FlagVersionCheck) {
     const TVersionVerdict verdict = JudgeBoardVersion(link.board, c_.board.ProgramType);
     if (verdict != TVersionVerdict::Fits) {
@@ -392,7 +401,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   if (CountListGeneralMessages(compiler_.List().schedule) > 0)
     ShortCommand(board, kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
 
-  TUploadBoard target = UploadTarget(board, board.logPrefix);
+  TUploadBoard target = UploadTarget(served, board.logPrefix);
   // On the main link the file set takes the address combo's entry.
   if (board.singleBoard()) target.address = request.addressEntry;
   // The hub's list, compiled from its file: the log names it, not the main window's.

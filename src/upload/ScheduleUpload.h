@@ -122,10 +122,11 @@ class TScheduleUpload {
   TStepResult UploadToBoard(const TBoardContext& board, const QString& listPath, bool backgroundList,
                             bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome);
   bool VersionChecks(const QString& prefix, bool groupRoad, TRunCompression& compression);
-  // The steps both uploads take on each board: the spec request and its line (true when the board
-  // answered); a silent board failed, or the walk ends when it was cancelled; the file set's target;
-  // the board's end, a failure counted and logged, a cancel ending the walk.
-  bool AskSpec(const TBoardContext& board, const QString& prefix, bool groupRoad, const TSpecQuery& query);
+  // The steps both uploads take on each board: the spec request and its line (good when the board
+  // answered, with the model and version texts it named); a silent board failed, or the walk ends
+  // when it was cancelled; the file set's target; the board's end, a failure counted and logged, a
+  // cancel ending the walk.
+  TExchangeResult AskSpec(const TBoardContext& board, const QString& prefix, bool groupRoad, const TSpecQuery& query);
   TStepResult SpecFailed(TUploadOutcome& outcome);
   TUploadBoard UploadTarget(const TBoardContext& board, const QString& prefix) const;
   TStepResult BoardEnd(bool sent, bool cancelled, const QString& prefix, const QString& listPath,

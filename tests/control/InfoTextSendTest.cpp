@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include "BoardSimRelay.h"
 #include "BoardSimUpload.h"
 #include "control/ControlTestSupport.h"
 #include "control/InfoTextSend.h"
@@ -236,7 +237,7 @@ TEST_F(InfoTextSendTest, ClockPictureInWindows) {
   UseSingleBoard(sim);
   link_.settings.ImageSendingBlockCount = 4;
   sim.config.windowSize = 4;
-  link_.board.VerInfo2 = "[KELM] V6.70";
+  SetSimFirmware(sim.config, "6.70");
   const QString path = WriteClock(10 * 1024, 8);
   Sender().SendClockPicture({0, ""}, path);
   std::vector<std::pair<int, int>> windows;  // (index in its window, blocks of the window)
@@ -251,6 +252,31 @@ TEST_F(InfoTextSendTest, ClockPictureInWindows) {
   for (int i : {3, 7}) EXPECT_EQ(windows[size_t(i)], std::make_pair(3, 4)) << i;
   EXPECT_EQ(windows[9], std::make_pair(1, 2));
   EXPECT_EQ(sim.files.at("clock.frm").size(), 10 * 1024);
+}
+
+// The single board's address, and behind it a board on firmware 6.70, then one on 6.52 that
+// answers its spec in the short form (no version text): the second goes block by block, as its own
+// reply says, not in the windows the first board's version text would give.
+TEST_F(InfoTextSendTest, ABoardSwappedBehindTheAddressTakesThePictureAsItsOwnFirmwareSays) {
+  link_.settings.ImageSendingBlockCount = 4;
+  TBoardSim &first = NewSim(), &second = NewSim();
+  first.config.specTextForm = true;
+  first.config.specDepth = 8;
+  SetSimFirmware(first.config, "6.70");
+  TPortRelay relay;
+  ASSERT_TRUE(relay.Listen());
+  UseSingleBoard(first);
+  link_.settings.IPPort = relay.Port();
+  for (TBoardSim* board : {&first, &second}) {
+    board->config.windowSize = 4;
+    relay.SwitchTo(*board);
+    Sender().SendClockPicture({0, ""}, WriteClock(10 * 1024, 8));
+    const bool windowed = board == &first;
+    ASSERT_EQ(board->Received(0x9B), 10);
+    for (const TSimRequest& r : board->received)
+      if (r.command == 0x9B) EXPECT_EQ(r.windowed, windowed);
+    EXPECT_EQ(board->files.at("clock.frm").size(), 10 * 1024);
+  }
 }
 
 TEST_F(InfoTextSendTest, ClockPictureToOneSignWithABlockFailingOnce) {
@@ -291,7 +317,7 @@ TEST_F(InfoTextSendTest, ARefusedClockPictureIsReportedAndTheBoardShowsAgain) {
     upload_.SvrCommRepeat = 3;
     link_.settings.ImageSendingBlockCount = c.windowed ? 4 : 0;
     sim.config.windowSize = 4;
-    link_.board.VerInfo2 = "[KELM] V6.70";
+    SetSimFirmware(sim.config, "6.70");
     sim.config.resultFor[c.refused] = 0x40;
     Sender().SendClockPicture({0, ""}, WriteClock(10 * 1024, 8));
     EXPECT_EQ(sim.Received(0x99), 1);
@@ -315,7 +341,7 @@ TEST_F(InfoTextSendTest, ClockPictureWindowLines) {
   upload_.SvrCommRepeat = 3;
   link_.settings.ImageSendingBlockCount = 4;
   sim.config.windowSize = 4;
-  link_.board.VerInfo2 = "[KELM] V6.70";
+  SetSimFirmware(sim.config, "6.70");
   InjectBlockFault(sim, 0x9B, 7, TSimBlockFault::Silent, 1);
   Sender().SendClockPicture({0, ""}, WriteClock(10 * 1024, 8));
   EXPECT_EQ(sim.Received(0x9B), 10 + 4);

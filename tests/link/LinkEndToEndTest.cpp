@@ -366,6 +366,39 @@ TEST_F(LinkEndToEndTest, RepliesWithABadCrcLeaveTheBoardDataAlone) {
 // The link writes no line of a sender's own, whatever the protocol test setting holds: the line
 // a sender wants once its frame is out is its after-write hook, run once, after the frame was
 // written and before the reply was taken. (The link once wrote the text records' own line.)
+// What a board names of itself comes back with the exchange that heard it: the text form of the
+// spec reply and the version reply name the model and version texts, the short spec reply, a
+// refused or spoiled reply and any other command name none, whatever the report holds from before.
+TEST_F(LinkEndToEndTest, TheExchangeCarriesTheModelAndVersionTheReplyNamed) {
+  ASSERT_TRUE(OpenTcp());
+  SetSimModel(sim.config, "KELM-G");
+  const uint8_t marker = 0xF1;
+  link.board.VerInfo1 = "[KELM-H]-02x12";
+  const TExchangeResult shortForm = link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, kTestData);
+  EXPECT_TRUE(shortForm);
+  EXPECT_FALSE(shortForm.identity);
+  EXPECT_EQ(link.board.VerInfo1, "[KELM-H]-02x12");
+  const TExchangeResult version = link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6F, 0, 0, std::span(&marker, 1));
+  ASSERT_TRUE(version.identity);
+  EXPECT_EQ(version.identity->model, "KELM-G_02x12");
+  EXPECT_EQ(version.identity->version, "V6.52 2024-01-01");
+  EXPECT_TRUE(version.identity->IsKelmG());
+  EXPECT_FALSE(link.SendShortCommand(ckTcpClient, 0, TNoReplyBox::None, 0x45, 1).identity);
+  sim.config.specTextForm = true;
+  SetSimModel(sim.config, "KELM-H");
+  const TExchangeResult textForm = link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, kTestData);
+  ASSERT_TRUE(textForm.identity);
+  EXPECT_EQ(textForm.identity->model, "[KELM-H]-02x");  // six characters past its first "-"
+  EXPECT_FALSE(textForm.identity->IsKelmG());
+  sim.config.wrongCrc = true;
+  EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, kTestData).identity);
+  // The rule for a board that named nothing: no model, so no KELM-G; its firmware the short reply's.
+  EXPECT_FALSE(SaidKelmG(std::nullopt));
+  EXPECT_FLOAT_EQ(FirmwareOfBoard(std::nullopt, 6.7f, 6.6f), 6.7f);
+  EXPECT_FLOAT_EQ(FirmwareOfBoard(TBoardIdentity{"[KELM-G]", " V6.30"}, 6.7f, 6.6f), 6.3f);
+  EXPECT_FLOAT_EQ(FirmwareOfBoard(TBoardIdentity{"[KELM-G]", "none"}, 6.7f, 6.6f), 6.6f);
+}
+
 TEST_F(LinkEndToEndTest, ASendersOwnLineIsItsAfterWriteHook) {
   link.settings.ShowKelmProtoclTest = 1;
   ASSERT_TRUE(OpenTcp());

@@ -273,6 +273,29 @@ TEST_F(FirmwareTransferTest, AKelmGBoardThatUsedUpItsTriesShowsAgain) {
   }
 }
 
+// The single board's address, and behind it a board of one model, then one of the other, in both
+// orders; each loses its image (block 1 never answered). The first names its model in its spec
+// reply, the one after it answers in the short form, which names none: it is asked its version, and
+// only a board that said it is a KELM-G is started again, never one the board before it said so of.
+TEST_F(FirmwareTransferTest, ABoardSwappedBehindTheAddressShowsAgainByItsOwnModel) {
+  settings.SvrCommRepeat = 1;
+  for (const bool kelmGFirst : {true, false}) {
+    SCOPED_TRACE(kelmGFirst ? "KELM-G, then KELM-H" : "KELM-H, then KELM-G");
+    const auto boards = SwappedBoards(kelmGFirst);
+    for (TBoardSim* board : {&boards->first, &boards->second}) {
+      InjectBlockFault(*board, 0x9F, 1, TSimBlockFault::Silent, -1);
+      boards->relay.SwitchTo(*board);
+      EXPECT_EQ(Upgrade().boardsFailed, 1);
+      const bool kelmG = boards->IsKelmG(*board);
+      std::vector<std::vector<uint8_t>> display;
+      for (const TSimRequest& r : RequestsOf(*board, 0x45)) display.push_back(r.data);
+      EXPECT_EQ(display, kelmG ? std::vector<std::vector<uint8_t>>{{1}} : std::vector<std::vector<uint8_t>>{});
+    }
+    EXPECT_EQ(boards->first.Received(0x6F), 0);  // its spec reply said it
+    EXPECT_EQ(boards->second.Received(0x6F), 1);
+  }
+}
+
 TEST_F(FirmwareTransferTest, ARefusedImageStopsWithItsBox) {
   services.texts["Message93"] = "This file is not the firmware for the KELM.";
   sim.config.firmwareMinor = 0x30;  // 6.30, above 6.1: 0x80 refuses the image

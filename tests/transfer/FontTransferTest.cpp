@@ -242,11 +242,9 @@ TEST_F(FontSendTest, ABlockThatNeverGetsThroughFailsTheBoard) {
 }
 
 TEST_F(FontSendTest, WindowsOfFourEndEveryWindowWithAWaitingBlock) {
-  sim.config.firmwareMajor = 0x06;
-  sim.config.firmwareMinor = 0x70;
+  SetSimFirmware(sim.config, "6.70");
   sim.config.windowSize = 4;
   link->settings.ImageSendingBlockCount = 4;
-  link->board.VerInfo2 = " V6.70";
   Send();
   const std::vector<TSimRequest> blocks = RequestsOf(sim, 0x98);
   ASSERT_EQ(blocks.size(), 7u);
@@ -332,6 +330,31 @@ TEST_F(FontSendTest, EachBoardOfAMixedGroupIsJudgedByItsOwnSpecReply) {
     named = named || (l.prefix == "Board1 : " && l.colour == clRed &&
                       l.message == services.UiText("TransferNoFontForBoard").arg(services.UiText("LogMessage53")));
   EXPECT_TRUE(named);
+}
+
+// The single board's address, and behind it a board of one model, then one of the other, in both
+// orders: the first names its model in its spec reply, the one after it answers in the short form,
+// which names none. That board is asked its version and judged by its own answer, never by the model
+// the board before it left: a KELM-H board takes every font file and no faces, a KELM-G board the
+// faces and, every row being a face, no file.
+TEST_F(FontSendTest, ABoardSwappedBehindTheAddressIsJudgedByItsOwnModel) {
+  for (const bool kelmGFirst : {true, false}) {
+    SCOPED_TRACE(kelmGFirst ? "KELM-G, then KELM-H" : "KELM-H, then KELM-G");
+    const auto boards = SwappedBoards(kelmGFirst);
+    for (TBoardSim* board : {&boards->first, &boards->second}) {
+      boards->relay.SwitchTo(*board);
+      services.log.clear();
+      Send({true, true, true});
+      const bool kelmG = boards->IsKelmG(*board);
+      EXPECT_EQ(board->Received(0x81), kelmG ? 1 : 0);
+      EXPECT_EQ(board->Received(0x98), kelmG ? 0 : 7);
+      EXPECT_EQ(board->files.count("fontSummary"), kelmG ? 0u : 1u);
+      EXPECT_EQ(services.Logged("Window Font [OK]"), kelmG);
+      EXPECT_EQ(RequestsOf(*board, 0x45).size(), 2u);
+    }
+    EXPECT_EQ(boards->first.Received(0x6F), 0);  // its spec reply said it
+    EXPECT_EQ(boards->second.Received(0x6F), 1);
+  }
 }
 
 TEST_F(FontSendTest, AGroupWithASilentBoard) {

@@ -146,6 +146,47 @@ INSTANTIATE_TEST_SUITE_P(Links, UploadLinkTest,
                          ::testing::Combine(::testing::Values(TLink::Tcp, TLink::Udp, TLink::Serial), ::testing::Bool()),
                          LinkTestName);
 
+// The single board's address, and behind it a board of one model, then one of the other, in both
+// orders, each sent a background list. The first names its model in its spec reply, the one after it
+// answers in the short form, which names none: it is asked its version, and only a board that said
+// it is a KELM-G keeps its display stopped after the list; the other is started again, whatever the
+// board before it said it was.
+TEST_F(UploadEndToEndTest, ABoardSwappedBehindTheAddressIsStartedByItsOwnModel) {
+  SetSchedule({MakeItem(1, kindPicture, "text.dat")}, "Back.bgp");
+  for (const bool kelmGFirst : {true, false}) {
+    SCOPED_TRACE(kelmGFirst ? "KELM-G, then KELM-H" : "KELM-H, then KELM-G");
+    const auto boards = SwappedBoards(kelmGFirst);
+    for (TBoardSim* board : {&boards->first, &boards->second}) {
+      board->config.specDepth = 24;
+      boards->relay.SwitchTo(*board);
+      EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+      const bool kelmG = boards->IsKelmG(*board);
+      const std::vector<int> display = kelmG ? std::vector<int>{2} : std::vector<int>{2, 1};
+      EXPECT_EQ(DisplayCommands(*board), display);
+    }
+    EXPECT_EQ(boards->first.Received(0x6F), 0);  // its spec reply said it
+    EXPECT_EQ(boards->second.Received(0x6F), 1);
+  }
+}
+
+// The single board's address, and behind it a board on firmware 6.70 whose spec reply says so in
+// its text, then one on 6.52 that answers in the short form (no version text): the second takes its
+// files block by block, as its own reply says, not in the windows the first board's text would give.
+TEST_F(UploadEndToEndTest, ABoardSwappedBehindTheAddressTakesItsFilesAsItsOwnFirmwareSays) {
+  link->settings.ImageSendingBlockCount = 2;
+  const auto boards = SwappedBoards(false);
+  SetSimFirmware(boards->first.config, "6.70");
+  for (TBoardSim* board : {&boards->first, &boards->second}) {
+    board->config.specDepth = 24;
+    boards->relay.SwitchTo(*board);
+    EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
+    bool anyWindowed = false;
+    for (const TSimRequest& r : board->received) anyWindowed = anyWindowed || r.windowed;
+    EXPECT_EQ(anyWindowed, board == &boards->first);
+    ExpectWholeSet(*board);
+  }
+}
+
 TEST_F(UploadEndToEndTest, GroupOfThreeWithASilentBoard) {
   TBoardSim second, third;
   ASSERT_TRUE(second.ListenTcp());

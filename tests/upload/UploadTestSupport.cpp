@@ -155,6 +155,18 @@ void TUploadTest::WriteImage(const QString& relative, int w, int h, QColor colou
   ASSERT_TRUE(image.save(path));
 }
 
+std::unique_ptr<TSwappedBoards> TUploadTest::SwappedBoards(bool kelmGFirst) {
+  auto boards = std::make_unique<TSwappedBoards>();
+  EXPECT_TRUE(boards->first.ListenTcp() && boards->second.ListenTcp() && boards->relay.Listen());
+  boards->firstIsKelmG = kelmGFirst;
+  boards->first.config.specTextForm = true;
+  SetSimModel(boards->first.config, kelmGFirst ? "KELM-G" : "KELM-H");
+  SetSimModel(boards->second.config, kelmGFirst ? "KELM-H" : "KELM-G");
+  link->settings.ComKind = ckTcpClient;
+  link->settings.IPPort = boards->relay.Port();
+  return boards;
+}
+
 void TUploadTest::UseTcpBoard() {
   link->settings.ComKind = ckTcpClient;
   link->settings.IPPort = sim.TcpPort();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BoardSim.h"
+#include "BoardSimRelay.h"
 #include "link/BoardLink.h"
 #include "schedule/ScheduleTestSupport.h"
 #include "upload/BoardFileSet.h"
@@ -54,6 +55,16 @@ struct TProgressShown {
 // A factory of real progress windows that notes what they show.
 TTransferProgressFactory RecordingProgressFactory(TAppServices& services, TProgressShown& shown);
 
+// Two boards of different models behind the single board's address in turn (TPortRelay): the first
+// names its model in the text form of its spec reply, the second answers in the short form, which
+// names none.
+struct TSwappedBoards {
+  TBoardSim first, second;
+  TPortRelay relay;
+  bool firstIsKelmG = false;
+  bool IsKelmG(const TBoardSim& board) const { return (&board == &first) == firstIsKelmG; }
+};
+
 class TUploadTest : public TProgramFolderTest {
  protected:
   void SetUp() override;
@@ -69,6 +80,8 @@ class TUploadTest : public TProgramFolderTest {
   // simulators in others), named Board1, Board2, ...
   void UseSimulatedSigns(int count);
   TBoardSim& Board(int i) { return i == 0 ? sim : *others[static_cast<size_t>(i - 1)]; }
+  // A KELM-G and a KELM-H board (the KELM-G first or second) behind the single board's TCP link.
+  std::unique_ptr<TSwappedBoards> SwappedBoards(bool kelmGFirst);
   void ExpectNoBoxes() const;
   // The sections and the context of the upload commands, as the workbench gives them.
   TUploadSections Sections() { return {settings, workspace->Board, workspace->Settings, timeSet}; }

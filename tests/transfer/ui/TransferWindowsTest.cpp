@@ -18,6 +18,7 @@
 #include "lang/KeyLists.h"
 #include "link/BoardLink.h"
 #include "platform/FontSubstitution.h"
+#include "registry/BoardIdentity.h"
 #include "transfer/ui/FormFirmware.h"
 #include "transfer/ui/FormFont.h"
 #include "transfer/ui/FormKELMFileList.h"
@@ -195,6 +196,31 @@ TEST_F(FontWindowTest, AKelmGBoardOffersFacesAndATickDisablesTheRowsFile) {
   Click(window.BitBtnOk);
   EXPECT_TRUE(transfer.FontCheck[1]);
   EXPECT_FALSE(transfer.FontCheck[0]);
+}
+
+// A Ver. Read of a KELM-G board (its version query), the three face ticks, then a KELM-H board
+// behind the same address, whose spec reply names no model, and Send: the KELM-H board takes the
+// font file and no faces, and nothing says a face went.
+TEST_F(FontWindowTest, AfterAKelmGBoardWasReadAKelmHBoardBehindTheAddressTakesItsFont) {
+  const auto boards = SwappedBoards(true);
+  boards->relay.SwitchTo(boards->first);
+  ASSERT_TRUE(link->OpenSingleBoardLink());
+  TBoardContext read;
+  read.linkKind = ckTcpClient;
+  ASSERT_TRUE(AskBoardVersion(*link, services, read, "", false).confirmed);
+  link->CloseBoardLink(ckTcpClient);
+  boards->relay.SwitchTo(boards->second);
+  TFormFont window(Context());
+  window.show();
+  for (QCheckBox* tick : window.cWFont) Click(tick);
+  services.log.clear();
+  Click(window.BtnSend);
+  EXPECT_EQ(boards->second.Received(0x81), 0);
+  EXPECT_EQ(boards->second.Received(0x98), 2);
+  EXPECT_EQ(boards->second.files.count("fontSummary"), 1u);
+  EXPECT_FALSE(services.Logged("Window Font"));
+  EXPECT_TRUE(services.Logged("1 of 1 boards done"));
+  EXPECT_TRUE(boards->first.received.size() == 1 && boards->first.received[0].command == 0x6F);
 }
 
 // The face lists hold bare family names (no foundry tags, each once); the stored Windows faces
