@@ -220,7 +220,7 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   outcome_.stopped = walk.stopped;
   if (request.target.kind == TCommandTarget::SingleBoard && walk.notOpened > 0) outcome_.stopped = true;
   // A cancel between two boards ends the walk before the next one.
-  outcome_.cancelled = outcome_.cancelled || walk.cancelledBy == TCancelSource::Operator;
+  outcome_.cancelled = outcome_.cancelled || walk.CancelledByOperator();
   if (outcome_.cancelled) {
     const QString what = Text("ControlAutoTransfer") + (cancelledStep_.isEmpty() ? QString() : " (" + cancelledStep_ + ")");
     LogWalkCancelled(services, what, upload.signs, walk);

@@ -15,10 +15,12 @@ void TMeasureTextsSend::SendMeasureTexts(const TTargetChoice& choice, const QByt
   job.driveBeforeTarget = true;
   if (link.settings.MultiComm == 1 && target_) job.showChoice = [this, choice] { target_->Choose(choice.index); };
   const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(payload.constData()), size_t(payload.size()));
+  bool cancelSaid = false;
   job.step = [&](const TBoardContext& b) {
     // A cancel of the connection wait ends the send; the walk closes the link it opened.
     if (link.CancelRequested()) {
       s.WriteLog(b.logPrefix, s.UiText("LogMessage05"));
+      cancelSaid = true;
       return TStepResult::StopWalk;
     }
     const TExchangeResult sent =
@@ -27,5 +29,6 @@ void TMeasureTextsSend::SendMeasureTexts(const TTargetChoice& choice, const QByt
                sent.good ? clBlack : clRed);
     return sent.good ? TStepResult::Ok : TStepResult::Failed;
   };
-  RunBoardJob(link, s, signs_, job);
+  // A cancel at any other moment ends the walk before its next board: it is said all the same.
+  if (RunBoardJob(link, s, signs_, job).CancelledByOperator() && !cancelSaid) s.WriteLog("", s.UiText("LogMessage05"));
 }

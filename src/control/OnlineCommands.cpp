@@ -89,7 +89,10 @@ void TOnlineCommands::Reset(const TTargetChoice& choice) {
         c_.link.WriteShortThenWait(b.linkKind, b.frameAddress, kResetBoard, 0, kResetReplyWaitMs);
     return TStepOutcome(TStepResult::Ok, reset.packetText);
   };
-  if (RunCommand(c_, job).resolved) c_.host.EndBoardViewAndPreview();
+  const TCommandLoopResult walk = RunCommand(c_, job);
+  // A Cancel ends the walk before its next board: the boards left are named once.
+  if (walk.CancelledByOperator()) LogWalkCancelled(c_.services, Text("LogMessage27"), c_.signs, walk);
+  if (walk.resolved) c_.host.EndBoardViewAndPreview();
 }
 
 void TOnlineCommands::MemoryControl(const TTargetChoice& choice, bool ramToRom, const TWalkControls& controls) {

@@ -107,6 +107,9 @@ struct TCommandLoopResult {
   bool driveSaved = false;   // LinkMode 2 took the removable-drive branch: nothing was sent
   int lastLinkKind = -1;  // kind of the last link the loop opened
   TCancelSource cancelledBy = TCancelSource::None;  // who cancelled the run, as it stood at the end
+  // The operator cancelled the run, at any moment of it (a board's restart included): the walk
+  // ended as cancelled.
+  bool CancelledByOperator() const { return cancelledBy == TCancelSource::Operator; }
   int boards = 0;         // every board the target means, reached or not
   // The boards of the target that did not get the command: a failed open or step, and those a
   // stop kept the walk from (record indices in record order; -1 the single board).

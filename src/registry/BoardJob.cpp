@@ -15,8 +15,8 @@ constexpr quint8 kDividedScreenAddress = 0xF0;
 // What a policy means for the walk; one row a policy.
 struct TWalkRules {
   bool guarded = false;            // a conversion failure ends the job with the Message33 box
-  bool freshCancel = false;        // the cancel is cleared before each board
-  bool stopOnCancel = false;       // a cancel ends the walk before the next board and after a failed open
+  bool freshCancel = false;        // a reply's cancel is cleared before each board
+  bool stopOnCancel = false;       // a reply's cancel ends the walk too, as the operator's does
   bool logSingleOpenFailure = false;
   bool logOpenFailure = true;
   bool logEveryOpen = false;       // every open is logged, the single board's too
@@ -177,8 +177,12 @@ void ServeSingleBoard(TWalk& w) {
   result.stopped = done.result == TStepResult::StopWalk;
 }
 
+// The operator's cancel ends every walk before its next board, whenever it came (a board's
+// restart under a suspension included): the boards left are not served, never failed opens. The
+// transfers stop on a reply's cancel too; the other walks leave a reply's to their policy.
 bool CancelStops(TWalk& w) {
-  if (!w.rules.stopOnCancel || !w.cancel.Cancelled()) return false;
+  const bool stops = w.cancel.ByOperator() || (w.rules.stopOnCancel && w.cancel.Cancelled());
+  if (!stops) return false;
   w.result.stopped = true;
   return true;
 }
@@ -193,7 +197,7 @@ bool ServeRecord(TWalk& w, int index) {
   const bool member = one || IsMember(w, r);
   if (!member && !w.rules.openEveryRecord) return true;
   if (CancelStops(w)) return false;
-  if (w.rules.freshCancel) w.cancel.Clear();
+  if (w.rules.freshCancel) w.cancel.TakeBackReply();
   const TBoardContext board = SignContext(w, r, index);
   const TBoardLogPrefix named(link.board, board.logPrefix);  // the link's own lines name the sign
   if (!SignLinkValuesConvert(r)) {

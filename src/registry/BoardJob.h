@@ -21,14 +21,16 @@
 
 class TBoardLink;
 
-// How the boards of a job are walked; each names a family of callers.
+// How the boards of a job are walked; each names a family of callers. Under every policy the
+// operator's cancel ends the walk before its next board, also one that came during a board's
+// restart under a suspension: the boards left count as not served (TCommandLoopResult::notServed).
 enum class TWalkPolicy {
   // One exchange a board; a sign that does not open gets its red line and the walk goes on.
   Command,
-  // Command, and the run's cancel (one board's failure reply set it) is cleared before the next board.
+  // Command, and a reply's cancel (one board's failure reply set it) is cleared before the next board.
   FreshCancel,
-  // A board number or port text that is no number shows the Message33 box and ends the job; the
-  // run's cancel is cleared before each board (brightness, light sensor).
+  // A board number or port text that is no number shows the Message33 box and ends the job; a
+  // reply's cancel is cleared before each board (brightness, light sensor).
   Guarded,
   // Guarded's conversion rule; a sign that connects to the program's server socket gets nothing
   // and its link is closed (signal outputs, temperature).
@@ -40,7 +42,7 @@ enum class TWalkPolicy {
   Reset,
   // The single board's failed open is logged red too (version, size and reset queries).
   Query,
-  // Query, and a cancel ends the walk before the next board and after a failed open.
+  // Query, and a reply's cancel ends the walk before the next board and after a failed open too.
   Transfer,
   // Every sign's open is logged (the sign list's settings, the board view's show requests).
   OpensLogged,

@@ -268,7 +268,7 @@ TFirmwareOutcome TFirmwareTransfer::Upgrade(const QString& path, int comboIndex,
   const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
   if (!outcome.started) return outcome;
   // A cancel between two boards ends the walk before the next one.
-  outcome.cancelled = outcome.cancelled || walk.cancelledBy == TCancelSource::Operator;
+  outcome.cancelled = outcome.cancelled || walk.CancelledByOperator();
 
   // The end shows what became of the boards, not a full bar after a failure: every board the walk
   // was to serve counts, also those it never reached.

@@ -389,6 +389,7 @@ TFontSendOutcome TFontSend::Run(const TFontRows& rows, const std::array<QString,
   if (!outcome.started) return outcome;
   outcome.driveSaved = walk.driveSaved;
   outcome.stopped = walk.stopped;
+  outcome.cancelled = outcome.cancelled || walk.CancelledByOperator();
   if (outcome.cancelled) LogWalkCancelled(services, services.UiText("LogMessage53"), c_.upload.signs, walk);
   LogWalkSummary(services, services.UiText("LogMessage53"), walk);
   lock.Enable();
@@ -427,7 +428,8 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
   if (ok) {
     services.WriteLog(board.logPrefix, FontListText(services, rows), clBlack);
     if (files) ok = TFontFileTransfer(c_).SendFontFiles(served, rows, compress, false);
-    if (kelmG) {
+    // After a Cancel the faces do not go either.
+    if (kelmG && !OperatorCancelled(link)) {
       const TExchangeResult faceSent =
           link.SendDataCommand(board.linkKind, board.frameAddress, TNoReplyBox::None, kCmdWindowFonts, 0, 0, ByteSpan(faces));
       const bool faceOk = faceSent.good;

@@ -66,6 +66,7 @@ TListSendOutcome TListTransfer::Run(TListKind kind, const QString& listPath, int
   const TCommandLoopResult walk = RunBoardJob(link, services, c_.upload.signs, job);
   if (!outcome.started) return outcome;
   outcome.stopped = outcome.stopped || walk.stopped;
+  outcome.cancelled = outcome.cancelled || walk.CancelledByOperator();
   if (outcome.cancelled) LogWalkCancelled(services, platform::FileNamePart(listPath), c_.upload.signs, walk);
   LogWalkSummary(services, platform::FileNamePart(listPath), walk);
 
@@ -98,7 +99,9 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
     }
     compression.OffForOldFirmware(link.board.FirmwareVersion_);
   }
-  if (!StopDisplay(services, link, board, kListDisplayStop)) {
+  // A stop the Cancel cut short may have reached the board: it goes on to the end, where nothing
+  // of the list goes and the board shows again what it had.
+  if (!StopDisplay(services, link, board, kListDisplayStop) && !OperatorCancelled(link)) {
     ++outcome.boardsFailed;
     return TStepResult::Failed;
   }
@@ -130,9 +133,8 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   }
   if (sent) ++outcome.boardsSent;
   else ++outcome.boardsFailed;
-  if (cancelled) {
-    outcome.stopped = outcome.cancelled = true;
-    return TStepResult::StopWalk;
-  }
-  return sent ? TStepResult::Ok : TStepResult::Failed;
+  if (cancelled) outcome.stopped = outcome.cancelled = true;
+  // A board that took its list is served; the walk ends at the cancel before its next board.
+  if (sent) return TStepResult::Ok;
+  return cancelled ? TStepResult::StopWalk : TStepResult::Failed;
 }

@@ -199,8 +199,9 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   TBoardData& data = link_.board;
   data.CurrentItemIndex = 0;
   // What the board refused before its file set (the message clear) does not stop the set; the
-  // operator's cancel does.
+  // operator's cancel does, before anything of it goes.
   link_.RunCancel().TakeBackReply();
+  if (link_.CancelRequested()) return false;
 
   // What this board can take: the firmware of its version text, bigger movie blocks on network
   // links, long names on SD-memory boards, windows on newer firmware. Its own: the report's version
@@ -258,7 +259,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   };
 
   // General messages go as the console's normal pages 0, 1, ... (the list window sends the list alone).
-  for (int page = 0; page < (options.listWindow ? 0 : messages); ++page) {
+  for (int page = 0; page < (options.listWindow ? 0 : messages) && !link_.CancelRequested(); ++page) {
     const std::optional<TTextRecordSection> section = sections_ ? sections_(page) : std::nullopt;
     if (!section) continue;
     if (SendTextItem(services_, link_, board, page, *section, TextOptions(page))) link_.Delay(50);
@@ -345,6 +346,8 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
     progress_.StartItem(total, total, "ScheduleFile Data");
     if (!SendSchedule(board, image, unit, options, list.path, TScheduleSend::Last)) return finish(false);
   }
+  // A Cancel in the pause after the last file: the rest of the set does not go.
+  if (link_.CancelRequested()) return finish(false);
   progress_.SetTotalPercent(100);
   progress_.SetFilePercent(100);
   finish(true);

@@ -159,6 +159,7 @@ TUploadOutcome TScheduleUpload::Run() {
   }
   const bool signListMode = c_.link.settings.MultiComm == 1;
   outcome.stopped = outcome.stopped || walk.stopped;
+  outcome.cancelled = outcome.cancelled || walk.CancelledByOperator();
   if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
   LogWalkSummary(c_.services, ListText(listPath), walk);
   // A version box ends the upload before the sign list is written; every other end writes it.
@@ -239,13 +240,11 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   if (!c_.link.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad, board.run->compression))
     return TStepResult::StopWalk;
 
-  ShortCommand(logged, kCmdDisplay, kDisplayStop, "LogMessage47", board.singleBoard());
-  if (CountListGeneralMessages(compiler_.List().schedule) > 0)
-    ShortCommand(logged, kCmdClearMessages, kClearAllMessages, "LogMessage71", board.singleBoard());
+  StopBoard(logged, board.singleBoard());
 
   const bool sent = upload_.UploadBoardFileSet(compiler_.List(), UploadTarget(logged, prefix), backgroundList, true,
                                                c_.host.DialogParent());
-  const bool cancelled = link.CancelRequested();
+  const bool cancelled = TakeBoardCancel();
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
   if (!(SaidKelmG(logged.identity) && backgroundList)) {
     const TBoardLink::TCancelSuspension clean(link);
@@ -296,19 +295,31 @@ QString TScheduleUpload::ListText(const QString& listPath) const {
   return c_.services.UiText("Message43") + " (" + platform::FileNamePart(listPath) + ")";
 }
 
+void TScheduleUpload::StopBoard(const TBoardContext& board, bool waitAfter) {
+  ShortCommand(board, kCmdDisplay, kDisplayStop, "LogMessage47", waitAfter);
+  if (c_.link.RunCancel().ByOperator()) return;
+  if (CountListGeneralMessages(compiler_.List().schedule) > 0)
+    ShortCommand(board, kCmdClearMessages, kClearAllMessages, "LogMessage71", waitAfter);
+}
+
+bool TScheduleUpload::TakeBoardCancel() {
+  const bool cancelled = c_.link.RunCancel().ByOperator();
+  c_.link.RunCancel().TakeBackReply();
+  return cancelled;
+}
+
 TStepResult TScheduleUpload::BoardEnd(bool sent, bool cancelled, const QString& prefix, const QString& listPath,
                                       TUploadOutcome& outcome) {
   if (sent) {
     ++outcome.boardsSent;
   } else {
     ++outcome.boardsFailed;
-    c_.services.WriteLog(prefix, ListText(listPath) + " " + c_.services.UiText("Message44"), clRed);
+    // A cancelled board is named once, in the walk's cancel line.
+    if (!cancelled) c_.services.WriteLog(prefix, ListText(listPath) + " " + c_.services.UiText("Message44"), clRed);
   }
-  if (cancelled) {
-    outcome.stopped = outcome.cancelled = true;
-    return TStepResult::StopWalk;
-  }
-  return sent ? TStepResult::Ok : TStepResult::Failed;
+  if (cancelled) outcome.stopped = outcome.cancelled = true;
+  if (sent) return TStepResult::Ok;  // the walk ends at the cancel before its next board
+  return cancelled ? TStepResult::StopWalk : TStepResult::Failed;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -368,6 +379,7 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
     return outcome;
   }
   outcome.stopped = outcome.stopped || walk.stopped;
+  outcome.cancelled = outcome.cancelled || walk.CancelledByOperator();
   if (outcome.cancelled) LogWalkCancelled(c_.services, ListText(listPath), c_.signs, walk);
   LogWalkSummary(c_.services, ListText(listPath), walk);
   // A refusal ends the run before the sign list is written; every other end of a sign-list walk writes it.
@@ -397,9 +409,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
     board.run->compression.OffForOldFirmware(link.board.FirmwareVersion_);
   }
   // Every board of this walk gets its pause after the stop and the clear.
-  ShortCommand(board, kCmdDisplay, kDisplayStop, "LogMessage47", true);
-  if (CountListGeneralMessages(compiler_.List().schedule) > 0)
-    ShortCommand(board, kCmdClearMessages, kClearAllMessages, "LogMessage71", true);
+  StopBoard(board, true);
 
   TUploadBoard target = UploadTarget(served, board.logPrefix);
   // On the main link the file set takes the address combo's entry.
@@ -407,7 +417,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   // The hub's list, compiled from its file: the log names it, not the main window's.
   const bool sent = upload_.UploadBoardFileSet(compiler_.List(), target, backgroundList, true,
                                                request.progressParent ? request.progressParent : c_.host.DialogParent());
-  const bool cancelled = link.CancelRequested();
+  const bool cancelled = TakeBoardCancel();
   {
     const TBoardLink::TCancelSuspension clean(link);  // the cancelled board still shows again
     ShortCommand(board, kCmdDisplay, kDisplayStart, "LogMessage46", false);

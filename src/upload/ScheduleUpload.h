@@ -129,6 +129,13 @@ class TScheduleUpload {
   TExchangeResult AskSpec(const TBoardContext& board, const QString& prefix, bool groupRoad, const TSpecQuery& query);
   TStepResult SpecFailed(TUploadOutcome& outcome);
   TUploadBoard UploadTarget(const TBoardContext& board, const QString& prefix) const;
+  // The display stop and the message clear before the file set; after the operator's Cancel
+  // nothing more goes that changes what the board holds (its restart still does).
+  void StopBoard(const TBoardContext& board, bool waitAfter);
+  // Whether the operator cancelled the run; a cancel a refused block left belongs to this board only
+  // and is taken back.
+  bool TakeBoardCancel();
+  // A board that took its file set is served whatever came after it; a cancel ends the walk.
   TStepResult BoardEnd(bool sent, bool cancelled, const QString& prefix, const QString& listPath,
                        TUploadOutcome& outcome);
   // "Playlist (<list file>)": what the upload's failure and cancel lines name.

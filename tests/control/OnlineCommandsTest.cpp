@@ -194,6 +194,35 @@ TEST_F(OnlineCommandsTest, TheResetOpensEveryLinkAndResetsTheMembers) {
   EXPECT_EQ(host_.viewsEnded, 1);
 }
 
+// A Cancel while a board of a group of three takes its reset (under a cancel of its own): the
+// reset's wait is its own, and the walk ends there. The boards after it get nothing and no open
+// of theirs is tried, so none fails; the cancel is said once in red with the boards not served.
+TEST_F(OnlineCommandsTest, ACancelDuringAResetEndsTheWalkThere) {
+  TBoardSim& a = NewSim();
+  TBoardSim& b = NewSim();
+  TBoardSim& c = NewSim();
+  UseSigns({Sign("A", "G", a.TcpPort()), Sign("B", "G", b.TcpPort()), Sign("C", "G", c.TcpPort())});
+  const struct {
+    TBoardSim* cancelled;
+    const char* notServed;
+  } cases[] = {{&a, "B, C"}, {&b, "C"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.notServed);
+    for (TBoardSim* s : {&a, &b, &c}) s->received.clear();
+    services_.log.clear();
+    // No window is up during a reset: the cancel the progress window's or the note's button gives.
+    const QMetaObject::Connection press = QObject::connect(k.cancelled, &TBoardSim::RequestReceived, [this] { link_.CancelByOperator(); });
+    Commands().Reset(Choice("G"));
+    QObject::disconnect(press);
+    EXPECT_EQ(Requests(*k.cancelled, kReset), QStringList{"00"});
+    EXPECT_TRUE(c.received.empty());
+    if (k.cancelled == &a) {
+      EXPECT_TRUE(b.received.empty());
+    }
+    EXPECT_TRUE(CancelledWalkLogged(services_, services_.UiText("LogMessage27") + " : cancelled [FAIL], not served : " + k.notServed, {}));
+  }
+}
+
 TEST_F(OnlineCommandsTest, EveryBoardOfAGroupGetsTheSameClock) {
   TBoardSim& a = NewSim();
   TBoardSim& b = NewSim();

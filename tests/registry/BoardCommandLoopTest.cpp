@@ -577,26 +577,32 @@ TEST_F(BoardJobTest, TheSingleBoardThatDoesNotOpen) {
   EXPECT_TRUE(services_.log.empty());
 }
 
-// A cancel: the transfer policy ends the walk before the next board; the fresh-cancel policy
-// clears it before each board; the plain command leaves it as it is, so the next board's open
-// gives up at once.
+// A cancel in the first board's step. The operator's ends the walk before the next board under
+// every policy, whenever it came: the boards left count as not served, none as a failed open. A
+// reply's cancel (one board's refusal) ends a transfer's walk; the fresh-cancel policy takes it
+// back before the next board.
 TEST_F(BoardJobTest, ACancelDuringTheWalk) {
   const struct {
     TWalkPolicy policy;
+    TCancelSource by;
     std::vector<int> served;
-    std::vector<bool> cancelSeen;  // the cancel as each step found it
     bool stopped;
-    int notOpened;
   } cases[] = {
-      {TWalkPolicy::Command, {0}, {false}, false, 1},
-      {TWalkPolicy::FreshCancel, {0, 1}, {false, false}, false, 0},
-      {TWalkPolicy::Transfer, {0}, {false}, true, 0},
+      {TWalkPolicy::Command, TCancelSource::Operator, {0}, true},
+      {TWalkPolicy::FreshCancel, TCancelSource::Operator, {0}, true},
+      {TWalkPolicy::Guarded, TCancelSource::Operator, {0}, true},
+      {TWalkPolicy::Reset, TCancelSource::Operator, {0}, true},
+      {TWalkPolicy::Transfer, TCancelSource::Operator, {0}, true},
+      {TWalkPolicy::FreshCancel, TCancelSource::Reply, {0, 1}, false},
+      {TWalkPolicy::Transfer, TCancelSource::Reply, {0}, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.policy));
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.policy) << (c.by == TCancelSource::Reply ? " reply" : " operator"));
     sims_.clear();
     HallAndYard();
     signs_.resize(2);
+    // A refused block cancels as a board's reply does.
+    sims_[0]->config.resultFor[0x91] = 0x40;
     std::vector<int> served;
     std::vector<bool> seen;
     TBoardJob job;
@@ -606,16 +612,24 @@ TEST_F(BoardJobTest, ACancelDuringTheWalk) {
     job.step = [&](const TBoardContext& b) {
       served.push_back(b.recordIndex);
       seen.push_back(link_.CancelRequested());
-      link_.CancelByOperator();  // as the operator's cancel in this board's wait
+      if (b.recordIndex > 0) return TStepResult::Ok;
+      if (c.by == TCancelSource::Operator) {
+        link_.CancelByOperator();  // as the operator's cancel in this board's wait
+      } else {
+        const uint8_t block = 0;
+        link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, 0x91, 0, 1, std::span(&block, 1));
+      }
+      EXPECT_TRUE(link_.CancelRequested());
       return TStepResult::Ok;
     };
     const TCommandLoopResult r = Run(job);
     EXPECT_EQ(served, c.served);
-    EXPECT_EQ(seen, c.cancelSeen);
+    EXPECT_EQ(seen, std::vector<bool>(c.served.size(), false));
     EXPECT_EQ(r.stopped, c.stopped);
-    EXPECT_EQ(r.notOpened, c.notOpened);
+    EXPECT_EQ(r.notOpened, 0);
     EXPECT_EQ(r.boards, 2);
-    EXPECT_EQ(r.cancelledBy, TCancelSource::Operator);  // the run's cancel, as it stood at its end
+    EXPECT_EQ(r.notServed, c.stopped ? std::vector<int>{1} : std::vector<int>{});
+    EXPECT_EQ(r.cancelledBy == TCancelSource::Operator, c.by == TCancelSource::Operator);  // as it stood at its end
   }
   EXPECT_FALSE(link_.CancelRequested());  // it ended with its run
 }

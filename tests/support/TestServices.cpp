@@ -57,3 +57,23 @@ void TTestServices::UseLanguage(const QString& language) {
   for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
     texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
 }
+
+testing::AssertionResult CancelledWalkLogged(const TTestServices& services, const QString& cancelLine,
+                                             const QString& summaryLine) {
+  const QString notConnected = services.UiText("LogMessage06");
+  int cancelLines = 0;
+  for (const TLoggedLine& l : services.log) {
+    if (l.message.contains("Open [FAIL]") || l.message.contains(notConnected))
+      return testing::AssertionFailure() << "a failed open: " << (l.prefix + l.message).toStdString();
+    if (!l.message.contains("cancelled [FAIL]")) continue;
+    ++cancelLines;
+    if (l.message != cancelLine || l.colour != clRed)
+      return testing::AssertionFailure() << "cancel line: " << l.message.toStdString();
+  }
+  if (cancelLines != 1) return testing::AssertionFailure() << cancelLines << " cancel lines";
+  if (summaryLine.isEmpty()) return testing::AssertionSuccess();
+  if (services.log.empty() || services.log.back().message != summaryLine || services.log.back().colour != clRed)
+    return testing::AssertionFailure() << "last line: "
+                                       << (services.log.empty() ? std::string() : services.log.back().message.toStdString());
+  return testing::AssertionSuccess();
+}

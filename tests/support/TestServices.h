@@ -40,3 +40,8 @@ class TTestServices : public TAppServices {
   QMap<QString, QString> texts;
   lang::TUiBranch branch = lang::TUiBranch::English;  // the form of the program's own texts
 };
+
+// The log of a walk a Cancel ended: no open failed and no board is named as not connected, the
+// cancel is said once, in red, as cancelLine, and the last line is summaryLine in red (when given).
+testing::AssertionResult CancelledWalkLogged(const TTestServices& services, const QString& cancelLine,
+                                             const QString& summaryLine);

@@ -241,6 +241,28 @@ TEST_F(FirmwareTransferTest, CancelEndsTheWalkAndAKelmGBoardShowsAgain) {
   EXPECT_TRUE(services.LoggedIn("board.bin Upload Data : 0 of 2 boards upgraded", clRed));
 }
 
+// A Cancel at every request the middle board of a group of three receives, a KELM-G board that
+// stops its display for the image: after a Cancel in the image it gets nothing but its restart
+// (nothing after a Cancel in its spec request), the last board gets nothing, no open fails, the
+// cancel is said once in red and the end counts the one board upgraded.
+TEST_F(FirmwareTransferTest, ACancelAtAnyRequestOfAGroupsBoardEndsTheUpgradeAsCancelled) {
+  UseGroup(3);
+  Board(1).config.specTextForm = true;
+  SetSimModel(Board(1).config, "KELM-G");
+  TFirmwareOutcome outcome;
+  CancelAtEveryRequest({&Board(0), &Board(1), &Board(2)}, Board(1), *link, services, [&] { outcome = Upgrade(); },
+                       [&](const std::vector<TSimRequest>& whole, size_t at, const TCancelAtRequest& cancel) {
+                         EXPECT_EQ(RequestTexts(cancel.After()).join(", ").toStdString(),
+                                   AllowedAfterCancel(whole, at, FirstRequest(whole, 0x9F)).join(", ").toStdString());
+                         EXPECT_TRUE(Board(2).received.empty());
+                         EXPECT_TRUE(outcome.cancelled);
+                         EXPECT_EQ(outcome.boardsUpgraded, 1);
+                         EXPECT_TRUE(CancelledWalkLogged(services,
+                                                         "board.bin Upload Data : cancelled [FAIL], not served : Board2, Board3",
+                                                         "board.bin Upload Data : 1 of 3 boards upgraded"));
+                       });
+}
+
 // A KELM-G board stops its display for the image: one whose block used up its tries (block 0 or a
 // later one) shows again, its restart logged, and the next board of a group is upgraded in full.
 TEST_F(FirmwareTransferTest, AKelmGBoardThatUsedUpItsTriesShowsAgain) {

@@ -394,6 +394,32 @@ TEST_F(FontSendTest, CancelStopsTheBlocksAndTheWalkButTheBoardShowsAgain) {
   EXPECT_EQ(services.log.back().colour, clRed);
 }
 
+// A Cancel at every request the middle board of a group of three receives, a KELM-G board that
+// takes a face besides the files: after it that board gets nothing but its restart (none before
+// its stop, none after its own restart, no face after a Cancel in the files), the last board gets
+// nothing, no open fails, the cancel is said once in red and the summary counts the boards served.
+TEST_F(FontSendTest, ACancelAtAnyRequestOfAGroupsBoardEndsTheSendAsCancelled) {
+  UseGroup(3);
+  Board(1).config.specTextForm = true;
+  SetSimModel(Board(1).config, "KELM-G");
+  TFontSendOutcome outcome;
+  CancelAtEveryRequest({&Board(0), &Board(1), &Board(2)}, Board(1), *link, services,
+                       [&] { outcome = Send({true, false, false}); },
+                       [&](const std::vector<TSimRequest>& whole, size_t at, const TCancelAtRequest& cancel) {
+                         ASSERT_LT(FirstRequest(whole, 0x81), whole.size());
+                         EXPECT_EQ(RequestTexts(cancel.After()).join(", ").toStdString(),
+                                   AllowedAfterCancel(whole, at, FirstRequest(whole, 0x45, 0)).join(", ").toStdString());
+                         EXPECT_TRUE(Board(2).received.empty());
+                         const bool served = at + 1 == whole.size();  // only its restart was left
+                         EXPECT_TRUE(outcome.cancelled);
+                         EXPECT_TRUE(CancelledWalkLogged(
+                             services,
+                             QString("LogMessage53 : cancelled [FAIL], not served : ") +
+                                 (served ? "Board3" : "Board2, Board3"),
+                             QString("LogMessage53 : %1 of 3 boards done").arg(served ? 2 : 1)));
+                       });
+}
+
 TEST_F(FontSendTest, BadInputSendsNothing) {
   // A face too long for its slot: a box, nothing sent.
   link->board.VerInfo1 = "[KELM-G]";

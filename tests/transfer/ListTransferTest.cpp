@@ -195,6 +195,32 @@ TEST_F(ListTransferTest, CancelStartsTheBoardAgainAndEndsTheWalk) {
   EXPECT_TRUE(services.LoggedIn(" : cancelled [FAIL], not served : Board1, Board2", clRed));
 }
 
+// A Cancel at every request the middle board of a group of three receives with the reserve list:
+// after it that board gets nothing but its restart (none before its stop, none after its own
+// restart, no cycle after a Cancel in the list), the last board gets nothing, no open fails, the
+// cancel is said once in red and the summary counts the boards served, the middle one too once it
+// had its list.
+TEST_F(ListTransferTest, ACancelAtAnyRequestOfAGroupsBoardEndsTheSendAsCancelled) {
+  transfer.BlockAniFileName = SetSchedule({items[0]}, "Res.pla");
+  UseGroup(3);
+  for (const int i : {1, 2}) Board(i).config.specDepth = 24;
+  TListSendOutcome outcome;
+  CancelAtEveryRequest({&Board(0), &Board(1), &Board(2)}, Board(1), *link, services,
+                       [&] { outcome = Send(TListKind::Reserve, AdCycleByte(2)); },
+                       [&](const std::vector<TSimRequest>& whole, size_t at, const TCancelAtRequest& cancel) {
+                         EXPECT_EQ(RequestTexts(cancel.After()).join(", ").toStdString(),
+                                   AllowedAfterCancel(whole, at, FirstRequest(whole, 0x45, 0)).join(", ").toStdString());
+                         EXPECT_TRUE(Board(2).received.empty());
+                         const bool served = at >= FirstRequest(whole, 0xA0);
+                         EXPECT_TRUE(outcome.cancelled);
+                         EXPECT_EQ(outcome.boardsSent, served ? 2 : 1);
+                         EXPECT_TRUE(CancelledWalkLogged(
+                             services,
+                             QString("Res.pla : cancelled [FAIL], not served : ") + (served ? "Board3" : "Board2, Board3"),
+                             QString("Res.pla : %1 of 3 boards done").arg(served ? 2 : 1)));
+                       });
+}
+
 // Windowed, the running-number field of an item file block is its place in its window, and the
 // waited-for block of a movie's resent window its index in the file; a resent window is logged
 // with the file's own lines.

@@ -299,6 +299,39 @@ TEST_F(SetupUploadTest, ACancelEndsTheRunAfterTheCancelledBoardShowsAgain) {
   EXPECT_TRUE(services.LoggedIn(") : cancelled [FAIL], not served : Board1, Board2, Board3", clRed));
 }
 
+// A Cancel at every request the middle board of a group of three receives from the hub: after it
+// that board gets nothing but its restart (none before its stop or after its own restart), so no
+// message clear and no file after a Cancel in the stop; the last board gets nothing, no open
+// fails, the cancel is said once in red and the summary counts the boards served.
+TEST_F(SetupUploadTest, ACancelAtAnyRequestOfAGroupsBoardEndsTheRunAsCancelled) {
+  TScheduleItem message = MakeItem(2, 50, "Message");
+  message.HoldTime = 4;
+  hubPath = SetSchedule({MakeItem(1, kindPicture, "text.dat"), message}, "Hub.pla");
+  TBoardSim second, third;
+  ASSERT_TRUE(second.ListenTcp());
+  ASSERT_TRUE(third.ListenTcp());
+  second.config.specDepth = third.config.specDepth = 24;
+  TBoardSim* boards[3] = {&sim, &second, &third};
+  UseGroupOfThree(boards);
+  TUploadOutcome outcome;
+  CancelAtEveryRequest({&sim, &second, &third}, second, *link, services,
+                       [&] { outcome = MakeUpload().RunFromSetupWindow(Request(0, "G")); },
+                       [&](const std::vector<TSimRequest>& whole, size_t at, const TCancelAtRequest& cancel) {
+                         ASSERT_LT(FirstRequest(whole, 0x4B), whole.size());
+                         EXPECT_EQ(RequestTexts(cancel.After()).join(", ").toStdString(),
+                                   AllowedAfterCancel(whole, at, FirstRequest(whole, 0x45, 2)).join(", ").toStdString());
+                         EXPECT_TRUE(third.received.empty());
+                         const bool served = at + 1 == whole.size();  // only its restart was left
+                         EXPECT_TRUE(outcome.cancelled);
+                         EXPECT_EQ(outcome.boardsSent, served ? 2 : 1);
+                         EXPECT_TRUE(CancelledWalkLogged(
+                             services,
+                             QString("Playlist (Hub.pla) : cancelled [FAIL], not served : ") +
+                                 (served ? "Board3" : "Board2, Board3"),
+                             QString("Playlist (Hub.pla) : %1 of 3 boards done").arg(served ? 2 : 1)));
+                       });
+}
+
 // The board's messages are cleared when the hub's list holds general messages, wherever they lie
 // against the main window's grid: beyond its rows, or on its current row.
 TEST_F(SetupUploadTest, TheHubsListDecidesWhetherTheBoardsMessagesAreCleared) {

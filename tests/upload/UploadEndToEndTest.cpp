@@ -387,6 +387,42 @@ TEST_F(UploadEndToEndTest, ACancelBetweenTwoBoardsEndsTheUploadThere) {
   EXPECT_EQ(DisplayCommands(Board(1)), (std::vector<int>{2, 1}));
 }
 
+// A Cancel at every request the middle board of a group of three receives. After it that board
+// gets nothing but the restart that gives it back its display (none before its stop, none after
+// its own restart): no message clear, page or file after a Cancel in the stop or the clear. The
+// last board gets nothing, no open fails, the cancel is said once in red naming the boards not
+// served, and the summary counts the boards served: the middle one too once its set was whole.
+TEST_F(UploadEndToEndTest, ACancelAtAnyRequestOfAGroupsBoardEndsTheUploadAsCancelled) {
+  timeSet.BGImageFileName2.clear();  // an information item without a picture: few blocks, a quick table
+  listPath = SetSchedule({MakeItem(1, kindPicture, "text.dat"), MakeItem(2, 21, "Info.02"), items[4]});
+  UseSimulatedSigns(3);
+  for (TSignRecord& r : signs) SetFieldText(r.GroupName, "G1");
+  for (const int i : {1, 2}) Board(i).config.specDepth = 24;
+  link->settings.MultiComm = 1;
+  target.SetEntries({"G1"}, 0);
+  TUploadOutcome outcome;
+  CancelAtEveryRequest({&Board(0), &Board(1), &Board(2)}, Board(1), *link, services, [&] {
+                         SetFieldText(signs[2].LastListName, "Old.pla");
+                         outcome = MakeUpload().Run();
+                       },
+                       [&](const std::vector<TSimRequest>& whole, size_t at, const TCancelAtRequest& cancel) {
+                         ASSERT_LT(FirstRequest(whole, 0x4B), FirstRequest(whole, 0x95));
+                         EXPECT_EQ(RequestTexts(cancel.After()).join(", ").toStdString(),
+                                   AllowedAfterCancel(whole, at, FirstRequest(whole, 0x45, 2)).join(", ").toStdString());
+                         EXPECT_TRUE(Board(2).received.empty());
+                         // From the information format on, the board holds its whole file set.
+                         const bool served = at >= FirstRequest(whole, 0x96);
+                         EXPECT_TRUE(outcome.cancelled);
+                         EXPECT_EQ(outcome.boardsSent, served ? 2 : 1);
+                         EXPECT_EQ(FieldText(signs[2].LastListName), "Old.pla");
+                         EXPECT_TRUE(CancelledWalkLogged(
+                             services,
+                             QString("Playlist (Test.pla) : cancelled [FAIL], not served : ") +
+                                 (served ? "Board3" : "Board2, Board3"),
+                             QString("Playlist (Test.pla) : %1 of 3 boards done").arg(served ? 2 : 1)));
+                       });
+}
+
 TEST_F(UploadEndToEndTest, VersionChecksRefuseWrongDepthAndOldFirmware) {
   UseTcpBoard();
   services.texts["Message87"] = "BPP differs.";

@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QLabel>
 
+#include <QApplication>
+#include <QPushButton>
+
 #include "link/ui/FormTransfer.h"
+#include "support/WindowMouse.h"
 #include "render/BoardFileHeader.h"
 #include "render/TextDataFile.h"
 
@@ -42,6 +46,80 @@ QByteArray MovieFile(int frames, int size, int width, int height, int depth) {
   QByteArray bytes = header.Serialize();
   while (bytes.size() < size) bytes.append(char(bytes.size() * 13));
   return bytes.left(std::max<int>(size, 16));
+}
+
+void PressCancel(TBoardLink& link) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<TFormTransfer*>(widget);
+    if (!window || !window->isVisible()) continue;
+    testmouse::Click(window->BCancel, window->BCancel->rect().center());
+    return;
+  }
+  link.CancelByOperator();
+}
+
+TCancelAtRequest::TCancelAtRequest(TBoardSim& board, TBoardLink& link, size_t request)
+    : board_(board), request_(request) {
+  connection_ = QObject::connect(&board, &TBoardSim::RequestReceived, [this, &link] {
+    if (pressed_ || board_.received.size() != request_ + 1) return;
+    pressed_ = true;
+    PressCancel(link);
+  });
+}
+
+TCancelAtRequest::~TCancelAtRequest() { QObject::disconnect(connection_); }
+
+std::vector<TSimRequest> TCancelAtRequest::After() const {
+  if (board_.received.size() <= request_ + 1) return {};
+  return {board_.received.begin() + static_cast<std::ptrdiff_t>(request_ + 1), board_.received.end()};
+}
+
+void CancelAtEveryRequest(const std::vector<TBoardSim*>& boards, TBoardSim& board, TBoardLink& link,
+                          TTestServices& services, const std::function<void()>& run, const TCancelCheck& check) {
+  const auto clear = [&] {
+    for (TBoardSim* b : boards) {
+      b->received.clear();
+      b->files.clear();
+    }
+    services.log.clear();
+  };
+  clear();
+  run();
+  const std::vector<TSimRequest> whole = board.received;
+  ASSERT_FALSE(whole.empty());
+  for (size_t at = 0; at < whole.size(); ++at) {
+    SCOPED_TRACE(testing::Message() << "Cancel at request " << at << " (" << RequestText(whole[at]).toStdString() << ")");
+    clear();
+    const TCancelAtRequest cancel(board, link, at);
+    run();
+    ASSERT_TRUE(cancel.Pressed());
+    check(whole, at, cancel);
+  }
+}
+
+QString RequestText(const TSimRequest& request) {
+  QString text = QString::asprintf("%02X", request.command);
+  if (!request.data.empty() && request.data.size() <= 2)
+    for (const uint8_t b : request.data) text += QString::asprintf(" %02X", b);
+  return text;
+}
+
+QStringList RequestTexts(const std::vector<TSimRequest>& requests) {
+  QStringList texts;
+  for (const TSimRequest& r : requests) texts << RequestText(r);
+  return texts;
+}
+
+QStringList AllowedAfterCancel(const std::vector<TSimRequest>& whole, size_t at, size_t stoppedFrom) {
+  if (at < stoppedFrom || RequestText(whole[at]) == "45 01") return {};
+  return {"45 01"};
+}
+
+size_t FirstRequest(const std::vector<TSimRequest>& requests, uint8_t command, int data) {
+  for (size_t i = 0; i < requests.size(); ++i)
+    if (requests[i].command == command && (data < 0 || (!requests[i].data.empty() && requests[i].data[0] == data)))
+      return i;
+  return requests.size();
 }
 
 namespace {

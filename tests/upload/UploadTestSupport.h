@@ -47,6 +47,49 @@ std::span<const uint8_t> SpanOf(const QByteArray& bytes);
 // before the first command before, or (cleared false) none at all.
 testing::AssertionResult MessagesCleared(const TBoardSim& board, bool cleared, uint8_t before);
 
+// The operator's Cancel as it comes: a click at the Cancel button of the progress window that is
+// up or, with none up (between two boards' windows, a reset), the cancel that button gives.
+void PressCancel(TBoardLink& link);
+
+// Cancel pressed once while a board receives its request number `request` of a run (0 its first),
+// before the board answers it.
+class TCancelAtRequest {
+ public:
+  TCancelAtRequest(TBoardSim& board, TBoardLink& link, size_t request);
+  ~TCancelAtRequest();
+  TCancelAtRequest(const TCancelAtRequest&) = delete;
+  TCancelAtRequest& operator=(const TCancelAtRequest&) = delete;
+  bool Pressed() const { return pressed_; }
+  // What the board received after the request the Cancel came in.
+  std::vector<TSimRequest> After() const;
+
+ private:
+  TBoardSim& board_;
+  size_t request_;
+  bool pressed_ = false;
+  QMetaObject::Connection connection_;
+};
+
+// A cancel table: the walk run once whole, then once for every request `board` received in that
+// run, with Cancel while the board receives it; the boards' requests and files and the log are
+// emptied before each run. check sees the whole run's requests of the board, the request
+// cancelled and the press (what came after it).
+using TCancelCheck = std::function<void(const std::vector<TSimRequest>& whole, size_t at, const TCancelAtRequest& cancel)>;
+void CancelAtEveryRequest(const std::vector<TBoardSim*>& boards, TBoardSim& board, TBoardLink& link,
+                          TTestServices& services, const std::function<void()>& run, const TCancelCheck& check);
+
+// A request as the cancel tables name it: its command in hexadecimal, and its data when it is one
+// or two bytes ("45 01").
+QString RequestText(const TSimRequest& request);
+QStringList RequestTexts(const std::vector<TSimRequest>& requests);
+// What a board may still get after a Cancel at its request `at` of a walk whose whole run it got
+// as `whole`: the restart (45 01) that gives it back its display once something had stopped it
+// (from its request `stoppedFrom` on), none when the Cancel came in that restart itself.
+QStringList AllowedAfterCancel(const std::vector<TSimRequest>& whole, size_t at, size_t stoppedFrom);
+// The index of the first request of command (and first data byte, when given) in requests; its
+// size when there is none.
+size_t FirstRequest(const std::vector<TSimRequest>& requests, uint8_t command, int data = -1);
+
 // What the transfer progress windows showed, in order: each new text of the count line and of the
 // sign line (the real windows, recorded as they change).
 struct TProgressShown {

@@ -189,8 +189,8 @@ TEST_F(FormMessageInfoTest, AGroupGetsTheSameFrameAtEachSignsAddress) {
 }
 
 TEST_F(FormMessageInfoTest, ACancelEndsTheSendAndClosesTheLinkItOpened) {
-  // The first sign's board answers while the operator cancels; the second sign's link (UDP opens
-  // without a wait) is opened with the cancel set: nothing is sent and the link is closed again.
+  // The first sign's board answers while the operator cancels: the walk ends before the second
+  // sign (on UDP), nothing is sent to it and no link of it stays open; the cancel is said.
   TBoardSim& first = NewSim();
   first.SetHandler(kMeasureTextsCommand, [this](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
     link_.CancelByOperator();
