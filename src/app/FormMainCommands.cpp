@@ -534,7 +534,7 @@ void TFormMain::SignListClosing() {
 }
 
 void TFormMain::RunSignListWindow() {
-  UserSetForm->PrepareToShow();  // the current file from Sys, or a saved one-sign list
+  UserSetForm->PrepareToShow();  // the list in memory, as the start read it and the operator left it
   UserSetForm->BKELMNet->setVisible(Settings.Link.LinkMode != 0);
   RunDialog(*UserSetForm);
 }

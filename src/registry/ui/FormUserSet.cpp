@@ -355,7 +355,9 @@ void TFormUserSet::LoadOrDefault() {
 }
 
 void TFormUserSet::PrepareToShow() {
-  LoadOrDefault();
+  // The list in memory, which the commands and uploads walk: edits made at an earlier opening are
+  // still there until saved (the Exit saves them), never replaced by the file's.
+  RefreshGrid();
   SelectRow(0);
   cbProgramType->setCurrentIndex(ChoiceOfColorDepth(board_.ProgramType));
   laAddress->setVisible(link_.LinkMode != 0);
@@ -413,7 +415,15 @@ void TFormUserSet::SaveAs() {
   if (hooks.signListChanged) hooks.signListChanged();
 }
 
+bool TFormUserSet::MayReplaceList() {
+  if (!list_.HoldsUnsavedEdits()) return true;
+  const int answer = AskToSave(services_, this);
+  if (answer == mrYes) return SaveCurrentSignFile();  // a refused or failed save keeps the list
+  return answer == mrNo;
+}
+
 void TFormUserSet::btnOpenClick() {
+  if (!MayReplaceList()) return;
   QDir().mkpath(SysFolder());
   TFileDialogArgs args;
   args.title = "Open File";

@@ -263,6 +263,42 @@ TEST_F(SignListWindowTest, OpenLoadsTheChosenFileOrKeepsTheList) {
   EXPECT_TRUE(services_.boxes[0].message.contains("Message31"));
 }
 
+// Open over a list with an unsaved sign asks first, as the schedule's open does: Cancel keeps the
+// list and asks for no file, No lets the edit go, Yes saves it first. A list as its file holds it
+// asks nothing.
+TEST_F(SignListWindowTest, OpenAsksBeforeAnotherFileReplacesUnsavedEdits) {
+  ASSERT_TRUE(WriteSignFile(PathOf("other.ssf"), {Sign("X", ckSerialPort, "COM3", "9600")}));
+  const struct {
+    const char* name;
+    bool edited;
+    int answer;
+    bool opened;
+    int signsInFile;  // Default.ssf afterwards
+  } cases[] = {{"cancel", true, mrCancel, false, 1}, {"box closed", true, mrNone, false, 1},
+               {"no", true, mrNo, true, 1},          {"yes", true, mrYes, true, 2},
+               {"nothing to save", false, mrNone, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteList({Sign("A", ckSerialPort, "COM1", "115200")});
+    services_.boxes.clear();
+    services_.answers.clear();
+    services_.answers.enqueue(c.answer);
+    dialogs_.clear();
+    chosen_ = PathOf("other.ssf");
+    auto w = Open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    if (c.edited) QTest::mouseClick(w->btnDupe, Qt::LeftButton, {}, w->btnDupe->rect().center());
+    QTest::mouseClick(w->btnOpen, Qt::LeftButton, {}, w->btnOpen->rect().center());
+    ASSERT_EQ(services_.boxes.size(), c.edited ? 1u : 0u);
+    if (c.edited) EXPECT_EQ(services_.boxes[0].message, "\r\n" + services_.UiText("Message01") + "\r\n");
+    EXPECT_EQ(dialogs_.size(), c.opened ? 1u : 0u);
+    EXPECT_EQ(w->SignCount(), c.opened ? 1 : 2);
+    EXPECT_EQ(FieldText(w->SignRecords()[0].SignName), c.opened ? "X" : "A");
+    EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), c.signsInFile * kSignRecordSize);
+  }
+}
+
 TEST_F(SignListWindowTest, ColourDepthComboSetsTheProgramType) {
   auto w = Open();
   const int depths[] = {2, 3, 8, 24};
