@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -86,6 +87,20 @@ const TPopupItem kPopupItems[] = {
     {"PClose", nullptr, "AppPopupClose"},
 };
 
+// A menu title closed by a click elsewhere may never hear that the mouse left it (a window
+// manager's pointer events go to the menu while it is up) and keep its raised frame: once its
+// menu has gone, it is under the mouse only where the mouse is.
+void ForgetTheMouseAfterTheMenu(QToolButton* title, QMenu* menu) {
+  QObject::connect(menu, &QMenu::aboutToHide, title, [title] {
+    QTimer::singleShot(0, title, [title] {
+      const bool under = title->isVisible() && title->rect().contains(title->mapFromGlobal(QCursor::pos()));
+      if (title->underMouse() == under) return;
+      title->setAttribute(Qt::WA_UnderMouse, under);
+      title->update();
+    });
+  });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -126,7 +141,10 @@ void TFormMain::BuildMenus() {
       action->setObjectName(name);
       commandControls_.Bind(action);
     }
-    if (m.button) m.button->setMenu(menu);
+    if (m.button) {
+      m.button->setMenu(menu);
+      ForgetTheMouseAfterTheMenu(m.button, menu);
+    }
   }
   // The help button opens the program information at once.
   NHelp->setPopupMode(QToolButton::DelayedPopup);
@@ -534,7 +552,7 @@ void TFormMain::SignListClosing() {
 }
 
 void TFormMain::RunSignListWindow() {
-  UserSetForm->PrepareToShow();  // the current file from Sys, or a saved one-sign list
+  UserSetForm->PrepareToShow();  // the list in memory, as the start read it and the operator left it
   UserSetForm->BKELMNet->setVisible(Settings.Link.LinkMode != 0);
   RunDialog(*UserSetForm);
 }

@@ -59,3 +59,18 @@ int ShowFramedMessage(TAppServices& services, const QString& message, TColor col
     if (line.size() > widest.size()) widest = line;
   return ShowFramedNotice(services, message, widest, colour, ExtraLinesFor(message), owner);
 }
+
+int AskToSave(TAppServices& services, QWidget* owner) {
+  const QString text = services.UiText("Message01");
+  TMessageBoxArgs box;
+  box.owner = owner;
+  box.message = "\r\n" + text + "\r\n";
+  box.firstCaption = services.UiText("MessageButton01");
+  box.secondCaption = services.UiText("MessageButton02");
+  box.thirdCaption = services.UiText("MessageButton03");
+  box.widthChars = static_cast<int>(text.size()) + 4;
+  box.extraLines = 3;
+  box.buttonCount = 3;
+  box.colour = clBlack;
+  return services.ShowMessageBox(box);
+}

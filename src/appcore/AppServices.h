@@ -66,3 +66,6 @@ int ShowLinesNotice(TAppServices& services, const QString& lead, const QString& 
 // A message already framed by its line breaks (CR LF), shown in front of owner: as wide as its
 // longest line, as high as its lines.
 int ShowFramedMessage(TAppServices& services, const QString& message, TColor colour, QWidget* owner);
+// The question before something replaces what the operator made and has not saved: "Will you
+// save?" (Message01) with Yes, No and Cancel, in front of owner. Returns the box's result.
+int AskToSave(TAppServices& services, QWidget* owner = nullptr);

@@ -97,7 +97,8 @@ void TFormText::StoreLayoutRecord(const QString& path, bool write) {
 }
 
 void TFormText::WriteEditorLog(const QString& message, TColor colour) {
-  services_.WriteLog(services_.UiText("EditorLogPrefix"), message, colour);
+  // No board's name in front: the editor leads the message, after the stamp's blank as on every such line.
+  services_.WriteLog("", services_.UiText("EditorLogPrefix") + " " + message, colour);
 }
 
 bool TFormText::WriteDataFile(const QString& path, QString* error) {

@@ -24,7 +24,8 @@ QString NameAt(const QStringList& names, int i) { return i >= 0 && i < names.siz
 bool Blank(const QString& text) { return text.isEmpty() || text == QStringLiteral(" "); }
 
 void WriteItemLog(TAppServices& services, const QString& message, TColor colour = clBlack) {
-  services.WriteLog(services.UiText(QStringLiteral("TextItemLogPrefix")), message, colour);
+  // No board's name in front: the item leads the message, after the stamp's blank as on every such line.
+  services.WriteLog(QString(), services.UiText(QStringLiteral("TextItemLogPrefix")) + QLatin1Char(' ') + message, colour);
 }
 
 void ShowLimitReached(TAppServices& services) { ShowNotice(services, services.UiText(QStringLiteral("Message34"))); }

@@ -77,11 +77,34 @@ bool TSignList::Load(const QString& path) {
   if (lastLoad_ != TSignFileRead::Loaded) return false;
   for (TSignRecord& r : read) r.Selected = 1;
   records_ = std::move(read);
+  stored_ = records_;
   heldBack_ = beyond;
   return true;
 }
 
-bool TSignList::Save(const QString& path) const { return WriteSignFile(path, records_, heldBack_); }
+bool TSignList::Save(const QString& path) {
+  if (!WriteSignFile(path, records_, heldBack_)) return false;
+  stored_ = records_;
+  return true;
+}
+
+namespace {
+
+// A record as an edit changes it: the tick and the connection state cleared.
+QByteArray EditedBytes(TSignRecord record) {
+  record.Selected = 0;
+  record.Connected = 0;
+  return SignRecordToBytes(record);
+}
+
+}  // namespace
+
+bool TSignList::HoldsUnsavedEdits() const {
+  if (records_.size() != stored_.size()) return true;
+  for (size_t i = 0; i < records_.size(); ++i)
+    if (EditedBytes(records_[i]) != EditedBytes(stored_[i])) return true;
+  return false;
+}
 
 int TSignList::HeldBackRecords() const { return static_cast<int>(heldBack_.size() / kSignRecordSize); }
 

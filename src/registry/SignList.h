@@ -52,7 +52,10 @@ class TSignList {
   TSignFileRead LastLoad() const { return lastLoad_; }
   // Writes the list and, behind it, what the loaded file held beyond the list; false when the
   // file could not be written (the old file is kept).
-  bool Save(const QString& path) const;
+  bool Save(const QString& path);
+  // Whether a sign was added, removed, moved or changed since the list was last loaded or saved
+  // (the ticks and the connection states aside: every load ticks each sign, a test sets its state).
+  bool HoldsUnsavedEdits() const;
 
   // The bytes of the loaded file beyond the 256 signs: whole records the list cannot hold and a
   // trailing part of a record. A new list (ResetToDefault) has none.
@@ -78,6 +81,7 @@ class TSignList {
  private:
   bool Valid(int index) const { return index >= 0 && index < Count(); }
   std::vector<TSignRecord> records_;
+  std::vector<TSignRecord> stored_;  // the records as the file holds them after the last load or save
   QByteArray heldBack_;
   TSignFileRead lastLoad_ = TSignFileRead::Missing;
 };

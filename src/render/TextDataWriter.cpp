@@ -97,7 +97,7 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
                        QString* error) {
   const QString name = QFileInfo(path).fileName();
   auto fail = [&](const QString& why) {
-    services.WriteLog(services.UiText("RenderTextDataPrefix"), QStringLiteral("%1 [FAIL] %2").arg(name, why), clRed);
+    services.WriteLog(QString(), QStringLiteral("%1 %2 [FAIL] %3").arg(services.UiText("RenderTextDataPrefix"), name, why), clRed);
     return Fail(error, why);
   };
   TTextLayoutRecord& r = request.Compose.Layout;
@@ -192,7 +192,8 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
     file.Discard();
     return fail(lang::TextInForce("RenderCannotWrite").arg(path));
   }
-  services.WriteLog(services.UiText("RenderTextDataPrefix"), QStringLiteral("%1 [OK]").arg(name));
+  // No board's name in front: the subject leads the message, after the stamp's blank as on every such line.
+  services.WriteLog(QString(), QStringLiteral("%1 %2 [OK]").arg(services.UiText("RenderTextDataPrefix"), name));
   return true;
 }
 

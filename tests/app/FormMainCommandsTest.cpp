@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +29,7 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "support/Screenshots.h"
 #include "app/FormLog.h"
 #include "app/FormMenuSetup.h"
 #include "app/StringGrid.h"
@@ -1760,6 +1762,50 @@ TEST_F(FormMainCommandsTest, TheButtonBarKeepsItsControlsApartAtEveryWidth) {
       }
       form_->hide();
     }
+  }
+}
+
+// A menu title whose menu a click elsewhere closed shows no raised frame once the mouse is not
+// over it. Under a window manager the title never hears that the mouse left it: the X server
+// tells the main window that the pointer left it while the menu held the pointer and came back
+// when it let go, so Qt still has the title under the mouse after the mouse moved on (Qt's own
+// test events do not take that road; the test leaves the title as that road leaves it). The
+// title asks where the mouse is once its menu has gone. VT_SCREENSHOT_DIR, under Xvfb: the
+// toolbar after every menu closed, in both languages.
+TEST_F(FormMainCommandsTest, AMenuTitleDropsItsFrameOnceItsMenuClosed) {
+  for (const QString& language : {QString("english"), QString("korea")}) {
+    SCOPED_TRACE(language.toStdString());
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language.toUtf8() + "\r\n");
+    Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    QWidget* elsewhere = form_->RichEditLog->viewport();
+    const QPoint away = elsewhere->rect().center();
+    for (QToolButton* title : {form_->NFile, form_->NEdit, form_->NOption, form_->NFormat, form_->NShow,
+                               form_->NSchedule, form_->NOnline, form_->NQuality}) {
+      SCOPED_TRACE(title->objectName().toStdString());
+      bool shown = false;
+      // Once the menu is up, a click on the log below closes it, as the operator's does.
+      const auto closing = QObject::connect(title->menu(), &QMenu::aboutToShow, title->menu(), [&] {
+        QTimer::singleShot(0, title->menu(), [&] {
+          shown = title->menu()->isVisible();
+          QTest::mouseClick(title->menu(), Qt::LeftButton, {}, title->menu()->mapFromGlobal(elsewhere->mapToGlobal(away)));
+          if (title->menu()->isVisible()) title->menu()->hide();  // never left open
+          title->setAttribute(Qt::WA_UnderMouse, true);  // what the X server's road leaves
+        });
+      });
+      QCursor::setPos(elsewhere->mapToGlobal(away));
+      QTest::mouseMove(title, title->rect().center());
+      QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());  // the menu runs until the click
+      QObject::disconnect(closing);
+      QCursor::setPos(elsewhere->mapToGlobal(away));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(shown);
+      EXPECT_FALSE(title->isDown());
+      EXPECT_FALSE(title->underMouse());
+    }
+    SaveScreenshot(*form_->ToolbarMain, "menutitles-" + language);
+    form_.reset();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "app/MainSchedule.h"
 #include "app/StringGrid.h"
 #include "editor/FormText.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -226,4 +227,33 @@ TEST_F(MainTextEditorTest, TheEditorWorksOnTheMainWindowsBoardFoldersAndFonts) {
   ASSERT_EQ(started_.size(), 1u);
   EXPECT_EQ(started_[0].program, PathOf("editor.sh"));
   EXPECT_EQ(started_[0].parameter, Image("NoTitle.bmp"));
+}
+
+// A line of the log about no board has a blank after its stamp's tab; the text editor's lines are
+// such lines too (they began right at the tab, close against the stamp where every other line has
+// the blank). VT_SCREENSHOT_DIR, under Xvfb: the main window with them in both languages.
+TEST_F(MainTextEditorTest, TheEditorsLogLinesHaveTheBlankAfterTheStampAsEveryOtherLine) {
+  for (const QString& language : {QString("english"), QString("korea")}) {
+    SCOPED_TRACE(language.toStdString());
+    WriteFile("Vantoric.ini", "[Main]\r\nLang=" + language.toUtf8() + "\r\n");
+    Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    onTextEditor_ = [](render::TFormText& editor) {
+      QTimer::singleShot(0, &editor, [&editor] {
+        if (!QTest::qWaitForWindowExposed(&editor)) return;
+        QTest::keyClicks(editor.RichEdit(1), "First");
+        QTest::mouseClick(editor.SBCheck, Qt::LeftButton, {}, editor.SBCheck->rect().center());
+      });
+    };
+    textSaveAnswers_ = {Image("first-" + language + ".dat")};
+    Choose("mmText");
+    ASSERT_EQ(form_->StringGrid->Cells(1, 1), "first-" + language + ".dat");
+    const QString editorLine = T("RenderTextDataPrefix") + " first-" + language + ".dat [OK]";
+    EXPECT_TRUE(Logged(editorLine)) << LogLines().join("\n").toStdString();
+    for (const QString& line : LogLines())
+      EXPECT_TRUE(line.contains(QRegularExpression("^\\[[^\\]]+\\]\\t "))) << line.toStdString();
+    SaveScreenshot(*form_, "mainlog-texteditor-" + language);
+    form_.reset();
+  }
 }

@@ -2,6 +2,10 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QListView>
+#include <QScreen>
+#include <QTreeView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -80,15 +84,43 @@ TEST_F(QtLanguageTest, WithoutTheCatalogueKoreanSaysSoAndQtStaysEnglish) {
   EXPECT_EQ(UseQtLanguage("korea"), TQtLanguage::Korean);
 }
 
-// Qt's file dialog in both languages (VT_SCREENSHOT_DIR, under Xvfb).
-TEST_F(QtLanguageTest, Screenshot) {
+// What Qt's file dialog cuts of its texts: "<header>: needs N, has M" for a column of its list
+// narrower than its header, or one beyond the list's view; the same for an entry of its side bar.
+QStringList CutFileDialogTexts(QFileDialog& dialog) {
+  QStringList cut;
+  auto* list = dialog.findChild<QTreeView*>("treeView");
+  auto* sideBar = dialog.findChild<QListView*>("sidebar");
+  if (!list || !sideBar) return {"not Qt's own dialog"};
+  const QHeaderView& header = *list->header();
+  for (int i = 0; i < header.count(); ++i) {
+    const QString caption = header.model()->headerData(i, Qt::Horizontal).toString();
+    const int shown = qMin(header.sectionSize(i), list->viewport()->width() - header.sectionViewportPosition(i));
+    if (shown < header.sectionSizeHint(i))
+      cut << QString("%1: needs %2, has %3").arg(caption).arg(header.sectionSizeHint(i)).arg(shown);
+  }
+  for (int row = 0; row < sideBar->model()->rowCount(); ++row) {
+    const QModelIndex entry = sideBar->model()->index(row, 0);
+    const int needs = sideBar->sizeHintForIndex(entry).width();
+    if (needs > sideBar->viewport()->width())
+      cut << QString("%1: needs %2, has %3").arg(entry.data().toString()).arg(needs).arg(sideBar->viewport()->width());
+  }
+  return cut;
+}
+
+// Qt's file dialog shows its column headers and its side bar whole in both languages (before, Qt's
+// English sample widths cut the Korean headers, and its narrow side bar the English "Computer"),
+// and the dialog still fits the screen. VT_SCREENSHOT_DIR, under Xvfb: a picture of each.
+TEST_F(QtLanguageTest, TheFileDialogShowsItsHeadersAndSideBarWhole) {
   for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
     UseQtLanguage(language);
     QFileDialog dialog(nullptr, "Open");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters({"Schedule (*.pla)", "All Files (*.*)"});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(CutFileDialogTexts(dialog).join("; ").toStdString(), "");
+    EXPECT_LE(dialog.frameGeometry().width(), dialog.screen()->availableGeometry().width());
     SaveScreenshot(dialog, QString("qt-filedialog-") + language);
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 
 #include "registry/SignList.h"
 #include "registry/SignListFile.h"
@@ -247,6 +248,43 @@ TEST_F(SignListFileTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(WriteSignFile(List(), records));
   }
   EXPECT_EQ(ReadFile("list.ssf"), before);
+}
+
+// The list knows what it holds beyond its file: every change of a sign counts, until a load or a
+// save; a tick or a connection state does not (a load ticks every sign, a test sets the state).
+TEST_F(SignListFileTest, EditsCountAsUnsavedUntilTheListIsLoadedOrSaved) {
+  WriteFile("list.ssf", SignRecords(1, 2));
+  const struct {
+    const char* name;
+    std::function<void(TSignList&)> change;
+    bool unsaved;
+  } cases[] = {
+      {"nothing", [](TSignList&) {}, false},
+      {"untick", [](TSignList& l) { l.ToggleSelected(0); }, false},
+      {"connection state", [](TSignList& l) { l.At(1).Connected = 1; }, false},
+      {"add", [](TSignList& l) { l.Add(Context(1)); }, true},
+      {"duplicate", [](TSignList& l) { l.Duplicate(0); }, true},
+      {"delete", [](TSignList& l) { l.Delete(1); }, true},
+      {"move", [](TSignList& l) { l.MoveDown(0); }, true},
+      {"address", [](TSignList& l) { SetFieldText(l.At(0).ComOrIp, "127.0.0.9"); }, true},
+      {"link kind", [](TSignList& l) { l.At(0).ComKind = ckTcpClient; }, true},
+      {"last list sent", [](TSignList& l) { SetFieldText(l.At(1).LastListName, "a.pla"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSignList list;
+    ASSERT_TRUE(list.Load(List()));
+    EXPECT_FALSE(list.HoldsUnsavedEdits());
+    c.change(list);
+    EXPECT_EQ(list.HoldsUnsavedEdits(), c.unsaved);
+    EXPECT_FALSE(list.Save(PathOf("no folder/other.ssf")));  // a save that failed saved nothing
+    EXPECT_EQ(list.HoldsUnsavedEdits(), c.unsaved);
+    ASSERT_TRUE(list.Save(PathOf("other.ssf")));
+    EXPECT_FALSE(list.HoldsUnsavedEdits());
+    c.change(list);
+    ASSERT_TRUE(list.Load(List()));
+    EXPECT_FALSE(list.HoldsUnsavedEdits());
+  }
 }
 
 TEST(SignListFullDiskTest, AFullDiskKeepsTheOldFile) {

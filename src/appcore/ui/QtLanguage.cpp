@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "appcore/ui/FileDialogRoom.h"
 #include "lang/KeyLists.h"
 
 namespace {
@@ -30,6 +31,7 @@ QString QtTranslationsFolder() {
 void SetQtTranslationsFolder(const QString& folder) { FolderSet() = folder; }
 
 TQtLanguage UseQtLanguage(const QString& languageName) {
+  GiveFileDialogsRoom();  // room for the dialogs' texts in either language
   if (lang::BranchOfLanguage(languageName) != lang::TUiBranch::Korean) {
     if (installed) QCoreApplication::removeTranslator(&QtCatalogue());
     installed = false;

@@ -2,7 +2,8 @@
 // Qt's own dialogs and buttons (the file dialogs, the standard buttons of a button box) speak the
 // program's language, as the system's common dialogs did: Qt's Korean catalogue (qtbase_ko of the
 // system's Qt translations) is installed while the program's language is Korean, and taken away
-// when it changes to any other, which leaves Qt's English.
+// when it changes to any other, which leaves Qt's English. The file dialogs get room for their
+// texts in either (FileDialogRoom.h).
 #include <QString>
 
 enum class TQtLanguage { English, Korean, KoreanMissing };

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QtMath>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,6 +34,28 @@ constexpr int kMaxFileNameLength = 100;
 // Width factors of the grid's columns (times the font's point size, minus 12).
 const int kSerialWidths[] = {4, 6, 16, 10, 10, 14, 10, 8, 8, 24};
 const int kLanWidths[] = {4, 6, 16, 10, 10, 14, 10, 8, 24};
+
+// What the address and port columns hold for a serial link (the modem's too) and for the others.
+struct TLinkWords {
+  const char* address;
+  const char* port;
+};
+constexpr TLinkWords kPortWords{"COM", "Baud"};
+constexpr TLinkWords kNetworkWords{"IP", "Port"};
+
+bool PortKind(int comKind) { return comKind == ckSerialPort || comKind == kModemComKind; }
+
+// Widens a column to its widest cell (an address or port that names its kind is longer than the
+// width given for the column): the text, a cell's margins each side and the grid line.
+void FitColumnToCells(QTableWidget& grid, int column) {
+  const QFontMetricsF metrics(grid.font());  // a cell elides at the text's exact width
+  const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+  int room = grid.columnWidth(column);
+  for (int row = 0; row < grid.rowCount(); ++row)
+    if (const QTableWidgetItem* item = grid.item(row, column))
+      room = qMax(room, qCeil(metrics.horizontalAdvance(item->text())) + margins);
+  grid.setColumnWidth(column, room);
+}
 
 }  // namespace
 
@@ -198,10 +222,11 @@ void TFormUserSet::SetupColumns() {
   bool serial = link_.LinkMode == 0;
   int columns = serial ? 10 : 9;
   UserGrid->setColumnCount(columns);
+  const TLinkWords& words = serial ? kPortWords : kNetworkWords;
   QStringList headers = {services_.UiText("FormUserSetGrid1"), services_.UiText("FormUserSetGrid2"),
                          services_.UiText("FormUserSetGrid3"), services_.UiText("FormUserSetGrid4"),
-                         services_.UiText("FormUserSetGrid5"), serial ? "COM" : "IP",
-                         serial ? "Baud" : "Port",            services_.UiText("FormUserSetGrid9")};
+                         services_.UiText("FormUserSetGrid5"), words.address,
+                         words.port,                          services_.UiText("FormUserSetGrid9")};
   if (serial)
     headers << services_.UiText("FormUserSetGrid10") << services_.UiText("FormUserSetGrid11");
   else
@@ -217,13 +242,21 @@ void TFormUserSet::SetupColumns() {
 void TFormUserSet::FillRow(int row) {
   const TSignRecord& r = list_.At(row);
   bool serial = link_.LinkMode == 0;
+  QString address = FieldText(r.ComOrIp), port = FieldText(r.BaudOrPort);
+  // A sign of another kind than the headers name (a serial sign in a LAN list, a LAN one in a
+  // serial list) names its own.
+  if (PortKind(r.ComKind) != serial) {
+    const TLinkWords& own = serial ? kNetworkWords : kPortWords;
+    address = QString("%1: %2").arg(own.address, address);
+    port = QString("%1: %2").arg(own.port, port);
+  }
   QStringList cells = {QString::number(row + 1),
                        QString(),
                        FieldText(r.SignName),
                        FieldText(r.GroupName),
                        r.Connected ? kConnectText : kDisconnectText,
-                       FieldText(r.ComOrIp),
-                       FieldText(r.BaudOrPort),
+                       address,
+                       port,
                        BoardSizeCell(FieldBytes(r.BoardSize))};
   if (serial)
     cells << TrimRight(FieldText(r.BoardNumber)) << TrimRight(FieldText(r.Notice));
@@ -244,6 +277,7 @@ void TFormUserSet::RefreshGrid() {
   SetupColumns();
   UserGrid->setRowCount(list_.Count());
   for (int row = 0; row < list_.Count(); ++row) FillRow(row);
+  for (int column : {5, 6}) FitColumnToCells(*UserGrid, column);
   SelectRow(qMin(current, list_.Count() - 1));
 }
 
@@ -355,7 +389,9 @@ void TFormUserSet::LoadOrDefault() {
 }
 
 void TFormUserSet::PrepareToShow() {
-  LoadOrDefault();
+  // The list in memory, which the commands and uploads walk: edits made at an earlier opening are
+  // still there until saved (the Exit saves them), never replaced by the file's.
+  RefreshGrid();
   SelectRow(0);
   cbProgramType->setCurrentIndex(ChoiceOfColorDepth(board_.ProgramType));
   laAddress->setVisible(link_.LinkMode != 0);
@@ -413,7 +449,15 @@ void TFormUserSet::SaveAs() {
   if (hooks.signListChanged) hooks.signListChanged();
 }
 
+bool TFormUserSet::MayReplaceList() {
+  if (!list_.HoldsUnsavedEdits()) return true;
+  const int answer = AskToSave(services_, this);
+  if (answer == mrYes) return SaveCurrentSignFile();  // a refused or failed save keeps the list
+  return answer == mrNo;
+}
+
 void TFormUserSet::btnOpenClick() {
+  if (!MayReplaceList()) return;
   QDir().mkpath(SysFolder());
   TFileDialogArgs args;
   args.title = "Open File";

@@ -72,9 +72,7 @@ class TFormUserSet : public QDialog {
   bool SaveCurrentSignFile();
   void ToggleSignCheck(int row);
 
-  // The list the window starts with: the current file from Sys, or a new one-sign list.
-  void LoadOrDefault();
-  // Before the window is shown: load or default, row 1 selected, combos from the settings.
+  // Before the window is shown: the records in memory, row 1 selected, combos from the settings.
   void PrepareToShow();
   // Boards found by the LAN search in sign-list mode (the search window's Add).
   void AddFoundBoards(const TLanSearchAddition& addition);
@@ -142,12 +140,17 @@ class TFormUserSet : public QDialog {
   enum class TSaveOutcome { Saved, Incomplete, WriteFailed };
   void BuildControls();
   void FormCreate();
+  // The list the window starts with: the current file from Sys, or a new one-sign list.
+  void LoadOrDefault();
   void SetupColumns();
   void FillRow(int row);
   void UpdateCaption();
   void ReportHeldBack(const QString& path);
   TSaveOutcome SaveList(const QString& path);
   void SaveAs();
+  // Before another file replaces the list: true when it holds no unsaved edits, or the operator
+  // saved them or let them go.
+  bool MayReplaceList();
   QString SysFolder() const;
   QString SysPathOf(const QString& path) const;
   TNewSignContext NewSignContext() const;

@@ -206,17 +206,22 @@ TEST_F(FormComPortTest, AnOpenThatFailsSaysWhy) {
 }
 
 // The window in English and Korean (VT_SCREENSHOT_DIR, under Xvfb), the machine's ports listed
-// and a device path shown whole.
+// and each port shown whole with a blank's room before the arrow (a device path ran into it).
 TEST_F(FormComPortTest, Screenshot) {
   hooks.machinePorts = [] { return QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}; };
-  link.settings.PortUse1 = "COM3";
   for (const QString& language : {QString("english"), QString("korea")}) {
-    services.UseLanguage(language);
-    auto w = Window();
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    EXPECT_EQ(CutComboBoxText(*w->ComBox1, "/dev/ttyUSB0"), QString());
-    SaveScreenshot(*w, "comport-" + language, w->ComBox1);
+    for (const QString& stored : {QString("COM3"), QString("/dev/ttyS0"), QString("/dev/ttyUSB0")}) {
+      SCOPED_TRACE((language + ", " + stored).toStdString());
+      services.UseLanguage(language);
+      link.settings.PortUse1 = stored;
+      auto w = Window();
+      w->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+      EXPECT_EQ(w->ComBox1->currentText(), stored);
+      EXPECT_EQ(CutComboBoxText(*w->ComBox1, stored + " ").toStdString(), "");
+      if (stored == "COM3") SaveScreenshot(*w, "comport-" + language, w->ComBox1);
+      if (stored == "/dev/ttyS0") SaveScreenshot(*w, "comport-ttyS0-" + language);
+    }
   }
 }
 

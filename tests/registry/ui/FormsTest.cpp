@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -102,6 +103,47 @@ TEST_F(SignListWindowTest, HeaderCaptionsFitTheirColumns) {
       auto w = Open();
       EXPECT_EQ(CutHeaderCaptions(*w->UserGrid), QStringList());
       SaveScreenshot(*w, QString("signlist-") + language + (linkMode ? "-lan" : ""));
+    }
+  }
+}
+
+// The address and port headers name the link mode's kind; a sign of another kind names its own
+// in its cells (before, a serial sign's port stood under "IP" in a LAN list). VT_SCREENSHOT_DIR,
+// under Xvfb: the list in both languages and both link modes.
+TEST_F(SignListWindowTest, EachRowNamesItsOwnLinkKind) {
+  WriteList({Sign("Serial", ckSerialPort, "/dev/ttyS0", "115200"), Sign("Client", ckTcpClient, "127.0.0.3", "5000"),
+             Sign("Udp", ckUdp, "127.0.0.4", "5109")});
+  const struct {
+    int linkMode;
+    QStringList headers;
+    QStringList cells[3];  // address and port of each sign
+  } cases[] = {
+      {0, {"COM", "Baud"}, {{"/dev/ttyS0", "115200"}, {"IP: 127.0.0.3", "Port: 5000"}, {"IP: 127.0.0.4", "Port: 5109"}}},
+      {1, {"IP", "Port"}, {{"COM: /dev/ttyS0", "Baud: 115200"}, {"127.0.0.3", "5000"}, {"127.0.0.4", "5109"}}},
+  };
+  for (const auto& c : cases) {
+    for (const QString& language : {QString("english"), QString("korea")}) {
+      SCOPED_TRACE(testing::Message() << language.toStdString() << ", link mode " << c.linkMode);
+      services_.UseLanguage(language);
+      linkSettings_.LinkMode = c.linkMode;
+      auto w = Open();
+      w->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+      EXPECT_EQ((QStringList{w->UserGrid->horizontalHeaderItem(5)->text(), w->UserGrid->horizontalHeaderItem(6)->text()}),
+                c.headers);
+      // A cell draws its text within the focus frame's margin and a pixel each side, left of the
+      // grid line, eliding what does not fit there.
+      const QFontMetrics metrics(w->UserGrid->font());
+      const int margins = 2 * (w->UserGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w->UserGrid) + 1);
+      for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ((QStringList{Cell(*w, row, 5), Cell(*w, row, 6)}), c.cells[row]);
+        for (int column : {5, 6}) {
+          const QString text = Cell(*w, row, column);
+          const int room = w->UserGrid->visualItemRect(w->UserGrid->item(row, column)).width() - margins;
+          EXPECT_EQ(metrics.elidedText(text, Qt::ElideRight, room).toStdString(), text.toStdString());
+        }
+      }
+      SaveScreenshot(*w, QString("signlist-kinds-%1-%2").arg(language, c.linkMode ? "lan" : "serial"));
     }
   }
 }
@@ -261,6 +303,42 @@ TEST_F(SignListWindowTest, OpenLoadsTheChosenFileOrKeepsTheList) {
   EXPECT_EQ(settings_.SignFilePath, PathOf("other.ssf"));
   ASSERT_EQ(services_.boxes.size(), 1u);
   EXPECT_TRUE(services_.boxes[0].message.contains("Message31"));
+}
+
+// Open over a list with an unsaved sign asks first, as the schedule's open does: Cancel keeps the
+// list and asks for no file, No lets the edit go, Yes saves it first. A list as its file holds it
+// asks nothing.
+TEST_F(SignListWindowTest, OpenAsksBeforeAnotherFileReplacesUnsavedEdits) {
+  ASSERT_TRUE(WriteSignFile(PathOf("other.ssf"), {Sign("X", ckSerialPort, "COM3", "9600")}));
+  const struct {
+    const char* name;
+    bool edited;
+    int answer;
+    bool opened;
+    int signsInFile;  // Default.ssf afterwards
+  } cases[] = {{"cancel", true, mrCancel, false, 1}, {"box closed", true, mrNone, false, 1},
+               {"no", true, mrNo, true, 1},          {"yes", true, mrYes, true, 2},
+               {"nothing to save", false, mrNone, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteList({Sign("A", ckSerialPort, "COM1", "115200")});
+    services_.boxes.clear();
+    services_.answers.clear();
+    services_.answers.enqueue(c.answer);
+    dialogs_.clear();
+    chosen_ = PathOf("other.ssf");
+    auto w = Open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    if (c.edited) QTest::mouseClick(w->btnDupe, Qt::LeftButton, {}, w->btnDupe->rect().center());
+    QTest::mouseClick(w->btnOpen, Qt::LeftButton, {}, w->btnOpen->rect().center());
+    ASSERT_EQ(services_.boxes.size(), c.edited ? 1u : 0u);
+    if (c.edited) EXPECT_EQ(services_.boxes[0].message, "\r\n" + services_.UiText("Message01") + "\r\n");
+    EXPECT_EQ(dialogs_.size(), c.opened ? 1u : 0u);
+    EXPECT_EQ(w->SignCount(), c.opened ? 1 : 2);
+    EXPECT_EQ(FieldText(w->SignRecords()[0].SignName), c.opened ? "X" : "A");
+    EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), c.signsInFile * kSignRecordSize);
+  }
 }
 
 TEST_F(SignListWindowTest, ColourDepthComboSetsTheProgramType) {
