@@ -541,6 +541,8 @@ TScheduleState& TFormMain::ScheduleState() { return bench_.Schedule().State; }
 void TFormMain::LoadSettings() {
   TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage,
                            [this] { return DefaultSerialPort(MachinePorts()); }};
+  const QFileInfo file(SettingsFilePath());
+  settingsFromDefaults_ = !file.exists() || (file.isFile() && file.size() == 0);
   settingsRefusals_ = LoadMainSettings(SettingsFilePath(), context, Settings);
 }
 
@@ -560,7 +562,7 @@ void TFormMain::ReportSaveFailure(const QString& path) { WriteLog("", SaveFailur
 void TFormMain::ShowSaveFailure(const QString& path) { ShowNotice(*this, SaveFailureText(path), clRed); }
 
 bool TFormMain::SaveSettings() {
-  if (SaveMainSettings(SettingsFilePath(), Settings)) return true;
+  if (SaveMainSettings(SettingsFilePath(), Settings, startSettingsBytes_)) return true;
   ReportSaveFailure(SettingsFilePath());
   return false;
 }
@@ -637,6 +639,7 @@ void TFormMain::FormCreate() {
   startPorts_.reset();
   // Last: the first unattended walk (its counter from 0 again) and the start timer.
   Unattended().OnFormCreate();
+  if (settingsFromDefaults_) startSettingsBytes_ = MainSettingsBytes(SettingsFilePath(), Settings);
 }
 
 void TFormMain::FillBoardAddressList() {

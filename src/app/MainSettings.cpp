@@ -436,12 +436,29 @@ TSettingsRefusals LoadMainSettings(const QString& iniPath, const TSettingsContex
   return refusals;
 }
 
-bool SaveMainSettings(const QString& iniPath, const TMainSettings& s) {
-  platform::TIniFile ini(iniPath);
+namespace {
+
+// The file as it is now with every written key from the fields; false when it cannot be read.
+bool WriteKeys(platform::TIniFile& ini, const TMainSettings& s) {
   if (ini.LoadFailed()) return false;  // never overwrite a file we could not read
   for (const TSettingsKey& k : KeyTable())
     if (k.use & kWrite) WriteKey(ini, k, s);
-  return ini.UpdateFile();
+  return true;
+}
+
+}  // namespace
+
+bool SaveMainSettings(const QString& iniPath, const TMainSettings& s, const QByteArray& startDefaults) {
+  platform::TIniFile ini(iniPath);
+  const bool heldNothing = ini.HeldNothing();
+  if (!WriteKeys(ini, s)) return false;
+  const bool defaults = heldNothing && !startDefaults.isEmpty() && ini.ToBytes() == startDefaults;
+  return ini.UpdateFile(defaults ? platform::TWriteMode::Plain : platform::TWriteMode::Whole);
+}
+
+QByteArray MainSettingsBytes(const QString& iniPath, const TMainSettings& s) {
+  platform::TIniFile ini(iniPath);
+  return WriteKeys(ini, s) ? ini.ToBytes() : QByteArray();
 }
 
 std::vector<TSettingsKeyName> MainSettingsKeyNames() {

@@ -81,7 +81,9 @@ bool TSignList::Load(const QString& path) {
   return true;
 }
 
-bool TSignList::Save(const QString& path) const { return WriteSignFile(path, records_, heldBack_); }
+bool TSignList::Save(const QString& path, platform::TWriteMode mode) const {
+  return WriteSignFile(path, records_, heldBack_, mode);
+}
 
 int TSignList::HeldBackRecords() const { return static_cast<int>(heldBack_.size() / kSignRecordSize); }
 

@@ -50,9 +50,9 @@ class TSignList {
   // missing, unreadable or empty. What the file holds beyond the 256 signs of the list is kept.
   bool Load(const QString& path);
   TSignFileRead LastLoad() const { return lastLoad_; }
-  // Writes the list and, behind it, what the loaded file held beyond the list; false when the
-  // file could not be written (the old file is kept).
-  bool Save(const QString& path) const;
+  // Writes the list and, behind it, what the loaded file held beyond the list (in mode, see
+  // WriteSignFile); false when the file could not be written (the old file is kept).
+  bool Save(const QString& path, platform::TWriteMode mode = platform::TWriteMode::Whole) const;
 
   // The bytes of the loaded file beyond the 256 signs: whole records the list cannot hold and a
   // trailing part of a record. A new list (ResetToDefault) has none.

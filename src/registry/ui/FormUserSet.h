@@ -68,8 +68,9 @@ class TFormUserSet : public QDialog {
   // Writes the list to path; false after the Message55 box when a sign lacks a required field,
   // or when the file could not be written (the old file is kept).
   bool SaveSignFile(const QString& path);
-  // Saves to SignFilePath and updates the caption; used before every board command.
-  bool SaveCurrentSignFile();
+  // Saves to SignFilePath and updates the caption; used before every board command. The default
+  // list a missing or damaged file is replaced with is written plainly (mode Plain).
+  bool SaveCurrentSignFile(platform::TWriteMode mode = platform::TWriteMode::Whole);
   void ToggleSignCheck(int row);
 
   // The list the window starts with: the current file from Sys, or a new one-sign list.
@@ -146,7 +147,7 @@ class TFormUserSet : public QDialog {
   void FillRow(int row);
   void UpdateCaption();
   void ReportHeldBack(const QString& path);
-  TSaveOutcome SaveList(const QString& path);
+  TSaveOutcome SaveList(const QString& path, platform::TWriteMode mode = platform::TWriteMode::Whole);
   void SaveAs();
   QString SysFolder() const;
   QString SysPathOf(const QString& path) const;
