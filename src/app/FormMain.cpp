@@ -562,7 +562,8 @@ void TFormMain::ReportSaveFailure(const QString& path) { WriteLog("", SaveFailur
 void TFormMain::ShowSaveFailure(const QString& path) { ShowNotice(*this, SaveFailureText(path), clRed); }
 
 bool TFormMain::SaveSettings() {
-  if (SaveMainSettings(SettingsFilePath(), Settings, startSettingsBytes_)) return true;
+  const bool fromDefaults = startSettings_ && SameWrittenKeys(*startSettings_, Settings);
+  if (SaveMainSettings(SettingsFilePath(), Settings, fromDefaults)) return true;
   ReportSaveFailure(SettingsFilePath());
   return false;
 }
@@ -639,7 +640,7 @@ void TFormMain::FormCreate() {
   startPorts_.reset();
   // Last: the first unattended walk (its counter from 0 again) and the start timer.
   Unattended().OnFormCreate();
-  if (settingsFromDefaults_) startSettingsBytes_ = MainSettingsBytes(SettingsFilePath(), Settings);
+  if (settingsFromDefaults_) startSettings_ = Settings;
 }
 
 void TFormMain::FillBoardAddressList() {

@@ -448,17 +448,22 @@ bool WriteKeys(platform::TIniFile& ini, const TMainSettings& s) {
 
 }  // namespace
 
-bool SaveMainSettings(const QString& iniPath, const TMainSettings& s, const QByteArray& startDefaults) {
+bool SaveMainSettings(const QString& iniPath, const TMainSettings& s, bool fromDefaults) {
   platform::TIniFile ini(iniPath);
-  const bool heldNothing = ini.HeldNothing();
+  const bool plain = fromDefaults && ini.HeldNothing();
   if (!WriteKeys(ini, s)) return false;
-  const bool defaults = heldNothing && !startDefaults.isEmpty() && ini.ToBytes() == startDefaults;
-  return ini.UpdateFile(defaults ? platform::TWriteMode::Plain : platform::TWriteMode::Whole);
+  return ini.UpdateFile(plain ? platform::TWriteMode::Plain : platform::TWriteMode::Whole);
 }
 
-QByteArray MainSettingsBytes(const QString& iniPath, const TMainSettings& s) {
-  platform::TIniFile ini(iniPath);
-  return WriteKeys(ini, s) ? ini.ToBytes() : QByteArray();
+bool SameWrittenKeys(const TMainSettings& a, const TMainSettings& b) {
+  for (const TSettingsKey& k : KeyTable()) {
+    if (!(k.use & kWrite)) continue;
+    const TFieldRef left = k.field(const_cast<TMainSettings&>(a), k.index);
+    const TFieldRef right = k.field(const_cast<TMainSettings&>(b), k.index);
+    const bool same = std::visit([&](auto* p) { return *p == *std::get<decltype(p)>(right); }, left);
+    if (!same) return false;
+  }
+  return true;
 }
 
 std::vector<TSettingsKeyName> MainSettingsKeyNames() {
