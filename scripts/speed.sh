@@ -25,29 +25,30 @@ bins=(bench_render bench_item_preview bench_preview bench_effects bench_movie be
 cmake --build "$build" -j "$jobs" --target "${bins[@]}" >/dev/null || { echo "the benchmarks did not build"; exit 0; }
 
 # The pairs: binary, ours (a regular expression: the slowest of its matches counts), the
-# yardstick, the target ratio (- for none), and optionally the counter of ours that is timed in
-# milliseconds in place of its time.
+# yardstick, the target ratio (- for none), and optionally: counter=NAME, the counter of ours that
+# is timed in milliseconds in place of its time; fps, the slowest case's frames a second (one
+# frame an iteration) printed beside its ratio.
 pairs=$(cat <<'EOF'
-bench_movie         ^BM_ConvertClip$                    ^BM_FfmpegDecodeScale$   1.5
+bench_movie         ^BM_ConvertClip$                    ^BM_FfmpegDecodeScale$   1.2
 bench_item_preview  ^BM_PreviewMessageItem$             ^BM_CopyRgb$             10
 bench_item_preview  ^BM_PreviewPictureItem$             ^BM_CopyRgb$             8
 bench_preview       ^BM_PreviewTick$                    ^BM_FrameCopy$           2
 bench_preview       ^BM_PreviewTickZoom2$               ^BM_FrameCopyZoom2$      2
 bench_preview       ^BM_GeneralMessagePageTurn$         ^BM_DrawPageGlyphs$      3
 bench_preview       ^BM_PreviewStartPageItem$           ^BM_ReadDecodeFrame$     3
-bench_preview       ^BM_PreviewEffectZoom2/             ^BM_FrameCopyZoom2$      12
-bench_preview       ^BM_PreviewEffectZoom2WithBackground/ ^BM_FrameCopyZoom2$    12
+bench_preview       ^BM_PreviewEffectZoom2/             ^BM_FrameCopyZoom2$      3    fps
+bench_preview       ^BM_PreviewEffectZoom2WithBackground/ ^BM_FrameCopyZoom2$    3    fps
 bench_effects       ^BM_Effect/                         ^BM_FrameCopy$           25
 bench_effects       ^BM_EffectWithBackground/           ^BM_FrameCopy$           25
-bench_effects       ^BM_EffectZoom2/                    ^BM_FrameCopyZoom2$      12
-bench_effects       ^BM_EffectZoom2WithBackground/      ^BM_FrameCopyZoom2$      12
-bench_render        ^BM_ImageToBoardBuffer/             ^BM_CopyRgb$             3
-bench_startup       ^BM_StartupVantoric$                ^BM_StartupBareQt$       2.4
+bench_effects       ^BM_EffectZoom2/                    ^BM_FrameCopyZoom2$      3    fps
+bench_effects       ^BM_EffectZoom2WithBackground/      ^BM_FrameCopyZoom2$      3    fps
+bench_render        ^BM_ImageToBoardBuffer/             ^BM_CopyRgb$             1.5
+bench_startup       ^BM_StartupVantoric$                ^BM_StartupBareQt$       1.5
 bench_schedule      ^BM_OpenSchedule1024$               ^BM_ReadItemFiles1024$   2.4
-bench_schedule      ^BM_EditorOpen1024$                 ^BM_ReadItemFiles1024$   2.4
+bench_schedule      ^BM_EditorOpen1024$                 ^BM_ReadItemFiles1024$   1.5
 bench_schedule      ^BM_AddPictureFiles100$             ^BM_ReadItemFiles100$    2.4
 bench_schedule      ^BM_EditorKindChoice100$            ^BM_ReadItemFiles100$    2.4
-bench_transfer      ^BM_FontTransfer$                   ^BM_BlockPingPong/1728/  1.6  ms_less_pause
+bench_transfer      ^BM_FontTransfer$                   ^BM_BlockPingPong/1728/  1.6  counter=ms_less_pause
 bench_transfer      ^BM_FirmwareTransfer$               ^BM_BlockPingPong/1024/  -
 bench_link          ^BM_BlockRoundTrip$                 ^BM_TcpPingPong$         -
 bench_upload        ^BM_UploadSchedule$                 ^BM_BlockPingPong$       -
@@ -111,20 +112,22 @@ def pick(bin, pattern, counter=None):
     return name, ms(worst)
 
 rows = """$pairs"""
-print(f"{'ours (slowest of the pattern)':52} {'ms':>9} {'yardstick':24} {'ms':>9} {'ratio':>6} {'target':>6}")
+print(f"{'ours (slowest of the pattern)':52} {'ms':>9} {'yardstick':24} {'ms':>9} {'ratio':>6} {'target':>6} {'':6} {'fps':>6}")
 for line in rows.splitlines():
     parts = line.split()
     if len(parts) < 4:
         continue
     bin, ours, yard, target = parts[:4]
-    counter = parts[4] if len(parts) > 4 else None
+    options = parts[4:]
+    counter = next((o[len("counter="):] for o in options if o.startswith("counter=")), None)
     oname, oms = pick(bin, ours, counter)
     yname, yms = pick(bin, yard)
     if oname is None or yname is None:
         continue
     ratio = oms / yms if yms else float("inf")
     verdict = "" if target == "-" else ("within" if ratio <= float(target) else "OVER")
+    fps = f"{1000.0 / oms:6.1f}" if "fps" in options and oms > 0 else ""
     label = oname + (f" [{counter}]" if counter else "")
-    print(f"{label:52} {oms:9.3f} {yname:24} {yms:9.3f} {ratio:6.2f} {target:>6} {verdict}")
+    print(f"{label:52} {oms:9.3f} {yname:24} {yms:9.3f} {ratio:6.2f} {target:>6} {verdict:6} {fps:>6}")
 PY
 exit 0

@@ -541,6 +541,8 @@ TScheduleState& TFormMain::ScheduleState() { return bench_.Schedule().State; }
 void TFormMain::LoadSettings() {
   TSettingsContext context{AppDir, QDateTime::currentDateTime(), SystemLanguage,
                            [this] { return DefaultSerialPort(MachinePorts()); }};
+  const QFileInfo file(SettingsFilePath());
+  settingsFromDefaults_ = !file.exists() || (file.isFile() && file.size() == 0);
   settingsRefusals_ = LoadMainSettings(SettingsFilePath(), context, Settings);
 }
 
@@ -560,7 +562,8 @@ void TFormMain::ReportSaveFailure(const QString& path) { WriteLog("", SaveFailur
 void TFormMain::ShowSaveFailure(const QString& path) { ShowNotice(*this, SaveFailureText(path), clRed); }
 
 bool TFormMain::SaveSettings() {
-  if (SaveMainSettings(SettingsFilePath(), Settings)) return true;
+  const bool fromDefaults = startSettings_ && SameWrittenKeys(*startSettings_, Settings);
+  if (SaveMainSettings(SettingsFilePath(), Settings, fromDefaults)) return true;
   ReportSaveFailure(SettingsFilePath());
   return false;
 }
@@ -637,6 +640,7 @@ void TFormMain::FormCreate() {
   startPorts_.reset();
   // Last: the first unattended walk (its counter from 0 again) and the start timer.
   Unattended().OnFormCreate();
+  if (settingsFromDefaults_) startSettings_ = Settings;
 }
 
 void TFormMain::FillBoardAddressList() {

@@ -490,6 +490,10 @@ class TFormMain : public QMainWindow,
   std::unique_ptr<TLogView> logView_;
   std::unique_ptr<TEventLog> eventLog_;
   TSettingsRefusals settingsRefusals_;  // read with the settings, logged once the texts are in
+  // A first start (the settings file missing or empty): the settings the start took from the
+  // built-in defaults. A save of exactly these holds nothing the operator made.
+  bool settingsFromDefaults_ = false;
+  std::optional<TMainSettings> startSettings_;
   bool inResize_ = false;
   // The panels are laid out from the first show on: until then every shown or hidden button and
   // every size set while the window is built would lay it all out again, for nothing.

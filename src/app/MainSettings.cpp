@@ -436,12 +436,34 @@ TSettingsRefusals LoadMainSettings(const QString& iniPath, const TSettingsContex
   return refusals;
 }
 
-bool SaveMainSettings(const QString& iniPath, const TMainSettings& s) {
-  platform::TIniFile ini(iniPath);
+namespace {
+
+// The file as it is now with every written key from the fields; false when it cannot be read.
+bool WriteKeys(platform::TIniFile& ini, const TMainSettings& s) {
   if (ini.LoadFailed()) return false;  // never overwrite a file we could not read
   for (const TSettingsKey& k : KeyTable())
     if (k.use & kWrite) WriteKey(ini, k, s);
-  return ini.UpdateFile();
+  return true;
+}
+
+}  // namespace
+
+bool SaveMainSettings(const QString& iniPath, const TMainSettings& s, bool fromDefaults) {
+  platform::TIniFile ini(iniPath);
+  const bool plain = fromDefaults && ini.HeldNothing();
+  if (!WriteKeys(ini, s)) return false;
+  return ini.UpdateFile(plain ? platform::TWriteMode::Plain : platform::TWriteMode::Whole);
+}
+
+bool SameWrittenKeys(const TMainSettings& a, const TMainSettings& b) {
+  for (const TSettingsKey& k : KeyTable()) {
+    if (!(k.use & kWrite)) continue;
+    const TFieldRef left = k.field(const_cast<TMainSettings&>(a), k.index);
+    const TFieldRef right = k.field(const_cast<TMainSettings&>(b), k.index);
+    const bool same = std::visit([&](auto* p) { return *p == *std::get<decltype(p)>(right); }, left);
+    if (!same) return false;
+  }
+  return true;
 }
 
 std::vector<TSettingsKeyName> MainSettingsKeyNames() {

@@ -173,7 +173,12 @@ TSettingsRefusals LoadMainSettings(const QString& iniPath, const TSettingsContex
 
 // Writes every written key from the fields, key by key into the file as it is now, then replaces
 // the file whole. False when the file could not be written; the old file is then unchanged.
-bool SaveMainSettings(const QString& iniPath, const TMainSettings& settings);
+// fromDefaults: the settings are those a first start took from the built-in defaults (see
+// SameWrittenKeys); into a file that holds nothing they hold nothing the operator made, and go
+// plainly.
+bool SaveMainSettings(const QString& iniPath, const TMainSettings& settings, bool fromDefaults = false);
+// True when every key a save writes has the same value in both.
+bool SameWrittenKeys(const TMainSettings& a, const TMainSettings& b);
 
 // One key of the tables, for code that walks them (tests, the settings window).
 struct TSettingsKeyName {

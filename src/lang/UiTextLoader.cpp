@@ -126,7 +126,9 @@ TDefaultFileResult WriteDefaultLanguageFile(const QString& programFolder, const 
     return result;
   }
   const QByteArray bytes = DefaultLanguageFileBytes(BranchOfLanguage(language), showTitleLeft);
-  if (!platform::WriteWholeFile(result.fileName, bytes, &result.error)) return result;
+  // Made from the built-in texts only when missing: it holds nothing the operator made, so it is
+  // written plainly, without the syncs of a save.
+  if (!platform::WritePlainFile(result.fileName, bytes, &result.error)) return result;
   result.ok = true;
   return result;
 }

@@ -6,6 +6,7 @@
 #include "link/Firmware.h"
 #include "platform/SafeFile.h"
 #include "platform/StoredFile.h"
+#include "platform/WholeFileWriter.h"
 
 uint8_t PercentByte(int percent) { return static_cast<uint8_t>(percent * 255 / 100); }
 
@@ -85,7 +86,9 @@ bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& para
     case TParamFileMode::Build: {
       BuildBoardParams(params, settings);
       const QByteArray built(reinterpret_cast<const char*>(params.bytes.data()), TBoardParams::kSize);
-      if (!WriteFileWhole(path, built)) return Fail(services, path, "LinkParamWrite");
+      // Built where there is no file, from the settings: it holds nothing the operator made, so it
+      // is written plainly. A block stored over a file (below) goes through the whole-file writer.
+      if (!platform::WritePlainFile(path, built)) return Fail(services, path, "LinkParamWrite");
       return true;
     }
     case TParamFileMode::Store: {

@@ -25,7 +25,8 @@ bool SaveRetryCount(const QString& given, int serverCommFail) {
   platform::TIniFile ini(ExistingRetryFile(given));
   if (ini.LoadFailed()) return false;
   ini.WriteInteger("Server", "ServerCommFail", serverCommFail);
-  return ini.UpdateFile();
+  // The file a first start makes (or one found empty) holds nothing to lose: written plainly.
+  return ini.UpdateFile(ini.HeldNothing() ? platform::TWriteMode::Plain : platform::TWriteMode::Whole);
 }
 
 QString RetryCountPath(const QString& sysFolder) { return sysFolder + "/RetryRun.ini"; }

@@ -163,6 +163,7 @@ void TFormMain::FormCreate() {
   }
   frameView_ = QImage(BoardPixelWidth, BoardPixelHeight, QImage::Format_RGB888);
   frameView_.fill(Qt::black);
+  grabbedFrom_.reset();
   ShowFrameView();
   PlaceBoardImage();
   LayoutSourcePanel();
@@ -227,10 +228,10 @@ void TFormMain::MakeProgramFiles() {
   QDir app(AppDir);
   app.mkpath(SysFolder);
   app.mkpath(VideoFolder);
-  for (const QString& name : {platform::ProgramFile(platform::ProgramBaseName() + ".ini"), platform::ProgramFile(MainIniName)}) {
-    if (QFileInfo::exists(name)) continue;
-    WriteFileWhole(name, {});  // created empty; a folder without write access is not reported
-  }
+  // Created empty where missing, in place: an empty file holds nothing to lose, so it needs none of
+  // the syncs of a save. A folder without write access is not reported.
+  for (const QString& name : {platform::ProgramFile(platform::ProgramBaseName() + ".ini"), platform::ProgramFile(MainIniName)})
+    EnsureFileExists(name);
 }
 
 void TFormMain::SaveConverterSettings() {
@@ -589,6 +590,7 @@ void TFormMain::NOpenClick() {
     // later with Play enabled again.
     StopPlaybackAndReview();
     decoder_.reset();
+    grabbedFrom_.reset();
     playerPlaying_ = false;
     shownSerial_ = -1;
     MSMediaPlayer1->clear();
@@ -632,6 +634,7 @@ void TFormMain::NOpenClick() {
   frameFileChosen_ = false;
   MovieFileName = name;
   decoder_ = std::move(opened);
+  grabbedFrom_.reset();
   shownSerial_ = -1;
   playerPlaying_ = false;
   const TSize shown = FitPicture(decoder_->NativeSize());
@@ -869,8 +872,11 @@ void TFormMain::MSMediaPlayer1EndOfStream() {
 
 void TFormMain::GrabFrame() {
   static const QImage none;
+  const TGrabSource source{decoder_ ? decoder_->PictureSerial() : -1, Region(), Picture(), Board(), ConvertMode};
+  if (grabbedFrom_ == source) return;
   const QImage& picture = decoder_ ? decoder_->Picture(Picture()) : none;
   frameView_ = GrabRegion(picture, Region(), Board(), ScaleModeOf(ConvertMode));
+  grabbedFrom_ = source;
   ShowFrameView();
 }
 
@@ -1105,6 +1111,7 @@ bool TFormMain::LoadFrameIntoView(int number) {
   const QImage picture = LoadFramePicture(FrameFolder, number, BoardPixelWidth, BoardPixelHeight, &frameMemory_);
   if (picture.isNull()) return false;
   frameView_ = picture;
+  grabbedFrom_.reset();
   ShowFrameView();
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "appcore/AppServices.h"
@@ -286,6 +287,18 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<TMovieDecoder> decoder_;
   TCaptureCounter captureTick_;
   QImage frameView_;
+  // What the frame view was grabbed from last; none while it shows anything else. A grab of the
+  // same picture, region, board and mode gives the same pixels: the play timer ticks twice for
+  // each picture of a 25 frames a second clip, and the second tick keeps the view as it is.
+  struct TGrabSource {
+    int64_t pictureSerial = -1;
+    TRegion region;
+    TSize picture;
+    TSize board;
+    int convertMode = 0;
+    bool operator==(const TGrabSource&) const = default;
+  };
+  std::optional<TGrabSource> grabbedFrom_;
   TFrameMemory frameMemory_;  // the captured frames, beside their pictures in the frame folder
   bool playerPlaying_ = false;
   int64_t shownSerial_ = -1;  // the decoder picture the player shows

@@ -67,14 +67,17 @@ void DeleteFolderTree(const QString& folder) {
   if (NoFolder(folder)) return;
   QDir dir(folder);
   if (!dir.exists()) return;
-  // Read-only entries are made writable first, as a plain delete would refuse them.
+  // Read-only entries are made writable first, as a plain delete would refuse them; the others,
+  // every picture of a capture, are removed as they are (the listing has read their modes). A link
+  // goes as it is: its target is not ours to change.
   const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QFileInfo& e : entries) {
     if (e.isDir() && !e.isSymLink()) {
       DeleteFolderTree(e.absoluteFilePath());
       continue;
     }
-    QFile::setPermissions(e.absoluteFilePath(), QFile::permissions(e.absoluteFilePath()) | QFile::WriteOwner);
+    if (!e.isSymLink() && !e.permission(QFile::WriteOwner))
+      QFile::setPermissions(e.absoluteFilePath(), e.permissions() | QFile::WriteOwner);
     QFile::remove(e.absoluteFilePath());
   }
   dir.rmdir(dir.absolutePath());

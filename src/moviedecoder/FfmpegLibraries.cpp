@@ -43,7 +43,10 @@ const TFfmpeg* LoadFfmpeg(QString* error) {
   if (loaded) return &functions;
   void* handles[4] = {};
   for (int i = 0; i < 4; ++i) {
-    handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
+    // Lazily bound: the libraries and what they pull in hold tens of thousands of calls between
+    // them, of which a clip's decode uses a few hundred; binding them all at the open cost more
+    // than the rest of the load. The functions this program calls are looked up below.
+    handles[i] = dlopen(kLibraries[i], RTLD_LAZY | RTLD_LOCAL);
     if (!handles[i]) {
       if (error) *error = lang::TextInForce("MovieLibraryNotLoaded").arg(kLibraries[i], QString::fromLocal8Bit(dlerror()));
       return nullptr;

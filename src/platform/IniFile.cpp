@@ -105,6 +105,7 @@ bool TIniFile::Exists() const { return exists_; }
 bool TIniFile::Reload() {
   lines_.clear();
   loadFailed_ = false;
+  heldBytes_ = false;
   QFile f(path_);
   exists_ = f.exists();
   if (!exists_) return true;
@@ -112,7 +113,9 @@ bool TIniFile::Reload() {
     loadFailed_ = true;
     return false;
   }
-  Parse(f.readAll());
+  const QByteArray data = f.readAll();
+  heldBytes_ = !data.isEmpty();
+  Parse(data);
   return true;
 }
 
@@ -261,12 +264,13 @@ QByteArray TIniFile::ToBytes() const {
   return out;
 }
 
-bool TIniFile::UpdateFile() {
+bool TIniFile::UpdateFile(TWriteMode mode) {
   const QByteArray bytes = ToBytes();
   // A file that already holds these bytes stays as it is: a save that changes nothing costs no
   // write and no syncs (the settings are saved at every close).
-  if (!FileHolds(path_, bytes) && !WriteWholeFile(path_, bytes)) return false;
+  if (!FileHolds(path_, bytes) && !WriteFileAs(mode, path_, bytes)) return false;
   exists_ = true;
+  heldBytes_ = !bytes.isEmpty();
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/WriteMode.h"
+
 namespace platform {
 
 // The lines of a profile-style file, without their line ends: a line ends at CR LF, at LF or at a
@@ -26,11 +28,14 @@ class TIniFile {
   const QString& FileName() const { return path_; }
   bool Exists() const;                 // the file was present at the last load
   bool LoadFailed() const { return loadFailed_; }  // present but unreadable
+  // Missing or empty at the last load: a write can lose nothing of it.
+  bool HeldNothing() const { return !loadFailed_ && !heldBytes_; }
 
   bool Reload();
-  // Writes every line to the file (CR LF line ends). False when it could not be written;
-  // the old file is then left as it was.
-  bool UpdateFile();
+  // Writes every line to the file (CR LF line ends), through the whole-file writer or, for a file
+  // made from built-in defaults, plainly. False when it could not be written; the old file is
+  // then left as it was.
+  bool UpdateFile(TWriteMode mode = TWriteMode::Whole);
 
   // A default is returned without its trailing blanks, as the profile functions return it.
   QByteArray ReadRaw(const QString& section, const QString& key, const QByteArray& def = {}) const;
@@ -71,6 +76,7 @@ class TIniFile {
   std::vector<TLine> lines_;
   bool exists_ = false;
   bool loadFailed_ = false;
+  bool heldBytes_ = false;  // the file held at least one byte at the last load
 };
 
 }  // namespace platform

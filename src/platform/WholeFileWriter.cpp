@@ -308,4 +308,8 @@ bool WritePlainImage(const QString& path, const QImage& image, const char* forma
   return EncodeImage(path, image, format, bytes, error) && WritePlainFile(path, bytes, error);
 }
 
+bool WriteFileAs(TWriteMode mode, const QString& path, const QByteArray& bytes, QString* error) {
+  return mode == TWriteMode::Plain ? WritePlainFile(path, bytes, error) : WriteWholeFile(path, bytes, error);
+}
+
 }  // namespace platform

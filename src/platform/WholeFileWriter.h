@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "platform/WriteMode.h"
+
 namespace platform {
 
 class TWholeFileWriter {
@@ -86,6 +88,9 @@ bool WriteImageWhole(const QString& path, const QImage& image, const char* forma
 bool WritePlainFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Encodes image in format and writes the result plainly.
 bool WritePlainImage(const QString& path, const QImage& image, const char* format, QString* error = nullptr);
+
+// WriteWholeFile or WritePlainFile, by mode.
+bool WriteFileAs(TWriteMode mode, const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // The system calls the writer makes, replaceable so that tests can make one of them fail the way
 // a full or failing disk does (set errno and return -1).

@@ -82,8 +82,8 @@ bool TSignList::Load(const QString& path) {
   return true;
 }
 
-bool TSignList::Save(const QString& path) {
-  if (!WriteSignFile(path, records_, heldBack_)) return false;
+bool TSignList::Save(const QString& path, platform::TWriteMode mode) {
+  if (!WriteSignFile(path, records_, heldBack_, mode)) return false;
   stored_ = records_;
   return true;
 }

@@ -50,9 +50,9 @@ class TSignList {
   // missing, unreadable or empty. What the file holds beyond the 256 signs of the list is kept.
   bool Load(const QString& path);
   TSignFileRead LastLoad() const { return lastLoad_; }
-  // Writes the list and, behind it, what the loaded file held beyond the list; false when the
-  // file could not be written (the old file is kept).
-  bool Save(const QString& path);
+  // Writes the list and, behind it, what the loaded file held beyond the list (in mode, see
+  // WriteSignFile); false when the file could not be written (the old file is kept).
+  bool Save(const QString& path, platform::TWriteMode mode = platform::TWriteMode::Whole);
   // Whether a sign was added, removed, moved or changed since the list was last loaded or saved
   // (the ticks and the connection states aside: every load ticks each sign, a test sets its state).
   bool HoldsUnsavedEdits() const;

@@ -23,12 +23,12 @@ TSignFileRead ReadSignFile(const QString& path, std::vector<TSignRecord>* record
   return TSignFileRead::Loaded;
 }
 
-bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records, const QByteArray& beyond) {
-  platform::TWholeFileWriter file(path);
-  if (!file.Open()) return false;
-  for (const TSignRecord& r : records)
-    if (!file.Write(SignRecordToBytes(r))) return false;
-  return file.Write(beyond) && file.Commit();
+bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records, const QByteArray& beyond,
+                   platform::TWriteMode mode) {
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(records.size()) * kSignRecordSize + beyond.size());
+  for (const TSignRecord& r : records) bytes += SignRecordToBytes(r);
+  return platform::WriteFileAs(mode, path, bytes + beyond);
 }
 
 bool SignFileUnreadable(const QString& path) { return platform::StoredFileUnreadable(path); }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "platform/WriteMode.h"
 #include "registry/SignRecord.h"
 
 enum class TSignFileRead {
@@ -19,8 +20,10 @@ enum class TSignFileRead {
 TSignFileRead ReadSignFile(const QString& path, std::vector<TSignRecord>* records, QByteArray* beyond = nullptr);
 
 // Writes the records, then the bytes beyond them, whole to a new file that then replaces the old
-// one, so a failed save never leaves less than before. False when the file could not be written.
-bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records, const QByteArray& beyond = {});
+// one, so a failed save never leaves less than before; the default list of a new install, which
+// holds nothing the operator made, plainly. False when the file could not be written.
+bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records, const QByteArray& beyond = {},
+                   platform::TWriteMode mode = platform::TWriteMode::Whole);
 
 // True when something is at path that cannot be read: a save must not replace it.
 bool SignFileUnreadable(const QString& path);

@@ -21,6 +21,7 @@
 #include "platform/EventWait.h"
 #include "platform/IniFile.h"
 #include "registry/ui/FormUserSet.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 
 namespace {
@@ -121,6 +122,47 @@ TEST_F(FormMainTest, StartInAnEmptyFolderCreatesTheTreeAndLogsTheStart) {
   platform::WaitUntil([&] { return form_->BootTimerRan; }, 5000);
   EXPECT_TRUE(form_->BootTimerRan);
   EXPECT_FALSE(form_->BootTimer->isActive());
+}
+
+// The files a first start makes from the built-in defaults (the language file, the retry count,
+// the board parameters, the sign list and, at the close, the settings) hold nothing the operator
+// made: they are written plainly, without the syncs that took half the time of a first start.
+// What the operator changes afterwards is saved through the whole-file writer, which flushes it.
+TEST_F(FormMainTest, AFirstStartWritesItsDefaultFilesPlainlyTheOperatorsSavesWhole) {
+  using TCall = TInjectedWriteFailure::TCall;
+  const TInjectedWriteFailure noFlush(TCall::Fsync);  // every flush to the disk fails
+  Start();
+  form_->show();
+  form_->close();  // the close saves the settings
+  EXPECT_EQ(TInjectedWriteFailure::Failures(), 0) << "a file of the first start was flushed to the disk";
+  EXPECT_GT(ReadFile("Sys/lang/vt_english.ini").size(), 10000);
+  EXPECT_EQ(platform::TIniFile(PathOf("Sys/RetryRun.ini")).ReadRaw("Server", "ServerCommFail"), "0");
+  EXPECT_EQ(ReadFile("Memory/Write/param000.set").size(), 510);
+  EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), 300);
+  const QByteArray settings = ReadFile("Vantoric.ini");
+  EXPECT_EQ(platform::TIniFile(PathOf("Vantoric.ini")).ReadRaw("Main", "ModuleWidth"), "6");
+  for (const char* name : {"Vantoric.ini", "Sys/Default.ssf", "Sys/RetryRun.ini", "Memory/Write/param000.set"})
+    EXPECT_FALSE(QFile::exists(PathOf(name) + ".new~")) << name;
+
+  // The operator's saves ask for the flush: each fails here and leaves its file as it was.
+  form_->Settings.Board.ModuleWidth = 12;
+  EXPECT_FALSE(form_->SaveSettings());
+  EXPECT_EQ(ReadFile("Vantoric.ini"), settings);
+  const QByteArray signs = ReadFile("Sys/Default.ssf");
+  EXPECT_FALSE(form_->UserSetForm->SaveCurrentSignFile());
+  EXPECT_EQ(ReadFile("Sys/Default.ssf"), signs);
+  const QByteArray params = ReadFile("Memory/Write/param000.set");
+  EXPECT_FALSE(form_->Link().BoardParamFile(TParamFileMode::Store));
+  EXPECT_EQ(ReadFile("Memory/Write/param000.set"), params);
+  EXPECT_EQ(TInjectedWriteFailure::Failures(), 3);
+  form_.reset();
+
+  // A later start finds every file and writes none of them again.
+  const TInjectedWriteFailure anyWrite(TCall::Write);
+  Start();
+  form_->show();
+  form_->close();
+  EXPECT_EQ(TInjectedWriteFailure::Failures(), 0) << "a later start wrote a file again";
 }
 
 // The movie libraries (with all they pull in, over a hundred shared objects) come with the first

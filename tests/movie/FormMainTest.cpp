@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -132,6 +133,18 @@ TEST_F(ConverterWindowTest, StartsWithTheMainProgramsDefaultsWhenNoSettingsExist
   EXPECT_TRUE(services_.boxes.empty());
   EXPECT_FALSE(form.TerminateRequested());
   EXPECT_FALSE(form.btnPlay->isEnabled());
+}
+
+// The two settings files a fresh install lacks are made empty in place: they hold nothing to lose,
+// and the syncs of a save were most of the converter's first start.
+TEST_F(ConverterWindowTest, AFreshInstallsSettingsFilesAreMadeWithoutAFlush) {
+  const TInjectedWriteFailure noFlush(TInjectedWriteFailure::TCall::Fsync);
+  Start();
+  EXPECT_EQ(TInjectedWriteFailure::Failures(), 0) << "a file of the first start was flushed to the disk";
+  for (const char* name : {"Vantoric.ini", "Vantoric_Movie.ini"}) {
+    EXPECT_TRUE(QFileInfo(PathOf(name)).isFile()) << name;
+    EXPECT_EQ(QFileInfo(PathOf(name)).size(), 0) << name;
+  }
 }
 
 TEST_F(ConverterWindowTest, ReadsTheMainProgramsBoardAndItsOwnSettings) {
@@ -307,6 +320,42 @@ TEST_F(ConverterWindowTest, CapturesAtTheTickScheduleFromTheDecodedPictures) {
   EXPECT_TRUE(form_->btnPlay->isEnabled());
   EXPECT_EQ(Pictures(), 25);  // one every 40 ms of the clip
   EXPECT_EQ(FrameOf(Picture(24)), 24);
+}
+
+// The frame view is grabbed anew when the picture, the region or the scaling changes, and only
+// then (the tick between two pictures of the clip keeps it): it is always the grab of the picture
+// the player shows.
+TEST_F(ConverterWindowTest, TheFrameViewIsAlwaysTheGrabOfThePictureOnShow) {
+  movietest::TClipRecipe recipe;
+  recipe.width = 320;
+  recipe.height = 240;
+  recipe.picture = [](int i) {
+    QImage image(320, 240, QImage::Format_RGB888);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) image.setPixel(x, y, qRgb((x + i * 9) & 0xFF, (y * 3) & 0xFF, (x ^ y) & 0xFF));
+    return image;
+  };
+  Start();
+  Open(Clip("ramp.avi", recipe));
+  const auto grab = [&] {
+    return GrabRegion(form_->MSMediaPlayer1->pixmap().toImage(), form_->Region(), form_->Board(), ScaleModeOf(form_->ConvertMode));
+  };
+  form_->btnPlayClick();
+  for (int tick = 0; tick < 6; ++tick) {
+    Ticks(1);
+    ASSERT_EQ(form_->FrameView(), grab()) << "tick " << tick;
+  }
+  form_->btnPauseClick();
+  const QImage paused = form_->FrameView();
+  form_->btZIClick();  // a larger region of the same picture
+  EXPECT_EQ(form_->FrameView(), grab());
+  EXPECT_NE(form_->FrameView(), paused);
+  for (QRadioButton* mode : {form_->rgDefinitionSmooth, form_->rgDefinitionSharp}) {
+    const QImage before = form_->FrameView();
+    mode->click();
+    EXPECT_EQ(form_->FrameView(), grab());
+    EXPECT_NE(form_->FrameView(), before);
+  }
 }
 
 TEST_F(ConverterWindowTest, PlayingAgainContinuesTheNumbering) {

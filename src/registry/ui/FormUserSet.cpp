@@ -335,7 +335,7 @@ void TFormUserSet::ReportHeldBack(const QString& path) {
     services_.WriteLog("", services_.UiText("RegistryPartRecord").arg(name).arg(part), clRed);
 }
 
-TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path) {
+TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path, platform::TWriteMode mode) {
   if (list_.FirstIncompleteSign(link_.LinkMode) >= 0) {
     ShowNotice(services_, services_.UiText("Message55"));
     return TSaveOutcome::Incomplete;
@@ -345,7 +345,7 @@ TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path) {
     services_.WriteLog("", services_.UiText("RegistryNotReplaced").arg(path), clRed);
     return TSaveOutcome::WriteFailed;
   }
-  if (!list_.Save(path)) {
+  if (!list_.Save(path, mode)) {
     services_.WriteLog("", services_.UiText("Message32") + " " + path, clRed);
     return TSaveOutcome::WriteFailed;
   }
@@ -354,10 +354,10 @@ TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path) {
 
 bool TFormUserSet::SaveSignFile(const QString& path) { return SaveList(path) == TSaveOutcome::Saved; }
 
-bool TFormUserSet::SaveCurrentSignFile() {
+bool TFormUserSet::SaveCurrentSignFile(platform::TWriteMode mode) {
   // A bare file name stands for the file of that name in the Sys folder.
   if (QFileInfo(settings_.SignFilePath).isRelative()) settings_.SignFilePath = SysPathOf(settings_.SignFilePath);
-  TSaveOutcome outcome = SaveList(settings_.SignFilePath);
+  TSaveOutcome outcome = SaveList(settings_.SignFilePath, mode);
   if (outcome == TSaveOutcome::WriteFailed) ShowNotice(services_, services_.UiText("Message32"));
   if (outcome != TSaveOutcome::Saved) return false;
   UpdateCaption();
@@ -384,7 +384,7 @@ void TFormUserSet::LoadOrDefault() {
     UpdateCaption();
     return;
   }
-  SaveCurrentSignFile();
+  SaveCurrentSignFile(platform::TWriteMode::Plain);  // the built-in default list
   UpdateCaption();
 }
 

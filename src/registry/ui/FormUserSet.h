@@ -68,8 +68,9 @@ class TFormUserSet : public QDialog {
   // Writes the list to path; false after the Message55 box when a sign lacks a required field,
   // or when the file could not be written (the old file is kept).
   bool SaveSignFile(const QString& path);
-  // Saves to SignFilePath and updates the caption; used before every board command.
-  bool SaveCurrentSignFile();
+  // Saves to SignFilePath and updates the caption; used before every board command. The default
+  // list a missing or damaged file is replaced with is written plainly (mode Plain).
+  bool SaveCurrentSignFile(platform::TWriteMode mode = platform::TWriteMode::Whole);
   void ToggleSignCheck(int row);
 
   // Before the window is shown: the records in memory, row 1 selected, combos from the settings.
@@ -146,7 +147,7 @@ class TFormUserSet : public QDialog {
   void FillRow(int row);
   void UpdateCaption();
   void ReportHeldBack(const QString& path);
-  TSaveOutcome SaveList(const QString& path);
+  TSaveOutcome SaveList(const QString& path, platform::TWriteMode mode = platform::TWriteMode::Whole);
   void SaveAs();
   // Before another file replaces the list: true when it holds no unsaved edits, or the operator
   // saved them or let them go.
