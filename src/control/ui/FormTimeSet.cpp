@@ -789,15 +789,21 @@ bool TFormTimeSet::BSaveClick(QObject* sender) {
   return saved;
 }
 
-void TFormTimeSet::BOpenClick() {
-  QDir().mkpath(c_.settings.SysFolder);
+QString TFormTimeSet::ChooseToOpen(const QString& folder, const char* filter, const char* suffix,
+                                   const QString& proposed) {
   TInfoFileRequest request;
   request.title = "Open File";
-  request.folder = c_.settings.SysFolder;
-  request.filter = "Info. Setting File (*.isf)|*.isf|All files (*.*)|*.isf";
-  request.defaultSuffix = "isf";
-  request.proposed = c_.settings.SysFolder + "/" + platform::FileNamePart(doc_.CurrentFile());
-  const QString chosen = c_.host.ChooseFile(request);
+  request.folder = folder;
+  request.filter = filter;
+  request.defaultSuffix = suffix;
+  request.proposed = proposed;
+  return c_.host.ChooseFile(request);
+}
+
+void TFormTimeSet::BOpenClick() {
+  QDir().mkpath(c_.settings.SysFolder);
+  const QString chosen = ChooseToOpen(c_.settings.SysFolder, "Info. Setting File (*.isf)|*.isf|All files (*.*)|*.isf",
+                                      "isf", c_.settings.SysFolder + "/" + platform::FileNamePart(doc_.CurrentFile()));
   if (chosen.isEmpty()) return;
   doc_.OpenFile(chosen);
   ShowDocument();
@@ -813,7 +819,6 @@ bool TFormTimeSet::Ask(const char* key) {
   box.widthChars = static_cast<int>(T(key).size()) - 2;
   return c_.services.ShowMessageBox(box) == mrYes;
 }
-
 
 void TFormTimeSet::BClearClick() {
   if (!Ask("Message99")) return;
@@ -831,25 +836,16 @@ void TFormTimeSet::BTypeClearClick() {
 
 void TFormTimeSet::sbBIPathClick() {
   QDir().mkpath(c_.settings.VideoFolder);
-  TInfoFileRequest request;
-  request.title = "Open File";
-  request.folder = c_.settings.VideoFolder;
-  request.filter = "Analog Time File (*.frm;*.ani)|*.frm;*.ani|(*.frm)|*.frm|(*.ani)|*.ani|All files (*.*)|*.*";
-  request.defaultSuffix = "frm";
-  request.proposed = doc_.AnalogProposal();
-  const QString chosen = c_.host.ChooseFile(request);
+  const QString chosen = ChooseToOpen(
+      c_.settings.VideoFolder, "Analog Time File (*.frm;*.ani)|*.frm;*.ani|(*.frm)|*.frm|(*.ani)|*.ani|All files (*.*)|*.*",
+      "frm", doc_.AnalogProposal());
   if (chosen.isEmpty()) return;
   doc_.ChooseAnalogFile(chosen);
   ShowDocument();
 }
 
 void TFormTimeSet::sbBGImgePathClick(QObject* sender) {
-  TInfoFileRequest request;
-  request.title = "Open File";
-  request.folder = c_.settings.ImageFolder;
-  request.filter = "Image File (*.dat)|*.dat";
-  request.defaultSuffix = "dat";
-  const QString chosen = c_.host.ChooseFile(request);
+  const QString chosen = ChooseToOpen(c_.settings.ImageFolder, "Image File (*.dat)|*.dat", "dat", QString());
   if (chosen.isEmpty()) return;
   doc_.ChooseBackground(sender == sbBGImgePath2 ? 1 : 2, chosen);
   ShowDocument();

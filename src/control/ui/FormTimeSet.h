@@ -205,6 +205,8 @@ class TFormTimeSet : public QDialog {
   void LineClick(int l, QCheckBox* sender);
   void SizeToBoard(int width, int height);
   bool Ask(const char* key);
+  // The shared open dialog in folder: the chosen path, "" when cancelled.
+  QString ChooseToOpen(const QString& folder, const char* filter, const char* suffix, const QString& proposed);
   QString T(const char* key) const;
   TTargetChoice Choice() const;
   void CopyChoiceToMainCombo();
