@@ -56,25 +56,6 @@ void SetGroundColour(QTextEdit& edit, const QColor& colour) {
   p.setColor(QPalette::Base, colour);
   edit.setPalette(p);
 }
-TMessageTextBoard BoardOf(const TMessageTextSettings& s) {
-  TMessageTextBoard b;
-  b.ModuleWidth = s.ModuleWidth;
-  b.ModuleHeight = s.ModuleHeight;
-  b.ProgramType = s.ProgramType;
-  b.TextXPos1 = s.TextXPos1;
-  b.TextYPos1 = s.TextYPos1;
-  b.TextXPos2 = s.TextXPos2;
-  b.TextYPos2 = s.TextYPos2;
-  b.PlainTextImageMode = s.PlainTextImageMode;
-  b.EffectNames = s.EffectNames;
-  b.DirectionNames = s.DirectionNames;
-  b.SpeedTexts = s.SpeedTexts;
-  b.HoldTexts = s.HoldTexts;
-  b.NoEffect = s.NoEffect;
-  b.DefaultSpeedText = s.DefaultSpeedText;
-  b.DefaultHoldText = s.DefaultHoldText;
-  return b;
-}
 
 // A list position as the record keeps it (255: no entry) shown in a list.
 void ShowPosition(QComboBox* box, quint8 index) { box->setCurrentIndex(index < box->count() ? index : -1); }
@@ -82,7 +63,7 @@ void ShowPosition(QComboBox* box, quint8 index) { box->setCurrentIndex(index < b
 }  // namespace
 
 TFormMessageText::TFormMessageText(TAppServices& services, const TMessageTextSettings& settings, QWidget* parent)
-    : QDialog(parent), services_(services), settings_(settings), fonts_(settings.FontSlots), doc_(BoardOf(settings)) {
+    : QDialog(parent), services_(services), settings_(settings), fonts_(settings.FontSlots), doc_(static_cast<const TMessageTextBoard&>(settings)) {
   setObjectName("TFormMessageText");
   zoom_ = std::clamp(settings_.PreviewTextZoom, 1, 4);
   BuildButtonBar();

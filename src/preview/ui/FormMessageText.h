@@ -35,15 +35,10 @@ class QToolButton;
 
 namespace preview {
 
-struct TMessageTextSettings {
-  int ModuleWidth = 6, ModuleHeight = 2, ProgramType = 2;
+// The board and its lists (the document's), and what the window adds.
+struct TMessageTextSettings : TMessageTextBoard {
   int PreviewTextZoom = 1;
-  int TextXPos1 = 0, TextYPos1 = 0, TextXPos2 = 0, TextYPos2 = 16;
-  quint8 PlainTextImageMode = 0;  // stored in every record; a loaded record sets it again
-  QString ImageFolder;            // where message files are opened and saved
-  QStringList EffectNames, DirectionNames, SpeedTexts, HoldTexts;
-  QString NoEffect = QStringLiteral("None");
-  QString DefaultSpeedText = QStringLiteral("30"), DefaultHoldText = QStringLiteral("2");
+  QString ImageFolder;           // where message files are opened and saved
   TBlockMessageSettings Render;  // text code, message direction, Windows fonts
   render::TBoardFontSlots FontSlots;
   render::TOpenFileFunction ChooseOpenFile, ChooseSaveFile;  // empty: the platform's dialogs
