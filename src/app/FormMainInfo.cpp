@@ -1,5 +1,5 @@
 // The information text format window's rows, on the main window: its values, the sign combo,
-// the shared file dialogs and the preview slot it docks its preview in.
+// the shared file dialogs and its docked preview, which takes the main window's preview slot.
 #include <QComboBox>
 
 #include "app/FormMain.h"
@@ -20,11 +20,19 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
           form_.schedule_->RunSaveDialog(TOpenDialogArgs::One(r.title, r.filter, r.folder, r.proposed));
       return saved.accepted ? saved.path : QString();
     }
-    preview::TPreviewSettings PreviewSettings() const override { return form_.playback_->CurrentSettings(); }
-    void SetPreviewMain(preview::TFormPreview* window) override { form_.playback_->Messages().PreviewMain = window; }
-    void ReleaseMainPreviews() override { form_.playback_->ReleaseForDockedPreview(); }
-    void PreviewItemDone(int lParam) override { form_.playback_->Messages().OnPreviewItemDone(lParam); }
-    std::array<quint8, 11> BoardShowStatus() const override { return form_.playback_->Messages().ShowStatus; }
+    // The main window's own previews end, and its preview messages reach this one while it plays.
+    std::unique_ptr<TInfoPreview> DockPreview(QWidget* panel, const TInfoPreviewItem& item) override {
+      TMainPreviewPlayback& playback = *form_.playback_;
+      playback.ReleaseForDockedPreview();
+      TInfoPreviewEvents events;
+      events.itemDone = [&playback](int lParam) { playback.Messages().OnPreviewItemDone(lParam); };
+      events.showStatus = [&playback] { return playback.Messages().ShowStatus; };
+      events.stopping = [&playback] { playback.Messages().PreviewMain = nullptr; };
+      auto docked = MakeInfoPreview(form_.Bench().Services(), panel, playback.CurrentSettings(), item, std::move(events));
+      playback.Messages().PreviewMain = &docked->Window();
+      docked->Play();
+      return docked;
+    }
 
    private:
     TFormMain& form_;

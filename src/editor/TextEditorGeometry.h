@@ -11,20 +11,10 @@
 
 #include <vector>
 
+#include "render/EditorBoard.h"
 #include "render/TextDataFile.h"
 
 namespace render {
-
-// The board as the editor lays it out.
-struct TEditorBoard {
-  int ModuleWidth = 6;   // M
-  int ModuleHeight = 2;  // N
-  int ProgramType = 2;
-
-  bool Wide() const;          // more than 80 modules
-  int SliceCount() const;     // slices of 80 modules (1 on a normal board)
-  int LastSliceWidth() const; // modules of the last slice: the remainder, or 80
-};
 
 // Width in pixels of the editor of each slice of a wide board, top to bottom (at most six
 // editors): 1280 each, the last one LastSliceWidth x 16.
@@ -86,13 +76,5 @@ struct TSymbol {
   QString text;
 };
 const std::vector<TSymbol>& Symbols();
-
-// The board-font size list: 12, 16 .. 64; entry k sets size 8 + 2k.
-QStringList BoardFontSizeTexts();
-int BoardFontPointSize(int entry);
-
-// A Windows colour value (red in the low byte) and back.
-quint32 ColourValue(QColor c);
-QColor ColourOfValue(quint32 value);
 
 }  // namespace render

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "render/BoardFont.h"
+#include "render/EditorBoard.h"
 
 namespace render {
 
@@ -55,9 +56,5 @@ struct TTextEditorSettings {
   TOpenFileFunction ChooseOpenFile;
   TOpenFileFunction ChooseSaveFile;
 };
-
-// Boards wider than this many modules are edited in slices of 1280 pixels.
-inline constexpr int WideBoardModules = 80;
-inline constexpr int SlicePixels = 1280;
 
 }  // namespace render

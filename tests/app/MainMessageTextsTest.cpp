@@ -51,7 +51,7 @@ TEST_F(MainMessageTextsTest, ModifyOpensTheMessageEditorOnTheRowsFile) {
   form_->MessageTextEditorHook = [&](preview::TFormMessageText& editor) {
     dialogs_ << "TFormMessageText";
     seenText = editor.RichEdit(1)->toPlainText();
-    seenPath = editor.DocumentPath;
+    seenPath = editor.Document().DocumentPath();
     applyShown = !editor.SBCheck->isHidden();
     QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
   };

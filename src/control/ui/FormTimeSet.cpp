@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,13 +14,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "appcore/TextNumbers.h"
 #include "link/BoardLink.h"
-#include "registry/BoardJob.h"
 #include "platform/FileNames.h"
-#include "platform/StoredFile.h"
 #include "platform/TextTrim.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/BoardJob.h"
 #include "registry/SignList.h"
 #include "schedule/ScheduleCodes.h"
 #include "upload/BoardFileSetUpload.h"
@@ -32,12 +29,10 @@ constexpr char kLinePrefix[] = {'F', 'S', 'T', 'G'};
 constexpr int kFontEntries = 15;  // "사용안함", "12" ... "64"
 constexpr int kMaxXEntries = 128;
 constexpr int kDesignedWidth = 860;
-constexpr int kKindInfoFirst = 20;
 
 QString LabelName(int l, int s, int i) { return QString("%1Label%2%3").arg(kLinePrefix[l - 1]).arg(s).arg(i); }
 
 QString Trimmed(const QString& text) { return ::TrimRight(text); }
-
 // A size text "HHWWW": height from its first two characters (2 when no number), width from the
 // next three (6 when no number).
 std::pair<int, int> SizeOfText(const QString& text) {
@@ -60,21 +55,33 @@ const TSignRecord* ChosenSign(const std::vector<TSignRecord>& signs, const TTarg
   return record < static_cast<int>(signs.size()) ? &signs[size_t(record)] : nullptr;
 }
 
+TInfoSetFields DocumentFields(TInfoWindowSettings& w) {
+  return {w.TimeSet, w.DDayYear, w.DDayMonth, w.DDayDay, w.LastInfoPathFile};
+}
+
 }  // namespace
 
 // ---- TIndexCombo -------------------------------------------------------------------------------
 
 TIndexCombo::TIndexCombo(QWidget* parent) : QComboBox(parent) {
   connect(this, &QComboBox::activated, this, [this](int index) { held_ = index; });
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) Tell(index);
+  });
 }
 
 void TIndexCombo::SetItemIndex(int value) {
   held_ = value;
   setCurrentIndex(-1);
   setCurrentIndex(value >= 0 && value < count() ? value : -1);
+  Tell(value);
 }
 
 int TIndexCombo::ItemIndex() const { return currentIndex() >= 0 ? currentIndex() : held_; }
+
+void TIndexCombo::Tell(int value) {
+  if (changed) changed(value);
+}
 
 // ---- construction ------------------------------------------------------------------------------
 
@@ -82,6 +89,8 @@ TFormTimeSet::TFormTimeSet(TInfoWindowContext context, QWidget* parent)
     : QDialog(parent),
       c_(context),
       sender_({context.services, context.link, context.signs, context.send, this}),
+      doc_(context.services, DocumentFields(c_.settings),
+           {context.settings.SysFolder, context.settings.ImageFolder, context.settings.VideoFolder}),
       lines_(12) {
   setObjectName("FormTimeSet");
   auto* root = new QVBoxLayout(this);
@@ -97,8 +106,12 @@ TFormTimeSet::TFormTimeSet(TInfoWindowContext context, QWidget* parent)
   root->setContentsMargins(margins);
   root->addSpacing(45);
   ApplyTexts();
+  BindControls();
   FormCreate();
-  connect(pcInfor, &QTabWidget::currentChanged, this, [this] { cbInforTypeChange(); });
+  connect(pcInfor, &QTabWidget::currentChanged, this, [this](int index) {
+    doc_.Edits().ActiveSet = std::clamp(index, 0, 2);
+    cbInforTypeChange();
+  });
 }
 
 TFormTimeSet::~TFormTimeSet() {
@@ -469,58 +482,34 @@ void TFormTimeSet::FormCreate() {
         Code(l, s, k)->clear();
         Code(l, s, k)->addItems(codes);
       }
-  settingFileMissing_ = false;
 
-  // The D-Day date: 0 stands for today's year, month or day, and is stored so.
-  const QDate today = c_.host.Today();
-  if (w.DDayYear == 0) w.DDayYear = today.year();
-  for (int y = w.DDayYear - 10; y <= w.DDayYear + 9; ++y) cbYear->addItem(QString::number(y));
+  doc_.Open(c_.host.Today());
+  // The D-Day lists: twenty years around the date's, its month and the days of that month.
+  const TInfoEdits& e = doc_.Edits();
+  for (int y = doc_.FirstDDayYear(); y < doc_.FirstDDayYear() + 20; ++y) cbYear->addItem(QString::number(y));
   cbYear->setCurrentIndex(10);
   for (int m = 1; m <= 12; ++m) cbMonth->addItem(QString::number(m));
-  if (w.DDayMonth == 0) w.DDayMonth = today.month();
-  cbMonth->setCurrentIndex(w.DDayMonth >= 1 && w.DDayMonth <= 12 ? w.DDayMonth - 1 : 0);
-  for (int d = 1; d <= DaysInMonth(w.DDayMonth, w.DDayYear); ++d) cbDay->addItem(QString::number(d));
-  if (w.DDayDay == 0) w.DDayDay = today.day();
-  cbDay->setCurrentIndex(w.DDayDay >= 1 && w.DDayDay <= cbDay->count() ? w.DDayDay - 1 : 0);
+  cbMonth->setCurrentIndex(cbMonth->findText(e.DDayMonth));
+  FillDayList();
   connect(cbMonth, &QComboBox::currentIndexChanged, this, [this] { cbMonthChange(cbMonth); });
   connect(cbYear, &QComboBox::currentIndexChanged, this, [this] { cbMonthChange(cbYear); });
+  connect(cbDay, &QComboBox::currentTextChanged, this, [this](const QString& day) {
+    if (!showing_) doc_.Edits().DDayDay = day;
+  });
 
   // Pages: a controller without information sets 2 and 3, or a menu set-up offering fewer.
   if (w.KELMType <= 0 || w.InforCount < 2) pcInfor->setTabVisible(1, false);
   if (w.KELMType <= 0 || w.InforCount < 3) pcInfor->setTabVisible(2, false);
 
   FillPositionLists();
-  ShowAnalogChoices();
   for (int s = 1; s <= 3; ++s)
     for (int l = 1; l <= 4; ++l) FillColourLists(l, s);
-  LoadInfoControls();
-
-  eAnalogFile->setText(ProgramPath(w.VideoFolder, platform::FileNamePart(w.TimeSet.AnalogFileName)));
-  eBGImagePath2->setText(ProgramPath(w.ImageFolder, platform::FileNamePart(w.TimeSet.BGImageFileName2)));
-  eBGImagePath3->setText(ProgramPath(w.ImageFolder, platform::FileNamePart(w.TimeSet.BGImageFileName32)));
-  eFilePath->setText(w.LastInfoPathFile);
-
-  {
-    const QSignalBlocker block(pcInfor);
-    pcInfor->setCurrentIndex(w.TimeSet.TimeType == 1 ? 1 : w.TimeSet.TimeType == 2 ? 2 : 0);
-  }
-  for (int s = 1; s <= 3; ++s) InforType(s)->SetItemIndex(w.TimeSet.InfoSets[size_t(s - 1)].InforType);
-
-  record_ = TInfoSettings{};
-  settingFileMissing_ = false;
-  LoadInfoSettings(w.LastInfoPathFile);
-  if (settingFileMissing_) DefaultSettings();
-  // A file that gave nothing: the types start from their defaults, in memory only.
-  if (!heldPath_.isEmpty()) record_ = DefaultInfoSettings();
-  RebuildTypeCaptions();
-  for (int s = 1; s <= 3; ++s) {
-    shownType_[size_t(s - 1)] = ListedType(s - 1);
-    auto* type = InforType(s);
-    connect(type, &QComboBox::activated, this, [this, s](int index) {
-      const int left = shownType_[size_t(s - 1)];
-      if (cbInforTypeListBoxClick(s, left) && index != left) cbInforTypeChange();
+  for (int s = 1; s <= 3; ++s)
+    connect(InforType(s), &QComboBox::activated, this, [this, s] {
+      const bool change = doc_.TypeChosen(s - 1);
+      ShowDocument();
+      if (change) cbInforTypeChange();
     });
-  }
 
   if (c_.link.settings.MultiComm == 1) {
     Label25->setVisible(true);
@@ -529,6 +518,8 @@ void TFormTimeSet::FormCreate() {
     CBDisplay->setCurrentIndex(0);
   }
   CBDisplay->setCurrentIndex(c_.target.Index());
+  doc_.Edits().SignChoice = CBDisplay->currentIndex();
+  connect(CBDisplay, &QComboBox::currentIndexChanged, this, [this](int index) { doc_.Edits().SignChoice = index; });
 
   // Board panels at the board's size and zoom; the small and middle boards hidden.
   const int zoom = std::max(w.PreviewZoom, 1);
@@ -538,11 +529,28 @@ void TFormTimeSet::FormCreate() {
   previewWidth_ = w.ModuleWidth;
   previewHeight_ = w.ModuleHeight;
   SizeToBoard(w.ModuleWidth, w.ModuleHeight);
-  HoldUnusableFile();
+  showing_ = false;
+  ShowDocument();
+  doc_.HoldUnusableFile();
   formReady_ = true;
 }
 
-QString TFormTimeSet::ProgramPath(const QString& folder, const QString& name) const { return folder + "/" + name; }
+void TFormTimeSet::FillDayList() {
+  const bool was = showing_;
+  showing_ = true;
+  const QSignalBlocker block(cbDay);
+  cbDay->clear();
+  for (int d = 1; d <= doc_.DDayDays(); ++d) cbDay->addItem(QString::number(d));
+  cbDay->setCurrentIndex(std::max(cbDay->findText(doc_.Edits().DDayDay), 0));
+  showing_ = was;
+}
+
+void TFormTimeSet::cbMonthChange(QObject* sender) {
+  if (showing_) return;
+  if (sender == cbYear) doc_.SetDDayYear(cbYear->currentText());
+  else doc_.SetDDayMonth(cbMonth->currentText());
+  FillDayList();
+}
 
 void TFormTimeSet::SizeToBoard(int width, int height) {
   const int zoom = std::max(c_.settings.PreviewZoom, 1);
@@ -563,28 +571,103 @@ void TFormTimeSet::SizeToBoard(int width, int height) {
   designedWidth_ = this->width();
 }
 
-// ---- controls and fields ---------------------------------------------------------------------------
+// ---- the document ------------------------------------------------------------------------------
 
-void TFormTimeSet::LoadInfoControls() {
-  const auto& sets = c_.settings.TimeSet.InfoSets;
-  for (int s = 1; s <= 3; ++s)
-    for (int l = 1; l <= 4; ++l) {
-      const TInfoLine& line = sets[size_t(s - 1)].Lines[size_t(l - 1)];
-      Line(l, s)->setChecked(true);
-      LineClick(l, Line(l, s));
-      XPos(l, s)->SetItemIndex(std::max(line.XPos, 0));
-      YPos(l, s)->SetItemIndex(std::max(line.YPos, 0));
-      Font(l, s)->SetItemIndex(line.Font);
-      for (int k = 1; k <= 6; ++k) {
-        const TInfoField& f = line.Fields[size_t(k - 1)];
-        Code(l, s, k)->SetItemIndex(f.Code);
-        Color(l, s, k)->SetItemIndex(f.Color);
-        Count(l, s, k)->SetItemIndex(f.Count);
-      }
-    }
+void TFormTimeSet::Bind(TIndexCombo* combo, std::function<void(TInfoEdits&, int)> store) {
+  combo->changed = [this, store = std::move(store)](int value) {
+    if (!showing_) store(doc_.Edits(), value);
+  };
 }
 
-void TFormTimeSet::SetLineEnabled(int l, int s, bool on) {
+void TFormTimeSet::Bind(QLineEdit* edit, QString TInfoEdits::*text) {
+  connect(edit, &QLineEdit::textChanged, this, [this, text](const QString& value) {
+    if (!showing_) doc_.Edits().*text = value;
+  });
+}
+
+void TFormTimeSet::BindControls() {
+  for (int s = 1; s <= 3; ++s) {
+    const auto si = size_t(s - 1);
+    Bind(InforType(s), [si](TInfoEdits& e, int v) { e.Sets[si].InforType = v; });
+    Bind(Analog(s), [si](TInfoEdits& e, int v) { e.Sets[si].Analog = v; });
+    Bind(AnalogXPos(s), [si](TInfoEdits& e, int v) { e.Sets[si].AnalogXPos = v; });
+    for (int l = 1; l <= 4; ++l) {
+      const auto li = size_t(l - 1);
+      auto line = [si, li](TInfoEdits& e) -> TInfoLine& { return e.Sets[si].Lines[li]; };
+      Bind(Font(l, s), [line](TInfoEdits& e, int v) { line(e).Font = v; });
+      Bind(XPos(l, s), [line](TInfoEdits& e, int v) { line(e).XPos = v; });
+      Bind(YPos(l, s), [line](TInfoEdits& e, int v) { line(e).YPos = v; });
+      for (int k = 1; k <= 6; ++k) {
+        const auto ki = size_t(k - 1);
+        Bind(Code(l, s, k), [line, ki](TInfoEdits& e, int v) { line(e).Fields[ki].Code = v; });
+        Bind(Color(l, s, k), [line, ki](TInfoEdits& e, int v) { line(e).Fields[ki].Color = v; });
+        Bind(Count(l, s, k), [line, ki](TInfoEdits& e, int v) { line(e).Fields[ki].Count = v; });
+      }
+      // The line's controls follow its tick.
+      connect(Line(l, s), &QCheckBox::toggled, this, [this, l, s, line](bool on) {
+        if (showing_) return;
+        line(doc_.Edits()).Enabled = on;
+        ShowLineEnabled(l, s);
+      });
+    }
+  }
+  Bind(cbAnalogYPos1, [](TInfoEdits& e, int v) { e.Sets[0].AnalogYPos = v; });
+  Bind(eAnalogFile, &TInfoEdits::AnalogFile);
+  Bind(eBGImagePath2, &TInfoEdits::BackgroundFile2);
+  Bind(eBGImagePath3, &TInfoEdits::BackgroundFile3);
+}
+
+void TFormTimeSet::ShowText(QLineEdit* edit, const QString& text) {
+  if (edit->text() != text) edit->setText(text);  // the caret after the last character
+}
+
+void TFormTimeSet::ShowDocument() {
+  const bool was = showing_;
+  showing_ = true;
+  const TInfoEdits& e = doc_.Edits();
+  auto show = [](TIndexCombo* combo, int value) {
+    if (combo->ItemIndex() != value) combo->SetItemIndex(value);
+  };
+  for (int s = 1; s <= 3; ++s) {
+    const TInfoSet& set = e.Sets[size_t(s - 1)];
+    show(InforType(s), set.InforType);
+    show(Analog(s), set.Analog);
+    show(AnalogXPos(s), set.AnalogXPos);
+    for (int l = 1; l <= 4; ++l) ShowLine(l, s);
+  }
+  show(cbAnalogYPos1, e.Sets[0].AnalogYPos);
+  ShowText(eAnalogFile, e.AnalogFile);
+  ShowText(eBGImagePath2, e.BackgroundFile2);
+  ShowText(eBGImagePath3, e.BackgroundFile3);
+  ShowText(eFilePath, doc_.CurrentFile());
+  {
+    const QSignalBlocker block(pcInfor);
+    pcInfor->setCurrentIndex(e.ActiveSet);
+  }
+  ShowTypeCaptions();
+  showing_ = was;
+}
+
+void TFormTimeSet::ShowLine(int l, int s) {
+  const TInfoLine& line = doc_.Edits().Sets[size_t(s - 1)].Lines[size_t(l - 1)];
+  auto show = [](TIndexCombo* combo, int value) {
+    if (combo->ItemIndex() != value) combo->SetItemIndex(value);
+  };
+  if (Line(l, s)->isChecked() != line.Enabled) Line(l, s)->setChecked(line.Enabled);
+  show(XPos(l, s), line.XPos);
+  show(YPos(l, s), line.YPos);
+  show(Font(l, s), line.Font);
+  for (int k = 1; k <= 6; ++k) {
+    const TInfoField& f = line.Fields[size_t(k - 1)];
+    show(Code(l, s, k), f.Code);
+    show(Color(l, s, k), f.Color);
+    show(Count(l, s, k), f.Count);
+  }
+  ShowLineEnabled(l, s);
+}
+
+void TFormTimeSet::ShowLineEnabled(int l, int s) {
+  const bool on = doc_.Edits().Sets[size_t(s - 1)].Lines[size_t(l - 1)].Enabled;
   const TLineControls& line = lines_[Li(l, s)];
   for (QWidget* w : line.labels) w->setEnabled(on);
   for (QWidget* w : std::initializer_list<QWidget*>{line.x, line.y, line.font}) w->setEnabled(on);
@@ -597,16 +680,15 @@ void TFormTimeSet::SetLineEnabled(int l, int s, bool on) {
   }
 }
 
+void TFormTimeSet::ShowTypeCaptions() {
+  for (int s = 1; s <= 3; ++s)
+    for (int t = 0; t < kInfoListedTypes; ++t) InforType(s)->setItemText(t, doc_.TypeCaption(s - 1, t));
+}
+
 void TFormTimeSet::LineClick(int l, QCheckBox* sender) {
   const int s = sender == Line(l, 2) ? 2 : sender == Line(l, 3) ? 3 : 1;
-  SetLineEnabled(l, s, Line(l, s)->isChecked());
-  if (l != 1) return;
-  // Switching line 1 switches the later lines off.
-  for (int next = 2; next <= 4; ++next)
-    if (Line(next, s)->isChecked()) {
-      Line(next, s)->setChecked(false);
-      LineClick(next, Line(next, s));
-    }
+  doc_.ClickLine(s - 1, l - 1);
+  ShowDocument();
 }
 
 void TFormTimeSet::cbFirstlineClick(QCheckBox* sender) { LineClick(1, sender); }
@@ -614,151 +696,14 @@ void TFormTimeSet::cbSecondlineClick(QCheckBox* sender) { LineClick(2, sender); 
 void TFormTimeSet::cbThirdlineClick(QCheckBox* sender) { LineClick(3, sender); }
 void TFormTimeSet::cbFourthlineClick(QCheckBox* sender) { LineClick(4, sender); }
 
-int TFormTimeSet::ActiveSet() const { return std::clamp(pcInfor->currentIndex(), 0, 2); }
-
-int TFormTimeSet::ListedType(int s) const {
-  const int t = InforType(s + 1)->ItemIndex();
-  return t >= 0 && t < kInfoListedTypes ? t : -1;
-}
-
-void TFormTimeSet::CopyLinesToFields(bool tickedOnly, bool withCounts) {
-  auto& sets = c_.settings.TimeSet.InfoSets;
-  for (int s = 1; s <= 3; ++s)
-    for (int l = 1; l <= 4; ++l) {
-      TInfoLine& line = sets[size_t(s - 1)].Lines[size_t(l - 1)];
-      const bool ticked = Line(l, s)->isChecked();
-      line.Enabled = ticked;
-      if (tickedOnly && !ticked) continue;
-      line.Font = Font(l, s)->ItemIndex();
-      line.XPos = XPos(l, s)->ItemIndex();
-      line.YPos = YPos(l, s)->ItemIndex();
-      for (int k = 1; k <= 6; ++k) {
-        TInfoField& f = line.Fields[size_t(k - 1)];
-        f.Color = Color(l, s, k)->ItemIndex();
-        f.Code = Code(l, s, k)->ItemIndex();
-        if (withCounts) f.Count = Count(l, s, k)->ItemIndex();
-      }
-    }
-}
-
-void TFormTimeSet::StoreDDay(int fallbackYear, bool fallbackToday) {
-  const QDate today = c_.host.Today();
-  c_.settings.DDayYear = NumberOr(cbYear->currentText(), fallbackToday ? today.year() : fallbackYear);
-  c_.settings.DDayMonth = NumberOr(cbMonth->currentText(), fallbackToday ? today.month() : 1);
-  c_.settings.DDayDay = NumberOr(cbDay->currentText(), fallbackToday ? today.day() : 1);
-}
-
-// The values the send and OK keep besides the lines: the active set, the types, the analog
-// clock choices and the D-Day date.
-void TFormTimeSet::StoreTail() {
-  TTimeSetSettings& t = c_.settings.TimeSet;
-  t.TimeType = ActiveSet();
-  for (int s = 1; s <= 3; ++s) t.InfoSets[size_t(s - 1)].InforType = InforType(s)->ItemIndex();
-  CopyAnalogChoices(t);
-  StoreDDay(0, true);
-}
-
-void TFormTimeSet::ShowAnalogChoices() {
-  const auto& sets = c_.settings.TimeSet.InfoSets;
-  for (int s = 1; s <= 3; ++s) {
-    Analog(s)->SetItemIndex(sets[size_t(s - 1)].Analog);
-    AnalogXPos(s)->SetItemIndex(sets[size_t(s - 1)].AnalogXPos);
-  }
-  cbAnalogYPos1->SetItemIndex(sets[0].AnalogYPos);
-}
-
-void TFormTimeSet::CopyAnalogChoices(TTimeSetSettings& t) const {
-  for (int s = 1; s <= 3; ++s) {
-    t.InfoSets[size_t(s - 1)].Analog = Analog(s)->ItemIndex();
-    t.InfoSets[size_t(s - 1)].AnalogXPos = AnalogXPos(s)->ItemIndex();
-  }
-  t.InfoSets[0].AnalogYPos = cbAnalogYPos1->ItemIndex();
-}
-
-void TFormTimeSet::StoreBackgroundPaths() {
-  StoreNameThatFits(c_.settings.TimeSet.BGImageFileName2, Trimmed(eBGImagePath2->text()));
-  StoreNameThatFits(c_.settings.TimeSet.BGImageFileName32, Trimmed(eBGImagePath3->text()));
-}
-
-void TFormTimeSet::StoreNameThatFits(QString& field, const QString& name) {
-  if (!InfoNameTooLong(name)) field = name;
-}
-
-// ---- types ---------------------------------------------------------------------------------------
+int TFormTimeSet::ActiveSet() const { return std::clamp(doc_.Edits().ActiveSet, 0, 2); }
 
 void TFormTimeSet::cbInforTypeChange() {
-  const int s = ActiveSet();
-  const int t = ListedType(s);
-  // A set without a listed type keeps its working values.
-  LoadFieldsFromType(record_, s, t, c_.settings.TimeSet.InfoSets[size_t(s)]);
-  shownType_[size_t(s)] = t;
-  LoadInfoControls();
+  doc_.TypeChanged();
+  ShowDocument();
   if (!formReady_) return;
   if (previewOn_) TogglePreview();
   TogglePreview();
-}
-
-bool TFormTimeSet::cbInforTypeListBoxClick(int set, int leftType) {
-  // The edits of the type being left are saved before the new one is shown. A store refused
-  // (a name too long) kept none of them: the list stays on that type, so they stay shown.
-  const int chosen = InforType(set)->ItemIndex();
-  const QSignalBlocker block(InforType(set));
-  InforType(set)->SetItemIndex(leftType);
-  BSaveClick(BSave);
-  if (storeRefused_) return false;
-  InforType(set)->SetItemIndex(chosen);
-  return true;
-}
-
-void TFormTimeSet::LoadInitialValues() {
-  const int s = ActiveSet();
-  for (int t = 0; t < kInfoTypes; ++t) *record_.Type(s, t) = TInfoTypeBlock{};
-  SetPresetTypeCodes(record_, s);
-  TInfoSet& set = c_.settings.TimeSet.InfoSets[size_t(s)];
-  for (int l = 0; l < kInfoLines; ++l) {
-    TInfoLine& line = set.Lines[size_t(l)];
-    line.Font = l < 2 ? 2 : 0;
-    line.XPos = 0;
-    line.YPos = l == 1 ? 4 : 0;
-    for (int t = 0; t < kInfoListedTypes; ++t) {
-      TInfoTypeBlock* type = record_.Type(s, t);
-      type->LineFont[size_t(l)] = line.Font;
-      type->LineX[size_t(l)] = line.XPos;
-      type->LineY[size_t(l)] = line.YPos;
-    }
-  }
-  // The slots of the chosen type; without one the working slots stay.
-  if (const TInfoTypeBlock* type = record_.Type(s, ListedType(s)))
-    for (int l = 0; l < kInfoLines; ++l)
-      for (int k = 0; k < kInfoSlots; ++k)
-        set.Lines[size_t(l)].Fields[size_t(k)] = {type->SlotCode[size_t(l)][size_t(k)],
-                                                  type->SlotColor[size_t(l)][size_t(k)],
-                                                  type->SlotCount[size_t(l)][size_t(k)]};
-  LoadInfoControls();
-}
-
-void TFormTimeSet::RebuildTypeCaption(int s, int t) {
-  if (t < 0 || t >= kInfoListedTypes) return;
-  InforType(s + 1)->setItemText(t, InfoTypeSummary(record_, s, t));
-}
-
-void TFormTimeSet::RebuildTypeCaptions() {
-  for (int s = 0; s < 3; ++s) {
-    for (int t = 0; t < kInfoListedTypes; ++t) RebuildTypeCaption(s, t);
-    InforType(s + 1)->SetItemIndex(InforType(s + 1)->ItemIndex());
-  }
-}
-
-void TFormTimeSet::cbMonthChange(QObject* sender) {
-  const int m = cbMonth->currentIndex() + 1;
-  if (sender == cbYear && m != 2) return;
-  const int y = NumberOr(cbYear->currentText(), c_.settings.DDayYear);
-  const QString day = cbDay->currentText();
-  const QSignalBlocker block(cbDay);
-  cbDay->clear();
-  for (int d = 1; d <= DaysInMonth(m, y); ++d) cbDay->addItem(QString::number(d));
-  const int at = cbDay->findText(day);
-  cbDay->setCurrentIndex(at >= 0 ? at : 0);
 }
 
 // ---- sending and closing ---------------------------------------------------------------------------
@@ -787,18 +732,15 @@ void TFormTimeSet::SendUnlock(QPushButton* button, bool disabled) {
 }
 
 void TFormTimeSet::DataSendClick() {
-  CopyLinesToFields(true, false);
-  TTimeSetSettings format = c_.settings.TimeSet;
-  CopyAnalogChoices(format);
-  format.AnalogFileName = Trimmed(eAnalogFile->text());
+  const TTimeSetSettings format = doc_.FormatToSend();
   const QByteArray block = BuildInfoFormatBlock(format, c_.settings.FlagRedGrnReverse, true);
-  const std::array<quint8, 3> dDay = DDayPayload(cbYear->currentText(), cbMonth->currentText(), cbDay->currentText());
-  StoreBackgroundPaths();
+  const TInfoEdits& e = doc_.Edits();
+  const std::array<quint8, 3> dDay = DDayPayload(e.DDayYear, e.DDayMonth, e.DDayDay);
 
   bool disabled = false;
   const TInfoSendOutcome outcome = sender_.SendFormat(Choice(), block, dDay, ActiveSet(), SendLock(DataSend, disabled));
   if (outcome.refused) return;  // the chosen sign has no address: nothing is kept either
-  StoreTail();
+  doc_.StoreTail(c_.host.Today());
   StoreInfoFormatInParams(c_.link, block);
   BSaveClick(BSave);
   SendUnlock(DataSend, disabled);
@@ -806,13 +748,9 @@ void TFormTimeSet::DataSendClick() {
 }
 
 void TFormTimeSet::BitBtnOkClick() {
-  CopyLinesToFields(true, true);
-  // A save that failed keeps the window open with its edits; a refused name is stored nowhere.
-  if (!BSaveClick(BSave)) return;
-  StoreTail();
-  StoreBackgroundPaths();
-  c_.settings.TimeSet.AnalogFileName = Trimmed(eAnalogFile->text());
-  accept();
+  const bool closing = doc_.Close(c_.host.Today());
+  ShowDocument();
+  if (closing) accept();
 }
 
 void TFormTimeSet::CBDisplayClick() {
@@ -824,135 +762,17 @@ void TFormTimeSet::CBDisplayClick() {
   SizeToBoard(width, height);
 }
 
+
 void TFormTimeSet::BtnSendClick() {
   bool disabled = false;
-  sender_.SendClockPicture(Choice(), eAnalogFile->text(), SendLock(BtnSend, disabled));
+  sender_.SendClockPicture(Choice(), doc_.Edits().AnalogFile, SendLock(BtnSend, disabled));
   SendUnlock(BtnSend, disabled);
 }
 
 // ---- the setting file ------------------------------------------------------------------------------
 
-bool TFormTimeSet::LoadInfoSettings(const QString& path) {
-  int damagedAt = -1;
-  const TInfoFileRead read = ReadInfoSettingsFile(path, record_, &damagedAt);
-  if (read == TInfoFileRead::Missing) settingFileMissing_ = true;
-  // A file that is there but gives nothing is named, and held: see WriteSettingFile.
-  if (read == TInfoFileRead::Damaged) LogLine(c_.services.UiText("ControlInfoFileDamaged").arg(path).arg(damagedAt));
-  if (read == TInfoFileRead::Unreadable) LogLine(c_.services.UiText("ControlInfoFileUnreadable").arg(path));
-  if (read == TInfoFileRead::Damaged || read == TInfoFileRead::Unreadable) heldPath_ = path;
-  if (read != TInfoFileRead::Loaded) return false;
-  ApplyInfoSettings();
-  const TTimeSetSettings& t = c_.settings.TimeSet;
-  ShowAnalogChoices();
-  eAnalogFile->setText(Trimmed(t.AnalogFileName));
-  eBGImagePath2->setText(ProgramPath(c_.settings.ImageFolder, platform::FileNamePart(t.BGImageFileName2)));
-  eBGImagePath3->setText(ProgramPath(c_.settings.ImageFolder, platform::FileNamePart(t.BGImageFileName32)));
-  LoadInfoControls();
-  return true;
-}
-
-void TFormTimeSet::ApplyInfoSettings() {
-  TTimeSetSettings& t = c_.settings.TimeSet;
-  for (int s = 0; s < 3; ++s) {
-    TInfoSet& set = t.InfoSets[size_t(s)];
-    const bool on = record_.LineFlag[size_t(s)] != 0;
-    for (TInfoLine& line : set.Lines) line.Enabled = on;
-    if (on) LoadFieldsFromType(record_, s, ListedType(s), set);
-    set.Analog = record_.AnalogKind[size_t(s)];
-    set.AnalogXPos = record_.AnalogX[size_t(s)];
-  }
-  t.InfoSets[0].AnalogYPos = record_.AnalogY[0];
-  t.AnalogFileName = ProgramPath(c_.settings.VideoFolder, platform::FileNamePart(record_.AnalogFile));
-  t.BGImageFileName2 = record_.BackgroundFile2;
-  t.BGImageFileName32 = record_.BackgroundFile3;
-}
-
-bool TFormTimeSet::StoreInfoSettings() {
-  // A name too long for its field stops the save before anything is stored, so neither the
-  // record, the file nor the main window's fields take half of the edits.
-  for (QLineEdit* edit : {eAnalogFile, eBGImagePath2, eBGImagePath3})
-    if (InfoNameTooLong(Trimmed(edit->text()))) {
-      ShowNotice(c_.services, T("Message38"));
-      storeRefused_ = true;
-      return false;
-    }
-  TTimeSetSettings& t = c_.settings.TimeSet;
-  t.AnalogFileName = Trimmed(eAnalogFile->text());
-  CopyAnalogChoices(t);
-  for (int s = 1; s <= 3; ++s) {
-    record_.AnalogKind[size_t(s - 1)] = t.InfoSets[size_t(s - 1)].Analog;
-    record_.AnalogX[size_t(s - 1)] = t.InfoSets[size_t(s - 1)].AnalogXPos;
-  }
-  record_.AnalogY[0] = t.InfoSets[0].AnalogYPos;
-  StoreBackgroundPaths();
-  record_.AnalogFile = Trimmed(t.AnalogFileName);
-  record_.BackgroundFile2 = Trimmed(t.BGImageFileName2);
-  record_.BackgroundFile3 = Trimmed(t.BGImageFileName32);
-  const int s = ActiveSet();
-  TInfoTypeBlock* type = record_.Type(s, ListedType(s));
-  bool anyTicked = false;
-  for (int l = 1; l <= 4; ++l) {
-    const bool ticked = Line(l, s + 1)->isChecked();
-    anyTicked = anyTicked || ticked;
-    if (!ticked || !type) continue;
-    const auto li = size_t(l - 1);
-    type->LineFont[li] = Font(l, s + 1)->ItemIndex();
-    type->LineX[li] = XPos(l, s + 1)->ItemIndex();
-    type->LineY[li] = YPos(l, s + 1)->ItemIndex();
-    for (int k = 1; k <= 6; ++k) {
-      type->SlotColor[li][size_t(k - 1)] = Color(l, s + 1, k)->ItemIndex();
-      type->SlotCode[li][size_t(k - 1)] = Code(l, s + 1, k)->ItemIndex();
-      type->SlotCount[li][size_t(k - 1)] = Count(l, s + 1, k)->ItemIndex();
-    }
-  }
-  // One flag for four line boxes: the set's lines are on while any of them is.
-  record_.LineFlag[size_t(s)] = anyTicked ? 1 : 0;
-  return true;
-}
-
-QByteArray TFormTimeSet::EditState() const {
-  QByteArray state = SerializeInfoSettings(record_);
-  for (const QComboBox* c : findChildren<QComboBox*>()) {
-    const auto* held = dynamic_cast<const TIndexCombo*>(c);  // it may hold a value its list lacks
-    state += QByteArray::number(held ? held->ItemIndex() : c->currentIndex()) + ':' + c->currentText().toUtf8() + '\0';
-  }
-  for (const QCheckBox* b : findChildren<QCheckBox*>()) state += b->isChecked() ? '1' : '0';
-  for (const QLineEdit* e : findChildren<QLineEdit*>()) state += e->text().toUtf8() + '\0';
-  return state + QByteArray::number(pcInfor->currentIndex());
-}
-
-void TFormTimeSet::HoldUnusableFile() {
-  if (!heldPath_.isEmpty()) heldState_ = EditState();
-}
-
-void TFormTimeSet::SaySaveFailed(const QString& text) {
-  LogLine(text);
-  ShowNotice(c_.services, text, clRed);
-}
-
-TFormTimeSet::TSettingWrite TFormTimeSet::WriteSettingFile(const QString& path, bool store) {
-  // A file that is there but cannot be read is never replaced. One that was damaged when it was
-  // loaded stays while nothing was changed: the window's saves (Close among them) put no defaults
-  // in the place of what the operator may still want to look at.
-  if (platform::StoredFileUnreadable(path)) {
-    SaySaveFailed(c_.services.UiText("ControlInfoFileNotReplaced").arg(path));
-    return TSettingWrite::Failed;
-  }
-  if (path == heldPath_ && EditState() == heldState_) return TSettingWrite::Kept;
-  if (store && !StoreInfoSettings()) return TSettingWrite::Failed;  // the box is shown
-  QString why;
-  if (!WriteInfoSettingsFile(path, record_, &why)) {
-    SaySaveFailed(c_.services.UiText("ControlInfoFileNotSaved").arg(why));
-    return TSettingWrite::Failed;
-  }
-  if (path == heldPath_) heldPath_.clear();
-  return TSettingWrite::Written;
-}
-
 bool TFormTimeSet::BSaveClick(QObject* sender) {
-  QString& current = c_.settings.LastInfoPathFile;
-  storeRefused_ = false;
-  bool saved = true;
+  bool saved = false;
   if (sender == BSaveAs) {
     QDir().mkpath(c_.settings.SysFolder);
     TInfoFileRequest request;
@@ -960,44 +780,33 @@ bool TFormTimeSet::BSaveClick(QObject* sender) {
     request.title = "Save As";
     request.folder = c_.settings.SysFolder;
     request.filter = "Info. Setting File (*.isf)|*.isf|All files (*.*)|*.isf";
-    request.proposed = current;
-    QString chosen = c_.host.ChooseFile(request);
-    if (!chosen.isEmpty()) {
-      const QFileInfo info(chosen);
-      chosen = info.path() + "/" + info.completeBaseName() + ".isf";
-      if (info.suffix().isEmpty()) chosen = info.path() + "/" + info.fileName() + ".isf";
-      // The current file becomes the new one only once it is written.
-      saved = WriteSettingFile(chosen, true) != TSettingWrite::Failed;
-      if (!saved) return false;
-      current = chosen;
-      eFilePath->setText(current);
-    }
+    request.proposed = doc_.CurrentFile();
+    saved = doc_.SaveAs(c_.host.ChooseFile(request));
   } else {
-    saved = WriteSettingFile(current, true) != TSettingWrite::Failed;
-    eFilePath->setText(current);
+    saved = doc_.Save();
   }
-  if (storeRefused_) return false;
-  StoreBackgroundPaths();
-  const int s = ActiveSet();
-  RebuildTypeCaption(s, ListedType(s));
+  ShowDocument();
   return saved;
+}
+
+QString TFormTimeSet::ChooseToOpen(const QString& folder, const char* filter, const char* suffix,
+                                   const QString& proposed) {
+  TInfoFileRequest request;
+  request.title = "Open File";
+  request.folder = folder;
+  request.filter = filter;
+  request.defaultSuffix = suffix;
+  request.proposed = proposed;
+  return c_.host.ChooseFile(request);
 }
 
 void TFormTimeSet::BOpenClick() {
   QDir().mkpath(c_.settings.SysFolder);
-  TInfoFileRequest request;
-  request.title = "Open File";
-  request.folder = c_.settings.SysFolder;
-  request.filter = "Info. Setting File (*.isf)|*.isf|All files (*.*)|*.isf";
-  request.defaultSuffix = "isf";
-  request.proposed = c_.settings.SysFolder + "/" + platform::FileNamePart(c_.settings.LastInfoPathFile);
-  const QString chosen = c_.host.ChooseFile(request);
+  const QString chosen = ChooseToOpen(c_.settings.SysFolder, "Info. Setting File (*.isf)|*.isf|All files (*.*)|*.isf",
+                                      "isf", c_.settings.SysFolder + "/" + platform::FileNamePart(doc_.CurrentFile()));
   if (chosen.isEmpty()) return;
-  LoadInfoSettings(chosen);
-  c_.settings.LastInfoPathFile = chosen;
-  eFilePath->setText(chosen);
-  RebuildTypeCaptions();
-  HoldUnusableFile();
+  doc_.OpenFile(chosen);
+  ShowDocument();
 }
 
 bool TFormTimeSet::Ask(const char* key) {
@@ -1013,76 +822,33 @@ bool TFormTimeSet::Ask(const char* key) {
 
 void TFormTimeSet::BClearClick() {
   if (!Ask("Message99")) return;
-  const int s = ActiveSet();
-  const int t = std::max(InforType(s + 1)->ItemIndex(), 0);
-  if (TInfoTypeBlock* type = record_.Type(s, t)) *type = TInfoTypeBlock{};
-  record_.LineFlag[size_t(s)] = 1;
-  for (int l = 1; l <= 4; ++l) {
-    Font(l, s + 1)->SetItemIndex(2);
-    XPos(l, s + 1)->SetItemIndex(0);
-    YPos(l, s + 1)->SetItemIndex(0);
-    for (int k = 1; k <= 6; ++k) {
-      Color(l, s + 1, k)->SetItemIndex(0);
-      Code(l, s + 1, k)->SetItemIndex(0);
-      Count(l, s + 1, k)->SetItemIndex(0);
-    }
-  }
-  ApplyInfoSettings();
-  ShowAnalogChoices();
-  // One name serves the start-up default and Clear, whatever case the file system keeps.
-  c_.settings.LastInfoPathFile = c_.settings.SysFolder + "/Default.isf";
-  eFilePath->setText(c_.settings.LastInfoPathFile);
-  eBGImagePath2->clear();
-  eBGImagePath3->clear();
-  RebuildTypeCaption(s, t);
+  doc_.Clear();
+  ShowDocument();
   raise();
 }
 
 void TFormTimeSet::BTypeClearClick() {
   if (!Ask("Message100")) return;
-  LoadInitialValues();
-  const int s = ActiveSet();
-  for (int t = 0; t < kInfoListedTypes; ++t) RebuildTypeCaption(s, t);
+  doc_.InitialValues();
+  ShowDocument();
   raise();
 }
 
 void TFormTimeSet::sbBIPathClick() {
-  const QString folder = c_.settings.VideoFolder;
-  QDir().mkpath(folder);
-  const QString name = platform::FileNamePart(c_.settings.TimeSet.AnalogFileName);
-  TInfoFileRequest request;
-  request.title = "Open File";
-  request.folder = folder;
-  request.filter = "Analog Time File (*.frm;*.ani)|*.frm;*.ani|(*.frm)|*.frm|(*.ani)|*.ani|All files (*.*)|*.*";
-  request.defaultSuffix = "frm";
-  request.proposed = name.isEmpty() || name == " " ? folder : folder + "/" + name;
-  const QString chosen = c_.host.ChooseFile(request);
+  QDir().mkpath(c_.settings.VideoFolder);
+  const QString chosen = ChooseToOpen(
+      c_.settings.VideoFolder, "Analog Time File (*.frm;*.ani)|*.frm;*.ani|(*.frm)|*.frm|(*.ani)|*.ani|All files (*.*)|*.*",
+      "frm", doc_.AnalogProposal());
   if (chosen.isEmpty()) return;
-  eAnalogFile->setText(chosen);
-  StoreNameThatFits(c_.settings.TimeSet.AnalogFileName, chosen);
+  doc_.ChooseAnalogFile(chosen);
+  ShowDocument();
 }
 
 void TFormTimeSet::sbBGImgePathClick(QObject* sender) {
-  TInfoFileRequest request;
-  request.title = "Open File";
-  request.folder = c_.settings.ImageFolder;
-  request.filter = "Image File (*.dat)|*.dat";
-  request.defaultSuffix = "dat";
-  const QString chosen = c_.host.ChooseFile(request);
+  const QString chosen = ChooseToOpen(c_.settings.ImageFolder, "Image File (*.dat)|*.dat", "dat", QString());
   if (chosen.isEmpty()) return;
-  const bool second = sender == sbBGImgePath2;
-  (second ? eBGImagePath2 : eBGImagePath3)->setText(chosen);
-  StoreNameThatFits(second ? c_.settings.TimeSet.BGImageFileName2 : c_.settings.TimeSet.BGImageFileName32,
-                    ProgramPath(c_.settings.ImageFolder, platform::FileNamePart(chosen)));
-}
-
-void TFormTimeSet::DefaultSettings() {
-  record_ = DefaultInfoSettings();
-  if (WriteSettingFile(c_.settings.LastInfoPathFile, false) == TSettingWrite::Written) {
-    eFilePath->setText(c_.settings.LastInfoPathFile);
-    StoreBackgroundPaths();
-  }
-  LoadInfoSettings(c_.settings.LastInfoPathFile);
+  doc_.ChooseBackground(sender == sbBGImgePath2 ? 1 : 2, chosen);
+  ShowDocument();
 }
 
 // ---- the preview ----------------------------------------------------------------------------------
@@ -1098,51 +864,26 @@ void TFormTimeSet::TogglePreview() {
       if (const TSignRecord* sign = ChosenSign(c_.signs, Choice()))
         std::tie(previewWidth_, previewHeight_) = SizeOfText(FieldText(sign->BoardSize));
   }
-  w.TimeSet.TimeType = ActiveSet();
-  CopyLinesToFields(false, true);
-  CopyAnalogChoices(w.TimeSet);
-  StoreDDay(2010, false);
-  StoreBackgroundPaths();
+  doc_.StoreForPreview();
 
+  PanelMidBoard->setVisible(false);
+  PanelSmlBoard->setVisible(false);
   if (previewOn_) {
-    c_.host.ReleaseMainPreviews();
-    PanelMidBoard->setVisible(false);
-    PanelSmlBoard->setVisible(false);
-    previewSettings_ = c_.host.PreviewSettings();
-    previewSettings_.ModuleWidth = previewWidth_;
-    previewSettings_.ModuleHeight = previewHeight_;
-    previewSettings_.PreviewZoom = std::max(w.PreviewZoom, 1);
-    previewSettings_.TimeSet = w.TimeSet;
-    previewSettings_.InfoFields.DDayYear = w.DDayYear;
-    previewSettings_.InfoFields.DDayMonth = w.DDayMonth;
-    previewSettings_.InfoFields.DDayDay = w.DDayDay;
-    preview_ = std::make_unique<preview::TFormPreview>(static_cast<preview::TPreviewHost&>(*this), PanelBoard);
-    PanelBoard->layout()->addWidget(preview_.get());
-    preview_->show();
-    PanelBoard->raise();
-    PanelBoard->show();
-    c_.host.SetPreviewMain(preview_.get());
-    passCount_ = 1;
-    TScheduleItem item{};
-    item.Kind = static_cast<qint8>(w.TimeSet.TimeType + kKindInfoFirst);
-    item.Speed = 20;
-    item.HoldTime = 1;
-    item.RepeatCount = 1;
-    repeatCount_ = item.RepeatCount;
-    preview_->LoadItemRecord(0, item);
-    preview_->StartItem(true, 0, 0);
+    TInfoPreviewItem item;
+    item.set = w.TimeSet.TimeType;
+    item.moduleWidth = previewWidth_;
+    item.moduleHeight = previewHeight_;
+    item.zoom = std::max(w.PreviewZoom, 1);
+    item.timeSet = w.TimeSet;
+    item.dDayYear = w.DDayYear;
+    item.dDayMonth = w.DDayMonth;
+    item.dDayDay = w.DDayDay;
+    preview_ = c_.host.DockPreview(PanelBoard, item);
   } else {
-    if (preview_) {
-      preview_->LoadItemRecord(0, TScheduleItem{});
-      preview_->StartItem(false, 0, 0);
-    }
-    PanelMidBoard->setVisible(false);
-    PanelSmlBoard->setVisible(false);
-    PanelBoard->raise();
-    PanelBoard->show();
-    c_.host.SetPreviewMain(nullptr);
     preview_.reset();
   }
+  PanelBoard->raise();
+  PanelBoard->show();
   SpeedButtonPreview->setChecked(previewOn_);
 }
 
@@ -1173,7 +914,3 @@ void TFormTimeSet::closeEvent(QCloseEvent* event) {
   FormCloseQuery();
   QDialog::closeEvent(event);
 }
-
-void TFormTimeSet::LogLine(const QString& detail) { c_.services.WriteLog(QString(), detail, clRed); }
-
-void TFormTimeSet::ShowRefusal(const QString& text, QWidget* over) { ShowFramedMessage(c_.services, text, clRed, over); }

@@ -6,9 +6,11 @@
 // board panel; the send button gives the boards the format, the date and a one-entry schedule,
 // the clock page's button the clock picture.
 //
-// The sets' working values live in the main window's information fields (TTimeSetSettings and
-// the D-Day date), so the preview, the upload and the settings file read them after the window
-// closed; the opener saves them.
+// The window shows a TInfoSetDocument (control/InfoSetDocument.h), which holds the values and
+// their rules: every control stores its value there as it changes, and is shown from it after a
+// rule ran. The sets' working values live in the main window's information fields
+// (TTimeSetSettings and the D-Day date), so the preview, the upload and the settings file read
+// them after the window closed; the opener saves them.
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
@@ -21,9 +23,9 @@
 
 #include "appcore/AppServices.h"
 #include "appcore/TargetSelection.h"
+#include "control/InfoSetDocument.h"
 #include "control/InfoTextSend.h"
-#include "messages/InfoSettings.h"
-#include "preview/ui/FormPreview.h"
+#include "control/ui/InfoPreview.h"
 #include "registry/SignRecord.h"
 
 class QCheckBox;
@@ -36,18 +38,21 @@ class QWidget;
 class QFrame;
 
 // A list whose value may be one it does not offer (a stored number above its entries): it then
-// shows no entry and gives that value back, so it is stored back unchanged.
+// shows no entry and gives that value back, so it is stored back unchanged. changed hears every
+// new value: a choice, and a value set.
 class TIndexCombo : public QComboBox {
  public:
   explicit TIndexCombo(QWidget* parent = nullptr);
   void SetItemIndex(int value);
   int ItemIndex() const;
+  std::function<void(int)> changed;
 
  private:
+  void Tell(int value);
   int held_ = -1;
 };
 
-// The main-window values the window reads (copies) and writes (references).
+// The main-window values the window reads (copies) and its document writes (references).
 struct TInfoWindowSettings {
   TTimeSetSettings& TimeSet;
   int& DDayYear;
@@ -79,15 +84,8 @@ class TInfoWindowHost {
   // The shared file dialogs: the chosen path, "" when cancelled.
   virtual QString ChooseFile(const TInfoFileRequest&) { return {}; }
   virtual QDate Today() const { return QDate::currentDate(); }
-  // The preview: the settings the main window's previews play with (read when it starts), the
-  // main window's preview slot (the docked preview goes in; null when it goes), the main
-  // window's own previews stopped and freed before this one starts, and the end of an item as
-  // the main window hears of it.
-  virtual preview::TPreviewSettings PreviewSettings() const { return {}; }
-  virtual void SetPreviewMain(preview::TFormPreview*) {}
-  virtual void ReleaseMainPreviews() {}
-  virtual void PreviewItemDone(int) {}
-  virtual std::array<quint8, 11> BoardShowStatus() const { return {}; }
+  // The preview docked in panel, playing (InfoPreview.h); it stops when freed. Null: none.
+  virtual std::unique_ptr<TInfoPreview> DockPreview(QWidget* /*panel*/, const TInfoPreviewItem&) { return nullptr; }
 };
 
 struct TInfoWindowContext {
@@ -101,7 +99,7 @@ struct TInfoWindowContext {
   TTargetSelection& target;
 };
 
-class TFormTimeSet : public QDialog, private preview::TPreviewHost {
+class TFormTimeSet : public QDialog {
   Q_OBJECT
  public:
   TFormTimeSet(TInfoWindowContext context, QWidget* parent = nullptr);
@@ -136,19 +134,12 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   void cbSecondlineClick(QCheckBox* sender);
   void cbThirdlineClick(QCheckBox* sender);
   void cbFourthlineClick(QCheckBox* sender);
-  void LoadInfoControls();
   void cbInforTypeChange();
-  // Saves the type being left; false (the list back on it) when the save stored nothing.
-  bool cbInforTypeListBoxClick(int set, int leftType);
-  void LoadInitialValues();
   void cbMonthChange(QObject* sender);
   void DataSendClick();
   void BitBtnOkClick();
   void CBDisplayClick();
   void BtnSendClick();
-  bool LoadInfoSettings(const QString& path);
-  void ApplyInfoSettings();
-  bool StoreInfoSettings();  // false: a name too long for the file, nothing stored
   // False when the save failed (said in red and in a box); a cancelled Save As fails nothing.
   bool BSaveClick(QObject* sender);
   void BOpenClick();
@@ -160,9 +151,10 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   void SpeedButtonPreviewMouseUp(Qt::MouseButton button);
   void FormCloseQuery();
 
-  const TInfoSettings& Settings() const { return record_; }
+  const TInfoSetDocument& Document() const { return doc_; }
+  const TInfoSettings& Settings() const { return doc_.Record(); }
   bool PreviewOn() const { return previewOn_; }
-  preview::TFormPreview* Preview() const { return preview_.get(); }
+  preview::TFormPreview* Preview() const { return preview_ ? &preview_->Window() : nullptr; }
   // The board size the preview plays (the chosen sign's while it is on).
   int PreviewWidth() const { return previewWidth_; }
   int PreviewHeight() const { return previewHeight_; }
@@ -199,39 +191,22 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   void FormCreate();
   void FillPositionLists();
   void FillColourLists(int l, int s);
+  void FillDayList();
+  // Every control's value into the document as it changes.
+  void BindControls();
+  void Bind(TIndexCombo* combo, std::function<void(TInfoEdits&, int)> store);
+  void Bind(QLineEdit* edit, QString TInfoEdits::*text);
+  // Every control shown from the document (none of them stores meanwhile).
+  void ShowDocument();
+  void ShowLine(int l, int s);
+  void ShowLineEnabled(int l, int s);
+  void ShowTypeCaptions();
+  static void ShowText(QLineEdit* edit, const QString& text);
   void LineClick(int l, QCheckBox* sender);
-  void SetLineEnabled(int l, int s, bool on);
-  void DefaultSettings();
-  void RebuildTypeCaption(int s, int t);
-  void RebuildTypeCaptions();
-  void CopyLinesToFields(bool tickedOnly, bool withCounts);
-  void StoreTail();
-  // The analog clock choices of the three sets: shown from the main window's fields, or copied
-  // from the controls into t.
-  void ShowAnalogChoices();
-  void CopyAnalogChoices(TTimeSetSettings& t) const;
-  // The background picture edits of sets 2 and 3 into the main window's fields.
-  void StoreBackgroundPaths();
-  // A file name into a main window's field, unless the setting file cannot hold it: the save
-  // refuses that name with its box, and the field (with the settings file behind it) keeps the
-  // name it had.
-  static void StoreNameThatFits(QString& field, const QString& name);
-  void StoreDDay(int fallbackYear, bool fallbackToday);
   void SizeToBoard(int width, int height);
-  int ListedType(int s) const;  // the set's chosen type 0-3, -1 for none or another
-  QString ProgramPath(const QString& folder, const QString& name) const;
   bool Ask(const char* key);
-  // Writes the record to path (after the store from the controls): written, kept (a held file
-  // nothing was changed for) or failed (the store refused, the file cannot be read, the write
-  // failed), every failure said in red and in a box.
-  enum class TSettingWrite { Written, Kept, Failed };
-  TSettingWrite WriteSettingFile(const QString& path, bool store);
-  // A failure of a save: the red line and the box.
-  void SaySaveFailed(const QString& text);
-  // What the operator can change: the record and every control's value.
-  QByteArray EditState() const;
-  // Notes the state a held file (damaged or unreadable at its load) is kept in.
-  void HoldUnusableFile();
+  // The shared open dialog in folder: the chosen path, "" when cancelled.
+  QString ChooseToOpen(const QString& folder, const char* filter, const char* suffix, const QString& proposed);
   QString T(const char* key) const;
   TTargetChoice Choice() const;
   void CopyChoiceToMainCombo();
@@ -240,33 +215,15 @@ class TFormTimeSet : public QDialog, private preview::TPreviewHost {
   TWalkControls SendLock(QPushButton* button, bool& disabled);
   void SendUnlock(QPushButton* button, bool disabled);
 
-  // TPreviewHost: the docked preview plays the window's values at the chosen board's size.
-  const preview::TPreviewSettings& PreviewSettings() const override { return previewSettings_; }
-  std::array<quint8, 11> BoardShowStatus() const override { return c_.host.BoardShowStatus(); }
-  void ShowPreviewItem(int, int) override {}
-  void PreviewItemDone(int lParam) override { c_.host.PreviewItemDone(lParam); }
-  int& PreviewRepeatCount() override { return repeatCount_; }
-  int& PreviewPassCount() override { return passCount_; }
-  void LogLine(const QString& detail) override;
-  void ShowRefusal(const QString& text, QWidget* over) override;
-
   TInfoWindowContext c_;
   TInfoTextSender sender_;
-  TInfoSettings record_;
+  TInfoSetDocument doc_;
   std::vector<TLineControls> lines_;
   std::array<TSetControls, 3> sets_;
-  std::array<int, 3> shownType_{{-1, -1, -1}};
+  bool showing_ = true;  // the controls are being filled or shown: nothing goes to the document
   bool previewOn_ = false;
   bool formReady_ = false;
-  bool settingFileMissing_ = false;
-  bool storeRefused_ = false;  // the last save stopped at a name too long for the file
-  // A setting file that was damaged or unreadable when loaded, and the window's state then: a
-  // save writes it only once that state has changed.
-  QString heldPath_;
-  QByteArray heldState_;
   int previewWidth_ = 0, previewHeight_ = 0;
-  int repeatCount_ = 1, passCount_ = 1;
-  preview::TPreviewSettings previewSettings_;
-  std::unique_ptr<preview::TFormPreview> preview_;
+  std::unique_ptr<TInfoPreview> preview_;
   int designedWidth_ = 0;
 };

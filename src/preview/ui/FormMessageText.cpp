@@ -23,14 +23,9 @@
 #include "messages/EffectDirections.h"
 #include "platform/DialogFilter.h"
 #include "platform/FileNames.h"
-#include "platform/Rtf.h"
 #include "render/BoardPixelBuffer.h"
-#include "render/MessageTextFile.h"
-#include "render/TextDataWriter.h"
 #include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
-#include "schedule/ScheduleCapacity.h"
-#include "schedule/ScheduleCodes.h"
 
 namespace preview {
 
@@ -43,7 +38,6 @@ namespace {
 constexpr int kBarHeight = 30;
 constexpr int kLabelSize = 20;
 constexpr int kRadioWidth = 60;
-constexpr int kNoEffectCode = 255;
 
 // The palette's order on the bar: the colour codes as the labels are packed side by side.
 constexpr int kPackOrder[16] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 7};
@@ -57,62 +51,40 @@ bool ShownFor(int code, int programType) {
   return true;
 }
 
-QColor CharColour(const QTextCharFormat& format) {
-  return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor(Qt::black);
-}
-
-// Every character's text colour, paragraph ends included (a paragraph end counts CR and LF).
-std::vector<QColor> LayerColours(const QTextDocument& document) {
-  std::vector<QColor> colours;
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (block != document.begin()) colours.insert(colours.end(), 2, CharColour(block.charFormat()));
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment f = it.fragment();
-      if (f.isValid()) colours.insert(colours.end(), size_t(f.text().size()), CharColour(f.charFormat()));
-    }
-  }
-  return colours;
-}
-
-void SetCharColour(QTextEdit& edit, int from, int count, const QColor& colour) {
-  if (count <= 0) return;
-  QTextCursor cursor(edit.document());
-  cursor.setPosition(from);
-  cursor.setPosition(from + count, QTextCursor::KeepAnchor);
-  QTextCharFormat format;
-  format.setForeground(colour);
-  cursor.mergeCharFormat(format);
-}
-
 void SetGroundColour(QTextEdit& edit, const QColor& colour) {
   QPalette p = edit.palette();
   p.setColor(QPalette::Base, colour);
   edit.setPalette(p);
 }
-QColor GroundColour(const QTextEdit& edit) { return edit.palette().color(QPalette::Base); }
 
-bool EmptyOrBlank(const QTextEdit& edit) {
-  const QString text = edit.toPlainText();
-  return text.isEmpty() || text == " ";
-}
+// A list position as the record keeps it (255: no entry) shown in a list.
+void ShowPosition(QComboBox* box, quint8 index) { box->setCurrentIndex(index < box->count() ? index : -1); }
 
 }  // namespace
 
 TFormMessageText::TFormMessageText(TAppServices& services, const TMessageTextSettings& settings, QWidget* parent)
-    : QDialog(parent), services_(services), settings_(settings), fonts_(settings.FontSlots) {
+    : QDialog(parent), services_(services), settings_(settings), fonts_(settings.FontSlots), doc_(static_cast<const TMessageTextBoard&>(settings)) {
   setObjectName("TFormMessageText");
   zoom_ = std::clamp(settings_.PreviewTextZoom, 1, 4);
   BuildButtonBar();
   BuildEffectBar();
   BuildColourBar();
   BuildBlocks();
+  BindLists();
+  doc_.backgroundRetyped = [this](const QTextCharFormat& format) { BackgroundRetyped(format); };
   Imagetemp = QImage(settings_.ModuleWidth * render::ModulePixels, settings_.ModuleHeight * render::ModulePixels,
                      QImage::Format_RGB32);
   Imagetemp.fill(Qt::black);
   FormCreate();
 }
 
-TFormMessageText::~TFormMessageText() = default;
+TFormMessageText::~TFormMessageText() {
+  // The layers' editors let go of the document's layers before the document goes.
+  for (QTextEdit* edit : {RichEdit(1), RichEdit(2)}) {
+    const QSignalBlocker block(edit);
+    edit->setDocument(nullptr);
+  }
+}
 
 void TFormMessageText::BuildButtonBar() {
   int x = 4;
@@ -186,7 +158,7 @@ void TFormMessageText::BuildEffectBar() {
   cbDelay2 = combo("cbDelay2", 100);
   EffectBarRight = x;
 
-  const QStringList effects = settings_.EffectNames.mid(0, 12);
+  const QStringList effects = settings_.EffectNames.mid(0, kMessageEffects);
   cbEntEffect2->addItems(effects);
   cbEntEffect2->setCurrentIndex(0);
   cbLasEffect2->addItem(settings_.NoEffect);
@@ -285,6 +257,11 @@ void TFormMessageText::BuildBlocks() {
     panel->setFrameShape(QFrame::Box);
     auto* edit = new QTextEdit(panel);
     edit->setObjectName(QString("RichEdit%1").arg(j + 1));
+    if (j < 2) {  // the text and background layers are the document's
+      QTextDocument& layer = j == 0 ? doc_.Text() : doc_.Background();
+      layer.setDefaultFont(edit->font());
+      edit->setDocument(&layer);
+    }
     edit->setAcceptRichText(true);
     edit->setLineWrapMode(QTextEdit::NoWrap);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -316,14 +293,34 @@ void TFormMessageText::BuildBlocks() {
 // ---------------------------------------------------------------------------------------------
 // Creation, documents and arrangement.
 
+void TFormMessageText::BindLists() {
+  auto store = [this](QComboBox* box, void (TMessageTextDocument::*set)(const QString&)) {
+    auto text = [this, set](const QString& name) {
+      if (!showing_) (doc_.*set)(name);
+    };
+    connect(box, &QComboBox::currentTextChanged, this, text);
+    if (box->isEditable()) connect(box, &QComboBox::editTextChanged, this, text);
+  };
+  store(cbEntEffect2, &TMessageTextDocument::SetEntryEffect);
+  store(cbEntDirect2, &TMessageTextDocument::SetEntryDirection);
+  store(cbLasEffect2, &TMessageTextDocument::SetExitEffect);
+  store(cbLasDirect2, &TMessageTextDocument::SetExitDirection);
+  auto position = [this](QComboBox* box, void (TMessageTextDocument::*set)(int)) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this, set](int index) {
+      if (!showing_) (doc_.*set)(index);
+    });
+  };
+  position(cbFontSize2, &TMessageTextDocument::SetFontSizeIndex);
+  position(cbSpeed2, &TMessageTextDocument::SetSpeedIndex);
+  position(cbDelay2, &TMessageTextDocument::SetHoldTimeIndex);
+  connect(cbBlockCnt, &QCheckBox::toggled, this, [this](bool on) {
+    if (!showing_) doc_.SetBlockInput(on);
+  });
+}
+
 void TFormMessageText::FormCreate() {
   Ready = false;
-  const render::TEditorBoard board{settings_.ModuleWidth, settings_.ModuleHeight, settings_.ProgramType};
-  if (board.Wide()) {
-    SliceCount = board.SliceCount();
-    LastSliceWidth = board.LastSliceWidth();
-  }
-  SetDocument(UntitledName, true);  // the record, the blocks and the zoom of a new message
+  SetDocument(QString::fromLatin1(TMessageTextDocument::UntitledName), true);  // a new message
   Ready = true;
   ArrangeForBoard();
 }
@@ -331,77 +328,76 @@ void TFormMessageText::FormCreate() {
 void TFormMessageText::SetDocument(const QString& path, bool reset) {
   setWindowTitle(services_.UiText("FormEntSetcbEnt2") + " " + services_.UiText("FormAdvTextCaption") + " - " +
                  platform::FileNamePart(path));
-  DocumentPath = path;
-  if (!reset) return;
-  Layout = render::TTextLayoutRecord{};
-  Layout.BlockCount = 0;
-  cbBlockCnt->setEnabled(true);
-  UpDownPreviewCnt->setEnabled(true);
-  const int w = settings_.ModuleWidth, h = settings_.ModuleHeight;
-  const int boardH = h * render::ModulePixels;
-  Layout.FormKind = 0;
-  Layout.WidthMultiple = 1;
-  Layout.HeightMultiple = 1;
-  if (w <= render::WideBoardModules) {
-    Layout.BlockCount = 1;
-    Layout.SplitSize = static_cast<quint8>(w);
-    zoom_ = std::clamp(settings_.PreviewTextZoom, 1, 4);
-    ResetBlock(1, 1040, 30, settings_.TextXPos1, settings_.TextYPos1);
-    ResetBlock(2, 1040, 30, settings_.TextXPos2, settings_.TextYPos2);
-    for (int j = 3; j <= kBlocks; ++j) ResetBlock(j, Layout.SplitSize * render::ModulePixels, boardH, 0, 0);
-  } else {
-    // The slices of a wide board stacked one under the other, one block editor each. A board has
-    // at most 240 modules, so three slices; every slice is placed by the same rule.
-    cbBlockCnt->setEnabled(false);
-    UpDownPreviewCnt->setEnabled(false);
-    render::ApplyWideBoardLayout(Layout, SliceCount);
-    zoom_ = 1;
-    for (int i = 1; i <= Layout.BlockCount; ++i)
-      ResetBlock(i, i == SliceCount ? LastSliceWidth * render::ModulePixels : render::SlicePixels, boardH, 0,
-                 boardH * (i - 1));
+  if (!reset) {
+    doc_.SetDocumentPath(path);
+    return;
   }
+  {
+    const QSignalBlocker text(RichEdit(1)), background(RichEdit(2));
+    doc_.Reset(path);
+  }
+  // A wide board's slices stacked one under the other, one block editor each, at zoom 1.
+  cbBlockCnt->setEnabled(!doc_.Wide());
+  UpDownPreviewCnt->setEnabled(!doc_.Wide());
+  zoom_ = doc_.Wide() ? 1 : std::clamp(settings_.PreviewTextZoom, 1, 4);
+  const int blocks = doc_.Wide() ? doc_.Layout().BlockCount : kBlocks;
+  for (int j = 1; j <= blocks; ++j) ResetBlock(j);
   ShowZoom();
   CurrentBlock = 0;
-  cbFontSize2->setCurrentIndex(1);
-  cbEntEffect2->setCurrentIndex(0);
-  cbLasEffect2->setCurrentIndex(0);
-  cbEntDirect2->clear();
-  cbEntDirect2->setEditText(settings_.DirectionNames.value(0));
-  cbLasDirect2->clear();
-  cbLasDirect2->setEditText(settings_.NoEffect);
-  const int speed = cbSpeed2->findText(settings_.DefaultSpeedText);
-  cbSpeed2->setCurrentIndex(speed >= 0 ? speed : std::min(3, cbSpeed2->count() - 1));
-  const int hold = cbDelay2->findText(settings_.DefaultHoldText);
-  cbDelay2->setCurrentIndex(hold >= 0 ? hold : std::min(1, cbDelay2->count() - 1));
+  ShowNewItemValues();
   RichEdit(1)->document()->setModified(false);
 }
 
-// A reset block: emptied, red 16-point text on black, its size and place in the record.
-void TFormMessageText::ResetBlock(int j, int width, int height, int x, int y) {
+void TFormMessageText::ResetBlock(int j) {
   QTextEdit* edit = RichEdit(j);
   if (!edit) return;
   edit->blockSignals(true);
-  edit->clear();
-  QTextCharFormat format;
-  format.setForeground(QColor(Qt::red));
-  format.setFontPointSize(16);
-  edit->setCurrentCharFormat(format);
+  if (j > 2) edit->clear();  // the layers the document emptied
+  edit->setCurrentCharFormat(TMessageTextDocument::NewTextFormat());
   edit->blockSignals(false);
   SetGroundColour(*edit, Qt::black);
-  edit->setGeometry(2, 2, width, height);
-  render::TTextBlockInfo& b = Layout.Blocks[size_t(j - 1)];
-  b.X = static_cast<qint16>(x);
-  b.Y = static_cast<qint16>(y);
-  b.Width = static_cast<quint16>(width);
-  b.Height = static_cast<quint16>(height);
-  b.Red = b.Green = b.Blue = 0;
+  const render::TTextBlockInfo& b = doc_.Layout().Blocks[size_t(j - 1)];
+  edit->setGeometry(2, 2, b.Width, b.Height);
   edit->document()->setModified(false);
+}
+
+void TFormMessageText::ShowNewItemValues() {
+  showing_ = true;
+  const render::TTextLayoutRecord& r = doc_.Layout();
+  ShowPosition(cbFontSize2, r.FontSizeIndex);
+  cbEntEffect2->setCurrentIndex(0);
+  cbLasEffect2->setCurrentIndex(0);
+  cbEntDirect2->clear();
+  cbEntDirect2->setEditText(settings_.DirectionNames.value(r.EntryDirection));
+  cbLasDirect2->clear();
+  cbLasDirect2->setEditText(settings_.NoEffect);
+  ShowPosition(cbSpeed2, r.SpeedIndex);
+  ShowPosition(cbDelay2, r.HoldTimeIndex);
+  showing_ = false;
+}
+
+void TFormMessageText::ShowLoadedItemValues() {
+  showing_ = true;
+  const render::TTextLayoutRecord& r = doc_.Layout();
+  cbBlockCnt->setChecked(doc_.BlockInput());
+  sbBlockCnt->setValue(r.EffectiveBlockCount());
+  SelectName(cbEntEffect2, settings_.EffectNames, r.EntryEffect);
+  cbEntDirect2DropDown();
+  SelectName(cbEntDirect2, settings_.DirectionNames, r.EntryDirection);
+  if (r.ExitEffect == kNoExitEffect) cbLasEffect2->setCurrentIndex(0);
+  else SelectName(cbLasEffect2, settings_.EffectNames, r.ExitEffect);
+  cbLasDirect2DropDown();
+  SelectName(cbLasDirect2, settings_.DirectionNames, r.ExitDirection);
+  ShowPosition(cbFontSize2, r.FontSizeIndex);
+  ShowPosition(cbSpeed2, r.SpeedIndex);
+  ShowPosition(cbDelay2, r.HoldTimeIndex);
+  showing_ = false;
 }
 
 void TFormMessageText::PlaceBlock(int j, bool blockInput) {
   QFrame* panel = TextPanels[size_t(j - 1)];
   QTextEdit* edit = RichEdit(j);
-  const render::TTextBlockInfo& b = Layout.Blocks[size_t(j - 1)];
+  const render::TTextBlockInfo& b = doc_.Layout().Blocks[size_t(j - 1)];
   edit->setGeometry(2, 2, std::max<int>(b.Width, 1), std::max<int>(b.Height, 1));
   const int width = edit->width() + 4, height = edit->height() + 4;
   int left = std::max((WindowWidth - width) / 2, blockInput ? 62 : 2);
@@ -409,7 +405,7 @@ void TFormMessageText::PlaceBlock(int j, bool blockInput) {
   if (j >= 2) {
     QFrame* above = TextPanels[size_t(j - 2)];
     top = above->y() + above->height() + 2;
-    if (j == 2 && Layout.FormKind != 0) above->move(left, above->y());
+    if (j == 2 && doc_.Layout().FormKind != 0) above->move(left, above->y());
     else left = above->x();
   }
   panel->setGeometry(left, top, width, height);
@@ -419,20 +415,21 @@ void TFormMessageText::PlaceBlock(int j, bool blockInput) {
 }
 
 void TFormMessageText::ArrangeBlockPanels(int width) {
-  if (Layout.WidthMultiple <= 1) width = std::min(width, render::SlicePixels);
+  const render::TTextLayoutRecord& layout = doc_.Layout();
+  if (layout.WidthMultiple <= 1) width = std::min(width, render::SlicePixels);
   int w = Zoom() * width + kRadioWidth;
   if (w <= 756) w = settings_.ProgramType == 2 ? 766 : settings_.ProgramType == 3 ? 910 : 1072;
   else w += 20;
   WindowWidth = w + 10;
   const int textTop = ToolBar1->y() + ToolBar1->height();
   gbBlockInfo->hide();
-  const bool blockInput = cbBlockCnt->isChecked();
+  const bool blockInput = doc_.BlockInput();
   for (int j = 1; j <= kBlocks; ++j) {
     TextPanels[size_t(j - 1)]->hide();
     PlaceBlock(j, blockInput);
   }
   SizePreviewImage();
-  const int shown = std::clamp<int>(Layout.EffectiveBlockCount(), 1, kBlocks);
+  const int shown = std::clamp<int>(layout.EffectiveBlockCount(), 1, kBlocks);
   for (int j = 1; j <= shown; ++j) {
     TextPanels[size_t(j - 1)]->show();
     rbBlocks[size_t(j - 1)]->setVisible(blockInput && settings_.ModuleWidth < render::WideBoardModules);
@@ -458,7 +455,7 @@ void TFormMessageText::ArrangeBlockPanels(int width) {
 }
 
 void TFormMessageText::ArrangeForBoard() {
-  ArrangeBlockPanels(settings_.ModuleWidth * render::ModulePixels * std::max<int>(Layout.WidthMultiple, 1));
+  ArrangeBlockPanels(settings_.ModuleWidth * render::ModulePixels * std::max<int>(doc_.Layout().WidthMultiple, 1));
 }
 
 void TFormMessageText::ShowZoom() {
@@ -472,12 +469,13 @@ TPreviewLayout TFormMessageText::PreviewLayout() const {
   TPreviewLayout l;
   l.moduleWidth = settings_.ModuleWidth;
   l.moduleHeight = settings_.ModuleHeight;
-  l.formKind = Layout.FormKind;
-  l.screensAcross = std::max<int>(Layout.WidthMultiple, 1);
-  l.screensDown = std::max<int>(Layout.HeightMultiple, 1);
-  l.splitSize = Layout.SplitSize;
+  const render::TTextLayoutRecord& layout = doc_.Layout();
+  l.formKind = layout.FormKind;
+  l.screensAcross = std::max<int>(layout.WidthMultiple, 1);
+  l.screensDown = std::max<int>(layout.HeightMultiple, 1);
+  l.splitSize = layout.SplitSize;
   l.zoom = Zoom();
-  l.lastSliceWidth = LastSliceWidth;
+  l.lastSliceWidth = doc_.LastSliceWidth();
   return l;
 }
 
@@ -492,26 +490,16 @@ void TFormMessageText::SizePreviewImage() {
 // ---------------------------------------------------------------------------------------------
 // Rendering.
 
-QString TFormMessageText::LayerText(const QTextEdit& edit) { return platform::RichEditText(*edit.document()); }
+QString TFormMessageText::LayerText(const QTextEdit& edit) { return MessageLayerText(*edit.document()); }
 
-QString TFormMessageText::ColourDigits(const QTextEdit& edit) {
-  QString digits;
-  for (const QColor& c : LayerColours(*edit.document()))
-    digits += QString::number(RgbToColorCode(render::ColourValue(c)), 16).toUpper();
-  return digits;
-}
+QString TFormMessageText::ColourDigits(const QTextEdit& edit) { return MessageColourDigits(*edit.document()); }
 
 void TFormMessageText::RenderPreview() {
-  TBlockMessageText message;
-  message.text = LayerText(*RichEdit(1));
-  message.textColours = ColourDigits(*RichEdit(1));
-  message.backColours = RichEdit(2)->toPlainText().isEmpty() ? QStringLiteral("0") : ColourDigits(*RichEdit(2));
-  message.fontSizeIndex = std::max(cbFontSize2->currentIndex(), 0);
   TBlockMessageSettings s = settings_.Render;
   s.moduleWidth = settings_.ModuleWidth;
   s.moduleHeight = settings_.ModuleHeight;
   s.programType = settings_.ProgramType;
-  Imagetemp = RenderBlockMessage(message, s, fonts_);
+  Imagetemp = RenderBlockMessage(doc_.Message(), s, fonts_);
   const QImage preview = ComposePreview(Imagetemp, PreviewLayout());
   ImagePreview->resize(preview.size());
   ImagePreview->setPixmap(QPixmap::fromImage(preview));
@@ -552,11 +540,6 @@ void TFormMessageText::RichEditSelectionChange(int index) {
   RichEdit(1)->document()->setModified(true);
 }
 
-QColor TFormMessageText::Colour(int code) const {
-  return render::ColourOfValue(ColorCodeToRgb(quint8(code), settings_.ProgramType));
-}
-int TFormMessageText::CodeOf(const QColor& colour) const { return RgbToColorCode(render::ColourValue(colour)); }
-
 void TFormMessageText::laFontClick(int code) {
   for (TColourLabel* l : FontLabels) l->setText(QString());
   if (code < 0) code = 1;  // the caption picks red
@@ -566,52 +549,35 @@ void TFormMessageText::laFontClick(int code) {
   format.setForeground(colour);
   edit->mergeCurrentCharFormat(format);
   FontLabels[size_t(code)]->setText("F");
-  const int shown = CodeOf(CharColour(edit->currentCharFormat()));
+  const int shown = TMessageTextDocument::CodeOf(MessageCharColour(edit->currentCharFormat()));
   const bool dark = shown == 0 || shown == 4 || shown == 8 || shown == 14;
   laFontColor->SetGround(Colour(shown), dark ? Qt::white : Qt::black);
   SBPreviewClick();
 }
 
-// The background layer holds block 1's characters: a layer out of step takes the text again and
-// keeps each remembered position's colour (black for new positions).
-void TFormMessageText::SyncBackgroundLayer() {
-  QTextEdit* source = RichEdit(1);
+QTextCharFormat TFormMessageText::BackgroundInsertion() const { return RichEdit(2)->currentCharFormat(); }
+
+void TFormMessageText::BackgroundRetyped(const QTextCharFormat& format) {
   QTextEdit* layer = RichEdit(2);
-  const QString text = source->toPlainText();
-  if (layer->toPlainText() == text) return;
-  const bool wasEmpty = EmptyOrBlank(*layer);
-  std::vector<QColor> kept;
-  if (!wasEmpty)
-    for (const QColor& c : LayerColours(*layer->document())) kept.push_back(Colour(CodeOf(c)));
-  layer->blockSignals(true);
-  layer->setPlainText(text);
-  const QString plain = layer->toPlainText();
-  if (wasEmpty) {
-    SetCharColour(*layer, 0, int(plain.size()), GroundColour(*source));
-  } else {
-    for (int k = 0; k < int(plain.size()); ++k)
-      SetCharColour(*layer, k, 1, k < int(kept.size()) ? kept[size_t(k)] : QColor(Qt::black));
-  }
-  layer->blockSignals(false);
+  const QSignalBlocker block(layer);
+  QTextCursor start = layer->textCursor();
+  start.setPosition(0);
+  layer->setTextCursor(start);
+  layer->setCurrentCharFormat(format);
 }
 
 void TFormMessageText::laBackClick(int code) {
   for (TColourLabel* l : BackLabels) l->setText(QString());
   if (code < 0) code = 0;  // the caption picks black
-  QTextEdit* source = RichEdit(CurrentBlock + 1);
-  if (source) {
+  if (QTextEdit* source = RichEdit(CurrentBlock + 1)) {
     const QTextCursor from = source->textCursor();
-    SyncBackgroundLayer();
-    CurrentBlock = 1;
-    QTextEdit* layer = RichEdit(2);
-    layer->blockSignals(true);
-    SetCharColour(*layer, std::min(from.selectionStart(), from.selectionEnd()), std::abs(from.selectionEnd() - from.selectionStart()),
-                  Colour(code));
-    layer->blockSignals(false);
+    {
+      const QSignalBlocker block(RichEdit(2));
+      doc_.PickBackground(std::min(from.selectionStart(), from.selectionEnd()),
+                          std::abs(from.selectionEnd() - from.selectionStart()), Colour(code), BackgroundInsertion());
+    }
     BackLabels[size_t(code)]->setText("B");
     CurrentBlock = 0;
-    render::TTextBlockInfo& b = Layout.Blocks[0];
-    b.Red = b.Green = b.Blue = 0;
   }
   SBPreviewClick();
 }
@@ -644,94 +610,26 @@ void TFormMessageText::cbLasDirect2DropDown() { FillDirections(cbLasEffect2, cbL
 // ---------------------------------------------------------------------------------------------
 // Files.
 
-void TFormMessageText::WriteLayoutRecord() {
-  Layout.FormKind = 0;
-  Layout.WidthMultiple = 1;
-  Layout.HeightMultiple = 1;
-  Layout.BoardWidth = static_cast<quint8>(settings_.ModuleWidth);
-  Layout.SplitSize = static_cast<quint8>(settings_.ModuleWidth);
-  Layout.BoardHeight = static_cast<quint8>(settings_.ModuleHeight);
-  Layout.TextImageEntry = settings_.PlainTextImageMode;
-  Layout.ColorDepth = static_cast<quint8>(settings_.ProgramType);
-  Layout.EditMode = 0;
-  Layout.BackgroundOn = 0;
-  Layout.BlockInput = cbBlockCnt->isChecked() ? 1 : 0;
-  auto code = [&](QComboBox* box, const QStringList& table, int count, int missing) {
-    const int found = FindNameIndex(box->currentText(), table, count);
-    return static_cast<quint8>(found >= 0 ? found : missing);
-  };
-  Layout.EntryEffect = code(cbEntEffect2, settings_.EffectNames, kEffectGroupCount, 0);
-  Layout.EntryDirection = code(cbEntDirect2, settings_.DirectionNames, kDirectionCount, 0);
-  Layout.ExitEffect = code(cbLasEffect2, settings_.EffectNames, kEffectGroupCount, kNoEffectCode);
-  Layout.ExitDirection = code(cbLasDirect2, settings_.DirectionNames, kDirectionCount, 0);
-  Layout.FontSizeIndex = static_cast<quint8>(cbFontSize2->currentIndex() & 0xFF);
-  Layout.SpeedIndex = static_cast<quint8>(cbSpeed2->currentIndex() & 0xFF);
-  Layout.HoldTimeIndex = static_cast<quint8>(cbDelay2->currentIndex() & 0xFF);
-  Layout.DivisionPictureName.fill(0);
-  Layout.BackgroundPictureName.fill(0);
-}
-
-bool TFormMessageText::WriteMessageFile(const QString& path, QString* error) {
-  WriteLayoutRecord();
-  render::TMessageFileContent content;
-  content.Layout = Layout;
-  content.TextPart = platform::WriteRtf(*RichEdit(1)->document());
-  content.BackgroundPart = platform::WriteRtf(*RichEdit(2)->document());
-  if (!render::WriteMessageFile(path, content, error)) return false;
-  Layout = content.Layout;
-  return true;
-}
-
 void TFormMessageText::SelectName(QComboBox* box, const QStringList& table, int index) {
   const int found = index >= 0 && index < table.size() ? box->findText(table[index]) : -1;
   box->setCurrentIndex(found >= 0 ? found : (box->count() > 0 ? 0 : -1));
 }
 
 bool TFormMessageText::LoadMessageFile(const QString& path, QString* error) {
-  render::TMessageFileContent content;
-  if (!render::LoadMessageFile(path, content, error)) return false;
+  if (!doc_.Load(path, error)) return false;
   Ready = false;
-  OpenedPath = path;
-  render::TTextLayoutRecord r = content.Layout;
-  settings_.PlainTextImageMode = r.TextImageEntry != 0 ? 1 : 0;
-  if (r.BlockCount == 0) r.BlockCount = 1;
-  if (r.HeightMultiple == 0 || r.FormKind >= 2) r.HeightMultiple = 1;
-  Layout = r;
   SetDocument(path, false);
-  QTextEdit* text = RichEdit(1);
-  QTextEdit* layer = RichEdit(2);
-  // A part that does not read as rich text loads what could be read; the block keeps the rest.
-  platform::ReadRtf(content.TextPart, *text->document());
-  SetGroundColour(*text, QColor(r.Blocks[0].Red, r.Blocks[0].Green, r.Blocks[0].Blue));
-  platform::ReadRtf(content.BackgroundPart, *layer->document());
-  layer->document()->setModified(false);
-  SetGroundColour(*layer, QColor(r.Blocks[1].Red, r.Blocks[1].Green, r.Blocks[1].Blue));
+  SetGroundColour(*RichEdit(1), doc_.TextGround());
+  SetGroundColour(*RichEdit(2), doc_.BackgroundGround());
   CurrentBlock = 0;
-  laBackClick(CodeOf(GroundColour(*text)));
+  laBackClick(TMessageTextDocument::CodeOf(doc_.TextGround()));
   CurrentBlock = 0;
   Ready = false;
-  zoom_ = std::clamp(settings_.PreviewTextZoom, 1, 4);
   cbBlockCnt->setEnabled(true);
-  UpDownPreviewCnt->setEnabled(true);
-  if (settings_.ModuleWidth > render::WideBoardModules) {
-    UpDownPreviewCnt->setEnabled(false);
-    render::ApplyWideBoardLayout(Layout, SliceCount);
-    zoom_ = 1;
-  }
+  UpDownPreviewCnt->setEnabled(!doc_.Wide());
+  zoom_ = doc_.Wide() ? 1 : std::clamp(settings_.PreviewTextZoom, 1, 4);
   ShowZoom();
-  cbBlockCnt->setChecked(Layout.BlockInput != 0);
-  sbBlockCnt->setValue(Layout.EffectiveBlockCount());
-  SelectName(cbEntEffect2, settings_.EffectNames, Layout.EntryEffect);
-  cbEntDirect2DropDown();
-  SelectName(cbEntDirect2, settings_.DirectionNames, Layout.EntryDirection);
-  if (Layout.ExitEffect == kNoEffectCode) cbLasEffect2->setCurrentIndex(0);
-  else SelectName(cbLasEffect2, settings_.EffectNames, Layout.ExitEffect);
-  cbLasDirect2DropDown();
-  SelectName(cbLasDirect2, settings_.DirectionNames, Layout.ExitDirection);
-  auto item = [](QComboBox* box, int index) { box->setCurrentIndex(index < box->count() ? index : -1); };
-  item(cbFontSize2, Layout.FontSizeIndex);
-  item(cbSpeed2, Layout.SpeedIndex);
-  item(cbDelay2, Layout.HoldTimeIndex);
+  ShowLoadedItemValues();
   ArrangeForBoard();
   CurrentBlock = 0;
   laFontClick(3);
@@ -749,13 +647,9 @@ void TFormMessageText::ReportFailure(const QString& path, const QString& why) {
   ShowLeadNotice(services_, platform::FileNamePart(path), why, clRed);
 }
 
-void TFormMessageText::FillBackgroundLayer() {
-  if (EmptyOrBlank(*RichEdit(2))) SyncBackgroundLayer();
-}
-
 void TFormMessageText::ToolButtonNewClick() {
   if (!AskToSave()) return;
-  SetDocument(UntitledName, true);
+  SetDocument(QString::fromLatin1(TMessageTextDocument::UntitledName), true);
   ArrangeForBoard();
 }
 
@@ -764,7 +658,7 @@ void TFormMessageText::ToolButtonOpenClick() {
   render::TFileChoice choice;
   choice.title = "Select Text Data";
   choice.folder = settings_.ImageFolder;
-  choice.proposedName = DocumentPath;
+  choice.proposedName = doc_.DocumentPath();
   choice.filter = services_.UiText("FormEntSetcbEnt2") + " Text File (*.mtf)|*.mtf|All Files (*)|*";
   choice.defaultSuffix = "mtf";
   const QString path = settings_.ChooseOpenFile
@@ -786,55 +680,48 @@ void TFormMessageText::ToolButtonSaveClick() { Save(); }
 void TFormMessageText::ToolButtonSaveAsClick() { SaveAs(); }
 
 bool TFormMessageText::Save() {
-  if (DocumentPath != OpenedPath) return SaveAs();
-  FillBackgroundLayer();
+  if (!doc_.SavesInPlace()) return SaveAs();
   QString why;
-  if (!WriteMessageFile(DocumentPath, &why)) {
-    ReportFailure(DocumentPath, why);
-    return false;
+  bool saved = false;
+  {
+    const QSignalBlocker block(RichEdit(2));
+    saved = doc_.Save(BackgroundInsertion(), &why);
   }
-  RichEdit(1)->document()->setModified(false);
-  RichEdit(2)->document()->setModified(false);
-  return true;
+  if (!saved) ReportFailure(doc_.DocumentPath(), why);
+  return saved;
 }
 
 bool TFormMessageText::SaveAs() {
-  const QString proposed = QString("%1x%2-%3B-N%2F-")
-                               .arg(settings_.ModuleHeight)
-                               .arg(settings_.ModuleWidth)
-                               .arg(settings_.ProgramType, 2, 10, QChar('0'));
+  const QString proposed = doc_.SaveAsProposal();
   render::TFileChoice choice;
   choice.title = "Text Data File Save";
   choice.folder = settings_.ImageFolder;
   choice.proposedName = proposed;
   choice.filter = SaveDialogFilter();
-  QString path = settings_.ChooseSaveFile
-                     ? settings_.ChooseSaveFile(choice)
-                     : QFileDialog::getSaveFileName(this, choice.title, choice.folder + "/" + proposed,
-                                                     platform::DialogNameFilters(choice.filter).join(";;"));
-  if (path.isEmpty()) {
+  const QString chosen = settings_.ChooseSaveFile
+                             ? settings_.ChooseSaveFile(choice)
+                             : QFileDialog::getSaveFileName(this, choice.title, choice.folder + "/" + proposed,
+                                                             platform::DialogNameFilters(choice.filter).join(";;"));
+  if (chosen.isEmpty()) {
     ApplyTag = 0;
     return false;
   }
-  path = ChangeFileExt(path, render::MessageFileExt);
-  FillBackgroundLayer();
-  // The document takes the new name only once its file is there: after a failed write it keeps
-  // the one it had, so neither Save nor Apply hands on a file that was never written.
   QString why;
-  if (!WriteMessageFile(path, &why)) {
-    ReportFailure(path, why);
+  bool saved = false;
+  {
+    const QSignalBlocker block(RichEdit(2));
+    saved = doc_.SaveAs(chosen, BackgroundInsertion(), &why);
+  }
+  if (!saved) {
+    ReportFailure(TMessageTextDocument::FileNameFor(chosen), why);
     return false;
   }
-  SetDocument(path, false);
-  OpenedPath = path;
-  RichEdit(1)->document()->setModified(false);
+  SetDocument(doc_.DocumentPath(), false);
   return true;
 }
 
 bool TFormMessageText::AskToSave() {
-  QTextEdit* text = RichEdit(1);
-  if (!text->document()->isModified()) return true;
-  if (EmptyOrBlank(*text)) return true;
+  if (!doc_.AsksToSave()) return true;
   TMessageBoxArgs box;
   const QString message = services_.UiText("Message01");
   box.message = "\n" + message + "\n";
@@ -887,7 +774,7 @@ TEditorResult RunMessageTextEditorOnFile(TAppServices& services, const TMessageT
   if (beforeRun) beforeRun(editor);
   editor.exec();
   result.applied = editor.ApplyTag == 1;
-  result.currentFile = editor.DocumentPath;
+  result.currentFile = editor.Document().DocumentPath();
   return result;
 }
 

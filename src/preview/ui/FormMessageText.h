@@ -2,8 +2,10 @@
 // The block message text editor: one message text with a text colour and a background colour
 // for every character (the text layer RichEdit1 and the background layer RichEdit2 holding the
 // same characters), a font size, entry and exit effects with their directions, a speed and a hold
-// time. It keeps them in a layout record, previews the message with the boards' own fonts and
-// stores it as a message text file (.mtf) that schedule items name.
+// time. It shows a TMessageTextDocument (preview/MessageTextDocument.h), which keeps them in a
+// layout record and stores them as a message text file (.mtf) that schedule items name: RichEdit1
+// and RichEdit2 edit the document's two layers, and every list stores its value there as it
+// changes. The window previews the message with the boards' own fonts.
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "appcore/AppServices.h"
 #include "editor/TextEditorSettings.h"
 #include "preview/BlockMessageRender.h"
+#include "preview/MessageTextDocument.h"
 #include "render/BoardFont.h"
 #include "render/TextDataFile.h"
 #include "schedule/ScheduleModel.h"
@@ -32,15 +35,10 @@ class QToolButton;
 
 namespace preview {
 
-struct TMessageTextSettings {
-  int ModuleWidth = 6, ModuleHeight = 2, ProgramType = 2;
+// The board and its lists (the document's), and what the window adds.
+struct TMessageTextSettings : TMessageTextBoard {
   int PreviewTextZoom = 1;
-  int TextXPos1 = 0, TextYPos1 = 0, TextXPos2 = 0, TextYPos2 = 16;
-  quint8 PlainTextImageMode = 0;  // stored in every record; a loaded record sets it again
-  QString ImageFolder;            // where message files are opened and saved
-  QStringList EffectNames, DirectionNames, SpeedTexts, HoldTexts;
-  QString NoEffect = QStringLiteral("None");
-  QString DefaultSpeedText = QStringLiteral("30"), DefaultHoldText = QStringLiteral("2");
+  QString ImageFolder;           // where message files are opened and saved
   TBlockMessageSettings Render;  // text code, message direction, Windows fonts
   render::TBoardFontSlots FontSlots;
   render::TOpenFileFunction ChooseOpenFile, ChooseSaveFile;  // empty: the platform's dialogs
@@ -79,13 +77,9 @@ class TFormMessageText : public QDialog {
   TFormMessageText(TAppServices& services, const TMessageTextSettings& settings, QWidget* parent = nullptr);
   ~TFormMessageText() override;
 
-  // Editor state.
-  const QString UntitledName = QStringLiteral("Untitled.mtf");
-  QString DocumentPath, OpenedPath;
+  // Editor state (the document's own in Document()).
   int WindowWidth = 0, WindowHeight = 0;
   int EffectBarRight = 0;  // where the effect bar's last box ends: the window is never narrower
-  int SliceCount = 0, LastSliceWidth = 0;
-  render::TTextLayoutRecord Layout;
   int CurrentBlock = 0;
   bool Ready = false;
   int ApplyTag = 0;  // SBCheck's Tag: 1 after Apply
@@ -115,6 +109,8 @@ class TFormMessageText : public QDialog {
 
   QTextEdit* RichEdit(int n) const { return n >= 1 && n <= kBlocks ? RichEdits[size_t(n - 1)] : nullptr; }
 
+  const TMessageTextDocument& Document() const { return doc_; }
+
   // Operations.
   void SetDocument(const QString& path, bool reset);
   void ArrangeBlockPanels(int width);
@@ -124,10 +120,6 @@ class TFormMessageText : public QDialog {
   // Loads a message file into the editor; false (with the reason) when it is missing, short or
   // damaged: nothing is created and the editor keeps what it held.
   bool LoadMessageFile(const QString& path, QString* error = nullptr);
-  // Writes the record and the two layers as a message file; the old file stays on failure.
-  bool WriteMessageFile(const QString& path, QString* error = nullptr);
-  // The record's control and board fields, as before every write.
-  void WriteLayoutRecord();
   void RenderPreview();
   TPreviewLayout PreviewLayout() const;
   // The colour codes, one hexadecimal digit per character of a layer.
@@ -135,7 +127,7 @@ class TFormMessageText : public QDialog {
   // The text of a layer as the renderer takes it (paragraphs joined by CR LF).
   static QString LayerText(const QTextEdit& edit);
   int Zoom() const;
-  quint8 PlainTextImageMode() const { return settings_.PlainTextImageMode; }
+  quint8 PlainTextImageMode() const { return doc_.PlainTextImageMode(); }
 
  public slots:
   void ToolButtonNewClick();
@@ -161,18 +153,25 @@ class TFormMessageText : public QDialog {
   void BuildEffectBar();
   void BuildColourBar();
   void BuildBlocks();
+  // Every list's value into the document as it changes.
+  void BindLists();
   void FormCreate();
   void PlaceBlock(int j, bool blockInput);
-  void ResetBlock(int j, int width, int height, int x, int y);
+  // A reset block's editor: red 16-point text on black, the size the record gives it.
+  void ResetBlock(int j);
+  // The item values' lists from the document: as a new message shows them, or a loaded one.
+  void ShowNewItemValues();
+  void ShowLoadedItemValues();
+  // The background layer's editor after its layer took the text again: its caret at the start,
+  // typing in the layer's format, as after the editor's own text was set.
+  void BackgroundRetyped(const QTextCharFormat& format);
+  QTextCharFormat BackgroundInsertion() const;
   void SizePreviewImage();
   // The zoom in its spin box (without a change signal) and as a percentage beside it.
   void ShowZoom();
   void FillDirections(QComboBox* effect, QComboBox* direction, bool exit, bool keepText);
   void SelectName(QComboBox* box, const QStringList& table, int index);
-  void FillBackgroundLayer();
-  void SyncBackgroundLayer();
-  QColor Colour(int code) const;
-  int CodeOf(const QColor& colour) const;
+  QColor Colour(int code) const { return doc_.Colour(code); }
   QString SaveDialogFilter() const;
   // A file that could not be read or written: a red log line and the notice.
   void ReportFailure(const QString& path, const QString& why);
@@ -184,7 +183,9 @@ class TFormMessageText : public QDialog {
   TAppServices& services_;
   TMessageTextSettings settings_;
   render::TBoardFonts fonts_;
+  TMessageTextDocument doc_;
   int zoom_ = 1;
+  bool showing_ = false;  // the lists are shown from the document: nothing goes back to it
 };
 
 // The editor on an item's message file as the schedule's modify command runs it (an empty path:

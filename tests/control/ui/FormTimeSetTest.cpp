@@ -27,10 +27,18 @@ class TTestInfoHost : public TInfoWindowHost {
     return files.isEmpty() ? QString() : files.takeFirst();
   }
   QDate Today() const override { return {2026, 12, 14}; }
-  preview::TPreviewSettings PreviewSettings() const override { return base; }
-  void SetPreviewMain(preview::TFormPreview* w) override { previewMain = w; }
-  void ReleaseMainPreviews() override { ++released; }
+  // As the main window docks it: its own previews released, the slot taken while it plays.
+  std::unique_ptr<TInfoPreview> DockPreview(QWidget* panel, const TInfoPreviewItem& item) override {
+    ++released;
+    TInfoPreviewEvents events;
+    events.stopping = [this] { previewMain = nullptr; };
+    auto docked = MakeInfoPreview(*services, panel, base, item, std::move(events));
+    previewMain = &docked->Window();
+    docked->Play();
+    return docked;
+  }
 
+  TAppServices* services = nullptr;
   QStringList files;
   std::vector<TInfoFileRequest> requests;
   preview::TPreviewSettings base;
@@ -45,6 +53,7 @@ class FormTimeSetTest : public TControlWindowTest {
     QDir(folder_).mkpath("Sys");
     lastInfo_ = folder_ + "/Sys/Default.isf";
     SetDefaultInfoSets(timeSet_.InfoSets);
+    infoHost_.services = &services_;
   }
   std::unique_ptr<TFormTimeSet> Open() {
     TInfoWindowSettings w{timeSet_, dDayYear_, dDayMonth_, dDayDay_, lastInfo_};

@@ -90,8 +90,8 @@ class FormMessageTextTest : public TProgramFolderTest {
 
 TEST_F(FormMessageTextTest, ANewDocumentIsUntitledWithTheResetChoices) {
   auto e = Editor();
-  EXPECT_EQ(e->DocumentPath, "Untitled.mtf");
-  EXPECT_TRUE(e->OpenedPath.isEmpty());
+  EXPECT_EQ(e->Document().DocumentPath(), "Untitled.mtf");
+  EXPECT_TRUE(e->Document().OpenedPath().isEmpty());
   EXPECT_TRUE(e->windowTitle().endsWith(" - Untitled.mtf"));
   EXPECT_EQ(e->cbFontSize2->count(), 14);
   EXPECT_EQ(e->cbFontSize2->currentText(), "16");
@@ -100,7 +100,7 @@ TEST_F(FormMessageTextTest, ANewDocumentIsUntitledWithTheResetChoices) {
   EXPECT_EQ(e->cbLasEffect2->currentText(), "None");
   EXPECT_EQ(e->cbLasDirect2->currentText(), "None");
   EXPECT_EQ(e->cbEntDirect2->currentText(), "D0");
-  EXPECT_EQ(e->Layout.BlockCount, 1);
+  EXPECT_EQ(e->Document().Layout().BlockCount, 1);
   EXPECT_EQ(e->RichEdit(1)->size(), QSize(1040, 30));
   EXPECT_TRUE(e->TextPanels[0]->isVisible());
   EXPECT_FALSE(e->TextPanels[1]->isVisible());
@@ -144,7 +144,7 @@ TEST_F(FormMessageTextTest, SaveAsProposesTheBoardsNameAndACancelWritesNothing) 
     EXPECT_EQ(choices_[0].proposedName, c.name);
     EXPECT_EQ(choices_[0].folder, PathOf("Data/Image"));
     EXPECT_EQ(e->ApplyTag, 0);
-    EXPECT_EQ(e->DocumentPath, "Untitled.mtf");
+    EXPECT_EQ(e->Document().DocumentPath(), "Untitled.mtf");
   }
 }
 
@@ -164,8 +164,8 @@ TEST_F(FormMessageTextTest, AMessageSavesAndLoadsWithItsColoursAndEffects) {
   Click(e->ToolButtonSave);  // untitled: runs Save As
   const QString path = PathOf("Data/Image/hello.mtf");
   ASSERT_TRUE(QFile::exists(path));
-  EXPECT_EQ(e->DocumentPath, path);
-  EXPECT_EQ(e->OpenedPath, path);
+  EXPECT_EQ(e->Document().DocumentPath(), path);
+  EXPECT_EQ(e->Document().OpenedPath(), path);
   const QByteArray bytes = ReadFile("Data/Image/hello.mtf");
   EXPECT_EQ(bytes.mid(32 + 89, 7).toHex(' '), "02 07 ff 00 01 04 01");  // exit "None" stores 255
   EXPECT_EQ(bytes.mid(32 + 13, 3).toHex(' '), "06 02 02");
@@ -181,7 +181,7 @@ TEST_F(FormMessageTextTest, AMessageSavesAndLoadsWithItsColoursAndEffects) {
   EXPECT_EQ(again->cbLasEffect2->currentText(), "None");
   EXPECT_EQ(again->cbSpeed2->currentText(), "40");
   EXPECT_EQ(again->cbFontSize2->currentText(), "16");
-  EXPECT_EQ(again->DocumentPath, path);
+  EXPECT_EQ(again->Document().DocumentPath(), path);
   // Save now writes in place.
   choices_.clear();
   Click(again->ToolButtonSave);
@@ -285,8 +285,8 @@ TEST_F(FormMessageTextTest, ALoadedRecordIsMadeSound) {
   ASSERT_TRUE(render::WriteMessageFile(PathOf("Data/Image/odd.mtf"), content));
   auto e = Editor();
   ASSERT_TRUE(e->LoadMessageFile(PathOf("Data/Image/odd.mtf")));
-  EXPECT_EQ(e->Layout.BlockCount, 1);
-  EXPECT_EQ(e->Layout.HeightMultiple, 1);
+  EXPECT_EQ(e->Document().Layout().BlockCount, 1);
+  EXPECT_EQ(e->Document().Layout().HeightMultiple, 1);
   EXPECT_EQ(e->cbEntEffect2->currentIndex(), 0);
   EXPECT_EQ(e->cbLasEffect2->currentText(), "E7");
   EXPECT_EQ(e->cbLasDirect2->currentIndex(), 0);  // a direction the rebuilt list lacks: its first
@@ -312,12 +312,12 @@ TEST_F(FormMessageTextTest, WideBoardsAreLaidOutInEightyModuleSlices) {
   for (const auto& c : cases) {
     settings_.ModuleWidth = c.width;
     auto e = Editor();
-    EXPECT_EQ(e->SliceCount, c.slices) << c.width;
-    EXPECT_EQ(e->LastSliceWidth, c.last) << c.width;
-    EXPECT_EQ(e->Layout.BlockCount, c.slices);
+    EXPECT_EQ(e->Document().SliceCount(), c.slices) << c.width;
+    EXPECT_EQ(e->Document().LastSliceWidth(), c.last) << c.width;
+    EXPECT_EQ(e->Document().Layout().BlockCount, c.slices);
     EXPECT_EQ(e->RichEdit(1)->width(), 1280);
     EXPECT_EQ(e->RichEdit(c.slices)->width(), c.last * 16);
-    EXPECT_EQ(e->Layout.Blocks[size_t(c.slices - 1)].Y, 32 * (c.slices - 1));
+    EXPECT_EQ(e->Document().Layout().Blocks[size_t(c.slices - 1)].Y, 32 * (c.slices - 1));
     EXPECT_FALSE(e->UpDownPreviewCnt->isEnabled());
     EXPECT_EQ(e->Zoom(), 1);
     EXPECT_EQ(e->ImagePreview->width(), 1280);
@@ -363,8 +363,8 @@ TEST_F(FormMessageTextTest, ASaveAsThatFailsKeepsTheFileTheDocumentHad) {
       Click(e->ToolButtonSaveAs);
     }
     EXPECT_TRUE(services_.Logged(QFileInfo(failing).fileName() + " [FAIL]"));
-    EXPECT_EQ(e->DocumentPath, kept);
-    EXPECT_EQ(e->OpenedPath, kept);
+    EXPECT_EQ(e->Document().DocumentPath(), kept);
+    EXPECT_EQ(e->Document().OpenedPath(), kept);
     EXPECT_EQ(e->windowTitle(), caption);
     EXPECT_TRUE(e->RichEdit(1)->document()->isModified());
     // Save writes the document's own file, not the one that failed.
