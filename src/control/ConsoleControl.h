@@ -36,7 +36,8 @@ class TConsoleControl : public TConsoleCommands {
   void SetOutputs(const TTargetChoice& target, const std::array<uint8_t, 4>& payload,
                   const TWalkControls& controls) override;
   void OpenLinkSetup(QWidget* owner) override { c_.host.OpenLinkSetup(owner); }
-  std::optional<TConsoleSettings> OpenBoardSize(QWidget* owner) override;
+  void OpenBoardSize(QWidget* owner) override { c_.host.OpenBoardSizeWindow(owner); }
+  TConsoleSettings Settings() const override { return c_.host.ConsoleSettings(); }
 
   void BeginSend() override { walking_ = std::make_unique<TBoardLink::TWalkScope>(c_.link); }
   void EndSend() override {

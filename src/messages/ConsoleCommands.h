@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "appcore/TargetChoice.h"
 #include "messages/DisplaySettings.h"
@@ -19,9 +18,9 @@ std::array<uint8_t, 2> SignalOutputBytes(int comboIndex);
 // SetOutputs' 4 bytes from the two combos.
 std::array<uint8_t, 4> SignalOutputsPayload(int output1Index, int output2Index);
 
-// What the console reads of the settings: read-only, taken from their homes when the console opens
-// (the board size and zoom again when the board size window closes). The values a console changes
-// are TConsoleValues.
+// What the consoles read of the settings: read-only, read from their homes each time a console asks
+// (TConsoleCommands::Settings), so a board size the board size window changed is what the console
+// lays itself out from next. The values a console changes are TConsoleValues.
 struct TConsoleSettings {
   int MultiComm = 0;        // 1 sign-list mode, 2 divided screen
   bool SaveControl = false;  // EntInfo: the storage control group is shown
@@ -67,6 +66,8 @@ enum class TConsoleSendResult {
 class TConsoleCommands {
  public:
   virtual ~TConsoleCommands() = default;
+  // What the consoles read of the settings, from their homes at each call.
+  virtual TConsoleSettings Settings() const { return {}; }
   virtual void PowerOn(const TTargetChoice& target, const TWalkControls& controls) {}
   virtual void PowerOff(const TTargetChoice& target, const TWalkControls& controls) {}
   // The PC clock is taken when the call is made.
@@ -77,9 +78,9 @@ class TConsoleCommands {
                           const TWalkControls& controls) {}
   // The sign list (sign-list mode) or the link settings window, modal over owner.
   virtual void OpenLinkSetup(QWidget* owner) {}
-  // The board size and colour depth window, modal over owner; then the settings the console is
-  // laid out from, read anew (none: nothing to lay out again).
-  virtual std::optional<TConsoleSettings> OpenBoardSize(QWidget* owner) { return std::nullopt; }
+  // The board size and colour depth window, modal over owner; the console then lays its board out
+  // again from Settings().
+  virtual void OpenBoardSize(QWidget* owner) {}
 
   // LinkMode 2: the removable drive takes the sends, nothing goes to a board.
   virtual bool DriveMode() const { return false; }

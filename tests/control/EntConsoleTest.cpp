@@ -153,7 +153,7 @@ TEST_F(EntConsoleTest, TheWindowSendsTheTabItBeganWith) {
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim, 4);
   TConsoleControl commands(Context());
-  TFormEntSet window(services_, host_.console, commands, target_, info_);
+  TFormEntSet window(services_, commands, target_, info_);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(window.pcMessage->currentWidget(), window.tsNomarl);  // TabKind 1 at first start
@@ -186,7 +186,7 @@ TEST_F(EntConsoleTest, TheWholeDisplayFreesTheScreenRow) {
   host_.console.ModuleHeight = 4;
   TConsoleControl commands(Context());
   info_.YScreen = 2;
-  TFormEntSet window(services_, host_.console, commands, target_, info_);
+  TFormEntSet window(services_, commands, target_, info_);
   EXPECT_EQ(window.cbYScreenPos->count(), 4);
   EXPECT_EQ(window.cbYScreenPos->currentIndex(), 2);
   window.cbVriable->setCurrentIndex(1);
@@ -217,7 +217,7 @@ TEST_F(EntConsoleTest, TheFndTextAndTheCheckTime) {
   UseSingleBoard(sim, 2);
   ASSERT_TRUE(link_.OpenSingleBoardLink());
   TConsoleControl commands(Context());
-  TFormEntSet window(services_, host_.console, commands, target_, info_);
+  TFormEntSet window(services_, commands, target_, info_);
   window.eFNDData->setText("AB  ");
   window.bFNDSendClick();
   EXPECT_EQ(Requests(sim, 0x57), QStringList{"41 42 00 00"});
@@ -304,7 +304,7 @@ TEST_F(EntConsoleTest, UserFontsGoInBlocksOfTheirGlyphs) {
 // whose button was pressed last, at the caret, and only the normal tab's choice changes both buttons.
 TEST_F(EntConsoleTest, TheSymbolMenuPastesIntoTheTabItWasOpenedFor) {
   TConsoleControl commands(Context());
-  TFormEntSet window(services_, host_.console, commands, target_, info_);
+  TFormEntSet window(services_, commands, target_, info_);
   const QList<QAction*> items = window.PopupMenuSymbol->actions();
   ASSERT_EQ(items.size(), 49);
   EXPECT_EQ(items.first()->text(), QString::fromUtf16(u"♡"));

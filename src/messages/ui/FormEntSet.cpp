@@ -73,9 +73,9 @@ int Index(const QComboBox* c) { return c->currentIndex(); }
 
 }  // namespace
 
-TFormEntSet::TFormEntSet(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-                         const TTargetSelection& target, TEntInfoSettings& info, QWidget* parent)
-    : QDialog(parent), services_(services), settings_(settings), commands_(commands), target_(target), info_(info) {
+TFormEntSet::TFormEntSet(TAppServices& services, TConsoleCommands& commands, const TTargetSelection& target,
+                         TEntInfoSettings& info, QWidget* parent)
+    : QDialog(parent), services_(services), commands_(commands), target_(target), info_(info) {
   setObjectName("TFormEntSet");
   setWindowTitle(services_.UiText("FormEntSetCaption"));
   for (int i = 1; i <= 24; ++i) effectTexts_ << services_.UiText(QString("FormEntEffect%1").arg(i));
@@ -147,7 +147,7 @@ void TFormEntSet::BuildEmergencyTab() {
   tsEnv->setObjectName("tsEnv");
   pcMessage->addTab(tsEnv, services_.UiText("FormEntSetcbEnt"));
   auto* form = new QFormLayout(tsEnv);
-  const int rows = std::max(0, settings_.ModuleHeight);
+  const int rows = std::max(0, commands_.Settings().ModuleHeight);
   const QString notUsed = services_.UiText("FormEntEffect15");
   auto row = [&](const char* key, QWidget* w) { form->addRow(services_.UiText(key), w); };
   row("FormEntSetLabel2", cbYScreenPos = Combo(tsEnv, "cbYScreenPos", NumberItems(0, rows - 1)));
@@ -188,7 +188,7 @@ void TFormEntSet::BuildNormalTab() {
   auto* page = new QVBoxLayout(tsNomarl);
   auto* form = new QFormLayout;
   page->addLayout(form);
-  const int rows = settings_.ModuleHeight;
+  const int rows = commands_.Settings().ModuleHeight;
   const QString notUsed = services_.UiText("FormEntEffect15");
   auto row = [&](const char* key, QWidget* w) { form->addRow(services_.UiText(key), w); };
   row("FormEntSetLabel20", cbYScreenPos2 = Combo(tsNomarl, "cbYScreenPos2", rows > 0 ? NumberItems(0, rows - 1) : QStringList{"0"}));
@@ -282,7 +282,8 @@ void TFormEntSet::FormCreate() {
   cbBlockAdd->setChecked(e.Block);
   cbBlockAdd2->setChecked(e.Block2);
   RGSaveControl->setVisible(e.SaveControl);
-  const bool signList = settings_.MultiComm == 1;
+  const TConsoleSettings settings = commands_.Settings();
+  const bool signList = settings.MultiComm == 1;
   Label20->setVisible(signList);
   CBDisplay->setVisible(signList);
   if (signList) {
@@ -292,8 +293,8 @@ void TFormEntSet::FormCreate() {
   }
   BuildSymbolMenu();
   // The board panels: the board at the preview zoom, the window's width fixed, its height to them.
-  const int zoom = std::max(1, settings_.PreviewZoom);
-  const int w = settings_.ModuleWidth * 16 * zoom, h = settings_.ModuleHeight * 16 * zoom;
+  const int zoom = std::max(1, settings.PreviewZoom);
+  const int w = settings.ModuleWidth * 16 * zoom, h = settings.ModuleHeight * 16 * zoom;
   PBoardSide->setGeometry(5, kBoardSideTop, w + 5, h + 5);
   PanelPreMain->setGeometry(0, 0, w, h);
   PanelBoard->setGeometry(0, 0, w, h);

@@ -31,10 +31,11 @@ class QWidget;
 class TFormEntSet : public QDialog {
   Q_OBJECT
  public:
-  // target: the main window's target, whose entries and choice the target combo copies.
-  // settings: read at open; this console changes none of them (its records live in info).
-  TFormEntSet(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-              const TTargetSelection& target, TEntInfoSettings& info, QWidget* parent = nullptr);
+  // target: the main window's target, whose entries and choice the target combo copies. What it
+  // reads of the settings it asks the commands (TConsoleCommands::Settings) as it builds itself; it
+  // changes none of them (its records live in info).
+  TFormEntSet(TAppServices& services, TConsoleCommands& commands, const TTargetSelection& target,
+              TEntInfoSettings& info, QWidget* parent = nullptr);
   ~TFormEntSet() override;
   // The preview button works once a maker is installed (none: it stays up and unusable).
   void SetPreviewMaker(TConsolePreviewMaker maker);
@@ -103,7 +104,6 @@ class TFormEntSet : public QDialog {
   TTargetChoice Target() const;
 
   TAppServices& services_;
-  const TConsoleSettings settings_;
   TConsoleCommands& commands_;
   const TTargetSelection& target_;
   TEntInfoSettings& info_;

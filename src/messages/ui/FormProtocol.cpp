@@ -74,12 +74,11 @@ int SelectText(QComboBox* combo, const QString& text) {
 
 }  // namespace
 
-TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleSettings& settings, const TConsoleValues& values,
-                             TConsoleCommands& commands, const TTargetSelection& target, TBoardData* boardData,
-                             TProtocolSettings& protocol, QWidget* parent)
+TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleValues& values, TConsoleCommands& commands,
+                             const TTargetSelection& target, TBoardData* boardData, TProtocolSettings& protocol,
+                             QWidget* parent)
     : QDialog(parent),
       services_(services),
-      settings_(settings),
       values_(values),
       commands_(commands),
       target_(target),
@@ -185,9 +184,9 @@ void TFormProtocol::BuildCommandsPage() {
   page->addLayout(groups);
 
   auto* setup = new QHBoxLayout;
-  BComPort = new QPushButton(services_.UiText(settings_.MultiComm == 1 ? "MenuSignMulti" : "MenuPort"), tsETC);
-  BKELMSize =
-      new QPushButton(services_.UiText(settings_.MultiComm == 2 ? "MenuProgramSeting2" : "MenuProgramSeting"), tsETC);
+  const int multiComm = commands_.Settings().MultiComm;
+  BComPort = new QPushButton(services_.UiText(multiComm == 1 ? "MenuSignMulti" : "MenuPort"), tsETC);
+  BKELMSize = new QPushButton(services_.UiText(multiComm == 2 ? "MenuProgramSeting2" : "MenuProgramSeting"), tsETC);
   BComPort->setObjectName("BComPort");
   BKELMSize->setObjectName("BKELMSize");
   setup->addWidget(BComPort);
@@ -253,15 +252,16 @@ void TFormProtocol::FormCreate() {
   Edit6->setText(QString::number(values_.SendingCycle));
   Edit5->setAlignment(Qt::AlignRight);
   Edit6->setAlignment(Qt::AlignRight);
-  const bool signList = settings_.MultiComm == 1;
+  const TConsoleSettings settings = commands_.Settings();
+  const bool signList = settings.MultiComm == 1;
   Label20->setVisible(signList);
   CBDisplay->setVisible(signList);
   if (signList) CopySignCombo();
-  RGSaveControl->setVisible(settings_.SaveControl);
+  RGSaveControl->setVisible(settings.SaveControl);
   // The PC clock until a board's clock arrives, its weekday in the UI language as the board's is.
   Label25->setText(ClockWithWeekday(QDateTime::currentDateTime(), WeekdayNames(services_)));
   if (boardData_) connect(&boardData_->events, &TBoardEvents::clock, Label25, &QLabel::setText, Qt::UniqueConnection);
-  LayOutBoard(settings_);
+  LayOutBoard(settings);
   tsShow(pcMessage->currentIndex());
 }
 
@@ -273,11 +273,6 @@ void TFormProtocol::CopySignCombo() {
 }
 
 void TFormProtocol::LayOutBoard(const TConsoleSettings& s) {
-  settings_.ModuleWidth = s.ModuleWidth;
-  settings_.ModuleHeight = s.ModuleHeight;
-  settings_.SmlBoardWidth = s.SmlBoardWidth;
-  settings_.SmlBoardHeight = s.SmlBoardHeight;
-  settings_.PreviewZoom = s.PreviewZoom;
   const int zoom = std::max(1, s.PreviewZoom);
   const int w = (s.ModuleWidth * 16 + 1) * zoom, h = (s.ModuleHeight * 16 + 1) * zoom;
   PBoardSide->setGeometry(kBoardSideLeft, kBoardSideTop, w + 5, h + 5);
@@ -302,7 +297,7 @@ void TFormProtocol::tsShow(int page) {
   const bool messages = pcMessage->widget(page) != tsETC;
   for (QWidget* w : std::initializer_list<QWidget*>{DataSend, SpeedButtonPreview, NoteLabel, PBoardSide})
     w->setVisible(messages);
-  const bool repeat = messages && settings_.ShowKelmProtoclTest != 0;
+  const bool repeat = messages && commands_.Settings().ShowKelmProtoclTest != 0;
   for (QWidget* w : std::initializer_list<QWidget*>{Edit5, laAutoDelay, Edit6, laAutoCycle, TotDataSend})
     w->setVisible(repeat);
 }
@@ -362,13 +357,14 @@ void TFormProtocol::BKELMTimeClick() { commands_.ReadClock(Target(), PageControl
 
 void TFormProtocol::BComPortClick() {
   commands_.OpenLinkSetup(this);
-  if (settings_.MultiComm == 1) CopySignCombo();
+  if (commands_.Settings().MultiComm == 1) CopySignCombo();
   raise();
   activateWindow();
 }
 
 void TFormProtocol::BKELMSizeClick() {
-  if (const std::optional<TConsoleSettings> now = commands_.OpenBoardSize(this)) LayOutBoard(*now);
+  commands_.OpenBoardSize(this);
+  LayOutBoard(commands_.Settings());  // the board as that window left it
   raise();
   activateWindow();
 }
@@ -402,6 +398,7 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
     return c;
   };
   const int pages = ConsolePageCount(values_.SvrMsgMaxCnt);
+  const TConsoleSettings settings = commands_.Settings();
   label("FormProtocolLabel1", false, 0, 0);
   t.cbPageNo = combo("cbPageNo", false, 0, 1, 2);
   t.cbPageNo->setEnabled(!emergency);
@@ -487,16 +484,17 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
   Fill(t.cbDispType, {"Normal", "Clear"}, 0);
   Fill(t.cbCodeKind, {services_.UiText("FormEntEffect19"), services_.UiText("FormEntEffect20")}, 0);
   Fill(t.cbFontSize, NumberItems(12, 64, 4), 0);
-  Fill(t.cbEntEffect, settings_.EffectNames.mid(0, 12), 0);
-  Fill(t.cbLasEffect, QStringList{settings_.NoEffect} + settings_.EffectNames.mid(0, 12), 0);
+  Fill(t.cbEntEffect, settings.EffectNames.mid(0, 12), 0);
+  Fill(t.cbLasEffect, QStringList{settings.NoEffect} + settings.EffectNames.mid(0, 12), 0);
   Fill(t.cbEntDirect, {}, -1);
-  t.cbEntDirect->setEditText(settings_.DirectionNames.value(0));
+  t.cbEntDirect->setEditText(settings.DirectionNames.value(0));
   Fill(t.cbLasDirect, {}, -1);
-  t.cbLasDirect->setEditText(settings_.NoEffect);
+  t.cbLasDirect->setEditText(settings.NoEffect);
   Fill(t.cbAssistEffect, {notUsed}, 0);
-  Fill(t.cbSpeed, settings_.SpeedChoiceTexts, 0);
-  Fill(t.cbDelay, settings_.StayChoiceTexts, 1);
-  const QStringList xs = NumberItems(0, settings_.ModuleWidth * 16, 4), ys = NumberItems(0, settings_.ModuleHeight * 16, 4);
+  Fill(t.cbSpeed, settings.SpeedChoiceTexts, 0);
+  Fill(t.cbDelay, settings.StayChoiceTexts, 1);
+  // The position lists stay as the board was when the console opened.
+  const QStringList xs = NumberItems(0, settings.ModuleWidth * 16, 4), ys = NumberItems(0, settings.ModuleHeight * 16, 4);
   Fill(t.cbStartXPos, xs, 0);
   Fill(t.cbEndXPos, xs, static_cast<int>(xs.size()) - 1);
   Fill(t.cbStartYPos, ys, 0);
@@ -652,7 +650,7 @@ void TFormProtocol::rbTextNo2Click() {
 }
 
 QString TFormProtocol::SectionPath(bool emergency, int page, int section) const {
-  return settings_.SysFolder + "/" + SectionFileName(emergency, page, section);
+  return commands_.Settings().SysFolder + "/" + SectionFileName(emergency, page, section);
 }
 
 bool TFormProtocol::LoadSectionFile(const QString& path, QTextEdit* edit) const {
@@ -772,23 +770,25 @@ void TFormProtocol::cbFontSize2Click() {
 // The effect and direction lists
 
 void TFormProtocol::EffectChosen(QComboBox* effect, QComboBox* direction, bool exitSide) {
-  const int group = static_cast<int>(settings_.EffectNames.indexOf(effect->currentText()));
+  const TConsoleSettings settings = commands_.Settings();
+  const int group = static_cast<int>(settings.EffectNames.indexOf(effect->currentText()));
   const QSignalBlocker quiet(direction);
   direction->clear();
   const int d = EffectDirectionsOf(group).defaultDirection;
-  if (d >= 0) direction->addItem(settings_.DirectionNames.value(d));
-  else if (exitSide) direction->addItem(settings_.NoEffect);
+  if (d >= 0) direction->addItem(settings.DirectionNames.value(d));
+  else if (exitSide) direction->addItem(settings.NoEffect);
   direction->setCurrentIndex(direction->count() > 0 ? 0 : -1);
   if (direction->count() == 0) direction->setEditText("");
 }
 
 void TFormProtocol::DirectionDropDown(QComboBox* effect, QComboBox* direction, bool exitSide) {
+  const TConsoleSettings settings = commands_.Settings();
   const QString shown = direction->currentText();
   const QSignalBlocker quiet(direction);
   direction->clear();
-  const int group = EffectGroup(settings_.EffectNames, effect->currentText());
-  for (int d : EffectDirectionsOf(group).offered) direction->addItem(settings_.DirectionNames.value(d));
-  if (group < 0 && exitSide) direction->addItem(settings_.NoEffect);
+  const int group = EffectGroup(settings.EffectNames, effect->currentText());
+  for (int d : EffectDirectionsOf(group).offered) direction->addItem(settings.DirectionNames.value(d));
+  if (group < 0 && exitSide) direction->addItem(settings.NoEffect);
   const int i = direction->findText(shown, Qt::MatchExactly);
   direction->setCurrentIndex(i >= 0 ? i : direction->count() > 0 ? 0 : -1);
   if (direction->count() == 0) direction->setEditText("");
@@ -824,7 +824,7 @@ bool TFormProtocol::SpeedAccepted(const QString& speed) {
 
 TFormProtocol::TPassEnd TFormProtocol::RunPass(bool repeat) {
   const bool emergencyTab = pcMessage->currentWidget() == tsEnv;
-  const bool allPages = repeat && !emergencyTab && settings_.ShowKelmProtoclTest == 2;
+  const bool allPages = repeat && !emergencyTab && commands_.Settings().ShowKelmProtoclTest == 2;
   std::vector<int> pages, sections;
   if (emergencyTab) pages = {0};
   else if (allPages) for (int p = 0; p < ConsolePageCount(values_.SvrMsgMaxCnt); ++p) pages.push_back(p);
@@ -953,7 +953,8 @@ void TFormProtocol::BMemClearClick(QPushButton* sender) {
     if (values_.MessageCount != count) {
       // The section on show is reset with its page: what was typed there goes with it.
       if (protocol_.PageNo2 < ConsolePageCount(count)) Nomarl.edited = Nomarl.textEdited = false;
-      const TNormalPageTexts texts{settings_.EffectNames.value(0), settings_.DirectionNames.value(0), settings_.NoEffect,
+      const TConsoleSettings settings = commands_.Settings();
+      const TNormalPageTexts texts{settings.EffectNames.value(0), settings.DirectionNames.value(0), settings.NoEffect,
                                    services_.UiText("FormEntSetcbEnt2")};
       for (int p = 0; p < ConsolePageCount(count); ++p) {
         ResetNormalPage(protocol_, p, texts);

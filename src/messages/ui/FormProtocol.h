@@ -37,16 +37,17 @@ class TFormProtocol : public QDialog {
   // open (null: none).
   // protocol: the main window's block, changed in place.
   // target: the main window's target, whose entries and choice the page's target combo copies.
-  // settings: read at open (see TConsoleSettings); values: the pauses and page counts the console
-  // writes, in their homes.
-  TFormProtocol(TAppServices& services, const TConsoleSettings& settings, const TConsoleValues& values,
-                TConsoleCommands& commands,
-                const TTargetSelection& target, TBoardData* boardData, TProtocolSettings& protocol, QWidget* parent = nullptr);
+  // values: the pauses and page counts the console writes, in their homes. What else it reads of
+  // the settings it asks the commands each time (TConsoleCommands::Settings).
+  TFormProtocol(TAppServices& services, const TConsoleValues& values, TConsoleCommands& commands,
+                const TTargetSelection& target, TBoardData* boardData, TProtocolSettings& protocol,
+                QWidget* parent = nullptr);
   ~TFormProtocol() override;
 
   // The page's command buttons and the whole console on or off, then the console to the front.
   void EnableCommands(bool enable);
-  // The preview panels and the window size for the board size of the settings.
+  // The preview panels and the window size for the board size of the settings (the console's own
+  // at its creation and after the board size window).
   void LayOutBoard(const TConsoleSettings& settings);
   // The preview button works once a maker is installed (none: it stays up and unusable).
   void SetPreviewMaker(TConsolePreviewMaker maker);
@@ -127,9 +128,6 @@ class TFormProtocol : public QDialog {
   void DirectionDropDown(QComboBox* effect, QComboBox* direction, bool exitSide);
   void EffectDropDown(QComboBox* effect);
 
-  // What the console was laid out from.
-  const TConsoleSettings& Settings() const { return settings_; }
-
  public:
   bool PreviewOn = false;
   TConsolePreview* Preview() const { return preview_.get(); }
@@ -173,7 +171,6 @@ class TFormProtocol : public QDialog {
   int OutputIndex(const QComboBox* combo) const;
 
   TAppServices& services_;
-  TConsoleSettings settings_;  // read-only but for the board size the board size window changes
   TConsoleValues values_;
   TConsoleCommands& commands_;
   const TTargetSelection& target_;

@@ -50,6 +50,8 @@ QStringList DirectionNames() {
 // Records the sends and memory commands; the hooks play the operator during the waits.
 class TSendRecorder : public TConsoleCommands {
  public:
+  explicit TSendRecorder(const TConsoleSettings& settings) : settings_(settings) {}
+  TConsoleSettings Settings() const override { return settings_; }
   void BeginSend() override {
     ++begun;
     cancel = false;  // every send brings a cancel of its own
@@ -89,6 +91,9 @@ class TSendRecorder : public TConsoleCommands {
   TConsoleSendResult result = TConsoleSendResult::Sent;
   int acknowledged = 1;
   std::function<void()> duringDelay, duringWait;
+
+ private:
+  const TConsoleSettings& settings_;
 };
 
 class FormProtocolMessagesTest : public ::testing::Test {
@@ -103,7 +108,7 @@ class FormProtocolMessagesTest : public ::testing::Test {
     SetDefaultConsoleMessages(protocol_.ConsoleMessages);
   }
   std::unique_ptr<TFormProtocol> Open() {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, home_.Values(), commands_, target_, nullptr, protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, home_.Values(), commands_, target_, nullptr, protocol_);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;
@@ -135,7 +140,7 @@ class FormProtocolMessagesTest : public ::testing::Test {
   TTestServices services_;
   TConsoleSettings settings_;
   TConsoleValuesHome home_;  // the program's settings where the console writes its values
-  TSendRecorder commands_;
+  TSendRecorder commands_{settings_};
   TTargetSelection target_;  // the main window's
   TProtocolSettings protocol_;
 };
