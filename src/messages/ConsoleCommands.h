@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "appcore/TargetChoice.h"
+#include "link/CancelToken.h"
 #include "messages/DisplaySettings.h"
 
 class QWidget;
@@ -86,16 +87,20 @@ class TConsoleCommands {
   virtual bool DriveMode() const { return false; }
 
   // ---- The message sends
-  // A whole send (every pass of a repeat, its pauses included) holds the walk-busy state, so the
-  // data-file watch and the daily job wait for its end.
-  virtual void BeginSend() {}
+  // A whole send (every pass of a repeat, its pauses included) is a walk: it holds the walk-busy
+  // state, so the data-file watch and the daily job wait for its end, and it brings a cancel token
+  // of its own, fresh, which every send and wait of it takes and which lives until EndSend. The
+  // operator's stop (a repeat's stop, the console closing) is CancelSend: the token is cancelled,
+  // the waits wake and the running send ends at its next test.
+  virtual const TCancelToken& BeginSend() {
+    ownRun_.Clear();
+    return ownRun_;
+  }
   virtual void EndSend() {}
-  // A send is a run with a cancel of its own, fresh at BeginSend: the operator's stop (a repeat's
-  // stop, the console closing) cancels it, and the running send ends at its next test.
-  virtual bool CancelRequested() const { return false; }
-  virtual void CancelSend() {}
+  virtual void CancelSend() { ownRun_.Cancel(TCancelSource::Operator); }
+  // Pauses on the event loop: one that lasts, and one that a new reply or the cancel ends early
+  // (the last send's reply does not count).
   virtual void Delay(int milliseconds) {}
-  // A pause that a new reply or the cancel flag ends early (the last send's reply does not count).
   virtual void WaitForReply(int milliseconds) {}
   // Builds the section's record (0x94 or 0x95) and sends it to the target. The single board's
   // link is opened by the first send of a page and stays open for its other sections.
@@ -121,4 +126,7 @@ class TConsoleCommands {
   virtual void SendCommCheckTime(uint8_t seconds) {}
   virtual void SendFndText(const std::array<uint8_t, 4>& bytes) {}
   virtual void SendUserFonts() {}
+
+ private:
+  TCancelToken ownRun_;  // the harmless default's run
 };
