@@ -177,7 +177,7 @@ TEST_F(ConsolePreviewTest, GenerationThreeConsolePlaysTheTabInFront) {
   w.SetPreviewMaker(Maker(log_));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.eData->setText("HELLO");
+  w.Env.eData->setText("HELLO");
   Click(w.SpeedButtonPreview);
   EXPECT_EQ(info.EntData, "HELLO") << "stored before it plays";
   ASSERT_EQ(log_.entPlays, std::vector<bool>{true});
