@@ -31,11 +31,6 @@ void TConsoleControl::SetOutputs(const TTargetChoice& target, const std::array<u
   online_.SetOutputs(target, payload, controls);
 }
 
-std::optional<TConsoleSettings> TConsoleControl::OpenBoardSize(QWidget* owner) {
-  c_.host.OpenBoardSizeWindow(owner);
-  return c_.host.ConsoleSettings();
-}
-
 // ---------------------------------------------------------------------------------------------
 // The message records
 

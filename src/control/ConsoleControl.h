@@ -36,15 +36,18 @@ class TConsoleControl : public TConsoleCommands {
   void SetOutputs(const TTargetChoice& target, const std::array<uint8_t, 4>& payload,
                   const TWalkControls& controls) override;
   void OpenLinkSetup(QWidget* owner) override { c_.host.OpenLinkSetup(owner); }
-  std::optional<TConsoleSettings> OpenBoardSize(QWidget* owner) override;
+  void OpenBoardSize(QWidget* owner) override { c_.host.OpenBoardSizeWindow(owner); }
+  TConsoleSettings Settings() const override { return c_.host.ConsoleSettings(); }
 
-  void BeginSend() override { walking_ = std::make_unique<TBoardLink::TWalkScope>(c_.link); }
+  const TCancelToken& BeginSend() override {
+    walking_ = std::make_unique<TBoardLink::TWalkScope>(c_.link);
+    return walking_->Cancel();
+  }
   void EndSend() override {
     EndPage();  // a send that ended inside a page leaves no link open
     walking_.reset();
   }
   bool DriveMode() const override { return ::DriveMode(c_.link); }
-  bool CancelRequested() const override { return c_.link.CancelRequested(); }
   void CancelSend() override { c_.link.CancelByOperator(); }
   void Delay(int milliseconds) override { c_.link.Delay(milliseconds); }
   void WaitForReply(int milliseconds) override { c_.link.WaitForSecondReply(milliseconds); }

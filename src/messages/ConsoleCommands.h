@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "appcore/TargetChoice.h"
+#include "link/CancelToken.h"
 #include "messages/DisplaySettings.h"
 
 class QWidget;
@@ -19,9 +19,9 @@ std::array<uint8_t, 2> SignalOutputBytes(int comboIndex);
 // SetOutputs' 4 bytes from the two combos.
 std::array<uint8_t, 4> SignalOutputsPayload(int output1Index, int output2Index);
 
-// What the console reads of the settings: read-only, taken from their homes when the console opens
-// (the board size and zoom again when the board size window closes). The values a console changes
-// are TConsoleValues.
+// What the consoles read of the settings: read-only, read from their homes each time a console asks
+// (TConsoleCommands::Settings), so a board size the board size window changed is what the console
+// lays itself out from next. The values a console changes are TConsoleValues.
 struct TConsoleSettings {
   int MultiComm = 0;        // 1 sign-list mode, 2 divided screen
   bool SaveControl = false;  // EntInfo: the storage control group is shown
@@ -67,6 +67,8 @@ enum class TConsoleSendResult {
 class TConsoleCommands {
  public:
   virtual ~TConsoleCommands() = default;
+  // What the consoles read of the settings, from their homes at each call.
+  virtual TConsoleSettings Settings() const { return {}; }
   virtual void PowerOn(const TTargetChoice& target, const TWalkControls& controls) {}
   virtual void PowerOff(const TTargetChoice& target, const TWalkControls& controls) {}
   // The PC clock is taken when the call is made.
@@ -77,24 +79,28 @@ class TConsoleCommands {
                           const TWalkControls& controls) {}
   // The sign list (sign-list mode) or the link settings window, modal over owner.
   virtual void OpenLinkSetup(QWidget* owner) {}
-  // The board size and colour depth window, modal over owner; then the settings the console is
-  // laid out from, read anew (none: nothing to lay out again).
-  virtual std::optional<TConsoleSettings> OpenBoardSize(QWidget* owner) { return std::nullopt; }
+  // The board size and colour depth window, modal over owner; the console then lays its board out
+  // again from Settings().
+  virtual void OpenBoardSize(QWidget* owner) {}
 
   // LinkMode 2: the removable drive takes the sends, nothing goes to a board.
   virtual bool DriveMode() const { return false; }
 
   // ---- The message sends
-  // A whole send (every pass of a repeat, its pauses included) holds the walk-busy state, so the
-  // data-file watch and the daily job wait for its end.
-  virtual void BeginSend() {}
+  // A whole send (every pass of a repeat, its pauses included) is a walk: it holds the walk-busy
+  // state, so the data-file watch and the daily job wait for its end, and it brings a cancel token
+  // of its own, fresh, which every send and wait of it takes and which lives until EndSend. The
+  // operator's stop (a repeat's stop, the console closing) is CancelSend: the token is cancelled,
+  // the waits wake and the running send ends at its next test.
+  virtual const TCancelToken& BeginSend() {
+    ownRun_.Clear();
+    return ownRun_;
+  }
   virtual void EndSend() {}
-  // A send is a run with a cancel of its own, fresh at BeginSend: the operator's stop (a repeat's
-  // stop, the console closing) cancels it, and the running send ends at its next test.
-  virtual bool CancelRequested() const { return false; }
-  virtual void CancelSend() {}
+  virtual void CancelSend() { ownRun_.Cancel(TCancelSource::Operator); }
+  // Pauses on the event loop: one that lasts, and one that a new reply or the cancel ends early
+  // (the last send's reply does not count).
   virtual void Delay(int milliseconds) {}
-  // A pause that a new reply or the cancel flag ends early (the last send's reply does not count).
   virtual void WaitForReply(int milliseconds) {}
   // Builds the section's record (0x94 or 0x95) and sends it to the target. The single board's
   // link is opened by the first send of a page and stays open for its other sections.
@@ -120,4 +126,7 @@ class TConsoleCommands {
   virtual void SendCommCheckTime(uint8_t seconds) {}
   virtual void SendFndText(const std::array<uint8_t, 4>& bytes) {}
   virtual void SendUserFonts() {}
+
+ private:
+  TCancelToken ownRun_;  // the harmless default's run
 };

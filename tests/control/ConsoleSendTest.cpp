@@ -307,9 +307,9 @@ TEST_F(ConsoleSendTest, TheDriveModeLogsAndSendsNothing) {
   for (const int mode : {2, 0}) {
     link_.settings.LinkMode = mode;
     const QString send = mode == 2 ? "BtnApply" : "FormServerDataTimeBtnSend";
-    TFormProtocol console(services_, host_.console, host_.consoleValues.Values(), commands, target_, &link_.board, protocol);
+    TFormProtocol console(services_, host_.consoleValues.Values(), commands, target_, &link_.board, protocol);
     EXPECT_EQ(console.DataSend->text(), send);
-    TFormEntSet ent(services_, host_.console, commands, target_, info);
+    TFormEntSet ent(services_, commands, target_, info);
     EXPECT_EQ(ent.DataSend->text(), send);
   }
 }
@@ -319,11 +319,10 @@ TEST_F(ConsoleSendTest, ARepeatEndsByItsButtonAndByAFailureReply) {
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim);
   TConsoleControl commands(Context());
-  TConsoleSettings console = host_.console;
-  console.ShowKelmProtoclTest = 1;
+  host_.console.ShowKelmProtoclTest = 1;
   TProtocolSettings protocol;
   SetDefaultConsoleMessages(protocol.ConsoleMessages);
-  TFormProtocol window(services_, console, host_.consoleValues.Values(), commands, target_, &link_.board, protocol);
+  TFormProtocol window(services_, host_.consoleValues.Values(), commands, target_, &link_.board, protocol);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.Edit5->setText("10");
@@ -362,12 +361,11 @@ class ConsoleRepeatTest : public ConsoleSendTest {
     ConsoleSendTest::SetUp();
     sim_ = &NewSim();
     UseSingleBoard(*sim_);
-    console_ = host_.console;
-    console_.ShowKelmProtoclTest = 1;
+    host_.console.ShowKelmProtoclTest = 1;
     SetDefaultConsoleMessages(protocol_.ConsoleMessages);
   }
   std::unique_ptr<TFormProtocol> Window(const QString& sectionPause, const QString& cyclePause) {
-    auto window = std::make_unique<TFormProtocol>(services_, console_, host_.consoleValues.Values(), commands_, target_, &link_.board, protocol_);
+    auto window = std::make_unique<TFormProtocol>(services_, host_.consoleValues.Values(), commands_, target_, &link_.board, protocol_);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->pcMessage->setCurrentWidget(window->tsEnv);
@@ -404,7 +402,6 @@ class ConsoleRepeatTest : public ConsoleSendTest {
     return probe;
   }
 
-  TConsoleSettings console_;
   TProtocolSettings protocol_;
   TConsoleControl commands_{Context()};
   TBoardSim* sim_ = nullptr;

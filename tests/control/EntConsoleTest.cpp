@@ -153,14 +153,14 @@ TEST_F(EntConsoleTest, TheWindowSendsTheTabItBeganWith) {
   TBoardSim& sim = NewSim();
   UseSingleBoard(sim, 4);
   TConsoleControl commands(Context());
-  TFormEntSet window(services_, host_.console, commands, target_, info_);
+  TFormEntSet window(services_, commands, target_, info_);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(window.pcMessage->currentWidget(), window.tsNomarl);  // TabKind 1 at first start
-  EXPECT_EQ(window.eData2->text(), "1234567890");
-  EXPECT_EQ(window.cbMainEffect2->currentIndex(), 6);
-  EXPECT_EQ(window.cbDispKind2->currentIndex(), 1);
-  window.cbSpeed2->setCurrentIndex(9);  // "31 "
+  EXPECT_EQ(window.Nomarl.eData->text(), "1234567890");
+  EXPECT_EQ(window.Nomarl.cbMainEffect->currentIndex(), 6);
+  EXPECT_EQ(window.Nomarl.cbDispKind->currentIndex(), 1);
+  window.Nomarl.cbSpeed->setCurrentIndex(9);  // "31 "
   bool tabChanged = false;
   sim.SetHandler('S', [&](TBoardSim& s, const TSimRequest& r) {
     window.pcMessage->setCurrentWidget(window.tsEnv);  // during the send
@@ -175,7 +175,7 @@ TEST_F(EntConsoleTest, TheWindowSendsTheTabItBeganWith) {
   EXPECT_EQ(info_.FrameSpeed2, "31");  // without its blank
   EXPECT_TRUE(window.DataSend->isEnabled());
   // The endless repeat is stored as 240 by a send.
-  window.cbRepeatCnt->setCurrentIndex(12);
+  window.Env.cbRepeatCnt->setCurrentIndex(12);
   QTest::mouseClick(window.DataSend, Qt::LeftButton);
   EXPECT_EQ(info_.DisplayCnt, "240");
   ASSERT_EQ(Received(sim, 'T').size(), 1u);
@@ -186,16 +186,16 @@ TEST_F(EntConsoleTest, TheWholeDisplayFreesTheScreenRow) {
   host_.console.ModuleHeight = 4;
   TConsoleControl commands(Context());
   info_.YScreen = 2;
-  TFormEntSet window(services_, host_.console, commands, target_, info_);
-  EXPECT_EQ(window.cbYScreenPos->count(), 4);
-  EXPECT_EQ(window.cbYScreenPos->currentIndex(), 2);
-  window.cbVriable->setCurrentIndex(1);
+  TFormEntSet window(services_, commands, target_, info_);
+  EXPECT_EQ(window.Env.cbYScreenPos->count(), 4);
+  EXPECT_EQ(window.Env.cbYScreenPos->currentIndex(), 2);
+  window.Env.cbVriable->setCurrentIndex(1);
   window.cbVriableChange();
-  EXPECT_EQ(window.cbYScreenPos->currentIndex(), 0);
-  EXPECT_FALSE(window.cbYScreenPos->isEnabled());
-  window.cbVriable->setCurrentIndex(0);
+  EXPECT_EQ(window.Env.cbYScreenPos->currentIndex(), 0);
+  EXPECT_FALSE(window.Env.cbYScreenPos->isEnabled());
+  window.Env.cbVriable->setCurrentIndex(0);
   window.cbVriableChange();
-  EXPECT_TRUE(window.cbYScreenPos->isEnabled());
+  EXPECT_TRUE(window.Env.cbYScreenPos->isEnabled());
 }
 
 TEST_F(EntConsoleTest, AGroupSignWithoutNumberGetsARedLineAndTheNextIsServed) {
@@ -217,7 +217,7 @@ TEST_F(EntConsoleTest, TheFndTextAndTheCheckTime) {
   UseSingleBoard(sim, 2);
   ASSERT_TRUE(link_.OpenSingleBoardLink());
   TConsoleControl commands(Context());
-  TFormEntSet window(services_, host_.console, commands, target_, info_);
+  TFormEntSet window(services_, commands, target_, info_);
   window.eFNDData->setText("AB  ");
   window.bFNDSendClick();
   EXPECT_EQ(Requests(sim, 0x57), QStringList{"41 42 00 00"});
@@ -304,7 +304,7 @@ TEST_F(EntConsoleTest, UserFontsGoInBlocksOfTheirGlyphs) {
 // whose button was pressed last, at the caret, and only the normal tab's choice changes both buttons.
 TEST_F(EntConsoleTest, TheSymbolMenuPastesIntoTheTabItWasOpenedFor) {
   TConsoleControl commands(Context());
-  TFormEntSet window(services_, host_.console, commands, target_, info_);
+  TFormEntSet window(services_, commands, target_, info_);
   const QList<QAction*> items = window.PopupMenuSymbol->actions();
   ASSERT_EQ(items.size(), 49);
   EXPECT_EQ(items.first()->text(), QString::fromUtf16(u"♡"));
@@ -318,25 +318,25 @@ TEST_F(EntConsoleTest, TheSymbolMenuPastesIntoTheTabItWasOpenedFor) {
   EXPECT_EQ(window.NMButtonSymbol->text(), QString::fromUtf16(u"☎"));
   EXPECT_FALSE(window.EMButtonSymbol->isVisibleTo(&window));
 
-  window.eData->setText("AB");
-  window.eData->setCursorPosition(1);
-  window.eData2->setText("CD");
+  window.Env.eData->setText("AB");
+  window.Env.eData->setCursorPosition(1);
+  window.Nomarl.eData->setText("CD");
   window.EMButtonSymbol->click();  // hidden: only a click by the program reaches it
   EXPECT_EQ(window.SymbolTarget, 0);
   window.PopupMenuSymbol->close();
   items[1]->trigger();  // "♥"
-  EXPECT_EQ(window.eData->text(), QString::fromUtf16(u"A♥B"));
-  EXPECT_EQ(window.eData2->text(), "CD");
+  EXPECT_EQ(window.Env.eData->text(), QString::fromUtf16(u"A♥B"));
+  EXPECT_EQ(window.Nomarl.eData->text(), "CD");
   EXPECT_EQ(window.EMButtonSymbol->text(), QString::fromUtf16(u"♥"));
   EXPECT_EQ(window.NMButtonSymbol->text(), QString::fromUtf16(u"☎"));
 
-  window.eData2->selectAll();
+  window.Nomarl.eData->selectAll();
   window.NMButtonSymbol->click();
   EXPECT_EQ(window.SymbolTarget, 1);
   window.PopupMenuSymbol->close();
   items[40]->trigger();  // "→" replaces the selection
-  EXPECT_EQ(window.eData2->text(), QString::fromUtf16(u"→"));
-  EXPECT_EQ(window.eData->text(), QString::fromUtf16(u"A♥B"));
+  EXPECT_EQ(window.Nomarl.eData->text(), QString::fromUtf16(u"→"));
+  EXPECT_EQ(window.Env.eData->text(), QString::fromUtf16(u"A♥B"));
   EXPECT_EQ(window.EMButtonSymbol->text(), QString::fromUtf16(u"→"));
   EXPECT_EQ(window.NMButtonSymbol->text(), QString::fromUtf16(u"→"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"→"));  // kept afterwards

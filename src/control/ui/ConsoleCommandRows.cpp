@@ -22,8 +22,8 @@ std::function<void()> ConsoleRow(const TContextPtr& c, const QString& row) {
   return [c, row] {
     TControlContext control = c->control;
     TConsoleControl commands(control);
-    TFormProtocol window(control.services, control.host.ConsoleSettings(), c->values, commands, control.target,
-                         &control.link.board, c->protocol, c->windows.DialogParent());
+    TFormProtocol window(control.services, c->values, commands, control.target, &control.link.board, c->protocol,
+                         c->windows.DialogParent());
     window.SetPreviewMaker(c->makePreview);
     RunConsole(*c, row, window);
   };
@@ -33,8 +33,7 @@ std::function<void()> EntRow(const TContextPtr& c) {
   return [c] {
     TControlContext control = c->control;
     TConsoleControl commands(control);
-    TFormEntSet window(control.services, control.host.ConsoleSettings(), commands, control.target, c->entInfo,
-                       c->windows.DialogParent());
+    TFormEntSet window(control.services, commands, control.target, c->entInfo, c->windows.DialogParent());
     window.SetPreviewMaker(c->makePreview);
     RunConsole(*c, "NEnt", window);
   };

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "messages/EntTabs.h"
 #include "platform/CodePage.h"
 #include "platform/TextTrim.h"
 
@@ -29,7 +30,7 @@ const QStringList kSpeeds = {"0",  "4",  "8",  "12", "15", "16", "20", "24", "28
 const QStringList kDelays = {"0", "1", "2", "4", "8", "10", "15", "20", "30", "40", "50", "60", "100", "120", "255"};
 const QStringList kRepeats = {"0", "1", "2", "3", "4", "5", "10", "15", "20", "30", "50", "100"};
 
-QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items) {
+QComboBox* Combo(QWidget* parent, const QByteArray& name, const QStringList& items) {
   auto* c = new QComboBox(parent);
   c->setObjectName(name);
   c->addItems(items);
@@ -56,7 +57,7 @@ TPositionAndData AddPositionAndData(const TAppServices& services, QWidget* tab, 
                                     const char* suffix) {
   TPositionAndData made;
   auto* position = new QHBoxLayout;
-  made.modulePos = Combo(tab, (QByteArray("cbModulePos") + suffix).constData(), NumberItems(0, rows - 1));
+  made.modulePos = Combo(tab, QByteArray("cbModulePos") + suffix, NumberItems(0, rows - 1));
   made.blockAdd = new QCheckBox(services.UiText("FormEntSetcbBlockAdd"), tab);
   made.blockAdd->setObjectName(QByteArray("cbBlockAdd") + suffix);
   position->addWidget(made.modulePos);
@@ -73,17 +74,20 @@ int Index(const QComboBox* c) { return c->currentIndex(); }
 
 }  // namespace
 
-TFormEntSet::TFormEntSet(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-                         const TTargetSelection& target, TEntInfoSettings& info, QWidget* parent)
-    : QDialog(parent), services_(services), settings_(settings), commands_(commands), target_(target), info_(info) {
+TFormEntSet::TFormEntSet(TAppServices& services, TConsoleCommands& commands, const TTargetSelection& target,
+                         TEntInfoSettings& info, QWidget* parent)
+    : QDialog(parent), services_(services), commands_(commands), target_(target), info_(info) {
   setObjectName("TFormEntSet");
   setWindowTitle(services_.UiText("FormEntSetCaption"));
   for (int i = 1; i <= 24; ++i) effectTexts_ << services_.UiText(QString("FormEntEffect%1").arg(i));
   pcMessage = new QTabWidget(this);
   pcMessage->setObjectName("pcMessage");
   pcMessage->setGeometry(5, 5, kWidth - 10, kPagesHeight);
-  BuildEmergencyTab();
-  BuildNormalTab();
+  const int moduleRows = commands_.Settings().ModuleHeight;
+  BuildMessageTab(Env, true, moduleRows);
+  BuildMessageTab(Nomarl, false, moduleRows);
+  tsEnv = Env.page;
+  tsNomarl = Nomarl.page;
 
   SpeedButtonPreview = new QPushButton(services_.UiText("FormTextBtnSBPreview"), this);
   SpeedButtonPreview->setObjectName("SpeedButtonPreview");
@@ -138,94 +142,76 @@ TFormEntSet::TFormEntSet(TAppServices& services, const TConsoleSettings& setting
   connect(FormSend, &QPushButton::clicked, this, &TFormEntSet::FormSendClick);
   connect(BitBtnOk, &QPushButton::clicked, this, &TFormEntSet::BitBtnOkClick);
   FormCreate();
-  connect(cbVriable, &QComboBox::activated, this, &TFormEntSet::cbVriableChange);
-  connect(cbVriable2, &QComboBox::activated, this, &TFormEntSet::cbVriable2Change);
+  connect(Env.cbVriable, &QComboBox::activated, this, &TFormEntSet::cbVriableChange);
+  connect(Nomarl.cbVriable, &QComboBox::activated, this, &TFormEntSet::cbVriable2Change);
 }
 
-void TFormEntSet::BuildEmergencyTab() {
-  tsEnv = new QWidget;
-  tsEnv->setObjectName("tsEnv");
-  pcMessage->addTab(tsEnv, services_.UiText("FormEntSetcbEnt"));
-  auto* form = new QFormLayout(tsEnv);
-  const int rows = std::max(0, settings_.ModuleHeight);
+void TFormEntSet::BuildMessageTab(TEntTab& t, bool emergency, int moduleRows) {
+  t.emergency = emergency;
+  const QByteArray n = emergency ? "" : "2";
+  QWidget* tab = t.page = new QWidget;
+  tab->setObjectName(emergency ? "tsEnv" : "tsNomarl");
+  pcMessage->addTab(tab, services_.UiText(emergency ? "FormEntSetcbEnt" : "FormEntSetcbEnt2"));
+  // The normal tab has the storage control below its rows.
+  QVBoxLayout* page = emergency ? nullptr : new QVBoxLayout(tab);
+  auto* form = emergency ? new QFormLayout(tab) : new QFormLayout;
+  if (page) page->addLayout(form);
+  const int rows = std::max(0, moduleRows);
   const QString notUsed = services_.UiText("FormEntEffect15");
   auto row = [&](const char* key, QWidget* w) { form->addRow(services_.UiText(key), w); };
-  row("FormEntSetLabel2", cbYScreenPos = Combo(tsEnv, "cbYScreenPos", NumberItems(0, rows - 1)));
-  row("FormEntSetLabel3", cbDispEffect = Combo(tsEnv, "cbDispEffect", {"Normal", "Clear"}));
-  row("FormEntSetLabel29", cbBGImage = Combo(tsEnv, "cbBGImage", QStringList{notUsed} + NumberItems(1, 15)));
-  row("FormEntSetLabel4", cbRepeatCnt = Combo(tsEnv, "cbRepeatCnt", kRepeats + QStringList{services_.UiText("FormEntSetLabel30")}));
-  cbRepeatCnt->setEditable(true);
-  row("FormEntSetLabel5", cbFontSize1 = Combo(tsEnv, "cbFontSize1", {"32 Font", "16 Font"}));
-  cbFontSize2 = Combo(tsEnv, "cbFontSize2", {"32 Font", "16 Font"});
-  cbFontSize3 = Combo(tsEnv, "cbFontSize3", {"32 Font", "16 Font"});
-  row("FormEntSetLabel6", cbDispKind = Combo(tsEnv, "cbDispKind", {"Off", "On"}));
-  row("FormEntSetLabel7", cbVriable = Combo(tsEnv, "cbVriable", {effectTexts_[20], effectTexts_[22]}));
-  cbLModuleCnt = Combo(tsEnv, "cbLModuleCnt", QStringList{notUsed} + NumberItems(1, 15));
-  cbLeftDiv = new QCheckBox(services_.UiText("FormEntSetLabel9"), tsEnv);
-  cbRightDiv = new QCheckBox(services_.UiText("FormEntSetLabel11"), tsEnv);
-  row("FormEntSetLabel10", cbCodeKind = Combo(tsEnv, "cbCodeKind", {effectTexts_[18], effectTexts_[19]}));
-  cbCodeKind->setEnabled(false);
-  cbLREffect = Combo(tsEnv, "cbLREffect", effectTexts_.mid(0, 14));
-  row("FormEntSetLabel13", cbMainEffect = Combo(tsEnv, "cbMainEffect", effectTexts_.mid(0, 14)));
-  row("FormEntSetLabel14", cbSpeed = Combo(tsEnv, "cbSpeed", kSpeeds));
-  row("FormEntSetLabel15", cbDelay = Combo(tsEnv, "cbDelay", kDelays));
-  for (QComboBox* c : {cbSpeed, cbDelay}) c->setEditable(true);
-  const TPositionAndData tail = AddPositionAndData(services_, tsEnv, form, rows, "");
-  cbModulePos = tail.modulePos;
-  cbBlockAdd = tail.blockAdd;
-  eColor = tail.color;
-  eData = tail.data;
-  cbLeftDiv->setObjectName("cbLeftDiv");
-  cbRightDiv->setObjectName("cbRightDiv");
-  for (QWidget* w : std::initializer_list<QWidget*>{cbFontSize2, cbFontSize3, cbLModuleCnt, cbLeftDiv, cbRightDiv, cbLREffect})
+  auto combo = [&](const char* name, const QStringList& items) { return Combo(tab, name + n, items); };
+  const QStringList screenRows = emergency || rows > 0 ? NumberItems(0, rows - 1) : QStringList{"0"};
+  row(emergency ? "FormEntSetLabel2" : "FormEntSetLabel20", t.cbYScreenPos = combo("cbYScreenPos", screenRows));
+  if (emergency) row("FormEntSetLabel3", t.cbDispEffect = combo("cbDispEffect", {"Normal", "Clear"}));
+  row(emergency ? "FormEntSetLabel29" : "FormEntSetLabel21",
+      t.cbBGImage = combo("cbBGImage", QStringList{notUsed} + NumberItems(1, emergency ? 15 : 62)));
+  if (emergency) {
+    row("FormEntSetLabel4",
+        t.cbRepeatCnt = combo("cbRepeatCnt", kRepeats + QStringList{services_.UiText("FormEntSetLabel30")}));
+    t.cbRepeatCnt->setEditable(true);
+  } else {
+    row("FormEntSetLabel22", t.cbFlahSave = combo("cbFlahSave", {"Flash ROM", "RAM"}));
+    t.cbFlahSave->setEnabled(false);
+  }
+  auto fontSize = [&](int i) {
+    return t.cbFontSize[i] = Combo(tab, "cbFontSize" + n + QByteArray::number(i + 1), {"32 Font", "16 Font"});
+  };
+  row("FormEntSetLabel5", fontSize(0));  // the other two stay hidden
+  fontSize(1);
+  fontSize(2);
+  row("FormEntSetLabel6", t.cbDispKind = combo("cbDispKind", emergency ? QStringList{"Off", "On"} : effectTexts_.mid(15, 3)));
+  row("FormEntSetLabel7", t.cbVriable = combo("cbVriable", {effectTexts_[20], effectTexts_[22]}));
+  t.cbLModuleCnt = combo("cbLModuleCnt", QStringList{notUsed} + NumberItems(1, 15));
+  t.cbLeftDiv = new QCheckBox(services_.UiText("FormEntSetLabel9"), tab);
+  t.cbRightDiv = new QCheckBox(services_.UiText("FormEntSetLabel11"), tab);
+  row(emergency ? "FormEntSetLabel10" : "FormEntSetLabel23",
+      t.cbCodeKind = combo("cbCodeKind", {effectTexts_[18], effectTexts_[19]}));
+  t.cbCodeKind->setEnabled(false);
+  t.cbLREffect = Combo(tab, emergency ? "cbLREffect" : "cbDEffect2", effectTexts_.mid(0, 14));
+  row("FormEntSetLabel13", t.cbMainEffect = combo("cbMainEffect", effectTexts_.mid(0, 14)));
+  QStringList speeds = kSpeeds;
+  if (!emergency) {  // some of the normal tab's items carry trailing blanks
+    speeds[9] = "31 ";
+    speeds[14] = "47  ";
+    speeds[19] = "63 ";
+    speeds[24] = "79 ";
+  }
+  row("FormEntSetLabel14", t.cbSpeed = combo("cbSpeed", speeds));
+  row("FormEntSetLabel15", t.cbDelay = combo("cbDelay", kDelays));
+  for (QComboBox* c : {t.cbSpeed, t.cbDelay}) c->setEditable(true);
+  const TPositionAndData tail = AddPositionAndData(services_, tab, form, rows, n);
+  t.cbModulePos = tail.modulePos;
+  t.cbBlockAdd = tail.blockAdd;
+  t.eColor = tail.color;
+  t.eData = tail.data;
+  t.cbLeftDiv->setObjectName("cbLeftDiv" + n);
+  t.cbRightDiv->setObjectName("cbRightDiv" + n);
+  for (QWidget* w : std::initializer_list<QWidget*>{t.cbFontSize[1], t.cbFontSize[2], t.cbLModuleCnt, t.cbLeftDiv,
+                                                   t.cbRightDiv, t.cbLREffect})
     w->hide();
-}
+  if (emergency) return;
 
-void TFormEntSet::BuildNormalTab() {
-  tsNomarl = new QWidget;
-  tsNomarl->setObjectName("tsNomarl");
-  pcMessage->addTab(tsNomarl, services_.UiText("FormEntSetcbEnt2"));
-  auto* page = new QVBoxLayout(tsNomarl);
-  auto* form = new QFormLayout;
-  page->addLayout(form);
-  const int rows = settings_.ModuleHeight;
-  const QString notUsed = services_.UiText("FormEntEffect15");
-  auto row = [&](const char* key, QWidget* w) { form->addRow(services_.UiText(key), w); };
-  row("FormEntSetLabel20", cbYScreenPos2 = Combo(tsNomarl, "cbYScreenPos2", rows > 0 ? NumberItems(0, rows - 1) : QStringList{"0"}));
-  row("FormEntSetLabel21", cbBGImage2 = Combo(tsNomarl, "cbBGImage2", QStringList{notUsed} + NumberItems(1, 62)));
-  row("FormEntSetLabel22", cbFlahSave2 = Combo(tsNomarl, "cbFlahSave2", {"Flash ROM", "RAM"}));
-  cbFlahSave2->setEnabled(false);
-  row("FormEntSetLabel5", cbFontSize21 = Combo(tsNomarl, "cbFontSize21", {"32 Font", "16 Font"}));
-  cbFontSize22 = Combo(tsNomarl, "cbFontSize22", {"32 Font", "16 Font"});
-  cbFontSize23 = Combo(tsNomarl, "cbFontSize23", {"32 Font", "16 Font"});
-  row("FormEntSetLabel6", cbDispKind2 = Combo(tsNomarl, "cbDispKind2", effectTexts_.mid(15, 3)));
-  row("FormEntSetLabel7", cbVriable2 = Combo(tsNomarl, "cbVriable2", {effectTexts_[20], effectTexts_[22]}));
-  cbLModuleCnt2 = Combo(tsNomarl, "cbLModuleCnt2", QStringList{notUsed} + NumberItems(1, 15));
-  cbLeftDiv2 = new QCheckBox(services_.UiText("FormEntSetLabel9"), tsNomarl);
-  cbRightDiv2 = new QCheckBox(services_.UiText("FormEntSetLabel11"), tsNomarl);
-  row("FormEntSetLabel23", cbCodeKind2 = Combo(tsNomarl, "cbCodeKind2", {effectTexts_[18], effectTexts_[19]}));
-  cbCodeKind2->setEnabled(false);
-  cbDEffect2 = Combo(tsNomarl, "cbDEffect2", effectTexts_.mid(0, 14));
-  row("FormEntSetLabel13", cbMainEffect2 = Combo(tsNomarl, "cbMainEffect2", effectTexts_.mid(0, 14)));
-  QStringList speeds2 = kSpeeds;
-  speeds2[9] = "31 ";
-  speeds2[14] = "47  ";
-  speeds2[19] = "63 ";
-  speeds2[24] = "79 ";
-  row("FormEntSetLabel14", cbSpeed2 = Combo(tsNomarl, "cbSpeed2", speeds2));
-  row("FormEntSetLabel15", cbDelay2 = Combo(tsNomarl, "cbDelay2", kDelays));
-  for (QComboBox* c : {cbSpeed2, cbDelay2}) c->setEditable(true);
-  const TPositionAndData tail = AddPositionAndData(services_, tsNomarl, form, rows, "2");
-  cbModulePos2 = tail.modulePos;
-  cbBlockAdd2 = tail.blockAdd;
-  eColor2 = tail.color;
-  eData2 = tail.data;
-  cbLeftDiv2->setObjectName("cbLeftDiv2");
-  cbRightDiv2->setObjectName("cbRightDiv2");
-  for (QWidget* w : std::initializer_list<QWidget*>{cbFontSize22, cbFontSize23, cbLModuleCnt2, cbLeftDiv2, cbRightDiv2, cbDEffect2})
-    w->hide();
-
-  const TSaveControlGroup save = BuildSaveControlGroup(services_, tsNomarl, QBoxLayout::LeftToRight);
+  const TSaveControlGroup save = BuildSaveControlGroup(services_, tab, QBoxLayout::LeftToRight);
   RGSaveControl = save.group;
   rbChange = save.change;
   rbClear = save.clear;
@@ -237,52 +223,13 @@ void TFormEntSet::BuildNormalTab() {
 void TFormEntSet::FormCreate() {
   const TEntInfoSettings& e = info_;
   pcMessage->setCurrentWidget(e.TabKind != 0 ? tsNomarl : tsEnv);
-  Select(cbYScreenPos, e.YScreen);
-  Select(cbDispEffect, e.DisEffect);
-  Select(cbBGImage, e.BGImage);
-  if (TrimRight(e.DisplayCnt) == "240") cbRepeatCnt->setCurrentIndex(12);
-  else SelectText(cbRepeatCnt, e.DisplayCnt);
-  Select(cbFontSize1, e.FontSize1);
-  Select(cbFontSize2, e.FontSize2);
-  Select(cbFontSize3, e.FontSize3);
-  Select(cbDispKind, e.DispKind);
-  Select(cbVriable, e.Vriable);
-  Select(cbLModuleCnt, e.LModuleCnt);
-  cbLeftDiv->setChecked(e.LImageData != 0);
-  cbRightDiv->setChecked(e.RImageData != 0);
-  Select(cbCodeKind, e.CodeIndex);
-  Select(cbLREffect, e.FrameLREffect);
-  Select(cbMainEffect, e.FrameMEffect);
-  SelectText(cbSpeed, e.FrameSpeed);
-  SelectText(cbDelay, e.FrameDelay);
-  Select(cbModulePos, e.YStartNum);
-  eData->setText(TrimRight(e.EntData));
-  eColor->setText(TrimRight(e.EntColor));
-  Select(cbYScreenPos2, e.YScreen2);
-  Select(cbBGImage2, e.BGImage2);
-  Select(cbFlahSave2, e.FlahSave2);
-  Select(cbFontSize21, e.FontSize21);
-  Select(cbFontSize22, e.FontSize22);
-  Select(cbFontSize23, e.FontSize23);
-  Select(cbDispKind2, e.DispKind2);
-  Select(cbVriable2, e.Vriable2);
-  Select(cbLModuleCnt2, e.LModuleCnt2);
-  cbLeftDiv2->setChecked(e.UserFontPos2 != 0);
-  cbRightDiv2->setChecked(e.UserFontColor2 != 0);
-  Select(cbCodeKind2, e.CodeIndex2);
-  Select(cbDEffect2, e.FrameDEffect2);
-  Select(cbMainEffect2, e.FrameMEffect2);
-  SelectText(cbSpeed2, e.FrameSpeed2);
-  SelectText(cbDelay2, e.FrameDelay2);
-  Select(cbModulePos2, e.YStartNum2);
-  eData2->setText(TrimRight(e.EntData2));
-  eColor2->setText(TrimRight(e.EntColor2));
+  ShowTab(Env);
+  ShowTab(Nomarl);
   eUserFont->setText(TrimRight(e.EntUserFont));
   SymbolTarget = 0;
-  cbBlockAdd->setChecked(e.Block);
-  cbBlockAdd2->setChecked(e.Block2);
   RGSaveControl->setVisible(e.SaveControl);
-  const bool signList = settings_.MultiComm == 1;
+  const TConsoleSettings settings = commands_.Settings();
+  const bool signList = settings.MultiComm == 1;
   Label20->setVisible(signList);
   CBDisplay->setVisible(signList);
   if (signList) {
@@ -292,8 +239,8 @@ void TFormEntSet::FormCreate() {
   }
   BuildSymbolMenu();
   // The board panels: the board at the preview zoom, the window's width fixed, its height to them.
-  const int zoom = std::max(1, settings_.PreviewZoom);
-  const int w = settings_.ModuleWidth * 16 * zoom, h = settings_.ModuleHeight * 16 * zoom;
+  const int zoom = std::max(1, settings.PreviewZoom);
+  const int w = settings.ModuleWidth * 16 * zoom, h = settings.ModuleHeight * 16 * zoom;
   PBoardSide->setGeometry(5, kBoardSideTop, w + 5, h + 5);
   PanelPreMain->setGeometry(0, 0, w, h);
   PanelBoard->setGeometry(0, 0, w, h);
@@ -302,64 +249,67 @@ void TFormEntSet::FormCreate() {
 }
 
 void TFormEntSet::cbVriableChange() {
-  const bool whole = cbVriable->currentText() == effectTexts_[22];
-  if (whole) cbYScreenPos->setCurrentIndex(cbYScreenPos->count() ? 0 : -1);
-  cbYScreenPos->setEnabled(!whole);
+  const bool whole = Env.cbVriable->currentText() == effectTexts_[22];
+  if (whole) Env.cbYScreenPos->setCurrentIndex(Env.cbYScreenPos->count() ? 0 : -1);
+  Env.cbYScreenPos->setEnabled(!whole);
 }
 
 void TFormEntSet::cbVriable2Change() {
-  const bool whole = cbVriable2->currentText() == effectTexts_[22];
-  if (whole) cbYScreenPos2->setCurrentIndex(0);
-  cbYScreenPos2->setEnabled(!whole);
+  const bool whole = Nomarl.cbVriable->currentText() == effectTexts_[22];
+  if (whole) Nomarl.cbYScreenPos->setCurrentIndex(0);
+  Nomarl.cbYScreenPos->setEnabled(!whole);
+}
+
+void TFormEntSet::ShowTab(const TEntTab& t) {
+  const TEntTabFields f = EntTabFields(info_, t.emergency);
+  Select(t.cbYScreenPos, *f.YScreen);
+  if (t.cbDispEffect) Select(t.cbDispEffect, *f.DisEffect);
+  Select(t.cbBGImage, *f.BGImage);
+  if (t.cbFlahSave) Select(t.cbFlahSave, *f.FlahSave);
+  // The endless repeat is the list's last item.
+  if (t.cbRepeatCnt && TrimRight(*f.DisplayCnt) == "240") t.cbRepeatCnt->setCurrentIndex(12);
+  else if (t.cbRepeatCnt) SelectText(t.cbRepeatCnt, *f.DisplayCnt);
+  for (size_t i = 0; i < t.cbFontSize.size(); ++i) Select(t.cbFontSize[i], *f.FontSizes[i]);
+  Select(t.cbDispKind, *f.DispKind);
+  Select(t.cbVriable, *f.Vriable);
+  Select(t.cbLModuleCnt, *f.LModuleCnt);
+  t.cbLeftDiv->setChecked(*f.LeftDiv != 0);
+  t.cbRightDiv->setChecked(*f.RightDiv != 0);
+  Select(t.cbCodeKind, *f.CodeIndex);
+  Select(t.cbLREffect, *f.SideEffect);
+  Select(t.cbMainEffect, *f.MainEffect);
+  SelectText(t.cbSpeed, *f.Speed);
+  SelectText(t.cbDelay, *f.Delay);
+  Select(t.cbModulePos, *f.YStartNum);
+  t.eData->setText(TrimRight(*f.Data));
+  t.eColor->setText(TrimRight(*f.Color));
+  t.cbBlockAdd->setChecked(*f.Block);
 }
 
 void TFormEntSet::StoreTab(bool emergency) {
-  TEntInfoSettings& e = info_;
-  if (emergency) {
-    e.YScreen = Index(cbYScreenPos);
-    e.DisEffect = Index(cbDispEffect);
-    e.BGImage = Index(cbBGImage);
-    e.DisplayCnt = cbRepeatCnt->currentIndex() == 12 ? "240" : cbRepeatCnt->currentText();
-    e.FontSize1 = Index(cbFontSize1);
-    e.FontSize2 = Index(cbFontSize2);
-    e.FontSize3 = Index(cbFontSize3);
-    e.DispKind = Index(cbDispKind);
-    e.Vriable = Index(cbVriable);
-    e.LModuleCnt = Index(cbLModuleCnt);
-    e.LImageData = cbLeftDiv->isChecked() ? 1 : 0;
-    e.RImageData = cbRightDiv->isChecked() ? 1 : 0;
-    e.CodeIndex = Index(cbCodeKind);
-    e.FrameLREffect = Index(cbLREffect);
-    e.FrameMEffect = Index(cbMainEffect);
-    e.FrameSpeed = TrimRight(cbSpeed->currentText());
-    e.FrameDelay = TrimRight(cbDelay->currentText());
-    e.YStartNum = Index(cbModulePos);
-    e.EntData = TrimRight(eData->text());
-    e.EntColor = TrimRight(eColor->text());
-    e.Block = cbBlockAdd->isChecked();
-  } else {
-    e.YScreen2 = Index(cbYScreenPos2);
-    e.BGImage2 = Index(cbBGImage2);
-    e.FlahSave2 = Index(cbFlahSave2);
-    e.FontSize21 = Index(cbFontSize21);
-    e.FontSize22 = Index(cbFontSize22);
-    e.FontSize23 = Index(cbFontSize23);
-    e.DispKind2 = Index(cbDispKind2);
-    e.Vriable2 = Index(cbVriable2);
-    e.LModuleCnt2 = Index(cbLModuleCnt2);
-    e.UserFontPos2 = cbLeftDiv2->isChecked() ? 1 : 0;
-    e.UserFontColor2 = cbRightDiv2->isChecked() ? 1 : 0;
-    e.CodeIndex2 = Index(cbCodeKind2);
-    e.FrameDEffect2 = Index(cbDEffect2);
-    e.FrameMEffect2 = Index(cbMainEffect2);
-    // Without the trailing blanks some speed items carry, in every use alike.
-    e.FrameSpeed2 = TrimRight(cbSpeed2->currentText());
-    e.FrameDelay2 = TrimRight(cbDelay2->currentText());
-    e.YStartNum2 = Index(cbModulePos2);
-    e.EntData2 = TrimRight(eData2->text());
-    e.EntColor2 = TrimRight(eColor2->text());
-    e.Block2 = cbBlockAdd2->isChecked();
-  }
+  const TEntTab& t = emergency ? Env : Nomarl;
+  const TEntTabFields f = EntTabFields(info_, emergency);
+  *f.YScreen = Index(t.cbYScreenPos);
+  if (t.cbDispEffect) *f.DisEffect = Index(t.cbDispEffect);
+  *f.BGImage = Index(t.cbBGImage);
+  if (t.cbFlahSave) *f.FlahSave = Index(t.cbFlahSave);
+  if (t.cbRepeatCnt) *f.DisplayCnt = t.cbRepeatCnt->currentIndex() == 12 ? "240" : t.cbRepeatCnt->currentText();
+  for (size_t i = 0; i < t.cbFontSize.size(); ++i) *f.FontSizes[i] = Index(t.cbFontSize[i]);
+  *f.DispKind = Index(t.cbDispKind);
+  *f.Vriable = Index(t.cbVriable);
+  *f.LModuleCnt = Index(t.cbLModuleCnt);
+  *f.LeftDiv = t.cbLeftDiv->isChecked() ? 1 : 0;
+  *f.RightDiv = t.cbRightDiv->isChecked() ? 1 : 0;
+  *f.CodeIndex = Index(t.cbCodeKind);
+  *f.SideEffect = Index(t.cbLREffect);
+  *f.MainEffect = Index(t.cbMainEffect);
+  // Without the trailing blanks some speed items carry, in every use alike.
+  *f.Speed = TrimRight(t.cbSpeed->currentText());
+  *f.Delay = TrimRight(t.cbDelay->currentText());
+  *f.YStartNum = Index(t.cbModulePos);
+  *f.Data = TrimRight(t.eData->text());
+  *f.Color = TrimRight(t.eColor->text());
+  *f.Block = t.cbBlockAdd->isChecked();
 }
 
 TFormEntSet::~TFormEntSet() = default;
@@ -472,8 +422,8 @@ void TFormEntSet::FormSendClick() {
 }
 
 void TFormEntSet::BitBtnOkClick() {
-  info_.Block = cbBlockAdd->isChecked();
-  info_.Block2 = cbBlockAdd2->isChecked();
+  info_.Block = Env.cbBlockAdd->isChecked();
+  info_.Block2 = Nomarl.cbBlockAdd->isChecked();
   info_.TabKind = pcMessage->currentIndex();
   accept();
 }

@@ -6,14 +6,13 @@
 // symbol menu that pastes a special character into a tab's text.
 #include <QDialog>
 #include <array>
+#include <memory>
 
 #include "appcore/AppServices.h"
 #include "appcore/TargetSelection.h"
 #include "messages/ConsoleCommands.h"
 #include "messages/DisplaySettings.h"
 #include "messages/ui/ConsolePreview.h"
-
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -31,32 +30,38 @@ class QWidget;
 class TFormEntSet : public QDialog {
   Q_OBJECT
  public:
-  // target: the main window's target, whose entries and choice the target combo copies.
-  // settings: read at open; this console changes none of them (its records live in info).
-  TFormEntSet(TAppServices& services, const TConsoleSettings& settings, TConsoleCommands& commands,
-              const TTargetSelection& target, TEntInfoSettings& info, QWidget* parent = nullptr);
+  // target: the main window's target, whose entries and choice the target combo copies. What it
+  // reads of the settings it asks the commands (TConsoleCommands::Settings) as it builds itself; it
+  // changes none of them (its records live in info).
+  TFormEntSet(TAppServices& services, TConsoleCommands& commands, const TTargetSelection& target,
+              TEntInfoSettings& info, QWidget* parent = nullptr);
   ~TFormEntSet() override;
   // The preview button works once a maker is installed (none: it stays up and unusable).
   void SetPreviewMaker(TConsolePreviewMaker maker);
   bool PreviewActive = false;
   TConsolePreview* Preview() const { return preview_.get(); }
 
+  // The controls of one message tab, under the emergency tab's names (the normal tab's objects
+  // bear the same names with a 2 inserted before the digits or appended, cbDEffect2 for the side
+  // effect); a control only the other tab has is null. Both tabs are shown from and stored into
+  // the block through one binding (EntTabFields).
+  struct TEntTab {
+    QWidget* page = nullptr;
+    bool emergency = false;
+    QComboBox *cbYScreenPos = nullptr, *cbDispEffect = nullptr, *cbBGImage = nullptr, *cbRepeatCnt = nullptr,
+              *cbFlahSave = nullptr;
+    std::array<QComboBox*, 3> cbFontSize{};  // cbFontSize1 .. cbFontSize3; the first is shown
+    QComboBox *cbDispKind = nullptr, *cbVriable = nullptr, *cbLModuleCnt = nullptr, *cbCodeKind = nullptr,
+              *cbLREffect = nullptr, *cbMainEffect = nullptr, *cbSpeed = nullptr, *cbDelay = nullptr,
+              *cbModulePos = nullptr;
+    QCheckBox *cbLeftDiv = nullptr, *cbRightDiv = nullptr, *cbBlockAdd = nullptr;
+    QLineEdit *eColor = nullptr, *eData = nullptr;
+  };
+
   QTabWidget* pcMessage = nullptr;
   QWidget *tsEnv = nullptr, *tsNomarl = nullptr;
-  // Emergency tab.
-  QComboBox *cbYScreenPos = nullptr, *cbDispEffect = nullptr, *cbBGImage = nullptr, *cbRepeatCnt = nullptr,
-            *cbFontSize1 = nullptr, *cbFontSize2 = nullptr, *cbFontSize3 = nullptr, *cbDispKind = nullptr,
-            *cbVriable = nullptr, *cbLModuleCnt = nullptr, *cbCodeKind = nullptr, *cbLREffect = nullptr,
-            *cbMainEffect = nullptr, *cbSpeed = nullptr, *cbDelay = nullptr, *cbModulePos = nullptr;
-  QCheckBox *cbLeftDiv = nullptr, *cbRightDiv = nullptr, *cbBlockAdd = nullptr;
-  QLineEdit *eColor = nullptr, *eData = nullptr;
-  // Normal tab.
-  QComboBox *cbYScreenPos2 = nullptr, *cbBGImage2 = nullptr, *cbFlahSave2 = nullptr, *cbFontSize21 = nullptr,
-            *cbFontSize22 = nullptr, *cbFontSize23 = nullptr, *cbDispKind2 = nullptr, *cbVriable2 = nullptr,
-            *cbLModuleCnt2 = nullptr, *cbCodeKind2 = nullptr, *cbDEffect2 = nullptr, *cbMainEffect2 = nullptr,
-            *cbSpeed2 = nullptr, *cbDelay2 = nullptr, *cbModulePos2 = nullptr;
-  QCheckBox *cbLeftDiv2 = nullptr, *cbRightDiv2 = nullptr, *cbBlockAdd2 = nullptr;
-  QLineEdit *eColor2 = nullptr, *eData2 = nullptr;
+  TEntTab Env, Nomarl;
+  // The normal tab's storage control.
   QGroupBox* RGSaveControl = nullptr;
   QRadioButton *rbChange = nullptr, *rbClear = nullptr;
   QPushButton* SendSaveControl = nullptr;
@@ -94,16 +99,15 @@ class TFormEntSet : public QDialog {
   void done(int result) override;
 
  private:
-  void BuildEmergencyTab();
-  void BuildNormalTab();
+  void BuildMessageTab(TEntTab& tab, bool emergency, int moduleRows);
   void BuildSymbolButtons();
   void BuildSymbolMenu();
   void FormCreate();
+  void ShowTab(const TEntTab& tab);
   void StoreTab(bool emergency);
   TTargetChoice Target() const;
 
   TAppServices& services_;
-  const TConsoleSettings settings_;
   TConsoleCommands& commands_;
   const TTargetSelection& target_;
   TEntInfoSettings& info_;

@@ -61,5 +61,5 @@ void TFormEntSet::PasteSymbol(int target) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return;  // no clipboard: nothing is pasted, as the console reports nothing
   clipboard->setText((target == 1 ? NMButtonSymbol : EMButtonSymbol)->text());
-  (target == 1 ? eData2 : eData)->paste();  // replaces the selection or goes in at the caret
+  (target == 1 ? Nomarl : Env).eData->paste();  // replaces the selection or goes in at the caret
 }

@@ -5,8 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QGridLayout>
@@ -19,17 +17,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "appcore/TextNumbers.h"
 #include "appcore/Weekdays.h"
 #include "appcore/ui/DropDownCombo.h"
 #include "link/BoardData.h"
-#include "messages/ConsoleSections.h"
 #include "messages/EffectDirections.h"
 #include "platform/CodePage.h"
 #include "platform/Rtf.h"
-#include "platform/StoredFile.h"
 #include "platform/TextTrim.h"
-#include "platform/WholeFileWriter.h"
 
 namespace {
 
@@ -74,17 +68,40 @@ int SelectText(QComboBox* combo, const QString& text) {
 
 }  // namespace
 
-TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleSettings& settings, const TConsoleValues& values,
-                             TConsoleCommands& commands, const TTargetSelection& target, TBoardData* boardData,
-                             TProtocolSettings& protocol, QWidget* parent)
+// The message tabs as a send asks them, at the moment it asks.
+class TFormProtocol::TShownTabs final : public TConsoleView {
+ public:
+  explicit TShownTabs(TFormProtocol& w) : w_(w) {}
+  bool EmergencyOnShow() const override { return w_.pcMessage->currentWidget() == w_.tsEnv; }
+  int SectionChosen(bool emergency) const override { return w_.SectionChosen(w_.Tab(emergency)); }
+  int PageChosen() const override { return w_.Nomarl.cbPageNo->currentIndex(); }
+  int DisplayControlOnShow(bool emergency) const override { return w_.Tab(emergency).cbDispControl->currentIndex(); }
+  bool BackgroundOnShow(bool emergency) const override { return w_.Tab(emergency).eBGColor->isEnabled(); }
+  void StoreTab(bool emergency, TConsoleMessageParams& into) const override { w_.StoreTab(w_.Tab(emergency), into); }
+  QString TextOnShow(bool emergency) const override { return w_.Tab(emergency).eData->toPlainText(); }
+  void EditsKept(bool emergency) override {
+    TMessageTab& tab = w_.Tab(emergency);
+    tab.edited = tab.textEdited = false;
+  }
+  QString SectionPauseText() const override { return w_.Edit5->text(); }
+  QString CyclePauseText() const override { return w_.Edit6->text(); }
+  TTargetChoice Target() const override { return w_.Target(); }
+
+ private:
+  TFormProtocol& w_;
+};
+
+TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleValues& values, TConsoleCommands& commands,
+                             const TTargetSelection& target, TBoardData* boardData, TProtocolSettings& protocol,
+                             QWidget* parent)
     : QDialog(parent),
       services_(services),
-      settings_(settings),
-      values_(values),
       commands_(commands),
       target_(target),
       boardData_(boardData),
-      protocol_(protocol) {
+      document_(protocol, values, commands, services),
+      shown_(std::make_unique<TShownTabs>(*this)),
+      session_(document_, *shown_, commands, services) {
   setObjectName("TFormProtocol");
   setWindowTitle(services_.UiText("FormProtocolCaption"));
   pcMessage = new QTabWidget(this);
@@ -111,6 +128,7 @@ TFormProtocol::TFormProtocol(TAppServices& services, const TConsoleSettings& set
   PanelMidBoard = BlackPanel(PanelBoard, "PanelMidBoard");
   PanelSmlBoard = BlackPanel(PanelBoard, "PanelSmlBoard");
   connect(pcMessage, &QTabWidget::currentChanged, this, &TFormProtocol::tsShow);
+  connect(&session_, &TConsoleSession::changed, this, &TFormProtocol::ShowRun);
   FormCreate();
 }
 
@@ -142,7 +160,7 @@ void TFormProtocol::BuildCommandsPage() {
   gbMemClear = group("gbMemClear", "FormProtocolLabel20", cbMsgMemClear, "cbMsgMemClear", BMemClear, "BMemClear");
   gbMemInput = group("gbMemInput", "FormProtocolLabel21", cbMsgInput, "cbMsgInput", BInput, "BInput");
   gbBGImage = group("gbBGImage", "FormProtocolLabel22", cbBGISelect, "cbBGISelect", BBGImage, "BBGImage");
-  Fill(cbMsgInput, NumberItems(1, kConsolePages), ConsolePageCount(values_.MessageCount) - 1);
+  Fill(cbMsgInput, NumberItems(1, kConsolePages), document_.RegisteredPageCount() - 1);
   Fill(cbBGISelect, QStringList{services_.UiText("FormEntEffect15")} + NumberItems(1, 255), 0);
   connect(BMemClear, &QPushButton::clicked, this, [this] { BMemClearClick(BMemClear); });
   connect(BInput, &QPushButton::clicked, this, [this] { BMemClearClick(BInput); });
@@ -185,9 +203,9 @@ void TFormProtocol::BuildCommandsPage() {
   page->addLayout(groups);
 
   auto* setup = new QHBoxLayout;
-  BComPort = new QPushButton(services_.UiText(settings_.MultiComm == 1 ? "MenuSignMulti" : "MenuPort"), tsETC);
-  BKELMSize =
-      new QPushButton(services_.UiText(settings_.MultiComm == 2 ? "MenuProgramSeting2" : "MenuProgramSeting"), tsETC);
+  const int multiComm = commands_.Settings().MultiComm;
+  BComPort = new QPushButton(services_.UiText(multiComm == 1 ? "MenuSignMulti" : "MenuPort"), tsETC);
+  BKELMSize = new QPushButton(services_.UiText(multiComm == 2 ? "MenuProgramSeting2" : "MenuProgramSeting"), tsETC);
   BComPort->setObjectName("BComPort");
   BKELMSize->setObjectName("BKELMSize");
   setup->addWidget(BComPort);
@@ -239,29 +257,31 @@ void TFormProtocol::FormCreate() {
   // The lists were built: nothing is edited before the first sections are shown.
   Env.edited = Env.textEdited = Nomarl.edited = Nomarl.textEdited = false;
   // The last state: the tab, the emergency section, the normal page and section.
-  const int tab = protocol_.TabKind == 0 ? 0 : protocol_.TabKind == 2 ? 2 : 1;
+  const TProtocolSettings& block = document_.Block();
+  const int tab = block.TabKind == 0 ? 0 : block.TabKind == 2 ? 2 : 1;
   {
     const QSignalBlocker quiet(pcMessage);
     pcMessage->setCurrentIndex(tab);
   }
-  Env.rbNo[protocol_.BlockNo == 1 ? 1 : protocol_.BlockNo == 2 ? 2 : 0]->setChecked(true);
+  Env.rbNo[block.BlockNo == 1 ? 1 : block.BlockNo == 2 ? 2 : 0]->setChecked(true);
   rbTextNoRoadClick();
   FillPageCombos();
-  Nomarl.rbNo[protocol_.BlockNo2 == 1 ? 1 : protocol_.BlockNo2 == 2 ? 2 : 0]->setChecked(true);
+  Nomarl.rbNo[block.BlockNo2 == 1 ? 1 : block.BlockNo2 == 2 ? 2 : 0]->setChecked(true);
   rbTextNoRoad2Click();
-  Edit5->setText(QString::number(values_.SendingDelay));
-  Edit6->setText(QString::number(values_.SendingCycle));
+  Edit5->setText(QString::number(document_.Values().SendingDelay));
+  Edit6->setText(QString::number(document_.Values().SendingCycle));
   Edit5->setAlignment(Qt::AlignRight);
   Edit6->setAlignment(Qt::AlignRight);
-  const bool signList = settings_.MultiComm == 1;
+  const TConsoleSettings settings = commands_.Settings();
+  const bool signList = settings.MultiComm == 1;
   Label20->setVisible(signList);
   CBDisplay->setVisible(signList);
   if (signList) CopySignCombo();
-  RGSaveControl->setVisible(settings_.SaveControl);
+  RGSaveControl->setVisible(settings.SaveControl);
   // The PC clock until a board's clock arrives, its weekday in the UI language as the board's is.
   Label25->setText(ClockWithWeekday(QDateTime::currentDateTime(), WeekdayNames(services_)));
   if (boardData_) connect(&boardData_->events, &TBoardEvents::clock, Label25, &QLabel::setText, Qt::UniqueConnection);
-  LayOutBoard(settings_);
+  LayOutBoard(settings);
   tsShow(pcMessage->currentIndex());
 }
 
@@ -273,11 +293,6 @@ void TFormProtocol::CopySignCombo() {
 }
 
 void TFormProtocol::LayOutBoard(const TConsoleSettings& s) {
-  settings_.ModuleWidth = s.ModuleWidth;
-  settings_.ModuleHeight = s.ModuleHeight;
-  settings_.SmlBoardWidth = s.SmlBoardWidth;
-  settings_.SmlBoardHeight = s.SmlBoardHeight;
-  settings_.PreviewZoom = s.PreviewZoom;
   const int zoom = std::max(1, s.PreviewZoom);
   const int w = (s.ModuleWidth * 16 + 1) * zoom, h = (s.ModuleHeight * 16 + 1) * zoom;
   PBoardSide->setGeometry(kBoardSideLeft, kBoardSideTop, w + 5, h + 5);
@@ -298,11 +313,11 @@ void TFormProtocol::LayOutBoard(const TConsoleSettings& s) {
 
 void TFormProtocol::tsShow(int page) {
   // A tab change stops a running repeat.
-  if (RepeatRuns()) TotDataSend->click();
+  if (session_.Repeating()) TotDataSend->click();
   const bool messages = pcMessage->widget(page) != tsETC;
   for (QWidget* w : std::initializer_list<QWidget*>{DataSend, SpeedButtonPreview, NoteLabel, PBoardSide})
     w->setVisible(messages);
-  const bool repeat = messages && settings_.ShowKelmProtoclTest != 0;
+  const bool repeat = messages && commands_.Settings().ShowKelmProtoclTest != 0;
   for (QWidget* w : std::initializer_list<QWidget*>{Edit5, laAutoDelay, Edit6, laAutoCycle, TotDataSend})
     w->setVisible(repeat);
 }
@@ -362,13 +377,14 @@ void TFormProtocol::BKELMTimeClick() { commands_.ReadClock(Target(), PageControl
 
 void TFormProtocol::BComPortClick() {
   commands_.OpenLinkSetup(this);
-  if (settings_.MultiComm == 1) CopySignCombo();
+  if (commands_.Settings().MultiComm == 1) CopySignCombo();
   raise();
   activateWindow();
 }
 
 void TFormProtocol::BKELMSizeClick() {
-  if (const std::optional<TConsoleSettings> now = commands_.OpenBoardSize(this)) LayOutBoard(*now);
+  commands_.OpenBoardSize(this);
+  LayOutBoard(commands_.Settings());  // the board as that window left it
   raise();
   activateWindow();
 }
@@ -401,7 +417,8 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
     grid->addWidget(c, row, column, 1, span);
     return c;
   };
-  const int pages = ConsolePageCount(values_.SvrMsgMaxCnt);
+  const int pages = document_.PageCount();
+  const TConsoleSettings settings = commands_.Settings();
   label("FormProtocolLabel1", false, 0, 0);
   t.cbPageNo = combo("cbPageNo", false, 0, 1, 2);
   t.cbPageNo->setEnabled(!emergency);
@@ -487,16 +504,17 @@ void TFormProtocol::BuildMessageTab(TMessageTab& t, bool emergency) {
   Fill(t.cbDispType, {"Normal", "Clear"}, 0);
   Fill(t.cbCodeKind, {services_.UiText("FormEntEffect19"), services_.UiText("FormEntEffect20")}, 0);
   Fill(t.cbFontSize, NumberItems(12, 64, 4), 0);
-  Fill(t.cbEntEffect, settings_.EffectNames.mid(0, 12), 0);
-  Fill(t.cbLasEffect, QStringList{settings_.NoEffect} + settings_.EffectNames.mid(0, 12), 0);
+  Fill(t.cbEntEffect, settings.EffectNames.mid(0, 12), 0);
+  Fill(t.cbLasEffect, QStringList{settings.NoEffect} + settings.EffectNames.mid(0, 12), 0);
   Fill(t.cbEntDirect, {}, -1);
-  t.cbEntDirect->setEditText(settings_.DirectionNames.value(0));
+  t.cbEntDirect->setEditText(settings.DirectionNames.value(0));
   Fill(t.cbLasDirect, {}, -1);
-  t.cbLasDirect->setEditText(settings_.NoEffect);
+  t.cbLasDirect->setEditText(settings.NoEffect);
   Fill(t.cbAssistEffect, {notUsed}, 0);
-  Fill(t.cbSpeed, settings_.SpeedChoiceTexts, 0);
-  Fill(t.cbDelay, settings_.StayChoiceTexts, 1);
-  const QStringList xs = NumberItems(0, settings_.ModuleWidth * 16, 4), ys = NumberItems(0, settings_.ModuleHeight * 16, 4);
+  Fill(t.cbSpeed, settings.SpeedChoiceTexts, 0);
+  Fill(t.cbDelay, settings.StayChoiceTexts, 1);
+  // The position lists stay as the board was when the console opened.
+  const QStringList xs = NumberItems(0, settings.ModuleWidth * 16, 4), ys = NumberItems(0, settings.ModuleHeight * 16, 4);
   Fill(t.cbStartXPos, xs, 0);
   Fill(t.cbEndXPos, xs, static_cast<int>(xs.size()) - 1);
   Fill(t.cbStartYPos, ys, 0);
@@ -545,10 +563,9 @@ void TFormProtocol::WatchEdits(TMessageTab& t) {
 
 void TFormProtocol::KeepEdits(TMessageTab& t) {
   if (!t.edited) return;
-  const int page = t.emergency ? 0 : protocol_.PageNo2;
-  const int section = t.emergency ? protocol_.BlockNo : protocol_.BlockNo2;
-  StoreTab(t, t.emergency ? protocol_.Emergency(section) : protocol_.Normal(page, section));
-  if (t.textEdited) SaveSectionFile(t.emergency, page, section, t.eData);  // a failure is logged
+  const TConsoleSection at = document_.Shown(t.emergency);
+  StoreTab(t, document_.Params(at));
+  if (t.textEdited) document_.SaveSectionText(at, t.eData->toPlainText());  // a failure is logged
   t.edited = t.textEdited = false;
 }
 
@@ -599,20 +616,18 @@ void TFormProtocol::BuildBelowPages() {
 }
 
 void TFormProtocol::FillPageCombos() {
-  const int pages = ConsolePageCount(values_.SvrMsgMaxCnt);
-  const int page = Nomarl.cbPageNo->currentIndex() >= 0 ? Nomarl.cbPageNo->currentIndex() : protocol_.PageNo2;
+  const int pages = document_.PageCount();
+  const int page = Nomarl.cbPageNo->currentIndex() >= 0 ? Nomarl.cbPageNo->currentIndex() : document_.Block().PageNo2;
   Fill(Nomarl.cbPageNo, NumberItems(0, pages - 1), std::min(page, pages - 1));
   const int clear = cbMsgMemClear->currentIndex();
   Fill(cbMsgMemClear, QStringList{services_.UiText("FormTransferOptionrbSelectAll")} + NumberItems(0, pages - 1),
        std::min(std::max(clear, 0), pages));
 }
 
-void TFormProtocol::TakeSection(TMessageTab& t, int& field) const {
+int TFormProtocol::SectionChosen(const TMessageTab& t) const {
   for (int i = 0; i < 3; ++i)
-    if (t.rbNo[i]->isChecked()) {
-      field = i;
-      return;
-    }
+    if (t.rbNo[i]->isChecked()) return i;
+  return -1;
 }
 
 void TFormProtocol::StoreTab(const TMessageTab& t, TConsoleMessageParams& m) const {
@@ -640,50 +655,21 @@ void TFormProtocol::StoreTab(const TMessageTab& t, TConsoleMessageParams& m) con
 }
 
 void TFormProtocol::rbTextNoClick() {
-  TakeSection(Env, protocol_.BlockNo);
-  StoreTab(Env, protocol_.Emergency(protocol_.BlockNo));
+  document_.ChooseSection(true, SectionChosen(Env));
+  StoreTab(Env, document_.Params(document_.Shown(true)));
 }
 
 void TFormProtocol::rbTextNo2Click() {
-  TakeSection(Nomarl, protocol_.BlockNo2);
-  if (Nomarl.cbPageNo->currentIndex() < 0) return;  // the page list is being refilled
-  protocol_.PageNo2 = Nomarl.cbPageNo->currentIndex();
-  StoreTab(Nomarl, protocol_.Normal(protocol_.PageNo2, protocol_.BlockNo2));
+  document_.ChooseSection(false, SectionChosen(Nomarl));
+  const int page = Nomarl.cbPageNo->currentIndex();
+  if (page < 0) return;  // the page list is being refilled
+  document_.ChoosePage(page);
+  StoreTab(Nomarl, document_.Params(document_.Shown(false)));
 }
 
-QString TFormProtocol::SectionPath(bool emergency, int page, int section) const {
-  return settings_.SysFolder + "/" + SectionFileName(emergency, page, section);
-}
-
-bool TFormProtocol::LoadSectionFile(const QString& path, QTextEdit* edit) const {
-  QFile file(path);
-  if (!platform::OpenStoredFile(file)) return false;
-  // Only the plain text counts: the formatting of the file is never shown.
-  QTextDocument document;
-  platform::ReadRtf(file.readAll(), document);
-  edit->setPlainText(platform::RichEditText(document).replace("\r\n", "\n"));
-  return true;
-}
-
-bool TFormProtocol::SaveSectionFile(bool emergency, int page, int section, const QTextEdit* edit) {
-  QTextDocument document;
-  document.setPlainText(edit->toPlainText());
-  const QByteArray rtf = platform::WriteRtf(document);
-  // Every caller has just stored the text into the block: a file that could not take it is
-  // older than the block from now on.
-  const QString path = SectionPath(emergency, page, section);
-  if (platform::WriteWholeFile(path, rtf)) {
-    staleFiles_.remove(path);
-    return true;
-  }
-  staleFiles_.insert(path);
-  services_.WriteLog("", services_.UiText("ConsoleSectionFileFailed").arg(SectionFileName(emergency, page, section)), clRed);
-  return false;
-}
-
-void TFormProtocol::ShowSectionText(TMessageTab& t, const QString& path, const QString& stored) {
+void TFormProtocol::ShowSectionText(TMessageTab& t, const TConsoleSection& at) {
   t.eData->clear();
-  if (staleFiles_.contains(path) || !LoadSectionFile(path, t.eData)) t.eData->setPlainText(stored);
+  t.eData->setPlainText(document_.SectionText(at));
 }
 
 void TFormProtocol::ShowTab(TMessageTab& t, const TConsoleMessageParams& m, const TConsoleMessageParams& first) {
@@ -734,26 +720,24 @@ void TFormProtocol::ShowTab(TMessageTab& t, const TConsoleMessageParams& m, cons
 
 void TFormProtocol::rbTextNoRoadClick() {
   KeepEdits(Env);
-  TakeSection(Env, protocol_.BlockNo);
-  protocol_.BlockNo = std::clamp(protocol_.BlockNo, 0, 2);
-  const TConsoleMessageParams& m = protocol_.Emergency(protocol_.BlockNo);
+  document_.ChooseSection(true, SectionChosen(Env));
+  const TConsoleSection at = document_.ShowEmergency();
   const QScopedValueRollback showing(showing_, true);
-  ShowTab(Env, m, protocol_.Emergency(0));
-  ShowSectionText(Env, SectionPath(true, 0, protocol_.BlockNo), m.Data);
+  ShowTab(Env, document_.Params(at), document_.PageFirst(at));
+  ShowSectionText(Env, at);
 }
 
 void TFormProtocol::rbTextNoRoad2Click() {
   // The section on show is the one of the block's numbers until they change here.
   KeepEdits(Nomarl);
-  TakeSection(Nomarl, protocol_.BlockNo2);
+  document_.ChooseSection(false, SectionChosen(Nomarl));
   // A page list being refilled has no page: the block stays untouched.
-  if (Nomarl.cbPageNo->currentIndex() < 0) return;
-  protocol_.BlockNo2 = std::clamp(protocol_.BlockNo2, 0, 2);
-  protocol_.PageNo2 = Nomarl.cbPageNo->currentIndex();
-  const TConsoleMessageParams& m = protocol_.Normal(protocol_.PageNo2, protocol_.BlockNo2);
+  const int page = Nomarl.cbPageNo->currentIndex();
+  if (page < 0) return;
+  const TConsoleSection at = document_.ShowNormal(page);
   const QScopedValueRollback showing(showing_, true);
-  ShowTab(Nomarl, m, protocol_.Normal(protocol_.PageNo2, 0));
-  ShowSectionText(Nomarl, SectionPath(false, protocol_.PageNo2, protocol_.BlockNo2), m.Data);
+  ShowTab(Nomarl, document_.Params(at), document_.PageFirst(at));
+  ShowSectionText(Nomarl, at);
 }
 
 void TFormProtocol::cbFontSizeClick() {
@@ -772,23 +756,25 @@ void TFormProtocol::cbFontSize2Click() {
 // The effect and direction lists
 
 void TFormProtocol::EffectChosen(QComboBox* effect, QComboBox* direction, bool exitSide) {
-  const int group = static_cast<int>(settings_.EffectNames.indexOf(effect->currentText()));
+  const TConsoleSettings settings = commands_.Settings();
+  const int group = static_cast<int>(settings.EffectNames.indexOf(effect->currentText()));
   const QSignalBlocker quiet(direction);
   direction->clear();
   const int d = EffectDirectionsOf(group).defaultDirection;
-  if (d >= 0) direction->addItem(settings_.DirectionNames.value(d));
-  else if (exitSide) direction->addItem(settings_.NoEffect);
+  if (d >= 0) direction->addItem(settings.DirectionNames.value(d));
+  else if (exitSide) direction->addItem(settings.NoEffect);
   direction->setCurrentIndex(direction->count() > 0 ? 0 : -1);
   if (direction->count() == 0) direction->setEditText("");
 }
 
 void TFormProtocol::DirectionDropDown(QComboBox* effect, QComboBox* direction, bool exitSide) {
+  const TConsoleSettings settings = commands_.Settings();
   const QString shown = direction->currentText();
   const QSignalBlocker quiet(direction);
   direction->clear();
-  const int group = EffectGroup(settings_.EffectNames, effect->currentText());
-  for (int d : EffectDirectionsOf(group).offered) direction->addItem(settings_.DirectionNames.value(d));
-  if (group < 0 && exitSide) direction->addItem(settings_.NoEffect);
+  const int group = EffectGroup(settings.EffectNames, effect->currentText());
+  for (int d : EffectDirectionsOf(group).offered) direction->addItem(settings.DirectionNames.value(d));
+  if (group < 0 && exitSide) direction->addItem(settings.NoEffect);
   const int i = direction->findText(shown, Qt::MatchExactly);
   direction->setCurrentIndex(i >= 0 ? i : direction->count() > 0 ? 0 : -1);
   if (direction->count() == 0) direction->setEditText("");
@@ -802,174 +788,44 @@ void TFormProtocol::EffectDropDown(QComboBox* effect) {
 // ---------------------------------------------------------------------------------------------
 // Sending
 
-bool TFormProtocol::RepeatRuns() const {
-  return TotDataSend && TotDataSend->text() != services_.UiText("MessageButton06");
-}
-
-int TFormProtocol::EditNumber(const QLineEdit* edit, int fallback) const { return NumberOr(edit->text(), fallback); }
-
-TConsoleMessageParams& TFormProtocol::ShownParams(bool emergency) {
-  return emergency ? protocol_.Emergency(protocol_.BlockNo) : protocol_.Normal(protocol_.PageNo2, protocol_.BlockNo2);
-}
-
-bool TFormProtocol::SpeedAccepted(const QString& speed) {
-  // A typed number outside the byte is refused; a text that is no number keeps the record's rule.
-  const QString t = TrimRight(speed);
-  bool number = false;
-  const long long v = t.left(t.indexOf('(') >= 0 ? t.indexOf('(') : t.size()).trimmed().toLongLong(&number);
-  if (!number || (v >= 0 && v <= 255)) return true;
-  ShowNotice(services_, services_.UiText("ConsoleSpeedRefused").arg(t));
-  return false;
-}
-
-TFormProtocol::TPassEnd TFormProtocol::RunPass(bool repeat) {
-  const bool emergencyTab = pcMessage->currentWidget() == tsEnv;
-  const bool allPages = repeat && !emergencyTab && settings_.ShowKelmProtoclTest == 2;
-  std::vector<int> pages, sections;
-  if (emergencyTab) pages = {0};
-  else if (allPages) for (int p = 0; p < ConsolePageCount(values_.SvrMsgMaxCnt); ++p) pages.push_back(p);
-  else pages = {std::max(0, Nomarl.cbPageNo->currentIndex())};
-  if (repeat) {
-    sections = {0, 1, 2};
-  } else {
-    TakeSection(emergencyTab ? Env : Nomarl, emergencyTab ? protocol_.BlockNo : protocol_.BlockNo2);
-    sections = {emergencyTab ? protocol_.BlockNo : protocol_.BlockNo2};
-  }
-  bool driveSaved = false;
-  // The single board's link is opened once a page and closed after its last section, however
-  // the page ends.
-  struct TPageEnd {
-    TConsoleCommands& commands;
-    ~TPageEnd() { commands.EndPage(); }
-  };
-  for (int p : pages) {
-    if (commands_.CancelRequested()) break;
-    const TPageEnd pageEnd{commands_};
-    for (size_t k = 0; k < sections.size(); ++k) {
-      const int s = sections[k];
-      if (commands_.CancelRequested()) return driveSaved ? TPassEnd::DriveSaved : TPassEnd::Done;
-      // The tab is tested for every section: the operator may change it during a repeat.
-      const bool emergency = pcMessage->currentWidget() == tsEnv;
-      TMessageTab& tab = emergency ? Env : Nomarl;
-      const int page = emergency ? 0 : p;
-      const bool shown = emergency ? s == protocol_.BlockNo
-                                   : s == protocol_.BlockNo2 && (!allPages || p == protocol_.PageNo2);
-      TConsoleMessageParams& m = emergency ? protocol_.Emergency(s) : protocol_.Normal(page, s);
-      if (repeat) {
-        if (shown) m.DispControl = std::max(0, tab.cbDispControl->currentIndex());
-        if (m.DispControl == 0) continue;  // an Off section is skipped
-      }
-      if (shown || !repeat) {
-        if (!emergency) protocol_.PageNo2 = std::max(0, Nomarl.cbPageNo->currentIndex());
-        StoreTab(tab, m);
-        SaveSectionFile(emergency, page, s, tab.eData);  // a failure is logged; the send goes on
-        if (shown) tab.edited = tab.textEdited = false;
-      }
-      if (!SpeedAccepted(m.Speed)) return TPassEnd::Refused;
-      TConsoleMessage message;
-      message.emergency = emergency;
-      message.page = page;
-      message.section = s;
-      message.params = m;
-      // The field shows the shown section's state; another section's follows its own font size.
-      message.backgroundEnabled = shown ? tab.eBGColor->isEnabled() : m.FontSize != 0;
-      switch (commands_.SendMessage(Target(), message)) {
-        case TConsoleSendResult::TargetRefused:
-        case TConsoleSendResult::TooLong:
-          return TPassEnd::Refused;
-        case TConsoleSendResult::DriveSaved:
-          driveSaved = true;
-          break;
-        case TConsoleSendResult::Sent:
-          break;
-      }
-      if (repeat && !driveSaved && k + 1 < sections.size()) commands_.Delay(EditNumber(Edit5, 300));
-    }
-  }
-  return driveSaved ? TPassEnd::DriveSaved : TPassEnd::Done;
-}
-
 void TFormProtocol::DataSendClick(QPushButton* sender) {
-  const QString whole = services_.UiText("MessageButton06");
   const bool repeat = sender == TotDataSend;
-  if (repeat && RepeatRuns()) {  // the stop: the running send sees the flag
-    TotDataSend->setText(whole);
-    DataSend->setEnabled(true);
-    SendSaveControl->setEnabled(true);
-    commands_.CancelSend();
+  if (repeat && session_.Repeating()) {  // the stop: the running send sees its token cancelled
+    session_.Stop();
     return;
   }
-  if (sending_) return;
-  if (repeat) TotDataSend->setText(services_.UiText("MessageButton20"));
-  DataSend->setEnabled(false);
-  SendSaveControl->setEnabled(false);
-  sending_ = true;
-  commands_.BeginSend();
-  while (!commands_.CancelRequested()) {
-    const TPassEnd end = RunPass(repeat);
-    // A refused section and the removable-drive mode end the send (nothing more can be sent).
-    if (end != TPassEnd::Done) break;
-    if (!RepeatRuns()) break;  // a single send, or a repeat whose stop was pressed
-    // The pause between passes ends early on a reply or the stop, not on the last pass's reply.
-    commands_.WaitForReply(EditNumber(Edit6, 50) * 100);
-  }
-  commands_.EndSend();
-  sending_ = false;
-  // The console is idle again whatever ended the send.
-  TotDataSend->setText(whole);
-  DataSend->setEnabled(true);
-  SendSaveControl->setEnabled(true);
-  values_.SendingDelay = EditNumber(Edit5, 300);
-  values_.SendingCycle = EditNumber(Edit6, 50);
+  if (!session_.Send(repeat)) return;  // a send runs already
   raise();
   activateWindow();
+}
+
+void TFormProtocol::ShowRun() {
+  TotDataSend->setText(services_.UiText(session_.Repeating() ? "MessageButton20" : "MessageButton06"));
+  // A stopped repeat frees the buttons at once, while its last section still goes.
+  const bool idle = session_.State() != TConsoleRunState::Running;
+  DataSend->setEnabled(idle);
+  SendSaveControl->setEnabled(idle);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The memory commands
 
 void TFormProtocol::BMemClearClick(QPushButton* sender) {
-  uint8_t command = 0x4B, data = 0;
-  QString label = "LogMessage71";
-  const int count = std::max(0, cbMsgInput->currentIndex()) + 1;
-  if (sender == BMemClear) {
-    const int i = std::max(0, cbMsgMemClear->currentIndex());
-    data = i == 0 ? 0x80 : static_cast<uint8_t>(i - 1);
-  } else if (sender == BInput) {
-    command = 0x4C;
-    data = static_cast<uint8_t>(count);
-    label = "LogMessage72";
-  } else {
-    command = 0x4F;
-    data = static_cast<uint8_t>(std::max(0, cbBGISelect->currentIndex()));
-    label = "LogMessage73";
-  }
-  const int acknowledged = commands_.SendMemoryCommand(Target(), command, data, label, PageControls());
-  if (acknowledged < 0) return;  // the chosen sign is not set up: nothing was sent
-  // Only a page count a board took changes the pages: the count the list shows, and the pages
-  // within it back to their first content.
-  if (sender == BInput && acknowledged > 0) {
-    values_.SvrMsgMaxCnt = count;
-    if (values_.MessageCount != count) {
-      // The section on show is reset with its page: what was typed there goes with it.
-      if (protocol_.PageNo2 < ConsolePageCount(count)) Nomarl.edited = Nomarl.textEdited = false;
-      const TNormalPageTexts texts{settings_.EffectNames.value(0), settings_.DirectionNames.value(0), settings_.NoEffect,
-                                   services_.UiText("FormEntSetcbEnt2")};
-      for (int p = 0; p < ConsolePageCount(count); ++p) {
-        ResetNormalPage(protocol_, p, texts);
-        for (int s = 0; s < kConsoleSections; ++s) QFile::remove(SectionPath(false, p, s));
-      }
-    }
-    values_.MessageCount = count;
-    FillPageCombos();
-    rbTextNoRoad2Click();
-    }
+  const auto [command, list] = sender == BMemClear ? std::pair{TConsoleMemoryCommand::ClearMessages, cbMsgMemClear}
+                               : sender == BInput  ? std::pair{TConsoleMemoryCommand::RegisterPages, cbMsgInput}
+                                                   : std::pair{TConsoleMemoryCommand::ChooseBackground, cbBGISelect};
+  const TConsoleSession::TMemoryEnd end = session_.SendMemoryCommand(command, list->currentIndex(), PageControls());
+  if (!end.pagesRegistered) return;
+  // The section on show was reset with its page: what was typed there goes with it.
+  if (end.shownPageReset) Nomarl.edited = Nomarl.textEdited = false;
+  FillPageCombos();
+  rbTextNoRoad2Click();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Closing
 
-void TFormProtocol::StoreTabKind() { protocol_.TabKind = pcMessage->currentIndex(); }
+void TFormProtocol::StoreTabKind() { document_.Block().TabKind = pcMessage->currentIndex(); }
 
 void TFormProtocol::BitBtnOkClick() {
   StoreTabKind();
@@ -1004,29 +860,21 @@ void TFormProtocol::SpeedButtonPreviewClick() {
 void TFormProtocol::UpdatePreview() {
   // The commands tab shows no message: the normal tab's controls are the ones previewed.
   const bool emergency = pcMessage->currentWidget() == tsEnv;
-  TMessageTab& tab = emergency ? Env : Nomarl;
-  TakeSection(tab, emergency ? protocol_.BlockNo : protocol_.BlockNo2);
-  if (!emergency) protocol_.PageNo2 = std::max(0, Nomarl.cbPageNo->currentIndex());
-  const int page = emergency ? 0 : protocol_.PageNo2;
-  const int section = emergency ? protocol_.BlockNo : protocol_.BlockNo2;
-  TConsoleMessageParams& m = emergency ? protocol_.Emergency(section) : protocol_.Normal(page, section);
+  TMessageTab& tab = Tab(emergency);
+  document_.ChooseSection(emergency, SectionChosen(tab));
+  if (!emergency) document_.ChoosePage(std::max(0, Nomarl.cbPageNo->currentIndex()));
+  const TConsoleSection at = document_.Shown(emergency);
+  TConsoleMessageParams& m = document_.Params(at);
   const QString stay = m.Delay;
   StoreTab(tab, m);
   m.Data = platform::RichEditText(*tab.eData->document());  // as the rich edit gives it
-  // The stay is the page's: only section 0 takes it from its list, the others get section 0's.
-  if (section != 0) m.Delay = stay;
-  TConsoleMessageParams& first = emergency ? protocol_.Emergency(0) : protocol_.Normal(page, 0);
-  for (int s = 1; s < 3; ++s) (emergency ? protocol_.Emergency(s) : protocol_.Normal(page, s)).Delay = first.Delay;
+  // Only section 0 takes the page's stay from its list.
+  document_.KeepPageStay(at, stay);
   // Nothing is started from a section that could not be written.
-  if (!SaveSectionFile(emergency, page, section, tab.eData)) return;
+  if (!document_.SaveSectionText(at, tab.eData->toPlainText())) return;
   tab.edited = tab.textEdited = false;
   if (PreviewOn && preview_) {
-    TConsoleMessage message;
-    message.emergency = emergency;
-    message.page = page;
-    message.section = section;
-    message.params = m;
-    preview_->Play(message);
+    preview_->Play({at.emergency, at.page, at.section, m});
   } else if (!PreviewOn) {
     if (preview_) preview_->Stop();
     PanelMidBoard->hide();
@@ -1042,7 +890,7 @@ void TFormProtocol::EndForClose() {
   StoreTabKind();
   KeepEdits(Env);
   KeepEdits(Nomarl);
-  if (sending_) commands_.CancelSend();  // a running send ends at its next test
+  session_.Stop();  // a running send ends at its next test
 }
 
 void TFormProtocol::done(int result) {

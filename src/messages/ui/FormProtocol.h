@@ -1,19 +1,23 @@
 #pragma once
 // The message console: the emergency page (tsEnv, three sections) and the normal pages (tsNomarl,
-// up to 50 pages of three sections) kept in the main window's block (TProtocolSettings, reached by
-// reference), their single and repeated sends, and the controller commands page (tsETC) with the
+// up to 50 pages of three sections) of the main window's block, shown from the console's document
+// (TConsoleDocument: the block by reference, the section files, the page count), their single and
+// repeated sends run by its session (TConsoleSession, whose state the send buttons show), and the
+// controller commands page (tsETC) with the
 // normal message memory commands, storage control, the two signal outputs, power, clock and clock
 // read, the link set-up and board size buttons; the target combo CBDisplay below the pages
 // (sign-list mode); the board panels and the window size that follows the board, where the preview
 // button plays the section on show (through the preview maker its owner installs).
 #include <QDialog>
-#include <QSet>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 #include "appcore/AppServices.h"
 #include "appcore/TargetSelection.h"
 #include "messages/ConsoleCommands.h"
+#include "messages/ConsoleDocument.h"
+#include "messages/ConsoleSession.h"
 #include "messages/DisplaySettings.h"
 #include "messages/ui/ConsolePreview.h"
 
@@ -37,16 +41,17 @@ class TFormProtocol : public QDialog {
   // open (null: none).
   // protocol: the main window's block, changed in place.
   // target: the main window's target, whose entries and choice the page's target combo copies.
-  // settings: read at open (see TConsoleSettings); values: the pauses and page counts the console
-  // writes, in their homes.
-  TFormProtocol(TAppServices& services, const TConsoleSettings& settings, const TConsoleValues& values,
-                TConsoleCommands& commands,
-                const TTargetSelection& target, TBoardData* boardData, TProtocolSettings& protocol, QWidget* parent = nullptr);
+  // values: the pauses and page counts the console writes, in their homes. What else it reads of
+  // the settings it asks the commands each time (TConsoleCommands::Settings).
+  TFormProtocol(TAppServices& services, const TConsoleValues& values, TConsoleCommands& commands,
+                const TTargetSelection& target, TBoardData* boardData, TProtocolSettings& protocol,
+                QWidget* parent = nullptr);
   ~TFormProtocol() override;
 
   // The page's command buttons and the whole console on or off, then the console to the front.
   void EnableCommands(bool enable);
-  // The preview panels and the window size for the board size of the settings.
+  // The preview panels and the window size for the board size of the settings (the console's own
+  // at its creation and after the board size window).
   void LayOutBoard(const TConsoleSettings& settings);
   // The preview button works once a maker is installed (none: it stays up and unusable).
   void SetPreviewMaker(TConsolePreviewMaker maker);
@@ -112,7 +117,8 @@ class TFormProtocol : public QDialog {
   void rbTextNoRoad2Click();
   void cbFontSizeClick();
   void cbFontSize2Click();
-  // The send buttons (DataSend, TotDataSend) and the memory command buttons.
+  // The send buttons (DataSend, TotDataSend): a send or a repeat, or the stop of the repeat that
+  // runs; the memory command buttons.
   void DataSendClick(QPushButton* sender);
   void BMemClearClick(QPushButton* sender);
   void BitBtnOkClick();
@@ -127,9 +133,6 @@ class TFormProtocol : public QDialog {
   void DirectionDropDown(QComboBox* effect, QComboBox* direction, bool exitSide);
   void EffectDropDown(QComboBox* effect);
 
-  // What the console was laid out from.
-  const TConsoleSettings& Settings() const { return settings_; }
-
  public:
   bool PreviewOn = false;
   TConsolePreview* Preview() const { return preview_.get(); }
@@ -139,29 +142,24 @@ class TFormProtocol : public QDialog {
   void done(int result) override;
 
  private:
-  enum class TPassEnd { Done, Refused, DriveSaved };
+  class TShownTabs;  // the tabs as the session asks them
   void BuildMessageTab(TMessageTab& tab, bool emergency);
   void BuildBelowPages();
   void FillPageCombos();
   void StoreTab(const TMessageTab& tab, TConsoleMessageParams& into) const;
   void ShowTab(TMessageTab& tab, const TConsoleMessageParams& m, const TConsoleMessageParams& first);
-  void TakeSection(TMessageTab& tab, int& field) const;
-  TConsoleMessageParams& ShownParams(bool emergency);
-  QString SectionPath(bool emergency, int page, int section) const;
-  bool LoadSectionFile(const QString& path, QTextEdit* edit) const;
-  // Writes the section's text file (SectionPath); a failure is logged and gives false.
-  bool SaveSectionFile(bool emergency, int page, int section, const QTextEdit* edit);
+  TMessageTab& Tab(bool emergency) { return emergency ? Env : Nomarl; }
+  // The section the tab's buttons chose, -1 when none is.
+  int SectionChosen(const TMessageTab& tab) const;
   // The operator's changes of the tab's controls mark the section on show as edited.
   void WatchEdits(TMessageTab& tab);
   // The edits of the section on show go into the block, its text into its file too, before
   // another section is shown or the console closes.
   void KeepEdits(TMessageTab& tab);
   // Shows the section's text: its file, or the block's text where the file is missing or older.
-  void ShowSectionText(TMessageTab& tab, const QString& path, const QString& stored);
-  TPassEnd RunPass(bool repeat);
-  bool SpeedAccepted(const QString& speed);
-  int EditNumber(const QLineEdit* edit, int fallback) const;
-  bool RepeatRuns() const;
+  void ShowSectionText(TMessageTab& tab, const TConsoleSection& at);
+  // The send buttons as the session's state has them.
+  void ShowRun();
   void StoreTabKind();
   // What every way of closing does first: the tab kept, a running send stopped.
   void EndForClose();
@@ -173,16 +171,13 @@ class TFormProtocol : public QDialog {
   int OutputIndex(const QComboBox* combo) const;
 
   TAppServices& services_;
-  TConsoleSettings settings_;  // read-only but for the board size the board size window changes
-  TConsoleValues values_;
   TConsoleCommands& commands_;
   const TTargetSelection& target_;
   TBoardData* boardData_;
-  TProtocolSettings& protocol_;
-  bool sending_ = false;
+  TConsoleDocument document_;
+  std::unique_ptr<TShownTabs> shown_;
+  TConsoleSession session_;
   bool showing_ = false;  // a section is being shown: its control changes are no edits
-  // Section files that could not take the text kept in the block: the block's text is newer.
-  QSet<QString> staleFiles_;
   TConsolePreviewMaker previewMaker_;
   std::unique_ptr<TConsolePreview> preview_;  // the docked window: kept, stopped, after its last pass
 };

@@ -200,18 +200,20 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
     }
     {
       TConsoleControl commands(Context());
-      TConsoleSettings console;
+      TConsoleSettings& console = host_.console;  // what the consoles read through their commands
+      console = {};
       console.MultiComm = 1;
       console.SaveControl = true;
       TProtocolSettings block;
       block.TabKind = 2;
-      TFormProtocol protocol(services_, console, host_.consoleValues.Values(), commands, target_, &link_.board, block);
+      TFormProtocol protocol(services_, host_.consoleValues.Values(), commands, target_, &link_.board, block);
       Shot(protocol, QString("protocol-commands-%1").arg(language));
     }
     {
       // The message pages with the names and choices of the language.
       TConsoleControl commands(Context());
-      TConsoleSettings console;
+      TConsoleSettings& console = host_.console;  // what the consoles read through their commands
+      console = {};
       console.MultiComm = 1;
       console.ShowKelmProtoclTest = 1;
       for (int i = 1; i <= 13; ++i) console.EffectNames << services_.UiText(QString("EffectType%1").arg(i));
@@ -226,18 +228,19 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
       SetDefaultConsoleMessages(block.ConsoleMessages);
       block.Emergency(0).EntEffect = console.EffectNames[2];
       block.Emergency(0).EntDirect = console.DirectionNames[5];
-      TFormProtocol protocol(services_, console, host_.consoleValues.Values(), commands, target_, &link_.board, block);
+      TFormProtocol protocol(services_, host_.consoleValues.Values(), commands, target_, &link_.board, block);
       Shot(protocol, QString("protocol-emergency-%1").arg(language));
       protocol.pcMessage->setCurrentWidget(protocol.tsNomarl);
       Shot(protocol, QString("protocol-normal-%1").arg(language));
     }
     {
       TConsoleControl commands(Context());
-      TConsoleSettings console;
+      TConsoleSettings& console = host_.console;  // what the consoles read through their commands
+      console = {};
       console.MultiComm = 1;
       TEntInfoSettings info;
       info.SaveControl = true;
-      TFormEntSet ent(services_, console, commands, target_, info);
+      TFormEntSet ent(services_, commands, target_, info);
       Shot(ent, QString("entset-normal-%1").arg(language));
       ent.pcMessage->setCurrentWidget(ent.tsEnv);
       Shot(ent, QString("entset-emergency-%1").arg(language));
@@ -258,12 +261,12 @@ TEST_F(ControlWindowsTest, TheConsolesButtonsReachTheBoards) {
   target_.Select(1);  // the sign A
   TConsoleControl commands(Context());
   commands.now = [] { return QDateTime(QDate(2024, 10, 7), QTime(9, 5, 3)); };
-  TConsoleSettings console;
+  TConsoleSettings& console = host_.console;
   console.MultiComm = 1;
   console.SaveControl = true;
   TProtocolSettings block;
   block.TabKind = 2;  // the commands page
-  TFormProtocol window(services_, console, host_.consoleValues.Values(), commands, target_, &link_.board, block);
+  TFormProtocol window(services_, host_.consoleValues.Values(), commands, target_, &link_.board, block);
   window.show();
   EXPECT_EQ(window.CBDisplay->currentText(), "A");
   Click(window.BitBtnPowerLEDOn);

@@ -41,6 +41,16 @@ class TRecordingPreview : public TConsolePreview {
   TPreviewLog& log_;
 };
 
+// The commands the consoles ask for their settings; nothing is sent.
+class TSettingsOnly : public TConsoleCommands {
+ public:
+  explicit TSettingsOnly(const TConsoleSettings& settings) : settings_(settings) {}
+  TConsoleSettings Settings() const override { return settings_; }
+
+ private:
+  const TConsoleSettings& settings_;
+};
+
 TConsolePreviewMaker Maker(TPreviewLog& log) {
   return [&log](QWidget* panel, TConsolePreviewEvents events) {
     ++log.made;
@@ -59,7 +69,7 @@ class ConsolePreviewTest : public ::testing::Test {
     SetDefaultConsoleMessages(protocol_.ConsoleMessages);
   }
   std::unique_ptr<TFormProtocol> Open(bool withPreview = true) {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, home_.Values(), commands_, target_, nullptr, protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, home_.Values(), commands_, target_, nullptr, protocol_);
     if (withPreview) w->SetPreviewMaker(Maker(log_));
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -71,7 +81,7 @@ class ConsolePreviewTest : public ::testing::Test {
   TTestServices services_;
   TConsoleSettings settings_;
   TConsoleValuesHome home_;
-  TConsoleCommands commands_;
+  TSettingsOnly commands_{settings_};
   TTargetSelection target_;  // the main window's
   TProtocolSettings protocol_;
   TPreviewLog log_;
@@ -163,11 +173,11 @@ TEST_F(ConsolePreviewTest, WithoutAPreviewTheButtonIsUnusable) {
 TEST_F(ConsolePreviewTest, GenerationThreeConsolePlaysTheTabInFront) {
   TEntInfoSettings info;
   info.TabKind = 0;
-  TFormEntSet w(services_, settings_, commands_, target_, info);
+  TFormEntSet w(services_, commands_, target_, info);
   w.SetPreviewMaker(Maker(log_));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.eData->setText("HELLO");
+  w.Env.eData->setText("HELLO");
   Click(w.SpeedButtonPreview);
   EXPECT_EQ(info.EntData, "HELLO") << "stored before it plays";
   ASSERT_EQ(log_.entPlays, std::vector<bool>{true});

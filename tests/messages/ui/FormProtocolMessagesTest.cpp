@@ -18,6 +18,7 @@
 #include <QTextEdit>
 
 #include "messages/ConsoleValuesHome.h"
+#include "messages/RecordingConsoleCommands.h"
 #include "messages/ConsoleSections.h"
 #include "messages/ui/FormProtocol.h"
 #include "platform/Rtf.h"
@@ -47,50 +48,6 @@ QStringList DirectionNames() {
   return d;
 }
 
-// Records the sends and memory commands; the hooks play the operator during the waits.
-class TSendRecorder : public TConsoleCommands {
- public:
-  void BeginSend() override {
-    ++begun;
-    cancel = false;  // every send brings a cancel of its own
-  }
-  void EndSend() override { ++ended; }
-  bool CancelRequested() const override { return cancel; }
-  void CancelSend() override { cancel = true; }
-  void Delay(int ms) override {
-    delays.push_back(ms);
-    if (duringDelay) duringDelay();
-  }
-  void WaitForReply(int ms) override {
-    waits.push_back(ms);
-    if (duringWait) duringWait();
-  }
-  TConsoleSendResult SendMessage(const TTargetChoice&, const TConsoleMessage& m) override {
-    sent.push_back(m);
-    return result;
-  }
-  int SendMemoryCommand(const TTargetChoice&, uint8_t command, uint8_t data, const QString& label,
-                        const TWalkControls& c) override {
-    memory.push_back({command, data, label});
-    if (c.disable) c.disable();
-    if (c.enable) c.enable();
-    return acknowledged;
-  }
-
-  struct TMemory {
-    uint8_t command, data;
-    QString label;
-  };
-  int begun = 0, ended = 0;
-  bool cancel = false;
-  std::vector<int> delays, waits;
-  std::vector<TConsoleMessage> sent;
-  std::vector<TMemory> memory;
-  TConsoleSendResult result = TConsoleSendResult::Sent;
-  int acknowledged = 1;
-  std::function<void()> duringDelay, duringWait;
-};
-
 class FormProtocolMessagesTest : public ::testing::Test {
  protected:
   FormProtocolMessagesTest() {
@@ -103,7 +60,7 @@ class FormProtocolMessagesTest : public ::testing::Test {
     SetDefaultConsoleMessages(protocol_.ConsoleMessages);
   }
   std::unique_ptr<TFormProtocol> Open() {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, home_.Values(), commands_, target_, nullptr, protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, home_.Values(), commands_, target_, nullptr, protocol_);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;
@@ -135,7 +92,7 @@ class FormProtocolMessagesTest : public ::testing::Test {
   TTestServices services_;
   TConsoleSettings settings_;
   TConsoleValuesHome home_;  // the program's settings where the console writes its values
-  TSendRecorder commands_;
+  TRecordingConsoleCommands commands_{settings_};
   TTargetSelection target_;  // the main window's
   TProtocolSettings protocol_;
 };

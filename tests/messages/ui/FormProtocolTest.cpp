@@ -20,7 +20,8 @@ namespace {
 // Records what the page asks; runs the controls as a command would.
 class TRecordingCommands : public TConsoleCommands {
  public:
-  TRecordingCommands() { target.SetEntries({"Hall", "S1"}, 1); }
+  explicit TRecordingCommands(TConsoleSettings& settings) : settings(settings) { target.SetEntries({"Hall", "S1"}, 1); }
+  TConsoleSettings Settings() const override { return settings; }
   void PowerOn(const TTargetChoice& t, const TWalkControls& c) override { Run("power on", t, c); }
   void PowerOff(const TTargetChoice& t, const TWalkControls& c) override { Run("power off", t, c); }
   void SetClock(const TTargetChoice& t, const TWalkControls& c) override { Run("clock", t, c); }
@@ -36,12 +37,10 @@ class TRecordingCommands : public TConsoleCommands {
     calls << "link setup";
     target.SetEntries({"Hall", "S1", "S2"}, 2);  // the sign list changed the main window's target
   }
-  std::optional<TConsoleSettings> OpenBoardSize(QWidget*) override {
+  void OpenBoardSize(QWidget*) override {
     calls << "board size";
-    TConsoleSettings s = afterBoardSize;
-    s.ModuleWidth = 8;
-    s.PreviewZoom = 2;
-    return s;
+    settings.ModuleWidth = 8;
+    settings.PreviewZoom = 2;
   }
 
   void Run(const QString& what, const TTargetChoice& t, const TWalkControls& c) {
@@ -52,19 +51,18 @@ class TRecordingCommands : public TConsoleCommands {
     if (c.enable) c.enable();
   }
 
+  TConsoleSettings& settings;  // their homes: the board size window changes them
   QStringList calls;
   std::vector<TTargetChoice> targets;
   std::array<uint8_t, 4> payload{};
   TTargetSelection target;  // the main window's: {"Hall", "S1"}, S1 chosen
   std::function<void()> whileRunning;
-  TConsoleSettings afterBoardSize;  // the settings as the board size window leaves them, but the size
 };
 
 class FormProtocolTest : public ::testing::Test {
  protected:
   std::unique_ptr<TFormProtocol> Open() {
-    auto w = std::make_unique<TFormProtocol>(services_, settings_, home_.Values(), commands_, commands_.target, nullptr,
-                                             protocol_);
+    auto w = std::make_unique<TFormProtocol>(services_, home_.Values(), commands_, commands_.target, nullptr, protocol_);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;
@@ -73,7 +71,7 @@ class FormProtocolTest : public ::testing::Test {
   TTestServices services_;
   TConsoleSettings settings_;
   TConsoleValuesHome home_;
-  TRecordingCommands commands_;
+  TRecordingCommands commands_{settings_};
   TProtocolSettings protocol_ = CommandsPage();
   static TProtocolSettings CommandsPage() {
     TProtocolSettings p;
@@ -187,7 +185,7 @@ TEST_F(FormProtocolTest, TheBoardPanelsAndTheWindowFollowTheBoardSize) {
   EXPECT_EQ(w->PanelBoard->width(), 258);
   EXPECT_EQ(w->PBoardSide->width(), 263);
   EXPECT_EQ(w->width(), 540);
-  TConsoleSettings wide = settings_;
+  TConsoleSettings wide;
   wide.ModuleWidth = 40;
   w->LayOutBoard(wide);
   EXPECT_EQ(w->PBoardSide->width(), 646);
