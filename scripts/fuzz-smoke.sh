@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) from the plain sources and
 # runs each for a short while (FUZZ_SECONDS each, default 30): the reply parser (plain C++) and the
-# picture decoders (over Qt Core and Gui, libjpeg and libpng).
+# picture decoders (over Qt Core, Gui and Network for the system's error names, libjpeg and libpng).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="${VT_FUZZ_BUILD:-$root/build-fuzz}"
@@ -25,11 +25,12 @@ printf '\x00QKZ' > "$out/corpus/ack"
 pictures="$out/picture-corpus"
 mkdir -p "$pictures"
 # shellcheck disable=SC2046
-clang++ "${flags[@]}" -fPIC $(pkg-config --cflags Qt6Gui libjpeg libpng) \
+clang++ "${flags[@]}" -fPIC $(pkg-config --cflags Qt6Gui Qt6Network libjpeg libpng) \
   "$root/src/render/PictureLoader.cpp" "$root/src/render/PictureHead.cpp" "$root/src/render/BmpDecoder.cpp" \
-  "$root/src/render/GifDecoder.cpp" "$root/src/platform/StoredFile.cpp" "$root/src/lang/texts/ProgramRows.cpp" \
+  "$root/src/render/GifDecoder.cpp" "$root/src/platform/StoredFile.cpp" "$root/src/platform/SystemErrors.cpp" \
+  "$root/src/platform/TextSource.cpp" "$root/src/lang/texts/ProgramRows.cpp" \
   "$root/tests/render/fuzz/TextsForFuzz.cpp" "$root/tests/render/fuzz/PictureDecodersFuzz.cpp" \
-  $(pkg-config --libs Qt6Gui libjpeg libpng) \
+  $(pkg-config --libs Qt6Gui Qt6Network libjpeg libpng) \
   -o "$out/picture_decoders_fuzz"
 # A small picture of each kind to start from: an interlaced PNG, a 16-bit one with alpha and gamma,
 # a baseline grey JPEG, a progressive colour one, a run-length BMP, a bit-field one, and a GIF of
