@@ -53,7 +53,7 @@ QString RecordFileName(const TScheduleItem& record, const QStringList& kindNames
   const QString name = TrimRight(ItemName(record));
   if (IsTaggedKind(kind)) return KindNameInForce(name, kind, kindNames);
   if (kind == kindPicture || kind == kindMiddleText) {
-    const QString ext = LowerExt(name);
+    const QString ext = platform::LowerExt(name);
     return ext == ".dat" || ext == ".mid" ? platform::FileNamePart(name) : name;
   }
   if (kind == kindGraphic || kind == kindMovie || IsSpareKind(kind)) return platform::FileNamePart(name);
@@ -102,7 +102,7 @@ QString TCellTexts::SpeedCellText(const TScheduleItem& item, bool appended) cons
   if (speed == 0) {
     if (item.Kind != kindMovie) return "0(" + names_.Message76 + ")";
     // Clips the media player plays have no speed; board movies show 0 (an append always does).
-    if (!appended && IsPlayerMovieExt(LowerExt(TrimRight(ItemName(item))))) return names_.NoEffect;
+    if (!appended && IsPlayerMovieExt(platform::LowerExt(TrimRight(ItemName(item))))) return names_.NoEffect;
     return "0";
   }
   if (speed == 255) return "255(" + names_.Message77 + ")";
@@ -153,7 +153,7 @@ QString TCellTexts::NamedText(const TScheduleItem& record, const QString& name) 
   if (IsTaggedKind(kind)) return KindNameInForce(name, kind, names_.KindNames);
   if (kind == kindGraphic || IsSpareKind(kind))
     return (IsSpareKind(kind) ? SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
-  if (kind == kindPicture || kind == kindMiddleText) return PictureItemName(name, LowerExt(name));
+  if (kind == kindPicture || kind == kindMiddleText) return PictureItemName(name, platform::LowerExt(name));
   if (kind == kindMovie) return platform::FileNamePart(name);
   return {};  // small texts, console messages and empty items show nothing
 }
@@ -176,7 +176,7 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
   }
   if (kind == kindPicture || kind == kindMiddleText) {
     QString path = settings_.ImageFolder + "/" + name;
-    QString ext = LowerExt(name);
+    QString ext = platform::LowerExt(name);
     // Only a text page's layout is read; of any other file it is enough to know it is there.
     const bool textPage = ext == ".dat" || ext == ".mid";
     const TItemFileInfo* file = textPage ? &files_.Probe(path) : nullptr;
@@ -187,7 +187,7 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
     }
     if (!textPage) return PictureItemName(name, ext);
     const TItemFileInfo& pages =
-        ext == ".mid" && rules.middleTextPagesFromDat ? files_.Probe(ChangeFileExt(path, ".dat")) : *file;
+        ext == ".mid" && rules.middleTextPagesFromDat ? files_.Probe(platform::ChangeFileExt(path, ".dat")) : *file;
     fill.pages += pages.readable ? LayoutRecordPages(pages.layout) : 1;
     return PictureItemName(name, ext);
   }
