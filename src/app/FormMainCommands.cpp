@@ -191,13 +191,13 @@ void TFormMain::ConnectCommand(QAbstractButton* button) { commandControls_.Bind(
 void TFormMain::InstallCommands() {
   TCommandTable& table = bench_.Commands;
   InstallScheduleCommands(table, bench_.Schedule());
-  InstallAdvancedEditorCommands(table, {*this, *schedule_, *schedule_, bench_.Schedule(), this,
+  InstallAdvancedEditorCommands(table, {Services(), *schedule_, *schedule_, bench_.Schedule(), this,
                                         [this] { return AdvancedEditorSettings(); },
                                         [this](QDialog& d) { return RunDialog(d); }, EffectForm});
-  InstallLinkCommands(table, {*this, Link(), this, [this] { return LinkWindowHooks(); },
+  InstallLinkCommands(table, {Services(), Link(), this, [this] { return LinkWindowHooks(); },
                               [this](QDialog& d) { return RunDialog(d); },
                               [this] { cbSign->setVisible(Settings.Link.MultiComm == 1); }});
-  bench_.CreateControl(*this);
+  bench_.CreateControl(controlHost_);
   InstallControlCommands(table, ControlCommandContext());
   InstallTransferRows();
   InstallHardwareCommands(table, HardwareCommandContext());
@@ -515,7 +515,7 @@ void TFormMain::ShowWorkingBoard() {
 
 void TFormMain::CreateSignListWindow() {
   if (UserSetForm) return;
-  UserSetForm = new TFormUserSet(*this, bench_.SignListContext(), bench_.Signs, GroupNameList, this,
+  UserSetForm = new TFormUserSet(Services(), bench_.SignListContext(), bench_.Signs, GroupNameList, this,
                                  [this] { return MachinePorts(); });
   TSignListHooks& h = UserSetForm->hooks;
   h.signListChanged = [this] { cbSignDropDown(); };
@@ -530,7 +530,7 @@ void TFormMain::CreateSignListWindow() {
   h.openLanSearch = [this] { OpenLanSearch(UserSetForm); };
   h.closing = [this] { SignListClosing(); };
   h.depthChanged = [this] { ShowWindowTitle(); };
-  signListCommands_ = std::make_unique<TSignListCommands>(*this, Link(), *UserSetForm, Settings.Board, VersionParts);
+  signListCommands_ = std::make_unique<TSignListCommands>(Services(), Link(), *UserSetForm, Settings.Board, VersionParts);
   signListCommands_->Attach();
   bench_.Commands.Refresh();  // the rows that work on the sign list may run from now on
 }
@@ -579,7 +579,7 @@ void TFormMain::OpenLanSearch(QWidget* owner) {
   s.BroadcastAddress = LanBroadcastAddress;
 
   lansearch::TBoardLinkHostResolver resolver(Link());
-  TFormKELMNet window(*this, s, resolver, TKelmNetMainOptions{Settings.ShowKelmnetLogView}, owner ? owner : this);
+  TFormKELMNet window(Services(), s, resolver, TKelmNetMainOptions{Settings.ShowKelmnetLogView}, owner ? owner : this);
   window.onAddBoards = [this](const TLanSearchAddition& addition) { return AddFoundBoards(addition); };
   window.saveDirectIpHistory = [this, &s] {
     Settings.Link.IPPort = s.IPPort;
@@ -697,7 +697,7 @@ TEditorResult TFormMain::RunTextEditor(const QString& path) {
   // message of its own.
   if (!platform::ExistsNoCase(path)) return {};
   const TEditorResult result =
-      render::RunTextEditorOnFile(*this, TextEditorSettings(), path, this, [this](render::TFormText& editor) {
+      render::RunTextEditorOnFile(Services(), TextEditorSettings(), path, this, [this](render::TFormText& editor) {
         // A split form with a division picture keeps its text in the second block.
         const int formKind = editor.Layout.FormKind;
         if (formKind == render::FormKindHoriImage || formKind == render::FormKindVertImage)
@@ -717,7 +717,7 @@ void TFormMain::RunMenuSetupWindow() {
   target.filePath = Settings.LastMenuPathFile;
   target.confirmApply = [this] { return ConfirmSaveShowList(); };
   target.applyToMainWindow = [this] { ApplyStoredMenuSetup(); };
-  TFormMenuSetup window(*this, target, this);
+  TFormMenuSetup window(Services(), target, this);
   MenuSetupForm = &window;
   RunDialog(window);
   MenuSetupForm = nullptr;
@@ -732,7 +732,7 @@ void TFormMain::OpenLogWindow() {
   context.mainLogText = [this] { return MainLogText(); };
   context.pruneLogFiles = [this](const QString& folder) { PruneLogFiles(folder); };
   context.chooseFile = LogFileDialogHook;
-  TFormLog window(*this, context, this);
+  TFormLog window(Services(), context, this);
   LogForm = &window;
   EventLog().SetLineObserver([&window](const QString& line) { window.FollowLogLine(line); });
   RunDialog(window);
@@ -752,7 +752,7 @@ void TFormMain::StartMovieConverter() {
     return;
   }
   WriteLog("", UiText("AppProgramNotStarted").arg(program), clRed);
-  ShowNotice(*this, UiText("Message41"));
+  ShowNotice(Services(), UiText("Message41"));
 }
 
 void TFormMain::BtnGrapicClick() {
@@ -791,14 +791,14 @@ void TFormMain::StartServerManager() {
   if (!SaveForExit()) {
     const QString notStarted = UiText("AppServerManagerNotStarted"), why = UiText("AppServerManagerNotSaved");
     WriteLog("", notStarted + " " + why, clRed);
-    ShowLinesNotice(*this, notStarted, why, clRed);
+    ShowLinesNotice(Services(), notStarted, why, clRed);
     return;
   }
   const QString folder = AppDir;
   const QString program = platform::ProgramFile("KELMServerManager");
   if (!QFileInfo(program).isFile()) {
     WriteLog("", UiText("AppServerManagerMissing").arg(program), clRed);
-    ShowNotice(*this, UiText("Message91"));
+    ShowNotice(Services(), UiText("Message91"));
     return;
   }
   if (Programs.start && Programs.start(program, folder, folder)) {
@@ -808,7 +808,7 @@ void TFormMain::StartServerManager() {
     return;
   }
   WriteLog("", UiText("AppProgramNotStarted").arg(program), clRed);
-  ShowNotice(*this, UiText("Message91"));
+  ShowNotice(Services(), UiText("Message91"));
 }
 
 void TFormMain::LogoImageMouseDown() { OpenWebAddress(Settings.HomePage.trimmed()); }

@@ -21,8 +21,8 @@ THardwareCommandContext TFormMain::HardwareCommandContext() {
     if (row == "NControl" || row == "NPowerOnOff" || row == "NProgramSeting") SaveSettings();
     if (row == "NProgramSeting") ShowWindowTitle();  // the depth stays as chosen also when no board took it
   };
-  return {bench_.ControlContext(*this),
-          *this,
+  return {bench_.ControlContext(controlHost_),
+          controlHost_,
           {Settings.Brightness, Settings.Power, Settings.Temperature, Settings.Mac},
           [this] { return UserSetForm != nullptr; },
           windowOpen,

@@ -59,7 +59,7 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
     w.ImageFolder = AppDir + Folders.ImageFolder;
     w.VideoFolder = AppDir + Folders.VideoFolder;
     TInfoSendSettings send{s.Upload, s.Board.ProgramType, s.InfoStayTime, bench_.VersionParts};
-    TControlContext control = bench_.ControlContext(*this);
+    TControlContext control = bench_.ControlContext(controlHost_);
     return {control.services, control.link, control.signs, w, send, *host, control.target};
   };
   c.parent = [this] { return static_cast<QWidget*>(this); };
