@@ -652,6 +652,7 @@ void TFormMain::FillBoardAddressList() {
 
 void TFormMain::cbKELMAddressClick(int index) {
   Settings.Link.KelmAddress = index;  // -1 when no entry is chosen
+  bench_.TellSettings(TSettingsSection::Link);
 }
 
 void TFormMain::ConnectBoardData() {

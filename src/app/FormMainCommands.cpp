@@ -352,6 +352,7 @@ void TFormMain::ApplyStoredMenuSetup() {
   const int linkMode = Settings.Link.LinkMode;
   WriteLog("", UiText(linkMode == 0 ? "FormComportrbSerial" : linkMode == 2 ? "FormMenuSetupLabel24" : "FormMenuSetupLabel23"));
   if (linkMode != 0) Settings.Link.KelmAddress = 0;
+  bench_.TellSettings(TSettingsSection::MenuSetup);
 }
 
 void TFormMain::EnableEditing(bool enable) {
@@ -382,6 +383,7 @@ void TFormMain::RunGridCommand(TGridCommand command) {
 bool TFormMain::ChangeLanguage(const QString& languageName) {
   if (!ConfirmSaveShowList()) return false;  // the new texts start a new, empty show list
   Settings.LanguageName = languageName;
+  bench_.TellSettings(TSettingsSection::Main);
   LoadGroupNames();
   LoadUiTexts(languageName);
   // A new, empty schedule rebuilds the grid with headers in the new language.
@@ -526,6 +528,7 @@ void TFormMain::CreateSignListWindow() {
   h.kelmAddressChanged = [this](int address) {
     Settings.Link.KelmAddress = address;
     cbKELMAddress->setCurrentIndex(address >= 0 && address < cbKELMAddress->count() ? address : -1);
+    bench_.TellSettings(TSettingsSection::Link);
   };
   h.openLanSearch = [this] { OpenLanSearch(UserSetForm); };
   h.closing = [this] { SignListClosing(); };
@@ -587,6 +590,7 @@ void TFormMain::OpenLanSearch(QWidget* owner) {
     Settings.DirectIPCnt = s.DirectIPCnt;
     for (int i = 0; i < lansearch::kDirectIpSlots; ++i)
       Display.DirectIPAddress[static_cast<size_t>(i)] = s.DirectIPAddress[static_cast<size_t>(i)];
+    bench_.TellSettings(TSettingsSection::Link);
     SaveDisplaySettings(dkDirectIp);
   };
   window.closeBoardLink = [this] { CloseBoardLinks(); };
@@ -624,6 +628,7 @@ TFormComPortHooks TFormMain::LinkWindowHooks() {
   hooks.selectKelmAddress = [this](int address) {
     Settings.Link.KelmAddress = address;
     cbKELMAddress->setCurrentIndex(address >= 0 && address < cbKELMAddress->count() ? address : -1);
+    bench_.TellSettings(TSettingsSection::Link);
   };
   hooks.openLanSearch = [this](QWidget* owner) { OpenLanSearch(owner); };
   hooks.linkSettingsWindow = &ComPortForm;
@@ -862,6 +867,7 @@ void TFormMain::LoadDisplaySettings() {
 }
 
 void TFormMain::SaveDisplaySettings(quint8 kind) {
+  bench_.TellSettings(TSettingsSection::Display);  // the window that changed them has closed
   QString notReplaced;
   if (::SaveDisplaySettings(DisplaySettingsFiles(), Display, kind, &HeldSideFiles, &notReplaced)) return;
   if (!notReplaced.isEmpty()) WriteLog("", UiText("AppSideFileNotReplaced").arg(QDir::toNativeSeparators(notReplaced)), clRed);

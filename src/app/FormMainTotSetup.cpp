@@ -75,6 +75,7 @@ void TFormMain::RunTotSetupWindow() {
                              Settings.Link.KelmAddress = index;
                              const QSignalBlocker quiet(cbKELMAddress);  // the main combo's handler does not run
                              cbKELMAddress->setCurrentIndex(index >= 0 && index < cbKELMAddress->count() ? index : -1);
+                             bench_.TellSettings(TSettingsSection::Link);
                            },
                            [this](int index) { bench_.Target.Select(index); },
                            upload,

@@ -107,6 +107,8 @@ void TFormMain::TakeBoardParamSettings(const TBoardParamSettings& s) {
   Settings.Brightness.CDSMax = s.CDSMax;
   Settings.Brightness.BrightLow = s.BrightLow;
   Settings.Brightness.BrightHigh = s.BrightHigh;
+  bench_.TellSettings(TSettingsSection::Board);
+  bench_.TellSettings(TSettingsSection::Brightness);
   // The schedule reads the drive's board schedule next, at the drive's board size: the board
   // section it holds is the one just set.
   LayOutBoardView();
