@@ -316,7 +316,7 @@ void TFormMain::ApplyMenuSetup() {
   ScheduleState().SkipSaveQuestion = true;  // the new block asks for a new, empty show list
   BNewClick();
 
-  if (TFormTotSetup* hub = OpenTotSetupWindow()) hub->ApplyMenuSetup(TotSetupOptions());
+  if (TFormTotSetup* hub = OpenTotSetupWindow()) hub->ApplyMenuSetup();
   ApplyMenuSetupToSignList();
 
   const int linkMode = Settings.Link.LinkMode;
