@@ -825,18 +825,9 @@ void TFormMain::Splitter2Moved() { FormResize(); }
 void TFormMain::Splitter3Moved() { FormResize(); }
 
 lang::TMainWindowTextState TFormMain::MainWindowTextState() const {
-  lang::TMainWindowTextState state;
-  state.programType = Settings.Board.ProgramType;
-  state.multiComm = Settings.Link.MultiComm;
-  state.linkMode = Settings.Link.LinkMode;
-  state.moduleWidth = Settings.Board.ModuleWidth;
-  state.moduleHeight = Settings.Board.ModuleHeight;
-  state.verInfo1 = Settings.Reported.VerInfo1;
-  state.verInfo2 = Settings.Reported.VerInfo2;
-  state.showTitleLeft = Settings.ShowTitleLeft;
-  state.showTitleRight = Settings.ShowTitleRight;
-  state.versionParts = VersionParts;
-  return state;
+  const TMainSettings& s = Settings;
+  return {s.Board.ProgramType,  s.Link.MultiComm,    s.Link.LinkMode,  s.Board.ModuleWidth, s.Board.ModuleHeight,
+          s.Reported.VerInfo1, s.Reported.VerInfo2, s.ShowTitleLeft, s.ShowTitleRight,   VersionParts};
 }
 
 void TFormMain::ShowWindowTitle() {
