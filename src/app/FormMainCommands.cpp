@@ -653,43 +653,33 @@ render::TBoardFontSlots TFormMain::BoardFontSlots() const {
 }
 
 render::TTextEditorSettings TFormMain::TextEditorSettings() {
-  render::TTextEditorSettings s;
-  s.ModuleWidth = Settings.Board.ModuleWidth;
-  s.ModuleHeight = Settings.Board.ModuleHeight;
-  s.ProgramType = Settings.Board.ProgramType;
-  s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse ? 1 : 0;
-  s.ChangeColor = Settings.Board.ChangeColor;
-  s.LanguageName = Settings.LanguageName;
-  s.PreviewTextZoom = MenuSetup.PreviewTextZoom;
-  s.DivisionHeight = Settings.DivisionHeight;
-  for (int i = 0; i < 6; ++i) {
-    s.TextXPos[static_cast<size_t>(i)] = Settings.TextXPos[i];
-    s.TextYPos[static_cast<size_t>(i)] = Settings.TextYPos[i];
-  }
-  s.MessageDirection = static_cast<quint8>(Settings.Board.MessageDirection);
-  s.AppDir = QDir::cleanPath(AppDir);
-  s.ImageDir = AppDir + Folders.ImageFolder;
-  s.VideoDir = AppDir + Folders.VideoFolder;
-  s.SysDir = AppDir + Folders.SysFolder;
-  s.FontSlots = BoardFontSlots();
-  s.OpenImageEditor = [this](const QString& bitmap) { return StartImageEditor(bitmap); };
-  s.ChooseOpenFile = TextEditorOpenFileHook;
-  s.ChooseSaveFile = TextEditorSaveFileHook;
-  return s;
+  const TBoardGeometry& board = Settings.Board;
+  return {board.ModuleWidth,
+          board.ModuleHeight,
+          board.ProgramType,
+          board.FlagRedGrnReverse,
+          board.ChangeColor,
+          Settings.LanguageName,
+          MenuSetup.PreviewTextZoom,
+          Settings.DivisionHeight,
+          Settings.TextXPos,
+          Settings.TextYPos,
+          board.MessageDirection,
+          1,
+          QDir::cleanPath(AppDir),
+          AppDir + Folders.ImageFolder,
+          AppDir + Folders.VideoFolder,
+          AppDir + Folders.SysFolder,
+          BoardFontSlots(),
+          [this](const QString& bitmap) { return StartImageEditor(bitmap); },
+          TextEditorOpenFileHook,
+          TextEditorSaveFileHook};
 }
 
 void TFormMain::RunTextEditorCommand(bool textImageCommand) {
-  render::TTextItemCommandSettings s;
-  s.Editor = TextEditorSettings();
-  s.TextImageCommand = textImageCommand;
-  s.LimitSchCnt = Settings.Schedule.LimitSchCnt;
-  s.FormWidth = Settings.Schedule.FormWidth;
-  s.BackgroundEffectColumn = Settings.Schedule.BackgroundColumn;
-  s.EffectNames = EffectNames.Names();
-  s.DirectionNames = DirectionNames.Names();
-  s.NoEffect = UiText("NoEffect");
-  s.DefaultSpeedText = Settings.Schedule.DefaultSpeedText;
-  s.DefaultHoldText = Settings.Schedule.DefaultHoldText;
+  const render::TTextEditorSettings editor = TextEditorSettings();
+  const render::TTextItemCommandSettings s{editor, Settings.Schedule, EffectNames.Names(), DirectionNames.Names(),
+                                           UiText("NoEffect"), textImageCommand};
   schedule_->RunTextItemCommand(s, [this](render::TFormText& editor) {
     TextEditorForm = &editor;
     if (TextEditorHook) TextEditorHook(editor);
