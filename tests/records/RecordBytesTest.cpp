@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "control/EntRecords.h"
 #include "platform/CodePage.h"
+#include "records/EntRecords.h"
+#include "records/InfoFormatBlock.h"
+#include "records/TextRecord.h"
 #include "schedule/ScheduleTestSupport.h"
-#include "upload/BoardFileSetUpload.h"
-#include "upload/TextRecord.h"
 
 namespace {
 
@@ -473,42 +473,25 @@ std::vector<TTextCase> TextCases(const TScheduleNames& n) {
   };
 }
 
-TTextRecordOptions Named(const TScheduleNames& n) {
-  TTextRecordOptions o;
-  o.effectNames = n.EffectNames;
-  o.directionNames = n.DirectionNames;
-  return o;
-}
-
-// The options each sender has always given.
+// Each sender's options from the one builder.
 std::vector<std::pair<const char*, TTextRecordOptions>> Senders(const TScheduleNames& n) {
-  std::vector<std::pair<const char*, TTextRecordOptions>> out;
-  TTextRecordOptions upload = Named(n);
-  upload.page = 4;
-  out.push_back({"upload", upload});
-  TTextRecordOptions vertical = upload;
+  TTextRecordBoard board;
+  board.effectNames = n.EffectNames;
+  board.directionNames = n.DirectionNames;
+  TTextRecordBoard swapped = board;
+  swapped.swapRedGreen = true;
+  TTextRecordBoard vertical = swapped;
   vertical.messageDirection = 1;
-  vertical.swapRedGreen = true;
-  out.push_back({"uploadVertical", vertical});
-  TTextRecordOptions emergency = Named(n);
-  emergency.section = 2;
-  emergency.twoMinutesAsHoldCode = true;
-  emergency.backgroundAbove7IsZero = false;
-  emergency.backgroundColours = false;
-  emergency.repeatBit = true;
-  out.push_back({"consoleEmergency", emergency});
-  TTextRecordOptions normal = Named(n);
-  normal.page = 7;
-  normal.section = 1;
-  normal.twoMinutesAsHoldCode = true;
-  normal.swapRedGreen = true;
-  out.push_back({"consoleNormal", normal});
-  TTextRecordOptions automatic = Named(n);
-  automatic.page = 2;
-  automatic.decimalColourDigits = true;
-  automatic.repeatBit = true;
-  out.push_back({"auto", automatic});
-  return out;
+  TTextRecordBoard directed = board;  // only the upload's records know the direction
+  directed.messageDirection = 1;
+  return {
+      {"upload", TextRecordOptionsFor(TTextRecordSender::Upload, board, 4)},
+      {"uploadVertical", TextRecordOptionsFor(TTextRecordSender::Upload, vertical, 4)},
+      // The emergency message has no page; its background field is off here.
+      {"consoleEmergency", TextRecordOptionsFor(TTextRecordSender::ConsoleEmergency, directed, 5, 2, false)},
+      {"consoleNormal", TextRecordOptionsFor(TTextRecordSender::ConsoleNormal, swapped, 7, 1)},
+      {"auto", TextRecordOptionsFor(TTextRecordSender::AutoTransfer, directed, 2)},
+  };
 }
 
 TEST(RecordBytesTest, TextRecordOfEverySender) {
@@ -584,9 +567,10 @@ TEST(RecordBytesTest, GenerationThreeRecords) {
         TEntInfoSettings e;
         c.change(e);
         const TTextMessageRecordV3 r = BuildEntRecord(e, emergency, 3, swap);
-        const QByteArray bytes = QByteArray(1, char(r.opcode)) +
-                                 QByteArray(reinterpret_cast<const char*>(r.record.data()), 11) + Bytes(r.colours) +
-                                 Bytes(r.text);
+        const QByteArray bytes = r.Serialize();
+        const auto back = TTextMessageRecordV3::Parse(bytes);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->Serialize(), bytes);
         ExpectKnown(std::string("ent.") + c.name + (emergency ? ".T" : ".S") + (swap ? ".swap" : ""), bytes);
       }
     }
