@@ -77,9 +77,9 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
   if (!Blank(schedule.FileCell(1)) || schedule.RowCount() > 2)
     if (!schedule.InsertScheduleRow()) return false;
   const int pages = TextItemPages(record);
-  if (pages + schedule.CountSchedulePages() >= settings.LimitSchCnt) {
+  if (pages + schedule.CountSchedulePages() >= settings.Schedule.LimitSchCnt) {
     ShowLimitReached(services);
-    WriteItemLog(services, services.UiText("TextItemPageLimit").arg(name).arg(settings.LimitSchCnt), clRed);
+    WriteItemLog(services, services.UiText("TextItemPageLimit").arg(name).arg(settings.Schedule.LimitSchCnt), clRed);
     return false;
   }
   schedule.SetListPageCount(pages);
@@ -109,23 +109,23 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
   } else {
     set(2, EffectStop);
     set(3, DirectionNone);
-    set(4, NumberOf(settings.DefaultSpeedText, settings.NoEffect));
-    set(5, NumberOf(settings.DefaultHoldText, settings.NoEffect));
+    set(4, NumberOf(settings.Schedule.DefaultSpeedText, settings.NoEffect));
+    set(5, NumberOf(settings.Schedule.DefaultHoldText, settings.NoEffect));
   }
   const bool split = record.FormKind != FormKindBasic;
-  if (settings.FormWidth <= 1) {
-    if (settings.BackgroundEffectColumn) set(6, 0);
+  if (settings.Schedule.FormWidth <= 1) {
+    if (settings.Schedule.BackgroundColumn) set(6, 0);
   } else {
     set(6, split ? EffectStop : NotUsed);
     set(7, split ? DirectionNone : NotUsed);
     if (split) item.SplitEntryEffect = item.SplitEntryDirection = item.SplitExitEffect = item.SplitExitDirection = 0;
-    if (settings.FormWidth == 2) {
-      if (settings.BackgroundEffectColumn) set(8, 0);
+    if (settings.Schedule.FormWidth == 2) {
+      if (settings.Schedule.BackgroundColumn) set(8, 0);
     } else {
       if (!split) item.SplitEntryEffect = item.SplitEntryDirection = NotUsed;
       set(8, EffectStop);
       set(9, DirectionNone);
-      if (settings.BackgroundEffectColumn) set(10, 0);
+      if (settings.Schedule.BackgroundColumn) set(10, 0);
     }
   }
   if (record.HeightMultiple > 1) {
@@ -142,7 +142,7 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
       item.MainExitEffect = EffectShift;
       item.MainExitDirection = DirectionLeft;
     } else {
-      if (settings.FormWidth > 1) {
+      if (settings.Schedule.FormWidth > 1) {
         set(6, EffectShift);
         set(7, DirectionLeft);
       }

@@ -134,7 +134,8 @@ bool TItemPreview::LayoutCheck(const QString& path, const QString& shownName, bo
     return false;
   }
   if (!zeroTest) return true;
-  return record[10] != 0 || record[13] != 0 || record[14] != 0;
+  const render::TTextLayoutRecord layout = render::TTextLayoutRecord::Parse(record);
+  return layout.WidthMultiple != 0 || layout.BoardWidth != 0 || layout.BoardHeight != 0;
 }
 
 bool TItemPreview::DrawItemOnBoardImage(int row, QImage& image) {

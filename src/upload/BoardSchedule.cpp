@@ -39,10 +39,6 @@ quint8 ItemClass(const TScheduleItem& item) {
 
 }  // namespace
 
-QString DeviceFileName(const QString& name) {
-  return name.size() > kDeviceNameLimit ? FitDeviceFileName(name) : name;
-}
-
 int GeneralMessagePage(int kind, int messagesBefore, int svrMsgMaxCnt) {
   return kind - kindMessageFirst + std::min(messagesBefore, std::max(0, svrMsgMaxCnt - 1));
 }

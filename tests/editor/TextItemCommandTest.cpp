@@ -58,9 +58,6 @@ class TTextItemCommandTest : public TTextEditorTest {
  protected:
   void SetUp() override {
     TTextEditorTest::SetUp();
-    command_.Editor = settings_;
-    command_.EffectNames = {"Stop", "Random", "Shift"};
-    command_.DirectionNames = {"NoDir", "Up", "Down", "R", "L", "Left", "6", "7", "8", "9", "Up&Down"};
   }
 
   // A page file whose record has the given form and multiples.
@@ -73,7 +70,10 @@ class TTextItemCommandTest : public TTextEditorTest {
     WriteFile("Data/Image/" + name, QByteArray(32, '\0') + r.Serialize());
   }
 
-  TTextItemCommandSettings command_;
+  TScheduleSettings scheduleSettings_;
+  const QStringList effectNames_{"Stop", "Random", "Shift"};
+  const QStringList directionNames_{"NoDir", "Up", "Down", "R", "L", "Left", "6", "7", "8", "9", "Up&Down"};
+  TTextItemCommandSettings command_{settings_, scheduleSettings_, effectNames_, directionNames_};
   TFakeSchedule schedule_;
 };
 
@@ -192,7 +192,6 @@ TEST_F(TTextItemCommandTest, LongKoreanNamesKeepTheirFirst100Bytes) {
 }
 
 TEST_F(TTextItemCommandTest, CommandInsertsWhatTheEditorApplied) {
-  command_.Editor = settings_;
   saveAnswers_.enqueue(settings_.ImageDir + "/news.dat");
   const bool inserted = RunTextItemCommand(services_, command_, schedule_, nullptr, [](TFormText& editor) {
     EXPECT_FALSE(editor.SBCheck->isHidden());
@@ -207,7 +206,6 @@ TEST_F(TTextItemCommandTest, CommandInsertsWhatTheEditorApplied) {
 }
 
 TEST_F(TTextItemCommandTest, ClosedEditorInsertsNothing) {
-  command_.Editor = settings_;
   const bool inserted = RunTextItemCommand(services_, command_, schedule_, nullptr, [](TFormText& editor) {
     QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
   });
