@@ -850,6 +850,37 @@ TEST_F(AutoTransferTest, EachBoardsBlocksAreCompressedAsItsOwnFirmwareAllows) {
   EXPECT_TRUE(link->settings.ImageComp);
 }
 
+// The run asks no spec, so the link's report holds the depth and card flag of whichever board's
+// short spec reply came last (here an upload before it, to a two-colour board with a memory card
+// behind the same address): neither decides for the board served. It names no card, so its
+// schedule goes before its files; at the program's depth its movie takes the larger blocks
+// FlagSendFileSize asks for.
+TEST_F(AutoTransferTest, AnotherBoardsSpecReplyDecidesNothingOfTheFileSet) {
+  WriteFile("Data/Video/clip.frm", MovieFile(4, 5000));
+  schedulePath = SetSchedule({MakeItem(1, kindGraphic, "pic.png"), MakeItem(2, kindMovie, "clip.frm")});
+  settings.FlagSendFileSize = 1;
+  TBoardSim before;
+  ASSERT_TRUE(before.ListenTcp());
+  before.config.specDepth = 2;
+  before.config.useSd = 1;
+  link->settings.IPPort = before.TcpPort();
+  upload->Run();  // its depth is refused, its reply taken
+  ASSERT_EQ(link->board.UseSD, 1);
+  ASSERT_EQ(link->board.BoardReportedDepth, 2);
+  services.boxes.clear();
+  link->settings.IPPort = sim.TcpPort();
+  EXPECT_EQ(Run(Only({TStep::ScheduleImage})).boardsServed, 1);
+  EXPECT_LT(FirstRequest(sim.received, 0x91), FirstRequest(sim.received, 0x93));
+  int movieBlocks = 0;
+  for (const TSimRequest& r : RequestsOf(sim, 0x93)) {
+    if (SimBlockIndex(r) == 0) continue;
+    ++movieBlocks;
+    EXPECT_EQ(static_cast<int>(r.data.size()) - 13, 2048);  // sequence, count, index, file index, the block
+  }
+  EXPECT_GT(movieBlocks, 0);
+  before.CloseAll();
+}
+
 // A Cancel while the board receives the version query: the step that asked ends the run there,
 // and the board gets nothing more.
 TEST_F(AutoTransferTest, ACancelDuringTheVersionQuerySendsNothingMore) {
