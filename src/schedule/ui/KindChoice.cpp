@@ -174,8 +174,12 @@ void TKindChoice::FillRow(TFileRow& row, const TRowTable& table, const QString& 
       case S::FirstEffect: value = effStop; break;
       case S::FirstDirection: value = dirNoDir; break;
       // A setting that names no number leaves the record's value.
-      case S::DefaultSpeed: value = SpeedOfText(c_.settings.DefaultSpeedText, c_.names); break;
-      case S::DefaultHold: value = HoldOfText(c_.settings.DefaultHoldText, c_.names); break;
+      case S::DefaultSpeed:
+        value = SpeedOfText(c_.settings.DefaultSpeedText, c_.names).value_or(qint32{row.record.Speed});
+        break;
+      case S::DefaultHold:
+        value = HoldOfText(c_.settings.DefaultHoldText, c_.names).value_or(qint32{row.record.HoldTime});
+        break;
       case S::NoEffect: value = NotUsedValue(TCellField(f)); break;
       case S::MovieSpeed: value = 0; break;
       case S::EmptyPeriod: value = 0; break;
@@ -304,10 +308,12 @@ TKindChoice::TFileRow TKindChoice::MessageFileRow(const QString& path, const TSc
   // names no number, leaves the record's value.
   const QStringList& speeds = c_.names.SpeedTexts;
   const QStringList& holds = c_.names.HoldTimeTexts;
-  row.cells[size_t(FieldIndex(TCellField::Speed))] =
+  const std::optional<qint32> speed =
       layout.SpeedIndex < speeds.size() ? SpeedOfText(speeds.at(layout.SpeedIndex), c_.names) : std::nullopt;
-  row.cells[size_t(FieldIndex(TCellField::Hold))] =
+  const std::optional<qint32> hold =
       layout.HoldTimeIndex < holds.size() ? HoldOfText(holds.at(layout.HoldTimeIndex), c_.names) : std::nullopt;
+  Set(row, TCellField::Speed, speed.value_or(qint32{item.Speed}));
+  Set(row, TCellField::Hold, hold.value_or(qint32{item.HoldTime}));
   FinishMessageRow(row, kind);
   return row;
 }
