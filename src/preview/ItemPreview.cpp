@@ -42,7 +42,7 @@ bool RecordPreviewItem(const TScheduleItem& record, const QStringList& kindNames
   item = TPreviewItem{};
   item.kind = record.Kind;
   item.name = RecordFileName(record, kindNames);
-  item.extension = LowerExt(item.name);
+  item.extension = platform::LowerExt(item.name);
   if (IsTaggedKind(item.kind)) {
     const QString own = TScheduleNames::At(kindNames, item.kind);
     item.afterKind = !own.isEmpty() && item.name.startsWith(own) ? item.name.mid(own.size() + 1) : item.name;
@@ -190,7 +190,7 @@ bool TItemPreview::DrawMovieItem(const TPreviewItem& item, QImage& image) {
 }
 
 bool TItemPreview::DrawPageItem(const TPreviewItem& item, QImage& image) {
-  const QString name = ChangeFileExt(platform::FileNamePart(item.name), ".dat");
+  const QString name = platform::ChangeFileExt(platform::FileNamePart(item.name), ".dat");
   const QString path = ImagePath(name);
   if (!QFileInfo(path).isFile()) return false;
   render::TFirstPages pages;
@@ -254,7 +254,7 @@ bool TItemPreview::DrawInfoItem(const TPreviewItem& item, QImage& image) {
   const QString backgroundPath = backgroundName.isEmpty() ? QString() : ImagePath(backgroundName);
   if (!backgroundPath.isEmpty() && QFileInfo(backgroundPath).isFile()) {
     QString error;
-    if (LowerExt(backgroundName) == ".dat") {
+    if (platform::LowerExt(backgroundName) == ".dat") {
       render::TFirstPages pages;
       if (!render::ReadFirstPages(backgroundPath, pages, &error)) {
         StatusCannotRead(backgroundName, error);
@@ -321,7 +321,7 @@ bool TItemPreview::DrawBackgroundPicture(int n, const std::vector<TScheduleItem>
     return false;
   }
   // The background's black lets the item show through: only its lit LEDs are painted over it.
-  const QString extension = LowerExt(name);
+  const QString extension = platform::LowerExt(name);
   QString error;
   if (extension == ".dat") {
     render::TFirstPages pages;

@@ -100,7 +100,7 @@ bool TItemPreview::DrawPictureUnderText(int row, const TPreviewItem& item, QImag
   if (path.isEmpty() || !QFileInfo(path).isFile()) return true;  // no picture: black
   const QString name = platform::FileNamePart(path);
   QString error;
-  if (LowerExt(path) == ".dat") {
+  if (platform::LowerExt(path) == ".dat") {
     render::TFirstPages pages;
     if (!render::ReadFirstPages(path, pages, &error)) {
       StatusCannotRead(name, error);

@@ -233,7 +233,7 @@ void TUnattendedSending::Walk(TWalk walk) {
 
 void TUnattendedSending::BootTimerTimer() {
   BootTimer.stop();
-  const QString ext = LowerExt(c_.workspace.Settings.ScheduleFilePath);
+  const QString ext = platform::LowerExt(c_.workspace.Settings.ScheduleFilePath);
   if (ext == ".bgp" || ext == ".vt2" || ext == ".vt3") {
     c_.host.SetUploadCommandEnabled(false);
   } else if (c_.link.settings.MultiComm != 1 && !c_.host.ReopenLastSchedule()) {
