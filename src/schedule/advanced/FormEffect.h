@@ -26,6 +26,7 @@
 #include "schedule/advanced/AdvancedEditorContext.h"
 #include "schedule/advanced/EffectGrid.h"
 #include "schedule/ui/CellComboEditor.h"
+#include "schedule/ui/DefaultDirections.h"
 #include "schedule/ui/GridKeys.h"
 
 class QFrame;
@@ -101,7 +102,8 @@ class TFormEffect : public QDialog {
   QString ContentText(int row);
   // The record of row row to change: a new list's first record gets the new item's values first.
   TScheduleItem& EditedRecord(int row);
-  // A text chosen for cell (col, row) into the row's record, read as the save once read the cell;
+  // A text typed for cell (col, row) (or the caption of a list entry that carries no value) into
+  // the row's record, read as the save once read the cell;
   // the row is shown again. False, with a message naming the row, when the record cannot hold it
   // (a number, speed or hold time that is no number): the record keeps its value.
   bool EnterCellText(int col, int row, const QString& text);
@@ -125,9 +127,9 @@ class TFormEffect : public QDialog {
   // Opens the in-cell editor over the current cell with these entries, width pixels wide, its keys
   // bound to CBEffectKeyDown (the effect keys) or CBDirKeyDown (the plain keys).
   void OpenCellCombo(const TCellList& list, TKeySet keys, int width, bool firstEntryChosen = false);
-  // The in-cell editor's keys: Enter writes the chosen entry into the cell (the effect keys also
-  // the effect's default direction into the cell to its right), Escape, Left and Right close the
-  // editor, Up and Down choose; every key is swallowed.
+  // The in-cell editor's keys: Enter writes the chosen entry's value into the row's record (the
+  // effect keys also the effect's default direction into the field to its right), Escape, Left and
+  // Right close the editor, Up and Down choose; every key is swallowed.
   void CBEffectKeyDown(int& key, Qt::KeyboardModifiers shift);
   void CBDirKeyDown(int& key, Qt::KeyboardModifiers shift);
 
@@ -213,7 +215,14 @@ class TFormEffect : public QDialog {
   void EditRow(const std::function<void()>& edit);
   void RunGridCommand(TGridCommand command);
   void ApplyKindChoice();
-  void ApplyEffectChoice(int column);
+  // The in-cell editor's chosen entry into cell (col, row) by the value it carries; an entry that
+  // carries none (a list of captions alone) is read as its caption typed. An effect brings the
+  // direction road gives it into the cell to its right (no road: none).
+  void EnterChosenEntry(int col, int row, std::optional<TDirectionRoad> road);
+  // The value of an entry picked for cell (col, row) into the row's record: an effect or direction
+  // code, a speed, a hold time, a background number (no other column takes one); the row is shown
+  // again.
+  void EnterCellValue(int col, int row, qint32 value);
   QByteArray ItemLayout();
   QString RowValueText(int column) const;
   bool PictureRefused();

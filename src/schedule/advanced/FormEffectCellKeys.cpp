@@ -1,11 +1,6 @@
-// The advanced editor's in-cell editor and its keys. A choice goes into the row's record, and the
-// row is shown again from it.
+// The advanced editor's in-cell editor and its keys. A choice goes into the row's record as the
+// value its entry carries, and the row is shown again from it.
 #include "schedule/advanced/FormEffect.h"
-
-#include "platform/TextTrim.h"
-#include "schedule/CellValues.h"
-#include "schedule/EffectCodes.h"
-#include "schedule/ui/DefaultDirections.h"
 
 void TFormEffect::OpenCellCombo(const TCellList& list, TKeySet keys, int width, bool firstEntryChosen) {
   FreeCellCombo();
@@ -29,17 +24,7 @@ void TFormEffect::OpenCellCombo(const TCellList& list, TKeySet keys, int width, 
 
 void TFormEffect::CBEffectKeyDown(int& key, Qt::KeyboardModifiers) {
   const int col = Col(), row = Row();
-  CellComboKey(key, [&] {
-    const QString caption = CellCombo->ChosenCaption();
-    // The group by its name: an entry that names no group (the not-used text) writes no direction.
-    const int group = FindNameIndex(TrimRight(caption), context_.Names.EffectNames, kEffectGroupCount);
-    bool written = false;
-    const QString direction = DefaultDirectionText(
-        DefaultDirections(TDirectionRoad::EditorEnter, context_.Editor.Edit.FlagLimitHoriEffect), group, context_.Names,
-        &written);
-    if (written && col + 1 < StringGrid->columnCount()) EnterCellText(col + 1, row, direction);
-    EnterCellText(col, row, TrimRight(caption));
-  });
+  CellComboKey(key, [&] { EnterChosenEntry(col, row, TDirectionRoad::EditorEnter); });
 }
 
 void TFormEffect::CBDirKeyDown(int& key, Qt::KeyboardModifiers) {
@@ -50,7 +35,7 @@ void TFormEffect::CBDirKeyDown(int& key, Qt::KeyboardModifiers) {
       CellCombo->hidePopup();
       return ApplyKindChoice();
     }
-    EnterCellText(col, row, TrimRight(CellCombo->ChosenCaption()));
+    EnterChosenEntry(col, row, std::nullopt);
   });
 }
 

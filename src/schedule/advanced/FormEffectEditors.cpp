@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "platform/FileNames.h"
 #include "platform/TextTrim.h"
@@ -15,6 +16,33 @@
 #include "schedule/ui/FormScheduleTime.h"
 #include "schedule/ui/ItemPictureCheck.h"
 #include "schedule/ui/KindChoice.h"
+
+namespace {
+
+// The editor's value columns and the record fields they show.
+constexpr std::pair<int, TCellField> kFieldColumns[] = {
+    {effectcol::MainEntryEffect, TCellField::Effect},       {effectcol::MainEntryDirection, TCellField::Direction},
+    {effectcol::MainExitEffect, TCellField::ExitEffect},    {effectcol::MainExitDirection, TCellField::ExitDirection},
+    {effectcol::SplitEntryEffect, TCellField::SplitEffect}, {effectcol::SplitEntryDirection, TCellField::SplitDirection},
+    {effectcol::SplitExitEffect, TCellField::SplitExitEffect},
+    {effectcol::SplitExitDirection, TCellField::SplitExitDirection},
+    {effectcol::Speed, TCellField::Speed},                  {effectcol::Hold, TCellField::Hold},
+    {effectcol::Background, TCellField::Background},        {effectcol::ShowPeriod, TCellField::ShowPeriod},
+};
+
+int ColumnOfField(TCellField field) {
+  for (const auto& [column, f] : kFieldColumns)
+    if (f == field) return column;
+  return effectcol::ShowPeriod + 1;
+}
+
+std::optional<TCellField> FieldOfColumn(int column) {
+  for (const auto& [c, field] : kFieldColumns)
+    if (c == column) return field;
+  return std::nullopt;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The editor's records as a kind choice fills them: every column, its own rows and page counts.
@@ -139,23 +167,7 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
     firstRowFields_.reset();
     firstRowShown_.reset();
   }
-  static int ColumnOf(TCellField field) {
-    switch (field) {
-      case TCellField::Effect: return effectcol::MainEntryEffect;
-      case TCellField::Direction: return effectcol::MainEntryDirection;
-      case TCellField::ExitEffect: return effectcol::MainExitEffect;
-      case TCellField::ExitDirection: return effectcol::MainExitDirection;
-      case TCellField::SplitEffect: return effectcol::SplitEntryEffect;
-      case TCellField::SplitDirection: return effectcol::SplitEntryDirection;
-      case TCellField::SplitExitEffect: return effectcol::SplitExitEffect;
-      case TCellField::SplitExitDirection: return effectcol::SplitExitDirection;
-      case TCellField::Speed: return effectcol::Speed;
-      case TCellField::Hold: return effectcol::Hold;
-      case TCellField::Background: return effectcol::Background;
-      case TCellField::ShowPeriod: return effectcol::ShowPeriod;
-    }
-    return effectcol::ShowPeriod + 1;
-  }
+  static int ColumnOf(TCellField field) { return ColumnOfField(field); }
 
   TFormEffect& f_;
   bool counted_ = false;
@@ -406,13 +418,11 @@ void TFormEffect::OnEditorCommand(int code) {
   const int column = Col();
   if (column == effectcol::File) return EditRow([&] { ApplyKindChoice(); });
   if (column > effectcol::ShowPeriod || column == effectcol::Number) return;
+  const bool effect = column == effectcol::MainEntryEffect || column == effectcol::MainExitEffect ||
+                      column == effectcol::SplitEntryEffect || column == effectcol::SplitExitEffect;
   EditRow([&] {
-    if (column == effectcol::MainEntryEffect || column == effectcol::MainExitEffect ||
-        column == effectcol::SplitEntryEffect || column == effectcol::SplitExitEffect) {
-      ApplyEffectChoice(column);
-    } else if (column != effectcol::ShowPeriod && CellCombo->ChosenIsEntry()) {
-      EnterCellText(column, Row(), TrimRight(CellCombo->ChosenCaption()));
-    }
+    if (column != effectcol::ShowPeriod && CellCombo->ChosenIsEntry())
+      EnterChosenEntry(column, Row(), effect ? std::optional(TDirectionRoad::EditorChoice) : std::nullopt);
   });
   StringGrid->setFocus();
 }
@@ -429,23 +439,36 @@ void TFormEffect::EditRow(const std::function<void()>& edit) {
   if (state() != before) ListSaved = false;
 }
 
-// A picked effect also resets the direction beside it to the effect's own, found by its name.
-void TFormEffect::ApplyEffectChoice(int column) {
-  if (!CellCombo->ChosenIsEntry()) return;
+// An effect also resets the direction beside it to the effect's own, by the group it stands for.
+void TFormEffect::EnterChosenEntry(int col, int row, std::optional<TDirectionRoad> road) {
+  if (row < 1 || row >= RowCount()) return;
   const QString caption = CellCombo->ChosenCaption();
-  const int group = FindNameIndex(caption, context_.Names.EffectNames, kEffectGroupCount);
-  bool written = false;
-  const QString direction = DefaultDirectionText(
-      DefaultDirections(TDirectionRoad::EditorChoice, context_.Editor.Edit.FlagLimitHoriEffect), group, context_.Names,
-      &written);
-  if (written) EnterCellText(column + 1, Row(), direction);
-  EnterCellText(column, Row(), TrimRight(caption));
+  const int value = CellCombo->ChosenCode();
+  TScheduleItem& record = EditedRecord(row);
+  if (road) {
+    // A caption alone names its group as it stands: one with trailing blanks names none.
+    const int group = value >= 0 ? value : FindNameIndex(caption, context_.Names.EffectNames, kEffectGroupCount);
+    const std::optional<quint8> direction =
+        DefaultDirectionCode(DefaultDirections(*road, context_.Editor.Edit.FlagLimitHoriEffect), group);
+    if (direction && col + 1 < StringGrid->columnCount()) SetCellField(record, *FieldOfColumn(col + 1), *direction);
+  }
+  if (value < 0) return (void)EnterCellText(col, row, TrimRight(caption));
+  EnterCellValue(col, row, value);
+}
+
+void TFormEffect::EnterCellValue(int col, int row, qint32 value) {
+  const std::optional<TCellField> field = FieldOfColumn(col);
+  if (!field || field == TCellField::ShowPeriod || row < 1 || row >= RowCount()) return;
+  SetCellField(EditedRecord(row), *field, value);
+  ShowRow(row);
 }
 
 // A picked kind: its files become rows, within the limits, through the grid editing's kind choice.
 void TFormEffect::ApplyKindChoice() {
   if (!CellCombo->ChosenIsEntry()) return;
-  const int kind = FindNameIndex(CellCombo->ChosenCaption(), context_.Names.KindNames, 100);
+  // The kind the entry stands for; a caption alone names it.
+  const int code = CellCombo->ChosenCode();
+  const int kind = code >= 0 ? code : FindNameIndex(CellCombo->ChosenCaption(), context_.Names.KindNames, 100);
   context_.Schedule.MoviePageCount = 0;
   const TGridEditContext grid{context_.Services, context_.Host,  context_.Editors, context_.Editor.Edit,
                               context_.Settings, context_.Board, context_.Names};

@@ -676,6 +676,84 @@ TEST_F(FormEffectCellsTest, PicksFromTheList) {
   editorSettings.Edit.FlagLimitHoriEffect = false;
 }
 
+// A pick goes into the record as the value its entry carries, not as its caption read back: an
+// entry whose caption another entry or the not-used text also has gives its own code, clicked in
+// the list over its cell or chosen there by keys and Enter. The names are a language file's that
+// name Stop or NoDir as the not-used text (as the English one names direction 33), and two
+// backgrounds of the list are one picture's.
+TEST_F(FormEffectCellsTest, APickGivesItsEntrysOwnValueWhateverItsCaption) {
+  WriteFile("Data/Image/a.img", ImgFile(96, 32, 2));
+  WriteFile("Data/Playlist/bg.bgp", ScheduleFileBytes({MakeItem(1, kindGraphic, "sky.bmp"), MakeItem(2, kindGraphic, "sky.bmp"),
+                                                        MakeItem(3, kindGraphic, "sea.bmp")}));
+  using F = std::function<qint64(const TScheduleItem&)>;
+  const F exitEffect = [](const TScheduleItem& r) { return r.MainExitEffect; };
+  const F exitDirection = [](const TScheduleItem& r) { return r.MainExitDirection; };
+  const F background = [](const TScheduleItem& r) { return r.BackgroundNumber; };
+  const auto stopIsNone = [](TScheduleNames& n) { n.EffectNames[effStop] = n.NoEffect; };
+  const auto noDirIsNone = [](TScheduleNames& n) { n.DirectionNames[dirNoDir] = n.NoEffect; };
+  const auto asTheyAre = [](TScheduleNames&) {};
+  const TScheduleNames english = names;
+  const struct {
+    const char* what;
+    int col;
+    std::function<void(TScheduleNames&)> rename;
+    int position;  // the entry chosen
+    bool byKeys;   // Up or Down to it and Enter, else a click on it
+    F value;
+    qint64 expected;
+    qint64 direction;  // beside an effect: the direction it brought (-1: none looked at)
+  } cases[] = {
+      {"Stop after the leading not-used entry", effectcol::MainExitEffect, stopIsNone, 1, false, exitEffect, effStop, dirNoDir},
+      {"the same by keys", effectcol::MainExitEffect, stopIsNone, 1, true, exitEffect, effStop, dirNoDir},
+      {"the leading not-used entry itself", effectcol::MainExitEffect, stopIsNone, 0, false, exitEffect, kEffectNotUsed,
+       kEffectNotUsed},
+      {"NoDir named as the not-used text", effectcol::MainExitDirection, noDirIsNone, 0, false, exitDirection, dirNoDir, -1},
+      {"the same by keys", effectcol::MainExitDirection, noDirIsNone, 0, true, exitDirection, dirNoDir, -1},
+      {"the first of two backgrounds of one name", effectcol::Background, asTheyAre, 1, false, background, 1, -1},
+      {"the same by keys", effectcol::Background, asTheyAre, 1, true, background, 1, -1},
+      {"the second of them", effectcol::Background, asTheyAre, 2, true, background, 2, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.reset();
+    workspace.reset();
+    names = english;
+    c.rename(names);
+    settings.BackgroundListPath = Playlist("bg.bgp");
+    TFormEffect& form = ShownEditor();
+    PutEditorItem(1, "a.img");
+    TScheduleItem& record = form.EditedRecord(1);
+    record.MainExitEffect = c.col == effectcol::MainExitEffect ? effWipe : effStop;
+    record.MainExitDirection = c.col == effectcol::MainExitEffect ? dirLeft : dirBrightOn;
+    form.ShowRow(1);
+    form.ListSaved = true;
+    // The columns without width are reached as the grid's keys reach them; the others by a click.
+    if (form.StringGrid->columnWidth(c.col) > 0) ClickCell(c.col, 1);
+    else form.StringGrid->setCurrentCell(0, c.col);
+    QTest::keyClick(form.StringGrid, Qt::Key_Return);
+    ASSERT_NE(form.CellCombo, nullptr);
+    ASSERT_LT(c.position, form.CellCombo->count());
+    const QString caption = form.CellCombo->itemText(c.position);
+    ASSERT_GE(form.CellCombo->Entries().texts.count(caption) + (caption == names.NoEffect ? 1 : 0), 2)
+        << "the caption is shared";
+    if (c.byKeys) {
+      TCellComboEditor& combo = *form.CellCombo;
+      QWidget* keys = combo.view()->isVisible() ? static_cast<QWidget*>(combo.view()) : &combo;
+      for (int step = 0; step < combo.count() && combo.Chosen() != c.position; ++step)
+        QTest::keyClick(keys, combo.Chosen() > c.position ? Qt::Key_Up : Qt::Key_Down);
+      ASSERT_EQ(combo.Chosen(), c.position);
+      QTest::keyClick(keys, Qt::Key_Return);
+    } else {
+      ASSERT_TRUE(ClickListEntry(c.position));
+    }
+    EXPECT_EQ(c.value(record), c.expected);
+    if (c.direction >= 0) {
+      EXPECT_EQ(+record.MainExitDirection, c.direction);
+    }
+    EXPECT_FALSE(form.ListSaved);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Speed, hold, background.
 

@@ -95,9 +95,18 @@ bool TFormEffectTest::PickInCell(int col, int row, const QString& entry) {
   ClickCell(col, row);
   QTest::keyClick(ShownEditor().StringGrid, Qt::Key_Return);
   TCellComboEditor* combo = ShownEditor().CellCombo;
-  if (!combo || !combo->view()->isVisible()) return false;
-  const int position = combo->findText(entry);
-  if (position < 0) return false;
+  return combo && ClickListEntry(combo->findText(entry));
+}
+
+bool TFormEffectTest::PickInCell(int col, int row, int position) {
+  ClickCell(col, row);
+  QTest::keyClick(ShownEditor().StringGrid, Qt::Key_Return);
+  return ClickListEntry(position);
+}
+
+bool TFormEffectTest::ClickListEntry(int position) {
+  TCellComboEditor* combo = ShownEditor().CellCombo;
+  if (!combo || !combo->view()->isVisible() || position < 0 || position >= combo->count()) return false;
   QAbstractItemView* list = combo->view();
   QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a release right after it opens
   list->scrollTo(list->model()->index(position, 0));

@@ -39,7 +39,7 @@ class TFormEffectTest : public TScheduleTest {
   static qint8 KindOfItemName(const QString& name, const QStringList& kindNames);
   // Every row shown again from its record, once a test has written records.
   void ShowRecords();
-  // A text chosen for cell (col, row), as an in-cell editor's choice enters the row's record.
+  // A text typed for cell (col, row) into the row's record.
   bool EnterText(int col, int row, const QString& text) { return Editor().EnterCellText(col, row, text); }
   // The main window's named list at path: the editor opens it when it is made.
   void NameMainList(const QString& path);
@@ -54,6 +54,11 @@ class TFormEffectTest : public TScheduleTest {
   // A click on the cell (col, row), Enter, then a click on the entry of the list that opened, as
   // the operator chooses a cell's value; false when no list opened or it has no such entry.
   bool PickInCell(int col, int row, const QString& entry);
+  // The same with the entry at position, where captions may be shared.
+  bool PickInCell(int col, int row, int position);
+  // A click on the entry at position of the list open over the grid; false when none is open or
+  // it has no such entry.
+  bool ClickListEntry(int position);
 
   // The texts and names of the language file (the one written by default when missing), for an
   // editor made on them with LanguageEditor; the editor and the workspace start anew.
