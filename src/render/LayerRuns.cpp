@@ -13,17 +13,22 @@ void TLayerRuns::Find(const QImage& layer) {
   runs_.clear();
   pixels_.clear();
   rowStart_.assign(static_cast<size_t>(height_) + 1, 0);
+  // The width asked once: a call per pixel was most of the search on a large board.
+  const int width = rgb.width();
   for (int y = 0; y < height_; ++y) {
     rowStart_[size_t(y)] = static_cast<int>(runs_.size());
     const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    for (int x = 0; x < rgb.width();) {
+    for (int x = 0; x < width;) {
       if ((line[x] & 0xFFFFFFu) == 0) {
         ++x;
         continue;
       }
       const int first = x;
-      while (x < rgb.width() && (line[x] & 0xFFFFFFu) != 0) pixels_.push_back(line[x++] | 0xFF000000u);
-      runs_.push_back({first, x - first, qsizetype(pixels_.size()) - (x - first)});
+      while (x < width && (line[x] & 0xFFFFFFu) != 0) ++x;
+      const qsizetype at = qsizetype(pixels_.size());
+      pixels_.resize(size_t(at) + size_t(x - first));
+      for (int i = first; i < x; ++i) pixels_[size_t(at + i - first)] = line[i] | 0xFF000000u;
+      runs_.push_back({first, x - first, at});
     }
   }
   rowStart_.back() = static_cast<int>(runs_.size());

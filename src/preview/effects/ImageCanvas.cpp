@@ -309,6 +309,18 @@ void TImageCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint from)
 void TImageCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) {
   FlushCopies();
   const QImage* s = Readable(src);
+  if (const QImage* target = Held(dst); s && target && dst != src) {
+    // Every pixel of the cut rectangle is written: a black picture needs its black only around it.
+    QRect cut = to;
+    QPoint at = from;
+    if (ClipCopy(cut, at, target->rect(), s->rect())) {
+      if (cut == target->rect()) Covered(dst, cut);
+      if (unfilled_[Index(dst)] && !HandedOver()) {
+        FillAround(*Held(dst), cut);
+        unfilled_[Index(dst)] = false;
+      }
+    }
+  }
   QImage* d = Writable(dst);
   if (d && s && !s->isNull() && dst != src) FadePixels(*d, to, *s, from, table);
 }
