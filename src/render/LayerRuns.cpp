@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "render/StreamPixels.h"
 
 namespace render {
 
@@ -67,12 +70,25 @@ void TLayerRuns::OverlayOnto(QImage& target, const QImage& under, const QImage& 
   const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
   uchar* bits = target.bits();
   const qsizetype bytesPerLine = target.bytesPerLine();
+  // A large picture's lines are made aside and written past the caches.
+  const bool stream = qsizetype(rowBytes) * target.height() >= kStreamBytes;
+  static std::vector<QRgb> aside;  // the one thread's, kept
+  if (stream) aside.resize(static_cast<size_t>(width));
   // Each line copied and laid over while it is at hand.
   for (int y = 0; y < target.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
-    std::memcpy(line, under.constScanLine(y), rowBytes);
-    if (y < layered) LayRow(line, y, width);
+    const auto* from = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+    if (y >= layered || rowStart_[size_t(y)] == rowStart_[size_t(y) + 1]) {
+      if (stream) StreamPixels(line, from, width);
+      else std::memcpy(line, from, rowBytes);
+      continue;
+    }
+    QRgb* made = stream ? aside.data() : line;
+    std::memcpy(made, from, rowBytes);
+    LayRow(made, y, width);
+    if (stream) StreamPixels(line, made, width);
   }
+  if (stream) StreamDone();
 }
 
 }  // namespace render

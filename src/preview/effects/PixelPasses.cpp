@@ -14,6 +14,8 @@
 #include <immintrin.h>
 #endif
 
+#include "render/StreamPixels.h"
+
 namespace preview {
 
 namespace {
@@ -682,6 +684,11 @@ void CopyPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from) {
   if (&dst == &src) return CopyWithin(dst, to, from);
   QRect t = to;
   if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
+  if (qsizetype(t.width()) * t.height() * qsizetype(sizeof(QRgb)) >= render::kStreamBytes) {
+    for (int y = 0; y < t.height(); ++y)
+      render::StreamPixels(Line(dst, t.top() + y) + t.left(), Line(src, from.y() + y) + from.x(), t.width());
+    return render::StreamDone();
+  }
   for (int y = 0; y < t.height(); ++y)
     std::memcpy(Line(dst, t.top() + y) + t.left(), Line(src, from.y() + y) + from.x(), sizeof(QRgb) * t.width());
 }
@@ -714,14 +721,24 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
     return 0xFF000000u | (quint32(level[Red(p)]) << 16) | (quint32(level[Green(p)]) << 8) | level[Blue(p)];
   };
   const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(t.width());
+  // A whole large picture is made a line at a time aside and written past the caches.
+  const bool stream = qsizetype(rowBytes) * t.height() >= render::kStreamBytes;
+  static std::vector<QRgb> aside;  // the one thread's, kept
+  if (stream) aside.resize(static_cast<size_t>(t.width()));
   // A board's pictures repeat: each LED is a block of equal pixels at the preview's zoom, and
   // texts lie on plain ground. A line like the one above it is faded as that one was, and a
   // pixel like the one before it too.
   for (int y = 0; y < t.height(); ++y) {
-    QRgb* d = Line(dst, t.top() + y) + t.left();
+    QRgb* const target = Line(dst, t.top() + y) + t.left();
+    QRgb* const d = stream ? aside.data() : target;
     const QRgb* s = Line(src, from.y() + y) + from.x();
+    const auto done = [&] {
+      if (stream) render::StreamPixels(target, d, t.width());
+    };
     if (y > 0 && std::memcmp(s, s - src.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes) == 0) {
-      std::memcpy(d, d - dst.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes);
+      // Aside still holds the line above.
+      if (!stream) std::memcpy(d, d - dst.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes);
+      done();
       continue;
     }
     // A line whose start shows no runs is faded pixel by pixel, without looking back.
@@ -729,6 +746,7 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
     for (int x = 1; x < std::min(t.width(), 17); ++x) alike += s[x] == s[x - 1];
     if (alike < 4) {
       for (int x = 0; x < t.width(); ++x) d[x] = faded(s[x]);
+      done();
       continue;
     }
     QRgb before = s[0], made = faded(before);
@@ -739,7 +757,9 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
       }
       d[x] = made;
     }
+    done();
   }
+  if (stream) render::StreamDone();
 }
 
 void MirrorPixels(QImage& dst, const QRect& area, const QImage& src, bool horizontal) {
