@@ -22,6 +22,12 @@ void TLayerRuns::Find(const QImage& layer) {
     rowStart_[size_t(y)] = static_cast<int>(runs_.size());
     const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     for (int x = 0; x < width;) {
+      // A background is mostly black: eight black pixels are passed over at once.
+      if (x + 8 <= width && ((line[x] | line[x + 1] | line[x + 2] | line[x + 3] | line[x + 4] | line[x + 5] | line[x + 6] |
+                              line[x + 7]) & 0xFFFFFFu) == 0) {
+        x += 8;
+        continue;
+      }
       if ((line[x] & 0xFFFFFFu) == 0) {
         ++x;
         continue;
