@@ -227,7 +227,7 @@ class TFormMain : public QMainWindow {
   void OpenLinkSetup(QWidget* owner);
   void OpenBoardSizeWindow(QWidget* owner);
   TConsoleSettings ConsoleSettings() const;
-  TBoardSizeSettings BoardSize() const;
+  TBoardSizeSource BoardSize() const;
   bool ConfirmScheduleReplace();
   void ApplyBoardSize(const TBoardSizeSettings& values);
   // The controller commands with this window's sign combo (null until FormCreate made them).

@@ -36,7 +36,7 @@ class TRecordingControlHost : public TControlWindowHost {
   void OpenLinkSetup(QWidget*) override { ++linkSetups; }
   void OpenBoardSizeWindow(QWidget*) override { ++boardSizeWindows; }
   TConsoleSettings ConsoleSettings() const override { return console; }
-  TBoardSizeSettings BoardSize() const override { return boardSize; }
+  TBoardSizeSource BoardSize() const override { return boardSize.Source(); }
   bool ConfirmScheduleReplace() override {
     ++scheduleQuestions;
     return replaceSchedule;
@@ -54,7 +54,7 @@ class TRecordingControlHost : public TControlWindowHost {
   int linkSetups = 0, boardSizeWindows = 0;
   TConsoleSettings console;
   TConsoleValuesHome consoleValues;  // the settings the consoles write their pauses and page counts to
-  TBoardSizeSettings boardSize;
+  TBoardSizeHome boardSize;
   bool replaceSchedule = true;
   int scheduleQuestions = 0;
   std::vector<TBoardSizeSettings> applied;
