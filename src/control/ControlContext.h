@@ -71,7 +71,10 @@ class TControlHost {
   virtual void ApplyBoardSize(const TBoardSizeSettings& values) {}
   // What the console is laid out from (the board size after that window, among others), read
   // from the settings' homes at each call.
-  virtual TConsoleSettings ConsoleSettings() const { return {}; }
+  virtual TConsoleSettings ConsoleSettings() const {
+    static const TConsoleSettingsHome defaults;
+    return defaults;
+  }
 };
 
 struct TControlContext {

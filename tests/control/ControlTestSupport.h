@@ -52,7 +52,7 @@ class TRecordingControlHost : public TControlWindowHost {
   QColor dialogColour;  // invalid: the dialog is cancelled
   QStringList webAddresses;
   int linkSetups = 0, boardSizeWindows = 0;
-  TConsoleSettings console;
+  TConsoleSettingsHome console;
   TConsoleValuesHome consoleValues;  // the settings the consoles write their pauses and page counts to
   TBoardSizeHome boardSize;
   bool replaceSchedule = true;
