@@ -97,14 +97,20 @@ namespace {
 // rows, the current row highlighted, every text centred.
 class TGridCellDelegate : public QStyledItemDelegate {
  public:
-  TGridCellDelegate(TStringGrid* grid, std::function<TGridLook()> look, std::function<int(int row)> itemKind)
-      : QStyledItemDelegate(grid), grid_(grid), look_(std::move(look)), itemKind_(std::move(itemKind)) {}
+  // notUsed(item, column): whether the item's record holds the not-used value of the column.
+  TGridCellDelegate(TStringGrid* grid, std::function<TGridLook()> look, std::function<int(int row)> itemKind,
+                    std::function<bool(int item, int column)> notUsed)
+      : QStyledItemDelegate(grid),
+        grid_(grid),
+        look_(std::move(look)),
+        itemKind_(std::move(itemKind)),
+        notUsed_(std::move(notUsed)) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     TGridCell cell;
     cell.col = index.column();
     cell.row = index.row() + 1;
-    cell.text = index.data().toString();
+    cell.notUsed = notUsed_(index.row(), index.column());
     cell.itemKind = itemKind_(cell.row);
     cell.currentAndSelected = cell.row == grid_->Row() && (option.state & QStyle::State_Selected);
     const TGridCellFill fill = GridCellFill(cell, look_());
@@ -119,13 +125,14 @@ class TGridCellDelegate : public QStyledItemDelegate {
     painter->fillRect(option.rect, background);
     painter->setPen(text);
     painter->setFont(option.font);
-    painter->drawText(option.rect.adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, cell.text);
+    painter->drawText(option.rect.adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, index.data().toString());
   }
 
  private:
   TStringGrid* grid_;
   std::function<TGridLook()> look_;
   std::function<int(int row)> itemKind_;
+  std::function<bool(int item, int column)> notUsed_;
 };
 
 QFrame* MakePanel(const char* name, QWidget* parent) {
@@ -419,7 +426,6 @@ void TFormMain::BuildScheduleArea() {
   StringGrid->setObjectName("StringGrid");
   StringGrid->setItemDelegate(new TGridCellDelegate(StringGrid, [this] {
     TGridLook look;
-    look.noEffectText = UiText("NoEffect");
     look.formWidth = Settings.Schedule.FormWidth;
     look.bgEffect = Settings.Schedule.BackgroundColumn;
     look.backgroundListExists = !Settings.Schedule.BackgroundListPath.isEmpty() && QFileInfo::exists(Settings.Schedule.BackgroundListPath);
@@ -427,7 +433,7 @@ void TFormMain::BuildScheduleArea() {
   }, [this](int row) {
     const TSchedule& schedule = bench_.Schedule().Schedule;
     return row >= 1 && row <= kMaxScheduleItems ? int(schedule.Items[size_t(row - 1)].Kind) : int(kindEmpty);
-  }));
+  }, [this](int item, int column) { return bench_.Schedule().Grid.ShowsNotUsed(item, column); }));
   v->addWidget(StringGrid, 1);
 }
 

@@ -17,7 +17,7 @@
 #include "upload/BoardFileSet.h"
 #include "upload/DriveExport.h"
 #include "upload/ScheduleUpload.h"
-#include "upload/TextRecord.h"
+#include "records/TextRecord.h"
 #include "upload/UnattendedSending.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -18,7 +18,7 @@
 #include "platform/TextTrim.h"
 #include "schedule/CellValues.h"
 #include "schedule/ScheduleCodes.h"
-#include "upload/TextRecord.h"
+#include "records/TextRecord.h"
 #include "upload/UnattendedSending.h"
 
 namespace {

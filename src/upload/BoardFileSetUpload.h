@@ -13,19 +13,15 @@
 #include "link/ExchangeResult.h"
 #include "schedule/ScheduleModel.h"
 #include "upload/BoardFileSet.h"
-#include "upload/TextRecord.h"
+#include "records/InfoFormatBlock.h"
+#include "records/TextRecord.h"
 #include "upload/UploadProgress.h"
 #include "upload/UploadSettings.h"
 
 class TBoardLink;
 class QWidget;
 
-inline constexpr int kInfoFormatSize = 253;
-
-// The information display format (data of command 0x96) of the three display sets and the clock
-// picture of the display settings. The upload writes every line; the information window sends a
-// line it left unticked (Enabled off) as 15 zero bytes (zeroDisabledLines).
-QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGreen, bool zeroDisabledLines = false);
+inline constexpr int kInfoFormatSize = TInfoFormatBlock::Size;
 
 // The lists a board keeps, each with its commands for the board schedule, the picture and text
 // files and the movie files.
@@ -55,6 +51,10 @@ struct TUploadBoard {
   // The model and version texts the board named in this walk; none when it named none (its short
   // spec reply told its firmware and card alone).
   std::optional<TBoardIdentity> identity;
+  // The board answered a spec request in this walk, so the link's report holds its depth and card
+  // flag. A walk that asks none (the automatic transfer) finds another board's there: its board is
+  // taken at the program's depth, with a card only when its version text names one.
+  bool specAnswered = true;
 };
 
 // Normal message page p, section 0, as the text message console holds it; none when it has none.
