@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -83,6 +85,33 @@ void DeleteFolderTree(const QString& folder) {
   dir.rmdir(dir.absolutePath());
 }
 
+QString SparePictureFolder(const QString& folder) {
+  QString name = folder;
+  while (name.endsWith('/')) name.chop(1);
+  return name + QStringLiteral(".spare/");
+}
+
+void DiscardFramePictures(const QString& folder) {
+  if (NoFolder(folder)) return;
+  const QFileInfo info(folder);
+  if (!info.isDir() || info.isSymLink()) {
+    DeleteFolderTree(folder);
+    return;
+  }
+  // The whole folder moves aside in one step, in place of the pictures the last capture did not
+  // take back; a folder that cannot move is deleted as before.
+  const QString spare = SparePictureFolder(folder);
+  DeleteFolderTree(spare);
+  if (std::rename(QFile::encodeName(info.absoluteFilePath()).constData(), QFile::encodeName(spare.chopped(1)).constData()) != 0)
+    DeleteFolderTree(folder);
+}
+
+void DeleteFramePictures(const QString& folder) {
+  if (NoFolder(folder)) return;
+  DeleteFolderTree(folder);
+  DeleteFolderTree(SparePictureFolder(folder));
+}
+
 bool TFrameMemory::TKey::operator<(const TKey& o) const {
   return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds) <
          std::tie(o.device, o.inode, o.size, o.modifiedSeconds, o.modifiedNanoseconds);
@@ -136,7 +165,11 @@ bool StoreFramePicture(const QString& folder, int number, const QImage& frame, T
   // A working store: written plainly, with no flush to the disk (the movie file made from it is
   // written whole). A FIFO in the picture's place is replaced, not waited on, and a full disk
   // leaves no part of a picture (nor an older one of this number) to be counted.
-  if (!platform::WritePlainImage(name, rgb, "bmp")) return false;
+  // A spare picture of this number comes back to be written over (no file made, none freed).
+  // A picture already at the name stays (it is written over); with no spare the move fails.
+  ::renameat2(AT_FDCWD, QFile::encodeName(SparePictureFolder(folder) + QString::asprintf("%05d.bmp", number)).constData(),
+              AT_FDCWD, QFile::encodeName(name).constData(), RENAME_NOREPLACE);
+  if (!platform::WritePlainImageOver(name, rgb, "bmp")) return false;
   if (memory) memory->Keep(name, rgb);
   return true;
 }
