@@ -115,7 +115,7 @@ void TScheduleUpload::Unlock() {
 
 TUploadOutcome TScheduleUpload::Run() {
   TUploadOutcome outcome;
-  const bool backgroundList = LowerExt(c_.workspace.State.OpenListPath) == ".bgp";
+  const bool backgroundList = platform::LowerExt(c_.workspace.State.OpenListPath) == ".bgp";
   QString listPath;
   bool locked = false;
   bool versionRefused = false;
@@ -342,7 +342,7 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   TUploadOutcome outcome;
   TBoardLink::TWalkScope walking(c_.link);
   const QString listPath = request.listPath;
-  const bool backgroundList = LowerExt(listPath) == ".bgp";
+  const bool backgroundList = platform::LowerExt(listPath) == ".bgp";
   bool refused = false;
   TBoardJob job;
   job.choice = request.choice;
