@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -158,6 +159,40 @@ void TFrameMemory::Clear() {
   bytes_ = 0;
 }
 
+QByteArray FramePictureBytes(const QImage& rgb) {
+  constexpr int kHeaderSize = 14 + 40;  // the file's header, then the picture's
+  const int width = rgb.width(), height = rgb.height();
+  const qsizetype line = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+  const qsizetype pixels = line * height;
+  QByteArray bytes(kHeaderSize + pixels, '\0');
+  uchar* out = reinterpret_cast<uchar*>(bytes.data());
+  const auto put16 = [out](int at, int value) { qToLittleEndian(quint16(value), out + at); };
+  const auto put32 = [out](int at, qint64 value) { qToLittleEndian(quint32(value), out + at); };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, bytes.size());
+  put32(10, kHeaderSize);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, height);  // upwards: the bottom row first
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, pixels);
+  // As the image writer: the picture's resolution, or 72 dots an inch where it has none.
+  put32(38, rgb.dotsPerMeterX() ? rgb.dotsPerMeterX() : 2834);
+  put32(42, rgb.dotsPerMeterY() ? rgb.dotsPerMeterY() : 2834);
+  for (int y = 0; y < height; ++y) {
+    const uchar* in = rgb.constScanLine(height - 1 - y);
+    uchar* to = out + kHeaderSize + y * line;
+    for (int x = 0; x < width; ++x, in += 3, to += 3) {
+      to[0] = in[2];
+      to[1] = in[1];
+      to[2] = in[0];
+    }
+  }
+  return bytes;
+}
+
 bool StoreFramePicture(const QString& folder, int number, const QImage& frame, TFrameMemory* memory) {
   if (frame.isNull()) return false;
   const QString name = FramePictureName(folder, number);
@@ -169,7 +204,7 @@ bool StoreFramePicture(const QString& folder, int number, const QImage& frame, T
   // A picture already at the name stays (it is written over); with no spare the move fails.
   ::renameat2(AT_FDCWD, QFile::encodeName(SparePictureFolder(folder) + QString::asprintf("%05d.bmp", number)).constData(),
               AT_FDCWD, QFile::encodeName(name).constData(), RENAME_NOREPLACE);
-  if (!platform::WritePlainImageOver(name, rgb, "bmp")) return false;
+  if (!platform::WritePlainFileOver(name, FramePictureBytes(rgb))) return false;
   if (memory) memory->Keep(name, rgb);
   return true;
 }

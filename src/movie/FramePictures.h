@@ -62,6 +62,11 @@ class TFrameMemory {
   qint64 budget_;
 };
 
+// A 24-bit frame as the bytes of its picture file: the bitmap the image writer makes of it (rows
+// from the bottom, blue first, each padded to four bytes), without the writer's plugin lookups
+// for every frame of a capture.
+QByteArray FramePictureBytes(const QImage& rgb888);
+
 // Saves a frame as picture number n (24 bits a pixel), plainly: the frame folder is a working
 // store, and the movie file made from it at the end is what is written whole. A spare picture of
 // that number is taken back and written over. False when it could not be written (no part of it

@@ -347,11 +347,6 @@ bool WritePlainFileOver(const QString& path, const QByteArray& bytes, QString* e
   return true;
 }
 
-bool WritePlainImageOver(const QString& path, const QImage& image, const char* format, QString* error) {
-  QByteArray bytes;
-  return EncodeImage(path, image, format, bytes, error) && WritePlainFileOver(path, bytes, error);
-}
-
 bool WriteFileAs(TWriteMode mode, const QString& path, const QByteArray& bytes, QString* error) {
   return mode == TWriteMode::Plain ? WritePlainFile(path, bytes, error) : WriteWholeFile(path, bytes, error);
 }

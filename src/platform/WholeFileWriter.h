@@ -93,8 +93,6 @@ bool WritePlainImage(const QString& path, const QImage& image, const char* forma
 // where it lies, its length cut to the new bytes: a working store that writes the same names
 // again and again (the captured frames) then makes and frees no files and no disk blocks.
 bool WritePlainFileOver(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-// Encodes image in format and writes the result over the file at path.
-bool WritePlainImageOver(const QString& path, const QImage& image, const char* format, QString* error = nullptr);
 
 // WriteWholeFile or WritePlainFile, by mode.
 bool WriteFileAs(TWriteMode mode, const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -186,4 +188,26 @@ TEST_F(FramePicturesTest, DiscardedPicturesAreWrittenOverByTheNextCapture) {
   EXPECT_FALSE(QFileInfo::exists(folder_));
   EXPECT_FALSE(QFileInfo::exists(spare));
   EXPECT_TRUE(QFileInfo::exists(dir_.path() + "/Sys"));
+}
+
+// A picture file holds the bytes the image writer makes of the frame: every row padded alike,
+// with the frame's resolution or the writer's 72 dots an inch where it has none.
+TEST_F(FramePicturesTest, APicturesBytesAreTheImageWritersBitmap) {
+  struct TCase {
+    QSize size;
+    int dotsPerMeter;  // 0: none
+  };
+  for (const TCase& c : {TCase{{96, 32}, 3937}, TCase{{5, 3}, 3937}, TCase{{7, 2}, 0}, TCase{{1, 1}, 5000}}) {
+    SCOPED_TRACE(QString("%1 x %2").arg(c.size.width()).arg(c.size.height()).toStdString());
+    QImage frame(c.size, QImage::Format_RGB888);
+    for (int y = 0; y < c.size.height(); ++y)
+      for (int x = 0; x < c.size.width(); ++x) frame.setPixel(x, y, qRgb(x * 10, y * 20 + 1, (x ^ y) + 100));
+    frame.setDotsPerMeterX(c.dotsPerMeter);
+    frame.setDotsPerMeterY(c.dotsPerMeter);
+    QByteArray written;
+    QBuffer buffer(&written);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(frame));
+    EXPECT_EQ(FramePictureBytes(frame).toHex().toStdString(), written.toHex().toStdString());
+  }
 }
