@@ -168,13 +168,14 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   // text may be another board's.
   const float firmware = FirmwareOfBoard(board.identity, data.FirmwareVersion_, kTransferFirmwareFallback);
   data.FirmwareVersion_ = firmware;
+  const int depth = board.specAnswered ? data.BoardReportedDepth : board_.ProgramType;
   int imageBlockMode = 0;
-  if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) &&
-      data.BoardReportedDepth != 2 && board.linkKind != 0)
+  if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) && depth != 2 &&
+      board.linkKind != 0)
     imageBlockMode = settings_.FlagSendFileSize;
   const int unit = settings_.PacketKind == 0 ? 512 : 1024;
   if (board.identity && VersionNamesCard(board.identity->version)) settings_.UseSD = true;
-  const bool useSd = settings_.UseSD || data.UseSD != 0;
+  const bool useSd = settings_.UseSD || (board.specAnswered && data.UseSD != 0);
 
   const TSchedule& schedule = list.schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
