@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <map>
 #include <set>
-#include <utility>
 
 #include "platform/FileNames.h"
 #include "platform/TextTrim.h"
@@ -19,26 +18,19 @@
 
 namespace {
 
-// The editor's value columns and the record fields they show.
-constexpr std::pair<int, TCellField> kFieldColumns[] = {
-    {effectcol::MainEntryEffect, TCellField::Effect},       {effectcol::MainEntryDirection, TCellField::Direction},
-    {effectcol::MainExitEffect, TCellField::ExitEffect},    {effectcol::MainExitDirection, TCellField::ExitDirection},
-    {effectcol::SplitEntryEffect, TCellField::SplitEffect}, {effectcol::SplitEntryDirection, TCellField::SplitDirection},
-    {effectcol::SplitExitEffect, TCellField::SplitExitEffect},
-    {effectcol::SplitExitDirection, TCellField::SplitExitDirection},
-    {effectcol::Speed, TCellField::Speed},                  {effectcol::Hold, TCellField::Hold},
-    {effectcol::Background, TCellField::Background},        {effectcol::ShowPeriod, TCellField::ShowPeriod},
+// The column of each record field (by TCellField) in the editor's grid.
+constexpr int kColumnOfField[kCellFieldCount] = {
+    effectcol::MainEntryEffect,  effectcol::MainEntryDirection,  effectcol::Speed,          effectcol::Hold,
+    effectcol::SplitEntryEffect, effectcol::SplitEntryDirection, effectcol::MainExitEffect, effectcol::MainExitDirection,
+    effectcol::Background,       effectcol::SplitExitEffect,     effectcol::SplitExitDirection, effectcol::ShowPeriod,
 };
+static_assert(int(TCellField::ShowPeriod) + 1 == kCellFieldCount);
 
-int ColumnOfField(TCellField field) {
-  for (const auto& [column, f] : kFieldColumns)
-    if (f == field) return column;
-  return effectcol::ShowPeriod + 1;
-}
+int ColumnOfField(TCellField field) { return kColumnOfField[int(field)]; }
 
 std::optional<TCellField> FieldOfColumn(int column) {
-  for (const auto& [c, field] : kFieldColumns)
-    if (c == column) return field;
+  for (int f = 0; f < kCellFieldCount; ++f)
+    if (kColumnOfField[f] == column) return TCellField(f);
   return std::nullopt;
 }
 
