@@ -143,12 +143,14 @@ TBoardLink::TCancelSuspension::TCancelSuspension(TBoardLink& link) : link_(link)
 
 TBoardLink::TCancelSuspension::~TCancelSuspension() { link_.cancel_ = previous_; }
 
-TBoardLink::TWalkScope::TWalkScope(TBoardLink& link)
+TBoardLink::TWalkScope::TWalkScope(TBoardLink& link) : TWalkScope(link, own_) {}
+
+TBoardLink::TWalkScope::TWalkScope(TBoardLink& link, TCancelToken& runToken)
     : link_(link), outermost_(link.walkCancel_ == nullptr), previous_(link.cancel_) {
   ++link_.walkDepth_;
   if (!outermost_) return;
-  link_.walkCancel_ = &own_;
-  link_.cancel_ = &own_;
+  link_.walkCancel_ = &runToken;
+  link_.cancel_ = &runToken;
 }
 
 TBoardLink::TWalkScope::~TWalkScope() {

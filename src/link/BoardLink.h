@@ -211,6 +211,9 @@ class TBoardLink : public QObject {
   class TWalkScope {
    public:
     explicit TWalkScope(TBoardLink& link);
+    // The outermost walk's sends take the run's token (a board run's, registry/BoardRun.h); a walk
+    // inside another shares the outer one's.
+    TWalkScope(TBoardLink& link, TCancelToken& runToken);
     ~TWalkScope();
     TWalkScope(const TWalkScope&) = delete;
     TWalkScope& operator=(const TWalkScope&) = delete;

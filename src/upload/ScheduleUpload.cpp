@@ -115,11 +115,13 @@ void TScheduleUpload::Unlock() {
 
 TUploadOutcome TScheduleUpload::Run() {
   TUploadOutcome outcome;
+  if (run_.Running()) return outcome;  // one upload at a time: the one running goes on
   const bool backgroundList = LowerExt(c_.workspace.State.OpenListPath) == ".bgp";
   QString listPath;
   bool locked = false;
   bool versionRefused = false;
   TBoardJob job;
+  job.boardRun = &run_;
   job.choice = TTargetChoice{c_.target.Index(), c_.target.Text()};
   // The save question, then the removable drive (it takes the saved list), the main window's lock,
   // the compile and the movies, then the target.

@@ -15,6 +15,7 @@
 #include "platform/EventWait.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleTestSupport.h"
+#include "upload/ScheduleUpload.h"
 #include "upload/UnattendedSending.h"
 
 namespace {
@@ -84,9 +85,18 @@ TEST_F(MainUploadTest, TheButtonAndTheMenuItemSendTheFileSetToTheBoard) {
     std::vector<bool> buttonStates;
     const auto watch = QObject::connect(form_->SpeedButtonSchTransfer, &QPushButton::toggled,
                                         [&](bool down) { buttonStates.push_back(down); });
+    // The button shows the upload's run: down while it runs, released when it stops.
+    TBoardRun& run = form_->Bench().Upload()->BoardRun();
+    std::vector<std::pair<TBoardRun::TState, bool>> runStates;
+    const auto runWatch = QObject::connect(&run, &TBoardRun::changed, [&](TBoardRun::TState state) {
+      runStates.push_back({state, form_->SpeedButtonSchTransfer->isChecked()});
+    });
     e.run();
     QObject::disconnect(watch);
+    QObject::disconnect(runWatch);
     EXPECT_EQ(buttonStates, (std::vector<bool>{true, false}));  // down while it ran, released at the end
+    EXPECT_EQ(runStates, (std::vector<std::pair<TBoardRun::TState, bool>>{{TBoardRun::TState::Running, true},
+                                                                          {TBoardRun::TState::Stopped, false}}));
     ExpectStored("pic.img", ReadFile("Memory/Write/pic.img"));
     ExpectStored("schedule91", ReadFile("Memory/Write/main_000.pla"));
     EXPECT_EQ(sim.Received(0x45), 2);  // display stop and start

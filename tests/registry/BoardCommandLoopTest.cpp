@@ -634,6 +634,76 @@ TEST_F(BoardJobTest, ACancelDuringTheWalk) {
   EXPECT_FALSE(link_.CancelRequested());  // it ended with its run
 }
 
+// A job's run as its caller shows it: running from its first step to its end, cancelling once the
+// operator cancelled (a reply's cancel is no state of the run), stopped at the end; every send of
+// the job takes the run's token, and a job started while the run runs is not a second run.
+TEST_F(BoardJobTest, TheJobsRunTellsItsState) {
+  const struct {
+    const char* what;
+    TCancelSource by;
+    std::vector<TBoardRun::TState> told;
+  } cases[] = {
+      {"no cancel", TCancelSource::None, {TBoardRun::TState::Running, TBoardRun::TState::Stopped}},
+      {"the operator's", TCancelSource::Operator,
+       {TBoardRun::TState::Running, TBoardRun::TState::Cancelling, TBoardRun::TState::Stopped}},
+      {"a reply's", TCancelSource::Reply, {TBoardRun::TState::Running, TBoardRun::TState::Stopped}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sims_.clear();
+    HallAndYard();
+    TBoardRun run;
+    std::vector<TBoardRun::TState> told;
+    QObject::connect(&run, &TBoardRun::changed, [&](TBoardRun::TState s) { told.push_back(s); });
+    std::vector<TBoardRun::TState> seen;
+    bool ownToken = true;
+    bool nestedServed = false;
+    TBoardJob job = PowerJob(TWalkPolicy::Command);
+    job.boardRun = &run;
+    job.target.kind = TCommandTarget::Sign;
+    job.target.recordIndex = 0;
+    job.steps = {TJobStep::Checked([&] {
+                   seen.push_back(run.State());
+                   return true;
+                 }),
+                 TJobStep::Of(TJobStep::Start)};
+    const TCommandStep power = job.step;
+    job.step = [&](const TBoardContext& b) {
+      ownToken = ownToken && &link_.RunCancel() == &run.Cancel();
+      const TStepOutcome done = power(b);
+      // The same run asked again from inside its walk: no second run, the first goes on.
+      TBoardJob again = PowerJob(TWalkPolicy::Command);
+      again.boardRun = &run;
+      again.target = job.target;
+      again.step = [&](const TBoardContext&) {
+        nestedServed = true;
+        return TStepOutcome{};
+      };
+      RunBoardJob(link_, services_, signs_, again);
+      seen.push_back(run.State());
+      link_.RunCancel().Cancel(c.by);
+      seen.push_back(run.State());
+      return done;
+    };
+    Run(job);
+    EXPECT_TRUE(ownToken);
+    EXPECT_TRUE(nestedServed);  // a walk inside the run is served on the run's token
+    const TBoardRun::TState afterCancel =
+        c.by == TCancelSource::Operator ? TBoardRun::TState::Cancelling : TBoardRun::TState::Running;
+    EXPECT_EQ(seen, (std::vector<TBoardRun::TState>{TBoardRun::TState::Running, TBoardRun::TState::Running, afterCancel}));
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(run.State(), TBoardRun::TState::Stopped);
+    EXPECT_EQ(sims_[0]->Received(kPower), 1);
+  }
+  // A run started again begins with a clean token.
+  TBoardRun run;
+  run.Cancel().Cancel(TCancelSource::Operator);
+  ASSERT_TRUE(run.Start());
+  EXPECT_FALSE(run.Cancel().Cancelled());
+  EXPECT_FALSE(run.Start());
+  run.Stop();
+}
+
 // The removable drive takes the job: its one line, nothing sent, the controls untouched when the
 // drive is looked at first; a chosen sign that is not set up shows its box first otherwise.
 TEST_F(BoardJobTest, TheRemovableDriveTakesTheJob) {
