@@ -196,8 +196,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
                                              QWidget* progressParent) {
   const bool backgroundList = options.list != TBoardList::Schedule;
   const TBoardListCommands commands = CommandsOfList(options.list);
-  TBoardData& data = link_.board;
-  data.CurrentItemIndex = 0;
+  const TBoardData& data = link_.board;
   // What the board refused before its file set (the message clear) does not stop the set; the
   // operator's cancel does, before anything of it goes.
   link_.RunCancel().TakeBackReply();
@@ -207,14 +206,13 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   // links, long names on SD-memory boards, windows on newer firmware. Its own: the report's version
   // text may be another board's.
   const float firmware = FirmwareOfBoard(board.identity, data.FirmwareVersion_, kTransferFirmwareFallback);
-  data.FirmwareVersion_ = firmware;
   int imageBlockMode = 0;
   if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) &&
       data.BoardReportedDepth != 2 && board.linkKind != 0)
     imageBlockMode = settings_.FlagSendFileSize;
   const int unit = settings_.PacketKind == 0 ? 512 : 1024;
-  if (board.identity && VersionNamesCard(board.identity->version)) settings_.UseSD = true;
-  const bool useSd = settings_.UseSD || data.UseSD != 0;
+  // This board's SD form: the operator's setting, its version text naming a card, or its spec reply.
+  const bool useSd = settings_.UseSD || (board.identity && VersionNamesCard(board.identity->version)) || data.UseSD != 0;
 
   const TSchedule& schedule = list.schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
@@ -253,10 +251,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   const bool dateWindows = settings_.FlagViewSchTime && (!options.listWindow || useSd);
   const QByteArray image = BuildBoardScheduleImage(entries, files, {dateWindows, useSd, settings_.ShowFormServerCtl});
 
-  auto finish = [&](bool ok) {
-    data.CurrentItemIndex = 0;
-    return ok;
-  };
+  auto finish = [](bool ok) { return ok; };
 
   // General messages go as the console's normal pages 0, 1, ... (the list window sends the list alone).
   for (int page = 0; page < (options.listWindow ? 0 : messages) && !link_.CancelRequested(); ++page) {

@@ -163,13 +163,15 @@ TEST_F(MainUploadTest, TheDriveExportWritesTheFileSetToTheChosenDrive) {
     EXPECT_EQ(ReadFile(drive + "/main_000.pla"), ReadFile("Memory/Write/main_000.pla"));
     EXPECT_EQ(ReadFile(drive + "/pic.img"), ReadFile("Memory/Write/pic.img"));
     EXPECT_EQ(ReadFile(drive + "/param000.set").size(), 510);
+    ASSERT_GE(ReadFile(drive + "/main_000.pla").size(), 14);
+    EXPECT_TRUE(ReadFile(drive + "/main_000.pla")[10] & 4);  // an export is for a board that reads a drive
     EXPECT_TRUE(Logged("(Test.pla) [USB COPY OK]"));
     EXPECT_FALSE(Logged("not part of this build"));
     EXPECT_TRUE(form_->centralWidget()->isEnabled());
     EXPECT_FALSE(form_->SpeedButtonSchTransfer->isChecked());
   }
   EXPECT_TRUE(sim.received.empty());  // nothing went to a board
-  EXPECT_TRUE(form_->Settings.Upload.UseSD);  // an export is for a board that reads a drive
+  EXPECT_FALSE(form_->Settings.Upload.UseSD);  // the SD form was the exports' own, not a setting
 }
 
 TEST_F(MainUploadTest, TheDriveReadBackOpensTheDrivesScheduleInTheMainWindow) {

@@ -179,7 +179,7 @@ TEST_F(InfoTextSendTest, PacketKindZeroSendsHalfABlockAndNamesFollowTheVersion) 
   upload_.FlagViewSchTime = true;
   link_.board.VerInfo2 = "[KELM] V6.70 SD";
   Sender().SendFormat({0, ""}, Block(), {30, 12, 14}, 2);
-  EXPECT_TRUE(upload_.UseSD);
+  EXPECT_FALSE(upload_.UseSD);  // the names follow the version; the setting stays the operator's
   const QByteArray stored = sim.files.at("schedule91");
   ASSERT_GE(stored.size(), 512);
   EXPECT_EQ(stored.left(118), BuildInfoScheduleImage(2, {true, true, 90}));

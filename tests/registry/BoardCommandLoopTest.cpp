@@ -232,10 +232,12 @@ TEST_P(SecondReplyTest, TheAnnouncedReplyDecidesTheLine) {
   TBoardJob o;
   auto step = [&](const TBoardContext& b) {
     const uint8_t marker = 0xF1;
-    if (!link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, 0x6F, 0, 0, std::span(&marker, 1)))
-      return TStepResult::Failed;
-    EXPECT_EQ(link_.board.BoardTypeKnown, 1);
-    followed = BoardTypeFollowUp(link_, services_, b.logPrefix, StandardFollowUp(b, "Set [OK]", "Set [FAIL]"));
+    const TExchangeResult sent =
+        link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, 0x6F, 0, 0, std::span(&marker, 1));
+    if (!sent) return TStepResult::Failed;
+    EXPECT_TRUE(sent.boardTypeKnown);  // the reply's own fact
+    EXPECT_EQ(sent.boardTypeCode, 3);
+    followed = BoardTypeFollowUp(link_, services_, b.logPrefix, StandardFollowUp(b, "Set [OK]", "Set [FAIL]"), sent);
     return TStepResult::Ok;
   };
   Walk(records, one, step, o);
@@ -287,13 +289,14 @@ TEST_F(CommandLoopTest, TheSingleBoardsSecondReplyFailsWhenTheParserJudgedItFail
     TBoardJob o;
     Walk({}, TCommandTarget{}, [&](const TBoardContext& b) {
       const uint8_t manual = 0;
-      if (!link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, c.command, 0, 0, std::span(&manual, 1)))
-        return TStepResult::Failed;
-      link_.board.BoardTypeKnown = 1;  // as the announcing reply (or an earlier one) left it
+      TExchangeResult sent =
+          link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, c.command, 0, 0, std::span(&manual, 1));
+      if (!sent) return TStepResult::Failed;
+      sent.boardTypeKnown = true;  // as the announcing reply says
       TFollowUpTexts t = StandardFollowUp(b, "Set [OK]", "Set [FAIL]");
       t.parserJudges = c.parserJudges;
       t.failCode = c.failCode;
-      confirmed = BoardTypeFollowUp(link_, services_, b.logPrefix, t);
+      confirmed = BoardTypeFollowUp(link_, services_, b.logPrefix, t, sent);
       return confirmed ? TStepResult::Ok : TStepResult::Failed;
     }, o);
     EXPECT_EQ(confirmed, c.confirmed);
@@ -306,13 +309,14 @@ TEST_F(CommandLoopTest, TheSingleBoardsSecondReplyFailsWhenTheParserJudgedItFail
 
 // A board that announces a second reply and never sends it has not confirmed the command.
 TEST_F(CommandLoopTest, AnAnnouncedReplyThatNeverComesIsAFailure) {
-  link_.board.BoardTypeKnown = 1;
-  link_.board.BoardTypeCode = 3;  // as the announcing reply leaves it
+  TExchangeResult announcing;
+  announcing.boardTypeKnown = true;
+  announcing.boardTypeCode = 3;  // as the announcing reply says
   TBoardContext sign;
   sign.recordIndex = 0;
   TFollowUpTexts texts = StandardFollowUp(sign, "Set [OK]", "Set [FAIL]");
   texts.waitMs = 50;
-  EXPECT_FALSE(BoardTypeFollowUp(link_, services_, "A : ", texts));
+  EXPECT_FALSE(BoardTypeFollowUp(link_, services_, "A : ", texts, announcing));
   const TLoggedLine line = LastLineOf(services_, "A : ", "DVI ");
   EXPECT_TRUE(line.message.startsWith("DVI Set [FAIL]"));
   EXPECT_EQ(line.colour, clRed);
@@ -337,12 +341,13 @@ TEST_F(CommandLoopTest, TheDividedScreenBoardTakesItsOwnPortAndAddress) {
 }
 
 TEST_F(CommandLoopTest, TheSingleBoardsFailedSecondReplyShowsTheBox) {
-  link_.board.BoardTypeKnown = 1;
-  link_.board.BoardTypeCode = 0x80;  // as a second reply of 0x80 leaves it
+  TExchangeResult announcing;
+  announcing.boardTypeKnown = true;
+  announcing.boardTypeCode = 0x80;
   link_.settings.ReplyPacket0_DelayTime = 10;
   TBoardContext single;
-  // No reply comes within the wait here: the code the first reply left decides.
-  bool ok = BoardTypeFollowUp(link_, services_, "", StandardFollowUp(single, "Set [OK]", "Set [FAIL]"));
+  // No reply comes within the wait here.
+  bool ok = BoardTypeFollowUp(link_, services_, "", StandardFollowUp(single, "Set [OK]", "Set [FAIL]"), announcing);
   EXPECT_FALSE(ok);
   ASSERT_EQ(services_.boxes.size(), 1u);
   EXPECT_EQ(services_.boxes[0].message, "\r\nLogMessage76\r\n");
