@@ -97,14 +97,20 @@ namespace {
 // rows, the current row highlighted, every text centred.
 class TGridCellDelegate : public QStyledItemDelegate {
  public:
-  TGridCellDelegate(TStringGrid* grid, std::function<TGridLook()> look, std::function<int(int row)> itemKind)
-      : QStyledItemDelegate(grid), grid_(grid), look_(std::move(look)), itemKind_(std::move(itemKind)) {}
+  // notUsed(item, column): whether the item's record holds the not-used value of the column.
+  TGridCellDelegate(TStringGrid* grid, std::function<TGridLook()> look, std::function<int(int row)> itemKind,
+                    std::function<bool(int item, int column)> notUsed)
+      : QStyledItemDelegate(grid),
+        grid_(grid),
+        look_(std::move(look)),
+        itemKind_(std::move(itemKind)),
+        notUsed_(std::move(notUsed)) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     TGridCell cell;
     cell.col = index.column();
     cell.row = index.row() + 1;
-    cell.text = index.data().toString();
+    cell.notUsed = notUsed_(index.row(), index.column());
     cell.itemKind = itemKind_(cell.row);
     cell.currentAndSelected = cell.row == grid_->Row() && (option.state & QStyle::State_Selected);
     const TGridCellFill fill = GridCellFill(cell, look_());
@@ -119,13 +125,14 @@ class TGridCellDelegate : public QStyledItemDelegate {
     painter->fillRect(option.rect, background);
     painter->setPen(text);
     painter->setFont(option.font);
-    painter->drawText(option.rect.adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, cell.text);
+    painter->drawText(option.rect.adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, index.data().toString());
   }
 
  private:
   TStringGrid* grid_;
   std::function<TGridLook()> look_;
   std::function<int(int row)> itemKind_;
+  std::function<bool(int item, int column)> notUsed_;
 };
 
 QFrame* MakePanel(const char* name, QWidget* parent) {
@@ -165,8 +172,7 @@ void SetBackground(QWidget* w, const QColor& c) {
 
 TFormMain::TFormMain(QWidget* owner)
     : QMainWindow(owner),
-      TUploadWindowHost(static_cast<TAppServices&>(*this)),
-      bench_(*this, platform::ProgramFolder() + "/"),
+      bench_(services_, platform::ProgramFolder() + "/"),
       AppDir(bench_.AppDir),
       Folders(bench_.Folders),
       Settings(bench_.Settings),
@@ -200,8 +206,8 @@ TFormMain::TFormMain(QWidget* owner)
       *logView_, Settings, AppDir + Folders.LogFolder + "/", [this] { return SaveSettings(); },
       [this](const QString& key) { return UiText(key); });
 
-  Link().SetCountdownNoteFactory(DefaultCountdownNoteFactory(*this));
-  Link().SetTransferProgressFactory(DefaultTransferProgressFactory(*this));
+  Link().SetCountdownNoteFactory(DefaultCountdownNoteFactory(Services()));
+  Link().SetTransferProgressFactory(DefaultTransferProgressFactory(Services()));
   schedule_->UploadEditors().SetCompiler(&bench_.Compiler());
   TerminateHook = [] { QCoreApplication::exit(0); };
   // The function keys reach the main window from every window of the program.
@@ -420,7 +426,6 @@ void TFormMain::BuildScheduleArea() {
   StringGrid->setObjectName("StringGrid");
   StringGrid->setItemDelegate(new TGridCellDelegate(StringGrid, [this] {
     TGridLook look;
-    look.noEffectText = UiText("NoEffect");
     look.formWidth = Settings.Schedule.FormWidth;
     look.bgEffect = Settings.Schedule.BackgroundColumn;
     look.backgroundListExists = !Settings.Schedule.BackgroundListPath.isEmpty() && QFileInfo::exists(Settings.Schedule.BackgroundListPath);
@@ -428,7 +433,7 @@ void TFormMain::BuildScheduleArea() {
   }, [this](int row) {
     const TSchedule& schedule = bench_.Schedule().Schedule;
     return row >= 1 && row <= kMaxScheduleItems ? int(schedule.Items[size_t(row - 1)].Kind) : int(kindEmpty);
-  }));
+  }, [this](int item, int column) { return bench_.Schedule().Grid.ShowsNotUsed(item, column); }));
   v->addWidget(StringGrid, 1);
 }
 
@@ -548,7 +553,7 @@ void TFormMain::LoadSettings() {
 
 // The settings are read before the texts, whose language they name: their notes wait for them.
 void TFormMain::LogSettingsNotes() {
-  for (const QString& line : SettingsRefusalLines(*this, settingsRefusals_))
+  for (const QString& line : SettingsRefusalLines(Services(), settingsRefusals_))
     WriteLog("", platform::FileNamePart(SettingsFilePath()) + ": " + line, clRed);
   settingsRefusals_ = {};
 }
@@ -559,7 +564,7 @@ QString TFormMain::SaveFailureText(const QString& path) const {
 
 void TFormMain::ReportSaveFailure(const QString& path) { WriteLog("", SaveFailureText(path), clRed); }
 
-void TFormMain::ShowSaveFailure(const QString& path) { ShowNotice(*this, SaveFailureText(path), clRed); }
+void TFormMain::ShowSaveFailure(const QString& path) { ShowNotice(Services(), SaveFailureText(path), clRed); }
 
 bool TFormMain::SaveSettings() {
   const bool fromDefaults = startSettings_ && SameWrittenKeys(*startSettings_, Settings);
@@ -653,6 +658,7 @@ void TFormMain::FillBoardAddressList() {
 
 void TFormMain::cbKELMAddressClick(int index) {
   Settings.Link.KelmAddress = index;  // -1 when no entry is chosen
+  bench_.TellSettings(TSettingsSection::Link);
 }
 
 void TFormMain::ConnectBoardData() {
@@ -671,7 +677,7 @@ void TFormMain::UpdateClockLabel() {
   const QFontMetrics metrics(Label25->font());
   // Once a board's clock was read, the label shows it until the next one.
   Label25->setText(boardClock_.isEmpty()
-                       ? ClockText(QDateTime::currentDateTime(), ::WeekdayNames(*this), clockRoom_,
+                       ? ClockText(QDateTime::currentDateTime(), ::WeekdayNames(Services()), clockRoom_,
                                    [&metrics](const QString& text) { return metrics.horizontalAdvance(text); })
                        : boardClock_);
   Label25->adjustSize();
@@ -782,7 +788,7 @@ void TFormMain::PlaceButtonBar() {
   clockRoom_ = qMax(0, selectorLeft - 8 - clockLeft_);
   // The bar keeps room for the clock with its date beside the selector in view (sign-list mode
   // shows the wider one), so the window cannot be made narrower than that.
-  const int clockWidth = QFontMetrics(Label25->font()).horizontalAdvance(FullClockText(QDateTime::currentDateTime(), ::WeekdayNames(*this)));
+  const int clockWidth = QFontMetrics(Label25->font()).horizontalAdvance(FullClockText(QDateTime::currentDateTime(), ::WeekdayNames(Services())));
   pnMainButton->setMinimumWidth(clockLeft_ + clockWidth + 8 + (closeLeft - selectorLeft) + BitBtnPClose->width() + 66);
   UpdateClockLabel();
 }
@@ -825,18 +831,9 @@ void TFormMain::Splitter2Moved() { FormResize(); }
 void TFormMain::Splitter3Moved() { FormResize(); }
 
 lang::TMainWindowTextState TFormMain::MainWindowTextState() const {
-  lang::TMainWindowTextState state;
-  state.programType = Settings.Board.ProgramType;
-  state.multiComm = Settings.Link.MultiComm;
-  state.linkMode = Settings.Link.LinkMode;
-  state.moduleWidth = Settings.Board.ModuleWidth;
-  state.moduleHeight = Settings.Board.ModuleHeight;
-  state.verInfo1 = Settings.Reported.VerInfo1;
-  state.verInfo2 = Settings.Reported.VerInfo2;
-  state.showTitleLeft = Settings.ShowTitleLeft;
-  state.showTitleRight = Settings.ShowTitleRight;
-  state.versionParts = VersionParts;
-  return state;
+  const TMainSettings& s = Settings;
+  return {s.Board.ProgramType,  s.Link.MultiComm,    s.Link.LinkMode,  s.Board.ModuleWidth, s.Board.ModuleHeight,
+          s.Reported.VerInfo1, s.Reported.VerInfo2, s.ShowTitleLeft, s.ShowTitleRight,   VersionParts};
 }
 
 void TFormMain::ShowWindowTitle() {
@@ -1032,9 +1029,9 @@ void TFormMain::OpenServerSocket() {
     return;
   }
   // The line says why (a port another program holds, ...), in the operator's words.
-  WriteLog("", text + " - [FAIL] " + QString::number(Settings.Link.ServerPort) + " : " + SystemErrorText(*this, why),
+  WriteLog("", text + " - [FAIL] " + QString::number(Settings.Link.ServerPort) + " : " + SystemErrorText(Services(), why),
            clRed);
-  ShowNotice(*this, text);
+  ShowNotice(Services(), text);
 }
 
 // The schedule's commands, on the main window's grid (the schedule area owns them).

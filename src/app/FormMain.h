@@ -2,10 +2,10 @@
 // The main window of Vantoric: the frame over the workbench (which holds the settings, the menu
 // set-up, the folders, the texts, the link, the sign list, the schedule and the upload). It lays out
 // the schedule grid, the board view and the event log, builds its menus and buttons from the
-// command table, and runs the start-up and the shutdown. Other windows and services reach it as
-// TAppServices; the schedule upload, the drive commands and the unattended sending as TUploadHost
-// (with the upload's windows, TUploadWindowHost); the controller commands as TControlHost (with
-// their windows, TControlWindowHost).
+// command table, and runs the start-up and the shutdown. Other windows and services reach it
+// through the small hosts it owns (app/MainHosts.h): the services (TAppServices), the upload's
+// host (TUploadWindowHost: the schedule upload, the drive commands, the unattended sending), the
+// controller commands' host (TControlWindowHost) and the transfers' host (TTransferHost).
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
@@ -21,13 +21,11 @@
 #include "appcore/ui/CommandControls.h"
 #include "app/EventLog.h"
 #include "app/ExternalPrograms.h"
+#include "app/MainHosts.h"
 #include "app/Workbench.h"
 #include "platform/RemovableDrives.h"
 #include "preview/ItemPreview.h"
 #include "editor/TextEditorSettings.h"
-#include "transfer/TransferContext.h"
-#include "upload/ui/UploadWindowHost.h"
-#include "control/ui/ControlWindowHost.h"
 
 class QAbstractButton;
 struct TFormComPortHooks;
@@ -83,20 +81,22 @@ struct TMessageTextSettings;
 }  // namespace preview
 struct TInfoCommandContext;
 
-class TFormMain : public QMainWindow,
-                  public TAppServices,
-                  public TUploadWindowHost,
-                  public TControlWindowHost,
-                  public TTransferHost {
+class TFormMain : public QMainWindow {
   Q_OBJECT
  public:
   explicit TFormMain(QWidget* owner = nullptr);
   ~TFormMain() override;
 
-  // TAppServices
-  void WriteLog(const QString& prefix, const QString& message, TColor colour = clBlack) override;
-  int ShowMessageBox(const TMessageBoxArgs& args) override;
-  QString UiText(const QString& key) const override;
+  // The services other areas are given (they land here).
+  TAppServices& Services() { return services_; }
+  const TAppServices& Services() const { return services_; }
+  void WriteLog(const QString& prefix, const QString& message, TColor colour = clBlack);
+  int ShowMessageBox(const TMessageBoxArgs& args);
+  QString UiText(const QString& key) const;
+  // The hosts the upload, the controller commands and the transfers are given.
+  TMainUploadHost& UploadHost() { return uploadHost_; }
+  TMainControlHost& ControlHost() { return controlHost_; }
+  TMainTransferHost& TransferHost() { return transferHost_; }
 
   // The start-up sequence; the program calls it once, right after the constructor.
   void FormCreate();
@@ -141,7 +141,7 @@ class TFormMain : public QMainWindow,
 
   // Information-display settings: read once by the start timer, written by kind after the window
   // that edits them has closed.
-  void LoadDisplaySettings() override;
+  void LoadDisplaySettings();
   void SaveDisplaySettings(quint8 kind);
   TDisplaySettingsFiles DisplaySettingsFiles() const;
 
@@ -157,7 +157,7 @@ class TFormMain : public QMainWindow,
   // The menu set-up dialog's Apply, after the block was stored: board view, menus, fonts, log line.
   void ApplyStoredMenuSetup();
   // Changing the language or the board size replaces the open schedule: these ask first.
-  bool ChangeLanguage(const QString& languageName) override;
+  bool ChangeLanguage(const QString& languageName);
   bool ApplyBoardSizeChange();
 
   // Board selector.
@@ -198,44 +198,49 @@ class TFormMain : public QMainWindow,
   // The file, font and firmware transfers' context: the upload's, with the settings' Transfer section.
   TTransferContext TransferContext();
 
-  // TTransferHost
-  QString ChooseOpenFile(const TOpenFileRequest& request) override;
-  bool AskBeforeScheduleGoes() override;
-  void ShowStatusText(const QString& text) override;
-  void RunScheduleCommand(const std::function<void()>& command) override;
+  // What the transfers' host forwards (TMainTransferHost).
+  QString ChooseOpenFile(const TOpenFileRequest& request);
+  bool AskBeforeScheduleGoes();
+  void ShowStatusText(const QString& text);
+  void RunScheduleCommand(const std::function<void()>& command);
 
-  // TUploadHost, TUploadWindowHost
-  void LockMainWindow(bool locked) override;
-  void LeaveBoardView() override;
-  void SetWatchTimerEnabled(bool enabled) override;
-  bool SaveSignFile(const QString& path) override;  // the sign list's file (it reports its own failures)
-  int RunDialog(QDialog& dialog) override;
-  QWidget* DialogParent() override { return this; }
-  void TakeBoardParamSettings(const TBoardParamSettings& settings) override;
-  void SetScheduleCaption(const QString& caption) override;
-  void SetDriveCommandsEnabled(bool enabled) override;
-  void SyncBoardTime() override;
-  bool ReopenLastSchedule() override;
-  void SelectFirstScheduleRow() override;
-  void SetUploadCommandEnabled(bool enabled) override;
+  // What the upload's host forwards (TMainUploadHost).
+  void LockMainWindow(bool locked);
+  void LeaveBoardView();
+  void SetWatchTimerEnabled(bool enabled);
+  bool SaveSignFile(const QString& path);  // the sign list's file (it reports its own failures)
+  int RunDialog(QDialog& dialog);
+  QWidget* DialogParent() { return this; }
+  void TakeBoardParamSettings(const TBoardParamSettings& settings);
+  void SetScheduleCaption(const QString& caption);
+  void SetDriveCommandsEnabled(bool enabled);
+  void SyncBoardTime();
+  bool ReopenLastSchedule();
+  void SelectFirstScheduleRow();
+  void SetUploadCommandEnabled(bool enabled);
 
-  // TControlHost, TControlWindowHost (ChangeLanguage, RunDialog and DialogParent serve both hosts)
-  void EndBoardViewAndPreview() override;
-  void ShowMemoryUsage() override;
-  bool ChooseColour(QColor* colour) override;
-  void OpenWebAddress(const QString& address) override;
-  void OpenLinkSetup(QWidget* owner) override;
-  void OpenBoardSizeWindow(QWidget* owner) override;
-  TConsoleSettings ConsoleSettings() const override;
-  TBoardSizeSettings BoardSize() const override;
-  bool ConfirmScheduleReplace() override;
-  void ApplyBoardSize(const TBoardSizeSettings& values) override;
+  // What the controller commands' host forwards (TMainControlHost; RunDialog serves both hosts).
+  void EndBoardViewAndPreview();
+  void ShowMemoryUsage();
+  bool ChooseColour(QColor* colour);
+  void OpenWebAddress(const QString& address);
+  void OpenLinkSetup(QWidget* owner);
+  void OpenBoardSizeWindow(QWidget* owner);
+  TConsoleSettings ConsoleSettings() const;
+  TBoardSizeSettings BoardSize() const;
+  bool ConfirmScheduleReplace();
+  void ApplyBoardSize(const TBoardSizeSettings& values);
   // The controller commands with this window's sign combo (null until FormCreate made them).
   TOnlineCommands* OnlineCommands() { return bench_.OnlineCommands(); }
 
   // --- The workbench's state under the names the settings and the stored files give it: each is a
   // reference into the workbench, not a copy of its own ---
  private:
+  // The hosts come before the workbench, which is made with the services.
+  TMainServices services_{*this};
+  TMainUploadHost uploadHost_{*this, services_};
+  TMainControlHost controlHost_{*this};
+  TMainTransferHost transferHost_{*this};
   TWorkbench bench_;
 
  public:

@@ -191,13 +191,13 @@ void TFormMain::ConnectCommand(QAbstractButton* button) { commandControls_.Bind(
 void TFormMain::InstallCommands() {
   TCommandTable& table = bench_.Commands;
   InstallScheduleCommands(table, bench_.Schedule());
-  InstallAdvancedEditorCommands(table, {*this, *schedule_, *schedule_, bench_.Schedule(), this,
+  InstallAdvancedEditorCommands(table, {Services(), *schedule_, *schedule_, bench_.Schedule(), this,
                                         [this] { return AdvancedEditorSettings(); },
                                         [this](QDialog& d) { return RunDialog(d); }, EffectForm});
-  InstallLinkCommands(table, {*this, Link(), this, [this] { return LinkWindowHooks(); },
+  InstallLinkCommands(table, {Services(), Link(), this, [this] { return LinkWindowHooks(); },
                               [this](QDialog& d) { return RunDialog(d); },
                               [this] { cbSign->setVisible(Settings.Link.MultiComm == 1); }});
-  bench_.CreateControl(*this);
+  bench_.CreateControl(controlHost_);
   InstallControlCommands(table, ControlCommandContext());
   InstallTransferRows();
   InstallHardwareCommands(table, HardwareCommandContext());
@@ -316,7 +316,7 @@ void TFormMain::ApplyMenuSetup() {
   ScheduleState().SkipSaveQuestion = true;  // the new block asks for a new, empty show list
   BNewClick();
 
-  if (TFormTotSetup* hub = OpenTotSetupWindow()) hub->ApplyMenuSetup(TotSetupOptions());
+  if (TFormTotSetup* hub = OpenTotSetupWindow()) hub->ApplyMenuSetup();
   ApplyMenuSetupToSignList();
 
   const int linkMode = Settings.Link.LinkMode;
@@ -352,6 +352,7 @@ void TFormMain::ApplyStoredMenuSetup() {
   const int linkMode = Settings.Link.LinkMode;
   WriteLog("", UiText(linkMode == 0 ? "FormComportrbSerial" : linkMode == 2 ? "FormMenuSetupLabel24" : "FormMenuSetupLabel23"));
   if (linkMode != 0) Settings.Link.KelmAddress = 0;
+  bench_.TellSettings(TSettingsSection::MenuSetup);
 }
 
 void TFormMain::EnableEditing(bool enable) {
@@ -382,6 +383,7 @@ void TFormMain::RunGridCommand(TGridCommand command) {
 bool TFormMain::ChangeLanguage(const QString& languageName) {
   if (!ConfirmSaveShowList()) return false;  // the new texts start a new, empty show list
   Settings.LanguageName = languageName;
+  bench_.TellSettings(TSettingsSection::Main);
   LoadGroupNames();
   LoadUiTexts(languageName);
   // A new, empty schedule rebuilds the grid with headers in the new language.
@@ -515,7 +517,7 @@ void TFormMain::ShowWorkingBoard() {
 
 void TFormMain::CreateSignListWindow() {
   if (UserSetForm) return;
-  UserSetForm = new TFormUserSet(*this, bench_.SignListContext(), bench_.Signs, GroupNameList, this,
+  UserSetForm = new TFormUserSet(Services(), bench_.SignListContext(), bench_.Signs, GroupNameList, this,
                                  [this] { return MachinePorts(); });
   TSignListHooks& h = UserSetForm->hooks;
   h.signListChanged = [this] { cbSignDropDown(); };
@@ -526,11 +528,12 @@ void TFormMain::CreateSignListWindow() {
   h.kelmAddressChanged = [this](int address) {
     Settings.Link.KelmAddress = address;
     cbKELMAddress->setCurrentIndex(address >= 0 && address < cbKELMAddress->count() ? address : -1);
+    bench_.TellSettings(TSettingsSection::Link);
   };
   h.openLanSearch = [this] { OpenLanSearch(UserSetForm); };
   h.closing = [this] { SignListClosing(); };
   h.depthChanged = [this] { ShowWindowTitle(); };
-  signListCommands_ = std::make_unique<TSignListCommands>(*this, Link(), *UserSetForm, Settings.Board, VersionParts);
+  signListCommands_ = std::make_unique<TSignListCommands>(Services(), Link(), *UserSetForm, Settings.Board, VersionParts);
   signListCommands_->Attach();
   bench_.Commands.Refresh();  // the rows that work on the sign list may run from now on
 }
@@ -579,7 +582,7 @@ void TFormMain::OpenLanSearch(QWidget* owner) {
   s.BroadcastAddress = LanBroadcastAddress;
 
   lansearch::TBoardLinkHostResolver resolver(Link());
-  TFormKELMNet window(*this, s, resolver, TKelmNetMainOptions{Settings.ShowKelmnetLogView}, owner ? owner : this);
+  TFormKELMNet window(Services(), s, resolver, TKelmNetMainOptions{Settings.ShowKelmnetLogView}, owner ? owner : this);
   window.onAddBoards = [this](const TLanSearchAddition& addition) { return AddFoundBoards(addition); };
   window.saveDirectIpHistory = [this, &s] {
     Settings.Link.IPPort = s.IPPort;
@@ -587,6 +590,7 @@ void TFormMain::OpenLanSearch(QWidget* owner) {
     Settings.DirectIPCnt = s.DirectIPCnt;
     for (int i = 0; i < lansearch::kDirectIpSlots; ++i)
       Display.DirectIPAddress[static_cast<size_t>(i)] = s.DirectIPAddress[static_cast<size_t>(i)];
+    bench_.TellSettings(TSettingsSection::Link);
     SaveDisplaySettings(dkDirectIp);
   };
   window.closeBoardLink = [this] { CloseBoardLinks(); };
@@ -624,6 +628,7 @@ TFormComPortHooks TFormMain::LinkWindowHooks() {
   hooks.selectKelmAddress = [this](int address) {
     Settings.Link.KelmAddress = address;
     cbKELMAddress->setCurrentIndex(address >= 0 && address < cbKELMAddress->count() ? address : -1);
+    bench_.TellSettings(TSettingsSection::Link);
   };
   hooks.openLanSearch = [this](QWidget* owner) { OpenLanSearch(owner); };
   hooks.linkSettingsWindow = &ComPortForm;
@@ -648,43 +653,33 @@ render::TBoardFontSlots TFormMain::BoardFontSlots() const {
 }
 
 render::TTextEditorSettings TFormMain::TextEditorSettings() {
-  render::TTextEditorSettings s;
-  s.ModuleWidth = Settings.Board.ModuleWidth;
-  s.ModuleHeight = Settings.Board.ModuleHeight;
-  s.ProgramType = Settings.Board.ProgramType;
-  s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse ? 1 : 0;
-  s.ChangeColor = Settings.Board.ChangeColor;
-  s.LanguageName = Settings.LanguageName;
-  s.PreviewTextZoom = MenuSetup.PreviewTextZoom;
-  s.DivisionHeight = Settings.DivisionHeight;
-  for (int i = 0; i < 6; ++i) {
-    s.TextXPos[static_cast<size_t>(i)] = Settings.TextXPos[i];
-    s.TextYPos[static_cast<size_t>(i)] = Settings.TextYPos[i];
-  }
-  s.MessageDirection = static_cast<quint8>(Settings.Board.MessageDirection);
-  s.AppDir = QDir::cleanPath(AppDir);
-  s.ImageDir = AppDir + Folders.ImageFolder;
-  s.VideoDir = AppDir + Folders.VideoFolder;
-  s.SysDir = AppDir + Folders.SysFolder;
-  s.FontSlots = BoardFontSlots();
-  s.OpenImageEditor = [this](const QString& bitmap) { return StartImageEditor(bitmap); };
-  s.ChooseOpenFile = TextEditorOpenFileHook;
-  s.ChooseSaveFile = TextEditorSaveFileHook;
-  return s;
+  const TBoardGeometry& board = Settings.Board;
+  return {board.ModuleWidth,
+          board.ModuleHeight,
+          board.ProgramType,
+          board.FlagRedGrnReverse,
+          board.ChangeColor,
+          Settings.LanguageName,
+          MenuSetup.PreviewTextZoom,
+          Settings.DivisionHeight,
+          Settings.TextXPos,
+          Settings.TextYPos,
+          board.MessageDirection,
+          1,
+          QDir::cleanPath(AppDir),
+          AppDir + Folders.ImageFolder,
+          AppDir + Folders.VideoFolder,
+          AppDir + Folders.SysFolder,
+          BoardFontSlots(),
+          [this](const QString& bitmap) { return StartImageEditor(bitmap); },
+          TextEditorOpenFileHook,
+          TextEditorSaveFileHook};
 }
 
 void TFormMain::RunTextEditorCommand(bool textImageCommand) {
-  render::TTextItemCommandSettings s;
-  s.Editor = TextEditorSettings();
-  s.TextImageCommand = textImageCommand;
-  s.LimitSchCnt = Settings.Schedule.LimitSchCnt;
-  s.FormWidth = Settings.Schedule.FormWidth;
-  s.BackgroundEffectColumn = Settings.Schedule.BackgroundColumn;
-  s.EffectNames = EffectNames.Names();
-  s.DirectionNames = DirectionNames.Names();
-  s.NoEffect = UiText("NoEffect");
-  s.DefaultSpeedText = Settings.Schedule.DefaultSpeedText;
-  s.DefaultHoldText = Settings.Schedule.DefaultHoldText;
+  const render::TTextEditorSettings editor = TextEditorSettings();
+  const render::TTextItemCommandSettings s{editor, Settings.Schedule, EffectNames.Names(), DirectionNames.Names(),
+                                           UiText("NoEffect"), textImageCommand};
   schedule_->RunTextItemCommand(s, [this](render::TFormText& editor) {
     TextEditorForm = &editor;
     if (TextEditorHook) TextEditorHook(editor);
@@ -697,7 +692,7 @@ TEditorResult TFormMain::RunTextEditor(const QString& path) {
   // message of its own.
   if (!platform::ExistsNoCase(path)) return {};
   const TEditorResult result =
-      render::RunTextEditorOnFile(*this, TextEditorSettings(), path, this, [this](render::TFormText& editor) {
+      render::RunTextEditorOnFile(Services(), TextEditorSettings(), path, this, [this](render::TFormText& editor) {
         // A split form with a division picture keeps its text in the second block.
         const int formKind = editor.Layout.FormKind;
         if (formKind == render::FormKindHoriImage || formKind == render::FormKindVertImage)
@@ -717,7 +712,7 @@ void TFormMain::RunMenuSetupWindow() {
   target.filePath = Settings.LastMenuPathFile;
   target.confirmApply = [this] { return ConfirmSaveShowList(); };
   target.applyToMainWindow = [this] { ApplyStoredMenuSetup(); };
-  TFormMenuSetup window(*this, target, this);
+  TFormMenuSetup window(Services(), target, this);
   MenuSetupForm = &window;
   RunDialog(window);
   MenuSetupForm = nullptr;
@@ -732,7 +727,7 @@ void TFormMain::OpenLogWindow() {
   context.mainLogText = [this] { return MainLogText(); };
   context.pruneLogFiles = [this](const QString& folder) { PruneLogFiles(folder); };
   context.chooseFile = LogFileDialogHook;
-  TFormLog window(*this, context, this);
+  TFormLog window(Services(), context, this);
   LogForm = &window;
   EventLog().SetLineObserver([&window](const QString& line) { window.FollowLogLine(line); });
   RunDialog(window);
@@ -752,7 +747,7 @@ void TFormMain::StartMovieConverter() {
     return;
   }
   WriteLog("", UiText("AppProgramNotStarted").arg(program), clRed);
-  ShowNotice(*this, UiText("Message41"));
+  ShowNotice(Services(), UiText("Message41"));
 }
 
 void TFormMain::BtnGrapicClick() {
@@ -791,14 +786,14 @@ void TFormMain::StartServerManager() {
   if (!SaveForExit()) {
     const QString notStarted = UiText("AppServerManagerNotStarted"), why = UiText("AppServerManagerNotSaved");
     WriteLog("", notStarted + " " + why, clRed);
-    ShowLinesNotice(*this, notStarted, why, clRed);
+    ShowLinesNotice(Services(), notStarted, why, clRed);
     return;
   }
   const QString folder = AppDir;
   const QString program = platform::ProgramFile("KELMServerManager");
   if (!QFileInfo(program).isFile()) {
     WriteLog("", UiText("AppServerManagerMissing").arg(program), clRed);
-    ShowNotice(*this, UiText("Message91"));
+    ShowNotice(Services(), UiText("Message91"));
     return;
   }
   if (Programs.start && Programs.start(program, folder, folder)) {
@@ -808,7 +803,7 @@ void TFormMain::StartServerManager() {
     return;
   }
   WriteLog("", UiText("AppProgramNotStarted").arg(program), clRed);
-  ShowNotice(*this, UiText("Message91"));
+  ShowNotice(Services(), UiText("Message91"));
 }
 
 void TFormMain::LogoImageMouseDown() { OpenWebAddress(Settings.HomePage.trimmed()); }
@@ -862,6 +857,7 @@ void TFormMain::LoadDisplaySettings() {
 }
 
 void TFormMain::SaveDisplaySettings(quint8 kind) {
+  bench_.TellSettings(TSettingsSection::Display);  // the window that changed them has closed
   QString notReplaced;
   if (::SaveDisplaySettings(DisplaySettingsFiles(), Display, kind, &HeldSideFiles, &notReplaced)) return;
   if (!notReplaced.isEmpty()) WriteLog("", UiText("AppSideFileNotReplaced").arg(QDir::toNativeSeparators(notReplaced)), clRed);

@@ -24,8 +24,8 @@ TControlCommandContext TFormMain::ControlCommandContext() {
     TCommandTable& table = bench_.Commands;
     return TWalkControls{[&table, row] { table.SetEnabled(row, false); }, [&table, row] { table.SetEnabled(row, true); }};
   };
-  return {bench_.ControlContext(*this),
-          *this,
+  return {bench_.ControlContext(controlHost_),
+          controlHost_,
           *bench_.OnlineCommands(),
           [this] { return bench_.Target.Choice(); },
           walkControls,
@@ -98,7 +98,7 @@ TConsoleSettings TFormMain::ConsoleSettings() const {
 }
 
 TConsoleCommandContext TFormMain::ConsoleCommandContext() {
-  return {bench_.ControlContext(*this), *this, Display.ProtocolInfo(), Display.EntInfo,
+  return {bench_.ControlContext(controlHost_), controlHost_, Display.ProtocolInfo(), Display.EntInfo,
           {Settings.SendingDelay, Settings.SendingCycle, Settings.Schedule.SvrMsgMaxCnt, Settings.MessageCount},
           [this] { return UserSetForm != nullptr; },
           [this](const QString& row, QDialog* window) { (row == "NEnt" ? EntSetForm : ProtocolForm) = window; },

@@ -18,11 +18,14 @@ THardwareCommandContext TFormMain::HardwareCommandContext() {
     else if (row == "BKELMLANSetting") LanSettingForm = window;
   };
   auto closed = [this](const QString& row) {
+    // The brightness and power times windows wrote their sections.
+    if (row == "NControl") bench_.TellSettings(TSettingsSection::Brightness);
+    if (row == "NPowerOnOff") bench_.TellSettings(TSettingsSection::Power);
     if (row == "NControl" || row == "NPowerOnOff" || row == "NProgramSeting") SaveSettings();
     if (row == "NProgramSeting") ShowWindowTitle();  // the depth stays as chosen also when no board took it
   };
-  return {bench_.ControlContext(*this),
-          *this,
+  return {bench_.ControlContext(controlHost_),
+          controlHost_,
           {Settings.Brightness, Settings.Power, Settings.Temperature, Settings.Mac},
           [this] { return UserSetForm != nullptr; },
           windowOpen,
@@ -55,6 +58,7 @@ void TFormMain::ApplyBoardSize(const TBoardSizeSettings& v) {
   Settings.Upload.UseSD = v.UseSD;
   // The console's sections 1 and 2 were laid out for the old board.
   for (auto& slot : Display.Protocol.ConsoleMessages) slot[1] = slot[2] = TConsoleMessageParams{};
+  bench_.TellSettings(TSettingsSection::Board);
   // The operator was asked before the command began: the new size starts a new, empty schedule.
   ScheduleState().SkipSaveQuestion = true;
   BNewClick();

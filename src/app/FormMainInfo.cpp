@@ -41,25 +41,16 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
   TInfoCommandContext c;
   c.window = [this, host]() -> TInfoWindowContext {
     TMainSettings& s = Settings;
-    TInfoWindowSettings w{Display.TimeSet, s.DDayYear, s.DDayMonth, s.DDayDay, s.LastInfoPathFile};
-    w.ModuleWidth = s.Board.ModuleWidth;
-    w.ModuleHeight = s.Board.ModuleHeight;
-    w.MidBoardWidth = MidBoardWidth;
-    w.MidBoardHeight = MidBoardHeight;
-    w.SmlBoardWidth = SmlBoardWidth;
-    w.SmlBoardHeight = SmlBoardHeight;
-    w.ProgramType = s.Board.ProgramType;
-    w.KELMType = s.KELMType;
-    w.InforCount = MenuSetup.InforCount;
-    w.PreviewZoom = std::max<int>(MenuSetup.PreviewZoom, 1);
-    w.ShowAnalogClock = s.ShowAnalogClock;
-    w.FlagRedGrnReverse = s.Board.FlagRedGrnReverse;
-    w.LanguageName = s.LanguageName;
+    TInfoWindowSettings w{Display.TimeSet,      s.DDayYear,          s.DDayMonth,          s.DDayDay,
+                          s.LastInfoPathFile,   s.Board.ModuleWidth, s.Board.ModuleHeight, MidBoardWidth,
+                          MidBoardHeight,       SmlBoardWidth,       SmlBoardHeight,       s.Board.ProgramType,
+                          s.KELMType,           MenuSetup.InforCount, MenuSetup.PreviewZoom, s.ShowAnalogClock,
+                          s.Board.FlagRedGrnReverse, s.LanguageName, {}, {}, {}};
     w.SysFolder = AppDir + Folders.SysFolder;
     w.ImageFolder = AppDir + Folders.ImageFolder;
     w.VideoFolder = AppDir + Folders.VideoFolder;
     TInfoSendSettings send{s.Upload, s.Board.ProgramType, s.InfoStayTime, bench_.VersionParts};
-    TControlContext control = bench_.ControlContext(*this);
+    TControlContext control = bench_.ControlContext(controlHost_);
     return {control.services, control.link, control.signs, w, send, *host, control.target};
   };
   c.parent = [this] { return static_cast<QWidget*>(this); };

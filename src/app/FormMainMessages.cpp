@@ -16,7 +16,7 @@
 TMessageInfoCommandContext TFormMain::MessageInfoCommandContext() {
   TMessageInfoCommandContext c;
   c.window = [this] {
-    return TMessageInfoContext{*this,
+    return TMessageInfoContext{Services(),
                                *bench_.MeasureTexts(),
                                Settings.Link.MultiComm,
                                DriveMode(Link()),
@@ -66,7 +66,7 @@ TEditorResult TFormMain::RunMessageTextEditor(const QString& path) {
   // The modify command names a file that must be there; the kind choice asks for a new message.
   const QString file = path.isEmpty() ? QString() : platform::FindPathNoCase(path);
   if (!path.isEmpty() && !QFileInfo(file).isFile()) return {};
-  return preview::RunMessageTextEditorOnFile(*this, MessageTextSettings(), file, this,
+  return preview::RunMessageTextEditorOnFile(Services(), MessageTextSettings(), file, this,
                                              [this](preview::TFormMessageText& editor) {
                                                if (MessageTextEditorHook) MessageTextEditorHook(editor);
                                              });

@@ -77,7 +77,7 @@ bool TFormMain::DrawItemOnBoardImage(int row) {
     previewHost_ = std::make_unique<TMainItemPreviewHost>(*this);
     TScheduleWorkspace& w = bench_.Schedule();
     itemPreview_ = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{
-        *this, *previewHost_, bench_.Target, previewSettings_, KindNames.Names(), w.Schedule, w.Grid.Capacity(), Display,
+        Services(), *previewHost_, bench_.Target, previewSettings_, KindNames.Names(), w.Schedule, w.Grid.Capacity(), Display,
         bench_.Unattended()->Loader()});
   }
   const bool drawn = itemPreview_->DrawItemOnBoardImage(row, BoardImage);

@@ -24,15 +24,10 @@ void TFormMain::InstallTotSetupRow() {
 }
 
 TTotSetupOptions TFormMain::TotSetupOptions() const {
-  TTotSetupOptions o;
-  o.playlistFolder = AppDir + Folders.PlaylistFolder;
-  for (int i = 0; i < cbKELMAddress->count(); ++i) o.addressEntries << cbKELMAddress->itemText(i);
-  o.showClockRead = MenuSetup.ReadTime != 0;
-  o.showAddress = Settings.Link.ShowAddress;
-  o.infoTexts = Settings.InforForm;
-  o.showMacKey = Settings.ShowMacaddress;
-  o.showDelayKey = Settings.ShowAutoUpGrade;
-  return o;
+  QStringList addresses;
+  for (int i = 0; i < cbKELMAddress->count(); ++i) addresses << cbKELMAddress->itemText(i);
+  return {AppDir + Folders.PlaylistFolder, addresses,           MenuSetup.ReadTime,     Settings.Link.ShowAddress,
+          Settings.InforForm,              Settings.ShowMacaddress, Settings.ShowAutoUpGrade};
 }
 
 void TFormMain::RunTotSetupWindow() {
@@ -75,6 +70,7 @@ void TFormMain::RunTotSetupWindow() {
                              Settings.Link.KelmAddress = index;
                              const QSignalBlocker quiet(cbKELMAddress);  // the main combo's handler does not run
                              cbKELMAddress->setCurrentIndex(index >= 0 && index < cbKELMAddress->count() ? index : -1);
+                             bench_.TellSettings(TSettingsSection::Link);
                            },
                            [this](int index) { bench_.Target.Select(index); },
                            upload,

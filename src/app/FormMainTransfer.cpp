@@ -12,7 +12,7 @@
 #include "transfer/ui/TransferCommands.h"
 
 TTransferContext TFormMain::TransferContext() {
-  TTransferContext context{bench_.UploadContext(*this), bench_.Compiler(), Settings.Transfer, *this, {}, nullptr};
+  TTransferContext context{bench_.UploadContext(uploadHost_), bench_.Compiler(), Settings.Transfer, transferHost_, {}, nullptr};
   context.driveLister = [this] { return DriveLister ? DriveLister() : platform::RemovableDrives(); };
   return context;
 }

@@ -17,7 +17,7 @@
 #include "upload/BoardFileSet.h"
 #include "upload/DriveExport.h"
 #include "upload/ScheduleUpload.h"
-#include "upload/TextRecord.h"
+#include "records/TextRecord.h"
 #include "upload/UnattendedSending.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -27,7 +27,7 @@ void TFormMain::CreateUploadCommands() {
   if (bench_.Unattended() || !UserSetForm) return;
   // Read when a command runs, so that a test may name its drives after the start.
   const TDriveLister drives = [this] { return DriveLister ? DriveLister() : platform::RemovableDrives(); };
-  bench_.CreateUpload(*this, [this](int page) { return NormalMessageSection(page); }, drives);
+  bench_.CreateUpload(uploadHost_, [this](int page) { return NormalMessageSection(page); }, drives);
   // The one set of timers: the unattended sending's handlers run on them; the clock label follows
   // the clock timer.
   TUnattendedSending& unattended = *bench_.Unattended();
@@ -107,6 +107,8 @@ void TFormMain::TakeBoardParamSettings(const TBoardParamSettings& s) {
   Settings.Brightness.CDSMax = s.CDSMax;
   Settings.Brightness.BrightLow = s.BrightLow;
   Settings.Brightness.BrightHigh = s.BrightHigh;
+  bench_.TellSettings(TSettingsSection::Board);
+  bench_.TellSettings(TSettingsSection::Brightness);
   // The schedule reads the drive's board schedule next, at the drive's board size: the board
   // section it holds is the one just set.
   LayOutBoardView();

@@ -44,7 +44,8 @@ int BackgroundEffectColumn(int formWidth) { return formWidth <= 1 ? 6 : formWidt
 
 TGridCellFill GridCellFill(const TGridCell& cell, const TGridLook& look) {
   TGridCellFill fill = TGridCellFill::Normal;
-  if (cell.text == look.noEffectText) {
+  // A value not used is greyed, by what the record holds.
+  if (cell.notUsed) {
     const bool backgroundColumnInUse =
         cell.col == BackgroundEffectColumn(look.formWidth) && look.bgEffect && look.backgroundListExists;
     if (!backgroundColumnInUse) fill = TGridCellFill::Grey;

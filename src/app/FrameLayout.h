@@ -28,7 +28,7 @@ int BackgroundEffectColumn(int formWidth);
 enum class TGridCellFill { Normal, Grey, Highlight };
 
 struct TGridCell {
-  QString text;
+  bool notUsed = false;  // the row's record holds the not-used value for the cell (it shows NoEffect)
   int col = 0;
   int row = 0;
   int itemKind = -1;  // the kind of the row's record
@@ -36,7 +36,6 @@ struct TGridCell {
 };
 
 struct TGridLook {
-  QString noEffectText;  // UI text NoEffect: an effect cell that shows no effect is greyed
   int formWidth = 2;
   bool bgEffect = false;
   bool backgroundListExists = false;

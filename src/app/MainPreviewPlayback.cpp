@@ -18,7 +18,7 @@
 #include "platform/TextTrim.h"
 #include "schedule/CellValues.h"
 #include "schedule/ScheduleCodes.h"
-#include "upload/TextRecord.h"
+#include "records/TextRecord.h"
 #include "upload/UnattendedSending.h"
 
 namespace {
@@ -240,7 +240,7 @@ void TMainPreviewPlayback::SetPreviewButtonDown(bool down) { form_.SpeedButtonPr
 void TMainPreviewPlayback::LogLine(const QString& detail) { form_.WriteLog(QString(), detail, clRed); }
 
 void TMainPreviewPlayback::ShowRefusal(const QString& text, QWidget* over) {
-  ShowFramedMessage(form_, text, clRed, over);  // the source's text, framed as its box has it
+  ShowFramedMessage(form_.Services(), text, clRed, over);  // the source's text, framed as its box has it
 }
 
 bool TMainPreviewPlayback::GridVisible() const { return form_.StringGrid->isVisible(); }
@@ -396,7 +396,7 @@ bool TMainPreviewPlayback::SendShowRequest(quint8 data, bool keepLinkOpen) {
   job.step = [&](const TBoardContext& b) {
     return StepOutcomeOf(link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kShowStatus), kShowStatus, data));
   };
-  const TCommandLoopResult result = RunBoardJob(link, form_, records, job);
+  const TCommandLoopResult result = RunBoardJob(link, form_.Services(), records, job);
   if (!result.resolved) {
     targetRefused_ = true;  // its box is shown once: the release sends nothing either
     return false;

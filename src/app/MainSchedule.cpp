@@ -98,7 +98,7 @@ TMainSchedule::~TMainSchedule() = default;
 void TMainSchedule::StartEditing(QTableWidget& grid) {
   TScheduleWorkspace& w = Workspace();
   editContext_ = std::make_unique<TGridEditContext>(
-      TGridEditContext{form_, *this, uploadEditors_, editSettings_, w.Settings, w.Board, w.Names});
+      TGridEditContext{form_.Services(), *this, uploadEditors_, editSettings_, w.Settings, w.Board, w.Names});
   editing_ = std::make_unique<TMainGridEditing>(form_, w, *editContext_);
   editing_->runCommand = [this](TGridCommand command) { form_.RunGridCommand(command); };
   editing_->previewRunning = [this] { return form_.SpeedButtonPreview->isChecked(); };
@@ -230,7 +230,7 @@ bool TMainSchedule::RunTextItemCommand(const render::TTextItemCommandSettings& s
   bool inserted = false;
   Run([&](TScheduleWorkspace& w) {
     TMainTextItems items(w);
-    inserted = render::RunTextItemCommand(form_, settings, items, &form_, beforeRun);
+    inserted = render::RunTextItemCommand(form_.Services(), settings, items, &form_, beforeRun);
     if (!inserted) return;
     // The list took a new item even where the empty first row took it without an insertion.
     w.State.ScheduleSaved = false;

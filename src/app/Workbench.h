@@ -15,6 +15,7 @@
 #include "app/MainSettings.h"
 #include "app/MenuSetup.h"
 #include "app/ProgramFolders.h"
+#include "app/SettingsEvents.h"
 #include "appcore/CommandTable.h"
 #include "appcore/TargetSelection.h"
 #include "control/ControlContext.h"
@@ -67,6 +68,9 @@ class TWorkbench {
   TDisplaySettings Display;  // the information-display settings (TimeSet, MsgInfo, EntInfo, ...)
   TGroupNames GroupNames;
   QStringList VersionParts;  // the program's file version, split at the dots
+  // Every change of a section of Settings, MenuSetup or Display is told here once it is complete.
+  TSettingsEvents SettingsEvents;
+  void TellSettings(TSettingsSection section) { SettingsEvents.Tell(section); }
 
   // ---- Texts and the name lists of the pickers (position is the code)
   lang::TUiTextTable UiTexts;

@@ -23,6 +23,7 @@
 #include "schedule/OpenSchedule.h"
 #include "schedule/ScheduleItem.h"
 #include "transfer/TransferSteps.h"
+#include "upload/TextRecordSent.h"
 
 namespace {
 
@@ -111,19 +112,9 @@ std::array<uint8_t, 6> AutoScreenSizeBytes(const TBoardGeometry& board, int kelm
 
 TTextRecordOptions AutoMessageOptions(int page, const TBoardGeometry& board, const TScheduleNames& names,
                                       const TAppServices& services) {
-  TTextRecordOptions o;
-  o.page = page;
-  o.section = 0;
-  o.twoMinutesAsHoldCode = false;
-  o.decimalColourDigits = true;
-  o.backgroundAbove7IsZero = true;
-  o.repeatBit = true;
-  o.swapRedGreen = board.FlagRedGrnReverse;
-  o.effectNames = names.EffectNames;
-  o.directionNames = names.DirectionNames;
-  o.fastestText = services.UiText("Message76");
-  o.slowestText = services.UiText("Message77");
-  return o;
+  const TTextRecordBoard texts{names.EffectNames, names.DirectionNames, services.UiText("Message76"),
+                               services.UiText("Message77"), board.FlagRedGrnReverse};
+  return TextRecordOptionsFor(TTextRecordSender::AutoTransfer, texts, page);
 }
 
 TAutoTransfer::TAutoTransfer(TAutoTransferContext context)

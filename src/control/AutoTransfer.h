@@ -17,7 +17,7 @@
 #include "transfer/FontTransfer.h"
 #include "transfer/TransferContext.h"
 #include "upload/BoardFileSetUpload.h"
-#include "upload/TextRecord.h"
+#include "records/TextRecord.h"
 
 // The steps of the check list, in the order they run.
 enum class TAutoTransferStep {

@@ -3,6 +3,7 @@
 #include "control/CommandRun.h"
 #include "link/Frames.h"
 #include "control/EntRecords.h"
+#include "upload/TextRecordSent.h"
 
 #include <QDir>
 
@@ -69,21 +70,10 @@ TTextRecordSection ConsoleRecordSection(const TConsoleMessageParams& m) {
 
 TTextRecordOptions ConsoleRecordOptions(const TConsoleMessage& message, const TConsoleSettings& settings,
                                         const TAppServices& services) {
-  TTextRecordOptions o;
-  o.page = message.emergency ? 0 : message.page;
-  o.section = message.section;
-  o.twoMinutesAsHoldCode = true;
-  o.decimalColourDigits = false;
-  o.backgroundAbove7IsZero = !message.emergency;
-  o.backgroundColours = message.backgroundEnabled;
-  o.repeatBit = message.emergency;
-  o.swapRedGreen = settings.FlagRedGrnReverse;
-  o.effectNames = settings.EffectNames;
-  o.directionNames = settings.DirectionNames;
-  o.fastestText = services.UiText("Message76");
-  o.slowestText = services.UiText("Message77");
-  o.fallbackText.clear();  // a malformed escape sends the section's own text
-  return o;
+  const TTextRecordBoard board{settings.EffectNames, settings.DirectionNames, services.UiText("Message76"),
+                               services.UiText("Message77"), settings.FlagRedGrnReverse != 0};
+  return TextRecordOptionsFor(message.emergency ? TTextRecordSender::ConsoleEmergency : TTextRecordSender::ConsoleNormal,
+                              board, message.page, message.section, message.backgroundEnabled);
 }
 
 QByteArray ConsoleRecord(const TConsoleMessage& message, const TConsoleSettings& settings,
@@ -160,7 +150,7 @@ TConsoleSendResult TConsoleControl::SendEntMessage(const TTargetChoice& target, 
   // any wait of this send, this one stays whole until the send ends.
   const TTextMessageRecordV3 record = BuildEntRecord(info, emergency, settings.ModuleWidth, settings.FlagRedGrnReverse);
   const int n = static_cast<int>(record.text.size());
-  if (BuildTextRecordFrame(c_.link.FrameOptions(), 0, record.opcode, record.record, record.text, record.colours)
+  if (BuildTextRecordFrame(c_.link.FrameOptions(), 0, record.opcode, record.head.Serialize(), record.text, record.colours)
           .empty()) {
     ShowRecordTooLong(c_.services, n);
     return TConsoleSendResult::TooLong;

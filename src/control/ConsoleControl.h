@@ -12,7 +12,7 @@
 #include "link/BoardLink.h"
 #include "messages/ConsoleCommands.h"
 #include "registry/BoardJob.h"
-#include "upload/TextRecord.h"
+#include "records/TextRecord.h"
 
 // The record of a console section: the builder with the console's options (the stay code of
 // "120(2Min)", hexadecimal colour digits, every background on emergency messages, the repeat bit

@@ -1001,7 +1001,6 @@ void TFormText::rbFormKindClick() {
       Layout.SplitSize = static_cast<quint8>(UpDownSize->value());
     } else {
       Layout.FormKind = FormKindVertSplit;
-      if (settings_.DivisionHeight <= 0) settings_.DivisionHeight = 1;
       UpDownSize->setMaximum(N > 1 ? N - 1 : 1);
       Layout.SplitSize = static_cast<quint8>(N > 1 ? N / 2 : 1);
       SetSpin(UpDownSize, Layout.SplitSize);

@@ -1,6 +1,7 @@
 #pragma once
-// What the text editor needs of the main program's settings. TFormMain fills it from its own
-// settings; the editor never reaches back into the main window.
+// What the text editor needs of the main program's settings: references into them, read when the
+// editor uses them, beside the folders and the hooks it is given. The editor never reaches back
+// into the main window.
 #include <QString>
 
 #include <array>
@@ -24,20 +25,20 @@ using TOpenFileFunction = std::function<QString(const TFileChoice&)>;
 
 struct TTextEditorSettings {
   // The board.
-  int ModuleWidth = 6;
-  int ModuleHeight = 2;
-  int ProgramType = 2;  // colour depth 2, 3, 8 or 24
-  quint8 FlagRedGrnReverse = 0;
-  quint8 ChangeColor = 0;
+  const int& ModuleWidth;
+  const int& ModuleHeight;
+  const int& ProgramType;  // colour depth 2, 3, 8 or 24
+  const bool& FlagRedGrnReverse;
+  const quint8& ChangeColor;
 
   // Language and start values of the editor.
-  QString LanguageName = QStringLiteral("english");
-  int PreviewTextZoom = 1;  // initial zoom of the text screens, 1 to 4
-  int DivisionHeight = 1;
-  std::array<int, 6> TextXPos{0, 0, 0, 0, 0, 0};
-  std::array<int, 6> TextYPos{0, 16, 32, 48, 64, 80};
+  const QString& LanguageName;
+  const quint8& PreviewTextZoom;  // initial zoom of the text screens, 1 to 4
+  const int& DivisionHeight;
+  const int (&TextXPos)[6];
+  const int (&TextYPos)[6];
+  const qint8& MessageDirection;
   quint8 TextImageEntryFlag = 1;  // 1 through the text-image command, 0 the advanced one
-  quint8 MessageDirection = 0;
 
   // Folders (absolute, no trailing separator).
   QString AppDir;    // the program folder

@@ -65,9 +65,9 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
   if (!Blank(schedule.Cell(FileColumn, 1)) || schedule.RowCount() > 2)
     if (!schedule.InsertScheduleRow()) return false;
   const int pages = TextItemPages(record);
-  if (pages + schedule.CountSchedulePages() >= settings.LimitSchCnt) {
+  if (pages + schedule.CountSchedulePages() >= settings.Schedule.LimitSchCnt) {
     ShowLimitReached(services);
-    WriteItemLog(services, services.UiText("TextItemPageLimit").arg(name).arg(settings.LimitSchCnt), clRed);
+    WriteItemLog(services, services.UiText("TextItemPageLimit").arg(name).arg(settings.Schedule.LimitSchCnt), clRed);
     return false;
   }
   schedule.SetListPageCount(pages);
@@ -95,23 +95,23 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
   } else {
     schedule.SetCell(2, r, stop);
     schedule.SetCell(3, r, noDirection);
-    schedule.SetCell(4, r, settings.DefaultSpeedText);
-    schedule.SetCell(5, r, settings.DefaultHoldText);
+    schedule.SetCell(4, r, settings.Schedule.DefaultSpeedText);
+    schedule.SetCell(5, r, settings.Schedule.DefaultHoldText);
   }
   const bool split = record.FormKind != FormKindBasic;
-  if (settings.FormWidth <= 1) {
-    if (settings.BackgroundEffectColumn) schedule.SetCell(6, r, settings.NoEffect);
+  if (settings.Schedule.FormWidth <= 1) {
+    if (settings.Schedule.BackgroundColumn) schedule.SetCell(6, r, settings.NoEffect);
   } else {
     schedule.SetCell(6, r, split ? stop : settings.NoEffect);
     schedule.SetCell(7, r, split ? noDirection : settings.NoEffect);
     if (split) item.SplitEntryEffect = item.SplitEntryDirection = item.SplitExitEffect = item.SplitExitDirection = 0;
-    if (settings.FormWidth == 2) {
-      if (settings.BackgroundEffectColumn) schedule.SetCell(8, r, settings.NoEffect);
+    if (settings.Schedule.FormWidth == 2) {
+      if (settings.Schedule.BackgroundColumn) schedule.SetCell(8, r, settings.NoEffect);
     } else {
       if (!split) item.SplitEntryEffect = item.SplitEntryDirection = NotUsed;
       schedule.SetCell(8, r, stop);
       schedule.SetCell(9, r, noDirection);
-      if (settings.BackgroundEffectColumn) schedule.SetCell(10, r, settings.NoEffect);
+      if (settings.Schedule.BackgroundColumn) schedule.SetCell(10, r, settings.NoEffect);
     }
   }
   if (record.HeightMultiple > 1) {
@@ -128,7 +128,7 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
       item.MainExitEffect = EffectShift;
       item.MainExitDirection = DirectionLeft;
     } else {
-      if (settings.FormWidth > 1) {
+      if (settings.Schedule.FormWidth > 1) {
         schedule.SetCell(6, r, NameAt(settings.EffectNames, EffectShift));
         schedule.SetCell(7, r, NameAt(settings.DirectionNames, DirectionLeft));
       }

@@ -13,6 +13,7 @@
 
 #include "render/TextDataFile.h"
 #include "editor/TextEditorSettings.h"
+#include "schedule/ScheduleModel.h"
 
 class QWidget;
 class TAppServices;
@@ -52,17 +53,16 @@ class TTextItemSchedule {
   virtual void SetListPageCount(int pages) = 0;
 };
 
+// What the command reads, by reference: the editor's settings, the schedule's section (the page
+// limit, the grid layout FormWidth, the background column of the menu set-up, the default speed
+// and hold texts) and the name tables of the language in force.
 struct TTextItemCommandSettings {
-  TTextEditorSettings Editor;
-  bool TextImageCommand = true;  // the text-image command (else the advanced one)
-  int LimitSchCnt = 255;
-  int FormWidth = 2;                     // layout of the grid's split columns
-  bool BackgroundEffectColumn = false;   // byte 20 of the menu set-up
-  QStringList EffectNames;     // EffectType1 ..
-  QStringList DirectionNames;  // DirType1 ..
+  const TTextEditorSettings& Editor;
+  const TScheduleSettings& Schedule;
+  const QStringList& EffectNames;     // EffectType1 ..
+  const QStringList& DirectionNames;  // DirType1 ..
   QString NoEffect = QStringLiteral("None");
-  QString DefaultSpeedText = QStringLiteral("30");
-  QString DefaultHoldText = QStringLiteral("2");
+  bool TextImageCommand = true;  // the text-image command (else the advanced one)
 };
 
 // Column of the grid's file names.

@@ -42,3 +42,7 @@ QString FitDeviceFileName(const QString& name) {
   const QString extension = dot >= 0 ? name.mid(dot) : QString();
   return name.left(30) + "~" + extension;
 }
+
+QString DeviceFileName(const QString& name) {
+  return name.size() > kDeviceNameLimit ? FitDeviceFileName(name) : name;
+}

@@ -25,3 +25,9 @@ QByteArray AnsiNameField(const QString& text);
 // A name of 36 characters or more as the board keeps it: its first 30 characters, "~" and its
 // extension with the dot.
 QString FitDeviceFileName(const QString& name);
+
+inline constexpr int kDeviceNameLimit = 35;  // UTF-16 code units a board keeps of a file name
+
+// A name as the board keeps it: unchanged up to 35 code units, else its first 30, "~" and its
+// extension.
+QString DeviceFileName(const QString& name);

@@ -103,6 +103,23 @@ QString ProgramFile(const QString& relative) {
   return FindPathNoCase(ProgramFolder() + '/' + r);
 }
 
+namespace {
+// Where the name part of a stored path begins: after the last '\\', '/' or ':'.
+qsizetype NameCut(const QString& path) {
+  return qMax(qMax(path.lastIndexOf('/'), path.lastIndexOf('\\')), path.lastIndexOf(':'));
+}
+}  // namespace
+
+QString ChangeFileExt(const QString& path, const QString& ext) {
+  const qsizetype dot = path.lastIndexOf('.');
+  return (dot > NameCut(path) ? path.left(dot) : path) + ext;
+}
+
+QString LowerExt(const QString& path) {
+  const qsizetype dot = path.lastIndexOf('.');
+  return dot > NameCut(path) ? path.mid(dot).toLower() : QString();
+}
+
 QString FileNamePart(const QString& path) {
   qsizetype cut = -1;
   for (qsizetype i = 0; i < path.size(); ++i)

@@ -31,4 +31,10 @@ QString FileNamePart(const QString& path);
 // '\' or ':') and not "." or "..". Names read from files are checked before they become paths.
 bool IsPlainFileName(const QString& name);
 
+// path with its extension (the text after the last dot of the name part) replaced by ext; ext
+// added where the name has none.
+QString ChangeFileExt(const QString& path, const QString& ext);
+// The extension of the name part, lower-cased, with its dot ("" when none).
+QString LowerExt(const QString& path);
+
 }  // namespace platform

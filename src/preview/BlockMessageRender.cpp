@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "preview/BoardImage.h"
+#include "records/TextRecord.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/BoardTextWalk.h"
 #include "render/TextDataFile.h"
-#include "upload/TextRecord.h"
 
 namespace preview {
 namespace {

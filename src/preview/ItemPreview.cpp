@@ -42,7 +42,7 @@ bool RecordPreviewItem(const TScheduleItem& record, const QStringList& kindNames
   item = TPreviewItem{};
   item.kind = record.Kind;
   item.name = RecordFileName(record, kindNames);
-  item.extension = LowerExt(item.name);
+  item.extension = platform::LowerExt(item.name);
   if (IsTaggedKind(item.kind)) {
     const QString own = TScheduleNames::At(kindNames, item.kind);
     item.afterKind = !own.isEmpty() && item.name.startsWith(own) ? item.name.mid(own.size() + 1) : item.name;
@@ -134,7 +134,8 @@ bool TItemPreview::LayoutCheck(const QString& path, const QString& shownName, bo
     return false;
   }
   if (!zeroTest) return true;
-  return record[10] != 0 || record[13] != 0 || record[14] != 0;
+  const render::TTextLayoutRecord layout = render::TTextLayoutRecord::Parse(record);
+  return layout.WidthMultiple != 0 || layout.BoardWidth != 0 || layout.BoardHeight != 0;
 }
 
 bool TItemPreview::DrawItemOnBoardImage(int row, QImage& image) {
@@ -189,7 +190,7 @@ bool TItemPreview::DrawMovieItem(const TPreviewItem& item, QImage& image) {
 }
 
 bool TItemPreview::DrawPageItem(const TPreviewItem& item, QImage& image) {
-  const QString name = ChangeFileExt(platform::FileNamePart(item.name), ".dat");
+  const QString name = platform::ChangeFileExt(platform::FileNamePart(item.name), ".dat");
   const QString path = ImagePath(name);
   if (!QFileInfo(path).isFile()) return false;
   render::TFirstPages pages;
@@ -253,7 +254,7 @@ bool TItemPreview::DrawInfoItem(const TPreviewItem& item, QImage& image) {
   const QString backgroundPath = backgroundName.isEmpty() ? QString() : ImagePath(backgroundName);
   if (!backgroundPath.isEmpty() && QFileInfo(backgroundPath).isFile()) {
     QString error;
-    if (LowerExt(backgroundName) == ".dat") {
+    if (platform::LowerExt(backgroundName) == ".dat") {
       render::TFirstPages pages;
       if (!render::ReadFirstPages(backgroundPath, pages, &error)) {
         StatusCannotRead(backgroundName, error);
@@ -320,7 +321,7 @@ bool TItemPreview::DrawBackgroundPicture(int n, const std::vector<TScheduleItem>
     return false;
   }
   // The background's black lets the item show through: only its lit LEDs are painted over it.
-  const QString extension = LowerExt(name);
+  const QString extension = platform::LowerExt(name);
   QString error;
   if (extension == ".dat") {
     render::TFirstPages pages;

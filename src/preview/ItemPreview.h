@@ -24,7 +24,7 @@
 #include "schedule/ScheduleModel.h"
 
 class TScheduleCapacity;
-class TServerDataLoader;
+class TServerRecordSource;
 
 namespace preview {
 
@@ -67,7 +67,7 @@ struct TItemPreviewContext {
   const TSchedule& schedule;
   TScheduleCapacity& capacity;   // the general-message slot of a row
   TDisplaySettings& display;     // measurement texts are refreshed from their server data
-  TServerDataLoader& serverData;
+  TServerRecordSource& serverData;
 };
 
 // The kind and file of a row's record, as the previews play it.
@@ -97,7 +97,7 @@ int ConsoleBackgroundNumber(int choice);
 
 // The text (up to its first zero byte) and the colour codes, as decimal digits one after the
 // other, of the server data record the reader holds; false when it holds none.
-bool ServerRecordText(const TServerDataLoader& reader, QString* text, QString* colours);
+bool ServerRecordText(const TServerRecordSource& reader, QString* text, QString* colours);
 
 // The line texts of a measurement info from its data file in the Sys folder (BackupData2.dat
 // while the board selector's second entry is chosen, else BackupData.dat): four values of six

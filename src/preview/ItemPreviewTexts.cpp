@@ -11,13 +11,12 @@
 #include "platform/TextTrim.h"
 #include "preview/BoardImage.h"
 #include "preview/ItemPreview.h"
+#include "records/ServerRecord.h"
 #include "render/BoardPictureFile.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/PictureLoader.h"
 #include "schedule/ScheduleCapacity.h"
 #include "schedule/ScheduleFiles.h"
-#include "upload/ServerData.h"
-#include "upload/TextRecord.h"
 
 namespace preview {
 namespace {
@@ -30,16 +29,12 @@ constexpr int kMeasureValueChars = 6;
 
 int ConsoleBackgroundNumber(int choice) { return choice >= 11 ? choice - 10 : choice; }
 
-bool ServerRecordText(const TServerDataLoader& reader, QString* text, QString* colours) {
-  const int n = reader.ServerTextLength;
-  const QByteArray& record = reader.ServerDataRecords;
-  if (n <= 0 || record.size() < 16 + 2 * n) return false;
-  QByteArray bytes = record.mid(16 + n, n);
-  const qsizetype zero = bytes.indexOf('\0');
-  if (zero >= 0) bytes.truncate(zero);
-  *text = platform::AnsiToUnicode(bytes);
+bool ServerRecordText(const TServerRecordSource& reader, QString* text, QString* colours) {
+  const std::optional<TTextMessageRecord> record = reader.MessageRecord();
+  if (!record) return false;
+  *text = ServerTextOfBytes(record->Text);
   colours->clear();
-  for (int i = 0; i < n; ++i) *colours += QString::number(quint8(record.at(16 + i)));
+  for (const char c : record->Colours) *colours += QString::number(quint8(c));
   return true;
 }
 
@@ -105,7 +100,7 @@ bool TItemPreview::DrawPictureUnderText(int row, const TPreviewItem& item, QImag
   if (path.isEmpty() || !QFileInfo(path).isFile()) return true;  // no picture: black
   const QString name = platform::FileNamePart(path);
   QString error;
-  if (LowerExt(path) == ".dat") {
+  if (platform::LowerExt(path) == ".dat") {
     render::TFirstPages pages;
     if (!render::ReadFirstPages(path, pages, &error)) {
       StatusCannotRead(name, error);

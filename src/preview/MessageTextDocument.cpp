@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "messages/EffectDirections.h"
+#include "platform/FileNames.h"
 #include "platform/Rtf.h"
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
@@ -308,7 +309,7 @@ bool TMessageTextDocument::Save(const QTextCharFormat& insertion, QString* error
   return true;
 }
 
-QString TMessageTextDocument::FileNameFor(const QString& chosen) { return ChangeFileExt(chosen, render::MessageFileExt); }
+QString TMessageTextDocument::FileNameFor(const QString& chosen) { return platform::ChangeFileExt(chosen, render::MessageFileExt); }
 
 bool TMessageTextDocument::SaveAs(const QString& chosen, const QTextCharFormat& insertion, QString* error) {
   const QString path = FileNameFor(chosen);

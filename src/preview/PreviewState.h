@@ -18,7 +18,7 @@
 //   ItemKind, ItemSpeed                  Kind, Speed
 //   EffectPhase                          Phase
 //   PageSplitForm, PageSplitSize         SplitKind, SplitSize
-//   PageRows                             LayoutRecord[14]
+//   PageRows                             LayoutRecord.BoardHeight
 //   DotLevel, DotRising                  DotRows, DotStates
 //   ThreeDWidth                          ThreeDMargin (the 3D strip's width in LEDs)
 //   AreaExitBackground                   BackgroundInExit
@@ -38,6 +38,7 @@
 #include <array>
 #include <vector>
 
+#include "render/TextDataFile.h"
 #include "schedule/ScheduleItem.h"
 
 namespace render {
@@ -111,7 +112,7 @@ struct TPreviewState {
   std::vector<int> DotRows;      // RandomDots column levels
   std::vector<quint8> DotStates;  // RandomDots: 1 while the column falls
 
-  std::array<quint8, 256> LayoutRecord{};
+  render::TTextLayoutRecord LayoutRecord;  // the page or animation file's
 
   int Zoom = 1;
   int Phase = 0;         // 0 entry, 2 exit, 1 after a Test effect

@@ -53,7 +53,7 @@ QString RecordFileName(const TScheduleItem& record, const QStringList& kindNames
   const QString name = TrimRight(ItemName(record));
   if (IsTaggedKind(kind)) return KindNameInForce(name, kind, kindNames);
   if (kind == kindPicture || kind == kindMiddleText) {
-    const QString ext = LowerExt(name);
+    const QString ext = platform::LowerExt(name);
     return ext == ".dat" || ext == ".mid" ? platform::FileNamePart(name) : name;
   }
   if (kind == kindGraphic || kind == kindMovie || IsSpareKind(kind)) return platform::FileNamePart(name);
@@ -82,29 +82,41 @@ TCellTexts::TCellTexts(TAppServices& services, const TScheduleSettings& settings
                        const TScheduleNames& names, TItemFileCache& files)
     : services_(services), settings_(settings), board_(board), names_(names), files_(files) {}
 
+namespace {
+bool CodeNotUsed(quint8 code, int tableSize, const TCellRules& rules) {
+  return qint8(code) < 0 || (code >= tableSize && rules.codesPastTableNotUsed);
+}
+}  // namespace
+
+bool EffectCodeNotUsed(quint8 group, const TCellRules& rules) { return CodeNotUsed(group, kEffectGroupCount, rules); }
+
+bool DirectionCodeNotUsed(quint8 direction, const TCellRules& rules) {
+  return CodeNotUsed(direction, kDirectionCount, rules);
+}
+
+// Clips the media player plays have no speed; board movies show 0 (an append always does).
+bool SpeedNotUsed(const TScheduleItem& item, bool appended) {
+  return item.Speed == 0 && item.Kind == kindMovie && !appended &&
+         IsPlayerMovieExt(platform::LowerExt(TrimRight(ItemName(item))));
+}
+
+bool HoldNotUsed(const TScheduleItem& item) { return item.Kind == kindMovie && item.HoldTime == 0; }
+
 QString TCellTexts::EffectCellText(quint8 group, const TCellRules& rules) const {
-  qint8 g = qint8(group);
-  if (g < 0) return names_.NoEffect;
-  if (g < kEffectGroupCount) return TScheduleNames::At(names_.EffectNames, g);
-  return rules.codesPastTableNotUsed ? names_.NoEffect : kOutOfRange;
+  if (EffectCodeNotUsed(group, rules)) return names_.NoEffect;
+  return group < kEffectGroupCount ? TScheduleNames::At(names_.EffectNames, group) : kOutOfRange;
 }
 
 QString TCellTexts::DirectionCellText(quint8 direction, const TCellRules& rules) const {
-  qint8 d = qint8(direction);
-  if (d < 0) return names_.NoEffect;
-  if (d < kDirectionCount) return TScheduleNames::At(names_.DirectionNames, d);
-  return rules.codesPastTableNotUsed ? names_.NoEffect : kOutOfRange;
+  if (DirectionCodeNotUsed(direction, rules)) return names_.NoEffect;
+  return direction < kDirectionCount ? TScheduleNames::At(names_.DirectionNames, direction) : kOutOfRange;
 }
 
 QString TCellTexts::SpeedCellText(const TScheduleItem& item, bool appended) const {
   qint32 speed = item.Speed;
   if (speed < 0 || speed > kMaxSpeed) return kOutOfRange;
-  if (speed == 0) {
-    if (item.Kind != kindMovie) return "0(" + names_.Message76 + ")";
-    // Clips the media player plays have no speed; board movies show 0 (an append always does).
-    if (!appended && IsPlayerMovieExt(LowerExt(TrimRight(ItemName(item))))) return names_.NoEffect;
-    return "0";
-  }
+  if (SpeedNotUsed(item, appended)) return names_.NoEffect;
+  if (speed == 0) return item.Kind != kindMovie ? "0(" + names_.Message76 + ")" : QStringLiteral("0");
   if (speed == 255) return "255(" + names_.Message77 + ")";
   return QString::number(speed);
 }
@@ -112,13 +124,13 @@ QString TCellTexts::SpeedCellText(const TScheduleItem& item, bool appended) cons
 QString TCellTexts::HoldCellText(const TScheduleItem& item) const {
   qint32 hold = item.HoldTime;
   if (hold < 0 || hold > kMaxHoldSeconds) return kOutOfRange;
-  if (item.Kind == kindMovie && hold == 0) return names_.NoEffect;
+  if (HoldNotUsed(item)) return names_.NoEffect;
   return HoldTimeText(hold);
 }
 
 QString TCellTexts::BackgroundCellText(qint32 number, const std::vector<TScheduleItem>& backgrounds,
                                           const TCellRules& rules) const {
-  if (number == 0) return names_.NoEffect;
+  if (BackgroundNotUsed(number)) return names_.NoEffect;
   if (number < 0 || number > kMaxBackgroundNumber) return kOutOfRange;
   // A number the open background list does not hold names nothing; nothing past the list is read.
   if (size_t(number) > backgrounds.size()) return rules.unlistedBackgroundEmpty ? QString() : kOutOfRange;
@@ -153,7 +165,7 @@ QString TCellTexts::NamedText(const TScheduleItem& record, const QString& name) 
   if (IsTaggedKind(kind)) return KindNameInForce(name, kind, names_.KindNames);
   if (kind == kindGraphic || IsSpareKind(kind))
     return (IsSpareKind(kind) ? SpareKindPrefix(kind) : QString()) + platform::FileNamePart(name);
-  if (kind == kindPicture || kind == kindMiddleText) return PictureItemName(name, LowerExt(name));
+  if (kind == kindPicture || kind == kindMiddleText) return PictureItemName(name, platform::LowerExt(name));
   if (kind == kindMovie) return platform::FileNamePart(name);
   return {};  // small texts, console messages and empty items show nothing
 }
@@ -176,7 +188,7 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
   }
   if (kind == kindPicture || kind == kindMiddleText) {
     QString path = settings_.ImageFolder + "/" + name;
-    QString ext = LowerExt(name);
+    QString ext = platform::LowerExt(name);
     // Only a text page's layout is read; of any other file it is enough to know it is there.
     const bool textPage = ext == ".dat" || ext == ".mid";
     const TItemFileInfo* file = textPage ? &files_.Probe(path) : nullptr;
@@ -187,7 +199,7 @@ QString TCellTexts::ContentCellText(const TScheduleItem& record, TRowFill& fill,
     }
     if (!textPage) return PictureItemName(name, ext);
     const TItemFileInfo& pages =
-        ext == ".mid" && rules.middleTextPagesFromDat ? files_.Probe(ChangeFileExt(path, ".dat")) : *file;
+        ext == ".mid" && rules.middleTextPagesFromDat ? files_.Probe(platform::ChangeFileExt(path, ".dat")) : *file;
     fill.pages += pages.readable ? LayoutRecordPages(pages.layout) : 1;
     return PictureItemName(name, ext);
   }

@@ -52,6 +52,16 @@ struct TCellRules {
   bool missingNotLogged = false;        // a question about a row, not its showing: a missing file is not logged
 };
 
+// Where a record's value shows the not-used text, by the record alone (the cells and the paints
+// that grey them go by the same rules): an effect group or direction byte from 0x80 on (and one
+// past its table under codesPastTableNotUsed), a player clip's speed 0 (not when appended) and a
+// movie's hold time 0; background 0.
+bool EffectCodeNotUsed(quint8 group, const TCellRules& rules = {});
+bool DirectionCodeNotUsed(quint8 direction, const TCellRules& rules = {});
+bool SpeedNotUsed(const TScheduleItem& item, bool appended = false);
+bool HoldNotUsed(const TScheduleItem& item);
+inline bool BackgroundNotUsed(qint32 number) { return number == 0; }
+
 // The kind whose name begins text (followed by "-" when withDash), among kinds first..last;
 // the longest such name wins, so "Message07-..." is kind 57 and not kind 50. Among names of one
 // text shownKind (the kind the cell was filled from) wins, so every kind keeps its code. -1 when

@@ -1,5 +1,6 @@
 #include "schedule/CellValues.h"
 
+#include "platform/FileNames.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCapacity.h"
 
@@ -31,7 +32,7 @@ TFileValue FileCellValue(const QString& cell, const QStringList& kindNames, int 
   if (IsMeasureKind(tagged) || IsInfoKind(tagged)) return {qint8(tagged), cell};
   const int message = FindKindByName(cell, kindNames, kindMessageFirst, kindMessageLast, false, shownKind);
   if (message >= 0) return {qint8(message), cell};
-  const QString ext = LowerExt(cell);
+  const QString ext = platform::LowerExt(cell);
   qint8 kind = kindEmpty;
   if (ext == ".bmp" || ext == ".jpg" || ext == ".img") kind = kindGraphic;
   else if (ext == ".dat") kind = kindPicture;

@@ -31,7 +31,7 @@ QString ColourDigits(const std::vector<TColor>& colours, qsizetype count) {
 }
 
 QString BlockFileName(const QString& path, int block) {
-  QString name = ChangeFileExt(platform::FileNamePart(path), ".mtf");
+  QString name = platform::ChangeFileExt(platform::FileNamePart(path), ".mtf");
   return block == 1 ? name : name + QString::number(block);
 }
 

@@ -3,18 +3,6 @@
 #include "platform/FileNames.h"
 #include "schedule/CellTexts.h"
 
-QString ChangeFileExt(const QString& path, const QString& ext) {
-  qsizetype cut = qMax(qMax(path.lastIndexOf('/'), path.lastIndexOf('\\')), path.lastIndexOf(':'));
-  qsizetype dot = path.lastIndexOf('.');
-  return (dot > cut ? path.left(dot) : path) + ext;
-}
-
-QString LowerExt(const QString& path) {
-  qsizetype cut = qMax(qMax(path.lastIndexOf('/'), path.lastIndexOf('\\')), path.lastIndexOf(':'));
-  qsizetype dot = path.lastIndexOf('.');
-  return dot > cut ? path.mid(dot).toLower() : QString();
-}
-
 TScheduleCapacity::TScheduleCapacity(TSchedule& schedule, const QItemSelectionModel& grid,
                                      const TScheduleSettings& settings, const TBoardGeometry& board,
                                      TItemFileCache& files, TFileText fileText)
@@ -26,7 +14,7 @@ int TScheduleCapacity::TextItemPages(const QString& fileCell) {
   // Counts ask for the same cell row after row (a new row's blank one while a list opens).
   // A probe holds until the cache is invalidated, so the same cell under the same generation has the same pages.
   if (fileCell != textCell_.cell || settings_.ImageFolder != textCell_.folder)
-    textCell_ = {fileCell, settings_.ImageFolder, settings_.ImageFolder + "/" + ChangeFileExt(TrimRight(fileCell), ".dat"), 0, std::nullopt};
+    textCell_ = {fileCell, settings_.ImageFolder, settings_.ImageFolder + "/" + platform::ChangeFileExt(TrimRight(fileCell), ".dat"), 0, std::nullopt};
   else if (textCell_.pages && textCell_.generation == files_.Generation())
     return *textCell_.pages;
   const TItemFileInfo& info = files_.Probe(textCell_.path);
@@ -58,7 +46,7 @@ void TScheduleCapacity::AddRecord(const TScheduleItem& record, const QString& fi
     count.moviePages += MoviePages(movie.size, board_.ModuleWidth, board_.ModuleHeight);
   } else if (kind == kindPicture) {
     pages = TextItemPages(fileCell);
-  } else if (rules.infoTextRule && IsInfoKind(kind) && LowerExt(ItemName(record).trimmed()) == ".dat") {
+  } else if (rules.infoTextRule && IsInfoKind(kind) && platform::LowerExt(ItemName(record).trimmed()) == ".dat") {
     pages = kind == kindInfoFirst ? 0 : TextItemPages(fileCell);
   }
   count.pages += pages;

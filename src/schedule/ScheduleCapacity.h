@@ -88,8 +88,3 @@ class TScheduleCapacity {
     std::optional<int> pages;  // what its probe under that generation of the file cache found
   } textCell_;  // the .dat path of the file cell last counted
 };
-
-// path with its extension (the text after the last dot of the file name) replaced by ext.
-QString ChangeFileExt(const QString& path, const QString& ext);
-// The lower-cased extension with its dot ("" when none).
-QString LowerExt(const QString& path);

@@ -98,7 +98,7 @@ bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& listPath, const TFi
 }
 
 bool TBoardFileSetCompiler::Compile(TSchedule& schedule, const QString& schedulePath, const TFileSetForm& form) {
-  const bool backgroundList = LowerExt(schedulePath) == ".bgp";
+  const bool backgroundList = platform::LowerExt(schedulePath) == ".bgp";
 
   // Files of an earlier compile are never mixed in.
   const QString folder = settings_.folders.write;
@@ -163,7 +163,7 @@ bool TBoardFileSetCompiler::WriteOutput(const QString& target, const QByteArray&
 bool TBoardFileSetCompiler::MovieFits(int index, const QString& sourceName, const QByteArray& bytes) {
   // A converted movie is made for one depth: another would show garbled. Frames larger than the
   // board do not fit it; smaller ones show at its top left.
-  if (LowerExt(sourceName) != ".frm") return true;
+  if (platform::LowerExt(sourceName) != ".frm") return true;
   const int w = board_.ModuleWidth * render::ModulePixels, h = board_.ModuleHeight * render::ModulePixels;
   render::TBoardFileHeader header;
   const bool parsed = render::TBoardFileHeader::Parse(bytes, header) && header.HasMagic();

@@ -11,6 +11,7 @@
 #include "schedule/ScheduleCodes.h"
 #include "upload/BlockTransfer.h"
 #include "upload/BoardFileSet.h"
+#include "upload/TextRecordSent.h"
 
 namespace {
 
@@ -49,42 +50,7 @@ bool ReadWhole(const QString& path, QByteArray* bytes) {
   return true;
 }
 
-quint8 Swap12(int v, bool swap) {
-  if (swap && v == 1) return 2;
-  if (swap && v == 2) return 1;
-  return static_cast<quint8>(v & 0xFF);
-}
-
 }  // namespace
-
-QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGreen, bool zeroDisabledLines) {
-  QByteArray b(kInfoFormatSize, '\0');
-  for (int s = 0; s < 3; ++s) {
-    for (int l = 0; l < 4; ++l) {
-      const TInfoLine& line = timeSet.InfoSets[static_cast<size_t>(s)].Lines[static_cast<size_t>(l)];
-      if (zeroDisabledLines && !line.Enabled) continue;
-      const int at = s * 60 + l * 15;
-      b[at] = static_cast<char>(line.Font == 0 ? 0 : (line.Font + 1) & 0xFF);
-      b[at + 1] = static_cast<char>(line.XPos & 0xFF);
-      b[at + 2] = static_cast<char>(line.YPos & 0xFF);
-      for (int k = 0; k < 6; ++k) {
-        const TInfoField& field = line.Fields[static_cast<size_t>(k)];
-        b[at + 3 + 2 * k] = static_cast<char>(Swap12(field.Color, swapRedGreen));
-        b[at + 4 + 2 * k] = static_cast<char>(InfoFieldCode(static_cast<unsigned>(field.Code)) & 0xFF);
-      }
-    }
-  }
-  const TInfoSet& first = timeSet.InfoSets[0];
-  b[180] = static_cast<char>(first.Analog & 0xFF);
-  b[181] = static_cast<char>(first.AnalogXPos & 0xFF);
-  b[182] = static_cast<char>(first.AnalogYPos & 0xFF);
-  const QString name = TrimRight(platform::FileNamePart(timeSet.AnalogFileName));
-  if (!name.trimmed().isEmpty()) {
-    const TDeviceText device = ToDeviceText(DeviceFileName(name));
-    for (int k = 0; k < 70; ++k) b[183 + k] = static_cast<char>(device[static_cast<size_t>(k)]);
-  }
-  return b;
-}
 
 bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& board, int page,
                   const TTextRecordSection& section, const TTextRecordOptions& options) {
@@ -117,15 +83,9 @@ TBoardFileSetUpload::TBoardFileSetUpload(TAppServices& services, TBoardLink& lin
       sections_(std::move(sections)) {}
 
 TTextRecordOptions TBoardFileSetUpload::TextOptions(int page) const {
-  TTextRecordOptions o;
-  o.page = page;
-  o.messageDirection = board_.MessageDirection;
-  o.swapRedGreen = board_.FlagRedGrnReverse;
-  o.effectNames = names_.EffectNames;
-  o.directionNames = names_.DirectionNames;
-  o.fastestText = services_.UiText("Message76");
-  o.slowestText = services_.UiText("Message77");
-  return o;
+  TTextRecordBoard b{names_.EffectNames, names_.DirectionNames, services_.UiText("Message76"), services_.UiText("Message77"),
+                     board_.FlagRedGrnReverse != 0, board_.MessageDirection};
+  return TextRecordOptionsFor(TTextRecordSender::Upload, b, page);
 }
 
 void TBoardFileSetUpload::NotFoundBox(const QString& name) {

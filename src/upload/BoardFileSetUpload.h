@@ -13,19 +13,15 @@
 #include "link/ExchangeResult.h"
 #include "schedule/ScheduleModel.h"
 #include "upload/BoardFileSet.h"
-#include "upload/TextRecord.h"
+#include "records/InfoFormatBlock.h"
+#include "records/TextRecord.h"
 #include "upload/UploadProgress.h"
 #include "upload/UploadSettings.h"
 
 class TBoardLink;
 class QWidget;
 
-inline constexpr int kInfoFormatSize = 253;
-
-// The information display format (data of command 0x96) of the three display sets and the clock
-// picture of the display settings. The upload writes every line; the information window sends a
-// line it left unticked (Enabled off) as 15 zero bytes (zeroDisabledLines).
-QByteArray BuildInfoFormatBlock(const TTimeSetSettings& timeSet, bool swapRedGreen, bool zeroDisabledLines = false);
+inline constexpr int kInfoFormatSize = TInfoFormatBlock::Size;
 
 // The lists a board keeps, each with its commands for the board schedule, the picture and text
 // files and the movie files.

@@ -33,15 +33,11 @@ quint8 ItemClass(const TScheduleItem& item) {
   else if (kind == kindGraphic) c = 2;
   if (item.MainEntryEffect == effTest) c = 8;
   // The board reads bit 2 from the item's own file name, whatever file the item leaves in the set.
-  if (kind >= 21 && kind <= kindMeasureLast && LowerExt(TrimRight(ItemName(item))) == ".dat") c |= 4;
+  if (kind >= 21 && kind <= kindMeasureLast && platform::LowerExt(TrimRight(ItemName(item))) == ".dat") c |= 4;
   return c;
 }
 
 }  // namespace
-
-QString DeviceFileName(const QString& name) {
-  return name.size() > kDeviceNameLimit ? FitDeviceFileName(name) : name;
-}
 
 int GeneralMessagePage(int kind, int messagesBefore, int svrMsgMaxCnt) {
   return kind - kindMessageFirst + std::min(messagesBefore, std::max(0, svrMsgMaxCnt - 1));
@@ -75,12 +71,12 @@ TItemBoardFile ResolveItemBoardFile(const TScheduleItem& item, const TBoardFileC
   auto pictureOrPage = [&](const QString& source) {
     f.source = source;
     const QString fileName = platform::FileNamePart(source);
-    if (LowerExt(source) == ".dat") {
+    if (platform::LowerExt(source) == ".dat") {
       f.kind = TBoardFileKind::PageFile;
-      f.deviceName = DeviceFileName(ChangeFileExt(fileName, ".dat"));
+      f.deviceName = DeviceFileName(platform::ChangeFileExt(fileName, ".dat"));
     } else {
       f.kind = TBoardFileKind::Picture;
-      f.deviceName = DeviceFileName(ChangeFileExt(fileName, ".img"));
+      f.deviceName = DeviceFileName(platform::ChangeFileExt(fileName, ".img"));
     }
   };
 
@@ -93,8 +89,8 @@ TItemBoardFile ResolveItemBoardFile(const TScheduleItem& item, const TBoardFileC
   }
   if (kind == kindGraphic) {
     f.source = c.imageFolder + "/" + name;
-    f.kind = LowerExt(name) == ".img" ? TBoardFileKind::PictureCopy : TBoardFileKind::Picture;
-    f.deviceName = DeviceFileName(ChangeFileExt(name, ".img"));
+    f.kind = platform::LowerExt(name) == ".img" ? TBoardFileKind::PictureCopy : TBoardFileKind::Picture;
+    f.deviceName = DeviceFileName(platform::ChangeFileExt(name, ".img"));
     f.required = true;
     return f;
   }
@@ -103,22 +99,22 @@ TItemBoardFile ResolveItemBoardFile(const TScheduleItem& item, const TBoardFileC
     if (source.isEmpty() || !QFileInfo(source).isFile()) return f;
     pictureOrPage(source);
     f.optional = true;
-    f.layoutSource = ChangeFileExt(source, ".dat");
+    f.layoutSource = platform::ChangeFileExt(source, ".dat");
     return f;
   }
   if (kind == 23 || kind == 24) {
     // Clock and date items have no picture of their own; only their layout is read.
-    f.layoutSource = ChangeFileExt(c.imageFolder + "/" + WithoutKindPrefix(item, c.kindNames), ".dat");
+    f.layoutSource = platform::ChangeFileExt(c.imageFolder + "/" + WithoutKindPrefix(item, c.kindNames), ".dat");
     return f;
   }
   if ((kind >= kindSpareFirst && kind <= kindSpareLast) || IsMeasureKind(kind)) {
     const QString fileName = IsMeasureKind(kind) ? WithoutKindPrefix(item, c.kindNames) : name;
     const QString source = c.imageFolder + "/" + fileName;
-    if (IsMeasureKind(kind)) f.layoutSource = ChangeFileExt(source, ".dat");
+    if (IsMeasureKind(kind)) f.layoutSource = platform::ChangeFileExt(source, ".dat");
     if (!QFileInfo(source).isFile()) {
       f.kind = TBoardFileKind::BlackFrame;
       f.source = source;
-      f.deviceName = DeviceFileName(ChangeFileExt(fileName, ".img"));
+      f.deviceName = DeviceFileName(platform::ChangeFileExt(fileName, ".img"));
       return f;
     }
     pictureOrPage(source);
@@ -126,8 +122,8 @@ TItemBoardFile ResolveItemBoardFile(const TScheduleItem& item, const TBoardFileC
   }
   // Text pages (kinds 0, 1, 2, 100 and any other): the item's .dat in the image folder.
   f.kind = TBoardFileKind::PageFile;
-  f.source = c.imageFolder + "/" + ChangeFileExt(name, ".dat");
-  f.deviceName = DeviceFileName(ChangeFileExt(name, ".dat"));
+  f.source = c.imageFolder + "/" + platform::ChangeFileExt(name, ".dat");
+  f.deviceName = DeviceFileName(platform::ChangeFileExt(name, ".dat"));
   f.required = true;
   if (kind == kindPicture) f.layoutSource = f.source;
   return f;

@@ -13,6 +13,7 @@
 #include <array>
 #include <vector>
 
+#include "link/DeviceText.h"
 #include "schedule/ScheduleItem.h"
 
 inline constexpr int kBoardScheduleHeaderSize = 14;
@@ -23,11 +24,6 @@ inline constexpr int kItemFileRecordSize = 77;
 // All of a board schedule file that is ever read: the header and the longest record of every item.
 inline constexpr int kMaxBoardScheduleBytes =
     kBoardScheduleHeaderSize + kMaxScheduleItems * (kBoardRecordBaseSize + kBoardDateWindowSize + kBoardLongNameSize);
-inline constexpr int kDeviceNameLimit = 35;  // UTF-16 code units a board keeps of a file name
-
-// A name as the board keeps it: unchanged up to 35 code units, else its first 30, "~" and its
-// extension.
-QString DeviceFileName(const QString& name);
 
 // The normal message page a general-message item (kind 50 to 99) shows on the board: its kind's
 // number from 50 on, advanced by the general messages before it in the schedule (at most

@@ -104,7 +104,7 @@ QStringList TRemovableDriveExport::DriveFileSet(const std::vector<TScheduleItem>
   const QDir folder(c_.settings.folders.write);
   QStringList itemFiles, boardFiles, schedules;
   for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-    const QString ext = LowerExt(name);
+    const QString ext = platform::LowerExt(name);
     if (ext == ".pla" || ext == ".bgp") schedules << name;
     else if (IsBoardSetExtension(ext)) boardFiles << name;
     else if (IsItemFileExtension(ext) && FileUsedBySchedule(name, items)) itemFiles << name;
@@ -195,14 +195,14 @@ bool TRemovableDriveExport::Run() {
   // A drive goes to a board that keeps its files on an SD memory: the compile the save runs writes
   // the board schedule in that form, with the files' names.
   if (c_.workspace.SaveList({.sdMemory = true}) != TSaveOutcome::SavedAndBuilt) return false;
-  const bool backgroundOpen = LowerExt(state.OpenListPath) == ".bgp";
+  const bool backgroundOpen = platform::LowerExt(state.OpenListPath) == ".bgp";
   return CopyLists(c_.workspace.Settings.ScheduleFilePath, backgroundOpen ? c_.workspace.Settings.BackgroundListPath : QString(),
                    platform::FileNamePart(state.OpenListPath));
 }
 
 bool TRemovableDriveExport::RunCompiledList(const QString& listPath) {
   // The list was compiled by its caller: nothing is saved, so no schedule file is written over.
-  const bool background = LowerExt(listPath) == ".bgp";
+  const bool background = platform::LowerExt(listPath) == ".bgp";
   return CopyLists(background ? QString() : listPath, background ? listPath : QString(), platform::FileNamePart(listPath));
 }
 
@@ -272,7 +272,7 @@ QStringList TRemovableDriveRead::ConflictingFiles(const QString& root) const {
   QStringList conflicts;
   const QDir drive(root);
   for (const QString& name : drive.entryList(QDir::Files, QDir::Name)) {
-    const QString ext = LowerExt(name);
+    const QString ext = platform::LowerExt(name);
     if (!IsItemFileExtension(ext)) continue;
     const QString own = TargetFolderOf(ext) + "/" + name;
     if (!QFileInfo::exists(own)) continue;
@@ -288,7 +288,7 @@ int TRemovableDriveRead::CopyDriveToReadFolder(const QString& root, bool copy, b
   const QString read = c_.settings.folders.read;
   int count = 0;
   for (const QString& name : drive.entryList(QDir::Files, QDir::Name)) {
-    const QString ext = LowerExt(name);
+    const QString ext = platform::LowerExt(name);
     if (!IsItemFileExtension(ext) && !IsBoardSetExtension(ext)) continue;
     ++count;
     if (!copy) continue;

@@ -116,7 +116,7 @@ void TScheduleUpload::Unlock() {
 TUploadOutcome TScheduleUpload::Run() {
   TUploadOutcome outcome;
   if (run_.Running()) return outcome;  // one upload at a time: the one running goes on
-  const bool backgroundList = LowerExt(c_.workspace.State.OpenListPath) == ".bgp";
+  const bool backgroundList = platform::LowerExt(c_.workspace.State.OpenListPath) == ".bgp";
   QString listPath;
   bool locked = false;
   bool versionRefused = false;
@@ -344,7 +344,7 @@ TUploadOutcome TScheduleUpload::RunFromSetupWindow(const TSetupUploadRequest& re
   TUploadOutcome outcome;
   TBoardLink::TWalkScope walking(c_.link);
   const QString listPath = request.listPath;
-  const bool backgroundList = LowerExt(listPath) == ".bgp";
+  const bool backgroundList = platform::LowerExt(listPath) == ".bgp";
   bool refused = false;
   TBoardJob job;
   job.choice = request.choice;

@@ -12,8 +12,9 @@
 #include "registry/BoardJob.h"
 #include "schedule/ScheduleCapacity.h"
 #include "upload/BoardSchedule.h"
-#include "upload/TextRecord.h"
+#include "records/TextRecord.h"
 #include "messages/MeasureTexts.h"
+#include "upload/TextRecordSent.h"
 
 namespace {
 
@@ -149,10 +150,11 @@ bool TUnattendedSending::SendItem(const TBoardContext& board, int item, const TS
   QByteArray record = loader_.ServerDataRecords;
   if (kind == rkMeasure) {
     record = record.left(loader_.ServerDataCount * kMeasureRecordSize);
-  } else if (kind == rkNormal && record.size() > 1) {
+  } else if (auto message = kind == rkNormal ? TTextMessageRecord::Parse(record) : std::nullopt) {
     // The page the board shows the schedule item's message on.
-    record[0] = static_cast<char>(entry.page & 0xFF);
-    record[1] = 0;
+    message->Page = static_cast<quint8>(entry.page & 0xFF);
+    message->Section = 0;
+    record = message->Serialize();
   }
   const TExchangeResult sent = c_.link.SendDataCommand(
       board.linkKind, board.frameAddress, TNoReplyBox::None, kKindCommands[kind], 0, 0,
@@ -231,7 +233,7 @@ void TUnattendedSending::Walk(TWalk walk) {
 
 void TUnattendedSending::BootTimerTimer() {
   BootTimer.stop();
-  const QString ext = LowerExt(c_.workspace.Settings.ScheduleFilePath);
+  const QString ext = platform::LowerExt(c_.workspace.Settings.ScheduleFilePath);
   if (ext == ".bgp" || ext == ".vt2" || ext == ".vt3") {
     c_.host.SetUploadCommandEnabled(false);
   } else if (c_.link.settings.MultiComm != 1 && !c_.host.ReopenLastSchedule()) {

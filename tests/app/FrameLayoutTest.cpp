@@ -39,31 +39,31 @@ TEST(FrameLayoutTest, GroupHeaderCountsMissingColumnsWithTheDefaultWidth) {
 
 TEST(FrameLayoutTest, CellFillGreysEmptyEffectsAndGeneralTextRows) {
   TGridLook look;
-  look.noEffectText = "None";
   look.formWidth = 2;
   look.bgEffect = true;
   look.backgroundListExists = true;
-  // The row's record gives its kind: general texts are kinds 50 to 99.
+  // The row's record gives its kind (general texts are kinds 50 to 99) and whether the cell's value
+  // is the not-used one (its text NoEffect).
   struct {
     TGridCell cell;
     bool listExists;
     TGridCellFill fill;
   } cases[] = {
-      {{"None", 3, 1, kindGraphic, false}, true, TGridCellFill::Grey},
-      {{"None", 8, 1, kindGraphic, false}, true, TGridCellFill::Normal},  // background column in use
-      {{"None", 8, 1, kindGraphic, false}, false, TGridCellFill::Grey},
-      {{"Fade", 2, 1, kindMessageFirst, false}, true, TGridCellFill::Grey},
-      {{"Fade", 3, 2, kindMessageLast, false}, true, TGridCellFill::Grey},
-      {{"Fade", 4, 1, 53, false}, true, TGridCellFill::Normal},
-      {{"Fade", 2, 1, kindGraphic, false}, true, TGridCellFill::Normal},
-      {{"Fade", 2, 1, kindMeasureLast, false}, true, TGridCellFill::Normal},
-      {{"Fade", 3, 1, kindConsoleMessage, false}, true, TGridCellFill::Normal},
-      {{"Fade", 2, 0, kindMessageFirst, false}, true, TGridCellFill::Normal},  // the title row
-      {{"None", 3, 1, kindGraphic, true}, true, TGridCellFill::Highlight},
+      {{true, 3, 1, kindGraphic, false}, true, TGridCellFill::Grey},
+      {{true, 8, 1, kindGraphic, false}, true, TGridCellFill::Normal},  // background column in use
+      {{true, 8, 1, kindGraphic, false}, false, TGridCellFill::Grey},
+      {{false, 2, 1, kindMessageFirst, false}, true, TGridCellFill::Grey},
+      {{false, 3, 2, kindMessageLast, false}, true, TGridCellFill::Grey},
+      {{false, 4, 1, 53, false}, true, TGridCellFill::Normal},
+      {{false, 2, 1, kindGraphic, false}, true, TGridCellFill::Normal},
+      {{false, 2, 1, kindMeasureLast, false}, true, TGridCellFill::Normal},
+      {{false, 3, 1, kindConsoleMessage, false}, true, TGridCellFill::Normal},
+      {{false, 2, 0, kindMessageFirst, false}, true, TGridCellFill::Normal},  // the title row
+      {{true, 3, 1, kindGraphic, true}, true, TGridCellFill::Highlight},
   };
   for (const auto& c : cases) {
     look.backgroundListExists = c.listExists;
-    EXPECT_EQ(GridCellFill(c.cell, look), c.fill) << c.cell.text.toStdString() << " col " << c.cell.col;
+    EXPECT_EQ(GridCellFill(c.cell, look), c.fill) << c.cell.notUsed << " col " << c.cell.col;
   }
   EXPECT_EQ(BackgroundEffectColumn(0), 6);
   EXPECT_EQ(BackgroundEffectColumn(2), 8);

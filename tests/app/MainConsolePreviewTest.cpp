@@ -23,7 +23,7 @@
 #include "platform/EventWait.h"
 #include "preview/BoardImage.h"
 #include "preview/ui/FormPreview.h"
-#include "upload/TextRecord.h"
+#include "records/TextRecord.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // driven the way an operator would: typing, saving under a name the file dialog gives, applying.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -200,30 +202,31 @@ TEST_F(MainTextEditorTest, TheEditorWorksOnTheMainWindowsBoardFoldersAndFonts) {
   QFile::setPermissions(PathOf("editor.sh"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   s.ImageEditor = PathOf("editor.sh");
 
-  render::TTextEditorSettings seen;
+  std::optional<render::TTextEditorSettings> seen;  // refers to the settings, as the editor was given them
   onTextEditor_ = [&seen](render::TFormText& editor) {
-    seen = editor.Settings();
+    seen.emplace(editor.Settings());
     QTimer::singleShot(0, &editor, [&editor] {
       editor.SBPainter->click();  // a bitmap for the picture editor of the settings
       editor.close();
     });
   };
   Choose("mmQualityText");
-  EXPECT_EQ(seen.ModuleWidth, 8);
-  EXPECT_EQ(seen.ModuleHeight, 3);
-  EXPECT_EQ(seen.ProgramType, 8);
-  EXPECT_EQ(seen.FlagRedGrnReverse, 1);
-  EXPECT_EQ(seen.ChangeColor, 12);
-  EXPECT_EQ(seen.LanguageName, "korea");
-  EXPECT_EQ(seen.PreviewTextZoom, 3);
-  EXPECT_EQ(seen.DivisionHeight, 2);
-  EXPECT_EQ(seen.TextYPos[5], 33);
-  EXPECT_EQ(seen.MessageDirection, 1);
-  EXPECT_EQ(seen.ImageDir, PathOf("Data/Image"));
-  EXPECT_EQ(seen.VideoDir, PathOf("Data/Video"));
-  EXPECT_EQ(seen.SysDir, PathOf("Sys"));
-  EXPECT_EQ(seen.FontSlots.FontFileNames[1], PathOf("Sys/Font/korean16.FNT"));  // found whatever its letter case
-  EXPECT_EQ(seen.FontSlots.FontKinds[1], 4);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->ModuleWidth, 8);
+  EXPECT_EQ(seen->ModuleHeight, 3);
+  EXPECT_EQ(seen->ProgramType, 8);
+  EXPECT_EQ(seen->FlagRedGrnReverse, 1);
+  EXPECT_EQ(seen->ChangeColor, 12);
+  EXPECT_EQ(seen->LanguageName, "korea");
+  EXPECT_EQ(seen->PreviewTextZoom, 3);
+  EXPECT_EQ(seen->DivisionHeight, 2);
+  EXPECT_EQ(seen->TextYPos[5], 33);
+  EXPECT_EQ(seen->MessageDirection, 1);
+  EXPECT_EQ(seen->ImageDir, PathOf("Data/Image"));
+  EXPECT_EQ(seen->VideoDir, PathOf("Data/Video"));
+  EXPECT_EQ(seen->SysDir, PathOf("Sys"));
+  EXPECT_EQ(seen->FontSlots.FontFileNames[1], PathOf("Sys/Font/korean16.FNT"));  // found whatever its letter case
+  EXPECT_EQ(seen->FontSlots.FontKinds[1], 4);
   ASSERT_EQ(started_.size(), 1u);
   EXPECT_EQ(started_[0].program, PathOf("editor.sh"));
   EXPECT_EQ(started_[0].parameter, Image("NoTitle.bmp"));

@@ -102,7 +102,7 @@ TEST(EntRecordTest, RecordsByteForByte) {
     const TTextMessageRecordV3 r = BuildEntRecord(e, c.emergency, c.moduleWidth, c.swap);
     EXPECT_EQ(r.opcode, c.emergency ? 'T' : 'S');
     if (!c.head.isEmpty())
-      EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(r.record.data()), 11).toHex(' '), c.head.toHex(' '));
+      EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(r.head.Serialize().data()), 11).toHex(' '), c.head.toHex(' '));
     if (!c.text.isEmpty()) EXPECT_EQ(Bytes(r.text).toHex(' '), c.text.toHex(' '));
     if (!c.colours.isEmpty()) EXPECT_EQ(Bytes(r.colours).toHex(' '), c.colours.toHex(' '));
     EXPECT_EQ(r.text.size(), r.colours.size());

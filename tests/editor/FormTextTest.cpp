@@ -90,7 +90,7 @@ TEST_F(TTextEditorTest, WindowWidthFollowsTheBoard) {
   };
   for (const TCase c : {TCase{6, 2, 1, 776}, TCase{6, 8, 2, 920}, TCase{48, 2, 1, 858}, TCase{48, 2, 2, 1626},
                         TCase{80, 3, 1, 1370}}) {
-    settings_.PreviewTextZoom = c.zoom;
+    values_.previewTextZoom = c.zoom;
     auto editor = MakeEditor(c.modules, 2, c.depth);
     EXPECT_EQ(editor->LayoutWidth, c.width) << c.modules << " modules, zoom " << c.zoom;
     EXPECT_EQ(editor->width(), editor->LayoutWidth);
@@ -100,7 +100,7 @@ TEST_F(TTextEditorTest, WindowWidthFollowsTheBoard) {
 }
 
 TEST_F(TTextEditorTest, WideBoardIsEditedInSlices) {
-  settings_.PreviewTextZoom = 2;
+  values_.previewTextZoom = 2;
   auto editor = MakeEditor(200, 2, 8);
   EXPECT_EQ(editor->SliceCount, 3);
   EXPECT_EQ(editor->LastSliceWidth, 40);
@@ -172,7 +172,7 @@ TEST_F(TTextEditorTest, SymbolButtonOnlyForKorean) {
 }
 
 TEST_F(TTextEditorTest, MultiplesOfFourSetZoomOneAndExcludeEachOther) {
-  settings_.PreviewTextZoom = 2;
+  values_.previewTextZoom = 2;
   auto editor = MakeEditor(6, 2, 8);
   editor->cbQuality->setChecked(true);
   editor->UpDownCnt->setValue(4);
@@ -721,7 +721,7 @@ TEST_F(TTextEditorTest, ApplySavesAndClosesWithTheMark) {
 // --- Blocks ---
 
 TEST_F(TTextEditorTest, DraggingAnOutlineMovesTheBlock) {
-  settings_.PreviewTextZoom = 2;
+  values_.previewTextZoom = 2;
   auto editor = MakeEditor(6, 2, 8);
   editor->cbQuality->setChecked(true);
   editor->cbBlockCnt->setChecked(true);
@@ -895,8 +895,8 @@ TEST_F(TTextEditorTest, Screenshots) {
   const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR", folder_);
   for (const auto& [language, text] : {std::pair{"korea", "안녕하세요 전광판"}, std::pair{"english", "Hello, board!"}}) {
     UseLanguage(language);
-    settings_.PreviewTextZoom = 2;
-    settings_.TextYPos[1] = 32;
+    values_.previewTextZoom = 2;
+    values_.textYPos[1] = 32;
     auto editor = MakeEditor(12, 4, 8);
     editor->cbQuality->setChecked(true);
     editor->cbBlockCnt->setChecked(true);

@@ -9,6 +9,7 @@
 #include "../schedule/ScheduleTestSupport.h"
 #include "editor/FormText.h"
 #include "editor/ScheduleTextItems.h"
+#include "TextEditorValues.h"
 
 using namespace render;
 
@@ -16,19 +17,16 @@ namespace {
 
 class TScheduleTextItemsTest : public TScheduleTest {
  protected:
-  TTextItemCommandSettings CommandSettings() const {
-    TTextItemCommandSettings s;
-    s.Editor.AppDir = folder_;
-    s.Editor.ImageDir = settings.ImageFolder;
-    s.Editor.VideoDir = settings.VideoFolder;
-    s.Editor.SysDir = settings.SysFolder;
-    s.EffectNames = names.EffectNames;
-    s.DirectionNames = names.DirectionNames;
-    s.NoEffect = names.NoEffect;
-    s.LimitSchCnt = settings.LimitSchCnt;
-    s.FormWidth = settings.FormWidth;
-    return s;
+  // The editor on the schedule's folders; the command reads the schedule's section.
+  TTextItemCommandSettings CommandSettings() {
+    editor_.AppDir = folder_;
+    editor_.ImageDir = settings.ImageFolder;
+    editor_.VideoDir = settings.VideoFolder;
+    editor_.SysDir = settings.SysFolder;
+    return {editor_, settings, names.EffectNames, names.DirectionNames, names.NoEffect};
   }
+  TTextEditorValues editorValues_;
+  TTextEditorSettings editor_ = editorValues_.Settings();
 };
 
 }  // namespace
@@ -58,8 +56,8 @@ TEST_F(TScheduleTextItemsTest, AppliedTextBecomesTheCurrentRowsItem) {
 
 TEST_F(TScheduleTextItemsTest, CommandRunsTheEditorOnTheSchedule) {
   NewList();
-  TTextItemCommandSettings command = CommandSettings();
-  command.Editor.ChooseSaveFile = [this](const TFileChoice&) { return settings.ImageFolder + "/typed.dat"; };
+  const TTextItemCommandSettings command = CommandSettings();
+  editor_.ChooseSaveFile = [this](const TFileChoice&) { return settings.ImageFolder + "/typed.dat"; };
   TScheduleTextItems items(Workspace().Grid, Workspace().Schedule);
   ASSERT_TRUE(RunTextItemCommand(services, command, items, nullptr, [](TFormText& editor) {
     QTimer::singleShot(0, &editor, [&editor] {

@@ -27,15 +27,15 @@ void TTextEditorTest::SetUp() {
 }
 
 void TTextEditorTest::UseLanguage(const QString& language) {
-  settings_.LanguageName = language;
+  values_.languageName = language;
   services_.texts.clear();
   for (const lang::TKeyRef& k : lang::LoaderKeys(lang::BranchOfLanguage(language)))
     services_.texts.insert(QString::fromLatin1(k.entry).trimmed(), QString::fromUtf8(k.text));
 }
 
 std::unique_ptr<render::TFormText> TTextEditorTest::MakeEditor(int moduleWidth, int moduleHeight, int depth) {
-  settings_.ModuleWidth = moduleWidth;
-  settings_.ModuleHeight = moduleHeight;
-  settings_.ProgramType = depth;
+  values_.moduleWidth = moduleWidth;
+  values_.moduleHeight = moduleHeight;
+  values_.programType = depth;
   return std::make_unique<render::TFormText>(services_, settings_);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "TextEditorValues.h"
 #include "editor/FormText.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
@@ -20,7 +21,8 @@ class TTextEditorTest : public TProgramFolderTest {
   std::unique_ptr<render::TFormText> MakeEditor(int moduleWidth, int moduleHeight, int depth);
 
   TTestServices services_;
-  render::TTextEditorSettings settings_;
+  TTextEditorValues values_;  // what settings_ refers to
+  render::TTextEditorSettings settings_ = values_.Settings();
   QQueue<QString> saveAnswers_;  // paths the Save As dialog returns (empty: cancelled)
   QQueue<QString> openAnswers_;
   std::vector<render::TFileChoice> saveChoices_;

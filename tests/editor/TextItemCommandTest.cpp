@@ -52,9 +52,6 @@ class TTextItemCommandTest : public TTextEditorTest {
  protected:
   void SetUp() override {
     TTextEditorTest::SetUp();
-    command_.Editor = settings_;
-    command_.EffectNames = {"Stop", "Random", "Shift"};
-    command_.DirectionNames = {"NoDir", "Up", "Down", "R", "L", "Left", "6", "7", "8", "9", "Up&Down"};
   }
 
   // A page file whose record has the given form and multiples.
@@ -67,7 +64,10 @@ class TTextItemCommandTest : public TTextEditorTest {
     WriteFile("Data/Image/" + name, QByteArray(32, '\0') + r.Serialize());
   }
 
-  TTextItemCommandSettings command_;
+  TScheduleSettings scheduleSettings_;
+  const QStringList effectNames_{"Stop", "Random", "Shift"};
+  const QStringList directionNames_{"NoDir", "Up", "Down", "R", "L", "Left", "6", "7", "8", "9", "Up&Down"};
+  TTextItemCommandSettings command_{settings_, scheduleSettings_, effectNames_, directionNames_};
   TFakeSchedule schedule_;
 };
 
@@ -186,7 +186,6 @@ TEST_F(TTextItemCommandTest, LongKoreanNamesKeepTheirFirst100Bytes) {
 }
 
 TEST_F(TTextItemCommandTest, CommandInsertsWhatTheEditorApplied) {
-  command_.Editor = settings_;
   saveAnswers_.enqueue(settings_.ImageDir + "/news.dat");
   const bool inserted = RunTextItemCommand(services_, command_, schedule_, nullptr, [](TFormText& editor) {
     EXPECT_FALSE(editor.SBCheck->isHidden());
@@ -201,7 +200,6 @@ TEST_F(TTextItemCommandTest, CommandInsertsWhatTheEditorApplied) {
 }
 
 TEST_F(TTextItemCommandTest, ClosedEditorInsertsNothing) {
-  command_.Editor = settings_;
   const bool inserted = RunTextItemCommand(services_, command_, schedule_, nullptr, [](TFormText& editor) {
     QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
   });

@@ -47,3 +47,23 @@ TEST(FileNamePartTest, TakesTheTextAfterTheLastSeparator) {
   EXPECT_EQ(FileNamePart("c.pla"), "c.pla");
   EXPECT_EQ(FileNamePart("/x/y/"), "");
 }
+
+TEST(FileExtensionTest, TheExtensionIsThatOfTheNamePart) {
+  struct {
+    const char* path;
+    const char* lower;
+    const char* changed;  // with ".dat"
+  } cases[] = {
+      {"a.BMP", ".bmp", "a.dat"},
+      {"Data/Image/x.y.Jpg", ".jpg", "Data/Image/x.y.dat"},
+      {"C:\\Data.v2\\clip", "", "C:\\Data.v2\\clip.dat"},  // the dot belongs to a folder
+      {"dir.d/name", "", "dir.d/name.dat"},
+      {"D:.pla", ".pla", "D:.dat"},
+      {"noext", "", "noext.dat"},
+      {"", "", ".dat"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LowerExt(c.path), c.lower) << c.path;
+    EXPECT_EQ(ChangeFileExt(c.path, ".dat"), c.changed) << c.path;
+  }
+}

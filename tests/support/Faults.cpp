@@ -351,7 +351,10 @@ TInjectedWriteFailure::TInjectedWriteFailure(TCall call, int error, long long by
   in.failures = 0;
   in.nth = -1;
   in.calls = 0;
-  in.system = platform::SetFileWriteCalls({FailingWrite, FailingFsync, FailingClose, FailingRename});
+  const platform::TFileWriteCalls previous =
+      platform::SetFileWriteCalls({FailingWrite, FailingFsync, FailingClose, FailingRename});
+  // A failure made while another lives takes its place; the system's calls come back at the end.
+  if (previous.write != FailingWrite) in.system = previous;
 }
 
 TInjectedWriteFailure::TInjectedWriteFailure(TNthCall nth, int error) : TInjectedWriteFailure(TCall::Write, error) {

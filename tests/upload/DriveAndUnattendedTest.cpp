@@ -317,6 +317,34 @@ TEST_F(ServerDataTest, CodesColoursAndPages) {
   EXPECT_EQ(quint8(Load("/Rx")[16]), 2);
 }
 
+// The whole record of a normal and an emergency message, byte for byte: the page counter, the
+// item's effects, speed and hold time where the text gives none, colours and page breaks.
+TEST_F(ServerDataTest, RecordKnownBytes) {
+  workspace->Board.ModuleWidth = 4;  // N = 16
+  TScheduleItem& item = workspace->Schedule.Items[0];
+  item.MainEntryEffect = 3;
+  item.MainEntryDirection = 2;
+  item.MainExitEffect = 5;
+  item.MainExitDirection = 1;
+  item.Speed = 9;
+  item.HoldTime = 4;
+  WriteFile("in.txt", "/RHe/Gllo/NWo//rld");
+  TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings, workspace->Board);
+  ASSERT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), rkNormal, 0, 0));
+  ASSERT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), rkNormal, 0, 0));
+  EXPECT_EQ(loader.ServerDataRecords.toHex().toStdString(),
+            "0100630000030c1800090800000000000101020202020202020202020202020248656c6c6f2020202020202020202020");
+  WriteFile("in.txt", "/C07/T03/YAB");
+  workspace->Board.FlagRedGrnReverse = true;
+  ASSERT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), rkEmergency, 0, 0));
+  EXPECT_EQ(loader.ServerDataRecords.toHex().toStdString(),
+            "000063000003071800090600000000000303030303030303030303030303030341420000000000000000000000000000");
+  WriteFile("in.txt", "/GA/RB");
+  ASSERT_TRUE(loader.LoadServerDataFile(PathOf("in.txt"), rkNormal, 0, 0));
+  EXPECT_EQ(loader.ServerDataRecords.toHex().toStdString(),
+            "0200630000030c1800090800000000000102020202020202020202020202020241420000000000000000000000000000");
+}
+
 TEST_F(ServerDataTest, BackupsAndEmptyNames) {
   TServerDataLoader loader(services, *link, workspace->Schedule, signs, settings, workspace->Board);
   EXPECT_FALSE(loader.LoadServerDataFile("", 1, 0, 0));

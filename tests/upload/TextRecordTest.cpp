@@ -4,7 +4,7 @@
 #include "platform/CodePage.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleTestSupport.h"
-#include "upload/TextRecord.h"
+#include "records/TextRecord.h"
 
 namespace {
 

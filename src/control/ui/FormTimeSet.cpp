@@ -522,7 +522,7 @@ void TFormTimeSet::FormCreate() {
   connect(CBDisplay, &QComboBox::currentIndexChanged, this, [this](int index) { doc_.Edits().SignChoice = index; });
 
   // Board panels at the board's size and zoom; the small and middle boards hidden.
-  const int zoom = std::max(w.PreviewZoom, 1);
+  const int zoom = std::max<int>(w.PreviewZoom, 1);
   PanelSmlBoard->setFixedSize(w.SmlBoardWidth * 16, w.SmlBoardHeight * 16);
   PanelMidBoard->setFixedSize(w.MidBoardWidth * 16 * zoom, w.MidBoardHeight * 16 * zoom);
   designedWidth_ = kDesignedWidth;
@@ -553,7 +553,7 @@ void TFormTimeSet::cbMonthChange(QObject* sender) {
 }
 
 void TFormTimeSet::SizeToBoard(int width, int height) {
-  const int zoom = std::max(c_.settings.PreviewZoom, 1);
+  const int zoom = std::max<int>(c_.settings.PreviewZoom, 1);
   const QSize board(std::max(width, 0) * 16 * zoom, std::max(height, 0) * 16 * zoom);
   PanelPreMain->setFixedSize(board);
   PanelBoard->setGeometry(QRect(QPoint(0, 0), board));
@@ -873,7 +873,7 @@ void TFormTimeSet::TogglePreview() {
     item.set = w.TimeSet.TimeType;
     item.moduleWidth = previewWidth_;
     item.moduleHeight = previewHeight_;
-    item.zoom = std::max(w.PreviewZoom, 1);
+    item.zoom = std::max<int>(w.PreviewZoom, 1);
     item.timeSet = w.TimeSet;
     item.dDayYear = w.DDayYear;
     item.dDayMonth = w.DDayMonth;

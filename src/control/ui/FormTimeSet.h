@@ -52,22 +52,23 @@ class TIndexCombo : public QComboBox {
   int held_ = -1;
 };
 
-// The main-window values the window reads (copies) and its document writes (references).
+// The main-window values the window reads and its document writes: references into the
+// settings and the main window's board panels, read when they are used.
 struct TInfoWindowSettings {
   TTimeSetSettings& TimeSet;
   int& DDayYear;
   int& DDayMonth;
   int& DDayDay;
   QString& LastInfoPathFile;
-  int ModuleWidth = 6, ModuleHeight = 2;
-  int MidBoardWidth = 6, MidBoardHeight = 1, SmlBoardWidth = 4, SmlBoardHeight = 1;
-  int ProgramType = 24;
-  int KELMType = 1;
-  int InforCount = 3;  // information sets the menu set-up offers
-  int PreviewZoom = 1;
-  bool ShowAnalogClock = false;
-  bool FlagRedGrnReverse = false;
-  QString LanguageName;
+  const int &ModuleWidth, &ModuleHeight;
+  const int &MidBoardWidth, &MidBoardHeight, &SmlBoardWidth, &SmlBoardHeight;
+  const int& ProgramType;
+  const int& KELMType;
+  const quint8& InforCount;   // information sets the menu set-up offers
+  const quint8& PreviewZoom;  // 0 is taken as 1
+  const bool& ShowAnalogClock;
+  const bool& FlagRedGrnReverse;
+  const QString& LanguageName;
   QString SysFolder, ImageFolder, VideoFolder;  // absolute, without a trailing '/'
 };
 

@@ -372,14 +372,13 @@ void TFormTotSetup::ApplyModes() {
     const bool hdmi = mode == 3;
     BTemp->setVisible(!hdmi);  // the temperature button stands apart from the advanced group
     BFirmwreUpdate->setVisible(!hdmi);
-    BKELMTime->setVisible(c_.options.showClockRead);
-    Label3->setVisible(c_.options.showClockRead);
+    BKELMTime->setVisible(c_.options.clockRead != 0);
+    Label3->setVisible(c_.options.clockRead != 0);
     for (QWidget* w : {BitBtnSyncLED, BitBtnPowerLEDOff, BitBtnPowerLEDOn}) w->show();
   }
 }
 
-void TFormTotSetup::ApplyMenuSetup(const TTotSetupOptions& options) {
-  c_.options = options;
+void TFormTotSetup::ApplyMenuSetup() {
   ApplyTexts();
   ApplyModes();  // the port buttons as the window opens with them in the new mode
   adjustSize();

@@ -36,15 +36,16 @@ struct TTotSetupValues {
   bool* AutoTransferChecks;    // kSetupCheckListSteps entries: the ticks of the check list
 };
 
-// What the window is given of the main window at creation.
+// What the window is given of the main window: the folder and the address entries (fixed while
+// the program runs), and references into the menu set-up and the settings, read when they are used.
 struct TTotSetupOptions {
   QString playlistFolder;       // the program's playlist folder (no trailing '/')
   QStringList addressEntries;   // the main window's address combo ("KELM 00" .. "KELM 15")
-  bool showClockRead = false;   // menu set-up byte 21
-  bool showAddress = false;     // menu set-up byte 28
-  bool infoTexts = true;        // InforForm: the information-text group is shown
-  bool showMacKey = false;      // ShowMacaddress: F10 shows the MAC address button
-  bool showDelayKey = false;    // ShowAutoUpGrade: F12 shows the first pause
+  const quint8& clockRead;      // menu set-up byte 21: not 0 shows the clock read
+  const bool& showAddress;      // menu set-up byte 28
+  const bool& infoTexts;        // InforForm: the information-text group is shown
+  const bool& showMacKey;       // ShowMacaddress: F10 shows the MAC address button
+  const bool& showDelayKey;     // ShowAutoUpGrade: F12 shows the first pause
 };
 
 struct TTotSetupContext {
@@ -85,7 +86,7 @@ class TFormTotSetup : public QDialog {
   // Captions again from the text table (the language switch of the other-settings window).
   void ApplyTexts();
   // The main window applied its menu set-up: the mode-dependent controls again.
-  void ApplyMenuSetup(const TTotSetupOptions& options);
+  void ApplyMenuSetup();
   // The target combo and port buttons again from the main window (its sign list or link settings
   // changed while the window is open).
   void RefreshTargets();

@@ -29,18 +29,19 @@ struct TAppliedText {
   QString text;
 };
 
-// The settings of the main window that the texts depend on.
+// The settings of the main window that the texts depend on: references into them, read when
+// the texts are made.
 struct TMainWindowTextState {
-  int programType = 24;  // colour depth: 2, 3, 8 or 24
-  int multiComm = 0;     // 2: the board-size item names the split screen
-  int linkMode = 0;      // not 0: the sign list's connect buttons name connecting, not ports
-  int moduleWidth = 6;
-  int moduleHeight = 2;
-  QString verInfo1;  // board version texts
-  QString verInfo2;
-  QString showTitleLeft;
-  QString showTitleRight;
-  QStringList versionParts;  // the program's file version split at its points
+  const int& programType;  // colour depth: 2, 3, 8 or 24
+  const int& multiComm;    // 2: the board-size item names the split screen
+  const int& linkMode;     // not 0: the sign list's connect buttons name connecting, not ports
+  const int& moduleWidth;
+  const int& moduleHeight;
+  const QString& verInfo1;  // board version texts
+  const QString& verInfo2;
+  const QString& showTitleLeft;
+  const QString& showTitleRight;
+  const QStringList& versionParts;  // the program's file version split at its points
 };
 
 // The colour-depth part of the title: " - 256Color [Ver 3.120]" for depth 8 and version

@@ -206,7 +206,7 @@ TAreaRects SplitAreaRects(const TPreviewState& s, int W, int H) {
   }
   const int band = s.Item.SplitSize * 16 * zoom;
   if (s.SplitKind == 4 || s.SplitKind == 5) {
-    const int top = (s.LayoutRecord[14] - s.Item.SplitSize) * 16 * zoom;
+    const int top = (s.LayoutRecord.BoardHeight - s.Item.SplitSize) * 16 * zoom;
     r.Main = QRect(0, top, W, band);
     r.Split = QRect(0, 0, W, top);
   } else if (s.Item.FormKind == 3) {

@@ -39,7 +39,7 @@
 #include "render/InfoField.h"
 #include "schedule/ScheduleItem.h"
 
-class TServerDataLoader;
+class TServerRecordSource;
 
 namespace preview {
 
@@ -83,7 +83,7 @@ struct TMessageSources {
   bool protocolOpen = false;            // ProtocolForm: the later console
   int generalSlot = 0;                  // GeneralMessageSlot of the grid's current row
   const TTargetSelection* target = nullptr;  // the main window's target (null: none chosen)
-  TServerDataLoader* serverData = nullptr;
+  TServerRecordSource* serverData = nullptr;
   int serverSign = 0;  // the sign record server data is read for; -1: a group no record has
 };
 

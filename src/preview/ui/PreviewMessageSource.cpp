@@ -29,13 +29,12 @@
 #include "preview/ItemPreview.h"
 #include "preview/ui/PreviewSourceSteps.h"
 #include "render/BoardFont.h"
+#include "records/ServerRecord.h"
 #include "render/BoardPictureFile.h"
 #include "render/BoardTextWalk.h"
 #include "render/PictureLoader.h"
 #include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
-#include "upload/ServerData.h"
-#include "upload/TextRecord.h"
 
 namespace preview {
 
@@ -214,7 +213,7 @@ void TMessageBuilder::ReadServerSection(TSectionSource& out) {
   out.right = set_.ModuleWidth * 16;
   out.bottom = set_.ModuleHeight * 16;
   out.backColours = "0";
-  TServerDataLoader* loader = src_.serverData;
+  TServerRecordSource* loader = src_.serverData;
   bool loaded = false;
   if (loader && src_.serverSign >= 0) {
     loader->Release();

@@ -9,6 +9,7 @@
 
 #include "lang/ProgramTexts.h"
 #include "preview/ItemPreview.h"
+#include "render/TextDataFile.h"
 #include "schedule/CellTexts.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleItem.h"
@@ -22,10 +23,10 @@ namespace {
 void ReadPageLayout(const QString& path, TScheduleItem& item, bool onePage) {
   QFile file(path);
   if (!platform::OpenStoredFile(file) || !file.seek(32)) return;
-  const QByteArray record = file.read(256).leftJustified(256, '\0');
-  item.FormKind = quint8(record[9]);
-  item.SplitSize = quint8(record[12]);
-  item.PageCount = onePage ? 1 : quint8(record[10]);
+  const render::TTextLayoutRecord record = render::TTextLayoutRecord::Parse(file.read(render::TTextLayoutRecord::Size));
+  item.FormKind = record.FormKind;
+  item.SplitSize = record.SplitSize;
+  item.PageCount = onePage ? 1 : record.WidthMultiple;
 }
 
 // What a played item always takes from the stored schedule: its exits and its background.

@@ -58,7 +58,7 @@ void TFormPreview::DrawRichPage(int page) {
   QTextCursor(&pageText).insertFragment(CutPage(*RichEdit, from, 2 * set.SmlBoardWidth, end));
   RichLines[size_t(page)] = end;
   const auto& r = State.LayoutRecord;
-  const int pw = std::max<int>(r[13], 1) * 16, ph = std::max<int>(r[14], 1) * 16;
+  const int pw = std::max<int>(r.BoardWidth, 1) * 16, ph = std::max<int>(r.BoardHeight, 1) * 16;
   render::TBoardFonts fonts;
   render::TFormTextImage composer(fonts);
   composer.CaptureRichEdit(set.ImageFolder + '/' + FileName, platform::WriteRtf(pageText), pw + 3, ph + 1);

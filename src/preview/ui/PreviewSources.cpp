@@ -239,14 +239,12 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
   }
   const QByteArray header = ReadRange(file, 0, kPageHeaderSize).leftJustified(kPageHeaderSize, '\0');
   std::copy_n(reinterpret_cast<const quint8*>(header.constData()), kPageHeaderSize, p.PageFileHeader.begin());
-  const QByteArray recordBytes = ReadRange(file, kPageHeaderSize, kFirstBlock).leftJustified(256, '\0');
-  s.LayoutRecord.fill(0);
-  std::copy_n(reinterpret_cast<const quint8*>(recordBytes.constData()), 256, s.LayoutRecord.begin());
+  s.LayoutRecord = render::TTextLayoutRecord::Parse(ReadRange(file, kPageHeaderSize, kFirstBlock));
   auto& r = s.LayoutRecord;
-  if (r[15] != p.PageFileHeader[8]) r[15] = p.PageFileHeader[8];
-  if (r[11] == 0) r[11] = 1;
-  s.MainSourceHeight *= r[11];
-  if (r[13] > set.ModuleWidth || r[14] > set.ModuleHeight) {
+  if (r.ColorDepth != p.PageFileHeader[8]) r.ColorDepth = p.PageFileHeader[8];
+  if (r.HeightMultiple == 0) r.HeightMultiple = 1;
+  s.MainSourceHeight *= r.HeightMultiple;
+  if (r.BoardWidth > set.ModuleWidth || r.BoardHeight > set.ModuleHeight) {
     p.RefuseItem(PageTooLargeText(set, name));
     return;
   }
@@ -254,19 +252,19 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
     p.RefuseItem(OtherDepthText(set, name, p.PageFileHeader[8]));
     return;
   }
-  s.SplitKind = r[9];
-  s.SplitSize = r[12];
-  const qint64 running = qint32(render::GetU32(recordBytes, 96));
+  s.SplitKind = r.FormKind;
+  s.SplitSize = r.SplitSize;
+  const qint64 running = qint32(r.DataSize);
   const qint64 secondAt = render::GetU32(header, 24);
   const qint64 dataEnd = running + 256;
-  const int form = r[9], multiple = r[10], depth = r[15];
+  const int form = r.FormKind, multiple = r.WidthMultiple, depth = r.ColorDepth;
   if (multiple == 0 || running < 32 || (form != 0 && secondAt < kFirstBlock)) {
     p.EndUnplayable(lang::TextInForce("PreviewWhyBadPageFile"));
     return;
   }
   const bool richPages = s.Kind == 2 && s.Item.Reserved1 >= 2;
   if (!richPages) {
-    const int pw = r[13] * 16, ph = r[14] * 16;
+    const int pw = r.BoardWidth * 16, ph = r.BoardHeight * 16;
     const int split = s.SplitSize * 16;
     auto page = [multiple](const QByteArray& block) { return block.left(block.size() / multiple); };
     auto draw = [&](const QByteArray& bytes, int x, int y, int w, int h) {
@@ -285,9 +283,9 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
     } else {
       p.SplitPageData = ReadRange(file, kFirstBlock, form == 0 ? dataEnd : secondAt);
       p.PageData.clear();
-      if (r[11] > 1) {
-        p.SourcePicture = BlackImage(std::max(s.MainWidth, pw * z), ph * z * r[11]);
-        draw(p.SplitPageData, 0, 0, pw, ph * r[11]);
+      if (r.HeightMultiple > 1) {
+        p.SourcePicture = BlackImage(std::max(s.MainWidth, pw * z), ph * z * r.HeightMultiple);
+        draw(p.SplitPageData, 0, 0, pw, ph * r.HeightMultiple);
       } else {
         draw(page(p.SplitPageData), 0, 0, pw, ph);
       }
@@ -298,7 +296,7 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
 
   ResetAreas(s);
   TScheduleItem& it = s.Item;
-  s.SplitWidth = s.EffectGroup == eff3D && quint32(it.PageCount) <= 1 ? s.MainWidth * r[10] + s.ThreeDMargin * z
+  s.SplitWidth = s.EffectGroup == eff3D && quint32(it.PageCount) <= 1 ? s.MainWidth * r.WidthMultiple + s.ThreeDMargin * z
                                                                         : s.MainWidth;
   const int sp = it.SplitSize * 16 * z;
   auto swapEntries = [&] {
@@ -339,8 +337,8 @@ TStepOutcome TFormPreview::TurnPage() {
   TPreviewState& s = State;
   const bool strips = s.SplitKind == 4 || s.SplitKind == 5;
   const auto& r = s.LayoutRecord;
-  const int depth = r[15], multiple = std::max<int>(r[10], 1);
-  const int pw = r[13] * 16, ph = r[14] * 16, split = s.SplitSize * 16;
+  const int depth = r.ColorDepth, multiple = std::max<int>(r.WidthMultiple, 1);
+  const int pw = r.BoardWidth * 16, ph = r.BoardHeight * 16, split = s.SplitSize * 16;
   const bool swap = Host.PreviewSettings().FlagRedGrnReverse;
   SourcePicture.fill(Qt::black);
   auto drawPage = [&](const QByteArray& block, int index, int x, int y, int w, int h) {

@@ -82,10 +82,9 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
   p.SourceDepth = header.ColorDepth;
   if (ext == "ani") {
     // A .ani file's layout record follows its frames; nothing else of the file is used.
-    const QByteArray record = p.AnimationFile.ReadBehindFrames(256).leftJustified(256, '\0');
-    std::copy_n(reinterpret_cast<const quint8*>(record.constData()), 256, s.LayoutRecord.begin());
-    if (s.LayoutRecord[15] != header.ColorDepth) s.LayoutRecord[15] = header.ColorDepth;
-    if (s.LayoutRecord[13] > set.ModuleWidth || s.LayoutRecord[14] > set.ModuleHeight) {
+    s.LayoutRecord = render::TTextLayoutRecord::Parse(p.AnimationFile.ReadBehindFrames(render::TTextLayoutRecord::Size));
+    if (s.LayoutRecord.ColorDepth != header.ColorDepth) s.LayoutRecord.ColorDepth = header.ColorDepth;
+    if (s.LayoutRecord.BoardWidth > set.ModuleWidth || s.LayoutRecord.BoardHeight > set.ModuleHeight) {
       p.AnimationFile.Close();
       p.RefuseItem(PageTooLargeText(set, p.FileName));
       return;

@@ -905,18 +905,34 @@ bool TFormEffect::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+// By the row's record: a value not used (but the main exit pair's and the background's), every
+// background on a board wider than 32 modules, and the effect pairs of a general message, whose
+// effects are the board's own.
+bool TFormEffect::CellGreyed(int col, int row) const {
+  if (row < 1 || row >= RowCount()) return false;
+  const TScheduleItem& r = RowRecord(row);
+  const TCellRules& rules = kEffectGridRules;
+  if (col == effectcol::Background) return context_.Board.ModuleWidth > 32;
+  if (col >= effectcol::MainEntryEffect && col <= effectcol::SplitExitDirection && IsGeneralMessageKind(r.Kind))
+    return true;
+  switch (col) {
+    case effectcol::MainEntryEffect: return EffectCodeNotUsed(r.MainEntryEffect, rules);
+    case effectcol::MainEntryDirection: return DirectionCodeNotUsed(r.MainEntryDirection, rules);
+    case effectcol::SplitEntryEffect: return EffectCodeNotUsed(r.SplitEntryEffect, rules);
+    case effectcol::SplitEntryDirection: return DirectionCodeNotUsed(r.SplitEntryDirection, rules);
+    case effectcol::SplitExitEffect: return EffectCodeNotUsed(r.SplitExitEffect, rules);
+    case effectcol::SplitExitDirection: return DirectionCodeNotUsed(r.SplitExitDirection, rules);
+    case effectcol::Speed: return SpeedNotUsed(r);
+    case effectcol::Hold: return HoldNotUsed(r);
+    default: return false;  // the main exit pair, the number, the content and the show period
+  }
+}
+
 void TFormEffect::StringGridDrawCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const {
   const QString text = Cells(col, row);
   QPalette colours = StringGrid->palette();
   QColor brush = colours.color(QPalette::Base), pen = colours.color(QPalette::Text);
-  bool grey = text == context_.Names.NoEffect && col != effectcol::MainExitEffect && col != effectcol::MainExitDirection &&
-              col != effectcol::Background;
-  if (!grey && context_.Board.ModuleWidth > 32 && col == effectcol::Background && row > 0) grey = true;
-  if (!grey && col >= effectcol::MainEntryEffect && col <= effectcol::SplitExitDirection && row > 0) {
-    const QString item = quietTexts_->NamedItemText(RowRecord(row));  // what the row's record names it by
-    grey = FindKindByName(item, context_.Names.KindNames, kindMessageFirst, kindMessageLast, false) >= 0;
-  }
-  if (grey) {
+  if (CellGreyed(col, row)) {
     brush = colours.color(QPalette::Button);
     pen = QColor(160, 160, 164);
   }

@@ -118,6 +118,8 @@ class TFormEffect : public QDialog {
   void FormCloseQuery(bool& canClose);
   // Draws one cell of the grid: greyed where the value is not used, highlighted when selected.
   void StringGridDrawCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const;
+  // Whether the cell is drawn greyed, by its row's record.
+  bool CellGreyed(int col, int row) const;
   // A key on the grid (Qt key code, 0 swallows it). The cell editors open here on Enter.
   void StringGridKeyDown(int& key, Qt::KeyboardModifiers shift);
   // Opens the in-cell editor over the current cell with these entries, width pixels wide, its keys

@@ -187,7 +187,7 @@ void TFormEffect::ResolveItemCell(int item, const QString& cell, TScheduleItem& 
   const TScheduleSettings& settings = context_.Settings;
   const QStringList& kinds = context_.Names.KindNames;
   SetNameField(record.FileName, cell);
-  const QString ext = LowerExt(cell);
+  const QString ext = platform::LowerExt(cell);
 
   qsizetype fileFrom = 0;
   int tagged = PrefixedKindOfCell(cell, kinds, memory.Kind, &fileFrom);
@@ -348,7 +348,7 @@ void TFormEffect::BSaveAsClick() {
           TOpenDialogArgs::One("Save As", kListFilter, folder, ProposedScheduleName(context_.Board)));
   if (chosen.accepted && !chosen.path.isEmpty()) {
     bool background = chosen.filterIndex == 2;
-    QString path = ChangeFileExt(chosen.path, background ? ".bgp" : ".pla");
+    QString path = platform::ChangeFileExt(chosen.path, background ? ".bgp" : ".pla");
     // Refused before anything changes: the background list stays the one it was.
     if (!ListNameTooLong(context_.Services, path)) {
       if (background) context_.Settings.BackgroundListPath = path;

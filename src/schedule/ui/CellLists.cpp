@@ -64,7 +64,7 @@ QByteArray ContentLayoutRecord(const QString& content, const QStringList& kindNa
   QByteArray layout(kLayoutRecordSize, '\0');
   if (!IsTextItemFileName(content)) return layout;
   QString path = imageFolder + "/" + ContentFileName(content, kindNames);
-  if (fromDat) path = ChangeFileExt(path, QStringLiteral(".dat"));
+  if (fromDat) path = platform::ChangeFileExt(path, QStringLiteral(".dat"));
   QByteArray read;
   if (ReadDatLayoutRecord(path, &read)) layout = read;
   return layout;

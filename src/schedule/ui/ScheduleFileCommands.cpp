@@ -139,7 +139,7 @@ TSaveOutcome TScheduleFileCommands::BSaveAsClick(const TFileSetForm& form) {
   TSaveDialogResult chosen =
       host_.RunSaveDialog(TOpenDialogArgs::One("Save As", kListFilter, settings_.PlaylistFolder, ProposedSaveName()));
   if (!chosen.accepted || chosen.path.isEmpty()) return TSaveOutcome::NotSaved;
-  QString path = ChangeFileExt(chosen.path, chosen.filterIndex == 2 ? ".bgp" : ".pla");
+  QString path = platform::ChangeFileExt(chosen.path, chosen.filterIndex == 2 ? ".bgp" : ".pla");
   // Refused before anything changes: the background list stays the one it was.
   if (ListNameTooLong(services_, path)) return TSaveOutcome::NotSaved;
   if (chosen.filterIndex == 2) settings_.BackgroundListPath = path;

@@ -115,6 +115,23 @@ QString TScheduleGrid::ValueCellText(const TScheduleItem& record, int column,
   }
 }
 
+bool TScheduleGrid::ShowsNotUsed(int row, int column) const {
+  if (row < 0 || row >= kMaxScheduleItems) return false;
+  const TScheduleItem& record = schedule_.Items[size_t(row)];
+  if (column == columns_.BackgroundColumn()) return BackgroundNotUsed(record.BackgroundNumber);
+  switch (column) {
+    case colEffect: return EffectCodeNotUsed(record.MainEntryEffect);
+    case colDirection: return DirectionCodeNotUsed(record.MainEntryDirection);
+    case colSpeed: return SpeedNotUsed(record);
+    case colHold: return HoldNotUsed(record);
+    case colSplitEffect: return EffectCodeNotUsed(record.SplitEntryEffect);
+    case colSplitDirection: return DirectionCodeNotUsed(record.SplitEntryDirection);
+    case colExitEffect: return EffectCodeNotUsed(record.MainExitEffect);
+    case colExitDirection: return DirectionCodeNotUsed(record.MainExitDirection);
+    default: return false;  // the number and the content name no value
+  }
+}
+
 QString TScheduleGrid::ContentText(const TScheduleItem& record, TRowFill* fill, bool logMissing) {
   TRowFill own;
   TCellRules rules;

@@ -74,6 +74,8 @@ class TScheduleGrid : public TCellTexts {
   TRowFill ShowRows(int first, int last, bool appended = false, bool logMissing = false);
   // The text the file cell of row shows, worked out from its record.
   QString FileText(int row);
+  // Whether cell (row, column) shows the not-used text, by the row's record (the paint greys it).
+  bool ShowsNotUsed(int row, int column) const;
   // Whether the row shows an item: its file cell is not blank.
   bool RowShowsItem(int row) { return !FileText(row).trimmed().isEmpty(); }
 

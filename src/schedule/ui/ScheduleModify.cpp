@@ -50,7 +50,7 @@ void TScheduleModify::BModifyClick() {
   int row = grid_.CurrentItem();
   QString cell = grid_.FileText(row);
   QString name = TrimRight(cell);
-  QString ext = LowerExt(cell);
+  QString ext = platform::LowerExt(cell);
   if (name.isEmpty()) {
     // A row shows no item when its record names a file that is not there (gone since the row was
     // shown, say): that file is named, as the editors would find it unreadable.

@@ -161,7 +161,7 @@ void TScheduleWriter::ApplyFile(TScheduleItem& record, const TScheduleItem& memo
   }
   const QString ownName = TScheduleNames::At(names_.KindNames, kind);
   if (IsInfoKind(kind)) {
-    if (LowerExt(name) == ".dat") {
+    if (platform::LowerExt(name) == ".dat") {
       const qsizetype fileFrom = name.startsWith(ownName + "-") ? ownName.size() + 1 : 0;
       QString path = settings_.ImageFolder + "/" + name.mid(fileFrom);
       QByteArray layout;
@@ -173,12 +173,12 @@ void TScheduleWriter::ApplyFile(TScheduleItem& record, const TScheduleItem& memo
   }
   if (IsGeneralMessageKind(kind)) {
     std::memcpy(record.SecondFileName, memory.SecondFileName, kItemNameSize);
-    if (LowerExt(name) == ".mtf") ConvertMessageItem({settings_, names_, console_, richText_, editors_}, name, ownName, counters.message);
+    if (platform::LowerExt(name) == ".mtf") ConvertMessageItem({settings_, names_, console_, richText_, editors_}, name, ownName, counters.message);
     ++counters.message;
     return;
   }
 
-  const QString ext = LowerExt(name);
+  const QString ext = platform::LowerExt(name);
   QString path;
   bool animation = false;
   if (kind == kindGraphic) {
@@ -189,7 +189,7 @@ void TScheduleWriter::ApplyFile(TScheduleItem& record, const TScheduleItem& memo
     path = settings_.VideoFolder + "/" + name;
     animation = true;
   } else if (kind == kindMiddleText) {
-    path = settings_.ImageFolder + "/" + ChangeFileExt(name, ".dat");
+    path = settings_.ImageFolder + "/" + platform::ChangeFileExt(name, ".dat");
   }
   if (!path.isEmpty()) {
     QByteArray layout;

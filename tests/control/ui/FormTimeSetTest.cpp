@@ -56,16 +56,10 @@ class FormTimeSetTest : public TControlWindowTest {
     infoHost_.services = &services_;
   }
   std::unique_ptr<TFormTimeSet> Open() {
-    TInfoWindowSettings w{timeSet_, dDayYear_, dDayMonth_, dDayDay_, lastInfo_};
-    w.ModuleWidth = moduleWidth_;
-    w.ModuleHeight = moduleHeight_;
-    w.ProgramType = programType_;
-    w.KELMType = kelmType_;
-    w.InforCount = inforCount_;
-    w.ShowAnalogClock = showAnalog_;
-    w.PreviewZoom = previewZoom_;
-    w.FlagRedGrnReverse = swap_;
-    w.LanguageName = language_;
+    TInfoWindowSettings w{timeSet_,     dDayYear_,      dDayMonth_,     dDayDay_,      lastInfo_,  moduleWidth_,
+                          moduleHeight_, midBoardWidth_, midBoardHeight_, smlBoardWidth_, smlBoardHeight_, programType_,
+                          kelmType_,     inforCount_,    previewZoom_,   showAnalog_,   swap_,      language_,
+                          {},            {},             {}};
     w.SysFolder = folder_ + "/Sys";
     w.ImageFolder = folder_ + "/Data/Image";
     w.VideoFolder = folder_ + "/Data/Video";
@@ -84,8 +78,9 @@ class FormTimeSetTest : public TControlWindowTest {
   TTimeSetSettings timeSet_;
   int dDayYear_ = 0, dDayMonth_ = 0, dDayDay_ = 0;
   QString lastInfo_;
-  int moduleWidth_ = 6, moduleHeight_ = 2, programType_ = 24, kelmType_ = 1, inforCount_ = 3, linkMode_ = 0;
-  int previewZoom_ = 1;
+  int moduleWidth_ = 6, moduleHeight_ = 2, programType_ = 24, kelmType_ = 1, linkMode_ = 0;
+  int midBoardWidth_ = 6, midBoardHeight_ = 1, smlBoardWidth_ = 4, smlBoardHeight_ = 1;
+  quint8 inforCount_ = 3, previewZoom_ = 1;
   bool showAnalog_ = false, swap_ = false;
   QString language_ = "korea";
   TUploadSettings upload_;

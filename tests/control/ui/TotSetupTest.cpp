@@ -22,7 +22,7 @@ class TotSetupTest : public TControlWindowTest {
     TControlWindowTest::SetUp();
     options_.playlistFolder = PathOf("Data/Playlist");
     for (int i = 0; i < 16; ++i) options_.addressEntries << QString("KELM %1").arg(i, 2, 10, QChar('0'));
-    options_.showClockRead = true;
+    options_.clockRead = 1;
     stored_.kelmType = 1;
   }
 
@@ -31,7 +31,8 @@ class TotSetupTest : public TControlWindowTest {
                        host_,
                        {brightness_, power_, temperature_, mac_},
                        {scheduleFilePath_, lastTotSchName_, delay1_, delay2_, checks_},
-                       options_,
+                       {options_.playlistFolder, options_.addressEntries, options_.clockRead, options_.showAddress,
+                        options_.infoTexts, options_.showMacKey, options_.showDelayKey},
                        [this](const QString& row) {
                          rows_ << row;
                          return true;
@@ -70,7 +71,13 @@ class TotSetupTest : public TControlWindowTest {
   QString scheduleFilePath_, lastTotSchName_;
   int delay1_ = 1000, delay2_ = 2500;
   bool checks_[kSetupCheckListSteps] = {true, false, true, false, true, false, true, false, true};
-  TTotSetupOptions options_;
+  // What the hub's options refer to.
+  struct {
+    QString playlistFolder;
+    QStringList addressEntries;
+    quint8 clockRead = 0;
+    bool showAddress = false, infoTexts = true, showMacKey = false, showDelayKey = false;
+  } options_;
   QStringList rows_;
   std::vector<std::pair<QString, bool>> opened_;
   int saves_ = 0;

@@ -30,6 +30,17 @@ QString CaptionOf(const std::vector<TAppliedText>& texts, const QString& control
 
 }  // namespace
 
+// The values the texts' state refers to, with the defaults of a new install.
+struct TTextStateValues {
+  int programType = 24, multiComm = 0, linkMode = 0, moduleWidth = 6, moduleHeight = 2;
+  QString verInfo1, verInfo2, showTitleLeft, showTitleRight;
+  QStringList versionParts;
+  operator TMainWindowTextState() const {
+    return {programType, multiComm, linkMode, moduleWidth, moduleHeight, verInfo1, verInfo2, showTitleLeft, showTitleRight,
+            versionParts};
+  }
+};
+
 class MainWindowTextsTest : public TProgramFolderTest {
  protected:
   void Load(const QString& language) { LoadUiTexts(table_, {folder_, language, "Vantoric", {}}); }
@@ -39,7 +50,7 @@ class MainWindowTextsTest : public TProgramFolderTest {
     state_.versionParts = QStringList{"3", "12", "0", "5"};
   }
   TUiTextTable table_;
-  TMainWindowTextState state_;
+  TTextStateValues state_;
 };
 
 TEST(MainWindowTitleTest, DepthAndVersionMakeTheMiddlePart) {
@@ -52,7 +63,7 @@ TEST(MainWindowTitleTest, DepthAndVersionMakeTheMiddlePart) {
   EXPECT_EQ(TitleDepthPart(5, {"3", "12", "0", "5"}), std::nullopt);
   EXPECT_EQ(TitleDepthPart(24, {}), QString(" - FullColor [Ver .]"));
 
-  TMainWindowTextState s;
+  TTextStateValues s;
   s.programType = 8;
   s.showTitleLeft = "Vantoric";
   s.showTitleRight = "City Hall";

@@ -180,7 +180,7 @@ TEST(EffectPixelsTest, SplitBands) {
   EXPECT_EQ(two.Main, QRect(128, 0, 64, 64));
   EXPECT_EQ(two.Split, QRect(0, 0, 128, 64));
   board.state.SplitKind = 4;  // areas one above the other: the page is 2 modules high
-  board.state.LayoutRecord[14] = 2;
+  board.state.LayoutRecord.BoardHeight = 2;
   board.state.Item.SplitSize = 1;
   const TAreaRects stacked = SplitAreaRects(board.state, 192, 64);
   EXPECT_EQ(stacked.Main, QRect(0, 32, 192, 32));

@@ -108,7 +108,7 @@ TEST_F(PreviewWindowTest, TextPageFileDrawsItsFirstPage) {
   window->LoadItemRecord(0, Item(0, "text.dat"));
   window->StartItem(true, 0, 0);
   EXPECT_EQ(PaintAt(50, 20), kRed);
-  EXPECT_EQ(window->State.LayoutRecord[10], 2);
+  EXPECT_EQ(window->State.LayoutRecord.WidthMultiple, 2);
   EXPECT_TRUE(window->ImageTimer.isActive());
 }
 

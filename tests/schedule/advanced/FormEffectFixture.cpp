@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "lang/UiTextLoader.h"
+#include "platform/FileNames.h"
 #include "schedule/CellTexts.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
@@ -43,7 +44,7 @@ qint8 TFormEffectTest::KindOfItemName(const QString& name, const QStringList& ki
   if (tagged >= 0) return qint8(tagged);
   const int message = FindKindByName(name, kindNames, kindMessageFirst, kindMessageLast, false, -1);
   if (message >= 0) return qint8(message);
-  const QString ext = LowerExt(name);
+  const QString ext = platform::LowerExt(name);
   if (ext == ".bmp" || ext == ".jpg" || ext == ".img") return kindGraphic;
   if (ext == ".mid") return kindMiddleText;
   if (IsMovieFileName(name)) return kindMovie;

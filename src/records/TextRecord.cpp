@@ -1,19 +1,17 @@
-#include "upload/TextRecord.h"
+#include "records/TextRecord.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "appcore/AppServices.h"
 #include "appcore/TextNumbers.h"
-#include "link/LinkSettings.h"
 #include "platform/CodePage.h"
+#include "records/Escapes.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleItem.h"
 
 namespace {
 
-constexpr int kHeadSize = 16;
 constexpr quint8 kVerticalLead = 0xE0;
 
 // A section keeps names only, so the first entry of the name is taken. Of the built-in names only
@@ -42,45 +40,29 @@ struct TMarkedBytes {
   }
 };
 
-// Replaces every "^[hex;hex^]" escape by its raw bytes. False for a malformed item; an escape
-// without its closing mark is left as plain text. emptyRemoved: "^[^]" gives no byte (else it
-// holds one empty item, which is malformed).
-bool ReplaceEscapes(QByteArray text, TMarkedBytes& b, bool emptyRemoved) {
-  const int limit = static_cast<int>(b.bytes.size());
-  for (int pass = 0; pass < limit && text.contains("^["); ++pass) {
-    const qsizetype s = text.indexOf("^[");
-    const qsizetype e = text.indexOf("^]", s + 2);
-    if (e < 0) break;
-    const QByteArray body = text.mid(s + 2, e - s - 2);
-    const QList<QByteArray> items = body.isEmpty() && emptyRemoved ? QList<QByteArray>{} : body.split(';');
-    std::vector<quint8> raw;
-    for (const QByteArray& item : items) {
-      // Hexadecimal digits only: the item is read as "0x" and the item, so one written with its
-      // own "0x" (or a sign) is no number.
-      const QByteArray digits = item.trimmed();
-      const bool hex = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-      });
-      if (!hex) return false;
-      raw.push_back(static_cast<quint8>(digits.right(2).toUInt(nullptr, 16) & 0xFF));
-    }
-    const size_t start = static_cast<size_t>(s), after = static_cast<size_t>(e + 2);
-    if (after > b.bytes.size()) return false;
+// Replaces every "^[hex;hex^]" escape by its raw bytes, the buffer keeping its size. False for a
+// malformed item; an escape without its closing mark is left as plain text. emptyRemoved: "^[^]"
+// gives no byte (else it holds one empty item, which is malformed).
+bool ReplaceEscapes(const QByteArray& text, TMarkedBytes& b, bool emptyRemoved) {
+  const TEscapeRule rule{.closeAfterOpen = true, .emptyRemoved = emptyRemoved, .trimItems = true, .maxDigits = 0};
+  const size_t limit = b.bytes.size();
+  return WalkEscapes(text, rule, [&](qsizetype s, qsizetype e, const QByteArray& escaped) {
+    const size_t start = static_cast<size_t>(s), after = static_cast<size_t>(e);
+    if (after > limit) return false;
+    const std::vector<quint8> raw(escaped.begin(), escaped.end());
     std::vector<quint8> bytes(b.bytes.begin(), b.bytes.begin() + static_cast<std::ptrdiff_t>(start));
     std::vector<bool> marks(b.convert.begin(), b.convert.begin() + static_cast<std::ptrdiff_t>(start));
     bytes.insert(bytes.end(), raw.begin(), raw.end());
     marks.insert(marks.end(), raw.size(), false);
     bytes.insert(bytes.end(), b.bytes.begin() + static_cast<std::ptrdiff_t>(after), b.bytes.end());
     marks.insert(marks.end(), b.convert.begin() + static_cast<std::ptrdiff_t>(after), b.convert.end());
-    bytes.resize(static_cast<size_t>(limit), 0);
-    marks.resize(static_cast<size_t>(limit), false);
+    bytes.resize(limit, 0);
+    marks.resize(limit, false);
     b.bytes = std::move(bytes);
     b.convert = std::move(marks);
-    b.count = b.count - static_cast<int>(e - s + 2) + static_cast<int>(raw.size());
-    // The working text keeps one character per byte, so later escapes are found where they lie.
-    text.replace(s, e - s + 2, QByteArray(static_cast<qsizetype>(raw.size()), ' '));
-  }
-  return true;
+    b.count = b.count - static_cast<int>(e - s) + static_cast<int>(raw.size());
+    return true;
+  });
 }
 
 // After escapes: converted characters take two bytes (Unicode, or the vertical layouts), raw
@@ -256,35 +238,84 @@ QByteArray TextRecordColourBytes(const QByteArray& text, const TTextRecordSectio
   return colours;
 }
 
-QByteArray BuildTextRecord(const TTextRecordSection& s, const TTextRecordOptions& o) {
-  QByteArray text;
-  TextRecordTextBytes(s, o, &text);
-  const QByteArray colours = TextRecordColourBytes(text, s, o);
-  QByteArray record(kHeadSize, '\0');
-  auto put = [&](int at, int v) { record[at] = static_cast<char>(v & 0xFF); };
-  put(0, o.page);
-  put(1, o.section);
-  put(2, TextRecordDisplayControl(s.displayControl, o.repeatBit));
-  put(3, s.displayMethod);
-  put(4, s.textCode);
-  put(5, s.fontSize == 0 ? 1 : s.fontSize + 2);
-  put(6, Effect(o.effectNames, o.directionNames, s.entryEffect, s.entryDirection));
-  put(7, Effect(o.effectNames, o.directionNames, s.exitEffect, s.exitDirection));
-  put(8, s.assistEffect);
-  put(9, TextRecordSpeedByte(s.speed, o));
-  put(10, TextRecordStayByte(s.stay, o));
-  put(11, s.xStart);
-  put(12, s.yStart);
-  put(13, s.xEnd);
-  put(14, s.yEnd);
-  put(15, TextRecordBackgroundByte(s.background));
-  return record + colours + text;
+TTextRecordOptions TextRecordOptionsFor(TTextRecordSender sender, const TTextRecordBoard& board, int page, int section,
+                                        bool backgroundEnabled) {
+  TTextRecordOptions o;
+  const bool console = sender == TTextRecordSender::ConsoleEmergency || sender == TTextRecordSender::ConsoleNormal;
+  const bool emergency = sender == TTextRecordSender::ConsoleEmergency;
+  o.page = emergency ? 0 : page;
+  o.section = section;
+  o.twoMinutesAsHoldCode = console;
+  o.decimalColourDigits = sender == TTextRecordSender::AutoTransfer;
+  o.backgroundAbove7IsZero = !emergency;
+  o.backgroundColours = !console || backgroundEnabled;
+  o.repeatBit = emergency || sender == TTextRecordSender::AutoTransfer;
+  o.messageDirection = sender == TTextRecordSender::Upload ? board.messageDirection : 0;
+  o.swapRedGreen = board.swapRedGreen;
+  o.effectNames = board.effectNames;
+  o.directionNames = board.directionNames;
+  o.fastestText = board.fastestText;
+  o.slowestText = board.slowestText;
+  return o;
 }
 
-std::function<void()> TextRecordSentLine(TAppServices& services, const TLinkSettings& settings, uint8_t command) {
-  if (!settings.ShowKelmProtoclTest || (command != 0x94 && command != 0x95)) return {};
-  return [&services, command] {
-    services.WriteLog("", services.UiText(command == 0x95 ? "LogMessage55" : "LogMessage56") + " " +
-                              services.UiText("LogMessage45") + "SEND]", clBlack);
-  };
+QByteArray TTextMessageRecord::Serialize() const {
+  const quint8 head[HeadSize] = {Page,         Section,     DisplayControl, DisplayMethod, TextCode, FontCode,
+                                 EntryEffect,  ExitEffect,  AssistEffect,   Speed,         Stay,     XStart,
+                                 YStart,       XEnd,        YEnd,           Background};
+  return QByteArray(reinterpret_cast<const char*>(head), HeadSize) + Colours + Text;
+}
+
+std::optional<TTextMessageRecord> TTextMessageRecord::Parse(const QByteArray& bytes) {
+  if (bytes.size() < HeadSize || (bytes.size() - HeadSize) % 2 != 0) return std::nullopt;
+  auto at = [&](int i) { return static_cast<quint8>(bytes.at(i)); };
+  TTextMessageRecord r;
+  r.Page = at(0);
+  r.Section = at(1);
+  r.DisplayControl = at(2);
+  r.DisplayMethod = at(3);
+  r.TextCode = at(4);
+  r.FontCode = at(5);
+  r.EntryEffect = at(6);
+  r.ExitEffect = at(7);
+  r.AssistEffect = at(8);
+  r.Speed = at(9);
+  r.Stay = at(10);
+  r.XStart = at(11);
+  r.YStart = at(12);
+  r.XEnd = at(13);
+  r.YEnd = at(14);
+  r.Background = at(15);
+  const qsizetype n = (bytes.size() - HeadSize) / 2;
+  r.Colours = bytes.mid(HeadSize, n);
+  r.Text = bytes.mid(HeadSize + n, n);
+  return r;
+}
+
+TTextMessageRecord TextMessageRecordOf(const TTextRecordSection& s, const TTextRecordOptions& o) {
+  TTextMessageRecord r;
+  TextRecordTextBytes(s, o, &r.Text);
+  r.Colours = TextRecordColourBytes(r.Text, s, o);
+  auto byte = [](int v) { return static_cast<quint8>(v & 0xFF); };
+  r.Page = byte(o.page);
+  r.Section = byte(o.section);
+  r.DisplayControl = TextRecordDisplayControl(s.displayControl, o.repeatBit);
+  r.DisplayMethod = byte(s.displayMethod);
+  r.TextCode = byte(s.textCode);
+  r.FontCode = byte(s.fontSize == 0 ? 1 : s.fontSize + 2);
+  r.EntryEffect = Effect(o.effectNames, o.directionNames, s.entryEffect, s.entryDirection);
+  r.ExitEffect = Effect(o.effectNames, o.directionNames, s.exitEffect, s.exitDirection);
+  r.AssistEffect = byte(s.assistEffect);
+  r.Speed = TextRecordSpeedByte(s.speed, o);
+  r.Stay = TextRecordStayByte(s.stay, o);
+  r.XStart = byte(s.xStart);
+  r.YStart = byte(s.yStart);
+  r.XEnd = byte(s.xEnd);
+  r.YEnd = byte(s.yEnd);
+  r.Background = TextRecordBackgroundByte(s.background);
+  return r;
+}
+
+QByteArray BuildTextRecord(const TTextRecordSection& s, const TTextRecordOptions& o) {
+  return TextMessageRecordOf(s, o).Serialize();
 }

@@ -4,19 +4,12 @@
 // place for everyone who sends one: the upload's general-message items, the text message console
 // and the automatic transfer. Where these senders have always differed (the stay code of
 // "120(2Min)", how colour digits are read, backgrounds above 7, the repeat bit, the vertical
-// text layouts) the caller says so in TTextRecordOptions.
+// text layouts) the caller says so in TTextRecordOptions, which TextRecordOptionsFor fills for
+// each of them. The server data's message record has the same layout.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <vector>
-
-#include "link/BlockFrames.h"
-
-class TAppServices;
-struct TLinkSettings;
+#include <optional>
 
 // One section of a message as the console stores it.
 struct TTextRecordSection {
@@ -64,12 +57,56 @@ struct TTextRecordOptions {
   bool previewEscapes = false;
 };
 
-// The line a sender of text message records logs once the record's frame has gone out, before
-// its reply, when the protocol test setting (ShowKelmProtoclTest) is on: the after-write hook of
-// TBoardLink::SendDataCommand. Empty for commands other than 0x94 and 0x95 and with the setting off.
-std::function<void()> TextRecordSentLine(TAppServices& services, const TLinkSettings& settings, uint8_t command);
+// The senders, each with the options it has always given.
+enum class TTextRecordSender {
+  Upload,            // the upload's general-message items: the board's message direction
+  ConsoleEmergency,  // page 0, the repeat bit, every background, "120(2Min)" as code 240
+  ConsoleNormal,     // "120(2Min)" as code 240
+  AutoTransfer,      // decimal colour digits, the repeat bit
+};
 
-// The whole record: 16 + 2N bytes.
+// What every sender knows of its board and its texts.
+struct TTextRecordBoard {
+  QStringList effectNames, directionNames;  // EffectNames, DirectionNames
+  QString fastestText = "Fastest";          // Message76
+  QString slowestText = "Slowest";          // Message77
+  bool swapRedGreen = false;                // FlagRedGrnReverse
+  int messageDirection = 0;                 // MessageDirection (the upload's records alone use it)
+};
+
+// The one builder of the options. backgroundEnabled: the console's background field (the others
+// always run the background pass).
+TTextRecordOptions TextRecordOptionsFor(TTextRecordSender sender, const TTextRecordBoard& board, int page,
+                                        int section = 0, bool backgroundEnabled = true);
+
+// The record: a 16-byte head, one colour byte per text byte (text colour in the low, background in
+// the high four bits), the text bytes.
+struct TTextMessageRecord {
+  static constexpr int HeadSize = 16;
+  quint8 Page = 0;
+  quint8 Section = 0;
+  quint8 DisplayControl = 0;  // 0 off, 0x63 on, n - 1 for entry n; bit 7 the repeat where kept
+  quint8 DisplayMethod = 0;
+  quint8 TextCode = 0;        // 0 code page 949, 1 Unicode
+  quint8 FontCode = 0;
+  quint8 EntryEffect = 0;     // effect group and direction as one board code
+  quint8 ExitEffect = 0;
+  quint8 AssistEffect = 0;
+  quint8 Speed = 0;
+  quint8 Stay = 0;
+  quint8 XStart = 0, YStart = 0, XEnd = 0, YEnd = 0;
+  quint8 Background = 0;
+  QByteArray Colours;         // as many as text bytes
+  QByteArray Text;
+
+  QByteArray Serialize() const;
+  // A record of 16 + 2N bytes; none when shorter than its head or of an odd length.
+  static std::optional<TTextMessageRecord> Parse(const QByteArray& bytes);
+};
+
+// The record of a section.
+TTextMessageRecord TextMessageRecordOf(const TTextRecordSection& section, const TTextRecordOptions& options);
+// The whole record's bytes: 16 + 2N.
 QByteArray BuildTextRecord(const TTextRecordSection& section, const TTextRecordOptions& options);
 
 // The parts, for the callers that need only one of them.
@@ -85,20 +122,3 @@ bool TextRecordTextBytes(const TTextRecordSection& section, const TTextRecordOpt
 // The colour bytes for text bytes (text colour in the low, background in the high four bits).
 QByteArray TextRecordColourBytes(const QByteArray& text, const TTextRecordSection& section,
                                  const TTextRecordOptions& options);
-
-// A message record of the V3 console: the opcode ('T' or 'S'), its 11 record bytes, the text bytes
-// and their colour bytes.
-struct TTextMessageRecordV3 {
-  uint8_t opcode = 'T';
-  std::array<uint8_t, 11> record{};
-  std::vector<uint8_t> text;
-  std::vector<uint8_t> colours;
-
-  TTextRecordFrame Frame() const { return {opcode, record, text, colours}; }
-};
-
-inline TTextMessageRecordV3 TextRecordOf(uint8_t opcode) {
-  TTextMessageRecordV3 record;
-  record.opcode = opcode;
-  return record;
-}

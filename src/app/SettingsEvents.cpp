@@ -1,0 +1,3 @@
+#include "app/SettingsEvents.h"
+
+void TSettingsEvents::Tell(TSettingsSection section) { emit changed(section); }

@@ -1,0 +1,94 @@
+// The settings tell their changes: every kind of change the main window makes or takes is told
+// once, with its section, and what is read at use time shows the new value.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "messages/DisplaySettings.h"
+
+namespace {
+
+class SettingsEventsTest : public TMainWindowTest {
+ protected:
+  // The sections told while change ran, in order.
+  std::vector<TSettingsSection> Told(const std::function<void()>& change) {
+    std::vector<TSettingsSection> told;
+    QObject::connect(&form_->Bench().SettingsEvents, &TSettingsEvents::changed, form_.get(),
+                     [&told](TSettingsSection section) { told.push_back(section); });
+    change();
+    QObject::disconnect(&form_->Bench().SettingsEvents, &TSettingsEvents::changed, form_.get(), nullptr);
+    return told;
+  }
+};
+
+using S = TSettingsSection;
+
+TEST_F(SettingsEventsTest, EachKindOfChangeIsToldOnceWithItsSection) {
+  Start();
+  const struct {
+    const char* what;
+    std::function<void(TFormMain&)> change;
+    std::vector<TSettingsSection> told;
+  } cases[] = {
+      {"the board size window", [](TFormMain& f) {
+         TBoardSizeSettings size;
+         size.ModuleWidth = 10;
+         size.ModuleHeight = 3;
+         size.ProgramType = 8;
+         f.ApplyBoardSize(size);
+       }, {S::Board}},
+      {"a drive's parameter block", [](TFormMain& f) {
+         TBoardParamSettings params;
+         params.ModuleWidth = 12;
+         params.ModuleHeight = 2;
+         f.TakeBoardParamSettings(params);
+       }, {S::Board, S::Brightness}},
+      {"the address combo", [](TFormMain& f) { f.cbKELMAddressClick(3); }, {S::Link}},
+      {"the language", [](TFormMain& f) { f.ChangeLanguage("english"); }, {S::Main}},
+      {"the menu set-up", [](TFormMain& f) { f.ApplyStoredMenuSetup(); }, {S::MenuSetup}},
+      {"the information settings", [](TFormMain& f) { f.SaveDisplaySettings(dkTimeSet); }, {S::Display}},
+      {"the brightness window", [](TFormMain& f) { f.Bench().Commands.Run("NControl"); }, {S::Brightness}},
+      {"the power times window", [](TFormMain& f) { f.Bench().Commands.Run("NPowerOnOff"); }, {S::Power}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Told([&] { c.change(*form_); }), c.told);
+  }
+}
+
+TEST_F(SettingsEventsTest, NothingIsToldWhenNothingChanged) {
+  Start();
+  EXPECT_TRUE(Told([&] {
+                form_->ShowWindowTitle();
+                form_->SaveSettings();
+              }).empty());
+}
+
+// The text editor reads the board at the moment it opens: the size the board size window set
+// (and told) is the editor's.
+TEST_F(SettingsEventsTest, AWindowOpenedAfterAChangeShowsTheNewValue) {
+  Start();
+  QSignalSpy told(&form_->Bench().SettingsEvents, &TSettingsEvents::changed);
+  TBoardSizeSettings size = form_->BoardSize();
+  size.ModuleWidth = 9;
+  size.ModuleHeight = 4;
+  form_->ApplyBoardSize(size);
+  ASSERT_EQ(told.count(), 1);
+  EXPECT_EQ(told.first().first().value<TSettingsSection>(), S::Board);
+
+  int seenWidth = 0, seenHeight = 0;
+  onTextEditor_ = [&](render::TFormText& editor) {
+    seenWidth = editor.Settings().ModuleWidth;
+    seenHeight = editor.Settings().ModuleHeight;
+    QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
+  };
+  Choose("mmQualityText");
+  EXPECT_EQ(seenWidth, 9);
+  EXPECT_EQ(seenHeight, 4);
+}
+
+}  // namespace
