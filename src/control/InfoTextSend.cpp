@@ -198,8 +198,10 @@ TInfoSendOutcome TInfoTextSender::SendClockPicture(const TTargetChoice& choice, 
   job.spec = TSpecInputs{c_.settings.programType, c_.settings.versionParts, TSpecCompression::Setting};
   job.step = [&](const TBoardContext& asked) {
     TBoardContext board = asked;
-    board.identity = SendSpecRequest(c_.services, link, board, board.run->query, board.targetKind != TCommandTarget::Group)
-                         .identity;
+    const TExchangeResult spec =
+        SendSpecRequest(c_.services, link, board, board.run->query, board.targetKind != TCommandTarget::Group);
+    board.identity = spec.identity;
+    if (spec.answered) board.sdMemory = spec.useSd;
     if (!StopDisplay(c_.services, link, board, 0)) {
       // The single board gets nothing more; a sign is started again.
       if (!board.singleBoard()) StartDisplayClean(c_.services, link, board);
@@ -244,7 +246,8 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   const QString signName = BoardSignName(board, c_.signs);
   progress.Open(link, c_.progressOwner, signName, link.settings.MultiComm == 1, 1, "Analog File Data");
   // This board's SD form: the operator's setting, its version text naming a card, or its spec reply.
-  const bool useSd = upload.UseSD || (board.identity && VersionNamesCard(board.identity->version)) || link.board.UseSD != 0;
+  const bool useSd = upload.UseSD || (board.identity && VersionNamesCard(board.identity->version)) ||
+                     board.sdMemory.value_or(link.board.UseSD != 0);
   const QByteArray listBlock = BuildClockListBlock(blocks, useSd, upload.FlagViewSchTime, deviceName);
   auto finish = [&](bool ok) {
     progress.Close();

@@ -64,6 +64,8 @@ struct TBoardContext {
   // What this board said it is in this walk (registry/BoardIdentity.h), once its step has asked it;
   // none before, and for a board that named no model.
   std::optional<TBoardIdentity> identity;
+  // What its spec reply in this walk said of its SD memory, once its step has asked; none before.
+  std::optional<bool> sdMemory;
   // What a send to this board shows when no reply comes, as the walk took it from the settings:
   // the command's red box and the text record's black one (none outside a walk).
   TNoReplyBox noReplyBox = TNoReplyBox::None;

@@ -172,7 +172,8 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
     imageBlockMode = settings_.FlagSendFileSize;
   const int unit = settings_.PacketKind == 0 ? 512 : 1024;
   // This board's SD form: the operator's setting, its version text naming a card, or its spec reply.
-  const bool useSd = settings_.UseSD || (board.identity && VersionNamesCard(board.identity->version)) || data.UseSD != 0;
+  const bool useSd = settings_.UseSD || (board.identity && VersionNamesCard(board.identity->version)) ||
+                     board.sdMemory.value_or(data.UseSD != 0);
 
   const TSchedule& schedule = list.schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);

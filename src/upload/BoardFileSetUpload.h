@@ -51,6 +51,8 @@ struct TUploadBoard {
   // The model and version texts the board named in this walk; none when it named none (its short
   // spec reply told its firmware and card alone).
   std::optional<TBoardIdentity> identity;
+  // What this board's spec reply in this walk said of its SD memory; none: the link's last word.
+  std::optional<bool> sdMemory;
 };
 
 // Normal message page p, section 0, as the text message console holds it; none when it has none.

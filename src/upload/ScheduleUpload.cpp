@@ -244,8 +244,9 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
 
   StopBoard(logged, board.singleBoard());
 
-  const bool sent = upload_.UploadBoardFileSet(compiler_.List(), UploadTarget(logged, prefix), backgroundList, true,
-                                               c_.host.DialogParent());
+  TUploadBoard target = UploadTarget(logged, prefix);
+  target.sdMemory = spec.useSd;
+  const bool sent = upload_.UploadBoardFileSet(compiler_.List(), target, backgroundList, true, c_.host.DialogParent());
   const bool cancelled = TakeBoardCancel();
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
   if (!(SaidKelmG(logged.identity) && backgroundList)) {
@@ -414,6 +415,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   StopBoard(board, true);
 
   TUploadBoard target = UploadTarget(served, board.logPrefix);
+  target.sdMemory = spec.useSd;
   // On the main link the file set takes the address combo's entry.
   if (board.singleBoard()) target.address = request.addressEntry;
   // The hub's list, compiled from its file: the log names it, not the main window's.
