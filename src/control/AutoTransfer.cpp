@@ -17,6 +17,7 @@
 #include "platform/FileNames.h"
 #include "platform/Rtf.h"
 #include "platform/StoredFile.h"
+#include "registry/BoardIdentity.h"
 #include "registry/SignList.h"
 #include "registry/SignRecord.h"
 #include "upload/ScheduleUpload.h"
@@ -42,6 +43,8 @@ constexpr int kMessagePauseMs = 50;
 constexpr int kCompletionPauseMs = 100;
 constexpr int kUdpExtraPauseMs = 2000;
 constexpr char kPreludeWord[] = "KELM";
+// The firmware a board is served as when nothing it said names one.
+constexpr float kFallbackFirmware = 6.6f;
 
 bool IsDefaultSchedule(const QString& path, const QString& defaultName) {
   return platform::FileNamePart(path).compare(defaultName, Qt::CaseInsensitive) == 0;
@@ -69,10 +72,6 @@ class TRunRelease {
  private:
   std::function<void()> unlock_;
 };
-
-// The run asks the boards nothing of themselves (no spec request): a board is served as the link
-// last heard of it.
-TBoardIdentity LastHeard(const TBoardData& board) { return {board.VerInfo1, board.VerInfo2}; }
 
 }  // namespace
 
@@ -193,8 +192,8 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   TBoardJob job;
   job.policy = TWalkPolicy::Transfer;
   job.target = request.target;
-  // The run's compression: from the setting, off for the run when the board heard of first is old.
-  job.compression = TSpecCompression::OffForOldFirmware;
+  // The run's compression, from the setting; each board's own firmware may turn it off for its blocks.
+  job.compression = TSpecCompression::Setting;
   job.step = [this](const TBoardContext& board) { return ServeBoard(board); };
   TCommandLoopResult walk;
   bool aborted = false;
@@ -245,6 +244,7 @@ void TAutoTransfer::ShowBoardProgress(const TBoardContext& board) {
 
 TStepResult TAutoTransfer::ServeBoard(const TBoardContext& board) {
   linkClosed_ = false;
+  said_ = {};
   ShowBoardProgress(board);
   if (request_.preludeShown && request_.preludeShown() && !Prelude(board)) {
     ++outcome_.boardsFailed;
@@ -291,6 +291,30 @@ void TAutoTransfer::NoteCancel(const QString& step) {
   if (!OperatorCancelled(c_.transfer.link())) return;
   outcome_.cancelled = true;
   cancelledStep_ = step;
+}
+
+// The run asks no spec: the board is asked the version query the first time a step decides by its
+// model or firmware, and what it named serves its later steps. Never what the link's report holds,
+// which may be the board before it or another walk's.
+bool TAutoTransfer::AskedItself(const TBoardContext& board) {
+  TBoardLink& link = c_.transfer.link();
+  if (!said_.asked && !OperatorCancelled(link)) {
+    said_.asked = true;
+    said_.identity = AskBoardVersion(link, c_.transfer.services(), board, board.logPrefix, false).reply.identity;
+  }
+  return !OperatorCancelled(link);
+}
+
+TBoardIdentity TAutoTransfer::ServedAs() const {
+  // A board that named no model is served as every default names it (no KELM-G rule, no version
+  // text: the fallback firmware, no memory card).
+  return said_.identity.value_or(TBoardIdentity{});
+}
+
+TCompression TAutoTransfer::BlocksOf(const TBoardContext& board) const {
+  TRunCompression own = board.run->compression;
+  own.OffForOldFirmware(FirmwareVersionFromText(ServedAs().version, kFallbackFirmware));
+  return own.Blocks();
 }
 
 // The prelude and the firmware step close the board's link; whatever its kind (a board on the
@@ -368,12 +392,14 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScreenSize(const TBoardContext& board) {
 TAutoTransfer::TStepEnd TAutoTransfer::DisplayType(const TBoardContext& board) {
   TAppServices& services = c_.transfer.services();
   TBoardLink& link = c_.transfer.link();
-  const QString& model = link.board.VerInfo1;
   // A colour order the list does not hold would go as a code the board does not know.
   if (!IsColourOrder(c_.values.ColorOder)) {
     services.WriteLog(board.logPrefix, Text("ControlColourOrderRefused").arg(c_.values.ColorOder), clRed);
     return TStepEnd::Skip;
   }
+  // A KELM-G takes the seven-byte module block, as the board itself says.
+  if (!AskedItself(board)) return TStepEnd::Stop;
+  const QString model = ServedAs().model;
   const auto params = ScanTypeNames(c_.values.DisplayType, c_.values.ColorOder, c_.transfer.upload.board.ProgramType, model);
   if (!params) {
     // A type index the board's list does not hold names no module: nothing is sent.
@@ -474,15 +500,18 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
   TBoardLink& link = c_.transfer.link();
   // The upload takes back what a board refused before it: a cancel given before it stops the run here.
   if (link.CancelRequested()) return TStepEnd::Stop;
+  // The board's firmware and memory card decide how its files go.
+  if (!AskedItself(board)) return TStepEnd::Stop;
   TUploadBoard target;
   target.linkKind = board.linkKind;
   target.address = board.frameAddress;
   target.logPrefix = board.logPrefix;
   target.signName = SignName(board);
-  target.compress = board.run->compression.Blocks();
+  target.compress = BlocksOf(board);
   target.boardPosition = board.position;
   target.boardCount = board.boards;
-  target.identity = LastHeard(link.board);
+  target.identity = ServedAs();
+  target.specAnswered = false;
   // The upload shows its own progress window; the run's gives way to it.
   firmware_.Progress().Close();
   const bool sent = c_.fileSetUpload.UploadBoardFileSet(c_.transfer.compiler.List(), target, backgroundList_, true,
@@ -505,16 +534,18 @@ TAutoTransfer::TStepEnd TAutoTransfer::Font(const TBoardContext& board) {
   // The font files are read once a board: a missing or unreadable one gets its box from the
   // transfer, and nothing goes to the board, not even the display stop.
   const TFontDataResult built = fonts_.BuildData(FontRowsFromSettings(c_.transfer.settings));
-  TBoardContext heard = board;
-  heard.identity = LastHeard(link.board);
   if (built.error != TFontDataError::None) {
-    fonts_.SendFontData(heard, built, board.run->compression.Blocks(), false);
+    fonts_.SendFontData(board, built, board.run->compression.Blocks(), false);
     return TStepEnd::Stop;
   }
+  // The board's firmware decides whether its blocks go in windows.
+  if (!AskedItself(board)) return TStepEnd::Stop;
+  TBoardContext served = board;
+  served.identity = ServedAs();
   StopDisplay(services, link, board, 0);
   // The font transfer shows its own progress window; the board's later steps show none.
   firmware_.Progress().Close();
-  const bool sent = fonts_.SendFontData(heard, built, board.run->compression.Blocks(), false);
+  const bool sent = fonts_.SendFontData(served, built, BlocksOf(board), false);
   if (!sent) return TStepEnd::Stop;
   StartDisplay(services, link, board);
   return TStepEnd::Ok;

@@ -2,9 +2,10 @@
 // The automatic transfer: one button brings the single board, one sign or every sign of a group
 // to a known state by running the ticked steps of a fixed check list, board after board, in the
 // list's order: firmware, screen size, display type, clock, schedule and pictures, fonts, message
-// page count, normal and urgent messages. Each step's failure either skips the board's remaining
-// steps or stops the whole run; every end of the run closes its progress window and unlocks the
-// caller's window (its compression and its cancel are the walk's own and end with it).
+// page count, normal and urgent messages. A step that decides by the board's model or firmware
+// takes them from what that board said in this run. Each step's failure either skips the board's
+// remaining steps or stops the whole run; every end of the run closes its progress window and
+// unlocks the caller's window (its compression and its cancel are the walk's own and end with it).
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -99,6 +100,13 @@ class TAutoTransfer {
   TStepResult ServeBoard(const TBoardContext& board);
   // A step that did not end well: was it the operator's cancel? Then the run names the step.
   void NoteCancel(const QString& step);
+  // Whether the board served was asked what it is (once a board); false when the operator's cancel
+  // came meanwhile.
+  bool AskedItself(const TBoardContext& board);
+  // What the board is served as: what it named, else no model and no version text.
+  TBoardIdentity ServedAs() const;
+  // The compression of the board's blocks: the run's, off when its own firmware is old.
+  TCompression BlocksOf(const TBoardContext& board) const;
   // The ticked schedule step passed over: its red line says why (no list, or not one to send).
   void ScheduleSkipped(const TBoardContext& board);
   TStepEnd RunStep(TAutoTransferStep step, const TBoardContext& board);
@@ -135,5 +143,11 @@ class TAutoTransfer {
   bool linkClosed_ = false;      // the prelude or the firmware step closed the board's link
   bool saveSignsAtStop_ = false; // a stop that still ends with the sign list saved
   QString cancelledStep_;        // the step the operator's cancel cut short ("" none, or between boards)
+  // What the board being served said it is in this run: asked once, by its first step that needs it.
+  struct TBoardSaid {
+    bool asked = false;
+    std::optional<TBoardIdentity> identity;
+  };
+  TBoardSaid said_;
   TAutoTransferOutcome outcome_;
 };

@@ -166,14 +166,16 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   // links, long names on SD-memory boards, windows on newer firmware. Its own: the report's version
   // text may be another board's.
   const float firmware = FirmwareOfBoard(board.identity, data.FirmwareVersion_, kTransferFirmwareFallback);
+  const int depth = board.specAnswered ? data.BoardReportedDepth : board_.ProgramType;
   int imageBlockMode = 0;
-  if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) &&
-      data.BoardReportedDepth != 2 && board.linkKind != 0)
+  if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) && depth != 2 &&
+      board.linkKind != 0)
     imageBlockMode = settings_.FlagSendFileSize;
   const int unit = settings_.PacketKind == 0 ? 512 : 1024;
-  // This board's SD form: the operator's setting, its version text naming a card, or its spec reply.
+  // This board's SD form: the operator's setting, its version text naming a card, or its spec reply
+  // in this walk (a walk that asks none takes no card from the link's report).
   const bool useSd = settings_.UseSD || (board.identity && VersionNamesCard(board.identity->version)) ||
-                     board.sdMemory.value_or(data.UseSD != 0);
+                     (board.specAnswered && board.sdMemory.value_or(data.UseSD != 0));
 
   const TSchedule& schedule = list.schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);

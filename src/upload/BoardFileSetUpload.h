@@ -51,7 +51,11 @@ struct TUploadBoard {
   // The model and version texts the board named in this walk; none when it named none (its short
   // spec reply told its firmware and card alone).
   std::optional<TBoardIdentity> identity;
-  // What this board's spec reply in this walk said of its SD memory; none: the link's last word.
+  // The board answered a spec request in this walk, so the link's report holds its depth and card
+  // flag. A walk that asks none (the automatic transfer) finds another board's there: its board is
+  // taken at the program's depth, with a card only when its version text names one.
+  bool specAnswered = true;
+  // What this board's spec reply in this walk said of its SD memory; none: the link's report's.
   std::optional<bool> sdMemory;
 };
 

@@ -16,6 +16,7 @@
 #include "link/BoardLink.h"
 #include "platform/Rtf.h"
 #include "platform/WholeFileWriter.h"
+#include "registry/BoardIdentity.h"
 #include "registry/SignRecord.h"
 
 namespace {
@@ -125,6 +126,36 @@ class AutoTransferTest : public TTransferTest {
   }
   static void Silence(TBoardSim& board, uint8_t command) {
     board.SetHandler(command, [](TBoardSim&, const TSimRequest&) { return std::optional<TSimReply>(); });
+  }
+  // Whether any request of the commands came in windows.
+  static bool AnyWindowed(const TBoardSim& board, std::initializer_list<uint8_t> commands) {
+    return std::any_of(board.received.begin(), board.received.end(), [&](const TSimRequest& r) {
+      return r.windowed && std::find(commands.begin(), commands.end(), r.command) != commands.end();
+    });
+  }
+  // Whether a block's payload after its head bytes is in the compressed form: its 16-bit length,
+  // then that many bytes.
+  static bool CompressedPayload(const TSimRequest& r, size_t head) {
+    if (r.data.size() < head + 2) return false;
+    const size_t length = r.data[head] | (static_cast<size_t>(r.data[head + 1]) << 8);
+    return length == r.data.size() - head - 2;
+  }
+  // The board names the model and the firmware in its spec and version replies.
+  static void NameBoard(TBoardSim& board, const QString& model, const QString& firmware) {
+    ASSERT_TRUE(SetSimFirmware(board.config, firmware));
+    SetSimModel(board.config, model);
+  }
+  // The information window's Ver. Read of sign i before the run: the link's report holds its texts.
+  void ReadVersionBefore(int i) {
+    const TSignRecord& sign = signs[static_cast<size_t>(i)];
+    ASSERT_TRUE(OpenSignLink(*link, sign, false).opened);
+    TBoardContext read;
+    read.linkKind = sign.ComKind;
+    read.frameAddress = static_cast<quint8>(i + 1);
+    EXPECT_TRUE(AskBoardVersion(*link, services, read, "", false).confirmed);
+    link->CloseBoardLink(sign.ComKind);
+    Board(i).received.clear();
+    services.log.clear();
   }
   int LinesWith(const QString& text) const {
     int n = 0;
@@ -724,13 +755,149 @@ TEST_F(AutoTransferTest, AFailedBoardFileSetEndsTheRunBeforeAnySend) {
 // setting is never switched for it (during the run, and after a stop).
 TEST_F(AutoTransferTest, OldFirmwareRunsWithoutCompressionAndLeavesTheSetting) {
   link->settings.ImageComp = true;
-  link->board.FirmwareVersion_ = 6.24f;
+  ASSERT_TRUE(SetSimFirmware(sim.config, "6.24"));
   bool duringRun = false;
   QObject::connect(&sim, &TBoardSim::RequestReceived, [&] { duringRun = link->settings.ImageComp; });
   Silence(sim, 0x40);
   EXPECT_TRUE(Run(Only({TStep::ScreenSize})).stopped);
   EXPECT_TRUE(duringRun);
   EXPECT_TRUE(link->settings.ImageComp);
+}
+
+// ---------------------------------------------------------------- each board as it names itself
+
+// A group of a KELM-G on firmware 6.70 and a KELM-H on 6.52, in both orders, the link's report
+// holding the first board's texts (a Ver. Read of it before). The run asks no spec: each board is
+// asked its version once, by the first step that decides by it, under its own name, and every step
+// follows what that board named, never the board before it: the KELM-G takes the seven-byte module
+// block and its files and fonts in windows, the KELM-H six bytes and its blocks one by one.
+TEST_F(AutoTransferTest, EachBoardOfAGroupIsServedAsItNamesItself) {
+  link->settings.ImageSendingBlockCount = 2;
+  for (const bool kelmGFirst : {true, false}) {
+    SCOPED_TRACE(kelmGFirst ? "KELM-G, then KELM-H" : "KELM-H, then KELM-G");
+    const TCommandTarget group = Group(2);
+    for (int i = 0; i < 2; ++i) {
+      const bool kelmG = (i == 0) == kelmGFirst;
+      NameBoard(Board(i), kelmG ? "KELM-G" : "KELM-H", kelmG ? "6.70" : "6.52");
+      Board(i).received.clear();
+    }
+    ReadVersionBefore(0);
+    ASSERT_EQ(IsKelmGModel(link->board.VerInfo1), kelmGFirst);
+    const TAutoTransferOutcome out = Run(Only({TStep::DisplayType, TStep::ScheduleImage, TStep::Font}), group);
+    EXPECT_EQ(out.boardsServed, 2);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      const TBoardSim& board = Board(i);
+      const bool kelmG = (i == 0) == kelmGFirst;
+      EXPECT_EQ(board.Received(0x6F), 1);
+      ASSERT_FALSE(board.received.empty());
+      EXPECT_EQ(board.received.front().command, 0x6F);
+      ASSERT_EQ(RequestsOf(board, 0x49).size(), 1u);
+      EXPECT_EQ(RequestsOf(board, 0x49)[0].data.size(), kelmG ? 7u : 6u);
+      EXPECT_EQ(AnyWindowed(board, {0x91, 0x92, 0x93}), kelmG);
+      EXPECT_EQ(AnyWindowed(board, {0x98}), kelmG);
+      EXPECT_EQ(RequestsOf(board, 0x98).size(), 2u);
+      const QString prefix = QString("Board%1 : ").arg(i + 1);
+      EXPECT_TRUE(std::any_of(services.log.begin(), services.log.end(), [&](const TLoggedLine& line) {
+        return line.prefix == prefix && line.message.startsWith("Message60 OK]") && line.colour == clBlack;
+      }));
+    }
+  }
+}
+
+// A board whose version reply names no model, after one that named KELM-G on 6.70 (whose texts
+// the link's report then holds): it is served as the boards every default names, a KELM-H on the
+// fallback firmware: six bytes of module block, its blocks one by one; and it is served whole.
+TEST_F(AutoTransferTest, ABoardThatNamesNothingAfterAKelmGIsServedAsAKelmH) {
+  link->settings.ImageSendingBlockCount = 2;
+  const TCommandTarget group = Group(2);
+  NameBoard(Board(0), "KELM-G", "6.70");
+  ReadVersionBefore(0);
+  Board(1).SetHandler(0x6F, [](TBoardSim& s, const TSimRequest& r) { return std::optional<TSimReply>(s.Ack(r)); });
+  const TAutoTransferOutcome out = Run(Only({TStep::DisplayType, TStep::ScheduleImage, TStep::Font}), group);
+  EXPECT_EQ(out.boardsServed, 2);
+  ASSERT_TRUE(IsKelmGModel(link->board.VerInfo1));  // the first board's reply is the last the report took
+  EXPECT_EQ(Board(1).Received(0x6F), 1);
+  ASSERT_EQ(RequestsOf(Board(1), 0x49).size(), 1u);
+  EXPECT_EQ(RequestsOf(Board(1), 0x49)[0].data.size(), 6u);
+  EXPECT_FALSE(AnyWindowed(Board(1), {0x91, 0x92, 0x93, 0x98}));
+  EXPECT_EQ(RequestsOf(Board(1), 0x98).size(), 2u);
+  EXPECT_EQ(RequestsOf(Board(0), 0x49)[0].data.size(), 7u);
+  EXPECT_TRUE(AnyWindowed(Board(0), {0x98}));
+}
+
+// The operator's compression goes board by board as each one's own firmware allows: the board
+// that names 6.24 takes its schedule and font blocks plain, the next one, on 6.70, compressed,
+// whatever firmware the link's report held before the run (here the old board's); the setting
+// itself never changes.
+TEST_F(AutoTransferTest, EachBoardsBlocksAreCompressedAsItsOwnFirmwareAllows) {
+  link->settings.ImageComp = true;
+  const TCommandTarget group = Group(2);
+  NameBoard(Board(0), "KELM-H", "6.24");
+  NameBoard(Board(1), "KELM-H", "6.70");
+  ReadVersionBefore(0);
+  EXPECT_EQ(Run(Only({TStep::ScheduleImage, TStep::Font}), group).boardsServed, 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const bool compressed = i == 1;
+    const auto schedule = RequestsOf(Board(i), 0x91);
+    const auto fonts = RequestsOf(Board(i), 0x98);
+    ASSERT_FALSE(schedule.empty());
+    ASSERT_FALSE(fonts.empty());
+    EXPECT_EQ(CompressedPayload(schedule[0], 2), compressed);
+    EXPECT_EQ(CompressedPayload(fonts[0], 9), compressed);
+  }
+  EXPECT_TRUE(link->settings.ImageComp);
+}
+
+// The run asks no spec, so the link's report holds the depth and card flag of whichever board's
+// short spec reply came last (here an upload before it, to a two-colour board with a memory card
+// behind the same address): neither decides for the board served. It names no card, so its
+// schedule goes before its files; at the program's depth its movie takes the larger blocks
+// FlagSendFileSize asks for.
+TEST_F(AutoTransferTest, AnotherBoardsSpecReplyDecidesNothingOfTheFileSet) {
+  WriteFile("Data/Video/clip.frm", MovieFile(4, 5000));
+  schedulePath = SetSchedule({MakeItem(1, kindGraphic, "pic.png"), MakeItem(2, kindMovie, "clip.frm")});
+  settings.FlagSendFileSize = 1;
+  TBoardSim before;
+  ASSERT_TRUE(before.ListenTcp());
+  before.config.specDepth = 2;
+  before.config.useSd = 1;
+  link->settings.IPPort = before.TcpPort();
+  upload->Run();  // its depth is refused, its reply taken
+  ASSERT_EQ(link->board.UseSD, 1);
+  ASSERT_EQ(link->board.BoardReportedDepth, 2);
+  services.boxes.clear();
+  link->settings.IPPort = sim.TcpPort();
+  EXPECT_EQ(Run(Only({TStep::ScheduleImage})).boardsServed, 1);
+  EXPECT_LT(FirstRequest(sim.received, 0x91), FirstRequest(sim.received, 0x93));
+  int movieBlocks = 0;
+  for (const TSimRequest& r : RequestsOf(sim, 0x93)) {
+    if (SimBlockIndex(r) == 0) continue;
+    ++movieBlocks;
+    EXPECT_EQ(static_cast<int>(r.data.size()) - 13, 2048);  // sequence, count, index, file index, the block
+  }
+  EXPECT_GT(movieBlocks, 0);
+  before.CloseAll();
+}
+
+// A Cancel while the board receives the version query: the step that asked ends the run there,
+// and the board gets nothing more.
+TEST_F(AutoTransferTest, ACancelDuringTheVersionQuerySendsNothingMore) {
+  for (const TStep step : {TStep::DisplayType, TStep::ScheduleImage, TStep::Font}) {
+    SCOPED_TRACE(AutoTransferStepTexts()[static_cast<size_t>(step)]);
+    sim.received.clear();
+    services.log.clear();
+    const TCancelAtRequest cancel(sim, *link, 0);
+    const TAutoTransferOutcome out = Run(Only({step, TStep::TotalPage}));
+    EXPECT_TRUE(cancel.Pressed());
+    ASSERT_FALSE(sim.received.empty());
+    EXPECT_EQ(sim.received.front().command, 0x6F);
+    EXPECT_TRUE(cancel.After().empty()) << RequestTexts(cancel.After()).join(" ").toStdString();
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_EQ(out.boardsServed, 0);
+    EXPECT_FALSE(link->CancelRequested());
+  }
 }
 
 // After the firmware step has closed the link, the next step reaches the board on every link
