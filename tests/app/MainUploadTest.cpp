@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "BoardSim.h"
@@ -15,6 +16,7 @@
 #include "platform/EventWait.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleTestSupport.h"
+#include "support/Screenshots.h"
 #include "upload/ScheduleUpload.h"
 #include "upload/UnattendedSending.h"
 
@@ -106,6 +108,33 @@ TEST_F(MainUploadTest, TheButtonAndTheMenuItemSendTheFileSetToTheBoard) {
     EXPECT_TRUE(form_->centralWidget()->isEnabled());
     EXPECT_TRUE(form_->SpeedButtonSchTransfer->isEnabled());
     EXPECT_TRUE(form_->sbSave->isEnabled());
+  }
+}
+
+// While the upload talks to the board its run is running and the button is down, in either
+// language. VT_SCREENSHOT_DIR, under Xvfb: the main window at the board's spec request.
+TEST_F(MainUploadTest, TheButtonIsDownWhileTheUploadRuns) {
+  for (const QString& language : {QString("english"), QString("korea")}) {
+    SCOPED_TRACE(language.toStdString());
+    WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=400\r\nSvrCommOpenDly=1500\r\n",
+                  "ProgramType=24\r\nLastSchName=Test.pla\r\nLang=" + language.toUtf8() + "\r\n");
+    StartWithSchedule();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    const TBoardRun& run = form_->Bench().Upload()->BoardRun();
+    std::vector<std::pair<TBoardRun::TState, bool>> atSpec;
+    const TSimHandler spec = BoardSimCommandTable().at(0x6B);
+    sim.SetHandler(0x6B, [&](TBoardSim& board, const TSimRequest& r) {
+      atSpec.push_back({run.State(), form_->SpeedButtonSchTransfer->isChecked()});
+      SaveScreenshot(*form_, "mainupload-running-" + language);
+      return spec(board, r);
+    });
+    Choose("mmTransfer");
+    EXPECT_EQ(atSpec, (std::vector<std::pair<TBoardRun::TState, bool>>{{TBoardRun::TState::Running, true}}));
+    EXPECT_EQ(run.State(), TBoardRun::TState::Stopped);
+    EXPECT_FALSE(form_->SpeedButtonSchTransfer->isChecked());
+    sim.SetHandler(0x6B, spec);
+    form_.reset();
   }
 }
 
