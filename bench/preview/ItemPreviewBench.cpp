@@ -68,7 +68,8 @@ struct TFixture {
   TNullServices services;
   THost host;
   TTargetSelection target;
-  preview::TItemPreviewSettings settings;
+  preview::TItemPreviewSettingsHome values;  // what settings refers to
+  preview::TItemPreviewSettings settings = values.Refer();
   TDisplaySettings display;
   QStringList kindNames;
   TSchedule schedule;
@@ -86,15 +87,15 @@ struct TFixture {
   TFixture() {
     const QString root = dir.path();
     for (const char* f : {"Data/Image", "Data/Video", "Data/Playlist", "Sys"}) QDir(root).mkpath(f);
-    settings.ModuleWidth = kModulesWide;
-    settings.ModuleHeight = kModulesHigh;
-    settings.ProgramType = 24;
-    settings.Zoom = kZoom;
-    settings.BackgroundLayer = true;
+    values.ModuleWidth = kModulesWide;
+    values.ModuleHeight = kModulesHigh;
+    values.ProgramType = 24;
+    values.Zoom = kZoom;
+    values.BackgroundLayer = true;
     settings.ImageFolder = root + "/Data/Image";
     settings.VideoFolder = root + "/Data/Video";
     settings.SysFolder = root + "/Sys";
-    settings.BackgroundListPath = root + "/Data/Playlist/Back.bgp";
+    values.BackgroundListPath = root + "/Data/Playlist/Back.bgp";
     WriteTo(root + "/Sys/ascii.fnt", Font(16, 256));
     WriteTo(root + "/Sys/johab.fnt", Font(32, 360));
     WriteTo(root + "/Sys/user.fnt", Font(32, 256));

@@ -227,7 +227,7 @@ class TFormMain : public QMainWindow {
   void OpenLinkSetup(QWidget* owner);
   void OpenBoardSizeWindow(QWidget* owner);
   TConsoleSettings ConsoleSettings() const;
-  TBoardSizeSettings BoardSize() const;
+  TBoardSizeSource BoardSize() const;
   bool ConfirmScheduleReplace();
   void ApplyBoardSize(const TBoardSizeSettings& values);
   // The controller commands with this window's sign combo (null until FormCreate made them).
@@ -408,6 +408,7 @@ class TFormMain : public QMainWindow {
   void BuildLogPanel();
   void BuildStatusBar();
   void ShowBoardImage();
+  preview::TItemPreviewSettings ItemPreviewSettings() const;  // references into the settings
   void FillItemPreviewSettings();
   void ApplyFrameColours();
   void BuildPopupMenu();
@@ -513,7 +514,7 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<TSignListCommands> signListCommands_;
   // The item preview, made by the first drawing once the sign list and the unattended sending
   // (whose server data reader it shares) exist.
-  preview::TItemPreviewSettings previewSettings_;
+  std::optional<preview::TItemPreviewSettings> previewSettings_;
   std::unique_ptr<TMainItemPreviewHost> previewHost_;
   std::unique_ptr<preview::TItemPreview> itemPreview_;
   std::unique_ptr<TMainPreviewPlayback> playback_;  // the preview windows and the preview button

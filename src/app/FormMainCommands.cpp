@@ -564,32 +564,19 @@ void TFormMain::RunSignListWindow() {
 // The LAN search window.
 
 void TFormMain::OpenLanSearch(QWidget* owner) {
-  lansearch::TLanSearchSettings s;
-  s.DST_PORT = Settings.DSP_PORT;
-  s.SRC_PORT = Settings.SRC_PORT;
-  s.IPPort = Settings.Link.IPPort;
-  s.ReplyPacket0_DelayTime = Settings.Link.ReplyPacket0_DelayTime;
-  s.ReplyPacket1_DelayTime = Settings.Link.ReplyPacket1_DelayTime;
-  s.SvrCommOpenDly = Settings.Link.SvrCommOpenDly;
-  s.KelmAddress = Settings.Link.KelmAddress;
-  s.FlagReplyPacket = Settings.Link.FlagReplyPacket;
-  s.CrcCheck = Settings.Link.CrcCheck;
-  s.FlagDlePacket = Settings.Link.FlagDlePacket;
-  s.DirectIPCnt = Settings.DirectIPCnt;
-  s.DirectIPIndex = Settings.DirectIPIndex;
-  for (int i = 0; i < lansearch::kDirectIpSlots; ++i)
-    s.DirectIPAddress[static_cast<size_t>(i)] = Display.DirectIPAddress[static_cast<size_t>(i)];
-  s.BroadcastAddress = LanBroadcastAddress;
+  static_assert(lansearch::kDirectIpSlots == kDirectIpEntries);
+  TLinkSettings& link = Settings.Link;
+  const lansearch::TLanSearchSettingsRef s{Settings.DSP_PORT,       Settings.SRC_PORT,     link.IPPort,
+                                           link.ReplyPacket0_DelayTime, link.ReplyPacket1_DelayTime,
+                                           link.SvrCommOpenDly,     link.KelmAddress,      link.FlagReplyPacket,
+                                           link.CrcCheck,           link.FlagDlePacket,    Settings.DirectIPCnt,
+                                           Settings.DirectIPIndex,  Display.DirectIPAddress, LanBroadcastAddress};
 
   lansearch::TBoardLinkHostResolver resolver(Link());
   TFormKELMNet window(Services(), s, resolver, TKelmNetMainOptions{Settings.ShowKelmnetLogView}, owner ? owner : this);
   window.onAddBoards = [this](const TLanSearchAddition& addition) { return AddFoundBoards(addition); };
-  window.saveDirectIpHistory = [this, &s] {
-    Settings.Link.IPPort = s.IPPort;
-    Settings.DirectIPIndex = s.DirectIPIndex;
-    Settings.DirectIPCnt = s.DirectIPCnt;
-    for (int i = 0; i < lansearch::kDirectIpSlots; ++i)
-      Display.DirectIPAddress[static_cast<size_t>(i)] = s.DirectIPAddress[static_cast<size_t>(i)];
+  // The window changed the port and the history in the settings themselves.
+  window.saveDirectIpHistory = [this] {
     bench_.TellSettings(TSettingsSection::Link);
     SaveDisplaySettings(dkDirectIp);
   };

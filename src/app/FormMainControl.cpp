@@ -78,23 +78,21 @@ void TFormMain::OpenLinkSetup(QWidget*) {
 void TFormMain::OpenBoardSizeWindow(QWidget*) { bench_.Commands.Run("NProgramSeting"); }
 
 TConsoleSettings TFormMain::ConsoleSettings() const {
-  TConsoleSettings s;
-  s.MultiComm = Settings.Link.MultiComm;
-  s.SaveControl = Display.EntInfo.SaveControl;
-  s.ModuleWidth = Settings.Board.ModuleWidth;
-  s.ModuleHeight = Settings.Board.ModuleHeight;
-  s.SmlBoardWidth = SmlBoardWidth;
-  s.SmlBoardHeight = SmlBoardHeight;
-  s.PreviewZoom = MenuSetup.PreviewZoom;
-  s.ShowKelmProtoclTest = Settings.Link.ShowKelmProtoclTest;
-  s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse;
-  s.EffectNames = bench_.EffectNames.Names();
-  s.DirectionNames = bench_.DirectionNames.Names();
-  s.NoEffect = UiText("NoEffect");
-  s.SpeedChoiceTexts = bench_.SpeedTexts.Names();
-  s.StayChoiceTexts = bench_.HoldTimeTexts;
-  s.SysFolder = DisplaySettingsFiles().sysFolder;
-  return s;
+  return {Settings.Link.MultiComm,
+          Display.EntInfo.SaveControl,
+          Settings.Board.ModuleWidth,
+          Settings.Board.ModuleHeight,
+          SmlBoardWidth,
+          SmlBoardHeight,
+          MenuSetup.PreviewZoom,
+          Settings.Link.ShowKelmProtoclTest,
+          Settings.Board.FlagRedGrnReverse,
+          bench_.EffectNames.Names(),
+          bench_.DirectionNames.Names(),
+          UiText("NoEffect"),
+          bench_.SpeedTexts.Names(),
+          bench_.HoldTimeTexts,
+          DisplaySettingsFiles().sysFolder};
 }
 
 TConsoleCommandContext TFormMain::ConsoleCommandContext() {

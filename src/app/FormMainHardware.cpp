@@ -32,17 +32,10 @@ THardwareCommandContext TFormMain::HardwareCommandContext() {
           closed};
 }
 
-TBoardSizeSettings TFormMain::BoardSize() const {
-  TBoardSizeSettings v;
-  v.ModuleWidth = Settings.Board.ModuleWidth;
-  v.ModuleHeight = Settings.Board.ModuleHeight;
-  v.ProgramType = Settings.Board.ProgramType;
-  v.DivisionHeight = Settings.DivisionHeight;
-  v.SectionSize = Settings.SectionSize;
-  v.MessageDirection = Settings.Board.MessageDirection;
-  v.KELMType2 = Settings.KELMType2;
-  v.UseSD = Settings.Upload.UseSD;
-  return v;
+TBoardSizeSource TFormMain::BoardSize() const {
+  const TMainSettings& s = Settings;
+  return {s.Board.ModuleWidth, s.Board.ModuleHeight, s.Board.ProgramType, s.DivisionHeight,
+          s.SectionSize,       s.Board.MessageDirection, s.KELMType2,     s.Upload.UseSD};
 }
 
 bool TFormMain::ConfirmScheduleReplace() { return ConfirmSaveShowList(); }

@@ -35,25 +35,31 @@ void TFormMain::DrawBoardGrid() {
   ShowBoardImage();
 }
 
+preview::TItemPreviewSettings TFormMain::ItemPreviewSettings() const {
+  const TBoardGeometry& board = Settings.Board;
+  return {board.ModuleWidth,
+          board.ModuleHeight,
+          board.ProgramType,
+          board.FlagRedGrnReverse,
+          board.ChangeColor,
+          MenuSetup.PreviewContentsZoom,
+          Settings.Schedule.BackgroundColumn,
+          Settings.Schedule.FormWidth,
+          Settings.Upload.ShowFormServerCtl,
+          Settings.Link.MultiComm,
+          board.MessageDirection,
+          Settings.Schedule.BackgroundListPath,
+          AppDir + Folders.ImageFolder,
+          AppDir + Folders.VideoFolder,
+          AppDir + Folders.SysFolder};
+}
+
 void TFormMain::FillItemPreviewSettings() {
-  preview::TItemPreviewSettings& s = previewSettings_;
-  s.ModuleWidth = Settings.Board.ModuleWidth;
-  s.ModuleHeight = Settings.Board.ModuleHeight;
-  s.ProgramType = Settings.Board.ProgramType;
-  s.FlagRedGrnReverse = Settings.Board.FlagRedGrnReverse;
-  s.ChangeColor = Settings.Board.ChangeColor;
-  s.Zoom = MenuSetup.PreviewContentsZoom;
-  s.BackgroundLayer = Settings.Schedule.BackgroundColumn;
-  s.FormWidth = Settings.Schedule.FormWidth;
-  s.ShowFormServerCtl = Settings.Upload.ShowFormServerCtl;
-  s.MultiComm = Settings.Link.MultiComm;
-  s.MessageDirection = Settings.Board.MessageDirection;
-  s.BackgroundListPath = Settings.Schedule.BackgroundListPath;
-  s.ImageFolder = AppDir + Folders.ImageFolder;
-  s.VideoFolder = AppDir + Folders.VideoFolder;
-  s.SysFolder = AppDir + Folders.SysFolder;
-  s.FontSlots = BoardFontSlots();
-  s.InfoFields = InfoFieldSettings();
+  // The board fonts are found in the font folder and the information fields drawn with the
+  // fonts of the moment; the rest refers to the settings.
+  if (!previewSettings_) previewSettings_.emplace(ItemPreviewSettings());
+  previewSettings_->FontSlots = BoardFontSlots();
+  previewSettings_->InfoFields = InfoFieldSettings();
 }
 
 render::TInfoFieldSettings TFormMain::InfoFieldSettings() const {
@@ -77,7 +83,7 @@ bool TFormMain::DrawItemOnBoardImage(int row) {
     previewHost_ = std::make_unique<TMainItemPreviewHost>(*this);
     TScheduleWorkspace& w = bench_.Schedule();
     itemPreview_ = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{
-        Services(), *previewHost_, bench_.Target, previewSettings_, KindNames.Names(), w.Schedule, w.Grid.Capacity(), Display,
+        Services(), *previewHost_, bench_.Target, *previewSettings_, KindNames.Names(), w.Schedule, w.Grid.Capacity(), Display,
         bench_.Unattended()->Loader()});
   }
   const bool drawn = itemPreview_->DrawItemOnBoardImage(row, BoardImage);

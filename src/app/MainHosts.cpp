@@ -30,7 +30,7 @@ bool TMainControlHost::ChooseColour(QColor* colour) { return form_.ChooseColour(
 void TMainControlHost::OpenWebAddress(const QString& address) { form_.OpenWebAddress(address); }
 void TMainControlHost::OpenLinkSetup(QWidget* owner) { form_.OpenLinkSetup(owner); }
 void TMainControlHost::OpenBoardSizeWindow(QWidget* owner) { form_.OpenBoardSizeWindow(owner); }
-TBoardSizeSettings TMainControlHost::BoardSize() const { return form_.BoardSize(); }
+TBoardSizeSource TMainControlHost::BoardSize() const { return form_.BoardSize(); }
 bool TMainControlHost::ConfirmScheduleReplace() { return form_.ConfirmScheduleReplace(); }
 void TMainControlHost::ApplyBoardSize(const TBoardSizeSettings& values) { form_.ApplyBoardSize(values); }
 TConsoleSettings TMainControlHost::ConsoleSettings() const { return form_.ConsoleSettings(); }

@@ -53,7 +53,7 @@ class TMainControlHost : public TControlWindowHost {
   void OpenWebAddress(const QString& address) override;
   void OpenLinkSetup(QWidget* owner) override;
   void OpenBoardSizeWindow(QWidget* owner) override;
-  TBoardSizeSettings BoardSize() const override;
+  TBoardSizeSource BoardSize() const override;
   bool ConfirmScheduleReplace() override;
   void ApplyBoardSize(const TBoardSizeSettings& values) override;
   TConsoleSettings ConsoleSettings() const override;

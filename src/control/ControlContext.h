@@ -59,16 +59,22 @@ class TControlHost {
   virtual void OpenLinkSetup(QWidget* owner) {}
   // The board size and colour depth window.
   virtual void OpenBoardSizeWindow(QWidget* owner) {}
-  // The board size window: the program's size and depth settings; the question before the open
+  // The board size window: where the program's size and depth settings are; the question before the open
   // schedule is replaced by a new one (false: the operator keeps it, nothing changes); and the
   // program rebuilt for new values (settings, console sections, new schedule, board panels,
   // captions).
-  virtual TBoardSizeSettings BoardSize() const { return {}; }
+  virtual TBoardSizeSource BoardSize() const {
+    static const TBoardSizeHome defaults;
+    return defaults.Source();
+  }
   virtual bool ConfirmScheduleReplace() { return true; }
   virtual void ApplyBoardSize(const TBoardSizeSettings& values) {}
   // What the console is laid out from (the board size after that window, among others), read
   // from the settings' homes at each call.
-  virtual TConsoleSettings ConsoleSettings() const { return {}; }
+  virtual TConsoleSettings ConsoleSettings() const {
+    static const TConsoleSettingsHome defaults;
+    return defaults;
+  }
 };
 
 struct TControlContext {

@@ -61,6 +61,29 @@ struct TBoardSizeSettings {
   bool UseSD = false;
 };
 
+// Where the board size window's values are kept (the settings), read when the window opens.
+struct TBoardSizeSource {
+  const int& ModuleWidth;
+  const int& ModuleHeight;
+  const int& ProgramType;
+  const int& DivisionHeight;
+  const int& SectionSize;
+  const qint8& MessageDirection;
+  const int& KELMType2;
+  const bool& UseSD;
+};
+
+// The same values of a new install, held for a source to refer to (a host without settings).
+struct TBoardSizeHome {
+  int ModuleWidth = 6, ModuleHeight = 2, ProgramType = 24, DivisionHeight = 1, SectionSize = 0;
+  qint8 MessageDirection = 0;
+  int KELMType2 = 0;
+  bool UseSD = false;
+  TBoardSizeSource Source() const {
+    return {ModuleWidth, ModuleHeight, ProgramType, DivisionHeight, SectionSize, MessageDirection, KELMType2, UseSD};
+  }
+};
+
 // The sections the hardware windows work on.
 struct THardwareSections {
   TBrightnessSettings& brightness;

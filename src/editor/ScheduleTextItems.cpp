@@ -10,28 +10,38 @@
 
 namespace render {
 
-QString TScheduleTextItems::Cell(int col, int row) const {
-  if (row - 1 == pendingRow_) return pending_.value(col);
-  if (col == colFile) return grid_.FileText(row - 1);
-  return grid_.RowTexts(row - 1).value(col);
+QString TScheduleTextItems::FileCell(int row) const {
+  if (row - 1 == pendingRow_ && !pendingFile_.isNull()) return pendingFile_;
+  return grid_.FileText(row - 1);
 }
 
-void TScheduleTextItems::SetCell(int col, int row, const QString& text) {
-  if (row - 1 != pendingRow_) {
-    ApplyPendingTexts();
-    if (row < 1 || row > kMaxScheduleItems) return;
-    pendingRow_ = row - 1;
-    pending_ = grid_.RowTexts(pendingRow_);
-  }
-  if (col >= 0 && col < pending_.size()) pending_[col] = text;
+bool TScheduleTextItems::Hold(int row) {
+  if (row - 1 == pendingRow_) return true;
+  ApplyPending();
+  if (row < 1 || row > kMaxScheduleItems) return false;
+  pendingRow_ = row - 1;
+  return true;
 }
 
-void TScheduleTextItems::ApplyPendingTexts() {
+void TScheduleTextItems::SetFileCell(int row, const QString& text) {
+  if (Hold(row)) pendingFile_ = text.isNull() ? QStringLiteral("") : text;
+}
+
+void TScheduleTextItems::SetCellValue(int col, int row, qint32 value) {
+  if (Hold(row)) pendingValues_.emplace_back(col, value);
+}
+
+void TScheduleTextItems::ApplyPending() {
   if (pendingRow_ < 0) return;
   const int row = pendingRow_;
   pendingRow_ = -1;
-  grid_.ApplyRowTexts(row, pending_);
-  pending_.clear();
+  TScheduleItem& item = grid_.Record(row);
+  for (const auto& [col, value] : pendingValues_) grid_.SetColumnValue(item, col, value);
+  pendingValues_.clear();
+  const QString file = pendingFile_;
+  pendingFile_ = QString();
+  if (file.isNull()) grid_.ShowRow(row);
+  else grid_.SetFileCell(row, file);  // the row shown again from its item
 }
 
 int TScheduleTextItems::CountSchedulePages() {
@@ -68,7 +78,7 @@ void TScheduleTextItems::SetItemFields(int row, const TTextItemFields& f) {
   item.Reserved2 = f.Reserved2;
   // The editor has just written the item's file: the row is shown from the files as they are.
   grid_.Files().Invalidate();
-  if (pendingRow_ == row - 1) ApplyPendingTexts();
+  if (pendingRow_ == row - 1) ApplyPending();
   else grid_.ShowRow(row - 1);
 }
 

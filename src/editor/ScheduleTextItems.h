@@ -9,14 +9,16 @@ namespace render {
 
 // The schedule grid (table row i shows item i) seen with the title row counted, as the command
 // addresses it: grid row r is table row r - 1. The command sets a row's cells and then its item's
-// fields; the cells' texts are held until the fields are in and then go into the item (a text
-// wins for its cell, as the grid shows the item), so the row is shown from its item.
+// fields; the cells' values and the file cell's name are held until the fields are in and then go
+// into the item (a cell's value wins for its field, as the grid shows the item), so the row is
+// shown from its item.
 class TScheduleTextItems : public TTextItemSchedule {
  public:
   TScheduleTextItems(TScheduleGrid& grid, TSchedule& schedule) : grid_(grid), schedule_(schedule) {}
-  ~TScheduleTextItems() override { ApplyPendingTexts(); }
-  QString Cell(int col, int row) const override;
-  void SetCell(int col, int row, const QString& text) override;
+  ~TScheduleTextItems() override { ApplyPending(); }
+  QString FileCell(int row) const override;
+  void SetFileCell(int row, const QString& text) override;
+  void SetCellValue(int col, int row, qint32 value) override;
   int RowCount() const override { return grid_.RowCount() + 1; }
   int CurrentRow() const override { return grid_.CurrentItem() + 1; }
   bool InsertScheduleRow() override { return grid_.InsertScheduleRow(); }
@@ -26,12 +28,15 @@ class TScheduleTextItems : public TTextItemSchedule {
   void SetListPageCount(int pages) override { schedule_.ListPageCount = pages; }
 
  private:
-  void ApplyPendingTexts();
+  void ApplyPending();
+  // Holds what comes for table row row; what another row held goes into its item first.
+  bool Hold(int row);
 
   TScheduleGrid& grid_;
   TSchedule& schedule_;
-  int pendingRow_ = -1;  // table row whose texts wait for its fields
-  QStringList pending_;
+  int pendingRow_ = -1;  // table row whose cells wait for its fields
+  QString pendingFile_;  // null: none given
+  std::vector<std::pair<int, qint32>> pendingValues_;
 };
 
 // The main window's text-image command (BitBtnText, mmText; textImageCommand false for

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <optional>
+
 #include "appcore/AppServices.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
@@ -15,13 +17,23 @@ namespace render {
 namespace {
 
 constexpr quint8 NotUsed = 0xFF;
+constexpr quint8 EffectStop = 0;
+constexpr quint8 DirectionNone = 0;
 constexpr quint8 EffectShift = 2;
 constexpr quint8 DirectionLeft = 5;
 constexpr quint8 DirectionUpDown = 10;
 
-QString NameAt(const QStringList& names, int i) { return i >= 0 && i < names.size() ? names[i] : QString(); }
-
 bool Blank(const QString& text) { return text.isEmpty() || text == QStringLiteral(" "); }
+
+// The number a default's text names (the number before any "("; the not-used text 0); none when
+// it names none, and the field keeps its value.
+std::optional<qint32> NumberOf(const QString& text, const QString& noEffect) {
+  if (text == noEffect) return 0;
+  bool ok = false;
+  const qsizetype bracket = text.indexOf('(');
+  const int number = (bracket >= 0 ? text.left(bracket) : text).trimmed().toInt(&ok);
+  return ok ? std::optional<qint32>(number) : std::nullopt;
+}
 
 void WriteItemLog(TAppServices& services, const QString& message, TColor colour = clBlack) {
   // No board's name in front: the item leads the message, after the stamp's blank as on every such line.
@@ -62,7 +74,7 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
     return false;
   }
   // An empty list (the title row and one empty row) takes the item in its row.
-  if (!Blank(schedule.Cell(FileColumn, 1)) || schedule.RowCount() > 2)
+  if (!Blank(schedule.FileCell(1)) || schedule.RowCount() > 2)
     if (!schedule.InsertScheduleRow()) return false;
   const int pages = TextItemPages(record);
   if (pages + schedule.CountSchedulePages() >= settings.Schedule.LimitSchCnt) {
@@ -82,60 +94,62 @@ bool InsertTextItem(TAppServices& services, const TTextItemCommandSettings& sett
   // The name goes into the file column, whichever column the operator last selected.
   QString cell = name;
   while (cell.endsWith(' ')) cell.chop(1);
-  schedule.SetCell(FileColumn, r, cell);
+  schedule.SetFileCell(r, cell);
   item.FileName = platform::TruncateAnsi(platform::UnicodeToAnsi(cell), TextItemNameBytes);
   item.FileName.append(QByteArray(TextItemNameBytes - item.FileName.size(), '\0'));
 
-  const QString stop = NameAt(settings.EffectNames, 0), noDirection = NameAt(settings.DirectionNames, 0);
+  auto set = [&](int col, std::optional<qint32> value) {
+    if (value) schedule.SetCellValue(col, r, *value);
+  };
   if (record.EditMode == 2) {
-    schedule.SetCell(2, r, settings.NoEffect);
-    schedule.SetCell(3, r, settings.NoEffect);
-    schedule.SetCell(4, r, QStringLiteral("0"));
-    schedule.SetCell(5, r, settings.NoEffect);
+    set(2, NotUsed);
+    set(3, NotUsed);
+    set(4, 0);
+    set(5, 0);
   } else {
-    schedule.SetCell(2, r, stop);
-    schedule.SetCell(3, r, noDirection);
-    schedule.SetCell(4, r, settings.Schedule.DefaultSpeedText);
-    schedule.SetCell(5, r, settings.Schedule.DefaultHoldText);
+    set(2, EffectStop);
+    set(3, DirectionNone);
+    set(4, NumberOf(settings.Schedule.DefaultSpeedText, settings.NoEffect));
+    set(5, NumberOf(settings.Schedule.DefaultHoldText, settings.NoEffect));
   }
   const bool split = record.FormKind != FormKindBasic;
   if (settings.Schedule.FormWidth <= 1) {
-    if (settings.Schedule.BackgroundColumn) schedule.SetCell(6, r, settings.NoEffect);
+    if (settings.Schedule.BackgroundColumn) set(6, 0);
   } else {
-    schedule.SetCell(6, r, split ? stop : settings.NoEffect);
-    schedule.SetCell(7, r, split ? noDirection : settings.NoEffect);
+    set(6, split ? EffectStop : NotUsed);
+    set(7, split ? DirectionNone : NotUsed);
     if (split) item.SplitEntryEffect = item.SplitEntryDirection = item.SplitExitEffect = item.SplitExitDirection = 0;
     if (settings.Schedule.FormWidth == 2) {
-      if (settings.Schedule.BackgroundColumn) schedule.SetCell(8, r, settings.NoEffect);
+      if (settings.Schedule.BackgroundColumn) set(8, 0);
     } else {
       if (!split) item.SplitEntryEffect = item.SplitEntryDirection = NotUsed;
-      schedule.SetCell(8, r, stop);
-      schedule.SetCell(9, r, noDirection);
-      if (settings.Schedule.BackgroundColumn) schedule.SetCell(10, r, settings.NoEffect);
+      set(8, EffectStop);
+      set(9, DirectionNone);
+      if (settings.Schedule.BackgroundColumn) set(10, 0);
     }
   }
   if (record.HeightMultiple > 1) {
     // Stacked pages scroll up and down.
     item.MainExitEffect = EffectShift;
     item.MainExitDirection = DirectionUpDown;
-    schedule.SetCell(5, r, QStringLiteral("0"));
+    set(5, 0);
   }
   if (record.WidthMultiple > 1) {
     // Pages side by side scroll to the left.
     if (record.FormKind == FormKindBasic) {
-      schedule.SetCell(2, r, NameAt(settings.EffectNames, EffectShift));
-      schedule.SetCell(3, r, NameAt(settings.DirectionNames, DirectionLeft));
+      set(2, EffectShift);
+      set(3, DirectionLeft);
       item.MainExitEffect = EffectShift;
       item.MainExitDirection = DirectionLeft;
     } else {
       if (settings.Schedule.FormWidth > 1) {
-        schedule.SetCell(6, r, NameAt(settings.EffectNames, EffectShift));
-        schedule.SetCell(7, r, NameAt(settings.DirectionNames, DirectionLeft));
+        set(6, EffectShift);
+        set(7, DirectionLeft);
       }
       item.SplitExitEffect = EffectShift;
       item.SplitExitDirection = DirectionLeft;
     }
-    schedule.SetCell(5, r, QStringLiteral("0"));
+    set(5, 0);
   }
   schedule.SetItemFields(r, item);
   WriteItemLog(services, services.UiText("TextItemAdded").arg(cell).arg(r));

@@ -38,8 +38,12 @@ struct TTextItemFields {
 class TTextItemSchedule {
  public:
   virtual ~TTextItemSchedule() = default;
-  virtual QString Cell(int col, int row) const = 0;
-  virtual void SetCell(int col, int row, const QString& text) = 0;
+  // The file column's text of grid row row, and a name for it.
+  virtual QString FileCell(int row) const = 0;
+  virtual void SetFileCell(int row, const QString& text) = 0;
+  // The value the field column col of row row shows (col 2 on): an effect group or direction code
+  // (0xFF not used), a speed, a hold time in seconds, a background number (0 none).
+  virtual void SetCellValue(int col, int row, qint32 value) = 0;
   virtual int RowCount() const = 0;    // with the title row
   virtual int CurrentRow() const = 0;  // 1 .. RowCount - 1
   // Inserts an empty row below the current one and makes it current; false (reported by the

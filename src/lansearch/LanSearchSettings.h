@@ -1,6 +1,6 @@
 #pragma once
 // The settings the LAN search window works on. The tool reads and writes them in KELMNet.ini
-// (section Main); the main program fills them from its own settings and takes the changed ones back.
+// (section Main); the main program hands the window references into its own settings.
 #include <QString>
 #include <array>
 
@@ -26,6 +26,31 @@ struct TLanSearchSettings {
   // Where the UDP records go. Operators keep the LAN broadcast; tests point it at 127.0.0.1.
   QString BroadcastAddress = QStringLiteral("255.255.255.255");
 };
+
+// The same settings where they are kept: the tool's own record, or the main program's sections.
+// The window changes IPPort, DirectIPCnt, DirectIPIndex and the history there; the rest it reads.
+struct TLanSearchSettingsRef {
+  const int& DST_PORT;
+  const int& SRC_PORT;
+  int& IPPort;
+  const int& ReplyPacket0_DelayTime;
+  const int& ReplyPacket1_DelayTime;
+  const int& SvrCommOpenDly;
+  const int& KelmAddress;
+  const bool& FlagReplyPacket;
+  const bool& CrcCheck;
+  const bool& FlagDlePacket;
+  quint8& DirectIPCnt;
+  quint8& DirectIPIndex;
+  std::array<QString, kDirectIpSlots>& DirectIPAddress;
+  const QString& BroadcastAddress;
+};
+
+inline TLanSearchSettingsRef ReferTo(TLanSearchSettings& s) {
+  return {s.DST_PORT,      s.SRC_PORT,        s.IPPort,   s.ReplyPacket0_DelayTime, s.ReplyPacket1_DelayTime,
+          s.SvrCommOpenDly, s.KelmAddress,    s.FlagReplyPacket, s.CrcCheck,       s.FlagDlePacket,
+          s.DirectIPCnt,   s.DirectIPIndex,   s.DirectIPAddress, s.BroadcastAddress};
+}
 
 // Reads the settings file; a missing file is created empty first and every key keeps its default.
 // created (optional) tells whether the file had to be created; unreadable (optional) whether a

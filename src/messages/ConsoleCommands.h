@@ -19,22 +19,43 @@ std::array<uint8_t, 2> SignalOutputBytes(int comboIndex);
 // SetOutputs' 4 bytes from the two combos.
 std::array<uint8_t, 4> SignalOutputsPayload(int output1Index, int output2Index);
 
-// What the consoles read of the settings: read-only, read from their homes each time a console asks
-// (TConsoleCommands::Settings), so a board size the board size window changed is what the console
-// lays itself out from next. The values a console changes are TConsoleValues.
+// What the consoles read of the settings: read-only references into their homes, read when a
+// console uses them (TConsoleCommands::Settings), so a board size the board size window changed is
+// what the console lays itself out from next. The values a console changes are TConsoleValues.
 struct TConsoleSettings {
-  int MultiComm = 0;        // 1 sign-list mode, 2 divided screen
-  bool SaveControl = false;  // EntInfo: the storage control group is shown
+  const int& MultiComm;      // 1 sign-list mode, 2 divided screen
+  const bool& SaveControl;   // EntInfo: the storage control group is shown
+  const int &ModuleWidth, &ModuleHeight;
+  const int &SmlBoardWidth, &SmlBoardHeight;
+  const quint8& PreviewZoom;  // 0 is taken as 1
+  // The message pages and their sending.
+  const int& ShowKelmProtoclTest;  // not 0: the repeat controls; 2: the repeat sends every normal page
+  const bool& FlagRedGrnReverse;
+  const QStringList &EffectNames, &DirectionNames;  // the main window's name tables
+  QString NoEffect;                                  // the "no effect" text of the exit lists
+  const QStringList &SpeedChoiceTexts, &StayChoiceTexts;
+  QString SysFolder;  // where the section text files are (no trailing '/')
+};
+
+// The same values held for the references to refer to, where no settings are (a console's
+// default commands, tests).
+struct TConsoleSettingsHome {
+  int MultiComm = 0;
+  bool SaveControl = false;
   int ModuleWidth = 6, ModuleHeight = 2;
   int SmlBoardWidth = 0, SmlBoardHeight = 0;
-  int PreviewZoom = 1;
-  // The message pages and their sending.
-  int ShowKelmProtoclTest = 0;  // not 0: the repeat controls; 2: the repeat sends every normal page
+  quint8 PreviewZoom = 1;
+  int ShowKelmProtoclTest = 0;
   bool FlagRedGrnReverse = false;
-  QStringList EffectNames, DirectionNames;  // the main window's name tables
-  QString NoEffect;                          // the "no effect" text of the exit lists
+  QStringList EffectNames, DirectionNames;
+  QString NoEffect;
   QStringList SpeedChoiceTexts, StayChoiceTexts;
-  QString SysFolder;  // where the section text files are (no trailing '/')
+  QString SysFolder;
+  operator TConsoleSettings() const {
+    return {MultiComm,   SaveControl,    ModuleWidth,    ModuleHeight,     SmlBoardWidth,    SmlBoardHeight,
+            PreviewZoom, ShowKelmProtoclTest, FlagRedGrnReverse, EffectNames, DirectionNames, NoEffect,
+            SpeedChoiceTexts, StayChoiceTexts, SysFolder};
+  }
 };
 
 // The values a console changes, by reference to their one home in the program's settings (USER
@@ -68,7 +89,10 @@ class TConsoleCommands {
  public:
   virtual ~TConsoleCommands() = default;
   // What the consoles read of the settings, from their homes at each call.
-  virtual TConsoleSettings Settings() const { return {}; }
+  virtual TConsoleSettings Settings() const {
+    static const TConsoleSettingsHome defaults;
+    return defaults;
+  }
   virtual void PowerOn(const TTargetChoice& target, const TWalkControls& controls) {}
   virtual void PowerOff(const TTargetChoice& target, const TWalkControls& controls) {}
   // The PC clock is taken when the call is made.

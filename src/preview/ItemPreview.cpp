@@ -80,7 +80,7 @@ TItemPreview::TItemPreview(TItemPreviewContext context)
 
 void TItemPreview::SetClock(std::function<QDateTime()> clock) { infoFields_.SetClock(std::move(clock)); }
 
-int TItemPreview::Zoom() const { return std::max(c_.settings.Zoom, 1); }
+int TItemPreview::Zoom() const { return std::max<int>(c_.settings.Zoom, 1); }
 
 QString TItemPreview::ImagePath(const QString& name) const {
   return platform::FindPathNoCase(c_.settings.ImageFolder + "/" + name);

@@ -28,23 +28,42 @@ class TServerRecordSource;
 
 namespace preview {
 
-// The settings the preview reads, as the main settings and the menu set-up hold them.
+// The settings the preview reads: references into the main settings and the menu set-up, read
+// at each drawing, beside the folders and the fonts the owner gives before a drawing.
 struct TItemPreviewSettings {
-  int ModuleWidth = 6;
-  int ModuleHeight = 2;
-  int ProgramType = 24;
-  bool FlagRedGrnReverse = false;
-  quint8 ChangeColor = 0;
-  int Zoom = 1;                  // PreviewContentsZoom
-  bool BackgroundLayer = false;  // the menu set-up's background effect (byte 20)
-  int FormWidth = 2;             // grid layout: where the background column is
-  bool ShowFormServerCtl = false;
-  int MultiComm = 0;
-  int MessageDirection = 0;
-  QString BackgroundListPath;
+  const int& ModuleWidth;
+  const int& ModuleHeight;
+  const int& ProgramType;
+  const bool& FlagRedGrnReverse;
+  const quint8& ChangeColor;
+  const quint8& Zoom;             // PreviewContentsZoom; 0 is taken as 1
+  const bool& BackgroundLayer;    // the menu set-up's background effect (byte 20)
+  const int& FormWidth;           // grid layout: where the background column is
+  const bool& ShowFormServerCtl;
+  const int& MultiComm;
+  const qint8& MessageDirection;
+  const QString& BackgroundListPath;
   QString ImageFolder, VideoFolder, SysFolder;  // absolute, without a trailing '/'
   render::TBoardFontSlots FontSlots;
   render::TInfoFieldSettings InfoFields;
+};
+
+// The same values held for the references to refer to, where no settings are (tests).
+struct TItemPreviewSettingsHome {
+  int ModuleWidth = 6, ModuleHeight = 2, ProgramType = 24;
+  bool FlagRedGrnReverse = false;
+  quint8 ChangeColor = 0;
+  quint8 Zoom = 1;
+  bool BackgroundLayer = false;
+  int FormWidth = 2;
+  bool ShowFormServerCtl = false;
+  int MultiComm = 0;
+  qint8 MessageDirection = 0;
+  QString BackgroundListPath;
+  TItemPreviewSettings Refer() const {
+    return {ModuleWidth,     ModuleHeight, ProgramType, FlagRedGrnReverse, ChangeColor,       Zoom,
+            BackgroundLayer, FormWidth,    ShowFormServerCtl, MultiComm,  MessageDirection, BackgroundListPath};
+  }
 };
 
 // What the preview asks of the window that shows it.

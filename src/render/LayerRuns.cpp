@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "render/StreamPixels.h"
 
 namespace render {
 
@@ -13,17 +16,28 @@ void TLayerRuns::Find(const QImage& layer) {
   runs_.clear();
   pixels_.clear();
   rowStart_.assign(static_cast<size_t>(height_) + 1, 0);
+  // The width asked once: a call per pixel was most of the search on a large board.
+  const int width = rgb.width();
   for (int y = 0; y < height_; ++y) {
     rowStart_[size_t(y)] = static_cast<int>(runs_.size());
     const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    for (int x = 0; x < rgb.width();) {
+    for (int x = 0; x < width;) {
+      // A background is mostly black: eight black pixels are passed over at once.
+      if (x + 8 <= width && ((line[x] | line[x + 1] | line[x + 2] | line[x + 3] | line[x + 4] | line[x + 5] | line[x + 6] |
+                              line[x + 7]) & 0xFFFFFFu) == 0) {
+        x += 8;
+        continue;
+      }
       if ((line[x] & 0xFFFFFFu) == 0) {
         ++x;
         continue;
       }
       const int first = x;
-      while (x < rgb.width() && (line[x] & 0xFFFFFFu) != 0) pixels_.push_back(line[x++] | 0xFF000000u);
-      runs_.push_back({first, x - first, qsizetype(pixels_.size()) - (x - first)});
+      while (x < width && (line[x] & 0xFFFFFFu) != 0) ++x;
+      const qsizetype at = qsizetype(pixels_.size());
+      pixels_.resize(size_t(at) + size_t(x - first));
+      for (int i = first; i < x; ++i) pixels_[size_t(at + i - first)] = line[i] | 0xFF000000u;
+      runs_.push_back({first, x - first, at});
     }
   }
   rowStart_.back() = static_cast<int>(runs_.size());
@@ -62,12 +76,25 @@ void TLayerRuns::OverlayOnto(QImage& target, const QImage& under, const QImage& 
   const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
   uchar* bits = target.bits();
   const qsizetype bytesPerLine = target.bytesPerLine();
+  // A large picture's lines are made aside and written past the caches.
+  const bool stream = qsizetype(rowBytes) * target.height() >= kStreamBytes;
+  static std::vector<QRgb> aside;  // the one thread's, kept
+  if (stream) aside.resize(static_cast<size_t>(width));
   // Each line copied and laid over while it is at hand.
   for (int y = 0; y < target.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
-    std::memcpy(line, under.constScanLine(y), rowBytes);
-    if (y < layered) LayRow(line, y, width);
+    const auto* from = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+    if (y >= layered || rowStart_[size_t(y)] == rowStart_[size_t(y) + 1]) {
+      if (stream) StreamPixels(line, from, width);
+      else std::memcpy(line, from, rowBytes);
+      continue;
+    }
+    QRgb* made = stream ? aside.data() : line;
+    std::memcpy(made, from, rowBytes);
+    LayRow(made, y, width);
+    if (stream) StreamPixels(line, made, width);
   }
+  if (stream) StreamDone();
 }
 
 }  // namespace render

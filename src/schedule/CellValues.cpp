@@ -50,10 +50,6 @@ bool TCellValues::IsNoEffect(const QString& cell) const {
   return cell.compare(names_.NoEffect, rules_.labelsAnyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
 
-bool TCellValues::BeginsWith(const QString& text, const QString& label) const {
-  return !label.isEmpty() && text.startsWith(label, rules_.labelsAnyCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
-}
-
 // The not-used text is "not used" (0xFF) before it is any name: in English direction 33 is
 // "None" as well, and a list must store the same code whatever language wrote it.
 quint8 TCellValues::EffectCode(const QString& cell, quint8 kept) const {
@@ -68,20 +64,34 @@ quint8 TCellValues::DirectionCode(const QString& cell, quint8 kept) const {
   return IndexByte(FindNameIndex(cell, names_.DirectionNames, kDirectionCount));
 }
 
+namespace {
+Qt::CaseSensitivity LabelCase(bool anyCase) { return anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive; }
+}  // namespace
+
+std::optional<qint32> SpeedOfText(const QString& cell, const TScheduleNames& names, bool labelsAnyCase) {
+  const Qt::CaseSensitivity cs = LabelCase(labelsAnyCase);
+  QString text = cell.compare(names.NoEffect, cs) == 0 ? QStringLiteral("0") : cell;
+  QString label = text.mid(text.indexOf('(') + 1);  // the whole text when there is no "("
+  auto begins = [&](const QString& with) { return !with.isEmpty() && label.startsWith(with, cs); };
+  if (begins(names.Message76)) return 0;
+  if (begins(names.Message77)) return 255;
+  return CellInteger(text);
+}
+
+std::optional<qint32> HoldOfText(const QString& cell, const TScheduleNames& names, bool labelsAnyCase) {
+  QString text = cell.compare(names.NoEffect, LabelCase(labelsAnyCase)) == 0 ? QStringLiteral("0") : cell;
+  qsizetype bracket = text.indexOf('(');
+  return CellInteger(bracket >= 0 ? text.left(bracket) : text);
+}
+
 std::optional<qint32> TCellValues::SpeedValue(const QString& cell, const TScheduleItem& kept) const {
   if (cell == texts_.SpeedCellText(kept, false)) return qint32{kept.Speed};
-  QString text = IsNoEffect(cell) ? QStringLiteral("0") : cell;
-  QString label = text.mid(text.indexOf('(') + 1);  // the whole text when there is no "("
-  if (BeginsWith(label, names_.Message76)) return 0;
-  if (BeginsWith(label, names_.Message77)) return 255;
-  return CellInteger(text);
+  return SpeedOfText(cell, names_, rules_.labelsAnyCase);
 }
 
 std::optional<qint32> TCellValues::HoldValue(const QString& cell, const TScheduleItem& kept) const {
   if (cell == texts_.HoldCellText(kept)) return qint32{kept.HoldTime};
-  QString text = IsNoEffect(cell) ? QStringLiteral("0") : cell;
-  qsizetype bracket = text.indexOf('(');
-  return CellInteger(bracket >= 0 ? text.left(bracket) : text);
+  return HoldOfText(cell, names_, rules_.labelsAnyCase);
 }
 
 qint32 TCellValues::BackgroundValue(const QString& cell, const std::vector<TScheduleItem>& backgrounds,

@@ -27,6 +27,12 @@ struct TFileValue {
 };
 TFileValue FileCellValue(const QString& cell, const QStringList& kindNames, int shownKind);
 
+// The speed a speed text names ("0(Fastest)" and "255(Slowest)" by their labels, a number, the
+// not-used text 0) and the hold time a hold text names (the number before any "("; the not-used
+// text 0); nothing when it names none. labelsAnyCase: the labels in any letter case.
+std::optional<qint32> SpeedOfText(const QString& text, const TScheduleNames& names, bool labelsAnyCase = false);
+std::optional<qint32> HoldOfText(const QString& text, const TScheduleNames& names, bool labelsAnyCase = false);
+
 class TCellValues {
  public:
   TCellValues(const TCellTexts& texts, const TScheduleNames& names, const TCellRules& rules = {});
@@ -44,7 +50,6 @@ class TCellValues {
 
  private:
   bool IsNoEffect(const QString& cell) const;
-  bool BeginsWith(const QString& text, const QString& label) const;
 
   const TCellTexts& texts_;
   const TScheduleNames& names_;

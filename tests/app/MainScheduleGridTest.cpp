@@ -300,3 +300,51 @@ TEST_F(MainScheduleGridTest, TheBoardImageFollowsWhatItShows) {
 }
 
 }  // namespace
+
+// The grid greys a cell by what its row's record holds, in either language: an effect,
+// direction, speed or hold time that is not used, and the effect pair of a general message.
+// Direction 33 is a direction whose English name is the not-used text too: it is not greyed.
+TEST_F(MainScheduleGridTest, CellsAreGreyedByWhatTheRecordsDoNotUse) {
+  QImage red(96, 32, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(PathOf("Data/Image/red.bmp")));
+  WriteFile("Data/Video/clip.avi", "clip");
+  TScheduleItem picture = MakeItem(1, kindGraphic, "red.bmp");
+  picture.MainEntryEffect = 2, picture.MainEntryDirection = 5, picture.Speed = 30, picture.HoldTime = 2;
+  picture.SplitEntryEffect = picture.SplitEntryDirection = 0xFF;
+  TScheduleItem clip = MakeItem(2, kindMovie, "clip.avi");
+  clip.MainEntryEffect = clip.MainEntryDirection = 0xFF, clip.Speed = 0, clip.HoldTime = 0;
+  TScheduleItem named = picture;
+  named.Number = 3, named.MainEntryDirection = 33;
+  TScheduleItem message = MakeItem(4, qint8(kindMessageFirst), "Message");
+  message.MainEntryEffect = 2, message.MainEntryDirection = 5, message.Speed = 30, message.HoldTime = 2;
+  struct {
+    int row, col;
+    bool grey;
+  } cells[] = {
+      {2, 2, false}, {2, 3, false}, {2, 4, false}, {2, 5, false},                // the picture
+      {3, 2, true},  {3, 3, true},  {3, 4, true},  {3, 5, true},                 // the clip
+      {4, 3, false},                                                             // direction 33
+      {5, 2, true},  {5, 3, true},  {5, 4, false},                               // the message
+  };
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    form_.reset();
+    StartWithList(language, {picture, picture, clip, named, message});
+    ASSERT_EQ(Grid().RowCount(), 6);
+    Grid().setCurrentCell(0, 0);  // the first row is the current one: the rows looked at are not
+    QApplication::processEvents();
+    const QImage shown = Grid().viewport()->grab().toImage();
+    const QColor button = Grid().palette().color(QPalette::Button), base = Grid().palette().color(QPalette::Base);
+    for (const auto& c : cells) {
+      const QRect cell = Grid().visualRect(Grid().model()->index(c.row - 1, c.col));
+      ASSERT_TRUE(cell.isValid() && cell.width() > 2) << c.row << "/" << c.col;
+      const QColor fill = shown.pixelColor(cell.left() + 1, cell.bottom() - 1);
+      EXPECT_EQ(fill, c.grey ? button : base) << "row " << c.row << " col " << c.col << " "
+                                               << Grid().Cells(c.col, c.row).toStdString();
+    }
+    if (!qEnvironmentVariableIsEmpty("VT_SCREENSHOT_DIR"))
+      EXPECT_TRUE(form_->PanelSchedule->grab().save(qEnvironmentVariable("VT_SCREENSHOT_DIR") +
+                                                    "/main-grid-greys-" + language + ".png"));
+  }
+}

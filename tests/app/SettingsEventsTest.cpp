@@ -73,7 +73,7 @@ TEST_F(SettingsEventsTest, NothingIsToldWhenNothingChanged) {
 TEST_F(SettingsEventsTest, AWindowOpenedAfterAChangeShowsTheNewValue) {
   Start();
   QSignalSpy told(&form_->Bench().SettingsEvents, &TSettingsEvents::changed);
-  TBoardSizeSettings size = form_->BoardSize();
+  TBoardSizeSettings size;
   size.ModuleWidth = 9;
   size.ModuleHeight = 4;
   form_->ApplyBoardSize(size);

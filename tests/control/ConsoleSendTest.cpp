@@ -34,8 +34,8 @@ QStringList DirectionNames() {
   return d;
 }
 
-TConsoleSettings Names() {
-  TConsoleSettings s;
+TConsoleSettingsHome Names() {
+  TConsoleSettingsHome s;
   s.EffectNames = EffectNames();
   s.DirectionNames = DirectionNames();
   s.NoEffect = "None";
@@ -81,7 +81,7 @@ TEST(ConsoleRecordTest, RecordsByteForByteBesideTheOtherCallers) {
   TTestServices services;
   services.texts["Message76"] = "Fastest";
   services.texts["Message77"] = "Slowest";
-  const TConsoleSettings names = Names();
+  const TConsoleSettingsHome names = Names();
   struct TCase {
     const char* what;
     std::function<void(TConsoleMessage&)> change;

@@ -36,7 +36,7 @@ class TRecordingControlHost : public TControlWindowHost {
   void OpenLinkSetup(QWidget*) override { ++linkSetups; }
   void OpenBoardSizeWindow(QWidget*) override { ++boardSizeWindows; }
   TConsoleSettings ConsoleSettings() const override { return console; }
-  TBoardSizeSettings BoardSize() const override { return boardSize; }
+  TBoardSizeSource BoardSize() const override { return boardSize.Source(); }
   bool ConfirmScheduleReplace() override {
     ++scheduleQuestions;
     return replaceSchedule;
@@ -52,9 +52,9 @@ class TRecordingControlHost : public TControlWindowHost {
   QColor dialogColour;  // invalid: the dialog is cancelled
   QStringList webAddresses;
   int linkSetups = 0, boardSizeWindows = 0;
-  TConsoleSettings console;
+  TConsoleSettingsHome console;
   TConsoleValuesHome consoleValues;  // the settings the consoles write their pauses and page counts to
-  TBoardSizeSettings boardSize;
+  TBoardSizeHome boardSize;
   bool replaceSchedule = true;
   int scheduleQuestions = 0;
   std::vector<TBoardSizeSettings> applied;

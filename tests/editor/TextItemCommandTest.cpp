@@ -21,8 +21,13 @@ namespace {
 // name written into "the current column" would show in the wrong place.
 class TFakeSchedule : public TTextItemSchedule {
  public:
-  QString Cell(int col, int row) const override { return cells_.value({col, row}); }
-  void SetCell(int col, int row, const QString& text) override { cells_[{col, row}] = text; }
+  QString FileCell(int row) const override { return Cell(1, row); }
+  void SetFileCell(int row, const QString& text) override { SetCell(1, row, text); }
+  void SetCellValue(int col, int row, qint32 value) override { values_[{col, row}] = value; }
+  QString Cell(int col, int row) const { return cells_.value({col, row}); }
+  void SetCell(int col, int row, const QString& text) { cells_[{col, row}] = text; }
+  // The value a field cell was given; -1 for none.
+  qint32 Value(int col, int row) const { return values_.value({col, row}, -1); }
   int RowCount() const override { return rows + 1; }
   int CurrentRow() const override { return current; }
   bool InsertScheduleRow() override {
@@ -45,6 +50,7 @@ class TFakeSchedule : public TTextItemSchedule {
   int listPages = -1;
   bool refuseInsert = false;
   QMap<std::pair<int, int>, QString> cells_;
+  QMap<std::pair<int, int>, qint32> values_;
   QMap<int, TTextItemFields> items_;
 };
 
@@ -78,11 +84,11 @@ TEST_F(TTextItemCommandTest, EmptyScheduleTakesTheItemInRowOne) {
   ASSERT_TRUE(InsertTextItem(services_, command_, schedule_, settings_.ImageDir + "/t.dat", false));
   EXPECT_EQ(schedule_.inserts, 0);
   EXPECT_EQ(schedule_.Cell(1, 1), "t.dat");
-  EXPECT_EQ(schedule_.Cell(schedule_.currentColumn, 1), "30");  // the speed cell, not the name
-  EXPECT_EQ(schedule_.Cell(2, 1), "Stop");
-  EXPECT_EQ(schedule_.Cell(3, 1), "NoDir");
-  EXPECT_EQ(schedule_.Cell(5, 1), "2");
-  EXPECT_EQ(schedule_.Cell(6, 1), "None");  // FormWidth 2, basic form
+  EXPECT_EQ(schedule_.Value(schedule_.currentColumn, 1), 30);  // the speed cell, not the name
+  EXPECT_EQ(schedule_.Value(2, 1), 0);  // Stop
+  EXPECT_EQ(schedule_.Value(3, 1), 0);  // NoDir
+  EXPECT_EQ(schedule_.Value(5, 1), 2);
+  EXPECT_EQ(schedule_.Value(6, 1), 0xFF);  // FormWidth 2, basic form: not used
   EXPECT_EQ(schedule_.listPages, 1);
   const TTextItemFields f = schedule_.ItemFields(1);
   EXPECT_EQ(f.Kind, 0);
@@ -106,29 +112,29 @@ TEST_F(TTextItemCommandTest, EffectsFollowTheLayout) {
     const char* what;
     int formKind, wide, tall;
     int pages;
-    QString effect, direction, hold;
+    qint32 effect, direction, hold;
     quint8 mainExit, mainExitDirection, splitExit;
   };
   const TCase cases[] = {
-      {"two widths", 0, 2, 1, 2, "Shift", "Left", "0", 2, 5, 0xFF},
-      {"stacked", 0, 1, 3, 1, "Stop", "NoDir", "0", 2, 10, 0xFF},
-      {"divided top/bottom", 5, 3, 1, 1, "Stop", "NoDir", "0", 0xFF, 0xFF, 2},
-      {"left/right", 2, 2, 1, 2, "Stop", "NoDir", "0", 0xFF, 0xFF, 2},
+      {"two widths", 0, 2, 1, 2, 2, 5, 0, 2, 5, 0xFF},  // Shift Left
+      {"stacked", 0, 1, 3, 1, 0, 0, 0, 2, 10, 0xFF},  // Stop NoDir
+      {"divided top/bottom", 5, 3, 1, 1, 0, 0, 0, 0xFF, 0xFF, 2},
+      {"left/right", 2, 2, 1, 2, 0, 0, 0, 0xFF, 0xFF, 2},
   };
   for (const TCase& c : cases) {
     TFakeSchedule schedule;
     WritePageFile("t.dat", c.formKind, c.wide, c.tall);
     ASSERT_TRUE(InsertTextItem(services_, command_, schedule, "t.dat", false)) << c.what;
     EXPECT_EQ(schedule.listPages, c.pages) << c.what;
-    EXPECT_EQ(schedule.Cell(2, 1), c.effect) << c.what;
-    EXPECT_EQ(schedule.Cell(3, 1), c.direction) << c.what;
-    EXPECT_EQ(schedule.Cell(5, 1), c.hold) << c.what;
+    EXPECT_EQ(schedule.Value(2, 1), c.effect) << c.what;
+    EXPECT_EQ(schedule.Value(3, 1), c.direction) << c.what;
+    EXPECT_EQ(schedule.Value(5, 1), c.hold) << c.what;
     const TTextItemFields f = schedule.ItemFields(1);
     EXPECT_EQ(f.MainExitEffect, c.mainExit) << c.what;
     EXPECT_EQ(f.MainExitDirection, c.mainExitDirection) << c.what;
     EXPECT_EQ(f.SplitExitEffect, c.splitExit) << c.what;
     if (c.formKind != 0 && c.wide > 1) {
-      EXPECT_EQ(schedule.Cell(6, 1), "Shift") << c.what;
+      EXPECT_EQ(schedule.Value(6, 1), 2) << c.what;  // Shift
     }
   }
 }
@@ -143,11 +149,11 @@ TEST_F(TTextItemCommandTest, GifTextIsAMovieItemFromTheVideoFolder) {
             TBoardFileHeader::ForFrames(2, 96, 32, 8).Serialize() + frame + frame + r.Serialize());
   ASSERT_TRUE(InsertTextItem(services_, command_, schedule_, "C:/elsewhere/g.ani", true));
   EXPECT_EQ(schedule_.ItemFields(1).Kind, 4);
-  EXPECT_EQ(schedule_.Cell(2, 1), "None");
-  EXPECT_EQ(schedule_.Cell(3, 1), "None");
-  EXPECT_EQ(schedule_.Cell(4, 1), "0");
-  EXPECT_EQ(schedule_.Cell(5, 1), "None");
-  EXPECT_EQ(schedule_.Cell(6, 1), "Stop");  // a split form
+  EXPECT_EQ(schedule_.Value(2, 1), 0xFF);  // not used
+  EXPECT_EQ(schedule_.Value(3, 1), 0xFF);
+  EXPECT_EQ(schedule_.Value(4, 1), 0);
+  EXPECT_EQ(schedule_.Value(5, 1), 0);  // a movie's hold 0 shows not used
+  EXPECT_EQ(schedule_.Value(6, 1), 0);  // Stop: a split form
 }
 
 TEST_F(TTextItemCommandTest, PageLimitRefusesOneMore) {
@@ -196,7 +202,7 @@ TEST_F(TTextItemCommandTest, CommandInsertsWhatTheEditorApplied) {
   });
   EXPECT_TRUE(inserted);
   EXPECT_EQ(schedule_.Cell(1, 1), "news.dat");
-  EXPECT_EQ(schedule_.Cell(2, 1), "Stop");
+  EXPECT_EQ(schedule_.Value(2, 1), 0);  // Stop
 }
 
 TEST_F(TTextItemCommandTest, ClosedEditorInsertsNothing) {

@@ -29,7 +29,7 @@ class ConsoleDocumentTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   TTestServices services_;
-  TConsoleSettings settings_;  // their homes, read at each use
+  TConsoleSettingsHome settings_;  // their homes, read at each use
   TRecordingConsoleCommands commands_{settings_};
   TConsoleValuesHome values_;
   TProtocolSettings block_;

@@ -52,7 +52,7 @@ class ConsoleSessionTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   TTestServices services_;
-  TConsoleSettings settings_;
+  TConsoleSettingsHome settings_;
   TRecordingConsoleCommands commands_{settings_};
   TRecordingView view_;
   TConsoleValuesHome values_;

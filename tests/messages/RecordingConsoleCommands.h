@@ -11,7 +11,7 @@
 class TRecordingConsoleCommands : public TConsoleCommands {
  public:
   // settings: the test's, read at each call as the program's homes are.
-  explicit TRecordingConsoleCommands(const TConsoleSettings& settings) : settings_(settings) {}
+  explicit TRecordingConsoleCommands(const TConsoleSettingsHome& settings) : settings_(settings) {}
   TConsoleSettings Settings() const override { return settings_; }
   const TCancelToken& BeginSend() override {
     ++begun;
@@ -58,5 +58,5 @@ class TRecordingConsoleCommands : public TConsoleCommands {
   std::function<void()> duringDelay, duringWait, duringSend;
 
  private:
-  const TConsoleSettings& settings_;
+  const TConsoleSettingsHome& settings_;
 };

@@ -226,7 +226,7 @@ TEST_F(ItemPreviewTextsTest, TheBoardLookOfTexts) {
 // A fresh program folder has no board font files: the texts still show, in the Windows-font
 // settings' faces, in their colours.
 TEST_F(ItemPreviewTextsTest, TextsShowWithoutTheBoardsFontFiles) {
-  preview.FontSlots.FontFileNames = {settings.SysFolder + "/Font/ascii.fnt", settings.SysFolder + "/Font/johab.fnt",
+  previewSettings.FontSlots.FontFileNames = {settings.SysFolder + "/Font/ascii.fnt", settings.SysFolder + "/Font/johab.fnt",
                                      settings.SysFolder + "/Font/user.fnt"};
   Show(0, 0, "AB", "1");
   Show(0, 1, QString::fromUtf8("가"), "2").StartYPos = 4;

@@ -47,9 +47,9 @@ void ItemPreviewTest::SetUp() {
   TScheduleTest::SetUp();
   table->setColumnCount(11);
   table->setRowCount(8);
-  preview.ImageFolder = settings.ImageFolder;
-  preview.VideoFolder = settings.VideoFolder;
-  preview.SysFolder = settings.SysFolder;
+  previewSettings.ImageFolder = settings.ImageFolder;
+  previewSettings.VideoFolder = settings.VideoFolder;
+  previewSettings.SysFolder = settings.SysFolder;
   preview.BackgroundListPath = settings.PlaylistFolder + "/Back.bgp";
   SetDefaultConsoleMessages(display.Protocol.ConsoleMessages);
   SetDefaultMeasureInfos(display.MeasureInfos);
@@ -80,7 +80,7 @@ void ItemPreviewTest::Background(int row, qint32 number) { Item(row - 1).Backgro
 preview::TItemPreview& ItemPreviewTest::Preview() {
   if (!itemPreview) {
     itemPreview = std::make_unique<preview::TItemPreview>(preview::TItemPreviewContext{
-        services, *previewHost, target, preview, names.KindNames, Workspace().Schedule, Workspace().Grid.Capacity(), display,
+        services, *previewHost, target, previewSettings, names.KindNames, Workspace().Schedule, Workspace().Grid.Capacity(), display,
         *loader});
     itemPreview->SetClock([this] { return now; });
   }
@@ -90,7 +90,7 @@ preview::TItemPreview& ItemPreviewTest::Preview() {
 bool ItemPreviewTest::Draw(int row) { return Preview().DrawItemOnBoardImage(row, image); }
 
 QImage ItemPreviewTest::Grid() const {
-  const int z = std::max(preview.Zoom, 1);
+  const int z = std::max<int>(preview.Zoom, 1);
   return preview::BoardGridImage(preview.ModuleWidth * 16 * z, preview.ModuleHeight * 16 * z, z);
 }
 
@@ -112,7 +112,7 @@ void ItemPreviewTest::UseLitFonts() {
   WriteTo(settings.SysFolder + "/ascii.fnt", LitFont(16, 256));
   WriteTo(settings.SysFolder + "/johab.fnt", LitFont(32, 360));
   WriteTo(settings.SysFolder + "/user.fnt", LitFont(32, 256));
-  preview.FontSlots.FontFileNames = {settings.SysFolder + "/ascii.fnt", settings.SysFolder + "/johab.fnt",
+  previewSettings.FontSlots.FontFileNames = {settings.SysFolder + "/ascii.fnt", settings.SysFolder + "/johab.fnt",
                                      settings.SysFolder + "/user.fnt"};
-  preview.FontSlots.FontKinds = {render::FontKindAscii, render::FontKindJohab, render::FontKindUser};
+  previewSettings.FontSlots.FontKinds = {render::FontKindAscii, render::FontKindJohab, render::FontKindUser};
 }

@@ -54,7 +54,8 @@ class ItemPreviewTest : public TScheduleTest {
   // Font slots in the Sys folder: lit ASCII, lit Johab, the user font.
   void UseLitFonts();
 
-  preview::TItemPreviewSettings preview;
+  preview::TItemPreviewSettingsHome preview;  // what previewSettings refers to
+  preview::TItemPreviewSettings previewSettings = preview.Refer();
   TDisplaySettings display;
   TUploadSettings upload;
   std::vector<TSignRecord> signs;

@@ -119,7 +119,7 @@ TFormSignSeting::TFormSignSeting(TControlContext context, THardwareSections sect
 }
 
 void TFormSignSeting::FormCreate() {
-  const TBoardSizeSettings v = c_.host.BoardSize();
+  const TBoardSizeSource v = c_.host.BoardSize();
   ShowSize(v.ModuleHeight, v.ModuleWidth);
   const int division = v.ModuleHeight > 1 ? v.DivisionHeight : 1;
   UpDownDivision->setMaximum(v.ModuleHeight > 1 ? v.ModuleHeight - 1 : 1);

@@ -6,7 +6,7 @@
 
 using namespace lansearch;
 
-TFormKELMNet::TFormKELMNet(TAppServices& services, TLanSearchSettings& settings, TLanHostResolver& resolver,
+TFormKELMNet::TFormKELMNet(TAppServices& services, TLanSearchSettingsRef settings, TLanHostResolver& resolver,
                            const TKelmNetMainOptions& options, QWidget* owner)
     : TLanSearchWindow(services, settings, resolver, TLanSearchVariant{true, options.ShowKelmnetLogView}, owner) {
   setModal(true);

@@ -15,9 +15,9 @@ struct TKelmNetMainOptions {
 class TFormKELMNet : public lansearch::TLanSearchWindow {
   Q_OBJECT
  public:
-  // settings: filled by the main window from its own (DSP_PORT into DST_PORT, its history, IPPort
+  // settings: references into the main window's own (DSP_PORT as DST_PORT, its history, IPPort
   // and waits); the window changes IPPort, DirectIPCnt, DirectIPIndex and the history in place.
-  TFormKELMNet(TAppServices& services, lansearch::TLanSearchSettings& settings,
+  TFormKELMNet(TAppServices& services, lansearch::TLanSearchSettingsRef settings,
                lansearch::TLanHostResolver& resolver, const TKelmNetMainOptions& options,
                QWidget* owner = nullptr);
 

@@ -12,8 +12,13 @@ using namespace lansearch;
 
 TFormMain::TFormMain(TAppServices& services, TLanHostResolver& resolver, const QString& settingsPath,
                      const QString& version, QWidget* parent)
-    // The base keeps a reference to the settings member; it touches them first in FormCreate.
-    : TLanSearchWindow(services, ownSettings_, resolver, TLanSearchVariant{}, parent),
+    : TFormMain(services, resolver, settingsPath, version, parent, std::make_unique<TLanSearchSettings>()) {}
+
+// The record is made before the base, which refers to it; FormCreate reads it in place.
+TFormMain::TFormMain(TAppServices& services, TLanHostResolver& resolver, const QString& settingsPath,
+                     const QString& version, QWidget* parent, std::unique_ptr<TLanSearchSettings> own)
+    : TLanSearchWindow(services, ReferTo(*own), resolver, TLanSearchVariant{}, parent),
+      ownSettings_(std::move(own)),
       settingsPath_(settingsPath),
       version_(version) {}
 
@@ -26,7 +31,7 @@ QString TFormMain::CaptionForVersion(const QString& version) {
 
 void TFormMain::FormCreate() {
   setWindowTitle(CaptionForVersion(version_));
-  ownSettings_ = ReadSettings(settingsPath_, nullptr, &settingsUnreadable_);
+  *ownSettings_ = ReadSettings(settingsPath_, nullptr, &settingsUnreadable_);
   if (settingsUnreadable_) ShowMessage(AddedMessage(services_, "LanSettingsUnreadable", settingsPath_));
   PrepareSocketAndDirectControls();
   adjustSize();
@@ -37,7 +42,7 @@ void TFormMain::FormCreate() {
 void TFormMain::FormCloseQuery() {
   TLanSearchWindow::FormCloseQuery();
   if (settingsUnreadable_) return;  // told at the start; the file stays as it is
-  if (!WriteSettings(settingsPath_, ownSettings_)) ShowMessage(AddedMessage(services_, "LanSettingsNotSaved", settingsPath_));
+  if (!WriteSettings(settingsPath_, *ownSettings_)) ShowMessage(AddedMessage(services_, "LanSettingsNotSaved", settingsPath_));
 }
 
 }  // namespace kelmnet

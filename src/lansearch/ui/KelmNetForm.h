@@ -1,6 +1,8 @@
 #pragma once
 // The LAN search tool's main window: the LAN search window on the tool's own settings file.
 // Closing it ends the program.
+#include <memory>
+
 #include "lansearch/ui/LanSearchWindow.h"
 
 namespace kelmnet {
@@ -13,7 +15,7 @@ class TFormMain : public lansearch::TLanSearchWindow {
             const QString& version, QWidget* parent = nullptr);
 
   // The settings as read at creation and changed since (tests point BroadcastAddress at loopback).
-  lansearch::TLanSearchSettings& Settings() { return ownSettings_; }
+  lansearch::TLanSearchSettings& Settings() { return *ownSettings_; }
 
   // Reads the settings, binds the socket and fills the direct-link controls.
   void FormCreate();
@@ -25,7 +27,10 @@ class TFormMain : public lansearch::TLanSearchWindow {
   void FormCloseQuery() override;
 
  private:
-  lansearch::TLanSearchSettings ownSettings_;
+  TFormMain(TAppServices& services, lansearch::TLanHostResolver& resolver, const QString& settingsPath,
+            const QString& version, QWidget* parent, std::unique_ptr<lansearch::TLanSearchSettings> own);
+
+  std::unique_ptr<lansearch::TLanSearchSettings> ownSettings_;
   QString settingsPath_;
   QString version_;
   bool settingsUnreadable_ = false;

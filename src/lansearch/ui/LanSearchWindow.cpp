@@ -124,7 +124,7 @@ void TRadioGroup::Choose(int index, bool byOperator) {
 
 // ---- TLanSearchWindow ----------------------------------------------------------------------
 
-TLanSearchWindow::TLanSearchWindow(TAppServices& services, TLanSearchSettings& settings,
+TLanSearchWindow::TLanSearchWindow(TAppServices& services, TLanSearchSettingsRef settings,
                                    TLanHostResolver& resolver, const TLanSearchVariant& variant, QWidget* parent)
     : QDialog(parent),
       services_(services),

@@ -60,7 +60,7 @@ class TLanSearchWindow : public QDialog {
  public:
   // settings: the fields the window works on (the tool's own, or the main program's); they must
   // outlive the window. resolver: host names of the direct link.
-  TLanSearchWindow(TAppServices& services, TLanSearchSettings& settings, TLanHostResolver& resolver,
+  TLanSearchWindow(TAppServices& services, TLanSearchSettingsRef settings, TLanHostResolver& resolver,
                    const TLanSearchVariant& variant, QWidget* parent = nullptr);
   ~TLanSearchWindow() override;
 
@@ -106,7 +106,7 @@ class TLanSearchWindow : public QDialog {
   void LogFailure(const QString& text);
 
   TAppServices& services_;
-  TLanSearchSettings& settings_;
+  TLanSearchSettingsRef settings_;
   TLanSearchVariant variant_;
 
  public:

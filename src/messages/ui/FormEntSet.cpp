@@ -239,7 +239,7 @@ void TFormEntSet::FormCreate() {
   }
   BuildSymbolMenu();
   // The board panels: the board at the preview zoom, the window's width fixed, its height to them.
-  const int zoom = std::max(1, settings.PreviewZoom);
+  const int zoom = std::max<int>(1, settings.PreviewZoom);
   const int w = settings.ModuleWidth * 16 * zoom, h = settings.ModuleHeight * 16 * zoom;
   PBoardSide->setGeometry(5, kBoardSideTop, w + 5, h + 5);
   PanelPreMain->setGeometry(0, 0, w, h);

@@ -293,7 +293,7 @@ void TFormProtocol::CopySignCombo() {
 }
 
 void TFormProtocol::LayOutBoard(const TConsoleSettings& s) {
-  const int zoom = std::max(1, s.PreviewZoom);
+  const int zoom = std::max<int>(1, s.PreviewZoom);
   const int w = (s.ModuleWidth * 16 + 1) * zoom, h = (s.ModuleHeight * 16 + 1) * zoom;
   PBoardSide->setGeometry(kBoardSideLeft, kBoardSideTop, w + 5, h + 5);
   PanelPreMain->setGeometry(0, 0, w, h);

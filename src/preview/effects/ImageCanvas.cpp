@@ -16,14 +16,17 @@ bool IsRgb32(const QImage& image) {
   return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
 }
 
-// Black everywhere but in the rectangle (cut to the picture) that is about to be drawn.
-void FillAround(QImage& image, const QRect& drawn) {
+// Black everywhere but in the rectangle (cut to the picture) that is about to be drawn; only
+// within `dirty` when the rest of the picture is known to be black already.
+void FillAround(QImage& image, const QRect& drawn, const QRect& dirty) {
   const QRect reached = drawn.intersected(image.rect());
-  FillPixels(image, QRect(0, 0, image.width(), reached.top()), kBlack);
-  FillPixels(image, QRect(0, reached.bottom() + 1, image.width(), image.height() - reached.bottom() - 1), kBlack);
-  FillPixels(image, QRect(0, reached.top(), reached.left(), reached.height()), kBlack);
-  FillPixels(image, QRect(reached.right() + 1, reached.top(), image.width() - reached.right() - 1, reached.height()), kBlack);
+  const auto fill = [&](const QRect& r) { FillPixels(image, r.intersected(dirty), kBlack); };
+  fill(QRect(0, 0, image.width(), reached.top()));
+  fill(QRect(0, reached.bottom() + 1, image.width(), image.height() - reached.bottom() - 1));
+  fill(QRect(0, reached.top(), reached.left(), reached.height()));
+  fill(QRect(reached.right() + 1, reached.top(), image.width() - reached.right() - 1, reached.height()));
 }
+void FillAround(QImage& image, const QRect& drawn) { FillAround(image, drawn, image.rect()); }
 
 }  // namespace
 
@@ -277,13 +280,23 @@ void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QR
   FlushCopies();
   const QImage* s = Readable(src);
   QImage* image = Held(dst);
-  if (s && image && dst != src && unfilled_[Index(dst)] && s->rect().contains(from) && to.width() > 0 && to.height() > 0) {
-    // Every pixel the stretch reaches is written: only the rest needs its black.
-    FillAround(*image, to);
+  const bool reachedOnly =
+      s && image && dst != src && unfilled_[Index(dst)] && s->rect().contains(from) && to.width() > 0 && to.height() > 0;
+  if (reachedOnly) {
+    // Every pixel the stretch reaches is written: only the rest needs its black, and of that
+    // only what the last stretch into this memory drew, when nothing has written to it since.
+    const auto known = std::find_if(blackAround_.begin(), blackAround_.end(),
+                                    [&](const TBlackAround& b) { return b.key == image->cacheKey(); });
+    FillAround(*image, to, known != blackAround_.end() ? known->drawn : image->rect());
     unfilled_[Index(dst)] = false;
   }
   QImage* d = Writable(dst);
   if (d && s && !s->isNull()) StretchPixels(*d, to, *s, from);
+  if (reachedOnly && d == image) {
+    // Any write through the picture changes its key, so the key says whether this still holds.
+    blackAround_[nextBlackAround_] = {d->cacheKey(), to.intersected(d->rect())};
+    nextBlackAround_ = (nextBlackAround_ + 1) % blackAround_.size();
+  }
 }
 
 void TImageCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint from) {
@@ -296,6 +309,18 @@ void TImageCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint from)
 void TImageCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) {
   FlushCopies();
   const QImage* s = Readable(src);
+  if (const QImage* target = Held(dst); s && target && dst != src) {
+    // Every pixel of the cut rectangle is written: a black picture needs its black only around it.
+    QRect cut = to;
+    QPoint at = from;
+    if (ClipCopy(cut, at, target->rect(), s->rect())) {
+      if (cut == target->rect()) Covered(dst, cut);
+      if (unfilled_[Index(dst)] && !HandedOver()) {
+        FillAround(*Held(dst), cut);
+        unfilled_[Index(dst)] = false;
+      }
+    }
+  }
   QImage* d = Writable(dst);
   if (d && s && !s->isNull() && dst != src) FadePixels(*d, to, *s, from, table);
 }

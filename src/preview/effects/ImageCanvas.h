@@ -90,6 +90,15 @@ class TImageCanvas : public TEffectCanvas {
   std::array<bool, kSurfaceCount> view_{};
   // A work picture whose pixels were handed over: the surface that holds them now (-1: none).
   std::array<int, kSurfaceCount> handedTo_;
+  // Memory a stretch left black but for the rectangle it drew, known by the picture's key (which
+  // any write through the picture changes): the work pictures and the paint box trade memory
+  // from frame to frame, so a few are kept.
+  struct TBlackAround {
+    qint64 key = -1;  // none: a picture's key is never below 0
+    QRect drawn;
+  };
+  std::array<TBlackAround, 4> blackAround_{};
+  size_t nextBlackAround_ = 0;
   std::vector<TQueuedCopy> queue_;
   TSurface queueDst_ = TSurface::Paint, queueSrc_ = TSurface::Source;
   const QImage* background_ = nullptr;

@@ -14,6 +14,8 @@
 #include <immintrin.h>
 #endif
 
+#include "render/StreamPixels.h"
+
 namespace preview {
 
 namespace {
@@ -163,20 +165,43 @@ void BlendRows(const QRgb* r0, const QRgb* r1, quint32 a, QRgb* d, int n) {
 }
 
 // Weighted sums of whole rows: four 16-bit channel sums per pixel (the shares add up to 256).
+// The first row of a sum is stored (first), which gives the sums of adding it to zeros.
+template <bool first>
 void AccumulateRow(quint16* sum, const QRgb* s, quint32 w, int n) {
   int i = 0;
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128(), weight = _mm_set1_epi16(short(w));
+  const auto added = [&](__m128i* acc, __m128i product) {
+    return first ? product : _mm_add_epi16(_mm_loadu_si128(acc), product);
+  };
   for (; i + 4 <= n; i += 4) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     __m128i* acc = reinterpret_cast<__m128i*>(sum + 4 * i);
-    _mm_storeu_si128(acc, _mm_add_epi16(_mm_loadu_si128(acc), _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), weight)));
-    _mm_storeu_si128(acc + 1, _mm_add_epi16(_mm_loadu_si128(acc + 1), _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), weight)));
+    _mm_storeu_si128(acc, added(acc, _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), weight)));
+    _mm_storeu_si128(acc + 1, added(acc + 1, _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), weight)));
   }
 #endif
   for (; i < n; ++i)
-    for (int c = 0; c < 4; ++c) sum[4 * i + c] = quint16(sum[4 * i + c] + ((s[i] >> (8 * c)) & 0xFF) * w);
+    for (int c = 0; c < 4; ++c) sum[4 * i + c] = quint16((first ? 0 : sum[4 * i + c]) + ((s[i] >> (8 * c)) & 0xFF) * w);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same sums eight pixels a step, each pixel's channels widened in place to its four lanes.
+template <bool first>
+__attribute__((target("avx2"))) void AccumulateRowAvx2(quint16* sum, const QRgb* s, quint32 w, int n) {
+  const __m256i weight = _mm256_set1_epi16(short(w));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int h = 0; h < 2; ++h) {
+      const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4 * h)));
+      __m256i* acc = reinterpret_cast<__m256i*>(sum + 4 * (i + 4 * h));
+      const __m256i product = _mm256_mullo_epi16(p, weight);
+      _mm256_storeu_si256(acc, first ? product : _mm256_add_epi16(_mm256_loadu_si256(acc), product));
+    }
+  }
+  AccumulateRow<first>(sum + 4 * i, s + i, w, n - i);
+}
+#endif
 
 inline QRgb SummedPixel(const quint16* sum) {
   const auto channel = [&](int c) { return quint32((sum[c] + 128) >> 8); };
@@ -350,10 +375,25 @@ __attribute__((target("avx2"))) void BlendPairGroupsAvx2(const QRgb* s, const TP
 }
 #endif
 
-// Sums of four 16-bit channels (rounded in 1/256) back to pixels, four a step.
+// Sums of four 16-bit channels (rounded in 1/256) back to pixels, four a step (eight with AVX2).
+__attribute__((target("avx2"))) int SummedRowAvx2(const quint16* sum, int n, QRgb* d) {
+  const __m256i half = _mm256_set1_epi16(128), opaque = _mm256_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i c0 = _mm256_srli_epi16(_mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sum + 4 * i)), half), 8);
+    const __m256i c1 =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sum + 4 * i + 16)), half), 8);
+    // The pack works within each half: pixels 0 1 4 5 | 2 3 6 7, put back in order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(c0, c1), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(packed, opaque));
+  }
+  return i;
+}
+
 void SummedRow(const quint16* sum, int n, QRgb* d) {
   const __m128i half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(0xFF000000u));
-  int i = 0;
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  int i = avx2 ? SummedRowAvx2(sum, n, d) : 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + 4 * i)), half), 8);
     const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + 4 * i + 8)), half), 8);
@@ -644,6 +684,11 @@ void CopyPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from) {
   if (&dst == &src) return CopyWithin(dst, to, from);
   QRect t = to;
   if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
+  if (qsizetype(t.width()) * t.height() * qsizetype(sizeof(QRgb)) >= render::kStreamBytes) {
+    for (int y = 0; y < t.height(); ++y)
+      render::StreamPixels(Line(dst, t.top() + y) + t.left(), Line(src, from.y() + y) + from.x(), t.width());
+    return render::StreamDone();
+  }
   for (int y = 0; y < t.height(); ++y)
     std::memcpy(Line(dst, t.top() + y) + t.left(), Line(src, from.y() + y) + from.x(), sizeof(QRgb) * t.width());
 }
@@ -676,14 +721,24 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
     return 0xFF000000u | (quint32(level[Red(p)]) << 16) | (quint32(level[Green(p)]) << 8) | level[Blue(p)];
   };
   const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(t.width());
+  // A whole large picture is made a line at a time aside and written past the caches.
+  const bool stream = qsizetype(rowBytes) * t.height() >= render::kStreamBytes;
+  static std::vector<QRgb> aside;  // the one thread's, kept
+  if (stream) aside.resize(static_cast<size_t>(t.width()));
   // A board's pictures repeat: each LED is a block of equal pixels at the preview's zoom, and
   // texts lie on plain ground. A line like the one above it is faded as that one was, and a
   // pixel like the one before it too.
   for (int y = 0; y < t.height(); ++y) {
-    QRgb* d = Line(dst, t.top() + y) + t.left();
+    QRgb* const target = Line(dst, t.top() + y) + t.left();
+    QRgb* const d = stream ? aside.data() : target;
     const QRgb* s = Line(src, from.y() + y) + from.x();
+    const auto done = [&] {
+      if (stream) render::StreamPixels(target, d, t.width());
+    };
     if (y > 0 && std::memcmp(s, s - src.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes) == 0) {
-      std::memcpy(d, d - dst.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes);
+      // Aside still holds the line above.
+      if (!stream) std::memcpy(d, d - dst.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes);
+      done();
       continue;
     }
     // A line whose start shows no runs is faded pixel by pixel, without looking back.
@@ -691,6 +746,7 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
     for (int x = 1; x < std::min(t.width(), 17); ++x) alike += s[x] == s[x - 1];
     if (alike < 4) {
       for (int x = 0; x < t.width(); ++x) d[x] = faded(s[x]);
+      done();
       continue;
     }
     QRgb before = s[0], made = faded(before);
@@ -701,7 +757,9 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
       }
       d[x] = made;
     }
+    done();
   }
+  if (stream) render::StreamDone();
 }
 
 void MirrorPixels(QImage& dst, const QRect& area, const QImage& src, bool horizontal) {
@@ -839,8 +897,19 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
   sum.resize(4 * static_cast<size_t>(span));
   for (int j = 0; j < vis.height(); ++j) {
     if (v.Count(j) == 0) continue;
-    std::fill(sum.begin(), sum.end(), 0);
-    for (int t = v.start[j]; t < v.start[j + 1]; ++t) AccumulateRow(sum.data(), Line(src, v.src[t]) + lo, v.weight[t], span);
+    const int firstTap = v.start[j];
+#if defined(__x86_64__) || defined(__i386__)
+    if (avx2) {
+      AccumulateRowAvx2<true>(sum.data(), Line(src, v.src[firstTap]) + lo, v.weight[firstTap], span);
+      for (int t = firstTap + 1; t < v.start[j + 1]; ++t)
+        AccumulateRowAvx2<false>(sum.data(), Line(src, v.src[t]) + lo, v.weight[t], span);
+    } else
+#endif
+    {
+      AccumulateRow<true>(sum.data(), Line(src, v.src[firstTap]) + lo, v.weight[firstTap], span);
+      for (int t = firstTap + 1; t < v.start[j + 1]; ++t)
+        AccumulateRow<false>(sum.data(), Line(src, v.src[t]) + lo, v.weight[t], span);
+    }
     QRgb* d = Line(dst, vis.top() + j) + vis.left();
     if (h.identity) {
       SummedRow(sum.data(), width, d);
@@ -962,8 +1031,10 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   }
   // Tiles of the target keep the reads of a turned picture close together, and the source
   // lines of the next tile are fetched while one is turned; each pixel is computed on its own,
-  // so the order does not change the result.
-  constexpr int kTile = 32;
+  // so the order does not change the result. Wide and low: a tile's source lines stay in the first caches while its few rows are turned,
+  // and its target rows are written in long runs (square tiles of 32 took 1.5 times as long on
+  // the largest board at zoom 2).
+  constexpr int kTileW = 256, kTileH = 8;
 #if defined(__x86_64__) || defined(__i386__)
   // Whole positions fit 32 bits when the source's rows do.
   const qsizetype stride = source.bytesPerLine() / qsizetype(sizeof(QRgb));
@@ -972,7 +1043,7 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   const QRgb* pixels = reinterpret_cast<const QRgb*>(source.constBits());
 #endif
   const auto fetchTile = [&](int tx, int ty) {
-    const int x1 = std::min(tx + kTile, W) - 1, y1 = std::min(ty + kTile, H) - 1;
+    const int x1 = std::min(tx + kTileW, W) - 1, y1 = std::min(ty + kTileH, H) - 1;
     int lx = sw, hx = -1, ly = sh, hy = -1;
     for (const int y : {ty, y1})
       for (const int x : {tx, x1}) {
@@ -988,11 +1059,11 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
     for (int py = std::max(ly, 0); py <= std::min(hy, sh - 1); ++py)
       for (int px = lx & ~15; px <= hx; px += 16) __builtin_prefetch(rows[py] + px);
   };
-  for (int ty = 0; ty < H; ty += kTile)
-    for (int tx = 0; tx < W; tx += kTile) {
-      if (tx + kTile < W) fetchTile(tx + kTile, ty);
-      for (int y = ty; y < std::min(ty + kTile, H); ++y) {
-        const int x0 = std::max(tx, runFrom[y]), x1 = std::min(tx + kTile, runTo[y]);
+  for (int ty = 0; ty < H; ty += kTileH)
+    for (int tx = 0; tx < W; tx += kTileW) {
+      if (tx + kTileW < W) fetchTile(tx + kTileW, ty);
+      for (int y = ty; y < std::min(ty + kTileH, H); ++y) {
+        const int x0 = std::max(tx, runFrom[y]), x1 = std::min(tx + kTileW, runTo[y]);
         if (x0 >= x1) continue;
         const double dy = y - cy, ys = dy * s, yc = dy * c;
         QRgb* d = targetRow(y);

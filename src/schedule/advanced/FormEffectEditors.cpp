@@ -18,7 +18,7 @@
 
 // ---------------------------------------------------------------------------------------------
 // The editor's records as a kind choice fills them: every column, its own rows and page counts.
-// Each text the choice gives a row goes into the row's record at once, as an in-cell choice
+// Each value the choice gives a row goes into the row's record at once, as an in-cell choice
 // does; the rows changed are shown again from their records when the choice asks the grid
 // anything or ends. One choice counts the list once: each file's row is tested as one more row
 // of the count so far, as a file's row is written once its test passed and the choice ends at a
@@ -32,7 +32,7 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
     // A new list's first row shows a new item while its record is zero: the choice starts from
     // the zero record, and the values it leaves as they were are those the row showed.
     if (!f_.FirstRowUnfilled()) return;
-    firstRowTexts_ = f_.RowTextsOf(1);
+    firstRowShown_ = f_.RowRecord(1);
     numbers_[0] = f_.RowRecord(1).Number;
   }
   ~TFormEffectKindTarget() override { Flush(); }
@@ -44,17 +44,22 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
   QString FileCell(int row) const override { return f_.ItemText(row + 1); }
   void SetFileCell(int row, const QString& text) override {
     TScheduleItem& record = Item(row);
-    if (row == 0 && !firstRowTexts_.isEmpty()) firstRowColumns_.emplace();
+    if (row == 0 && firstRowShown_) firstRowFields_.emplace();
     // A row inserted for a further file keeps the number it was given, whatever record it gets.
     if (auto number = numbers_.find(row); number != numbers_.end()) {
       record.Number = number->second;
       numbers_.erase(number);
     }
-    Write(row, effectcol::File, text);
+    // The content text names the item (a spare kind's name in front tells the kind).
+    f_.TextIntoRecord(effectcol::File, text, record);
+    Changed(row);
   }
   bool HasField(TCellField field) const override { return ColumnOf(field) < f_.StringGrid->columnCount(); }
-  void SetCell(int row, TCellField field, const QString& text) override {
-    if (HasField(field)) Write(row, ColumnOf(field), text);
+  void SetCell(int row, TCellField field, qint32 value) override {
+    if (!HasField(field)) return;
+    SetCellField(Item(row), field, value);
+    if (row == 0 && firstRowFields_) firstRowFields_->insert(field);
+    Changed(row);
   }
   bool InsertRow() override {
     TItemFileCache::TBatch batch(f_.context_.Files);
@@ -117,20 +122,22 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
 
  private:
   int GridRows() const { return f_.StringGrid->rowCount(); }
-  // The text into the row's record; a row of the grid is shown again when the choice next asks.
-  void Write(int row, int column, const QString& text) {
-    if (!f_.TextIntoRecord(column, text, Item(row))) f_.ReportNoNumber(row + 1, text);
-    if (row == 0 && firstRowColumns_) firstRowColumns_->insert(column);
+  // A row of the grid is shown again when the choice next asks.
+  void Changed(int row) {
     if (row < GridRows()) changed_.insert(row);
   }
-  // The first row's columns the choice gave no text keep the texts the row showed.
+  // The first row's fields the choice gave no value keep the values the row showed.
   void KeepFirstRowValues() {
-    if (!firstRowColumns_) return;
+    if (!firstRowFields_ || !firstRowShown_) return;
     TScheduleItem& record = Item(0);
-    for (int col = effectcol::MainEntryEffect; col < firstRowTexts_.size(); ++col)
-      if (!firstRowColumns_->count(col)) f_.TextIntoRecord(col, firstRowTexts_.at(col), record);
-    firstRowColumns_.reset();
-    firstRowTexts_.clear();
+    for (int f = 0; f < kCellFieldCount; ++f) {
+      const TCellField field = TCellField(f);
+      if (!HasField(field) || firstRowFields_->count(field)) continue;
+      if (field == TCellField::ShowPeriod) record.Period = firstRowShown_->Period;
+      else SetCellField(record, field, CellFieldValue(*firstRowShown_, field));
+    }
+    firstRowFields_.reset();
+    firstRowShown_.reset();
   }
   static int ColumnOf(TCellField field) {
     switch (field) {
@@ -157,8 +164,8 @@ class TFormEffectKindTarget : public TKindChoiceTarget {
   int held_ = 0;                     // rows after the grid's last, their records behind it, not yet in it
   std::set<int> changed_;            // grid rows whose records changed since they were shown
   std::map<int, qint32> numbers_;    // the numbers of the rows inserted, until their file's text comes
-  QStringList firstRowTexts_;        // what a new list's first row showed, while it may still take them
-  std::optional<std::set<int>> firstRowColumns_;  // its columns the choice wrote, once it wrote its file
+  std::optional<TScheduleItem> firstRowShown_;  // what a new list's first row showed, while it may still take it
+  std::optional<std::set<TCellField>> firstRowFields_;  // its fields the choice wrote, once it wrote its file
 };
 
 namespace {

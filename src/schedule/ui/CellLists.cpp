@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
+#include "schedule/CellValues.h"
 #include "schedule/EffectCodes.h"
 #include "schedule/ItemFiles.h"
 #include "schedule/ScheduleCapacity.h"
@@ -81,7 +82,7 @@ TCellList KindList(const TGridEditSettings& edit, const QStringList& kindNames) 
 
 TCellList EffectList(const TScheduleNames& names, const TEffectListRules& rules) {
   TCellList list;
-  if (rules.leadingNoEffect) list.Add(names.NoEffect);
+  if (rules.leadingNoEffect) list.Add(names.NoEffect, kEffectNotUsed);
   for (int g = 0; g <= rules.lastGroup && g < kEffectGroupCount; ++g) {
     if (g == effShift && rules.shiftLimited) continue;
     if (g == eff3D && !rules.threeD) continue;
@@ -127,26 +128,27 @@ TCellList DirectionList(const QString& effectText, const TScheduleNames& names, 
 
 TCellList SpeedList(const TScheduleNames& names, bool movie) {
   TCellList list;
-  list.Add(movie ? QStringLiteral("0") : "0(" + names.Message76 + ")");
-  for (int s : {3, 5, 8}) list.Add(QString::number(s));
-  for (int s = 10; s <= 55; s += 5) list.Add(QString::number(s));
-  for (int s = 60; s <= 160; s += 10) list.Add(QString::number(s));
-  list.Add(QStringLiteral("200"));
-  list.Add("255(" + names.Message77 + ")");
+  list.Add(movie ? QStringLiteral("0") : "0(" + names.Message76 + ")", 0);
+  for (int s : {3, 5, 8}) list.Add(QString::number(s), s);
+  for (int s = 10; s <= 55; s += 5) list.Add(QString::number(s), s);
+  for (int s = 60; s <= 160; s += 10) list.Add(QString::number(s), s);
+  list.Add(QStringLiteral("200"), 200);
+  list.Add("255(" + names.Message77 + ")", 255);
   return list;
 }
 
 TCellList HoldList(const TScheduleNames& names) {
   TCellList list;
-  for (const QString& text : names.HoldTimeTexts) list.Add(text);
+  for (const QString& text : names.HoldTimeTexts) list.Add(text, HoldOfText(text, names).value_or(-1));
   return list;
 }
 
 TCellList BackgroundList(const TScheduleNames& names, const QString& listPath) {
   TCellList list;
-  list.Add(names.NoEffect);
+  list.Add(names.NoEffect, 0);
   const TScheduleFileRead read = ReadScheduleRecords(platform::FindPathNoCase(listPath));
-  for (const TScheduleItem& record : read.items) list.Add(ItemName(record));
+  int number = 0;
+  for (const TScheduleItem& record : read.items) list.Add(ItemName(record), ++number);
   return list;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The lists the in-cell editors of the schedule grids offer. Every entry carries the code it
-// stands for (item kind, effect group, direction), so a choice is taken by its code and not by
-// its place in a list that may leave entries out. The rules that differ between the grids are
+// The lists the in-cell editors of the schedule grids offer. Every entry carries the value it
+// stands for (item kind, effect group, direction, speed, hold time, background number), so a
+// choice goes into the record as that value, not as its caption read back and not by its place in
+// a list that may leave entries out. The rules that differ between the grids are
 // arguments, and the direction rows are data.
 #include <QByteArray>
 #include <QString>
@@ -13,7 +14,7 @@
 
 struct TCellList {
   QStringList texts;
-  std::vector<int> codes;  // code of each entry; -1 for entries of no name table
+  std::vector<int> codes;  // the value of each entry; -1 for an entry that stands for none
 
   void Add(const QString& text, int code = -1) {
     texts << text;
@@ -78,12 +79,13 @@ struct TDirectionListRules {
 TCellList DirectionList(const QString& effectText, const TScheduleNames& names, const std::vector<TDirectionRow>& rows,
                         const TDirectionListRules& rules);
 
-// Column 4: the 27 speeds, "0" first for a movie and "0(Fastest)" otherwise.
+// Column 4: the 27 speeds, "0" first for a movie and "0(Fastest)" otherwise; each its speed.
 TCellList SpeedList(const TScheduleNames& names, bool movie);
-// Column 5: the 20 hold-time presets.
+// Column 5: the 20 hold-time presets, each the seconds it names.
 TCellList HoldList(const TScheduleNames& names);
-// The background editor: the not-used text, then the name of every record of the list at path
-// (read whole, read-only; a missing or unreadable list gives the not-used text alone).
+// The background editor: the not-used text (background 0), then the name of every record of the
+// list at path, numbered from 1 (read whole, read-only; a missing or unreadable list gives the
+// not-used text alone).
 TCellList BackgroundList(const TScheduleNames& names, const QString& listPath);
 
 // Width of the longest entry in code page 949 bytes.

@@ -56,3 +56,11 @@ QString DefaultDirectionText(const TDefaultDirections& table, int group, const T
   *written = true;
   return TScheduleNames::At(names.DirectionNames, direction);
 }
+
+std::optional<quint8> DefaultDirectionCode(const TDefaultDirections& table, int group) {
+  if (group < 0 || group >= kEffectGroupCount)
+    return table.unknownGivesNoEffect ? std::optional<quint8>(kEffectNotUsed) : std::nullopt;
+  const int direction = table.Of(group);
+  if (direction == kNoDefaultDirection) return std::nullopt;
+  return quint8(direction);
+}

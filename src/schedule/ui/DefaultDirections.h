@@ -6,6 +6,7 @@
 // always moves left.
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "schedule/ScheduleModel.h"
 
@@ -30,6 +31,9 @@ struct TDefaultDirections {
 // The table of a road; flagLimitHoriEffect turns Shift's direction up where the road follows it.
 TDefaultDirections DefaultDirections(TDirectionRoad road, bool flagLimitHoriEffect);
 
+// The direction to write beside an effect of group (-1: no effect name): a direction code, the
+// not-used code, or nothing.
+std::optional<quint8> DefaultDirectionCode(const TDefaultDirections& table, int group);
 // The text to write beside an effect of group (-1: no effect name): the direction's name, the
 // not-used text, or nothing (written false).
 QString DefaultDirectionText(const TDefaultDirections& table, int group, const TScheduleNames& names, bool* written);

@@ -59,7 +59,6 @@ const TKindRules kAdvancedEditorKindRules = EditorKindRules();
 namespace {
 
 constexpr int kMessageItemLimit = 50;  // general-message items a list may hold whatever the setting
-const QString kOutOfTable = QStringLiteral("XXXX");
 const QString kSelectFile = QStringLiteral("Select File");
 
 int FieldIndex(TCellField field) { return int(field); }
@@ -72,10 +71,6 @@ QString LowerExtension(const QString& name) {
 
 QString FileNameOf(const QString& path) { return TrimRight(QFileInfo(TrimRight(path)).fileName()); }
 
-// A list entry by the position a file stores; "XXXX" for a position the list does not have.
-QString TableText(const QStringList& table, int position) {
-  return position >= 0 && position < table.size() ? table.at(position) : kOutOfTable;
-}
 
 // The layout record of a text page file, all zeros when the file cannot be read.
 QByteArray DatLayoutOrZeros(const QString& path) {
@@ -92,6 +87,41 @@ void ClearNewItemFields(TScheduleItem& item) {
 }
 
 }  // namespace
+
+void SetCellField(TScheduleItem& item, TCellField field, qint32 value) {
+  switch (field) {
+    case TCellField::Effect: item.MainEntryEffect = quint8(value); break;
+    case TCellField::Direction: item.MainEntryDirection = quint8(value); break;
+    case TCellField::Speed: item.Speed = value; break;
+    case TCellField::Hold: item.HoldTime = value; break;
+    case TCellField::SplitEffect: item.SplitEntryEffect = quint8(value); break;
+    case TCellField::SplitDirection: item.SplitEntryDirection = quint8(value); break;
+    case TCellField::ExitEffect: item.MainExitEffect = quint8(value); break;
+    case TCellField::ExitDirection: item.MainExitDirection = quint8(value); break;
+    case TCellField::Background: item.BackgroundNumber = value; break;
+    case TCellField::SplitExitEffect: item.SplitExitEffect = quint8(value); break;
+    case TCellField::SplitExitDirection: item.SplitExitDirection = quint8(value); break;
+    case TCellField::ShowPeriod: item.Period = TShowPeriod{}; break;
+  }
+}
+
+qint32 CellFieldValue(const TScheduleItem& item, TCellField field) {
+  switch (field) {
+    case TCellField::Effect: return item.MainEntryEffect;
+    case TCellField::Direction: return item.MainEntryDirection;
+    case TCellField::Speed: return item.Speed;
+    case TCellField::Hold: return item.HoldTime;
+    case TCellField::SplitEffect: return item.SplitEntryEffect;
+    case TCellField::SplitDirection: return item.SplitEntryDirection;
+    case TCellField::ExitEffect: return item.MainExitEffect;
+    case TCellField::ExitDirection: return item.MainExitDirection;
+    case TCellField::Background: return item.BackgroundNumber;
+    case TCellField::SplitExitEffect: return item.SplitExitEffect;
+    case TCellField::SplitExitDirection: return item.SplitExitDirection;
+    case TCellField::ShowPeriod: return 0;
+  }
+  return 0;
+}
 
 TKindChoice::TKindChoice(const TGridEditContext& context, TKindChoiceTarget& target, TItemFileCache& files,
                          const TKindRules& rules)
@@ -117,33 +147,50 @@ QString TKindChoice::KindPrefix(int kind) const {
   return TrimRight(TScheduleNames::At(c_.names.KindNames, kind)) + "-";
 }
 
-void TKindChoice::Set(TFileRow& row, TCellField field, const QString& text) const {
-  row.cells[size_t(FieldIndex(field))] = text;
+void TKindChoice::Set(TFileRow& row, TCellField field, qint32 value) const {
+  row.cells[size_t(FieldIndex(field))] = value;
 }
+
+namespace {
+// The not-used value of a field: the not-used code of an effect or direction, 0 elsewhere.
+qint32 NotUsedValue(TCellField field) {
+  switch (field) {
+    case TCellField::Effect: case TCellField::Direction: case TCellField::SplitEffect:
+    case TCellField::SplitDirection: case TCellField::ExitEffect: case TCellField::ExitDirection:
+    case TCellField::SplitExitEffect: case TCellField::SplitExitDirection: return kEffectNotUsed;
+    default: return 0;
+  }
+}
+}  // namespace
 
 void TKindChoice::FillRow(TFileRow& row, const TRowTable& table, const QString& fileCell) const {
   row.fileCell = fileCell;
   SetNameField(row.record.FileName, fileCell);  // cut at 100 bytes between characters
   ClearNewItemFields(row.record);
   for (int f = 0; f < kCellFieldCount; ++f) {
-    QString text;
+    std::optional<qint32> value;
     switch (table[size_t(f)]) {
       case S::Keep: continue;
-      case S::FirstEffect: text = TScheduleNames::At(c_.names.EffectNames, effStop); break;
-      case S::FirstDirection: text = TScheduleNames::At(c_.names.DirectionNames, dirNoDir); break;
-      case S::DefaultSpeed: text = c_.settings.DefaultSpeedText; break;
-      case S::DefaultHold: text = c_.settings.DefaultHoldText; break;
-      case S::NoEffect: text = c_.names.NoEffect; break;
-      case S::MovieSpeed: text = IsClipFileName(fileCell) ? c_.names.NoEffect : QStringLiteral("0"); break;
-      case S::EmptyPeriod: text = kEmptyShowPeriodText; break;
+      case S::FirstEffect: value = effStop; break;
+      case S::FirstDirection: value = dirNoDir; break;
+      // A setting that names no number leaves the record's value.
+      case S::DefaultSpeed:
+        value = SpeedOfText(c_.settings.DefaultSpeedText, c_.names).value_or(qint32{row.record.Speed});
+        break;
+      case S::DefaultHold:
+        value = HoldOfText(c_.settings.DefaultHoldText, c_.names).value_or(qint32{row.record.HoldTime});
+        break;
+      case S::NoEffect: value = NotUsedValue(TCellField(f)); break;
+      case S::MovieSpeed: value = 0; break;
+      case S::EmptyPeriod: value = 0; break;
     }
-    row.cells[size_t(f)] = text;
+    row.cells[size_t(f)] = value;
   }
 }
 
 void TKindChoice::SetPair(TFileRow& row, TCellField effect, int group, int direction) const {
-  Set(row, effect, TScheduleNames::At(c_.names.EffectNames, group));
-  Set(row, TCellField(int(effect) + 1), TScheduleNames::At(c_.names.DirectionNames, direction));
+  Set(row, effect, group);
+  Set(row, TCellField(int(effect) + 1), direction);
 }
 
 // A graphic picture is read before its row is made: one the board cannot show, or that cannot be
@@ -214,43 +261,31 @@ TKindChoice::TFileRow TKindChoice::TextPageRow(const QString& path, const TSched
   TScheduleItem& item = row.record;
   item.Kind = qint8(kind);
   const bool exitCells = rules_.textExitFollowsLayout;
-  const QString stop = TScheduleNames::At(c_.names.EffectNames, effStop);
-  const QString noDir = TScheduleNames::At(c_.names.DirectionNames, dirNoDir);
   const bool split = target_.HasField(TCellField::SplitEffect), exit = target_.HasField(TCellField::ExitEffect);
   if (split && form != 0) {
-    Set(row, TCellField::SplitEffect, stop);
-    Set(row, TCellField::SplitDirection, noDir);
+    SetPair(row, TCellField::SplitEffect, effStop, dirNoDir);
     item.SplitEntryEffect = item.SplitEntryDirection = 0;
     if (exitCells) SetPair(row, TCellField::SplitExitEffect, effStop, dirNoDir);
   } else if (split && (exit || !pictureKind)) {
     item.SplitEntryEffect = item.SplitEntryDirection = kEffectNotUsed;
   }
-  if (exit) {
-    Set(row, TCellField::ExitEffect, stop);
-    Set(row, TCellField::ExitDirection, noDir);
-  }
-  const QString shift = TScheduleNames::At(c_.names.EffectNames, effShift);
-  const QString left = TScheduleNames::At(c_.names.DirectionNames, dirLeft);
+  if (exit) SetPair(row, TCellField::ExitEffect, effStop, dirNoDir);
   if (high > 1) {
     item.MainExitEffect = effShift, item.MainExitDirection = dirUpDown;
-    Set(row, TCellField::Hold, QStringLiteral("0"));
+    Set(row, TCellField::Hold, 0);
     if (exitCells && wide <= 1) SetPair(row, TCellField::ExitEffect, effShift, dirUpDown);
   }
   if (wide > 1) {
     if (form == 0) {
-      Set(row, TCellField::Effect, shift);
-      Set(row, TCellField::Direction, left);
+      SetPair(row, TCellField::Effect, effShift, dirLeft);
       item.MainExitEffect = effShift, item.MainExitDirection = dirLeft;
       if (exitCells) SetPair(row, TCellField::ExitEffect, effShift, dirLeft);
     } else {
-      if (split) {
-        Set(row, TCellField::SplitEffect, shift);
-        Set(row, TCellField::SplitDirection, left);
-      }
+      if (split) SetPair(row, TCellField::SplitEffect, effShift, dirLeft);
       item.SplitExitEffect = effShift, item.SplitExitDirection = dirLeft;
       if (exitCells) SetPair(row, TCellField::SplitExitEffect, effShift, dirLeft);
     }
-    Set(row, TCellField::Hold, QStringLiteral("0"));
+    Set(row, TCellField::Hold, 0);
   }
   return row;
 }
@@ -265,13 +300,20 @@ TKindChoice::TFileRow TKindChoice::MessageFileRow(const QString& path, const TSc
   TScheduleItem& item = row.record;
   const quint8 effect = layout.EntryEffect, direction = layout.EntryDirection;
   item.MainEntryEffect = effect, item.MainEntryDirection = direction;
-  Set(row, TCellField::Effect, TableText(c_.names.EffectNames, effect));
-  Set(row, TCellField::Direction, TableText(c_.names.DirectionNames, direction));
+  SetPair(row, TCellField::Effect, effect, direction);
   const quint8 exitEffect = layout.ExitEffect;
   item.MainExitEffect = exitEffect;
   item.MainExitDirection = exitEffect >= 0x80 ? kEffectNotUsed : layout.ExitDirection;
-  Set(row, TCellField::Speed, TableText(c_.names.SpeedTexts, layout.SpeedIndex));
-  Set(row, TCellField::Hold, TableText(c_.names.HoldTimeTexts, layout.HoldTimeIndex));
+  // The speed and hold time of the file's presets; a preset the lists do not have, or one that
+  // names no number, leaves the record's value.
+  const QStringList& speeds = c_.names.SpeedTexts;
+  const QStringList& holds = c_.names.HoldTimeTexts;
+  const std::optional<qint32> speed =
+      layout.SpeedIndex < speeds.size() ? SpeedOfText(speeds.at(layout.SpeedIndex), c_.names) : std::nullopt;
+  const std::optional<qint32> hold =
+      layout.HoldTimeIndex < holds.size() ? HoldOfText(holds.at(layout.HoldTimeIndex), c_.names) : std::nullopt;
+  Set(row, TCellField::Speed, speed.value_or(qint32{item.Speed}));
+  Set(row, TCellField::Hold, hold.value_or(qint32{item.HoldTime}));
   FinishMessageRow(row, kind);
   return row;
 }

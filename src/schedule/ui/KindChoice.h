@@ -25,15 +25,20 @@ enum class TCellField {
 };
 inline constexpr int kCellFieldCount = 12;
 
+// A field's value as a choice gives it: an effect group or direction code, a speed, a hold time in
+// seconds, a background number; the show period's one value is 0, none.
+void SetCellField(TScheduleItem& item, TCellField field, qint32 value);
+qint32 CellFieldValue(const TScheduleItem& item, TCellField field);
+
 // What a cell of a new row gets.
 enum class TCellSource {
   Keep,          // left as it stands
-  FirstEffect,   // the name of effect group 0 ("Stop")
-  FirstDirection,// the name of direction 0 ("NoDir")
+  FirstEffect,   // effect group 0 ("Stop")
+  FirstDirection,// direction 0 ("NoDir")
   DefaultSpeed,  // the settings' speed of a new row ("30")
   DefaultHold,   // and hold time ("2")
-  NoEffect,      // the not-used text
-  MovieSpeed,    // "0", the not-used text for a clip (.avi, .mpeg, .mpg, .wmv)
+  NoEffect,      // not used (the not-used code of an effect or direction, 0 elsewhere)
+  MovieSpeed,    // 0 (a clip, .avi .mpeg .mpg .wmv, shows it as not used)
   EmptyPeriod,   // the empty show period
 };
 using TRowTable = std::array<TCellSource, kCellFieldCount>;
@@ -73,9 +78,10 @@ class TKindChoiceTarget {
   virtual QString FileCell(int row) const = 0;
   virtual void SetFileCell(int row, const QString& text) = 0;
   virtual bool HasField(TCellField field) const = 0;
-  virtual void SetCell(int row, TCellField field, const QString& text) = 0;
-  // Around the writing of one row (its record, then its cells): a grid whose cells are a view of
-  // its records takes the cells' texts into the record when the row is written.
+  // A field of the row's record that a cell of the grid shows, as a value (SetCellField).
+  virtual void SetCell(int row, TCellField field, qint32 value) = 0;
+  // Around the writing of one row (its record, its file cell, then its fields): the grid shows the
+  // row again from its record when it has been written.
   virtual void BeginRow(int row) {}
   virtual void EndRow(int row) {}
   // Inserts an empty row below the current one, for the choice to write next, and makes it
@@ -105,7 +111,7 @@ class TKindChoice {
     TVerdict verdict = TVerdict::Accept;
     QString fileCell;
     TScheduleItem record{};
-    std::array<std::optional<QString>, kCellFieldCount> cells;
+    std::array<std::optional<qint32>, kCellFieldCount> cells;  // the fields' values (SetCellField)
   };
   using TRowBuilder = std::function<TFileRow(const QString& path, const TScheduleItem& base)>;
   // Checked before each file; false when the limit it tests is reached (it said so).
@@ -137,7 +143,7 @@ class TKindChoice {
   void FillRow(TFileRow& row, const TRowTable& table, const QString& fileName) const;
   void SetPair(TFileRow& row, TCellField effect, int group, int direction) const;
   bool CheckGraphicPicture(const QString& path, TFileRow& row);
-  void Set(TFileRow& row, TCellField field, const QString& text) const;
+  void Set(TFileRow& row, TCellField field, qint32 value) const;
   void FinishMessageRow(TFileRow& row, int kind) const;
 
   QString KindPrefix(int kind) const;

@@ -6,30 +6,23 @@
 
 namespace {
 
-// The row's texts as the choice leaves them; they go into the item together when the choice ends.
-using TTexts = QStringList;
-
-void WriteCaption(TTexts& texts, int column, const TEditorChoice& choice) {
-  if (column < texts.size()) texts[column] = TrimRight(choice.caption);
+// The direction of the chosen effect into the field of the column right of column.
+void WriteDefaultDirection(const TMainGridTarget& t, TScheduleItem& item, int column, int group, TDirectionRoad road) {
+  const std::optional<quint8> direction =
+      DefaultDirectionCode(DefaultDirections(road, t.context.edit.FlagLimitHoriEffect), group);
+  if (direction) t.grid.SetColumnValue(item, column + 1, *direction);
 }
 
-// The direction of the chosen effect into the cell right of column.
-void WriteDefaultDirection(const TMainGridTarget& t, TTexts& texts, int column, int group, TDirectionRoad road) {
+// The presets of a text item (.dat or .bzp) from the layout stored in its file. A layout that
+// shows the main exit pair keeps what it shows.
+void ApplyPresets(const TMainGridTarget& t, TScheduleItem& item, int row, int group, bool splitColumn) {
   const TGridEditContext& c = t.context;
-  bool written = false;
-  const QString text =
-      DefaultDirectionText(DefaultDirections(road, c.edit.FlagLimitHoriEffect), group, c.names, &written);
-  if (written && column + 1 < texts.size()) texts[column + 1] = text;
-}
-
-// The presets of a text item (.dat or .bzp) from the layout stored in its file.
-void ApplyPresets(const TMainGridTarget& t, TTexts& texts, int row, int group, bool splitColumn) {
-  const TGridEditContext& c = t.context;
-  const QString content = TrimRight(texts.value(colFile));
-  if (!IsTextItemFileName(content) || row < 0 || row >= kMaxScheduleItems) return;
+  const QString content = TrimRight(t.grid.FileText(row));
+  if (!IsTextItemFileName(content)) return;
   const QByteArray layout = ContentLayoutRecord(content, c.names.KindNames, c.settings.ImageFolder);
-  if (ApplyTextItemPresets(t.schedule.Items[size_t(row)], layout, group, splitColumn) && colHold < texts.size())
-    texts[colHold] = QStringLiteral("0");
+  const quint8 exitEffect = item.MainExitEffect, exitDirection = item.MainExitDirection;
+  if (ApplyTextItemPresets(item, layout, group, splitColumn)) item.HoldTime = 0;
+  if (t.columns.HasMainExit()) item.MainExitEffect = exitEffect, item.MainExitDirection = exitDirection;
 }
 
 }  // namespace
@@ -63,33 +56,23 @@ bool ApplyMainGridChoice(int column, int row, const TEditorChoice& choice, const
                      (column == colSplitDirection && cols.HasSplit()) ||
                      (column == colExitDirection && cols.HasMainExit());
   if (column != colEffect && !splitEffect && !exitEffect && !plain) return false;
-  if (!choice.isEntry) return true;
-  TTexts texts = t.grid.RowTexts(row);
-  if (column == colEffect) {
-    WriteDefaultDirection(t, texts, column, choice.code, TDirectionRoad::GridChoice);
-    ApplyPresets(t, texts, row, choice.code, false);
-    WriteCaption(texts, column, choice);
-  } else if (splitEffect) {
-    WriteDefaultDirection(t, texts, column, choice.code, TDirectionRoad::GridChoice);
-    WriteCaption(texts, column, choice);
-    ApplyPresets(t, texts, row, choice.code, true);
-  } else if (exitEffect) {
-    WriteDefaultDirection(t, texts, column, choice.code, TDirectionRoad::GridChoice);
-    WriteCaption(texts, column, choice);
-  } else {
-    WriteCaption(texts, column, choice);
-  }
-  t.grid.ApplyRowTexts(row, texts);
+  if (!choice.isEntry || choice.code < 0 || row < 0 || row >= kMaxScheduleItems) return true;
+  TScheduleItem& item = t.grid.Record(row);
+  if (column == colEffect || splitEffect || exitEffect)
+    WriteDefaultDirection(t, item, column, choice.code, TDirectionRoad::GridChoice);
+  t.grid.SetColumnValue(item, column, choice.code);
+  if (column == colEffect || splitEffect) ApplyPresets(t, item, row, choice.code, splitEffect);
+  t.grid.ShowRow(row);
   return true;
 }
 
 void CommitMainGridEnter(int column, int row, const TEditorChoice& choice, TKeySet keys, const TMainGridTarget& t) {
-  if (!choice.isEntry) return;
-  TTexts texts = t.grid.RowTexts(row);
+  if (!choice.isEntry || choice.code < 0 || row < 0 || row >= kMaxScheduleItems) return;
+  TScheduleItem& item = t.grid.Record(row);
   // The direction goes by the chosen entry's group, not by its place in a list that may leave
   // Shift or 3D Effect out.
   if (keys == TKeySet::Effect && column == colEffect)
-    WriteDefaultDirection(t, texts, column, choice.code, TDirectionRoad::GridEnter);
-  WriteCaption(texts, column, choice);
-  t.grid.ApplyRowTexts(row, texts);
+    WriteDefaultDirection(t, item, column, choice.code, TDirectionRoad::GridEnter);
+  t.grid.SetColumnValue(item, column, choice.code);
+  t.grid.ShowRow(row);
 }

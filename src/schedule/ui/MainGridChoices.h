@@ -1,9 +1,8 @@
 #pragma once
 // What a choice in the main grid's in-cell editor changes: a pick with the mouse in columns 2 to
-// 10 and Enter in any column. The chosen texts (the caption, the direction that goes with an
-// effect, a hold time of 0) become the item's values at once, the exit pairs a text item's layout
-// presets go into the item as fields, and the row is shown again from the item. A column the
-// choice gives no text keeps showing what it showed.
+// 10 and Enter in any column. The chosen entry's value (and the direction that goes with an
+// effect, a hold time of 0) goes into the item's fields, so do the exit pairs a text item's layout
+// presets, and the row is shown again from the item. A field the choice gives no value keeps it.
 #include <QByteArray>
 #include <QTableWidget>
 
@@ -15,7 +14,7 @@
 struct TEditorChoice {
   QString caption;
   bool isEntry = false;  // the caption is one of the editor's entries
-  int code = -1;         // the code the entry stands for (effect group in the effect lists)
+  int code = -1;         // the value the entry stands for (an effect group, a direction, a speed, ...)
 };
 
 struct TMainGridTarget {

@@ -16,23 +16,28 @@ TScheduleItem& TMainGridKindTarget::Item(int row) { return w_.Schedule.Items[siz
 
 QString TMainGridKindTarget::FileCell(int row) const { return w_.Grid.FileText(row); }
 
-// The cells the choice leaves show what the row showed before; the row's texts are worked out
-// once, when the choice's texts go into the record.
+// The cells the choice leaves show what the row showed before; the row is shown once, when its
+// record is complete.
 void TMainGridKindTarget::BeginRow(int row) {
   writtenRow_ = row;
   before_ = Item(row);
-  texts_ = QStringList(w_.Grid.Columns().Count(), QString());
+  fileCell_ = QString();
+  given_.fill(false);
 }
 
 void TMainGridKindTarget::EndRow(int row) {
-  if (row == writtenRow_) w_.Grid.ApplyRowTexts(row, texts_, &before_);
+  if (row != writtenRow_) return;
   writtenRow_ = -1;
-  texts_.clear();
+  TScheduleItem& item = Item(row);
+  item.Number = before_.Number;  // the row's number stays with the row
+  for (int f = 0; f < kCellFieldCount; ++f)
+    if (!given_[size_t(f)] && HasField(TCellField(f))) SetCellField(item, TCellField(f), CellFieldValue(before_, TCellField(f)));
+  w_.Grid.SetFileCell(row, fileCell_);  // the kind and name its text names; the row shown again
 }
 
 void TMainGridKindTarget::SetFileCell(int row, const QString& text) {
-  if (row != writtenRow_) return w_.Grid.SetCellValue(row, colFile, text);
-  if (colFile < texts_.size()) texts_[colFile] = text.isNull() ? QStringLiteral("") : text;  // null: not set
+  if (row != writtenRow_) return w_.Grid.SetFileCell(row, text);
+  fileCell_ = text;
 }
 
 int TMainGridKindTarget::ColumnOf(TCellField field) const {
@@ -54,11 +59,11 @@ int TMainGridKindTarget::ColumnOf(TCellField field) const {
   return -1;
 }
 
-void TMainGridKindTarget::SetCell(int row, TCellField field, const QString& text) {
-  const int column = ColumnOf(field);
-  if (column < 0) return;
-  if (row != writtenRow_) return w_.Grid.SetCellValue(row, column, text);
-  if (column < texts_.size()) texts_[column] = text.isNull() ? QStringLiteral("") : text;
+void TMainGridKindTarget::SetCell(int row, TCellField field, qint32 value) {
+  if (!HasField(field)) return;
+  SetCellField(Item(row), field, value);
+  if (row == writtenRow_) given_[size_t(field)] = true;
+  else w_.Grid.ShowRow(row);
 }
 
 // The choice writes the new row's record next, and the row is shown from it then.

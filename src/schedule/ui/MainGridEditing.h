@@ -24,7 +24,7 @@ class TMainGridKindTarget : public TKindChoiceTarget {
   QString FileCell(int row) const override;
   void SetFileCell(int row, const QString& text) override;
   bool HasField(TCellField field) const override { return ColumnOf(field) >= 0; }
-  void SetCell(int row, TCellField field, const QString& text) override;
+  void SetCell(int row, TCellField field, qint32 value) override;
   void BeginRow(int row) override;
   void EndRow(int row) override;
   bool InsertRow() override;
@@ -40,11 +40,13 @@ class TMainGridKindTarget : public TKindChoiceTarget {
  private:
   TScheduleWorkspace& w_;
   TScheduleHost& host_;
-  // The texts of the row being written (from BeginRow to EndRow; null where the choice sets
-  // none) and the record it held; they go into its record at the end.
+  // The row being written (from BeginRow to EndRow): the record it held, its file cell's text and
+  // the fields the choice gave; a field the grid shows that the choice gave none keeps what the
+  // row showed before.
   int writtenRow_ = -1;
-  QStringList texts_;
   TScheduleItem before_{};
+  QString fileCell_;
+  std::array<bool, kCellFieldCount> given_{};
 };
 
 class TMainGridEditing : public QObject {

@@ -257,8 +257,51 @@ void TScheduleGrid::ApplyText(TScheduleItem& item, int column, const QString& te
 // cells go in as they are; the content cell is compared with what the record shows (a spare
 // kind's prefixed name reads back as the same item only this way). It goes in last: the speed and
 // hold texts are read against the kind the row showed.
-void TScheduleGrid::ApplyRowTexts(int row, const QStringList& texts, const TScheduleItem* before) {
-  ApplyRowTextsWith(row, texts, before, ShownBackgrounds());
+void TScheduleGrid::ApplyRowTexts(int row, const QStringList& texts) {
+  ApplyRowTextsWith(row, texts, nullptr, ShownBackgrounds());
+}
+
+void TScheduleGrid::SetFileCell(int row, const QString& text) {
+  QStringList texts(columns_.Count(), QString());
+  if (colFile < texts.size()) texts[colFile] = text.isNull() ? QStringLiteral("") : text;
+  ApplyRowTexts(row, texts);
+}
+
+void TScheduleGrid::SetColumnValue(TScheduleItem& item, int column, qint32 value) const {
+  if (column < 0 || column >= columns_.Count()) return;
+  if (column == columns_.BackgroundColumn()) {
+    item.BackgroundNumber = value;
+    return;
+  }
+  switch (column) {
+    case colNumber: item.Number = value; break;
+    case colEffect: item.MainEntryEffect = quint8(value); break;
+    case colDirection: item.MainEntryDirection = quint8(value); break;
+    case colSpeed: item.Speed = value; break;
+    case colHold: item.HoldTime = value; break;
+    case colSplitEffect: item.SplitEntryEffect = quint8(value); break;
+    case colSplitDirection: item.SplitEntryDirection = quint8(value); break;
+    case colExitEffect: item.MainExitEffect = quint8(value); break;
+    case colExitDirection: item.MainExitDirection = quint8(value); break;
+    default: break;
+  }
+}
+
+qint32 TScheduleGrid::ColumnValue(const TScheduleItem& item, int column) const {
+  if (column < 0 || column >= columns_.Count()) return 0;
+  if (column == columns_.BackgroundColumn()) return item.BackgroundNumber;
+  switch (column) {
+    case colNumber: return item.Number;
+    case colEffect: return item.MainEntryEffect;
+    case colDirection: return item.MainEntryDirection;
+    case colSpeed: return item.Speed;
+    case colHold: return item.HoldTime;
+    case colSplitEffect: return item.SplitEntryEffect;
+    case colSplitDirection: return item.SplitEntryDirection;
+    case colExitEffect: return item.MainExitEffect;
+    case colExitDirection: return item.MainExitDirection;
+    default: return 0;
+  }
 }
 
 void TScheduleGrid::ApplyRowTextsWith(int row, const QStringList& texts, const TScheduleItem* before,

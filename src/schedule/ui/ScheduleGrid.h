@@ -79,13 +79,19 @@ class TScheduleGrid : public TCellTexts {
   // Whether the row shows an item: its file cell is not blank.
   bool RowShowsItem(int row) { return !FileText(row).trimmed().isEmpty(); }
 
-  // Edits of a row. Texts the operator chose (or a command set) for cells become the record's
-  // values at once: a text that still shows the value the record holds keeps it (a code past its
-  // table shown "XXXX", a name two entries share), any other is looked up; then the row is shown
-  // again from the record. texts holds one text for each cell of the row (as RowTexts gives them).
-  // A null text stands for the text the cell showed from before, the record the row held before
-  // the caller changed it (none: the cell is left as the record has it).
-  void ApplyRowTexts(int row, const QStringList& texts, const TScheduleItem* before = nullptr);
+  // Edits of a row. A choice or a command changes the row's record by values (Record, and the
+  // field of a column by SetColumnValue) and then shows the row again (ShowRow).
+  TScheduleItem& Record(int row) { return schedule_.Items[size_t(qBound(0, row, kMaxScheduleItems - 1))]; }
+  // The field the column shows, as a value: an effect group or direction code, a speed, a hold
+  // time in seconds, a background number; a column of no field is left alone (0).
+  void SetColumnValue(TScheduleItem& item, int column, qint32 value) const;
+  qint32 ColumnValue(const TScheduleItem& item, int column) const;
+  // A text for the file cell, the one cell whose text names its value: a kind's name in front
+  // tells the kind, else the extension does; a text that still shows the record's item keeps it.
+  // The row is shown again.
+  void SetFileCell(int row, const QString& text);
+  // A typed text for any cell, read as the cell shows values (a text that still shows the
+  // record's value keeps it, any other is looked up or read as a number); the row is shown again.
   void SetCellValue(int row, int column, const QString& text);
 
   QString ListCaption() const;
@@ -116,6 +122,11 @@ class TScheduleGrid : public TCellTexts {
                            bool logMissing, const QString* content = nullptr);
   void WriteRowTexts(int row, const QStringList& texts);
   std::vector<TScheduleItem> ShownBackgrounds() const;
+  // Texts for the row's cells into its record at once, then the row shown again from it: a text
+  // that still shows the value the record holds keeps it (a code past its table shown "XXXX", a
+  // name two entries share), any other is looked up. texts holds one text for each cell of the
+  // row (as RowTexts gives them); a null text leaves the cell as the record has it.
+  void ApplyRowTexts(int row, const QStringList& texts);
   void ApplyRowTextsWith(int row, const QStringList& texts, const TScheduleItem* before,
                          const std::vector<TScheduleItem>& backgrounds);
   void ApplyText(TScheduleItem& item, int column, const QString& text, const std::vector<TScheduleItem>& backgrounds);

@@ -6,6 +6,8 @@
 #include "platform/FileNames.h"
 #include "platform/SystemErrors.h"
 #include "render/TextDataFile.h"
+#include "schedule/CellValues.h"
+#include "schedule/EffectCodes.h"
 
 namespace {
 
@@ -106,7 +108,7 @@ void TScheduleModify::PaintBranch(int row, QString name) {
     QString renamed = QString(name).replace(' ', '_');
     if (!RenamePicture(name, renamed)) return;
     SetNameField(schedule_.Items[size_t(row)].FileName, renamed);
-    grid_.SetCellValue(row, colFile, renamed);
+    grid_.SetFileCell(row, renamed);
     name = renamed;
   }
   editors_.RunPaint(settings_.ImageFolder + "/" + name);
@@ -138,12 +140,12 @@ bool TScheduleModify::MessageBranch(int row, const QString& name, int kind) {
   }
   if (!edited.applied) return true;
   QString newName = platform::FileNamePart(edited.currentFile);
-  // The row's texts as the edit leaves them go into the item when it ends.
-  QStringList texts = grid_.RowTexts(row);
-  texts[colFile] = TrimRight(TScheduleNames::At(names_.KindNames, kind < 0 ? 0 : kind)) + "-" + TrimRight(newName);
+  // The file cell names the item under its kind: its text gives the record's kind and name.
+  const QString fileCell =
+      TrimRight(TScheduleNames::At(names_.KindNames, kind < 0 ? 0 : kind)) + "-" + TrimRight(newName);
   QByteArray record;
   if (!ReadDatLayoutRecord(settings_.ImageFolder + "/" + newName, &record)) {
-    grid_.ApplyRowTexts(row, texts);
+    grid_.SetFileCell(row, fileCell);
     ShowCannotRead(newName);
     return true;
   }
@@ -152,14 +154,13 @@ bool TScheduleModify::MessageBranch(int row, const QString& name, int kind) {
   const render::TTextLayoutRecord message = render::TTextLayoutRecord::Parse(record);
   SetPair(item.MainEntryEffect, item.MainEntryDirection, message.EntryEffect, message.EntryDirection);
   SetPair(item.MainExitEffect, item.MainExitDirection, message.ExitEffect, message.ExitDirection);
-  texts[colEffect] = grid_.EffectCellText(message.EntryEffect);
-  texts[colDirection] = grid_.DirectionCellText(message.EntryDirection);
-  // An index the picker does not have leaves the cell as it was.
-  QString speed = TScheduleNames::At(names_.SpeedTexts, message.SpeedIndex);
-  QString hold = TScheduleNames::At(names_.HoldTimeTexts, message.HoldTimeIndex);
-  if (!speed.isEmpty()) texts[colSpeed] = speed;
-  if (!hold.isEmpty()) texts[colHold] = hold;
-  grid_.ApplyRowTexts(row, texts);
+  // The speed and hold time the file's presets name; an index the picker does not have, or a
+  // preset that names no number, leaves the value as it was.
+  const QString speed = TScheduleNames::At(names_.SpeedTexts, message.SpeedIndex);
+  const QString hold = TScheduleNames::At(names_.HoldTimeTexts, message.HoldTimeIndex);
+  if (!speed.isEmpty()) item.Speed = SpeedOfText(speed, names_).value_or(qint32{item.Speed});
+  if (!hold.isEmpty()) item.HoldTime = HoldOfText(hold, names_).value_or(qint32{item.HoldTime});
+  grid_.SetFileCell(row, fileCell);
   state_.ScheduleSaved = false;
   return true;
 }
@@ -198,30 +199,30 @@ void TScheduleModify::TextEditorBranch(int row, const QString& name, const QStri
   item.BackgroundNumber = 0;
   item.Reserved2 = 0;
   item.Kind = animation ? kindMovie : kindPicture;
-  QStringList texts = grid_.RowTexts(row);
-  texts[colFile] = TrimRight(newName);
   SetNameField(item.FileName, TrimRight(newName));
-  ApplyTextDefaults(row, layout, animation, texts);
-  grid_.ApplyRowTexts(row, texts);
+  ApplyTextDefaults(row, layout, animation);
+  grid_.SetFileCell(row, TrimRight(newName));
 }
 
-void TScheduleModify::ApplyTextDefaults(int row, const QByteArray& layout, bool animation, QStringList& texts) {
-  auto set = [&texts](int column, const QString& text) {
-    if (column >= 0 && column < texts.size()) texts[column] = text;
+// The values the row's cells get go in after the fields the layout sets: a cell the layout shows
+// (the main exit pair of the widest layout) has the last word, as on the screen.
+void TScheduleModify::ApplyTextDefaults(int row, const QByteArray& layout, bool animation) {
+  std::vector<std::pair<int, qint32>> cells;
+  auto set = [&cells](int column, std::optional<qint32> value) {
+    if (value) cells.emplace_back(column, *value);
   };
   TScheduleItem& item = schedule_.Items[size_t(row)];
-  const QString stop = TScheduleNames::At(names_.EffectNames, 0);
-  const QString noDir = TScheduleNames::At(names_.DirectionNames, 0);
+  const qint32 notUsed = kEffectNotUsed;
   if (animation) {
-    set(colEffect, names_.NoEffect);
-    set(colDirection, names_.NoEffect);
-    set(colSpeed, "0");
-    set(colHold, names_.NoEffect);
+    set(colEffect, notUsed);
+    set(colDirection, notUsed);
+    set(colSpeed, 0);
+    set(colHold, 0);
   } else {
-    set(colEffect, stop);
-    set(colDirection, noDir);
-    set(colSpeed, settings_.DefaultSpeedText);
-    set(colHold, settings_.DefaultHoldText);
+    set(colEffect, effStop);
+    set(colDirection, dirNoDir);
+    set(colSpeed, SpeedOfText(settings_.DefaultSpeedText, names_));
+    set(colHold, HoldOfText(settings_.DefaultHoldText, names_));
   }
   ClearExitPairs(item);
 
@@ -230,41 +231,40 @@ void TScheduleModify::ApplyTextDefaults(int row, const QByteArray& layout, bool 
   const TGridColumns& columns = grid_.Columns();
   if (columns.HasSplit()) {
     if (screenKind > 0) {
-      set(colSplitEffect, stop);
-      set(colSplitDirection, noDir);
+      set(colSplitEffect, effStop);
+      set(colSplitDirection, dirNoDir);
       SetPair(item.SplitEntryEffect, item.SplitEntryDirection, 0, 0);
       SetPair(item.SplitExitEffect, item.SplitExitDirection, 0, 0);
     } else {
-      set(colSplitEffect, names_.NoEffect);
-      set(colSplitDirection, names_.NoEffect);
+      set(colSplitEffect, notUsed);
+      set(colSplitDirection, notUsed);
       if (columns.HasMainExit()) SetPair(item.SplitEntryEffect, item.SplitEntryDirection, kEffectNotUsed, kEffectNotUsed);
     }
   }
   if (columns.HasMainExit()) {
-    set(colExitEffect, stop);
-    set(colExitDirection, noDir);
+    set(colExitEffect, effStop);
+    set(colExitDirection, dirNoDir);
   }
-  if (columns.background) set(columns.BackgroundColumn(), names_.NoEffect);
+  if (columns.background) set(columns.BackgroundColumn(), 0);
 
   // Pages taller than the board scroll up; wider ones shift left, and neither waits.
   if (read.HeightMultiple > 1) {
-    SetPair(item.MainExitEffect, item.MainExitDirection, 2, 10);
-    set(colHold, "0");
+    SetPair(item.MainExitEffect, item.MainExitDirection, effShift, dirUpDown);
+    set(colHold, 0);
   }
   if (read.WidthMultiple > 1) {
-    const QString shift = TScheduleNames::At(names_.EffectNames, 2);
-    const QString left = TScheduleNames::At(names_.DirectionNames, 5);
     if (screenKind == 0) {
-      set(colEffect, shift);
-      set(colDirection, left);
-      SetPair(item.MainExitEffect, item.MainExitDirection, 2, 5);
+      set(colEffect, effShift);
+      set(colDirection, dirLeft);
+      SetPair(item.MainExitEffect, item.MainExitDirection, effShift, dirLeft);
     } else {
       if (columns.HasSplit()) {
-        set(colSplitEffect, shift);
-        set(colSplitDirection, left);
+        set(colSplitEffect, effShift);
+        set(colSplitDirection, dirLeft);
       }
-      SetPair(item.SplitExitEffect, item.SplitExitDirection, 2, 5);
+      SetPair(item.SplitExitEffect, item.SplitExitDirection, effShift, dirLeft);
     }
-    set(colHold, "0");
+    set(colHold, 0);
   }
+  for (const auto& [column, value] : cells) grid_.SetColumnValue(item, column, value);
 }

@@ -22,8 +22,8 @@ class TScheduleModify {
   bool RenamePicture(const QString& name, const QString& renamed);
   bool MessageBranch(int row, const QString& name, int kind);
   void TextEditorBranch(int row, const QString& name, const QString& ext);
-  // The texts a text item's row gets by its layout go into texts; the exit pairs into its item.
-  void ApplyTextDefaults(int row, const QByteArray& layout, bool animation, QStringList& texts);
+  // The values a text item's row gets by its layout, and its exit pairs, into its item.
+  void ApplyTextDefaults(int row, const QByteArray& layout, bool animation);
   void ShowCannotRead(const QString& name);
 
   TAppServices& services_;

@@ -200,7 +200,7 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
     }
     {
       TConsoleControl commands(Context());
-      TConsoleSettings& console = host_.console;  // what the consoles read through their commands
+      TConsoleSettingsHome& console = host_.console;  // what the consoles read through their commands
       console = {};
       console.MultiComm = 1;
       console.SaveControl = true;
@@ -212,7 +212,7 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
     {
       // The message pages with the names and choices of the language.
       TConsoleControl commands(Context());
-      TConsoleSettings& console = host_.console;  // what the consoles read through their commands
+      TConsoleSettingsHome& console = host_.console;  // what the consoles read through their commands
       console = {};
       console.MultiComm = 1;
       console.ShowKelmProtoclTest = 1;
@@ -235,7 +235,7 @@ TEST_F(ControlWindowsTest, ScreenshotsOfTheWindows) {
     }
     {
       TConsoleControl commands(Context());
-      TConsoleSettings& console = host_.console;  // what the consoles read through their commands
+      TConsoleSettingsHome& console = host_.console;  // what the consoles read through their commands
       console = {};
       console.MultiComm = 1;
       TEntInfoSettings info;
@@ -261,7 +261,7 @@ TEST_F(ControlWindowsTest, TheConsolesButtonsReachTheBoards) {
   target_.Select(1);  // the sign A
   TConsoleControl commands(Context());
   commands.now = [] { return QDateTime(QDate(2024, 10, 7), QTime(9, 5, 3)); };
-  TConsoleSettings& console = host_.console;
+  TConsoleSettingsHome& console = host_.console;
   console.MultiComm = 1;
   console.SaveControl = true;
   TProtocolSettings block;

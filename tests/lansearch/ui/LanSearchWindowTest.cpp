@@ -185,7 +185,7 @@ struct TSearchWindows {
     tool->Settings().BroadcastAddress = "127.0.0.1";
     mainSettings.SRC_PORT = srcPort;
     mainSettings.BroadcastAddress = "127.0.0.1";
-    main = std::make_unique<TFormKELMNet>(mainServices, mainSettings, resolver, TKelmNetMainOptions{});
+    main = std::make_unique<TFormKELMNet>(mainServices, ReferTo(mainSettings), resolver, TKelmNetMainOptions{});
   }
 };
 
@@ -223,7 +223,7 @@ TEST_F(LanSearchWindowTest, APortInUseIsNamedInTheProgramsLanguage) {
     TLanSearchSettings settings;
     settings.SRC_PORT = blocker.localPort();
     settings.BroadcastAddress = "127.0.0.1";
-    TFormKELMNet window(services, settings, resolver_, TKelmNetMainOptions{});
+    TFormKELMNet window(services, ReferTo(settings), resolver_, TKelmNetMainOptions{});
     const QString line = lang::ProgramText("LanSocketNotBound", branch) + QString::number(blocker.localPort()) +
                          " : " + lang::ProgramText("PlatformErrorAddressInUse", branch) + " [FAIL]";
     ASSERT_EQ(services.log.size(), 1u);
@@ -790,7 +790,7 @@ class FormKELMNetTest : public TProgramFolderTest {
     settings_.CrcCheck = true;
     settings_.ReplyPacket0_DelayTime = 2000;
     settings_.BroadcastAddress = "127.0.0.1";
-    window_ = std::make_unique<TFormKELMNet>(services_, settings_, resolver_, TKelmNetMainOptions{});
+    window_ = std::make_unique<TFormKELMNet>(services_, ReferTo(settings_), resolver_, TKelmNetMainOptions{});
   }
 
   void SearchBoth() {
@@ -856,7 +856,7 @@ TEST_F(FormKELMNetTest, PacketLogShowsKoreanBoardNames) {
 TEST_F(FormKELMNetTest, NoPacketLogWhenSwitchedOff) {
   TKelmNetMainOptions quiet;
   quiet.ShowKelmnetLogView = false;
-  window_ = std::make_unique<TFormKELMNet>(services_, settings_, resolver_, quiet);
+  window_ = std::make_unique<TFormKELMNet>(services_, ReferTo(settings_), resolver_, quiet);
   window_->btnSearchingClick();
   ASSERT_TRUE(WaitFor([&] { return window_->ReplyCount() == 2; }));
   EXPECT_TRUE(services_.log.empty());

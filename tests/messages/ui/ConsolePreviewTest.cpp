@@ -44,11 +44,11 @@ class TRecordingPreview : public TConsolePreview {
 // The commands the consoles ask for their settings; nothing is sent.
 class TSettingsOnly : public TConsoleCommands {
  public:
-  explicit TSettingsOnly(const TConsoleSettings& settings) : settings_(settings) {}
+  explicit TSettingsOnly(const TConsoleSettingsHome& settings) : settings_(settings) {}
   TConsoleSettings Settings() const override { return settings_; }
 
  private:
-  const TConsoleSettings& settings_;
+  const TConsoleSettingsHome& settings_;
 };
 
 TConsolePreviewMaker Maker(TPreviewLog& log) {
@@ -79,7 +79,7 @@ class ConsolePreviewTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   TTestServices services_;
-  TConsoleSettings settings_;
+  TConsoleSettingsHome settings_;
   TConsoleValuesHome home_;
   TSettingsOnly commands_{settings_};
   TTargetSelection target_;  // the main window's

@@ -90,7 +90,7 @@ class FormProtocolMessagesTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   TTestServices services_;
-  TConsoleSettings settings_;
+  TConsoleSettingsHome settings_;
   TConsoleValuesHome home_;  // the program's settings where the console writes its values
   TRecordingConsoleCommands commands_{settings_};
   TTargetSelection target_;  // the main window's

@@ -20,7 +20,7 @@ namespace {
 // Records what the page asks; runs the controls as a command would.
 class TRecordingCommands : public TConsoleCommands {
  public:
-  explicit TRecordingCommands(TConsoleSettings& settings) : settings(settings) { target.SetEntries({"Hall", "S1"}, 1); }
+  explicit TRecordingCommands(TConsoleSettingsHome& settings) : settings(settings) { target.SetEntries({"Hall", "S1"}, 1); }
   TConsoleSettings Settings() const override { return settings; }
   void PowerOn(const TTargetChoice& t, const TWalkControls& c) override { Run("power on", t, c); }
   void PowerOff(const TTargetChoice& t, const TWalkControls& c) override { Run("power off", t, c); }
@@ -51,7 +51,7 @@ class TRecordingCommands : public TConsoleCommands {
     if (c.enable) c.enable();
   }
 
-  TConsoleSettings& settings;  // their homes: the board size window changes them
+  TConsoleSettingsHome& settings;  // their homes: the board size window changes them
   QStringList calls;
   std::vector<TTargetChoice> targets;
   std::array<uint8_t, 4> payload{};
@@ -69,7 +69,7 @@ class FormProtocolTest : public ::testing::Test {
   }
   static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
   TTestServices services_;
-  TConsoleSettings settings_;
+  TConsoleSettingsHome settings_;
   TConsoleValuesHome home_;
   TRecordingCommands commands_{settings_};
   TProtocolSettings protocol_ = CommandsPage();
@@ -185,7 +185,7 @@ TEST_F(FormProtocolTest, TheBoardPanelsAndTheWindowFollowTheBoardSize) {
   EXPECT_EQ(w->PanelBoard->width(), 258);
   EXPECT_EQ(w->PBoardSide->width(), 263);
   EXPECT_EQ(w->width(), 540);
-  TConsoleSettings wide;
+  TConsoleSettingsHome wide;
   wide.ModuleWidth = 40;
   w->LayOutBoard(wide);
   EXPECT_EQ(w->PBoardSide->width(), 646);

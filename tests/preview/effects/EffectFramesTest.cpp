@@ -4,6 +4,8 @@
 // preview window keeps its own) draws the same frames as a new canvas for each.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,4 +142,30 @@ TEST(EffectFramesTest, AKeptCanvasDrawsTheFramesOfANewOne) {
         ++frame;
       });
     }
+}
+
+// A kept canvas blacks only what its last stretch into a picture's memory drew; a paint box the
+// caller draws on between frames must not be taken for one left as the stretch left it.
+TEST(EffectFramesTest, AKeptCanvasDoesNotTrustAPaintBoxDrawnOnSince) {
+  for (const TCase& c : Cases()) {
+    if (c.group != effZoomIn && c.group != effZoomOut) continue;
+    for (const TRun& run : Runs()) {
+      if (run.zoom != 2) continue;
+      std::vector<QImage> fresh;
+      DrawEntry(c, run, [&fresh](TEffectBoard& board, int k) { fresh.push_back(board.Draw(k).copy()); });
+      TImageCanvas canvas;
+      size_t frame = 0;
+      DrawEntry(c, run, [&](TEffectBoard& board, int k) {
+        canvas.SetPictures(&board.source, &board.state.SrcPImage, &board.state.SrcPImage2, &board.paint);
+        canvas.SetBackground(&board.state.BGImage);
+        board.state.MainStep = k;
+        RenderEffectFrame(board.state, canvas, board.W(), board.H(), k * board.state.Zoom, 0);
+        ASSERT_LT(frame, fresh.size());
+        ASSERT_EQ(board.paint, fresh[frame]) << c.name << (run.background ? " background" : "")
+                                             << (run.exit ? " exit" : " entry") << " frame " << frame;
+        ++frame;
+        QPainter(&board.paint).fillRect(board.paint.rect(), QColor(200, 100, 50));
+      });
+    }
+  }
 }

@@ -157,6 +157,24 @@ TEST(PixelPassTest, FadesMatchThePixelByPixelRuleOnRepeatingPictures) {
   }
 }
 
+// A picture as large as a frame of the largest board at zoom 2 is written past the caches; its
+// copies and fades are the pixels of the same work done in parts small enough for plain writes.
+TEST(PixelPassTest, LargeCopiesAndFadesWrittenPastTheCachesKeepTheirPixels) {
+  QImage source = BlockPicture(2600, 1030);
+  QPainter(&source).drawImage(QPoint(100, 40), NoisePicture(300, 200, 4));
+  const TFadeTable table = BuildFadeTable(60);
+  const QRect whole(3, 0, 2590, 1030);  // past the plain writes' limit, starting off a store boundary
+  const QRect halves[] = {QRect(3, 0, 2590, 515), QRect(3, 515, 2590, 515)};
+  QImage copied = NoisePicture(2600, 1030, 9), copiedInParts = copied;
+  CopyPixels(copied, whole, source, QPoint(1, 0));
+  for (const QRect& half : halves) CopyPixels(copiedInParts, half, source, half.topLeft() - QPoint(2, 0));
+  EXPECT_EQ(copied, copiedInParts);
+  QImage faded = NoisePicture(2600, 1030, 9), fadedInParts = faded;
+  FadePixels(faded, whole, source, QPoint(1, 0), table);
+  for (const QRect& half : halves) FadePixels(fadedInParts, half, source, half.topLeft() - QPoint(2, 0), table);
+  EXPECT_EQ(faded, fadedInParts);
+}
+
 TEST(PixelPassTest, BlinkTextRules) {
   struct TCase {
     TBlinkTextRule rule;
