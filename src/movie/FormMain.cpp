@@ -595,7 +595,7 @@ void TFormMain::NOpenClick() {
     shownSerial_ = -1;
     MSMediaPlayer1->clear();
     OutputFileName.clear();
-    DeleteFolderTree(FrameFolder);
+    DiscardFramePictures(FrameFolder);
     frameMemory_.Clear();
     CapturedFrameCount = 0;
     CaptureTrack->setMaximum(1);
@@ -628,7 +628,7 @@ void TFormMain::NOpenClick() {
 
   StopPlaybackAndReview();
   OutputFileName.clear();
-  DeleteFolderTree(FrameFolder);
+  DiscardFramePictures(FrameFolder);
   frameMemory_.Clear();
   Busy = true;
   frameFileChosen_ = false;
@@ -891,7 +891,7 @@ void TFormMain::StoreCapturedFrame() {
 
 void TFormMain::sbRectDeleteClick() {
   CapturedFrameCount = 1;
-  DeleteFolderTree(FrameFolder);
+  DiscardFramePictures(FrameFolder);
   frameMemory_.Clear();
   CaptureTrack->setMaximum(1);
   lbl_EndPos2->setText("1 " + Text("FormFrameLabel6"));
@@ -1444,7 +1444,7 @@ void TFormMain::FormCloseQuery() {
   closed_ = true;
   MMPlayTimer.stop();
   MMCapturePlayTimer.stop();
-  DeleteFolderTree(FrameFolder);
+  DeleteFramePictures(FrameFolder);
   frameMemory_.Clear();
   SaveConverterSettings();
 }

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -83,6 +86,33 @@ void DeleteFolderTree(const QString& folder) {
   dir.rmdir(dir.absolutePath());
 }
 
+QString SparePictureFolder(const QString& folder) {
+  QString name = folder;
+  while (name.endsWith('/')) name.chop(1);
+  return name + QStringLiteral(".spare/");
+}
+
+void DiscardFramePictures(const QString& folder) {
+  if (NoFolder(folder)) return;
+  const QFileInfo info(folder);
+  if (!info.isDir() || info.isSymLink()) {
+    DeleteFolderTree(folder);
+    return;
+  }
+  // The whole folder moves aside in one step, in place of the pictures the last capture did not
+  // take back; a folder that cannot move is deleted as before.
+  const QString spare = SparePictureFolder(folder);
+  DeleteFolderTree(spare);
+  if (std::rename(QFile::encodeName(info.absoluteFilePath()).constData(), QFile::encodeName(spare.chopped(1)).constData()) != 0)
+    DeleteFolderTree(folder);
+}
+
+void DeleteFramePictures(const QString& folder) {
+  if (NoFolder(folder)) return;
+  DeleteFolderTree(folder);
+  DeleteFolderTree(SparePictureFolder(folder));
+}
+
 bool TFrameMemory::TKey::operator<(const TKey& o) const {
   return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds) <
          std::tie(o.device, o.inode, o.size, o.modifiedSeconds, o.modifiedNanoseconds);
@@ -129,6 +159,40 @@ void TFrameMemory::Clear() {
   bytes_ = 0;
 }
 
+QByteArray FramePictureBytes(const QImage& rgb) {
+  constexpr int kHeaderSize = 14 + 40;  // the file's header, then the picture's
+  const int width = rgb.width(), height = rgb.height();
+  const qsizetype line = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+  const qsizetype pixels = line * height;
+  QByteArray bytes(kHeaderSize + pixels, '\0');
+  uchar* out = reinterpret_cast<uchar*>(bytes.data());
+  const auto put16 = [out](int at, int value) { qToLittleEndian(quint16(value), out + at); };
+  const auto put32 = [out](int at, qint64 value) { qToLittleEndian(quint32(value), out + at); };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, bytes.size());
+  put32(10, kHeaderSize);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, height);  // upwards: the bottom row first
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, pixels);
+  // As the image writer: the picture's resolution, or 72 dots an inch where it has none.
+  put32(38, rgb.dotsPerMeterX() ? rgb.dotsPerMeterX() : 2834);
+  put32(42, rgb.dotsPerMeterY() ? rgb.dotsPerMeterY() : 2834);
+  for (int y = 0; y < height; ++y) {
+    const uchar* in = rgb.constScanLine(height - 1 - y);
+    uchar* to = out + kHeaderSize + y * line;
+    for (int x = 0; x < width; ++x, in += 3, to += 3) {
+      to[0] = in[2];
+      to[1] = in[1];
+      to[2] = in[0];
+    }
+  }
+  return bytes;
+}
+
 bool StoreFramePicture(const QString& folder, int number, const QImage& frame, TFrameMemory* memory) {
   if (frame.isNull()) return false;
   const QString name = FramePictureName(folder, number);
@@ -136,7 +200,11 @@ bool StoreFramePicture(const QString& folder, int number, const QImage& frame, T
   // A working store: written plainly, with no flush to the disk (the movie file made from it is
   // written whole). A FIFO in the picture's place is replaced, not waited on, and a full disk
   // leaves no part of a picture (nor an older one of this number) to be counted.
-  if (!platform::WritePlainImage(name, rgb, "bmp")) return false;
+  // A spare picture of this number comes back to be written over (no file made, none freed).
+  // A picture already at the name stays (it is written over); with no spare the move fails.
+  ::renameat2(AT_FDCWD, QFile::encodeName(SparePictureFolder(folder) + QString::asprintf("%05d.bmp", number)).constData(),
+              AT_FDCWD, QFile::encodeName(name).constData(), RENAME_NOREPLACE);
+  if (!platform::WritePlainFileOver(name, FramePictureBytes(rgb))) return false;
   if (memory) memory->Keep(name, rgb);
   return true;
 }

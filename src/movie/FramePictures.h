@@ -23,6 +23,18 @@ void RenumberFramePictures(const QString& folder);
 // Removes the folder with everything in it; nothing for an empty or " " name.
 void DeleteFolderTree(const QString& folder);
 
+// Where the picture files of a discarded capture wait for the next capture of the folder to
+// write over them: the folder's name + ".spare/", beside it.
+QString SparePictureFolder(const QString& folder);
+
+// Gives up the folder's pictures as DeleteFolderTree does (the folder is gone), but keeps their
+// files aside in the spare folder, so that the next capture reuses them in place of making and
+// freeing a file for every frame. What the spare folder held before goes.
+void DiscardFramePictures(const QString& folder);
+
+// Removes the folder and its spare folder with everything in them (the program's end).
+void DeleteFramePictures(const QString& folder);
+
 // The frames of a capture still held in memory, each beside the picture file it was stored in,
 // so that the movie file writer and the review need not read them back: a frame is taken from
 // here while its file is the one that was written (the same file however renumbered; a file
@@ -50,9 +62,15 @@ class TFrameMemory {
   qint64 budget_;
 };
 
+// A 24-bit frame as the bytes of its picture file: the bitmap the image writer makes of it (rows
+// from the bottom, blue first, each padded to four bytes), without the writer's plugin lookups
+// for every frame of a capture.
+QByteArray FramePictureBytes(const QImage& rgb888);
+
 // Saves a frame as picture number n (24 bits a pixel), plainly: the frame folder is a working
-// store, and the movie file made from it at the end is what is written whole. False when it
-// could not be written (no part of it is left). With memory, the frame is kept there too.
+// store, and the movie file made from it at the end is what is written whole. A spare picture of
+// that number is taken back and written over. False when it could not be written (no part of it
+// is left). With memory, the frame is kept there too.
 bool StoreFramePicture(const QString& folder, int number, const QImage& frame, TFrameMemory* memory = nullptr);
 
 // Loads picture n as a 24-bit image of the board's size (a picture of another size is scaled);

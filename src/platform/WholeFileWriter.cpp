@@ -308,6 +308,45 @@ bool WritePlainImage(const QString& path, const QImage& image, const char* forma
   return EncodeImage(path, image, format, bytes, error) && WritePlainFile(path, bytes, error);
 }
 
+bool WritePlainFileOver(const QString& path, const QByteArray& bytes, QString* error) {
+  const QByteArray name = Native(path);
+  const auto fail = [&](const char* stepKey, int code) {
+    ::unlink(name.constData());
+    if (error) *error = QStringLiteral("%1: %2 %3").arg(path, SourceText(stepKey), ErrnoText(code));
+    return false;
+  };
+  // Only a plain file of this name alone is written over: anything else (none, a link, a FIFO, a
+  // second name of a file) is replaced by a new file as WritePlainFile does. The open does not
+  // wait for a FIFO's reader nor follow a link that took the file's place since.
+  struct stat st {};
+  if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+    return WritePlainFile(path, bytes, error);
+  const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return WritePlainFile(path, bytes, error);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    ::close(fd);
+    return WritePlainFile(path, bytes, error);
+  }
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = Calls().write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int code = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      return fail("PlatformWriteFailed", code);
+    }
+    done += n;
+  }
+  if (st.st_size > bytes.size() && ::ftruncate(fd, bytes.size()) != 0) {
+    const int code = errno;
+    ::close(fd);
+    return fail("PlatformWriteFailed", code);
+  }
+  if (Calls().close(fd) != 0) return fail("PlatformWriteCloseFailed", errno);
+  return true;
+}
+
 bool WriteFileAs(TWriteMode mode, const QString& path, const QByteArray& bytes, QString* error) {
   return mode == TWriteMode::Plain ? WritePlainFile(path, bytes, error) : WriteWholeFile(path, bytes, error);
 }

@@ -89,6 +89,11 @@ bool WritePlainFile(const QString& path, const QByteArray& bytes, QString* error
 // Encodes image in format and writes the result plainly.
 bool WritePlainImage(const QString& path, const QImage& image, const char* format, QString* error = nullptr);
 
+// As WritePlainFile, but a plain file already at the name (of that name alone) is written over
+// where it lies, its length cut to the new bytes: a working store that writes the same names
+// again and again (the captured frames) then makes and frees no files and no disk blocks.
+bool WritePlainFileOver(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 // WriteWholeFile or WritePlainFile, by mode.
 bool WriteFileAs(TWriteMode mode, const QString& path, const QByteArray& bytes, QString* error = nullptr);
 

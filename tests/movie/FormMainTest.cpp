@@ -715,6 +715,28 @@ TEST_F(ConverterWindowTest, ProposesTheBoardsNameInTheMovieFolder) {
   EXPECT_EQ(QDir(folder).canonicalPath(), QDir(PathOf("Data/Video")).canonicalPath());
 }
 
+// A second conversion writes over the picture files the first one left aside and makes the same
+// frame file; the program's end leaves neither those files nor the frames.
+TEST_F(ConverterWindowTest, ASecondConversionReusesThePictureFilesAndMakesTheSameFile) {
+  WriteFile("Vantoric.ini", "[Main]\r\nProgramType=24\r\n");
+  Start();
+  const QString clip = Clip("clip.avi");
+  for (const char* name : {"first.frm", "second.frm"}) {
+    Open(clip);
+    Capture(9);
+    SaveAnswer(PathOf(QString("Data/Video/") + name));
+    form_->sbSaveAsClick();
+    EXPECT_FALSE(QFileInfo::exists(Frames()));
+  }
+  const QByteArray first = ReadFile("Data/Video/first.frm");
+  EXPECT_EQ(first.size(), 16 + 5 * 9216);
+  EXPECT_EQ(ReadFile("Data/Video/second.frm"), first);
+  ASSERT_TRUE(QFileInfo::exists(SparePictureFolder(Frames())));
+  form_->close();
+  EXPECT_FALSE(QFileInfo::exists(Frames()));
+  EXPECT_FALSE(QFileInfo::exists(SparePictureFolder(Frames())));
+}
+
 TEST_F(ConverterWindowTest, ClosingDeletesTheFramesAndSavesTheSettings) {
   Start();
   Open(Clip("clip.avi"));

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "movie/FramePictures.h"
@@ -146,4 +149,65 @@ TEST_F(FramePicturesTest, DeleteFolderTreeRemovesReadOnlyEntriesAndSubfolders) {
   DeleteFolderTree(folder_);
   EXPECT_FALSE(QFileInfo::exists(folder_));
   EXPECT_TRUE(QFileInfo::exists(dir_.path() + "/Sys"));
+}
+
+// A discarded capture's folder is gone as if deleted, its files kept aside; the next capture takes
+// each one back for its frame of that number and writes over it, so a capture after a capture
+// makes and frees no files. The pictures a capture did not take back go at the next discard, and
+// every file goes at the program's end.
+TEST_F(FramePicturesTest, DiscardedPicturesAreWrittenOverByTheNextCapture) {
+  for (int n = 0; n < 3; ++n) ASSERT_TRUE(StoreFramePicture(folder_, n, Marked(10 + n)));
+  const auto inode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const auto first = inode(FramePictureName(folder_, 1));
+  DiscardFramePictures(folder_);
+  const QString spare = SparePictureFolder(folder_);
+  EXPECT_EQ(spare, dir_.path() + "/Sys/Temp.spare/");
+  EXPECT_FALSE(QFileInfo::exists(folder_));
+  EXPECT_EQ(CountFramePictures(folder_), 0);
+  EXPECT_EQ(CountFramePictures(spare), 3);
+
+  ASSERT_TRUE(QDir().mkpath(folder_));
+  for (int n = 0; n < 2; ++n) ASSERT_TRUE(StoreFramePicture(folder_, n, Marked(50 + n)));
+  EXPECT_EQ(inode(FramePictureName(folder_, 1)), first);
+  EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 1, 96, 32)), 51);
+  EXPECT_EQ(CountFramePictures(folder_), 2);
+  EXPECT_EQ(CountFramePictures(spare), 1);
+
+  DiscardFramePictures(folder_);  // picture 2 of the first capture goes, this capture waits
+  EXPECT_FALSE(QFileInfo::exists(folder_));
+  EXPECT_EQ(CountFramePictures(spare), 2);
+  DiscardFramePictures(folder_);  // nothing to discard: the spares stay
+  EXPECT_EQ(CountFramePictures(spare), 2);
+
+  ASSERT_TRUE(QDir().mkpath(folder_));
+  ASSERT_TRUE(StoreFramePicture(folder_, 0, Marked(70)));
+  DeleteFramePictures(folder_);
+  EXPECT_FALSE(QFileInfo::exists(folder_));
+  EXPECT_FALSE(QFileInfo::exists(spare));
+  EXPECT_TRUE(QFileInfo::exists(dir_.path() + "/Sys"));
+}
+
+// A picture file holds the bytes the image writer makes of the frame: every row padded alike,
+// with the frame's resolution or the writer's 72 dots an inch where it has none.
+TEST_F(FramePicturesTest, APicturesBytesAreTheImageWritersBitmap) {
+  struct TCase {
+    QSize size;
+    int dotsPerMeter;  // 0: none
+  };
+  for (const TCase& c : {TCase{{96, 32}, 3937}, TCase{{5, 3}, 3937}, TCase{{7, 2}, 0}, TCase{{1, 1}, 5000}}) {
+    SCOPED_TRACE(QString("%1 x %2").arg(c.size.width()).arg(c.size.height()).toStdString());
+    QImage frame(c.size, QImage::Format_RGB888);
+    for (int y = 0; y < c.size.height(); ++y)
+      for (int x = 0; x < c.size.width(); ++x) frame.setPixel(x, y, qRgb(x * 10, y * 20 + 1, (x ^ y) + 100));
+    frame.setDotsPerMeterX(c.dotsPerMeter);
+    frame.setDotsPerMeterY(c.dotsPerMeter);
+    QByteArray written;
+    QBuffer buffer(&written);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(frame));
+    EXPECT_EQ(FramePictureBytes(frame).toHex().toStdString(), written.toHex().toStdString());
+  }
 }

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 #include "platform/WholeFileWriter.h"
@@ -268,6 +271,52 @@ TEST_F(WholeFileWriterTest, APlainFileIsWrittenInPlaceAndCheckedWithoutAFlush) {
     {
       TInjectedWriteFailure inject(call, ENOSPC, call == TCall::Write ? 1000 : 0);
       EXPECT_FALSE(platform::WritePlainFile(frame, kNewContents, &error));
+    }
+    EXPECT_TRUE(error.contains("frame.bmp")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(frame));
+  }
+}
+
+// Written over, a working store's plain file keeps its place on the disk (the same file, cut to
+// the new length); whatever is not a plain file of that one name is replaced, never written
+// through, and a write that fails leaves no file.
+TEST_F(WholeFileWriterTest, APlainFileWrittenOverKeepsItsFileAndReplacesAnythingElse) {
+  const QString frame = PathOf("Sys/frame.bmp");
+  const auto inode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  ASSERT_TRUE(platform::WritePlainFileOver(frame, kNewContents));  // none there: a new file
+  EXPECT_EQ(ReadAll(frame), kNewContents);
+  const auto first = inode(frame);
+  ASSERT_TRUE(platform::WritePlainFileOver(frame, "short"));
+  EXPECT_EQ(ReadAll(frame), "short");
+  EXPECT_EQ(inode(frame), first);
+
+  // A link to the settings, a second name of them, and a FIFO: each is replaced by a new file.
+  ASSERT_TRUE(QFile::remove(frame));
+  ASSERT_TRUE(QFile::link(Target(), frame));
+  EXPECT_TRUE(platform::WritePlainFileOver(frame, "frame"));
+  EXPECT_FALSE(QFileInfo(frame).isSymLink());
+  ASSERT_TRUE(QFile::remove(frame));
+  ASSERT_EQ(::link(QFile::encodeName(Target()).constData(), QFile::encodeName(frame).constData()), 0);
+  EXPECT_TRUE(platform::WritePlainFileOver(frame, "frame"));
+  EXPECT_NE(inode(frame), inode(Target()));
+  EXPECT_EQ(ReadAll(Target()), OldSettings());
+  ASSERT_TRUE(QFile::remove(frame));
+  ASSERT_TRUE(MakeFifo(frame));
+  TFifoRescue rescue({frame}, std::chrono::seconds(3));
+  EXPECT_TRUE(platform::WritePlainFileOver(frame, "frame"));
+  EXPECT_FALSE(rescue.Rescued()) << "the writer waited for a reader of the FIFO";
+  EXPECT_EQ(ReadAll(frame), "frame");
+
+  using TCall = TInjectedWriteFailure::TCall;
+  for (const TCall call : {TCall::Write, TCall::Close}) {
+    ASSERT_TRUE(platform::WritePlainFileOver(frame, kNewContents));
+    QString error;
+    {
+      TInjectedWriteFailure inject(call, ENOSPC, call == TCall::Write ? 1000 : 0);
+      EXPECT_FALSE(platform::WritePlainFileOver(frame, kNewContents, &error));
     }
     EXPECT_TRUE(error.contains("frame.bmp")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(frame));

@@ -41,25 +41,43 @@ void FitColumns(QTableWidget& grid, const TRoom& room) {
 
 }  // namespace
 
-int HeaderCaptionRoom(const QTableWidget& grid, int column) {
-  const QHeaderView* header = grid.horizontalHeader();
-  const QString text = HeaderCaption(grid, column);
-  if (text.isEmpty()) return 0;
-  QStyleOptionHeader option;
-  option.initFrom(header);
-  // Where the header marks the column of the chosen cell, it shows that caption in bold letters.
-  QFont font = header->font();
-  if (header->highlightSections()) font.setBold(true);
-  option.fontMetrics = QFontMetrics(font, header);
-  option.text = text;
-  option.section = column;
-  const QSize textSize(option.fontMetrics.horizontalAdvance(text), option.fontMetrics.height());
-  // The style's margins around the text, and one pixel each side for the grid line.
-  return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, textSize, header).width() + 2;
-}
+namespace {
+
+// The header's option and letters, made once for all the captions of a grid: each is a font and
+// style lookup, and a grid is fitted whenever its columns are set up.
+class THeaderMeasure {
+ public:
+  explicit THeaderMeasure(const QTableWidget& grid) : grid_(grid), header_(*grid.horizontalHeader()) {
+    option_.initFrom(&header_);
+    // Where the header marks the column of the chosen cell, it shows that caption in bold letters.
+    QFont font = header_.font();
+    if (header_.highlightSections()) font.setBold(true);
+    option_.fontMetrics = QFontMetrics(font, &header_);
+  }
+
+  int Room(int column) {
+    const QString text = HeaderCaption(grid_, column);
+    if (text.isEmpty()) return 0;
+    option_.text = text;
+    option_.section = column;
+    const QSize textSize(option_.fontMetrics.horizontalAdvance(text), option_.fontMetrics.height());
+    // The style's margins around the text, and one pixel each side for the grid line.
+    return header_.style()->sizeFromContents(QStyle::CT_HeaderSection, &option_, textSize, &header_).width() + 2;
+  }
+
+ private:
+  const QTableWidget& grid_;
+  const QHeaderView& header_;
+  QStyleOptionHeader option_;
+};
+
+}  // namespace
+
+int HeaderCaptionRoom(const QTableWidget& grid, int column) { return THeaderMeasure(grid).Room(column); }
 
 void FitColumnsToCaptions(QTableWidget& grid) {
-  FitColumns(grid, [&grid](int column) { return HeaderCaptionRoom(grid, column); });
+  THeaderMeasure measure(grid);
+  FitColumns(grid, [&measure](int column) { return measure.Room(column); });
 }
 
 void TCaptionRooms::Fit(QTableWidget& grid) {
@@ -74,7 +92,8 @@ void TCaptionRooms::Fit(QTableWidget& grid) {
     style_ = header.style();
     dpi_ = header.logicalDpiX();
     rooms_.clear();
-    for (int c = 0; c < grid.columnCount(); ++c) rooms_ << HeaderCaptionRoom(grid, c);
+    THeaderMeasure measure(grid);
+    for (int c = 0; c < grid.columnCount(); ++c) rooms_ << measure.Room(c);
   }
   FitColumns(grid, [this](int column) { return rooms_.value(column); });
 }

@@ -236,7 +236,7 @@ void TFormUserSet::SetupColumns() {
   const int* widths = serial ? kSerialWidths : kLanWidths;
   for (int c = 0; c < columns; ++c) UserGrid->setColumnWidth(c, qMax(16, points * widths[c] - 12));
   // Widths in points fit the Windows font; captions in the installed one may need more.
-  FitColumnsToCaptions(*UserGrid);
+  captionRooms_.Fit(*UserGrid);
 }
 
 void TFormUserSet::FillRow(int row) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "appcore/AppServices.h"
+#include "appcore/ui/CaptionFit.h"
 #include "lansearch/LanSearchBoard.h"
 #include "registry/SignList.h"
 #include "registry/SignListSettings.h"
@@ -165,4 +166,5 @@ class TFormUserSet : public QDialog {
   TBoardGeometry& board_;
   QStringList& groupNames_;
   TSignList& list_;
+  TCaptionRooms captionRooms_;  // the columns are set up again at every refresh of the list
 };
