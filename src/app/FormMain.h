@@ -447,6 +447,7 @@ class TFormMain : public QMainWindow {
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
+  void ShowUploadRun();  // the upload button shows the upload's run
   TControlCommandContext ControlCommandContext();  // the controller commands' rows, on this window
   THardwareCommandContext HardwareCommandContext();  // the hardware windows' rows
   TConsoleCommandContext ConsoleCommandContext();    // the message console's rows
@@ -470,7 +471,7 @@ class TFormMain : public QMainWindow {
   void StartMovieConverter();
   void StartServerManager();
   void AddScheduleFile();
-  void RunUploadCommand(bool fromMenu);
+  void RunUploadCommand();
   void CreateSignListWindow();
   void SelectLastSignBoard();
   // The chosen entry of the board selector becomes the working board (its last list, its size);

@@ -219,7 +219,7 @@ TAdvancedEditorSettings TFormMain::AdvancedEditorSettings() const {
 }
 
 void TFormMain::InstallFrameCommands() {
-  auto upload = [this](bool fromMenu) { return [this, fromMenu] { RunUploadCommand(fromMenu); }; };
+  auto upload = [this] { RunUploadCommand(); };
   auto editor = [this](bool textImage) { return [this, textImage] { RunTextEditorCommand(textImage); }; };
   const std::function<bool()> signListExists = [this] { return UserSetForm != nullptr; };
   bench_.Commands.Install(std::vector<TCommandRow>{
@@ -242,8 +242,8 @@ void TFormMain::InstallFrameCommands() {
       {"NReceiveTime", "MenuReceiveTime", [this] { StartServerManager(); }, {}},
       {"sbServer", "MenuReceiveTime", [this] { StartServerManager(); }, {}},
       // The upload works the frame's toggle button (the drive commands are the upload's rows).
-      {"mmTransfer", lang::kSchTransferKey, upload(true), {}},
-      {"SpeedButtonSchTransfer", lang::kSchTransferKey, upload(false), {}},
+      {"mmTransfer", lang::kSchTransferKey, upload, {}},
+      {"SpeedButtonSchTransfer", lang::kSchTransferKey, upload, {}},
       {"sbLogClear", "BtnLogDelete", [this] { BLogClearClick(); }, {}},
       {"BitBtnPClose", "BtnPClose", [this] { BitBtnPCloseClick(); }, {}},
   });

@@ -36,6 +36,13 @@ void TFormMain::CreateUploadCommands() {
   NowTimer = &unattended.NowTimer;
   connect(BootTimer, &QTimer::timeout, this, [this] { BootTimerRan = true; });
   connect(NowTimer, &QTimer::timeout, this, [this] { UpdateClockLabel(); });
+  // The upload button is down while the upload runs, and only then.
+  connect(&bench_.Upload()->BoardRun(), &TBoardRun::changed, this, [this] { ShowUploadRun(); });
+}
+
+void TFormMain::ShowUploadRun() {
+  const TScheduleUpload* upload = bench_.Upload();
+  SpeedButtonSchTransfer->setChecked(upload && upload->BoardRun().Running());
 }
 
 std::optional<TTextRecordSection> TFormMain::NormalMessageSection(int page) const {
@@ -48,22 +55,16 @@ std::optional<TTextRecordSection> TFormMain::NormalMessageSection(int page) cons
 // The upload command of the toggle button and its menu item (rows of the frame: the button is
 // the frame's).
 
-void TFormMain::RunUploadCommand(bool fromMenu) {
-  // The menu item works the toggle button as a click on it does.
-  if (fromMenu) SpeedButtonSchTransfer->setChecked(!SpeedButtonSchTransfer->isChecked());
-  if (!SpeedButtonSchTransfer->isChecked()) {
-    bench_.Commands.SetEnabled("SpeedButtonSchTransfer", true);
-    bench_.Commands.SetEnabled("NSignMulti", true);
-    raise();
-    return;
-  }
+void TFormMain::RunUploadCommand() {
+  // The button and the menu item start the upload; while one runs, they start nothing.
   TScheduleUpload* upload = bench_.Upload();
-  if (!upload) {
-    SpeedButtonSchTransfer->setChecked(false);
-    return;
+  if (upload && !upload->BoardRun().Running()) {
+    pnMainButton->setFocus();
+    upload->Run();
+  } else {
+    raise();
   }
-  pnMainButton->setFocus();
-  upload->Run();
+  ShowUploadRun();  // a click toggled the button: it shows the run again
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -80,7 +81,6 @@ void TFormMain::LockMainWindow(bool locked) {
   centralWidget()->setEnabled(on);
   if (locked) return;
   if (playback_) playback_->BoardViewNoStop = true;  // the board was told to play its new list
-  SpeedButtonSchTransfer->setChecked(false);
   bench_.Commands.SetEnabled("NSignMulti", true);
   raise();
 }

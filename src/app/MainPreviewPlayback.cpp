@@ -421,7 +421,6 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
   messages_->BeginPlayback();
   messages_->CurrentItemIndex = 0;
   messages_->ShowStatus[0] = 0;
-  form_.Link().board.BoardShowStatus[0] = 0;
   form_.Bench().Commands.SetEnabled("SpeedButtonSchTransfer", false);
   LockForBoardView(true);
   SetBoardViewCaption(true);
@@ -436,7 +435,7 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
   if (!path.isEmpty()) w.Grid.ReadScheduleFile(path);
   DockPreviews();
   SetBoardViewCommandsEnabled(false);
-  form_.Link().board.followShowStatus = true;
+  form_.Link().FollowShowStatus(true);
   const bool started = SendShowRequest(kShowStart, true);
   form_.Bench().Commands.SetEnabled("SpeedButtonLEDScreen", true);
   BoardViewNoStop = false;
@@ -446,7 +445,7 @@ void TMainPreviewPlayback::SwitchBoardViewOn() {
 void TMainPreviewPlayback::ReleaseBoardView() {
   messages_->CurrentItemIndex = 0;
   messages_->ShowStatus[0] = 0;
-  form_.Link().board.followShowStatus = false;
+  form_.Link().FollowShowStatus(false);
   form_.Bench().Commands.SetEnabled("SpeedButtonLEDScreen", false);
   // A board number that gives no address shows its box and gets no stop request; the window
   // is restored all the same.

@@ -147,7 +147,6 @@ TAutoTransferOutcome TAutoTransfer::Run(const TAutoTransferRequest& request) {
   backgroundList_ = path.endsWith(QStringLiteral(".bgp"), Qt::CaseInsensitive);
 
   TRunRelease release(c_.unlock);
-  link.board.BoardTypeKnown = 0;
   link.ResetWindowBlockCount();
 
   const QString firmwarePath = c_.transfer.settings.LastFirmwarePathFile;
@@ -355,9 +354,10 @@ TAutoTransfer::TStepEnd TAutoTransfer::RunStep(TAutoTransferStep step, const TBo
 // ---------------------------------------------------------------- prelude and board settings
 
 // A board that announced a second reply to a setting has taken it only when that reply says so.
-bool TAutoTransfer::Confirmed(const TBoardContext& board, const QString& okText, const QString& failText) {
+bool TAutoTransfer::Confirmed(const TBoardContext& board, const QString& okText, const QString& failText,
+                              const TExchangeResult& sent) {
   return BoardTypeFollowUp(c_.transfer.link(), c_.transfer.services(), board.logPrefix,
-                           StandardFollowUp(board, okText, failText));
+                           StandardFollowUp(board, okText, failText), sent);
 }
 
 bool TAutoTransfer::Prelude(const TBoardContext& board) {
@@ -385,7 +385,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScreenSize(const TBoardContext& board) {
   LogMarked(board, label, sent.good, sent.packetText);
   TAppServices& services = c_.transfer.services();
   const bool confirmed =
-      sent.good && Confirmed(board, ResultMark(services, label, true), ResultMark(services, label, false));
+      sent.good && Confirmed(board, ResultMark(services, label, true), ResultMark(services, label, false), sent);
   return confirmed ? TStepEnd::Ok : TStepEnd::Stop;
 }
 
@@ -411,7 +411,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::DisplayType(const TBoardContext& board) {
       link.SendDataCommand(board.linkKind, board.frameAddress, board.noReplyBox, kCmdLedModule, 0, 0, {params->data(), length});
   services.WriteLog(board.logPrefix, Text(sent.good ? "LogMessage31" : "LogMessage30") + sent.packetText,
                     sent.good ? clBlack : clRed);
-  return sent.good && Confirmed(board, Text("LogMessage31"), Text("LogMessage30")) ? TStepEnd::Ok : TStepEnd::Skip;
+  return sent.good && Confirmed(board, Text("LogMessage31"), Text("LogMessage30"), sent) ? TStepEnd::Ok : TStepEnd::Skip;
 }
 
 const TSchedule& TAutoTransfer::ListOfRun() const {

@@ -113,7 +113,8 @@ class TAutoTransfer {
   bool ReopenIfClosed(const TBoardContext& board);
   void ShowBoardProgress(const TBoardContext& board);
   bool Prelude(const TBoardContext& board);
-  bool Confirmed(const TBoardContext& board, const QString& okText, const QString& failText);
+  // sent: the setting's exchange, whose reply may have announced the second one.
+  bool Confirmed(const TBoardContext& board, const QString& okText, const QString& failText, const TExchangeResult& sent);
   TStepEnd Firmware(const TBoardContext& board);
   TStepEnd ScreenSize(const TBoardContext& board);
   TStepEnd DisplayType(const TBoardContext& board);

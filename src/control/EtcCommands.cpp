@@ -77,7 +77,6 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
     return false;
   }
   const std::span<const uint8_t> payload(module->data(), static_cast<size_t>(LedModulePayloadLength(verInfo1)));
-  c_.link.board.BoardTypeKnown = 0;
   TBoardJob job = ChoiceShownJob(c_, choice, controls);
   job.driveLine = DriveSavedLine(Text("LogMessage31"));
   const QString ok = Text("LogMessage31"), fail = Text("LogMessage30");
@@ -86,7 +85,7 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
         c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kSetLedModule, 0, 0, payload);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     if (!sent) return TStepResult::Failed;
-    return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
+    return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail), sent));
   };
   const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved) return true;
@@ -137,14 +136,14 @@ void TEtcCommands::ScreenShowHide(const TTargetChoice& choice, bool hide, const 
 }
 
 bool TEtcCommands::DeferredCheck(const TBoardContext& b, bool group, bool lastCommand, const QString& okText,
-                                 const QString& failText) {
+                                 const QString& failText, const TExchangeResult& sent) {
   TFollowUpTexts t = StandardFollowUp(b, okText, failText);
   const bool groupLast = group && lastCommand;
   t.failCode = groupLast ? 4 : 0x80;
   // After a group's last command only 4 fails: 0x80 stands for success there.
   t.parserJudges = !groupLast;
   if (groupLast) t.waitMs = c_.link.settings.ReplyPacket0_DelayTime;
-  return BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, t);
+  return BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, t, sent);
 }
 
 TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill,
@@ -163,34 +162,31 @@ TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const st
 
   const QString fillOk = Text("LogMessage19"), fillFail = Text("LogMessage18");
   const QString startLabel = Text("LogMessage46");
-  bool lastOk = false;
+  TExchangeResult last;
   if (endOfFill) {
     if (IsKelmGModel(link.board.VerInfo1)) {
       const TExchangeResult filled =
           link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kFillScreen, 0, 0, kKelmGEndOfFill);
       LogResult(c_, b.logPrefix, fillOk, fillFail, filled);
-      DeferredCheck(b, group, false, fillOk, fillFail);
+      DeferredCheck(b, group, false, fillOk, fillFail, filled);
     }
     // The display is started again whatever the fill gave: a failed end of a fill must not leave
     // the board dark.
-    const TExchangeResult started = link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kDisplayControl), kDisplayControl, kDisplayStart);
-    lastOk = started.good;
-    LogLabelled(c_, b.logPrefix, startLabel, started);
+    last = link.SendShortCommand(b.linkKind, b.frameAddress, b.ShortBox(kDisplayControl), kDisplayControl, kDisplayStart);
+    LogLabelled(c_, b.logPrefix, startLabel, last);
   } else {
-    const TExchangeResult filled = link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kFillScreen, 0, 0, fill);
-    lastOk = filled.good;
-    LogResult(c_, b.logPrefix, fillOk, fillFail, filled);
+    last = link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kFillScreen, 0, 0, fill);
+    LogResult(c_, b.logPrefix, fillOk, fillFail, last);
   }
-  if (!lastOk) return TStepResult::Failed;
+  if (!last.good) return TStepResult::Failed;
   const bool confirmed = endOfFill ? DeferredCheck(b, group, true, ResultMark(c_.services, startLabel, true),
-                                                   ResultMark(c_.services, startLabel, false))
-                                   : DeferredCheck(b, group, true, fillOk, fillFail);
+                                                   ResultMark(c_.services, startLabel, false), last)
+                                   : DeferredCheck(b, group, true, fillOk, fillFail, last);
   return Outcome(confirmed);
 }
 
 void TEtcCommands::FillScreen(const TTargetChoice& choice, const std::array<uint8_t, 5>& fill, bool endOfFill,
                               const TWalkControls& controls) {
-  c_.link.board.BoardTypeKnown = 0;
   TBoardJob job = ChoiceShownJob(c_, choice, controls);
   job.step = [&](const TBoardContext& b) { return FillBoard(b, b.targetKind == TCommandTarget::Group, fill, endOfFill); };
   RunCommand(c_, job);

@@ -46,7 +46,7 @@ class TEtcCommands {
                     const TWalkControls& controls);
   TStepResult FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill, bool endOfFill);
   bool DeferredCheck(const TBoardContext& b, bool group, bool lastCommand, const QString& okText,
-                     const QString& failText);
+                     const QString& failText, const TExchangeResult& sent);
   QString Text(const char* key) const { return c_.services.UiText(key); }
 
   TControlContext c_;

@@ -133,7 +133,6 @@ std::optional<int> CheckedField(TAppServices& services, const QString& field, co
 void THardwareCommands::SendBrightness(const TTargetChoice& choice, const TWalkControls& controls) {
   const TBrightnessSchedule schedule = BrightnessSchedule(s_.brightness);
   TBoardLink& link = c_.link;
-  link.board.BoardTypeKnown = 0;
   const QString mark = Text(s_.brightness.BrightnessAuto ? "LogMessage21" : "LogMessage20") + Text("LogMessage45");
   const QString ok = mark + "OK]", fail = mark + "FAIL]";
   TBoardJob job;
@@ -146,7 +145,7 @@ void THardwareCommands::SendBrightness(const TTargetChoice& choice, const TWalkC
     const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kSetBrightness, 0, 0, schedule);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     if (!sent) return TStepResult::Failed;
-    return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
+    return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail), sent));
   };
   const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved || run.guardFailed) return;
@@ -155,7 +154,6 @@ void THardwareCommands::SendBrightness(const TTargetChoice& choice, const TWalkC
 
 void THardwareCommands::ReadLightSensor(const TTargetChoice& choice, const TWalkControls& controls) {
   TBoardLink& link = c_.link;
-  link.board.BoardTypeKnown = 0;
   const QString ok = Text("LogMessage29"), fail = Text("LogMessage28");
   TBoardJob job;
   job.policy = TWalkPolicy::Guarded;
@@ -167,7 +165,7 @@ void THardwareCommands::ReadLightSensor(const TTargetChoice& choice, const TWalk
     if (!read) return TStepResult::Failed;
     TFollowUpTexts t = StandardFollowUp(b, ok, fail);
     if (b.targetKind == TCommandTarget::Sign) t.waitMs = link.settings.ReplyPacket0_DelayTime;
-    return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, t));
+    return Outcome(BoardTypeFollowUp(link, c_.services, b.logPrefix, t, read));
   };
   RunCommand(c_, job);
 }
@@ -244,9 +242,10 @@ QString THardwareCommands::SizeText(const TScreenSizeParams& size, bool ok) cons
          Text("LogMessage45") + (ok ? "OK]" : "FAIL]");
 }
 
-void THardwareCommands::SizeFollowUp(const TBoardContext& b, const QString& okText, const QString& failText) {
+void THardwareCommands::SizeFollowUp(const TBoardContext& b, const QString& okText, const QString& failText,
+                                     const TExchangeResult& sent) {
   // The outcome of a second reply changes nothing here: the board's sequence goes on.
-  BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, okText, failText));
+  BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, okText, failText), sent);
 }
 
 bool THardwareCommands::VersionQuery(const TBoardContext& b, bool box, const TScreenSizeParams& size) {
@@ -256,8 +255,8 @@ bool THardwareCommands::VersionQuery(const TBoardContext& b, bool box, const TSc
       c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kVersionQuery, 0, 0, std::span(&marker, 1));
   LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", sent);
   if (!sent) return false;
-  if (b.singleBoard()) SizeFollowUp(b, label + " OK]", label + " FAIL]");
-  else SizeFollowUp(b, SizeText(size, true), SizeText(size, false));
+  if (b.singleBoard()) SizeFollowUp(b, label + " OK]", label + " FAIL]", sent);
+  else SizeFollowUp(b, SizeText(size, true), SizeText(size, false), sent);
   return true;
 }
 
@@ -292,7 +291,6 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, TScreenSize
   TBoardLink& link = c_.link;
   const bool box = b.wantsErrorBox();
   const QString label = Text("Message60");
-  link.board.SpecReplyReceived = 0;
   const TExchangeResult spec = link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kSpecRequest, 0, 0, specBytes);
   if (!spec || b.targetKind != TCommandTarget::Sign) LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", spec);
   if (!spec) return TStepResult::Failed;
@@ -309,7 +307,7 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, TScreenSize
   const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), command, 0, 0, size.Bytes());
   c_.services.WriteLog(b.logPrefix, SizeText(size, sent.good) + sent.packetText, sent ? clBlack : clRed);
   if (!sent) return TStepResult::Failed;
-  SizeFollowUp(b, SizeText(size, true), SizeText(size, false));
+  SizeFollowUp(b, SizeText(size, true), SizeText(size, false), sent);
   VersionQuery(b, box, size);
   return TStepResult::Ok;
 }
@@ -331,7 +329,6 @@ bool THardwareCommands::ApplyBoardSize(const TTargetChoice& choice, const TBoard
   // The open schedule makes way for a new one at the end: the operator decides before anything changes.
   if (!c_.host.ConfirmScheduleReplace()) return false;
   TBoardLink& link = c_.link;
-  link.board.BoardTypeKnown = 0;
   if (controls.disable) controls.disable();
   c_.settings.ProgramType = values.ProgramType;
   c_.target.Choose(choice.index);
@@ -377,7 +374,6 @@ void THardwareCommands::ResetBoards(const TTargetChoice& choice, bool factory, c
   const uint8_t command = factory ? kScreenSizeOld : kResetController;
   const QString text = Text(factory ? "FormSignSetingFactoryReset" : "Message19");
   const QString ok = text + " [OK] ", fail = text + " [FAIL] ";
-  link.board.BoardTypeKnown = 0;
   TBoardJob job;
   job.policy = TWalkPolicy::Query;
   job.choice = choice;
@@ -387,7 +383,7 @@ void THardwareCommands::ResetBoards(const TTargetChoice& choice, bool factory, c
     const TExchangeResult sent = link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, command, 0, 0, payload);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     if (!sent) return TStepResult::Failed;
-    const bool confirmed = BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail));
+    const bool confirmed = BoardTypeFollowUp(link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail), sent);
     if (confirmed) ++acknowledged;
     return Outcome(confirmed);
   };

@@ -92,7 +92,7 @@ class THardwareCommands {
   TStepResult BoardSizeStep(const TBoardContext& b, TScreenSizeParams& size,
                             const std::array<quint8, 6>& spec);
   bool VersionQuery(const TBoardContext& b, bool box, const TScreenSizeParams& size);
-  void SizeFollowUp(const TBoardContext& b, const QString& okText, const QString& failText);
+  void SizeFollowUp(const TBoardContext& b, const QString& okText, const QString& failText, const TExchangeResult& sent);
   bool VersionChecksPass(const TBoardContext& b, bool group);
   void StoreBoardSizeBytes(const TBoardSizeSettings& values);
   QString SizeText(const TScreenSizeParams& size, bool ok) const;

@@ -161,9 +161,9 @@ TStepResult TInfoTextSender::FormatToBoard(const TBoardContext& board, const QBy
 bool TInfoTextSender::SendSch(const TBoardContext& board, int set, int comboIndex) {
   TBoardLink& link = c_.link;
   TUploadSettings& upload = c_.settings.upload;
-  if (VersionNamesCard(link.board.VerInfo2)) upload.UseSD = true;
-  link.board.FirmwareVersion_ = FirmwareVersionFromText(link.board.VerInfo2, 6.6f);
-  const TInfoScheduleOptions options{upload.UseSD || link.board.UseSD != 0, upload.FlagViewSchTime,
+  // The SD form of this send: the operator's setting, or what the board last said of its memory.
+  const bool useSd = upload.UseSD || VersionNamesCard(link.board.VerInfo2) || link.board.UseSD != 0;
+  const TInfoScheduleOptions options{useSd, upload.FlagViewSchTime,
                                      static_cast<quint8>(c_.settings.infoStayTime & 0xFF)};
   const QByteArray payload = InfoSchedulePayload(BuildInfoScheduleImage(set, options), upload.PacketKind);
   const QString label = T("LogMessage65") + "(";
@@ -198,8 +198,10 @@ TInfoSendOutcome TInfoTextSender::SendClockPicture(const TTargetChoice& choice, 
   job.spec = TSpecInputs{c_.settings.programType, c_.settings.versionParts, TSpecCompression::Setting};
   job.step = [&](const TBoardContext& asked) {
     TBoardContext board = asked;
-    board.identity = SendSpecRequest(c_.services, link, board, board.run->query, board.targetKind != TCommandTarget::Group)
-                         .identity;
+    const TExchangeResult spec =
+        SendSpecRequest(c_.services, link, board, board.run->query, board.targetKind != TCommandTarget::Group);
+    board.identity = spec.identity;
+    if (spec.answered) board.sdMemory = spec.useSd;
     if (!StopDisplay(c_.services, link, board, 0)) {
       // The single board gets nothing more; a sign is started again.
       if (!board.singleBoard()) StartDisplayClean(c_.services, link, board);
@@ -232,29 +234,29 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
     return false;
   }
   // The board's own version text, when its spec reply named one (the report's may be another board's).
-  const float firmware = board.identity ? FirmwareVersionFromText(board.identity->version, kKeepFirmware) : kKeepFirmware;
-  if (firmware != kKeepFirmware) link.board.FirmwareVersion_ = firmware;
+  const float said = board.identity ? FirmwareVersionFromText(board.identity->version, kKeepFirmware) : kKeepFirmware;
+  const float firmware = said != kKeepFirmware ? said : link.board.FirmwareVersion();
   // This board's own: the run's compression, off for its picture alone when its firmware is old.
   TRunCompression compression = board.run->compression;
-  compression.OffForOldFirmware(link.board.FirmwareVersion_);
+  compression.OffForOldFirmware(firmware);
   const QString deviceName = DeviceFileName(name);
   const int blocks = FileBlockCount(file.Size(), kClockBlockSize, upload.PacketKind);
 
   TUploadProgress progress;
   const QString signName = BoardSignName(board, c_.signs);
   progress.Open(link, c_.progressOwner, signName, link.settings.MultiComm == 1, 1, "Analog File Data");
-  if (board.identity && VersionNamesCard(board.identity->version)) upload.UseSD = true;
-  const bool useSd = upload.UseSD || link.board.UseSD != 0;
+  // This board's SD form: the operator's setting, its version text naming a card, or its spec reply.
+  const bool useSd = upload.UseSD || (board.identity && VersionNamesCard(board.identity->version)) ||
+                     board.sdMemory.value_or(link.board.UseSD != 0);
   const QByteArray listBlock = BuildClockListBlock(blocks, useSd, upload.FlagViewSchTime, deviceName);
   auto finish = [&](bool ok) {
-    link.board.CurrentItemIndex = 0;
     progress.Close();
     return ok && !link.CancelRequested();
   };
   const TExchangeResult list = SendClockList(board, listBlock, comboIndex, compression.Blocks());
   if (!list) return finish(false);
 
-  const bool windowed = link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6);
+  const bool windowed = link.board.WindowBlockCount != 0 && FirmwareAbove(firmware, 6.6);
   if (windowed) c_.services.WriteLog(board.logPrefix, T("LogMessage74") + " [OK]" + list.packetText, clBlack);
   TBlockTransfer transfer(c_.services, link,
                           {upload.SvrCommRepeat, upload.LanDelayTime, upload.PacketKind, false,

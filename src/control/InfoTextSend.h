@@ -51,7 +51,7 @@ bool StoreInfoFormatInParams(TBoardLink& link, const QByteArray& block);
 
 // What the sends read besides the link and the sign list.
 struct TInfoSendSettings {
-  TUploadSettings& upload;      // PacketKind, SvrCommRepeat, LanDelayTime, FlagViewSchTime, UseSD (written)
+  TUploadSettings& upload;      // PacketKind, SvrCommRepeat, LanDelayTime, FlagViewSchTime, UseSD
   int programType = 24;
   int infoStayTime = 90;
   QStringList versionParts;     // the program's file version, for the spec query

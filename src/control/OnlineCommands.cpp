@@ -33,7 +33,6 @@ TBoardJob TOnlineCommands::BaseJob(const TTargetChoice& choice, const TWalkContr
 }
 
 void TOnlineCommands::Power(bool on, const TTargetChoice& choice, const TWalkControls& controls) {
-  c_.link.board.BoardTypeKnown = 0;
   TBoardJob job = BaseJob(choice, controls);
   const QString ok = Text(on ? "LogMessage07" : "LogMessage09"), fail = Text(on ? "LogMessage08" : "LogMessage10");
   // A board that connects to the program's server socket gets a second of quiet and keeps its
@@ -48,7 +47,7 @@ void TOnlineCommands::Power(bool on, const TTargetChoice& choice, const TWalkCon
     if (!variant_.powerFollowUp) return StepOutcomeOf(sent);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     if (!sent) return TStepResult::Failed;
-    return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
+    return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail), sent));
   };
   RunCommand(c_, job);
 }
@@ -110,7 +109,6 @@ void TOnlineCommands::MemoryControl(const TTargetChoice& choice, bool ramToRom, 
 
 void TOnlineCommands::SetOutputs(const TTargetChoice& choice, const std::array<uint8_t, 4>& payload,
                                  const TWalkControls& controls) {
-  c_.link.board.BoardTypeKnown = 0;
   // The controls go off before the target is resolved: the box of a sign that is not set up
   // comes with them off and they come back on after it.
   if (controls.disable) controls.disable();
@@ -124,7 +122,7 @@ void TOnlineCommands::SetOutputs(const TTargetChoice& choice, const std::array<u
         c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(b.singleBoard()), kSetOutputs, 0, 0, payload);
     LogResult(c_, b.logPrefix, ok, fail, sent);
     if (!sent) return TStepResult::Failed;
-    return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail)));
+    return Outcome(BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, ok, fail), sent));
   };
   RunCommand(c_, job);
   if (controls.enable) controls.enable();

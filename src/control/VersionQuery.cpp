@@ -12,11 +12,10 @@ TStepResult QueryBoard(TControlContext& c, const TBoardContext& b, bool box, con
   const QString label = c.services.UiText("Message60");
   const QString okText = label + " OK]", failText = label + " FAIL]";
   // A board of the walk is judged on its own reply, not on the form the board before it used.
-  link.board.SpecReplyReceived = 0;
   const TExchangeResult asked = link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kSpecRequest, 0, 0, spec);
   LogResult(c, name, okText, failText, asked);
   if (!asked) return TStepResult::Failed;
-  if (!link.board.SpecReplyReceived) return TStepResult::Ok;
+  if (!asked.specReceived) return TStepResult::Ok;
   const TVersionAsked read = AskBoardVersion(link, c.services, b, name, box);
   return read.confirmed ? TStepResult::Ok : TStepResult::Failed;
 }
@@ -36,8 +35,6 @@ QString EditionLine(int boardReportedDepth, const QStringList& versionParts) {
 
 void ReadControllerVersions(TControlContext& c, const TTargetChoice& choice, const TWalkControls& controls) {
   if (controls.disable) controls.disable();
-  c.link.board.SpecReplyReceived = 0;
-  c.link.board.BoardTypeKnown = 0;
   TBoardJob job;
   job.policy = TWalkPolicy::Query;
   job.choice = choice;

@@ -140,12 +140,26 @@ bool TBoardData::OnReplyComplete(const TReplyView& r, TReplyFlags& flags) {
   }
 }
 
+void TBoardData::BeginReplies() {
+  FetchedBlock = {};
+  BoardTypeKnown = 0;
+  BoardTypeTaken = false;
+  SpecReplyReceived = 0;
+  FirmwareNamed.reset();
+}
+
 void TBoardData::TakeBoardType(const TReplyView& r) {
   BoardTypeCode = r.At(0);
+  BoardTypeTaken = true;
   if (BoardTypeCode == 3) BoardTypeKnown = 1;
 }
 
-void TBoardData::NoteScreenSizeAsked(uint8_t command, std::span<const uint8_t> data) {
+void TBoardData::NoteRequest(uint8_t command, std::span<const uint8_t> data) {
+  if (command == 0x62 && !data.empty()) {
+    BoardFileIndex = data[0];
+    if (BoardFileIndex == 0) BoardFileCursor = 0;
+    return;
+  }
   if ((command != 0x40 && command != 0x4A) || data.size() < 3) return;
   askedHeight_ = data[1];
   askedWidth_ = data[2];
@@ -175,6 +189,7 @@ bool TBoardData::TakeSpec(const TReplyView& r) {
     bool ok = false;
     const float version = QString::asprintf("%02x.%02x", r.At(2), r.At(3)).toFloat(&ok);
     if (ok) FirmwareVersion_ = version;  // digits above 9 are no version: the last one stays
+    if (ok) FirmwareNamed = version;
     SpecReplyReceived = 1;
     UseSD = r.At(4) != 0 ? 1 : 0;
     if (r.At(5) < ImageSendingBlockCount) WindowBlockCount = r.At(5);
@@ -183,6 +198,7 @@ bool TBoardData::TakeSpec(const TReplyView& r) {
     const QString t = ReplyText(r, 1, 43);
     SplitVersionText(t, '-', 11);
     FirmwareVersion_ = FirmwareVersionFromText(VerInfo2, 0.0f);
+    FirmwareNamed = FirmwareVersion_;
     QString label = t;
     if (FirmwareAbove(FirmwareVersion_, 5.2)) label += ReplyText(r, 44, 18) + "\r\n" + ReplyText(r, 61, 10) + "\r\n";
     emit events.aboutText(label);
@@ -208,6 +224,7 @@ bool TBoardData::TakeVersion(const TReplyView& r) {
     if (cr >= 0) VerInfo2[cr] = ' ';
     else VerInfo2.prepend(' ');
     FirmwareVersion_ = FirmwareVersionFromText(VerInfo2, 0.0f);
+    FirmwareNamed = FirmwareVersion_;
     emit events.aboutText(t);
     emit events.firmwareText(t);
   } else if (shown) {

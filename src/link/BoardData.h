@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -61,7 +62,11 @@ class TBoardData : public TReplyHandler {
 
   // Board data written by the replies.
   int BoardTypeCode = 0;
+  // What the replies of the running exchange said; the link starts each exchange from none of it
+  // (BeginReplies) and hands it back in the exchange's result.
   int BoardTypeKnown = 0;
+  bool BoardTypeTaken = false;
+  std::optional<float> FirmwareNamed;
   TBoardReport& report;
   int& BoardReportedDepth = report.BoardReportedDepth;
   float& FirmwareVersion_ = report.FirmwareVersion_;
@@ -97,12 +102,16 @@ class TBoardData : public TReplyHandler {
   // index and are passed on.
   bool followShowStatus = false;
 
+  void BeginReplies();
+
   // TReplyHandler
   bool OnReplyComplete(const TReplyView& reply, TReplyFlags& flags) override;
   void OnReplyRefused(const TReplyView& reply, TReplyRefusal why) override;
-  // A screen-size frame (0x40, 0x4A: depth, height, width, ...) is going out: its size is what a
-  // limit reply to it is compared with (a sign of a walk is asked its own size, not the program's).
-  void NoteScreenSizeAsked(uint8_t command, std::span<const uint8_t> data);
+  // A data frame is going out: what its reply is taken against. A screen-size frame (0x40, 0x4A:
+  // depth, height, width, ...): its size is what a limit reply is compared with (a sign of a walk
+  // is asked its own size, not the program's). A file-list page request (0x62, the page): where the
+  // page's entries go, the first page starting the list afresh.
+  void NoteRequest(uint8_t command, std::span<const uint8_t> data);
   // The replies whose data the board data take (a refused one of them is named in the log).
   static bool CarriesBoardData(uint8_t command);
   // The replies whose first byte is the board's type code (taken also from a failed result).

@@ -143,12 +143,14 @@ TBoardLink::TCancelSuspension::TCancelSuspension(TBoardLink& link) : link_(link)
 
 TBoardLink::TCancelSuspension::~TCancelSuspension() { link_.cancel_ = previous_; }
 
-TBoardLink::TWalkScope::TWalkScope(TBoardLink& link)
+TBoardLink::TWalkScope::TWalkScope(TBoardLink& link) : TWalkScope(link, own_) {}
+
+TBoardLink::TWalkScope::TWalkScope(TBoardLink& link, TCancelToken& runToken)
     : link_(link), outermost_(link.walkCancel_ == nullptr), previous_(link.cancel_) {
   ++link_.walkDepth_;
   if (!outermost_) return;
-  link_.walkCancel_ = &own_;
-  link_.cancel_ = &own_;
+  link_.walkCancel_ = &runToken;
+  link_.cancel_ = &runToken;
 }
 
 TBoardLink::TWalkScope::~TWalkScope() {
@@ -285,7 +287,7 @@ TExchangeResult TBoardLink::WriteFontBlockFrame(int linkKind, int boardAddress, 
                                                 int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
                                                 const TBlockModes& modes) {
   return WriteFrame({linkKind, boardAddress, kFontBlockCommand},
-                    BuildFontBlockFrame(FrameOptions(modes.windowed), FontCompression(modes.compress, board.FirmwareVersion()),
+                    BuildFontBlockFrame(FrameOptions(modes.windowed), FontCompression(modes.compress, modes.firmware.value_or(board.FirmwareVersion())),
                                         static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount,
                                         sequenceNumber, totalBlocks, data));
 }
@@ -334,6 +336,7 @@ void TBoardLink::ProcessReceivedBytes(int, std::span<const uint8_t> bytes) {
 // ---------------------------------------------------------------- send and wait
 
 void TBoardLink::ClearReplyState() {
+  board.BeginReplies();
   flags_.boardNamed = false;
   flags_.crcFailed = false;
   flags_.dataFailed = false;
@@ -388,8 +391,7 @@ TExchangeResult TBoardLink::SendAndWait(const TFrameTarget& target, const char* 
   TakeCancel(result);
   result.timedOut = result.sent && !flags_.replyReceived && !result.cancelled && !settings.FlagReplyPacket;
   result.packetText = packetText_;
-  // What this board said it is comes back with its reply: the report's texts may be another board's.
-  if (flags_.replyReceived && flags_.boardNamed) result.identity = TBoardIdentity{board.VerInfo1, board.VerInfo2};
+  TakeReplyFacts(result);
   EndExchange();
   return result;
 }
@@ -493,7 +495,7 @@ TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, TNo
 TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, TNoReplyBox box, uint8_t command, int blockIndex,
                                             int blockCount, std::span<const uint8_t> data,
                                             const std::function<void()>& afterWrite) {
-  board.NoteScreenSizeAsked(command, data);
+  board.NoteRequest(command, data);
   return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     return BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, blockIndex, blockCount, data);
   }, box, false, afterWrite);
@@ -518,7 +520,7 @@ TExchangeResult TBoardLink::SendFontBlock(int linkKind, int boardAddress, int fo
                                           int sequenceNumber, int totalBlocks, std::span<const uint8_t> data,
                                           const TBlockModes& modes) {
   return SendAndWait({linkKind, boardAddress, kFontBlockCommand}, "LinkExchangeSend", [&] {
-    return BuildFontBlockFrame(FrameOptions(modes.windowed), FontCompression(modes.compress, board.FirmwareVersion()),
+    return BuildFontBlockFrame(FrameOptions(modes.windowed), FontCompression(modes.compress, modes.firmware.value_or(board.FirmwareVersion())),
                                static_cast<uint8_t>(boardAddress), fontNumber, blockIndex, blockCount, sequenceNumber,
                                totalBlocks, data);
   }, TNoReplyBox::None, false);
@@ -549,6 +551,7 @@ TExchangeResult TBoardLink::WaitForSecondReply(int milliseconds) {
   TExchangeResult result;
   if (!BeginExchange("LinkExchangeWait")) return result;
   // The reply state of the exchange before is not this wait's: its reply would end the wait at once.
+  board.BeginReplies();
   flags_.replyReceived = false;
   flags_.boardNamed = false;
   flags_.crcFailed = false;
@@ -592,6 +595,17 @@ void TBoardLink::TakeWaitResult(TExchangeResult& result) const {
   result.timedOut = !flags_.replyReceived && !result.cancelled;
   result.good = result.answered && !result.crcFailed && !result.dataFailed;
   result.packetText = packetText_;
+  TakeReplyFacts(result);
+}
+
+void TBoardLink::TakeReplyFacts(TExchangeResult& result) const {
+  // What this board said comes back with its reply: the report's texts may be another board's.
+  if (flags_.replyReceived && flags_.boardNamed) result.identity = TBoardIdentity{board.VerInfo1, board.VerInfo2};
+  if (board.BoardTypeTaken) result.boardTypeCode = board.BoardTypeCode;
+  result.boardTypeKnown = board.BoardTypeKnown != 0;
+  result.specReceived = board.SpecReplyReceived != 0;
+  result.useSd = result.specReceived && board.UseSD != 0;
+  result.firmware = board.FirmwareNamed;
 }
 
 void TBoardLink::WaitForReply(int milliseconds) {

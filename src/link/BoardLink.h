@@ -188,6 +188,13 @@ class TBoardLink : public QObject {
   TExchangeResult WriteTextRecordFrame(int linkKind, int boardAddress, const TTextRecordFrame& record, int textLength);
   TExchangeResult WriteServerDataFrame(int linkKind, int boardAddress, const TServerDataFrame& data);
 
+  // ---- The board view: while it follows, show-status replies stop the preview and are passed on;
+  // it starts from no status heard.
+  void FollowShowStatus(bool on) {
+    if (on) board.BoardShowStatus[0] = 0;
+    board.followShowStatus = on;
+  }
+
   // ---- The board parameter block in the Memory/Write folder (modes 0 read, 2 build, 3 store).
   QString ParamFilePath() const;
   bool BoardParamFile(TParamFileMode mode);
@@ -211,6 +218,9 @@ class TBoardLink : public QObject {
   class TWalkScope {
    public:
     explicit TWalkScope(TBoardLink& link);
+    // The outermost walk's sends take the run's token (a board run's, registry/BoardRun.h); a walk
+    // inside another shares the outer one's.
+    TWalkScope(TBoardLink& link, TCancelToken& runToken);
     ~TWalkScope();
     TWalkScope(const TWalkScope&) = delete;
     TWalkScope& operator=(const TWalkScope&) = delete;
@@ -289,6 +299,8 @@ class TBoardLink : public QObject {
   void DelayImpl(int milliseconds);
   void ClearReplyState();
   void TakeWaitResult(TExchangeResult& result) const;
+  // What the exchange's replies said of the board (its identity, type, spec and firmware).
+  void TakeReplyFacts(TExchangeResult& result) const;
   void TakeCancel(TExchangeResult& result) const;
   // A cancel goes to the token the sends take and to the run's (the walk's, or the link's own).
   void ApplyCancel(TCancelSource by);

@@ -4,6 +4,7 @@
 // sends refused blocks again can take back what a reply did and never what the operator did.
 // Plain C++: the reply parser records what a reply asks in one of its own.
 #include <cstdint>
+#include <functional>
 
 enum class TCancelSource : uint8_t {
   None,
@@ -19,9 +20,13 @@ class TCancelToken {
   // A reply's cancel never replaces one that stands; the operator's replaces a reply's.
   void Cancel(TCancelSource by) {
     if (by == TCancelSource::None || (cancelled_ && by == TCancelSource::Reply)) return;
+    const bool operatorBefore = ByOperator();
     cancelled_ = true;
     source_ = by;
+    if (!operatorBefore && ByOperator() && onOperatorCancel_) onOperatorCancel_();
   }
+  // Told once when the operator's cancel first stands (the run that owns the token shows it).
+  void OnOperatorCancel(std::function<void()> told) { onOperatorCancel_ = std::move(told); }
   // Takes back a reply's cancel (the operator's stands); true when there was one.
   bool TakeBackReply() {
     if (source_ != TCancelSource::Reply) return false;
@@ -42,4 +47,5 @@ class TCancelToken {
  private:
   bool cancelled_ = false;
   TCancelSource source_ = TCancelSource::None;
+  std::function<void()> onOperatorCancel_;
 };

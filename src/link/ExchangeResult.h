@@ -27,6 +27,13 @@ struct TExchangeResult {
   // The model and version texts the reply named (a spec reply's text form, a version reply); none
   // when it named them not (the short spec reply) or no reply was taken.
   std::optional<TBoardIdentity> identity;
+  // What the reply said of the board, for the caller to decide on this board alone (the link
+  // starts every exchange from none of it):
+  int boardTypeCode = -1;        // the type code of a reply that carries one (-1: none came)
+  bool boardTypeKnown = false;   // ... it was 3: the board sends the command's outcome in a second reply
+  bool specReceived = false;     // the short spec reply came
+  bool useSd = false;            // ... and says the board keeps its files on SD memory
+  std::optional<float> firmware; // the firmware version a spec or version reply named
 
   explicit operator bool() const { return good; }
 };

@@ -107,17 +107,14 @@ TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& succe
   return t;
 }
 
-bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& t) {
-  bool ok = true;
-  if (link.board.BoardTypeKnown && !link.settings.FlagReplyPacket) {
-    const TExchangeResult second = link.WaitForSecondReply(t.waitMs);
-    const bool judgedFailed = t.parserJudges && (second.dataFailed || second.crcFailed);
-    ok = second.answered && !judgedFailed && link.board.BoardTypeCode != t.failCode;
-    services.WriteLog(logPrefix, t.label + (ok ? t.successText : t.failureText) + second.packetText,
-                      ok ? clBlack : clRed);
-    if (!ok && t.showBoxOnFailure) ShowNotice(services, services.UiText("LogMessage76"), clRed);
-  }
-  link.board.BoardTypeKnown = 0;
+bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& t,
+                       const TExchangeResult& sent) {
+  if (!sent.boardTypeKnown || link.settings.FlagReplyPacket) return true;
+  const TExchangeResult second = link.WaitForSecondReply(t.waitMs);
+  const bool judgedFailed = t.parserJudges && (second.dataFailed || second.crcFailed);
+  const bool ok = second.answered && !judgedFailed && second.boardTypeCode != t.failCode;
+  services.WriteLog(logPrefix, t.label + (ok ? t.successText : t.failureText) + second.packetText, ok ? clBlack : clRed);
+  if (!ok && t.showBoxOnFailure) ShowNotice(services, services.UiText("LogMessage76"), clRed);
   return ok;
 }
 
@@ -131,7 +128,7 @@ void TRunCompression::OffForOldGroupFirmware(float firmware) {
 
 TSpecQuery PrepareSpecQuery(TBoardLink& link, int programType, const QStringList& versionParts, TCompression compress,
                             bool neverCompress) {
-  link.board.WindowBlockCount = link.settings.ImageSendingBlockCount;
+  link.ResetWindowBlockCount();
   TSpecQueryInputs in;
   in.programType = programType;
   in.versionParts = versionParts;

@@ -64,6 +64,8 @@ struct TBoardContext {
   // What this board said it is in this walk (registry/BoardIdentity.h), once its step has asked it;
   // none before, and for a board that named no model.
   std::optional<TBoardIdentity> identity;
+  // What its spec reply in this walk said of its SD memory, once its step has asked; none before.
+  std::optional<bool> sdMemory;
   // What a send to this board shows when no reply comes, as the walk took it from the settings:
   // the command's red box and the text record's black one (none outside a walk).
   TNoReplyBox noReplyBox = TNoReplyBox::None;
@@ -153,12 +155,14 @@ struct TFollowUpTexts {
 };
 // The normal shape: a sign fails on 4 ("DVI "), the single board on 0x80 ("KELM-G ") with its box.
 TFollowUpTexts StandardFollowUp(const TBoardContext& board, const QString& successText, const QString& failureText);
-// When the board announced a second reply and the boards answer, waits up to texts.waitMs for it
-// and logs the line with what the wait heard; then forgets the announcement.
+// When the board announced a second reply in its answer to the command (sent: that exchange's
+// result) and the boards answer, waits up to texts.waitMs for it and logs the line with what the
+// wait heard.
 // Returns false when the second reply reported the failure code, was judged a failure by the
 // reply parser, or never came: a board that announced a result and gave none has not confirmed
 // the command.
-bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& texts);
+bool BoardTypeFollowUp(TBoardLink& link, TAppServices& services, const QString& logPrefix, const TFollowUpTexts& texts,
+                       const TExchangeResult& sent);
 
 // The image compression of one run over its boards: the operator's ImageComp to begin with, off
 // for the rest of the run once a board cannot unpack it. Every block send of the run takes it.

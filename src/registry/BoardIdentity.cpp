@@ -19,7 +19,7 @@ TVersionAsked AskBoardVersion(TBoardLink& link, TAppServices& services, const TB
   follow.successText = label + " OK]";
   follow.failureText = label + " FAIL]";
   follow.showBoxOnFailure = showBoxes;
-  asked.confirmed = BoardTypeFollowUp(link, services, prefix, follow);
+  asked.confirmed = BoardTypeFollowUp(link, services, prefix, follow, asked.reply);
   return asked;
 }
 

@@ -322,7 +322,10 @@ TCommandLoopResult RunBoardJob(TBoardLink& link, TAppServices& services, const s
                                const TBoardJob& job) {
   // The daily clock job and the data-file watch wait from here to the end, boxes included; the
   // walk brings the run's cancel (or shares the one of the walk it runs inside).
-  TBoardLink::TWalkScope walking(link);
+  TBoardRun ownRun;
+  TBoardRun& boardRun = job.boardRun ? *job.boardRun : ownRun;
+  const TBoardRun::TScope running(boardRun);
+  TBoardLink::TWalkScope walking(link, boardRun.Cancel());
   TWalk w{link, services, records, job, walking.Cancel(), RulesOf(job.policy), job.target};
   bool started = false;
   if (RunSteps(w, &started)) {

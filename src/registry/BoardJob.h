@@ -16,6 +16,7 @@
 #include "appcore/AppServices.h"
 #include "appcore/TargetChoice.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/BoardRun.h"
 #include "registry/SignRecord.h"
 #include "registry/SpecQuery.h"
 
@@ -95,6 +96,9 @@ struct TJobStep {
 
 struct TBoardJob {
   TWalkPolicy policy = TWalkPolicy::Command;
+  // The run the job is, when its caller shows it (the upload button): running from the job's first
+  // step to its end, its token the one every send takes. None: the runner's own run.
+  TBoardRun* boardRun = nullptr;
   // The target: the caller's combo choice, resolved by the runner (the boxKey box when a chosen
   // sign is not set up: nothing runs), or, without a choice, the target as given.
   std::optional<TTargetChoice> choice;

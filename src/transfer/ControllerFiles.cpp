@@ -101,17 +101,14 @@ qint64 FetchBlockLength(quint32 size, quint32 index) {
 
 bool TControllerFiles::ReadList(std::vector<TListedFile>* lines) {
   TBoardLink& link = c_.link();
-  TBoardData& board = link.board;
-  board.BoardFileCursor = 0;
+  const TBoardData& board = link.board;  // the pages' entries, as the link took them
   bool lastOk = false;
   OnSingleBoard([&](const TBoardContext& b) {
-    board.BoardFileIndex = 0;
     lastOk = FileRequest(c_.services(), link, b, kCmdReadFileList, QByteArray(1, '\0'));
     if (!lastOk) return false;
     // Pages beyond the list's 256 entries have no room: they are not asked for.
     const int pages = std::min(kMaxListPages, (board.BoardFileCount + kFileListPageSize - 1) / kFileListPageSize);
     for (int p = 1; p < pages && !link.CancelRequested(); ++p) {
-      board.BoardFileIndex = p;
       lastOk = FileRequest(c_.services(), link, b, kCmdReadFileList, QByteArray(1, static_cast<char>(p & 0xFF)));
       if (!lastOk) break;
     }
@@ -134,7 +131,6 @@ bool TControllerFiles::FetchBlock(const TBoardContext& b, const TListedFile& fil
                                   platform::TWholeFileWriter& writer) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  link.board.FetchedBlock = {};
   const TExchangeResult sent =
       SendFileRequest(link, b, kCmdFetchFileBlock, FileBlockRequest(FetchBlockCount(file.size), index, file.name));
   const bool answered = sent.good;
@@ -156,7 +152,6 @@ bool TControllerFiles::FetchBlock(const TBoardContext& b, const TListedFile& fil
 bool TControllerFiles::FetchOne(const TBoardContext& b, const TListedFile& file) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  link.board.BoardFileIndex = file.entry;
   const quint32 blocks = FetchBlockCount(file.size);
   if (blocks == 0) return true;  // an empty file has no block to ask for
   const QString name = SafeFetchFileName(file.name);
@@ -184,7 +179,6 @@ bool TControllerFiles::FetchOne(const TBoardContext& b, const TListedFile& file)
 
 void TControllerFiles::FetchFiles(const std::vector<TListedFile>& files) {
   TBoardLink& link = c_.link();
-  link.board.BoardFileCursor = 0;
   QDir().mkpath(c_.settings.kelmFolder);
   OnSingleBoard([&](const TBoardContext& b) {
     if (StopDisplay(c_.services(), link, b, kFileDisplayStop)) {
@@ -244,14 +238,13 @@ TDisplayListRead TControllerFiles::ReadDisplayList() {
   if (bytes.size() < kBoardScheduleHeaderSize + static_cast<qint64>(count) * BoardRecordSize(o)) return shortList();
   bool sd = false;
   if (!ParseBoardSchedule(bytes, c_.upload.workspace.Names.KindNames, &DisplayRecords, &sd)) return shortList();
-  c_.upload.settings.UseSD = sd;
+  DisplayListSd = sd;
   DisplayListNamed = o.longNames;
   return TDisplayListRead::Read;
 }
 
 void TControllerFiles::FetchDisplayList(const std::vector<TListedFile>& lines) {
   TBoardLink& link = c_.link();
-  link.board.BoardFileCursor = 0;
   QDir().mkpath(c_.settings.kelmFolder);
   auto lineNamed = [&](const QString& name) -> const TListedFile* {
     for (const TListedFile& l : lines)

@@ -64,6 +64,7 @@ class TControllerFiles {
   TDisplayListRead ReadDisplayList();
   std::vector<TScheduleItem> DisplayRecords;
   bool DisplayListNamed = false;  // its records carry file names (written for SD memory)
+  bool DisplayListSd = false;     // its header names the SD-memory form
   int CopiedFileCount = 0;
   // The item files of folder that the display list names go to the picture and movie folders,
   // .set and .fnt files to the system folder (asking before the program's own are replaced),

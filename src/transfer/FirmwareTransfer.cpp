@@ -117,22 +117,22 @@ TFirmwareTransfer::TFirmwareTransfer(TTransferContext context) : c_(context) {}
 bool TFirmwareTransfer::QueryVersion(const TBoardContext& board, bool failureBox) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  const bool ok = SendLoggedCommand(services, link, board, kVersionQuery, kSpecMarker, services.UiText("Message60"));
-  if (!ok) return false;
+  const TExchangeResult sent =
+      SendLoggedExchange(services, link, board, kVersionQuery, kSpecMarker, services.UiText("Message60"));
+  if (!sent) return false;
   TFollowUpTexts texts;
   texts.label = "KELM ";
   texts.failCode = 0x80;
   texts.successText = services.UiText("Message60") + " OK]";
   texts.failureText = services.UiText("Message60") + " FAIL]";
   texts.showBoxOnFailure = failureBox;
-  BoardTypeFollowUp(link, services, board.logPrefix, texts);
+  BoardTypeFollowUp(link, services, board.logPrefix, texts, sent);
   return true;
 }
 
 bool TFirmwareTransfer::VersionCheck(int comboIndex, const QString& comboText) {
   TAppServices& services = c_.services();
   TBoardLink& link = c_.link();
-  link.board.BoardTypeKnown = 0;
   bool groupEntry = false;
   bool success = false;
   TBoardJob job;

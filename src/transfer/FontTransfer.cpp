@@ -295,8 +295,9 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
     progress_.HideTotalBar();
   }
   // The board's own firmware: the report's version text may be another board's.
-  link.board.FirmwareVersion_ = FirmwareOfBoard(board.identity, link.board.FirmwareVersion_, kTransferFirmwareFallback);
-  const TBlockModes modes(compress, link.board.WindowBlockCount != 0 && FirmwareAbove(link.board.FirmwareVersion_, 6.6), 0);
+  const float firmware = FirmwareOfBoard(board.identity, link.board.FirmwareVersion_, kTransferFirmwareFallback);
+  TBlockModes modes(compress, link.board.WindowBlockCount != 0 && FirmwareAbove(firmware, 6.6), 0);
+  modes.firmware = firmware;
 
   bool result = false;
   bool sentAll = !driveMode && data.totalBlocks > 0;

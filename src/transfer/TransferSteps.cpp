@@ -15,14 +15,19 @@ TExchangeResult SendSpecRequest(TAppServices& services, TBoardLink& link, const 
   return sent;
 }
 
-bool SendLoggedCommand(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
-                       quint8 data, const QString& labelText) {
+TExchangeResult SendLoggedExchange(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
+                                   quint8 data, const QString& labelText) {
   const TExchangeResult sent = link.SendShortCommand(board.linkKind, board.frameAddress, board.ShortBox(command), command, data);
   const bool ok = sent.good;
   services.WriteLog(board.logPrefix, labelText + " " + services.UiText("LogMessage45") + (ok ? "OK]" : "FAIL]") +
                                          sent.packetText,
                     ok ? clBlack : clRed);
-  return ok;
+  return sent;
+}
+
+bool SendLoggedCommand(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
+                       quint8 data, const QString& labelText) {
+  return SendLoggedExchange(services, link, board, command, data, labelText).good;
 }
 
 bool StopDisplay(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 stopByte) {

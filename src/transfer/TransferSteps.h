@@ -24,7 +24,10 @@ inline std::span<const uint8_t> ByteSpan(const QByteArray& b) {
 TExchangeResult SendSpecRequest(TAppServices& services, TBoardLink& link, const TBoardContext& board, const TSpecQuery& query,
                      bool showErrorBox);
 
-// A one-byte command logged as labelText + " " + LogMessage45 + "OK]" (or "FAIL]").
+// A one-byte command logged as labelText + " " + LogMessage45 + "OK]" (or "FAIL]"): its exchange,
+// and whether it went well.
+TExchangeResult SendLoggedExchange(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
+                                   quint8 data, const QString& labelText);
 bool SendLoggedCommand(TAppServices& services, TBoardLink& link, const TBoardContext& board, quint8 command,
                        quint8 data, const QString& labelText);
 

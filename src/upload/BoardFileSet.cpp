@@ -297,9 +297,10 @@ bool TBoardFileSetCompiler::WriteBoardSchedule(const TSchedule& schedule, bool b
     NotFoundBox(files.missing);
     return false;
   }
-  const QString& ver = link_.board.VerInfo2;
-  if (ver.contains("SD") || ver.contains("USB")) settings_.UseSD = true;
-  TBoardScheduleOptions o{settings_.FlagViewSchTime, form.sdMemory || settings_.UseSD, settings_.ShowFormServerCtl};
+  // Long names for a board with an SD memory: the compile's form, the operator's setting, or the
+  // version text last heard naming a card. The setting stays as the operator left it.
+  const bool sdMemory = form.sdMemory || settings_.UseSD || VersionNamesCard(link_.board.VerInfo2);
+  TBoardScheduleOptions o{settings_.FlagViewSchTime, sdMemory, settings_.ShowFormServerCtl};
   const QByteArray bytes = BuildBoardScheduleImage(entries, files, o);
   QString error;
   if (!platform::WriteWholeFile(path, bytes, &error)) {

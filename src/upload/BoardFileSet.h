@@ -44,8 +44,8 @@ class TBoardFileSetCompiler {
   // Compiles schedule as it is in memory (the open list), named by listPath; nothing is read from
   // the file. A converted picture's record takes the height it was fitted to, as the open list
   // keeps it. The board schedule takes the SD form when form asks for it, the settings say so
-  // (UseSD) or the board's version text names SD or USB memory (which switches UseSD on for
-  // good). False after a failure the operator has been told about in a message box.
+  // (UseSD) or the board's version text names SD or USB memory (the setting is left as it is).
+  // False after a failure the operator has been told about in a message box.
   bool BuildBoardFileSet(TSchedule& schedule, const QString& listPath, const TFileSetForm& form = {});
   // Compiles the list file at listPath, a list that is not the open one: its records are read into
   // the compiled list, never into the open schedule. A list that is not there or cannot be read

@@ -156,8 +156,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
                                              QWidget* progressParent) {
   const bool backgroundList = options.list != TBoardList::Schedule;
   const TBoardListCommands commands = CommandsOfList(options.list);
-  TBoardData& data = link_.board;
-  data.CurrentItemIndex = 0;
+  const TBoardData& data = link_.board;
   // What the board refused before its file set (the message clear) does not stop the set; the
   // operator's cancel does, before anything of it goes.
   link_.RunCancel().TakeBackReply();
@@ -167,15 +166,16 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   // links, long names on SD-memory boards, windows on newer firmware. Its own: the report's version
   // text may be another board's.
   const float firmware = FirmwareOfBoard(board.identity, data.FirmwareVersion_, kTransferFirmwareFallback);
-  data.FirmwareVersion_ = firmware;
   const int depth = board.specAnswered ? data.BoardReportedDepth : board_.ProgramType;
   int imageBlockMode = 0;
   if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) && depth != 2 &&
       board.linkKind != 0)
     imageBlockMode = settings_.FlagSendFileSize;
   const int unit = settings_.PacketKind == 0 ? 512 : 1024;
-  if (board.identity && VersionNamesCard(board.identity->version)) settings_.UseSD = true;
-  const bool useSd = settings_.UseSD || (board.specAnswered && data.UseSD != 0);
+  // This board's SD form: the operator's setting, its version text naming a card, or its spec reply
+  // in this walk (a walk that asks none takes no card from the link's report).
+  const bool useSd = settings_.UseSD || (board.identity && VersionNamesCard(board.identity->version)) ||
+                     (board.specAnswered && board.sdMemory.value_or(data.UseSD != 0));
 
   const TSchedule& schedule = list.schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);
@@ -214,10 +214,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   const bool dateWindows = settings_.FlagViewSchTime && (!options.listWindow || useSd);
   const QByteArray image = BuildBoardScheduleImage(entries, files, {dateWindows, useSd, settings_.ShowFormServerCtl});
 
-  auto finish = [&](bool ok) {
-    data.CurrentItemIndex = 0;
-    return ok;
-  };
+  auto finish = [](bool ok) { return ok; };
 
   // General messages go as the console's normal pages 0, 1, ... (the list window sends the list alone).
   for (int page = 0; page < (options.listWindow ? 0 : messages) && !link_.CancelRequested(); ++page) {

@@ -55,6 +55,8 @@ struct TUploadBoard {
   // flag. A walk that asks none (the automatic transfer) finds another board's there: its board is
   // taken at the program's depth, with a card only when its version text names one.
   bool specAnswered = true;
+  // What this board's spec reply in this walk said of its SD memory; none: the link's report's.
+  std::optional<bool> sdMemory;
 };
 
 // Normal message page p, section 0, as the text message console holds it; none when it has none.

@@ -211,8 +211,6 @@ bool TRemovableDriveExport::CopyLists(const QString& mainPath, const QString& ba
   if (root.isEmpty()) return false;
   c_.host.SetDriveCommandsEnabled(false);
   c_.host.LockMainWindow(true);
-  // The boards are SD-memory boards from the first export on: later compiles take that form too.
-  c_.settings.UseSD = true;
 
   if (backgroundPath.isEmpty() && !QFileInfo::exists(root + "/book_000.bgp")) {
     // A board wants a background list beside its schedule: an empty one.
@@ -340,7 +338,7 @@ void TRemovableDriveRead::TakeBoardSchedules() {
     if (!platform::OpenStoredFile(f)) return false;
     bool sd = false;
     if (!ParseBoardSchedule(f.read(kMaxBoardScheduleBytes), c_.workspace.Names.KindNames, items, &sd)) return false;
-    c_.settings.UseSD = sd;
+    ReadSdForm = sd;
     return true;
   };
   std::vector<TScheduleItem> items;

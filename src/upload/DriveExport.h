@@ -60,7 +60,7 @@ class TRemovableDriveExport {
  private:
   // Chooses the drive and copies the file sets of the two lists (either may be empty). A file
   // that does not fit copies nothing; one that fails ends the copying. Both end in a red box
-  // naming the file. Once a drive is chosen, UseSD is on for good.
+  // naming the file.
   bool CopyLists(const QString& mainPath, const QString& backgroundPath, const QString& listName);
   std::vector<TScheduleItem> ItemsOfLists(const QString& mainPath, const QString& backgroundPath);
   // The room check, then the copy under the progress window; false when a file did not go.
@@ -86,6 +86,8 @@ class TRemovableDriveRead {
   int CopyDriveToReadFolder(const QString& root, bool copy, bool overwrite);
   // Files of the drive that would replace one of the program's own files with other contents.
   QStringList ConflictingFiles(const QString& root) const;
+  // The drive's board schedule last read was in the SD-memory form (its records name their files).
+  bool ReadSdForm = false;
 
  private:
   QString TargetFolderOf(const QString& lowerExt) const;

@@ -115,11 +115,13 @@ void TScheduleUpload::Unlock() {
 
 TUploadOutcome TScheduleUpload::Run() {
   TUploadOutcome outcome;
+  if (run_.Running()) return outcome;  // one upload at a time: the one running goes on
   const bool backgroundList = platform::LowerExt(c_.workspace.State.OpenListPath) == ".bgp";
   QString listPath;
   bool locked = false;
   bool versionRefused = false;
   TBoardJob job;
+  job.boardRun = &run_;
   job.choice = TTargetChoice{c_.target.Index(), c_.target.Text()};
   // The save question, then the removable drive (it takes the saved list), the main window's lock,
   // the compile and the movies, then the target.
@@ -242,8 +244,9 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
 
   StopBoard(logged, board.singleBoard());
 
-  const bool sent = upload_.UploadBoardFileSet(compiler_.List(), UploadTarget(logged, prefix), backgroundList, true,
-                                               c_.host.DialogParent());
+  TUploadBoard target = UploadTarget(logged, prefix);
+  target.sdMemory = spec.useSd;
+  const bool sent = upload_.UploadBoardFileSet(compiler_.List(), target, backgroundList, true, c_.host.DialogParent());
   const bool cancelled = TakeBoardCancel();
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
   if (!(SaidKelmG(logged.identity) && backgroundList)) {
@@ -412,6 +415,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   StopBoard(board, true);
 
   TUploadBoard target = UploadTarget(served, board.logPrefix);
+  target.sdMemory = spec.useSd;
   // On the main link the file set takes the address combo's entry.
   if (board.singleBoard()) target.address = request.addressEntry;
   // The hub's list, compiled from its file: the log names it, not the main window's.

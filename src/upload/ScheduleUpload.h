@@ -11,6 +11,7 @@
 #include "appcore/AppServices.h"
 #include "appcore/TargetSelection.h"
 #include "registry/BoardCommandLoop.h"
+#include "registry/BoardRun.h"
 #include "registry/SignListSettings.h"
 #include "registry/SignRecord.h"
 #include "schedule/OpenSchedule.h"
@@ -111,6 +112,9 @@ class TScheduleUpload {
   TUploadOutcome RunFromSetupWindow(const TSetupUploadRequest& request);
 
   TBoardFileSetUpload& FileSetUpload() { return upload_; }
+  // The upload command's run: running from the save question to the end of its walk.
+  TBoardRun& BoardRun() { return run_; }
+  const TBoardRun& BoardRun() const { return run_; }
 
  private:
   TStepResult SetupWindowBoard(const TBoardContext& board, const TSetupUploadRequest& request, bool backgroundList,
@@ -149,4 +153,5 @@ class TScheduleUpload {
   TBoardFileSetUpload upload_;
   // The running upload's compression: off for this and every later board once one cannot take it.
   std::function<void()> driveExport_;
+  TBoardRun run_;
 };

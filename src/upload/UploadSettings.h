@@ -1,7 +1,7 @@
 #pragma once
 // The upload's section of the main settings (names are the INI keys): what the upload, the drive
-// export and the unattended sending read, and UseSD, which the compile, the upload and the export
-// write. The board, the link, the sign list and the schedule sections they also read come beside
+// export and the unattended sending read, UseSD among them (the operator's: a run takes its SD form
+// from it and from what its boards say, and never writes it). The board, the link, the sign list and the schedule sections they also read come beside
 // it in TUploadContext.
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,7 @@ struct TUploadSettings {
 
   // Board schedule
   bool FlagViewSchTime = false;
-  bool UseSD = false;            // written: set by the compile, the upload and the export
+  bool UseSD = false;            // the operator's SD-memory form (the sign set-up window)
   bool ShowFormServerCtl = false;
   int PacketKind = 1;            // 0: 512-byte units
   // Transfer

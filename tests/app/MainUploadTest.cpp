@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "BoardSim.h"
@@ -15,6 +16,8 @@
 #include "platform/EventWait.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleTestSupport.h"
+#include "support/Screenshots.h"
+#include "upload/ScheduleUpload.h"
 #include "upload/UnattendedSending.h"
 
 namespace {
@@ -84,9 +87,18 @@ TEST_F(MainUploadTest, TheButtonAndTheMenuItemSendTheFileSetToTheBoard) {
     std::vector<bool> buttonStates;
     const auto watch = QObject::connect(form_->SpeedButtonSchTransfer, &QPushButton::toggled,
                                         [&](bool down) { buttonStates.push_back(down); });
+    // The button shows the upload's run: down while it runs, released when it stops.
+    TBoardRun& run = form_->Bench().Upload()->BoardRun();
+    std::vector<std::pair<TBoardRun::TState, bool>> runStates;
+    const auto runWatch = QObject::connect(&run, &TBoardRun::changed, [&](TBoardRun::TState state) {
+      runStates.push_back({state, form_->SpeedButtonSchTransfer->isChecked()});
+    });
     e.run();
     QObject::disconnect(watch);
+    QObject::disconnect(runWatch);
     EXPECT_EQ(buttonStates, (std::vector<bool>{true, false}));  // down while it ran, released at the end
+    EXPECT_EQ(runStates, (std::vector<std::pair<TBoardRun::TState, bool>>{{TBoardRun::TState::Running, true},
+                                                                          {TBoardRun::TState::Stopped, false}}));
     ExpectStored("pic.img", ReadFile("Memory/Write/pic.img"));
     ExpectStored("schedule91", ReadFile("Memory/Write/main_000.pla"));
     EXPECT_EQ(sim.Received(0x45), 2);  // display stop and start
@@ -96,6 +108,33 @@ TEST_F(MainUploadTest, TheButtonAndTheMenuItemSendTheFileSetToTheBoard) {
     EXPECT_TRUE(form_->centralWidget()->isEnabled());
     EXPECT_TRUE(form_->SpeedButtonSchTransfer->isEnabled());
     EXPECT_TRUE(form_->sbSave->isEnabled());
+  }
+}
+
+// While the upload talks to the board its run is running and the button is down, in either
+// language. VT_SCREENSHOT_DIR, under Xvfb: the main window at the board's spec request.
+TEST_F(MainUploadTest, TheButtonIsDownWhileTheUploadRuns) {
+  for (const QString& language : {QString("english"), QString("korea")}) {
+    SCOPED_TRACE(language.toStdString());
+    WriteBoardIni(sim.TcpPort(), "ReplyPacket0_DelayTime=400\r\nSvrCommOpenDly=1500\r\n",
+                  "ProgramType=24\r\nLastSchName=Test.pla\r\nLang=" + language.toUtf8() + "\r\n");
+    StartWithSchedule();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    const TBoardRun& run = form_->Bench().Upload()->BoardRun();
+    std::vector<std::pair<TBoardRun::TState, bool>> atSpec;
+    const TSimHandler spec = BoardSimCommandTable().at(0x6B);
+    sim.SetHandler(0x6B, [&](TBoardSim& board, const TSimRequest& r) {
+      atSpec.push_back({run.State(), form_->SpeedButtonSchTransfer->isChecked()});
+      SaveScreenshot(*form_, "mainupload-running-" + language);
+      return spec(board, r);
+    });
+    Choose("mmTransfer");
+    EXPECT_EQ(atSpec, (std::vector<std::pair<TBoardRun::TState, bool>>{{TBoardRun::TState::Running, true}}));
+    EXPECT_EQ(run.State(), TBoardRun::TState::Stopped);
+    EXPECT_FALSE(form_->SpeedButtonSchTransfer->isChecked());
+    sim.SetHandler(0x6B, spec);
+    form_.reset();
   }
 }
 
@@ -153,13 +192,15 @@ TEST_F(MainUploadTest, TheDriveExportWritesTheFileSetToTheChosenDrive) {
     EXPECT_EQ(ReadFile(drive + "/main_000.pla"), ReadFile("Memory/Write/main_000.pla"));
     EXPECT_EQ(ReadFile(drive + "/pic.img"), ReadFile("Memory/Write/pic.img"));
     EXPECT_EQ(ReadFile(drive + "/param000.set").size(), 510);
+    ASSERT_GE(ReadFile(drive + "/main_000.pla").size(), 14);
+    EXPECT_TRUE(ReadFile(drive + "/main_000.pla")[10] & 4);  // an export is for a board that reads a drive
     EXPECT_TRUE(Logged("(Test.pla) [USB COPY OK]"));
     EXPECT_FALSE(Logged("not part of this build"));
     EXPECT_TRUE(form_->centralWidget()->isEnabled());
     EXPECT_FALSE(form_->SpeedButtonSchTransfer->isChecked());
   }
   EXPECT_TRUE(sim.received.empty());  // nothing went to a board
-  EXPECT_TRUE(form_->Settings.Upload.UseSD);  // an export is for a board that reads a drive
+  EXPECT_FALSE(form_->Settings.Upload.UseSD);  // the SD form was the exports' own, not a setting
 }
 
 TEST_F(MainUploadTest, TheDriveReadBackOpensTheDrivesScheduleInTheMainWindow) {

@@ -11,8 +11,8 @@
 #include "BoardSimUpload.h"
 #include "control/ControlTestSupport.h"
 #include "control/InfoTextSend.h"
-#include "registry/BoardJob.h"
 #include "link/DeviceText.h"
+#include "registry/BoardJob.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(InfoTextSendTest, PacketKindZeroSendsHalfABlockAndNamesFollowTheVersion) 
   upload_.FlagViewSchTime = true;
   link_.board.VerInfo2 = "[KELM] V6.70 SD";
   Sender().SendFormat({0, ""}, Block(), {30, 12, 14}, 2);
-  EXPECT_TRUE(upload_.UseSD);
+  EXPECT_FALSE(upload_.UseSD);  // the names follow the version; the setting stays the operator's
   const QByteArray stored = sim.files.at("schedule91");
   ASSERT_GE(stored.size(), 512);
   EXPECT_EQ(stored.left(118), BuildInfoScheduleImage(2, {true, true, 90}));
@@ -277,6 +277,28 @@ TEST_F(InfoTextSendTest, ABoardSwappedBehindTheAddressTakesThePictureAsItsOwnFir
       if (r.command == 0x9B) EXPECT_EQ(r.windowed, windowed);
     EXPECT_EQ(board->files.at("clock.frm").size(), 10 * 1024);
   }
+}
+
+// Behind the single board's address a board whose short spec reply says it keeps an SD memory,
+// then one whose text reply names none: each clock list takes the form its own board said.
+TEST_F(InfoTextSendTest, ABoardSwappedBehindTheAddressTakesTheSdFormItsOwnReplySays) {
+  TBoardSim &first = NewSim(), &second = NewSim();
+  first.config.useSd = 1;
+  second.config.specTextForm = true;
+  second.config.specDepth = 8;
+  TPortRelay relay;
+  ASSERT_TRUE(relay.Listen());
+  UseSingleBoard(first);
+  link_.settings.IPPort = relay.Port();
+  for (TBoardSim* board : {&first, &second}) {
+    relay.SwitchTo(*board);
+    Sender().SendClockPicture({0, ""}, WriteClock(2048, 8));
+    ASSERT_TRUE(board->files.count("schedule99"));
+    const QByteArray expected =
+        BuildClockListBlock(2, board == &first, upload_.FlagViewSchTime, DeviceFileName("clock.frm"));
+    EXPECT_EQ(board->files.at("schedule99").left(expected.size()), expected);
+  }
+  EXPECT_FALSE(upload_.UseSD);
 }
 
 TEST_F(InfoTextSendTest, ClockPictureToOneSignWithABlockFailingOnce) {

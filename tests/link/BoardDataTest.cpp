@@ -206,11 +206,11 @@ TEST_F(BoardDataTest, ClockFirmwareRefusalAndScreenLimit) {
   // A limit reply is compared with the size its frame asked for: 2 x 12 fits a 4 x 16 board,
   // 2 x 20 does not.
   const std::vector<uint8_t> fits = {24, 2, 12, 0, 1, 0xF1}, tooWide = {24, 2, 20, 0, 1, 0xF1};
-  board.NoteScreenSizeAsked(0x40, fits);
+  board.NoteRequest(0x40, fits);
   Reply(0x40, {0xF1, 4, 16});
   platform::PumpFor(0);
   EXPECT_EQ(services.boxes.size(), 1u);  // the refusal only
-  board.NoteScreenSizeAsked(0x40, tooWide);
+  board.NoteRequest(0x40, tooWide);
   Reply(0x40, {0xF1, 4, 16});
   platform::PumpFor(0);
   EXPECT_EQ(services.boxes.size(), 2u);  // the refusal and the limit

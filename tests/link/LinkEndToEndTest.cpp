@@ -399,6 +399,37 @@ TEST_F(LinkEndToEndTest, TheExchangeCarriesTheModelAndVersionTheReplyNamed) {
   EXPECT_FLOAT_EQ(FirmwareOfBoard(TBoardIdentity{"[KELM-G]", "none"}, 6.7f, 6.6f), 6.6f);
 }
 
+// What a reply said of the board comes back in its exchange's result, and each exchange starts from
+// none of it: a spec reply's card flag and firmware, a reply's type code and the announcement of a
+// second reply (3) belong to that exchange alone.
+TEST_F(LinkEndToEndTest, TheExchangeCarriesWhatItsReplySaidOfTheBoard) {
+  ASSERT_TRUE(OpenTcp());
+  sim.config.useSd = 1;
+  SetSimFirmware(sim.config, "6.70");
+  const TExchangeResult spec = link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, kTestData);
+  EXPECT_TRUE(spec.specReceived);
+  EXPECT_TRUE(spec.useSd);
+  ASSERT_TRUE(spec.firmware);
+  EXPECT_FLOAT_EQ(*spec.firmware, 6.7f);
+  EXPECT_FALSE(spec.boardTypeKnown);
+
+  sim.SetHandler(0x41, [](TBoardSim&, const TSimRequest& r) { return std::optional<TSimReply>(TSimReply{r.command, {3}}); });
+  const uint8_t on = 1;
+  const TExchangeResult power = link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x41, 0, 0, std::span(&on, 1));
+  EXPECT_TRUE(power.boardTypeKnown);
+  EXPECT_EQ(power.boardTypeCode, 3);
+  EXPECT_FALSE(power.specReceived);  // the spec reply before is not this exchange's
+  EXPECT_FALSE(power.useSd);
+  EXPECT_FALSE(power.firmware);
+
+  const TExchangeResult display = link.SendShortCommand(ckTcpClient, 0, TNoReplyBox::None, 0x45, 1);
+  EXPECT_TRUE(display);
+  EXPECT_FALSE(display.boardTypeKnown);  // the announcement before is not this exchange's
+  EXPECT_EQ(display.boardTypeCode, -1);
+  EXPECT_EQ(link.board.BoardTypeKnown, 0);
+  EXPECT_EQ(link.board.SpecReplyReceived, 0);
+}
+
 TEST_F(LinkEndToEndTest, ASendersOwnLineIsItsAfterWriteHook) {
   link.settings.ShowKelmProtoclTest = 1;
   ASSERT_TRUE(OpenTcp());

@@ -232,10 +232,12 @@ TEST_P(SecondReplyTest, TheAnnouncedReplyDecidesTheLine) {
   TBoardJob o;
   auto step = [&](const TBoardContext& b) {
     const uint8_t marker = 0xF1;
-    if (!link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, 0x6F, 0, 0, std::span(&marker, 1)))
-      return TStepResult::Failed;
-    EXPECT_EQ(link_.board.BoardTypeKnown, 1);
-    followed = BoardTypeFollowUp(link_, services_, b.logPrefix, StandardFollowUp(b, "Set [OK]", "Set [FAIL]"));
+    const TExchangeResult sent =
+        link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, 0x6F, 0, 0, std::span(&marker, 1));
+    if (!sent) return TStepResult::Failed;
+    EXPECT_TRUE(sent.boardTypeKnown);  // the reply's own fact
+    EXPECT_EQ(sent.boardTypeCode, 3);
+    followed = BoardTypeFollowUp(link_, services_, b.logPrefix, StandardFollowUp(b, "Set [OK]", "Set [FAIL]"), sent);
     return TStepResult::Ok;
   };
   Walk(records, one, step, o);
@@ -287,13 +289,14 @@ TEST_F(CommandLoopTest, TheSingleBoardsSecondReplyFailsWhenTheParserJudgedItFail
     TBoardJob o;
     Walk({}, TCommandTarget{}, [&](const TBoardContext& b) {
       const uint8_t manual = 0;
-      if (!link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, c.command, 0, 0, std::span(&manual, 1)))
-        return TStepResult::Failed;
-      link_.board.BoardTypeKnown = 1;  // as the announcing reply (or an earlier one) left it
+      TExchangeResult sent =
+          link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, c.command, 0, 0, std::span(&manual, 1));
+      if (!sent) return TStepResult::Failed;
+      sent.boardTypeKnown = true;  // as the announcing reply says
       TFollowUpTexts t = StandardFollowUp(b, "Set [OK]", "Set [FAIL]");
       t.parserJudges = c.parserJudges;
       t.failCode = c.failCode;
-      confirmed = BoardTypeFollowUp(link_, services_, b.logPrefix, t);
+      confirmed = BoardTypeFollowUp(link_, services_, b.logPrefix, t, sent);
       return confirmed ? TStepResult::Ok : TStepResult::Failed;
     }, o);
     EXPECT_EQ(confirmed, c.confirmed);
@@ -306,13 +309,14 @@ TEST_F(CommandLoopTest, TheSingleBoardsSecondReplyFailsWhenTheParserJudgedItFail
 
 // A board that announces a second reply and never sends it has not confirmed the command.
 TEST_F(CommandLoopTest, AnAnnouncedReplyThatNeverComesIsAFailure) {
-  link_.board.BoardTypeKnown = 1;
-  link_.board.BoardTypeCode = 3;  // as the announcing reply leaves it
+  TExchangeResult announcing;
+  announcing.boardTypeKnown = true;
+  announcing.boardTypeCode = 3;  // as the announcing reply says
   TBoardContext sign;
   sign.recordIndex = 0;
   TFollowUpTexts texts = StandardFollowUp(sign, "Set [OK]", "Set [FAIL]");
   texts.waitMs = 50;
-  EXPECT_FALSE(BoardTypeFollowUp(link_, services_, "A : ", texts));
+  EXPECT_FALSE(BoardTypeFollowUp(link_, services_, "A : ", texts, announcing));
   const TLoggedLine line = LastLineOf(services_, "A : ", "DVI ");
   EXPECT_TRUE(line.message.startsWith("DVI Set [FAIL]"));
   EXPECT_EQ(line.colour, clRed);
@@ -337,12 +341,13 @@ TEST_F(CommandLoopTest, TheDividedScreenBoardTakesItsOwnPortAndAddress) {
 }
 
 TEST_F(CommandLoopTest, TheSingleBoardsFailedSecondReplyShowsTheBox) {
-  link_.board.BoardTypeKnown = 1;
-  link_.board.BoardTypeCode = 0x80;  // as a second reply of 0x80 leaves it
+  TExchangeResult announcing;
+  announcing.boardTypeKnown = true;
+  announcing.boardTypeCode = 0x80;
   link_.settings.ReplyPacket0_DelayTime = 10;
   TBoardContext single;
-  // No reply comes within the wait here: the code the first reply left decides.
-  bool ok = BoardTypeFollowUp(link_, services_, "", StandardFollowUp(single, "Set [OK]", "Set [FAIL]"));
+  // No reply comes within the wait here.
+  bool ok = BoardTypeFollowUp(link_, services_, "", StandardFollowUp(single, "Set [OK]", "Set [FAIL]"), announcing);
   EXPECT_FALSE(ok);
   ASSERT_EQ(services_.boxes.size(), 1u);
   EXPECT_EQ(services_.boxes[0].message, "\r\nLogMessage76\r\n");
@@ -632,6 +637,76 @@ TEST_F(BoardJobTest, ACancelDuringTheWalk) {
     EXPECT_EQ(r.cancelledBy == TCancelSource::Operator, c.by == TCancelSource::Operator);  // as it stood at its end
   }
   EXPECT_FALSE(link_.CancelRequested());  // it ended with its run
+}
+
+// A job's run as its caller shows it: running from its first step to its end, cancelling once the
+// operator cancelled (a reply's cancel is no state of the run), stopped at the end; every send of
+// the job takes the run's token, and a job started while the run runs is not a second run.
+TEST_F(BoardJobTest, TheJobsRunTellsItsState) {
+  const struct {
+    const char* what;
+    TCancelSource by;
+    std::vector<TBoardRun::TState> told;
+  } cases[] = {
+      {"no cancel", TCancelSource::None, {TBoardRun::TState::Running, TBoardRun::TState::Stopped}},
+      {"the operator's", TCancelSource::Operator,
+       {TBoardRun::TState::Running, TBoardRun::TState::Cancelling, TBoardRun::TState::Stopped}},
+      {"a reply's", TCancelSource::Reply, {TBoardRun::TState::Running, TBoardRun::TState::Stopped}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sims_.clear();
+    HallAndYard();
+    TBoardRun run;
+    std::vector<TBoardRun::TState> told;
+    QObject::connect(&run, &TBoardRun::changed, [&](TBoardRun::TState s) { told.push_back(s); });
+    std::vector<TBoardRun::TState> seen;
+    bool ownToken = true;
+    bool nestedServed = false;
+    TBoardJob job = PowerJob(TWalkPolicy::Command);
+    job.boardRun = &run;
+    job.target.kind = TCommandTarget::Sign;
+    job.target.recordIndex = 0;
+    job.steps = {TJobStep::Checked([&] {
+                   seen.push_back(run.State());
+                   return true;
+                 }),
+                 TJobStep::Of(TJobStep::Start)};
+    const TCommandStep power = job.step;
+    job.step = [&](const TBoardContext& b) {
+      ownToken = ownToken && &link_.RunCancel() == &run.Cancel();
+      const TStepOutcome done = power(b);
+      // The same run asked again from inside its walk: no second run, the first goes on.
+      TBoardJob again = PowerJob(TWalkPolicy::Command);
+      again.boardRun = &run;
+      again.target = job.target;
+      again.step = [&](const TBoardContext&) {
+        nestedServed = true;
+        return TStepOutcome{};
+      };
+      RunBoardJob(link_, services_, signs_, again);
+      seen.push_back(run.State());
+      link_.RunCancel().Cancel(c.by);
+      seen.push_back(run.State());
+      return done;
+    };
+    Run(job);
+    EXPECT_TRUE(ownToken);
+    EXPECT_TRUE(nestedServed);  // a walk inside the run is served on the run's token
+    const TBoardRun::TState afterCancel =
+        c.by == TCancelSource::Operator ? TBoardRun::TState::Cancelling : TBoardRun::TState::Running;
+    EXPECT_EQ(seen, (std::vector<TBoardRun::TState>{TBoardRun::TState::Running, TBoardRun::TState::Running, afterCancel}));
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(run.State(), TBoardRun::TState::Stopped);
+    EXPECT_EQ(sims_[0]->Received(kPower), 1);
+  }
+  // A run started again begins with a clean token.
+  TBoardRun run;
+  run.Cancel().Cancel(TCancelSource::Operator);
+  ASSERT_TRUE(run.Start());
+  EXPECT_FALSE(run.Cancel().Cancelled());
+  EXPECT_FALSE(run.Start());
+  run.Stop();
 }
 
 // The removable drive takes the job: its one line, nothing sent, the controls untouched when the

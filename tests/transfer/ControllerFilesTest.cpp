@@ -358,7 +358,8 @@ TEST_F(DisplayListTest, TheListAndTheFilesItNamesAreFetchedAndOpened) {
   EXPECT_EQ(int(files.DisplayRecords[1].MainEntryEffect), 1);
   EXPECT_EQ(int(files.DisplayRecords[1].MainEntryDirection), 31);
   EXPECT_EQ(int(files.DisplayRecords[2].Kind), 53);
-  EXPECT_TRUE(settings.UseSD);
+  EXPECT_TRUE(files.DisplayListSd);
+  EXPECT_FALSE(settings.UseSD);  // the list's form is the read's own
 
   // The open step: the pictures and movies the list names, the font data, the list as ReadSch.pla.
   files.FetchFiles({*Line(lines, "nfont_00.fnt")});

@@ -212,7 +212,7 @@ TEST_F(BoardFileSetTest, SdBoardsGetLongNamesFromTheVersionText) {
   WriteFile("Data/Image/text.dat", PageFile(24));
   link->board.VerInfo2 = "V6.70 SD";
   ASSERT_TRUE(compiler->BuildBoardFileSet(SetSchedule({MakeItem(1, kindPicture, "text.dat")})));
-  EXPECT_TRUE(settings.UseSD);
+  EXPECT_FALSE(settings.UseSD);  // the operator's setting is no run's to switch
   EXPECT_EQ(WriteFolderFile("main_000.pla").size(), 14 + 95);
 }
 

@@ -86,7 +86,7 @@ TEST_F(DriveExportTest, WholeExportThroughTheSaveCommand) {
   EXPECT_TRUE(QFileInfo::exists(PathOf("stick/param000.set")));
   EXPECT_EQ(ReadFile("stick/book_000.bgp"), QByteArray(60, '\0'));
   EXPECT_TRUE(services.Logged("Playlist (main.pla) [USB COPY OK]"));
-  EXPECT_TRUE(settings.UseSD);
+  EXPECT_FALSE(settings.UseSD);  // the SD form is the export's own: the setting stays the operator's
 }
 
 TEST_F(DriveExportTest, AFailedCopyIsLoggedAsFailed) {

@@ -223,6 +223,37 @@ TEST_F(UploadEndToEndTest, GroupOfThreeWithASilentBoard) {
   EXPECT_TRUE(host.savedSignFiles[0].endsWith("/Sys/Default.ssf"));
 }
 
+// Each board of a group takes the SD form its own spec reply says: a board whose text reply names
+// no card gets the short records, though the board before it said it keeps an SD memory.
+TEST_F(UploadEndToEndTest, EachBoardOfAGroupTakesTheSdFormItsOwnReplySays) {
+  TBoardSim second;
+  ASSERT_TRUE(second.ListenTcp());
+  sim.config.useSd = 1;
+  second.config.specDepth = 24;
+  second.config.specTextForm = true;
+  second.config.specText = "[KELM-X]-04x16  V6.52 2024-01-01 xxxxxxxxxx";
+  const quint16 ports[] = {sim.TcpPort(), second.TcpPort()};
+  signs.assign(2, TSignRecord{});
+  for (int i = 0; i < 2; ++i) {
+    TSignRecord& r = signs[size_t(i)];
+    SetFieldText(r.SignName, QString("Board%1").arg(i + 1));
+    SetFieldText(r.GroupName, "G1");
+    r.ComKind = ckTcpClient;
+    SetFieldText(r.ComOrIp, "127.0.0.1");
+    SetFieldText(r.BaudOrPort, QString::number(ports[i]));
+    SetFieldText(r.BoardNumber, "KELM 01");
+  }
+  link->settings.MultiComm = 1;
+  target.SetEntries({"G1"}, 0);
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 2);
+  for (const TBoardSim* board : {&sim, &second}) {
+    ASSERT_TRUE(board->files.count("schedule91"));
+    ASSERT_GE(board->files.at("schedule91").size(), 14);
+    EXPECT_EQ((board->files.at("schedule91")[10] & 4) != 0, board == &sim);
+  }
+  EXPECT_FALSE(settings.UseSD);
+}
+
 // A group upload to three signs, the second not there: the progress window names each board with
 // its place among the three and never counts its items past their total; the upload ends with
 // one red line counting the boards. The single board's upload ends with its black count.

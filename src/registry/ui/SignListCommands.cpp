@@ -177,7 +177,7 @@ void TSignListCommands::SettingsSend() {
     follow.failCode = 4;
     follow.successText = sizeLine + "OK]";
     follow.failureText = sizeLine + "FAIL]";
-    BoardTypeFollowUp(link_, services_, b.logPrefix, follow);
+    BoardTypeFollowUp(link_, services_, b.logPrefix, follow, versionSent);
     if (!CheckBoard(b.logPrefix)) return TStepResult::StopWalk;
 
     const std::array<quint8, 6> screen = {static_cast<quint8>(board_.ProgramType), static_cast<quint8>(size.height),
