@@ -43,8 +43,6 @@ constexpr int kMessagePauseMs = 50;
 constexpr int kCompletionPauseMs = 100;
 constexpr int kUdpExtraPauseMs = 2000;
 constexpr char kPreludeWord[] = "KELM";
-// The firmware a board is served as when nothing it said names one.
-constexpr float kFallbackFirmware = 6.6f;
 
 bool IsDefaultSchedule(const QString& path, const QString& defaultName) {
   return platform::FileNamePart(path).compare(defaultName, Qt::CaseInsensitive) == 0;
@@ -293,7 +291,7 @@ void TAutoTransfer::NoteCancel(const QString& step) {
   cancelledStep_ = step;
 }
 
-// The run asks no spec: the board is asked the version query the first time a step decides by its
+// The run sends no spec request (0x6B): the board is asked the version query the first time a step decides by its
 // model or firmware, and what it named serves its later steps. Never what the link's report holds,
 // which may be the board before it or another walk's.
 bool TAutoTransfer::AskedItself(const TBoardContext& board) {
@@ -313,7 +311,7 @@ TBoardIdentity TAutoTransfer::ServedAs() const {
 
 TCompression TAutoTransfer::BlocksOf(const TBoardContext& board) const {
   TRunCompression own = board.run->compression;
-  own.OffForOldFirmware(FirmwareVersionFromText(ServedAs().version, kFallbackFirmware));
+  own.OffForOldFirmware(FirmwareVersionFromText(ServedAs().version, kTransferFirmwareFallback));
   return own.Blocks();
 }
 

@@ -27,6 +27,9 @@ struct TBoardIdentity {
 // A board is taken for a KELM-G only when it said so; one that named no model is of none.
 inline bool SaidKelmG(const std::optional<TBoardIdentity>& said) { return said && said->IsKelmG(); }
 
+// The firmware a transfer serves a board as when nothing it said names one.
+constexpr float kTransferFirmwareFallback = 6.6f;
+
 // The firmware a board runs as its own reply told it: the number of the version text it named
 // (fallback when that holds none), else the number its short spec reply carried (reported).
 inline float FirmwareOfBoard(const std::optional<TBoardIdentity>& said, float reported, float fallback) {

@@ -24,7 +24,6 @@ constexpr quint8 kCmdFontSummary = 0x4D;
 constexpr quint8 kCmdWindowFonts = 0x81;
 constexpr quint8 kFontDisplayStop = 0;
 constexpr int kParamFontOffset = 100;
-constexpr float kTransferFirmwareFallback = 6.6f;
 
 constexpr TFontKindInfo kKinds[kFontKindCount] = {
     {fkDisabled, "FormEtcSetingItem4", 0, 0, 0, 0, false},

@@ -29,8 +29,6 @@ TDeviceText RecordDeviceName(const QByteArray& record) {
   return ToDeviceText(name);
 }
 
-constexpr float kTransferFirmwareFallback = 6.6f;
-
 // The list window's files number their windowed blocks by their place in the window and log a
 // window sent once more with the file's own lines.
 void ListWindowBlocks(TBlockJob& job, const TFileSetSendOptions& options) {

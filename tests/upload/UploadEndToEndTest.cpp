@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QUdpSocket>
+#include <span>
 
 #include "BoardSimUpload.h"
 #include "UploadTestSupport.h"
@@ -27,6 +28,22 @@ enum class TLink { Tcp, Udp, Serial };
 
 class UploadEndToEndTest : public TUploadTest {
  protected:
+  // Group "G1" chosen, its signs Board1, Board2, ... the TCP boards at ports on loopback.
+  void UseTcpGroup(std::span<const quint16> ports) {
+    signs.assign(ports.size(), TSignRecord{});
+    for (size_t i = 0; i < ports.size(); ++i) {
+      TSignRecord& r = signs[i];
+      SetFieldText(r.SignName, QString("Board%1").arg(i + 1));
+      SetFieldText(r.GroupName, "G1");
+      r.ComKind = ckTcpClient;
+      SetFieldText(r.ComOrIp, "127.0.0.1");
+      SetFieldText(r.BaudOrPort, QString::number(ports[i]));
+      SetFieldText(r.BoardNumber, "KELM 01");
+    }
+    link->settings.MultiComm = 1;
+    target.SetEntries({"G1"}, 0);
+  }
+
   void SetUp() override {
     TUploadTest::SetUp();
     WriteFile("Data/Image/text.dat", PageFile(24, 2));
@@ -194,19 +211,8 @@ TEST_F(UploadEndToEndTest, GroupOfThreeWithASilentBoard) {
   second.config.silent = true;
   third.config.specDepth = 24;
   const quint16 ports[] = {sim.TcpPort(), second.TcpPort(), third.TcpPort()};
-  signs.assign(3, TSignRecord{});
-  for (int i = 0; i < 3; ++i) {
-    TSignRecord& r = signs[size_t(i)];
-    SetFieldText(r.SignName, QString("Board%1").arg(i + 1));
-    SetFieldText(r.GroupName, "G1");
-    r.ComKind = ckTcpClient;
-    SetFieldText(r.ComOrIp, "127.0.0.1");
-    SetFieldText(r.BaudOrPort, QString::number(ports[i]));
-    SetFieldText(r.BoardNumber, "KELM 01");
-    SetFieldText(r.LastListName, "Old.pla");
-  }
-  link->settings.MultiComm = 1;
-  target.SetEntries({"G1"}, 0);
+  UseTcpGroup(ports);
+  for (TSignRecord& r : signs) SetFieldText(r.LastListName, "Old.pla");
   const TUploadOutcome outcome = MakeUpload().Run();
   EXPECT_EQ(outcome.boardsSent, 2);
   EXPECT_EQ(outcome.boardsFailed, 1);
@@ -233,18 +239,7 @@ TEST_F(UploadEndToEndTest, EachBoardOfAGroupTakesTheSdFormItsOwnReplySays) {
   second.config.specTextForm = true;
   second.config.specText = "[KELM-X]-04x16  V6.52 2024-01-01 xxxxxxxxxx";
   const quint16 ports[] = {sim.TcpPort(), second.TcpPort()};
-  signs.assign(2, TSignRecord{});
-  for (int i = 0; i < 2; ++i) {
-    TSignRecord& r = signs[size_t(i)];
-    SetFieldText(r.SignName, QString("Board%1").arg(i + 1));
-    SetFieldText(r.GroupName, "G1");
-    r.ComKind = ckTcpClient;
-    SetFieldText(r.ComOrIp, "127.0.0.1");
-    SetFieldText(r.BaudOrPort, QString::number(ports[i]));
-    SetFieldText(r.BoardNumber, "KELM 01");
-  }
-  link->settings.MultiComm = 1;
-  target.SetEntries({"G1"}, 0);
+  UseTcpGroup(ports);
   EXPECT_EQ(MakeUpload().Run().boardsSent, 2);
   for (const TBoardSim* board : {&sim, &second}) {
     ASSERT_TRUE(board->files.count("schedule91"));
