@@ -509,7 +509,6 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
   target.boardPosition = board.position;
   target.boardCount = board.boards;
   target.identity = ServedAs();
-  target.specAnswered = false;
   // The upload shows its own progress window; the run's gives way to it.
   firmware_.Progress().Close();
   const bool sent = c_.fileSetUpload.UploadBoardFileSet(c_.transfer.compiler.List(), target, backgroundList_, true,
