@@ -276,7 +276,7 @@ TEST_F(InfoTextSendTest, EachBoardOfAGroupIsJudgedByTheDepthAndFirmwareItsOwnRep
     EXPECT_EQ(b.Received(0x99), c.secondSent ? 1 : 0);
     EXPECT_EQ(b.files.count("clock.frm"), c.secondSent ? 1u : 0u);
     const size_t refused = (c.firstSent ? 0 : 1) + (c.secondSent ? 0 : 1);
-    ASSERT_EQ(services_.boxes.size(), refused);
+    EXPECT_EQ(services_.boxes.size(), refused);
     for (const auto& box : services_.boxes) EXPECT_TRUE(box.message.contains("Message87"));
     // Refused or not, each board shows again.
     EXPECT_EQ(Requests(b, 0x45), (QStringList{"00", "01"}));
