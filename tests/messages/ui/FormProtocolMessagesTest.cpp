@@ -17,6 +17,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <optional>
+#include <string>
+
 #include "messages/ConsoleValuesHome.h"
 #include "messages/RecordingConsoleCommands.h"
 #include "messages/ConsoleSections.h"
@@ -24,6 +27,7 @@
 #include "appcore/ui/FormMessage.h"
 #include "platform/Rtf.h"
 #include "support/Faults.h"
+#include "support/KoreanTexts.h"
 #include "support/Screenshots.h"
 #include "support/TestServices.h"
 
@@ -454,6 +458,9 @@ TEST_F(FormProtocolMessagesTest, ASectionFileThatGivesNoTextIsSaidAndKeptByASend
   const QByteArray damaged = "{\\rtf1 {\\b the operator's cut";
   for (const char* language : {"english", "korea"}) {
     SCOPED_TRACE(language);
+    const bool korean = std::string(language) == "korea";
+    std::optional<TKoreanTextsInForce> koreanReasons;  // the reasons come from the texts in force
+    if (korean) koreanReasons.emplace();
     services_.UseLanguage(language);
     services_.log.clear();
     services_.boxes.clear();
@@ -473,6 +480,9 @@ TEST_F(FormProtocolMessagesTest, ASectionFileThatGivesNoTextIsSaidAndKeptByASend
     QFile file(Path("EnvData0.dat"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged) << "the operator's file was replaced";
+    if (korean) {
+      EXPECT_EQ(EnglishProgramTextsLogged(services_), QStringList());
+    }
 
     TFormMessage box(w.get());
     const TMessageBoxArgs& args = services_.boxes[0];
