@@ -72,14 +72,14 @@ class TConsoleDocument {
   bool RegisterPageCount(int count);
 
  private:
-  TProtocolSettings& block_;
-  TConsoleValues values_;
-  const TConsoleCommands& commands_;
-  TAppServices& services_;
   // False when something at path gave no text and the operator keeps it: asked once, and not
   // again for that file while the document lasts.
   bool MayReplace(const QString& path, const QString& name);
 
+  TProtocolSettings& block_;
+  TConsoleValues values_;
+  const TConsoleCommands& commands_;
+  TAppServices& services_;
   // Section files that could not take the text kept in the block: the block's text is newer.
   QSet<QString> staleFiles_;
   // Section files that gave no text and that the operator chose to keep.
