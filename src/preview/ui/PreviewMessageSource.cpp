@@ -7,10 +7,8 @@
 //
 // Section files, data files and server data are outside input: a file that is there but cannot be
 // read shows an empty section and a log line, never the text of the section before.
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cstring>
@@ -21,9 +19,7 @@
 #include "lang/ProgramTexts.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
-#include "platform/Rtf.h"
-#include "platform/StoredFile.h"
-#include "platform/SystemErrors.h"
+#include "platform/RtfFile.h"
 #include "platform/TextTrim.h"
 #include "preview/BoardImage.h"
 #include "preview/ItemPreview.h"
@@ -189,16 +185,9 @@ class TMessageBuilder {
 };
 
 QString TMessageBuilder::SectionFileText(const QString& path) {
-  QFile file(path);
-  QTextDocument document;
-  QString error;
-  if (!platform::OpenStoredFile(file)) error = platform::FileErrorText(file);
-  else if (!platform::ReadRtf(file.readAll(), document, &error)) document.clear();
-  if (!error.isEmpty()) {
-    p_.LogOnce(QFileInfo(path).fileName() + " " + res_.CannotRead + " (" + error + ")");
-    return {};
-  }
-  return platform::RichEditText(document);
+  const platform::TRtfFileText file = platform::ReadRtfFileText(path);
+  if (file.read.Refused()) p_.LogOnce(QFileInfo(path).fileName() + " " + res_.CannotRead + " (" + file.read.reason + ")");
+  return file.text;
 }
 
 void TMessageBuilder::ApplyV3Effect() {
@@ -233,7 +222,8 @@ bool TMessageBuilder::ReadSection(int s, bool firstRender, TSectionSource& out) 
   switch (mode_) {
     case TMessageMode::ConsoleSections: {
       const QString path = SysPath(SectionFileName(true, 0, s));
-      if (!QFileInfo(path).isFile()) return false;
+      // A section without its file is skipped; anything else at the name is read, or logged.
+      if (!QFileInfo::exists(path)) return false;
       const TConsoleMessageParams& m = d.Protocol.Emergency(s);
       StoredSection(m, set_, out);
       out.text = SectionFileText(path);
@@ -243,7 +233,7 @@ bool TMessageBuilder::ReadSection(int s, bool firstRender, TSectionSource& out) 
     case TMessageMode::GeneralPages: {
       const int page = p_.MessageSetup.MessagePage;
       const QString path = SysPath(SectionFileName(false, page, s));
-      if (!QFileInfo(path).isFile()) return false;
+      if (!QFileInfo::exists(path)) return false;
       const TConsoleMessageParams& m = d.Protocol.Normal(page, s);
       StoredSection(m, set_, out);
       // A turn takes the text the console keeps beside the file.

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <functional>
+#include <iostream>
 #include <map>
 
 #include "link/BoardLink.h"
@@ -452,16 +453,44 @@ TEST_F(PreviewMessageSourceTest, PageTurnsKeepTheirPictures) {
   EXPECT_EQ(SourceAt(3, 3), kRed) << "the page was not drawn";
 }
 
+// A section file that is there and gives no text (damaged, too large, no plain file) is an empty
+// section, said in red with its name and the reason.
 TEST_F(PreviewMessageSourceTest, UnreadableSectionIsEmptyAndLogged) {
   WriteSection("EnvData0.dat", "AAAA");
-  WriteSys("EnvData1.dat", "{\\rtf1 {\\b BB");  // the groups never close
   display.Protocol.Emergency(1).StartYPos = 4;
   display.Protocol.Emergency(1).Color = "2";
-  Start(kindConsoleMessage);
-  EXPECT_EQ(SourceAt(3, 3), kRed);
-  EXPECT_EQ(LitRect(kGreen), QRect()) << "not the text of the section before";
-  ASSERT_FALSE(host.log.empty());
-  EXPECT_TRUE(host.log.back().startsWith("EnvData1.dat ")) << host.log.back().toStdString();
+  const QString path = host.settings.SysFolder + "/EnvData1.dat";
+  const struct {
+    const char* what;
+    std::function<bool()> make;
+    const char* why;  // in the logged line
+  } cases[] = {
+      {"groups that never close", [&] { WriteSys("EnvData1.dat", "{\\rtf1 {\\b BB"); return true; }, ""},
+      {"too large",
+       [&] {
+         WriteSys("EnvData1.dat", "{\\rtf1 BB}");
+         return QFile::resize(path, qint64(1) << 30);
+       },
+       "1073741824"},
+      {"a folder", [&] { return QDir().mkpath(path); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+    if (!c.make()) {
+      std::cout << "(" << c.what << ": cannot be made here, left out)\n";
+      continue;
+    }
+    host.log.clear();
+    Start(kindConsoleMessage);
+    EXPECT_EQ(SourceAt(3, 3), kRed);
+    EXPECT_EQ(LitRect(kGreen), QRect()) << "not the text of the section before";
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_TRUE(host.log.back().startsWith("EnvData1.dat ")) << host.log.back().toStdString();
+    EXPECT_TRUE(host.log.back().contains(c.why)) << host.log.back().toStdString();
+    window->StartItem(false, 0, 0);
+  }
 }
 
 TEST_F(PreviewMessageSourceTest, GeneralMessagePagesFromTheConsolePage) {
