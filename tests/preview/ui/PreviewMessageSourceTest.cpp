@@ -459,7 +459,7 @@ TEST_F(PreviewMessageSourceTest, UnreadableSectionIsEmptyAndLogged) {
   WriteSection("EnvData0.dat", "AAAA");
   display.Protocol.Emergency(1).StartYPos = 4;
   display.Protocol.Emergency(1).Color = "2";
-  const QString path = host.settings.SysFolder + "/EnvData1.dat";
+  const QString path = host.resources.SysFolder + "/EnvData1.dat";
   const struct {
     const char* what;
     std::function<bool()> make;
