@@ -51,7 +51,6 @@ class TFormUserSet;
 class TSignListCommands;
 class TMainSchedule;
 class TFormEffect;
-struct TAdvancedEditorSettings;
 enum class TGridCommand;
 class TBoardFileSetCompiler;
 class TUnattendedSending;
@@ -459,7 +458,6 @@ class TFormMain : public QMainWindow {
   TTotSetupOptions TotSetupOptions() const;
   TFormTotSetup* OpenTotSetupWindow() const;
   void RunAutoTransfer(TFormTotSetup& hub);
-  TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
   void InstallTransferRows();
   // The commands the frame's rows run.
   TFormComPortHooks LinkWindowHooks();
