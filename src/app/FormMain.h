@@ -177,7 +177,7 @@ class TFormMain : public QMainWindow {
   render::TTextEditorSettings TextEditorSettings();
   // The board font slots of the settings (the text editor's, the previews' and the messages').
   render::TBoardFontSlots BoardFontSlots() const;
-  // The fonts and day count the information fields are drawn with (both previews).
+  // The fonts and D-Day the information fields are drawn with (both previews), by reference.
   render::TInfoFieldSettings InfoFieldSettings() const;
   // Runs the text editor on an item's data file, for the schedule's modify command.
   TEditorResult RunTextEditor(const QString& path);

@@ -36,7 +36,7 @@ class PreviewMessageSourceTest : public PreviewWindowTest {
  protected:
   void SetUp() override {
     PreviewWindowTest::SetUp();
-    const QString sys = host.settings.SysFolder;
+    const QString sys = host.resources.SysFolder;
     QDir().mkpath(sys);
     for (auto [name, bytes] : {std::pair{"ascii.fnt", LitFont(16, 256)}, std::pair{"johab.fnt", LitFont(32, 360)},
                                std::pair{"user.fnt", LitFont(32, 256)}}) {
@@ -44,10 +44,10 @@ class PreviewMessageSourceTest : public PreviewWindowTest {
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(bytes);
     }
-    host.settings.FontSlots.FontFileNames = {sys + "/ascii.fnt", sys + "/johab.fnt", sys + "/user.fnt"};
-    host.settings.EffectNames = Numbered("E", 13);
-    host.settings.DirectionNames = Numbered("D", 34);
-    host.settings.KindNames = Numbered("Kind", 101);
+    host.resources.FontSlots.FontFileNames = {sys + "/ascii.fnt", sys + "/johab.fnt", sys + "/user.fnt"};
+    host.resources.EffectNames = Numbered("E", 13);
+    host.resources.DirectionNames = Numbered("D", 34);
+    host.resources.KindNames = Numbered("Kind", 101);
     host.sources.display = &display;
     for (auto& slot : display.Protocol.ConsoleMessages)
       for (TConsoleMessageParams& m : slot) m = OneSection();
@@ -70,7 +70,7 @@ class PreviewMessageSourceTest : public PreviewWindowTest {
     WriteSys(name, platform::WriteRtf(document));
   }
   void WriteSys(const QString& name, const QByteArray& bytes) const {
-    QFile file(host.settings.SysFolder + '/' + name);
+    QFile file(host.resources.SysFolder + '/' + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
@@ -459,7 +459,7 @@ TEST_F(PreviewMessageSourceTest, UnreadableSectionIsEmptyAndLogged) {
   WriteSection("EnvData0.dat", "AAAA");
   display.Protocol.Emergency(1).StartYPos = 4;
   display.Protocol.Emergency(1).Color = "2";
-  const QString path = host.settings.SysFolder + "/EnvData1.dat";
+  const QString path = host.resources.SysFolder + "/EnvData1.dat";
   const struct {
     const char* what;
     std::function<bool()> make;
@@ -614,8 +614,8 @@ TEST_F(PreviewMessageSourceTest, MeasurementDataFiles) {
     const char* file;
   };
   for (const TCase c : {TCase{1, "BackupData2.dat"}, TCase{0, "BackupData.dat"}, TCase{-1, "BackupData.dat"}}) {
-    QFile::remove(host.settings.SysFolder + "/BackupData.dat");
-    QFile::remove(host.settings.SysFolder + "/BackupData2.dat");
+    QFile::remove(host.resources.SysFolder + "/BackupData.dat");
+    QFile::remove(host.resources.SysFolder + "/BackupData2.dat");
     WriteSys(c.file, "012.34 012.35 012.36 012.37  \r\n");
     target.SetEntries({"First", "Second"}, c.signIndex);
     host.sources.target = &target;
@@ -647,7 +647,7 @@ TEST_F(PreviewMessageSourceTest, MeasurementPageFilePictures) {
   WriteFile("wide.dat", PageFileBytes(PageLayout(0, 7, 2, 0)));
   Start(25, "Kind25-wide.dat");
   ASSERT_EQ(host.refusals.size(), 1u);
-  EXPECT_EQ(host.refusals[0], preview::PageTooLargeText(host.settings, "wide.dat"));
+  EXPECT_EQ(host.refusals[0], preview::PageTooLargeText(host.resources, "wide.dat"));
   EXPECT_FALSE(window->ImageTimer.isActive());
   EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 2000));
 }
