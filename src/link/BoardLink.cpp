@@ -495,6 +495,9 @@ TExchangeResult TBoardLink::SendShortCommand(int linkKind, int boardAddress, TNo
 TExchangeResult TBoardLink::SendDataCommand(int linkKind, int boardAddress, TNoReplyBox box, uint8_t command, int blockIndex,
                                             int blockCount, std::span<const uint8_t> data,
                                             const std::function<void()>& afterWrite) {
+  // Each board asked its spec starts from the configured window: one that tells no lower limit is
+  // not served the window the reply of the board before it lowered.
+  if (command == kSpecRequestCommand) ResetWindowBlockCount();
   board.NoteRequest(command, data);
   return SendAndWait({linkKind, boardAddress, command}, "LinkExchangeSend", [&] {
     return BuildDataFrame(FrameOptions(), static_cast<uint8_t>(boardAddress), command, blockIndex, blockCount, data);

@@ -229,6 +229,31 @@ TEST_F(UploadEndToEndTest, GroupOfThreeWithASilentBoard) {
   EXPECT_TRUE(host.savedSignFiles[0].endsWith("/Sys/Default.ssf"));
 }
 
+// Each board of a group takes its files in windows of its own size: the first board's short spec
+// reply lowers the configured four to two, the second answers in the text form, which tells no
+// limit, and is served the configured four, not the first board's two.
+TEST_F(UploadEndToEndTest, EachBoardOfAGroupTakesTheWindowItsOwnReplySays) {
+  TBoardSim second;
+  ASSERT_TRUE(second.ListenTcp());
+  link->settings.ImageSendingBlockCount = 4;
+  SetSimFirmware(sim.config, "7.00");
+  sim.config.windowSize = 2;
+  SetSimFirmware(second.config, "7.00");
+  second.config.specDepth = 24;
+  second.config.specTextForm = true;
+  const quint16 ports[] = {sim.TcpPort(), second.TcpPort()};
+  UseTcpGroup(ports);
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 2);
+  for (TBoardSim* board : {&sim, &second}) {
+    SCOPED_TRACE(board == &sim ? "first" : "second");
+    ExpectWholeSet(*board);
+    int widest = 0;
+    for (const TSimRequest& r : board->received)
+      if (r.windowed) widest = std::max(widest, static_cast<int>(r.windowCount));
+    EXPECT_EQ(widest, board == &sim ? 2 : 4);
+  }
+}
+
 // Each board of a group takes the SD form its own spec reply says: a board whose text reply names
 // no card gets the short records, though the board before it said it keeps an SD memory.
 TEST_F(UploadEndToEndTest, EachBoardOfAGroupTakesTheSdFormItsOwnReplySays) {
