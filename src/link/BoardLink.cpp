@@ -1,5 +1,6 @@
 #include "link/BoardLink.h"
 
+#include <QFileInfo>
 #include <QNetworkInterface>
 
 #include <algorithm>
@@ -102,6 +103,15 @@ void TBoardLink::SyncBoardSettings() {
 bool TBoardLink::BoardParamFile(TParamFileMode mode) {
   SyncBoardSettings();
   return ::BoardParamFile(ParamFilePath(), mode, board.BoardParams, board.CurrentParamSettings(), services_);
+}
+
+void TBoardLink::StoreParamBytes(int offset, const QByteArray& bytes) {
+  BoardParamFile(QFileInfo::exists(ParamFilePath()) ? TParamFileMode::Read : TParamFileMode::Build);
+  auto& block = board.BoardParams.bytes;
+  // What would run past the block's end is left out.
+  const qsizetype room = offset >= 0 ? std::min<qsizetype>(bytes.size(), qsizetype(block.size()) - offset) : 0;
+  if (room > 0) std::copy_n(bytes.begin(), room, block.begin() + offset);
+  BoardParamFile(TParamFileMode::Store);
 }
 
 bool TBoardLink::ListenServerSocket(int port) {

@@ -198,6 +198,9 @@ class TBoardLink : public QObject {
   // ---- The board parameter block in the Memory/Write folder (modes 0 read, 2 build, 3 store).
   QString ParamFilePath() const;
   bool BoardParamFile(TParamFileMode mode);
+  // Puts bytes into the parameter block at offset and stores the file; the rest of the block stays
+  // as the file holds it (built from the settings when there is no file yet).
+  void StoreParamBytes(int offset, const QByteArray& bytes);
   // The working blocks per window back to the configured value (before each spec query).
   void ResetWindowBlockCount() { board.WindowBlockCount = settings.ImageSendingBlockCount; }
   // Starts the server socket a board connects to (at start-up with ReceiveData 2); false, logged,

@@ -252,12 +252,7 @@ bool TFontFileTransfer::SendSummary(const TBoardContext& board, const TFontData&
 void TFontFileTransfer::StoreFiles(const TFontData& data) {
   TBoardLink& link = c_.link();
   QDir().mkpath(c_.upload.settings.folders.write);
-  // The rest of the parameter block stays as the file holds it.
-  const bool exists = QFileInfo::exists(link.ParamFilePath());
-  link.BoardParamFile(exists ? TParamFileMode::Read : TParamFileMode::Build);
-  const QByteArray block = data.ParamBlock();
-  std::copy(block.begin(), block.end(), link.board.BoardParams.bytes.begin() + kParamFontOffset);
-  link.BoardParamFile(TParamFileMode::Store);
+  link.StoreParamBytes(kParamFontOffset, data.ParamBlock());
   const QString fontFile = c_.upload.settings.folders.sys + "/" + kBoardFontName;
   if (!WriteFileWhole(fontFile, data.buffer))
     c_.services().WriteLog("", c_.services().UiText("TransferFontDataNotWritten").arg(fontFile), clRed);
@@ -293,8 +288,8 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
                    data.totalBlocks, "Font File Data");
     progress_.HideTotalBar();
   }
-  // The board's own firmware: the report's version text may be another board's.
-  const float firmware = FirmwareOfBoard(board.identity, link.board.FirmwareVersion_, kTransferFirmwareFallback);
+  // The board's own firmware: the report's may be another board's.
+  const float firmware = FirmwareOfBoard(board.identity, board.versionSaid.Firmware(), kTransferFirmwareFallback);
   TBlockModes modes(compress, link.board.WindowBlockCount != 0 && FirmwareAbove(firmware, 6.6), 0);
   modes.firmware = firmware;
 
@@ -410,10 +405,16 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
     outcome.cancelled = OperatorCancelled(link);
     return outcome.cancelled ? TStepResult::StopWalk : TStepResult::Failed;
   }
-  if (!c_.link().settings.FlagVersionCheck && FirmwareBelow(link.board.FirmwareVersion_, 5.0)) {
-    ShowVersionRefusal(services, TVersionVerdict::FirmwareTooOld, link.board.VerInfo1,
-                       {link.board.BoardReportedDepth, link.board.FirmwareVersion_}, c_.upload.versionParts,
-                       c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard(), link.board.VerInfo2.left(5));
+  served.versionSaid = spec.VersionSaid();
+  // The firmware its own texts name (none a number: 0, as the reply parser reads it), else the
+  // one its short reply told; the refusal shows this board's model, version and depth.
+  const float firmware = FirmwareOfBoard(served.identity, served.versionSaid.Firmware(), 0.0f);
+  if (!c_.link().settings.FlagVersionCheck && FirmwareBelow(firmware, 5.0)) {
+    const QString model = served.identity ? served.identity->model : QString();
+    const QString version = served.identity ? served.identity->version : QString();
+    ShowVersionRefusal(services, TVersionVerdict::FirmwareTooOld, model, {served.versionSaid.depth, firmware},
+                       c_.upload.versionParts, c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard(),
+                       version.left(5));
     return TStepResult::StopWalk;
   }
   // The ticks count on a board that said it is a KELM-G only.

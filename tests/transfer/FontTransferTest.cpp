@@ -357,6 +357,41 @@ TEST_F(FontSendTest, ABoardSwappedBehindTheAddressIsJudgedByItsOwnModel) {
   }
 }
 
+// Boards set not to answer: the first board of a group tells firmware 7.00 in its short spec reply
+// and takes its blocks in windows; the second tells nothing and is served at the fallback firmware,
+// block by block, not as the first board's reply left the link.
+TEST_F(FontSendTest, ABoardOfAGroupThatToldNothingIsNotServedAsTheBoardBeforeIt) {
+  link->settings.FlagReplyPacket = true;
+  link->settings.ReplyPacket1_DelayTime = 60;
+  link->settings.ImageSendingBlockCount = 4;
+  UseGroup(2);
+  SetSimFirmware(Board(0).config, "7.00");
+  Board(0).config.windowSize = 4;
+  Board(1).config.muted = {0x6B, 0x6F};
+  Send();
+  for (const int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    const std::vector<TSimRequest> blocks = RequestsOf(Board(i), 0x98);
+    ASSERT_EQ(blocks.size(), 7u);
+    for (const TSimRequest& r : blocks) EXPECT_EQ(r.windowed, i == 0);
+    EXPECT_EQ(StoredPrefix(Board(i), "font", 7 * 1024), Expected());
+  }
+  ExpectNoBoxes();
+}
+
+// Boards set not to answer, and the board tells nothing: the firmware the link kept from a run
+// before (too old for fonts) is not its own and refuses it not.
+TEST_F(FontSendTest, AFirmwareLeftFromARunBeforeRefusesNoBoardThatToldNone) {
+  link->settings.FlagReplyPacket = true;
+  link->settings.ReplyPacket1_DelayTime = 60;
+  sim.config.muted = {0x6B, 0x6F};
+  link->board.FirmwareVersion_ = 4.9f;
+  Send();
+  EXPECT_EQ(sim.Received(0x98), 7);
+  EXPECT_EQ(StoredPrefix(sim, "font", 7 * 1024), Expected());
+  ExpectNoBoxes();
+}
+
 TEST_F(FontSendTest, AGroupWithASilentBoard) {
   UseGroup(3);
   Board(1).config.silent = true;
