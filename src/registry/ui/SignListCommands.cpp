@@ -93,10 +93,10 @@ void TSignListCommands::ConnectionTest() {
   window_.raise();
 }
 
-void TSignListCommands::ShowCheckBox(const QString& key) {
+void TSignListCommands::ShowCheckBox(const QString& key, const TBoardTold& told) {
   QString text = services_.UiText(key);
   TMessageBoxArgs box;
-  box.message = "\r\n" + text + "\r\n\r\n" + CheckDetail() + "\r\n";
+  box.message = "\r\n" + text + "\r\n\r\n" + CheckDetail(told) + "\r\n";
   box.firstCaption = services_.UiText("MessageButton04");
   box.widthChars = static_cast<int>(text.size()) - 2;
   box.extraLines = 5;
@@ -104,33 +104,32 @@ void TSignListCommands::ShowCheckBox(const QString& key) {
   services_.ShowMessageBox(box);
 }
 
-QString TSignListCommands::CheckDetail() const {
-  const TBoardData& board = link_.board;
-  float fw = board.FirmwareVersion_;
+QString TSignListCommands::CheckDetail(const TBoardTold& told) const {
+  float fw = told.said.Firmware();
   QString f = QString::asprintf("%02.2f", static_cast<double>(fw));
   if (fw < 10) f = "0" + f;
-  QString model = board.VerInfo1;
+  QString model = told.model;
   qsizetype bracket = model.indexOf(']');
   if (bracket >= 0) model = model.left(bracket + 1);
   const QStringList& parts = versionParts_;
   int major = 6;
   if (!ParseDecimal(parts.value(0), &major)) major = 6;
-  return model + " V" + f + " BPP:" + QString::asprintf("%02d", board.BoardReportedDepth) + "Bit\r\n[Vantoric] V" +
+  return model + " V" + f + " BPP:" + QString::asprintf("%02d", told.said.DepthOr(board_.ProgramType)) + "Bit\r\n[Vantoric] V" +
          QString::asprintf("%02d", major) + "." + parts.value(1) + parts.value(2) + " BPP:" +
          QString::asprintf("%02d", board_.ProgramType) + "Bit";
 }
 
 // The board must take the program's colour depth and have a firmware that knows the settings.
-bool TSignListCommands::CheckBoard(const QString& prefix) {
+bool TSignListCommands::CheckBoard(const QString& prefix, const TBoardTold& told) {
   if (link_.settings.FlagVersionCheck) return true;
-  if (!BoardDepthMatches(board_.ProgramType, link_.board.BoardReportedDepth)) {
+  if (!BoardDepthMatches(board_.ProgramType, told.said.DepthOr(board_.ProgramType))) {
     services_.WriteLog(prefix, services_.UiText("Message84"), clRed);
-    ShowCheckBox("Message84");
+    ShowCheckBox("Message84", told);
     return false;
   }
-  if (FirmwareBelow(link_.board.FirmwareVersion_, 5.0)) {
+  if (FirmwareBelow(told.said.Firmware(), 5.0)) {
     services_.WriteLog(prefix, services_.UiText("Message101"), clRed);
-    ShowCheckBox("Message101");
+    ShowCheckBox("Message101", told);
     return false;
   }
   return true;
@@ -178,7 +177,12 @@ void TSignListCommands::SettingsSend() {
     follow.successText = sizeLine + "OK]";
     follow.failureText = sizeLine + "FAIL]";
     BoardTypeFollowUp(link_, services_, b.logPrefix, follow, versionSent);
-    if (!CheckBoard(b.logPrefix)) return TStepResult::StopWalk;
+    // The version reply's firmware and model, where it named them, else the spec reply's.
+    TBoardTold told;
+    told.said = {specSent.depth, versionSent.firmware ? versionSent.firmware : specSent.firmware};
+    const std::optional<TBoardIdentity> named = versionSent.identity ? versionSent.identity : specSent.identity;
+    if (named) told.model = named->model;
+    if (!CheckBoard(b.logPrefix, told)) return TStepResult::StopWalk;
 
     const std::array<quint8, 6> screen = {static_cast<quint8>(board_.ProgramType), static_cast<quint8>(size.height),
                                           static_cast<quint8>(size.width), 0, 1, kSpecMarker};

@@ -33,9 +33,15 @@ class TSignListCommands {
 
  private:
   void LogExchange(const QString& prefix, const QString& text, const TExchangeResult& sent, TColor okColour = clBlack);
-  bool CheckBoard(const QString& prefix);
-  void ShowCheckBox(const QString& key);
-  QString CheckDetail() const;
+  // What one board told in this walk, for its checks and their box: never the link's report,
+  // which may be another board's.
+  struct TBoardTold {
+    TBoardVersionSaid said;
+    QString model;  // as VerInfo1; empty when it named none
+  };
+  bool CheckBoard(const QString& prefix, const TBoardTold& told);
+  void ShowCheckBox(const QString& key, const TBoardTold& told);
+  QString CheckDetail(const TBoardTold& told) const;
 
   TAppServices& services_;
   TBoardLink& link_;

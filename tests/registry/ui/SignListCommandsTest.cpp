@@ -255,6 +255,22 @@ TEST_F(SignListCommandsTest, ABoardOfAnotherDepthEndsTheWalk) {
   EXPECT_TRUE(services_.boxes[1].message.contains("Message84"));
 }
 
+// Boards set not to answer, and the board tells nothing: the depth and the firmware the link kept
+// from an earlier exchange (another depth, too old) are not its own, and the size goes.
+TEST_F(SignListCommandsTest, WhatTheLinkKeptFromAnEarlierBoardRefusesNoBoardThatToldNothing) {
+  AddBoard("Quiet", TSimKind::Good);
+  OpenWindow();
+  Sim(0).config.muted = {0x6B, 0x6F};
+  link_.settings.FlagReplyPacket = true;
+  link_.settings.ReplyPacket1_DelayTime = 60;
+  link_.board.FirmwareVersion_ = 4.9f;
+  link_.board.BoardReportedDepth = 24;
+  services_.answers.enqueue(mrYes);
+  window_->btnKELMSet->click();
+  EXPECT_EQ(Sim(0).Received(0x40), 1);
+  EXPECT_EQ(services_.boxes.size(), 1u);  // the question alone
+}
+
 TEST_F(SignListCommandsTest, ASecondReplyThatReportsAFailureIsLoggedAndTheSizeStillGoes) {
   AddBoard("Dvi", TSimKind::Good);
   OpenWindow();
