@@ -24,6 +24,9 @@ struct TBoardIdentity {
   bool IsKelmG() const { return IsKelmGModel(model); }
 };
 
+// The model a board named in this walk; empty when it named none.
+inline QString ModelSaid(const std::optional<TBoardIdentity>& said) { return said ? said->model : QString(); }
+
 // A board is taken for a KELM-G only when it said so; one that named no model is of none.
 inline bool SaidKelmG(const std::optional<TBoardIdentity>& said) { return said && said->IsKelmG(); }
 

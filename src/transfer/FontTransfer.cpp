@@ -410,7 +410,7 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
   // one its short reply told; the refusal shows this board's model, version and depth.
   const float firmware = FirmwareOfBoard(served.identity, served.versionSaid.Firmware(), 0.0f);
   if (!c_.link().settings.FlagVersionCheck && FirmwareBelow(firmware, 5.0)) {
-    const QString model = served.identity ? served.identity->model : QString();
+    const QString model = ModelSaid(served.identity);
     const QString version = served.identity ? served.identity->version : QString();
     ShowVersionRefusal(services, TVersionVerdict::FirmwareTooOld, model, {served.versionSaid.depth, firmware},
                        c_.upload.versionParts, c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard(),

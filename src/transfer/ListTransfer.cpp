@@ -93,7 +93,7 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
     const TVersionVerdict verdict = JudgeBoardVersion(said, c_.upload.board.ProgramType);
     if (verdict != TVersionVerdict::Fits) {
       // The single board shows the box only; signs also get the line.
-      ShowVersionRefusal(services, verdict, link.board.VerInfo1, said, c_.upload.versionParts,
+      ShowVersionRefusal(services, verdict, ModelSaid(spec.identity), said, c_.upload.versionParts,
                          c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard());
       outcome.stopped = true;
       return TStepResult::StopWalk;

@@ -203,12 +203,11 @@ void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const Q
   services.ShowMessageBox(box);
 }
 
-bool TScheduleUpload::VersionChecks(const TBoardVersionSaid& said, const QString& prefix, bool groupRoad,
+bool TScheduleUpload::VersionChecks(const TBoardVersionSaid& said, const QString& model, const QString& prefix, bool groupRoad,
                                     TRunCompression& compression) {
   const TVersionVerdict verdict = JudgeBoardVersion(said, c_.board.ProgramType);
   if (verdict != TVersionVerdict::Fits) {
-    ShowVersionRefusal(c_.services, verdict, c_.link.board.VerInfo1, said, c_.versionParts, c_.board.ProgramType,
-                       prefix, true);
+    ShowVersionRefusal(c_.services, verdict, model, said, c_.versionParts, c_.board.ProgramType, prefix, true);
     return false;
   }
   // Old firmware cannot unpack compressed blocks: off for this and every later board.
@@ -243,7 +242,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   // Judged by what it said itself: a version reply's text names the firmware the spec reply may not have.
   TBoardVersionSaid said = spec.VersionSaid();
   if (logged.identity) said.firmware = FirmwareVersionFromText(logged.identity->version, 0.0f);
-  if (!c_.link.settings.FlagVersionCheck && !VersionChecks(said, prefix, groupRoad, board.run->compression))
+  if (!c_.link.settings.FlagVersionCheck && !VersionChecks(said, ModelSaid(logged.identity), prefix, groupRoad, board.run->compression))
     return TStepResult::StopWalk;
 
   StopBoard(logged, board.singleBoard());
@@ -411,7 +410,7 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
     const TBoardVersionSaid said = spec.VersionSaid();
     const TVersionVerdict verdict = JudgeBoardVersion(said, c_.board.ProgramType);
     if (verdict != TVersionVerdict::Fits) {
-      ShowVersionRefusal(c_.services, verdict, link.board.VerInfo1, said, c_.versionParts, c_.board.ProgramType,
+      ShowVersionRefusal(c_.services, verdict, ModelSaid(served.identity), said, c_.versionParts, c_.board.ProgramType,
                          board.logPrefix, !board.singleBoard());
       return TStepResult::StopWalk;
     }

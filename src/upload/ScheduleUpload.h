@@ -126,7 +126,7 @@ class TScheduleUpload {
   bool ChooseMovies();
   TStepResult UploadToBoard(const TBoardContext& board, const QString& listPath, bool backgroundList,
                             bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome);
-  bool VersionChecks(const TBoardVersionSaid& said, const QString& prefix, bool groupRoad,
+  bool VersionChecks(const TBoardVersionSaid& said, const QString& model, const QString& prefix, bool groupRoad,
                      TRunCompression& compression);
   // The steps both uploads take on each board: the spec request and its line (good when the board
   // answered, with the model and version texts it named); a silent board failed, or the walk ends

@@ -523,6 +523,18 @@ TEST_F(UploadEndToEndTest, VersionChecksRefuseWrongDepthAndOldFirmware) {
   EXPECT_EQ(MakeUpload().Run().boardsSent, 1);
 }
 
+// A board that answers in the short form names no model: its refusal shows none, not the model an
+// earlier board's reply left in the link.
+TEST_F(UploadEndToEndTest, ARefusalShowsNoModelTheBoardDidNotName) {
+  UseTcpBoard();
+  link->board.VerInfo1 = "[KELM-X]-09x09";
+  sim.config.specDepth = 8;
+  MakeUpload().Run();
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].message.contains("Message87"));
+  EXPECT_FALSE(services.boxes[0].message.contains("KELM-X"));
+}
+
 // FlagSendFileSize asks for larger movie blocks: a board on a network link takes them, one on the
 // serial port keeps 1024-byte blocks.
 TEST_F(UploadEndToEndTest, MovieBlocksTakeTheSizeTheBoardAndItsLinkAllow) {
