@@ -77,6 +77,10 @@ class TImageCanvas : public TEffectCanvas {
   // own (and the part's pixels, with keepPixels) before anything writes to it.
   bool View(TSurface dst, const QRect& to, TSurface src, QPoint from);
   void Own(TSurface s, bool keepPixels);
+  // What s reads (a caller's picture, or the part of one a view reads) halved, when every 2 x 2
+  // block of that picture is one opaque pixel value, as a zoomed picture's are: a turn or a
+  // stretch reads it in its place, a quarter of the memory. Null otherwise.
+  const QImage* Blocks(TSurface s);
   // The held-back narrow copies, drawn line by line.
   void FlushCopies();
   static int Index(TSurface s) { return static_cast<int>(s); }
@@ -88,6 +92,18 @@ class TImageCanvas : public TEffectCanvas {
   std::array<QImage, kSurfaceCount> spare_;
   std::array<bool, kSurfaceCount> unfilled_{};
   std::array<bool, kSurfaceCount> view_{};
+  // Of a view: the caller's picture it reads and where.
+  std::array<int, kSurfaceCount> viewOf_{};
+  std::array<QPoint, kSurfaceCount> viewFrom_{};
+  // Each caller's picture halved, known by its key (which any write through it changes).
+  struct THalved {
+    qint64 key = -1;
+    bool tried = false;
+    bool blocks = false;  // every 2 x 2 block is one opaque pixel value: picture holds them
+    QImage picture;
+  };
+  std::array<THalved, 3> halved_;
+  QImage blocksPart_;  // over the part of a halved picture that a view's blocks are
   // A work picture whose pixels were handed over: the surface that holds them now (-1: none).
   std::array<int, kSurfaceCount> handedTo_;
   // Memory a stretch left black but for the rectangle it drew, known by the picture's key (which
