@@ -981,38 +981,32 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
 
 #if defined(__x86_64__) || defined(__i386__)
 // n target pixels of one line of a turn, four positions a step: the same sums of the same
-// products as the plain loop, whose ceiling is the rounding up here. A pixel whose position
-// falls outside the source's sw x sh is black.
-// The pixels are read from source at the positions shifted right by shift (a halved picture's).
+// products as the plain loop, whose ceiling is the rounding up here. Every position lies in the
+// source (the caller turns only the run of the line that lands there), so none is tested. The
+// pixels are read from source at the positions shifted right by shift (a halved picture's).
 __attribute__((target("avx2"))) void TurnLineAvx2(const double* pc, const double* ps, int n, double ys, double yc,
                                                   bool counterClockwise, int cx, int cy, const QRgb* source,
-                                                  int stride, int shift, int sw, int sh, QRgb* d) {
+                                                  int stride, int shift, QRgb* d) {
   const __m256d vys = _mm256_set1_pd(ys), vyc = _mm256_set1_pd(yc);
   const __m128i vcx = _mm_set1_epi32(cx), vcy = _mm_set1_epi32(cy), vstride = _mm_set1_epi32(stride);
-  const __m128i lastX = _mm_set1_epi32(sw - 1), lastY = _mm_set1_epi32(sh - 1);
   const __m128i vshift = _mm_cvtsi32_si128(shift);
-  alignas(16) int at[4];
-  static const QRgb black = kBlack;
+  const int* const source32 = reinterpret_cast<const int*>(source);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m256d c = _mm256_loadu_pd(pc + i), s = _mm256_loadu_pd(ps + i);
     const __m256d fx = counterClockwise ? _mm256_add_pd(c, vys) : _mm256_sub_pd(c, vys);
     const __m256d fy = counterClockwise ? _mm256_sub_pd(vyc, s) : _mm256_add_pd(s, vyc);
-    const __m128i sx = _mm_add_epi32(_mm256_cvtpd_epi32(_mm256_ceil_pd(fx)), vcx);
-    const __m128i sy = _mm_add_epi32(_mm256_cvtpd_epi32(_mm256_ceil_pd(fy)), vcy);
-    // Inside when the value taken unsigned is at most the last index; outside: -1.
-    const __m128i inside =
-        _mm_and_si128(_mm_cmpeq_epi32(_mm_min_epu32(sx, lastX), sx), _mm_cmpeq_epi32(_mm_min_epu32(sy, lastY), sy));
-    const __m128i index = _mm_add_epi32(_mm_mullo_epi32(_mm_srl_epi32(sy, vshift), vstride), _mm_srl_epi32(sx, vshift));
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_and_si128(inside, index), _mm_andnot_si128(inside, _mm_set1_epi32(-1))));
-    for (int k = 0; k < 4; ++k) d[i + k] = *(at[k] >= 0 ? source + at[k] : &black);
+    const __m128i sx = _mm_srl_epi32(_mm_add_epi32(_mm256_cvtpd_epi32(_mm256_ceil_pd(fx)), vcx), vshift);
+    const __m128i sy = _mm_srl_epi32(_mm_add_epi32(_mm256_cvtpd_epi32(_mm256_ceil_pd(fy)), vcy), vshift);
+    const __m128i index = _mm_add_epi32(_mm_mullo_epi32(sy, vstride), sx);
+    alignas(16) int at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    for (int k = 0; k < 4; ++k) d[i + k] = QRgb(source32[at[k]]);
   }
   for (; i < n; ++i) {
     const int sx = CeilToInt(counterClockwise ? pc[i] + ys : pc[i] - ys) + cx;
     const int sy = CeilToInt(counterClockwise ? yc - ps[i] : ps[i] + yc) + cy;
-    d[i] = (unsigned(sx) < unsigned(sw) && unsigned(sy) < unsigned(sh))
-               ? source[qsizetype(sy >> shift) * stride + (sx >> shift)]
-               : kBlack;
+    d[i] = source[qsizetype(sy >> shift) * stride + (sx >> shift)];
   }
 }
 #endif
@@ -1171,7 +1165,7 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
 #if defined(__x86_64__) || defined(__i386__)
         if (avx2) {
           TurnLineAvx2(xc.data() + x0, xs.data() + x0, x1 - x0, ys, yc, counterClockwise, cx, cy, pixels, int(stride), shift,
-                       sw, sh, d + x0);
+                       d + x0);
           continue;
         }
 #endif
