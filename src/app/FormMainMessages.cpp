@@ -34,32 +34,31 @@ TMessageInfoCommandContext TFormMain::MessageInfoCommandContext() {
 }
 
 preview::TMessageTextSettings TFormMain::MessageTextSettings() {
-  preview::TMessageTextSettings s;
-  s.ModuleWidth = Settings.Board.ModuleWidth;
-  s.ModuleHeight = Settings.Board.ModuleHeight;
-  s.ProgramType = Settings.Board.ProgramType;
-  s.PreviewTextZoom = MenuSetup.PreviewTextZoom;
-  s.TextXPos1 = Settings.TextXPos[0], s.TextYPos1 = Settings.TextYPos[0];
-  s.TextXPos2 = Settings.TextXPos[1], s.TextYPos2 = Settings.TextYPos[1];
-  s.ImageFolder = QDir::cleanPath(AppDir + Folders.ImageFolder);
-  s.EffectNames = bench_.EffectNames.Names();
-  s.DirectionNames = bench_.DirectionNames.Names();
-  s.SpeedTexts = bench_.SpeedTexts.Names();
-  s.HoldTexts = bench_.HoldTimeTexts;
-  s.NoEffect = UiText("NoEffect");
-  s.DefaultSpeedText = Settings.Schedule.DefaultSpeedText;
-  s.DefaultHoldText = Settings.Schedule.DefaultHoldText;
-  s.FontSlots = BoardFontSlots();
-  s.ChooseOpenFile = TextEditorOpenFileHook;
-  s.ChooseSaveFile = TextEditorSaveFileHook;
-  preview::TBlockMessageSettings& r = s.Render;
-  r.messageDirection = Settings.Board.MessageDirection;
-  r.textCode = Display.Protocol.ConsoleMessages[1][0].CodeKind;  // normal page 0, section 0
-  r.fontCheck1 = Settings.Transfer.FontCheck[0];
-  r.fontCheck2 = Settings.Transfer.FontCheck[1];
-  r.fontName11 = Settings.Transfer.FontNames[0][0];
-  r.fontName12 = Settings.Transfer.FontNames[0][1];
-  return s;
+  const TBoardGeometry& board = Settings.Board;
+  const TTransferSettings& fonts = Settings.Transfer;
+  const preview::TMessageTextBoard messageBoard{board.ModuleWidth,
+                                                board.ModuleHeight,
+                                                board.ProgramType,
+                                                Settings.TextXPos,
+                                                Settings.TextYPos,
+                                                Settings.Schedule.DefaultSpeedText,
+                                                Settings.Schedule.DefaultHoldText,
+                                                bench_.EffectNames.Names(),
+                                                bench_.DirectionNames.Names(),
+                                                bench_.SpeedTexts.Names(),
+                                                bench_.HoldTimeTexts,
+                                                UiText("NoEffect")};
+  // The preview draws in the text code of the console's normal page 0, section 0.
+  const preview::TMessageTextRender render{board.MessageDirection, Display.Protocol.Normal(0, 0).CodeKind,
+                                           fonts.FontCheck[0],     fonts.FontNames[0][0],
+                                           fonts.FontCheck[1],     fonts.FontNames[0][1]};
+  return {messageBoard,
+          MenuSetup.PreviewTextZoom,
+          render,
+          QDir::cleanPath(AppDir + Folders.ImageFolder),
+          BoardFontSlots(),
+          TextEditorOpenFileHook,
+          TextEditorSaveFileHook};
 }
 
 TEditorResult TFormMain::RunMessageTextEditor(const QString& path) {

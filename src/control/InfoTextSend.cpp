@@ -119,6 +119,14 @@ void TInfoTextSender::Box(const QString& text, TColor colour, int widthChars) {
   c_.services.ShowMessageBox(box);
 }
 
+TBoardContext TInfoTextSender::AskSpec(const TBoardContext& asked, bool showErrorBox) {
+  TBoardContext board = asked;
+  const TExchangeResult spec = SendSpecRequest(c_.services, c_.link, board, board.run->query, showErrorBox);
+  board.identity = spec.identity;
+  if (spec.answered) board.sdMemory = spec.useSd;
+  return board;
+}
+
 // ---- the format ---------------------------------------------------------------------------------
 
 TInfoSendOutcome TInfoTextSender::SendFormat(const TTargetChoice& choice, const QByteArray& block,
@@ -128,8 +136,12 @@ TInfoSendOutcome TInfoTextSender::SendFormat(const TTargetChoice& choice, const 
   job.driveLine = DriveSavedLine(T("LogMessage36") + " : ");
   job.driveBeforeTarget = true;
   job.controls = lock;
-  job.compression = TSpecCompression::Setting;
-  job.step = [&](const TBoardContext& board) { return FormatToBoard(board, block, dDay, set, choice.index); };
+  // Each board is asked what it is: its schedule takes the form its own reply says.
+  job.spec = TSpecInputs{c_.settings.programType, c_.settings.versionParts, TSpecCompression::Setting};
+  job.step = [&](const TBoardContext& board) {
+    // A board that does not answer is told so by its display stop, with that send's box.
+    return FormatToBoard(AskSpec(board, false), block, dDay, set, choice.index);
+  };
   return OutcomeOf(RunBoardJob(c_.link, c_.services, c_.signs, job));
 }
 
@@ -161,8 +173,8 @@ TStepResult TInfoTextSender::FormatToBoard(const TBoardContext& board, const QBy
 bool TInfoTextSender::SendSch(const TBoardContext& board, int set, int comboIndex) {
   TBoardLink& link = c_.link;
   TUploadSettings& upload = c_.settings.upload;
-  // The SD form of this send: the operator's setting, or what the board last said of its memory.
-  const bool useSd = upload.UseSD || VersionNamesCard(link.board.VerInfo2) || link.board.UseSD != 0;
+  // This board's SD form: the operator's setting, or what the board said in this walk.
+  const bool useSd = BoardKeepsCard(upload.UseSD, board.identity, board.sdMemory);
   const TInfoScheduleOptions options{useSd, upload.FlagViewSchTime,
                                      static_cast<quint8>(c_.settings.infoStayTime & 0xFF)};
   const QByteArray payload = InfoSchedulePayload(BuildInfoScheduleImage(set, options), upload.PacketKind);
@@ -197,11 +209,7 @@ TInfoSendOutcome TInfoTextSender::SendClockPicture(const TTargetChoice& choice, 
   job.controls = lock;
   job.spec = TSpecInputs{c_.settings.programType, c_.settings.versionParts, TSpecCompression::Setting};
   job.step = [&](const TBoardContext& asked) {
-    TBoardContext board = asked;
-    const TExchangeResult spec =
-        SendSpecRequest(c_.services, link, board, board.run->query, board.targetKind != TCommandTarget::Group);
-    board.identity = spec.identity;
-    if (spec.answered) board.sdMemory = spec.useSd;
+    const TBoardContext board = AskSpec(asked, asked.wantsErrorBox());
     if (!StopDisplay(c_.services, link, board, 0)) {
       // The single board gets nothing more; a sign is started again.
       if (!board.singleBoard()) StartDisplayClean(c_.services, link, board);
@@ -245,9 +253,7 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   TUploadProgress progress;
   const QString signName = BoardSignName(board, c_.signs);
   progress.Open(link, c_.progressOwner, signName, link.settings.MultiComm == 1, 1, "Analog File Data");
-  // This board's SD form: the operator's setting, its version text naming a card, or its spec reply.
-  const bool useSd = upload.UseSD || (board.identity && VersionNamesCard(board.identity->version)) ||
-                     board.sdMemory.value_or(link.board.UseSD != 0);
+  const bool useSd = BoardKeepsCard(upload.UseSD, board.identity, board.sdMemory);
   const QByteArray listBlock = BuildClockListBlock(blocks, useSd, upload.FlagViewSchTime, deviceName);
   auto finish = [&](bool ok) {
     progress.Close();

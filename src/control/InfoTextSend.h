@@ -1,9 +1,10 @@
 #pragma once
 // What the information window sends: the information format (0x96) with the D-Day date (0x43)
 // and a one-entry board schedule (0x91) that makes the board show the chosen information set,
-// each board stopped before and started after; and the analog clock picture as a one-entry
-// background list (0x99) with its file in 1024-byte blocks (0x9B). Also where the format is kept:
-// bytes 213-465 of the board parameter block and param000.set.
+// each board asked its spec (0x6B: the schedule's form is the one its reply says), stopped before
+// and started after; and the analog clock picture as a one-entry background list (0x99) with its
+// file in 1024-byte blocks (0x9B). Also where the format is kept: bytes 213-465 of the board
+// parameter block and param000.set.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -80,8 +81,9 @@ class TInfoTextSender {
   // target chosen in the combo (index and text). lock runs once the target is resolved.
   TInfoSendOutcome SendFormat(const TTargetChoice& choice, const QByteArray& block, const std::array<quint8, 3>& dDay,
                               int set, const TWalkControls& lock = {});
-  // SendSch: the one-entry schedule to the board whose link is open. False after the last failed
-  // try, and when a cancel stopped it.
+  // SendSch: the one-entry schedule to the board whose link is open, in the SD form of what that
+  // board said in this walk (board.identity, board.sdMemory) or the operator's setting. False
+  // after the last failed try, and when a cancel stopped it.
   bool SendSch(const TBoardContext& board, int set, int comboIndex);
 
   // BtnSendClick: the clock picture at path to the target.
@@ -90,6 +92,9 @@ class TInfoTextSender {
   bool SendImageFileSch(const TBoardContext& board, const QString& path, int comboIndex);
 
  private:
+  // The spec query of the run to this board, and the board as its answer says it is (its model
+  // and version texts, its SD memory); the answer never ends the board's sequence.
+  TBoardContext AskSpec(const TBoardContext& asked, bool showErrorBox);
   TStepResult FormatToBoard(const TBoardContext& board, const QByteArray& block, const std::array<quint8, 3>& dDay,
                             int set, int comboIndex);
   // Good when the board took the list; its text is the last try's.

@@ -27,6 +27,14 @@ struct TBoardIdentity {
 // A board is taken for a KELM-G only when it said so; one that named no model is of none.
 inline bool SaidKelmG(const std::optional<TBoardIdentity>& said) { return said && said->IsKelmG(); }
 
+// A board keeps its files on a memory card (long file names in its schedules) when the operator's
+// setting says so, or the board itself did in this walk: its version text names a card, or its
+// short spec reply's card flag is set (specSaidCard; none when it gave no such reply). Never the
+// link's report: that may be another board's.
+inline bool BoardKeepsCard(bool setting, const std::optional<TBoardIdentity>& said, std::optional<bool> specSaidCard) {
+  return setting || (said && VersionNamesCard(said->version)) || specSaidCard.value_or(false);
+}
+
 // The firmware a transfer serves a board as when nothing it said names one.
 constexpr float kTransferFirmwareFallback = 6.6f;
 

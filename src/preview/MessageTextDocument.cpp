@@ -100,15 +100,17 @@ QString MessageColourDigits(const QTextDocument& layer) {
 QString MessageLayerText(const QTextDocument& layer) { return platform::RichEditText(layer); }
 
 TMessageTextDocument::TMessageTextDocument(TMessageTextBoard board)
-    : board_(std::move(board)), plainTextImage_(board_.PlainTextImageMode) {
-  const render::TEditorBoard editorBoard{board_.ModuleWidth, board_.ModuleHeight, board_.ProgramType};
-  if (editorBoard.Wide()) {
-    sliceCount_ = editorBoard.SliceCount();
-    lastSliceWidth_ = editorBoard.LastSliceWidth();
-  }
-}
+    : board_(std::move(board)), plainTextImage_(board_.PlainTextImageMode) {}
 
 bool TMessageTextDocument::Wide() const { return board_.ModuleWidth > render::WideBoardModules; }
+
+int TMessageTextDocument::SliceCount() const {
+  return Wide() ? render::TEditorBoard{board_.ModuleWidth, board_.ModuleHeight, board_.ProgramType}.SliceCount() : 0;
+}
+
+int TMessageTextDocument::LastSliceWidth() const {
+  return Wide() ? render::TEditorBoard{board_.ModuleWidth, board_.ModuleHeight, board_.ProgramType}.LastSliceWidth() : 0;
+}
 
 QTextCharFormat TMessageTextDocument::NewTextFormat() {
   QTextCharFormat format;
@@ -156,16 +158,17 @@ void TMessageTextDocument::Reset(const QString& path) {
   if (!Wide()) {
     layout_.BlockCount = 1;
     layout_.SplitSize = static_cast<quint8>(w);
-    ResetBlock(1, kNewBlockWidth, kNewBlockHeight, board_.TextXPos1, board_.TextYPos1);
-    ResetBlock(2, kNewBlockWidth, kNewBlockHeight, board_.TextXPos2, board_.TextYPos2);
+    ResetBlock(1, kNewBlockWidth, kNewBlockHeight, board_.TextXPos[0], board_.TextYPos[0]);
+    ResetBlock(2, kNewBlockWidth, kNewBlockHeight, board_.TextXPos[1], board_.TextYPos[1]);
     for (int j = 3; j <= render::MaxTextBlocks; ++j)
       ResetBlock(j, layout_.SplitSize * render::ModulePixels, boardH, 0, 0);
   } else {
     // The slices of a wide board stacked one under the other, one block each. A board has at
     // most 240 modules, so three slices; every slice is placed by the same rule.
-    render::ApplyWideBoardLayout(layout_, sliceCount_);
+    const int slices = SliceCount();
+    render::ApplyWideBoardLayout(layout_, slices);
     for (int i = 1; i <= layout_.BlockCount; ++i)
-      ResetBlock(i, i == sliceCount_ ? lastSliceWidth_ * render::ModulePixels : render::SlicePixels, boardH, 0,
+      ResetBlock(i, i == slices ? LastSliceWidth() * render::ModulePixels : render::SlicePixels, boardH, 0,
                  boardH * (i - 1));
   }
   // The item values a new message starts with: the first entry effect with the first direction,
@@ -236,7 +239,7 @@ bool TMessageTextDocument::Load(const QString& path, QString* error) {
   background_.setModified(false);
   backgroundGround_ = QColor(r.Blocks[1].Red, r.Blocks[1].Green, r.Blocks[1].Blue);
   blockInput_ = layout_.BlockInput != 0;
-  if (Wide()) render::ApplyWideBoardLayout(layout_, sliceCount_);
+  if (Wide()) render::ApplyWideBoardLayout(layout_, SliceCount());
   ShowableItemValues();
   return true;
 }

@@ -18,14 +18,20 @@
 
 namespace preview {
 
-// The board a message is laid out for and the lists its item values index.
+// The board a message is laid out for and the lists its item values index. The board, the text
+// positions and the default texts refer to the settings and are read when the document uses them;
+// the lists are the language's texts of the moment.
 struct TMessageTextBoard {
-  int ModuleWidth = 6, ModuleHeight = 2, ProgramType = 2;
-  int TextXPos1 = 0, TextYPos1 = 0, TextXPos2 = 0, TextYPos2 = 16;  // blocks 1 and 2 of a new message
-  quint8 PlainTextImageMode = 0;  // stored in every record; a loaded record sets it again
-  QStringList EffectNames, DirectionNames, SpeedTexts, HoldTexts;
+  const int& ModuleWidth;
+  const int& ModuleHeight;
+  const int& ProgramType;
+  const int (&TextXPos)[6];  // entries 0 and 1: blocks 1 and 2 of a new message
+  const int (&TextYPos)[6];
+  const QString& DefaultSpeedText;
+  const QString& DefaultHoldText;
+  QStringList EffectNames{}, DirectionNames{}, SpeedTexts{}, HoldTexts{};
   QString NoEffect = QStringLiteral("None");  // the exit effect list's first entry
-  QString DefaultSpeedText = QStringLiteral("30"), DefaultHoldText = QStringLiteral("2");
+  quint8 PlainTextImageMode = 0;  // stored in every record; a loaded record sets it again
 };
 
 // The effects the two effect lists offer (the exit list after its NoEffect entry).
@@ -42,10 +48,10 @@ class TMessageTextDocument {
   TMessageTextDocument& operator=(const TMessageTextDocument&) = delete;
 
   const TMessageTextBoard& Board() const { return board_; }
-  // A board wider than 80 modules: its slices, one block each.
+  // A board wider than 80 modules: its slices, one block each (of the board as it is now).
   bool Wide() const;
-  int SliceCount() const { return sliceCount_; }          // 0 on a board of at most 80 modules
-  int LastSliceWidth() const { return lastSliceWidth_; }  // modules of the last slice, or 0
+  int SliceCount() const;      // 0 on a board of at most 80 modules
+  int LastSliceWidth() const;  // modules of the last slice, or 0
 
   const render::TTextLayoutRecord& Layout() const { return layout_; }
   QTextDocument& Text() { return text_; }
@@ -129,7 +135,6 @@ class TMessageTextDocument {
   void ShowableItemValues();
 
   TMessageTextBoard board_;
-  int sliceCount_ = 0, lastSliceWidth_ = 0;
   render::TTextLayoutRecord layout_;
   QTextDocument text_, background_;
   QColor textGround_ = Qt::black, backgroundGround_ = Qt::black;

@@ -115,6 +115,7 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   target.boardPosition = board.position;
   target.boardCount = board.boards;
   target.identity = spec.identity;
+  target.sdMemory = spec.useSd;
   TFileSetSendOptions send;
   send.list = kind == TListKind::Reserve ? TBoardList::Reserve : TBoardList::Background;
   send.listWindow = true;

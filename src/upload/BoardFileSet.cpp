@@ -297,9 +297,11 @@ bool TBoardFileSetCompiler::WriteBoardSchedule(const TSchedule& schedule, bool b
     NotFoundBox(files.missing);
     return false;
   }
-  // Long names for a board with an SD memory: the compile's form, the operator's setting, or the
-  // version text last heard naming a card. The setting stays as the operator left it.
-  const bool sdMemory = form.sdMemory || settings_.UseSD || VersionNamesCard(link_.board.VerInfo2);
+  // Long names for a board with an SD memory: the compile's form or the operator's setting. The
+  // compile comes before any board of the walk is asked, so the version text last heard is an
+  // earlier board's; each board's own form is given to it when its file set goes. The setting
+  // stays as the operator left it.
+  const bool sdMemory = form.sdMemory || settings_.UseSD;
   TBoardScheduleOptions o{settings_.FlagViewSchTime, sdMemory, settings_.ShowFormServerCtl};
   const QByteArray bytes = BuildBoardScheduleImage(entries, files, o);
   QString error;

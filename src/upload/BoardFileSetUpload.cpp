@@ -170,10 +170,8 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
       board.linkKind != 0)
     imageBlockMode = settings_.FlagSendFileSize;
   const int unit = settings_.PacketKind == 0 ? 512 : 1024;
-  // This board's SD form: the operator's setting, its version text naming a card, or its spec reply
-  // in this walk (a walk that asks none takes no card from the link's report).
-  const bool useSd = settings_.UseSD || (board.identity && VersionNamesCard(board.identity->version)) ||
-                     (board.specAnswered && board.sdMemory.value_or(data.UseSD != 0));
+  // This board's SD form: the operator's setting, or what the board said in this walk.
+  const bool useSd = BoardKeepsCard(settings_.UseSD, board.identity, board.sdMemory);
 
   const TSchedule& schedule = list.schedule;
   const int count = std::clamp(schedule.ScheduleCount, 0, kMaxScheduleItems);

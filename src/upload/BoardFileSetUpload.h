@@ -51,11 +51,12 @@ struct TUploadBoard {
   // The model and version texts the board named in this walk; none when it named none (its short
   // spec reply told its firmware and card alone).
   std::optional<TBoardIdentity> identity;
-  // The board answered a spec request in this walk, so the link's report holds its depth and card
-  // flag. A walk that asks none (the automatic transfer) finds another board's there: its board is
-  // taken at the program's depth, with a card only when its version text names one.
+  // The board answered a spec request in this walk, so the link's report holds its depth. A walk
+  // that asks none (the automatic transfer) finds another board's there: its board is taken at the
+  // program's depth.
   bool specAnswered = true;
-  // What this board's spec reply in this walk said of its SD memory; none: the link's report's.
+  // What this board's spec reply in this walk said of its SD memory; none: it said nothing of one,
+  // and it has a card only when the setting or its version text names one.
   std::optional<bool> sdMemory;
 };
 

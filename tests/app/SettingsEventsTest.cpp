@@ -2,13 +2,17 @@
 // once, with its section, and what is read at use time shows the new value.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <vector>
 
 #include "MainWindowFixture.h"
 #include "messages/DisplaySettings.h"
+#include "preview/ui/FormMessageText.h"
 
 namespace {
 
@@ -89,6 +93,38 @@ TEST_F(SettingsEventsTest, AWindowOpenedAfterAChangeShowsTheNewValue) {
   Choose("mmQualityText");
   EXPECT_EQ(seenWidth, 9);
   EXPECT_EQ(seenHeight, 4);
+}
+
+// The block message editor reads the board, the text positions and the zoom where the settings
+// keep them: what changed after its settings were made, and what changes while it is open, is what
+// its next new message and drawing use.
+TEST_F(SettingsEventsTest, TheMessageEditorUsesTheSettingsOfTheMoment) {
+  Start();
+  const preview::TMessageTextSettings settings = form_->MessageTextSettings();
+  form_->Settings.TextXPos[0] = 24;
+  form_->Settings.TextYPos[0] = 8;
+  form_->MenuSetup.PreviewTextZoom = 3;
+  preview::TFormMessageText editor(form_->Services(), settings);
+  const render::TTextBlockInfo& block1 = editor.Document().Layout().Blocks[0];
+  EXPECT_EQ(block1.X, 24);
+  EXPECT_EQ(block1.Y, 8);
+  EXPECT_EQ(editor.ePreview->text(), "300%");
+
+  TBoardSizeSettings size;
+  size.ModuleWidth = 9;
+  size.ModuleHeight = 4;
+  size.ProgramType = 3;
+  form_->ApplyBoardSize(size);
+  form_->MenuSetup.PreviewTextZoom = 2;
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  QTest::mouseClick(editor.ToolButtonNew, Qt::LeftButton, {}, editor.ToolButtonNew->rect().center());
+  EXPECT_EQ(editor.Document().Layout().SplitSize, 9);
+  EXPECT_EQ(editor.Document().Layout().Blocks[2].Width, 9 * 16);
+  EXPECT_EQ(editor.Document().Layout().Blocks[2].Height, 4 * 16);
+  EXPECT_EQ(editor.Document().SaveAsProposal(), "4x9-03B-N9F-");
+  EXPECT_EQ(editor.ePreview->text(), "200%");
+  EXPECT_EQ(editor.Imagetemp.size(), QSize(9 * 16, 4 * 16));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The information window's sends against simulated boards: the D-Day bytes, the one-entry
 // schedule and the clock list in all their lengths, the format with its date and schedule to the
-// single board and a group, a failing format that still restarts the display, the schedule's
-// resends and its cancel, the parameter file's copy, and the clock picture block by block and in
-// windows.
+// single board and a group (each board's schedule in the form its own spec reply says), a failing
+// format that still restarts the display, the schedule's resends and its cancel, the parameter
+// file's copy, and the clock picture block by block and in windows.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -109,7 +109,7 @@ TEST_F(InfoTextSendTest, SingleBoardGetsFormatDateScheduleBetweenStopAndStart) {
   EXPECT_EQ(out.boardsFailed, 0);
   QList<uint8_t> commands;
   for (const TSimRequest& r : sim.received) commands << r.command;
-  EXPECT_EQ(commands, (QList<uint8_t>{0x45, 0x96, 0x43, 0x91, 0x45}));
+  EXPECT_EQ(commands, (QList<uint8_t>{0x6B, 0x45, 0x96, 0x43, 0x91, 0x45}));
   EXPECT_EQ(sim.files.at(kSimInfoFormatName).right(253), Block());
   EXPECT_EQ(sim.files.at(kSimDDayName).right(3), QByteArray::fromHex("1E0C0E"));
   EXPECT_EQ(sim.files.at("schedule91").left(39), BuildInfoScheduleImage(1, {false, false, 90}));
@@ -177,13 +177,66 @@ TEST_F(InfoTextSendTest, PacketKindZeroSendsHalfABlockAndNamesFollowTheVersion) 
   UseSingleBoard(sim);
   upload_.PacketKind = 0;
   upload_.FlagViewSchTime = true;
-  link_.board.VerInfo2 = "[KELM] V6.70 SD";
+  // The version text of the board's own spec reply names its card.
+  sim.config.specTextForm = true;
+  sim.config.specText = "[KELM-H]-02x12  V6.70 SD 2024-01-01";
   Sender().SendFormat({0, ""}, Block(), {30, 12, 14}, 2);
   EXPECT_FALSE(upload_.UseSD);  // the names follow the version; the setting stays the operator's
   const QByteArray stored = sim.files.at("schedule91");
   ASSERT_GE(stored.size(), 512);
   EXPECT_EQ(stored.left(118), BuildInfoScheduleImage(2, {true, true, 90}));
   EXPECT_EQ(stored.mid(118, 512 - 118), QByteArray(512 - 118, '\0'));
+}
+
+// A group whose boards say different things of their memory: each board's information schedule
+// and clock list take the form its own spec reply says (a short reply's card flag, a text reply's
+// version naming a card), never the form the board before it left on the link.
+TEST_F(InfoTextSendTest, EachBoardOfAGroupTakesTheFormItsOwnReplySays) {
+  enum class TSays { Card, NoCard, TextNamingCard, TextNamingNone, Nothing };
+  const struct {
+    const char* what;
+    TSays first, second;
+  } cases[] = {
+      {"a card, then none", TSays::Card, TSays::NoCard},
+      {"none, then a card", TSays::NoCard, TSays::Card},
+      {"a version naming a card, then a short reply without one", TSays::TextNamingCard, TSays::NoCard},
+      {"a card, then a version naming none", TSays::Card, TSays::TextNamingNone},
+      {"a card, then no answer to the spec", TSays::Card, TSays::Nothing},
+  };
+  const auto say = [](TBoardSim& sim, TSays says) {
+    sim.config.useSd = says == TSays::Card ? 1 : 0;
+    sim.config.specTextForm = says == TSays::TextNamingCard || says == TSays::TextNamingNone;
+    if (says == TSays::TextNamingCard) sim.config.specText = "[KELM-H]-02x12  V6.52 SD 2024-01-01";
+    if (says == TSays::Nothing) sim.config.muted.insert(0x6B);
+  };
+  for (const bool clock : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(clock ? "clock picture: " : "format: ") + c.what);
+      TBoardSim &a = NewSim(), &b = NewSim();
+      say(a, c.first);
+      say(b, c.second);
+      UseSigns({Sign("A", "G1", a.TcpPort(), "01"), Sign("B", "G1", b.TcpPort(), "02")});
+      const TInfoSendOutcome out = clock ? Sender().SendClockPicture(Choice("G1"), WriteClock(2048, 8))
+                                         : Sender().SendFormat(Choice("G1"), Block(), {26, 1, 1}, 1);
+      EXPECT_EQ(out.boardsServed, 2);
+      EXPECT_EQ(out.boardsFailed, 0);
+      for (const auto& [sim, says] : {std::pair{&a, c.first}, std::pair{&b, c.second}}) {
+        SCOPED_TRACE(sim == &a ? "A" : "B");
+        const bool card = says == TSays::Card || says == TSays::TextNamingCard;
+        const char* file = clock ? "schedule99" : "schedule91";
+        ASSERT_TRUE(sim->files.count(file));
+        const QByteArray expected =
+            clock ? BuildClockListBlock(2, card, upload_.FlagViewSchTime, DeviceFileName("clock.frm"))
+                  : BuildInfoScheduleImage(1, {card, upload_.FlagViewSchTime, 90});
+        EXPECT_EQ(sim->files.at(file).left(expected.size()).toHex(), expected.toHex());
+        // Asked before its display stops: the stop is the first thing that changes on the board.
+        ASSERT_GE(sim->received.size(), 2u);
+        EXPECT_EQ(sim->received[0].command, 0x6B);
+        EXPECT_EQ(Requests(*sim, 0x45), (QStringList{"00", "01"}));
+      }
+    }
+  }
+  EXPECT_FALSE(upload_.UseSD);
 }
 
 TEST_F(InfoTextSendTest, RemovableDriveSendsNothing) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTextCursor>
 
+#include "MessageTextValues.h"
 #include "messages/EffectDirections.h"
 #include "preview/MessageTextDocument.h"
 #include "render/MessageTextFile.h"
@@ -52,7 +53,8 @@ class MessageTextDocumentTest : public TProgramFolderTest {
     return r;
   }
 
-  TMessageTextBoard board_;
+  TMessageTextValues values_;  // what board_ refers to
+  TMessageTextBoard board_ = values_.Board();
 };
 
 TEST_F(MessageTextDocumentTest, ANewMessageIsLaidOutForTheBoard) {
@@ -92,7 +94,7 @@ TEST_F(MessageTextDocumentTest, AWideBoardIsLaidOutInEightyModuleSlices) {
     int slices, last;
   } cases[] = {{80, 0, 0}, {81, 2, 1}, {160, 2, 80}, {240, 3, 80}};
   for (const auto& c : cases) {
-    board_.ModuleWidth = c.width;
+    values_.moduleWidth = c.width;
     TMessageTextDocument d(board_);
     d.Reset();
     EXPECT_EQ(d.SliceCount(), c.slices) << c.width;
@@ -264,7 +266,7 @@ TEST_F(MessageTextDocumentTest, SaveAsWritesTheKnownBytesAndLoadsBack) {
 }
 
 TEST_F(MessageTextDocumentTest, AWideBoardsFileHasTheKnownBytes) {
-  board_.ModuleWidth = 81;
+  values_.moduleWidth = 81;
   TMessageTextDocument d(board_);
   d.Reset();
   Compose(d, "X", "3");

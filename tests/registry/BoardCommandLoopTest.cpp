@@ -709,6 +709,69 @@ TEST_F(BoardJobTest, TheJobsRunTellsItsState) {
   run.Stop();
 }
 
+// A job run inside another job's walk sends on the outer run's token: the operator's cancel in a
+// board's transfer of the inner job ends both as cancelled. The inner one names the boards it left
+// in red; its board gets nothing more but its restart; neither walk reaches another board; the
+// outer run tells Cancelling.
+TEST_F(BoardJobTest, ACancelInsideANestedJobEndsBothAsCancelled) {
+  HallAndYard();
+  TBoardSim& far = NewSim();
+  signs_.push_back(Sign("Far", "Yard", far.TcpPort()));
+  TBoardSim& a = *sims_[0];
+  size_t cancelledAt = 0;
+  a.SetHandler(0x91, [&](TBoardSim& s, const TSimRequest& r) -> std::optional<TSimReply> {
+    cancelledAt = s.received.size();
+    link_.CancelByOperator();  // the operator's click while the board takes the block
+    return s.Ack(r);
+  });
+  TBoardRun outerRun;
+  std::vector<TBoardRun::TState> told;
+  QObject::connect(&outerRun, &TBoardRun::changed, [&](TBoardRun::TState state) { told.push_back(state); });
+  TCommandLoopResult inner;
+  TBoardJob outer;
+  outer.boardRun = &outerRun;
+  outer.target.kind = TCommandTarget::Group;
+  outer.target.group = "Yard";
+  outer.step = [&](const TBoardContext& yard) {
+    if (yard.recordIndex != 3) return TStepResult::Ok;
+    TBoardJob job;
+    job.target.kind = TCommandTarget::Group;
+    job.target.group = "Hall";
+    job.step = [&](const TBoardContext& b) {
+      const uint8_t block = 0;
+      link_.SendShortCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, 0x45, 0);
+      const bool sent = link_.SendDataCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, 0x91, 0, 1,
+                                              std::span(&block, 1))
+                            .good;
+      const TBoardLink::TCancelSuspension clean(link_);  // the board shows again, whatever ended its transfer
+      link_.SendShortCommand(b.linkKind, b.frameAddress, TNoReplyBox::None, 0x45, 1);
+      return sent && !link_.CancelRequested() ? TStepResult::Ok : TStepResult::Failed;
+    };
+    inner = Run(job);
+    if (inner.CancelledByOperator()) LogWalkCancelled(services_, "Inner", signs_, inner);
+    return inner.CancelledByOperator() ? TStepResult::Failed : TStepResult::Ok;
+  };
+  const TCommandLoopResult walk = Run(outer);
+
+  EXPECT_TRUE(inner.CancelledByOperator());
+  EXPECT_TRUE(inner.stopped);
+  EXPECT_EQ(inner.notServed, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(walk.CancelledByOperator());
+  EXPECT_TRUE(walk.stopped);
+  EXPECT_EQ(walk.notServed, (std::vector<int>{3, 4}));
+  EXPECT_EQ(told, (std::vector<TBoardRun::TState>{TBoardRun::TState::Running, TBoardRun::TState::Cancelling,
+                                                  TBoardRun::TState::Stopped}));
+  EXPECT_TRUE(services_.LoggedIn("Inner : cancelled [FAIL], not served : A, B, Gone", clRed));
+  // After the cancel the board got its restart alone; no other board got anything.
+  ASSERT_GT(cancelledAt, 0u);
+  ASSERT_EQ(a.received.size(), cancelledAt + 1);
+  EXPECT_EQ(a.received.back().command, 0x45);
+  EXPECT_EQ(a.received.back().data, (std::vector<uint8_t>{1}));
+  EXPECT_TRUE(sims_[1]->received.empty());
+  EXPECT_TRUE(far.received.empty());
+  EXPECT_FALSE(link_.CancelRequested());  // it ended with the outer run
+}
+
 // The removable drive takes the job: its one line, nothing sent, the controls untouched when the
 // drive is looked at first; a chosen sign that is not set up shows its box first otherwise.
 TEST_F(BoardJobTest, TheRemovableDriveTakesTheJob) {

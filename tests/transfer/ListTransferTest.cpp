@@ -104,6 +104,34 @@ TEST_F(ListTransferTest, DateWindowsAndNamesGoOnlyToABoardWithSdMemory) {
   }
 }
 
+// In a group each board's list takes the form its own spec reply says: a text reply that names no
+// card gives no names, whatever the short reply of the board before it said.
+TEST_F(ListTransferTest, EachBoardOfAGroupTakesTheSdFormItsOwnReplySays) {
+  settings.UseSD = false;
+  settings.FlagViewSchTime = false;
+  for (const bool cardFirst : {true, false}) {
+    SCOPED_TRACE(cardFirst ? "a card, then a text naming none" : "a text naming none, then a card");
+    UseGroup(2);
+    TBoardSim& card = Board(cardFirst ? 0 : 1);
+    TBoardSim& none = Board(cardFirst ? 1 : 0);
+    for (TBoardSim* b : {&card, &none}) {
+      b->files.clear();
+      b->config.specDepth = 24;
+    }
+    card.config.useSd = 1;
+    card.config.specTextForm = false;
+    none.config.useSd = 0;
+    none.config.specTextForm = true;
+    none.config.specText = "[KELM-H]-02x12  V6.52 2024-01-01";
+    ASSERT_EQ(Send().boardsSent, 2);
+    for (const auto& [board, names] : {std::pair{&card, true}, std::pair{&none, false}}) {
+      const QByteArray schedule = board->files.at("schedule99");
+      EXPECT_EQ(static_cast<quint8>(schedule.at(10)), names ? 0x05 : 0x01) << names;
+      EXPECT_EQ(schedule.size(), 14 + 2 * (names ? 95 : 25)) << names;
+    }
+  }
+}
+
 TEST_F(ListTransferTest, HalfBlocksMakeEvenPairsOfItemBlocks) {
   settings.PacketKind = 0;
   Send();

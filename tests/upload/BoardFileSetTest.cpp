@@ -208,12 +208,28 @@ TEST_F(BoardFileSetTest, AMovieIsJudgedByItsHeaderAndCopiedAPieceAtATime) {
   }
 }
 
-TEST_F(BoardFileSetTest, SdBoardsGetLongNamesFromTheVersionText) {
+// Long names in the compiled board schedule come from the compile's form or the operator's
+// setting. The compile comes before any board of its walk is asked: a version text naming a card
+// is what an earlier board left on the link, and gives none.
+TEST_F(BoardFileSetTest, SdBoardsGetLongNamesFromTheCompilesFormNotAVersionTextLeftBehind) {
   WriteFile("Data/Image/text.dat", PageFile(24));
+  const struct {
+    const char* what;
+    bool formSd, setting;
+    int size;
+  } cases[] = {
+      {"the version text left behind", false, false, 14 + 25},
+      {"the compile's form", true, false, 14 + 95},
+      {"the operator's setting", false, true, 14 + 95},
+  };
   link->board.VerInfo2 = "V6.70 SD";
-  ASSERT_TRUE(compiler->BuildBoardFileSet(SetSchedule({MakeItem(1, kindPicture, "text.dat")})));
-  EXPECT_FALSE(settings.UseSD);  // the operator's setting is no run's to switch
-  EXPECT_EQ(WriteFolderFile("main_000.pla").size(), 14 + 95);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.UseSD = c.setting;
+    ASSERT_TRUE(compiler->BuildBoardFileSet(SetSchedule({MakeItem(1, kindPicture, "text.dat")}), {.sdMemory = c.formSd}));
+    EXPECT_EQ(settings.UseSD, c.setting);  // the operator's setting is no run's to switch
+    EXPECT_EQ(WriteFolderFile("main_000.pla").size(), c.size);
+  }
 }
 
 TEST_F(BoardFileSetTest, SaveCommandBuildsTheSetThroughTheEditorsCallPoint) {

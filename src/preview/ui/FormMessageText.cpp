@@ -65,7 +65,7 @@ void ShowPosition(QComboBox* box, quint8 index) { box->setCurrentIndex(index < b
 TFormMessageText::TFormMessageText(TAppServices& services, const TMessageTextSettings& settings, QWidget* parent)
     : QDialog(parent), services_(services), settings_(settings), fonts_(settings.FontSlots), doc_(static_cast<const TMessageTextBoard&>(settings)) {
   setObjectName("TFormMessageText");
-  zoom_ = std::clamp(settings_.PreviewTextZoom, 1, 4);
+  zoom_ = std::clamp<int>(settings_.PreviewTextZoom, 1, 4);
   BuildButtonBar();
   BuildEffectBar();
   BuildColourBar();
@@ -339,7 +339,7 @@ void TFormMessageText::SetDocument(const QString& path, bool reset) {
   // A wide board's slices stacked one under the other, one block editor each, at zoom 1.
   cbBlockCnt->setEnabled(!doc_.Wide());
   UpDownPreviewCnt->setEnabled(!doc_.Wide());
-  zoom_ = doc_.Wide() ? 1 : std::clamp(settings_.PreviewTextZoom, 1, 4);
+  zoom_ = StartZoom();
   const int blocks = doc_.Wide() ? doc_.Layout().BlockCount : kBlocks;
   for (int j = 1; j <= blocks; ++j) ResetBlock(j);
   ShowZoom();
@@ -481,6 +481,8 @@ TPreviewLayout TFormMessageText::PreviewLayout() const {
 
 int TFormMessageText::Zoom() const { return zoom_; }
 
+int TFormMessageText::StartZoom() const { return doc_.Wide() ? 1 : std::clamp<int>(settings_.PreviewTextZoom, 1, 4); }
+
 void TFormMessageText::SizePreviewImage() {
   const QImage blank = BlankPreviewImage(PreviewLayout());
   ImagePreview->resize(blank.size());
@@ -494,12 +496,14 @@ QString TFormMessageText::LayerText(const QTextEdit& edit) { return MessageLayer
 
 QString TFormMessageText::ColourDigits(const QTextEdit& edit) { return MessageColourDigits(*edit.document()); }
 
+TBlockMessageSettings TFormMessageText::RenderSettings() const {
+  const TMessageTextRender& r = settings_.Render;
+  return {settings_.ModuleWidth, settings_.ModuleHeight, settings_.ProgramType, r.MessageDirection, r.TextCode,
+          r.FontCheck1,          r.FontName11,           r.FontCheck2,          r.FontName12};
+}
+
 void TFormMessageText::RenderPreview() {
-  TBlockMessageSettings s = settings_.Render;
-  s.moduleWidth = settings_.ModuleWidth;
-  s.moduleHeight = settings_.ModuleHeight;
-  s.programType = settings_.ProgramType;
-  Imagetemp = RenderBlockMessage(doc_.Message(), s, fonts_);
+  Imagetemp = RenderBlockMessage(doc_.Message(), RenderSettings(), fonts_);
   const QImage preview = ComposePreview(Imagetemp, PreviewLayout());
   ImagePreview->resize(preview.size());
   ImagePreview->setPixmap(QPixmap::fromImage(preview));
@@ -627,7 +631,7 @@ bool TFormMessageText::LoadMessageFile(const QString& path, QString* error) {
   Ready = false;
   cbBlockCnt->setEnabled(true);
   UpDownPreviewCnt->setEnabled(!doc_.Wide());
-  zoom_ = doc_.Wide() ? 1 : std::clamp(settings_.PreviewTextZoom, 1, 4);
+  zoom_ = StartZoom();
   ShowZoom();
   ShowLoadedItemValues();
   ArrangeForBoard();

@@ -35,13 +35,25 @@ class QToolButton;
 
 namespace preview {
 
-// The board and its lists (the document's), and what the window adds.
+// What the preview draws with besides the board: references into the settings, read at each
+// drawing.
+struct TMessageTextRender {
+  const qint8& MessageDirection;  // vertical boards: single-byte characters go as 0xE0 pairs
+  const int& TextCode;            // the console's normal page 0, section 0: 0 code page 949, 1 Unicode
+  const bool& FontCheck1;         // half-width characters in the Windows font FontName11
+  const QString& FontName11;
+  const bool& FontCheck2;         // double-byte characters in the Windows font FontName12
+  const QString& FontName12;
+};
+
+// The board and its lists (the document's), and what the window adds: the zoom and what the
+// preview draws with refer to the settings, beside the folder, the fonts found and the hooks given.
 struct TMessageTextSettings : TMessageTextBoard {
-  int PreviewTextZoom = 1;
-  QString ImageFolder;           // where message files are opened and saved
-  TBlockMessageSettings Render;  // text code, message direction, Windows fonts
-  render::TBoardFontSlots FontSlots;
-  render::TOpenFileFunction ChooseOpenFile, ChooseSaveFile;  // empty: the platform's dialogs
+  const quint8& PreviewTextZoom;  // the zoom each new or loaded message starts with, 1 to 4
+  TMessageTextRender Render;
+  QString ImageFolder{};  // where message files are opened and saved
+  render::TBoardFontSlots FontSlots{};
+  render::TOpenFileFunction ChooseOpenFile{}, ChooseSaveFile{};  // empty: the platform's dialogs
 };
 
 // A clickable colour square of the palette (a label, as the palette's squares are).
@@ -122,6 +134,8 @@ class TFormMessageText : public QDialog {
   bool LoadMessageFile(const QString& path, QString* error = nullptr);
   void RenderPreview();
   TPreviewLayout PreviewLayout() const;
+  // The renderer's settings as they are now.
+  TBlockMessageSettings RenderSettings() const;
   // The colour codes, one hexadecimal digit per character of a layer.
   static QString ColourDigits(const QTextEdit& edit);
   // The text of a layer as the renderer takes it (paragraphs joined by CR LF).
@@ -169,6 +183,8 @@ class TFormMessageText : public QDialog {
   void SizePreviewImage();
   // The zoom in its spin box (without a change signal) and as a percentage beside it.
   void ShowZoom();
+  // The zoom a new or loaded message starts with: the set-up's, 1 on a wide board.
+  int StartZoom() const;
   void FillDirections(QComboBox* effect, QComboBox* direction, bool exit, bool keepText);
   void SelectName(QComboBox* box, const QStringList& table, int index);
   QColor Colour(int code) const { return doc_.Colour(code); }

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "../MessageTextValues.h"
 #include "lang/KeyLists.h"
 #include "preview/ui/FormMessageText.h"
 #include "render/MessageTextFile.h"
@@ -83,7 +84,12 @@ class FormMessageTextTest : public TProgramFolderTest {
   }
 
   TTestServices services_;
-  preview::TMessageTextSettings settings_;
+  TMessageTextValues values_;  // what settings_ refers to; lists, folder and hooks are set up above
+  preview::TMessageTextSettings settings_{
+      values_.Board(),
+      values_.previewTextZoom,
+      {values_.messageDirection, values_.textCode, values_.fontCheck1, values_.fontName11, values_.fontCheck2,
+       values_.fontName12}};
   std::vector<render::TFileChoice> choices_;
   QString savePath_, openPath_;
 };
@@ -120,7 +126,7 @@ TEST_F(FormMessageTextTest, ThePaletteFollowsTheBoardsDepth) {
     int shown;
   } cases[] = {{2, 4}, {3, 8}, {8, 16}, {24, 16}};
   for (const auto& c : cases) {
-    settings_.ProgramType = c.programType;
+    values_.programType = c.programType;
     auto e = Editor();
     int shown = 0;
     for (auto* l : e->FontLabels) shown += l->isVisible() ? 1 : 0;
@@ -135,7 +141,7 @@ TEST_F(FormMessageTextTest, SaveAsProposesTheBoardsNameAndACancelWritesNothing) 
     const char* name;
   } cases[] = {{6, 2, 24, "2x6-24B-N6F-"}, {6, 2, 2, "2x6-02B-N6F-"}, {12, 1, 3, "1x12-03B-N12F-"}};
   for (const auto& c : cases) {
-    settings_.ModuleWidth = c.width, settings_.ModuleHeight = c.height, settings_.ProgramType = c.type;
+    values_.moduleWidth = c.width, values_.moduleHeight = c.height, values_.programType = c.type;
     choices_.clear();
     auto e = Editor();
     e->ApplyTag = 1;
@@ -310,7 +316,7 @@ TEST_F(FormMessageTextTest, WideBoardsAreLaidOutInEightyModuleSlices) {
     int slices, last;
   } cases[] = {{81, 2, 1}, {160, 2, 80}, {240, 3, 80}};
   for (const auto& c : cases) {
-    settings_.ModuleWidth = c.width;
+    values_.moduleWidth = c.width;
     auto e = Editor();
     EXPECT_EQ(e->Document().SliceCount(), c.slices) << c.width;
     EXPECT_EQ(e->Document().LastSliceWidth(), c.last) << c.width;
@@ -411,10 +417,10 @@ TEST_F(FormMessageTextTest, ASaveAsThatFailsKeepsTheFileTheDocumentHad) {
 TEST_F(FormMessageTextTest, Screenshot) {
   for (const char* language : {"korea", "english"}) {
     UseLanguage(language);
-    settings_.ProgramType = 24;
-    settings_.Render.fontCheck1 = true;  // letters in a Windows font: no board font files here
-    settings_.Render.fontName11 = "Arial";
-    settings_.PreviewTextZoom = 2;
+    values_.programType = 24;
+    values_.fontCheck1 = true;  // letters in a Windows font: no board font files here
+    values_.fontName11 = "Arial";
+    values_.previewTextZoom = 2;
     auto e = Editor();
     e->SBCheck->show();
     Compose(*e, "HELLO", "12345");
