@@ -32,6 +32,7 @@ void FillAround(QImage& image, const QRect& drawn) { FillAround(image, drawn, im
 
 void TImageCanvas::SetPictures(const QImage* source, const QImage* outgoing, const QImage* previous, QImage* paint) {
   EndFrame();  // nothing held back belongs to the next frame's pictures
+  ++frames_;
   const std::array<const QImage*, 3> pictures{source, outgoing, previous};
   for (size_t i = 0; i < pictures.size(); ++i) {
     converted_[i] = QImage();
@@ -217,12 +218,14 @@ const QImage* TImageCanvas::Blocks(TSurface s) {
   const QImage* picture = given_[g];
   // A picture converted for this frame is new each frame: halving it would cost a pass a frame.
   if (!picture || picture->isNull() || !converted_[g].isNull() || ((from.x() | from.y()) & 1)) return nullptr;
-  // Halved at its second use: a picture drawn anew for every frame is not worth a pass.
+  // Halved once it is used in a second frame: a picture drawn anew for every frame is not worth
+  // a pass.
   THalved& h = halved_[g];
   if (h.key != picture->cacheKey()) {
-    h = {picture->cacheKey(), false, false, std::move(h.picture)};
+    h = {picture->cacheKey(), frames_, false, false, std::move(h.picture)};
     return nullptr;
   }
+  if (h.frame == frames_) return nullptr;
   if (!h.tried) {
     h.tried = true;
     h.blocks = HalvePixels(*picture, h.picture);

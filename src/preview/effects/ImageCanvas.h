@@ -101,12 +101,14 @@ class TImageCanvas : public TEffectCanvas {
   // Each caller's picture halved, known by its key (which any write through it changes).
   struct THalved {
     qint64 key = -1;
+    quint64 frame = 0;  // the frame it was first used in
     bool tried = false;
     bool blocks = false;  // every 2 x 2 block is one opaque pixel value: picture holds them
     QImage picture;
   };
   std::array<THalved, 3> halved_;
   QImage blocksPart_;  // over the part of a halved picture that a view's blocks are
+  quint64 frames_ = 0;  // the frames begun (SetPictures)
   // A work picture whose pixels were handed over: the surface that holds them now (-1: none).
   std::array<int, kSurfaceCount> handedTo_;
   // Memory a stretch left black but for the rectangle it drew, known by the picture's key (which

@@ -236,8 +236,13 @@ TEST(EffectFramesTest, TurnsOfPartsOfAZoomedPicture) {
       canvas.Create(TSurface::RotateA, c.size);
       canvas.Copy(TSurface::RotateA, QRect(QPoint(0, 0), c.size), TSurface::Source, c.from);
       canvas.Create(TSurface::RotateB, c.size);
-      // A picture is halved at its second use.
-      for (int use = 0; use < 2; ++use) canvas.Rotate(TSurface::RotateB, TSurface::RotateA, true, angle);
+      canvas.Rotate(TSurface::RotateB, TSurface::RotateA, true, angle);
+      // A picture is halved once it is used in a second frame.
+      canvas.SetPictures(&source, &none, &none, &paint);
+      canvas.Create(TSurface::RotateA, c.size);
+      canvas.Copy(TSurface::RotateA, QRect(QPoint(0, 0), c.size), TSurface::Source, c.from);
+      canvas.Create(TSurface::RotateB, c.size);
+      canvas.Rotate(TSurface::RotateB, TSurface::RotateA, true, angle);
       EXPECT_EQ(canvas.Picture(TSurface::RotateB), expected) << c.from.x() << "," << c.from.y() << " at " << angle;
       canvas.RotateInto(TSurface::Paint, QPoint(0, 0), TSurface::RotateA, true, angle);
       canvas.EndFrame();
