@@ -32,7 +32,6 @@ void FillAround(QImage& image, const QRect& drawn) { FillAround(image, drawn, im
 
 void TImageCanvas::SetPictures(const QImage* source, const QImage* outgoing, const QImage* previous, QImage* paint) {
   EndFrame();  // nothing held back belongs to the next frame's pictures
-  ++frames_;
   const std::array<const QImage*, 3> pictures{source, outgoing, previous};
   for (size_t i = 0; i < pictures.size(); ++i) {
     converted_[i] = QImage();
@@ -421,6 +420,7 @@ void TImageCanvas::MergeBackground(TSurface s) {
 }
 
 void TImageCanvas::EndFrame() {
+  ++frames_;
   FlushCopies();
   // A work picture kept past the frame gets its pixels back: the paint box is the caller's.
   for (int i = 0; i < kSurfaceCount; ++i) {

@@ -108,7 +108,7 @@ class TImageCanvas : public TEffectCanvas {
   };
   std::array<THalved, 3> halved_;
   QImage blocksPart_;  // over the part of a halved picture that a view's blocks are
-  quint64 frames_ = 0;  // the frames begun (SetPictures)
+  quint64 frames_ = 0;  // the frames ended (EndFrame), or a count that grows with them
   // A work picture whose pixels were handed over: the surface that holds them now (-1: none).
   std::array<int, kSurfaceCount> handedTo_;
   // Memory a stretch left black but for the rectangle it drew, known by the picture's key (which

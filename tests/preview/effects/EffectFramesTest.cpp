@@ -238,7 +238,7 @@ TEST(EffectFramesTest, TurnsOfPartsOfAZoomedPicture) {
       canvas.Create(TSurface::RotateB, c.size);
       canvas.Rotate(TSurface::RotateB, TSurface::RotateA, true, angle);
       // A picture is halved once it is used in a second frame.
-      canvas.SetPictures(&source, &none, &none, &paint);
+      canvas.EndFrame();
       canvas.Create(TSurface::RotateA, c.size);
       canvas.Copy(TSurface::RotateA, QRect(QPoint(0, 0), c.size), TSurface::Source, c.from);
       canvas.Create(TSurface::RotateB, c.size);
