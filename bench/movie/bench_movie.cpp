@@ -70,6 +70,19 @@ TBenchFolder& Folder() {
   return folder;
 }
 
+// One conversion, as the operator makes it: open, play and capture to the end, save. A function
+// of its own, so that a profiler can take the iterations apart from the set-up
+// (valgrind --toggle-collect='*ConvertOnce*').
+[[gnu::noinline]] int ConvertOnce(movie::TFormMain& form) {
+  form.NOpenClick();
+  form.rgRateClick();
+  form.btnPlayClick();
+  while (form.PlayTimerActive()) form.MMPlayTimerTimer();
+  const int frames = movie::CountFramePictures(form.FrameFolder);
+  form.sbSaveAsClick();
+  return frames;
+}
+
 void BM_ConvertClip(benchmark::State& state) {
   TBenchFolder& folder = Folder();
   if (!folder.ok) {
@@ -86,20 +99,57 @@ void BM_ConvertClip(benchmark::State& state) {
   form.OpenDialog = [&](const QString&, const QString&, const QString&, const QString&) { return folder.clip; };
   form.SaveDialog = [&](const QString&, const QString&, const QString&, const QString&) { return output; };
   int frames = 0;
-  for (auto _ : state) {
-    form.NOpenClick();
-    form.rgRateClick();
-    form.btnPlayClick();
-    while (form.PlayTimerActive()) form.MMPlayTimerTimer();
-    frames = movie::CountFramePictures(form.FrameFolder);
-    form.sbSaveAsClick();
-  }
+  for (auto _ : state) frames = ConvertOnce(form);
   state.counters["frames"] = frames;
   state.counters["bytes"] = static_cast<double>(QFileInfo(output).size());
   state.counters["clip_seconds_per_second"] =
       benchmark::Counter(kClipSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ConvertClip)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// One decode of the whole clip with every picture scaled to the board's size; the pictures
+// decoded, or -1 when the clip cannot be opened. Apart from the loop for the profilers, as
+// ConvertOnce.
+[[gnu::noinline]] int DecodeScaleOnce(const QByteArray& path) {
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.constData(), nullptr, nullptr) < 0) return -1;
+  avformat_find_stream_info(format, nullptr);
+  const AVCodec* decoder = nullptr;
+  const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  AVCodecContext* codec = avcodec_alloc_context3(decoder);
+  avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+  codec->thread_count = 1;
+  avcodec_open2(codec, decoder, nullptr);
+  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = av_packet_alloc();
+  SwsContext* scaler = nullptr;
+  std::vector<uint8_t> board(kBoardWidth * kBoardHeight * 3);
+  int pictures = 0;
+  auto drain = [&] {
+    while (avcodec_receive_frame(codec, frame) == 0) {
+      scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                    kBoardWidth, kBoardHeight, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      uint8_t* target[4] = {board.data(), nullptr, nullptr, nullptr};
+      int stride[4] = {kBoardWidth * 3, 0, 0, 0};
+      sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, target, stride);
+      benchmark::DoNotOptimize(board.data());
+      ++pictures;
+    }
+  };
+  while (av_read_frame(format, packet) >= 0) {
+    if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
+    av_packet_unref(packet);
+    drain();
+  }
+  avcodec_send_packet(codec, nullptr);
+  drain();
+  sws_freeContext(scaler);
+  av_packet_free(&packet);
+  av_frame_free(&frame);
+  avcodec_free_context(&codec);
+  avformat_close_input(&format);
+  return pictures;
+}
 
 // Decodes the whole clip and scales every picture to the board's size with FFmpeg alone.
 void BM_FfmpegDecodeScale(benchmark::State& state) {
@@ -111,46 +161,11 @@ void BM_FfmpegDecodeScale(benchmark::State& state) {
   const QByteArray path = folder.clip.toUtf8();
   int pictures = 0;
   for (auto _ : state) {
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.constData(), nullptr, nullptr) < 0) {
+    pictures = DecodeScaleOnce(path);
+    if (pictures < 0) {
       state.SkipWithError("open failed");
       return;
     }
-    avformat_find_stream_info(format, nullptr);
-    const AVCodec* decoder = nullptr;
-    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    AVCodecContext* codec = avcodec_alloc_context3(decoder);
-    avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
-    codec->thread_count = 1;
-    avcodec_open2(codec, decoder, nullptr);
-    AVFrame* frame = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
-    SwsContext* scaler = nullptr;
-    std::vector<uint8_t> board(kBoardWidth * kBoardHeight * 3);
-    pictures = 0;
-    auto drain = [&] {
-      while (avcodec_receive_frame(codec, frame) == 0) {
-        scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                      kBoardWidth, kBoardHeight, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        uint8_t* target[4] = {board.data(), nullptr, nullptr, nullptr};
-        int stride[4] = {kBoardWidth * 3, 0, 0, 0};
-        sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, target, stride);
-        benchmark::DoNotOptimize(board.data());
-        ++pictures;
-      }
-    };
-    while (av_read_frame(format, packet) >= 0) {
-      if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
-      av_packet_unref(packet);
-      drain();
-    }
-    avcodec_send_packet(codec, nullptr);
-    drain();
-    sws_freeContext(scaler);
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
   }
   state.counters["frames"] = pictures;
   state.counters["clip_seconds_per_second"] =

@@ -33,7 +33,8 @@ constexpr int kWidth = kModulesWide * 16, kHeight = kModulesHigh * 16;
 
 class TBenchHost : public TPreviewHost {
  public:
-  const TPreviewSettings& PreviewSettings() const override { return settings; }
+  const TPreviewSettings& PreviewSettings() const override { return refer; }
+  const TPreviewResources& PreviewResources() const override { return resources; }
   std::array<quint8, 11> BoardShowStatus() const override { return {}; }
   void ShowPreviewItem(int, int) override {}
   void PreviewItemDone(int) override {}
@@ -42,7 +43,9 @@ class TBenchHost : public TPreviewHost {
   void LogLine(const QString&) override {}
   void ShowRefusal(const QString&, QWidget*) override {}
   TMessageSources MessageSources() override { return sources; }
-  TPreviewSettings settings;
+  TPreviewSettingsHome settings;  // what refer refers to
+  TPreviewSettings refer = settings.Refer();
+  TPreviewResources resources;
   TMessageSources sources;
   int repeat = 1, pass = 1;
 };
@@ -82,8 +85,8 @@ struct TFixture {
   explicit TFixture(int zoom = 1, int pages = 3, bool background = false) : pages(pages) {
     host.settings.ModuleWidth = kModulesWide;
     host.settings.ModuleHeight = kModulesHigh;
-    host.settings.PreviewZoom = zoom;
-    host.settings.ImageFolder = dir.path();
+    host.settings.PreviewZoom = quint8(zoom);
+    host.resources.ImageFolder = dir.path();
     path = dir.filePath("pages.dat");
     WriteFile(path, PageFile(pages));
     if (!background) return;
@@ -220,14 +223,14 @@ struct TMessageFixture {
   TMessageFixture() {
     host.settings.ModuleWidth = kModulesWide;
     host.settings.ModuleHeight = kModulesHigh;
-    host.settings.SysFolder = dir.path();
-    host.settings.ImageFolder = dir.path();
+    host.resources.SysFolder = dir.path();
+    host.resources.ImageFolder = dir.path();
     const QString font = dir.filePath("ascii.fnt");
     QFile file(font);
     file.open(QIODevice::WriteOnly);
     file.write(QByteArray(16, '\0') + QByteArray(16 * 256, char(0xFF)));
     file.close();
-    host.settings.FontSlots.FontFileNames = {font, QString(), QString()};
+    host.resources.FontSlots.FontFileNames = {font, QString(), QString()};
     host.sources.display = &display;
     const int top[] = {0, 40, 80}, bottom[] = {40, 80, 0};
     for (int s = 0; s < 3; ++s) {

@@ -87,6 +87,19 @@ TScheduleFixture& Fixture() {
 }
 
 // A workspace on the fixture's folders, as the main window holds one.
+// The grid editing's and the advanced editor's settings of a new install, over values of their own
+// (made in place, never copied: the settings refer to the values beside them).
+struct TNewInstallEditSettings {
+  int fileTypes = 5, infoFiles = 3, measFiles = 0, sendInforImage = 0, kelmType = 1;
+  quint8 movieMenu = 1, messageMenu = 1, inforCount = 3, divisionEffect = 0;
+  bool limitHori = false, limitVert = false, serverFiles = false, messageText = false, viewSchTime = true;
+  QString verInfo1, imageFolder = QStringLiteral("Data/Image"), videoFolder = QStringLiteral("Data/Video");
+  const TGridEditSettings edit{fileTypes,  infoFiles, measFiles,   sendInforImage, kelmType,    movieMenu,
+                               messageMenu, inforCount, limitHori,  limitVert,      serverFiles, messageText,
+                               verInfo1,    imageFolder, videoFolder};
+  const TAdvancedEditorSettings editor{viewSchTime, divisionEffect, edit};
+};
+
 struct TBenchWorkspace {
   TQuietServices services;
   TQuietHost host;
@@ -128,11 +141,11 @@ void BM_EditorOpen1024(benchmark::State& state) {
   TScheduleFixture& fixture = Fixture();
   TBenchWorkspace bench(fixture);
   auto& workspace = bench.workspace;
-  TAdvancedEditorSettings editorSettings;
+  const TNewInstallEditSettings editSettings;
   for (auto _ : state) {
     workspace->Settings.ScheduleFilePath = fixture.schedulePath;
     workspace->State.OpenListPath = fixture.schedulePath;
-    TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, bench.editors, *workspace, editorSettings));
+    TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, bench.editors, *workspace, editSettings.editor));
     if (editor.RowCount() != kItems + 1 || workspace->Schedule.ListPageCount != 2 * (kItems - kItems / 8))
       state.SkipWithError("the editor did not open the list whole");
   }
@@ -212,8 +225,8 @@ struct TPictureWorkspace {
 void BM_AddPictureFiles100(benchmark::State& state) {
   TPictureWorkspace bench(Pictures(), Pictures().files);
   auto& [services, host, editors, console, table, workspace] = bench;
-  TGridEditSettings edit;
-  const TGridEditContext context{services, host, editors, edit, workspace->Settings, workspace->Board, workspace->Names};
+  const TNewInstallEditSettings editSettings;
+  const TGridEditContext context{services, host, editors, editSettings.edit, workspace->Settings, workspace->Board, workspace->Names};
   TMainGridKindTarget target(*workspace, host);
   for (auto _ : state) {
     workspace->State.SkipSaveQuestion = true;
@@ -234,8 +247,8 @@ void BM_EditorKindChoice100(benchmark::State& state) {
   workspace->Names.KindNames[kindGraphic] = "Graphic Image";
   for (int g = 1; g < 13; ++g) workspace->Names.EffectNames << QString("Effect%1").arg(g);
   for (int d = 1; d < 34; ++d) workspace->Names.DirectionNames << QString("Direction%1").arg(d);
-  TAdvancedEditorSettings editorSettings;
-  TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, bench.editors, *workspace, editorSettings));
+  const TNewInstallEditSettings editSettings;
+  TFormEffect editor(TAdvancedEditorContext::Of(bench.services, bench.host, bench.editors, *workspace, editSettings.editor));
   TCellList kinds;
   kinds.Add("Graphic Image", kindGraphic);
   for (auto _ : state) {

@@ -51,7 +51,6 @@ class TFormUserSet;
 class TSignListCommands;
 class TMainSchedule;
 class TFormEffect;
-struct TAdvancedEditorSettings;
 enum class TGridCommand;
 class TBoardFileSetCompiler;
 class TUnattendedSending;
@@ -178,7 +177,7 @@ class TFormMain : public QMainWindow {
   render::TTextEditorSettings TextEditorSettings();
   // The board font slots of the settings (the text editor's, the previews' and the messages').
   render::TBoardFontSlots BoardFontSlots() const;
-  // The fonts and day count the information fields are drawn with (both previews).
+  // The fonts and D-Day the information fields are drawn with (both previews), by reference.
   render::TInfoFieldSettings InfoFieldSettings() const;
   // Runs the text editor on an item's data file, for the schedule's modify command.
   TEditorResult RunTextEditor(const QString& path);
@@ -459,7 +458,6 @@ class TFormMain : public QMainWindow {
   TTotSetupOptions TotSetupOptions() const;
   TFormTotSetup* OpenTotSetupWindow() const;
   void RunAutoTransfer(TFormTotSetup& hub);
-  TAdvancedEditorSettings AdvancedEditorSettings() const;  // the advanced editor's, of the moment
   void InstallTransferRows();
   // The commands the frame's rows run.
   TFormComPortHooks LinkWindowHooks();

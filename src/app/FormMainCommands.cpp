@@ -192,7 +192,7 @@ void TFormMain::InstallCommands() {
   TCommandTable& table = bench_.Commands;
   InstallScheduleCommands(table, bench_.Schedule());
   InstallAdvancedEditorCommands(table, {Services(), *schedule_, *schedule_, bench_.Schedule(), this,
-                                        [this] { return AdvancedEditorSettings(); },
+                                        schedule_->AdvancedEditorSettings(),
                                         [this](QDialog& d) { return RunDialog(d); }, EffectForm});
   InstallLinkCommands(table, {Services(), Link(), this, [this] { return LinkWindowHooks(); },
                               [this](QDialog& d) { return RunDialog(d); },
@@ -208,14 +208,6 @@ void TFormMain::InstallCommands() {
   playback_ = std::make_unique<TMainPreviewPlayback>(*this);
   playback_->InstallCommands(table);
   InstallFrameCommands();
-}
-
-TAdvancedEditorSettings TFormMain::AdvancedEditorSettings() const {
-  TAdvancedEditorSettings editor;
-  editor.FlagViewSchTime = Settings.Upload.FlagViewSchTime;
-  editor.DivisionEffect = MenuSetup.DivEffect != 0;
-  editor.Edit = schedule_->EditSettings();
-  return editor;
 }
 
 void TFormMain::InstallFrameCommands() {

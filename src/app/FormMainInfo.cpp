@@ -28,7 +28,8 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
       events.itemDone = [&playback](int lParam) { playback.Messages().OnPreviewItemDone(lParam); };
       events.showStatus = [&playback] { return playback.Messages().ShowStatus; };
       events.stopping = [&playback] { playback.Messages().PreviewMain = nullptr; };
-      auto docked = MakeInfoPreview(form_.Bench().Services(), panel, playback.CurrentSettings(), item, std::move(events));
+      auto docked = MakeInfoPreview(form_.Bench().Services(), panel, playback.Settings(), playback.Resources(), item,
+                                    std::move(events));
       playback.Messages().PreviewMain = &docked->Window();
       docked->Play();
       return docked;

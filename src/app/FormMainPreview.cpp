@@ -49,30 +49,22 @@ preview::TItemPreviewSettings TFormMain::ItemPreviewSettings() const {
           Settings.Link.MultiComm,
           board.MessageDirection,
           Settings.Schedule.BackgroundListPath,
+          InfoFieldSettings(),
           AppDir + Folders.ImageFolder,
           AppDir + Folders.VideoFolder,
           AppDir + Folders.SysFolder};
 }
 
 void TFormMain::FillItemPreviewSettings() {
-  // The board fonts are found in the font folder and the information fields drawn with the
-  // fonts of the moment; the rest refers to the settings.
+  // The board fonts are found in the font folder; the rest refers to the settings.
   if (!previewSettings_) previewSettings_.emplace(ItemPreviewSettings());
   previewSettings_->FontSlots = BoardFontSlots();
-  previewSettings_->InfoFields = InfoFieldSettings();
 }
 
 render::TInfoFieldSettings TFormMain::InfoFieldSettings() const {
-  render::TInfoFieldSettings f;
-  f.FontCheck1 = Settings.Transfer.FontCheck[0] ? 1 : 0;
-  f.FontCheck2 = Settings.Transfer.FontCheck[1] ? 1 : 0;
-  f.FontName11 = Settings.Transfer.FontNames[0][0];
-  f.FontName12 = Settings.Transfer.FontNames[0][1];
-  f.LanguageName = Settings.LanguageName;
-  f.DDayYear = Settings.DDayYear;
-  f.DDayMonth = Settings.DDayMonth;
-  f.DDayDay = Settings.DDayDay;
-  return f;
+  const TTransferSettings& fonts = Settings.Transfer;
+  return {fonts.FontCheck[0],  fonts.FontCheck[1], fonts.FontNames[0][0], fonts.FontNames[0][1],
+          Settings.DDayYear, Settings.DDayMonth, Settings.DDayDay};
 }
 
 bool TFormMain::DrawItemOnBoardImage(int row) {

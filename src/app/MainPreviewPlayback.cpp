@@ -40,14 +40,14 @@ constexpr quint8 kShowStop = 0x00;
 }  // namespace
 
 TScheduleItem ConsolePreviewRecord(const TConsoleMessage& m, const TConsoleMessageParams& first,
-                                   const preview::TPreviewSettings& s, const TTextRecordOptions& texts) {
+                                   const preview::TPreviewResources& names, const TTextRecordOptions& texts) {
   TScheduleItem item = ZeroScheduleItem();
   item.Kind = qint8(m.emergency ? kindConsoleMessage : kindMessageFirst);
   auto index = [](const QString& name, const QStringList& table) { return quint8(FindNameIndex(name, table, int(table.size()))); };
-  item.MainEntryEffect = index(m.params.EntEffect, s.EffectNames);
-  item.MainEntryDirection = index(m.params.EntDirect, s.DirectionNames);
-  item.MainExitEffect = index(m.params.LasEffect, s.EffectNames);
-  item.MainExitDirection = index(m.params.LasDirect, s.DirectionNames);
+  item.MainEntryEffect = index(m.params.EntEffect, names.EffectNames);
+  item.MainEntryDirection = index(m.params.EntDirect, names.DirectionNames);
+  item.MainExitEffect = index(m.params.LasEffect, names.EffectNames);
+  item.MainExitDirection = index(m.params.LasDirect, names.DirectionNames);
   item.Speed = TextRecordSpeedByte(m.params.Speed, texts);
   // The hold the board takes from the stay code it is sent ("180(3Min)" holds 180 seconds).
   item.HoldTime = DecodeHoldTime(TextRecordStayByte(first.Delay, texts));
@@ -74,10 +74,11 @@ namespace {
 // the main window's schedule.
 class TConsolePreviewWindow : public TConsolePreview, public preview::TPreviewHost {
  public:
-  TConsolePreviewWindow(TMainPreviewPlayback& playback, preview::TPreviewSettings settings, TTextRecordOptions texts,
-                        const TProtocolSettings& protocol, QWidget* panel, TConsolePreviewEvents events)
-      : playback_(playback), settings_(std::move(settings)), texts_(std::move(texts)), protocol_(protocol),
-        events_(std::move(events)), window_(std::make_unique<preview::TFormPreview>(*this, panel)) {
+  TConsolePreviewWindow(TMainPreviewPlayback& playback, preview::TPreviewSettings settings,
+                        preview::TPreviewResources resources, TTextRecordOptions texts, const TProtocolSettings& protocol,
+                        QWidget* panel, TConsolePreviewEvents events)
+      : playback_(playback), settings_(settings), resources_(std::move(resources)), texts_(std::move(texts)),
+        protocol_(protocol), events_(std::move(events)), window_(std::make_unique<preview::TFormPreview>(*this, panel)) {
     window_->setObjectName("FormPreview");
     window_->move(0, 0);
     window_->show();
@@ -86,7 +87,7 @@ class TConsolePreviewWindow : public TConsolePreview, public preview::TPreviewHo
 
   void Play(const TConsoleMessage& m) override {
     const TConsoleMessageParams& first = m.emergency ? protocol_.Emergency(0) : protocol_.Normal(m.page, 0);
-    window_->LoadItemRecord(0, ConsolePreviewRecord(m, first, settings_, texts_));
+    window_->LoadItemRecord(0, ConsolePreviewRecord(m, first, resources_, texts_));
     window_->StartItem(true, 0, 0);
   }
   void PlayEnt(const TEntInfoSettings& info, bool emergency) override {
@@ -101,6 +102,7 @@ class TConsolePreviewWindow : public TConsolePreview, public preview::TPreviewHo
   }
 
   const preview::TPreviewSettings& PreviewSettings() const override { return settings_; }
+  const preview::TPreviewResources& PreviewResources() const override { return resources_; }
   std::array<quint8, 11> BoardShowStatus() const override { return {}; }
   // A repeated pass: the item stops, then the console stores and plays its controls again.
   void ShowPreviewItem(int wParam, int) override {
@@ -119,7 +121,8 @@ class TConsolePreviewWindow : public TConsolePreview, public preview::TPreviewHo
 
  private:
   TMainPreviewPlayback& playback_;
-  preview::TPreviewSettings settings_;
+  const preview::TPreviewSettings settings_;
+  const preview::TPreviewResources resources_;
   TTextRecordOptions texts_;
   const TProtocolSettings& protocol_;
   TConsolePreviewEvents events_;
@@ -134,14 +137,16 @@ std::unique_ptr<TConsolePreview> TMainPreviewPlayback::MakeConsolePreview(QWidge
   texts.twoMinutesAsHoldCode = true;  // as the console sends its stays
   texts.fastestText = form_.UiText("Message76");
   texts.slowestText = form_.UiText("Message77");
-  return std::make_unique<TConsolePreviewWindow>(*this, Settings(), texts, form_.Display.Protocol, panel,
+  return std::make_unique<TConsolePreviewWindow>(*this, Settings(), Resources(), texts, form_.Display.Protocol, panel,
                                                  std::move(events));
 }
 
 TMainPreviewPlayback::TMainPreviewPlayback(TFormMain& form) : form_(form) {
-  // The settings and names are taken when a preview opens (Refresh): none at start-up.
-  messages_ = std::make_unique<preview::TPreviewMessages>(*this, form_.Bench().Schedule().Schedule,
-                                                          preview::TPreviewSettings{}, preview::TPreviewNames{});
+  // The settings are read where they are kept; the texts are taken when a preview opens (Refresh).
+  const TMainSettings& s = form_.Settings;
+  messages_ = std::make_unique<preview::TPreviewMessages>(
+      *this, form_.Bench().Schedule().Schedule, Settings(),
+      preview::TPreviewGridSettings{s.Schedule.FormWidth, s.Upload.ShowFormServerCtl});
   messages_->PreviewStopIndex = &form_.ScheduleState().PreviewStopIndex;
   launch_ = std::make_unique<preview::TPreviewLaunch>(*this, *messages_);
   position_ = {form_.Settings.PreviewXPos, form_.Settings.PreviewYPos};
@@ -158,49 +163,44 @@ TMainPreviewPlayback::TMainPreviewPlayback(TFormMain& form) : form_(form) {
 TMainPreviewPlayback::~TMainPreviewPlayback() = default;
 
 preview::TPreviewSettings TMainPreviewPlayback::Settings() const {
-  preview::TPreviewSettings s;
-  s.ModuleWidth = form_.Settings.Board.ModuleWidth;
-  s.ModuleHeight = form_.Settings.Board.ModuleHeight;
-  s.MidBoardWidth = form_.MidBoardWidth;
-  s.MidBoardHeight = form_.MidBoardHeight;
-  s.SmlBoardWidth = form_.SmlBoardWidth;
-  s.SmlBoardHeight = form_.SmlBoardHeight;
-  s.PreviewZoom = std::max<int>(form_.MenuSetup.PreviewZoom, 1);
-  s.EffectSpeed = form_.Settings.Brightness.EffectSpeed;
-  s.ProgramType = form_.Settings.Board.ProgramType;
-  s.FlagRedGrnReverse = form_.Settings.Board.FlagRedGrnReverse;
-  s.ImageFolder = form_.AppDir + form_.Folders.ImageFolder;
-  s.VideoFolder = form_.AppDir + form_.Folders.VideoFolder;
-  s.SysFolder = form_.AppDir + form_.Folders.SysFolder;
-  s.BackgroundListPath = form_.Settings.Schedule.BackgroundListPath;
-  s.CannotRead = form_.UiText("Message31");
-  s.OtherDepth = form_.UiText("Message87");
-  s.RemoveFromList = form_.UiText("Message89");
-  s.PageTooLarge = form_.UiText("Message105");
-  s.TimeSet = form_.Display.TimeSet;
-  s.FontSlots = form_.BoardFontSlots();
-  s.InfoFields = form_.InfoFieldSettings();
-  s.FileMissing = form_.UiText("Message06");
-  s.MessageDirection = form_.Settings.Board.MessageDirection;
-  s.KindNames = form_.KindNames.Names();
-  s.EffectNames = form_.EffectNames.Names();
-  s.DirectionNames = form_.DirectionNames.Names();
-  return s;
+  const TMainSettings& s = form_.Settings;
+  const TBoardGeometry& board = s.Board;
+  return {board.ModuleWidth,
+          board.ModuleHeight,
+          form_.MidBoardWidth,
+          form_.MidBoardHeight,
+          form_.SmlBoardWidth,
+          form_.SmlBoardHeight,
+          form_.MenuSetup.PreviewZoom,
+          s.Brightness.EffectSpeed,
+          board.ProgramType,
+          board.FlagRedGrnReverse,
+          s.Schedule.BackgroundListPath,
+          form_.Display.TimeSet,
+          form_.InfoFieldSettings(),
+          board.MessageDirection};
 }
 
-preview::TPreviewNames TMainPreviewPlayback::Names() const {
-  preview::TPreviewNames n;
-  n.KindNames = form_.KindNames.Names();
-  return n;
+preview::TPreviewResources TMainPreviewPlayback::Resources() const {
+  preview::TPreviewResources r;
+  r.ImageFolder = form_.AppDir + form_.Folders.ImageFolder;
+  r.VideoFolder = form_.AppDir + form_.Folders.VideoFolder;
+  r.SysFolder = form_.AppDir + form_.Folders.SysFolder;
+  r.FontSlots = form_.BoardFontSlots();
+  r.CannotRead = form_.UiText("Message31");
+  r.OtherDepth = form_.UiText("Message87");
+  r.RemoveFromList = form_.UiText("Message89");
+  r.PageTooLarge = form_.UiText("Message105");
+  r.FileMissing = form_.UiText("Message06");
+  r.KindNames = form_.KindNames.Names();
+  r.EffectNames = form_.EffectNames.Names();
+  r.DirectionNames = form_.DirectionNames.Names();
+  return r;
 }
 
-// The settings and names as they are when the preview opens (the board may have changed).
-void TMainPreviewPlayback::Refresh() {
-  messages_->SetSettings(Settings());
-  messages_->SetNames(Names());  // the texts of the language now loaded
-  messages_->FormWidth = form_.Settings.Schedule.FormWidth;
-  messages_->ShowFormServerCtl = form_.Settings.Upload.ShowFormServerCtl ? 1 : 0;
-}
+// The fonts found and the texts and names of the language now loaded, as they are when the
+// preview opens.
+void TMainPreviewPlayback::Refresh() { messages_->SetResources(Resources()); }
 
 void TMainPreviewPlayback::InstallCommands(TCommandTable& table) {
   preview::InstallPreviewCommands(table, *launch_);

@@ -13,9 +13,10 @@ struct TTextRecordOptions;
 
 // The record a console section previews as: kind 100 (emergency) or 50, its effects by name, its
 // speed, the stay (as the hold the board takes from the stay code it is sent) and background of
-// its page's section 0 (first), one pass. texts: the console's speed and stay reading.
+// its page's section 0 (first), one pass. names: the effect and direction name tables; texts: the
+// console's speed and stay reading.
 TScheduleItem ConsolePreviewRecord(const TConsoleMessage& message, const TConsoleMessageParams& first,
-                                   const preview::TPreviewSettings& settings, const TTextRecordOptions& texts);
+                                   const preview::TPreviewResources& names, const TTextRecordOptions& texts);
 
 // The record the generation-3 console previews its emergency (kind 100) or normal (kind 50)
 // message as: its speed and hold (20 and 2 for texts that are no number), the emergency repeat
@@ -29,8 +30,11 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
 
   void InstallCommands(TCommandTable& table);
   preview::TPreviewMessages& Messages() { return *messages_; }
-  // The settings a preview plays with now (a window that docks its own preview starts from them).
-  preview::TPreviewSettings CurrentSettings() const { return Settings(); }
+  // What a preview plays with (a window that docks its own preview starts from them): references
+  // into the settings where they are kept, and the folders, the fonts found and the texts and
+  // names of the language now loaded.
+  preview::TPreviewSettings Settings() const;
+  preview::TPreviewResources Resources() const;
   // Another window takes the preview slot: the pop-up preview and the board view end first.
   void ReleaseForDockedPreview();
   // The main window closes: the pop-up preview ends as its close box would end it.
@@ -70,8 +74,6 @@ class TMainPreviewPlayback : public preview::TPreviewWindowHost, public preview:
   QPoint& PreviewPosition() override { return position_; }
 
  private:
-  preview::TPreviewSettings Settings() const;
-  preview::TPreviewNames Names() const;
   QString BoardSizeText() const;
   void Refresh();
   void SwitchBoardViewOn();

@@ -1,6 +1,5 @@
 #include "app/MainSchedule.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -86,9 +85,23 @@ class TMainTextItems : public render::TScheduleTextItems {
   int otherPages_ = 0;
 };
 
+// The grid editing's settings: references to where the workbench keeps them.
+TGridEditSettings EditSettingsOf(const TWorkbench& bench) {
+  const TMainSettings& s = bench.Settings;
+  const TMenuSetupBlock& menu = bench.MenuSetup;
+  return {s.FileTypeCount,       s.InfoFileCount,       s.MeasFileCount,
+          s.Transfer.SendInforImage, s.KELMType,        menu.Movie,
+          menu.MessageItem,      menu.InforCount,       s.FlagLimitHoriEffect,
+          s.FlagLimitVertEffect, s.Upload.ShowFormServerCtl, s.ShowMessageText,
+          s.Reported.VerInfo1,   bench.Folders.ImageFolder,  bench.Folders.VideoFolder};
+}
+
 }  // namespace
 
-TMainSchedule::TMainSchedule(TFormMain& form, QTableWidget& grid) : form_(form) {
+TMainSchedule::TMainSchedule(TFormMain& form, QTableWidget& grid)
+    : form_(form),
+      editSettings_(EditSettingsOf(form.Bench())),
+      advancedSettings_{form.Bench().Settings.Upload.FlagViewSchTime, form.Bench().MenuSetup.DivEffect, editSettings_} {
   form_.Bench().CreateSchedule(*this, uploadEditors_, *this, grid);
   StartEditing(grid);
 }
@@ -102,9 +115,6 @@ void TMainSchedule::StartEditing(QTableWidget& grid) {
   editing_ = std::make_unique<TMainGridEditing>(form_, w, *editContext_);
   editing_->runCommand = [this](TGridCommand command) { form_.RunGridCommand(command); };
   editing_->previewRunning = [this] { return form_.SpeedButtonPreview->isChecked(); };
-  // The kind list and the kind choices read the settings of the moment (the board model of the
-  // last reply among them).
-  editing_->beforeEditing = [this] { TakeEditSettings(); };
   auto* events = new TGridEvents(grid);
   events->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) { return editing_->StringGridKeyDown(key, modifiers); };
   events->onSelectCell = [this](int column, int row) { editing_->StringGridSelectCell(column, row); };
@@ -117,11 +127,6 @@ void TMainSchedule::FreeCellEditors() { editing_->FreeCellEditors(); }
 void TMainSchedule::SelectCurrentCell() {
   const QTableWidget& grid = Workspace().Grid.Grid();
   if (grid.currentRow() >= 0) editing_->StringGridSelectCell(grid.currentColumn(), grid.currentRow());
-}
-
-const TGridEditSettings& TMainSchedule::EditSettings() {
-  TakeEditSettings();
-  return editSettings_;
 }
 
 bool TMainSchedule::LoadPicture(const QString& path, QSize* size) {
@@ -142,28 +147,6 @@ QSize TMainSchedule::FitPictureToBoard(const QSize& picture, int moduleWidth, in
   const render::TBoardPictureFit fit =
       render::FitPictureToBoard(picture.width(), picture.height(), moduleWidth, moduleHeight, false);
   return {fit.width, fit.height};
-}
-
-void TMainSchedule::TakeEditSettings() {
-  const TWorkbench& bench = form_.Bench();
-  const TMainSettings& s = bench.Settings;
-  TGridEditSettings& e = editSettings_;
-  e.FileTypeCount = s.FileTypeCount;
-  e.InfoFileCount = s.InfoFileCount;
-  e.MeasFileCount = s.MeasFileCount;
-  e.SendInforImage = s.Transfer.SendInforImage;
-  e.KELMType = s.KELMType;
-  e.MovieMenu = bench.MenuSetup.Movie;
-  e.MessageMenu = bench.MenuSetup.MessageItem;
-  e.InforCount = bench.MenuSetup.InforCount;
-  e.FlagLimitHoriEffect = s.FlagLimitHoriEffect;
-  e.FlagLimitVertEffect = s.FlagLimitVertEffect;
-  e.ShowFormServerCtl = s.Upload.ShowFormServerCtl;
-  e.ShowMessageText = s.ShowMessageText;
-  e.VerInfo1 = s.Reported.VerInfo1;
-  e.DataFolder = QDir::cleanPath(bench.AppDir + bench.Folders.DataFolder);
-  e.ImageFolderName = bench.Folders.ImageFolder;
-  e.VideoFolderName = bench.Folders.VideoFolder;
 }
 
 TScheduleWorkspace& TMainSchedule::Workspace() { return form_.Bench().Schedule(); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "schedule/advanced/AdvancedEditorContext.h"
 #include "schedule/ui/GridEditSettings.h"
 #include "schedule/ui/ScheduleWorkspace.h"
 #include "upload/BoardFileSet.h"
@@ -59,8 +60,8 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
   bool LoadPicture(const QString& path, QSize* size) override;
   QSize FitPictureToBoard(const QSize& picture, int moduleWidth, int moduleHeight) override;
 
-  // The grid editing's settings as they stand now.
-  const TGridEditSettings& EditSettings();
+  // The advanced editor's settings (the grid editing's among them), referring to the settings.
+  const TAdvancedEditorSettings& AdvancedEditorSettings() const { return advancedSettings_; }
 
   // TMessageConsoleState: the normal pages of the V6 console in the display settings.
   TNormalMessagePage* NormalPage(int page) override;
@@ -77,13 +78,13 @@ class TMainSchedule : public TScheduleHost, public TScheduleEditors, public TMes
 
  private:
   void StartEditing(QTableWidget& grid);
-  void TakeEditSettings();
 
   TFormMain& form_;
   TUploadEditors uploadEditors_{this};
   std::array<TNormalMessagePage, kNormalMessagePages> pages_{};
   std::array<bool, kNormalMessagePages> pageTaken_{};
-  TGridEditSettings editSettings_;
+  const TGridEditSettings editSettings_;
+  const TAdvancedEditorSettings advancedSettings_;
   std::unique_ptr<TGridEditContext> editContext_;
   std::unique_ptr<TMainGridEditing> editing_;
   int openFilterIndex_ = 1;  // what the last open dialog left, for a use that keeps it

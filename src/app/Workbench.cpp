@@ -35,6 +35,7 @@ void TWorkbench::SetSectionFolders() {
   TLinkSettings& l = Settings.Link;
   l.memoryWriteFolder = AppDir + Folders.MemoryWriteFolder;
   TScheduleSettings& s = Settings.Schedule;
+  s.DataFolder = QDir::cleanPath(AppDir + Folders.DataFolder);
   s.ImageFolder = AppDir + Folders.ImageFolder;
   s.VideoFolder = AppDir + Folders.VideoFolder;
   s.PlaylistFolder = AppDir + Folders.PlaylistFolder;

@@ -1,8 +1,6 @@
 #include "control/AutoTransfer.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTextDocument>
 
 #include "appcore/TextNumbers.h"
 #include "control/CommandRun.h"
@@ -15,8 +13,7 @@
 #include "messages/ConsoleSections.h"
 #include "platform/EventWait.h"
 #include "platform/FileNames.h"
-#include "platform/Rtf.h"
-#include "platform/StoredFile.h"
+#include "platform/RtfFile.h"
 #include "registry/BoardIdentity.h"
 #include "registry/SignList.h"
 #include "registry/SignRecord.h"
@@ -48,13 +45,15 @@ bool IsDefaultSchedule(const QString& path, const QString& defaultName) {
   return platform::FileNamePart(path).compare(defaultName, Qt::CaseInsensitive) == 0;
 }
 
-// A section's text as the console's rich edit saved it; none when its file cannot be read.
-std::optional<QString> SectionFileText(const QString& path) {
-  QFile file(path);
-  if (!QFileInfo::exists(path) || !platform::OpenStoredFile(file)) return std::nullopt;
-  QTextDocument document;
-  if (!platform::ReadRtf(file.readAll(), document)) return std::nullopt;
-  return platform::RichEditText(document);
+// A section's text as the console's rich edit saved it; none when its file is not there, or is
+// there and gives no text (logged in red): the section keeps its stored text.
+std::optional<QString> SectionFileText(TAppServices& services, const QString& path) {
+  const platform::TRtfFileText file = platform::ReadRtfFileText(path);
+  if (file.read.Read()) return file.text;
+  if (file.read.Refused())
+    services.WriteLog(
+        "", services.UiText("ControlAutoSectionNotRead").arg(QFileInfo(path).fileName(), file.read.reason), clRed);
+  return std::nullopt;
 }
 
 // Releases the caller's lock at every way out of a run (its cancel ends with its walk).
@@ -509,7 +508,6 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
   target.boardPosition = board.position;
   target.boardCount = board.boards;
   target.identity = ServedAs();
-  target.specAnswered = false;
   // The upload shows its own progress window; the run's gives way to it.
   firmware_.Progress().Close();
   const bool sent = c_.fileSetUpload.UploadBoardFileSet(c_.transfer.compiler.List(), target, backgroundList_, true,
@@ -557,7 +555,7 @@ bool TAutoTransfer::SendMessageSection(const TBoardContext& board, bool normal, 
   const TConsoleMessageParams& params = normal ? c_.protocol.Normal(page, 0) : c_.protocol.Emergency(0);
   TTextRecordSection section = ConsoleRecordSection(params);
   const QString file = c_.transfer.upload.settings.folders.sys + "/" + SectionFileName(!normal, page, 0);
-  if (const auto text = SectionFileText(file)) section.text = *text;
+  if (const auto text = SectionFileText(services, file)) section.text = *text;
   const TTextRecordOptions options =
       AutoMessageOptions(normal ? page : 0, c_.transfer.upload.board, c_.transfer.upload.workspace.Names, services);
   const QByteArray record = BuildTextRecord(section, options);

@@ -248,22 +248,22 @@ void THardwareCommands::SizeFollowUp(const TBoardContext& b, const QString& okTe
   BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, StandardFollowUp(b, okText, failText), sent);
 }
 
-bool THardwareCommands::VersionQuery(const TBoardContext& b, bool box, const TScreenSizeParams& size) {
+TExchangeResult THardwareCommands::VersionQuery(const TBoardContext& b, bool box, const TScreenSizeParams& size) {
   const QString label = Text("Message60");
   const quint8 marker = kSpecMarker;
   const TExchangeResult sent =
       c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kVersionQuery, 0, 0, std::span(&marker, 1));
   LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", sent);
-  if (!sent) return false;
+  if (!sent) return sent;
   if (b.singleBoard()) SizeFollowUp(b, label + " OK]", label + " FAIL]", sent);
   else SizeFollowUp(b, SizeText(size, true), SizeText(size, false), sent);
-  return true;
+  return sent;
 }
 
-bool THardwareCommands::VersionChecksPass(const TBoardContext& b, bool group) {
-  const TBoardData& board = c_.link.board;
-  const float firmware = board.FirmwareVersion();
-  const QString lines = VersionComparisonText(board.VerInfo1, firmware, board.BoardReportedDepth,
+bool THardwareCommands::VersionChecksPass(const TBoardContext& b, const TBoardVersionSaid& said, bool group) {
+  const float firmware = said.Firmware();
+  const int depth = said.DepthOr(c_.settings.ProgramType);
+  const QString lines = VersionComparisonText(c_.link.board.VerInfo1, firmware, depth,
                                               c_.settings.ProgramVersionParts, c_.settings.ProgramType);
   auto box = [&](const QString& text, int widthChars) {
     TMessageBoxArgs args;
@@ -274,7 +274,7 @@ bool THardwareCommands::VersionChecksPass(const TBoardContext& b, bool group) {
     args.colour = clRed;
     c_.services.ShowMessageBox(args);
   };
-  if (!BoardDepthMatches(c_.settings.ProgramType, board.BoardReportedDepth)) {
+  if (!BoardDepthMatches(c_.settings.ProgramType, depth)) {
     c_.services.WriteLog(b.logPrefix, Text("Message84"), clRed);
     box(Text("Message84"), static_cast<int>(Text("Message84").size()) - 2);
     if (group) return false;  // the rest of the group is not touched
@@ -294,9 +294,13 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, TScreenSize
   const TExchangeResult spec = link.SendDataCommand(b.linkKind, b.frameAddress, b.Box(box), kSpecRequest, 0, 0, specBytes);
   if (!spec || b.targetKind != TCommandTarget::Sign) LogResult(c_, b.logPrefix, label + " OK]", label + " FAIL]", spec);
   if (!spec) return TStepResult::Failed;
-  if (!VersionQuery(b, box, size)) return TStepResult::Failed;
-  const uint8_t command = ScreenSizeCommand(link.board.FirmwareVersion());
-  if (!c_.link.settings.FlagVersionCheck && !VersionChecksPass(b, b.targetKind == TCommandTarget::Group))
+  const TExchangeResult version = VersionQuery(b, box, size);
+  if (!version) return TStepResult::Failed;
+  // This board's own depth and firmware: the link's report may hold another board's.
+  TBoardVersionSaid said = spec.VersionSaid();
+  if (version.firmware) said.firmware = version.firmware;
+  const uint8_t command = ScreenSizeCommand(said.Firmware());
+  if (!c_.link.settings.FlagVersionCheck && !VersionChecksPass(b, said, b.targetKind == TCommandTarget::Group))
     return TStepResult::StopWalk;
   if (!b.singleBoard()) {
     // A sign keeps its own size; the window's size is the program's only.

@@ -91,9 +91,11 @@ class THardwareCommands {
  private:
   TStepResult BoardSizeStep(const TBoardContext& b, TScreenSizeParams& size,
                             const std::array<quint8, 6>& spec);
-  bool VersionQuery(const TBoardContext& b, bool box, const TScreenSizeParams& size);
+  // The version query and its follow-up; its exchange, whose firmware is what the board named.
+  TExchangeResult VersionQuery(const TBoardContext& b, bool box, const TScreenSizeParams& size);
   void SizeFollowUp(const TBoardContext& b, const QString& okText, const QString& failText, const TExchangeResult& sent);
-  bool VersionChecksPass(const TBoardContext& b, bool group);
+  // The depth and firmware checks on what the board said of itself in its own replies.
+  bool VersionChecksPass(const TBoardContext& b, const TBoardVersionSaid& said, bool group);
   void StoreBoardSizeBytes(const TBoardSizeSettings& values);
   QString SizeText(const TScreenSizeParams& size, bool ok) const;
   QString Text(const char* key) const { return c_.services.UiText(key); }

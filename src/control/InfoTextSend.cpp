@@ -123,6 +123,7 @@ TBoardContext TInfoTextSender::AskSpec(const TBoardContext& asked, bool showErro
   TBoardContext board = asked;
   const TExchangeResult spec = SendSpecRequest(c_.services, c_.link, board, board.run->query, showErrorBox);
   board.identity = spec.identity;
+  board.versionSaid = spec.VersionSaid();
   if (spec.answered) board.sdMemory = spec.useSd;
   return board;
 }
@@ -237,13 +238,15 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
   if (!file.Open(path)) return false;
   QByteArray depthByte;
   const int depth = file.Size() > 8 && file.ReadAt(8, 1, depthByte) ? static_cast<quint8>(depthByte[0]) : 0;
-  if (depth != link.board.BoardReportedDepth) {
+  // The depth this board reported just before; one that told none is taken at the program's.
+  if (depth != board.versionSaid.DepthOr(c_.settings.programType)) {
     Box("\r\n" + T("Message87") + "\r\n\r\n" + "\r\n", clRed, static_cast<int>(T("Message87").size()) - 2);
     return false;
   }
-  // The board's own version text, when its spec reply named one (the report's may be another board's).
+  // The board's own version text, when its spec reply named one, else the firmware its reply told
+  // (the report's may be another board's).
   const float said = board.identity ? FirmwareVersionFromText(board.identity->version, kKeepFirmware) : kKeepFirmware;
-  const float firmware = said != kKeepFirmware ? said : link.board.FirmwareVersion();
+  const float firmware = said != kKeepFirmware ? said : board.versionSaid.Firmware();
   // This board's own: the run's compression, off for its picture alone when its firmware is old.
   TRunCompression compression = board.run->compression;
   compression.OffForOldFirmware(firmware);

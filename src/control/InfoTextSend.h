@@ -88,7 +88,9 @@ class TInfoTextSender {
 
   // BtnSendClick: the clock picture at path to the target.
   TInfoSendOutcome SendClockPicture(const TTargetChoice& choice, const QString& path, const TWalkControls& lock = {});
-  // SendImageFileSch: the picture to the board whose link is open.
+  // SendImageFileSch: the picture to the board whose link is open, judged by the depth and
+  // firmware that board told in this walk (board.versionSaid; the program's depth and the
+  // fallback firmware when it told none).
   bool SendImageFileSch(const TBoardContext& board, const QString& path, int comboIndex);
 
  private:

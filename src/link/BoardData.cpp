@@ -146,6 +146,7 @@ void TBoardData::BeginReplies() {
   BoardTypeTaken = false;
   SpecReplyReceived = 0;
   FirmwareNamed.reset();
+  DepthNamed.reset();
 }
 
 void TBoardData::TakeBoardType(const TReplyView& r) {
@@ -186,6 +187,7 @@ bool TBoardData::TakeSpec(const TReplyView& r) {
   const uint8_t result = r.At(0);
   if (result == 0xF1) {
     BoardReportedDepth = r.At(1);
+    DepthNamed = BoardReportedDepth;
     bool ok = false;
     const float version = QString::asprintf("%02x.%02x", r.At(2), r.At(3)).toFloat(&ok);
     if (ok) FirmwareVersion_ = version;  // digits above 9 are no version: the last one stays
@@ -195,6 +197,7 @@ bool TBoardData::TakeSpec(const TReplyView& r) {
     if (r.At(5) < ImageSendingBlockCount) WindowBlockCount = r.At(5);
   } else {
     BoardReportedDepth = result;
+    DepthNamed = BoardReportedDepth;
     const QString t = ReplyText(r, 1, 43);
     SplitVersionText(t, '-', 11);
     FirmwareVersion_ = FirmwareVersionFromText(VerInfo2, 0.0f);

@@ -67,6 +67,7 @@ class TBoardData : public TReplyHandler {
   int BoardTypeKnown = 0;
   bool BoardTypeTaken = false;
   std::optional<float> FirmwareNamed;
+  std::optional<int> DepthNamed;
   TBoardReport& report;
   int& BoardReportedDepth = report.BoardReportedDepth;
   float& FirmwareVersion_ = report.FirmwareVersion_;

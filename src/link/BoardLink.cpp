@@ -606,6 +606,7 @@ void TBoardLink::TakeReplyFacts(TExchangeResult& result) const {
   result.specReceived = board.SpecReplyReceived != 0;
   result.useSd = result.specReceived && board.UseSD != 0;
   result.firmware = board.FirmwareNamed;
+  result.depth = board.DepthNamed;
 }
 
 void TBoardLink::WaitForReply(int milliseconds) {

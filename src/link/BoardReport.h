@@ -38,6 +38,19 @@ inline bool BoardKeepsCard(bool setting, const std::optional<TBoardIdentity>& sa
 // The firmware a transfer serves a board as when nothing it said names one.
 constexpr float kTransferFirmwareFallback = 6.6f;
 
+// What one board said of its version in this walk, for the checks and choices made on it: the
+// colour depth of its spec reply and the firmware its replies named; none when nothing it said
+// told them (no reply came, or the boards are set not to answer). Never the link's report: that
+// may be another board's.
+struct TBoardVersionSaid {
+  std::optional<int> depth;
+  std::optional<float> firmware;
+  // A board that told no depth is taken at the program's, one that told no firmware at the
+  // transfers' fallback.
+  int DepthOr(int programType) const { return depth.value_or(programType); }
+  float Firmware() const { return firmware.value_or(kTransferFirmwareFallback); }
+};
+
 // The firmware a board runs as its own reply told it: the number of the version text it named
 // (fallback when that holds none), else the number its short spec reply carried (reported).
 inline float FirmwareOfBoard(const std::optional<TBoardIdentity>& said, float reported, float fallback) {

@@ -34,6 +34,8 @@ struct TExchangeResult {
   bool specReceived = false;     // the short spec reply came
   bool useSd = false;            // ... and says the board keeps its files on SD memory
   std::optional<float> firmware; // the firmware version a spec or version reply named
+  std::optional<int> depth;      // the colour depth a spec reply reported
 
   explicit operator bool() const { return good; }
+  TBoardVersionSaid VersionSaid() const { return {depth, firmware}; }
 };

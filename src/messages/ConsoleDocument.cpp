@@ -6,7 +6,7 @@
 
 #include "messages/ConsoleSections.h"
 #include "platform/Rtf.h"
-#include "platform/StoredFile.h"
+#include "platform/RtfFile.h"
 #include "platform/WholeFileWriter.h"
 
 TConsoleDocument::TConsoleDocument(TProtocolSettings& block, const TConsoleValues& values,
@@ -61,15 +61,36 @@ QString TConsoleDocument::SectionPath(const TConsoleSection& at) const {
   return commands_.Settings().SysFolder + "/" + SectionFileName(at.emergency, at.page, at.section);
 }
 
-QString TConsoleDocument::SectionText(const TConsoleSection& at) const {
+QString TConsoleDocument::SectionText(const TConsoleSection& at) {
   const QString path = SectionPath(at);
-  const TConsoleMessageParams& m = at.emergency ? block_.Emergency(at.section) : block_.Normal(at.page, at.section);
-  QFile file(path);
-  if (staleFiles_.contains(path) || !platform::OpenStoredFile(file)) return m.Data;
+  const TConsoleMessageParams& m = Params(at);
+  if (staleFiles_.contains(path)) return m.Data;
   // Only the plain text counts: the formatting of the file is never shown.
-  QTextDocument document;
-  platform::ReadRtf(file.readAll(), document);
-  return platform::RichEditText(document).replace("\r\n", "\n");
+  const platform::TRtfFileText file = platform::ReadRtfFileText(path);
+  if (file.read.Read()) return QString(file.text).replace("\r\n", "\n");
+  if (file.read.Refused())
+    services_.WriteLog("",
+                       services_.UiText("ConsoleSectionFileNotRead")
+                           .arg(SectionFileName(at.emergency, at.page, at.section), file.read.reason),
+                       clRed);
+  return m.Data;
+}
+
+bool TConsoleDocument::MayReplace(const QString& path, const QString& name) {
+  if (keptFiles_.contains(path)) return false;
+  const platform::TRtfFileRead there = platform::ReadRtfFileText(path).read;
+  if (!there.Refused()) return true;
+  const QString question = services_.UiText("ConsoleSectionFileReplace").arg(name, there.reason);
+  TMessageBoxArgs box;
+  box.message = "\r\n" + question + "\r\n";
+  box.firstCaption = services_.UiText("MessageButton01");
+  box.secondCaption = services_.UiText("MessageButton02");
+  box.buttonCount = 2;
+  box.widthChars = 30;  // the box widens and wraps to fit the file's name and the reason
+  box.extraLines = 4;
+  if (services_.ShowMessageBox(box) == mrYes) return true;
+  keptFiles_.insert(path);
+  return false;
 }
 
 bool TConsoleDocument::SaveSectionText(const TConsoleSection& at, const QString& plainText) {
@@ -79,13 +100,18 @@ bool TConsoleDocument::SaveSectionText(const TConsoleSection& at, const QString&
   // Every caller has just stored the text into the block: a file that could not take it is
   // older than the block from now on.
   const QString path = SectionPath(at);
+  const QString name = SectionFileName(at.emergency, at.page, at.section);
+  if (!MayReplace(path, name)) {
+    staleFiles_.insert(path);
+    services_.WriteLog("", services_.UiText("ConsoleSectionFileKept").arg(name), clRed);
+    return false;
+  }
   if (platform::WriteWholeFile(path, rtf)) {
     staleFiles_.remove(path);
     return true;
   }
   staleFiles_.insert(path);
-  services_.WriteLog(
-      "", services_.UiText("ConsoleSectionFileFailed").arg(SectionFileName(at.emergency, at.page, at.section)), clRed);
+  services_.WriteLog("", services_.UiText("ConsoleSectionFileFailed").arg(name), clRed);
   return false;
 }
 
@@ -100,7 +126,11 @@ bool TConsoleDocument::RegisterPageCount(int count) {
                                  services_.UiText("FormEntSetcbEnt2")};
     for (int p = 0; p < ConsolePageCount(count); ++p) {
       ResetNormalPage(block_, p, texts);
-      for (int s = 0; s < kConsoleSections; ++s) QFile::remove(SectionPath({false, p, s}));
+      for (int s = 0; s < kConsoleSections; ++s) {
+        const QString path = SectionPath({false, p, s});
+        QFile::remove(path);
+        keptFiles_.remove(path);
+      }
     }
   }
   values_.MessageCount = count;

@@ -56,10 +56,13 @@ class TConsoleDocument {
   // ---- Section text files
   QString SectionPath(const TConsoleSection& at) const;
   // The text a section shows: its file's plain text (lines ending in LF), or the block's where the
-  // file is missing, cannot be read or could not take the text the block holds since.
-  QString SectionText(const TConsoleSection& at) const;
-  // Writes the section's text file as the rich edit saves it. A failure is logged in red and gives
-  // false; the block's text is then the newer.
+  // file is missing, cannot be read or could not take the text the block holds since. A file that
+  // is there and gives no text (unreadable, too large, damaged) is logged in red with the reason,
+  // and kept: a save asks before it replaces it.
+  QString SectionText(const TConsoleSection& at);
+  // Writes the section's text file as the rich edit saves it. A file there that gave no text is
+  // replaced only when the operator says yes to the question; else, as on a failed write, the
+  // refusal is logged in red, the result is false and the block's text is then the newer.
   bool SaveSectionText(const TConsoleSection& at, const QString& plainText);
 
   // ---- The page count
@@ -69,10 +72,16 @@ class TConsoleDocument {
   bool RegisterPageCount(int count);
 
  private:
+  // False when something at path gave no text and the operator keeps it: asked once, and not
+  // again for that file while the document lasts.
+  bool MayReplace(const QString& path, const QString& name);
+
   TProtocolSettings& block_;
   TConsoleValues values_;
   const TConsoleCommands& commands_;
   TAppServices& services_;
   // Section files that could not take the text kept in the block: the block's text is newer.
   QSet<QString> staleFiles_;
+  // Section files that gave no text and that the operator chose to keep.
+  QSet<QString> keptFiles_;
 };

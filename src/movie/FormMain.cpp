@@ -595,8 +595,7 @@ void TFormMain::NOpenClick() {
     shownSerial_ = -1;
     MSMediaPlayer1->clear();
     OutputFileName.clear();
-    DiscardFramePictures(FrameFolder);
-    frameMemory_.Clear();
+    DiscardCapturedFrames();
     CapturedFrameCount = 0;
     CaptureTrack->setMaximum(1);
     CaptureTrack->setValue(0);
@@ -628,8 +627,7 @@ void TFormMain::NOpenClick() {
 
   StopPlaybackAndReview();
   OutputFileName.clear();
-  DiscardFramePictures(FrameFolder);
-  frameMemory_.Clear();
+  DiscardCapturedFrames();
   Busy = true;
   frameFileChosen_ = false;
   MovieFileName = name;
@@ -795,8 +793,12 @@ void TFormMain::sbCapturePauseClick() {
     CaptureFps = CaptureFpsForIndex(cbFrameCount->currentIndex());
   }
   captureTick_.Start();
+  SettleReusedPictures();
   RenumberFramePictures(FrameFolder);
   CapturedFrameCount = CountFramePictures(FrameFolder);
+  // A capture into the empty folder takes the last discarded capture's files back in one step
+  // and writes over them, in place of moving each file back as it stores the frame.
+  if (Capturing() && CapturedFrameCount == 0) reusedPictures_ = ReuseSparePictures(FrameFolder);
   StoreCapturedFrame();
   PanelMedia->setFocus();
   PlaceRegionOverlay();
@@ -889,10 +891,20 @@ void TFormMain::StoreCapturedFrame() {
   lbl_EndPos2->setText(Text("FormFrameLabel3") + " " + QString::number(CaptureTrack->maximum()) + " " + Text("FormFrameLabel6"));
 }
 
+void TFormMain::DiscardCapturedFrames() {
+  DiscardFramePictures(FrameFolder);  // reused files that were not written over go aside with the rest
+  frameMemory_.Clear();
+  reusedPictures_ = 0;
+}
+
+void TFormMain::SettleReusedPictures() {
+  SettleFramePictures(FrameFolder, CapturedFrameCount, reusedPictures_);
+  reusedPictures_ = 0;
+}
+
 void TFormMain::sbRectDeleteClick() {
   CapturedFrameCount = 1;
-  DiscardFramePictures(FrameFolder);
-  frameMemory_.Clear();
+  DiscardCapturedFrames();
   CaptureTrack->setMaximum(1);
   lbl_EndPos2->setText("1 " + Text("FormFrameLabel6"));
 }
@@ -1108,6 +1120,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- review
 
 bool TFormMain::LoadFrameIntoView(int number) {
+  if (reusedPictures_ > 0 && number >= CapturedFrameCount) return false;  // a reused file, not yet a frame
   const QImage picture = LoadFramePicture(FrameFolder, number, BoardPixelWidth, BoardPixelHeight, &frameMemory_);
   if (picture.isNull()) return false;
   frameView_ = picture;
@@ -1267,6 +1280,7 @@ TWriteResult TFormMain::WriteFrameFile() {
   CancelRequested = false;
   // The window's controls are locked while the file is written; its progress window stays live.
   centralWidget()->setEnabled(false);
+  SettleReusedPictures();
   RenumberFramePictures(FrameFolder);
   CapturedFrameCount = CountFramePictures(FrameFolder);
   ConverterWindow->move(x() + (width() - ConverterWindow->width()) / 2, y());

@@ -266,6 +266,8 @@ class TFormMain : public QMainWindow {
   void PlayerPause();
   void StopPlaybackAndReview();  // the play, capture and review timers off, as Pause leaves them
   bool LoadFrameIntoView(int number);
+  void SettleReusedPictures();  // the reused files the capture did not write over go back aside
+  void DiscardCapturedFrames();
   void ShowFrameView();
   void ShowPlayerPicture();
   void SetRegion(TRegion region, bool sizeChanged, bool positionChanged, bool idle);
@@ -300,6 +302,9 @@ class TFormMain : public QMainWindow {
   };
   std::optional<TGrabSource> grabbedFrom_;
   TFrameMemory frameMemory_;  // the captured frames, beside their pictures in the frame folder
+  // The files of a discarded capture that the running capture took back to write over
+  // (ReuseSparePictures): those from CapturedFrameCount on are no frames until it writes them.
+  int reusedPictures_ = 0;
   bool playerPlaying_ = false;
   int64_t shownSerial_ = -1;  // the decoder picture the player shows
   bool frameFileChosen_ = false;

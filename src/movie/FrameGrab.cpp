@@ -23,23 +23,39 @@ std::vector<TSpan> Spans(int origin, int regionSize, int boardSize, int pictureS
   }
   return spans;
 }
+
+// True when every board pixel takes a picture pixel, so no black is needed anywhere.
+bool Covers(const std::vector<TSpan>& spans) {
+  return std::all_of(spans.begin(), spans.end(), [](TSpan s) { return s.first < s.last; });
+}
 }  // namespace
 
 QImage GrabRegion(const QImage& source, TRegion region, TSize board, TScaleMode mode) {
   if (board.width <= 0 || board.height <= 0) return {};
   QImage frame(board.width, board.height, QImage::Format_RGB888);
-  frame.fill(Qt::black);
-  if (source.isNull() || region.width <= 0 || region.height <= 0) return frame;
+  if (frame.isNull()) return frame;
+  // The rows are reached through one pointer each: a scan line asked for by number is checked
+  // for sharing every time, and this runs for every picture of a clip.
+  uchar* const target = frame.bits();
+  const qsizetype targetLine = frame.bytesPerLine();
+  if (source.isNull() || region.width <= 0 || region.height <= 0) {
+    std::fill_n(target, targetLine * board.height, uchar(0));
+    return frame;
+  }
   const QImage picture = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
   const auto columns = Spans(region.x, region.width, board.width, picture.width(), mode);
   const auto rows = Spans(region.y, region.height, board.height, picture.height(), mode);
+  if (!Covers(columns) || !Covers(rows)) std::fill_n(target, targetLine * board.height, uchar(0));  // black outside
+  const uchar* const pixels = picture.constBits();
+  const qsizetype pictureLine = picture.bytesPerLine();
+  const auto line = [&](int y) { return reinterpret_cast<const QRgb*>(pixels + y * pictureLine); };
   if (mode == TScaleMode::Plain) {
     // One picture pixel per board pixel: no sums to make.
     for (int y = 0; y < board.height; ++y) {
       const TSpan rs = rows[static_cast<size_t>(y)];
       if (rs.first >= rs.last) continue;
-      const QRgb* in = reinterpret_cast<const QRgb*>(picture.constScanLine(rs.first));
-      uchar* out = frame.scanLine(y);
+      const QRgb* in = line(rs.first);
+      uchar* out = target + y * targetLine;
       for (int x = 0; x < board.width; ++x, out += 3) {
         const TSpan cs = columns[static_cast<size_t>(x)];
         if (cs.first >= cs.last) continue;
@@ -53,13 +69,13 @@ QImage GrabRegion(const QImage& source, TRegion region, TSize board, TScaleMode 
   }
   for (int y = 0; y < board.height; ++y) {
     const TSpan rs = rows[static_cast<size_t>(y)];
-    uchar* out = frame.scanLine(y);
+    uchar* out = target + y * targetLine;
     for (int x = 0; x < board.width; ++x, out += 3) {
       const TSpan cs = columns[static_cast<size_t>(x)];
       if (rs.first >= rs.last || cs.first >= cs.last) continue;  // outside the picture: black
       unsigned sum[3] = {0, 0, 0};
       for (int sy = rs.first; sy < rs.last; ++sy) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(picture.constScanLine(sy)) + cs.first;
+        const QRgb* in = line(sy) + cs.first;
         for (int sx = cs.first; sx < cs.last; ++sx, ++in) {
           sum[0] += qRed(*in);
           sum[1] += qGreen(*in);

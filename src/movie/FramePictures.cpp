@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -35,7 +38,18 @@ QStringList PictureNames(const QString& folder) {
 }  // namespace
 
 QString FramePictureName(const QString& folder, int number) {
-  return WithSlash(folder) + QString::asprintf("%05d.bmp", number);
+  // Every stored and loaded frame asks for its name: the five digits are put down directly.
+  if (number < 0 || number > 99999) return WithSlash(folder) + QString::asprintf("%05d.bmp", number);
+  QString name = WithSlash(folder);
+  const qsizetype at = name.size();
+  name.resize(at + 9);
+  QChar* out = name.data() + at;
+  for (int i = 4; i >= 0; --i, number /= 10) out[i] = QChar(u'0' + number % 10);
+  out[5] = u'.';
+  out[6] = u'b';
+  out[7] = u'm';
+  out[8] = u'p';
+  return name;
 }
 
 int CountFramePictures(const QString& folder) {
@@ -107,6 +121,52 @@ void DiscardFramePictures(const QString& folder) {
     DeleteFolderTree(folder);
 }
 
+int ReuseSparePictures(const QString& folder) {
+  if (NoFolder(folder)) return 0;
+  const QString spare = SparePictureFolder(folder);
+  DIR* listing = ::opendir(QFile::encodeName(spare).constData());
+  if (!listing) return 0;
+  // The names must be exactly 00000.bmp ... of plain files: anything else keeps the spare folder
+  // aside, where the capture takes its pictures back one by one.
+  std::vector<bool> seen;
+  bool ours = true;
+  while (const dirent* e = ::readdir(listing)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    int number = 0;
+    ours = ours && name.size() == 9 && name.substr(5) == ".bmp" && (e->d_type == DT_REG || e->d_type == DT_UNKNOWN);
+    for (size_t i = 0; ours && i < 5; ++i) {
+      ours = name[i] >= '0' && name[i] <= '9';
+      number = number * 10 + (name[i] - '0');
+    }
+    if (!ours) break;
+    if (seen.size() <= size_t(number)) seen.resize(size_t(number) + 1, false);
+    seen[size_t(number)] = true;
+  }
+  ::closedir(listing);
+  if (!ours || seen.empty() || std::find(seen.begin(), seen.end(), false) != seen.end()) return 0;
+  // The empty folder goes (rmdir refuses one that holds anything) and the spare one takes its
+  // name; should the move fail, the empty folder is made again.
+  const QByteArray target = QFile::encodeName(WithSlash(folder).chopped(1));
+  if (::rmdir(target.constData()) != 0) return 0;
+  if (::rename(QFile::encodeName(spare.chopped(1)).constData(), target.constData()) != 0) {
+    ::mkdir(target.constData(), 0777);
+    return 0;
+  }
+  return static_cast<int>(seen.size());
+}
+
+void SettleFramePictures(const QString& folder, int count, int reused) {
+  if (NoFolder(folder) || count >= reused) return;
+  const QString spare = SparePictureFolder(folder);
+  QDir().mkpath(spare);
+  for (int n = std::max(count, 0); n < reused; ++n) {
+    const QByteArray from = QFile::encodeName(FramePictureName(folder, n));
+    if (std::rename(from.constData(), QFile::encodeName(FramePictureName(spare, n)).constData()) != 0)
+      ::unlink(from.constData());
+  }
+}
+
 void DeleteFramePictures(const QString& folder) {
   if (NoFolder(folder)) return;
   DeleteFolderTree(folder);
@@ -159,13 +219,16 @@ void TFrameMemory::Clear() {
   bytes_ = 0;
 }
 
-QByteArray FramePictureBytes(const QImage& rgb) {
+namespace {
+// The bitmap of a 24-bit frame into bytes, which keep their room from one frame to the next.
+void PutFramePictureBytes(const QImage& rgb, QByteArray& bytes) {
   constexpr int kHeaderSize = 14 + 40;  // the file's header, then the picture's
   const int width = rgb.width(), height = rgb.height();
   const qsizetype line = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
   const qsizetype pixels = line * height;
-  QByteArray bytes(kHeaderSize + pixels, '\0');
+  bytes.resize(kHeaderSize + pixels);
   uchar* out = reinterpret_cast<uchar*>(bytes.data());
+  std::fill_n(out, kHeaderSize, uchar(0));
   const auto put16 = [out](int at, int value) { qToLittleEndian(quint16(value), out + at); };
   const auto put32 = [out](int at, qint64 value) { qToLittleEndian(quint32(value), out + at); };
   out[0] = 'B';
@@ -181,15 +244,24 @@ QByteArray FramePictureBytes(const QImage& rgb) {
   // As the image writer: the picture's resolution, or 72 dots an inch where it has none.
   put32(38, rgb.dotsPerMeterX() ? rgb.dotsPerMeterX() : 2834);
   put32(42, rgb.dotsPerMeterY() ? rgb.dotsPerMeterY() : 2834);
+  const uchar* const rows = rgb.constBits();
+  const qsizetype rowBytes = rgb.bytesPerLine();
   for (int y = 0; y < height; ++y) {
-    const uchar* in = rgb.constScanLine(height - 1 - y);
+    const uchar* in = rows + (height - 1 - y) * rowBytes;
     uchar* to = out + kHeaderSize + y * line;
     for (int x = 0; x < width; ++x, in += 3, to += 3) {
       to[0] = in[2];
       to[1] = in[1];
       to[2] = in[0];
     }
+    std::fill(to, out + kHeaderSize + (y + 1) * line, uchar(0));  // the row's padding
   }
+}
+}  // namespace
+
+QByteArray FramePictureBytes(const QImage& rgb) {
+  QByteArray bytes;
+  PutFramePictureBytes(rgb, bytes);
   return bytes;
 }
 
@@ -202,9 +274,13 @@ bool StoreFramePicture(const QString& folder, int number, const QImage& frame, T
   // leaves no part of a picture (nor an older one of this number) to be counted.
   // A spare picture of this number comes back to be written over (no file made, none freed).
   // A picture already at the name stays (it is written over); with no spare the move fails.
-  ::renameat2(AT_FDCWD, QFile::encodeName(SparePictureFolder(folder) + QString::asprintf("%05d.bmp", number)).constData(),
+  ::renameat2(AT_FDCWD, QFile::encodeName(FramePictureName(SparePictureFolder(folder), number)).constData(),
               AT_FDCWD, QFile::encodeName(name).constData(), RENAME_NOREPLACE);
-  if (!platform::WritePlainFileOver(name, FramePictureBytes(rgb))) return false;
+  // One buffer for the bytes of every picture the capture stores: a picture-sized block made and
+  // freed for each frame costs the allocator more than the copy.
+  thread_local QByteArray bytes;
+  PutFramePictureBytes(rgb, bytes);
+  if (!platform::WritePlainFileOver(name, bytes)) return false;
   if (memory) memory->Keep(name, rgb);
   return true;
 }

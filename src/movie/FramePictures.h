@@ -32,6 +32,20 @@ QString SparePictureFolder(const QString& folder);
 // freeing a file for every frame. What the spare folder held before goes.
 void DiscardFramePictures(const QString& folder);
 
+// At the start of a capture into the empty folder: the files of the discarded capture come back
+// in one step, the spare folder taking the folder's place, so that the capture writes over them
+// in place of moving each back. Only a spare folder that holds our pictures 00000.bmp, 00001.bmp,
+// ... without a gap and nothing else is taken. The number of pictures that came back; 0 when
+// none did (the folder is left as it was). They are files to write over, not frames: the capture
+// writes over them from number 0 on, and SettleFramePictures gives back those past its last
+// frame when it ends.
+int ReuseSparePictures(const QString& folder);
+
+// Moves the pictures numbered from count to reused - 1 (the reused files the capture did not
+// write over) back to the spare folder; one that cannot move is deleted, so that only the
+// capture's own frames are counted.
+void SettleFramePictures(const QString& folder, int count, int reused);
+
 // Removes the folder and its spare folder with everything in them (the program's end).
 void DeleteFramePictures(const QString& folder);
 

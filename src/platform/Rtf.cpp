@@ -1,6 +1,7 @@
 #include "platform/Rtf.h"
 
 #include <QColor>
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +18,12 @@ namespace {
 
 // Size a rich edit gives text without a \fs: 10 points (in half points).
 constexpr int DefaultHalfPoints = 20;
+// The largest size a rich edit takes, 1,638 points: a larger \fs would have a window lay out
+// glyphs of any size.
+constexpr int MaxHalfPoints = 3276;
+// Groups nested deeper than this share the state of the deepest one kept: a rich edit's text
+// never nests so far, and a file of nothing but braces then holds no state per brace.
+constexpr int MaxKeptGroups = 128;
 
 enum class TDestination { Text, FontTable, ColorTable, Skip };
 
@@ -38,6 +45,7 @@ class TRtfReader {
   bool Run(QString* error);
 
  private:
+  bool ReadGroups(QString* error);
   void ReadControl();
   void ApplyControlWord(const QByteArray& word, bool hasParam, int param);
   void AddByte(char b);
@@ -55,7 +63,7 @@ class TRtfReader {
   QByteArray pending_;   // code-page bytes of the current run
   QByteArray fontName_;  // name being read in the font table
   int fontNumber_ = 0;
-  std::vector<std::pair<int, QString>> fonts_;
+  QHash<int, QString> fonts_;  // by number: the last entry of a number holds
   std::vector<QColor> colours_;
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colourSeen_ = false;
@@ -71,8 +79,7 @@ class TRtfReader {
 QTextCharFormat TRtfReader::CharFormat() const {
   const TRtfState& s = State();
   QTextCharFormat f;
-  for (const auto& [number, name] : fonts_)
-    if (number == s.font) f.setFontFamilies({name});
+  if (const auto font = fonts_.constFind(s.font); font != fonts_.cend()) f.setFontFamilies({*font});
   f.setFontPointSize(s.halfPoints / 2.0);
   f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
   f.setFontItalic(s.italic);
@@ -117,7 +124,7 @@ void TRtfReader::AddByte(char b) {
   if (d == TDestination::FontTable) {
     if (b == ';') {
       Flush();
-      fonts_.emplace_back(fontNumber_, AnsiToUnicode(fontName_).trimmed());
+      fonts_.insert(fontNumber_, AnsiToUnicode(fontName_).trimmed());
       fontName_.clear();
     } else {
       pending_ += b;
@@ -198,7 +205,7 @@ void TRtfReader::ApplyControlWord(const QByteArray& word, bool hasParam, int par
   } else if (word == "f") {
     s.font = param;
   } else if (word == "fs") {
-    if (param > 0) s.halfPoints = param;
+    if (param > 0) s.halfPoints = std::min(param, MaxHalfPoints);
   } else if (word == "uc") {
     s.ucSkip = std::max(0, param);
   } else if (word == "u") {
@@ -262,13 +269,26 @@ void TRtfReader::ReadControl() {
 
 bool TRtfReader::Run(QString* error) {
   doc_.clear();
+  // Every insert would otherwise be kept for an undo: memory for each run of the text.
+  const bool undo = doc_.isUndoRedoEnabled();
+  doc_.setUndoRedoEnabled(false);
   cursor_ = QTextCursor(&doc_);
+  // One edit: outside an edit block every insert lays its paragraph out again for the cursor's
+  // place, work that grows with the square of a paragraph's runs.
+  cursor_.beginEditBlock();
+  const bool balanced = ReadGroups(error);
+  cursor_.endEditBlock();
+  doc_.setUndoRedoEnabled(undo);
+  return balanced;
+}
+
+bool TRtfReader::ReadGroups(QString* error) {
   int depth = 0;
   while (pos_ < in_.size()) {
     const char c = in_[pos_++];
     if (c == '{') {
       Flush();
-      stack_.push_back(State());
+      if (depth < MaxKeptGroups) stack_.push_back(State());
       groupStart_ = true;
       ++depth;
     } else if (c == '}') {
@@ -278,8 +298,8 @@ bool TRtfReader::Run(QString* error) {
         if (error) *error = SourceText("PlatformRtfStrayBrace");
         return false;
       }
+      if (depth <= MaxKeptGroups) stack_.pop_back();
       --depth;
-      stack_.pop_back();
       skipChars_ = 0;
       if (depth == 0) break;  // the end of the outer group ends the text
     } else if (c == '\\') {

@@ -94,7 +94,6 @@ void TItemPreview::SyncFonts() {
   const render::TBoardFontSlots& now = c_.settings.FontSlots;
   const render::TBoardFontSlots& held = fonts_.Slots();
   if (now.FontFileNames != held.FontFileNames || now.FontKinds != held.FontKinds) fonts_.SetSlots(now);
-  infoFields_.SetSettings(c_.settings.InfoFields);
   // A program folder without the board's font files still shows its texts, in the faces the
   // Windows-font settings name, as the preview window does; nothing here is built for a board.
   fonts_.SetMissingGlyphFaces({true, c_.settings.InfoFields.FontName11, c_.settings.InfoFields.FontName12});

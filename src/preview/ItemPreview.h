@@ -28,8 +28,9 @@ class TServerRecordSource;
 
 namespace preview {
 
-// The settings the preview reads: references into the main settings and the menu set-up, read
-// at each drawing, beside the folders and the fonts the owner gives before a drawing.
+// The settings the preview reads: references into the main settings and the menu set-up (the
+// information fields' fonts and D-Day among them), read at each drawing, beside the folders and
+// the fonts the owner gives before a drawing.
 struct TItemPreviewSettings {
   const int& ModuleWidth;
   const int& ModuleHeight;
@@ -43,9 +44,9 @@ struct TItemPreviewSettings {
   const int& MultiComm;
   const qint8& MessageDirection;
   const QString& BackgroundListPath;
+  render::TInfoFieldSettings InfoFields;
   QString ImageFolder, VideoFolder, SysFolder;  // absolute, without a trailing '/'
   render::TBoardFontSlots FontSlots;
-  render::TInfoFieldSettings InfoFields;
 };
 
 // The same values held for the references to refer to, where no settings are (tests).
@@ -60,9 +61,11 @@ struct TItemPreviewSettingsHome {
   int MultiComm = 0;
   qint8 MessageDirection = 0;
   QString BackgroundListPath;
+  render::TInfoFieldSettingsHome InfoFields;
   TItemPreviewSettings Refer() const {
     return {ModuleWidth,     ModuleHeight, ProgramType, FlagRedGrnReverse, ChangeColor,       Zoom,
-            BackgroundLayer, FormWidth,    ShowFormServerCtl, MultiComm,  MessageDirection, BackgroundListPath};
+            BackgroundLayer, FormWidth,    ShowFormServerCtl, MultiComm,  MessageDirection, BackgroundListPath,
+            InfoFields.Refer()};
   }
 };
 

@@ -66,6 +66,8 @@ struct TBoardContext {
   std::optional<TBoardIdentity> identity;
   // What its spec reply in this walk said of its SD memory, once its step has asked; none before.
   std::optional<bool> sdMemory;
+  // What it told of its colour depth and firmware in this walk, once its step has asked; nothing before.
+  TBoardVersionSaid versionSaid;
   // What a send to this board shows when no reply comes, as the walk took it from the settings:
   // the command's red box and the text record's black one (none outside a walk).
   TNoReplyBox noReplyBox = TNoReplyBox::None;

@@ -132,7 +132,7 @@ TInfoFieldRenderer::TInfoFieldRenderer(TBoardFonts& fonts, const TInfoFieldSetti
     : fonts_(fonts), settings_(settings), dayNumber_(std::move(dayNumber)) {}
 
 void TInfoFieldRenderer::DrawHalfWidth(QImage& target, QChar ch, QColor colour, int left, int y, int size, int w) {
-  if (settings_.FontCheck1 != 0) {
+  if (settings_.FontCheck1) {
     DrawFontChar16(QString(ch), target, 2, w, Qt::black, {settings_.FontName11, colour},
                    QRect(left, y, w, 2 * w));
     return;
@@ -142,7 +142,7 @@ void TInfoFieldRenderer::DrawHalfWidth(QImage& target, QChar ch, QColor colour, 
 
 void TInfoFieldRenderer::DrawKorean(QImage& target, QChar ch, QColor colour, int left, int y, int size, int w,
                                     int cellSize) {
-  if (settings_.FontCheck2 != 0) {
+  if (settings_.FontCheck2) {
     DrawFontChar16(QString(ch), target, 2, cellSize, Qt::black, {settings_.FontName12, colour},
                    QRect(left, y, 2 * w, 2 * w));
     return;

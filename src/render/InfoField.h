@@ -15,16 +15,25 @@ class TBoardFonts;
 
 inline constexpr int InfoFieldCount = 44;  // 0 "None" to 43 "(일)~(토)"
 
-// Settings of the main program the renderer reads on every call.
+// What the renderer reads of the main program's settings: references into where they are kept,
+// read at every call, so a change shows in the next field drawn.
 struct TInfoFieldSettings {
-  quint8 FontCheck1 = 0;  // half-width text in FontName11 instead of the board font
-  quint8 FontCheck2 = 0;  // Korean text in FontName12 instead of the Johab board font
+  const bool& FontCheck1;  // half-width text in FontName11 instead of the board font
+  const bool& FontCheck2;  // Korean text in FontName12 instead of the Johab board font
+  const QString& FontName11;
+  const QString& FontName12;
+  const int& DDayYear;
+  const int& DDayMonth;
+  const int& DDayDay;
+};
+
+// The same values held for the references to refer to, where no settings are (tests).
+struct TInfoFieldSettingsHome {
+  bool FontCheck1 = false, FontCheck2 = false;
   QString FontName11 = QStringLiteral("MS Gothic");
   QString FontName12 = QString::fromUtf8("바탕체");
-  QString LanguageName;
-  int DDayYear = 0;
-  int DDayMonth = 0;
-  int DDayDay = 0;
+  int DDayYear = 0, DDayMonth = 0, DDayDay = 0;
+  TInfoFieldSettings Refer() const { return {FontCheck1, FontCheck2, FontName11, FontName12, DDayYear, DDayMonth, DDayDay}; }
 };
 
 // Cell width of a size step: max(8, (4 x size + 8) / 2).
@@ -37,12 +46,12 @@ QString InfoFieldText(int index, const QDateTime& now, const TInfoFieldSettings&
 
 class TInfoFieldRenderer {
  public:
+  // settings: its references are kept; what they refer to outlives the renderer.
   // dayNumber: year, month, day to the day count the schedule's code tables define; left empty,
   // days are counted from the calendar (a date that is no real date counts as day 0).
   TInfoFieldRenderer(TBoardFonts& fonts, const TInfoFieldSettings& settings,
                      std::function<int(int, int, int)> dayNumber = {});
 
-  void SetSettings(const TInfoFieldSettings& settings) { settings_ = settings; }
   // The clock the fields show; the local time when not set (tests fix it).
   void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
   // The moment the fields show now; the analog clock's hands are drawn at the same moment.

@@ -3,14 +3,13 @@
 #include "platform/Rtf.h"
 #include <QColor>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "platform/FileNames.h"
-#include "platform/StoredFile.h"
+#include "platform/RtfFile.h"
 #include "platform/WholeFileWriter.h"
 #include "render/TextDataFile.h"
 #include "schedule/ItemFiles.h"
@@ -36,11 +35,9 @@ QString BlockFileName(const QString& path, int block) {
 }
 
 bool LoadDocument(const QString& path, QTextDocument& document) {
-  QFile file(path);
-  if (!platform::OpenStoredFile(file)) return false;
-  // Block files hold rich text as the editors store it (plain code-page-949 bytes load as text).
-  platform::ReadRtf(file.readAll(), document);
-  return true;
+  // Block files hold rich text as the editors store it (plain code-page-949 bytes load as text);
+  // one that cannot be read, too large or damaged converts nothing.
+  return platform::ReadRtfFile(path, document).Read();
 }
 
 }  // namespace

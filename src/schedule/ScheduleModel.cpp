@@ -12,6 +12,7 @@ int CountListGeneralMessages(const TSchedule& schedule) {
 }
 
 void TScheduleSettings::SetFoldersUnder(const QString& programFolder) {
+  DataFolder = programFolder + "/Data";
   ImageFolder = programFolder + "/Data/Image";
   VideoFolder = programFolder + "/Data/Video";
   PlaylistFolder = programFolder + "/Data/Playlist";

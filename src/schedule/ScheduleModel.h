@@ -69,6 +69,7 @@ struct TScheduleSettings {
   // Not keys of the file: byte 20 of the menu set-up block (put here whenever the block is read or
   // applied), the absolute folders (set once with the program folder) and the default texts.
   bool BackgroundColumn = false;
+  QString DataFolder;      // Data, where the server data text files are looked for
   QString ImageFolder;     // Data/Image, Data/Video, Data/Playlist, Sys
   QString VideoFolder;
   QString PlaylistFolder;

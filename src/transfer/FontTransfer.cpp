@@ -411,7 +411,8 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
     return outcome.cancelled ? TStepResult::StopWalk : TStepResult::Failed;
   }
   if (!c_.link().settings.FlagVersionCheck && FirmwareBelow(link.board.FirmwareVersion_, 5.0)) {
-    ShowVersionRefusal(services, TVersionVerdict::FirmwareTooOld, link.board, c_.upload.versionParts,
+    ShowVersionRefusal(services, TVersionVerdict::FirmwareTooOld, link.board.VerInfo1,
+                       {link.board.BoardReportedDepth, link.board.FirmwareVersion_}, c_.upload.versionParts,
                        c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard(), link.board.VerInfo2.left(5));
     return TStepResult::StopWalk;
   }

@@ -89,15 +89,16 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
     return TStepResult::StopWalk;
   }
   if (!c_.link().settings.FlagVersionCheck) {
-    const TVersionVerdict verdict = JudgeBoardVersion(link.board, c_.upload.board.ProgramType);
+    const TBoardVersionSaid said = spec.VersionSaid();
+    const TVersionVerdict verdict = JudgeBoardVersion(said, c_.upload.board.ProgramType);
     if (verdict != TVersionVerdict::Fits) {
       // The single board shows the box only; signs also get the line.
-      ShowVersionRefusal(services, verdict, link.board, c_.upload.versionParts,
+      ShowVersionRefusal(services, verdict, link.board.VerInfo1, said, c_.upload.versionParts,
                          c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard());
       outcome.stopped = true;
       return TStepResult::StopWalk;
     }
-    compression.OffForOldFirmware(link.board.FirmwareVersion_);
+    compression.OffForOldFirmware(said.Firmware());
   }
   // A stop the Cancel cut short may have reached the board: it goes on to the end, where nothing
   // of the list goes and the board shows again what it had.
@@ -116,6 +117,7 @@ TStepResult TListTransfer::SendToBoard(const TBoardContext& board, TListKind kin
   target.boardCount = board.boards;
   target.identity = spec.identity;
   target.sdMemory = spec.useSd;
+  target.versionSaid = spec.VersionSaid();
   TFileSetSendOptions send;
   send.list = kind == TListKind::Reserve ? TBoardList::Reserve : TBoardList::Background;
   send.listWindow = true;

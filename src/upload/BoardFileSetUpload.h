@@ -51,10 +51,10 @@ struct TUploadBoard {
   // The model and version texts the board named in this walk; none when it named none (its short
   // spec reply told its firmware and card alone).
   std::optional<TBoardIdentity> identity;
-  // The board answered a spec request in this walk, so the link's report holds its depth. A walk
-  // that asks none (the automatic transfer) finds another board's there: its board is taken at the
-  // program's depth.
-  bool specAnswered = true;
+  // The colour depth and firmware its spec reply in this walk told. A board that told none (a walk
+  // that asks none, as the automatic transfer, or boards set not to answer) is taken at the
+  // program's depth, and at its version text's firmware or the fallback.
+  TBoardVersionSaid versionSaid;
   // What this board's spec reply in this walk said of its SD memory; none: it said nothing of one,
   // and it has a card only when the setting or its version text names one.
   std::optional<bool> sdMemory;

@@ -171,18 +171,18 @@ TUploadOutcome TScheduleUpload::Run() {
   return outcome;
 }
 
-TVersionVerdict JudgeBoardVersion(const TBoardData& board, int programType) {
-  if (!BoardDepthMatches(programType, board.BoardReportedDepth)) return TVersionVerdict::DepthDiffers;
-  if (FirmwareBelow(board.FirmwareVersion_, 5.0)) return TVersionVerdict::FirmwareTooOld;
+TVersionVerdict JudgeBoardVersion(const TBoardVersionSaid& said, int programType) {
+  if (!BoardDepthMatches(programType, said.DepthOr(programType))) return TVersionVerdict::DepthDiffers;
+  if (FirmwareBelow(said.Firmware(), 5.0)) return TVersionVerdict::FirmwareTooOld;
   return TVersionVerdict::Fits;
 }
 
-void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const TBoardData& board,
-                        const QStringList& programVersion, int programType, const QString& prefix, bool log,
-                        const QString& firmwareLead) {
+void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const QString& model,
+                        const TBoardVersionSaid& said, const QStringList& programVersion, int programType,
+                        const QString& prefix, bool log, const QString& firmwareLead) {
   if (verdict == TVersionVerdict::Fits) return;
-  QString comparison = VersionComparisonText(board.VerInfo1, board.FirmwareVersion_, board.BoardReportedDepth,
-                                             programVersion, programType);
+  QString comparison =
+      VersionComparisonText(model, said.Firmware(), said.DepthOr(programType), programVersion, programType);
   if (!firmwareLead.isEmpty()) comparison.insert(comparison.indexOf(" V") + 2, firmwareLead);
   TMessageBoxArgs box;
   box.firstCaption = services.UiText("MessageButton04");
@@ -203,16 +203,17 @@ void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const T
   services.ShowMessageBox(box);
 }
 
-bool TScheduleUpload::VersionChecks(const QString& prefix, bool groupRoad, TRunCompression& compression) {
-  const TBoardData& board = c_.link.board;
-  const TVersionVerdict verdict = JudgeBoardVersion(board, c_.board.ProgramType);
+bool TScheduleUpload::VersionChecks(const TBoardVersionSaid& said, const QString& prefix, bool groupRoad,
+                                    TRunCompression& compression) {
+  const TVersionVerdict verdict = JudgeBoardVersion(said, c_.board.ProgramType);
   if (verdict != TVersionVerdict::Fits) {
-    ShowVersionRefusal(c_.services, verdict, board, c_.versionParts, c_.board.ProgramType, prefix, true);
+    ShowVersionRefusal(c_.services, verdict, c_.link.board.VerInfo1, said, c_.versionParts, c_.board.ProgramType,
+                       prefix, true);
     return false;
   }
   // Old firmware cannot unpack compressed blocks: off for this and every later board.
-  if (groupRoad) compression.OffForOldGroupFirmware(board.FirmwareVersion_);
-  else compression.OffForOldFirmware(board.FirmwareVersion_);
+  if (groupRoad) compression.OffForOldGroupFirmware(said.Firmware());
+  else compression.OffForOldFirmware(said.Firmware());
   return true;
 }
 
@@ -239,13 +240,17 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   // itself (a spec reply that names no model is followed by the version query).
   logged.identity = backgroundList ? BoardIdentityOf(link, c_.services, logged, spec) : spec.identity;
   if (link.CancelRequested()) return SpecFailed(outcome);
-  if (!c_.link.settings.FlagVersionCheck && !VersionChecks(prefix, groupRoad, board.run->compression))
+  // Judged by what it said itself: a version reply's text names the firmware the spec reply may not have.
+  TBoardVersionSaid said = spec.VersionSaid();
+  if (logged.identity) said.firmware = FirmwareVersionFromText(logged.identity->version, 0.0f);
+  if (!c_.link.settings.FlagVersionCheck && !VersionChecks(said, prefix, groupRoad, board.run->compression))
     return TStepResult::StopWalk;
 
   StopBoard(logged, board.singleBoard());
 
   TUploadBoard target = UploadTarget(logged, prefix);
   target.sdMemory = spec.useSd;
+  target.versionSaid = said;
   const bool sent = upload_.UploadBoardFileSet(compiler_.List(), target, backgroundList, true, c_.host.DialogParent());
   const bool cancelled = TakeBoardCancel();
   // Whatever became of the upload, the board shows again: a cancel must not keep the start from going out.
@@ -403,19 +408,21 @@ TStepResult TScheduleUpload::SetupWindowBoard(const TBoardContext& board, const 
   TBoardContext served = board;
   served.identity = spec.identity;
   if (!link.settings.FlagVersionCheck) {
-    const TVersionVerdict verdict = JudgeBoardVersion(link.board, c_.board.ProgramType);
+    const TBoardVersionSaid said = spec.VersionSaid();
+    const TVersionVerdict verdict = JudgeBoardVersion(said, c_.board.ProgramType);
     if (verdict != TVersionVerdict::Fits) {
-      ShowVersionRefusal(c_.services, verdict, link.board, c_.versionParts, c_.board.ProgramType, board.logPrefix,
-                         !board.singleBoard());
+      ShowVersionRefusal(c_.services, verdict, link.board.VerInfo1, said, c_.versionParts, c_.board.ProgramType,
+                         board.logPrefix, !board.singleBoard());
       return TStepResult::StopWalk;
     }
-    board.run->compression.OffForOldFirmware(link.board.FirmwareVersion_);
+    board.run->compression.OffForOldFirmware(said.Firmware());
   }
   // Every board of this walk gets its pause after the stop and the clear.
   StopBoard(board, true);
 
   TUploadBoard target = UploadTarget(served, board.logPrefix);
   target.sdMemory = spec.useSd;
+  target.versionSaid = spec.VersionSaid();
   // On the main link the file set takes the address combo's entry.
   if (board.singleBoard()) target.address = request.addressEntry;
   // The hub's list, compiled from its file: the log names it, not the main window's.

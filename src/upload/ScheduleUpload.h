@@ -49,16 +49,17 @@ struct TUploadContext {
 QString VersionComparisonText(const QString& verInfo1, float firmware, int boardDepth,
                               const QStringList& programVersion, int programType);
 
-// How a board's spec reply fits the program: its colour depth first, then its firmware (below
-// 5.0 is too old for any transfer).
+// How what a board said in this walk fits the program: its colour depth first, then its firmware
+// (below 5.0 is too old for any transfer). A board that told neither is taken at the program's
+// depth and the transfers' fallback firmware.
 enum class TVersionVerdict { Fits, DepthDiffers, FirmwareTooOld };
-TVersionVerdict JudgeBoardVersion(const TBoardData& board, int programType);
-// The red box of a refusal, with the comparison text; the reason is logged on prefix when log.
-// firmwareLead goes between the comparison's " V" and the board's version (the font window shows
-// the first characters of the version text there).
-void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const TBoardData& board,
-                        const QStringList& programVersion, int programType, const QString& prefix, bool log,
-                        const QString& firmwareLead = QString());
+TVersionVerdict JudgeBoardVersion(const TBoardVersionSaid& said, int programType);
+// The red box of a refusal, with the comparison text (model: the model text shown); the reason is
+// logged on prefix when log. firmwareLead goes between the comparison's " V" and the board's
+// version (the font window shows the first characters of the version text there).
+void ShowVersionRefusal(TAppServices& services, TVersionVerdict verdict, const QString& model,
+                        const TBoardVersionSaid& said, const QStringList& programVersion, int programType,
+                        const QString& prefix, bool log, const QString& firmwareLead = QString());
 
 // Who records a sent list, and over which road: each writer has its own rule for the record's two
 // list names (own at 139, group at 209) and its sent flag (299); see kSentListRules.
@@ -125,7 +126,8 @@ class TScheduleUpload {
   bool ChooseMovies();
   TStepResult UploadToBoard(const TBoardContext& board, const QString& listPath, bool backgroundList,
                             bool groupRoad, const TSpecQuery& query, TUploadOutcome& outcome);
-  bool VersionChecks(const QString& prefix, bool groupRoad, TRunCompression& compression);
+  bool VersionChecks(const TBoardVersionSaid& said, const QString& prefix, bool groupRoad,
+                     TRunCompression& compression);
   // The steps both uploads take on each board: the spec request and its line (good when the board
   // answered, with the model and version texts it named); a silent board failed, or the walk ends
   // when it was cancelled; the file set's target; the board's end, a failure counted and logged, a

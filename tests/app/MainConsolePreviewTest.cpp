@@ -28,9 +28,9 @@
 namespace {
 
 TEST(ConsolePreviewRecordTest, HoldsWhatTheBoardHoldsAndPlaysOnce) {
-  preview::TPreviewSettings settings;
-  settings.EffectNames = {"Stop", "Random", "Shift"};
-  settings.DirectionNames = {"NoDir", "BrightOn", "BrightOff", "HoriMirror", "VertMirror", "Left"};
+  preview::TPreviewResources names;
+  names.EffectNames = {"Stop", "Random", "Shift"};
+  names.DirectionNames = {"NoDir", "BrightOn", "BrightOff", "HoriMirror", "VertMirror", "Left"};
   TTextRecordOptions texts;
   texts.twoMinutesAsHoldCode = true;
   texts.fastestText = "Fastest";
@@ -57,7 +57,7 @@ TEST(ConsolePreviewRecordTest, HoldsWhatTheBoardHoldsAndPlaysOnce) {
     TConsoleMessageParams first;
     first.Delay = c.stay;
     first.BGImage = 4;
-    const TScheduleItem item = ConsolePreviewRecord(m, first, settings, texts);
+    const TScheduleItem item = ConsolePreviewRecord(m, first, names, texts);
     EXPECT_EQ(int(item.HoldTime), c.hold) << c.stay;
     EXPECT_EQ(int(item.Speed), c.itemSpeed) << c.speed;
     EXPECT_EQ(int(item.Kind), kindConsoleMessage);

@@ -1,5 +1,6 @@
 // The main window's board image: the module grid at start, and the item of the row the operator
-// clicks, with its background, or the grid and a note in the hidden status bar.
+// clicks, with its background, or the grid and a note in the hidden status bar; the pop-up
+// preview from the main window, and the settings both read at each picture.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "preview/ui/FormPreview.h"
 #include "render/BoardFileHeader.h"
 #include "render/BoardPixelBuffer.h"
+#include "render/RenderFixtures.h"
 #include "schedule/ScheduleTestSupport.h"
 #include "support/Faults.h"
 
@@ -321,6 +323,55 @@ TEST_F(MainItemPreviewTest, TheLongestMovieAtTheLargestBoardPlaysFromThePreviewB
   }
   Press(form_->SpeedButtonPreview);
   EXPECT_FALSE(Logged("longest.frm"));
+}
+
+// The previews refer to the settings where they are kept: a D-Day changed while the pop-up
+// preview plays is what its next pass draws (the same picture a preview opened afterwards
+// shows), and what the board image of the row shows when it is drawn again.
+TEST_F(MainItemPreviewTest, ADDayChangedAfterThePreviewOpenedIsWhatItsNextPictureShows) {
+  StartWith("english", [] {
+    TScheduleItem info = MakeItem(1, 20, "Info.01-x");  // information set 1, shown at once
+    return std::vector<TScheduleItem>{info};
+  });
+  TInfoSet& set = form_->Display.TimeSet.InfoSets[0];
+  set = TInfoSet{};
+  set.Lines[0] = {true, 2, 0, 0, {TInfoField{34, 1, 0}}};  // the D-Day counter, in red
+  auto dDayIn = [this](int days) {
+    const QDate day = QDate::currentDate().addDays(days);
+    form_->Settings.DDayYear = day.year();
+    form_->Settings.DDayMonth = day.month();
+    form_->Settings.DDayDay = day.day();
+  };
+  dDayIn(5);
+  form_->ScheduleState().ScheduleSaved = true;
+  auto openPreview = [this] {
+    Press(form_->SpeedButtonPreview);
+    return form_->findChild<preview::TFormPreview*>("FormPreview");
+  };
+  preview::TFormPreview* window = openPreview();
+  ASSERT_NE(window, nullptr);
+  const QImage inFive = window->SourcePicture;
+  ASSERT_FALSE(PixelsOf(inFive, 0xFFFF0000u).empty()) << "the counter is drawn";
+
+  dDayIn(7);
+  QElapsedTimer clock;
+  clock.start();
+  while (window->SourcePicture == inFive && clock.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  const QImage nextPass = window->SourcePicture;
+  EXPECT_NE(nextPass, inFive) << "the next pass still counts to the old D-Day";
+  Press(form_->SpeedButtonPreview);
+  window = openPreview();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->SourcePicture, nextPass) << "a preview opened now shows the same";
+  Press(form_->SpeedButtonPreview);
+
+  // The board image: drawn once, then again after the D-Day moved back.
+  ASSERT_TRUE(form_->DrawItemOnBoardImage(1));
+  const QImage boardInSeven = form_->BoardImage;
+  dDayIn(5);
+  ASSERT_TRUE(form_->DrawItemOnBoardImage(1));
+  EXPECT_NE(form_->BoardImage, boardInSeven);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // once, with its section, and what is read at use time shows the new value.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,8 +13,12 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "app/MainSchedule.h"
+#include "app/StringGrid.h"
 #include "messages/DisplaySettings.h"
 #include "preview/ui/FormMessageText.h"
+#include "schedule/advanced/FormEffect.h"
+#include "schedule/ui/MainGridEditing.h"
 
 namespace {
 
@@ -125,6 +131,51 @@ TEST_F(SettingsEventsTest, TheMessageEditorUsesTheSettingsOfTheMoment) {
   EXPECT_EQ(editor.Document().SaveAsProposal(), "4x9-03B-N9F-");
   EXPECT_EQ(editor.ePreview->text(), "200%");
   EXPECT_EQ(editor.Imagetemp.size(), QSize(9 * 16, 4 * 16));
+}
+
+// The advanced editor and the grid read the menu set-up where the settings keep it, at each edit:
+// the movie menu switched on while the editor is open (as the menu set-up window leaves it) is in
+// the editor's next kind list; switched off once the editor closed, it is gone from the grid's.
+TEST_F(SettingsEventsTest, TheKindListsUseTheMenuSetUpOfTheMoment) {
+  Start();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  form_->Settings.FileTypeCount = 5;  // the kinds up to the video kind
+  form_->Settings.KELMType = 1;
+  form_->MenuSetup.Movie = 0;
+  const QString video = form_->Bench().Schedule().Names.KindNames.at(kindMovie);
+  // Return on the first row's file cell opens the kind list; whether it offers the video kind.
+  auto offered = [&](auto& grid, const std::function<TCellComboEditor*()>& list) {
+    grid.setCurrentCell(0, effectcol::File);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Return);
+    TCellComboEditor* kinds = list();
+    if (!kinds || !kinds->view()->isVisible()) {
+      ADD_FAILURE() << "no kind list opened";
+      return false;
+    }
+    const bool found = kinds->findText(video) >= 0;
+    QTest::keyClick(kinds->view(), Qt::Key_Escape);
+    return found;
+  };
+  std::vector<bool> inEditor;
+  onDialog_ = [&](QDialog& dialog) {
+    auto& editor = static_cast<TFormEffect&>(dialog);
+    editor.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    auto list = [&editor] { return editor.CellCombo; };
+    inEditor.push_back(offered(*editor.StringGrid, list));
+    form_->MenuSetup.Movie = 1;
+    inEditor.push_back(offered(*editor.StringGrid, list));
+    return 0;
+  };
+  Press(form_->sbQSchdule);
+  EXPECT_EQ(inEditor, std::vector<bool>({false, true}));
+
+  auto gridList = [this] { return form_->Schedule().Editing().CellComboEditor(); };
+  EXPECT_TRUE(offered(*form_->StringGrid, gridList));
+  form_->MenuSetup.Movie = 0;
+  EXPECT_FALSE(offered(*form_->StringGrid, gridList));
 }
 
 }  // namespace

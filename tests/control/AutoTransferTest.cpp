@@ -351,6 +351,28 @@ TEST_F(AutoTransferTest, EachMessageRecordsSendLineComesBeforeItsResult) {
   }
 }
 
+// A section file that is there and gives no text is no section left empty: the text the page
+// keeps is sent, and the file is named in red with the reason; a missing file is no failure.
+TEST_F(AutoTransferTest, ASectionFileThatGivesNoTextSendsTheStoredTextAndIsSaid) {
+  values.MessageCount = 3;
+  for (int p = 0; p < 3; ++p) protocol.Normal(p, 0).Data = QString("stored%1").arg(p);
+  WriteFile("Sys/MessageData00.dat", "{\\rtf1 {\\b cut");  // damaged
+  // Too large (where no sparse file can be made here, damaged all the same).
+  WriteFile("Sys/MessageData10.dat", "{\\rtf1 ");
+  QFile::resize(PathOf("Sys/MessageData10.dat"), qint64(1) << 30);
+  ASSERT_TRUE(QDir().mkpath(PathOf("Sys/EnvData0.dat")));  // no plain file
+  protocol.Emergency(0).Data = "URGENT";
+  EXPECT_EQ(Run(Only({TStep::NormalMessage, TStep::UrgentMessage})).boardsServed, 1);
+  const auto normal = RequestsOf(sim, 0x95);
+  ASSERT_EQ(normal.size(), 3u);
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(Data(normal[size_t(p)]).mid(16 + 7, 7), QString("stored%1").arg(p).toLatin1());
+  EXPECT_EQ(Data(RequestsOf(sim, 0x94)[0]).mid(16 + 6, 6), "URGENT");
+  EXPECT_TRUE(services.LoggedIn("MessageData00.dat", clRed));
+  EXPECT_TRUE(services.LoggedIn("MessageData10.dat", clRed));
+  EXPECT_TRUE(services.LoggedIn("EnvData0.dat", clRed));
+  EXPECT_FALSE(services.Logged("MessageData20.dat")) << "a missing file is no failure";
+}
+
 TEST_F(AutoTransferTest, NoStepTickedOpensAndClosesEveryBoard) {
   const TCommandTarget target = Group(2);
   const TAutoTransferOutcome out = Run({}, target);

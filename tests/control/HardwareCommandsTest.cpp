@@ -321,6 +321,24 @@ TEST_F(BoardSizeTest, ASignGetsItsRecordsSize) {
   EXPECT_EQ(copiedChoices_, std::vector<int>{1});
 }
 
+// Boards set not to answer: the first sign answers all the same (6.00: the old size command), the
+// second says nothing. The second gets the command of the fallback firmware, not the first's.
+TEST_F(BoardSizeTest, ASignThatToldNothingGetsTheFallbacksSizeCommandNotTheSignBeforeIt) {
+  TBoardSim& a = NewSim();
+  TBoardSim& b = NewSim();
+  Firmware(a, "6.00");
+  b.config.muted = {kSpec, kVersion};
+  link_.settings.FlagReplyPacket = true;
+  link_.settings.ReplyPacket1_DelayTime = 60;
+  UseSigns({Sign("A", "G", a.TcpPort()), Sign("B", "G", b.TcpPort())});
+  Commands().ApplyBoardSize(Choice("G"), values_, false, Counted());
+  EXPECT_EQ(Requests(a, kSizeOld).size(), 1u);
+  EXPECT_TRUE(Requests(a, kSize).empty());
+  EXPECT_EQ(Requests(b, kSize).size(), 1u);
+  EXPECT_TRUE(Requests(b, kSizeOld).empty());
+  EXPECT_TRUE(services_.boxes.empty());
+}
+
 // A depth that does not match stops a group walk at that sign; firmware below 5.0 stops it too.
 TEST_F(BoardSizeTest, TheVersionChecksOfAGroup) {
   const struct {

@@ -2,7 +2,8 @@
 // schedule and the clock list in all their lengths, the format with its date and schedule to the
 // single board and a group (each board's schedule in the form its own spec reply says), a failing
 // format that still restarts the display, the schedule's resends and its cancel, the parameter
-// file's copy, and the clock picture block by block and in windows.
+// file's copy, and the clock picture block by block and in windows (each board of a group judged
+// by the depth and firmware its own reply told).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -79,7 +80,7 @@ class InfoTextSendTest : public TControlTest {
   }
   TInfoTextSender Sender() {
     link_.settings.LinkMode = linkMode_;
-    TInfoSendSettings s{upload_, 24, 90, {"6", "7", "6", "0"}};
+    TInfoSendSettings s{upload_, programType_, 90, {"6", "7", "6", "0"}};
     return TInfoTextSender({services_, link_, signs_, s, nullptr});
   }
   static QByteArray Block() {
@@ -99,6 +100,7 @@ class InfoTextSendTest : public TControlTest {
   }
   TUploadSettings upload_;
   int linkMode_ = 0;
+  int programType_ = 24;
 };
 
 TEST_F(InfoTextSendTest, SingleBoardGetsFormatDateScheduleBetweenStopAndStart) {
@@ -209,6 +211,9 @@ TEST_F(InfoTextSendTest, EachBoardOfAGroupTakesTheFormItsOwnReplySays) {
     if (says == TSays::TextNamingCard) sim.config.specText = "[KELM-H]-02x12  V6.52 SD 2024-01-01";
     if (says == TSays::Nothing) sim.config.muted.insert(0x6B);
   };
+  // The boards' depth and the program's are the picture's: a board that does not answer is taken
+  // at the program's.
+  programType_ = 8;
   for (const bool clock : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(clock ? "clock picture: " : "format: ") + c.what);
@@ -237,6 +242,58 @@ TEST_F(InfoTextSendTest, EachBoardOfAGroupTakesTheFormItsOwnReplySays) {
     }
   }
   EXPECT_FALSE(upload_.UseSD);
+}
+
+// A group whose boards tell different depths and firmware: each board's clock picture is judged
+// by the depth its own spec reply reported (a board that gave none at the program's) and goes in
+// the form its own firmware allows (one that told none at the fallback, without windows), never by
+// what the board before it left on the link.
+TEST_F(InfoTextSendTest, EachBoardOfAGroupIsJudgedByTheDepthAndFirmwareItsOwnReplySays) {
+  constexpr int kNothing = -1;
+  const struct {
+    const char* what;
+    int programType, firstDepth, secondDepth;
+    bool firstSent, secondSent;
+  } depths[] = {
+      {"the picture's depth, then no answer at another program depth", 24, 8, kNothing, true, false},
+      {"another depth, then no answer at the picture's program depth", 8, 24, kNothing, false, true},
+      {"the picture's depth, then another", 24, 8, 24, true, false},
+  };
+  const auto depthOf = [](TBoardSim& sim, int depth) {
+    if (depth == kNothing) sim.config.muted.insert(0x6B);
+    else sim.config.specDepth = static_cast<uint8_t>(depth);
+  };
+  for (const auto& c : depths) {
+    SCOPED_TRACE(c.what);
+    services_.boxes.clear();
+    programType_ = c.programType;
+    TBoardSim &a = NewSim(), &b = NewSim();
+    depthOf(a, c.firstDepth);
+    depthOf(b, c.secondDepth);
+    UseSigns({Sign("A", "G1", a.TcpPort(), "01"), Sign("B", "G1", b.TcpPort(), "02")});
+    Sender().SendClockPicture(Choice("G1"), WriteClock(2048, 8));
+    EXPECT_EQ(a.Received(0x99), c.firstSent ? 1 : 0);
+    EXPECT_EQ(b.Received(0x99), c.secondSent ? 1 : 0);
+    EXPECT_EQ(b.files.count("clock.frm"), c.secondSent ? 1u : 0u);
+    const size_t refused = (c.firstSent ? 0 : 1) + (c.secondSent ? 0 : 1);
+    EXPECT_EQ(services_.boxes.size(), refused);
+    for (const auto& box : services_.boxes) EXPECT_TRUE(box.message.contains("Message87"));
+    // Refused or not, each board shows again.
+    EXPECT_EQ(Requests(b, 0x45), (QStringList{"00", "01"}));
+  }
+
+  // Firmware: windows for the board that told 6.70, none for the one that told nothing.
+  programType_ = 8;
+  link_.settings.ImageSendingBlockCount = 4;
+  TBoardSim &a = NewSim(), &b = NewSim();
+  a.config.windowSize = 4;
+  SetSimFirmware(a.config, "6.70");
+  b.config.muted.insert(0x6B);
+  UseSigns({Sign("A", "G1", a.TcpPort(), "01"), Sign("B", "G1", b.TcpPort(), "02")});
+  Sender().SendClockPicture(Choice("G1"), WriteClock(10 * 1024, 8));
+  EXPECT_EQ(LinesOf("A : ", "LogMessage74 [OK]").size(), 1u);
+  EXPECT_TRUE(LinesOf("B : ", "LogMessage74 [OK]").empty());
+  for (TBoardSim* sim : {&a, &b}) EXPECT_EQ(sim->files.at("clock.frm").size(), 10 * 1024);
 }
 
 TEST_F(InfoTextSendTest, RemovableDriveSendsNothing) {

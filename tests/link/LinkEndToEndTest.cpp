@@ -397,17 +397,24 @@ TEST_F(LinkEndToEndTest, TheExchangeCarriesTheModelAndVersionTheReplyNamed) {
   EXPECT_FLOAT_EQ(FirmwareOfBoard(std::nullopt, 6.7f, 6.6f), 6.7f);
   EXPECT_FLOAT_EQ(FirmwareOfBoard(TBoardIdentity{"[KELM-G]", " V6.30"}, 6.7f, 6.6f), 6.3f);
   EXPECT_FLOAT_EQ(FirmwareOfBoard(TBoardIdentity{"[KELM-G]", "none"}, 6.7f, 6.6f), 6.6f);
+  // A board that told no depth is taken at the program's, one that told no firmware at the fallback.
+  EXPECT_EQ(TBoardVersionSaid{}.DepthOr(24), 24);
+  EXPECT_EQ((TBoardVersionSaid{8, 6.7f}.DepthOr(24)), 8);
+  EXPECT_FLOAT_EQ(TBoardVersionSaid{}.Firmware(), kTransferFirmwareFallback);
+  EXPECT_FLOAT_EQ((TBoardVersionSaid{8, 6.7f}.Firmware()), 6.7f);
 }
 
 // What a reply said of the board comes back in its exchange's result, and each exchange starts from
-// none of it: a spec reply's card flag and firmware, a reply's type code and the announcement of a
+// none of it: a spec reply's card flag, firmware and colour depth, a reply's type code and the announcement of a
 // second reply (3) belong to that exchange alone.
 TEST_F(LinkEndToEndTest, TheExchangeCarriesWhatItsReplySaidOfTheBoard) {
   ASSERT_TRUE(OpenTcp());
   sim.config.useSd = 1;
+  sim.config.specDepth = 3;
   SetSimFirmware(sim.config, "6.70");
   const TExchangeResult spec = link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, kTestData);
   EXPECT_TRUE(spec.specReceived);
+  EXPECT_EQ(spec.depth, std::optional<int>(3));
   EXPECT_TRUE(spec.useSd);
   ASSERT_TRUE(spec.firmware);
   EXPECT_FLOAT_EQ(*spec.firmware, 6.7f);
@@ -421,6 +428,7 @@ TEST_F(LinkEndToEndTest, TheExchangeCarriesWhatItsReplySaidOfTheBoard) {
   EXPECT_FALSE(power.specReceived);  // the spec reply before is not this exchange's
   EXPECT_FALSE(power.useSd);
   EXPECT_FALSE(power.firmware);
+  EXPECT_FALSE(power.depth);
 
   const TExchangeResult display = link.SendShortCommand(ckTcpClient, 0, TNoReplyBox::None, 0x45, 1);
   EXPECT_TRUE(display);

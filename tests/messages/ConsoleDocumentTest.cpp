@@ -3,14 +3,20 @@
 // the text no longer shown), the page's stay and the page count a board took.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <iostream>
 
 #include "messages/ConsoleDocument.h"
 #include "messages/ConsoleSections.h"
 #include "messages/ConsoleValuesHome.h"
 #include "messages/RecordingConsoleCommands.h"
 #include "support/Faults.h"
+#include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -107,6 +113,86 @@ TEST_F(ConsoleDocumentTest, ASectionsFileIsWhatItShowsUntilAWriteFails) {
   // The emergency sections have files of their own.
   ASSERT_TRUE(document_.SaveSectionText({true, 0, 2}, "urgent"));
   EXPECT_TRUE(QFile::exists(Path("EnvData2.dat")));
+}
+
+// A section file that is there and gives no text is the operator's: the block's text is shown
+// with the reason in red, and a save replaces the file only when the operator says yes, asked
+// once; kept, the block's text is the newer.
+TEST_F(ConsoleDocumentTest, ASectionFileThatGivesNoTextIsKeptUnlessTheOperatorSaysYes) {
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  };
+  const struct {
+    const char* name;
+    std::function<bool(const QString& path)> make;
+    const char* why;  // in the log line
+    bool replacedOnYes;
+  } cases[] = {
+      {"damaged", [&](const QString& p) { return write(p, "{\\rtf1 {\\b cut"); }, "inside a group", true},
+      {"too large",
+       [&](const QString& p) { return write(p, "{\\rtf1 ") && QFile::resize(p, qint64(1) << 30); }, "1073741824",
+       true},
+      {"fifo", [](const QString& p) { return MakeFifo(p); }, "no plain file", true},
+      {"folder of files",
+       [&](const QString& p) { return QDir().mkpath(p) && write(p + "/inside", "x"); }, "no plain file", false},
+  };
+  const TConsoleSection at{false, 3, 1};
+  const QString path = Path("MessageData31.dat");
+  TFifoRescue rescue({path});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+    if (!c.make(path)) {
+      std::cout << "(" << c.name << ": cannot be made here, left out)\n";
+      continue;
+    }
+    const bool wasFile = QFileInfo(path).isFile();
+    const qint64 sizeBefore = QFileInfo(path).size();
+    block_.Normal(3, 1).Data = "from the block";
+    for (const int answer : {int(mrNo), int(mrYes)}) {
+      SCOPED_TRACE(answer == mrYes ? "yes" : "no");
+      services_.log.clear();
+      services_.boxes.clear();
+      TConsoleDocument document{block_, values_.Values(), commands_, services_};
+      EXPECT_EQ(document.SectionText(at), "from the block");
+      ASSERT_FALSE(services_.log.empty());
+      EXPECT_TRUE(services_.LoggedIn("MessageData31.dat", clRed));
+      EXPECT_TRUE(services_.log.back().message.contains(c.why)) << services_.log.back().message.toStdString();
+
+      services_.answers.clear();
+      services_.answers.enqueue(answer);
+      const bool saved = document.SaveSectionText(at, "typed");
+      ASSERT_EQ(services_.boxes.size(), 1u);
+      EXPECT_TRUE(services_.boxes[0].message.contains("MessageData31.dat"));
+      if (answer == mrNo) {
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(services_.LoggedIn("is kept as it is", clRed));
+        EXPECT_EQ(QFileInfo(path).isFile(), wasFile);
+        EXPECT_EQ(QFileInfo(path).size(), sizeBefore) << "the file was replaced";
+        // Kept once, kept for the document: no second question, and the block's text is shown.
+        EXPECT_FALSE(document.SaveSectionText(at, "typed again"));
+        EXPECT_EQ(services_.boxes.size(), 1u);
+        block_.Normal(3, 1).Data = "typed again";
+        EXPECT_EQ(document.SectionText(at), "typed again");
+        block_.Normal(3, 1).Data = "from the block";
+      } else {
+        EXPECT_EQ(saved, c.replacedOnYes);
+        if (c.replacedOnYes) EXPECT_EQ(document.SectionText(at), "typed");
+        else EXPECT_TRUE(services_.LoggedIn("could not be written", clRed));
+      }
+    }
+  }
+  // A file that reads well is replaced without a question.
+  QDir(path).removeRecursively();
+  QFile::remove(path);
+  services_.boxes.clear();
+  ASSERT_TRUE(document_.SaveSectionText(at, "first"));
+  ASSERT_TRUE(document_.SaveSectionText(at, "second"));
+  EXPECT_EQ(document_.SectionText(at), "second");
+  EXPECT_TRUE(services_.boxes.empty());
+  EXPECT_FALSE(rescue.Rescued()) << "a read waited for a writer to the FIFO";
 }
 
 // The folder is read from the settings at each use, not when the document was made.

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "GeneratedClip.h"
@@ -735,6 +737,41 @@ TEST_F(ConverterWindowTest, ASecondConversionReusesThePictureFilesAndMakesTheSam
   form_->close();
   EXPECT_FALSE(QFileInfo::exists(Frames()));
   EXPECT_FALSE(QFileInfo::exists(SparePictureFolder(Frames())));
+}
+
+// A capture after a discarded one writes over its files, but only its own frames count: while it
+// runs, the files past its last frame are none to review, and when it ends they go back aside.
+TEST_F(ConverterWindowTest, AShorterCaptureAfterALongerOneHoldsOnlyItsOwnFrames) {
+  WriteFile("Vantoric.ini", "[Main]\r\nProgramType=24\r\n");
+  Start();
+  const QString clip = Clip("clip.avi");
+  Open(clip);
+  Capture(9);
+  ASSERT_EQ(Pictures(), 5);
+  const auto inode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const auto firstInode = inode(FramePictureName(Frames(), 1));
+  ASSERT_NE(firstInode, ino_t(0));
+
+  Open(clip);
+  form_->btnPlayClick();
+  Ticks(3);  // pictures 0 and 1 of the clip
+  ASSERT_TRUE(form_->Capturing());
+  EXPECT_EQ(inode(FramePictureName(Frames(), 1)), firstInode) << "the discarded capture's file was not written over";
+  const int shown = FrameOf(form_->FrameView());
+  form_->CaptureTrack->setValue(form_->CaptureTrack->maximum());  // the next number: no frame yet
+  EXPECT_EQ(FrameOf(form_->FrameView()), shown) << "a file the capture has not written over was shown as a frame";
+  form_->btnPauseClick();
+
+  EXPECT_EQ(Pictures(), 2);
+  EXPECT_EQ(form_->CapturedFrameCount, 2);
+  for (int n = 0; n < 2; ++n) EXPECT_EQ(FrameOf(Picture(n)), n) << "picture " << n;
+  EXPECT_EQ(CountFramePictures(SparePictureFolder(Frames())), 3);
+  SaveAnswer(PathOf("Data/Video/short.frm"));
+  form_->sbSaveAsClick();
+  EXPECT_EQ(ReadFile("Data/Video/short.frm").size(), 16 + 2 * 9216);
 }
 
 TEST_F(ConverterWindowTest, ClosingDeletesTheFramesAndSavesTheSettings) {

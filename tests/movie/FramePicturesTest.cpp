@@ -190,6 +190,73 @@ TEST_F(FramePicturesTest, DiscardedPicturesAreWrittenOverByTheNextCapture) {
   EXPECT_TRUE(QFileInfo::exists(dir_.path() + "/Sys"));
 }
 
+// A capture into the empty folder takes a discarded capture's files back in one step and writes
+// over them; when it ends, the files past its frames go back aside.
+TEST_F(FramePicturesTest, ACaptureIntoTheEmptyFolderTakesTheSpareFilesBackWhole) {
+  for (int n = 0; n < 4; ++n) ASSERT_TRUE(StoreFramePicture(folder_, n, Marked(10 + n)));
+  const auto inode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const auto first = inode(FramePictureName(folder_, 0));
+  DiscardFramePictures(folder_);
+  ASSERT_TRUE(QDir().mkpath(folder_));
+  ASSERT_EQ(ReuseSparePictures(folder_), 4);
+  EXPECT_FALSE(QFileInfo::exists(SparePictureFolder(folder_)));
+  for (int n = 0; n < 2; ++n) ASSERT_TRUE(StoreFramePicture(folder_, n, Marked(50 + n)));
+  EXPECT_EQ(inode(FramePictureName(folder_, 0)), first);
+  SettleFramePictures(folder_, 2, 4);
+  EXPECT_EQ(CountFramePictures(folder_), 2);
+  EXPECT_EQ(MarkOf(LoadFramePicture(folder_, 1, 96, 32)), 51);
+  EXPECT_EQ(CountFramePictures(SparePictureFolder(folder_)), 2);
+  EXPECT_EQ(MarkOf(LoadFramePicture(SparePictureFolder(folder_), 3, 96, 32)), 13);
+  SettleFramePictures(folder_, 2, 2);  // nothing past the frames
+  EXPECT_EQ(CountFramePictures(folder_), 2);
+}
+
+// Only our pictures without a gap come back whole, and only into an empty folder; otherwise
+// nothing moves and the capture takes the spare pictures back one by one.
+TEST_F(FramePicturesTest, ASpareFolderWithAnythingElseStaysAside) {
+  struct TCase {
+    const char* what;
+    const char* extra;      // a further entry of the spare folder ("" none)
+    bool gap;               // picture 1 missing
+    bool folderHoldsAFile;  // the folder is not empty
+  };
+  const TCase cases[] = {
+      {"a stray name", "notes.txt", false, false},
+      {"a name in capitals", "00003.BMP", false, false},
+      {"a subfolder", "00003.bmp/", false, false},
+      {"a gap", "", true, false},
+      {"a folder that is not empty", "", false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFramePictures(folder_);
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(StoreFramePicture(folder_, n, Marked(10 + n)));
+    DiscardFramePictures(folder_);
+    const QString spare = SparePictureFolder(folder_);
+    const QString extra = QString::fromLatin1(c.extra);
+    if (extra.endsWith('/')) {
+      ASSERT_TRUE(QDir().mkpath(spare + extra));
+    } else if (!extra.isEmpty()) {
+      ASSERT_TRUE(QFile(spare + extra).open(QIODevice::WriteOnly));
+    }
+    if (c.gap) {
+      ASSERT_TRUE(QFile::remove(FramePictureName(spare, 1)));
+    }
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    if (c.folderHoldsAFile) {
+      ASSERT_TRUE(QFile(folder_ + "other").open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(ReuseSparePictures(folder_), 0);
+    EXPECT_TRUE(QFileInfo(folder_).isDir());
+    EXPECT_EQ(CountFramePictures(folder_), 0);
+    EXPECT_TRUE(QFileInfo::exists(FramePictureName(spare, 0)));
+  }
+}
+
 // A picture file holds the bytes the image writer makes of the frame: every row padded alike,
 // with the frame's resolution or the writer's 72 dots an inch where it has none.
 TEST_F(FramePicturesTest, APicturesBytesAreTheImageWritersBitmap) {

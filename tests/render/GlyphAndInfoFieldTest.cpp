@@ -89,7 +89,8 @@ TEST(InfoField, CellWidthsAndFieldWidths) {
 }
 
 TEST(InfoField, ClockTexts) {
-  const TInfoFieldSettings settings;
+  const TInfoFieldSettingsHome home;
+  const TInfoFieldSettings settings = home.Refer();
   struct Case {
     const char* when;
     int index;
@@ -121,17 +122,17 @@ TEST(InfoField, DDayCounter) {
   } cases[] = {{0, "-  0"}, {5, "- 05"}, {7, "- 07"}, {123, "-123"}, {1000, "-999"}, {-50, "+ 50"}, {-1000, "+999"}};
   for (const Case& c : cases) {
     const QDate d = today.date().addDays(c.daysFromToday);
-    TInfoFieldSettings s;
+    TInfoFieldSettingsHome s;
     s.DDayYear = d.year(), s.DDayMonth = d.month(), s.DDayDay = d.day();
-    EXPECT_EQ(InfoFieldText(34, today, s, {}), c.text) << c.daysFromToday;
+    EXPECT_EQ(InfoFieldText(34, today, s.Refer(), {}), c.text) << c.daysFromToday;
   }
   // A D-Day left at zeros lies before every date.
-  EXPECT_EQ(InfoFieldText(34, today, TInfoFieldSettings{}, {}), "+999");
+  EXPECT_EQ(InfoFieldText(34, today, TInfoFieldSettingsHome{}.Refer(), {}), "+999");
   // The schedule's day numbers are used when given.
   auto dayNumber = [](int y, int m, int d) { return y * 1000 + m * 40 + d; };
-  TInfoFieldSettings s;
+  TInfoFieldSettingsHome s;
   s.DDayYear = 2024, s.DDayMonth = 7, s.DDayDay = 1;
-  EXPECT_EQ(InfoFieldText(34, today, s, dayNumber), "+ 02");
+  EXPECT_EQ(InfoFieldText(34, today, s.Refer(), dayNumber), "+ 02");
 }
 
 class InfoFieldDrawTest : public TProgramFolderTest {
@@ -148,8 +149,8 @@ class InfoFieldDrawTest : public TProgramFolderTest {
     renderer.SetClock([] { return QDateTime::fromString("2024-07-03 13:07:09", "yyyy-MM-dd HH:mm:ss"); });
   }
   TBoardFonts fonts;
-  TInfoFieldSettings settings;
-  TInfoFieldRenderer renderer{fonts, settings};
+  TInfoFieldSettingsHome settings;  // what the renderer refers to
+  TInfoFieldRenderer renderer{fonts, settings.Refer()};
 };
 
 TEST_F(InfoFieldDrawTest, FieldsOutsideTheListDrawNothing) {
@@ -169,9 +170,7 @@ TEST_F(InfoFieldDrawTest, HalfWidthFieldsFillTheirCells) {
 }
 
 TEST_F(InfoFieldDrawTest, UnitGlyphsUseTheBoardFontInBothModes) {
-  TInfoFieldSettings windows;
-  windows.FontCheck1 = 1;
-  renderer.SetSettings(windows);
+  settings.FontCheck1 = true;  // the Windows font for half-width text
   QImage image = Black(64, 32);
   EXPECT_EQ(renderer.DrawInfoField(image, Red, 0, 0, 26, 1, 2, 0), 16);
   EXPECT_EQ(PixelsOf(image, Red).size(), 2u * 8 * 16);

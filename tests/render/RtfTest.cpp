@@ -143,3 +143,44 @@ TEST(Rtf, DamagedBlocksReadWithoutHarm) {
     WriteRtf(doc);
   }
 }
+
+// Text made to cost the reader work beyond its size: groups nested past what is kept, sizes no
+// rich edit takes, and as many fonts as runs, each run of one character in a format of its own in
+// one paragraph, within the largest file read. The groups closed take their formats with them;
+// each run finds its font at once and is added without the paragraph laid out again.
+TEST(Rtf, HostileTextCostsWorkInLineWithItsSize) {
+  {
+    QTextDocument doc;
+    const QByteArray deep = "{\\rtf1 " + QByteArray(300, '{') + "\\b x" + QByteArray(300, '}') + "y}";
+    ASSERT_TRUE(ReadRtf(deep, doc));
+    EXPECT_EQ(RichEditText(doc), "xy");
+    const std::vector<TRun> runs = Runs(doc);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].format.fontWeight(), QFont::Bold);
+    EXPECT_EQ(runs[1].format.fontWeight(), QFont::Normal) << "the deep group's bold stayed after it closed";
+  }
+  {
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf("{\\rtf1\\fs99999999 a\\fs7 b}", doc));
+    const std::vector<TRun> runs = Runs(doc);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].format.fontPointSize(), 1638.0);
+    EXPECT_EQ(runs[1].format.fontPointSize(), 3.5);
+  }
+  {
+    // A font number named twice takes its last name, as the rich edit's table does.
+    constexpr int fonts = 40000;
+    QByteArray rtf = "{\\rtf1{\\fonttbl{\\f7 First;}";
+    for (int f = 0; f < fonts; ++f) rtf += "{\\f" + QByteArray::number(f) + " F;}";
+    rtf += "{\\f7 Last;}}";
+    for (int f = fonts - 1; f >= 0; --f) rtf += "\\f" + QByteArray::number(f) + (f % 2 ? " a" : " b");
+    rtf += "}";
+    ASSERT_LE(rtf.size(), 1 << 20);
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf(rtf, doc));
+    EXPECT_EQ(RichEditText(doc).size(), fonts);
+    bool lastName = false;
+    for (const TRun& run : Runs(doc)) lastName = lastName || run.format.fontFamilies().toStringList().value(0) == "Last";
+    EXPECT_TRUE(lastName);
+  }
+}

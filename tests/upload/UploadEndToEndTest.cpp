@@ -249,6 +249,34 @@ TEST_F(UploadEndToEndTest, EachBoardOfAGroupTakesTheSdFormItsOwnReplySays) {
   EXPECT_FALSE(settings.UseSD);
 }
 
+// Boards set not to answer: the first board of a group answers its spec all the same (firmware
+// 5.10, too old for larger movie blocks), the second says nothing. The second is served at the
+// fallback firmware and the program's depth, not as the first board's reply left the link.
+TEST_F(UploadEndToEndTest, ABoardOfAGroupThatToldNothingIsNotServedAsTheBoardBeforeIt) {
+  TBoardSim second;
+  ASSERT_TRUE(second.ListenTcp());
+  link->settings.FlagReplyPacket = true;
+  link->settings.ReplyPacket1_DelayTime = 60;
+  settings.FlagSendFileSize = 1;
+  sim.config.firmwareMajor = 0x05;
+  sim.config.firmwareMinor = 0x10;
+  second.config.muted.insert(0x6B);
+  const quint16 ports[] = {sim.TcpPort(), second.TcpPort()};
+  UseTcpGroup(ports);
+  EXPECT_EQ(MakeUpload().Run().boardsSent, 2);
+  for (TBoardSim* board : {&sim, &second}) {
+    SCOPED_TRACE(board == &sim ? "first" : "second");
+    ExpectStored(*board, "clip.frm", ReadFile("Data/Video/clip.frm"));
+    int movieBlocks = 0;
+    for (const TSimRequest& r : board->received) {
+      if (r.command != 0x93 || SimBlockIndex(r) == 0) continue;
+      ++movieBlocks;
+      EXPECT_EQ(static_cast<int>(r.data.size()) - 13, board == &sim ? 1024 : 2048);
+    }
+    EXPECT_GT(movieBlocks, 0);
+  }
+}
+
 // A group upload to three signs, the second not there: the progress window names each board with
 // its place among the three and never counts its items past their total; the upload ends with
 // one red line counting the boards. The single board's upload ends with its black count.

@@ -3,15 +3,40 @@
 #include <QLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kKindInfoFirst = 20;
 
+// The preview's settings: the item's own values where the window has them (the board size, the
+// zoom, the sets and the D-Day it shows), the host's settings for the rest.
+preview::TPreviewSettings InfoItemSettings(const preview::TPreviewSettings& base, const TInfoPreviewItem& item,
+                                           const quint8& zoom) {
+  const render::TInfoFieldSettings& fields = base.InfoFields;
+  return {item.moduleWidth,
+          item.moduleHeight,
+          base.MidBoardWidth,
+          base.MidBoardHeight,
+          base.SmlBoardWidth,
+          base.SmlBoardHeight,
+          zoom,
+          base.EffectSpeed,
+          base.ProgramType,
+          base.FlagRedGrnReverse,
+          base.BackgroundListPath,
+          item.timeSet,
+          {fields.FontCheck1, fields.FontCheck2, fields.FontName11, fields.FontName12, item.dDayYear, item.dDayMonth,
+           item.dDayDay},
+          base.MessageDirection};
+}
+
 class TInfoPreviewWindow : public TInfoPreview, private preview::TPreviewHost {
  public:
-  TInfoPreviewWindow(TAppServices& services, QWidget* panel, preview::TPreviewSettings settings, int set,
-                     TInfoPreviewEvents events)
-      : services_(services), settings_(std::move(settings)), set_(set), events_(std::move(events)),
+  TInfoPreviewWindow(TAppServices& services, QWidget* panel, const preview::TPreviewSettings& base,
+                     preview::TPreviewResources resources, const TInfoPreviewItem& item, TInfoPreviewEvents events)
+      : services_(services), item_(item), zoom_(quint8(std::clamp(item.zoom, 1, 255))),
+        settings_(InfoItemSettings(base, item_, zoom_)), resources_(std::move(resources)), events_(std::move(events)),
         window_(std::make_unique<preview::TFormPreview>(static_cast<preview::TPreviewHost&>(*this), panel)) {
     if (panel->layout()) panel->layout()->addWidget(window_.get());
     window_->show();
@@ -25,7 +50,7 @@ class TInfoPreviewWindow : public TInfoPreview, private preview::TPreviewHost {
   void Play() override {
     passCount_ = 1;
     TScheduleItem item{};
-    item.Kind = static_cast<qint8>(set_ + kKindInfoFirst);
+    item.Kind = static_cast<qint8>(item_.set + kKindInfoFirst);
     item.Speed = 20;
     item.HoldTime = 1;
     item.RepeatCount = 1;
@@ -37,6 +62,7 @@ class TInfoPreviewWindow : public TInfoPreview, private preview::TPreviewHost {
 
  private:
   const preview::TPreviewSettings& PreviewSettings() const override { return settings_; }
+  const preview::TPreviewResources& PreviewResources() const override { return resources_; }
   std::array<quint8, 11> BoardShowStatus() const override {
     return events_.showStatus ? events_.showStatus() : std::array<quint8, 11>{};
   }
@@ -50,8 +76,10 @@ class TInfoPreviewWindow : public TInfoPreview, private preview::TPreviewHost {
   void ShowRefusal(const QString& text, QWidget* over) override { ShowFramedMessage(services_, text, clRed, over); }
 
   TAppServices& services_;
-  preview::TPreviewSettings settings_;
-  int set_;
+  const TInfoPreviewItem item_;  // what settings_ refers to of the item
+  const quint8 zoom_;
+  const preview::TPreviewSettings settings_;
+  const preview::TPreviewResources resources_;
   TInfoPreviewEvents events_;
   int repeatCount_ = 1, passCount_ = 1;
   std::unique_ptr<preview::TFormPreview> window_;
@@ -60,15 +88,8 @@ class TInfoPreviewWindow : public TInfoPreview, private preview::TPreviewHost {
 }  // namespace
 
 std::unique_ptr<TInfoPreview> MakeInfoPreview(TAppServices& services, QWidget* panel,
-                                              const preview::TPreviewSettings& base, const TInfoPreviewItem& item,
+                                              const preview::TPreviewSettings& base,
+                                              preview::TPreviewResources resources, const TInfoPreviewItem& item,
                                               TInfoPreviewEvents events) {
-  preview::TPreviewSettings settings = base;
-  settings.ModuleWidth = item.moduleWidth;
-  settings.ModuleHeight = item.moduleHeight;
-  settings.PreviewZoom = std::max(item.zoom, 1);
-  settings.TimeSet = item.timeSet;
-  settings.InfoFields.DDayYear = item.dDayYear;
-  settings.InfoFields.DDayMonth = item.dDayMonth;
-  settings.InfoFields.DDayDay = item.dDayDay;
-  return std::make_unique<TInfoPreviewWindow>(services, panel, std::move(settings), item.set, std::move(events));
+  return std::make_unique<TInfoPreviewWindow>(services, panel, base, std::move(resources), item, std::move(events));
 }

@@ -41,8 +41,10 @@ class TInfoPreview {
   virtual preview::TFormPreview& Window() = 0;
 };
 
-// A preview window shown in panel (filling it) that plays the item from the host's preview
-// settings (base) at the item's board size and zoom; its log lines and refusals go to services.
+// A preview window shown in panel (filling it) that plays the item with the host's preview
+// settings (base: the references are kept) and resources, at the item's board size and zoom, with
+// its sets and D-Day; its log lines and refusals go to services.
 std::unique_ptr<TInfoPreview> MakeInfoPreview(TAppServices& services, QWidget* panel,
-                                              const preview::TPreviewSettings& base, const TInfoPreviewItem& item,
+                                              const preview::TPreviewSettings& base,
+                                              preview::TPreviewResources resources, const TInfoPreviewItem& item,
                                               TInfoPreviewEvents events);

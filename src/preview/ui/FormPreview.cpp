@@ -47,15 +47,15 @@ void PairOrNone(quint8& group, quint8& direction) {
 
 }  // namespace
 
-QString CannotReadText(const TPreviewSettings& s, const QString& fileName, const QString& why) {
-  return "\r\n" + fileName + " " + s.CannotRead + "\r\n" + why + "\r\n";
+QString CannotReadText(const TPreviewResources& r, const QString& fileName, const QString& why) {
+  return "\r\n" + fileName + " " + r.CannotRead + "\r\n" + why + "\r\n";
 }
-QString OtherDepthText(const TPreviewSettings& s, const QString& fileName, int fileDepth) {
-  const QString why = lang::TextInForce("PreviewBoxOtherFamily").arg(fileName).arg(fileDepth).arg(s.ProgramType);
-  return "\r\n" + s.OtherDepth + "\r\n" + why + "\r\n\r\n" + s.RemoveFromList + "\r\n";
+QString OtherDepthText(const TPreviewResources& r, const QString& fileName, int fileDepth, int boardDepth) {
+  const QString why = lang::TextInForce("PreviewBoxOtherFamily").arg(fileName).arg(fileDepth).arg(boardDepth);
+  return "\r\n" + r.OtherDepth + "\r\n" + why + "\r\n\r\n" + r.RemoveFromList + "\r\n";
 }
-QString PageTooLargeText(const TPreviewSettings& s, const QString& fileName) {
-  return "\r\n" + fileName + "\r\n\r\n" + s.PageTooLarge + "\r\n";
+QString PageTooLargeText(const TPreviewResources& r, const QString& fileName) {
+  return "\r\n" + fileName + "\r\n\r\n" + r.PageTooLarge + "\r\n";
 }
 
 int FrameIntervalOf(int kind, quint32 speed, int effectGroup, int effectSpeed) {
@@ -218,7 +218,7 @@ void TFormPreview::StartItem(bool start, quint8 boardSelector, int runMode) {
   RunMode = runMode;
   pageHold_ = TPageHold::None;
   State.SplitKind = 0;
-  State.Zoom = std::max(set.PreviewZoom, 1);
+  State.Zoom = std::max<int>(set.PreviewZoom, 1);
   State.Phase = 0;
   ClockFromPageFile = false;
   MoviePlaying = false;

@@ -45,32 +45,64 @@ namespace preview {
 
 class TFormMovie;
 
-// The settings the preview reads (main settings, board sizes in 16-LED modules).
+// What the preview reads of the board's and the operator's settings: references into where they
+// are kept (the main settings, the menu set-up, the information sets; an information window's
+// preview refers to that window's values), read when an item starts or a picture is made, so a
+// change shows in the next one. Board sizes in 16-LED modules.
 struct TPreviewSettings {
+  const int& ModuleWidth;
+  const int& ModuleHeight;
+  const int& MidBoardWidth;
+  const int& MidBoardHeight;
+  const int& SmlBoardWidth;
+  const int& SmlBoardHeight;
+  const quint8& PreviewZoom;  // 0 is taken as 1
+  const int& EffectSpeed;
+  const int& ProgramType;
+  const bool& FlagRedGrnReverse;
+  const QString& BackgroundListPath;  // the list the background numbers count in
+  // Information items: the information sets, and the Windows fonts and the D-Day their fields
+  // are drawn with.
+  const TTimeSetSettings& TimeSet;
+  render::TInfoFieldSettings InfoFields;
+  // Message items: the board's MessageDirection (general messages only).
+  const qint8& MessageDirection;
+};
+
+// The same values held for the references to refer to, where no settings are (tests).
+struct TPreviewSettingsHome {
   int ModuleWidth = 6, ModuleHeight = 2;
   int MidBoardWidth = 6, MidBoardHeight = 1;
   int SmlBoardWidth = 4, SmlBoardHeight = 1;
-  int PreviewZoom = 1;
+  quint8 PreviewZoom = 1;
   int EffectSpeed = 1;
   int ProgramType = 24;
   bool FlagRedGrnReverse = false;
+  QString BackgroundListPath;
+  TTimeSetSettings TimeSet;
+  render::TInfoFieldSettingsHome InfoFields;
+  qint8 MessageDirection = 0;
+  TPreviewSettings Refer() const {
+    return {ModuleWidth,    ModuleHeight, MidBoardWidth, MidBoardHeight,     SmlBoardWidth,
+            SmlBoardHeight, PreviewZoom,  EffectSpeed,   ProgramType,        FlagRedGrnReverse,
+            BackgroundListPath,           TimeSet,       InfoFields.Refer(), MessageDirection};
+  }
+};
+
+// What the preview's owner gives it as values, not settings: the folders, the board fonts found
+// in the font folder, and the texts and name tables of the language loaded.
+struct TPreviewResources {
   QString ImageFolder, VideoFolder, SysFolder;  // absolute, without a trailing '/'
-  QString BackgroundListPath;                   // the list the background numbers count in
-  // The texts of the boxes of refused files (Message31, Message87 and Message89, Message105).
+  render::TBoardFontSlots FontSlots;
+  // The texts of the boxes of refused files (Message31, Message87 and Message89, Message105) and
+  // of a missing clock file (Message06).
   QString CannotRead = "Can't read file.";
   QString OtherDepth = "BPP(Bit Per Pixel) that contains the image is different.";
   QString RemoveFromList = "Please remove them from the Playlist.";
   QString PageTooLarge;
-  // Information items: the information sets, the fonts and settings their fields are drawn
-  // with, and the text of a missing clock file (Message06).
-  TTimeSetSettings TimeSet;
-  render::TBoardFontSlots FontSlots;
-  render::TInfoFieldSettings InfoFields;
   QString FileMissing = "File not found.";
-  // Message items: the board's MessageDirection (general messages only), the item kind names
-  // (FileType1 ..) that begin measurement and server-data item names, and the effect and
-  // direction name tables the consoles store their effects by.
-  int MessageDirection = 0;
+  // The item kind names (FileType1 ..) that begin measurement and server-data item names, and the
+  // effect and direction name tables the consoles store their effects by.
   QStringList KindNames, EffectNames, DirectionNames;
 };
 
@@ -89,10 +121,10 @@ struct TMessageSources {
 
 // The box texts of refused files, as the sources show them, each with the line that says why
 // (the file is missing, the clip empty, the picture no JPEG; the colour depth the file is made for).
-QString CannotReadText(const TPreviewSettings& s, const QString& fileName, const QString& why);
-QString OtherDepthText(const TPreviewSettings& s, const QString& fileName, int fileDepth);
-QString PageTooLargeText(const TPreviewSettings& s, const QString& fileName);
-QString ClockMissingText(const TPreviewSettings& s, const QString& fileName);
+QString CannotReadText(const TPreviewResources& r, const QString& fileName, const QString& why);
+QString OtherDepthText(const TPreviewResources& r, const QString& fileName, int fileDepth, int boardDepth);
+QString PageTooLargeText(const TPreviewResources& r, const QString& fileName);
+QString ClockMissingText(const TPreviewResources& r, const QString& fileName);
 
 // The information set an item kind shows: kind 21 the second, 22 the third, the others the first.
 int InfoSetOfKind(int kind);
@@ -102,6 +134,7 @@ class TPreviewHost {
  public:
   virtual ~TPreviewHost() = default;
   virtual const TPreviewSettings& PreviewSettings() const = 0;
+  virtual const TPreviewResources& PreviewResources() const = 0;
   // The board's last show status (byte 2 text class, byte 3 number in the class).
   virtual std::array<quint8, 11> BoardShowStatus() const = 0;
   // UM_SHOW_PREVIEW_ITEM: wParam 0 stops the item, 1 loads and starts the current one again.

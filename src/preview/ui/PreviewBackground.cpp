@@ -34,7 +34,8 @@ bool TFormPreview::LoadBackground() {
     const QByteArray record = list.read(kScheduleItemSize);
     if (record.size() == kScheduleItemSize) {
       const TScheduleItem background = ScheduleItemFromBytes(record.constData(), record.size());
-      path = (background.Kind == 4 ? set.VideoFolder : set.ImageFolder) + '/' + ItemName(background);
+      const TPreviewResources& res = Host.PreviewResources();
+      path = (background.Kind == 4 ? res.VideoFolder : res.ImageFolder) + '/' + ItemName(background);
     }
   }
   list.close();
@@ -50,7 +51,7 @@ bool TFormPreview::LoadBackground() {
     QString error;
     if (!render::ReadFirstPages(path, pages, &error)) return false;
     if ((pages.depth == 2) != (set.ProgramType == 2)) {
-      const QString box = OtherDepthText(set, QFileInfo(path).fileName(), pages.depth);
+      const QString box = OtherDepthText(Host.PreviewResources(), QFileInfo(path).fileName(), pages.depth, set.ProgramType);
       LogOnce(box.simplified());
       Host.ShowRefusal(box, this);
       return false;

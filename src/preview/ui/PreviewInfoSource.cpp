@@ -30,15 +30,15 @@ enum class TBackgroundResult { Drawn, Refused, Unreadable };
 
 }  // namespace
 
-QString ClockMissingText(const TPreviewSettings& s, const QString& fileName) {
-  return "\r\n" + fileName + " " + s.FileMissing + "\r\n";
+QString ClockMissingText(const TPreviewResources& r, const QString& fileName) {
+  return "\r\n" + fileName + " " + r.FileMissing + "\r\n";
 }
 
 int InfoSetOfKind(int kind) { return kind == 21 ? 1 : kind == 22 ? 2 : 0; }
 
 render::TBoardFonts& TFormPreview::BoardFonts() {
   const TPreviewSettings& set = Host.PreviewSettings();
-  const render::TBoardFontSlots& fontSlots = set.FontSlots;
+  const render::TBoardFontSlots& fontSlots = Host.PreviewResources().FontSlots;
   if (!infoFonts_ || infoFonts_->Slots().FontFileNames != fontSlots.FontFileNames ||
       infoFonts_->Slots().FontKinds != fontSlots.FontKinds) {
     infoFields_.reset();  // it draws with the fonts it was made with
@@ -61,6 +61,7 @@ void TFormPreview::DrawInfoLines(QImage& led) {
 
 void TFormPreview::ComposeInfoPicture(bool fromStart) {
   const TPreviewSettings& set = Host.PreviewSettings();
+  const TPreviewResources& res = Host.PreviewResources();
   const int z = State.Zoom;
   const int mw = Paint.width() / z / 16, mh = Paint.height() / z / 16;
   QImage led = BlackImage(Paint.width() / z, Paint.height() / z);
@@ -68,8 +69,8 @@ void TFormPreview::ComposeInfoPicture(bool fromStart) {
   if (!ClockPath.isEmpty()) {
     if (!QFileInfo(ClockPath).isFile()) {
       const QString name = QFileInfo(ClockPath).fileName();
-      LogOnce(name + " " + set.FileMissing);
-      if (fromStart) Host.ShowRefusal(ClockMissingText(set, name), this);
+      LogOnce(name + " " + res.FileMissing);
+      if (fromStart) Host.ShowRefusal(ClockMissingText(res, name), this);
     } else if (ClockUsable) {
       // The hands lie under the lines, so fields stay readable over the clock.
       render::DrawClockHands(led, ClockPath, InfoSet.AnalogXPos * 4, InfoSet.AnalogYPos * 4, Now().time(), nullptr);
@@ -93,7 +94,7 @@ TBackgroundResult LoadInfoBackground(TFormPreview& p, const QString& path) {
     render::TFirstPages pages;
     if (!render::ReadFirstPages(path, pages, &error)) return TBackgroundResult::Unreadable;
     if (DepthMismatch(pages.depth, set.ProgramType)) {
-      p.RefuseItem(OtherDepthText(set, QFileInfo(path).fileName(), pages.depth));
+      p.RefuseItem(OtherDepthText(p.Host.PreviewResources(), QFileInfo(path).fileName(), pages.depth, set.ProgramType));
       return TBackgroundResult::Refused;
     }
     p.State.SplitKind = pages.layout.FormKind;
@@ -163,6 +164,7 @@ void TFormPreview::PrepareClockItem(TFormPreview& p, bool start) {
     return;
   }
   const TPreviewSettings& set = p.Host.PreviewSettings();
+  const TPreviewResources& res = p.Host.PreviewResources();
   TPreviewState& s = p.State;
   StartOnBlack(p);
   p.InfoBackground = QImage();
@@ -173,7 +175,7 @@ void TFormPreview::PrepareClockItem(TFormPreview& p, bool start) {
       platform::FileNamePart(setIndex == 1 ? timeSet.BGImageFileName2 : setIndex == 2 ? timeSet.BGImageFileName32 : QString());
   if (LowerSuffix(backgroundName) == "dat") p.DatBackground = true;
   if (!backgroundName.isEmpty()) {
-    const QString path = platform::FindPathNoCase(set.ImageFolder + '/' + backgroundName);
+    const QString path = platform::FindPathNoCase(res.ImageFolder + '/' + backgroundName);
     if (QFileInfo(path).isFile()) {
       if (p.DatBackground) p.FileName = backgroundName;
       switch (LoadInfoBackground(p, path)) {
@@ -188,12 +190,12 @@ void TFormPreview::PrepareClockItem(TFormPreview& p, bool start) {
   p.ClockPath.clear();
   p.ClockUsable = false;
   if (p.InfoSet.Analog != 0) {
-    p.ClockPath = platform::FindPathNoCase(set.VideoFolder + '/' + platform::FileNamePart(timeSet.AnalogFileName));
+    p.ClockPath = platform::FindPathNoCase(res.VideoFolder + '/' + platform::FileNamePart(timeSet.AnalogFileName));
     ReadClockHeader(p);
   }
   render::TBoardFonts& fonts = p.BoardFonts();
+  // The renderer refers to the settings' fonts and D-Day: each page turn draws them as they are.
   if (!p.infoFields_) p.infoFields_ = std::make_unique<render::TInfoFieldRenderer>(fonts, set.InfoFields);
-  p.infoFields_->SetSettings(set.InfoFields);
   p.infoFields_->SetClock(p.clock_);
   p.ComposeInfoPicture(true);
   KeepPreviousPicture(p);

@@ -94,7 +94,7 @@ void TPreviewLaunch::Open() {
   window_->setObjectName("FormPreview");
   window_->setWindowTitle(host_.PreviewCaption());
   // The board at the zoom, widened where the caption needs it.
-  const QSize board = PreviewWindowSize(set.ModuleWidth, set.ModuleHeight, std::max(set.PreviewZoom, 1)) - QSize(6, 26);
+  const QSize board = PreviewWindowSize(set.ModuleWidth, set.ModuleHeight, std::max<int>(set.PreviewZoom, 1)) - QSize(6, 26);
   window_->setFixedSize(window_->WindowSizeFor(board));
   const QSize outer = window_->size() + QSize(6, 26);
   if (QWidget* owner = host_.PreviewOwner()) {
@@ -121,8 +121,9 @@ void TPreviewLaunch::Close() {
     window_.release()->deleteLater();
   }
   // The preview's temporary folder goes with the window.
-  const QString temp = messages_.PreviewSettings().SysFolder + "/TempImage";
-  if (!messages_.PreviewSettings().SysFolder.isEmpty() && QDir(temp).exists()) QDir(temp).removeRecursively();
+  const QString& sys = messages_.PreviewResources().SysFolder;
+  const QString temp = sys + "/TempImage";
+  if (!sys.isEmpty() && QDir(temp).exists()) QDir(temp).removeRecursively();
   host_.LockForPreview(false);
 }
 

@@ -7,10 +7,8 @@
 //
 // Section files, data files and server data are outside input: a file that is there but cannot be
 // read shows an empty section and a log line, never the text of the section before.
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cstring>
@@ -21,9 +19,7 @@
 #include "lang/ProgramTexts.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
-#include "platform/Rtf.h"
-#include "platform/StoredFile.h"
-#include "platform/SystemErrors.h"
+#include "platform/RtfFile.h"
 #include "platform/TextTrim.h"
 #include "preview/BoardImage.h"
 #include "preview/ItemPreview.h"
@@ -151,7 +147,8 @@ QString AfterKindName(const QString& name, const QStringList& kindNames, int kin
 class TMessageBuilder {
  public:
   explicit TMessageBuilder(TFormPreview& p)
-      : p_(p), s_(p.State), set_(p.Host.PreviewSettings()), src_(p.Host.MessageSources()), mode_(ModeOf(p, src_)) {}
+      : p_(p), s_(p.State), set_(p.Host.PreviewSettings()), res_(p.Host.PreviewResources()), src_(p.Host.MessageSources()),
+        mode_(ModeOf(p, src_)) {}
 
   bool SetUp();
   void BuildPages(QImage& led);
@@ -161,7 +158,7 @@ class TMessageBuilder {
 
  private:
   int SectionCount() const { return SingleSection(mode_) ? 1 : 3; }
-  bool WholeUnicodeFont() const { return set_.FontSlots.FontKinds[2] == render::FontKindAllScripts; }
+  bool WholeUnicodeFont() const { return res_.FontSlots.FontKinds[2] == render::FontKindAllScripts; }
   // General pages: the page the open console shows, else the grid row's.
   int GeneralPage() const {
     return std::clamp(src_.protocolOpen ? src_.display->Protocol.PageNo2 : src_.generalSlot, 0, kConsolePages - 1);
@@ -177,26 +174,20 @@ class TMessageBuilder {
   int LayoutPage(QImage& scratch, bool drawn, int page, const QRect& area);
   void Bookkeeping(int s, int lastPage, int& maxPage);
   bool LoadMeasurePicture(QImage& led);
-  QString SysPath(const QString& name) const { return set_.SysFolder + '/' + name; }
+  QString SysPath(const QString& name) const { return res_.SysFolder + '/' + name; }
 
   TFormPreview& p_;
   TPreviewState& s_;
   const TPreviewSettings& set_;
+  const TPreviewResources& res_;
   TMessageSources src_;
   TMessageMode mode_;
 };
 
 QString TMessageBuilder::SectionFileText(const QString& path) {
-  QFile file(path);
-  QTextDocument document;
-  QString error;
-  if (!platform::OpenStoredFile(file)) error = platform::FileErrorText(file);
-  else if (!platform::ReadRtf(file.readAll(), document, &error)) document.clear();
-  if (!error.isEmpty()) {
-    p_.LogOnce(QFileInfo(path).fileName() + " " + set_.CannotRead + " (" + error + ")");
-    return {};
-  }
-  return platform::RichEditText(document);
+  const platform::TRtfFileText file = platform::ReadRtfFileText(path);
+  if (file.read.Refused()) p_.LogOnce(QFileInfo(path).fileName() + " " + res_.CannotRead + " (" + file.read.reason + ")");
+  return file.text;
 }
 
 void TMessageBuilder::ApplyV3Effect() {
@@ -231,7 +222,8 @@ bool TMessageBuilder::ReadSection(int s, bool firstRender, TSectionSource& out) 
   switch (mode_) {
     case TMessageMode::ConsoleSections: {
       const QString path = SysPath(SectionFileName(true, 0, s));
-      if (!QFileInfo(path).isFile()) return false;
+      // A section without its file is skipped; anything else at the name is read, or logged.
+      if (!QFileInfo::exists(path)) return false;
       const TConsoleMessageParams& m = d.Protocol.Emergency(s);
       StoredSection(m, set_, out);
       out.text = SectionFileText(path);
@@ -241,7 +233,7 @@ bool TMessageBuilder::ReadSection(int s, bool firstRender, TSectionSource& out) 
     case TMessageMode::GeneralPages: {
       const int page = p_.MessageSetup.MessagePage;
       const QString path = SysPath(SectionFileName(false, page, s));
-      if (!QFileInfo(path).isFile()) return false;
+      if (!QFileInfo::exists(path)) return false;
       const TConsoleMessageParams& m = d.Protocol.Normal(page, s);
       StoredSection(m, set_, out);
       // A turn takes the text the console keeps beside the file.
@@ -290,8 +282,8 @@ void TMessageBuilder::Take(int s, const TSectionSource& sec) {
 
 void TMessageBuilder::LookUpEffects(int s, const TConsoleMessageParams& m) {
   auto index = [](const QString& name, const QStringList& table) { return FindNameIndex(name, table, int(table.size())); };
-  EntryPair(s_.Item, s).Set(index(m.EntEffect, set_.EffectNames), index(m.EntDirect, set_.DirectionNames));
-  ExitPair(s_.Item, s).Set(index(m.LasEffect, set_.EffectNames), index(m.LasDirect, set_.DirectionNames));
+  EntryPair(s_.Item, s).Set(index(m.EntEffect, res_.EffectNames), index(m.EntDirect, res_.DirectionNames));
+  ExitPair(s_.Item, s).Set(index(m.LasEffect, res_.EffectNames), index(m.LasDirect, res_.DirectionNames));
 }
 
 void TMessageBuilder::Bookkeeping(int s, int lastPage, int& maxPage) {
@@ -317,7 +309,7 @@ bool TMessageBuilder::SetUp() {
   m.WholeUnicodeFont = WholeUnicodeFont();
   if (mode_ == TMessageMode::GeneralPages) m.MessagePage = GeneralPage();
   if (mode_ == TMessageMode::ServerData)
-    p_.FileName = NameFieldText(s_.Item.SecondFileName) + AfterKindName(p_.FileName, set_.KindNames, s_.Kind);
+    p_.FileName = NameFieldText(s_.Item.SecondFileName) + AfterKindName(p_.FileName, res_.KindNames, s_.Kind);
   const TConsoleMessageParams& first =
       s_.Kind == kindConsoleMessage ? src_.display->Protocol.Emergency(0) : src_.display->Protocol.Normal(m.MessagePage, 0);
   const int background = src_.entSetOpen ? 0 : ConsoleBackgroundNumber(first.BGImage);
@@ -455,8 +447,8 @@ void TMessageBuilder::TurnPage() {
 }
 
 bool TMessageBuilder::LoadMeasurePicture(QImage& led) {
-  const QString name = AfterKindName(p_.FileName, set_.KindNames, s_.Kind);
-  const QString path = platform::FindPathNoCase(set_.ImageFolder + '/' + name);
+  const QString name = AfterKindName(p_.FileName, res_.KindNames, s_.Kind);
+  const QString path = platform::FindPathNoCase(res_.ImageFolder + '/' + name);
   if (name.isEmpty() || !QFileInfo(path).isFile()) return true;  // no picture: black
   if (QFileInfo(path).suffix().compare("dat", Qt::CaseInsensitive) != 0) {
     QImage picture;
@@ -467,15 +459,15 @@ bool TMessageBuilder::LoadMeasurePicture(QImage& led) {
   render::TFirstPages pages;
   QString error;
   if (!render::ReadFirstPages(path, pages, &error)) {
-    p_.RefuseItem(CannotReadText(set_, name, error));
+    p_.RefuseItem(CannotReadText(res_, name, error));
     return false;
   }
   if (pages.layout.BoardWidth > set_.ModuleWidth || pages.layout.BoardHeight > set_.ModuleHeight) {
-    p_.RefuseItem(PageTooLargeText(set_, name));
+    p_.RefuseItem(PageTooLargeText(res_, name));
     return false;
   }
   if (DepthMismatch(pages.depth, set_.ProgramType)) {
-    p_.RefuseItem(OtherDepthText(set_, name, pages.depth));
+    p_.RefuseItem(OtherDepthText(res_, name, pages.depth, set_.ProgramType));
     return false;
   }
   s_.SplitKind = pages.layout.FormKind;
@@ -489,13 +481,13 @@ void TMessageBuilder::BuildMeasureLines(QImage& led) {
   const int info = s_.Kind - kindMeasureFirst;
   if (src_.display && info < int(src_.display->MeasureInfos.size())) {
     TMeasureInfo& m = src_.display->MeasureInfos[size_t(info)];
-    RefreshMeasureTexts(m, set_.SysFolder, src_.target ? src_.target->Index() : -1);
+    RefreshMeasureTexts(m, res_.SysFolder, src_.target ? src_.target->Index() : -1);
     render::TGlyphWalkOptions o;
     o.palette = ColourCodePalette(set_.ProgramType);
     o.measureCells = true;
-    o.halfWidthWindowsFont = set_.InfoFields.FontCheck1 != 0;
+    o.halfWidthWindowsFont = set_.InfoFields.FontCheck1;
     o.halfWidthFace = set_.InfoFields.FontName11;
-    o.fullWidthWindowsFont = set_.InfoFields.FontCheck2 != 0;
+    o.fullWidthWindowsFont = set_.InfoFields.FontCheck2;
     o.fullWidthFace = set_.InfoFields.FontName12;
     DrawMeasureInfo(led, m, p_.BoardFonts(), o);
   }
@@ -573,9 +565,9 @@ int TFormPreview::LayoutMessageSection(QImage& target, bool drawn, int onlyPage)
   o.palette = ColourCodePalette(set.ProgramType);
   o.textColourWithoutDigit = 0;  // an empty colour text is black
   o.backColourWithoutDigit = 0;
-  o.halfWidthWindowsFont = set.InfoFields.FontCheck1 != 0;
+  o.halfWidthWindowsFont = set.InfoFields.FontCheck1;
   o.halfWidthFace = set.InfoFields.FontName11;
-  o.fullWidthWindowsFont = set.InfoFields.FontCheck2 != 0;
+  o.fullWidthWindowsFont = set.InfoFields.FontCheck2;
   o.fullWidthFace = set.InfoFields.FontName12;
   o.onlyPage = onlyPage;
   return render::WalkBoardTextLine(target, line, BoardFonts(), o);

@@ -42,8 +42,8 @@ void CopyExitsAndBackground(const TScheduleItem& stored, TScheduleItem& item) {
 }  // namespace
 
 TPreviewMessages::TPreviewMessages(TPreviewWindowHost& window, const TSchedule& schedule, TPreviewSettings settings,
-                                   TPreviewNames names)
-    : window_(window), schedule_(schedule), settings_(std::move(settings)), names_(std::move(names)) {}
+                                   TPreviewGridSettings grid)
+    : window_(window), schedule_(schedule), settings_(settings), grid_(grid) {}
 
 bool TPreviewMessages::GridRowItem(int row, TScheduleItem& item) {
   item = ZeroScheduleItem();
@@ -52,7 +52,7 @@ bool TPreviewMessages::GridRowItem(int row, TScheduleItem& item) {
   const TScheduleItem& stored = schedule_.Items[size_t(std::clamp(row - 1, 0, kMaxScheduleItems - 1))];
   TPreviewItem shown;
   // A row that shows no file plays as the empty row; the name is the file cell's.
-  if (RecordPreviewItem(stored, names_.KindNames, shown)) {
+  if (RecordPreviewItem(stored, resources_.KindNames, shown)) {
     SetNameField(item.FileName, shown.name);
     item.Kind = qint8(shown.kind);
   } else {
@@ -60,13 +60,13 @@ bool TPreviewMessages::GridRowItem(int row, TScheduleItem& item) {
     item.Kind = kindEmpty;
   }
   if (IsInfoKind(item.Kind) && shown.extension == ".dat")
-    ReadPageLayout(settings_.ImageFolder + '/' + shown.afterKind, item, true);
+    ReadPageLayout(resources_.ImageFolder + '/' + shown.afterKind, item, true);
   if (item.Kind == kindPicture && shown.extension == ".sml") item.SecondKind = 2;
-  else if (item.Kind == kindPicture) ReadPageLayout(settings_.ImageFolder + '/' + shown.name, item, false);
+  else if (item.Kind == kindPicture) ReadPageLayout(resources_.ImageFolder + '/' + shown.name, item, false);
   item.MainEntryEffect = stored.MainEntryEffect;
   item.MainEntryDirection = stored.MainEntryDirection;
   // A grid without the split columns plays no split entry.
-  if (FormWidth >= 2) {
+  if (grid_.FormWidth >= 2) {
     item.SplitEntryEffect = stored.SplitEntryEffect;
     item.SplitEntryDirection = stored.SplitEntryDirection;
   }
@@ -108,7 +108,7 @@ void TPreviewMessages::OnShowPreviewItem(int wParam, int lParam) {
     // A board view without its large window has nothing to follow.
     if (!PreviewMain) return;
     const int i = std::clamp(start ? int(ShowStatus[0]) : StopIndex(), 0, kMaxScheduleItems - 1);
-    PreviewMain->LoadItemRecord(ShowFormServerCtl, schedule_.Items[size_t(i)]);
+    PreviewMain->LoadItemRecord(ServerControls(), schedule_.Items[size_t(i)]);
     if (start) {
       std::vector<TScheduleItem*> items;
       for (TFormPreview* p : {PreviewMain, PreviewMiddle, PreviewSmall}) items.push_back(p ? &p->State.Item : nullptr);
@@ -140,17 +140,17 @@ void TPreviewMessages::Route(const TScheduleItem& item, int wParam, int lParam) 
       return;
     }
     if (PreviewMiddle) {
-      PreviewMiddle->LoadItemRecord(ShowFormServerCtl, item);
+      PreviewMiddle->LoadItemRecord(ServerControls(), item);
       PreviewMiddle->StartItem(start, 0, lParam);
     }
     if (PreviewSmall) {
-      PreviewSmall->LoadItemRecord(ShowFormServerCtl, item);
+      PreviewSmall->LoadItemRecord(ServerControls(), item);
       PreviewSmall->StartItem(start, 1, lParam);
     }
     return;
   }
   if (!PreviewMain) return;
-  PreviewMain->LoadItemRecord(ShowFormServerCtl, item);
+  PreviewMain->LoadItemRecord(ServerControls(), item);
   PreviewMain->StartItem(start, 0, lParam);
 }
 

@@ -38,10 +38,12 @@ class TPreviewWindowHost {
   virtual void PopUpMenu(const QPoint& /*screenPos*/) {}
 };
 
-// The names a played row takes: its kind's name in force goes in front of an information,
-// measurement or general-message item's file, as the grid shows it.
-struct TPreviewNames {
-  QStringList KindNames;  // 100
+// What the schedule walk reads of the grid's settings when it plays a row, by reference: the
+// layout (a grid without the split columns plays no split entry) and whether the server data
+// controls show.
+struct TPreviewGridSettings {
+  const int& FormWidth;
+  const bool& ShowFormServerCtl;
 };
 
 inline constexpr int kShowPreviewItem = 2026;
@@ -50,7 +52,7 @@ inline constexpr int kPreviewItemDone = 2028;
 class TPreviewMessages : public TPreviewHost {
  public:
   TPreviewMessages(TPreviewWindowHost& window, const TSchedule& schedule, TPreviewSettings settings,
-                   TPreviewNames names);
+                   TPreviewGridSettings grid);
 
   void OnShowPreviewItem(int wParam, int lParam);
   void OnPreviewItemDone(int lParam);
@@ -68,11 +70,11 @@ class TPreviewMessages : public TPreviewHost {
   int CurrentItemIndex = 0;
   int RepeatCount = 1;
   int PassCount = 1;
-  int FormWidth = 2;
-  quint8 ShowFormServerCtl = 0;
 
-  void SetSettings(const TPreviewSettings& settings) { settings_ = settings; }
-  void SetNames(TPreviewNames names) { names_ = std::move(names); }
+  // The folders, fonts, texts and names of the language loaded: a played row's kind name in force
+  // goes in front of an information, measurement or general-message item's file, as the grid
+  // shows it.
+  void SetResources(TPreviewResources resources) { resources_ = std::move(resources); }
 
   // The item grid row `row` plays, from its record (row 1 is item 0): the record's kind, codes,
   // speed and hold, its name as the file cell shows it ("dummy" when it shows none) and a page
@@ -81,6 +83,7 @@ class TPreviewMessages : public TPreviewHost {
 
   // TPreviewHost
   const TPreviewSettings& PreviewSettings() const override { return settings_; }
+  const TPreviewResources& PreviewResources() const override { return resources_; }
   std::array<quint8, 11> BoardShowStatus() const override { return ShowStatus; }
   void ShowPreviewItem(int wParam, int lParam) override { OnShowPreviewItem(wParam, lParam); }
   void PreviewItemDone(int lParam) override { OnPreviewItemDone(lParam); }
@@ -100,11 +103,13 @@ class TPreviewMessages : public TPreviewHost {
   // why, once a playback.
   void EndLater(int lParam, const TScheduleItem& item, const QString& why);
   int StopIndex() const { return PreviewStopIndex ? *PreviewStopIndex : 0; }
+  quint8 ServerControls() const { return grid_.ShowFormServerCtl ? 1 : 0; }
 
   TPreviewWindowHost& window_;
   const TSchedule& schedule_;
   TPreviewSettings settings_;
-  TPreviewNames names_;
+  TPreviewGridSettings grid_;
+  TPreviewResources resources_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   QSet<QString> logged_;
 };

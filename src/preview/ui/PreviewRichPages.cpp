@@ -32,11 +32,10 @@ QTextDocumentFragment CutPage(QTextDocument& text, int from, int length, int& en
 }  // namespace
 
 void TFormPreview::StartRichTextPages() {
-  const TPreviewSettings& set = Host.PreviewSettings();
   const int n = State.Item.Reserved1;
   RichLines.assign(size_t(std::max(n, 0) + 1), 0);
   RichEdit.reset();
-  QFile file(set.ImageFolder + '/' + FileName);
+  QFile file(Host.PreviewResources().ImageFolder + '/' + FileName);
   if (platform::OpenStoredFile(file)) {
     RichEdit = std::make_unique<QTextDocument>();
     if (!platform::ReadRtf(file.read(std::min<qint64>(file.size(), 16 << 20)), *RichEdit)) RichEdit.reset();
@@ -61,7 +60,7 @@ void TFormPreview::DrawRichPage(int page) {
   const int pw = std::max<int>(r.BoardWidth, 1) * 16, ph = std::max<int>(r.BoardHeight, 1) * 16;
   render::TBoardFonts fonts;
   render::TFormTextImage composer(fonts);
-  composer.CaptureRichEdit(set.ImageFolder + '/' + FileName, platform::WriteRtf(pageText), pw + 3, ph + 1);
+  composer.CaptureRichEdit(Host.PreviewResources().ImageFolder + '/' + FileName, platform::WriteRtf(pageText), pw + 3, ph + 1);
   const QByteArray frame = render::EncodeBoardFrame(composer.Image1(), 0, 0, pw, ph, set.ProgramType);
   render::PaintBoardFrame(SourcePicture, frame, 0, pw, ph, set.ProgramType, false, 0, 0, State.Zoom);
 }

@@ -33,7 +33,7 @@ QByteArray ReadRange(QFile& file, qint64 from, qint64 to) {
 
 // The item file as the host names it: the picture folder and the name.
 QString ImagePath(const TFormPreview& p, const QString& name) {
-  return p.Host.PreviewSettings().ImageFolder + '/' + name;
+  return p.Host.PreviewResources().ImageFolder + '/' + name;
 }
 
 }  // namespace
@@ -164,7 +164,7 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
     if (!render::LoadPicture(path, picture, &error)) {
       if (ext == "jpg") {
         // A JPEG that does not decode is refused like any unreadable file.
-        p.RefuseItem(CannotReadText(set, p.FileName, lang::TextInForce("PreviewBoxNotJpeg")));
+        p.RefuseItem(CannotReadText(p.Host.PreviewResources(), p.FileName, lang::TextInForce("PreviewBoxNotJpeg")));
         return;
       }
       picture = BlackImage(W, H);  // a bitmap that does not load plays black
@@ -201,7 +201,7 @@ void TFormPreview::PrepareImageItem(TFormPreview& p, bool start) {
     }
     p.SourceDepth = file.header.ColorDepth;
     if (DepthMismatch(p.SourceDepth, set.ProgramType)) {
-      p.RefuseItem(OtherDepthText(set, p.FileName, p.SourceDepth));
+      p.RefuseItem(OtherDepthText(p.Host.PreviewResources(), p.FileName, p.SourceDepth, set.ProgramType));
       return;
     }
     frame = file.frame;
@@ -245,11 +245,11 @@ void TFormPreview::PrepareTextItem(TFormPreview& p, bool start) {
   if (r.HeightMultiple == 0) r.HeightMultiple = 1;
   s.MainSourceHeight *= r.HeightMultiple;
   if (r.BoardWidth > set.ModuleWidth || r.BoardHeight > set.ModuleHeight) {
-    p.RefuseItem(PageTooLargeText(set, name));
+    p.RefuseItem(PageTooLargeText(p.Host.PreviewResources(), name));
     return;
   }
   if (DepthMismatch(p.PageFileHeader[8], set.ProgramType)) {
-    p.RefuseItem(OtherDepthText(set, name, p.PageFileHeader[8]));
+    p.RefuseItem(OtherDepthText(p.Host.PreviewResources(), name, p.PageFileHeader[8], set.ProgramType));
     return;
   }
   s.SplitKind = r.FormKind;

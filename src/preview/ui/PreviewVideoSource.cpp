@@ -43,16 +43,17 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
   }
   TPreviewState& s = p.State;
   const TPreviewSettings& set = p.Host.PreviewSettings();
+  const TPreviewResources& res = p.Host.PreviewResources();
   s.MainWidth = p.Paint.width();
   s.MainHeight = p.Paint.height();
   s.MainSourceHeight = s.MainHeight;
   p.Paint.fill(Qt::black);
   p.SourcePicture = BlackImage(s.MainWidth, s.MainHeight);
-  const QString path = set.VideoFolder + '/' + p.FileName;
+  const QString path = res.VideoFolder + '/' + p.FileName;
   const QString ext = QFileInfo(p.FileName).suffix().toLower();
   QFile file(path);
   if (!file.exists() || file.size() == 0) {
-    p.RefuseItem(CannotReadText(set, p.FileName, lang::TextInForce(file.exists() ? "PreviewBoxEmptyClip" : "PreviewBoxMissing")));
+    p.RefuseItem(CannotReadText(res, p.FileName, lang::TextInForce(file.exists() ? "PreviewBoxEmptyClip" : "PreviewBoxMissing")));
     return;
   }
   if (ext != "ani" && ext != "frm") {
@@ -86,7 +87,7 @@ void TFormPreview::PrepareVideoItem(TFormPreview& p, bool start) {
     if (s.LayoutRecord.ColorDepth != header.ColorDepth) s.LayoutRecord.ColorDepth = header.ColorDepth;
     if (s.LayoutRecord.BoardWidth > set.ModuleWidth || s.LayoutRecord.BoardHeight > set.ModuleHeight) {
       p.AnimationFile.Close();
-      p.RefuseItem(PageTooLargeText(set, p.FileName));
+      p.RefuseItem(PageTooLargeText(res, p.FileName));
       return;
     }
   }

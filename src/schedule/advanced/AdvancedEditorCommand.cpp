@@ -39,8 +39,7 @@ void BQSchduleClick(const TCommandTable& table, const TAdvancedEditorCommandCont
     c.services.WriteLog("", c.services.UiText("EffectNotOpened").arg(c.services.UiText("FormEffectCaption")), clRed);
     return;
   }
-  const TAdvancedEditorSettings settings = c.editor();
-  auto editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(c.services, c.host, c.editors, c.workspace, settings), c.owner);
+  auto editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(c.services, c.host, c.editors, c.workspace, c.editor), c.owner);
   c.openEditor = editor.get();
   c.runDialog(*editor);
   const int tag = editor->Tag;

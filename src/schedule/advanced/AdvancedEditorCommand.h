@@ -16,7 +16,7 @@ struct TAdvancedEditorCommandContext {
   TScheduleEditors& editors;                         // the picture loader of the picture check
   TScheduleWorkspace& workspace;                     // the main window's schedule, its state and section
   QWidget* owner;                                    // the editor's owner
-  std::function<TAdvancedEditorSettings()> editor;  // the editor's settings of the moment
+  const TAdvancedEditorSettings& editor;            // the editor's settings, read while it is open
   std::function<int(QDialog&)> runDialog;            // runs the editor modally (tests answer at once)
   TFormEffect*& openEditor;                          // the main window's field while the editor is open
 };

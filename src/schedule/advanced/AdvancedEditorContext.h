@@ -6,11 +6,12 @@
 #include "schedule/ui/GridEditSettings.h"
 #include "schedule/ui/ScheduleWorkspace.h"
 
-// Settings the editor reads besides the schedule's own.
+// Settings the editor reads besides the schedule's own: references into the settings, read when
+// the editor uses them, so that a change made while it is open is what its next edit sees.
 struct TAdvancedEditorSettings {
-  bool FlagViewSchTime = true;       // the show-period column (13) is there
-  bool DivisionEffect = false;       // byte 18 of the menu set-up block: the split area's exit columns show
-  TGridEditSettings Edit;            // the kinds offered, the effect limits, the message modes
+  const bool& FlagViewSchTime;   // the show-period column (13) is there
+  const quint8& DivisionEffect;  // byte 18 of the menu set-up block: nonzero, the split area's exit columns show
+  TGridEditSettings Edit;        // the kinds offered, the effect limits, the message modes
 };
 
 struct TAdvancedEditorContext {

@@ -597,7 +597,7 @@ void TFormEffect::FormResize() {
 // The columns without width are hidden as well, so that the grid's keys and the in-cell editor's
 // Left and Right pass them by: the operator cannot see them.
 void TFormEffect::SetColumnWidths() {
-  bool division = context_.Editor.DivisionEffect;
+  const bool division = context_.Editor.DivisionEffect != 0;
   for (int c = 0; c < StringGrid->columnCount(); ++c) {
     int width = 80;
     if (c == effectcol::Number) width = NumberColumnWidth();

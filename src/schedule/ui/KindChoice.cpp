@@ -484,7 +484,7 @@ TKindChoice::TFileCheck TKindChoice::MessageLimit(int messages) {
 
 // Server data text files: one row each, the file's folder kept as the item's second name.
 void TKindChoice::MessageDataFiles(int kind, int messages) {
-  TOpenDialogArgs args = FileDialog(QLatin1String(rules_.serverFilter), QStringLiteral("txt"), c_.edit.DataFolder);
+  TOpenDialogArgs args = FileDialog(QLatin1String(rules_.serverFilter), QStringLiteral("txt"), c_.settings.DataFolder);
   args.multiSelect = rules_.serverFilesMany;
   const int current = target_.CurrentRow();
   const QString stored = NameFieldText(target_.Item(current).SecondFileName);

@@ -150,7 +150,6 @@ bool TMainGridEditing::StringGridKeyDown(int& key, Qt::KeyboardModifiers shift) 
   QTableWidget& grid = w_.Grid.Grid();
   const TGridKeyPlan plan = GridKeyPlan(key, shift, grid.rowCount());
   if (plan.openEditor) {
-    if (beforeEditing) beforeEditing();
     const int column = grid.currentColumn(), row = grid.currentRow();
     if (column <= 0 || column >= 12) {
       key = 0;
@@ -281,7 +280,6 @@ void TMainGridEditing::OnEditorCommand(int code, QObject* sender) {
 
 void TMainGridEditing::RunKindChoice(const TEditorChoice& choice) {
   if (!choice.isEntry) return;
-  if (beforeEditing) beforeEditing();
   w_.Schedule.MoviePageCount = 0;
   EditRow(w_.Grid.CurrentItem(), [&] { TKindChoice(c_, kindTarget_, w_.Files).Run(choice.code); });
 }
@@ -291,7 +289,6 @@ void TMainGridEditing::ApplyChoice() {
   const int column = grid.currentColumn(), row = grid.currentRow();
   const TEditorChoice choice = Choice();
   if (column == colFile) return RunKindChoice(choice);
-  if (beforeEditing) beforeEditing();
   if (column < colEffect || column > 10) return;
   bool applied = false;
   EditRow(row, [&] { applied = ApplyMainGridChoice(column, row, choice, Target()); });

@@ -77,9 +77,6 @@ class TMainGridEditing : public QObject {
   std::function<void(TGridCommand)> runCommand;
   // True while the preview runs: selecting a cell then changes nothing.
   std::function<bool()> previewRunning;
-  // Runs before an editor opens and before a choice is applied: the owner brings the editing
-  // settings up to date.
-  std::function<void()> beforeEditing;
 
  private:
   void OpenEditor(int column, int row, const TEditorOpening& opening);

@@ -32,7 +32,7 @@ class TTestInfoHost : public TInfoWindowHost {
     ++released;
     TInfoPreviewEvents events;
     events.stopping = [this] { previewMain = nullptr; };
-    auto docked = MakeInfoPreview(*services, panel, base, item, std::move(events));
+    auto docked = MakeInfoPreview(*services, panel, base.Refer(), resources, item, std::move(events));
     previewMain = &docked->Window();
     docked->Play();
     return docked;
@@ -41,7 +41,8 @@ class TTestInfoHost : public TInfoWindowHost {
   TAppServices* services = nullptr;
   QStringList files;
   std::vector<TInfoFileRequest> requests;
-  preview::TPreviewSettings base;
+  preview::TPreviewSettingsHome base;  // what the preview's settings refer to
+  preview::TPreviewResources resources;
   preview::TFormPreview* previewMain = nullptr;
   int released = 0;
 };

@@ -17,12 +17,17 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <optional>
+#include <string>
+
 #include "messages/ConsoleValuesHome.h"
 #include "messages/RecordingConsoleCommands.h"
 #include "messages/ConsoleSections.h"
 #include "messages/ui/FormProtocol.h"
+#include "appcore/ui/FormMessage.h"
 #include "platform/Rtf.h"
 #include "support/Faults.h"
+#include "support/KoreanTexts.h"
 #include "support/Screenshots.h"
 #include "support/TestServices.h"
 
@@ -444,6 +449,49 @@ TEST_F(FormProtocolMessagesTest, EditsStayWithTheirSectionAcrossSwitches) {
   Click(w->BitBtnOk);
   EXPECT_EQ(protocol_.Normal(0, 1).Data, "old new!");
   EXPECT_EQ(SectionText("MessageData01.dat"), "old new!");
+}
+
+// A section file there that gives no text: the console shows the block's text and says why in
+// red; a send asks before the file is replaced, and with No keeps it and still sends what was
+// typed. The question in both languages (VT_SCREENSHOT_DIR).
+TEST_F(FormProtocolMessagesTest, ASectionFileThatGivesNoTextIsSaidAndKeptByASend) {
+  const QByteArray damaged = "{\\rtf1 {\\b the operator's cut";
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    const bool korean = std::string(language) == "korea";
+    std::optional<TKoreanTextsInForce> koreanReasons;  // the reasons come from the texts in force
+    if (korean) koreanReasons.emplace();
+    services_.UseLanguage(language);
+    services_.log.clear();
+    services_.boxes.clear();
+    commands_.sent.clear();
+    WriteFile("EnvData0.dat", damaged);
+    protocol_.Emergency(0).Data = "kept in the block";
+    auto w = Open();
+    EXPECT_EQ(w->Env.eData->toPlainText(), "kept in the block");
+    EXPECT_TRUE(services_.LoggedIn("EnvData0.dat", clRed));
+    TypeAtEnd(w->Env.eData, "!");
+    services_.answers.enqueue(mrNo);
+    Click(w->DataSend);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_TRUE(services_.boxes[0].message.contains("EnvData0.dat"));
+    ASSERT_EQ(commands_.sent.size(), 1u);
+    EXPECT_EQ(commands_.sent[0].params.Data, "kept in the block!");
+    QFile file(Path("EnvData0.dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged) << "the operator's file was replaced";
+    if (korean) {
+      EXPECT_EQ(EnglishProgramTextsLogged(services_), QStringList());
+    }
+
+    TFormMessage box(w.get());
+    const TMessageBoxArgs& args = services_.boxes[0];
+    box.Arrange(args, "Message Window", LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    SaveScreenshot(box, QString("console-section-file-kept-") + language);
+    SaveScreenshot(*w, QString("console-section-file-shown-") + language);
+  }
 }
 
 // A page reset by the memory command is not filled again from the edits it replaced.

@@ -48,8 +48,8 @@ class PreviewInfoSourceTest : public PreviewWindowTest {
  protected:
   void SetUp() override {
     PreviewWindowTest::SetUp();
-    QDir().mkpath(host.settings.VideoFolder);
-    QDir().mkpath(host.settings.SysFolder);
+    QDir().mkpath(host.resources.VideoFolder);
+    QDir().mkpath(host.resources.SysFolder);
     WriteVideo("clock.frm", MarkedClock());
     host.settings.TimeSet.AnalogFileName = "C:/old/place/clock.frm";  // only its name counts
     for (TInfoSet& set : host.settings.TimeSet.InfoSets) {
@@ -59,19 +59,19 @@ class PreviewInfoSourceTest : public PreviewWindowTest {
     window->SetClock([this] { return now; });
   }
   void WriteVideo(const QString& name, const QByteArray& bytes) const {
-    QFile file(host.settings.VideoFolder + '/' + name);
+    QFile file(host.resources.VideoFolder + '/' + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
   void UseLitFonts() {
-    const QString sys = host.settings.SysFolder;
+    const QString sys = host.resources.SysFolder;
     for (auto [name, bytes] : {std::pair{"ascii.fnt", LitFont(16, 256)}, std::pair{"johab.fnt", LitFont(32, 360)},
                                std::pair{"user.fnt", LitFont(32, 256)}}) {
       QFile file(sys + '/' + name);
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(bytes);
     }
-    host.settings.FontSlots.FontFileNames = {sys + "/ascii.fnt", sys + "/johab.fnt", sys + "/user.fnt"};
+    host.resources.FontSlots.FontFileNames = {sys + "/ascii.fnt", sys + "/johab.fnt", sys + "/user.fnt"};
   }
   void Start(qint8 kind, quint8 pages = 1) {
     TScheduleItem item = Item(kind, "Info.01-x");
@@ -163,7 +163,7 @@ TEST_F(PreviewInfoSourceTest, ClockFileHeaderRules) {
 }
 
 TEST_F(PreviewInfoSourceTest, ReadOnlyClockFileIsDrawn) {
-  const QString path = host.settings.VideoFolder + "/clock.frm";
+  const QString path = host.resources.VideoFolder + "/clock.frm";
   QFile::setPermissions(path, QFileDevice::ReadOwner);
   Start(20);
   EXPECT_EQ(FramesShown(window->SourcePicture), (std::set<int>{3, 107, 150}));
@@ -171,7 +171,7 @@ TEST_F(PreviewInfoSourceTest, ReadOnlyClockFileIsDrawn) {
 
 TEST_F(PreviewInfoSourceTest, MissingClockIsToldAndTheLinesStillShow) {
   UseLitFonts();
-  host.settings.FileMissing = "No file found.";
+  host.resources.FileMissing = "No file found.";
   host.settings.TimeSet.AnalogFileName = "gone.frm";
   TInfoLine& line = host.settings.TimeSet.InfoSets[0].Lines[0];
   line.Enabled = true;
@@ -332,7 +332,7 @@ TEST_F(PreviewInfoSourceTest, ClockGoneWhilePlayingIsLoggedWithoutABox) {
   Start(20, 2);
   bool removed = false;
   ASSERT_TRUE(RunUntil([&] {
-    if (!removed && window->DisplayTimer.isActive()) removed = QFile::remove(host.settings.VideoFolder + "/clock.frm");
+    if (!removed && window->DisplayTimer.isActive()) removed = QFile::remove(host.resources.VideoFolder + "/clock.frm");
     return !host.done.empty();
   }));
   EXPECT_TRUE(removed);

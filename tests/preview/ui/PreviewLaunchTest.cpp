@@ -64,9 +64,11 @@ class PreviewLaunchTest : public PreviewWindowTest {
     schedule->Clear();
     for (int k = 0; k < 100; ++k) main.kindNames << QStringLiteral("Kind%1").arg(k);
     main.kindNames[20] = "Clock";
-    main.imageFolder = host.settings.ImageFolder;
+    main.imageFolder = host.resources.ImageFolder;
     main.schedule = schedule.get();
-    messages = std::make_unique<preview::TPreviewMessages>(main, *schedule, host.settings, preview::TPreviewNames{});
+    messages = std::make_unique<preview::TPreviewMessages>(main, *schedule, host.PreviewSettings(),
+                                                           preview::TPreviewGridSettings{formWidth, serverControls});
+    messages->SetResources(host.resources);
     launch = std::make_unique<preview::TPreviewLaunch>(main, *messages);
     main.launch = launch.get();
   }
@@ -90,6 +92,8 @@ class PreviewLaunchTest : public PreviewWindowTest {
   }
 
   TFakeLaunchMain main;
+  int formWidth = 2;  // the grid settings the messages refer to
+  bool serverControls = false;
   std::unique_ptr<TSchedule> schedule;
   std::unique_ptr<preview::TPreviewMessages> messages;
   std::unique_ptr<preview::TPreviewLaunch> launch;

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <functional>
+#include <iostream>
 #include <map>
 
 #include "link/BoardLink.h"
@@ -35,7 +36,7 @@ class PreviewMessageSourceTest : public PreviewWindowTest {
  protected:
   void SetUp() override {
     PreviewWindowTest::SetUp();
-    const QString sys = host.settings.SysFolder;
+    const QString sys = host.resources.SysFolder;
     QDir().mkpath(sys);
     for (auto [name, bytes] : {std::pair{"ascii.fnt", LitFont(16, 256)}, std::pair{"johab.fnt", LitFont(32, 360)},
                                std::pair{"user.fnt", LitFont(32, 256)}}) {
@@ -43,10 +44,10 @@ class PreviewMessageSourceTest : public PreviewWindowTest {
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(bytes);
     }
-    host.settings.FontSlots.FontFileNames = {sys + "/ascii.fnt", sys + "/johab.fnt", sys + "/user.fnt"};
-    host.settings.EffectNames = Numbered("E", 13);
-    host.settings.DirectionNames = Numbered("D", 34);
-    host.settings.KindNames = Numbered("Kind", 101);
+    host.resources.FontSlots.FontFileNames = {sys + "/ascii.fnt", sys + "/johab.fnt", sys + "/user.fnt"};
+    host.resources.EffectNames = Numbered("E", 13);
+    host.resources.DirectionNames = Numbered("D", 34);
+    host.resources.KindNames = Numbered("Kind", 101);
     host.sources.display = &display;
     for (auto& slot : display.Protocol.ConsoleMessages)
       for (TConsoleMessageParams& m : slot) m = OneSection();
@@ -69,7 +70,7 @@ class PreviewMessageSourceTest : public PreviewWindowTest {
     WriteSys(name, platform::WriteRtf(document));
   }
   void WriteSys(const QString& name, const QByteArray& bytes) const {
-    QFile file(host.settings.SysFolder + '/' + name);
+    QFile file(host.resources.SysFolder + '/' + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
@@ -452,16 +453,44 @@ TEST_F(PreviewMessageSourceTest, PageTurnsKeepTheirPictures) {
   EXPECT_EQ(SourceAt(3, 3), kRed) << "the page was not drawn";
 }
 
+// A section file that is there and gives no text (damaged, too large, no plain file) is an empty
+// section, said in red with its name and the reason.
 TEST_F(PreviewMessageSourceTest, UnreadableSectionIsEmptyAndLogged) {
   WriteSection("EnvData0.dat", "AAAA");
-  WriteSys("EnvData1.dat", "{\\rtf1 {\\b BB");  // the groups never close
   display.Protocol.Emergency(1).StartYPos = 4;
   display.Protocol.Emergency(1).Color = "2";
-  Start(kindConsoleMessage);
-  EXPECT_EQ(SourceAt(3, 3), kRed);
-  EXPECT_EQ(LitRect(kGreen), QRect()) << "not the text of the section before";
-  ASSERT_FALSE(host.log.empty());
-  EXPECT_TRUE(host.log.back().startsWith("EnvData1.dat ")) << host.log.back().toStdString();
+  const QString path = host.resources.SysFolder + "/EnvData1.dat";
+  const struct {
+    const char* what;
+    std::function<bool()> make;
+    const char* why;  // in the logged line
+  } cases[] = {
+      {"groups that never close", [&] { WriteSys("EnvData1.dat", "{\\rtf1 {\\b BB"); return true; }, ""},
+      {"too large",
+       [&] {
+         WriteSys("EnvData1.dat", "{\\rtf1 BB}");
+         return QFile::resize(path, qint64(1) << 30);
+       },
+       "1073741824"},
+      {"a folder", [&] { return QDir().mkpath(path); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+    if (!c.make()) {
+      std::cout << "(" << c.what << ": cannot be made here, left out)\n";
+      continue;
+    }
+    host.log.clear();
+    Start(kindConsoleMessage);
+    EXPECT_EQ(SourceAt(3, 3), kRed);
+    EXPECT_EQ(LitRect(kGreen), QRect()) << "not the text of the section before";
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_TRUE(host.log.back().startsWith("EnvData1.dat ")) << host.log.back().toStdString();
+    EXPECT_TRUE(host.log.back().contains(c.why)) << host.log.back().toStdString();
+    window->StartItem(false, 0, 0);
+  }
 }
 
 TEST_F(PreviewMessageSourceTest, GeneralMessagePagesFromTheConsolePage) {
@@ -585,8 +614,8 @@ TEST_F(PreviewMessageSourceTest, MeasurementDataFiles) {
     const char* file;
   };
   for (const TCase c : {TCase{1, "BackupData2.dat"}, TCase{0, "BackupData.dat"}, TCase{-1, "BackupData.dat"}}) {
-    QFile::remove(host.settings.SysFolder + "/BackupData.dat");
-    QFile::remove(host.settings.SysFolder + "/BackupData2.dat");
+    QFile::remove(host.resources.SysFolder + "/BackupData.dat");
+    QFile::remove(host.resources.SysFolder + "/BackupData2.dat");
     WriteSys(c.file, "012.34 012.35 012.36 012.37  \r\n");
     target.SetEntries({"First", "Second"}, c.signIndex);
     host.sources.target = &target;
@@ -618,7 +647,7 @@ TEST_F(PreviewMessageSourceTest, MeasurementPageFilePictures) {
   WriteFile("wide.dat", PageFileBytes(PageLayout(0, 7, 2, 0)));
   Start(25, "Kind25-wide.dat");
   ASSERT_EQ(host.refusals.size(), 1u);
-  EXPECT_EQ(host.refusals[0], preview::PageTooLargeText(host.settings, "wide.dat"));
+  EXPECT_EQ(host.refusals[0], preview::PageTooLargeText(host.resources, "wide.dat"));
   EXPECT_FALSE(window->ImageTimer.isActive());
   EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 2000));
 }

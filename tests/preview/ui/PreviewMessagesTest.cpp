@@ -35,12 +35,12 @@ class TFakeMainWindow : public preview::TPreviewWindowHost {
   std::vector<QString> log, refusals;
 };
 
-preview::TPreviewNames Names() {
-  preview::TPreviewNames n;
-  for (int k = 0; k < 100; ++k) n.KindNames << QStringLiteral("Kind%1").arg(k);
-  n.KindNames[20] = "Clock";
-  n.KindNames[53] = "General";
-  return n;
+QStringList KindNames() {
+  QStringList names;
+  for (int k = 0; k < 100; ++k) names << QStringLiteral("Kind%1").arg(k);
+  names[20] = "Clock";
+  names[53] = "General";
+  return names;
 }
 
 // A record as a row of the grid holds it: kind, file, entry pairs of both areas, speed and hold.
@@ -58,7 +58,10 @@ class PreviewMessagesTest : public PreviewWindowTest {
     PreviewWindowTest::SetUp();
     schedule = std::make_unique<TSchedule>();
     schedule->Clear();
-    messages = std::make_unique<preview::TPreviewMessages>(main, *schedule, host.settings, Names());
+    messages = std::make_unique<preview::TPreviewMessages>(main, *schedule, host.PreviewSettings(),
+                                                           preview::TPreviewGridSettings{formWidth, serverControls});
+    host.resources.KindNames = KindNames();
+    messages->SetResources(host.resources);
     preview = std::make_unique<preview::TFormPreview>(*messages);
     messages->PreviewMain = preview.get();
   }
@@ -85,6 +88,8 @@ class PreviewMessagesTest : public PreviewWindowTest {
   }
 
   TFakeMainWindow main;
+  int formWidth = 2;  // the grid settings the messages refer to
+  bool serverControls = false;
   std::unique_ptr<TSchedule> schedule;
   std::unique_ptr<preview::TPreviewMessages> messages;
   std::unique_ptr<preview::TFormPreview> preview;
@@ -126,7 +131,7 @@ TEST_F(PreviewMessagesTest, GridRowBuildsTheItem) {
     EXPECT_EQ(+item.RepeatCount, 1);
   }
   // A grid of one area has no split columns: no split entry plays.
-  messages->FormWidth = 1;
+  formWidth = 1;
   TScheduleItem item;
   ASSERT_TRUE(messages->GridRowItem(1, item));
   EXPECT_EQ(+item.SplitEntryEffect, 0);
@@ -145,7 +150,8 @@ TEST_F(PreviewMessagesTest, ARowPlaysItsRecordsCodesInEitherLanguage) {
   for (const char* language : {"english", "korea"}) {
     SCOPED_TRACE(language);
     const lang::TNameList kinds = kindNames(language);
-    messages->SetNames({kinds.Names()});
+    host.resources.KindNames = kinds.Names();
+    messages->SetResources(host.resources);
     struct Case {
       quint8 effect, direction, splitEffect, splitDirection;
     };

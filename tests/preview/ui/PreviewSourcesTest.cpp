@@ -171,8 +171,8 @@ QByteArray AnimationBytes(const std::vector<QColor>& colours, int w, int h, int 
 }  // namespace
 
 TEST_F(PreviewWindowTest, AnimationPlaysEachFrameOnceAndEnds) {
-  QDir().mkpath(host.settings.VideoFolder);
-  QFile file(host.settings.VideoFolder + "/run.FRM");
+  QDir().mkpath(host.resources.VideoFolder);
+  QFile file(host.resources.VideoFolder + "/run.FRM");
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(AnimationBytes({Qt::red, Qt::green, Qt::blue}, 96, 32, 50));
   file.close();
@@ -194,9 +194,9 @@ TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
   // naming it, written when the file was refused (before the box waits for the operator); and
   // the item ends so the schedule goes on. When the schedule comes round to it again only the
   // log line repeats.
-  QDir().mkpath(host.settings.VideoFolder);
+  QDir().mkpath(host.resources.VideoFolder);
   const auto writeVideo = [this](const QString& name, const QByteArray& bytes) {
-    QFile file(host.settings.VideoFolder + '/' + name);
+    QFile file(host.resources.VideoFolder + '/' + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   };
@@ -214,8 +214,8 @@ TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
     const char* name;
     QStringList box;  // what the box says, line by line
   };
-  const QString cannotRead = host.settings.CannotRead, otherDepth = host.settings.OtherDepth;
-  const QString remove = host.settings.RemoveFromList;
+  const QString cannotRead = host.resources.CannotRead, otherDepth = host.resources.OtherDepth;
+  const QString remove = host.resources.RemoveFromList;
   const auto otherFamily = [](const char* name, int depth) {
     return lang::TextInForce("PreviewBoxOtherFamily").arg(name).arg(depth).arg(24);
   };
@@ -223,10 +223,10 @@ TEST_F(PreviewWindowTest, RefusedFilesAreToldOnceAndPlaybackGoesOn) {
       {4, "gone.frm", {"", "gone.frm " + cannotRead, lang::TextInForce("PreviewBoxMissing"), ""}},
       {4, "gone.avi", {"", "gone.avi " + cannotRead, lang::TextInForce("PreviewBoxMissing"), ""}},
       {4, "empty.ani", {"", "empty.ani " + cannotRead, lang::TextInForce("PreviewBoxEmptyClip"), ""}},
-      {4, "wide.ani", preview::PageTooLargeText(host.settings, "wide.ani").split("\r\n")},
+      {4, "wide.ani", preview::PageTooLargeText(host.resources, "wide.ani").split("\r\n")},
       {3, "broken.jpg", {"", "broken.jpg " + cannotRead, lang::TextInForce("PreviewBoxNotJpeg"), ""}},
       {3, "two.img", {"", otherDepth, otherFamily("two.img", 2), "", remove, ""}},
-      {0, "wide.dat", preview::PageTooLargeText(host.settings, "wide.dat").split("\r\n")},
+      {0, "wide.dat", preview::PageTooLargeText(host.resources, "wide.dat").split("\r\n")},
       {0, "two.dat", {"", otherDepth, otherFamily("two.dat", 2), "", remove, ""}},
   };
   for (const TCase& c : cases) {
@@ -256,9 +256,9 @@ QByteArray HostileHeader(int frames, int w, int h, int depth, int present, int h
 // is refused as damaged in one log line, nothing of what it claims is reserved, and the schedule
 // goes on with the next item at once.
 TEST_F(PreviewWindowTest, HostileFrameHeadersAreRefusedAsDamagedAndPlaybackGoesOn) {
-  QDir().mkpath(host.settings.VideoFolder);
+  QDir().mkpath(host.resources.VideoFolder);
   const auto writeVideo = [this](const QString& name, const QByteArray& bytes) {
-    QFile file(host.settings.VideoFolder + '/' + name);
+    QFile file(host.resources.VideoFolder + '/' + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   };
@@ -330,7 +330,7 @@ bool WriteLongFrameFile(const QString& path, int total, int w, int h, const std:
 // Measured: the heap's peak growth (every allocation and free, as the sanitizer build sees them)
 // and the bytes the process read.
 TEST_F(PreviewWindowTest, AMovieOfAnyLengthPlaysAFrameAtATime) {
-  QDir().mkpath(host.settings.VideoFolder);
+  QDir().mkpath(host.resources.VideoFolder);
   struct TCase {
     const char* name;
     int total, w, h;
@@ -344,7 +344,7 @@ TEST_F(PreviewWindowTest, AMovieOfAnyLengthPlaysAFrameAtATime) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     host.done.clear();
-    const QString path = host.settings.VideoFolder + '/' + c.name;
+    const QString path = host.resources.VideoFolder + '/' + c.name;
     if (!WriteLongFrameFile(path, c.total, c.w, c.h, {Qt::red, Qt::green, Qt::blue}, 50, c.behind))
       GTEST_SKIP() << "no sparse file of that size here";
     const qint64 frame = render::BoardFrameBytes(c.w, c.h, 24);
@@ -383,9 +383,9 @@ TEST_F(PreviewWindowTest, AMovieOfAnyLengthPlaysAFrameAtATime) {
 }
 
 TEST_F(PreviewWindowTest, ClipThatCannotPlayEndsSoon) {
-  QDir().mkpath(host.settings.VideoFolder);
+  QDir().mkpath(host.resources.VideoFolder);
   // A clip for the media player ends soon, so the schedule goes on.
-  QFile clip(host.settings.VideoFolder + "/clip.avi");
+  QFile clip(host.resources.VideoFolder + "/clip.avi");
   ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
   clip.write("RIFF");
   clip.close();
@@ -412,10 +412,10 @@ QByteArray BackgroundList(const std::vector<std::pair<qint8, QString>>& records)
 }  // namespace
 
 TEST_F(PreviewWindowTest, AnimatedBackgroundLiesOverTheHeldPicture) {
-  QDir().mkpath(host.settings.VideoFolder);
+  QDir().mkpath(host.resources.VideoFolder);
   // Ten frames of a 16 x 16 white square at 5 frames per second, over a red picture.
   std::vector<QColor> frames(10, Qt::white);
-  QFile anim(host.settings.VideoFolder + "/bg.frm");
+  QFile anim(host.resources.VideoFolder + "/bg.frm");
   ASSERT_TRUE(anim.open(QIODevice::WriteOnly));
   anim.write(AnimationBytes(frames, 16, 16, 5));
   anim.close();
@@ -447,9 +447,9 @@ TEST_F(PreviewWindowTest, AnimatedBackgroundLiesOverTheHeldPicture) {
 // An animated background whose header claims more than the file holds is named damaged in the
 // log and left out; the item plays without it.
 TEST_F(PreviewWindowTest, AHostileAnimatedBackgroundIsLeftOutAndTheItemPlays) {
-  QDir().mkpath(host.settings.VideoFolder);
+  QDir().mkpath(host.resources.VideoFolder);
   const auto writeVideo = [this](const QString& name, const QByteArray& bytes) {
-    QFile file(host.settings.VideoFolder + '/' + name);
+    QFile file(host.resources.VideoFolder + '/' + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   };
@@ -491,9 +491,9 @@ TEST_F(PreviewWindowTest, AHostileAnimatedBackgroundIsLeftOutAndTheItemPlays) {
 // tick of the background timer the next, whatever the file's length (here the longest movie at
 // the largest board, 386 GB in a sparse file).
 TEST_F(PreviewWindowTest, AnAnimatedBackgroundOfAnyLengthIsReadAFrameAtATime) {
-  QDir().mkpath(host.settings.VideoFolder);
+  QDir().mkpath(host.resources.VideoFolder);
   const int w = render::MaxFrameWidth, h = render::MaxFrameHeight;
-  if (!WriteLongFrameFile(host.settings.VideoFolder + "/bg.frm", 65535, w, h, {Qt::white, Qt::green, Qt::blue}, 5))
+  if (!WriteLongFrameFile(host.resources.VideoFolder + "/bg.frm", 65535, w, h, {Qt::white, Qt::green, Qt::blue}, 5))
     GTEST_SKIP() << "no sparse file of 386 GB here";
   host.settings.BackgroundListPath = dir.filePath("back.bgp");
   QFile list(host.settings.BackgroundListPath);
@@ -579,11 +579,11 @@ TEST_F(PreviewWindowTest, PageFileBackgroundIsDrawnAtTheZoom) {
 }
 
 TEST_F(PreviewWindowTest, ClipPlaysInTheMovieWindowOverThePreviewAndEnds) {
-  QDir().mkpath(host.settings.VideoFolder);
+  QDir().mkpath(host.resources.VideoFolder);
   movietest::TClipRecipe recipe;
   recipe.frameCount = 10;  // 0.4 s
   QString why;
-  ASSERT_TRUE(movietest::WriteClip(host.settings.VideoFolder + "/clip.avi", recipe, &why)) << why.toStdString();
+  ASSERT_TRUE(movietest::WriteClip(host.resources.VideoFolder + "/clip.avi", recipe, &why)) << why.toStdString();
   window->show();
   window->LoadItemRecord(0, Item(4, "clip.avi"));
   window->StartItem(true, 0, 0);
@@ -663,9 +663,9 @@ TEST_F(PreviewWindowTest, RichTextThatCannotBeLoadedPlaysBlack) {
 // analog clock): each is refused at once, the item goes on or ends as unplayable, and nothing
 // waits for a writer.
 TEST_F(PreviewWindowTest, FifosInItemFilesPlacesHoldNothingUp) {
-  QDir().mkpath(host.settings.VideoFolder);
-  const QString page = host.settings.ImageFolder + "/pipe.dat", list = dir.filePath("back.bgp"),
-                clock = host.settings.VideoFolder + "/clock.frm";
+  QDir().mkpath(host.resources.VideoFolder);
+  const QString page = host.resources.ImageFolder + "/pipe.dat", list = dir.filePath("back.bgp"),
+                clock = host.resources.VideoFolder + "/clock.frm";
   for (const QString& fifo : {page, list, clock}) ASSERT_TRUE(MakeFifo(fifo));
   TFifoRescue rescue({page, list, clock}, std::chrono::seconds(3));
   SavePicture("over.bmp", 96, 32, Qt::red);

@@ -19,10 +19,10 @@ long FaultedPages() {
 
 void PreviewWindowTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
-  host.settings.ImageFolder = dir.filePath("Image");
-  host.settings.VideoFolder = dir.filePath("Video");
-  host.settings.SysFolder = dir.filePath("Sys");
-  QDir().mkpath(host.settings.ImageFolder);
+  host.resources.ImageFolder = dir.filePath("Image");
+  host.resources.VideoFolder = dir.filePath("Video");
+  host.resources.SysFolder = dir.filePath("Sys");
+  QDir().mkpath(host.resources.ImageFolder);
   host.settings.ModuleWidth = 6;
   host.settings.ModuleHeight = 2;
   window = std::make_unique<preview::TFormPreview>(host);
@@ -70,7 +70,7 @@ qint64 PreviewWindowTest::PlayTwiceEndingAtOnce(qint8 kind, const QString& file)
 }
 
 void PreviewWindowTest::WriteFile(const QString& name, const QByteArray& bytes) const {
-  QFile file(host.settings.ImageFolder + '/' + name);
+  QFile file(host.resources.ImageFolder + '/' + name);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(bytes);
 }
@@ -78,5 +78,5 @@ void PreviewWindowTest::WriteFile(const QString& name, const QByteArray& bytes) 
 void PreviewWindowTest::SavePicture(const QString& name, int w, int h, QColor colour) const {
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(colour);
-  ASSERT_TRUE(image.save(host.settings.ImageFolder + '/' + name));
+  ASSERT_TRUE(image.save(host.resources.ImageFolder + '/' + name));
 }

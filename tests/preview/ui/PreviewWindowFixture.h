@@ -13,7 +13,8 @@
 
 class TRecordingPreviewHost : public preview::TPreviewHost {
  public:
-  const preview::TPreviewSettings& PreviewSettings() const override { return settings; }
+  const preview::TPreviewSettings& PreviewSettings() const override { return refer_; }
+  const preview::TPreviewResources& PreviewResources() const override { return resources; }
   std::array<quint8, 11> BoardShowStatus() const override { return status; }
   void ShowPreviewItem(int wParam, int lParam) override {
     shows.push_back({wParam, lParam});
@@ -31,7 +32,8 @@ class TRecordingPreviewHost : public preview::TPreviewHost {
   preview::TMessageSources MessageSources() override { return sources; }
   void PopUpMenu(const QPoint& screenPos) override { popups.push_back(screenPos); }
 
-  preview::TPreviewSettings settings;
+  preview::TPreviewSettingsHome settings;  // what the preview's settings refer to
+  preview::TPreviewResources resources;
   std::array<quint8, 11> status{};
   std::vector<std::pair<int, int>> shows;
   std::vector<int> done;
@@ -42,6 +44,9 @@ class TRecordingPreviewHost : public preview::TPreviewHost {
   std::function<void(int, int)> onShow;
   preview::TMessageSources sources;
   int repeat = 1, pass = 1;
+
+ private:
+  const preview::TPreviewSettings refer_ = settings.Refer();
 };
 
 // The pages of fresh memory the process has faulted in so far: a playback that makes its

@@ -20,7 +20,7 @@ void TFormEffectTest::TearDown() {
 
 TFormEffect& TFormEffectTest::Editor() {
   if (!editor)
-    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(services, host, editors, Workspace(), editorSettings));
+    editor = std::make_unique<TFormEffect>(TAdvancedEditorContext::Of(services, host, editors, Workspace(), editorView));
   return *editor;
 }
 
@@ -127,6 +127,6 @@ TTableServices& TFormEffectTest::LoadLanguage(const char* language) {
 
 TFormEffect& TFormEffectTest::LanguageEditor() {
   editor = std::make_unique<TFormEffect>(
-      TAdvancedEditorContext::Of(*languageTexts, host, editors, Workspace(), editorSettings));
+      TAdvancedEditorContext::Of(*languageTexts, host, editors, Workspace(), editorView));
   return ShownEditor();
 }

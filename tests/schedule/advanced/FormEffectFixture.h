@@ -5,6 +5,7 @@
 #include <QTest>
 #include <memory>
 
+#include "../GridEditValues.h"
 #include "../ScheduleTestSupport.h"
 #include "lang/UiTextTable.h"
 #include "schedule/advanced/FormEffect.h"
@@ -65,7 +66,8 @@ class TFormEffectTest : public TScheduleTest {
   TTableServices& LoadLanguage(const char* language);
   TFormEffect& LanguageEditor();
 
-  TAdvancedEditorSettings editorSettings;
+  TAdvancedEditorValues editorSettings;  // what the editor's settings refer to
+  const TAdvancedEditorSettings editorView = editorSettings.Settings();
   std::unique_ptr<TFormEffect> editor;
   std::unique_ptr<TTableServices> languageTexts;
 };

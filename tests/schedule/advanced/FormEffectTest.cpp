@@ -54,7 +54,7 @@ class FormEffectCommandTest : public TFormEffectTest {
                      State().ScheduleSaved = saveSucceeds;
                    },
                    {}});
-    InstallAdvancedEditorCommands(table, {services, host, editors, Workspace(), nullptr, [this] { return editorSettings; },
+    InstallAdvancedEditorCommands(table, {services, host, editors, Workspace(), nullptr, editorView,
                                           [this](QDialog& dialog) {
                                             ++runs;
                                             heldWhileOpen = openEditor == &dialog;

@@ -24,24 +24,24 @@ class GridEditListsTest : public TGridEditTest {
 TEST_F(GridEditListsTest, KindListFollowsTheSettings) {
   struct TCase {
     const char* what;
-    std::function<void(TGridEditSettings&)> set;
+    std::function<void(TGridEditValues&)> set;
     QStringList kinds;
   } cases[] = {
-      {"defaults", [](TGridEditSettings&) {}, {"Image", "Video", "Info.01", "Info.02", "Info.03", "Message"}},
-      {"KELMType 0", [](TGridEditSettings& s) { s.KELMType = 0; }, {"Image", "Info.01", "Info.02", "Info.03", "Message"}},
-      {"no movie menu", [](TGridEditSettings& s) { s.MovieMenu = 0; }, {"Image", "Info.01", "Info.02", "Info.03", "Message"}},
-      {"one information text", [](TGridEditSettings& s) { s.InforCount = 1; }, {"Image", "Video", "Info.01", "Message"}},
-      {"SendInforImage", [](TGridEditSettings& s) { s.SendInforImage = 1; }, {"Image", "Video"}},
-      {"two measurements", [](TGridEditSettings& s) { s.MeasFileCount = 2; s.InfoFileCount = 0; },
+      {"defaults", [](TGridEditValues&) {}, {"Image", "Video", "Info.01", "Info.02", "Info.03", "Message"}},
+      {"KELMType 0", [](TGridEditValues& s) { s.KELMType = 0; }, {"Image", "Info.01", "Info.02", "Info.03", "Message"}},
+      {"no movie menu", [](TGridEditValues& s) { s.MovieMenu = 0; }, {"Image", "Info.01", "Info.02", "Info.03", "Message"}},
+      {"one information text", [](TGridEditValues& s) { s.InforCount = 1; }, {"Image", "Video", "Info.01", "Message"}},
+      {"SendInforImage", [](TGridEditValues& s) { s.SendInforImage = 1; }, {"Image", "Video"}},
+      {"two measurements", [](TGridEditValues& s) { s.MeasFileCount = 2; s.InfoFileCount = 0; },
        {"Image", "Video", "Measure01", "Measure02", "Message"}},
-      {"no message menu", [](TGridEditSettings& s) { s.MessageMenu = 0; s.InforCount = 0; }, {"Image", "Video"}},
-      {"eight file types", [](TGridEditSettings& s) { s.FileTypeCount = 8; s.InfoFileCount = 0; s.MessageMenu = 0; },
+      {"no message menu", [](TGridEditValues& s) { s.MessageMenu = 0; s.InforCount = 0; }, {"Image", "Video"}},
+      {"eight file types", [](TGridEditValues& s) { s.FileTypeCount = 8; s.InfoFileCount = 0; s.MessageMenu = 0; },
        {"Image", "Video", "Spare01", "Spare02", "Spare03"}},
   };
   for (const TCase& c : cases) {
-    TGridEditSettings s;
+    TGridEditValues s;
     c.set(s);
-    const TCellList list = KindList(s, names.KindNames);
+    const TCellList list = KindList(s.Settings(), names.KindNames);
     EXPECT_EQ(list.texts, c.kinds) << c.what;
     for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(names.KindNames.at(list.CodeAt(i)), list.texts.at(i)) << c.what;
   }

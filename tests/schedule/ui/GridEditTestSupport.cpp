@@ -9,7 +9,6 @@
 
 void TGridEditTest::SetUp() {
   TScheduleTest::SetUp();
-  edit.DataFolder = folder_ + "/Data";
   window = std::make_unique<QWidget>();
   window->resize(900, 500);
   table->setParent(window.get());
@@ -44,7 +43,7 @@ void TGridEditTest::Fresh() {
   workspace->Board = board;
   workspace->Names = names;
   context = std::make_unique<TGridEditContext>(
-      TGridEditContext{tableServices, host, editors, edit, workspace->Settings, workspace->Board, workspace->Names});
+      TGridEditContext{tableServices, host, editors, editSettings, workspace->Settings, workspace->Board, workspace->Names});
   window->show();
   QApplication::setActiveWindow(window.get());
   NewList();

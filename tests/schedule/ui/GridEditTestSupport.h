@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "../GridEditValues.h"
 #include "../ScheduleTestSupport.h"
 #include "lang/UiTextTable.h"
 #include "schedule/ui/GridEvents.h"
@@ -49,7 +50,8 @@ class TGridEditTest : public TScheduleTest {
   QString BoxText(size_t index) const;  // a message box's text without its line breaks
 
   TTableServices tableServices;
-  TGridEditSettings edit;
+  TGridEditValues edit;                                  // what the editing's settings refer to
+  const TGridEditSettings editSettings = edit.Settings();
   std::unique_ptr<TGridEditContext> context;
   std::unique_ptr<QWidget> window;
   std::unique_ptr<TMainGridEditing> editing;

@@ -521,7 +521,7 @@ TEST_F(MessageKindTest, DataFilesAreCountedOneByOne) {
   EXPECT_EQ(Cell(9, colFile), "Message-d2.txt");
   EXPECT_EQ(NameFieldText(Item(9).SecondFileName), PathOf("Data/Server") + "/");
   EXPECT_EQ(+Item(9).Kind, kindMessageFirst);
-  EXPECT_EQ(host.openDialogs.back().folder, edit.DataFolder);
+  EXPECT_EQ(host.openDialogs.back().folder, settings.DataFolder);
 
   // The next choice opens where the row's file was.
   Workspace().Grid.SetCurrentItem(9);

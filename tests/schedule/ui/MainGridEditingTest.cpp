@@ -514,8 +514,7 @@ TEST_F(MainGridEditingTest, WorkedExamples) {
   for (const TExample& e : examples) {
     SCOPED_TRACE(e.text);
     settings = start;
-    edit = TGridEditSettings();
-    edit.DataFolder = folder_ + "/Data";
+    edit = TGridEditValues();
     e.check();
   }
 }

@@ -560,6 +560,32 @@ TEST_F(ScheduleWriterTest, ExtractedBlocksAreNamedAfterTheFile) {
   EXPECT_EQ(ReadFile("work/m.mtf2"), QByteArray("yz"));
 }
 
+// A block is read within the bound of every rich-text file: one too large is refused unread, a
+// damaged one gives no text; a message file whose text part is damaged converts nothing.
+TEST_F(ScheduleWriterTest, ABlockTooLargeOrDamagedGivesNoText) {
+  TRichTextBlocks richText;
+  QString text;
+  std::vector<TColor> colours;
+  WriteFile("work/good.mtf", "{\\rtf1\\ansi AB\\par}");
+  ASSERT_TRUE(richText.Read(PathOf("work/good.mtf"), &text, &colours));
+  EXPECT_EQ(text, "AB");
+  WriteFile("work/damaged.mtf", "{\\rtf1\\ansi {\\b AB");
+  EXPECT_FALSE(richText.Read(PathOf("work/damaged.mtf"), &text, &colours));
+  EXPECT_FALSE(richText.SaveBlackNinePoint(PathOf("work/damaged.mtf"), PathOf("work/section.dat")));
+  EXPECT_FALSE(QFile::exists(PathOf("work/section.dat")));
+  WriteFile("work/large.mtf", "{\\rtf1\\ansi AB\\par}");
+  if (QFile::resize(PathOf("work/large.mtf"), qint64(1) << 30)) {
+    EXPECT_FALSE(richText.Read(PathOf("work/large.mtf"), &text, &colours));
+  }
+
+  WriteFile("Data/Image/damaged.mtf", MessageFile("{\\rtf1\\ansi {\\b AB", "{\\rtf1\\ansi XY\\par}", 2));
+  Rows(1);
+  SetCell(0, colFile, "Message-damaged.mtf");
+  EXPECT_TRUE(Save());
+  EXPECT_TRUE(console.pages[0].sections[0].text.isEmpty());
+  EXPECT_FALSE(QFile::exists(PathOf("Sys/MessageData00.dat")));
+}
+
 // The message file reader checks the parts' sizes against the file: a file whose parts run past
 // its end is not read beyond it (nor padded with zeros) and converts nothing.
 TEST_F(ScheduleWriterTest, AMessageFileCutShortConvertsNothing) {
