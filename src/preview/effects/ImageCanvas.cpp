@@ -204,7 +204,37 @@ bool TImageCanvas::View(TSurface dst, const QRect& to, TSurface src, QPoint from
   image = QImage(s->constScanLine(from.y()) + qsizetype(from.x()) * qsizetype(sizeof(QRgb)), to.width(), to.height(),
                  s->bytesPerLine(), QImage::Format_RGB32);
   view_[Index(dst)] = true;
+  viewOf_[Index(dst)] = Index(src);
+  viewFrom_[Index(dst)] = from;
   return true;
+}
+
+const QImage* TImageCanvas::Blocks(TSurface s) {
+  const bool given = IsGiven(s);
+  if (!given && !view_[Index(s)]) return nullptr;
+  const int g = given ? Index(s) : viewOf_[Index(s)];
+  const QPoint from = given ? QPoint(0, 0) : viewFrom_[Index(s)];
+  const QImage* picture = given_[g];
+  // A picture converted for this frame is new each frame: halving it would cost a pass a frame.
+  if (!picture || picture->isNull() || !converted_[g].isNull() || ((from.x() | from.y()) & 1)) return nullptr;
+  // Halved once it is used in a second frame: a picture drawn anew for every frame is not worth
+  // a pass.
+  THalved& h = halved_[g];
+  if (h.key != picture->cacheKey()) {
+    h = {picture->cacheKey(), frames_, false, false, std::move(h.picture)};
+    return nullptr;
+  }
+  if (h.frame == frames_) return nullptr;
+  if (!h.tried) {
+    h.tried = true;
+    h.blocks = HalvePixels(*picture, h.picture);
+  }
+  if (!h.blocks) return nullptr;
+  if (given) return &h.picture;
+  const QImage& part = own_[Index(s)];
+  blocksPart_ = QImage(h.picture.constScanLine(from.y() / 2) + qsizetype(from.x() / 2) * qsizetype(sizeof(QRgb)),
+                       (part.width() + 1) / 2, (part.height() + 1) / 2, h.picture.bytesPerLine(), QImage::Format_RGB32);
+  return &blocksPart_;
 }
 
 void TImageCanvas::Own(TSurface s, bool keepPixels) {
@@ -291,7 +321,7 @@ void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QR
     unfilled_[Index(dst)] = false;
   }
   QImage* d = Writable(dst);
-  if (d && s && !s->isNull()) StretchPixels(*d, to, *s, from);
+  if (d && s && !s->isNull()) StretchPixels(*d, to, *s, from, Blocks(src));
   if (reachedOnly && d == image) {
     // Any write through the picture changes its key, so the key says whether this still holds.
     blackAround_[nextBlackAround_] = {d->cacheKey(), to.intersected(d->rect())};
@@ -337,7 +367,7 @@ void TImageCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise, dou
   const QImage* s = Readable(src);
   if (const QImage* target = Held(dst); target && dst != src) Covered(dst, target->rect());  // every pixel is written
   QImage* d = Writable(dst);
-  if (d && s && dst != src) RotateBitmap(*s, *d, counterClockwise, angle);
+  if (d && s && dst != src) RotateBitmap(*s, *d, counterClockwise, angle, Blocks(src));
 }
 
 void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle) {
@@ -349,7 +379,7 @@ void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counte
   if (!target->rect().contains(area)) {
     // Cut by the target: turned whole on the side, then copied as far as it reaches.
     QImage turned(s->size(), QImage::Format_RGB32);
-    RotateBitmap(*s, turned, counterClockwise, angle);
+    RotateBitmap(*s, turned, counterClockwise, angle, Blocks(src));
     if (QImage* d = Writable(dst)) CopyPixels(*d, area, turned, QPoint(0, 0));
     return;
   }
@@ -363,7 +393,7 @@ void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counte
   // The turn is written in place, through a picture over that part of the target's memory.
   QImage part(d->scanLine(at.y()) + qsizetype(at.x()) * qsizetype(sizeof(QRgb)), area.width(), area.height(),
               d->bytesPerLine(), d->format());
-  RotateBitmap(*s, part, counterClockwise, angle);
+  RotateBitmap(*s, part, counterClockwise, angle, Blocks(src));
 }
 
 void TImageCanvas::BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) {
@@ -390,6 +420,7 @@ void TImageCanvas::MergeBackground(TSurface s) {
 }
 
 void TImageCanvas::EndFrame() {
+  ++frames_;
   FlushCopies();
   // A work picture kept past the frame gets its pixels back: the paint box is the caller's.
   for (int i = 0; i < kSurfaceCount; ++i) {

@@ -10,7 +10,10 @@
 // back only if it is read again), a work picture that is a whole copy of a part of one of the
 // caller's pictures reads that part in place until it is written (and a background laid over
 // it is laid in the same pass as the copy), and runs of narrow copies (a blind's bands, the
-// random dots' columns) are carried out line by line. EndFrame draws what was held back.
+// random dots' columns) are carried out line by line. EndFrame draws what was held back. A
+// caller's picture kept from frame to frame whose every 2 x 2 block is one pixel (a zoom-2
+// picture of LEDs) is halved once, and turns and stretches read the halves: the same pixels
+// from a quarter of the memory.
 #include <QImage>
 
 #include <array>
@@ -77,6 +80,10 @@ class TImageCanvas : public TEffectCanvas {
   // own (and the part's pixels, with keepPixels) before anything writes to it.
   bool View(TSurface dst, const QRect& to, TSurface src, QPoint from);
   void Own(TSurface s, bool keepPixels);
+  // What s reads (a caller's picture, or the part of one a view reads) halved, when every 2 x 2
+  // block of that picture is one opaque pixel value, as a zoomed picture's are: a turn or a
+  // stretch reads it in its place, a quarter of the memory. Null otherwise.
+  const QImage* Blocks(TSurface s);
   // The held-back narrow copies, drawn line by line.
   void FlushCopies();
   static int Index(TSurface s) { return static_cast<int>(s); }
@@ -88,6 +95,20 @@ class TImageCanvas : public TEffectCanvas {
   std::array<QImage, kSurfaceCount> spare_;
   std::array<bool, kSurfaceCount> unfilled_{};
   std::array<bool, kSurfaceCount> view_{};
+  // Of a view: the caller's picture it reads and where.
+  std::array<int, kSurfaceCount> viewOf_{};
+  std::array<QPoint, kSurfaceCount> viewFrom_{};
+  // Each caller's picture halved, known by its key (which any write through it changes).
+  struct THalved {
+    qint64 key = -1;
+    quint64 frame = 0;  // the frame it was first used in
+    bool tried = false;
+    bool blocks = false;  // every 2 x 2 block is one opaque pixel value: picture holds them
+    QImage picture;
+  };
+  std::array<THalved, 3> halved_;
+  QImage blocksPart_;  // over the part of a halved picture that a view's blocks are
+  quint64 frames_ = 0;  // the frames ended (EndFrame), or a count that grows with them
   // A work picture whose pixels were handed over: the surface that holds them now (-1: none).
   std::array<int, kSurfaceCount> handedTo_;
   // Memory a stretch left black but for the rectangle it drew, known by the picture's key (which

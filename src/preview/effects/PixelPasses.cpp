@@ -64,6 +64,8 @@ struct TAxisTaps {
   int Count(int i) const { return start[i + 1] - start[i]; }
 };
 
+void ClassifyTaps(TAxisTaps& taps);
+
 // Fills taps anew (its memory kept from call to call), unless they were made for the same.
 void AxisTaps(TAxisTaps& taps, int dstPos, int dstLen, int visBegin, int visEnd, int srcPos, int srcLen, int srcSize) {
   const std::array<int, 7> key{dstPos, dstLen, visBegin, visEnd, srcPos, srcLen, srcSize};
@@ -125,6 +127,45 @@ void AxisTaps(TAxisTaps& taps, int dstPos, int dstLen, int visBegin, int visEnd,
     if (taps.src.size() - before > 1) taps.single = false;
   }
   taps.start.push_back(static_cast<int>(taps.src.size()));
+  ClassifyTaps(taps);
+}
+
+// The same taps over a picture of the source's 2 x 2 blocks: the taps of an output pixel that
+// fall in one block become one tap with their shares summed. A sum of products of one pixel
+// value is that value times the summed share, so the sums, and the pixels, stay as they were.
+void HalveTaps(const TAxisTaps& full, TAxisTaps& half) {
+  if (half.made && half.madeFor == full.madeFor) return;
+  half.made = true;
+  half.madeFor = full.madeFor;
+  for (std::vector<int>* v : {&half.start, &half.src, &half.pick}) v->clear();
+  half.weight.clear();
+  half.mix.clear();
+  half.single = true;
+  half.lowest = full.highest < 0 ? 0 : full.lowest >> 1;
+  half.highest = full.highest < 0 ? -1 : full.highest >> 1;
+  for (size_t i = 0; i + 1 < full.start.size(); ++i) {
+    half.start.push_back(static_cast<int>(half.src.size()));
+    const size_t before = half.src.size();
+    for (int t = full.start[i]; t < full.start[i + 1]; ++t) {
+      const int block = full.src[t] >> 1;
+      if (half.src.size() > before && half.src.back() == block) {
+        half.weight.back() += full.weight[t];
+        continue;
+      }
+      half.src.push_back(block);
+      half.weight.push_back(full.weight[t]);
+    }
+    if (half.src.size() - before > 1) half.single = false;
+  }
+  half.start.push_back(static_cast<int>(half.src.size()));
+  ClassifyTaps(half);
+}
+
+// The pairs and picks of taps laid out by output pixel.
+void ClassifyTaps(TAxisTaps& taps) {
+  taps.pairs = taps.identity = taps.whole = true;
+  taps.pick.clear();
+  taps.mix.clear();
   for (size_t i = 0; i + 1 < taps.start.size(); ++i) {
     const int first = taps.start[i], count = taps.start[i + 1] - first;
     const bool pair = count == 2 && taps.src[first + 1] == taps.src[first] + 1;
@@ -823,25 +864,16 @@ void DrawLinePixels(QImage& image, QPoint from, QPoint to, QRgb colour) {
   }
 }
 
-void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect& from) {
-  if (to.width() <= 0 || to.height() <= 0 || from.width() <= 0 || from.height() <= 0) return;
-  if (to.size() == from.size()) return CopyPixels(dst, to, src, from.topLeft());
-  if (&dst == &src) {
-    const QImage copy = src.copy();
-    return StretchPixels(dst, to, copy, from);
-  }
-  const QRect vis = to.intersected(dst.rect());
-  if (vis.isEmpty()) return;
+namespace {
+
+// The output rectangle vis of a stretch from src by its taps across (h) and down (v).
+void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxisTaps& h, const TAxisTaps& v) {
   // The work buffers are the one thread's, kept from call to call: a frame of the 3D drum
   // stretches dozens of columns, and each would take its buffers anew.
-  static TAxisTaps h, v;
   static std::vector<QRgb> row, acrossRow;
   static std::vector<quint16> sum;
   static TPairGroups plan;
   static TWideTaps wide;
-  AxisTaps(h, to.left(), to.width(), vis.left(), vis.right() + 1, from.left(), from.width(), src.width());
-  AxisTaps(v, to.top(), to.height(), vis.top(), vis.bottom() + 1, from.top(), from.height(), src.height());
-  if (h.highest < 0 || v.highest < 0) return;
   const int width = vis.width();
   const auto covered = [&](int i) { return h.Count(i) != 0; };
 
@@ -923,36 +955,58 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
   }
 }
 
+}  // namespace
+
+void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect& from, const QImage* blocks) {
+  if (to.width() <= 0 || to.height() <= 0 || from.width() <= 0 || from.height() <= 0) return;
+  if (to.size() == from.size()) return CopyPixels(dst, to, src, from.topLeft());
+  if (&dst == &src) {
+    const QImage copy = src.copy();
+    return StretchPixels(dst, to, copy, from);
+  }
+  const QRect vis = to.intersected(dst.rect());
+  if (vis.isEmpty()) return;
+  static TAxisTaps h, v, halvedH, halvedV;  // the one thread's, kept
+  AxisTaps(h, to.left(), to.width(), vis.left(), vis.right() + 1, from.left(), from.width(), src.width());
+  AxisTaps(v, to.top(), to.height(), vis.top(), vis.bottom() + 1, from.top(), from.height(), src.height());
+  if (h.highest < 0 || v.highest < 0) return;
+  if (blocks && blocks->width() >= (src.width() + 1) / 2 && blocks->height() >= (src.height() + 1) / 2 &&
+      blocks->depth() == 32) {
+    HalveTaps(h, halvedH);
+    HalveTaps(v, halvedV);
+    return StretchByTaps(dst, vis, *blocks, halvedH, halvedV);
+  }
+  StretchByTaps(dst, vis, src, h, v);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // n target pixels of one line of a turn, four positions a step: the same sums of the same
-// products as the plain loop, whose ceiling is the rounding up here. A pixel whose position
-// falls outside the source's sw x sh is black.
+// products as the plain loop, whose ceiling is the rounding up here. Every position lies in the
+// source (the caller turns only the run of the line that lands there), so none is tested. The
+// pixels are read from source at the positions shifted right by shift (a halved picture's).
 __attribute__((target("avx2"))) void TurnLineAvx2(const double* pc, const double* ps, int n, double ys, double yc,
                                                   bool counterClockwise, int cx, int cy, const QRgb* source,
-                                                  int stride, int sw, int sh, QRgb* d) {
+                                                  int stride, int shift, QRgb* d) {
   const __m256d vys = _mm256_set1_pd(ys), vyc = _mm256_set1_pd(yc);
   const __m128i vcx = _mm_set1_epi32(cx), vcy = _mm_set1_epi32(cy), vstride = _mm_set1_epi32(stride);
-  const __m128i lastX = _mm_set1_epi32(sw - 1), lastY = _mm_set1_epi32(sh - 1);
-  alignas(16) int at[4];
-  static const QRgb black = kBlack;
+  const __m128i vshift = _mm_cvtsi32_si128(shift);
+  const int* const source32 = reinterpret_cast<const int*>(source);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m256d c = _mm256_loadu_pd(pc + i), s = _mm256_loadu_pd(ps + i);
     const __m256d fx = counterClockwise ? _mm256_add_pd(c, vys) : _mm256_sub_pd(c, vys);
     const __m256d fy = counterClockwise ? _mm256_sub_pd(vyc, s) : _mm256_add_pd(s, vyc);
-    const __m128i sx = _mm_add_epi32(_mm256_cvtpd_epi32(_mm256_ceil_pd(fx)), vcx);
-    const __m128i sy = _mm_add_epi32(_mm256_cvtpd_epi32(_mm256_ceil_pd(fy)), vcy);
-    // Inside when the value taken unsigned is at most the last index; outside: -1.
-    const __m128i inside =
-        _mm_and_si128(_mm_cmpeq_epi32(_mm_min_epu32(sx, lastX), sx), _mm_cmpeq_epi32(_mm_min_epu32(sy, lastY), sy));
+    const __m128i sx = _mm_srl_epi32(_mm_add_epi32(_mm256_cvtpd_epi32(_mm256_ceil_pd(fx)), vcx), vshift);
+    const __m128i sy = _mm_srl_epi32(_mm_add_epi32(_mm256_cvtpd_epi32(_mm256_ceil_pd(fy)), vcy), vshift);
     const __m128i index = _mm_add_epi32(_mm_mullo_epi32(sy, vstride), sx);
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_and_si128(inside, index), _mm_andnot_si128(inside, _mm_set1_epi32(-1))));
-    for (int k = 0; k < 4; ++k) d[i + k] = *(at[k] >= 0 ? source + at[k] : &black);
+    alignas(16) int at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    for (int k = 0; k < 4; ++k) d[i + k] = QRgb(source32[at[k]]);
   }
   for (; i < n; ++i) {
     const int sx = CeilToInt(counterClockwise ? pc[i] + ys : pc[i] - ys) + cx;
     const int sy = CeilToInt(counterClockwise ? yc - ps[i] : ps[i] + yc) + cy;
-    d[i] = (unsigned(sx) < unsigned(sw) && unsigned(sy) < unsigned(sh)) ? source[qsizetype(sy) * stride + sx] : kBlack;
+    d[i] = source[qsizetype(sy >> shift) * stride + (sx >> shift)];
   }
 }
 #endif
@@ -986,7 +1040,41 @@ void CutToSource(TCoordinate coordinate, int width, int size, int& from, int& to
 
 }  // namespace
 
-void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle) {
+bool HalvePixels(const QImage& source, QImage& halved) {
+  const int w = source.width(), h = source.height();
+  if (w <= 0 || h <= 0) return false;
+  const QSize size((w + 1) / 2, (h + 1) / 2);
+  if (halved.size() != size || halved.format() != QImage::Format_RGB32) halved = QImage(size, QImage::Format_RGB32);
+#ifdef __SSE2__
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+#endif
+  for (int j = 0; j < size.height(); ++j) {
+    const QRgb* r0 = Line(source, 2 * j);
+    const QRgb* r1 = 2 * j + 1 < h ? Line(source, 2 * j + 1) : r0;
+    QRgb* d = Line(halved, j);
+    int i = 0;
+#ifdef __SSE2__
+    for (; 2 * i + 4 <= w; i += 2) {  // two blocks a step
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * i));
+      const __m128i lefts = _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 2, 0, 0));
+      const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(a, lefts), _mm_cmpeq_epi32(b, lefts)),
+                                         _mm_cmpeq_epi32(_mm_and_si128(a, alpha), alpha));
+      if (_mm_movemask_epi8(same) != 0xFFFF) return false;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+#endif
+    for (; 2 * i < w; ++i) {
+      const int x = 2 * i, x1 = std::min(x + 1, w - 1);
+      const QRgb p = r0[x];
+      if ((p >> 24) != 0xFF || r0[x1] != p || r1[x] != p || r1[x1] != p) return false;
+      d[i] = p;
+    }
+  }
+  return true;
+}
+
+void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle, const QImage* blocks) {
   const int W = dest.width(), H = dest.height();
   if (W <= 0 || H <= 0) return;
   while (angle >= 360) angle -= 360;
@@ -994,11 +1082,18 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   const double c = std::cos(r), s = std::sin(r);
   const int cx = W / 2, cy = H / 2;
   const int sw = std::min(W, source.width()), sh = std::min(H, source.height());
+  // The picture read: the source, or its halved blocks at positions shifted right by one.
+  if (blocks && (blocks->width() < (sw + 1) / 2 || blocks->height() < (sh + 1) / 2 ||
+                 blocks->depth() != 32))
+    blocks = nullptr;
+  const QImage& read = blocks ? *blocks : source;
+  const int shift = blocks ? 1 : 0;
+  const int readHeight = sh > 0 ? ((sh - 1) >> shift) + 1 : 0;
   static std::vector<const QRgb*> rows;  // the one thread's, kept
   static std::vector<double> xc, xs;
   static std::vector<int> runFrom, runTo;
-  rows.resize(static_cast<size_t>(std::max(sh, 0)));
-  for (int y = 0; y < sh; ++y) rows[y] = Line(source, y);
+  rows.resize(static_cast<size_t>(readHeight));
+  for (int y = 0; y < readHeight; ++y) rows[y] = Line(read, y);
   // The products of each column, once: the sums below are the same sums of the same products.
   xc.resize(static_cast<size_t>(W));
   xs.resize(static_cast<size_t>(W));
@@ -1037,10 +1132,10 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   constexpr int kTileW = 256, kTileH = 8;
 #if defined(__x86_64__) || defined(__i386__)
   // Whole positions fit 32 bits when the source's rows do.
-  const qsizetype stride = source.bytesPerLine() / qsizetype(sizeof(QRgb));
+  const qsizetype stride = read.bytesPerLine() / qsizetype(sizeof(QRgb));
   static const bool avx2Here = __builtin_cpu_supports("avx2");
-  const bool avx2 = avx2Here && sw > 0 && sh > 0 && qsizetype(sh) * stride < (qsizetype(1) << 31);
-  const QRgb* pixels = reinterpret_cast<const QRgb*>(source.constBits());
+  const bool avx2 = avx2Here && sw > 0 && sh > 0 && qsizetype(readHeight) * stride < (qsizetype(1) << 31);
+  const QRgb* pixels = reinterpret_cast<const QRgb*>(read.constBits());
 #endif
   const auto fetchTile = [&](int tx, int ty) {
     const int x1 = std::min(tx + kTileW, W) - 1, y1 = std::min(ty + kTileH, H) - 1;
@@ -1056,8 +1151,8 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
       }
     lx = std::max(lx, 0);
     hx = std::min(hx, sw - 1);
-    for (int py = std::max(ly, 0); py <= std::min(hy, sh - 1); ++py)
-      for (int px = lx & ~15; px <= hx; px += 16) __builtin_prefetch(rows[py] + px);
+    for (int py = std::max(ly, 0) >> shift; py <= std::min(hy, sh - 1) >> shift; ++py)
+      for (int px = (lx >> shift) & ~15; px <= hx >> shift; px += 16) __builtin_prefetch(rows[py] + px);
   };
   for (int ty = 0; ty < H; ty += kTileH)
     for (int tx = 0; tx < W; tx += kTileW) {
@@ -1069,14 +1164,14 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
         QRgb* d = targetRow(y);
 #if defined(__x86_64__) || defined(__i386__)
         if (avx2) {
-          TurnLineAvx2(xc.data() + x0, xs.data() + x0, x1 - x0, ys, yc, counterClockwise, cx, cy, pixels, int(stride), sw,
-                       sh, d + x0);
+          TurnLineAvx2(xc.data() + x0, xs.data() + x0, x1 - x0, ys, yc, counterClockwise, cx, cy, pixels, int(stride), shift,
+                       d + x0);
           continue;
         }
 #endif
         for (int x = x0; x < x1; ++x) {
           const int sx = sourceX(x, ys), sy = sourceY(x, yc);
-          d[x] = (unsigned(sx) < unsigned(sw) && unsigned(sy) < unsigned(sh)) ? rows[sy][sx] : kBlack;
+          d[x] = (unsigned(sx) < unsigned(sw) && unsigned(sy) < unsigned(sh)) ? rows[sy >> shift][sx >> shift] : kBlack;
         }
       }
     }

@@ -36,11 +36,21 @@ void DrawLinePixels(QImage& image, QPoint from, QPoint to, QRgb colour);
 
 // to <- the rectangle from of src, scaled; each output pixel is the average of the source pixels
 // it covers (weighted by how much of each it covers). Parts of to that map outside src stay.
-void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect& from);
+// blocks, where given, is src halved (HalvePixels): the same sums are made from a quarter of the
+// pixels.
+void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect& from, const QImage* blocks = nullptr);
 
 // Every pixel of dest <- source turned by angle degrees about dest's centre: clockwise on the
 // screen, counter-clockwise with the flag. Only dest's size of source counts from its top-left
 // corner; positions outside it read black. Nearest pixel by the ceiling, no interpolation.
-void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle);
+// blocks, where given, is source halved (HalvePixels): the same pixels are read from it, a
+// quarter of the memory (a zoom-2 picture's turned lines hit the caches four times as often).
+void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle,
+                  const QImage* blocks = nullptr);
+
+// halved <- one pixel of each 2 x 2 block of source (the last column and row may be halves),
+// when every block is of one opaque pixel value; false (halved then means nothing) when one is
+// not. (An opaque pixel is the same whether a pass copies it or sums it with a whole share.)
+bool HalvePixels(const QImage& source, QImage& halved);
 
 }  // namespace preview

@@ -12,6 +12,7 @@
 
 #include "EffectTestSupport.h"
 #include "preview/effects/ImageCanvas.h"
+#include "preview/effects/PixelPasses.h"
 #include "preview/effects/StepLimits.h"
 
 using namespace preview;
@@ -168,4 +169,83 @@ TEST(EffectFramesTest, AKeptCanvasDoesNotTrustAPaintBoxDrawnOnSince) {
       });
     }
   }
+}
+
+namespace {
+
+// A noise picture of LEDs, each 2 x 2 pixels, as the composer makes it at zoom 2.
+QImage ZoomedNoise(int w, int h, quint32 seed) {
+  const QImage leds = NoisePicture(w / 2, h / 2, seed);
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, leds.pixel(x / 2, y / 2));
+  return image;
+}
+
+}  // namespace
+
+// A turn or a stretch reads a zoomed picture from its blocks on a kept canvas: the frames are
+// those of the same picture read pixel by pixel (given in another format, it is converted for
+// each frame, and never halved).
+TEST(EffectFramesTest, FramesOfAZoomedPictureAreThoseOfItsPixels) {
+  for (const TCase& c : Cases()) {
+    if (c.group != effRotate && c.group != effZoomIn && c.group != effZoomOut && c.group != eff3D) continue;
+    for (const TRun& run : Runs()) {
+      if (run.zoom != 2) continue;
+      std::vector<QImage> reference;
+      DrawEntry(c, run, [&](TEffectBoard& board, int k) {
+        board.source = ZoomedNoise(board.W(), board.H(), 1).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        reference.push_back(board.Draw(k).copy());
+      });
+      TImageCanvas canvas;
+      const QImage source = ZoomedNoise(192, 64, 1);
+      size_t frame = 0;
+      DrawEntry(c, run, [&](TEffectBoard& board, int k) {
+        board.source = source;
+        canvas.SetPictures(&board.source, &board.state.SrcPImage, &board.state.SrcPImage2, &board.paint);
+        canvas.SetBackground(&board.state.BGImage);
+        board.state.MainStep = k;
+        RenderEffectFrame(board.state, canvas, board.W(), board.H(), k * board.state.Zoom, 0);
+        ASSERT_LT(frame, reference.size());
+        ASSERT_EQ(board.paint, reference[frame]) << c.name << (run.background ? " background" : "")
+                                                 << (run.exit ? " exit" : " entry") << " frame " << frame;
+        ++frame;
+      });
+      EXPECT_EQ(frame, reference.size()) << c.name;
+    }
+  }
+}
+
+// A work picture that reads a part of the zoomed picture turns from the part's blocks, where the
+// part starts on a block; elsewhere pixel by pixel. Either way it is the part's turn.
+TEST(EffectFramesTest, TurnsOfPartsOfAZoomedPicture) {
+  const QImage source = ZoomedNoise(96, 64, 7);
+  const QImage none;
+  struct TCase {
+    QPoint from;
+    QSize size;
+  } cases[] = {{{0, 0}, {96, 64}}, {{32, 0}, {64, 64}}, {{10, 4}, {41, 23}}, {{33, 1}, {40, 30}}, {{31, 0}, {65, 64}}};
+  for (const TCase& c : cases)
+    for (const double angle : {30.0, 90.0, 210.0}) {
+      QImage part = source.copy(QRect(c.from, c.size)), expected(c.size, QImage::Format_RGB32);
+      RotateBitmap(part, expected, true, angle);
+      QImage paint(source.size(), QImage::Format_RGB32);
+      paint.fill(Qt::black);
+      TImageCanvas canvas;
+      canvas.SetPictures(&source, &none, &none, &paint);
+      canvas.Create(TSurface::RotateA, c.size);
+      canvas.Copy(TSurface::RotateA, QRect(QPoint(0, 0), c.size), TSurface::Source, c.from);
+      canvas.Create(TSurface::RotateB, c.size);
+      canvas.Rotate(TSurface::RotateB, TSurface::RotateA, true, angle);
+      // A picture is halved once it is used in a second frame.
+      canvas.EndFrame();
+      canvas.Create(TSurface::RotateA, c.size);
+      canvas.Copy(TSurface::RotateA, QRect(QPoint(0, 0), c.size), TSurface::Source, c.from);
+      canvas.Create(TSurface::RotateB, c.size);
+      canvas.Rotate(TSurface::RotateB, TSurface::RotateA, true, angle);
+      EXPECT_EQ(canvas.Picture(TSurface::RotateB), expected) << c.from.x() << "," << c.from.y() << " at " << angle;
+      canvas.RotateInto(TSurface::Paint, QPoint(0, 0), TSurface::RotateA, true, angle);
+      canvas.EndFrame();
+      EXPECT_EQ(paint.copy(QRect(QPoint(0, 0), c.size)), expected) << c.from.x() << "," << c.from.y() << " at " << angle;
+    }
 }

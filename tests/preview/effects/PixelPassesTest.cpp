@@ -381,3 +381,89 @@ TEST(RotateBitmapTest, PinnedPixelsOfEveryTurn) {
     EXPECT_EQ(PixelHash(dest), c.hash) << c.dst.width() << "x" << c.dst.height() << (c.ccw ? " ccw " : " cw ") << c.angle;
   }
 }
+
+namespace {
+
+// A noise picture of w x h with each pixel doubled both ways, cut to width x height (odd sizes
+// end in half blocks), as a zoom-2 picture of LEDs is.
+QImage DoubledNoise(int width, int height, quint32 seed) {
+  const QImage leds = NoisePicture((width + 1) / 2, (height + 1) / 2, seed);
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, leds.pixel(x / 2, y / 2));
+  return image;
+}
+
+}  // namespace
+
+TEST(HalvePixelsTest, TakesEachBlockOnlyWhenEveryBlockIsOnePixelValue) {
+  struct TCase {
+    QSize size;
+    QPoint spoiled;  // a pixel changed after doubling; (-1, -1): none
+    bool blocks;
+  } cases[] = {
+      {{8, 4}, {-1, -1}, true},  {{9, 5}, {-1, -1}, true},  {{1, 1}, {-1, -1}, true},  {{3, 7}, {-1, -1}, true},
+      {{8, 4}, {5, 2}, false},   {{8, 4}, {4, 3}, false},   {{8, 4}, {7, 3}, false},   {{8, 4}, {0, 0}, false},
+      {{9, 5}, {8, 3}, false},   {{9, 5}, {3, 4}, false},   {{17, 2}, {15, 0}, false}, {{17, 2}, {16, 1}, false},
+  };
+  for (const TCase& c : cases) {
+    QImage source = DoubledNoise(c.size.width(), c.size.height(), 3);
+    if (c.spoiled.x() >= 0) reinterpret_cast<QRgb*>(source.scanLine(c.spoiled.y()))[c.spoiled.x()] ^= 0x100u;
+    QImage halved;
+    ASSERT_EQ(HalvePixels(source, halved), c.blocks) << c.size.width() << "x" << c.size.height();
+    if (!c.blocks) continue;
+    ASSERT_EQ(halved.size(), QSize((c.size.width() + 1) / 2, (c.size.height() + 1) / 2));
+    for (int y = 0; y < c.size.height(); ++y)
+      for (int x = 0; x < c.size.width(); ++x) ASSERT_EQ(halved.pixel(x / 2, y / 2), source.pixel(x, y)) << x << "," << y;
+  }
+  QImage halved;
+  EXPECT_FALSE(HalvePixels(QImage(), halved));
+  // Blocks of one value that is not opaque: a copy keeps its top byte, a sum makes it opaque.
+  QImage clear(4, 4, QImage::Format_ARGB32);
+  clear.fill(0x80102030u);
+  EXPECT_FALSE(HalvePixels(clear, halved));
+}
+
+TEST(StretchTest, ABlockPictureStretchesFromItsHalvesToTheSamePixels) {
+  // Every road of the stretch: magnifications, shrinks by less and more than half, one axis
+  // alone, odd sizes and offsets, parts outside the source.
+  const QImage source = DoubledNoise(97, 61, 9);
+  QImage halved;
+  ASSERT_TRUE(HalvePixels(source, halved));
+  struct TCase {
+    QRect to, from;
+  } cases[] = {
+      {{0, 0, 150, 90}, {0, 0, 97, 61}},   {{3, 1, 70, 40}, {0, 0, 97, 61}},  {{0, 0, 30, 20}, {1, 3, 90, 57}},
+      {{5, 5, 9, 4}, {0, 0, 97, 61}},      {{0, 0, 97, 30}, {0, 0, 97, 61}},  {{0, 0, 40, 61}, {0, 0, 97, 61}},
+      {{0, 0, 2, 2}, {0, 0, 97, 61}},      {{-7, -3, 120, 50}, {2, 2, 80, 40}}, {{0, 0, 64, 48}, {-10, -6, 97, 61}},
+      {{10, 0, 48, 31}, {33, 15, 64, 46}}, {{0, 0, 200, 7}, {20, 20, 11, 3}}, {{0, 0, 49, 31}, {0, 0, 97, 61}},
+  };
+  for (const TCase& c : cases) {
+    QImage plain = NoisePicture(160, 100, 4), fromHalves = plain.copy();
+    StretchPixels(plain, c.to, source, c.from);
+    StretchPixels(fromHalves, c.to, source, c.from, &halved);
+    ASSERT_EQ(fromHalves, plain) << "to " << c.to.x() << "," << c.to.y() << " " << c.to.width() << "x" << c.to.height()
+                                 << " from " << c.from.x() << "," << c.from.y() << " " << c.from.width() << "x"
+                                 << c.from.height();
+  }
+}
+
+TEST(RotateBitmapTest, ABlockPictureTurnsFromItsHalvesToTheSamePixels) {
+  struct TCase {
+    QSize dst, src;
+  } sizes[] = {{{61, 23}, {61, 23}}, {{60, 24}, {60, 24}}, {{33, 33}, {40, 20}}, {{45, 17}, {30, 30}},
+               {{480, 64}, {480, 64}}, {{240, 64}, {480, 64}}, {{97, 301}, {97, 301}}};
+  for (const TCase& c : sizes) {
+    const QImage source = DoubledNoise(c.src.width(), c.src.height(), 5);
+    QImage halved;
+    ASSERT_TRUE(HalvePixels(source, halved));
+    for (const bool ccw : {false, true})
+      for (const double angle : {0.0, 17.5, 30.0, 90.0, 150.0, 210.0, 270.0, 330.0}) {
+        QImage plain = NoisePicture(c.dst.width(), c.dst.height(), 11), fromHalves = plain.copy();
+        RotateBitmap(source, plain, ccw, angle);
+        RotateBitmap(source, fromHalves, ccw, angle, &halved);
+        ASSERT_EQ(fromHalves, plain) << c.dst.width() << "x" << c.dst.height() << " from " << c.src.width() << "x"
+                                     << c.src.height() << (ccw ? " ccw " : " cw ") << angle;
+      }
+  }
+}
