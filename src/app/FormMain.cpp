@@ -66,28 +66,63 @@
 class TLogTextView : public TLogView {
  public:
   // A log is never undone: the document keeps no undo steps for its lines.
-  explicit TLogTextView(QTextEdit* edit) : edit_(edit) { edit_->document()->setUndoRedoEnabled(false); }
+  explicit TLogTextView(QTextEdit* edit) : edit_(edit), shown_(edit, [this] { ShowHeldLines(); }) {
+    edit_->document()->setUndoRedoEnabled(false);
+  }
   int LineCount() const override { return lines_; }
   void Clear() override {
     edit_->clear();
     lines_ = 0;
   }
   bool AppendLine(const QString& line, TColor colour) override {
+    HoldLayoutWhileHidden();
     QTextCursor cursor(edit_->document());
-    cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    // The edit opens before the cursor moves: the move then measures no line for its x position.
     cursor.beginEditBlock();  // the new paragraph and its text laid out once
+    cursor.movePosition(QTextCursor::End);
     if (lines_ > 0) cursor.insertBlock();
     cursor.insertText(line, format);
     cursor.endEditBlock();
     ++lines_;
-    edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum());
+    ScrollToLastLine();
     return true;
   }
 
  private:
+  // Tells its owner when the view is shown.
+  class TShowWatch : public QObject {
+   public:
+    TShowWatch(QWidget* watched, std::function<void()> shown) : shown_(std::move(shown)) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show) shown_();
+      return false;
+    }
+
+   private:
+    std::function<void()> shown_;
+  };
+
+  // A hidden view lays out none of its lines: the document lays out every line several times over
+  // as the lines come. The first show lays them out once, and shows the last.
+  void HoldLayoutWhileHidden() {
+    QTextDocument* document = edit_->document();
+    if (edit_->isVisible() || document->pageSize().isNull()) return;
+    heldPageSize_ = document->pageSize();
+    document->setPageSize(QSizeF(0, 0));  // a null page is not laid out
+  }
+  void ShowHeldLines() {
+    if (!heldPageSize_) return;
+    if (edit_->document()->pageSize().isNull()) edit_->document()->setPageSize(*heldPageSize_);
+    heldPageSize_.reset();
+    ScrollToLastLine();
+  }
+  void ScrollToLastLine() { edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum()); }
+
   QTextEdit* edit_;
+  TShowWatch shown_;
+  std::optional<QSizeF> heldPageSize_;
   int lines_ = 0;
 };
 
