@@ -6,9 +6,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "app/FormMain.h"
@@ -570,6 +574,28 @@ TEST_F(FormMainTest, LogLinesReachTheDailyFileWhenLogAutoSaveIsOn) {
   const QByteArray file = ReadFile("Log/" + today + "_1.log");
   EXPECT_TRUE(file.contains("Vantoric " + platform::UnicodeToAnsi(T("LogMessage02")) + "\r\n"));
   EXPECT_EQ(file.count("\r\n"), 5);
+}
+
+// The log lays out no lines while the window is hidden: the show lays out every line written
+// before it, the last one in view, and the lines after it as they come.
+TEST_F(FormMainTest, LinesLoggedBeforeTheShowAreLaidOutAtTheShowWithTheLastInView) {
+  Start();
+  for (int i = 0; i < 60; ++i) form_->WriteLog("", QString("line %1").arg(i));
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  QTextEdit& log = *form_->RichEditLog;
+  const auto lastLineInView = [&log] {
+    const QTextBlock last = log.document()->lastBlock();
+    return last.layout()->lineCount() == 1 && log.verticalScrollBar()->maximum() > 0 &&
+           log.verticalScrollBar()->value() == log.verticalScrollBar()->maximum();
+  };
+  EXPECT_EQ(log.document()->blockCount(), 65);
+  EXPECT_GT(log.document()->documentLayout()->documentSize().height(), log.viewport()->height());
+  EXPECT_TRUE(lastLineInView());
+  const int maximum = log.verticalScrollBar()->maximum();
+  form_->WriteLog("", "after the show");
+  EXPECT_GT(log.verticalScrollBar()->maximum(), maximum);
+  EXPECT_TRUE(lastLineInView());
 }
 
 TEST_F(FormMainTest, GridColumnsAreLaidOutWhileTheGridIsShown) {
