@@ -176,21 +176,37 @@ QFrame* MakePanel(const char* name, QWidget* parent) {
   return f;
 }
 
-const char kTitlePixelSize[] = "titlePixelSize";
-
+// The titles take their colour, font and indent from the palette, the font and the margins, not
+// from a style sheet: a style sheet puts the title and every control on it under the style sheet
+// style, a slower polish and layout at every start.
 void SetTitleText(QLabel* title, const QColor& text) {
-  title->setStyleSheet(QString("QLabel#%1 { color: %2; font-weight: bold; font-size: %3px; padding-left: 4px; }")
-                           .arg(title->objectName(), text.name())
-                           .arg(title->property(kTitlePixelSize).toInt()));
+  QPalette p = title->palette();
+  p.setColor(QPalette::WindowText, text);  // in every state, the disabled one too
+  title->setPalette(p);
 }
 
 QLabel* MakeTitle(const char* name, QWidget* parent, int height, int pixelSize) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setFixedHeight(height);
-  l->setProperty(kTitlePixelSize, pixelSize);
+  QFont font = l->font();
+  font.setBold(true);
+  font.setPixelSize(pixelSize);
+  l->setFont(font);
+  l->setContentsMargins(4, 0, 0, 0);
+  l->setIndent(QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2);  // as a framed label's
   SetTitleText(l, Qt::white);
   return l;
+}
+
+// A button on a title looks as the buttons elsewhere: the title's colours and font are not its own.
+void KeepButtonLook(QWidget* button) {
+  QPalette palette = QApplication::palette(button);
+  palette.setResolveMask(~QPalette::ResolveMask(0));
+  button->setPalette(palette);
+  QFont font = QApplication::font(button);
+  font.setResolveMask(QFont::AllPropertiesResolved);
+  button->setFont(font);
 }
 
 void SetBackground(QWidget* w, const QColor& c) {
@@ -400,9 +416,11 @@ void TFormMain::BuildMainButtons() {
 
   Label25 = new QLabel(pnMainButton);
   Label25->setObjectName("Label25");
-  Label25->setStyleSheet("QLabel#Label25 { color: red; }");
+  QPalette clockColour = Label25->palette();
+  clockColour.setColor(QPalette::WindowText, Qt::red);
+  Label25->setPalette(clockColour);
   QFont clockFont = Label25->font();
-  clockFont.setBold(true);  // set here, not in the style sheet, so that the clock can measure itself
+  clockFont.setBold(true);  // the label's own font, so that the clock can measure itself
   Label25->setFont(clockFont);
   cbKELMAddress = new QComboBox(pnMainButton);
   cbKELMAddress->setObjectName("cbKELMAddress");
@@ -433,6 +451,7 @@ void TFormMain::BuildScheduleArea() {
     b->setObjectName(name);
     b->setGeometry(left, 2, 26, 23);
     b->setIcon(StandardIcon(icon));
+    KeepButtonLook(b);
     ConnectCommand(b);
     left += 28;
     return b;
@@ -519,6 +538,7 @@ void TFormMain::BuildLogPanel() {
   sbLogClear = new QPushButton(pnLogButton);
   sbLogClear->setObjectName("sbLogClear");
   sbLogClear->setGeometry(2, 2, 56, 22);
+  KeepButtonLook(sbLogClear);
   ConnectCommand(sbLogClear);
   v->addWidget(pnLog);
   RichEditLog = new QTextEdit(Panel7);
