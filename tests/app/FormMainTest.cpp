@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -596,6 +597,32 @@ TEST_F(FormMainTest, LinesLoggedBeforeTheShowAreLaidOutAtTheShowWithTheLastInVie
   form_->WriteLog("", "after the show");
   EXPECT_GT(log.verticalScrollBar()->maximum(), maximum);
   EXPECT_TRUE(lastLineInView());
+}
+
+// The titles are bold white at their own size, also while the window is disabled; the buttons on
+// them keep the colours and font of the buttons elsewhere.
+TEST_F(FormMainTest, TitlesHaveTheirOwnLookAndTheirButtonsTheFramesLook) {
+  Start();
+  const struct {
+    QLabel* title;
+    int pixelSize;
+  } titles[] = {{form_->PanelSchName, 15}, {form_->pnLog, 15}, {form_->PanelShowName, 15}, {form_->pKELMInfor, 15},
+                {form_->pVerInfor, 12}};
+  form_->setEnabled(false);
+  for (const auto& t : titles) {
+    SCOPED_TRACE(t.title->objectName().toStdString());
+    EXPECT_TRUE(t.title->font().bold());
+    EXPECT_EQ(t.title->font().pixelSize(), t.pixelSize);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      EXPECT_EQ(t.title->palette().color(group, QPalette::WindowText), QColor(Qt::white));
+  }
+  EXPECT_EQ(form_->Label25->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::red));
+  form_->setEnabled(true);
+  for (QPushButton* button : {form_->sbLogClear, form_->sbAdd, form_->sbQSchdule}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_EQ(button->font(), QApplication::font(button));
+    EXPECT_EQ(button->palette().color(QPalette::Window), QApplication::palette(button).color(QPalette::Window));
+  }
 }
 
 TEST_F(FormMainTest, GridColumnsAreLaidOutWhileTheGridIsShown) {
