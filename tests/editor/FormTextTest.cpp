@@ -701,6 +701,46 @@ TEST_F(TTextEditorTest, BrokenFileIsReportedAndNeverWritten) {
   EXPECT_EQ(TextOf(editor->RichEdit(1)), "mine");
 }
 
+// A preview block file that is there and gives nothing (1 GiB, a FIFO, a folder, where the
+// preview's own write could not replace it) is never read as an empty text: the operator is told
+// the file's name and why, and no page is composed without it.
+TEST_F(TTextEditorTest, APreviewFileThatGivesNothingIsToldAndLeavesThePreview) {
+  const QString path = settings_.SysDir + "/temp.dat";
+  const struct {
+    const char* name;
+    std::function<bool()> make;
+    const char* why;  // in the message
+  } cases[] = {
+      {"1 GiB", [&] { return MakeSparseFile(path, qint64(1) << 30); }, "1073741824"},
+      {"fifo", [&] { return MakeFifo(path); }, "no plain file"},
+      {"folder", [&] { return QDir().mkpath(path); }, "no plain file"},
+  };
+  TFifoRescue rescue({path});
+  auto editor = MakeEditor(6, 2, 8);
+  QTest::keyClicks(editor->RichEdit(1), "ABCDEF");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+    ASSERT_TRUE(c.make());
+    services_.boxes.clear();
+    services_.log.clear();
+    const qint64 before = BytesReadSoFar();
+    {
+      TInjectedWriteFailure full(TInjectedWriteFailure::TCall::Rename);
+      editor->SBPreviewClick();
+    }
+    if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_TRUE(services_.boxes[0].message.contains("temp.dat")) << services_.boxes[0].message.toStdString();
+    EXPECT_TRUE(services_.boxes[0].message.contains(c.why)) << services_.boxes[0].message.toStdString();
+    EXPECT_TRUE(services_.LoggedIn("temp.dat", clRed));
+  }
+  QDir(path).removeRecursively();
+  QFile::remove(path);
+  EXPECT_FALSE(rescue.Rescued()) << "the preview waited for a writer to the FIFO";
+}
+
 TEST_F(TTextEditorTest, ApplySavesAndClosesWithTheMark) {
   auto editor = MakeEditor(6, 2, 8);
   editor->SBCheck->show();
