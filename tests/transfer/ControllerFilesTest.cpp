@@ -494,6 +494,23 @@ TEST_F(DisplayListTest, AListShorterThanItsRecordsIsRefused) {
   EXPECT_FALSE(QFileInfo::exists(PathOf("Data/Playlist/ReadSch.pla")));
 }
 
+// A fetched list too large for a board's list (1 GiB, a hole taking no room) is refused from its
+// size with the reason, not read whole; the schedule read before stays.
+TEST_F(DisplayListTest, AListTooLargeIsRefusedFromItsSize) {
+  WriteFile("Data/Playlist/ReadSch.pla", "the list read before");
+  TControllerFiles files = Files();
+  files.FetchDisplayList(List(files));
+  if (!MakeSparseFile(PathOf("KELM/main_000.pla"), qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  services.boxes.clear();
+  const qint64 before = BytesReadSoFar();
+  EXPECT_FALSE(files.OpenDisplayList());
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the list was read whole";
+  ASSERT_FALSE(services.boxes.empty());
+  EXPECT_TRUE(services.boxes.back().message.contains("main_000.pla")) << services.boxes.back().message.toStdString();
+  EXPECT_TRUE(services.boxes.back().message.contains("1073741824")) << services.boxes.back().message.toStdString();
+  EXPECT_EQ(ReadFile("Data/Playlist/ReadSch.pla"), "the list read before");
+}
+
 TEST_F(DisplayListTest, RecordNamesMatchTheBoardsNames) {
   TControllerFiles files = Files();
   TScheduleItem bmp = MakeItem(1, kindGraphic, "photo.bmp");
