@@ -27,6 +27,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "TextEditorFixture.h"
 #include "platform/FontSubstitution.h"
@@ -35,6 +37,9 @@
 #include "render/TextDataFile.h"
 #include "support/CaptionChecks.h"
 #include "support/Faults.h"
+#include "support/KoreanTexts.h"
+#include "support/Screenshots.h"
+#include "appcore/ui/FormMessage.h"
 #include "editor/FormFullColor.h"
 
 using namespace render;
@@ -739,6 +744,40 @@ TEST_F(TTextEditorTest, APreviewFileThatGivesNothingIsToldAndLeavesThePreview) {
   QDir(path).removeRecursively();
   QFile::remove(path);
   EXPECT_FALSE(rescue.Rescued()) << "the preview waited for a writer to the FIFO";
+}
+
+// The refusal of a preview file as the operator sees it, in both languages (VT_SCREENSHOT_DIR,
+// Xvfb): no English words of the program's under Korean.
+TEST_F(TTextEditorTest, APreviewFileRefusalInBothLanguages) {
+  const QString path = settings_.SysDir + "/temp.dat";
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    const bool korean = std::string(language) == "korea";
+    std::optional<TKoreanTextsInForce> koreanReasons;  // the reasons come from the texts in force
+    if (korean) koreanReasons.emplace();
+    UseLanguage(language);
+    services_.UseLanguage(language);  // the program's own texts in the same language
+    auto editor = MakeEditor(6, 2, 8);
+    QTest::keyClicks(editor->RichEdit(1), "ABC");
+    QDir().mkpath(settings_.SysDir);
+    if (!MakeSparseFile(path, qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+    services_.boxes.clear();
+    {
+      TInjectedWriteFailure full(TInjectedWriteFailure::TCall::Rename);
+      editor->SBPreviewClick();
+    }
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    const TMessageBoxArgs& args = services_.boxes[0];
+    if (korean) {
+      EXPECT_EQ(EnglishProgramTextsIn(args.message), QStringList());
+    }
+    TFormMessage box(editor.get());
+    box.Arrange(args, "Message Window", LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    SaveScreenshot(box, QString("editor-preview-file-refused-") + language);
+    QFile::remove(path);
+  }
 }
 
 TEST_F(TTextEditorTest, ApplySavesAndClosesWithTheMark) {

@@ -2,13 +2,20 @@
 // list fetched and opened as the schedule.
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
+
+#include <optional>
+#include <string>
 
 #include "BoardSimFetch.h"
 #include "BoardSimUpload.h"
 #include "TransferTestSupport.h"
 #include "link/BoardLink.h"
 #include "link/DeviceText.h"
+#include "appcore/ui/FormMessage.h"
 #include "support/Faults.h"
+#include "support/KoreanTexts.h"
+#include "support/Screenshots.h"
 #include "transfer/ControllerFiles.h"
 
 namespace {
@@ -509,6 +516,32 @@ TEST_F(DisplayListTest, AListTooLargeIsRefusedFromItsSize) {
   EXPECT_TRUE(services.boxes.back().message.contains("main_000.pla")) << services.boxes.back().message.toStdString();
   EXPECT_TRUE(services.boxes.back().message.contains("1073741824")) << services.boxes.back().message.toStdString();
   EXPECT_EQ(ReadFile("Data/Playlist/ReadSch.pla"), "the list read before");
+}
+
+// The refusal as the operator sees it, in both languages (VT_SCREENSHOT_DIR, Xvfb).
+TEST_F(DisplayListTest, AListTooLargeIsRefusedInBothLanguages) {
+  TControllerFiles files = Files();
+  files.FetchDisplayList(List(files));
+  if (!MakeSparseFile(PathOf("KELM/main_000.pla"), qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    const bool korean = std::string(language) == "korea";
+    std::optional<TKoreanTextsInForce> koreanReasons;  // the reasons come from the texts in force
+    if (korean) koreanReasons.emplace();
+    services.UseLanguage(language);
+    services.boxes.clear();
+    EXPECT_FALSE(files.OpenDisplayList());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    const TMessageBoxArgs& args = services.boxes[0];
+    if (korean) {
+      EXPECT_EQ(EnglishProgramTextsIn(args.message), QStringList());
+    }
+    TFormMessage box(nullptr);
+    box.Arrange(args, "Message Window", LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    SaveScreenshot(box, QString("display-list-too-large-") + language);
+  }
 }
 
 TEST_F(DisplayListTest, RecordNamesMatchTheBoardsNames) {
