@@ -66,31 +66,33 @@
 class TLogTextView : public TLogView {
  public:
   // A log is never undone: the document keeps no undo steps for its lines.
-  explicit TLogTextView(QTextEdit* edit) : edit_(edit), shown_(edit, [this] { ShowHeldLines(); }) {
+  explicit TLogTextView(QTextEdit* edit) : edit_(edit), shownWatch_(edit, [this] { LayOutHeldDocument(); }) {
     edit_->document()->setUndoRedoEnabled(false);
   }
-  int LineCount() const override { return lines_; }
+  int LineCount() const override { return shown_ + static_cast<int>(held_.size()); }
   void Clear() override {
+    held_.clear();
     edit_->clear();
-    lines_ = 0;
+    shown_ = 0;
   }
   bool AppendLine(const QString& line, TColor colour) override {
-    HoldLayoutWhileHidden();
-    QTextCursor cursor(edit_->document());
-    QTextCharFormat format;
-    format.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-    // The edit opens before the cursor moves: the move then measures no line for its x position.
-    cursor.beginEditBlock();  // the new paragraph and its text laid out once
-    cursor.movePosition(QTextCursor::End);
-    if (lines_ > 0) cursor.insertBlock();
-    cursor.insertText(line, format);
-    cursor.endEditBlock();
-    ++lines_;
-    ScrollToLastLine();
+    held_.push_back({line, colour});
+    if (!holding_) ShowHeldLines();
     return true;
+  }
+  // The start's lines wait and go in together: the document is laid out once for all of them.
+  void Hold() { holding_ = true; }
+  void Release() {
+    holding_ = false;
+    ShowHeldLines();
   }
 
  private:
+  struct THeldLine {
+    QString text;
+    TColor colour;
+  };
+
   // Tells its owner when the view is shown.
   class TShowWatch : public QObject {
    public:
@@ -104,6 +106,25 @@ class TLogTextView : public TLogView {
     std::function<void()> shown_;
   };
 
+  void ShowHeldLines() {
+    if (held_.empty()) return;
+    HoldLayoutWhileHidden();
+    QTextCursor cursor(edit_->document());
+    // The edit opens before the cursor moves: the move then measures no line for its x position.
+    cursor.beginEditBlock();  // the new paragraphs and their texts laid out once
+    cursor.movePosition(QTextCursor::End);
+    for (const THeldLine& line : held_) {
+      QTextCharFormat format;
+      format.setForeground(QColor(line.colour & 0xFF, (line.colour >> 8) & 0xFF, (line.colour >> 16) & 0xFF));
+      if (shown_ > 0) cursor.insertBlock();
+      cursor.insertText(line.text, format);
+      ++shown_;
+    }
+    cursor.endEditBlock();
+    held_.clear();
+    ScrollToLastLine();
+  }
+
   // A hidden view lays out none of its lines: the document lays out every line several times over
   // as the lines come. The first show lays them out once, and shows the last.
   void HoldLayoutWhileHidden() {
@@ -112,7 +133,7 @@ class TLogTextView : public TLogView {
     heldPageSize_ = document->pageSize();
     document->setPageSize(QSizeF(0, 0));  // a null page is not laid out
   }
-  void ShowHeldLines() {
+  void LayOutHeldDocument() {
     if (!heldPageSize_) return;
     if (edit_->document()->pageSize().isNull()) edit_->document()->setPageSize(*heldPageSize_);
     heldPageSize_.reset();
@@ -121,9 +142,11 @@ class TLogTextView : public TLogView {
   void ScrollToLastLine() { edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum()); }
 
   QTextEdit* edit_;
-  TShowWatch shown_;
+  TShowWatch shownWatch_;
   std::optional<QSizeF> heldPageSize_;
-  int lines_ = 0;
+  int shown_ = 0;  // paragraphs in the document
+  bool holding_ = false;
+  std::vector<THeldLine> held_;
 };
 
 namespace {
@@ -660,6 +683,7 @@ QStringList TFormMain::MachinePorts() {
 
 void TFormMain::FormCreate() {
   starting_ = true;
+  logView_->Hold();
   PanelBitBtn->hide();  // its splitter handle goes with it
   VersionParts = GetVersionValue("FileVersion").split('.', Qt::SkipEmptyParts).mid(0, 4);
   LoadSettings();
@@ -698,6 +722,7 @@ void TFormMain::FormCreate() {
     move(screen->availableGeometry().center() - QPoint(width() / 2, 682 / 2));
   starting_ = false;
   startPorts_.reset();
+  logView_->Release();
   // Last: the first unattended walk (its counter from 0 again) and the start timer.
   Unattended().OnFormCreate();
   if (settingsFromDefaults_) startSettings_ = Settings;
