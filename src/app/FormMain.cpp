@@ -445,11 +445,14 @@ void TFormMain::BuildMainButtons() {
   QFont clockFont = Label25->font();
   clockFont.setBold(true);  // the label's own font, so that the clock can measure itself
   Label25->setFont(clockFont);
+  // The selectors are placed by PlaceButtonBar; sized now, a show does not measure all their entries.
   cbKELMAddress = new QComboBox(pnMainButton);
   cbKELMAddress->setObjectName("cbKELMAddress");
+  cbKELMAddress->resize(96, 22);
   connect(cbKELMAddress, &QComboBox::activated, this, &TFormMain::cbKELMAddressClick);
   cbSign = new TDropDownCombo(pnMainButton, [this] { cbSignDropDown(); });
   cbSign->setObjectName("cbSign");
+  cbSign->resize(156, 22);
   // cbSign is a view of the workbench's target: the operator's pick goes there first, then runs
   // the choice; a window's Choose of the target runs it likewise.
   connect(cbSign, &QComboBox::currentIndexChanged, this, [this](int index) { bench_.Target.Select(index); });

@@ -518,6 +518,7 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<preview::TItemPreview> itemPreview_;
   std::unique_ptr<TMainPreviewPlayback> playback_;  // the preview windows and the preview button
   TCommandControls commandControls_{bench_.Commands};  // the menus and buttons of the rows
+  QHash<QString, QAction*> menuItems_;  // the menu items by name, as the menus are built
   QString boardClock_;  // the board clock read last; the clock label shows it from then on
   TTargetChoice workingBoard_;  // the selector's entry the working board was last taken from
 };

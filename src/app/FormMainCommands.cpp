@@ -139,6 +139,7 @@ void TFormMain::BuildMenus() {
       QAction* action = menu->addAction(QString());
       const QString name = QString::fromLatin1(item);
       action->setObjectName(name);
+      menuItems_.insert(name, action);
       commandControls_.Bind(action);
     }
     if (m.button) {
@@ -163,6 +164,7 @@ void TFormMain::BuildPopupMenu() {
     if (QString(item.name) == "PSave") PopupMenu->addSeparator();
     QAction* action = PopupMenu->addAction(QString());
     action->setObjectName(item.name);
+    menuItems_.insert(item.name, action);
     // A row of its own, so the item is switched with its button through the table.
     const QString row = item.row ? QString::fromLatin1(item.row) : QString();
     bench_.Commands.Install(TCommandRow{item.name, QString(), [this, row] {
@@ -241,7 +243,11 @@ void TFormMain::InstallFrameCommands() {
   });
 }
 
-QAction* TFormMain::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
+QAction* TFormMain::MenuItem(const QString& name) const {
+  // The frame's own items by their names; a search of the whole window finds any other.
+  if (QAction* item = menuItems_.value(name)) return item;
+  return findChild<QAction*>(name);
+}
 
 void TFormMain::SetControlEnabled(const QString& name, bool enabled) {
   // A command's controls show its row; panels and the grid, which run no command, are switched
@@ -251,11 +257,14 @@ void TFormMain::SetControlEnabled(const QString& name, bool enabled) {
 }
 
 void TFormMain::SetControlVisible(const QString& name, bool visible) {
-  if (QAction* action = MenuItem(name)) {
+  // A name that is none of the frame's menu items is looked for among the controls first.
+  if (QAction* action = menuItems_.value(name)) {
     action->setVisible(visible);
-    return;
+  } else if (auto* widget = findChild<QWidget*>(name)) {
+    widget->setVisible(visible);
+  } else if (QAction* other = findChild<QAction*>(name)) {
+    other->setVisible(visible);
   }
-  if (auto* widget = findChild<QWidget*>(name)) widget->setVisible(visible);
 }
 
 // ---------------------------------------------------------------------------------------------
