@@ -76,6 +76,8 @@ class TIniFile {
   void Parse(const QByteArray& data);
   TSpan FindSection(const QByteArray& section) const;
   int FindKey(const TSpan& span, const QByteArray& key) const;
+  int FindValue(const QString& section, const QString& key) const;  // the key's line, or -1
+  QByteArray ValueOf(int line) const;  // trimmed, without enclosing quotes
 
   QString path_;
   std::vector<TLine> lines_;
