@@ -113,13 +113,13 @@ bool TIniFile::Reload() {
   QFile f(path_);
   exists_ = f.exists();
   if (!exists_) return true;
-  if (!OpenStoredFile(f)) {
+  const TStoredFileBytes read = ReadStoredFileWhole(path_, kMaxIniFileBytes);
+  if (!read.Read()) {
     loadFailed_ = true;
     return false;
   }
-  const QByteArray data = f.readAll();
-  heldBytes_ = !data.isEmpty();
-  Parse(data);
+  heldBytes_ = !read.bytes.isEmpty();
+  Parse(read.bytes);
   return true;
 }
 

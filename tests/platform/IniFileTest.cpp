@@ -109,6 +109,19 @@ TEST_F(IniFileTest, FailedSaveLeavesOldFileAndReportsIt) {
 
 // Settings are saved at every close: a save that changes nothing leaves the file as it is, with no
 // write at all, so that even a disk that fails every write keeps it and reports nothing wrong.
+// A settings file far larger than any the program writes (1 GiB, a hole taking no room) is
+// refused from its size unread, as an unreadable one: its callers then never write over it.
+TEST_F(IniFileTest, AFileTooLargeIsLeftUnreadAsAnUnreadableOne) {
+  const QString path = PathOf("Vantoric.ini");
+  if (!MakeSparseFile(path, qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  const qint64 before = BytesReadSoFar();
+  TIniFile ini(path);
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the file was read whole";
+  EXPECT_TRUE(ini.Exists());
+  EXPECT_TRUE(ini.LoadFailed());
+  EXPECT_FALSE(ini.HeldNothing());
+}
+
 TEST_F(IniFileTest, ASaveThatChangesNothingWritesNothing) {
   WriteFile("a.ini", "[Main]\r\nA=1\r\n");
   TIniFile ini(PathOf("a.ini"));
