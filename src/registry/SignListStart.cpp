@@ -67,7 +67,8 @@ TStartSignList ReadStartSignList(TAppServices& services, TSignList& list, TSignL
   list.ResetToDefault(newSign());
   // A list that is there but cannot be read is not replaced by the default one.
   if (SignFileUnreadable(start.path)) {
-    services.WriteLog("", services.UiText("RegistryFileUnreadable").arg(start.path), clRed);
+    services.WriteLog("", services.UiText("RegistryFileUnreadable").arg(start.path) + " (" + SignFileRefusal(start.path) + ")",
+                      clRed);
     return start;
   }
   if (SaveSignList(services, list, start.path, linkMode, platform::TWriteMode::Plain) == TSignListSave::WriteFailed)
