@@ -49,6 +49,7 @@
 #include "appcore/ui/QtLanguage.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "registry/SignListStart.h"
 #include "registry/ui/FormUserSet.h"
 #include "registry/ui/SignListCommands.h"
 #include "schedule/CellTexts.h"
@@ -713,7 +714,7 @@ void TFormMain::FormCreate() {
 
   if (Settings.ReceiveData == 2) OpenServerSocket();
   FillBoardAddressList();
-  CreateSignListWindow();
+  ReadSignList();
   CreateUploadCommands();
   ApplyMenuSetup();
   SelectLastSignBoard();
@@ -928,17 +929,18 @@ void TFormMain::ApplyMainWindowTexts() {
   // does not have is passed over), then the pickers' name lists.
   const QStringList groups(GroupNames.begin(), GroupNames.end());
   const lang::TAppliedWindowTexts applied =
-      lang::ApplyMainWindowTexts(this, UserSetForm, UiTexts, MainWindowTextState(), groups);
+      lang::ApplyMainWindowTexts(this, signListWindow_, UiTexts, MainWindowTextState(), groups);
   ApplyPopupMenuTexts();
   KindNames = applied.names.kinds;
   EffectNames = applied.names.effects;
   DirectionNames = applied.names.directions;
   SpeedTexts = applied.names.speeds;
   GroupNameList = applied.names.groupNames;
-  if (UserSetForm) {
-    // Its captions with the file name, and its grid headers, in the new language.
-    UserSetForm->ApplyTexts();
-    UserSetForm->RefreshGrid();
+  if (signListWindow_) {
+    // Its captions with the file name, and its grid headers, in the new language (a window made
+    // later takes them when made).
+    signListWindow_->ApplyTexts();
+    signListWindow_->RefreshGrid();
   }
   Settings.Reported.BoardReportedDepth = Settings.Board.ProgramType;
   bench_.TakeTexts();
@@ -1142,4 +1144,6 @@ bool TFormMain::OpenScheduleFile(const QString& path) {
   return opened;
 }
 
-bool TFormMain::SaveSignFile(const QString& path) { return UserSetForm && UserSetForm->SaveSignFile(path); }
+bool TFormMain::SaveSignFile(const QString& path) {
+  return signListRead_ && SaveSignList(Services(), bench_.Signs, path, Settings.Link.LinkMode) == TSignListSave::Saved;
+}

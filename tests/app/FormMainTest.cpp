@@ -154,7 +154,7 @@ TEST_F(FormMainTest, AFirstStartWritesItsDefaultFilesPlainlyTheOperatorsSavesWho
   EXPECT_FALSE(form_->SaveSettings());
   EXPECT_EQ(ReadFile("Vantoric.ini"), settings);
   const QByteArray signs = ReadFile("Sys/Default.ssf");
-  EXPECT_FALSE(form_->UserSetForm->SaveCurrentSignFile());
+  EXPECT_FALSE(form_->SignListWindow().SaveCurrentSignFile());
   EXPECT_EQ(ReadFile("Sys/Default.ssf"), signs);
   const QByteArray params = ReadFile("Memory/Write/param000.set");
   EXPECT_FALSE(form_->Link().BoardParamFile(TParamFileMode::Store));
@@ -194,11 +194,11 @@ TEST_F(FormMainTest, AStartLooksUpTheSerialPortsOnce) {
   form_->FormCreate();
   EXPECT_EQ(lookUps, 1);
   EXPECT_EQ(form_->Settings.Link.PortUse1, "/dev/ttyUSB3");
-  ASSERT_NE(form_->UserSetForm, nullptr);
-  ASSERT_EQ(form_->UserSetForm->SignCount(), 1);
-  EXPECT_EQ(FieldText(form_->UserSetForm->SignRecords()[0].ComOrIp), "/dev/ttyUSB3");
-  ASSERT_TRUE(form_->UserSetForm->hooks.machinePorts);
-  EXPECT_EQ(form_->UserSetForm->hooks.machinePorts().value(0), "/dev/ttyUSB3");
+  ASSERT_TRUE(form_->SignListRead());
+  ASSERT_EQ(form_->SignListWindow().SignCount(), 1);
+  EXPECT_EQ(FieldText(form_->SignListWindow().SignRecords()[0].ComOrIp), "/dev/ttyUSB3");
+  ASSERT_TRUE(form_->SignListWindow().hooks.machinePorts);
+  EXPECT_EQ(form_->SignListWindow().hooks.machinePorts().value(0), "/dev/ttyUSB3");
   EXPECT_EQ(lookUps, 2);
 }
 
