@@ -268,6 +268,7 @@ TFormMain::TFormMain(QWidget* owner)
 
   BuildFrame();
   BuildPopupMenu();  // over the grid, built with the frame
+  ListFrameControls();
   ApplyFrameColours();
   schedule_ = std::make_unique<TMainSchedule>(*this, *StringGrid);
   bench_.TakeTexts();

@@ -446,6 +446,9 @@ class TFormMain : public QMainWindow {
   void InstallCommands();
   void InstallFrameCommands();
   void SetControlVisible(const QString& name, bool visible);
+  // The table of the frame's controls by name, made with the frame, and a control from it.
+  void ListFrameControls();
+  QWidget* FrameControl(const QString& name) const;
   void ApplyMenuSetupToSignList();
   void ApplicationEvents1ShortCut(int key);
   void CreateUploadCommands();
@@ -525,6 +528,7 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<TMainPreviewPlayback> playback_;  // the preview windows and the preview button
   TCommandControls commandControls_{bench_.Commands};  // the menus and buttons of the rows
   QHash<QString, QAction*> menuItems_;  // the menu items by name, as the menus are built
+  QHash<QString, QWidget*> frameControls_;  // the frame's controls by name, made with the frame
   QString boardClock_;  // the board clock read last; the clock label shows it from then on
   TTargetChoice workingBoard_;  // the selector's entry the working board was last taken from
 };

@@ -250,18 +250,39 @@ QAction* TFormMain::MenuItem(const QString& name) const {
   return findChild<QAction*>(name);
 }
 
+void TFormMain::ListFrameControls() {
+  // The controls the menu set-up and the locks switch by name, taken once: a search of the whole
+  // window costs as much as the set-up's own work, and could take a child window's namesake.
+  QWidget* const controls[] = {ToolbarMain,      pnMainButton,    SpeedButtonPreview,    sbNew,        sbOpen,
+                               sbSave,           sbSaveAs,        BitBtnQualityText,     BtnFrame,     BtnInfor,
+                               SpeedButtonSchTransfer, SpeedButtonLEDScreen, sbAddOpen,  sbServer,     sbProtocolV5,
+                               BitBtnKELMSetup,  BitBtnPClose,    sbAdd,                 sbDelete,     sbDupe,
+                               sbModify,         sbUp,            sbDown,                sbQSchdule,   BtnGrapic,
+                               BReset,           PanelEdit,       Label25,               cbKELMAddress, cbSign,
+                               Panel7,           sbLogClear,      PanelStringGrid,       PanelSchedule, pnSchButton,
+                               StringGrid,       PopupMenu};
+  for (QWidget* control : controls)
+    if (control && !frameControls_.contains(control->objectName())) frameControls_.insert(control->objectName(), control);
+}
+
+QWidget* TFormMain::FrameControl(const QString& name) const {
+  // The frame's own controls by their names; a search of the whole window finds any other.
+  if (QWidget* control = frameControls_.value(name)) return control;
+  return findChild<QWidget*>(name);
+}
+
 void TFormMain::SetControlEnabled(const QString& name, bool enabled) {
   // A command's controls show its row; panels and the grid, which run no command, are switched
   // themselves.
   if (bench_.Commands.Has(name)) bench_.Commands.SetEnabled(name, enabled);
-  else if (auto* widget = findChild<QWidget*>(name)) widget->setEnabled(enabled);
+  else if (QWidget* widget = FrameControl(name)) widget->setEnabled(enabled);
 }
 
 void TFormMain::SetControlVisible(const QString& name, bool visible) {
   // A name that is none of the frame's menu items is looked for among the controls first.
   if (QAction* action = menuItems_.value(name)) {
     action->setVisible(visible);
-  } else if (auto* widget = findChild<QWidget*>(name)) {
+  } else if (QWidget* widget = FrameControl(name)) {
     widget->setVisible(visible);
   } else if (QAction* other = findChild<QAction*>(name)) {
     other->setVisible(visible);

@@ -406,6 +406,41 @@ TEST_F(FormMainCommandsTest, MenuSetupDecidesWhatTheWindowShows) {
   }
 }
 
+// The menu set-up and the locks switch the frame's own control of a name, even where another
+// window under the frame holds a control of that name too.
+TEST_F(FormMainCommandsTest, TheFrameSwitchesItsOwnControlAndNotANamesake) {
+  Start();
+  struct TCase {
+    const char* name;
+    QWidget* own;
+  } hidden[] = {{"Panel7", form_->Panel7},   {"Label25", form_->Label25},     {"sbProtocolV5", form_->sbProtocolV5},
+                {"sbAddOpen", form_->sbAddOpen}, {"BitBtnKELMSetup", form_->BitBtnKELMSetup}},
+    locked[] = {{"PanelEdit", form_->PanelEdit}, {"StringGrid", form_->StringGrid}, {"ToolbarMain", form_->ToolbarMain}};
+  for (const TCase& c : hidden) {
+    SCOPED_TRACE(c.name);
+    QWidget namesake(form_.get());  // found first by a search of the window's children
+    namesake.setObjectName(c.name);
+    namesake.show();
+    for (int b : {13, 14, 21, 22, 23}) form_->MenuSetup.SetByte(b, 0);
+    form_->ApplyMenuSetup();
+    EXPECT_TRUE(c.own->isHidden());
+    EXPECT_FALSE(namesake.isHidden());
+    for (int b : {13, 14, 21, 22, 23}) form_->MenuSetup.SetByte(b, 1);
+    form_->ApplyMenuSetup();
+    EXPECT_FALSE(c.own->isHidden());
+  }
+  for (const TCase& c : locked) {
+    SCOPED_TRACE(c.name);
+    QWidget namesake(form_.get());
+    namesake.setObjectName(c.name);
+    form_->SetControlEnabled(c.name, false);
+    EXPECT_FALSE(c.own->isEnabled());
+    EXPECT_TRUE(namesake.isEnabled());
+    form_->SetControlEnabled(c.name, true);
+    EXPECT_TRUE(c.own->isEnabled());
+  }
+}
+
 // The list's columns share the grid evenly; with the division and background columns out, a
 // caption longer than its share ("Stay Time(S)") still shows whole, in both languages.
 TEST_F(FormMainCommandsTest, TheListsCaptionsFitWithEveryColumnOut) {
