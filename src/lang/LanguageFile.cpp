@@ -78,11 +78,13 @@ std::optional<QByteArray> TLanguageFile::Text(QByteArrayView section, QByteArray
 }
 
 QByteArray FormatLanguageFile(const std::vector<TLanguageFileRow>& rows) {
-  // Sections in the order of their first row; a section met again continues at its end.
-  std::vector<QByteArray> sections;  // the lines of each, its header first
+  // Sections in the order of their first row; a section met again continues at its end. The rows
+  // are gathered by section first, so the bytes are sized once and copied in one pass.
+  std::vector<std::vector<const TLanguageFileRow*>> sections;
   QHash<QByteArray, size_t> sectionOf;  // by NameKey
   const QByteArray* lastSection = nullptr;
   size_t at = 0;
+  qsizetype size = 0;
   for (const TLanguageFileRow& row : rows) {
     // Rows come in runs of one section: its name is looked up only where the run changes.
     if (!lastSection || *lastSection != row.section) {
@@ -90,24 +92,32 @@ QByteArray FormatLanguageFile(const std::vector<TLanguageFileRow>& rows) {
       auto found = sectionOf.constFind(name);
       if (found == sectionOf.constEnd()) {
         found = sectionOf.insert(name, sections.size());
-        sections.emplace_back().append('[').append(row.section).append("]\r\n");
+        sections.emplace_back();
+        size += (sections.size() > 1 ? 2 : 0) + row.section.size() + 4;  // the blank line, "[", "]\r\n"
       }
       at = *found;
       lastSection = &row.section;
     }
-    QByteArray& lines = sections[at];
-    lines.append(row.key).append('=');
-    if (IsQuoted(row.text)) lines.append('"').append(row.text).append('"');
-    else lines.append(row.text);
-    lines.append("\r\n");
+    sections[at].push_back(&row);
+    size += row.key.size() + 1 + row.text.size() + (IsQuoted(row.text) ? 2 : 0) + 2;
   }
-  qsizetype size = 0;
-  for (const QByteArray& s : sections) size += s.size() + 2;
-  QByteArray out;
-  out.reserve(size);
-  for (const QByteArray& s : sections) {
-    if (!out.isEmpty()) out.append("\r\n");
-    out.append(s);
+  QByteArray out(size, Qt::Uninitialized);
+  char* to = out.data();
+  const auto put = [&to](const char* bytes, qsizetype n) { to = std::copy_n(bytes, n, to); };
+  for (const std::vector<const TLanguageFileRow*>& section : sections) {
+    if (to != out.data()) put("\r\n", 2);
+    put("[", 1);
+    put(section.front()->section.constData(), section.front()->section.size());
+    put("]\r\n", 3);
+    for (const TLanguageFileRow* row : section) {
+      const bool quoted = IsQuoted(row->text);
+      put(row->key.constData(), row->key.size());
+      put("=", 1);
+      if (quoted) put("\"", 1);
+      put(row->text.constData(), row->text.size());
+      if (quoted) put("\"", 1);
+      put("\r\n", 2);
+    }
   }
   return out;
 }
