@@ -37,5 +37,11 @@ struct TExchangeResult {
   std::optional<int> depth;      // the colour depth a spec reply reported
 
   explicit operator bool() const { return good; }
-  TBoardVersionSaid VersionSaid() const { return {depth, firmware}; }
+  TBoardVersionSaid VersionSaid() const { return BoardVersionSaid(depth, firmware, identity); }
 };
+
+// What a board told in its spec reply and the version reply after it: the version reply's texts
+// where it named them.
+inline TBoardVersionSaid VersionSaidIn(const TExchangeResult& spec, const TExchangeResult& version) {
+  return BoardVersionSaid(spec.depth, spec.firmware, version.identity ? version.identity : spec.identity);
+}

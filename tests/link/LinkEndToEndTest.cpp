@@ -394,9 +394,9 @@ TEST_F(LinkEndToEndTest, TheExchangeCarriesTheModelAndVersionTheReplyNamed) {
   EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, kTestData).identity);
   // The rule for a board that named nothing: no model, so no KELM-G; its firmware the short reply's.
   EXPECT_FALSE(SaidKelmG(std::nullopt));
-  EXPECT_FLOAT_EQ(FirmwareOfBoard(std::nullopt, 6.7f, 6.6f), 6.7f);
-  EXPECT_FLOAT_EQ(FirmwareOfBoard(TBoardIdentity{"[KELM-G]", " V6.30"}, 6.7f, 6.6f), 6.3f);
-  EXPECT_FLOAT_EQ(FirmwareOfBoard(TBoardIdentity{"[KELM-G]", "none"}, 6.7f, 6.6f), 6.6f);
+  EXPECT_FLOAT_EQ(BoardVersionSaid(std::nullopt, 6.7f, std::nullopt).TransferFirmware(), 6.7f);
+  EXPECT_FLOAT_EQ(BoardVersionSaid(std::nullopt, 6.7f, TBoardIdentity{"[KELM-G]", " V6.30"}).TransferFirmware(), 6.3f);
+  EXPECT_FLOAT_EQ(BoardVersionSaid(std::nullopt, 6.7f, TBoardIdentity{"[KELM-G]", "none"}).TransferFirmware(), 6.6f);
   // A board that told no depth is taken at the program's, one that told no firmware at the fallback.
   EXPECT_EQ(TBoardVersionSaid{}.DepthOr(24), 24);
   EXPECT_EQ((TBoardVersionSaid{8, 6.7f}.DepthOr(24)), 8);
