@@ -648,6 +648,31 @@ TEST_F(LinkEndToEndTest, DeviceNamesAndTheParameterFileThroughTheService) {
   EXPECT_EQ(ReadFile("Memory/Write/param000.set").size(), 510);
 }
 
+// A change of the parameter block goes through the link: the file is built from the settings when
+// there is none, the change lands in the block the program holds and the whole block is stored;
+// bytes that would run past its end are left out; a folder that is not there is a failure.
+TEST_F(LinkEndToEndTest, TheParameterBlockChangesThroughTheLink) {
+  link.settings.memoryWriteFolder = PathOf("Memory/Write");
+  EXPECT_FALSE(link.ChangeParamBytes(24, QByteArray(1, '\x01')));
+  QDir(folder_).mkpath("Memory/Write");
+  link.ClearParams();
+  ASSERT_TRUE(link.ChangeParamBytes(24, QByteArray(1, '\x01')));
+  const QByteArray built = ReadFile("Memory/Write/param000.set");
+  ASSERT_EQ(built.size(), 510);
+  EXPECT_EQ(built[24], '\x01');
+  EXPECT_EQ(static_cast<uint8_t>(built[1]), 6);  // built from the settings first
+  ASSERT_TRUE(link.ChangeParamBytes(508, QByteArray("wxyz")));
+  ASSERT_TRUE(link.ChangeParams([](TBoardParams& p) { p.bytes[0] = 0x33; }));
+  const QByteArray changed = ReadFile("Memory/Write/param000.set");
+  ASSERT_EQ(changed.size(), 510);
+  EXPECT_EQ(changed.right(2), "wx");
+  EXPECT_EQ(changed[0], '\x33');
+  EXPECT_EQ(changed.mid(1, 507), built.mid(1, 507));
+  EXPECT_EQ(link.board.BoardParams.bytes[509], 'x');
+  ASSERT_TRUE(link.ChangeParamBytes(-1, QByteArray("ab")));
+  EXPECT_EQ(ReadFile("Memory/Write/param000.set"), changed);
+}
+
 TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {
   ASSERT_TRUE(OpenTcp());
   sim.config.delayMs = 150;
