@@ -40,8 +40,9 @@ struct TExchangeResult {
   TBoardVersionSaid VersionSaid() const { return BoardVersionSaid(depth, firmware, identity); }
 };
 
-// What a board told in its spec reply and the version reply after it: the version reply's texts
-// where it named them.
+// What a board told in its spec reply and the version reply after it: the version reply's text
+// where it named a firmware; one that named none (its short form, read while the firmware window
+// shows) leaves the spec reply's.
 inline TBoardVersionSaid VersionSaidIn(const TExchangeResult& spec, const TExchangeResult& version) {
-  return BoardVersionSaid(spec.depth, spec.firmware, version.identity ? version.identity : spec.identity);
+  return version.firmware ? BoardVersionSaid(spec.depth, spec.firmware, version.identity) : spec.VersionSaid();
 }
