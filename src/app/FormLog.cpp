@@ -135,12 +135,16 @@ void TFormLog::FollowLogLine(const QString& line) {
 }
 
 bool TFormLog::LoadLogFile(const QString& path) {
-  QFile f(path);
-  if (!platform::OpenStoredFile(f)) {
-    services_.WriteLog("", services_.UiText("Message31") + " " + path, clRed);
+  // The log writes files of 128 KiB and a line; the operator may open any file, so one of many
+  // times that is refused from its size.
+  constexpr qint64 kMaxShownLogBytes = 16 * TEventLog::kMaxFileBytes;
+  const platform::TStoredFileBytes read = platform::ReadStoredFileWhole(path, kMaxShownLogBytes);
+  if (!read.Read()) {
+    const QString why = read.reason.isEmpty() ? QString() : " (" + read.reason + ")";
+    services_.WriteLog("", services_.UiText("Message31") + " " + path + why, clRed);
     return false;
   }
-  QString text = platform::AnsiToUnicode(f.readAll());
+  QString text = platform::AnsiToUnicode(read.bytes);
   text.replace("\r\n", "\n");
   RichEditLog->setPlainText(text);
   return true;

@@ -67,28 +67,51 @@ class TLogTextView : public TLogView {
  public:
   // A log is never undone: the document keeps no undo steps for its lines.
   explicit TLogTextView(QTextEdit* edit) : edit_(edit) { edit_->document()->setUndoRedoEnabled(false); }
-  int LineCount() const override { return lines_; }
+  int LineCount() const override { return shown_ + static_cast<int>(held_.size()); }
   void Clear() override {
+    held_.clear();
     edit_->clear();
-    lines_ = 0;
+    shown_ = 0;
   }
   bool AppendLine(const QString& line, TColor colour) override {
-    QTextCursor cursor(edit_->document());
-    cursor.movePosition(QTextCursor::End);
-    QTextCharFormat format;
-    format.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-    cursor.beginEditBlock();  // the new paragraph and its text laid out once
-    if (lines_ > 0) cursor.insertBlock();
-    cursor.insertText(line, format);
-    cursor.endEditBlock();
-    ++lines_;
-    edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum());
+    held_.push_back({line, colour});
+    if (!holding_) ShowHeldLines();
     return true;
+  }
+  // The start's lines wait and go in together: the document is laid out once for all of them.
+  void Hold() { holding_ = true; }
+  void Release() {
+    holding_ = false;
+    ShowHeldLines();
   }
 
  private:
+  struct THeldLine {
+    QString text;
+    TColor colour;
+  };
+
+  void ShowHeldLines() {
+    if (held_.empty()) return;
+    QTextCursor cursor(edit_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();  // the new paragraphs and their texts laid out once
+    for (const THeldLine& line : held_) {
+      QTextCharFormat format;
+      format.setForeground(QColor(line.colour & 0xFF, (line.colour >> 8) & 0xFF, (line.colour >> 16) & 0xFF));
+      if (shown_ > 0) cursor.insertBlock();
+      cursor.insertText(line.text, format);
+      ++shown_;
+    }
+    cursor.endEditBlock();
+    held_.clear();
+    edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum());
+  }
+
   QTextEdit* edit_;
-  int lines_ = 0;
+  int shown_ = 0;  // paragraphs in the document
+  bool holding_ = false;
+  std::vector<THeldLine> held_;
 };
 
 namespace {
@@ -605,6 +628,7 @@ QStringList TFormMain::MachinePorts() {
 
 void TFormMain::FormCreate() {
   starting_ = true;
+  logView_->Hold();
   PanelBitBtn->hide();  // its splitter handle goes with it
   VersionParts = GetVersionValue("FileVersion").split('.', Qt::SkipEmptyParts).mid(0, 4);
   LoadSettings();
@@ -643,6 +667,7 @@ void TFormMain::FormCreate() {
     move(screen->availableGeometry().center() - QPoint(width() / 2, 682 / 2));
   starting_ = false;
   startPorts_.reset();
+  logView_->Release();
   // Last: the first unattended walk (its counter from 0 again) and the start timer.
   Unattended().OnFormCreate();
   if (settingsFromDefaults_) startSettings_ = Settings;

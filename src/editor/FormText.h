@@ -150,6 +150,9 @@ class TFormText : public QDialog {
   bool WriteDataFile(const QString& path, QString* error = nullptr);
   bool LoadDataFile(const QString& path);
   void BuildPreviewData(const QString& blockOnePath);
+  // Reads a preview block file whole into bytes (empty when nothing is there). False, with the
+  // operator told the file's name and reason, when something there gives nothing.
+  bool ReadPreviewBlock(const QString& path, QByteArray& bytes);
 
   // File commands; the save commands return true when the text was stored.
   void NNewClick();

@@ -17,6 +17,7 @@
 #include "platform/SafeFile.h"
 #include "platform/FileNames.h"
 #include "platform/Rtf.h"
+#include "platform/RtfFile.h"
 #include "platform/StoredFile.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextDataWriter.h"
@@ -27,11 +28,6 @@ namespace {
 
 
 bool HoldsName(const QString& text) { return !text.isEmpty() && text != QStringLiteral(" "); }
-
-QByteArray ReadWhole(const QString& path) {
-  QFile file(path);
-  return platform::OpenStoredFile(file) ? file.readAll() : QByteArray();
-}
 
 // The block file of block n beside the block-1 file: ".dat" for block 1, ".dat<n>" after it.
 QString BlockFilePath(const QString& blockOnePath, int n) {
@@ -144,11 +140,24 @@ bool TFormText::WritePreviewFiles(const QString& blockOnePath) {
   return ok;
 }
 
+bool TFormText::ReadPreviewBlock(const QString& path, QByteArray& bytes) {
+  // Bounded as every rich-text file beside the settings: a block file is the program's, but what
+  // stands at its name may be anything.
+  platform::TStoredFileBytes read = platform::ReadStoredFileWhole(path, platform::kMaxRtfFileBytes);
+  bytes = std::move(read.bytes);
+  if (!read.Refused()) return true;
+  const QString text = services_.UiText("EditorPreviewFileNotRead").arg(QFileInfo(path).fileName(), read.reason);
+  WriteEditorLog(text, clRed);
+  ShowError(text);
+  return false;
+}
+
 void TFormText::BuildPreviewData(const QString& blockOnePath) {
   TTextComposeInput in = ComposeInput();
   in.BlockRtf.fill(QByteArray());
-  in.BlockRtf[0] = ReadWhole(blockOnePath);
-  for (int n = 2; n <= Layout.EffectiveBlockCount(); ++n) in.BlockRtf[n - 1] = ReadWhole(BlockFilePath(blockOnePath, n));
+  // A block file that gives nothing is no empty text: no page is composed without it.
+  for (int n = 1; n <= Layout.EffectiveBlockCount(); ++n)
+    if (!ReadPreviewBlock(BlockFilePath(blockOnePath, n), in.BlockRtf[n - 1])) return;
   TFormTextImage composer(fonts_);
   composer.SetupLayout(&in, 0, true);
   QString error;

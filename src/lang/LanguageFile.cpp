@@ -30,16 +30,14 @@ bool IsQuoted(const QByteArray& v) {
 
 TLanguageFile TLanguageFile::Load(const QString& path) {
   TLanguageFile file;
-  QFile f(path);
-  if (!f.exists()) return file;
-  if (!platform::OpenStoredFile(f)) {
+  const platform::TStoredFileBytes read = platform::ReadStoredFileWhole(path, kMaxLanguageFileBytes);
+  if (read.state == platform::TStoredFileState::NotThere) return file;
+  if (!read.Read()) {
     file.state_ = TLanguageFileState::Unreadable;
     return file;
   }
-  const QByteArray bytes = f.readAll();
-  // A read error part-way keeps what was read before it.
-  file.state_ = f.error() == QFileDevice::NoError ? TLanguageFileState::Read : TLanguageFileState::Unreadable;
-  file.Parse(bytes);
+  file.state_ = TLanguageFileState::Read;
+  file.Parse(read.bytes);
   return file;
 }
 

@@ -19,11 +19,15 @@ namespace lang {
 // The longest text taken from a file, in bytes; a longer one is cut there.
 inline constexpr int kMaxTextBytes = 2047;
 
+// The largest language file read: every text the program has at its longest is some 8 MiB. A
+// larger file holds no texts (Unreadable) and is left unread.
+inline constexpr qint64 kMaxLanguageFileBytes = qint64(16) << 20;
+
 enum class TLanguageFileState { Missing, Read, Unreadable };
 
 class TLanguageFile {
  public:
-  // Reads the whole file. A missing or unreadable file holds no texts.
+  // Reads the whole file. A missing, unreadable or too large file holds no texts.
   static TLanguageFile Load(const QString& path);
   static TLanguageFile FromBytes(const QByteArray& bytes);
 

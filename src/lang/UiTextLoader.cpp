@@ -102,14 +102,18 @@ QByteArray DefaultLanguageFileBytes(TUiBranch branch, const QString& showTitleLe
   std::vector<TLanguageFileRow> rows;
   const std::vector<TKeyRef> keys = WriterKeys(branch);
   rows.reserve(keys.size());
+  // The names and the plain texts are the built-in tables' own bytes, which outlive the rows:
+  // they are referred to, not copied.
+  const auto builtIn = [](const char* text) { return QByteArray::fromRawData(text, static_cast<qsizetype>(std::strlen(text))); };
   for (const TKeyRef& k : keys) {
     const bool computed = std::strcmp(k.entry, kShowTitleKey) == 0;
     if (!computed && IsAscii(k.text)) {  // the same bytes in code page 949: nothing to convert
-      rows.push_back({k.section, k.key, k.text});
+      rows.push_back({builtIn(k.section), builtIn(k.key), builtIn(k.text)});
       continue;
     }
     bool ok = true;
-    rows.push_back({k.section, k.key, platform::UnicodeToAnsi(computed ? showTitleLeft : QString::fromUtf8(k.text), &ok)});
+    rows.push_back({builtIn(k.section), builtIn(k.key),
+                    platform::UnicodeToAnsi(computed ? showTitleLeft : QString::fromUtf8(k.text), &ok)});
     allConverted = allConverted && ok;
   }
   if (lossless) *lossless = allConverted;

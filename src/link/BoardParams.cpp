@@ -63,9 +63,14 @@ void BuildBoardParams(TBoardParams& params, const TBoardParamSettings& s) {
 
 namespace {
 
-// whatKey names the step that failed.
-bool Fail(TAppServices& services, const QString& path, const char* whatKey) {
-  services.WriteLog("", services.UiText("LinkParamFileFailed").arg(path, services.UiText(whatKey)), clRed);
+// The largest parameter file a store reads: the block is 510 bytes, and what an older program
+// kept behind it is far less than this. A larger file is refused from its size, never rewritten.
+constexpr qint64 kMaxParamFileBytes = qint64(1) << 20;
+
+// whatKey names the step that failed; why, when given, the reason.
+bool Fail(TAppServices& services, const QString& path, const char* whatKey, const QString& why = {}) {
+  const QString step = services.UiText(whatKey) + (why.isEmpty() ? QString() : " (" + why + ")");
+  services.WriteLog("", services.UiText("LinkParamFileFailed").arg(path, step), clRed);
   return false;
 }
 
@@ -93,11 +98,10 @@ bool BoardParamFile(const QString& path, TParamFileMode mode, TBoardParams& para
     }
     case TParamFileMode::Store: {
       // Store writes over the start of an existing file and keeps whatever follows the block.
-      QFile file(path);
-      if (!file.exists()) return Fail(services, path, "LinkParamStoreNoFile");
-      if (!platform::OpenStoredFile(file)) return Fail(services, path, "LinkParamStore");
-      QByteArray whole = file.readAll();
-      file.close();
+      platform::TStoredFileBytes read = platform::ReadStoredFileWhole(path, kMaxParamFileBytes);
+      if (read.state == platform::TStoredFileState::NotThere) return Fail(services, path, "LinkParamStoreNoFile");
+      if (!read.Read()) return Fail(services, path, "LinkParamStore", read.reason);
+      QByteArray whole = std::move(read.bytes);
       if (whole.size() < block.size()) whole.resize(block.size());
       whole.replace(0, block.size(), block);
       if (!WriteFileWhole(path, whole)) return Fail(services, path, "LinkParamStore");

@@ -1,7 +1,8 @@
 #include "platform/DnsServers.h"
 
-#include <QFile>
 #include <QHostAddress>
+
+#include "platform/StoredFile.h"
 
 namespace platform {
 
@@ -24,9 +25,14 @@ QStringList DnsServersFromResolvConf(const QByteArray& text) {
 }
 
 QString FirstDnsServer(const QString& resolvConfPath) {
-  QFile file(resolvConfPath);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QStringList servers = DnsServersFromResolvConf(file.readAll());
+  // Opened as a stored file and read to a bound: a FIFO in its place holds nothing up, and the
+  // servers stand in the first lines of a file of a few hundred bytes.
+  constexpr qsizetype kMaxResolvConfBytes = 64 << 10;
+  QByteArray bytes;
+  qint64 size = 0;
+  if (!ReadStoredFileStart(resolvConfPath, kMaxResolvConfBytes, &bytes, &size)) return {};
+  if (size > bytes.size()) bytes.truncate(bytes.lastIndexOf('\n') + 1);  // no line cut short
+  const QStringList servers = DnsServersFromResolvConf(bytes);
   return servers.isEmpty() ? QString() : servers.first();
 }
 

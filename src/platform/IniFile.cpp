@@ -19,7 +19,11 @@ QByteArray TrimBlanks(const QByteArray& s) {
   return s.mid(b, e - b);
 }
 
-bool SameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Case folds byte for byte, so names of other lengths differ: the length is checked first, as a
+// settings save looks up some two hundred keys.
+bool SameName(const QByteArray& a, const QByteArray& b) {
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QByteArray NameBytes(const QString& name) { return TrimBlanks(UnicodeToAnsi(name)); }
 
@@ -109,13 +113,13 @@ bool TIniFile::Reload() {
   QFile f(path_);
   exists_ = f.exists();
   if (!exists_) return true;
-  if (!OpenStoredFile(f)) {
+  const TStoredFileBytes read = ReadStoredFileWhole(path_, kMaxIniFileBytes);
+  if (!read.Read()) {
     loadFailed_ = true;
     return false;
   }
-  const QByteArray data = f.readAll();
-  heldBytes_ = !data.isEmpty();
-  Parse(data);
+  heldBytes_ = !read.bytes.isEmpty();
+  Parse(read.bytes);
   return true;
 }
 
@@ -163,23 +167,30 @@ int TIniFile::FindKey(const TSpan& span, const QByteArray& key) const {
   return -1;
 }
 
-QByteArray TIniFile::ReadRaw(const QString& section, const QString& key, const QByteArray& def) const {
-  int i = FindKey(FindSection(NameBytes(section)), NameBytes(key));
-  if (i < 0) return WithoutTrailingBlanks(def);
-  const QByteArray& text = lines_[i].text;
+int TIniFile::FindValue(const QString& section, const QString& key) const {
+  return FindKey(FindSection(NameBytes(section)), NameBytes(key));
+}
+
+QByteArray TIniFile::ValueOf(int line) const {
+  const QByteArray& text = lines_[line].text;
   QByteArray v = TrimBlanks(text.mid(text.indexOf('=') + 1));
   if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.mid(1, v.size() - 2);
   return v;
 }
 
+QByteArray TIniFile::ReadRaw(const QString& section, const QString& key, const QByteArray& def) const {
+  const int i = FindValue(section, key);
+  return i < 0 ? WithoutTrailingBlanks(def) : ValueOf(i);
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
-  if (!ValueExists(section, key)) return WithoutTrailingBlanks(def);
-  return AnsiToUnicode(ReadRaw(section, key));
+  const int i = FindValue(section, key);
+  return i < 0 ? WithoutTrailingBlanks(def) : AnsiToUnicode(ValueOf(i));
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
-  if (!ValueExists(section, key)) return def;
-  return ParseIniInteger(ReadRaw(section, key), def);
+  const int i = FindValue(section, key);
+  return i < 0 ? def : ParseIniInteger(ValueOf(i), def);
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
@@ -227,9 +238,7 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 
 bool TIniFile::SectionExists(const QString& section) const { return FindSection(NameBytes(section)).header >= 0; }
 
-bool TIniFile::ValueExists(const QString& section, const QString& key) const {
-  return FindKey(FindSection(NameBytes(section)), NameBytes(key)) >= 0;
-}
+bool TIniFile::ValueExists(const QString& section, const QString& key) const { return FindValue(section, key) >= 0; }
 
 QStringList TIniFile::ReadSections() const {
   QStringList out;

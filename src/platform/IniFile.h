@@ -21,13 +21,18 @@ std::vector<QByteArray> ProfileLines(const QByteArray& data);
 // behind "0x" or "$" (32 bits, wrapping as the original reader did). Anything else gives def.
 int ParseIniInteger(const QByteArray& text, int def);
 
+// The largest settings file read: the program's own are a few kilobytes, a sign group's list at its
+// longest well under a megabyte. A larger file (one swapped in a copied folder) is refused from
+// its size unread, as an unreadable one, and so never written over.
+inline constexpr qint64 kMaxIniFileBytes = qint64(16) << 20;
+
 class TIniFile {
  public:
   explicit TIniFile(const QString& path);
 
   const QString& FileName() const { return path_; }
   bool Exists() const;                 // the file was present at the last load
-  bool LoadFailed() const { return loadFailed_; }  // present but unreadable
+  bool LoadFailed() const { return loadFailed_; }  // present but unreadable or too large
   // Missing or empty at the last load: a write can lose nothing of it.
   bool HeldNothing() const { return !loadFailed_ && !heldBytes_; }
 
@@ -71,6 +76,8 @@ class TIniFile {
   void Parse(const QByteArray& data);
   TSpan FindSection(const QByteArray& section) const;
   int FindKey(const TSpan& span, const QByteArray& key) const;
+  int FindValue(const QString& section, const QString& key) const;  // the key's line, or -1
+  QByteArray ValueOf(int line) const;  // trimmed, without enclosing quotes
 
   QString path_;
   std::vector<TLine> lines_;

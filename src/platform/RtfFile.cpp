@@ -5,70 +5,36 @@
 
 #include "platform/Rtf.h"
 #include "platform/StoredFile.h"
-#include "platform/SystemErrors.h"
-#include "platform/TextSource.h"
-
-#include <cerrno>
 
 namespace platform {
 namespace {
 
-TRtfFileRead Refusal(TRtfFileState state, const QString& reason, qint64 size = 0) {
+// The rich-text view of what the bounded read met.
+TRtfFileRead FromStored(const TStoredFileBytes& stored) {
   TRtfFileRead read;
-  read.state = state;
-  read.reason = reason;
-  read.size = size;
-  return read;
-}
-
-// Why a stored file's open refused what stands at path.
-QString CannotOpenReason(const QFileInfo& info) {
-  if (!info.isFile()) return SourceText("PlatformFileNotPlain");
-  if (!info.isReadable()) return ErrnoText(EACCES);
-  return SourceText("PlatformFileCannotOpen");
-}
-
-TRtfFileRead TooLarge(qint64 size) {
-  return Refusal(TRtfFileState::TooLarge,
-                 SourceText("PlatformFileTooLarge").arg(size).arg(kMaxRtfFileBytes), size);
-}
-
-// Opens path for the reader; the state Read when file is open and within the bound.
-TRtfFileRead Open(const QString& path, TStoredFileReader& file) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) return {};
-  if (!file.Open(path)) return Refusal(TRtfFileState::CannotOpen, CannotOpenReason(info));
-  if (file.Size() > kMaxRtfFileBytes) return TooLarge(file.Size());
-  TRtfFileRead read;
-  read.state = TRtfFileState::Read;
-  read.size = file.Size();
+  switch (stored.state) {
+    case TStoredFileState::Read: read.state = TRtfFileState::Read; break;
+    case TStoredFileState::NotThere: read.state = TRtfFileState::NotThere; break;
+    case TStoredFileState::CannotOpen: read.state = TRtfFileState::CannotOpen; break;
+    case TStoredFileState::TooLarge: read.state = TRtfFileState::TooLarge; break;
+  }
+  read.reason = stored.reason;
+  read.size = stored.size;
+  read.bytesRead = stored.bytesRead;
   return read;
 }
 
 }  // namespace
 
-TRtfFileRead LookAtRtfFile(const QString& path) {
-  TStoredFileReader file;
-  return Open(path, file);
-}
+TRtfFileRead LookAtRtfFile(const QString& path) { return FromStored(LookAtStoredFile(path, kMaxRtfFileBytes)); }
 
 TRtfFileRead ReadRtfFile(const QString& path, QTextDocument& document) {
   document.clear();
-  TStoredFileReader file;
-  TRtfFileRead read = Open(path, file);
+  const TStoredFileBytes stored = ReadStoredFileWhole(path, kMaxRtfFileBytes);
+  TRtfFileRead read = FromStored(stored);
   if (!read.Read()) return read;
-  // Exactly the size the open saw: a file that grows meanwhile is not read past it, one cut
-  // meanwhile is a failed read.
-  QByteArray bytes;
-  const bool whole = file.ReadAt(0, qsizetype(read.size), bytes);
-  read.bytesRead = file.BytesRead();
-  if (!whole) {
-    read.state = TRtfFileState::CannotOpen;
-    read.reason = file.ErrorString();
-    return read;
-  }
   QString error;
-  if (!ReadRtf(bytes, document, &error)) {
+  if (!ReadRtf(stored.bytes, document, &error)) {
     document.clear();
     read.state = TRtfFileState::Damaged;
     read.reason = error;

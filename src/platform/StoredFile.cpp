@@ -136,6 +136,57 @@ bool SameStoredFileContents(const QString& a, const QString& b) {
   return fb.atEnd();
 }
 
+namespace {
+
+TStoredFileBytes Refusal(TStoredFileState state, const QString& reason, qint64 size = 0) {
+  TStoredFileBytes read;
+  read.state = state;
+  read.reason = reason;
+  read.size = size;
+  return read;
+}
+
+// Why the stored-file open refused what stands at path.
+QString CannotOpenReason(const QFileInfo& info) {
+  if (!info.isFile()) return SourceText("PlatformFileNotPlain");
+  if (!info.isReadable()) return ErrnoText(EACCES);
+  return SourceText("PlatformFileCannotOpen");
+}
+
+// Opens path into file; the state Read when it is open and within maxBytes.
+TStoredFileBytes OpenBounded(const QString& path, qint64 maxBytes, TStoredFileReader& file) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) return {};
+  if (!file.Open(path)) return Refusal(TStoredFileState::CannotOpen, CannotOpenReason(info));
+  if (file.Size() > maxBytes)
+    return Refusal(TStoredFileState::TooLarge, SourceText("PlatformFileTooLarge").arg(file.Size()).arg(maxBytes),
+                   file.Size());
+  TStoredFileBytes read;
+  read.state = TStoredFileState::Read;
+  read.size = file.Size();
+  return read;
+}
+
+}  // namespace
+
+TStoredFileBytes LookAtStoredFile(const QString& path, qint64 maxBytes) {
+  TStoredFileReader file;
+  return OpenBounded(path, maxBytes, file);
+}
+
+TStoredFileBytes ReadStoredFileWhole(const QString& path, qint64 maxBytes) {
+  TStoredFileReader file;
+  TStoredFileBytes read = OpenBounded(path, maxBytes, file);
+  if (!read.Read()) return read;
+  const bool whole = file.ReadAt(0, qsizetype(read.size), read.bytes);
+  read.bytesRead = file.BytesRead();
+  if (!whole) {
+    read.state = TStoredFileState::CannotOpen;
+    read.reason = file.ErrorString();
+  }
+  return read;
+}
+
 bool ReadStoredFileStart(const QString& path, qsizetype maxBytes, QByteArray* bytes, qint64* size) {
   struct stat st {};
   const int fd = OpenPlainFile(QFile::encodeName(path), &st);

@@ -62,6 +62,33 @@ class TStoredFileReader {
   QString error_;
 };
 
+// What a bounded whole read of a stored file met.
+enum class TStoredFileState {
+  Read,        // bytes hold the whole file
+  NotThere,    // nothing at the name: each caller has its own answer for that
+  CannotOpen,  // something is there that cannot be read: a folder, a pipe, a device, no permission, a read failure
+  TooLarge,    // a file larger than the reader's bound, left unread
+};
+
+struct TStoredFileBytes {
+  TStoredFileState state = TStoredFileState::NotThere;
+  QString reason;        // why it gave nothing, for the operator; empty when Read or NotThere
+  qint64 size = 0;       // the file's size when it was opened
+  qint64 bytesRead = 0;  // what was taken of the file
+  QByteArray bytes;      // the file's bytes, when Read
+  bool Read() const { return state == TStoredFileState::Read; }
+  // Something is there and gave nothing: the operator is told, and nothing is put in its place.
+  bool Refused() const { return state != TStoredFileState::Read && state != TStoredFileState::NotThere; }
+};
+
+// The stored file at path read whole, opened as OpenStoredFile opens it: a file of more than
+// maxBytes is refused from its size before a byte of it is read, and the read takes exactly the
+// size seen at the open (a file that grows meanwhile is not read past it; one cut meanwhile is a
+// failed read). Every refusal carries its reason.
+TStoredFileBytes ReadStoredFileWhole(const QString& path, qint64 maxBytes);
+// What ReadStoredFileWhole would meet before its first byte; nothing is read.
+TStoredFileBytes LookAtStoredFile(const QString& path, qint64 maxBytes);
+
 // The first maxBytes bytes of the stored file at path (fewer when it is shorter) and its size,
 // with the checks of OpenStoredFile, read at once without a buffer: for probing many files.
 // False, with nothing read, where OpenStoredFile would refuse the file or a read fails.

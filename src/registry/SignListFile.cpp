@@ -1,17 +1,13 @@
 #include "registry/SignListFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
 
 TSignFileRead ReadSignFile(const QString& path, std::vector<TSignRecord>* records, QByteArray* beyond) {
-  if (!QFileInfo::exists(path)) return TSignFileRead::Missing;
-  QFile file(path);
-  if (!platform::OpenStoredFile(file)) return TSignFileRead::Unreadable;
-  const QByteArray whole = file.readAll();
-  if (file.error() != QFileDevice::NoError) return TSignFileRead::Unreadable;
+  const platform::TStoredFileBytes read = platform::ReadStoredFileWhole(path, kMaxSignFileBytes);
+  if (read.state == platform::TStoredFileState::NotThere) return TSignFileRead::Missing;
+  if (!read.Read()) return TSignFileRead::Unreadable;
+  const QByteArray& whole = read.bytes;
   const qint64 size = whole.size();
   if (size == 0) return TSignFileRead::Empty;
   qint64 count = qMin<qint64>(size / kSignRecordSize, kMaxSigns);
@@ -31,4 +27,4 @@ bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records,
   return platform::WriteFileAs(mode, path, bytes + beyond);
 }
 
-bool SignFileUnreadable(const QString& path) { return platform::StoredFileUnreadable(path); }
+bool SignFileUnreadable(const QString& path) { return platform::LookAtStoredFile(path, kMaxSignFileBytes).Refused(); }

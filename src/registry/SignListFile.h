@@ -9,10 +9,14 @@
 #include "platform/WriteMode.h"
 #include "registry/SignRecord.h"
 
+// The largest sign-list file read, some 55,000 records: a larger one is no list of signs, and is
+// refused from its size unread, as one that cannot be read.
+inline constexpr qint64 kMaxSignFileBytes = qint64(16) << 20;
+
 enum class TSignFileRead {
   Loaded,      // records read (possibly none, for a file of 1 to 299 bytes)
   Missing,     // no such file
-  Unreadable,  // present but could not be opened or read
+  Unreadable,  // present but could not be opened or read, or larger than kMaxSignFileBytes
   Empty,       // 0 bytes: not a sign list
 };
 
@@ -25,5 +29,6 @@ TSignFileRead ReadSignFile(const QString& path, std::vector<TSignRecord>* record
 bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records, const QByteArray& beyond = {},
                    platform::TWriteMode mode = platform::TWriteMode::Whole);
 
-// True when something is at path that cannot be read: a save must not replace it.
+// True when something is at path that cannot be read (or is too large to be): a save must not
+// replace it.
 bool SignFileUnreadable(const QString& path);

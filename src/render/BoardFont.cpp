@@ -117,12 +117,14 @@ const QByteArray* TBoardFonts::FontFile(int slot) {
   if (slot < 0 || slot >= 3) return nullptr;
   if (auto it = files_.find(slot); it != files_.end()) return &it->second;
   if (missing_.count(slot)) return nullptr;
-  QFile file(slots_.FontFileNames[slot]);
-  if (slots_.FontFileNames[slot].isEmpty() || file.size() > MaxFontFileSize || !platform::OpenStoredFile(file)) {
+  // The size is judged at the open and the read takes no more: a font that grows meanwhile is not
+  // followed past the bound.
+  platform::TStoredFileBytes read = platform::ReadStoredFileWhole(slots_.FontFileNames[slot], MaxFontFileSize);
+  if (!read.Read()) {
     missing_[slot] = true;
     return nullptr;
   }
-  return &(files_[slot] = file.readAll());
+  return &(files_[slot] = std::move(read.bytes));
 }
 
 int TBoardFonts::FirstSlotOfKind(bool (*matches)(int kind)) const {

@@ -38,10 +38,12 @@ QString LowerExtension(const QString& name) {
   return dot < 0 ? QString() : name.mid(dot).toLower();
 }
 
-bool SameContents(const QString& a, const QString& b) {
-  QFile fa(a), fb(b);
-  return platform::OpenStoredFile(fa) && platform::OpenStoredFile(fb) && fa.readAll() == fb.readAll();
-}
+// Compared a block at a time, the sizes first: neither file is held whole.
+bool SameContents(const QString& a, const QString& b) { return platform::SameStoredFileContents(a, b); }
+
+// The largest fetched list read: ten times the largest a board keeps (1,024 items with their
+// dates and long names), for what an older board adds behind them. A larger file is no list.
+constexpr qint64 kMaxDisplayListBytes = 10 * qint64(kMaxBoardScheduleBytes);
 
 }  // namespace
 
@@ -220,12 +222,16 @@ bool TControllerFiles::DeleteFiles(const std::vector<TListedFile>& files) {
 TDisplayListRead TControllerFiles::ReadDisplayList() {
   TAppServices& services = c_.services();
   const QString path = KelmPath(kBoardScheduleName);
-  QFile file(path);
-  if (!QFileInfo::exists(path) || !platform::OpenStoredFile(file)) {
+  const platform::TStoredFileBytes read = platform::ReadStoredFileWhole(path, kMaxDisplayListBytes);
+  if (read.Refused()) {
+    ShowNotice(services, services.UiText("TransferListNotRead").arg(kBoardScheduleName, read.reason));
+    return TDisplayListRead::Missing;
+  }
+  if (!read.Read()) {
     ShowNotice(services, QString(kBoardScheduleName) + " " + services.UiText("Message06"));
     return TDisplayListRead::Missing;
   }
-  const QByteArray bytes = file.readAll();
+  const QByteArray& bytes = read.bytes;
   auto shortList = [&] {
     ShowNotice(services, services.UiText("TransferListShort").arg(kBoardScheduleName));
     return TDisplayListRead::Short;

@@ -41,13 +41,6 @@ std::span<const uint8_t> Bytes(const QByteArray& b) {
   return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size())};
 }
 
-bool ReadWhole(const QString& path, QByteArray* bytes) {
-  QFile f(path);
-  if (!platform::OpenStoredFile(f)) return false;
-  *bytes = f.readAll();
-  return true;
-}
-
 }  // namespace
 
 bool SendTextItem(TAppServices& services, TBoardLink& link, const TUploadBoard& board, int page,
@@ -275,10 +268,13 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
     if (!file || file->kind == TBoardFileKind::None) continue;  // information items without a picture
     const QString path = settings_.folders.write + "/" + file->deviceName;
     TBlockJob job;
-    if (!ReadWhole(path, &job.data)) {
+    // Read a block at a time as the movies are: what stands in the write folder may be any size.
+    platform::TStoredFileReader itemFile;
+    if (!itemFile.Open(path)) {
       NotFoundBox(file->deviceName);
       return finish(false);
     }
+    job.file = &itemFile;
     job.instance = TFileInstance::ItemFile;
     job.fileIndex = i;
     job.deviceName = deviceNames[static_cast<size_t>(i)];

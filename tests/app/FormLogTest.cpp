@@ -11,6 +11,7 @@
 #include "app/FormLog.h"
 #include "app/MainSettings.h"
 #include "platform/CodePage.h"
+#include "support/Faults.h"
 #include "support/ProgramFolderTest.h"
 #include "support/Screenshots.h"
 #include "support/TestServices.h"
@@ -143,6 +144,21 @@ TEST_F(FormLogTest, SaveForcesTheLogExtensionAndOpenShowsAnotherFile) {
   chosen_.clear();  // cancelled: nothing changes
   w->btnLogOpen->click();
   EXPECT_EQ(w->RichEditLog->toPlainText(), "old line\n");
+}
+
+// A file chosen to be opened that is far larger than the log writes (1 GiB, a hole taking no
+// room) is refused from its size, the reason in red; the view keeps what it showed.
+TEST_F(FormLogTest, AFileTooLargeToBeALogIsRefusedFromItsSize) {
+  auto w = Window();
+  const QString shown = w->RichEditLog->toPlainText();
+  chosen_ = PathOf("Log/huge.log");
+  if (!MakeSparseFile(chosen_, qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  const qint64 before = BytesReadSoFar();
+  QTest::mouseClick(w->btnLogOpen, Qt::LeftButton);
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the file was read whole";
+  EXPECT_TRUE(services_.LoggedIn("huge.log", clRed));
+  EXPECT_TRUE(services_.LoggedIn("1073741824", clRed));
+  EXPECT_EQ(w->RichEditLog->toPlainText(), shown);
 }
 
 TEST_F(FormLogTest, OkStoresTheSettingsOnlyForOneTo365Days) {

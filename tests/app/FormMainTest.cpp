@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -256,6 +257,39 @@ TEST_F(FormMainTest, AStoredBoardSizeOutOfRangeStartsWithTheDefault) {
     EXPECT_EQ(form_->Settings.Board.ModuleHeight, c.expectedHeight);
     EXPECT_TRUE(Logged(QString("Vantoric.ini: ") + c.named)) << LogLines().join("\n").toStdString();
     form_.reset();
+  }
+}
+
+// The start's lines reach the view together once the start is done: each still its own
+// paragraph in its own colour, in the order written, and a line after the start goes below them.
+TEST_F(FormMainTest, TheStartsLogLinesKeepTheirOrderAndColours) {
+  WriteFile("Vantoric.ini", "[Main]\r\nModuleWidth=268435456\r\n");
+  Start();
+  form_->WriteLog("", "after the start", clBlue);
+  struct TShown {
+    QString text;
+    QColor colour;
+  };
+  std::vector<TShown> shown;
+  for (QTextBlock b = form_->RichEditLog->document()->begin(); b.isValid(); b = b.next())
+    shown.push_back({b.text(), b.begin() != b.end() ? b.begin().fragment().charFormat().foreground().color() : QColor()});
+  const struct {
+    QString text;
+    QColor colour;
+  } expected[] = {
+      {"\t Vantoric.ini: ModuleWidth=268435456 is out of range", QColor(255, 0, 0)},
+      {"\t Vantoric " + T("Message70"), QColor(0, 0, 0)},
+      {"\t " + T("Message71"), QColor(0, 0, 0)},
+      {QString(122, '-'), QColor(0, 0, 0)},
+      {"\t Vantoric " + T("LogMessage02"), QColor(0, 0, 0)},
+      {"\t " + T("FormComportrbSerial"), QColor(0, 0, 0)},
+      {"\t after the start", QColor(0, 0, 255)},
+  };
+  ASSERT_EQ(shown.size(), std::size(expected)) << LogLines().join("\n").toStdString();
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(shown[i].text.toStdString());
+    EXPECT_TRUE(shown[i].text.contains(expected[i].text));
+    EXPECT_EQ(shown[i].colour, expected[i].colour);
   }
 }
 

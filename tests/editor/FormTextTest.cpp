@@ -27,6 +27,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "TextEditorFixture.h"
 #include "platform/FontSubstitution.h"
@@ -35,6 +37,9 @@
 #include "render/TextDataFile.h"
 #include "support/CaptionChecks.h"
 #include "support/Faults.h"
+#include "support/KoreanTexts.h"
+#include "support/Screenshots.h"
+#include "appcore/ui/FormMessage.h"
 #include "editor/FormFullColor.h"
 
 using namespace render;
@@ -699,6 +704,80 @@ TEST_F(TTextEditorTest, BrokenFileIsReportedAndNeverWritten) {
   EXPECT_EQ(services_.boxes.size(), 1u);
   EXPECT_EQ(ReadFile("Data/Image/short.dat"), QByteArray("\x01\xFD\x01", 3));
   EXPECT_EQ(TextOf(editor->RichEdit(1)), "mine");
+}
+
+// A preview block file that is there and gives nothing (1 GiB, a FIFO, a folder, where the
+// preview's own write could not replace it) is never read as an empty text: the operator is told
+// the file's name and why, and no page is composed without it.
+TEST_F(TTextEditorTest, APreviewFileThatGivesNothingIsToldAndLeavesThePreview) {
+  const QString path = settings_.SysDir + "/temp.dat";
+  const struct {
+    const char* name;
+    std::function<bool()> make;
+    const char* why;  // in the message
+  } cases[] = {
+      {"1 GiB", [&] { return MakeSparseFile(path, qint64(1) << 30); }, "1073741824"},
+      {"fifo", [&] { return MakeFifo(path); }, "no plain file"},
+      {"folder", [&] { return QDir().mkpath(path); }, "no plain file"},
+  };
+  TFifoRescue rescue({path});
+  auto editor = MakeEditor(6, 2, 8);
+  QTest::keyClicks(editor->RichEdit(1), "ABCDEF");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+    ASSERT_TRUE(c.make());
+    services_.boxes.clear();
+    services_.log.clear();
+    const qint64 before = BytesReadSoFar();
+    {
+      TInjectedWriteFailure full(TInjectedWriteFailure::TCall::Rename);
+      editor->SBPreviewClick();
+    }
+    if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_TRUE(services_.boxes[0].message.contains("temp.dat")) << services_.boxes[0].message.toStdString();
+    EXPECT_TRUE(services_.boxes[0].message.contains(c.why)) << services_.boxes[0].message.toStdString();
+    EXPECT_TRUE(services_.LoggedIn("temp.dat", clRed));
+  }
+  QDir(path).removeRecursively();
+  QFile::remove(path);
+  EXPECT_FALSE(rescue.Rescued()) << "the preview waited for a writer to the FIFO";
+}
+
+// The refusal of a preview file as the operator sees it, in both languages (VT_SCREENSHOT_DIR,
+// Xvfb): no English words of the program's under Korean.
+TEST_F(TTextEditorTest, APreviewFileRefusalInBothLanguages) {
+  const QString path = settings_.SysDir + "/temp.dat";
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    const bool korean = std::string(language) == "korea";
+    std::optional<TKoreanTextsInForce> koreanReasons;  // the reasons come from the texts in force
+    if (korean) koreanReasons.emplace();
+    UseLanguage(language);
+    services_.UseLanguage(language);  // the program's own texts in the same language
+    auto editor = MakeEditor(6, 2, 8);
+    QTest::keyClicks(editor->RichEdit(1), "ABC");
+    QDir().mkpath(settings_.SysDir);
+    if (!MakeSparseFile(path, qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+    services_.boxes.clear();
+    {
+      TInjectedWriteFailure full(TInjectedWriteFailure::TCall::Rename);
+      editor->SBPreviewClick();
+    }
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    const TMessageBoxArgs& args = services_.boxes[0];
+    if (korean) {
+      EXPECT_EQ(EnglishProgramTextsIn(args.message), QStringList());
+    }
+    TFormMessage box(editor.get());
+    box.Arrange(args, "Message Window", LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    SaveScreenshot(box, QString("editor-preview-file-refused-") + language);
+    QFile::remove(path);
+  }
 }
 
 TEST_F(TTextEditorTest, ApplySavesAndClosesWithTheMark) {

@@ -9,6 +9,7 @@
 #include "lang/UiTextLoader.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "support/Faults.h"
 #include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 
@@ -291,6 +292,20 @@ TEST_F(UiTextLoaderTest, UnreadableFileGivesTheBuiltInTexts) {
   EXPECT_EQ(r.defaultFile, TDefaultFileState::Present);
   EXPECT_EQ(table_.Text("MenuOption"), "Setup");
   EXPECT_EQ(table_.Text("LogMessage01"), "Exit Program");
+}
+
+// A language file far larger than every text at its longest (1 GiB, a hole taking no room) is
+// left unread, as an unreadable one: the built-in texts, and no default file written over it.
+TEST_F(UiTextLoaderTest, AFileTooLargeIsLeftUnreadAndGivesTheBuiltInTexts) {
+  QDir().mkpath(PathOf("Sys/lang"));
+  if (!MakeSparseFile(PathOf("Sys/lang/vt_english.ini"), qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  const qint64 before = BytesReadSoFar();
+  const TUiLoadResult r = Load("english");
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the file was read whole";
+  EXPECT_EQ(r.fileState, TLanguageFileState::Unreadable);
+  EXPECT_EQ(r.defaultFile, TDefaultFileState::Present);
+  EXPECT_EQ(QFileInfo(PathOf("Sys/lang/vt_english.ini")).size(), qint64(1) << 30);
+  EXPECT_EQ(table_.Text("MenuOption"), "Setup");
 }
 
 TEST_F(UiTextLoaderTest, FolderThatCannotBeWrittenLeavesNoFileAndIsTriedAgain) {

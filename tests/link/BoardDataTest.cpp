@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "link/BoardData.h"
 #include "link/BoardParams.h"
@@ -11,6 +12,7 @@
 #include "link/LinkTestUtil.h"
 #include "link/ReplyParser.h"
 #include "platform/EventWait.h"
+#include "support/Faults.h"
 #include "support/GarbageInput.h"
 #include "support/ProgramFolderTest.h"
 #include "support/TestServices.h"
@@ -304,6 +306,22 @@ TEST_F(BoardParamsTest, ModesReadBuildAndStoreAndReportFailures) {
   services.log.clear();
   EXPECT_FALSE(BoardParamFile(PathOf("missing/param000.set"), TParamFileMode::Build, q, s, services));
   EXPECT_TRUE(services.Logged("write [FAIL]"));
+}
+
+// A store keeps what follows the block, so it reads the file whole: one far larger than a
+// parameter file (1 GiB, a hole taking no room) is refused from its size with the reason, and
+// neither read nor written.
+TEST_F(BoardParamsTest, AStoreOverAFileTooLargeIsRefusedFromItsSize) {
+  const QString path = PathOf("param000.set");
+  if (!MakeSparseFile(path, qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  TBoardParams p;
+  TBoardParamSettings s;
+  const qint64 before = BytesReadSoFar();
+  EXPECT_FALSE(BoardParamFile(path, TParamFileMode::Store, p, s, services));
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the file was read whole";
+  EXPECT_TRUE(services.LoggedIn("param000.set", clRed));
+  EXPECT_TRUE(services.LoggedIn("1073741824", clRed));
+  EXPECT_EQ(QFileInfo(path).size(), qint64(1) << 30);
 }
 
 // The block holds raw board bytes, so any file reads: its first 510 bytes over a zeroed block,

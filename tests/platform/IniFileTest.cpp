@@ -44,6 +44,28 @@ TEST_F(IniFileTest, MatchesSectionsAndKeysWithoutRegardToCaseAndBlanks) {
   EXPECT_EQ(ini.ReadInteger("Main", "ModuleWidth ", 0), 6);
 }
 
+// A name that begins another, or that another begins, is a name of its own, for sections and keys
+// alike, for reads and writes.
+TEST_F(IniFileTest, ANameIsNeverTakenForOneItBeginsOrEnds) {
+  WriteFile("a.ini", "[Main2]\r\nA=1\r\n[Main]\r\nWidth2=2\r\nW=3\r\nWidth=4\r\n");
+  TIniFile ini(PathOf("a.ini"));
+  const struct {
+    const char* section;
+    const char* key;
+    int value;
+  } reads[] = {{"main", "width", 4}, {"MAIN", "WIDTH2", 2}, {"Main", "w", 3}, {"Main", "Wid", -1},
+               {"Main", "Width22", -1}, {"Main", "A", -1}, {"Main2", "a", 1}, {"Mai", "W", -1}};
+  for (const auto& r : reads) {
+    SCOPED_TRACE(std::string(r.section) + "/" + r.key);
+    EXPECT_EQ(ini.ReadInteger(r.section, r.key, -1), r.value);
+    EXPECT_EQ(ini.ValueExists(r.section, r.key), r.value >= 0);
+  }
+  ini.WriteInteger("main", "WIDTH", 5);
+  ini.WriteInteger("Main", "Wid", 6);
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(ReadFile("a.ini"), QByteArray("[Main2]\r\nA=1\r\n[Main]\r\nWidth2=2\r\nW=3\r\nWidth=5\r\nWid=6\r\n"));
+}
+
 TEST_F(IniFileTest, EmptyValueIsEmptyTextButNotAnInteger) {
   WriteFile("a.ini", "[Main]\nA=\nB=x\n");
   TIniFile ini(PathOf("a.ini"));
@@ -87,6 +109,19 @@ TEST_F(IniFileTest, FailedSaveLeavesOldFileAndReportsIt) {
 
 // Settings are saved at every close: a save that changes nothing leaves the file as it is, with no
 // write at all, so that even a disk that fails every write keeps it and reports nothing wrong.
+// A settings file far larger than any the program writes (1 GiB, a hole taking no room) is
+// refused from its size unread, as an unreadable one: its callers then never write over it.
+TEST_F(IniFileTest, AFileTooLargeIsLeftUnreadAsAnUnreadableOne) {
+  const QString path = PathOf("Vantoric.ini");
+  if (!MakeSparseFile(path, qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  const qint64 before = BytesReadSoFar();
+  TIniFile ini(path);
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the file was read whole";
+  EXPECT_TRUE(ini.Exists());
+  EXPECT_TRUE(ini.LoadFailed());
+  EXPECT_FALSE(ini.HeldNothing());
+}
+
 TEST_F(IniFileTest, ASaveThatChangesNothingWritesNothing) {
   WriteFile("a.ini", "[Main]\r\nA=1\r\n");
   TIniFile ini(PathOf("a.ini"));

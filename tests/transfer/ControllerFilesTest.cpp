@@ -2,13 +2,20 @@
 // list fetched and opened as the schedule.
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
+
+#include <optional>
+#include <string>
 
 #include "BoardSimFetch.h"
 #include "BoardSimUpload.h"
 #include "TransferTestSupport.h"
 #include "link/BoardLink.h"
 #include "link/DeviceText.h"
+#include "appcore/ui/FormMessage.h"
 #include "support/Faults.h"
+#include "support/KoreanTexts.h"
+#include "support/Screenshots.h"
 #include "transfer/ControllerFiles.h"
 
 namespace {
@@ -492,6 +499,49 @@ TEST_F(DisplayListTest, AListShorterThanItsRecordsIsRefused) {
   EXPECT_TRUE(services.boxes[0].message.contains("main_000.pla"));
   EXPECT_FALSE(files.OpenDisplayList());
   EXPECT_FALSE(QFileInfo::exists(PathOf("Data/Playlist/ReadSch.pla")));
+}
+
+// A fetched list too large for a board's list (1 GiB, a hole taking no room) is refused from its
+// size with the reason, not read whole; the schedule read before stays.
+TEST_F(DisplayListTest, AListTooLargeIsRefusedFromItsSize) {
+  WriteFile("Data/Playlist/ReadSch.pla", "the list read before");
+  TControllerFiles files = Files();
+  files.FetchDisplayList(List(files));
+  if (!MakeSparseFile(PathOf("KELM/main_000.pla"), qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  services.boxes.clear();
+  const qint64 before = BytesReadSoFar();
+  EXPECT_FALSE(files.OpenDisplayList());
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the list was read whole";
+  ASSERT_FALSE(services.boxes.empty());
+  EXPECT_TRUE(services.boxes.back().message.contains("main_000.pla")) << services.boxes.back().message.toStdString();
+  EXPECT_TRUE(services.boxes.back().message.contains("1073741824")) << services.boxes.back().message.toStdString();
+  EXPECT_EQ(ReadFile("Data/Playlist/ReadSch.pla"), "the list read before");
+}
+
+// The refusal as the operator sees it, in both languages (VT_SCREENSHOT_DIR, Xvfb).
+TEST_F(DisplayListTest, AListTooLargeIsRefusedInBothLanguages) {
+  TControllerFiles files = Files();
+  files.FetchDisplayList(List(files));
+  if (!MakeSparseFile(PathOf("KELM/main_000.pla"), qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    const bool korean = std::string(language) == "korea";
+    std::optional<TKoreanTextsInForce> koreanReasons;  // the reasons come from the texts in force
+    if (korean) koreanReasons.emplace();
+    services.UseLanguage(language);
+    services.boxes.clear();
+    EXPECT_FALSE(files.OpenDisplayList());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    const TMessageBoxArgs& args = services.boxes[0];
+    if (korean) {
+      EXPECT_EQ(EnglishProgramTextsIn(args.message), QStringList());
+    }
+    TFormMessage box(nullptr);
+    box.Arrange(args, "Message Window", LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    SaveScreenshot(box, QString("display-list-too-large-") + language);
+  }
 }
 
 TEST_F(DisplayListTest, RecordNamesMatchTheBoardsNames) {

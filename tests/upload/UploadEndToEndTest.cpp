@@ -436,6 +436,30 @@ TEST_F(UploadEndToEndTest, AMovieGoesFromItsFileABlockAtATime) {
   EXPECT_TRUE(services.Logged("Playlist (Test.pla) Transmission failure"));
 }
 
+// An item file goes to the board as a movie does, a block at a time from the write folder, never
+// held whole: what stands there when the upload reads it (here grown to 32 MiB after the compile)
+// may be any size. Measured: the largest allocation during the upload.
+TEST_F(UploadEndToEndTest, AnItemFileGoesFromItsFileABlockAtATime) {
+  UseTcpBoard();
+  const QString itemFile = PathOf("Memory/Write/text.dat");
+  int blocks = 0;
+  QObject::connect(&sim, &TBoardSim::RequestReceived, [&] {
+    const int command = sim.received.back().command;
+    if (command == 0x93 && QFileInfo(itemFile).size() < (qint64(32) << 20))
+      ASSERT_TRUE(QFile::resize(itemFile, qint64(32) << 20));  // compiled by now: a hole, no room taken
+    if (command == 0x92 && ++blocks == 3) link->CancelByOperator();
+  });
+  qint64 largest = -1;
+  PeakHeapGrowthDuring([&] { largest = LargestAllocationDuring([&] { MakeUpload().Run(); }); });
+  EXPECT_EQ(blocks, 3);
+  EXPECT_EQ(QFileInfo(itemFile).size(), qint64(32) << 20);
+  if (largest >= 0) {
+    EXPECT_LT(largest, 4 << 20);
+  }
+  ASSERT_TRUE(sim.files.count("text.dat"));
+  EXPECT_EQ(sim.files.at("text.dat").left(3 * 1024), ReadFile("Memory/Write/text.dat").left(3 * 1024));
+}
+
 // A board that refuses the message clear still gets its whole file set: the refusal belongs to
 // the clear, not to the set.
 TEST_F(UploadEndToEndTest, ARefusedMessageClearDoesNotStopTheFileSet) {

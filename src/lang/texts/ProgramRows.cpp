@@ -162,6 +162,8 @@ const TTextRow kProgramTexts[] = {
     {"EditorSaved", "%1 저장", "%1 saved"},
     {"EditorOpened", "%1 열기", "%1 opened"},
     {"EditorPreviewFailed", "미리보기 [FAIL] %1", "preview [FAIL] %1"},
+    {"EditorPreviewFileNotRead", "미리보기 파일 %1을(를) 읽지 않았습니다 (%2). 미리보기를 만들지 않았습니다",
+     "The preview file %1 was not read (%2): no preview was made"},
     {"EditorPreviewNotWritten", "%1 폴더에 미리보기 파일을 저장할 수 없습니다", "preview files in %1 cannot be written"},
     {"EditorPainterNotWritten", "Painter [FAIL] %1 파일을 저장할 수 없습니다", "Painter [FAIL] %1 cannot be written"},
     {"TextItemLogPrefix", "텍스트 항목", "Text item"},
@@ -307,6 +309,7 @@ const TTextRow kProgramTexts[] = {
     {"PreviewBackgroundMissing", "%1 : 배경 파일이 없습니다", "%1 : background file missing"},
     {"PreviewBackgroundDamaged", "%1 : 배경 파일이 손상되어 쓰지 않습니다 (%2)", "%1 : background file damaged, left out (%2)"},
     {"PreviewRichTextUnreadable", "%1 : 서식 있는 텍스트를 읽을 수 없습니다", "%1 : rich text not readable"},
+    {"PreviewRichTextNotRead", "%1 : 서식 있는 텍스트를 읽지 않았습니다 (%2)", "%1 : rich text not read (%2)"},
     {"PreviewLayoutShort", "%1: 파일이 레이아웃 레코드보다 짧습니다", "%1: the file is shorter than its layout record"},
 
     // messages
@@ -439,6 +442,7 @@ const TTextRow kProgramTexts[] = {
      "%1: shorter than its information block (%2 bytes); nothing was sent"},
     {"TransferFirmwareTooLong", "%1: 블럭이 65,535개를 넘습니다: 보내지 않았습니다", "%1: more than 65,535 blocks; nothing was sent"},
     {"TransferFirmwareEnd", "%1 : 전광판 %3개 중 %2개 업그레이드", "%1 : %2 of %3 boards upgraded"},
+    {"TransferListNotRead", "%1을(를) 읽지 않았습니다 (%2)", "%1 was not read (%2)"},
     {"TransferListShort", "%1: 목록이 적힌 레코드 수보다 짧습니다: 저장하지 않았습니다",
      "%1: the list is shorter than the records it counts; nothing was written"},
     {"TransferReplaceProgramFiles", "이 파일들은 프로그램의 파일을 바꿉니다. 바꾸시겠습니까?",

@@ -1,19 +1,19 @@
 // Rich-text pages of small-text items: the item's rich text cut, while it plays, into pages of
 // two characters per module of the small board, each drawn through the composer offscreen
-// (no clipboard, no window on the screen). A text that cannot be loaded plays black.
-#include <QFile>
+// (no clipboard, no window on the screen). A text that cannot be loaded plays black, its reason
+// logged.
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
 
 #include "platform/Rtf.h"
+#include "platform/RtfFile.h"
 #include "lang/ProgramTexts.h"
 #include "preview/ui/FormPreview.h"
 #include "render/BoardFont.h"
 #include "render/BoardPixelBuffer.h"
 #include "render/TextPageComposer.h"
-#include "platform/StoredFile.h"
 
 namespace preview {
 
@@ -32,15 +32,21 @@ QTextDocumentFragment CutPage(QTextDocument& text, int from, int length, int& en
 }  // namespace
 
 void TFormPreview::StartRichTextPages() {
-  const int n = State.Item.Reserved1;
-  RichLines.assign(size_t(std::max(n, 0) + 1), 0);
   RichEdit.reset();
-  QFile file(Host.PreviewResources().ImageFolder + '/' + FileName);
-  if (platform::OpenStoredFile(file)) {
-    RichEdit = std::make_unique<QTextDocument>();
-    if (!platform::ReadRtf(file.read(std::min<qint64>(file.size(), 16 << 20)), *RichEdit)) RichEdit.reset();
-  }
-  if (!RichEdit) LogOnce(lang::TextInForce("PreviewRichTextUnreadable").arg(FileName));
+  // Read whole or not at all: a file too large for an item's text is refused from its size.
+  auto text = std::make_unique<QTextDocument>();
+  const platform::TRtfFileRead read = platform::ReadRtfFile(Host.PreviewResources().ImageFolder + '/' + FileName, *text);
+  if (read.Read())
+    RichEdit = std::move(text);
+  else if (read.Refused())
+    LogOnce(lang::TextInForce("PreviewRichTextNotRead").arg(FileName, read.reason));
+  else
+    LogOnce(lang::TextInForce("PreviewRichTextUnreadable").arg(FileName));
+  // One entry a page the text can fill: the page count comes from the item's record, and the
+  // pages past the text's end are black whatever their number.
+  const int perPage = std::max(2 * Host.PreviewSettings().SmlBoardWidth, 1);
+  const qint64 textPages = RichEdit ? RichEdit->characterCount() / perPage + 1 : 0;
+  RichLines.assign(size_t(std::clamp<qint64>(State.Item.Reserved1, 0, textPages)) + 1, 0);
   State.PageIndex = 0;
   DrawRichPage(0);
   DisplayTimer.setInterval(10);

@@ -1,5 +1,7 @@
 // The picture and text page sources: how each file becomes the source picture, the files they
 // refuse, and a paged item played through its timers.
+#include <limits>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -657,6 +659,43 @@ TEST_F(PreviewWindowTest, RichTextThatCannotBeLoadedPlaysBlack) {
   EXPECT_EQ(window->RichEdit, nullptr);
   EXPECT_EQ(window->SourcePicture.pixel(50, 20) & 0xFFFFFF, 0u);
   EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 60000));
+}
+
+// A rich text too large for an item's text (1 GiB, a hole taking no room) is refused from its size
+// with the reason logged, not cut at some length and played; the item plays black and ends.
+TEST_F(PreviewWindowTest, RichTextTooLargeIsRefusedFromItsSizeAndSaid) {
+  WriteFile("huge.dat", PagedFile({Qt::green}));
+  WriteFile("huge.sml", "{\\rtf1 ");
+  if (!QFile::resize(host.resources.ImageFolder + "/huge.sml", qint64(1) << 30))
+    GTEST_SKIP() << "no sparse file of 1 GiB here";
+  TScheduleItem item = Item(2, "huge.sml");
+  item.Reserved1 = 2;
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  EXPECT_EQ(window->RichEdit, nullptr);
+  ASSERT_FALSE(host.log.empty());
+  EXPECT_TRUE(host.log.back().contains("huge.sml")) << host.log.back().toStdString();
+  EXPECT_TRUE(host.log.back().contains("1073741824")) << host.log.back().toStdString();
+  EXPECT_EQ(window->SourcePicture.pixel(50, 20) & 0xFFFFFF, 0u);
+  EXPECT_TRUE(RunUntil([&] { return !host.done.empty(); }, 60000));
+}
+
+// The page count comes from the item's record: a count far past what the text fills keeps one
+// entry a page of the text, not one for every page counted.
+TEST_F(PreviewWindowTest, RichTextPageTableIsBoundedByTheText) {
+  host.settings.SmlBoardWidth = 4;  // 8 characters a page
+  WriteFile("note.dat", PagedFile({Qt::green}));
+  QTextDocument text;
+  text.setPlainText("ABCDEFGHIJKLMNOPQRST");
+  WriteFile("note.sml", platform::WriteRtf(text));
+  TScheduleItem item = Item(2, "note.sml");
+  item.Reserved1 = std::numeric_limits<qint32>::max();
+  window->LoadItemRecord(0, item);
+  window->StartItem(true, 0, 0);
+  ASSERT_NE(window->RichEdit, nullptr);
+  EXPECT_LE(window->RichLines.size(), 4u);
+  EXPECT_EQ(window->RichLines[0], 8);
+  window->StartItem(false, 0, 0);
 }
 
 // FIFOs in the places of the files an item plays from (its page file, the background list, the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
@@ -405,6 +406,21 @@ TEST_F(SignListWindowTest, AListThatCannotBeReadIsNeverReplaced) {
   EXPECT_TRUE(services_.Logged("cannot be read, so it is not replaced"));
   QFile::setPermissions(PathOf("Sys/Default.ssf"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   EXPECT_EQ(ReadFile("Sys/Default.ssf"), before);
+}
+
+// A list far larger than a list of signs can be (1 GiB, a hole taking no room) is refused from its
+// size unread, and kept as an unreadable one is: a default list in memory, the file never replaced.
+TEST_F(SignListWindowTest, AListTooLargeIsRefusedFromItsSizeAndNeverReplaced) {
+  ASSERT_TRUE(QDir().mkpath(PathOf("Sys")));
+  if (!MakeSparseFile(PathOf("Sys/Default.ssf"), qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  const qint64 before = BytesReadSoFar();
+  auto w = Open();
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the list was read whole";
+  EXPECT_EQ(w->SignCount(), 1);  // the default sign, in memory
+  EXPECT_TRUE(services_.Logged("cannot be read; a default list is used and the file is left as it is"));
+  EXPECT_FALSE(w->SaveCurrentSignFile());
+  EXPECT_TRUE(services_.Logged("cannot be read, so it is not replaced"));
+  EXPECT_EQ(QFileInfo(PathOf("Sys/Default.ssf")).size(), qint64(1) << 30);
 }
 
 TEST_F(SignListWindowTest, FoundBoardsRebuildTheListInTheSysFolder) {
