@@ -135,8 +135,8 @@ void TFormLog::FollowLogLine(const QString& line) {
 }
 
 bool TFormLog::LoadLogFile(const QString& path) {
-  // The log writes files of 128 KiB and a line; the operator may open any file, so one of many
-  // times that is refused from its size.
+  // The log's own files stop at 128 KiB and a line; the operator may choose any file, and one of
+  // more than sixteen times that is refused from its size.
   constexpr qint64 kMaxShownLogBytes = 16 * TEventLog::kMaxFileBytes;
   const platform::TStoredFileBytes read = platform::ReadStoredFileWhole(path, kMaxShownLogBytes);
   if (!read.Read()) {

@@ -27,4 +27,6 @@ bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records,
   return platform::WriteFileAs(mode, path, bytes + beyond);
 }
 
+QString SignFileRefusal(const QString& path) { return platform::LookAtStoredFile(path, kMaxSignFileBytes).reason; }
+
 bool SignFileUnreadable(const QString& path) { return platform::LookAtStoredFile(path, kMaxSignFileBytes).Refused(); }

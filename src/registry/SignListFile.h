@@ -32,3 +32,5 @@ bool WriteSignFile(const QString& path, const std::vector<TSignRecord>& records,
 // True when something is at path that cannot be read (or is too large to be): a save must not
 // replace it.
 bool SignFileUnreadable(const QString& path);
+// Why the file at path cannot be read, for the operator; empty when it can, or nothing is there.
+QString SignFileRefusal(const QString& path);

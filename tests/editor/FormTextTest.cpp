@@ -709,7 +709,7 @@ TEST_F(TTextEditorTest, BrokenFileIsReportedAndNeverWritten) {
 // A preview block file that is there and gives nothing (1 GiB, a FIFO, a folder, where the
 // preview's own write could not replace it) is never read as an empty text: the operator is told
 // the file's name and why, and no page is composed without it.
-TEST_F(TTextEditorTest, APreviewFileThatGivesNothingIsToldAndLeavesThePreview) {
+TEST_F(TTextEditorTest, APreviewFileThatGivesNothingIsToldAndComposesNoPage) {
   const QString path = settings_.SysDir + "/temp.dat";
   const struct {
     const char* name;

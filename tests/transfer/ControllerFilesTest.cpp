@@ -490,6 +490,24 @@ TEST_F(DisplayListTest, OpeningAsksBeforeTheScheduleAndTheProgramsFilesGo) {
   EXPECT_TRUE(services.boxes.back().message.contains("nfont_00.fnt"));
 }
 
+// Fetched font data is compared with the program's a block at a time, the sizes first: the
+// program's file of 1 GiB (a hole taking no room) differs without a byte of it read, and stays
+// unless the operator agrees.
+TEST_F(DisplayListTest, FetchedFontDataIsComparedWithoutReadingEitherWhole) {
+  TControllerFiles files = Files();
+  files.FetchDisplayList(List(files));
+  WriteFile("KELM/nfont_00.fnt", Bytes(64, 3));
+  if (!MakeSparseFile(PathOf("Sys/nfont_00.fnt"), qint64(1) << 30)) GTEST_SKIP() << "no sparse files here";
+  services.boxes.clear();
+  services.answers.enqueue(mrNo);
+  const qint64 before = BytesReadSoFar();
+  EXPECT_TRUE(files.OpenDisplayList());
+  if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "a font file was read whole";
+  ASSERT_FALSE(services.boxes.empty());
+  EXPECT_TRUE(services.boxes.back().message.contains("nfont_00.fnt"));
+  EXPECT_EQ(QFileInfo(PathOf("Sys/nfont_00.fnt")).size(), qint64(1) << 30);
+}
+
 TEST_F(DisplayListTest, AListShorterThanItsRecordsIsRefused) {
   sim.storedFiles["main_000.pla"] = BoardSchedule({{0x02, 0, 20, 1, "pic.img"}}, 3);
   TControllerFiles files = Files();

@@ -380,7 +380,8 @@ void TFormUserSet::LoadOrDefault() {
   settings_.SignFilePath = path;
   // A list that is there but cannot be read is not replaced by the default one.
   if (SignFileUnreadable(path)) {
-    services_.WriteLog("", services_.UiText("RegistryFileUnreadable").arg(path), clRed);
+    services_.WriteLog("", services_.UiText("RegistryFileUnreadable").arg(path) + " (" + SignFileRefusal(path) + ")",
+                       clRed);
     UpdateCaption();
     return;
   }

@@ -418,6 +418,7 @@ TEST_F(SignListWindowTest, AListTooLargeIsRefusedFromItsSizeAndNeverReplaced) {
   if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64(1) << 20) << "the list was read whole";
   EXPECT_EQ(w->SignCount(), 1);  // the default sign, in memory
   EXPECT_TRUE(services_.Logged("cannot be read; a default list is used and the file is left as it is"));
+  EXPECT_TRUE(services_.LoggedIn("1073741824", clRed)) << "the reason is said";
   EXPECT_FALSE(w->SaveCurrentSignFile());
   EXPECT_TRUE(services_.Logged("cannot be read, so it is not replaced"));
   EXPECT_EQ(QFileInfo(PathOf("Sys/Default.ssf")).size(), qint64(1) << 30);
