@@ -483,6 +483,30 @@ TEST_F(TextDataWriterTest, BlocksUpToTheSizeFieldAreStoredExactlyAndLargerOnesRe
   }
 }
 
+// An animation's DataSize has 32 bits: frames that would run past it are refused before any is
+// written (4 GIF frames of 655 s each on a full-colour board of 12 x 8 modules: 63,936 frames of
+// 73,728 bytes).
+TEST_F(TextDataWriterTest, AnAnimationPastTheDataSizeIsRefused) {
+  WriteFile("Data/Video/t.ani", "previous");
+  WriteFile("Data/Video/long.gif", MakeGif(4, 65535));
+  TTextComposeInput in = Input(12, 8);
+  in.Layout.EditMode = 2;
+  in.Layout.ColorDepth = 24;
+  SetPictureName(in.Layout.BackgroundPictureName, "long.gif");
+  in.BlockRtf[0] = Rich("");
+  TTextWriteRequest request = Request(in);
+  int progress = 0;
+  request.FrameWritten = [&] { ++progress; };
+  QString error;
+  EXPECT_FALSE(WriteTextDataFile(PathOf("Data/Video/t.ani"), request, fonts, services, &error));
+  EXPECT_EQ(error, QString("the animation would hold 63936 frames, %1 bytes; the frames of a file can hold at most "
+                           "4294967295 bytes")
+                       .arg(16 + qint64(63936) * 73728));
+  EXPECT_EQ(progress, 0);
+  EXPECT_EQ(ReadFile("Data/Video/t.ani"), "previous");
+  EXPECT_TRUE(services.LoggedIn("t.ani [FAIL] " + error, clRed));
+}
+
 TEST_F(TextDataWriterTest, LoadingAdjustsTheRecord) {
   struct Case {
     int kind, blockCount, heightMultiple;

@@ -261,6 +261,8 @@ const TTextRow kProgramTexts[] = {
      "text block %1 holds %2 bytes; a block can hold at most %3"},
     {"RenderTooManyFrames", "애니메이션이 %1 프레임이 됩니다. 한 파일에는 최대 65535 프레임까지 담을 수 있습니다",
      "the animation would hold %1 frames; a file can hold at most 65535"},
+    {"RenderAnimationTooLarge", "애니메이션이 %1 프레임, %2 바이트가 됩니다. 한 파일의 프레임에는 최대 %3 바이트까지 담을 수 있습니다",
+     "the animation would hold %1 frames, %2 bytes; the frames of a file can hold at most %3 bytes"},
     {"RenderLayoutBoardTooBig", "레이아웃 레코드의 전광판 크기 %1 x %2 모듈은 전광판이 가질 수 있는 크기(%3 x %4)보다 큽니다",
      "the layout record's board of %1 x %2 modules is larger than a board can be (%3 x %4)"},
     {"RenderBlockOutside", "%1번 텍스트 블럭이 %2 파일 밖에 있습니다", "text block %1 lies outside %2"},
