@@ -49,6 +49,7 @@
 #include "appcore/ui/QtLanguage.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "registry/SignListStart.h"
 #include "registry/ui/FormUserSet.h"
 #include "registry/ui/SignListCommands.h"
 #include "schedule/CellTexts.h"
@@ -66,7 +67,9 @@
 class TLogTextView : public TLogView {
  public:
   // A log is never undone: the document keeps no undo steps for its lines.
-  explicit TLogTextView(QTextEdit* edit) : edit_(edit) { edit_->document()->setUndoRedoEnabled(false); }
+  explicit TLogTextView(QTextEdit* edit) : edit_(edit), shownWatch_(edit, [this] { LayOutHeldDocument(); }) {
+    edit_->document()->setUndoRedoEnabled(false);
+  }
   int LineCount() const override { return shown_ + static_cast<int>(held_.size()); }
   void Clear() override {
     held_.clear();
@@ -91,11 +94,26 @@ class TLogTextView : public TLogView {
     TColor colour;
   };
 
+  // Tells its owner when the view is shown.
+  class TShowWatch : public QObject {
+   public:
+    TShowWatch(QWidget* watched, std::function<void()> shown) : shown_(std::move(shown)) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show) shown_();
+      return false;
+    }
+
+   private:
+    std::function<void()> shown_;
+  };
+
   void ShowHeldLines() {
     if (held_.empty()) return;
+    HoldLayoutWhileHidden();
     QTextCursor cursor(edit_->document());
-    cursor.movePosition(QTextCursor::End);
+    // The edit opens before the cursor moves: the move then measures no line for its x position.
     cursor.beginEditBlock();  // the new paragraphs and their texts laid out once
+    cursor.movePosition(QTextCursor::End);
     for (const THeldLine& line : held_) {
       QTextCharFormat format;
       format.setForeground(QColor(line.colour & 0xFF, (line.colour >> 8) & 0xFF, (line.colour >> 16) & 0xFF));
@@ -105,10 +123,28 @@ class TLogTextView : public TLogView {
     }
     cursor.endEditBlock();
     held_.clear();
-    edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum());
+    ScrollToLastLine();
   }
 
+  // A hidden view lays out none of its lines: the document lays out every line several times over
+  // as the lines come. The first show lays them out once, and shows the last.
+  void HoldLayoutWhileHidden() {
+    QTextDocument* document = edit_->document();
+    if (edit_->isVisible() || document->pageSize().isNull()) return;
+    heldPageSize_ = document->pageSize();
+    document->setPageSize(QSizeF(0, 0));  // a null page is not laid out
+  }
+  void LayOutHeldDocument() {
+    if (!heldPageSize_) return;
+    if (edit_->document()->pageSize().isNull()) edit_->document()->setPageSize(*heldPageSize_);
+    heldPageSize_.reset();
+    ScrollToLastLine();
+  }
+  void ScrollToLastLine() { edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum()); }
+
   QTextEdit* edit_;
+  TShowWatch shownWatch_;
+  std::optional<QSizeF> heldPageSize_;
   int shown_ = 0;  // paragraphs in the document
   bool holding_ = false;
   std::vector<THeldLine> held_;
@@ -164,21 +200,37 @@ QFrame* MakePanel(const char* name, QWidget* parent) {
   return f;
 }
 
-const char kTitlePixelSize[] = "titlePixelSize";
-
+// The titles take their colour, font and indent from the palette, the font and the margins, not
+// from a style sheet: a style sheet puts the title and every control on it under the style sheet
+// style, a slower polish and layout at every start.
 void SetTitleText(QLabel* title, const QColor& text) {
-  title->setStyleSheet(QString("QLabel#%1 { color: %2; font-weight: bold; font-size: %3px; padding-left: 4px; }")
-                           .arg(title->objectName(), text.name())
-                           .arg(title->property(kTitlePixelSize).toInt()));
+  QPalette p = title->palette();
+  p.setColor(QPalette::WindowText, text);  // in every state, the disabled one too
+  title->setPalette(p);
 }
 
 QLabel* MakeTitle(const char* name, QWidget* parent, int height, int pixelSize) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setFixedHeight(height);
-  l->setProperty(kTitlePixelSize, pixelSize);
+  QFont font = l->font();
+  font.setBold(true);
+  font.setPixelSize(pixelSize);
+  l->setFont(font);
+  l->setContentsMargins(4, 0, 0, 0);
+  l->setIndent(QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2);  // as a framed label's
   SetTitleText(l, Qt::white);
   return l;
+}
+
+// A button on a title looks as the buttons elsewhere: the title's colours and font are not its own.
+void KeepButtonLook(QWidget* button) {
+  QPalette palette = QApplication::palette(button);
+  palette.setResolveMask(~QPalette::ResolveMask(0));
+  button->setPalette(palette);
+  QFont font = QApplication::font(button);
+  font.setResolveMask(QFont::AllPropertiesResolved);
+  button->setFont(font);
 }
 
 void SetBackground(QWidget* w, const QColor& c) {
@@ -388,15 +440,20 @@ void TFormMain::BuildMainButtons() {
 
   Label25 = new QLabel(pnMainButton);
   Label25->setObjectName("Label25");
-  Label25->setStyleSheet("QLabel#Label25 { color: red; }");
+  QPalette clockColour = Label25->palette();
+  clockColour.setColor(QPalette::WindowText, Qt::red);
+  Label25->setPalette(clockColour);
   QFont clockFont = Label25->font();
-  clockFont.setBold(true);  // set here, not in the style sheet, so that the clock can measure itself
+  clockFont.setBold(true);  // the label's own font, so that the clock can measure itself
   Label25->setFont(clockFont);
+  // The selectors are placed by PlaceButtonBar; sized now, a show does not measure all their entries.
   cbKELMAddress = new QComboBox(pnMainButton);
   cbKELMAddress->setObjectName("cbKELMAddress");
+  cbKELMAddress->resize(96, 22);
   connect(cbKELMAddress, &QComboBox::activated, this, &TFormMain::cbKELMAddressClick);
   cbSign = new TDropDownCombo(pnMainButton, [this] { cbSignDropDown(); });
   cbSign->setObjectName("cbSign");
+  cbSign->resize(156, 22);
   // cbSign is a view of the workbench's target: the operator's pick goes there first, then runs
   // the choice; a window's Choose of the target runs it likewise.
   connect(cbSign, &QComboBox::currentIndexChanged, this, [this](int index) { bench_.Target.Select(index); });
@@ -421,6 +478,7 @@ void TFormMain::BuildScheduleArea() {
     b->setObjectName(name);
     b->setGeometry(left, 2, 26, 23);
     b->setIcon(StandardIcon(icon));
+    KeepButtonLook(b);
     ConnectCommand(b);
     left += 28;
     return b;
@@ -507,6 +565,7 @@ void TFormMain::BuildLogPanel() {
   sbLogClear = new QPushButton(pnLogButton);
   sbLogClear->setObjectName("sbLogClear");
   sbLogClear->setGeometry(2, 2, 56, 22);
+  KeepButtonLook(sbLogClear);
   ConnectCommand(sbLogClear);
   v->addWidget(pnLog);
   RichEditLog = new QTextEdit(Panel7);
@@ -655,7 +714,7 @@ void TFormMain::FormCreate() {
 
   if (Settings.ReceiveData == 2) OpenServerSocket();
   FillBoardAddressList();
-  CreateSignListWindow();
+  ReadSignList();
   CreateUploadCommands();
   ApplyMenuSetup();
   SelectLastSignBoard();
@@ -870,17 +929,18 @@ void TFormMain::ApplyMainWindowTexts() {
   // does not have is passed over), then the pickers' name lists.
   const QStringList groups(GroupNames.begin(), GroupNames.end());
   const lang::TAppliedWindowTexts applied =
-      lang::ApplyMainWindowTexts(this, UserSetForm, UiTexts, MainWindowTextState(), groups);
+      lang::ApplyMainWindowTexts(this, signListWindow_, UiTexts, MainWindowTextState(), groups);
   ApplyPopupMenuTexts();
   KindNames = applied.names.kinds;
   EffectNames = applied.names.effects;
   DirectionNames = applied.names.directions;
   SpeedTexts = applied.names.speeds;
   GroupNameList = applied.names.groupNames;
-  if (UserSetForm) {
-    // Its captions with the file name, and its grid headers, in the new language.
-    UserSetForm->ApplyTexts();
-    UserSetForm->RefreshGrid();
+  if (signListWindow_) {
+    // Its captions with the file name, and its grid headers, in the new language (a window made
+    // later takes them when made).
+    signListWindow_->ApplyTexts();
+    signListWindow_->RefreshGrid();
   }
   Settings.Reported.BoardReportedDepth = Settings.Board.ProgramType;
   bench_.TakeTexts();
@@ -1084,4 +1144,6 @@ bool TFormMain::OpenScheduleFile(const QString& path) {
   return opened;
 }
 
-bool TFormMain::SaveSignFile(const QString& path) { return UserSetForm && UserSetForm->SaveSignFile(path); }
+bool TFormMain::SaveSignFile(const QString& path) {
+  return signListRead_ && SaveSignList(Services(), bench_.Signs, path, Settings.Link.LinkMode) == TSignListSave::Saved;
+}

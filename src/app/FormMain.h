@@ -164,10 +164,12 @@ class TFormMain : public QMainWindow {
   int CountSignGroups() const;
   int SelectedSignIndex() const;
 
-  // The board link and the sign list window (created by FormCreate, kept until the end).
+  // The board link. The sign list is read by FormCreate; its window, with the commands on its
+  // buttons, is made when first needed and kept until the end.
   TBoardLink& Link() { return bench_.Link(); }
-  TFormUserSet* UserSetForm = nullptr;
-  TSignListCommands* SignListCommands() { return signListCommands_.get(); }
+  bool SignListRead() const { return signListRead_; }
+  TFormUserSet& SignListWindow();
+  TSignListCommands* SignListCommands();
   // The schedule of the grid (the schedule area's workspace with this window as its host).
   TMainSchedule& Schedule() { return *schedule_; }
   // The picture editor of the settings (ImageEditor), else the desktop's default application.
@@ -471,6 +473,7 @@ class TFormMain : public QMainWindow {
   void StartServerManager();
   void AddScheduleFile();
   void RunUploadCommand();
+  void ReadSignList();
   void CreateSignListWindow();
   void SelectLastSignBoard();
   // The chosen entry of the board selector becomes the working board (its last list, its size);
@@ -510,6 +513,9 @@ class TFormMain : public QMainWindow {
   bool starting_ = false;                  // FormCreate is running
   std::optional<QStringList> startPorts_;  // the serial ports found while starting
   std::unique_ptr<TMainSchedule> schedule_;
+  TFormUserSet* signListWindow_ = nullptr;
+  bool signListRead_ = false;
+  QString startSignFile_;  // the file the start read the list from, empty for a new list
   std::unique_ptr<TSignListCommands> signListCommands_;
   // The item preview, made by the first drawing once the sign list and the unattended sending
   // (whose server data reader it shares) exist.
@@ -518,6 +524,7 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<preview::TItemPreview> itemPreview_;
   std::unique_ptr<TMainPreviewPlayback> playback_;  // the preview windows and the preview button
   TCommandControls commandControls_{bench_.Commands};  // the menus and buttons of the rows
+  QHash<QString, QAction*> menuItems_;  // the menu items by name, as the menus are built
   QString boardClock_;  // the board clock read last; the clock label shows it from then on
   TTargetChoice workingBoard_;  // the selector's entry the working board was last taken from
 };

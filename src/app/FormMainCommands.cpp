@@ -43,6 +43,7 @@
 #include "platform/FileNames.h"
 #include "platform/StoredFile.h"
 #include "platform/WholeFileWriter.h"
+#include "registry/SignListStart.h"
 #include "registry/ui/FormUserSet.h"
 #include "registry/FoundBoards.h"
 #include "registry/ui/SignListCommands.h"
@@ -139,6 +140,7 @@ void TFormMain::BuildMenus() {
       QAction* action = menu->addAction(QString());
       const QString name = QString::fromLatin1(item);
       action->setObjectName(name);
+      menuItems_.insert(name, action);
       commandControls_.Bind(action);
     }
     if (m.button) {
@@ -163,6 +165,7 @@ void TFormMain::BuildPopupMenu() {
     if (QString(item.name) == "PSave") PopupMenu->addSeparator();
     QAction* action = PopupMenu->addAction(QString());
     action->setObjectName(item.name);
+    menuItems_.insert(item.name, action);
     // A row of its own, so the item is switched with its button through the table.
     const QString row = item.row ? QString::fromLatin1(item.row) : QString();
     bench_.Commands.Install(TCommandRow{item.name, QString(), [this, row] {
@@ -213,7 +216,7 @@ void TFormMain::InstallCommands() {
 void TFormMain::InstallFrameCommands() {
   auto upload = [this] { RunUploadCommand(); };
   auto editor = [this](bool textImage) { return [this, textImage] { RunTextEditorCommand(textImage); }; };
-  const std::function<bool()> signListExists = [this] { return UserSetForm != nullptr; };
+  const std::function<bool()> signListExists = [this] { return signListRead_; };
   bench_.Commands.Install(std::vector<TCommandRow>{
       {"mmExit", "BtnPClose", [this] { BitBtnPCloseClick(); }, {}},
       {"mmAddOpen", "BtnAddOpen", [this] { AddScheduleFile(); }, {}},
@@ -241,7 +244,11 @@ void TFormMain::InstallFrameCommands() {
   });
 }
 
-QAction* TFormMain::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
+QAction* TFormMain::MenuItem(const QString& name) const {
+  // The frame's own items by their names; a search of the whole window finds any other.
+  if (QAction* item = menuItems_.value(name)) return item;
+  return findChild<QAction*>(name);
+}
 
 void TFormMain::SetControlEnabled(const QString& name, bool enabled) {
   // A command's controls show its row; panels and the grid, which run no command, are switched
@@ -251,11 +258,14 @@ void TFormMain::SetControlEnabled(const QString& name, bool enabled) {
 }
 
 void TFormMain::SetControlVisible(const QString& name, bool visible) {
-  if (QAction* action = MenuItem(name)) {
+  // A name that is none of the frame's menu items is looked for among the controls first.
+  if (QAction* action = menuItems_.value(name)) {
     action->setVisible(visible);
-    return;
+  } else if (auto* widget = findChild<QWidget*>(name)) {
+    widget->setVisible(visible);
+  } else if (QAction* other = findChild<QAction*>(name)) {
+    other->setVisible(visible);
   }
-  if (auto* widget = findChild<QWidget*>(name)) widget->setVisible(visible);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,7 +278,7 @@ void TFormMain::ApplyMenuSetup() {
 
   if (Settings.Link.MultiComm == 1) {
     cbSign->show();
-    const QStringList entries = UserSetForm ? BoardSelectorEntries(UserSetForm->SignRecords()) : QStringList();
+    const QStringList entries = signListRead_ ? BoardSelectorEntries(bench_.Signs.Records()) : QStringList();
     bench_.Target.SetEntries(entries, entries.isEmpty() ? -1 : 0);
     SetControlVisible("NPort", false);
     SetControlVisible("NSignMulti", true);
@@ -329,10 +339,10 @@ void TFormMain::ApplyMenuSetup() {
 }
 
 void TFormMain::ApplyMenuSetupToSignList() {
-  if (!UserSetForm) return;
-  UserSetForm->ApplyTexts();   // connect buttons: ports for a serial link, connections otherwise
-  UserSetForm->RefreshGrid();  // COM / Baud or IP / Port headers
-  UserSetForm->BKELMNet->setVisible(Settings.Link.LinkMode != 0);
+  if (!signListWindow_) return;  // made later, from the settings of then
+  signListWindow_->ApplyTexts();   // connect buttons: ports for a serial link, connections otherwise
+  signListWindow_->RefreshGrid();  // COM / Baud or IP / Port headers
+  signListWindow_->BKELMNet->setVisible(Settings.Link.LinkMode != 0);
 }
 
 void TFormMain::ApplyStoredMenuSetup() {
@@ -427,16 +437,16 @@ void TFormMain::ApplicationEvents1ShortCut(int key) {
 // ---------------------------------------------------------------------------------------------
 // Board selector.
 
-int TFormMain::CountSignGroups() const { return UserSetForm ? ::CountSignGroups(UserSetForm->SignRecords()) : 0; }
+int TFormMain::CountSignGroups() const { return signListRead_ ? ::CountSignGroups(bench_.Signs.Records()) : 0; }
 
 int TFormMain::SelectedSignIndex() const {
-  if (!UserSetForm) return -1;
-  return ::SelectedSignIndex(UserSetForm->SignRecords(), bench_.Target.Index(), bench_.Target.Text());
+  if (!signListRead_) return -1;
+  return ::SelectedSignIndex(bench_.Signs.Records(), bench_.Target.Index(), bench_.Target.Text());
 }
 
 void TFormMain::cbSignDropDown() {
   const QString shown = bench_.Target.Text();
-  const QStringList entries = UserSetForm ? BoardSelectorEntries(UserSetForm->SignRecords()) : QStringList();
+  const QStringList entries = signListRead_ ? BoardSelectorEntries(bench_.Signs.Records()) : QStringList();
   bench_.Target.SetEntries(entries, static_cast<int>(entries.indexOf(shown)));
 }
 
@@ -455,10 +465,10 @@ void TFormMain::ShowTarget() {
 void TFormMain::cbSignClick() { ChooseWorkingBoard(true); }
 
 void TFormMain::ChooseWorkingBoard(bool askFirst) {
-  if (!UserSetForm) return;
+  if (!signListRead_) return;
   TBoardChoice choice;
   // No entry chosen, or one that stands for no sign: the working board stays as it is.
-  if (!ChooseBoard(UserSetForm->SignRecords(), bench_.Target.Index(), bench_.Target.Text(), &choice)) return;
+  if (!ChooseBoard(bench_.Signs.Records(), bench_.Target.Index(), bench_.Target.Text(), &choice)) return;
   const QString path = AppDir + Folders.PlaylistFolder + "/" + choice.listName;
   const bool listOpens = !choice.listName.isEmpty() && QFileInfo(path).isFile();
   if (listOpens) {
@@ -507,11 +517,35 @@ void TFormMain::ShowWorkingBoard() {
 // ---------------------------------------------------------------------------------------------
 // The sign list window.
 
+void TFormMain::ReadSignList() {
+  TSignListContext c = bench_.SignListContext();
+  const TStartSignList start = ReadStartSignList(Services(), bench_.Signs, c.settings, c.link.LinkMode, [this, c] {
+    return NewSignContextOf(c.link, c.settings, GroupNameList, MachinePorts());
+  });
+  startSignFile_ = start.fromFile ? start.path : QString();
+  signListRead_ = true;
+  bench_.Commands.Refresh();  // the rows that work on the sign list may run from now on
+}
+
+TFormUserSet& TFormMain::SignListWindow() {
+  CreateSignListWindow();
+  return *signListWindow_;
+}
+
+TSignListCommands* TFormMain::SignListCommands() {
+  CreateSignListWindow();
+  return signListCommands_.get();
+}
+
 void TFormMain::CreateSignListWindow() {
-  if (UserSetForm) return;
-  UserSetForm = new TFormUserSet(Services(), bench_.SignListContext(), bench_.Signs, GroupNameList, this,
-                                 [this] { return MachinePorts(); });
-  TSignListHooks& h = UserSetForm->hooks;
+  if (signListWindow_) return;
+  if (!signListRead_) ReadSignList();
+  // Made when first needed: a start builds, polishes and tears down none of its controls.
+  signListWindow_ = new TFormUserSet(Services(), bench_.SignListContext(), bench_.Signs, GroupNameList, this,
+                                     [this] { return MachinePorts(); }, TSignListOpening::ShowTheList);
+  if (!startSignFile_.isEmpty()) signListWindow_->SignFile = startSignFile_;
+  signListWindow_->BKELMNet->setVisible(Settings.Link.LinkMode != 0);  // as the menu set-up leaves it
+  TSignListHooks& h = signListWindow_->hooks;
   h.signListChanged = [this] { cbSignDropDown(); };
   h.saveGroupNames = [this] {
     for (int i = 0; i < static_cast<int>(GroupNames.size()); ++i) GroupNames[static_cast<size_t>(i)] = GroupNameList.value(i);
@@ -522,12 +556,11 @@ void TFormMain::CreateSignListWindow() {
     cbKELMAddress->setCurrentIndex(address >= 0 && address < cbKELMAddress->count() ? address : -1);
     bench_.TellSettings(TSettingsSection::Link);
   };
-  h.openLanSearch = [this] { OpenLanSearch(UserSetForm); };
+  h.openLanSearch = [this] { OpenLanSearch(signListWindow_); };
   h.closing = [this] { SignListClosing(); };
   h.depthChanged = [this] { ShowWindowTitle(); };
-  signListCommands_ = std::make_unique<TSignListCommands>(Services(), Link(), *UserSetForm, Settings.Board, VersionParts);
+  signListCommands_ = std::make_unique<TSignListCommands>(Services(), Link(), *signListWindow_, Settings.Board, VersionParts);
   signListCommands_->Attach();
-  bench_.Commands.Refresh();  // the rows that work on the sign list may run from now on
 }
 
 void TFormMain::SelectLastSignBoard() {
@@ -547,9 +580,10 @@ void TFormMain::SignListClosing() {
 }
 
 void TFormMain::RunSignListWindow() {
-  UserSetForm->PrepareToShow();  // the list in memory, as the start read it and the operator left it
-  UserSetForm->BKELMNet->setVisible(Settings.Link.LinkMode != 0);
-  RunDialog(*UserSetForm);
+  TFormUserSet& window = SignListWindow();
+  window.PrepareToShow();  // the list in memory, as the start read it and the operator left it
+  window.BKELMNet->setVisible(Settings.Link.LinkMode != 0);
+  RunDialog(window);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -579,8 +613,8 @@ void TFormMain::OpenLanSearch(QWidget* owner) {
 }
 
 bool TFormMain::AddFoundBoards(const TLanSearchAddition& addition) {
-  if (Settings.Link.MultiComm == 1 && UserSetForm) {
-    UserSetForm->AddFoundBoards(addition);  // logs what it did
+  if (Settings.Link.MultiComm == 1 && signListRead_) {
+    SignListWindow().AddFoundBoards(addition);  // logs what it did
     cbSignDropDown();
     return true;
   }

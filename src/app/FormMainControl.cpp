@@ -29,7 +29,7 @@ TControlCommandContext TFormMain::ControlCommandContext() {
           *bench_.OnlineCommands(),
           [this] { return bench_.Target.Choice(); },
           walkControls,
-          [this] { return UserSetForm != nullptr; },  // the sign list has been read
+          [this] { return signListRead_; },  // the sign list has been read
           [this](const QString& row, QDialog* window) {
             if (row == "NEtcSeting") EtcSettingForm = window;
           },
@@ -98,7 +98,7 @@ TConsoleSettings TFormMain::ConsoleSettings() const {
 TConsoleCommandContext TFormMain::ConsoleCommandContext() {
   return {bench_.ControlContext(controlHost_), controlHost_, Display.ProtocolInfo(), Display.EntInfo,
           {Settings.SendingDelay, Settings.SendingCycle, Settings.Schedule.SvrMsgMaxCnt, Settings.MessageCount},
-          [this] { return UserSetForm != nullptr; },
+          [this] { return signListRead_; },
           [this](const QString& row, QDialog* window) { (row == "NEnt" ? EntSetForm : ProtocolForm) = window; },
           [this](const QString& row) { SaveDisplaySettings(row == "NEnt" ? dkEntInfo : dkProtocol); },
           [this](QWidget* panel, TConsolePreviewEvents events) {

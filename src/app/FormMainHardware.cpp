@@ -27,7 +27,7 @@ THardwareCommandContext TFormMain::HardwareCommandContext() {
   return {bench_.ControlContext(controlHost_),
           controlHost_,
           {Settings.Brightness, Settings.Power, Settings.Temperature, Settings.Mac},
-          [this] { return UserSetForm != nullptr; },
+          [this] { return signListRead_; },
           windowOpen,
           closed};
 }

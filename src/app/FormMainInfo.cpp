@@ -56,7 +56,7 @@ TInfoCommandContext TFormMain::InfoCommandContext() {
   };
   c.parent = [this] { return static_cast<QWidget*>(this); };
   c.runDialog = [this](QDialog& d) { return RunDialog(d); };
-  c.enabled = [this] { return UserSetForm != nullptr; };
+  c.enabled = [this] { return signListRead_; };
   c.windowOpen = [this](QDialog* window) { TimeSetForm = window; };
   c.closed = [this] { SaveDisplaySettings(dkTimeSet); };
   return c;

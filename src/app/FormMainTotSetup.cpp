@@ -20,7 +20,7 @@ TFormTotSetup* TFormMain::OpenTotSetupWindow() const { return qobject_cast<TForm
 
 void TFormMain::InstallTotSetupRow() {
   bench_.Commands.Install({"BitBtnKELMSetup", "BtnKELMSetup", [this] { RunTotSetupWindow(); },
-                           [this] { return UserSetForm != nullptr; }});
+                           [this] { return signListRead_; }});
 }
 
 TTotSetupOptions TFormMain::TotSetupOptions() const {
@@ -98,7 +98,7 @@ void TFormMain::RunAutoTransfer(TFormTotSetup& hub) {
   request.schedulePath = hub.eSchPath->text();
   const TTargetChoice choice = hub.Choice();
   static const std::vector<TSignRecord> none;
-  request.target = AutoTransferTarget(Settings.Link.MultiComm, UserSetForm ? UserSetForm->SignRecords() : none,
+  request.target = AutoTransferTarget(Settings.Link.MultiComm, signListRead_ ? bench_.Signs.Records() : none,
                                       choice.index, choice.text);
   request.preludeShown = [&hub] { return !hub.UpDownDelay->isHidden(); };  // shown by F12
   TAutoTransfer(std::move(context)).Run(request);

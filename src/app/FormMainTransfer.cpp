@@ -30,7 +30,7 @@ void TFormMain::InstallTransferRows() {
     if (name == "mmFirmwreUpdate") raise();
   };
   // The windows work on the sign list.
-  c.enabled = [this] { return UserSetForm != nullptr; };
+  c.enabled = [this] { return signListRead_; };
   InstallTransferCommands(bench_.Commands, c);
 }
 

@@ -24,7 +24,7 @@
 // Making the commands.
 
 void TFormMain::CreateUploadCommands() {
-  if (bench_.Unattended() || !UserSetForm) return;
+  if (bench_.Unattended() || !signListRead_) return;
   // Read when a command runs, so that a test may name its drives after the start.
   const TDriveLister drives = [this] { return DriveLister ? DriveLister() : platform::RemovableDrives(); };
   bench_.CreateUpload(uploadHost_, [this](int page) { return NormalMessageSection(page); }, drives);

@@ -480,7 +480,7 @@ TEST_F(FormMainCommandsTest, TheSignListWindowFollowsTheLinkMode) {
     SCOPED_TRACE(linkMode);
     form_->MenuSetup.LinkMode = linkMode;
     form_->ApplyMenuSetup();
-    TFormUserSet& list = *form_->UserSetForm;
+    TFormUserSet& list = form_->SignListWindow();
     EXPECT_EQ(list.BConnect->text(), T(linkMode ? "FormComportButton5" : "FormComportButton2"));
     EXPECT_EQ(list.BDisconnect->text(), T(linkMode ? "FormComportButton4" : "FormComportButton1"));
     EXPECT_EQ(list.UserGrid->horizontalHeaderItem(5)->text(), linkMode ? "IP" : "COM");
@@ -1275,27 +1275,39 @@ TEST_F(FormMainCommandsTest, TheAddressSelectorSetsTheBoardAddress) {
 
 // ---- the areas wired in -----------------------------------------------------------------------------
 
-TEST_F(FormMainCommandsTest, TheSignListWindowIsCreatedAtStartWithItsCommands) {
+// The start reads the sign list (a new install's default file written) but makes no window for
+// it: the sign list command makes it, with its commands on its buttons, and keeps it.
+TEST_F(FormMainCommandsTest, TheSignListIsReadAtStartAndItsWindowIsMadeWhenFirstOpened) {
   Start();
-  ASSERT_NE(form_->UserSetForm, nullptr);
-  ASSERT_NE(form_->SignListCommands(), nullptr);
-  EXPECT_TRUE(bool(form_->UserSetForm->hooks.connectionTest));
-  EXPECT_TRUE(bool(form_->UserSetForm->hooks.closing));
+  ASSERT_TRUE(form_->SignListRead());
   EXPECT_TRUE(QFile::exists(PathOf("Sys/Default.ssf")));
-  EXPECT_EQ(form_->UserSetForm->SignCount(), 1);
+  EXPECT_EQ(form_->Bench().Signs.Count(), 1);
+  EXPECT_EQ(form_->findChild<TFormUserSet*>(), nullptr);
 
-  // The sign list command opens it with its buttons shown.
-  form_->UserSetForm->btnAdd->hide();
   Choose("NSignMulti");
   EXPECT_EQ(dialogs_, QStringList{"TFormUserSet"});
-  EXPECT_FALSE(form_->UserSetForm->btnAdd->isHidden());
+  TFormUserSet* window = form_->findChild<TFormUserSet*>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(&form_->SignListWindow(), window);
+  ASSERT_NE(form_->SignListCommands(), nullptr);
+  EXPECT_TRUE(bool(window->hooks.connectionTest));
+  EXPECT_TRUE(bool(window->hooks.closing));
+  EXPECT_EQ(window->SignCount(), 1);
+  EXPECT_EQ(window->UserGrid->rowCount(), 1);
+
+  // Opened again, the same window, with its buttons shown.
+  window->btnAdd->hide();
+  Choose("NSignMulti");
+  EXPECT_EQ(dialogs_, (QStringList{"TFormUserSet", "TFormUserSet"}));
+  EXPECT_EQ(form_->findChildren<TFormUserSet*>().size(), 1);
+  EXPECT_FALSE(window->btnAdd->isHidden());
 }
 
 TEST_F(FormMainCommandsTest, ClosingTheSignListChoosesABoard) {
   WriteSignList({Sign("S1", "G1", "04012")});
   Start();
   form_->cbSign->setCurrentIndex(-1);
-  form_->UserSetForm->btnCancel->click();
+  form_->SignListWindow().btnCancel->click();
   EXPECT_EQ(form_->cbSign->currentIndex(), 0);
   EXPECT_EQ(form_->Settings.Board.ModuleHeight, 4);
   EXPECT_EQ(form_->Settings.Board.ModuleWidth, 12);
@@ -1320,9 +1332,9 @@ TLanSearchAddition FoundBoards() {
 TEST_F(FormMainCommandsTest, FoundBoardsReachTheSignListInSignListMode) {
   WriteSignList({Sign("S1", "G1")});
   Start();
-  ASSERT_EQ(form_->UserSetForm->SignCount(), 1);
+  ASSERT_EQ(form_->SignListWindow().SignCount(), 1);
   EXPECT_TRUE(form_->AddFoundBoards(FoundBoards()));
-  EXPECT_EQ(form_->UserSetForm->SignCount(), 3);  // the two found, the one not found kept
+  EXPECT_EQ(form_->SignListWindow().SignCount(), 3);  // the two found, the one not found kept
   EXPECT_TRUE(SignEntries().contains("20-Hall0"));
   EXPECT_TRUE(SignEntries().contains("21-Hall1"));
 }
@@ -1333,7 +1345,7 @@ TEST_F(FormMainCommandsTest, AFoundBoardBecomesTheSingleBoardsAddress) {
   EXPECT_TRUE(form_->AddFoundBoards(FoundBoards()));
   EXPECT_EQ(form_->Settings.Link.IPAddress, "127.0.0.21");
   EXPECT_EQ(form_->Link().settings.IPAddress, "127.0.0.21");
-  EXPECT_EQ(form_->UserSetForm->SignCount(), 1);
+  EXPECT_EQ(form_->SignListWindow().SignCount(), 1);
 }
 
 TEST_F(FormMainCommandsTest, TheLanSearchWindowWorksOnTheMainSettings) {
@@ -1505,8 +1517,8 @@ TEST_F(FormMainCommandsTest, ALanguageChangeAsksFirstAndRenamesTheSignListWindow
 
   answers_ = {mrNo};
   ASSERT_TRUE(form_->ChangeLanguage("korea"));
-  EXPECT_EQ(form_->UserSetForm->btnOpen->text(), T("FormUserSetbtnOpen"));
-  EXPECT_TRUE(form_->UserSetForm->windowTitle().startsWith(T("FormUserSetCaption") + " - "));
+  EXPECT_EQ(form_->SignListWindow().btnOpen->text(), T("FormUserSetbtnOpen"));
+  EXPECT_TRUE(form_->SignListWindow().windowTitle().startsWith(T("FormUserSetCaption") + " - "));
   EXPECT_EQ(form_->BitBtnPClose->text(), T("PanelName3"));
   EXPECT_EQ(form_->sbLogClear->text(), T("BtnLogDelete"));
   EXPECT_EQ(form_->MenuItem("NPort")->text().trimmed(), T("MenuPort"));
@@ -1536,8 +1548,8 @@ TEST_F(FormMainCommandsTest, ABoardSizeChangeGoesOnlyPastASavedOrDiscardedSchedu
 TEST_F(FormMainCommandsTest, ExitInSignListModeSavesTheSignList) {
   WriteSignList({Sign("S1", "G1")});
   Start();
-  form_->UserSetForm->btnAdd->click();
-  ASSERT_EQ(form_->UserSetForm->SignCount(), 2);
+  form_->SignListWindow().btnAdd->click();
+  ASSERT_EQ(form_->SignListWindow().SignCount(), 2);
   form_->ScheduleState().ScheduleSaved = true;
   answers_ = {mrYes};
   form_->BitBtnPCloseClick();

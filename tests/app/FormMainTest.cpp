@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "app/FormMain.h"
@@ -150,7 +154,7 @@ TEST_F(FormMainTest, AFirstStartWritesItsDefaultFilesPlainlyTheOperatorsSavesWho
   EXPECT_FALSE(form_->SaveSettings());
   EXPECT_EQ(ReadFile("Vantoric.ini"), settings);
   const QByteArray signs = ReadFile("Sys/Default.ssf");
-  EXPECT_FALSE(form_->UserSetForm->SaveCurrentSignFile());
+  EXPECT_FALSE(form_->SignListWindow().SaveCurrentSignFile());
   EXPECT_EQ(ReadFile("Sys/Default.ssf"), signs);
   const QByteArray params = ReadFile("Memory/Write/param000.set");
   EXPECT_FALSE(form_->Link().BoardParamFile(TParamFileMode::Store));
@@ -190,11 +194,11 @@ TEST_F(FormMainTest, AStartLooksUpTheSerialPortsOnce) {
   form_->FormCreate();
   EXPECT_EQ(lookUps, 1);
   EXPECT_EQ(form_->Settings.Link.PortUse1, "/dev/ttyUSB3");
-  ASSERT_NE(form_->UserSetForm, nullptr);
-  ASSERT_EQ(form_->UserSetForm->SignCount(), 1);
-  EXPECT_EQ(FieldText(form_->UserSetForm->SignRecords()[0].ComOrIp), "/dev/ttyUSB3");
-  ASSERT_TRUE(form_->UserSetForm->hooks.machinePorts);
-  EXPECT_EQ(form_->UserSetForm->hooks.machinePorts().value(0), "/dev/ttyUSB3");
+  ASSERT_TRUE(form_->SignListRead());
+  ASSERT_EQ(form_->SignListWindow().SignCount(), 1);
+  EXPECT_EQ(FieldText(form_->SignListWindow().SignRecords()[0].ComOrIp), "/dev/ttyUSB3");
+  ASSERT_TRUE(form_->SignListWindow().hooks.machinePorts);
+  EXPECT_EQ(form_->SignListWindow().hooks.machinePorts().value(0), "/dev/ttyUSB3");
   EXPECT_EQ(lookUps, 2);
 }
 
@@ -604,6 +608,54 @@ TEST_F(FormMainTest, LogLinesReachTheDailyFileWhenLogAutoSaveIsOn) {
   const QByteArray file = ReadFile("Log/" + today + "_1.log");
   EXPECT_TRUE(file.contains("Vantoric " + platform::UnicodeToAnsi(T("LogMessage02")) + "\r\n"));
   EXPECT_EQ(file.count("\r\n"), 5);
+}
+
+// The log lays out no lines while the window is hidden: the show lays out every line written
+// before it, the last one in view, and the lines after it as they come.
+TEST_F(FormMainTest, LinesLoggedBeforeTheShowAreLaidOutAtTheShowWithTheLastInView) {
+  Start();
+  for (int i = 0; i < 60; ++i) form_->WriteLog("", QString("line %1").arg(i));
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  QTextEdit& log = *form_->RichEditLog;
+  const auto lastLineInView = [&log] {
+    const QTextBlock last = log.document()->lastBlock();
+    return last.layout()->lineCount() == 1 && log.verticalScrollBar()->maximum() > 0 &&
+           log.verticalScrollBar()->value() == log.verticalScrollBar()->maximum();
+  };
+  EXPECT_EQ(log.document()->blockCount(), 65);
+  EXPECT_GT(log.document()->documentLayout()->documentSize().height(), log.viewport()->height());
+  EXPECT_TRUE(lastLineInView());
+  const int maximum = log.verticalScrollBar()->maximum();
+  form_->WriteLog("", "after the show");
+  EXPECT_GT(log.verticalScrollBar()->maximum(), maximum);
+  EXPECT_TRUE(lastLineInView());
+}
+
+// The titles are bold white at their own size, also while the window is disabled; the buttons on
+// them keep the colours and font of the buttons elsewhere.
+TEST_F(FormMainTest, TitlesHaveTheirOwnLookAndTheirButtonsTheFramesLook) {
+  Start();
+  const struct {
+    QLabel* title;
+    int pixelSize;
+  } titles[] = {{form_->PanelSchName, 15}, {form_->pnLog, 15}, {form_->PanelShowName, 15}, {form_->pKELMInfor, 15},
+                {form_->pVerInfor, 12}};
+  form_->setEnabled(false);
+  for (const auto& t : titles) {
+    SCOPED_TRACE(t.title->objectName().toStdString());
+    EXPECT_TRUE(t.title->font().bold());
+    EXPECT_EQ(t.title->font().pixelSize(), t.pixelSize);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      EXPECT_EQ(t.title->palette().color(group, QPalette::WindowText), QColor(Qt::white));
+  }
+  EXPECT_EQ(form_->Label25->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::red));
+  form_->setEnabled(true);
+  for (QPushButton* button : {form_->sbLogClear, form_->sbAdd, form_->sbQSchdule}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_EQ(button->font(), QApplication::font(button));
+    EXPECT_EQ(button->palette().color(QPalette::Window), QApplication::palette(button).color(QPalette::Window));
+  }
 }
 
 TEST_F(FormMainTest, GridColumnsAreLaidOutWhileTheGridIsShown) {

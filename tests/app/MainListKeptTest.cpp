@@ -291,8 +291,8 @@ TEST_F(MainListKeptTest, TheHandOverToTheServerManagerAsksAndSavesAsTheExitDoes)
     started_.clear();
     terminated_ = false;
     StartShown();
-    form_->UserSetForm->btnAdd->click();
-    ASSERT_EQ(form_->UserSetForm->SignCount(), 2);
+    form_->SignListWindow().btnAdd->click();
+    ASSERT_EQ(form_->SignListWindow().SignCount(), 2);
     OpenAndAddRows();
     ASSERT_TRUE(form_->sbServer->isVisible());
 
@@ -309,7 +309,7 @@ TEST_F(MainListKeptTest, TheHandOverToTheServerManagerAsksAndSavesAsTheExitDoes)
     }
     if (!c.handedOver) {
       EXPECT_EQ(Rows(), (QStringList{"a.bmp", "b.bmp"}));
-      EXPECT_EQ(form_->UserSetForm->SignCount(), 2);
+      EXPECT_EQ(form_->SignListWindow().SignCount(), 2);
       EXPECT_TRUE(form_->isVisible());
     } else {
       EXPECT_TRUE(Logged("Vantoric " + T("LogMessage01")));  // the exit's own last line
@@ -328,7 +328,7 @@ TEST_F(MainListKeptTest, AHandOverWhoseSavesFailKeepsTheProgram) {
   WriteFile("KELMServerManager", "#!/bin/sh\n");
   const QByteArray signsBefore = ReadFile("Sys/Default.ssf");
   StartShown();
-  form_->UserSetForm->btnAdd->click();
+  form_->SignListWindow().btnAdd->click();
   for (TCall call : {TCall::Write, TCall::Fsync, TCall::Close, TCall::Rename}) {
     SCOPED_TRACE(static_cast<int>(call));
     boxes_.clear();
@@ -343,7 +343,7 @@ TEST_F(MainListKeptTest, AHandOverWhoseSavesFailKeepsTheProgram) {
     EXPECT_FALSE(terminated_);
     EXPECT_TRUE(started_.empty());
     EXPECT_EQ(ReadFile("Sys/Default.ssf"), signsBefore);
-    EXPECT_EQ(form_->UserSetForm->SignCount(), 2);
+    EXPECT_EQ(form_->SignListWindow().SignCount(), 2);
     EXPECT_TRUE(Logged(T("AppServerManagerNotStarted") + " " + T("AppServerManagerNotSaved")));
     ASSERT_FALSE(boxes_.empty());
     EXPECT_EQ(boxes_.back().message,

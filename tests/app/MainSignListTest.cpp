@@ -19,6 +19,7 @@
 #include "registry/ui/FormUserSet.h"
 #include "schedule/ScheduleCodes.h"
 #include "schedule/ScheduleTestSupport.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -75,13 +76,41 @@ TEST_F(MainSignListTest, ARowDuplicatedAtOneOpeningIsThereAtTheNext) {
     Click(list.btnDupe);
     EXPECT_EQ(list.UserGrid->rowCount(), 2);
   });
-  EXPECT_FALSE(form_->UserSetForm->isVisible());
+  EXPECT_FALSE(form_->SignListWindow().isVisible());
   int rowsShown = 0;
   WithSignList([&](TFormUserSet& list) { rowsShown = list.UserGrid->rowCount(); });
   EXPECT_EQ(rowsShown, 2);
-  EXPECT_EQ(form_->UserSetForm->SignCount(), 2);
+  EXPECT_EQ(form_->SignListWindow().SignCount(), 2);
   EXPECT_EQ(ReadFile("Sys/Default.ssf").size(), kSignRecordSize);  // not saved, and not asked to be
   EXPECT_TRUE(boxes_.empty());
+}
+
+// The window made after the start knows the file the start read the list from: its Save writes
+// that file without asking for a name, and its caption names it.
+TEST_F(MainSignListTest, AListReadFromItsOwnFileIsSavedThereByAWindowMadeLater) {
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    WriteSerialSign();
+    QFile::remove(PathOf("Sys/Mine.ssf"));
+    ASSERT_TRUE(QFile::rename(PathOf("Sys/Default.ssf"), PathOf("Sys/Mine.ssf")));
+    WriteFile("Vantoric.ini", QByteArray("[Main]\r\nLang=") + language + "\r\nLastMultiFile=Mine.ssf\r\n");
+    StartShown();
+    int asked = 0;
+    form_->SignListWindow().hooks.chooseFile = [&](const TFileDialogArgs&) {
+      ++asked;
+      return QString();
+    };
+    WithSignList([&](TFormUserSet& list) {
+      EXPECT_TRUE(list.windowTitle().endsWith(" - Mine.ssf")) << list.windowTitle().toStdString();
+      SaveScreenshot(list, QString("signlist-made-later-") + language);
+      Click(list.btnDupe);
+      Click(list.btnSave);
+    });
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(ReadFile("Sys/Mine.ssf").size(), 2 * kSignRecordSize);
+    EXPECT_FALSE(QFile::exists(PathOf("Sys/Default.ssf")));
+    form_.reset();
+  }
 }
 
 // The road of the report: KELM01 made a TCP client at the simulator's address in the record
@@ -107,7 +136,7 @@ TEST_F(MainSignListTest, AnEditedAddressIsWhereTheUploadGoesAfterTheListOpenedAg
   Choose("mmOpen");
   ASSERT_TRUE(Logged("Test.pla [OK]")) << LogLines().join("\n").toStdString();
 
-  form_->UserSetForm->hooks.runDialog = [&](QDialog& dialog) {
+  form_->SignListWindow().hooks.runDialog = [&](QDialog& dialog) {
     auto* editor = qobject_cast<TFormSignInput*>(&dialog);
     if (!editor) return 0;
     editor->show();
@@ -120,7 +149,7 @@ TEST_F(MainSignListTest, AnEditedAddressIsWhereTheUploadGoesAfterTheListOpenedAg
     return 0;
   };
   WithSignList([](TFormUserSet& list) { Click(list.btnModify); });
-  ASSERT_EQ(form_->UserSetForm->SignRecords()[0].ComKind, ckTcpClient);
+  ASSERT_EQ(form_->SignListWindow().SignRecords()[0].ComKind, ckTcpClient);
 
   WithSignList([](TFormUserSet& list) {
     EXPECT_EQ(list.UserGrid->item(0, 5)->text().toStdString(), "127.0.0.1");

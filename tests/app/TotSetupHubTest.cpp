@@ -172,7 +172,7 @@ TEST_F(TotSetupHubTest, TheMenuSetupCaptionsTheOpenHubsPortButtons) {
   SetFieldText(lan.ComOrIp, "127.0.0.1");
   SetFieldText(lan.BaudOrPort, "5000");
   SetFieldText(lan.BoardNumber, "01");
-  form_->UserSetForm->SignRecords() = {lan};
+  form_->SignListWindow().SignRecords() = {lan};
   form_->MenuSetup.LinkMode = 0;
   form_->MenuSetup.SignListMode = 0;
   form_->ApplyMenuSetup();
@@ -248,7 +248,7 @@ TEST_F(TotSetupHubTest, TheHubUploadsItsListWithAProgressWindowThatStaysUsable) 
   });
   EXPECT_TRUE(progressUsable);
   EXPECT_TRUE(sim.files.count("pic.img"));
-  EXPECT_EQ(FieldText(form_->UserSetForm->SignRecords()[0].LastListName), "Hub.pla");
+  EXPECT_EQ(FieldText(form_->SignListWindow().SignRecords()[0].LastListName), "Hub.pla");
 }
 
 // The hub's path names a list that is not there while the main window shows a list of its own:
@@ -322,7 +322,7 @@ TEST_F(TotSetupHubTest, TheAutomaticTransferTakesTheHubsSignPathAndPrelude) {
     SetFieldText(r.BoardNumber, number);
     return r;
   };
-  std::vector<TSignRecord>& records = form_->UserSetForm->SignRecords();
+  std::vector<TSignRecord>& records = form_->SignListWindow().SignRecords();
   records = {sign("East", first.TcpPort(), "01"), sign("West", second.TcpPort(), "KELM 02")};
   form_->Bench().Target.SetEntries(CommandTargetEntries(records), 0);
   std::vector<bool> progressUsable;

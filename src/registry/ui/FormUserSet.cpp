@@ -24,6 +24,7 @@
 #include "registry/FoundBoards.h"
 #include "registry/RegistryTexts.h"
 #include "registry/SignListFile.h"
+#include "registry/SignListStart.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void FitColumnToCells(QTableWidget& grid, int column) {
 }  // namespace
 
 TFormUserSet::TFormUserSet(TAppServices& services, TSignListContext context, TSignList& list, QStringList& groupNameList,
-                           QWidget* parent, std::function<QStringList()> machinePorts)
+                           QWidget* parent, std::function<QStringList()> machinePorts, TSignListOpening opening)
     : QDialog(parent),
       services_(services),
       context_(context),
@@ -72,7 +73,7 @@ TFormUserSet::TFormUserSet(TAppServices& services, TSignListContext context, TSi
   hooks.machinePorts = std::move(machinePorts);
   BuildControls();
   ApplyTexts();
-  FormCreate();
+  FormCreate(opening);
 }
 
 void TFormUserSet::BuildControls() {
@@ -184,8 +185,10 @@ void TFormUserSet::ApplyTexts() {
   UpdateCaption();
 }
 
-void TFormUserSet::FormCreate() {
-  LoadOrDefault();  // the owner refills its sign combos once it has set the hooks
+void TFormUserSet::FormCreate(TSignListOpening opening) {
+  // The owner refills its sign combos once it has set the hooks.
+  if (opening == TSignListOpening::ReadTheFile) LoadOrDefault();
+  else ShowList();
   cbProgramType->setCurrentIndex(ChoiceOfColorDepth(board_.ProgramType));
   cbKELM->addItems(KelmAddressEntries(settings_.ShowControler));
   cbKELM->setCurrentIndex(link_.KelmAddress);
@@ -194,20 +197,12 @@ void TFormUserSet::FormCreate() {
   resize(1000, 520);
 }
 
-QString TFormUserSet::SysFolder() const { return platform::ProgramFolder() + "/Sys"; }
+QString TFormUserSet::SysFolder() const { return SignListFolder(); }
 
-QString TFormUserSet::SysPathOf(const QString& path) const {
-  return platform::ProgramFile("Sys/" + platform::FileNamePart(path));
-}
+QString TFormUserSet::SysPathOf(const QString& path) const { return SignListPathInSys(path); }
 
 TNewSignContext TFormUserSet::NewSignContext() const {
-  TNewSignContext c;
-  c.linkMode = link_.LinkMode;
-  c.multiAddrStartNo = settings_.MultiAddrStartNo;
-  c.showControler = settings_.ShowControler;
-  c.firstGroupName = groupNames_.isEmpty() ? QString("Group1") : groupNames_.first();
-  c.serialPort = DefaultSerialPort(hooks.machinePorts ? hooks.machinePorts() : MachineSerialPorts());
-  return c;
+  return NewSignContextOf(link_, settings_, groupNames_, hooks.machinePorts ? hooks.machinePorts() : MachineSerialPorts());
 }
 
 QStringList TFormUserSet::SignGroups() const { return ::SignGroups(list_.Records()); }
@@ -321,35 +316,15 @@ bool TFormUserSet::LoadSignFile(const QString& path) {
   return true;
 }
 
-void TFormUserSet::ReportHeldBack(const QString& path) {
-  const QString name = platform::FileNamePart(path);
-  if (const int records = list_.HeldBackRecords(); records > 0)
-    services_.WriteLog("", services_.UiText("RegistryHeldBack")
-                               .arg(name)
-                               .arg(kMaxSigns + 1)
-                               .arg(kMaxSigns + records)
-                               .arg(kMaxSigns)
-                               .arg(list_.HeldBackNames().join(", ")),
-                       clRed);
-  if (const int part = list_.HeldBackPartBytes(); part > 0)
-    services_.WriteLog("", services_.UiText("RegistryPartRecord").arg(name).arg(part), clRed);
-}
+void TFormUserSet::ReportHeldBack(const QString& path) { ReportHeldBackSigns(services_, list_, path); }
 
 TFormUserSet::TSaveOutcome TFormUserSet::SaveList(const QString& path, platform::TWriteMode mode) {
-  if (list_.FirstIncompleteSign(link_.LinkMode) >= 0) {
-    ShowNotice(services_, services_.UiText("Message55"));
-    return TSaveOutcome::Incomplete;
+  switch (SaveSignList(services_, list_, path, link_.LinkMode, mode)) {
+    case TSignListSave::Saved: return TSaveOutcome::Saved;
+    case TSignListSave::Incomplete: return TSaveOutcome::Incomplete;
+    case TSignListSave::WriteFailed: break;
   }
-  // A file that is there but cannot be read may hold signs the operator still wants.
-  if (SignFileUnreadable(path)) {
-    services_.WriteLog("", services_.UiText("RegistryNotReplaced").arg(path), clRed);
-    return TSaveOutcome::WriteFailed;
-  }
-  if (!list_.Save(path, mode)) {
-    services_.WriteLog("", services_.UiText("Message32") + " " + path, clRed);
-    return TSaveOutcome::WriteFailed;
-  }
-  return TSaveOutcome::Saved;
+  return TSaveOutcome::WriteFailed;
 }
 
 bool TFormUserSet::SaveSignFile(const QString& path) { return SaveList(path) == TSaveOutcome::Saved; }
@@ -366,26 +341,15 @@ bool TFormUserSet::SaveCurrentSignFile(platform::TWriteMode mode) {
 }
 
 void TFormUserSet::LoadOrDefault() {
-  QDir().mkpath(SysFolder());
-  QString path = SysPathOf(settings_.SignFilePath);
-  if (QFileInfo::exists(path) && LoadSignFile(path)) {
-    SignFile = path;
-    settings_.SignFilePath = path;  // saves go where the list came from
-    UpdateCaption();
-    return;
-  }
-  list_.ResetToDefault(NewSignContext());
+  const TStartSignList start =
+      ReadStartSignList(services_, list_, settings_, link_.LinkMode, [this] { return NewSignContext(); });
+  if (start.fromFile) SignFile = start.path;
+  ShowList();
+}
+
+void TFormUserSet::ShowList() {
   RefreshGrid();
   SelectRow(0);
-  settings_.SignFilePath = path;
-  // A list that is there but cannot be read is not replaced by the default one.
-  if (SignFileUnreadable(path)) {
-    services_.WriteLog("", services_.UiText("RegistryFileUnreadable").arg(path) + " (" + SignFileRefusal(path) + ")",
-                       clRed);
-    UpdateCaption();
-    return;
-  }
-  SaveCurrentSignFile(platform::TWriteMode::Plain);  // the built-in default list
   UpdateCaption();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sign list window: the registry of the boards the program addresses, shown in a grid with a
 // check box per sign, edited with the row commands, kept in a sign-list file (.ssf). Created once
-// at start beside the main window; every multi-board command walks SignRecords().
+// when first needed; every multi-board command walks SignRecords() (the workbench's list).
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -49,14 +49,18 @@ struct TSignListHooks {
   std::function<QStringList()> machinePorts;
 };
 
+// Whether the window reads the list's file itself, or shows the list its owner read at start.
+enum class TSignListOpening { ReadTheFile, ShowTheList };
+
 class TFormUserSet : public QDialog {
   Q_OBJECT
  public:
   // The window shows and edits list (the workbench's sign list) with the sections of context.
   // machinePorts, when given, is hooks.machinePorts from the start on (the list the window starts
-  // with may need a new sign's port).
+  // with may need a new sign's port). ShowTheList: list is read already (ReadStartSignList).
   TFormUserSet(TAppServices& services, TSignListContext context, TSignList& list, QStringList& groupNameList,
-               QWidget* parent = nullptr, std::function<QStringList()> machinePorts = {});
+               QWidget* parent = nullptr, std::function<QStringList()> machinePorts = {},
+               TSignListOpening opening = TSignListOpening::ReadTheFile);
 
   // The signs every multi-board command walks, in list order.
   TSignList& Signs() { return list_; }
@@ -141,9 +145,10 @@ class TFormUserSet : public QDialog {
  private:
   enum class TSaveOutcome { Saved, Incomplete, WriteFailed };
   void BuildControls();
-  void FormCreate();
+  void FormCreate(TSignListOpening opening);
   // The list the window starts with: the current file from Sys, or a new one-sign list.
   void LoadOrDefault();
+  void ShowList();  // the grid from the records, row 1 selected, the caption with the file
   void SetupColumns();
   void FillRow(int row);
   void UpdateCaption();
