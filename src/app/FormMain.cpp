@@ -710,7 +710,7 @@ void TFormMain::FormCreate() {
   LayOutBoardView();
   ShowBoardView();
 
-  Link().board.BoardParams.bytes.fill(0);
+  Link().ClearParams();
   BoardParamFile(QFileInfo::exists(Link().ParamFilePath()) ? TParamFileMode::Read : TParamFileMode::Build);
 
   if (Settings.ReceiveData == 2) OpenServerSocket();

@@ -308,9 +308,12 @@ TBoardIdentity TAutoTransfer::ServedAs() const {
   return said_.identity.value_or(TBoardIdentity{});
 }
 
+// The run asks no spec: its version reply's text alone tells the firmware.
+TBoardVersionSaid TAutoTransfer::VersionTold() const { return BoardVersionSaid(std::nullopt, std::nullopt, said_.identity); }
+
 TCompression TAutoTransfer::BlocksOf(const TBoardContext& board) const {
   TRunCompression own = board.run->compression;
-  own.OffForOldFirmware(FirmwareVersionFromText(ServedAs().version, kTransferFirmwareFallback));
+  own.OffForOldFirmware(VersionTold().TransferFirmware());
   return own.Blocks();
 }
 
@@ -508,6 +511,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::ScheduleImage(const TBoardContext& board)
   target.boardPosition = board.position;
   target.boardCount = board.boards;
   target.identity = ServedAs();
+  target.versionSaid = VersionTold();
   // The upload shows its own progress window; the run's gives way to it.
   firmware_.Progress().Close();
   const bool sent = c_.fileSetUpload.UploadBoardFileSet(c_.transfer.compiler.List(), target, backgroundList_, true,
@@ -538,6 +542,7 @@ TAutoTransfer::TStepEnd TAutoTransfer::Font(const TBoardContext& board) {
   if (!AskedItself(board)) return TStepEnd::Stop;
   TBoardContext served = board;
   served.identity = ServedAs();
+  served.versionSaid = VersionTold();
   StopDisplay(services, link, board, 0);
   // The font transfer shows its own progress window; the board's later steps show none.
   firmware_.Progress().Close();

@@ -105,6 +105,7 @@ class TAutoTransfer {
   bool AskedItself(const TBoardContext& board);
   // What the board is served as: what it named, else no model and no version text.
   TBoardIdentity ServedAs() const;
+  TBoardVersionSaid VersionTold() const;
   // The compression of the board's blocks: the run's, off when its own firmware is old.
   TCompression BlocksOf(const TBoardContext& board) const;
   // The ticked schedule step passed over: its red line says why (no list, or not one to send).

@@ -1,7 +1,5 @@
 #include "control/CommandRun.h"
 
-#include <QFileInfo>
-
 #include "link/BoardLink.h"
 
 TCommandLoopResult RunCommand(TControlContext& c, const TBoardJob& job) {
@@ -38,12 +36,6 @@ void LogResult(TControlContext& c, const QString& prefix, const QString& okText,
 void LogResult(TControlContext& c, const QString& prefix, const QString& okText, const QString& failText, bool ok,
                const QString& packetText) {
   c.services.WriteLog(prefix, (ok ? okText : failText) + packetText, ok ? clBlack : clRed);
-}
-
-bool StoreBoardParamBytes(TBoardLink& link, const std::function<void(TBoardParams&)>& change) {
-  if (!QFileInfo::exists(link.ParamFilePath()) && !link.BoardParamFile(TParamFileMode::Build)) return false;
-  change(link.board.BoardParams);
-  return link.BoardParamFile(TParamFileMode::Store);
 }
 
 bool RunSetupExchange(TControlContext& c, uint8_t command, const QString& labelKey, std::span<const uint8_t> data,

@@ -33,6 +33,3 @@ void LogResult(TControlContext& c, const QString& prefix, const QString& okText,
 bool RunSetupExchange(TControlContext& c, uint8_t command, const QString& labelKey, std::span<const uint8_t> data,
                       const TWalkControls& controls);
 
-// param000.set with a change: built from the settings first when it does not exist, then the
-// changed block written over it. False when a file operation failed (the link logged it).
-bool StoreBoardParamBytes(TBoardLink& link, const std::function<void(TBoardParams&)>& change);

@@ -3,6 +3,7 @@
 #include "control/LedModules.h"
 #include "link/BoardLink.h"
 #include "link/Firmware.h"
+#include "registry/BoardIdentity.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ uint8_t BoardAddressFromText(const QString& text) {
 
 bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType, int colourOrder,
                                    const TWalkControls& controls) {
+  // The block (and the removable drive) follow the model the program holds; each board takes the
+  // bytes of the model it names itself.
   const QString verInfo1 = c_.link.board.VerInfo1;
   // A colour order the list does not hold would go as a code the board does not know.
   if (!IsColourOrder(colourOrder)) {
@@ -76,11 +79,14 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
     c_.services.WriteLog("", c_.services.UiText("ControlLedTypeRefused").arg(displayType), clRed);
     return false;
   }
-  const std::span<const uint8_t> payload(module->data(), static_cast<size_t>(LedModulePayloadLength(verInfo1)));
   TBoardJob job = ChoiceShownJob(c_, choice, controls);
   job.driveLine = DriveSavedLine(Text("LogMessage31"));
   const QString ok = Text("LogMessage31"), fail = Text("LogMessage30");
   job.step = [&](const TBoardContext& b) {
+    const QString model = ModelSaid(AskVersion(b));
+    // Whether a type is in the list does not hang on the model: the bytes are there.
+    const TLedModuleParams bytes = ScanTypeNames(displayType, colourOrder, c_.settings.ProgramType, model).value();
+    const std::span<const uint8_t> payload(bytes.data(), static_cast<size_t>(LedModulePayloadLength(model)));
     const TExchangeResult sent =
         c_.link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kSetLedModule, 0, 0, payload);
     LogResult(c_, b.logPrefix, ok, fail, sent);
@@ -90,7 +96,7 @@ bool TEtcCommands::SendDisplayType(const TTargetChoice& choice, int displayType,
   const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved) return true;
   const bool kelmG = IsKelmGModel(verInfo1);
-  StoreBoardParamBytes(c_.link, [&](TBoardParams& params) { StoreLedModuleBytes(params, *module, kelmG); });
+  c_.link.ChangeParams([&](TBoardParams& params) { StoreLedModuleBytes(params, *module, kelmG); });
   return true;
 }
 
@@ -124,7 +130,7 @@ void TEtcCommands::SystemInfoDisplay(const TTargetChoice& choice, bool read, int
   };
   const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved) return;
-  StoreBoardParamBytes(c_.link, [&](TBoardParams& params) { params.bytes[kSystemInfoByte] = static_cast<uint8_t>(cbCrcIndex); });
+  c_.link.ChangeParams([&](TBoardParams& params) { params.bytes[kSystemInfoByte] = static_cast<uint8_t>(cbCrcIndex); });
 }
 
 void TEtcCommands::DeleteMemoryFiles(const TTargetChoice& choice, bool exceptVideo, const TWalkControls& controls) {
@@ -146,6 +152,14 @@ bool TEtcCommands::DeferredCheck(const TBoardContext& b, bool group, bool lastCo
   return BoardTypeFollowUp(c_.link, c_.services, b.logPrefix, t, sent);
 }
 
+std::optional<TBoardIdentity> TEtcCommands::AskVersion(const TBoardContext& b) {
+  // The board says itself what it is, in this walk: the link's report may be another board's. A
+  // refusal of the query does not keep the command from going to it.
+  const std::optional<TBoardIdentity> said = AskBoardVersion(c_.link, c_.services, b, b.logPrefix, false).reply.identity;
+  c_.link.RunCancel().TakeBackReply();
+  return said;
+}
+
 TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill,
                                     bool endOfFill) {
   TBoardLink& link = c_.link;
@@ -164,7 +178,8 @@ TStepResult TEtcCommands::FillBoard(const TBoardContext& b, bool group, const st
   const QString startLabel = Text("LogMessage46");
   TExchangeResult last;
   if (endOfFill) {
-    if (IsKelmGModel(link.board.VerInfo1)) {
+    // One that names no model (or gives no reply) is of none and only gets its display started again.
+    if (SaidKelmG(AskVersion(b))) {
       const TExchangeResult filled =
           link.SendDataCommand(b.linkKind, b.frameAddress, b.noReplyBox, kFillScreen, 0, 0, kKelmGEndOfFill);
       LogResult(c_, b.logPrefix, fillOk, fillFail, filled);

@@ -44,6 +44,8 @@ class TEtcCommands {
   // is cleared before every board.
   void ShortCommand(const TTargetChoice& choice, uint8_t command, uint8_t data, const QString& label, bool clearCancel,
                     const TWalkControls& controls);
+  // The version query to the board served: what it names itself (none when it names nothing).
+  std::optional<TBoardIdentity> AskVersion(const TBoardContext& b);
   TStepResult FillBoard(const TBoardContext& b, bool group, const std::array<uint8_t, 5>& fill, bool endOfFill);
   bool DeferredCheck(const TBoardContext& b, bool group, bool lastCommand, const QString& okText,
                      const QString& failText, const TExchangeResult& sent);

@@ -149,7 +149,7 @@ void THardwareCommands::SendBrightness(const TTargetChoice& choice, const TWalkC
   };
   const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved || run.guardFailed) return;
-  StoreBoardParamBytes(link, [&](TBoardParams& params) { StoreBrightnessBytes(params, schedule); });
+  link.ChangeParams([&](TBoardParams& params) { StoreBrightnessBytes(params, schedule); });
 }
 
 void THardwareCommands::ReadLightSensor(const TTargetChoice& choice, const TWalkControls& controls) {
@@ -190,7 +190,7 @@ void THardwareCommands::SendPowerTimes(const TTargetChoice& choice, uint8_t offD
   };
   const TCommandLoopResult run = RunCommand(c_, job);
   if (!run.resolved) return;
-  StoreBoardParamBytes(link, [&](TBoardParams& params) {
+  link.ChangeParams([&](TBoardParams& params) {
     std::copy(schedule.begin(), schedule.end(), params.bytes.begin() + kPowerBlockByte);
   });
 }
@@ -260,10 +260,11 @@ TExchangeResult THardwareCommands::VersionQuery(const TBoardContext& b, bool box
   return sent;
 }
 
-bool THardwareCommands::VersionChecksPass(const TBoardContext& b, const TBoardVersionSaid& said, bool group) {
+bool THardwareCommands::VersionChecksPass(const TBoardContext& b, const TBoardVersionSaid& said, const QString& model,
+                                          bool group) {
   const float firmware = said.Firmware();
   const int depth = said.DepthOr(c_.settings.ProgramType);
-  const QString lines = VersionComparisonText(c_.link.board.VerInfo1, firmware, depth,
+  const QString lines = VersionComparisonText(model, firmware, depth,
                                               c_.settings.ProgramVersionParts, c_.settings.ProgramType);
   auto box = [&](const QString& text, int widthChars) {
     TMessageBoxArgs args;
@@ -297,10 +298,10 @@ TStepResult THardwareCommands::BoardSizeStep(const TBoardContext& b, TScreenSize
   const TExchangeResult version = VersionQuery(b, box, size);
   if (!version) return TStepResult::Failed;
   // This board's own depth and firmware: the link's report may hold another board's.
-  TBoardVersionSaid said = spec.VersionSaid();
-  if (version.firmware) said.firmware = version.firmware;
+  const TBoardVersionSaid said = VersionSaidIn(spec, version);
+  const QString model = ModelSaid(version.identity ? version.identity : spec.identity);
   const uint8_t command = ScreenSizeCommand(said.Firmware());
-  if (!c_.link.settings.FlagVersionCheck && !VersionChecksPass(b, said, b.targetKind == TCommandTarget::Group))
+  if (!c_.link.settings.FlagVersionCheck && !VersionChecksPass(b, said, model, b.targetKind == TCommandTarget::Group))
     return TStepResult::StopWalk;
   if (!b.singleBoard()) {
     // A sign keeps its own size; the window's size is the program's only.
@@ -321,7 +322,7 @@ void THardwareCommands::StoreBoardSizeBytes(const TBoardSizeSettings& values) {
   board.paramSettings.ModuleWidth = values.ModuleWidth;
   board.paramSettings.ModuleHeight = values.ModuleHeight;
   board.paramSettings.KELMType2 = values.KELMType2;
-  StoreBoardParamBytes(c_.link, [&](TBoardParams& params) {
+  c_.link.ChangeParams([&](TBoardParams& params) {
     params.bytes[0] = static_cast<uint8_t>(values.KELMType2);
     params.bytes[1] = static_cast<uint8_t>(values.ModuleWidth);
     params.bytes[2] = static_cast<uint8_t>(values.ModuleHeight);

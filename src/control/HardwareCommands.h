@@ -94,8 +94,9 @@ class THardwareCommands {
   // The version query and its follow-up; its exchange, whose firmware is what the board named.
   TExchangeResult VersionQuery(const TBoardContext& b, bool box, const TScreenSizeParams& size);
   void SizeFollowUp(const TBoardContext& b, const QString& okText, const QString& failText, const TExchangeResult& sent);
-  // The depth and firmware checks on what the board said of itself in its own replies.
-  bool VersionChecksPass(const TBoardContext& b, const TBoardVersionSaid& said, bool group);
+  // The depth and firmware checks on what the board said of itself in its own replies; the
+  // refusal shows the model it named (none when it named none).
+  bool VersionChecksPass(const TBoardContext& b, const TBoardVersionSaid& said, const QString& model, bool group);
   void StoreBoardSizeBytes(const TBoardSizeSettings& values);
   QString SizeText(const TScreenSizeParams& size, bool ok) const;
   QString Text(const char* key) const { return c_.services.UiText(key); }

@@ -23,7 +23,6 @@ constexpr quint8 kStopEffect = 1;
 constexpr quint8 kInfoSpeed = 50;
 constexpr int kFlagsByte = 10;
 constexpr int kClockBlockSize = 1024;
-constexpr float kKeepFirmware = -1.f;
 
 // The display start goes out on a clean flag: a cancel (the operator's, or the one a refusing
 // reply left) ends the board's transfer, never its restart; it stands again for what follows.
@@ -91,12 +90,7 @@ QByteArray BuildClockListBlock(int blocks, bool useSd, bool dateWindows, const Q
 }
 
 bool StoreInfoFormatInParams(TBoardLink& link, const QByteArray& block) {
-  if (!QFileInfo::exists(link.settings.memoryWriteFolder + "/param000.set") && !link.BoardParamFile(TParamFileMode::Build))
-    return false;
-  auto& bytes = link.board.BoardParams.bytes;
-  for (qsizetype i = 0; i < block.size() && kInfoParamOffset + i < static_cast<qsizetype>(bytes.size()); ++i)
-    bytes[static_cast<size_t>(kInfoParamOffset + i)] = static_cast<uint8_t>(block[i]);
-  return link.BoardParamFile(TParamFileMode::Store);
+  return link.ChangeParamBytes(kInfoParamOffset, block);
 }
 
 TInfoTextSender::TInfoTextSender(TInfoSendContext context) : c_(std::move(context)) {}
@@ -243,10 +237,8 @@ bool TInfoTextSender::SendImageFileSch(const TBoardContext& board, const QString
     Box("\r\n" + T("Message87") + "\r\n\r\n" + "\r\n", clRed, static_cast<int>(T("Message87").size()) - 2);
     return false;
   }
-  // The board's own version text, when its spec reply named one, else the firmware its reply told
-  // (the report's may be another board's).
-  const float said = board.identity ? FirmwareVersionFromText(board.identity->version, kKeepFirmware) : kKeepFirmware;
-  const float firmware = said != kKeepFirmware ? said : board.versionSaid.Firmware();
+  // The firmware its own spec reply told (the report's may be another board's).
+  const float firmware = board.versionSaid.Firmware();
   // This board's own: the run's compression, off for its picture alone when its firmware is old.
   TRunCompression compression = board.run->compression;
   compression.OffForOldFirmware(firmware);

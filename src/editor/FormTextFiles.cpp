@@ -123,7 +123,9 @@ bool TFormText::StoreTo(const QString& target, const QString& workFolder) {
   const bool ok = WriteDataFile(target, &error);
   if (QFileInfo::exists(workFolder)) DeleteFolderTree(workFolder);
   if (!ok) {
-    ShowError(error);
+    // The writer logged the reason in red; the box names the file as well, and says what is kept.
+    ShowLinesNotice(services_, services_.UiText("EditorNotSaved").arg(QFileInfo(target).fileName()),
+                    error + QStringLiteral("\r\n\r\n") + services_.UiText("EditorFileKept"), clRed);
     return false;
   }
   ClearChangeMarks();

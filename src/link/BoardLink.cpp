@@ -105,13 +105,29 @@ bool TBoardLink::BoardParamFile(TParamFileMode mode) {
   return ::BoardParamFile(ParamFilePath(), mode, board.BoardParams, board.CurrentParamSettings(), services_);
 }
 
-void TBoardLink::StoreParamBytes(int offset, const QByteArray& bytes) {
-  BoardParamFile(QFileInfo::exists(ParamFilePath()) ? TParamFileMode::Read : TParamFileMode::Build);
-  auto& block = board.BoardParams.bytes;
-  // What would run past the block's end is left out.
+namespace {
+// What would run past the block's end is left out.
+void PutBytes(TBoardParams& params, int offset, const QByteArray& bytes) {
+  auto& block = params.bytes;
   const qsizetype room = offset >= 0 ? std::min<qsizetype>(bytes.size(), qsizetype(block.size()) - offset) : 0;
   if (room > 0) std::copy_n(bytes.begin(), room, block.begin() + offset);
+}
+}  // namespace
+
+void TBoardLink::StoreParamBytes(int offset, const QByteArray& bytes) {
+  BoardParamFile(QFileInfo::exists(ParamFilePath()) ? TParamFileMode::Read : TParamFileMode::Build);
+  PutBytes(board.BoardParams, offset, bytes);
   BoardParamFile(TParamFileMode::Store);
+}
+
+bool TBoardLink::ChangeParams(const std::function<void(TBoardParams&)>& change) {
+  if (!QFileInfo::exists(ParamFilePath()) && !BoardParamFile(TParamFileMode::Build)) return false;
+  change(board.BoardParams);
+  return BoardParamFile(TParamFileMode::Store);
+}
+
+bool TBoardLink::ChangeParamBytes(int offset, const QByteArray& bytes) {
+  return ChangeParams([&](TBoardParams& params) { PutBytes(params, offset, bytes); });
 }
 
 bool TBoardLink::ListenServerSocket(int port) {

@@ -201,6 +201,13 @@ class TBoardLink : public QObject {
   // Puts bytes into the parameter block at offset and stores the file; the rest of the block stays
   // as the file holds it (built from the settings when there is no file yet).
   void StoreParamBytes(int offset, const QByteArray& bytes);
+  // Changes the block the program holds and stores it whole in the file, built from the settings
+  // first when there is none; false when the file could not be built or written.
+  bool ChangeParams(const std::function<void(TBoardParams&)>& change);
+  // The bytes at offset, as ChangeParams; what would run past the block's end is left out.
+  bool ChangeParamBytes(int offset, const QByteArray& bytes);
+  // The block the program holds from zeros, before it is read or built at start.
+  void ClearParams() { board.BoardParams.bytes.fill(0); }
   // The working blocks per window back to the configured value (before each spec query).
   void ResetWindowBlockCount() { board.WindowBlockCount = settings.ImageSendingBlockCount; }
   // Starts the server socket a board connects to (at start-up with ReceiveData 2); false, logged,

@@ -44,18 +44,28 @@ constexpr float kTransferFirmwareFallback = 6.6f;
 // What one board said of its version in this walk, for the checks and choices made on it: the
 // colour depth of its spec reply and the firmware its replies named; none when nothing it said
 // told them (no reply came, or the boards are set not to answer). Never the link's report: that
-// may be another board's.
+// may be another board's. Built by BoardVersionSaid alone.
 struct TBoardVersionSaid {
   std::optional<int> depth;
-  std::optional<float> firmware;
-  // A board that told no depth is taken at the program's, one that told no firmware at the
-  // transfers' fallback.
+  std::optional<float> firmware;   // a version text that holds no number names 0, as the replies are read
+  bool textWithoutNumber = false;  // the version text it named holds no number
+  // A board that told no depth is taken at the program's.
   int DepthOr(int programType) const { return depth.value_or(programType); }
+  // What the checks judge (depth and firmware refusals, the size command, the clock picture's compression):
+  // the firmware its replies named; one that named none, the transfers' fallback.
   float Firmware() const { return firmware.value_or(kTransferFirmwareFallback); }
+  // What a transfer serves the board as (windowed blocks, file block form, the compression of a
+  // file set or font):
+  // the same, but the fallback also for a version text that holds no number.
+  float TransferFirmware() const { return textWithoutNumber ? kTransferFirmwareFallback : Firmware(); }
 };
 
-// The firmware a board runs as its own reply told it: the number of the version text it named
-// (fallback when that holds none), else the number its short spec reply carried (reported).
-inline float FirmwareOfBoard(const std::optional<TBoardIdentity>& said, float reported, float fallback) {
-  return said ? FirmwareVersionFromText(said->version, fallback) : reported;
+// The one rule of what a board told of its version: the depth of its spec reply; the firmware of
+// the version text it named (a version reply's, else its spec reply's text form), 0 when that
+// holds no number; a board that named no text, the number its short spec reply carried.
+inline TBoardVersionSaid BoardVersionSaid(std::optional<int> specDepth, std::optional<float> specFirmware,
+                                          const std::optional<TBoardIdentity>& named) {
+  if (!named) return {specDepth, specFirmware, false};
+  const std::optional<float> number = FirmwareNumberInText(named->version);
+  return {specDepth, number.value_or(0.0f), !number};
 }

@@ -37,5 +37,12 @@ struct TExchangeResult {
   std::optional<int> depth;      // the colour depth a spec reply reported
 
   explicit operator bool() const { return good; }
-  TBoardVersionSaid VersionSaid() const { return {depth, firmware}; }
+  TBoardVersionSaid VersionSaid() const { return BoardVersionSaid(depth, firmware, identity); }
 };
+
+// What a board told in its spec reply and the version reply after it: the version reply's text
+// where it named a firmware; one that named none (its short form, read while the firmware window
+// shows) leaves the spec reply's.
+inline TBoardVersionSaid VersionSaidIn(const TExchangeResult& spec, const TExchangeResult& version) {
+  return version.firmware ? BoardVersionSaid(spec.depth, spec.firmware, version.identity) : spec.VersionSaid();
+}

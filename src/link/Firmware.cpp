@@ -1,9 +1,14 @@
 #include "link/Firmware.h"
 
-float FirmwareVersionFromText(const QString& verInfo2, float fallback) {
+std::optional<float> FirmwareNumberInText(const QString& verInfo2) {
   qsizetype at = verInfo2.indexOf(" V");
   QString digits = at >= 0 ? verInfo2.mid(at + 2, 5) : verInfo2.mid(1, 5);
   bool ok = false;
   float v = digits.trimmed().toFloat(&ok);
-  return ok ? v : fallback;
+  if (!ok) return std::nullopt;
+  return v;
+}
+
+float FirmwareVersionFromText(const QString& verInfo2, float fallback) {
+  return FirmwareNumberInText(verInfo2).value_or(fallback);
 }

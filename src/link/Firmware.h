@@ -4,11 +4,14 @@
 // suite goes through these functions, so that 6.3 reported counts as above 6.3 and 6.24 does not
 // count as above 6.24, as the boards in the field have always been judged.
 #include <QString>
+#include <optional>
 
 // The five characters of verInfo2 that follow its first " V" (without " V": its characters 2 to 6),
 // read as a decimal number; fallback when they are no number (6.5 at start-up, 6.6 in transfers,
 // 0 in reply handling).
 float FirmwareVersionFromText(const QString& verInfo2, float fallback);
+// The same number; none when those characters are no number.
+std::optional<float> FirmwareNumberInText(const QString& verInfo2);
 
 // version > threshold, version < threshold, version >= threshold at full precision.
 inline bool FirmwareAbove(float version, double threshold) { return static_cast<double>(version) > threshold; }

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 #include "appcore/AppServices.h"
 #include "lang/ProgramTexts.h"
@@ -149,7 +150,16 @@ bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFo
       return fail(lang::TextInForce("RenderTooManyFrames").arg(total));
     }
     const int frameSize = BoardFrameSize(W, H, depth);
-    r.DataSize = static_cast<quint32>(TBoardFileHeader::Size + qint64(total) * frameSize);
+    // DataSize has 32 bits and locates the blocks: frames past it would be stored with a wrong one.
+    const qint64 dataSize = TBoardFileHeader::Size + qint64(total) * frameSize;
+    if (dataSize > qint64(std::numeric_limits<quint32>::max())) {
+      file.Discard();
+      return fail(lang::TextInForce("RenderAnimationTooLarge")
+                      .arg(total)
+                      .arg(dataSize)
+                      .arg(std::numeric_limits<quint32>::max()));
+    }
+    r.DataSize = static_cast<quint32>(dataSize);
     ok = WriteAll(file, TBoardFileHeader::ForFrames(total, W, H, depth).Serialize());
     const auto writeFrame = [&](const QByteArray& frame, int repeat) {
       for (int k = 0; ok && k < repeat; ++k) {

@@ -35,8 +35,8 @@ struct TTextWriteRequest {
 int GifFrameRepeat(int delayMs);
 
 // Writes the data file at path. Returns false with the reason (also logged) when a block is
-// larger than 65,535 bytes, the rendering fails or the file cannot be written; the previous file
-// is then untouched. On success the request's record holds the final DataSize and block sizes.
+// larger than 65,535 bytes, an animation's frames would pass the 32-bit DataSize, the rendering
+// fails or the file cannot be written; the previous file is then untouched. On success the request's record holds the final DataSize and block sizes.
 bool WriteTextDataFile(const QString& path, TTextWriteRequest& request, TBoardFonts& fonts, TAppServices& services,
                        QString* error = nullptr);
 

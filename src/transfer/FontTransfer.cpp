@@ -289,7 +289,7 @@ bool TFontFileTransfer::SendFontData(const TBoardContext& board, const TFontData
     progress_.HideTotalBar();
   }
   // The board's own firmware: the report's may be another board's.
-  const float firmware = FirmwareOfBoard(board.identity, board.versionSaid.Firmware(), kTransferFirmwareFallback);
+  const float firmware = board.versionSaid.TransferFirmware();
   TBlockModes modes(compress, link.board.WindowBlockCount != 0 && FirmwareAbove(firmware, 6.6), 0);
   modes.firmware = firmware;
 
@@ -405,14 +405,14 @@ TStepResult TFontSend::SendToBoard(const TBoardContext& board, bool groupWalk, c
     outcome.cancelled = OperatorCancelled(link);
     return outcome.cancelled ? TStepResult::StopWalk : TStepResult::Failed;
   }
-  served.versionSaid = spec.VersionSaid();
+  served.versionSaid = BoardVersionSaid(spec.depth, spec.firmware, served.identity);
   // The firmware its own texts name (none a number: 0, as the reply parser reads it), else the
   // one its short reply told; the refusal shows this board's model, version and depth.
-  const float firmware = FirmwareOfBoard(served.identity, served.versionSaid.Firmware(), 0.0f);
+  const float firmware = served.versionSaid.Firmware();
   if (!c_.link().settings.FlagVersionCheck && FirmwareBelow(firmware, 5.0)) {
     const QString model = ModelSaid(served.identity);
     const QString version = served.identity ? served.identity->version : QString();
-    ShowVersionRefusal(services, TVersionVerdict::FirmwareTooOld, model, {served.versionSaid.depth, firmware},
+    ShowVersionRefusal(services, TVersionVerdict::FirmwareTooOld, model, served.versionSaid,
                        c_.upload.versionParts, c_.upload.board.ProgramType, board.logPrefix, !board.singleBoard(),
                        version.left(5));
     return TStepResult::StopWalk;

@@ -156,7 +156,7 @@ bool TBoardFileSetUpload::UploadBoardFileSet(const TCompiledList& list, const TU
   // What this board can take: the firmware of its version text, bigger movie blocks on network
   // links, long names on SD-memory boards, windows on newer firmware. Its own: the report's version
   // text may be another board's.
-  const float firmware = FirmwareOfBoard(board.identity, board.versionSaid.Firmware(), kTransferFirmwareFallback);
+  const float firmware = board.versionSaid.TransferFirmware();
   const int depth = board.versionSaid.DepthOr(board_.ProgramType);
   int imageBlockMode = 0;
   if (!options.listWindow && settings_.FlagSendFileSize != 0 && FirmwareAbove(firmware, 5.14) && depth != 2 &&

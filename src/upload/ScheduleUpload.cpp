@@ -240,8 +240,7 @@ TStepResult TScheduleUpload::UploadToBoard(const TBoardContext& board, const QSt
   logged.identity = backgroundList ? BoardIdentityOf(link, c_.services, logged, spec) : spec.identity;
   if (link.CancelRequested()) return SpecFailed(outcome);
   // Judged by what it said itself: a version reply's text names the firmware the spec reply may not have.
-  TBoardVersionSaid said = spec.VersionSaid();
-  if (logged.identity) said.firmware = FirmwareVersionFromText(logged.identity->version, 0.0f);
+  const TBoardVersionSaid said = BoardVersionSaid(spec.depth, spec.firmware, logged.identity);
   if (!c_.link.settings.FlagVersionCheck && !VersionChecks(said, ModelSaid(logged.identity), prefix, groupRoad, board.run->compression))
     return TStepResult::StopWalk;
 

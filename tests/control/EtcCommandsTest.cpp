@@ -47,8 +47,9 @@ class EtcCommandsTest : public TControlTest {
   int disabled_ = 0, enabled_ = 0;
 };
 
-// The module type goes to the boards with six bytes (seven to a KELM-G controller); the block
-// gets bytes 33-38 and the window's choice goes into the main window's combo.
+// The module type goes to the boards with six bytes (seven to a board that names itself a KELM-G
+// controller); the block gets bytes 33-38 by the model the program holds, and the window's choice
+// goes into the main window's combo.
 TEST_F(EtcCommandsTest, TheModuleTypeGoesOutAndIntoTheBlock) {
   TBoardSim& sim = NewSim();
   UseSigns({Sign("A", "G", sim.TcpPort())});
@@ -62,12 +63,37 @@ TEST_F(EtcCommandsTest, TheModuleTypeGoesOutAndIntoTheBlock) {
   ASSERT_EQ(block.size(), 510);
   EXPECT_EQ(HexBytes(std::span(reinterpret_cast<const uint8_t*>(block.constData()) + 33, 6)), "00 10 01 10 06 02");
 
+  SetSimModel(sim.config, "KELM-G");
   link_.board.VerInfo1 = "KELM-G_02x12";
   EXPECT_TRUE(Commands().SendDisplayType(Choice("A"), 1, 0, Counted()));
   EXPECT_EQ(Requests(sim, kLedModule).back(), "0F 10 01 10 01 02 00");
   block = ParamBlock();
   EXPECT_EQ(HexBytes(std::span(reinterpret_cast<const uint8_t*>(block.constData()) + 33, 6)), "00 0F 01 10 01 02");
   EXPECT_EQ(enabled_, 2);
+}
+
+// A group of a KELM-G and a KELM-H, in both orders, the link's report holding the other model's
+// texts: each board takes the module bytes of the model it names to the version query in this
+// walk (seven bytes of the KELM-G table, or six), never those of the board before it.
+TEST_F(EtcCommandsTest, EachBoardTakesTheModuleBytesOfTheModelItNames) {
+  for (const bool kelmGFirst : {true, false}) {
+    SCOPED_TRACE(kelmGFirst ? "KELM-G, then KELM-H" : "KELM-H, then KELM-G");
+    TBoardSim& a = NewSim();
+    TBoardSim& b = NewSim();
+    SetSimModel(a.config, kelmGFirst ? "KELM-G" : "KELM-H");
+    SetSimModel(b.config, kelmGFirst ? "KELM-H" : "KELM-G");
+    UseSigns({Sign("A", "G", a.TcpPort()), Sign("B", "G", b.TcpPort())});
+    settings_.ProgramType = 8;
+    link_.board.VerInfo1 = kelmGFirst ? "[KELM-H]-02x12" : "KELM-G_02x12";
+    EXPECT_TRUE(Commands().SendDisplayType(Choice("G"), 1, 0, Counted()));
+    const QString kelmG = "0F 10 01 10 01 02 00", kelmH = "00 10 01 10 01 02";
+    EXPECT_EQ(Requests(a, kLedModule), QStringList{kelmGFirst ? kelmG : kelmH});
+    EXPECT_EQ(Requests(b, kLedModule), QStringList{kelmGFirst ? kelmH : kelmG});
+    for (const TBoardSim* sim : {&a, &b}) {
+      ASSERT_FALSE(sim->received.empty());
+      EXPECT_EQ(sim->received.front().command, 0x6F);
+    }
+  }
 }
 
 // A type or a colour order outside its list (RGB to BGR, 0 to 5) names no module: nothing goes
@@ -162,8 +188,8 @@ TEST_F(EtcCommandsTest, AFailureReplyDoesNotCutTheNextBoardsWaitShort) {
 }
 
 // The fill: the display stops first; a colour fills the screen, the end of a fill starts the
-// display again (a KELM-G board gets the fill that ends it first, and is started also when that
-// fill fails).
+// display again (a board that names itself a KELM-G to the version query gets the fill that ends
+// it first, and is started also when that fill fails). The link's report holds the other model.
 TEST_F(EtcCommandsTest, TheScreenFillAndItsEnd) {
   const struct {
     const char* what;
@@ -173,16 +199,17 @@ TEST_F(EtcCommandsTest, TheScreenFillAndItsEnd) {
     QStringList sent;  // command byte and data of every frame
   } cases[] = {
       {"fill", false, false, false, {"45 02", "42 18 FF 80 00 00"}},
-      {"end", false, true, false, {"45 02", "45 01"}},
-      {"KELM-G end", true, true, false, {"45 02", "42 00 01 01 01 00", "45 01"}},
-      {"KELM-G end, fill refused", true, true, true, {"45 02", "42 00 01 01 01 00", "45 01"}},
+      {"end", false, true, false, {"45 02", "6F F1", "45 01"}},
+      {"KELM-G end", true, true, false, {"45 02", "6F F1", "42 00 01 01 01 00", "45 01"}},
+      {"KELM-G end, fill refused", true, true, true, {"45 02", "6F F1", "42 00 01 01 01 00", "45 01"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TBoardSim& sim = NewSim();
     if (c.fillFails) sim.config.resultFor[kFill] = 0x40;
+    SetSimModel(sim.config, c.kelmG ? "KELM-G" : "KELM-H");
     UseSingleBoard(sim);
-    link_.board.VerInfo1 = c.kelmG ? "KELM-G_02x12" : "[KELM-H]-02x12";
+    link_.board.VerInfo1 = c.kelmG ? "[KELM-H]-02x12" : "KELM-G_02x12";
     services_.log.clear();
     Commands().FillScreen({}, FillColourPayload(24, QColor(255, 128, 0)), c.endOfFill, Counted());
     QStringList sent;
@@ -191,6 +218,39 @@ TEST_F(EtcCommandsTest, TheScreenFillAndItsEnd) {
     EXPECT_EQ(LinesOf("", "LogMessage47 LogMessage45OK]").size(), 1u);
     EXPECT_EQ(LinesOf("", "LogMessage18").size(), c.fillFails ? 1u : 0u);
     EXPECT_EQ(LinesOf("", "LogMessage46 LogMessage45OK]").size(), c.endOfFill ? 1u : 0u);
+  }
+}
+
+// The end of a fill over a group of a KELM-G and a KELM-H, in both orders: each board is judged by
+// what it names to the version query in this walk, never by the board before it; a board that
+// names no model after a KELM-G only gets its display started again.
+TEST_F(EtcCommandsTest, TheEndOfAFillFollowsWhatEachBoardNames) {
+  const struct {
+    const char* what;
+    const char* first;   // model the first board names; nullptr: it names none
+    const char* second;
+  } cases[] = {
+      {"KELM-G, then KELM-H", "KELM-G", "KELM-H"},
+      {"KELM-H, then KELM-G", "KELM-H", "KELM-G"},
+      {"KELM-G, then one that names nothing", "KELM-G", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TBoardSim& a = NewSim();
+    TBoardSim& b = NewSim();
+    for (auto [sim, model] : {std::pair{&a, c.first}, std::pair{&b, c.second}}) {
+      if (model) SetSimModel(sim->config, model);
+      else sim->SetHandler(0x6F, [](TBoardSim& s, const TSimRequest& r) { return std::optional<TSimReply>(s.Ack(r)); });
+    }
+    UseSigns({Sign("A", "G", a.TcpPort()), Sign("B", "G", b.TcpPort())});
+    link_.board.VerInfo1 = "[KELM-H]-02x12";
+    Commands().FillScreen(Choice("G"), FillColourPayload(24, Qt::red), true, Counted());
+    for (auto [sim, model] : {std::pair{&a, c.first}, std::pair{&b, c.second}}) {
+      const bool kelmG = model && QString(model) == "KELM-G";
+      EXPECT_EQ(Requests(*sim, kFill), kelmG ? QStringList{"00 01 01 01 00"} : QStringList{}) << (model ? model : "none");
+      EXPECT_EQ(Requests(*sim, kDisplay), (QStringList{"02", "01"}));
+      EXPECT_EQ(Requests(*sim, 0x6F).size(), 1);
+    }
   }
 }
 

@@ -361,6 +361,38 @@ TEST_F(BoardSizeTest, TheVersionChecksOfAGroup) {
   }
 }
 
+// A refusal's lines show the model the refused board named in this walk, none when it named none
+// (its short spec reply on 4.90 and a version reply without texts): never the KELM-G the board
+// before it named, nor the one the link's report held before the walk.
+TEST_F(BoardSizeTest, ARefusalShowsTheRefusedBoardsOwnModel) {
+  for (const bool afterKelmG : {true, false}) {
+    SCOPED_TRACE(afterKelmG ? "after a KELM-G of the group" : "the report holding a KELM-G's texts");
+    TBoardSim& g = NewSim();
+    TBoardSim& old = NewSim();
+    // The KELM-G names itself in the text form of its spec reply.
+    g.config.specDepth = 24;
+    g.config.specTextForm = true;
+    SetSimModel(g.config, "KELM-G");
+    ASSERT_TRUE(SetSimFirmware(g.config, "6.60"));
+    old.config.specDepth = 24;
+    old.config.firmwareMajor = 0x04, old.config.firmwareMinor = 0x90;
+    for (TBoardSim* sim : {&g, &old})
+      sim->SetHandler(kVersion, [](TBoardSim& s, const TSimRequest& r) { return std::optional<TSimReply>(s.Ack(r)); });
+    std::vector<TSignRecord> signs = {Sign("B", "G", old.TcpPort())};
+    if (afterKelmG) signs.insert(signs.begin(), Sign("A", "G", g.TcpPort()));
+    UseSigns(signs);
+    link_.board.VerInfo1 = "[KELM-G]-02x12";
+    services_.boxes.clear();
+    Commands().ApplyBoardSize(Choice("G"), values_, false, Counted());
+    EXPECT_TRUE(Requests(old, kSize).empty());
+    EXPECT_TRUE(Requests(old, kSizeOld).empty());
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_TRUE(services_.boxes[0].message.contains("Message101"));
+    EXPECT_TRUE(services_.boxes[0].message.contains("\r\n V04.90 BPP:24Bit")) << services_.boxes[0].message.toStdString();
+    EXPECT_FALSE(services_.boxes[0].message.contains("KELM-G"));
+  }
+}
+
 // A single board reporting 4.9 still gets the size (single precision lies above 4.9); a group
 // stops there (below 5.0).
 TEST_F(BoardSizeTest, TheFirmwareCheckOfASingleBoard) {

@@ -75,6 +75,26 @@ void SelectRange(QTextEdit* edit, int from, int to) {
   edit->setTextCursor(c);
 }
 
+// Pastes text with the keys an operator uses.
+void PasteText(QTextEdit* edit, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+int RichTextBytes(QTextEdit* edit) { return static_cast<int>(platform::WriteRtf(*edit->document()).size()); }
+
+// Replaces the text by one whose rich text is exactly bytes long: every pasted letter adds a byte.
+void FillToRichTextBytes(QTextEdit* edit, int bytes) {
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  PasteText(edit, "x");
+  const int frame = RichTextBytes(edit) - 1;
+  QString text;
+  while (text.size() < bytes - frame) text += QStringLiteral("long text ");
+  text.truncate(bytes - frame);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  PasteText(edit, text);
+}
+
 // The format of character i (the one after position i).
 QTextCharFormat FormatAt(QTextEdit* edit, int i) {
   QTextCursor c(edit->document());
@@ -795,6 +815,68 @@ TEST_F(TTextEditorTest, ApplySavesAndClosesWithTheMark) {
   EXPECT_EQ(editor->ApplyTag, 1);
   EXPECT_EQ(editor->result(), QDialog::Rejected);
   EXPECT_TRUE(services_.boxes.empty());
+}
+
+// A block's size is kept in 16 bits in the file. A text just at the limit is saved and opens
+// again whole; one letter more is refused: the file's name and the reason in red in the log and in
+// the box (in both languages), the file on disk as it was, the text still in the open editor.
+TEST_F(TTextEditorTest, ATextOverTheBlockSizeIsRefusedAndNothingIsLost) {
+  for (const char* language : {"english", "korea"}) {
+    SCOPED_TRACE(language);
+    const bool korean = std::string(language) == "korea";
+    std::optional<TKoreanTextsInForce> koreanReasons;
+    if (korean) koreanReasons.emplace();
+    UseLanguage(language);
+    services_.UseLanguage(language);
+    services_.boxes.clear();
+    services_.log.clear();
+    auto editor = MakeEditor(6, 2, 8);
+    editor->SBCheck->show();
+    editor->show();
+    QTextEdit* edit = editor->RichEdit(1);
+    FillToRichTextBytes(edit, MaxBlockBytes);
+    ASSERT_EQ(RichTextBytes(edit), MaxBlockBytes);
+    const QString path = settings_.ImageDir + "/long.dat";
+    saveAnswers_.enqueue(path);
+    ASSERT_TRUE(editor->NSaveAsClick());
+    EXPECT_TRUE(services_.boxes.empty());
+    const QByteArray saved = ReadFile("Data/Image/long.dat");
+    {
+      auto reopened = MakeEditor(6, 2, 8);
+      ASSERT_TRUE(reopened->LoadDataFile(path));
+      EXPECT_EQ(reopened->Layout.BlockSizes[0], MaxBlockBytes);
+      EXPECT_EQ(TextOf(reopened->RichEdit(1)), TextOf(edit));
+    }
+
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(edit, Qt::Key_Z);
+    ASSERT_EQ(RichTextBytes(edit), MaxBlockBytes + 1);
+    const QString typed = TextOf(edit);
+    editor->SBCheckClick();  // Apply: the save is refused, the editor stays open
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->ApplyTag, 0);
+    EXPECT_EQ(ReadFile("Data/Image/long.dat"), saved);
+    EXPECT_FALSE(QFileInfo::exists(settings_.ImageDir + "/Temp"));
+    EXPECT_EQ(TextOf(edit), typed);
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+    const QString reason = lang::TextInForce("RenderBlockTooBig").arg(1).arg(MaxBlockBytes + 1).arg(MaxBlockBytes);
+    EXPECT_TRUE(services_.LoggedIn("long.dat [FAIL] " + reason, clRed));
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    const TMessageBoxArgs& args = services_.boxes[0];
+    EXPECT_EQ(args.colour, clRed);
+    EXPECT_TRUE(args.message.contains(services_.UiText("EditorNotSaved").arg("long.dat"))) << args.message.toStdString();
+    EXPECT_TRUE(args.message.contains(reason)) << args.message.toStdString();
+    EXPECT_TRUE(args.message.contains(services_.UiText("EditorFileKept"))) << args.message.toStdString();
+    if (korean) {
+      EXPECT_EQ(EnglishProgramTextsIn(args.message), QStringList());
+    }
+    TFormMessage box(editor.get());
+    box.Arrange(args, "Message Window", LayOutMessageBox(args.widthChars, args.extraLines, args.buttonCount));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    SaveScreenshot(box, QString("editor-block-too-large-") + language);
+    QFile::remove(path);
+  }
 }
 
 // --- Blocks ---

@@ -394,9 +394,9 @@ TEST_F(LinkEndToEndTest, TheExchangeCarriesTheModelAndVersionTheReplyNamed) {
   EXPECT_FALSE(link.SendDataCommand(ckTcpClient, 0, TNoReplyBox::None, 0x6B, 0, 0, kTestData).identity);
   // The rule for a board that named nothing: no model, so no KELM-G; its firmware the short reply's.
   EXPECT_FALSE(SaidKelmG(std::nullopt));
-  EXPECT_FLOAT_EQ(FirmwareOfBoard(std::nullopt, 6.7f, 6.6f), 6.7f);
-  EXPECT_FLOAT_EQ(FirmwareOfBoard(TBoardIdentity{"[KELM-G]", " V6.30"}, 6.7f, 6.6f), 6.3f);
-  EXPECT_FLOAT_EQ(FirmwareOfBoard(TBoardIdentity{"[KELM-G]", "none"}, 6.7f, 6.6f), 6.6f);
+  EXPECT_FLOAT_EQ(BoardVersionSaid(std::nullopt, 6.7f, std::nullopt).TransferFirmware(), 6.7f);
+  EXPECT_FLOAT_EQ(BoardVersionSaid(std::nullopt, 6.7f, TBoardIdentity{"[KELM-G]", " V6.30"}).TransferFirmware(), 6.3f);
+  EXPECT_FLOAT_EQ(BoardVersionSaid(std::nullopt, 6.7f, TBoardIdentity{"[KELM-G]", "none"}).TransferFirmware(), 6.6f);
   // A board that told no depth is taken at the program's, one that told no firmware at the fallback.
   EXPECT_EQ(TBoardVersionSaid{}.DepthOr(24), 24);
   EXPECT_EQ((TBoardVersionSaid{8, 6.7f}.DepthOr(24)), 8);
@@ -646,6 +646,31 @@ TEST_F(LinkEndToEndTest, DeviceNamesAndTheParameterFileThroughTheService) {
   EXPECT_FALSE(link.BoardParamFile(TParamFileMode::Store));
   EXPECT_TRUE(link.BoardParamFile(TParamFileMode::Build));
   EXPECT_EQ(ReadFile("Memory/Write/param000.set").size(), 510);
+}
+
+// A change of the parameter block goes through the link: the file is built from the settings when
+// there is none, the change lands in the block the program holds and the whole block is stored;
+// bytes that would run past its end are left out; a folder that is not there is a failure.
+TEST_F(LinkEndToEndTest, TheParameterBlockChangesThroughTheLink) {
+  link.settings.memoryWriteFolder = PathOf("Memory/Write");
+  EXPECT_FALSE(link.ChangeParamBytes(24, QByteArray(1, '\x01')));
+  QDir(folder_).mkpath("Memory/Write");
+  link.ClearParams();
+  ASSERT_TRUE(link.ChangeParamBytes(24, QByteArray(1, '\x01')));
+  const QByteArray built = ReadFile("Memory/Write/param000.set");
+  ASSERT_EQ(built.size(), 510);
+  EXPECT_EQ(built[24], '\x01');
+  EXPECT_EQ(static_cast<uint8_t>(built[1]), 6);  // built from the settings first
+  ASSERT_TRUE(link.ChangeParamBytes(508, QByteArray("wxyz")));
+  ASSERT_TRUE(link.ChangeParams([](TBoardParams& p) { p.bytes[0] = 0x33; }));
+  const QByteArray changed = ReadFile("Memory/Write/param000.set");
+  ASSERT_EQ(changed.size(), 510);
+  EXPECT_EQ(changed.right(2), "wx");
+  EXPECT_EQ(changed[0], '\x33');
+  EXPECT_EQ(changed.mid(1, 507), built.mid(1, 507));
+  EXPECT_EQ(link.board.BoardParams.bytes[509], 'x');
+  ASSERT_TRUE(link.ChangeParamBytes(-1, QByteArray("ab")));
+  EXPECT_EQ(ReadFile("Memory/Write/param000.set"), changed);
 }
 
 TEST_F(LinkEndToEndTest, SecondExchangeDuringAWaitIsRefusedAndIdleJobsWait) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -415,6 +416,95 @@ TEST_F(TextDataWriterTest, FailedWritesLeaveThePreviousFile) {
   request = Request(Input(6, 2));
   EXPECT_FALSE(WriteTextDataFile(PathOf("Data/Nowhere/t.dat"), request, fonts, services, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+// A block's size is kept in 16 bits: a block of 65,535 bytes is stored with its exact size in
+// either kind of file, one byte more is refused before anything is written, for any block.
+TEST_F(TextDataWriterTest, BlocksUpToTheSizeFieldAreStoredExactlyAndLargerOnesRefused) {
+  // Rich text of exactly bytes bytes: every letter of a text adds one byte to its rich text.
+  const auto richOfSize = [](int bytes) {
+    const int frame = Rich("x").size() - 1;
+    QString text;
+    while (text.size() < bytes - frame) text += QStringLiteral("board text ");
+    text.truncate(bytes - frame);
+    return Rich(text);
+  };
+  const struct {
+    const char* name;
+    int editMode;
+    int first, second;  // block sizes
+    int refused;        // the block refused, 0 none
+  } cases[] = {
+      {"first at the limit", 0, MaxBlockBytes, 300, 0},
+      {"second at the limit", 0, 300, MaxBlockBytes, 0},
+      {"animation at the limit", 2, MaxBlockBytes, 300, 0},
+      {"first one over", 0, MaxBlockBytes + 1, 300, 1},
+      {"second one over", 0, 300, MaxBlockBytes + 1, 2},
+      {"animation one over", 2, 300, MaxBlockBytes + 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = PathOf(c.editMode == 2 ? "Data/Video/big.ani" : "Data/Image/big.dat");
+    WriteFile(c.editMode == 2 ? "Data/Video/big.ani" : "Data/Image/big.dat", "previous");
+    services.log.clear();
+    TTextComposeInput in = Input(6, 2);
+    in.Layout.EditMode = static_cast<quint8>(c.editMode);
+    in.Layout.BlockCount = 2;
+    in.Layout.Blocks[1] = {0, 0, 96, 32, 0, 0, 0, 0};
+    in.BlockRtf[0] = richOfSize(c.first);
+    in.BlockRtf[1] = richOfSize(c.second);
+    ASSERT_EQ(in.BlockRtf[0].size(), c.first);
+    ASSERT_EQ(in.BlockRtf[1].size(), c.second);
+    TTextWriteRequest request = Request(in);
+    QString error;
+    const bool written = WriteTextDataFile(path, request, fonts, services, &error);
+    if (c.refused != 0) {
+      EXPECT_FALSE(written);
+      const int size = c.refused == 1 ? c.first : c.second;
+      EXPECT_EQ(error, QString("text block %1 holds %2 bytes; a block can hold at most 65535").arg(c.refused).arg(size));
+      EXPECT_EQ(QFile(path).size(), 8);  // the file before, untouched
+      EXPECT_TRUE(services.LoggedIn("big." + QFileInfo(path).suffix() + " [FAIL] " + error, clRed));
+      continue;
+    }
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(request.Compose.Layout.BlockSizes[0], c.first);
+    EXPECT_EQ(request.Compose.Layout.BlockSizes[1], c.second);
+    TTextDataFileInfo info;
+    ASSERT_TRUE(ReadTextDataFileInfo(path, info, &error)) << error.toStdString();
+    EXPECT_EQ(info.Animation, c.editMode == 2);
+    EXPECT_EQ(info.Layout.BlockSizes[0], c.first);
+    EXPECT_EQ(info.Layout.BlockSizes[1], c.second);
+    EXPECT_EQ(info.FileLength, info.Layout.BlockOffset(3));  // the blocks end the file
+    TTextDataContent content;
+    ASSERT_TRUE(LoadTextDataFile(path, content, &error)) << error.toStdString();
+    ASSERT_EQ(content.Blocks.size(), 2u);
+    EXPECT_EQ(content.Blocks[0], in.BlockRtf[0]);
+    EXPECT_EQ(content.Blocks[1], in.BlockRtf[1]);
+  }
+}
+
+// An animation's DataSize has 32 bits: frames that would run past it are refused before any is
+// written (4 GIF frames of 655 s each on a full-colour board of 12 x 8 modules: 63,936 frames of
+// 73,728 bytes).
+TEST_F(TextDataWriterTest, AnAnimationPastTheDataSizeIsRefused) {
+  WriteFile("Data/Video/t.ani", "previous");
+  WriteFile("Data/Video/long.gif", MakeGif(4, 65535));
+  TTextComposeInput in = Input(12, 8);
+  in.Layout.EditMode = 2;
+  in.Layout.ColorDepth = 24;
+  SetPictureName(in.Layout.BackgroundPictureName, "long.gif");
+  in.BlockRtf[0] = Rich("");
+  TTextWriteRequest request = Request(in);
+  int progress = 0;
+  request.FrameWritten = [&] { ++progress; };
+  QString error;
+  EXPECT_FALSE(WriteTextDataFile(PathOf("Data/Video/t.ani"), request, fonts, services, &error));
+  EXPECT_EQ(error, QString("the animation would hold 63936 frames, %1 bytes; the frames of a file can hold at most "
+                           "4294967295 bytes")
+                       .arg(16 + qint64(63936) * 73728));
+  EXPECT_EQ(progress, 0);
+  EXPECT_EQ(ReadFile("Data/Video/t.ani"), "previous");
+  EXPECT_TRUE(services.LoggedIn("t.ani [FAIL] " + error, clRed));
 }
 
 TEST_F(TextDataWriterTest, LoadingAdjustsTheRecord) {

@@ -179,7 +179,7 @@ void TSignListCommands::SettingsSend() {
     BoardTypeFollowUp(link_, services_, b.logPrefix, follow, versionSent);
     // The version reply's firmware and model, where it named them, else the spec reply's.
     TBoardTold told;
-    told.said = {specSent.depth, versionSent.firmware ? versionSent.firmware : specSent.firmware};
+    told.said = VersionSaidIn(specSent, versionSent);
     const std::optional<TBoardIdentity> named = versionSent.identity ? versionSent.identity : specSent.identity;
     if (named) told.model = named->model;
     if (!CheckBoard(b.logPrefix, told)) return TStepResult::StopWalk;

@@ -204,6 +204,7 @@ TEST_F(LedModuleTypeTest, TheSendGoesOutAndCloseTakesTheChoice) {
   } cases[] = {{"KELM-H", 6}, {"KELM-G", 7}};
   for (const auto& c : cases) {
     TBoardSim& sim = NewSim();
+    SetSimModel(sim.config, c.model);  // the board names its model to the version query
     UseSingleBoard(sim);
     link_.board.VerInfo1 = QString("[%1]").arg(c.model);
     settings_.ProgramType = 24;
