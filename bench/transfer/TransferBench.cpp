@@ -101,6 +101,7 @@ void BM_FontTransfer(benchmark::State& state) {
   TBoardContext board;
   board.linkKind = ckTcpClient;
   board.identity = TBoardIdentity{"[KELM-H]-02x", " V6.70"};  // what the board named of itself
+  board.versionSaid = BoardVersionSaid(std::nullopt, std::nullopt, board.identity);  // as a walk records it
   std::chrono::duration<double, std::milli> spent{0};
   for (auto _ : state) {
     b.sim.received.clear();

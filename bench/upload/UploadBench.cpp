@@ -97,6 +97,7 @@ void BM_UploadSchedule(benchmark::State& state) {
   TBoardFileSetUpload upload(b.services, *b.link, b.names, b.Sections(), {});
   TUploadBoard board{ckTcpClient, 0, {}, {}};
   board.identity = TBoardIdentity{"[KELM-H]-02x", " V6.60"};  // what the board named of itself
+  board.versionSaid = BoardVersionSaid(std::nullopt, std::nullopt, board.identity);  // as a walk records it
   for (auto _ : state) {
     sim.received.clear();
     sim.files.clear();
