@@ -70,30 +70,28 @@ class TLogTextView : public TLogView {
   explicit TLogTextView(QTextEdit* edit) : edit_(edit), shownWatch_(edit, [this] { LayOutHeldDocument(); }) {
     edit_->document()->setUndoRedoEnabled(false);
   }
-  int LineCount() const override { return shown_ + static_cast<int>(held_.size()); }
+  int LineCount() const override { return shown_; }
   void Clear() override {
-    held_.clear();
     edit_->clear();
     shown_ = 0;
   }
   bool AppendLine(const QString& line, TColor colour) override {
-    held_.push_back({line, colour});
-    if (!holding_) ShowHeldLines();
+    HoldLayoutWhileHidden();
+    QTextCursor cursor(edit_->document());
+    // The edit opens before the cursor moves: the move then measures no line for its x position.
+    cursor.beginEditBlock();  // the new paragraph and its text laid out once
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    if (shown_ > 0) cursor.insertBlock();
+    cursor.insertText(line, format);
+    cursor.endEditBlock();
+    ++shown_;
+    ScrollToLastLine();
     return true;
-  }
-  // The start's lines wait and go in together: the document is laid out once for all of them.
-  void Hold() { holding_ = true; }
-  void Release() {
-    holding_ = false;
-    ShowHeldLines();
   }
 
  private:
-  struct THeldLine {
-    QString text;
-    TColor colour;
-  };
-
   // Tells its owner when the view is shown.
   class TShowWatch : public QObject {
    public:
@@ -106,25 +104,6 @@ class TLogTextView : public TLogView {
    private:
     std::function<void()> shown_;
   };
-
-  void ShowHeldLines() {
-    if (held_.empty()) return;
-    HoldLayoutWhileHidden();
-    QTextCursor cursor(edit_->document());
-    // The edit opens before the cursor moves: the move then measures no line for its x position.
-    cursor.beginEditBlock();  // the new paragraphs and their texts laid out once
-    cursor.movePosition(QTextCursor::End);
-    for (const THeldLine& line : held_) {
-      QTextCharFormat format;
-      format.setForeground(QColor(line.colour & 0xFF, (line.colour >> 8) & 0xFF, (line.colour >> 16) & 0xFF));
-      if (shown_ > 0) cursor.insertBlock();
-      cursor.insertText(line.text, format);
-      ++shown_;
-    }
-    cursor.endEditBlock();
-    held_.clear();
-    ScrollToLastLine();
-  }
 
   // A hidden view lays out none of its lines: the document lays out every line several times over
   // as the lines come. The first show lays them out once, and shows the last.
@@ -146,8 +125,6 @@ class TLogTextView : public TLogView {
   TShowWatch shownWatch_;
   std::optional<QSizeF> heldPageSize_;
   int shown_ = 0;  // paragraphs in the document
-  bool holding_ = false;
-  std::vector<THeldLine> held_;
 };
 
 namespace {
@@ -688,7 +665,6 @@ QStringList TFormMain::MachinePorts() {
 
 void TFormMain::FormCreate() {
   starting_ = true;
-  logView_->Hold();
   PanelBitBtn->hide();  // its splitter handle goes with it
   VersionParts = GetVersionValue("FileVersion").split('.', Qt::SkipEmptyParts).mid(0, 4);
   LoadSettings();
@@ -727,7 +703,6 @@ void TFormMain::FormCreate() {
     move(screen->availableGeometry().center() - QPoint(width() / 2, 682 / 2));
   starting_ = false;
   startPorts_.reset();
-  logView_->Release();
   // Last: the first unattended walk (its counter from 0 again) and the start timer.
   Unattended().OnFormCreate();
   if (settingsFromDefaults_) startSettings_ = Settings;

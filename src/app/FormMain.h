@@ -48,7 +48,6 @@ class TFormKELMNet;
 class TFormLog;
 class TFormMenuSetup;
 class TFormUserSet;
-class TLogTextView;
 class TSignListCommands;
 class TMainSchedule;
 class TFormEffect;
@@ -499,7 +498,7 @@ class TFormMain : public QMainWindow {
   bool OpenScheduleFile(const QString& path);             // schedule: open a list, which takes its path
   bool AppendScheduleFile(const QString& path);           // schedule: append a list
 
-  std::unique_ptr<TLogTextView> logView_;
+  std::unique_ptr<TLogView> logView_;
   std::unique_ptr<TEventLog> eventLog_;
   TSettingsRefusals settingsRefusals_;  // read with the settings, logged once the texts are in
   // A first start (the settings file missing or empty): the settings the start took from the
