@@ -73,11 +73,14 @@ class TEffectCanvas {
   virtual void Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) = 0;
   // area <- the same area of src, flipped left to right (horizontal) or top to bottom.
   virtual void Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) = 0;
-  // The whole of dst <- src turned by angle degrees about dst's centre (RotateBitmap).
-  virtual void Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle) = 0;
+  // The whole of dst <- src turned by angle degrees about dst's centre (RotateBitmap). With
+  // background, the background is laid over what it writes as MergeBackground would lay it, the
+  // picture's (0, 0) on the background's.
+  virtual void Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle, bool background) = 0;
   // The rectangle of src's size at `at` of dst <- src turned by angle degrees about its own
-  // centre, as Rotate into a picture of that size would turn it; cut to dst.
-  virtual void RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle) = 0;
+  // centre, as Rotate into a picture of that size would turn it; cut to dst. With background,
+  // the background is laid over that rectangle as MergeBackground(dst) would lay it there.
+  virtual void RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle, bool background) = 0;
   // The blink-text rule over area of s, in place.
   virtual void BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) = 0;
   // A one-pixel line from from up to, not including, to.

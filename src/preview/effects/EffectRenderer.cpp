@@ -48,11 +48,16 @@ TStepTarget::TStepTarget(const TEffectPass& p) : surface(p.target), p_(p) {
   p.canvas.Create(TSurface::Work, QSize(p.W, p.H));
 }
 
+bool TStepTarget::StepLaysBackground(const QRect& r) {
+  laid_ = own_ && r == QRect(0, 0, p_.W, p_.H);
+  return laid_;
+}
+
 void TStepTarget::Finish() {
   if (!own_) return;
   own_ = false;
   TEffectCanvas& c = p_.canvas;
-  c.MergeBackground(TSurface::Work);
+  if (!laid_) c.MergeBackground(TSurface::Work);
   c.Copy(TSurface::Paint, QRect(QPoint(0, 0), c.Size(TSurface::Work)), TSurface::Work, QPoint(0, 0));
   c.Release(TSurface::Work);
 }

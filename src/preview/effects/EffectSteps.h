@@ -37,12 +37,17 @@ using TEffectStep = void (*)(const TEffectPass&);
 class TStepTarget {
  public:
   explicit TStepTarget(const TEffectPass& p);
+  // Asked by a step that draws every pixel of r with passes that can lay the background as they
+  // go: true when r is the whole of the step's own picture, and then the step lays it and Finish
+  // lays none.
+  bool StepLaysBackground(const QRect& r);
   void Finish();
   TSurface surface;
 
  private:
   const TEffectPass& p_;
   bool own_ = false;
+  bool laid_ = false;
 };
 
 // Drawing into the pass's target, cut to the area first (and by the canvas to both pictures).

@@ -28,6 +28,18 @@ void FillAround(QImage& image, const QRect& drawn, const QRect& dirty) {
 }
 void FillAround(QImage& image, const QRect& drawn) { FillAround(image, drawn, image.rect()); }
 
+// Of a black picture of bounds with the part before drawn already (empty: none), that part and
+// area together when they make one rectangle; empty when they do not.
+QRect Drawn(const QRect& before, const QRect& area, const QRect& bounds) {
+  if (before.isEmpty()) return area.intersected(bounds);
+  const QRect both = before.united(area);
+  const bool sideBySide = before.top() == area.top() && before.bottom() == area.bottom() &&
+                          (before.right() + 1 >= area.left() && area.right() + 1 >= before.left());
+  const bool overUnder = before.left() == area.left() && before.right() == area.right() &&
+                         (before.bottom() + 1 >= area.top() && area.bottom() + 1 >= before.top());
+  return sideBySide || overUnder ? both.intersected(bounds) : QRect();
+}
+
 }  // namespace
 
 void TImageCanvas::SetPictures(const QImage* source, const QImage* outgoing, const QImage* previous, QImage* paint) {
@@ -42,7 +54,7 @@ void TImageCanvas::SetPictures(const QImage* source, const QImage* outgoing, con
     }
   }
   paint_ = paint;
-  unfilled_[Index(TSurface::Paint)] = false;
+  SetUnfilled(TSurface::Paint, false);
   paintIsGiven_ = paint && std::find(pictures.begin(), pictures.end(), paint) != pictures.end();
   if (paint_ && !paint_->isNull() && !IsRgb32(*paint_)) *paint_ = paint_->convertToFormat(QImage::Format_RGB32);
 }
@@ -53,17 +65,30 @@ QImage* TImageCanvas::Held(TSurface s) {
   return &own_[Index(s)];
 }
 
+void TImageCanvas::SetUnfilled(TSurface s, bool unfilled) {
+  unfilled_[Index(s)] = unfilled;
+  drawn_[Index(s)] = QRect();
+}
+
 void TImageCanvas::Settle(TSurface s) {
   if (!unfilled_[Index(s)]) return;
-  unfilled_[Index(s)] = false;
-  if (QImage* image = Held(s)) image->fill(kBlack);
+  const QRect drawn = drawn_[Index(s)];
+  SetUnfilled(s, false);
+  QImage* image = Held(s);
+  if (!image) return;
+  if (drawn.isEmpty()) image->fill(kBlack);
+  else FillAround(*image, drawn);
+}
+
+void TImageCanvas::SettleDrawn(TSurface s) {
+  if (!drawn_[Index(s)].isEmpty()) Settle(s);
 }
 
 void TImageCanvas::Covered(TSurface s, const QRect& r) {
   const QImage* image = Held(s);
   if (!image || r != image->rect()) return;
   if (s != TSurface::Paint) Own(s, false);
-  unfilled_[Index(s)] = false;
+  SetUnfilled(s, false);
   handedTo_[Index(s)] = -1;  // whatever it handed over is replaced whole
 }
 
@@ -128,13 +153,13 @@ void TImageCanvas::Create(TSurface s, QSize size) {
   QImage& image = own_[Index(s)];
   if (size.width() <= 0 || size.height() <= 0) {
     image = QImage();
-    unfilled_[Index(s)] = false;
+    SetUnfilled(s, false);
     return;
   }
   QImage& spare = spare_[Index(s)];
   image = spare.size() == size ? std::move(spare) : QImage(size, QImage::Format_RGB32);
   spare = QImage();
-  unfilled_[Index(s)] = true;
+  SetUnfilled(s, true);
 }
 
 void TImageCanvas::Release(TSurface s) {
@@ -142,7 +167,7 @@ void TImageCanvas::Release(TSurface s) {
   FlushCopies();
   TakeBackFrom(s);
   handedTo_[Index(s)] = -1;
-  unfilled_[Index(s)] = false;
+  SetUnfilled(s, false);
   if (view_[Index(s)]) {
     view_[Index(s)] = false;
   } else {
@@ -158,7 +183,7 @@ void TImageCanvas::Fill(TSurface s, const QRect& r, QRgb colour) {
     if (s != TSurface::Paint) Own(s, false);
     TakeBackFrom(s);
     handedTo_[Index(s)] = -1;
-    unfilled_[Index(s)] = colour == kBlack;  // black is drawn once it is needed
+    SetUnfilled(s, colour == kBlack);  // black is drawn once it is needed
     if (colour == kBlack) return;
   }
   if (QImage* d = Writable(s)) FillPixels(*d, r, colour);
@@ -177,13 +202,14 @@ bool TImageCanvas::HandOver(TSurface dst, const QRect& to, TSurface src, QPoint 
   FlushCopies();
   if (dst != TSurface::Paint) Own(dst, false);  // replaced whole
   d = Held(dst);
+  SettleDrawn(src);
   if (unfilled_[Index(src)]) {  // a black picture: the target is black too, once that is needed
-    unfilled_[Index(dst)] = true;
+    SetUnfilled(dst, true);
     handedTo_[Index(dst)] = -1;
     return true;
   }
   std::swap(*d, s);
-  unfilled_[Index(dst)] = false;
+  SetUnfilled(dst, false);
   handedTo_[Index(dst)] = -1;
   handedTo_[Index(src)] = Index(dst);
   return true;
@@ -199,7 +225,7 @@ bool TImageCanvas::View(TSurface dst, const QRect& to, TSurface src, QPoint from
   FlushCopies();
   TakeBackFrom(dst);
   handedTo_[Index(dst)] = -1;
-  unfilled_[Index(dst)] = false;
+  SetUnfilled(dst, false);
   if (!view_[Index(dst)]) spare_[Index(dst)] = std::move(image);  // its memory, for when it is written
   image = QImage(s->constScanLine(from.y()) + qsizetype(from.x()) * qsizetype(sizeof(QRgb)), to.width(), to.height(),
                  s->bytesPerLine(), QImage::Format_RGB32);
@@ -266,10 +292,11 @@ void TImageCanvas::Copy(TSurface dst, const QRect& to, TSurface src, QPoint from
   QPoint at = from;
   if (!ClipCopy(cut, at, target->rect(), s->rect())) return;
   if (cut.size() == to.size()) Covered(dst, to);
+  SettleDrawn(dst);
   if (unfilled_[Index(dst)] && queue_.empty() && HandedOver() == false) {
     // A black picture with one copy coming: only the rest needs its black.
     FillAround(*Held(dst), cut);
-    unfilled_[Index(dst)] = false;
+    SetUnfilled(dst, false);
   }
   if (!Writable(dst)) return;
   // Held back: a run of copies between the same two pictures is drawn line by line.
@@ -309,6 +336,7 @@ void TImageCanvas::FlushCopies() {
 void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QRect& from) {
   FlushCopies();
   const QImage* s = Readable(src);
+  SettleDrawn(dst);
   QImage* image = Held(dst);
   const bool reachedOnly =
       s && image && dst != src && unfilled_[Index(dst)] && s->rect().contains(from) && to.width() > 0 && to.height() > 0;
@@ -318,7 +346,7 @@ void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QR
     const auto known = std::find_if(blackAround_.begin(), blackAround_.end(),
                                     [&](const TBlackAround& b) { return b.key == image->cacheKey(); });
     FillAround(*image, to, known != blackAround_.end() ? known->drawn : image->rect());
-    unfilled_[Index(dst)] = false;
+    SetUnfilled(dst, false);
   }
   QImage* d = Writable(dst);
   if (d && s && !s->isNull()) StretchPixels(*d, to, *s, from, Blocks(src));
@@ -345,9 +373,10 @@ void TImageCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from
     QPoint at = from;
     if (ClipCopy(cut, at, target->rect(), s->rect())) {
       if (cut == target->rect()) Covered(dst, cut);
+      SettleDrawn(dst);
       if (unfilled_[Index(dst)] && !HandedOver()) {
         FillAround(*Held(dst), cut);
-        unfilled_[Index(dst)] = false;
+        SetUnfilled(dst, false);
       }
     }
   }
@@ -362,15 +391,23 @@ void TImageCanvas::Mirror(TSurface dst, const QRect& area, TSurface src, bool ho
   if (d && s && !s->isNull() && dst != src) MirrorPixels(*d, area, *s, horizontal);
 }
 
-void TImageCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle) {
+TLineMade TImageCanvas::LayBackground(const QImage& part, QPoint at, bool background) {
+  if (!background || !background_) return {};
+  // Each line gets its background while the turn's pixels are still in the caches.
+  const int width = part.width();
+  return [this, at, width](QRgb* line, int y) { backgroundRuns_.OverlayLine(line, at.y() + y, at.x(), width, *background_); };
+}
+
+void TImageCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle, bool background) {
   FlushCopies();
   const QImage* s = Readable(src);
   if (const QImage* target = Held(dst); target && dst != src) Covered(dst, target->rect());  // every pixel is written
   QImage* d = Writable(dst);
-  if (d && s && dst != src) RotateBitmap(*s, *d, counterClockwise, angle, Blocks(src));
+  if (d && s && dst != src)
+    RotateBitmap(*s, *d, counterClockwise, angle, Blocks(src), LayBackground(*d, QPoint(0, 0), background));
 }
 
-void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle) {
+void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle, bool background) {
   FlushCopies();
   const QImage* s = Readable(src);
   const QImage* target = Held(dst);
@@ -379,21 +416,29 @@ void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counte
   if (!target->rect().contains(area)) {
     // Cut by the target: turned whole on the side, then copied as far as it reaches.
     QImage turned(s->size(), QImage::Format_RGB32);
-    RotateBitmap(*s, turned, counterClockwise, angle, Blocks(src));
+    RotateBitmap(*s, turned, counterClockwise, angle, Blocks(src), LayBackground(turned, at, background));
     if (QImage* d = Writable(dst)) CopyPixels(*d, area, turned, QPoint(0, 0));
     return;
   }
   if (area == target->rect()) Covered(dst, area);
-  if (unfilled_[Index(dst)]) {  // only the rest of a black picture needs its black
-    FillAround(*Held(dst), area);
-    unfilled_[Index(dst)] = false;
+  // Only the rest of a black picture needs its black, and not before it is read: the halves of
+  // a turn are drawn side by side, and the second covers what the first left black.
+  const bool owed = unfilled_[Index(dst)];
+  const QRect drawn = owed ? Drawn(drawn_[Index(dst)], area, target->rect()) : QRect();
+  if (owed) {
+    if (drawn.isEmpty()) FillAround(*Held(dst), drawn_[Index(dst)].isEmpty() ? area : drawn_[Index(dst)]);
+    SetUnfilled(dst, false);
   }
   QImage* d = Writable(dst);
   if (!d) return;
+  if (!drawn.isEmpty() && drawn != d->rect()) {
+    unfilled_[Index(dst)] = true;
+    drawn_[Index(dst)] = drawn;
+  }
   // The turn is written in place, through a picture over that part of the target's memory.
   QImage part(d->scanLine(at.y()) + qsizetype(at.x()) * qsizetype(sizeof(QRgb)), area.width(), area.height(),
               d->bytesPerLine(), d->format());
-  RotateBitmap(*s, part, counterClockwise, angle, Blocks(src));
+  RotateBitmap(*s, part, counterClockwise, angle, Blocks(src), LayBackground(part, at, background));
 }
 
 void TImageCanvas::BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "preview/effects/EffectCanvas.h"
+#include "preview/effects/PixelPasses.h"
 #include "render/LayerRuns.h"
 
 namespace preview {
@@ -48,8 +49,8 @@ class TImageCanvas : public TEffectCanvas {
   void Xor(TSurface dst, const QRect& to, TSurface src, QPoint from) override;
   void Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) override;
   void Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) override;
-  void Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle) override;
-  void RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle) override;
+  void Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle, bool background) override;
+  void RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle, bool background) override;
   void BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) override;
   void Line(TSurface s, QPoint from, QPoint to, QRgb colour) override;
   void MergeBackground(TSurface s) override;
@@ -70,6 +71,10 @@ class TImageCanvas : public TEffectCanvas {
   // A picture filled black whole is filled only once something needs its black: not at all
   // when the next operation covers it whole.
   void Settle(TSurface s);
+  void SetUnfilled(TSurface s, bool unfilled);
+  // A black picture with a part drawn already is filled around that part first, for the passes
+  // that would fill it around what they draw.
+  void SettleDrawn(TSurface s);
   void Covered(TSurface s, const QRect& r);
   // Whole-picture copies that hand memory over: s takes back the pixels it handed over.
   void TakeBack(TSurface s);
@@ -84,6 +89,9 @@ class TImageCanvas : public TEffectCanvas {
   // block of that picture is one opaque pixel value, as a zoomed picture's are: a turn or a
   // stretch reads it in its place, a quarter of the memory. Null otherwise.
   const QImage* Blocks(TSurface s);
+  // What a turn with background calls for each line of part, which lies at `at` of the
+  // background (nothing without background or without a background picture).
+  TLineMade LayBackground(const QImage& part, QPoint at, bool background);
   // The held-back narrow copies, drawn line by line.
   void FlushCopies();
   static int Index(TSurface s) { return static_cast<int>(s); }
@@ -94,6 +102,8 @@ class TImageCanvas : public TEffectCanvas {
   std::array<QImage, kSurfaceCount> own_;
   std::array<QImage, kSurfaceCount> spare_;
   std::array<bool, kSurfaceCount> unfilled_{};
+  // Of a picture that is to be black: the part drawn already, which its black leaves alone.
+  std::array<QRect, kSurfaceCount> drawn_{};
   std::array<bool, kSurfaceCount> view_{};
   // Of a view: the caller's picture it reads and where.
   std::array<int, kSurfaceCount> viewOf_{};

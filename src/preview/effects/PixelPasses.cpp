@@ -1074,7 +1074,8 @@ bool HalvePixels(const QImage& source, QImage& halved) {
   return true;
 }
 
-void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle, const QImage* blocks) {
+void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle, const QImage* blocks,
+                  const TLineMade& lineMade) {
   const int W = dest.width(), H = dest.height();
   if (W <= 0 || H <= 0) return;
   while (angle >= 360) angle -= 360;
@@ -1109,6 +1110,23 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   uchar* const target = dest.bits();
   const qsizetype targetLine = dest.bytesPerLine();
   const auto targetRow = [&](int y) { return reinterpret_cast<QRgb*>(target + y * targetLine); };
+  // Tiles of the target keep the reads of a turned picture close together, and the source
+  // lines of the next tile are fetched while one is turned; each pixel is computed on its own,
+  // so the order does not change the result. Wide and low: a tile's source lines stay in the
+  // first caches while its few rows are turned, and its target rows are written in long runs
+  // (square tiles of 32 took 1.5 times as long on the largest board at zoom 2).
+  constexpr int kTileW = 256, kTileH = 8;
+  // A target larger than the caches has each band of rows made aside and written past them:
+  // written in place, every line would first be read from memory.
+  const bool stream = qsizetype(W) * H * qsizetype(sizeof(QRgb)) >= render::kStreamBytes;
+  static std::vector<QRgb> band;
+  if (stream) band.resize(size_t(W) * kTileH);
+  int bandTop = 0;
+  const auto made = [&](int y) { return stream ? band.data() + size_t(y - bandTop) * size_t(W) : targetRow(y); };
+  const auto fillBlack = [&](int y) {
+    std::fill(made(y), made(y) + runFrom[y], kBlack);
+    std::fill(made(y) + runTo[y], made(y) + W, kBlack);
+  };
   runFrom.resize(static_cast<size_t>(H));
   runTo.resize(static_cast<size_t>(H));
   for (int y = 0; y < H; ++y) {
@@ -1121,15 +1139,8 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
     to = std::max(to, from);
     runFrom[y] = from;
     runTo[y] = to;
-    std::fill(targetRow(y), targetRow(y) + from, kBlack);
-    std::fill(targetRow(y) + to, targetRow(y) + W, kBlack);
+    if (!stream) fillBlack(y);
   }
-  // Tiles of the target keep the reads of a turned picture close together, and the source
-  // lines of the next tile are fetched while one is turned; each pixel is computed on its own,
-  // so the order does not change the result. Wide and low: a tile's source lines stay in the first caches while its few rows are turned,
-  // and its target rows are written in long runs (square tiles of 32 took 1.5 times as long on
-  // the largest board at zoom 2).
-  constexpr int kTileW = 256, kTileH = 8;
 #if defined(__x86_64__) || defined(__i386__)
   // Whole positions fit 32 bits when the source's rows do.
   const qsizetype stride = read.bytesPerLine() / qsizetype(sizeof(QRgb));
@@ -1154,14 +1165,18 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
     for (int py = std::max(ly, 0) >> shift; py <= std::min(hy, sh - 1) >> shift; ++py)
       for (int px = (lx >> shift) & ~15; px <= hx >> shift; px += 16) __builtin_prefetch(rows[py] + px);
   };
-  for (int ty = 0; ty < H; ty += kTileH)
+  for (int ty = 0; ty < H; ty += kTileH) {
+    const int bandBottom = std::min(ty + kTileH, H);
+    bandTop = ty;
+    if (stream)
+      for (int y = ty; y < bandBottom; ++y) fillBlack(y);
     for (int tx = 0; tx < W; tx += kTileW) {
       if (tx + kTileW < W) fetchTile(tx + kTileW, ty);
       for (int y = ty; y < std::min(ty + kTileH, H); ++y) {
         const int x0 = std::max(tx, runFrom[y]), x1 = std::min(tx + kTileW, runTo[y]);
         if (x0 >= x1) continue;
         const double dy = y - cy, ys = dy * s, yc = dy * c;
-        QRgb* d = targetRow(y);
+        QRgb* d = made(y);
 #if defined(__x86_64__) || defined(__i386__)
         if (avx2) {
           TurnLineAvx2(xc.data() + x0, xs.data() + x0, x1 - x0, ys, yc, counterClockwise, cx, cy, pixels, int(stride), shift,
@@ -1175,6 +1190,12 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
         }
       }
     }
+    for (int y = ty; y < bandBottom; ++y) {
+      if (lineMade) lineMade(made(y), y);
+      if (stream) render::StreamPixels(targetRow(y), made(y), W);
+    }
+  }
+  if (stream) render::StreamDone();
 }
 
 }  // namespace preview

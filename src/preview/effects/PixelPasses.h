@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
 #include "preview/effects/EffectCanvas.h"
 
 namespace preview {
@@ -45,8 +47,12 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
 // corner; positions outside it read black. Nearest pixel by the ceiling, no interpolation.
 // blocks, where given, is source halved (HalvePixels): the same pixels are read from it, a
 // quarter of the memory (a zoom-2 picture's turned lines hit the caches four times as often).
+// lineMade, where given, is called with each row y of dest, top to bottom, once its pixels are
+// made and before they are stored: what it writes to the line is what dest gets (the line may be
+// a copy held aside in the caches).
+using TLineMade = std::function<void(QRgb* line, int y)>;
 void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle,
-                  const QImage* blocks = nullptr);
+                  const QImage* blocks = nullptr, const TLineMade& lineMade = {});
 
 // halved <- one pixel of each 2 x 2 block of source (the last column and row may be halves),
 // when every block is of one opaque pixel value; false (halved then means nothing) when one is

@@ -69,18 +69,17 @@ void TRecordingCanvas::Mirror(TSurface dst, const QRect& area, TSurface src, boo
               .arg(horizontal ? QStringLiteral("h") : QStringLiteral("v"), SurfaceName(src), RectText(area), SurfaceName(dst));
 }
 
-void TRecordingCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle) {
-  ops_ << QStringLiteral("rotate %1 %2 %3 -> %4")
-              .arg(counterClockwise ? QStringLiteral("ccw") : QStringLiteral("cw"))
-              .arg(angle)
-              .arg(SurfaceName(src), SurfaceName(dst));
+void TRecordingCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle, bool background) {
+  ops_ << QStringLiteral("rotate %1 %2 %3 -> %4").arg(counterClockwise ? QStringLiteral("ccw") : QStringLiteral("cw")).arg(angle).arg(SurfaceName(src), SurfaceName(dst)) +
+              (background ? QStringLiteral(" +background") : QString());
 }
 
-void TRecordingCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle) {
+void TRecordingCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle, bool background) {
   ops_ << QStringLiteral("rotate %1 %2 %3 -> %4 %5")
-              .arg(counterClockwise ? QStringLiteral("ccw") : QStringLiteral("cw"))
-              .arg(angle)
-              .arg(SurfaceName(src), SurfaceName(dst), PointText(at));
+                  .arg(counterClockwise ? QStringLiteral("ccw") : QStringLiteral("cw"))
+                  .arg(angle)
+                  .arg(SurfaceName(src), SurfaceName(dst), PointText(at)) +
+              (background ? QStringLiteral(" +background") : QString());
 }
 
 void TRecordingCanvas::BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) {

@@ -5,7 +5,7 @@
 //   "stretch Source 0,0,192,64 -> Zoom 0,0,380,64"
 //   "xor Source 0,0,96,32 -> Paint 0,0"      "fade 30% Source 0,0,96,32 -> Paint 0,0"
 //   "mirror-h Source 0,0,96,32 -> Paint"     "rotate cw 30 Source -> RotateB"
-//   "rotate ccw 60 RotateA -> Paint 96,0"
+//   "rotate ccw 60 RotateA -> Paint 96,0"    "rotate cw 90 Source -> Work +background"
 //   "blink-text clear-red Scratch 0,0,96,32" "line Paint 30,0 -> 30,64 #ffff00"
 //   "create Work 192x64"  "release Work"  "merge Work"
 // Operations that would draw nothing (a width or height of 0 or less) are left out.
@@ -34,8 +34,8 @@ class TRecordingCanvas : public TEffectCanvas {
   void Xor(TSurface dst, const QRect& to, TSurface src, QPoint from) override;
   void Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) override;
   void Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) override;
-  void Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle) override;
-  void RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle) override;
+  void Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle, bool background) override;
+  void RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle, bool background) override;
   void BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) override;
   void Line(TSurface s, QPoint from, QPoint to, QRgb colour) override;
   void MergeBackground(TSurface s) override;

@@ -111,13 +111,15 @@ void RotateStep(const TEffectPass& p) {
   if (!halves) {
     const QSize size = r.size();
     if (p.whole) {
+      // The turn copied whole onto the step's own picture: the background is laid as it turns.
+      const bool lay = t.StepLaysBackground(r);
       c.Create(TSurface::RotateB, size);
-      c.Rotate(TSurface::RotateB, TSurface::Source, ccw, angle);
+      c.Rotate(TSurface::RotateB, TSurface::Source, ccw, angle, lay);
     } else {
       c.Create(TSurface::RotateA, size);
       c.Copy(TSurface::RotateA, QRect(QPoint(0, 0), size), TSurface::Source, r.topLeft());
       c.Create(TSurface::RotateB, size);
-      c.Rotate(TSurface::RotateB, TSurface::RotateA, ccw, angle);
+      c.Rotate(TSurface::RotateB, TSurface::RotateA, ccw, angle, false);
       c.Release(TSurface::RotateA);
     }
     AreaCopy(p, t.surface, r, TSurface::RotateB, QPoint(0, 0));
@@ -129,12 +131,14 @@ void RotateStep(const TEffectPass& p) {
   // area).
   const int half = r.width() / 2;
   const QRect halfRect(0, 0, half, r.height());
+  // Two halves that cover the step's own picture lay the background as they turn.
+  const bool lay = r.width() % 2 == 0 && t.StepLaysBackground(r);
   c.Create(TSurface::RotateA, halfRect.size());
   for (int side = 0; side < 2; ++side) {
     const QPoint at(r.x() + side * half, r.y());
     if (side == 1) c.Fill(TSurface::RotateA, halfRect, kBlack);
     c.Copy(TSurface::RotateA, halfRect, TSurface::Source, at);
-    c.RotateInto(t.surface, at, TSurface::RotateA, ccw, angle);
+    c.RotateInto(t.surface, at, TSurface::RotateA, ccw, angle, lay);
   }
   c.Release(TSurface::RotateA);
   t.Finish();

@@ -236,16 +236,77 @@ TEST(EffectFramesTest, TurnsOfPartsOfAZoomedPicture) {
       canvas.Create(TSurface::RotateA, c.size);
       canvas.Copy(TSurface::RotateA, QRect(QPoint(0, 0), c.size), TSurface::Source, c.from);
       canvas.Create(TSurface::RotateB, c.size);
-      canvas.Rotate(TSurface::RotateB, TSurface::RotateA, true, angle);
+      canvas.Rotate(TSurface::RotateB, TSurface::RotateA, true, angle, false);
       // A picture is halved once it is used in a second frame.
       canvas.EndFrame();
       canvas.Create(TSurface::RotateA, c.size);
       canvas.Copy(TSurface::RotateA, QRect(QPoint(0, 0), c.size), TSurface::Source, c.from);
       canvas.Create(TSurface::RotateB, c.size);
-      canvas.Rotate(TSurface::RotateB, TSurface::RotateA, true, angle);
+      canvas.Rotate(TSurface::RotateB, TSurface::RotateA, true, angle, false);
       EXPECT_EQ(canvas.Picture(TSurface::RotateB), expected) << c.from.x() << "," << c.from.y() << " at " << angle;
-      canvas.RotateInto(TSurface::Paint, QPoint(0, 0), TSurface::RotateA, true, angle);
+      canvas.RotateInto(TSurface::Paint, QPoint(0, 0), TSurface::RotateA, true, angle, false);
       canvas.EndFrame();
       EXPECT_EQ(paint.copy(QRect(QPoint(0, 0), c.size)), expected) << c.from.x() << "," << c.from.y() << " at " << angle;
+    }
+}
+
+// Turns written into parts of a new black work picture leave the rest of it black, whether the
+// parts lie side by side, one over the other, apart or over each other, and whatever reads or
+// writes the picture next.
+TEST(EffectFramesTest, TurnsIntoPartsOfABlackPictureLeaveTheRestBlack) {
+  const QImage source = ZoomedNoise(48, 24, 3), none;
+  const QSize size(48, 24);
+  const double angle = 60.0;
+  struct TCase {
+    const char* name;
+    std::vector<QPoint> at;  // where each turn of a 16 x 24 part goes
+  } cases[] = {{"one part", {{0, 0}}},
+               {"parts side by side", {{0, 0}, {16, 0}, {32, 0}}},
+               {"side by side the other way round", {{32, 0}, {16, 0}, {0, 0}}},
+               {"one part twice", {{16, 0}, {16, 0}}},
+               {"parts over each other", {{0, 0}, {8, 0}}},
+               {"parts apart", {{0, 0}, {32, 0}}},
+               {"parts apart, then between", {{0, 0}, {32, 0}, {16, 0}}},
+               {"a part cut by the picture", {{16, 0}, {40, 0}}}};
+  enum class TNext { Read, CopyInto, HandOver, Stretch, Fade };
+  for (const TCase& c : cases)
+    for (const TNext next : {TNext::Read, TNext::CopyInto, TNext::HandOver, TNext::Stretch, TNext::Fade}) {
+      const QSize partSize(16, 24);
+      QImage part = source.copy(QRect(QPoint(0, 0), partSize)), turned(partSize, QImage::Format_RGB32);
+      RotateBitmap(part, turned, false, angle);
+      QImage expected(size, QImage::Format_RGB32);
+      expected.fill(kBlack);
+      for (const QPoint& at : c.at) CopyPixels(expected, QRect(at, partSize), turned, QPoint(0, 0));
+      QImage paint(size, QImage::Format_RGB32);
+      paint.fill(qRgb(1, 2, 3));
+      TImageCanvas canvas;
+      canvas.SetPictures(&source, &none, &none, &paint);
+      canvas.Create(TSurface::Work, size);
+      canvas.Create(TSurface::RotateA, partSize);
+      canvas.Copy(TSurface::RotateA, QRect(QPoint(0, 0), partSize), TSurface::Source, QPoint(0, 0));
+      for (const QPoint& at : c.at) canvas.RotateInto(TSurface::Work, at, TSurface::RotateA, false, angle, false);
+      const QRect small(2, 3, 4, 5);
+      switch (next) {
+        case TNext::Read: break;
+        case TNext::CopyInto:
+          canvas.Copy(TSurface::Work, small, TSurface::Source, QPoint(30, 10));
+          for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x) expected.setPixel(small.x() + x, small.y() + y, source.pixel(30 + x, 10 + y));
+          break;
+        case TNext::HandOver: canvas.Copy(TSurface::Paint, QRect(QPoint(0, 0), size), TSurface::Work, QPoint(0, 0)); break;
+        case TNext::Stretch: {
+          StretchPixels(expected, small, source, QRect(0, 0, 8, 10));
+          canvas.Stretch(TSurface::Work, small, TSurface::Source, QRect(0, 0, 8, 10));
+          break;
+        }
+        case TNext::Fade: {
+          const TFadeTable table = BuildFadeTable(50);
+          FadePixels(expected, small, source, QPoint(5, 5), table);
+          canvas.Fade(TSurface::Work, small, TSurface::Source, QPoint(5, 5), table);
+          break;
+        }
+      }
+      const QImage got = next == TNext::HandOver ? (canvas.EndFrame(), paint) : canvas.Picture(TSurface::Work);
+      EXPECT_EQ(got, expected) << c.name << ", next " << static_cast<int>(next);
     }
 }
