@@ -443,6 +443,12 @@ void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counte
 
 void TImageCanvas::BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) {
   FlushCopies();
+  if (!IsGiven(s) && s != TSurface::Paint && view_[Index(s)] && area.contains(own_[Index(s)].rect())) {
+    // A copy of the caller's picture not yet made: made under the rule in one pass.
+    const QImage under = own_[Index(s)];
+    Own(s, false);
+    return BlinkTextPixels(own_[Index(s)], under.rect(), under, QPoint(0, 0), rule);
+  }
   if (QImage* d = Writable(s)) BlinkTextPixels(*d, area, rule);
 }
 

@@ -825,30 +825,49 @@ void MirrorPixels(QImage& dst, const QRect& area, const QImage& src, bool horizo
   }
 }
 
-void BlinkTextPixels(QImage& image, const QRect& area, TBlinkTextRule rule) {
+namespace {
+
+// to <- the pixels of src at from through op, a line at a time; a whole large picture is made a
+// line at a time aside and written past the caches.
+template <class TOp>
+void BlinkLines(QImage& dst, const QRect& to, const QImage& src, QPoint from, TOp op) {
+  QRect t = to;
+  if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
+  const bool stream = &dst != &src && qsizetype(t.width()) * t.height() * qsizetype(sizeof(QRgb)) >= render::kStreamBytes;
+  static std::vector<QRgb> aside;  // the one thread's, kept
+  if (stream) aside.resize(static_cast<size_t>(t.width()));
+  for (int y = 0; y < t.height(); ++y) {
+    const QRgb* s = Line(src, from.y() + y) + from.x();
+    QRgb* const target = Line(dst, t.top() + y) + t.left();
+    QRgb* const d = stream ? aside.data() : target;
+    for (int x = 0; x < t.width(); ++x) d[x] = op(s[x]);
+    if (stream) render::StreamPixels(target, d, t.width());
+  }
+  if (stream) render::StreamDone();
+}
+
+}  // namespace
+
+void BlinkTextPixels(QImage& dst, const QRect& area, const QImage& src, QPoint from, TBlinkTextRule rule) {
   if (area.width() <= 0 || area.height() <= 0) return;
-  const QRect c = area.intersected(image.rect());
-  quint32 clear = 0;
+  // The rule chosen once for the whole area, so each loop is a plain select on every pixel.
+  const auto blank = [&](auto lit) {
+    BlinkLines(dst, area, src, from, [lit](QRgb p) { return lit(Red(p) > 0, Green(p) > 0) ? kBlack : p; });
+  };
+  const auto clear = [&](quint32 bits) { BlinkLines(dst, area, src, from, [bits](QRgb p) { return p & ~bits; }); };
   switch (rule) {
-    case TBlinkTextRule::ClearRed: clear = 0x00FF0000u; break;
-    case TBlinkTextRule::ClearGreen: clear = 0x0000FF00u; break;
-    case TBlinkTextRule::ClearBlue: clear = 0x000000FFu; break;
-    case TBlinkTextRule::ClearRedGreen: clear = 0x00FFFF00u; break;
-    default: break;
+    case TBlinkTextRule::ClearRed: return clear(0x00FF0000u);
+    case TBlinkTextRule::ClearGreen: return clear(0x0000FF00u);
+    case TBlinkTextRule::ClearBlue: return clear(0x000000FFu);
+    case TBlinkTextRule::ClearRedGreen: return clear(0x00FFFF00u);
+    case TBlinkTextRule::BlankRedClass: return blank([](bool red, bool green) { return red && !green; });
+    case TBlinkTextRule::BlankGreenClass: return blank([](bool red, bool green) { return !red && green; });
+    case TBlinkTextRule::BlankYellowClass: return blank([](bool red, bool green) { return red && green; });
   }
-  for (int y = c.top(); y <= c.bottom(); ++y) {
-    QRgb* d = Line(image, y);
-    for (int x = c.left(); x <= c.right(); ++x) {
-      const QRgb p = d[x];
-      const bool red = Red(p) > 0, green = Green(p) > 0;
-      switch (rule) {
-        case TBlinkTextRule::BlankRedClass: if (red && !green) d[x] = kBlack; break;
-        case TBlinkTextRule::BlankGreenClass: if (!red && green) d[x] = kBlack; break;
-        case TBlinkTextRule::BlankYellowClass: if (red && green) d[x] = kBlack; break;
-        default: d[x] = p & ~clear; break;
-      }
-    }
-  }
+}
+
+void BlinkTextPixels(QImage& image, const QRect& area, TBlinkTextRule rule) {
+  BlinkTextPixels(image, area, image, area.topLeft(), rule);
 }
 
 void DrawLinePixels(QImage& image, QPoint from, QPoint to, QRgb colour) {

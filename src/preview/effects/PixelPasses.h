@@ -33,6 +33,8 @@ void XorPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from);
 void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, const TFadeTable& table);
 void MirrorPixels(QImage& dst, const QRect& area, const QImage& src, bool horizontal);
 void BlinkTextPixels(QImage& image, const QRect& area, TBlinkTextRule rule);
+// area of dst <- src at from under the rule (dst is not src).
+void BlinkTextPixels(QImage& dst, const QRect& area, const QImage& src, QPoint from, TBlinkTextRule rule);
 // One-pixel line from `from` up to, not including, `to`.
 void DrawLinePixels(QImage& image, QPoint from, QPoint to, QRgb colour);
 
