@@ -69,8 +69,9 @@ class TEffectCanvas {
   virtual void Stretch(TSurface dst, const QRect& to, TSurface src, const QRect& from) = 0;
   // to := to XOR src at from.
   virtual void Xor(TSurface dst, const QRect& to, TSurface src, QPoint from) = 0;
-  // to <- src at from, every channel through the fade table.
-  virtual void Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) = 0;
+  // to <- src at from, every channel through the fade table. With background, the background is
+  // laid over what it writes as MergeBackground(dst) would lay it there.
+  virtual void Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table, bool background) = 0;
   // area <- the same area of src, flipped left to right (horizontal) or top to bottom.
   virtual void Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) = 0;
   // The whole of dst <- src turned by angle degrees about dst's centre (RotateBitmap). With

@@ -364,7 +364,7 @@ void TImageCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint from)
   if (d && s && !s->isNull() && dst != src) XorPixels(*d, to, *s, from);
 }
 
-void TImageCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) {
+void TImageCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table, bool background) {
   FlushCopies();
   const QImage* s = Readable(src);
   if (const QImage* target = Held(dst); s && target && dst != src) {
@@ -381,7 +381,7 @@ void TImageCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from
     }
   }
   QImage* d = Writable(dst);
-  if (d && s && !s->isNull() && dst != src) FadePixels(*d, to, *s, from, table);
+  if (d && s && !s->isNull() && dst != src) FadePixels(*d, to, *s, from, table, LayBackground(QPoint(0, 0), background));
 }
 
 void TImageCanvas::Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) {
@@ -391,11 +391,12 @@ void TImageCanvas::Mirror(TSurface dst, const QRect& area, TSurface src, bool ho
   if (d && s && !s->isNull() && dst != src) MirrorPixels(*d, area, *s, horizontal);
 }
 
-TLineMade TImageCanvas::LayBackground(const QImage& part, QPoint at, bool background) {
+TLineMade TImageCanvas::LayBackground(QPoint at, bool background) {
   if (!background || !background_) return {};
-  // Each line gets its background while the turn's pixels are still in the caches.
-  const int width = part.width();
-  return [this, at, width](QRgb* line, int y) { backgroundRuns_.OverlayLine(line, at.y() + y, at.x(), width, *background_); };
+  // Each line gets its background while the pass's pixels are still in the caches.
+  return [this, at](QRgb* line, int left, int y, int width) {
+    backgroundRuns_.OverlayLine(line, at.y() + y, at.x() + left, width, *background_);
+  };
 }
 
 void TImageCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle, bool background) {
@@ -404,7 +405,7 @@ void TImageCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise, dou
   if (const QImage* target = Held(dst); target && dst != src) Covered(dst, target->rect());  // every pixel is written
   QImage* d = Writable(dst);
   if (d && s && dst != src)
-    RotateBitmap(*s, *d, counterClockwise, angle, Blocks(src), LayBackground(*d, QPoint(0, 0), background));
+    RotateBitmap(*s, *d, counterClockwise, angle, Blocks(src), LayBackground(QPoint(0, 0), background));
 }
 
 void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle, bool background) {
@@ -416,7 +417,7 @@ void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counte
   if (!target->rect().contains(area)) {
     // Cut by the target: turned whole on the side, then copied as far as it reaches.
     QImage turned(s->size(), QImage::Format_RGB32);
-    RotateBitmap(*s, turned, counterClockwise, angle, Blocks(src), LayBackground(turned, at, background));
+    RotateBitmap(*s, turned, counterClockwise, angle, Blocks(src), LayBackground(at, background));
     if (QImage* d = Writable(dst)) CopyPixels(*d, area, turned, QPoint(0, 0));
     return;
   }
@@ -438,7 +439,7 @@ void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counte
   // The turn is written in place, through a picture over that part of the target's memory.
   QImage part(d->scanLine(at.y()) + qsizetype(at.x()) * qsizetype(sizeof(QRgb)), area.width(), area.height(),
               d->bytesPerLine(), d->format());
-  RotateBitmap(*s, part, counterClockwise, angle, Blocks(src), LayBackground(part, at, background));
+  RotateBitmap(*s, part, counterClockwise, angle, Blocks(src), LayBackground(at, background));
 }
 
 void TImageCanvas::BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) {

@@ -47,7 +47,7 @@ class TImageCanvas : public TEffectCanvas {
   void Copy(TSurface dst, const QRect& to, TSurface src, QPoint from) override;
   void Stretch(TSurface dst, const QRect& to, TSurface src, const QRect& from) override;
   void Xor(TSurface dst, const QRect& to, TSurface src, QPoint from) override;
-  void Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) override;
+  void Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table, bool background) override;
   void Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) override;
   void Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle, bool background) override;
   void RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle, bool background) override;
@@ -89,9 +89,9 @@ class TImageCanvas : public TEffectCanvas {
   // block of that picture is one opaque pixel value, as a zoomed picture's are: a turn or a
   // stretch reads it in its place, a quarter of the memory. Null otherwise.
   const QImage* Blocks(TSurface s);
-  // What a turn with background calls for each line of part, which lies at `at` of the
-  // background (nothing without background or without a background picture).
-  TLineMade LayBackground(const QImage& part, QPoint at, bool background);
+  // What a pass with background calls for each line it makes of a picture that lies at `at` of
+  // the background (nothing without background or without a background picture).
+  TLineMade LayBackground(QPoint at, bool background);
   // The held-back narrow copies, drawn line by line.
   void FlushCopies();
   static int Index(TSurface s) { return static_cast<int>(s); }

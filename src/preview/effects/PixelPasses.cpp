@@ -754,7 +754,8 @@ void XorPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from) {
   }
 }
 
-void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, const TFadeTable& table) {
+void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, const TFadeTable& table,
+                const TLineMade& lineMade) {
   QRect t = to;
   if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
   const quint8* level = table.Level.data();
@@ -764,21 +765,31 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
   const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(t.width());
   // A whole large picture is made a line at a time aside and written past the caches.
   const bool stream = qsizetype(rowBytes) * t.height() >= render::kStreamBytes;
-  static std::vector<QRgb> aside;  // the one thread's, kept
-  if (stream) aside.resize(static_cast<size_t>(t.width()));
+  // Lines handed to lineMade are faded aside, so the line above stays as it was faded.
+  const bool aside = stream || lineMade;
+  static std::vector<QRgb> fadedLine, laid;  // the one thread's, kept
+  if (aside) fadedLine.resize(static_cast<size_t>(t.width()));
+  if (lineMade) laid.resize(static_cast<size_t>(t.width()));
   // A board's pictures repeat: each LED is a block of equal pixels at the preview's zoom, and
   // texts lie on plain ground. A line like the one above it is faded as that one was, and a
   // pixel like the one before it too.
   for (int y = 0; y < t.height(); ++y) {
     QRgb* const target = Line(dst, t.top() + y) + t.left();
-    QRgb* const d = stream ? aside.data() : target;
+    QRgb* const d = aside ? fadedLine.data() : target;
     const QRgb* s = Line(src, from.y() + y) + from.x();
     const auto done = [&] {
-      if (stream) render::StreamPixels(target, d, t.width());
+      const QRgb* out = d;
+      if (lineMade) {
+        std::memcpy(laid.data(), d, rowBytes);
+        lineMade(laid.data(), t.left(), t.top() + y, t.width());
+        out = laid.data();
+      }
+      if (stream) render::StreamPixels(target, out, t.width());
+      else if (aside) std::memcpy(target, out, rowBytes);
     };
     if (y > 0 && std::memcmp(s, s - src.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes) == 0) {
       // Aside still holds the line above.
-      if (!stream) std::memcpy(d, d - dst.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes);
+      if (!aside) std::memcpy(d, d - dst.bytesPerLine() / qsizetype(sizeof(QRgb)), rowBytes);
       done();
       continue;
     }
@@ -1210,7 +1221,7 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
       }
     }
     for (int y = ty; y < bandBottom; ++y) {
-      if (lineMade) lineMade(made(y), y);
+      if (lineMade) lineMade(made(y), 0, y, W);
       if (stream) render::StreamPixels(targetRow(y), made(y), W);
     }
   }

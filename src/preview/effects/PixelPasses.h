@@ -30,7 +30,14 @@ void CopyPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from);
 // dst may be src: overlapping copies inside one picture come out as if through a copy.
 void CopyWithin(QImage& image, const QRect& to, QPoint from);
 void XorPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from);
-void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, const TFadeTable& table);
+// What a pass may call for each line it makes, before the line is stored: line holds the pixels
+// [left, left + width) of dst's row y, and what is written to it is what dst gets (the line may
+// be a copy held aside in the caches).
+using TLineMade = std::function<void(QRgb* line, int left, int y, int width)>;
+
+// lineMade as TLineMade says, for each line of the cut rectangle.
+void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, const TFadeTable& table,
+                const TLineMade& lineMade = {});
 void MirrorPixels(QImage& dst, const QRect& area, const QImage& src, bool horizontal);
 void BlinkTextPixels(QImage& image, const QRect& area, TBlinkTextRule rule);
 // area of dst <- src at from under the rule (dst is not src).
@@ -49,10 +56,8 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
 // corner; positions outside it read black. Nearest pixel by the ceiling, no interpolation.
 // blocks, where given, is source halved (HalvePixels): the same pixels are read from it, a
 // quarter of the memory (a zoom-2 picture's turned lines hit the caches four times as often).
-// lineMade, where given, is called with each row y of dest, top to bottom, once its pixels are
-// made and before they are stored: what it writes to the line is what dest gets (the line may be
-// a copy held aside in the caches).
-using TLineMade = std::function<void(QRgb* line, int y)>;
+// lineMade, where given, is called with each row of dest, top to bottom, once its pixels are
+// made and before they are stored.
 void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, double angle,
                   const QImage* blocks = nullptr, const TLineMade& lineMade = {});
 

@@ -56,11 +56,12 @@ void TRecordingCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint f
               .arg(SurfaceName(src), RectText(QRect(from, to.size())), SurfaceName(dst), PointText(to.topLeft()));
 }
 
-void TRecordingCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) {
+void TRecordingCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table, bool background) {
   if (!Draws(to)) return;
   ops_ << QStringLiteral("fade %1% %2 %3 -> %4 %5")
-              .arg(table.Percent)
-              .arg(SurfaceName(src), RectText(QRect(from, to.size())), SurfaceName(dst), PointText(to.topLeft()));
+                  .arg(table.Percent)
+                  .arg(SurfaceName(src), RectText(QRect(from, to.size())), SurfaceName(dst), PointText(to.topLeft())) +
+              (background ? QStringLiteral(" +background") : QString());
 }
 
 void TRecordingCanvas::Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) {

@@ -32,7 +32,7 @@ class TRecordingCanvas : public TEffectCanvas {
   void Copy(TSurface dst, const QRect& to, TSurface src, QPoint from) override;
   void Stretch(TSurface dst, const QRect& to, TSurface src, const QRect& from) override;
   void Xor(TSurface dst, const QRect& to, TSurface src, QPoint from) override;
-  void Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table) override;
+  void Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table, bool background) override;
   void Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) override;
   void Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle, bool background) override;
   void RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle, bool background) override;

@@ -13,9 +13,10 @@ void StopStep(const TEffectPass& p) {
     if (p.k >= 11) {
       AreaShow(p, t.surface, p.rect, TSurface::Source);
     } else {
-      // One table per step, every pixel of the area through it.
+      // One table per step, every pixel of the area through it; a fade of the step's whole own
+      // picture lays the background as it goes.
       const TFadeTable table = BuildFadeTable(d == dirBrightOn ? p.k * 10 : (10 - p.k) * 10);
-      p.canvas.Fade(t.surface, p.rect, TSurface::Source, p.rect.topLeft(), table);
+      p.canvas.Fade(t.surface, p.rect, TSurface::Source, p.rect.topLeft(), table, t.StepLaysBackground(p.rect));
     }
     t.Finish();
     return;

@@ -302,7 +302,7 @@ TEST(EffectFramesTest, TurnsIntoPartsOfABlackPictureLeaveTheRestBlack) {
         case TNext::Fade: {
           const TFadeTable table = BuildFadeTable(50);
           FadePixels(expected, small, source, QPoint(5, 5), table);
-          canvas.Fade(TSurface::Work, small, TSurface::Source, QPoint(5, 5), table);
+          canvas.Fade(TSurface::Work, small, TSurface::Source, QPoint(5, 5), table, false);
           break;
         }
       }
