@@ -15,9 +15,10 @@ namespace {
 
 constexpr QRgb kLit = 0xFF0050A0u;
 
-// A layer of 40 x 12 whose row y is drawn by row(x, y).
+// A layer of 160 x 12 whose row y is drawn by row(x, y): wide enough that rows of a run or two
+// and rows of many runs are laid each their own way.
 QImage Layer(const std::function<QRgb(int x, int y)>& row) {
-  QImage layer(40, 12, QImage::Format_RGB32);
+  QImage layer(160, 12, QImage::Format_RGB32);
   for (int y = 0; y < layer.height(); ++y)
     for (int x = 0; x < layer.width(); ++x) layer.setPixel(x, y, row(x, y));
   return layer;
@@ -58,8 +59,8 @@ TEST(LayerRunsTest, RepeatedAndChangingRowsLayTheLayersPixels) {
     runs.OverlayOnto(onto, Under(layer.size()), layer);
     EXPECT_EQ(onto, expected) << c.name;
     // Line by line over parts that start inside the layer, at its edge and before it.
-    for (const int left : {-3, 0, 7, 35}) {
-      const int width = 12;
+    for (const int left : {-3, 0, 7, 150}) {
+      const int width = 37;
       QImage part = Under(QSize(width, layer.height()));
       QImage partExpected = part.copy();
       render::OverlayNonBlack(partExpected, layer, -left, 0);
