@@ -28,16 +28,42 @@ void FillAround(QImage& image, const QRect& drawn, const QRect& dirty) {
 }
 void FillAround(QImage& image, const QRect& drawn) { FillAround(image, drawn, image.rect()); }
 
-// Of a black picture of bounds with the part before drawn already (empty: none), that part and
-// area together when they make one rectangle; empty when they do not.
-QRect Drawn(const QRect& before, const QRect& area, const QRect& bounds) {
-  if (before.isEmpty()) return area.intersected(bounds);
-  const QRect both = before.united(area);
-  const bool sideBySide = before.top() == area.top() && before.bottom() == area.bottom() &&
-                          (before.right() + 1 >= area.left() && area.right() + 1 >= before.left());
-  const bool overUnder = before.left() == area.left() && before.right() == area.right() &&
-                         (before.bottom() + 1 >= area.top() && area.bottom() + 1 >= before.top());
-  return sideBySide || overUnder ? both.intersected(bounds) : QRect();
+// Adds r to the parts of a black picture drawn already, as one rectangle with a part it makes a
+// rectangle with (side by side or one over the other); false when there is no room for it.
+bool AddDrawn(std::vector<QRect>& drawn, QRect r) {
+  constexpr size_t kMostParts = 8;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const QRect& d = drawn[i];
+    const bool sideBySide = d.top() == r.top() && d.bottom() == r.bottom() && d.right() + 1 >= r.left() && r.right() + 1 >= d.left();
+    const bool overUnder = d.left() == r.left() && d.right() == r.right() && d.bottom() + 1 >= r.top() && r.bottom() + 1 >= d.top();
+    if (d.contains(r)) return true;
+    if (r.contains(d) || sideBySide || overUnder) {
+      r = r.united(d);
+      drawn.erase(drawn.begin() + qsizetype(i));
+      return AddDrawn(drawn, r);
+    }
+  }
+  if (drawn.size() == kMostParts) return false;
+  drawn.push_back(r);
+  return true;
+}
+
+// Black everywhere in image but in the drawn parts.
+void FillOutside(QImage& image, const std::vector<QRect>& drawn) {
+  std::vector<std::pair<int, int>> spans;
+  for (int y = 0; y < image.height(); ++y) {
+    spans.clear();
+    for (const QRect& d : drawn)
+      if (y >= d.top() && y <= d.bottom()) spans.emplace_back(d.left(), d.right() + 1);
+    std::sort(spans.begin(), spans.end());
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    int x = 0;
+    for (const auto& [from, to] : spans) {
+      if (from > x) std::fill(line + x, line + from, kBlack);
+      x = std::max(x, to);
+    }
+    if (x < image.width()) std::fill(line + x, line + image.width(), kBlack);
+  }
 }
 
 }  // namespace
@@ -67,21 +93,49 @@ QImage* TImageCanvas::Held(TSurface s) {
 
 void TImageCanvas::SetUnfilled(TSurface s, bool unfilled) {
   unfilled_[Index(s)] = unfilled;
-  drawn_[Index(s)] = QRect();
+  drawn_[Index(s)].clear();
 }
 
 void TImageCanvas::Settle(TSurface s) {
   if (!unfilled_[Index(s)]) return;
-  const QRect drawn = drawn_[Index(s)];
+  std::vector<QRect> drawn;
+  drawn.swap(drawn_[Index(s)]);
   SetUnfilled(s, false);
   QImage* image = Held(s);
   if (!image) return;
-  if (drawn.isEmpty()) image->fill(kBlack);
-  else FillAround(*image, drawn);
+  if (drawn.empty()) return image->fill(kBlack);
+  FillOutside(*image, drawn);
+  QRect bounds;
+  for (const QRect& d : drawn) bounds |= d;
+  KnowBlackAround(*image, bounds);
+}
+
+void TImageCanvas::KnowBlackAround(const QImage& image, const QRect& drawn) {
+  // Any write through the picture changes its key, so the key says whether this still holds.
+  blackAround_[nextBlackAround_] = {image.cacheKey(), drawn};
+  nextBlackAround_ = (nextBlackAround_ + 1) % blackAround_.size();
 }
 
 void TImageCanvas::SettleDrawn(TSurface s) {
-  if (!drawn_[Index(s)].isEmpty()) Settle(s);
+  if (!drawn_[Index(s)].empty()) Settle(s);
+}
+
+QImage* TImageCanvas::DrawnInto(TSurface s, const QRect& r) {
+  const QImage* image = Held(s);
+  if (!unfilled_[Index(s)] || !image) return Writable(s);
+  std::vector<QRect> drawn = drawn_[Index(s)];
+  if (!AddDrawn(drawn, r.intersected(image->rect()))) {
+    Settle(s);
+    return Writable(s);
+  }
+  // Written without its black: the black is owed around what is drawn, until something reads it.
+  SetUnfilled(s, false);
+  QImage* d = Writable(s);
+  if (d && (drawn.size() != 1 || drawn[0] != d->rect())) {
+    unfilled_[Index(s)] = true;
+    drawn_[Index(s)] = std::move(drawn);
+  }
+  return d;
 }
 
 void TImageCanvas::Covered(TSurface s, const QRect& r) {
@@ -336,25 +390,23 @@ void TImageCanvas::FlushCopies() {
 void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QRect& from) {
   FlushCopies();
   const QImage* s = Readable(src);
-  SettleDrawn(dst);
   QImage* image = Held(dst);
   const bool reachedOnly =
       s && image && dst != src && unfilled_[Index(dst)] && s->rect().contains(from) && to.width() > 0 && to.height() > 0;
-  if (reachedOnly) {
-    // Every pixel the stretch reaches is written: only the rest needs its black, and of that
-    // only what the last stretch into this memory drew, when nothing has written to it since.
-    const auto known = std::find_if(blackAround_.begin(), blackAround_.end(),
-                                    [&](const TBlackAround& b) { return b.key == image->cacheKey(); });
-    FillAround(*image, to, known != blackAround_.end() ? known->drawn : image->rect());
+  // Every pixel the stretch reaches is written: only the rest needs its black, and of that
+  // only what the last stretch into this memory drew, when nothing has written to it since.
+  const bool alone = reachedOnly && drawn_[Index(dst)].empty();  // nothing else drawn on the black yet
+  const auto known = !alone ? blackAround_.end() : std::find_if(blackAround_.begin(), blackAround_.end(), [&](const TBlackAround& b) {
+    return b.key == image->cacheKey();
+  });
+  if (known != blackAround_.end()) {
+    FillAround(*image, to, known->drawn);
     SetUnfilled(dst, false);
   }
-  QImage* d = Writable(dst);
+  // Without that, the black is owed around what the stretches draw (a drum's columns).
+  QImage* d = reachedOnly && unfilled_[Index(dst)] ? DrawnInto(dst, to) : Writable(dst);
   if (d && s && !s->isNull()) StretchPixels(*d, to, *s, from, Blocks(src));
-  if (reachedOnly && d == image) {
-    // Any write through the picture changes its key, so the key says whether this still holds.
-    blackAround_[nextBlackAround_] = {d->cacheKey(), to.intersected(d->rect())};
-    nextBlackAround_ = (nextBlackAround_ + 1) % blackAround_.size();
-  }
+  if (alone && d == image && !unfilled_[Index(dst)]) KnowBlackAround(*d, to.intersected(d->rect()));
 }
 
 void TImageCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint from) {
@@ -424,18 +476,8 @@ void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counte
   if (area == target->rect()) Covered(dst, area);
   // Only the rest of a black picture needs its black, and not before it is read: the halves of
   // a turn are drawn side by side, and the second covers what the first left black.
-  const bool owed = unfilled_[Index(dst)];
-  const QRect drawn = owed ? Drawn(drawn_[Index(dst)], area, target->rect()) : QRect();
-  if (owed) {
-    if (drawn.isEmpty()) FillAround(*Held(dst), drawn_[Index(dst)].isEmpty() ? area : drawn_[Index(dst)]);
-    SetUnfilled(dst, false);
-  }
-  QImage* d = Writable(dst);
+  QImage* d = DrawnInto(dst, area);
   if (!d) return;
-  if (!drawn.isEmpty() && drawn != d->rect()) {
-    unfilled_[Index(dst)] = true;
-    drawn_[Index(dst)] = drawn;
-  }
   // The turn is written in place, through a picture over that part of the target's memory.
   QImage part(d->scanLine(at.y()) + qsizetype(at.x()) * qsizetype(sizeof(QRgb)), area.width(), area.height(),
               d->bytesPerLine(), d->format());

@@ -75,6 +75,11 @@ class TImageCanvas : public TEffectCanvas {
   // A black picture with a part drawn already is filled around that part first, for the passes
   // that would fill it around what they draw.
   void SettleDrawn(TSurface s);
+  // The picture, for a pass that writes every pixel of r: a black picture is left owing its
+  // black around what is drawn (filled once something else needs it).
+  QImage* DrawnInto(TSurface s, const QRect& r);
+  // The memory of image is black but for drawn, until it is written.
+  void KnowBlackAround(const QImage& image, const QRect& drawn);
   void Covered(TSurface s, const QRect& r);
   // Whole-picture copies that hand memory over: s takes back the pixels it handed over.
   void TakeBack(TSurface s);
@@ -102,8 +107,8 @@ class TImageCanvas : public TEffectCanvas {
   std::array<QImage, kSurfaceCount> own_;
   std::array<QImage, kSurfaceCount> spare_;
   std::array<bool, kSurfaceCount> unfilled_{};
-  // Of a picture that is to be black: the part drawn already, which its black leaves alone.
-  std::array<QRect, kSurfaceCount> drawn_{};
+  // Of a picture that is to be black: the parts drawn already, which its black leaves alone.
+  std::array<std::vector<QRect>, kSurfaceCount> drawn_;
   std::array<bool, kSurfaceCount> view_{};
   // Of a view: the caller's picture it reads and where.
   std::array<int, kSurfaceCount> viewOf_{};

@@ -310,3 +310,38 @@ TEST(EffectFramesTest, TurnsIntoPartsOfABlackPictureLeaveTheRestBlack) {
       EXPECT_EQ(got, expected) << c.name << ", next " << static_cast<int>(next);
     }
 }
+
+// Stretches into a new black work picture, column by column as a drum draws, leave the rest of
+// it black; and the memory kept for the next frame is black again but for what that frame draws.
+TEST(EffectFramesTest, StretchesIntoPartsOfABlackPictureLeaveTheRestBlack) {
+  const QImage source = ZoomedNoise(48, 24, 5), none;
+  const QSize size(48, 24);
+  struct TCase {
+    const char* name;
+    std::vector<int> columns;  // the left of each 4-pixel-wide column stretched from a 2-pixel one
+  } cases[] = {{"one column", {8}},
+               {"columns side by side", {0, 4, 8, 12}},
+               {"columns covering the picture", {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44}},
+               {"columns apart", {0, 12, 40}},
+               {"more columns apart than are kept", {0, 6, 12, 18, 24, 30, 36, 42, 45}}};
+  for (const TCase& c : cases) {
+    QImage paint(size, QImage::Format_RGB32);
+    TImageCanvas canvas;
+    canvas.SetPictures(&source, &none, &none, &paint);
+    const auto draw = [&](const std::vector<int>& columns) {
+      QImage expected(size, QImage::Format_RGB32);
+      expected.fill(kBlack);
+      canvas.Create(TSurface::Work, size);
+      for (const int x : columns) {
+        const QRect to(x, 0, 4, 24), from(x / 2, 0, 2, 24);
+        StretchPixels(expected, to, source, from);
+        canvas.Stretch(TSurface::Work, to, TSurface::Source, from);
+      }
+      EXPECT_EQ(canvas.Picture(TSurface::Work), expected) << c.name;
+      canvas.Release(TSurface::Work);
+      canvas.EndFrame();
+    };
+    draw(c.columns);
+    draw({20});  // the next frame's picture takes the same memory
+  }
+}
