@@ -65,12 +65,16 @@ bool NameBefore(const QString& a, const QString& b) {
 
 }  // namespace
 
-QStringList SerialPortsUnder(const QString& ttyClass, const QString& deviceFolder) {
+QStringList SerialPortsUnder(const QString& ttyClass, const QString& deviceFolder, const QString& virtualTtys) {
   QStringList ports;
   const QDir ttys(ttyClass);
+  // One listing answers for the consoles and pseudo-terminals: each look for a device under a
+  // sysfs tty costs as much as a dozen plain file looks.
+  const QStringList withoutParent =
+      virtualTtys.isEmpty() ? QStringList() : QDir(virtualTtys).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& name : ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
     const QString tty = ttys.filePath(name);
-    const bool hardware = QFileInfo::exists(tty + "/device");
+    const bool hardware = !withoutParent.contains(name) && QFileInfo::exists(tty + "/device");
     if (!hardware && !PortWithoutDevice(name)) continue;  // consoles, pseudo-terminals
     const QString device = deviceFolder + '/' + DeviceName(tty);
     if (hardware && name.startsWith("ttyS") && !PortTypeKnown(device)) continue;
@@ -83,7 +87,7 @@ QStringList SerialPortsUnder(const QString& ttyClass, const QString& deviceFolde
 QStringList MachineSerialPorts() {
   // Read from sysfs as the kernel lists them: a walk through the device manager's records takes
   // thousands of file opens, a sixtieth of a second at every start of a new install.
-  return SerialPortsUnder(QStringLiteral("/sys/class/tty"), QStringLiteral("/dev"));
+  return SerialPortsUnder(QStringLiteral("/sys/class/tty"), QStringLiteral("/dev"), QStringLiteral("/sys/devices/virtual/tty"));
 }
 
 QStringList SerialPortChoices(const QStringList& machinePorts, const QStringList& shown) {
