@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -39,6 +41,17 @@ bool PortWithoutDevice(const QString& name) {
   return name.startsWith("rfcomm") || name.startsWith("tnt") || name.startsWith("ttyGS");
 }
 
+// The names in folder, in no order; none when it cannot be read.
+QSet<QString> EntryNames(const QString& folder) {
+  QSet<QString> names;
+  if (folder.isEmpty()) return names;
+  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) names.insert(QFile::decodeName(entry->d_name));
+  ::closedir(dir);
+  return names;
+}
+
 // Name order with the numbers in names by their value ("ttyS2" before "ttyS10"), whatever the
 // locale's collation knows of numbers.
 bool NameBefore(const QString& a, const QString& b) {
@@ -70,8 +83,7 @@ QStringList SerialPortsUnder(const QString& ttyClass, const QString& deviceFolde
   const QDir ttys(ttyClass);
   // One listing answers for the consoles and pseudo-terminals: each look for a device under a
   // sysfs tty costs as much as a dozen plain file looks.
-  const QStringList withoutParent =
-      virtualTtys.isEmpty() ? QStringList() : QDir(virtualTtys).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+  const QSet<QString> withoutParent = EntryNames(virtualTtys);
   for (const QString& name : ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
     const QString tty = ttys.filePath(name);
     const bool hardware = !withoutParent.contains(name) && QFileInfo::exists(tty + "/device");
