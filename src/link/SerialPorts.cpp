@@ -41,14 +41,19 @@ bool PortWithoutDevice(const QString& name) {
   return name.startsWith("rfcomm") || name.startsWith("tnt") || name.startsWith("ttyGS");
 }
 
-// The names in folder, in no order; none when it cannot be read.
-QSet<QString> EntryNames(const QString& folder) {
-  QSet<QString> names;
+// The names in folder that do not start with a dot, in name order; none when it cannot be read. A
+// plain listing: a sorted directory listing costs more than all the looks it spares.
+QStringList EntryNames(const QString& folder) {
+  QStringList names;
   if (folder.isEmpty()) return names;
   DIR* dir = ::opendir(QFile::encodeName(folder).constData());
   if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir)) names.insert(QFile::decodeName(entry->d_name));
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] != '.') names << QFile::decodeName(name);
+  }
   ::closedir(dir);
+  names.sort();
   return names;
 }
 
@@ -83,8 +88,9 @@ QStringList SerialPortsUnder(const QString& ttyClass, const QString& deviceFolde
   const QDir ttys(ttyClass);
   // One listing answers for the consoles and pseudo-terminals: each look for a device under a
   // sysfs tty costs as much as a dozen plain file looks.
-  const QSet<QString> withoutParent = EntryNames(virtualTtys);
-  for (const QString& name : ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+  const QStringList withoutParentList = EntryNames(virtualTtys);
+  const QSet<QString> withoutParent(withoutParentList.begin(), withoutParentList.end());
+  for (const QString& name : EntryNames(ttyClass)) {
     const QString tty = ttys.filePath(name);
     const bool hardware = !withoutParent.contains(name) && QFileInfo::exists(tty + "/device");
     if (!hardware && !PortWithoutDevice(name)) continue;  // consoles, pseudo-terminals

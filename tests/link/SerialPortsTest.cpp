@@ -33,6 +33,7 @@ TEST(SerialPortsTest, TheTtysWithADeviceInNameOrderByTheirDeviceNames) {
   AddTty(ttys, "tty1", false, "DEVNAME=tty1\n");      // a console
   AddTty(ttys, "ptmx", false, "DEVNAME=ptmx\n");
   AddTty(ttys, "rfcomm0", false, "DEVNAME=rfcomm0\n");  // Bluetooth keeps no device under it
+  AddTty(ttys, ".ttyUSB7", true, "DEVNAME=ttyUSB7\n");  // a hidden entry is no tty of the class
   // An 8250 port the driver only could have: its device file answers no serial type.
   AddTty(ttys, "ttyS3", true, "DEVNAME=ttyS3\n");
   QFile stand(devices + "/ttyS3");
