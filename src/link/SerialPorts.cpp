@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -39,6 +41,22 @@ bool PortWithoutDevice(const QString& name) {
   return name.startsWith("rfcomm") || name.startsWith("tnt") || name.startsWith("ttyGS");
 }
 
+// The names in folder that do not start with a dot, in name order; none when it cannot be read. A
+// plain listing: a sorted directory listing costs more than all the looks it spares.
+QStringList EntryNames(const QString& folder) {
+  QStringList names;
+  if (folder.isEmpty()) return names;
+  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] != '.') names << QFile::decodeName(name);
+  }
+  ::closedir(dir);
+  names.sort();
+  return names;
+}
+
 // Name order with the numbers in names by their value ("ttyS2" before "ttyS10"), whatever the
 // locale's collation knows of numbers.
 bool NameBefore(const QString& a, const QString& b) {
@@ -65,12 +83,16 @@ bool NameBefore(const QString& a, const QString& b) {
 
 }  // namespace
 
-QStringList SerialPortsUnder(const QString& ttyClass, const QString& deviceFolder) {
+QStringList SerialPortsUnder(const QString& ttyClass, const QString& deviceFolder, const QString& virtualTtys) {
   QStringList ports;
   const QDir ttys(ttyClass);
-  for (const QString& name : ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+  // One listing answers for the consoles and pseudo-terminals: each look for a device under a
+  // sysfs tty costs as much as a dozen plain file looks.
+  const QStringList withoutParentList = EntryNames(virtualTtys);
+  const QSet<QString> withoutParent(withoutParentList.begin(), withoutParentList.end());
+  for (const QString& name : EntryNames(ttyClass)) {
     const QString tty = ttys.filePath(name);
-    const bool hardware = QFileInfo::exists(tty + "/device");
+    const bool hardware = !withoutParent.contains(name) && QFileInfo::exists(tty + "/device");
     if (!hardware && !PortWithoutDevice(name)) continue;  // consoles, pseudo-terminals
     const QString device = deviceFolder + '/' + DeviceName(tty);
     if (hardware && name.startsWith("ttyS") && !PortTypeKnown(device)) continue;
@@ -83,7 +105,7 @@ QStringList SerialPortsUnder(const QString& ttyClass, const QString& deviceFolde
 QStringList MachineSerialPorts() {
   // Read from sysfs as the kernel lists them: a walk through the device manager's records takes
   // thousands of file opens, a sixtieth of a second at every start of a new install.
-  return SerialPortsUnder(QStringLiteral("/sys/class/tty"), QStringLiteral("/dev"));
+  return SerialPortsUnder(QStringLiteral("/sys/class/tty"), QStringLiteral("/dev"), QStringLiteral("/sys/devices/virtual/tty"));
 }
 
 QStringList SerialPortChoices(const QStringList& machinePorts, const QStringList& shown) {

@@ -7,13 +7,15 @@
 #include <QStringList>
 
 // The device paths of this machine's serial ports, in name order ("/dev/ttyS2" before
-// "/dev/ttyS10"): SerialPortsUnder("/sys/class/tty", "/dev").
+// "/dev/ttyS10"): SerialPortsUnder("/sys/class/tty", "/dev", "/sys/devices/virtual/tty").
 QStringList MachineSerialPorts();
 
 // The serial ports of a tty class folder: every tty with a device under it (the consoles and
 // pseudo-terminals have none), an 8250 port ("ttyS") only when its driver knows its type, and the
 // RFCOMM, null-modem and gadget ports, each by its device name in deviceFolder, in name order.
-QStringList SerialPortsUnder(const QString& ttyClass, const QString& deviceFolder);
+// The ttys named in virtualTtys (sysfs keeps the ttys without a parent device there) have no
+// device under them and are not looked at for one.
+QStringList SerialPortsUnder(const QString& ttyClass, const QString& deviceFolder, const QString& virtualTtys = QString());
 
 // What a port list offers: the machine's ports, then each of shown that is not among them.
 QStringList SerialPortChoices(const QStringList& machinePorts, const QStringList& shown = {});

@@ -73,20 +73,33 @@ QString FindPathNoCase(const QString& path) {
   if (p.isEmpty() || QFileInfo::exists(p)) return p;
   const bool absolute = p.startsWith('/');
   const QStringList parts = p.split('/', Qt::SkipEmptyParts);
-  QString current = absolute ? QStringLiteral("/") : QString();
+  const QString root = absolute ? QStringLiteral("/") : QString();
+  // The longest leading part that is there as given is its own match: the search starts below
+  // it, and a file missing from a folder costs one listing of that folder, not a walk from the root.
+  qsizetype known = parts.size() - 1;
+  while (known > 0 && !QFileInfo::exists(root + parts.mid(0, known).join('/'))) --known;
+  QString current = root + parts.mid(0, known).join('/');
   // The entry name in the folder reached so far.
   auto joined = [&current](const QString& name) {
     return current.isEmpty() ? name : (current.endsWith('/') ? current + name : current + '/' + name);
   };
-  for (int i = 0; i < parts.size(); ++i) {
+  for (qsizetype i = known; i < parts.size(); ++i) {
     const QString& part = parts[i];
-    QString base = current.isEmpty() ? QStringLiteral(".") : current;
-    QString candidate = joined(part);
-    if (!QFileInfo::exists(candidate) && part != "." && part != "..") {
-      const QString e = FindEntryNoCase(base, part);
-      if (!e.isEmpty()) candidate = joined(e);
+    const QString candidate = joined(part);
+    // The first part below the known one is missing as given (the walk up found so).
+    const bool missing = i == known || !QFileInfo::exists(candidate);
+    if (!missing || part == "." || part == "..") {
+      current = candidate;
+      continue;
     }
-    current = candidate;
+    const QString e = FindEntryNoCase(current.isEmpty() ? QStringLiteral(".") : current, part);
+    if (e.isEmpty()) {
+      // Nothing lies below a missing folder: the rest is kept as given.
+      current = candidate;
+      for (qsizetype j = i + 1; j < parts.size(); ++j) current += '/' + parts[j];
+      break;
+    }
+    current = joined(e);
   }
   if (p.endsWith('/') && !current.endsWith('/')) current += '/';
   return current;

@@ -108,6 +108,7 @@ bool TIniFile::Exists() const { return exists_; }
 
 bool TIniFile::Reload() {
   lines_.clear();
+  found_ = {};
   loadFailed_ = false;
   heldBytes_ = false;
   QFile f(path_);
@@ -147,6 +148,7 @@ void TIniFile::Parse(const QByteArray& data) {
 }
 
 TIniFile::TSpan TIniFile::FindSection(const QByteArray& section) const {
+  if (found_.header >= 0 && SameName(lines_[found_.header].section, section)) return found_;
   TSpan span;
   for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
     if (lines_[i].isSection && SameName(lines_[i].section, section)) {
@@ -154,6 +156,7 @@ TIniFile::TSpan TIniFile::FindSection(const QByteArray& section) const {
       span.first = i + 1;
       span.end = span.first;
       while (span.end < static_cast<int>(lines_.size()) && !lines_[span.end].isSection) ++span.end;
+      found_ = span;
       return span;
     }
   }
@@ -206,6 +209,7 @@ void TIniFile::WriteRaw(const QString& section, const QString& key, const QByteA
     header.section = sec;
     header.isSection = true;
     lines_.push_back(header);
+    found_ = {};  // the section before it now ends at the new header
     span = FindSection(sec);
   }
   int i = FindKey(span, k);
@@ -222,6 +226,7 @@ void TIniFile::WriteRaw(const QString& section, const QString& key, const QByteA
   line.section = sec;
   line.isKey = true;
   lines_.insert(lines_.begin() + at, line);
+  ++found_.end;  // the line went into the section found last
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
@@ -260,11 +265,14 @@ void TIniFile::EraseSection(const QString& section) {
   TSpan span = FindSection(NameBytes(section));
   if (span.header < 0) return;
   lines_.erase(lines_.begin() + span.header, lines_.begin() + span.end);
+  found_ = {};
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& key) {
   int i = FindKey(FindSection(NameBytes(section)), NameBytes(key));
-  if (i >= 0) lines_.erase(lines_.begin() + i);
+  if (i < 0) return;
+  lines_.erase(lines_.begin() + i);
+  found_ = {};
 }
 
 QByteArray TIniFile::ToBytes() const {

@@ -81,6 +81,9 @@ class TIniFile {
 
   QString path_;
   std::vector<TLine> lines_;
+  // The section found last: a save writes its keys section by section, and each key would search
+  // the lines from the top again. Forgotten at every change of the lines but a key added to it.
+  mutable TSpan found_;
   bool exists_ = false;
   bool loadFailed_ = false;
   bool heldBytes_ = false;  // the file held at least one byte at the last load

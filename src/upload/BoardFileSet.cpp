@@ -76,9 +76,14 @@ void TBoardFileSetCompiler::ListNotReadBox(const QString& listPath) {
 bool TBoardFileSetCompiler::BuildBoardFileSet(TSchedule& schedule, const QString& listPath, const TFileSetForm& form) {
   const bool built = Compile(schedule, listPath, form);
   // The file set's own copy: what the movie choice marks stays out of the open list.
-  list_.schedule = schedule;
-  list_.path = listPath;
+  List().schedule = schedule;
+  List().path = listPath;
   return built;
+}
+
+TCompiledList& TBoardFileSetCompiler::List() {
+  if (!list_) list_ = std::make_unique<TCompiledList>();
+  return *list_;
 }
 
 bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& listPath, const TFileSetForm& form) {
@@ -88,12 +93,12 @@ bool TBoardFileSetCompiler::BuildBoardFileSet(const QString& listPath, const TFi
     ListNotReadBox(listPath);
     return false;
   }
-  TSchedule& schedule = list_.schedule;
+  TSchedule& schedule = List().schedule;
   schedule = TSchedule{};
   schedule.Clear();
   std::copy(read.items.begin(), read.items.end(), schedule.Items.begin());
   schedule.ScheduleCount = static_cast<int>(read.items.size());
-  list_.path = listPath;
+  List().path = listPath;
   return Compile(schedule, listPath, form);
 }
 

@@ -6,6 +6,7 @@
 // upload, the drive export and the other transfers work from it and from this folder.
 #include <QImage>
 #include <QString>
+#include <memory>
 
 #include "appcore/AppServices.h"
 #include "schedule/ScheduleModel.h"
@@ -52,8 +53,9 @@ class TBoardFileSetCompiler {
   // is named in a box.
   bool BuildBoardFileSet(const QString& listPath, const TFileSetForm& form = {});
 
-  // The list of the last compile.
-  TCompiledList& List() { return list_; }
+  // The list of the last compile (an empty one before the first). Made when first asked for: it
+  // holds a whole schedule's records, which a start that compiles nothing would fill in for nothing.
+  TCompiledList& List();
 
  private:
   bool Compile(TSchedule& schedule, const QString& listPath, const TFileSetForm& form);
@@ -82,7 +84,7 @@ class TBoardFileSetCompiler {
   TUploadSections sections_;
   TUploadSettings& settings_;
   const TBoardGeometry& board_;
-  TCompiledList list_;
+  std::unique_ptr<TCompiledList> list_;
 };
 
 // The schedule's call point for the board file set: the other editors of the main window are

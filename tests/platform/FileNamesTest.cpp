@@ -41,6 +41,59 @@ TEST_F(FileNamesTest, ExistsNoCaseFindsWhatFindPathNoCaseFinds) {
   EXPECT_FALSE(ExistsNoCase(PathOf("Data/none.bmp")));
 }
 
+// The search from the root, component by component: what a lookup must find wherever it starts.
+QString SearchedFromTheRoot(const QString& path) {
+  const QString p = ToSlashes(path);
+  if (p.isEmpty() || QFileInfo::exists(p)) return p;
+  QString current = p.startsWith('/') ? QStringLiteral("/") : QString();
+  for (const QString& part : p.split('/', Qt::SkipEmptyParts)) {
+    QString candidate = current.isEmpty() ? part : (current.endsWith('/') ? current + part : current + '/' + part);
+    if (!QFileInfo::exists(candidate) && part != "." && part != "..") {
+      const QStringList entries = QDir(current.isEmpty() ? "." : current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+      for (const QString& e : entries)
+        if (e.compare(part, Qt::CaseInsensitive) == 0) {
+          candidate = current.isEmpty() ? e : (current.endsWith('/') ? current + e : current + '/' + e);
+          break;
+        }
+    }
+    current = candidate;
+  }
+  if (p.endsWith('/') && !current.endsWith('/')) current += '/';
+  return current;
+}
+
+TEST_F(FileNamesTest, ASearchBelowTheFoldersThatAreThereFindsWhatASearchFromTheRootFinds) {
+  WriteFile("Sys/Font/Eng.fnt", "x");
+  WriteFile("Sys/lang/vt_english.ini", "x");
+  WriteFile("Data/Image/Pic.bmp", "x");
+  const char* cases[] = {
+      "Sys/Font/Eng.fnt",         // there as given
+      "Sys/Font/missing.fnt",     // a missing file in a folder that is there
+      "sys/font/ENG.FNT",         // every part in another case
+      "Sys/FONT/missing.fnt",     // a folder in another case, then a missing file
+      "Sys/New/Deeper/a.txt",     // a missing folder: the rest as given
+      "SYS/new/deeper/",          // ... with its trailing separator
+      "Sys/lang/../Font/eng.fnt",  // a step back through a folder that is there
+      "Sys/None/../Font/Eng.fnt",  // ... and through one that is not
+      "Sys/./font/eng.fnt",
+      "Sys/Font/Eng.fnt/x",       // a file taken as a folder
+      "data\image\pic.BMP",     // Windows separators
+  };
+  for (const char* relative : cases) {
+    const QString path = PathOf(relative);
+    SCOPED_TRACE(relative);
+    EXPECT_EQ(FindPathNoCase(path), SearchedFromTheRoot(path));
+  }
+  // A relative path is looked up from the working folder.
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(PathOf("Sys")));
+  for (const char* relative : {"font/eng.fnt", "FONT/none.fnt", "none/eng.fnt", "./Lang/VT_ENGLISH.ini"}) {
+    SCOPED_TRACE(relative);
+    EXPECT_EQ(FindPathNoCase(relative), SearchedFromTheRoot(relative));
+  }
+  QDir::setCurrent(before);
+}
+
 TEST(FileNamePartTest, TakesTheTextAfterTheLastSeparator) {
   EXPECT_EQ(FileNamePart("C:\\Data\\a.pla"), "a.pla");
   EXPECT_EQ(FileNamePart("D:b.pla"), "b.pla");

@@ -148,6 +148,28 @@ TEST_F(IniFileTest, SectionAndKeyListsAndErase) {
   EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\ny=2\r\n"));
 }
 
+// Writes go section by section and back again, with deletes and erases between them: each key
+// lands in the first section of its name, after that section's last non-blank line.
+TEST_F(IniFileTest, WritesAcrossSectionsLandInTheFirstSectionOfTheirName) {
+  WriteFile("a.ini", "[A]\nx=1\n\n[B]\nz=3\n[a]\nlate=9\n");
+  TIniFile ini(PathOf("a.ini"));
+  ini.WriteInteger("A", "y", 2);  // before the blank line that ends [A]
+  ini.WriteInteger("B", "w", 4);
+  ini.WriteInteger("B", "u", 7);  // after the key just added
+  ini.WriteInteger("a", "v", 5);  // the first [A], not the later [a]
+  EXPECT_EQ(ini.ReadInteger("A", "late", 0), 0);
+  ini.WriteInteger("C", "c", 6);  // a new section at the end
+  ini.WriteInteger("C", "d", 9);
+  ini.DeleteKey("A", "x");
+  ini.WriteInteger("A", "t", 8);
+  ini.WriteInteger("D", "q", 1);
+  ini.EraseSection("D");
+  ini.WriteInteger("B", "s", 2);
+  ini.WriteInteger("A", "y", 3);  // a key that is there changes in place
+  EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\ny=3\r\nv=5\r\nt=8\r\n\r\n[B]\r\nz=3\r\nw=4\r\nu=7\r\ns=2\r\n"
+                                      "[a]\r\nlate=9\r\n[C]\r\nc=6\r\nd=9\r\n"));
+}
+
 // A lone CR ends a line, as LF and CR LF do (files from old Macintosh editors); read as one line
 // such a file gave no keys, and a save wrote the keys again after it.
 TEST_F(IniFileTest, LoneCarriageReturnEndsALine) {
