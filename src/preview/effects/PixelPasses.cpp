@@ -921,8 +921,15 @@ void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxis
       const int r = v.pick[j];
       if (r < 0) continue;
       const quint32 a = v.mix[j];
-      StretchPairsRow(Line(src, r), a ? Line(src, r + 1) : nullptr, a, h, plan, width, Line(dst, vis.top() + j) + vis.left(),
-                      row, src.width());
+      QRgb* const d = Line(dst, vis.top() + j) + vis.left();
+      // A row made of the same source rows in the same shares as the one above it (a zoom's
+      // rows come in twos) is that row again, still in the caches; where the row reaches every
+      // pixel, so none of the target's own is taken from the row above.
+      if (h.whole && j > 0 && v.pick[j - 1] == r && v.mix[j - 1] == a) {
+        std::memcpy(d, Line(dst, vis.top() + j - 1) + vis.left(), sizeof(QRgb) * size_t(width));
+        continue;
+      }
+      StretchPairsRow(Line(src, r), a ? Line(src, r + 1) : nullptr, a, h, plan, width, d, row, src.width());
     }
     return;
   }
