@@ -34,8 +34,10 @@ bool AddDrawn(std::vector<QRect>& drawn, QRect r) {
   constexpr size_t kMostParts = 8;
   for (size_t i = 0; i < drawn.size(); ++i) {
     const QRect& d = drawn[i];
-    const bool sideBySide = d.top() == r.top() && d.bottom() == r.bottom() && d.right() + 1 >= r.left() && r.right() + 1 >= d.left();
-    const bool overUnder = d.left() == r.left() && d.right() == r.right() && d.bottom() + 1 >= r.top() && r.bottom() + 1 >= d.top();
+    const bool sideBySide =
+        d.top() == r.top() && d.bottom() == r.bottom() && d.right() + 1 >= r.left() && r.right() + 1 >= d.left();
+    const bool overUnder =
+        d.left() == r.left() && d.right() == r.right() && d.bottom() + 1 >= r.top() && r.bottom() + 1 >= d.top();
     if (d.contains(r)) return true;
     if (r.contains(d) || sideBySide || overUnder) {
       r = r.united(d);
@@ -396,9 +398,9 @@ void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QR
   // Every pixel the stretch reaches is written: only the rest needs its black, and of that
   // only what the last stretch into this memory drew, when nothing has written to it since.
   const bool alone = reachedOnly && drawn_[Index(dst)].empty();  // nothing else drawn on the black yet
-  const auto known = !alone ? blackAround_.end() : std::find_if(blackAround_.begin(), blackAround_.end(), [&](const TBlackAround& b) {
-    return b.key == image->cacheKey();
-  });
+  const auto known = !alone ? blackAround_.end()
+                             : std::find_if(blackAround_.begin(), blackAround_.end(),
+                                            [&](const TBlackAround& b) { return b.key == image->cacheKey(); });
   if (known != blackAround_.end()) {
     FillAround(*image, to, known->drawn);
     SetUnfilled(dst, false);
@@ -416,7 +418,8 @@ void TImageCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint from)
   if (d && s && !s->isNull() && dst != src) XorPixels(*d, to, *s, from);
 }
 
-void TImageCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table, bool background) {
+void TImageCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table,
+                        bool background) {
   FlushCopies();
   const QImage* s = Readable(src);
   if (const QImage* target = Held(dst); s && target && dst != src) {

@@ -56,7 +56,8 @@ void TRecordingCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint f
               .arg(SurfaceName(src), RectText(QRect(from, to.size())), SurfaceName(dst), PointText(to.topLeft()));
 }
 
-void TRecordingCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table, bool background) {
+void TRecordingCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint from, const TFadeTable& table,
+                            bool background) {
   if (!Draws(to)) return;
   ops_ << QStringLiteral("fade %1% %2 %3 -> %4 %5")
                   .arg(table.Percent)
@@ -71,11 +72,15 @@ void TRecordingCanvas::Mirror(TSurface dst, const QRect& area, TSurface src, boo
 }
 
 void TRecordingCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise, double angle, bool background) {
-  ops_ << QStringLiteral("rotate %1 %2 %3 -> %4").arg(counterClockwise ? QStringLiteral("ccw") : QStringLiteral("cw")).arg(angle).arg(SurfaceName(src), SurfaceName(dst)) +
+  ops_ << QStringLiteral("rotate %1 %2 %3 -> %4")
+                  .arg(counterClockwise ? QStringLiteral("ccw") : QStringLiteral("cw"))
+                  .arg(angle)
+                  .arg(SurfaceName(src), SurfaceName(dst)) +
               (background ? QStringLiteral(" +background") : QString());
 }
 
-void TRecordingCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle, bool background) {
+void TRecordingCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle,
+                                  bool background) {
   ops_ << QStringLiteral("rotate %1 %2 %3 -> %4 %5")
                   .arg(counterClockwise ? QStringLiteral("ccw") : QStringLiteral("cw"))
                   .arg(angle)
