@@ -754,6 +754,32 @@ void XorPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from) {
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// Byte tables of 256 entries looked up 64 bytes a step, where the machine has them.
+const bool kByteTables = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+
+// n pixels of s through the fade table into d, sixteen a step: each channel byte picks its
+// entry from the table's two halves by its lower seven bits and the half by its top bit; the
+// pixels of the plain loop.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void FadeLineVbmi(const QRgb* s, QRgb* d, int n,
+                                                                          const quint8* level) {
+  const __m512i t0 = _mm512_loadu_si512(level), t1 = _mm512_loadu_si512(level + 64);
+  const __m512i t2 = _mm512_loadu_si512(level + 128), t3 = _mm512_loadu_si512(level + 192);
+  const __m512i opaque = _mm512_set1_epi32(int(0xFF000000u));
+  for (int i = 0; i < n; i += 16) {
+    const __mmask16 inside = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
+    const __m512i v = _mm512_maskz_loadu_epi32(inside, s + i);
+    const __m512i low = _mm512_permutex2var_epi8(t0, v, t1), high = _mm512_permutex2var_epi8(t2, v, t3);
+    const __m512i faded = _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+    _mm512_mask_storeu_epi32(d + i, inside, _mm512_or_si512(faded, opaque));
+  }
+}
+
+}  // namespace
+#endif
+
 void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, const TFadeTable& table,
                 const TLineMade& lineMade) {
   QRect t = to;
@@ -793,6 +819,13 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
       done();
       continue;
     }
+#if defined(__x86_64__) || defined(__i386__)
+    if (kByteTables) {
+      FadeLineVbmi(s, d, t.width(), level);
+      done();
+      continue;
+    }
+#endif
     // A line whose start shows no runs is faded pixel by pixel, without looking back.
     int alike = 0;
     for (int x = 1; x < std::min(t.width(), 17); ++x) alike += s[x] == s[x - 1];
