@@ -50,6 +50,10 @@ void TLayerRuns::Find(const QImage& layer) {
   }
 }
 
+void TLayerRuns::Ready(const QImage& layer) {
+  if (!found_ || layer.cacheKey() != key_) Find(layer);
+}
+
 bool TLayerRuns::SameRuns(TRowRuns a, TRowRuns b) const {
   if (a.end - a.first != b.end - b.first) return false;
   for (int i = 0; i < a.end - a.first; ++i) {
@@ -81,7 +85,7 @@ void TLayerRuns::LayRow(QRgb* line, int y, int left, int width) const {
 
 void TLayerRuns::Overlay(QImage& target, const QImage& layer) {
   if (target.isNull() || layer.isNull()) return;
-  if (!found_ || layer.cacheKey() != key_) Find(layer);
+  Ready(layer);
   const int width = target.width(), rows = std::min(target.height(), height_);
   uchar* bits = target.bits();
   const qsizetype bytesPerLine = target.bytesPerLine();
@@ -93,13 +97,13 @@ void TLayerRuns::OverlayOnto(QImage& target, const QImage& under, const QImage& 
   if (target.size() != under.size() || target.format() != QImage::Format_RGB32)
     target = QImage(under.size(), QImage::Format_RGB32);
   if (target.isNull()) return;
-  if (!layer.isNull() && (!found_ || layer.cacheKey() != key_)) Find(layer);
+  if (!layer.isNull()) Ready(layer);
   const int width = target.width(), layered = layer.isNull() ? 0 : std::min(target.height(), height_);
   const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
   uchar* bits = target.bits();
   const qsizetype bytesPerLine = target.bytesPerLine();
   // A large picture's lines are made aside and written past the caches.
-  const bool stream = qsizetype(rowBytes) * target.height() >= kStreamBytes;
+  const bool stream = WrittenPastCaches(width, target.height());
   static std::vector<QRgb> aside;  // the one thread's, kept
   if (stream) aside.resize(static_cast<size_t>(width));
   // Each line copied and laid over while it is at hand.
@@ -121,7 +125,7 @@ void TLayerRuns::OverlayOnto(QImage& target, const QImage& under, const QImage& 
 
 void TLayerRuns::OverlayLine(QRgb* line, int row, int left, int width, const QImage& layer) {
   if (layer.isNull()) return;
-  if (!found_ || layer.cacheKey() != key_) Find(layer);
+  Ready(layer);
   if (row >= 0 && row < height_ && Lit(row)) LayRow(line, row, left, width);
 }
 

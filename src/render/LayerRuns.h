@@ -32,6 +32,8 @@ class TLayerRuns {
     int first = 0, end = 0;
   };
   void Find(const QImage& layer);
+  // The runs of layer, found anew when it is another picture than last time.
+  void Ready(const QImage& layer);
   bool SameRuns(TRowRuns a, TRowRuns b) const;
   // The runs of the layer's row y that fall in [left, left + width), line holding pixel left.
   void LayRow(QRgb* line, int y, int left, int width) const;

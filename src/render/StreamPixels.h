@@ -10,6 +10,10 @@ namespace render {
 
 // Writes of at least this many bytes in one go take the non-temporal stores.
 inline constexpr qsizetype kStreamBytes = qsizetype(8) << 20;
+// Whether a write of width x height pixels is that large.
+inline bool WrittenPastCaches(qsizetype width, qsizetype height) {
+  return width * height * qsizetype(sizeof(QRgb)) >= kStreamBytes;
+}
 
 // n pixels from s to d, the bytes memcpy gives, by non-temporal stores where the machine has
 // them (checked at run time). The ranges must not overlap.

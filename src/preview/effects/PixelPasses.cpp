@@ -725,7 +725,7 @@ void CopyPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from) {
   if (&dst == &src) return CopyWithin(dst, to, from);
   QRect t = to;
   if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
-  if (qsizetype(t.width()) * t.height() * qsizetype(sizeof(QRgb)) >= render::kStreamBytes) {
+  if (render::WrittenPastCaches(t.width(), t.height())) {
     for (int y = 0; y < t.height(); ++y)
       render::StreamPixels(Line(dst, t.top() + y) + t.left(), Line(src, from.y() + y) + from.x(), t.width());
     return render::StreamDone();
@@ -790,7 +790,7 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
   };
   const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(t.width());
   // A whole large picture is made a line at a time aside and written past the caches.
-  const bool stream = qsizetype(rowBytes) * t.height() >= render::kStreamBytes;
+  const bool stream = render::WrittenPastCaches(t.width(), t.height());
   // Lines handed to lineMade are faded aside, so the line above stays as it was faded.
   const bool aside = stream || lineMade;
   static std::vector<QRgb> fadedLine, laid;  // the one thread's, kept
@@ -877,7 +877,7 @@ template <class TOp>
 void BlinkLines(QImage& dst, const QRect& to, const QImage& src, QPoint from, TOp op) {
   QRect t = to;
   if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
-  const bool stream = &dst != &src && qsizetype(t.width()) * t.height() * qsizetype(sizeof(QRgb)) >= render::kStreamBytes;
+  const bool stream = &dst != &src && render::WrittenPastCaches(t.width(), t.height());
   static std::vector<QRgb> aside;  // the one thread's, kept
   if (stream) aside.resize(static_cast<size_t>(t.width()));
   for (int y = 0; y < t.height(); ++y) {
@@ -1188,7 +1188,7 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   constexpr int kTileW = 256, kTileH = 8;
   // A target larger than the caches has each band of rows made aside and written past them:
   // written in place, every line would first be read from memory.
-  const bool stream = qsizetype(W) * H * qsizetype(sizeof(QRgb)) >= render::kStreamBytes;
+  const bool stream = render::WrittenPastCaches(W, H);
   static std::vector<QRgb> band;
   if (stream) band.resize(size_t(W) * kTileH);
   int bandTop = 0;

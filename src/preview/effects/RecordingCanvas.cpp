@@ -4,6 +4,9 @@ namespace preview {
 
 namespace {
 
+// What follows an operation that lays the background as it draws.
+QString BackgroundMark(bool background) { return background ? QStringLiteral(" +background") : QString(); }
+
 bool Draws(const QRect& r) { return r.width() > 0 && r.height() > 0; }
 
 QString PointText(QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
@@ -62,7 +65,7 @@ void TRecordingCanvas::Fade(TSurface dst, const QRect& to, TSurface src, QPoint 
   ops_ << QStringLiteral("fade %1% %2 %3 -> %4 %5")
                   .arg(table.Percent)
                   .arg(SurfaceName(src), RectText(QRect(from, to.size())), SurfaceName(dst), PointText(to.topLeft())) +
-              (background ? QStringLiteral(" +background") : QString());
+              BackgroundMark(background);
 }
 
 void TRecordingCanvas::Mirror(TSurface dst, const QRect& area, TSurface src, bool horizontal) {
@@ -76,7 +79,7 @@ void TRecordingCanvas::Rotate(TSurface dst, TSurface src, bool counterClockwise,
                   .arg(counterClockwise ? QStringLiteral("ccw") : QStringLiteral("cw"))
                   .arg(angle)
                   .arg(SurfaceName(src), SurfaceName(dst)) +
-              (background ? QStringLiteral(" +background") : QString());
+              BackgroundMark(background);
 }
 
 void TRecordingCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counterClockwise, double angle,
@@ -85,7 +88,7 @@ void TRecordingCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool co
                   .arg(counterClockwise ? QStringLiteral("ccw") : QStringLiteral("cw"))
                   .arg(angle)
                   .arg(SurfaceName(src), SurfaceName(dst), PointText(at)) +
-              (background ? QStringLiteral(" +background") : QString());
+              BackgroundMark(background);
 }
 
 void TRecordingCanvas::BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) {
