@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "preview/effects/PixelPasses.h"
+#include "render/StreamPixels.h"
 
 namespace preview {
 
@@ -50,22 +51,25 @@ bool AddDrawn(std::vector<QRect>& drawn, QRect r) {
   return true;
 }
 
+// Black everywhere in row y (width pixels at line) but in the drawn parts; spans is room.
+void FillOutside(QRgb* line, int y, int width, const std::vector<QRect>& drawn, std::vector<std::pair<int, int>>& spans) {
+  spans.clear();
+  for (const QRect& d : drawn)
+    if (y >= d.top() && y <= d.bottom()) spans.emplace_back(d.left(), d.right() + 1);
+  std::sort(spans.begin(), spans.end());
+  int x = 0;
+  for (const auto& [from, to] : spans) {
+    if (from > x) std::fill(line + x, line + from, kBlack);
+    x = std::max(x, to);
+  }
+  if (x < width) std::fill(line + x, line + width, kBlack);
+}
+
 // Black everywhere in image but in the drawn parts.
 void FillOutside(QImage& image, const std::vector<QRect>& drawn) {
   std::vector<std::pair<int, int>> spans;
-  for (int y = 0; y < image.height(); ++y) {
-    spans.clear();
-    for (const QRect& d : drawn)
-      if (y >= d.top() && y <= d.bottom()) spans.emplace_back(d.left(), d.right() + 1);
-    std::sort(spans.begin(), spans.end());
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    int x = 0;
-    for (const auto& [from, to] : spans) {
-      if (from > x) std::fill(line + x, line + from, kBlack);
-      x = std::max(x, to);
-    }
-    if (x < image.width()) std::fill(line + x, line + image.width(), kBlack);
-  }
+  for (int y = 0; y < image.height(); ++y)
+    FillOutside(reinterpret_cast<QRgb*>(image.scanLine(y)), y, image.width(), drawn, spans);
 }
 
 }  // namespace
@@ -348,13 +352,10 @@ void TImageCanvas::Copy(TSurface dst, const QRect& to, TSurface src, QPoint from
   QPoint at = from;
   if (!ClipCopy(cut, at, target->rect(), s->rect())) return;
   if (cut.size() == to.size()) Covered(dst, to);
-  SettleDrawn(dst);
-  if (unfilled_[Index(dst)] && queue_.empty() && HandedOver() == false) {
-    // A black picture with one copy coming: only the rest needs its black.
-    FillAround(*Held(dst), cut);
-    SetUnfilled(dst, false);
-  }
-  if (!Writable(dst)) return;
+  // A black picture owes its black around what the copies draw: a background laid over it next
+  // makes each line whole in one pass (MergeBackground), anything else fills it when it needs it.
+  if (queue_.empty()) queueOntoBlack_ = unfilled_[Index(dst)] && drawn_[Index(dst)].empty();
+  if (!(unfilled_[Index(dst)] && !HandedOver() ? DrawnInto(dst, cut) : Writable(dst))) return;
   // Held back: a run of copies between the same two pictures is drawn line by line.
   queueDst_ = dst;
   queueSrc_ = src;
@@ -387,6 +388,39 @@ void TImageCanvas::FlushCopies() {
       std::memcpy(line + c.to.left(), in, sizeof(QRgb) * static_cast<size_t>(c.to.width()));
     }
   }
+}
+
+void TImageCanvas::LayWithCopiesAndBlack(TSurface dst) {
+  std::vector<TQueuedCopy> copies;
+  copies.swap(queue_);
+  const bool owed = unfilled_[Index(dst)];
+  std::vector<QRect> drawn;
+  drawn.swap(drawn_[Index(dst)]);
+  SetUnfilled(dst, false);  // each line is made whole below
+  QImage* d = Writable(dst);
+  const QImage* s = copies.empty() ? nullptr : IsGiven(queueSrc_) ? given_[Index(queueSrc_)] : Held(queueSrc_);
+  if (!d || (!copies.empty() && !s)) return;
+  const int width = d->width();
+  // Nothing but the held-back copies was drawn on the black: a line is black and those copies,
+  // made aside and written once, past the caches when the picture is that large.
+  const bool fresh = owed && !copies.empty() && queueOntoBlack_;
+  const bool stream = fresh && render::WrittenPastCaches(width, d->height());
+  static std::vector<QRgb> aside;  // the one thread's, kept
+  if (stream) aside.resize(static_cast<size_t>(width));
+  std::vector<std::pair<int, int>> spans;
+  for (int y = 0; y < d->height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(d->scanLine(y));
+    QRgb* made = stream ? aside.data() : line;
+    if (owed) FillOutside(made, y, width, drawn, spans);  // where the copies and what was drawn lie, kept
+    for (const TQueuedCopy& c : copies) {
+      if (y < c.to.top() || y > c.to.bottom()) continue;
+      const auto* in = reinterpret_cast<const QRgb*>(s->constScanLine(c.from.y() + y - c.to.top())) + c.from.x();
+      std::memcpy(made + c.to.left(), in, sizeof(QRgb) * static_cast<size_t>(c.to.width()));
+    }
+    backgroundRuns_.OverlayLine(made, y, 0, width, *background_);
+    if (stream) render::StreamPixels(line, made, width);
+  }
+  if (stream) render::StreamDone();
 }
 
 void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QRect& from) {
@@ -504,6 +538,8 @@ void TImageCanvas::Line(TSurface s, QPoint from, QPoint to, QRgb colour) {
 }
 
 void TImageCanvas::MergeBackground(TSurface s) {
+  if (background_ && !IsGiven(s) && ((!queue_.empty() && queueDst_ == s) || (queue_.empty() && unfilled_[Index(s)])))
+    return LayWithCopiesAndBlack(s);
   FlushCopies();
   if (!background_) return;
   if (!IsGiven(s) && s != TSurface::Paint && view_[Index(s)]) {

@@ -99,6 +99,9 @@ class TImageCanvas : public TEffectCanvas {
   TLineMade LayBackground(QPoint at, bool background);
   // The held-back narrow copies, drawn line by line.
   void FlushCopies();
+  // The background laid over dst in the pass that draws the copies held back for it and the
+  // black it owes, each line while it is at hand.
+  void LayWithCopiesAndBlack(TSurface dst);
   static int Index(TSurface s) { return static_cast<int>(s); }
 
   std::array<const QImage*, 3> given_{};  // Source, Outgoing, Previous
@@ -137,6 +140,7 @@ class TImageCanvas : public TEffectCanvas {
   size_t nextBlackAround_ = 0;
   std::vector<TQueuedCopy> queue_;
   TSurface queueDst_ = TSurface::Paint, queueSrc_ = TSurface::Source;
+  bool queueOntoBlack_ = false;  // the queue's target was black, nothing drawn on it, at its first copy
   const QImage* background_ = nullptr;
   render::TLayerRuns backgroundRuns_;
   bool paintIsGiven_ = false;  // the paint box is also one of the pictures read
