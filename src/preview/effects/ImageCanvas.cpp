@@ -337,6 +337,7 @@ void TImageCanvas::Own(TSurface s, bool keepPixels) {
 }
 
 void TImageCanvas::Copy(TSurface dst, const QRect& to, TSurface src, QPoint from) {
+  if (held_) FlushCopies();
   if (HandOver(dst, to, src, from) || View(dst, to, src, from)) return;
   if (!queue_.empty() && (queueDst_ != dst || queueSrc_ != src)) FlushCopies();
   const QImage* s = Readable(src);
@@ -363,6 +364,7 @@ void TImageCanvas::Copy(TSurface dst, const QRect& to, TSurface src, QPoint from
 }
 
 void TImageCanvas::FlushCopies() {
+  if (held_) StretchHeld({});
   if (queue_.empty()) return;
   QImage* d = Held(queueDst_);
   const QImage* s = IsGiven(queueSrc_) ? given_[Index(queueSrc_)] : Held(queueSrc_);
@@ -401,14 +403,26 @@ void TImageCanvas::LayWithCopiesAndBlack(TSurface dst) {
   const QImage* s = copies.empty() ? nullptr : IsGiven(queueSrc_) ? given_[Index(queueSrc_)] : Held(queueSrc_);
   if (!d || (!copies.empty() && !s)) return;
   const int width = d->width();
+  std::vector<std::pair<int, int>> spans;
+  // A held stretch's rows are made whole as it writes them.
+  std::vector<bool> laid;
+  if (held_) {
+    laid.assign(static_cast<size_t>(d->height()), false);
+    StretchHeld([&](QRgb* part, int left, int y, int) {
+      QRgb* line = part - left;
+      if (owed) FillOutside(line, y, width, drawn, spans);
+      backgroundRuns_.OverlayLine(line, y, 0, width, *background_);
+      laid[size_t(y)] = true;
+    });
+  }
   // Nothing but the held-back copies was drawn on the black: a line is black and those copies,
   // made aside and written once, past the caches when the picture is that large.
   const bool fresh = owed && !copies.empty() && queueOntoBlack_;
   const bool stream = fresh && render::WrittenPastCaches(width, d->height());
   static std::vector<QRgb> aside;  // the one thread's, kept
   if (stream) aside.resize(static_cast<size_t>(width));
-  std::vector<std::pair<int, int>> spans;
   for (int y = 0; y < d->height(); ++y) {
+    if (!laid.empty() && laid[size_t(y)]) continue;
     auto* line = reinterpret_cast<QRgb*>(d->scanLine(y));
     QRgb* made = stream ? aside.data() : line;
     if (owed) FillOutside(made, y, width, drawn, spans);  // where the copies and what was drawn lie, kept
@@ -441,8 +455,18 @@ void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QR
   }
   // Without that, the black is owed around what the stretches draw (a drum's columns).
   QImage* d = reachedOnly && unfilled_[Index(dst)] ? DrawnInto(dst, to) : Writable(dst);
-  if (d && s && !s->isNull()) StretchPixels(*d, to, *s, from, Blocks(src));
-  if (alone && d == image && !unfilled_[Index(dst)]) KnowBlackAround(*d, to.intersected(d->rect()));
+  if (!d || !s || s->isNull()) return;
+  const QImage* blocks = Blocks(src);
+  held_ = THeldStretch{dst, to, from, s, blocks ? *blocks : QImage(), alone && d == image && !unfilled_[Index(dst)]};
+}
+
+void TImageCanvas::StretchHeld(const TLineMade& lineMade) {
+  const THeldStretch h = *held_;
+  held_.reset();
+  QImage* d = Held(h.dst);
+  if (!d) return;
+  StretchPixels(*d, h.to, *h.src, h.from, h.blocks.isNull() ? nullptr : &h.blocks, lineMade);
+  if (h.knowBlack && !lineMade) KnowBlackAround(*d, h.to.intersected(d->rect()));
 }
 
 void TImageCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint from) {
@@ -538,7 +562,9 @@ void TImageCanvas::Line(TSurface s, QPoint from, QPoint to, QRgb colour) {
 }
 
 void TImageCanvas::MergeBackground(TSurface s) {
-  if (background_ && !IsGiven(s) && ((!queue_.empty() && queueDst_ == s) || (queue_.empty() && unfilled_[Index(s)])))
+  if (held_ && !(background_ && held_->dst == s)) FlushCopies();
+  if (background_ && !IsGiven(s) &&
+      (held_ || (!queue_.empty() && queueDst_ == s) || (queue_.empty() && unfilled_[Index(s)])))
     return LayWithCopiesAndBlack(s);
   FlushCopies();
   if (!background_) return;

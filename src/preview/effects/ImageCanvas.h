@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "preview/effects/EffectCanvas.h"
@@ -99,9 +100,11 @@ class TImageCanvas : public TEffectCanvas {
   TLineMade LayBackground(QPoint at, bool background);
   // The held-back narrow copies, drawn line by line.
   void FlushCopies();
-  // The background laid over dst in the pass that draws the copies held back for it and the
-  // black it owes, each line while it is at hand.
+  // The background laid over dst in the pass that draws what is held back for it (copies, a
+  // stretch) and the black it owes, each line while it is at hand.
   void LayWithCopiesAndBlack(TSurface dst);
+  // The stretch held back, drawn.
+  void StretchHeld(const TLineMade& lineMade);
   static int Index(TSurface s) { return static_cast<int>(s); }
 
   std::array<const QImage*, 3> given_{};  // Source, Outgoing, Previous
@@ -141,6 +144,16 @@ class TImageCanvas : public TEffectCanvas {
   std::vector<TQueuedCopy> queue_;
   TSurface queueDst_ = TSurface::Paint, queueSrc_ = TSurface::Source;
   bool queueOntoBlack_ = false;  // the queue's target was black, nothing drawn on it, at its first copy
+  // The last stretch, held back until the next operation: a background laid over its target next
+  // is laid on each row as the stretch writes it.
+  struct THeldStretch {
+    TSurface dst;
+    QRect to, from;
+    const QImage* src;
+    QImage blocks;  // null: none
+    bool knowBlack;  // its target is black but for what it draws, once it is drawn
+  };
+  std::optional<THeldStretch> held_;
   const QImage* background_ = nullptr;
   render::TLayerRuns backgroundRuns_;
   bool paintIsGiven_ = false;  // the paint box is also one of the pictures read

@@ -930,7 +930,32 @@ void DrawLinePixels(QImage& image, QPoint from, QPoint to, QRgb colour) {
 namespace {
 
 // The output rectangle vis of a stretch from src by its taps across (h) and down (v).
-void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxisTaps& h, const TAxisTaps& v) {
+// A stretch's rows handed on once written, each after the row below it is made: that row may
+// be a copy of it.
+class TRowsMade {
+ public:
+  TRowsMade(QImage& dst, const QRect& vis, const TLineMade& lineMade) : dst_(dst), vis_(vis), lineMade_(lineMade) {}
+  ~TRowsMade() { Pass(); }
+  void Made(int j) {
+    if (!lineMade_) return;
+    Pass();
+    held_ = j;
+  }
+
+ private:
+  void Pass() {
+    if (held_ < 0) return;
+    lineMade_(Line(dst_, vis_.top() + held_) + vis_.left(), vis_.left(), vis_.top() + held_, vis_.width());
+    held_ = -1;
+  }
+  QImage& dst_;
+  const QRect& vis_;
+  const TLineMade& lineMade_;
+  int held_ = -1;
+};
+
+void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxisTaps& h, const TAxisTaps& v,
+                   const TLineMade& lineMade) {
   // The work buffers are the one thread's, kept from call to call: a frame of the 3D drum
   // stretches dozens of columns, and each would take its buffers anew.
   static std::vector<QRgb> row, acrossRow;
@@ -939,6 +964,7 @@ void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxis
   static TWideTaps wide;
   const int width = vis.width();
   const auto covered = [&](int i) { return h.Count(i) != 0; };
+  TRowsMade rows(dst, vis, lineMade);
 
   row.resize(static_cast<size_t>(std::max(width, src.width())));
   acrossRow.resize(static_cast<size_t>(width));
@@ -960,9 +986,11 @@ void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxis
       // pixel, so none of the target's own is taken from the row above.
       if (h.whole && j > 0 && v.pick[j - 1] == r && v.mix[j - 1] == a) {
         std::memcpy(d, Line(dst, vis.top() + j - 1) + vis.left(), sizeof(QRgb) * size_t(width));
+        rows.Made(j);
         continue;
       }
       StretchPairsRow(Line(src, r), a ? Line(src, r + 1) : nullptr, a, h, plan, width, d, row, src.width());
+      rows.Made(j);
     }
     return;
   }
@@ -984,11 +1012,13 @@ void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxis
       QRgb* d = Line(dst, vis.top() + j) + vis.left();
       if (h.whole) {
         across(Line(src, v.src[v.start[j]]), d);
+        rows.Made(j);
         continue;
       }
       across(Line(src, v.src[v.start[j]]), row.data());
       for (int i = 0; i < width; ++i)
         if (covered(i)) d[i] = row[i];
+      rows.Made(j);
     }
     return;
   }
@@ -1015,24 +1045,34 @@ void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxis
     QRgb* d = Line(dst, vis.top() + j) + vis.left();
     if (h.identity) {
       SummedRow(sum.data(), width, d);
+      rows.Made(j);
       continue;
     }
     SummedRow(sum.data(), span, row.data() + lo);
     across(row.data(), h.whole ? d : acrossRow.data());
-    if (h.whole) continue;
-    for (int i = 0; i < width; ++i)
-      if (covered(i)) d[i] = acrossRow[i];
+    if (!h.whole)
+      for (int i = 0; i < width; ++i)
+        if (covered(i)) d[i] = acrossRow[i];
+    rows.Made(j);
   }
 }
 
 }  // namespace
 
-void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect& from, const QImage* blocks) {
+void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect& from, const QImage* blocks,
+                   const TLineMade& lineMade) {
   if (to.width() <= 0 || to.height() <= 0 || from.width() <= 0 || from.height() <= 0) return;
-  if (to.size() == from.size()) return CopyPixels(dst, to, src, from.topLeft());
+  if (to.size() == from.size()) {
+    CopyPixels(dst, to, src, from.topLeft());
+    QRect cut = to;
+    QPoint at = from.topLeft();
+    if (lineMade && ClipCopy(cut, at, dst.rect(), src.rect()))
+      for (int y = cut.top(); y <= cut.bottom(); ++y) lineMade(Line(dst, y) + cut.left(), cut.left(), y, cut.width());
+    return;
+  }
   if (&dst == &src) {
     const QImage copy = src.copy();
-    return StretchPixels(dst, to, copy, from);
+    return StretchPixels(dst, to, copy, from, nullptr, lineMade);
   }
   const QRect vis = to.intersected(dst.rect());
   if (vis.isEmpty()) return;
@@ -1044,9 +1084,9 @@ void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect&
       blocks->depth() == 32) {
     HalveTaps(h, halvedH);
     HalveTaps(v, halvedV);
-    return StretchByTaps(dst, vis, *blocks, halvedH, halvedV);
+    return StretchByTaps(dst, vis, *blocks, halvedH, halvedV, lineMade);
   }
-  StretchByTaps(dst, vis, src, h, v);
+  StretchByTaps(dst, vis, src, h, v, lineMade);
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -48,8 +48,10 @@ void DrawLinePixels(QImage& image, QPoint from, QPoint to, QRgb colour);
 // to <- the rectangle from of src, scaled; each output pixel is the average of the source pixels
 // it covers (weighted by how much of each it covers). Parts of to that map outside src stay.
 // blocks, where given, is src halved (HalvePixels): the same sums are made from a quarter of the
-// pixels.
-void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect& from, const QImage* blocks = nullptr);
+// pixels. lineMade, where given, is called with the part of each row the stretch writes, once it
+// is written and the row below it made (a row may be the one above it copied).
+void StretchPixels(QImage& dst, const QRect& to, const QImage& src, const QRect& from, const QImage* blocks = nullptr,
+                   const TLineMade& lineMade = {});
 
 // Every pixel of dest <- source turned by angle degrees about dest's centre: clockwise on the
 // screen, counter-clockwise with the flag. Only dest's size of source counts from its top-left

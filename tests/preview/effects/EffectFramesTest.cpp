@@ -347,41 +347,49 @@ TEST(EffectFramesTest, StretchesIntoPartsOfABlackPictureLeaveTheRestBlack) {
   }
 }
 
-// Copies held back for a black picture, and the background laid over it next, are drawn in one
-// pass: the pixels are those of the black, the copies and the lay one after the other, whatever
-// was drawn on the picture before; and without the lay the picture reads as black and copies.
-TEST(EffectFramesTest, CopiesOntoABlackPictureAndTheBackgroundOverThemAreOnePass) {
+// Copies and a stretch held back for a black picture, and the background laid over it next, are
+// drawn in one pass: the pixels are those of the black, the stretches, the copies and the lay one
+// after the other, whatever was drawn on the picture before; and without the lay the picture
+// reads as black, stretches and copies.
+TEST(EffectFramesTest, DrawingOntoABlackPictureAndTheBackgroundOverItAreOnePass) {
   const QImage none;
   const QSize small(48, 24), large(2048, 1024);  // the large one is written past the caches
-  const QRect stretched(10, 4, 12, 8);
-  enum class TBefore { Nothing, Stretch, Filled };
+  // A stretch twice as high, its rows in pairs, the first of a pair on the background's line.
+  const std::pair<QRect, QRect> onTheLine{{10, 16, 12, 8}, {0, 0, 6, 4}}, beside{{22, 16, 4, 8}, {6, 0, 2, 4}};
+  const std::pair<QRect, QRect> whole{{0, 0, 48, 24}, {0, 0, 24, 12}}, shrunk{{3, 2, 20, 10}, {0, 0, 40, 20}};
   struct TCase {
     const char* name;
     QSize size;
-    TBefore before;
-    std::vector<QRect> copies;  // each from the same place of the source
+    bool filled;                                    // drawn whole first
+    std::vector<std::pair<QRect, QRect>> stretches;  // to, from
+    std::vector<QRect> copies;                      // each from the same place of the source
   } cases[] = {
-      {"one copy", small, TBefore::Nothing, {{8, 2, 20, 12}}},
-      {"bands side by side", small, TBefore::Nothing, {{0, 0, 4, 24}, {4, 0, 4, 24}, {8, 0, 4, 24}}},
-      {"bands over each other", small, TBefore::Nothing, {{0, 0, 48, 3}, {0, 3, 48, 3}, {0, 12, 48, 3}}},
-      {"more bands apart than are kept", small, TBefore::Nothing,
+      {"one copy", small, false, {}, {{8, 2, 20, 12}}},
+      {"bands side by side", small, false, {}, {{0, 0, 4, 24}, {4, 0, 4, 24}, {8, 0, 4, 24}}},
+      {"bands over each other", small, false, {}, {{0, 0, 48, 3}, {0, 3, 48, 3}, {0, 12, 48, 3}}},
+      {"more bands apart than are kept", small, false, {},
        {{0, 0, 2, 24}, {4, 0, 2, 24}, {8, 0, 2, 24}, {12, 0, 2, 24}, {16, 0, 2, 24}, {20, 0, 2, 24}, {24, 0, 2, 24},
         {28, 0, 2, 24}, {32, 0, 2, 24}, {36, 0, 2, 24}}},
-      {"copies covering the picture", small, TBefore::Nothing, {{0, 0, 30, 24}, {30, 0, 18, 24}}},
-      {"copies after a stretch", small, TBefore::Stretch, {{0, 0, 4, 24}, {30, 0, 4, 24}}},
-      {"a stretch alone", small, TBefore::Stretch, {}},
-      {"nothing drawn", small, TBefore::Nothing, {}},
-      {"copies onto a picture drawn whole", small, TBefore::Filled, {{0, 0, 4, 24}, {30, 0, 4, 24}}},
-      {"a large picture's bands", large, TBefore::Nothing, {{0, 0, 64, 1024}, {64, 0, 64, 1024}, {1500, 0, 64, 1024}}},
-      {"a large picture's bands after a stretch", large, TBefore::Stretch, {{100, 0, 64, 1024}, {1500, 0, 64, 1024}}},
+      {"copies covering the picture", small, false, {}, {{0, 0, 30, 24}, {30, 0, 18, 24}}},
+      {"copies after a stretch", small, false, {onTheLine}, {{0, 0, 4, 24}, {30, 0, 4, 24}}},
+      {"a stretch", small, false, {onTheLine}, {}},
+      {"stretches side by side", small, false, {onTheLine, beside}, {}},
+      {"a stretch covering the picture", small, false, {whole}, {}},
+      {"a shrinking stretch", small, false, {shrunk}, {}},
+      {"nothing drawn", small, false, {}, {}},
+      {"copies onto a picture drawn whole", small, true, {}, {{0, 0, 4, 24}, {30, 0, 4, 24}}},
+      {"a stretch onto a picture drawn whole", small, true, {onTheLine}, {}},
+      {"a large picture's bands", large, false, {}, {{0, 0, 64, 1024}, {64, 0, 64, 1024}, {1500, 0, 64, 1024}}},
+      {"a large picture's bands after a stretch", large, false, {onTheLine}, {{100, 0, 64, 1024}, {1500, 0, 64, 1024}}},
+      {"a large picture's stretch", large, false, {{{100, 50, 1600, 900}, {0, 0, 800, 450}}}, {}},
   };
   for (const TCase& c : cases)
     for (const bool lay : {true, false}) {
       const QImage source = NoisePicture(c.size.width(), c.size.height(), 7);
       const QImage background = Background(c.size.width(), c.size.height(), 1);
       QImage expected(c.size, QImage::Format_RGB32);
-      expected.fill(c.before == TBefore::Filled ? qRgb(9, 8, 7) : kBlack);
-      if (c.before == TBefore::Stretch) StretchPixels(expected, stretched, source, QRect(0, 0, 6, 4));
+      expected.fill(c.filled ? qRgb(9, 8, 7) : kBlack);
+      for (const auto& [to, from] : c.stretches) StretchPixels(expected, to, source, from);
       for (const QRect& r : c.copies) CopyPixels(expected, r, source, r.topLeft() + QPoint(1, 0));
       if (lay) render::OverlayNonBlack(expected, background, 0, 0);
 
@@ -390,8 +398,8 @@ TEST(EffectFramesTest, CopiesOntoABlackPictureAndTheBackgroundOverThemAreOnePass
       canvas.SetPictures(&source, &none, &none, &paint);
       canvas.SetBackground(&background);
       canvas.Create(TSurface::Work, c.size);
-      if (c.before == TBefore::Filled) canvas.Fill(TSurface::Work, QRect(QPoint(0, 0), c.size), qRgb(9, 8, 7));
-      if (c.before == TBefore::Stretch) canvas.Stretch(TSurface::Work, stretched, TSurface::Source, QRect(0, 0, 6, 4));
+      if (c.filled) canvas.Fill(TSurface::Work, QRect(QPoint(0, 0), c.size), qRgb(9, 8, 7));
+      for (const auto& [to, from] : c.stretches) canvas.Stretch(TSurface::Work, to, TSurface::Source, from);
       for (const QRect& r : c.copies) canvas.Copy(TSurface::Work, r, TSurface::Source, r.topLeft() + QPoint(1, 0));
       if (lay) canvas.MergeBackground(TSurface::Work);
       EXPECT_EQ(canvas.Picture(TSurface::Work), expected) << c.name << (lay ? ", laid" : "");
