@@ -364,7 +364,7 @@ void TImageCanvas::Copy(TSurface dst, const QRect& to, TSurface src, QPoint from
 }
 
 void TImageCanvas::FlushCopies() {
-  if (held_) StretchHeld({});
+  if (held_) DrawHeld({});
   if (queue_.empty()) return;
   QImage* d = Held(queueDst_);
   const QImage* s = IsGiven(queueSrc_) ? given_[Index(queueSrc_)] : Held(queueSrc_);
@@ -408,8 +408,8 @@ void TImageCanvas::LayWithCopiesAndBlack(TSurface dst) {
   std::vector<bool> laid;
   if (held_) {
     laid.assign(static_cast<size_t>(d->height()), false);
-    StretchHeld([&](QRgb* part, int left, int y, int) {
-      QRgb* line = part - left;
+    DrawHeld([&](QRgb* part, int left, int y, int made) {
+      QRgb* line = left == 0 && made == width ? part : reinterpret_cast<QRgb*>(d->scanLine(y));
       if (owed) FillOutside(line, y, width, drawn, spans);
       backgroundRuns_.OverlayLine(line, y, 0, width, *background_);
       laid[size_t(y)] = true;
@@ -456,17 +456,20 @@ void TImageCanvas::Stretch(TSurface dst, const QRect& to, TSurface src, const QR
   // Without that, the black is owed around what the stretches draw (a drum's columns).
   QImage* d = reachedOnly && unfilled_[Index(dst)] ? DrawnInto(dst, to) : Writable(dst);
   if (!d || !s || s->isNull()) return;
-  const QImage* blocks = Blocks(src);
-  held_ = THeldStretch{dst, to, from, s, blocks ? *blocks : QImage(), alone && d == image && !unfilled_[Index(dst)]};
+  const QImage* found = Blocks(src);
+  const QImage blocks = found ? *found : QImage();
+  const bool knowBlack = alone && d == image && !unfilled_[Index(dst)];
+  held_ = THeld{dst, [this, d, to, s, from, blocks, knowBlack](const TLineMade& lineMade) {
+                  StretchPixels(*d, to, *s, from, blocks.isNull() ? nullptr : &blocks, lineMade);
+                  // Black but for what it drew, unless a background was laid as it drew.
+                  if (knowBlack && !lineMade) KnowBlackAround(*d, to.intersected(d->rect()));
+                }};
 }
 
-void TImageCanvas::StretchHeld(const TLineMade& lineMade) {
-  const THeldStretch h = *held_;
+void TImageCanvas::DrawHeld(const TLineMade& lineMade) {
+  const THeld h = std::move(*held_);
   held_.reset();
-  QImage* d = Held(h.dst);
-  if (!d) return;
-  StretchPixels(*d, h.to, *h.src, h.from, h.blocks.isNull() ? nullptr : &h.blocks, lineMade);
-  if (h.knowBlack && !lineMade) KnowBlackAround(*d, h.to.intersected(d->rect()));
+  h.draw(lineMade);
 }
 
 void TImageCanvas::Xor(TSurface dst, const QRect& to, TSurface src, QPoint from) {
@@ -548,10 +551,14 @@ void TImageCanvas::RotateInto(TSurface dst, QPoint at, TSurface src, bool counte
 void TImageCanvas::BlinkText(TSurface s, const QRect& area, TBlinkTextRule rule) {
   FlushCopies();
   if (!IsGiven(s) && s != TSurface::Paint && view_[Index(s)] && area.contains(own_[Index(s)].rect())) {
-    // A copy of the caller's picture not yet made: made under the rule in one pass.
+    // A copy of the caller's picture not yet made: made under the rule in one pass, held back.
     const QImage under = own_[Index(s)];
     Own(s, false);
-    return BlinkTextPixels(own_[Index(s)], under.rect(), under, QPoint(0, 0), rule);
+    QImage* d = &own_[Index(s)];
+    held_ = THeld{s, [d, under, rule](const TLineMade& lineMade) {
+                    BlinkTextPixels(*d, under.rect(), under, QPoint(0, 0), rule, lineMade);
+                  }};
+    return;
   }
   if (QImage* d = Writable(s)) BlinkTextPixels(*d, area, rule);
 }

@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -103,8 +104,8 @@ class TImageCanvas : public TEffectCanvas {
   // The background laid over dst in the pass that draws what is held back for it (copies, a
   // stretch) and the black it owes, each line while it is at hand.
   void LayWithCopiesAndBlack(TSurface dst);
-  // The stretch held back, drawn.
-  void StretchHeld(const TLineMade& lineMade);
+  // The operation held back, drawn (lineMade as TLineMade says, for each row it writes).
+  void DrawHeld(const TLineMade& lineMade);
   static int Index(TSurface s) { return static_cast<int>(s); }
 
   std::array<const QImage*, 3> given_{};  // Source, Outgoing, Previous
@@ -144,16 +145,14 @@ class TImageCanvas : public TEffectCanvas {
   std::vector<TQueuedCopy> queue_;
   TSurface queueDst_ = TSurface::Paint, queueSrc_ = TSurface::Source;
   bool queueOntoBlack_ = false;  // the queue's target was black, nothing drawn on it, at its first copy
-  // The last stretch, held back until the next operation: a background laid over its target next
-  // is laid on each row as the stretch writes it.
-  struct THeldStretch {
+  // The last stretch, or blink-text pass over a view, held back until the next operation: a
+  // background laid over its target next is laid on each row as the operation writes it. Its
+  // rows are written in place, or whole.
+  struct THeld {
     TSurface dst;
-    QRect to, from;
-    const QImage* src;
-    QImage blocks;  // null: none
-    bool knowBlack;  // its target is black but for what it draws, once it is drawn
+    std::function<void(const TLineMade&)> draw;
   };
-  std::optional<THeldStretch> held_;
+  std::optional<THeld> held_;
   const QImage* background_ = nullptr;
   render::TLayerRuns backgroundRuns_;
   bool paintIsGiven_ = false;  // the paint box is also one of the pictures read

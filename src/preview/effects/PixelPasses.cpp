@@ -747,10 +747,11 @@ void CopyWithin(QImage& image, const QRect& to, QPoint from) {
 void XorPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from) {
   QRect t = to;
   if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
+  const int width = t.width();  // apart from the rectangle, whose address is taken: vector steps
   for (int y = 0; y < t.height(); ++y) {
     QRgb* d = Line(dst, t.top() + y) + t.left();
     const QRgb* s = Line(src, from.y() + y) + from.x();
-    for (int x = 0; x < t.width(); ++x) d[x] ^= s[x] & kRgbMask;
+    for (int x = 0; x < width; ++x) d[x] ^= s[x] & kRgbMask;
   }
 }
 
@@ -874,31 +875,38 @@ namespace {
 // to <- the pixels of src at from through op, a line at a time; a whole large picture is made a
 // line at a time aside and written past the caches.
 template <class TOp>
-void BlinkLines(QImage& dst, const QRect& to, const QImage& src, QPoint from, TOp op) {
+void BlinkLines(QImage& dst, const QRect& to, const QImage& src, QPoint from, TOp op, const TLineMade& lineMade) {
   QRect t = to;
   if (!ClipCopy(t, from, dst.rect(), src.rect())) return;
-  const bool stream = &dst != &src && render::WrittenPastCaches(t.width(), t.height());
+  // The width held apart from the rectangle, whose address is taken: the pixel loop is then
+  // free to run in vector steps.
+  const int width = t.width();
+  const bool stream = &dst != &src && render::WrittenPastCaches(width, t.height());
   static std::vector<QRgb> aside;  // the one thread's, kept
-  if (stream) aside.resize(static_cast<size_t>(t.width()));
+  if (stream) aside.resize(static_cast<size_t>(width));
   for (int y = 0; y < t.height(); ++y) {
     const QRgb* s = Line(src, from.y() + y) + from.x();
     QRgb* const target = Line(dst, t.top() + y) + t.left();
     QRgb* const d = stream ? aside.data() : target;
-    for (int x = 0; x < t.width(); ++x) d[x] = op(s[x]);
-    if (stream) render::StreamPixels(target, d, t.width());
+    for (int x = 0; x < width; ++x) d[x] = op(s[x]);
+    if (lineMade) lineMade(d, t.left(), t.top() + y, width);
+    if (stream) render::StreamPixels(target, d, width);
   }
   if (stream) render::StreamDone();
 }
 
 }  // namespace
 
-void BlinkTextPixels(QImage& dst, const QRect& area, const QImage& src, QPoint from, TBlinkTextRule rule) {
+void BlinkTextPixels(QImage& dst, const QRect& area, const QImage& src, QPoint from, TBlinkTextRule rule,
+                     const TLineMade& lineMade) {
   if (area.width() <= 0 || area.height() <= 0) return;
   // The rule chosen once for the whole area, so each loop is a plain select on every pixel.
   const auto blank = [&](auto lit) {
-    BlinkLines(dst, area, src, from, [lit](QRgb p) { return lit(Red(p) > 0, Green(p) > 0) ? kBlack : p; });
+    BlinkLines(dst, area, src, from, [lit](QRgb p) { return lit(Red(p) > 0, Green(p) > 0) ? kBlack : p; }, lineMade);
   };
-  const auto clear = [&](quint32 bits) { BlinkLines(dst, area, src, from, [bits](QRgb p) { return p & ~bits; }); };
+  const auto clear = [&](quint32 bits) {
+    BlinkLines(dst, area, src, from, [bits](QRgb p) { return p & ~bits; }, lineMade);
+  };
   switch (rule) {
     case TBlinkTextRule::ClearRed: return clear(0x00FF0000u);
     case TBlinkTextRule::ClearGreen: return clear(0x0000FF00u);
@@ -929,7 +937,6 @@ void DrawLinePixels(QImage& image, QPoint from, QPoint to, QRgb colour) {
 
 namespace {
 
-// The output rectangle vis of a stretch from src by its taps across (h) and down (v).
 // A stretch's rows handed on once written, each after the row below it is made: that row may
 // be a copy of it.
 class TRowsMade {
@@ -954,6 +961,7 @@ class TRowsMade {
   int held_ = -1;
 };
 
+// The output rectangle vis of a stretch from src by its taps across (h) and down (v).
 void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxisTaps& h, const TAxisTaps& v,
                    const TLineMade& lineMade) {
   // The work buffers are the one thread's, kept from call to call: a frame of the 3D drum

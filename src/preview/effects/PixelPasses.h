@@ -40,8 +40,10 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
                 const TLineMade& lineMade = {});
 void MirrorPixels(QImage& dst, const QRect& area, const QImage& src, bool horizontal);
 void BlinkTextPixels(QImage& image, const QRect& area, TBlinkTextRule rule);
-// area of dst <- src at from under the rule (dst is not src).
-void BlinkTextPixels(QImage& dst, const QRect& area, const QImage& src, QPoint from, TBlinkTextRule rule);
+// area of dst <- src at from under the rule (dst is not src); lineMade as TLineMade says, for
+// each line of the cut rectangle.
+void BlinkTextPixels(QImage& dst, const QRect& area, const QImage& src, QPoint from, TBlinkTextRule rule,
+                     const TLineMade& lineMade = {});
 // One-pixel line from `from` up to, not including, `to`.
 void DrawLinePixels(QImage& image, QPoint from, QPoint to, QRgb colour);
 

@@ -405,3 +405,30 @@ TEST(EffectFramesTest, DrawingOntoABlackPictureAndTheBackgroundOverItAreOnePass)
       EXPECT_EQ(canvas.Picture(TSurface::Work), expected) << c.name << (lay ? ", laid" : "");
     }
 }
+
+// A blink-text pass over a whole copy of a caller's picture not yet made, and the background laid
+// over it next, are one pass with the pixels of the two one after the other.
+TEST(EffectFramesTest, BlinkTextOverACopyNotYetMadeAndTheBackgroundAreOnePass) {
+  const QImage none;
+  for (const QSize size : {QSize(48, 24), QSize(2048, 1024)})  // the large one is written past the caches
+    for (const TBlinkTextRule rule : {TBlinkTextRule::ClearRed, TBlinkTextRule::BlankYellowClass})
+      for (const bool lay : {true, false}) {
+        const QImage source = NoisePicture(size.width(), size.height(), 5);
+        const QImage background = Background(size.width(), size.height(), 1);
+        const QRect whole(QPoint(0, 0), size);
+        QImage expected(size, QImage::Format_RGB32);
+        BlinkTextPixels(expected, whole, source, QPoint(0, 0), rule);
+        if (lay) render::OverlayNonBlack(expected, background, 0, 0);
+
+        QImage paint(size, QImage::Format_RGB32);
+        TImageCanvas canvas;
+        canvas.SetPictures(&source, &none, &none, &paint);
+        canvas.SetBackground(&background);
+        canvas.Create(TSurface::Work, size);
+        canvas.Copy(TSurface::Work, whole, TSurface::Source, QPoint(0, 0));
+        canvas.BlinkText(TSurface::Work, whole, rule);
+        if (lay) canvas.MergeBackground(TSurface::Work);
+        EXPECT_EQ(canvas.Picture(TSurface::Work), expected)
+            << size.width() << " wide, rule " << static_cast<int>(rule) << (lay ? ", laid" : "");
+      }
+}
