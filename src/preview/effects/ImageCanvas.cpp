@@ -401,7 +401,10 @@ void TImageCanvas::LayWithCopiesAndBlack(TSurface dst) {
   SetUnfilled(dst, false);  // each line is made whole below
   QImage* d = Writable(dst);
   const QImage* s = copies.empty() ? nullptr : IsGiven(queueSrc_) ? given_[Index(queueSrc_)] : Held(queueSrc_);
-  if (!d || (!copies.empty() && !s)) return;
+  if (!d || (!copies.empty() && !s)) {
+    if (held_) DrawHeld({});
+    return;
+  }
   const int width = d->width();
   std::vector<std::pair<int, int>> spans;
   // A held stretch's rows are made whole as it writes them.

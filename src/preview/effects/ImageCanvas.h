@@ -10,7 +10,9 @@
 // back only if it is read again), a work picture that is a whole copy of a part of one of the
 // caller's pictures reads that part in place until it is written (and a background laid over
 // it is laid in the same pass as the copy), and runs of narrow copies (a blind's bands, the
-// random dots' columns) are carried out line by line. EndFrame draws what was held back. A
+// random dots' columns) are carried out line by line; a background laid over a picture right
+// after copies, a stretch or a blink-text pass into it is laid on each line as they draw it,
+// with the black the picture owes. EndFrame draws what was held back. A
 // caller's picture kept from frame to frame whose every 2 x 2 block is one pixel (a zoom-2
 // picture of LEDs) is halved once, and turns and stretches read the halves: the same pixels
 // from a quarter of the memory.
