@@ -973,6 +973,13 @@ void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxis
   const int width = vis.width();
   const auto covered = [&](int i) { return h.Count(i) != 0; };
   TRowsMade rows(dst, vis, lineMade);
+  // Rows found from the pictures' first bytes: asked of the picture, each row would first see
+  // whether it must be detached (the drum stretches dozens of columns down every row).
+  uchar* const outBits = dst.bits();
+  const uchar* const inBits = src.constBits();
+  const qsizetype outLine = dst.bytesPerLine(), inLine = src.bytesPerLine();
+  const auto out = [&](int y) { return reinterpret_cast<QRgb*>(outBits + y * outLine); };
+  const auto in = [&](int y) { return reinterpret_cast<const QRgb*>(inBits + y * inLine); };
 
   row.resize(static_cast<size_t>(std::max(width, src.width())));
   acrossRow.resize(static_cast<size_t>(width));
@@ -988,16 +995,16 @@ void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxis
       const int r = v.pick[j];
       if (r < 0) continue;
       const quint32 a = v.mix[j];
-      QRgb* const d = Line(dst, vis.top() + j) + vis.left();
+      QRgb* const d = out(vis.top() + j) + vis.left();
       // A row made of the same source rows in the same shares as the one above it (a zoom's
       // rows come in twos) is that row again, still in the caches; where the row reaches every
       // pixel, so none of the target's own is taken from the row above.
       if (h.whole && j > 0 && v.pick[j - 1] == r && v.mix[j - 1] == a) {
-        std::memcpy(d, Line(dst, vis.top() + j - 1) + vis.left(), sizeof(QRgb) * size_t(width));
+        std::memcpy(d, out(vis.top() + j - 1) + vis.left(), sizeof(QRgb) * size_t(width));
         rows.Made(j);
         continue;
       }
-      StretchPairsRow(Line(src, r), a ? Line(src, r + 1) : nullptr, a, h, plan, width, d, row, src.width());
+      StretchPairsRow(in(r), a ? in(r + 1) : nullptr, a, h, plan, width, d, row, src.width());
       rows.Made(j);
     }
     return;
@@ -1017,13 +1024,13 @@ void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxis
   if (v.single) {  // one source row each: across only
     for (int j = 0; j < vis.height(); ++j) {
       if (v.Count(j) == 0) continue;
-      QRgb* d = Line(dst, vis.top() + j) + vis.left();
+      QRgb* d = out(vis.top() + j) + vis.left();
       if (h.whole) {
-        across(Line(src, v.src[v.start[j]]), d);
+        across(in(v.src[v.start[j]]), d);
         rows.Made(j);
         continue;
       }
-      across(Line(src, v.src[v.start[j]]), row.data());
+      across(in(v.src[v.start[j]]), row.data());
       for (int i = 0; i < width; ++i)
         if (covered(i)) d[i] = row[i];
       rows.Made(j);
@@ -1040,17 +1047,17 @@ void StretchByTaps(QImage& dst, const QRect& vis, const QImage& src, const TAxis
     const int firstTap = v.start[j];
 #if defined(__x86_64__) || defined(__i386__)
     if (avx2) {
-      AccumulateRowAvx2<true>(sum.data(), Line(src, v.src[firstTap]) + lo, v.weight[firstTap], span);
+      AccumulateRowAvx2<true>(sum.data(), in(v.src[firstTap]) + lo, v.weight[firstTap], span);
       for (int t = firstTap + 1; t < v.start[j + 1]; ++t)
-        AccumulateRowAvx2<false>(sum.data(), Line(src, v.src[t]) + lo, v.weight[t], span);
+        AccumulateRowAvx2<false>(sum.data(), in(v.src[t]) + lo, v.weight[t], span);
     } else
 #endif
     {
-      AccumulateRow<true>(sum.data(), Line(src, v.src[firstTap]) + lo, v.weight[firstTap], span);
+      AccumulateRow<true>(sum.data(), in(v.src[firstTap]) + lo, v.weight[firstTap], span);
       for (int t = firstTap + 1; t < v.start[j + 1]; ++t)
-        AccumulateRow<false>(sum.data(), Line(src, v.src[t]) + lo, v.weight[t], span);
+        AccumulateRow<false>(sum.data(), in(v.src[t]) + lo, v.weight[t], span);
     }
-    QRgb* d = Line(dst, vis.top() + j) + vis.left();
+    QRgb* d = out(vis.top() + j) + vis.left();
     if (h.identity) {
       SummedRow(sum.data(), width, d);
       rows.Made(j);
