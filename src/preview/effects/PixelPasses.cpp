@@ -302,10 +302,18 @@ struct TPairGroups {
   };
   std::vector<TGroup> groups;  // for output pixels 0 .. 4 x size - 1
   bool picksAlone = true;      // no pixel takes a share of the next (a whole magnification)
+  // Where picks are alone: the same for output pixels 0 .. 8 x size - 1 eight at a time, each
+  // eight from a window of eight source pixels at base.
+  struct TEight {
+    int base;
+    quint8 pick[8];
+  };
+  std::vector<TEight> eights;
 };
 
 void BuildPairGroups(TPairGroups& plan, const TAxisTaps& h, int width, int sourceWidth) {
   plan.groups.clear();
+  plan.eights.clear();
   plan.picksAlone = true;
   if (!h.whole) return;
   for (int i = 0; i + 4 <= width; i += 4) {
@@ -327,6 +335,14 @@ void BuildPairGroups(TPairGroups& plan, const TAxisTaps& h, int width, int sourc
       }
     }
     plan.groups.push_back(g);
+  }
+  if (!plan.picksAlone) return;
+  for (size_t g = 0; g + 2 <= plan.groups.size(); g += 2) {
+    const int i = 4 * static_cast<int>(g), base = h.pick[i];
+    if (base + 8 > sourceWidth || h.pick[i + 7] - base > 7) break;
+    TPairGroups::TEight e{base, {}};
+    for (int k = 0; k < 8; ++k) e.pick[k] = static_cast<quint8>(h.pick[i + k] - base);
+    plan.eights.push_back(e);
   }
 }
 
@@ -386,7 +402,21 @@ __attribute__((target("avx2"), always_inline)) inline __m256i TwoWindows(const Q
 // below works as its SSE form does, so the pixels are those of BlendPairGroups.
 __attribute__((target("avx2"))) void BlendPairGroupsAvx2(const QRgb* s, const TPairGroups& plan, QRgb* d) {
   const size_t n = plan.groups.size();
-  if (plan.picksAlone || n < 2) return BlendPairGroups(s, plan, d);
+  if (plan.picksAlone) {
+    // Eight pixels a step, each one of the window's as it is; the groups past them four a step.
+    for (const TPairGroups::TEight& e : plan.eights) {
+      const __m256i pick = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(e.pick)));
+      const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + e.base));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_permutevar8x32_epi32(window, pick));
+      d += 8;
+    }
+    for (size_t g = 2 * plan.eights.size(); g < n; ++g, d += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                       _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + plan.groups[g].base)),
+                                        _mm_load_si128(reinterpret_cast<const __m128i*>(plan.groups[g].pick.bytes))));
+    return;
+  }
+  if (n < 2) return BlendPairGroups(s, plan, d);
   const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u)), all = _mm256_set1_epi16(256);
   size_t g = 0;
@@ -1134,6 +1164,31 @@ __attribute__((target("avx2"))) void TurnLineAvx2(const double* pc, const double
     d[i] = source[qsizetype(sy >> shift) * stride + (sx >> shift)];
   }
 }
+
+// The same eight positions a step, where the machine has 512-bit steps: the conversion rounds
+// up as it converts, the ceiling and the conversion of the four-step loop in one.
+__attribute__((target("avx512f,avx512vl"))) void TurnLineAvx512(const double* pc, const double* ps, int n, double ys,
+                                                               double yc, bool counterClockwise, int cx, int cy,
+                                                               const QRgb* source, int stride, int shift, QRgb* d) {
+  const __m512d vys = _mm512_set1_pd(ys), vyc = _mm512_set1_pd(yc);
+  const __m256i vcx = _mm256_set1_epi32(cx), vcy = _mm256_set1_epi32(cy), vstride = _mm256_set1_epi32(stride);
+  const __m128i vshift = _mm_cvtsi32_si128(shift);
+  const int* const source32 = reinterpret_cast<const int*>(source);
+  constexpr int kUp = _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m512d c = _mm512_loadu_pd(pc + i), s = _mm512_loadu_pd(ps + i);
+    const __m512d fx = counterClockwise ? _mm512_add_pd(c, vys) : _mm512_sub_pd(c, vys);
+    const __m512d fy = counterClockwise ? _mm512_sub_pd(vyc, s) : _mm512_add_pd(s, vyc);
+    const __m256i sx = _mm256_srl_epi32(_mm256_add_epi32(_mm512_maskz_cvt_roundpd_epi32(0xFF, fx, kUp), vcx), vshift);
+    const __m256i sy = _mm256_srl_epi32(_mm256_add_epi32(_mm512_maskz_cvt_roundpd_epi32(0xFF, fy, kUp), vcy), vshift);
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(sy, vstride), sx);
+    alignas(32) int at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    for (int k = 0; k < 8; ++k) d[i + k] = QRgb(source32[at[k]]);
+  }
+  if (i < n) TurnLineAvx2(pc + i, ps + i, n - i, ys, yc, counterClockwise, cx, cy, source, stride, shift, d + i);
+}
 #endif
 
 namespace {
@@ -1271,6 +1326,8 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
   const qsizetype stride = read.bytesPerLine() / qsizetype(sizeof(QRgb));
   static const bool avx2Here = __builtin_cpu_supports("avx2");
   const bool avx2 = avx2Here && sw > 0 && sh > 0 && qsizetype(readHeight) * stride < (qsizetype(1) << 31);
+  static const bool avx512Here = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  const bool avx512 = avx2 && avx512Here;
   const QRgb* pixels = reinterpret_cast<const QRgb*>(read.constBits());
 #endif
   const auto fetchTile = [&](int tx, int ty) {
@@ -1303,6 +1360,11 @@ void RotateBitmap(const QImage& source, QImage& dest, bool counterClockwise, dou
         const double dy = y - cy, ys = dy * s, yc = dy * c;
         QRgb* d = made(y);
 #if defined(__x86_64__) || defined(__i386__)
+        if (avx512) {
+          TurnLineAvx512(xc.data() + x0, xs.data() + x0, x1 - x0, ys, yc, counterClockwise, cx, cy, pixels, int(stride),
+                         shift, d + x0);
+          continue;
+        }
         if (avx2) {
           TurnLineAvx2(xc.data() + x0, xs.data() + x0, x1 - x0, ys, yc, counterClockwise, cx, cy, pixels, int(stride), shift,
                        d + x0);
