@@ -237,6 +237,13 @@ void TImageCanvas::Release(TSurface s) {
 }
 
 void TImageCanvas::Fill(TSurface s, const QRect& r, QRgb colour) {
+  // Black over a part of a black picture where nothing is drawn changes nothing, and what is
+  // held back for the picture stays held (a shift's exit: its copy, the black behind it, then
+  // the background laid in one pass).
+  const std::vector<QRect>& drawn = drawn_[Index(s)];
+  if (colour == kBlack && !IsGiven(s) && unfilled_[Index(s)] &&
+      std::none_of(drawn.begin(), drawn.end(), [&](const QRect& d) { return d.intersects(r); }))
+    return;
   FlushCopies();
   const QImage* image = Held(s);
   if (image && !image->isNull() && r.contains(image->rect())) {

@@ -348,9 +348,9 @@ TEST(EffectFramesTest, StretchesIntoPartsOfABlackPictureLeaveTheRestBlack) {
 }
 
 // Copies and a stretch held back for a black picture, and the background laid over it next, are
-// drawn in one pass: the pixels are those of the black, the stretches, the copies and the lay one
-// after the other, whatever was drawn on the picture before; and without the lay the picture
-// reads as black, stretches and copies.
+// drawn in one pass: the pixels are those of the black, the stretches, the copies, black filled
+// after them and the lay one after the other, whatever was drawn on the picture before; and
+// without the lay the picture reads as black, stretches, copies and fills.
 TEST(EffectFramesTest, DrawingOntoABlackPictureAndTheBackgroundOverItAreOnePass) {
   const QImage none;
   const QSize small(48, 24), large(2048, 1024);  // the large one is written past the caches
@@ -363,6 +363,7 @@ TEST(EffectFramesTest, DrawingOntoABlackPictureAndTheBackgroundOverItAreOnePass)
     bool filled;                                    // drawn whole first
     std::vector<std::pair<QRect, QRect>> stretches;  // to, from
     std::vector<QRect> copies;                      // each from the same place of the source
+    std::vector<QRect> blackFills = {};             // after the copies
   } cases[] = {
       {"one copy", small, false, {}, {{8, 2, 20, 12}}},
       {"bands side by side", small, false, {}, {{0, 0, 4, 24}, {4, 0, 4, 24}, {8, 0, 4, 24}}},
@@ -382,6 +383,11 @@ TEST(EffectFramesTest, DrawingOntoABlackPictureAndTheBackgroundOverItAreOnePass)
       {"a large picture's bands", large, false, {}, {{0, 0, 64, 1024}, {64, 0, 64, 1024}, {1500, 0, 64, 1024}}},
       {"a large picture's bands after a stretch", large, false, {onTheLine}, {{100, 0, 64, 1024}, {1500, 0, 64, 1024}}},
       {"a large picture's stretch", large, false, {{{100, 50, 1600, 900}, {0, 0, 800, 450}}}, {}},
+      {"a copy and black beside it", small, false, {}, {{0, 0, 30, 24}}, {{30, 0, 18, 24}}},
+      {"a copy and black over part of it", small, false, {}, {{0, 0, 30, 24}}, {{20, 0, 28, 24}}},
+      {"a stretch and black beside it", small, false, {onTheLine}, {}, {{0, 0, 8, 24}}},
+      {"black onto a picture drawn whole", small, true, {}, {{0, 0, 4, 24}}, {{30, 0, 18, 24}}},
+      {"a large picture's copy and black beside it", large, false, {}, {{0, 0, 1500, 1024}}, {{1500, 0, 548, 1024}}},
   };
   for (const TCase& c : cases)
     for (const bool lay : {true, false}) {
@@ -391,6 +397,7 @@ TEST(EffectFramesTest, DrawingOntoABlackPictureAndTheBackgroundOverItAreOnePass)
       expected.fill(c.filled ? qRgb(9, 8, 7) : kBlack);
       for (const auto& [to, from] : c.stretches) StretchPixels(expected, to, source, from);
       for (const QRect& r : c.copies) CopyPixels(expected, r, source, r.topLeft() + QPoint(1, 0));
+      for (const QRect& r : c.blackFills) FillPixels(expected, r, kBlack);
       if (lay) render::OverlayNonBlack(expected, background, 0, 0);
 
       QImage paint(c.size, QImage::Format_RGB32);
@@ -401,6 +408,7 @@ TEST(EffectFramesTest, DrawingOntoABlackPictureAndTheBackgroundOverItAreOnePass)
       if (c.filled) canvas.Fill(TSurface::Work, QRect(QPoint(0, 0), c.size), qRgb(9, 8, 7));
       for (const auto& [to, from] : c.stretches) canvas.Stretch(TSurface::Work, to, TSurface::Source, from);
       for (const QRect& r : c.copies) canvas.Copy(TSurface::Work, r, TSurface::Source, r.topLeft() + QPoint(1, 0));
+      for (const QRect& r : c.blackFills) canvas.Fill(TSurface::Work, r, kBlack);
       if (lay) canvas.MergeBackground(TSurface::Work);
       EXPECT_EQ(canvas.Picture(TSurface::Work), expected) << c.name << (lay ? ", laid" : "");
     }
