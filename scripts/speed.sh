@@ -44,6 +44,7 @@ bench_effects       ^BM_EffectZoom2/                    ^BM_FrameCopyZoom2$     
 bench_effects       ^BM_EffectZoom2WithBackground/      ^BM_FrameCopyZoom2$      3    fps
 bench_render        ^BM_ImageToBoardBuffer/             ^BM_CopyRgb$             1.5
 bench_startup       ^BM_StartupVantoric$                ^BM_StartupBareQt$       1.5
+bench_startup       ^BM_StartupWidgetsReplica$          ^BM_StartupBareQt$       -
 bench_schedule      ^BM_OpenSchedule1024$               ^BM_ReadItemFiles1024$   2.4
 bench_schedule      ^BM_EditorOpen1024$                 ^BM_ReadItemFiles1024$   1.5
 bench_schedule      ^BM_AddPictureFiles100$             ^BM_ReadItemFiles100$    2.4
