@@ -75,7 +75,7 @@ void TimeStartup(benchmark::State& state, const QString& binary, const QString& 
 void BM_StartupVantoric(benchmark::State& state) { TimeStartup(state, VT_VANTORIC_BINARY, "Vantoric"); }
 void BM_StartupBareQt(benchmark::State& state) { TimeStartup(state, VT_BAREQT_BINARY, "bench_bareqt_window"); }
 
-// The widgets the main window shows after a first start, written once by the main window itself
+// The widgets the main window shows after a first start, written by the main window itself
 // (bench_main_window_widgets) in a fresh folder; the file's path, or empty.
 QString MainWindowWidgets(const QTemporaryDir& folder) {
   const QString tree = folder.path() + "/main-window-widgets.txt";
@@ -89,8 +89,8 @@ QString MainWindowWidgets(const QTemporaryDir& folder) {
 }
 
 void BM_StartupWidgetsReplica(benchmark::State& state) {
-  QTemporaryDir folder;
-  const QString tree = MainWindowWidgets(folder);
+  static const QTemporaryDir folder;  // written once for all repetitions
+  static const QString tree = MainWindowWidgets(folder);
   if (tree.isEmpty()) {
     state.SkipWithError("the main window's widgets could not be written");
     return;

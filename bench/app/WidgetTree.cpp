@@ -200,9 +200,11 @@ std::unique_ptr<QMainWindow> BuildWidgetTree(const QStringList& lines) {
       continue;
     }
     if (!window || depth > int(parents.size())) continue;
+    // The window's first child is its central widget; any other is placed on the window.
+    const bool central = depth == 1 && !window->centralWidget();
     QWidget* parent = parents[depth - 1];
-    QWidget* widget = depth == 1 ? new QWidget : MakeWidget(f, parent);
-    if (depth == 1) window->setCentralWidget(widget);
+    QWidget* widget = MakeWidget(f, central ? nullptr : parent);
+    if (central) window->setCentralWidget(widget);
     if (!f[kFont].isEmpty()) {
       QFont font;
       if (font.fromString(f[kFont])) widget->setFont(font);
@@ -214,7 +216,7 @@ std::unique_ptr<QMainWindow> BuildWidgetTree(const QStringList& lines) {
       sizes.back() = splitter->orientation() == Qt::Vertical ? f[kHeight].toInt() : f[kWidth].toInt();
       splitter->setSizes(sizes);
     }
-    else if (depth > 1) widget->setGeometry(f[kX].toInt(), f[kY].toInt(), f[kWidth].toInt(), f[kHeight].toInt());
+    else if (!central) widget->setGeometry(f[kX].toInt(), f[kY].toInt(), f[kWidth].toInt(), f[kHeight].toInt());
     parents.resize(depth);
     parents.push_back(widget);
   }

@@ -370,13 +370,19 @@ __attribute__((target("ssse3"), always_inline)) inline void BlendPairGroup(const
   _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(plain, p0), _mm_andnot_si128(plain, blended)));
 }
 
+// One group of four pixels where picks are alone: each one of the source's, as it is.
+__attribute__((target("ssse3"), always_inline)) inline void PickGroup(const QRgb* s, const TPairGroups::TGroup& group,
+                                                                      QRgb* d) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                   _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)),
+                                    _mm_load_si128(reinterpret_cast<const __m128i*>(group.pick.bytes))));
+}
+
 // The planned groups of one row; the pixels as BlendPairsAcross makes them.
 __attribute__((target("ssse3"))) void BlendPairGroups(const QRgb* s, const TPairGroups& plan, QRgb* d) {
-  if (plan.picksAlone) {  // each pixel one of the source's, as it is
+  if (plan.picksAlone) {
     for (const TPairGroups::TGroup& group : plan.groups) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                       _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + group.base)),
-                                        _mm_load_si128(reinterpret_cast<const __m128i*>(group.pick.bytes))));
+      PickGroup(s, group, d);
       d += 4;
     }
     return;
@@ -410,10 +416,7 @@ __attribute__((target("avx2"))) void BlendPairGroupsAvx2(const QRgb* s, const TP
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_permutevar8x32_epi32(window, pick));
       d += 8;
     }
-    for (size_t g = 2 * plan.eights.size(); g < n; ++g, d += 4)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                       _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + plan.groups[g].base)),
-                                        _mm_load_si128(reinterpret_cast<const __m128i*>(plan.groups[g].pick.bytes))));
+    for (size_t g = 2 * plan.eights.size(); g < n; ++g, d += 4) PickGroup(s, plan.groups[g], d);
     return;
   }
   if (n < 2) return BlendPairGroups(s, plan, d);
@@ -788,9 +791,6 @@ void XorPixels(QImage& dst, const QRect& to, const QImage& src, QPoint from) {
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
 
-// Byte tables of 256 entries looked up 64 bytes a step, where the machine has them.
-const bool kByteTables = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
-
 // n pixels of s through the fade table into d, sixteen a step: each channel byte picks its
 // entry from the table's two halves by its lower seven bits and the half by its top bit; the
 // pixels of the plain loop.
@@ -851,7 +851,9 @@ void FadePixels(QImage& dst, const QRect& to, const QImage& src, QPoint from, co
       continue;
     }
 #if defined(__x86_64__) || defined(__i386__)
-    if (kByteTables) {
+    // Byte tables of 256 entries looked up 64 bytes a step, where the machine has them.
+    static const bool byteTables = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    if (byteTables) {
       FadeLineVbmi(s, d, t.width(), level);
       done();
       continue;
